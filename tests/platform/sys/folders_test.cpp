@@ -1,0 +1,148 @@
+// folders_test.cpp
+#include "platform/sys/folders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/sys/paths.h"
+#include "platform/sys/platform_log.h"
+
+using namespace zeruzi;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Names(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(Folders, DeleteRefusesDangerousTargets) {
+  QTemporaryDir keep;
+  WriteFile(keep.filePath(u"survivor.txt"_s), "x");
+  AddProtectedFolder(keep.path());
+  QStringList log;
+  SetPlatformLogSink([&](TPlatformLogLevel level, const QString& text) {
+    if (level == TPlatformLogLevel::Error) log << text;
+  });
+  for (const QString& bad : {QString(), u"/"_s, QDir::homePath(), u"relative/folder"_s, GetMyDocumentsFolder(),
+                             keep.path(), keep.path() + u"/"_s}) {
+    SCOPED_TRACE(bad.toStdString());
+    log.clear();
+    EXPECT_FALSE(DeleteFolderAndContents(bad));
+    EXPECT_EQ(log.size(), 1);
+  }
+  SetPlatformLogSink({});
+  EXPECT_TRUE(QFileInfo::exists(keep.filePath(u"survivor.txt"_s)));
+  EXPECT_TRUE(QFileInfo::exists(GetMyDocumentsFolder()));
+}
+
+TEST(Folders, DeleteRemovesLinksWithoutFollowingThem) {
+  QTemporaryDir outside;
+  WriteFile(outside.filePath(u"precious.txt"_s), "keep me");
+  QTemporaryDir dir;
+  const QString victim = dir.filePath(u"victim"_s);
+  WriteFile(victim + u"/a.txt"_s, "a");
+  WriteFile(victim + u"/sub/.hidden"_s, "b");
+  ASSERT_TRUE(QFile::link(outside.filePath(u"precious.txt"_s), victim + u"/file-link"_s));
+  ASSERT_TRUE(QFile::link(outside.path(), victim + u"/sub/folder-link"_s));
+
+  EXPECT_TRUE(DeleteFolderAndContents(victim));
+  EXPECT_FALSE(QFileInfo::exists(victim));
+  EXPECT_EQ(ReadFile(outside.filePath(u"precious.txt"_s)), "keep me");
+  EXPECT_TRUE(DeleteFolderAndContents(dir.filePath(u"never-existed"_s)));
+}
+
+TEST(Folders, RenameOnCollisionGivesNumberedNames) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath(u"src/a.txt"_s), "first");
+  const QString dest = dir.filePath(u"dest"_s);
+  for (int i = 0; i < 2; ++i) {
+    TShellFileOp op;
+    op.RenameOnCollision = true;
+    op.AddFile(dir.filePath(u"src/a.txt"_s));
+    QDir().mkpath(dest);
+    EXPECT_TRUE(op.CopyFiles(dest));
+  }
+  EXPECT_EQ(Names(dest), (QStringList{u"a (2).txt"_s, u"a.txt"_s}));
+}
+
+TEST(Folders, WithoutRenameTheTargetIsReplaced) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath(u"src/a.txt"_s), "new");
+  WriteFile(dir.filePath(u"dest/a.txt"_s), "old");
+  TShellFileOp op;
+  op.AddFile(dir.filePath(u"src/a.txt"_s));
+  EXPECT_TRUE(op.CopyFiles(dir.filePath(u"dest"_s)));
+  EXPECT_EQ(Names(dir.filePath(u"dest"_s)), (QStringList{u"a.txt"_s}));
+  EXPECT_EQ(ReadFile(dir.filePath(u"dest/a.txt"_s)), "new");
+}
+
+TEST(Folders, MaskCopiesOnlyMatchingFilesCaseInsensitively) {
+  QTemporaryDir dir;
+  for (const char* name : {"one.rtf", "TWO.RTF", "three.txt"}) WriteFile(dir.filePath(u"src/"_s + QLatin1String(name)), name);
+  WriteFile(dir.filePath(u"src/sub.rtf/inner.txt"_s), "folder named like a match");
+  TShellFileOp op;
+  op.FilesOnly = true;
+  op.AddFile(dir.filePath(u"src/*.rtf"_s));
+  op.AddFile(dir.filePath(u"src/*.rtf"_s));  // duplicates are ignored
+  EXPECT_EQ(op.Files().size(), 1);
+  EXPECT_TRUE(op.CopyFiles(dir.filePath(u"out/new"_s)));
+  EXPECT_EQ(Names(dir.filePath(u"out/new"_s)), (QStringList{u"TWO.RTF"_s, u"one.rtf"_s}));
+}
+
+TEST(Folders, SingleFileToNewName) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath(u"a.txt"_s), "x");
+  TShellFileOp op;
+  op.AddFile(dir.filePath(u"a.txt"_s));
+  EXPECT_TRUE(op.CopyFiles(dir.filePath(u"renamed.txt"_s)));
+  EXPECT_EQ(ReadFile(dir.filePath(u"renamed.txt"_s)), "x");
+}
+
+TEST(Folders, DeleteFilesByMask) {
+  QTemporaryDir dir;
+  for (const char* name : {"a.tmp", "b.TMP", "keep.txt"}) WriteFile(dir.filePath(QLatin1String(name)), "x");
+  TShellFileOp op;
+  op.AddFile(dir.filePath(u"*.tmp"_s));
+  EXPECT_TRUE(op.DeleteFiles());
+  EXPECT_EQ(Names(dir.path()), (QStringList{u"keep.txt"_s}));
+}
+
+TEST(Folders, CopyFolderContentsRecursesAndRenames) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath(u"src/a.txt"_s), "a");
+  WriteFile(dir.filePath(u"src/.hidden"_s), "h");
+  WriteFile(dir.filePath(u"src/sub/b.txt"_s), "b");
+  WriteFile(dir.filePath(u"dest/a.txt"_s), "existing");
+  EXPECT_TRUE(CopyFolderContents(dir.filePath(u"src"_s), dir.filePath(u"dest"_s)));
+  EXPECT_EQ(Names(dir.filePath(u"dest"_s)), (QStringList{u".hidden"_s, u"a (2).txt"_s, u"a.txt"_s, u"sub"_s}));
+  EXPECT_EQ(ReadFile(dir.filePath(u"dest/a.txt"_s)), "existing");
+  EXPECT_EQ(ReadFile(dir.filePath(u"dest/sub/b.txt"_s)), "b");
+}
+
+TEST(Folders, WinCopyThisFolderCreatesTargetAndIgnoresMissingSource) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath(u"src/a.txt"_s), "a");
+  EXPECT_TRUE(WinCopyThisFolder(dir.filePath(u"src"_s), dir.filePath(u"x/y/z"_s)));
+  EXPECT_EQ(ReadFile(dir.filePath(u"x/y/z/a.txt"_s)), "a");
+  EXPECT_FALSE(WinCopyThisFolder(dir.filePath(u"missing"_s), dir.filePath(u"t"_s)));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"t"_s)));
+}
+
+}  // namespace
