@@ -1,0 +1,188 @@
+// shell.cpp
+#include "platform/sys/shell.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <mutex>
+
+#include "platform/sys/platform_log.h"
+#include "platform/sys/process.h"
+
+namespace zeruzi {
+namespace {
+
+std::mutex& ShellMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::shared_ptr<IShellLauncher>& InstalledLauncher() {
+  static std::shared_ptr<IShellLauncher> launcher;
+  return launcher;
+}
+
+TShellErrorPresenter& Presenter() {
+  static TShellErrorPresenter presenter;
+  return presenter;
+}
+
+// "http://…" and the like, but not "C:\…" (a drive letter is no scheme).
+bool HasUrlScheme(const QString& text) {
+  const qsizetype colon = text.indexOf(u':');
+  if (colon < 2) return false;
+  for (qsizetype i = 0; i < colon; ++i) {
+    const QChar c = text[i];
+    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'+' && c != u'-' && c != u'.') return false;
+  }
+  return true;
+}
+
+bool IsProgram(const QString& file) {
+  const QFileInfo info(file);
+  return info.isFile() && info.isExecutable();
+}
+
+}  // namespace
+
+void InstallShellLauncher(std::shared_ptr<IShellLauncher> launcher) {
+  std::lock_guard lock(ShellMutex());
+  InstalledLauncher() = std::move(launcher);
+}
+
+IShellLauncher& ShellLauncher() {
+  static TDesktopShell desktop;
+  std::lock_guard lock(ShellMutex());
+  if (InstalledLauncher()) return *InstalledLauncher();
+  return desktop;
+}
+
+int TDesktopShell::OpenDocument(const QString& fileOrUrl) {
+  if (fileOrUrl.isEmpty()) return 2;
+  if (HasUrlScheme(fileOrUrl)) return QDesktopServices::openUrl(QUrl(fileOrUrl)) ? 42 : 31;
+  const QFileInfo info(fileOrUrl);
+  if (!info.exists()) return QFileInfo(info.path()).isDir() ? 2 : 3;
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) return 31;
+  const TProcessResult result = ProcessRunner().Run(opener, {fileOrUrl}, QString(), 10000, nullptr, false);
+  if (!result.started) return 31;
+  switch (result.exitCode) {
+    case 0: return 42;
+    case 2: return 2;
+    case 3: return 31;
+    default: return 0;
+  }
+}
+
+bool TDesktopShell::StartViewer(const QString& program, const QStringList& args) {
+  return ProcessRunner().StartDetached(program, args, QString());
+}
+
+int RecordingShell::OpenDocument(const QString& fileOrUrl) {
+  Calls.append({fileOrUrl, {}, false});
+  return 42;
+}
+
+bool RecordingShell::StartViewer(const QString& program, const QStringList& args) {
+  Calls.append({program, args, true});
+  return true;
+}
+
+bool ShellOpenDocument(const QString& file, QWidget*) {
+  if (IsProgram(file)) {
+    PlatformLogWarning(QStringLiteral("ShellOpenDocument refused to run a program: ") + file);
+    return false;
+  }
+  return ShellLauncher().OpenDocument(file) > 32;
+}
+
+int ShellRun(QWidget*, const QString& file, const QStringList& params, const QString&, int, bool silent) {
+  // Viewers run from their own folder; the working folder matters to none of them.
+  int result;
+  if (IsProgram(file)) {
+    result = ShellLauncher().StartViewer(file, params) ? 42 : 2;
+  } else {
+    result = ShellLauncher().OpenDocument(file);
+  }
+  if (!silent && result < 32) ShowShellError(result, file);
+  return result;
+}
+
+QString ShellErrorText(int code, const QString& file) {
+  switch (code) {
+    case 0: return QStringLiteral("System was out of memory, executable file was corrupt, or relocations were invalid.");
+    case 2: return QStringLiteral("File was not found.\r\n") + file;
+    case 3: return QStringLiteral("Path was not found.\r\n") + file;
+    case 5:
+      return QStringLiteral(
+          "Attempt was made to dynamically link to a task, or there was a sharing or network-protection error.");
+    case 6: return QStringLiteral("Library required separate data segments for each task.");
+    case 8: return QStringLiteral("There was insufficient memory to start the application.");
+    case 10: return QStringLiteral("Windows version was incorrect.");
+    case 11:
+      return QStringLiteral(
+          "Executable file was invalid. Either it was not a Windows application or there was an error in the .EXE "
+          "image.");
+    case 12: return QStringLiteral("Application was designed for a different operating system.");
+    case 13: return QStringLiteral("Application was designed for MS-DOS 4.0.");
+    case 14: return QStringLiteral("Type of executable file was unknown.");
+    case 15:
+      return QStringLiteral(
+          "Attempt was made to load a real-mode application (developed for an earlier version of Windows).");
+    case 16:
+      return QStringLiteral(
+          "Attempt was made to load a second instance of an executable file containing multiple data segments that "
+          "were not marked read-only.");
+    case 19:
+      return QStringLiteral(
+          "Attempt was made to load a compressed executable file. The file must be decompressed before it can be "
+          "loaded.");
+    case 20:
+      return QStringLiteral(
+          "Dynamic-link library (DLL) file was invalid.  One of the DLLs required to run this application was "
+          "corrupt.");
+    case 21: return QStringLiteral("Application requires 32-bit extensions.");
+    default: return {};
+  }
+}
+
+void ShowShellError(int code, const QString& file) {
+  const QString title = QStringLiteral("Win Exe Error");
+  const QString text = ShellErrorText(code, file);
+  TShellErrorPresenter presenter;
+  {
+    std::lock_guard lock(ShellMutex());
+    presenter = Presenter();
+  }
+  PlatformLogError(title + QStringLiteral(" ") + QString::number(code) + QStringLiteral(": ") + text);
+  if (presenter) presenter(title, text);
+}
+
+void SetShellErrorPresenter(TShellErrorPresenter presenter) {
+  std::lock_guard lock(ShellMutex());
+  Presenter() = std::move(presenter);
+}
+
+bool ShellOpenFolder(const QString& folder) {
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
+  return ShellLauncher().OpenDocument(folder) > 32;
+}
+
+bool IsDirectlyOpenableUrl(const QString& url) {
+  const QString scheme = QUrl(url.trimmed()).scheme().toLower();
+  return HasUrlScheme(url.trimmed()) &&
+         (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp") ||
+          scheme == QLatin1String("mailto"));
+}
+
+bool ShellOpenUrl(const QString& url) {
+  if (!IsDirectlyOpenableUrl(url)) {
+    PlatformLogWarning(QStringLiteral("ShellOpenUrl refused: ") + url);
+    return false;
+  }
+  return ShellLauncher().OpenDocument(url.trimmed()) > 32;
+}
+
+}  // namespace zeruzi
