@@ -1,8 +1,12 @@
 // test_main.cpp
 //
 // The main of every test binary: a private HOME so nothing touches the real
-// user's files, the offscreen platform, the C locale, then the test seams.
+// user's files, the offscreen platform, the C locale, then the test seams: a
+// strict scripted responder answers every dialog (an unscripted one fails the
+// test), the headless guard stops the binary if a real dialog is ever asked
+// for, and sleeping advances a fake clock instead of waiting.
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #ifdef ZERUZI_TEST_WIDGETS
@@ -15,7 +19,10 @@
 
 #include <cstdlib>
 
+#include "common/seam_test.h"
 #include "common/test_env.h"
+#include "platform/ui/application.h"
+#include "platform/ui/modal.h"
 
 namespace zeruzi::test {
 void SetTestHome(const QString& path);
@@ -31,6 +38,11 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
   qputenv("XDG_DOCUMENTS_DIR", (home.path() + QStringLiteral("/Documents")).toUtf8());
   QDir().mkpath(home.path() + QStringLiteral("/Documents"));
+  // Qt warns about a missing or shared runtime folder; a private one silences it.
+  const QString runtime = home.path() + QStringLiteral("/runtime");
+  QDir().mkpath(runtime);
+  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
   zeruzi::test::SetTestHome(home.path());
 
   ::testing::InitGoogleTest(&argc, argv);
@@ -40,6 +52,11 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
 #endif
   QLocale::setDefault(QLocale::c());
+  zeruzi::InstallDialogResponder(zeruzi::test::StrictDefault());
+  zeruzi::SetHeadlessGuard(true);
+  quint32 fakeClock = 1000;
+  zeruzi::SetClockHook([&fakeClock] { return fakeClock; });
+  zeruzi::SetSleepHook([&fakeClock](int ms) { fakeClock += static_cast<quint32>(qMax(0, ms)); });
   zeruzi::test::RunSeamInstallers();
   return RUN_ALL_TESTS();
 }

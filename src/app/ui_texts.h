@@ -1,0 +1,59 @@
+// ui_texts.h
+//
+// Every text the user sees is a key beginning "IDS_" looked up in the table of
+// the current UI language, with the English table behind it. The tables are
+// read from the UTF-16LE text resources compiled into the program (one per
+// language: byte-order mark, "KEY=text" lines, "$THE_END"). Message boxes take
+// keys for caption and text and put one argument in place of "%s"; they go
+// through the modal seam. Main thread only.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace zeruzi {
+
+// The languages a resource exists for, as "IDE"/Language names them.
+QStringList UILanguageNames();
+
+// Creates the two tables empty (the main window does this before the first
+// load) and frees them again.
+void CreateUITextTables();
+void FreeUITextTables();
+
+// Fills table from the resource of that language, then loads the English table
+// behind it (or empties it when English is current). A language without a
+// resource is logged and leaves the table as it was.
+void LoadLanguage(const QString& name, QStringList& table);
+void LoadEnglish();
+
+// Reads the lines of one stored table: up to "$THE_END", the third empty line
+// or the end of the data. A missing byte-order mark is logged and the data read
+// as UTF-16LE all the same (as UTF-8 when it plainly is not UTF-16).
+QStringList ReadUITextResource(const QByteArray& data, const QString& nameForLog = {});
+
+// The text after the first "=" of the first line whose key matches without
+// regard to case; empty when none does.
+QString UITextValue(const QStringList& table, const QString& key);
+
+QString GetUIText(const QString& key);
+QString GetUITextOrDefault(const QString& key, const QString& def);
+QString LoadStrWV(const QString& key, const QString& argument);
+
+// Places where part begins in text; occurrences may overlap ("aaaa", "aa" is 3).
+int CountSubstring(const QString& text, const QString& part);
+
+// Caption, text and argument that begin "IDS_" are looked up; a non-empty
+// argument replaces every "%s" of caption and text. Returns the button pressed
+// (1, 2, 6, 7) or 0 when the box was not shown.
+int TranslatedMessageBox(const QString& caption, const QString& text, const QString& argument, int flags,
+                         QWidget* owner = nullptr);
+// As TranslatedMessageBox; when the text key gives an empty text, the default
+// text is shown instead.
+int TranslatedMessageBoxWithDefault(const QString& caption, const QString& textKey, const QString& defaultText,
+                                    const QString& argument, int flags, QWidget* owner = nullptr);
+
+}  // namespace zeruzi

@@ -1,0 +1,190 @@
+// diagnostic_log_test.cpp
+#include "app/diagnostic_log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/globals.h"
+#include "platform/sys/platform_log.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zeruzi {
+namespace {
+
+QStringList FileLines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QStringList Texts(const QStringList& lines) {
+  QStringList texts;
+  for (const QString& line : lines) {
+    const auto entry = ParseLogLine(line);
+    texts.append(entry ? entry->text : u"<unparsed>"_s);
+  }
+  return texts;
+}
+
+class DiagnosticLogTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString folder = dir.filePath(u"Zeruzi Projects/"_s);
+  QString current = folder + kDiagnosticLogName;
+  QString previous = folder + kPreviousDiagnosticLogName;
+  QString savedFolder = WS_PROJECTS_FOLDER;
+
+  void SetUp() override { WS_PROJECTS_FOLDER = folder; }
+  void TearDown() override {
+    MainLog().SetEnabled(false);
+    MainLog().SetFile(QString());
+    SetPlatformLogSink({});
+    WS_PROJECTS_FOLDER = savedFolder;
+  }
+};
+
+TEST_F(DiagnosticLogTest, ThreeStartsKeepTheCurrentAndThePreviousRun) {
+  MainLog().LogMessage(u"before set-up"_s);
+  SetupDiagnosticLog();  // the folder does not exist yet: it is created
+  EXPECT_EQ(S_DIAGNOSTIC_LOG_FILE, current);
+  MainLog().LogMessage(u"run 1"_s);
+  EXPECT_FALSE(QFile::exists(previous));
+  const QStringList first = Texts(FileLines(current));
+  ASSERT_EQ(first.size(), 2);
+  EXPECT_TRUE(first[0].startsWith(u"Log started: "_s));
+  EXPECT_EQ(first[1], u"run 1"_s);
+
+  SetupDiagnosticLog();
+  MainLog().LogMessage(u"run 2"_s);
+  EXPECT_EQ(Texts(FileLines(previous)), first);
+  EXPECT_FALSE(Texts(FileLines(current)).contains(u"run 1"_s));
+  EXPECT_TRUE(Texts(FileLines(current)).contains(u"run 2"_s));
+
+  SetupDiagnosticLog();
+  EXPECT_TRUE(Texts(FileLines(previous)).contains(u"run 2"_s));
+  EXPECT_FALSE(Texts(FileLines(previous)).contains(u"run 1"_s));
+  EXPECT_FALSE(Texts(FileLines(current)).contains(u"run 2"_s));
+}
+
+TEST_F(DiagnosticLogTest, EntryForms) {
+  SetupDiagnosticLog();
+  LogMessageWithMode(u"line"_s, 2);
+  LogMessageWithMode(u"line"_s, 3);
+  MainLog().LogBoolean(u"Flag"_s, true);
+  MainLog().LogInteger(u"Count"_s, 5);
+  MainLog().LogSeparator();
+  MainLog().EnterMethod(u"OpenProjectDatabase"_s);
+  MainLog().LogColored(QColor(255, 0, 0), u"compile"_s);
+  MainLog().AddCheckpoint();
+  MainLog().AddCheckpoint();
+  MainLog().LogError(u"Routine exception: boom"_s);
+  LogDisabled(u"never"_s);
+  EXPECT_EQ(LogMemoryUsed(), 0);
+
+  QList<TLogEntry> entries;
+  for (const QString& line : FileLines(current)) {
+    const auto entry = ParseLogLine(line);
+    ASSERT_TRUE(entry) << line.toStdString();
+    entries.append(*entry);
+  }
+  ASSERT_EQ(entries.size(), 11);
+  EXPECT_EQ(entries[1].kind, entries[2].kind);
+  EXPECT_EQ(entries[1].level, entries[2].level);
+  EXPECT_EQ(entries[1].text, entries[2].text);
+  EXPECT_EQ(entries[3].text, u"Flag = True"_s);
+  EXPECT_EQ(entries[4].text, u"Count = 5"_s);
+  EXPECT_EQ(entries[4].kind, TLogKind::Value);
+  EXPECT_EQ(entries[5].kind, TLogKind::Separator);
+  EXPECT_EQ(entries[6].kind, TLogKind::EnterMethod);
+  EXPECT_EQ(entries[7].text, u"#FF0000 compile"_s);
+  EXPECT_EQ(entries[8].text, u"Checkpoint #1"_s);
+  EXPECT_EQ(entries[9].text, u"Checkpoint #2"_s);
+  EXPECT_EQ(entries[10].level, TLogLevel::Error);
+  EXPECT_EQ(entries[10].channel, u"Main"_s);
+  EXPECT_FALSE(entries[10].application.isEmpty());
+}
+
+TEST(LogLineEscaping, TextsReadBackUnchanged) {
+  const QString texts[] = {u"tab\there"_s, u"two\nlines\r\n"_s, u"back\\slash \\t not a tab"_s, u""_s,
+                           u"trailing \\"_s, u"Ünïcødé ✓"_s};
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    TLogEntry entry{QDateTime(QDate(2026, 12, 17), QTime(10, 15, 2, 123)), TLogLevel::Warning, TLogKind::Warning,
+                    u"Main"_s, u"zeruzi"_s, u"host"_s, text};
+    const QString line = FormatLogLine(entry);
+    EXPECT_FALSE(line.contains(u'\n'));
+    EXPECT_EQ(line.count(u'\t'), 5);
+    const auto back = ParseLogLine(line);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text, text);
+    EXPECT_EQ(back->time, entry.time);
+    EXPECT_EQ(back->level, TLogLevel::Warning);
+    EXPECT_EQ(back->computer, u"host"_s);
+  }
+  EXPECT_FALSE(ParseLogLine(u"not a log line"_s));
+}
+
+TEST_F(DiagnosticLogTest, TwoThreadsGiveWholeLines) {
+  SetupDiagnosticLog();
+  auto worker = [](const QString& name) {
+    for (int i = 0; i < 10000; ++i) MainLog().LogMessage(name + u" entry "_s + QString::number(i) + u"\twith tab"_s);
+  };
+  std::thread a(worker, u"A"_s);
+  std::thread b(worker, u"B"_s);
+  a.join();
+  b.join();
+  const QStringList lines = FileLines(current);
+  ASSERT_EQ(lines.size(), 20001);  // and the start line
+  int fromA = 0;
+  for (const QString& line : lines.mid(1)) {
+    const auto entry = ParseLogLine(line);
+    ASSERT_TRUE(entry) << line.toStdString();
+    ASSERT_TRUE(entry->text.endsWith(u"\twith tab"_s));
+    if (entry->text.startsWith(u"A "_s)) ++fromA;
+  }
+  EXPECT_EQ(fromA, 10000);
+}
+
+TEST_F(DiagnosticLogTest, FolderThatCannotBeCreatedLeavesTheRunUnloggedWithoutCrash) {
+  QFile blocker(dir.filePath(u"plain-file"_s));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  WS_PROJECTS_FOLDER = dir.filePath(u"plain-file/sub/"_s);
+  QStringList memory;
+  MainLog().SetMemorySink(&memory);
+  SetupDiagnosticLog();
+  MainLog().LogMessage(u"after"_s);
+  MainLog().SetMemorySink(nullptr);
+  EXPECT_FALSE(MainLog().Enabled());
+  ASSERT_FALSE(memory.isEmpty());
+  EXPECT_TRUE(Texts(memory).first().startsWith(u"SetupDiagnosticLog exception: "_s));
+}
+
+TEST_F(DiagnosticLogTest, EmptyFolderMeansTheDocumentsFolder) {
+  WS_PROJECTS_FOLDER.clear();
+  SetupDiagnosticLog();
+  EXPECT_TRUE(WS_PROJECTS_FOLDER.endsWith(u"/Zeruzi Projects/"_s)) << WS_PROJECTS_FOLDER.toStdString();
+  EXPECT_TRUE(QFile::exists(WS_PROJECTS_FOLDER));
+}
+
+TEST_F(DiagnosticLogTest, PlatformEntriesReachTheLog) {
+  SetupDiagnosticLog();
+  PlatformLogWarning(u"a platform warning"_s);
+  const QStringList lines = FileLines(current);
+  ASSERT_EQ(lines.size(), 2);
+  const auto entry = ParseLogLine(lines[1]);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->level, TLogLevel::Warning);
+  EXPECT_EQ(entry->text, u"a platform warning"_s);
+}
+
+}  // namespace
+}  // namespace zeruzi
