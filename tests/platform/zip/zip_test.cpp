@@ -1,0 +1,213 @@
+// zip_test.cpp
+//
+// The ZIP class: single-member containers, telling "no archive" from damage,
+// safe extraction of hostile member names, and building archives from folders.
+#include "platform/zip/zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+namespace zeruzi {
+namespace {
+
+// Writes an archive holding the given members as they are named, through
+// libzip directly, so names a well-behaved writer would never produce get in.
+void WriteRawArchive(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& members,
+                     const QByteArray& linkName = {}) {
+  int code = 0;
+  zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(za, nullptr);
+  for (const auto& [name, data] : members) {
+    zip_source_t* src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+    const zip_int64_t index = zip_file_add(za, name.constData(), src, ZIP_FL_ENC_RAW);
+    ASSERT_GE(index, 0) << name.constData();
+    if (name == linkName)
+      zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (0120777u) << 16);
+  }
+  ASSERT_EQ(zip_close(za), 0);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(Zip, OneMemberRoundTripAndStatuses) {
+  const QByteArray document = QByteArray("ZRVF document ").repeated(200);
+  const QByteArray archive = ZipOneMember(document);
+  ASSERT_FALSE(archive.isEmpty());
+  EXPECT_LT(archive.size(), document.size());
+
+  struct Case {
+    const char* name;
+    QByteArray input;
+    QString member;
+    TZipStatus status;
+    QByteArray out;
+  };
+  const Case cases[] = {
+      {"round trip", archive, QStringLiteral("DummyFileName"), TZipStatus::Ok, document},
+      {"empty", {}, QStringLiteral("DummyFileName"), TZipStatus::Empty, {}},
+      {"random bytes", QByteArray("this is no archive at all, just some bytes"), QStringLiteral("DummyFileName"),
+       TZipStatus::NotAZip, {}},
+      {"other member", ZipOneMember("x", QStringLiteral("Other")), QStringLiteral("DummyFileName"),
+       TZipStatus::MemberMissing, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray out("stale");
+    QString error;
+    EXPECT_EQ(UnzipOneMember(c.input, c.member, out, &error), c.status);
+    EXPECT_EQ(out, c.out);
+    if (c.status == TZipStatus::NotAZip) {
+      EXPECT_EQ(error, QStringLiteral("Incomplete Zip File"));
+    }
+  }
+  EXPECT_TRUE(ZipOneMember({}).isEmpty());
+}
+
+TEST(Zip, TruncatedAndCorruptArchivesNeverCrash) {
+  const QByteArray archive = ZipOneMember(QByteArray("payload ").repeated(100));
+  for (qsizetype cut = 1; cut < archive.size(); ++cut) {
+    QByteArray out;
+    const TZipStatus status = UnzipOneMember(archive.left(cut), QStringLiteral("DummyFileName"), out);
+    EXPECT_TRUE(status == TZipStatus::NotAZip || status == TZipStatus::Damaged) << cut;
+  }
+  // A flipped byte inside the compressed data is damage, not "no archive".
+  QByteArray corrupt = archive;
+  corrupt[50] = char(corrupt[50] ^ 0x55);
+  QByteArray out;
+  QString error;
+  EXPECT_EQ(UnzipOneMember(corrupt, QStringLiteral("DummyFileName"), out, &error), TZipStatus::Damaged);
+  EXPECT_NE(error, QStringLiteral("Incomplete Zip File"));
+  EXPECT_TRUE(out.isEmpty());
+}
+
+TEST(Zip, HostileMemberNamesAreRefused) {
+  QTemporaryDir dir;
+  const QString archivePath = dir.filePath(QStringLiteral("evil.zip"));
+  const QString target = dir.filePath(QStringLiteral("target/inner"));
+  WriteRawArchive(archivePath, {{"../x", "1"},
+                                {"/etc/x", "2"},
+                                {"C:\\x", "3"},
+                                {"a/../../x", "4"},
+                                {"..\\..\\y", "5"},
+                                {"link", "/etc/passwd"},
+                                {"good/p.mdb", "6"}},
+                  "link");
+  TZipStatus status;
+  auto archive = TZipArchive::Open(archivePath, &status);
+  ASSERT_TRUE(archive);
+  QStringList refused;
+  EXPECT_EQ(archive->ExtractMatching(QStringLiteral("*.*"), target, true, &refused), 1);
+  EXPECT_EQ(refused.size(), 6);
+  EXPECT_EQ(ReadFile(target + QStringLiteral("/good/p.mdb")), QByteArray("6"));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("target/x"))));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x"))));
+  EXPECT_FALSE(QFileInfo(target + QStringLiteral("/link")).exists());
+  const QStringList all = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+  EXPECT_EQ(all, QStringList{QStringLiteral("evil.zip")});
+
+  // The wildcard is matched case-insensitively against the base name.
+  QTemporaryDir flat;
+  EXPECT_EQ(archive->ExtractMatching(QStringLiteral("*.MDB"), flat.path(), false), 1);
+  EXPECT_TRUE(QFile::exists(flat.filePath(QStringLiteral("p.mdb"))));
+}
+
+TEST(Zip, ExtractionDoesNotFollowLinksInTheTarget) {
+  QTemporaryDir dir;
+  const QString outside = dir.filePath(QStringLiteral("outside"));
+  QDir().mkpath(outside);
+  const QString target = dir.filePath(QStringLiteral("target"));
+  QDir().mkpath(target);
+  QFile::link(outside, target + QStringLiteral("/sub"));
+  const QString archivePath = dir.filePath(QStringLiteral("a.zip"));
+  WriteRawArchive(archivePath, {{"sub/file.txt", "escaped"}});
+  TZipStatus status;
+  auto archive = TZipArchive::Open(archivePath, &status);
+  ASSERT_TRUE(archive);
+  QStringList refused;
+  EXPECT_EQ(archive->ExtractMatching(QStringLiteral("*.*"), target, true, &refused), 0);
+  EXPECT_FALSE(QFile::exists(outside + QStringLiteral("/file.txt")));
+  EXPECT_EQ(refused, QStringList{QStringLiteral("sub/file.txt")});
+}
+
+TEST(Zip, OpenTellsMissingAndForeignFilesApart) {
+  QTemporaryDir dir;
+  TZipStatus status = TZipStatus::Ok;
+  EXPECT_FALSE(TZipArchive::Open(dir.filePath(QStringLiteral("none.zip")), &status));
+  EXPECT_EQ(status, TZipStatus::IoError);
+  QFile text(dir.filePath(QStringLiteral("text.zip")));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("plain text, not an archive");
+  text.close();
+  EXPECT_FALSE(TZipArchive::Open(text.fileName(), &status));
+  EXPECT_EQ(status, TZipStatus::NotAZip);
+}
+
+TEST(Zip, BuildZipStoresRelativePathsOrBaseNames) {
+  QTemporaryDir dir;
+  const QString root = dir.filePath(QStringLiteral("root"));
+  QDir().mkpath(root + QStringLiteral("/Images/sub"));
+  for (const char* name : {"a.htm", "Images/a.png", "Images/sub/b.gif"}) {
+    QFile f(root + QLatin1Char('/') + QLatin1String(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(name);
+  }
+  struct Case {
+    const char* name;
+    bool storePaths, folderEntries;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"paths", true, false,
+       {QStringLiteral("a.htm"), QStringLiteral("Images/a.png"), QStringLiteral("Images/sub/b.gif")}},
+      {"base names", false, false, {QStringLiteral("a.htm"), QStringLiteral("a.png"), QStringLiteral("b.gif")}},
+      {"folder entries", true, true,
+       {QStringLiteral("Images/"), QStringLiteral("Images/sub/"), QStringLiteral("a.htm"),
+        QStringLiteral("Images/a.png"), QStringLiteral("Images/sub/b.gif")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TZipBuildSpec spec;
+    spec.rootFolder = root;
+    spec.fileList = {QStringLiteral("a.htm"), QStringLiteral("Images/*.*")};
+    spec.storePaths = c.storePaths;
+    spec.folderEntries = c.folderEntries;
+    spec.archivePath = dir.filePath(QStringLiteral("out.zip"));
+    QStringList added;
+    QString error;
+    ASSERT_TRUE(BuildZip(spec, &added, &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(spec.archivePath + QStringLiteral(".part")));
+    TZipStatus status;
+    auto archive = TZipArchive::Open(spec.archivePath, &status);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->MemberNames(), c.expected);
+    QByteArray data;
+    EXPECT_EQ(archive->Read(c.storePaths ? QStringLiteral("Images/a.png") : QStringLiteral("a.png"), data),
+              TZipStatus::Ok);
+    EXPECT_EQ(data, QByteArray("Images/a.png"));
+  }
+}
+
+TEST(Zip, SafeArchivePathTable) {
+  struct Case {
+    const char* member;
+    bool accepted;
+  };
+  const Case cases[] = {{"a.txt", true}, {"dir/a.txt", true},  {"", false},       {"/abs", false},
+                        {"C:x", false},  {"..", false},        {"a/../b", false}, {"a\\..\\b", false},
+                        {"./a", false},  {"dir//a.txt", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    EXPECT_EQ(!SafeArchivePath(QStringLiteral("/tmp/t"), QString::fromLatin1(c.member)).isEmpty(), c.accepted);
+  }
+}
+
+}  // namespace
+}  // namespace zeruzi
