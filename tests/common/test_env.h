@@ -13,9 +13,10 @@ namespace zeruzi::test {
 // The temporary HOME of this test binary; removed when the binary ends.
 QString TestHome();
 
-// Library test helpers register seam installers here (from a static object in
-// their own test-support file); the test main calls them after the application
-// object exists and before the first test.
+// Seam installers the test main runs after the application object exists and
+// before the first test. Register them from code that is sure to run (a test
+// environment's SetUp or main itself): a static registration object in a static
+// library is dropped by the linker when nothing else references its file.
 void AddSeamInstaller(std::function<void()> installer);
 void RunSeamInstallers();
 

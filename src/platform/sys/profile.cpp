@@ -168,6 +168,17 @@ bool TIniFileText::DeleteKey(const QString& section, const QString& key) {
   return Save(file);
 }
 
+bool TIniFileText::EnsureSection(const QString& section) {
+  TLoaded file = Load();
+  for (const QString& line : file.lines) {
+    const QString trimmed = line.trimmed();
+    if (IsSectionLine(trimmed) && SameName(SectionName(trimmed), section)) return true;
+  }
+  if (!file.lines.isEmpty() && !file.lines.last().trimmed().isEmpty()) file.lines.append(QString());
+  file.lines.append(u'[' + section + u']');
+  return Save(file);
+}
+
 QStringList TIniFileText::Sections() const {
   QStringList result;
   for (const QString& line : Load().lines) {

@@ -36,6 +36,8 @@ class TIniFileText {
   int ReadInteger(const QString& section, const QString& key, int def) const;
   bool WriteString(const QString& section, const QString& key, const QString& value);
   bool DeleteKey(const QString& section, const QString& key);
+  // Adds an empty section when none of that name exists.
+  bool EnsureSection(const QString& section);
   QStringList Sections() const;
   QStringList Keys(const QString& section) const;
 
