@@ -28,7 +28,7 @@ QByteArray ConvertWithTable(const QString& text, Lookup lookup) {
       result.append(WideToAnsi(QStringView(text).mid(i, 2)));
       ++i;
     } else {
-      result.append(WideToAnsi(QStringView(&text[i], 1)));
+      result.append(WideToAnsi(QStringView(text).mid(i, 1)));
     }
   }
   return result;

@@ -1,0 +1,150 @@
+// charsets.cpp
+//
+// Names are compared exactly with the UI text of each key, looked up afresh on
+// every call, so a name stored under another UI language matches nothing and
+// gives the default. The language lookups stop at the first match; the
+// character-set lookups keep the last one.
+#include "app/charsets.h"
+
+#include "app/ui_texts.h"
+#include "platform/sys/keyboard.h"
+
+namespace zeruzi {
+namespace {
+
+struct TCharset {
+  int number;
+  const char* codePageText;
+};
+
+const TCharset kCharsets[] = {
+    {0, "0 Default ANSI code page"},
+    {178, "1256 ANSI - Arabic"},
+    {179, "864 OEM - Arabic"},
+    {186, "1257 ANSI - Baltic"},
+    {136, "936 ANSI/OEM - Simplified Chinese (PRC, Singapore)"},
+    {1, "1 Default OEM code page"},
+    {238, "1251 ANSI - Cyrillic"},
+    {134, "20936 Simplified Chinese (GB2312)"},
+    {161, "1253 ANSI - Greek"},
+    {129, "949 ANSI/OEM - Korean (Unified Hangeul Code)"},
+    {177, "1255 ANSI - Hebrew"},
+    {77, "0 Default ANSI code page"},
+    {255, "0 Default ANSI code page"},
+    {254, "0 Default ANSI code page"},
+    {204, "866 OEM - Russian"},
+    {128, "932 ANSI/OEM - Japanese, Shift-JIS"},
+    {2, "858 OEM - Multlingual Latin I + Euro symbol"},
+    {222, "874 ANSI/OEM - Thai (same as 28605, ISO 8859-15)"},
+    {162, "1254 ANSI - Turkish"},
+    {130, "1361 Korean (Johab)"},
+    {163, "1258 ANSI/OEM - Vietnamese"},
+};
+
+// Every language not named here has the character set 1 (DEFAULT).
+int CharsetOfLanguage(int lcid) {
+  switch (lcid) {
+    case 0x0401: case 0x0801: case 0x0c01: case 0x1001: case 0x1401: case 0x1801: case 0x1c01: case 0x2001:
+    case 0x2401: case 0x2801: case 0x2c01: case 0x3001: case 0x3401: case 0x3801: case 0x3c01: case 0x4001:
+      return 179;
+    case 0x0402: case 0x0405: case 0x040e: case 0x0418: case 0x041a: case 0x081a: case 0x0c1a: case 0x041b:
+    case 0x041c:
+      return 238;
+    case 0x0404: case 0x0804: case 0x0c04: case 0x1004: case 0x1404:
+      return 136;
+    case 0x040d: return 177;
+    case 0x0411: return 128;
+    case 0x0412: return 129;
+    case 0x0419: case 0x0422: case 0x0423: return 204;
+    case 0x041e: case 0x0421: return 222;
+    case 0x041f: return 162;
+    case 0x0424: case 0x0425: case 0x0426: case 0x0427: case 0x0827: case 0x042b: return 186;
+    case 0x042a: return 163;
+    default: return 1;
+  }
+}
+
+QString CodeText(int lcid) { return QStringLiteral("0x%1").arg(lcid, 4, 16, QLatin1Char('0')); }
+
+QString LanguageKey(int lcid) { return QStringLiteral("IDS_LANG_%1").arg(lcid, 4, 16, QLatin1Char('0')); }
+
+QString CharsetKey(int number) { return QStringLiteral("IDS_CHARSET_") + QString::number(number); }
+
+// Only ASCII letters are folded; no blanks are trimmed and "0x" is required.
+QString AsciiLower(const QString& text) {
+  QString result = text;
+  for (QChar& c : result) {
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+  }
+  return result;
+}
+
+int FindLanguage(const QString& languageCode) {
+  const QString code = AsciiLower(languageCode);
+  for (const auto& row : LcidTable()) {
+    if (CodeText(row.lcid) == code) return row.lcid;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// GetUIText swallows and logs its own failures, so nothing here can throw.
+QString LanguageCodeToCharsetName(const QString& languageCode) {
+  const int lcid = FindLanguage(languageCode);
+  return GetUIText(CharsetKey(lcid != 0 ? CharsetOfLanguage(lcid) : 1));
+}
+
+QString LanguageCodeToLanguageName(const QString& languageCode) {
+  const int lcid = FindLanguage(languageCode);
+  return lcid != 0 ? GetUIText(LanguageKey(lcid)) : QString();
+}
+
+QString LanguageNameToLanguageCode(const QString& languageName) {
+  // A key missing from the tables reads as "", which must not match an empty name.
+  if (languageName.isEmpty()) return {};
+  for (const auto& row : LcidTable()) {
+    if (GetUIText(LanguageKey(row.lcid)) == languageName) return CodeText(row.lcid);
+  }
+  return {};
+}
+
+QString CharsetNameToCodePageText(const QString& charsetName) {
+  QString result = QStringLiteral("0 Default ANSI code page");
+  if (charsetName.isEmpty()) return result;
+  for (const auto& row : kCharsets) {
+    if (GetUIText(CharsetKey(row.number)) == charsetName) result = QString::fromLatin1(row.codePageText);
+  }
+  return result;
+}
+
+QString CharsetNameToCharsetNumber(const QString& charsetName) {
+  QString result = QStringLiteral("0");
+  if (charsetName.isEmpty()) return result;
+  for (const auto& row : kCharsets) {
+    if (GetUIText(CharsetKey(row.number)) == charsetName) result = QString::number(row.number);
+  }
+  return result;
+}
+
+QString CharsetNumberToCharsetName(const QString& charsetNumber) {
+  QString result;
+  for (const auto& row : kCharsets) {
+    if (QString::number(row.number) == charsetNumber) result = GetUIText(CharsetKey(row.number));
+  }
+  return result;
+}
+
+QStringList LanguageCodes() {
+  QStringList codes;
+  for (const auto& row : LcidTable()) codes << CodeText(row.lcid);
+  return codes;
+}
+
+QStringList CharsetNumbers() {
+  QStringList numbers;
+  for (const auto& row : kCharsets) numbers << QString::number(row.number);
+  return numbers;
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,119 @@
+// charsets_test.cpp
+#include "app/charsets.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+
+#include "app/globals.h"
+#include "app/ui_texts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zeruzi {
+namespace {
+
+// The English names of the keys the cases use, as the current table.
+class CharsetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateUITextTables();
+    *SL_UI_TEXTS = {u"IDS_LANG_0409=English (United States)"_s, u"IDS_LANG_0419=Russian"_s,
+                    u"IDS_LANG_040b=Finnish"_s,                 u"IDS_LANG_0415=Polish"_s,
+                    u"IDS_CHARSET_0=ANSI"_s,                    u"IDS_CHARSET_1=DEFAULT"_s,
+                    u"IDS_CHARSET_238=EASTEUROPE"_s,            u"IDS_CHARSET_204=RUSSIAN"_s,
+                    u"IDS_CHARSET_77=MAC"_s,                    u"IDS_CHARSET_255=OEM"_s,
+                    u"IDS_CHARSET_254=PC437"_s,                 u"IDS_CHARSET_128=SHIFTJIS"_s};
+  }
+  void TearDown() override { FreeUITextTables(); }
+};
+
+TEST_F(CharsetsTest, LanguageCodes) {
+  struct Case { QString code; QString charset; QString name; };
+  const Case cases[] = {
+      {u"0x0409"_s, u"DEFAULT"_s, u"English (United States)"_s},
+      {u"0x0419"_s, u"RUSSIAN"_s, u"Russian"_s},
+      {u"0x040b"_s, u"DEFAULT"_s, u"Finnish"_s},
+      {u"0X040B"_s, u"DEFAULT"_s, u"Finnish"_s},
+      {u"0x0411"_s, u"SHIFTJIS"_s, QString()},  // no UI text in this table
+      {u"0x0405"_s, u"EASTEUROPE"_s, QString()},
+      {u" 0x0409"_s, u"DEFAULT"_s, QString()},
+      {u"0409"_s, u"DEFAULT"_s, QString()},
+      {QString(), u"DEFAULT"_s, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code.toStdString());
+    EXPECT_EQ(LanguageCodeToCharsetName(c.code), c.charset);
+    EXPECT_EQ(LanguageCodeToLanguageName(c.code), c.name);
+  }
+}
+
+TEST_F(CharsetsTest, LanguageNames) {
+  EXPECT_EQ(LanguageNameToLanguageCode(u"Finnish"_s), u"0x040b"_s);
+  EXPECT_EQ(LanguageNameToLanguageCode(u"Russian"_s), u"0x0419"_s);
+  EXPECT_EQ(LanguageNameToLanguageCode(u"finnish"_s), QString());
+  EXPECT_EQ(LanguageNameToLanguageCode(u"Klingon"_s), QString());
+  EXPECT_EQ(LanguageNameToLanguageCode(QString()), QString());
+}
+
+TEST_F(CharsetsTest, CharsetNames) {
+  struct Case { QString name; QString number; QString codePage; };
+  const Case cases[] = {
+      {u"EASTEUROPE"_s, u"238"_s, u"1251 ANSI - Cyrillic"_s},
+      {u"RUSSIAN"_s, u"204"_s, u"866 OEM - Russian"_s},
+      {u"MAC"_s, u"77"_s, u"0 Default ANSI code page"_s},
+      {u"OEM"_s, u"255"_s, u"0 Default ANSI code page"_s},
+      {u"PC437"_s, u"254"_s, u"0 Default ANSI code page"_s},
+      {u"DEFAULT"_s, u"1"_s, u"1 Default OEM code page"_s},
+      {u"Unknown"_s, u"0"_s, u"0 Default ANSI code page"_s},
+      {QString(), u"0"_s, u"0 Default ANSI code page"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    EXPECT_EQ(CharsetNameToCharsetNumber(c.name), c.number);
+    EXPECT_EQ(CharsetNameToCodePageText(c.name), c.codePage);
+  }
+  EXPECT_EQ(CharsetNumberToCharsetName(u"238"_s), u"EASTEUROPE"_s);
+  EXPECT_EQ(CharsetNumberToCharsetName(u"0238"_s), QString());
+  EXPECT_EQ(CharsetNumberToCharsetName(u"238 "_s), QString());
+  EXPECT_EQ(CharsetNumberToCharsetName(u"999"_s), QString());
+  EXPECT_EQ(CharsetNumberToCharsetName(QString()), QString());
+}
+
+TEST_F(CharsetsTest, CharsetLookupsKeepTheLastMatch) {
+  // Two keys with one text in a translation: the later row wins.
+  SL_UI_TEXTS->append(u"IDS_CHARSET_163=EASTEUROPE"_s);
+  SL_UI_TEXTS->removeAll(u"IDS_CHARSET_238=EASTEUROPE"_s);
+  SL_UI_TEXTS->prepend(u"IDS_CHARSET_238=EASTEUROPE"_s);
+  EXPECT_EQ(CharsetNameToCharsetNumber(u"EASTEUROPE"_s), u"163"_s);
+  EXPECT_EQ(CharsetNameToCodePageText(u"EASTEUROPE"_s), u"1258 ANSI/OEM - Vietnamese"_s);
+}
+
+TEST(CharsetTables, SizesAndForm) {
+  const QStringList codes = LanguageCodes();
+  EXPECT_EQ(codes.size(), 135);
+  EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), 135);
+  EXPECT_EQ(codes.first(), u"0x0401"_s);
+  EXPECT_EQ(codes.last(), u"0x0457"_s);
+  for (const QString& code : codes) EXPECT_EQ(code, code.toLower());
+  EXPECT_EQ(CharsetNumbers().size(), 21);
+}
+
+TEST(CharsetTables, NamesAndCodesAreInversesOverTheEnglishTexts) {
+  QFile english(u":/translations/ENGLISH.txt"_s);
+  ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+  CreateUITextTables();
+  *SL_UI_TEXTS = ReadUITextResource(english.readAll());
+  for (const QString& code : LanguageCodes()) {
+    const QString name = LanguageCodeToLanguageName(code);
+    EXPECT_FALSE(name.isEmpty()) << code.toStdString();
+    EXPECT_EQ(LanguageNameToLanguageCode(name), code) << name.toStdString();
+  }
+  for (const QString& number : CharsetNumbers())
+    EXPECT_FALSE(CharsetNumberToCharsetName(number).isEmpty()) << number.toStdString();
+  FreeUITextTables();
+}
+
+}  // namespace
+}  // namespace zeruzi

@@ -1,0 +1,80 @@
+// textmarkers_test.cpp
+#include "app/textmarkers.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sys/files.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zeruzi {
+namespace {
+
+TPageMarkerRowReader Row(const QString& title, const QString& helpId, const QString& contextString = {},
+                         std::optional<QDateTime> modified = std::nullopt) {
+  return [=] { return TPageMarkerRow{title, helpId, contextString, modified}; };
+}
+
+const QDateTime kNow(QDate(2026, 12, 17), QTime(13, 14, 15));
+
+QDateTime FixedClock() { return kNow; }
+
+struct MarkerCase {
+  const char* name;
+  QString text;
+  TPageMarkerRowReader row;
+  QString result;
+};
+
+TEST(ReplacePagePlaceholders, Table) {
+  const MarkerCase cases[] = {
+      {"empty", QString(), Row(u"Intro"_s, u"10"_s), QString()},
+      {"title and help id", u"[$TITLE] - [$HELPID]"_s, Row(u"Intro"_s, u"10"_s), u"Intro - 10"_s},
+      {"two spellings", u"[$Title]/[$TITLE]"_s, Row(u"Intro"_s, u"10"_s), u"Intro/Intro"_s},
+      {"other spellings stay", u"[$TITLE ] [$TiTle]"_s, Row(u"Intro"_s, u"10"_s), u"[$TITLE ] [$TiTle]"_s},
+      {"three times", u"[$title][$title][$title]"_s, Row(u"A"_s, u"1"_s), u"AAA"_s},
+      {"value holding its own spelling", u"[$TITLE] [$Title]"_s, Row(u"About [$TITLE]"_s, u"1"_s),
+       u"[$TITLE] About [$TITLE]"_s},
+      {"later marker inside a title", u"[$TITLE]"_s, Row(u"Page [$HELPID]"_s, u"7"_s), u"Page 7"_s},
+      {"earlier marker inside a later value stays", u"[$CONTEXT_STRING]"_s,
+       Row(u"T"_s, u"1"_s, u"cs_[$TITLE]"_s), u"cs_[$TITLE]"_s},
+      {"context string", u"[$context_string].htm"_s, Row(u"T"_s, u"1"_s, u"intro"_s), u"intro.htm"_s},
+      {"user variables pass", u"[$ProductVersion] [$HelpID]"_s, Row(u"T"_s, u"5"_s),
+       u"[$ProductVersion] 5"_s},
+      {"today", u"[$TODAY]"_s, Row(u"T"_s, u"1"_s), ShortDateText(kNow.date())},
+      {"time", u"[$Time]"_s, Row(u"T"_s, u"1"_s), LongTimeText(kNow.time())},
+      {"date and time", u"[$Date_and_Time]"_s, Row(u"T"_s, u"1"_s), DateTimeText(kNow)},
+      {"last modified, empty field", u"[$DATE_LAST_MODIFIED]"_s, Row(u"T"_s, u"1"_s),
+       ShortDateText(QDate(1899, 12, 30))},
+      {"date and time last modified at midnight", u"[$date_and_time_last_modified]"_s,
+       Row(u"T"_s, u"1"_s, {}, QDateTime(QDate(2020, 5, 6), QTime(0, 0))), ShortDateText(QDate(2020, 5, 6))},
+      {"date and time last modified", u"[$Date_And_Time_Last_Modified]"_s,
+       Row(u"T"_s, u"1"_s, {}, QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9))),
+       DateTimeText(QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReplacePagePlaceholders(c.text, c.row, &FixedClock), c.result);
+  }
+}
+
+TEST(ReplacePagePlaceholders, RowIsReadForEveryReplacement) {
+  int reads = 0;
+  auto row = [&reads] {
+    ++reads;
+    return TPageMarkerRow{u"T"_s, u"1"_s, {}, std::nullopt};
+  };
+  EXPECT_EQ(ReplacePagePlaceholders(u"[$TITLE][$TITLE]x"_s, row), u"TTx"_s);
+  EXPECT_GE(reads, 2);
+  reads = 0;
+  EXPECT_EQ(ReplacePagePlaceholders(u"no markers"_s, row), u"no markers"_s);
+  EXPECT_EQ(reads, 0);
+}
+
+TEST(ReplacePagePlaceholders, ReaderErrorsReachTheCaller) {
+  auto broken = []() -> TPageMarkerRow { throw std::runtime_error("dataset closed"); };
+  EXPECT_THROW(ReplacePagePlaceholders(u"[$TITLE]"_s, broken), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace zeruzi
