@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QThread>
 
 #include <time.h>
@@ -22,6 +23,11 @@ std::function<void(int)>& SleepHook() {
 std::function<quint32()>& ClockHook() {
   static std::function<quint32()> hook;
   return hook;
+}
+
+QList<QRect>& MonitorOverride() {
+  static QList<QRect> rects;
+  return rects;
 }
 
 }  // namespace
@@ -77,6 +83,19 @@ quint32 GetTickCount() {
   const quint64 ms = static_cast<quint64>(now.tv_sec) * 1000u + static_cast<quint64>(now.tv_nsec) / 1000000u;
   return static_cast<quint32>(ms);
 }
+
+QList<QRect> MonitorRects() {
+  if (!MonitorOverride().isEmpty()) return MonitorOverride();
+  QList<QRect> rects;
+  if (QScreen* primary = QGuiApplication::primaryScreen()) rects.append(primary->geometry());
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen != QGuiApplication::primaryScreen()) rects.append(screen->geometry());
+  return rects;
+}
+
+int MonitorCount() { return static_cast<int>(MonitorRects().size()); }
+
+void SetMonitorRectsOverride(QList<QRect> rects) { MonitorOverride() = std::move(rects); }
 
 void SetSleepHook(std::function<void(int)> hook) { SleepHook() = std::move(hook); }
 

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <exception>
@@ -42,6 +44,12 @@ void ProcessMessages();
 void SleepWithMessages(int ms);
 // Milliseconds of a monotonic clock, modulo 2^32; the clock hook replaces it.
 quint32 GetTickCount();
+
+// The screens' virtual geometry, the primary screen first; an override set by
+// tests replaces what Qt reports.
+QList<QRect> MonitorRects();
+int MonitorCount();
+void SetMonitorRectsOverride(QList<QRect> rects);  // empty: what Qt reports
 
 void SetSleepHook(std::function<void(int ms)> hook);
 void SetClockHook(std::function<quint32()> hook);

@@ -172,5 +172,14 @@ TEST(ApplicationHelpers, SleepAdvancesTheTestClockAtOnce) {
   EXPECT_EQ(GetTickCount() - before, 10000u);
 }
 
+TEST(ApplicationHelpers, MonitorsPrimaryFirstAndOverride) {
+  ASSERT_GE(MonitorCount(), 1);  // the offscreen platform has one screen
+  SetMonitorRectsOverride({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)});
+  EXPECT_EQ(MonitorCount(), 2);
+  EXPECT_EQ(MonitorRects()[1], QRect(1920, 0, 1280, 1024));
+  SetMonitorRectsOverride({});
+  EXPECT_GE(MonitorCount(), 1);
+}
+
 }  // namespace
 }  // namespace zeruzi
