@@ -1,0 +1,441 @@
+// pdf_document.cpp
+//
+// Document lifecycle, object numbering and the file structure: header, page
+// tree, information dictionary, catalogue, cross-reference table and trailer.
+// The file is written through QSaveFile, so an abandoned or failed document
+// never leaves a half-written file in place.
+#include "pdf/pdf_document.h"
+
+#include "pdf/pdf_fonts.h"
+#include "pdf/pdf_images.h"
+#include "pdf/pdf_outlines.h"
+#include "pdf/pdf_page.h"
+#include "platform/metafile/metafile_canvas.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/platform_log.h"
+
+#include <QLocale>
+#include <QSaveFile>
+
+#include <zlib.h>
+
+namespace zeruzi {
+
+namespace {
+
+constexpr qsizetype kFlushSize = 1 << 20;
+
+QByteArray Ansi(const QString& text) { return WideToAnsi(text); }
+
+}  // namespace
+
+TPDFDocument::TPDFDocument()
+    : FontData([](const TFontFace& face, const char tag[4]) { return GetFontData(face, tag); }),
+      fonts_(std::make_unique<TPDFFonts>(this)),
+      outlines_(std::make_unique<TPDFOutlines>(this)) {}
+
+TPDFDocument::~TPDFDocument() {
+  if (file_) file_->cancelWriting();
+}
+
+void TPDFDocument::CheckIdle() const {
+  if (generating_) throw TPDFException("Generation PDF file in progress");
+}
+
+void TPDFDocument::SetFileName(const QString& fileName) {
+  CheckIdle();
+  fileName_ = fileName;
+}
+void TPDFDocument::SetProtectionEnabled(bool enabled) {
+  CheckIdle();
+  protectionEnabled_ = enabled;
+}
+void TPDFDocument::SetProtectionOptions(TPDFCtiptoOptions options) {
+  CheckIdle();
+  protectionOptions_ = options;
+}
+void TPDFDocument::SetOwnerPassword(const QByteArray& password) {
+  CheckIdle();
+  ownerPassword_ = password;
+}
+void TPDFDocument::SetUserPassword(const QByteArray& password) {
+  CheckIdle();
+  userPassword_ = password;
+}
+void TPDFDocument::SetOnePass(bool onePass) {
+  CheckIdle();
+  onePass_ = onePass;
+}
+void TPDFDocument::SetVersion(TPDFVersion version) {
+  version_ = version;
+  if (version == TPDFVersion::v13) keyLength_ = TPDFKeyLength::kl40;
+}
+void TPDFDocument::SetProtectionKeyLength(TPDFKeyLength keyLength) {
+  if (keyLength == keyLength_) return;
+  if (generating_) throw TPDFException("Cannot change this value");
+  keyLength_ = keyLength;
+  if (keyLength == TPDFKeyLength::kl128) version_ = TPDFVersion::v14;
+}
+void TPDFDocument::SetUseScreenDC(bool value) {
+  if (value == useScreenDC_) return;
+  CheckIdle();
+  // Text is always measured at the fixed 96 dpi; the choice is kept for callers.
+  useScreenDC_ = value;
+}
+void TPDFDocument::SetEmulateStandardFont(bool value) {
+  if (value == emulateStandardFont_) return;
+  if (generating_) throw TPDFException("Cannot change this value");
+  emulateStandardFont_ = value;
+}
+
+void TPDFDocument::ClearDocumentState() {
+  objectCount_ = 0;
+  DocumentInfo.ObjectNumber = 0;
+  pagesObject_ = catalogObject_ = encryptObject_ = 0;
+  offsets_.clear();
+  currentPage_ = nullptr;
+  pages_.clear();
+  outlines_->Clear();
+  fonts_->Clear();
+  images_.clear();
+  actions_.clear();
+  buffer_.clear();
+  position_ = 0;
+  if (file_) {
+    file_->cancelWriting();
+    file_.reset();
+  }
+}
+
+void TPDFDocument::BeginDoc() {
+  CheckIdle();
+  ClearDocumentState();
+  const QString stamp = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd dd-MM-yyyy hh:mm:ss.zzz"));
+  fileId_ = MD5Hex((fileName_ + stamp).toUtf8());
+  permissions_ = ComputePermissions(protectionOptions_, keyLength_);
+  if (protectionEnabled_) {
+    ownerKey_ = ComputeOwnerKey(ownerPassword_, userPassword_, keyLength_);
+    encryptionKey_ = ComputeEncryptionKey(userPassword_, ownerKey_, permissions_, QByteArray::fromHex(fileId_),
+                                          keyLength_);
+  }
+  file_ = std::make_unique<QSaveFile>(fileName_);
+  if (fileName_.isEmpty() || !file_->open(QIODevice::WriteOnly)) {
+    const QString error = file_->errorString();
+    file_.reset();
+    throw TPDFException(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName_, error).toStdString());
+  }
+  Write(version_ == TPDFVersion::v13 ? "%PDF-1.3" : "%PDF-1.4");
+  Write(QByteArray("%\xD2\xE5\xD1\xF2"));
+  generating_ = true;
+  aborted_ = false;
+  pagesObject_ = GetNextObjectNumber();
+  StartNewPage();
+}
+
+void TPDFDocument::StartNewPage() {
+  pages_.push_back(std::make_unique<TPDFPage>(this));
+  currentPage_ = pages_.back().get();
+  currentPage_->CreateCanvas();
+}
+
+void TPDFDocument::NewPage() {
+  if (!generating_) throw TPDFException("Generation PDF file not activated");
+  if (currentPage_) {
+    currentPage_->EndCanvas();
+    if (onePass_) currentPage_->WritePage(*this);
+  }
+  StartNewPage();
+}
+
+void TPDFDocument::EndDoc() {
+  try {
+    WriteDocument();
+    if (!buffer_.isEmpty() && file_->write(buffer_) != buffer_.size())
+      throw TPDFException(file_->errorString().toStdString());
+    buffer_.clear();
+    if (!file_->commit()) throw TPDFException(("Cannot write file: " + file_->errorString()).toStdString());
+    file_.reset();
+  } catch (const std::exception&) {
+    if (generating_) Abort();
+    throw;
+  }
+  ClearDocumentState();
+  generating_ = false;
+  aborted_ = false;
+  if (AutoLaunch && OnAutoLaunch) {
+    try {
+      OnAutoLaunch(fileName_);
+    } catch (const std::exception& e) {
+      PlatformLogWarning(QStringLiteral("EndDoc AutoLaunch exception: ") + QString::fromUtf8(e.what()));
+    }
+  }
+}
+
+void TPDFDocument::Abort() {
+  if (!generating_) throw TPDFException("Generation PDF file not activated");
+  ClearDocumentState();
+  aborted_ = true;
+  generating_ = false;
+}
+
+TMetafileCanvas* TPDFDocument::GetCanvas() {
+  if (!currentPage_) return nullptr;
+  currentPage_->MarkCanvasHandedOut();
+  return currentPage_->Canvas();
+}
+
+TPDFPage* TPDFDocument::GetPage(int index) {
+  if (!generating_) throw TPDFException("Generation PDF file not activated");
+  if (onePass_) throw TPDFException("Cannot access to page in One Pass mode");
+  if (index < 0 || index >= int(pages_.size())) throw TPDFException("Out of range");
+  return pages_[size_t(index)].get();
+}
+
+TPDFAction* TPDFDocument::RegisterAction(TPDFAction* action) {
+  if (!generating_) {
+    bool owned = false;
+    for (const auto& a : actions_) owned = owned || a.get() == action;
+    if (!owned) delete action;
+    throw TPDFException("Generation PDF file not activated");
+  }
+  for (const auto& a : actions_)
+    if (a.get() == action) return action;
+  actions_.emplace_back(action);
+  if (action->ObjectNumber < 1) action->ObjectNumber = GetNextObjectNumber();
+  return action;
+}
+
+TPDFAction* TPDFDocument::CreateURLAction(const QString& url) {
+  if (!generating_) throw TPDFException("Generation PDF file not activated");
+  return RegisterAction(new TPDFURLAction(url));
+}
+
+TPDFAction* TPDFDocument::CreateGoToPageAction(int pageIndex, double topOffset) {
+  if (!generating_) throw TPDFException("Generation PDF file not activated");
+  return RegisterAction(new TPDFGoToPageAction(pageIndex, topOffset));
+}
+
+int TPDFDocument::AddImage(const QImage& image, TImageCompression compression, int maskIndex, bool isMask,
+                           QRgb transparentColor) {
+  if (!generating_) throw TPDFException("Generation PDF file not activated");
+  // A picture drawn again (a logo on every page) is shared, not encoded again.
+  if (!image.isNull() && maskIndex < 0 && !isMask) {
+    for (size_t i = 0; i < images_.size(); ++i) {
+      const TPDFImage& known = *images_[i];
+      if (known.SourceKey == image.cacheKey() && known.Compression == compression && !known.IsMask &&
+          known.MaskIndex < 0)
+        return int(i);
+    }
+  }
+  auto added = std::make_unique<TPDFImage>(image, compression, this, maskIndex, isMask, transparentColor);
+  added->Name = "Im" + QByteArray::number(qsizetype(images_.size()));
+  images_.push_back(std::move(added));
+  return int(images_.size()) - 1;
+}
+
+int TPDFDocument::AddJpegImage(const QByteArray& jpegData) {
+  if (!generating_) throw TPDFException("Generation PDF file not activated");
+  auto added = std::make_unique<TPDFImage>(jpegData, this);
+  added->Name = "Im" + QByteArray::number(qsizetype(images_.size()));
+  images_.push_back(std::move(added));
+  return int(images_.size()) - 1;
+}
+
+TPDFImage* TPDFDocument::Image(int index) const {
+  if (index < 0 || index >= int(images_.size())) throw TPDFException("Out of range");
+  return images_[size_t(index)].get();
+}
+
+int TPDFDocument::GetNextObjectNumber() {
+  ++objectCount_;
+  offsets_.push_back(0);
+  return objectCount_;
+}
+
+void TPDFDocument::StartObject(int& number) {
+  if (number < 1) number = GetNextObjectNumber();
+  if (number > objectCount_) throw TPDFException("Out of range");
+  offsets_[size_t(number - 1)] = position_;
+  Write(QByteArray::number(number) + " 0 obj");
+  Write("<<", false);
+}
+
+void TPDFDocument::Write(const QByteArray& text, bool addLineEnd) {
+  buffer_.append(text);
+  position_ += text.size();
+  if (addLineEnd) {
+    buffer_.append("\r\n", 2);
+    position_ += 2;
+  }
+  if (buffer_.size() >= kFlushSize && file_) {
+    if (file_->write(buffer_) != buffer_.size()) throw TPDFException(file_->errorString().toStdString());
+    buffer_.clear();
+  }
+}
+
+void TPDFDocument::WriteStreamObject(int& number, const QByteArray& dictionary, QByteArray data,
+                                     bool lineEndAfterData) {
+  StartObject(number);
+  Write(dictionary);
+  CloseDictionary();
+  StartStream();
+  EncryptData(data, number);
+  Write(data, false);
+  if (lineEndAfterData) Write("");
+  CloseStream();
+  CloseObject();
+}
+
+QByteArray TPDFDocument::EncryptText(const QByteArray& text, int objectNumber) const {
+  return EncryptString(protectionEnabled_, encryptionKey_, keyLength_, text, objectNumber);
+}
+
+void TPDFDocument::EncryptData(QByteArray& data, int objectNumber) const {
+  EncryptStream(protectionEnabled_, encryptionKey_, keyLength_, data, objectNumber);
+}
+
+QByteArray TPDFDocument::Deflate(const QByteArray& data, int level) {
+  uLongf size = compressBound(uLong(data.size()));
+  QByteArray out(qsizetype(size), Qt::Uninitialized);
+  const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                           reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
+                           level < 0 ? Z_DEFAULT_COMPRESSION : level);
+  if (rc != Z_OK) throw TPDFException("Compression error");
+  out.truncate(qsizetype(size));
+  return out;
+}
+
+void TPDFDocument::WriteInfo() {
+  StartObject(DocumentInfo.ObjectNumber);
+  const int n = DocumentInfo.ObjectNumber;
+  auto entry = [&](const char* key, const QByteArray& value) {
+    Write(QByteArray("/") + key + " (" + EscapeString(EncryptText(value, n)) + ")");
+  };
+  entry("Creator", Ansi(DocumentInfo.Creator));
+  entry("CreationDate", "D:" + DocumentInfo.CreationDate.toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1());
+  entry("Producer", Ansi(DocumentInfo.Producer));
+  entry("Author", Ansi(DocumentInfo.Author));
+  entry("Title", Ansi(DocumentInfo.Title));
+  entry("Subject", Ansi(DocumentInfo.Subject));
+  entry("Keywords", Ansi(DocumentInfo.Keywords));
+  CloseDictionary();
+  CloseObject();
+}
+
+void TPDFDocument::WriteDocument() {
+  if (!generating_) throw TPDFException("Generation PDF file not activated");
+  if (currentPage_) {
+    currentPage_->EndCanvas();
+    if (onePass_) currentPage_->WritePage(*this);
+  }
+  WriteInfo();
+  for (const auto& action : actions_)
+    if (action->ObjectNumber < 1) action->ObjectNumber = GetNextObjectNumber();
+
+  StartObject(pagesObject_);
+  Write("/Type /Pages");
+  Write("/Kids [");
+  for (const auto& page : pages_) Write(QByteArray::number(page->PageObject) + " 0 R");
+  Write("]");
+  Write("/Count " + QByteArray::number(qsizetype(pages_.size())));
+  CloseDictionary();
+  CloseObject();
+
+  if (!onePass_)
+    for (const auto& page : pages_) page->WritePage(*this);
+
+  // Every number already handed out must be written, or the cross-reference
+  // table points at nothing: a failing action becomes a null object.
+  for (const auto& action : actions_) {
+    const qint64 start = position_;
+    const qsizetype buffered = buffer_.size();
+    try {
+      action->Write(*this);
+    } catch (const std::exception& e) {
+      PlatformLogError(QStringLiteral("PDF action %1 exception: %2").arg(action->ObjectNumber).arg(QString::fromUtf8(e.what())));
+      if (buffer_.size() >= buffered && position_ - start == buffer_.size() - buffered) {
+        buffer_.truncate(buffered);
+        position_ = start;
+      }
+      offsets_[size_t(action->ObjectNumber - 1)] = position_;
+      Write(QByteArray::number(action->ObjectNumber) + " 0 obj");
+      Write("null");
+      CloseObject();
+    }
+  }
+
+  const int outlineRoot = outlines_->Count() > 0 ? outlines_->Write(*this) : 0;
+
+  StartObject(catalogObject_);
+  Write("/Type /Catalog");
+  Write(" /Pages " + QByteArray::number(pagesObject_) + " 0 R");
+  static const char* const layouts[] = {"/PageLayout /SinglePage", "/PageLayout /OneColumn",
+                                        "/PageLayout /TwoColumnLeft", "/PageLayout /TwoColumnRight"};
+  Write(layouts[int(PageLayout)]);
+  if (ViewerPreferences) {
+    Write("/ViewerPreferences <<");
+    if (ViewerPreferences & vpHideToolBar) Write("/HideToolbar true");
+    if (ViewerPreferences & vpHideMenuBar) Write("/HideMenubar true");
+    if (ViewerPreferences & vpHideWindowUI) Write("/HideWindowUI true");
+    if (ViewerPreferences & vpFitWindow) Write("/FitWindow true");
+    if (ViewerPreferences & vpCenterWindow) Write("/CenterWindow true");
+    Write(">>");
+  }
+  static const char* const modes[] = {"/PageMode /UseNone", "/PageMode /UseOutlines", "/PageMode /UseThumbs",
+                                      "/PageMode /FullScreen"};
+  Write(modes[int(PageMode)]);
+  if (outlineRoot) Write("/Outlines " + QByteArray::number(outlineRoot) + " 0 R");
+  CloseDictionary();
+  CloseObject();
+
+  if (protectionEnabled_) {
+    StartObject(encryptObject_);
+    Write("/Filter /Standard");
+    if (keyLength_ == TPDFKeyLength::kl128) {
+      Write("/V 2");
+      Write("/R 3");
+      Write("/Length 128");
+    } else {
+      Write("/V 1");
+      Write("/R 2");
+    }
+    Write("/P " + QByteArray::number(permissions_));
+    Write("/O (" + EscapeString(ownerKey_) + ")");
+    Write("/U (" + EscapeString(ComputeUserKey(encryptionKey_, QByteArray::fromHex(fileId_), keyLength_)) + ")");
+    CloseDictionary();
+    CloseObject();
+  }
+
+  fonts_->WriteAll(*this);
+  if (!onePass_)
+    for (const auto& image : images_) image->WriteImage(*this);
+  // Pictures added but never shown still hold issued numbers only once written;
+  // those not shown were never numbered, so nothing is left dangling.
+
+  WriteXref();
+  WriteTrailer();
+}
+
+void TPDFDocument::WriteXref() {
+  xrefOffset_ = position_;
+  Write("xref");
+  Write("0 " + QByteArray::number(objectCount_ + 1));
+  Write("0000000000 65535 f");
+  for (int i = 0; i < objectCount_; ++i) Write(ZeroPad(offsets_[size_t(i)], 10) + " 00000 n");
+}
+
+void TPDFDocument::WriteTrailer() {
+  Write("trailer");
+  Write("<<");
+  Write("/Size " + QByteArray::number(objectCount_ + 1));
+  Write("/Root " + QByteArray::number(catalogObject_) + " 0 R");
+  Write("/Info " + QByteArray::number(DocumentInfo.ObjectNumber) + " 0 R");
+  if (protectionEnabled_) Write("/Encrypt " + QByteArray::number(encryptObject_) + " 0 R");
+  Write("/ID [<" + fileId_ + "><" + fileId_ + ">]");
+  Write(">>");
+  Write("startxref");
+  Write(QByteArray::number(xrefOffset_));
+  Write("%%EOF");
+}
+
+}  // namespace zeruzi
