@@ -139,6 +139,30 @@ int UsableCodePage(int cp) {
   return 0;
 }
 
+// One character through iconv with stack buffers; "" when it has no mapping.
+QByteArray EncodeOne(TIconv& encoder, char32_t ucs4) {
+  char in[4];
+  size_t inLen = 0;
+  auto put = [&](char16_t u) {
+    in[inLen++] = char(u & 0xFF);
+    in[inLen++] = char(u >> 8);
+  };
+  if (ucs4 >= 0x10000) {
+    put(QChar::highSurrogate(ucs4));
+    put(QChar::lowSurrogate(ucs4));
+  } else {
+    put(char16_t(ucs4));
+  }
+  char out[16];
+  char* inPtr = in;
+  char* outPtr = out;
+  size_t outLeft = sizeof out;
+  iconv(encoder.get(), nullptr, nullptr, nullptr, nullptr);
+  if (iconv(encoder.get(), &inPtr, &inLen, &outPtr, &outLeft) == size_t(-1)) return {};
+  if (iconv(encoder.get(), nullptr, nullptr, &outPtr, &outLeft) == size_t(-1)) return {};
+  return QByteArray(out, qsizetype(sizeof out - outLeft));
+}
+
 bool IsNonSpacingMark(char32_t ucs4) { return QChar::category(ucs4) == QChar::Mark_NonSpacing; }
 
 }  // namespace
@@ -221,6 +245,7 @@ QByteArray WideToCodePage(QStringView text, int cp, char defaultChar, TUnmappabl
   std::unique_ptr<TIconv> encoder;
   if (!table) encoder = std::make_unique<TIconv>(name, "UTF-16LE");
   std::unique_ptr<TIconv> bestFit;  // opened on the first character that needs it
+  QHash<char32_t, QByteArray> encoded;  // multi-byte pages: "" = no mapping
 
   for (const uint c : chars) {
     const char32_t ucs4 = char32_t(c);
@@ -233,10 +258,16 @@ QByteArray WideToCodePage(QStringView text, int cp, char defaultChar, TUnmappabl
         }
       }
     } else {
-      const QByteArray in = ToUtf16LE(ucs4);
-      QByteArray out;
-      if (encoder->Convert(in.constData(), size_t(in.size()), out) && !out.isEmpty()) {
-        result.append(out);
+      // ASCII is itself in every multi-byte page but Johab; everything else is
+      // converted once per distinct character.
+      if (ucs4 < 0x80 && usable != 1361) {
+        result.append(char(ucs4));
+        continue;
+      }
+      auto known = encoded.constFind(ucs4);
+      if (known == encoded.constEnd()) known = encoded.insert(ucs4, EncodeOne(*encoder, ucs4));
+      if (!known.value().isEmpty()) {
+        result.append(known.value());
         continue;
       }
     }
