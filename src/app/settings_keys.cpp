@@ -17,6 +17,20 @@ const QString kPreferences = QStringLiteral("Preferences");
 
 QString ProgramSettingsFile() { return JoinPath(WS_PROJECTS_FOLDER, kProgramSettingsFileName); }
 
+QString RegistryIniFile() { return JoinPath(WS_PROJECTS_FOLDER, QStringLiteral("Registry.ini")); }
+
+QString ProjectTempFileName(const QString& dirSharedImages) {
+  if (!dirSharedImages.isEmpty() && FolderExists(dirSharedImages))
+    return JoinPath(dirSharedImages, QStringLiteral("TQTempFile.txt"));
+  return JoinPath(WS_PROJECTS_FOLDER, QStringLiteral("TQTempFile3.txt"));
+}
+
+QString ConfiguredTempFileName() {
+  const QString configured = IniReadString(plIni.IniFile, QStringLiteral("UserSettings"), QStringLiteral("TemporaryFile"),
+                                           JoinPath(WS_PROJECTS_FOLDER, QStringLiteral("TQTempFile.txt")));
+  return configured.isEmpty() ? JoinPath(WS_PROJECTS_FOLDER, QStringLiteral("TQTempFile2.txt")) : configured;
+}
+
 QString ReadUILanguage() {
   const QString language = IniReadString(plIni.IniFile, kIde, QStringLiteral("Language"), QString());
   return language.isEmpty() ? QStringLiteral("English") : language;

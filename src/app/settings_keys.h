@@ -14,6 +14,17 @@ inline const QString kCheckBoxQuestionsSection = QStringLiteral("CheckBoxQuestio
 
 // WS_PROJECTS_FOLDER + "ZeDaziSettings.ini".
 QString ProgramSettingsFile();
+// WS_PROJECTS_FOLDER + "Registry.ini": the file TRegistryIni works on.
+QString RegistryIniFile();
+
+// The scratch file (WS_TEMPFILE) of an opened project: the project's image
+// folder + "TQTempFile.txt", or WS_PROJECTS_FOLDER + "TQTempFile3.txt" when
+// that folder does not exist.
+QString ProjectTempFileName(const QString& dirSharedImages);
+// The scratch file when a project is created or its fields are loaded without
+// one: "UserSettings"/TemporaryFile, by default WS_PROJECTS_FOLDER +
+// "TQTempFile.txt"; WS_PROJECTS_FOLDER + "TQTempFile2.txt" when that reads empty.
+QString ConfiguredTempFileName();
 
 // "IDE"/Language: the UI language, "English" when empty.
 QString ReadUILanguage();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/settings_keys.h"
 
@@ -55,6 +56,20 @@ TEST_F(SettingsKeysTest, StoredValues) {
   EXPECT_EQ(ReadScreenCharset(), 1);  // not a number
   IniWriteString(plIni.IniFile, u"IDE"_s, u"ScreenCharset"_s, u"238"_s);
   EXPECT_EQ(ReadScreenCharset(), 238);
+}
+
+TEST_F(SettingsKeysTest, ScratchFileNames) {
+  const QString savedFolder = WS_PROJECTS_FOLDER;
+  WS_PROJECTS_FOLDER = dir.path() + u"/"_s;
+  EXPECT_EQ(ProjectTempFileName(dir.filePath(u"Project/Images"_s)), dir.filePath(u"TQTempFile3.txt"_s));
+  EXPECT_EQ(ProjectTempFileName(dir.path()), dir.filePath(u"TQTempFile.txt"_s));
+  EXPECT_EQ(ConfiguredTempFileName(), dir.filePath(u"TQTempFile.txt"_s));
+  IniWriteString(plIni.IniFile, u"UserSettings"_s, u"TemporaryFile"_s, u""_s);
+  EXPECT_EQ(ConfiguredTempFileName(), dir.filePath(u"TQTempFile2.txt"_s));
+  IniWriteString(plIni.IniFile, u"UserSettings"_s, u"TemporaryFile"_s, u"/var/tmp/scratch.txt"_s);
+  EXPECT_EQ(ConfiguredTempFileName(), u"/var/tmp/scratch.txt"_s);
+  EXPECT_EQ(RegistryIniFile(), dir.filePath(u"Registry.ini"_s));
+  WS_PROJECTS_FOLDER = savedFolder;
 }
 
 }  // namespace
