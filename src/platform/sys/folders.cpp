@@ -210,6 +210,7 @@ bool TShellFileOp::CopyFiles(const QString& destination) {
 }
 
 bool TShellFileOp::DeleteFiles() {
+  if (AllowUndo) PlatformLogMessage(QStringLiteral("TShellFileOp: no recycle bin, files are deleted for good"));
   bool ok = true;
   for (const QString& entry : Expand()) {
     const QFileInfo info(entry);

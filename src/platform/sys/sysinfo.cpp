@@ -8,11 +8,18 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/sys/platform_log.h"
 
 namespace zeruzi {
+namespace {
+
+// -1 asks the keyboard, 0 and 1 are the pinned answers.
+std::atomic<int> ctrlDownOverride{-1};
+
+}  // namespace
 
 QString GetWindowsVersionName() {
   const QString name;
@@ -36,6 +43,15 @@ int GetColorResolutionInBits() {
   if (!screen) return 32;
   return screen->depth() > 0 ? screen->depth() : 32;
 }
+
+bool IsCtrlDown() {
+  const int pinned = ctrlDownOverride;
+  if (pinned >= 0) return pinned == 1;
+  if (!qGuiApp) return false;
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void SetCtrlDownOverride(std::optional<bool> down) { ctrlDownOverride = down ? int(*down) : -1; }
 
 void TrimWorkingSet() {
   PlatformLogMessage(QStringLiteral("Win32Platform=2"));

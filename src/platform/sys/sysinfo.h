@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zeruzi {
 
 // "" (there is no Windows version, so version-dependent branches never run);
@@ -17,6 +19,10 @@ QString GetWindowsVersionName();
 QString GetLoginName();
 // Bits per pixel of the primary screen; 32 without one.
 int GetColorResolutionInBits();
+// True while a Ctrl key is held.
+bool IsCtrlDown();
+// Tests pin the answer of IsCtrlDown; nullopt asks the keyboard again.
+void SetCtrlDownOverride(std::optional<bool> down);
 // Returns unused heap to the system after heavy work.
 void TrimWorkingSet();
 // a * b / c rounded half away from zero; -1 when c is 0.

@@ -38,4 +38,13 @@ TEST(SysInfo, FixedQueries) {
   TrimWorkingSet();
 }
 
+TEST(SysInfo, CtrlKeyOverride) {
+  EXPECT_FALSE(IsCtrlDown());  // offscreen: no key is held
+  SetCtrlDownOverride(true);
+  EXPECT_TRUE(IsCtrlDown());
+  SetCtrlDownOverride(false);
+  EXPECT_FALSE(IsCtrlDown());
+  SetCtrlDownOverride(std::nullopt);
+}
+
 }  // namespace
