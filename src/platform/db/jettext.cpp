@@ -1,0 +1,237 @@
+// jettext.cpp
+//
+// The JETTEXT comparator and its companions. The comparator runs inside index
+// b-trees, so it must be a pure total order: it depends only on the code points,
+// never on the user's locale.
+#include "platform/db/jettext.h"
+
+#include <QTimeZone>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace zdb {
+namespace {
+
+bool IsAscii(QStringView s) {
+  for (QChar c : s)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+inline ushort AsciiLower(ushort c) { return (c >= 'A' && c <= 'Z') ? ushort(c + 32) : c; }
+
+int AsciiCompare(QStringView a, QStringView b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const ushort x = AsciiLower(a[i].unicode()), y = AsciiLower(b[i].unicode());
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+QString PrimaryKey(QStringView s) {
+  const QString nfd = s.toString().normalized(QString::NormalizationForm_D);
+  QString out;
+  out.reserve(nfd.size());
+  for (QChar c : nfd) {
+    const auto cat = c.category();
+    if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing) continue;
+    out.append(c);
+  }
+  return out.toCaseFolded();
+}
+
+QString SecondaryKey(QStringView s) { return s.toString().normalized(QString::NormalizationForm_C).toCaseFolded(); }
+
+int CodePointCompare(const QString& a, const QString& b) {
+  const int c = QStringView(a).compare(QStringView(b), Qt::CaseSensitive);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::function<QString(QByteArrayView)>& Decoder() {
+  static std::function<QString(QByteArrayView)> f;
+  return f;
+}
+std::function<QByteArray(QStringView)>& Encoder() {
+  static std::function<QByteArray(QStringView)> f;
+  return f;
+}
+
+// LIKE over folded texts. Both arguments are already folded.
+bool LikeAt(QStringView p, QStringView t, QChar esc) {
+  qsizetype pi = 0, ti = 0;
+  while (pi < p.size()) {
+    const QChar c = p[pi];
+    if (!esc.isNull() && c == esc && pi + 1 < p.size()) {
+      if (ti >= t.size() || t[ti] != p[pi + 1]) return false;
+      pi += 2; ++ti; continue;
+    }
+    if (c == u'%') {
+      while (pi < p.size() && p[pi] == u'%') ++pi;
+      if (pi == p.size()) return true;
+      for (qsizetype k = ti; k <= t.size(); ++k)
+        if (LikeAt(p.mid(pi), t.mid(k), esc)) return true;
+      return false;
+    }
+    if (ti >= t.size()) return false;
+    if (c == u'_') { ++pi; ++ti; continue; }
+    if (c == u'[') {
+      const qsizetype close = p.indexOf(u']', pi + 1);
+      if (close > pi + 1) {
+        QStringView cls = p.mid(pi + 1, close - pi - 1);
+        bool negate = false;
+        if (cls.startsWith(u'!') || cls.startsWith(u'^')) { negate = true; cls = cls.mid(1); }
+        bool hit = false;
+        for (qsizetype k = 0; k < cls.size(); ++k) {
+          if (k + 2 < cls.size() && cls[k + 1] == u'-') {
+            if (t[ti] >= cls[k] && t[ti] <= cls[k + 2]) hit = true;
+            k += 2;
+          } else if (cls[k] == t[ti]) {
+            hit = true;
+          }
+        }
+        if (hit == negate) return false;
+        pi = close + 1; ++ti; continue;
+      }
+    }
+    if (c != t[ti]) return false;
+    ++pi; ++ti;
+  }
+  return ti == t.size();
+}
+
+// SQLite glue.
+int CollateJetText(void*, int n1, const void* s1, int n2, const void* s2) {
+  const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
+  const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
+  return JetTextCompare(a, b);
+}
+
+QString ArgText(sqlite3_value* v) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void LikeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  QChar esc;
+  if (argc == 3) {
+    const QString e = ArgText(argv[2]);
+    if (e.size() != 1) {
+      sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+    esc = e[0];
+  }
+  sqlite3_result_int(ctx, JetLike(ArgText(argv[0]), ArgText(argv[1]), esc) ? 1 : 0);
+}
+
+struct FirstLastState { sqlite3_value* value; bool set; };
+
+void FirstStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* st = static_cast<FirstLastState*>(sqlite3_aggregate_context(ctx, sizeof(FirstLastState)));
+  if (st && !st->set) { st->value = sqlite3_value_dup(argv[0]); st->set = true; }
+}
+void LastStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* st = static_cast<FirstLastState*>(sqlite3_aggregate_context(ctx, sizeof(FirstLastState)));
+  if (!st) return;
+  if (st->set) sqlite3_value_free(st->value);
+  st->value = sqlite3_value_dup(argv[0]);
+  st->set = true;
+}
+void FirstLastFinal(sqlite3_context* ctx) {
+  auto* st = static_cast<FirstLastState*>(sqlite3_aggregate_context(ctx, 0));
+  if (st && st->set) {
+    sqlite3_result_value(ctx, st->value);
+    sqlite3_value_free(st->value);
+  } else {
+    sqlite3_result_null(ctx);
+  }
+}
+
+}  // namespace
+
+int JetTextCompare(QStringView a, QStringView b) {
+  if (IsAscii(a) && IsAscii(b)) return AsciiCompare(a, b);
+  const int p = CodePointCompare(PrimaryKey(a), PrimaryKey(b));
+  if (p != 0) return p;
+  return CodePointCompare(SecondaryKey(a), SecondaryKey(b));
+}
+
+QString JetTextKey(QStringView s) {
+  if (IsAscii(s)) return s.toString().toLower();
+  return SecondaryKey(s);
+}
+
+bool JetLike(QStringView pattern, QStringView text, QChar escape) {
+  const QString p = JetTextKey(pattern), t = JetTextKey(text);
+  return LikeAt(p, t, escape.isNull() ? QChar() : JetTextKey(QString(escape)).at(0));
+}
+
+QDateTime DayZero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+
+QString DateToStorage(const QDateTime& dt) {
+  return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QDateTime DateFromStorage(const QString& input) {
+  const QString text = input.trimmed();
+  if (text.isEmpty()) return {};
+  static const char* const formats[] = {"yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
+                                        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm", "yyyy-MM-dd HH:mm"};
+  for (const char* f : formats) {
+    const QDateTime dt = QDateTime::fromString(text, QLatin1String(f));
+    if (dt.isValid()) return dt;
+  }
+  const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+  if (d.isValid()) return QDateTime(d, QTime(0, 0));
+  bool ok = false;
+  const double days = text.toDouble(&ok);
+  if (ok && std::isfinite(days) && std::abs(days) < 3e6) return DateFromDayCount(days);
+  return {};
+}
+
+double DateToDayCount(const QDateTime& dt) {
+  const qint64 days = DayZero().date().daysTo(dt.date());
+  const double frac = dt.time().msecsSinceStartOfDay() / 86400000.0;
+  return days + (days < 0 ? -frac : frac);
+}
+
+QDateTime DateFromDayCount(double days) {
+  const double whole = std::trunc(days);
+  const double frac = std::abs(days - whole);
+  const QDate d = DayZero().date().addDays(qint64(whole));
+  return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(std::llround(frac * 86400000.0)) % 86400000));
+}
+
+void SetAnsiCodec(std::function<QString(QByteArrayView)> decode, std::function<QByteArray(QStringView)> encode) {
+  Decoder() = std::move(decode);
+  Encoder() = std::move(encode);
+}
+
+QString AnsiDecode(QByteArrayView bytes) {
+  if (Decoder()) return Decoder()(bytes);
+  return QString::fromLatin1(bytes.data(), bytes.size());
+}
+
+QByteArray AnsiEncode(QStringView text) {
+  if (Encoder()) return Encoder()(text);
+  return text.toLatin1();
+}
+
+void RegisterJetFunctions(sqlite3* db) {
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+  sqlite3_create_collation(db, "JETTEXT", SQLITE_UTF8, nullptr, &CollateJetText);
+  sqlite3_create_function(db, "like", 2, flags, nullptr, &LikeFunc, nullptr, nullptr);
+  sqlite3_create_function(db, "like", 3, flags, nullptr, &LikeFunc, nullptr, nullptr);
+  // FIRST/LAST depend on row order, but so does Jet's; they may be used anywhere.
+  sqlite3_create_function(db, "first", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, nullptr, &FirstStep, &FirstLastFinal);
+  sqlite3_create_function(db, "last", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, nullptr, &LastStep, &FirstLastFinal);
+}
+
+}  // namespace zdb
