@@ -1,0 +1,166 @@
+// pdf_document_test.cpp
+#include "pdf/pdf_document.h"
+
+#include "pdf/pdf_outlines.h"
+#include "pdf/pdf_page.h"
+#include "pdf_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zeruzi {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class PdfDocument : public ::testing::Test {
+ protected:
+  QString File(const char* name = "doc.pdf") { return dir_.filePath(QLatin1String(name)); }
+  QTemporaryDir dir_;
+};
+
+TEST_F(PdfDocument, OneEmptyPageHasSixObjectsInOrder) {
+  for (bool onePass : {false, true}) {
+    SCOPED_TRACE(onePass);
+    TPDFDocument doc;
+    doc.SetFileName(File());
+    doc.SetOnePass(onePass);
+    doc.BeginDoc();
+    doc.EndDoc();
+    const QByteArray pdf = ReadAll(File());
+    EXPECT_TRUE(pdf.startsWith("%PDF-1.3\r\n%\xD2\xE5\xD1\xF2\r\n"));
+    EXPECT_TRUE(pdf.contains("xref\r\n0 7\r\n0000000000 65535 f\r\n"));
+    EXPECT_TRUE(pdf.contains("/Size 7\r\n"));
+    EXPECT_TRUE(pdf.contains("1 0 obj\r\n<</Type /Pages"));
+    EXPECT_TRUE(pdf.contains("2 0 obj\r\n<</Type /Page\r\n"));
+    EXPECT_TRUE(pdf.contains("6 0 obj\r\n<</Type /Catalog"));
+    EXPECT_TRUE(pdf.contains(onePass ? "5 0 obj\r\n<</Creator" : "3 0 obj\r\n<</Creator"));
+    EXPECT_TRUE(pdf.contains(onePass ? "4 0 obj\r\n<</Length 6\r\n>>\r\nstream\r\nq\r\nQ\r\n"
+                                     : "5 0 obj\r\n<</Length 6\r\n>>\r\nstream\r\nq\r\nQ\r\n"));
+    EXPECT_TRUE(pdf.contains("<< /ProcSet [/PDF ]\r\n>>"));
+    EXPECT_FALSE(pdf.contains("/Font"));
+    EXPECT_FALSE(pdf.contains("/XObject"));
+    // Every cross-reference entry points at its object.
+    const qsizetype xref = pdf.lastIndexOf("\r\nxref\r\n") + 2;
+    for (int n = 1; n <= 6; ++n) {
+      const qsizetype entry = xref + 6 + 5 + 20 * n;
+      const qsizetype offset = pdf.mid(entry, 10).toLongLong();
+      EXPECT_TRUE(pdf.mid(offset).startsWith(QByteArray::number(n) + " 0 obj")) << n;
+    }
+    EXPECT_EQ(test::QpdfCheck(File()).exitCode, 0);
+  }
+}
+
+TEST_F(PdfDocument, VersionAndKeyLengthFollowEachOther) {
+  TPDFDocument doc;
+  doc.SetProtectionKeyLength(TPDFKeyLength::kl128);
+  EXPECT_EQ(doc.Version(), TPDFVersion::v14);
+  doc.SetVersion(TPDFVersion::v13);
+  EXPECT_EQ(doc.ProtectionKeyLength(), TPDFKeyLength::kl40);
+  doc.SetProtectionKeyLength(TPDFKeyLength::kl128);
+  doc.SetFileName(File());
+  doc.BeginDoc();
+  EXPECT_NO_THROW(doc.SetProtectionKeyLength(TPDFKeyLength::kl128));
+  EXPECT_THROW(doc.SetProtectionKeyLength(TPDFKeyLength::kl40), TPDFException);
+  EXPECT_THROW(doc.SetFileName(File("other.pdf")), TPDFException);
+  EXPECT_THROW(doc.SetOwnerPassword("x"), TPDFException);
+  EXPECT_THROW(doc.BeginDoc(), TPDFException);
+  doc.EndDoc();
+  EXPECT_TRUE(ReadAll(File()).startsWith("%PDF-1.4"));
+}
+
+TEST_F(PdfDocument, InfoStringsAreEscaped) {
+  TPDFDocument doc;
+  doc.SetFileName(File());
+  doc.DocumentInfo.Title = QStringLiteral("A(B)\\C\r\nD");
+  doc.DocumentInfo.Subject = QString();
+  doc.BeginDoc();
+  doc.EndDoc();
+  const QByteArray pdf = ReadAll(File());
+  EXPECT_TRUE(pdf.contains("/Title (A\\(B\\)\\\\C\\r\\nD)\r\n"));
+  EXPECT_TRUE(pdf.contains("/Subject ()\r\n"));
+  EXPECT_TRUE(pdf.contains("/Creator (Vellomar program)"));
+  EXPECT_EQ(test::QpdfCheck(File()).exitCode, 0);
+}
+
+TEST_F(PdfDocument, AbortAndMisuse) {
+  TPDFDocument doc;
+  EXPECT_THROW(doc.Abort(), TPDFException);
+  EXPECT_THROW(doc.NewPage(), TPDFException);
+  EXPECT_THROW(doc.EndDoc(), TPDFException);
+  EXPECT_THROW(doc.CreateURLAction(QStringLiteral("http://x")), TPDFException);
+  EXPECT_THROW(doc.Outlines().Add(nullptr, QStringLiteral("t"), new TPDFURLAction(QStringLiteral("http://x"))),
+               TPDFException);
+  doc.SetFileName(File());
+  doc.BeginDoc();
+  doc.NewPage();
+  EXPECT_EQ(doc.GetPage(1), doc.CurrentPage());
+  EXPECT_THROW(doc.GetPage(2), TPDFException);
+  EXPECT_THROW(doc.GetPage(-1), TPDFException);
+  doc.Abort();
+  EXPECT_TRUE(doc.Aborted());
+  EXPECT_FALSE(QFile::exists(File()));
+  TPDFDocument onePass;
+  onePass.SetFileName(File());
+  onePass.SetOnePass(true);
+  onePass.BeginDoc();
+  EXPECT_THROW(onePass.GetPage(0), TPDFException);
+  onePass.Abort();
+}
+
+TEST_F(PdfDocument, FileIdentifierChangesAndAppearsTwice) {
+  QByteArray ids[2];
+  for (QByteArray& id : ids) {
+    TPDFDocument doc;
+    doc.SetFileName(File());
+    doc.BeginDoc();
+    id = doc.FileID();
+    doc.EndDoc();
+    EXPECT_TRUE(ReadAll(File()).contains("/ID [<" + id + "><" + id + ">]"));
+    QThread::msleep(2);
+  }
+  EXPECT_EQ(ids[0].size(), 32);
+  EXPECT_NE(ids[0], ids[1]);
+}
+
+TEST_F(PdfDocument, UncreatableAndUnwritableFilesAreReported) {
+  TPDFDocument doc;
+  doc.SetFileName(dir_.filePath(QStringLiteral("missing/folder/x.pdf")));
+  EXPECT_THROW(doc.BeginDoc(), TPDFException);
+  EXPECT_FALSE(doc.Generating());
+
+  // The folder disappears while the document is written: the final write fails.
+  QTemporaryDir gone;
+  const QString target = gone.filePath(QStringLiteral("x.pdf"));
+  TPDFDocument late;
+  late.SetFileName(target);
+  late.BeginDoc();
+  ASSERT_TRUE(QDir(gone.path()).removeRecursively());
+  EXPECT_THROW(late.EndDoc(), TPDFException);
+  EXPECT_FALSE(late.Generating());
+  EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(PdfDocument, ActionThatCannotBeWrittenBecomesNull) {
+  TPDFDocument doc;
+  doc.SetFileName(File());
+  doc.BeginDoc();
+  doc.CurrentPage()->AddLinkToPage(10, 10, 50, 20, 7, 0);  // page 7 does not exist
+  doc.CurrentPage()->AddUrlLink(10, 30, 50, 40, QStringLiteral("http://example.org/"));
+  doc.EndDoc();
+  const QByteArray pdf = ReadAll(File());
+  EXPECT_TRUE(pdf.contains("0 obj\r\nnull\r\nendobj"));
+  EXPECT_TRUE(pdf.contains("/S /URI /URI (http://example.org/)"));
+  EXPECT_EQ(test::QpdfCheck(File()).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace zeruzi
