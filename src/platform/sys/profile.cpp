@@ -35,6 +35,16 @@ QString KeyOf(const QString& trimmed) {
 
 QString ValueOf(const QString& line) { return line.mid(line.indexOf(u'=') + 1).trimmed(); }
 
+// Names come partly from users (a section is named after the project), and a
+// name that reads back as another line would corrupt the file's structure.
+bool IsStorableName(const QString& section, const QString& key) {
+  static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
+  const QString trimmedKey = key.trimmed();
+  return !section.trimmed().isEmpty() && !section.contains(u']') && !section.contains(lineBreak) &&
+         !trimmedKey.isEmpty() && !key.contains(u'=') && !key.contains(lineBreak) && !trimmedKey.startsWith(u'[') &&
+         !trimmedKey.startsWith(u';');
+}
+
 }  // namespace
 
 TIniFileText::TIniFileText(QString path, TIniEncoding enc) : FPath(std::move(path)), FEncoding(enc) {}
@@ -139,6 +149,11 @@ int TIniFileText::ReadInteger(const QString& section, const QString& key, int de
 }
 
 bool TIniFileText::WriteString(const QString& section, const QString& key, const QString& value) {
+  if (!IsStorableName(section, key)) {
+    PlatformLogWarning(QStringLiteral("TIniFileText: cannot store [") + section + QStringLiteral("] ") + key +
+                       QStringLiteral(" in ") + FPath);
+    return false;
+  }
   TLoaded file = Load();
   // A line break in a value would split the entry; the classic functions
   // store only the first line.
@@ -169,6 +184,7 @@ bool TIniFileText::DeleteKey(const QString& section, const QString& key) {
 }
 
 bool TIniFileText::EnsureSection(const QString& section) {
+  if (!IsStorableName(section, QStringLiteral("k"))) return false;
   TLoaded file = Load();
   for (const QString& line : file.lines) {
     const QString trimmed = line.trimmed();

@@ -115,6 +115,24 @@ TEST_F(ProfileTest, WriteIntoMissingFolderFailsAndIsLogged) {
   EXPECT_EQ(logged.size(), 1);
 }
 
+TEST_F(ProfileTest, NamesThatWouldBreakTheFileAreRefused) {
+  WriteBytes("[A]\r\nx=1\r\n");
+  const QByteArray before = ReadBytes();
+  struct Case { QString section, key; };
+  const Case cases[] = {{u"Manual] [B"_s, u"k"_s}, {u"Two\nLines"_s, u"k"_s}, {u"A"_s, u"k=v"_s},
+                        {u"A"_s, u"[B]"_s},        {u"A"_s, u"; c"_s},        {u"A"_s, u" "_s}, {u""_s, u"k"_s}};
+  SetPlatformLogSink([](TPlatformLogLevel, const QString&) {});
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.section + u'/' + c.key).toStdString());
+    EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, u"v"_s, path));
+  }
+  SetPlatformLogSink({});
+  EXPECT_EQ(ReadBytes(), before);
+  // A project name with brackets of its own is fine as long as it has no "]".
+  EXPECT_TRUE(WritePrivateProfileString(u"Manual [draft"_s, u"k"_s, u"v"_s, path));
+  EXPECT_EQ(GetPrivateProfileString(u"Manual [draft"_s, u"k"_s, {}, path), u"v"_s);
+}
+
 TEST_F(ProfileTest, SectionsKeysAndDelete) {
   WriteBytes("[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
   TIniFileText ini(path);
