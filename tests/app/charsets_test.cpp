@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "app/ui_texts.h"
+#include "platform/sys/paths.h"
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +110,8 @@ TEST(CharsetTables, NamesAndCodesAreInversesOverTheEnglishTexts) {
     const QString name = LanguageCodeToLanguageName(code);
     EXPECT_FALSE(name.isEmpty()) << code.toStdString();
     EXPECT_EQ(LanguageNameToLanguageCode(name), code) << name.toStdString();
+    // Translation folders are named after these names.
+    EXPECT_TRUE(IsSafeFileName(name)) << name.toStdString();
   }
   for (const QString& number : CharsetNumbers())
     EXPECT_FALSE(CharsetNumberToCharsetName(number).isEmpty()) << number.toStdString();

@@ -128,6 +128,30 @@ TEST(CodePage, CompareTextFoldsOnlyAsciiLetters) {
   EXPECT_EQ(AnsiCompareText(u"abc", u"ABC"), 0);
 }
 
+TEST(CodePage, ArbitraryBytesNeverBreakTheConversions) {
+  // Bytes from a damaged file: every page decodes them to something and
+  // encodes that back without failing; single-byte pages keep one character per byte.
+  quint32 seed = 12345;
+  QByteArray bytes;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bytes.append(char(seed >> 16));
+  }
+  for (const int cp : {437, 850, 866, 874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1255, 1256, 1258, 1361,
+                       10000, 20936, 28591, 28605, 65001}) {
+    SCOPED_TRACE(cp);
+    const QString text = CodePageToWide(bytes, cp);
+    EXPECT_FALSE(text.isEmpty());
+    const bool singleByte = cp != 932 && cp != 936 && cp != 949 && cp != 950 && cp != 1361 && cp != 20936 && cp != 65001;
+    if (singleByte) {
+      EXPECT_EQ(text.size(), bytes.size());
+    }
+    EXPECT_FALSE(WideToCodePage(text, cp).isEmpty());
+  }
+  EXPECT_EQ(CodePageToWide(QByteArray(), 932), QString());
+  EXPECT_EQ(WideToCodePage(QString(), 932), QByteArray());
+}
+
 TEST(CodePage, LargeTextConvertsWholly) {
   const QString text = QString(u"Zażółć gęślą jaźń "_s).repeated(5000);
   const QByteArray bytes = WideToCodePage(text, 1250);
