@@ -202,6 +202,12 @@ TCmapFormat4 ParseCmap(const QByteArray& cmap) {
 }
 
 std::vector<QByteArray> SplitGlyphs(const QByteArray& glyf, const QByteArray& loca, bool longOffsets, int numGlyphs) {
+  const qsizetype entry = longOffsets ? 4 : 2;
+  const qsizetype lastOffset = longOffsets ? qsizetype(U32(loca, entry * numGlyphs))
+                                           : qsizetype(U16(loca, entry * numGlyphs)) * 2;
+  // Glyph data shorter than its own index says is damaged, not merely sparse.
+  if (loca.size() < entry * (qsizetype(numGlyphs) + 1) || lastOffset > glyf.size())
+    throw std::runtime_error("Damaged glyph data");
   std::vector<QByteArray> glyphs;
   glyphs.reserve(size_t(std::max(0, numGlyphs)));
   auto offset = [&](int i) -> qsizetype {
