@@ -1,12 +1,14 @@
 // plini_test.cpp
 #include "app/plini.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
+#include "app/program_folders.h"
 #include "app/settings_keys.h"
 
 using namespace Qt::StringLiterals;
@@ -70,6 +72,15 @@ TEST_F(SettingsKeysTest, ScratchFileNames) {
   EXPECT_EQ(ConfiguredTempFileName(), u"/var/tmp/scratch.txt"_s);
   EXPECT_EQ(RegistryIniFile(), dir.filePath(u"Registry.ini"_s));
   WS_PROJECTS_FOLDER = savedFolder;
+}
+
+TEST(ProgramFolders, DataFolderOfTheBuildAndSettingsFolder) {
+  // Tests run with the staged program data folder of the build.
+  EXPECT_EQ(ProgramDataFolder(), QDir::cleanPath(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR)) + u"/"_s);
+  const QString saved = WS_PROJECTS_FOLDER;
+  WS_PROJECTS_FOLDER = u"/home/u/Documents/Zeruzi Projects/"_s;
+  EXPECT_EQ(SettingsFolder(), WS_PROJECTS_FOLDER);
+  WS_PROJECTS_FOLDER = saved;
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// program_folders.cpp
+#include "app/program_folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/globals.h"
+#include "platform/sys/paths.h"
+
+namespace zeruzi {
+
+QString ProgramDataFolder() {
+  QStringList candidates;
+  const QString fromEnvironment = qEnvironmentVariable("ZERUZI_PROGRAM_DATA_DIR");
+  if (!fromEnvironment.isEmpty()) candidates.append(fromEnvironment);
+  const QString programFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+  candidates.append(programFolder + QStringLiteral("/../share/zeruzi"));
+  candidates.append(programFolder + QStringLiteral("/../../share/zeruzi"));
+  for (const QString& candidate : candidates) {
+    if (QFileInfo(candidate).isDir()) return IncludeTrailingSeparator(QDir::cleanPath(QDir(candidate).absolutePath()));
+  }
+  return IncludeTrailingSeparator(programFolder);
+}
+
+QString SettingsFolder() { return WS_PROJECTS_FOLDER; }
+
+}  // namespace zeruzi

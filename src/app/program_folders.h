@@ -1,0 +1,22 @@
+// program_folders.h
+//
+// The two folders the program works from. The program data folder holds what
+// ships with the program (templates, compilers' support files, the help file)
+// and is read-only; the settings folder is the user's projects-and-settings
+// folder, where the settings file, Registry.ini, the diagnostic log and
+// per-user templates live. Both end with a separator.
+#pragma once
+
+#include <QString>
+
+namespace zeruzi {
+
+// The first that exists of: $ZERUZI_PROGRAM_DATA_DIR, <program folder>/../share/zeruzi
+// (an installed copy), <program folder>/../../share/zeruzi (the build tree,
+// where the program sits in src/main); else the program's own folder.
+QString ProgramDataFolder();
+
+// WS_PROJECTS_FOLDER.
+QString SettingsFolder();
+
+}  // namespace zeruzi
