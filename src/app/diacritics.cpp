@@ -1,4 +1,7 @@
 // diacritics.cpp
+//
+// Kept as a pass of its own so the writers keep calling it and a real
+// conversion can go in without touching them.
 #include "app/diacritics.h"
 
 #include "app/diagnostic_log.h"

@@ -1,4 +1,7 @@
 // entities.cpp
+//
+// The table order is part of the behaviour: "amp;" early, and names that end
+// longer names ("acute;", "uml;", "circ;", "tilde;") after all of those.
 #include "app/entities.h"
 
 #include "app/diagnostic_log.h"

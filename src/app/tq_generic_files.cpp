@@ -1,4 +1,6 @@
 // tq_generic_files.cpp
+//
+// The waits go through SleepWithMessages, so tests run them instantly.
 #include "app/tq_generic_files.h"
 
 #include <QFile>

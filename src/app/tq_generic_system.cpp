@@ -1,4 +1,7 @@
 // tq_generic_system.cpp
+//
+// The rectangle is the normal one even while the window is maximised, so the
+// next start restores the size the user last chose.
 #include "app/tq_generic_system.h"
 
 #include <QWidget>

@@ -1,4 +1,7 @@
 // tq_generic_text.cpp
+//
+// Case-insensitive searches upper-case one character at a time, so positions
+// found in the copy are positions in the original text.
 #include "app/tq_generic_text.h"
 
 #include <QFile>

@@ -313,12 +313,13 @@ QString CodePageToWide(QByteArrayView bytes, int cp) {
     char* outPtr = out.data();
     size_t outLeft = size_t(out.size());
     const size_t rc = iconv(decoder.get(), &in, &inLeft, &outPtr, &outLeft);
+    const int error = errno;  // appending below may allocate and change errno
     result += FromUtf16LE(out.left(out.size() - qsizetype(outLeft)));
     if (rc != size_t(-1)) break;
-    if (errno == E2BIG) continue;
+    if (error == E2BIG) continue;
     // An undecodable byte, or a sequence cut off at the end: one "?" and go on.
     result.append(QChar(u'?'));
-    if (errno == EINVAL) break;
+    if (error == EINVAL) break;
     ++in;
     --inLeft;
     iconv(decoder.get(), nullptr, nullptr, nullptr, nullptr);

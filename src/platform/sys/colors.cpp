@@ -1,4 +1,7 @@
 // colors.cpp
+//
+// The system-colour table is fixed rather than read from the desktop theme, so
+// a compile gives the same pages on every machine.
 #include "platform/sys/colors.h"
 
 namespace zeruzi {

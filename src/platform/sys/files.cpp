@@ -1,4 +1,7 @@
 // files.cpp
+//
+// Copies go through a scratch name beside the target and a rename, so a failed
+// copy never leaves half a file where the old one was.
 #include "platform/sys/files.h"
 
 #include <QDir>

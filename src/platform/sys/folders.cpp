@@ -1,4 +1,7 @@
 // folders.cpp
+//
+// Deletion walks the tree itself instead of using a recursive remove, so links
+// are removed as links and never followed out of the folder.
 #include "platform/sys/folders.h"
 
 #include <QDir>

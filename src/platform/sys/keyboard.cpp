@@ -1,4 +1,7 @@
 // keyboard.cpp
+//
+// The identifier table doubles as the language list of the project settings,
+// so its order is the order the users see.
 #include "platform/sys/keyboard.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,7 @@
 // paths.cpp
+//
+// Path texts and folder tests. The documents-folder override is the one piece
+// of state: tests point it at a private folder so nothing touches the user's.
 #include "platform/sys/paths.h"
 
 #include <QDir>

@@ -1,4 +1,7 @@
 // process.cpp
+//
+// The real runner waits in short slices and handles pending events in between,
+// so a dialog that started a compiler stays responsive and can cancel it.
 #include "platform/sys/process.h"
 
 #include <QCoreApplication>

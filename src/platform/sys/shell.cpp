@@ -1,4 +1,7 @@
 // shell.cpp
+//
+// The desktop launcher maps xdg-open's exit codes onto the classic shell
+// results, so callers keep testing "above 32" as they always did.
 #include "platform/sys/shell.h"
 
 #include <QDesktopServices>

@@ -1,4 +1,6 @@
 // sysinfo.cpp
+//
+// Most answers are fixed on purpose: outputs must not depend on the machine.
 #include "platform/sys/sysinfo.h"
 
 #include <QGuiApplication>
