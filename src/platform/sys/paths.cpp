@@ -156,6 +156,18 @@ bool IsSafeFileName(const QString& name) {
   return true;
 }
 
+bool IsSafeRelativePath(const QString& text) {
+  if (text.trimmed().isEmpty() || IsForeignAbsolutePath(text)) return false;
+  if (text.size() >= 2 && text[1] == u':') return false;
+  for (const QChar c : text) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+  }
+  for (const QString& part : ForeignToNativePath(text).split(QLatin1Char('/'))) {
+    if (part == QLatin1String("..")) return false;
+  }
+  return true;
+}
+
 QString SafeArchivePath(const QString& targetFolder, const QString& entry) {
   if (targetFolder.isEmpty()) return {};
   const QString name = ForeignToNativePath(entry);

@@ -54,6 +54,10 @@ bool IsValidFolderPath(const QString& path);
 // A single name to be joined into a path: not empty after trimming, no "/",
 // "\" or ":", not "." or "..", no control characters.
 bool IsSafeFileName(const QString& name);
+// A relative path from data (a context string naming a page in a subfolder):
+// "\" and "/" separate, but no empty text, absolute path, drive letter, ".."
+// component or control character.
+bool IsSafeRelativePath(const QString& text);
 // The path an archive entry may be written to inside targetFolder, or "" when
 // the entry is empty, absolute, has a drive letter or a ".." component, or would
 // land outside the folder. "\" counts as a separator.

@@ -73,6 +73,7 @@ TEST(Paths, FoldersAndDrives) {
   EXPECT_TRUE(IsOnFixedOrNetworkDrive(existing));
   EXPECT_TRUE(IsOnFixedOrNetworkDrive(missing));
   EXPECT_FALSE(IsOnFixedOrNetworkDrive(u"relative"_s));
+  EXPECT_EQ(IsOnFixedOrNetworkDrive(u"c:\\Help"_s), IsOnFixedOrNetworkDrive(u"C:\\Help"_s));
   EXPECT_TRUE(HasVolumeInformation(u"/"_s));
   EXPECT_FALSE(HasVolumeInformation(QString()));
 
@@ -100,6 +101,14 @@ TEST(Paths, SafeFileNames) {
     EXPECT_TRUE(IsSafeFileName(good)) << good.toStdString();
   for (const QString& bad : {QString(), u"  "_s, u"."_s, u".."_s, u"a/b"_s, u"a\\b"_s, u"C:x"_s, u"a\tb"_s})
     EXPECT_FALSE(IsSafeFileName(bad)) << bad.toStdString();
+}
+
+TEST(Paths, SafeRelativePaths) {
+  for (const QString& good : {u"intro"_s, u"chapter1\\intro"_s, u"a/b.htm"_s, u"a..b"_s})
+    EXPECT_TRUE(IsSafeRelativePath(good)) << good.toStdString();
+  for (const QString& bad : {QString(), u" "_s, u"..\\up"_s, u"a/../../b"_s, u"/etc/x"_s, u"\\\\server\\x"_s,
+                             u"C:\\x"_s, u"c:x"_s, u"a\nb"_s})
+    EXPECT_FALSE(IsSafeRelativePath(bad)) << bad.toStdString();
 }
 
 TEST(Paths, SafeArchivePathRefusesEscapes) {
