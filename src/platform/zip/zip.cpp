@@ -4,6 +4,8 @@
 // safe extraction, building archives from folders.
 #include "platform/zip/zip.h"
 
+#include "platform/sys/paths.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -149,19 +151,6 @@ TZipStatus UnzipOneMember(const QByteArray& archive, const QString& memberName, 
   }
   zip_discard(za);
   return status;
-}
-
-QString SafeArchivePath(const QString& targetFolder, const QString& memberName) {
-  QString name = memberName;
-  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (name.isEmpty() || name.startsWith(QLatin1Char('/'))) return {};
-  if (name.size() >= 2 && name[1] == QLatin1Char(':')) return {};
-  if (name.contains(QChar(0))) return {};
-  const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  if (parts.isEmpty()) return {};
-  for (const QString& part : parts)
-    if (part == QLatin1String("..") || part == QLatin1String(".")) return {};
-  return QDir(targetFolder).absoluteFilePath(parts.join(QLatin1Char('/')));
 }
 
 TZipArchive::TZipArchive(void* handle) : FHandle(handle) {}

@@ -28,10 +28,6 @@ QByteArray ZipOneMember(const QByteArray& data, const QString& memberName = QStr
 TZipStatus UnzipOneMember(const QByteArray& archive, const QString& memberName, QByteArray& out,
                           QString* errorText = nullptr);
 
-// Resolves a member name below targetFolder; empty when the name would leave
-// it (absolute, drive letter, "..", empty) or is otherwise unusable.
-QString SafeArchivePath(const QString& targetFolder, const QString& memberName);
-
 class TZipArchive {
  public:
   ~TZipArchive();

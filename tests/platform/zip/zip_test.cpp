@@ -195,19 +195,5 @@ TEST(Zip, BuildZipStoresRelativePathsOrBaseNames) {
   }
 }
 
-TEST(Zip, SafeArchivePathTable) {
-  struct Case {
-    const char* member;
-    bool accepted;
-  };
-  const Case cases[] = {{"a.txt", true}, {"dir/a.txt", true},  {"", false},       {"/abs", false},
-                        {"C:x", false},  {"..", false},        {"a/../b", false}, {"a\\..\\b", false},
-                        {"./a", false},  {"dir//a.txt", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.member);
-    EXPECT_EQ(!SafeArchivePath(QStringLiteral("/tmp/t"), QString::fromLatin1(c.member)).isEmpty(), c.accepted);
-  }
-}
-
 }  // namespace
 }  // namespace zeruzi
