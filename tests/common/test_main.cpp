@@ -21,6 +21,7 @@
 
 #include "common/seam_test.h"
 #include "common/test_env.h"
+#include "platform/sys/codepage.h"
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
 #endif
   QLocale::setDefault(QLocale::c());
+  zeruzi::SetSystemCodePages(1252, 437);
   zeruzi::InstallDialogResponder(zeruzi::test::StrictDefault());
   zeruzi::SetHeadlessGuard(true);
   quint32 fakeClock = 1000;
