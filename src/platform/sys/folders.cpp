@@ -133,6 +133,10 @@ QString FreeCollisionName(const QString& target) {
 }
 
 bool CopyFolderContents(const QString& source, const QString& target) {
+  if (!FolderExists(source)) {
+    PlatformLogWarning(QStringLiteral("CopyFolderContents: folder not found: ") + source);
+    return false;
+  }
   TShellFileOp op;
   op.RenameOnCollision = true;
   op.AddFile(JoinPath(source, QStringLiteral("*")));

@@ -1,6 +1,6 @@
 // paths.cpp
 //
-// Path texts and folder tests. The documents-folder override is the one piece
+// Path texts and folder tests. The documents-folder override is the one bit
 // of state: tests point it at a private folder so nothing touches the user's.
 #include "platform/sys/paths.h"
 

@@ -134,6 +134,10 @@ TEST(Folders, CopyFolderContentsRecursesAndRenames) {
   EXPECT_EQ(Names(dir.filePath(u"dest"_s)), (QStringList{u".hidden"_s, u"a (2).txt"_s, u"a.txt"_s, u"sub"_s}));
   EXPECT_EQ(ReadFile(dir.filePath(u"dest/a.txt"_s)), "existing");
   EXPECT_EQ(ReadFile(dir.filePath(u"dest/sub/b.txt"_s)), "b");
+
+  EXPECT_FALSE(CopyFolderContents(dir.filePath(u"missing"_s), dir.filePath(u"never"_s)));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"never"_s)));
+  EXPECT_FALSE(CopyFolderContents(QString(), dir.filePath(u"never"_s)));
 }
 
 TEST(Folders, WinCopyThisFolderCreatesTargetAndIgnoresMissingSource) {
