@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,25 @@ TEST_F(DiagnosticLogTest, ThreeStartsKeepTheCurrentAndThePreviousRun) {
   EXPECT_TRUE(Texts(FileLines(previous)).contains(u"run 2"_s));
   EXPECT_FALSE(Texts(FileLines(previous)).contains(u"run 1"_s));
   EXPECT_FALSE(Texts(FileLines(current)).contains(u"run 2"_s));
+}
+
+TEST_F(DiagnosticLogTest, TwoStartsOfTheProgramKeepBothRuns) {
+  auto start = [this](const QString& text) {
+    QProcess driver;
+    driver.start(QStringLiteral(ZERUZI_LOG_DRIVER), {folder, text});
+    return driver.waitForFinished(60000) && driver.exitStatus() == QProcess::NormalExit && driver.exitCode() == 0;
+  };
+  ASSERT_TRUE(start(u"first run"_s));
+  EXPECT_FALSE(QFile::exists(previous));
+  ASSERT_TRUE(start(u"second run"_s));
+  const QStringList first = Texts(FileLines(previous));
+  const QStringList second = Texts(FileLines(current));
+  ASSERT_EQ(first.size(), 2);
+  EXPECT_TRUE(first[0].startsWith(u"Log started: "_s));
+  EXPECT_EQ(first[1], u"first run"_s);
+  EXPECT_EQ(second.size(), 2);
+  EXPECT_TRUE(second.contains(u"second run"_s));
+  EXPECT_FALSE(second.contains(u"first run"_s));
 }
 
 TEST_F(DiagnosticLogTest, EntryForms) {
