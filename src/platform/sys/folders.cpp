@@ -195,6 +195,7 @@ bool TShellFileOp::CopyFiles(const QString& destination) {
     if (singleFileToName) {
       const QString parent = QFileInfo(destination).path();
       if (!FolderExists(parent) && !ForceDirectories(parent)) return false;
+      if (OnProgress && !OnProgress(0, 1, FFiles.first())) return false;
       const QString target = RenameOnCollision ? FreeCollisionName(destination) : destination;
       return CopyEntry(QFileInfo(FFiles.first()), target);
     }
@@ -202,8 +203,9 @@ bool TShellFileOp::CopyFiles(const QString& destination) {
       PlatformLogWarning(QStringLiteral("Could not create ") + destination);
       return false;
     }
-    for (const QString& entry : entries) {
-      const QFileInfo info(entry);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+      if (OnProgress && !OnProgress(int(i), int(entries.size()), entries[i])) return false;
+      const QFileInfo info(entries[i]);
       QString target = JoinPath(destination, info.fileName());
       if (Normalised(info.absoluteFilePath()) == Normalised(target) && !RenameOnCollision) continue;
       if (RenameOnCollision) target = FreeCollisionName(target);
@@ -219,7 +221,10 @@ bool TShellFileOp::CopyFiles(const QString& destination) {
 bool TShellFileOp::DeleteFiles() {
   if (AllowUndo) PlatformLogMessage(QStringLiteral("TShellFileOp: no recycle bin, files are deleted for good"));
   bool ok = true;
-  for (const QString& entry : Expand()) {
+  const QStringList entries = Expand();
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    if (OnProgress && !OnProgress(int(i), int(entries.size()), entries[i])) return false;
+    const QString& entry = entries[i];
     const QFileInfo info(entry);
     if (info.isDir() && !info.isSymLink()) {
       ok = DeleteFolderAndContents(info.absoluteFilePath()) && ok;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace zeruzi {
@@ -42,6 +44,9 @@ class TShellFileOp {
   QString ProgressTitle;
   QWidget* Owner = nullptr;
   bool AllowUndo = false;  // there is no recycle bin: ignored
+  // Called before each top-level entry with its number (from 0), the count and
+  // its path; returning false aborts the operation (the progress window's cancel).
+  std::function<bool(int index, int count, const QString& path)> OnProgress;
 
   // A file, a folder or a mask ("folder/*.rtf"); kept sorted, duplicates ignored.
   void AddFile(const QString& pathOrMask);
@@ -50,7 +55,8 @@ class TShellFileOp {
 
   // One queued file and a destination that is no existing folder: the
   // destination is the target file. Otherwise everything lands in the
-  // destination folder, which is created when missing. False when any copy failed.
+  // destination folder, which is created when missing. False when any copy
+  // failed or the operation was aborted.
   bool CopyFiles(const QString& destination);
   // Deletes every queued entry (folders as DeleteFolderAndContents does).
   bool DeleteFiles();

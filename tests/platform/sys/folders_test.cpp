@@ -106,6 +106,21 @@ TEST(Folders, MaskCopiesOnlyMatchingFilesCaseInsensitively) {
   EXPECT_EQ(Names(dir.filePath(u"out/new"_s)), (QStringList{u"TWO.RTF"_s, u"one.rtf"_s}));
 }
 
+TEST(Folders, ProgressReportsAndCancels) {
+  QTemporaryDir dir;
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteFile(dir.filePath(u"src/"_s + QLatin1String(name)), "x");
+  TShellFileOp op;
+  op.AddFile(dir.filePath(u"src/*.txt"_s));
+  QStringList seen;
+  op.OnProgress = [&seen](int index, int count, const QString& path) {
+    seen << QStringLiteral("%1/%2 %3").arg(index).arg(count).arg(QFileInfo(path).fileName());
+    return index < 2;  // cancel before the third file
+  };
+  EXPECT_FALSE(op.CopyFiles(dir.filePath(u"out"_s)));
+  EXPECT_EQ(seen, (QStringList{u"0/3 a.txt"_s, u"1/3 b.txt"_s, u"2/3 c.txt"_s}));
+  EXPECT_EQ(Names(dir.filePath(u"out"_s)), (QStringList{u"a.txt"_s, u"b.txt"_s}));
+}
+
 TEST(Folders, SingleFileToNewName) {
   QTemporaryDir dir;
   WriteFile(dir.filePath(u"a.txt"_s), "x");
