@@ -134,8 +134,13 @@ int TIniFileText::FindKey(const QStringList& lines, const QString& section, cons
 QString TIniFileText::ReadString(const QString& section, const QString& key, const QString& def, int maxChars) const {
   const TLoaded file = Load();
   const int at = FindKey(file.lines, section, key, nullptr);
-  const QString value = at < 0 ? def : ValueOf(file.lines[at]);
-  return maxChars >= 0 ? value.left(maxChars) : value;
+  QString value = at < 0 ? def : ValueOf(file.lines[at]);
+  if (maxChars >= 0 && value.size() > maxChars) {
+    value.truncate(maxChars);
+    // Never leave half of a character outside the basic plane.
+    if (!value.isEmpty() && value.back().isHighSurrogate()) value.chop(1);
+  }
+  return value;
 }
 
 bool TIniFileText::ValueExists(const QString& section, const QString& key) const {

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include "platform/sys/platform_log.h"
+#include "platform/ui/application.h"
 #include "platform/ui/real_dialogs.h"
 
 namespace zeruzi {
@@ -94,6 +95,7 @@ void ShowMessage(const QString& text) {
   TDialogRequest request;
   request.kind = TDialogKind::PlainMessage;
   request.formName = QStringLiteral("ShowMessage");
+  request.caption = Application() ? Application()->Title : QStringLiteral("Zeruzi");
   request.text = text;
   RunDialog(request);
 }

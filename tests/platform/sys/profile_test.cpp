@@ -64,6 +64,9 @@ TEST_F(ProfileTest, ReadIsCutToTheBuffer) {
   EXPECT_EQ(GetPrivateProfileString(u"S"_s, u"k"_s, {}, path).size(), 254);
   EXPECT_EQ(GetPrivateProfileString(u"S"_s, u"k"_s, {}, path, 11), QString(10, u'x'));
   EXPECT_EQ(TIniFileText(path).ReadString(u"S"_s, u"k"_s, {}, -1), longText);
+  // A character outside the basic plane is not cut in half at the limit.
+  ASSERT_TRUE(WritePrivateProfileString(u"S"_s, u"k"_s, QString(253, u'x') + u"😀"_s, path));
+  EXPECT_EQ(GetPrivateProfileString(u"S"_s, u"k"_s, {}, path), QString(253, u'x'));
 }
 
 TEST(ProfileStringToInt, LeadingDigits) {
