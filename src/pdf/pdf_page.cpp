@@ -346,7 +346,8 @@ void TPDFPage::EndCanvas() {
   const TMetafile metafile = canvas_->TakeMetafile();
   FreeCanvas();
   const double fx = double(resolution_) / metafile.LogPixelsX, fy = double(resolution_) / metafile.LogPixelsY;
-  if (std::lround(metafile.Bounds.right * fx) < 0 || std::lround(metafile.Bounds.bottom * fy) < 0) return;
+  // Compared as reals: a record far outside the page must not overflow a rounding.
+  if (metafile.Bounds.right * fx < -0.5 || metafile.Bounds.bottom * fy < -0.5) return;
   EndText();
   QByteArray kept = content_;
   kept.chop(2);

@@ -1,0 +1,272 @@
+// emf_parser_test.cpp
+//
+// The replay of recorded drawing records into page operators. Records are
+// built directly, as the recording engine never emits some of them.
+#include "pdf/emf_parser.h"
+
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_page.h"
+#include "pdf_test_support.h"
+#include "platform/metafile/metafile_canvas.h"
+#include "platform/sys/platform_log.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zeruzi {
+namespace {
+
+TMetaRecord Rec(EmrType t) {
+  TMetaRecord r;
+  r.type = t;
+  return r;
+}
+TMetaRecord Mode(EmrType t, int32_t mode) {
+  TMetaRecord r = Rec(t);
+  r.mode = mode;
+  return r;
+}
+TMetaRecord Box(EmrType t, double l, double top, double r, double b) {
+  TMetaRecord rec = Rec(t);
+  rec.box = QRectF(QPointF(l, top), QPointF(r, b));
+  return rec;
+}
+TMetaRecord Points(EmrType t, std::vector<QPointF> points) {
+  TMetaRecord r = Rec(t);
+  r.points = std::move(points);
+  return r;
+}
+TMetaRecord Select(uint32_t index) {
+  TMetaRecord r = Rec(EMR_SELECTOBJECT);
+  r.index = index;
+  return r;
+}
+TMetaRecord Pen(uint32_t slot, uint32_t style, double width, uint32_t color) {
+  TMetaRecord r = Rec(EMR_CREATEPEN);
+  r.index = slot;
+  r.pen = {style, width, color};
+  return r;
+}
+TMetaRecord Brush(uint32_t slot, uint32_t style, uint32_t color) {
+  TMetaRecord r = Rec(EMR_CREATEBRUSHINDIRECT);
+  r.index = slot;
+  r.brush = {style, color, 0};
+  return r;
+}
+TMetaRecord Font(uint32_t slot, double height) {
+  TMetaRecord r = Rec(EMR_EXTCREATEFONTINDIRECTW);
+  r.index = slot;
+  r.font.faceName = QStringLiteral("Arial");
+  r.font.height = height;
+  return r;
+}
+TMetaRecord Text(double x, double y, const QString& text, int32_t options = 0, QRectF rect = QRectF()) {
+  TMetaRecord r = Points(EMR_EXTTEXTOUTW, {QPointF(x, y)});
+  r.text = text;
+  r.mode = options;
+  r.box = rect;
+  return r;
+}
+
+// Replays records on a page at resolution 96 (one drawing unit per recorded
+// pixel) and returns the operator lines it wrote.
+class Replay : public ::testing::Test {
+ protected:
+  QList<QByteArray> Run(const std::vector<TMetaRecord>& records) {
+    doc_ = std::make_unique<TPDFDocument>();
+    doc_->Resolution = 96;
+    doc_->SetFileName(dir_.filePath(QStringLiteral("replay.pdf")));
+    doc_->BeginDoc();
+    TMetafile& metafile = doc_->GetCanvas()->MutableMetafile();
+    metafile.HandleCount = 8;
+    for (const TMetaRecord& r : records) metafile.Append(r);
+    // State records alone draw nothing; give the page a drawn extent so the
+    // replay runs.
+    if (!records.empty()) metafile.ExtendBounds(QRectF(0, 0, 1, 1));
+    doc_->CurrentPage()->EndCanvas();
+    QByteArray content = doc_->CurrentPage()->Content();
+    content.replace("\r\n", "\n").replace('\r', '\n');
+    QList<QByteArray> lines = content.split('\n');
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    // Drop the page's own "q" and the initial spacing reset.
+    if (!lines.isEmpty() && lines.last() == "q") {
+      lines.removeLast();
+    }
+    return lines;
+  }
+  QByteArray Joined(const std::vector<TMetaRecord>& records) { return Run(records).join('|'); }
+  void TearDown() override {
+    if (doc_ && doc_->Generating()) doc_->EndDoc();
+    if (doc_) {
+      EXPECT_EQ(test::QpdfCheck(dir_.filePath(QStringLiteral("replay.pdf"))).exitCode, 0);
+    }
+  }
+  QTemporaryDir dir_;
+  std::unique_ptr<TPDFDocument> doc_;
+};
+
+const std::vector<TMetaRecord> kSolid = {Pen(1, PS_SOLID, 1, 0), Select(1), Brush(2, BS_SOLID, 0xFF), Select(2)};
+
+std::vector<TMetaRecord> With(std::vector<TMetaRecord> head, const std::vector<TMetaRecord>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+TEST_F(Replay, EmptyDrawingWritesNothing) { EXPECT_TRUE(Run({}).isEmpty()); }
+
+TEST_F(Replay, RectangleIsABoxWhateverTheFillMode) {
+  const QByteArray out = Joined(With(kSolid, {Box(EMR_RECTANGLE, 10, 10, 110, 60)}));
+  // (10, 10) to (109, 59) drawing units at 96 per inch: points are three quarters.
+  EXPECT_TRUE(out.endsWith("7.5 834.5 74.25 -36.75 re|B")) << out.toStdString();
+  EXPECT_TRUE(out.contains("1 0 0 rg")) << out.toStdString();
+}
+
+TEST_F(Replay, PathBracketsDoNotPaint) {
+  const QByteArray out = Joined(With(kSolid, {Rec(EMR_BEGINPATH), Box(EMR_RECTANGLE, 10, 10, 110, 60),
+                                              Points(EMR_POLYGON, {{0, 0}, {10, 0}, {10, 10}}), Rec(EMR_ENDPATH)}));
+  EXPECT_TRUE(out.contains(" re|"));
+  EXPECT_FALSE(out.contains("|B")) << out.toStdString();
+  EXPECT_FALSE(out.contains("|f"));
+  EXPECT_FALSE(out.contains("|S"));
+}
+
+TEST_F(Replay, RepeatedFillColourIsNotWrittenAgain) {
+  const QByteArray out = Joined(With(kSolid, {Brush(3, BS_SOLID, 0xFF), Select(3), Box(EMR_RECTANGLE, 0, 0, 5, 5)}));
+  EXPECT_EQ(out.count(" rg"), 1) << out.toStdString();
+}
+
+TEST_F(Replay, ZeroWidthPenDrawsOneUnit) {
+  const QByteArray out = Joined({Pen(1, PS_SOLID, 0, 0), Select(1)});
+  EXPECT_TRUE(out.contains("0.75 w")) << out.toStdString();
+}
+
+TEST_F(Replay, DashPatternsBySelectionAndRestore) {
+  const QByteArray out = Joined({Pen(1, PS_DASH, 1, 0), Select(1), Rec(EMR_SAVEDC), Pen(2, PS_DOT, 1, 0), Select(2),
+                                 Mode(EMR_RESTOREDC, -1)});
+  EXPECT_TRUE(out.contains("[4 4] 0 d|"));
+  EXPECT_TRUE(out.contains("[1 1] 0 d|"));
+  EXPECT_TRUE(out.contains("[8 8] 0 d")) << out.toStdString();
+}
+
+TEST_F(Replay, RestoreBringsBackTheSolidBrush) {
+  const QByteArray out = Joined(With(kSolid, {Rec(EMR_SAVEDC), Select(kStockObject | NULL_BRUSH),
+                                              Box(EMR_ELLIPSE, 0, 0, 50, 50), Mode(EMR_RESTOREDC, -1),
+                                              Box(EMR_ELLIPSE, 0, 0, 50, 50)}));
+  const QList<QByteArray> parts = out.split('|');
+  EXPECT_EQ(parts.count("S"), 1) << out.toStdString();  // hollow ellipse: outline only
+  EXPECT_EQ(parts.last(), QByteArray("B"));            // after the restore: filled again
+}
+
+TEST_F(Replay, PolyPolygonInAPathIsNotPainted) {
+  TMetaRecord poly = Points(EMR_POLYPOLYGON, {{0, 0}, {10, 0}, {10, 10}, {20, 20}, {30, 20}, {30, 30}});
+  poly.counts = {3, 3};
+  const QList<QByteArray> lines = Run(With(kSolid, {Rec(EMR_BEGINPATH), poly, Rec(EMR_ENDPATH)}));
+  EXPECT_EQ(lines.count("n"), 2);  // the bracket's own and the shape's start
+  EXPECT_FALSE(lines.contains("B*"));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.endsWith(" m"); }), 4);
+}
+
+TEST_F(Replay, PolyDrawClosesTheTriangle) {
+  TMetaRecord draw = Points(EMR_POLYDRAW, {{0, 0}, {96, 0}, {96, 96}});
+  draw.pointTypes = {PT_MOVETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE};
+  TMetaRecord after = Points(EMR_LINETO, {{48, 48}});
+  const QList<QByteArray> lines = Run(With(kSolid, {draw, after}));
+  const qsizetype last = lines.lastIndexOf("S");
+  ASSERT_GT(last, 4);
+  EXPECT_EQ(lines[last - 2], QByteArray("0 842 m"));  // the next line starts at the triangle's first point
+  EXPECT_TRUE(lines.contains("0 842 l"));             // closed back to its start
+}
+
+TEST_F(Replay, ArcWithEqualRaysIsTheWholeEllipse) {
+  TMetaRecord arc = Box(EMR_ARC, 0, 0, 100, 50);
+  arc.points = {{100, 25}, {100, 25}};
+  const QList<QByteArray> lines = Run(With(kSolid, {arc}));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.endsWith(" c"); }), 4);
+  EXPECT_EQ(lines.last(), QByteArray("S"));
+}
+
+TEST_F(Replay, ClipRectanglesReplaceEachOther) {
+  const QList<QByteArray> lines = Run({Box(EMR_INTERSECTCLIPRECT, 0, 0, 96, 96), Box(EMR_INTERSECTCLIPRECT, 10, 10, 20, 20),
+                                       Rec(EMR_EXTSELECTCLIPRGN)});
+  const QByteArray out = lines.join('|');
+  EXPECT_EQ(lines.count("q"), 2);
+  EXPECT_EQ(lines.count("Q"), 2);
+  EXPECT_TRUE(out.indexOf("Q") < out.lastIndexOf("q")) << out.toStdString();
+  EXPECT_TRUE(out.contains("0 842 72 -72 re|W|n"));
+}
+
+TEST_F(Replay, EmptyRegionOnlyRemovesTheClip) {
+  const QList<QByteArray> lines = Run({Box(EMR_INTERSECTCLIPRECT, 0, 0, 96, 96), Rec(EMR_EXTSELECTCLIPRGN)});
+  // Closing the clip re-sends what the restore undid: colours and line width.
+  EXPECT_EQ(lines, (QList<QByteArray>{"q", "n", "0 842 72 -72 re", "W", "n", "Q", "0 0 0 RG", "0 0 0 rg", "0 w"}));
+}
+
+TEST_F(Replay, BitBltDrawsForCopyOnly) {
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  TMetaRecord copy = Box(EMR_BITBLT, 0, 0, 40, 40);
+  copy.image = image;
+  copy.mode = 0x00CC0020;
+  TMetaRecord odd = copy;
+  odd.mode = 0x12345678;
+  EXPECT_EQ(Joined({copy}).count(" Do"), 1);
+  EXPECT_EQ(Joined({odd}).count(" Do"), 0);
+}
+
+TEST_F(Replay, AbsurdCoordinatesAndBadPicturesAreSkipped) {
+  QStringList log;
+  SetPlatformLogSink([&log](TPlatformLogLevel, const QString& text) { log << text; });
+  TMetaRecord broken = Box(EMR_STRETCHDIBITS, 0, 0, 40, 40);
+  broken.jpegData = "\xFF\xD8 not really";
+  const QByteArray out = Joined(With(kSolid, {Points(EMR_POLYGON, {{0, 0}, {1e300, 5}, {3, 3}}),
+                                              Box(EMR_RECTANGLE, 0, 0, qInf(), 5), broken,
+                                              Box(EMR_RECTANGLE, 10, 10, 20, 20)}));
+  SetPlatformLogSink({});
+  EXPECT_EQ(out.count(" re"), 1);
+  EXPECT_FALSE(out.contains("e+"));
+  EXPECT_EQ(log.size(), 2) << log.join('\n').toStdString();
+}
+
+TEST_F(Replay, TextAlignmentPlacesTheBaseline) {
+  // Height -16 at 96 dpi is 12 points; the baseline at y = 96 is 842 - 72 = 770.
+  const QByteArray baseline = Joined({Font(3, -16), Select(3), Mode(EMR_SETTEXTALIGN, TA_BASELINE),
+                                      Mode(EMR_SETBKMODE, 1), Text(96, 96, QStringLiteral("Hi"))});
+  EXPECT_TRUE(baseline.contains("12 0 -0 12 72 770 Tm") || baseline.contains("12 0 0 12 72 770 Tm"))
+      << baseline.toStdString();
+  const QByteArray top = Joined({Font(3, 16), Select(3), Mode(EMR_SETTEXTALIGN, 0), Mode(EMR_SETBKMODE, 1),
+                                 Text(96, 96, QStringLiteral("Hi"))});
+  // One ascent (905/1000 of 12 points for Liberation Sans) lower.
+  EXPECT_TRUE(top.contains(" 72 759.14 Tm")) << top.toStdString();
+}
+
+TEST_F(Replay, RightAndCentredTextMoveByTheRectangle) {
+  struct Case { int align; const char* x; };
+  const Case cases[] = {{TA_BASELINE | TA_RIGHT, " 0 770 Tm"}, {TA_BASELINE | TA_CENTER, " 36 770 Tm"}};
+  for (const Case& c : cases) {
+    const QByteArray out = Joined({Font(3, -16), Select(3), Mode(EMR_SETTEXTALIGN, c.align), Mode(EMR_SETBKMODE, 1),
+                                   Text(96, 96, QStringLiteral("Hi"), 0, QRectF(0, 80, 96, 20))});
+    EXPECT_TRUE(out.contains(c.x)) << out.toStdString();
+  }
+}
+
+TEST_F(Replay, TextColourIsSentOnceAndAfterFills) {
+  const QList<QByteArray> lines =
+      Run(With(kSolid, {Font(3, -16), Select(3), Mode(EMR_SETBKMODE, 1), Rec(EMR_SETTEXTCOLOR),
+                        Text(0, 20, QStringLiteral("a")), Text(0, 40, QStringLiteral("b")),
+                        Box(EMR_RECTANGLE, 0, 0, 5, 5), Text(0, 60, QStringLiteral("c"))}));
+  EXPECT_EQ(lines.count("0 0 0 rg"), 2) << lines.join('|').toStdString();
+}
+
+TEST_F(Replay, OpaqueBackgroundsAndEmptyTexts) {
+  // ETO_OPAQUE without characters: the background box only.
+  QList<QByteArray> lines = Run({Mode(EMR_SETBKMODE, 1), Text(0, 0, QString(), ETO_OPAQUE | ETO_CLIPPED, QRectF(0, 0, 96, 96))});
+  EXPECT_EQ(lines, (QList<QByteArray>{"1 1 1 rg", "n", "0 842 72 -72 re", "f"}));
+  // The initial opaque background fills the text's rectangle before the text.
+  const QByteArray out = Joined({Font(3, -16), Select(3), Text(0, 20, QStringLiteral("x"), 0, QRectF(0, 0, 10, 20))});
+  EXPECT_LT(out.indexOf("1 1 1 rg"), out.indexOf("Tj"));
+  EXPECT_TRUE(out.contains(" re|f|"));
+}
+
+}  // namespace
+}  // namespace zeruzi

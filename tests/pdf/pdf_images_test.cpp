@@ -1,0 +1,153 @@
+// pdf_images_test.cpp
+//
+// Picture encodings, checked by rendering the written file with pdftoppm.
+#include "pdf/pdf_images.h"
+
+#include "pdf/pdf_page.h"
+#include "pdf_test_support.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zeruzi {
+namespace {
+
+QString BitString(const QByteArray& bytes, int bits) {
+  QString s;
+  for (int i = 0; i < bits; ++i) s += (uint8_t(bytes[i / 8]) >> (7 - i % 8)) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+  return s;
+}
+
+QImage MonoImage(int width, int height, bool zeroIsWhite) {
+  QImage image(width, height, QImage::Format_Mono);
+  image.setColorTable(zeroIsWhite ? QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}
+                                  : QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  return image;
+}
+
+TEST(CCITT, RunCodesOfTheTables) {
+  // 2700 white pixels in one row: make-up 2560, make-up 128, terminating 12.
+  QImage row = MonoImage(2700, 1, true);
+  row.fill(0);
+  EXPECT_EQ(BitString(CCITTCompressBitmap(row, 0), 12 + 5 + 6), QStringLiteral("000000011111" "10010" "001000"));
+  // Group 4: an all-white row under the white reference is the single bit 1, then two EOLs.
+  QImage white = MonoImage(16, 1, true);
+  white.fill(0);
+  const QByteArray g4 = CCITTCompressBitmap(white, 2);
+  EXPECT_EQ(BitString(g4, 25), QStringLiteral("1" "000000000001" "000000000001"));
+  EXPECT_EQ(g4.size(), 4);  // padded with zero bits to a whole byte
+  // A black first pixel starts a one-dimensional row with a white run of 0.
+  QImage black = MonoImage(8, 1, true);
+  black.fill(1);
+  EXPECT_EQ(BitString(CCITTCompressBitmap(black, 0), 8 + 6), QStringLiteral("00110101" "000101"));
+  QImage color(4, 4, QImage::Format_RGB32);
+  EXPECT_THROW(CCITTCompressBitmap(color, 2), std::runtime_error);
+}
+
+TEST(PdfImages, BadRequestsAddNothing) {
+  QTemporaryDir dir;
+  TPDFDocument doc;
+  doc.SetFileName(dir.filePath(QStringLiteral("i.pdf")));
+  doc.BeginDoc();
+  QImage color(4, 4, QImage::Format_RGB32);
+  color.fill(Qt::red);
+  EXPECT_THROW(doc.AddImage(color, TImageCompression::CCITTGroup4), TPDFException);
+  EXPECT_THROW(doc.AddImage(QImage(), TImageCompression::Flate), TPDFException);
+  EXPECT_THROW(doc.AddJpegImage("not a jpeg"), TPDFException);
+  EXPECT_THROW(doc.AddImage(color, TImageCompression::Flate, 3), TPDFException);
+  EXPECT_EQ(doc.ImageCount(), 0);
+  doc.Abort();
+}
+
+// Every encoding draws the same picture where it was placed.
+TEST(PdfImages, EncodingsRenderWhereDrawn) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("pictures.pdf"));
+  TPDFDocument doc;
+  doc.SetFileName(file);
+  doc.BeginDoc();
+  // A checker board of 8-pixel squares in four forms.
+  QImage rgb(64, 64, QImage::Format_RGB32);
+  QImage mono0 = MonoImage(64, 64, true), mono1 = MonoImage(64, 64, false);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool dark = ((x / 8) + (y / 8)) % 2;
+      rgb.setPixel(x, y, dark ? qRgb(0, 0, 0) : qRgb(255, 255, 225));
+      mono0.setPixel(x, y, dark ? 1 : 0);
+      mono1.setPixel(x, y, dark ? 0 : 1);
+    }
+  QImage gray = rgb.convertToFormat(QImage::Format_Grayscale8);
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    rgb.save(&buffer, "JPEG", 95);
+  }
+  const int indexes[] = {doc.AddImage(rgb, TImageCompression::Flate),
+                         doc.AddImage(rgb, TImageCompression::JPEG),
+                         doc.AddImage(mono0, TImageCompression::CCITTGroup4),
+                         doc.AddImage(mono1, TImageCompression::CCITTGroup4),
+                         doc.AddImage(mono0, TImageCompression::CCITTGroup3OneD),
+                         doc.AddJpegImage(jpeg),
+                         doc.AddImage(gray, TImageCompression::JPEG)};
+  for (int i = 0; i < 7; ++i) doc.CurrentPage()->ShowImage(indexes[i], 10 + 80 * (i % 5), 10 + 100 * (i / 5), 64, 64, 0);
+  doc.EndDoc();
+  ASSERT_EQ(test::QpdfCheck(file).exitCode, 0) << test::QpdfCheck(file).out.toStdString();
+  const QByteArray qdf = test::QdfOf(file);
+  EXPECT_EQ(qdf.count("/ColorSpace /DeviceGray"), 4);  // three fax pictures and the grey JPEG
+  const QImage page = test::RenderPage(file, 72);
+  ASSERT_FALSE(page.isNull());
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    const int left = 10 + 80 * (i % 5), top = 10 + 100 * (i / 5);
+    EXPECT_GT(qGray(page.pixel(left + 4, top + 4)), 200);   // light square
+    EXPECT_LT(qGray(page.pixel(left + 12, top + 4)), 60);   // dark square
+    EXPECT_LT(qGray(page.pixel(left + 4, top + 12)), 60);
+    EXPECT_GT(qGray(page.pixel(left + 60, top + 60)), 200);
+  }
+}
+
+TEST(PdfImages, RandomFaxPicturesSurviveTheRoundTrip) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("fax.pdf"));
+  TPDFDocument doc;
+  doc.SetFileName(file);
+  doc.BeginDoc();
+  QImage mono = MonoImage(200, 100, true);
+  QRandomGenerator random(17);
+  for (int y = 0; y < 100; ++y) {
+    int x = 0;
+    bool dark = random.bounded(2);
+    while (x < 200) {
+      const int run = 1 + random.bounded(y < 50 ? 4 : 40);
+      for (int k = 0; k < run && x < 200; ++k, ++x) mono.setPixel(x, y, dark ? 1 : 0);
+      dark = !dark;
+    }
+  }
+  const int g4 = doc.AddImage(mono, TImageCompression::CCITTGroup4);
+  const int g3 = doc.AddImage(mono, TImageCompression::CCITTGroup3OneD);
+  doc.CurrentPage()->ShowImage(g4, 0, 0, 200, 100, 0);
+  doc.CurrentPage()->ShowImage(g3, 0, 200, 200, 100, 0);
+  // The same picture as plain samples: the renderer's reference.
+  const int flate = doc.AddImage(mono.convertToFormat(QImage::Format_RGB32), TImageCompression::Flate);
+  doc.CurrentPage()->ShowImage(flate, 0, 400, 200, 100, 0);
+  doc.EndDoc();
+  // Rendered at twice the size, each picture pixel is sampled at its centre.
+  const QImage page = test::RenderPage(file, 144);
+  ASSERT_FALSE(page.isNull());
+  int wrongG4 = 0, wrongG3 = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const bool dark = qGray(page.pixel(2 * x + 1, 2 * (y + 400) + 1)) < 128;
+      if ((qGray(page.pixel(2 * x + 1, 2 * y + 1)) < 128) != dark) ++wrongG4;
+      if ((qGray(page.pixel(2 * x + 1, 2 * (y + 200) + 1)) < 128) != dark) ++wrongG3;
+    }
+  EXPECT_EQ(wrongG4, 0);
+  EXPECT_EQ(wrongG3, 0);
+}
+
+}  // namespace
+}  // namespace zeruzi
