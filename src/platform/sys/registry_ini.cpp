@@ -159,14 +159,20 @@ QStringList TRegistryIni::GetValueNames() const {
 }
 
 QString TRegistryIni::EscapeValue(const QString& text) {
+  // Ini values are trimmed when read, so trailing blanks are written escaped.
+  qsizetype keepUntil = text.size();
+  while (keepUntil > 0 && (text[keepUntil - 1] == u' ' || text[keepUntil - 1] == u'\t')) --keepUntil;
   QString out;
-  for (const QChar c : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
     if (c == u'\\') {
       out += QStringLiteral("\\\\");
     } else if (c == u'\n') {
       out += QStringLiteral("\\n");
     } else if (c == u'\r') {
       out += QStringLiteral("\\r");
+    } else if (i >= keepUntil) {
+      out += c == u' ' ? QStringLiteral("\\s") : QStringLiteral("\\t");
     } else {
       out += c;
     }
@@ -182,7 +188,13 @@ QString TRegistryIni::UnescapeValue(const QString& text) {
       continue;
     }
     const QChar next = text[++i];
-    out += next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : next;
+    switch (next.unicode()) {
+      case u'n': out += u'\n'; break;
+      case u'r': out += u'\r'; break;
+      case u's': out += u' '; break;
+      case u't': out += u'\t'; break;
+      default: out += next; break;
+    }
   }
   return out;
 }

@@ -5,7 +5,8 @@
 // its root ("[HKCU\Software\Pellumo\Zeruzi]"); a value line is "Name=s:<text>"
 // for a string or "Name=d:<decimal>" for an integer, and the unnamed default
 // value is "@". In strings "\\", "\n" and "\r" stand for a backslash and the
-// line breaks. Key and value names compare without regard to case.
+// line breaks, and "\s" and "\t" for blanks at the end that would otherwise be
+// trimmed away. Key and value names compare without regard to case.
 #pragma once
 
 #include <QString>

@@ -51,6 +51,20 @@ TEST_F(RegistryIniTest, ValuesReadBackWithTheirTypesFromANewObject) {
   EXPECT_TRUE(text.contains("@=s:default\r\n"));
 }
 
+TEST_F(RegistryIniTest, StringsSurviveUnchanged) {
+  const QString values[] = {u"trailing blanks  "_s, u"tab at end\t"_s, u"  leading"_s, u"a\\b\\\\c"_s,
+                            u"\\"_s, u"line\r\nbreak"_s, u"\\s is not a blank"_s, u""_s, u"Ünïcødé ✓"_s};
+  TRegistryIni reg(path);
+  ASSERT_TRUE(reg.OpenKey(u"Software\\Test"_s, true));
+  for (const QString& value : values) {
+    SCOPED_TRACE(value.toStdString());
+    reg.WriteString(u"v"_s, value);
+    TRegistryIni other(path);
+    ASSERT_TRUE(other.OpenKeyReadOnly(u"Software\\Test"_s));
+    EXPECT_EQ(other.ReadString(u"v"_s), value);
+  }
+}
+
 TEST_F(RegistryIniTest, RootsSubkeysAndDeletion) {
   TRegistryIni reg(path);
   reg.RootKey = TRegistryIni::HKEY_CLASSES_ROOT;
