@@ -52,6 +52,7 @@ class TCustomRVItemInfo {
   int JumpIndex = -1;  // numbered by Format()
 
   bool IsParaStart() const { return !SameAsPrev && !BR; }
+  bool IsFromNewLine() const { return !SameAsPrev; }
 
  protected:
   TCustomRVItemInfo(const TCustomRVItemInfo& other);

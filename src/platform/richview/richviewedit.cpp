@@ -1,0 +1,1335 @@
+// richviewedit.cpp
+//
+// Caret, selection, undo and the editing operations of TCustomRichViewEdit.
+// Each editing operation snapshots the container it changes before it starts;
+// on failure the snapshot is put back, on success it becomes the undo record.
+#include "platform/richview/richviewedit.h"
+
+#include "platform/richview/rvtable.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+
+namespace zeruzi::rv {
+
+namespace {
+
+int IndexOf(const TCustomRVData& data, const TCustomRVItemInfo* item) {
+  for (int i = 0; i < data.ItemCount(); ++i)
+    if (data.GetItem(i) == item) return i;
+  return -1;
+}
+
+TRVTextItemInfo* TextAt(TCustomRVData& data, int i) {
+  TCustomRVItemInfo* item = data.GetItem(i);
+  return item && item->IsText() ? static_cast<TRVTextItemInfo*>(item) : nullptr;
+}
+
+// Splits text item i at offset; the tail goes to i + 1 and continues the line.
+void SplitText(TCustomRVData& data, int i, int offset) {
+  TRVTextItemInfo* head = TextAt(data, i);
+  auto tail = head->Clone();
+  auto* tailText = static_cast<TRVTextItemInfo*>(tail.get());
+  tailText->Text = head->Text.mid(offset);
+  tailText->SameAsPrev = true;
+  tailText->BR = false;
+  tailText->PageBreakBefore = false;
+  tailText->Checkpoint.reset();
+  head->Text.truncate(offset);
+  data.InsertItem(i + 1, std::move(tail));
+}
+
+// Containers from data up to the document.
+std::vector<TCustomRVData*> Ancestors(TCustomRVData* data) {
+  std::vector<TCustomRVData*> chain;
+  while (data) {
+    chain.push_back(data);
+    data = data->ParentData();
+  }
+  return chain;
+}
+
+// The position in ancestor of the table that (eventually) holds pos.
+TRVPosition LiftTo(const TRVPosition& pos, TCustomRVData* ancestor, bool atEnd) {
+  TRVPosition p = pos;
+  while (p.Data && p.Data != ancestor) {
+    TRVTableItemInfo* table = p.Data->ParentTable();
+    if (!table || !table->Container()) break;
+    TCustomRVData* parent = table->Container();
+    p = {parent, IndexOf(*parent, table), atEnd ? 1 : 0};
+  }
+  return p;
+}
+
+struct TTextEntry {
+  TCustomRVData* Data;
+  int ItemNo;
+  int Start;
+};
+
+void CollectText(TCustomRVData& data, int& pos, std::vector<TTextEntry>& out) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    TCustomRVItemInfo* item = data.GetItem(i);
+    if (i > 0 && (item->IsParaStart() || item->BR)) ++pos;
+    if (item->IsText()) {
+      out.push_back({&data, i, pos});
+      pos += int(static_cast<TRVTextItemInfo*>(item)->Text.size());
+    } else if (item->Kind() == TRVItemKind::Table) {
+      for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(item)->MainCells()) {
+        CollectText(*cell, pos, out);
+        ++pos;
+      }
+    } else {
+      ++pos;
+    }
+  }
+}
+
+bool IsWordChar(QChar c) { return c.isLetterOrNumber(); }
+
+bool WholeWordAt(const QString& text, qsizetype at, qsizetype length) {
+  if (at > 0 && IsWordChar(text[at - 1])) return false;
+  if (at + length < text.size() && IsWordChar(text[at + length])) return false;
+  return true;
+}
+
+}  // namespace
+
+TCustomRichViewEdit::TCustomRichViewEdit(QObject* parent, TRVStyle* style) : TCustomRichView(parent, style) {
+  FCaret = FAnchor = {RVData(), 0, 0};
+}
+
+TCustomRichViewEdit::~TCustomRichViewEdit() = default;
+
+void TCustomRichViewEdit::Clear() {
+  TCustomRichView::Clear();
+  FCaret = FAnchor = {RVData(), 0, 0};
+  ClearUndo();
+  CaretMoved();
+}
+
+void TCustomRichViewEdit::AfterLoad() {
+  FCaret = FAnchor = {RVData(), 0, 0};
+  ClearUndo();
+  CaretMoved();
+  TCustomRichView::AfterLoad();
+}
+
+void TCustomRichViewEdit::StylesRenumbered(const QVector<int>& textMap, const QVector<int>& paraMap) {
+  auto map = [](const QVector<int>& m, int v) { return (v >= 0 && v < m.size() && m[v] >= 0) ? m[v] : 0; };
+  if (FCurTextStyleNo >= 0) FCurTextStyleNo = map(textMap, FCurTextStyleNo);
+  if (FCurParaStyleNo >= 0) FCurParaStyleNo = map(paraMap, FCurParaStyleNo);
+}
+
+// ---------------------------------------------------------------- caret
+
+void TCustomRichViewEdit::FixCaret() {
+  for (TRVPosition* p : {&FCaret, &FAnchor}) {
+    if (!p->Data) *p = {RVData(), 0, 0};
+    const int count = p->Data->ItemCount();
+    if (count == 0) {
+      p->ItemNo = p->Offset = 0;
+      continue;
+    }
+    p->ItemNo = std::clamp(p->ItemNo, 0, count - 1);
+    p->Offset = std::clamp(p->Offset, 0, RVItemEndOffset(*p->Data, p->ItemNo));
+  }
+}
+
+void TCustomRichViewEdit::CaretMoved() {
+  FCurTextStyleNo = -1;
+  FCurParaStyleNo = -1;
+  FLastWasTyping = false;
+}
+
+void TCustomRichViewEdit::SetCaretPosition(const TRVPosition& anchor, const TRVPosition& caret) {
+  FAnchor = anchor;
+  FCaret = caret;
+  FixCaret();
+  CaretMoved();
+}
+
+TCustomRVItemInfo* TCustomRichViewEdit::GetCurrentItem() const {
+  return FCaret.Data ? FCaret.Data->GetItem(FCaret.ItemNo) : nullptr;
+}
+
+int TCustomRichViewEdit::GetCurrentItemStyle() const {
+  const TCustomRVItemInfo* item = GetCurrentItem();
+  return item ? item->StyleNo() : 0;
+}
+
+QString TCustomRichViewEdit::GetCurrentTag() const {
+  const TCustomRVItemInfo* item = GetCurrentItem();
+  return item ? item->Tag : QString();
+}
+
+bool TCustomRichViewEdit::GetCurrentControlInfo(QString& name, TRVControl*& control, TRVVAlign& va, QString& tag) const {
+  return FCaret.Data && FCaret.Data->GetControlInfo(FCaret.ItemNo, name, control, va, tag);
+}
+
+bool TCustomRichViewEdit::GetCurrentPictureInfo(QString& name, TRVGraphic& g, TRVVAlign& va, QString& tag) const {
+  return FCaret.Data && FCaret.Data->GetPictureInfo(FCaret.ItemNo, name, g, va, tag);
+}
+
+bool TCustomRichViewEdit::GetCurrentBreakInfo(int& width, TRVBreakStyle& style, TColor& color, QString& tag) const {
+  return FCaret.Data && FCaret.Data->GetBreakInfo(FCaret.ItemNo, width, style, color, tag);
+}
+
+int TCustomRichViewEdit::CurTextStyleNo() const {
+  if (FCurTextStyleNo >= 0) return FCurTextStyleNo;
+  const TCustomRVData* data = FCaret.Data;
+  if (!data) return 0;
+  // The text item at the caret, else the text item before it in the paragraph.
+  for (int i = FCaret.ItemNo; i >= 0; --i) {
+    const TCustomRVItemInfo* item = data->GetItem(i);
+    if (!item) break;
+    if (item->IsText()) {
+      const int s = item->StyleNo();
+      if (s == rvsDefStyle) {
+        const int para = item->ParaNo;
+        const TRVStyle* st = Style();
+        return (para < st->ParaStyles.size() && st->ParaStyles[para].DefStyleNo >= 0) ? st->ParaStyles[para].DefStyleNo : 0;
+      }
+      return s;
+    }
+    if (item->IsParaStart()) break;
+  }
+  return 0;
+}
+
+void TCustomRichViewEdit::SetCurTextStyleNo(int styleNo) {
+  if (styleNo < 0 || styleNo >= Style()->TextStyles.size()) return;
+  FCurTextStyleNo = styleNo;
+  if (OnCurTextStyleChanged) OnCurTextStyleChanged(this);
+}
+
+int TCustomRichViewEdit::CurParaStyleNo() const {
+  if (FCurParaStyleNo >= 0) return FCurParaStyleNo;
+  const TCustomRVItemInfo* item = GetCurrentItem();
+  return item ? item->ParaNo : 0;
+}
+
+void TCustomRichViewEdit::SetCurParaStyleNo(int paraNo) {
+  if (paraNo < 0 || paraNo >= Style()->ParaStyles.size()) return;
+  FCurParaStyleNo = paraNo;
+  if (OnCurParaStyleChanged) OnCurParaStyleChanged(this);
+}
+
+void TCustomRichViewEdit::SetSelectionBounds(int startItem, int startOffs, int endItem, int endOffs) {
+  TCustomRVData* data = FCaret.Data ? FCaret.Data : RVData();
+  SetCaretPosition({data, startItem, startOffs}, {data, endItem, endOffs});
+}
+
+void TCustomRichViewEdit::GetSelectionBounds(int& startItem, int& startOffs, int& endItem, int& endOffs,
+                                             bool normalize) const {
+  TRVPosition a = FAnchor, c = FCaret;
+  if (normalize) NormalizedSelection(a, c);
+  startItem = a.ItemNo;
+  startOffs = a.Offset;
+  endItem = c.ItemNo;
+  endOffs = c.Offset;
+}
+
+bool TCustomRichViewEdit::SelectionExists() const {
+  if (!FCaret.Data || !FAnchor.Data) return false;
+  return RVPositionToLinear(*RVData(), FAnchor) != RVPositionToLinear(*RVData(), FCaret);
+}
+
+void TCustomRichViewEdit::SelectAll() {
+  TCustomRVData* root = RVData();
+  const int last = root->ItemCount() - 1;
+  SetCaretPosition({root, 0, 0}, {root, std::max(0, last), last >= 0 ? RVItemEndOffset(*root, last) : 0});
+}
+
+void TCustomRichViewEdit::Deselect() {
+  FAnchor = FCaret;
+}
+
+void TCustomRichViewEdit::SelectItem(int itemNo) {
+  TCustomRVData* data = FCaret.Data ? FCaret.Data : RVData();
+  SetCaretPosition({data, itemNo, 0}, {data, itemNo, RVItemEndOffset(*data, itemNo)});
+}
+
+bool TCustomRichViewEdit::SelectControl(TRVControl* control) {
+  bool found = false;
+  RVData()->ForEachItem([&](TCustomRVData* d, int i) {
+    TCustomRVItemInfo* item = d->GetItem(i);
+    if (item->Kind() == TRVItemKind::Control && static_cast<TRVControlItemInfo*>(item)->Control.get() == control) {
+      SetCaretPosition({d, i, 0}, {d, i, 1});
+      found = true;
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+void TCustomRichViewEdit::MoveCaretToItem(int itemNo, int offs) {
+  TCustomRVData* data = FCaret.Data ? FCaret.Data : RVData();
+  SetCaretPosition({data, itemNo, offs}, {data, itemNo, offs});
+}
+
+bool TCustomRichViewEdit::NormalizedSelection(TRVPosition& start, TRVPosition& end) const {
+  const int la = RVPositionToLinear(*RVData(), FAnchor);
+  const int lc = RVPositionToLinear(*RVData(), FCaret);
+  if (la == lc) {
+    start = end = FCaret;
+    return false;
+  }
+  start = la < lc ? FAnchor : FCaret;
+  end = la < lc ? FCaret : FAnchor;
+  if (start.Data != end.Data) {
+    const std::vector<TCustomRVData*> a = Ancestors(start.Data);
+    const std::vector<TCustomRVData*> b = Ancestors(end.Data);
+    TCustomRVData* common = const_cast<TCustomRichViewEdit*>(this)->RVData();
+    for (TCustomRVData* d : a)
+      if (std::find(b.begin(), b.end(), d) != b.end()) {
+        common = d;
+        break;
+      }
+    start = LiftTo(start, common, false);
+    end = LiftTo(end, common, true);
+  }
+  return true;
+}
+
+TCustomRVData* TCustomRichViewEdit::EditContainer() const {
+  TRVPosition s, e;
+  NormalizedSelection(s, e);
+  return s.Data ? s.Data : const_cast<TCustomRichViewEdit*>(this)->RVData();
+}
+
+QString TCustomRichViewEdit::GetSelText() const {
+  TRVPosition s, e;
+  if (!NormalizedSelection(s, e)) return {};
+  return s.Data->GetRangeText(s.ItemNo, s.Offset, e.ItemNo, e.Offset, 80);
+}
+
+QByteArray TCustomRichViewEdit::GetSelTextA() const { return RVToCodePage(GetSelText(), Style()->TextStyleCodePage(0)); }
+
+// ---------------------------------------------------------------- protection
+
+TRVProtectOptions TCustomRichViewEdit::ItemProtection(const TCustomRVData& data, int itemNo) const {
+  const TCustomRVItemInfo* item = data.GetItem(itemNo);
+  if (!item) return 0;
+  TRVProtectOptions p = 0;
+  if (item->IsText()) {
+    const int s = item->StyleNo();
+    if (s >= 0 && s < Style()->TextStyles.size()) p = Style()->TextStyles[s].Protection;
+  }
+  if (item->DeleteProtect) p |= rvprDeleteProtect;
+  return p;
+}
+
+bool TCustomRichViewEdit::ParagraphReadOnly(const TCustomRVData& data, int itemNo) const {
+  const TCustomRVItemInfo* item = data.GetItem(itemNo);
+  if (!item) return false;
+  const int p = item->ParaNo;
+  return p >= 0 && p < Style()->ParaStyles.size() && (Style()->ParaStyles[p].Options & rvpaoReadOnly);
+}
+
+void TCustomRichViewEdit::Refused() {
+  if (OnRefused) OnRefused();
+}
+
+// ---------------------------------------------------------------- undo
+
+TCustomRichViewEdit::TUndoRecord TCustomRichViewEdit::Snapshot(TCustomRVData* container) const {
+  TUndoRecord record;
+  TCustomRVData* data = container;
+  while (data && data->ParentTable()) {
+    TRVTableItemInfo* table = data->ParentTable();
+    TCustomRVData* parent = table->Container();
+    int r = 0, c = 0;
+    table->FindCell(static_cast<TRVTableCellData*>(data), r, c);
+    record.Path.insert(record.Path.begin(), {IndexOf(*parent, table), {r, c}});
+    data = parent;
+  }
+  record.Items = container->CopyItems(0, container->ItemCount());
+  record.Trailing = container->TrailingCheckpoint;
+  record.Anchor = RVPositionToLinear(*RVData(), FAnchor);
+  record.Caret = RVPositionToLinear(*RVData(), FCaret);
+  return record;
+}
+
+TCustomRVData* TCustomRichViewEdit::Resolve(const TUndoRecord& record) {
+  TCustomRVData* data = RVData();
+  for (const auto& [itemNo, cell] : record.Path) {
+    TCustomRVItemInfo* item = data->GetItem(itemNo);
+    if (!item || item->Kind() != TRVItemKind::Table) return nullptr;
+    data = static_cast<TRVTableItemInfo*>(item)->Cells(cell.first, cell.second);
+    if (!data) return nullptr;
+  }
+  return data;
+}
+
+void TCustomRichViewEdit::Restore(TUndoRecord& record) {
+  TCustomRVData* data = Resolve(record);
+  if (!data) return;
+  data->ReplaceItems(std::move(record.Items));
+  data->TrailingCheckpoint = record.Trailing;
+  Format();
+  SetCaretPosition(RVLinearToPosition(*RVData(), record.Anchor), RVLinearToPosition(*RVData(), record.Caret));
+}
+
+bool TCustomRichViewEdit::BeginEdit(TCustomRVData* container, bool typing) {
+  if (ReadOnly) {
+    Refused();
+    return false;
+  }
+  // Inside an undo group the whole document is kept, since the group may
+  // touch several containers.
+  FPending = Snapshot(FGroupDepth > 0 && !FGroupRecorded ? RVData() : container);
+  if (FGroupDepth > 0 && !FGroupRecorded) FPending->Path.clear();
+  FPendingTyping = typing;
+  return true;
+}
+
+bool TCustomRichViewEdit::EndEdit(bool ok) {
+  if (!FPending) return ok;
+  if (!ok) {
+    Restore(*FPending);
+    FPending.reset();
+    Refused();
+    return false;
+  }
+  const bool merge = FPendingTyping && FLastWasTyping && !FUndo.empty();
+  const bool grouped = FGroupDepth > 0 && FGroupRecorded;
+  if (UndoLimit != 0 && !merge && !grouped) {
+    FUndo.push_back(std::move(*FPending));
+    if (UndoLimit > 0 && int(FUndo.size()) > UndoLimit) FUndo.erase(FUndo.begin());
+    if (FGroupDepth > 0) FGroupRecorded = true;
+  }
+  FPending.reset();
+  FRedo.clear();
+  Format();
+  FixCaret();
+  const bool typing = FPendingTyping;
+  FLastWasTyping = typing;
+  Modified = true;
+  if (OnChange) OnChange(this);
+  return true;
+}
+
+bool TCustomRichViewEdit::Undo() {
+  if (ReadOnly || FUndo.empty()) return false;
+  TUndoRecord record = std::move(FUndo.back());
+  FUndo.pop_back();
+  TCustomRVData* data = Resolve(record);
+  if (!data) return false;
+  TUndoRecord redo = Snapshot(data);
+  redo.Path = record.Path;
+  Restore(record);
+  FRedo.push_back(std::move(redo));
+  Modified = true;
+  if (OnChange) OnChange(this);
+  return true;
+}
+
+bool TCustomRichViewEdit::Redo() {
+  if (ReadOnly || FRedo.empty()) return false;
+  TUndoRecord record = std::move(FRedo.back());
+  FRedo.pop_back();
+  TCustomRVData* data = Resolve(record);
+  if (!data) return false;
+  TUndoRecord undo = Snapshot(data);
+  undo.Path = record.Path;
+  Restore(record);
+  FUndo.push_back(std::move(undo));
+  Modified = true;
+  if (OnChange) OnChange(this);
+  return true;
+}
+
+void TCustomRichViewEdit::BeginUndoGroup(const QString&) {
+  if (FGroupDepth++ == 0) FGroupRecorded = false;
+}
+
+void TCustomRichViewEdit::EndUndoGroup() {
+  if (FGroupDepth > 0) --FGroupDepth;
+}
+
+void TCustomRichViewEdit::ClearUndo() {
+  FUndo.clear();
+  FRedo.clear();
+  FLastWasTyping = false;
+}
+
+// ---------------------------------------------------------------- search
+
+bool TCustomRichViewEdit::SearchText(const QString& text, TRVESearchOptions options) {
+  if (text.isEmpty()) return false;
+  std::vector<TTextEntry> entries;
+  int pos = 0;
+  CollectText(*RVData(), pos, entries);
+  const Qt::CaseSensitivity cs = (options & rvseoMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const bool whole = options & rvseoWholeWord;
+  const int la = RVPositionToLinear(*RVData(), FAnchor);
+  const int lc = RVPositionToLinear(*RVData(), FCaret);
+  auto select = [&](const TTextEntry& e, qsizetype at) {
+    SetCaretPosition({e.Data, e.ItemNo, int(at)}, {e.Data, e.ItemNo, int(at + text.size())});
+    return true;
+  };
+  if (options & rvseoDown) {
+    const int from = std::max(la, lc);
+    for (const TTextEntry& e : entries) {
+      const QString& s = TextAt(*e.Data, e.ItemNo)->Text;
+      if (e.Start + s.size() < from) continue;
+      qsizetype at = std::max<qsizetype>(0, from - e.Start);
+      while ((at = s.indexOf(text, at, cs)) >= 0) {
+        if (!whole || WholeWordAt(s, at, text.size())) return select(e, at);
+        ++at;
+      }
+    }
+  } else {
+    const int from = std::min(la, lc);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      if (it->Start > from) continue;
+      const QString& s = TextAt(*it->Data, it->ItemNo)->Text;
+      const qsizetype limit = std::min<qsizetype>(s.size(), from - it->Start);
+      qsizetype at = limit - text.size();
+      while (at >= 0 && (at = s.lastIndexOf(text, at, cs)) >= 0) {
+        if (at + text.size() <= limit && (!whole || WholeWordAt(s, at, text.size()))) return select(*it, at);
+        --at;
+      }
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- deletion
+
+bool TCustomRichViewEdit::DeleteSelectionInternal() {
+  TRVPosition s, e;
+  if (!NormalizedSelection(s, e)) return true;
+  TCustomRVData& d = *s.Data;
+  int si = s.ItemNo, so = s.Offset, ei = e.ItemNo, eo = e.Offset;
+  if (d.ItemCount() == 0) return true;
+  for (int i = si; i <= ei; ++i)
+    if (ParagraphReadOnly(d, i)) return false;
+  auto isText = [&](int i) { return d.GetItem(i)->IsText(); };
+  // Partial changes of text that may not be modified are refused.
+  if (isText(si) && so > 0 && so < RVItemEndOffset(d, si) && (ItemProtection(d, si) & rvprModifyProtect)) return false;
+  if (isText(ei) && eo > 0 && eo < RVItemEndOffset(d, ei) && (ItemProtection(d, ei) & rvprModifyProtect)) return false;
+
+  // Split so that whole items cover the selection: [start, end).
+  int end;
+  bool endAtNextStart;
+  if (isText(ei) && eo > 0 && eo < RVItemEndOffset(d, ei)) {
+    SplitText(d, ei, eo);
+    end = ei + 1;
+    endAtNextStart = false;
+  } else if (eo == 0) {
+    end = ei;
+    endAtNextStart = true;
+  } else {
+    end = ei + 1;
+    endAtNextStart = false;
+  }
+  int start;
+  bool startAtPrevEnd;
+  if (isText(si) && so > 0 && so < RVItemEndOffset(d, si)) {
+    SplitText(d, si, so);
+    start = si + 1;
+    ++end;
+    startAtPrevEnd = true;
+  } else if (so > 0 || (isText(si) && so >= RVItemEndOffset(d, si) && RVItemEndOffset(d, si) > 0)) {
+    start = si + 1;
+    startAtPrevEnd = true;
+  } else {
+    start = si;
+    startAtPrevEnd = false;
+  }
+  if (start > end) start = end;
+  const TCustomRVItemInfo* firstDeleted = start < end ? d.GetItem(start) : nullptr;
+  const bool firstStartedLine = firstDeleted && firstDeleted->IsFromNewLine();
+  const bool firstBR = firstDeleted && firstDeleted->BR;
+  const int firstPara = firstDeleted ? firstDeleted->ParaNo : 0;
+  const int firstStyle = firstDeleted && firstDeleted->IsText() ? firstDeleted->StyleNo() : CurTextStyleNo();
+  const bool firstPageBreak = firstDeleted && firstDeleted->PageBreakBefore;
+  // Remove, keeping what may not be deleted.
+  int kept = 0;
+  for (int k = end - 1; k >= start; --k) {
+    if (ItemProtection(d, k) & rvprDeleteProtect) {
+      ++kept;
+      continue;
+    }
+    d.DeleteItems(k, 1);
+  }
+  const int next = start + kept;  // first item after the removed range
+  TCustomRVItemInfo* after = d.GetItem(next);
+  if (startAtPrevEnd) {
+    // The selection took the line or paragraph end before `after`: join.
+    if (after && endAtNextStart && next > 0 && after->IsFromNewLine() && !after->OwnParagraph() &&
+        !d.GetItem(next - 1)->OwnParagraph()) {
+      after->SameAsPrev = true;
+      after->BR = false;
+      after->PageBreakBefore = false;
+    }
+  } else if (firstStartedLine && kept == 0) {
+    if (after && after->SameAsPrev) {
+      // The rest of the line moves up to where the deleted part began.
+      after->SameAsPrev = false;
+      after->BR = firstBR;
+      after->ParaNo = firstPara;
+      after->PageBreakBefore = firstPageBreak;
+    } else if (!after || !endAtNextStart) {
+      // The paragraph's content went but not its end: it stays, empty.
+      auto empty = std::make_unique<TRVTextItemInfo>(QString(), firstStyle >= 0 || firstStyle == rvsDefStyle ? firstStyle : 0);
+      empty->ParaNo = firstPara;
+      empty->BR = firstBR;
+      empty->PageBreakBefore = firstPageBreak;
+      d.InsertItem(start, std::move(empty));
+      d.NormalizeItems();
+      FCaret = FAnchor = {&d, start, 0};
+      return true;
+    }
+  }
+  if (d.ItemCount() == 0) {
+    auto empty = std::make_unique<TRVTextItemInfo>(QString(), CurTextStyleNo());
+    empty->ParaNo = firstPara;
+    d.InsertItem(0, std::move(empty));
+  }
+  // Two pieces of one text item meet again: join them.
+  if (start > 0 && start < d.ItemCount()) {
+    TRVTextItemInfo* a = TextAt(d, start - 1);
+    TRVTextItemInfo* b = TextAt(d, start);
+    if (a && b && b->SameAsPrev && a->TextStyleNo == b->TextStyleNo && a->Tag == b->Tag && !b->Checkpoint &&
+        !(ItemProtection(d, start) & rvprDeleteProtect)) {
+      const int at = int(a->Text.size());
+      a->Text += b->Text;
+      d.DeleteItems(start, 1);
+      d.NormalizeItems();
+      FCaret = FAnchor = {&d, start - 1, at};
+      return true;
+    }
+  }
+  d.NormalizeItems();
+  if (startAtPrevEnd && start > 0) FCaret = {&d, start - 1, RVItemEndOffset(d, start - 1)};
+  else FCaret = {&d, std::min(start, d.ItemCount() - 1), 0};
+  FAnchor = FCaret;
+  return true;
+}
+
+bool TCustomRichViewEdit::DeleteSelection() {
+  if (!SelectionExists()) return false;
+  if (!BeginEdit(EditContainer())) return false;
+  return EndEdit(DeleteSelectionInternal());
+}
+
+// ---------------------------------------------------------------- insertion
+
+int TCustomRichViewEdit::SplitAtCaret(bool& atParaStart) {
+  TCustomRVData& d = *FCaret.Data;
+  if (d.ItemCount() == 0) {
+    atParaStart = true;
+    return 0;
+  }
+  const int i = FCaret.ItemNo;
+  const int o = FCaret.Offset;
+  TCustomRVItemInfo* item = d.GetItem(i);
+  const int len = RVItemEndOffset(d, i);
+  if (item->IsText() && o > 0 && o < len) {
+    SplitText(d, i, o);
+    atParaStart = false;
+    return i + 1;
+  }
+  if (o == 0 && item->Kind() != TRVItemKind::Marker && !(item->IsText() && len == 0 && !item->IsParaStart())) {
+    atParaStart = item->IsParaStart();
+    return i;
+  }
+  atParaStart = item->OwnParagraph();
+  return i + 1;
+}
+
+namespace {
+
+void PlaceNewItem(TCustomRVData& d, int k, TCustomRVItemInfo& item, bool atParaStart, int paraNo) {
+  TCustomRVItemInfo* at = d.GetItem(k);
+  if (atParaStart || k == 0 || item.OwnParagraph()) {
+    item.SameAsPrev = false;
+    item.BR = false;
+    item.ParaNo = at && !at->OwnParagraph() && at->IsParaStart() ? at->ParaNo : paraNo;
+    if (at && at->IsParaStart() && !at->OwnParagraph() && !item.OwnParagraph()) {
+      item.PageBreakBefore = at->PageBreakBefore;
+      item.BR = at->BR;
+      at->PageBreakBefore = false;
+      at->SameAsPrev = true;
+      at->BR = false;
+    }
+    if (item.OwnParagraph() && at && at->SameAsPrev) at->SameAsPrev = false;
+  } else {
+    item.SameAsPrev = true;
+    item.BR = false;
+    item.ParaNo = d.GetItem(k - 1)->ParaNo;
+  }
+}
+
+}  // namespace
+
+bool TCustomRichViewEdit::InsertTextPiece(const QString& text) {
+  TCustomRVData& d = *FCaret.Data;
+  int ts = CurTextStyleNo();
+  if (d.ItemCount() == 0) {
+    auto item = std::make_unique<TRVTextItemInfo>(text, ts);
+    item->ParaNo = CurParaStyleNo();
+    d.InsertItem(0, std::move(item));
+    FCaret = {&d, 0, int(text.size())};
+    return true;
+  }
+  const int i = FCaret.ItemNo;
+  int o = FCaret.Offset;
+  TCustomRVItemInfo* item = d.GetItem(i);
+  if (ParagraphReadOnly(d, i)) return false;
+  if (item->Kind() == TRVItemKind::Marker) o = 1;
+  auto styleOf = [&](int k) {
+    const TCustomRVItemInfo* it = d.GetItem(k);
+    const int s = it->StyleNo();
+    if (s != rvsDefStyle) return s;
+    const int p = it->ParaNo;
+    return (p < Style()->ParaStyles.size() && Style()->ParaStyles[p].DefStyleNo >= 0) ? Style()->ParaStyles[p].DefStyleNo : 0;
+  };
+  auto defStyle = [&](int k) {
+    const int p = d.GetItem(k)->ParaNo;
+    return (p < Style()->ParaStyles.size() && Style()->ParaStyles[p].DefStyleNo >= 0) ? Style()->ParaStyles[p].DefStyleNo : 0;
+  };
+  auto joinable = [&](int k) {
+    return k >= 0 && k < d.ItemCount() && d.GetItem(k)->IsText() &&
+           !(ItemProtection(d, k) & (rvprModifyProtect | rvprConcateProtect)) && !ParagraphReadOnly(d, k);
+  };
+  auto insertInto = [&](int k, int at) {
+    TRVTextItemInfo* t = TextAt(d, k);
+    t->Text.insert(at, text);
+    FCaret = {&d, k, at + int(text.size())};
+    return true;
+  };
+  const int len = RVItemEndOffset(d, i);
+  const TRVProtectOptions prot = ItemProtection(d, i);
+  if (item->IsText()) {
+    if (len == 0 && !(prot & rvprModifyProtect)) {
+      auto* t = static_cast<TRVTextItemInfo*>(item);
+      if (t->TextStyleNo != ts) t->Tag.clear();
+      t->TextStyleNo = ts;
+      return insertInto(i, 0);
+    }
+    if (o > 0 && o < len) {
+      if (prot & rvprModifyProtect) return false;
+      if (styleOf(i) == ts) return insertInto(i, o);
+      SplitText(d, i, o);
+      auto fresh = std::make_unique<TRVTextItemInfo>(text, ts);
+      PlaceNewItem(d, i + 1, *fresh, false, item->ParaNo);
+      d.InsertItem(i + 1, std::move(fresh));
+      FCaret = {&d, i + 1, int(text.size())};
+      return true;
+    }
+    const bool blocked = prot & (rvprModifyProtect | rvprConcateProtect);
+    if (styleOf(i) == ts && !blocked) return insertInto(i, o);
+  }
+  // At an item's edge: the neighbour on the other side of the caret.
+  const bool atStart = o == 0;
+  int neighbour = -1;
+  if (atStart) {
+    if (item->SameAsPrev) neighbour = i - 1;
+  } else if (i + 1 < d.ItemCount() && d.GetItem(i + 1)->SameAsPrev) {
+    neighbour = i + 1;
+  }
+  if (item->IsText() && styleOf(i) == ts && (prot & (rvprModifyProtect | rvprConcateProtect)))
+    ts = joinable(neighbour) ? styleOf(neighbour) : defStyle(i);
+  if (joinable(neighbour) && styleOf(neighbour) == ts)
+    return insertInto(neighbour, atStart ? RVItemEndOffset(d, neighbour) : 0);
+  const int k = atStart ? i : i + 1;
+  const bool paraStart = atStart ? item->IsParaStart() : item->OwnParagraph();
+  auto fresh = std::make_unique<TRVTextItemInfo>(text, ts);
+  PlaceNewItem(d, k, *fresh, paraStart, CurParaStyleNo());
+  d.InsertItem(k, std::move(fresh));
+  FCaret = {&d, k, int(text.size())};
+  return true;
+}
+
+bool TCustomRichViewEdit::InsertBreakInternal(bool lineBreak) {
+  TCustomRVData& d = *FCaret.Data;
+  if (d.ItemCount() == 0) {
+    auto item = std::make_unique<TRVTextItemInfo>(QString(), CurTextStyleNo());
+    item->ParaNo = CurParaStyleNo();
+    d.InsertItem(0, std::move(item));
+    FCaret = {&d, 0, 0};
+  }
+  const int i = FCaret.ItemNo;
+  const int o = FCaret.Offset;
+  TCustomRVItemInfo* item = d.GetItem(i);
+  if (ParagraphReadOnly(d, i)) return false;
+  const int para = item->ParaNo;
+  if (!lineBreak && para < Style()->ParaStyles.size() && (Style()->ParaStyles[para].Options & rvpaoDoNotWantReturns))
+    return false;
+  auto startsLine = [&](TCustomRVItemInfo* it) {
+    if (lineBreak && !it->OwnParagraph()) {
+      it->SameAsPrev = false;
+      it->BR = true;
+    } else {
+      it->SameAsPrev = false;
+      it->BR = false;
+    }
+  };
+  auto paraStartProtected = [&](int k) { return ItemProtection(d, k) & rvprParaStartProtect; };
+  const int len = RVItemEndOffset(d, i);
+  if (item->IsText() && o > 0 && o < len) {
+    if (ItemProtection(d, i) & (rvprModifyProtect | rvprParaStartProtect)) return false;
+    SplitText(d, i, o);
+    startsLine(d.GetItem(i + 1));
+    FCaret = {&d, i + 1, 0};
+    return true;
+  }
+  if (o == 0 && item->Kind() != TRVItemKind::Marker) {
+    if (item->IsParaStart() || (lineBreak && item->BR)) {
+      auto empty = std::make_unique<TRVTextItemInfo>(QString(), item->IsText() ? item->StyleNo() : CurTextStyleNo());
+      empty->ParaNo = para;
+      empty->BR = item->BR;
+      empty->PageBreakBefore = item->PageBreakBefore;
+      item->PageBreakBefore = false;
+      startsLine(item);
+      d.InsertItem(i, std::move(empty));
+      FCaret = {&d, i + 1, 0};
+      return true;
+    }
+    if (paraStartProtected(i)) return false;
+    startsLine(item);
+    FCaret = {&d, i, 0};
+    return true;
+  }
+  if (i + 1 < d.ItemCount() && d.GetItem(i + 1)->SameAsPrev) {
+    if (paraStartProtected(i + 1)) return false;
+    startsLine(d.GetItem(i + 1));
+    FCaret = {&d, i + 1, 0};
+    return true;
+  }
+  int style = CurTextStyleNo();
+  if (item->IsText()) {
+    const TFontInfo& f = Style()->TextStyles[std::clamp(item->StyleNo(), 0, int(Style()->TextStyles.size()) - 1)];
+    style = f.NextStyleNo >= 0 ? f.NextStyleNo : (f.Jump ? 0 : style);
+  }
+  auto empty = std::make_unique<TRVTextItemInfo>(QString(), style);
+  int nextPara = para;
+  if (!lineBreak && para < Style()->ParaStyles.size() && Style()->ParaStyles[para].NextParaNo >= 0)
+    nextPara = Style()->ParaStyles[para].NextParaNo;
+  empty->ParaNo = nextPara;
+  startsLine(empty.get());
+  d.InsertItem(i + 1, std::move(empty));
+  FCaret = {&d, i + 1, 0};
+  return true;
+}
+
+bool TCustomRichViewEdit::InsertText(const QString& text) {
+  const bool typing = text.size() == 1 && !SelectionExists() && text[0] != QLatin1Char('\r') && text[0] != QLatin1Char('\n');
+  if (!BeginEdit(EditContainer(), typing)) return false;
+  bool ok = DeleteSelectionInternal();
+  QString normalized = text;
+  normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  const QStringList lines = normalized.split(QLatin1Char('\n'));
+  for (int k = 0; ok && k < lines.size(); ++k) {
+    if (k > 0) ok = InsertBreakInternal(false);
+    if (ok && !lines[k].isEmpty()) ok = InsertTextPiece(lines[k]);
+  }
+  if (ok) {
+    FCaret.Data->NormalizeItems();
+    FAnchor = FCaret;
+  }
+  const int keepStyle = FCurTextStyleNo;
+  const bool result = EndEdit(ok);
+  if (result) FCurTextStyleNo = keepStyle;
+  return result;
+}
+
+bool TCustomRichViewEdit::InsertTextA(const QByteArray& text) {
+  return InsertText(RVFromCodePage(text, Style()->TextStyleCodePage(CurTextStyleNo())));
+}
+
+bool TCustomRichViewEdit::InsertParagraphBreak() {
+  if (!BeginEdit(EditContainer())) return false;
+  bool ok = DeleteSelectionInternal() && InsertBreakInternal(false);
+  if (ok) {
+    FCaret.Data->NormalizeItems();
+    FAnchor = FCaret;
+  }
+  return EndEdit(ok);
+}
+
+bool TCustomRichViewEdit::InsertLineBreak() {
+  if (!BeginEdit(EditContainer())) return false;
+  bool ok = DeleteSelectionInternal() && InsertBreakInternal(true);
+  if (ok) {
+    FCaret.Data->NormalizeItems();
+    FAnchor = FCaret;
+  }
+  return EndEdit(ok);
+}
+
+bool TCustomRichViewEdit::InsertItemInternal(std::unique_ptr<TCustomRVItemInfo> item) {
+  if (!DeleteSelectionInternal()) return false;
+  TCustomRVData& d = *FCaret.Data;
+  if (d.ItemCount() > 0) {
+    if (ParagraphReadOnly(d, FCaret.ItemNo)) return false;
+    const int o = FCaret.Offset;
+    if (d.GetItem(FCaret.ItemNo)->IsText() && o > 0 && o < RVItemEndOffset(d, FCaret.ItemNo) &&
+        (ItemProtection(d, FCaret.ItemNo) & rvprModifyProtect))
+      return false;
+  }
+  bool atParaStart = false;
+  const int k = SplitAtCaret(atParaStart);
+  TCustomRVItemInfo* raw = item.get();
+  PlaceNewItem(d, k, *raw, atParaStart, CurParaStyleNo());
+  d.InsertItem(k, std::move(item));
+  d.NormalizeItems();
+  FCaret = FAnchor = {&d, k, 1};
+  return true;
+}
+
+bool TCustomRichViewEdit::InsertItem(const QString& name, std::unique_ptr<TCustomRVItemInfo> item) {
+  if (!item) return false;
+  if (!item->IsText()) item->Name = name;
+  if (!BeginEdit(EditContainer())) return false;
+  return EndEdit(InsertItemInternal(std::move(item)));
+}
+
+bool TCustomRichViewEdit::InsertTab() { return InsertItem(QString(), std::make_unique<TRVTabItemInfo>(CurTextStyleNo())); }
+
+bool TCustomRichViewEdit::InsertBreak(int width, TRVBreakStyle style, TColor color) {
+  auto item = std::make_unique<TRVBreakItemInfo>();
+  item->Width = quint8(std::clamp(width, 1, 255));
+  item->BreakStyle = style;
+  item->Color = color;
+  return InsertItem(QString(), std::move(item));
+}
+
+bool TCustomRichViewEdit::InsertPicture(const QString& name, const TRVGraphic& graphic, TRVVAlign valign) {
+  auto item = std::make_unique<TRVGraphicItemInfo>();
+  item->Graphic = graphic;
+  item->VAlign = valign;
+  return InsertItem(name, std::move(item));
+}
+
+bool TCustomRichViewEdit::InsertHotPicture(const QString& name, const TRVGraphic& graphic, TRVVAlign valign,
+                                           const QString& tag) {
+  auto item = std::make_unique<TRVHotGraphicItemInfo>();
+  item->Graphic = graphic;
+  item->VAlign = valign;
+  item->Tag = tag;
+  return InsertItem(name, std::move(item));
+}
+
+bool TCustomRichViewEdit::InsertControl(const QString& name, std::unique_ptr<TRVControl> control, TRVVAlign valign) {
+  auto item = std::make_unique<TRVControlItemInfo>(std::move(control));
+  item->VAlign = valign;
+  return InsertItem(name, std::move(item));
+}
+
+bool TCustomRichViewEdit::InsertCheckpoint(const QString& name, const QString& tag, bool raiseEvent) {
+  if (!BeginEdit(FCaret.Data)) return false;
+  TCustomRVData& d = *FCaret.Data;
+  const TRVCPInfo cp{name, tag, raiseEvent};
+  bool atParaStart = false;
+  if (d.ItemCount() == 0) {
+    d.TrailingCheckpoint = cp;
+    return EndEdit(true);
+  }
+  const int k = SplitAtCaret(atParaStart);
+  if (k < d.ItemCount()) d.GetItem(k)->Checkpoint = cp;
+  else d.TrailingCheckpoint = cp;
+  return EndEdit(true);
+}
+
+bool TCustomRichViewEdit::InsertPageBreak() {
+  if (!BeginEdit(FCaret.Data)) return false;
+  TCustomRVData& d = *FCaret.Data;
+  if (d.ItemCount() == 0) return EndEdit(true);
+  bool atParaStart = false;
+  int k = SplitAtCaret(atParaStart);
+  if (k >= d.ItemCount()) {
+    auto empty = std::make_unique<TRVTextItemInfo>(QString(), CurTextStyleNo());
+    empty->ParaNo = CurParaStyleNo();
+    d.InsertItem(k, std::move(empty));
+  }
+  TCustomRVItemInfo* item = d.GetItem(k);
+  if (item->SameAsPrev && (ItemProtection(d, k) & rvprParaStartProtect)) return EndEdit(false);
+  item->SameAsPrev = false;
+  item->BR = false;
+  item->PageBreakBefore = true;
+  d.NormalizeItems();
+  FCaret = FAnchor = {&d, k, 0};
+  return EndEdit(true);
+}
+
+bool TCustomRichViewEdit::InsertRVFFromStreamEd(QIODevice& stream) {
+  if (ReadOnly) {
+    Refused();
+    return false;
+  }
+  TRVStyle style;
+  TCustomRVData scratch;
+  TRVDocumentProps props;
+  if (!ParseRVF(stream, style, scratch, props)) return false;
+  if (!BeginEdit(EditContainer())) return false;
+  // Refused inside an item that may not receive documents.
+  {
+    TRVPosition s, e;
+    NormalizedSelection(s, e);
+    for (const TRVPosition& p : {s, e}) {
+      if (p.Data && p.Data->ItemCount() > 0 && p.Offset > 0 && p.Offset < RVItemEndOffset(*p.Data, p.ItemNo) &&
+          (ItemProtection(*p.Data, p.ItemNo) & rvprRVFInsertProtect))
+        return EndEdit(false);
+    }
+  }
+  if (!DeleteSelectionInternal()) return EndEdit(false);
+  MergeInto(style, scratch);
+  TCustomRVData& d = *FCaret.Data;
+  if (d.ItemCount() > 0 && ParagraphReadOnly(d, FCaret.ItemNo)) return EndEdit(false);
+  auto items = scratch.TakeAllItems();
+  if (items.empty()) return EndEdit(true);
+  // An empty text item at the caret is replaced by what comes in.
+  if (d.ItemCount() == 1 && TextAt(d, 0) && TextAt(d, 0)->Text.isEmpty()) d.DeleteItems(0, 1);
+  bool atParaStart = false;
+  const int k = SplitAtCaret(atParaStart);
+  const int n = int(items.size());
+  TCustomRVItemInfo* first = items.front().get();
+  TCustomRVItemInfo* last = items.back().get();
+  if (!atParaStart && k > 0 && !first->OwnParagraph()) {
+    first->SameAsPrev = true;
+    first->BR = false;
+  } else if (k < d.ItemCount() && d.GetItem(k)->IsParaStart()) {
+    TCustomRVItemInfo* at = d.GetItem(k);
+    if (!at->OwnParagraph() && !last->OwnParagraph()) {
+      if (!first->OwnParagraph()) first->ParaNo = at->ParaNo;
+      at->SameAsPrev = true;
+      at->BR = false;
+    }
+  }
+  if (scratch.TrailingCheckpoint) {
+    if (k < d.ItemCount() && !d.GetItem(k)->Checkpoint) d.GetItem(k)->Checkpoint = scratch.TrailingCheckpoint;
+    else if (k >= d.ItemCount() && !d.TrailingCheckpoint) d.TrailingCheckpoint = scratch.TrailingCheckpoint;
+  }
+  std::vector<TCustomRVItemInfo*> inserted;
+  for (int j = 0; j < n; ++j) {
+    inserted.push_back(items[size_t(j)].get());
+    d.InsertItem(k + j, std::move(items[size_t(j)]));
+  }
+  d.NormalizeItems();
+  FCaret = FAnchor = {&d, k + n - 1, RVItemEndOffset(d, k + n - 1)};
+  if (OnControlAction) {
+    for (TCustomRVItemInfo* item : inserted) {
+      const int index = IndexOf(d, item);
+      auto raise = [this](TCustomRVData* data, int i) {
+        TCustomRVItemInfo* it = data->GetItem(i);
+        if (it->Kind() == TRVItemKind::Control)
+          OnControlAction(this, rvcaAfterRVFLoad, i, static_cast<TRVControlItemInfo*>(it)->Control.get());
+        return true;
+      };
+      raise(&d, index);
+      if (item->Kind() == TRVItemKind::Table)
+        for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(item)->MainCells()) cell->ForEachItem(raise);
+    }
+  }
+  return EndEdit(true);
+}
+
+// ---------------------------------------------------------------- item changes
+
+bool TCustomRichViewEdit::SetItemTextEd(int itemNo, const QString& text) {
+  TCustomRVData& d = *FCaret.Data;
+  if (!d.GetItem(itemNo)) return false;
+  if (!BeginEdit(&d)) return false;
+  if ((ItemProtection(d, itemNo) & rvprModifyProtect) || ParagraphReadOnly(d, itemNo)) return EndEdit(false);
+  d.SetItemText(itemNo, text);
+  return EndEdit(true);
+}
+
+bool TCustomRichViewEdit::SetItemTagEd(int itemNo, const QString& tag) {
+  TCustomRVData& d = *FCaret.Data;
+  if (!d.GetItem(itemNo)) return false;
+  if (!BeginEdit(&d)) return false;
+  d.SetItemTag(itemNo, tag);
+  return EndEdit(true);
+}
+
+bool TCustomRichViewEdit::SetCurrentTag(const QString& tag) {
+  TRVPosition s, e;
+  const bool selection = NormalizedSelection(s, e);
+  if (!s.Data || s.Data->ItemCount() == 0) return false;
+  if (!BeginEdit(s.Data)) return false;
+  if (!selection) {
+    s.Data->SetItemTag(s.ItemNo, tag);
+  } else {
+    for (int i = s.ItemNo; i <= e.ItemNo; ++i) {
+      if (i == s.ItemNo && s.Offset >= RVItemEndOffset(*s.Data, i) && i != e.ItemNo) continue;
+      if (i == e.ItemNo && e.Offset == 0 && i != s.ItemNo) continue;
+      s.Data->SetItemTag(i, tag);
+    }
+  }
+  return EndEdit(true);
+}
+
+bool TCustomRichViewEdit::SetItemExtraIntPropertyEd(int itemNo, TRVExtraItemProperty prop, int value) {
+  TCustomRVData& d = *FCaret.Data;
+  TCustomRVItemInfo* item = d.GetItem(itemNo);
+  if (!item) return false;
+  if (!BeginEdit(&d)) return false;
+  bool ok = true;
+  auto* rect = dynamic_cast<TRVRectItemInfo*>(item);
+  auto* graphic = dynamic_cast<TRVGraphicItemInfo*>(item);
+  switch (prop) {
+    case rvepDeleteProtect: item->DeleteProtect = value != 0; break;
+    case rvepResizable:
+      if (auto* c = dynamic_cast<TRVControlItemInfo*>(item)) c->Resizable = value != 0;
+      else ok = false;
+      break;
+    case rvepImageWidth:
+      if (graphic) graphic->ImageWidth = value;
+      else ok = false;
+      break;
+    case rvepImageHeight:
+      if (graphic) graphic->ImageHeight = value;
+      else ok = false;
+      break;
+    case rvepSpacing:
+      if (rect) rect->Spacing = value;
+      else ok = false;
+      break;
+    case rvepVShift:
+      if (rect) rect->VShift = value;
+      else ok = false;
+      break;
+    default: ok = false;
+  }
+  return EndEdit(ok);
+}
+
+bool TCustomRichViewEdit::SetCurrentItemExtraIntProperty(TRVExtraItemProperty prop, int value, bool editing) {
+  if (editing) return SetItemExtraIntPropertyEd(FCaret.ItemNo, prop, value);
+  TCustomRVItemInfo* item = GetCurrentItem();
+  if (!item) return false;
+  const bool keepReadOnly = ReadOnly;
+  const bool keepModified = Modified;
+  const int undo = UndoLimit;
+  ReadOnly = false;
+  UndoLimit = 0;
+  const bool ok = SetItemExtraIntPropertyEd(FCaret.ItemNo, prop, value);
+  ReadOnly = keepReadOnly;
+  UndoLimit = undo;
+  Modified = keepModified;
+  return ok;
+}
+
+bool TCustomRichViewEdit::SetBreakInfoEd(int itemNo, int width, TRVBreakStyle style, TColor color, const QString& tag) {
+  TCustomRVData& d = *FCaret.Data;
+  if (!d.GetItem(itemNo) || d.GetItem(itemNo)->Kind() != TRVItemKind::Break) return false;
+  if (!BeginEdit(&d)) return false;
+  d.SetBreakInfo(itemNo, width, style, color, tag);
+  return EndEdit(true);
+}
+
+bool TCustomRichViewEdit::SetPictureInfoEd(int itemNo, const QString& name, const TRVGraphic& g, TRVVAlign va,
+                                           const QString& tag) {
+  TCustomRVData& d = *FCaret.Data;
+  QString n, t;
+  TRVGraphic old;
+  TRVVAlign v;
+  if (!d.GetPictureInfo(itemNo, n, old, v, t)) return false;
+  if (!BeginEdit(&d)) return false;
+  d.SetPictureInfo(itemNo, name, g, va, tag);
+  return EndEdit(true);
+}
+
+bool TCustomRichViewEdit::ResizeControl(int itemNo, int newWidth, int newHeight, bool reformat) {
+  (void)reformat;
+  TCustomRVData& d = *FCaret.Data;
+  TCustomRVItemInfo* item = d.GetItem(itemNo);
+  if (!item || item->Kind() != TRVItemKind::Control) return false;
+  TRVControl* control = static_cast<TRVControlItemInfo*>(item)->Control.get();
+  if (!control || (control->Width == newWidth && control->Height == newHeight)) return true;
+  if (!BeginEdit(&d)) return false;
+  // The snapshot holds copies; the live control keeps its identity and handlers.
+  control->Width = newWidth;
+  control->Height = newHeight;
+  if (!EndEdit(true)) return false;
+  if (OnControlResized) OnControlResized(this, itemNo, control);
+  return true;
+}
+
+void TCustomRichViewEdit::BeginItemModify(int) {
+  if (FItemModifyDepth++ == 0 && !BeginEdit(FCaret.Data)) FItemModifyDepth = 0;
+}
+
+void TCustomRichViewEdit::EndItemModify(int) {
+  if (FItemModifyDepth > 0 && --FItemModifyDepth == 0) {
+    FCaret.Data->NormalizeItems();
+    EndEdit(true);
+  }
+}
+
+// ---------------------------------------------------------------- styles
+
+bool TCustomRichViewEdit::ApplyTextStyle(int styleNo) {
+  if (styleNo < 0 || styleNo >= Style()->TextStyles.size()) return false;
+  TRVPosition s, e;
+  if (!NormalizedSelection(s, e)) {
+    SetCurTextStyleNo(styleNo);
+    return true;
+  }
+  if (!BeginEdit(s.Data)) return false;
+  TCustomRVData& d = *s.Data;
+  auto protection = [&](int i) { return ItemProtection(d, i); };
+  int si = s.ItemNo, so = s.Offset, ei = e.ItemNo, eo = e.Offset;
+  auto splittable = [&](int i) { return !(protection(i) & (rvprStyleProtect | rvprStyleSplitProtect)); };
+  int last = ei;
+  if (d.GetItem(ei)->IsText() && eo > 0 && eo < RVItemEndOffset(d, ei) && splittable(ei)) SplitText(d, ei, eo);
+  else if (eo == 0 && ei > si) last = ei - 1;
+  int first = si;
+  if (d.GetItem(si)->IsText() && so > 0 && so < RVItemEndOffset(d, si) && splittable(si)) {
+    SplitText(d, si, so);
+    first = si + 1;
+    ++last;
+  } else if (so > 0 && so >= RVItemEndOffset(d, si) && si < last) {
+    first = si + 1;
+  }
+  std::function<void(TCustomRVData&, int, int, bool)> apply = [&](TCustomRVData& data, int a, int b, bool whole) {
+    for (int i = a; i <= b && i < data.ItemCount(); ++i) {
+      TCustomRVItemInfo* item = data.GetItem(i);
+      if (item->Kind() == TRVItemKind::Table) {
+        for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(item)->MainCells())
+          apply(*cell, 0, cell->ItemCount() - 1, true);
+        continue;
+      }
+      if (!item->IsText()) continue;
+      const TRVProtectOptions p = ItemProtection(data, i);
+      if (p & rvprStyleProtect) continue;
+      const bool partial = !whole && ((&data == &d && i == si && so > 0 && first == si) ||
+                                      (&data == &d && i == ei && eo < RVItemEndOffset(data, i) && eo > 0));
+      if ((p & rvprStyleSplitProtect) && partial) continue;
+      static_cast<TRVTextItemInfo*>(item)->TextStyleNo = styleNo;
+    }
+  };
+  apply(d, first, last, false);
+  d.NormalizeItems();
+  FAnchor = {&d, first, 0};
+  FCaret = {&d, last, RVItemEndOffset(d, last)};
+  return EndEdit(true);
+}
+
+bool TCustomRichViewEdit::ApplyParaStyle(int paraNo) {
+  if (paraNo < 0 || paraNo >= Style()->ParaStyles.size()) return false;
+  TRVPosition s, e;
+  NormalizedSelection(s, e);
+  if (!s.Data || s.Data->ItemCount() == 0) return false;
+  if (!BeginEdit(s.Data)) return false;
+  TCustomRVData& d = *s.Data;
+  int a = s.ItemNo;
+  while (a > 0 && !d.GetItem(a)->IsParaStart()) --a;
+  int b = e.ItemNo;
+  while (b + 1 < d.ItemCount() && !d.GetItem(b + 1)->IsParaStart()) ++b;
+  for (int i = a; i <= b; ++i) {
+    TCustomRVItemInfo* item = d.GetItem(i);
+    const int old = item->ParaNo;
+    if (old < Style()->ParaStyles.size() && (Style()->ParaStyles[old].Options & rvpaoStyleProtect)) continue;
+    item->ParaNo = paraNo;
+  }
+  d.NormalizeItems();
+  return EndEdit(true);
+}
+
+bool TCustomRichViewEdit::ApplyStyleConversion(int userData) {
+  if (!OnStyleConversion) return false;
+  TRVPosition s, e;
+  if (!NormalizedSelection(s, e)) {
+    int next = CurTextStyleNo();
+    OnStyleConversion(this, CurTextStyleNo(), CurParaStyleNo(), userData, next);
+    SetCurTextStyleNo(next);
+    return true;
+  }
+  if (!BeginEdit(s.Data)) return false;
+  TCustomRVData& d = *s.Data;
+  int si = s.ItemNo, ei = e.ItemNo;
+  if (d.GetItem(e.ItemNo)->IsText() && e.Offset > 0 && e.Offset < RVItemEndOffset(d, e.ItemNo) &&
+      !(ItemProtection(d, e.ItemNo) & rvprStyleSplitProtect))
+    SplitText(d, e.ItemNo, e.Offset);
+  else if (e.Offset == 0 && ei > si) --ei;
+  if (d.GetItem(si)->IsText() && s.Offset > 0 && s.Offset < RVItemEndOffset(d, si) &&
+      !(ItemProtection(d, si) & rvprStyleSplitProtect)) {
+    SplitText(d, si, s.Offset);
+    ++si;
+    ++ei;
+  }
+  for (int i = si; i <= ei; ++i) {
+    TCustomRVItemInfo* item = d.GetItem(i);
+    if (!item->IsText() || (ItemProtection(d, i) & rvprStyleProtect)) continue;
+    int next = item->StyleNo();
+    OnStyleConversion(this, item->StyleNo(), item->ParaNo, userData, next);
+    if (next >= 0 && next < Style()->TextStyles.size()) static_cast<TRVTextItemInfo*>(item)->TextStyleNo = next;
+  }
+  d.NormalizeItems();
+  FAnchor = {&d, si, 0};
+  FCaret = {&d, ei, RVItemEndOffset(d, ei)};
+  return EndEdit(true);
+}
+
+// ---------------------------------------------------------------- selection output
+
+std::unique_ptr<TRichView> TCustomRichViewEdit::CreateSelectionDocument() {
+  auto copy = std::make_unique<TRichView>();
+  copy->Style()->AssignStyles(*Style(), true, true, true);
+  copy->SetDocumentProps(DocumentProps());
+  TRVPosition s, e;
+  if (!NormalizedSelection(s, e)) {
+    copy->RVData()->ReplaceItems(RVData()->CopyItems(0, RVData()->ItemCount()));
+    copy->RVData()->TrailingCheckpoint = RVData()->TrailingCheckpoint;
+    return copy;
+  }
+  TCustomRVData& d = *s.Data;
+  int first = s.ItemNo, last = e.ItemNo;
+  if (s.Offset > 0 && s.Offset >= RVItemEndOffset(d, first) && first < last) ++first;
+  if (e.Offset == 0 && last > first) --last;
+  auto items = d.CopyItems(first, last - first + 1);
+  if (!items.empty()) {
+    if (items.front()->IsText() && first == s.ItemNo) {
+      auto* t = static_cast<TRVTextItemInfo*>(items.front().get());
+      const int cut = std::min<int>(s.Offset, t->Text.size());
+      if (last == e.ItemNo) t->Text = t->Text.mid(cut, e.Offset - cut);
+      else t->Text = t->Text.mid(cut);
+    }
+    if (items.back()->IsText() && last == e.ItemNo && (items.size() > 1 || first != s.ItemNo)) {
+      auto* t = static_cast<TRVTextItemInfo*>(items.back().get());
+      t->Text.truncate(e.Offset);
+    }
+    items.front()->SameAsPrev = false;
+    items.front()->BR = false;
+  }
+  copy->RVData()->ReplaceItems(std::move(items));
+  copy->RVData()->NormalizeItems();
+  return copy;
+}
+
+std::unique_ptr<TCustomRichView> TCustomRichViewEdit::SelectionCopy() { return CreateSelectionDocument(); }
+
+bool TCustomRichViewEdit::SaveRVFToStream(QIODevice& stream, bool selectionOnly) {
+  return TCustomRichView::SaveRVFToStream(stream, selectionOnly);
+}
+
+bool TCustomRichViewEdit::SaveTextToStream(QIODevice& stream, int lineWidth, bool selectionOnly, int codePage) {
+  if (!selectionOnly) return TCustomRichView::SaveTextToStream(stream, lineWidth, false, codePage);
+  if (!stream.isOpen() && !stream.open(QIODevice::WriteOnly)) return false;
+  if (codePage == -1) codePage = Style()->TextStyleCodePage(0);
+  const QByteArray bytes = RVToCodePage(GetSelText(), codePage);
+  return stream.write(bytes) == bytes.size();
+}
+
+bool TCustomRichViewEdit::SaveTextToStreamW(QIODevice& stream, int lineWidth, bool selectionOnly, bool withBOM) {
+  if (!selectionOnly) return TCustomRichView::SaveTextToStreamW(stream, lineWidth, false, withBOM);
+  if (!stream.isOpen() && !stream.open(QIODevice::WriteOnly)) return false;
+  QByteArray bytes;
+  if (withBOM) bytes.append("\xFF\xFE", 2);
+  for (QChar c : GetSelText()) {
+    bytes.append(char(c.unicode() & 0xFF));
+    bytes.append(char(c.unicode() >> 8));
+  }
+  return stream.write(bytes) == bytes.size();
+}
+
+}  // namespace zeruzi::rv

@@ -1,0 +1,187 @@
+// richviewedit.h
+//
+// Editors: a document with a caret and a selection, and the editing
+// operations that act there. Editing operations are refused on a read-only
+// editor, respect protection, record undo, set Modified and raise OnChange; a
+// failed one leaves the document as it was. Content-level operations (those of
+// TCustomRVData and the loads) do none of this. The caret may lie inside table
+// cells; a selection whose ends lie in different containers is widened to
+// whole tables of their common container.
+#pragma once
+
+#include "platform/richview/richview.h"
+#include "platform/richview/rvlinear.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <vector>
+
+namespace zeruzi::rv {
+
+using TRVESearchOptions = quint8;
+enum : quint8 { rvseoMatchCase = 1, rvseoDown = 2, rvseoWholeWord = 4 };
+
+enum TRVExtraItemProperty { rvepUnknown, rvepResizable, rvepDeleteProtect, rvepImageWidth, rvepImageHeight, rvepSpacing, rvepVShift };
+
+class TCustomRichViewEdit : public TCustomRichView {
+ public:
+  explicit TCustomRichViewEdit(QObject* parent = nullptr, TRVStyle* style = nullptr);
+  ~TCustomRichViewEdit() override;
+
+  bool ReadOnly = false;
+  bool Modified = false;
+  int UndoLimit = -1;  // -1 unlimited, 0 no undo
+
+  std::function<void(TCustomRichViewEdit*)> OnChange;
+  std::function<void(TCustomRichViewEdit*)> OnCurTextStyleChanged, OnCurParaStyleChanged;
+  std::function<void(TCustomRichViewEdit*, int itemNo, TRVControl*)> OnControlResized;
+  std::function<void(TCustomRichViewEdit*, int styleNo, int paraStyleNo, int userData, int& newStyleNo)> OnStyleConversion;
+  std::function<void(TCustomRichViewEdit*, int paraNo, int userData, int& newParaNo)> OnParaStyleConversion;
+  std::function<void(TCustomRichViewEdit*, bool& doDefault)> OnPaste;
+  // A refused edit calls this (the view beeps).
+  std::function<void()> OnRefused;
+
+  void Clear() override;
+  void SetModified(bool modified) { Modified = modified; }
+
+  // ------------------------------------------------------------ caret
+  TRVPosition CaretPosition() const { return FCaret; }
+  TRVPosition AnchorPosition() const { return FAnchor; }
+  // Puts the anchor and caret (both fixed to valid positions).
+  void SetCaretPosition(const TRVPosition& anchor, const TRVPosition& caret);
+  // The container of the caret (the document, or a cell).
+  TCustomRVData* CaretData() const { return FCaret.Data; }
+  int GetCurrentItemNo() const { return FCaret.ItemNo; }
+  int GetOffsetInCurrentItem() const { return FCaret.Offset; }
+  TCustomRVItemInfo* GetCurrentItem() const;
+  int GetCurrentItemStyle() const;
+  QString GetCurrentTag() const;
+  bool GetCurrentControlInfo(QString& name, TRVControl*& control, TRVVAlign& va, QString& tag) const;
+  bool GetCurrentPictureInfo(QString& name, TRVGraphic& g, TRVVAlign& va, QString& tag) const;
+  bool GetCurrentBreakInfo(int& width, TRVBreakStyle& style, TColor& color, QString& tag) const;
+  bool CaretInTable() const { return FCaret.Data && FCaret.Data != RVData(); }
+
+  int CurTextStyleNo() const;
+  void SetCurTextStyleNo(int styleNo);
+  int CurParaStyleNo() const;
+  void SetCurParaStyleNo(int paraNo);
+
+  // Bounds in the caret's container.
+  void SetSelectionBounds(int startItem, int startOffs, int endItem, int endOffs);
+  void GetSelectionBounds(int& startItem, int& startOffs, int& endItem, int& endOffs, bool normalize) const;
+  bool SelectionExists() const;
+  void SelectAll();
+  void Deselect();
+  void SelectItem(int itemNo);
+  bool SelectControl(TRVControl* control);
+  void MoveCaretToItem(int itemNo, int offs);
+  QString GetSelText() const;
+  QString GetSelTextW() const { return GetSelText(); }
+  QByteArray GetSelTextA() const;
+
+  // ------------------------------------------------------------ editing
+  bool SearchText(const QString& text, TRVESearchOptions options);
+  bool InsertText(const QString& text);
+  bool InsertTextW(const QString& text) { return InsertText(text); }
+  bool InsertTextA(const QByteArray& text);
+  bool InsertParagraphBreak();
+  bool InsertLineBreak();
+  bool InsertTab();
+  bool InsertPageBreak();
+  bool InsertBreak(int width, TRVBreakStyle style, TColor color);
+  bool InsertPicture(const QString& name, const TRVGraphic& graphic, TRVVAlign valign);
+  bool InsertHotPicture(const QString& name, const TRVGraphic& graphic, TRVVAlign valign, const QString& tag);
+  bool InsertControl(const QString& name, std::unique_ptr<TRVControl> control, TRVVAlign valign);
+  bool InsertItem(const QString& name, std::unique_ptr<TCustomRVItemInfo> item);
+  bool InsertCheckpoint(const QString& name, const QString& tag = {}, bool raiseEvent = true);
+  bool DeleteSelection();
+  // Editing insertion at the caret; styles are merged; false and no change on bad data.
+  bool InsertRVFFromStreamEd(QIODevice& stream);
+  bool SetItemTextEd(int itemNo, const QString& text);
+  bool SetItemTagEd(int itemNo, const QString& tag);
+  bool SetCurrentTag(const QString& tag);
+  bool SetItemExtraIntPropertyEd(int itemNo, TRVExtraItemProperty prop, int value);
+  bool SetCurrentItemExtraIntProperty(TRVExtraItemProperty prop, int value, bool editing);
+  bool SetBreakInfoEd(int itemNo, int width, TRVBreakStyle style, TColor color, const QString& tag);
+  bool SetPictureInfoEd(int itemNo, const QString& name, const TRVGraphic& g, TRVVAlign va, const QString& tag);
+  bool ResizeControl(int itemNo, int newWidth, int newHeight, bool reformat);
+  bool ApplyTextStyle(int styleNo);
+  bool ApplyParaStyle(int paraNo);
+  bool ApplyStyleConversion(int userData);
+  // One undoable change of an item (for example a table) made by the caller in between.
+  void BeginItemModify(int itemNo);
+  void EndItemModify(int itemNo);
+
+  // ------------------------------------------------------------ undo
+  bool Undo();
+  bool Redo();
+  bool CanUndo() const { return !FUndo.empty(); }
+  bool CanRedo() const { return !FRedo.empty(); }
+  void BeginUndoGroup(const QString& caption);
+  void EndUndoGroup();
+  void ClearUndo();
+
+  // ------------------------------------------------------------ selection output
+  bool SaveRVFToStream(QIODevice& stream, bool selectionOnly = false) override;
+  bool SaveTextToStream(QIODevice& stream, int lineWidth, bool selectionOnly = false, int codePage = -1) override;
+  bool SaveTextToStreamW(QIODevice& stream, int lineWidth, bool selectionOnly = false, bool withBOM = true) override;
+  // A copy of the selection as a document of its own (whole document when none).
+  std::unique_ptr<TRichView> CreateSelectionDocument();
+
+ protected:
+  std::unique_ptr<TCustomRichView> SelectionCopy() override;
+  void AfterLoad() override;
+  void StylesRenumbered(const QVector<int>& textMap, const QVector<int>& paraMap) override;
+
+ private:
+  struct TUndoRecord {
+    std::vector<std::pair<int, std::pair<int, int>>> Path;  // (item, (row, col)) from the document down
+    std::vector<std::unique_ptr<TCustomRVItemInfo>> Items;
+    std::optional<TRVCPInfo> Trailing;
+    int Anchor = 0, Caret = 0;
+  };
+  // Begins an editing operation on container; false when refused.
+  bool BeginEdit(TCustomRVData* container, bool typing = false);
+  // Ends it: success keeps the change, failure restores the snapshot.
+  bool EndEdit(bool ok);
+  TUndoRecord Snapshot(TCustomRVData* container) const;
+  TCustomRVData* Resolve(const TUndoRecord& record);
+  void Restore(TUndoRecord& record);
+  void Refused();
+
+  // Selection ends ordered and lifted to one container.
+  bool NormalizedSelection(TRVPosition& start, TRVPosition& end) const;
+  TCustomRVData* EditContainer() const;
+  bool DeleteSelectionInternal();
+  bool InsertTextPiece(const QString& text);
+  bool InsertBreakInternal(bool lineBreak);
+  // Splits a text item at the caret when it lies inside one; returns the
+  // index before which new items go, and whether that point starts a paragraph.
+  int SplitAtCaret(bool& atParaStart);
+  bool InsertItemInternal(std::unique_ptr<TCustomRVItemInfo> item);
+  TRVProtectOptions ItemProtection(const TCustomRVData& data, int itemNo) const;
+  bool ParagraphReadOnly(const TCustomRVData& data, int itemNo) const;
+  void FixCaret();
+  void CaretMoved();
+  std::vector<std::pair<TCustomRVData*, int>> TextItemsInOrder();
+
+  TRVPosition FCaret, FAnchor;
+  int FCurTextStyleNo = -1;  // -1: the style at the caret
+  int FCurParaStyleNo = -1;
+  std::vector<TUndoRecord> FUndo, FRedo;
+  int FGroupDepth = 0;
+  bool FGroupRecorded = false;
+  bool FLastWasTyping = false;
+  // The running operation's rollback state.
+  std::optional<TUndoRecord> FPending;
+  bool FPendingTyping = false;
+  int FItemModifyDepth = 0;
+};
+
+class TRichViewEdit : public TCustomRichViewEdit {
+ public:
+  using TCustomRichViewEdit::TCustomRichViewEdit;
+};
+
+}  // namespace zeruzi::rv

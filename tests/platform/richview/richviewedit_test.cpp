@@ -1,0 +1,305 @@
+// richviewedit_test.cpp
+//
+// Headless editing: search and replace, typing at links (plain and
+// protected), deletion with protected items, insertion of stored documents
+// with style merging, undo, the modified flag and change events.
+#include "platform/richview/richviewedit.h"
+
+#include "platform/richview/rvtable.h"
+#include "rv_fixture.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace zeruzi::rv {
+namespace {
+
+using test::DumpItems;
+
+// The replace-all loop the page utilities build on these two operations.
+int ReplaceAll(TCustomRichViewEdit& edit, const QString& find, const QString& replace, TRVESearchOptions options) {
+  edit.MoveCaretToItem(0, 0);
+  int count = 0;
+  while (edit.SearchText(find, options | rvseoDown)) {
+    if (!edit.InsertText(replace)) break;
+    ++count;
+  }
+  return count;
+}
+
+TEST(RichViewEdit, ReplaceAllInOneItem) {
+  TRichViewEdit edit;
+  edit.RVData()->AddNL(QStringLiteral("banana"), 0, 0);
+  edit.Format();
+  EXPECT_EQ(ReplaceAll(edit, QStringLiteral("a"), QStringLiteral("b"), 0), 3);
+  EXPECT_EQ(edit.RVData()->GetPlainText(), QStringLiteral("bbnbnb"));
+  EXPECT_EQ(edit.RVData()->ItemCount(), 1);
+  EXPECT_TRUE(edit.Modified);
+}
+
+TEST(RichViewEdit, SearchTable) {
+  struct Case {
+    const char* name;
+    TRVESearchOptions options;
+    const char* find;
+    bool found;
+    int item, offset;
+  };
+  const Case cases[] = {
+      {"plain finds first ignoring case", 0, "cat", true, 0, 0},
+      {"match case skips Cat", rvseoMatchCase, "cat", true, 0, 4},
+      {"whole word ignores category", rvseoWholeWord | rvseoMatchCase, "cat", true, 0, 13},
+      {"whole word any case", rvseoWholeWord, "CAT", true, 0, 0},
+      {"never across items", 0, "tch", false, 0, 0},
+      {"never across paragraphs", 0, "cat.next", false, 0, 0},
+      {"unicode folding", 0, "ÉTÉ", true, 2, 0},
+      {"inside a table cell", 0, "cell", true, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRichViewEdit edit;
+    TFontInfo bold;
+    bold.Style = fsBold;
+    edit.Style()->AddTextStyle(bold);
+    TCustomRVData& d = *edit.RVData();
+    d.AddNL(QStringLiteral("Cat category cat."), 0, 0);  // item 0
+    d.AddNL(QStringLiteral("next mat"), 0, 0);           // item 1
+    d.Add(QStringLiteral("ch"), 1);                      // item 2 would make "match" across items
+    d.SetItemText(2, QStringLiteral("ch"));
+    d.AddNL(QStringLiteral("été"), 0, 0);
+    auto table = std::make_unique<TRVTableItemInfo>(1, 1);
+    table->Cells(0, 0)->SetItemText(0, QStringLiteral("in cell"));
+    TRVTableCellData* cell = table->Cells(0, 0);
+    d.AddItem(std::move(table));
+    edit.Format();
+    edit.MoveCaretToItem(0, 0);
+    const bool found = edit.SearchText(QString::fromUtf8(c.find), c.options | rvseoDown);
+    EXPECT_EQ(found, c.found);
+    if (!found || !c.found) continue;
+    const TRVPosition caret = edit.CaretPosition();
+    if (QByteArray(c.name) == "inside a table cell") {
+      EXPECT_EQ(caret.Data, cell);
+    } else if (QByteArray(c.name) == "unicode folding") {
+      EXPECT_EQ(caret.Data->GetItemText(caret.ItemNo), QStringLiteral("été"));
+      continue;
+    }
+    EXPECT_EQ(edit.AnchorPosition().ItemNo, c.item);
+    EXPECT_EQ(edit.AnchorPosition().Offset, c.offset);
+    EXPECT_EQ(caret.Offset - edit.AnchorPosition().Offset, int(QString::fromUtf8(c.find).size()));
+  }
+}
+
+TEST(RichViewEdit, SearchUpFindsThePreviousMatch) {
+  TRichViewEdit edit;
+  edit.RVData()->AddNL(QStringLiteral("a1 a2 a3"), 0, 0);
+  edit.Format();
+  edit.MoveCaretToItem(0, 8);
+  ASSERT_TRUE(edit.SearchText(QStringLiteral("a"), 0));
+  EXPECT_EQ(edit.AnchorPosition().Offset, 6);
+  ASSERT_TRUE(edit.SearchText(QStringLiteral("a"), 0));
+  EXPECT_EQ(edit.AnchorPosition().Offset, 3);
+}
+
+// "see " | link "link" #137 [| " more"]
+void LinkParagraph(TRichViewEdit& edit, int linkStyle, bool textAfter) {
+  test::AddTestStyles(*edit.Style());
+  edit.Clear();
+  TCustomRVData& d = *edit.RVData();
+  d.AddNL(QStringLiteral("see "), 0, 0);
+  d.Add(QStringLiteral("link"), linkStyle);
+  d.SetItemTag(1, QStringLiteral("137"));
+  if (textAfter) d.Add(QStringLiteral(" more"), 0);
+  d.AddNL(QStringLiteral("next"), 0, 0);
+  edit.Format();
+}
+
+TEST(RichViewEdit, TypingAtLinksTable) {
+  struct Case {
+    const char* name;
+    int linkStyle;
+    bool textAfter;
+    int caretItem, caretOffset;
+    bool accepted;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"end of a link extends it", 2, true, 1, 4, true, "\"see \" \"linkxy\"s2#137 \" more\" | \"next\""},
+      {"inside a link", 2, true, 1, 2, true, "\"see \" \"lixynk\"s2#137 \" more\" | \"next\""},
+      {"protected link: joins the text after", 3, true, 1, 4, true,
+       "\"see \" \"link\"s3#137 \"xy more\" | \"next\""},
+      {"protected link at paragraph end: new item", 3, false, 1, 4, true,
+       "\"see \" \"link\"s3#137 \"xy\" | \"next\""},
+      {"protected link start: joins the text before", 3, true, 1, 0, true,
+       "\"see xy\" \"link\"s3#137 \" more\" | \"next\""},
+      {"protected link inside: refused", 3, true, 1, 2, false, "\"see \" \"link\"s3#137 \" more\" | \"next\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRichViewEdit edit;
+    LinkParagraph(edit, c.linkStyle, c.textAfter);
+    int changes = 0;
+    edit.OnChange = [&](TCustomRichViewEdit*) { ++changes; };
+    edit.MoveCaretToItem(c.caretItem, c.caretOffset);
+    EXPECT_EQ(edit.InsertText(QStringLiteral("xy")), c.accepted);
+    EXPECT_EQ(DumpItems(*edit.RVData()), QString::fromUtf8(c.expected));
+    EXPECT_EQ(changes, c.accepted ? 1 : 0);
+    EXPECT_EQ(edit.Modified, c.accepted);
+  }
+}
+
+TEST(RichViewEdit, ProtectedLinkCannotBeDeleted) {
+  TRichViewEdit edit;
+  LinkParagraph(edit, 3, true);
+  // Part of the link: refused, nothing changes.
+  edit.SetSelectionBounds(0, 2, 1, 2);
+  EXPECT_FALSE(edit.DeleteSelection());
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"see \" \"link\"s3#137 \" more\" | \"next\""));
+  // The whole paragraph: the link survives.
+  edit.SetSelectionBounds(0, 0, 2, 5);
+  EXPECT_TRUE(edit.DeleteSelection());
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"link\"s3#137 | \"next\""));
+}
+
+TEST(RichViewEdit, DeleteProtectedControlSurvivesAndUndoRestoresTheTree) {
+  test::RegisterTestControls();
+  TRichViewEdit edit;
+  TCustomRVData& d = *edit.RVData();
+  d.AddNL(QStringLiteral("before "), 0, 0);
+  d.AddControl(QStringLiteral("button"), CreateStoredControl(QStringLiteral("TRzToolButton"), {}), -1, rvvaBaseline);
+  d.GetItem(1)->DeleteProtect = true;
+  d.Add(QStringLiteral(" after"), 0);
+  d.AddNL(QStringLiteral("second"), 0, 0);
+  edit.Format();
+  TRichView before;
+  before.RVData()->ReplaceItems(d.CopyItems(0, d.ItemCount()));
+
+  edit.SelectAll();
+  ASSERT_TRUE(edit.DeleteSelection());
+  EXPECT_EQ(DumpItems(d), QStringLiteral("<7>"));
+  ASSERT_TRUE(edit.InsertText(QStringLiteral("new")));
+  ASSERT_TRUE(edit.Undo());
+  ASSERT_TRUE(edit.Undo());
+  EXPECT_TRUE(d.SameContent(*before.RVData())) << DumpItems(d).toStdString();
+  EXPECT_FALSE(edit.Undo());
+  ASSERT_TRUE(edit.Redo());
+  EXPECT_EQ(DumpItems(d), QStringLiteral("<7>"));
+}
+
+TEST(RichViewEdit, TypedCharactersMergeIntoOneUndoStep) {
+  TRichViewEdit edit;
+  edit.RVData()->AddNL(QStringLiteral("ab"), 0, 0);
+  edit.Format();
+  edit.MoveCaretToItem(0, 2);
+  for (QChar c : QStringLiteral("cde")) ASSERT_TRUE(edit.InsertText(QString(c)));
+  EXPECT_EQ(edit.RVData()->GetItemText(0), QStringLiteral("abcde"));
+  ASSERT_TRUE(edit.Undo());
+  EXPECT_EQ(edit.RVData()->GetItemText(0), QStringLiteral("ab"));
+  EXPECT_FALSE(edit.CanUndo());
+}
+
+TEST(RichViewEdit, ReadOnlyRefusesEditingButNotContentOperations) {
+  TRichViewEdit edit;
+  edit.ReadOnly = true;
+  edit.RVData()->AddNL(QStringLiteral("text"), 0, 0);
+  edit.Format();
+  edit.MoveCaretToItem(0, 4);
+  int refused = 0;
+  edit.OnRefused = [&] { ++refused; };
+  EXPECT_FALSE(edit.InsertText(QStringLiteral("x")));
+  EXPECT_FALSE(edit.InsertParagraphBreak());
+  EXPECT_EQ(refused, 2);
+  EXPECT_FALSE(edit.Modified);
+  edit.RVData()->Add(QStringLiteral(" more"), 0);
+  EXPECT_EQ(edit.RVData()->GetPlainText(), QStringLiteral("text more"));
+}
+
+TEST(RichViewEdit, TextWithLineEndsStartsParagraphs) {
+  TRichViewEdit edit;
+  edit.RVData()->AddNL(QStringLiteral("ab"), 0, 0);
+  edit.Format();
+  edit.MoveCaretToItem(0, 1);
+  ASSERT_TRUE(edit.InsertText(QStringLiteral("1\r\n2\n3")));
+  EXPECT_EQ(edit.RVData()->GetPlainText(), QStringLiteral("a1\r\n2\r\n3b"));
+  EXPECT_EQ(edit.GetCurrentItemNo(), 2);
+  EXPECT_EQ(edit.GetOffsetInCurrentItem(), 1);
+}
+
+QByteArray DocumentBytes(const std::function<void(TRichView&)>& build) {
+  TRichView view;
+  build(view);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  view.SaveRVFToStream(buffer);
+  return bytes;
+}
+
+TEST(RichViewEdit, InsertRVFFromStreamEdMergesStylesAndJoinsParagraphs) {
+  TFontInfo bold;
+  bold.StyleName = QStringLiteral("Bold");
+  bold.Style = fsBold;
+  TFontInfo red;
+  red.StyleName = QStringLiteral("Red");
+  red.Color = clRed;
+  const QByteArray piece = DocumentBytes([&](TRichView& v) {
+    v.Style()->AddTextStyle(red);   // 1
+    v.Style()->AddTextStyle(bold);  // 2
+    v.RVData()->AddNL(QStringLiteral("R"), 1, 0);
+    v.RVData()->Add(QStringLiteral("B"), 2);
+    v.RVData()->AddNL(QStringLiteral("second"), 0, 0);
+  });
+  TRichViewEdit edit;
+  edit.Style()->AddTextStyle(bold);  // 1
+  edit.RVData()->AddNL(QStringLiteral("xy"), 0, 0);
+  edit.Format();
+  edit.MoveCaretToItem(0, 1);
+  QBuffer buffer;
+  buffer.setData(piece);
+  buffer.open(QIODevice::ReadOnly);
+  ASSERT_TRUE(edit.InsertRVFFromStreamEd(buffer));
+  EXPECT_EQ(edit.Style()->TextStyles.size(), 3);
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"x\" \"R\"s2 \"B\"s1 | \"second\" \"y\""));
+  EXPECT_TRUE(edit.Modified);
+  ASSERT_TRUE(edit.Undo());
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"xy\""));
+
+  // Bad data: false, nothing changes, no change event.
+  int changes = 0;
+  edit.OnChange = [&](TCustomRichViewEdit*) { ++changes; };
+  QBuffer bad;
+  bad.setData(piece.left(piece.size() / 2));
+  bad.open(QIODevice::ReadOnly);
+  EXPECT_FALSE(edit.InsertRVFFromStreamEd(bad));
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"xy\""));
+  EXPECT_EQ(changes, 0);
+}
+
+TEST(RichViewEdit, ParagraphBreaksAndPageBreaks) {
+  TRichViewEdit edit;
+  edit.RVData()->AddNL(QStringLiteral("abcd"), 0, 0);
+  edit.Format();
+  edit.MoveCaretToItem(0, 2);
+  ASSERT_TRUE(edit.InsertParagraphBreak());
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"ab\" | \"cd\""));
+  edit.MoveCaretToItem(1, 2);
+  ASSERT_TRUE(edit.InsertParagraphBreak());
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"ab\" | \"cd\" | \"\""));
+  edit.MoveCaretToItem(0, 1);
+  ASSERT_TRUE(edit.InsertPageBreak());
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"a\" | \"b\" | \"cd\" | \"\""));
+  EXPECT_TRUE(edit.RVData()->GetItem(1)->PageBreakBefore);
+}
+
+TEST(RichViewEdit, ApplyTextStyleSplitsAtTheSelection) {
+  TRichViewEdit edit;
+  test::AddTestStyles(*edit.Style());
+  edit.RVData()->AddNL(QStringLiteral("abcdef"), 0, 0);
+  edit.Format();
+  edit.SetSelectionBounds(0, 2, 0, 4);
+  ASSERT_TRUE(edit.ApplyTextStyle(1));
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"ab\" \"cd\"s1 \"ef\""));
+}
+
+}  // namespace
+}  // namespace zeruzi::rv
