@@ -60,6 +60,8 @@ void TrimWorkingSet() {
   ::malloc_trim(0);
 }
 
+void ForceMemoryFreedom() { TrimWorkingSet(); }
+
 int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;
   const int64_t product = int64_t(a) * int64_t(b);

@@ -25,6 +25,8 @@ bool IsCtrlDown();
 void SetCtrlDownOverride(std::optional<bool> down);
 // Returns unused heap to the system after heavy work.
 void TrimWorkingSet();
+// The same, under the name the main window's commands use after heavy work.
+void ForceMemoryFreedom();
 // a * b / c rounded half away from zero; -1 when c is 0.
 int MulDiv(int a, int b, int c);
 // Layouts and outputs use 96 dpi whatever the screen.

@@ -35,7 +35,12 @@ TEST(SysInfo, FixedQueries) {
   EXPECT_TRUE(RegisterFileType(u"Zeruzi.ERR.ErrorLog"_s, u".ERR"_s, u"Error Log"_s, u"notepad.exe"_s, u"0"_s,
                                u"notepad.exe %1"_s));
   EXPECT_FALSE(RegisterFileType(u"T"_s, u".X"_s, u"D"_s, QString(), u"0"_s, QString()));
+  QStringList log;
+  SetPlatformLogSink([&](TPlatformLogLevel, const QString& text) { log << text; });
   TrimWorkingSet();
+  ForceMemoryFreedom();
+  SetPlatformLogSink({});
+  EXPECT_EQ(log, (QStringList{u"Win32Platform=2"_s, u"Win32Platform=2"_s}));
 }
 
 TEST(SysInfo, CtrlKeyOverride) {
