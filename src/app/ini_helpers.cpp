@@ -2,9 +2,13 @@
 #include "app/ini_helpers.h"
 
 #include <QDir>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
+#include "platform/sys/codepage.h"
 #include "platform/sys/profile.h"
 
 namespace zeruzi {
@@ -114,7 +118,17 @@ void HelpSettingsWriteStringW(const QString& section, const QString& key, const 
 }
 
 QString HelpSettingsReadStringW(const QString& section, const QString& key, const QString& def) {
-  return HelpSettingsReadString(section, key, def);
+  const QString value = HelpSettingsReadString(section, key, def);
+  // A file written on Windows holds 8-bit texts beside UTF-8 ones, so the
+  // whole file reads in the code page and a UTF-8 value arrives as one
+  // character per byte. Such a value goes back to its bytes and is decoded.
+  bool lossy = false;
+  const QByteArray bytes = WideToCodePage(value, 0, '?', TUnmappable::QuestionMark, &lossy);
+  if (lossy || std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; }))
+    return value;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decoded = utf8.decode(bytes);
+  return utf8.hasError() || CodePageToWide(bytes, 0) != value ? value : decoded;
 }
 
 }  // namespace zeruzi

@@ -103,6 +103,20 @@ TEST_F(IniHelpersTest, ProjectSettingsFile) {
   EXPECT_EQ(HelpSettingsReadString(u"XML Preferences"_s, u"SaveXMLFolder"_s, {}), longText);
 }
 
+TEST_F(IniHelpersTest, UtfEightValuesOfAnEightBitFileAreDecoded) {
+  plIni.CurrentProjectDataPath = dir.path() + u"/"_s;
+  plIni.ProjectName = u"Old"_s;
+  QFile file(HelpSettingsFileName());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // "café" in code page 1252 beside "Ελ" as UTF-8 bytes.
+  file.write("[Translations]\r\nName=caf\xE9\r\n0x0408Pair=\xCE\x95\xCE\xBB\r\nPlain=1-2\r\n");
+  file.close();
+  EXPECT_EQ(HelpSettingsReadString(u"Translations"_s, u"Name"_s, {}), u"café"_s);
+  EXPECT_EQ(HelpSettingsReadStringW(u"Translations"_s, u"0x0408Pair"_s, {}), u"Ελ"_s);
+  EXPECT_EQ(HelpSettingsReadStringW(u"Translations"_s, u"Name"_s, {}), u"café"_s);  // not UTF-8: unchanged
+  EXPECT_EQ(HelpSettingsReadStringW(u"Translations"_s, u"Plain"_s, {}), u"1-2"_s);
+}
+
 TEST_F(IniHelpersTest, WithoutAProjectReadsGiveDefaultsAndWritesDoNothing) {
   plIni.CurrentProjectDataPath.clear();
   plIni.ProjectName = u"Manual"_s;

@@ -66,7 +66,7 @@ TIniFileText::TLoaded TIniFileText::Load() const {
   QString text;
   bool decodedAsUtf8 = false;
   if (FEncoding != TIniEncoding::Ansi) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     text = utf8.decode(bytes);
     decodedAsUtf8 = FEncoding == TIniEncoding::Utf8 || result.utf8Bom || !utf8.hasError();
     if (FEncoding == TIniEncoding::Utf8 && utf8.hasError())

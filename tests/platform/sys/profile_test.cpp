@@ -85,6 +85,8 @@ TEST_F(ProfileTest, UnicodeSurvivesAndEightBitFilesAreRead) {
   // A file written in the 8-bit code page (1252: E9 is é) reads correctly.
   WriteBytes("[S]\r\nk=caf\xE9\r\n");
   EXPECT_EQ(GetPrivateProfileString(u"S"_s, u"k"_s, {}, path), u"café"_s);
+  WriteBytes("[S]\r\nk=caf\xE9");  // a byte that could start a UTF-8 sequence, at the very end
+  EXPECT_EQ(GetPrivateProfileString(u"S"_s, u"k"_s, {}, path), u"café"_s);
 }
 
 TEST_F(ProfileTest, ValueWithLineBreakKeepsOneLine) {
