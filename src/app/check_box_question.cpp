@@ -72,6 +72,8 @@ void TfrmCheckBoxQuestion::FormShow() {
 
 void TfrmCheckBoxQuestion::btnOKClick() { done(mrOk); }
 
+void TfrmCheckBoxQuestion::reject() { done(mrCancel); }
+
 void TfrmCheckBoxQuestion::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!FShown) {

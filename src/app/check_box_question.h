@@ -21,6 +21,8 @@ class TfrmCheckBoxQuestion : public QDialog {
   // Sizes the dialog to its text; runs on the first show.
   void FormShow();
   void btnOKClick();
+  // Cancel, Escape and the close box all give the result Cancel.
+  void reject() override;
 
   QLabel* lab = nullptr;
   QCheckBox* xbxDontAskAgain = nullptr;

@@ -82,6 +82,19 @@ TEST_F(ConfirmWithDontAskAgainTest, OkUntickedAndCancelStoreNothing) {
   }
 }
 
+TEST_F(ConfirmWithDontAskAgainTest, ClosingTheDialogIsCancel) {
+  int closedWith = -1;
+  dialogs->ExpectForm(u"ConvertTopicToPopup"_s, [&closedWith](QDialog& d) {
+    SetChecked(d, "xbxDontAskAgain", true);
+    QObject::connect(&d, &QDialog::finished, &d, [&closedWith](int r) { closedWith = r; });
+    d.close();
+    return mrNone;
+  });
+  EXPECT_EQ(ConfirmWithDontAskAgain(u"IDS_CONFIRM"_s, u"IDS_MSG_CONVERTING_POPUPS_WARNING"_s, u"ConvertTopicToPopup"_s), mrNo);
+  EXPECT_EQ(closedWith, mrCancel);
+  EXPECT_EQ(Stored(u"ConvertTopicToPopup"_s), QString());
+}
+
 TEST_F(ConfirmWithDontAskAgainTest, CaptionThatIsNoKeyIsShownUnchanged) {
   dialogs->ExpectForm(u"DeleteString"_s, [](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), u"Please Confirm"_s);
