@@ -106,6 +106,27 @@ void BM_PostOneColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_PostOneColumn)->Unit(benchmark::kMicrosecond);
 
+// The same post inside a transaction: the layer's own cost without the two
+// fsyncs of a commit.
+void BM_PostOneColumnInTransaction(benchmark::State& state) {
+  zdb::TADOConnection db(nullptr, QStringLiteral("db"));
+  db.Open(g_project);
+  zdb::TADODataSet dsT(nullptr, QStringLiteral("dsT"));
+  dsT.SetConnection(&db);
+  dsT.SetCommandText(QStringLiteral("select * from Topics order by ParentID, Sequence"));
+  dsT.Open();
+  dsT.SetRecNo(5000);
+  db.BeginTrans();
+  int v = 0;
+  for (auto _ : state) {
+    dsT.Edit();
+    dsT.FieldByName(QStringLiteral("ImageIndex")).SetAsInteger(++v % 50);
+    dsT.Post();
+  }
+  db.RollbackTrans();
+}
+BENCHMARK(BM_PostOneColumnInTransaction)->Unit(benchmark::kMicrosecond);
+
 void BM_Locate10000(benchmark::State& state) {
   zdb::TADOConnection db(nullptr, QStringLiteral("db"));
   db.Open(g_project);

@@ -181,6 +181,7 @@ void TADOConnection::Close() {
   statements_.clear();
   translated_.clear();
   tables_.clear();
+  snapshots_.clear();
   ReleaseMarker();
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -450,6 +451,36 @@ void TADOConnection::AlterColumn(const TranslatedStatement& st) {
     throw;
   }
   schemaVersion_ = -1;
+}
+
+qint64 TADOConnection::DataVersion() {
+  sqlite3_stmt* s = Prepare(QStringLiteral("PRAGMA data_version"));
+  ScopedReset reset{s};
+  return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+}
+
+bool TADOConnection::FindSnapshot(const QString& key, QVector<TRowData>* rows) {
+  auto it = snapshots_.find(key);
+  if (it == snapshots_.end()) return false;
+  if (it->writes != writeCounter_ || it->dataVersion != DataVersion()) {
+    snapshots_.erase(it);
+    return false;
+  }
+  *rows = it->rows;
+  return true;
+}
+
+void TADOConnection::StoreSnapshot(const QString& key, const QVector<TRowData>& rows) {
+  PruneSnapshots();
+  snapshots_.insert(key, {writeCounter_, DataVersion(), rows});
+}
+
+void TADOConnection::PruneSnapshots() {
+  // An entry nobody else shares any more would only hold memory.
+  for (auto it = snapshots_.begin(); it != snapshots_.end();) {
+    if (it->rows.isDetached() || it->writes != writeCounter_) it = snapshots_.erase(it);
+    else ++it;
+  }
 }
 
 void TADOConnection::Attach(TDataSet* ds) {

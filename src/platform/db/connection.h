@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,6 +24,13 @@ namespace zdb {
 
 class TDataSet;
 class TParameters;
+
+// One row of a data set's store: its key and its values in stored form.
+struct TRowData {
+  qint64 key = 0;
+  QVector<QVariant> v;
+  bool deleted = false;
+};
 
 class TADOConnection : public QObject {
  public:
@@ -78,8 +86,19 @@ class TADOConnection : public QObject {
   void Attach(TDataSet* ds);
   void Detach(TDataSet* ds);
   QString Name() const { return objectName(); }
+  // Rows read by an identical statement with nothing written in between are
+  // shared between data sets (Topics is opened by four of them).
+  bool FindSnapshot(const QString& key, QVector<TRowData>* rows);
+  void StoreSnapshot(const QString& key, const QVector<TRowData>& rows);
+  void PruneSnapshots();
 
  private:
+  struct Snapshot {
+    quint64 writes;
+    qint64 dataVersion;
+    QVector<TRowData> rows;
+  };
+  qint64 DataVersion();
   void EnsureSchemaCurrent();
   void AlterColumn(const TranslatedStatement& st);
   void ExecSimple(const char* sql);
@@ -98,6 +117,7 @@ class TADOConnection : public QObject {
   QHash<QString, TableInfo> tables_;            // key: lower-case name
   QHash<QString, TranslatedStatement> translated_;
   QHash<QString, sqlite3_stmt*> statements_;
+  QHash<QString, Snapshot> snapshots_;
   QList<TDataSet*> dataSets_;
   int markerFd_ = -1;
 };

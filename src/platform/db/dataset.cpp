@@ -130,15 +130,28 @@ void TDataSet::Load() {
   blobKey_ = 0;
   blobCache_.clear();
   InvalidateLocate();
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    Row r;
-    r.key = offset ? sqlite3_column_int64(s, 0) : qint64(rows_.size() + 1);
-    r.v.resize(total);
-    for (int i = 0; i < resultColumns_; ++i) r.v[i] = ColumnValue(s, i + offset);
-    rows_.append(std::move(r));
+  // Identical statements with identical values and nothing written since share rows.
+  QString snapshotKey;
+  if (calcDefs_.isEmpty()) {
+    snapshotKey = st.sql;
+    for (int p = 0; p < params_.Count(); ++p) {
+      const QVariant v = params_[p].Value();
+      snapshotKey += QChar(0x1e) + params_[p].Name + u'=' + QString::number(v.typeId()) + u':' + v.toString() +
+                     u':' + QString::number(params_[p].Size);
+    }
   }
-  if (rc != SQLITE_DONE) throw SqliteError(connection_->Handle(), rc, table_);
+  if (snapshotKey.isEmpty() || !connection_->FindSnapshot(snapshotKey, &rows_)) {
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      Row r;
+      r.key = offset ? sqlite3_column_int64(s, 0) : qint64(rows_.size() + 1);
+      r.v.resize(total);
+      for (int i = 0; i < resultColumns_; ++i) r.v[i] = ColumnValue(s, i + offset);
+      rows_.append(std::move(r));
+    }
+    if (rc != SQLITE_DONE) throw SqliteError(connection_->Handle(), rc, table_);
+    if (!snapshotKey.isEmpty()) connection_->StoreSnapshot(snapshotKey, rows_);
+  }
   // Expression columns without a declared type take the kind of their first value.
   for (int i = 0; i < resultColumns_; ++i) {
     TField& f = *fields_[size_t(i)];
@@ -221,15 +234,15 @@ void TDataSet::Rebuild(qint64 keepKey, bool keepPosition) {
   std::shared_ptr<FilterNode> filter;
   if (filtered_) filter = ParseFilterString(filter_, resolve, kindOf);
   for (int i = 0; i < rows_.size(); ++i) {
-    if (rows_[i].deleted) continue;
-    if (filter && !EvaluateFilter(*filter, rows_[i].v)) continue;
+    if (std::as_const(rows_)[i].deleted) continue;
+    if (filter && !EvaluateFilter(*filter, std::as_const(rows_)[i].v)) continue;
     visible_.append(i);
   }
   const QVector<SortKey> keys = ParseSortString(sort_, resolve);
   if (!keys.isEmpty()) {
     std::stable_sort(visible_.begin(), visible_.end(), [&](int a, int b) {
       for (const SortKey& k : keys) {
-        const int c = CompareStored(rows_[a].v[k.field], rows_[b].v[k.field], fields_[size_t(k.field)]->DataType());
+        const int c = CompareStored(std::as_const(rows_)[a].v[k.field], std::as_const(rows_)[b].v[k.field], fields_[size_t(k.field)]->DataType());
         if (c != 0) return k.descending ? c > 0 : c < 0;
       }
       return false;
@@ -239,7 +252,7 @@ void TDataSet::Rebuild(qint64 keepKey, bool keepPosition) {
   int target = visible_.isEmpty() ? -1 : 0;
   if (keepPosition) {
     for (int i = 0; i < visible_.size(); ++i)
-      if (rows_[visible_[i]].key == keepKey) { target = i; break; }
+      if (std::as_const(rows_)[visible_[i]].key == keepKey) { target = i; break; }
   }
   cur_ = target;
   bof_ = target <= 0;
@@ -264,6 +277,7 @@ void TDataSet::Close() {
   bof_ = eof_ = true;
   blobCache_.clear();
   InvalidateLocate();
+  if (connection_) connection_->PruneSnapshots();
   NotifyReset();
 }
 
@@ -278,7 +292,7 @@ void TDataSet::Requery() {
 void TDataSet::Refresh() {
   CheckActive();
   CheckBrowseMode();
-  const qint64 key = cur_ >= 0 ? rows_[visible_[cur_]].key : 0;
+  const qint64 key = cur_ >= 0 ? std::as_const(rows_)[visible_[cur_]].key : 0;
   Load();
   Rebuild(key, true);
   NotifyReset();
@@ -305,7 +319,7 @@ void TDataSet::ClearBlobCache() {
 
 void TDataSet::SetCurrent(int visibleIndex) {
   cur_ = visibleIndex;
-  const qint64 key = cur_ >= 0 ? rows_[visible_[cur_]].key : 0;
+  const qint64 key = cur_ >= 0 ? std::as_const(rows_)[visible_[cur_]].key : 0;
   if (key != blobKey_) ClearBlobCache();
 }
 
@@ -410,7 +424,7 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, Locat
       QHash<QString, int> map;
       map.reserve(visible_.size());
       const FieldKind kind = fields_[size_t(idx[0])]->DataType();
-      for (int i = int(visible_.size()) - 1; i >= 0; --i) map.insert(LocateKey(rows_[visible_[i]].v[idx[0]], kind, ci), i);
+      for (int i = int(visible_.size()) - 1; i >= 0; --i) map.insert(LocateKey(std::as_const(rows_)[visible_[i]].v[idx[0]], kind, ci), i);
       it = locateCache_.insert(cacheKey, map);
     }
     found = it.value().value(wanted[0], -1);
@@ -418,7 +432,7 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, Locat
     for (int i = 0; i < visible_.size() && found < 0; ++i) {
       bool all = true;
       for (int k = 0; k < idx.size() && all; ++k) {
-        const QString have = LocateKey(rows_[visible_[i]].v[idx[k]], fields_[size_t(idx[k])]->DataType(), ci);
+        const QString have = LocateKey(std::as_const(rows_)[visible_[i]].v[idx[k]], fields_[size_t(idx[k])]->DataType(), ci);
         all = partial ? have.startsWith(wanted[k]) : have == wanted[k];
       }
       if (all) found = i;
@@ -433,13 +447,13 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, Locat
 
 TBookmark TDataSet::GetBookmark() const {
   if (!Active() || cur_ < 0 || state_ == DsState::Insert) return {};
-  return {rows_[visible_[cur_]].key, true};
+  return {std::as_const(rows_)[visible_[cur_]].key, true};
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& b) const {
   if (!b.valid || !Active()) return false;
   for (int i : visible_)
-    if (rows_[i].key == b.key) return true;
+    if (std::as_const(rows_)[i].key == b.key) return true;
   return false;
 }
 
@@ -448,7 +462,7 @@ void TDataSet::GotoBookmark(const TBookmark& b) {
   CheckBrowseMode();
   if (b.valid)
     for (int i = 0; i < visible_.size(); ++i)
-      if (rows_[visible_[i]].key == b.key) {
+      if (std::as_const(rows_)[visible_[i]].key == b.key) {
         SetCurrent(i);
         bof_ = eof_ = false;
         AfterMove();
@@ -538,12 +552,12 @@ QVariant TDataSet::StoredValue(int i) {
   TField& f = *fields_[size_t(i)];
   if (state_ == DsState::Edit || state_ == DsState::Insert) {
     if (f.lazy_ && !bufBlobLoaded_[i]) {
-      buf_[i] = IsNullish(buf_[i]) ? QVariant() : QVariant(LoadBlob(i, rows_[visible_[cur_]].key));
+      buf_[i] = IsNullish(buf_[i]) ? QVariant() : QVariant(LoadBlob(i, std::as_const(rows_)[visible_[cur_]].key));
       bufBlobLoaded_[i] = true;
     }
     return buf_[i];
   }
-  const Row& r = rows_[visible_[cur_]];
+  const Row& r = std::as_const(rows_)[visible_[cur_]];
   if (f.lazy_ && !IsNullish(r.v[i])) return LoadBlob(i, r.key);
   return r.v[i];
 }
@@ -553,7 +567,7 @@ qint64 TDataSet::LazyBlobSize(int i) {
   if (cur_ < 0) return 0;
   if ((state_ == DsState::Edit || state_ == DsState::Insert) && bufBlobLoaded_[i])
     return IsNullish(buf_[i]) ? 0 : buf_[i].toByteArray().size();
-  const QVariant& v = rows_[visible_[cur_]].v[i];
+  const QVariant& v = std::as_const(rows_)[visible_[cur_]].v[i];
   return IsNullish(v) ? 0 : v.toLongLong();
 }
 
@@ -588,7 +602,7 @@ QVariant TDataSet::CellValue(int visibleRow, int i) {
     return buf_[i];
   }
   if (fields_[size_t(i)]->lazy_) return {};
-  return rows_[visible_[visibleRow]].v[i];
+  return std::as_const(rows_)[visible_[visibleRow]].v[i];
 }
 
 QVariant TDataSet::RowValue(int visibleRow, int i) {

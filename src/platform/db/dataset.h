@@ -8,6 +8,7 @@
 // statements are read on first use. Sort and filter parsing is in sortfilter.cpp.
 #pragma once
 
+#include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/params.h"
@@ -27,6 +28,7 @@
 namespace zdb {
 
 class TADOConnection;
+struct TRowData;
 class TDataSource;
 struct SortKey;
 struct FilterNode;
@@ -139,11 +141,7 @@ class TDataSet : public QObject {
   QString commandText_;
 
  private:
-  struct Row {
-    qint64 key = 0;
-    QVector<QVariant> v;
-    bool deleted = false;
-  };
+  using Row = TRowData;
   struct CalcDef {
     QString name;
     FieldKind kind;

@@ -5,6 +5,7 @@
 
 #include "db_fixture.h"
 #include "platform/db/errors.h"
+#include "platform/db/jettext.h"
 
 #include <QFile>
 
@@ -194,6 +195,27 @@ TEST_F(ConnectionTest, InUseMarkerFollowsConnectionsAndProcesses) {
   EXPECT_FALSE(IsDatabaseInUse(path));
   close(ready[0]);
   close(ready[1]);
+}
+
+// Files made elsewhere may carry triggers and views; none of them runs here.
+TEST_F(ConnectionTest, HostileSchemaObjectsDoNotRun) {
+  const QString path = MakeDatabase();
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+  RegisterJetFunctions(raw);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "INSERT INTO Topics (Title) VALUES ('keep');"
+                         "CREATE TRIGGER wipe AFTER INSERT ON Keys BEGIN DELETE FROM Topics; END;"
+                         "CREATE VIEW Sneaky AS SELECT * FROM Topics;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  db.Open(path);
+  db.Execute(u"INSERT INTO Keys (Keyword) VALUES ('k')"_s);
+  EXPECT_EQ(DataSet(u"select * from Topics"_s)->RecordCount(), 1);
+  EXPECT_THROW(DataSet(u"select * from Sneaky"_s, u"v"_s), EDatabaseError);
+  // No other file can be attached through SQL text.
+  EXPECT_THROW(db.Execute(u"ATTACH DATABASE 'other.mdb' AS o"_s), EDatabaseError);
 }
 
 TEST(EngineVersion, NamesTheEngine) { EXPECT_TRUE(EngineVersion().startsWith(u"SQLite 3."_s)); }
