@@ -1,12 +1,14 @@
 // main.cpp
 //
 // Start-up of Zeruzi: the one place that sees every layer. For now it sets up
-// the diagnostic log, finds the settings file, applies the code-page settings
-// and loads the UI language before it shows the main window.
+// the diagnostic log, finds the settings file (moving older registry settings
+// into it once), applies the code-page settings and loads the UI language
+// before it shows the main window.
 #include <QMainWindow>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
+#include "app/older_settings.h"
 #include "app/plini.h"
 #include "app/settings_keys.h"
 #include "app/ui_texts.h"
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
   };
 
   plIni.IniFile = ProgramSettingsFile();
+  MoveOlderRegistrySettings(plIni.IniFile, RegistryIniFile());
   ApplyCodePageSettings();
   CreateUITextTables();
   plIni.Language = ReadUILanguage();
