@@ -40,6 +40,10 @@ class TIniSettings {
   QString HHClassID = QStringLiteral("clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11");
   QString HHCodebase = QStringLiteral("hhctrl.ocx#Version=4,73,8412,0");
   QString WindowsCEVersion;
+  // The code pages standing for the system's 8-bit and OEM code pages, from
+  // "Preferences"/SystemCodePage and OemCodePage (ApplyCodePageSettings).
+  int SystemCodePage = 1252;
+  int OemCodePage = 437;
 
   // Carried with their stored defaults; no routine reads or writes them.
   QString DataPath, MetaNameContent, MetaName, MetaHttpEquivCharset, MetaHttpEquivContentType;

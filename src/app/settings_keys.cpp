@@ -44,7 +44,11 @@ int ReadSystemCodePage() { return IniReadInteger(plIni.IniFile, kPreferences, QS
 
 int ReadOemCodePage() { return IniReadInteger(plIni.IniFile, kPreferences, QStringLiteral("OemCodePage"), 437); }
 
-void ApplyCodePageSettings() { SetSystemCodePages(ReadSystemCodePage(), ReadOemCodePage()); }
+void ApplyCodePageSettings() {
+  plIni.SystemCodePage = ReadSystemCodePage();
+  plIni.OemCodePage = ReadOemCodePage();
+  SetSystemCodePages(plIni.SystemCodePage, plIni.OemCodePage);
+}
 
 QString ReadScreenFont() { return IniReadString(plIni.IniFile, kIde, QStringLiteral("ScreenFont"), QStringLiteral("Tahoma")); }
 

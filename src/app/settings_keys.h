@@ -34,8 +34,8 @@ void WriteUILanguage(const QString& language);
 // that stand for the system's 8-bit and OEM code pages.
 int ReadSystemCodePage();
 int ReadOemCodePage();
-// Hands the two settings to the code-page helpers; start-up calls it once the
-// settings file is known.
+// Reads the two settings into plIni and hands them to the code-page helpers;
+// start-up calls it once the settings file is known.
 void ApplyCodePageSettings();
 
 // "IDE"/ScreenFont ("Tahoma") and ScreenCharset ("1"; 1 when not a number).

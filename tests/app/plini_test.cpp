@@ -10,6 +10,7 @@
 #include "app/ini_helpers.h"
 #include "app/program_folders.h"
 #include "app/settings_keys.h"
+#include "platform/sys/codepage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +59,18 @@ TEST_F(SettingsKeysTest, StoredValues) {
   EXPECT_EQ(ReadScreenCharset(), 1);  // not a number
   IniWriteString(plIni.IniFile, u"IDE"_s, u"ScreenCharset"_s, u"238"_s);
   EXPECT_EQ(ReadScreenCharset(), 238);
+}
+
+TEST_F(SettingsKeysTest, CodePageSettingsReachTheConversions) {
+  IniWriteInteger(plIni.IniFile, u"Preferences"_s, u"SystemCodePage"_s, 1251);
+  IniWriteInteger(plIni.IniFile, u"Preferences"_s, u"OemCodePage"_s, 866);
+  ApplyCodePageSettings();
+  EXPECT_EQ(plIni.SystemCodePage, 1251);
+  EXPECT_EQ(SystemAnsiCodePage(), 1251);
+  EXPECT_EQ(SystemOemCodePage(), 866);
+  SetSystemCodePages(1252, 437);
+  plIni.SystemCodePage = 1252;
+  plIni.OemCodePage = 437;
 }
 
 TEST_F(SettingsKeysTest, ScratchFileNames) {
