@@ -234,6 +234,7 @@ void TADOConnection::RollbackTrans() {
   schemaVersion_ = -1;
   translated_.clear();
   tables_.clear();
+  snapshots_.clear();   // rows read inside the rolled-back scope may be gone
   for (TDataSet* ds : QList<TDataSet*>(dataSets_)) ds->ConnectionRolledBack(mark);
 }
 

@@ -218,6 +218,30 @@ TEST_F(EditTest, RollbackRemovesPhantomRowsAndPendingInserts) {
   EXPECT_FALSE(db.InTransaction());
 }
 
+TEST_F(EditTest, SharedRowsFollowWritesAndRollbacks) {
+  db.Execute(u"INSERT INTO Keys (Keyword) VALUES ('a')"_s);
+  auto first = DataSet(u"select * from Keys"_s, u"first"_s);
+  auto second = DataSet(u"select * from Keys"_s, u"second"_s);   // shares the rows of `first`
+  first->Edit();
+  first->FieldByName(u"Keyword"_s).SetAsString(u"changed"_s);
+  first->Post();
+  EXPECT_EQ(second->FieldByName(u"Keyword"_s).AsString(), u"a"_s);   // a static cursor until refreshed
+  auto third = DataSet(u"select * from Keys"_s, u"third"_s);
+  EXPECT_EQ(third->FieldByName(u"Keyword"_s).AsString(), u"changed"_s);
+  db.BeginTrans();
+  db.Execute(u"INSERT INTO Keys (Keyword) VALUES ('phantom')"_s);
+  auto inside = DataSet(u"select * from Keys"_s, u"inside"_s);
+  EXPECT_EQ(inside->RecordCount(), 2);
+  db.RollbackTrans();
+  auto after = DataSet(u"select * from Keys"_s, u"after"_s);
+  EXPECT_EQ(after->RecordCount(), 1);
+  // A write by another connection is seen by the next opening.
+  TADOConnection other(nullptr, u"other"_s);
+  other.Open(db.DatabasePath());
+  other.Execute(u"INSERT INTO Keys (Keyword) VALUES ('elsewhere')"_s);
+  EXPECT_EQ(DataSet(u"select * from Keys"_s, u"last"_s)->RecordCount(), 2);
+}
+
 TEST_F(EditTest, NestedTransactions) {
   auto keys = DataSet(u"select * from Keys"_s);
   db.BeginTrans();
