@@ -48,6 +48,7 @@ TEST(DeleteUnusedStyles, KeepsStyleZeroStandardAndSharedUse) {
   TRichViewEdit here(nullptr, &sheet);
   here.RVData()->AddNL(QStringLiteral("a"), 3, 2);
   auto table = std::make_unique<TRVTableItemInfo>(1, 1);
+  table->Cells(0, 0)->Clear();
   table->Cells(0, 0)->AddItem(std::make_unique<TRVMarkerItemInfo>(1, 0));
   table->Cells(0, 0)->Add(QStringLiteral("b"), 0);
   here.RVData()->AddItem(std::move(table));
@@ -67,6 +68,7 @@ TEST(DeleteUnusedStyles, KeepsStyleZeroStandardAndSharedUse) {
   EXPECT_EQ(here.RVData()->GetItemPara(0), 1);
   EXPECT_EQ(there.RVData()->GetItemStyle(0), 3);
   auto* cellTable = static_cast<TRVTableItemInfo*>(here.RVData()->GetItem(1));
+  ASSERT_EQ(cellTable->Cells(0, 0)->GetItemStyle(0), rvsListMarker);
   EXPECT_EQ(static_cast<TRVMarkerItemInfo*>(cellTable->Cells(0, 0)->GetItem(0))->ListNo, 0);
   EXPECT_EQ(here.CurTextStyleNo(), 2);
 }

@@ -124,7 +124,7 @@ void BuildEveryKindDocument(TCustomRichView& view) {
   d.AddPicture(QStringLiteral("gif"), gif, -1, rvvaBaseline);
   TRVGraphic wmf;
   wmf.ClassName = QStringLiteral("TMetafile");
-  wmf.Data = QByteArray("\xD7\xCD\xC6\x9A\x00\x00placeable metafile bytes", 32);
+  wmf.Data = QByteArray("\xD7\xCD\xC6\x9A\x00\x00placeable metafile bytes", 30);
   wmf.MMWidth = 2540;
   wmf.MMHeight = 1270;
   d.AddPicture(QStringLiteral("wmf"), wmf, -1, rvvaBaseline);
