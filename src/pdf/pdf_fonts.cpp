@@ -126,6 +126,19 @@ TPDFFont* TPDFFonts::Standard(int index) {
 }
 
 TPDFFont* TPDFFonts::GetFont(const QString& faceName, uint8_t style, bool unicode) {
+  // Pages ask for the same few fonts for every piece of text; resolving a face
+  // means asking the system, so each request is answered once per document.
+  const QString key = faceName.toUpper() + QLatin1Char('|') + QString::number(style & 3) +
+                      (unicode ? QLatin1String("|U") : QLatin1String("|A")) +
+                      (document_->EmulateStandardFont() ? QLatin1String("|E") : QLatin1String(""));
+  const auto known = requests_.find(key);
+  if (known != requests_.end()) return known->second;
+  TPDFFont* font = Resolve(faceName, style, unicode);
+  requests_[key] = font;
+  return font;
+}
+
+TPDFFont* TPDFFonts::Resolve(const QString& faceName, uint8_t style, bool unicode) {
   QString upper = faceName.toUpper();
   style &= 3;
   if (document_->EmulateStandardFont() && !unicode) {
@@ -138,12 +151,15 @@ TPDFFont* TPDFFonts::GetFont(const QString& faceName, uint8_t style, bool unicod
   if (family >= 0) return Standard(family + style);
 
   for (const auto& f : fonts_)
-    if (!f->Standard && f->Unicode == unicode && f->Style == style &&
-        f->FaceName.compare(faceName, Qt::CaseInsensitive) == 0)
+    if (!f->Standard && f->Unicode == unicode &&
+        ((f->Style == style && f->FaceName.compare(faceName, Qt::CaseInsensitive) == 0) ||
+         (f->RequestedStyle == style && f->RequestedName.compare(faceName, Qt::CaseInsensitive) == 0)))
       return f.get();
+
   bool bold = style & 1, italic = style & 2;
   QString systemName;
   if (!ResolveFontStyle(faceName, bold, italic, systemName)) return Standard(style);
+  
   const uint8_t found = uint8_t((bold ? 1 : 0) | (italic ? 2 : 0));
   for (const auto& f : fonts_)
     if (!f->Standard && f->Unicode == unicode && f->Style == found &&
@@ -152,6 +168,8 @@ TPDFFont* TPDFFonts::GetFont(const QString& faceName, uint8_t style, bool unicod
 
   auto font = std::make_unique<TPDFFont>();
   font->FaceName = systemName;
+  font->RequestedName = faceName;
+  font->RequestedStyle = style;
   font->Style = found;
   font->Unicode = unicode;
   font->MacEncoding = upper == QLatin1String("WINGDINGS");

@@ -26,6 +26,8 @@ class TPDFFont {
  public:
   int ObjectNumber = -1;
   QString FaceName;       // the face as the system spells it
+  QString RequestedName;  // the face as pages ask for it
+  uint8_t RequestedStyle = 0;
   uint8_t Style = 0;      // bit 0 bold, bit 1 italic
   bool Unicode = false;
   bool Standard = false;
@@ -63,6 +65,7 @@ class TPDFFonts {
   TPDFFont* GetFont(const QString& faceName, uint8_t style, bool unicode);
   void Clear() {
     fonts_.clear();
+    requests_.clear();
     trueType_.clear();
     faceForCharset_.clear();
   }
@@ -74,6 +77,8 @@ class TPDFFonts {
   QString TrueTypeFaceForCharset(int charset);
 
  private:
+  TPDFFont* Resolve(const QString& faceName, uint8_t style, bool unicode);
+  std::map<QString, TPDFFont*> requests_;
   std::map<QString, bool> trueType_;
   std::map<int, QString> faceForCharset_;
   TPDFFont* Standard(int index);
