@@ -160,6 +160,13 @@ void TADOConnection::Open() {
     sqlite3_close_v2(db);
     throw err;
   }
+  {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW &&
+        sqlite3_column_int(s, 0) != 0x5A52555A)
+      zeruzi::PlatformLogMessage(QStringLiteral("%1: %2 was not made from the program's schema script").arg(Name(), path_));
+    sqlite3_finalize(s);
+  }
   db_ = db;
   level_ = 0;
   levelWriteMarks_.clear();

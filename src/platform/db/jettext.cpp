@@ -104,6 +104,29 @@ bool LikeAt(QStringView p, QStringView t, QChar esc) {
 
 // SQLite glue.
 int CollateJetText(void*, int n1, const void* s1, int n2, const void* s2) {
+  // Index maintenance calls this for every comparison; most texts are ASCII.
+  const auto* a8 = static_cast<const unsigned char*>(s1);
+  const auto* b8 = static_cast<const unsigned char*>(s2);
+  const int n = std::min(n1, n2);
+  int i = 0;
+  for (; i < n; ++i) {
+    if (a8[i] >= 0x80 || b8[i] >= 0x80) break;
+    const ushort x = AsciiLower(a8[i]), y = AsciiLower(b8[i]);
+    if (x != y) {
+      // Decided here only when neither remaining text can change the order.
+      bool ascii = true;
+      for (int k = i; k < n1 && ascii; ++k) ascii = a8[k] < 0x80;
+      for (int k = i; k < n2 && ascii; ++k) ascii = b8[k] < 0x80;
+      if (ascii) return x < y ? -1 : 1;
+      break;
+    }
+  }
+  if (i == n) {
+    bool ascii = true;
+    for (int k = n; k < n1 && ascii; ++k) ascii = a8[k] < 0x80;
+    for (int k = n; k < n2 && ascii; ++k) ascii = b8[k] < 0x80;
+    if (ascii) return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+  }
   const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
   const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
   return JetTextCompare(a, b);

@@ -158,6 +158,27 @@ TEST_F(DataSetTest, LocateWithAndWithoutCase) {
   EXPECT_EQ(ds->RecNo(), 2);   // Printing, Intro, Éclair
 }
 
+TEST_F(DataSetTest, SqlEqualityAndLikeIgnoreCaseNotAccents) {
+  AddTopics({u"Intro"_s, u"Éclair"_s, u"resume"_s});
+  struct Case {
+    QString where;
+    QVariant value;
+    int rows;
+  } cases[] = {
+      {u"Title=:V"_s, u"INTRO"_s, 1},       {u"Title=:V"_s, u"éclair"_s, 1},
+      {u"Title=:V"_s, u"résumé"_s, 0},      {u"Title Like :V"_s, u"%CLAIR"_s, 1},
+      {u"Title Like :V"_s, u"_ntr%"_s, 1},  {u"Title>:V"_s, u"eclair"_s, 3},
+      {u"HelpID=:V"_s, u"101"_s, 1},        {u"ParentID=:V"_s, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where.toStdString() + " " + c.value.toString().toStdString());
+    auto ds = DataSet(u"select * from Topics where "_s + c.where, u"q"_s, false);
+    ds->Parameters().ParamByName(u"V"_s).SetValue(c.value);
+    ds->Open();
+    EXPECT_EQ(ds->RecordCount(), c.rows);
+  }
+}
+
 TEST_F(DataSetTest, LocateWFollowsTheCollation) {
   AddTopics({u"Intro"_s});
   TADODataSet dsFind(nullptr, u"dsFind"_s);
@@ -265,7 +286,9 @@ TEST_F(DataSetTest, ConversionsTable) {
       continue;
     }
     f.SetAsString(c.in);
-    if (!c.out.isEmpty()) EXPECT_EQ(f.AsString(), c.out);
+    if (!c.out.isEmpty()) {
+      EXPECT_EQ(f.AsString(), c.out);
+    }
   }
   EXPECT_EQ(ds->FieldByName(u"ModifiedDateTime"_s).AsDateTime(), QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
   ds->FieldByName(u"Title"_s).SetValue(QVariant(qlonglong(7)));
