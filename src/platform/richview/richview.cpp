@@ -31,12 +31,24 @@ TCustomRichView::~TCustomRichView() {
 void TCustomRichView::SetStyle(TRVStyle* style) {
   if (!style) style = FOwnStyle ? FOwnStyle : (FOwnStyle = new TRVStyle(this));
   if (FStyle) FStyle->Detach(this);
+  QObject::disconnect(FStyleGone);
   FStyle = style;
   FStyle->Attach(this);
   FData.SetRVStyle(FStyle);
+  if (style != FOwnStyle) {
+    // A shared sheet deleted before this view: fall back to a default sheet
+    // rather than keep a dangling one.
+    FStyleGone = QObject::connect(style, &QObject::destroyed, this, [this] {
+      FStyle = nullptr;
+      SetStyle(nullptr);
+    });
+  }
 }
 
-void TCustomRichView::Clear() { FData.Clear(); }
+void TCustomRichView::Clear() {
+  FData.Clear();
+  if (OnViewUpdate) OnViewUpdate(this);
+}
 
 void TCustomRichView::Format() {
   FData.NormalizeItems(true);
@@ -50,6 +62,7 @@ void TCustomRichView::Format() {
     return true;
   });
   FJumpCount = jump;
+  if (OnViewUpdate) OnViewUpdate(this);
 }
 
 TRVDocumentProps TCustomRichView::DocumentProps() const {

@@ -16,6 +16,7 @@
 
 #include <QIODevice>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -135,6 +136,8 @@ class TCustomRichView : public QObject {
   std::function<void(TCustomRichView*, const QString& target, const QString& extras, TRVLoadFormat, int& styleNo,
                      QString& tag, QString& itemName)>
       OnReadHyperlink;
+  // Told after Format() and Clear(); a visible editor's view brings its mirror up to date here.
+  std::function<void(TCustomRichView*)> OnViewUpdate;
 
  protected:
   // The document a selection-only writer or save works on; the whole document here.
@@ -153,7 +156,9 @@ class TCustomRichView : public QObject {
 
  private:
   TCustomRVData FData;
-  TRVStyle* FStyle = nullptr;
+  // A shared sheet may go first; the pointer then clears itself.
+  QPointer<TRVStyle> FStyle;
+  QMetaObject::Connection FStyleGone;
   TRVStyle* FOwnStyle = nullptr;
   int FJumpCount = 0;
 };

@@ -144,10 +144,14 @@ void TCustomRichViewEdit::CaretMoved() {
 }
 
 void TCustomRichViewEdit::SetCaretPosition(const TRVPosition& anchor, const TRVPosition& caret) {
+  const int oldText = CurTextStyleNo();
+  const int oldPara = CurParaStyleNo();
   FAnchor = anchor;
   FCaret = caret;
   FixCaret();
   CaretMoved();
+  if (OnCurTextStyleChanged && CurTextStyleNo() != oldText) OnCurTextStyleChanged(this);
+  if (OnCurParaStyleChanged && CurParaStyleNo() != oldPara) OnCurParaStyleChanged(this);
 }
 
 TCustomRVItemInfo* TCustomRichViewEdit::GetCurrentItem() const {

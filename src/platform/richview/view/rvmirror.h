@@ -1,0 +1,129 @@
+// rvmirror.h
+//
+// The mirror of a document in a QTextDocument: one block per paragraph, one
+// QTextTable per table, inline objects for pictures, controls and list
+// markers, and the custom format properties that tie every character back to
+// the item it came from. After each change of the model the mirror compares
+// paragraph fingerprints and replaces only the paragraphs that differ; it maps
+// positions both ways. Drawing of the inline objects is in rvobjects.h, input
+// in rvwidget.h.
+#pragma once
+
+#include "platform/richview/richview.h"
+#include "platform/richview/rvlinear.h"
+#include "platform/richview/rvtable.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QRectF>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <QTextTable>
+
+#include <unordered_map>
+#include <vector>
+
+namespace zeruzi::rv {
+
+// Custom properties of the mirror's formats.
+enum TRVMirrorProperty {
+  RvSerial = QTextFormat::UserProperty + 1,  // item serial (chars, empty blocks, phantoms, tables)
+  RvKind,                                    // TRVItemKind of the item
+  RvStyleNo,                                 // text style of text and tab items
+  RvParaNo,                                  // block: paragraph style
+  RvPhantom,                                 // block: Qt's block beside a table, no paragraph of its own
+  RvPhantomOffset,                           // block: 0 before the table, 1 after it
+  RvLineBreak,                               // char: the U+2028 that stands for an item's BR
+  RvImage,                                   // object: the picture to draw (QImage)
+  RvObjectSize,                              // object: display size without spacing (QSizeF)
+  RvSpacing,                                 // object: spacing around the display size
+  RvMarkerText,                              // object: a list marker's text
+  RvMarkerFont,                              // object: a list marker's font
+  RvBreakWidth,                              // object: line width of a break
+  RvBreakColor,                              // object: colour of a break (QColor)
+  RvBreakStyle,                              // object: TRVBreakStyle
+  RvFullWidth,                               // object: stretches across the available width (breaks)
+};
+inline constexpr int RvObjectType = QTextFormat::UserObject + 1;
+
+class TRVMirror {
+ public:
+  TRVMirror(TCustomRichView& view, QTextDocument& doc);
+
+  TCustomRichView& View() const { return FView; }
+  QTextDocument& Document() const { return FDoc; }
+
+  // Builds the whole mirror anew.
+  void Rebuild();
+  // Replaces the paragraphs that changed since the last build or update;
+  // falls back to a rebuild when tables appear, vanish or change shape, or
+  // when styles changed. Returns the number of paragraphs written.
+  int Update();
+  int RebuildCount() const { return FRebuilds; }
+
+  // Mirror position of a model position (clamped to the item).
+  int ModelToMirror(const TRVPosition& pos) const;
+  // Model position of a mirror position; positions before a list marker
+  // move after it, positions in a phantom block go before or after its table.
+  TRVPosition MirrorToModel(int pos) const;
+  // The item a serial stands for; false when the model has no such item.
+  bool FindSerial(quint64 serial, TCustomRVData*& data, int& itemNo) const;
+  // The mirror position of the item's first character (or where it would be).
+  int ItemPosition(const TCustomRVData* data, int itemNo) const;
+
+  QTextCharFormat TextFormat(int styleNo) const;
+  QTextBlockFormat ParaFormat(int paraNo) const;
+
+  // Rectangle of an inline object (picture, control, marker) in document
+  // coordinates from the current layout; empty when the item has no object.
+  QRectF ObjectRect(const TCustomRVData* data, int itemNo) const;
+
+ private:
+  struct TPara {
+    int FirstItem = 0, ItemCount = 0;
+    size_t Hash = 0;
+    bool IsTable = false;
+    quint64 TableSerial = 0;
+    size_t Shape = 0;
+    QTextBlock Block;
+    QPointer<QTextTable> Table;
+  };
+  struct TContainer {
+    std::vector<TPara> Paras;
+  };
+
+  std::vector<TPara> SplitParagraphs(const TCustomRVData& data) const;
+  size_t ParagraphHash(const TCustomRVData& data, int first, int count) const;
+  size_t ContainerHash(const TCustomRVData& data) const;
+  size_t TableShape(const TRVTableItemInfo& table) const;
+  void BuildContainer(QTextCursor& cursor, TCustomRVData& data);
+  void FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& para, bool newBlock);
+  QTextTable* InsertTable(QTextCursor& cursor, TRVTableItemInfo& table);
+  QTextCharFormat ObjectFormat(const TCustomRVData& data, const TCustomRVItemInfo& item) const;
+  // -1: rebuild needed; otherwise the number of paragraphs written.
+  int UpdateContainer(TCustomRVData& data);
+  bool StylesChanged() const;
+  void RememberStyles();
+  void ClearIndex() const { FIndexValid = false; }
+  void BuildIndex() const;
+  const TContainer* ContainerOf(const TCustomRVData* data) const;
+
+  TCustomRichView& FView;
+  QTextDocument& FDoc;
+  std::unordered_map<const TCustomRVData*, TContainer> FContainers;
+  mutable QHash<quint64, std::pair<TCustomRVData*, int>> FIndex;
+  mutable bool FIndexValid = false;
+  mutable QVector<QTextCharFormat> FTextFormats;
+  QVector<TFontInfo> FTextStyles;
+  QVector<TParaInfo> FParaStyles;
+  QVector<TRVListInfo> FListStyles;
+  int FRebuilds = 0;
+};
+
+// Mirror length of one item: its characters, plus one for the line break
+// before it.
+int RVMirrorItemLength(const TCustomRVData& data, int itemNo);
+
+}  // namespace zeruzi::rv
