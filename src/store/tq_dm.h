@@ -1,0 +1,214 @@
+// tq_dm.h
+//
+// Tdm: the data module of the project database. It owns the project connection
+// `db`, the translation connection `dbTr`, every data set the rest of the
+// program reads and writes directly, the four numbered property stores, and the
+// routines that open and close a project, hand out help ids, context strings
+// and link rows, sign users on and lock pages. What the opening needs of the
+// main window, the trees, the page editors and the translation store it asks
+// through TdmHooks, which those subsystems fill; an empty hook is skipped.
+//
+// Member definitions are split by concern: opening and closing in tq_dm.cpp,
+// the project fields in tq_dm_fields.cpp, identifiers in tq_dm_ids.cpp, users
+// and page locks in tq_dm_multiuser.cpp, the store accessors in
+// tq_dm_properties.cpp.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "platform/db/command.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "store/property_store.h"
+
+namespace zeruzi {
+
+// Set by the opening: the path of the project being opened, the main window's
+// caption as first seen, the project's list-styles file.
+extern QString WS_CURRENT_PROJECT_FILE;
+extern QString WS_MAIN_CAPTION;
+extern QString S_CUSTOM_LISTS_FILE;
+// Set by LoadProjectFields from project items 208 and 209; read by the
+// referenced-projects code.
+extern bool BO_REFRESH_TRANSLATED_ON_LOAD;
+extern bool BO_NOTIFY_REFERENCED_UNAVAILABLE;
+
+// What the project store asks of the subsystems above it. The main window
+// fills these when it creates the data module; each is optional.
+struct TdmHooks {
+  // Opening, step by step.
+  std::function<void()> ClearPageEditors;        // empty both page editors, show the opening tabs
+  std::function<void()> AttachHiddenTrees;       // give the hidden data-aware trees their sources
+  std::function<void()> ResetNavigation;         // empty the translation trees, history, navigation list
+  std::function<void()> BuildMasterStyles;
+  std::function<void()> ClearTranslationEditors;
+  // Loads the contents tree, popups list (not for a new database), keyword
+  // tree, navigation list and conditions tree. May throw; the opening logs it.
+  std::function<void(bool newDatabase)> LoadTrees;
+  std::function<void()> MigrateDataFromV2;
+  std::function<void(const QString& revisionZip)> ProcessRevision;
+  std::function<void(const QString& language)> LoadTranslationLanguage;
+  // Makes the page lastTopicId current (0: the first page) and the first
+  // keyword, loading the page into the editors.
+  std::function<void(int lastTopicId)> LoadLastPage;
+  std::function<void()> LoadRightToLeftSettings;
+  // The main window's fields (TMainWindowFields) changed; show them.
+  std::function<void()> ShowProjectFields;
+  // The window boxes of the page-properties panel follow the Windows table.
+  std::function<void(const QStringList& names)> RefreshPageWindowLists;
+  // Status bar: the shared-project icon (image users - 1) with its hint; the
+  // edit-conflict marquee ("" hides it).
+  std::function<void(int users, const QString& hint)> ShowSharedStatus;
+  std::function<void(const QString& text)> ShowEditConflict;
+  // Switches the 50-second sign-on refresh on (it calls MultiUserLogon).
+  std::function<void()> StartMultiUserTimer;
+  std::function<void()> HideSplash;
+  std::function<void()> TerminateApplication;
+  std::function<void()> ProcessMessages;
+  // Waits ms milliseconds handling events; tests make it return at once.
+  std::function<void(int ms)> Sleep;
+};
+
+// The main window's values the store writes: field texts, caption and the
+// flags other Parts read. The main window shows them when ShowProjectFields
+// runs and writes typed changes back.
+struct TMainWindowFields {
+  QString fldProject, fldFilename, fldHelpTitle;
+  QString fldTrLanguage, fldTrTitle, fldRevisionT;
+  QString Caption;
+  QStringList fldIndexWindow;     // "" then the Windows rows' names
+  bool pcTranslationsEnabled = false;
+  bool BO_FormLoaded = false;
+  bool BO_SAVING_PAGE = false;
+  bool Busy = false;
+  bool BO_STATUS_IMAGES_SHOWN = false;
+  bool BO_AUTO_SAVE = false;
+  int I_RESTORE_POINTS_KEPT = 5;
+  int SharedUsers = 0;
+  QString SharedHint;
+  QString EditConflictText;       // "" while the marquee is hidden
+};
+
+class Tdm : public QObject {
+ public:
+  explicit Tdm(QObject* owner = nullptr);
+  ~Tdm() override;
+
+  // --- connections and commands ---
+  zdb::TADOConnection* db;
+  zdb::TADOConnection* dbTr;
+  zdb::TADOCommand* dsCommand;
+  zdb::TADOCommand* dsDeleteTrLanguage;
+  // --- data sets opened by the opening, in its order ---
+  zdb::TADODataSet *dsX, *ds, *dsT, *dsTGeneric, *dsP, *dsPGeneric, *dsK, *dsLinks, *dsStyles;
+  zdb::TADOTable *dsKT, *dsIPBFN;
+  zdb::TADODataSet *dsV, *dsTr, *dsW, *dsConditions, *dsWeb, *dsDoc, *dsTasks, *dsPre, *dsImages, *dsRegister;
+  // --- data sets opened by the Parts that use them ---
+  zdb::TADODataSet *dsFind, *dsX2, *dsX3, *dsAddTopic, *dsMigImages, *dsAddKeyword;
+  zdb::TADOQuery *qGeneric, *qGeneric2, *qT, *qKT, *qKTU, *qContents, *qPNOTUSED;
+  zdb::TADODataSet *dsTrT, *dsTrR, *dsTrK, *dsTrP, *dsTrWeb, *dsTrDoc, *dsTrVar, *dsTrStatus, *dsTrKT, *dsTrSt,
+      *dsTrW, *dsStrings, *dsTrPre, *dsMulti, *dsVTDb, *dsVtDbPopups;
+
+  bool AllowStringsInsert = false;
+  bool DatabaseIsFullReplica = false;
+  bool AllowTasksInsert = false;
+  QString TopicLockFile, PopupLockFile;
+
+  TdmHooks Hooks;
+  TMainWindowFields mw;
+
+  // The numbered property stores (held by the main window in the original
+  // layout; here beside the data they come from).
+  TPropertyStore rvProperties, rvTrProperties, rvPageProperties, rvPageProperties2, rvTranslationPageProperties;
+
+  // --- opening and closing (tq_dm.cpp) ---
+  bool OpenProjectDatabase(const QString& path, bool newDatabase);
+  bool CloseProjectDatabase();
+  bool OpenTranslationDatabase(const QString& path);
+  // The database file of the open project ("" when none).
+  QString ProjectFile() const { return FProjectFile; }
+
+  // --- data set events ---
+  void DataModuleCreate();
+  void dsKAfterPost(zdb::TDataSet& dataSet);
+  void qGenericAfterPost(zdb::TDataSet& dataSet);
+  void dsStringsBeforeInsert(zdb::TDataSet& dataSet);
+  void dsTasksBeforeInsert(zdb::TDataSet& dataSet);
+  void dsTasksCalcFields(zdb::TDataSet& dataSet);
+  void dsXAfterOpen(zdb::TDataSet& dataSet);
+  // The keyword rows of one keyword moved to another row: qKTU follows the page.
+  void srcQKTDataChange(zdb::TField* field);
+
+  // --- project fields (tq_dm_fields.cpp) ---
+  bool LoadProjectFields();
+  void RecoverFromCorruptSettings();
+  void LoadWindowNames();
+  void LoadCSRules();
+
+  // --- identifiers (tq_dm_ids.cpp) ---
+  int GetNextHelpID();
+  int GetNextPopupHelpID();
+  QString GetContextString(const QString& title, const QString& fallback);
+  QString GetUniqueContextString(const QString& proposed);
+  // Keyword tree lookups of GetKeywords: the parent keyword of the first
+  // keyword node whose text is keyword ("" at the top level or when none).
+  // Defaults to the Keys table; the keyword tree may replace it.
+  std::function<QString(const QString& keyword)> KeywordParent;
+  // The translated keyword of a parent keyword in the translation index tree.
+  std::function<QString(const QString& originalParent)> TranslatedKeywordParent;
+  QString GetKeywords(const QString& contextString, bool translated);
+  int TotalKeywordsForTopic(const QString& contextString);
+  int GetNewLinkID(const QString& linkFromCS, const QString& linkToCS, const QString& linkType,
+                   const QString& helpFile, const QString& window, const QString& frame, const QString& bookmark,
+                   const QString& htmlPopupWidth);
+  bool GetTopicFromTable(int id);
+  void StripOutAnyWindowReferencesFromImportedWinHelpProjects();
+
+  // --- several users (tq_dm_multiuser.cpp) ---
+  // The names the sign-on slots and lock entries carry; empty means the
+  // program globals S_USER_NAME and WS_LOGIN_NAME.
+  QString UserName, LoginName;
+  QStringList SL_TOPIC_LOCKS;
+  QString ProjectSettingsFile() const;
+  bool MultiUserLogon();
+  void MultiUserLogout();
+  // The page is I_V5_CURRENTLY_LOADED_TOPIC_ID unless given.
+  bool MultiUserCanWeEditThisPage(bool isTopic);
+  bool MultiUserCanWeEditThisPage(bool isTopic, int pageId);
+  void MultiUserClearModifyRequest(bool isTopic);
+  void MultiUserClearModifyRequest(bool isTopic, int pageId);
+  void MultiUserClearAllModifyRequestsOnClosingProject();
+  void LoadTopicLockFile();
+  void SaveTopicLockFile();
+
+  // --- the store accessors (tq_dm_properties.cpp) ---
+  QString GetProjectProperty(int index) const;
+  void SetProjectProperty(int index, const QString& text);
+  QString GetTrProjectProperty(int index) const;
+  void SetTrProjectProperty(int index, const QString& text);
+  QString GetPageProperty(int index) const;
+  void SetPageProjectProperty(int index, const QString& text);
+  QString GetTranslationPageProperty(int index) const;
+  void SetTranslationPageProjectProperty(int index, const QString& text);
+
+  // The hook helpers: run the hook when it is set.
+  void ProcessMessages() const;
+
+ private:
+  bool OpenTables(const QString& path);
+  void OpenExistingProject(const QString& path);
+  QString EffectiveUserName() const;
+  QString EffectiveLoginName() const;
+  QList<zdb::TDataSet*> TranslationDataSets() const;
+
+  QString FProjectFile;
+};
+
+// The one data module of the run, set by whoever creates it (the main window).
+extern Tdm* dm;
+
+}  // namespace zeruzi

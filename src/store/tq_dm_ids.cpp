@@ -1,0 +1,283 @@
+// tq_dm_ids.cpp
+//
+// Help ids, context strings, a page's keywords and link rows: the identifiers
+// by which the rest of the program and the compiled help address pages.
+// Lookups go through LocateW, so context strings compare without regard to
+// case as the database compares them.
+#include "store/tq_dm.h"
+
+#include <QScopeGuard>
+
+#include "app/contextstrings.h"
+#include "app/diagnostic_log.h"
+#include "platform/db/locatew.h"
+#include "platform/ui/modal.h"
+#include "store/property_indexes.h"
+
+namespace zeruzi {
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+bool Editing(const zdb::TDataSet& d) {
+  return d.State() == zdb::DsState::Edit || d.State() == zdb::DsState::Insert || d.State() == zdb::DsState::SetKey;
+}
+
+}  // namespace
+
+namespace {
+
+int NextId(Tdm& module, const QString& counter, const QString& table, const QString& logName) {
+  try {
+    int n = module.ds->FieldByName(counter).AsInteger() + 1;
+    while (zdb::LocateW(*module.db, *module.dsFind, table, QStringLiteral("HelpID"), n)) ++n;
+    if (!Editing(*module.ds)) module.ds->Edit();
+    module.ds->FieldByName(counter).SetAsInteger(n);
+    module.ds->CheckBrowseMode();
+    return n;
+  } catch (const std::exception& e) {
+    MainLog().LogError(logName + QStringLiteral(" exception: ") + What(e));
+    return 0;
+  }
+}
+
+}  // namespace
+
+int Tdm::GetNextHelpID() {
+  return NextId(*this, QStringLiteral("NextHelpID"), QStringLiteral("Topics"), QStringLiteral("GetNextHelpID"));
+}
+
+int Tdm::GetNextPopupHelpID() {
+  return NextId(*this, QStringLiteral("NextPopupHelpID"), QStringLiteral("Popups"), QStringLiteral("GetNextPopupHelpID"));
+}
+
+QString Tdm::GetContextString(const QString& title, const QString& fallback) {
+  try {
+    MainLog().LogMessage(QStringLiteral("Original Context String = ") + title);
+    QString cs = ParseContextString(title);
+    if (cs.isEmpty()) cs = fallback;
+    return GetUniqueContextString(cs);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("GetContextString exception: ") + What(e));
+    return {};
+  }
+}
+
+// A candidate free among popups is checked against the pages again: both
+// tables share one name space (file names, link targets).
+QString Tdm::GetUniqueContextString(const QString& proposed) {
+  try {
+    QString candidate = proposed;
+    int number = 0;
+    const QString cs = QStringLiteral("ContextString");
+    for (;;) {
+      while (zdb::LocateW(*db, *dsFind, QStringLiteral("Topics"), cs, candidate)) {
+        candidate = proposed + QString::number(++number);
+      }
+      bool movedByPopups = false;
+      while (zdb::LocateW(*db, *dsFind, QStringLiteral("Popups"), cs, candidate)) {
+        candidate = proposed + QString::number(++number);
+        movedByPopups = true;
+      }
+      if (!movedByPopups) break;
+    }
+    return candidate;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("GetUniqueContextString exception: ") + What(e));
+    return proposed;
+  }
+}
+
+namespace {
+
+// The parent keyword of the first Keys row, in tree order, whose text is
+// keyword; "" for a top-level keyword or none.
+QString KeysParent(Tdm& module, const QString& keyword) {
+  zdb::TADOQuery& q = *module.qGeneric2;
+  q.Close();
+  q.SetCommandText(QStringLiteral("select * from Keys where Keyword=:X order by ParentID, Sequence"));
+  q.Parameters().ParamByName(QStringLiteral("X")).SetValue(keyword);
+  q.Open();
+  int parentId = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (q.FieldByName(QStringLiteral("Keyword")).AsString() == keyword) {
+      parentId = q.FieldByName(QStringLiteral("ParentID")).AsInteger();
+      break;
+    }
+  }
+  q.Close();
+  if (parentId == 0) return {};
+  q.SetCommandText(QStringLiteral("select * from Keys where ID=:X"));
+  q.Parameters().ParamByName(QStringLiteral("X")).SetValue(parentId);
+  q.Open();
+  const QString parent = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("Keyword")).AsString();
+  q.Close();
+  return parent;
+}
+
+}  // namespace
+
+QString Tdm::GetKeywords(const QString& contextString, bool translated) {
+  try {
+    QString result;
+    qGeneric->Close();
+    qGeneric->SetConnection(db);
+    qGeneric->SetCommandText(QStringLiteral("select * from KeysTopics where ContextString=:X"));
+    qGeneric->Parameters().ParamByName(QStringLiteral("X")).SetValue(contextString);
+    qGeneric->Open();
+    QStringList keywords;
+    for (qGeneric->First(); !qGeneric->Eof(); qGeneric->Next()) {
+      keywords << qGeneric->FieldByName(QStringLiteral("Keyword")).AsString();
+    }
+    qGeneric->Close();
+    const auto parentOf = [this](const QString& k) { return KeywordParent ? KeywordParent(k) : KeysParent(*this, k); };
+    for (const QString& k : keywords) {
+      if (!translated) {
+        const QString parent = parentOf(k);
+        result += (parent.isEmpty() ? QString() : parent + u':') + k + u';';
+        continue;
+      }
+      const auto restore = qScopeGuard([this] {
+        dsX2->Close();
+        dsX2->SetConnection(db);
+      });
+      dsX2->Close();
+      dsX2->SetConnection(dbTr);
+      dsX2->SetCommandText(QStringLiteral("select * from TranslatedKeys where TrLanguage=:X AND KeywordOriginal=:Y"));
+      dsX2->Parameters().ParamByName(QStringLiteral("X")).SetValue(mw.fldTrLanguage);
+      dsX2->Parameters().ParamByName(QStringLiteral("Y")).SetValue(k);
+      dsX2->Open();
+      QString t, o;
+      if (!dsX2->IsEmpty()) {
+        t = dsX2->FieldByName(QStringLiteral("KeywordTranslated")).AsString();
+        o = dsX2->FieldByName(QStringLiteral("KeywordOriginal")).AsString();
+      }
+      QString prefix;
+      const QString parent = o.isEmpty() ? QString() : parentOf(o);
+      if (!parent.isEmpty() && TranslatedKeywordParent) {
+        const QString translatedParent = TranslatedKeywordParent(parent);
+        if (!translatedParent.isEmpty()) prefix = translatedParent + u':';
+      }
+      result += prefix + t + u';';
+    }
+    if (result.size() > 1) result.chop(1);
+    return result;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("GetKeywords exception: ") + What(e));
+    return {};
+  }
+}
+
+int Tdm::TotalKeywordsForTopic(const QString& contextString) {
+  try {
+    qGeneric->Close();
+    qGeneric->SetConnection(db);
+    qGeneric->SetCommandText(QStringLiteral("select * from KeysTopics where ContextString=:X"));
+    qGeneric->Parameters().ParamByName(QStringLiteral("X")).SetValue(contextString);
+    qGeneric->Open();
+    QStringList keywords;
+    for (qGeneric->First(); !qGeneric->Eof(); qGeneric->Next()) {
+      keywords << qGeneric->FieldByName(QStringLiteral("Keyword")).AsString();
+    }
+    qGeneric->Close();
+    if (keywords.isEmpty()) MainLog().LogWarning(QStringLiteral("No results from query!"));
+    const QString joined = keywords.join(u';');
+    if (joined.size() >= 256 && GetProjectProperty(ProjectProp::KeywordsTooLong).isEmpty()) {
+      SetProjectProperty(ProjectProp::KeywordsTooLong, QStringLiteral("Y"));
+    }
+    if (Editing(*dsT)) dsT->Post();
+    const auto store = [&joined](zdb::TDataSet& d) {
+      d.Edit();
+      d.FieldByName(QStringLiteral("SearchKeys")).SetAsString(joined.left(255));
+      d.Post();
+    };
+    if (dsT->Active() && dsT->Locate(QStringLiteral("ContextString"), contextString)) {
+      store(*dsT);
+      MainLog().LogMessage(QStringLiteral("Saved all keywords: ") + joined);
+    } else if (zdb::LocateW(*db, *dsFind, QStringLiteral("Topics"), QStringLiteral("ContextString"), contextString)) {
+      store(*dsFind);
+      MainLog().LogMessage(QStringLiteral("UNICODE: Saved all keywords: ") + joined);
+    }
+    return int(joined.size());
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("TotalKeywordsForTopic exception: ") + What(e));
+    return 0;
+  }
+}
+
+int Tdm::GetNewLinkID(const QString& linkFromCS, const QString& linkToCS, const QString& linkType,
+                      const QString& helpFile, const QString& window, const QString& frame, const QString& bookmark,
+                      const QString& htmlPopupWidth) {
+  bool began = false;
+  try {
+    db->BeginTrans();
+    began = true;
+    if (!dsLinks->Active()) dsLinks->Open();
+    dsLinks->Append();
+    dsLinks->FieldByName(QStringLiteral("LinkFromCS")).SetAsString(linkFromCS);
+    dsLinks->FieldByName(QStringLiteral("LinkToCS")).SetAsString(linkToCS);
+    dsLinks->FieldByName(QStringLiteral("LinkType")).SetAsString(linkType);
+    dsLinks->FieldByName(QStringLiteral("HelpFile")).SetAsString(helpFile);
+    dsLinks->FieldByName(QStringLiteral("Window")).SetAsString(window);
+    dsLinks->FieldByName(QStringLiteral("Frame")).SetAsString(frame);
+    dsLinks->FieldByName(QStringLiteral("Bookmark")).SetAsString(bookmark);
+    dsLinks->FieldByName(QStringLiteral("HtmlPopupWidth")).SetAsString(htmlPopupWidth);
+    dsLinks->Post();
+    const int id = dsLinks->FieldByName(QStringLiteral("LinkID")).AsInteger();
+    db->CommitTrans();
+    return id;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("GetNewLinkID exception: ") + What(e));
+    try {
+      if (dsLinks->State() == zdb::DsState::Insert) dsLinks->Cancel();
+      if (began && db->InTransaction()) db->RollbackTrans();
+    } catch (const std::exception& again) {
+      MainLog().LogError(QStringLiteral("GetNewLinkID rollback exception: ") + What(again));
+    }
+    MainLog().LogWarning(QStringLiteral("Rolled Back Transaction"));
+    return 0;
+  }
+}
+
+bool Tdm::GetTopicFromTable(int id) {
+  try {
+    if (qT->Active() && Editing(*qT)) {
+      try {
+        qT->Post();
+      } catch (const std::exception& e) {
+        MainLog().LogError(QStringLiteral("GetTopicFromTable post: ") + What(e));
+        qT->Cancel();
+      }
+    }
+    qT->Close();
+    qT->SetCommandText(QStringLiteral("SELECT * FROM Topics WHERE ID = ") + QString::number(id));
+    qT->Open();
+    if (qT->RecordCount() == 1) return true;
+    ShowMessage(QStringLiteral("It appears that this Topic has been deleted by another user."));
+    MainLog().LogMessage(QStringLiteral("WARNING! This topic has been deleted by another user: ") + QString::number(id));
+    return false;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("EXCEPTION: GetTopicFromTable: ") + What(e));
+    return false;
+  }
+}
+
+void Tdm::StripOutAnyWindowReferencesFromImportedWinHelpProjects() {
+  try {
+    if (!dsLinks->Active()) dsLinks->Open();
+    for (dsLinks->First(); !dsLinks->Eof(); dsLinks->Next()) {
+      const QString target = dsLinks->FieldByName(QStringLiteral("LinkToCS")).AsString();
+      const qsizetype at = target.indexOf(u'>');
+      if (at < 0) continue;
+      dsLinks->Edit();
+      dsLinks->FieldByName(QStringLiteral("Window")).SetAsString(target.mid(at + 1));
+      dsLinks->FieldByName(QStringLiteral("LinkToCS")).SetAsString(target.left(at));
+      dsLinks->Post();
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("StripOutAnyWindowReferencesFromImportedWinHelpProjects exception: ") + What(e));
+  }
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,216 @@
+// tq_dm_multiuser.cpp
+//
+// Several authors on one project in a shared folder: each user signs on in one
+// of ten slots of the project's settings file, and a user who loads a topic
+// claims it in the project's lock file, one line "id=user:login" per claim. The
+// files are read whole, changed in memory and written whole through a
+// temporary file renamed over the original, so another program never reads
+// half a file. Popups are never locked.
+#include "store/tq_dm.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "app/diagnostic_log.h"
+#include "app/globals.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/profile.h"
+
+namespace zeruzi {
+
+namespace {
+
+const QString kMultiUsers = QStringLiteral("Multi-Users");
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+QString SlotKey(int slot) { return QStringLiteral("User%1").arg(slot, 2, 10, QChar(u'0')); }
+
+// The value of the entry "key=value" in the list, and its line; -1 when none.
+int FindLockEntry(const QStringList& lines, const QString& key, QString* value) {
+  for (int i = 0; i < lines.size(); ++i) {
+    const qsizetype eq = lines[i].indexOf(u'=');
+    if (eq > 0 && lines[i].left(eq) == key) {
+      *value = lines[i].mid(eq + 1);
+      return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+QString Tdm::EffectiveUserName() const { return UserName.isEmpty() ? S_USER_NAME : UserName; }
+
+QString Tdm::EffectiveLoginName() const { return LoginName.isEmpty() ? WS_LOGIN_NAME : LoginName; }
+
+QString Tdm::ProjectSettingsFile() const {
+  if (FProjectFile.isEmpty() || mw.fldProject.isEmpty()) return {};
+  return QFileInfo(FProjectFile).absolutePath() + u'/' + mw.fldProject + QStringLiteral(".HelpSettings");
+}
+
+bool Tdm::MultiUserLogon() {
+  try {
+    if (Hooks.StartMultiUserTimer) Hooks.StartMultiUserTimer();
+    const QString file = ProjectSettingsFile();
+    if (file.isEmpty()) return false;
+    const QString user = EffectiveUserName();
+    TIniFileText ini(file);
+    bool registered = false;
+    int count = 0;
+    for (int slot = 1; slot <= 10; ++slot) {
+      const QString value = ini.ReadString(kMultiUsers, SlotKey(slot), QString());
+      if (value.isEmpty()) {
+        if (!registered) {
+          ini.WriteString(kMultiUsers, SlotKey(slot), user);
+          registered = true;
+          ++count;
+        }
+      } else if (value == user) {
+        registered = true;
+        ++count;
+      } else {
+        ++count;
+      }
+    }
+    mw.SharedUsers = count;
+    mw.SharedHint = count == 1 ? GetUIText(QStringLiteral("IDS_STATUS_SHARED_SOLO"))
+                               : LoadStrWV(QStringLiteral("IDS_STATUS_SHARED_BY"), QString::number(count - 1));
+    if (Hooks.ShowSharedStatus) Hooks.ShowSharedStatus(count, mw.SharedHint);
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MultiUserLogon exception: ") + What(e));
+    return false;
+  }
+}
+
+void Tdm::MultiUserLogout() {
+  try {
+    const QString file = ProjectSettingsFile();
+    if (file.isEmpty()) return;
+    const QString user = EffectiveUserName();
+    TIniFileText ini(file);
+    for (int slot = 1; slot <= 10; ++slot) {
+      if (ini.ReadString(kMultiUsers, SlotKey(slot), QString()) == user) {
+        ini.WriteString(kMultiUsers, SlotKey(slot), QString());
+      }
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MultiUserLogout exception: ") + What(e));
+  }
+}
+
+void Tdm::LoadTopicLockFile() {
+  try {
+    SL_TOPIC_LOCKS.clear();
+    QFile file(TopicLockFile);
+    if (TopicLockFile.isEmpty() || !file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly)) {
+      MainLog().LogError(QStringLiteral("LoadTopicLockFile exception: cannot read ") + TopicLockFile);
+      return;
+    }
+    QString text = AnsiToWide(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    for (const QString& line : text.split(u'\n')) {
+      if (!line.trimmed().isEmpty()) SL_TOPIC_LOCKS << line;
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("LoadTopicLockFile exception: ") + What(e));
+  }
+}
+
+void Tdm::SaveTopicLockFile() {
+  try {
+    if (TopicLockFile.isEmpty()) return;
+    QByteArray bytes;
+    for (const QString& line : SL_TOPIC_LOCKS) bytes += WideToAnsi(line) + "\r\n";
+    bytes += "\r\n";
+    QSaveFile file(TopicLockFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+      MainLog().LogError(QStringLiteral("SaveTopicLockFile exception: cannot write ") + TopicLockFile);
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("SaveTopicLockFile exception: ") + What(e));
+  }
+}
+
+bool Tdm::MultiUserCanWeEditThisPage(bool isTopic) {
+  return MultiUserCanWeEditThisPage(isTopic, I_V5_CURRENTLY_LOADED_TOPIC_ID);
+}
+
+bool Tdm::MultiUserCanWeEditThisPage(bool isTopic, int pageId) {
+  try {
+    mw.EditConflictText.clear();
+    if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(QString());
+    if (!isTopic) return true;
+    LoadTopicLockFile();
+    QString value;
+    if (FindLockEntry(SL_TOPIC_LOCKS, QString::number(pageId), &value) >= 0 && !value.isEmpty()) {
+      const qsizetype colon = value.indexOf(u':');
+      const QString holder = colon < 0 ? QString() : value.left(colon);
+      const QString login = colon < 0 ? QString() : value.mid(colon + 1);
+      if (holder == EffectiveUserName()) return true;
+      mw.EditConflictText = GetUIText(QStringLiteral("IDS_MULTI_USER_TOPIC_LOCKED")) + u' ' + login;
+      if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(mw.EditConflictText);
+      return false;
+    }
+    SL_TOPIC_LOCKS << QString::number(pageId) + u'=' + EffectiveUserName() + u':' + EffectiveLoginName();
+    SaveTopicLockFile();
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MultiUserCanWeEditThisPage exception: ") + What(e));
+    return false;
+  }
+}
+
+void Tdm::MultiUserClearModifyRequest(bool isTopic) {
+  MultiUserClearModifyRequest(isTopic, I_V5_CURRENTLY_LOADED_TOPIC_ID);
+}
+
+void Tdm::MultiUserClearModifyRequest(bool isTopic, int pageId) {
+  try {
+    mw.EditConflictText.clear();
+    if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(QString());
+    if (!isTopic) return;
+    LoadTopicLockFile();
+    QString value;
+    const int line = FindLockEntry(SL_TOPIC_LOCKS, QString::number(pageId), &value);
+    if (line < 0 || value.isEmpty()) return;
+    const qsizetype colon = value.indexOf(u':');
+    if ((colon < 0 ? QString() : value.left(colon)) == EffectiveUserName()) {
+      SL_TOPIC_LOCKS.removeAt(line);
+      SaveTopicLockFile();
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MultiUserClearModifyRequest exception: ") + What(e));
+  }
+}
+
+void Tdm::MultiUserClearAllModifyRequestsOnClosingProject() {
+  try {
+    mw.EditConflictText.clear();
+    if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(QString());
+    LoadTopicLockFile();
+    const QString user = EffectiveUserName();
+    bool changed = false;
+    for (QString& line : SL_TOPIC_LOCKS) {
+      const qsizetype eq = line.indexOf(u'=');
+      if (eq < 0) continue;
+      const qsizetype colon = line.indexOf(u':', eq + 1);
+      if (colon < 0) continue;
+      if (line.mid(eq + 1, colon - eq - 1) == user) {
+        line.clear();
+        changed = true;
+      }
+    }
+    if (changed) SaveTopicLockFile();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MultiUserClearAllModifyRequestsOnClosingProject exception: ") + What(e));
+  }
+}
+
+}  // namespace zeruzi

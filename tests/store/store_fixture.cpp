@@ -1,0 +1,78 @@
+// store_fixture.cpp
+#include "store_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "app/diagnostic_log.h"
+#include "app/globals.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/sys/files.h"
+
+namespace zeruzi::test {
+
+QString TemplateDatabase() {
+  return QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb");
+}
+
+void StoreTest::SetUp() {
+  SeamTest::SetUp();
+  ASSERT_TRUE(tmp.isValid());
+  WS_PROJECTS_FOLDER = tmp.path() + QStringLiteral("/Settings/");
+  QDir().mkpath(WS_PROJECTS_FOLDER);
+  plIni = TIniSettings();
+  plIni.IniFile = WS_PROJECTS_FOLDER + QStringLiteral("ZeDaziSettings.ini");
+  WS_TEMPFILE.clear();
+  WS_MAIN_CAPTION = QStringLiteral("Zeruzi");
+  S_USER_NAME = QStringLiteral("alice");
+  WS_LOGIN_NAME = QStringLiteral("alice.login");
+  if (!SL_UI_TEXTS) CreateUITextTables();
+  LoadLanguage(QStringLiteral("English"), *SL_UI_TEXTS);
+  MainLog().SetMemorySink(&log);
+  module = NewDm();
+  dm = module.get();
+}
+
+void StoreTest::TearDown() {
+  if (module) module->CloseProjectDatabase();
+  module.reset();
+  MainLog().SetMemorySink(nullptr);
+  SeamTest::TearDown();
+}
+
+std::unique_ptr<Tdm> StoreTest::NewDm() {
+  auto created = std::make_unique<Tdm>();
+  created->Hooks.Sleep = [](int) {};
+  return created;
+}
+
+QString StoreTest::MakeProject(const QString& name, const QString& subFolder) {
+  const QString folder = tmp.path() + u'/' + (subFolder.isEmpty() ? name : subFolder);
+  QDir().mkpath(folder);
+  const QString path = folder + u'/' + name + QStringLiteral(".mdb");
+  EXPECT_TRUE(FileCopy(TemplateDatabase(), path));
+  zdb::TADOConnection db(nullptr, QStringLiteral("fixture"));
+  db.Open(path);
+  db.Execute(QStringLiteral("UPDATE Project SET Project = ?"), {name});
+  db.Close();
+  return path;
+}
+
+bool StoreTest::Logged(const QString& text) const {
+  for (const QString& line : log) {
+    if (line.contains(text)) return true;
+  }
+  return false;
+}
+
+void StoreTest::Exec(const QString& path, const QString& sql) {
+  zdb::TADOConnection db(nullptr, QStringLiteral("fixture"));
+  db.Open(path);
+  db.Execute(sql);
+  db.Close();
+}
+
+}  // namespace zeruzi::test
