@@ -24,6 +24,8 @@
 namespace zdb {
 namespace {
 
+constexpr int kCacheLimit = 256;
+
 // Splits a Jet connection string: items on ";" outside double quotes, key=value.
 QHash<QString, QString> ParseConnectionString(const QString& s) {
   QHash<QString, QString> out;
@@ -185,7 +187,9 @@ void TADOConnection::Close() {
     levelWriteMarks_.clear();
   }
   for (sqlite3_stmt* s : std::as_const(statements_)) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : std::as_const(retired_)) sqlite3_finalize(s);
   statements_.clear();
+  retired_.clear();
   translated_.clear();
   tables_.clear();
   snapshots_.clear();
@@ -334,12 +338,15 @@ bool TADOConnection::HasColumn(const QString& table, const QString& column) {
   return c && !c->hidden;
 }
 
-const TranslatedStatement& TADOConnection::Translate(const QString& jetSql) {
+TranslatedStatement TADOConnection::Translate(const QString& jetSql) {
   EnsureSchemaCurrent();
   auto it = translated_.find(jetSql);
   if (it != translated_.end()) return it.value();
   TranslatedStatement st = TranslateJetSql(jetSql, [this](const QString& t) { return Table(t); });
-  return translated_.insert(jetSql, st).value();
+  // Texts with concatenated values ("… WHERE ID = 5") would grow the cache without end.
+  if (translated_.size() >= kCacheLimit) translated_.clear();
+  translated_.insert(jetSql, st);
+  return st;
 }
 
 sqlite3_stmt* TADOConnection::Prepare(const QString& sql) {
@@ -349,6 +356,13 @@ sqlite3_stmt* TADOConnection::Prepare(const QString& sql) {
     sqlite3_reset(it.value());
     sqlite3_clear_bindings(it.value());
     return it.value();
+  }
+  if (statements_.size() >= kCacheLimit) {
+    // A statement handed out moments ago may still be in a caller's hands, so
+    // evicted statements live on until the next eviction.
+    for (sqlite3_stmt* old : std::as_const(retired_)) sqlite3_finalize(old);
+    retired_ = statements_.values();
+    statements_.clear();
   }
   sqlite3_stmt* s = nullptr;
   const QByteArray utf8 = sql.toUtf8();

@@ -75,7 +75,7 @@ class TADOConnection : public QObject {
   sqlite3* Handle() const { return db_; }
 
   // --- used by the layer's own classes ---
-  const TranslatedStatement& Translate(const QString& jetSql);
+  TranslatedStatement Translate(const QString& jetSql);
   // Prepared (and cached) statement; reset and cleared before it is returned.
   sqlite3_stmt* Prepare(const QString& sql);
   // Runs a translated statement with the given parameters to its end; rows affected.
@@ -117,6 +117,7 @@ class TADOConnection : public QObject {
   QHash<QString, TableInfo> tables_;            // key: lower-case name
   QHash<QString, TranslatedStatement> translated_;
   QHash<QString, sqlite3_stmt*> statements_;
+  QList<sqlite3_stmt*> retired_;                // evicted, finalized at the next eviction
   QHash<QString, Snapshot> snapshots_;
   QList<TDataSet*> dataSets_;
   int markerFd_ = -1;

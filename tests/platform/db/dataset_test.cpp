@@ -179,6 +179,24 @@ TEST_F(DataSetTest, SqlEqualityAndLikeIgnoreCaseNotAccents) {
   }
 }
 
+// Statement texts with concatenated ids are all different; the caches stay bounded
+// and statements in use survive evictions.
+TEST_F(DataSetTest, ManyDistinctStatementTexts) {
+  AddTopics({u"a"_s, u"b"_s});
+  auto held = DataSet(u"select * from Topics where HelpID=:X"_s, u"held"_s, false);
+  held->Parameters()[0].SetValue(100);
+  held->Open();
+  for (int id = 1; id <= 700; ++id) {
+    auto ds = DataSet(u"SELECT * FROM Topics WHERE ID = "_s + QString::number(id), u"qT"_s);
+    EXPECT_EQ(ds->RecordCount(), id <= 2 ? 1 : 0);
+  }
+  held->Requery();
+  EXPECT_EQ(held->FieldByName(u"Title"_s).AsString(), u"a"_s);
+  held->Edit();
+  held->FieldByName(u"RV"_s).SetAsBytes("x");
+  held->Post();
+}
+
 TEST_F(DataSetTest, LocateWFollowsTheCollation) {
   AddTopics({u"Intro"_s});
   TADODataSet dsFind(nullptr, u"dsFind"_s);
