@@ -270,3 +270,32 @@ TEST_F(Replay, OpaqueBackgroundsAndEmptyTexts) {
 
 }  // namespace
 }  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+TEST(ReplaySymbols, WingdingsAndSymbolBulletsBecomeUnicode) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("symbols.pdf"));
+  TPDFDocument doc;
+  doc.Resolution = 96;
+  doc.SetFileName(file);
+  doc.BeginDoc();
+  TMetafile& metafile = doc.GetCanvas()->MutableMetafile();
+  metafile.HandleCount = 8;
+  TMetaRecord wingdings = Font(3, -16);
+  wingdings.font.faceName = QStringLiteral("Wingdings");
+  TMetaRecord symbol = Font(4, -16);
+  symbol.font.faceName = QStringLiteral("Symbol");
+  for (const TMetaRecord& r : {Mode(EMR_SETBKMODE, 1), Mode(EMR_SETTEXTALIGN, TA_BASELINE), wingdings, Select(3),
+                               Text(96, 96, QStringLiteral("\u00FC")), symbol, Select(4),
+                               Text(96, 130, QString(QChar(0xF0B7)) + QStringLiteral(" item"))})
+    metafile.Append(r);
+  doc.EndDoc();
+  const QString text = test::PdfText(file);
+  EXPECT_TRUE(text.contains(QStringLiteral("\u2714"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\u2022 item"))) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace zeruzi
