@@ -349,7 +349,7 @@ TranslatedStatement TADOConnection::Translate(const QString& jetSql) {
   return st;
 }
 
-sqlite3_stmt* TADOConnection::Prepare(const QString& sql) {
+sqlite3_stmt* TADOConnection::Prepare(const QString& sql, const QString& context) {
   CheckOpen();
   auto it = statements_.find(sql);
   if (it != statements_.end()) {
@@ -368,7 +368,7 @@ sqlite3_stmt* TADOConnection::Prepare(const QString& sql) {
   const QByteArray utf8 = sql.toUtf8();
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, &tail);
-  if (rc != SQLITE_OK) throw SqliteError(db_, rc);
+  if (rc != SQLITE_OK) throw SqliteError(db_, rc, context);
   if (!s) throw EDatabaseError(EDatabaseError::Code::Syntax, msg::Syntax());
   if (tail && *tail) {
     for (const char* p = tail; *p; ++p)
@@ -388,7 +388,7 @@ int TADOConnection::Run(const TranslatedStatement& st, const TParameters* params
     AlterColumn(st);
     return 0;
   }
-  sqlite3_stmt* s = Prepare(st.sql);
+  sqlite3_stmt* s = Prepare(st.sql, st.table);
   ScopedReset reset{s};
   if (params) params->Bind(s);
   if (positional) {
@@ -400,10 +400,7 @@ int TADOConnection::Run(const TranslatedStatement& st, const TParameters* params
   }
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
-  if (rc != SQLITE_DONE) {
-    const QString context = st.kind == StatementKind::AlterAddColumn ? st.table : st.table;
-    throw SqliteError(db_, rc, context);
-  }
+  if (rc != SQLITE_DONE) throw SqliteError(db_, rc, st.table);
   if (!sqlite3_stmt_readonly(s)) NoteWrite();
   const bool ddl = st.kind == StatementKind::CreateTable || st.kind == StatementKind::CreateIndex ||
                    st.kind == StatementKind::AlterAddColumn || st.kind == StatementKind::AddPrimaryKey ||

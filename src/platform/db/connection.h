@@ -77,7 +77,7 @@ class TADOConnection : public QObject {
   // --- used by the layer's own classes ---
   TranslatedStatement Translate(const QString& jetSql);
   // Prepared (and cached) statement; reset and cleared before it is returned.
-  sqlite3_stmt* Prepare(const QString& sql);
+  sqlite3_stmt* Prepare(const QString& sql, const QString& context = {});
   // Runs a translated statement with the given parameters to its end; rows affected.
   int Run(const TranslatedStatement& st, const TParameters* params, const QVariantList* positional = nullptr);
   void CheckOpen() const;

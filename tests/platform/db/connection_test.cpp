@@ -63,6 +63,34 @@ TEST_F(ConnectionTest, OpeningFailuresGiveTheJetTexts) {
   }
 }
 
+TEST_F(ConnectionTest, StatementErrorTexts) {
+  db.Open(MakeDatabase());
+  struct Case {
+    QString sql;
+    QString text;
+  } cases[] = {
+      {u"select * from Nope"_s, u"The database engine cannot find the input table or query 'Nope'."_s},
+      {u"select NoColumn from Topics"_s, u"No value given for one or more required parameters."_s},
+      {u"ALTER TABLE Topics ADD COLUMN Title TEXT(10)"_s, u"Field 'Title' already exists in table 'Topics'."_s},
+      {u"CREATE TABLE Keys (A TEXT(5))"_s, u"Table 'Keys' already exists."_s},
+      {u"select Nz(Title, 'x') from Topics"_s, u"Undefined function 'Nz' in expression."_s},
+      {u"selec * from Topics"_s, u"Syntax error in SQL statement."_s},
+      {u"select * from Topics; drop table Topics"_s, u"Characters found after end of SQL statement."_s},
+      {u"select * from Keys where Keyword=:K"_s, u"No value given for one or more required parameters."_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql.toStdString());
+    try {
+      db.Execute(c.sql);
+      ADD_FAILURE();
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().startsWith(c.text)) << e.Message().toStdString();
+      for (const char* fatal : {"Access violation", "Invalid pointer"}) EXPECT_FALSE(e.Message().contains(QLatin1String(fatal)));
+    }
+  }
+  EXPECT_TRUE(db.HasTable(u"Topics"_s));
+}
+
 TEST_F(ConnectionTest, ConnectionStringWithBlanksAndQuotes) {
   const QString path = MakeDatabase(u"My \"Atlas\" project.mdb"_s);
   db.SetConnectionString(JetConnectionString(path));
