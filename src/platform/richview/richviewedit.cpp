@@ -88,6 +88,23 @@ void CollectText(TCustomRVData& data, int& pos, std::vector<TTextEntry>& out) {
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber(); }
 
+// Joins text item k into k - 1 when they read as one piece: same style and
+// tag, same line, no anchor between. Returns true when joined.
+bool JoinWithPrevious(TCustomRVData& data, int k, const TRVStyle& style) {
+  TRVTextItemInfo* a = TextAt(data, k - 1);
+  TRVTextItemInfo* b = TextAt(data, k);
+  if (!a || !b || !b->SameAsPrev || b->Checkpoint || a->TextStyleNo != b->TextStyleNo || a->Tag != b->Tag ||
+      a->DeleteProtect || b->DeleteProtect)
+    return false;
+  const int s = a->TextStyleNo;
+  if (s >= 0 && s < style.TextStyles.size() &&
+      (style.TextStyles[s].Protection & (rvprConcateProtect | rvprModifyProtect | rvprDeleteProtect)))
+    return false;
+  a->Text += b->Text;
+  data.DeleteItems(k, 1);
+  return true;
+}
+
 bool WholeWordAt(const QString& text, qsizetype at, qsizetype length) {
   if (at > 0 && IsWordChar(text[at - 1])) return false;
   if (at + length < text.size() && IsWordChar(text[at + length])) return false;
@@ -1017,7 +1034,6 @@ bool TCustomRichViewEdit::InsertRVFFromStreamEd(QIODevice& stream) {
     d.InsertItem(k + j, std::move(items[size_t(j)]));
   }
   d.NormalizeItems();
-  FCaret = FAnchor = {&d, k + n - 1, RVItemEndOffset(d, k + n - 1)};
   if (OnControlAction) {
     for (TCustomRVItemInfo* item : inserted) {
       const int index = IndexOf(d, item);
@@ -1032,6 +1048,18 @@ bool TCustomRichViewEdit::InsertRVFFromStreamEd(QIODevice& stream) {
         for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(item)->MainCells()) cell->ForEachItem(raise);
     }
   }
+  // Pieces that read as one with their neighbours become one item again.
+  int lastInserted = k + n - 1;
+  int caretOffset = RVItemEndOffset(d, lastInserted);
+  JoinWithPrevious(d, lastInserted + 1, *Style());
+  if (k > 0) {
+    const int before = RVItemEndOffset(d, k - 1);
+    if (JoinWithPrevious(d, k, *Style())) {
+      if (lastInserted == k) caretOffset += before;
+      --lastInserted;
+    }
+  }
+  FCaret = FAnchor = {&d, lastInserted, caretOffset};
   return EndEdit(true);
 }
 

@@ -24,6 +24,8 @@ enum : quint8 { rvseoMatchCase = 1, rvseoDown = 2, rvseoWholeWord = 4 };
 
 enum TRVExtraItemProperty { rvepUnknown, rvepResizable, rvepDeleteProtect, rvepImageWidth, rvepImageHeight, rvepSpacing, rvepVShift };
 
+inline constexpr const char* kRVFMimeType = "application/x-zeruzi-rvf";
+
 class TCustomRichViewEdit : public TCustomRichView {
  public:
   explicit TCustomRichViewEdit(QObject* parent = nullptr, TRVStyle* style = nullptr);
@@ -109,6 +111,22 @@ class TCustomRichViewEdit : public TCustomRichView {
   bool ApplyTextStyle(int styleNo);
   bool ApplyParaStyle(int paraNo);
   bool ApplyStyleConversion(int userData);
+  // Lists on the paragraphs of the selection (or the caret's paragraph).
+  bool ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive);
+  bool RemoveLists(bool recursive);
+  bool ChangeListLevels(int delta);
+
+  // ------------------------------------------------------------ clipboard
+  // Formats: RVF under kRVFMimeType, RTF through the installed writer,
+  // plain text, and a single selected picture as PNG.
+  void CopyDef();
+  void Copy();
+  bool CutDef();
+  // Raises OnPaste, then takes RVF, else a picture, else text.
+  bool Paste();
+  bool PasteRVF();
+  bool PasteText();
+  bool PasteBitmap();
   // One undoable change of an item (for example a table) made by the caller in between.
   void BeginItemModify(int itemNo);
   void EndItemModify(int itemNo);
@@ -164,7 +182,9 @@ class TCustomRichViewEdit : public TCustomRichView {
   bool ParagraphReadOnly(const TCustomRVData& data, int itemNo) const;
   void FixCaret();
   void CaretMoved();
-  std::vector<std::pair<TCustomRVData*, int>> TextItemsInOrder();
+  // First and last item of the paragraphs the selection touches, in its container.
+  bool SelectedParagraphs(TCustomRVData*& data, int& first, int& last) const;
+  void PutOnClipboard(bool allFormats);
 
   TRVPosition FCaret, FAnchor;
   int FCurTextStyleNo = -1;  // -1: the style at the caret

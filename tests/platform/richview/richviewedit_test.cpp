@@ -259,7 +259,8 @@ TEST(RichViewEdit, InsertRVFFromStreamEdMergesStylesAndJoinsParagraphs) {
   buffer.open(QIODevice::ReadOnly);
   ASSERT_TRUE(edit.InsertRVFFromStreamEd(buffer));
   EXPECT_EQ(edit.Style()->TextStyles.size(), 3);
-  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"x\" \"R\"s2 \"B\"s1 | \"second\" \"y\""));
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"x\" \"R\"s2 \"B\"s1 | \"secondy\""));
+  EXPECT_EQ(edit.CaretPosition(), (TRVPosition{edit.RVData(), 3, 6}));
   EXPECT_TRUE(edit.Modified);
   ASSERT_TRUE(edit.Undo());
   EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"xy\""));
@@ -299,6 +300,50 @@ TEST(RichViewEdit, ApplyTextStyleSplitsAtTheSelection) {
   edit.SetSelectionBounds(0, 2, 0, 4);
   ASSERT_TRUE(edit.ApplyTextStyle(1));
   EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"ab\" \"cd\"s1 \"ef\""));
+}
+
+TEST(RichViewEdit, ListCommandsOnSelectedParagraphs) {
+  TRichViewEdit edit;
+  test::AddTestStyles(*edit.Style());
+  for (const char* text : {"one", "two", "three"}) edit.RVData()->AddNL(QString::fromLatin1(text), 0, 0);
+  edit.Format();
+  edit.SetSelectionBounds(0, 1, 1, 1);
+  ASSERT_TRUE(edit.ApplyListStyle(0, 0, 4, true, false));
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("<9> \"one\" | <9> \"two\" | \"three\""));
+  EXPECT_EQ(static_cast<TRVMarkerItemInfo*>(edit.RVData()->GetItem(2))->DisplayString, QStringLiteral("5."));
+  edit.SetSelectionBounds(3, 0, 3, 0);
+  ASSERT_TRUE(edit.ChangeListLevels(1));
+  EXPECT_EQ(static_cast<TRVMarkerItemInfo*>(edit.RVData()->GetItem(2))->Level, 1);
+  edit.SelectAll();
+  ASSERT_TRUE(edit.RemoveLists(false));
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"one\" | \"two\" | \"three\""));
+  ASSERT_TRUE(edit.Undo());
+  EXPECT_EQ(edit.RVData()->ItemCount(), 5);
+}
+
+TEST(RichViewEdit, CopyAndPasteKeepFormatting) {
+  TRichViewEdit source;
+  test::AddTestStyles(*source.Style());
+  source.RVData()->AddNL(QStringLiteral("plain "), 0, 0);
+  source.RVData()->Add(QStringLiteral("bold"), 1);
+  source.Format();
+  source.SetSelectionBounds(0, 3, 1, 2);
+  source.CopyDef();
+
+  TRichViewEdit target;
+  target.RVData()->AddNL(QStringLiteral("[]"), 0, 0);
+  target.Format();
+  target.MoveCaretToItem(0, 1);
+  bool asked = false;
+  target.OnPaste = [&](TCustomRichViewEdit*, bool& doDefault) {
+    asked = true;
+    doDefault = true;
+  };
+  ASSERT_TRUE(target.Paste());
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(DumpItems(*target.RVData()), QStringLiteral("\"[in \" \"bo\"s1 \"]\""));
+  ASSERT_TRUE(target.PasteText());
+  EXPECT_EQ(target.RVData()->GetPlainText(), QStringLiteral("[in boin bo]"));
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 
 #include "platform/richview/richview.h"
 
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace zeruzi::rv::test {
 
 // A control class with a collection property, registered as "TTestHotImage".

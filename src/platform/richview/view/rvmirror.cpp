@@ -1,0 +1,783 @@
+// rvmirror.cpp
+//
+// Building the mirror and keeping it in step. Paragraphs are compared by a
+// fingerprint of everything that shows (serials, text, styles, sizes, marker
+// texts); the differing middle run is replaced inside one edit block, so a
+// typed character rewrites one block. Qt keeps a block before a table that
+// opens a container, between two tables and after the last one: those blocks
+// carry RvPhantom and map to the table's edges.
+#include "platform/richview/view/rvmirror.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <algorithm>
+#include <functional>
+
+namespace zeruzi::rv {
+
+namespace {
+
+size_t Mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+
+QColor ToQColor(TColor c, QColor fallback = QColor()) { return TColorToQColor(c, fallback); }
+
+// Characters Qt would take as structure are shown as spaces, so lengths match.
+QString MirrorText(const QString& text) {
+  QString out = text;
+  for (QChar& ch : out) {
+    const char16_t u = ch.unicode();
+    if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1 ||
+        u == 0xFDEF)
+      ch = QLatin1Char(' ');
+  }
+  return out;
+}
+
+// Bullets of the symbol fonts drawn with Unicode characters.
+QString MapSymbolFont(const QString& fontName, const QString& text) {
+  const bool symbol = fontName.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+  const bool wingdings = fontName.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive);
+  if (!symbol && !wingdings) return text;
+  QString out;
+  for (QChar ch : text) {
+    const ushort u = ch.unicode();
+    if (symbol && u == 0xB7) out += QChar(0x2022);
+    else if (wingdings && u == 0xA7) out += QChar(0x25AA);
+    else if (wingdings && u == 0x6C) out += QChar(0x25CF);
+    else if (wingdings && u == 0x6F) out += QChar(0x25A1);
+    else if (wingdings && u == 0xD8) out += QChar(0x27A2);
+    else if (wingdings && u == 0xFC) out += QChar(0x2714);
+    else if (wingdings && u == 0x76) out += QChar(0x2756);
+    else out += ch;
+  }
+  return out;
+}
+
+const TRVListLevel* MarkerLevel(const TRVStyle& style, const TRVMarkerItemInfo& m) {
+  if (m.ListNo < 0 || m.ListNo >= style.ListStyles.size()) return nullptr;
+  const TRVListInfo& list = style.ListStyles[m.ListNo];
+  if (list.Levels.isEmpty()) return nullptr;
+  return &list.Levels[std::clamp(m.Level, 0, int(list.Levels.size()) - 1)];
+}
+
+QFont MarkerFont(const TRVListLevel& level) {
+  QFont f(level.Font.Name);
+  f.setPointSize(std::max(1, level.Font.Size));
+  f.setBold(level.Font.Style & fsBold);
+  f.setItalic(level.Font.Style & fsItalic);
+  f.setUnderline(level.Font.Style & fsUnderline);
+  f.setStrikeOut(level.Font.Style & fsStrikeOut);
+  return f;
+}
+
+}  // namespace
+
+int RVMirrorItemLength(const TCustomRVData& data, int itemNo) {
+  const TCustomRVItemInfo* item = data.GetItem(itemNo);
+  if (!item) return 0;
+  int n = item->BR && !item->IsParaStart() ? 1 : 0;
+  if (item->Kind() == TRVItemKind::Table) return 0;
+  if (item->IsText()) n += int(static_cast<const TRVTextItemInfo*>(item)->Text.size());
+  else n += 1;
+  return n;
+}
+
+TRVMirror::TRVMirror(TCustomRichView& view, QTextDocument& doc) : FView(view), FDoc(doc) {
+  FDoc.setUndoRedoEnabled(false);
+}
+
+// ---------------------------------------------------------------- formats
+
+QTextCharFormat TRVMirror::TextFormat(int styleNo) const {
+  const TRVStyle& style = *FView.Style();
+  if (FTextFormats.size() != style.TextStyles.size()) {
+    FTextFormats.clear();
+    FTextFormats.reserve(style.TextStyles.size());
+    for (int s = 0; s < style.TextStyles.size(); ++s) {
+      const TFontInfo& fi = style.TextStyles[s];
+      QTextCharFormat f;
+      f.setFontFamilies(QStringList{fi.FontName});
+      f.setFontPointSize(std::max(1, fi.Size));
+      f.setFontWeight(fi.Style & fsBold ? QFont::Bold : QFont::Normal);
+      f.setFontItalic(fi.Style & fsItalic);
+      f.setFontStrikeOut(fi.Style & fsStrikeOut);
+      f.setFontOverline(fi.StyleEx & rvfsOverline);
+      if (fi.StyleEx & rvfsAllCaps) f.setFontCapitalization(QFont::AllUppercase);
+      if (fi.Style & fsUnderline) {
+        QTextCharFormat::UnderlineStyle u = QTextCharFormat::SingleUnderline;
+        switch (fi.UnderlineType) {
+          case rvutDotted: case rvutThickDotted: u = QTextCharFormat::DotLine; break;
+          case rvutDashed: case rvutThickDashed: case rvutLongDashed: case rvutThickLongDashed:
+            u = QTextCharFormat::DashUnderline; break;
+          case rvutDashDotted: case rvutThickDashDotted: u = QTextCharFormat::DashDotLine; break;
+          case rvutDashDotDotted: case rvutThickDashDotDotted: u = QTextCharFormat::DashDotDotLine; break;
+          default: break;
+        }
+        f.setUnderlineStyle(u);
+        if (fi.UnderlineColor != clNone) f.setUnderlineColor(ToQColor(fi.UnderlineColor));
+      }
+      f.setForeground(ToQColor(fi.Color, Qt::black));
+      if (fi.BackColor != clNone) f.setBackground(ToQColor(fi.BackColor));
+      if (fi.CharSpacing != 0) {
+        f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        f.setFontLetterSpacing(fi.CharSpacing);
+      }
+      if (fi.CharScale != 100 && fi.CharScale > 0) f.setFontStretch(fi.CharScale);
+      if (fi.SubSuperScriptType == rvsssSuperScript || (fi.SubSuperScriptType == rvsssNormal && fi.VShift > 0))
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+      else if (fi.SubSuperScriptType == rvsssSubscript || fi.VShift < 0)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+      if (fi.Jump) f.setAnchor(true);
+      f.setProperty(RvStyleNo, s);
+      f.setProperty(RvKind, int(TRVItemKind::Text));
+      FTextFormats.push_back(f);
+    }
+  }
+  if (styleNo < 0 || styleNo >= FTextFormats.size()) styleNo = 0;
+  return FTextFormats.isEmpty() ? QTextCharFormat() : FTextFormats[styleNo];
+}
+
+QTextBlockFormat TRVMirror::ParaFormat(int paraNo) const {
+  const TRVStyle& style = *FView.Style();
+  QTextBlockFormat b;
+  b.setProperty(RvParaNo, paraNo);
+  if (paraNo < 0 || paraNo >= style.ParaStyles.size()) return b;
+  const TParaInfo& p = style.ParaStyles[paraNo];
+  switch (p.Alignment) {
+    case rvaRight: b.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
+    case rvaCenter: b.setAlignment(Qt::AlignHCenter); break;
+    case rvaJustify: b.setAlignment(Qt::AlignJustify); break;
+    default: b.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
+  }
+  b.setLeftMargin(p.LeftIndent);
+  b.setRightMargin(p.RightIndent);
+  b.setTextIndent(p.FirstIndent);
+  b.setTopMargin(p.SpaceBefore + (p.Border.Style != rvbNone ? p.Border.Width + p.Border.BorderOffsets.Top : 0));
+  b.setBottomMargin(p.SpaceAfter + (p.Border.Style != rvbNone ? p.Border.Width + p.Border.BorderOffsets.Bottom : 0));
+  if (p.LineSpacingType == rvlsPercent && p.LineSpacing != 100 && p.LineSpacing > 0)
+    b.setLineHeight(p.LineSpacing, QTextBlockFormat::ProportionalHeight);
+  else if (p.LineSpacingType == rvlsSpaceBetween && p.LineSpacing > 0)
+    b.setLineHeight(p.LineSpacing, QTextBlockFormat::LineDistanceHeight);
+  if (p.Background.Color != clNone) b.setBackground(ToQColor(p.Background.Color));
+  if (!p.Tabs.isEmpty()) {
+    QList<QTextOption::Tab> tabs;
+    for (const TRVTabInfo& t : p.Tabs) {
+      QTextOption::TabType type = t.Align == rvtaRight    ? QTextOption::RightTab
+                                  : t.Align == rvtaCenter ? QTextOption::CenterTab
+                                                          : QTextOption::LeftTab;
+      tabs.push_back(QTextOption::Tab(t.Position, type));
+    }
+    b.setTabPositions(tabs);
+  }
+  if (p.BiDiMode == rvbdRightToLeft) b.setLayoutDirection(Qt::RightToLeft);
+  else if (p.BiDiMode == rvbdLeftToRight) b.setLayoutDirection(Qt::LeftToRight);
+  if (p.Options & rvpaoKeepLinesTogether) b.setNonBreakableLines(true);
+  if (p.Options & rvpaoNoWrap) b.setNonBreakableLines(true);
+  return b;
+}
+
+QTextCharFormat TRVMirror::ObjectFormat(const TCustomRVData& data, const TCustomRVItemInfo& item) const {
+  QTextCharFormat f;
+  f.setObjectType(RvObjectType);
+  f.setProperty(RvSerial, item.Serial);
+  f.setProperty(RvKind, int(item.Kind()));
+  const TRVStyle& style = *FView.Style();
+  int spacing = 0;
+  TRVVAlign va = rvvaBaseline;
+  if (const auto* rect = dynamic_cast<const TRVRectItemInfo*>(&item)) {
+    spacing = std::max(0, rect->Spacing);
+    va = rect->VAlign;
+  }
+  QSizeF size;
+  switch (item.Kind()) {
+    case TRVItemKind::Picture:
+    case TRVItemKind::HotPicture: {
+      const auto& g = static_cast<const TRVGraphicItemInfo&>(item);
+      QImage img = g.Graphic.Image();
+      if (img.isNull() && !style.InvalidPicture.IsEmpty()) img = style.InvalidPicture.Image();
+      size = QSizeF(g.ImageWidth > 0 ? g.ImageWidth : img.width(), g.ImageHeight > 0 ? g.ImageHeight : img.height());
+      if (size.isEmpty()) size = QSizeF(32, 32);
+      f.setProperty(RvImage, img);
+      if (item.Kind() == TRVItemKind::HotPicture) f.setAnchor(true);
+      break;
+    }
+    case TRVItemKind::Bullet:
+    case TRVItemKind::Hotspot: {
+      const auto& b = static_cast<const TRVBulletItemInfo&>(item);
+      QImage img;
+      if (b.ImageList && b.ImageIndex >= 0 && b.ImageIndex < b.ImageList->Images.size())
+        img = b.ImageList->Images[b.ImageIndex];
+      size = b.ImageList ? QSizeF(b.ImageList->Width, b.ImageList->Height) : QSizeF(16, 16);
+      f.setProperty(RvImage, img);
+      if (item.Kind() == TRVItemKind::Hotspot) f.setAnchor(true);
+      break;
+    }
+    case TRVItemKind::Control: {
+      const auto& c = static_cast<const TRVControlItemInfo&>(item);
+      size = c.Control ? QSizeF(std::max(1, c.Control->Width), std::max(1, c.Control->Height)) : QSizeF(16, 16);
+      break;
+    }
+    case TRVItemKind::Marker: {
+      const auto& m = static_cast<const TRVMarkerItemInfo&>(item);
+      const TRVListLevel* level = MarkerLevel(style, m);
+      qreal minWidth = 0;
+      if (level) {
+        minWidth = std::max(0, level->LeftIndent + level->FirstIndent - level->MarkerIndent);
+        if (level->ListType == rvlstPicture && !level->Picture.IsEmpty()) {
+          const QImage img = level->Picture.Image();
+          f.setProperty(RvImage, img);
+          size = QSizeF(img.width(), img.height());
+        } else if ((level->ListType == rvlstImageList || level->ListType == rvlstImageListCounter) &&
+                   level->ImageList && level->ImageIndex >= 0 && level->ImageIndex < level->ImageList->Images.size()) {
+          f.setProperty(RvImage, level->ImageList->Images[level->ImageIndex]);
+          size = QSizeF(level->ImageList->Width, level->ImageList->Height);
+        } else {
+          const QFont font = MarkerFont(*level);
+          const QString text = MapSymbolFont(level->Font.Name, m.DisplayString);
+          f.setProperty(RvMarkerText, text);
+          f.setProperty(RvMarkerFont, font);
+          f.setForeground(ToQColor(level->Font.Color, Qt::black));
+          const QFontMetricsF fm(font);
+          size = QSizeF(fm.horizontalAdvance(text), fm.height());
+        }
+      }
+      size.setWidth(std::max(size.width() + 4, minWidth));
+      if (size.height() <= 0) size.setHeight(QFontMetricsF(QFont()).height());
+      spacing = 0;
+      break;
+    }
+    case TRVItemKind::Break: {
+      const auto& br = static_cast<const TRVBreakItemInfo&>(item);
+      f.setProperty(RvBreakWidth, int(std::max<quint8>(1, br.Width)));
+      f.setProperty(RvBreakColor, ToQColor(br.Color == clNone ? clWindowText : br.Color, Qt::black));
+      f.setProperty(RvBreakStyle, int(br.BreakStyle));
+      f.setProperty(RvFullWidth, true);
+      size = QSizeF(1, std::max<int>(br.Width, 1) + 8);
+      break;
+    }
+    default: size = QSizeF(1, 1); break;
+  }
+  f.setProperty(RvObjectSize, size);
+  f.setProperty(RvSpacing, spacing);
+  switch (va) {
+    case rvvaMiddle: case rvvaAbsMiddle: f.setVerticalAlignment(QTextCharFormat::AlignMiddle); break;
+    case rvvaAbsTop: f.setVerticalAlignment(QTextCharFormat::AlignTop); break;
+    case rvvaAbsBottom: f.setVerticalAlignment(QTextCharFormat::AlignBottom); break;
+    default: f.setVerticalAlignment(QTextCharFormat::AlignBaseline); break;
+  }
+  (void)data;
+  return f;
+}
+
+// ---------------------------------------------------------------- fingerprints
+
+size_t TRVMirror::TableShape(const TRVTableItemInfo& t) const {
+  size_t h = Mix(std::hash<quint64>()(t.Serial), size_t(t.RowCount()) * 131 + size_t(t.ColCount()));
+  for (int r = 0; r < t.RowCount(); ++r)
+    for (int c = 0; c < t.ColCount(); ++c) {
+      const TRVTableCellData* cell = t.Cells(r, c);
+      h = Mix(h, cell ? size_t(cell->RowSpan) * 977 + size_t(cell->ColSpan) * 7 + cell->Color + cell->VAlign : 1);
+    }
+  for (int w : t.ColumnWidths) h = Mix(h, size_t(w));
+  h = Mix(h, size_t(t.BestWidth) ^ (size_t(t.BorderWidth) << 8) ^ (size_t(t.CellBorderWidth) << 16) ^
+                 (size_t(t.CellHSpacing) << 24) ^ (size_t(t.CellVPadding) << 32));
+  h = Mix(h, size_t(t.Color) ^ (size_t(t.BorderColor) << 20) ^ t.ParaNo);
+  return h;
+}
+
+size_t TRVMirror::ContainerHash(const TCustomRVData& data) const {
+  return ParagraphHash(data, 0, data.ItemCount());
+}
+
+size_t TRVMirror::ParagraphHash(const TCustomRVData& data, int first, int count) const {
+  size_t h = size_t(count);
+  for (int i = first; i < first + count; ++i) {
+    const TCustomRVItemInfo* item = data.GetItem(i);
+    h = Mix(h, std::hash<quint64>()(item->Serial));
+    h = Mix(h, size_t(item->Kind()) | (size_t(item->ParaNo) << 8) | (size_t(item->SameAsPrev) << 40) |
+                   (size_t(item->BR) << 41) | (size_t(item->PageBreakBefore) << 42) |
+                   (size_t(item->Checkpoint.has_value()) << 43));
+    if (item->Checkpoint) h = Mix(h, qHash(item->Checkpoint->Name));
+    switch (item->Kind()) {
+      case TRVItemKind::Text: {
+        const auto* t = static_cast<const TRVTextItemInfo*>(item);
+        h = Mix(h, size_t(t->TextStyleNo) + 17);
+        h = Mix(h, qHash(t->Text));
+        break;
+      }
+      case TRVItemKind::Tab: h = Mix(h, size_t(static_cast<const TRVTabItemInfo*>(item)->TextStyleNo)); break;
+      case TRVItemKind::Picture:
+      case TRVItemKind::HotPicture: {
+        const auto* g = static_cast<const TRVGraphicItemInfo*>(item);
+        h = Mix(h, size_t(g->ImageWidth) * 65537 + size_t(g->ImageHeight) + g->VAlign + size_t(g->Spacing) * 7);
+        h = Mix(h, qHash(g->Graphic.Data));
+        break;
+      }
+      case TRVItemKind::Control: {
+        const auto* c = static_cast<const TRVControlItemInfo*>(item);
+        if (c->Control)
+          h = Mix(h, size_t(c->Control->Width) * 65537 + size_t(c->Control->Height) + qHash(c->Control->Caption));
+        h = Mix(h, size_t(c->VAlign) + size_t(c->Spacing) * 7);
+        break;
+      }
+      case TRVItemKind::Marker: {
+        const auto* m = static_cast<const TRVMarkerItemInfo*>(item);
+        h = Mix(h, qHash(m->DisplayString) + size_t(m->ListNo) * 31 + size_t(m->Level));
+        break;
+      }
+      case TRVItemKind::Break: {
+        const auto* b = static_cast<const TRVBreakItemInfo*>(item);
+        h = Mix(h, size_t(b->Color) + (size_t(b->Width) << 32) + (size_t(b->BreakStyle) << 40));
+        break;
+      }
+      case TRVItemKind::Bullet:
+      case TRVItemKind::Hotspot: {
+        const auto* b = static_cast<const TRVBulletItemInfo*>(item);
+        h = Mix(h, size_t(b->ImageIndex) + (size_t(b->ImageList.get() != nullptr) << 20));
+        break;
+      }
+      case TRVItemKind::Table: {
+        const auto* t = static_cast<const TRVTableItemInfo*>(item);
+        h = Mix(h, TableShape(*t));
+        for (const TRVTableCellData* cell : t->MainCells()) h = Mix(h, ContainerHash(*cell));
+        break;
+      }
+    }
+  }
+  return h;
+}
+
+std::vector<TRVMirror::TPara> TRVMirror::SplitParagraphs(const TCustomRVData& data) const {
+  std::vector<TPara> paras;
+  const int n = data.ItemCount();
+  for (int i = 0; i < n; ++i) {
+    const TCustomRVItemInfo* item = data.GetItem(i);
+    const bool starts = i == 0 || item->IsParaStart() || item->OwnParagraph() || data.GetItem(i - 1)->OwnParagraph();
+    if (starts) {
+      TPara p;
+      p.FirstItem = i;
+      p.IsTable = item->Kind() == TRVItemKind::Table;
+      if (p.IsTable) {
+        p.TableSerial = item->Serial;
+        p.Shape = TableShape(*static_cast<const TRVTableItemInfo*>(item));
+      }
+      paras.push_back(p);
+    }
+    ++paras.back().ItemCount;
+  }
+  for (TPara& p : paras) p.Hash = ParagraphHash(data, p.FirstItem, p.ItemCount);
+  return paras;
+}
+
+// ---------------------------------------------------------------- building
+
+void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& para, bool newBlock) {
+  const TCustomRVItemInfo* first = data.GetItem(para.FirstItem);
+  QTextBlockFormat bf = ParaFormat(first->ParaNo);
+  if (first->PageBreakBefore) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  // A list paragraph indents by its level.
+  if (first->Kind() == TRVItemKind::Marker) {
+    const TRVListLevel* level = MarkerLevel(*FView.Style(), *static_cast<const TRVMarkerItemInfo*>(first));
+    if (level) {
+      bf.setLeftMargin(level->LeftIndent);
+      bf.setTextIndent(level->MarkerIndent - level->LeftIndent);
+    }
+  }
+  QTextCharFormat blockChar = first->IsText() ? TextFormat(first->StyleNo()) : TextFormat(0);
+  blockChar.setProperty(RvSerial, first->Serial);
+  if (newBlock) cursor.insertBlock(bf, blockChar);
+  else {
+    cursor.setBlockFormat(bf);
+    cursor.setBlockCharFormat(blockChar);
+  }
+  para.Block = cursor.block();
+  for (int i = para.FirstItem; i < para.FirstItem + para.ItemCount; ++i) {
+    const TCustomRVItemInfo* item = data.GetItem(i);
+    const int styleNo = item->IsText() ? item->StyleNo() : item->Kind() == TRVItemKind::Tab
+                                                               ? static_cast<const TRVTabItemInfo*>(item)->TextStyleNo
+                                                               : 0;
+    QTextCharFormat tf = TextFormat(styleNo == rvsDefStyle ? 0 : styleNo);
+    tf.setProperty(RvSerial, item->Serial);
+    if (item->Checkpoint) tf.setAnchorNames(QStringList{item->Checkpoint->Name});
+    if (i > para.FirstItem && item->BR) {
+      QTextCharFormat lf = tf;
+      lf.setProperty(RvLineBreak, true);
+      lf.setAnchorNames({});
+      cursor.insertText(QString(QChar(0x2028)), lf);
+    }
+    if (item->IsText()) {
+      const QString& text = static_cast<const TRVTextItemInfo*>(item)->Text;
+      if (!text.isEmpty()) cursor.insertText(MirrorText(text), tf);
+    } else if (item->Kind() == TRVItemKind::Tab) {
+      tf.setProperty(RvKind, int(TRVItemKind::Tab));
+      cursor.insertText(QStringLiteral("\t"), tf);
+    } else {
+      QTextCharFormat of = ObjectFormat(data, *item);
+      if (item->Checkpoint) of.setAnchorNames(QStringList{item->Checkpoint->Name});
+      cursor.insertText(QString(QChar::ObjectReplacementCharacter), of);
+    }
+  }
+}
+
+QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table) {
+  QTextTableFormat tf;
+  tf.setBorder(std::max(table.BorderWidth, table.CellBorderWidth));
+  tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  tf.setBorderBrush(ToQColor(table.BorderColor, Qt::black));
+  tf.setCellSpacing((table.CellHSpacing + table.CellVSpacing) / 2.0);
+  tf.setCellPadding(table.CellVPadding);
+  tf.setMargin(table.BorderHSpacing);
+  if (table.BestWidth > 0) tf.setWidth(QTextLength(QTextLength::FixedLength, table.BestWidth));
+  else if (table.BestWidth < 0) tf.setWidth(QTextLength(QTextLength::PercentageLength, -table.BestWidth));
+  if (table.ColumnWidths.size() == table.ColCount() && table.BestWidth != 0) {
+    QList<QTextLength> cols;
+    for (int w : table.ColumnWidths) cols.push_back(QTextLength(QTextLength::FixedLength, w));
+    tf.setColumnWidthConstraints(cols);
+  }
+  if (table.Color != clNone) tf.setBackground(ToQColor(table.Color));
+  const TRVStyle& style = *FView.Style();
+  if (table.ParaNo >= 0 && table.ParaNo < style.ParaStyles.size()) {
+    const TRVAlignment a = style.ParaStyles[table.ParaNo].Alignment;
+    tf.setAlignment(a == rvaCenter ? Qt::AlignHCenter : a == rvaRight ? Qt::AlignRight : Qt::AlignLeft);
+  }
+  tf.setProperty(RvSerial, table.Serial);
+  QTextTable* t = cursor.insertTable(std::max(1, table.RowCount()), std::max(1, table.ColCount()), tf);
+  for (int r = 0; r < table.RowCount(); ++r)
+    for (int c = 0; c < table.ColCount(); ++c) {
+      const TRVTableCellData* cell = table.Cells(r, c);
+      if (cell && (cell->RowSpan > 1 || cell->ColSpan > 1)) t->mergeCells(r, c, cell->RowSpan, cell->ColSpan);
+    }
+  for (int r = 0; r < table.RowCount(); ++r)
+    for (int c = 0; c < table.ColCount(); ++c) {
+      TRVTableCellData* cell = table.Cells(r, c);
+      if (!cell) continue;
+      QTextTableCell qc = t->cellAt(r, c);
+      QTextTableCellFormat cf = qc.format().toTableCellFormat();
+      if (cell->Color != clNone) cf.setBackground(ToQColor(cell->Color));
+      const TRVCellVAlign va = cell->VAlign == rvcVDefault ? table.Rows[size_t(r)].VAlign : cell->VAlign;
+      cf.setVerticalAlignment(va == rvcMiddle ? QTextCharFormat::AlignMiddle
+                              : va == rvcBottom ? QTextCharFormat::AlignBottom
+                                                : QTextCharFormat::AlignTop);
+      if (table.CellBorderWidth > 0) {
+        const QBrush b(ToQColor(cell->BorderColor != clNone ? cell->BorderColor : table.CellBorderColor, Qt::black));
+        const qreal w = table.CellBorderWidth;
+        cf.setLeftBorder(cell->VisibleBorders & rvbLeft ? w : 0);
+        cf.setTopBorder(cell->VisibleBorders & rvbTop ? w : 0);
+        cf.setRightBorder(cell->VisibleBorders & rvbRight ? w : 0);
+        cf.setBottomBorder(cell->VisibleBorders & rvbBottom ? w : 0);
+        cf.setLeftBorderBrush(b);
+        cf.setTopBorderBrush(b);
+        cf.setRightBorderBrush(b);
+        cf.setBottomBorderBrush(b);
+      }
+      qc.setFormat(cf);
+      QTextCursor cc = qc.firstCursorPosition();
+      BuildContainer(cc, *cell);
+    }
+  return t;
+}
+
+void TRVMirror::BuildContainer(QTextCursor& cursor, TCustomRVData& data) {
+  TContainer& rec = FContainers[&data];
+  rec.Paras = SplitParagraphs(data);
+  bool fresh = true;   // the cursor's block has no paragraph yet
+  bool afterTable = false;
+  for (size_t k = 0; k < rec.Paras.size(); ++k) {
+    TPara& p = rec.Paras[k];
+    if (p.IsTable) {
+      auto& table = *static_cast<TRVTableItemInfo*>(data.GetItem(p.FirstItem));
+      if (fresh) {
+        // Qt's block before the table: it maps to the table's start.
+        QTextBlockFormat ph = cursor.blockFormat();
+        ph.setProperty(RvPhantom, true);
+        ph.setProperty(RvSerial, table.Serial);
+        ph.setProperty(RvPhantomOffset, afterTable ? 1 : 0);
+        cursor.setBlockFormat(ph);
+      }
+      cursor.movePosition(QTextCursor::EndOfBlock);
+      p.Table = InsertTable(cursor, table);
+      cursor = p.Table->lastCursorPosition();
+      cursor.movePosition(QTextCursor::NextBlock);
+      fresh = true;
+      afterTable = true;
+    } else {
+      FillParagraph(cursor, data, p, !fresh);
+      fresh = false;
+      afterTable = false;
+    }
+  }
+  if (fresh && afterTable) {
+    QTextBlockFormat ph = cursor.blockFormat();
+    ph.setProperty(RvPhantom, true);
+    ph.setProperty(RvSerial, rec.Paras.back().TableSerial);
+    ph.setProperty(RvPhantomOffset, 1);
+    cursor.setBlockFormat(ph);
+  }
+}
+
+void TRVMirror::RememberStyles() {
+  const TRVStyle& style = *FView.Style();
+  FTextStyles = style.TextStyles;
+  FParaStyles = style.ParaStyles;
+  FListStyles = style.ListStyles;
+}
+
+bool TRVMirror::StylesChanged() const {
+  const TRVStyle& style = *FView.Style();
+  return !(FTextStyles == style.TextStyles) || !(FParaStyles == style.ParaStyles) ||
+         !(FListStyles == style.ListStyles);
+}
+
+void TRVMirror::Rebuild() {
+  ++FRebuilds;
+  FContainers.clear();
+  FTextFormats.clear();
+  ClearIndex();
+  RememberStyles();
+  FDoc.clear();
+  QTextFrameFormat root = FDoc.rootFrame()->frameFormat();
+  root.setLeftMargin(FView.LeftMargin);
+  root.setRightMargin(FView.RightMargin);
+  root.setTopMargin(FView.TopMargin);
+  root.setBottomMargin(FView.BottomMargin);
+  FDoc.setDocumentMargin(0);
+  FDoc.rootFrame()->setFrameFormat(root);
+  QTextCursor cursor(&FDoc);
+  cursor.beginEditBlock();
+  BuildContainer(cursor, *FView.RVData());
+  cursor.endEditBlock();
+}
+
+// ---------------------------------------------------------------- updating
+
+int TRVMirror::UpdateContainer(TCustomRVData& data) {
+  auto found = FContainers.find(&data);
+  if (found == FContainers.end()) return -1;
+  std::vector<TPara>& old = found->second.Paras;
+  std::vector<TPara> fresh = SplitParagraphs(data);
+  if (fresh.empty() || old.empty()) return -1;
+  size_t a = 0;
+  const size_t common = std::min(old.size(), fresh.size());
+  while (a < common && old[a].Hash == fresh[a].Hash) ++a;
+  size_t bOld = old.size(), bNew = fresh.size();
+  while (bOld > a && bNew > a && old[bOld - 1].Hash == fresh[bNew - 1].Hash) --bOld, --bNew;
+  auto carry = [&](size_t from, size_t to) {
+    fresh[to].Block = old[from].Block;
+    fresh[to].Table = old[from].Table;
+  };
+  if (a == bOld && a == bNew) {
+    for (size_t k = 0; k < old.size(); ++k) carry(k, k);
+    old = std::move(fresh);
+    return 0;
+  }
+  int written = 0;
+  if (bOld - a == 1 && bNew - a == 1 && old[a].IsTable && fresh[a].IsTable && old[a].TableSerial == fresh[a].TableSerial &&
+      old[a].Shape == fresh[a].Shape && old[a].Table) {
+    // Same table, same shape: only its cells changed.
+    auto* table = static_cast<TRVTableItemInfo*>(data.GetItem(fresh[a].FirstItem));
+    for (TRVTableCellData* cell : table->MainCells()) {
+      const int n = UpdateContainer(*cell);
+      if (n < 0) return -1;
+      written += n;
+    }
+  } else {
+    for (size_t k = a; k < bOld; ++k)
+      if (old[k].IsTable) return -1;
+    for (size_t k = a; k < bNew; ++k)
+      if (fresh[k].IsTable) return -1;
+    // Pure insertions and removals are widened by a neighbour so that one
+    // block always survives to write into.
+    if (a == bOld || a == bNew) {
+      if (a > 0 && !old[a - 1].IsTable) --a;
+      else if (bOld < old.size() && bNew < fresh.size() && !old[bOld].IsTable) ++bOld, ++bNew;
+      else return -1;
+    }
+    QTextBlock firstBlock = old[a].Block;
+    QTextBlock lastBlock = old[bOld - 1].Block;
+    if (!firstBlock.isValid() || !lastBlock.isValid()) return -1;
+    QTextCursor cursor(&FDoc);
+    cursor.beginEditBlock();
+    cursor.setPosition(firstBlock.position());
+    cursor.setPosition(lastBlock.position() + lastBlock.length() - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    for (size_t k = a; k < bNew; ++k) FillParagraph(cursor, data, fresh[k], k != a);
+    cursor.endEditBlock();
+    written = int(bNew - a);
+  }
+  for (size_t k = 0; k < a; ++k) carry(k, k);
+  if (bOld - a == 1 && bNew - a == 1 && old[a].IsTable) carry(a, a);
+  for (size_t k = bOld, j = bNew; k < old.size(); ++k, ++j) carry(k, j);
+  old = std::move(fresh);
+  return written;
+}
+
+int TRVMirror::Update() {
+  ClearIndex();
+  if (FContainers.empty() || StylesChanged()) {
+    Rebuild();
+    return int(FContainers[FView.RVData()].Paras.size());
+  }
+  const int n = UpdateContainer(*FView.RVData());
+  if (n >= 0) return n;
+  Rebuild();
+  return int(FContainers[FView.RVData()].Paras.size());
+}
+
+// ---------------------------------------------------------------- positions
+
+void TRVMirror::BuildIndex() const {
+  FIndex.clear();
+  FView.RVData()->ForEachItem([this](TCustomRVData* d, int i) {
+    FIndex.insert(d->GetItem(i)->Serial, {d, i});
+    return true;
+  });
+  FIndexValid = true;
+}
+
+bool TRVMirror::FindSerial(quint64 serial, TCustomRVData*& data, int& itemNo) const {
+  if (!FIndexValid) BuildIndex();
+  auto it = FIndex.constFind(serial);
+  if (it == FIndex.constEnd()) return false;
+  data = it->first;
+  itemNo = it->second;
+  return data->GetItem(itemNo) && data->GetItem(itemNo)->Serial == serial;
+}
+
+const TRVMirror::TContainer* TRVMirror::ContainerOf(const TCustomRVData* data) const {
+  auto it = FContainers.find(data);
+  return it == FContainers.end() ? nullptr : &it->second;
+}
+
+int TRVMirror::ItemPosition(const TCustomRVData* data, int itemNo) const {
+  const TContainer* rec = ContainerOf(data);
+  if (!rec || rec->Paras.empty()) return 0;
+  auto it = std::upper_bound(rec->Paras.begin(), rec->Paras.end(), itemNo,
+                             [](int v, const TPara& p) { return v < p.FirstItem; });
+  if (it != rec->Paras.begin()) --it;
+  const TPara& p = *it;
+  if (p.IsTable) return p.Table ? p.Table->firstPosition() - 1 : 0;
+  if (!p.Block.isValid()) return 0;
+  int pos = p.Block.position();
+  for (int i = p.FirstItem; i < itemNo && i < p.FirstItem + p.ItemCount; ++i) pos += RVMirrorItemLength(*data, i);
+  return pos;
+}
+
+int TRVMirror::ModelToMirror(const TRVPosition& pos) const {
+  const TCustomRVData* data = pos.Data ? pos.Data : FView.RVData();
+  const TCustomRVItemInfo* item = data->GetItem(pos.ItemNo);
+  if (!item) return ItemPosition(data, 0);
+  if (item->Kind() == TRVItemKind::Table) {
+    const TContainer* rec = ContainerOf(data);
+    if (rec)
+      for (const TPara& p : rec->Paras)
+        if (p.IsTable && p.FirstItem == pos.ItemNo && p.Table)
+          return pos.Offset > 0 ? p.Table->lastPosition() + 1 : p.Table->firstPosition() - 1;
+    return 0;
+  }
+  int at = ItemPosition(data, pos.ItemNo);
+  if (item->BR && !item->IsParaStart()) ++at;
+  const int len = item->IsText() ? int(static_cast<const TRVTextItemInfo*>(item)->Text.size()) : 1;
+  return at + std::clamp(pos.Offset, 0, len);
+}
+
+TRVPosition TRVMirror::MirrorToModel(int pos) const {
+  TCustomRVData* root = FView.RVData();
+  TRVPosition fallback{root, 0, 0};
+  const QTextBlock block = FDoc.findBlock(pos);
+  if (!block.isValid()) return fallback;
+  TCustomRVData* data = nullptr;
+  int itemNo = 0;
+  const QTextBlockFormat bf = block.blockFormat();
+  if (bf.boolProperty(RvPhantom)) {
+    if (!FindSerial(bf.property(RvSerial).toULongLong(), data, itemNo)) return fallback;
+    return {data, itemNo, bf.intProperty(RvPhantomOffset)};
+  }
+  const int rel = pos - block.position();
+  // Runs of the block: (serial, line break, start, length).
+  struct TRun {
+    quint64 Serial;
+    bool LineBreak;
+    int Start, Length;
+    int Kind;
+  };
+  QVarLengthArray<TRun, 16> runs;
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    const QTextCharFormat cf = f.charFormat();
+    runs.push_back({cf.property(RvSerial).toULongLong(), cf.boolProperty(RvLineBreak), f.position() - block.position(),
+                    f.length(), cf.intProperty(RvKind)});
+  }
+  if (runs.isEmpty()) {
+    if (!FindSerial(block.charFormat().property(RvSerial).toULongLong(), data, itemNo)) return fallback;
+    return {data, itemNo, 0};
+  }
+  auto itemStart = [&](quint64 serial) {
+    int start = -1;
+    for (const TRun& r : runs)
+      if (r.Serial == serial && !r.LineBreak) {
+        start = r.Start;
+        break;
+      }
+    return start;
+  };
+  if (rel <= 0) {
+    const TRun& r = runs.front();
+    if (!FindSerial(r.Serial, data, itemNo)) return fallback;
+    const TCustomRVItemInfo* item = data->GetItem(itemNo);
+    if (item->Kind() == TRVItemKind::Marker) return {data, itemNo, 1};
+    return {data, itemNo, 0};
+  }
+  const TRun* left = nullptr;
+  for (const TRun& r : runs)
+    if (r.Start < rel && rel <= r.Start + r.Length) left = &r;
+  if (!left) left = &runs.back();
+  if (!FindSerial(left->Serial, data, itemNo)) return fallback;
+  const TCustomRVItemInfo* item = data->GetItem(itemNo);
+  if (left->LineBreak) return {data, itemNo, 0};
+  if (item->IsText()) {
+    const int start = itemStart(left->Serial);
+    const int len = int(static_cast<const TRVTextItemInfo*>(item)->Text.size());
+    return {data, itemNo, std::clamp(rel - start, 0, len)};
+  }
+  return {data, itemNo, 1};
+}
+
+QRectF TRVMirror::ObjectRect(const TCustomRVData* data, int itemNo) const {
+  const TCustomRVItemInfo* item = data->GetItem(itemNo);
+  if (!item || item->IsText() || item->Kind() == TRVItemKind::Table || item->Kind() == TRVItemKind::Tab) return {};
+  int pos = ItemPosition(data, itemNo);
+  if (item->BR && !item->IsParaStart()) ++pos;
+  const QTextBlock block = FDoc.findBlock(pos);
+  const QTextLayout* layout = block.layout();
+  if (!layout) return {};
+  const int rel = pos - block.position();
+  const QTextLine line = layout->lineForTextPosition(rel);
+  if (!line.isValid()) return {};
+  QTextCursor c(&FDoc);
+  c.setPosition(pos + 1);
+  const QTextCharFormat f = c.charFormat();
+  const QSizeF size = f.property(RvObjectSize).toSizeF();
+  const qreal spacing = f.property(RvSpacing).toReal();
+  const QRectF blockRect = FDoc.documentLayout()->blockBoundingRect(block);
+  const qreal x = line.cursorToX(rel);
+  qreal width = size.width();
+  if (f.boolProperty(RvFullWidth)) width = line.width() - x - 1;
+  const qreal height = size.height();
+  // Objects sit on the baseline unless aligned otherwise.
+  qreal top = line.y() + line.ascent() - (height + 2 * spacing);
+  switch (f.verticalAlignment()) {
+    case QTextCharFormat::AlignTop: top = line.y(); break;
+    case QTextCharFormat::AlignBottom: top = line.y() + line.height() - (height + 2 * spacing); break;
+    case QTextCharFormat::AlignMiddle: top = line.y() + (line.height() - (height + 2 * spacing)) / 2; break;
+    default: break;
+  }
+  const QPointF origin = blockRect.topLeft() - layout->boundingRect().topLeft();
+  return QRectF(origin.x() + x + spacing, origin.y() + top + spacing, width, height);
+}
+
+}  // namespace zeruzi::rv
