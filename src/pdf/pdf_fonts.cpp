@@ -126,15 +126,18 @@ TPDFFont* TPDFFonts::Standard(int index) {
 }
 
 TPDFFont* TPDFFonts::GetFont(const QString& faceName, uint8_t style, bool unicode) {
+  const bool emulate = document_->EmulateStandardFont();
+  TLastRequest& last = last_[unicode ? 1 : 0];
+  if (last.font && last.style == style && last.emulate == emulate && last.face == faceName) return last.font;
   // Pages ask for the same few fonts for every piece of text; resolving a face
   // means asking the system, so each request is answered once per document.
   const QString key = faceName.toUpper() + QLatin1Char('|') + QString::number(style & 3) +
                       (unicode ? QLatin1String("|U") : QLatin1String("|A")) +
                       (document_->EmulateStandardFont() ? QLatin1String("|E") : QLatin1String(""));
   const auto known = requests_.find(key);
-  if (known != requests_.end()) return known->second;
-  TPDFFont* font = Resolve(faceName, style, unicode);
+  TPDFFont* font = known != requests_.end() ? known->second : Resolve(faceName, style, unicode);
   requests_[key] = font;
+  last = {faceName, style, emulate, font};
   return font;
 }
 

@@ -66,6 +66,7 @@ class TPDFFonts {
   void Clear() {
     fonts_.clear();
     requests_.clear();
+    last_[0] = last_[1] = TLastRequest();
     trueType_.clear();
     faceForCharset_.clear();
   }
@@ -79,6 +80,13 @@ class TPDFFonts {
  private:
   TPDFFont* Resolve(const QString& faceName, uint8_t style, bool unicode);
   std::map<QString, TPDFFont*> requests_;
+  struct TLastRequest {
+    QString face;
+    uint8_t style = 0;
+    bool emulate = false;
+    TPDFFont* font = nullptr;
+  };
+  TLastRequest last_[2];  // 8-bit and Unicode
   std::map<QString, bool> trueType_;
   std::map<int, QString> faceForCharset_;
   TPDFFont* Standard(int index);

@@ -297,6 +297,7 @@ void TPDFPage::WideTextOutAdvances(double x, double y, double angle, const QStri
     adv[size_t(i)] = fontSize_ > 0 ? a / factor_ / fontSize_ : 0;
   }
   TPDFFont* wide = nullptr;
+  TPDFFont* eightBit = EightBitFont();
   int i = 0;
   while (i < n) {
     const bool eight = IsEightBit(text.at(i));
@@ -316,7 +317,7 @@ void TPDFPage::WideTextOutAdvances(double x, double y, double angle, const QStri
           ++j;
           break;
         }
-        width1000 = EightBitFont()->CharWidth(code);
+        width1000 = eightBit->CharWidth(code);
         shown += char(code);
       } else if (wide->Unicode) {
         glyph = wide->TTF->GetGlyph(ch.unicode());
