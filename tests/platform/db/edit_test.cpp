@@ -93,7 +93,11 @@ TEST_F(EditTest, DeleteLandsOnTheNextRow) {
     EXPECT_EQ(ds->RecordCount(), 2);
   }
   auto ds = DataSet(u"select * from Keys"_s);
+  int deleted = 0;
+  ds->AfterDelete = [&](TDataSet&) { ++deleted; };
   while (!ds->IsEmpty()) ds->Delete();
+  EXPECT_EQ(deleted, 2);
+  EXPECT_TRUE(ds->Eof());
   EXPECT_EQ(Count(u"Keys"_s), 0);
   EXPECT_THROW(ds->Delete(), EDatabaseError);
 }
@@ -126,6 +130,29 @@ TEST_F(EditTest, EditOnEmptyAppendsAndMovesPost) {
   EXPECT_TRUE(log.join(u'\n').contains(u"closing ds discarded unposted changes to: Keyword"_s));
   ds->Open();
   EXPECT_EQ(ds->FieldByName(u"Keyword"_s).AsString(), u"one"_s);
+}
+
+TEST_F(EditTest, RefreshKeepsTheRowRequeryGoesFirst) {
+  for (const char* k : {"a", "b", "c"}) db.Execute(u"INSERT INTO Keys (Keyword) VALUES (?)"_s, {QString::fromLatin1(k)});
+  auto ds = DataSet(u"select * from Keys"_s);
+  ds->SetRecNo(2);
+  db.Execute(u"UPDATE Keys SET Keyword='B' WHERE Keyword='b'"_s);
+  db.Execute(u"INSERT INTO Keys (Keyword) VALUES ('d')"_s);
+  ds->Refresh();
+  EXPECT_EQ(ds->RecNo(), 2);
+  EXPECT_EQ(ds->FieldByName(u"Keyword"_s).AsString(), u"B"_s);
+  EXPECT_EQ(ds->RecordCount(), 4);
+  ds->Requery();
+  EXPECT_EQ(ds->RecNo(), 1);
+  // Moving while editing posts; sorting while inserting an untouched row drops it.
+  ds->Last();
+  ds->Edit();
+  ds->FieldByName(u"Keyword"_s).SetAsString(u"D"_s);
+  ds->Prior();
+  ds->Append();
+  ds->SetSort(u"Keyword DESC"_s);
+  EXPECT_EQ(ds->FieldByName(u"Keyword"_s).AsString(), u"D"_s);
+  EXPECT_EQ(ds->RecordCount(), 4);
 }
 
 TEST_F(EditTest, BeforeInsertAbortLeavesNoRow) {
