@@ -25,7 +25,17 @@ namespace {
 
 constexpr qsizetype kFlushSize = 1 << 20;
 
-QByteArray Ansi(const QString& text) { return WideToAnsi(text); }
+// Information strings are 8-bit text; one the 8-bit page cannot hold is
+// written as UTF-16 with its byte order mark, which every reader understands.
+QByteArray InfoText(const QString& text) {
+  if (SurvivesAnsiRoundTrip(text)) return WideToAnsi(text);
+  QByteArray utf16("\xFE\xFF", 2);
+  for (QChar ch : text) {
+    utf16.append(char(ch.unicode() >> 8));
+    utf16.append(char(ch.unicode() & 0xFF));
+  }
+  return utf16;
+}
 
 }  // namespace
 
@@ -311,13 +321,13 @@ void TPDFDocument::WriteInfo() {
   auto entry = [&](const char* key, const QByteArray& value) {
     Write(QByteArray("/") + key + " (" + EscapeString(EncryptText(value, n)) + ")");
   };
-  entry("Creator", Ansi(DocumentInfo.Creator));
+  entry("Creator", InfoText(DocumentInfo.Creator));
   entry("CreationDate", "D:" + DocumentInfo.CreationDate.toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1());
-  entry("Producer", Ansi(DocumentInfo.Producer));
-  entry("Author", Ansi(DocumentInfo.Author));
-  entry("Title", Ansi(DocumentInfo.Title));
-  entry("Subject", Ansi(DocumentInfo.Subject));
-  entry("Keywords", Ansi(DocumentInfo.Keywords));
+  entry("Producer", InfoText(DocumentInfo.Producer));
+  entry("Author", InfoText(DocumentInfo.Author));
+  entry("Title", InfoText(DocumentInfo.Title));
+  entry("Subject", InfoText(DocumentInfo.Subject));
+  entry("Keywords", InfoText(DocumentInfo.Keywords));
   CloseDictionary();
   CloseObject();
 }

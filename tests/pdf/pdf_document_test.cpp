@@ -91,6 +91,44 @@ TEST_F(PdfDocument, InfoStringsAreEscaped) {
   EXPECT_EQ(test::QpdfCheck(File()).exitCode, 0);
 }
 
+TEST_F(PdfDocument, InfoTextOutsideTheEightBitPageIsUtf16) {
+  TPDFDocument doc;
+  doc.SetFileName(File());
+  doc.DocumentInfo.Title = QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442 (1)");
+  doc.DocumentInfo.Author = QStringLiteral("J\u00F6rg");
+  doc.BeginDoc();
+  doc.EndDoc();
+  const QByteArray info = test::RunTool(QStringLiteral("pdfinfo"), {File()}).out;
+  EXPECT_TRUE(QString::fromUtf8(info).contains(QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442 (1)")))
+      << info.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(info).contains(QStringLiteral("J\u00F6rg")));
+  EXPECT_TRUE(ReadAll(File()).contains("/Author (J\xF6rg)"));
+}
+
+TEST_F(PdfDocument, OnePassWritesEachPageAsItEnds) {
+  TPDFDocument doc;
+  doc.SetFileName(File());
+  doc.SetOnePass(true);
+  doc.Compression = TCompressionType::ctFlate;
+  doc.BeginDoc();
+  QImage picture(16, 16, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  for (int i = 0; i < 3; ++i) {
+    if (i) doc.NewPage();
+    TPDFPage* page = doc.CurrentPage();
+    page->SetFont(QStringLiteral("Arial"), 0, 12);
+    page->TextOut(72, 72, 0, "Page " + QByteArray::number(i + 1));
+    page->ShowImage(doc.AddImage(picture, TImageCompression::Flate), 72, 100, 32, 32, 0);
+    page->AddLinkToPage(72, 60, 200, 80, 2 - i, 10);
+    doc.Outlines().Add(nullptr, QStringLiteral("Page %1").arg(i + 1), doc.CreateGoToPageAction(i, 0));
+  }
+  doc.EndDoc();
+  EXPECT_EQ(test::QpdfCheck(File()).exitCode, 0) << test::QpdfCheck(File()).out.toStdString();
+  const QString text = test::PdfText(File());
+  EXPECT_TRUE(text.contains(QStringLiteral("Page 1")) && text.contains(QStringLiteral("Page 3")));
+  EXPECT_EQ(ReadAll(File()).count("/Subtype /Image"), 1);  // the picture is shared
+}
+
 TEST_F(PdfDocument, AbortAndMisuse) {
   TPDFDocument doc;
   EXPECT_THROW(doc.Abort(), TPDFException);
