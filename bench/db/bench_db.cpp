@@ -31,13 +31,13 @@ long ResidentKb() {
   return 0;
 }
 
-struct Spec {
+struct OpenedDataSet {
   const char* name;
   const char* text;
   const char* sort;
 };
 // The data sets the project opening opens, in its order, with their sorts.
-const Spec kOpening[] = {
+const OpenedDataSet kOpening[] = {
     {"ds", "select * from Project", ""},
     {"dsT", "select * from Topics order by ParentID, Sequence", "ParentID, Sequence"},
     {"dsTGeneric", "select * from Topics order by ParentID, Sequence", "ParentID, Sequence"},
@@ -64,7 +64,7 @@ const Spec kOpening[] = {
 
 std::vector<std::unique_ptr<zdb::TADODataSet>> OpenAll(zdb::TADOConnection& db) {
   std::vector<std::unique_ptr<zdb::TADODataSet>> out;
-  for (const Spec& s : kOpening) {
+  for (const OpenedDataSet& s : kOpening) {
     auto ds = std::make_unique<zdb::TADODataSet>(nullptr, QLatin1String(s.name));
     ds->SetConnection(&db);
     ds->SetCommandText(QLatin1String(s.text));

@@ -1,7 +1,7 @@
 // bindlabel.h
 //
 // BindLabel: keeps a label's text on one field of a data source's current row,
-// as a data-aware label did. The only widget piece of the data layer.
+// as a data-aware label did. The only widget code of the data layer.
 #pragma once
 
 #include <QString>
