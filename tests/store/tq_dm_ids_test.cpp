@@ -1,0 +1,136 @@
+// tq_dm_ids_test.cpp
+#include <QFile>
+
+#include "app/contextstrings.h"
+#include "app/globals.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+#include "store_fixture.h"
+
+using namespace zeruzi;
+using namespace zeruzi::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Ids : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    path = MakeProject(u"Atlas"_s);
+  }
+  void Open() { ASSERT_TRUE(module->OpenProjectDatabase(path, false)); }
+  QString path;
+};
+
+TEST_F(Ids, NextHelpIdSkipsIdsInUse) {
+  Exec(path, u"INSERT INTO Topics (Title, HelpID) VALUES ('a', 10001)"_s);
+  Exec(path, u"INSERT INTO Topics (Title, HelpID) VALUES ('b', 10002)"_s);
+  Exec(path, u"INSERT INTO Popups (Title, HelpID, ContextString) VALUES ('p', 2, 'p')"_s);
+  Open();
+  EXPECT_EQ(module->GetNextHelpID(), 10003);
+  EXPECT_EQ(module->ds->FieldByName(u"NextHelpID"_s).AsInteger(), 10003);
+  EXPECT_EQ(module->GetNextHelpID(), 10004);
+  // Popup ids are checked against popups only: 2 is taken there, topics do not matter.
+  EXPECT_EQ(module->GetNextPopupHelpID(), 3);
+  // The counters are in the file.
+  auto other = NewDm();
+  other->UserName = u"bob"_s;
+  ASSERT_TRUE(other->OpenProjectDatabase(path, false));
+  EXPECT_EQ(other->ds->FieldByName(u"NextHelpID"_s).AsInteger(), 10004);
+}
+
+TEST_F(Ids, UniqueContextStringsIgnoreCase) {
+  Exec(path, u"INSERT INTO Topics (Title, ContextString) VALUES ('a', 'Intro')"_s);
+  Exec(path, u"INSERT INTO Topics (Title, ContextString) VALUES ('b', 'intro1')"_s);
+  Exec(path, u"INSERT INTO Popups (Title, ContextString, HelpID) VALUES ('p', 'Help', 1)"_s);
+  Exec(path, u"INSERT INTO Popups (Title, ContextString, HelpID) VALUES ('q', 'Mixed', 2)"_s);
+  Exec(path, u"INSERT INTO Topics (Title, ContextString) VALUES ('c', 'Mixed1')"_s);
+  Open();
+  struct Case {
+    QString proposed, expected;
+  } cases[] = {
+      {u"INTRO"_s, u"INTRO2"_s},
+      {u"Help"_s, u"Help1"_s},
+      {u"Free"_s, u"Free"_s},
+      // Free among popups after one step, but then taken by a page: stepped on.
+      {u"Mixed"_s, u"Mixed2"_s},
+  };
+  for (const auto& c : cases) EXPECT_EQ(module->GetUniqueContextString(c.proposed), c.expected) << c.proposed.toStdString();
+}
+
+TEST_F(Ids, ContextStringFromTitleOrFallback) {
+  Exec(path, u"INSERT INTO Topics (Title, ContextString) VALUES ('x', 'Page')"_s);
+  Open();
+  BO_CS_REMOVE_SPACES = true;
+  EXPECT_EQ(module->GetContextString(u"Getting Started"_s, u"Page"_s), u"GettingStarted"_s);
+  EXPECT_EQ(module->GetContextString(QString(), u"Page"_s), u"Page1"_s);
+}
+
+TEST_F(Ids, KeywordsWithTheirParents) {
+  Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (1, 0, 1, 'Layout')"_s);
+  Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (2, 1, 2, 'Margins')"_s);
+  Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (3, 0, 3, 'Printing')"_s);
+  Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('Printing', 'Print')"_s);
+  Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('Margins', 'Print')"_s);
+  Exec(path, u"INSERT INTO Topics (Title, ContextString) VALUES ('Print', 'Print')"_s);
+  Exec(path, u"INSERT INTO Topics (Title, ContextString) VALUES ('None', 'None')"_s);
+  Open();
+  EXPECT_EQ(module->GetKeywords(u"Print"_s, false), u"Printing;Layout:Margins"_s);
+  EXPECT_EQ(module->GetKeywords(u"None"_s, false), QString());
+  EXPECT_EQ(module->TotalKeywordsForTopic(u"None"_s), 0);
+  EXPECT_TRUE(Logged(u"No results from query!"_s));
+  EXPECT_EQ(module->TotalKeywordsForTopic(u"Print"_s), 16);
+  ASSERT_TRUE(module->dsT->Locate(u"ContextString"_s, u"Print"_s));
+  EXPECT_EQ(module->dsT->FieldByName(u"SearchKeys"_s).AsString(), u"Printing;Margins"_s);
+}
+
+TEST_F(Ids, LongKeywordListIsCutAndMarked) {
+  Exec(path, u"INSERT INTO Topics (Title, ContextString) VALUES ('Long', 'Long')"_s);
+  for (int i = 0; i < 3; ++i) {
+    Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('%1', 'Long')"_s.arg(QString(99, QChar(u'a' + i))));
+  }
+  Open();
+  EXPECT_EQ(module->TotalKeywordsForTopic(u"Long"_s), 299);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::KeywordsTooLong), u"Y"_s);
+  ASSERT_TRUE(module->dsT->Locate(u"ContextString"_s, u"Long"_s));
+  EXPECT_EQ(module->dsT->FieldByName(u"SearchKeys"_s).AsString().size(), 255);
+}
+
+TEST_F(Ids, NewLinkIdAndRollbackOnFailure) {
+  Open();
+  const int first = module->GetNewLinkID(u"A"_s, u"B"_s, u"T"_s, {}, {}, {}, {}, u"200"_s);
+  ASSERT_GT(first, 0);
+  const int rows = module->dsLinks->RecordCount();
+  // A width that is no number fails the insert: nothing stays behind.
+  EXPECT_EQ(module->GetNewLinkID(u"A"_s, u"C"_s, u"T"_s, {}, {}, {}, {}, u"wide"_s), 0);
+  EXPECT_TRUE(Logged(u"Rolled Back Transaction"_s));
+  EXPECT_EQ(module->dsLinks->RecordCount(), rows);
+  EXPECT_FALSE(module->db->InTransaction());
+  EXPECT_EQ(module->dsLinks->State(), zdb::DsState::Browse);
+  const int next = module->GetNewLinkID(u"A"_s, u"D"_s, u"P"_s, {}, {}, {}, {}, {});
+  EXPECT_GT(next, first);
+}
+
+TEST_F(Ids, WindowReferencesAreSplitOff) {
+  Open();
+  module->GetNewLinkID(u"A"_s, u"Overview>Main"_s, u"T"_s, {}, {}, {}, {}, {});
+  module->GetNewLinkID(u"A"_s, u"Plain"_s, u"T"_s, {}, {}, {}, {}, {});
+  module->StripOutAnyWindowReferencesFromImportedWinHelpProjects();
+  ASSERT_TRUE(module->dsLinks->Locate(u"LinkToCS"_s, u"Overview"_s));
+  EXPECT_EQ(module->dsLinks->FieldByName(u"Window"_s).AsString(), u"Main"_s);
+  ASSERT_TRUE(module->dsLinks->Locate(u"LinkToCS"_s, u"Plain"_s));
+  EXPECT_EQ(module->dsLinks->FieldByName(u"Window"_s).AsString(), QString());
+}
+
+TEST_F(Ids, TopicDeletedByAnotherUser) {
+  Exec(path, u"INSERT INTO Topics (ID, Title) VALUES (7, 'Seven')"_s);
+  Open();
+  EXPECT_TRUE(module->GetTopicFromTable(7));
+  dialogs->Expect(TDialogKind::PlainMessage, u"deleted by another user"_s, Ok());
+  EXPECT_FALSE(module->GetTopicFromTable(8));
+  EXPECT_TRUE(module->qT->Active());
+  EXPECT_TRUE(module->qT->IsEmpty());
+}
+
+}  // namespace
