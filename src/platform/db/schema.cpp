@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,6 +50,16 @@ QList<TemplateFile> TemplateFiles() {
           {"TrMaster.mdb", {QStringLiteral("translation")}},
           {"MasterExport.mdb", {QStringLiteral("core"), QStringLiteral("translation")}},
           {"MasterImport.mdb", {QStringLiteral("core"), QStringLiteral("translation")}}};
+}
+
+void CreateTemplateFile(const QString& dir, const QString& fileName) {
+  for (const TemplateFile& t : TemplateFiles())
+    if (fileName.compare(QLatin1String(t.fileName), Qt::CaseInsensitive) == 0) {
+      QDir().mkpath(dir);
+      CreateDatabaseFromScript(QDir(dir).filePath(QLatin1String(t.fileName)), SchemaScript(), t.sections);
+      return;
+    }
+  throw EDatabaseError(EDatabaseError::Code::Generic, QStringLiteral("'%1' is not a template database.").arg(fileName));
 }
 
 void CreateDatabaseFromScript(const QString& path, const QString& script, const QStringList& sections) {

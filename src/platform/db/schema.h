@@ -28,6 +28,11 @@ struct TemplateFile {
 };
 QList<TemplateFile> TemplateFiles();
 
+// Recreates one template (e.g. "TrMaster.mdb") in `dir` from the compiled-in
+// script, for a program data folder that lost it. Throws when the name is not a
+// template or the file cannot be made.
+void CreateTemplateFile(const QString& dir, const QString& fileName);
+
 // Marks files made from the script.
 inline constexpr int kApplicationId = 0x5A52555A;
 

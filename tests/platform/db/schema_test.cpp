@@ -201,6 +201,15 @@ TEST_F(TemplateTest, UpgradeStatementsFindEverythingInPlace) {
   }
 }
 
+TEST_F(TemplateTest, MissingTemplateIsRecreatedFromTheCompiledScript) {
+  const QString folder = dir.filePath(u"Templates"_s);
+  CreateTemplateFile(folder, u"TrMaster.mdb"_s);
+  db.Open(folder + u"/TrMaster.mdb"_s);
+  EXPECT_TRUE(db.HasTable(u"CheckProject"_s));
+  EXPECT_FALSE(db.HasTable(u"Topics"_s));
+  EXPECT_THROW(CreateTemplateFile(folder, u"Other.mdb"_s), EDatabaseError);
+}
+
 TEST_F(TemplateTest, CreateDatabaseFromScriptRefusesAndCleansUp) {
   const QString path = MakeDatabase();
   EXPECT_THROW(CreateDatabaseFromScript(path, SchemaScript(), {u"core"_s}), EDatabaseError);
