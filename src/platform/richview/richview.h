@@ -31,8 +31,9 @@ class TCustomRichView : public QObject {
   explicit TCustomRichView(QObject* parent = nullptr, TRVStyle* style = nullptr);
   ~TCustomRichView() override;
 
-  TCustomRVData* RVData() { return &FData; }
-  const TCustomRVData* RVData() const { return &FData; }
+  // The document; for an in-place cell editor, its cell.
+  virtual TCustomRVData* RVData() { return &FData; }
+  virtual const TCustomRVData* RVData() const { return &FData; }
   TRVStyle* Style() const { return FStyle; }
   void SetStyle(TRVStyle* style);
 

@@ -113,21 +113,53 @@ bool WholeWordAt(const QString& text, qsizetype at, qsizetype length) {
 
 }  // namespace
 
-TCustomRichViewEdit::TCustomRichViewEdit(QObject* parent, TRVStyle* style) : TCustomRichView(parent, style) {
-  FCaret = FAnchor = {RVData(), 0, 0};
+TCustomRichViewEdit::TCustomRichViewEdit(QObject* parent, TRVStyle* style)
+    : TCustomRichView(parent, style), FState(std::make_shared<TRVEditState>()) {
+  FState->Caret = FState->Anchor = {RVData(), 0, 0};
+}
+
+TCustomRichViewEdit::TCustomRichViewEdit(TCustomRichViewEdit* top, TCustomRVData* cell)
+    : TCustomRichView(nullptr, top->Style()), FCell(cell), FState(top->FState), FTop(top) {
+  // The cell belongs to the top editor's document: this object must not count
+  // as a second document on the sheet.
+  Style()->Detach(this);
 }
 
 TCustomRichViewEdit::~TCustomRichViewEdit() = default;
 
+TRVPosition TCustomRichViewEdit::LevelCaret() const {
+  TCustomRVData* level = const_cast<TCustomRichViewEdit*>(this)->RVData();
+  return LiftTo(FState->Caret, level, false);
+}
+
+TCustomRichViewEdit* TCustomRichViewEdit::InplaceEditor() {
+  TCustomRVData* level = RVData();
+  TCustomRVData* d = FState->Caret.Data;
+  if (!d || d == level) return nullptr;
+  while (d && d->ParentData() != level) d = d->ParentData();
+  if (!d) return nullptr;
+  if (!FInplace || FInplace->Cell() != d) FInplace = std::make_unique<TRVCellEditor>(FTop, d);
+  return FInplace.get();
+}
+
+TCustomRichViewEdit* RVInnermostEditor(TCustomRichViewEdit* edit) {
+  while (edit) {
+    TCustomRichViewEdit* inner = edit->InplaceEditor();
+    if (!inner) break;
+    edit = inner;
+  }
+  return edit;
+}
+
 void TCustomRichViewEdit::Clear() {
   TCustomRichView::Clear();
-  FCaret = FAnchor = {RVData(), 0, 0};
+  FState->Caret = FState->Anchor = {RVData(), 0, 0};
   ClearUndo();
   CaretMoved();
 }
 
 void TCustomRichViewEdit::AfterLoad() {
-  FCaret = FAnchor = {RVData(), 0, 0};
+  FState->Caret = FState->Anchor = {RVData(), 0, 0};
   ClearUndo();
   CaretMoved();
   TCustomRichView::AfterLoad();
@@ -135,14 +167,14 @@ void TCustomRichViewEdit::AfterLoad() {
 
 void TCustomRichViewEdit::StylesRenumbered(const QVector<int>& textMap, const QVector<int>& paraMap) {
   auto map = [](const QVector<int>& m, int v) { return (v >= 0 && v < m.size() && m[v] >= 0) ? m[v] : 0; };
-  if (FCurTextStyleNo >= 0) FCurTextStyleNo = map(textMap, FCurTextStyleNo);
-  if (FCurParaStyleNo >= 0) FCurParaStyleNo = map(paraMap, FCurParaStyleNo);
+  if (FState->CurTextStyleNo >= 0) FState->CurTextStyleNo = map(textMap, FState->CurTextStyleNo);
+  if (FState->CurParaStyleNo >= 0) FState->CurParaStyleNo = map(paraMap, FState->CurParaStyleNo);
 }
 
 // ---------------------------------------------------------------- caret
 
 void TCustomRichViewEdit::FixCaret() {
-  for (TRVPosition* p : {&FCaret, &FAnchor}) {
+  for (TRVPosition* p : {&FState->Caret, &FState->Anchor}) {
     if (!p->Data) *p = {RVData(), 0, 0};
     const int count = p->Data->ItemCount();
     if (count == 0) {
@@ -155,24 +187,25 @@ void TCustomRichViewEdit::FixCaret() {
 }
 
 void TCustomRichViewEdit::CaretMoved() {
-  FCurTextStyleNo = -1;
-  FCurParaStyleNo = -1;
-  FLastWasTyping = false;
+  FState->CurTextStyleNo = -1;
+  FState->CurParaStyleNo = -1;
+  FState->LastWasTyping = false;
 }
 
 void TCustomRichViewEdit::SetCaretPosition(const TRVPosition& anchor, const TRVPosition& caret) {
   const int oldText = CurTextStyleNo();
   const int oldPara = CurParaStyleNo();
-  FAnchor = anchor;
-  FCaret = caret;
+  FState->Anchor = anchor;
+  FState->Caret = caret;
   FixCaret();
   CaretMoved();
-  if (OnCurTextStyleChanged && CurTextStyleNo() != oldText) OnCurTextStyleChanged(this);
-  if (OnCurParaStyleChanged && CurParaStyleNo() != oldPara) OnCurParaStyleChanged(this);
+  if (FTop->OnCurTextStyleChanged && CurTextStyleNo() != oldText) FTop->OnCurTextStyleChanged(FTop);
+  if (FTop->OnCurParaStyleChanged && CurParaStyleNo() != oldPara) FTop->OnCurParaStyleChanged(FTop);
 }
 
 TCustomRVItemInfo* TCustomRichViewEdit::GetCurrentItem() const {
-  return FCaret.Data ? FCaret.Data->GetItem(FCaret.ItemNo) : nullptr;
+  const TRVPosition p = LevelCaret();
+  return p.Data ? p.Data->GetItem(p.ItemNo) : nullptr;
 }
 
 int TCustomRichViewEdit::GetCurrentItemStyle() const {
@@ -186,23 +219,26 @@ QString TCustomRichViewEdit::GetCurrentTag() const {
 }
 
 bool TCustomRichViewEdit::GetCurrentControlInfo(QString& name, TRVControl*& control, TRVVAlign& va, QString& tag) const {
-  return FCaret.Data && FCaret.Data->GetControlInfo(FCaret.ItemNo, name, control, va, tag);
+  const TRVPosition p = LevelCaret();
+  return p.Data && p.Data->GetControlInfo(p.ItemNo, name, control, va, tag);
 }
 
 bool TCustomRichViewEdit::GetCurrentPictureInfo(QString& name, TRVGraphic& g, TRVVAlign& va, QString& tag) const {
-  return FCaret.Data && FCaret.Data->GetPictureInfo(FCaret.ItemNo, name, g, va, tag);
+  const TRVPosition p = LevelCaret();
+  return p.Data && p.Data->GetPictureInfo(p.ItemNo, name, g, va, tag);
 }
 
 bool TCustomRichViewEdit::GetCurrentBreakInfo(int& width, TRVBreakStyle& style, TColor& color, QString& tag) const {
-  return FCaret.Data && FCaret.Data->GetBreakInfo(FCaret.ItemNo, width, style, color, tag);
+  const TRVPosition p = LevelCaret();
+  return p.Data && p.Data->GetBreakInfo(p.ItemNo, width, style, color, tag);
 }
 
 int TCustomRichViewEdit::CurTextStyleNo() const {
-  if (FCurTextStyleNo >= 0) return FCurTextStyleNo;
-  const TCustomRVData* data = FCaret.Data;
+  if (FState->CurTextStyleNo >= 0) return FState->CurTextStyleNo;
+  const TCustomRVData* data = FState->Caret.Data;
   if (!data) return 0;
   // The text item at the caret, else the text item before it in the paragraph.
-  for (int i = FCaret.ItemNo; i >= 0; --i) {
+  for (int i = FState->Caret.ItemNo; i >= 0; --i) {
     const TCustomRVItemInfo* item = data->GetItem(i);
     if (!item) break;
     if (item->IsText()) {
@@ -221,31 +257,34 @@ int TCustomRichViewEdit::CurTextStyleNo() const {
 
 void TCustomRichViewEdit::SetCurTextStyleNo(int styleNo) {
   if (styleNo < 0 || styleNo >= Style()->TextStyles.size()) return;
-  FCurTextStyleNo = styleNo;
-  if (OnCurTextStyleChanged) OnCurTextStyleChanged(this);
+  FState->CurTextStyleNo = styleNo;
+  if (FTop->OnCurTextStyleChanged) FTop->OnCurTextStyleChanged(FTop);
 }
 
 int TCustomRichViewEdit::CurParaStyleNo() const {
-  if (FCurParaStyleNo >= 0) return FCurParaStyleNo;
-  const TCustomRVItemInfo* item = GetCurrentItem();
+  if (FState->CurParaStyleNo >= 0) return FState->CurParaStyleNo;
+  const TCustomRVItemInfo* item = FState->Caret.Data ? FState->Caret.Data->GetItem(FState->Caret.ItemNo) : nullptr;
   return item ? item->ParaNo : 0;
 }
 
 void TCustomRichViewEdit::SetCurParaStyleNo(int paraNo) {
   if (paraNo < 0 || paraNo >= Style()->ParaStyles.size()) return;
-  FCurParaStyleNo = paraNo;
-  if (OnCurParaStyleChanged) OnCurParaStyleChanged(this);
+  FState->CurParaStyleNo = paraNo;
+  if (FTop->OnCurParaStyleChanged) FTop->OnCurParaStyleChanged(FTop);
 }
 
 void TCustomRichViewEdit::SetSelectionBounds(int startItem, int startOffs, int endItem, int endOffs) {
-  TCustomRVData* data = FCaret.Data ? FCaret.Data : RVData();
+  TCustomRVData* data = RVData();
   SetCaretPosition({data, startItem, startOffs}, {data, endItem, endOffs});
 }
 
 void TCustomRichViewEdit::GetSelectionBounds(int& startItem, int& startOffs, int& endItem, int& endOffs,
                                              bool normalize) const {
-  TRVPosition a = FAnchor, c = FCaret;
+  TRVPosition a = FState->Anchor, c = FState->Caret;
   if (normalize) NormalizedSelection(a, c);
+  TCustomRVData* level = const_cast<TCustomRichViewEdit*>(this)->RVData();
+  a = LiftTo(a, level, false);
+  c = LiftTo(c, level, true);
   startItem = a.ItemNo;
   startOffs = a.Offset;
   endItem = c.ItemNo;
@@ -253,8 +292,8 @@ void TCustomRichViewEdit::GetSelectionBounds(int& startItem, int& startOffs, int
 }
 
 bool TCustomRichViewEdit::SelectionExists() const {
-  if (!FCaret.Data || !FAnchor.Data) return false;
-  return RVPositionToLinear(*RVData(), FAnchor) != RVPositionToLinear(*RVData(), FCaret);
+  if (!FState->Caret.Data || !FState->Anchor.Data) return false;
+  return RVPositionToLinear(*TopRoot(), FState->Anchor) != RVPositionToLinear(*TopRoot(), FState->Caret);
 }
 
 void TCustomRichViewEdit::SelectAll() {
@@ -264,11 +303,11 @@ void TCustomRichViewEdit::SelectAll() {
 }
 
 void TCustomRichViewEdit::Deselect() {
-  FAnchor = FCaret;
+  FState->Anchor = FState->Caret;
 }
 
 void TCustomRichViewEdit::SelectItem(int itemNo) {
-  TCustomRVData* data = FCaret.Data ? FCaret.Data : RVData();
+  TCustomRVData* data = RVData();
   SetCaretPosition({data, itemNo, 0}, {data, itemNo, RVItemEndOffset(*data, itemNo)});
 }
 
@@ -287,23 +326,23 @@ bool TCustomRichViewEdit::SelectControl(TRVControl* control) {
 }
 
 void TCustomRichViewEdit::MoveCaretToItem(int itemNo, int offs) {
-  TCustomRVData* data = FCaret.Data ? FCaret.Data : RVData();
+  TCustomRVData* data = RVData();
   SetCaretPosition({data, itemNo, offs}, {data, itemNo, offs});
 }
 
 bool TCustomRichViewEdit::NormalizedSelection(TRVPosition& start, TRVPosition& end) const {
-  const int la = RVPositionToLinear(*RVData(), FAnchor);
-  const int lc = RVPositionToLinear(*RVData(), FCaret);
+  const int la = RVPositionToLinear(*TopRoot(), FState->Anchor);
+  const int lc = RVPositionToLinear(*TopRoot(), FState->Caret);
   if (la == lc) {
-    start = end = FCaret;
+    start = end = FState->Caret;
     return false;
   }
-  start = la < lc ? FAnchor : FCaret;
-  end = la < lc ? FCaret : FAnchor;
+  start = la < lc ? FState->Anchor : FState->Caret;
+  end = la < lc ? FState->Caret : FState->Anchor;
   if (start.Data != end.Data) {
     const std::vector<TCustomRVData*> a = Ancestors(start.Data);
     const std::vector<TCustomRVData*> b = Ancestors(end.Data);
-    TCustomRVData* common = const_cast<TCustomRichViewEdit*>(this)->RVData();
+    TCustomRVData* common = TopRoot();
     for (TCustomRVData* d : a)
       if (std::find(b.begin(), b.end(), d) != b.end()) {
         common = d;
@@ -318,7 +357,7 @@ bool TCustomRichViewEdit::NormalizedSelection(TRVPosition& start, TRVPosition& e
 TCustomRVData* TCustomRichViewEdit::EditContainer() const {
   TRVPosition s, e;
   NormalizedSelection(s, e);
-  return s.Data ? s.Data : const_cast<TCustomRichViewEdit*>(this)->RVData();
+  return s.Data ? s.Data : TopRoot();
 }
 
 QString TCustomRichViewEdit::GetSelText() const {
@@ -351,12 +390,12 @@ bool TCustomRichViewEdit::ParagraphReadOnly(const TCustomRVData& data, int itemN
 }
 
 void TCustomRichViewEdit::Refused() {
-  if (OnRefused) OnRefused();
+  if (FTop->OnRefused) FTop->OnRefused();
 }
 
 // ---------------------------------------------------------------- undo
 
-TCustomRichViewEdit::TUndoRecord TCustomRichViewEdit::Snapshot(TCustomRVData* container) const {
+TRVUndoRecord TCustomRichViewEdit::Snapshot(TCustomRVData* container) const {
   TUndoRecord record;
   TCustomRVData* data = container;
   while (data && data->ParentTable()) {
@@ -369,13 +408,13 @@ TCustomRichViewEdit::TUndoRecord TCustomRichViewEdit::Snapshot(TCustomRVData* co
   }
   record.Items = container->CopyItems(0, container->ItemCount());
   record.Trailing = container->TrailingCheckpoint;
-  record.Anchor = RVPositionToLinear(*RVData(), FAnchor);
-  record.Caret = RVPositionToLinear(*RVData(), FCaret);
+  record.Anchor = RVPositionToLinear(*TopRoot(), FState->Anchor);
+  record.Caret = RVPositionToLinear(*TopRoot(), FState->Caret);
   return record;
 }
 
 TCustomRVData* TCustomRichViewEdit::Resolve(const TUndoRecord& record) {
-  TCustomRVData* data = RVData();
+  TCustomRVData* data = TopRoot();
   for (const auto& [itemNo, cell] : record.Path) {
     TCustomRVItemInfo* item = data->GetItem(itemNo);
     if (!item || item->Kind() != TRVItemKind::Table) return nullptr;
@@ -388,93 +427,95 @@ TCustomRVData* TCustomRichViewEdit::Resolve(const TUndoRecord& record) {
 void TCustomRichViewEdit::Restore(TUndoRecord& record) {
   TCustomRVData* data = Resolve(record);
   if (!data) return;
+  // The caret may lie in a cell that the replacement destroys.
+  FState->Caret = FState->Anchor = {TopRoot(), 0, 0};
   data->ReplaceItems(std::move(record.Items));
   data->TrailingCheckpoint = record.Trailing;
-  Format();
-  SetCaretPosition(RVLinearToPosition(*RVData(), record.Anchor), RVLinearToPosition(*RVData(), record.Caret));
+  FTop->Format();
+  SetCaretPosition(RVLinearToPosition(*TopRoot(), record.Anchor), RVLinearToPosition(*TopRoot(), record.Caret));
 }
 
 bool TCustomRichViewEdit::BeginEdit(TCustomRVData* container, bool typing) {
-  if (ReadOnly) {
+  if (FTop->ReadOnly) {
     Refused();
     return false;
   }
   // Inside an undo group the whole document is kept, since the group may
   // touch several containers.
-  FPending = Snapshot(FGroupDepth > 0 && !FGroupRecorded ? RVData() : container);
-  if (FGroupDepth > 0 && !FGroupRecorded) FPending->Path.clear();
-  FPendingTyping = typing;
+  FState->Pending = Snapshot(FState->GroupDepth > 0 && !FState->GroupRecorded ? TopRoot() : container);
+  if (FState->GroupDepth > 0 && !FState->GroupRecorded) FState->Pending->Path.clear();
+  FState->PendingTyping = typing;
   return true;
 }
 
 bool TCustomRichViewEdit::EndEdit(bool ok) {
-  if (!FPending) return ok;
+  if (!FState->Pending) return ok;
   if (!ok) {
-    Restore(*FPending);
-    FPending.reset();
+    Restore(*FState->Pending);
+    FState->Pending.reset();
     Refused();
     return false;
   }
-  const bool merge = FPendingTyping && FLastWasTyping && !FUndo.empty();
-  const bool grouped = FGroupDepth > 0 && FGroupRecorded;
-  if (UndoLimit != 0 && !merge && !grouped) {
-    FUndo.push_back(std::move(*FPending));
-    if (UndoLimit > 0 && int(FUndo.size()) > UndoLimit) FUndo.erase(FUndo.begin());
-    if (FGroupDepth > 0) FGroupRecorded = true;
+  const bool merge = FState->PendingTyping && FState->LastWasTyping && !FState->Undo.empty();
+  const bool grouped = FState->GroupDepth > 0 && FState->GroupRecorded;
+  if (FTop->UndoLimit != 0 && !merge && !grouped) {
+    FState->Undo.push_back(std::move(*FState->Pending));
+    if (FTop->UndoLimit > 0 && int(FState->Undo.size()) > FTop->UndoLimit) FState->Undo.erase(FState->Undo.begin());
+    if (FState->GroupDepth > 0) FState->GroupRecorded = true;
   }
-  FPending.reset();
-  FRedo.clear();
-  Format();
+  FState->Pending.reset();
+  FState->Redo.clear();
+  FTop->Format();
   FixCaret();
-  const bool typing = FPendingTyping;
-  FLastWasTyping = typing;
-  Modified = true;
-  if (OnChange) OnChange(this);
+  const bool typing = FState->PendingTyping;
+  FState->LastWasTyping = typing;
+  FTop->Modified = true;
+  if (FTop->OnChange) FTop->OnChange(FTop);
   return true;
 }
 
 bool TCustomRichViewEdit::Undo() {
-  if (ReadOnly || FUndo.empty()) return false;
-  TUndoRecord record = std::move(FUndo.back());
-  FUndo.pop_back();
+  if (FTop->ReadOnly || FState->Undo.empty()) return false;
+  TUndoRecord record = std::move(FState->Undo.back());
+  FState->Undo.pop_back();
   TCustomRVData* data = Resolve(record);
   if (!data) return false;
   TUndoRecord redo = Snapshot(data);
   redo.Path = record.Path;
   Restore(record);
-  FRedo.push_back(std::move(redo));
-  Modified = true;
-  if (OnChange) OnChange(this);
+  FState->Redo.push_back(std::move(redo));
+  FTop->Modified = true;
+  if (FTop->OnChange) FTop->OnChange(FTop);
   return true;
 }
 
 bool TCustomRichViewEdit::Redo() {
-  if (ReadOnly || FRedo.empty()) return false;
-  TUndoRecord record = std::move(FRedo.back());
-  FRedo.pop_back();
+  if (FTop->ReadOnly || FState->Redo.empty()) return false;
+  TUndoRecord record = std::move(FState->Redo.back());
+  FState->Redo.pop_back();
   TCustomRVData* data = Resolve(record);
   if (!data) return false;
   TUndoRecord undo = Snapshot(data);
   undo.Path = record.Path;
   Restore(record);
-  FUndo.push_back(std::move(undo));
-  Modified = true;
-  if (OnChange) OnChange(this);
+  FState->Undo.push_back(std::move(undo));
+  FTop->Modified = true;
+  if (FTop->OnChange) FTop->OnChange(FTop);
   return true;
 }
 
 void TCustomRichViewEdit::BeginUndoGroup(const QString&) {
-  if (FGroupDepth++ == 0) FGroupRecorded = false;
+  if (FState->GroupDepth++ == 0) FState->GroupRecorded = false;
 }
 
 void TCustomRichViewEdit::EndUndoGroup() {
-  if (FGroupDepth > 0) --FGroupDepth;
+  if (FState->GroupDepth > 0) --FState->GroupDepth;
 }
 
 void TCustomRichViewEdit::ClearUndo() {
-  FUndo.clear();
-  FRedo.clear();
-  FLastWasTyping = false;
+  FState->Undo.clear();
+  FState->Redo.clear();
+  FState->LastWasTyping = false;
 }
 
 // ---------------------------------------------------------------- search
@@ -486,8 +527,8 @@ bool TCustomRichViewEdit::SearchText(const QString& text, TRVESearchOptions opti
   CollectText(*RVData(), pos, entries);
   const Qt::CaseSensitivity cs = (options & rvseoMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const bool whole = options & rvseoWholeWord;
-  const int la = RVPositionToLinear(*RVData(), FAnchor);
-  const int lc = RVPositionToLinear(*RVData(), FCaret);
+  const int la = RVPositionToLinear(*RVData(), FState->Anchor);
+  const int lc = RVPositionToLinear(*RVData(), FState->Caret);
   auto select = [&](const TTextEntry& e, qsizetype at) {
     SetCaretPosition({e.Data, e.ItemNo, int(at)}, {e.Data, e.ItemNo, int(at + text.size())});
     return true;
@@ -524,6 +565,9 @@ bool TCustomRichViewEdit::SearchText(const QString& text, TRVESearchOptions opti
 bool TCustomRichViewEdit::DeleteSelectionInternal() {
   TRVPosition s, e;
   if (!NormalizedSelection(s, e)) return true;
+  // Taken before the deletion: the caret may lie in a cell about to go.
+  const int curStyle = CurTextStyleNo();
+  FState->Caret = FState->Anchor = s;
   TCustomRVData& d = *s.Data;
   int si = s.ItemNo, so = s.Offset, ei = e.ItemNo, eo = e.Offset;
   if (d.ItemCount() == 0) return true;
@@ -567,7 +611,7 @@ bool TCustomRichViewEdit::DeleteSelectionInternal() {
   const bool firstStartedLine = firstDeleted && firstDeleted->IsFromNewLine();
   const bool firstBR = firstDeleted && firstDeleted->BR;
   const int firstPara = firstDeleted ? firstDeleted->ParaNo : 0;
-  const int firstStyle = firstDeleted && firstDeleted->IsText() ? firstDeleted->StyleNo() : CurTextStyleNo();
+  const int firstStyle = firstDeleted && firstDeleted->IsText() ? firstDeleted->StyleNo() : curStyle;
   const bool firstPageBreak = firstDeleted && firstDeleted->PageBreakBefore;
   // Remove, keeping what may not be deleted.
   int kept = 0;
@@ -603,12 +647,12 @@ bool TCustomRichViewEdit::DeleteSelectionInternal() {
       empty->PageBreakBefore = firstPageBreak;
       d.InsertItem(start, std::move(empty));
       d.NormalizeItems();
-      FCaret = FAnchor = {&d, start, 0};
+      FState->Caret = FState->Anchor = {&d, start, 0};
       return true;
     }
   }
   if (d.ItemCount() == 0) {
-    auto empty = std::make_unique<TRVTextItemInfo>(QString(), CurTextStyleNo());
+    auto empty = std::make_unique<TRVTextItemInfo>(QString(), curStyle);
     empty->ParaNo = firstPara;
     d.InsertItem(0, std::move(empty));
   }
@@ -622,14 +666,14 @@ bool TCustomRichViewEdit::DeleteSelectionInternal() {
       a->Text += b->Text;
       d.DeleteItems(start, 1);
       d.NormalizeItems();
-      FCaret = FAnchor = {&d, start - 1, at};
+      FState->Caret = FState->Anchor = {&d, start - 1, at};
       return true;
     }
   }
   d.NormalizeItems();
-  if (startAtPrevEnd && start > 0) FCaret = {&d, start - 1, RVItemEndOffset(d, start - 1)};
-  else FCaret = {&d, std::min(start, d.ItemCount() - 1), 0};
-  FAnchor = FCaret;
+  if (startAtPrevEnd && start > 0) FState->Caret = {&d, start - 1, RVItemEndOffset(d, start - 1)};
+  else FState->Caret = {&d, std::min(start, d.ItemCount() - 1), 0};
+  FState->Anchor = FState->Caret;
   return true;
 }
 
@@ -642,13 +686,13 @@ bool TCustomRichViewEdit::DeleteSelection() {
 // ---------------------------------------------------------------- insertion
 
 int TCustomRichViewEdit::SplitAtCaret(bool& atParaStart) {
-  TCustomRVData& d = *FCaret.Data;
+  TCustomRVData& d = *FState->Caret.Data;
   if (d.ItemCount() == 0) {
     atParaStart = true;
     return 0;
   }
-  const int i = FCaret.ItemNo;
-  const int o = FCaret.Offset;
+  const int i = FState->Caret.ItemNo;
+  const int o = FState->Caret.Offset;
   TCustomRVItemInfo* item = d.GetItem(i);
   const int len = RVItemEndOffset(d, i);
   if (item->IsText() && o > 0 && o < len) {
@@ -690,17 +734,17 @@ void PlaceNewItem(TCustomRVData& d, int k, TCustomRVItemInfo& item, bool atParaS
 }  // namespace
 
 bool TCustomRichViewEdit::InsertTextPiece(const QString& text) {
-  TCustomRVData& d = *FCaret.Data;
+  TCustomRVData& d = *FState->Caret.Data;
   int ts = CurTextStyleNo();
   if (d.ItemCount() == 0) {
     auto item = std::make_unique<TRVTextItemInfo>(text, ts);
     item->ParaNo = CurParaStyleNo();
     d.InsertItem(0, std::move(item));
-    FCaret = {&d, 0, int(text.size())};
+    FState->Caret = {&d, 0, int(text.size())};
     return true;
   }
-  const int i = FCaret.ItemNo;
-  int o = FCaret.Offset;
+  const int i = FState->Caret.ItemNo;
+  int o = FState->Caret.Offset;
   TCustomRVItemInfo* item = d.GetItem(i);
   if (ParagraphReadOnly(d, i)) return false;
   if (item->Kind() == TRVItemKind::Marker) o = 1;
@@ -722,7 +766,7 @@ bool TCustomRichViewEdit::InsertTextPiece(const QString& text) {
   auto insertInto = [&](int k, int at) {
     TRVTextItemInfo* t = TextAt(d, k);
     t->Text.insert(at, text);
-    FCaret = {&d, k, at + int(text.size())};
+    FState->Caret = {&d, k, at + int(text.size())};
     return true;
   };
   const int len = RVItemEndOffset(d, i);
@@ -741,7 +785,7 @@ bool TCustomRichViewEdit::InsertTextPiece(const QString& text) {
       auto fresh = std::make_unique<TRVTextItemInfo>(text, ts);
       PlaceNewItem(d, i + 1, *fresh, false, item->ParaNo);
       d.InsertItem(i + 1, std::move(fresh));
-      FCaret = {&d, i + 1, int(text.size())};
+      FState->Caret = {&d, i + 1, int(text.size())};
       return true;
     }
     const bool blocked = prot & (rvprModifyProtect | rvprConcateProtect);
@@ -764,20 +808,20 @@ bool TCustomRichViewEdit::InsertTextPiece(const QString& text) {
   auto fresh = std::make_unique<TRVTextItemInfo>(text, ts);
   PlaceNewItem(d, k, *fresh, paraStart, CurParaStyleNo());
   d.InsertItem(k, std::move(fresh));
-  FCaret = {&d, k, int(text.size())};
+  FState->Caret = {&d, k, int(text.size())};
   return true;
 }
 
 bool TCustomRichViewEdit::InsertBreakInternal(bool lineBreak) {
-  TCustomRVData& d = *FCaret.Data;
+  TCustomRVData& d = *FState->Caret.Data;
   if (d.ItemCount() == 0) {
     auto item = std::make_unique<TRVTextItemInfo>(QString(), CurTextStyleNo());
     item->ParaNo = CurParaStyleNo();
     d.InsertItem(0, std::move(item));
-    FCaret = {&d, 0, 0};
+    FState->Caret = {&d, 0, 0};
   }
-  const int i = FCaret.ItemNo;
-  const int o = FCaret.Offset;
+  const int i = FState->Caret.ItemNo;
+  const int o = FState->Caret.Offset;
   TCustomRVItemInfo* item = d.GetItem(i);
   if (ParagraphReadOnly(d, i)) return false;
   const int para = item->ParaNo;
@@ -798,7 +842,7 @@ bool TCustomRichViewEdit::InsertBreakInternal(bool lineBreak) {
     if (ItemProtection(d, i) & (rvprModifyProtect | rvprParaStartProtect)) return false;
     SplitText(d, i, o);
     startsLine(d.GetItem(i + 1));
-    FCaret = {&d, i + 1, 0};
+    FState->Caret = {&d, i + 1, 0};
     return true;
   }
   if (o == 0 && item->Kind() != TRVItemKind::Marker) {
@@ -810,18 +854,18 @@ bool TCustomRichViewEdit::InsertBreakInternal(bool lineBreak) {
       item->PageBreakBefore = false;
       startsLine(item);
       d.InsertItem(i, std::move(empty));
-      FCaret = {&d, i + 1, 0};
+      FState->Caret = {&d, i + 1, 0};
       return true;
     }
     if (paraStartProtected(i)) return false;
     startsLine(item);
-    FCaret = {&d, i, 0};
+    FState->Caret = {&d, i, 0};
     return true;
   }
   if (i + 1 < d.ItemCount() && d.GetItem(i + 1)->SameAsPrev) {
     if (paraStartProtected(i + 1)) return false;
     startsLine(d.GetItem(i + 1));
-    FCaret = {&d, i + 1, 0};
+    FState->Caret = {&d, i + 1, 0};
     return true;
   }
   int style = CurTextStyleNo();
@@ -836,7 +880,7 @@ bool TCustomRichViewEdit::InsertBreakInternal(bool lineBreak) {
   empty->ParaNo = nextPara;
   startsLine(empty.get());
   d.InsertItem(i + 1, std::move(empty));
-  FCaret = {&d, i + 1, 0};
+  FState->Caret = {&d, i + 1, 0};
   return true;
 }
 
@@ -852,12 +896,12 @@ bool TCustomRichViewEdit::InsertText(const QString& text) {
     if (ok && !lines[k].isEmpty()) ok = InsertTextPiece(lines[k]);
   }
   if (ok) {
-    FCaret.Data->NormalizeItems();
-    FAnchor = FCaret;
+    FState->Caret.Data->NormalizeItems();
+    FState->Anchor = FState->Caret;
   }
-  const int keepStyle = FCurTextStyleNo;
+  const int keepStyle = FState->CurTextStyleNo;
   const bool result = EndEdit(ok);
-  if (result) FCurTextStyleNo = keepStyle;
+  if (result) FState->CurTextStyleNo = keepStyle;
   return result;
 }
 
@@ -869,8 +913,8 @@ bool TCustomRichViewEdit::InsertParagraphBreak() {
   if (!BeginEdit(EditContainer())) return false;
   bool ok = DeleteSelectionInternal() && InsertBreakInternal(false);
   if (ok) {
-    FCaret.Data->NormalizeItems();
-    FAnchor = FCaret;
+    FState->Caret.Data->NormalizeItems();
+    FState->Anchor = FState->Caret;
   }
   return EndEdit(ok);
 }
@@ -879,20 +923,20 @@ bool TCustomRichViewEdit::InsertLineBreak() {
   if (!BeginEdit(EditContainer())) return false;
   bool ok = DeleteSelectionInternal() && InsertBreakInternal(true);
   if (ok) {
-    FCaret.Data->NormalizeItems();
-    FAnchor = FCaret;
+    FState->Caret.Data->NormalizeItems();
+    FState->Anchor = FState->Caret;
   }
   return EndEdit(ok);
 }
 
 bool TCustomRichViewEdit::InsertItemInternal(std::unique_ptr<TCustomRVItemInfo> item) {
   if (!DeleteSelectionInternal()) return false;
-  TCustomRVData& d = *FCaret.Data;
+  TCustomRVData& d = *FState->Caret.Data;
   if (d.ItemCount() > 0) {
-    if (ParagraphReadOnly(d, FCaret.ItemNo)) return false;
-    const int o = FCaret.Offset;
-    if (d.GetItem(FCaret.ItemNo)->IsText() && o > 0 && o < RVItemEndOffset(d, FCaret.ItemNo) &&
-        (ItemProtection(d, FCaret.ItemNo) & rvprModifyProtect))
+    if (ParagraphReadOnly(d, FState->Caret.ItemNo)) return false;
+    const int o = FState->Caret.Offset;
+    if (d.GetItem(FState->Caret.ItemNo)->IsText() && o > 0 && o < RVItemEndOffset(d, FState->Caret.ItemNo) &&
+        (ItemProtection(d, FState->Caret.ItemNo) & rvprModifyProtect))
       return false;
   }
   bool atParaStart = false;
@@ -901,7 +945,7 @@ bool TCustomRichViewEdit::InsertItemInternal(std::unique_ptr<TCustomRVItemInfo> 
   PlaceNewItem(d, k, *raw, atParaStart, CurParaStyleNo());
   d.InsertItem(k, std::move(item));
   d.NormalizeItems();
-  FCaret = FAnchor = {&d, k, 1};
+  FState->Caret = FState->Anchor = {&d, k, 1};
   return true;
 }
 
@@ -945,8 +989,8 @@ bool TCustomRichViewEdit::InsertControl(const QString& name, std::unique_ptr<TRV
 }
 
 bool TCustomRichViewEdit::InsertCheckpoint(const QString& name, const QString& tag, bool raiseEvent) {
-  if (!BeginEdit(FCaret.Data)) return false;
-  TCustomRVData& d = *FCaret.Data;
+  if (!BeginEdit(FState->Caret.Data)) return false;
+  TCustomRVData& d = *FState->Caret.Data;
   const TRVCPInfo cp{name, tag, raiseEvent};
   bool atParaStart = false;
   if (d.ItemCount() == 0) {
@@ -960,8 +1004,8 @@ bool TCustomRichViewEdit::InsertCheckpoint(const QString& name, const QString& t
 }
 
 bool TCustomRichViewEdit::InsertPageBreak() {
-  if (!BeginEdit(FCaret.Data)) return false;
-  TCustomRVData& d = *FCaret.Data;
+  if (!BeginEdit(FState->Caret.Data)) return false;
+  TCustomRVData& d = *FState->Caret.Data;
   if (d.ItemCount() == 0) return EndEdit(true);
   bool atParaStart = false;
   int k = SplitAtCaret(atParaStart);
@@ -976,12 +1020,12 @@ bool TCustomRichViewEdit::InsertPageBreak() {
   item->BR = false;
   item->PageBreakBefore = true;
   d.NormalizeItems();
-  FCaret = FAnchor = {&d, k, 0};
+  FState->Caret = FState->Anchor = {&d, k, 0};
   return EndEdit(true);
 }
 
 bool TCustomRichViewEdit::InsertRVFFromStreamEd(QIODevice& stream) {
-  if (ReadOnly) {
+  if (FTop->ReadOnly) {
     Refused();
     return false;
   }
@@ -1002,8 +1046,8 @@ bool TCustomRichViewEdit::InsertRVFFromStreamEd(QIODevice& stream) {
   }
   if (!DeleteSelectionInternal()) return EndEdit(false);
   MergeInto(style, scratch);
-  TCustomRVData& d = *FCaret.Data;
-  if (d.ItemCount() > 0 && ParagraphReadOnly(d, FCaret.ItemNo)) return EndEdit(false);
+  TCustomRVData& d = *FState->Caret.Data;
+  if (d.ItemCount() > 0 && ParagraphReadOnly(d, FState->Caret.ItemNo)) return EndEdit(false);
   auto items = scratch.TakeAllItems();
   if (items.empty()) return EndEdit(true);
   // An empty text item at the caret is replaced by what comes in.
@@ -1034,13 +1078,13 @@ bool TCustomRichViewEdit::InsertRVFFromStreamEd(QIODevice& stream) {
     d.InsertItem(k + j, std::move(items[size_t(j)]));
   }
   d.NormalizeItems();
-  if (OnControlAction) {
+  if (FTop->OnControlAction) {
     for (TCustomRVItemInfo* item : inserted) {
       const int index = IndexOf(d, item);
       auto raise = [this](TCustomRVData* data, int i) {
         TCustomRVItemInfo* it = data->GetItem(i);
         if (it->Kind() == TRVItemKind::Control)
-          OnControlAction(this, rvcaAfterRVFLoad, i, static_cast<TRVControlItemInfo*>(it)->Control.get());
+          FTop->OnControlAction(FTop, rvcaAfterRVFLoad, i, static_cast<TRVControlItemInfo*>(it)->Control.get());
         return true;
       };
       raise(&d, index);
@@ -1059,14 +1103,14 @@ bool TCustomRichViewEdit::InsertRVFFromStreamEd(QIODevice& stream) {
       --lastInserted;
     }
   }
-  FCaret = FAnchor = {&d, lastInserted, caretOffset};
+  FState->Caret = FState->Anchor = {&d, lastInserted, caretOffset};
   return EndEdit(true);
 }
 
 // ---------------------------------------------------------------- item changes
 
 bool TCustomRichViewEdit::SetItemTextEd(int itemNo, const QString& text) {
-  TCustomRVData& d = *FCaret.Data;
+  TCustomRVData& d = *FState->Caret.Data;
   if (!d.GetItem(itemNo)) return false;
   if (!BeginEdit(&d)) return false;
   if ((ItemProtection(d, itemNo) & rvprModifyProtect) || ParagraphReadOnly(d, itemNo)) return EndEdit(false);
@@ -1075,7 +1119,7 @@ bool TCustomRichViewEdit::SetItemTextEd(int itemNo, const QString& text) {
 }
 
 bool TCustomRichViewEdit::SetItemTagEd(int itemNo, const QString& tag) {
-  TCustomRVData& d = *FCaret.Data;
+  TCustomRVData& d = *FState->Caret.Data;
   if (!d.GetItem(itemNo)) return false;
   if (!BeginEdit(&d)) return false;
   d.SetItemTag(itemNo, tag);
@@ -1100,7 +1144,7 @@ bool TCustomRichViewEdit::SetCurrentTag(const QString& tag) {
 }
 
 bool TCustomRichViewEdit::SetItemExtraIntPropertyEd(int itemNo, TRVExtraItemProperty prop, int value) {
-  TCustomRVData& d = *FCaret.Data;
+  TCustomRVData& d = *FState->Caret.Data;
   TCustomRVItemInfo* item = d.GetItem(itemNo);
   if (!item) return false;
   if (!BeginEdit(&d)) return false;
@@ -1135,23 +1179,23 @@ bool TCustomRichViewEdit::SetItemExtraIntPropertyEd(int itemNo, TRVExtraItemProp
 }
 
 bool TCustomRichViewEdit::SetCurrentItemExtraIntProperty(TRVExtraItemProperty prop, int value, bool editing) {
-  if (editing) return SetItemExtraIntPropertyEd(FCaret.ItemNo, prop, value);
+  if (editing) return SetItemExtraIntPropertyEd(FState->Caret.ItemNo, prop, value);
   TCustomRVItemInfo* item = GetCurrentItem();
   if (!item) return false;
-  const bool keepReadOnly = ReadOnly;
-  const bool keepModified = Modified;
-  const int undo = UndoLimit;
-  ReadOnly = false;
-  UndoLimit = 0;
-  const bool ok = SetItemExtraIntPropertyEd(FCaret.ItemNo, prop, value);
-  ReadOnly = keepReadOnly;
-  UndoLimit = undo;
-  Modified = keepModified;
+  const bool keepReadOnly = FTop->ReadOnly;
+  const bool keepModified = FTop->Modified;
+  const int undo = FTop->UndoLimit;
+  FTop->ReadOnly = false;
+  FTop->UndoLimit = 0;
+  const bool ok = SetItemExtraIntPropertyEd(FState->Caret.ItemNo, prop, value);
+  FTop->ReadOnly = keepReadOnly;
+  FTop->UndoLimit = undo;
+  FTop->Modified = keepModified;
   return ok;
 }
 
 bool TCustomRichViewEdit::SetBreakInfoEd(int itemNo, int width, TRVBreakStyle style, TColor color, const QString& tag) {
-  TCustomRVData& d = *FCaret.Data;
+  TCustomRVData& d = *FState->Caret.Data;
   if (!d.GetItem(itemNo) || d.GetItem(itemNo)->Kind() != TRVItemKind::Break) return false;
   if (!BeginEdit(&d)) return false;
   d.SetBreakInfo(itemNo, width, style, color, tag);
@@ -1160,7 +1204,7 @@ bool TCustomRichViewEdit::SetBreakInfoEd(int itemNo, int width, TRVBreakStyle st
 
 bool TCustomRichViewEdit::SetPictureInfoEd(int itemNo, const QString& name, const TRVGraphic& g, TRVVAlign va,
                                            const QString& tag) {
-  TCustomRVData& d = *FCaret.Data;
+  TCustomRVData& d = *FState->Caret.Data;
   QString n, t;
   TRVGraphic old;
   TRVVAlign v;
@@ -1172,7 +1216,7 @@ bool TCustomRichViewEdit::SetPictureInfoEd(int itemNo, const QString& name, cons
 
 bool TCustomRichViewEdit::ResizeControl(int itemNo, int newWidth, int newHeight, bool reformat) {
   (void)reformat;
-  TCustomRVData& d = *FCaret.Data;
+  TCustomRVData& d = *FState->Caret.Data;
   TCustomRVItemInfo* item = d.GetItem(itemNo);
   if (!item || item->Kind() != TRVItemKind::Control) return false;
   TRVControl* control = static_cast<TRVControlItemInfo*>(item)->Control.get();
@@ -1182,17 +1226,17 @@ bool TCustomRichViewEdit::ResizeControl(int itemNo, int newWidth, int newHeight,
   control->Width = newWidth;
   control->Height = newHeight;
   if (!EndEdit(true)) return false;
-  if (OnControlResized) OnControlResized(this, itemNo, control);
+  if (FTop->OnControlResized) FTop->OnControlResized(FTop, itemNo, control);
   return true;
 }
 
 void TCustomRichViewEdit::BeginItemModify(int) {
-  if (FItemModifyDepth++ == 0 && !BeginEdit(FCaret.Data)) FItemModifyDepth = 0;
+  if (FState->ItemModifyDepth++ == 0 && !BeginEdit(FState->Caret.Data)) FState->ItemModifyDepth = 0;
 }
 
 void TCustomRichViewEdit::EndItemModify(int) {
-  if (FItemModifyDepth > 0 && --FItemModifyDepth == 0) {
-    FCaret.Data->NormalizeItems();
+  if (FState->ItemModifyDepth > 0 && --FState->ItemModifyDepth == 0) {
+    FState->Caret.Data->NormalizeItems();
     EndEdit(true);
   }
 }
@@ -1241,8 +1285,8 @@ bool TCustomRichViewEdit::ApplyTextStyle(int styleNo) {
   };
   apply(d, first, last, false);
   d.NormalizeItems();
-  FAnchor = {&d, first, 0};
-  FCaret = {&d, last, RVItemEndOffset(d, last)};
+  FState->Anchor = {&d, first, 0};
+  FState->Caret = {&d, last, RVItemEndOffset(d, last)};
   return EndEdit(true);
 }
 
@@ -1268,11 +1312,11 @@ bool TCustomRichViewEdit::ApplyParaStyle(int paraNo) {
 }
 
 bool TCustomRichViewEdit::ApplyStyleConversion(int userData) {
-  if (!OnStyleConversion) return false;
+  if (!FTop->OnStyleConversion) return false;
   TRVPosition s, e;
   if (!NormalizedSelection(s, e)) {
     int next = CurTextStyleNo();
-    OnStyleConversion(this, CurTextStyleNo(), CurParaStyleNo(), userData, next);
+    FTop->OnStyleConversion(FTop, CurTextStyleNo(), CurParaStyleNo(), userData, next);
     SetCurTextStyleNo(next);
     return true;
   }
@@ -1293,12 +1337,12 @@ bool TCustomRichViewEdit::ApplyStyleConversion(int userData) {
     TCustomRVItemInfo* item = d.GetItem(i);
     if (!item->IsText() || (ItemProtection(d, i) & rvprStyleProtect)) continue;
     int next = item->StyleNo();
-    OnStyleConversion(this, item->StyleNo(), item->ParaNo, userData, next);
+    FTop->OnStyleConversion(FTop, item->StyleNo(), item->ParaNo, userData, next);
     if (next >= 0 && next < Style()->TextStyles.size()) static_cast<TRVTextItemInfo*>(item)->TextStyleNo = next;
   }
   d.NormalizeItems();
-  FAnchor = {&d, si, 0};
-  FCaret = {&d, ei, RVItemEndOffset(d, ei)};
+  FState->Anchor = {&d, si, 0};
+  FState->Caret = {&d, ei, RVItemEndOffset(d, ei)};
   return EndEdit(true);
 }
 

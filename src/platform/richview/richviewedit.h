@@ -26,6 +26,31 @@ enum TRVExtraItemProperty { rvepUnknown, rvepResizable, rvepDeleteProtect, rvepI
 
 inline constexpr const char* kRVFMimeType = "application/x-zeruzi-rvf";
 
+class TRVCellEditor;
+
+// One undo step: the items of one container (found by its path of table
+// item, row and column from the document down) and the caret around it.
+struct TRVUndoRecord {
+  std::vector<std::pair<int, std::pair<int, int>>> Path;
+  std::vector<std::unique_ptr<TCustomRVItemInfo>> Items;
+  std::optional<TRVCPInfo> Trailing;
+  int Anchor = 0, Caret = 0;
+};
+
+// Caret, selection and undo, shared by an editor and its in-place cell editors.
+struct TRVEditState {
+  TRVPosition Caret, Anchor;
+  int CurTextStyleNo = -1;  // -1: the style at the caret
+  int CurParaStyleNo = -1;
+  std::vector<TRVUndoRecord> Undo, Redo;
+  int GroupDepth = 0;
+  bool GroupRecorded = false;
+  bool LastWasTyping = false;
+  std::optional<TRVUndoRecord> Pending;  // the running operation's rollback state
+  bool PendingTyping = false;
+  int ItemModifyDepth = 0;
+};
+
 class TCustomRichViewEdit : public TCustomRichView {
  public:
   explicit TCustomRichViewEdit(QObject* parent = nullptr, TRVStyle* style = nullptr);
@@ -48,21 +73,30 @@ class TCustomRichViewEdit : public TCustomRichView {
   void SetModified(bool modified) { Modified = modified; }
 
   // ------------------------------------------------------------ caret
-  TRVPosition CaretPosition() const { return FCaret; }
-  TRVPosition AnchorPosition() const { return FAnchor; }
+  // The innermost caret and anchor (possibly inside table cells).
+  TRVPosition CaretPosition() const { return FState->Caret; }
+  TRVPosition AnchorPosition() const { return FState->Anchor; }
   // Puts the anchor and caret (both fixed to valid positions).
   void SetCaretPosition(const TRVPosition& anchor, const TRVPosition& caret);
   // The container of the caret (the document, or a cell).
-  TCustomRVData* CaretData() const { return FCaret.Data; }
-  int GetCurrentItemNo() const { return FCaret.ItemNo; }
-  int GetOffsetInCurrentItem() const { return FCaret.Offset; }
+  TCustomRVData* CaretData() const { return FState->Caret.Data; }
+  // Relative to this editor's container: a caret inside a cell is reported as
+  // the table item (offset 0); its in-place editor reports the cell's items.
+  int GetCurrentItemNo() const { return LevelCaret().ItemNo; }
+  int GetOffsetInCurrentItem() const { return LevelCaret().Offset; }
   TCustomRVItemInfo* GetCurrentItem() const;
   int GetCurrentItemStyle() const;
   QString GetCurrentTag() const;
   bool GetCurrentControlInfo(QString& name, TRVControl*& control, TRVVAlign& va, QString& tag) const;
   bool GetCurrentPictureInfo(QString& name, TRVGraphic& g, TRVVAlign& va, QString& tag) const;
   bool GetCurrentBreakInfo(int& width, TRVBreakStyle& style, TColor& color, QString& tag) const;
-  bool CaretInTable() const { return FCaret.Data && FCaret.Data != RVData(); }
+  bool CaretInTable() const { return FState->Caret.Data && FState->Caret.Data != RVData(); }
+
+  // The editor of the cell holding the caret, one level down, or null. It
+  // shares this editor's document, caret and undo; it lives until the caret
+  // moves to another cell.
+  TCustomRichViewEdit* InplaceEditor();
+  TCustomRichViewEdit* TopLevelEditor() const { return FTop; }
 
   int CurTextStyleNo() const;
   void SetCurTextStyleNo(int styleNo);
@@ -134,8 +168,8 @@ class TCustomRichViewEdit : public TCustomRichView {
   // ------------------------------------------------------------ undo
   bool Undo();
   bool Redo();
-  bool CanUndo() const { return !FUndo.empty(); }
-  bool CanRedo() const { return !FRedo.empty(); }
+  bool CanUndo() const { return !FState->Undo.empty(); }
+  bool CanRedo() const { return !FState->Redo.empty(); }
   void BeginUndoGroup(const QString& caption);
   void EndUndoGroup();
   void ClearUndo();
@@ -148,17 +182,17 @@ class TCustomRichViewEdit : public TCustomRichView {
   std::unique_ptr<TRichView> CreateSelectionDocument();
 
  protected:
+  // An in-place editor of cell inside top's document.
+  TCustomRichViewEdit(TCustomRichViewEdit* top, TCustomRVData* cell);
   std::unique_ptr<TCustomRichView> SelectionCopy() override;
+  TCustomRVData* FCell = nullptr;  // in-place editors: their cell
   void AfterLoad() override;
   void StylesRenumbered(const QVector<int>& textMap, const QVector<int>& paraMap) override;
 
  private:
-  struct TUndoRecord {
-    std::vector<std::pair<int, std::pair<int, int>>> Path;  // (item, (row, col)) from the document down
-    std::vector<std::unique_ptr<TCustomRVItemInfo>> Items;
-    std::optional<TRVCPInfo> Trailing;
-    int Anchor = 0, Caret = 0;
-  };
+  using TUndoRecord = TRVUndoRecord;
+  TCustomRVData* TopRoot() const { return FTop->RVData(); }
+  TRVPosition LevelCaret() const;
   // Begins an editing operation on container; false when refused.
   bool BeginEdit(TCustomRVData* container, bool typing = false);
   // Ends it: success keeps the change, failure restores the snapshot.
@@ -186,22 +220,27 @@ class TCustomRichViewEdit : public TCustomRichView {
   bool SelectedParagraphs(TCustomRVData*& data, int& first, int& last) const;
   void PutOnClipboard(bool allFormats);
 
-  TRVPosition FCaret, FAnchor;
-  int FCurTextStyleNo = -1;  // -1: the style at the caret
-  int FCurParaStyleNo = -1;
-  std::vector<TUndoRecord> FUndo, FRedo;
-  int FGroupDepth = 0;
-  bool FGroupRecorded = false;
-  bool FLastWasTyping = false;
-  // The running operation's rollback state.
-  std::optional<TUndoRecord> FPending;
-  bool FPendingTyping = false;
-  int FItemModifyDepth = 0;
+  std::shared_ptr<TRVEditState> FState;
+  TCustomRichViewEdit* FTop = this;
+  std::unique_ptr<TRVCellEditor> FInplace;
 };
 
 class TRichViewEdit : public TCustomRichViewEdit {
  public:
   using TCustomRichViewEdit::TCustomRichViewEdit;
 };
+
+// The in-place editor of one table cell: item numbers, selection bounds and
+// content operations are relative to the cell.
+class TRVCellEditor : public TCustomRichViewEdit {
+ public:
+  TRVCellEditor(TCustomRichViewEdit* top, TCustomRVData* cell) : TCustomRichViewEdit(top, cell) {}
+  TCustomRVData* RVData() override { return FCell; }
+  const TCustomRVData* RVData() const override { return FCell; }
+  TCustomRVData* Cell() const { return FCell; }
+};
+
+// The deepest in-place editor below edit (edit itself when the caret is not in a cell).
+TCustomRichViewEdit* RVInnermostEditor(TCustomRichViewEdit* edit);
 
 }  // namespace zeruzi::rv

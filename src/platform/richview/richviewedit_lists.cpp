@@ -85,7 +85,7 @@ bool TCustomRichViewEdit::RemoveLists(bool recursive) {
     }
   }
   d->NormalizeItems();
-  FCaret = FAnchor = {d, std::min(first, d->ItemCount() - 1), 0};
+  FState->Caret = FState->Anchor = {d, std::min(first, d->ItemCount() - 1), 0};
   return EndEdit(true);
 }
 
@@ -143,7 +143,7 @@ void TCustomRichViewEdit::CopyDef() { PutOnClipboard(false); }
 void TCustomRichViewEdit::Copy() { PutOnClipboard(true); }
 
 bool TCustomRichViewEdit::CutDef() {
-  if (!SelectionExists() || ReadOnly) return false;
+  if (!SelectionExists() || FTop->ReadOnly) return false;
   CopyDef();
   return DeleteSelection();
 }
@@ -176,7 +176,7 @@ bool TCustomRichViewEdit::PasteBitmap() {
 
 bool TCustomRichViewEdit::Paste() {
   bool doDefault = true;
-  if (OnPaste) OnPaste(this, doDefault);
+  if (FTop->OnPaste) FTop->OnPaste(FTop, doDefault);
   if (!doDefault) return true;
   if (!qGuiApp) return false;
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();

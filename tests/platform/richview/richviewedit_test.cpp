@@ -346,5 +346,51 @@ TEST(RichViewEdit, CopyAndPasteKeepFormatting) {
   EXPECT_EQ(target.RVData()->GetPlainText(), QStringLiteral("[in boin bo]"));
 }
 
+TEST(RichViewEdit, InPlaceEditorsWorkRelativeToTheirCell) {
+  TRichViewEdit edit;
+  TCustomRVData& d = *edit.RVData();
+  d.AddNL(QStringLiteral("before"), 0, 0);
+  auto table = std::make_unique<TRVTableItemInfo>(2, 2);
+  auto nested = std::make_unique<TRVTableItemInfo>(1, 1);
+  nested->Cells(0, 0)->SetItemText(0, QStringLiteral("deep"));
+  TRVTableCellData* deepCell = nested->Cells(0, 0);
+  TRVTableCellData* cell = table->Cells(1, 1);
+  cell->SetItemText(0, QStringLiteral("cell"));
+  cell->AddItem(std::move(nested));
+  d.AddItem(std::move(table));
+  edit.Format();
+  int changes = 0;
+  edit.OnChange = [&](TCustomRichViewEdit* sender) {
+    EXPECT_EQ(sender, &edit);
+    ++changes;
+  };
+
+  edit.SetCaretPosition({cell, 0, 4}, {cell, 0, 4});
+  EXPECT_EQ(edit.GetCurrentItemNo(), 1);
+  EXPECT_EQ(edit.GetCurrentItemStyle(), rvsTable);
+  EXPECT_TRUE(edit.CaretInTable());
+  TCustomRichViewEdit* inplace = edit.InplaceEditor();
+  ASSERT_NE(inplace, nullptr);
+  EXPECT_EQ(inplace->TopLevelEditor(), &edit);
+  EXPECT_EQ(inplace->RVData(), cell);
+  EXPECT_EQ(inplace->GetCurrentItemNo(), 0);
+  EXPECT_EQ(inplace->GetOffsetInCurrentItem(), 4);
+  EXPECT_EQ(inplace->InplaceEditor(), nullptr);
+  EXPECT_EQ(RVInnermostEditor(&edit), inplace);
+  ASSERT_TRUE(inplace->InsertText(QStringLiteral("!")));
+  EXPECT_EQ(cell->GetItemText(0), QStringLiteral("cell!"));
+  EXPECT_TRUE(edit.Modified);
+  EXPECT_EQ(changes, 1);
+  inplace->SelectAll();
+  EXPECT_EQ(inplace->GetSelText(), QStringLiteral("cell!\r\ndeep"));
+
+  edit.SetCaretPosition({deepCell, 0, 1}, {deepCell, 0, 1});
+  TCustomRichViewEdit* innermost = RVInnermostEditor(&edit);
+  EXPECT_EQ(innermost->RVData(), deepCell);
+  EXPECT_EQ(innermost->TopLevelEditor(), &edit);
+  ASSERT_TRUE(edit.Undo());
+  EXPECT_EQ(static_cast<TRVTableItemInfo*>(d.GetItem(1))->Cells(1, 1)->GetItemText(0), QStringLiteral("cell"));
+}
+
 }  // namespace
 }  // namespace zeruzi::rv

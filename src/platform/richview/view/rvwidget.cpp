@@ -1,0 +1,675 @@
+// rvwidget.cpp
+//
+// Keys, input methods, the caret link between mirror and model, hyperlink
+// hover, clicks on objects and their resize handles, and painting of what Qt
+// does not draw (paragraph borders, handles). The clipboard and drag and drop
+// are in rvclipboard.cpp.
+#include "platform/richview/view/rvwidget.h"
+
+#include "platform/richview/view/rvspell.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDrag>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolTip>
+
+namespace zeruzi::rv {
+
+namespace {
+
+bool IsNavigationKey(int key) {
+  switch (key) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Home:
+    case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A key that types its text: printable, without Ctrl (AltGr gives Ctrl+Alt on some systems).
+bool IsTypingKey(const QKeyEvent* e) {
+  const QString text = e->text();
+  if (text.isEmpty()) return false;
+  const Qt::KeyboardModifiers m = e->modifiers();
+  if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier)) return false;
+  for (QChar ch : text)
+    if (!ch.isPrint() && ch != QLatin1Char('\t')) return false;
+  return !text.contains(QLatin1Char('\t'));
+}
+
+const TRVMarkerItemInfo* ParagraphMarker(const TCustomRVData& data, int itemNo) {
+  int i = std::clamp(itemNo, 0, data.ItemCount() - 1);
+  while (i > 0 && !data.GetItem(i)->IsParaStart()) --i;
+  const TCustomRVItemInfo* first = data.GetItem(i);
+  return first && first->Kind() == TRVItemKind::Marker ? static_cast<const TRVMarkerItemInfo*>(first) : nullptr;
+}
+
+constexpr int kHandleSize = 6;
+
+}  // namespace
+
+TRichViewEditWidget* CreateView(TCustomRichViewEdit& edit, QWidget* parent) {
+  return new TRichViewEditWidget(edit, parent);
+}
+
+TRichViewEditWidget::TRichViewEditWidget(TCustomRichViewEdit& edit, QWidget* parent)
+    : QTextEdit(parent), FEdit(edit), FDoc(new QTextDocument(this)), FHandler(new TRVObjectHandler(this)) {
+  FDoc->setUndoRedoEnabled(false);
+  setDocument(FDoc);
+  FMirror = std::make_unique<TRVMirror>(edit, *FDoc);
+  FDoc->documentLayout()->registerHandler(RvObjectType, FHandler);
+  FHandler->ControlOf = [this](quint64 serial) -> TRVControl* {
+    TCustomRVData* data = nullptr;
+    int itemNo = 0;
+    if (!FMirror->FindSerial(serial, data, itemNo)) return nullptr;
+    TCustomRVItemInfo* item = data->GetItem(itemNo);
+    return item->Kind() == TRVItemKind::Control ? static_cast<TRVControlItemInfo*>(item)->Control.get() : nullptr;
+  };
+  setUndoRedoEnabled(false);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setTabChangesFocus(!WantTabs);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  FEdit.OnViewUpdate = [this](TCustomRichView*) { ModelUpdated(); };
+  if (!FEdit.OnRefused) FEdit.OnRefused = [] { QApplication::beep(); };
+  connect(this, &QTextEdit::cursorPositionChanged, this, &TRichViewEditWidget::MirrorCursorChanged);
+  connect(this, &QTextEdit::selectionChanged, this, &TRichViewEditWidget::MirrorCursorChanged);
+  FSyncing = true;
+  FMirror->Rebuild();
+  FSyncing = false;
+  ApplyBackground();
+  SyncCaretFromModel();
+}
+
+TRichViewEditWidget::~TRichViewEditWidget() {
+  FEdit.OnViewUpdate = nullptr;
+}
+
+void TRichViewEditWidget::ApplyBackground() {
+  QPalette pal = viewport()->palette();
+  const TColor color = FEdit.Color != clNone ? FEdit.Color : FEdit.Style()->Color;
+  QBrush brush(TColorToQColor(color, Qt::white));
+  if ((FEdit.BackgroundStyle == bsTiled || FEdit.BackgroundStyle == bsTiledAndScrolled) &&
+      !FEdit.BackgroundBitmap.IsEmpty())
+    brush.setTextureImage(FEdit.BackgroundBitmap.Image());
+  pal.setBrush(QPalette::Base, brush);
+  viewport()->setPalette(pal);
+  setPalette(pal);
+}
+
+// ---------------------------------------------------------------- model link
+
+void TRichViewEditWidget::ModelUpdated() {
+  FSyncing = true;
+  FMirror->Update();
+  FSyncing = false;
+  FCaretDirty = true;
+  ApplyBackground();
+  // Operations run by other code end after the view was told; the caret is
+  // put back once they returned.
+  QMetaObject::invokeMethod(this, &TRichViewEditWidget::SyncIfDirty, Qt::QueuedConnection);
+  emit documentChanged();
+}
+
+void TRichViewEditWidget::RefreshView() {
+  FSyncing = true;
+  FMirror->Update();
+  FSyncing = false;
+  SyncCaretFromModel();
+}
+
+void TRichViewEditWidget::SyncIfDirty() {
+  if (FCaretDirty) SyncCaretFromModel();
+}
+
+void TRichViewEditWidget::SyncCaretFromModel() {
+  FCaretDirty = false;
+  const int anchor = FMirror->ModelToMirror(FEdit.AnchorPosition());
+  const int caret = FMirror->ModelToMirror(FEdit.CaretPosition());
+  QTextCursor c(FDoc);
+  const int last = std::max(0, FDoc->characterCount() - 1);
+  c.setPosition(std::clamp(anchor, 0, last));
+  c.setPosition(std::clamp(caret, 0, last), QTextCursor::KeepAnchor);
+  FSyncing = true;
+  setTextCursor(c);
+  FSyncing = false;
+  ensureCursorVisible();
+  emit caretMoved();
+}
+
+void TRichViewEditWidget::MirrorCursorChanged() {
+  if (FSyncing) return;
+  const QTextCursor c = textCursor();
+  const TRVPosition anchor = FMirror->MirrorToModel(c.anchor());
+  const TRVPosition caret = FMirror->MirrorToModel(c.position());
+  if (anchor == FEdit.AnchorPosition() && caret == FEdit.CaretPosition()) return;
+  FEdit.SetCaretPosition(anchor, caret);
+  FSelectedControl = 0;
+  // Positions the model cannot hold (before a list marker) are corrected.
+  if (!c.hasSelection() && FMirror->ModelToMirror(caret) != c.position()) SyncCaretFromModel();
+  const int style = FEdit.CurTextStyleNo();
+  if (style != FLastStyleNo) {
+    FLastStyleNo = style;
+    if (FEdit.OnCurTextStyleChanged) FEdit.OnCurTextStyleChanged(&FEdit);
+  }
+  emit caretMoved();
+}
+
+bool TRichViewEditWidget::Edit(const std::function<bool()>& operation) {
+  SyncIfDirty();
+  const bool ok = operation();
+  // The model normally formats itself; a refused operation leaves it as it was.
+  SyncCaretFromModel();
+  viewport()->update();
+  return ok;
+}
+
+bool TRichViewEditWidget::Refuse() {
+  if (FEdit.OnRefused) FEdit.OnRefused();
+  return false;
+}
+
+// ---------------------------------------------------------------- keys
+
+void TRichViewEditWidget::keyPressEvent(QKeyEvent* e) {
+  SyncIfDirty();
+  if (OnKeyPress && !e->text().isEmpty()) OnKeyPress(this, e);
+  const int key = e->key();
+  const bool shift = e->modifiers() & Qt::ShiftModifier;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  e->accept();
+  if (e->matches(QKeySequence::Copy)) return Copy();
+  if (e->matches(QKeySequence::SelectAll)) {
+    FEdit.SelectAll();
+    SyncCaretFromModel();
+    return;
+  }
+  if (IsNavigationKey(key)) {
+    QTextEdit::keyPressEvent(e);
+    return;
+  }
+  const bool editingKey = e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) ||
+                          e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste) ||
+                          key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Return ||
+                          key == Qt::Key_Enter || (key == Qt::Key_Tab && WantTabs) || IsTypingKey(e);
+  if (!editingKey) {
+    QTextEdit::keyPressEvent(e);
+    return;
+  }
+  if (FEdit.ReadOnly) {
+    Refuse();
+    return;
+  }
+  if (e->matches(QKeySequence::Undo)) Edit([this] { return FEdit.Undo(); });
+  else if (e->matches(QKeySequence::Redo)) Edit([this] { return FEdit.Redo(); });
+  else if (e->matches(QKeySequence::Cut)) CutDef();
+  else if (e->matches(QKeySequence::Paste)) Paste();
+  else if (key == Qt::Key_Backspace) DeleteNextOrPrevious(false, ctrl);
+  else if (key == Qt::Key_Delete) DeleteNextOrPrevious(true, ctrl);
+  else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift) Edit([this] { return FEdit.InsertLineBreak(); });
+  else if (key == Qt::Key_Return || key == Qt::Key_Enter) InsertParagraphBreakWithMarker();
+  else if (key == Qt::Key_Tab) Edit([this] { return FEdit.InsertTab(); });
+  else {
+    const QString text = e->text();
+    Edit([this, text] { return FEdit.InsertText(text); });
+  }
+}
+
+void TRichViewEditWidget::keyReleaseEvent(QKeyEvent* e) {
+  if (OnKeyUp) OnKeyUp(this, e);
+  QTextEdit::keyReleaseEvent(e);
+}
+
+bool TRichViewEditWidget::DeleteNextOrPrevious(bool forward, bool word) {
+  if (FEdit.SelectionExists()) return Edit([this] { return FEdit.DeleteSelection(); });
+  QTextCursor c = textCursor();
+  const int from = c.position();
+  QTextCursor::MoveOperation op = forward ? (word ? QTextCursor::NextWord : QTextCursor::NextCharacter)
+                                          : (word ? QTextCursor::PreviousWord : QTextCursor::PreviousCharacter);
+  if (!c.movePosition(op, QTextCursor::KeepAnchor) || c.position() == from) return false;
+  const TRVPosition a = FMirror->MirrorToModel(from);
+  const TRVPosition b = FMirror->MirrorToModel(c.position());
+  // Keys never take a table apart: a step across a table's edge only moves the caret.
+  if (a.Data != b.Data || a == b) {
+    if (a.Data != b.Data) {
+      FEdit.SetCaretPosition(b, b);
+      SyncCaretFromModel();
+    }
+    return false;
+  }
+  return Edit([&] {
+    FEdit.SetCaretPosition(a, b);
+    return FEdit.DeleteSelection();
+  });
+}
+
+bool TRichViewEditWidget::InsertParagraphBreakWithMarker() {
+  return Edit([this] {
+    TCustomRVData* data = FEdit.CaretData();
+    const TRVMarkerItemInfo* marker = data && data->ItemCount() > 0 ? ParagraphMarker(*data, FEdit.GetCurrentItemNo()) : nullptr;
+    if (!marker) return FEdit.InsertParagraphBreak();
+    const int listNo = marker->ListNo, level = marker->Level;
+    FEdit.BeginUndoGroup(QStringLiteral("paragraph"));
+    bool ok = FEdit.InsertParagraphBreak();
+    if (ok) {
+      TCustomRVData* d = FEdit.CaretData();
+      if (!ParagraphMarker(*d, FEdit.GetCurrentItemNo())) {
+        // The new paragraph continues the list at the same level.
+        int i = FEdit.GetCurrentItemNo();
+        while (i > 0 && !d->GetItem(i)->IsParaStart()) --i;
+        FEdit.SetCaretPosition({d, i, 0}, {d, i, 0});
+        ok = FEdit.InsertItem(QString(), std::make_unique<TRVMarkerItemInfo>(listNo, level));
+      }
+    }
+    FEdit.EndUndoGroup();
+    return ok;
+  });
+}
+
+void TRichViewEditWidget::inputMethodEvent(QInputMethodEvent* e) {
+  SyncIfDirty();
+  QTextBlock block = textCursor().block();
+  if (block.layout()) {
+    block.layout()->setPreeditArea(textCursor().position() - block.position(), e->preeditString());
+    FDoc->markContentsDirty(block.position(), block.length());
+  }
+  if (!e->commitString().isEmpty()) {
+    if (FEdit.ReadOnly) Refuse();
+    else {
+      const QString text = e->commitString();
+      Edit([this, text] { return FEdit.InsertText(text); });
+    }
+  }
+  e->accept();
+}
+
+QVariant TRichViewEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImEnabled) return true;
+  if (query == Qt::ImReadOnly) return FEdit.ReadOnly;
+  return QTextEdit::inputMethodQuery(query);
+}
+
+void TRichViewEditWidget::focusInEvent(QFocusEvent* e) {
+  if (OnEnter) OnEnter(this);
+  QTextEdit::focusInEvent(e);
+}
+
+// ---------------------------------------------------------------- positions
+
+void TRichViewEditWidget::ScrollTo(int y) { verticalScrollBar()->setValue(y); }
+int TRichViewEditWidget::GetHScrollPos() const { return horizontalScrollBar()->value(); }
+int TRichViewEditWidget::GetVScrollPos() const { return verticalScrollBar()->value(); }
+
+QPoint TRichViewEditWidget::ClientToDocument(QPoint clientPos) const {
+  return clientPos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+QRect TRichViewEditWidget::ItemRect(const TCustomRVData* data, int itemNo) const {
+  const QRectF r = FMirror->ObjectRect(data, itemNo);
+  if (r.isEmpty()) return {};
+  return r.toAlignedRect().translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+bool TRichViewEditWidget::ObjectAt(QPoint clientPos, TCustomRVData*& data, int& itemNo) const {
+  const QPointF docPos = ClientToDocument(clientPos);
+  const int pos = FDoc->documentLayout()->hitTest(docPos, Qt::FuzzyHit);
+  if (pos < 0) return false;
+  for (int p : {pos, pos - 1}) {
+    if (p < 0 || FDoc->characterAt(p) != QChar::ObjectReplacementCharacter) continue;
+    QTextCursor c(FDoc);
+    c.setPosition(p + 1);
+    TCustomRVData* d = nullptr;
+    int i = 0;
+    if (!FMirror->FindSerial(c.charFormat().property(RvSerial).toULongLong(), d, i)) continue;
+    if (FMirror->ObjectRect(d, i).contains(docPos)) {
+      data = d;
+      itemNo = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TRichViewEditWidget::GetItemAt(QPoint clientPos, TCustomRVData*& data, int& itemNo, int& offs, bool strict) {
+  SyncIfDirty();
+  if (ObjectAt(clientPos, data, itemNo)) {
+    offs = 0;
+    return true;
+  }
+  const QPointF docPos = ClientToDocument(clientPos);
+  const int exact = FDoc->documentLayout()->hitTest(docPos, Qt::ExactHit);
+  if (strict && exact < 0) return false;
+  const int pos = exact >= 0 ? exact : FDoc->documentLayout()->hitTest(docPos, Qt::FuzzyHit);
+  if (pos < 0) return false;
+  if (strict) {
+    // The character under the point: the one after the hit position unless
+    // the point lies in the right half of the one before.
+    QTextCursor c(FDoc);
+    c.setPosition(pos);
+    const QRect before = cursorRect(c);
+    int charPos = pos;
+    if (pos > 0 && ClientToDocument(clientPos).x() < before.left() + horizontalScrollBar()->value()) charPos = pos - 1;
+    c.setPosition(std::min(charPos + 1, FDoc->characterCount() - 1));
+    const quint64 serial = c.charFormat().property(RvSerial).toULongLong();
+    if (!FMirror->FindSerial(serial, data, itemNo)) return false;
+    const TRVPosition p = FMirror->MirrorToModel(charPos);
+    offs = p.Data == data && p.ItemNo == itemNo ? p.Offset : 0;
+    return true;
+  }
+  const TRVPosition p = FMirror->MirrorToModel(pos);
+  data = p.Data;
+  itemNo = p.ItemNo;
+  offs = p.Offset;
+  return data != nullptr;
+}
+
+int TRichViewEditWidget::JumpIdAt(QPoint clientPos) {
+  TCustomRVData* data = nullptr;
+  int itemNo = 0, offs = 0;
+  if (!GetItemAt(clientPos, data, itemNo, offs, true)) return -1;
+  const TCustomRVItemInfo* item = data->GetItem(itemNo);
+  if (!item || item->JumpIndex < 0 || !item->IsHyperlinkItem(FEdit.Style())) return -1;
+  return FEdit.FirstJumpNo + item->JumpIndex;
+}
+
+// ---------------------------------------------------------------- mouse
+
+TRVControl* TRichViewEditWidget::SelectedControl() const {
+  if (!FSelectedControl) return nullptr;
+  TCustomRVData* data = nullptr;
+  int itemNo = 0;
+  if (!FMirror->FindSerial(FSelectedControl, data, itemNo)) return nullptr;
+  TCustomRVItemInfo* item = data->GetItem(itemNo);
+  return item->Kind() == TRVItemKind::Control ? static_cast<TRVControlItemInfo*>(item)->Control.get() : nullptr;
+}
+
+QRect TRichViewEditWidget::SelectedControlRect() const {
+  TCustomRVData* data = nullptr;
+  int itemNo = 0;
+  if (!FSelectedControl || !FMirror->FindSerial(FSelectedControl, data, itemNo)) return {};
+  return ItemRect(data, itemNo);
+}
+
+// Handles 0-7 clockwise from the top-left corner; -1 none.
+int TRichViewEditWidget::HandleAt(QPoint clientPos) const {
+  TCustomRVData* data = nullptr;
+  int itemNo = 0;
+  if (!FSelectedControl || !FMirror->FindSerial(FSelectedControl, data, itemNo)) return -1;
+  const auto* item = static_cast<const TRVControlItemInfo*>(data->GetItem(itemNo));
+  if (item->Kind() != TRVItemKind::Control || !item->Resizable) return -1;
+  const QRect r = ItemRect(data, itemNo);
+  const QPoint pts[8] = {r.topLeft(), {r.center().x(), r.top()}, r.topRight(), {r.right(), r.center().y()},
+                         r.bottomRight(), {r.center().x(), r.bottom()}, r.bottomLeft(), {r.left(), r.center().y()}};
+  for (int k = 0; k < 8; ++k)
+    if (QRect(pts[k] - QPoint(kHandleSize, kHandleSize), QSize(2 * kHandleSize, 2 * kHandleSize)).contains(clientPos))
+      return k;
+  return -1;
+}
+
+void TRichViewEditWidget::mousePressEvent(QMouseEvent* e) {
+  SyncIfDirty();
+  const QPoint p = e->position().toPoint();
+  if (e->button() == Qt::LeftButton) {
+    FResizeHandle = HandleAt(p);
+    if (FResizeHandle >= 0) {
+      FResizeRect = SelectedControlRect();
+      e->accept();
+      return;
+    }
+    TCustomRVData* data = nullptr;
+    int itemNo = 0;
+    if (ObjectAt(p, data, itemNo)) {
+      TCustomRVItemInfo* item = data->GetItem(itemNo);
+      FEdit.SetCaretPosition({data, itemNo, 0}, {data, itemNo, 1});
+      SyncCaretFromModel();
+      FSelectedControl = item->Kind() == TRVItemKind::Control ? item->Serial : 0;
+      viewport()->update();
+      if (item->Kind() == TRVItemKind::Control) {
+        TRVControl* control = static_cast<TRVControlItemInfo*>(item)->Control.get();
+        if (control && control->OnClick) control->OnClick(control);
+      } else if (item->IsHyperlinkItem(FEdit.Style()) && item->JumpIndex >= 0 &&
+                 (FEdit.ReadOnly || !CtrlJumps || (e->modifiers() & Qt::ControlModifier))) {
+        if (FEdit.OnJump) FEdit.OnJump(&FEdit, FEdit.FirstJumpNo + item->JumpIndex);
+      }
+      if (OnClick) OnClick(this);
+      e->accept();
+      return;
+    }
+    FSelectedControl = 0;
+    const int jump = JumpIdAt(p);
+    if (jump >= 0 && (FEdit.ReadOnly || (CtrlJumps && (e->modifiers() & Qt::ControlModifier)))) {
+      if (FEdit.OnJump) FEdit.OnJump(&FEdit, jump);
+      e->accept();
+      return;
+    }
+    // A press inside the selection may start a drag.
+    const int pos = cursorForPosition(p).position();
+    const QTextCursor c = textCursor();
+    if (c.hasSelection() && pos > c.selectionStart() && pos < c.selectionEnd()) {
+      FDragPending = true;
+      FPressPos = p;
+      e->accept();
+      return;
+    }
+  }
+  QTextEdit::mousePressEvent(e);
+  if (OnClick && e->button() == Qt::LeftButton) OnClick(this);
+}
+
+void TRichViewEditWidget::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  if (FResizeHandle >= 0 && (e->buttons() & Qt::LeftButton)) {
+    const QRect r = SelectedControlRect();
+    QRect nr = r;
+    switch (FResizeHandle) {
+      case 0: nr.setTopLeft(p); break;
+      case 1: nr.setTop(p.y()); break;
+      case 2: nr.setTopRight(p); break;
+      case 3: nr.setRight(p.x()); break;
+      case 4: nr.setBottomRight(p); break;
+      case 5: nr.setBottom(p.y()); break;
+      case 6: nr.setBottomLeft(p); break;
+      case 7: nr.setLeft(p.x()); break;
+    }
+    FResizeRect = nr.normalized();
+    viewport()->update();
+    e->accept();
+    return;
+  }
+  if (FDragPending && (e->buttons() & Qt::LeftButton)) {
+    if ((p - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
+      FDragPending = false;
+      auto* drag = new QDrag(this);
+      drag->setMimeData(SelectionMimeData(true));
+      drag->exec(FEdit.ReadOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    }
+    e->accept();
+    return;
+  }
+  UpdateHover(p);
+  if (OnMouseMove) OnMouseMove(this, e);
+  QTextEdit::mouseMoveEvent(e);
+}
+
+void TRichViewEditWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (FResizeHandle >= 0) {
+    FResizeHandle = -1;
+    TCustomRVData* data = nullptr;
+    int itemNo = 0;
+    if (FMirror->FindSerial(FSelectedControl, data, itemNo)) {
+      const QSize size = FResizeRect.size().expandedTo(QSize(1, 1));
+      FEdit.SetCaretPosition({data, itemNo, 0}, {data, itemNo, 1});
+      Edit([&] { return FEdit.ResizeControl(itemNo, size.width(), size.height(), true); });
+    }
+    viewport()->update();
+    e->accept();
+    return;
+  }
+  if (FDragPending) {
+    // No drag after all: a plain click inside the selection.
+    FDragPending = false;
+    setTextCursor(cursorForPosition(e->position().toPoint()));
+    e->accept();
+    return;
+  }
+  QTextEdit::mouseReleaseEvent(e);
+}
+
+void TRichViewEditWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  SyncIfDirty();
+  const QPoint p = e->position().toPoint();
+  TCustomRVData* data = nullptr;
+  int itemNo = 0;
+  if (ObjectAt(p, data, itemNo)) {
+    TCustomRVItemInfo* item = data->GetItem(itemNo);
+    if (item->Kind() == TRVItemKind::Control) {
+      TRVControl* control = static_cast<TRVControlItemInfo*>(item)->Control.get();
+      if (control && control->OnDblClick) control->OnDblClick(control);
+    }
+    e->accept();
+    return;
+  }
+  if (DblClickSelectsWord) QTextEdit::mouseDoubleClickEvent(e);
+  int offs = 0;
+  if (FEdit.OnRVDblClick && GetItemAt(p, data, itemNo, offs, true)) {
+    const TCustomRVItemInfo* item = data->GetItem(itemNo);
+    FEdit.OnRVDblClick(&FEdit, textCursor().selectedText(), item->StyleNo());
+  }
+}
+
+void TRichViewEditWidget::UpdateHover(QPoint p) {
+  TCustomRVData* data = nullptr;
+  int itemNo = 0, offs = 0;
+  Qt::CursorShape shape = Qt::IBeamCursor;
+  QString tip;
+  int jump = -1;
+  if (HandleAt(p) >= 0) {
+    const int h = HandleAt(p);
+    shape = (h == 0 || h == 4) ? Qt::SizeFDiagCursor : (h == 2 || h == 6) ? Qt::SizeBDiagCursor
+            : (h == 1 || h == 5) ? Qt::SizeVerCursor : Qt::SizeHorCursor;
+  } else if (ObjectAt(p, data, itemNo)) {
+    TCustomRVItemInfo* item = data->GetItem(itemNo);
+    shape = Qt::ArrowCursor;
+    if (item->Kind() == TRVItemKind::Control) {
+      TRVControl* control = static_cast<TRVControlItemInfo*>(item)->Control.get();
+      if (control) {
+        const QRect r = ItemRect(data, itemNo);
+        shape = control->CursorAt(p - r.topLeft());
+        tip = control->Hint;
+      }
+    } else if (item->IsHyperlinkItem(FEdit.Style())) {
+      shape = Qt::PointingHandCursor;
+      jump = item->JumpIndex >= 0 ? FEdit.FirstJumpNo + item->JumpIndex : -1;
+    }
+  } else if (GetItemAt(p, data, itemNo, offs, true)) {
+    const TCustomRVItemInfo* item = data->GetItem(itemNo);
+    if (item && item->IsText() && item->IsHyperlinkItem(FEdit.Style())) {
+      shape = Qt::PointingHandCursor;
+      jump = item->JumpIndex >= 0 ? FEdit.FirstJumpNo + item->JumpIndex : -1;
+    }
+  }
+  if (tip.isEmpty() && FEdit.ShowHint) tip = FEdit.Hint;
+  viewport()->setCursor(shape);
+  viewport()->setToolTip(tip);
+  if (jump != FHoverJump) {
+    FHoverJump = jump;
+    if (FEdit.OnRVMouseMove) FEdit.OnRVMouseMove(&FEdit, jump);
+  }
+}
+
+void TRichViewEditWidget::contextMenuEvent(QContextMenuEvent* e) {
+  bool handled = false;
+  if (OnContextPopup) OnContextPopup(this, e->pos(), handled);
+  if (!handled && PopupMenu) PopupMenu->exec(e->globalPos());
+  e->accept();
+}
+
+// ---------------------------------------------------------------- painting
+
+void TRichViewEditWidget::PaintParagraphBorders(QPainter& p) {
+  const TRVStyle& style = *FEdit.Style();
+  bool any = false;
+  for (const TParaInfo& para : style.ParaStyles)
+    if (para.Border.Style != rvbNone) any = true;
+  if (!any) return;
+  const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  const QRect visible = viewport()->rect().translated(scroll);
+  for (QTextBlock b = FDoc->begin(); b.isValid(); b = b.next()) {
+    const int paraNo = b.blockFormat().intProperty(RvParaNo);
+    if (paraNo < 0 || paraNo >= style.ParaStyles.size()) continue;
+    const TRVBorder& border = style.ParaStyles[paraNo].Border;
+    if (border.Style == rvbNone) continue;
+    const QRectF br = FDoc->documentLayout()->blockBoundingRect(b);
+    if (!br.intersects(visible)) continue;
+    const QTextBlockFormat bf = b.blockFormat();
+    QRectF r(br.left() + bf.leftMargin() - border.BorderOffsets.Left,
+             br.top() + bf.topMargin() - border.Width - border.BorderOffsets.Top + border.Width,
+             br.width() - bf.leftMargin() - bf.rightMargin() + border.BorderOffsets.Left + border.BorderOffsets.Right,
+             br.height() - bf.topMargin() - bf.bottomMargin() + border.BorderOffsets.Top + border.BorderOffsets.Bottom);
+    r.translate(-scroll);
+    QPen pen(TColorToQColor(border.Color, Qt::black), border.Width);
+    p.setPen(pen);
+    const int lines = border.Style == rvbDouble ? 2 : border.Style == rvbTriple ? 3 : 1;
+    for (int k = 0; k < lines; ++k) {
+      const qreal d = k * (border.Width + border.InternalWidth);
+      const QRectF rr = r.adjusted(-d, -d, d, d);
+      if (border.VisibleBorders & rvbLeft) p.drawLine(rr.topLeft(), rr.bottomLeft());
+      if (border.VisibleBorders & rvbTop) p.drawLine(rr.topLeft(), rr.topRight());
+      if (border.VisibleBorders & rvbRight) p.drawLine(rr.topRight(), rr.bottomRight());
+      if (border.VisibleBorders & rvbBottom) p.drawLine(rr.bottomLeft(), rr.bottomRight());
+    }
+  }
+}
+
+void TRichViewEditWidget::paintEvent(QPaintEvent* e) {
+  SyncIfDirty();
+  if (!FEdit.BackgroundBitmap.IsEmpty() && FEdit.BackgroundStyle != bsNoBitmap && FEdit.BackgroundStyle != bsTiled &&
+      FEdit.BackgroundStyle != bsTiledAndScrolled) {
+    QPainter bp(viewport());
+    const QImage img = FEdit.BackgroundBitmap.Image();
+    const QRect vr = viewport()->rect();
+    QRect target(QPoint(), img.size());
+    switch (FEdit.BackgroundStyle) {
+      case bsStretched: target = vr; break;
+      case bsCentered: target.moveCenter(vr.center()); break;
+      case bsTopRight: target.moveTopRight(vr.topRight()); break;
+      case bsBottomLeft: target.moveBottomLeft(vr.bottomLeft()); break;
+      case bsBottomRight: target.moveBottomRight(vr.bottomRight()); break;
+      default: break;
+    }
+    bp.drawImage(target, img);
+  }
+  QTextEdit::paintEvent(e);
+  QPainter p(viewport());
+  PaintParagraphBorders(p);
+  TCustomRVData* data = nullptr;
+  int itemNo = 0;
+  if (FSelectedControl && FMirror->FindSerial(FSelectedControl, data, itemNo)) {
+    const auto* item = static_cast<const TRVControlItemInfo*>(data->GetItem(itemNo));
+    if (item->Kind() == TRVItemKind::Control && item->Resizable) {
+      const QRect r = FResizeHandle >= 0 ? FResizeRect : ItemRect(data, itemNo);
+      p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(r);
+      p.setPen(Qt::black);
+      p.setBrush(Qt::white);
+      const QPoint pts[8] = {r.topLeft(), {r.center().x(), r.top()}, r.topRight(), {r.right(), r.center().y()},
+                             r.bottomRight(), {r.center().x(), r.bottom()}, r.bottomLeft(), {r.left(), r.center().y()}};
+      for (const QPoint& pt : pts) p.drawRect(QRect(pt - QPoint(3, 3), QSize(6, 6)));
+    }
+  }
+}
+
+}  // namespace zeruzi::rv

@@ -1,0 +1,164 @@
+// rvmirror_test.cpp
+//
+// The mirror: every model position survives the trip through the mirror,
+// serials in the mirror name the items they came from, phantom blocks map to
+// table edges, and updates rewrite only the paragraphs that changed.
+#include "platform/richview/view/rvmirror.h"
+
+#include "../rv_fixture.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvtable.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace zeruzi::rv;
+
+namespace {
+
+// Every caret position of a container and its cells, in document order.
+void AllPositions(TCustomRVData& data, std::vector<TRVPosition>& out) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Kind() == TRVItemKind::Table) {
+      out.push_back({&data, i, 0});
+      for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(item)->MainCells()) AllPositions(*cell, out);
+      out.push_back({&data, i, 1});
+      continue;
+    }
+    const int end = RVItemEndOffset(data, i);
+    for (int o = 0; o <= end; ++o) out.push_back({&data, i, o});
+  }
+}
+
+// The canonical form of a model position: where the mirror would put the caret.
+bool SamePlace(const TRVMirror& m, const TRVPosition& a, const TRVPosition& b) {
+  return m.ModelToMirror(a) == m.ModelToMirror(b);
+}
+
+}  // namespace
+
+TEST(RVMirror, EveryPositionMapsBackToTheSamePlace) {
+  TRichViewEdit edit;
+  test::BuildEveryKindDocument(edit);
+  QTextDocument doc;
+  TRVMirror mirror(edit, doc);
+  mirror.Rebuild();
+  std::vector<TRVPosition> positions;
+  AllPositions(*edit.RVData(), positions);
+  ASSERT_GT(positions.size(), 100u);
+  for (const TRVPosition& p : positions) {
+    const int m = mirror.ModelToMirror(p);
+    const TRVPosition back = mirror.MirrorToModel(m);
+    SCOPED_TRACE(QStringLiteral("item %1 offset %2 mirror %3 -> item %4 offset %5")
+                     .arg(p.ItemNo).arg(p.Offset).arg(m).arg(back.ItemNo).arg(back.Offset).toStdString());
+    EXPECT_EQ(mirror.ModelToMirror(back), m);
+    EXPECT_TRUE(SamePlace(mirror, p, back));
+  }
+  // And every mirror position maps to a model position that maps back to it,
+  // except the two that the model cannot hold (before a list marker).
+  int moved = 0;
+  for (int pos = 0; pos < doc.characterCount(); ++pos) {
+    const TRVPosition p = mirror.MirrorToModel(pos);
+    ASSERT_NE(p.Data, nullptr);
+    if (mirror.ModelToMirror(p) != pos) ++moved;
+  }
+  EXPECT_LE(moved, 8);
+}
+
+TEST(RVMirror, CharactersCarryTheSerialsOfTheirItems) {
+  TRichViewEdit edit;
+  test::BuildEveryKindDocument(edit);
+  QTextDocument doc;
+  TRVMirror mirror(edit, doc);
+  mirror.Rebuild();
+  int checked = 0;
+  edit.RVData()->ForEachItem([&](TCustomRVData* d, int i) {
+    const TCustomRVItemInfo* item = d->GetItem(i);
+    if (item->Kind() == TRVItemKind::Table || RVMirrorItemLength(*d, i) == 0) return true;
+    const int pos = mirror.ModelToMirror({d, i, 0});
+    QTextCursor c(&doc);
+    c.setPosition(pos + 1);
+    EXPECT_EQ(c.charFormat().property(RvSerial).toULongLong(), item->Serial) << "item " << i;
+    ++checked;
+    return true;
+  });
+  EXPECT_GT(checked, 30);
+}
+
+TEST(RVMirror, TextAndTablesAppearInTheMirror) {
+  TRichViewEdit edit;
+  test::BuildEveryKindDocument(edit);
+  QTextDocument doc;
+  TRVMirror mirror(edit, doc);
+  mirror.Rebuild();
+  const QString plain = doc.toPlainText();
+  EXPECT_TRUE(plain.contains(QStringLiteral("Hello bold")));
+  EXPECT_TRUE(plain.contains(QStringLiteral("inner")));
+  EXPECT_TRUE(plain.contains(QStringLiteral("c22")));
+  int tables = 0;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    QTextCursor c(b);
+    if (c.currentTable() && c.currentTable()->parentFrame() == doc.rootFrame()) ++tables;
+  }
+  EXPECT_GT(tables, 0);
+}
+
+TEST(RVMirror, TypingRewritesOneParagraph) {
+  TRichViewEdit edit;
+  for (int p = 0; p < 50; ++p) edit.RVData()->AddNL(QStringLiteral("Paragraph %1").arg(p), 0, 0);
+  edit.Format();
+  QTextDocument doc;
+  TRVMirror mirror(edit, doc);
+  mirror.Rebuild();
+  const int rebuilds = mirror.RebuildCount();
+  TCustomRVData* d = edit.RVData();
+  edit.SetCaretPosition({d, 20, 3}, {d, 20, 3});
+  ASSERT_TRUE(edit.InsertText(QStringLiteral("x")));
+  EXPECT_EQ(mirror.Update(), 1);
+  EXPECT_EQ(mirror.RebuildCount(), rebuilds);
+  EXPECT_EQ(doc.findBlockByNumber(20).text(), QStringLiteral("Parxagraph 20"));
+  ASSERT_TRUE(edit.InsertParagraphBreak());
+  EXPECT_EQ(mirror.Update(), 2);
+  EXPECT_EQ(doc.blockCount(), 51);
+  EXPECT_EQ(doc.findBlockByNumber(21).text(), QStringLiteral("agraph 20"));
+  // Joining paragraphs again.
+  edit.SetCaretPosition({d, 20, 4}, {d, 21, 0});
+  ASSERT_TRUE(edit.DeleteSelection());
+  mirror.Update();
+  EXPECT_EQ(doc.blockCount(), 50);
+  EXPECT_EQ(doc.findBlockByNumber(20).text(), QStringLiteral("Parxagraph 20"));
+  EXPECT_EQ(mirror.RebuildCount(), rebuilds);
+  EXPECT_EQ(doc.toPlainText(), [&] {
+    QTextDocument fresh;
+    TRVMirror other(edit, fresh);
+    other.Rebuild();
+    return fresh.toPlainText();
+  }());
+}
+
+TEST(RVMirror, PhantomBlocksMapToTableEdges) {
+  TRichViewEdit edit;
+  auto table = std::make_unique<TRVTableItemInfo>(1, 1);
+  table->Cells(0, 0)->SetItemText(0, QStringLiteral("cell"));
+  edit.RVData()->AddItem(std::move(table));
+  edit.Format();
+  QTextDocument doc;
+  TRVMirror mirror(edit, doc);
+  mirror.Rebuild();
+  const TRVPosition first = mirror.MirrorToModel(0);
+  EXPECT_EQ(first.Data, edit.RVData());
+  EXPECT_EQ(first.ItemNo, 0);
+  EXPECT_EQ(first.Offset, 0);
+  const TRVPosition last = mirror.MirrorToModel(doc.characterCount() - 1);
+  EXPECT_EQ(last.Data, edit.RVData());
+  EXPECT_EQ(last.Offset, 1);
+  // Typing after the table makes a new paragraph there.
+  edit.SetCaretPosition(last, last);
+  ASSERT_TRUE(edit.InsertText(QStringLiteral("after")));
+  mirror.Update();
+  EXPECT_EQ(edit.RVData()->ItemCount(), 2);
+  EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
+}
