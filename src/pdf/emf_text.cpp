@@ -193,19 +193,15 @@ void TEMWParser::TextOut(const TMetaRecord& r) {
     }
     double px, py;
     if (e != 0) {
-      double v = 0;
-      if (vAlign_ == 1) v = TextExtent(logFont_, QStringLiteral("W")).height();
-      else if (vAlign_ == 2) v = TextExtent(logFont_, QStringLiteral("Wg")).height();
+      // Rotated text: move back along the baseline for the horizontal
+      // alignment and up across it for a bottom reference; a baseline
+      // reference stays where it is and is shown as the baseline.
       const double h = hAlign_ == 1 ? total / 2 : hAlign_ == 2 ? total : 0;
+      const double v = vAlign_ == 2 ? TextExtent(logFont_, QStringLiteral("Wg")).height() : 0;
       const double a = e * M_PI / 1800;
-      if (v == 0) {
-        x -= h * std::cos(a);
-        y += h * std::sin(a);
-      } else {
-        const double u = std::sqrt(h * h + v * v), d = std::acos(v / u);
-        x -= u * std::cos(a - d);
-        y += u * std::sin(a - d);
-      }
+      x += -h * std::cos(a) - v * std::sin(a);
+      y += h * std::sin(a) - v * std::cos(a);
+      if (vAlign_ == 1) page_->SetTextYIsBaseline(true);
       px = X(x);
       py = Y(y);
     } else {

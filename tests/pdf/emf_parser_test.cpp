@@ -142,11 +142,33 @@ TEST_F(Replay, ZeroWidthPenDrawsOneUnit) {
 }
 
 TEST_F(Replay, DashPatternsBySelectionAndRestore) {
-  const QByteArray out = Joined({Pen(1, PS_DASH, 1, 0), Select(1), Rec(EMR_SAVEDC), Pen(2, PS_DOT, 1, 0), Select(2),
-                                 Mode(EMR_RESTOREDC, -1)});
-  EXPECT_TRUE(out.contains("[4 4] 0 d|"));
-  EXPECT_TRUE(out.contains("[1 1] 0 d|"));
-  EXPECT_TRUE(out.contains("[8 8] 0 d")) << out.toStdString();
+  struct Case { uint32_t style; const char* selected; const char* restored; };
+  const Case cases[] = {{PS_DASH, "[4 4] 0 d", "[8 8] 0 d"},
+                        {PS_DOT, "[1 1] 0 d", "[2 2] 0 d"},
+                        {PS_DASHDOT, "[4 1 1 1] 0 d", "[8 2 2 2] 0 d"},
+                        {PS_DASHDOTDOT, "[4 1 1 1 1 1] 0 d", "[8 2 2 2 2 2] 0 d"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    // Select the style, save, switch to solid, restore: the restored pen's
+    // pattern comes from the restore column.
+    const QList<QByteArray> lines = Run({Pen(1, c.style, 1, 0), Select(1), Rec(EMR_SAVEDC), Pen(2, PS_SOLID, 1, 0),
+                                         Select(2), Mode(EMR_RESTOREDC, -1)});
+    EXPECT_EQ(lines.count(c.selected), 1);
+    EXPECT_EQ(lines.count("[] 0 d"), 1);
+    EXPECT_EQ(lines.count(c.restored), 1) << lines.join('|').toStdString();
+    doc_->EndDoc();
+  }
+  // A null pen writes no pattern at all.
+  EXPECT_FALSE(Joined({Pen(1, PS_NULL, 1, 0), Select(1)}).contains(" d"));
+}
+
+TEST_F(Replay, RotatedTextUsesTheEscapement) {
+  TMetaRecord font = Font(3, -16);
+  font.font.escapement = -450;
+  const QByteArray out = Joined({font, Select(3), Mode(EMR_SETTEXTALIGN, TA_BASELINE), Mode(EMR_SETBKMODE, 1),
+                                 Text(96, 96, QStringLiteral("Tilted"))});
+  // 12 points turned 45 degrees clockwise on the page.
+  EXPECT_TRUE(out.contains("8.4853 -8.4853 8.4853 8.4853 72 770 Tm")) << out.toStdString();
 }
 
 TEST_F(Replay, RestoreBringsBackTheSolidBrush) {

@@ -159,3 +159,58 @@ TEST(PdfFixture, EncryptedDocumentWithPicturesLinksAndBookmarks) {
 
 }  // namespace
 }  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+QRect DarkBounds(const QImage& image) {
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) bounds = bounds.united(QRect(x, y, 1, 1));
+  return bounds;
+}
+
+// Text drawn through the canvas lands where QPainter puts it on a picture,
+// at any rotation and alignment.
+TEST(PdfFixture, TextLandsWhereQPainterDrawsIt) {
+  const int angles[] = {0, 30, -45, 90, 180};
+  for (int angle : angles) {
+    SCOPED_TRACE(angle);
+    auto draw = [angle](QPainter& p) {
+      QFont font(QStringLiteral("Arial"));
+      font.setPixelSize(24);
+      p.setFont(font);
+      p.translate(400, 500);
+      p.rotate(angle);
+      p.drawText(QPointF(0, 0), QStringLiteral("Placement Wg"));
+      p.drawText(QRectF(-200, 40, 400, 40), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("right"));
+    };
+    QImage expected(794, 1123, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      QPainter p(&expected);
+      draw(p);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.pdf"));
+    TPDFDocument doc;
+    doc.Resolution = 96;
+    doc.SetFileName(file);
+    doc.BeginDoc();
+    {
+      QPainter p(doc.GetCanvas());
+      draw(p);
+    }
+    doc.EndDoc();
+    const QRect want = DarkBounds(expected), got = DarkBounds(test::RenderPage(file, 96));
+    ASSERT_FALSE(want.isEmpty());
+    EXPECT_LE(std::abs(want.left() - got.left()), 3) << got.left() << " vs " << want.left();
+    EXPECT_LE(std::abs(want.top() - got.top()), 3) << got.top() << " vs " << want.top();
+    EXPECT_LE(std::abs(want.right() - got.right()), 3) << got.right() << " vs " << want.right();
+    EXPECT_LE(std::abs(want.bottom() - got.bottom()), 3) << got.bottom() << " vs " << want.bottom();
+  }
+}
+
+}  // namespace
+}  // namespace zeruzi
