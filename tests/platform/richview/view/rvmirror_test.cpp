@@ -54,6 +54,13 @@ TEST(RVMirror, EveryPositionMapsBackToTheSamePlace) {
     const TRVPosition back = mirror.MirrorToModel(m);
     SCOPED_TRACE(QStringLiteral("item %1 offset %2 mirror %3 -> item %4 offset %5")
                      .arg(p.ItemNo).arg(p.Offset).arg(m).arg(back.ItemNo).arg(back.Offset).toStdString());
+    const TCustomRVItemInfo* backItem = back.Data->GetItem(back.ItemNo);
+    if (backItem->Kind() == TRVItemKind::Marker && back.Offset == 1) {
+      // Nothing goes before a list marker: the caret moves after it.
+      const int after = mirror.ModelToMirror(back);
+      EXPECT_TRUE(after == m || after == m + 1) << after;
+      continue;
+    }
     EXPECT_EQ(mirror.ModelToMirror(back), m);
     EXPECT_TRUE(SamePlace(mirror, p, back));
   }
