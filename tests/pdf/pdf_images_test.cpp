@@ -151,3 +151,37 @@ TEST(PdfImages, RandomFaxPicturesSurviveTheRoundTrip) {
 
 }  // namespace
 }  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+// A colour-key mask: pixels of the transparent colour let the page show through.
+TEST(PdfImages, MaskImagesHideTheTransparentColour) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("mask.pdf"));
+  TPDFDocument doc;
+  doc.SetFileName(file);
+  doc.BeginDoc();
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(qRgb(255, 0, 255));  // the key colour
+  for (int y = 10; y < 30; ++y)
+    for (int x = 10; x < 30; ++x) picture.setPixel(x, y, qRgb(0, 128, 0));
+  const int mask = doc.AddImage(picture, TImageCompression::Flate, -1, true, qRgb(255, 0, 255));
+  EXPECT_THROW(doc.AddImage(picture, TImageCompression::Flate, mask, true), TPDFException);
+  EXPECT_THROW(doc.AddImage(picture, TImageCompression::Flate, doc.AddImage(picture, TImageCompression::Flate)),
+               TPDFException);  // not a mask
+  EXPECT_THROW(doc.AddImage(picture, TImageCompression::Flate, 5), TPDFException);
+  const int image = doc.AddImage(picture, TImageCompression::Flate, mask);
+  doc.CurrentPage()->Rectangle(0, 0, 100, 100);
+  doc.CurrentPage()->SetRGBFillColor(0, 0, 1);
+  doc.CurrentPage()->Fill();
+  doc.CurrentPage()->ShowImage(image, 10, 10, 80, 80, 0);
+  doc.EndDoc();
+  ASSERT_EQ(test::QpdfCheck(file).exitCode, 0);
+  const QImage page = test::RenderPage(file, 72);
+  EXPECT_EQ(page.pixelColor(50, 50), QColor(0, 128, 0));  // inside: the picture
+  EXPECT_EQ(page.pixelColor(15, 15), QColor(0, 0, 255));  // key colour: the blue beneath
+}
+
+}  // namespace
+}  // namespace zeruzi
