@@ -1,0 +1,351 @@
+// topic_html_writer_test.cpp
+//
+// The topic HTML writer end to end: the fixture document saved with both
+// variants against checked-in pages, every output checked by a real HTML
+// parser, and the behaviours later steps and readers rely on.
+#include "compile/topic_html_writer.h"
+
+#include "compile/topic_switches.h"
+#include "html_fixture.h"
+
+#include "platform/richview/rvtable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zeruzi {
+namespace {
+
+using namespace rv;
+using namespace zeruzi::testing;
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+QString GoldenPath(const char* name) {
+  return QStringLiteral(ZERUZI_TEST_DATA_DIR "/html/") + QLatin1String(name);
+}
+
+// Runs the parser check; returns its complaints, empty when the page is sound.
+QString ParserProblems(const QString& file, const char* encoding = "cp1252") {
+  QProcess p;
+  p.start(QStringLiteral("python3"), {QStringLiteral(ZERUZI_CHECK_HTML_SCRIPT), file, QLatin1String(encoding)});
+  if (!p.waitForFinished(30000)) return QStringLiteral("python3 did not finish");
+  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return QStringLiteral("exit ") + QString::number(p.exitCode()) + QStringLiteral(": ") +
+           QString::fromUtf8(p.readAllStandardError());
+  return {};
+}
+
+class TopicHtmlWriter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallTopicHtmlWriter();
+    BO_HTML_CONVERT_TO_ANSI = false;
+    BO_HTML_USE_CHARSET = false;
+    S_HTML_CODE_PAGE.clear();
+    ASSERT_TRUE(dir.isValid());
+  }
+  void TearDown() override {
+    BO_HTML_CONVERT_TO_ANSI = false;
+    BO_HTML_USE_CHARSET = false;
+    S_HTML_CODE_PAGE.clear();
+    BO_HTML_RTL = false;
+  }
+  QString Out(const char* name) const { return dir.filePath(QLatin1String(name)); }
+
+  // A one-paragraph document of style 0 built by the caller.
+  std::unique_ptr<TRichView> NewView() {
+    style = MakeHtmlStyle();
+    auto v = std::make_unique<TRichView>(nullptr, style.get());
+    v->Color = clNone;
+    return v;
+  }
+  QByteArray SaveEx(TRichView& v, TRVSaveOptions options = 0) {
+    const QString file = Out("page.html");
+    EXPECT_TRUE(v.SaveHTMLEx(file, {}, QStringLiteral("Images\\TQBullets"), {}, {}, {}, options));
+    return ReadAll(file);
+  }
+  QByteArray SavePlain(TRichView& v, TRVSaveOptions options = 0) {
+    const QString file = Out("plain.html");
+    EXPECT_TRUE(v.SaveHTML(file, {}, QStringLiteral("Images\\TQBullets"), options));
+    return ReadAll(file);
+  }
+  // The body of a page: what stands between the body start tag and its end.
+  static QByteArray Body(const QByteArray& page) {
+    const qsizetype start = page.indexOf('>', page.indexOf("<body")) + 1;
+    return page.mid(start, page.indexOf("</body>") - start);
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<TRVStyle> style;
+};
+
+// Regenerate the expected pages with ZERUZI_UPDATE_GOLDEN=1 after a deliberate change.
+void CompareWithGolden(const QString& written, const char* goldenName) {
+  const QByteArray actual = ReadAll(written);
+  ASSERT_FALSE(actual.isEmpty());
+  if (qEnvironmentVariableIsSet("ZERUZI_UPDATE_GOLDEN")) {
+    QFile f(GoldenPath(goldenName));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(actual);
+  }
+  const QByteArray expected = ReadAll(GoldenPath(goldenName));
+  EXPECT_EQ(actual.toStdString(), expected.toStdString()) << goldenName;
+}
+
+TEST_F(TopicHtmlWriter, FixtureMatchesTheExpectedPagesAndWritesThePictures) {
+  auto f = MakeHtmlFixture();
+  ASSERT_EQ(f->view->RVData()->ItemCount() > 0, true);
+  const QString cssPage = Out("fixture_css.html");
+  ASSERT_TRUE(f->view->SaveHTMLEx(cssPage, QStringLiteral("Fixture & <title>"), QStringLiteral("Images\\TQBullets"),
+                                  {}, {}, {}, 0));
+  EXPECT_EQ(f->urlRequests, 1);
+  EXPECT_EQ(f->controlRequests, 1);
+  CompareWithGolden(cssPage, "fixture_css.html");
+  // PNG and GIF are registered as formats pages keep.
+  const QImage png(Out("Images/TQBullets1.png"));
+  EXPECT_EQ(png.size(), QSize(8, 6));
+  const QImage gif(Out("Images/TQBullets2.gif"));
+  EXPECT_EQ(gif.size(), QSize(2, 2));
+  EXPECT_TRUE(ParserProblems(cssPage).isEmpty()) << ParserProblems(cssPage).toStdString();
+
+  const QString plainPage = Out("fixture_plain.html");
+  ASSERT_TRUE(f->view->SaveHTML(plainPage, QStringLiteral("Fixture"), QStringLiteral("Images\\TQBullets"), 0));
+  CompareWithGolden(plainPage, "fixture_plain.html");
+  // A second save numbers its pictures after the files already there.
+  EXPECT_TRUE(QFile::exists(Out("Images/TQBullets2.png")));
+  EXPECT_TRUE(QFile::exists(Out("Images/TQBullets3.gif")));
+  EXPECT_TRUE(ParserProblems(plainPage).isEmpty()) << ParserProblems(plainPage).toStdString();
+}
+
+TEST_F(TopicHtmlWriter, EveryOptionVariantOfTheFixtureParses) {
+  struct Variant {
+    const char* name;
+    bool css;
+    TRVSaveOptions options;
+    const char* encoding;
+  };
+  const Variant variants[] = {
+      {"css-markers-as-text", true, rvsoMarkersAsText, "cp1252"},
+      {"css-inline", true, rvsoInlineCSS, "cp1252"},
+      {"css-no-default", true, rvsoNoDefCSSStyle | rvsoDefault0Style, "cp1252"},
+      {"css-xhtml-utf8", true, rvsoXHTML | rvsoUTF8 | rvsoImageSizes, "utf-8"},
+      {"plain-markers-as-text", false, rvsoMarkersAsText | rvsoForceNonTextCSS, "cp1252"},
+      {"plain-xhtml", false, rvsoXHTML | rvsoNoHypertextImageBorders, "cp1252"},
+  };
+  for (const auto& v : variants) {
+    SCOPED_TRACE(v.name);
+    auto f = MakeHtmlFixture();
+    const QString file = Out(v.name);
+    const bool ok = v.css ? f->view->SaveHTMLEx(file, QStringLiteral("T"), QStringLiteral("Images\\TQBullets"), {}, {},
+                                                {}, v.options | rvsoOverrideImages)
+                          : f->view->SaveHTML(file, QStringLiteral("T"), QStringLiteral("Images\\TQBullets"),
+                                              v.options | rvsoOverrideImages);
+    ASSERT_TRUE(ok);
+    const QString problems = ParserProblems(file, v.encoding);
+    EXPECT_TRUE(problems.isEmpty()) << problems.toStdString();
+  }
+}
+
+TEST_F(TopicHtmlWriter, PinsTheFragmentsLaterStepsSearchFor) {
+  auto f = MakeHtmlFixture();
+  const QByteArray css = SaveEx(*f->view);
+  EXPECT_TRUE(css.contains("<style type=\"text/css\">\r\n<!--\r\n"));
+  EXPECT_TRUE(css.contains("--></style>\r\n</head>\r\n<body>\r\n"));
+  EXPECT_TRUE(css.startsWith("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html><head><title>"));
+  EXPECT_TRUE(css.endsWith("</body></html>\r\n"));
+  const QByteArray plain = SavePlain(*f->view);
+  EXPECT_TRUE(plain.startsWith("<html><head><title></title>\r\n"));
+  EXPECT_TRUE(plain.contains("</head>\r\n<body bgcolor=\"#ffffff\" leftmargin=5 topmargin=5 rightmargin=5 bottommargin=5>\r\n"));
+  EXPECT_TRUE(plain.endsWith("</body></html>\r\n"));
+}
+
+TEST_F(TopicHtmlWriter, SavePartsAndMissingStyle) {
+  auto v = NewView();
+  v->RVData()->AddNL(QStringLiteral("x"), 0, 0);
+  const QByteArray head = SaveEx(*v, rvsoFirstOnly);
+  EXPECT_TRUE(head.endsWith("<body>\r\n"));
+  EXPECT_EQ(SaveEx(*v, rvsoMiddleOnly), QByteArray("\r\n<p>x</p>\r\n"));
+  EXPECT_EQ(SaveEx(*v, rvsoLastOnly), QByteArray("\r\n</body></html>\r\n"));
+  EXPECT_EQ(SavePlain(*v, rvsoMiddleOnly),
+            QByteArray("<font size=2 color=\"#000000\" face=\"Arial\">\r\n<div>x</div>\r\n</font>\r\n"));
+
+  // An unwritable target fails without throwing.
+  EXPECT_FALSE(v->SaveHTMLEx(dir.filePath(QStringLiteral("missing/folder/page.html")), {}, {}, {}, {}, {}, 0));
+}
+
+TEST_F(TopicHtmlWriter, ParagraphsSpansAndLineBreaks) {
+  auto v = NewView();
+  TFontInfo bold = style->TextStyles[0];
+  bold.Style = fsBold;
+  style->TextStyles.append(bold);
+  TCustomRVData& d = *v->RVData();
+  d.AddNL(QString(), 0, 0);
+  d.AddNL(QStringLiteral("a"), 1, 0);
+  d.Add(QStringLiteral("b"), 1);
+  d.Add(QStringLiteral("c"), 0);
+  auto br = std::make_unique<TRVTextItemInfo>(QStringLiteral("d"), 1);
+  br->BR = true;
+  d.AddItem(std::move(br));
+  v->Format();
+  EXPECT_EQ(Body(SaveEx(*v)).toStdString(),
+            std::string("\r\n\r\n<p><br></p>\r\n<p><span class=rvts1>ab</span>c\r\n<br><span class=rvts1>d</span></p>\r\n\r\n"));
+  const QByteArray xhtml = Body(SaveEx(*v, rvsoXHTML));
+  EXPECT_TRUE(xhtml.contains("<p><br /></p>"));
+  EXPECT_TRUE(xhtml.contains("<span class=\"rvts1\">"));
+  EXPECT_EQ(Body(SavePlain(*v, rvsoDefault0Style)).toStdString(),
+            std::string("\r\n<div><br></div>\r\n<div><b>a</b><b>b</b>c<br>\r\n<b>d</b></div>\r\n"));
+}
+
+TEST_F(TopicHtmlWriter, HyperlinksTakeTheirTargetFromTheOwner) {
+  auto v = NewView();
+  TFontInfo link = style->TextStyles[0];
+  link.Jump = true;
+  style->TextStyles.append(link);
+  TCustomRVData& d = *v->RVData();
+  d.AddNL(QStringLiteral("none"), 1, 0);
+  d.AddNL(QStringLiteral("hint"), 1, 0);
+  d.GetItem(1)->Hint = QStringLiteral("Say \"hi\" <now>");
+  d.AddNL(QStringLiteral("url"), 1, 0);
+  v->FirstJumpNo = 10;
+  v->Format();
+  QList<int> ids;
+  v->OnURLNeeded = [&](TCustomRichView*, int id, QString& url) {
+    ids << id;
+    if (id == 12) url = QStringLiteral("a\"b.html");
+  };
+  const QByteArray body = Body(SaveEx(*v));
+  EXPECT_EQ(ids, QList<int>({10, 11, 12}));
+  EXPECT_TRUE(body.contains("<p><span class=rvts1>none</span></p>"));
+  EXPECT_TRUE(body.contains("<p><a class=rvts1 title=\"Say 'hi' &lt;now&gt;\">hint</a></p>"));
+  EXPECT_TRUE(body.contains("<p><a class=rvts1 href=\"a&quot;b.html\">url</a></p>"));
+}
+
+TEST_F(TopicHtmlWriter, UnicodeTextFollowsTheSwitches) {
+  auto v = NewView();
+  style->TextStyles[0].Unicode = true;
+  v->RVData()->AddNL(QString::fromUtf8("\u0416\u00e9 x"), 0, 0);
+  v->Format();
+  EXPECT_TRUE(Body(SaveEx(*v)).contains("<p>&#1046;&#233; x</p>"));
+  BO_HTML_CONVERT_TO_ANSI = true;
+  EXPECT_TRUE(Body(SaveEx(*v)).contains("<p>?\xe9 x</p>"));
+  BO_HTML_USE_CHARSET = true;
+  S_HTML_CODE_PAGE = QStringLiteral("1251 ANSI - Cyrillic");
+  EXPECT_TRUE(Body(SaveEx(*v)).contains("<p>\xc6? x</p>"));
+  EXPECT_TRUE(Body(SaveEx(*v, rvsoUTF8)).contains("<p>\xd0\x96\xc3\xa9 x</p>"));
+}
+
+TEST_F(TopicHtmlWriter, CodeStylesAreRawAndRtfCodeIsLeftOut) {
+  auto v = NewView();
+  TFontInfo html = style->TextStyles[0];
+  html.Options = rvteoHTMLCode;
+  style->TextStyles.append(html);
+  TFontInfo rtf = style->TextStyles[0];
+  rtf.Options = rvteoRTFCode;
+  style->TextStyles.append(rtf);
+  v->RVData()->AddNL(QStringLiteral("<b>raw</b>"), 1, 0);
+  v->RVData()->Add(QStringLiteral("{\\b rtf}"), 2);
+  v->RVData()->Add(QStringLiteral("<x>"), 0);
+  v->Format();
+  EXPECT_TRUE(Body(SaveEx(*v)).contains("<p><span class=rvts-1><b>raw</b></span>&lt;x&gt;</p>"));
+}
+
+TEST_F(TopicHtmlWriter, CheckpointsAreNumberedInDocumentOrder) {
+  auto v = NewView();
+  TCustomRVData& d = *v->RVData();
+  d.AddCheckpoint(QStringLiteral("first"));
+  d.AddNL(QStringLiteral("a"), 0, 0);
+  d.AddCheckpoint(QStringLiteral("sec\"ond"));
+  d.AddNL(QStringLiteral("b"), 0, 0);
+  d.AddCheckpoint(QStringLiteral("end"));
+  v->Format();
+  const QByteArray body = Body(SaveEx(*v));
+  EXPECT_TRUE(body.contains("<p><a name=\"RichViewCheckpoint0\"></a>\r\na</p>"));
+  EXPECT_TRUE(body.contains("<a name=\"RichViewCheckpoint1\"></a>"));
+  EXPECT_TRUE(body.contains("<a name=\"RichViewCheckpoint2\"></a>"));
+  const QString file = Out("named.html");
+  ASSERT_TRUE(v->SaveHTMLEx(file, {}, {}, {}, {}, QStringLiteral("cp"), rvsoUseCheckpointsNames));
+  const QByteArray named = ReadAll(file);
+  EXPECT_TRUE(named.contains("<a name=\"first\"></a>"));
+  EXPECT_TRUE(named.contains("<a name=\"sec&quot;ond\"></a>"));
+  ASSERT_TRUE(v->SaveHTMLEx(file, {}, {}, {}, {}, QStringLiteral("cp"), 0));
+  EXPECT_TRUE(ReadAll(file).contains("<a name=\"cp1\"></a>"));
+}
+
+TEST_F(TopicHtmlWriter, ListsOpenAndCloseAroundTheirItems) {
+  auto f = MakeHtmlFixture();
+  const QByteArray body = Body(SaveEx(*f->view));
+  EXPECT_TRUE(body.contains(
+      "<ul style=\"text-indent: -24px; margin-left: 24px; list-style-position: outside;\">\r\n"
+      "<li style=\"text-indent: -24px\">First item"));
+  EXPECT_TRUE(body.contains("<ol type=\"i\" style=\"text-indent: -24px; margin-left: 24px; list-style-position: "
+                            "outside;\">\r\n<li value=1 style=\"text-indent: -24px\">Nested item"));
+  // Moving back to level 0 closes the nested list, the next ordinary paragraph the outer one.
+  EXPECT_TRUE(body.contains("</li>\r\n</ol>\r\n<li style=\"text-indent: -24px\">Back out</li>\r\n</ul>\r\n<div class=rvps1>"));
+  const QByteArray asText = Body(SaveEx(*f->view, rvsoMarkersAsText));
+  EXPECT_FALSE(asText.contains("<ul"));
+  EXPECT_TRUE(asText.contains("<p style=\"text-indent: -24px; padding-left: 24px; margin-left: 0px;\"><span style="));
+}
+
+TEST_F(TopicHtmlWriter, RepeatedPicturesAndBullets) {
+  auto v = NewView();
+  TCustomRVData& d = *v->RVData();
+  d.AddPicture(QStringLiteral("p"), MakePngPicture(4, 4), 0, rvvaBaseline);
+  d.AddPicture(QStringLiteral("p"), MakePngPicture(4, 4), -1, rvvaBaseline);
+  auto images = std::make_shared<TRVImageList>();
+  QImage img(16, 16, QImage::Format_ARGB32);
+  img.fill(Qt::green);
+  images->Images << img;
+  for (int i = 0; i < 2; ++i) {
+    auto bullet = std::make_unique<TRVBulletItemInfo>();
+    bullet->ImageList = images;
+    bullet->SameAsPrev = true;
+    d.AddItem(std::move(bullet));
+  }
+  v->Format();
+  const QByteArray body = Body(SaveEx(*v, rvsoImageSizes));
+  EXPECT_TRUE(body.contains("src=\"Images/TQBullets1.png\""));
+  EXPECT_TRUE(body.contains("src=\"Images/TQBullets2.png\""));
+  EXPECT_EQ(body.count("src=\"Images/TQBullets3.jpg\""), 2);
+  EXPECT_TRUE(body.contains("width=4 height=4"));
+  EXPECT_FALSE(QFile::exists(Out("Images/TQBullets4.jpg")));
+}
+
+TEST_F(TopicHtmlWriter, AbsoluteImagePrefixWritesIntoThatFolder) {
+  auto v = NewView();
+  v->RVData()->AddPicture(QStringLiteral("p"), MakePngPicture(2, 2), 0, rvvaBaseline);
+  v->Format();
+  const QString folder = dir.filePath(QStringLiteral("shared"));
+  ASSERT_TRUE(v->SaveHTMLEx(Out("abs.html"), {}, folder + QStringLiteral("/pic"), {}, {}, {}, 0));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/pic1.png")));
+  EXPECT_TRUE(ReadAll(Out("abs.html")).contains("src=\"" + folder.toUtf8() + "/pic1.png\""));
+}
+
+TEST_F(TopicHtmlWriter, TablesCellsAndLines) {
+  auto v = NewView();
+  auto table = std::make_unique<TRVTableItemInfo>(1, 2);
+  table->BestWidth = 300;
+  table->Cells(0, 1)->Clear();
+  table->Cells(0, 1)->AddNL(QStringLiteral("x"), 0, 0);
+  v->RVData()->AddItem(std::move(table));
+  v->RVData()->AddBreak(3, rvbsLine, clNone);
+  v->Format();
+  const QByteArray plain = Body(SavePlain(*v, rvsoDefault0Style));
+  EXPECT_TRUE(plain.contains("<table width=300 border=0 bgcolor=\"#ffffff\">\r\n<tr valign=top>\r\n<td><br>\r\n</td>\r\n<td>"));
+  EXPECT_TRUE(plain.contains("<hr noshade size=3>\r\n"));
+  const QByteArray xhtml = Body(SavePlain(*v, rvsoDefault0Style | rvsoXHTML));
+  EXPECT_TRUE(xhtml.contains("<td><br />\r\n</td>"));
+  EXPECT_TRUE(xhtml.contains("<hr noshade=\"noshade\" size=\"3\" />"));
+}
+
+}  // namespace
+}  // namespace zeruzi
