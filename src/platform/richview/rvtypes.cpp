@@ -49,6 +49,30 @@ constexpr quint32 kSystemColors[] = {
     0xF0F0F0,  // 30 menu bar
 };
 
+struct TColorName {
+  const char* Name;
+  TColor Value;
+};
+
+const TColorName kColorNames[] = {
+    {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
+    {"clNavy", 0x800000}, {"clPurple", 0x800080}, {"clTeal", 0x808000}, {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
+    {"clNone", 0x1FFFFFFF}, {"clDefault", 0x20000000},
+    {"clScrollBar", 0xFF000000}, {"clBackground", 0xFF000001}, {"clActiveCaption", 0xFF000002},
+    {"clInactiveCaption", 0xFF000003}, {"clMenu", 0xFF000004}, {"clWindow", 0xFF000005},
+    {"clWindowFrame", 0xFF000006}, {"clMenuText", 0xFF000007}, {"clWindowText", 0xFF000008},
+    {"clCaptionText", 0xFF000009}, {"clActiveBorder", 0xFF00000A}, {"clInactiveBorder", 0xFF00000B},
+    {"clAppWorkSpace", 0xFF00000C}, {"clHighlight", 0xFF00000D}, {"clHighlightText", 0xFF00000E},
+    {"clBtnFace", 0xFF00000F}, {"clBtnShadow", 0xFF000010}, {"clGrayText", 0xFF000011},
+    {"clBtnText", 0xFF000012}, {"clInactiveCaptionText", 0xFF000013}, {"clBtnHighlight", 0xFF000014},
+    {"cl3DDkShadow", 0xFF000015}, {"cl3DLight", 0xFF000016}, {"clInfoText", 0xFF000017},
+    {"clInfoBk", 0xFF000018}, {"clHotLight", 0xFF00001A}, {"clGradientActiveCaption", 0xFF00001B},
+    {"clGradientInactiveCaption", 0xFF00001C}, {"clMenuHighlight", 0xFF00001D}, {"clMenuBar", 0xFF00001E},
+};
+
 std::function<void(TRVLogLevel, const QString&)>& Logger() {
   static std::function<void(TRVLogLevel, const QString&)> logger;
   return logger;
@@ -140,6 +164,31 @@ QColor TColorToQColor(TColor color, QColor fallbackForNone) {
 TColor QColorToTColor(const QColor& color) {
   if (!color.isValid()) return clNone;
   return TColor(color.red()) | (TColor(color.green()) << 8) | (TColor(color.blue()) << 16);
+}
+
+QString ColorToName(TColor color) {
+  for (const auto& entry : kColorNames)
+    if (entry.Value == color) return QString::fromLatin1(entry.Name);
+  return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+bool NameToColor(const QString& text, TColor& color) {
+  const QString t = text.trimmed();
+  for (const auto& entry : kColorNames)
+    if (t.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) == 0) {
+      color = entry.Value;
+      return true;
+    }
+  bool ok = false;
+  if (t.startsWith(QLatin1Char('$'))) {
+    const quint32 value = t.mid(1).toUInt(&ok, 16);
+    if (ok && t.size() > 1) color = value;
+    return ok && t.size() > 1;
+  }
+  const qint64 value = t.toLongLong(&ok, 10);
+  if (!ok || value < -2147483648LL || value > 4294967295LL) return false;
+  color = TColor(quint32(value));
+  return true;
 }
 
 int CharsetToCodePage(int charset, int defCodePage) {

@@ -45,6 +45,13 @@ TColor ResolveSystemColor(TColor color);
 QColor TColorToQColor(TColor color, QColor fallbackForNone = QColor());
 TColor QColorToTColor(const QColor& color);
 
+// The colour's name from the colour name table ("clRed", "clWindowText", …),
+// else "$" and eight upper-case hex digits of the value.
+QString ColorToName(TColor color);
+// A name (any case) from the table, "$" + hex digits, or a decimal integer;
+// false for anything else.
+bool NameToColor(const QString& text, TColor& color);
+
 inline constexpr int ANSI_CHARSET = 0;
 inline constexpr int DEFAULT_CHARSET = 1;
 inline constexpr int SYMBOL_CHARSET = 2;

@@ -463,7 +463,9 @@ QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table)
       cf.setVerticalAlignment(va == rvcMiddle ? QTextCharFormat::AlignMiddle
                               : va == rvcBottom ? QTextCharFormat::AlignBottom
                                                 : QTextCharFormat::AlignTop);
-      if (table.CellBorderWidth > 0) {
+      // Qt draws every cell's frame with the table border; per-side borders
+      // only where a cell hides some of its sides.
+      if (table.CellBorderWidth > 0 && (cell->VisibleBorders & rvbAll) != rvbAll) {
         const QBrush b(ToQColor(cell->BorderColor != clNone ? cell->BorderColor : table.CellBorderColor, Qt::black));
         const qreal w = table.CellBorderWidth;
         cf.setLeftBorder(cell->VisibleBorders & rvbLeft ? w : 0);

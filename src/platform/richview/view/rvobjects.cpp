@@ -7,7 +7,7 @@
 #include "platform/richview/view/rvmirror.h"
 
 #include <QPainter>
-#include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -20,9 +20,8 @@ namespace {
 
 // Width a full-width object (a horizontal line) may take at pos.
 qreal AvailableWidth(QTextDocument* doc, int pos) {
-  QTextCursor c(doc);
-  c.setPosition(pos);
-  if (QTextTable* table = c.currentTable()) {
+  // No cursor here: placing one asks the layout, which is what called us.
+  if (auto* table = qobject_cast<QTextTable*>(doc->frameAt(pos))) {
     const QTextTableCell cell = table->cellAt(pos);
     const QList<QTextLength> cols = table->format().columnWidthConstraints();
     if (cell.isValid() && cell.column() < cols.size() && cols[cell.column()].type() == QTextLength::FixedLength)
@@ -30,7 +29,7 @@ qreal AvailableWidth(QTextDocument* doc, int pos) {
     return 80;
   }
   const QTextFrameFormat root = doc->rootFrame()->frameFormat();
-  const QTextBlockFormat bf = c.blockFormat();
+  const QTextBlockFormat bf = doc->findBlock(pos).blockFormat();
   const qreal width = doc->textWidth() > 0 ? doc->textWidth() : doc->idealWidth();
   return std::max(1.0, width - root.leftMargin() - root.rightMargin() - bf.leftMargin() - bf.rightMargin() -
                            bf.textIndent() - 2 * doc->documentMargin() - 2);

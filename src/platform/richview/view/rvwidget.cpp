@@ -319,7 +319,8 @@ QPoint TRichViewEditWidget::ClientToDocument(QPoint clientPos) const {
 QRect TRichViewEditWidget::ItemRect(const TCustomRVData* data, int itemNo) const {
   const QRectF r = FMirror->ObjectRect(data, itemNo);
   if (r.isEmpty()) return {};
-  return r.toAlignedRect().translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+  const QRect rounded(qRound(r.left()), qRound(r.top()), qRound(r.width()), qRound(r.height()));
+  return rounded.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
 }
 
 bool TRichViewEditWidget::ObjectAt(QPoint clientPos, TCustomRVData*& data, int& itemNo) const {

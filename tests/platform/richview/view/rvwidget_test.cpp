@@ -147,7 +147,7 @@ TEST_F(TWidgetFixture, EnterInAListParagraphAddsAMarker) {
 TEST_F(TWidgetFixture, BackspaceAndDeleteJoinAndSplitThroughTheModel) {
   TCustomRVData& d = *edit.RVData();
   const int para = FindItem(d, [](TCustomRVItemInfo* i) { return i->IsText() && i->PageBreakBefore; });
-  Caret(para, 5);
+  Caret(para, 4);
   Key(widget.get(), Qt::Key_Backspace);
   EXPECT_EQ(d.GetItemText(para), QStringLiteral("aftr page break"));
   Key(widget.get(), Qt::Key_Delete);
