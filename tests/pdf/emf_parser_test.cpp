@@ -10,6 +10,7 @@
 #include "platform/metafile/metafile_canvas.h"
 #include "platform/sys/platform_log.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -317,6 +318,34 @@ TEST(ReplaySymbols, WingdingsAndSymbolBulletsBecomeUnicode) {
   const QString text = test::PdfText(file);
   EXPECT_TRUE(text.contains(QStringLiteral("\u2714"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("\u2022 item"))) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+TEST(ReplayCanvas, UnderlinedTextHasExactlyOneUnderline) {
+  QTemporaryDir dir;
+  TPDFDocument doc;
+  doc.Resolution = 96;
+  doc.SetFileName(dir.filePath(QStringLiteral("u.pdf")));
+  doc.BeginDoc();
+  {
+    QPainter p(doc.GetCanvas());
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(20);
+    font.setUnderline(true);
+    p.setFont(font);
+    p.drawText(QPointF(100, 100), QStringLiteral("Underlined"));
+  }
+  doc.CurrentPage()->EndCanvas();
+  const QByteArray content = doc.CurrentPage()->Content();
+  EXPECT_EQ(content.count("\r\nS\r\n"), 1) << content.toStdString();
+  EXPECT_EQ(content.count(" re\r\n"), 0);
+  EXPECT_EQ(content.count("(Underlined) Tj"), 1);
+  doc.EndDoc();
 }
 
 }  // namespace
