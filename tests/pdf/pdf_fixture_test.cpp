@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,49 @@ TEST(PdfFixture, TextLandsWhereQPainterDrawsIt) {
     EXPECT_LE(std::abs(want.right() - got.right()), 3) << got.right() << " vs " << want.right();
     EXPECT_LE(std::abs(want.bottom() - got.bottom()), 3) << got.bottom() << " vs " << want.bottom();
   }
+}
+
+}  // namespace
+}  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+// Clipping, gradients, dashed and rounded shapes drawn through QPainter: the
+// file renders without complaints and the clip holds.
+TEST(PdfFixture, ClipPathsAndShapesRenderCleanly) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("shapes.pdf"));
+  TPDFDocument doc;
+  doc.Resolution = 96;
+  doc.Compression = TCompressionType::ctFlate;
+  doc.SetFileName(file);
+  doc.BeginDoc();
+  {
+    QPainter p(doc.GetCanvas());
+    QPainterPath circle;
+    circle.addEllipse(QRectF(100, 100, 200, 200));
+    p.setClipPath(circle);
+    p.fillRect(QRectF(100, 100, 200, 200), QColor(200, 0, 0));
+    p.setClipping(false);
+    p.setPen(QPen(Qt::black, 2, Qt::DashLine));
+    p.setBrush(QLinearGradient(0, 0, 1, 1));
+    p.drawRoundedRect(QRectF(350, 100, 200, 100), 20, 20);
+    p.setPen(QPen(Qt::blue, 3));
+    p.drawArc(QRectF(350, 250, 200, 100), 30 * 16, 120 * 16);
+    p.drawPie(QRectF(100, 350, 150, 150), 0, 90 * 16);
+  }
+  doc.EndDoc();
+  EXPECT_EQ(test::QpdfCheck(file).exitCode, 0);
+  const test::TToolResult render =
+      test::RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("s"))});
+  EXPECT_EQ(render.exitCode, 0);
+  EXPECT_TRUE(render.err.isEmpty()) << render.err.toStdString();
+  const QImage page(dir.filePath(QStringLiteral("s.png")));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page.pixelColor(200, 200), QColor(200, 0, 0));    // inside the circle
+  EXPECT_EQ(page.pixelColor(110, 110), QColor(255, 255, 255));  // clipped corner
 }
 
 }  // namespace
