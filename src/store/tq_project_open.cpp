@@ -56,6 +56,18 @@ void TProjectCommands::btnSaveProjectClick(TSaveSender sender) {
     }
     if (translationShown && Hooks.CommitVariableTranslation) Hooks.CommitVariableTranslation();
 
+    // One commit for the whole save instead of one per row. What was written
+    // before an error is still committed: nothing is ever rolled back here,
+    // since the stores and editors have already been marked saved.
+    dm.db->BeginTrans();
+    const auto commit = qScopeGuard([this] {
+      try {
+        if (dm.db->Connected() && dm.db->InTransaction()) dm.db->CommitTrans();
+      } catch (const std::exception& e) {
+        MainLog().LogError(QStringLiteral("btnSaveProjectClick commit exception: ") + What(e));
+        dm.rvProperties.SetModified(true);
+      }
+    });
     if (!Editing(*dm.ds)) dm.ds->Edit();
     dm.ds->FieldByName(QStringLiteral("Project")).SetAsString(dm.mw.fldProject);
     dm.SetProjectProperty(ProjectProp::SaveMark, QStringLiteral("R"));

@@ -1,0 +1,103 @@
+// bench_store.cpp
+//
+// Speed of the project store on a generated 10,000-page project whose pages
+// hold 20 KB documents: opening the project without a window (every data set
+// of the opening, the upgrades, the project fields and the sign-on), and Save
+// All with one modified page (the project row, its property store and one
+// page's document and properties). Run by hand:
+//   bench_store [--project <path>] [benchmark options]
+// Without --project the project is generated once into the temporary folder.
+#include "store/tq_project.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "app/globals.h"
+#include "app/plini.h"
+#include "store/property_indexes.h"
+
+namespace {
+
+QString g_source;
+QString g_project;
+
+void BM_OpenProjectDatabase(benchmark::State& state) {
+  zeruzi::Tdm module;
+  for (auto _ : state) {
+    if (!module.OpenProjectDatabase(g_project, false)) state.SkipWithError("open failed");
+    state.PauseTiming();
+    module.CloseProjectDatabase();
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = 10000;
+}
+BENCHMARK(BM_OpenProjectDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveAllOneModifiedPage(benchmark::State& state) {
+  zeruzi::Tdm module;
+  zeruzi::TProjectCommands commands(module);
+  if (!module.OpenProjectDatabase(g_project, false)) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  module.dsT->First();
+  module.dsT->MoveBy(5000);
+  QByteArray document = module.dsT->FieldByName(QStringLiteral("RV")).AsBytes();
+  zeruzi::TPropertyStore page;
+  zeruzi::InitialisePageStore(page, true);
+  int round = 0;
+  // What the page saver does for the page on screen: its document and its
+  // property store, one post.
+  commands.Hooks.EditorsModified = [] { return true; };
+  commands.Hooks.SaveCurrentPage = [&](bool) {
+    zdb::TDataSet& t = *module.dsT;
+    t.Edit();
+    document[0] = char('a' + round % 26);
+    t.FieldByName(QStringLiteral("RV")).SetAsBytes(document);
+    zeruzi::PreparePageStoreForTopicSave(page, t.FieldByName(QStringLiteral("ID")).AsInteger());
+    zeruzi::SaveStoreToField(page, t.FieldByName(QStringLiteral("Properties")));
+    t.Post();
+  };
+  for (auto _ : state) {
+    ++round;
+    module.SetProjectProperty(zeruzi::ProjectProp::HelpTitle, QStringLiteral("Title %1").arg(round));
+    commands.btnSaveProjectClick(zeruzi::TSaveSender::SaveAllButton);
+  }
+}
+BENCHMARK(BM_SaveAllOneModifiedPage)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QByteArray(argv[i]) == "--project") g_source = QString::fromLocal8Bit(argv[i + 1]);
+  if (g_source.isEmpty()) {
+    g_source = QDir::temp().filePath(QStringLiteral("zeruzi-bench-store-10000.mdb"));
+    if (!QFileInfo::exists(g_source)) {
+      const int rc = QProcess::execute(QStringLiteral(ZERUZI_MAKE_PROJECT),
+                                       {QStringLiteral("--pages"), QStringLiteral("10000"), QStringLiteral("--doc-size"),
+                                        QStringLiteral("20000"), g_source});
+      if (rc != 0) return 1;
+    }
+  }
+  // A private copy, so the settings and lock files the opening writes stay
+  // beside it and the source stays as generated.
+  QTemporaryDir work;
+  g_project = work.filePath(QStringLiteral("Bench.mdb"));
+  if (!QFile::copy(g_source, g_project)) return 1;
+  QFile::setPermissions(g_project, QFile::ReadOwner | QFile::WriteOwner);
+  zeruzi::WS_PROJECTS_FOLDER = work.path() + u'/';
+  zeruzi::plIni.IniFile = work.filePath(QStringLiteral("ZeDaziSettings.ini"));
+  zeruzi::S_USER_NAME = QStringLiteral("bench");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
