@@ -56,6 +56,10 @@ class TCustomRichView : public QObject {
   virtual void Format();
   void Reformat() { Format(); }
   void RefreshListMarkers() { FData.RefreshListMarkers(); }
+  // Scrolling belongs to a view; without one these do nothing and report 0.
+  virtual void ScrollTo(int y) { (void)y; }
+  virtual int GetHScrollPos() const { return 0; }
+  virtual int GetVScrollPos() const { return 0; }
 
   // ------------------------------------------------------------ stored form
   // Clears, then reads; on failure false and an empty document. The file's

@@ -311,6 +311,17 @@ void TCustomRichViewEdit::SelectItem(int itemNo) {
   SetCaretPosition({data, itemNo, 0}, {data, itemNo, RVItemEndOffset(*data, itemNo)});
 }
 
+void TCustomRichViewEdit::SelectCurrentWord() {
+  const TRVPosition p = FState->Caret;
+  TRVTextItemInfo* text = p.Data ? TextAt(*p.Data, p.ItemNo) : nullptr;
+  if (!text) return;
+  int a = std::clamp(p.Offset, 0, int(text->Text.size()));
+  int b = a;
+  while (a > 0 && IsWordChar(text->Text[a - 1])) --a;
+  while (b < text->Text.size() && IsWordChar(text->Text[b])) ++b;
+  SetCaretPosition({p.Data, p.ItemNo, a}, {p.Data, p.ItemNo, b});
+}
+
 bool TCustomRichViewEdit::SelectControl(TRVControl* control) {
   bool found = false;
   RVData()->ForEachItem([&](TCustomRVData* d, int i) {
@@ -1343,6 +1354,30 @@ bool TCustomRichViewEdit::ApplyStyleConversion(int userData) {
   d.NormalizeItems();
   FState->Anchor = {&d, si, 0};
   FState->Caret = {&d, ei, RVItemEndOffset(d, ei)};
+  return EndEdit(true);
+}
+
+bool TCustomRichViewEdit::ApplyParaStyleConversion(int userData) {
+  if (!FTop->OnParaStyleConversion) return false;
+  TRVPosition s, e;
+  NormalizedSelection(s, e);
+  if (!s.Data || s.Data->ItemCount() == 0) return false;
+  if (!BeginEdit(s.Data)) return false;
+  TCustomRVData& d = *s.Data;
+  int a = s.ItemNo;
+  while (a > 0 && !d.GetItem(a)->IsParaStart()) --a;
+  int b = e.ItemNo;
+  while (b + 1 < d.ItemCount() && !d.GetItem(b + 1)->IsParaStart()) ++b;
+  for (int i = a; i <= b; ++i) {
+    TCustomRVItemInfo* item = d.GetItem(i);
+    if (!item->IsParaStart()) continue;
+    const int old = item->ParaNo;
+    if (old < Style()->ParaStyles.size() && (Style()->ParaStyles[old].Options & rvpaoStyleProtect)) continue;
+    int next = old;
+    FTop->OnParaStyleConversion(FTop, old, userData, next);
+    if (next >= 0 && next < Style()->ParaStyles.size()) item->ParaNo = next;
+  }
+  d.NormalizeItems();
   return EndEdit(true);
 }
 

@@ -110,6 +110,8 @@ class TCustomRichViewEdit : public TCustomRichView {
   void SelectAll();
   void Deselect();
   void SelectItem(int itemNo);
+  // The letters and digits around the caret within its text item.
+  void SelectCurrentWord();
   bool SelectControl(TRVControl* control);
   void MoveCaretToItem(int itemNo, int offs);
   QString GetSelText() const;
@@ -145,6 +147,8 @@ class TCustomRichViewEdit : public TCustomRichView {
   bool ApplyTextStyle(int styleNo);
   bool ApplyParaStyle(int paraNo);
   bool ApplyStyleConversion(int userData);
+  // Raises OnParaStyleConversion for each paragraph of the selection.
+  bool ApplyParaStyleConversion(int userData);
   // Lists on the paragraphs of the selection (or the caret's paragraph).
   bool ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive);
   bool RemoveLists(bool recursive);

@@ -26,6 +26,11 @@ QVector<TRVGraphicClassInfo>& GraphicClasses() {
   return classes;
 }
 
+std::function<QByteArray(const QImage&)>& GifWriter() {
+  static std::function<QByteArray(const QImage&)> writer;
+  return writer;
+}
+
 QImage MetafilePlaceholder() {
   QImage image(32, 32, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -91,6 +96,12 @@ bool TRVGraphic::SaveToFile(const QString& path) const {
 
 TRVGraphic TRVGraphic::FromImage(const QImage& image, const QString& className) {
   TRVGraphic g;
+  if (className == QLatin1String("TGIFImage")) {
+    if (!GifWriter() || image.isNull()) return g;
+    g.Data = GifWriter()(image);
+    if (!g.Data.isEmpty()) g.ClassName = className;
+    return g;
+  }
   const char* format = nullptr;
   int quality = -1;
   if (className == QLatin1String("TBitmap")) format = "BMP";
@@ -103,6 +114,8 @@ TRVGraphic TRVGraphic::FromImage(const QImage& image, const QString& className) 
   g.ClassName = className;
   return g;
 }
+
+void RVSetGifWriter(std::function<QByteArray(const QImage&)> writer) { GifWriter() = std::move(writer); }
 
 void RegisterGraphicClass(const QString& name, const QString& extension, const QString& description,
                           bool htmlKeepsFormat) {

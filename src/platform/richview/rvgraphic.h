@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 namespace zeruzi::rv {
@@ -54,6 +55,9 @@ struct TRVImageList {
   QVector<QImage> Images;
 };
 using TRVImageListPtr = std::shared_ptr<TRVImageList>;
+
+// GIF has no writer in Qt: start-up installs one (over giflib) for FromImage.
+void RVSetGifWriter(std::function<QByteArray(const QImage&)> writer);
 
 struct TRVGraphicClassInfo {
   QString Name, Extension, Description;

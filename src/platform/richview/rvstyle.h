@@ -15,6 +15,8 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace zeruzi::rv {
 
 class TCustomRichView;
@@ -179,6 +181,10 @@ class TRVListInfo {
   bool operator==(const TRVListInfo&) const = default;
 };
 
+// States of a text piece being drawn (bits).
+using TRVTextDrawStates = quint8;
+enum : quint8 { rvtsSelected = 1, rvtsHover = 2, rvtsItemStart = 4, rvtsItemEnd = 8, rvtsDrawItemEnd = 16 };
+
 enum TRVStyleCompare { rvscMaster, rvscFull };
 enum TRVStyleMergeMode { rvsmMerge, rvsmMap };
 
@@ -201,6 +207,11 @@ class TRVStyle : public QObject {
          InactiveSelTextColor = clHighlightText;
   int SpacesInTab = 0;
   TRVGraphic InvalidPicture;
+  // Raised by printing for every text piece it draws.
+  std::function<void(TRVStyle* sender, const QString& text, QPainter* canvas, int styleNo, int spaceBefore, int left,
+                     int top, int width, int height, TRVTextDrawStates state, bool& doDefault, TCustomRVData* rvData,
+                     int itemNo)>
+      OnDrawStyleText;
 
   int AddTextStyle(const TFontInfo& style);
   int AddParaStyle(const TParaInfo& style);

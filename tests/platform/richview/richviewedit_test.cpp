@@ -346,6 +346,32 @@ TEST(RichViewEdit, CopyAndPasteKeepFormatting) {
   EXPECT_EQ(target.RVData()->GetPlainText(), QStringLiteral("[in boin bo]"));
 }
 
+TEST(RichViewEdit, StyleConversionsAndCurrentWord) {
+  TRichViewEdit edit;
+  test::AddTestStyles(*edit.Style());
+  edit.RVData()->AddNL(QStringLiteral("one two"), 0, 0);
+  edit.RVData()->Add(QStringLiteral(" bold"), 1);
+  edit.RVData()->AddNL(QStringLiteral("next"), 0, 0);
+  edit.Format();
+  edit.MoveCaretToItem(0, 5);
+  edit.SelectCurrentWord();
+  EXPECT_EQ(edit.GetSelText(), QStringLiteral("two"));
+  std::vector<std::pair<int, int>> seen;
+  edit.OnStyleConversion = [&](TCustomRichViewEdit*, int styleNo, int, int userData, int& newStyleNo) {
+    seen.push_back({styleNo, userData});
+    newStyleNo = styleNo == 0 ? 2 : styleNo;
+  };
+  edit.SetSelectionBounds(0, 4, 1, 5);
+  ASSERT_TRUE(edit.ApplyStyleConversion(747));
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("\"one \" \"two\"s2 \" bold\"s1 | \"next\""));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 747}, {1, 747}}));
+  edit.OnParaStyleConversion = [](TCustomRichViewEdit*, int paraNo, int, int& newParaNo) { newParaNo = paraNo + 1; };
+  edit.SelectAll();
+  ASSERT_TRUE(edit.ApplyParaStyleConversion(0));
+  EXPECT_EQ(edit.RVData()->GetItemPara(0), 1);
+  EXPECT_EQ(edit.RVData()->GetItemPara(3), 1);
+}
+
 TEST(RichViewEdit, InPlaceEditorsWorkRelativeToTheirCell) {
   TRichViewEdit edit;
   TCustomRVData& d = *edit.RVData();

@@ -450,7 +450,7 @@ QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table)
   for (int r = 0; r < table.RowCount(); ++r)
     for (int c = 0; c < table.ColCount(); ++c) {
       const TRVTableCellData* cell = table.Cells(r, c);
-      if (cell && (cell->RowSpan > 1 || cell->ColSpan > 1)) t->mergeCells(r, c, cell->RowSpan, cell->ColSpan);
+      if (cell && (cell->RowSpan > 1 || cell->ColSpan > 1)) { t->mergeCells(r, c, cell->RowSpan, cell->ColSpan); fprintf(stderr, "merge %d %d %d %d -> %d\n", r, c, cell->RowSpan, cell->ColSpan, t->cellAt(r, c).columnSpan()); }
     }
   for (int r = 0; r < table.RowCount(); ++r)
     for (int c = 0; c < table.ColCount(); ++c) {
