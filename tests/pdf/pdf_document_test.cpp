@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -156,14 +155,14 @@ TEST_F(PdfDocument, AbortAndMisuse) {
 
 TEST_F(PdfDocument, FileIdentifierChangesAndAppearsTwice) {
   QByteArray ids[2];
-  for (QByteArray& id : ids) {
+  const char* names[2] = {"first.pdf", "second.pdf"};
+  for (int i = 0; i < 2; ++i) {
     TPDFDocument doc;
-    doc.SetFileName(File());
+    doc.SetFileName(File(names[i]));
     doc.BeginDoc();
-    id = doc.FileID();
+    ids[i] = doc.FileID();
     doc.EndDoc();
-    EXPECT_TRUE(ReadAll(File()).contains("/ID [<" + id + "><" + id + ">]"));
-    QThread::msleep(2);
+    EXPECT_TRUE(ReadAll(File(names[i])).contains("/ID [<" + ids[i] + "><" + ids[i] + ">]"));
   }
   EXPECT_EQ(ids[0].size(), 32);
   EXPECT_NE(ids[0], ids[1]);
