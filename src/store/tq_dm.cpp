@@ -164,6 +164,8 @@ Tdm::Tdm(QObject* owner) : QObject(owner) {
   dsTasks->BeforeInsert = [this](zdb::TDataSet& d) { dsTasksBeforeInsert(d); };
   dsTasks->AddCalculatedField(QStringLiteral("OK"), zdb::FieldKind::Integer);
   dsTasks->OnCalcFields = [this](zdb::TDataSet& d) { dsTasksCalcFields(d); };
+  timMultiUser.setInterval(50000);
+  connect(&timMultiUser, &QTimer::timeout, this, &Tdm::timMultiUserTimer);
   DataModuleCreate();
 }
 

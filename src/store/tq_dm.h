@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -64,8 +65,6 @@ struct TdmHooks {
   // edit-conflict marquee ("" hides it).
   std::function<void(int users, const QString& hint)> ShowSharedStatus;
   std::function<void(const QString& text)> ShowEditConflict;
-  // Switches the 50-second sign-on refresh on (it calls MultiUserLogon).
-  std::function<void()> StartMultiUserTimer;
   std::function<void()> HideSplash;
   std::function<void()> TerminateApplication;
   std::function<void()> ProcessMessages;
@@ -173,6 +172,10 @@ class Tdm : public QObject {
   // program globals S_USER_NAME and WS_LOGIN_NAME.
   QString UserName, LoginName;
   QStringList SL_TOPIC_LOCKS;
+  // Signs the user on again every 50 seconds once the first sign-on ran, so a
+  // slot cleared by Clear All Locks is taken again and the count stays current.
+  QTimer timMultiUser;
+  void timMultiUserTimer() { MultiUserLogon(); }
   QString ProjectSettingsFile() const;
   bool MultiUserLogon();
   void MultiUserLogout();

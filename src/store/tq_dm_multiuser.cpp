@@ -54,7 +54,7 @@ QString Tdm::ProjectSettingsFile() const {
 
 bool Tdm::MultiUserLogon() {
   try {
-    if (Hooks.StartMultiUserTimer) Hooks.StartMultiUserTimer();
+    if (!timMultiUser.isActive()) timMultiUser.start();
     const QString file = ProjectSettingsFile();
     if (file.isEmpty()) return false;
     const QString user = EffectiveUserName();

@@ -85,6 +85,26 @@ TEST_F(Ids, KeywordsWithTheirParents) {
   EXPECT_EQ(module->dsT->FieldByName(u"SearchKeys"_s).AsString(), u"Printing;Margins"_s);
 }
 
+TEST_F(Ids, TranslatedKeywordsWithTranslatedParents) {
+  Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (1, 0, 1, 'Layout')"_s);
+  Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (2, 1, 2, 'Margins')"_s);
+  Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('Margins', 'Print')"_s);
+  Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('Untranslated', 'Print')"_s);
+  const QString tr = tmp.path() + u"/[Atlas] French.mdb"_s;
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/TrMaster.mdb"_s, tr));
+  QFile::setPermissions(tr, QFile::ReadOwner | QFile::WriteOwner);
+  Exec(tr, u"INSERT INTO TranslatedKeys (TrLanguage, KeywordOriginal, KeywordTranslated) VALUES ('French', 'Margins', 'Marges')"_s);
+  Open();
+  ASSERT_TRUE(module->OpenTranslationDatabase(tr));
+  module->mw.fldTrLanguage = u"French"_s;
+  module->TranslatedKeywordParent = [](const QString& parent) {
+    return parent == u"Layout"_s ? u"Mise en page"_s : QString();
+  };
+  // A keyword without translation contributes an empty entry.
+  EXPECT_EQ(module->GetKeywords(u"Print"_s, true), u"Mise en page:Marges;"_s);
+  EXPECT_EQ(module->dsX2->Connection(), module->db);
+}
+
 TEST_F(Ids, LongKeywordListIsCutAndMarked) {
   Exec(path, u"INSERT INTO Topics (Title, ContextString) VALUES ('Long', 'Long')"_s);
   for (int i = 0; i < 3; ++i) {

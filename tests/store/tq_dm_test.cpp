@@ -134,7 +134,7 @@ TEST_F(OpenDm, BadFilesShowTheirMessage) {
   EXPECT_TRUE(Logged(u"Trying again"_s)) << log.filter(u"onnect"_s).join(u"\n"_s).toStdString();
 }
 
-TEST_F(OpenDm, MissingOrReadOnlyFileLeavesThePreviousProjectOpen) {
+TEST_F(OpenDm, MissingFileLeavesThePreviousProjectOpen) {
   const QString good = MakeProject(u"Good"_s);
   ASSERT_TRUE(module->OpenProjectDatabase(good, false));
   const QString missing = tmp.path() + u"/nowhere/none.mdb"_s;
@@ -144,13 +144,73 @@ TEST_F(OpenDm, MissingOrReadOnlyFileLeavesThePreviousProjectOpen) {
   EXPECT_TRUE(module->db->Connected());
   EXPECT_EQ(module->ProjectFile(), good);
   EXPECT_TRUE(module->dsT->Active());
+}
 
+TEST_F(OpenDm, ReadOnlyFileLeavesThePreviousProjectOpen) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser may write every file";
+  const QString good = MakeProject(u"Good"_s);
+  ASSERT_TRUE(module->OpenProjectDatabase(good, false));
   const QString locked = MakeProject(u"Locked"_s);
   QFile::setPermissions(locked, QFile::ReadOwner);
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_IS_READ_ONLY"_s, Ok());
   EXPECT_FALSE(module->OpenProjectDatabase(locked, false));
   EXPECT_EQ(module->ProjectFile(), good);
+}
+
+TEST_F(OpenDm, OlderProjectIsMigratedAndTheFirstLanguageLoaded) {
+  const QString path = MakeProject(u"Atlas"_s);
+  Exec(path, u"UPDATE Project SET Language = 'Migratev2'"_s);
+  Exec(path, u"INSERT INTO TranslatedProject (TrLanguage, Project) VALUES ('French', 'Atlas')"_s);
+  QStringList calls;
+  module->Hooks.MigrateDataFromV2 = [&] { calls << u"migrate"_s; };
+  module->Hooks.LoadTranslationLanguage = [&](const QString& language) { calls << u"load "_s + language; };
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_MIGRATE_PROJECT"_s, Ok());
+  ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  ASSERT_FALSE(calls.isEmpty());
+  EXPECT_EQ(calls.indexOf(u"migrate"_s), calls.size() - 2);
+  EXPECT_EQ(calls.last(), u"load French"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::LastTranslationLanguage), u"French"_s);
+  EXPECT_EQ(module->mw.fldTrLanguage, u"French"_s);
+  EXPECT_TRUE(module->timMultiUser.isActive());
+  EXPECT_EQ(module->timMultiUser.interval(), 50000);
+}
+
+TEST_F(OpenDm, WithoutTranslationLanguagesNoneIsLoaded) {
+  bool loaded = false;
+  module->Hooks.LoadTranslationLanguage = [&](const QString&) { loaded = true; };
+  ASSERT_TRUE(module->OpenProjectDatabase(MakeProject(u"Atlas"_s), false));
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(Logged(u"There are No Translation Languages"_s));
+}
+
+TEST_F(OpenDm, WindowNamesCreateMainOnlyWhenThereIsNone) {
+  const QString path = MakeProject(u"Atlas"_s);
+  Exec(path, u"DELETE FROM Windows"_s);
+  QStringList panel;
+  module->Hooks.RefreshPageWindowLists = [&](const QStringList& names) { panel = names; };
+  ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  EXPECT_EQ(module->dsW->RecordCount(), 1);
+  EXPECT_EQ(module->dsW->FieldByName(u"BackColorNonscroll"_s).AsInteger(), 16750950);
+  EXPECT_TRUE(module->dsW->FieldByName(u"HSThickFrame"_s).AsBoolean());
+  module->LoadWindowNames();
+  EXPECT_EQ(module->dsW->RecordCount(), 1);
+  EXPECT_EQ(panel, QStringList{u"Main"_s});
+}
+
+TEST_F(OpenDm, KeywordRowsFollowTheKeywordCursor) {
+  const QString path = MakeProject(u"Atlas"_s);
+  Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('Print', 'Page1')"_s);
+  Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('Margins', 'Page1')"_s);
+  Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('Print', 'Page2')"_s);
+  ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  module->qKT->Parameters().ParamByName(u"K"_s).SetValue(u"Print"_s);
+  module->qKT->Open();
+  module->qKT->Locate(u"ContextString"_s, u"Page1"_s);
+  module->srcQKTDataChange(nullptr);
+  EXPECT_EQ(module->qKTU->RecordCount(), 2);
+  module->qKT->Locate(u"ContextString"_s, u"Page2"_s);
+  module->srcQKTDataChange(nullptr);
+  EXPECT_EQ(module->qKTU->RecordCount(), 1);
 }
 
 TEST_F(OpenDm, NewDatabaseStopsBeforeTheProjectPaths) {
