@@ -393,7 +393,9 @@ void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& p
   if (newBlock) cursor.insertBlock(bf, blockChar);
   else {
     cursor.setBlockFormat(bf);
-    cursor.setBlockCharFormat(blockChar);
+    // Merged, not set: in a cell's first block this format is the cell's own
+    // (spans, background).
+    cursor.mergeBlockCharFormat(blockChar);
   }
   para.Block = cursor.block();
   for (int i = para.FirstItem; i < para.FirstItem + para.ItemCount; ++i) {
@@ -449,12 +451,8 @@ QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table)
   QTextTable* t = cursor.insertTable(std::max(1, table.RowCount()), std::max(1, table.ColCount()), tf);
   for (int r = 0; r < table.RowCount(); ++r)
     for (int c = 0; c < table.ColCount(); ++c) {
+      // Cell formats first: setting a format after a merge loses the spans.
       const TRVTableCellData* cell = table.Cells(r, c);
-      if (cell && (cell->RowSpan > 1 || cell->ColSpan > 1)) { t->mergeCells(r, c, cell->RowSpan, cell->ColSpan); fprintf(stderr, "merge %d %d %d %d -> %d\n", r, c, cell->RowSpan, cell->ColSpan, t->cellAt(r, c).columnSpan()); }
-    }
-  for (int r = 0; r < table.RowCount(); ++r)
-    for (int c = 0; c < table.ColCount(); ++c) {
-      TRVTableCellData* cell = table.Cells(r, c);
       if (!cell) continue;
       QTextTableCell qc = t->cellAt(r, c);
       QTextTableCellFormat cf = qc.format().toTableCellFormat();
@@ -478,7 +476,17 @@ QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table)
         cf.setBottomBorderBrush(b);
       }
       qc.setFormat(cf);
-      QTextCursor cc = qc.firstCursorPosition();
+    }
+  for (int r = 0; r < table.RowCount(); ++r)
+    for (int c = 0; c < table.ColCount(); ++c) {
+      const TRVTableCellData* cell = table.Cells(r, c);
+      if (cell && (cell->RowSpan > 1 || cell->ColSpan > 1)) t->mergeCells(r, c, cell->RowSpan, cell->ColSpan);
+    }
+  for (int r = 0; r < table.RowCount(); ++r)
+    for (int c = 0; c < table.ColCount(); ++c) {
+      TRVTableCellData* cell = table.Cells(r, c);
+      if (!cell) continue;
+      QTextCursor cc = t->cellAt(r, c).firstCursorPosition();
       BuildContainer(cc, *cell);
     }
   return t;

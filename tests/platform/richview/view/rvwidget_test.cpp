@@ -280,20 +280,3 @@ TEST(RVWidget, RenderedPicturePixelsLieWhereTheItemMapSays) {
   EXPECT_TRUE(plain.contains(QStringLiteral("cell 1.2")));
   EXPECT_TRUE(plain.contains(QStringLiteral("list item 2")));
 }
-TEST(RVWidgetDebug, Merge) {
-  TRichViewEdit edit;
-  test::AddTestStyles(*edit.Style());
-  auto table = std::make_unique<TRVTableItemInfo>(2, 3);
-  table->BestWidth = 400;
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 3; ++c) table->Cells(r, c)->SetItemText(0, QStringLiteral("cell %1.%2").arg(r).arg(c));
-  table->MergeCells(0, 1, 2, 1, true);
-  edit.RVData()->AddItem(std::move(table));
-  edit.Format();
-  printf("%s\n", qPrintable(test::DumpItems(*edit.RVData())));
-  TRichViewEditWidget widget(edit);
-  QTextCursor c(widget.document());
-  c.setPosition(3);
-  QTextTable* t = c.currentTable();
-  printf("span %d %s\n", t->cellAt(0,1).columnSpan(), qPrintable(widget.document()->toHtml()));
-}
