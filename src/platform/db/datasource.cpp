@@ -19,6 +19,11 @@ void TDataSource::SetDataSet(TDataSet* ds) {
   emit dataSetChanged();
 }
 
+void TDataSource::DataSetDestroyed() {
+  dataSet_ = nullptr;
+  emit dataSetChanged();
+}
+
 void TDataSource::DataChange(TField* f) {
   if (!OnDataChange) return;
   try {
@@ -67,7 +72,9 @@ void TDataSource::StateChanged(DsState s) {
 // ---------------------------------------------------------------- model
 
 TDataSetModel::TDataSetModel(TDataSource* source, QObject* parent) : QAbstractTableModel(parent), source_(source) {
-  const auto count = [this] { return source_->DataSet() && source_->DataSet()->Active() ? source_->DataSet()->RecordCount() : 0; };
+  const auto count = [this] {
+    return source_ && source_->DataSet() && source_->DataSet()->Active() ? source_->DataSet()->RecordCount() : 0;
+  };
   rows_ = count();
   connect(source_, &TDataSource::dataSetChanged, this, [this, count] {
     beginResetModel();
@@ -90,9 +97,14 @@ TDataSetModel::TDataSetModel(TDataSource* source, QObject* parent) : QAbstractTa
   };
   connect(source_, &TDataSource::rowUpdated, this, changed);
   connect(source_, &TDataSource::fieldChanged, this, [this, changed](TField*) {
-    if (source_->DataSet()) changed(source_->DataSet()->RecNo() - 1);
+    if (source_ && source_->DataSet()) changed(source_->DataSet()->RecNo() - 1);
   });
   connect(source_, &TDataSource::rowChanged, this, [this](int row) { emit currentRowChanged(row); });
+  connect(source_, &QObject::destroyed, this, [this] {
+    beginResetModel();
+    rows_ = 0;
+    endResetModel();
+  });
 }
 
 void TDataSetModel::SetColumns(const QList<ModelColumn>& columns) {
@@ -105,7 +117,7 @@ int TDataSetModel::rowCount(const QModelIndex& parent) const { return parent.isV
 int TDataSetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
 int TDataSetModel::FieldIndex(int column) const {
-  TDataSet* ds = source_->DataSet();
+  TDataSet* ds = source_ ? source_->DataSet() : nullptr;
   if (!ds || !ds->Active() || column < 0 || column >= columns_.size()) return -1;
   TField* f = ds->FindField(columns_[column].fieldName);
   return f ? f->Index() : -1;
@@ -153,7 +165,7 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
 }
 
 void TDataSetModel::setCurrentRow(int row) {
-  TDataSet* ds = source_->DataSet();
+  TDataSet* ds = source_ ? source_->DataSet() : nullptr;
   if (!ds || !ds->Active()) return;
   try {
     ds->SetRecNo(row + 1);

@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -37,7 +38,7 @@ class TDataSource : public QObject {
   void RowRemoved(int visibleRow);
   void RowUpdated(int visibleRow);
   void StateChanged(DsState s);
-  void DataSetDestroyed() { dataSet_ = nullptr; }
+  void DataSetDestroyed();
 
  signals:
   void dataSetChanged();
@@ -82,7 +83,7 @@ class TDataSetModel : public QAbstractTableModel {
 
  private:
   int FieldIndex(int column) const;
-  TDataSource* source_;
+  QPointer<TDataSource> source_;
   QList<ModelColumn> columns_;
   int rows_ = 0;
 };

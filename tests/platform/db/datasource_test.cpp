@@ -89,5 +89,38 @@ TEST_F(DataSourceTest, EditingACellAndLeavingTheRowPostsIt) {
   EXPECT_TRUE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable));
 }
 
+// A data module owns its connection, data sets and sources as children and
+// frees them in creation order; any order must be safe.
+TEST(DataModuleTeardown, ChildrenInAnyOrder) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"p.mdb"_s);
+  CreateDatabaseFromScript(path, SchemaScript(), {u"core"_s});
+  for (int order = 0; order < 2; ++order) {
+    auto module = std::make_unique<QObject>();
+    TADOConnection* db = nullptr;
+    TADODataSet* ds = nullptr;
+    TDataSource* src = nullptr;
+    if (order == 0) {
+      db = new TADOConnection(module.get(), u"db"_s);
+      ds = new TADODataSet(module.get(), u"dsT"_s);
+      src = new TDataSource(module.get(), u"srcT"_s);
+    } else {
+      src = new TDataSource(module.get(), u"srcT"_s);
+      ds = new TADODataSet(module.get(), u"dsT"_s);
+      db = new TADOConnection(module.get(), u"db"_s);
+    }
+    TDataSetModel model(src);
+    db->Open(path);
+    ds->SetConnection(db);
+    ds->SetCommandText(u"select * from Topics"_s);
+    ds->Open();
+    src->SetDataSet(ds);
+    ds->Append();
+    ds->FieldByName(u"Title"_s).SetAsString(u"unposted"_s);
+    module.reset();
+    EXPECT_EQ(model.rowCount(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace zdb
