@@ -105,7 +105,11 @@ QString THtmlSave::SaveHTMLImageFile(const TRVGraphic& graphic, TColor fileColor
     throw std::runtime_error("cannot create the image folder " + target.absolutePath().toStdString());
   bool written;
   if (keepFormat || graphic.ClassName == QLatin1String("TJPEGImage")) {
-    written = graphic.SaveToFile(fileName);
+    // A plain write: a page's pictures are many small files, and the page
+    // itself is not synced to disk either.
+    QFile::remove(fileName);
+    QFile out(fileName);
+    written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(graphic.Data) == graphic.Data.size();
   } else {
     QImage source = graphic.Image();
     QImage canvas(std::max(source.width(), 1), std::max(source.height(), 1), QImage::Format_ARGB32);

@@ -65,8 +65,20 @@ QString AnsiToRawUnicode(int codePage, const QByteArray& text) {
   return CodePageToWide(text, codePage);
 }
 
+namespace {
+
+bool IsAscii(QStringView text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 QByteArray RawUnicodeToAnsi(int codePage, QStringView text) {
   if (text.isEmpty()) return {};
+  // Every code page the writers use keeps ASCII as it is.
+  if (IsAscii(text)) return text.toLatin1();
   if (!IconvName(ResolveCodePage(codePage))) codePage = 0;
   return WideToCodePage(text, codePage, '?');
 }
@@ -161,22 +173,32 @@ QByteArray MakeHtmlText(const QByteArray& text, bool asCode) {
   if (asCode) return text;
   QByteArray out;
   out.reserve(text.size() + text.size() / 8);
+  const char* data = text.constData();
   const qsizetype n = text.size();
+  qsizetype runStart = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    const char c = text[i];
+    const char c = data[i];
+    const char* replacement;
     switch (c) {
-      case '&': out.append("&amp;"); break;
-      case '<': out.append("&lt;"); break;
-      case '>': out.append("&gt;"); break;
+      case '&': replacement = "&amp;"; break;
+      case '<': replacement = "&lt;"; break;
+      case '>': replacement = "&gt;"; break;
       case ' ':
         // A run of n spaces keeps its width: n - 1 non-breaking spaces and one
         // ordinary space the browser may break at.
-        if (i + 1 < n && text[i + 1] == ' ') out.append("&nbsp;");
-        else out.append(' ');
-        break;
-      default: out.append(c);
+        if (i + 1 < n && data[i + 1] == ' ') {
+          replacement = "&nbsp;";
+          break;
+        }
+        continue;
+      default: continue;
     }
+    out.append(data + runStart, i - runStart);
+    out.append(replacement);
+    runStart = i + 1;
   }
+  if (runStart == 0) return text;
+  out.append(data + runStart, n - runStart);
   return out;
 }
 

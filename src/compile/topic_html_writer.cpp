@@ -559,6 +559,9 @@ bool RunSave(TCustomRichView& owner, const QString& fileName, const TSaveArgs& a
     MainLog().LogError(QString::fromLatin1(name) + QStringLiteral(": the document has no style sheet"));
     return false;
   }
+  // A new file rather than a truncated one: file systems flush a file that was
+  // truncated and rewritten when it closes, which costs more than the writing.
+  QFile::remove(fileName);
   QFile file(fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     MainLog().LogError(QString::fromLatin1(name) + QStringLiteral(" exception: ") + file.errorString() +
