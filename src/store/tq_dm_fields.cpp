@@ -18,6 +18,7 @@
 #include "app/settings_keys.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/process.h"
 #include "store/property_indexes.h"
 
 namespace zeruzi {
@@ -104,9 +105,14 @@ bool Tdm::LoadProjectFields() {
 
     mw.BO_STATUS_IMAGES_SHOWN = GetProjectProperty(ProjectProp::StatusImagesShown) == u"Yes";
     LoadCompilerFolder(*this, ProjectProp::WinHelpCompilerFolder, QStringLiteral("HCW"), QStringLiteral("HCW.exe"));
+    // The HTML Help compiler setting names the program itself; without a
+    // setting it is chmcmd from the PATH.
     const QString hhc = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), QString());
     LoadCompilerFolder(*this, ProjectProp::HtmlHelpCompiler, QStringLiteral("HHC"),
                        hhc.isEmpty() ? QStringLiteral("chmcmd") : QFileInfo(hhc).fileName());
+    if (GetProjectProperty(ProjectProp::HtmlHelpCompiler).isEmpty()) {
+      SetProjectProperty(ProjectProp::HtmlHelpCompiler, ResolveProgram(QString(), QStringLiteral("chmcmd")));
+    }
     mw.BO_AUTO_SAVE = GetProjectProperty(ProjectProp::AutoSave) == u"Yes";
     {
       QString kept = GetProjectProperty(ProjectProp::RestorePointsKept).trimmed();

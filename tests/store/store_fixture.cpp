@@ -21,6 +21,7 @@ QString TemplateDatabase() {
 void StoreTest::SetUp() {
   SeamTest::SetUp();
   ASSERT_TRUE(tmp.isValid());
+  qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
   WS_PROJECTS_FOLDER = tmp.path() + QStringLiteral("/Settings/");
   QDir().mkpath(WS_PROJECTS_FOLDER);
   plIni = TIniSettings();

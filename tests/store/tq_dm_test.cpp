@@ -294,6 +294,18 @@ TEST_F(OpenDm, ProjectFieldsComeFromTheStore) {
   EXPECT_TRUE(module->rvProperties.Modified());
 }
 
+TEST_F(OpenDm, CompilerFolderMovesToTheProgramsOwn) {
+  const QString program = tmp.path() + u"/program"_s;
+  QDir().mkpath(program + u"/Compilers"_s);
+  QFile(program + u"/Compilers/HCW.exe"_s).open(QIODevice::WriteOnly);
+  qputenv("ZERUZI_PROGRAM_DATA_DIR", program.toUtf8());
+  IniWriteString(plIni.IniFile, u"Settings"_s, u"HCW"_s, tmp.path() + u"/old"_s);
+  ASSERT_TRUE(module->OpenProjectDatabase(MakeProject(u"Atlas"_s), false));
+  qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
+  EXPECT_EQ(IniReadString(plIni.IniFile, u"Settings"_s, u"HCW"_s, {}), program + u"/Compilers"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::WinHelpCompilerFolder), program + u"/Compilers"_s);
+}
+
 TEST_F(OpenDm, RestorePointCountThatIsNoNumberIsFive) {
   const QString path = MakeProject(u"Atlas"_s);
   TPropertyStore store;
