@@ -128,11 +128,13 @@ TCustomRichViewEdit::TCustomRichViewEdit(TCustomRichViewEdit* top, TCustomRVData
 TCustomRichViewEdit::~TCustomRichViewEdit() = default;
 
 TRVPosition TCustomRichViewEdit::LevelCaret() const {
+  FixCaret();
   TCustomRVData* level = const_cast<TCustomRichViewEdit*>(this)->RVData();
   return LiftTo(FState->Caret, level, false);
 }
 
 TCustomRichViewEdit* TCustomRichViewEdit::InplaceEditor() {
+  FixCaret();
   TCustomRVData* level = RVData();
   TCustomRVData* d = FState->Caret.Data;
   if (!d || d == level) return nullptr;
@@ -173,9 +175,25 @@ void TCustomRichViewEdit::StylesRenumbered(const QVector<int>& textMap, const QV
 
 // ---------------------------------------------------------------- caret
 
-void TCustomRichViewEdit::FixCaret() {
+namespace {
+
+bool ContainsContainer(const TCustomRVData& data, const TCustomRVData* target) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    const TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Kind() != TRVItemKind::Table) continue;
+    for (const TRVTableCellData* cell : static_cast<const TRVTableItemInfo*>(item)->MainCells())
+      if (cell == target || ContainsContainer(*cell, target)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TCustomRichViewEdit::FixCaret() const {
+  TCustomRVData* root = TopRoot();
   for (TRVPosition* p : {&FState->Caret, &FState->Anchor}) {
-    if (!p->Data) *p = {RVData(), 0, 0};
+    // Only pointers are compared until the container is known to be alive.
+    if (!p->Data || (p->Data != root && !ContainsContainer(*root, p->Data))) *p = {root, 0, 0};
     const int count = p->Data->ItemCount();
     if (count == 0) {
       p->ItemNo = p->Offset = 0;
@@ -235,6 +253,7 @@ bool TCustomRichViewEdit::GetCurrentBreakInfo(int& width, TRVBreakStyle& style, 
 
 int TCustomRichViewEdit::CurTextStyleNo() const {
   if (FState->CurTextStyleNo >= 0) return FState->CurTextStyleNo;
+  FixCaret();
   const TCustomRVData* data = FState->Caret.Data;
   if (!data) return 0;
   // The text item at the caret, else the text item before it in the paragraph.
@@ -263,6 +282,7 @@ void TCustomRichViewEdit::SetCurTextStyleNo(int styleNo) {
 
 int TCustomRichViewEdit::CurParaStyleNo() const {
   if (FState->CurParaStyleNo >= 0) return FState->CurParaStyleNo;
+  FixCaret();
   const TCustomRVItemInfo* item = FState->Caret.Data ? FState->Caret.Data->GetItem(FState->Caret.ItemNo) : nullptr;
   return item ? item->ParaNo : 0;
 }
@@ -292,6 +312,7 @@ void TCustomRichViewEdit::GetSelectionBounds(int& startItem, int& startOffs, int
 }
 
 bool TCustomRichViewEdit::SelectionExists() const {
+  FixCaret();
   if (!FState->Caret.Data || !FState->Anchor.Data) return false;
   return RVPositionToLinear(*TopRoot(), FState->Anchor) != RVPositionToLinear(*TopRoot(), FState->Caret);
 }
@@ -342,6 +363,7 @@ void TCustomRichViewEdit::MoveCaretToItem(int itemNo, int offs) {
 }
 
 bool TCustomRichViewEdit::NormalizedSelection(TRVPosition& start, TRVPosition& end) const {
+  FixCaret();
   const int la = RVPositionToLinear(*TopRoot(), FState->Anchor);
   const int lc = RVPositionToLinear(*TopRoot(), FState->Caret);
   if (la == lc) {
@@ -447,6 +469,7 @@ void TCustomRichViewEdit::Restore(TUndoRecord& record) {
 }
 
 bool TCustomRichViewEdit::BeginEdit(TCustomRVData* container, bool typing) {
+  FixCaret();
   if (FTop->ReadOnly) {
     Refused();
     return false;
@@ -533,6 +556,7 @@ void TCustomRichViewEdit::ClearUndo() {
 
 bool TCustomRichViewEdit::SearchText(const QString& text, TRVESearchOptions options) {
   if (text.isEmpty()) return false;
+  FixCaret();
   std::vector<TTextEntry> entries;
   int pos = 0;
   CollectText(*RVData(), pos, entries);
@@ -1000,6 +1024,7 @@ bool TCustomRichViewEdit::InsertControl(const QString& name, std::unique_ptr<TRV
 }
 
 bool TCustomRichViewEdit::InsertCheckpoint(const QString& name, const QString& tag, bool raiseEvent) {
+  FixCaret();
   if (!BeginEdit(FState->Caret.Data)) return false;
   TCustomRVData& d = *FState->Caret.Data;
   const TRVCPInfo cp{name, tag, raiseEvent};
@@ -1015,6 +1040,7 @@ bool TCustomRichViewEdit::InsertCheckpoint(const QString& name, const QString& t
 }
 
 bool TCustomRichViewEdit::InsertPageBreak() {
+  FixCaret();
   if (!BeginEdit(FState->Caret.Data)) return false;
   TCustomRVData& d = *FState->Caret.Data;
   if (d.ItemCount() == 0) return EndEdit(true);
@@ -1121,7 +1147,8 @@ bool TCustomRichViewEdit::InsertRVFFromStreamEd(QIODevice& stream) {
 // ---------------------------------------------------------------- item changes
 
 bool TCustomRichViewEdit::SetItemTextEd(int itemNo, const QString& text) {
-  TCustomRVData& d = *FState->Caret.Data;
+  // Item numbers are those of this editor's container.
+  TCustomRVData& d = *RVData();
   if (!d.GetItem(itemNo)) return false;
   if (!BeginEdit(&d)) return false;
   if ((ItemProtection(d, itemNo) & rvprModifyProtect) || ParagraphReadOnly(d, itemNo)) return EndEdit(false);
@@ -1130,7 +1157,8 @@ bool TCustomRichViewEdit::SetItemTextEd(int itemNo, const QString& text) {
 }
 
 bool TCustomRichViewEdit::SetItemTagEd(int itemNo, const QString& tag) {
-  TCustomRVData& d = *FState->Caret.Data;
+  // Item numbers are those of this editor's container.
+  TCustomRVData& d = *RVData();
   if (!d.GetItem(itemNo)) return false;
   if (!BeginEdit(&d)) return false;
   d.SetItemTag(itemNo, tag);
@@ -1155,7 +1183,8 @@ bool TCustomRichViewEdit::SetCurrentTag(const QString& tag) {
 }
 
 bool TCustomRichViewEdit::SetItemExtraIntPropertyEd(int itemNo, TRVExtraItemProperty prop, int value) {
-  TCustomRVData& d = *FState->Caret.Data;
+  // Item numbers are those of this editor's container.
+  TCustomRVData& d = *RVData();
   TCustomRVItemInfo* item = d.GetItem(itemNo);
   if (!item) return false;
   if (!BeginEdit(&d)) return false;
@@ -1190,7 +1219,7 @@ bool TCustomRichViewEdit::SetItemExtraIntPropertyEd(int itemNo, TRVExtraItemProp
 }
 
 bool TCustomRichViewEdit::SetCurrentItemExtraIntProperty(TRVExtraItemProperty prop, int value, bool editing) {
-  if (editing) return SetItemExtraIntPropertyEd(FState->Caret.ItemNo, prop, value);
+  if (editing) return SetItemExtraIntPropertyEd(GetCurrentItemNo(), prop, value);
   TCustomRVItemInfo* item = GetCurrentItem();
   if (!item) return false;
   const bool keepReadOnly = FTop->ReadOnly;
@@ -1198,7 +1227,7 @@ bool TCustomRichViewEdit::SetCurrentItemExtraIntProperty(TRVExtraItemProperty pr
   const int undo = FTop->UndoLimit;
   FTop->ReadOnly = false;
   FTop->UndoLimit = 0;
-  const bool ok = SetItemExtraIntPropertyEd(FState->Caret.ItemNo, prop, value);
+  const bool ok = SetItemExtraIntPropertyEd(GetCurrentItemNo(), prop, value);
   FTop->ReadOnly = keepReadOnly;
   FTop->UndoLimit = undo;
   FTop->Modified = keepModified;
@@ -1206,7 +1235,8 @@ bool TCustomRichViewEdit::SetCurrentItemExtraIntProperty(TRVExtraItemProperty pr
 }
 
 bool TCustomRichViewEdit::SetBreakInfoEd(int itemNo, int width, TRVBreakStyle style, TColor color, const QString& tag) {
-  TCustomRVData& d = *FState->Caret.Data;
+  // Item numbers are those of this editor's container.
+  TCustomRVData& d = *RVData();
   if (!d.GetItem(itemNo) || d.GetItem(itemNo)->Kind() != TRVItemKind::Break) return false;
   if (!BeginEdit(&d)) return false;
   d.SetBreakInfo(itemNo, width, style, color, tag);
@@ -1215,7 +1245,8 @@ bool TCustomRichViewEdit::SetBreakInfoEd(int itemNo, int width, TRVBreakStyle st
 
 bool TCustomRichViewEdit::SetPictureInfoEd(int itemNo, const QString& name, const TRVGraphic& g, TRVVAlign va,
                                            const QString& tag) {
-  TCustomRVData& d = *FState->Caret.Data;
+  // Item numbers are those of this editor's container.
+  TCustomRVData& d = *RVData();
   QString n, t;
   TRVGraphic old;
   TRVVAlign v;
@@ -1227,7 +1258,8 @@ bool TCustomRichViewEdit::SetPictureInfoEd(int itemNo, const QString& name, cons
 
 bool TCustomRichViewEdit::ResizeControl(int itemNo, int newWidth, int newHeight, bool reformat) {
   (void)reformat;
-  TCustomRVData& d = *FState->Caret.Data;
+  // Item numbers are those of this editor's container.
+  TCustomRVData& d = *RVData();
   TCustomRVItemInfo* item = d.GetItem(itemNo);
   if (!item || item->Kind() != TRVItemKind::Control) return false;
   TRVControl* control = static_cast<TRVControlItemInfo*>(item)->Control.get();
@@ -1242,6 +1274,7 @@ bool TCustomRichViewEdit::ResizeControl(int itemNo, int newWidth, int newHeight,
 }
 
 void TCustomRichViewEdit::BeginItemModify(int) {
+  FixCaret();
   if (FState->ItemModifyDepth++ == 0 && !BeginEdit(FState->Caret.Data)) FState->ItemModifyDepth = 0;
 }
 

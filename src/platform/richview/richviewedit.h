@@ -218,7 +218,9 @@ class TCustomRichViewEdit : public TCustomRichView {
   bool InsertItemInternal(std::unique_ptr<TCustomRVItemInfo> item);
   TRVProtectOptions ItemProtection(const TCustomRVData& data, int itemNo) const;
   bool ParagraphReadOnly(const TCustomRVData& data, int itemNo) const;
-  void FixCaret();
+  // Puts the caret and anchor back on valid places: content-level changes by
+  // callers may have removed their items or their cell.
+  void FixCaret() const;
   void CaretMoved();
   // First and last item of the paragraphs the selection touches, in its container.
   bool SelectedParagraphs(TCustomRVData*& data, int& first, int& last) const;

@@ -372,6 +372,27 @@ TEST(RichViewEdit, StyleConversionsAndCurrentWord) {
   EXPECT_EQ(edit.RVData()->GetItemPara(3), 1);
 }
 
+TEST(RichViewEdit, CaretSurvivesContentChangesBehindItsBack) {
+  TRichViewEdit edit;
+  TCustomRVData& d = *edit.RVData();
+  d.AddNL(QStringLiteral("long paragraph"), 0, 0);
+  auto table = std::make_unique<TRVTableItemInfo>(1, 1);
+  TRVTableCellData* cell = table->Cells(0, 0);
+  d.AddItem(std::move(table));
+  edit.Format();
+  edit.SetCaretPosition({cell, 0, 0}, {cell, 0, 0});
+  // The program rebuilds the document with content-level calls.
+  d.Clear();
+  d.AddNL(QStringLiteral("ab"), 0, 0);
+  EXPECT_EQ(edit.GetCurrentItemNo(), 0);
+  ASSERT_TRUE(edit.InsertText(QStringLiteral("x")));
+  EXPECT_EQ(d.GetPlainText(), QStringLiteral("xab"));
+  edit.MoveCaretToItem(0, 3);
+  d.SetItemText(0, QString());
+  ASSERT_TRUE(edit.InsertText(QStringLiteral("y")));
+  EXPECT_EQ(d.GetPlainText(), QStringLiteral("y"));
+}
+
 TEST(RichViewEdit, InPlaceEditorsWorkRelativeToTheirCell) {
   TRichViewEdit edit;
   TCustomRVData& d = *edit.RVData();
