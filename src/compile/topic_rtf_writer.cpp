@@ -422,7 +422,6 @@ void WriteListTables(TRVRTFSaveContext& ctx) {
       if (!avoid.contains(id)) return id;
     }
   };
-  const bool duplicate = ctx.RTFOptions & rvrtfDuplicateUnicode;
   const int defCodePage = ctx.Style.DefCodePage;
   out << "{\\*\\listtable";
   for (const TRVListInfo& list : lists) {
@@ -458,7 +457,6 @@ void WriteListTables(TRVRTFSaveContext& ctx) {
           // The header runs under \uc1, so the 8-bit copy is always written here:
           // without it a reader would swallow the ";" that ends the level text.
           WriteRTFUnicodeText(out, level.FormatStringW, false, true, defCodePage);
-          (void)duplicate;
           break;
         case rvlstPicture:
         case rvlstImageList: out << "\\'00"; break;
@@ -598,14 +596,7 @@ QByteArray OpenHyperlink(TRVRTFSaveContext& ctx, TCustomRVData& data, int itemNo
       if (!extras.isEmpty()) extras += ' ';
       extras += "\\\\l";
     } else {
-      const QByteArray raw = RtfBytes(target, codePage);
-      QByteArray escaped;
-      for (const char c : raw) {
-        if (c == '\\' || c == '{' || c == '}') escaped += '\\';
-        escaped += c;
-      }
-      escaped.replace("\\", "\\\\");
-      targetBytes = MakeRtfText(escaped, true, false);
+      targetBytes = MakeRtfFieldText(RtfBytes(target, codePage));
     }
   } else {
     targetBytes = RtfBytes(target, codePage);
@@ -630,13 +621,12 @@ QByteArray OpenHyperlink(TRVRTFSaveContext& ctx, TCustomRVData& data, int itemNo
   return close;
 }
 
-int TextStyleOf(const TRVStyle& style, const TCustomRVData& data, const TCustomRVItemInfo& item) {
+int TextStyleOf(const TRVStyle& style, const TCustomRVItemInfo& item) {
   int s = item.StyleNo();
   if (s == rvsDefStyle) {
     const int p = item.ParaNo;
     s = (p >= 0 && p < style.ParaStyles.size() && style.ParaStyles[p].DefStyleNo >= 0) ? style.ParaStyles[p].DefStyleNo : 0;
   }
-  (void)data;
   if (s < 0 || s >= style.TextStyles.size()) s = 0;
   return s;
 }
@@ -730,7 +720,7 @@ void WriteBody(TRVRTFSaveContext& ctx, TCustomRVData& data, int nestingLevel, TR
     const bool winHelpLink = !close.isNull() && ctx.Options.WinHelpLinks;
     const TRVItemKind kind = item->Kind();
     if (kind == TRVItemKind::Text && !style.TextStyles.isEmpty()) {
-      const int styleNo = TextStyleOf(style, data, *item);
+      const int styleNo = TextStyleOf(style, *item);
       TFontInfo& font = style.TextStyles[styleNo];
       // HTML code without a background is ordinary text from now on, in the style table too.
       if ((font.Options & rvteoHTMLCode) && font.BackColor == clNone) font.Options &= ~rvteoHTMLCode;

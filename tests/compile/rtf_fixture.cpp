@@ -177,6 +177,15 @@ void BuildRtfFixture(TRichView& rv, bool winHelp) {
   static_cast<TRVGraphicItemInfo*>(d.GetItem(d.ItemCount() - 1))->ImageWidth = 16;
   d.AddPicture(QStringLiteral("small.bmp"), TestPicture(QStringLiteral("TBitmap"), 4, 4), -1, rvvaBaseline);
   d.GetItem(d.ItemCount() - 1)->SameAsPrev = true;
+  // An image-list bullet goes out as a Windows metafile.
+  auto images = std::make_shared<TRVImageList>();
+  images->Width = 12;
+  images->Height = 12;
+  images->Images.push_back(TestPicture(QStringLiteral("TPNGObject"), 12, 12).Image());
+  auto bullet = std::make_unique<TRVBulletItemInfo>();
+  bullet->ImageList = images;
+  bullet->SameAsPrev = true;
+  d.AddItem(std::move(bullet));
   d.AddBreak(1, rvbsLine, clNone);
   d.AddNL(QStringLiteral("After the break"), 0, 0);
   d.GetItem(d.ItemCount() - 1)->PageBreakBefore = true;

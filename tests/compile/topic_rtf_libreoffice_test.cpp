@@ -80,8 +80,8 @@ TEST(TopicRtfLibreOffice, FixtureOpensWithTextsTablesAndPictures) {
     ASSERT_TRUE(odt) << int(status);
     QByteArray content;
     ASSERT_EQ(odt->Read(QStringLiteral("content.xml"), content), TZipStatus::Ok);
-    // The PNG, the bitmap and the JPEG picture.
-    EXPECT_GE(content.count("<draw:image"), 3) << content.left(4000).toStdString();
+    // The PNG, the bitmap, the image-list metafile and the JPEG picture.
+    EXPECT_GE(content.count("<draw:image"), 4) << content.left(4000).toStdString();
     EXPECT_GE(content.count("<table:table "), 2);  // the outer table and the nested one
   }
 }
