@@ -157,15 +157,33 @@ TEST_F(TopicHtmlWriter, EveryOptionVariantOfTheFixtureParses) {
 }
 
 TEST_F(TopicHtmlWriter, PinsTheFragmentsLaterStepsSearchFor) {
+  // Page assembly and the popups look for these in SaveHTMLEx pages (case-insensitively).
   auto f = MakeHtmlFixture();
   const QByteArray css = SaveEx(*f->view);
+  EXPECT_TRUE(css.startsWith("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html><head>"
+                             "<title></title>\r\n"));
   EXPECT_TRUE(css.contains("<style type=\"text/css\">\r\n<!--\r\n"));
+  EXPECT_TRUE(css.contains("body {\r\n  margin: 5px 5px 5px 5px;\r\n  background-color: #ffffff;\r\n}\r\n"));
   EXPECT_TRUE(css.contains("--></style>\r\n</head>\r\n<body>\r\n"));
-  EXPECT_TRUE(css.startsWith("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html><head><title>"));
   EXPECT_TRUE(css.endsWith("</body></html>\r\n"));
-  const QByteArray plain = SavePlain(*f->view);
+
+  // The non-scrolling region, wxWidgets pages, the keyword index page and the
+  // Pocket PC pages look for these in SaveHTML pages.
+  auto v = NewView();
+  v->Color = clWhite;
+  TFontInfo coloured = style->TextStyles[0];
+  coloured.Color = clRed;
+  style->TextStyles.append(coloured);
+  v->RVData()->AddNL(QStringLiteral("[$RuzAzidBreak]"), 0, 0);
+  v->RVData()->AddNL(QString(), 0, 0);
+  v->RVData()->AddNL(QStringLiteral("red"), 1, 0);
+  v->Format();
+  const QByteArray plain = SavePlain(*v);
   EXPECT_TRUE(plain.startsWith("<html><head><title></title>\r\n"));
-  EXPECT_TRUE(plain.contains("</head>\r\n<body bgcolor=\"#ffffff\" leftmargin=5 topmargin=5 rightmargin=5 bottommargin=5>\r\n"));
+  EXPECT_TRUE(plain.contains("</head>\r\n<body bgcolor=\"#ffffff\" leftmargin=5 topmargin=5 rightmargin=5 "
+                             "bottommargin=5>\r\n<font size=2 color=\"#000000\" face=\"Arial\">\r\n"));
+  EXPECT_TRUE(plain.contains("<div>[$RuzAzidBreak]</div>\r\n<div><br></div>\r\n<div><font color=\"#ff0000\">red</font>"
+                             "</div>\r\n</font>\r\n"));
   EXPECT_TRUE(plain.endsWith("</body></html>\r\n"));
 }
 
@@ -345,6 +363,152 @@ TEST_F(TopicHtmlWriter, TablesCellsAndLines) {
   const QByteArray xhtml = Body(SavePlain(*v, rvsoDefault0Style | rvsoXHTML));
   EXPECT_TRUE(xhtml.contains("<td><br />\r\n</td>"));
   EXPECT_TRUE(xhtml.contains("<hr noshade=\"noshade\" size=\"3\" />"));
+}
+
+TEST_F(TopicHtmlWriter, TabsLinesAndListsAroundThem) {
+  auto v = NewView();
+  style->SpacesInTab = 4;
+  TParaInfo tabbed;
+  tabbed.Tabs = {TRVTabInfo{100, rvtaLeft, QString()}, TRVTabInfo{200, rvtaLeft, QStringLiteral("._.")}};
+  style->ParaStyles.append(tabbed);
+  TRVListInfo list;
+  list.Levels = {TRVListLevel()};
+  style->ListStyles.append(list);
+  TCustomRVData& d = *v->RVData();
+  d.AddNL(QStringLiteral("a"), 0, 1);
+  for (int i = 0; i < 2; ++i) {
+    auto tab = std::make_unique<TRVTabItemInfo>(0);
+    tab->SameAsPrev = true;
+    tab->ParaNo = 1;
+    d.AddItem(std::move(tab));
+  }
+  auto marker = std::make_unique<TRVMarkerItemInfo>(0, 0);
+  d.AddItem(std::move(marker));
+  d.Add(QStringLiteral("item"), 0);
+  d.AddBreak(1, rvbsDotted, clRed);
+  d.AddNL(QStringLiteral("after"), 0, 0);
+  v->Format();
+  const QByteArray body = Body(SaveEx(*v));
+  EXPECT_TRUE(body.contains("<p class=rvps1>a &nbsp; &nbsp;._.._.</p>")) << body.toStdString();
+  // The line stays inside the open list; the next ordinary paragraph closes it.
+  EXPECT_TRUE(body.contains("<li>item</li>\r\n<hr noshade size=1 style=\"color : #ff0000; border-style: dotted\">\r\n"
+                            "</ul>\r\n<p>after</p>"))
+      << body.toStdString();
+  EXPECT_TRUE(Body(SavePlain(*v)).contains("<hr noshade size=1 color=\"#ff0000\">\r\n"));
+}
+
+TEST_F(TopicHtmlWriter, SymbolAndWingdingsText) {
+  auto v = NewView();
+  TFontInfo symbol = style->TextStyles[0];
+  symbol.FontName = QStringLiteral("Symbol");
+  style->TextStyles.append(symbol);
+  TRVListInfo list;
+  TRVListLevel level;
+  level.Font.Name = QStringLiteral("Wingdings");
+  level.FormatString = QString(QChar(108));
+  list.Levels = {level};
+  style->ListStyles.append(list);
+  v->RVData()->AddNL(QStringLiteral("ab<"), 1, 0);
+  v->RVData()->AddItem(std::make_unique<TRVMarkerItemInfo>(0, 0));
+  v->RVData()->Add(QStringLiteral("x"), 0);
+  v->Format();
+  const QByteArray css = Body(SaveEx(*v, rvsoMarkersAsText));
+  EXPECT_TRUE(css.contains("<span class=rvts1>&alpha;&beta;&lt;</span>"));
+  EXPECT_TRUE(css.contains("&#9679;</span>"));
+  const QByteArray plain = Body(SavePlain(*v));
+  EXPECT_TRUE(plain.contains("<font face=\"Symbol\">ab&lt;</font>"));
+}
+
+TEST_F(TopicHtmlWriter, TableBordersColoursAndSpacing) {
+  auto v = NewView();
+  auto item = std::make_unique<TRVTableItemInfo>(1, 1);
+  TRVTableItemInfo* t = item.get();
+  v->RVData()->AddItem(std::move(item));
+  t->BorderWidth = 2;
+  t->BorderStyle = rvtbRaisedColor;
+  t->BorderColor = clRed;
+  t->BorderLightColor = clWhite;
+  t->CellBorderWidth = 1;
+  t->CellBorderStyle = rvtbColor;
+  t->CellHSpacing = 3;
+  t->CellVSpacing = 4;
+  t->Color = clNone;
+  t->VisibleBorders = rvbAll & ~rvbBottom;
+  t->Rows[0].VAlign = rvcVDefault;
+  t->Cells(0, 0)->VAlign = rvcMiddle;
+  t->Cells(0, 0)->BestWidth = -25;
+  v->Format();
+  const QByteArray plain = Body(SavePlain(*v, rvsoDefault0Style));
+  EXPECT_TRUE(plain.contains("<table border=2 bordercolorlight=\"#ffffff\" bordercolordark=\"#ff0000\" cellspacing=4>\r\n"
+                             "<tr>\r\n<td width=\"25%\" valign=middle><br>\r\n</td>"))
+      << plain.toStdString();
+  const QByteArray css = Body(SaveEx(*v));
+  EXPECT_TRUE(css.contains("<table border=2 cellspacing=4 style=\"border-color: #ffffff #ff0000 #ff0000 #ffffff; "
+                           "border-style: solid; border-bottom: none;\">"))
+      << css.toStdString();
+  // A one-pixel cell border inside a wider table border needs no width of its own.
+  EXPECT_TRUE(css.contains("<td width=\"25%\" valign=middle style=\"border-color: #000000; border-style: solid;\">"))
+      << css.toStdString();
+  t->CellBorderWidth = 3;
+  t->Cells(0, 0)->BorderColor = clBlue;
+  t->Cells(0, 0)->VisibleBorders = rvbAll & ~rvbLeft;
+  EXPECT_TRUE(Body(SaveEx(*v)).contains("<td width=\"25%\" valign=middle style=\"border-width : 3px; border-color: "
+                                        "#0000ff; border-style: solid; border-left: none;\">"));
+}
+
+TEST_F(TopicHtmlWriter, HooksOfTheOwner) {
+  auto v = NewView();
+  v->RVData()->AddNL(QStringLiteral("text"), 0, 0);
+  v->RVData()->AddPicture(QStringLiteral("p"), MakePngPicture(2, 2), -1, rvvaBaseline);
+  v->Format();
+  v->OnSaveHTMLExtra = [](TCustomRichView*, TRVHTMLSaveArea area, bool, QString& code) {
+    if (area == rv_thms_Head) code = QStringLiteral("<!-- head -->");
+    if (area == rv_thms_BodyAttribute) code = QStringLiteral("class=page");
+  };
+  int saved = 0;
+  v->OnSaveImage2 = [&](TCustomRichView*, const TRVGraphic&, TRVSaveFormat, const QString&, const QString&, int&,
+                        QString& location, bool& doDefault) {
+    ++saved;
+    location = QStringLiteral("elsewhere/pic.png");
+    doDefault = false;
+  };
+  const QByteArray page = SaveEx(*v);
+  EXPECT_TRUE(page.contains("<!-- head --></head>\r\n<body class=page>\r\n"));
+  EXPECT_TRUE(page.contains("src=\"elsewhere/pic.png\""));
+  EXPECT_EQ(saved, 1);
+  EXPECT_FALSE(QFile::exists(Out("Images/TQBullets1.png")));
+  v->OnSaveItemToFile = [](TCustomRichView*, const QString&, TCustomRVData*, int itemNo, TRVSaveFormat, bool,
+                           QString& out, bool& doDefault) {
+    out = QStringLiteral("[item %1]").arg(itemNo);
+    doDefault = false;
+  };
+  EXPECT_TRUE(Body(SaveEx(*v)).contains("<p>[item 0][item 1]</p>"));
+}
+
+TEST_F(TopicHtmlWriter, DocumentBackgroundPicture) {
+  auto v = NewView();
+  v->Color = clWhite;
+  v->BackgroundBitmap = MakePngPicture(3, 3);
+  v->BackgroundStyle = bsTopRight;
+  v->RVData()->AddNL(QStringLiteral("x"), 0, 0);
+  v->Format();
+  const QByteArray css = SaveEx(*v);
+  EXPECT_TRUE(css.contains("  background-image: url(\"Images/TQBullets1.png\");\r\n  background-repeat: no-repeat;\r\n"
+                           "  background-attachment: fixed;\r\n  background-position: top right;\r\n}"));
+  const QByteArray plain = SavePlain(*v, rvsoOverrideImages);
+  EXPECT_TRUE(plain.contains("<body bgcolor=\"#ffffff\" background=\"Images/TQBullets1.png\" bgproperties=fixed "
+                             "leftmargin=5"));
+}
+
+TEST_F(TopicHtmlWriter, StyleNumberOutsideTheTableFailsTheSave) {
+  // The document's entry points format the document first; the writer itself
+  // refuses a number outside the style table.
+  auto v = NewView();
+  v->RVData()->AddItem(std::make_unique<TRVTextItemInfo>(QStringLiteral("x"), 7));
+  const QString file = Out("broken.html");
+  EXPECT_FALSE(TopicSaveHTMLEx(*v, file, {}, {}, {}, {}, {}, 0));
+  // What was written before the failure stays.
+  EXPECT_TRUE(ReadAll(file).endsWith("<body>\r\n\r\n<p>"));
 }
 
 }  // namespace
