@@ -119,12 +119,30 @@ bool TPropertyStore::RepairGlyphs() {
   return true;
 }
 
+namespace {
+
+// Memo columns hold text, not bytes: the items travel as the text itself.
+bool IsTextField(const zdb::TField& field) {
+  return field.DataType() == zdb::FieldKind::WideMemo || field.DataType() == zdb::FieldKind::WideString;
+}
+
+}  // namespace
+
 void LoadStoreFromField(TPropertyStore& store, const zdb::TField& field) {
+  if (IsTextField(field)) {
+    store.SetItems(SplitLines(field.AsString()));
+    store.SetModified(false);
+    return;
+  }
   store.LoadFromStoredBytes(field.IsNull() ? QByteArray() : field.AsBytes());
 }
 
 void SaveStoreToField(TPropertyStore& store, zdb::TField& field, bool withBom) {
-  field.SetAsBytes(store.ToStoredBytes(withBom));
+  if (IsTextField(field)) {
+    field.SetAsString(store.Text());
+  } else {
+    field.SetAsBytes(store.ToStoredBytes(withBom));
+  }
   store.SetModified(false);
 }
 

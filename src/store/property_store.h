@@ -59,7 +59,9 @@ class TPropertyStore {
 
 // Field to store and store to field, as every loader and saver moves them.
 // Loading clears the modified flag; saving writes the stored form (the field
-// must be in edit or insert state) and clears it.
+// must be in edit or insert state) and clears it. A memo column (the
+// translated pages' TranslationProperties) holds the items as its text, one
+// per line, CR LF between them.
 void LoadStoreFromField(TPropertyStore& store, const zdb::TField& field);
 void SaveStoreToField(TPropertyStore& store, zdb::TField& field, bool withBom = true);
 

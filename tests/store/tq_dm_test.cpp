@@ -341,6 +341,21 @@ TEST_F(OpenDm, TranslationDatabaseMovesTheTranslatedDataSets) {
   EXPECT_EQ(module->dsTrT->Connection(), module->dbTr);
   EXPECT_EQ(module->dsTrW->Connection(), module->dbTr);
   EXPECT_TRUE(Logged(u"] opened successfully"_s));
+
+  // The translated page store round-trips through its memo column.
+  TPropertyStore store;
+  InitialiseTranslationPageStore(store);
+  store.SetItem(TrPageProp::LastSaved, u"Ünï ♪"_s);
+  module->dsTrT->Parameters().ParamByName(u"X"_s).SetValue(u"French"_s);
+  module->dsTrT->Open();
+  module->dsTrT->Append();
+  module->dsTrT->FieldByName(u"TrLanguage"_s).SetAsString(u"French"_s);
+  SaveStoreToField(store, module->dsTrT->FieldByName(u"TranslationProperties"_s));
+  module->dsTrT->Post();
+  module->dsTrT->Requery();
+  TPropertyStore back;
+  LoadStoreFromField(back, module->dsTrT->FieldByName(u"TranslationProperties"_s));
+  EXPECT_EQ(back.Items(), store.Items());
 }
 
 }  // namespace

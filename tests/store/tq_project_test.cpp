@@ -107,6 +107,24 @@ TEST_F(Commands, SecondSaveAllWhileOneRunsIsRefused) {
   EXPECT_FALSE(module->mw.BO_SAVING_PAGE);
 }
 
+TEST_F(Commands, SaveAllWithATranslationShownAlwaysRuns) {
+  const QString path = MakeProject(u"Atlas"_s);
+  Exec(path, u"INSERT INTO TranslatedProject (TrLanguage, Project) VALUES ('French', 'Atlas')"_s);
+  ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  ASSERT_EQ(module->mw.fldTrLanguage, u"French"_s);
+  QList<bool> translations;
+  commands->Hooks.SaveTranslation = [&](bool fromButton) { translations << fromButton; };
+  commands->btnSaveProjectClick();
+  module->SetTrProjectProperty(TrProjectProp::WordCountTopics, u"1,234"_s);
+  commands->btnSaveProjectClick();
+  EXPECT_EQ(translations, (QList<bool>{true, true}));
+  EXPECT_FALSE(module->rvTrProperties.Modified());
+  module->dsTr->Requery();
+  TPropertyStore stored;
+  LoadStoreFromField(stored, module->dsTr->FieldByName(u"Properties"_s));
+  EXPECT_EQ(stored.Item(TrProjectProp::WordCountTopics), u"1,234"_s);
+}
+
 // ---------------------------------------------------------------- Open Project
 
 TEST_F(Commands, OpenProjectMovesItToTheTopOfTheRecentList) {
