@@ -5,6 +5,7 @@
 // compress plus uncompress of 100 KB (target under 3 ms).
 #include "pages/stored_page_container.h"
 #include "platform/richview/richview.h"
+#include "platform/richview/richviewedit.h"
 #include "platform/richview/rvtable.h"
 
 #include <QBuffer>
@@ -83,6 +84,31 @@ void BM_RVFLoad(benchmark::State& state) {
   state.counters["items"] = double(view.RVData()->ItemCount());
 }
 BENCHMARK(BM_RVFLoad)->Unit(benchmark::kMillisecond);
+
+// Search and replace through the whole page as the page utilities do it:
+// 1,000 matches, each an editing operation with its undo snapshot.
+void BM_ReplaceAll1000(benchmark::State& state) {
+  TRichView source;
+  BuildPage(source);
+  const QByteArray bytes = Save(source);
+  for (auto _ : state) {
+    state.PauseTiming();
+    TRichViewEdit edit;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    edit.LoadRVFFromStream(buffer);
+    edit.UndoLimit = 0;
+    edit.MoveCaretToItem(0, 0);
+    state.ResumeTiming();
+    int count = 0;
+    while (edit.SearchText(QStringLiteral("running"), rvseoDown | rvseoMatchCase) &&
+           edit.InsertText(QStringLiteral("RUNNING")))
+      ++count;
+    if (count != 1000) state.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(BM_ReplaceAll1000)->Unit(benchmark::kMillisecond);
 
 void BM_ContainerRoundTrip100KB(benchmark::State& state) {
   TRichView view;

@@ -834,9 +834,11 @@ bool TCustomRichViewEdit::InsertTextPiece(const QString& text) {
   } else if (i + 1 < d.ItemCount() && d.GetItem(i + 1)->SameAsPrev) {
     neighbour = i + 1;
   }
-  if (item->IsText() && styleOf(i) == ts && (prot & (rvprModifyProtect | rvprConcateProtect)))
-    ts = joinable(neighbour) ? styleOf(neighbour) : defStyle(i);
-  if (joinable(neighbour) && styleOf(neighbour) == ts)
+  // Text typed at the edge of an item that may not be extended becomes an item
+  // of its own, in the other neighbour's style when that one could take it.
+  const bool blockedEdge = item->IsText() && styleOf(i) == ts && (prot & (rvprModifyProtect | rvprConcateProtect));
+  if (blockedEdge) ts = joinable(neighbour) ? styleOf(neighbour) : defStyle(i);
+  if (!blockedEdge && joinable(neighbour) && styleOf(neighbour) == ts)
     return insertInto(neighbour, atStart ? RVItemEndOffset(d, neighbour) : 0);
   const int k = atStart ? i : i + 1;
   const bool paraStart = atStart ? item->IsParaStart() : item->OwnParagraph();

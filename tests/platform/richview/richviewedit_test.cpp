@@ -126,12 +126,12 @@ TEST(RichViewEdit, TypingAtLinksTable) {
   const Case cases[] = {
       {"end of a link extends it", 2, true, 1, 4, true, "\"see \" \"linkxy\"s2#137 \" more\" | \"next\""},
       {"inside a link", 2, true, 1, 2, true, "\"see \" \"lixynk\"s2#137 \" more\" | \"next\""},
-      {"protected link: joins the text after", 3, true, 1, 4, true,
-       "\"see \" \"link\"s3#137 \"xy more\" | \"next\""},
+      {"protected link: new item in the style after", 3, true, 1, 4, true,
+       "\"see \" \"link\"s3#137 \"xy\" \" more\" | \"next\""},
       {"protected link at paragraph end: new item", 3, false, 1, 4, true,
        "\"see \" \"link\"s3#137 \"xy\" | \"next\""},
-      {"protected link start: joins the text before", 3, true, 1, 0, true,
-       "\"see xy\" \"link\"s3#137 \" more\" | \"next\""},
+      {"protected link start: new item in the style before", 3, true, 1, 0, true,
+       "\"see \" \"xy\" \"link\"s3#137 \" more\" | \"next\""},
       {"protected link inside: refused", 3, true, 1, 2, false, "\"see \" \"link\"s3#137 \" more\" | \"next\""},
   };
   for (const Case& c : cases) {

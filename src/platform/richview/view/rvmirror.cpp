@@ -26,6 +26,12 @@ size_t Mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6
 
 QColor ToQColor(TColor c, QColor fallback = QColor()) { return TColorToQColor(c, fallback); }
 
+// Serials go into formats as doubles (exact below 2^53): Qt hashes formats
+// by their property values but gives every 64-bit integer the same hash, and
+// thousands of formats differing only in that property would make each
+// insertion search them all.
+QVariant SerialValue(quint64 serial) { return QVariant(double(serial)); }
+
 // Characters Qt would take as structure are shown as spaces, so lengths match.
 QString MirrorText(const QString& text) {
   QString out = text;
@@ -87,8 +93,8 @@ int RVMirrorItemLength(const TCustomRVData& data, int itemNo) {
   return n;
 }
 
-TRVMirror::TRVMirror(TCustomRichView& view, QTextDocument& doc) : FView(view), FDoc(doc) {
-  FDoc.setUndoRedoEnabled(false);
+TRVMirror::TRVMirror(TCustomRichView& view, QTextDocument& doc) : FView(view), FDoc(&doc) {
+  FDoc->setUndoRedoEnabled(false);
 }
 
 // ---------------------------------------------------------------- formats
@@ -184,7 +190,7 @@ QTextBlockFormat TRVMirror::ParaFormat(int paraNo) const {
 QTextCharFormat TRVMirror::ObjectFormat(const TCustomRVData& data, const TCustomRVItemInfo& item) const {
   QTextCharFormat f;
   f.setObjectType(RvObjectType);
-  f.setProperty(RvSerial, item.Serial);
+  f.setProperty(RvSerial, SerialValue(item.Serial));
   f.setProperty(RvKind, int(item.Kind()));
   const TRVStyle& style = *FView.Style();
   int spacing = 0;
@@ -389,7 +395,7 @@ void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& p
     }
   }
   QTextCharFormat blockChar = first->IsText() ? TextFormat(first->StyleNo()) : TextFormat(0);
-  blockChar.setProperty(RvSerial, first->Serial);
+  blockChar.setProperty(RvSerial, SerialValue(first->Serial));
   if (newBlock) cursor.insertBlock(bf, blockChar);
   else {
     cursor.setBlockFormat(bf);
@@ -404,7 +410,7 @@ void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& p
                                                                ? static_cast<const TRVTabItemInfo*>(item)->TextStyleNo
                                                                : 0;
     QTextCharFormat tf = TextFormat(styleNo == rvsDefStyle ? 0 : styleNo);
-    tf.setProperty(RvSerial, item->Serial);
+    tf.setProperty(RvSerial, SerialValue(item->Serial));
     if (item->Checkpoint) tf.setAnchorNames(QStringList{item->Checkpoint->Name});
     if (i > para.FirstItem && item->BR) {
       QTextCharFormat lf = tf;
@@ -447,7 +453,7 @@ QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table)
     const TRVAlignment a = style.ParaStyles[table.ParaNo].Alignment;
     tf.setAlignment(a == rvaCenter ? Qt::AlignHCenter : a == rvaRight ? Qt::AlignRight : Qt::AlignLeft);
   }
-  tf.setProperty(RvSerial, table.Serial);
+  tf.setProperty(RvSerial, SerialValue(table.Serial));
   QTextTable* t = cursor.insertTable(std::max(1, table.RowCount()), std::max(1, table.ColCount()), tf);
   for (int r = 0; r < table.RowCount(); ++r)
     for (int c = 0; c < table.ColCount(); ++c) {
@@ -505,14 +511,14 @@ void TRVMirror::BuildContainer(QTextCursor& cursor, TCustomRVData& data) {
         // Qt's block before the table: it maps to the table's start.
         QTextBlockFormat ph = cursor.blockFormat();
         ph.setProperty(RvPhantom, true);
-        ph.setProperty(RvSerial, table.Serial);
+        ph.setProperty(RvSerial, SerialValue(table.Serial));
         ph.setProperty(RvPhantomOffset, afterTable ? 1 : 0);
         cursor.setBlockFormat(ph);
       }
-      cursor.movePosition(QTextCursor::EndOfBlock);
+      // Positions are set directly: moving by blocks would ask a layout.
+      cursor.setPosition(cursor.block().position() + cursor.block().length() - 1);
       p.Table = InsertTable(cursor, table);
-      cursor = p.Table->lastCursorPosition();
-      cursor.movePosition(QTextCursor::NextBlock);
+      cursor.setPosition(p.Table->lastPosition() + 1);
       fresh = true;
       afterTable = true;
     } else {
@@ -524,7 +530,7 @@ void TRVMirror::BuildContainer(QTextCursor& cursor, TCustomRVData& data) {
   if (fresh && afterTable) {
     QTextBlockFormat ph = cursor.blockFormat();
     ph.setProperty(RvPhantom, true);
-    ph.setProperty(RvSerial, rec.Paras.back().TableSerial);
+    ph.setProperty(RvSerial, SerialValue(rec.Paras.back().TableSerial));
     ph.setProperty(RvPhantomOffset, 1);
     cursor.setBlockFormat(ph);
   }
@@ -549,18 +555,26 @@ void TRVMirror::Rebuild() {
   FTextFormats.clear();
   ClearIndex();
   RememberStyles();
-  FDoc.clear();
-  QTextFrameFormat root = FDoc.rootFrame()->frameFormat();
+  QTextDocument* old = nullptr;
+  if (NewDocument && DocumentReplaced) {
+    old = FDoc;
+    FDoc = NewDocument();
+    FDoc->setUndoRedoEnabled(false);
+  } else {
+    FDoc->clear();
+  }
+  QTextFrameFormat root = FDoc->rootFrame()->frameFormat();
   root.setLeftMargin(FView.LeftMargin);
   root.setRightMargin(FView.RightMargin);
   root.setTopMargin(FView.TopMargin);
   root.setBottomMargin(FView.BottomMargin);
-  FDoc.setDocumentMargin(0);
-  FDoc.rootFrame()->setFrameFormat(root);
-  QTextCursor cursor(&FDoc);
+  FDoc->setDocumentMargin(0);
+  FDoc->rootFrame()->setFrameFormat(root);
+  QTextCursor cursor(FDoc);
   cursor.beginEditBlock();
   BuildContainer(cursor, *FView.RVData());
   cursor.endEditBlock();
+  if (old) DocumentReplaced(old, FDoc);
 }
 
 // ---------------------------------------------------------------- updating
@@ -610,7 +624,7 @@ int TRVMirror::UpdateContainer(TCustomRVData& data) {
     QTextBlock firstBlock = old[a].Block;
     QTextBlock lastBlock = old[bOld - 1].Block;
     if (!firstBlock.isValid() || !lastBlock.isValid()) return -1;
-    QTextCursor cursor(&FDoc);
+    QTextCursor cursor(FDoc);
     cursor.beginEditBlock();
     cursor.setPosition(firstBlock.position());
     cursor.setPosition(lastBlock.position() + lastBlock.length() - 1, QTextCursor::KeepAnchor);
@@ -698,7 +712,7 @@ int TRVMirror::ModelToMirror(const TRVPosition& pos) const {
 TRVPosition TRVMirror::MirrorToModel(int pos) const {
   TCustomRVData* root = FView.RVData();
   TRVPosition fallback{root, 0, 0};
-  const QTextBlock block = FDoc.findBlock(pos);
+  const QTextBlock block = FDoc->findBlock(pos);
   if (!block.isValid()) return fallback;
   TCustomRVData* data = nullptr;
   int itemNo = 0;
@@ -762,18 +776,18 @@ QRectF TRVMirror::ObjectRect(const TCustomRVData* data, int itemNo) const {
   if (!item || item->IsText() || item->Kind() == TRVItemKind::Table || item->Kind() == TRVItemKind::Tab) return {};
   int pos = ItemPosition(data, itemNo);
   if (item->BR && !item->IsParaStart()) ++pos;
-  const QTextBlock block = FDoc.findBlock(pos);
+  const QTextBlock block = FDoc->findBlock(pos);
   const QTextLayout* layout = block.layout();
   if (!layout) return {};
   const int rel = pos - block.position();
   const QTextLine line = layout->lineForTextPosition(rel);
   if (!line.isValid()) return {};
-  QTextCursor c(&FDoc);
+  QTextCursor c(FDoc);
   c.setPosition(pos + 1);
   const QTextCharFormat f = c.charFormat();
   const QSizeF size = f.property(RvObjectSize).toSizeF();
   const qreal spacing = f.property(RvSpacing).toReal();
-  const QRectF blockRect = FDoc.documentLayout()->blockBoundingRect(block);
+  const QRectF blockRect = FDoc->documentLayout()->blockBoundingRect(block);
   const qreal x = line.cursorToX(rel);
   qreal width = size.width();
   if (f.boolProperty(RvFullWidth)) width = line.width() - x - 1;

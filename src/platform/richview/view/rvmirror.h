@@ -22,6 +22,7 @@
 #include <QTextFormat>
 #include <QTextTable>
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -53,7 +54,14 @@ class TRVMirror {
   TRVMirror(TCustomRichView& view, QTextDocument& doc);
 
   TCustomRichView& View() const { return FView; }
-  QTextDocument& Document() const { return FDoc; }
+  QTextDocument& Document() const { return *FDoc; }
+
+  // When set, a rebuild fills a new document made by NewDocument and hands it
+  // over through DocumentReplaced (the old one is the receiver's to delete).
+  // Qt lays out a freshly attached document lazily, screen by screen, while
+  // refilling an attached one lays it out at once.
+  std::function<QTextDocument*()> NewDocument;
+  std::function<void(QTextDocument* oldDoc, QTextDocument* newDoc)> DocumentReplaced;
 
   // Builds the whole mirror anew.
   void Rebuild();
@@ -111,7 +119,7 @@ class TRVMirror {
   const TContainer* ContainerOf(const TCustomRVData* data) const;
 
   TCustomRichView& FView;
-  QTextDocument& FDoc;
+  QTextDocument* FDoc;
   std::unordered_map<const TCustomRVData*, TContainer> FContainers;
   mutable QHash<quint64, std::pair<TCustomRVData*, int>> FIndex;
   mutable bool FIndexValid = false;

@@ -66,6 +66,17 @@ TRichViewEditWidget::TRichViewEditWidget(TCustomRichViewEdit& edit, QWidget* par
   setDocument(FDoc);
   FMirror = std::make_unique<TRVMirror>(edit, *FDoc);
   FDoc->documentLayout()->registerHandler(RvObjectType, FHandler);
+  FMirror->NewDocument = [this] { return new QTextDocument(this); };
+  FMirror->DocumentReplaced = [this](QTextDocument* old, QTextDocument* fresh) {
+    FDoc = fresh;
+    fresh->documentLayout()->registerHandler(RvObjectType, FHandler);
+    const bool syncing = FSyncing;
+    FSyncing = true;
+    setDocument(fresh);
+    FSyncing = syncing;
+    if (FSpelling) FSpelling->setDocument(fresh);
+    delete old;
+  };
   FHandler->ControlOf = [this](quint64 serial) -> TRVControl* {
     TCustomRVData* data = nullptr;
     int itemNo = 0;
