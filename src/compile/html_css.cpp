@@ -52,8 +52,7 @@ const char* BiDiWord(TRVBiDiMode mode) {
 QByteArray FontFamily(const QString& name, bool utf8) {
   if (name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
     return "'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial'";
-  // A quote in a font name would end the attribute of an inline style.
-  return '\'' + EncodeName(EscapeHtmlAttribute(name), utf8, 0) + '\'';
+  return '\'' + EncodeName(CssFontName(name), utf8, 0) + '\'';
 }
 
 QByteArray VerticalAlign(const TFontInfo& s) {

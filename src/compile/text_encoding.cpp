@@ -440,6 +440,14 @@ QString EscapeHtmlAttribute(const QString& value) {
   return v;
 }
 
+QString CssFontName(const QString& name) {
+  QString out;
+  out.reserve(name.size());
+  for (const QChar c : name)
+    if (!QStringView(u"'\"<>\\;{}").contains(c)) out += c;
+  return out;
+}
+
 QByteArray ColorToHtmlRgb(TColor color, bool quotes) {
   if (color == clNone) return {};
   const TColor c = color == clWindowText ? TColor(0) : ResolveSystemColor(color);
@@ -513,7 +521,7 @@ QByteArray VerticalTag(const TFontInfo& style, bool close) {
 }
 
 QByteArray FaceAttribute(const QString& name) {
-  return " face=\"" + EscapeHtmlAttribute(name).toLatin1() + '"';
+  return " face=\"" + RawUnicodeToAnsi(0, EscapeHtmlAttribute(name)) + '"';
 }
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -585,7 +593,7 @@ QByteArray MarkerFontToCss(const TRVMarkerFont& font, bool useFontName) {
     if (SameName(font.Name, QStringLiteral("Symbol")) || SameName(font.Name, QStringLiteral("Wingdings")))
       family = "'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial'";
     else
-      family = '\'' + EscapeHtmlAttribute(font.Name).toLatin1() + '\'';
+      family = '\'' + RawUnicodeToAnsi(0, CssFontName(font.Name)) + '\'';
     AddTextWithSpace(out, "font-family: " + family + ';');
   }
   if (font.Style & (fsUnderline | fsStrikeOut)) {

@@ -69,6 +69,9 @@ QByteArray HtmlIntValue(int value, TRVSaveOptions options);
 QByteArray HtmlStrValue(const QByteArray& value, TRVSaveOptions options);
 // Text placed inside a double-quoted attribute that the writer itself quotes.
 QString EscapeHtmlAttribute(const QString& value);
+// A font name as CSS quotes it: characters that could end the quotes, the
+// declaration, the rule or the style element are dropped.
+QString CssFontName(const QString& name);
 QByteArray ColorToHtmlRgb(TColor color, bool quotes);
 QByteArray ColorToCssBackground(TColor color);
 void AddTextWithSeparator(QByteArray& text, const QByteArray& addition, const QByteArray& separator);

@@ -89,6 +89,12 @@ TEST_F(HtmlCss, TextStylesAgainstTheDefault) {
                                       " color: #000000; background-color: transparent; text-decoration: none;");
 }
 
+TEST_F(HtmlCss, FontNamesCannotLeaveTheirQuotes) {
+  TFontInfo odd = style.TextStyles[0];
+  odd.FontName = QStringLiteral("Evil'; } </style><script>");
+  EXPECT_EQ(TextCss(odd, &style.TextStyles[0]), " font-family: 'Evil  /stylescript';");
+}
+
 TEST_F(HtmlCss, HoverRules) {
   TFontInfo link = style.TextStyles[0];
   link.Jump = true;
