@@ -102,7 +102,9 @@ void TEMWParser::MapFont() {
   }
   const double size = std::abs(logFont_.height) * 72.0 / 96.0 * std::abs(scaleY_) * MapScaleY();
   if (IsSymbolFace(logFont_.faceName)) page_->SetFont(QStringLiteral("Arial Unicode MS"), style, size, 0);
-  else if (!substitute) page_->SetFont(logFont_.faceName, style, size, 0);
+  // 8-bit text of a non-Latin character set is converted by its code page;
+  // shown as it stands it would come out as Latin letters.
+  else if (!substitute) page_->SetFont(logFont_.faceName, style, size, charset == 2 ? 0 : charset);
   else if (upper == QLatin1String("COURIER")) page_->SetFont(QStringLiteral("Courier New"), style, size, charset);
   else if (upper == QLatin1String("TIMES")) page_->SetFont(QStringLiteral("Times New Roman"), style, size, charset);
   else if (!substituteFace.isEmpty()) page_->SetFont(substituteFace, style, size, charset);

@@ -350,3 +350,63 @@ TEST(ReplayCanvas, UnderlinedTextHasExactlyOneUnderline) {
 
 }  // namespace
 }  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+// Records the recording engine never writes still replay into content a
+// reader accepts, with the operator each one stands for.
+TEST_F(Replay, EveryShapeRecordGivesItsOperators) {
+  TMetaRecord arcTo = Box(EMR_ARCTO, 0, 0, 100, 100);
+  arcTo.points = {{100, 50}, {50, 0}};
+  TMetaRecord angleArc = Points(EMR_ANGLEARC, {{200, 200}});
+  angleArc.size = QSizeF(50, 0);
+  angleArc.a = 0;
+  angleArc.b = 90;
+  TMetaRecord fullAngle = angleArc;
+  fullAngle.b = 360;
+  TMetaRecord round = Box(EMR_ROUNDRECT, 10, 10, 110, 60);
+  round.size = QSizeF(20, 20);
+  TMetaRecord chord = Box(EMR_CHORD, 0, 0, 100, 100);
+  chord.points = {{100, 50}, {0, 50}};
+  TMetaRecord pie = chord;
+  pie.type = EMR_PIE;
+  TMetaRecord region = Rec(EMR_FILLRGN);
+  region.rects = {QRectF(0, 0, 10, 10), QRectF(20, 20, 30, 30)};
+  TMetaRecord pixel = Points(EMR_SETPIXELV, {{5, 5}});
+  pixel.color = 0x0000FF;
+  TMetaRecord bezier = Points(EMR_POLYBEZIER, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  TMetaRecord lineTo = Points(EMR_POLYLINETO, {{30, 30}, {40, 30}});
+  struct Case { const char* name; TMetaRecord record; const char* last; int curves; };
+  const Case cases[] = {{"arcto", arcTo, "S", 1},      {"anglearc", angleArc, "S", 1}, {"anglearc360", fullAngle, "S", 4},
+                        {"roundrect", round, "B", 4},  {"chord", chord, "B*", 2},      {"pie", pie, "B*", 2},
+                        {"fillrgn", region, "n", 0},   {"setpixel", pixel, "0 0 0 RG", 0},
+                        {"polybezier", bezier, "S", 1}, {"polylineto", lineTo, "S", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QList<QByteArray> lines = Run(With(kSolid, {c.record}));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), QByteArray(c.last)) << lines.join('|').toStdString();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.endsWith(" c"); }), c.curves);
+    doc_->EndDoc();
+  }
+}
+
+TEST_F(Replay, EightBitAndSmallTextRecords) {
+  TMetaRecord cyrillic = Font(3, -16);
+  cyrillic.font.charSet = 204;
+  cyrillic.font.faceName = QStringLiteral("Times New Roman");
+  TMetaRecord ansi = Points(EMR_EXTTEXTOUTA, {{96, 96}});
+  ansi.text8 = "\xCF\xF0\xE8\xE2\xE5\xF2";  // a Cyrillic greeting in code page 1251
+  TMetaRecord small = Points(EMR_SMALLTEXTOUT, {{96, 140}});
+  small.mode = ETO_NO_RECT;
+  small.text = QStringLiteral("small text");
+  Run({cyrillic, Select(3), Mode(EMR_SETTEXTALIGN, TA_BASELINE), Mode(EMR_SETBKMODE, 1), ansi, small});
+  doc_->EndDoc();
+  const QString text = test::PdfText(dir_.filePath(QStringLiteral("replay.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("small text")));
+}
+
+}  // namespace
+}  // namespace zeruzi
