@@ -358,7 +358,7 @@ void Tdm::OpenExistingProject(const QString& path) {
   if (Hooks.ClearTranslationEditors) Hooks.ClearTranslationEditors();
   LoadProjectFields();
   MultiUserLogon();
-  if (Hooks.LoadRightToLeftSettings) Hooks.LoadRightToLeftSettings();
+  LoadRightToLeftSettings();
   IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), plIni.DirSharedImages);
 
   if (Hooks.LoadTrees) {

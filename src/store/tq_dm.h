@@ -56,7 +56,10 @@ struct TdmHooks {
   // Makes the page lastTopicId current (0: the first page) and the first
   // keyword, loading the page into the editors.
   std::function<void(int lastTopicId)> LoadLastPage;
-  std::function<void()> LoadRightToLeftSettings;
+  // Reverses the page controls' tab order and makes the page editors, the
+  // contents and keyword trees, the grids and the project field read right
+  // to left (true), or restores the normal order (false).
+  std::function<void(bool rightToLeft)> ApplyRightToLeft;
   // The main window's fields (TMainWindowFields) changed; show them.
   std::function<void()> ShowProjectFields;
   // The window boxes of the page-properties panel follow the Windows table.
@@ -147,6 +150,8 @@ class Tdm : public QObject {
   void RecoverFromCorruptSettings();
   void LoadWindowNames();
   void LoadCSRules();
+  // Right to left is on when project item 11 is "Y".
+  void LoadRightToLeftSettings();
 
   // --- identifiers (tq_dm_ids.cpp) ---
   int GetNextHelpID();

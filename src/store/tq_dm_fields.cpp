@@ -233,6 +233,16 @@ void Tdm::LoadWindowNames() {
   }
 }
 
+void Tdm::LoadRightToLeftSettings() {
+  try {
+    MainLog().LogMessage(QStringLiteral("LoadRightToLeftSettings"));
+    const bool rightToLeft = GetProjectProperty(ProjectProp::RightToLeft) == u"Y";
+    if (Hooks.ApplyRightToLeft) Hooks.ApplyRightToLeft(rightToLeft);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("LoadRightToLeftSettings exception: ") + What(e));
+  }
+}
+
 void Tdm::LoadCSRules() {
   try {
     BO_CS_REMOVE_SPACES = GetProjectProperty(ProjectProp::CsRemoveSpaces) != u"No";

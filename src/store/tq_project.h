@@ -70,6 +70,15 @@ struct TProjectHooks {
   std::function<std::optional<QString>(const QString& caption, const QString& label, const QString& preset)> GetResponse;
   std::function<TDatabaseProblemChoice()> RunDatabaseProblemDialog;
   std::function<void()> ShowBackupsDialog;
+  // Project Settings: the settings dialog (true on OK), and what the main
+  // window reloads after it.
+  std::function<bool()> ShowProjectSettings;
+  std::function<void()> RefocusCurrentPage;             // the background image changed
+  std::function<void(bool autoSort)> SetIndexAutoSort;  // sort the keyword tree now and hide the sort button
+  std::function<void(bool shown)> ShowTasksTab;
+  std::function<void()> LoadStatusImages;
+  std::function<void(bool enabled, int closeAfterSeconds)> SetPageHints;
+  std::function<void(bool on)> SetLiveSpelling;
 };
 
 class TProjectCommands {
@@ -105,6 +114,7 @@ class TProjectCommands {
   void mnuClearAllLocksClick();
   void mnuSetProjectTitleClick();
   void mnuDumpPropertiesFieldsClick();
+  void mnuProjectSettingsClick();
 
  private:
   bool OpenOrFallBack(const QString& path);

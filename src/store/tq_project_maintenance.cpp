@@ -255,6 +255,36 @@ void TProjectCommands::mnuSetProjectTitleClick() {
   btnSaveProjectClick(TSaveSender::MainWindow);
 }
 
+void TProjectCommands::mnuProjectSettingsClick() {
+  if (dm.mw.BO_SAVING_PAGE) return;
+  try {
+    btnSaveProjectClick(TSaveSender::MainWindow);
+    const QString backgroundImage = dm.GetProjectProperty(ProjectProp::BackgroundImage);
+    const bool rightToLeft = dm.GetProjectProperty(ProjectProp::RightToLeft) == u"Y";
+    const bool ok = Hooks.ShowProjectSettings && Hooks.ShowProjectSettings();
+    const QString ini = plIni.IniFile;
+    if (ok) {
+      if (dm.GetProjectProperty(ProjectProp::BackgroundImage) != backgroundImage && Hooks.RefocusCurrentPage) {
+        Hooks.RefocusCurrentPage();
+      }
+      if ((dm.GetProjectProperty(ProjectProp::RightToLeft) == u"Y") != rightToLeft) dm.LoadRightToLeftSettings();
+      if (Hooks.SetIndexAutoSort) Hooks.SetIndexAutoSort(dm.GetProjectProperty(ProjectProp::AutoSortIndex) == u"Yes");
+      if (Hooks.ShowTasksTab) Hooks.ShowTasksTab(IniReadInteger(ini, QStringLiteral("IDE"), QStringLiteral("ShowTasks"), 0) == 1);
+    }
+    dm.LoadCSRules();
+    if (Hooks.LoadStatusImages) Hooks.LoadStatusImages();
+    if (Hooks.SetPageHints) {
+      Hooks.SetPageHints(IniReadInteger(ini, QStringLiteral("IDE"), QStringLiteral("EnableTopicHints"), 0) == 1,
+                         IniReadInteger(ini, QStringLiteral("IDE"), QStringLiteral("CloseTopicHintsAfterXseconds"), 3));
+    }
+    if (Hooks.SetLiveSpelling) {
+      Hooks.SetLiveSpelling(IniReadInteger(ini, QStringLiteral("IDE"), QStringLiteral("EnableLiveSpelling"), 1) == 1);
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuProjectSettingsClick exception: ") + What(e));
+  }
+}
+
 void TProjectCommands::mnuDumpPropertiesFieldsClick() {
   const QString folder = plIni.CurrentProjectDataPath + QStringLiteral("Dump of Property Fields");
   ForceDirectories(folder);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "app/charsets.h"
+#include "app/contextstrings.h"
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -501,6 +502,39 @@ TEST_F(Commands, SetProjectTitleStoresAndSaves) {
   commands->mnuSetProjectTitleClick();
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::HelpTitle), QString());
   EXPECT_FALSE(module->rvProperties.Modified());
+}
+
+TEST_F(Commands, ProjectSettingsReloadWhatChanged) {
+  ASSERT_TRUE(commands->NewProject(NewAnswer(u"Atlas"_s, u"Atlas"_s)));
+  QList<bool> rightToLeft;
+  int refocused = 0, statusImages = 0;
+  QList<bool> spelling;
+  module->Hooks.ApplyRightToLeft = [&](bool on) { rightToLeft << on; };
+  commands->Hooks.RefocusCurrentPage = [&] { ++refocused; };
+  commands->Hooks.LoadStatusImages = [&] { ++statusImages; };
+  commands->Hooks.SetLiveSpelling = [&](bool on) { spelling << on; };
+  bool accept = true;
+  QString rtl = u"Y"_s;
+  commands->Hooks.ShowProjectSettings = [&] {
+    module->SetProjectProperty(ProjectProp::RightToLeft, rtl);
+    module->SetProjectProperty(ProjectProp::CsUpperCase, u"Yes"_s);
+    return accept;
+  };
+  BO_CS_UPPERCASE = false;
+  commands->mnuProjectSettingsClick();  // turned on
+  commands->mnuProjectSettingsClick();  // unchanged
+  rtl = u"N"_s;
+  commands->mnuProjectSettingsClick();  // turned off
+  EXPECT_EQ(rightToLeft, (QList<bool>{true, false}));
+  EXPECT_EQ(refocused, 0);
+  EXPECT_TRUE(BO_CS_UPPERCASE);
+  // Cancel still reloads the rules, the status images and live spelling.
+  accept = false;
+  BO_CS_UPPERCASE = false;
+  commands->mnuProjectSettingsClick();
+  EXPECT_TRUE(BO_CS_UPPERCASE);
+  EXPECT_EQ(statusImages, 4);
+  EXPECT_EQ(spelling, (QList<bool>{true, true, true, true}));
 }
 
 TEST_F(Commands, DumpPropertiesTrimsAndWritesFiles) {
