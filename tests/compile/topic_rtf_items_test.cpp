@@ -178,6 +178,24 @@ TEST(RtfTables, BordersAndColours) {
   EXPECT_TRUE(body.contains("\\clbrdrt\\brdrinset\\brdrw15\\clbrdrb\\brdrinset\\brdrw15\\clcbpat9\\cellx"));
 }
 
+TEST(RtfTables, ExtraCodeOfRowsAndCells) {
+  View v;
+  auto t = TextTable(2, 2);
+  TRVTableItemInfo* table = t.get();
+  v.d().AddItem(std::move(t));
+  v.rv.OnSaveRTFExtra = [table](TCustomRichView*, TRVRTFSaveArea area, void* obj, int index1, int index2,
+                                bool inStyleSheet, QByteArray& code) {
+    if (area != rv_rtfs_RowProps && area != rv_rtfs_CellProps) return;
+    EXPECT_EQ(obj, table);
+    EXPECT_FALSE(inStyleSheet);
+    code = (area == rv_rtfs_RowProps ? "\\row" : "\\cell") + QByteArray::number(index1) + "_" + QByteArray::number(index2);
+  };
+  const QByteArray body = v.Body();
+  EXPECT_TRUE(body.contains("\\richviewtbw0\\row-1_1\\clftsWidth1"));
+  EXPECT_TRUE(body.contains("\\clcbpat17\\cell1_1\\cellx"));
+  EXPECT_EQ(body.count("\\cell0_"), 2);
+}
+
 TEST(RtfPictures, Forms) {
   struct Case {
     const char* name;
