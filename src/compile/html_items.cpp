@@ -397,7 +397,7 @@ void THtmlSave::WriteMarkerText(TCustomRVData& data, int itemNo, TColor fileColo
       css += " width: " + Num(level->LeftIndent + level->FirstIndent - level->MarkerIndent) + "px;";
     Write("<span style=\"" + (UTF8() ? AnsiToUtf8InCodePage(0, css) : css) + "\">");
   } else {
-    Write(HtmlOpenMarkerFontTag(level->Font, normal, true, Options));
+    Write(FontMarkup(HtmlOpenMarkerFontTag(level->Font, normal, true, Options)));
   }
   const QString& display = marker.DisplayString;
   if (level->ListType == rvlstUnicodeBullet) {

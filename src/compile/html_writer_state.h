@@ -42,6 +42,8 @@ class THtmlSave {
   QByteArray Slash() const;
   // Text the writer puts into the file: UTF-8 under rvsoUTF8, else the 8-bit code page.
   QByteArray Enc(const QString& text) const;
+  // Font markup carries font names in the 8-bit code page; UTF-8 pages need them converted.
+  QByteArray FontMarkup(const QByteArray& markup) const;
   void Write(const QByteArray& text) { Out += text; }
   void WriteLn(const QByteArray& text) {
     Out += text;

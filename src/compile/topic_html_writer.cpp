@@ -35,6 +35,10 @@ THtmlSave::THtmlSave(TCustomRichView& owner, QFile& file, const QString& path, c
 
 QByteArray THtmlSave::Slash() const { return XhtmlSlash(Options); }
 
+QByteArray THtmlSave::FontMarkup(const QByteArray& markup) const {
+  return UTF8() ? AnsiToUtf8InCodePage(0, markup) : markup;
+}
+
 QByteArray THtmlSave::Enc(const QString& text) const {
   return UTF8() ? text.toUtf8() : RawUnicodeToAnsi(Style.DefCodePage, text);
 }
@@ -175,7 +179,7 @@ int MarkerLevel(const TRVStyle& style, const TRVMarkerItemInfo& m) {
 
 void THtmlSave::WritePlainBody(TCustomRVData& data, TColor docColor) {
   const TFontInfo& normal = TextStyle(0);
-  if (!(Options & rvsoDefault0Style)) WriteLn(HtmlOpenFontTag(normal, normal, false, Options));
+  if (!(Options & rvsoDefault0Style)) WriteLn(FontMarkup(HtmlOpenFontTag(normal, normal, false, Options)));
   bool paraOpen = false, liOpen = false;
   const TRVMarkerItemInfo* openMarker = nullptr;
   auto closeList = [&] {
@@ -232,7 +236,7 @@ void THtmlSave::WritePlainBody(TCustomRVData& data, TColor docColor) {
       const TFontInfo& font = TextStyle(styleNo);
       if (StyleWritten(font)) {
         if (!hint.isEmpty()) Write("<span " + Enc(hint) + '>');
-        if (styleNo != 0) Write(HtmlOpenFontTag(font, normal, true, Options));
+        if (styleNo != 0) Write(FontMarkup(HtmlOpenFontTag(font, normal, true, Options)));
         if (item->IsText()) Write(ItemText(data, i, styleNo));
         else WriteItemHTML(data, i, docColor);
         if (styleNo != 0) Write(HtmlCloseFontTag(font, normal, true));
