@@ -1,0 +1,146 @@
+// rvedit_internal.h
+//
+// Helpers shared by the editor's source files (richviewedit*.cpp): item
+// lookup and splitting, lifting positions out of cells, joining text pieces.
+// Not part of the layer's interface.
+#pragma once
+
+#include "platform/richview/rvlinear.h"
+#include "platform/richview/rvtable.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zeruzi::rv::editdetail {
+
+inline int IndexOf(const TCustomRVData& data, const TCustomRVItemInfo* item) {
+  for (int i = 0; i < data.ItemCount(); ++i)
+    if (data.GetItem(i) == item) return i;
+  return -1;
+}
+
+inline TRVTextItemInfo* TextAt(TCustomRVData& data, int i) {
+  TCustomRVItemInfo* item = data.GetItem(i);
+  return item && item->IsText() ? static_cast<TRVTextItemInfo*>(item) : nullptr;
+}
+
+// Splits text item i at offset; the tail goes to i + 1 and continues the line.
+inline void SplitText(TCustomRVData& data, int i, int offset) {
+  TRVTextItemInfo* head = TextAt(data, i);
+  auto tail = head->Clone();
+  auto* tailText = static_cast<TRVTextItemInfo*>(tail.get());
+  tailText->Text = head->Text.mid(offset);
+  tailText->SameAsPrev = true;
+  tailText->BR = false;
+  tailText->PageBreakBefore = false;
+  tailText->Checkpoint.reset();
+  head->Text.truncate(offset);
+  data.InsertItem(i + 1, std::move(tail));
+}
+
+// Containers from data up to the document.
+inline std::vector<TCustomRVData*> Ancestors(TCustomRVData* data) {
+  std::vector<TCustomRVData*> chain;
+  while (data) {
+    chain.push_back(data);
+    data = data->ParentData();
+  }
+  return chain;
+}
+
+// The position in ancestor of the table that (eventually) holds pos.
+inline TRVPosition LiftTo(const TRVPosition& pos, TCustomRVData* ancestor, bool atEnd) {
+  TRVPosition p = pos;
+  while (p.Data && p.Data != ancestor) {
+    TRVTableItemInfo* table = p.Data->ParentTable();
+    if (!table || !table->Container()) break;
+    TCustomRVData* parent = table->Container();
+    p = {parent, IndexOf(*parent, table), atEnd ? 1 : 0};
+  }
+  return p;
+}
+
+struct TTextEntry {
+  TCustomRVData* Data;
+  int ItemNo;
+  int Start;
+};
+
+inline void CollectText(TCustomRVData& data, int& pos, std::vector<TTextEntry>& out) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    TCustomRVItemInfo* item = data.GetItem(i);
+    if (i > 0 && (item->IsParaStart() || item->BR)) ++pos;
+    if (item->IsText()) {
+      out.push_back({&data, i, pos});
+      pos += int(static_cast<TRVTextItemInfo*>(item)->Text.size());
+    } else if (item->Kind() == TRVItemKind::Table) {
+      for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(item)->MainCells()) {
+        CollectText(*cell, pos, out);
+        ++pos;
+      }
+    } else {
+      ++pos;
+    }
+  }
+}
+
+inline bool IsWordChar(QChar c) { return c.isLetterOrNumber(); }
+
+// Joins text item k into k - 1 when they read as one piece: same style and
+// tag, same line, no anchor between. Returns true when joined.
+inline bool JoinWithPrevious(TCustomRVData& data, int k, const TRVStyle& style) {
+  TRVTextItemInfo* a = TextAt(data, k - 1);
+  TRVTextItemInfo* b = TextAt(data, k);
+  if (!a || !b || !b->SameAsPrev || b->Checkpoint || a->TextStyleNo != b->TextStyleNo || a->Tag != b->Tag ||
+      a->DeleteProtect || b->DeleteProtect)
+    return false;
+  const int s = a->TextStyleNo;
+  if (s >= 0 && s < style.TextStyles.size() &&
+      (style.TextStyles[s].Protection & (rvprConcateProtect | rvprModifyProtect | rvprDeleteProtect)))
+    return false;
+  a->Text += b->Text;
+  data.DeleteItems(k, 1);
+  return true;
+}
+
+inline bool WholeWordAt(const QString& text, qsizetype at, qsizetype length) {
+  if (at > 0 && IsWordChar(text[at - 1])) return false;
+  if (at + length < text.size() && IsWordChar(text[at + length])) return false;
+  return true;
+}
+
+
+inline bool ContainsContainer(const TCustomRVData& data, const TCustomRVData* target) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    const TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Kind() != TRVItemKind::Table) continue;
+    for (const TRVTableCellData* cell : static_cast<const TRVTableItemInfo*>(item)->MainCells())
+      if (cell == target || ContainsContainer(*cell, target)) return true;
+  }
+  return false;
+}
+
+
+inline void PlaceNewItem(TCustomRVData& d, int k, TCustomRVItemInfo& item, bool atParaStart, int paraNo) {
+  TCustomRVItemInfo* at = d.GetItem(k);
+  if (atParaStart || k == 0 || item.OwnParagraph()) {
+    item.SameAsPrev = false;
+    item.BR = false;
+    item.ParaNo = at && !at->OwnParagraph() && at->IsParaStart() ? at->ParaNo : paraNo;
+    if (at && at->IsParaStart() && !at->OwnParagraph() && !item.OwnParagraph()) {
+      item.PageBreakBefore = at->PageBreakBefore;
+      item.BR = at->BR;
+      at->PageBreakBefore = false;
+      at->SameAsPrev = true;
+      at->BR = false;
+    }
+    if (item.OwnParagraph() && at && at->SameAsPrev) at->SameAsPrev = false;
+  } else {
+    item.SameAsPrev = true;
+    item.BR = false;
+    item.ParaNo = d.GetItem(k - 1)->ParaNo;
+  }
+}
+
+
+}  // namespace zeruzi::rv::editdetail
