@@ -7,6 +7,7 @@
 #include "compile/topic_rtf_writer.h"
 
 #include "compile/topic_switches.h"
+#include "platform/richview/richviewedit.h"
 #include "rtf_fixture.h"
 
 #include <QBuffer>
@@ -320,6 +321,23 @@ TEST(TopicRtfWriter, SaveRTFGoesThroughTheInstalledWriter) {
   EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
   EXPECT_TRUE(rtf.contains("saved{\\uldb hot\\uldb\\v t}\\par}"));
   EXPECT_FALSE(rv.SaveRTF(dir.filePath(QStringLiteral("missing/page.rtf"))));
+}
+
+TEST(TopicRtfWriter, SelectionOnlyWritesTheSelectedText) {
+  InstallTopicRtfWriter();
+  TRichViewEdit editor;
+  editor.RTFOptions = 0;
+  editor.RVData()->AddNL(QStringLiteral("first paragraph"), 0, 0);
+  editor.RVData()->AddNL(QStringLiteral("second paragraph"), 0, 0);
+  editor.Format();
+  editor.SetSelectionBounds(1, 0, 1, 6);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(editor.SaveRTFToStream(buffer, true));
+  EXPECT_TRUE(bytes.contains("second")) << bytes.toStdString();
+  EXPECT_FALSE(bytes.contains("first"));
+  EXPECT_FALSE(bytes.contains("paragraph"));
 }
 
 }  // namespace
