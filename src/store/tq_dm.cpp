@@ -238,7 +238,7 @@ bool Tdm::OpenProjectDatabase(const QString& path, bool newDatabase) {
     FProjectFile = path;
 
     if (Hooks.AttachHiddenTrees) Hooks.AttachHiddenTrees();
-    if (!OpenTables(path)) return false;
+    if (!OpenTables()) return false;
 
     if (Hooks.ResetNavigation) {
       try {
@@ -273,8 +273,7 @@ bool Tdm::OpenProjectDatabase(const QString& path, bool newDatabase) {
   }
 }
 
-bool Tdm::OpenTables(const QString& path) {
-  Q_UNUSED(path);
+bool Tdm::OpenTables() {
   try {
     try {
       dsX->Close();

@@ -207,7 +207,7 @@ class Tdm : public QObject {
   void ProcessMessages() const;
 
  private:
-  bool OpenTables(const QString& path);
+  bool OpenTables();
   void OpenExistingProject(const QString& path);
   QString EffectiveUserName() const;
   QString EffectiveLoginName() const;

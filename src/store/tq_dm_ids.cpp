@@ -24,10 +24,6 @@ bool Editing(const zdb::TDataSet& d) {
   return d.State() == zdb::DsState::Edit || d.State() == zdb::DsState::Insert || d.State() == zdb::DsState::SetKey;
 }
 
-}  // namespace
-
-namespace {
-
 int NextId(Tdm& module, const QString& counter, const QString& table, const QString& logName) {
   try {
     int n = module.ds->FieldByName(counter).AsInteger() + 1;

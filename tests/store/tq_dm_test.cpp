@@ -126,7 +126,9 @@ TEST_F(OpenDm, BadFilesShowTheirMessage) {
     EXPECT_FALSE(module->OpenProjectDatabase(bad, false));
     ASSERT_EQ(dialogs->Shown().size(), 1u);
     EXPECT_EQ(dialogs->Shown()[0].request.textKey, QString::fromLatin1(c.messageKey));
-    if (c.textPart) EXPECT_TRUE(Logged(QString::fromLatin1(c.textPart)));
+    if (c.textPart) {
+      EXPECT_TRUE(Logged(QString::fromLatin1(c.textPart)));
+    }
     // The good project opens afterwards; nothing of it was touched.
     dialogs->Reset();
     ASSERT_TRUE(module->OpenProjectDatabase(good, false));
