@@ -343,6 +343,9 @@ void TPDFPage::FreeCanvas() {
 
 void TPDFPage::EndCanvas() {
   if (!canvas_) return;
+  // Destroying a canvas a QPainter still draws on would leave the painter
+  // pointing at nothing.
+  if (canvas_->paintingActive()) throw TPDFException("The page canvas is still being painted");
   const TMetafile metafile = canvas_->TakeMetafile();
   FreeCanvas();
   const double fx = double(resolution_) / metafile.LogPixelsX, fy = double(resolution_) / metafile.LogPixelsY;

@@ -3,10 +3,12 @@
 
 #include "pdf/pdf_outlines.h"
 #include "pdf/pdf_page.h"
+#include "platform/metafile/metafile_canvas.h"
 #include "pdf_test_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -126,6 +128,20 @@ TEST_F(PdfDocument, OnePassWritesEachPageAsItEnds) {
   const QString text = test::PdfText(File());
   EXPECT_TRUE(text.contains(QStringLiteral("Page 1")) && text.contains(QStringLiteral("Page 3")));
   EXPECT_EQ(ReadAll(File()).count("/Subtype /Image"), 1);  // the picture is shared
+}
+
+TEST_F(PdfDocument, PageCannotEndWhileItsCanvasIsPainted) {
+  TPDFDocument doc;
+  doc.SetFileName(File());
+  doc.BeginDoc();
+  {
+    QPainter painter(doc.GetCanvas());
+    painter.drawLine(0, 0, 10, 10);
+    EXPECT_THROW(doc.NewPage(), TPDFException);
+  }
+  doc.NewPage();
+  doc.EndDoc();
+  EXPECT_EQ(test::QpdfCheck(File()).exitCode, 0);
 }
 
 TEST_F(PdfDocument, AbortAndMisuse) {
