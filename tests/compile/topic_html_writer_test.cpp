@@ -259,7 +259,12 @@ TEST_F(TopicHtmlWriter, UnicodeTextFollowsTheSwitches) {
   BO_HTML_USE_CHARSET = true;
   S_HTML_CODE_PAGE = QStringLiteral("1251 ANSI - Cyrillic");
   EXPECT_TRUE(Body(SaveEx(*v)).contains("<p>\xc6? x</p>"));
-  EXPECT_TRUE(Body(SaveEx(*v, rvsoUTF8)).contains("<p>\xd0\x96\xc3\xa9 x</p>"));
+  const QString file = Out("utf8.html");
+  ASSERT_TRUE(v->SaveHTMLEx(file, QString::fromUtf8("\u00c9t\u00e9"), {}, {}, {}, {}, rvsoUTF8));
+  const QByteArray utf8 = ReadAll(file);
+  EXPECT_TRUE(utf8.contains("<title>\xc3\x89t\xc3\xa9</title>"));
+  EXPECT_TRUE(utf8.contains("charset=UTF-8"));
+  EXPECT_TRUE(Body(utf8).contains("<p>\xd0\x96\xc3\xa9 x</p>"));
 }
 
 TEST_F(TopicHtmlWriter, CodeStylesAreRawAndRtfCodeIsLeftOut) {
