@@ -285,6 +285,23 @@ TCustomRVData* TCustomRichViewEdit::EditContainer() const {
 }
 
 QString TCustomRichViewEdit::GetSelText() const {
+  TRVTableItemInfo* table = nullptr;
+  int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+  if (SelectedCellRect(table, r0, c0, r1, c1)) {
+    QString out;
+    for (int r = r0; r <= r1; ++r) {
+      if (r > r0) out += table->TextRowSeparator;
+      bool firstCell = true;
+      for (int c = c0; c <= c1; ++c) {
+        const TRVTableCellData* cell = table->Cells(r, c);
+        if (!cell) continue;
+        if (!firstCell) out += table->TextColSeparator;
+        firstCell = false;
+        out += cell->GetPlainText();
+      }
+    }
+    return out;
+  }
   TRVPosition s, e;
   if (!NormalizedSelection(s, e)) return {};
   return s.Data->GetRangeText(s.ItemNo, s.Offset, e.ItemNo, e.Offset, 80);
@@ -489,6 +506,7 @@ bool TCustomRichViewEdit::SearchText(const QString& text, TRVESearchOptions opti
 // ---------------------------------------------------------------- deletion
 
 bool TCustomRichViewEdit::DeleteSelectionInternal() {
+  if (MultiCellSelection()) return ClearSelectedCells();
   TRVPosition s, e;
   if (!NormalizedSelection(s, e)) return true;
   // Taken before the deletion: the caret may lie in a cell about to go.

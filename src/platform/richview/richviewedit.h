@@ -91,6 +91,11 @@ class TCustomRichViewEdit : public TCustomRichView {
   bool GetCurrentPictureInfo(QString& name, TRVGraphic& g, TRVVAlign& va, QString& tag) const;
   bool GetCurrentBreakInfo(int& width, TRVBreakStyle& style, TColor& color, QString& tag) const;
   bool CaretInTable() const { return FState->Caret.Data && FState->Caret.Data != RVData(); }
+  // The cells the selection covers when its ends lie in different cells of one
+  // table (the rectangle grows to take in merged cells it cuts), else the
+  // caret's cell; table is null when the caret is in no table.
+  void GetSelectedCells(TRVTableItemInfo*& table, int& topRow, int& leftCol, int& rowSpan, int& colSpan) const;
+  bool MultiCellSelection() const;
 
   // The editor of the cell holding the caret, one level down, or null. It
   // shares this editor's document, caret and undo; it lives until the caret
@@ -225,6 +230,10 @@ class TCustomRichViewEdit : public TCustomRichView {
   // First and last item of the paragraphs the selection touches, in its container.
   bool SelectedParagraphs(TCustomRVData*& data, int& first, int& last) const;
   void PutOnClipboard(bool allFormats);
+  // The table and cell rectangle of a selection across cells; false otherwise.
+  bool SelectedCellRect(TRVTableItemInfo*& table, int& r0, int& c0, int& r1, int& c1) const;
+  // Empties the cells of a selection across cells; the caret goes to the first.
+  bool ClearSelectedCells();
 
   std::shared_ptr<TRVEditState> FState;
   TCustomRichViewEdit* FTop = this;

@@ -290,6 +290,22 @@ std::unique_ptr<TRichView> TCustomRichViewEdit::CreateSelectionDocument() {
   auto copy = std::make_unique<TRichView>();
   copy->Style()->AssignStyles(*Style(), true, true, true);
   copy->SetDocumentProps(DocumentProps());
+  TRVTableItemInfo* table = nullptr;
+  int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+  if (SelectedCellRect(table, r0, c0, r1, c1)) {
+    // A table of just the selected rectangle.
+    auto part = table->Clone();
+    auto* cut = static_cast<TRVTableItemInfo*>(part.get());
+    cut->DeleteRows(r1 + 1, cut->RowCount());
+    cut->DeleteRows(0, r0);
+    cut->DeleteCols(c1 + 1, cut->ColCount());
+    cut->DeleteCols(0, c0);
+    cut->SameAsPrev = cut->BR = cut->PageBreakBefore = false;
+    cut->Checkpoint.reset();
+    copy->RVData()->AddItem(std::move(part));
+    copy->RVData()->NormalizeItems();
+    return copy;
+  }
   TRVPosition s, e;
   if (!NormalizedSelection(s, e)) {
     copy->RVData()->ReplaceItems(RVData()->CopyItems(0, RVData()->ItemCount()));

@@ -393,6 +393,51 @@ TEST(RichViewEdit, CaretSurvivesContentChangesBehindItsBack) {
   EXPECT_EQ(d.GetPlainText(), QStringLiteral("y"));
 }
 
+TEST(RichViewEdit, SelectionAcrossCellsEmptiesThemAndCopiesTheRectangle) {
+  TRichViewEdit edit;
+  TCustomRVData& d = *edit.RVData();
+  d.AddNL(QStringLiteral("above"), 0, 0);
+  auto table = std::make_unique<TRVTableItemInfo>(3, 3);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) table->Cells(r, c)->SetItemText(0, QStringLiteral("%1%2").arg(r).arg(c));
+  table->TextColSeparator = QStringLiteral("|");
+  table->MergeCells(1, 1, 1, 2, true);  // (1,1) spans two rows
+  TRVTableItemInfo* t = table.get();
+  d.AddItem(std::move(table));
+  edit.Format();
+
+  // From (0,0) to (1,1): the merged cell reaches row 2, so the rectangle does too.
+  edit.SetCaretPosition({t->Cells(0, 0), 0, 1}, {t->Cells(1, 1), 0, 1});
+  TRVTableItemInfo* selected = nullptr;
+  int top = -1, left = -1, rows = 0, cols = 0;
+  edit.GetSelectedCells(selected, top, left, rows, cols);
+  EXPECT_EQ(selected, t);
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(cols, 2);
+  EXPECT_EQ(edit.GetSelText(), QStringLiteral("00|01\r\n10|11\r\n21\r\n20"));
+  auto copy = edit.CreateSelectionDocument();
+  ASSERT_EQ(copy->RVData()->ItemCount(), 1);
+  auto* part = static_cast<TRVTableItemInfo*>(copy->RVData()->GetItem(0));
+  EXPECT_EQ(part->RowCount(), 3);
+  EXPECT_EQ(part->ColCount(), 2);
+  EXPECT_EQ(part->Cells(1, 1)->RowSpan, 2);
+
+  ASSERT_TRUE(edit.DeleteSelection());
+  ASSERT_EQ(d.ItemCount(), 2);
+  EXPECT_EQ(t->Cells(0, 0)->GetPlainText(), QString());
+  EXPECT_EQ(t->Cells(1, 1)->GetPlainText(), QString());
+  EXPECT_EQ(t->Cells(0, 2)->GetPlainText(), QStringLiteral("02"));
+  EXPECT_EQ(edit.CaretPosition().Data, t->Cells(0, 0));
+  ASSERT_TRUE(edit.InsertText(QStringLiteral("new")));
+  EXPECT_EQ(t->Cells(0, 0)->GetPlainText(), QStringLiteral("new"));
+  ASSERT_TRUE(edit.Undo());
+  ASSERT_TRUE(edit.Undo());
+  auto* restored = static_cast<TRVTableItemInfo*>(d.GetItem(1));
+  EXPECT_EQ(restored->Cells(1, 1)->GetPlainText(), QStringLiteral("11\r\n21"));
+}
+
 TEST(RichViewEdit, InPlaceEditorsWorkRelativeToTheirCell) {
   TRichViewEdit edit;
   TCustomRVData& d = *edit.RVData();
