@@ -149,7 +149,11 @@ void BuildRtfFixture(TRichView& rv, bool winHelp) {
   rv.Clear();
   TCustomRVData& d = *rv.RVData();
   d.AddCheckpoint(QStringLiteral("Top of page"));
+  // The WinHelp compile puts its markers into the text; its post-processing
+  // finds them in the RTF, so each must come out in one piece on one line.
+  if (winHelp) d.AddNL(QStringLiteral("[$#FOOTNOTE]intro[$#2BAR][$#KEEPN]"), 0, 0);
   d.AddNL(QStringLiteral("Getting started"), 1, 1);
+  if (winHelp) d.Add(QStringLiteral("[$#ENDKEEPN][$#2QC2]"), 0);
   d.AddNL(QStringLiteral("Plain text with "), 0, 0);
   d.Add(QStringLiteral("{braces} and \\ backslash"), 4);
   d.Add(QStringLiteral(" and a "), 0);

@@ -99,6 +99,10 @@ TEST(TopicRtfWriter, PostProcessingTokensNeverSpanLines) {
     EXPECT_EQ(inLines, rtf.count(token));
   }
   EXPECT_EQ(rtf.count("\\keepn"), 2);  // the style sheet and the heading
+  for (const char* marker : {"[$#FOOTNOTE]intro[$#2BAR][$#KEEPN]", "[$#ENDKEEPN][$#2QC2]"}) {
+    SCOPED_TRACE(marker);
+    EXPECT_EQ(rtf.count(marker), 1);
+  }
   EXPECT_EQ(rtf.count("{\\listtext"), 5);
   // The marker paragraphs are followed by "\par \plain" so their font does not leak on.
   EXPECT_TRUE(rtf.contains("\\par \\plain\\pard"));
