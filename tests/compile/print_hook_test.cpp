@@ -77,7 +77,9 @@ TEST(PrepaintPrintedPage, FrontPageAndBackCover) {
       ASSERT_FALSE(calls.isEmpty());
       EXPECT_EQ(calls.first(), QStringLiteral("event %1").arg(c.pageNo));
       EXPECT_EQ(calls.size(), c.drawn ? 3 : 1);
-      if (c.drawn) EXPECT_EQ(calls[1], preview ? QStringLiteral("header preview") : QStringLiteral("header"));
+      if (c.drawn) {
+        EXPECT_EQ(calls[1], preview ? QStringLiteral("header preview") : QStringLiteral("header"));
+      }
     }
   }
 }

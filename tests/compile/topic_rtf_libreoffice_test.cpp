@@ -63,7 +63,7 @@ TEST(TopicRtfLibreOffice, FixtureOpensWithTextsTablesAndPictures) {
   ASSERT_TRUE(RunSoffice(soffice, dir, QStringLiteral("txt:Text (encoded):UTF8"), files));
   ASSERT_TRUE(RunSoffice(soffice, dir, QStringLiteral("odt"), files));
 
-  for (const QString base : {QStringLiteral("winhelp"), QStringLiteral("word")}) {
+  for (const QString& base : {QStringLiteral("winhelp"), QStringLiteral("word")}) {
     SCOPED_TRACE(base.toStdString());
     QFile txt(dir.filePath(base + QStringLiteral(".txt")));
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
