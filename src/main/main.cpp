@@ -1,45 +1,149 @@
 // main.cpp
 //
-// Start-up of Zeruzi: the one place that sees every layer. For now it sets up
-// the diagnostic log, finds the settings file (moving older registry settings
-// into it once), applies the code-page settings and loads the UI language
-// before it shows the main window.
-#include <QMainWindow>
+// Start-up of Zeruzi: the one place that sees every layer. In this order it
+// registers the control classes stored pages may name, installs the first
+// application-wide error handler, sets up the diagnostic log, creates the
+// application object, checks the database engine and the colour depth, shows
+// the splash, creates the main window and runs the one event loop until the
+// main window has closed.
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStyleFactory>
+
+#include <cstdio>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
+#include "app/ini_helpers.h"
 #include "app/older_settings.h"
 #include "app/plini.h"
+#include "app/program_folders.h"
 #include "app/settings_keys.h"
 #include "app/ui_texts.h"
+#include "mainwindow/orv_controls.h"
+#include "mainwindow/startup_rules.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_splash.h"
+#include "platform/db/connection.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/sysinfo.h"
 #include "platform/ui/application.h"
+#include "platform/ui/modal.h"
 
-int main(int argc, char** argv) {
-  using namespace zeruzi;
-  SetupDiagnosticLog();
-  LogMessageSafe(QStringLiteral("Starting..."));
+namespace zeruzi {
+namespace {
 
-  TZeruziApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Zeruzi"));
-  app.OnException = [](const std::exception& e) {
-    MainLog().LogError(QStringLiteral("Application exception: ") + QString::fromUtf8(e.what()));
-  };
-
-  plIni.IniFile = ProgramSettingsFile();
-  MoveOlderRegistrySettings(plIni.IniFile, RegistryIniFile());
-  ApplyCodePageSettings();
-  CreateUITextTables();
-  plIni.Language = ReadUILanguage();
-  LoadLanguage(plIni.Language, *SL_UI_TEXTS);
-  LogMessageSafe(QStringLiteral("Total Lang Strings=") + QString::number(SL_UI_TEXTS->size()));
-
-  QMainWindow window;
-  window.setWindowTitle(app.Title);
-  app.MainForm = &window;
-  window.show();
-  const int exitCode = app.exec();  // not a dialog: the program's event loop
-  app.MainForm = nullptr;
-  FreeUITextTables();
-  LogMessageSafe(QStringLiteral("Stopped"));
-  return exitCode;
+// Every class a stored page may name must be known before the first document
+// is read. The rich-text layer's registry is the one registry; the page
+// classes (condition markers, hotspot pictures, expandable paragraphs) join it
+// through the page storage's own registration.
+void RegisterStoredControlClasses() {
+  rv::RegisterGenericControlClasses();
+  RegisterOrvControlClasses();
 }
+
+// The application's error handler until the main window takes over: only the
+// notice that an update package was started outside the installation is acted
+// on; every other error is dropped.
+class TGlobalExceptionClass {
+ public:
+  void ApplicationException(const std::exception& e) {
+    try {
+      if (!IsUpdateFileException(QString::fromUtf8(e.what()))) return;
+      ShowMessage(QStringLiteral("This file needs to be copied into your existing Zeruzi folder and then run from "
+                                 "there. This is an update file rather than a complete installation."));
+      if (TZeruziApplication* app = Application()) app->Terminate();
+    } catch (const std::exception&) {
+      // Nothing may escape the handler of last resort.
+    }
+  }
+};
+
+void StepMessage(bool on, const QString& text) {
+  if (on) ShowMessage(text);
+}
+
+int RunZeruzi(int argc, char** argv) {
+  RegisterStoredControlClasses();
+  TGlobalExceptionClass globalExceptions;
+  try {
+    SetupDiagnosticLog();
+    LogMessageSafe(QStringLiteral("Starting..."));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zeruzi: no diagnostic log: %s\n", e.what());
+  }
+
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  TZeruziApplication app(argc, argv);
+  app.OnException = [&globalExceptions](const std::exception& e) { globalExceptions.ApplicationException(e); };
+  QStringList args = QCoreApplication::arguments();
+  args.removeFirst();
+  bool stepMessages = false;
+  try {
+    stepMessages = QFileInfo::exists(JoinPath(ProgramDataFolder(), QStringLiteral("Test.txt")));
+    QApplication::setApplicationName(QStringLiteral("Zeruzi"));
+    QApplication::setApplicationVersion(QStringLiteral(ZERUZI_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("zeruzi"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zeruzi")));
+    app.Title = QStringLiteral("Zeruzi");
+    LogMessageSafe(QStringLiteral("Initialized"));
+
+    plIni.IniFile = ProgramSettingsFile();
+    MoveOlderRegistrySettings(plIni.IniFile, RegistryIniFile());
+    ApplyCodePageSettings();
+
+    // The SQLite engine is part of the program, so the engine check always passes.
+    LogMessageSafe(QStringLiteral("ADOVersion=") + zdb::EngineVersion());
+
+    const int bits = GetColorResolutionInBits();
+    LogMessageSafe(QStringLiteral("GetColorResolutionInBits=") + QString::number(bits));
+    if (bits < 16 && args.value(0).isEmpty())
+      ShowMessage(QStringLiteral("Zeruzi uses many high resolution images and it is best viewed with 16bit or 32bit "
+                                 "color. Please change to this setting by right-clicking on your desktop and selecting "
+                                 "Properties, then Settings and increase the Screen resolution from there. Thank you"));
+
+    auto* splash = new TfrmSplash;
+    frmSplash = splash;
+    splash->show();
+    LogMessageSafe(QStringLiteral("Splash up"));
+    LogMessageSafe(QStringLiteral("Checking Language"));
+    splash->LoadingWord = SplashLoadingWord(ProgramDataFolder());
+    splash->repaint();
+    ProcessMessages();
+    splash->raise();
+
+    StepMessage(stepMessages, QStringLiteral("START: 002 Creating Main Form"));
+    LogMessageSafe(QStringLiteral("Creating Main Form"));
+    TfrmMain window(args);
+    if (frmSplash) frmSplash->raise();
+    LogMessageSafe(QStringLiteral("Main form created"));
+    ProcessMessages();
+    ProcessMessages();
+    if (frmSplash) frmSplash->raise();
+    LogMessageSafe(QStringLiteral("All Tr Forms now created"));
+    LogMessageSafe(QStringLiteral("All forms ready"));
+    Set8087CW(0x133F);
+
+    int exitCode = 0;
+    if (!BO_PROGRAM_CLOSING) {
+      window.show();
+      exitCode = app.exec();  // the program's one event loop, not a dialog
+    }
+    delete frmSplash;
+    frmSplash = nullptr;
+    FreeUITextTables();
+    LogMessageSafe(QStringLiteral("Stopped"));
+    return exitCode;
+  } catch (const std::exception& e) {
+    StepMessage(stepMessages, QStringLiteral("START: EXCEPTION - ") + QString::fromUtf8(e.what()));
+    MainLog().LogError(QStringLiteral("Start-up exception: ") + QString::fromUtf8(e.what()));
+    return 1;
+  }
+}
+
+}  // namespace
+}  // namespace zeruzi
+
+int main(int argc, char** argv) { return zeruzi::RunZeruzi(argc, argv); }

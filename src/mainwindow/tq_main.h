@@ -1,0 +1,229 @@
+// tq_main.h
+//
+// TfrmMain: the main window. One class, its members grouped by the file that
+// defines them: creation and layout (tq_main.cpp), the UI language and
+// captions (tq_main_captions.cpp), menus, tabs and help (tq_main_menus.cpp),
+// first show and project re-opening (tq_main_show.cpp), closing
+// (tq_main_close.cpp), the application-wide error handler, activation,
+// resizing and timers (tq_main_events.cpp), and the fading notice
+// (tq_main_fade.cpp). The navigation trees, the page editors and the docked
+// panes belong to other subsystems: the window gives them named places (tab
+// sheets and panels below) and calls them through TfrmMainHooks.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "mainwindow/fade_notice.h"
+#include "mainwindow/startup_rules.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+
+namespace zeruzi {
+
+class Tdm;
+class TProjectCommands;
+class TfrmProgress;
+
+// What the subsystems above the shell plug into the window. Each is optional;
+// an empty one is skipped (and logged where the window would have relied on it).
+struct TfrmMainHooks {
+  // The recent projects in the File menu.
+  std::function<void()> InitializeMainFileMenu;
+  // Forms of the whole run (page-property panes, find, delete pages, the
+  // translation views, …) in their fixed order, and their closing in the same order.
+  std::function<void()> CreateRunForms;
+  std::function<void()> CloseRunForms;
+  // The translation views dock their panels.
+  std::function<void()> LoadTrControls;
+  // Id of the page focused in the contents tree, 0 when none.
+  std::function<int()> FocusedContentsPageId;
+  // Node counts for the tab captions "Contents (n)" and "Popups (n)".
+  std::function<int()> ContentsNodeCount;
+  std::function<int()> PopupsNodeCount;
+  // After the command line's project opened: select the page a second
+  // instance was asked for, or run the compile settings file.
+  std::function<void(const TInstanceArguments& args)> OpenRequestedPage;
+  std::function<void(const QString& settingsFile)> CompileFromCommandLine;
+  // The page editors are emptied before the window closes.
+  std::function<void()> ClearAllEditors;
+  // The left pane is about to switch between Contents and Popups (toPopups).
+  std::function<void(bool toPopups)> LeftPaneChanging;
+};
+
+// The panels of the page-property panes that LoadControls docks; set by the
+// page-properties subsystem when it creates its forms.
+struct TPagePropertyPanels {
+  QPointer<QWidget> pnlGeneral, pnlGeneralParent, btnPPTitle;
+  QPointer<QWidget> pnlHtmlHelp, pnlHtmlHelpParent;
+  QPointer<QWidget> pnlWinHelp, pnlWinHelpParent;
+  QPointer<QWidget> pnlHTProps;
+};
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  // FormCreate; args are the command-line arguments after the program name.
+  explicit TfrmMain(const QStringList& args = {}, TfrmMainHooks hooks = {}, QWidget* parent = nullptr);
+  ~TfrmMain() override;  // FormDestroy: tq_main_close.cpp
+
+  TfrmMainHooks Hooks;
+  TPagePropertyPanels PagePropertyPanels;
+  TInstanceArguments Arguments;
+
+  // --- creation (tq_main.cpp) ---
+  void FormCreate();
+  // Makes the given panel the only visible child of target, at its top left.
+  static void DockPanel(QWidget* panel, QWidget* target);
+  void LoadControls();
+  void LoadRightToLeftSettings();
+  void ApplyRightToLeft(bool rightToLeft);
+  QAction* Action(const QString& name) const;
+  QMenu* Menu(const QString& name) const;
+
+  // --- UI language and captions (tq_main_captions.cpp) ---
+  void LoadInternationalStrings();
+
+  // --- menus, tabs and help (tq_main_menus.cpp) ---
+  void mnuEditClick();
+  void pcMainTabClick();
+  void TogglebetweenHelpTextandTopicList1Click();
+  void mnuHelpContentsClick();
+  void mnuHelpSearchClick();
+  void mnuAboutClick();
+  void JvApplication1Hint(const QString& hint);
+  void btnSaveProjectClick();
+
+  // --- first show (tq_main_show.cpp) ---
+  void FormShow();
+  // Unpacks TrData.zip of the program data folder into the settings folder's
+  // "TrData" and returns the project path ("" and a warning when it fails).
+  QString UnpackTranslatorPackage();
+
+  // --- closing (tq_main_close.cpp) ---
+  void btnExitClick();
+  void FormCloseQuery();
+
+  // --- events and timers (tq_main_events.cpp) ---
+  void JvApplication1Exception(const std::exception& e);
+  void FormActivate();
+  void FormResize();
+  void splitScrollNonscrollResize();
+  void timerResizeFixTimer();
+  void Timer1Timer();
+
+  // --- fading notice (tq_main_fade.cpp) ---
+  // What the page editors call when the author types into a read-only page:
+  // shows the notice and starts its fade, unless a notice already shows.
+  void RequestFadeNotice();
+  void ShowFadeMessage();
+  void ShowFadingPanel();
+  void PaintFadeFrame();
+  // Frames painted so far in this fade (the worker's pace), for the notice's owner.
+  int FadeFramesPainted() const { return FFadeFramesPainted; }
+  TFadeWorker FadeWorker;
+
+  // --- state read across the program ---
+  bool BO_FormLoaded = false;
+  bool Busy = false;                 // a page is being saved
+  bool SaveCancelled = false;        // the page-saving question was answered with Cancel
+  bool ActivatedOnce = false;
+  bool DisableResizingCode = false;
+  bool StepMessages = false;
+  int CloseTopicHintsAfterXseconds = 3;
+  int HelpTextSplitter = 55;
+  QString ScreenFont;
+  int ScreenCharset = 1;
+  QString TrSortOrder;
+  QStringList CustomColors;          // "ColorA=FFFFFF" … "ColorP=000000"
+  QStringList RecentProjectNames, RecentProjectPaths;
+  std::unique_ptr<Tdm> OwnedDm;      // the data module of the run
+  std::unique_ptr<TProjectCommands> Project;  // the project commands on it
+  TfrmProgress* frmProgress = nullptr;
+
+  // --- the window's parts, named as the rest of the program knows them ---
+  QTabWidget* pcMain;
+  QWidget *tsContentsTopics, *tsIndexMain, *tsTranslations, *tsTasks;
+  QSplitter* splitContents;
+  QTabWidget* pcLeft;
+  QWidget *tsC, *tsP, *tsLoading;
+  QTabWidget* pcTopics;              // tabs hidden: tsHT (contents tree) or tsNav (navigation list)
+  QWidget *tsHT, *tsNav;
+  QWidget* pnlCntRight;
+  QTabWidget* pcRtf;
+  QWidget *tsRvEdit, *tsProperties, *tsXML;
+  QWidget* pnlHTPropsParent;         // the page-properties panel docks here
+  QWidget* pnlRvEdits;
+  QSplitter* splitScrollNonscroll;
+  QWidget* pnlPopupContainer;        // holds the non-scrolling editor rvNonscroll
+  QWidget* pnlRvScrollContainer;     // holds the body editor rvScroll
+  QSplitter* splitIndex;
+  QWidget* pnlKeywordsContainer;     // the keyword tree vtI
+  QTabWidget* pcIndexProperties;
+  QSplitter* trMainSplitter;
+  QWidget* pnlvtTrC;                 // the translation trees
+  QTabWidget* pcTranslations;
+  QWidget* tsZeDaziText;
+  QWidget* pnlTasks;                 // the tasks grid gridTasks
+  QLabel* labStatus;
+  QLabel* statusShared;
+  QLabel* statusEditConflict;
+  QLabel* statusUnicode;
+  QWidget* pnlFade;
+  QLabel* labTopShadow;
+  QLabel* labTopWhite;
+  QLabel* imgFadeFrame;              // shows the frame being painted over the notice
+  QTimer Timer1;
+  QTimer timerResizeFix;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // tq_main.cpp
+  void BuildLayout();
+  void ReadProgramSettings();
+  void PlaceWindow();
+  void CreateDataModule();
+  // tq_main_menus.cpp
+  void BuildMenus();
+  QAction* AddItem(QMenu* menu, const char* name, const char* caption, const char* key, const char* hintKey = nullptr,
+                   const QKeySequence& shortcut = {}, bool visible = true);
+  QMenu* AddMenu(QMenu* parent, const char* name, const char* caption, const char* key);
+  // tq_main_captions.cpp
+  struct TCaptionEntry {
+    QPointer<QObject> target;
+    QString key, hintKey, englishCaption, englishHint;
+  };
+  std::vector<TCaptionEntry> FCaptions;
+  void AddCaption(QObject* target, const QString& key, const QString& hintKey = {});
+
+  bool FShown = false;
+  bool FOffScreen = false;
+  bool FClosing = false;
+  bool FCloseDone = false;
+  QList<QImage> FadeFrames;
+  int FadeFrameIndex = 0;
+  int FFadeFramesPainted = 0;
+};
+
+// The main window of the run; nullptr before its creation and after its destruction.
+extern TfrmMain* frmMain;
+// True from closing (or a fatal start-up failure) to the end of the process.
+extern bool BO_PROGRAM_CLOSING;
+// The fading notice's text, set by the page loaders.
+extern QString WS_FADE_MSG;
+
+}  // namespace zeruzi

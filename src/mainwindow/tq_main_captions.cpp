@@ -1,0 +1,95 @@
+// tq_main_captions.cpp
+//
+// The main window's captions and hints in the UI language. Every menu item,
+// menu and tab registers its key when it is built; the caption pass looks each
+// key up in the current table, with the English table behind it and the
+// item's built-in English caption as the last resort, and sets the counts of
+// the tabs that show them. The tables themselves are loaded by app/ui_texts.
+#include "mainwindow/tq_main.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+
+namespace zeruzi {
+namespace {
+
+// The tab a pane sits on, with its caption key.
+struct TTabKey {
+  QTabWidget* TfrmMain::*tabs;
+  QWidget* TfrmMain::*sheet;
+  const char* key;
+};
+
+const TTabKey kTabKeys[] = {
+    {&TfrmMain::pcMain, &TfrmMain::tsContentsTopics, "IDS_HELP_TEXT"},
+    {&TfrmMain::pcMain, &TfrmMain::tsIndexMain, "IDS_INDEX"},
+    {&TfrmMain::pcMain, &TfrmMain::tsTranslations, "IDS_TRANSLATIONS"},
+    {&TfrmMain::pcMain, &TfrmMain::tsTasks, "IDS_TASKS"},
+    {&TfrmMain::pcRtf, &TfrmMain::tsRvEdit, "IDS_EDITOR"},
+    {&TfrmMain::pcRtf, &TfrmMain::tsProperties, "IDS_PROPERTIES"},
+    {&TfrmMain::pcTranslations, &TfrmMain::tsZeDaziText, "IDS_HELP_TEXT"},
+};
+
+QString CountedCaption(const QString& key, const std::function<int()>& count) {
+  return GetUIText(key) + QStringLiteral(" (") + QString::number(count ? count() : 0) + u')';
+}
+
+}  // namespace
+
+void TfrmMain::AddCaption(QObject* target, const QString& key, const QString& hintKey) {
+  if (key.isEmpty() && hintKey.isEmpty()) return;
+  TCaptionEntry entry;
+  entry.target = target;
+  entry.key = key;
+  entry.hintKey = hintKey;
+  if (auto* action = qobject_cast<QAction*>(target)) entry.englishCaption = action->text();
+  else if (auto* menu = qobject_cast<QMenu*>(target)) entry.englishCaption = menu->title();
+  FCaptions.push_back(entry);
+}
+
+void TfrmMain::LoadInternationalStrings() {
+  try {
+    for (const TCaptionEntry& entry : FCaptions) {
+      if (!entry.target) continue;
+      const QString caption = entry.key.isEmpty() ? entry.englishCaption : GetUITextOrDefault(entry.key, entry.englishCaption);
+      const QString hint = entry.hintKey.isEmpty() ? QString() : GetUIText(entry.hintKey);
+      if (auto* action = qobject_cast<QAction*>(entry.target)) {
+        action->setText(caption);
+        if (!hint.isEmpty()) {
+          // "short|long": the short part is the tool tip, the long part the status line.
+          const int bar = hint.indexOf(u'|');
+          action->setToolTip(bar < 0 ? hint : hint.left(bar));
+          action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+        }
+      } else if (auto* menu = qobject_cast<QMenu*>(entry.target)) {
+        menu->setTitle(caption);
+      }
+    }
+    if (QAction* import = Action(QStringLiteral("mnuImport") + QStringLiteral("Item")))
+      import->setText(GetUITextOrDefault(QStringLiteral("IDS_IMPORT"), QStringLiteral("Import")) + QStringLiteral("..."));
+    for (QAction* own : {Action(QStringLiteral("mnuAddTopicHeading")), Action(QStringLiteral("mnuRestoretoanearlierPoint")),
+                         Action(QStringLiteral("mnuFormatGlobalChanges"))}) {
+      if (own) own->setStatusTip(own->text());
+    }
+    for (const TTabKey& t : kTabKeys) {
+      QTabWidget* tabs = this->*(t.tabs);
+      tabs->setTabText(tabs->indexOf(this->*(t.sheet)), GetUIText(QString::fromLatin1(t.key)));
+    }
+    pcLeft->setTabText(pcLeft->indexOf(tsC), CountedCaption(QStringLiteral("IDS_CONTENTS"), Hooks.ContentsNodeCount));
+    pcLeft->setTabText(pcLeft->indexOf(tsP), CountedCaption(QStringLiteral("IDS_POPUPS"), Hooks.PopupsNodeCount));
+    LogMessageSafe(QStringLiteral("tsContentsTopics.Caption=") + pcMain->tabText(pcMain->indexOf(tsContentsTopics)));
+    statusShared->setToolTip(GetUIText(QStringLiteral("IDS_STATUS_SHARED")));
+    statusUnicode->setToolTip(GetUIText(QStringLiteral("IDS_STATUS_UNICODE")));
+  } catch (const std::exception& e) {
+    const QString message = QString::fromUtf8(e.what());
+    MainLog().LogError(QStringLiteral("LoadInternationalStrings exception: ") + message);
+    LogMessageSafe(QStringLiteral("LoadInternationalStrings Exception: ") + message);
+  }
+}
+
+}  // namespace zeruzi

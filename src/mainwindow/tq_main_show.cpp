@@ -1,0 +1,193 @@
+// tq_main_show.cpp
+//
+// The main window's first show: it opens the project the user worked on last
+// (or the project named on the command line), or, when none is recorded,
+// unpacks the translator package TrData.zip of the program data folder into
+// the settings folder and opens its project. A project that does not open
+// closes the window and ends the program. Unpacking never writes outside the
+// "TrData" folder: members with absolute names, drive letters or ".." are
+// refused and logged.
+#include "mainwindow/tq_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "app/diagnostic_log.h"
+#include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/program_folders.h"
+#include "app/ui_texts.h"
+#include "mainwindow/main_settings.h"
+#include "mainwindow/program_help.h"
+#include "mainwindow/tq_splash.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/sysinfo.h"
+#include "platform/ui/application.h"
+#include "platform/ui/modal.h"
+#include "platform/zip/zip.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+using namespace mainkeys;
+
+namespace {
+
+void Warn(const char* key) { TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QString::fromLatin1(key), QString(), MB_OK); }
+
+// The close must not run inside the show event: it is queued.
+void CloseLater(TfrmMain* window) { QTimer::singleShot(0, window, [window] { window->close(); }); }
+
+}  // namespace
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FShown) return;
+  FShown = true;
+  FormShow();
+}
+
+void TfrmMain::FormShow() {
+  MainLog().LogSeparator();
+  MainLog().EnterMethod(QStringLiteral("BEGIN TfrmMain.FormShow"));
+  bool endedEarly = false;
+  try {
+    if (QFileInfo::exists(JoinPath(ProgramDataFolder(), QStringLiteral("Zeruziv6.dpr"))))
+      if (QMenu* diagnosis = Menu(QStringLiteral("mnuDiagnosis"))) diagnosis->menuAction()->setVisible(true);
+    if (Hooks.InitializeMainFileMenu) Hooks.InitializeMainFileMenu();
+    LogMessageSafe(QStringLiteral("PixelsPerInch=") + QString::number(ScreenPixelsPerInch()));
+    pcMain->setCurrentWidget(tsTranslations);
+    pcMain->setCurrentWidget(tsContentsTopics);
+    ProcessMessages();
+    const QString login = GetLoginName();
+    if (!login.isEmpty()) WS_LOGIN_NAME = login;
+
+    // A project named on the command line wins over the recorded one.
+    QString project = Arguments.projectPath;
+    if (project.isEmpty()) project = IniReadString(plIni.IniFile, kIde, kLastProject, QString());
+    if (!project.isEmpty()) {
+      if (!dm || !dm->OpenProjectDatabase(project, false)) {
+        CloseLater(this);
+        endedEarly = true;
+      }
+    } else {
+      project = UnpackTranslatorPackage();
+      if (project.isEmpty()) {
+        CloseLater(this);
+        endedEarly = true;
+      } else {
+        BO_FormLoaded = true;
+        if (!dm || !dm->OpenProjectDatabase(project, false)) {
+          CloseLater(this);
+          endedEarly = true;
+        }
+      }
+    }
+    if (!endedEarly) {
+      BO_FormLoaded = true;
+      LoadInternationalStrings();  // the tabs show the loaded trees' counts
+      LogMessageSafe(QStringLiteral("Closing Splash"));
+      Timer1.start();
+      if (Arguments.compile && Hooks.CompileFromCommandLine) Hooks.CompileFromCommandLine(Arguments.settingsFile);
+      else if (Arguments.kind != TInstanceArguments::Kind::None && Hooks.OpenRequestedPage) Hooks.OpenRequestedPage(Arguments);
+
+      LogMessageSafe(QStringLiteral("Checking if we need to load Welcome page"));
+      const int opened = IniReadInteger(plIni.IniFile, kSettings, kNumberOfTimesWelcomeScreenOpened, -1);
+      if (IniReadInteger(plIni.IniFile, kSettings, kWelcomeScreen, -1) == 1) {
+        LogMessageSafe(QStringLiteral("  Loading Help File"));
+        if (opened > 1) {
+          IniWriteInteger(plIni.IniFile, kSettings, kWelcomeScreen, 0);
+        } else {
+          IniWriteInteger(plIni.IniFile, kSettings, kNumberOfTimesWelcomeScreenOpened, opened + 1);
+          LogMessageSafe(IniReadString(plIni.IniFile, kUserSettings, kProject0, QString()).isEmpty()
+                             ? QStringLiteral("First Time Program run")
+                             : QStringLiteral("Program has run before"));
+          ShowProgramHelp(0);
+        }
+      }
+      QDir().rmdir(JoinPath(WS_PROJECTS_FOLDER, QStringLiteral("~PlTemp")));  // only an empty folder goes
+    }
+  } catch (const std::exception& e) {
+    const QString message = QString::fromUtf8(e.what());
+    MainLog().LogError(QStringLiteral("FormShow exception: ") + message);
+    LogMessageSafe(QStringLiteral("* Exception: ") + message);
+  }
+  MainLog().LeaveMethod(endedEarly ? QStringLiteral("TfrmMain.FormShow") : QStringLiteral("END TfrmMain.FormShow"));
+}
+
+QString TfrmMain::UnpackTranslatorPackage() {
+  const QString package = JoinPath(ProgramDataFolder(), QStringLiteral("TrData.zip"));
+  if (!QFileInfo::exists(package)) {
+    Warn("IDS_MSG_TR_NO_TRDATA");
+    return {};
+  }
+  LogMessageSafe(QStringLiteral("Created TrData Directory"));
+  const QString target = JoinPath(WS_PROJECTS_FOLDER, QStringLiteral("TrData"));
+  const QString images = JoinPath(target, QStringLiteral("Images"));
+  if (!FolderExists(images)) ForceDirectories(images);
+  if (!FolderExists(images)) {
+    Warn("IDS_MSG_TR_IMAGE_FODER_PROBLEM");
+    return {};
+  }
+  try {
+    LogMessageSafe(QStringLiteral("TRONLY - Unzipping TrData.zip"));
+    if (frmSplash) {
+      frmSplash->Timer1.stop();
+      frmSplash->labStatus7->setText(QStringLiteral("Extracting TrData.zip file"));
+      frmSplash->repaint();
+      ProcessMessages();
+    }
+    TZipStatus status = TZipStatus::Ok;
+    QString errorText;
+    auto archive = TZipArchive::Open(package, &status, &errorText);
+    if (!archive) throw std::runtime_error(("TrData.zip: " + errorText).toStdString());
+    QString project;
+    for (const QString& member : archive->MemberNames()) {
+      LogMessageSafe(QStringLiteral("  ") + member);
+      if (project.isEmpty() && IsSafeRelativePath(member) && member.toUpper().contains(QLatin1String(".MDB"))) {
+        const QString safe = SafeArchivePath(target, QFileInfo(member).fileName());
+        if (!safe.isEmpty()) project = safe;
+      }
+    }
+    auto logRefused = [](const QStringList& refused) {
+      for (const QString& name : refused) MainLog().LogWarning(QStringLiteral("TrData.zip member refused: ") + name);
+    };
+    if (project.isEmpty()) throw std::runtime_error("TrData.zip holds no project database");
+    LogMessageSafe(QStringLiteral("Project = ") + project);
+    IniWriteString(plIni.IniFile, kIde, kLastProject, project);
+    QStringList refused;
+    archive->ExtractMatching(QStringLiteral("*.mdb"), target, false, &refused);
+    ProcessMessages();
+    const QString imagesZip = JoinPath(target, QStringLiteral("Images.zip"));
+    QFile::remove(imagesZip);
+    if (archive->ExtractMatching(QStringLiteral("*.zip"), target, false, &refused) > 0)
+      LogMessageSafe(QStringLiteral("TRONLY - Unzipped Images.zip"));
+    else
+      LogMessageSafe(QStringLiteral("TRONLY - FAILED to Unzip Images.zip to ") + target);
+    logRefused(refused);
+    refused.clear();
+    ProcessMessages();
+    if (QFileInfo::exists(imagesZip)) {
+      auto imageArchive = TZipArchive::Open(imagesZip, &status, &errorText);
+      if (imageArchive) imageArchive->ExtractMatching(QStringLiteral("*.*"), images, true, &refused);
+      logRefused(refused);
+      imageArchive.reset();
+      QFile::remove(imagesZip);
+    }
+    ProcessMessages();
+    if (!QFileInfo::exists(project)) throw std::runtime_error("the project database was not unpacked");
+    return project;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("FormShow TR1 exception: ") + QString::fromUtf8(e.what()));
+    Warn("IDS_MSG_TR_UNZIP_TRDATA_PROBLEM");
+    return {};
+  }
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,267 @@
+// tq_main_test.cpp
+//
+// The main window against a real project made from the program's template:
+// creation, opening the recorded project, closing with its placement keys,
+// the translator package with hostile members, captions in another language,
+// the fading notice, and a screenshot of the window.
+#include "mainwindow/tq_main.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSemaphore>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include "app/diagnostic_log.h"
+#include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "common/seam_test.h"
+#include "platform/db/connection.h"
+#include "platform/sys/files.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+QString TemplateDatabase() { return QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"); }
+
+void WriteZip(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members) {
+  int code = 0;
+  zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(za, nullptr);
+  for (const auto& [name, data] : members) {
+    zip_source_t* src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+    ASSERT_GE(zip_file_add(za, name.constData(), src, ZIP_FL_ENC_RAW), 0);
+  }
+  ASSERT_EQ(zip_close(za), 0);
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class MainWindowTest : public test::SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    ASSERT_TRUE(tmp.isValid());
+    WS_PROJECTS_FOLDER = tmp.path() + QStringLiteral("/Settings/");
+    QDir().mkpath(WS_PROJECTS_FOLDER);
+    plIni = TIniSettings();
+    plIni.IniFile = WS_PROJECTS_FOLDER + QStringLiteral("ZeDaziSettings.ini");
+    S_USER_NAME = QStringLiteral("alice");
+    WS_LOGIN_NAME = QStringLiteral("alice.login");
+    BO_PROGRAM_CLOSING = false;
+    MainLog().SetMemorySink(&log);
+  }
+  void TearDown() override {
+    window.reset();
+    MainLog().SetMemorySink(nullptr);
+    if (!savedDataDir.isNull()) qputenv("ZERUZI_PROGRAM_DATA_DIR", savedDataDir);
+    SeamTest::TearDown();
+  }
+
+  QString MakeProject(const QString& name) {
+    const QString folder = tmp.path() + u'/' + name;
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + name + QStringLiteral(".mdb");
+    EXPECT_TRUE(FileCopy(TemplateDatabase(), path));
+    zdb::TADOConnection db(nullptr, QStringLiteral("fixture"));
+    db.Open(path);
+    db.Execute(QStringLiteral("UPDATE Project SET Project = ?"), {name});
+    db.Close();
+    return path;
+  }
+  void UseProgramDataFolder(const QString& folder) {
+    savedDataDir = qgetenv("ZERUZI_PROGRAM_DATA_DIR");
+    qputenv("ZERUZI_PROGRAM_DATA_DIR", folder.toUtf8());
+  }
+  void Ini(const QString& section, const QString& key, const QString& value) {
+    IniWriteString(plIni.IniFile, section, key, value);
+  }
+  QString IniValue(const QString& section, const QString& key) {
+    return IniReadString(plIni.IniFile, section, key, QStringLiteral("<missing>"));
+  }
+  // Indexes of the lines holding each text, in the order given; -1 when one is missing.
+  std::vector<int> LinesOf(std::initializer_list<const char*> texts) const {
+    std::vector<int> at;
+    int from = 0;
+    for (const char* text : texts) {
+      int found = -1;
+      for (int i = from; i < log.size(); ++i) {
+        if (log[i].contains(QString::fromUtf8(text))) {
+          found = i;
+          break;
+        }
+      }
+      at.push_back(found);
+      if (found >= 0) from = found + 1;
+    }
+    return at;
+  }
+  void RecordFixtureProject() {
+    Ini(QStringLiteral("IDE"), QStringLiteral("LastProject"), MakeProject(QStringLiteral("Fixture")));
+  }
+  void ShowAndSettle() {
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+
+  QTemporaryDir tmp;
+  QStringList log;
+  QByteArray savedDataDir;
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(MainWindowTest, OpensTheRecordedProjectAndClosesWithItsPlacement) {
+  const QString project = MakeProject(QStringLiteral("Fixture"));
+  Ini(QStringLiteral("IDE"), QStringLiteral("LastProject"), project);
+  window = std::make_unique<TfrmMain>();
+  ASSERT_NE(dm, nullptr);
+  EXPECT_EQ(IniValue(QStringLiteral("Preferences"), QStringLiteral("MainWidth")), QString::number(window->width()))
+      << "a first start records the maximised size";
+  ShowAndSettle();
+  ASSERT_EQ(dm->ProjectFile(), project);
+  EXPECT_TRUE(window->BO_FormLoaded);
+  EXPECT_TRUE(window->Timer1.isActive());
+  window->close();  // the close request a user or the window manager makes
+  EXPECT_EQ(dm, nullptr);
+  EXPECT_TRUE(BO_PROGRAM_CLOSING);
+  for (const char* key : {"MainTop", "MainLeft", "MainWidth", "MainHeight", "Left", "Top", "Right", "Bottom",
+                          "ContentSplitter", "HelpTextSplitter"})
+    EXPECT_NE(IniValue(QStringLiteral("Preferences"), QString::fromLatin1(key)), QStringLiteral("<missing>")) << key;
+  EXPECT_EQ(IniValue(QStringLiteral("IDE"), QStringLiteral("LastTopic")), QStringLiteral("0"));
+  const std::vector<int> order = LinesOf({"Main Create", "TfrmMain.FormCreate", "Loading Language Strings",
+                                          "Strings Loaded", "Other Forms...", " Dm done", "  LoadControls",
+                                          "BEGIN TfrmMain.FormShow", "Closing Splash", "END TfrmMain.FormShow",
+                                          "FormClose BEGIN", "Save All", "CloseProjecDatabase", "Closing dm",
+                                          "FormClose completed"});
+  for (size_t i = 0; i < order.size(); ++i) EXPECT_GE(order[i], 0) << "line " << i << " missing or out of order";
+}
+
+TEST_F(MainWindowTest, AProjectThatDoesNotOpenClosesTheWindow) {
+  Ini(QStringLiteral("IDE"), QStringLiteral("LastProject"), tmp.path() + QStringLiteral("/missing/none.mdb"));
+  dialogs->OnUnexpected(ScriptedResponder::Unexpected::AnswerSafely);  // the store reports the failure itself
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(LinesOf({"TfrmMain.FormShow"}).front() < 0);
+}
+
+TEST_F(MainWindowTest, TranslatorPackageOpensAndHostileMembersAreRefused) {
+  const QString dataDir = tmp.path() + QStringLiteral("/share");
+  QDir().mkpath(dataDir);
+  UseProgramDataFolder(dataDir);
+  const QString imagesZip = tmp.path() + QStringLiteral("/Images.zip");
+  WriteZip(imagesZip, {{"a.png", "png bytes"}, {"../escaped.png", "x"}});
+  const QString outside = QStringLiteral("/tmp/zeruzi-trdata-outside-%1").arg(QCoreApplication::applicationPid());
+  WriteZip(dataDir + QStringLiteral("/TrData.zip"),
+           {{"../x.mdb", "evil"}, {outside.toUtf8(), "evil"}, {"Demo.MDB", ReadAll(MakeProject(QStringLiteral("Demo")))},
+            {"Images.zip", ReadAll(imagesZip)}});
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  const QString expected = WS_PROJECTS_FOLDER + QStringLiteral("TrData/Demo.MDB");
+  EXPECT_EQ(QDir::cleanPath(IniValue(QStringLiteral("IDE"), QStringLiteral("LastProject"))), QDir::cleanPath(expected));
+  ASSERT_NE(dm, nullptr);
+  EXPECT_EQ(QDir::cleanPath(dm->ProjectFile()), QDir::cleanPath(expected));
+  EXPECT_TRUE(QFile::exists(WS_PROJECTS_FOLDER + QStringLiteral("TrData/Images/a.png")));
+  EXPECT_FALSE(QFile::exists(WS_PROJECTS_FOLDER + QStringLiteral("TrData/Images.zip")));
+  EXPECT_FALSE(QFile::exists(WS_PROJECTS_FOLDER + QStringLiteral("x.mdb")));
+  EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/x.mdb")));
+  EXPECT_FALSE(QFile::exists(WS_PROJECTS_FOLDER + QStringLiteral("TrData/escaped.png")));
+  EXPECT_FALSE(QFile::exists(outside));
+  window->close();
+}
+
+TEST_F(MainWindowTest, NoProjectAndNoPackageWarnsAndCloses) {
+  const QString dataDir = tmp.path() + QStringLiteral("/empty-share");
+  QDir().mkpath(dataDir);
+  UseProgramDataFolder(dataDir);
+  dialogs->Expect(TDialogKind::MessageBox, QStringLiteral("IDS_MSG_TR_NO_TRDATA"), TDialogAnswer{mrOk, {}, {}, 1});
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, CaptionsComeFromTheCurrentTableWithEnglishBehind) {
+  Ini(QStringLiteral("IDE"), QStringLiteral("Language"), QStringLiteral("German"));
+  window = std::make_unique<TfrmMain>();
+  ASSERT_FALSE(SL_UI_TEXTS_ENGLISH->isEmpty()) << "a language other than English loads English behind it";
+  *SL_UI_TEXTS = QStringList{QStringLiteral("IDS_FILE=&Datei"), QStringLiteral("IDS_HELP_TEXT=Hilfetext"),
+                             QStringLiteral("IDS_EXIT=&Beenden")};
+  window->LoadInternationalStrings();
+  EXPECT_EQ(window->Menu(QStringLiteral("mnuFile"))->title(), QStringLiteral("&Datei"));
+  EXPECT_EQ(window->Action(QStringLiteral("mnuFileExit"))->text(), QStringLiteral("&Beenden"));
+  EXPECT_EQ(window->Menu(QStringLiteral("mnuEdit"))->title(), QStringLiteral("&Edit"));  // built-in English
+  EXPECT_EQ(window->pcMain->tabText(0), QStringLiteral("Hilfetext"));
+  EXPECT_EQ(window->pcMain->tabText(1), QStringLiteral("Index"));
+  EXPECT_EQ(window->pcLeft->tabText(0), QStringLiteral("Contents (0)"));
+}
+
+TEST_F(MainWindowTest, FadingNoticePaintsFifteenFramesIgnoresASecondRequestAndJoinsOnClose) {
+  RecordFixtureProject();
+  window = std::make_unique<TfrmMain>();
+  window->resize(1000, 700);
+  window->show();
+  QSemaphore tickets;
+  window->FadeWorker.Pause = [&tickets](int) { tickets.acquire(); };
+  WS_FADE_MSG = QStringLiteral("This page is Locked (Read Only)");
+  window->RequestFadeNotice();
+  ASSERT_TRUE(window->pnlFade->isVisible());
+  EXPECT_EQ(window->labTopWhite->text(), WS_FADE_MSG);
+  auto paintNext = [&] {
+    const int before = window->FadeFramesPainted();
+    tickets.release();
+    while (window->FadeFramesPainted() == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  };
+  paintNext();
+  window->RequestFadeNotice();  // while the notice shows: nothing new starts
+  for (int i = 1; i < 15; ++i) paintNext();
+  EXPECT_EQ(window->FadeFramesPainted(), 15);
+  EXPECT_FALSE(window->pnlFade->isVisible());
+  EXPECT_FALSE(window->FadeWorker.Running());
+  tickets.release();  // the worker wakes, finds the fade over and ends
+
+  // Closing during a second fade stops and joins the worker.
+  window->RequestFadeNotice();
+  paintNext();
+  window->close();
+  tickets.release(2);
+  window.reset();
+  SUCCEED();
+}
+
+TEST_F(MainWindowTest, ScreenshotShowsTheFourMainTabsAndTheMenus) {
+  Ini(QStringLiteral("IDE"), QStringLiteral("ShowTasks"), QStringLiteral("1"));
+  RecordFixtureProject();
+  window = std::make_unique<TfrmMain>();
+  window->show();
+  QCoreApplication::processEvents();
+  window->setWindowState(Qt::WindowNoState);  // after the first activation's placement
+  window->resize(1280, 800);
+  QCoreApplication::processEvents();
+  QStringList tabs;
+  for (int i = 0; i < window->pcMain->count(); ++i) tabs << window->pcMain->tabText(i);
+  EXPECT_EQ(tabs, (QStringList{"Help text", "Index", "Translations", "Tasks"}));
+  QStringList menus;
+  for (QAction* a : window->menuBar()->actions())
+    if (a->isVisible()) menus << a->text();
+  EXPECT_EQ(menus, (QStringList{"File", "Edit", "Insert", "Format", "Table", "Project", "Tools", "Translations", "Help"}));
+  const QImage shot = window->grab().toImage();
+  EXPECT_EQ(shot.size(), QSize(1280, 800) * shot.devicePixelRatio());
+  EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("mainwindow_1280x800.png"))));
+}
+
+}  // namespace
+}  // namespace zeruzi
