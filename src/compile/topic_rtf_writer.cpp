@@ -14,6 +14,7 @@
 #include "compile/text_encoding.h"
 #include "compile/topic_switches.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvlinear.h"
 #include "platform/sys/codepage.h"
 
 #include <QFileInfo>
@@ -763,7 +764,7 @@ bool WriteRTFDocument(TCustomRVData& data, TRVRTFSaveContext& ctx, bool complete
       WriteHeader(ctx);
     }
     WriteBody(ctx, data, nestingLevel, state);
-    if (outermost) ctx.Out << "\\par}";
+    if (outermost) ctx.Out << (ctx.Options.CloseLastParagraph ? "\\par}" : "}");
     return !ctx.Out.Failed();
   } catch (const std::exception& e) {
     RVLog(TRVLogLevel::Error, QStringLiteral("WriteRTFDocument exception: ") + QString::fromLocal8Bit(e.what()));
@@ -792,6 +793,22 @@ bool SaveTopicRtfToFile(TCustomRichView& rv, const QString& fileName, const TTop
   return file.commit();
 }
 
+namespace {
+
+// True when the editor's selection ends where a paragraph ends, so that the
+// copied text keeps its paragraph break and no other.
+bool SelectionEndsParagraph(TCustomRichViewEdit& editor) {
+  int startItem = 0, startOffs = 0, endItem = 0, endOffs = 0;
+  editor.GetSelectionBounds(startItem, startOffs, endItem, endOffs, true);
+  const TCustomRVData& data = *editor.RVData();
+  if (endItem < 0 || endItem >= data.ItemCount()) return true;
+  if (endOffs == 0 && endItem > startItem) return data.GetItem(endItem)->IsParaStart();
+  if (endOffs < RVItemEndOffset(data, endItem)) return false;
+  return endItem + 1 >= data.ItemCount() || data.GetItem(endItem + 1)->IsParaStart();
+}
+
+}  // namespace
+
 void InstallTopicRtfWriter() {
   TRVExportWriters writers = RVExportWriters();
   writers.SaveRTFToStream = [](TCustomRichView& rv, QIODevice& stream, const QString& path, bool selectionOnly) {
@@ -800,6 +817,8 @@ void InstallTopicRtfWriter() {
     // The clipboard's case: the selection as a document of its own, with the editor's options and events.
     std::unique_ptr<TRichView> copy = editor->CreateSelectionDocument();
     if (!copy) return false;
+    TTopicRtfOptions options = TopicRtfOptionsFromSwitches();
+    options.CloseLastParagraph = SelectionEndsParagraph(*editor);
     copy->RTFOptions = rv.RTFOptions;
     copy->FirstJumpNo = rv.FirstJumpNo;
     copy->OnURLNeeded = rv.OnURLNeeded;
@@ -808,7 +827,7 @@ void InstallTopicRtfWriter() {
     copy->OnSaveItemToFile = rv.OnSaveItemToFile;
     copy->OnSaveRTFExtra = rv.OnSaveRTFExtra;
     copy->Format();
-    return SaveTopicRtfToStream(*copy, stream, path, TopicRtfOptionsFromSwitches());
+    return SaveTopicRtfToStream(*copy, stream, path, options);
   };
   RVSetExportWriters(writers);
 }

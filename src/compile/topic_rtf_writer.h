@@ -35,6 +35,8 @@ struct TTopicRtfOptions {
   bool LinksInRtf = false;    // local HYPERLINK fields "\\l" drawn in blue
   // Seed of the list and template ids; without one they are truly random.
   std::optional<quint32> ListIdSeed;
+  // False leaves out the closing "\par": a selection that ends inside a paragraph.
+  bool CloseLastParagraph = true;
 };
 
 // The options of the switches as they stand now.

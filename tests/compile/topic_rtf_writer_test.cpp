@@ -339,9 +339,15 @@ TEST(TopicRtfWriter, SelectionOnlyWritesTheSelectedText) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   ASSERT_TRUE(editor.SaveRTFToStream(buffer, true));
-  EXPECT_TRUE(bytes.contains("second")) << bytes.toStdString();
+  EXPECT_TRUE(bytes.endsWith("second}")) << bytes.toStdString();
   EXPECT_FALSE(bytes.contains("first"));
   EXPECT_FALSE(bytes.contains("paragraph"));
+  // A selection up to the end of a paragraph keeps its paragraph end.
+  editor.SetSelectionBounds(0, 6, 0, 15);
+  bytes.clear();
+  buffer.seek(0);
+  ASSERT_TRUE(editor.SaveRTFToStream(buffer, true));
+  EXPECT_TRUE(bytes.endsWith("paragraph\\par}")) << bytes.toStdString();
 }
 
 }  // namespace
