@@ -164,6 +164,13 @@ Tdm::Tdm(QObject* owner) : QObject(owner) {
   dsTasks->BeforeInsert = [this](zdb::TDataSet& d) { dsTasksBeforeInsert(d); };
   dsTasks->AddCalculatedField(QStringLiteral("OK"), zdb::FieldKind::Integer);
   dsTasks->OnCalcFields = [this](zdb::TDataSet& d) { dsTasksCalcFields(d); };
+  srcVTDb = new zdb::TDataSource(this, QStringLiteral("srcVTDb"));
+  srcVTDb->SetDataSet(dsVTDb);
+  srcVtDbPopups = new zdb::TDataSource(this, QStringLiteral("srcVtDbPopups"));
+  srcVtDbPopups->SetDataSet(dsVtDbPopups);
+  srcQKT = new zdb::TDataSource(this, QStringLiteral("srcQKT"));
+  srcQKT->SetDataSet(qKT);
+  srcQKT->OnDataChange = [this](zdb::TDataSource&, zdb::TField* field) { srcQKTDataChange(field); };
   timMultiUser.setInterval(50000);
   connect(&timMultiUser, &QTimer::timeout, this, &Tdm::timMultiUserTimer);
   DataModuleCreate();
@@ -495,12 +502,14 @@ void Tdm::dsTasksCalcFields(zdb::TDataSet& dataSet) {
 void Tdm::dsXAfterOpen(zdb::TDataSet&) {}
 
 void Tdm::srcQKTDataChange(zdb::TField* field) {
-  if (field != nullptr) return;
+  // Closing the project closes qKT too; opening qKTU then would connect the
+  // closed database again.
+  if (field != nullptr || !qKT->Active() || !db->Connected()) return;
   try {
     qKTU->Close();
     qKTU->SetCommandText(QStringLiteral("select * from KeysTopics where ContextString=:CS"));
     qKTU->Parameters().ParamByName(QStringLiteral("CS")).SetValue(
-        qKT->Active() && !qKT->IsEmpty() ? qKT->FieldByName(QStringLiteral("ContextString")).AsString() : QString());
+        qKT->IsEmpty() ? QString() : qKT->FieldByName(QStringLiteral("ContextString")).AsString());
     qKTU->Open();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("srcQKTDataChange exception: ") + What(e));

@@ -24,6 +24,7 @@
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
 #include "store/property_store.h"
 
 namespace zeruzi {
@@ -114,6 +115,10 @@ class Tdm : public QObject {
   zdb::TADOQuery *qGeneric, *qGeneric2, *qT, *qKT, *qKTU, *qContents, *qPNOTUSED;
   zdb::TADODataSet *dsTrT, *dsTrR, *dsTrK, *dsTrP, *dsTrWeb, *dsTrDoc, *dsTrVar, *dsTrStatus, *dsTrKT, *dsTrSt,
       *dsTrW, *dsStrings, *dsTrPre, *dsMulti, *dsVTDb, *dsVtDbPopups;
+
+  // The sources of the main window's two hidden data-aware trees, and the one
+  // that keeps qKTU on the keyword rows of the page under qKT's cursor.
+  zdb::TDataSource *srcVTDb, *srcVtDbPopups, *srcQKT;
 
   bool AllowStringsInsert = false;
   bool DatabaseIsFullReplica = false;

@@ -136,6 +136,26 @@ TEST_F(OpenDm, BadFilesShowTheirMessage) {
   EXPECT_TRUE(Logged(u"Trying again"_s)) << log.filter(u"onnect"_s).join(u"\n"_s).toStdString();
 }
 
+TEST_F(OpenDm, ConnectionIsTriedOnceMoreAfterASecond) {
+  const QString good = MakeProject(u"Later"_s);
+  const QString path = tmp.path() + u"/Later/Busy.mdb"_s;
+  QFile garbage(path);
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+  garbage.write(QByteArray(4096, 'q'));
+  garbage.close();
+  // While the program waits, the file becomes whole (a copy finishing).
+  QList<int> waits;
+  module->Hooks.Sleep = [&](int ms) {
+    waits << ms;
+    QFile::remove(path);
+    QFile::copy(good, path);
+  };
+  ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  EXPECT_EQ(waits, QList<int>{1000});
+  EXPECT_TRUE(Logged(u"Trying again"_s));
+  EXPECT_TRUE(Logged(u"Tables opened successfully"_s));
+}
+
 TEST_F(OpenDm, MissingFileLeavesThePreviousProjectOpen) {
   const QString good = MakeProject(u"Good"_s);
   ASSERT_TRUE(module->OpenProjectDatabase(good, false));
@@ -207,12 +227,14 @@ TEST_F(OpenDm, KeywordRowsFollowTheKeywordCursor) {
   ASSERT_TRUE(module->OpenProjectDatabase(path, false));
   module->qKT->Parameters().ParamByName(u"K"_s).SetValue(u"Print"_s);
   module->qKT->Open();
+  // The data source's change event follows the cursor.
   module->qKT->Locate(u"ContextString"_s, u"Page1"_s);
-  module->srcQKTDataChange(nullptr);
   EXPECT_EQ(module->qKTU->RecordCount(), 2);
   module->qKT->Locate(u"ContextString"_s, u"Page2"_s);
-  module->srcQKTDataChange(nullptr);
   EXPECT_EQ(module->qKTU->RecordCount(), 1);
+  ASSERT_TRUE(module->CloseProjectDatabase());
+  EXPECT_FALSE(module->db->Connected());
+  EXPECT_FALSE(module->qKTU->Active());
 }
 
 TEST_F(OpenDm, NewDatabaseStopsBeforeTheProjectPaths) {
