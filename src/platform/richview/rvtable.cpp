@@ -333,6 +333,102 @@ void TRVTableItemInfo::UnmergeCells(int topRow, int leftCol, int colSpan, int ro
     }
 }
 
+std::vector<TRVTableCellData*> TRVTableItemInfo::MainCellsIn(int topRow, int leftCol, int colSpan, int rowSpan) const {
+  std::vector<TRVTableCellData*> cells;
+  for (int r = std::max(0, topRow); r < std::min(RowCount(), topRow + rowSpan); ++r)
+    for (int c = std::max(0, leftCol); c < std::min(FColCount, leftCol + colSpan); ++c)
+      if (TRVTableCellData* cell = Cells(r, c)) cells.push_back(cell);
+  return cells;
+}
+
+void TRVTableItemInfo::SplitCellsVertically(int topRow, int leftCol, int colSpan, int rowSpan, int n) {
+  if (n < 2) return;
+  for (TRVTableCellData* cell : MainCellsIn(topRow, leftCol, colSpan, rowSpan)) {
+    int r = 0, c = 0;
+    if (!FindCell(cell, r, c)) continue;
+    const int extra = n - cell->ColSpan;
+    if (extra > 0) {
+      const int at = c + cell->ColSpan;
+      for (auto& row : Rows)
+        for (int k = 0; k < extra; ++k) row.Cells.insert(row.Cells.begin() + at, nullptr);
+      FColCount += extra;
+      // Other rows take the new columns into the cell to their left.
+      std::vector<TRVTableCellData*> widened;
+      for (int rr = 0; rr < RowCount(); ++rr) {
+        int mr = 0, mc = 0;
+        if (rr >= r && rr < r + cell->RowSpan) continue;
+        if (!GetCellMain(rr, at - 1, mr, mc)) continue;
+        TRVTableCellData* left = Cells(mr, mc);
+        if (std::find(widened.begin(), widened.end(), left) != widened.end()) continue;
+        left->ColSpan += extra;
+        widened.push_back(left);
+      }
+      cell->ColSpan += extra;
+    }
+    const int width = cell->ColSpan;
+    int x = c;
+    for (int k = 0; k < n; ++k) {
+      const int w = width / n + (k < width % n ? 1 : 0);
+      if (k == 0) {
+        cell->ColSpan = w;
+      } else {
+        auto piece = NewCell();
+        piece->RowSpan = cell->RowSpan;
+        piece->ColSpan = w;
+        piece->Color = cell->Color;
+        piece->VAlign = cell->VAlign;
+        Rows[size_t(r)].Cells[size_t(x)] = std::move(piece);
+      }
+      x += w;
+    }
+  }
+}
+
+void TRVTableItemInfo::SplitCellsHorizontally(int topRow, int leftCol, int colSpan, int rowSpan, int n) {
+  if (n < 2) return;
+  for (TRVTableCellData* cell : MainCellsIn(topRow, leftCol, colSpan, rowSpan)) {
+    int r = 0, c = 0;
+    if (!FindCell(cell, r, c)) continue;
+    const int extra = n - cell->RowSpan;
+    if (extra > 0) {
+      const int at = r + cell->RowSpan;
+      std::vector<TRVTableCellData*> widened;
+      for (int cc = 0; cc < FColCount; ++cc) {
+        int mr = 0, mc = 0;
+        if (cc >= c && cc < c + cell->ColSpan) continue;
+        if (!GetCellMain(at - 1, cc, mr, mc)) continue;
+        TRVTableCellData* above = Cells(mr, mc);
+        if (std::find(widened.begin(), widened.end(), above) != widened.end()) continue;
+        above->RowSpan += extra;
+        widened.push_back(above);
+      }
+      for (int k = 0; k < extra; ++k) {
+        TRVTableRow row;
+        row.VAlign = Rows[size_t(at - 1)].VAlign;
+        row.Cells.resize(size_t(FColCount));
+        Rows.insert(Rows.begin() + at, std::move(row));
+      }
+      cell->RowSpan += extra;
+    }
+    const int height = cell->RowSpan;
+    int y = r;
+    for (int k = 0; k < n; ++k) {
+      const int h = height / n + (k < height % n ? 1 : 0);
+      if (k == 0) {
+        cell->RowSpan = h;
+      } else {
+        auto piece = NewCell();
+        piece->RowSpan = h;
+        piece->ColSpan = cell->ColSpan;
+        piece->Color = cell->Color;
+        piece->BestWidth = cell->BestWidth;
+        Rows[size_t(y)].Cells[size_t(c)] = std::move(piece);
+      }
+      y += h;
+    }
+  }
+}
+
 void TRVTableItemInfo::DeleteEmptyRows() {
   for (int r = RowCount() - 1; r >= 0; --r) {
     bool own = false;

@@ -76,6 +76,11 @@ class TRVTableItemInfo : public TCustomRVItemInfo {
   bool CanMergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool allowMergeRC) const;
   bool MergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool allowMergeRC);
   void UnmergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool unmergeRows, bool unmergeCols);
+  // Splits every main cell of the rectangle into n columns (rows): a cell
+  // narrower (lower) than n first gets new columns (rows) after it, which the
+  // other rows' (columns') cells take into their span.
+  void SplitCellsVertically(int topRow, int leftCol, int colSpan, int rowSpan, int n);
+  void SplitCellsHorizontally(int topRow, int leftCol, int colSpan, int rowSpan, int n);
   void DeleteEmptyRows();
   void DeleteEmptyCols();
 
@@ -116,6 +121,7 @@ class TRVTableItemInfo : public TCustomRVItemInfo {
 
  private:
   TRVTableItemInfo(const TRVTableItemInfo& other);
+  std::vector<TRVTableCellData*> MainCellsIn(int topRow, int leftCol, int colSpan, int rowSpan) const;
   int FColCount = 0;
 };
 

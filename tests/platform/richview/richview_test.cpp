@@ -220,6 +220,54 @@ TEST(Tables, MergeLayoutAndRowOperations) {
   EXPECT_EQ(layout.ColumnStarts[1], 2 + 100 + 2);
 }
 
+// Every position covered exactly once, spans inside the table: what the
+// stored form's reader insists on.
+bool CoverageHolds(const TRVTableItemInfo& t) {
+  std::vector<int> covered(size_t(t.RowCount() * t.ColCount()), 0);
+  for (int r = 0; r < t.RowCount(); ++r)
+    for (int c = 0; c < t.ColCount(); ++c)
+      if (const TRVTableCellData* cell = t.Cells(r, c)) {
+        if (r + cell->RowSpan > t.RowCount() || c + cell->ColSpan > t.ColCount()) return false;
+        for (int a = r; a < r + cell->RowSpan; ++a)
+          for (int b = c; b < c + cell->ColSpan; ++b) ++covered[size_t(a * t.ColCount() + b)];
+      }
+  return std::all_of(covered.begin(), covered.end(), [](int n) { return n == 1; });
+}
+
+TEST(Tables, SplitCellsTable) {
+  struct Case {
+    const char* name;
+    bool vertical;
+    int top, left, cols, rows, n;
+    bool mergeFirst;
+    int expectRows, expectCols, expectMainCells;
+  };
+  const Case cases[] = {
+      {"one cell into three columns", true, 0, 0, 1, 1, 3, false, 2, 4, 6},
+      {"one cell into three rows", false, 0, 0, 1, 1, 3, false, 4, 2, 6},
+      {"merged cell back into two columns", true, 0, 0, 2, 1, 2, true, 2, 2, 4},
+      {"two cells of a column into two columns", true, 0, 1, 1, 2, 2, false, 2, 3, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRVTableItemInfo table(2, 2);
+    if (c.mergeFirst) {
+      ASSERT_TRUE(table.MergeCells(0, 0, 2, 1, true));
+    }
+    if (c.vertical) table.SplitCellsVertically(c.top, c.left, c.cols, c.rows, c.n);
+    else table.SplitCellsHorizontally(c.top, c.left, c.cols, c.rows, c.n);
+    EXPECT_EQ(table.RowCount(), c.expectRows);
+    EXPECT_EQ(table.ColCount(), c.expectCols);
+    EXPECT_EQ(int(table.MainCells().size()), c.expectMainCells);
+    EXPECT_TRUE(CoverageHolds(table));
+    // The stored form accepts the result.
+    TRichView view;
+    view.RVData()->AddItem(table.Clone());
+    TRichView back;
+    EXPECT_TRUE(test::LoadFromBytes(back, test::SaveToBytes(view)));
+  }
+}
+
 TEST(FormatDetection, RvfRtfAndText) {
   struct Case {
     const char* name;
