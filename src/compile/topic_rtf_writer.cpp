@@ -807,6 +807,27 @@ bool SelectionEndsParagraph(TCustomRichViewEdit& editor) {
   return endItem + 1 >= data.ItemCount() || data.GetItem(endItem + 1)->IsParaStart();
 }
 
+// A selection that starts inside a list paragraph still carries its marker,
+// so the copied text keeps its bullet or number.
+void KeepListMarker(TCustomRichViewEdit& editor, TCustomRichView& copy) {
+  int startItem = 0, startOffs = 0, endItem = 0, endOffs = 0;
+  editor.GetSelectionBounds(startItem, startOffs, endItem, endOffs, true);
+  const TCustomRVData& data = *editor.RVData();
+  if (startItem <= 0 || startItem >= data.ItemCount()) return;
+  int paraStart = startItem;
+  while (paraStart > 0 && !data.GetItem(paraStart)->IsParaStart()) --paraStart;
+  const TCustomRVItemInfo* first = data.GetItem(paraStart);
+  TCustomRVData& target = *copy.RVData();
+  if (paraStart == startItem || first->Kind() != TRVItemKind::Marker || target.ItemCount() == 0 ||
+      target.GetItem(0)->Kind() == TRVItemKind::Marker)
+    return;
+  std::unique_ptr<TCustomRVItemInfo> marker = first->Clone();
+  marker->Checkpoint.reset();
+  target.GetItem(0)->SameAsPrev = true;
+  target.GetItem(0)->ParaNo = marker->ParaNo;
+  target.InsertItem(0, std::move(marker));
+}
+
 }  // namespace
 
 void InstallTopicRtfWriter() {
@@ -826,6 +847,7 @@ void InstallTopicRtfWriter() {
     copy->OnSaveComponentToFile = rv.OnSaveComponentToFile;
     copy->OnSaveItemToFile = rv.OnSaveItemToFile;
     copy->OnSaveRTFExtra = rv.OnSaveRTFExtra;
+    KeepListMarker(*editor, *copy);
     copy->Format();
     return SaveTopicRtfToStream(*copy, stream, path, options);
   };

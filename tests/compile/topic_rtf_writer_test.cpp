@@ -350,5 +350,27 @@ TEST(TopicRtfWriter, SelectionOnlyWritesTheSelectedText) {
   EXPECT_TRUE(bytes.endsWith("paragraph\\par}")) << bytes.toStdString();
 }
 
+TEST(TopicRtfWriter, SelectionInsideAListParagraphKeepsItsMarker) {
+  InstallTopicRtfWriter();
+  TRichViewEdit editor;
+  editor.RTFOptions = 0;
+  TRVListInfo list;
+  TRVListLevel level;
+  level.ListType = rvlstDecimal;
+  level.FormatString = QStringLiteral("%0:s.");
+  list.Levels.push_back(level);
+  editor.Style()->ListStyles.push_back(list);
+  editor.RVData()->AddItem(std::make_unique<TRVMarkerItemInfo>(0, 0));
+  editor.RVData()->Add(QStringLiteral("numbered text"), 0);
+  editor.Format();
+  editor.SetSelectionBounds(1, 9, 1, 13);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(editor.SaveRTFToStream(buffer, true));
+  EXPECT_TRUE(bytes.contains("{\\listtext\\pard\\plain\\f0\\fs16 1.\\tab}\\ls1\\ilvl0 \\plain \\f0\\fs20 text\\par}"))
+      << bytes.toStdString();
+}
+
 }  // namespace
 }  // namespace zeruzi
