@@ -187,14 +187,14 @@ QString TProjectCommands::BackupProjectNow(const QString& note) {
   zdb::BackupTo(*dm.db, copy);
   const QString archive = JoinPath(JoinPath(folder, QStringLiteral("Backups")),
                                    QuickBackupName(dm.mw.fldProject, QDateTime::currentDateTime(), note) + QStringLiteral(".zip"));
-  TZipBuildSpec spec;
-  spec.rootFolder = workFolder;
-  spec.fileList = {QFileInfo(copy).fileName()};
-  spec.recurse = true;
-  spec.storePaths = false;
-  spec.archivePath = archive;
+  TZipBuildSpec archiveSpec;
+  archiveSpec.rootFolder = workFolder;
+  archiveSpec.fileList = {QFileInfo(copy).fileName()};
+  archiveSpec.recurse = true;
+  archiveSpec.storePaths = false;
+  archiveSpec.archivePath = archive;
   QString error;
-  if (!BuildZip(spec, nullptr, &error)) throw std::runtime_error(("Could not write the backup: " + error).toStdString());
+  if (!BuildZip(archiveSpec, nullptr, &error)) throw std::runtime_error(("Could not write the backup: " + error).toStdString());
   return archive;
 }
 
