@@ -280,16 +280,12 @@ void TfrmMain::FormCreate() {
     plIni.MasterCssFile = MasterCssFileFromMemo({});
     plIni.DefaultHtmlExtension = IniReadString(plIni.IniFile, kDefaults, kHtmlExtension, QStringLiteral(".html"));
 
-    LogMessageSafe(QStringLiteral("MRU"));
-    for (int i = 0; i <= 10; ++i) {
-      RecentProjectNames << IniReadString(plIni.IniFile, kUserSettings, QStringLiteral("Project%1").arg(i), QString());
-      RecentProjectPaths << IniReadString(plIni.IniFile, kUserSettings, QStringLiteral("ProjectPath%1").arg(i), QString());
-    }
-
     StepMessage(StepMessages, QStringLiteral("MAIN:008 - Creating other forms"));
     LogMessageSafe(QStringLiteral("Other Forms..."));
     CreateDataModule();
     LogMessageSafe(QStringLiteral(" Dm done"));
+    LogMessageSafe(QStringLiteral("MRU"));
+    Project->Recent.LoadMRU();
     if (Hooks.CreateRunForms) Hooks.CreateRunForms();
     frmProgress = new TfrmProgress(this);
     LogMessageSafe(QStringLiteral(" Progress done"));
@@ -391,6 +387,11 @@ void TfrmMain::CreateDataModule() {
       {"mnuClearAllLocks", &TProjectCommands::mnuClearAllLocksClick},
       {"mnuProjectSettings", &TProjectCommands::mnuProjectSettingsClick},
   };
+  Project->Recent.OnMenuChanged = [this](const QStringList& names) { ShowRecentProjects(names); };
+  for (int i = 1; i <= 10; ++i) {
+    connect(Action(QStringLiteral("mnuFileRecent%1").arg(i)), &QAction::triggered, this,
+            [this, i] { Project->mnuFileRecent1Click(i); });
+  }
   for (const auto& [name, command] : commands) {
     if (QAction* action = Action(QString::fromLatin1(name)))
       connect(action, &QAction::triggered, this, [this, command] { (Project.get()->*command)(); });

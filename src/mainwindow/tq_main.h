@@ -37,8 +37,6 @@ class TfrmProgress;
 // What the subsystems above the shell plug into the window. Each is optional;
 // an empty one is skipped (and logged where the window would have relied on it).
 struct TfrmMainHooks {
-  // The recent projects in the File menu.
-  std::function<void()> InitializeMainFileMenu;
   // Forms of the whole run (page-property panes, find, delete pages, the
   // translation views, …) in their fixed order, and their closing in the same order.
   std::function<void()> CreateRunForms;
@@ -101,6 +99,8 @@ class TfrmMain : public QMainWindow {
   void mnuHelpSearchClick();
   void mnuAboutClick();
   void JvApplication1Hint(const QString& hint);
+  // The recent projects at the bottom of the File menu (entries 1 to 10).
+  void ShowRecentProjects(const QStringList& names);
   void btnSaveProjectClick();
 
   // --- first show (tq_main_show.cpp) ---
@@ -145,7 +145,6 @@ class TfrmMain : public QMainWindow {
   int ScreenCharset = 1;
   QString TrSortOrder;
   QStringList CustomColors;          // "ColorA=FFFFFF" … "ColorP=000000"
-  QStringList RecentProjectNames, RecentProjectPaths;
   std::unique_ptr<Tdm> OwnedDm;      // the data module of the run
   std::unique_ptr<TProjectCommands> Project;  // the project commands on it
   TfrmProgress* frmProgress = nullptr;

@@ -106,6 +106,10 @@ void TfrmMain::BuildMenus() {
   file->addSeparator();
   add(file, {{"mnuFileExit", "E&xit", "IDS_EXIT", nullptr, QKeySequence::Quit}});
   file->addSeparator()->setObjectName(QStringLiteral("mnuRecentSeparator"));
+  for (int i = 1; i <= 10; ++i) {
+    QAction* recent = AddItem(file, "", "", nullptr, nullptr, {}, false);
+    recent->setObjectName(QStringLiteral("mnuFileRecent%1").arg(i));
+  }
 
   QMenu* edit = AddMenu(nullptr, "mnuEdit", "&Edit", "IDS_EDIT");
   add(edit, {{"mnuEditUndo", "&Undo", "IDS_UNDO", "IDS_UNDO_HINT", QKeySequence::Undo},
@@ -273,6 +277,17 @@ void TfrmMain::BuildMenus() {
     connect(action, &QAction::hovered, this, [this, action] {
       JvApplication1Hint(action->statusTip().isEmpty() ? action->toolTip() : action->statusTip());
     });
+  }
+}
+
+void TfrmMain::ShowRecentProjects(const QStringList& names) {
+  for (int i = 1; i <= 10; ++i) {
+    QAction* item = Action(QStringLiteral("mnuFileRecent%1").arg(i));
+    const QString name = names.value(i - 1);
+    // "&1" … "1&0": the number is the accelerator, an "&" in a name is shown as is.
+    const QString number = i < 10 ? u'&' + QString::number(i) : QStringLiteral("1&0");
+    item->setText(number + u' ' + QString(name).replace(u'&', QStringLiteral("&&")));
+    item->setVisible(!name.isEmpty());
   }
 }
 

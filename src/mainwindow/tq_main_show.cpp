@@ -32,6 +32,7 @@
 #include "platform/ui/modal.h"
 #include "platform/zip/zip.h"
 #include "store/tq_dm.h"
+#include "store/tq_project.h"
 
 namespace zeruzi {
 
@@ -60,7 +61,7 @@ void TfrmMain::FormShow() {
   try {
     if (QFileInfo::exists(JoinPath(ProgramDataFolder(), QStringLiteral("Zeruziv6.dpr"))))
       if (QMenu* diagnosis = Menu(QStringLiteral("mnuDiagnosis"))) diagnosis->menuAction()->setVisible(true);
-    if (Hooks.InitializeMainFileMenu) Hooks.InitializeMainFileMenu();
+    if (Project) Project->Recent.InitializeMainFileMenu();
     LogMessageSafe(QStringLiteral("PixelsPerInch=") + QString::number(ScreenPixelsPerInch()));
     pcMain->setCurrentWidget(tsTranslations);
     pcMain->setCurrentWidget(tsContentsTopics);

@@ -28,6 +28,7 @@
 #include "platform/db/connection.h"
 #include "platform/sys/files.h"
 #include "store/tq_dm.h"
+#include "store/tq_project.h"
 
 namespace zeruzi {
 namespace {
@@ -261,6 +262,74 @@ TEST_F(MainWindowTest, ScreenshotShowsTheFourMainTabsAndTheMenus) {
   const QImage shot = window->grab().toImage();
   EXPECT_EQ(shot.size(), QSize(1280, 800) * shot.devicePixelRatio());
   EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("mainwindow_1280x800.png"))));
+}
+
+
+TEST_F(MainWindowTest, RecentProjectsFillTheFileMenu) {
+  RecordFixtureProject();
+  Ini(QStringLiteral("UserSettings"), QStringLiteral("Project1"), QStringLiteral("Alpha & Co"));
+  Ini(QStringLiteral("UserSettings"), QStringLiteral("ProjectPath1"), tmp.path());
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  QAction* first = window->Action(QStringLiteral("mnuFileRecent1"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->text(), QStringLiteral("&1 Alpha && Co"));
+  EXPECT_FALSE(window->Action(QStringLiteral("mnuFileRecent2"))->isVisible());
+  window->close();
+}
+
+TEST_F(MainWindowTest, ApplicationErrorsAreLoggedAndOnlySevereOnesEndTheProgram) {
+  RecordFixtureProject();
+  window = std::make_unique<TfrmMain>();
+  window->JvApplication1Exception(std::runtime_error("'x' is not a valid integer value"));
+  EXPECT_GE(LinesOf({"GLOBAL exception: 'x' is not a valid integer value"}).front(), 0);
+  dialogs->Expect(TDialogKind::PlainMessage, QStringLiteral("a serious error has occurred"), TDialogAnswer{mrOk, {}, {}, 1});
+  window->JvApplication1Exception(std::runtime_error("Access violation at address 0 in module 'zeruzi'"));
+  BO_PROGRAM_CLOSING = true;  // closing: logged, no message
+  window->JvApplication1Exception(std::runtime_error("Access violation at address 0 in module 'zeruzi'"));
+  BO_PROGRAM_CLOSING = false;
+}
+
+TEST_F(MainWindowTest, TwoPlainArgumentsStartOffScreenAndKeepThatPlacement) {
+  window = std::make_unique<TfrmMain>(QStringList{QStringLiteral("/p/a.mdb"), QStringLiteral("other")});
+  EXPECT_EQ(window->geometry(), QRect(-80, -80, 20, 20));
+  window->FormActivate();
+  EXPECT_EQ(window->geometry(), QRect(-80, -80, 20, 20));
+  EXPECT_EQ(IniValue(QStringLiteral("Preferences"), QStringLiteral("MainWidth")), QStringLiteral("<missing>"));
+}
+
+TEST_F(MainWindowTest, EditMenuFollowsTheLeftPane) {
+  RecordFixtureProject();
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  window->mnuEditClick();
+  EXPECT_FALSE(window->Action(QStringLiteral("mnuConvertToTopic"))->isVisible());
+  EXPECT_EQ(window->Action(QStringLiteral("mnuDeleteTopic"))->text(), GetUIText(QStringLiteral("IDS_MNU_DELETE_TOPIC")));
+  window->pcLeft->setCurrentWidget(window->tsP);
+  window->mnuEditClick();
+  EXPECT_TRUE(window->Action(QStringLiteral("mnuConvertToTopic"))->isVisible());
+  EXPECT_EQ(window->Action(QStringLiteral("mnuDeleteTopic"))->text(), GetUIText(QStringLiteral("IDS_MNU_DELETE_POPUP")));
+  window->pcMain->setCurrentWidget(window->tsIndexMain);
+  window->mnuEditClick();
+  EXPECT_FALSE(window->Action(QStringLiteral("mnuAddTopicHeading"))->isEnabled());
+  window->close();
+}
+
+TEST_F(MainWindowTest, ExitStopsWhenTheUserCancelsSavingThePage) {
+  RecordFixtureProject();
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  ASSERT_NE(window->Project, nullptr);
+  window->Project->Hooks.EditorsModified = [] { return true; };
+  window->Project->Hooks.SaveCurrentPage = [this](bool) { window->SaveCancelled = true; };
+  window->btnExitClick();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_NE(dm, nullptr);
+  window->Project->Hooks.SaveCurrentPage = [](bool) {};
+  window->btnExitClick();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(dm, nullptr);
 }
 
 }  // namespace
