@@ -854,6 +854,7 @@ bool TCustomRichViewEdit::InsertLineBreak() {
 bool TCustomRichViewEdit::InsertItemInternal(std::unique_ptr<TCustomRVItemInfo> item) {
   if (!DeleteSelectionInternal()) return false;
   TCustomRVData& d = *FState->Caret.Data;
+  if (EnclosingTables(&d) + TableNesting(*item) > kRVFMaxTableNesting) return false;
   if (d.ItemCount() > 0) {
     if (ParagraphReadOnly(d, FState->Caret.ItemNo)) return false;
     const int o = FState->Caret.Offset;
@@ -974,6 +975,9 @@ bool TCustomRichViewEdit::InsertRVFFromStreamEd(QIODevice& stream) {
   if (d.ItemCount() > 0 && ParagraphReadOnly(d, FState->Caret.ItemNo)) return EndEdit(false);
   auto items = scratch.TakeAllItems();
   if (items.empty()) return EndEdit(true);
+  // Nesting past what the stored form allows would give a page that saves but never loads again.
+  for (const auto& item : items)
+    if (EnclosingTables(&d) + TableNesting(*item) > kRVFMaxTableNesting) return EndEdit(false);
   // An empty text item at the caret is replaced by what comes in.
   if (d.ItemCount() == 1 && TextAt(d, 0) && TextAt(d, 0)->Text.isEmpty()) d.DeleteItems(0, 1);
   bool atParaStart = false;

@@ -143,4 +143,23 @@ inline void PlaceNewItem(TCustomRVData& d, int k, TCustomRVItemInfo& item, bool 
 }
 
 
+// How many tables enclose data.
+inline int EnclosingTables(const TCustomRVData* data) {
+  int depth = 0;
+  while (data && data->ParentTable()) {
+    ++depth;
+    data = data->ParentData();
+  }
+  return depth;
+}
+
+// The deepest nesting of tables inside item (0 for anything but a table).
+inline int TableNesting(const TCustomRVItemInfo& item) {
+  if (item.Kind() != TRVItemKind::Table) return 0;
+  int deepest = 0;
+  for (const TRVTableCellData* cell : static_cast<const TRVTableItemInfo&>(item).MainCells())
+    for (int i = 0; i < cell->ItemCount(); ++i) deepest = std::max(deepest, TableNesting(*cell->GetItem(i)));
+  return deepest + 1;
+}
+
 }  // namespace zeruzi::rv::editdetail

@@ -579,7 +579,6 @@ class TRVFReader {
       FStyle.ParaStyles.push_back(p);
     }
     n = r.Count(4);
-    FStyle.ListStyles.reserve(qsizetype(n));
     for (quint32 i = 0; i < n && r.Ok(); ++i) {
       TRVByteReader s = r.Record();
       TRVListInfo l;

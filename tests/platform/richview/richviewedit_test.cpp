@@ -438,6 +438,20 @@ TEST(RichViewEdit, SelectionAcrossCellsEmptiesThemAndCopiesTheRectangle) {
   EXPECT_EQ(restored->Cells(1, 1)->GetPlainText(), QStringLiteral("11\r\n21"));
 }
 
+TEST(RichViewEdit, TablesNestNoDeeperThanTheStoredFormAllows) {
+  TRichViewEdit edit;
+  edit.RVData()->AddNL(QString(), 0, 0);
+  edit.Format();
+  for (int depth = 0; depth < kRVFMaxTableNesting; ++depth) {
+    ASSERT_TRUE(edit.InsertItem(QString(), std::make_unique<TRVTableItemInfo>(1, 1))) << depth;
+    auto* table = static_cast<TRVTableItemInfo*>(edit.CaretData()->GetItem(edit.CaretPosition().ItemNo));
+    edit.SetCaretPosition({table->Cells(0, 0), 0, 0}, {table->Cells(0, 0), 0, 0});
+  }
+  EXPECT_FALSE(edit.InsertItem(QString(), std::make_unique<TRVTableItemInfo>(1, 1)));
+  TRichView back;
+  EXPECT_TRUE(test::LoadFromBytes(back, test::SaveToBytes(edit)));
+}
+
 TEST(RichViewEdit, InPlaceEditorsWorkRelativeToTheirCell) {
   TRichViewEdit edit;
   TCustomRVData& d = *edit.RVData();

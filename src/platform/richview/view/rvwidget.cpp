@@ -142,11 +142,14 @@ void TRichViewEditWidget::RefreshView() {
 }
 
 void TRichViewEditWidget::SyncIfDirty() {
-  if (FCaretDirty) SyncCaretFromModel();
+  if (FCaretDirty || FEdit.CaretPosition() != FSyncedCaret || FEdit.AnchorPosition() != FSyncedAnchor)
+    SyncCaretFromModel();
 }
 
 void TRichViewEditWidget::SyncCaretFromModel() {
   FCaretDirty = false;
+  FSyncedAnchor = FEdit.AnchorPosition();
+  FSyncedCaret = FEdit.CaretPosition();
   const int anchor = FMirror->ModelToMirror(FEdit.AnchorPosition());
   const int caret = FMirror->ModelToMirror(FEdit.CaretPosition());
   QTextCursor c(FDoc);
@@ -167,6 +170,8 @@ void TRichViewEditWidget::MirrorCursorChanged() {
   const TRVPosition caret = FMirror->MirrorToModel(c.position());
   if (anchor == FEdit.AnchorPosition() && caret == FEdit.CaretPosition()) return;
   FEdit.SetCaretPosition(anchor, caret);
+  FSyncedAnchor = FEdit.AnchorPosition();
+  FSyncedCaret = FEdit.CaretPosition();
   FSelectedControl = 0;
   // Positions the model cannot hold (before a list marker) are corrected.
   if (!c.hasSelection() && FMirror->ModelToMirror(caret) != c.position()) SyncCaretFromModel();
@@ -313,6 +318,7 @@ QVariant TRichViewEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 }
 
 void TRichViewEditWidget::focusInEvent(QFocusEvent* e) {
+  SyncIfDirty();
   if (OnEnter) OnEnter(this);
   QTextEdit::focusInEvent(e);
 }
@@ -646,7 +652,9 @@ void TRichViewEditWidget::PaintParagraphBorders(QPainter& p) {
 }
 
 void TRichViewEditWidget::paintEvent(QPaintEvent* e) {
-  SyncIfDirty();
+  // A caret moved by other code is put back after this paint, not during it.
+  if (FEdit.CaretPosition() != FSyncedCaret || FEdit.AnchorPosition() != FSyncedAnchor)
+    QMetaObject::invokeMethod(this, &TRichViewEditWidget::SyncIfDirty, Qt::QueuedConnection);
   if (!FEdit.BackgroundBitmap.IsEmpty() && FEdit.BackgroundStyle != bsNoBitmap && FEdit.BackgroundStyle != bsTiled &&
       FEdit.BackgroundStyle != bsTiledAndScrolled) {
     QPainter bp(viewport());

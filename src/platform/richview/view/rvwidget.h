@@ -131,6 +131,9 @@ class TRichViewEditWidget : public QTextEdit {
   TRVLiveSpelling* FSpelling = nullptr;
   bool FSyncing = false;
   bool FCaretDirty = false;
+  // The model caret the mirror last agreed with; a difference means other
+  // code moved it.
+  TRVPosition FSyncedAnchor, FSyncedCaret;
   int FLastStyleNo = -1;
   int FHoverJump = -1;
   quint64 FSelectedControl = 0;

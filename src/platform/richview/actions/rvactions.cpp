@@ -1,0 +1,486 @@
+// rvactions.cpp
+//
+// The commands of rvactions.h. Each command gathers what it needs (the
+// selection's attributes, a dialog's answer) and runs editing operations of
+// the editor, so undo, protection and read-only editors behave as for typing.
+#include "platform/richview/actions/rvactions.h"
+
+#include "platform/richview/rvtable.h"
+
+#include <QApplication>
+
+#include <stdexcept>
+
+namespace zeruzi::rv {
+
+namespace {
+
+// The first item of the paragraph holding the caret.
+int ParagraphStart(const TCustomRVData& data, int itemNo) {
+  int i = std::clamp(itemNo, 0, std::max(0, data.ItemCount() - 1));
+  while (i > 0 && !data.GetItem(i)->IsParaStart()) --i;
+  return i;
+}
+
+const TRVMarkerItemInfo* CaretMarker(TCustomRichViewEdit& edit) {
+  const TCustomRVData* d = edit.CaretData();
+  if (!d || d->ItemCount() == 0) return nullptr;
+  const TCustomRVItemInfo* first = d->GetItem(ParagraphStart(*d, edit.GetCurrentItemNo()));
+  return first->Kind() == TRVItemKind::Marker ? static_cast<const TRVMarkerItemInfo*>(first) : nullptr;
+}
+
+bool IsNumbered(const TRVListInfo& list) {
+  for (const TRVListLevel& l : list.Levels)
+    if (l.ListType == rvlstBullet || l.ListType == rvlstPicture || l.ListType == rvlstImageList ||
+        l.ListType == rvlstUnicodeBullet)
+      return false;
+  return !list.Levels.isEmpty();
+}
+
+bool ListUsed(TCustomRichViewEdit& edit, int listNo) {
+  bool used = false;
+  edit.RVData()->ForEachItem([&](TCustomRVData* d, int i) {
+    const TCustomRVItemInfo* item = d->GetItem(i);
+    if (item->Kind() == TRVItemKind::Marker && static_cast<const TRVMarkerItemInfo*>(item)->ListNo == listNo) {
+      used = true;
+      return false;
+    }
+    return true;
+  });
+  return used;
+}
+
+// An equal list style of the editor (unused ones only when asked), else a copy appended.
+int FindOrAddList(TCustomRichViewEdit& edit, const TRVListInfo& list, bool unusedOnly) {
+  TRVStyle& style = *edit.Style();
+  for (int k = 0; k < style.ListStyles.size(); ++k)
+    if (SameListStyle(style.ListStyles[k], list) && !(unusedOnly && ListUsed(edit, k))) return k;
+  TRVListInfo copy = list;
+  copy.Standard = false;
+  copy.ListId = TRVListInfo::NewListId();
+  return style.AddListStyle(copy);
+}
+
+quint32 StyleBitToProperty(quint8 fontStyle) {
+  switch (fontStyle) {
+    case fsBold: return rvfiBold;
+    case fsItalic: return rvfiItalic;
+    case fsUnderline: return rvfiUnderline;
+    default: return rvfiStrikeOut;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- dialogs
+
+TRVActionDialogs::~TRVActionDialogs() = default;
+bool TRVActionDialogs::ChooseColor(TColor&) { return false; }
+bool TRVActionDialogs::FontDialog(TCustomRichViewEdit&, TRVTextAttributes&) { return false; }
+bool TRVActionDialogs::ParagraphDialog(TCustomRichViewEdit&, TRVParaAttributes&) { return false; }
+bool TRVActionDialogs::ParaBorderDialog(TCustomRichViewEdit&, TRVParaAttributes&) { return false; }
+bool TRVActionDialogs::ListGalleryDialog(TCustomRichViewEdit&, TRVListGalleryResult&) { return false; }
+bool TRVActionDialogs::InsertTableDialog(int&, int&, int&) { return false; }
+bool TRVActionDialogs::SplitCellsDialog(int&, int&) { return false; }
+bool TRVActionDialogs::RowCountDialog(int&) { return false; }
+bool TRVActionDialogs::PasteSpecialDialog(int&) { return false; }
+bool TRVActionDialogs::TablePropertiesDialog(TCustomRichViewEdit&) { return false; }
+bool TRVActionDialogs::ItemPropertiesDialog(TCustomRichViewEdit&) { return false; }
+bool TRVActionDialogs::SymbolDialog(QString&, QChar&) { return false; }
+bool TRVActionDialogs::BackgroundDialog(TCustomRichViewEdit&) { return false; }
+int TRVActionDialogs::PreviewPageCount(TCustomRichViewEdit&, QObject*) { return 0; }
+bool TRVActionDialogs::PreviewDialog(TCustomRichViewEdit&, QObject*, bool) { return false; }
+bool TRVActionDialogs::PageSetupDialog(QObject*) { return false; }
+bool TRVActionDialogs::PrintDialog(TCustomRichViewEdit&, QObject*) { return false; }
+
+// ---------------------------------------------------------------- control panel
+
+TRVAControlPanel::TRVAControlPanel(QObject* parent) : QObject(parent) {}
+
+const QStringList& TRVAControlPanel::Languages() {
+  static const QStringList names = {
+      QStringLiteral("English (US)"), QStringLiteral("German"),         QStringLiteral("Francais"),
+      QStringLiteral("Italian"),      QStringLiteral("Spanish"),        QStringLiteral("Hungarian"),
+      QStringLiteral("Polish"),       QStringLiteral("Chinese (Big5)"), QStringLiteral("Chinese (Simplified)")};
+  return names;
+}
+
+void TRVAControlPanel::SwitchLanguage(const QString& name) {
+  if (!Languages().contains(name)) throw std::invalid_argument(("Invalid language: " + name).toStdString());
+  FLanguage = name;
+  emit languageChanged(name);
+}
+
+// ---------------------------------------------------------------- base
+
+TrvAction::TrvAction(QObject* parent) : QAction(parent) {
+  connect(this, &QAction::triggered, this, [this] { Execute(); });
+}
+
+TCustomRichViewEdit* TrvAction::Target() const {
+  if (Control) return Control;
+  return ControlPanel ? ControlPanel->DefaultControl.data() : nullptr;
+}
+
+bool TrvAction::Execute() {
+  TCustomRichViewEdit* edit = Target();
+  if (!edit) return false;
+  const bool ok = ExecuteTarget(edit);
+  UpdateTarget(edit);
+  return ok;
+}
+
+// ---------------------------------------------------------------- fonts
+
+TrvActionFontStyle::TrvActionFontStyle(quint8 fontStyle, QObject* parent) : TrvAction(parent), FStyle(fontStyle) {
+  setCheckable(true);
+}
+
+bool TrvActionFontStyle::ExecuteTarget(TCustomRichViewEdit* edit) {
+  const quint32 bit = StyleBitToProperty(FStyle);
+  const TRVTextAttributes current = GetSelectionTextAttributes(*edit);
+  const bool on = (current.ValidProperties & bit) && (current.Font.Style & FStyle);
+  TRVTextAttributes attrs;
+  attrs.ValidProperties = bit;
+  attrs.Font.Style = on ? 0 : FStyle;
+  return ApplyTextAttributes(*edit, attrs);
+}
+
+void TrvActionFontStyle::UpdateTarget(TCustomRichViewEdit* edit) {
+  const TRVTextAttributes current = GetSelectionTextAttributes(*edit);
+  setChecked((current.ValidProperties & StyleBitToProperty(FStyle)) && (current.Font.Style & FStyle));
+}
+
+TrvActionFontColor::TrvActionFontColor(QObject* parent, bool background) : TrvAction(parent), FBackground(background) {}
+
+bool TrvActionFontColor::ExecuteTarget(TCustomRichViewEdit* edit) {
+  if (UserInterface && Dialogs() && !Dialogs()->ChooseColor(Color)) return false;
+  TRVTextAttributes attrs;
+  attrs.ValidProperties = FBackground ? rvfiBackColor : rvfiColor;
+  (FBackground ? attrs.Font.BackColor : attrs.Font.Color) = Color;
+  return ApplyTextAttributes(*edit, attrs);
+}
+
+bool TrvActionFontEx::ExecuteTarget(TCustomRichViewEdit* edit) {
+  TRVTextAttributes attrs;
+  if (UserInterface) {
+    attrs = GetSelectionTextAttributes(*edit);
+    if (!Dialogs() || !Dialogs()->FontDialog(*edit, attrs)) return false;
+  } else {
+    attrs.Font = Font;
+    attrs.ValidProperties = ValidProperties;
+  }
+  return attrs.ValidProperties != 0 && ApplyTextAttributes(*edit, attrs);
+}
+
+// ---------------------------------------------------------------- paragraphs
+
+TrvActionAlign::TrvActionAlign(TRVAlignment alignment, QObject* parent) : TrvAction(parent), FAlignment(alignment) {
+  setCheckable(true);
+}
+
+bool TrvActionAlign::ExecuteTarget(TCustomRichViewEdit* edit) {
+  TRVParaAttributes attrs;
+  attrs.ValidProperties = rvpiAlignment;
+  attrs.Para.Alignment = FAlignment;
+  return ApplyParaAttributes(*edit, attrs);
+}
+
+void TrvActionAlign::UpdateTarget(TCustomRichViewEdit* edit) {
+  const TRVParaAttributes current = GetSelectionParaAttributes(*edit);
+  setChecked((current.ValidProperties & rvpiAlignment) && current.Para.Alignment == FAlignment);
+}
+
+bool TrvActionParagraph::ExecuteTarget(TCustomRichViewEdit* edit) {
+  TRVParaAttributes attrs = GetSelectionParaAttributes(*edit);
+  if (!Dialogs() || !Dialogs()->ParagraphDialog(*edit, attrs)) return false;
+  return ApplyParaAttributes(*edit, attrs);
+}
+
+bool TrvActionParaBorder::ExecuteTarget(TCustomRichViewEdit* edit) {
+  TRVParaAttributes attrs = GetSelectionParaAttributes(*edit);
+  if (!Dialogs() || !Dialogs()->ParaBorderDialog(*edit, attrs)) return false;
+  attrs.ValidProperties &= rvpiBorder | rvpiBackground;
+  return ApplyParaAttributes(*edit, attrs);
+}
+
+bool TrvActionFillColor::ExecuteTarget(TCustomRichViewEdit* edit) {
+  if (!AllowApplyingTo.contains(ApplyTo)) return false;
+  if (UserInterface && Dialogs() && !Dialogs()->ChooseColor(Color)) return false;
+  if (ApplyTo == rvfcaText) {
+    TRVTextAttributes attrs;
+    attrs.ValidProperties = rvfiBackColor;
+    attrs.Font.BackColor = Color;
+    return ApplyTextAttributes(*edit, attrs);
+  }
+  TRVParaAttributes attrs = GetSelectionParaAttributes(*edit);
+  attrs.ValidProperties = rvpiBackground;
+  attrs.Para.Background.Color = Color;
+  return ApplyParaAttributes(*edit, attrs);
+}
+
+// ---------------------------------------------------------------- lists
+
+TrvActionParaListKind::TrvActionParaListKind(bool numbered, QObject* parent) : TrvAction(parent), FNumbered(numbered) {
+  TRVListLevel level;
+  level.LeftIndent = 24;
+  level.FirstIndent = 0;
+  level.MarkerIndent = 0;
+  if (numbered) {
+    level.ListType = rvlstDecimal;
+    level.FormatString = QStringLiteral("%0:s.");
+    level.Font.Size = 10;
+  } else {
+    level.ListType = rvlstBullet;
+    level.FormatString = QString(QChar(0xB7));
+    level.Font.Name = QStringLiteral("Symbol");
+    level.Font.Charset = SYMBOL_CHARSET;
+  }
+  ListLevels = {level};
+}
+
+bool TrvActionParaListKind::ExecuteTarget(TCustomRichViewEdit* edit) {
+  const TRVMarkerItemInfo* marker = CaretMarker(*edit);
+  const TRVStyle& style = *edit->Style();
+  if (marker && marker->ListNo >= 0 && marker->ListNo < style.ListStyles.size() &&
+      IsNumbered(style.ListStyles[marker->ListNo]) == FNumbered)
+    return edit->RemoveLists(false);
+  TRVListInfo list;
+  list.StyleName = FNumbered ? QStringLiteral("Numbering") : QStringLiteral("Bullets");
+  list.Levels = ListLevels;
+  const int listNo = FindOrAddList(*edit, list, false);
+  return edit->ApplyListStyle(listNo, 0, 1, false, false);
+}
+
+bool TrvActionParaList::ExecuteTarget(TCustomRichViewEdit* edit) {
+  TRVListGalleryResult result;
+  if (!Dialogs() || !Dialogs()->ListGalleryDialog(*edit, result)) return false;
+  if (result.None) return edit->RemoveLists(false);
+  const bool numbered = IsNumbered(result.ListStyle);
+  int listNo = result.EditorListNo;
+  if (listNo < 0 || listNo >= edit->Style()->ListStyles.size() || result.NewList)
+    listNo = FindOrAddList(*edit, result.ListStyle, numbered || result.NewList);
+  const bool ok = edit->ApplyListStyle(listNo, 0, result.StartFrom, result.Restart, false);
+  if (ok && numbered && Numbering) Numbering->ListLevels = edit->Style()->ListStyles[listNo].Levels;
+  if (ok && !numbered && Bullets) Bullets->ListLevels = edit->Style()->ListStyles[listNo].Levels;
+  return ok;
+}
+
+// ---------------------------------------------------------------- tables and items
+
+bool TrvActionInsertTable::ExecuteTarget(TCustomRichViewEdit* edit) {
+  int rows = RowCount, cols = ColCount, width = BestWidth;
+  if (UserInterface && (!Dialogs() || !Dialogs()->InsertTableDialog(rows, cols, width))) return false;
+  if (rows < 1 || cols < 1) return false;
+  auto table = std::make_unique<TRVTableItemInfo>(rows, cols);
+  table->BestWidth = width;
+  table->BorderWidth = BorderWidth;
+  table->CellBorderWidth = CellBorderWidth;
+  table->CellHPadding = table->CellVPadding = CellPadding;
+  return edit->InsertItem(QString(), std::move(table));
+}
+
+bool TrvActionTableInsertRowsBelow::ExecuteTarget(TCustomRichViewEdit* edit) {
+  TCustomRVData* cell = edit->CaretData();
+  TRVTableItemInfo* table = cell ? cell->ParentTable() : nullptr;
+  if (!table || !table->Container()) return false;
+  int r = 0, c = 0;
+  if (!table->FindCell(static_cast<TRVTableCellData*>(cell), r, c)) return false;
+  int count = 1;
+  if (AllowMultiple && (!Dialogs() || !Dialogs()->RowCountDialog(count))) return false;
+  if (count < 1) return false;
+  TCustomRVData* parent = table->Container();
+  int index = -1;
+  for (int i = 0; i < parent->ItemCount(); ++i)
+    if (parent->GetItem(i) == table) index = i;
+  const TRVPosition back = edit->CaretPosition();
+  // The undo record must hold the table, so the change is made at its level.
+  edit->SetCaretPosition({parent, index, 0}, {parent, index, 1});
+  edit->BeginItemModify(index);
+  table->InsertRows(r + static_cast<TRVTableCellData*>(cell)->RowSpan, count, r);
+  edit->EndItemModify(index);
+  edit->SetCaretPosition(back, back);
+  return true;
+}
+
+bool TrvActionTableSplitCells::ExecuteTarget(TCustomRichViewEdit* edit) {
+  TCustomRVData* cell = edit->CaretData();
+  TRVTableItemInfo* table = cell ? cell->ParentTable() : nullptr;
+  if (!table || !table->Container()) return false;
+  int r = 0, c = 0;
+  auto* main = static_cast<TRVTableCellData*>(cell);
+  if (!table->FindCell(main, r, c)) return false;
+  int cols = main->ColSpan, rows = main->RowSpan;
+  if (!Dialogs() || !Dialogs()->SplitCellsDialog(cols, rows)) return false;
+  // Splitting gives a merged cell its positions back.
+  if (main->ColSpan == 1 && main->RowSpan == 1) return false;
+  TCustomRVData* parent = table->Container();
+  int index = -1;
+  for (int i = 0; i < parent->ItemCount(); ++i)
+    if (parent->GetItem(i) == table) index = i;
+  edit->SetCaretPosition({parent, index, 0}, {parent, index, 1});
+  edit->BeginItemModify(index);
+  table->UnmergeCells(r, c, main->ColSpan, main->RowSpan, rows > 1, cols > 1);
+  edit->EndItemModify(index);
+  edit->SetCaretPosition({main, 0, 0}, {main, 0, 0});
+  return true;
+}
+
+bool TrvActionTableProperties::ExecuteTarget(TCustomRichViewEdit* edit) {
+  return Dialogs() && Dialogs()->TablePropertiesDialog(*edit);
+}
+
+bool TrvActionItemProperties::ExecuteTarget(TCustomRichViewEdit* edit) {
+  return Dialogs() && Dialogs()->ItemPropertiesDialog(*edit);
+}
+
+bool TrvActionInsertHLine::ExecuteTarget(TCustomRichViewEdit* edit) {
+  return edit->InsertBreak(Width, BreakStyle, Color);
+}
+
+// ---------------------------------------------------------------- links and symbols
+
+bool TrvActionInsertHyperlink::ExecuteTarget(TCustomRichViewEdit* edit) {
+  if (edit->ReadOnly) return false;
+  const TRVStyle& style = *edit->Style();
+  auto isLink = [&](const TCustomRVData& d, int i) {
+    const TCustomRVItemInfo* item = d.GetItem(i);
+    return item && item->IsText() && item->StyleNo() >= 0 && item->StyleNo() < style.TextStyles.size() &&
+           style.TextStyles[item->StyleNo()].Jump;
+  };
+  bool isNew = true;
+  QString target;
+  TRVPosition caret = edit->CaretPosition();
+  TCustomRVData* d = caret.Data;
+  if (!edit->SelectionExists() && d && isLink(*d, caret.ItemNo)) {
+    // The whole link: neighbours in the paragraph with the same target.
+    const QString tag = d->GetItemTag(caret.ItemNo);
+    int a = caret.ItemNo, b = caret.ItemNo;
+    while (!d->GetItem(a)->IsParaStart() && a > 0 && isLink(*d, a - 1) && d->GetItemTag(a - 1) == tag) --a;
+    while (b + 1 < d->ItemCount() && d->GetItem(b + 1)->SameAsPrev && isLink(*d, b + 1) && d->GetItemTag(b + 1) == tag) ++b;
+    edit->SetCaretPosition({d, a, 0}, {d, b, RVItemEndOffset(*d, b)});
+    isNew = false;
+    target = tag;
+  } else if (edit->SelectionExists()) {
+    const TRVPosition a = edit->AnchorPosition(), c = edit->CaretPosition();
+    if (a.Data == c.Data && a.Data) {
+      const int first = std::min(a.ItemNo, c.ItemNo), last = std::max(a.ItemNo, c.ItemNo);
+      bool all = true;
+      for (int i = first; i <= last; ++i)
+        if (!isLink(*a.Data, i) || a.Data->GetItemTag(i) != a.Data->GetItemTag(first)) all = false;
+      if (all) {
+        isNew = false;
+        target = a.Data->GetItemTag(first);
+      }
+    }
+  }
+  QString text = edit->GetSelText();
+  bool proceed = false;
+  if (OnHyperlinkForm) {
+    proceed = true;
+    OnHyperlinkForm(isNew, text, target, proceed);
+  }
+  if (!proceed) return false;
+  TRVTextAttributes link;
+  link.ValidProperties = ValidProperties;
+  link.Font.Jump = true;
+  link.Font.JumpCursor = 101;
+  link.Font.Style = fsUnderline;
+  link.Font.Color = Color;
+  link.Font.HoverColor = HoverColor;
+  link.Font.BackColor = BackColor;
+  link.Font.HoverBackColor = HoverBackColor;
+  edit->BeginUndoGroup(QStringLiteral("hyperlink"));
+  bool ok = true;
+  if (edit->SelectionExists()) {
+    if (isNew) ok = ApplyTextAttributes(*edit, link);
+    ok = ok && edit->SetCurrentTag(target);
+  } else if (!text.isEmpty()) {
+    const int start = RVGetLinearCaretPos(edit);
+    edit->SetCurTextStyleNo(ConvertTextStyle(*edit->Style(), edit->CurTextStyleNo(), link));
+    ok = edit->InsertText(text);
+    if (ok) {
+      RVSetSelection(edit, start, int(text.size()));
+      ok = edit->SetCurrentTag(target);
+      RVSetLinearCaretPos(edit, start + int(text.size()));
+    }
+  } else {
+    ok = false;
+  }
+  edit->EndUndoGroup();
+  return ok;
+}
+
+bool TrvActionInsertSymbol::ExecuteTarget(TCustomRichViewEdit* edit) {
+  QString fontName;
+  QChar symbol;
+  if (!Dialogs() || !Dialogs()->SymbolDialog(fontName, symbol) || symbol.isNull()) return false;
+  if (edit->ReadOnly) return false;
+  if (!fontName.isEmpty()) {
+    TRVTextAttributes attrs;
+    attrs.ValidProperties = rvfiFontName;
+    attrs.Font.FontName = fontName;
+    edit->SetCurTextStyleNo(ConvertTextStyle(*edit->Style(), edit->CurTextStyleNo(), attrs));
+  }
+  return edit->InsertText(QString(symbol));
+}
+
+bool TrvActionPasteSpecial::ExecuteTarget(TCustomRichViewEdit* edit) {
+  int format = 0;
+  if (!Dialogs() || !Dialogs()->PasteSpecialDialog(format)) return false;
+  switch (format) {
+    case 1: return edit->PasteRVF();
+    case 3:
+    case 4: return edit->PasteText();
+    case 5: return edit->PasteBitmap();
+    default: return false;  // RTF waits for the RTF reader
+  }
+}
+
+bool TrvActionBackground::ExecuteTarget(TCustomRichViewEdit* edit) {
+  if (!Dialogs() || !Dialogs()->BackgroundDialog(*edit)) return false;
+  edit->Format();
+  return true;
+}
+
+// ---------------------------------------------------------------- printing
+
+bool TrvActionPrint::ExecuteTarget(TCustomRichViewEdit* edit) {
+  return Dialogs() && Dialogs()->PrintDialog(*edit, ControlPanel ? ControlPanel->PrintComponent : nullptr);
+}
+
+bool TrvActionPrintPreview::ExecuteTarget(TCustomRichViewEdit* edit) {
+  QObject* print = ControlPanel ? ControlPanel->PrintComponent : nullptr;
+  if (!Dialogs() || Dialogs()->PreviewPageCount(*edit, print) <= 0) {
+    QApplication::beep();
+    return false;
+  }
+  return Dialogs()->PreviewDialog(*edit, print, Maximized);
+}
+
+bool TrvActionPageSetup::ExecuteTarget(TCustomRichViewEdit*) {
+  return Dialogs() && Dialogs()->PageSetupDialog(ControlPanel ? ControlPanel->PrintComponent : nullptr);
+}
+
+// ---------------------------------------------------------------- edit commands
+
+TrvActionEdit::TrvActionEdit(TRVEditCommand command, QObject* parent) : TrvAction(parent), FCommand(command) {}
+
+bool TrvActionEdit::ExecuteTarget(TCustomRichViewEdit* edit) {
+  switch (FCommand) {
+    case rvecCut: return edit->CutDef();
+    case rvecCopy:
+      if (!edit->SelectionExists()) return false;
+      edit->Copy();
+      return true;
+    case rvecPaste: return edit->Paste();
+    case rvecSelectAll:
+      edit->SelectAll();
+      return true;
+    case rvecUndo: return edit->Undo();
+    case rvecRedo: return edit->Redo();
+  }
+  return false;
+}
+
+}  // namespace zeruzi::rv
