@@ -293,6 +293,9 @@ class TRVFWriter {
         w.U32(b.Color);
         w.U8(b.Width);
         w.U8(b.BreakStyle);
+        // Breaks and tables carry an item name too ("TOC" marks the contents
+        // table); it goes after their fields, where a reader that does not
+        // know it skips it as a later addition.
         w.Str(b.Name);
         break;
       }

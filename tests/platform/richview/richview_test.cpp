@@ -268,6 +268,24 @@ TEST(Tables, SplitCellsTable) {
   }
 }
 
+TEST(Tables, UnmergeAlongRowsColumnsOrBoth) {
+  struct Case {
+    const char* name;
+    bool rows, cols;
+    int mainCells;
+  };
+  const Case cases[] = {{"rows", true, false, 3}, {"columns", false, true, 3}, {"both", true, true, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRVTableItemInfo table(3, 3);
+    ASSERT_TRUE(table.MergeCells(0, 0, 2, 2, true));
+    table.UnmergeCells(0, 0, 2, 2, c.rows, c.cols);
+    EXPECT_TRUE(CoverageHolds(table));
+    // Cells outside the merge are untouched: 5 of them, plus the pieces.
+    EXPECT_EQ(int(table.MainCells().size()), 5 + c.mainCells - 1);
+  }
+}
+
 TEST(FormatDetection, RvfRtfAndText) {
   struct Case {
     const char* name;
