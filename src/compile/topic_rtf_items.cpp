@@ -268,7 +268,7 @@ void WriteMarker(TRVRTFSaveContext& ctx, const TRVMarkerItemInfo& marker) {
   if (level->ListType == rvlstUnicodeBullet)
     WriteRTFUnicodeText(out, level->FormatStringW, false, ctx.RTFOptions & rvrtfDuplicateUnicode, ctx.Style.DefCodePage);
   else
-    out.Text(RtfBytes(marker.DisplayString, ctx.Style.DefCodePage), false, false);
+    out.Text(MarkerBytes(marker.DisplayString, ctx.Style.DefCodePage), false, false);
   int number = ctx.ListBase.value(marker.ListNo, 1);
   if (marker.Reset && IsNumberedList(level->ListType) && marker.ListNo < ctx.ListRunning.size())
     number = ++ctx.ListRunning[marker.ListNo];

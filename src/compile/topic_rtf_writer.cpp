@@ -206,23 +206,16 @@ TTopicRtfOptions TopicRtfOptionsFromSwitches() {
 // ------------------------------------------------------------------ text forms
 
 QByteArray RtfBytes(const QString& text, int codePage) {
-  bool narrow = true;
+  // ASCII is the same in every code page the writer meets; only other text needs the converter.
   for (const QChar c : text)
-    if (c.unicode() > 0xFF) {
-      narrow = false;
-      break;
-    }
-  if (narrow) {
-    // ASCII is the same in every code page the writer meets; only other text needs the converter.
-    bool ascii = true;
-    for (const QChar c : text)
-      if (c.unicode() > 0x7F) {
-        ascii = false;
-        break;
-      }
-    if (ascii) return text.toLatin1();
-  }
-  return RVToCodePage(text, codePage);
+    if (c.unicode() > 0x7F) return RVToCodePage(text, codePage);
+  return text.toLatin1();
+}
+
+QByteArray MarkerBytes(const QString& text, int codePage) {
+  for (const QChar c : text)
+    if (c.unicode() > 0xFF) return RVToCodePage(text, codePage);
+  return text.toLatin1();
 }
 
 void WriteRTFUnicodeText(TRVRTFOut& out, const QString& text, bool asCode, bool duplicate, int codePage) {
@@ -448,7 +441,7 @@ void WriteListTables(TRVRTFSaveContext& ctx) {
       QByteArray numbers;
       switch (level.ListType) {
         case rvlstBullet: {
-          const QByteArray text = RtfBytes(level.FormatString, defCodePage);
+          const QByteArray text = MarkerBytes(level.FormatString, defCodePage);
           out << Hex2(int(text.size()));
           out.Text(text, false, false);
           break;
@@ -463,7 +456,7 @@ void WriteListTables(TRVRTFSaveContext& ctx) {
         case rvlstImageList: out << "\\'00"; break;
         default: {
           QByteArray body, probe;
-          FormatLevelText(RtfBytes(level.FormatString, defCodePage), body, probe);
+          FormatLevelText(MarkerBytes(level.FormatString, defCodePage), body, probe);
           out << Hex2(int(probe.size())) << body;
           for (int p = 0; p < probe.size(); ++p)
             if (uchar(probe[p]) < 9) numbers += Hex2(p + 1);

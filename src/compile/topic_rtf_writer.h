@@ -151,9 +151,11 @@ void InstallTopicRtfWriter();
 // UTF-16 text as RTF: ASCII as 8-bit text, a few units as control words,
 // others "\u%d " (signed); with duplicate, each followed by its 8-bit form in codePage.
 void WriteRTFUnicodeText(TRVRTFOut& out, const QString& text, bool asCode, bool duplicate, int codePage);
-// Text converted to a code page, characters below 256 kept as their own byte
-// when the text holds nothing else (format strings are stored that way).
+// Text converted to a code page (ASCII passes unchanged).
 QByteArray RtfBytes(const QString& text, int codePage);
+// List format strings and marker texts hold one character per byte; they are
+// taken back as those bytes. Anything wider goes through the code page.
+QByteArray MarkerBytes(const QString& text, int codePage);
 
 // ---------------------------------------------------------------- item writers (topic_rtf_items.cpp)
 // The item's RTF (nothing for text items).

@@ -349,6 +349,27 @@ TEST(RtfItems, ListOverridesOfRestartingMarkers) {
   EXPECT_TRUE(all.contains("7.\\tab}\\ls3\\ilvl0 "));
 }
 
+TEST(RtfItems, SymbolFontBulletsKeepTheirByte) {
+  View v;
+  TRVListInfo list;
+  TRVListLevel level;
+  level.ListType = rvlstBullet;
+  level.FormatString = QString(QChar(0x9F));  // a Wingdings bullet, stored as its byte
+  level.Font.Name = QStringLiteral("Wingdings");
+  level.Font.Charset = SYMBOL_CHARSET;
+  list.Levels.push_back(level);
+  v.rv.Style()->ListStyles.push_back(list);
+  v.d().AddItem(std::make_unique<TRVMarkerItemInfo>(0, 0));
+  v.d().Add(QStringLiteral("item"), 0);
+  TTopicRtfOptions o;
+  o.ListIdSeed = 3;
+  v.rv.Format();
+  const QByteArray all = WriteRtf(v.rv, o);
+  EXPECT_TRUE(all.contains("{\\leveltext\\'01\\'9f;}{\\levelnumbers;}\\f1\\fs16\\lang1024}")) << all.toStdString();
+  EXPECT_TRUE(all.contains("{\\listtext\\pard\\plain\\f1\\fs16\\lang1024 \\'9f\\tab}\\ls1\\ilvl0 "));
+  EXPECT_TRUE(all.contains("{\\f1\\fnil\\fcharset2 Wingdings;}"));
+}
+
 TEST(RtfItems, ControlsWriteTheHandlersText) {
   View v;
   v.d().AddControl(QStringLiteral("a"), std::make_unique<TRVGenericControl>(QStringLiteral("TLabel")), 0, rvvaBaseline);
