@@ -52,17 +52,24 @@ void TCustomRichView::Clear() {
 
 void TCustomRichView::Format() {
   FData.NormalizeItems(true);
-  FData.RefreshListMarkers();
-  int jump = 0;
+  RefreshNumbering();
   const int width = std::max(1, TextWidth - LeftMargin - RightMargin);
   FData.ForEachItem([&](TCustomRVData* data, int i) {
     TCustomRVItemInfo* item = data->GetItem(i);
-    item->JumpIndex = item->IsHyperlinkItem(FStyle) ? jump++ : -1;
     if (item->Kind() == TRVItemKind::Table) static_cast<TRVTableItemInfo*>(item)->ComputeLayout(width);
     return true;
   });
+}
+
+void TCustomRichView::RefreshNumbering() {
+  FData.RefreshListMarkers();
+  int jump = 0;
+  FData.ForEachItem([&](TCustomRVData* data, int i) {
+    TCustomRVItemInfo* item = data->GetItem(i);
+    item->JumpIndex = item->IsHyperlinkItem(FStyle) ? jump++ : -1;
+    return true;
+  });
   FJumpCount = jump;
-  if (OnViewUpdate) OnViewUpdate(this);
 }
 
 TRVDocumentProps TCustomRichView::DocumentProps() const {

@@ -55,6 +55,8 @@ class TCustomRichView : public QObject {
   // Restores the invariants, numbers lists and hyperlinks, lays out tables.
   virtual void Format();
   void Reformat() { Format(); }
+  // The cheap part of Format(): list numbers and hyperlink ids only.
+  void RefreshNumbering();
   void RefreshListMarkers() { FData.RefreshListMarkers(); }
   // Scrolling belongs to a view; without one these do nothing and report 0.
   virtual void ScrollTo(int y) { (void)y; }

@@ -407,7 +407,9 @@ bool TCustomRichViewEdit::EndEdit(bool ok) {
   }
   FState->Pending.reset();
   FState->Redo.clear();
-  FTop->Format();
+  // Operations keep their container's structure themselves; numbering is
+  // document-wide. Table layout waits for the next Format().
+  FTop->RefreshNumbering();
   FixCaret();
   const bool typing = FState->PendingTyping;
   FState->LastWasTyping = typing;
