@@ -66,6 +66,8 @@ class TCustomRichViewEdit : public TCustomRichView {
   std::function<void(TCustomRichViewEdit*, int styleNo, int paraStyleNo, int userData, int& newStyleNo)> OnStyleConversion;
   std::function<void(TCustomRichViewEdit*, int paraNo, int userData, int& newParaNo)> OnParaStyleConversion;
   std::function<void(TCustomRichViewEdit*, bool& doDefault)> OnPaste;
+  // Live spelling asks per word; raised by the view.
+  std::function<void(TCustomRichViewEdit*, const QString& word, int styleNo, bool& misspelled)> OnSpellingCheck;
   // A refused edit calls this (the view beeps).
   std::function<void()> OnRefused;
 
@@ -170,6 +172,8 @@ class TCustomRichViewEdit : public TCustomRichView {
   bool PasteRVF();
   bool PasteText();
   bool PasteBitmap();
+  // RTF needs the RTF reader, a later part of this layer: false until then.
+  bool PasteRTF();
   // One undoable change of an item (for example a table) made by the caller in between.
   void BeginItemModify(int itemNo);
   void EndItemModify(int itemNo);

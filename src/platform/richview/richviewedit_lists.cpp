@@ -174,6 +174,11 @@ bool TCustomRichViewEdit::PasteBitmap() {
   return InsertPicture(QString(), graphic, rvvaBaseline);
 }
 
+bool TCustomRichViewEdit::PasteRTF() {
+  RVLog(TRVLogLevel::Warning, QStringLiteral("PasteRTF: no RTF reader"));
+  return false;
+}
+
 bool TCustomRichViewEdit::Paste() {
   bool doDefault = true;
   if (FTop->OnPaste) FTop->OnPaste(FTop, doDefault);
