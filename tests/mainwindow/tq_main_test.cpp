@@ -26,6 +26,7 @@
 #include "app/ui_texts.h"
 #include "common/seam_test.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/sys/files.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
@@ -264,6 +265,27 @@ TEST_F(MainWindowTest, ScreenshotShowsTheFourMainTabsAndTheMenus) {
   EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("mainwindow_1280x800.png"))));
 }
 
+
+TEST_F(MainWindowTest, AFirstStartOpensTheShippedDemoProject) {
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  ASSERT_NE(dm, nullptr);
+  const QString expected = QDir::cleanPath(WS_PROJECTS_FOLDER + QStringLiteral("TrData/Demo.mdb"));
+  EXPECT_EQ(QDir::cleanPath(dm->ProjectFile()), expected);
+  EXPECT_EQ(QDir::cleanPath(IniValue(QStringLiteral("IDE"), QStringLiteral("LastProject"))), expected);
+  EXPECT_TRUE(QFile::exists(WS_PROJECTS_FOLDER + QStringLiteral("TrData/Images/zeruzi-logo.png")));
+  zdb::TADOConnection db(nullptr, QStringLiteral("check"));
+  db.Open(expected);
+  zdb::TADODataSet pages(nullptr, QStringLiteral("pages"));
+  pages.SetConnection(&db);
+  pages.SetCommandText(QStringLiteral("select Title from Topics order by ID"));
+  pages.Open();
+  EXPECT_EQ(pages.RecordCount(), 5);
+  EXPECT_EQ(pages.FieldByName(QStringLiteral("Title")).AsString(), QStringLiteral("Welcome to Zeruzi"));
+  pages.Close();
+  db.Close();
+  window->close();
+}
 
 TEST_F(MainWindowTest, RecentProjectsFillTheFileMenu) {
   RecordFixtureProject();
