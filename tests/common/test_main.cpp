@@ -22,6 +22,8 @@
 #include "common/seam_test.h"
 #include "common/test_env.h"
 #include "platform/sys/codepage.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/shell.h"
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
 
@@ -54,6 +56,9 @@ int main(int argc, char** argv) {
 #endif
   QLocale::setDefault(QLocale::c());
   zeruzi::SetSystemCodePages(1252, 437);
+  zeruzi::SetDocumentsFolderOverride(home.path() + QStringLiteral("/Documents"));
+  // No test may open a viewer or a browser on the machine running it.
+  zeruzi::InstallShellLauncher(std::make_shared<zeruzi::RecordingShell>());
   zeruzi::InstallDialogResponder(zeruzi::test::StrictDefault());
   zeruzi::SetHeadlessGuard(true);
   quint32 fakeClock = 1000;
