@@ -59,6 +59,7 @@ void TCustomRichView::Format() {
     if (item->Kind() == TRVItemKind::Table) static_cast<TRVTableItemInfo*>(item)->ComputeLayout(width);
     return true;
   });
+  if (OnViewUpdate) OnViewUpdate(this);
 }
 
 void TCustomRichView::RefreshNumbering() {

@@ -410,6 +410,7 @@ bool TCustomRichViewEdit::EndEdit(bool ok) {
   // Operations keep their container's structure themselves; numbering is
   // document-wide. Table layout waits for the next Format().
   FTop->RefreshNumbering();
+  if (FTop->OnViewUpdate) FTop->OnViewUpdate(FTop);
   FixCaret();
   const bool typing = FState->PendingTyping;
   FState->LastWasTyping = typing;

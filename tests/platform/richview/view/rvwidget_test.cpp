@@ -200,6 +200,23 @@ TEST_F(TWidgetFixture, ClickOnAControlCallsItsHandlerAndAHandleResizesIt) {
   EXPECT_EQ(widget->ItemRect(&d, item).size(), QSize(140, 90));
 }
 
+TEST_F(TWidgetFixture, OperationsRunByOtherCodeReachTheView) {
+  TCustomRVData& d = *edit.RVData();
+  Caret(0, 0);
+  ASSERT_TRUE(edit.InsertText(QStringLiteral("Typed elsewhere. ")));
+  EXPECT_TRUE(widget->document()->firstBlock().text().startsWith(QStringLiteral("Typed elsewhere. Hello")));
+  d.SetItemText(0, QStringLiteral("Changed"));
+  edit.Format();
+  EXPECT_TRUE(widget->document()->firstBlock().text().startsWith(QStringLiteral("Changed")));
+  // The caret the operation left is shown once control returns.
+  edit.SelectAll();
+  QApplication::processEvents();
+  EXPECT_EQ(widget->textCursor().selectionStart(), 0);
+  EXPECT_EQ(widget->textCursor().selectionEnd(), widget->document()->characterCount() - 1);
+  edit.Clear();
+  EXPECT_TRUE(widget->document()->toPlainText().isEmpty());
+}
+
 TEST_F(TWidgetFixture, ReadOnlyEditorRefusesKeysButRaisesKeyEvents) {
   TCustomRVData& d = *edit.RVData();
   edit.ReadOnly = true;
