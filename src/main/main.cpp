@@ -75,8 +75,8 @@ int RunZeruzi(int argc, char** argv) {
     std::fprintf(stderr, "zeruzi: no diagnostic log: %s\n", e.what());
   }
 
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   TZeruziApplication app(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   app.OnException = [&globalExceptions](const std::exception& e) { globalExceptions.ApplicationException(e); };
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
