@@ -10,7 +10,7 @@
 #include "compile/topic_rtf_writer.h"
 
 #include "compile/text_encoding.h"
-#include "compile/wmf_writer.h"
+#include "platform/metafile/wmf_writer.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -25,6 +25,9 @@ namespace zeruzi {
 using namespace rv;
 
 namespace {
+
+// The placeable header that RTF leaves out of a \wmetafile group.
+constexpr int kPlaceableWmfHeaderSize = 22;
 
 int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
 
@@ -117,9 +120,17 @@ void WriteDib(TRVRTFSaveContext& ctx, const QByteArray& bmp, bool allowBinary) {
   WriteRTFPictureData(ctx, bmp, 14, allowBinary);
 }
 
+// The picture as a metafile; transparent parts come out white, as on paper.
 void WriteWmfOfImage(TRVRTFSaveContext& ctx, const QImage& image, QSize size, bool allowBinary) {
   ctx.Out.Word("\\wmetafile1\\picw", size.width()).Word("\\pich", size.height()) << " ";
-  WriteRTFPictureData(ctx, MakePlaceableWmf(image, size), kPlaceableWmfHeaderSize, allowBinary);
+  if (image.isNull() || size.isEmpty()) return;
+  QImage opaque(image.size(), QImage::Format_RGB32);
+  opaque.fill(Qt::white);
+  {
+    QPainter p(&opaque);
+    p.drawImage(0, 0, image);
+  }
+  WriteRTFPictureData(ctx, MakePlaceableWmf(opaque, size), kPlaceableWmfHeaderSize, allowBinary);
 }
 
 void WriteRTFTableBorders(TRVRTFSaveContext& ctx, TRVTableBorderStyle style, int width, TColor color,

@@ -2,10 +2,10 @@
 //
 // The RTF of document items: table rows, merges, widths and nesting; picture
 // forms and sizes; image-list bullets; horizontal lines; list overrides;
-// controls; the page setup; and the metafile that carries converted pictures.
+// controls; the page setup.
 #include "compile/topic_rtf_writer.h"
 
-#include "compile/wmf_writer.h"
+#include "platform/metafile/wmf_writer.h"
 #include "rtf_fixture.h"
 
 #include <QtEndian>
@@ -402,30 +402,6 @@ TEST(RtfItems, PageSetup) {
   v.rv.DocParameters = p;
   EXPECT_TRUE(WriteRtf(v.rv).contains("\\landscape\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134"
                                       "\\headery567\\viewscale100\\viewzk2\\margmirror\r\n"));
-}
-
-TEST(WmfWriter, PlaceableHeaderAndRecords) {
-  QImage image(3, 2, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  image.setPixel(0, 0, qRgb(255, 0, 0));
-  const QByteArray wmf = MakePlaceableWmf(image, QSize(30, 20));
-  ASSERT_GT(wmf.size(), 22);
-  const char* d = wmf.constData();
-  EXPECT_EQ(qFromLittleEndian<quint32>(d), 0x9AC6CDD7u);
-  quint16 checksum = 0;
-  for (int i = 0; i < 20; i += 2) checksum ^= qFromLittleEndian<quint16>(d + i);
-  EXPECT_EQ(qFromLittleEndian<quint16>(d + 20), checksum);
-  EXPECT_EQ(qFromLittleEndian<quint16>(d + 10), 30);
-  EXPECT_EQ(qFromLittleEndian<quint16>(d + 12), 20);
-  // Header size in words matches the bytes; the last record is EOF.
-  EXPECT_EQ(qFromLittleEndian<quint32>(d + 22 + 6) * 2, quint32(wmf.size() - 22));
-  EXPECT_TRUE(wmf.endsWith(QByteArray("\x03\x00\x00\x00\x00\x00", 6)));
-  // Rows are bottom-up and padded: the red pixel is in the last row; transparency becomes white.
-  const int rowBytes = 12;
-  const QByteArray pixels = wmf.mid(wmf.size() - 6 - 2 * rowBytes, 2 * rowBytes);
-  EXPECT_EQ(pixels.mid(rowBytes, 3), QByteArray("\x00\x00\xff", 3));
-  EXPECT_EQ(pixels.mid(0, 3), QByteArray("\xff\xff\xff", 3));
-  EXPECT_TRUE(MakePlaceableWmf(QImage(), QSize(1, 1)).isEmpty());
 }
 
 }  // namespace
