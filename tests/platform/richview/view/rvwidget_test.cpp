@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -215,6 +216,61 @@ TEST_F(TWidgetFixture, OperationsRunByOtherCodeReachTheView) {
   EXPECT_EQ(widget->textCursor().selectionEnd(), widget->document()->characterCount() - 1);
   edit.Clear();
   EXPECT_TRUE(widget->document()->toPlainText().isEmpty());
+}
+
+TEST_F(TWidgetFixture, HoveringALinkShowsTheHandAndRaisesTheEvent) {
+  TCustomRVData& d = *edit.RVData();
+  const int link = FindItem(d, [](TCustomRVItemInfo* i) { return i->Tag == QLatin1String("137"); });
+  QList<int> ids;
+  edit.OnRVMouseMove = [&](TCustomRichView*, int id) { ids << id; };
+  // The middle of the link's third character.
+  QTextCursor c(widget->document());
+  c.setPosition(widget->Mirror().ModelToMirror({&d, link, 2}));
+  const QRect r = widget->cursorRect(c);
+  const QPoint onLink(r.left() + 2, r.center().y());
+  Mouse(widget->viewport(), QEvent::MouseMove, onLink, Qt::NoButton);
+  EXPECT_EQ(widget->viewport()->cursor().shape(), Qt::PointingHandCursor);
+  ASSERT_EQ(ids.size(), 1);
+  EXPECT_EQ(ids[0], edit.FirstJumpNo + d.GetItem(link)->JumpIndex);
+  EXPECT_EQ(edit.GetJumpTag(ids[0]), QStringLiteral("137"));
+  Mouse(widget->viewport(), QEvent::MouseMove, QPoint(r.left() + 2, r.center().y() + 200), Qt::NoButton);
+  EXPECT_NE(widget->viewport()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(ids.back(), -1);
+}
+
+TEST_F(TWidgetFixture, CopyAndPasteThroughTheKeysKeepTheStyles) {
+  TCustomRVData& d = *edit.RVData();
+  const int link = FindItem(d, [](TCustomRVItemInfo* i) { return i->Tag == QLatin1String("137"); });
+  edit.SetCaretPosition({&d, link, 0}, {&d, link, 5});
+  widget->SyncCaretFromModel();
+  Key(widget.get(), Qt::Key_C, {}, Qt::ControlModifier);
+  Caret(0, 0);
+  Key(widget.get(), Qt::Key_V, {}, Qt::ControlModifier);
+  EXPECT_EQ(d.GetItemText(0), QStringLiteral(" link"));
+  EXPECT_EQ(d.GetItemStyle(0), 2);
+  EXPECT_EQ(d.GetItemTag(0), QStringLiteral("137"));
+  EXPECT_TRUE(widget->document()->firstBlock().text().startsWith(QStringLiteral(" linkHello")));
+}
+
+TEST_F(TWidgetFixture, DroppedTextLandsWhereItIsDropped) {
+  TCustomRVData& d = *edit.RVData();
+  const int para = FindItem(d, [](TCustomRVItemInfo* i) { return i->IsText() && i->PageBreakBefore; });
+  QTextCursor c(widget->document());
+  c.setPosition(widget->Mirror().ModelToMirror({&d, para, 5}));
+  const QRect r = widget->cursorRect(c);
+  QMimeData mime;
+  mime.setText(QStringLiteral("DROP"));
+  QDragEnterEvent enter(r.center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(r.center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget->viewport(), &drop);
+  EXPECT_EQ(d.GetItemText(para), QStringLiteral("afterDROP page break"));
+  // A read-only editor takes no drops.
+  edit.ReadOnly = true;
+  QDragEnterEvent refused(r.center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget->viewport(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
 }
 
 TEST_F(TWidgetFixture, ReadOnlyEditorRefusesKeysButRaisesKeyEvents) {
