@@ -11,7 +11,11 @@
 #include <QIcon>
 #include <QStyleFactory>
 
+#include <QSocketNotifier>
+
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
@@ -60,6 +64,34 @@ class TGlobalExceptionClass {
     }
   }
 };
+
+// A termination request from the session or a supervisor closes the main
+// window the usual way, so placement and project are saved. The signal handler
+// only writes a byte; the event loop does the rest.
+int gTerminationPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(gTerminationPipe[1], &byte, 1);
+}
+
+void CloseMainWindowOnTermination(QObject* context) {
+  if (::pipe(gTerminationPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(gTerminationPipe[0], QSocketNotifier::Read, context);
+  QObject::connect(notifier, &QSocketNotifier::activated, context, [notifier] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t read = ::read(gTerminationPipe[0], &byte, 1);
+    notifier->setEnabled(false);
+    LogMessageSafe(QStringLiteral("Termination requested"));
+    if (frmMain) frmMain->close();
+  });
+  struct sigaction action = {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 
 void StepMessage(bool on, const QString& text) {
   if (on) ShowMessage(text);
@@ -128,6 +160,7 @@ int RunZeruzi(int argc, char** argv) {
 
     int exitCode = 0;
     if (!BO_PROGRAM_CLOSING) {
+      CloseMainWindowOnTermination(&window);
       window.show();
       exitCode = app.exec();  // the program's one event loop, not a dialog
     }
