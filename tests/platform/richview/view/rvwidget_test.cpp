@@ -218,6 +218,27 @@ TEST_F(TWidgetFixture, OperationsRunByOtherCodeReachTheView) {
   EXPECT_TRUE(widget->document()->toPlainText().isEmpty());
 }
 
+TEST_F(TWidgetFixture, TypingInATableCellRewritesOnlyThatCell) {
+  TCustomRVData& d = *edit.RVData();
+  const int tableNo = FindItem(d, [](TCustomRVItemInfo* i) { return i->Kind() == TRVItemKind::Table; });
+  auto* table = static_cast<TRVTableItemInfo*>(d.GetItem(tableNo));
+  TRVTableCellData* cell = table->Cells(2, 1);
+  const int rebuilds = widget->Mirror().RebuildCount();
+  edit.SetCaretPosition({cell, 0, 3}, {cell, 0, 3});
+  widget->SyncCaretFromModel();
+  Type(widget.get(), QStringLiteral("xy"));
+  EXPECT_EQ(cell->GetItemText(0), QStringLiteral("c21xy"));
+  EXPECT_EQ(widget->Mirror().RebuildCount(), rebuilds);
+  EXPECT_TRUE(widget->document()->toPlainText().contains(QStringLiteral("c21xy")));
+  // Backspace at the start of a cell does not take the table apart.
+  edit.SetCaretPosition({cell, 0, 0}, {cell, 0, 0});
+  widget->SyncCaretFromModel();
+  Key(widget.get(), Qt::Key_Backspace);
+  EXPECT_EQ(cell->GetItemText(0), QStringLiteral("c21xy"));
+  EXPECT_EQ(d.GetItem(tableNo), table);
+  ExpectPositionsRoundTrip(widget->Mirror());
+}
+
 TEST_F(TWidgetFixture, HoveringALinkShowsTheHandAndRaisesTheEvent) {
   TCustomRVData& d = *edit.RVData();
   const int link = FindItem(d, [](TCustomRVItemInfo* i) { return i->Tag == QLatin1String("137"); });
