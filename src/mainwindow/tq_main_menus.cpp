@@ -76,7 +76,7 @@ void TfrmMain::BuildMenus() {
   };
 
   QMenu* file = AddMenu(nullptr, "mnuFile", "&File", "IDS_FILE");
-  add(file, {{"mnuFileNewProject", "&New Project", "IDS_NEW_PROJECT", nullptr, QKeySequence::New},
+  add(file, {{"mnuFileNewProject", "&New Project", "IDS_NEW_PROJECT", nullptr, {}},
              {"mnuFileOpenProject", "&Open Project", "IDS_OPEN_PROJECT", nullptr, QKeySequence::Open},
              {"mnuFileSaveProject", "&Save Project", "IDS_SAVE_PROJECT", nullptr, QKeySequence(Qt::CTRL | Qt::Key_S)},
              {"mnuFileSaveProjectAs", "Save Project As...", "IDS_SAVE_PROJECT_AS", nullptr, QKeySequence::SaveAs},

@@ -6,6 +6,12 @@
 // the fading notice, and a screenshot of the window.
 #include "mainwindow/tq_main.h"
 
+#include <QDialog>
+#include <QPushButton>
+#include <QSet>
+
+#include "mainwindow/tq_splash.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -285,6 +291,53 @@ TEST_F(MainWindowTest, AFirstStartOpensTheShippedDemoProject) {
   pages.Close();
   db.Close();
   window->close();
+}
+
+TEST_F(MainWindowTest, EveryShortcutBelongsToOneCommand) {
+  window = std::make_unique<TfrmMain>();
+  QHash<QString, QString> owner;
+  for (QAction* action : window->findChildren<QAction*>()) {
+    for (const QKeySequence& key : action->shortcuts()) {
+      const QString text = key.toString();
+      EXPECT_FALSE(owner.contains(text)) << text.toStdString() << ": " << owner.value(text).toStdString() << " and "
+                                         << action->objectName().toStdString();
+      owner.insert(text, action->objectName());
+    }
+  }
+  EXPECT_EQ(owner.value(QStringLiteral("Ctrl+N")), QStringLiteral("mnuAddTopicHeading"));
+  EXPECT_EQ(owner.value(QStringLiteral("F9")), QStringLiteral("TogglebetweenHelpTextandTopicList1"));
+  EXPECT_TRUE(window->actions().contains(window->Action(QStringLiteral("TogglebetweenHelpTextandTopicList1"))))
+      << "a hidden item's shortcut works through the window";
+}
+
+TEST_F(MainWindowTest, AboutBoxIsTheSplashWithItsCloseButton) {
+  window = std::make_unique<TfrmMain>();
+  dialogs->ExpectForm(QStringLiteral("TfrmSplash"), [](QDialog& about) {
+    auto* splash = about.findChild<TfrmSplash*>();
+    EXPECT_NE(splash, nullptr);
+    if (!splash) return int(mrCancel);
+    EXPECT_TRUE(splash->btnOK->isVisibleTo(&about));
+    EXPECT_EQ(splash->btnOK->text(), QStringLiteral("&Close"));
+    splash->btnOK->click();
+    return int(mrNone);
+  });
+  window->mnuAboutClick();
+}
+
+TEST_F(MainWindowTest, Timer1FreesTheSplashAndSplitterMovesGiveOneLayoutPass) {
+  window = std::make_unique<TfrmMain>();
+  frmSplash = new TfrmSplash;
+  QPointer<TfrmSplash> splash = frmSplash;
+  window->Timer1.start();
+  window->Timer1Timer();
+  EXPECT_FALSE(window->Timer1.isActive());
+  EXPECT_EQ(frmSplash, nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(splash.isNull());
+  for (int i = 0; i < 5; ++i) window->splitScrollNonscrollResize();
+  EXPECT_TRUE(window->timerResizeFix.isActive());
+  window->timerResizeFixTimer();
+  EXPECT_FALSE(window->timerResizeFix.isActive());
 }
 
 TEST_F(MainWindowTest, RecentProjectsFillTheFileMenu) {
