@@ -1,0 +1,102 @@
+// command_line_compile.cpp
+//
+// The command-line compile: one session over one opened project, one compile
+// per output word, the settings file read again by every compile (each
+// output's routine reads its own section and the shared ones).
+#include "compile/command_line_compile.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <memory>
+
+#include "app/diagnostic_log.h"
+#include "compile/compile_registry.h"
+#include "compile/compile_session.h"
+#include "platform/sys/profile.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+const QString kCompileOptions = QStringLiteral("Compile Options");
+}  // namespace
+
+TCompileSettingsRun ReadCompileSettingsRun(const QString& settingsFile) {
+  TCompileSettingsRun run;
+  const QStringList keys = {QStringLiteral("FormatToCompileTo"), QStringLiteral("SecondCompile"),
+                            QStringLiteral("ThirdCompile"),      QStringLiteral("FourthCompile"),
+                            QStringLiteral("FifthCompile"),      QStringLiteral("SixthCompile"),
+                            QStringLiteral("SeventhCompile")};
+  for (const QString& key : keys) {
+    const QString word = NormalizedOutputWord(GetPrivateProfileString(kCompileOptions, key, QString(), settingsFile));
+    if (!word.isEmpty()) run.outputs << word;
+  }
+  run.closeAfterCompile =
+      GetPrivateProfileString(kCompileOptions, QStringLiteral("CloseAfterCompile"), QStringLiteral("Y"), settingsFile)
+          .trimmed() == QLatin1String("Y");
+  return run;
+}
+
+int RunCommandLineCompile(const QString& projectPath, const QString& settingsFile, const TOutputRegistry& outputs,
+                          QTextStream& out) {
+  MainLog().LogMessage(QStringLiteral("BEGIN RunCommandLineCompile ") + settingsFile);
+  if (!QFileInfo(settingsFile).isFile()) {
+    out << "The compile settings file " << settingsFile << " was not found.\n";
+    out.flush();
+    return 2;
+  }
+  const TCompileSettingsRun run = ReadCompileSettingsRun(settingsFile);
+  if (run.outputs.isEmpty()) {
+    out << "The compile settings file " << settingsFile << " names no output (Compile Options/FormatToCompileTo).\n";
+    out.flush();
+    return 2;
+  }
+  if (!QFileInfo(projectPath).isFile()) {
+    out << "The project " << projectPath << " was not found.\n";
+    out.flush();
+    return 2;
+  }
+
+  auto module = std::make_unique<Tdm>();
+  module->Hooks.Sleep = [](int) {};
+  Tdm* previous = dm;
+  dm = module.get();
+  int exitCode = 0;
+  try {
+    if (!module->OpenProjectDatabase(projectPath, false)) {
+      out << "The project " << projectPath << " could not be opened.\n";
+      exitCode = 2;
+    } else {
+      for (const QString& word : run.outputs) {
+        TCompileSession session(*module, outputs);
+        session.FCommandLineFormat = word;
+        session.FCommandLineIni = settingsFile;
+        session.LoadProjectFlags();
+        session.CompileTranslation = !session.TranslationLanguage.isEmpty() &&
+                                     module->GetProjectProperty(ProjectProp::CompileTranslation) == QLatin1String("Y");
+        const TCompileResult result = session.Compile(word);
+        if (result.ok) {
+          out << word << ": " << result.outputFile << "\n";
+        } else {
+          out << word << ": FAILED: " << (result.message.isEmpty() ? QStringLiteral("the compile failed") : result.message)
+              << "\n";
+          exitCode = 1;
+        }
+        out.flush();
+      }
+    }
+    module->CloseProjectDatabase();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("RunCommandLineCompile exception: ") + QString::fromUtf8(e.what()));
+    out << "The compile stopped: " << QString::fromUtf8(e.what()) << "\n";
+    exitCode = exitCode == 0 ? 1 : exitCode;
+  }
+  dm = previous;
+  out.flush();
+  MainLog().LogMessage(QStringLiteral("END RunCommandLineCompile"));
+  return exitCode;
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,34 @@
+// command_line_compile.h
+//
+// The program's headless main job: `zeruzi <project path> -compile=<settings
+// file>` opens the project, runs the outputs the settings file names in order
+// ("Compile Options"/FormatToCompileTo, then SecondCompile to SeventhCompile,
+// empty ones skipped) with no window, prints one line per output naming the
+// file it wrote, and gives the exit code. Start-up builds the output registry
+// from its one list of registration functions and calls RunCommandLineCompile.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+namespace zeruzi {
+
+class TOutputRegistry;
+
+// What "Compile Options" of a settings file asks for.
+struct TCompileSettingsRun {
+  QStringList outputs;           // lower case, in order, empty values skipped
+  bool closeAfterCompile = true; // "CloseAfterCompile": "Y" or missing
+};
+TCompileSettingsRun ReadCompileSettingsRun(const QString& settingsFile);
+
+// 0 when every named output compiled; 1 when one failed or is not available;
+// 2 when the settings file names no output or the project or settings file
+// cannot be opened. Each output prints "<word>: <file written>" or
+// "<word>: FAILED: <why>" to out.
+int RunCommandLineCompile(const QString& projectPath, const QString& settingsFile, const TOutputRegistry& outputs,
+                          QTextStream& out);
+
+}  // namespace zeruzi

@@ -1,0 +1,115 @@
+// compile_session.cpp
+//
+// Dispatch of an output word to its compile routine, outside programs with the
+// cancel flag, the project flags every compile reads, and the page editors'
+// highlight clean-up. The settings file and variables are in their own files.
+#include "compile/compile_session.h"
+
+#include <QScopeGuard>
+
+#include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "compile/compile_settings_keys.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/sys/process.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+// The text background that marks highlighting nobody should see in output.
+constexpr rv::TColor kInvisibleHighlight = 8053758;
+}  // namespace
+
+int ReadCompileSetting(const TCompileSettingKey& key) {
+  return IniReadInteger(plIni.IniFile, key.section, key.key, key.defaultValue);
+}
+
+void WriteCompileSetting(const TCompileSettingKey& key, int value) {
+  IniWriteInteger(plIni.IniFile, key.section, key.key, value);
+}
+
+TCompileSession::TCompileSession(Tdm& module, const TOutputRegistry& outputs) : dm(module), Outputs(outputs) {
+  TranslationLanguage = module.mw.fldTrLanguage;
+}
+
+TCompileSession::~TCompileSession() = default;
+
+void TCompileSession::LoadProjectFlags() {
+  FAutoLinkIgnoreNonscroll = dm.GetProjectProperty(ProjectProp::AutoLinkIgnoreNonscroll) != QLatin1String("No");
+  FConvertKnownDiacritics = dm.GetProjectProperty(ProjectProp::DiacriticsToEntities) == QLatin1String("Yes");
+}
+
+void TCompileSession::ShowStatus(const QString& status) const {
+  if (OnStatus) OnStatus(status);
+}
+
+TCompileResult TCompileSession::Compile(const QString& word) {
+  TCompileResult result;
+  // A second compile would re-enter the shared work editors and the writers'
+  // switches, so a press while one runs does nothing.
+  if (FCompiling) {
+    MainLog().LogWarning(QStringLiteral("Compile refused: a compile is running"));
+    result.message = QStringLiteral("A compile is running.");
+    return result;
+  }
+  const TOutputEntry* entry = Outputs.Find(word);
+  if (!entry) {
+    result.message = OutputNotAvailableText(NormalizedOutputWord(word));
+    MainLog().LogWarning(result.message);
+    return result;
+  }
+  FCompiling = true;
+  const auto running = qScopeGuard([this] { FCompiling = false; });
+  FCancelRequested = false;
+  try {
+    result = entry->compile(*this);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("Compile exception: ") + QString::fromUtf8(e.what()));
+    result.ok = false;
+    result.message = QString::fromUtf8(e.what());
+  }
+  return result;
+}
+
+int TCompileSession::RunProcessAndWait(const QString& program, const QStringList& args,
+                                       const QString& workingDir) {
+  const int seconds = ReadCompileSetting(CompileKeys::CompilerTimeout);
+  const int timeoutMs = seconds > 0 ? seconds * 1000 : 0;
+  MainLog().LogMessage(QStringLiteral("RunProcessAndWait ") + program);
+  const int exitCode = zeruzi::RunProcessAndWait(program, args, workingDir, timeoutMs, &FCancelRequested);
+  MainLog().LogMessage(QStringLiteral("RunProcessAndWait exit code ") + QString::number(exitCode));
+  return exitCode;
+}
+
+void TCompileSession::RemoveInvisibleHighlightColors(rv::TCustomRichViewEdit& editor) {
+  MainLog().LogMessage(QStringLiteral("RemoveInvisibleHighlightColors"));
+  try {
+    editor.Format();
+    if (rv::TRVStyle* style = editor.Style()) {
+      for (rv::TFontInfo& textStyle : style->TextStyles) {
+        if (textStyle.BackColor == kInvisibleHighlight) textStyle.BackColor = rv::clNone;
+      }
+    }
+    editor.Format();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("RemoveInvisibleHighlightColors exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+QString ExcludeFieldForOutput(const QString& word) {
+  const QString key = NormalizedOutputWord(word);
+  if (key == QLatin1String("winhelp")) return QStringLiteral("ExcludeWinHelp");
+  if (key == QLatin1String("htmlhelp")) return QStringLiteral("ExcludeHtmlHelp");
+  if (key == QLatin1String("wxwidgets")) return QStringLiteral("ExcludeWxWidgets");
+  if (key == QLatin1String("website")) return QStringLiteral("ExcludeWebsiteHelp");
+  if (key == QLatin1String("rtf")) return QStringLiteral("ExcludeRTF");
+  if (key == QLatin1String("pdf")) return QStringLiteral("ExcludePDF");
+  if (key == QLatin1String("pocketpc")) return QStringLiteral("ExcludePocketPC");
+  return {};
+}
+
+}  // namespace zeruzi

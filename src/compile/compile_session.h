@@ -1,0 +1,133 @@
+// compile_session.h
+//
+// TCompileSession: the headless side of the compile dialog. It holds the state
+// every compile routine reads (the command-line run's output word and settings
+// file, the cancel flag, the translation switch, the flags loaded from project
+// properties), dispatches an output word to the routine registered for it,
+// runs outside programs with the cancel flag and time-out, applies the shared
+// sections of a compile settings file and replaces variables. The compile
+// dialog holds one session and forwards to it; tests and the command-line run
+// use a session without any window.
+//
+// Definitions: compile_session.cpp (dispatch, outside programs, highlight
+// clean-up), compile_settings_file.cpp (the settings file's shared sections),
+// compile_variables.cpp (variables).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "compile/compile_registry.h"
+
+namespace zdb {
+class TDataSet;
+}
+
+namespace zeruzi {
+
+class Tdm;
+
+namespace rv {
+class TCustomRichViewEdit;
+class TRichViewEdit;
+}  // namespace rv
+
+class TCompileSession {
+ public:
+  TCompileSession(Tdm& module, const TOutputRegistry& outputs);
+  ~TCompileSession();
+  TCompileSession(const TCompileSession&) = delete;
+  TCompileSession& operator=(const TCompileSession&) = delete;
+
+  Tdm& dm;
+  const TOutputRegistry& Outputs;
+
+  // Output word and settings file of a run from a compile settings file;
+  // both empty for an interactive compile.
+  QString FCommandLineFormat;
+  QString FCommandLineIni;
+  // Set by the progress panel's Cancel; each compile clears it as it starts
+  // and tests it between pages.
+  std::atomic_bool FCancelRequested{false};
+  // AutoLink skips the non-scrolling region unless project property 182 is "No".
+  bool FAutoLinkIgnoreNonscroll = true;
+  // Project property 213 is "Yes".
+  bool FConvertKnownDiacritics = false;
+  // The state of "Compile Translation": the translated tables are used.
+  bool CompileTranslation = false;
+  // The current translation language ("" when none).
+  QString TranslationLanguage;
+  // Shown on the progress panel's status line; empty in headless runs.
+  std::function<void(const QString& status)> OnStatus;
+
+  // Reads the flags that come from project properties (182, 213).
+  void LoadProjectFlags();
+
+  // Runs the routine registered for word. Refused (ok false, nothing run)
+  // while another compile of this session runs, and for a word nothing
+  // registered, whose result carries OutputNotAvailableText.
+  TCompileResult Compile(const QString& word);
+  bool Compiling() const { return FCompiling; }
+  void ShowStatus(const QString& status) const;
+
+  // Runs an outside program with an argument list and waits for it while
+  // events are handled; the cancel flag and "Settings"/CompilerTimeout stop
+  // it. The exit code, or -1 when it could not be started, was cancelled or
+  // timed out.
+  int RunProcessAndWait(const QString& program, const QStringList& args, const QString& workingDir = {});
+
+  // --- compile settings file (compile_settings_file.cpp) ---
+  // A value of the settings file, trimmed and cut to 254 characters; "" when
+  // there is no settings file or no such key.
+  QString CommandLineIniString(const QString& section, const QString& key) const;
+  // "Translations"/CompileTranslation: "Y" switches Compile Translation on, any
+  // other non-empty value off, a missing value leaves it.
+  void ApplyCommandLineIniTranslation();
+  // "ExcludeTopics" and "ExcludePopups" for the exclude flag of word.
+  void ProcessCommandLineIniExcludes(const QString& word);
+  void ProcessCommandLineIniConditions();
+  void ProcessCommandLineIniVariables();
+  // What every compile routine does before it compiles in a command-line
+  // run: Translations, then excludes (with its word), conditions, variables.
+  void ApplyCommandLineIniSharedSections(const QString& excludeWord);
+
+  // --- variables (compile_variables.cpp) ---
+  // Replaces every user-variable marker in the editor's document, in place.
+  void ReplaceVariables(rv::TCustomRichViewEdit& editor);
+  // The text with its markers replaced, at most 20 passes.
+  QString ReplaceAllDmVariables(const QString& text);
+  // The text with its first marker replaced when it names a variable with a
+  // non-empty value; otherwise the text unchanged.
+  QString ReplaceDmVariables(const QString& text);
+  // The scratch editor that turns stored values into plain text.
+  rv::TRichViewEdit& ScratchEditor();
+
+  // Removes the one text background (RGB 254, 227, 122) that marks
+  // invisible highlighting in page editors.
+  static void RemoveInvisibleHighlightColors(rv::TCustomRichViewEdit& editor);
+
+ private:
+  // A private cursor over rows of the project, so walking it moves no cursor
+  // another part of the program stands on. The translated tables live in the
+  // translation database when one is open; a non-null language binds ":X".
+  std::unique_ptr<zdb::TDataSet> OpenRows(const QString& sql) const;
+  std::unique_ptr<zdb::TDataSet> OpenTranslatedRows(const QString& sql, const QString& language) const;
+  // The rows of the variables a compile uses: the current language's
+  // translated variables while compiling a translation, else the project's.
+  std::unique_ptr<zdb::TDataSet> OpenVariableRows() const;
+  bool UsingTranslatedVariables() const { return CompileTranslation && !TranslationLanguage.isEmpty(); }
+  // The plain text of a stored value document ("" for empty bytes).
+  QString ValueText(const QByteArray& value);
+
+  bool FCompiling = false;
+  std::unique_ptr<rv::TRichViewEdit> FScratch;
+};
+
+// The exclude field of the page rows for an output word ("" for an unknown word).
+QString ExcludeFieldForOutput(const QString& word);
+
+}  // namespace zeruzi

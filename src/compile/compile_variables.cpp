@@ -1,0 +1,167 @@
+// compile_variables.cpp
+//
+// Variables during a compile: markers "[$" + name + "]" typed into pages and
+// titles are replaced by the variable's value, from the current translation
+// language's rows while a translation is compiled (a translation never falls
+// back to the project's value). Documents are searched without regard to
+// case; texts look up their first marker exactly. Both stop at a cap, so a
+// value that holds its own marker cannot loop for ever.
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include "app/diagnostic_log.h"
+#include "compile/compile_session.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/richviewedit.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+// Insertions of one variable into one document per call; the 401st ends it.
+constexpr int kMaxReplacementsPerVariable = 400;
+// Passes of ReplaceDmVariables over one text.
+constexpr int kMaxTextPasses = 20;
+
+const QString kMarkerStart = QStringLiteral("[$");
+
+struct TVariableRow {
+  QString marker;
+  QByteArray value;
+  bool plainText = false;
+};
+
+}  // namespace
+
+std::unique_ptr<zdb::TDataSet> TCompileSession::OpenVariableRows() const {
+  if (UsingTranslatedVariables())
+    return OpenTranslatedRows(QStringLiteral("select * from TranslatedVariables where TrLanguage=:X order by Variable"),
+                              TranslationLanguage);
+  return OpenRows(QStringLiteral("select * from Variables order by Variable"));
+}
+
+rv::TRichViewEdit& TCompileSession::ScratchEditor() {
+  if (!FScratch) FScratch = std::make_unique<rv::TRichViewEdit>();
+  return *FScratch;
+}
+
+QString TCompileSession::ValueText(const QByteArray& value) {
+  rv::TRichViewEdit& scratch = ScratchEditor();
+  scratch.Clear();
+  if (value.isEmpty()) return {};
+  try {
+    QBuffer stream;
+    stream.setData(value);
+    stream.open(QIODevice::ReadOnly);
+    scratch.LoadRVFFromStream(stream);
+    scratch.Format();
+    scratch.SelectAll();
+    return scratch.GetSelText();
+  } catch (const std::exception&) {
+    scratch.Clear();
+    scratch.Format();
+    throw;
+  }
+}
+
+void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor) {
+  MainLog().LogMessage(QStringLiteral("ReplaceVariables"));
+  int overall = 0;
+  try {
+    const bool translated = UsingTranslatedVariables();
+    std::unique_ptr<zdb::TDataSet> projectRows = translated ? OpenRows(QStringLiteral("select ID, PlainText from Variables")) : nullptr;
+    std::unique_ptr<zdb::TDataSet> rows = OpenVariableRows();
+    std::vector<TVariableRow> variables;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+      TVariableRow row;
+      row.marker = rows->FieldByName(QStringLiteral("Variable")).AsString();
+      if (translated) {
+        row.value = rows->FieldByName(QStringLiteral("ReplaceWithTranslated")).AsBytes();
+        if (projectRows->Locate(QStringLiteral("ID"), rows->FieldByName(QStringLiteral("ID")).AsInteger()))
+          row.plainText = projectRows->FieldByName(QStringLiteral("PlainText")).AsBoolean();
+      } else {
+        row.value = rows->FieldByName(QStringLiteral("ReplaceWith")).AsBytes();
+        row.plainText = rows->FieldByName(QStringLiteral("PlainText")).AsBoolean();
+      }
+      variables.push_back(std::move(row));
+    }
+    for (const TVariableRow& variable : variables) {
+      if (QCoreApplication::instance()) QCoreApplication::processEvents();
+      if (variable.marker.isEmpty()) continue;
+      int count = 0;
+      editor.Format();
+      editor.MoveCaretToItem(0, 0);
+      while (editor.SearchText(variable.marker, rv::rvseoDown)) {
+        // The value may not be typed over protected text, so the marker's
+        // style (and every text of that style) loses its protection.
+        const int markerStyle = editor.CurTextStyleNo();
+        if (rv::TRVStyle* style = editor.Style(); style && markerStyle >= 0 && markerStyle < style->TextStyles.size())
+          style->TextStyles[markerStyle].Protection = 0;
+        editor.DeleteSelection();
+        try {
+          bool inserted = false;
+          if (variable.plainText) {
+            const QString text = ValueText(variable.value);
+            editor.SetCurTextStyleNo(markerStyle);
+            inserted = text.isEmpty() || editor.InsertText(text);
+          } else {
+            QBuffer stream;
+            stream.setData(variable.value);
+            stream.open(QIODevice::ReadOnly);
+            inserted = variable.value.isEmpty() || editor.InsertRVFFromStreamEd(stream);
+          }
+          if (!inserted) throw std::runtime_error("the value could not be inserted");
+          editor.Format();
+          editor.MoveCaretToItem(0, 0);
+        } catch (const std::exception& e) {
+          MainLog().LogError(QStringLiteral("InsertRVFFromStreamEd F8AN29 exception: ") + QString::fromUtf8(e.what()));
+          editor.Clear();
+          editor.Format();
+        }
+        ++count;
+        if (count > kMaxReplacementsPerVariable) break;
+      }
+      overall += count;
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ReplaceVariables exception: ") + QString::fromUtf8(e.what()));
+  }
+  MainLog().LogMessage(QStringLiteral("Overall=") + QString::number(overall));
+}
+
+QString TCompileSession::ReplaceAllDmVariables(const QString& text) {
+  QString result = text;
+  for (int pass = 0; pass < kMaxTextPasses && result.contains(kMarkerStart); ++pass) result = ReplaceDmVariables(result);
+  return result;
+}
+
+QString TCompileSession::ReplaceDmVariables(const QString& text) {
+  try {
+    const qsizetype start = text.indexOf(kMarkerStart);
+    if (start < 0) return text;
+    const qsizetype end = text.indexOf(u']', start);
+    if (end < 0) return text;
+    const QString marker = text.mid(start, end - start + 1);
+    const bool translated = UsingTranslatedVariables();
+    std::unique_ptr<zdb::TDataSet> rows = OpenVariableRows();
+    QByteArray value;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+      if (rows->FieldByName(QStringLiteral("Variable")).AsString() != marker) continue;
+      value = rows->FieldByName(translated ? QStringLiteral("ReplaceWithTranslated") : QStringLiteral("ReplaceWith"))
+                  .AsBytes();
+      break;
+    }
+    QString valueText = ValueText(value);
+    // Each paragraph break becomes one space: a title stays on one line.
+    valueText.replace(u'\r', u' ').remove(u'\n');
+    if (valueText.isEmpty()) return text;
+    return text.left(start) + valueText + text.mid(end + 1);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ReplaceDmVariables exception: ") + QString::fromUtf8(e.what()));
+    if (FScratch) FScratch->Clear();
+    return text;
+  }
+}
+
+}  // namespace zeruzi

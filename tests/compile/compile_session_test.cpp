@@ -1,0 +1,189 @@
+// compile_session_test.cpp
+//
+// The compile session: dispatch through the output registry, outside programs
+// with real processes, and the command-line compile over a real project.
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include "compile/command_line_compile.h"
+#include "compile/compile_registry.h"
+#include "compile/compile_session.h"
+#include "compile_fixture.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class CompileSessionTest : public CompileTest {};
+
+TEST_F(CompileSessionTest, DispatchRunsTheRegisteredRoutineAndRefusesUnknownWords) {
+  OpenNewProject();
+  TOutputRegistry outputs;
+  int runs = 0;
+  outputs.Add({u"htmlhelp"_s, [&](TCompileSession& session) {
+                 ++runs;
+                 EXPECT_TRUE(session.Compiling());
+                 // A second compile while this one runs is refused and runs nothing.
+                 EXPECT_FALSE(session.Compile(u"htmlhelp"_s).ok);
+                 return TCompileResult{true, u"/out/Demo.chm"_s, {}};
+               }});
+  TCompileSession session(*module, outputs);
+  session.FCancelRequested = true;
+
+  const TCompileResult done = session.Compile(u"HtmlHelp"_s);
+  EXPECT_TRUE(done.ok);
+  EXPECT_EQ(done.outputFile, u"/out/Demo.chm"_s);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(session.FCancelRequested) << "each compile starts with the cancel flag cleared";
+  EXPECT_FALSE(session.Compiling());
+
+  const TCompileResult missing = session.Compile(u"pdf"_s);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_TRUE(missing.message.contains(u"not available"_s)) << missing.message.toStdString();
+  EXPECT_TRUE(missing.message.contains(u"pdf"_s));
+}
+
+TEST_F(CompileSessionTest, ARoutineThatThrowsFailsTheCompileAndIsLogged) {
+  OpenNewProject();
+  TOutputRegistry outputs;
+  outputs.Add({u"website"_s, [](TCompileSession&) -> TCompileResult { throw std::runtime_error("disk full"); }});
+  TCompileSession session(*module, outputs);
+  const TCompileResult result = session.Compile(u"website"_s);
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(session.Compiling());
+  EXPECT_TRUE(Logged(u"Compile exception: disk full"_s));
+}
+
+struct ProcessCase {
+  const char* name;
+  QString program;
+  QStringList args;
+  int exitCode;
+};
+
+TEST_F(CompileSessionTest, RunProcessAndWaitGivesTheExitCode) {
+  OpenNewProject();
+  TOutputRegistry outputs;
+  TCompileSession session(*module, outputs);
+  const ProcessCase cases[] = {
+      {"exit code 2", u"sh"_s, {u"-c"_s, u"exit 2"_s}, 2},
+      {"success", u"sh"_s, {u"-c"_s, u"exit 0"_s}, 0},
+      {"missing program", tmp.path() + u"/no-such-compiler"_s, {}, -1},
+      {"empty program", QString(), {}, -1},
+  };
+  for (const ProcessCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(session.RunProcessAndWait(c.program, c.args), c.exitCode);
+  }
+}
+
+TEST_F(CompileSessionTest, RunProcessAndWaitPassesArgumentsUnchangedInTheWorkingFolder) {
+  OpenNewProject();
+  TOutputRegistry outputs;
+  TCompileSession session(*module, outputs);
+  const QString folder = tmp.path() + u"/work folder"_s;
+  QDir().mkpath(folder);
+  const QStringList args = {u"two words"_s, u"say \"hi\""_s, u"it's"_s, u"$HOME; rm -rf x"_s, u""_s};
+  const int code = session.RunProcessAndWait(
+      u"sh"_s, QStringList{u"-c"_s, u"for a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt"_s, u"sh"_s} + args,
+      folder);
+  ASSERT_EQ(code, 0);
+  QFile written(folder + u"/args.txt"_s);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the program ran in the working folder";
+  EXPECT_EQ(QString::fromUtf8(written.readAll()), args.join(u'\n') + u'\n');
+}
+
+TEST_F(CompileSessionTest, RunProcessAndWaitStopsAtTheCancelFlag) {
+  OpenNewProject();
+  TOutputRegistry outputs;
+  TCompileSession session(*module, outputs);
+  session.FCancelRequested = true;
+  EXPECT_EQ(session.RunProcessAndWait(u"sh"_s, {u"-c"_s, u"sleep 30"_s}), -1);
+}
+
+TEST_F(CompileSessionTest, SettingsRunListsTheOutputsInOrderSkippingEmptyOnes) {
+  const QString file = WriteFile(u"run.ini"_s,
+                                 "[compile options]\r\nFormatToCompileTo=WinHelp\r\nSecondCompile=\r\n"
+                                 "ThirdCompile= PDF \r\nCloseAfterCompile=N\r\n");
+  const TCompileSettingsRun run = ReadCompileSettingsRun(file);
+  EXPECT_EQ(run.outputs, (QStringList{u"winhelp"_s, u"pdf"_s}));
+  EXPECT_FALSE(run.closeAfterCompile);
+  EXPECT_TRUE(ReadCompileSettingsRun(WriteFile(u"empty.ini"_s, "[Compile Options]\r\n")).closeAfterCompile);
+}
+
+TEST_F(CompileSessionTest, CommandLineCompileRunsEachOutputAndPrintsItsFile) {
+  MakeProjectFile();
+  Exec(u"INSERT INTO Topics (Title, ContextString, ExcludeHtmlHelp) VALUES ('Intro', 'intro', ?)"_s, {false});
+  const QString settings = WriteFile(u"build.ini"_s,
+                                     "[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\nSecondCompile=website\r\n"
+                                     "[ExcludeTopics]\r\nintro=Y\r\n");
+  TOutputRegistry outputs;
+  QStringList order;
+  auto stub = [&](const QString& file) {
+    return [&order, file](TCompileSession& session) {
+      order << session.FCommandLineFormat;
+      EXPECT_FALSE(session.FCommandLineIni.isEmpty());
+      session.ApplyCommandLineIniSharedSections(u"htmlhelp"_s);
+      return TCompileResult{true, file, {}};
+    };
+  };
+  outputs.Add({u"htmlhelp"_s, stub(u"/out/Demo.chm"_s)});
+  outputs.Add({u"website"_s, stub(u"/out/web/index.html"_s)});
+  QString printed;
+  QTextStream out(&printed);
+
+  EXPECT_EQ(RunCommandLineCompile(projectPath, settings, outputs, out), 0);
+  EXPECT_EQ(order, (QStringList{u"htmlhelp"_s, u"website"_s}));
+  EXPECT_EQ(printed, u"htmlhelp: /out/Demo.chm\nwebsite: /out/web/index.html\n"_s);
+  EXPECT_TRUE(Value(u"SELECT ExcludeHtmlHelp FROM Topics WHERE ContextString = 'intro'"_s).toBool());
+}
+
+TEST_F(CompileSessionTest, CommandLineCompileFailsForAnOutputThatIsNotAvailable) {
+  MakeProjectFile();
+  const QString settings =
+      WriteFile(u"build.ini"_s, "[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\nSecondCompile=ebook\r\n");
+  TOutputRegistry outputs;
+  outputs.Add({u"htmlhelp"_s, [](TCompileSession&) { return TCompileResult{true, u"/out/Demo.chm"_s, {}}; }});
+  QString printed;
+  QTextStream out(&printed);
+
+  EXPECT_NE(RunCommandLineCompile(projectPath, settings, outputs, out), 0);
+  const QStringList lines = printed.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], u"htmlhelp: /out/Demo.chm"_s);
+  EXPECT_TRUE(lines[1].startsWith(u"ebook: FAILED: "_s)) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains(u"not available"_s));
+}
+
+struct CommandLineRefusal {
+  const char* name;
+  bool projectExists;
+  QByteArray settings;  // empty: no settings file
+};
+
+TEST_F(CompileSessionTest, CommandLineCompileRefusesWhatItCannotRun) {
+  const CommandLineRefusal cases[] = {
+      {"no settings file", true, {}},
+      {"no output named", true, "[Compile Options]\r\nCloseAfterCompile=Y\r\n"},
+      {"no project", false, "[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n"},
+  };
+  TOutputRegistry outputs;
+  int runs = 0;
+  outputs.Add({u"htmlhelp"_s, [&](TCompileSession&) { ++runs; return TCompileResult{true, {}, {}}; }});
+  for (const CommandLineRefusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString project = c.projectExists ? MakeProjectFile() : tmp.path() + u"/missing.mdb"_s;
+    const QString settings =
+        c.settings.isEmpty() ? tmp.path() + u"/missing.ini"_s : WriteFile(u"refused.ini"_s, c.settings);
+    QString printed;
+    QTextStream out(&printed);
+    EXPECT_EQ(RunCommandLineCompile(project, settings, outputs, out), 2);
+    EXPECT_FALSE(printed.isEmpty());
+  }
+  EXPECT_EQ(runs, 0);
+}
+
+}  // namespace
+}  // namespace zeruzi::test

@@ -1,0 +1,129 @@
+// compile_variables_test.cpp
+//
+// Variables during a compile, over a real project's Variables rows: markers in
+// documents (any case, plain-text values in the marker's style, the cap of a
+// value that holds its own marker) and in texts (one line per value, the pass
+// cap, markers that name nothing, an unclosed marker, translations).
+#include "compile/compile_registry.h"
+#include "compile/compile_session.h"
+#include "compile_fixture.h"
+#include "platform/richview/richviewedit.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class CompileVariablesTest : public CompileTest {
+ protected:
+  void SetUp() override {
+    CompileTest::SetUp();
+    MakeProjectFile();
+    AddVariable(u"[$Product]"_s, {u"Zeruzi"_s}, false);
+    AddVariable(u"[$Two]"_s, {u"First line"_s, u"Second line"_s}, true);
+    AddVariable(u"[$Blank]"_s, {}, false);
+    AddVariable(u"[$Self]"_s, {u"x[$Self]"_s}, false);
+    ASSERT_TRUE(module->OpenProjectDatabase(projectPath, false));
+    session = std::make_unique<TCompileSession>(*module, outputs);
+    style.TextStyles.append(style.TextStyles[0]);
+    style.TextStyles[1].Size = 14;
+    style.TextStyles[1].StyleName = u"Large"_s;
+  }
+
+  void AddVariable(const QString& marker, const QStringList& paragraphs, bool plainText) {
+    Exec(u"INSERT INTO Variables (Variable, ReplaceWith, PlainText) VALUES (?, ?, ?)"_s,
+         {marker, paragraphs.isEmpty() ? QByteArray() : MakeValueDocument(paragraphs), plainText});
+  }
+
+  // An editor holding one paragraph per entry, all in text style styleNo.
+  std::unique_ptr<rv::TRichViewEdit> Page(const QStringList& paragraphs, int styleNo = 0) {
+    auto editor = std::make_unique<rv::TRichViewEdit>(nullptr, &style);
+    for (const QString& paragraph : paragraphs) editor->RVData()->AddNL(paragraph, styleNo, 0);
+    editor->Format();
+    return editor;
+  }
+
+  static QString Text(const rv::TRichViewEdit& editor) { return editor.RVData()->GetPlainText(); }
+
+  rv::TRVStyle style;
+  TOutputRegistry outputs;
+  std::unique_ptr<TCompileSession> session;
+};
+
+TEST_F(CompileVariablesTest, EveryMarkerInADocumentIsReplacedWhateverItsCase) {
+  auto page = Page({u"About [$Product]: [$PRODUCT] and [$product]."_s, u"[$Unknown] stays"_s});
+  session->ReplaceVariables(*page);
+  EXPECT_EQ(Text(*page), u"About Zeruzi: Zeruzi and Zeruzi.\r\n[$Unknown] stays"_s);
+  EXPECT_TRUE(Logged(u"Overall=3"_s));
+}
+
+TEST_F(CompileVariablesTest, APlainTextValueOfTwoParagraphsTakesTheMarkersStyle) {
+  auto page = Page({u"Before [$Two] after"_s}, 1);
+  session->ReplaceVariables(*page);
+  const QString text = Text(*page);
+  EXPECT_TRUE(text.contains(u"First line"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Second line"_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"[$Two]"_s));
+  const rv::TCustomRVData& data = *page->RVData();
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (data.GetItemText(i).contains(u"line"_s)) {
+      EXPECT_EQ(data.GetItemStyle(i), 1) << data.GetItemText(i).toStdString();
+    }
+  }
+}
+
+TEST_F(CompileVariablesTest, AValueHoldingItsOwnMarkerIsInsertedAtMost401Times) {
+  auto page = Page({u"[$Self]"_s});
+  session->ReplaceVariables(*page);
+  const QString text = Text(*page);
+  EXPECT_EQ(text.count(u'x'), 401);
+  EXPECT_EQ(text.count(u"[$Self]"_s), 1);
+}
+
+struct TextCase {
+  const char* name;
+  QString in;
+  QString out;
+};
+
+TEST_F(CompileVariablesTest, TextsGetTheirMarkersReplacedOnOneLine) {
+  QString many, manyReplaced;
+  for (int i = 0; i < 25; ++i) {
+    many += u"[$Product] "_s;
+    manyReplaced += i < 20 ? u"Zeruzi "_s : u"[$Product] "_s;
+  }
+  const TextCase cases[] = {
+      {"one marker", u"Welcome to [$Product]!"_s, u"Welcome to Zeruzi!"_s},
+      {"two paragraphs become one line", u"A [$Two] B"_s, u"A First line Second line B"_s},
+      {"first marker names nothing", u"[$Nothing] and [$Product]"_s, u"[$Nothing] and [$Product]"_s},
+      {"empty value", u"[$Blank] and [$Product]"_s, u"[$Blank] and [$Product]"_s},
+      {"known then unknown", u"[$Product] and [$Nothing]"_s, u"Zeruzi and [$Nothing]"_s},
+      {"texts compare the marker exactly", u"[$PRODUCT]"_s, u"[$PRODUCT]"_s},
+      {"unclosed marker", u"Cost [$Product and more"_s, u"Cost [$Product and more"_s},
+      {"25 markers, 20 passes", many, manyReplaced},
+      {"no marker", u"Plain title"_s, u"Plain title"_s},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(session->ReplaceAllDmVariables(c.in), c.out);
+  }
+  EXPECT_EQ(session->ReplaceDmVariables(u"[$Product] [$Product]"_s), u"Zeruzi [$Product]"_s) << "one pass, one marker";
+}
+
+TEST_F(CompileVariablesTest, ATranslationUsesOnlyItsOwnValues) {
+  const QVariant productId = Value(u"SELECT ID FROM Variables WHERE Variable = '[$Product]'"_s);
+  OpenTranslation();
+  ExecTr(u"INSERT INTO TranslatedVariables (ID, TrLanguage, Variable, ReplaceWithTranslated) VALUES (?, ?, ?, ?)"_s,
+       {productId, u"French"_s, u"[$Product]"_s, MakeValueDocument({u"Zéruzi"_s})});
+  session->TranslationLanguage = u"French"_s;
+  session->CompileTranslation = true;
+
+  EXPECT_EQ(session->ReplaceAllDmVariables(u"[$Product] / [$Two]"_s), u"Zéruzi / [$Two]"_s)
+      << "a variable without a translated row keeps its marker";
+  auto page = Page({u"[$product] [$Two]"_s});
+  session->ReplaceVariables(*page);
+  EXPECT_EQ(Text(*page), u"Zéruzi [$Two]"_s);
+}
+
+}  // namespace
+}  // namespace zeruzi::test
