@@ -1,0 +1,124 @@
+// page_controls.cpp
+//
+// Markers, their arrow, and the class registration of page documents.
+#include "pages/page_controls.h"
+
+#include "pages/tq_hot_image.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace zeruzi {
+
+using rv::TStoredType;
+using rv::TStoredValue;
+
+namespace {
+
+QFont MarkerFont() {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(11);
+  return font;
+}
+
+template <class T>
+void RegisterClass() {
+  T probe;
+  rv::RegisterStoredClass(probe.ClassName(), [](const rv::TStoredProperties& props) {
+    auto control = std::make_unique<T>();
+    rv::ApplyStoredProperties(*control, props);
+    return control;
+  });
+}
+
+}  // namespace
+
+QPolygon TjvXShape::Outline() const {
+  // The point keeps its depth of 9 pixels even in a narrower control.
+  const int w = Width - 1, h = Height - 1, mid = Height / 2, depth = 9;
+  if (Shape == jstFatArrowRight)
+    return QPolygon({QPoint(0, 0), QPoint(w - depth, 0), QPoint(w, mid), QPoint(w - depth, h), QPoint(0, h)});
+  return QPolygon({QPoint(w, 0), QPoint(depth, 0), QPoint(0, mid), QPoint(depth, h), QPoint(w, h)});
+}
+
+void TjvXShape::Paint(QPainter& p, QPoint origin) const {
+  p.save();
+  p.setPen(rv::TColorToQColor(PenColor, Qt::black));
+  p.setBrush(rv::TColorToQColor(BrushColor, Qt::white));
+  p.drawPolygon(Outline().translated(origin));
+  p.restore();
+}
+
+TMarkerPanel::TMarkerPanel() {
+  Color = rv::clWhite;
+  Height = 18;
+  Arrow.Width = LabelWidth() + LabelLeft + 10;
+  Width = Arrow.Width;
+}
+
+int TMarkerPanel::LabelWidth() const { return QFontMetrics(MarkerFont()).horizontalAdvance(LabelText); }
+
+void TMarkerPanel::WriteProperties(rv::TStoredProperties& out) const {
+  WriteBaseProperties(out);
+  out.push_back({QStringLiteral("BevelOuter"), TStoredValue::FromIdent(BevelOuter)});
+  out.insert(out.end(), Extra.begin(), Extra.end());
+}
+
+void TMarkerPanel::ReadProperty(const QString& name, const TStoredValue& value) {
+  if (name == QLatin1String("BevelOuter") && value.Type == TStoredType::Ident) BevelOuter = value.String;
+  else TRVControl::ReadProperty(name, value);
+}
+
+void TMarkerPanel::Paint(QPainter& p, const QRect& r) const {
+  p.fillRect(r, rv::TColorToQColor(Color, Qt::white));
+  Arrow.Paint(p, r.topLeft());
+  p.save();
+  p.setFont(MarkerFont());
+  p.setPen(rv::TColorToQColor(LabelColor, Qt::black));
+  p.drawText(r.topLeft() + QPoint(LabelLeft, LabelTop + QFontMetrics(MarkerFont()).ascent()), LabelText);
+  p.restore();
+}
+
+TCondition::TCondition() = default;
+
+void TCondition::Paint(QPainter& p, const QRect& r) const {
+  TMarkerPanel::Paint(p, r);
+  if (!imgInclude.isNull()) p.drawImage(QRect(r.topLeft() + QPoint(3, 3), QSize(13, 13)), imgInclude);
+}
+
+TExpandablePara::TExpandablePara() {
+  LabelLeft = 2;
+  Arrow.Width = LabelWidth() + 10;
+  Width = Arrow.Width;
+}
+
+void RebuildConditionMarker(TCondition& marker, const TConditionLook& look, const QString& ifText,
+                            const QString& endIfText, const QImage& includeImage, const QImage& excludeImage) {
+  if (!marker.IsBegin()) {
+    marker.LabelText = endIfText + QLatin1Char(' ') + look.Name;
+    marker.Arrow.Shape = jstFatArrowLeft;
+    marker.LabelLeft = 10;
+    marker.imgInclude = QImage();
+  } else {
+    marker.LabelText = ifText + QLatin1Char(' ') + look.Name;
+    marker.Arrow.Shape = jstFatArrowRight;
+    marker.LabelLeft = 17;
+    marker.imgInclude = look.Use ? includeImage : excludeImage;
+  }
+  marker.LabelTop = 2;
+  marker.LabelColor = look.FontColor;
+  marker.Arrow.BrushColor = look.Color;
+  marker.Arrow.Width = marker.LabelWidth() + marker.LabelLeft + 6;
+  marker.Arrow.Height = 18;
+  marker.Height = 18;
+  marker.Width = marker.Arrow.Width;
+}
+
+void RegisterPageControlClasses() {
+  rv::RegisterGenericControlClasses();
+  RegisterClass<TCondition>();
+  RegisterClass<TtqHotImage>();
+  RegisterClass<TExpandablePara>();
+}
+
+}  // namespace zeruzi
