@@ -93,6 +93,7 @@ class TfrmMain : public QMainWindow {
 
   // --- menus, tabs and help (tq_main_menus.cpp) ---
   void mnuEditClick();
+  void mnuProjectClick();
   void pcMainTabClick();
   void TogglebetweenHelpTextandTopicList1Click();
   void mnuHelpContentsClick();

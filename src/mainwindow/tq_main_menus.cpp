@@ -24,8 +24,11 @@
 #include "app/ui_texts.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/program_help.h"
+#include "mainwindow/project_menu_rules.h"
 #include "mainwindow/tq_splash.h"
 #include "platform/ui/modal.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
 #include "store/tq_project.h"
 
 namespace zeruzi {
@@ -208,6 +211,7 @@ void TfrmMain::BuildMenus() {
                 {"mnuProjectSettings", "Project &Settings", "IDS_PROJECT_SETTINGS", nullptr, {}},
                 {"mnuAutoLinkSettings", "AutoLink Settings", "IDS_AUTOLINK_SETTINGS", nullptr, {}},
                 {"mnuProjectRegister", "Multi-Project Register", "IDS_PROJECT_REGISTER", nullptr, {}}});
+  connect(project, &QMenu::aboutToShow, this, &TfrmMain::mnuProjectClick);
   QMenu* display = AddMenu(project, "mnuDisplay", "&Display...", "IDS_DISPLAY");
   add(display, {{"mnuDisplayHtmlHelp", "Compiled HtmlHelp File", "IDS_COMPILED_HH_FILE", nullptr, {}},
                 {"mnuDisplayWinHelp", "Compiled WinHelp File", "IDS_COMPILED_HLP_FILE", nullptr, {}},
@@ -324,9 +328,29 @@ void TfrmMain::mnuEditClick() {
       fromProject->setText(GetUIText(QStringLiteral("IDS_ADD_POPUP_FROM_ANOTHER_PROJECT")));
       for (const char* name : {"mnuConvertToTopic", "mnuConvertAllPopupsToTopics"}) Action(QString::fromLatin1(name))->setVisible(true);
     }
+    bool numberOk = false;
+    const int kept = dm ? dm->GetProjectProperty(ProjectProp::RestorePointsKept).toInt(&numberOk) : 0;
+    Action(QStringLiteral("mnuRestoretoanearlierPoint"))->setEnabled(dm && (numberOk ? kept >= 1 : true));
   } catch (const std::exception& e) {
     LogHandlerError("mnuEditClick", e);
     LogMessageSafe(QStringLiteral("* EXCEPT mnuEditClick: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMain::mnuProjectClick() {
+  try {
+    QAction* display = Menu(QStringLiteral("mnuDisplay"))->menuAction();
+    QAction* errorLog = Menu(QStringLiteral("mnuViewErrorLog"))->menuAction();
+    display->setVisible(false);
+    errorLog->setVisible(false);
+    if (!dm || dm->ProjectFile().isEmpty()) return;
+    const TCompiledOutputs found = FindCompiledOutputs(
+        plIni, {dm->GetProjectProperty(ProjectProp::OutputFileName), dm->GetProjectProperty(ProjectProp::WebHomePage),
+                dm->GetProjectProperty(ProjectProp::PdfFile), dm->GetProjectProperty(ProjectProp::PocketPcFile)});
+    display->setVisible(found.display);
+    errorLog->setVisible(found.errorLog);
+  } catch (const std::exception& e) {
+    LogHandlerError("mnuProjectClick", e);
   }
 }
 

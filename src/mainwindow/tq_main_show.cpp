@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSplitter>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -98,6 +99,12 @@ void TfrmMain::FormShow() {
       if (Arguments.compile && Hooks.CompileFromCommandLine) Hooks.CompileFromCommandLine(Arguments.settingsFile);
       else if (Arguments.kind != TInstanceArguments::Kind::None && Hooks.OpenRequestedPage) Hooks.OpenRequestedPage(Arguments);
 
+      const QString updateMark = JoinPath(WS_PROJECTS_FOLDER, QStringLiteral("Update.dat"));
+      if (QFileInfo::exists(updateMark)) {
+        ShowProgramHelp(10349);  // what changed in this update
+        QFile::remove(updateMark);
+      }
+
       LogMessageSafe(QStringLiteral("Checking if we need to load Welcome page"));
       const int opened = IniReadInteger(plIni.IniFile, kSettings, kNumberOfTimesWelcomeScreenOpened, -1);
       if (IniReadInteger(plIni.IniFile, kSettings, kWelcomeScreen, -1) == 1) {
@@ -113,6 +120,11 @@ void TfrmMain::FormShow() {
         }
       }
       QDir().rmdir(JoinPath(WS_PROJECTS_FOLDER, QStringLiteral("~PlTemp")));  // only an empty folder goes
+
+      const bool english = plIni.Language == QLatin1String("English");
+      const bool translatedPopups = dm && dm->dsTrP && dm->dsTrP->Active() && !dm->dsTrP->IsEmpty();
+      const int trPosition = IniReadInteger(plIni.IniFile, kPreferences, kMainTrContentSplitter, english ? 235 : 280);
+      trMainSplitter->setSizes({qMax(trPosition, translatedPopups ? 260 : 235), 1000});
     }
   } catch (const std::exception& e) {
     const QString message = QString::fromUtf8(e.what());

@@ -340,6 +340,17 @@ TEST_F(MainWindowTest, Timer1FreesTheSplashAndSplitterMovesGiveOneLayoutPass) {
   EXPECT_FALSE(window->timerResizeFix.isActive());
 }
 
+TEST_F(MainWindowTest, LanguagesWithoutDictionariesHideSpelling) {
+  Ini(QStringLiteral("IDE"), QStringLiteral("Language"), QStringLiteral("Japanese"));
+  window = std::make_unique<TfrmMain>();
+  EXPECT_FALSE(window->Action(QStringLiteral("mnuSpell"))->isVisible());
+  EXPECT_FALSE(window->Action(QStringLiteral("mnuThesaurus"))->isVisible());
+  window.reset();
+  Ini(QStringLiteral("IDE"), QStringLiteral("Language"), QStringLiteral("German"));
+  window = std::make_unique<TfrmMain>();
+  EXPECT_TRUE(window->Action(QStringLiteral("mnuSpell"))->isVisible());
+}
+
 TEST_F(MainWindowTest, RecentProjectsFillTheFileMenu) {
   RecordFixtureProject();
   Ini(QStringLiteral("UserSettings"), QStringLiteral("Project1"), QStringLiteral("Alpha & Co"));
