@@ -435,7 +435,12 @@ void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& p
 QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table) {
   QTextTableFormat tf;
   tf.setBorder(std::max(table.BorderWidth, table.CellBorderWidth));
-  tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  // Raised and lowered borders are Qt's outset and inset edges.
+  switch (table.BorderStyle) {
+    case rvtbRaised: case rvtbRaisedColor: tf.setBorderStyle(QTextFrameFormat::BorderStyle_Outset); break;
+    case rvtbLowered: case rvtbLoweredColor: tf.setBorderStyle(QTextFrameFormat::BorderStyle_Inset); break;
+    default: tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid); break;
+  }
   tf.setBorderBrush(ToQColor(table.BorderColor, Qt::black));
   tf.setCellSpacing((table.CellHSpacing + table.CellVSpacing) / 2.0);
   tf.setCellPadding(table.CellVPadding);

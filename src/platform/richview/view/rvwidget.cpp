@@ -458,7 +458,7 @@ void TRichViewEditWidget::mousePressEvent(QMouseEvent* e) {
         TRVControl* control = static_cast<TRVControlItemInfo*>(item)->Control.get();
         if (control && control->OnClick) control->OnClick(control);
       } else if (item->IsHyperlinkItem(FEdit.Style()) && item->JumpIndex >= 0 &&
-                 (FEdit.ReadOnly || !CtrlJumps || (e->modifiers() & Qt::ControlModifier))) {
+                 (FEdit.ReadOnly || (CtrlJumps && (e->modifiers() & Qt::ControlModifier)))) {
         if (FEdit.OnJump) FEdit.OnJump(&FEdit, FEdit.FirstJumpNo + item->JumpIndex);
       }
       if (OnClick) OnClick(this);
@@ -631,11 +631,10 @@ void TRichViewEditWidget::PaintParagraphBorders(QPainter& p) {
     if (border.Style == rvbNone) continue;
     const QRectF br = FDoc->documentLayout()->blockBoundingRect(b);
     if (!br.intersects(visible)) continue;
-    const QTextBlockFormat bf = b.blockFormat();
-    QRectF r(br.left() + bf.leftMargin() - border.BorderOffsets.Left,
-             br.top() + bf.topMargin() - border.Width - border.BorderOffsets.Top + border.Width,
-             br.width() - bf.leftMargin() - bf.rightMargin() + border.BorderOffsets.Left + border.BorderOffsets.Right,
-             br.height() - bf.topMargin() - bf.bottomMargin() + border.BorderOffsets.Top + border.BorderOffsets.Bottom);
+    // The layout's rectangle holds the lines only; the margins made room for the border.
+    const TRVRect4& off = border.BorderOffsets;
+    QRectF r(br.left() - off.Left, br.top() - off.Top, br.width() + off.Left + off.Right,
+             br.height() + off.Top + off.Bottom);
     r.translate(-scroll);
     QPen pen(TColorToQColor(border.Color, Qt::black), border.Width);
     p.setPen(pen);
@@ -647,6 +646,32 @@ void TRichViewEditWidget::PaintParagraphBorders(QPainter& p) {
       if (border.VisibleBorders & rvbTop) p.drawLine(rr.topLeft(), rr.topRight());
       if (border.VisibleBorders & rvbRight) p.drawLine(rr.topRight(), rr.bottomRight());
       if (border.VisibleBorders & rvbBottom) p.drawLine(rr.bottomLeft(), rr.bottomRight());
+    }
+  }
+}
+
+void TRichViewEditWidget::PaintMarks(QPainter& p) {
+  const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  const QRect visible = viewport()->rect().translated(scroll);
+  for (QTextBlock b = FDoc->begin(); b.isValid(); b = b.next()) {
+    const QRectF br = FDoc->documentLayout()->blockBoundingRect(b);
+    if (br.bottom() < visible.top()) continue;
+    if (br.top() > visible.bottom()) break;
+    if (ShowPageBreaks && b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+      p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+      p.drawLine(QPointF(0, br.top() - scroll.y()), QPointF(viewport()->width(), br.top() - scroll.y()));
+    }
+    if (!ShowCheckpoints) continue;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.charFormat().anchorNames().isEmpty()) continue;
+      QTextCursor c(FDoc);
+      c.setPosition(f.position());
+      const QRect r = cursorRect(c);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0, 128, 0));
+      const QPoint top(r.left(), r.top());
+      p.drawPolygon(QPolygon({top, top + QPoint(5, 0), top + QPoint(0, 5)}));
     }
   }
 }
@@ -674,6 +699,7 @@ void TRichViewEditWidget::paintEvent(QPaintEvent* e) {
   QTextEdit::paintEvent(e);
   QPainter p(viewport());
   PaintParagraphBorders(p);
+  if (ShowPageBreaks || ShowCheckpoints) PaintMarks(p);
   TCustomRVData* data = nullptr;
   int itemNo = 0;
   if (FSelectedControl && FMirror->FindSerial(FSelectedControl, data, itemNo)) {

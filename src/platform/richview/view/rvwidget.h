@@ -46,6 +46,8 @@ class TRichViewEditWidget : public QTextEdit {
   bool WantTabs = false;             // Tab inserts a tab item
   bool CtrlJumps = false;            // links jump on Ctrl+click only
   bool DblClickSelectsWord = true;
+  bool ShowPageBreaks = false;       // a dashed line above paragraphs that start a page
+  bool ShowCheckpoints = false;      // a small flag where a checkpoint sits
   QPointer<QMenu> PopupMenu;         // shown when OnContextPopup does not handle the request
 
   // Puts the mirror's caret and selection where the model has them.
@@ -122,6 +124,7 @@ class TRichViewEditWidget : public QTextEdit {
   int HandleAt(QPoint clientPos) const;
   QRect SelectedControlRect() const;
   void PaintParagraphBorders(QPainter& p);
+  void PaintMarks(QPainter& p);
   void ApplyBackground();
 
   TCustomRichViewEdit& FEdit;

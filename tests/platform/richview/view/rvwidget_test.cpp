@@ -239,6 +239,28 @@ TEST_F(TWidgetFixture, TypingInATableCellRewritesOnlyThatCell) {
   ExpectPositionsRoundTrip(widget->Mirror());
 }
 
+TEST_F(TWidgetFixture, ClickOnAHotPictureJumpsInReadOnlyViewsOrWithCtrl) {
+  TCustomRVData& d = *edit.RVData();
+  const int hot = FindItem(d, [](TCustomRVItemInfo* i) { return i->Kind() == TRVItemKind::HotPicture; });
+  ASSERT_GE(hot, 0);
+  QStringList jumps;
+  edit.OnJump = [&](TCustomRichView* sender, int id) { jumps << sender->GetJumpTag(id); };
+  const QRect r = widget->ItemRect(&d, hot);
+  ASSERT_FALSE(r.isEmpty());
+  Click(widget->viewport(), r.center());
+  EXPECT_TRUE(jumps.isEmpty());  // an editor selects the picture instead
+  EXPECT_EQ(edit.AnchorPosition().ItemNo, hot);
+  widget->CtrlJumps = true;
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(r.center()), widget->viewport()->mapToGlobal(QPointF(r.center())),
+                    Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+  QCoreApplication::sendEvent(widget->viewport(), &press);
+  EXPECT_EQ(jumps, QStringList{QStringLiteral("42")});
+  edit.ReadOnly = true;
+  widget->CtrlJumps = false;
+  Click(widget->viewport(), r.center());
+  EXPECT_EQ(jumps.size(), 2);
+}
+
 TEST_F(TWidgetFixture, HoveringALinkShowsTheHandAndRaisesTheEvent) {
   TCustomRVData& d = *edit.RVData();
   const int link = FindItem(d, [](TCustomRVItemInfo* i) { return i->Tag == QLatin1String("137"); });
@@ -346,10 +368,19 @@ TEST(RVWidget, RenderedPicturePixelsLieWhereTheItemMapSays) {
     for (int c = 0; c < 3; ++c) table->Cells(r, c)->SetItemText(0, QStringLiteral("cell %1.%2").arg(r).arg(c));
   table->MergeCells(0, 1, 2, 1, true);
   d.AddItem(std::move(table));
+  TParaInfo boxed;
+  boxed.Border.Style = rvbDouble;
+  boxed.Border.Color = clRed;
+  boxed.Border.BorderOffsets = {2, 2, 2, 2};
+  boxed.SpaceBefore = 6;
+  const int boxedNo = edit.Style()->AddParaStyle(boxed);
   d.AddNL(QStringLiteral("The end."), 1, 1);
+  d.AddNL(QStringLiteral("A boxed paragraph."), 0, boxedNo);
   edit.Format();
 
   TRichViewEditWidget widget(edit);
+  widget.ShowPageBreaks = true;
+  widget.ShowCheckpoints = true;
   widget.resize(640, 400);
   widget.show();
   QApplication::processEvents();
