@@ -84,11 +84,16 @@ void THunspellChecker::AddWord(const QString& word) {
 }
 
 TRVLiveSpelling::TRVLiveSpelling(TRichViewEditWidget& widget, THunspellChecker* checker)
-    : QSyntaxHighlighter(widget.document()), FWidget(widget), FChecker(checker) {
+    : QSyntaxHighlighter(widget.document()), FWidget(&widget), FChecker(checker) {
   widget.SetLiveSpelling(this);
   connect(&widget, &TRichViewEditWidget::documentChanged, this, [this] {
     if (LiveSpellingMode == rvlspOnChange && !FActive) StartLiveSpelling();
   });
+}
+
+TRVLiveSpelling::~TRVLiveSpelling() {
+  // The widget hands rebuilt documents to its spelling; it must not reach a dead one.
+  if (FWidget && FWidget->LiveSpelling() == this) FWidget->SetLiveSpelling(nullptr);
 }
 
 void TRVLiveSpelling::StartLiveSpelling() {
@@ -112,7 +117,7 @@ bool TRVLiveSpelling::IsMisspelled(const QString& word, int styleNo) {
   auto it = FCache.constFind(word);
   if (it != FCache.constEnd()) return *it;
   bool misspelled = false;
-  if (OnSpellingCheck) OnSpellingCheck(&FWidget.Editor(), word, styleNo, misspelled);
+  if (OnSpellingCheck && FWidget) OnSpellingCheck(&FWidget->Editor(), word, styleNo, misspelled);
   else if (FChecker) misspelled = !FChecker->Spell(word);
   FCache.insert(word, misspelled);
   return misspelled;
@@ -147,7 +152,8 @@ void TRVLiveSpelling::highlightBlock(const QString& text) {
 }
 
 bool TRVLiveSpelling::GetCurrentMisspelling(bool selectIt, QString& word, int& styleNo) {
-  TCustomRichViewEdit& edit = FWidget.Editor();
+  if (!FWidget) return false;
+  TCustomRichViewEdit& edit = FWidget->Editor();
   const TRVPosition caret = edit.CaretPosition();
   if (!caret.Data) return false;
   const TCustomRVItemInfo* item = caret.Data->GetItem(caret.ItemNo);
@@ -161,7 +167,7 @@ bool TRVLiveSpelling::GetCurrentMisspelling(bool selectIt, QString& word, int& s
     styleNo = item->StyleNo();
     if (selectIt) {
       edit.SetCaretPosition({caret.Data, caret.ItemNo, start}, {caret.Data, caret.ItemNo, end});
-      FWidget.SyncCaretFromModel();
+      FWidget->SyncCaretFromModel();
     }
     return true;
   }

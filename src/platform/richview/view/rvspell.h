@@ -12,6 +12,7 @@
 #include "platform/richview/richviewedit.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSyntaxHighlighter>
 
 #include <functional>
@@ -50,6 +51,7 @@ class TRVLiveSpelling : public QSyntaxHighlighter {
  public:
   // checker may be null when OnSpellingCheck decides alone.
   TRVLiveSpelling(TRichViewEditWidget& widget, THunspellChecker* checker);
+  ~TRVLiveSpelling() override;
 
   TRVLiveSpellingMode LiveSpellingMode = rvlspManualStart;
   std::function<void(TCustomRichViewEdit* sender, const QString& word, int styleNo, bool& misspelled)>
@@ -68,7 +70,7 @@ class TRVLiveSpelling : public QSyntaxHighlighter {
   void highlightBlock(const QString& text) override;
 
  private:
-  TRichViewEditWidget& FWidget;
+  QPointer<TRichViewEditWidget> FWidget;
   THunspellChecker* FChecker;
   QHash<QString, bool> FCache;
   bool FActive = false;

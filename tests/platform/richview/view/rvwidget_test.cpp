@@ -261,6 +261,24 @@ TEST_F(TWidgetFixture, ClickOnAHotPictureJumpsInReadOnlyViewsOrWithCtrl) {
   EXPECT_EQ(jumps.size(), 2);
 }
 
+TEST_F(TWidgetFixture, NavigationKeysMoveTheModelCaret) {
+  TCustomRVData& d = *edit.RVData();
+  const int para = FindItem(d, [](TCustomRVItemInfo* i) { return i->IsText() && i->PageBreakBefore; });
+  Caret(para, 0);
+  Key(widget.get(), Qt::Key_End);
+  EXPECT_EQ(edit.CaretPosition().ItemNo, para);
+  EXPECT_EQ(edit.CaretPosition().Offset, 16);
+  Key(widget.get(), Qt::Key_Left, {}, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(edit.GetSelText(), QStringLiteral("break"));
+  Key(widget.get(), Qt::Key_Home);
+  EXPECT_FALSE(edit.SelectionExists());
+  EXPECT_EQ(edit.CaretPosition().Offset, 0);
+  Key(widget.get(), Qt::Key_Up);
+  EXPECT_LT(edit.CaretPosition().ItemNo, para);
+  Key(widget.get(), Qt::Key_PageDown);
+  EXPECT_GT(edit.CaretPosition().ItemNo, para);
+}
+
 TEST_F(TWidgetFixture, HoveringALinkShowsTheHandAndRaisesTheEvent) {
   TCustomRVData& d = *edit.RVData();
   const int link = FindItem(d, [](TCustomRVItemInfo* i) { return i->Tag == QLatin1String("137"); });
