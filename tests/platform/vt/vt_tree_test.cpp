@@ -1,0 +1,158 @@
+// vt_tree_test.cpp
+#include "platform/vt/vt_tree.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/application.h"
+
+using namespace zeruzi;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TreeFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* t : {"alpha", "abacus", "beta", "cedar"}) {
+      TVNode* n = tree.Model().AddChild(nullptr);
+      n->Data.Title = QString::fromLatin1(t);
+    }
+    tree.resize(300, 300);
+    tree.show();
+    tree.SetIncrementalSearch(true, 2000);
+    ASSERT_TRUE(tree.SetFocusedNode(Node(0)));
+    InstallHandlers();
+  }
+  void InstallHandlers() {
+    tree.OnChange = [this](TVNode* n) { log << u"change "_s + Name(n); };
+    tree.OnFocusChanging = [this](TVNode* o, TVNode* n, int, int, bool& allowed) {
+      log << u"changing "_s + Name(o) + u">"_s + Name(n);
+      allowed = allow;
+    };
+    tree.OnFocusChanged = [this](TVNode* n, int) { log << u"changed "_s + Name(n); };
+  }
+  TVNode* Node(int i) { return tree.Model().Roots()[size_t(i)]; }
+  static QString Name(TVNode* n) { return n ? n->Data.Title : u"null"_s; }
+  void Click(TVNode* n) {
+    const QPoint p = tree.visualRect(tree.Model().IndexOf(n)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, tree.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, tree.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &release);
+  }
+  void Key(int key, const QString& text = {}) {
+    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&tree, &ev);
+  }
+  void Move(const std::string& how) {
+    if (how == "mouse") Click(Node(1));
+    if (how == "keyboard") Key(Qt::Key_Down);
+    if (how == "code") tree.SetFocusedNode(Node(1));
+    if (how == "search") {
+      SleepWithMessages(2500);
+      Key(Qt::Key_A, u"a"_s);
+      Key(Qt::Key_B, u"b"_s);
+    }
+  }
+
+  TVTree tree;
+  QStringList log;
+  bool allow = true;
+};
+
+const char* const kPaths[] = {"mouse", "keyboard", "code", "search"};
+
+TEST_F(TreeFixture, EveryPathRunsTheSameHandshake) {
+  for (const std::string how : kPaths) {
+    SCOPED_TRACE(how);
+    allow = true;
+    ASSERT_TRUE(tree.SetFocusedNode(Node(0)));
+    log.clear();
+    Move(how);
+    EXPECT_EQ(log, (QStringList{u"change null"_s, u"changing alpha>abacus"_s, u"change abacus"_s, u"changed abacus"_s}));
+    EXPECT_EQ(tree.FocusedNode(), Node(1));
+    EXPECT_TRUE(tree.Selected(Node(1)));
+    EXPECT_EQ(tree.currentIndex(), tree.Model().IndexOf(Node(1)));
+  }
+}
+
+TEST_F(TreeFixture, ARefusalKeepsTheOldNodeOnEveryPath) {
+  for (const std::string how : kPaths) {
+    SCOPED_TRACE(how);
+    allow = true;
+    ASSERT_TRUE(tree.SetFocusedNode(Node(0)));
+    allow = false;
+    log.clear();
+    Move(how);
+    EXPECT_EQ(log, (QStringList{u"change null"_s, u"changing alpha>abacus"_s}));
+    EXPECT_EQ(tree.FocusedNode(), Node(0));
+    EXPECT_TRUE(tree.Selected(Node(0)));
+    EXPECT_EQ(tree.currentIndex(), tree.Model().IndexOf(Node(0)));
+  }
+}
+
+TEST_F(TreeFixture, ASecondMoveDuringTheHandshakeIsRefusedSilently) {
+  bool inner = true;
+  tree.OnFocusChanging = [&](TVNode*, TVNode*, int, int, bool&) {
+    log << u"changing"_s;
+    inner = tree.SetFocusedNode(Node(3));
+  };
+  log.clear();
+  EXPECT_TRUE(tree.SetFocusedNode(Node(2)));
+  EXPECT_FALSE(inner);
+  EXPECT_EQ(log, (QStringList{u"change null"_s, u"changing"_s, u"change beta"_s, u"changed beta"_s}));
+  EXPECT_EQ(tree.FocusedNode(), Node(2));
+}
+
+TEST_F(TreeFixture, SearchStartsAgainAfterTheTimeout) {
+  SleepWithMessages(2500);
+  Key(Qt::Key_A, u"a"_s);
+  Key(Qt::Key_B, u"b"_s);
+  EXPECT_EQ(tree.FocusedNode(), Node(1));
+  Key(Qt::Key_C, u"c"_s);  // "abc" matches nothing: the focus stays
+  EXPECT_EQ(tree.FocusedNode(), Node(1));
+  SleepWithMessages(2001);
+  Key(Qt::Key_C, u"c"_s);
+  EXPECT_EQ(tree.SearchBuffer(), u"c"_s);
+  EXPECT_EQ(tree.FocusedNode(), Node(3));
+}
+
+TEST_F(TreeFixture, SilentSelectionAndFreedFocus) {
+  log.clear();
+  tree.SetSelected(Node(2), true);
+  tree.ClearSelection();
+  EXPECT_TRUE(log.isEmpty());
+  tree.Model().DeleteNode(Node(0));  // the focused node
+  EXPECT_EQ(tree.FocusedNode(), nullptr);
+  EXPECT_TRUE(log.isEmpty());
+  EXPECT_TRUE(tree.SetFocusedNode(Node(0)));
+  EXPECT_EQ(log.first(), u"changing null>abacus"_s);
+}
+
+TEST_F(TreeFixture, ExceptionsOfHandlersAreLoggedAndTheMoveGoesOn) {
+  QStringList errors;
+  tree.setObjectName(u"vtC"_s);
+  tree.Model().OnLogError = [&](const QString& s) { errors << s; };
+  tree.OnFocusChanging = [](TVNode*, TVNode*, int, int, bool&) { throw std::runtime_error("boom"); };
+  EXPECT_TRUE(tree.SetFocusedNode(Node(2)));
+  EXPECT_EQ(errors, QStringList{u"vtC.OnFocusChanging exception: boom"_s});
+}
+
+TEST_F(TreeFixture, DropTargetQuarters) {
+  const QRect r = tree.visualRect(tree.Model().IndexOf(Node(2)));
+  TDropMode mode;
+  EXPECT_EQ(tree.DropTargetAt(QPoint(r.center().x(), r.top()), mode), Node(2));
+  EXPECT_EQ(mode, TDropMode::Above);
+  tree.DropTargetAt(r.center(), mode);
+  EXPECT_EQ(mode, TDropMode::OnNode);
+  tree.DropTargetAt(QPoint(r.center().x(), r.bottom()), mode);
+  EXPECT_EQ(mode, TDropMode::Below);
+}
+
+}  // namespace
