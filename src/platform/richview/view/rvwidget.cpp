@@ -91,7 +91,6 @@ TRichViewEditWidget::TRichViewEditWidget(TCustomRichViewEdit& edit, QWidget* par
   viewport()->setMouseTracking(true);
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);
-  setTabChangesFocus(!WantTabs);
   setLineWrapMode(QTextEdit::WidgetWidth);
   FEdit.OnViewUpdate = [this](TCustomRichView*) { ModelUpdated(); };
   if (!FEdit.OnRefused) FEdit.OnRefused = [] { QApplication::beep(); };
@@ -321,6 +320,12 @@ void TRichViewEditWidget::focusInEvent(QFocusEvent* e) {
   SyncIfDirty();
   if (OnEnter) OnEnter(this);
   QTextEdit::focusInEvent(e);
+}
+
+bool TRichViewEditWidget::focusNextPrevChild(bool next) {
+  // Qt moves the focus on Tab in text it does not edit itself; Tab is ours when wanted.
+  if (WantTabs && !FEdit.ReadOnly) return false;
+  return QTextEdit::focusNextPrevChild(next);
 }
 
 // ---------------------------------------------------------------- positions

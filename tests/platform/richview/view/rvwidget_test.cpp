@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -277,6 +278,26 @@ TEST_F(TWidgetFixture, NavigationKeysMoveTheModelCaret) {
   EXPECT_LT(edit.CaretPosition().ItemNo, para);
   Key(widget.get(), Qt::Key_PageDown);
   EXPECT_GT(edit.CaretPosition().ItemNo, para);
+}
+
+TEST_F(TWidgetFixture, TabsAndInputMethodCommits) {
+  TCustomRVData& d = *edit.RVData();
+  const int para = FindItem(d, [](TCustomRVItemInfo* i) { return i->IsText() && i->PageBreakBefore; });
+  Caret(para, 5);
+  widget->WantTabs = true;
+  Key(widget.get(), Qt::Key_Tab, QStringLiteral("\t"));
+  EXPECT_EQ(d.GetItem(para + 1)->Kind(), TRVItemKind::Tab);
+  QInputMethodEvent preedit(QStringLiteral("e"), {});
+  QCoreApplication::sendEvent(widget.get(), &preedit);
+  EXPECT_EQ(d.GetItemText(para + 2), QStringLiteral(" page break"));  // pre-edit text is not content
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("\u00e9t\u00e9"));
+  QCoreApplication::sendEvent(widget.get(), &commit);
+  EXPECT_EQ(d.GetItemText(para + 2), QStringLiteral("\u00e9t\u00e9 page break"));
+  edit.ReadOnly = true;
+  QCoreApplication::sendEvent(widget.get(), &commit);
+  EXPECT_EQ(d.GetItemText(para + 2), QStringLiteral("\u00e9t\u00e9 page break"));
+  EXPECT_TRUE(static_cast<QWidget*>(widget.get())->inputMethodQuery(Qt::ImEnabled).toBool());
 }
 
 TEST_F(TWidgetFixture, HoveringALinkShowsTheHandAndRaisesTheEvent) {
