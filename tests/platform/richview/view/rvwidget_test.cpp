@@ -215,8 +215,14 @@ TEST_F(TWidgetFixture, OperationsRunByOtherCodeReachTheView) {
   QApplication::processEvents();
   EXPECT_EQ(widget->textCursor().selectionStart(), 0);
   EXPECT_EQ(widget->textCursor().selectionEnd(), widget->document()->characterCount() - 1);
+  const QByteArray saved = test::SaveToBytes(edit);
   edit.Clear();
   EXPECT_TRUE(widget->document()->toPlainText().isEmpty());
+  // A load followed by Format shows the loaded page.
+  ASSERT_TRUE(test::LoadFromBytes(edit, saved));
+  edit.Format();
+  EXPECT_TRUE(widget->document()->firstBlock().text().startsWith(QStringLiteral("Changed")));
+  ExpectPositionsRoundTrip(widget->Mirror());
 }
 
 TEST_F(TWidgetFixture, TypingInATableCellRewritesOnlyThatCell) {
