@@ -1,0 +1,647 @@
+// tq_compile.cpp
+//
+// The compile dialog's form: the column of output buttons over the hidden-tab
+// page control, the translation group, the bottom buttons and the progress
+// panel; FormCreate and FormShow with the loading of every option. A missing
+// stored value never fails: each load rule turns an empty property into the
+// option's default state. OK and the handlers are in tq_compile_ok.cpp.
+#include "compile/ui/tq_compile.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/diagnostic_log.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "compile/compile_settings_keys.h"
+#include "compile/topic_switches.h"
+#include "platform/db/dataset.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+using namespace ProjectProp;
+
+namespace {
+
+QString T(const char* key) { return GetUIText(QString::fromLatin1(key)); }
+
+}  // namespace
+
+// One check box stored in a project property as one of two words.
+struct TfrmCompile::TCheckOption {
+  enum class Rule { CheckedWhenOn, CheckedUnlessOff, NeverChecked };
+  const char* name;
+  char tab;  // W H S D P C X: the tab whose OK stores it (lower case: a click stores it)
+  int property;
+  const char* on;
+  const char* off;
+  Rule rule;
+  bool atShow;       // loaded by FormShow (else FormCreate)
+  bool neverUncheck; // loading only ever checks it
+};
+
+const std::vector<TfrmCompile::TCheckOption>& TfrmCompile::CheckOptions() {
+  using R = TCheckOption::Rule;
+  static const std::vector<TCheckOption> options = {
+      {"xbxHlpCompress", 'W', CompressCompiled, "Y", "N", R::CheckedWhenOn, false, false},
+      {"xbxAutoBrowse", 'W', AutoBrowseSequence, "Y", "N", R::CheckedWhenOn, false, false},
+      {"xbxAutomaticallySortIndexHLP", 'W', HelpSortIndex, "Yes", "No", R::CheckedWhenOn, true, false},
+      {"xbxCopyWinHelpFilesTo", 'w', WinHelpCopy, "Yes", "No", R::CheckedWhenOn, true, false},
+      {"xbxIncludeNonscroll", 'H', HtmlNonscrollRegion, "Y", "N", R::CheckedWhenOn, false, false},
+      {"xbxAddBrowseButtons", 'H', HtmlBrowseButtons, "Y", "N", R::CheckedWhenOn, false, false},
+      {"xbxUseIntCharset", 'h', InternationalCharset, "Y", "N", R::CheckedWhenOn, true, false},
+      {"xbxAutomaticallySortIndexHtml", 'H', HelpSortIndex, "Yes", "No", R::CheckedWhenOn, true, false},
+      {"xbxQuickCompile", 'H', QuickCompile, "Yes", "No", R::CheckedWhenOn, true, false},
+      {"xbxHtmlHelpConvertBmps2Jpgs", 'H', HtmlHelpBmpToJpg, "Y", "N", R::CheckedUnlessOff, true, false},
+      {"xbxAutolink", 'H', AutoLinkHtmlHelp, "Y", "N", R::CheckedWhenOn, false, false},
+      {"xbxCopyHtmlFilesTo", 'h', HtmlHelpCopy, "Yes", "No", R::CheckedWhenOn, true, false},
+      {"xbxEnableSSL", 'S', WebSsl, "Y", "N", R::CheckedWhenOn, true, false},
+      {"xbxAppleMAC", 'S', WebMacSupport, "Y", "N", R::CheckedWhenOn, true, false},
+      {"xbxIncludeNonscrollWeb", 'S', HtmlNonscrollRegion, "Y", "N", R::CheckedWhenOn, false, false},
+      {"xbxAddBrowseButtonsWeb", 'S', HtmlBrowseButtons, "Y", "N", R::CheckedWhenOn, false, false},
+      {"xbxQuickCompileWeb", 'S', QuickCompile, "Yes", "No", R::CheckedWhenOn, true, false},
+      {"xbxWebFTS", 'S', WebFullTextSearch, "Yes", "No", R::CheckedWhenOn, false, false},
+      {"xbxAutolinkWeb", 'S', AutoLinkWeb, "Y", "N", R::CheckedWhenOn, false, false},
+      {"xbxFlyoverPopups", 'S', FlyoverPopups, "Y", "N", R::CheckedUnlessOff, false, false},
+      {"xbxConvertPngToJpg", 'D', WinHelpPngToJpg, "Y", "N", R::CheckedUnlessOff, true, false},
+      {"xbxSaveStyleNames", 'D', RtfSaveStyleNames, "Y", "N", R::CheckedWhenOn, true, false},
+      {"xbxRtfConvertBMPs2JPGs", 'D', RtfBmpToJpg, "Y", "N", R::CheckedUnlessOff, true, false},
+      {"xbxPrintEditableHeadingsRTF", 'D', RtfEditableHeadings, "Y", "N", R::CheckedWhenOn, true, false},
+      {"xbxExternalImages", 'D', WinHelpImagesExternal, "Y", "N", R::CheckedUnlessOff, true, false},
+      {"xbxFirstTopicAfterHeadingStartsNewPage", 'D', DocFirstTopicNewPage, "Y", "N", R::CheckedWhenOn, true, false},
+      {"xbxAddPageBreakAfterHeading", 'D', DocHeadingsNewPage, "Yes", "No", R::CheckedWhenOn, true, true},
+      {"xbxAddPageBreakAfterTopic", 'd', DocTopicsNewPage, "Yes", "No", R::CheckedWhenOn, true, true},
+      {"xbxDocOptimize", 'D', DocOptimise, "Y", "N", R::CheckedUnlessOff, false, false},
+      {"xbxPDFDisplayPDF", 'P', PdfDisplayAfterCompile, "Y", "N", R::CheckedUnlessOff, false, false},
+      {"xbxPDFOptimize", 'P', PdfOptimise, "Y", "N", R::CheckedUnlessOff, false, false},
+      {"xbxPDFLinks", 'P', PdfLinks, "Y", "N", R::CheckedUnlessOff, false, false},
+      {"xbxPrintEditableHeadingsPDF", 'P', PdfEditableHeadings, "Y", "N", R::CheckedWhenOn, true, false},
+      {"xbxPPCAutoCreateContents", 'C', PocketPcAutoContents, "Yes", "No", R::CheckedUnlessOff, false, false},
+      {"xbxPPCIndex", 'C', PocketPcIndex, "Yes", "No", R::CheckedUnlessOff, false, false},
+      {"xbxPPCKeywords", 'C', PocketPcSearchKeywords, "Yes", "No", R::CheckedUnlessOff, false, false},
+      {"xbxPPCLinkFile", 'C', PocketPcLinkFile, "Yes", "No", R::CheckedUnlessOff, false, false},
+      {"xbxPPCDisplay", 'C', PocketPcDisplayAfterCompile, "Yes", "No", R::CheckedUnlessOff, false, false},
+      {"xbxPPSaveAsUTF8", 'C', PocketPcUtf8, "Yes", "No", R::CheckedUnlessOff, false, false},
+      {"xbxLinkToContents", 'C', PocketPcLinkContents, "Yes", "No", R::CheckedWhenOn, false, false},
+      {"xbxLinkToIndex", 'C', PocketPcLinkIndex, "Yes", "No", R::CheckedWhenOn, false, false},
+      {"xbxWxIncludeNonscroll", 'X', WxNonscrollRegion, "Y", "N", R::CheckedUnlessOff, false, false},
+      {"xbxWxAddBrowseButtons", 'X', WxBrowseButtons, "Y", "N", R::CheckedUnlessOff, false, false},
+      {"xbxWxUseIntCharset", 'x', InternationalCharset, "Y", "N", R::CheckedWhenOn, true, false},
+      {"xbxWxAutomaticallySortIndexHtml", 'X', WxSortIndex, "Yes", "No", R::CheckedUnlessOff, false, false},
+      {"xbxWxQuickCompile", 'X', WxQuickCompile, "Yes", "No", R::NeverChecked, false, false},
+      {"xbxWxSaveContentsAsUnicode", 'X', WxUnicodeContents, "Yes", "No", R::CheckedWhenOn, false, false},
+      {"xbxWxConvertBmps2Jpgs", 'X', HtmlHelpBmpToJpg, "Y", "N", R::CheckedUnlessOff, true, false},
+      {"xbxWxAutolink", 'X', AutoLinkHtmlHelp, "Y", "N", R::CheckedWhenOn, false, false},
+      {"xbxCopyWxFileTo", 'x', WxCopyHtb, "Yes", "No", R::CheckedWhenOn, false, false},
+  };
+  return options;
+}
+
+QStringList TfrmCompile::TabNames() {
+  return {QStringLiteral("WinHelp"), QStringLiteral("HtmlHelp"), QStringLiteral("Website"), QStringLiteral("Doc"),
+          QStringLiteral("PDF"),     QStringLiteral("PocketPC"), QStringLiteral("wxWidgets")};
+}
+
+TfrmCompile::TfrmCompile(Tdm& module, const TOutputRegistry& outputs, QWidget* parent, quint8* compileAgain)
+    : QDialog(parent), Session(module, outputs), dm(module), FCompileAgain(compileAgain ? compileAgain : &FOwnCompileAgain) {
+  setObjectName(QStringLiteral("frmCompile"));
+  TranslationLanguage = module.mw.fldTrLanguage;
+  timerCheckCompileAgain.setInterval(1000);
+  timerCheckCompileAgain.setSingleShot(true);
+  connect(&timerCheckCompileAgain, &QTimer::timeout, this, [this] { timerCheckCompileAgainTimer(); });
+  Session.OnStatus = [this](const QString& status) {
+    labStatus->setText(status);
+    QCoreApplication::processEvents();
+  };
+  BuildForm();
+  FormCreate();
+}
+
+TfrmCompile::~TfrmCompile() = default;
+
+QString TfrmCompile::Prop(int index) const { return dm.GetProjectProperty(index); }
+void TfrmCompile::SetProp(int index, const QString& text) { dm.SetProjectProperty(index, text); }
+
+QCheckBox* TfrmCompile::NewCheck(QWidget* tab, const char* name, const QString& caption) {
+  auto* box = new QCheckBox(caption, tab);
+  box->setObjectName(QString::fromLatin1(name));
+  tab->layout()->addWidget(box);
+  return box;
+}
+
+QLineEdit* TfrmCompile::NewField(QWidget* tab, const char* name, const QString& label) {
+  auto* field = new QLineEdit(tab);
+  field->setObjectName(QString::fromLatin1(name));
+  if (!label.isEmpty()) tab->layout()->addWidget(new QLabel(label, tab));
+  tab->layout()->addWidget(field);
+  return field;
+}
+
+namespace {
+
+QWidget* NewTab(const char* name, const QString& heading) {
+  auto* tab = new QWidget;
+  tab->setObjectName(QString::fromLatin1(name));
+  auto* layout = new QVBoxLayout(tab);
+  auto* label = new QLabel(heading, tab);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  layout->addWidget(label);
+  return tab;
+}
+
+// A copy group: its show/hide button, the folder field and the labels of the files copied.
+QWidget* NewCopyGroup(QWidget* tab, const char* groupName, QCheckBox*& box, const char* boxName,
+                      QLineEdit*& folder, const char* folderName, QToolButton*& showButton, const char* showName) {
+  auto* row = new QHBoxLayout;
+  box = new QCheckBox(GetUIText(QStringLiteral("IDS_2_COPY_COMPILED_FILES_TO")), tab);
+  box->setObjectName(QString::fromLatin1(boxName));
+  showButton = new QToolButton(tab);
+  showButton->setObjectName(QString::fromLatin1(showName));
+  showButton->setCheckable(true);
+  showButton->setText(QStringLiteral("..."));
+  showButton->setToolTip(QStringLiteral("Show/Hide Copy options"));
+  row->addWidget(box);
+  row->addWidget(showButton);
+  tab->layout()->addItem(row);
+  auto* group = new QWidget(tab);
+  group->setObjectName(QString::fromLatin1(groupName));
+  auto* layout = new QVBoxLayout(group);
+  folder = new QLineEdit(group);
+  folder->setObjectName(QString::fromLatin1(folderName));
+  layout->addWidget(folder);
+  layout->addWidget(new QLabel(GetUIText(QStringLiteral("IDS_2_FOLLOWING_FILES_COPIED")), group));
+  tab->layout()->addWidget(group);
+  return group;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  parent->layout()->addWidget(label);
+  return label;
+}
+
+}  // namespace
+
+QWidget* TfrmCompile::BuildWinHelpTab() {
+  QWidget* tab = tsWinHelp = NewTab("tsWinHelp", QStringLiteral("WinHelp (.HLP)"));
+  fldHlpFileName = NewField(tab, "fldHlpFileName", T("IDS_FILE_NAME") + u':');
+  fldHelpTitle = NewField(tab, "fldHelpTitle", {});
+  fldHelpTitle->hide();
+  xbxHlpCompress = NewCheck(tab, "xbxHlpCompress", T("IDS_COMPRESS"));
+  xbxAutoBrowse = NewCheck(tab, "xbxAutoBrowse", T("IDS_2_AUTO_BROWSE_SEQUENCE"));
+  xbxAutomaticallySortIndexHLP = NewCheck(tab, "xbxAutomaticallySortIndexHLP", T("IDS_2_AUTO_SORT_INDEX"));
+  grpCopyWinHelp = NewCopyGroup(tab, "grpCopyWinHelp", xbxCopyWinHelpFilesTo, "xbxCopyWinHelpFilesTo",
+                                fldCopyWinHelpFilesTo, "fldCopyWinHelpFilesTo", btnShowWinHelp, "btnShowWinHelp");
+  lblCopyFileHlp = NewLabel(grpCopyWinHelp, "lblCopyFileHlp");
+  lblCopyFileCnt = NewLabel(grpCopyWinHelp, "lblCopyFileCnt");
+  return tab;
+}
+
+QWidget* TfrmCompile::BuildHtmlHelpTab() {
+  QWidget* tab = tsHtmlHelp = NewTab("tsHtmlHelp", QStringLiteral("HtmlHelp (.CHM)"));
+  fldChmFileName = NewField(tab, "fldChmFileName", T("IDS_FILE_NAME") + u':');
+  fldChmTitle = NewField(tab, "fldChmTitle", {});
+  fldChmTitle->hide();
+  xbxIncludeNonscroll = NewCheck(tab, "xbxIncludeNonscroll", T("IDS_2_INCLUDE_NONSCROLL"));
+  xbxAddBrowseButtons = NewCheck(tab, "xbxAddBrowseButtons", T("IDS_2_ADD_BROWSE_BUTTONS"));
+  xbxAnsi = NewCheck(tab, "xbxAnsi", T("IDS_2_CONVERT_UNICODE_TO_ANSI"));
+  xbxUseIntCharset = NewCheck(tab, "xbxUseIntCharset", T("IDS_2_USE_INTERNATIONAL_CHARSET"));
+  xbxAutomaticallySortIndexHtml = NewCheck(tab, "xbxAutomaticallySortIndexHtml", T("IDS_2_AUTO_SORT_INDEX"));
+  xbxQuickCompile = NewCheck(tab, "xbxQuickCompile", T("IDS_2_QUICK_COMPILE"));
+  tab->layout()->addWidget(new QLabel(T("IDS_2_QUICK_COMPILE_NOTE"), tab));
+  xbxHtmlHelpConvertBmps2Jpgs = NewCheck(tab, "xbxHtmlHelpConvertBmps2Jpgs", T("IDS_CONVERT_BMPS_TO_JPGS"));
+  xbxAutolink = NewCheck(tab, "xbxAutolink", T("IDS_AUTOLINK_COMPILE"));
+  grpCopyHtml = NewCopyGroup(tab, "grpCopyHtml", xbxCopyHtmlFilesTo, "xbxCopyHtmlFilesTo", btnCopyHtmlFilesTo,
+                             "btnCopyHtmlFilesTo", btnShowHtml, "btnShowHtml");
+  lblCopyFileHtmlChm = NewLabel(grpCopyHtml, "lblCopyFileHtmlChm");
+  lblCopyFileHtmlHlp = NewLabel(grpCopyHtml, "lblCopyFileHtmlHlp");
+  return tab;
+}
+
+QWidget* TfrmCompile::BuildWebsiteTab() {
+  QWidget* tab = tsWebsite = NewTab("tsWebsite", T("IDS_WEBSITE_HELP"));
+  fldWebsiteHomePage = NewField(tab, "fldWebsiteHomePage", T("IDS_2_HOME_PAGE"));
+  xbxWebContents = NewCheck(tab, "xbxWebContents", GetUITextOrDefault(QStringLiteral("IDS_2_INCLUDE_CONTENTS"), {}));
+  xbxWebIndex = NewCheck(tab, "xbxWebIndex", T("IDS_2_INCLUDE_INDEX"));
+  xbxWebSearch = NewCheck(tab, "xbxWebSearch", T("IDS_2_INCLUDE_SEARCH"));
+  xbxWebFTS = NewCheck(tab, "xbxWebFTS", T("IDS_FULL_TEXT_SEARCH"));
+  xbxIncludeNonscrollWeb = NewCheck(tab, "xbxIncludeNonscrollWeb", T("IDS_2_INCLUDE_NONSCROLL"));
+  xbxAddBrowseButtonsWeb = NewCheck(tab, "xbxAddBrowseButtonsWeb", T("IDS_2_ADD_BROWSE_BUTTONS"));
+  xbxQuickCompileWeb = NewCheck(tab, "xbxQuickCompileWeb", T("IDS_2_QUICK_COMPILE"));
+  xbxAutolinkWeb = NewCheck(tab, "xbxAutolinkWeb", T("IDS_AUTOLINK_COMPILE"));
+  xbxEnableSSL = NewCheck(tab, "xbxEnableSSL", T("IDS_ADD_SSL_SUPPORT"));
+  xbxAppleMAC = NewCheck(tab, "xbxAppleMAC", T("IDS_ENABLE_APPLE_MAC_SUPPORT"));
+  xbxFlyoverPopups = NewCheck(tab, "xbxFlyoverPopups", T("IDS_USER_FLYOVER_POPUPS"));
+  xbxAnsiWebsite = NewCheck(tab, "xbxAnsiWebsite", T("IDS_2_CONVERT_UNICODE_TO_ANSI"));
+  return tab;
+}
+
+QWidget* TfrmCompile::BuildDocTab() {
+  QWidget* tab = tsDoc = NewTab("tsDoc", T("IDS_DOCUMENTATION"));
+  auto* group = new QGroupBox(T("IDS_2_TYPE_OF_DOC"), tab);
+  group->setObjectName(QStringLiteral("grpDocType"));
+  auto* groupLayout = new QVBoxLayout(group);
+  auto radio = [&](const char* name, const char* key) {
+    auto* button = new QRadioButton(T(key), group);
+    button->setObjectName(QString::fromLatin1(name));
+    groupLayout->addWidget(button);
+    return button;
+  };
+  cbxDocPrintable = radio("cbxDocPrintable", "IDS_PRINTABLE_DOCUMENT");
+  cbxDocRtf = radio("cbxDocRtf", "IDS_MSWORD_RTF_DOCUMENT");
+  cbxDocPDF = radio("cbxDocPDF", "IDS_PDF_DOCUMENT");
+  tab->layout()->addWidget(group);
+  fldDocFileName = NewField(tab, "fldDocFileName", T("IDS_FILE_NAME") + u':');
+  xbxConvertPngToJpg = NewCheck(tab, "xbxConvertPngToJpg", T("IDS_2_CONVERT_PNG_JPG"));
+  xbxAddPageBreakAfterHeading = NewCheck(tab, "xbxAddPageBreakAfterHeading", T("IDS_2_HEADINGS_START_NEW_PAGE"));
+  xbxAddPageBreakAfterTopic = NewCheck(tab, "xbxAddPageBreakAfterTopic", T("IDS_2_TOPICS_START_NEW_PAGE"));
+  xbxFirstTopicAfterHeadingStartsNewPage =
+      NewCheck(tab, "xbxFirstTopicAfterHeadingStartsNewPage", T("IDS_2_FIRST_TOPIC_AFTER_HEADING"));
+  grpIncludePageNumbers = NewCheck(tab, "grpIncludePageNumbers", T("IDS_2_INCLUDE_PAGE_NUMBERS"));
+  auto* numbers = new QWidget(tab);
+  auto* numbersLayout = new QHBoxLayout(numbers);
+  cbxPNHeader = new QRadioButton(T("IDS_2_SHOW_IN_HEADER"), numbers);
+  cbxPNHeader->setObjectName(QStringLiteral("cbxPNHeader"));
+  cbxPNFooter = new QRadioButton(T("IDS_2_SHOW_IN_FOOTER"), numbers);
+  cbxPNFooter->setObjectName(QStringLiteral("cbxPNFooter"));
+  numbersLayout->addWidget(cbxPNHeader);
+  numbersLayout->addWidget(cbxPNFooter);
+  tab->layout()->addWidget(numbers);
+  xbxExternalImages = NewCheck(tab, "xbxExternalImages", T("IDS_2_STORE_IMAGES_EXTERNALLY"));
+  xbxSaveStyleNames = NewCheck(tab, "xbxSaveStyleNames", T("IDS_SAVE_STYLE_NAMES"));
+  xbxDocOptimize = NewCheck(tab, "xbxDocOptimize", T("IDS_OPTIMIZE_COMPILE_TIME"));
+  xbxPrintEditableHeadingsRTF = NewCheck(tab, "xbxPrintEditableHeadingsRTF", T("IDS_PRINT_EDITABLE_HEADINGS"));
+  xbxRtfConvertBMPs2JPGs = NewCheck(tab, "xbxRtfConvertBMPs2JPGs", T("IDS_CONVERT_BMPS_TO_JPGS"));
+  return tab;
+}
+
+QWidget* TfrmCompile::BuildPdfTab() {
+  QWidget* tab = tsPDF = NewTab("tsPDF", QStringLiteral("PDF"));
+  fldPDFFilename = NewField(tab, "fldPDFFilename", T("IDS_FILE_NAME") + u':');
+  fldPDFTitle = NewField(tab, "fldPDFTitle", T("IDS_TITLE") + u':');
+  xbxPDFCompress = NewCheck(tab, "xbxPDFCompress", T("IDS_2_PDF_COMPRESS"));
+  xbxPDFDisplayPDF = NewCheck(tab, "xbxPDFDisplayPDF", T("IDS_2_DISPLAY_PDF_AFTER_COMPILE"));
+  xbxPDFOptimize = NewCheck(tab, "xbxPDFOptimize", T("IDS_OPTIMIZE_COMPILE_TIME"));
+  xbxPDFLinks = NewCheck(tab, "xbxPDFLinks", T("IDS_USE_LINKS_IN_PDF"));
+  xbxPrintEditableHeadingsPDF = NewCheck(tab, "xbxPrintEditableHeadingsPDF", T("IDS_PRINT_EDITABLE_HEADINGS"));
+  auto* note = new QLabel(T("IDS_PDF_NOTE"), tab);
+  note->setWordWrap(true);
+  tab->layout()->addWidget(note);
+  return tab;
+}
+
+QWidget* TfrmCompile::BuildPocketPcTab() {
+  QWidget* tab = tsPocketPC = NewTab("tsPocketPC", QStringLiteral("Pocket PC"));
+  fldPocketPCFileName = NewField(tab, "fldPocketPCFileName", T("IDS_FILE_NAME") + u':');
+  auto* group = new QGroupBox(T("IDS_POCKETPC_VERSION"), tab);
+  group->setObjectName(QStringLiteral("grpPPCVersion"));
+  auto* groupLayout = new QHBoxLayout(group);
+  rbtnPPCv2002 = new QRadioButton(T("IDS_PPC_V2_GREATER"), group);
+  rbtnPPCv2002->setObjectName(QStringLiteral("rbtnPPCv2002"));
+  rbtnPPCv20 = new QRadioButton(QStringLiteral("v2.0"), group);
+  rbtnPPCv20->setObjectName(QStringLiteral("rbtnPPCv20"));
+  groupLayout->addWidget(rbtnPPCv2002);
+  groupLayout->addWidget(rbtnPPCv20);
+  tab->layout()->addWidget(group);
+  xbxPPCAutoCreateContents = NewCheck(tab, "xbxPPCAutoCreateContents", T("IDS_AUTO_CREATE_CONTENTS"));
+  fldPPCContentsTopic = NewField(tab, "fldPPCContentsTopic", {});
+  fldPPCContentsTopic->hide();
+  xbxPPCIndex = NewCheck(tab, "xbxPPCIndex", T("IDS_INCLUDE_INDEX"));
+  xbxPPCKeywords = NewCheck(tab, "xbxPPCKeywords", T("IDS_INCLUDE_SEARCH_KEYWORDS"));
+  xbxPPCLinkFile = NewCheck(tab, "xbxPPCLinkFile", T("IDS_PPC_CREATE_LINK_FILE"));
+  xbxPPCDisplay = NewCheck(tab, "xbxPPCDisplay", T("IDS_PPC_DISPLAY_IN_BROWSER"));
+  xbxPPSaveAsUTF8 = NewCheck(tab, "xbxPPSaveAsUTF8",
+                             GetUITextOrDefault(QStringLiteral("IDS_SAVE_AS_UTF8"), QStringLiteral("Save as UTF-8")));
+  fldPPCImagesFolder = NewField(tab, "fldPPCImagesFolder", T("IDS_PPC_IMAGE_FOLDER"));
+  tab->layout()->addWidget(new QLabel(T("IDS_PPC_BOTTOM_OF_PAGE"), tab));
+  xbxLinkToContents = NewCheck(tab, "xbxLinkToContents", T("IDS_LINK_TO_CONTENTS"));
+  xbxLinkToIndex = NewCheck(tab, "xbxLinkToIndex", T("IDS_LINK_TO_INDEX"));
+  return tab;
+}
+
+QWidget* TfrmCompile::BuildWxTab() {
+  QWidget* tab = tsWxWidgets = NewTab("tsWxWidgets", QStringLiteral("wxWidgets (.HTB)"));
+  fldWxFileName = NewField(tab, "fldWxFileName", T("IDS_FILE_NAME") + u':');
+  // The wxWidgets boxes carry the captions of their HTML Help twins.
+  xbxWxIncludeNonscroll = NewCheck(tab, "xbxWxIncludeNonscroll", xbxIncludeNonscroll->text());
+  xbxWxAddBrowseButtons = NewCheck(tab, "xbxWxAddBrowseButtons", xbxAddBrowseButtons->text());
+  xbxWxAnsi = NewCheck(tab, "xbxWxAnsi", xbxAnsi->text());
+  xbxWxUseIntCharset = NewCheck(tab, "xbxWxUseIntCharset", xbxUseIntCharset->text());
+  xbxWxAutomaticallySortIndexHtml =
+      NewCheck(tab, "xbxWxAutomaticallySortIndexHtml", xbxAutomaticallySortIndexHtml->text());
+  xbxWxQuickCompile = NewCheck(tab, "xbxWxQuickCompile", xbxQuickCompile->text());
+  xbxWxQuickCompile->hide();
+  xbxWxConvertBmps2Jpgs = NewCheck(tab, "xbxWxConvertBmps2Jpgs", xbxHtmlHelpConvertBmps2Jpgs->text());
+  xbxWxAutolink = NewCheck(tab, "xbxWxAutolink", xbxAutolink->text());
+  xbxWxSaveContentsAsUnicode =
+      NewCheck(tab, "xbxWxSaveContentsAsUnicode", QStringLiteral("Save Contents and Index as Unicode"));
+  grpCopyWx = NewCopyGroup(tab, "grpCopyWx", xbxCopyWxFileTo, "xbxCopyWxFileTo", btnCopyWxFilesTo,
+                           "btnCopyWxFilesTo", btnShowWx, "btnShowWx");
+  lblCopyFileWx = NewLabel(grpCopyWx, "lblCopyFileWx");
+  return tab;
+}
+
+void TfrmCompile::BuildForm() {
+  QString caption = T("IDS_COMPILE");
+  if (caption.contains(QLatin1String("..."))) caption.chop(3);
+  setWindowTitle(caption);
+  auto* outer = new QVBoxLayout(this);
+  auto* body = new QHBoxLayout;
+  outer->addLayout(body);
+
+  auto* buttonColumn = new QWidget(this);
+  buttonColumn->setFixedWidth(90);
+  buttonColumn->setMinimumHeight(333 + 55 + 3);
+  const std::pair<QToolButton**, std::pair<const char*, QString>> buttons[] = {
+      {&btnWinHelp, {"btnWinHelp", QStringLiteral(".HLP")}},   {&btnHtmlHelp, {"btnHtmlHelp", QStringLiteral(".CHM")}},
+      {&btnWebsite, {"btnWebsite", T("IDS_WEBSITE")}},         {&btnDoc, {"btnDoc", T("IDS_DOCUMENTATION")}},
+      {&btnPDF, {"btnPDF", QStringLiteral("PDF")}},            {&btnPocketPC, {"btnPocketPC", T("IDS_POCKETPC")}},
+      {&btnWx, {"btnWx", QStringLiteral("wxWidgets")}},
+  };
+  int index = 0;
+  for (const auto& [member, spec] : buttons) {
+    auto* button = new QToolButton(buttonColumn);
+    button->setObjectName(QString::fromLatin1(spec.first));
+    button->setText(spec.second);
+    button->setCheckable(true);
+    button->setAutoExclusive(true);
+    button->setGeometry(3, 3 + 55 * index, 84, 55);
+    connect(button, &QToolButton::clicked, this, [this, index] { OutputButtonClick(index); });
+    *member = button;
+    ++index;
+  }
+  body->addWidget(buttonColumn);
+
+  pcNav = new QStackedWidget(this);
+  pcNav->setObjectName(QStringLiteral("pcNav"));
+  pcNav->addWidget(BuildWinHelpTab());
+  pcNav->addWidget(BuildHtmlHelpTab());
+  pcNav->addWidget(BuildWebsiteTab());
+  pcNav->addWidget(BuildDocTab());
+  pcNav->addWidget(BuildPdfTab());
+  pcNav->addWidget(BuildPocketPcTab());
+  pcNav->addWidget(BuildWxTab());
+  body->addWidget(pcNav, 1);
+
+  pnlTr = new QGroupBox(T("IDS_TRANSLATIONS"), this);
+  pnlTr->setObjectName(QStringLiteral("pnlTr"));
+  auto* trLayout = new QHBoxLayout(pnlTr);
+  labLanguage = new QLabel(pnlTr);
+  labLanguage->setObjectName(QStringLiteral("labLanguage"));
+  xbxCompileTr = new QCheckBox(T("IDS_COMPILE_TRANSLATION"), pnlTr);
+  xbxCompileTr->setObjectName(QStringLiteral("xbxCompileTr"));
+  trLayout->addWidget(labLanguage);
+  trLayout->addWidget(xbxCompileTr);
+  outer->addWidget(pnlTr);
+
+  auto* bottom = new QHBoxLayout;
+  auto button = [&](const char* name, const QString& text) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    bottom->addWidget(b);
+    return b;
+  };
+  btnHelp = button("btnHelp", QStringLiteral("&Help"));
+  btnOptions = button("btnOptions", T("IDS_OPTIONS"));
+  bottom->addStretch(1);
+  btnOK = button("btnOK", T("IDS_OK"));
+  btnCancel = button("btnCancel", T("IDS_CANCEL"));
+  btnOK->setDefault(true);
+  outer->addLayout(bottom);
+
+  pnlProgress = new QWidget(this);
+  pnlProgress->setObjectName(QStringLiteral("pnlProgress"));
+  pnlProgress->setAutoFillBackground(true);
+  auto* progress = new QVBoxLayout(pnlProgress);
+  labTitle = new QLabel(QStringLiteral("Compiling..."), pnlProgress);
+  labTitle->setObjectName(QStringLiteral("labTitle"));
+  auto* status = new QGroupBox(QStringLiteral("Status"), pnlProgress);
+  auto* statusLayout = new QVBoxLayout(status);
+  labStatus = new QLabel(status);
+  labStatus->setObjectName(QStringLiteral("labStatus"));
+  statusLayout->addWidget(labStatus);
+  btnCancelCompile = new QPushButton(T("IDS_CANCEL"), pnlProgress);
+  btnCancelCompile->setObjectName(QStringLiteral("btnCancelCompile"));
+  btnCancelCompile->hide();
+  progress->addWidget(labTitle);
+  progress->addWidget(status);
+  progress->addWidget(btnCancelCompile);
+  pnlProgress->hide();
+
+  connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(btnOptions, &QPushButton::clicked, this, [this] { btnOptionsClick(); });
+  connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+  connect(btnCancelCompile, &QPushButton::clicked, this, [this] { btnCancelCompileClick(); });
+  connect(btnShowWinHelp, &QToolButton::clicked, this, [this] { ShowCopyClick(btnShowWinHelp, grpCopyWinHelp); });
+  connect(btnShowHtml, &QToolButton::clicked, this, [this] { ShowCopyClick(btnShowHtml, grpCopyHtml); });
+  connect(btnShowWx, &QToolButton::clicked, this, [this] { ShowCopyClick(btnShowWx, grpCopyWx); });
+  connect(xbxCopyWinHelpFilesTo, &QCheckBox::clicked, this,
+          [this] { xbxCopyFilesToClick(xbxCopyWinHelpFilesTo, WinHelpCopy); });
+  connect(xbxCopyHtmlFilesTo, &QCheckBox::clicked, this, [this] { xbxCopyFilesToClick(xbxCopyHtmlFilesTo, HtmlHelpCopy); });
+  connect(xbxCopyWxFileTo, &QCheckBox::clicked, this, [this] { xbxCopyFilesToClick(xbxCopyWxFileTo, WxCopyHtb); });
+  connect(fldCopyWinHelpFilesTo, &QLineEdit::textEdited, this,
+          [this] { CopyFolderChange(fldCopyWinHelpFilesTo, WinHelpCopyFolder); });
+  connect(btnCopyHtmlFilesTo, &QLineEdit::textEdited, this,
+          [this] { CopyFolderChange(btnCopyHtmlFilesTo, HtmlHelpCopyFolder); });
+  connect(btnCopyWxFilesTo, &QLineEdit::textEdited, this, [this] { CopyFolderChange(btnCopyWxFilesTo, WxCopyFolder); });
+  connect(xbxAutoBrowse, &QCheckBox::clicked, this, [this] { xbxAutoBrowseClick(); });
+  connect(xbxAutomaticallySortIndexHLP, &QCheckBox::clicked, this, [this] { xbxAutoBrowseClick(); });
+  connect(xbxCompileTr, &QCheckBox::clicked, this, [this] { xbxCompileTrClick(); });
+  connect(xbxAnsi, &QCheckBox::clicked, this, [this] { xbxAnsiClick(); });
+  connect(xbxWxAnsi, &QCheckBox::clicked, this, [this] { xbxAnsiClick(); });
+  connect(xbxWebSearch, &QCheckBox::clicked, this, [this] { xbxWebSearchClick(); });
+  connect(cbxDocRtf, &QRadioButton::clicked, this, [this] { cbxDocRtfClick(); });
+  connect(cbxDocPrintable, &QRadioButton::clicked, this, [this] { cbxDocRtfClick(); });
+  connect(cbxDocPDF, &QRadioButton::clicked, this, [this] { cbxDocRtfClick(); });
+  connect(xbxAddPageBreakAfterHeading, &QCheckBox::clicked, this,
+          [this] { xbxAddPageBreakClick(xbxAddPageBreakAfterHeading, DocHeadingsNewPage); });
+  connect(xbxAddPageBreakAfterTopic, &QCheckBox::clicked, this,
+          [this] { xbxAddPageBreakClick(xbxAddPageBreakAfterTopic, DocTopicsNewPage); });
+  connect(grpIncludePageNumbers, &QCheckBox::clicked, this, [this] { grpIncludePageNumbersClick(); });
+  connect(cbxPNHeader, &QRadioButton::clicked, this, [this] { cbxPNHeaderClick(); });
+  connect(cbxPNFooter, &QRadioButton::clicked, this, [this] { cbxPNHeaderClick(); });
+  connect(rbtnPPCv20, &QRadioButton::clicked, this, [this] { rbtnPPCVersionClick(true); });
+  connect(rbtnPPCv2002, &QRadioButton::clicked, this, [this] { rbtnPPCVersionClick(false); });
+}
+
+void TfrmCompile::LoadCheckOptions(bool atShow) {
+  for (const TCheckOption& option : CheckOptions()) {
+    if (option.atShow != atShow) continue;
+    auto* box = findChild<QCheckBox*>(QString::fromLatin1(option.name));
+    if (!box) continue;
+    const QString value = Prop(option.property);
+    bool checked = false;
+    switch (option.rule) {
+      case TCheckOption::Rule::CheckedWhenOn: checked = value == QLatin1String(option.on); break;
+      case TCheckOption::Rule::CheckedUnlessOff: checked = value != QLatin1String(option.off); break;
+      case TCheckOption::Rule::NeverChecked: checked = false; break;
+    }
+    if (checked || !option.neverUncheck) box->setChecked(checked);
+  }
+}
+
+void TfrmCompile::StoreCheckOptions(QWidget* tab) {
+  static const char tabs[] = {'W', 'H', 'S', 'D', 'P', 'C', 'X'};
+  const int index = pcNav->indexOf(tab);
+  if (index < 0) return;
+  for (const TCheckOption& option : CheckOptions()) {
+    if (option.tab != tabs[index]) continue;
+    auto* box = findChild<QCheckBox*>(QString::fromLatin1(option.name));
+    if (box) SetProp(option.property, QLatin1String(box->isChecked() ? option.on : option.off));
+  }
+}
+
+void TfrmCompile::LoadDocumentationRow() {
+  zdb::TDataSet* doc = dm.dsDoc;
+  const bool row = doc && doc->Active() && !doc->IsEmpty();
+  grpIncludePageNumbers->setChecked(row && doc->FieldByName(QStringLiteral("IncludePageNumbers")).AsBoolean());
+  const bool header = row && doc->FieldByName(QStringLiteral("PNShowInHeader")).AsBoolean();
+  cbxPNHeader->setChecked(header);
+  cbxPNFooter->setChecked(!header);
+}
+
+void TfrmCompile::FormCreate() {
+  try {
+    btnWx->setVisible(true);
+    xbxPDFOptimize->setVisible(true);
+    pnlTr->setVisible(false);
+    Session.FCommandLineFormat.clear();
+    Session.FCommandLineIni.clear();
+    Session.TranslationLanguage = TranslationLanguage;
+
+    const QString base = Prop(OutputFileName);
+    LoadCheckOptions(false);
+    fldHlpFileName->setText(base + QStringLiteral(".hlp"));
+    fldHelpTitle->setText(Prop(HelpTitle));
+
+    pnlTr->setVisible(!TranslationLanguage.isEmpty());
+    labLanguage->setText(TranslationLanguage);
+    xbxCompileTr->setChecked(!TranslationLanguage.isEmpty() && Prop(CompileTranslation) == QLatin1String("Y"));
+
+    const QString images = plIni.DirTemplates + QStringLiteral("/Images/");
+    const std::pair<int, const char*> browseImages[] = {{BrowseImagePrevious, "BrowseBlueLeft.png"},
+                                                        {BrowseImageNext, "BrowseBlueRight.png"}};
+    for (const auto& [property, file] : browseImages) {
+      const QString path = images + QString::fromLatin1(file);
+      if (Prop(property).trimmed().isEmpty() && !plIni.DirTemplates.isEmpty() && QFileInfo::exists(path))
+        SetProp(property, path);
+    }
+    fldChmFileName->setText(base + QStringLiteral(".chm"));
+    fldChmTitle->setText(Prop(HelpTitle));
+
+    if (Prop(WebHomePage).size() < 2) SetProp(WebHomePage, QStringLiteral("index.html"));
+    fldWebsiteHomePage->setText(Prop(WebHomePage));
+    zdb::TDataSet* web = dm.dsWeb;
+    const bool webRow = web && web->Active() && !web->IsEmpty();
+    auto webFlag = [&](const char* field) {
+      return webRow && web->FieldByName(QString::fromLatin1(field)).AsBoolean();
+    };
+    xbxWebContents->setChecked(webFlag("UseContentsImage"));
+    xbxWebIndex->setChecked(webFlag("UseIndexImage"));
+    xbxWebSearch->setChecked(webFlag("UseSearchImage"));
+    Session.LoadProjectFlags();
+
+    fldWxFileName->setText(base + QStringLiteral(".htb"));
+    lblCopyFileWx->setText(fldWxFileName->text());
+
+    if (Prop(DocumentType).size() <= 1) SetProp(DocumentType, QStringLiteral("Print"));
+    const QString type = Prop(DocumentType);
+    cbxDocRtf->setChecked(type == QLatin1String("RTF"));
+    cbxDocPDF->setChecked(type == QLatin1String("PDF"));
+    cbxDocPrintable->setChecked(type != QLatin1String("RTF") && type != QLatin1String("PDF"));
+    fldDocFileName->setText(Prop(DocumentFile).size() <= 1 ? base : Prop(DocumentFile));
+
+    fldPDFFilename->setText(Prop(PdfFile).size() <= 1 ? base : Prop(PdfFile));
+    zdb::TDataSet* doc = dm.dsDoc;
+    const bool docRow = doc && doc->Active() && !doc->IsEmpty();
+    const QString pdfTitle = docRow ? doc->FieldByName(QStringLiteral("PDFTitle")).AsString() : QString();
+    fldPDFTitle->setText(pdfTitle.isEmpty() ? Prop(HelpTitle) : pdfTitle);
+    xbxPDFCompress->setChecked(docRow && doc->FieldByName(QStringLiteral("PDFCompress")).AsBoolean());
+
+    fldPocketPCFileName->setText(Prop(PocketPcFile).size() <= 1 ? base + QStringLiteral(".htm") : Prop(PocketPcFile));
+    const bool v20 = Prop(PocketPcVersion) == QLatin1String("2.0");
+    rbtnPPCv20->setChecked(v20);
+    rbtnPPCv2002->setChecked(!v20);
+    fldPPCContentsTopic->setText(Prop(PocketPcContentsTopic));
+    fldPPCImagesFolder->setText(Prop(PocketPcImagesFolder));
+
+    cbxDocPDF->setVisible(false);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("frmCompile.FormCreate exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmCompile::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TfrmCompile::FormShow() {
+  try {
+    pnlProgress->hide();
+    Session.LoadProjectFlags();
+    for (QWidget* autoLink : std::initializer_list<QWidget*>{xbxAutolink, xbxWxAutolink, xbxAutolinkWeb})
+      autoLink->setVisible(true);
+    BO_POCKETPC_COMPILE = false;
+    BO_LINKS_IN_RTF = ReadCompileSetting(CompileKeys::LinksInRtf) != 0;
+
+    LoadCheckOptions(true);
+    const bool ansi = ReadCompileSetting(CompileKeys::ConvertToAnsi) != 0;
+    xbxAnsi->setChecked(ansi);
+    xbxWxAnsi->setChecked(ansi);
+    xbxUseIntCharset->setEnabled(ansi);
+    xbxWxUseIntCharset->setEnabled(ansi);
+    xbxAnsiWebsite->setChecked(ReadCompileSetting(CompileKeys::WebsiteConvertToAnsi) != 0);
+    fldCopyWinHelpFilesTo->setText(Prop(WinHelpCopyFolder));
+    btnCopyHtmlFilesTo->setText(Prop(HtmlHelpCopyFolder));
+    btnCopyHtmlFilesTo->setToolTip(Prop(HtmlHelpCopyFolder));
+    btnCopyWxFilesTo->setText(Prop(WxCopyFolder));
+    lblCopyFileHlp->setText(fldHlpFileName->text());
+    lblCopyFileCnt->setText(Prop(OutputFileName) + QStringLiteral(".cnt"));
+    lblCopyFileHtmlChm->setText(fldChmFileName->text());
+    lblCopyFileHtmlHlp->setText(Prop(HtmlPopupKind) == QLatin1String("WinHelp")
+                                    ? Prop(OutputFileName) + QStringLiteral("Popups.hlp")
+                                    : QString());
+    LoadDocumentationRow();
+    xbxWebFTS->setEnabled(xbxWebSearch->isChecked());
+    const std::tuple<QToolButton*, QWidget*, const TCompileSettingKey*> copyGroups[] = {
+        {btnShowWinHelp, grpCopyWinHelp, &CompileKeys::ShowCopyWinHelp},
+        {btnShowHtml, grpCopyHtml, &CompileKeys::ShowCopyHtml},
+        {btnShowWx, grpCopyWx, &CompileKeys::ShowCopyWx}};
+    for (const auto& [button, group, key] : copyGroups) {
+      button->setChecked(ReadCompileSetting(*key) == 1);
+      ShowCopyClick(button, group);
+    }
+    if (!pnlTr->isVisible() && TranslationLanguage.isEmpty()) pnlTr->hide();
+
+    UpdateOutputButtons();
+    cbxDocRtfClick();
+    if (!Session.FCommandLineFormat.isEmpty()) {
+      QCoreApplication::processEvents();
+      *FCompileAgain = 1;
+    }
+    timerCheckCompileAgain.start();
+    pnlProgress->raise();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("Compile FormShow exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace zeruzi
