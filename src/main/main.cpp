@@ -25,12 +25,11 @@
 #include "app/program_folders.h"
 #include "app/settings_keys.h"
 #include "app/ui_texts.h"
-#include "mainwindow/orv_controls.h"
 #include "mainwindow/startup_rules.h"
+#include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_splash.h"
 #include "platform/db/connection.h"
-#include "platform/richview/rvcontrol.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/sysinfo.h"
 #include "platform/ui/application.h"
@@ -38,15 +37,6 @@
 
 namespace zeruzi {
 namespace {
-
-// Every class a stored page may name must be known before the first document
-// is read. The rich-text layer's registry is the one registry; the page
-// classes (condition markers, hotspot pictures, expandable paragraphs) join it
-// through the page storage's own registration.
-void RegisterStoredControlClasses() {
-  rv::RegisterGenericControlClasses();
-  RegisterOrvControlClasses();
-}
 
 // The application's error handler until the main window takes over: only the
 // notice that an update package was started outside the installation is acted

@@ -1,0 +1,75 @@
+// tree_nodes.h
+//
+// What every navigation tree shares: filling a node's record from the page,
+// popup or keyword row just read (vtdbInitNode), the node lookups by table id,
+// the 8-bit comparisons and number readings of the sort handlers, the status
+// image of a node, and the picture lists the trees draw from.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+#include "platform/vt/vt_dbfill.h"
+#include "platform/vt/vt_model.h"
+#include "platform/vt/vt_tree.h"
+
+namespace zdb {
+class TDataSet;
+class TField;
+}  // namespace zdb
+
+namespace zeruzi {
+
+// Fills records of page and popup rows (view field "Title") from the current
+// row of the data set the tree is filled from. The fields are found once per
+// fill, not once per row.
+class TPageRecordReader {
+ public:
+  explicit TPageRecordReader(zdb::TDataSet& ds);
+  void Read(TDBVTData& data);
+
+ private:
+  zdb::TField* Find(const char* name);
+  zdb::TDataSet& ds_;
+  zdb::TField *id_, *title_, *imageIndex_, *contextString_, *helpId_, *revised_, *pageType_, *completed_,
+      *statusIndex_, *referencedProject_;
+  zdb::TField* exclude_[9];
+};
+
+// The node record of the row just read, for the tree kinds of the main window
+// (view field "Title" or "Keyword").
+void vtdbInitNode(TVNode* node, zdb::TDataSet& ds, const QString& viewFieldName);
+
+// The first node in pre-order whose TableID is id, or nullptr.
+TVNode* FindNodeWithID(const TVTreeModel& tree, int id);
+TVNode* FindTreeNodeWithID(const TVTreeModel& tree, int id);
+// Focuses the node with that TableID (the first node when id is 0 or nobody
+// carries it) through the focus handshake; false for an empty tree.
+bool GetNodeWithIDAndMakeCurrent(TVTree& tree, int id);
+
+// The text read as an integer, 0 when it is not one.
+int TextToIntOrZero(const QString& text);
+// The text read as an integer; throws when it is not one.
+int TextToIntStrict(const QString& text);
+// -1, 0 or 1.
+int Sign(int value);
+// Compared as 8-bit text with only the letters A to Z folded.
+int CompareTitles(const QString& a, const QString& b);
+// The status image of a node: its status number minus 1, -1 when there is none.
+int StatusStateImage(const QString& extraText);
+
+// The picture a contents node shows (its stored ImageIndex adjusted for
+// locked pages and open headings).
+int ContentsImageIndex(const TDBVTData& data, bool expanded);
+// The navigation list's picture: headings always show the open one.
+int NavigationImageIndex(const TDBVTData& data);
+// The popups list's picture.
+int PopupImageIndex(const TDBVTData& data);
+
+// The page pictures (imgCustom) and the six status pictures (imgStatusImages).
+TImageList MakePageImages();
+TImageList MakeStatusImages();
+
+}  // namespace zeruzi
