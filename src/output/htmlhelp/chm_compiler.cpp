@@ -1,0 +1,181 @@
+// chm_compiler.cpp
+//
+// Running chmcmd over a project file and writing and filtering its log.
+#include "output/htmlhelp/chm_compiler.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "app/diagnostic_log.h"
+#include "compile/compile_settings_keys.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/process.h"
+
+namespace zeruzi {
+
+namespace {
+
+bool WriteLog(const QString& path, const QStringList& lines) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
+  file.write(bytes);
+  return file.commit();
+}
+
+// The file a [FILES] entry names on disk, or "" when there is none. Entries
+// of an 8-bit project file name non-ASCII files in its code page, while disk
+// names are UTF-8.
+QString EntryOnDisk(const QString& folder, const QByteArray& entry, QByteArray& diskBytes) {
+  const QString asUtf8 = QString::fromUtf8(entry);
+  QString path = JoinPath(folder, ForeignToNativePath(asUtf8));
+  if (QFileInfo(path).isFile()) {
+    diskBytes = entry;
+    return path;
+  }
+  const QString asAnsi = CodePageToWide(entry, SystemAnsiCodePage());
+  path = JoinPath(folder, ForeignToNativePath(asAnsi));
+  if (QFileInfo(path).isFile()) {
+    diskBytes = asAnsi.toUtf8();
+    return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compilerPath, const std::atomic_bool* cancel) {
+  TChmRunResult result;
+  const QFileInfo hhpInfo(hhpPath);
+  const QString folder = hhpInfo.absolutePath();
+  const QString base = hhpInfo.completeBaseName();
+  result.errPath = JoinPath(folder, base + QStringLiteral(".err"));
+  MainLog().LogMessage(QStringLiteral("RunHtmlHelpCompiler ") + hhpPath);
+
+  QFile in(hhpPath);
+  if (!in.open(QIODevice::ReadOnly)) {
+    WriteLog(result.errPath, {QStringLiteral("Error: the project file ") + hhpPath + QStringLiteral(" cannot be read.")});
+    return result;
+  }
+  const QByteArray original = in.readAll();
+  in.close();
+  QList<QByteArray> lines = original.split('\n');
+  QString compiled = base + QStringLiteral(".chm");
+  QByteArray section;
+  QList<QByteArray> kept;
+  for (QByteArray line : lines) {
+    if (line.endsWith('\r')) line.chop(1);
+    const QByteArray trimmed = line.trimmed();
+    if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
+      section = trimmed.toUpper();
+    } else if (section == "[OPTIONS]" && trimmed.toLower().startsWith("compiled file=")) {
+      compiled = QString::fromUtf8(trimmed.mid(14)).trimmed();
+    } else if (section == "[FILES]" && !trimmed.isEmpty() && !trimmed.startsWith(';')) {
+      QByteArray diskBytes;
+      if (EntryOnDisk(folder, trimmed, diskBytes).isEmpty()) {
+        const QString entry = QString::fromUtf8(trimmed);
+        MainLog().LogWarning(QStringLiteral("Left out of the compiled file (not found): ") + entry);
+        result.droppedFiles << entry;
+        continue;
+      }
+      line = diskBytes;
+    }
+    kept << line;
+  }
+  while (!kept.isEmpty() && kept.last().isEmpty()) kept.removeLast();
+  QByteArray rewritten;
+  for (const QByteArray& line : kept) rewritten += line + "\r\n";
+  if (rewritten != original) {
+    QSaveFile out(hhpPath);
+    if (out.open(QIODevice::WriteOnly)) {
+      out.write(rewritten);
+      out.commit();
+    }
+  }
+
+  result.chmPath = QFileInfo(compiled).isAbsolute() ? compiled : JoinPath(folder, compiled);
+  QFile::remove(result.chmPath);
+  QFile::remove(result.errPath);
+
+  const int seconds = ReadCompileSetting(CompileKeys::CompilerTimeout);
+  MainLog().LogMessage(QStringLiteral("Compiling: ") + compilerPath + u' ' + hhpPath);
+  const TProcessResult run = ProcessRunner().Run(compilerPath, {QStringLiteral("--html-scan"), hhpPath}, folder,
+                                                 seconds > 0 ? seconds * 1000 : 0, cancel, true);
+  MainLog().LogMessage(QStringLiteral("Finished Compiling"));
+  result.exitCode = run.started && !run.timedOut && !run.cancelled ? run.exitCode : -1;
+
+  QStringList log;
+  static const QRegularExpression address(QStringLiteral("^\\s*\\$[0-9A-Fa-f]+\\s*$"));
+  for (QByteArray raw : run.output.split('\n')) {
+    if (raw.endsWith('\r')) raw.chop(1);
+    const QString line = QString::fromUtf8(raw);
+    if (line.startsWith(QLatin1String("chmcmd, a CHM compiler."))) continue;
+    if (address.match(line).hasMatch()) continue;
+    if (line.trimmed().isEmpty()) continue;
+    log << line;
+  }
+  for (const QString& entry : result.droppedFiles) {
+    log << QStringLiteral("Warning: File ") + entry + QStringLiteral(" was listed but does not exist; it was left out.");
+  }
+  if (!run.started) log << QStringLiteral("Error: the HTML Help compiler ") + compilerPath + QStringLiteral(" could not be started.");
+  if (run.timedOut) log << QStringLiteral("Error: the HTML Help compiler took too long and was stopped.");
+  if (run.cancelled) log << QStringLiteral("The compile was cancelled.");
+  log << QStringLiteral("Compiler exit code: ") + QString::number(result.exitCode);
+
+  const QFileInfo chm(result.chmPath);
+  if (chm.exists() && chm.size() == 0) QFile::remove(result.chmPath);
+  result.ok = result.exitCode == 0 && !(cancel && cancel->load()) && QFileInfo(result.chmPath).isFile() &&
+              QFileInfo(result.chmPath).size() > 0;
+  if (!result.ok) log << QStringLiteral("Error: the HTML Help compiler failed; no compiled file was produced.");
+  WriteLog(result.errPath, log);
+  MainLog().LogMessage(QStringLiteral("RemoveWarningsFromCHMErrorLog..."));
+  RemoveWarningsFromCHMErrorLog(result.errPath);
+  return result;
+}
+
+void RemoveWarningsFromCHMErrorLog(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.exists()) return;
+  try {
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the log");
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    QStringList out;
+    const QString dashes(71, u'-');
+    out << dashes
+        << QStringLiteral(" Created with Zeruzi on ") +
+               QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)
+        << dashes;
+    bool failed = false, listing = false;
+    for (QString line : text.split(QStringLiteral("\r\n"))) {
+      line = line.trimmed();
+      if (line.contains(QLatin1String("HHC5003:"))) {
+        failed = true;
+        continue;
+      }
+      if (line.contains(QLatin1String("HHC3015: Warning: An alias has been created to \""))) continue;
+      if (failed && !listing) {
+        if (line.contains(QLatin1String("The following files were not compiled:"))) {
+          listing = true;
+          continue;
+        }
+      } else if (failed && listing && line.startsWith(QLatin1String("http:"))) {
+        continue;
+      }
+      out << line;
+    }
+    while (!out.isEmpty() && out.last().isEmpty()) out.removeLast();
+    WriteLog(fileName, out);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("RemoveWarningsFromCHMErrorLog exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace zeruzi

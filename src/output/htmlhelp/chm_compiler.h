@@ -1,0 +1,33 @@
+// chm_compiler.h
+//
+// The run of the outside HTML Help compiler (chmcmd) over a written project
+// file, and the filter of its error log. chmcmd writes the compiled file into
+// its working folder, writes no log of its own and aborts on a listed file
+// that does not exist, so the run drops such files from [FILES] first, runs
+// the compiler in the output folder with its output captured, and writes the
+// log the rest of the program reads. A non-zero exit or a missing or empty
+// compiled file is a failure, never a success.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+namespace zeruzi {
+
+struct TChmRunResult {
+  bool ok = false;
+  int exitCode = -1;
+  QString chmPath, errPath;
+  QStringList droppedFiles;
+};
+
+// hhpPath is D/B.hhp; the compiled file and the log are D/B.chm and D/B.err.
+TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compilerPath, const std::atomic_bool* cancel);
+
+// Rewrites the log in place: a dated header, then its lines without the
+// compiler's "not compiled" noise. A missing file is left alone.
+void RemoveWarningsFromCHMErrorLog(const QString& fileName);
+
+}  // namespace zeruzi

@@ -1,0 +1,120 @@
+// hhk_writer.cpp
+//
+// The index file (.hhk) and the keyword filter: one entry per keyword of the
+// keyword tree that keeps at least one page in the output, nested like the
+// tree, listing the pages linked to it.
+#include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
+#include "platform/db/dataset.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+// Names and titles go between the quotes of a param tag.
+QString SitemapText(QString text) {
+  text.replace(u'&', QStringLiteral("&amp;"));
+  text.replace(u'<', QStringLiteral("&lt;"));
+  text.replace(u'>', QStringLiteral("&gt;"));
+  text.replace(u'"', QStringLiteral("&quot;"));
+  return text;
+}
+
+}  // namespace
+
+void THtmlHelpCompiler::LoadKeywordLinks() {
+  FKeywordPages.clear();
+  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsIndexLinks"));
+  rows->SetConnection(dm.db);
+  rows->SetCommandText(QStringLiteral("select Keyword, ContextString from KeysTopics"));
+  rows->Open();
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    FKeywordPages[rows->FieldByName(QStringLiteral("Keyword")).AsString().toLower()]
+        << rows->FieldByName(QStringLiteral("ContextString")).AsString();
+  }
+}
+
+bool THtmlHelpCompiler::IncludeKeyword(const QString& keyword, const QString& outputType) {
+  bool result = true;
+  try {
+    const QStringList links = FKeywordPages.value(keyword.toLower());
+    int excluded = 0;
+    for (const QString& cs : links) {
+      const THtmlHelpPage* page = PageByContextString(cs);
+      // A link to no page counts as excluded: it cannot be listed.
+      if (!page || page->revised) {
+        ++excluded;
+        continue;
+      }
+      if (outputType == QLatin1String("HtmlHelp") && page->excludeHtmlHelp) ++excluded;
+    }
+    if (links.isEmpty()) return true;
+    result = excluded != links.size();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("IncludeKeyword exception: ") + QString::fromUtf8(e.what()));
+  }
+  return result;
+}
+
+bool THtmlHelpCompiler::SaveHtmlHelpIndex(const QString& fileName) {
+  MainLog().LogMessage(QStringLiteral("TfrmCompile.SaveHtmlHelpIndex: ") + fileName);
+  try {
+    const auto prop = [&](int index) { return dm.GetProjectProperty(index); };
+    MainLog().LogMessage(QStringLiteral("SaveHtmlHelpIndex CharSet=") + QString::number(FCharsetNumber));
+    QStringList lines;
+    lines << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\"><html><head><meta name=\"GENERATOR\" "
+                            "content=\"") + ProductName() + QStringLiteral("\"><!-- Sitemap 1.0 --></head><body>");
+    lines << QStringLiteral("<object type=\"text/site properties\">");
+    if (prop(ProjectProp::MergedHtmlHelp) == QLatin1String("Y"))
+      lines << QStringLiteral("  <param name=\"WindowName\" value=\"$global_Main\">");
+    if (!prop(ProjectProp::CharsetName).isEmpty()) {
+      lines << QStringLiteral("  <param name=\"Font\" value=\"") + prop(ProjectProp::DialogFontName) + u',' +
+                   prop(ProjectProp::DialogFontSize) + u',' + QString::number(FCharsetNumber) + QStringLiteral("\">");
+    }
+    lines << QStringLiteral("</object>") << QStringLiteral("<UL>");
+    int lastLevel = 0;
+    int open = 0;  // lists opened after a keyword and not yet closed
+    for (const THtmlHelpKeyword& k : FKeywords) {
+      if (!IncludeKeyword(k.keyword, QStringLiteral("HtmlHelp"))) continue;
+      ShowStatus(GetUIText(QStringLiteral("IDS_KEYWORD")) + QStringLiteral(": ") + k.keyword);
+      for (int l = k.level; l < lastLevel && open > 0; ++l, --open) lines << QStringLiteral("</UL>");
+      const QString indent(2 * k.level + 2, u' ');
+      lines << indent + QStringLiteral("<LI><OBJECT type=\"text/sitemap\">");
+      lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") +
+                   SitemapText(ReplaceTitleVariables(k.keyword)) + QStringLiteral("\">");
+      for (const QString& cs : FKeywordPages.value(k.keyword.toLower())) {
+        const THtmlHelpPage* page = PageByContextString(cs);
+        if (!page || page->revised || page->excludeHtmlHelp) continue;
+        lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") + SitemapText(page->title) + QStringLiteral("\">");
+        lines << indent + QStringLiteral(" <param name=\"Local\" value=\"") + SitemapText(cs + FExtension) + QStringLiteral("\">");
+      }
+      if (!k.frame.isEmpty())
+        lines << indent + QStringLiteral(" <param name=\"FrameName\" value=\"") + SitemapText(k.frame) + QStringLiteral("\">");
+      if (!k.window.isEmpty()) {
+        lines << indent + QStringLiteral(" <param name=\"WindowName\" value=\"") +
+                     (FGlobalWindowNames ? QStringLiteral("$global_") : QString()) + SitemapText(k.window) + QStringLiteral("\">");
+      }
+      if (!k.comment.isEmpty())
+        lines << indent + QStringLiteral(" <param name=\"Comment\" value=\"") + SitemapText(k.comment) + QStringLiteral("\">");
+      lines << indent + QStringLiteral(" </OBJECT>");
+      if (k.hasChildren) {
+        lines << QStringLiteral("<UL>");
+        ++open;
+      }
+      lastLevel = k.level;
+    }
+    for (; open > 0; --open) lines << QStringLiteral("</UL>");
+    lines << QStringLiteral("</UL></body></html>");
+    if (!SaveOutputLines(fileName, lines, FCodePage)) return false;
+    dm.SetProjectProperty(ProjectProp::IndexChangedSinceCompile, QStringLiteral("No"));
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("SaveHtmlHelpIndex exception: ") + QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,339 @@
+// hhp_writer.cpp
+//
+// The HTML Help project file (.hhp) and the three map files (.hh, .pas,
+// .bas): the head before the page pass, the [FILES] section started before it
+// and filled during it, and the closing sections after the popups.
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include "app/charsets.h"
+#include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/ui_texts.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
+#include "platform/db/dataset.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/paths.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+QString YesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+QString Hex(quint32 value) { return QStringLiteral("0x") + QString::number(value, 16).toUpper(); }
+
+QString Quoted(const QString& text) { return u'"' + text + QStringLiteral("\","); }
+
+}  // namespace
+
+void THtmlHelpCompiler::WriteProjectHead() {
+  const auto prop = [&](int index) { return dm.GetProjectProperty(index); };
+  MainLog().LogMessage(QStringLiteral("Writing Html HHP file. CharSet=") + QString::number(FCharsetNumber));
+  FHhp << QStringLiteral(";Created with ") + ProductName() + QStringLiteral(" on ") + NowText();
+  FHhp << QStringLiteral("[OPTIONS]");
+  FHhp << QStringLiteral("Binary Index=") + YesNo(prop(ProjectProp::HtmlHelpBinaryIndex) == QLatin1String("Y"));
+  FHhp << QStringLiteral("Compatibility=1.1 or later");
+  FHhp << QStringLiteral("Compiled file=") + FBaseName + QStringLiteral(".chm");
+  FHhp << QStringLiteral("Contents file=") + FBaseName + QStringLiteral(".hhc");
+  if (prop(ProjectProp::HtmlHelpChiFile) == QLatin1String("Y")) FHhp << QStringLiteral("Create CHI file=Yes");
+  const QString charset = prop(ProjectProp::CharsetName);
+  if (!charset.isEmpty() && !prop(ProjectProp::DialogFontName).isEmpty()) {
+    FHhp << QStringLiteral("Default Font=") + prop(ProjectProp::DialogFontName) + u',' +
+                prop(ProjectProp::DialogFontSize) + u',' + CharsetNameToCharsetNumber(charset);
+  }
+  FHhp << (FGlobalWindowNames ? QStringLiteral("Default Window=$global_Main") : QStringLiteral("Default Window=Main"));
+  if (!prop(ProjectProp::DefaultTopic).isEmpty()) {
+    FHhp << QStringLiteral("Default topic=") + prop(ProjectProp::DefaultTopic) + FExtension;
+  } else {
+    bool anyTopic = false;
+    const THtmlHelpPage* chosen = nullptr;
+    for (const THtmlHelpPage& page : FTree.nodes) {
+      if (page.pageType != QLatin1String("T")) continue;
+      anyTopic = true;
+      if (!IsOutputExcluded(page)) {
+        chosen = &page;
+        break;
+      }
+    }
+    if (chosen) {
+      FHhp << QStringLiteral("Default topic=") + chosen->contextString + FExtension;
+    } else if (!anyTopic) {
+      auto first = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsFirstPage"));
+      first->SetConnection(dm.db);
+      first->SetCommandText(QStringLiteral("select ImageIndex, ContextString from Topics"));
+      first->Open();
+      if (!first->Eof() && first->FieldByName(QStringLiteral("ImageIndex")).AsInteger() == 21 &&
+          !first->FieldByName(QStringLiteral("ContextString")).AsString().isEmpty()) {
+        FHhp << QStringLiteral("Default topic=") + first->FieldByName(QStringLiteral("ContextString")).AsString() +
+                    FExtension;
+      } else {
+        FHhp << QStringLiteral("Default topic=about:blank");
+      }
+    }
+  }
+  FHhp << QStringLiteral("Display compile notes=No");
+  FHhp << QStringLiteral("Display compile progress=No");
+  FHhp << QStringLiteral("Error log file=") + FBaseName + QStringLiteral(".err");
+  FHhp << QStringLiteral("Index file=") + FBaseName + QStringLiteral(".hhk");
+  FHhp << QStringLiteral("Binary TOC=") + YesNo(prop(ProjectProp::HtmlHelpBinaryContents) == QLatin1String("Y"));
+  FHhp << QStringLiteral("Flat=") + YesNo(prop(ProjectProp::HtmlHelpNoFolders) == QLatin1String("Y"));
+  FHhp << QStringLiteral("Full-text search=") + YesNo(prop(ProjectProp::FullTextSearch) == QLatin1String("Y"));
+  if (!prop(ProjectProp::HtmlHelpStopListFile).isEmpty()) {
+    FHhp << QStringLiteral("Full text search stop list file=") + prop(ProjectProp::HtmlHelpStopListFile);
+  }
+  if (!prop(ProjectProp::HelpLanguage).isEmpty()) {
+    FHhp << QStringLiteral("Language=") + LanguageNameToLanguageCode(prop(ProjectProp::HelpLanguage)) + u' ' +
+                prop(ProjectProp::HelpLanguage);
+  }
+  const QString title = dm.mw.fldHelpTitle.isEmpty() ? prop(ProjectProp::HelpTitle) : dm.mw.fldHelpTitle;
+  FHhp << QStringLiteral("TITLE=") + ReplaceTitleVariables(title);
+  MainLog().LogMessage(QStringLiteral("User Options"));
+  AppendUserSection(FHhp, QStringLiteral("HhpOptions"));
+  FHhp << QStringLiteral(" ");
+  MainLog().LogMessage(QStringLiteral("Windows"));
+  FHhp << QStringLiteral("[WINDOWS]");
+  auto windows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHhpWindows"));
+  windows->SetConnection(dm.db);
+  windows->SetCommandText(QStringLiteral("select * from Windows"));
+  windows->Open();
+  for (windows->First(); !windows->Eof(); windows->Next()) {
+    const QString line = WindowLine(*windows);
+    MainLog().LogMessage(line);
+    FHhp << line;
+  }
+  MainLog().LogMessage(QStringLiteral("Finished Initial HHP writing"));
+}
+
+QString THtmlHelpCompiler::WindowLine(zdb::TDataSet& row) const {
+  const auto text = [&](const char* name) { return row.FieldByName(QString::fromLatin1(name)).AsString(); };
+  const auto flag = [&](const char* name) { return row.FieldByName(QString::fromLatin1(name)).AsBoolean(); };
+  const auto number = [&](const char* name) { return row.FieldByName(QString::fromLatin1(name)).AsInteger(); };
+  const auto withExtension = [&](const QString& value) {
+    return !value.isEmpty() && !value.contains(u'.') ? value + FExtension : value;
+  };
+  const QString name = text("Name");
+  const bool isMain = name == QLatin1String("Main");
+  QString line = (FGlobalWindowNames ? QStringLiteral("$global_") : QString()) + name + QStringLiteral("=\"") +
+                 ReplaceTitleVariables(text("Title")) + QStringLiteral("\",");
+  QString contents = text("ContentsFileName");
+  if (contents.isEmpty() && isMain && flag("HShowButtonBarAndContents")) contents = FBaseName + QStringLiteral(".hhc");
+  QString index = text("IndexFileName");
+  if (index.isEmpty() && isMain) index = FBaseName + QStringLiteral(".hhk");
+  line += Quoted(contents) + Quoted(index) + Quoted(withExtension(text("DefaultTopic"))) +
+          Quoted(withExtension(text("HHomeURL"))) + Quoted(withExtension(text("HJump1URL"))) +
+          Quoted(text("HJump1Caption")) + Quoted(withExtension(text("HJump2URL"))) + Quoted(text("HJump2Caption"));
+  quint32 nav = 0x2000;
+  if (flag("HShowButtonBarAndContents")) {
+    nav = 0x20;
+    if (flag("HSavePosition")) nav += 0x40000;
+    if (flag("HShowAdvancedSearch")) nav += 0x20000;
+    if (dm.GetProjectProperty(ProjectProp::HtmlHelpChiFile) == QLatin1String("Y")) nav += 0x10000;
+    if (flag("HShowFavorites")) nav += 0x1000;
+    if (flag("HShowSearchTab")) nav += 0x400;
+    if (flag("HSyncContentsAndTopics")) nav += 0x100;
+    if (flag("HAutoShowContents")) nav += 0x1;
+  }
+  line += Hex(nav) + u',' + QString::number(number("HContentsWidth")) + u',';
+  quint32 buttons = 0;
+  const std::pair<const char*, quint32> buttonFlags[] = {
+      {"HBFontZoom", 0x100000}, {"HBJump2", 0x80000}, {"HBJump1", 0x40000}, {"HBPrint", 0x2000},
+      {"HBOptions", 0x1000},    {"HBLocate", 0x800},  {"HBHome", 0x40},     {"HBRefresh", 0x20},
+      {"HBStop", 0x10},         {"HBForward", 0x8},   {"HBBack", 0x4},      {"HBHideShow", 0x2}};
+  for (const auto& [field, bit] : buttonFlags) if (flag(field)) buttons += bit;
+  line += Hex(buttons) + u',';
+  const int left = number("Left"), top = number("Top");
+  line += u'[' + QString::number(left) + u',' + QString::number(top) + u',' + QString::number(left + number("Width")) +
+          u',' + QString::number(top + number("Height")) + QStringLiteral("],");
+  quint32 style = 0;
+  const std::pair<const char*, quint32> styleFlags[] = {
+      {"HSPopup", 0x80000000u},        {"HSAChildWindow", 0x40000000},      {"HSOpenMinimized", 0x20000000},
+      {"HSVisible", 0x10000000},       {"HSADisabled", 0x8000000},          {"HSAClipSiblingWindow", 0x4000000},
+      {"HSAClipChildWindows", 0x2000000}, {"HSOpenMaximized", 0x1000000}, {"HSBorder", 0x800000},
+      {"HSDialogFrame", 0x400000},     {"HSVerticalScroll", 0x200000},      {"HSHorizontalScroll", 0x100000},
+      {"HSSystemMenu", 0x80000},       {"HSThickFrame", 0x40000},           {"HSMazimizeBox", 0x20000},
+      {"HSMinimizeBox", 0x10000}};
+  for (const auto& [field, bit] : styleFlags) if (flag(field)) style += bit;
+  quint32 extended = 0;
+  const std::pair<const char*, quint32> extendedFlags[] = {
+      {"HSStaticEdge", 0x20000}, {"HSAControlParentWindow", 0x10000}, {"HSLeftScrollBar", 0x4000},
+      {"HSRTLReadOrder", 0x2000}, {"HSRightAlignedText", 0x1000},     {"HSAContextHelp", 0x400},
+      {"HSClientEdge", 0x200},   {"HSToolWindow", 0x80},              {"HSTransparent", 0x20},
+      {"HSAAcceptFiles", 0x10},  {"HSTopmost", 0x8},                  {"HSANoParentModify", 0x4}};
+  for (const auto& [field, bit] : extendedFlags) if (flag(field)) extended += bit;
+  line += Hex(style) + u',' + Hex(extended) + QStringLiteral(",,");
+  line += (flag("HOpenWithContentsClosed") ? QStringLiteral("1") : QString()) + u',';
+  line += QString::number(number("HDefaultTab")) + QStringLiteral(",,0");
+  return line;
+}
+
+void THtmlHelpCompiler::StartFilesSection() {
+  MainLog().LogMessage(QStringLiteral("FILES Section"));
+  FHhp << QStringLiteral(" ") << QStringLiteral("[FILES]");
+  if (HelpSettingsReadInteger(QStringLiteral("HtmlHelp Merge Preferences"), QStringLiteral("ThisIsTheMasterProject"), 0) == 1 &&
+      HelpSettingsReadInteger(QStringLiteral("HtmlHelp Merge Preferences"),
+                              QStringLiteral("AddSupportForAccessingSlaveTopicsProgrammatically"), 0) == 1) {
+    FHhp << HelpSettingsReadString(QStringLiteral("HtmlHelp Merge Preferences"), QStringLiteral("InternalFileName"),
+                                   QStringLiteral("DisplaySlaveTopic.xhtm"));
+  }
+  const QStringList userFiles = UserSectionLines(QStringLiteral("HhpFiles"));
+  if (!userFiles.isEmpty()) FHhp << QString() << userFiles;
+  FHhp << QStringLiteral("TQUtilities.js");
+  if (Options.includeNonscroll) FHhp << QStringLiteral("TQNonscroll.js");
+  if (Options.addBrowseButtons) {
+    FHhp << QStringLiteral("Images/") + dm.GetProjectProperty(ProjectProp::BrowseImagePrevious);
+    FHhp << QStringLiteral("Images/") + dm.GetProjectProperty(ProjectProp::BrowseImageNext);
+  }
+  const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
+  if (kind == QLatin1String("Html")) {
+    FHhp << QStringLiteral("TQHtmlPopups.js");
+  } else if (kind == QLatin1String("Flyover")) {
+    FHhp << QStringLiteral("TQFlyoverPopups.js") << QStringLiteral("TQFlyoverPopupStyle.css");
+  } else if (kind == QLatin1String("Text")) {
+    FHhp << QStringLiteral("CS") + FBaseName + QStringLiteral(".txt") << QStringLiteral("CS") + FBaseName + QStringLiteral(".js");
+  }
+  if (dm.GetProjectProperty(ProjectProp::HasExpandableParagraph) == QLatin1String("Yes")) {
+    FHhp << QStringLiteral("Images/") + dm.GetProjectProperty(ProjectProp::ExpandHiddenImage);
+    FHhp << QStringLiteral("Images/") + dm.GetProjectProperty(ProjectProp::ExpandVisibleImage);
+  }
+  FHhp << QStringLiteral("[$IMAGES_GO_HERE]");
+  if (kind == QLatin1String("Html")) FHhp << QStringLiteral("[$POPUPS_GO_HERE]");
+  MainLog().LogMessage(QStringLiteral("Finished HHP writing, stage 2"));
+}
+
+void THtmlHelpCompiler::WriteMapHeaders() {
+  const auto prop = [&](int index) { return dm.GetProjectProperty(index); };
+  FMapPas = prop(217) == QLatin1String("Y");
+  FMapHh = !FMapPas && prop(ProjectProp::MapFileHh) == QLatin1String("Y");
+  FMapBas = !FMapPas && prop(ProjectProp::MapFileBas) == QLatin1String("Y");
+  FVbPrefix.clear();
+  if (prop(ProjectProp::MapFileBas) == QLatin1String("Y")) {
+    const QString precede = prop(ProjectProp::MapFileConstantText);
+    FVbPrefix = precede + (precede.isEmpty() ? QString() : QStringLiteral(" ")) + prop(ProjectProp::MapFileConstantPrefix);
+  }
+  const QString dashes(84, u'-');
+  const QString project = prop(ProjectProp::OutputFileName);
+  const QString generated = ProductName() + QStringLiteral(" - ") + NowText();
+  FHh.clear();
+  FPas.clear();
+  FBas.clear();
+  if (FMapBas) {
+    MainLog().LogMessage(QStringLiteral("Adding VB Support"));
+    FBas << u'\'' + dashes << QStringLiteral("' Help Context Strings and HelpIDs for ") + project
+         << QStringLiteral("' Generated by ") + generated << u'\'' + dashes;
+  }
+  if (FMapHh) {
+    MainLog().LogMessage(QStringLiteral("Adding C++ support"));
+    FHh << QStringLiteral("/*") + dashes << QStringLiteral(" Help Context Strings and HelpIDs for ") + project
+        << QStringLiteral(" Generated by ") + generated << dashes + QStringLiteral("*/");
+  }
+  if (FMapPas) {
+    MainLog().LogMessage(QStringLiteral("PAS Support"));
+    FPas << QStringLiteral("//") + dashes << QStringLiteral("// Help Context Strings and HelpIDs for ") + project
+         << QStringLiteral("// Generated by ") + generated << QStringLiteral("//") + dashes << QStringLiteral("const");
+  }
+}
+
+void THtmlHelpCompiler::AddPageToLists(const THtmlHelpPage& page, const TPropertyStore& pageProperties) {
+  if (pageProperties.Item(PageProp::IsExternalFile) == QLatin1String("Yes")) {
+    FHhp << pageProperties.Item(PageProp::ExternalFile).trimmed().section(u'#', 0, 0);
+  } else {
+    FHhp << page.contextString + FExtension;
+  }
+  const QString cs = page.contextString;
+  const QString id = QString::number(page.helpId);
+  FMapLines << QStringLiteral("#define ") + cs + u' ' + id;
+  const QString target = pageProperties.Item(PageProp::IsExternalFile) == QLatin1String("Yes")
+                             ? pageProperties.Item(PageProp::ExternalFile).trimmed().section(u'#', 0, 0)
+                             : cs + FExtension;
+  FPageAliasLines << cs + u'=' + target;
+  if (FMapBas) FBas << FVbPrefix + cs + QStringLiteral(" = ") + id;
+  if (FMapHh) FHh << QStringLiteral("#define ") + cs + u' ' + id;
+  if (FMapPas) FPas << FVbPrefix + cs + QStringLiteral(" = ") + id + u';';
+}
+
+bool THtmlHelpCompiler::SaveMapFiles() {
+  const auto save = [&](bool on, const QStringList& lines, const char* extension, const char* label,
+                        THtmlHelpFailure failure) {
+    if (!on) return true;
+    const QString path = JoinPath(FDestination, FBaseName + QLatin1String(extension));
+    MainLog().LogMessage(QStringLiteral("Saving map file: ") + path);
+    ShowStatus(LoadStrWV(QStringLiteral("IDS_SAVING_FILE"), QLatin1String(label)) + QStringLiteral("..."));
+    if (SaveOutputLines(path, lines, FCodePage)) return true;
+    FFailure = failure;
+    Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), path);
+    return false;
+  };
+  if (!save(FMapHh, FHh, ".hh", "C++", THtmlHelpFailure::HhMapFile)) return false;
+  if (!save(FMapPas, FPas, ".pas", "PAS", THtmlHelpFailure::PasMapFile)) return false;
+  if (FMapBas) {
+    FBas << QStringLiteral(" ");
+    AppendUserSection(FBas, QStringLiteral("VbAppend"));
+  }
+  return save(FMapBas, FBas, ".bas", "VB", THtmlHelpFailure::BasMapFile);
+}
+
+bool THtmlHelpCompiler::FinishProjectFile() {
+  QDir images(JoinPath(FDestination, QStringLiteral("Images")));
+  for (const QString& name : images.entryList(QDir::Files)) {
+    if (name.size() > 9 && name.startsWith(QLatin1String("TQBullets"))) FImageFiles.insert(QStringLiteral("Images/") + name);
+  }
+  const qsizetype at = FHhp.indexOf(QStringLiteral("[$IMAGES_GO_HERE]"));
+  if (at >= 0) {
+    FHhp.removeAt(at);
+    QStringList entries;
+    for (const QString& entry : FImageFiles) if (entry != QLatin1String("Images\\")) entries << entry;
+    if (entries.isEmpty()) entries << QString();
+    for (qsizetype i = 0; i < entries.size(); ++i) FHhp.insert(at + i, entries[i]);
+  }
+  FHhp << QStringLiteral(" ") << QStringLiteral("[MAP]");
+  FHhp << FMapLines;
+  AppendUserSection(FHhp, QStringLiteral("HhpMap"));
+  FHhp << FBookmarkMapLines;
+  const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
+  if (kind == QLatin1String("Text")) {
+    auto popups = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHhpPopups"));
+    popups->SetConnection(dm.db);
+    popups->SetCommandText(QStringLiteral("select ID from Popups"));
+    popups->Open();
+    if (!popups->Eof()) FHhp << QStringLiteral("#include CS") + FBaseName + QStringLiteral(".h");
+  }
+  FHhp << QStringLiteral(" ") << QStringLiteral("[ALIAS]");
+  FHhp << FPageAliasLines;
+  AppendUserSection(FHhp, QStringLiteral("HhpAlias"));
+  FHhp << FBookmarkAliasLines;
+  FHhp << QStringLiteral(" ") << QStringLiteral("[TEXT POPUPS]");
+  if (kind == QLatin1String("Text")) {
+    FHhp << QStringLiteral("CS") + FBaseName + QStringLiteral(".txt") << QStringLiteral("CS") + FBaseName + QStringLiteral(".h");
+  }
+  AppendUserSection(FHhp, QStringLiteral("HhpTextPopups"));
+  FHhp << QStringLiteral(" ") << QStringLiteral("[MERGE FILES]");
+  AppendUserSection(FHhp, QStringLiteral("HhpMergeFiles"));
+
+  const qsizetype files = FHhp.indexOf(QStringLiteral("[FILES]"));
+  if (files >= 0 && files + 1 < FHhp.size() && FHhp[files + 1].isEmpty()) FHhp.removeAt(files + 1);
+  for (int pass = 0; pass < 2; ++pass) {
+    const qsizetype empty = FHhp.indexOf(QStringLiteral("Images/"));
+    if (empty >= 0) FHhp.removeAt(empty);
+  }
+
+  const QString path = HhpPath();
+  MainLog().LogMessage(QStringLiteral("Saving Project file: ") + path);
+  ShowStatus(LoadStrWV(QStringLiteral("IDS_SAVING_FILE"), QStringLiteral("IDS_PROJECT")) + QStringLiteral("..."));
+  if (!SaveOutputLines(path, FHhp, FCodePage)) {
+    Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), path);
+    return false;
+  }
+  // The compiled file's name must survive the project's code page.
+  if (WideToCodePage(FBaseName, FCodePage).contains('?') && !FBaseName.contains(u'?')) {
+    FFailure = THtmlHelpFailure::CompiledFileName;
+    Warn(QStringLiteral("IDS_REGIONAL_SETTINGS_INCORRECT"), FBaseName + QStringLiteral(".chm"));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zeruzi

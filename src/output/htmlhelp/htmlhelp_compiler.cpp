@@ -1,0 +1,497 @@
+// htmlhelp_compiler.cpp
+//
+// The sequence of one HTML Help compile: options and folders, the pre-checks,
+// the order in which the sources are written, and the compiler run. Loading
+// the contents and keyword trees and saving 8-bit text files are here too,
+// since every writer of this output shares them.
+#include "output/htmlhelp/htmlhelp_compiler.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <map>
+
+#include "app/charsets.h"
+#include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "compile/compile_session.h"
+#include "compile/compile_settings_keys.h"
+#include "compile/topic_switches.h"
+#include "output/htmlhelp/chm_compiler.h"
+#include "platform/db/dataset.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/process.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+// From the topic writers' text helpers; their header's colour type clashes
+// with the system colour type another header here brings in.
+bool GetCodePageFromDescription(const QString& description, int& codePage);
+
+namespace {
+
+constexpr int kMbOk = 0;
+
+bool IsYes(const QString& value) { return value == QLatin1String("Y") || value == QLatin1String("Yes"); }
+
+std::unique_ptr<zdb::TADODataSet> OpenQuery(Tdm& module, const QString& sql) {
+  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHtmlHelpRows"));
+  rows->SetConnection(module.db);
+  rows->SetCommandText(sql);
+  rows->Open();
+  return rows;
+}
+
+}  // namespace
+
+THtmlHelpTree LoadContentsTree(Tdm& module) {
+  auto rows = OpenQuery(module, QStringLiteral(
+      "select ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, HelpID, SearchKeys, Revised, "
+      "ExcludeHtmlHelp, ExcludeWxWidgets, ReferencedProject, ModifiedDateTime, Properties "
+      "from Topics order by ParentID, Sequence"));
+  std::vector<THtmlHelpPage> flat;
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    THtmlHelpPage p;
+    p.id = rows->FieldByName(QStringLiteral("ID")).AsInteger();
+    p.parentId = rows->FieldByName(QStringLiteral("ParentID")).AsInteger();
+    p.title = rows->FieldByName(QStringLiteral("Title")).AsString();
+    p.pageType = rows->FieldByName(QStringLiteral("PageType")).AsString();
+    p.imageIndex = rows->FieldByName(QStringLiteral("ImageIndex")).AsInteger();
+    p.contextString = rows->FieldByName(QStringLiteral("ContextString")).AsString();
+    p.helpId = rows->FieldByName(QStringLiteral("HelpID")).AsInteger();
+    p.searchKeys = rows->FieldByName(QStringLiteral("SearchKeys")).AsString();
+    p.revised = rows->FieldByName(QStringLiteral("Revised")).AsBoolean();
+    p.excludeHtmlHelp = rows->FieldByName(QStringLiteral("ExcludeHtmlHelp")).AsBoolean();
+    p.excludeWxWidgets = rows->FieldByName(QStringLiteral("ExcludeWxWidgets")).AsBoolean();
+    p.referencedProject = rows->FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
+    p.modified = rows->FieldByName(QStringLiteral("ModifiedDateTime")).AsString();
+    p.properties = rows->FieldByName(QStringLiteral("Properties")).AsBytes();
+    flat.push_back(std::move(p));
+  }
+  // Rows come ordered by parent, then sequence, so each parent's children are
+  // already in tree order; a depth-first walk over them gives contents order.
+  std::map<int, std::vector<int>> childrenOf;
+  std::map<int, int> indexOf;
+  for (int i = 0; i < int(flat.size()); ++i) indexOf[flat[i].id] = i;
+  std::vector<int> tops;
+  for (int i = 0; i < int(flat.size()); ++i) {
+    const int parentId = flat[i].parentId;
+    if (parentId != 0 && parentId != flat[i].id && indexOf.count(parentId)) {
+      childrenOf[parentId].push_back(i);
+    } else {
+      tops.push_back(i);
+    }
+  }
+  THtmlHelpTree tree;
+  tree.nodes.reserve(flat.size());
+  std::vector<bool> visited(flat.size(), false);
+  // Explicit stack: deep trees must not exhaust the call stack.
+  struct Frame { int flatIndex; int parent; int level; };
+  std::vector<Frame> stack;
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) stack.push_back({*it, -1, 0});
+  while (!stack.empty()) {
+    const Frame f = stack.back();
+    stack.pop_back();
+    if (visited[f.flatIndex]) continue;  // a cycle in ParentID: each row once
+    visited[f.flatIndex] = true;
+    const int node = int(tree.nodes.size());
+    tree.nodes.push_back(flat[f.flatIndex]);
+    tree.nodes[node].parent = f.parent;
+    tree.nodes[node].level = f.level;
+    if (f.parent < 0) tree.roots.push_back(node); else tree.nodes[f.parent].children.push_back(node);
+    const auto found = childrenOf.find(flat[f.flatIndex].id);
+    if (found == childrenOf.end()) continue;
+    for (auto c = found->second.rbegin(); c != found->second.rend(); ++c) stack.push_back({*c, node, f.level + 1});
+  }
+  return tree;
+}
+
+std::vector<THtmlHelpKeyword> LoadKeywordTree(Tdm& module, bool sorted) {
+  auto rows = OpenQuery(module, QStringLiteral(
+      "select ID, ParentID, Sequence, Keyword, Frame, Window, Comment from Keys order by ParentID, Sequence"));
+  struct Row { THtmlHelpKeyword k; int parentId; };
+  std::vector<Row> flat;
+  std::map<int, int> indexOf;
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    Row r;
+    r.k.id = rows->FieldByName(QStringLiteral("ID")).AsInteger();
+    r.parentId = rows->FieldByName(QStringLiteral("ParentID")).AsInteger();
+    r.k.keyword = rows->FieldByName(QStringLiteral("Keyword")).AsString();
+    r.k.frame = rows->FieldByName(QStringLiteral("Frame")).AsString();
+    r.k.window = rows->FieldByName(QStringLiteral("Window")).AsString();
+    r.k.comment = rows->FieldByName(QStringLiteral("Comment")).AsString();
+    indexOf[r.k.id] = int(flat.size());
+    flat.push_back(r);
+  }
+  std::map<int, std::vector<int>> childrenOf;
+  std::vector<int> tops;
+  for (int i = 0; i < int(flat.size()); ++i) {
+    const int parentId = flat[i].parentId;
+    if (parentId != 0 && parentId != flat[i].k.id && indexOf.count(parentId)) childrenOf[parentId].push_back(i);
+    else tops.push_back(i);
+  }
+  const auto order = [&](std::vector<int>& list) {
+    if (!sorted) return;
+    std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
+      return QString::compare(flat[a].k.keyword, flat[b].k.keyword, Qt::CaseInsensitive) < 0;
+    });
+  };
+  order(tops);
+  for (auto& [id, list] : childrenOf) order(list);
+  std::vector<THtmlHelpKeyword> result;
+  std::vector<bool> visited(flat.size(), false);
+  std::vector<std::pair<int, int>> stack;
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) stack.push_back({*it, 0});
+  while (!stack.empty()) {
+    const auto [index, level] = stack.back();
+    stack.pop_back();
+    if (visited[index]) continue;
+    visited[index] = true;
+    THtmlHelpKeyword k = flat[index].k;
+    k.level = level;
+    const auto found = childrenOf.find(k.id);
+    k.hasChildren = found != childrenOf.end() && !found->second.empty();
+    result.push_back(k);
+    if (!k.hasChildren) continue;
+    for (auto c = found->second.rbegin(); c != found->second.rend(); ++c) stack.push_back({*c, level + 1});
+  }
+  return result;
+}
+
+bool SaveOutputLines(const QString& path, const QStringList& lines, int codePage) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    MainLog().LogError(QStringLiteral("SaveOutputLines: cannot create ") + path);
+    return false;
+  }
+  QByteArray bytes;
+  for (const QString& line : lines) {
+    bytes += WideToCodePage(line, codePage);
+    bytes += "\r\n";
+  }
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
+    MainLog().LogError(QStringLiteral("SaveOutputLines: cannot write ") + path);
+    return false;
+  }
+  return true;
+}
+
+THtmlHelpCompiler::THtmlHelpCompiler(Tdm& module, TCompileSession* session)
+    : dm(module),
+      Session(session),
+      CancelFlag(session ? &session->FCancelRequested : nullptr) {}
+
+THtmlHelpCompiler::~THtmlHelpCompiler() = default;
+
+QString THtmlHelpCompiler::HhpPath() const { return JoinPath(FDestination, FBaseName + QStringLiteral(".hhp")); }
+
+QString THtmlHelpCompiler::PageFile(const QString& contextString) const {
+  // A context string with a backslash names a page in a subfolder.
+  return JoinPath(FDestination, ForeignToNativePath(contextString + FExtension));
+}
+
+void THtmlHelpCompiler::Warn(const QString& textKey, const QString& argument) {
+  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), textKey, argument, kMbOk);
+  QString text = GetUIText(textKey);
+  if (!argument.isEmpty()) text.replace(QStringLiteral("%s"), argument);
+  FErrorText = text;
+}
+
+bool THtmlHelpCompiler::Cancelled() const { return CancelFlag && CancelFlag->load(); }
+
+void THtmlHelpCompiler::ShowStatus(const QString& text) const {
+  if (Session) Session->ShowStatus(text);
+}
+
+QString THtmlHelpCompiler::ProductName() const { return QStringLiteral("Zeruzi"); }
+
+QString THtmlHelpCompiler::NowText() const {
+  const QDateTime now = Now();
+  return QLocale::system().toString(now.date(), QLocale::ShortFormat) + u' ' +
+         now.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString THtmlHelpCompiler::ReplaceTitleVariables(const QString& text) const {
+  if (!Session) return text;
+  return Session->ReplaceAllDmVariables(text);
+}
+
+QStringList THtmlHelpCompiler::UserSectionLines(const QString& column) const {
+  auto rows = OpenQuery(dm, QStringLiteral("select ") + column + QStringLiteral(" from Project"));
+  if (rows->Eof()) return {};
+  const QByteArray blob = rows->FieldByName(column).AsBytes();
+  if (blob.isEmpty()) return {};
+  // One form (UTF-16LE with a mark); a blob without a mark is 8-bit text.
+  QString text;
+  if (blob.startsWith("\xff\xfe")) {
+    text = QString::fromUtf16(reinterpret_cast<const char16_t*>(blob.constData() + 2), (blob.size() - 2) / 2);
+  } else if (blob.startsWith("\xef\xbb\xbf")) {
+    text = QString::fromUtf8(blob.mid(3));
+  } else {
+    text = CodePageToWide(blob, SystemAnsiCodePage());
+  }
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  const QString trimmedAll = text.trimmed();
+  if (trimmedAll.isEmpty() || trimmedAll == QLatin1String("?")) return {};
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QStringList lines = text.split(u'\n');
+  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+void THtmlHelpCompiler::AppendUserSection(QStringList& lines, const QString& column) const {
+  lines += UserSectionLines(column);
+}
+
+const THtmlHelpPage* THtmlHelpCompiler::PageByContextString(const QString& contextString) const {
+  const auto found = FPageIndex.constFind(contextString);
+  return found == FPageIndex.constEnd() ? nullptr : &FTree.nodes[*found];
+}
+
+void THtmlHelpCompiler::PrepareRun() {
+  MainLog().LogMessage(QStringLiteral("CompileHtmlHelp"));
+  FFailure = THtmlHelpFailure::None;
+  FErrorText.clear();
+  FWrittenPages.clear();
+  FUnchangedPages.clear();
+  FExtension = plIni.DefaultHtmlExtension.isEmpty() ? QStringLiteral(".html") : plIni.DefaultHtmlExtension;
+  if (plIni.DirHtmlHelp.isEmpty()) {
+    // Projects keep their HTML Help output beside the database unless the settings say otherwise.
+    plIni.DirHtmlHelp = IncludeTrailingSeparator(plIni.CurrentProjectDataPath) + QStringLiteral("HtmlHelp");
+  }
+  FDestination = StripTrailingBackslash(plIni.DirHtmlHelp);
+  while (FDestination.size() > 1 && FDestination.endsWith(u'/')) FDestination.chop(1);
+  ForceDirectories(JoinPath(FDestination, QStringLiteral("Images")));
+
+  if (Session && !Session->FCommandLineIni.isEmpty()) {
+    const auto value = [&](const char* key) {
+      return Session->CommandLineIniString(QStringLiteral("HtmlHelp Options"), QString::fromLatin1(key));
+    };
+    const QString fileName = value("FileName");
+    if (!fileName.isEmpty()) dm.SetProjectProperty(ProjectProp::OutputFileName, fileName.section(u'.', 0, 0));
+    const auto box = [&](const char* key, int property) {
+      const QString v = value(key);
+      if (!v.isEmpty()) dm.SetProjectProperty(property, v == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N"));
+    };
+    box("QuickCompile", ProjectProp::QuickCompile);
+    box("IncludeNonscroll", ProjectProp::HtmlNonscrollRegion);
+    box("AddBrowseButtons", ProjectProp::HtmlBrowseButtons);
+    box("UserInternationalCharacterSet", ProjectProp::InternationalCharset);
+    const QString ansi = value("ConvertUnicodeToAnsi");
+    if (!ansi.isEmpty()) WriteCompileSetting(CompileKeys::ConvertToAnsi, ansi == QLatin1String("Y") ? 1 : 0);
+    Session->ApplyCommandLineIniSharedSections(QStringLiteral("htmlhelp"));
+  }
+
+  Options.quickCompile = dm.GetProjectProperty(ProjectProp::QuickCompile) == QLatin1String("Y");
+  Options.includeNonscroll = dm.GetProjectProperty(ProjectProp::HtmlNonscrollRegion) == QLatin1String("Y");
+  Options.addBrowseButtons = dm.GetProjectProperty(ProjectProp::HtmlBrowseButtons) == QLatin1String("Y");
+  Options.useIntCharset = dm.GetProjectProperty(ProjectProp::InternationalCharset) == QLatin1String("Y");
+  Options.convertToAnsi = ReadCompileSetting(CompileKeys::ConvertToAnsi) == 1;
+  Options.listsAsText = IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("SaveListsAsText"), 0) == 1;
+
+  const QString charsetName = dm.GetProjectProperty(ProjectProp::CharsetName);
+  FCharsetNumber = charsetName.isEmpty() ? 0 : CharsetNameToCharsetNumber(charsetName).toInt();
+  FCodePage = SystemAnsiCodePage();
+  if (!charsetName.isEmpty()) {
+    int cp = 0;
+    if (GetCodePageFromDescription(CharsetNameToCodePageText(charsetName), cp) && cp > 1) FCodePage = cp;
+  }
+  BO_HTML_CONVERT_TO_ANSI = Options.convertToAnsi;
+  BO_HTML_RTL = dm.GetProjectProperty(201) == QLatin1String("Yes");
+  BO_HTML_USE_CHARSET = Options.useIntCharset;
+  if (Options.useIntCharset) S_HTML_CODE_PAGE = CharsetNameToCodePageText(charsetName);
+  FGlobalWindowNames = dm.GetProjectProperty(ProjectProp::MergedHtmlHelp) == QLatin1String("Y");
+  FBaseName = dm.GetProjectProperty(ProjectProp::OutputFileName).section(u'.', 0, 0);
+  FChmFile = JoinPath(FDestination, FBaseName + QStringLiteral(".chm"));
+  FErrFile = JoinPath(FDestination, FBaseName + QStringLiteral(".err"));
+
+  const QString setting = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), {});
+  CompilerPath = ResolveProgram(setting, QStringLiteral("chmcmd"));
+  MainLog().LogMessage(QStringLiteral("Destination Folder=") + FDestination);
+}
+
+bool THtmlHelpCompiler::CompileHtmlHelpCheckBasics() {
+  MainLog().LogMessage(QStringLiteral("CompileHtmlHelpCheckBasics"));
+  try {
+    QString title = dm.mw.fldHelpTitle.isEmpty() ? dm.GetProjectProperty(ProjectProp::HelpTitle) : dm.mw.fldHelpTitle;
+    if (title.isEmpty()) {
+      auto windows = OpenQuery(dm, QStringLiteral("select Title from Windows"));
+      if (!windows->Eof()) {
+        title = windows->FieldByName(QStringLiteral("Title")).AsString();
+        dm.mw.fldHelpTitle = title;
+        dm.SetProjectProperty(ProjectProp::HelpTitle, title);
+      }
+    }
+    QString output = dm.GetProjectProperty(ProjectProp::OutputFileName);
+    if (output.isEmpty()) {
+      output = !dm.mw.fldFilename.isEmpty() ? dm.mw.fldFilename : QFileInfo(dm.ProjectFile()).completeBaseName();
+      output = output.section(u'.', 0, 0);
+      dm.SetProjectProperty(ProjectProp::OutputFileName, output);
+      FBaseName = output;
+      FChmFile = JoinPath(FDestination, FBaseName + QStringLiteral(".chm"));
+      FErrFile = JoinPath(FDestination, FBaseName + QStringLiteral(".err"));
+    }
+    if (output.isEmpty() || title.isEmpty()) {
+      MainLog().LogError(QStringLiteral("Cannot Compile: fldProject.Text = ") + output +
+                         QStringLiteral(", fldHelpTitle.Text = ") + title);
+      Warn(QStringLiteral("IDS_2_ENTER_FILENAME_TITLE"), {});
+      return false;
+    }
+    if (!FolderExists(FDestination)) {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"),
+                           QStringLiteral("Your Project directories no longer exist. Please change them in Project "
+                                          "Options. Thank you."), {}, kMbOk);
+      FErrorText = QStringLiteral("The output folder does not exist: ") + FDestination;
+      return false;
+    }
+    // The outside compiler is checked before anything is written, so a missing
+    // one costs no waiting.
+    if (CompilerPath.isEmpty()) {
+      const QString setting = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), {});
+      Warn(QStringLiteral("IDS_HTMLHELP_COMPILER_NOT_FOUND"), setting.isEmpty() ? QStringLiteral("chmcmd") : setting);
+      return false;
+    }
+    bool anyPage = false;
+    auto first = OpenQuery(dm, QStringLiteral("select PageType from Topics order by ParentID, Sequence"));
+    if (!first->Eof()) anyPage = !first->FieldByName(QStringLiteral("PageType")).AsString().isEmpty();
+    if (!anyPage) {
+      Warn(QStringLiteral("IDS_2_NO_TOPICS"), {});
+      return false;
+    }
+    if (dm.GetProjectProperty(ProjectProp::HtmlPopupKind) == QLatin1String("WinHelp") && output.contains(u' ')) {
+      Warn(QStringLiteral("IDS_2_NO_SPACES_WHEN_USING_WINHELP_POPUPS"), {});
+      return false;
+    }
+    // The name is refused before old output is deleted, so a refused compile keeps it.
+    QString name = output;
+    if (name.contains(QLatin1String(".chm"), Qt::CaseInsensitive)) name.chop(4);
+    for (const QChar c : {u'#', u'\\', u'/', u'.'}) {
+      if (name.contains(c)) {
+        Warn(QStringLiteral("IDS_INVALID_CHAR_IN_FILENAME"), u'"' + QString(c) + u'"');
+        return false;
+      }
+    }
+    if (plIni.CurrentProjectDataPath.contains(u'#') || FDestination.contains(u'#')) {
+      Warn(QStringLiteral("IDS_HTMLHELP_HASH_IN_FOLDER"), {});
+      return false;
+    }
+    if (IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("DeleteTQBulletImages"), 1) == 1 &&
+        !Options.quickCompile) {
+      QDir images(JoinPath(FDestination, QStringLiteral("Images")));
+      for (const QString& pattern : {QStringLiteral("TQBullets*.jpg"), QStringLiteral("TQOle*.jpg")}) {
+        for (const QString& file : images.entryList({pattern}, QDir::Files)) {
+          MainLog().LogMessage(file);
+          images.remove(file);
+        }
+      }
+    }
+    QFile::remove(FChmFile);
+    QFile::remove(FErrFile);
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("CompileHtmlHelpCheckBasics exception: ") + QString::fromUtf8(e.what()));
+    FErrorText = QString::fromUtf8(e.what());
+    return false;
+  }
+}
+
+bool THtmlHelpCompiler::WriteSources() {
+  FTree = LoadContentsTree(dm);
+  FPageIndex.clear();
+  for (int i = int(FTree.nodes.size()) - 1; i >= 0; --i) FPageIndex.insert(FTree.nodes[i].contextString, i);
+  LoadKeywordLinks();
+  FKeywords = LoadKeywordTree(dm, dm.GetProjectProperty(ProjectProp::AutoSortIndex) == QLatin1String("Yes"));
+  FHhp.clear();
+  FMapLines.clear();
+  FPageAliasLines.clear();
+  FBookmarkMapLines.clear();
+  FBookmarkAliasLines.clear();
+  FImageFiles.clear();
+  if (dm.GetProjectProperty(ProjectProp::HtmlPopupKind).trimmed().isEmpty()) {
+    dm.SetProjectProperty(ProjectProp::HtmlPopupKind, QStringLiteral("Html"));
+  }
+  MainLog().LogMessage(QStringLiteral("Creating HHP file"));
+  WriteProjectHead();
+  StartFilesSection();
+  WriteMapHeaders();
+
+  MainLog().LogMessage(QStringLiteral("FOR EACH TOPIC"));
+  if (!RunPagePass()) {
+    FErrorText = QStringLiteral("The compile was cancelled.");
+    return false;
+  }
+  MainLog().LogMessage(QStringLiteral("END OF TOPIC SAVING"));
+  if (Cancelled()) {
+    MainLog().LogWarning(QStringLiteral("USER PRESSED CANCEL on Progress screen: B2"));
+    FFailure = THtmlHelpFailure::CancelAfterPages;
+    FErrorText = QStringLiteral("The compile was cancelled.");
+    return false;
+  }
+
+  QStringList popupFiles;
+  if (Hooks.WritePopups) popupFiles = Hooks.WritePopups();
+  const qsizetype popups = FHhp.indexOf(QStringLiteral("[$POPUPS_GO_HERE]"));
+  if (popups >= 0) {
+    FHhp.removeAt(popups);
+    if (popupFiles.isEmpty()) popupFiles << QString();
+    for (qsizetype i = 0; i < popupFiles.size(); ++i) FHhp.insert(popups + i, popupFiles[i]);
+  }
+
+  if (!SaveMapFiles()) return false;
+  if (!FinishProjectFile()) return false;
+
+  ShowStatus(GetUIText(QStringLiteral("IDS_2_SAVING_CONTENTS")));
+  const QString hhc = JoinPath(FDestination, FBaseName + QStringLiteral(".hhc"));
+  if (!SaveHtmlHelpContents(hhc)) {
+    FFailure = THtmlHelpFailure::ContentsFile;
+    Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), hhc);
+    return false;
+  }
+  const QString hhk = JoinPath(FDestination, FBaseName + QStringLiteral(".hhk"));
+  ShowStatus(LoadStrWV(QStringLiteral("IDS_SAVING_FILE"), hhk) + QStringLiteral("..."));
+  MainLog().LogMessage(QStringLiteral("QuickCompileHasIndexChanged=") +
+                       dm.GetProjectProperty(ProjectProp::IndexChangedSinceCompile));
+  if (!SaveHtmlHelpIndex(hhk)) {
+    FFailure = THtmlHelpFailure::IndexFile;
+    Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), hhk);
+    return false;
+  }
+  return true;
+}
+
+bool THtmlHelpCompiler::CompileHtmlHelp() {
+  PrepareRun();
+  if (!CompileHtmlHelpCheckBasics()) return false;
+  MainLog().LogMessage(QStringLiteral("wsFileNoExt=") + FBaseName);
+  ShowStatus(LoadStrWV(QStringLiteral("IDS_COMPILING_FILE"), QStringLiteral(".CHM")) + QStringLiteral("..."));
+  try {
+    if (!WriteSources()) return false;
+    ShowStatus(GetUIText(QStringLiteral("IDS_COMPILING")));
+    const TChmRunResult run = RunHtmlHelpCompiler(HhpPath(), CompilerPath, CancelFlag);
+    // The scratch pages of the non-scrolling region are not part of the output.
+    QFile::remove(JoinPath(FDestination, QStringLiteral("~scroll901.html")));
+    QFile::remove(JoinPath(FDestination, QStringLiteral("~Nonscroll901.html")));
+    if (!run.ok) {
+      MainLog().LogError(QStringLiteral("Could not find compiled file: ") + FChmFile);
+      Warn(QStringLiteral("IDS_HTMLHELP_COMPILE_FAILED"), run.errPath);
+      return false;
+    }
+    MainLog().LogMessage(QStringLiteral("Compile Completed"));
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("CompileHtmlHelp exception: ") + QString::fromUtf8(e.what()));
+    Warn(QStringLiteral("IDS_2_COMPILE_WAS_UNSUCCESSFUL_WITH_ERROR"), QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+}  // namespace zeruzi

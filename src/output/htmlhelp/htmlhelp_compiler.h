@@ -1,0 +1,234 @@
+// htmlhelp_compiler.h
+//
+// THtmlHelpCompiler: one HTML Help compile of the open project. It reads the
+// contents tree, the keyword tree and the project's options once, writes one
+// HTML page per page of the output, the project file (.hhp), the contents
+// (.hhc), the index (.hhk) and the map files, and hands the project file to
+// the outside compiler (chm_compiler.h). Core only: whatever the user must be
+// told goes through the message seam, and progress and cancel through the
+// compile session.
+//
+// Definitions are split by concern: htmlhelp_compiler.cpp (sequence, options,
+// pre-checks, text files), hhp_writer.cpp (project file and map files),
+// hhc_writer.cpp (contents), hhk_writer.cpp (index and keyword filter),
+// page_pass.cpp (pages, their assembly and link targets).
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "store/property_store.h"
+
+namespace zdb {
+class TDataSet;
+}
+
+namespace zeruzi {
+
+class Tdm;
+class TCompileSession;
+
+namespace rv {
+class TCustomRichView;
+class TRichViewEdit;
+class TRVStyle;
+}  // namespace rv
+
+// One node of the contents tree with the page row's fields the outputs read.
+struct THtmlHelpPage {
+  int id = 0;
+  int parentId = 0;
+  QString title;
+  QString pageType;
+  int imageIndex = 0;
+  QString contextString;
+  int helpId = 0;
+  QString searchKeys;
+  bool revised = false;
+  bool excludeHtmlHelp = false;
+  bool excludeWxWidgets = false;
+  int referencedProject = 0;
+  QString modified;  // ModifiedDateTime as the field's text
+  QByteArray properties;
+  // Tree links: index of the parent node (-1 at the top level), children in order.
+  int parent = -1;
+  std::vector<int> children;
+  int level = 0;
+};
+
+// The contents tree in depth-first order: a node, its children, then its next sibling.
+struct THtmlHelpTree {
+  std::vector<THtmlHelpPage> nodes;  // in depth-first order
+  std::vector<int> roots;
+  const std::vector<int>& ChildrenOf(int node) const { return node < 0 ? roots : nodes[node].children; }
+};
+// Pages as the main window's contents tree shows them: by parent, then sequence.
+// A page whose parent row is missing stands at the top level.
+THtmlHelpTree LoadContentsTree(Tdm& module);
+
+// One node of the keyword tree.
+struct THtmlHelpKeyword {
+  int id = 0;
+  QString keyword, frame, window, comment;
+  int level = 0;
+  bool hasChildren = false;
+};
+// The keyword tree in depth-first order; sorted by keyword text when sorted is true.
+std::vector<THtmlHelpKeyword> LoadKeywordTree(Tdm& module, bool sorted);
+
+// The failure codes of a run that passed the checks.
+enum class THtmlHelpFailure {
+  None = 0,
+  CancelBeforePage = 1,
+  CancelAfterPages = 2,
+  HhMapFile = 5,
+  PasMapFile = 6,
+  BasMapFile = 7,
+  CompiledFileName = 8,
+  ContentsFile = 10,
+  IndexFile = 12,
+};
+
+// The options of one run (the HTML Help tab's boxes).
+struct THtmlHelpOptions {
+  bool quickCompile = false;
+  bool includeNonscroll = false;
+  bool addBrowseButtons = false;
+  bool convertToAnsi = false;
+  bool useIntCharset = false;
+  bool listsAsText = false;
+};
+
+// Routines other outputs fill later. Every one is optional; an empty one is skipped.
+struct THtmlHelpHooks {
+  // The HTML of an embedded control other than the anchor button (outStr starts empty).
+  std::function<void(rv::TCustomRichView* editor, const QString& path, void* control, QString& outStr)> SaveComponent;
+  // Link kinds this output does not build itself ("X" images, flyovers, WinHelp and text popups).
+  std::function<bool(int linkId, const QString& linkType, QString& url)> LinkTarget;
+  // Adds links to a written page file.
+  std::function<void(const QString& pageFile)> AutoLink;
+  // The previous and next page files of a page in its browse sequence.
+  std::function<void(int pageId, QString& previous, QString& next)> BrowseBeforeAndAfter;
+  // The popup pass; returns the popup page files to list in the project file.
+  std::function<QStringList()> WritePopups;
+};
+
+class THtmlHelpCompiler {
+ public:
+  THtmlHelpCompiler(Tdm& module, TCompileSession* session);
+  ~THtmlHelpCompiler();
+  THtmlHelpCompiler(const THtmlHelpCompiler&) = delete;
+  THtmlHelpCompiler& operator=(const THtmlHelpCompiler&) = delete;
+
+  // --- the whole run (htmlhelp_compiler.cpp) ---
+  // Pre-checks, sources, compiler run. True only when a non-empty .chm was made.
+  bool CompileHtmlHelp();
+  // Everything before the compiler starts: pages, map files, project, contents
+  // and index files. False with FFailure and FErrorText set on a failure.
+  bool WriteSources();
+  // The pre-checks; false after the message was shown.
+  bool CompileHtmlHelpCheckBasics();
+  // Reads the options from the project (and from the compile settings file of
+  // a command-line run) and fixes folder, base name, extension and code page.
+  void PrepareRun();
+
+  // --- project file and map files (hhp_writer.cpp) ---
+  void WriteProjectHead();
+  void StartFilesSection();
+  void WriteMapHeaders();
+  // Lines of one page for the project file and the map files.
+  void AddPageToLists(const THtmlHelpPage& page, const TPropertyStore& pageProperties);
+  bool SaveMapFiles();
+  // Fills the placeholders, writes the closing sections, saves and checks.
+  bool FinishProjectFile();
+  // One line of the [WINDOWS] section for the Windows row under the cursor.
+  QString WindowLine(zdb::TDataSet& row) const;
+
+  // --- contents (hhc_writer.cpp) ---
+  bool SaveHtmlHelpContents(const QString& fileName);
+  // --- index (hhk_writer.cpp) ---
+  bool SaveHtmlHelpIndex(const QString& fileName);
+  bool IncludeKeyword(const QString& keyword, const QString& outputType);
+
+  // --- pages (page_pass.cpp) ---
+  // False when the run was cancelled.
+  bool RunPagePass();
+  // The href of a hyperlink whose tag is tag, for the page being written.
+  QString LinkTargetFor(const QString& tag);
+
+  // --- state read by the tests and the session ---
+  Tdm& dm;
+  TCompileSession* Session;
+  THtmlHelpOptions Options;
+  THtmlHelpHooks Hooks;
+  // The compiler program (from "Settings"/HHC, else chmcmd on the PATH).
+  QString CompilerPath;
+  // When the text files are dated; tests fix it.
+  std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+  // Set by Cancel; defaults to the session's flag.
+  const std::atomic_bool* CancelFlag = nullptr;
+
+  QString FDestination;  // output folder, no trailing separator
+  QString FBaseName;     // output base name
+  QString FExtension;    // ".html"
+  int FCharsetNumber = 0;
+  int FCodePage = 1252;
+  bool FGlobalWindowNames = false;
+  THtmlHelpFailure FFailure = THtmlHelpFailure::None;
+  QString FErrorText;
+  QString FChmFile;
+  QString FErrFile;
+  // Pages actually written by the page pass (context strings), for tests and the log.
+  QStringList FWrittenPages;
+  // Pages a quick compile left as they were.
+  QStringList FUnchangedPages;
+
+  QString HhpPath() const;
+  QString PageFile(const QString& contextString) const;
+
+ private:
+  friend class THtmlPageWriter;
+  // Shown through the message seam, then recorded as the run's error text.
+  void Warn(const QString& textKey, const QString& argument);
+  bool Cancelled() const;
+  void ShowStatus(const QString& text) const;
+  QString ProductName() const;
+  QString NowText() const;
+  QString ReplaceTitleVariables(const QString& text) const;
+  // Appends the lines of a user section blob of the Project row, unless it is empty or "?".
+  void AppendUserSection(QStringList& lines, const QString& column) const;
+  QStringList UserSectionLines(const QString& column) const;
+  // The context-string to page map used by link targets and the index.
+  const THtmlHelpPage* PageByContextString(const QString& contextString) const;
+  bool IsOutputExcluded(const THtmlHelpPage& page) const { return page.excludeHtmlHelp; }
+
+  THtmlHelpTree FTree;
+  QHash<QString, int> FPageIndex;  // context string to node
+  // KeysTopics: keyword in lower case to the linked context strings, in table order.
+  QHash<QString, QStringList> FKeywordPages;
+  void LoadKeywordLinks();
+  std::vector<THtmlHelpKeyword> FKeywords;
+  QStringList FHhp;
+  QStringList FMapLines, FBookmarkMapLines, FBookmarkAliasLines;
+  // Every mapped context string needs an alias naming its file, or the compiler refuses the map.
+  QStringList FPageAliasLines;
+  QStringList FHh, FPas, FBas;
+  bool FMapHh = false, FMapPas = false, FMapBas = false;
+  QString FVbPrefix;
+  std::set<QString> FImageFiles;
+  const THtmlHelpPage* FCurrentPage = nullptr;
+};
+
+// Writes lines as 8-bit text in codePage, each ending in CR LF, through a
+// save file so a failed write leaves no half file.
+bool SaveOutputLines(const QString& path, const QStringList& lines, int codePage);
+
+}  // namespace zeruzi

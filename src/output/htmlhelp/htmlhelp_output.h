@@ -1,0 +1,19 @@
+// htmlhelp_output.h
+//
+// The HTML Help output as the compile driver sees it: one compile routine
+// registered under the word "htmlhelp".
+#pragma once
+
+#include "compile/compile_registry.h"
+
+namespace zeruzi {
+
+class TCompileSession;
+
+// Runs one HTML Help compile of the session's project; the result names the
+// compiled file, or says why there is none.
+TCompileResult CompileHtmlHelpOutput(TCompileSession& session);
+
+void RegisterHtmlHelpOutput(TOutputRegistry& outputs);
+
+}  // namespace zeruzi

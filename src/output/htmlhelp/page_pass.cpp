@@ -1,0 +1,319 @@
+// page_pass.cpp
+//
+// The page pass: one HTML file per page of the contents tree that belongs to
+// the output, written by the topic HTML writer from the page's stored
+// documents and then reworked as text into the page the viewer shows (body
+// colours, non-scrolling region, title and keywords in the head, reserved
+// variables). Link targets of the writer's hyperlinks are answered here.
+#include <QBuffer>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "app/diagnostic_log.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "compile/compile_session.h"
+#include "compile/topic_html_writer.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
+#include "pages/stored_page_container.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/sys/colors.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+QString EscapeHtml(QString text) {
+  text.replace(u'&', QStringLiteral("&amp;"));
+  text.replace(u'<', QStringLiteral("&lt;"));
+  text.replace(u'>', QStringLiteral("&gt;"));
+  text.replace(u'"', QStringLiteral("&quot;"));
+  return text;
+}
+
+// Replaces the first occurrence of what (any letter case) by with; false when absent.
+bool ReplaceFirst(QString& text, const QString& what, const QString& with, qsizetype from = 0) {
+  const qsizetype at = text.indexOf(what, from, Qt::CaseInsensitive);
+  if (at < 0) return false;
+  text.replace(at, what.size(), with);
+  return true;
+}
+
+void LoadDocument(rv::TRichViewEdit& editor, const QByteArray& stored) {
+  editor.Clear();
+  if (stored.isEmpty()) return;
+  QBuffer source;
+  source.setData(stored);
+  source.open(QIODevice::ReadOnly);
+  QBuffer document;
+  document.open(QIODevice::ReadWrite);
+  UnCompressStreamVar(source, document);
+  document.seek(0);
+  if (!editor.LoadRVFFromStream(document)) editor.Clear();
+}
+
+QString ColourText(const QString& value) {
+  bool ok = false;
+  const int colour = value.trimmed().toInt(&ok);
+  return ColorToHtml(ok ? TColor(colour) : TColor(0xFFFFFF));
+}
+
+bool IsDocumentEmpty(rv::TRichViewEdit& editor) {
+  if (editor.RVData()->ItemCount() == 0) return true;
+  editor.SelectAll();
+  const bool empty = editor.GetSelText().trimmed().isEmpty() && editor.RVData()->ItemCount() <= 1;
+  editor.Deselect();
+  return empty;
+}
+
+bool ReadText(const QString& path, QString& text) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  text = QString::fromUtf8(file.readAll());
+  return true;
+}
+
+bool WriteText(const QString& path, const QString& text) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(text.toUtf8());
+  return file.commit();
+}
+
+}  // namespace
+
+QString THtmlHelpCompiler::LinkTargetFor(const QString& tag) {
+  if (tag.isEmpty()) return {};
+  bool numeric = false;
+  const int linkId = tag.toInt(&numeric);
+  if (!numeric) return tag;
+  auto link = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsLinkTarget"));
+  link->SetConnection(dm.db);
+  link->SetCommandText(QStringLiteral("select * from Links where LinkID=:X"));
+  link->Parameters().ParamByName(QStringLiteral("X")).SetValue(linkId);
+  link->Open();
+  if (link->Eof()) return tag;
+  const auto field = [&](const char* name) { return link->FieldByName(QString::fromLatin1(name)).AsString(); };
+  const QString type = field("LinkType");
+  const QString to = field("LinkToCS");
+  QString url;
+  if (Hooks.LinkTarget && Hooks.LinkTarget(linkId, type, url)) return url;
+  if (type == QLatin1String("T")) {
+    const QString bookmark = field("Bookmark").section(QStringLiteral(" ["), 0, 0);
+    if (!field("Frame").isEmpty() || !field("Window").isEmpty()) {
+      return QStringLiteral("JavaScript:TQHHSW") + QString::number(linkId) + QStringLiteral(".Click()");
+    }
+    if (!bookmark.isEmpty()) {
+      if (FCurrentPage && FCurrentPage->contextString == to) return u'#' + bookmark;
+      return to + FExtension + u'#' + bookmark;
+    }
+    if (!field("HelpFile").isEmpty()) return QStringLiteral("ms-its:") + field("HelpFile") + QStringLiteral("::/") + to;
+    return to + FExtension;
+  }
+  if (type == QLatin1String("P")) {
+    const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
+    QString width = field("HtmlPopupWidth");
+    if (width.isEmpty() || width == QLatin1String("0")) width = QStringLiteral("250");
+    if (kind == QLatin1String("Html")) {
+      return QStringLiteral("JavaScript:DisplayHtmlPopup('") + FBaseName + QStringLiteral(".chm::/") + to + FExtension +
+             QStringLiteral("',-1,-1,") + width + u')';
+    }
+    return tag;
+  }
+  if (type == QLatin1String("I")) return to;
+  if (type == QLatin1String("M")) {
+    for (const char* scheme : {"MAILTO:", "HTTP:", "WWW."}) {
+      const qsizetype at = to.indexOf(QLatin1String(scheme), 0, Qt::CaseInsensitive);
+      if (at >= 0) return to.mid(at).section(u'\'', 0, 0).section(u'"', 0, 0);
+    }
+    return {};
+  }
+  return {};
+}
+
+bool THtmlHelpCompiler::RunPagePass() {
+  auto documents = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPageDocuments"));
+  documents->SetConnection(dm.db);
+  documents->SetCommandText(QStringLiteral("select RV, RVNonscroll from Topics where ID=:X"));
+  rv::TRichViewEdit scroll, nonscroll;
+  scroll.OnURLNeeded = [this](rv::TCustomRichView* view, int id, QString& url) {
+    url = LinkTargetFor(view->GetJumpTag(id));
+  };
+  nonscroll.OnURLNeeded = scroll.OnURLNeeded;
+  if (Hooks.SaveComponent) {
+    const auto component = [this](rv::TCustomRichView* view, const QString& path, rv::TRVControl* control,
+                                  rv::TRVSaveFormat, QString& out) { Hooks.SaveComponent(view, path, control, out); };
+    scroll.OnSaveComponentToFile = component;
+    nonscroll.OnSaveComponentToFile = component;
+  }
+  auto updateRow = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPageDates"));
+  updateRow->SetConnection(dm.db);
+  const QString bodyColour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll));
+  const QString nonscrollColour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorNonscroll));
+  const QString popupKind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
+
+  for (int n = 0; n < int(FTree.nodes.size()); ++n) {
+    const THtmlHelpPage& page = FTree.nodes[n];
+    FCurrentPage = &page;
+    if (page.revised || IsOutputExcluded(page)) continue;
+    TPropertyStore store;
+    store.LoadFromStoredBytes(page.properties);
+    const QString file = PageFile(page.contextString);
+    bool needsProcessing = true;
+    if (Options.quickCompile) {
+      MainLog().LogMessage(QStringLiteral("QuickCompile: File=") + page.contextString + FExtension);
+      needsProcessing = page.modified != store.Item(PageProp::QuickCompileRowModified);
+      if (!QFileInfo::exists(file)) {
+        MainLog().LogMessage(QStringLiteral("QuickCompile: This page does not exist, so needs to be processed"));
+        needsProcessing = true;
+      }
+    }
+    ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + page.title);
+    if (Cancelled()) {
+      MainLog().LogWarning(QStringLiteral("USER PRESSED CANCEL on Progress screen"));
+      FFailure = THtmlHelpFailure::CancelBeforePage;
+      return false;
+    }
+    if (page.pageType != QLatin1String("T") && store.Item(PageProp::EditableHeading) != QLatin1String("Yes")) continue;
+    AddPageToLists(page, store);
+    if (store.Item(PageProp::IsExternalFile) == QLatin1String("Yes")) {
+      MainLog().LogMessage(QStringLiteral("  External file - ignoring"));
+      continue;
+    }
+    if (!needsProcessing) {
+      FUnchangedPages << page.contextString;
+      continue;
+    }
+    documents->Close();
+    documents->Parameters().ParamByName(QStringLiteral("X")).SetValue(page.id);
+    documents->Open();
+    const QByteArray body = documents->Eof() ? QByteArray() : documents->FieldByName(QStringLiteral("RV")).AsBytes();
+    const QByteArray region =
+        documents->Eof() || !Options.includeNonscroll ? QByteArray() : documents->FieldByName(QStringLiteral("RVNonscroll")).AsBytes();
+    LoadDocument(scroll, body);
+    if (Session) {
+      Session->ReplaceVariables(scroll);
+      TCompileSession::RemoveInvisibleHighlightColors(scroll);
+    }
+    scroll.Format();
+    QString regionHtml;
+    if (Options.includeNonscroll) {
+      LoadDocument(nonscroll, region);
+      if (Session) Session->ReplaceVariables(nonscroll);
+      nonscroll.Format();
+      if (!IsDocumentEmpty(nonscroll)) {
+        const QString work = JoinPath(FDestination, QStringLiteral("~Nonscroll901.html"));
+        QString text;
+        if (nonscroll.SaveHTML(work, {}, QStringLiteral("Images/TQBullets"), 0) && ReadText(work, text)) {
+          const qsizetype start = text.indexOf(u'>', text.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive)) + 1;
+          const qsizetype end = text.indexOf(QLatin1String("</body>"), start, Qt::CaseInsensitive);
+          if (start > 0 && end > start) regionHtml = text.mid(start, end - start);
+        }
+      }
+    }
+    if (page.contextString.contains(u'\\')) ForceDirectories(QFileInfo(file).absolutePath());
+    const rv::TRVSaveOptions options = Options.listsAsText ? rv::rvsoMarkersAsText : 0;
+    if (!scroll.SaveHTMLEx(file, {}, QStringLiteral("Images/TQBullets"), {}, {}, {}, options)) {
+      MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
+      continue;
+    }
+
+    // Assembly of the written page.
+    QString html;
+    if (!ReadText(file, html)) continue;
+    QString colour = bodyColour;
+    if (store.Item(PageProp::OverrideBackColor) == QLatin1String("Yes")) colour = ColourText(store.Item(PageProp::BackColor));
+    QString bodyTag = QStringLiteral("<body bgcolor=\"") + colour;
+    QString image;
+    if (store.Item(PageProp::OverrideBackImage) == QLatin1String("Yes") && !store.Item(PageProp::BackImage).isEmpty()) {
+      image = store.Item(PageProp::BackImage);
+      FileCopy(JoinPath(plIni.DirSharedImages, image), JoinPath(JoinPath(FDestination, QStringLiteral("Images")), image));
+    } else if (!dm.GetProjectProperty(ProjectProp::BackgroundImage).isEmpty()) {
+      image = dm.GetProjectProperty(ProjectProp::BackgroundImage);
+    }
+    if (!image.isEmpty()) bodyTag += QStringLiteral("\" background=\"Images/") + EscapeHtml(image);
+    if (regionHtml.isEmpty()) {
+      ReplaceFirst(html, QStringLiteral("<body>"), bodyTag + QStringLiteral("\">"));
+    } else {
+      const qsizetype style = html.indexOf(QLatin1String("<style type=\"text/css\">"), 0, Qt::CaseInsensitive);
+      const qsizetype comment = style >= 0 ? html.indexOf(QLatin1String("<!--"), style) : -1;
+      if (comment >= 0) {
+        html.insert(comment + 4,
+                    QStringLiteral("\r\n#TQNonScroll\r\n{padding: 6px 6px 0px 6px; border-bottom: none; background: ") +
+                        nonscrollColour +
+                        QStringLiteral("; vertical-align: top;z-index: 2; visibility: visible; left: 0; top: 0; "
+                                       "width: 100%; }\r\n#TQScroll\r\n{left: 0; top: 0px; margin: 0; padding: 10px; "
+                                       "z-index: 1; overflow: auto; }\r\n"));
+      }
+      ReplaceFirst(html, QStringLiteral("</HEAD>"),
+                   QStringLiteral("<script type=\"text/javascript\" language=\"JavaScript\" src=\"TQNonscroll.js\">"
+                                  "</script></HEAD>"));
+      ReplaceFirst(html, QStringLiteral("<body>"),
+                   bodyTag + QStringLiteral("\" scroll=\"no\"><div id=\"TQNonScroll\"><table width=\"100%\" border=\"0\" "
+                                            "cellspacing=\"0\" cellpadding=\"2\"><tr><td width=\"100%\" align=\"left\">") +
+                       regionHtml + QStringLiteral("</TD></tr></table></div><div id=\"TQScroll\">"));
+      ReplaceFirst(html, QStringLiteral("</body></html>"), QStringLiteral("</div></body></html>"));
+    }
+    if (dm.GetProjectProperty(201) == QLatin1String("Yes")) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
+    const QDateTime now = Now();
+    const QDateTime modified = QDateTime::fromString(page.modified, Qt::ISODate);
+    const std::pair<QString, QString> reserved[] = {
+        {QStringLiteral("[$TITLE]"), EscapeHtml(page.title)},
+        {QStringLiteral("[$HELPID]"), QString::number(page.helpId)},
+        {QStringLiteral("[$CONTEXT_STRING]"), EscapeHtml(page.contextString)},
+        {QStringLiteral("[$TODAY]"), QLocale::system().toString(now.date(), QLocale::ShortFormat)},
+        {QStringLiteral("[$TIME]"), now.time().toString(QStringLiteral("hh:mm:ss"))},
+        {QStringLiteral("[$DATE_AND_TIME]"), QLocale::system().toString(now, QLocale::ShortFormat)},
+        {QStringLiteral("[$DATE_LAST_MODIFIED]"), QLocale::system().toString(modified.date(), QLocale::ShortFormat)},
+        {QStringLiteral("[$DATE_AND_TIME_LAST_MODIFIED]"), QLocale::system().toString(modified, QLocale::ShortFormat)}};
+    for (const auto& [marker, value] : reserved) html.replace(marker, value, Qt::CaseInsensitive);
+    const QString title = EscapeHtml(ReplaceTitleVariables(page.title));
+    const QString keys = EscapeHtml(ReplaceTitleVariables(page.searchKeys));
+    ReplaceFirst(html, QStringLiteral("<TITLE></TITLE>"),
+                 QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>\r\n<meta name=\"generator\" content=\"") +
+                     ProductName() + QStringLiteral("\">\r\n<meta name=\"keywords\" content=\"") + keys + QStringLiteral("\">"));
+    ReplaceFirst(html, QStringLiteral("</HEAD>"),
+                 QStringLiteral("<script type=\"text/javascript\" language=\"JavaScript\" src=\"TQUtilities.js\"></script></HEAD>"));
+    html.replace(QStringLiteral("[$#VK_RETURN_HERE]"), QStringLiteral("\r\n"));
+    html.remove(QStringLiteral(" line-height: 0%;"));
+    html.remove(QStringLiteral(" line-height: 0.0;"));
+    qsizetype from = 0;
+    for (const char* part : {"body {", "  margin: 5px 5px 5px 5px;", "  background-color: #FFFFFF;", "}"}) {
+      const qsizetype at = html.indexOf(QLatin1String(part), from, Qt::CaseInsensitive);
+      if (at < 0) break;
+      html.remove(at, qsizetype(strlen(part)));
+      from = at;
+    }
+    if (popupKind == QLatin1String("Html") && !html.contains(QLatin1String("\"TQHtmlPopups.js\""))) {
+      ReplaceFirst(html, QStringLiteral("</HEAD>"),
+                   QStringLiteral("<script type=\"text/javascript\" language=\"JavaScript\" src=\"TQHtmlPopups.js\"></script></HEAD>"));
+    }
+    if (!WriteText(file, html)) {
+      MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
+      continue;
+    }
+    if (Hooks.AutoLink) Hooks.AutoLink(file);
+    FWrittenPages << page.contextString;
+
+    // Dates for the next quick compile.
+    store.SetItem(PageProp::QuickCompileOutputFile, GetFileDateText(file));
+    store.SetItem(PageProp::QuickCompileModifiedTime, page.modified);
+    store.SetItem(PageProp::QuickCompileRowModified, page.modified);
+    const QByteArray stored = store.ToStoredBytes();
+    dm.db->Execute(QStringLiteral("UPDATE Topics SET Properties = ? WHERE ID = ?"), {stored, page.id});
+    FTree.nodes[n].properties = stored;
+  }
+  FCurrentPage = nullptr;
+  return true;
+}
+
+}  // namespace zeruzi

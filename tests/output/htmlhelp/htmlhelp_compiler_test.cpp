@@ -1,0 +1,319 @@
+// htmlhelp_compiler_test.cpp
+#include "output/htmlhelp/htmlhelp_compiler.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <chm_lib.h>
+
+#include <atomic>
+#include <set>
+
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "compile/command_line_compile.h"
+#include "compile/compile_registry.h"
+#include "compile/compile_session.h"
+#include "compile/topic_html_writer.h"
+#include "output/htmlhelp/chm_compiler.h"
+#include "output/htmlhelp/htmlhelp_output.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/sys/process.h"
+#include "store/property_indexes.h"
+#include "store_fixture.h"
+
+using namespace zeruzi;
+using namespace zeruzi::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray PageDocument(const QString& text) {
+  rv::TRichViewEdit editor;
+  editor.RVData()->AddNL(text, 0, 0);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+// Every path inside a compiled file.
+std::set<QString> ChmEntries(const QString& file) {
+  std::set<QString> entries;
+  chmFile* chm = chm_open(QFile::encodeName(file).constData());
+  if (!chm) return entries;
+  chm_enumerate(chm, CHM_ENUMERATE_ALL,
+                [](chmFile*, chmUnitInfo* ui, void* context) {
+                  static_cast<std::set<QString>*>(context)->insert(QString::fromUtf8(ui->path));
+                  return CHM_ENUMERATOR_CONTINUE;
+                },
+                &entries);
+  chm_close(chm);
+  return entries;
+}
+
+class HtmlHelpTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    InstallTopicHtmlWriter();
+    project = MakeProject(u"Guide"_s);
+    // A heading with two topics (one excluded from HTML Help by its flag), a
+    // topic excluded by its conditions, and a top-level reference page.
+    Exec(project, u"DELETE FROM Topics"_s);
+    struct Row { int id, parent, seq; const char* title; const char* type; int image; const char* cs; int help; int flag; int revised; };
+    const Row rows[] = {
+        {1, 0, 1, "Getting Started", "H", 1, "GettingStarted", 10, 0, 0},
+        {2, 1, 1, "Intro & \"Overview\"", "T", 9, "Intro", 11, 0, 0},
+        {3, 1, 2, "Setup", "T", 9, "Setup", 12, 1, 0},
+        {4, 0, 2, "Legacy", "T", 9, "Legacy", 13, 0, 1},
+        {5, 0, 3, "Reference", "T", 9, "Reference", 14, 0, 0},
+    };
+    for (const Row& r : rows) {
+      Exec(project, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, HelpID, "
+                    "ExcludeHtmlHelp, Revised, ModifiedDateTime) VALUES (%1, %2, %3, '%4', '%5', %6, '%7', %8, %9, %10, "
+                    "'2026-12-01 10:00:00')"_s
+                        .arg(r.id).arg(r.parent).arg(r.seq).arg(QString::fromUtf8(r.title).replace(u"'"_s, u"''"_s))
+                        .arg(QLatin1String(r.type)).arg(r.image).arg(QLatin1String(r.cs)).arg(r.help).arg(r.flag).arg(r.revised));
+    }
+    Exec(project, u"DELETE FROM Keys"_s);
+    Exec(project, u"DELETE FROM KeysTopics"_s);
+    Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (1, 0, 1, 'install')"_s);
+    Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (2, 1, 1, 'first steps')"_s);
+    Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (3, 0, 2, 'hidden')"_s);
+    Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (4, 0, 3, 'reference')"_s);
+    Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('install', 'Intro', 'x')"_s);
+    Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('install', 'Setup', 'x')"_s);
+    Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('first steps', 'Intro', 'x')"_s);
+    Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('hidden', 'Legacy', 'x')"_s);
+    Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('reference', 'Reference', 'x')"_s);
+    ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+    for (int id = 1; id <= 5; ++id) {
+      module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = ?"_s,
+                          {PageDocument(u"Text of page %1 [$TITLE]"_s.arg(id)), id});
+    }
+    module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+    module->SetProjectProperty(ProjectProp::HelpTitle, u"The Guide"_s);
+    module->SetProjectProperty(ProjectProp::MapFileHh, u"Y"_s);
+    module->SetProjectProperty(ProjectProp::MapFileBas, u"Y"_s);
+    module->SetProjectProperty(ProjectProp::MapFileConstantText, u"Public Const"_s);
+    module->SetProjectProperty(ProjectProp::MapFileConstantPrefix, u"HH_"_s);
+    module->mw.fldHelpTitle = u"The Guide"_s;
+    output = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  }
+  void TearDown() override {
+    InstallProcessRunner(nullptr);
+    StoreTest::TearDown();
+  }
+  std::unique_ptr<THtmlHelpCompiler> NewCompiler() {
+    auto c = std::make_unique<THtmlHelpCompiler>(*module, nullptr);
+    c->Now = [] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30, 0)); };
+    return c;
+  }
+  QString Out(const QString& name) const { return output + u'/' + name; }
+
+  QString project, output;
+};
+
+void CompareWithGolden(const QString& written, const QString& goldenName) {
+  const QByteArray actual = ReadAll(written);
+  ASSERT_FALSE(actual.isEmpty()) << written.toStdString();
+  const QString golden = QStringLiteral(ZERUZI_HTMLHELP_GOLDEN_DIR) + u'/' + goldenName;
+  if (qEnvironmentVariableIsSet("ZERUZI_UPDATE_GOLDEN")) {
+    QFile f(golden);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(actual);
+  }
+  EXPECT_EQ(actual, ReadAll(golden)) << goldenName.toStdString();
+}
+
+TEST_F(HtmlHelpTest, SourcesOfTheFixtureMatchTheExpectedFiles) {
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources()) << compiler->FErrorText.toStdString();
+  for (const char* name : {"Guide.hhp", "Guide.hhc", "Guide.hhk", "Guide.hh", "Guide.bas"}) {
+    SCOPED_TRACE(name);
+    CompareWithGolden(Out(QLatin1String(name)), QLatin1String(name));
+  }
+  for (const char* name : {"Guide.hhc", "Guide.hhk"}) {
+    const QByteArray text = ReadAll(Out(QLatin1String(name))).toUpper();
+    EXPECT_EQ(text.count("<UL>"), text.count("</UL>")) << name;
+  }
+  // One page per kept topic; excluded pages (flag, condition) and the heading have none.
+  EXPECT_EQ(compiler->FWrittenPages, (QStringList{u"Intro"_s, u"Reference"_s}));
+  EXPECT_TRUE(QFileInfo::exists(Out(u"Intro.html"_s)));
+  EXPECT_FALSE(QFileInfo::exists(Out(u"Setup.html"_s)));
+  EXPECT_FALSE(QFileInfo::exists(Out(u"Legacy.html"_s)));
+  EXPECT_FALSE(QFileInfo::exists(Out(u"GettingStarted.html"_s)));
+  const QByteArray page = ReadAll(Out(u"Intro.html"_s));
+  EXPECT_TRUE(page.contains("<TITLE>Intro &amp; &quot;Overview&quot;</TITLE>")) << page.constData();
+  EXPECT_TRUE(page.contains("Text of page 2 Intro &amp; &quot;Overview&quot;")) << page.constData();
+  EXPECT_TRUE(page.contains("<body bgcolor=\"#")) << page.constData();
+  EXPECT_TRUE(page.contains("TQUtilities.js"));
+}
+
+TEST_F(HtmlHelpTest, QuickCompileLeavesUnchangedPagesUntouched) {
+  auto first = NewCompiler();
+  first->PrepareRun();
+  ASSERT_TRUE(first->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(first->WriteSources());
+  const QString intro = Out(u"Intro.html"_s);
+  {
+    QFile touch(intro);
+    ASSERT_TRUE(touch.open(QIODevice::ReadWrite));
+    touch.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime);
+  }
+  const QDateTime stamp = QFileInfo(intro).lastModified();
+  const QByteArray before = ReadAll(intro);
+  // The reference page changed since; the other stays as it was.
+  module->db->Execute(u"UPDATE Topics SET ModifiedDateTime = '2026-12-16 08:00:00' WHERE ID = 5"_s);
+  module->SetProjectProperty(ProjectProp::QuickCompile, u"Y"_s);
+
+  auto second = NewCompiler();
+  second->PrepareRun();
+  ASSERT_TRUE(second->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(second->WriteSources());
+  EXPECT_EQ(second->FUnchangedPages, QStringList{u"Intro"_s});
+  EXPECT_EQ(second->FWrittenPages, QStringList{u"Reference"_s});
+  EXPECT_EQ(QFileInfo(intro).lastModified(), stamp);
+  EXPECT_EQ(ReadAll(intro), before);
+  // The unchanged page is still listed in the project file.
+  EXPECT_TRUE(ReadAll(Out(u"Guide.hhp"_s)).contains("\r\nIntro.html\r\n"));
+}
+
+TEST_F(HtmlHelpTest, CancelAfterTheFirstPageEndsAsCancelled) {
+  std::atomic_bool cancel{false};
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  compiler->CancelFlag = &cancel;
+  compiler->Hooks.AutoLink = [&](const QString&) { cancel = true; };
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  EXPECT_FALSE(compiler->WriteSources());
+  EXPECT_EQ(compiler->FFailure, THtmlHelpFailure::CancelBeforePage);
+  EXPECT_EQ(compiler->FWrittenPages, QStringList{u"Intro"_s});
+  EXPECT_FALSE(QFileInfo::exists(Out(u"Guide.hhp"_s)));
+}
+
+TEST_F(HtmlHelpTest, MissingCompilerIsNamedAndNothingRuns) {
+  auto fake = std::make_shared<FakeProcessRunner>();
+  InstallProcessRunner(fake);
+  IniWriteString(plIni.IniFile, u"Settings"_s, u"HHC"_s, u"/nowhere/chmcmd"_s);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", "/nonexistent");
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HTMLHELP_COMPILER_NOT_FOUND"_s, {mrOk});
+  auto compiler = NewCompiler();
+  const bool ok = compiler->CompileHtmlHelp();
+  qputenv("PATH", path);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(compiler->FErrorText.contains(u"/nowhere/chmcmd"_s)) << compiler->FErrorText.toStdString();
+  EXPECT_TRUE(compiler->FErrorText.contains(u"Settings/HHC"_s)) << compiler->FErrorText.toStdString();
+  EXPECT_TRUE(fake->Calls.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Out(u"Guide.hhp"_s)));
+}
+
+struct CheckCase {
+  const char* name;
+  const char* outputName;  // property 7
+  const char* popupKind;
+  const char* expectedKey;
+};
+const CheckCase checkCases[] = {
+    {"hash in name", "My#Help", "Html", "IDS_INVALID_CHAR_IN_FILENAME"},
+    {"full stop after .chm is cut", "My.Help.chm", "Html", "IDS_INVALID_CHAR_IN_FILENAME"},
+    {"blank with WinHelp popups", "My Help", "WinHelp", "IDS_2_NO_SPACES_WHEN_USING_WINHELP_POPUPS"},
+};
+
+TEST_F(HtmlHelpTest, PreChecksRefuseAndKeepTheOldOutput) {
+  for (const CheckCase& c : checkCases) {
+    SCOPED_TRACE(c.name);
+    auto compiler = NewCompiler();
+    compiler->PrepareRun();
+    module->SetProjectProperty(ProjectProp::OutputFileName, QLatin1String(c.outputName));
+    module->SetProjectProperty(ProjectProp::HtmlPopupKind, QLatin1String(c.popupKind));
+    QFile old(Out(u"Guide.chm"_s));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    dialogs->Expect(TDialogKind::MessageBox, QLatin1String(c.expectedKey), {mrOk});
+    EXPECT_FALSE(compiler->CompileHtmlHelpCheckBasics());
+    EXPECT_TRUE(QFileInfo::exists(Out(u"Guide.chm"_s)));
+  }
+  // No pages at all.
+  module->db->Execute(u"DELETE FROM Topics"_s);
+  module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_2_NO_TOPICS"_s, {mrOk});
+  EXPECT_FALSE(compiler->CompileHtmlHelpCheckBasics());
+}
+
+TEST_F(HtmlHelpTest, CommandLineCompileMakesAChmWithEveryKeptPage) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+  module->CloseProjectDatabase();
+  const QString settings = tmp.path() + u"/compile.ini"_s;
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
+  }
+  TOutputRegistry outputs;
+  RegisterHtmlHelpOutput(outputs);
+  QString printed;
+  QTextStream out(&printed);
+  EXPECT_EQ(RunCommandLineCompile(project, settings, outputs, out), 0) << printed.toStdString();
+  const QString chm = Out(u"Guide.chm"_s);
+  ASSERT_TRUE(QFileInfo(chm).size() > 0) << printed.toStdString() << ReadAll(Out(u"Guide.err"_s)).constData();
+  const std::set<QString> entries = ChmEntries(chm);
+  for (const char* name : {"/Intro.html", "/Reference.html", "/Guide.hhc", "/Guide.hhk"}) {
+    EXPECT_TRUE(entries.count(QLatin1String(name))) << name;
+  }
+  for (const char* name : {"/Setup.html", "/Legacy.html"}) EXPECT_FALSE(entries.count(QLatin1String(name))) << name;
+  EXPECT_TRUE(ReadAll(Out(u"Guide.err"_s)).contains("Compiler exit code: 0"));
+}
+
+TEST(RunHtmlHelpCompiler, FailureOfTheCompilerIsNoSuccess) {
+  QTemporaryDir dir;
+  const QString hhp = dir.filePath(u"Book.hhp"_s);
+  QFile f(hhp);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[OPTIONS]\r\nCompiled file=Book.chm\r\n[FILES]\r\nMissing.html\r\n");
+  f.close();
+  auto fake = std::make_shared<FakeProcessRunner>();
+  fake->OnRun = [&](const FakeProcessRunner::TCall& call) {
+    // The compiler leaves an empty file behind and fails.
+    QFile chm(QDir(call.workingDir).filePath(u"Book.chm"_s));
+    chm.open(QIODevice::WriteOnly);
+    TProcessResult r;
+    r.started = true;
+    r.exitCode = 217;
+    r.output = "chmcmd, a CHM compiler. (c) 2010-2019 Free Pascal core.\nAn unhandled exception occurred at $0000\n  $00401000\n";
+    return r;
+  };
+  InstallProcessRunner(fake);
+  const TChmRunResult result = RunHtmlHelpCompiler(hhp, u"/usr/bin/chmcmd"_s, nullptr);
+  InstallProcessRunner(nullptr);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.droppedFiles, QStringList{u"Missing.html"_s});
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"Book.chm"_s)));
+  const QByteArray log = ReadAll(dir.filePath(u"Book.err"_s));
+  EXPECT_TRUE(log.contains("Warning: File Missing.html was listed but does not exist; it was left out."));
+  EXPECT_TRUE(log.contains("Compiler exit code: 217"));
+  EXPECT_TRUE(log.contains("Error: the HTML Help compiler failed; no compiled file was produced."));
+  EXPECT_FALSE(log.contains("$00401000"));
+  EXPECT_FALSE(log.contains("chmcmd, a CHM compiler."));
+  EXPECT_FALSE(ReadAll(hhp).contains("Missing.html"));
+}
+
+}  // namespace
