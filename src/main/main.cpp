@@ -1,9 +1,9 @@
 // main.cpp
 //
 // Start-up of Zeruzi: the one place that sees every layer. In this order it
-// registers the control classes stored pages may name, installs the first
-// application-wide error handler, sets up the diagnostic log, creates the
-// application object, checks the database engine and the colour depth, shows
+// installs the first application-wide error handler, sets up the diagnostic
+// log, creates the application object, registers the control classes stored
+// pages may name, checks the database engine and the colour depth, shows
 // the splash, creates the main window and runs the one event loop until the
 // main window has closed.
 #include <QDir>
@@ -88,7 +88,6 @@ void StepMessage(bool on, const QString& text) {
 }
 
 int RunZeruzi(int argc, char** argv) {
-  RegisterStoredControlClasses();
   TGlobalExceptionClass globalExceptions;
   try {
     SetupDiagnosticLog();
@@ -98,6 +97,8 @@ int RunZeruzi(int argc, char** argv) {
   }
 
   TZeruziApplication app(argc, argv);
+  // Before any document is read; the page classes need the application's fonts.
+  RegisterStoredControlClasses();
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   app.OnException = [&globalExceptions](const std::exception& e) { globalExceptions.ApplicationException(e); };
   QStringList args = QCoreApplication::arguments();
