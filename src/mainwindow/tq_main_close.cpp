@@ -21,6 +21,7 @@
 #include "app/ui_texts.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/tq_smallforms.h"
+#include "mainwindow/tq_splash.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/application.h"
 #include "store/tq_dm.h"
@@ -44,6 +45,10 @@ void TfrmMain::btnExitClick() {
 void TfrmMain::closeEvent(QCloseEvent* event) {
   FormCloseQuery();
   event->accept();
+  // The program ends with its main window, even while the splash still shows
+  // (a first project that did not open).
+  if (frmSplash) frmSplash->hide();
+  if (TZeruziApplication* app = Application()) app->Terminate();
 }
 
 void TfrmMain::FormCloseQuery() {
