@@ -1,0 +1,139 @@
+// page_editor_core.h
+//
+// The page in the editors: loading the page selected in the contents tree
+// into the non-scrolling editor and the body editor, and saving both back
+// when the page is left, with the restore point and the Images rows of the
+// page. The core works on the two editor objects and the data module; what it
+// needs of the main window (notice panels, the fading notice, the panel's
+// buttons, the save prompt) it asks through TPageWindow, which the main window
+// fills. The navigation trees call LoadTopic and SaveTopicHelpText.
+#pragma once
+
+#include "pages/stored_page_container.h"
+#include "platform/richview/richviewedit.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace zeruzi {
+
+class Tdm;
+
+// What a contents-tree node tells about its page.
+struct TPageNode {
+  int TableID = 0;
+  QString Title;
+  bool Completed = false;  // locked by its author: read-only
+};
+
+// At most one notice is shown; None shows the editors (pnlRvEdits).
+enum class TPageNotice { None, External, Heading, Merge, NoTopicsYet };
+
+// The save prompt's answers (the message-box numbers).
+enum class TSaveAnswer { Yes = 6, No = 7, Cancel = 2 };
+
+// What the page core needs of the main window. Every hook is optional.
+struct TPageWindow {
+  rv::TRichViewEdit* rvNonscroll = nullptr;
+  rv::TRichViewEdit* rvScroll = nullptr;
+  std::function<void(TPageNotice)> ShowNotice;
+  // WS_FADE_MESSAGE: what the fading notice says when the user types into a read-only page.
+  std::function<void(const QString& text)> SetFadeMessage;
+  // labStatus, the body's hint and labReferenced; "" hides labReferenced and its buttons.
+  std::function<void(const QString& text)> ShowReferenced;
+  std::function<void(bool enabled)> EnableOutputPageProperties;
+  std::function<void(bool enabled)> EnableKeywordButtons;  // btnAddKeyword, btnDeleteKeyword
+  std::function<void(bool visible)> ShowClearAllLocks;     // mnuClearAllLocks
+  std::function<void(bool visible)> ShowHeadingIsEditable; // xbxHeadingIsEditable
+  std::function<void(bool visible)> ShowUnicodeStatus;     // statusUnicode
+  // Fills the page-properties panel; the page store is already loaded.
+  std::function<void()> LoadTopicProperties;
+  // Reconciles the page's styles with the master styles.
+  std::function<void()> LoadMasterStylesForCurrentPage;
+  // The contents tree: its first node (focused and selected by the hook) and whether it holds pages.
+  std::function<std::optional<TPageNode>()> FirstNode;
+  std::function<bool()> HasPages;
+  std::function<void(bool enabled)> EnableContentsTree;  // vtC while a save runs
+  // The save prompt TfrmSave: returns the answer and whether "Save all
+  // changes without asking" was ticked. Without a hook the page is saved.
+  std::function<TSaveAnswer(const QString& prompt, bool& saveWithoutAsking)> AskSave;
+};
+
+class TPageEditorCore {
+ public:
+  TPageEditorCore(Tdm& dm, TPageWindow& window);
+
+  // --- state the main window and the trees read ---
+  bool BO_RV_MODIFIED = false;
+  bool BO_LOADING_TOPIC = false;
+  bool BO_FormLoaded = true;
+  bool PageSaving = false;
+  bool Busy = false;
+  bool SaveCancelled = false;
+  bool PageDeleted = false;
+  int DeletedPageID = 0;
+  bool Importing = false, Adding = false;
+  bool ReferencedPage = false;
+  int ReferencedProjectID = 0;
+  bool CodeOptionsDropped = false;
+  bool PageChangedOnLoad = false;
+  QString FadeMessage;
+  TPageNotice Notice = TPageNotice::None;
+  // File names of the page's images, one entry per image, refilled on load.
+  QStringList PageImageFiles;
+  TPageStreams Streams;
+
+  // --- loading ---
+  // Loads the page of node (nullopt: the first page of the contents tree).
+  void LoadTopic(const std::optional<TPageNode>& node);
+  // Forces the next selection to load afresh.
+  void ForgetLoadedPage();
+
+  // --- saving ---
+  // OnChange of the page editors: a change marks the page modified unless it is read-only.
+  void rvScrollChange();
+  // Saves the page in the editors when it changed; asks unless force. False
+  // when the user chose Cancel or the save failed (the page then stays
+  // modified and the user has been told); true otherwise.
+  bool SaveTopicHelpText(bool force);
+  // Saves the page store when it changed.
+  void SaveTopicProperties();
+  // The navigation trees' entry: save the page being left.
+  // False when the user chose Cancel or the save failed: stay on the page.
+  bool SaveCurrentPage(bool askUser) {
+    const bool carryOn = SaveTopicHelpText(!askUser);
+    SaveTopicProperties();
+    return carryOn;
+  }
+
+  // --- page images register ---
+  // Rewrites the Images rows of pageKey ("T" + id, "P" + id) from PageImageFiles.
+  void UpdateImagesTable(const QString& pageKey);
+
+  bool IsReadOnly() const;
+  // Runs after a document was read into an editor: pictures of page images
+  // come back from the shared images folder and are listed for the page.
+  void AfterDocumentLoad(rv::TCustomRichView& editor);
+
+ private:
+  bool IsItOkToContinue(const std::optional<TPageNode>& node, TPageNode& chosen);
+  void CheckForReferencedAndMultiUser(const TPageNode& node);
+  bool ExternalPageTest();
+  bool LoadNonscroll(bool& hasText);
+  void LoadScroll(bool hasText, const TPageNode& node);
+  bool LoadRegion(rv::TRichViewEdit& editor, const QByteArray& field, const char* unzippedCode,
+                  const char* plainCode);
+  bool StoreRegion(rv::TRichViewEdit& editor, QByteArray& container);
+  void SetReadOnly(bool on);
+  void ShowNotice(TPageNotice notice);
+
+  Tdm& dm;
+  TPageWindow& window;
+  // A region of the loaded page could not be read: the page is kept as stored.
+  bool FLoadFailed = false;
+  rv::TRichViewEdit rvPreSaver;
+};
+
+}  // namespace zeruzi

@@ -1,0 +1,318 @@
+// page_loading.cpp
+//
+// Loading the selected page into the editors: re-reading its row, deciding
+// whether it may be edited (referenced from another project, held by another
+// user, locked by its author), filling the page store, and reading both
+// regions from their stored containers. A region that cannot be read is not
+// treated as an empty page: the page becomes read-only for the session so no
+// save can overwrite the stored bytes with an empty document.
+#include "pages/page_editor_core.h"
+
+#include "app/diagnostic_log.h"
+#include "app/globals.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "pages/tq_hot_image.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvtable.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace zeruzi {
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+template <class F>
+void ForEachControl(rv::TCustomRVData& data, const F& visit) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    rv::TCustomRVItemInfo* item = data.GetItem(i);
+    if (auto* control = dynamic_cast<rv::TRVControlItemInfo*>(item)) {
+      if (control->Control) visit(*control->Control);
+    } else if (auto* table = dynamic_cast<rv::TRVTableItemInfo*>(item)) {
+      for (rv::TRVTableCellData* cell : table->MainCells())
+        if (cell) ForEachControl(*cell, visit);
+    }
+  }
+}
+
+}  // namespace
+
+TPageEditorCore::TPageEditorCore(Tdm& dataModule, TPageWindow& pageWindow) : dm(dataModule), window(pageWindow) {}
+
+bool TPageEditorCore::IsReadOnly() const { return window.rvScroll && window.rvScroll->ReadOnly; }
+
+void TPageEditorCore::SetReadOnly(bool on) {
+  if (window.rvScroll) window.rvScroll->ReadOnly = on;
+  if (window.rvNonscroll) window.rvNonscroll->ReadOnly = on;
+}
+
+void TPageEditorCore::ShowNotice(TPageNotice notice) {
+  Notice = notice;
+  if (window.ShowNotice) window.ShowNotice(notice);
+}
+
+void TPageEditorCore::ForgetLoadedPage() { I_V5_CURRENTLY_LOADED_TOPIC_ID = -1; }
+
+void TPageEditorCore::AfterDocumentLoad(rv::TCustomRichView& editor) {
+  ForEachControl(*editor.RVData(), [this](rv::TRVControl& control) {
+    auto* image = dynamic_cast<TtqHotImage*>(&control);
+    if (!image || image->ImageName.isEmpty()) return;
+    PageImageFiles << QFileInfo(image->ImageName).fileName();
+    if (!LoadHotImagePicture(*image, plIni.DirSharedImages))
+      MainLog().LogMessage(QStringLiteral("Image file not found: ") + image->ImageName);
+  });
+}
+
+bool TPageEditorCore::IsItOkToContinue(const std::optional<TPageNode>& node, TPageNode& chosen) {
+  try {
+    if (!BO_VTC_READY || !BO_FormLoaded) return false;
+    std::optional<TPageNode> record = node;
+    if (!record) {
+      I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
+      if (window.FirstNode) record = window.FirstNode();
+      if (!record) {
+        if (window.HasPages && !window.HasPages()) {
+          ShowNotice(TPageNotice::NoTopicsYet);
+          if (window.rvScroll) window.rvScroll->Clear();
+          if (window.rvNonscroll) window.rvNonscroll->Clear();
+        }
+        return false;
+      }
+    }
+    if (record->TableID == I_V5_CURRENTLY_LOADED_TOPIC_ID) {
+      MainLog().LogMessage(QStringLiteral("LoadTopic WILL NOT RELOAD - SAME TOPIC ALREADY LOADED leaving, "
+                                          "TableID=I_V5_CURRENTLY_LOADED_TOPIC_ID. ID=") +
+                           QString::number(record->TableID) + QStringLiteral(", Title=") + record->Title);
+      return false;
+    }
+    if (PageDeleted) {
+      if (record->TableID == DeletedPageID) return false;
+      PageDeleted = false;
+    }
+    MainLog().LogMessage(QStringLiteral("-- LoadTopic vtC: Title=") + record->Title + QStringLiteral(", ID=") +
+                         QString::number(record->TableID));
+    BO_LOADING_TOPIC = true;
+    I_V5_CURRENTLY_LOADED_TOPIC_ID = record->TableID;
+    PageImageFiles.clear();
+    if (window.ShowUnicodeStatus) window.ShowUnicodeStatus(false);
+    SetReadOnly(false);
+    if (window.EnableOutputPageProperties) window.EnableOutputPageProperties(false);
+    // Whatever the previous page left unsaved is dropped here: the editors are
+    // about to receive another page, so nothing of it may be saved into this one.
+    BO_RV_MODIFIED = false;
+    if (window.rvScroll) window.rvScroll->Modified = false;
+    if (window.rvNonscroll) window.rvNonscroll->Modified = false;
+    if (window.HasPages && !window.HasPages()) {
+      ShowNotice(TPageNotice::NoTopicsYet);
+      if (window.rvScroll) window.rvScroll->Clear();
+      if (window.rvNonscroll) window.rvNonscroll->Clear();
+      BO_LOADING_TOPIC = false;
+      return false;
+    }
+    chosen = *record;
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogMessage(QStringLiteral("EXCEPTION: LoadTopic.IsItOkToContinue: ") + What(e));
+    return false;
+  }
+}
+
+void TPageEditorCore::CheckForReferencedAndMultiUser(const TPageNode& node) {
+  try {
+    const int referenced = dm.qT->FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
+    if (referenced >= 1) {
+      ReferencedPage = true;
+      ReferencedProjectID = referenced;
+      QString projectName;
+      if (!dm.dsRegister->Active()) dm.dsRegister->Open();
+      if (dm.dsRegister->Locate(QStringLiteral("ID"), referenced))
+        projectName = dm.dsRegister->FieldByName(QStringLiteral("ReferencedProject")).AsString();
+      const QString text = LoadStrWV(QStringLiteral("IDS_PAGE_REFERENCED_FROM_FOLLOWING_PROJECT"), projectName);
+      if (window.rvScroll) window.rvScroll->Hint = text;
+      if (window.ShowReferenced) window.ShowReferenced(text);
+      SetReadOnly(true);
+      FadeMessage = GetUIText(QStringLiteral("IDS_REFERENCED_MSG"));
+      if (window.EnableKeywordButtons) window.EnableKeywordButtons(false);
+    } else {
+      if (window.rvScroll) window.rvScroll->Hint.clear();
+      if (window.ShowReferenced) window.ShowReferenced(QString());
+      ReferencedPage = false;
+      ReferencedProjectID = 0;
+      if (dm.MultiUserCanWeEditThisPage(true, node.TableID)) {
+        SetReadOnly(false);
+        FadeMessage.clear();
+        if (window.ShowClearAllLocks) window.ShowClearAllLocks(false);
+      } else {
+        SetReadOnly(true);
+        if (window.ShowClearAllLocks) window.ShowClearAllLocks(true);
+        FadeMessage = dm.mw.EditConflictText;
+      }
+      if (window.EnableKeywordButtons) window.EnableKeywordButtons(true);
+    }
+    if (node.Completed) {
+      SetReadOnly(true);
+      FadeMessage = GetUIText(QStringLiteral("IDS_FADE_MSG"));
+    }
+    if (window.SetFadeMessage) window.SetFadeMessage(FadeMessage);
+  } catch (const std::exception& e) {
+    MainLog().LogMessage(QStringLiteral("EXCEPTION: LoadTopic.CheckForReferencedAndMultiUser: ") + What(e));
+  }
+}
+
+bool TPageEditorCore::ExternalPageTest() {
+  try {
+    if (dm.GetPageProperty(PageProp::IsExternalFile) != QLatin1String("Yes")) return false;
+    ShowNotice(TPageNotice::External);
+    BO_RV_MODIFIED = false;
+    if (window.EnableOutputPageProperties) window.EnableOutputPageProperties(true);
+    BO_LOADING_TOPIC = false;
+    if (!dm.qT->FieldByName(QStringLiteral("ExternalOnly")).AsBoolean()) {
+      dm.qT->Edit();
+      dm.qT->FieldByName(QStringLiteral("ExternalOnly")).SetAsBoolean(true);
+      dm.qT->Post();
+    }
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogMessage(QStringLiteral("EXCEPTION: LoadTopic.CheckForReferencedAndMultiUser: ") + What(e));
+    return false;
+  }
+}
+
+bool TPageEditorCore::LoadRegion(rv::TRichViewEdit& editor, const QByteArray& field, const char* unzippedCode,
+                                 const char* plainCode) {
+  EmptyStream(Streams.MS_PAGE_ZIP);
+  Streams.MS_PAGE_ZIP.write(field);
+  Streams.MS_PAGE_ZIP.seek(0);
+  editor.Clear();
+  Streams.UnCompressStreamV6();
+  Streams.MS_PAGE.seek(0);
+  bool ok = true;
+  QBuffer& source = Streams.MS_PAGE.size() > 0 ? Streams.MS_PAGE : Streams.MS_PAGE_ZIP;
+  source.seek(0);
+  if (source.size() > 0 && !editor.LoadRVFFromStream(source)) {
+    MainLog().LogMessage(QStringLiteral("* EXCEPT LoadRVFFromStream ") +
+                         QString::fromLatin1(&source == &Streams.MS_PAGE ? unzippedCode : plainCode) +
+                         QStringLiteral(": the stored document cannot be read"));
+    editor.Clear();
+    ok = false;
+  }
+  if (ok) AfterDocumentLoad(editor);
+  editor.Format();
+  editor.Modified = false;
+  return ok;
+}
+
+bool TPageEditorCore::LoadNonscroll(bool& hasText) {
+  hasText = false;
+  try {
+    const QString pageType = dm.qT->FieldByName(QStringLiteral("PageType")).AsString();
+    if (pageType == QLatin1String("T")) {
+      hasText = true;
+      if (window.ShowHeadingIsEditable) window.ShowHeadingIsEditable(false);
+    } else if (pageType == QLatin1String("H")) {
+      if (window.rvScroll) window.rvScroll->Clear();
+      if (window.rvNonscroll) window.rvNonscroll->Clear();
+      if (window.ShowHeadingIsEditable) window.ShowHeadingIsEditable(true);
+      hasText = dm.GetPageProperty(PageProp::EditableHeading) == QLatin1String("Yes");
+    } else if (pageType == QLatin1String("I")) {
+      if (window.rvScroll) window.rvScroll->Clear();
+      if (window.rvNonscroll) window.rvNonscroll->Clear();
+    }
+    if (!hasText || !window.rvNonscroll) return true;
+    return LoadRegion(*window.rvNonscroll, dm.qT->FieldByName(QStringLiteral("RVNonscroll")).AsBytes(), "ABC30",
+                      "ABC28");
+  } catch (const std::exception& e) {
+    MainLog().LogMessage(QStringLiteral("EXCEPTION: LoadTopic.LoadNonscroll: ") + What(e));
+    return false;
+  }
+}
+
+void TPageEditorCore::LoadScroll(bool hasText, const TPageNode& node) {
+  try {
+    if (!hasText) {
+      const QString pageType = dm.qT->FieldByName(QStringLiteral("PageType")).AsString();
+      ShowNotice(pageType == QLatin1String("I") ? TPageNotice::Merge : TPageNotice::Heading);
+      return;
+    }
+    if (!window.rvScroll) return;
+    if (!LoadRegion(*window.rvScroll, dm.qT->FieldByName(QStringLiteral("RV")).AsBytes(), "ABC303", "ABC2888"))
+      FLoadFailed = true;
+    ShowNotice(TPageNotice::None);
+    if (!ReferencedPage && window.LoadMasterStylesForCurrentPage) window.LoadMasterStylesForCurrentPage();
+    if (dm.GetPageProperty(PageProp::OverrideBackColor) == QLatin1String("Yes")) {
+      bool ok = false;
+      const uint colour = dm.GetPageProperty(PageProp::BackColor).toUInt(&ok);
+      window.rvScroll->Color = ok ? rv::TColor(colour) : rv::TColor(0);
+    }
+    window.rvScroll->BackgroundStyle = rv::bsNoBitmap;
+    QString picture;
+    if (dm.GetPageProperty(PageProp::OverrideBackImage) == QLatin1String("Yes"))
+      picture = dm.GetPageProperty(PageProp::BackImage);
+    else
+      picture = dm.GetProjectProperty(ProjectProp::BackgroundImage);
+    if (!picture.isEmpty()) {
+      rv::TRVGraphic graphic;
+      if (graphic.LoadFromFile(QDir(plIni.DirSharedImages).filePath(QFileInfo(picture).fileName()))) {
+        window.rvScroll->BackgroundBitmap = graphic;
+        window.rvScroll->BackgroundStyle = rv::bsTiled;
+      }
+    }
+    BO_RV_MODIFIED = CodeOptionsDropped;
+    PageSaving = false;
+    if (PageChangedOnLoad) {
+      window.rvScroll->Modified = true;
+      PageChangedOnLoad = false;
+      BO_RV_MODIFIED = true;
+    }
+    if (window.EnableKeywordButtons) window.EnableKeywordButtons(!node.Completed && !ReferencedPage);
+  } catch (const std::exception& e) {
+    MainLog().LogMessage(QStringLiteral("EXCEPTION: LoadTopic.LoadScroll: ") + What(e));
+  }
+}
+
+void TPageEditorCore::LoadTopic(const std::optional<TPageNode>& node) {
+  TPageNode chosen;
+  if (!IsItOkToContinue(node, chosen)) return;
+  MainLog().EnterMethod(QStringLiteral("LoadTopic - ") + QString::number(I_V5_CURRENTLY_LOADED_TOPIC_ID));
+  const auto leave = qScopeGuard([this] {
+    BO_LOADING_TOPIC = false;
+    MainLog().LeaveMethod(QStringLiteral("LoadTopic"));
+  });
+  try {
+    FLoadFailed = false;
+    if (!dm.GetTopicFromTable(chosen.TableID)) return;
+    PageDeleted = false;
+    CheckForReferencedAndMultiUser(chosen);
+    LoadStoreFromField(dm.rvPageProperties, dm.qT->FieldByName(QStringLiteral("Properties")));
+    InitialisePageStore(dm.rvPageProperties, true);
+    dm.rvPageProperties.SetModified(false);
+    if (window.LoadTopicProperties) window.LoadTopicProperties();
+    if (ExternalPageTest()) {
+      MainLog().LogMessage(QStringLiteral("This page is External"));
+      return;
+    }
+    bool hasText = false;
+    if (!LoadNonscroll(hasText)) FLoadFailed = true;
+    LoadScroll(hasText, chosen);
+    if (FLoadFailed) {
+      // Keep the stored page: an editor that could not read it must not write it back empty.
+      SetReadOnly(true);
+      FadeMessage = GetUIText(QStringLiteral("IDS_PAGE_NOT_READABLE"));
+      if (window.SetFadeMessage) window.SetFadeMessage(FadeMessage);
+      BO_RV_MODIFIED = false;
+    }
+    if (window.EnableOutputPageProperties) window.EnableOutputPageProperties(!IsReadOnly());
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("LoadTopic exception: ") + What(e));
+    MainLog().LogMessage(QStringLiteral("EXCEPTION: LoadTopic exception: ") + What(e));
+  }
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,236 @@
+// page_saving.cpp
+//
+// Saving the page in the editors back into its row: the prompt, the restore
+// point of the version being replaced, the page's Images rows, both regions
+// stored without picture bytes, and the page store. A save that fails cancels
+// the row's pending edit, keeps the page marked modified, tells the user and
+// answers false, so the tree keeps the user on the page with the work intact.
+#include "pages/page_editor_core.h"
+
+#include "app/diagnostic_log.h"
+#include "app/globals.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "pages/restore_points.h"
+#include "pages/tq_hot_image.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvtable.h"
+#include "platform/ui/modal.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <stdexcept>
+
+namespace zeruzi {
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+void EmptyHotImagePictures(rv::TCustomRVData& data) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i))) {
+      if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) image->Picture = {};
+    } else if (auto* table = dynamic_cast<rv::TRVTableItemInfo*>(data.GetItem(i))) {
+      for (rv::TRVTableCellData* cell : table->MainCells())
+        if (cell) EmptyHotImagePictures(*cell);
+    }
+  }
+}
+
+int RestorePointsKept(const Tdm& dm) {
+  bool ok = false;
+  const int kept = dm.GetProjectProperty(ProjectProp::RestorePointsKept).trimmed().toInt(&ok);
+  return ok ? kept : 5;
+}
+
+}  // namespace
+
+void TPageEditorCore::rvScrollChange() {
+  if (BO_RV_MODIFIED || !window.rvScroll || window.rvScroll->ReadOnly) return;
+  BO_RV_MODIFIED = true;
+  window.rvScroll->Modified = true;
+}
+
+bool TPageEditorCore::StoreRegion(rv::TRichViewEdit& editor, QByteArray& container) {
+  editor.DeleteUnusedStyles(true, true, true);
+  EmptyStream(Streams.MS_PAGE);
+  if (!editor.SaveRVFToStream(Streams.MS_PAGE)) {
+    editor.Format();
+    EmptyStream(Streams.MS_PAGE);
+    if (!editor.SaveRVFToStream(Streams.MS_PAGE)) return false;
+  }
+  // Stored pages carry page images without their pictures: those live in the
+  // shared images folder and come back by name on the next load.
+  Streams.MS_PAGE.seek(0);
+  rvPreSaver.Clear();
+  if (!rvPreSaver.LoadRVFFromStream(Streams.MS_PAGE)) return false;
+  EmptyHotImagePictures(*rvPreSaver.RVData());
+  EmptyStream(Streams.MS_PAGE);
+  const bool saved = rvPreSaver.SaveRVFToStream(Streams.MS_PAGE);
+  rvPreSaver.Clear();
+  if (!saved) return false;
+  Streams.MS_PAGE.seek(0);
+  Streams.CompressStreamV6();
+  container = Streams.MS_PAGE_ZIP.data();
+  return true;
+}
+
+bool TPageEditorCore::SaveTopicHelpText(bool force) {
+  if (!BO_FormLoaded) return true;
+  const int id = I_V5_CURRENTLY_LOADED_TOPIC_ID;
+  auto endSteps = [this, id] {
+    BO_RV_MODIFIED = false;
+    dm.MultiUserClearModifyRequest(true, id);
+  };
+  const bool changed = BO_RV_MODIFIED || (window.rvScroll && window.rvScroll->Modified) ||
+                       (window.rvNonscroll && window.rvNonscroll->Modified);
+  if (!changed || FLoadFailed || IsReadOnly() || Notice != TPageNotice::None || id < 0) {
+    if (!changed) MainLog().LogMessage(QStringLiteral("SaveTopicHelpText will not save because BO_RV_MODIFIED=False"));
+    endSteps();
+    return true;
+  }
+  try {
+    if (!dm.qT->Active() || dm.qT->FieldByName(QStringLiteral("ID")).AsInteger() != id) {
+      if (!dm.GetTopicFromTable(id)) {
+        MainLog().LogMessage(QStringLiteral("Danger"));
+        return true;
+      }
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogMessage(QStringLiteral("SaveTopicHelpText exception: ") + What(e));
+    return true;
+  }
+  MainLog().EnterMethod(QStringLiteral("SaveTopicHelpText - ") + QString::number(id));
+  const auto leave = qScopeGuard([id] { MainLog().LeaveMethod(QStringLiteral("SaveTopicHelpText - ") + QString::number(id)); });
+
+  const bool saveWithoutAsking = dm.GetProjectProperty(ProjectProp::AutoSave) == QLatin1String("Yes");
+  if (!force && !saveWithoutAsking && !Importing && !Adding && !PageDeleted && window.AskSave) {
+    const QString title = dm.qT->FieldByName(QStringLiteral("Title")).AsString();
+    bool tick = false;
+    const TSaveAnswer answer = window.AskSave(LoadStrWV(QStringLiteral("IDS_TOPIC_CHANGED_SAVE_IT"), title), tick);
+    if (answer == TSaveAnswer::No) {
+      MainLog().LogMessage(QStringLiteral("SaveTopicHelpText - User said \"No\" to saving"));
+      return true;
+    }
+    if (answer == TSaveAnswer::Cancel) {
+      SaveCancelled = true;
+      MainLog().LogMessage(QStringLiteral("SaveTopicHelpText - User \"Cancelled\" save screen"));
+      return false;
+    }
+    if (tick) dm.SetProjectProperty(ProjectProp::AutoSave, QStringLiteral("Yes"));
+  }
+
+  if (window.EnableContentsTree) window.EnableContentsTree(false);
+  Busy = true;
+  PageSaving = true;
+  const auto restore = qScopeGuard([this] {
+    PageSaving = false;
+    Busy = false;
+    if (window.EnableContentsTree) window.EnableContentsTree(true);
+  });
+  try {
+    const int kept = RestorePointsKept(dm);
+    if (kept > 0) {
+      WriteRestorePoint(RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Topic, id),
+                        TRestorePageKind::Topic, dm.qT->FieldByName(QStringLiteral("RVNonscroll")).AsBytes(),
+                        dm.qT->FieldByName(QStringLiteral("RV")).AsBytes(), kept);
+    }
+    UpdateImagesTable(QStringLiteral("T") + QString::number(id));
+    QByteArray nonscroll, scroll;
+    if (window.rvNonscroll && !StoreRegion(*window.rvNonscroll, nonscroll))
+      throw std::runtime_error("the non-scrolling region could not be stored");
+    if (window.rvScroll && !StoreRegion(*window.rvScroll, scroll))
+      throw std::runtime_error("the page text could not be stored");
+    try {
+      dm.qT->Edit();
+      if (window.rvNonscroll) dm.qT->FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(nonscroll);
+      if (window.rvScroll) dm.qT->FieldByName(QStringLiteral("RV")).SetAsBytes(scroll);
+      dm.qT->FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
+      dm.qT->Post();
+    } catch (...) {
+      // A half-assigned row must never be posted later by someone else.
+      if (dm.qT->State() == zdb::DsState::Edit || dm.qT->State() == zdb::DsState::Insert) dm.qT->Cancel();
+      throw;
+    }
+    if (window.rvNonscroll) window.rvNonscroll->Modified = false;
+    if (window.rvScroll) window.rvScroll->Modified = false;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("SaveTopicHelpText exception: ") + What(e));
+    BO_RV_MODIFIED = true;
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_OUT_OF_RESOURCES"), What(e), MB_OK);
+    return false;
+  }
+  endSteps();
+  return true;
+}
+
+void TPageEditorCore::SaveTopicProperties() {
+  if (!BO_FormLoaded || !dm.rvPageProperties.Modified()) return;
+  try {
+    MainLog().LogMessage(QStringLiteral("Saving Topic Properties"));
+    const int id = dm.qT->FieldByName(QStringLiteral("ID")).AsInteger();
+    dm.qT->Edit();
+    PreparePageStoreForTopicSave(dm.rvPageProperties, id);
+    SaveStoreToField(dm.rvPageProperties, dm.qT->FieldByName(QStringLiteral("Properties")));
+    dm.qT->Post();
+  } catch (const std::exception& e) {
+    if (dm.qT->State() == zdb::DsState::Edit) dm.qT->Cancel();
+    dm.rvPageProperties.SetModified(true);
+    MainLog().LogMessage(QStringLiteral("SaveTopicProperties exception: ") + What(e));
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_OUT_OF_RESOURCES"), What(e), MB_OK);
+  }
+}
+
+void TPageEditorCore::UpdateImagesTable(const QString& pageKey) {
+  MainLog().LogMessage(QStringLiteral("UpdateImagesTable"));
+  try {
+    zdb::TADODataSet& rows = *dm.dsX;
+    rows.Close();
+    rows.SetCommandText(QStringLiteral("select * from Images where PageID=:X"));
+    rows.Parameters().ParamByName(QStringLiteral("X")).SetValue(pageKey);
+    rows.Open();
+    while (rows.RecordCount() > 0) {
+      rows.First();
+      rows.Delete();
+    }
+    QStringList written;
+    for (const QString& name : PageImageFiles) {
+      MainLog().LogMessage(name);
+      int found = -1;
+      for (int i = 0; i < written.size(); ++i)
+        if (written[i].compare(name, Qt::CaseInsensitive) == 0) found = i;
+      if (found >= 0) {
+        rows.Locate(QStringLiteral("ImageName"), written[found], zdb::LocateOption::CaseInsensitive);
+        rows.Edit();
+        rows.FieldByName(QStringLiteral("Used")).SetAsInteger(rows.FieldByName(QStringLiteral("Used")).AsInteger() + 1);
+      } else {
+        rows.Insert();
+        rows.FieldByName(QStringLiteral("PageID")).SetAsString(pageKey);
+        rows.FieldByName(QStringLiteral("ImageName")).SetAsString(name);
+        rows.FieldByName(QStringLiteral("Used")).SetAsInteger(1);
+        written << name;
+      }
+      // The row's own spelling names the file: names match without regard to
+      // case, but the file system does not.
+      const QString rowName = found >= 0 ? written[found] : name;
+      const QFileInfo file(QDir(plIni.DirSharedImages).filePath(QFileInfo(rowName).fileName()));
+      if (file.exists()) {
+        rows.FieldByName(QStringLiteral("ISize")).SetAsLargeInt(file.size());
+        rows.FieldByName(QStringLiteral("Missing")).SetAsBoolean(false);
+      } else {
+        rows.FieldByName(QStringLiteral("Missing")).SetAsBoolean(true);
+      }
+      rows.Post();
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("UpdateImagesTable exception: ") + What(e));
+  }
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,262 @@
+// page_editor_core_test.cpp
+//
+// The page core on a project made from the template: selecting pages that are
+// referenced, held by another user or headings without text; editing a page
+// and leaving it with Yes, No and Cancel in the save prompt; restore points
+// pruned to the kept count; the Images rows and pictures of page images; and
+// a page whose stored document cannot be read never being written back empty.
+#include "pages/page_editor_core.h"
+
+#include "app/globals.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "pages/page_controls.h"
+#include "pages/restore_points.h"
+#include "pages/tq_hot_image.h"
+#include "pages/tq_save.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "store/property_indexes.h"
+#include "platform/db/connection.h"
+#include "store/store_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PageCoreTest : public test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    RegisterPageControlClasses();
+    path = MakeProject(u"Pages"_s);
+    Exec(path, u"INSERT INTO ProjectRegister (ID, ReferencedProject) VALUES (1, 'Other Project')"_s);
+    Exec(path, u"INSERT INTO Topics (ID, Title, PageType, ReferencedProject) VALUES (1, 'Alpha', 'T', 0)"_s);
+    Exec(path, u"INSERT INTO Topics (ID, Title, PageType, ReferencedProject) VALUES (2, 'Borrowed', 'T', 1)"_s);
+    Exec(path, u"INSERT INTO Topics (ID, Title, PageType, ReferencedProject) VALUES (3, 'Held', 'T', 0)"_s);
+    Exec(path, u"INSERT INTO Topics (ID, Title, PageType, ReferencedProject) VALUES (4, 'Chapter', 'H', 0)"_s);
+    ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+    BO_VTC_READY = true;
+    I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
+    window.rvNonscroll = &rvNonscroll;
+    window.rvScroll = &rvScroll;
+    window.ShowNotice = [this](TPageNotice n) { notice = n; };
+    window.SetFadeMessage = [this](const QString& text) { fade = text; };
+    window.ShowClearAllLocks = [this](bool on) { clearAllLocksShown = on; };
+    window.AskSave = [](const QString& prompt, bool& tick) { return ShowSavePrompt(prompt, tick); };
+    core = std::make_unique<TPageEditorCore>(*module, window);
+  }
+  void TearDown() override {
+    core.reset();
+    StoreTest::TearDown();
+  }
+
+  static TPageNode Node(int id, const QString& title) { return {id, title, false}; }
+
+  void Type(const QString& text) {
+    rvScroll.Clear();
+    rvScroll.RVData()->AddNL(text, 0, 0);
+    core->rvScrollChange();
+  }
+  QString BodyText() const { return rvScroll.RVData()->ItemCount() ? rvScroll.RVData()->GetItemText(0) : QString(); }
+  QByteArray StoredBody(int id) {
+    module->GetTopicFromTable(id);
+    return module->qT->FieldByName(u"RV"_s).AsBytes();
+  }
+  void AnswerSave(int result, bool tick = false) {
+    dialogs->ExpectForm(u"TfrmSave"_s, [result, tick](QDialog& form) {
+      form.findChild<QCheckBox*>(u"xbxAutoSave"_s)->setChecked(tick);
+      return result;
+    });
+  }
+
+  QString path;
+  rv::TRichViewEdit rvNonscroll, rvScroll;
+  TPageWindow window;
+  std::unique_ptr<TPageEditorCore> core;
+  TPageNotice notice = TPageNotice::NoTopicsYet;
+  QString fade;
+  bool clearAllLocksShown = false;
+};
+
+TEST_F(PageCoreTest, SelectingPagesSetsReadOnlyStateAndNotices) {
+  // Bob holds page 3.
+  QFile locks(module->TopicLockFile);
+  ASSERT_TRUE(locks.open(QIODevice::WriteOnly));
+  locks.write("3=bob:bob.login\r\n");
+  locks.close();
+
+  struct Case {
+    const char* name;
+    TPageNode node;
+    bool readOnly;
+    TPageNotice notice;
+    QString fade;
+    bool clearAllLocks;
+  } cases[] = {
+      {"own page", Node(1, u"Alpha"_s), false, TPageNotice::None, QString(), false},
+      {"referenced", Node(2, u"Borrowed"_s), true, TPageNotice::None, GetUIText(u"IDS_REFERENCED_MSG"_s), false},
+      {"held by bob", Node(3, u"Held"_s), true, TPageNotice::None,
+       GetUIText(u"IDS_MULTI_USER_TOPIC_LOCKED"_s) + u" bob.login"_s, true},
+      {"heading without text", Node(4, u"Chapter"_s), false, TPageNotice::Heading, QString(), false},
+      {"locked by its author", TPageNode{1, u"Alpha"_s, true}, true, TPageNotice::None,
+       GetUIText(u"IDS_FADE_MSG"_s), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->ForgetLoadedPage();
+    core->LoadTopic(c.node);
+    EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, c.node.TableID);
+    EXPECT_EQ(core->IsReadOnly(), c.readOnly);
+    EXPECT_EQ(notice, c.notice);
+    EXPECT_EQ(fade, c.fade);
+    EXPECT_EQ(clearAllLocksShown, c.clearAllLocks);
+    EXPECT_FALSE(core->BO_LOADING_TOPIC);
+    EXPECT_FALSE(core->BO_RV_MODIFIED);
+  }
+  // Typing into a read-only page never marks it modified.
+  core->rvScrollChange();
+  EXPECT_FALSE(core->BO_RV_MODIFIED);
+}
+
+TEST_F(PageCoreTest, LeavingAChangedPageWithYesNoAndCancel) {
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  Type(u"first words"_s);
+
+  AnswerSave(mrCancel);
+  EXPECT_FALSE(core->SaveCurrentPage(true));
+  EXPECT_TRUE(core->SaveCancelled);
+  EXPECT_TRUE(core->BO_RV_MODIFIED);
+  EXPECT_TRUE(StoredBody(1).isEmpty());
+
+  AnswerSave(mrNo);
+  EXPECT_TRUE(core->SaveCurrentPage(true));
+  EXPECT_TRUE(StoredBody(1).isEmpty());
+  // The next page's load drops the edits: they are never saved into it.
+  core->LoadTopic(Node(3, u"Held"_s));
+  EXPECT_FALSE(core->BO_RV_MODIFIED);
+  EXPECT_TRUE(core->SaveCurrentPage(true));
+  EXPECT_TRUE(StoredBody(3).isEmpty());
+
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  EXPECT_EQ(BodyText(), QString());
+  Type(u"kept words"_s);
+  AnswerSave(mrYes, true);
+  EXPECT_TRUE(core->SaveCurrentPage(true));
+  EXPECT_FALSE(core->BO_RV_MODIFIED);
+  EXPECT_FALSE(StoredBody(1).isEmpty());
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::AutoSave), u"Yes"_s);
+
+  core->LoadTopic(Node(3, u"Held"_s));
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  EXPECT_EQ(BodyText(), u"kept words"_s);
+  // Saving without asking is now on: no prompt.
+  Type(u"quiet"_s);
+  EXPECT_TRUE(core->SaveCurrentPage(true));
+  core->ForgetLoadedPage();
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  EXPECT_EQ(BodyText(), u"quiet"_s);
+}
+
+TEST_F(PageCoreTest, RestorePointsKeepTheNewestThree) {
+  module->SetProjectProperty(ProjectProp::RestorePointsKept, u"3"_s);
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  for (int i = 1; i <= 5; ++i) {
+    Type(u"version %1"_s.arg(i));
+    ASSERT_TRUE(core->SaveTopicHelpText(true));
+  }
+  const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Topic, 1);
+  QDir dir(folder);
+  EXPECT_EQ(dir.entryList({u"TS*.tqr"_s}, QDir::Files).size(), 3);
+  EXPECT_EQ(dir.entryList({u"TN*.tqr"_s}, QDir::Files).size(), 3);
+  // Each point holds the row before its save: the oldest kept is version 2.
+  const TRestorePoint oldest = ReadRestorePoint(folder, TRestorePageKind::Topic, 2);
+  ASSERT_TRUE(oldest.Found);
+  QBuffer field;
+  field.setData(oldest.Scroll);
+  field.open(QIODevice::ReadOnly);
+  auto document = UnCompressStream(field);
+  document->seek(0);
+  rv::TRichViewEdit restored;
+  ASSERT_TRUE(restored.LoadRVFFromStream(*document));
+  EXPECT_EQ(restored.RVData()->GetItemText(0), u"version 2"_s);
+}
+
+TEST_F(PageCoreTest, PageImagesAreRegisteredAndComeBackFromTheImagesFolder) {
+  QDir().mkpath(plIni.DirSharedImages);
+  QImage picture(20, 10, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(QDir(plIni.DirSharedImages).filePath(u"logo.png"_s)));
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  Type(u"with pictures"_s);
+  for (const QString& name : {u"logo.png"_s, u"Logo.PNG"_s, u"gone.gif"_s}) {
+    auto image = std::make_unique<TtqHotImage>();
+    image->ImageName = name;
+    LoadHotImagePicture(*image, plIni.DirSharedImages);
+    image->HotSpots().Add()->SetBounds(0, 0, 5, 5);
+    rvScroll.RVData()->AddControl(u"HotImage"_s, std::move(image), 0, rv::rvvaBaseline);
+    core->PageImageFiles << name;
+  }
+  ASSERT_TRUE(core->SaveTopicHelpText(true));
+
+  zdb::TADODataSet& rows = *module->dsX;
+  rows.Close();
+  rows.SetCommandText(u"select * from Images where PageID='T1' order by ImageName"_s);
+  rows.Open();
+  ASSERT_EQ(rows.RecordCount(), 2);
+  rows.First();
+  EXPECT_EQ(rows.FieldByName(u"ImageName"_s).AsString(), u"gone.gif"_s);
+  EXPECT_TRUE(rows.FieldByName(u"Missing"_s).AsBoolean());
+  rows.Next();
+  EXPECT_EQ(rows.FieldByName(u"ImageName"_s).AsString(), u"logo.png"_s);
+  EXPECT_EQ(rows.FieldByName(u"Used"_s).AsInteger(), 2);
+  EXPECT_FALSE(rows.FieldByName(u"Missing"_s).AsBoolean());
+  EXPECT_GT(rows.FieldByName(u"ISize"_s).AsInteger(), 0);
+
+  // The stored page carries no picture bytes; the load brings them back.
+  {
+    QBuffer field;
+    field.setData(StoredBody(1));
+    field.open(QIODevice::ReadOnly);
+    auto document = UnCompressStream(field);
+    document->seek(0);
+    rv::TRichViewEdit stored;
+    ASSERT_TRUE(stored.LoadRVFFromStream(*document));
+    auto* first = dynamic_cast<rv::TRVControlItemInfo*>(stored.RVData()->GetItem(1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(static_cast<TtqHotImage*>(first->Control.get())->Picture.IsEmpty());
+  }
+  core->LoadTopic(Node(3, u"Held"_s));
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  auto* item = dynamic_cast<rv::TRVControlItemInfo*>(rvScroll.RVData()->GetItem(1));
+  ASSERT_NE(item, nullptr);
+  auto* image = dynamic_cast<TtqHotImage*>(item->Control.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Picture.Image().size(), QSize(20, 10));
+  EXPECT_EQ(core->PageImageFiles, (QStringList{u"logo.png"_s, u"Logo.PNG"_s, u"gone.gif"_s}));
+}
+
+TEST_F(PageCoreTest, AnUnreadablePageIsNeverWrittenBackEmpty) {
+  const QByteArray damaged("this is no stored document at all");
+  {
+    zdb::TADOConnection db(nullptr, u"damage"_s);
+    db.Open(path);
+    db.Execute(u"UPDATE Topics SET RV = ? WHERE ID = 1"_s, {damaged});
+    db.Close();
+  }
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  EXPECT_TRUE(core->IsReadOnly());
+  EXPECT_EQ(fade, GetUIText(u"IDS_PAGE_NOT_READABLE"_s));
+  rvScroll.Modified = true;
+  EXPECT_TRUE(core->SaveTopicHelpText(true));
+  EXPECT_EQ(StoredBody(1), damaged);
+}
+
+}  // namespace
+}  // namespace zeruzi
