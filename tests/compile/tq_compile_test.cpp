@@ -35,6 +35,7 @@ class CompileDialogTest : public CompileTest {
     for (const char* word : {"htmlhelp", "website", "wxwidgets"}) {
       outputs.Add({QString::fromLatin1(word), [this, word](TCompileSession&) {
                      compiled << QString::fromLatin1(word);
+                     if (current) progressSeen = current->pnlProgress->isVisible();
                      return TCompileResult{true, u"/out/Demo"_s, {}};
                    }});
     }
@@ -48,6 +49,8 @@ class CompileDialogTest : public CompileTest {
 
   TOutputRegistry outputs;
   QStringList compiled;
+  TfrmCompile* current = nullptr;  // the form whose progress panel a stub looks at
+  bool progressSeen = false;
 };
 
 TEST_F(CompileDialogTest, ANewProjectOpensWithTheDefaultStatesAndWritesItsDefaults) {
@@ -91,6 +94,7 @@ TEST_F(CompileDialogTest, OkOnTheHtmlHelpTabStoresItsOptionsThenCompiles) {
   OpenEmptyProject();
   RegisterStubs();
   TfrmCompile form(*module, outputs);
+  current = &form;
   form.SelectOutput(u"HtmlHelp"_s);
   dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
     SetText(d, "fldChmFileName", u"Guide.CHM"_s);
@@ -105,6 +109,8 @@ TEST_F(CompileDialogTest, OkOnTheHtmlHelpTabStoresItsOptionsThenCompiles) {
   });
   EXPECT_EQ(ExecModal(form, u"TfrmCompile"_s), mrOk);
   EXPECT_EQ(compiled, QStringList{u"htmlhelp"_s});
+  EXPECT_TRUE(progressSeen) << "the progress panel covers the options while the compile runs";
+  EXPECT_FALSE(form.pnlProgress->isVisible());
   const std::pair<int, QString> stored[] = {
       {ProjectProp::OutputFileName, u"Guide"_s}, {ProjectProp::HtmlNonscrollRegion, u"Y"_s},
       {ProjectProp::HtmlBrowseButtons, u"N"_s},  {ProjectProp::HelpSortIndex, u"No"_s},

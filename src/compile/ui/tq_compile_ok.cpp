@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -201,8 +202,17 @@ void TfrmCompile::btnOKClick() {
                            MB_OK | MB_ICONINFORMATION, this);
       return;
     }
+    // The progress panel covers the options, so OK is out of reach while a
+    // compile runs; the document and PDF compiles keep to their own progress.
+    const bool panel = tab == tsWinHelp || tab == tsHtmlHelp || tab == tsWebsite || tab == tsPocketPC ||
+                       tab == tsWxWidgets;
+    if (panel) {
+      btnCancelCompile->setText(GetUIText(QStringLiteral("IDS_CANCEL")));
+      btnCancelCompile->show();
+      ShowProgress(true);
+    }
+    const auto hideProgress = qScopeGuard([this] { ShowProgress(false); });
     const TCompileResult result = Session.Compile(word);
-    ShowProgress(false);
     if (result.ok) done(mrOk);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnOKClick exception: ") + QString::fromUtf8(e.what()));
