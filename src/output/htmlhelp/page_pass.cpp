@@ -161,6 +161,7 @@ bool THtmlHelpCompiler::RunPagePass() {
   const QString nonscrollColour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorNonscroll));
   const QString popupKind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
 
+  std::vector<std::pair<int, QByteArray>> storedDates;
   for (int n = 0; n < int(FTree.nodes.size()); ++n) {
     const THtmlHelpPage& page = FTree.nodes[n];
     FCurrentPage = &page;
@@ -309,10 +310,23 @@ bool THtmlHelpCompiler::RunPagePass() {
     store.SetItem(PageProp::QuickCompileModifiedTime, page.modified);
     store.SetItem(PageProp::QuickCompileRowModified, page.modified);
     const QByteArray stored = store.ToStoredBytes();
-    dm.db->Execute(QStringLiteral("UPDATE Topics SET Properties = ? WHERE ID = ?"), {stored, page.id});
     FTree.nodes[n].properties = stored;
+    storedDates.push_back({page.id, stored});
   }
   FCurrentPage = nullptr;
+  // One transaction for all pages: a commit per page costs a disk sync each.
+  if (!storedDates.empty()) {
+    dm.db->Execute(QStringLiteral("BEGIN"));
+    try {
+      for (const auto& [id, stored] : storedDates) {
+        dm.db->Execute(QStringLiteral("UPDATE Topics SET Properties = ? WHERE ID = ?"), {stored, id});
+      }
+      dm.db->Execute(QStringLiteral("COMMIT"));
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("RunPagePass exception: ") + QString::fromUtf8(e.what()));
+      dm.db->Execute(QStringLiteral("ROLLBACK"));
+    }
+  }
   return true;
 }
 

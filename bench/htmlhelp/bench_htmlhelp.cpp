@@ -1,0 +1,122 @@
+// bench_htmlhelp.cpp
+//
+// bench_htmlhelp [pages]: makes a project from the template with the given
+// number of pages (default 1,000), each with text, a table and a picture and
+// one keyword, then times writing every HTML Help source (target under 2 s)
+// and the whole compile with chmcmd (target under 15 s), and prints the peak
+// memory (target under 300 MB).
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#include "app/globals.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "compile/topic_html_writer.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
+#include "platform/db/connection.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvtable.h"
+#include "platform/sys/files.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+using namespace zeruzi;
+
+namespace {
+
+QByteArray PageDocument(int page) {
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  for (int p = 0; p < 20; ++p) {
+    d.AddNL(QStringLiteral("Page %1, paragraph %2: ordinary running text of a help page, long enough to wrap.")
+                .arg(page).arg(p), 0, 0);
+  }
+  auto table = std::make_unique<rv::TRVTableItemInfo>(3, 3);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) table->Cells(r, c)->SetItemText(0, QStringLiteral("cell %1,%2").arg(r).arg(c));
+  d.AddItem(std::move(table));
+  QImage image(48, 32, QImage::Format_RGB32);
+  image.fill(qRgb(page % 256, 80, 160));
+  d.AddPicture(QStringLiteral("p%1.png").arg(page), rv::TRVGraphic::FromImage(image, QStringLiteral("TPNGObject")), -1,
+               rv::rvvaBaseline);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+long PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
+  QTemporaryDir dir;
+  plIni = TIniSettings();
+  plIni.IniFile = dir.filePath(QStringLiteral("settings.ini"));
+  if (!SL_UI_TEXTS) CreateUITextTables();
+  LoadEnglish();
+  InstallTopicHtmlWriter();
+  const QString project = dir.filePath(QStringLiteral("Bench/Bench.mdb"));
+  QDir().mkpath(dir.filePath(QStringLiteral("Bench")));
+  FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), project);
+  {
+    zdb::TADOConnection db(nullptr, QStringLiteral("bench"));
+    db.Open(project);
+    db.Execute(QStringLiteral("DELETE FROM Topics"));
+    db.Execute(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= pages; ++i) {
+      const bool heading = i % 20 == 1;
+      const int parent = heading ? 0 : ((i - 1) / 20) * 20 + 1;
+      db.Execute(QStringLiteral("INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, "
+                                "HelpID, RV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {i, parent, i, QStringLiteral("Page %1").arg(i), heading ? QStringLiteral("H") : QStringLiteral("T"),
+                  heading ? 1 : 9, QStringLiteral("Page%1").arg(i), 1000 + i, PageDocument(i)});
+      db.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"),
+                 {i, QStringLiteral("keyword %1").arg(i)});
+      db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
+                 {QStringLiteral("keyword %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
+    }
+    db.Execute(QStringLiteral("COMMIT"));
+  }
+  Tdm module;
+  module.Hooks.Sleep = [](int) {};
+  dm = &module;
+  if (!module.OpenProjectDatabase(project, false)) return 1;
+  module.SetProjectProperty(ProjectProp::OutputFileName, QStringLiteral("Bench"));
+  module.mw.fldHelpTitle = QStringLiteral("Bench");
+
+  THtmlHelpCompiler sources(module, nullptr);
+  QElapsedTimer timer;
+  timer.start();
+  sources.PrepareRun();
+  if (!sources.CompileHtmlHelpCheckBasics() || !sources.WriteSources()) return 1;
+  const qint64 sourcesMs = timer.elapsed();
+  std::printf("sources: %d pages written in %lld ms\n", int(sources.FWrittenPages.size()), sourcesMs);
+
+  THtmlHelpCompiler whole(module, nullptr);
+  timer.restart();
+  const bool ok = whole.CompileHtmlHelp();
+  const qint64 wholeMs = timer.elapsed();
+  std::printf("whole compile with chmcmd: %s in %lld ms (%s)\n", ok ? "ok" : "FAILED", wholeMs,
+              qPrintable(whole.FChmFile));
+  std::printf("peak memory: %ld MB\n", PeakMegabytes());
+  module.CloseProjectDatabase();
+  dm = nullptr;
+  return ok ? 0 : 1;
+}
