@@ -14,13 +14,35 @@
 #include "compile/compile_registry.h"
 #include "compile/compile_session.h"
 #include "platform/sys/profile.h"
+#include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
 
 namespace {
+
 const QString kCompileOptions = QStringLiteral("Compile Options");
+
+// Nobody sits at a command-line compile: whatever a compile would ask or tell
+// the user is printed and answered as Escape would, so no window appears and
+// the run never waits.
+class THeadlessResponder : public IDialogResponder {
+ public:
+  explicit THeadlessResponder(QTextStream& out) : FOut(out) {}
+  TDialogAnswer Respond(TDialogRequest& request) override {
+    QString text = request.text.isEmpty() ? request.formName : request.text;
+    text.replace(u'\n', u' ').remove(u'\r');
+    FOut << (request.caption.isEmpty() ? QString() : request.caption + QStringLiteral(": ")) << text << "\n";
+    FOut.flush();
+    MainLog().LogMessage(QStringLiteral("Command-line compile answered: ") + text);
+    return SafeAnswer(request);
+  }
+
+ private:
+  QTextStream& FOut;
+};
+
 }  // namespace
 
 TCompileSettingsRun ReadCompileSettingsRun(const QString& settingsFile) {
@@ -59,6 +81,9 @@ int RunCommandLineCompile(const QString& projectPath, const QString& settingsFil
     return 2;
   }
 
+  // A responder already installed (the tests' own) keeps answering.
+  const std::shared_ptr<IDialogResponder> previousResponder = InstalledDialogResponder();
+  if (!previousResponder) InstallDialogResponder(std::make_shared<THeadlessResponder>(out));
   auto module = std::make_unique<Tdm>();
   module->Hooks.Sleep = [](int) {};
   Tdm* previous = dm;
@@ -94,6 +119,8 @@ int RunCommandLineCompile(const QString& projectPath, const QString& settingsFil
     exitCode = exitCode == 0 ? 1 : exitCode;
   }
   dm = previous;
+  module.reset();
+  if (!previousResponder) InstallDialogResponder(nullptr);
   out.flush();
   MainLog().LogMessage(QStringLiteral("END RunCommandLineCompile"));
   return exitCode;

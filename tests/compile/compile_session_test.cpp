@@ -10,6 +10,7 @@
 #include "compile/compile_registry.h"
 #include "compile/compile_session.h"
 #include "compile_fixture.h"
+#include "platform/ui/modal.h"
 
 namespace zeruzi::test {
 namespace {
@@ -155,6 +156,26 @@ TEST_F(CompileSessionTest, CommandLineCompileFailsForAnOutputThatIsNotAvailable)
   EXPECT_EQ(lines[0], u"htmlhelp: /out/Demo.chm"_s);
   EXPECT_TRUE(lines[1].startsWith(u"ebook: FAILED: "_s)) << lines[1].toStdString();
   EXPECT_TRUE(lines[1].contains(u"not available"_s));
+}
+
+TEST_F(CompileSessionTest, CommandLineCompilePrintsWhatACompileWouldAskAndAnswersItSafely) {
+  MakeProjectFile();
+  const QString settings = WriteFile(u"build.ini"_s, "[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
+  TOutputRegistry outputs;
+  int answer = -1;
+  outputs.Add({u"htmlhelp"_s, [&](TCompileSession&) {
+                 answer = ShowMessageBox(u"Compile"_s, u"Overwrite the old help file?"_s, MB_YESNO);
+                 return TCompileResult{false, {}, u"the user said no"_s};
+               }});
+  QString printed;
+  QTextStream out(&printed);
+  InstallDialogResponder(nullptr);  // as at start-up: no responder yet
+  const int code = RunCommandLineCompile(projectPath, settings, outputs, out);
+  EXPECT_EQ(InstalledDialogResponder(), nullptr) << "the run's own responder is gone afterwards";
+  InstallDialogResponder(dialogs);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(answer, mrNo);
+  EXPECT_EQ(printed, u"Compile: Overwrite the old help file?\nhtmlhelp: FAILED: the user said no\n"_s);
 }
 
 struct CommandLineRefusal {
