@@ -5,7 +5,9 @@
 
 #include "pages/tq_hot_image.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace zeruzi {
@@ -22,9 +24,8 @@ QFont MarkerFont() {
 }
 
 template <class T>
-void RegisterClass() {
-  T probe;
-  rv::RegisterStoredClass(probe.ClassName(), [](const rv::TStoredProperties& props) {
+void RegisterClass(const QString& className) {
+  rv::RegisterStoredClass(className, [](const rv::TStoredProperties& props) {
     auto control = std::make_unique<T>();
     rv::ApplyStoredProperties(*control, props);
     return control;
@@ -56,7 +57,12 @@ TMarkerPanel::TMarkerPanel() {
   Width = Arrow.Width;
 }
 
-int TMarkerPanel::LabelWidth() const { return QFontMetrics(MarkerFont()).horizontalAdvance(LabelText); }
+int TMarkerPanel::LabelWidth() const {
+  // Fonts need a GUI application; tools that only read and write pages have
+  // none, and there an estimate of the label's width is enough.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return int(LabelText.size()) * 7;
+  return QFontMetrics(MarkerFont()).horizontalAdvance(LabelText);
+}
 
 void TMarkerPanel::WriteProperties(rv::TStoredProperties& out) const {
   WriteBaseProperties(out);
@@ -116,9 +122,9 @@ void RebuildConditionMarker(TCondition& marker, const TConditionLook& look, cons
 
 void RegisterPageControlClasses() {
   rv::RegisterGenericControlClasses();
-  RegisterClass<TCondition>();
-  RegisterClass<TtqHotImage>();
-  RegisterClass<TExpandablePara>();
+  RegisterClass<TCondition>(QStringLiteral("TCondition"));
+  RegisterClass<TtqHotImage>(QStringLiteral("TtqHotImage"));
+  RegisterClass<TExpandablePara>(QStringLiteral("TExpandablePara"));
 }
 
 }  // namespace zeruzi
