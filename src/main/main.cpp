@@ -96,6 +96,8 @@ int RunZeruzi(int argc, char** argv) {
     std::fprintf(stderr, "zeruzi: no diagnostic log: %s\n", e.what());
   }
 
+  // Fractional screen scales are drawn as they are, not rounded: crisp text on high-DPI screens.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   TZeruziApplication app(argc, argv);
   // Before any document is read; the page classes need the application's fonts.
   RegisterStoredControlClasses();

@@ -54,6 +54,8 @@ struct TfrmMainHooks {
   std::function<void(const QString& settingsFile)> CompileFromCommandLine;
   // The page editors are emptied before the window closes.
   std::function<void()> ClearAllEditors;
+  // The docked forms set their captions again after a language change.
+  std::function<void()> ReLoadOtherFormsInternationalStrings;
   // The left pane is about to switch between Contents and Popups (toPopups).
   std::function<void(bool toPopups)> LeftPaneChanging;
 };
@@ -90,6 +92,7 @@ class TfrmMain : public QMainWindow {
 
   // --- UI language and captions (tq_main_captions.cpp) ---
   void LoadInternationalStrings();
+  void ReLoadOtherFormsInternationalStrings();
 
   // --- menus, tabs and help (tq_main_menus.cpp) ---
   void mnuEditClick();
@@ -189,6 +192,7 @@ class TfrmMain : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -92,4 +92,12 @@ void TfrmMain::LoadInternationalStrings() {
   }
 }
 
+void TfrmMain::ReLoadOtherFormsInternationalStrings() {
+  try {
+    if (Hooks.ReLoadOtherFormsInternationalStrings) Hooks.ReLoadOtherFormsInternationalStrings();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ReLoadOtherFormsInternationalStrings exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
 }  // namespace zeruzi

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QStatusTipEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -277,11 +278,6 @@ void TfrmMain::BuildMenus() {
   connect(Action(QStringLiteral("mnuAbout")), &QAction::triggered, this, &TfrmMain::mnuAboutClick);
   connect(Action(QStringLiteral("TogglebetweenHelpTextandTopicList1")), &QAction::triggered, this,
           &TfrmMain::TogglebetweenHelpTextandTopicList1Click);
-  for (QAction* action : findChildren<QAction*>()) {
-    connect(action, &QAction::hovered, this, [this, action] {
-      JvApplication1Hint(action->statusTip().isEmpty() ? action->toolTip() : action->statusTip());
-    });
-  }
 }
 
 void TfrmMain::ShowRecentProjects(const QStringList& names) {
@@ -430,6 +426,16 @@ void TfrmMain::mnuAboutClick() {
     LogHandlerError("mnuAboutClick", e);
     LogMessageSafe(QStringLiteral("* mnuAboutClick Exception: ") + QString::fromUtf8(e.what()));
   }
+}
+
+bool TfrmMain::event(QEvent* event) {
+  // Every hint's long part goes to the status label, which stays in place
+  // (the status bar's own message would cover the other panels).
+  if (event->type() == QEvent::StatusTip) {
+    JvApplication1Hint(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
 }
 
 void TfrmMain::JvApplication1Hint(const QString& hint) {

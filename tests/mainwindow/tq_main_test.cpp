@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSemaphore>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -349,6 +350,17 @@ TEST_F(MainWindowTest, LanguagesWithoutDictionariesHideSpelling) {
   Ini(QStringLiteral("IDE"), QStringLiteral("Language"), QStringLiteral("German"));
   window = std::make_unique<TfrmMain>();
   EXPECT_TRUE(window->Action(QStringLiteral("mnuSpell"))->isVisible());
+}
+
+TEST_F(MainWindowTest, HintsShowTheirLongPartInTheStatusLabel) {
+  window = std::make_unique<TfrmMain>();
+  QStatusTipEvent tip(QStringLiteral("Bold|Makes the selected text bold"));
+  QCoreApplication::sendEvent(window.get(), &tip);
+  EXPECT_EQ(window->labStatus->text(), QStringLiteral("Makes the selected text bold"));
+  QAction* find = window->Action(QStringLiteral("mnuEditFind"));
+  EXPECT_FALSE(find->statusTip().isEmpty()) << "hint keys give menu items their long hint";
+  find->showStatusText(window.get());
+  EXPECT_EQ(window->labStatus->text(), find->statusTip());
 }
 
 TEST_F(MainWindowTest, RecentProjectsFillTheFileMenu) {

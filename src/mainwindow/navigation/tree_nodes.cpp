@@ -14,14 +14,14 @@
 
 namespace zeruzi {
 
-TPageRecordReader::TPageRecordReader(zdb::TDataSet& ds) : ds_(ds) {
+TPageRecordReader::TPageRecordReader(zdb::TDataSet& ds, bool popups) : ds_(ds) {
   id_ = Find("ID");
   title_ = Find("Title");
-  imageIndex_ = Find("ImageIndex");
+  imageIndex_ = popups ? nullptr : Find("ImageIndex");
   contextString_ = Find("ContextString");
   helpId_ = Find("HelpID");
   revised_ = Find("Revised");
-  pageType_ = Find("PageType");
+  pageType_ = popups ? nullptr : Find("PageType");
   completed_ = Find("Completed");
   statusIndex_ = Find("StatusIndex");
   referencedProject_ = Find("ReferencedProject");
@@ -146,6 +146,19 @@ int PopupImageIndex(const TDBVTData& d) {
   if (d.ReferencedProject > 0) return 56;
   return d.Completed ? 54 : 53;
 }
+
+void SortByHeaderClick(TVTree& tree, int column) {
+  TVTreeModel& m = tree.Model();
+  const int old = m.SortColumn();
+  if (old >= 0) tree.SetColumnColor(old, QColor());
+  TSortDirection dir = TSortDirection::Ascending;
+  if (old == column && m.SortDirection() == TSortDirection::Ascending) dir = TSortDirection::Descending;
+  m.SetSortColumn(column, dir);
+  tree.SetColumnColor(column, QColor(0xF7, 0xF7, 0xF7));
+  m.SortTree(column, dir);
+}
+
+void SortOnceBy(TVTree& tree, int column) { tree.Model().SortTree(column, TSortDirection::Ascending); }
 
 namespace {
 

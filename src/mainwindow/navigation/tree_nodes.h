@@ -27,7 +27,8 @@ namespace zeruzi {
 // fill, not once per row.
 class TPageRecordReader {
  public:
-  explicit TPageRecordReader(zdb::TDataSet& ds);
+  // Popups keep PageKind and ImageIndex at 0.
+  explicit TPageRecordReader(zdb::TDataSet& ds, bool popups = false);
   void Read(TDBVTData& data);
 
  private:
@@ -67,6 +68,12 @@ int ContentsImageIndex(const TDBVTData& data, bool expanded);
 int NavigationImageIndex(const TDBVTData& data);
 // The popups list's picture.
 int PopupImageIndex(const TDBVTData& data);
+
+// A click on a list's header: the clicked column becomes the sort column
+// (ascending), or the sort column's direction turns; the sort column is tinted.
+void SortByHeaderClick(TVTree& tree, int column);
+// Sorts once by a column, ascending, leaving the header's sort column alone.
+void SortOnceBy(TVTree& tree, int column);
 
 // The page pictures (imgCustom) and the six status pictures (imgStatusImages).
 TImageList MakePageImages();

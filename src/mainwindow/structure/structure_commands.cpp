@@ -127,8 +127,9 @@ void TStructureCommands::ResequenceContentsCurrentLevel(TVNode* node) {
 
 void TStructureCommands::SequenceContentsRootNodes() { ResequenceLevel(nullptr); }
 
-void TStructureCommands::RemoveIndexEntries(const QString& contextString) {
-  if (contextString.isEmpty()) return;
+QList<int> TStructureCommands::RemoveIndexEntries(const QString& contextString) {
+  QList<int> removed;
+  if (contextString.isEmpty()) return removed;
   auto rows = Query(QStringLiteral("select Keyword from KeysTopics where ContextString=:A order by Keyword"),
                     {contextString});
   QStringList keywords;
@@ -148,10 +149,17 @@ void TStructureCommands::RemoveIndexEntries(const QString& contextString) {
       // A keyword with sub-keywords stays: removing it would orphan them.
       if (Scalar(QStringLiteral("select count(*) from Keys where ParentID=:A"), {id}).toInt() > 0) continue;
       Exec(QStringLiteral("DELETE FROM Keys WHERE ID = ?"), {id});
-      if (TVNode* node = vtI.FindNodeByTableID(id)) vtI.DeleteNode(node);
+      removed << id;
     }
   }
   MainLog().LogMessage(QStringLiteral("Finished dealing with Index"));
+  return removed;
+}
+
+void TStructureCommands::DropKeywordNodes(const QList<int>& keyIds) {
+  for (int id : keyIds) {
+    if (TVNode* node = vtI.FindNodeByTableID(id)) vtI.DeleteNode(node);
+  }
 }
 
 int TStructureCommands::LinkCount(const QString& contextString) {

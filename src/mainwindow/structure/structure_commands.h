@@ -21,6 +21,7 @@
 // in tq_page_order.cpp.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -174,9 +175,11 @@ class TStructureCommands {
   bool Busy() const;
   void Resequencing(bool on);
   void CaptionsChanged();
-  // Removes the page's keyword rows and any keyword no other page uses, with
-  // its node in vtI.
-  void RemoveIndexEntries(const QString& contextString);
+  // Removes the page's keyword rows and any keyword no other page uses;
+  // returns the ids of the Keys rows that went, whose vtI nodes go once the
+  // transaction is committed (DropKeywordNodes).
+  QList<int> RemoveIndexEntries(const QString& contextString);
+  void DropKeywordNodes(const QList<int>& keyIds);
   // Renumbers the siblings of node (the top level when parent is nullptr).
   void ResequenceLevel(TVNode* parent);
   // Moves node in tree by the contents rules; false when it cannot move.
