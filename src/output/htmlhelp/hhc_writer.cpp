@@ -158,9 +158,9 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
           lines << indent + QStringLiteral(" <param name=\"WindowName\" value=\"") +
                        (FGlobalWindowNames ? QStringLiteral("$global_") : QString()) + SitemapValue(window) + QStringLiteral("\">");
         }
-        const std::initializer_list<int> plain = heading ? std::initializer_list<int>{0, 1, 9, 45}
-                                                         : std::initializer_list<int>{0, 1, 9, 45, 55};
-        if (std::find(plain.begin(), plain.end(), page.imageIndex) == plain.end()) {
+        const int image = page.imageIndex;
+        const bool defaultImage = image == 0 || image == 1 || image == 9 || image == 45 || (topic && image == 55);
+        if (!defaultImage) {
           lines << indent + QStringLiteral(" <param name=\"ImageNumber\" value=\"") + QString::number(page.imageIndex) + QStringLiteral("\">");
         }
         lines << indent + QStringLiteral(" </OBJECT>");

@@ -222,7 +222,7 @@ bool THtmlHelpCompiler::RunPagePass() {
       }
     }
     if (page.contextString.contains(u'\\')) ForceDirectories(QFileInfo(file).absolutePath());
-    const rv::TRVSaveOptions options = Options.listsAsText ? rv::rvsoMarkersAsText : 0;
+    const rv::TRVSaveOptions options = Options.listsAsText ? rv::TRVSaveOptions(rv::rvsoMarkersAsText) : rv::TRVSaveOptions(0);
     if (!scroll.SaveHTMLEx(file, {}, QStringLiteral("Images/TQBullets"), {}, {}, {}, options)) {
       MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
       continue;
