@@ -363,6 +363,22 @@ TEST_F(MainWindowTest, HintsShowTheirLongPartInTheStatusLabel) {
   EXPECT_EQ(window->labStatus->text(), find->statusTip());
 }
 
+TEST_F(MainWindowTest, TestMarkerFileShowsTheCreationSteps) {
+  const QString dataDir = tmp.path() + QStringLiteral("/marked-share");
+  QDir().mkpath(dataDir);
+  QFile marker(dataDir + QStringLiteral("/Test.txt"));
+  ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+  marker.close();
+  UseProgramDataFolder(dataDir);
+  dialogs->Always(TDialogKind::PlainMessage, QStringLiteral("MAIN:"), TDialogAnswer{mrOk, {}, {}, 1});
+  window = std::make_unique<TfrmMain>();
+  QStringList steps;
+  for (const auto& record : dialogs->Shown()) steps << record.request.text.section(u' ', 0, 0);
+  EXPECT_EQ(steps.first(), QStringLiteral("MAIN:001a"));
+  EXPECT_TRUE(steps.contains(QStringLiteral("MAIN:008")));
+  EXPECT_EQ(steps.last(), QStringLiteral("MAIN:011"));
+}
+
 TEST_F(MainWindowTest, RecentProjectsFillTheFileMenu) {
   RecordFixtureProject();
   Ini(QStringLiteral("UserSettings"), QStringLiteral("Project1"), QStringLiteral("Alpha & Co"));

@@ -65,6 +65,7 @@ class PopupsTest : public NavTest {
 TEST_F(PopupsTest, FillsSortedByTitleAndSortsByEveryColumn) {
   OpenWithPopups();
   EXPECT_EQ(popupsCaption, u"Popups (3)"_s);
+  for (TVNode* n : popups->vtP->Model().Roots()) ADD_FAILURE() << n->Data.Title.toStdString() << "|" << n->Data.TableID;
   EXPECT_EQ(Titles(), (QStringList{u""_s, u"Alpha"_s, u"beta"_s}));
   EXPECT_EQ(Node(11)->Data.PageKind, 0);
   EXPECT_EQ(Node(11)->Data.ImageIndex, 0);
