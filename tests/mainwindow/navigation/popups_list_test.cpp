@@ -43,6 +43,12 @@ class PopupsTest : public NavTest {
     };
     ASSERT_TRUE(module->OpenProjectDatabase(path, false));
   }
+  // Switching the left pane to the popups loads the first popup.
+  void ShowPopupsTab() {
+    state.BO_LEFT_TAB_CHANGING = true;
+    popups->vtPFocusChanged(nullptr, 0);
+    state.BO_LEFT_TAB_CHANGING = false;
+  }
   QStringList Titles() {
     QStringList out;
     for (TVNode* n : popups->vtP->Model().Roots()) out << n->Data.Title;
@@ -65,7 +71,6 @@ class PopupsTest : public NavTest {
 TEST_F(PopupsTest, FillsSortedByTitleAndSortsByEveryColumn) {
   OpenWithPopups();
   EXPECT_EQ(popupsCaption, u"Popups (3)"_s);
-  for (TVNode* n : popups->vtP->Model().Roots()) ADD_FAILURE() << n->Data.Title.toStdString() << "|" << n->Data.TableID;
   EXPECT_EQ(Titles(), (QStringList{u""_s, u"Alpha"_s, u"beta"_s}));
   EXPECT_EQ(Node(11)->Data.PageKind, 0);
   EXPECT_EQ(Node(11)->Data.ImageIndex, 0);
@@ -82,7 +87,8 @@ TEST_F(PopupsTest, FillsSortedByTitleAndSortsByEveryColumn) {
   EXPECT_EQ(popups->vtP->Model().SortDirection(), TSortDirection::Descending);
   EXPECT_EQ(Titles().first(), u"Alpha"_s);
   popups->popPSortByContextStringClick();
-  EXPECT_EQ(Titles(), (QStringList{u""_s, u"Alpha"_s, u"beta"_s}));  // "", "", "BetaCS": ties keep order
+  // Context strings "", "", "BetaCS": the two empty ones keep their order.
+  EXPECT_EQ(Titles(), (QStringList{u"Alpha"_s, u""_s, u"beta"_s}));
   // Status: one popup has none, so its pairs fail, are logged and count as equal.
   popups->popPSortByStatusImageClick();
   EXPECT_TRUE(Logged(u"vtPCompareNodes exception: "_s));
@@ -92,6 +98,7 @@ TEST_F(PopupsTest, FillsSortedByTitleAndSortsByEveryColumn) {
 
 TEST_F(PopupsTest, FirstSelectionFillsWhatIsMissingOnce) {
   OpenWithPopups();
+  ShowPopupsTab();
   ASSERT_TRUE(popups->vtP->SetFocusedNode(Node(11)));
   ASSERT_TRUE(popups->vtP->SetFocusedNode(Node(12)));
   ASSERT_TRUE(popups->vtP->SetFocusedNode(Node(13)));
@@ -108,6 +115,7 @@ TEST_F(PopupsTest, FirstSelectionFillsWhatIsMissingOnce) {
   EXPECT_EQ(second[2], u"BetaCS"_s);
   EXPECT_EQ(Row(13)[1], u"5"_s);
   EXPECT_FALSE(Row(13)[2].isEmpty());
+  // The tab switch loaded the first popup (11) already.
   EXPECT_EQ(did.filter(u"body"_s), (QStringList{u"body 11"_s, u"body 12"_s, u"body 13"_s}));
   // Reselecting the popup in the editor does not load its body again.
   did.clear();
@@ -118,6 +126,7 @@ TEST_F(PopupsTest, FirstSelectionFillsWhatIsMissingOnce) {
 
 TEST_F(PopupsTest, ACancelledSaveKeepsThePopup) {
   OpenWithPopups();
+  ShowPopupsTab();
   ASSERT_TRUE(popups->vtP->SetFocusedNode(Node(13)));
   did.clear();
   cancelSave = true;
