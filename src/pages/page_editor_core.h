@@ -50,7 +50,8 @@ struct TPageWindow {
   std::function<void(bool visible)> ShowUnicodeStatus;     // statusUnicode
   // Fills the page-properties panel; the page store is already loaded.
   std::function<void()> LoadTopicProperties;
-  // Reconciles the page's styles with the master styles.
+  // Runs after the core reconciled the page's styles with the master styles
+  // (for the style boxes and anything else that follows the styles).
   std::function<void()> LoadMasterStylesForCurrentPage;
   // The contents tree: its first node (focused and selected by the hook) and whether it holds pages.
   std::function<std::optional<TPageNode>()> FirstNode;
@@ -66,6 +67,8 @@ class TPageEditorCore {
   TPageEditorCore(Tdm& dm, TPageWindow& window);
 
   // --- state the main window and the trees read ---
+  // The project's master styles (BuildMasterStyles); nullptr: pages keep their styles as stored.
+  const rv::TRVStyle* MasterStyles = nullptr;
   bool BO_RV_MODIFIED = false;
   bool BO_LOADING_TOPIC = false;
   bool BO_FormLoaded = true;

@@ -12,6 +12,7 @@
 #include "app/globals.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "pages/master_styles.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -245,6 +246,13 @@ void TPageEditorCore::LoadScroll(bool hasText, const TPageNode& node) {
     if (!LoadRegion(*window.rvScroll, dm.qT->FieldByName(QStringLiteral("RV")).AsBytes(), "ABC303", "ABC2888"))
       FLoadFailed = true;
     ShowNotice(TPageNotice::None);
+    CodeOptionsDropped = false;
+    if (!ReferencedPage && MasterStyles && window.rvNonscroll) {
+      const TMasterStylesResult styles =
+          LoadMasterStylesForCurrentPage(*MasterStyles, *window.rvScroll, *window.rvNonscroll);
+      CodeOptionsDropped = styles.CodeOptionsDropped;
+      if (styles.PageChangedOnLoad) PageChangedOnLoad = true;
+    }
     if (!ReferencedPage && window.LoadMasterStylesForCurrentPage) window.LoadMasterStylesForCurrentPage();
     if (dm.GetPageProperty(PageProp::OverrideBackColor) == QLatin1String("Yes")) {
       bool ok = false;

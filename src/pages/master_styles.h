@@ -1,0 +1,70 @@
+// master_styles.h
+//
+// Master styles: the project's named text and paragraph styles (the Styles
+// table) as a style set no editor shows, and the reconciliation that makes
+// every master style present in a loaded page's style tables. A page style
+// equal to a master style carries that style's StyleID, in decimal, as its
+// name and the Standard mark: that name is a style's identity across pages.
+// The style boxes of the main window are filled from TStyleBoxItem lists; the
+// style gallery and its cascade over all pages live with the gallery.
+#pragma once
+
+#include "platform/richview/rvstyle.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace zdb {
+class TDataSet;
+}
+
+namespace zeruzi {
+
+namespace rv {
+class TRichViewEdit;
+}
+
+// One entry of a style box (cmbS, cmbTrS): caption, image and indent.
+struct TStyleBoxItem {
+  QString Caption;
+  int ImageIndex = 0;
+  int Indent = 0;
+};
+
+struct TMasterStyleSet {
+  rv::TRVStyle rvsMaster;
+  // "StyleID=StyleName", one line per listed style.
+  QStringList StyleNames;
+  QString DefaultStyleName;
+  std::vector<TStyleBoxItem> StyleBox;
+};
+
+// Rebuilds the set from the rows of dsStyles ("select * from Styles order by
+// StyleName"); the data set's filter is left as "DefaultStyle=False", on.
+void BuildMasterStyles(zdb::TDataSet& dsStyles, TMasterStyleSet& set);
+
+// The text style and the paragraph style a Styles row describes.
+rv::TFontInfo MasterTextStyleFromRow(const zdb::TDataSet& row);
+rv::TParaInfo MasterParaStyleFromRow(const zdb::TDataSet& row);
+
+// Equality as the reconciliation sees it: every property but the name and
+// the editing-only ones (hover, protection, underline type, next style).
+bool SameMasterTextStyle(const rv::TFontInfo& a, const rv::TFontInfo& b);
+bool SameMasterParaStyle(const rv::TParaInfo& a, const rv::TParaInfo& b);
+int RarazFindSuchTextStyle(const rv::TRVStyle& table, const rv::TFontInfo& style);
+int RarazFindSuchParaStyle(const rv::TRVStyle& table, const rv::TParaInfo& style);
+
+// What a reconciliation reports to the page loader.
+struct TMasterStylesResult {
+  bool CodeOptionsDropped = false;  // a nameless page style lost its code marks: the page changed
+  bool PageChangedOnLoad = false;   // the style flood guard deleted unused styles
+};
+
+// Reconciles the style tables of the body and of the non-scrolling region
+// with the master set. translation: the translation editors' variant (no
+// code marks dropped, no flag from the flood guard).
+TMasterStylesResult LoadMasterStylesForCurrentPage(const rv::TRVStyle& master, rv::TRichViewEdit& scroll,
+                                                    rv::TRichViewEdit& nonscroll, bool translation = false);
+
+}  // namespace zeruzi
