@@ -41,8 +41,6 @@ namespace {
 
 constexpr int kMbOk = 0;
 
-bool IsYes(const QString& value) { return value == QLatin1String("Y") || value == QLatin1String("Yes"); }
-
 std::unique_ptr<zdb::TADODataSet> OpenQuery(Tdm& module, const QString& sql) {
   auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHtmlHelpRows"));
   rows->SetConnection(module.db);

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
@@ -82,11 +84,13 @@ bool ReadText(const QString& path, QString& text) {
   return true;
 }
 
+// The page was written in place by the writer a moment before; it is
+// rewritten the same way, without a disk sync per page.
 bool WriteText(const QString& path, const QString& text) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(text.toUtf8());
-  return file.commit();
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray bytes = text.toUtf8();
+  return file.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -149,6 +153,15 @@ bool THtmlHelpCompiler::RunPagePass() {
     url = LinkTargetFor(view->GetJumpTag(id));
   };
   nonscroll.OnURLNeeded = scroll.OnURLNeeded;
+  // Picture files are numbered across the whole pass, so the writer finds a
+  // free name at once instead of testing every name the earlier pages took.
+  int nextImage = 0;
+  scroll.OnSaveImage2 = [&nextImage](rv::TCustomRichView*, const rv::TRVGraphic&, rv::TRVSaveFormat, const QString&,
+                                     const QString&, int& imageSaveNo, QString&, bool&) {
+    imageSaveNo = std::max(imageSaveNo, nextImage);
+    nextImage = imageSaveNo + 1;
+  };
+  nonscroll.OnSaveImage2 = scroll.OnSaveImage2;
   if (Hooks.SaveComponent) {
     const auto component = [this](rv::TCustomRichView* view, const QString& path, rv::TRVControl* control,
                                   rv::TRVSaveFormat, QString& out) { Hooks.SaveComponent(view, path, control, out); };

@@ -37,6 +37,12 @@ QByteArray ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+TDialogAnswer Ok() {
+  TDialogAnswer answer;
+  answer.result = mrOk;
+  return answer;
+}
+
 QByteArray PageDocument(const QString& text) {
   rv::TRichViewEdit editor;
   editor.RVData()->AddNL(text, 0, 0);
@@ -211,7 +217,7 @@ TEST_F(HtmlHelpTest, MissingCompilerIsNamedAndNothingRuns) {
   IniWriteString(plIni.IniFile, u"Settings"_s, u"HHC"_s, u"/nowhere/chmcmd"_s);
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", "/nonexistent");
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HTMLHELP_COMPILER_NOT_FOUND"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HTMLHELP_COMPILER_NOT_FOUND"_s, Ok());
   auto compiler = NewCompiler();
   const bool ok = compiler->CompileHtmlHelp();
   qputenv("PATH", path);
@@ -245,7 +251,7 @@ TEST_F(HtmlHelpTest, PreChecksRefuseAndKeepTheOldOutput) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    dialogs->Expect(TDialogKind::MessageBox, QLatin1String(c.expectedKey), {mrOk});
+    dialogs->Expect(TDialogKind::MessageBox, QLatin1String(c.expectedKey), Ok());
     EXPECT_FALSE(compiler->CompileHtmlHelpCheckBasics());
     EXPECT_TRUE(QFileInfo::exists(Out(u"Guide.chm"_s)));
   }
@@ -254,7 +260,7 @@ TEST_F(HtmlHelpTest, PreChecksRefuseAndKeepTheOldOutput) {
   module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
   auto compiler = NewCompiler();
   compiler->PrepareRun();
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_2_NO_TOPICS"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_2_NO_TOPICS"_s, Ok());
   EXPECT_FALSE(compiler->CompileHtmlHelpCheckBasics());
 }
 
