@@ -74,6 +74,9 @@ struct TWindowHooks {
   std::function<void(bool navigation)> ShowNavigation;  // pcTopics shows tsNav (true) or tsHT
   std::function<void(const QString&)> SetContentsCaption;
   std::function<void(const QString&)> SetPopupsCaption;
+  // The notice shown while the navigation list fills for the first time
+  // (caption, title, text); the returned function closes it.
+  std::function<std::function<void()>(const QString& caption, const QString& title, const QString& text)> ShowNotice;
 };
 
 }  // namespace zeruzi
