@@ -402,12 +402,16 @@ bool THtmlHelpCompiler::CompileHtmlHelpCheckBasics() {
   }
 }
 
-bool THtmlHelpCompiler::WriteSources() {
+void THtmlHelpCompiler::LoadTrees() {
   FTree = LoadContentsTree(dm);
   FPageIndex.clear();
   for (int i = int(FTree.nodes.size()) - 1; i >= 0; --i) FPageIndex.insert(FTree.nodes[i].contextString, i);
   LoadKeywordLinks();
   FKeywords = LoadKeywordTree(dm, dm.GetProjectProperty(ProjectProp::AutoSortIndex) == QLatin1String("Yes"));
+}
+
+bool THtmlHelpCompiler::WriteSources() {
+  LoadTrees();
   FHhp.clear();
   FMapLines.clear();
   FPageAliasLines.clear();

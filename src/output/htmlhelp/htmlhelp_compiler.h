@@ -140,6 +140,9 @@ class THtmlHelpCompiler {
   // a command-line run) and fixes folder, base name, extension and code page.
   void PrepareRun();
 
+  // Reads the contents tree, the keyword tree and the keyword links.
+  void LoadTrees();
+
   // --- project file and map files (hhp_writer.cpp) ---
   void WriteProjectHead();
   void StartFilesSection();
