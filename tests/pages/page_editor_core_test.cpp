@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <sqlite3.h>
+
 namespace zeruzi {
 namespace {
 
@@ -240,6 +242,30 @@ TEST_F(PageCoreTest, PageImagesAreRegisteredAndComeBackFromTheImagesFolder) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->Picture.Image().size(), QSize(20, 10));
   EXPECT_EQ(core->PageImageFiles, (QStringList{u"logo.png"_s, u"Logo.PNG"_s, u"gone.gif"_s}));
+}
+
+TEST_F(PageCoreTest, AFailedSaveKeepsThePageModifiedAndTellsTheUser) {
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  Type(u"precious words"_s);
+  // Another program holds the database: every write fails at once.
+  module->db->SetBusyTimeout(0);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_OUT_OF_RESOURCES"_s, TDialogAnswer{mrOk, {}, {}, 1});
+  EXPECT_FALSE(core->SaveCurrentPage(false));
+  EXPECT_TRUE(core->BO_RV_MODIFIED);
+  EXPECT_TRUE(rvScroll.Modified);
+  EXPECT_EQ(BodyText(), u"precious words"_s);
+  EXPECT_NE(module->qT->State(), zdb::DsState::Edit);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(StoredBody(1).isEmpty());
+  // Once the database takes changes again, the same edits are saved.
+  EXPECT_TRUE(core->SaveCurrentPage(false));
+  core->ForgetLoadedPage();
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  EXPECT_EQ(BodyText(), u"precious words"_s);
 }
 
 TEST_F(PageCoreTest, AnUnreadablePageIsNeverWrittenBackEmpty) {
