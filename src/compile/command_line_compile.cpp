@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "app/diagnostic_log.h"
+#include "compile/compile_options.h"
 #include "compile/compile_registry.h"
 #include "compile/compile_session.h"
 #include "platform/sys/profile.h"
 #include "platform/ui/modal.h"
-#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -99,8 +99,14 @@ int RunCommandLineCompile(const QString& projectPath, const QString& settingsFil
         session.FCommandLineFormat = word;
         session.FCommandLineIni = settingsFile;
         session.LoadProjectFlags();
-        session.CompileTranslation = !session.TranslationLanguage.isEmpty() &&
-                                     module->GetProjectProperty(ProjectProp::CompileTranslation) == QLatin1String("Y");
+        // The options as the compile dialog would show them for this output.
+        LoadCompileControls(*module, session.Controls, session.TranslationLanguage, false);
+        LoadCompileControls(*module, session.Controls, session.TranslationLanguage, true);
+        if (word == QLatin1String("rtf")) {
+          session.Controls.SetChecked(QStringLiteral("cbxDocPrintable"), false);
+          session.Controls.SetChecked(QStringLiteral("cbxDocRtf"), true);
+        }
+        session.SetCompileTranslation(session.Controls.Checked(QStringLiteral("xbxCompileTr")));
         const TCompileResult result = session.Compile(word);
         if (result.ok) {
           out << word << ": " << result.outputFile << "\n";

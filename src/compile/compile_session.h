@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "compile/compile_options.h"
 #include "compile/compile_registry.h"
 
 namespace zdb {
@@ -61,6 +62,10 @@ class TCompileSession {
   bool CompileTranslation = false;
   // The current translation language ("" when none).
   QString TranslationLanguage;
+  // The options of this compile by control name: copied from the compile
+  // dialog before it dispatches, loaded from the project in a headless run,
+  // changed by a compile settings file's output section.
+  TCompileControls Controls;
   // Shown on the progress panel's status line; empty in headless runs.
   std::function<void(const QString& status)> OnStatus;
 
@@ -87,6 +92,8 @@ class TCompileSession {
   // "Translations"/CompileTranslation: "Y" switches Compile Translation on, any
   // other non-empty value off, a missing value leaves it.
   void ApplyCommandLineIniTranslation();
+  // The "Compile Translation" state, in CompileTranslation and Controls.
+  void SetCompileTranslation(bool on);
   // "ExcludeTopics" and "ExcludePopups" for the exclude flag of word.
   void ProcessCommandLineIniExcludes(const QString& word);
   void ProcessCommandLineIniConditions();
@@ -94,6 +101,15 @@ class TCompileSession {
   // What every compile routine does before it compiles in a command-line
   // run: Translations, then excludes (with its word), conditions, variables.
   void ApplyCommandLineIniSharedSections(const QString& excludeWord);
+  // The output's own section (compile_settings_sections.cpp): sets Controls
+  // for this compile and stores what the file format says is stored.
+  void ApplyCommandLineIniOutputSection(const QString& outputWord);
+  // Both, in the order a compile routine applies them: its own section, then
+  // the shared ones with the exclude word it passes ("htmlhelp" for the HTML
+  // Help, wxWidgets and web-site runs).
+  void ApplyCommandLineIni(const QString& outputWord, const QString& excludeWord);
+  // Sorts the keyword index ascending without a message (the main window's).
+  std::function<void()> SortIndexAscending;
 
   // --- variables (compile_variables.cpp) ---
   // Replaces every user-variable marker in the editor's document, in place.

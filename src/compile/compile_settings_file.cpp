@@ -70,7 +70,12 @@ QString TCompileSession::CommandLineIniString(const QString& section, const QStr
 
 void TCompileSession::ApplyCommandLineIniTranslation() {
   const QString value = CommandLineIniString(kTranslations, kCompileTranslation);
-  if (!value.isEmpty()) CompileTranslation = value == QLatin1String("Y");
+  if (!value.isEmpty()) SetCompileTranslation(value == QLatin1String("Y"));
+}
+
+void TCompileSession::SetCompileTranslation(bool on) {
+  CompileTranslation = on;
+  Controls.SetChecked(QStringLiteral("xbxCompileTr"), on);
 }
 
 void TCompileSession::ApplyCommandLineIniSharedSections(const QString& excludeWord) {

@@ -126,6 +126,7 @@ TEST_F(CompileSessionTest, CommandLineCompileRunsEachOutputAndPrintsItsFile) {
     return [&order, file](TCompileSession& session) {
       order << session.FCommandLineFormat;
       EXPECT_FALSE(session.FCommandLineIni.isEmpty());
+      EXPECT_TRUE(session.Controls.HasCheck(u"xbxAutolink"_s)) << "the options start as the dialog would load them";
       session.ApplyCommandLineIniSharedSections(u"htmlhelp"_s);
       return TCompileResult{true, file, {}};
     };

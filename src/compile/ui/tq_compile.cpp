@@ -7,6 +7,7 @@
 // option's default state. OK and the handlers are in tq_compile_ok.cpp.
 #include "compile/ui/tq_compile.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "compile/compile_options.h"
 #include "compile/compile_settings_keys.h"
 #include "compile/topic_switches.h"
 #include "platform/db/dataset.h"
@@ -39,76 +41,6 @@ namespace {
 QString T(const char* key) { return GetUIText(QString::fromLatin1(key)); }
 
 }  // namespace
-
-// One check box stored in a project property as one of two words.
-struct TfrmCompile::TCheckOption {
-  enum class Rule { CheckedWhenOn, CheckedUnlessOff, NeverChecked };
-  const char* name;
-  char tab;  // W H S D P C X: the tab whose OK stores it (lower case: a click stores it)
-  int property;
-  const char* on;
-  const char* off;
-  Rule rule;
-  bool atShow;       // loaded by FormShow (else FormCreate)
-  bool neverUncheck; // loading only ever checks it
-};
-
-const std::vector<TfrmCompile::TCheckOption>& TfrmCompile::CheckOptions() {
-  using R = TCheckOption::Rule;
-  static const std::vector<TCheckOption> options = {
-      {"xbxHlpCompress", 'W', CompressCompiled, "Y", "N", R::CheckedWhenOn, false, false},
-      {"xbxAutoBrowse", 'W', AutoBrowseSequence, "Y", "N", R::CheckedWhenOn, false, false},
-      {"xbxAutomaticallySortIndexHLP", 'W', HelpSortIndex, "Yes", "No", R::CheckedWhenOn, true, false},
-      {"xbxCopyWinHelpFilesTo", 'w', WinHelpCopy, "Yes", "No", R::CheckedWhenOn, true, false},
-      {"xbxIncludeNonscroll", 'H', HtmlNonscrollRegion, "Y", "N", R::CheckedWhenOn, false, false},
-      {"xbxAddBrowseButtons", 'H', HtmlBrowseButtons, "Y", "N", R::CheckedWhenOn, false, false},
-      {"xbxUseIntCharset", 'h', InternationalCharset, "Y", "N", R::CheckedWhenOn, true, false},
-      {"xbxAutomaticallySortIndexHtml", 'H', HelpSortIndex, "Yes", "No", R::CheckedWhenOn, true, false},
-      {"xbxQuickCompile", 'H', QuickCompile, "Yes", "No", R::CheckedWhenOn, true, false},
-      {"xbxHtmlHelpConvertBmps2Jpgs", 'H', HtmlHelpBmpToJpg, "Y", "N", R::CheckedUnlessOff, true, false},
-      {"xbxAutolink", 'H', AutoLinkHtmlHelp, "Y", "N", R::CheckedWhenOn, false, false},
-      {"xbxCopyHtmlFilesTo", 'h', HtmlHelpCopy, "Yes", "No", R::CheckedWhenOn, true, false},
-      {"xbxEnableSSL", 'S', WebSsl, "Y", "N", R::CheckedWhenOn, true, false},
-      {"xbxAppleMAC", 'S', WebMacSupport, "Y", "N", R::CheckedWhenOn, true, false},
-      {"xbxIncludeNonscrollWeb", 'S', HtmlNonscrollRegion, "Y", "N", R::CheckedWhenOn, false, false},
-      {"xbxAddBrowseButtonsWeb", 'S', HtmlBrowseButtons, "Y", "N", R::CheckedWhenOn, false, false},
-      {"xbxQuickCompileWeb", 'S', QuickCompile, "Yes", "No", R::CheckedWhenOn, true, false},
-      {"xbxWebFTS", 'S', WebFullTextSearch, "Yes", "No", R::CheckedWhenOn, false, false},
-      {"xbxAutolinkWeb", 'S', AutoLinkWeb, "Y", "N", R::CheckedWhenOn, false, false},
-      {"xbxFlyoverPopups", 'S', FlyoverPopups, "Y", "N", R::CheckedUnlessOff, false, false},
-      {"xbxConvertPngToJpg", 'D', WinHelpPngToJpg, "Y", "N", R::CheckedUnlessOff, true, false},
-      {"xbxSaveStyleNames", 'D', RtfSaveStyleNames, "Y", "N", R::CheckedWhenOn, true, false},
-      {"xbxRtfConvertBMPs2JPGs", 'D', RtfBmpToJpg, "Y", "N", R::CheckedUnlessOff, true, false},
-      {"xbxPrintEditableHeadingsRTF", 'D', RtfEditableHeadings, "Y", "N", R::CheckedWhenOn, true, false},
-      {"xbxExternalImages", 'D', WinHelpImagesExternal, "Y", "N", R::CheckedUnlessOff, true, false},
-      {"xbxFirstTopicAfterHeadingStartsNewPage", 'D', DocFirstTopicNewPage, "Y", "N", R::CheckedWhenOn, true, false},
-      {"xbxAddPageBreakAfterHeading", 'D', DocHeadingsNewPage, "Yes", "No", R::CheckedWhenOn, true, true},
-      {"xbxAddPageBreakAfterTopic", 'd', DocTopicsNewPage, "Yes", "No", R::CheckedWhenOn, true, true},
-      {"xbxDocOptimize", 'D', DocOptimise, "Y", "N", R::CheckedUnlessOff, false, false},
-      {"xbxPDFDisplayPDF", 'P', PdfDisplayAfterCompile, "Y", "N", R::CheckedUnlessOff, false, false},
-      {"xbxPDFOptimize", 'P', PdfOptimise, "Y", "N", R::CheckedUnlessOff, false, false},
-      {"xbxPDFLinks", 'P', PdfLinks, "Y", "N", R::CheckedUnlessOff, false, false},
-      {"xbxPrintEditableHeadingsPDF", 'P', PdfEditableHeadings, "Y", "N", R::CheckedWhenOn, true, false},
-      {"xbxPPCAutoCreateContents", 'C', PocketPcAutoContents, "Yes", "No", R::CheckedUnlessOff, false, false},
-      {"xbxPPCIndex", 'C', PocketPcIndex, "Yes", "No", R::CheckedUnlessOff, false, false},
-      {"xbxPPCKeywords", 'C', PocketPcSearchKeywords, "Yes", "No", R::CheckedUnlessOff, false, false},
-      {"xbxPPCLinkFile", 'C', PocketPcLinkFile, "Yes", "No", R::CheckedUnlessOff, false, false},
-      {"xbxPPCDisplay", 'C', PocketPcDisplayAfterCompile, "Yes", "No", R::CheckedUnlessOff, false, false},
-      {"xbxPPSaveAsUTF8", 'C', PocketPcUtf8, "Yes", "No", R::CheckedUnlessOff, false, false},
-      {"xbxLinkToContents", 'C', PocketPcLinkContents, "Yes", "No", R::CheckedWhenOn, false, false},
-      {"xbxLinkToIndex", 'C', PocketPcLinkIndex, "Yes", "No", R::CheckedWhenOn, false, false},
-      {"xbxWxIncludeNonscroll", 'X', WxNonscrollRegion, "Y", "N", R::CheckedUnlessOff, false, false},
-      {"xbxWxAddBrowseButtons", 'X', WxBrowseButtons, "Y", "N", R::CheckedUnlessOff, false, false},
-      {"xbxWxUseIntCharset", 'x', InternationalCharset, "Y", "N", R::CheckedWhenOn, true, false},
-      {"xbxWxAutomaticallySortIndexHtml", 'X', WxSortIndex, "Yes", "No", R::CheckedUnlessOff, false, false},
-      {"xbxWxQuickCompile", 'X', WxQuickCompile, "Yes", "No", R::NeverChecked, false, false},
-      {"xbxWxSaveContentsAsUnicode", 'X', WxUnicodeContents, "Yes", "No", R::CheckedWhenOn, false, false},
-      {"xbxWxConvertBmps2Jpgs", 'X', HtmlHelpBmpToJpg, "Y", "N", R::CheckedUnlessOff, true, false},
-      {"xbxWxAutolink", 'X', AutoLinkHtmlHelp, "Y", "N", R::CheckedWhenOn, false, false},
-      {"xbxCopyWxFileTo", 'x', WxCopyHtb, "Yes", "No", R::CheckedWhenOn, false, false},
-  };
-  return options;
-}
 
 QStringList TfrmCompile::TabNames() {
   return {QStringLiteral("WinHelp"), QStringLiteral("HtmlHelp"), QStringLiteral("Website"), QStringLiteral("Doc"),
@@ -481,40 +413,37 @@ void TfrmCompile::BuildForm() {
   connect(rbtnPPCv2002, &QRadioButton::clicked, this, [this] { rbtnPPCVersionClick(false); });
 }
 
-void TfrmCompile::LoadCheckOptions(bool atShow) {
-  for (const TCheckOption& option : CheckOptions()) {
-    if (option.atShow != atShow) continue;
-    auto* box = findChild<QCheckBox*>(QString::fromLatin1(option.name));
-    if (!box) continue;
-    const QString value = Prop(option.property);
-    bool checked = false;
-    switch (option.rule) {
-      case TCheckOption::Rule::CheckedWhenOn: checked = value == QLatin1String(option.on); break;
-      case TCheckOption::Rule::CheckedUnlessOff: checked = value != QLatin1String(option.off); break;
-      case TCheckOption::Rule::NeverChecked: checked = false; break;
+void TfrmCompile::ApplyControls(const TCompileControls& controls) {
+  // Radio buttons of one group cannot be unchecked directly, so the checked
+  // ones go last.
+  for (const bool pass : {false, true}) {
+    for (auto it = controls.Checks().cbegin(); it != controls.Checks().cend(); ++it) {
+      if (it.value() != pass) continue;
+      if (auto* button = findChild<QAbstractButton*>(it.key())) button->setChecked(it.value());
     }
-    if (checked || !option.neverUncheck) box->setChecked(checked);
+  }
+  for (auto it = controls.Texts().cbegin(); it != controls.Texts().cend(); ++it) {
+    if (auto* field = findChild<QLineEdit*>(it.key())) field->setText(it.value());
   }
 }
 
-void TfrmCompile::StoreCheckOptions(QWidget* tab) {
-  static const char tabs[] = {'W', 'H', 'S', 'D', 'P', 'C', 'X'};
-  const int index = pcNav->indexOf(tab);
-  if (index < 0) return;
-  for (const TCheckOption& option : CheckOptions()) {
-    if (option.tab != tabs[index]) continue;
-    auto* box = findChild<QCheckBox*>(QString::fromLatin1(option.name));
-    if (box) SetProp(option.property, QLatin1String(box->isChecked() ? option.on : option.off));
+void TfrmCompile::CollectControls(TCompileControls& controls) const {
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    if (button->isCheckable() && !button->objectName().isEmpty()) controls.SetChecked(button->objectName(), button->isChecked());
+  }
+  for (QLineEdit* field : findChildren<QLineEdit*>()) {
+    if (!field->objectName().isEmpty()) controls.SetText(field->objectName(), field->text());
   }
 }
 
 void TfrmCompile::LoadDocumentationRow() {
-  zdb::TDataSet* doc = dm.dsDoc;
-  const bool row = doc && doc->Active() && !doc->IsEmpty();
-  grpIncludePageNumbers->setChecked(row && doc->FieldByName(QStringLiteral("IncludePageNumbers")).AsBoolean());
-  const bool header = row && doc->FieldByName(QStringLiteral("PNShowInHeader")).AsBoolean();
-  cbxPNHeader->setChecked(header);
-  cbxPNFooter->setChecked(!header);
+  TCompileControls controls;
+  LoadCompileControls(dm, controls, TranslationLanguage, true);
+  for (const char* name : {"grpIncludePageNumbers", "cbxPNHeader", "cbxPNFooter"}) {
+    TCompileControls one;
+    one.SetChecked(QString::fromLatin1(name), controls.Checked(QString::fromLatin1(name)));
+    ApplyControls(one);
+  }
 }
 
 void TfrmCompile::FormCreate() {
@@ -525,63 +454,14 @@ void TfrmCompile::FormCreate() {
     Session.FCommandLineFormat.clear();
     Session.FCommandLineIni.clear();
     Session.TranslationLanguage = TranslationLanguage;
-
-    const QString base = Prop(OutputFileName);
-    LoadCheckOptions(false);
-    fldHlpFileName->setText(base + QStringLiteral(".hlp"));
-    fldHelpTitle->setText(Prop(HelpTitle));
-
+    TCompileControls controls;
+    LoadCompileControls(dm, controls, TranslationLanguage, false);
+    ApplyControls(controls);
     pnlTr->setVisible(!TranslationLanguage.isEmpty());
     labLanguage->setText(TranslationLanguage);
-    xbxCompileTr->setChecked(!TranslationLanguage.isEmpty() && Prop(CompileTranslation) == QLatin1String("Y"));
-
-    const QString images = plIni.DirTemplates + QStringLiteral("/Images/");
-    const std::pair<int, const char*> browseImages[] = {{BrowseImagePrevious, "BrowseBlueLeft.png"},
-                                                        {BrowseImageNext, "BrowseBlueRight.png"}};
-    for (const auto& [property, file] : browseImages) {
-      const QString path = images + QString::fromLatin1(file);
-      if (Prop(property).trimmed().isEmpty() && !plIni.DirTemplates.isEmpty() && QFileInfo::exists(path))
-        SetProp(property, path);
-    }
-    fldChmFileName->setText(base + QStringLiteral(".chm"));
-    fldChmTitle->setText(Prop(HelpTitle));
-
-    if (Prop(WebHomePage).size() < 2) SetProp(WebHomePage, QStringLiteral("index.html"));
-    fldWebsiteHomePage->setText(Prop(WebHomePage));
-    zdb::TDataSet* web = dm.dsWeb;
-    const bool webRow = web && web->Active() && !web->IsEmpty();
-    auto webFlag = [&](const char* field) {
-      return webRow && web->FieldByName(QString::fromLatin1(field)).AsBoolean();
-    };
-    xbxWebContents->setChecked(webFlag("UseContentsImage"));
-    xbxWebIndex->setChecked(webFlag("UseIndexImage"));
-    xbxWebSearch->setChecked(webFlag("UseSearchImage"));
     Session.LoadProjectFlags();
-
-    fldWxFileName->setText(base + QStringLiteral(".htb"));
     lblCopyFileWx->setText(fldWxFileName->text());
-
-    if (Prop(DocumentType).size() <= 1) SetProp(DocumentType, QStringLiteral("Print"));
-    const QString type = Prop(DocumentType);
-    cbxDocRtf->setChecked(type == QLatin1String("RTF"));
-    cbxDocPDF->setChecked(type == QLatin1String("PDF"));
-    cbxDocPrintable->setChecked(type != QLatin1String("RTF") && type != QLatin1String("PDF"));
-    fldDocFileName->setText(Prop(DocumentFile).size() <= 1 ? base : Prop(DocumentFile));
-
-    fldPDFFilename->setText(Prop(PdfFile).size() <= 1 ? base : Prop(PdfFile));
-    zdb::TDataSet* doc = dm.dsDoc;
-    const bool docRow = doc && doc->Active() && !doc->IsEmpty();
-    const QString pdfTitle = docRow ? doc->FieldByName(QStringLiteral("PDFTitle")).AsString() : QString();
-    fldPDFTitle->setText(pdfTitle.isEmpty() ? Prop(HelpTitle) : pdfTitle);
-    xbxPDFCompress->setChecked(docRow && doc->FieldByName(QStringLiteral("PDFCompress")).AsBoolean());
-
-    fldPocketPCFileName->setText(Prop(PocketPcFile).size() <= 1 ? base + QStringLiteral(".htm") : Prop(PocketPcFile));
-    const bool v20 = Prop(PocketPcVersion) == QLatin1String("2.0");
-    rbtnPPCv20->setChecked(v20);
-    rbtnPPCv2002->setChecked(!v20);
-    fldPPCContentsTopic->setText(Prop(PocketPcContentsTopic));
-    fldPPCImagesFolder->setText(Prop(PocketPcImagesFolder));
-
+    // The PDF document is chosen through the PDF tab only.
     cbxDocPDF->setVisible(false);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("frmCompile.FormCreate exception: ") + QString::fromUtf8(e.what()));
@@ -602,34 +482,23 @@ void TfrmCompile::FormShow() {
     BO_POCKETPC_COMPILE = false;
     BO_LINKS_IN_RTF = ReadCompileSetting(CompileKeys::LinksInRtf) != 0;
 
-    LoadCheckOptions(true);
-    const bool ansi = ReadCompileSetting(CompileKeys::ConvertToAnsi) != 0;
-    xbxAnsi->setChecked(ansi);
-    xbxWxAnsi->setChecked(ansi);
-    xbxUseIntCharset->setEnabled(ansi);
-    xbxWxUseIntCharset->setEnabled(ansi);
-    xbxAnsiWebsite->setChecked(ReadCompileSetting(CompileKeys::WebsiteConvertToAnsi) != 0);
-    fldCopyWinHelpFilesTo->setText(Prop(WinHelpCopyFolder));
-    btnCopyHtmlFilesTo->setText(Prop(HtmlHelpCopyFolder));
-    btnCopyHtmlFilesTo->setToolTip(Prop(HtmlHelpCopyFolder));
-    btnCopyWxFilesTo->setText(Prop(WxCopyFolder));
+    TCompileControls controls;
+    LoadCompileControls(dm, controls, TranslationLanguage, true);
+    ApplyControls(controls);
+    xbxUseIntCharset->setEnabled(xbxAnsi->isChecked());
+    xbxWxUseIntCharset->setEnabled(xbxAnsi->isChecked());
+    btnCopyHtmlFilesTo->setToolTip(btnCopyHtmlFilesTo->text());
     lblCopyFileHlp->setText(fldHlpFileName->text());
     lblCopyFileCnt->setText(Prop(OutputFileName) + QStringLiteral(".cnt"));
     lblCopyFileHtmlChm->setText(fldChmFileName->text());
     lblCopyFileHtmlHlp->setText(Prop(HtmlPopupKind) == QLatin1String("WinHelp")
                                     ? Prop(OutputFileName) + QStringLiteral("Popups.hlp")
                                     : QString());
-    LoadDocumentationRow();
     xbxWebFTS->setEnabled(xbxWebSearch->isChecked());
-    const std::tuple<QToolButton*, QWidget*, const TCompileSettingKey*> copyGroups[] = {
-        {btnShowWinHelp, grpCopyWinHelp, &CompileKeys::ShowCopyWinHelp},
-        {btnShowHtml, grpCopyHtml, &CompileKeys::ShowCopyHtml},
-        {btnShowWx, grpCopyWx, &CompileKeys::ShowCopyWx}};
-    for (const auto& [button, group, key] : copyGroups) {
-      button->setChecked(ReadCompileSetting(*key) == 1);
+    for (const auto& [button, group] : {std::pair{btnShowWinHelp, grpCopyWinHelp}, std::pair{btnShowHtml, grpCopyHtml},
+                                        std::pair{btnShowWx, grpCopyWx}})
       ShowCopyClick(button, group);
-    }
-    if (!pnlTr->isVisible() && TranslationLanguage.isEmpty()) pnlTr->hide();
+    if (TranslationLanguage.isEmpty()) pnlTr->hide();
 
     UpdateOutputButtons();
     cbxDocRtfClick();

@@ -18,6 +18,7 @@
 
 #include <functional>
 
+#include "compile/compile_options.h"
 #include "compile/compile_registry.h"
 #include "compile/compile_session.h"
 
@@ -145,8 +146,6 @@ class TfrmCompile : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  struct TCheckOption;
-  static const std::vector<TCheckOption>& CheckOptions();
   void BuildForm();
   QWidget* BuildWinHelpTab();
   QWidget* BuildHtmlHelpTab();
@@ -157,8 +156,10 @@ class TfrmCompile : public QDialog {
   QWidget* BuildWxTab();
   QCheckBox* NewCheck(QWidget* tab, const char* name, const QString& caption);
   QLineEdit* NewField(QWidget* tab, const char* name, const QString& label);
-  // Loads the check boxes of the option table marked for creation or show.
-  void LoadCheckOptions(bool atShow);
+  // Puts the loaded states into the controls of those names.
+  void ApplyControls(const TCompileControls& controls);
+  // The states of every named check box, radio button and field.
+  void CollectControls(TCompileControls& controls) const;
   // Writes the check boxes of the option table that OK stores on tab.
   void StoreCheckOptions(QWidget* tab);
   void LoadDocumentationRow();

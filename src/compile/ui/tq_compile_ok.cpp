@@ -80,6 +80,16 @@ void TfrmCompile::btnDocClick() {
   cbxDocRtfClick();
 }
 
+void TfrmCompile::StoreCheckOptions(QWidget* tab) {
+  const int index = pcNav->indexOf(tab);
+  if (index < 0) return;
+  for (const TCheckOption& option : CompileCheckOptions()) {
+    if (option.tab != kCompileTabLetters[index]) continue;
+    auto* box = findChild<QCheckBox*>(QString::fromLatin1(option.name));
+    if (box) SetProp(option.property, QLatin1String(box->isChecked() ? option.on : option.off));
+  }
+}
+
 QString TfrmCompile::StripOutputExtension(const QString& name, const QString& extension) const {
   if (name.size() > 4 && name.right(4).compare(extension, Qt::CaseInsensitive) == 0) return name.left(name.size() - 4);
   return name;
@@ -212,6 +222,8 @@ void TfrmCompile::btnOKClick() {
       ShowProgress(true);
     }
     const auto hideProgress = qScopeGuard([this] { ShowProgress(false); });
+    Session.Controls = TCompileControls();
+    CollectControls(Session.Controls);
     const TCompileResult result = Session.Compile(word);
     if (result.ok) done(mrOk);
   } catch (const std::exception& e) {
