@@ -5,15 +5,18 @@
 // and filled during it, and the closing sections after the popups.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "app/charsets.h"
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/codepage.h"
+#include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
@@ -199,9 +202,23 @@ void THtmlHelpCompiler::StartFilesSection() {
     FHhp << QStringLiteral("Images/") + dm.GetProjectProperty(ProjectProp::ExpandHiddenImage);
     FHhp << QStringLiteral("Images/") + dm.GetProjectProperty(ProjectProp::ExpandVisibleImage);
   }
+  CopySupportFiles(kind);
   FHhp << QStringLiteral("[$IMAGES_GO_HERE]");
   if (kind == QLatin1String("Html")) FHhp << QStringLiteral("[$POPUPS_GO_HERE]");
   MainLog().LogMessage(QStringLiteral("Finished HHP writing, stage 2"));
+}
+
+void THtmlHelpCompiler::CopySupportFiles(const QString& popupKind) {
+  const auto fromTemplates = [&](const QString& name, bool overwrite) {
+    const QString source = JoinPath(plIni.DirTemplates, name);
+    const QString target = JoinPath(FDestination, name);
+    if (plIni.DirTemplates.isEmpty() || !QFileInfo::exists(source)) return;
+    if (!overwrite && QFileInfo::exists(target)) return;
+    if (!CopyFileOver(source, target)) MainLog().LogError(QStringLiteral("Could not copy ") + source);
+  };
+  fromTemplates(QStringLiteral("TQUtilities.js"), true);
+  if (Options.includeNonscroll) fromTemplates(QStringLiteral("TQNonscroll.js"), true);
+  if (popupKind == QLatin1String("Html")) fromTemplates(QStringLiteral("TQHtmlPopups.js"), false);
 }
 
 void THtmlHelpCompiler::WriteMapHeaders() {

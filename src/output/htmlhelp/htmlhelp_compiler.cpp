@@ -27,7 +27,9 @@
 #include "platform/db/dataset.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/files.h"
 #include "platform/sys/process.h"
+#include "platform/sys/shell.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
@@ -470,6 +472,24 @@ bool THtmlHelpCompiler::WriteSources() {
   return true;
 }
 
+void THtmlHelpCompiler::Deliver() {
+  MainLog().LogMessage(QStringLiteral("Displaying help file: ") + FChmFile);
+  if (dm.GetProjectProperty(ProjectProp::HtmlHelpCopy) == QLatin1String("Yes") && !(Session && Session->CompileTranslation)) {
+    const QString folder = dm.GetProjectProperty(ProjectProp::HtmlHelpCopyFolder);
+    if (!folder.isEmpty() && FolderExists(folder)) {
+      const QString target = JoinPath(folder, FBaseName + QStringLiteral(".chm"));
+      if (QFileInfo(target).absoluteFilePath() != QFileInfo(FChmFile).absoluteFilePath()) {
+        MainLog().LogMessage(QStringLiteral("Copying..."));
+        if (!CopyFileOver(FChmFile, target)) MainLog().LogError(QStringLiteral("Could not copy to ") + target);
+      }
+    }
+  }
+  // A run from a compile settings file never opens the result.
+  if (Session && !Session->FCommandLineFormat.isEmpty()) return;
+  MainLog().LogMessage(QStringLiteral("Opening file now."));
+  ShellOpenDocument(FChmFile);
+}
+
 bool THtmlHelpCompiler::CompileHtmlHelp() {
   PrepareRun();
   if (!CompileHtmlHelpCheckBasics()) return false;
@@ -487,6 +507,7 @@ bool THtmlHelpCompiler::CompileHtmlHelp() {
       Warn(QStringLiteral("IDS_HTMLHELP_COMPILE_FAILED"), run.errPath);
       return false;
     }
+    Deliver();
     MainLog().LogMessage(QStringLiteral("Compile Completed"));
     return true;
   } catch (const std::exception& e) {

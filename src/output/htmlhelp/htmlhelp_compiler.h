@@ -134,6 +134,9 @@ class THtmlHelpCompiler {
   // Everything before the compiler starts: pages, map files, project, contents
   // and index files. False with FFailure and FErrorText set on a failure.
   bool WriteSources();
+  // Copies the compiled file to the copy-to folder and opens it (not in a
+  // command-line run).
+  void Deliver();
   // The pre-checks; false after the message was shown.
   bool CompileHtmlHelpCheckBasics();
   // Reads the options from the project (and from the compile settings file of
@@ -147,6 +150,8 @@ class THtmlHelpCompiler {
   void WriteProjectHead();
   void StartFilesSection();
   void WriteMapHeaders();
+  // The scripts every page refers to, from the templates folder when it has them.
+  void CopySupportFiles(const QString& popupKind);
   // Lines of one page for the project file and the map files.
   void AddPageToLists(const THtmlHelpPage& page, const TPropertyStore& pageProperties);
   bool SaveMapFiles();

@@ -24,6 +24,7 @@
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvtable.h"
 #include "platform/sys/colors.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -75,6 +76,27 @@ bool IsDocumentEmpty(rv::TRichViewEdit& editor) {
   const bool empty = editor.GetSelText().trimmed().isEmpty() && editor.RVData()->ItemCount() <= 1;
   editor.Deselect();
   return empty;
+}
+
+// The hints of the anchor buttons of a document, table cells included, in
+// row and cell order.
+void CollectBookmarkHints(const rv::TCustomRVData& data, QStringList& hints) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    const rv::TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Control) {
+      const auto* control = static_cast<const rv::TRVControlItemInfo*>(item);
+      if (control->Control && control->Control->ClassName() == QLatin1String("TRzToolButton")) {
+        hints << control->Control->Hint;
+      }
+    } else if (item->Kind() == rv::TRVItemKind::Table) {
+      const auto* table = static_cast<const rv::TRVTableItemInfo*>(item);
+      for (int r = 0; r < table->RowCount(); ++r) {
+        for (int c = 0; c < table->ColCount(); ++c) {
+          if (const rv::TRVTableCellData* cell = table->Cells(r, c)) CollectBookmarkHints(*cell, hints);
+        }
+      }
+    }
+  }
 }
 
 bool ReadText(const QString& path, QString& text) {
@@ -162,12 +184,21 @@ bool THtmlHelpCompiler::RunPagePass() {
     nextImage = imageSaveNo + 1;
   };
   nonscroll.OnSaveImage2 = scroll.OnSaveImage2;
-  if (Hooks.SaveComponent) {
-    const auto component = [this](rv::TCustomRichView* view, const QString& path, rv::TRVControl* control,
-                                  rv::TRVSaveFormat, QString& out) { Hooks.SaveComponent(view, path, control, out); };
-    scroll.OnSaveComponentToFile = component;
-    nonscroll.OnSaveComponentToFile = component;
-  }
+  // Anchor buttons become named anchors; every other control is left to the
+  // routine that knows it, or left out.
+  const auto component = [this](rv::TCustomRichView* view, const QString& path, rv::TRVControl* control,
+                                rv::TRVSaveFormat, QString& out) {
+    if (!control) return;
+    if (control->ClassName() == QLatin1String("TRzToolButton")) {
+      const qsizetype open = control->Hint.indexOf(QLatin1String(" ["));
+      out = QStringLiteral("<a name=\"") + EscapeHtml(open >= 0 ? control->Hint.left(open) : control->Hint) +
+            QStringLiteral("\"></a>");
+    } else if (Hooks.SaveComponent) {
+      Hooks.SaveComponent(view, path, control, out);
+    }
+  };
+  scroll.OnSaveComponentToFile = component;
+  nonscroll.OnSaveComponentToFile = component;
   auto updateRow = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPageDates"));
   updateRow->SetConnection(dm.db);
   const QString bodyColour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll));
@@ -219,6 +250,18 @@ bool THtmlHelpCompiler::RunPagePass() {
       TCompileSession::RemoveInvisibleHighlightColors(scroll);
     }
     scroll.Format();
+    QStringList hints;
+    CollectBookmarkHints(*scroll.RVData(), hints);
+    for (const QString& hint : hints) {
+      // A hint reads name, " [", help id, "]"; an anchor without an id maps nothing.
+      const qsizetype open = hint.indexOf(QLatin1String(" ["));
+      const QString name = open >= 0 ? hint.left(open) : hint;
+      QString id = open >= 0 ? hint.mid(open + 2) : QString();
+      if (id.endsWith(u']')) id.chop(1);
+      if (id.isEmpty() || id == QLatin1String("0")) continue;
+      FBookmarkMapLines << QStringLiteral("#define ") + page.contextString + name + u' ' + id;
+      FBookmarkAliasLines << page.contextString + name + u'=' + page.contextString + FExtension + u'#' + name;
+    }
     QString regionHtml;
     if (Options.includeNonscroll) {
       LoadDocument(nonscroll, region);

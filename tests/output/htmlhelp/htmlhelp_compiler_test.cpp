@@ -23,6 +23,8 @@
 #include "output/htmlhelp/chm_compiler.h"
 #include "output/htmlhelp/htmlhelp_output.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvtable.h"
 #include "platform/sys/process.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
@@ -74,6 +76,8 @@ class HtmlHelpTest : public StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     InstallTopicHtmlWriter();
+    // As at start-up: stored anchor buttons load as buttons with their hints.
+    rv::RegisterGenericControlClasses();
     project = MakeProject(u"Guide"_s);
     // A heading with two topics (one excluded from HTML Help by its flag), a
     // topic excluded by its conditions, and a top-level reference page.
@@ -410,6 +414,47 @@ TEST_F(HtmlHelpTest, ContentsListsFollowTheTree) {
     const QByteArray text = ReadAll(file).toUpper();
     EXPECT_EQ(text.count("<UL>"), text.count("</UL>"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray PageWithAnchors() {
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"Steps"_s, 0, 0);
+  const auto anchor = [](const QString& hint) {
+    auto button = std::make_unique<rv::TRVGenericControl>(u"TRzToolButton"_s);
+    button->Hint = hint;
+    return button;
+  };
+  d.AddControl(u"a1"_s, anchor(u"Step1 [25]"_s), 0, rv::rvvaBaseline);
+  auto table = std::make_unique<rv::TRVTableItemInfo>(1, 2);
+  table->Cells(0, 1)->AddControl(u"a2"_s, anchor(u"Step2 [0]"_s), 0, rv::rvvaBaseline);
+  table->Cells(0, 0)->AddControl(u"a3"_s, anchor(u"InCell [26]"_s), 0, rv::rvvaBaseline);
+  d.AddItem(std::move(table));
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+TEST_F(HtmlHelpTest, AnchorButtonsGiveAnchorsAndBookmarkIds) {
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {PageWithAnchors()});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QByteArray hhp = ReadAll(Out(u"Guide.hhp"_s));
+  EXPECT_TRUE(hhp.contains("#define ReferenceStep1 25\r\n#define ReferenceInCell 26\r\n")) << hhp.constData();
+  EXPECT_TRUE(hhp.contains("ReferenceStep1=Reference.html#Step1\r\nReferenceInCell=Reference.html#InCell\r\n"))
+      << hhp.constData();
+  EXPECT_FALSE(hhp.contains("Step2"));
+  const QByteArray page = ReadAll(Out(u"Reference.html"_s));
+  EXPECT_TRUE(page.contains("<a name=\"Step1\"></a>")) << page.constData();
+  EXPECT_TRUE(page.contains("<a name=\"Step2\"></a>"));
 }
 
 }  // namespace
