@@ -133,7 +133,7 @@ void TContentsTreePane::vtCChange(TVNode*) {
     if (!BO_VTC_READY) return LogExit("BO_VTC_READY = False, exiting");
     if (!dm_.qT->Active()) return LogExit("dm.qT.Active = False, exiting");
     if (!dm_.mw.BO_FormLoaded) return LogExit("BO_FormLoaded = False");
-    if (state_.BO_LOADING_TOPIC) return LogExit("BO_LOADING_TOPIC = True, exiting");
+    if (state_.BO_LOADING_TOPIC || (pages_.PageLoading && pages_.PageLoading())) return LogExit("BO_LOADING_TOPIC = True, exiting");
     if (!vtC->FocusedNode()) return LogExit("FocusedNode = nil, so perhaps we are changing to a new Project?");
     state_.BO_LEAVE_PAGE_APPROVED = true;
     if (pages_.PageModified && pages_.PageModified()) {
@@ -154,7 +154,9 @@ void TContentsTreePane::vtCFocusChanging(TVNode* oldNode, TVNode* newNode, int, 
       allowed = true;
       return;
     }
-    if (state_.BO_LOADING_TOPIC || dm_.mw.BO_SAVING_PAGE) {
+    const bool loading = state_.BO_LOADING_TOPIC || (pages_.PageLoading && pages_.PageLoading());
+    const bool saving = dm_.mw.BO_SAVING_PAGE || (pages_.PageSaving && pages_.PageSaving());
+    if (loading || saving) {
       vtC->SetSelected(newNode, false);
       vtC->SetSelected(oldNode, true);
       if (pages_.ProcessMessages) pages_.ProcessMessages();

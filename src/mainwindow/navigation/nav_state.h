@@ -58,10 +58,12 @@ struct TPageHooks {
   std::function<void()> SavePopupProperties;
   // Loads the popup body of the current Popups row into the scrolling editor.
   std::function<void(TVNode* node)> LoadPopupBody;
+  // The editors' own "a page is loading / being saved" marks, read beside
+  // BO_LOADING_TOPIC and the store's BO_SAVING_PAGE.
+  std::function<bool()> PageLoading;
+  std::function<bool()> PageSaving;
   // Save All (btnSaveProjectClick).
   std::function<void()> SaveAll;
-  // Another user's edit request on the page being left is withdrawn.
-  std::function<void()> LeavingPage;
   // Pending events are handled (handlers that wait pump them).
   std::function<void()> ProcessMessages;
 };
