@@ -84,12 +84,15 @@ TEST_F(CompileSettingsSectionsTest, PageNumberKeysAreReadTogether) {
       {"footer", "IncludePageNumbersInFooter=Y\r\n", true, false, true},
       {"both: the footer wins", "IncludePageNumbersInHeader=Y\r\nIncludePageNumbersInFooter=Y\r\n", true, false, true},
   };
+  int file = 0;
   for (const PageNumberCase& pc : cases) {
     SCOPED_TRACE(pc.name);
     session->Controls.SetChecked(u"grpIncludePageNumbers"_s, true);
     session->Controls.SetChecked(u"cbxPNHeader"_s, false);
     session->Controls.SetChecked(u"cbxPNFooter"_s, true);
-    session->FCommandLineIni = WriteFile(u"doc.ini"_s, "[RTF Options]\r\n" + pc.keys);
+    // A file of its own per case: the ini engine keeps a parsed copy while
+    // size and time are unchanged.
+    session->FCommandLineIni = WriteFile(u"doc%1.ini"_s.arg(++file), "[RTF Options]\r\n" + pc.keys);
     session->ApplyCommandLineIniOutputSection(u"pdf"_s);
     EXPECT_EQ(session->Controls.Checked(u"grpIncludePageNumbers"_s), pc.include);
     EXPECT_EQ(session->Controls.Checked(u"cbxPNHeader"_s), pc.header);

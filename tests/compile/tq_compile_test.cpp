@@ -14,6 +14,7 @@
 #include "app/plini.h"
 #include "compile/compile_settings_keys.h"
 #include "compile/ui/tq_compile.h"
+#include "compile/ui/tq_compile_run.h"
 #include "compile_fixture.h"
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
@@ -178,6 +179,142 @@ TEST_F(CompileDialogTest, TheTimerPressesOkOnlyWhenCompileAgainIsSet) {
     ExecModal(form, u"TfrmCompile"_s);
     EXPECT_EQ(compiled.size(), flag);
   }
+}
+
+TEST_F(CompileDialogTest, ASettingsFileRunOpensOneDialogPerOutputAndPressesOk) {
+  OpenEmptyProject();
+  RegisterStubs();
+  const QString settings = WriteFile(u"run.ini"_s,
+                                     "[Compile Options]\r\nFormatToCompileTo=HtmlHelp\r\nSecondCompile=\r\n"
+                                     "ThirdCompile=nonsense\r\nFourthCompile=website\r\nCloseAfterCompile=N\r\n");
+  QStringList tabs;
+  auto pressOkLikeTheTimer = [&](QDialog& d) {
+    auto& form = static_cast<TfrmCompile&>(d);
+    tabs << form.ActiveTabName();
+    EXPECT_EQ(form.Session.FCommandLineIni, settings);
+    form.timerCheckCompileAgainTimer();
+    return mrCancel;  // what the user does with a dialog left open
+  };
+  for (int i = 0; i < 3; ++i) dialogs->ExpectForm(u"TfrmCompile"_s, pressOkLikeTheTimer);
+  quint8 compileAgain = 0;
+  const TCompileRunOutcome outcome = RunCompileSettingsFile(*module, outputs, settings, nullptr, compileAgain);
+  EXPECT_EQ(compiled, (QStringList{u"htmlhelp"_s, u"website"_s}));
+  EXPECT_EQ(outcome.compiled, 2);
+  EXPECT_EQ(outcome.notCompiled, 1) << "a word that names no output waits for the user";
+  EXPECT_FALSE(outcome.closeAfterCompile);
+  EXPECT_EQ(compileAgain, 0) << "the run clears the compile-again flag";
+  EXPECT_EQ(tabs.value(0), u"HtmlHelp"_s);
+  EXPECT_EQ(tabs.value(2), u"Website"_s);
+}
+
+struct FileNameCase {
+  const char* name;
+  const char* tab;
+  const char* field;
+  QString typed;
+  QString stored;  // property 7
+};
+
+TEST_F(CompileDialogTest, OkStoresTheOutputBaseNameWithoutTheTabsExtension) {
+  OpenEmptyProject();
+  RegisterStubs();
+  outputs.Add({u"winhelp"_s, [](TCompileSession&) { return TCompileResult{false, {}, {}}; }});
+  outputs.Add({u"rtf"_s, [](TCompileSession&) { return TCompileResult{false, {}, {}}; }});
+  const FileNameCase cases[] = {
+      {"WinHelp extension in any case", "WinHelp", "fldHlpFileName", u"Guide.HlP"_s, u"Guide"_s},
+      {"four characters are kept", "WinHelp", "fldHlpFileName", u".hlp"_s, u".hlp"_s},
+      {"another tab's extension is kept", "WinHelp", "fldHlpFileName", u"Guide.chm"_s, u"Guide.chm"_s},
+      {"wxWidgets", "wxWidgets", "fldWxFileName", u"Book.htb"_s, u"Book"_s},
+      {"document: the part before the first dot", "Doc", "fldDocFileName", u"Manual.v2.rtf"_s, u"Manual"_s},
+      {"document: four characters are kept", "Doc", "fldDocFileName", u"a.bc"_s, u"a.bc"_s},
+  };
+  for (const FileNameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TfrmCompile form(*module, outputs);
+    form.SelectOutput(QString::fromLatin1(c.tab));
+    dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+      SetText(d, c.field, c.typed);
+      Click(d, "btnOK");
+      return mrCancel;
+    });
+    ExecModal(form, u"TfrmCompile"_s);
+    EXPECT_EQ(Prop(ProjectProp::OutputFileName), c.stored);
+  }
+}
+
+TEST_F(CompileDialogTest, OptionsComeBackAsTheyWereLeft) {
+  OpenEmptyProject();
+  RegisterStubs();
+  {
+    TfrmCompile form(*module, outputs);
+    form.SelectOutput(u"website"_s);
+    dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+      SetChecked(d, "xbxEnableSSL", true);
+      SetChecked(d, "xbxFlyoverPopups", false);
+      Click(d, "xbxCopyWxFileTo");  // stored at once, whatever tab is compiled
+      Click(d, "btnOK");
+      return mrCancel;
+    });
+    EXPECT_EQ(ExecModal(form, u"TfrmCompile"_s), mrOk);
+  }
+  EXPECT_EQ(Prop(ProjectProp::WebSsl), u"Y"_s);
+  EXPECT_EQ(Prop(ProjectProp::FlyoverPopups), u"N"_s);
+  EXPECT_EQ(Prop(ProjectProp::WxCopyHtb), u"Yes"_s);
+  {
+    TfrmCompile form(*module, outputs);
+    form.SelectOutput(u"website"_s);
+    dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+      EXPECT_TRUE(Checked(d, "xbxEnableSSL"));
+      EXPECT_FALSE(Checked(d, "xbxFlyoverPopups"));
+      EXPECT_TRUE(Checked(d, "xbxCopyWxFileTo"));
+      SetChecked(d, "xbxEnableSSL", false);
+      Click(d, "btnOK");
+      return mrCancel;
+    });
+    ExecModal(form, u"TfrmCompile"_s);
+  }
+  EXPECT_EQ(Prop(ProjectProp::WebSsl), u"N"_s);
+  EXPECT_EQ(Prop(ProjectProp::FlyoverPopups), u"N"_s) << "left to the Use Flyover Popups box";
+}
+
+TEST_F(CompileDialogTest, TheWxAutoLinkBoxIsCopiedToTheHtmlHelpTab) {
+  OpenEmptyProject();
+  RegisterStubs();
+  TfrmCompile form(*module, outputs);
+  form.SelectOutput(u"wxWidgets"_s);
+  form.xbxWxAutolink->setChecked(true);
+  form.btnOKClick();
+  EXPECT_EQ(Prop(ProjectProp::AutoLinkHtmlHelp), u"Y"_s);
+  EXPECT_TRUE(form.xbxAutolink->isChecked());
+  EXPECT_EQ(compiled, QStringList{u"wxwidgets"_s});
+}
+
+TEST_F(CompileDialogTest, UncheckingIncludeSearchDisablesFullTextSearchWithoutChangingIt) {
+  OpenEmptyProject();
+  TfrmCompile form(*module, outputs);
+  form.xbxWebSearch->setChecked(true);
+  form.xbxWebFTS->setChecked(true);
+  form.xbxWebSearch->click();
+  EXPECT_FALSE(form.xbxWebFTS->isEnabled());
+  EXPECT_TRUE(form.xbxWebFTS->isChecked());
+  form.xbxWebSearch->click();
+  EXPECT_TRUE(form.xbxWebFTS->isEnabled());
+}
+
+TEST_F(CompileDialogTest, ACopyFolderPickedWithTheBrowseButtonIsStoredAtOnce) {
+  OpenEmptyProject();
+  TfrmCompile form(*module, outputs);
+  dialogs->Expect(TDialogKind::PickFolder, u"JvBrowseFolder1"_s, Path(u"/srv/help"_s));
+  dialogs->Expect(TDialogKind::PickFolder, u"JvBrowseFolder1"_s, Cancel());
+  auto* browse = form.findChild<QAbstractButton*>(u"btnCopyHtmlFilesToButton"_s);
+  ASSERT_NE(browse, nullptr);
+  browse->click();
+  EXPECT_EQ(form.btnCopyHtmlFilesTo->text(), u"/srv/help"_s);
+  EXPECT_EQ(form.btnCopyHtmlFilesTo->toolTip(), u"/srv/help"_s);
+  EXPECT_EQ(Prop(ProjectProp::HtmlHelpCopyFolder), u"/srv/help"_s);
+  browse->click();
+  EXPECT_EQ(Prop(ProjectProp::HtmlHelpCopyFolder), u"/srv/help"_s) << "a cancelled pick keeps the folder";
+  EXPECT_EQ(dialogs->Shown().back().request.initialPath, u"/srv/help"_s) << "the picker starts at the field's folder";
 }
 
 TEST_F(CompileDialogTest, PocketPcVersionRadiosChangeTheExtension) {

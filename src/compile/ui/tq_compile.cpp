@@ -115,10 +115,27 @@ QWidget* NewCopyGroup(QWidget* tab, const char* groupName, QCheckBox*& box, cons
   auto* layout = new QVBoxLayout(group);
   folder = new QLineEdit(group);
   folder->setObjectName(QString::fromLatin1(folderName));
-  layout->addWidget(folder);
+  auto* folderRow = new QHBoxLayout;
+  folderRow->addWidget(folder);
+  auto* browse = new QToolButton(group);
+  browse->setObjectName(QString::fromLatin1(folderName) + QStringLiteral("Button"));
+  browse->setText(QStringLiteral("..."));
+  folderRow->addWidget(browse);
+  layout->addLayout(folderRow);
   layout->addWidget(new QLabel(GetUIText(QStringLiteral("IDS_2_FOLLOWING_FILES_COPIED")), group));
   tab->layout()->addWidget(group);
   return group;
+}
+
+// The blue underlined texts that open another window.
+QPushButton* NewLink(QWidget* tab, const char* name, const QString& caption) {
+  auto* link = new QPushButton(caption, tab);
+  link->setObjectName(QString::fromLatin1(name));
+  link->setFlat(true);
+  link->setCursor(Qt::PointingHandCursor);
+  link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline; text-align: left;"));
+  tab->layout()->addWidget(link);
+  return link;
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name) {
@@ -159,6 +176,7 @@ QWidget* TfrmCompile::BuildHtmlHelpTab() {
   tab->layout()->addWidget(new QLabel(T("IDS_2_QUICK_COMPILE_NOTE"), tab));
   xbxHtmlHelpConvertBmps2Jpgs = NewCheck(tab, "xbxHtmlHelpConvertBmps2Jpgs", T("IDS_CONVERT_BMPS_TO_JPGS"));
   xbxAutolink = NewCheck(tab, "xbxAutolink", T("IDS_AUTOLINK_COMPILE"));
+  NewLink(tab, "labAutolinks", T("IDS_CLICK_HERE_AUTOLINK_OPTIONS"));
   grpCopyHtml = NewCopyGroup(tab, "grpCopyHtml", xbxCopyHtmlFilesTo, "xbxCopyHtmlFilesTo", btnCopyHtmlFilesTo,
                              "btnCopyHtmlFilesTo", btnShowHtml, "btnShowHtml");
   lblCopyFileHtmlChm = NewLabel(grpCopyHtml, "lblCopyFileHtmlChm");
@@ -177,9 +195,11 @@ QWidget* TfrmCompile::BuildWebsiteTab() {
   xbxAddBrowseButtonsWeb = NewCheck(tab, "xbxAddBrowseButtonsWeb", T("IDS_2_ADD_BROWSE_BUTTONS"));
   xbxQuickCompileWeb = NewCheck(tab, "xbxQuickCompileWeb", T("IDS_2_QUICK_COMPILE"));
   xbxAutolinkWeb = NewCheck(tab, "xbxAutolinkWeb", T("IDS_AUTOLINK_COMPILE"));
+  NewLink(tab, "labAutolinksWeb", T("IDS_CLICK_HERE_AUTOLINK_OPTIONS"));
   xbxEnableSSL = NewCheck(tab, "xbxEnableSSL", T("IDS_ADD_SSL_SUPPORT"));
   xbxAppleMAC = NewCheck(tab, "xbxAppleMAC", T("IDS_ENABLE_APPLE_MAC_SUPPORT"));
   xbxFlyoverPopups = NewCheck(tab, "xbxFlyoverPopups", T("IDS_USER_FLYOVER_POPUPS"));
+  NewLink(tab, "labConfigureFlyover", T("IDS_CONFIGURE_FLYOVER_POPUPS"));
   xbxAnsiWebsite = NewCheck(tab, "xbxAnsiWebsite", T("IDS_2_CONVERT_UNICODE_TO_ANSI"));
   return tab;
 }
@@ -220,6 +240,9 @@ QWidget* TfrmCompile::BuildDocTab() {
   xbxDocOptimize = NewCheck(tab, "xbxDocOptimize", T("IDS_OPTIMIZE_COMPILE_TIME"));
   xbxPrintEditableHeadingsRTF = NewCheck(tab, "xbxPrintEditableHeadingsRTF", T("IDS_PRINT_EDITABLE_HEADINGS"));
   xbxRtfConvertBMPs2JPGs = NewCheck(tab, "xbxRtfConvertBMPs2JPGs", T("IDS_CONVERT_BMPS_TO_JPGS"));
+  auto* docOptions = new QPushButton(u'&' + T("IDS_DOC_OPTIONS"), tab);
+  docOptions->setObjectName(QStringLiteral("btnDocOptions"));
+  tab->layout()->addWidget(docOptions);
   return tab;
 }
 
@@ -232,6 +255,9 @@ QWidget* TfrmCompile::BuildPdfTab() {
   xbxPDFOptimize = NewCheck(tab, "xbxPDFOptimize", T("IDS_OPTIMIZE_COMPILE_TIME"));
   xbxPDFLinks = NewCheck(tab, "xbxPDFLinks", T("IDS_USE_LINKS_IN_PDF"));
   xbxPrintEditableHeadingsPDF = NewCheck(tab, "xbxPrintEditableHeadingsPDF", T("IDS_PRINT_EDITABLE_HEADINGS"));
+  auto* pdfOptions = new QPushButton(u'&' + T("IDS_PDF_SPECIFIC_OPTIONS"), tab);
+  pdfOptions->setObjectName(QStringLiteral("btnPDFSpecificOptions"));
+  tab->layout()->addWidget(pdfOptions);
   auto* note = new QLabel(T("IDS_PDF_NOTE"), tab);
   note->setWordWrap(true);
   tab->layout()->addWidget(note);
@@ -281,6 +307,7 @@ QWidget* TfrmCompile::BuildWxTab() {
   xbxWxQuickCompile->hide();
   xbxWxConvertBmps2Jpgs = NewCheck(tab, "xbxWxConvertBmps2Jpgs", xbxHtmlHelpConvertBmps2Jpgs->text());
   xbxWxAutolink = NewCheck(tab, "xbxWxAutolink", xbxAutolink->text());
+  NewLink(tab, "labWxAutolinks", T("IDS_CLICK_HERE_AUTOLINK_OPTIONS"));
   xbxWxSaveContentsAsUnicode =
       NewCheck(tab, "xbxWxSaveContentsAsUnicode", QStringLiteral("Save Contents and Index as Unicode"));
   grpCopyWx = NewCopyGroup(tab, "grpCopyWx", xbxCopyWxFileTo, "xbxCopyWxFileTo", btnCopyWxFilesTo,
@@ -393,6 +420,30 @@ void TfrmCompile::BuildForm() {
   connect(btnCopyHtmlFilesTo, &QLineEdit::textEdited, this,
           [this] { CopyFolderChange(btnCopyHtmlFilesTo, HtmlHelpCopyFolder); });
   connect(btnCopyWxFilesTo, &QLineEdit::textEdited, this, [this] { CopyFolderChange(btnCopyWxFilesTo, WxCopyFolder); });
+  const std::pair<QLineEdit*, int> folders[] = {
+      {fldCopyWinHelpFilesTo, WinHelpCopyFolder}, {btnCopyHtmlFilesTo, HtmlHelpCopyFolder}, {btnCopyWxFilesTo, WxCopyFolder}};
+  for (const auto& [field, property] : folders) {
+    auto* browse = findChild<QToolButton*>(field->objectName() + QStringLiteral("Button"));
+    connect(browse, &QToolButton::clicked, this,
+            [this, field = field, property = property] { CopyFolderButtonClick(field, property); });
+  }
+  for (const char* name : {"labAutolinks", "labAutolinksWeb", "labWxAutolinks"}) {
+    connect(findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this, [this] {
+      if (Hooks.ShowAutoLinkSettings) Hooks.ShowAutoLinkSettings();
+    });
+  }
+  connect(findChild<QPushButton*>(QStringLiteral("labConfigureFlyover")), &QPushButton::clicked, this, [this] {
+    try {
+      if (Hooks.ShowFlyoverThemes) Hooks.ShowFlyoverThemes();
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("btnFlyoverThemesClick exception: ") + QString::fromUtf8(e.what()));
+    }
+  });
+  connect(findChild<QPushButton*>(QStringLiteral("btnDocOptions")), &QPushButton::clicked, this, [this] {
+    if (Hooks.ShowOutputOptions) Hooks.ShowOutputOptions(QStringLiteral("Doc"));
+  });
+  connect(findChild<QPushButton*>(QStringLiteral("btnPDFSpecificOptions")), &QPushButton::clicked, this,
+          [this] { btnOptionsClick(); });
   connect(xbxAutoBrowse, &QCheckBox::clicked, this, [this] { xbxAutoBrowseClick(); });
   connect(xbxAutomaticallySortIndexHLP, &QCheckBox::clicked, this, [this] { xbxAutoBrowseClick(); });
   connect(xbxCompileTr, &QCheckBox::clicked, this, [this] { xbxCompileTrClick(); });

@@ -267,12 +267,21 @@ void TfrmCompile::CopyFolderChange(QLineEdit* field, int property) {
 }
 
 void TfrmCompile::CopyFolderButtonClick(QLineEdit* field, int property) {
+  QString folder;
   if (Hooks.PickFolder) {
-    const QString folder = Hooks.PickFolder(field->text());
-    if (!folder.isEmpty()) {
-      field->setText(folder);
-      SetProp(property, folder);
-    }
+    folder = Hooks.PickFolder(field->text());
+  } else {
+    TDialogRequest request;
+    request.kind = TDialogKind::PickFolder;
+    request.formName = QStringLiteral("JvBrowseFolder1");
+    request.initialPath = field->text();
+    request.owner = this;
+    const TDialogAnswer answer = RunDialog(request);
+    if (answer.result == mrOk) folder = answer.text;
+  }
+  if (!folder.isEmpty()) {
+    field->setText(folder);
+    SetProp(property, folder);
   }
   if (field == btnCopyHtmlFilesTo) field->setToolTip(field->text());
 }
