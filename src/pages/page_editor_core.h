@@ -9,6 +9,7 @@
 // fills. The navigation trees call LoadTopic and SaveTopicHelpText.
 #pragma once
 
+#include "pages/page_properties.h"
 #include "pages/stored_page_container.h"
 #include "platform/richview/richviewedit.h"
 
@@ -49,7 +50,7 @@ struct TPageWindow {
   std::function<void(bool visible)> ShowHeadingIsEditable; // xbxHeadingIsEditable
   std::function<void(bool visible)> ShowUnicodeStatus;     // statusUnicode
   // Fills the page-properties panel; the page store is already loaded.
-  std::function<void()> LoadTopicProperties;
+  std::function<void(const TTopicPanelValues&)> LoadTopicProperties;
   // Runs after the core reconciled the page's styles with the master styles
   // (for the style boxes and anything else that follows the styles).
   std::function<void()> LoadMasterStylesForCurrentPage;
@@ -106,9 +107,9 @@ class TPageEditorCore {
   // The navigation trees' entry: save the page being left.
   // False when the user chose Cancel or the save failed: stay on the page.
   bool SaveCurrentPage(bool askUser) {
-    const bool carryOn = SaveTopicHelpText(!askUser);
+    if (!SaveTopicHelpText(!askUser)) return false;
     SaveTopicProperties();
-    return carryOn;
+    return true;
   }
 
   // --- page images register ---

@@ -227,6 +227,7 @@ bool TPageEditorCore::LoadNonscroll(bool& hasText) {
       if (window.rvNonscroll) window.rvNonscroll->Clear();
     }
     if (!hasText || !window.rvNonscroll) return true;
+    SetEditorBackgroundColors(dm, window.rvScroll, window.rvNonscroll);
     return LoadRegion(*window.rvNonscroll, dm.qT->FieldByName(QStringLiteral("RVNonscroll")).AsBytes(), "ABC30",
                       "ABC28");
   } catch (const std::exception& e) {
@@ -298,10 +299,9 @@ void TPageEditorCore::LoadTopic(const std::optional<TPageNode>& node) {
     if (!dm.GetTopicFromTable(chosen.TableID)) return;
     PageDeleted = false;
     CheckForReferencedAndMultiUser(chosen);
-    LoadStoreFromField(dm.rvPageProperties, dm.qT->FieldByName(QStringLiteral("Properties")));
-    InitialisePageStore(dm.rvPageProperties, true);
-    dm.rvPageProperties.SetModified(false);
-    if (window.LoadTopicProperties) window.LoadTopicProperties();
+    bool propertiesInitialised = false;
+    const TTopicPanelValues panel = zeruzi::LoadTopicProperties(dm, propertiesInitialised);
+    if (window.LoadTopicProperties) window.LoadTopicProperties(panel);
     if (ExternalPageTest()) {
       MainLog().LogMessage(QStringLiteral("This page is External"));
       return;
