@@ -166,6 +166,11 @@ class THtmlHelpCompiler {
   bool SaveHtmlHelpIndex(const QString& fileName);
   bool IncludeKeyword(const QString& keyword, const QString& outputType);
 
+  // --- browse sequences (page_pass.cpp) ---
+  // The previous and next page files of every topic in contents order.
+  void PrepareBrowseSequences();
+  void GetAutoBrowseBeforeAndAfter(int pageId, QString& before, QString& after) const;
+
   // --- pages (page_pass.cpp) ---
   // False when the run was cancelled.
   bool RunPagePass();
@@ -233,6 +238,7 @@ class THtmlHelpCompiler {
   QString FVbPrefix;
   std::set<QString> FImageFiles;
   const THtmlHelpPage* FCurrentPage = nullptr;
+  QHash<int, std::pair<QString, QString>> FBrowse;  // page ID to previous and next file
 };
 
 // Writes lines as 8-bit text in codePage, each ending in CR LF, through a

@@ -18,6 +18,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
+#include "compile/topic_switches.h"
 #include "compile/topic_html_writer.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "pages/stored_page_container.h"
@@ -166,7 +167,64 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag) {
   return {};
 }
 
+void THtmlHelpCompiler::PrepareBrowseSequences() {
+  MainLog().LogMessage(QStringLiteral("PrepareBrowseSequences"));
+  FBrowse.clear();
+  const int count = int(FTree.nodes.size());
+  const auto inSequence = [&](int n) {
+    const THtmlHelpPage& p = FTree.nodes[n];
+    return !p.revised && !IsOutputExcluded(p) && p.pageType == QLatin1String("T") && p.imageIndex != 46;
+  };
+  // External files have their own entry but are never a neighbour.
+  std::vector<bool> neighbour(count, false);
+  TPropertyStore store;
+  for (int n = 0; n < count; ++n) {
+    if (!inSequence(n)) continue;
+    store.LoadFromStoredBytes(FTree.nodes[n].properties);
+    neighbour[n] = store.Item(PageProp::IsExternalFile) != QLatin1String("Yes");
+  }
+  // Nodes are held in tree order, so the neighbours in tree order are the nearest qualifying indexes.
+  QString previous;
+  std::vector<QString> previousOf(count);
+  for (int n = 0; n < count; ++n) {
+    previousOf[n] = previous;
+    if (neighbour[n]) previous = FTree.nodes[n].contextString + FExtension;
+  }
+  QString next;
+  for (int n = count - 1; n >= 0; --n) {
+    if (inSequence(n)) FBrowse.insert(FTree.nodes[n].id, {previousOf[n], next});
+    if (neighbour[n]) next = FTree.nodes[n].contextString + FExtension;
+  }
+}
+
+void THtmlHelpCompiler::GetAutoBrowseBeforeAndAfter(int pageId, QString& before, QString& after) const {
+  const auto found = FBrowse.constFind(pageId);
+  before = found == FBrowse.constEnd() ? QString() : found->first;
+  after = found == FBrowse.constEnd() ? QString() : found->second;
+}
+
 bool THtmlHelpCompiler::RunPagePass() {
+  if (Options.addBrowseButtons) {
+    MainLog().LogMessage(QStringLiteral("Preparing BrowseSequences"));
+    PrepareBrowseSequences();
+  }
+  // Hints of the browse buttons: the reserved variables, else the UI texts.
+  const auto hint = [this](const QString& variable, const QString& key) {
+    QString text = Session ? Session->ReplaceAllDmVariables(variable) : QString();
+    if (text.isEmpty() || text == variable) text = GetUIText(key);
+    return EscapeHtml(text);
+  };
+  const QString previousHint = hint(QStringLiteral("[$PREVIOUS_TOPIC_HINT]"), QStringLiteral("IDS_PREVIOUS_TOPIC"));
+  const QString nextHint = hint(QStringLiteral("[$NEXT_TOPIC_HINT]"), QStringLiteral("IDS_NEXT_TOPIC"));
+  const QString previousImage = dm.GetProjectProperty(ProjectProp::BrowseImagePrevious);
+  const QString nextButtonImage = dm.GetProjectProperty(ProjectProp::BrowseImageNext);
+  if (Options.addBrowseButtons) {
+    for (const QString& image : {previousImage, nextButtonImage}) {
+      const QString target = JoinPath(JoinPath(FDestination, QStringLiteral("Images")), image);
+      if (!image.isEmpty() && !QFileInfo::exists(target)) FileCopy(JoinPath(plIni.DirSharedImages, image), target);
+    }
+  }
+
   auto documents = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPageDocuments"));
   documents->SetConnection(dm.db);
   documents->SetCommandText(QStringLiteral("select RV, RVNonscroll from Topics where ID=:X"));
@@ -205,6 +263,20 @@ bool THtmlHelpCompiler::RunPagePass() {
   const QString nonscrollColour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorNonscroll));
   const QString popupKind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
 
+  const auto BrowseCell = [&](int pageId) {
+    if (!Options.addBrowseButtons) return QString();
+    QString before, after;
+    GetAutoBrowseBeforeAndAfter(pageId, before, after);
+    const auto button = [](const QString& file, const QString& image, const QString& alt, const char* gap) {
+      if (file.isEmpty()) return QString();
+      return QStringLiteral("<a href=\"") + EscapeHtml(file) + QStringLiteral("\"><img src=\"Images/") + EscapeHtml(image) +
+             QStringLiteral("\" border=\"0\" alt=\"") + alt + QStringLiteral("\"></a>") + QLatin1String(gap);
+    };
+    const QString previousButton = button(before, previousImage, previousHint, "&nbsp;&nbsp;");
+    const QString nextButton = button(after, nextButtonImage, nextHint, "&nbsp;");
+    return QStringLiteral("<td width=\"120\" align=\"right\" nowrap><font face=\"Verdana\" size=\"2\">") +
+           (BO_HTML_RTL ? nextButton + previousButton : previousButton + nextButton) + QStringLiteral("</font></td>");
+  };
   std::vector<std::pair<int, QByteArray>> storedDates;
   for (int n = 0; n < int(FTree.nodes.size()); ++n) {
     const THtmlHelpPage& page = FTree.nodes[n];
@@ -317,7 +389,8 @@ bool THtmlHelpCompiler::RunPagePass() {
       ReplaceFirst(html, QStringLiteral("<body>"),
                    bodyTag + QStringLiteral("\" scroll=\"no\"><div id=\"TQNonScroll\"><table width=\"100%\" border=\"0\" "
                                             "cellspacing=\"0\" cellpadding=\"2\"><tr><td width=\"100%\" align=\"left\">") +
-                       regionHtml + QStringLiteral("</TD></tr></table></div><div id=\"TQScroll\">"));
+                       regionHtml + QStringLiteral("</TD>") + BrowseCell(page.id) +
+                       QStringLiteral("</tr></table></div><div id=\"TQScroll\">"));
       ReplaceFirst(html, QStringLiteral("</body></html>"), QStringLiteral("</div></body></html>"));
     }
     if (dm.GetProjectProperty(201) == QLatin1String("Yes")) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));

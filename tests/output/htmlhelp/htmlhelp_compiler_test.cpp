@@ -458,3 +458,65 @@ TEST_F(HtmlHelpTest, AnchorButtonsGiveAnchorsAndBookmarkIds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HtmlHelpTest, BrowseSequenceStepsOverWhatIsNoTopicOfTheOutput) {
+  module->db->Execute(u"DELETE FROM Topics"_s);
+  struct Row { int id, parent; const char* type; int image; const char* cs; bool excluded; };
+  const Row rows[] = {{1, 0, "H", 1, "A", false},  {2, 1, "T", 9, "T1", false}, {3, 1, "T", 46, "G", false},
+                      {4, 1, "T", 9, "X", true},   {5, 1, "T", 9, "E", false},  {6, 1, "T", 9, "T2", false},
+                      {7, 0, "T", 57, "T3", false}};
+  int sequence = 0;
+  for (const Row& r : rows) {
+    TPropertyStore store;
+    if (QLatin1String(r.cs) == u"E"_s) {
+      store.SetItem(PageProp::IsExternalFile, u"Yes"_s);
+      store.SetItem(PageProp::ExternalFile, u"outside.html"_s);
+    }
+    module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, "
+                        "ExcludeHtmlHelp, Properties) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                        {r.id, r.parent, ++sequence, QLatin1String(r.cs), QLatin1String(r.type), r.image,
+                         QLatin1String(r.cs), r.excluded, store.ToStoredBytes()});
+  }
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  compiler->LoadTrees();
+  compiler->PrepareBrowseSequences();
+  struct Expected { int id; const char* before; const char* after; };
+  const Expected expected[] = {{1, "", ""},          {2, "", "T2.html"},        {3, "", ""}, {4, "", ""},
+                               {5, "T1.html", "T2.html"}, {6, "T1.html", "T3.html"}, {7, "T2.html", ""}};
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.id);
+    QString before, after;
+    compiler->GetAutoBrowseBeforeAndAfter(e.id, before, after);
+    EXPECT_EQ(before, QLatin1String(e.before));
+    EXPECT_EQ(after, QLatin1String(e.after));
+  }
+}
+
+TEST_F(HtmlHelpTest, NonScrollingRegionWithBrowseButtons) {
+  module->db->Execute(u"UPDATE Topics SET RVNonscroll = ? WHERE ID = 2"_s, {PageDocument(u"Header of the page"_s)});
+  module->SetProjectProperty(ProjectProp::HtmlNonscrollRegion, u"Y"_s);
+  module->SetProjectProperty(ProjectProp::HtmlBrowseButtons, u"Y"_s);
+  module->SetProjectProperty(ProjectProp::BrowseImagePrevious, u"prev.gif"_s);
+  module->SetProjectProperty(ProjectProp::BrowseImageNext, u"next.gif"_s);
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QByteArray intro = ReadAll(Out(u"Intro.html"_s));
+  EXPECT_TRUE(intro.contains("<div id=\"TQNonScroll\">")) << intro.constData();
+  EXPECT_TRUE(intro.contains("Header of the page"));
+  EXPECT_TRUE(intro.contains("<a href=\"Reference.html\"><img src=\"Images/next.gif\" border=\"0\" alt=\"Next topic\"></a>&nbsp;"));
+  EXPECT_FALSE(intro.contains("prev.gif"));
+  EXPECT_TRUE(intro.contains("src=\"TQNonscroll.js\""));
+  EXPECT_TRUE(intro.contains("</div></body></html>"));
+  // A page whose region is empty is written without the region's block.
+  const QByteArray reference = ReadAll(Out(u"Reference.html"_s));
+  EXPECT_FALSE(reference.contains("TQNonScroll")) << reference.constData();
+  const QByteArray hhp = ReadAll(Out(u"Guide.hhp"_s));
+  EXPECT_TRUE(hhp.contains("TQNonscroll.js\r\nImages/prev.gif\r\nImages/next.gif\r\n")) << hhp.constData();
+}
+
+}  // namespace
