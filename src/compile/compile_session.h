@@ -23,6 +23,7 @@
 
 #include "compile/compile_options.h"
 #include "compile/compile_registry.h"
+#include "platform/sys/folders.h"
 
 namespace zdb {
 class TDataSet;
@@ -66,6 +67,12 @@ class TCompileSession {
   // dialog before it dispatches, loaded from the project in a headless run,
   // changed by a compile settings file's output section.
   TCompileControls Controls;
+  // Copies compiled files to the copy-to folders: silently, without
+  // questions, replacing files that exist.
+  TShellFileOp ShellFileOp1;
+  // Copies one compiled file to its full target name through ShellFileOp1;
+  // the queue is empty before and after, so no earlier file goes along.
+  bool CopyCompiledFile(const QString& source, const QString& target);
   // Shown on the progress panel's status line; empty in headless runs.
   std::function<void(const QString& status)> OnStatus;
 

@@ -104,6 +104,26 @@ TEST_F(CompileSessionTest, RunProcessAndWaitStopsAtTheCancelFlag) {
   EXPECT_EQ(session.RunProcessAndWait(u"sh"_s, {u"-c"_s, u"sleep 30"_s}), -1);
 }
 
+TEST_F(CompileSessionTest, CopyingACompiledFileReplacesTheTargetSilentlyAndTakesNothingElse) {
+  OpenNewProject();
+  TOutputRegistry outputs;
+  TCompileSession session(*module, outputs);
+  const QString first = WriteFile(u"Demo.chm"_s, "new help");
+  const QString second = WriteFile(u"DemoPopups.hlp"_s, "popups");
+  const QString target = WriteFile(u"copy of Demo.chm"_s, "old help");
+  QDir().mkpath(tmp.path() + u"/out"_s);
+  ASSERT_TRUE(session.CopyCompiledFile(first, target));
+  ASSERT_TRUE(session.CopyCompiledFile(second, tmp.path() + u"/out/DemoPopups.hlp"_s));
+  QFile copied(target);
+  ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copied.readAll(), QByteArray("new help"));
+  EXPECT_EQ(QDir(tmp.path() + u"/out"_s).entryList(QDir::Files), QStringList{u"DemoPopups.hlp"_s})
+      << "the second copy takes only its own file";
+  EXPECT_TRUE(session.ShellFileOp1.Files().isEmpty());
+  EXPECT_FALSE(session.CopyCompiledFile(tmp.path() + u"/missing.chm"_s, target));
+  EXPECT_TRUE(dialogs->Shown().empty()) << "no question and no progress window";
+}
+
 TEST_F(CompileSessionTest, SettingsRunListsTheOutputsInOrderSkippingEmptyOnes) {
   const QString file = WriteFile(u"run.ini"_s,
                                  "[compile options]\r\nFormatToCompileTo=WinHelp\r\nSecondCompile=\r\n"
