@@ -1,0 +1,108 @@
+// status_images.cpp
+//
+// Status image commands of the contents tree and popups list menus.
+#include "mainwindow/navigation/status_images.h"
+
+#include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+#include "mainwindow/navigation/contents_tree.h"
+#include "mainwindow/navigation/navigation_list.h"
+#include "mainwindow/navigation/popups_list.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Writes the status to the row of id in ds; false (after telling the user)
+// when the row is a page referenced from another project.
+bool WriteStatus(zdb::TDataSet& ds, int id, int status) {
+  if (!ds.Active() || !ds.Locate(QStringLiteral("ID"), id)) return false;
+  if (ds.FieldByName(QStringLiteral("ReferencedProject")).AsInteger() >= 1) {
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_REFERENCED_MSG"), QString(),
+                         MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  ds.Edit();
+  ds.FieldByName(QStringLiteral("StatusIndex")).SetAsInteger(status);
+  ds.Post();
+  return true;
+}
+
+}  // namespace
+
+TStatusImageCommands::TStatusImageCommands(Tdm& dm, TContentsTreePane& contents, TNavigationListPane& navigation,
+                                           TPopupsPane& popups)
+    : dm_(dm), contents_(contents), navigation_(navigation), popups_(popups) {}
+
+int TStatusImageCommands::StatusNumberFromName(const QString& componentName) {
+  bool ok = false;
+  const int n = componentName.right(2).toInt(&ok);
+  return ok && n >= 1 && n <= 20 ? n : 0;
+}
+
+void TStatusImageCommands::mnuStatusImagesClick() {
+  try {
+    if (ShowStatusImagesDialog) ShowStatusImagesDialog();
+    LoadStatusImages();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuStatusImagesClick exception: ") + What(e));
+  }
+}
+
+void TStatusImageCommands::popStatusImage01Click(const QString& componentName) {
+  try {
+    const int n = StatusNumberFromName(componentName);
+    TVNode* node = contents_.vtC->FocusedNode();
+    if (!node || n == 0) return;
+    if (!WriteStatus(*dm_.dsT, node->Data.TableID, n)) return;
+    node->Data.ExtraText = QString::number(n);
+    contents_.vtC->InvalidateNode(node);
+    TVTreeModel& list = navigation_.vtNav->Model();
+    for (TVNode* row = list.GetFirst(); row; row = list.GetNext(row)) {
+      if (row->Data.TableID != node->Data.TableID) continue;
+      row->Data.ExtraText = QString::number(n);
+      list.NodeChanged(row);
+    }
+    LoadStatusImages();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("popStatusImage01Click exception: ") + What(e));
+  }
+}
+
+void TStatusImageCommands::popPStatusImage01Click(const QString& componentName) {
+  try {
+    const int n = StatusNumberFromName(componentName);
+    TVNode* node = popups_.vtP->FocusedNode();
+    if (!node || n == 0) return;
+    if (!WriteStatus(*dm_.dsP, node->Data.TableID, n)) return;
+    node->Data.ExtraText = QString::number(n);
+    popups_.vtP->InvalidateNode(node);
+    LoadStatusImages();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("popPStatusImage01Click exception: ") + What(e));
+  }
+}
+
+void TStatusImageCommands::mnuShowStatusImagesClick() {
+  try {
+    // The switch itself changes only when a project is loaded, so clicking
+    // again writes the same value again.
+    dm_.SetProjectProperty(211, dm_.mw.BO_STATUS_IMAGES_SHOWN ? QStringLiteral("No") : QStringLiteral("Yes"));
+    LoadStatusImages();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuShowStatusImagesClick exception: ") + What(e));
+  }
+}
+
+QString TStatusImageCommands::ShowStatusImagesCaption(const QString& current) const {
+  const QString text = GetUIText(dm_.mw.BO_STATUS_IMAGES_SHOWN ? QStringLiteral("IDS_HIDE_STATUS_IMAGES")
+                                                               : QStringLiteral("IDS_SHOW_STATUS_IMAGES"));
+  return text.isEmpty() ? current : text;
+}
+
+}  // namespace zeruzi
