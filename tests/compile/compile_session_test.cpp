@@ -10,6 +10,7 @@
 #include "compile/compile_registry.h"
 #include "compile/compile_session.h"
 #include "compile_fixture.h"
+#include "platform/richview/richviewedit.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi::test {
@@ -122,6 +123,21 @@ TEST_F(CompileSessionTest, CopyingACompiledFileReplacesTheTargetSilentlyAndTakes
   EXPECT_TRUE(session.ShellFileOp1.Files().isEmpty());
   EXPECT_FALSE(session.CopyCompiledFile(tmp.path() + u"/missing.chm"_s, target));
   EXPECT_TRUE(dialogs->Shown().empty()) << "no question and no progress window";
+}
+
+TEST_F(CompileSessionTest, OnlyTheInvisibleHighlightBackgroundIsRemoved) {
+  rv::TRVStyle style;
+  style.TextStyles.append(style.TextStyles[0]);
+  style.TextStyles.append(style.TextStyles[0]);
+  style.TextStyles[0].BackColor = 8053758;
+  style.TextStyles[1].BackColor = 0x0000FF;
+  rv::TRichViewEdit editor(nullptr, &style);
+  editor.RVData()->AddNL(u"marked"_s, 0, 0);
+  editor.RVData()->AddNL(u"red"_s, 1, 0);
+  TCompileSession::RemoveInvisibleHighlightColors(editor);
+  EXPECT_EQ(style.TextStyles[0].BackColor, rv::clNone);
+  EXPECT_EQ(style.TextStyles[1].BackColor, rv::TColor(0x0000FF));
+  EXPECT_EQ(style.TextStyles[2].BackColor, rv::clNone);
 }
 
 TEST_F(CompileSessionTest, SettingsRunListsTheOutputsInOrderSkippingEmptyOnes) {

@@ -6,6 +6,8 @@
 #include "compile/compile_registry.h"
 #include "compile/compile_session.h"
 #include "compile_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 
 namespace zeruzi::test {
 namespace {
@@ -110,6 +112,33 @@ TEST_F(CompileSettingsFileTest, TranslatedVariablesTakeTheValueAndMarkTheProject
   EXPECT_EQ(session.ReplaceDmVariables(u"[$Product]"_s), u"Zeruzi Profi"_s);
   session.CompileTranslation = false;
   EXPECT_EQ(session.ReplaceDmVariables(u"[$Product]"_s), u"Old product"_s) << "the project's value stays";
+}
+
+TEST_F(CompileSettingsFileTest, ATranslationRunExcludesTheTranslatedPages) {
+  OpenTranslation();
+  ExecTr(u"INSERT INTO TranslatedTopics (ID, TrLanguage, TranslatedTitle, ContextString, ExcludeHtmlHelp) VALUES (?, ?, ?, ?, ?)"_s,
+         {1, u"German"_s, u"Einleitung"_s, u"intro"_s, false});
+  ExecTr(u"INSERT INTO TranslatedTopics (ID, TrLanguage, TranslatedTitle, ContextString, ExcludeHtmlHelp) VALUES (?, ?, ?, ?, ?)"_s,
+         {1, u"French"_s, u"Introduction"_s, u"intro"_s, false});
+  TCompileSession session(*module, outputs);
+  session.TranslationLanguage = u"German"_s;
+  session.FCommandLineIni =
+      WriteFile(u"build.ini"_s, "[Translations]\r\nCompileTranslation=Y\r\n[ExcludeTopics]\r\nintro=Y\r\n");
+  session.ProcessCommandLineIniExcludes(u"htmlhelp"_s);
+
+  zdb::TADOConnection db(nullptr, u"check"_s);
+  db.Open(translationPath);
+  zdb::TADODataSet rows(nullptr, u"rows"_s);
+  rows.SetConnection(&db);
+  rows.SetCommandText(u"select TrLanguage, ExcludeHtmlHelp from TranslatedTopics order by TrLanguage"_s);
+  rows.Open();
+  ASSERT_EQ(rows.RecordCount(), 2);
+  EXPECT_FALSE(rows.FieldByName(u"ExcludeHtmlHelp"_s).AsBoolean()) << "French";
+  rows.Next();
+  EXPECT_TRUE(rows.FieldByName(u"ExcludeHtmlHelp"_s).AsBoolean()) << "German";
+  rows.Close();
+  db.Close();
+  EXPECT_FALSE(TopicFlag(u"intro"_s, u"ExcludeHtmlHelp"_s)) << "the project's page stays";
 }
 
 TEST_F(CompileSettingsFileTest, WithoutASettingsFileNothingChanges) {
