@@ -1,0 +1,135 @@
+// compiled_output.cpp
+//
+// Paths of the compiled outputs and the display and error-log commands.
+#include "output/htmlhelp/compiled_output.h"
+
+#include <QFileInfo>
+
+#include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/shell.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+constexpr int kMbIconInformation = 0x40;
+
+QString Folder(const QString& configured, const QString& fallbackName) {
+  if (!configured.isEmpty()) return configured;
+  return IncludeTrailingSeparator(plIni.CurrentProjectDataPath) + fallbackName;
+}
+
+void Inform(const QString& textKey, const QString& argument = {}) {
+  TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), textKey, argument, kMbIconInformation);
+}
+
+}  // namespace
+
+QString CompiledOutputFile(Tdm& module, TCompiledOutput output) {
+  const QString p7 = module.GetProjectProperty(ProjectProp::OutputFileName);
+  const QString data = IncludeTrailingSeparator(plIni.CurrentProjectDataPath);
+  switch (output) {
+    case TCompiledOutput::WinHelp:
+      return JoinPath(Folder(plIni.DirWinHelp, QStringLiteral("WinHelp")), p7 + QStringLiteral(".hlp"));
+    case TCompiledOutput::HtmlHelp:
+      return JoinPath(Folder(plIni.DirHtmlHelp, QStringLiteral("HtmlHelp")), p7 + QStringLiteral(".chm"));
+    case TCompiledOutput::Website:
+      return JoinPath(Folder(plIni.DirWeb, QStringLiteral("Website")), module.GetProjectProperty(ProjectProp::WebHomePage));
+    case TCompiledOutput::PrintableDocument:
+      return JoinPath(Folder(plIni.DirDoc, QStringLiteral("Documentation")), p7 + QStringLiteral(".tqd"));
+    case TCompiledOutput::RtfDocument:
+      return JoinPath(Folder(plIni.DirDoc, QStringLiteral("Documentation")), p7 + QStringLiteral(".rtf"));
+    case TCompiledOutput::PdfDocument: {
+      const QString folder = Folder(plIni.DirPDF, QStringLiteral("PDF"));
+      const QString named = JoinPath(folder, module.GetProjectProperty(ProjectProp::PdfFile) + QStringLiteral(".pdf"));
+      return QFileInfo::exists(named) ? named : JoinPath(folder, p7 + QStringLiteral(".pdf"));
+    }
+    case TCompiledOutput::PocketPC: {
+      const QString p18 = module.GetProjectProperty(ProjectProp::PocketPcFile);
+      return data + QStringLiteral("PocketPC/") + (p18.size() > 1 ? p18 : p7 + QStringLiteral(".htm"));
+    }
+    case TCompiledOutput::WxWidgets:
+      return data + QStringLiteral("wxWidgets/") + p7 + QStringLiteral(".htb");
+  }
+  return {};
+}
+
+QList<TCompiledOutput> AvailableCompiledOutputs(Tdm& module) {
+  QList<TCompiledOutput> result;
+  for (TCompiledOutput output :
+       {TCompiledOutput::WinHelp, TCompiledOutput::HtmlHelp, TCompiledOutput::Website, TCompiledOutput::PrintableDocument,
+        TCompiledOutput::RtfDocument, TCompiledOutput::PdfDocument, TCompiledOutput::PocketPC, TCompiledOutput::WxWidgets}) {
+    if (QFileInfo(CompiledOutputFile(module, output)).isFile()) result << output;
+  }
+  return result;
+}
+
+bool DisplayCompiledOutput(Tdm& module, TCompiledOutput output) {
+  const QString file = CompiledOutputFile(module, output);
+  const bool exists = QFileInfo(file).isFile();
+  switch (output) {
+    case TCompiledOutput::WinHelp:
+      // No viewer for compiled WinHelp files exists on this system.
+      Inform(exists ? QStringLiteral("IDS_WINHELP_VISTA") : QStringLiteral("IDS_MSG_COMPILED_FILE_NOT_FOUND"));
+      return false;
+    case TCompiledOutput::PrintableDocument:
+      if (!exists) Inform(QStringLiteral("IDS_MSG_DOCUMENT_FILE_NOT_FOUND"), QStringLiteral("IDS_PRINTABLE"));
+      return false;
+    case TCompiledOutput::PocketPC:
+      return false;
+    case TCompiledOutput::RtfDocument:
+    case TCompiledOutput::PdfDocument:
+      if (!exists) {
+        Inform(QStringLiteral("IDS_MSG_DOCUMENT_FILE_NOT_FOUND"),
+               output == TCompiledOutput::RtfDocument ? QStringLiteral("RTF") : QStringLiteral("PDF"));
+        return false;
+      }
+      return ShellOpenDocument(file);
+    case TCompiledOutput::WxWidgets: {
+      if (!exists) {
+        Inform(QStringLiteral("IDS_MSG_COMPILED_FILE_NOT_FOUND"));
+        return false;
+      }
+      const QString viewer = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("wxWidgetsHelpViewer"), {});
+      if (viewer.isEmpty() || !QFileInfo(viewer).isFile()) {
+        TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_WXWIDGETS_HELP_VIEWER_MISSING"), {},
+                             kMbIconInformation);
+        return false;
+      }
+      return ShellLauncher().StartViewer(viewer, {file});
+    }
+    case TCompiledOutput::HtmlHelp:
+    case TCompiledOutput::Website:
+      if (!exists) {
+        Inform(QStringLiteral("IDS_MSG_COMPILED_FILE_NOT_FOUND"));
+        return false;
+      }
+      // The process-wide current folder is never changed; the viewer gets the full path.
+      return ShellOpenDocument(file);
+  }
+  return false;
+}
+
+QString ErrorLogFile(Tdm& module, bool winHelp) {
+  const QString name = module.GetProjectProperty(ProjectProp::OutputFileName) + QStringLiteral(".err");
+  return winHelp ? JoinPath(Folder(plIni.DirWinHelp, QStringLiteral("WinHelp")), name)
+                 : JoinPath(Folder(plIni.DirHtmlHelp, QStringLiteral("HtmlHelp")), name);
+}
+
+bool ShowErrorLog(Tdm& module, bool winHelp) {
+  const QString log = ErrorLogFile(module, winHelp);
+  if (!QFileInfo(log).isFile()) {
+    Inform(QStringLiteral("IDS_MSG_ERROR_LOG_NOT_FOUND"));
+    return false;
+  }
+  MainLog().LogMessage(QStringLiteral("Showing error log: ") + log);
+  return ShellOpenDocument(log);
+}
+
+}  // namespace zeruzi

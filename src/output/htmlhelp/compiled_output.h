@@ -1,0 +1,43 @@
+// compiled_output.h
+//
+// The compiled outputs of the open project as the Project menu shows them:
+// where each output's file is, which ones exist, opening one with the
+// desktop's program (or the wxWidgets viewer), and showing the outside
+// compilers' error logs. Everything opened goes through the shell seam, so
+// tests record it and nothing starts. The menus themselves belong to the main
+// window, which calls these.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace zeruzi {
+
+class Tdm;
+
+enum class TCompiledOutput {
+  WinHelp,
+  HtmlHelp,
+  Website,
+  PrintableDocument,
+  RtfDocument,
+  PdfDocument,
+  PocketPC,
+  WxWidgets,
+};
+
+// The file of an output, built from the project's folders and properties.
+QString CompiledOutputFile(Tdm& module, TCompiledOutput output);
+// The outputs whose file exists, in menu order (the display menu shows only these).
+QList<TCompiledOutput> AvailableCompiledOutputs(Tdm& module);
+// Opens an output's file; when it is missing, says so. The printable document
+// and the Pocket PC help have viewers of their own: false, nothing shown,
+// so the caller runs them.
+bool DisplayCompiledOutput(Tdm& module, TCompiledOutput output);
+
+// The HTML Help (winHelp false) or WinHelp error log of the last compile.
+QString ErrorLogFile(Tdm& module, bool winHelp);
+// Opens the log, or says that there is none.
+bool ShowErrorLog(Tdm& module, bool winHelp);
+
+}  // namespace zeruzi
