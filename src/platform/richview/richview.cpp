@@ -5,6 +5,7 @@
 // in rvexport.cpp.
 #include "platform/richview/richview.h"
 
+#include "platform/richview/rvrtfread.h"
 #include "platform/richview/rvtable.h"
 
 #include <QBuffer>
@@ -252,9 +253,7 @@ bool TCustomRichView::LoadFromStream(QIODevice& stream, TRVLoadFormat* detected)
   }
   if (IsRTFStream(stream)) {
     if (detected) *detected = rvlfRTF;
-    // The RTF reader is a later addition to this layer.
-    RVLog(TRVLogLevel::Warning, QStringLiteral("LoadFromStream: no RTF reader"));
-    return false;
+    return LoadRTFFromStream(*this, stream);
   }
   if (detected) *detected = rvlfText;
   Clear();

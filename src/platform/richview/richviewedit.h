@@ -172,7 +172,7 @@ class TCustomRichViewEdit : public TCustomRichView {
   bool PasteRVF();
   bool PasteText();
   bool PasteBitmap();
-  // RTF needs the RTF reader, a later part of this layer: false until then.
+  // RTF from the clipboard, read by the RTF reader and inserted at the caret.
   bool PasteRTF();
   // One undoable change of an item (for example a table) made by the caller in between.
   void BeginItemModify(int itemNo);

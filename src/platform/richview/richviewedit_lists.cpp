@@ -4,6 +4,7 @@
 // Qt's; with the offscreen platform it stays inside the process.
 #include "platform/richview/richviewedit.h"
 
+#include "platform/richview/rvrtfread.h"
 #include "platform/richview/rvtable.h"
 
 #include <QBuffer>
@@ -175,7 +176,16 @@ bool TCustomRichViewEdit::PasteBitmap() {
 }
 
 bool TCustomRichViewEdit::PasteRTF() {
-  RVLog(TRVLogLevel::Warning, QStringLiteral("PasteRTF: no RTF reader"));
+  if (!qGuiApp) return false;
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  if (!mime) return false;
+  for (const QString& format : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")}) {
+    if (!mime->hasFormat(format)) continue;
+    QBuffer buffer;
+    buffer.setData(mime->data(format));
+    buffer.open(QIODevice::ReadOnly);
+    return InsertRTFFromStreamEd(*this, buffer);
+  }
   return false;
 }
 

@@ -297,7 +297,7 @@ TEST(FormatDetection, RvfRtfAndText) {
   source.RVData()->AddNL(QStringLiteral("stored"), 0, 0);
   const Case cases[] = {
       {"rvf", test::SaveToBytes(source), rvlfRVF, true},
-      {"rtf", "{\\rtf1\\ansi hello}", rvlfRTF, false},
+      {"rtf", "{\\rtf1\\ansi hello}", rvlfRTF, true},
       {"text", "plain\r\ntext", rvlfText, true},
       {"short rtf-like text", "{\\rtf", rvlfText, true},
   };

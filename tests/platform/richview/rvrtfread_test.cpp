@@ -12,6 +12,9 @@
 #include "rv_fixture.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -333,6 +336,28 @@ TEST(RVRTFReader, LoadAndInsertLeaveEditorUnchangedOnFailure) {
   QBuffer buffer(&bytes);
   ASSERT_TRUE(LoadRTFFromStream(edit, buffer));
   EXPECT_EQ(edit.RVData()->GetPlainText(), QStringLiteral("one\r\ntwo"));
+}
+
+TEST(RVRTFReader, FormatDetectionAndPasteUseTheReader) {
+  TRichView view;
+  QByteArray bytes = "{\\rtf1\\ansi {\\b hello}\\par}";
+  QBuffer in(&bytes);
+  in.open(QIODevice::ReadOnly);
+  TRVLoadFormat format = rvlfHTML;
+  ASSERT_TRUE(view.LoadFromStream(in, &format));
+  EXPECT_EQ(format, rvlfRTF);
+  EXPECT_EQ(view.RVData()->GetPlainText(), QStringLiteral("hello"));
+
+  TRichViewEdit edit;
+  edit.RVData()->AddNL(QStringLiteral("ab"), 0, 0);
+  edit.Format();
+  edit.SetSelectionBounds(0, 1, 0, 1);
+  auto* mime = new QMimeData;
+  mime->setData(QStringLiteral("text/rtf"), "{\\rtf1 {\\i X}}");
+  mime->setText(QStringLiteral("plain"));
+  QGuiApplication::clipboard()->setMimeData(mime);
+  ASSERT_TRUE(edit.PasteRTF());
+  EXPECT_EQ(edit.RVData()->GetPlainText(), QStringLiteral("aXb"));
 }
 
 // Inputs the fuzzer found; each must read or fail without a crash.

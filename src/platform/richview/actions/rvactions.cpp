@@ -430,10 +430,11 @@ bool TrvActionPasteSpecial::ExecuteTarget(TCustomRichViewEdit* edit) {
   if (!Dialogs() || !Dialogs()->PasteSpecialDialog(format)) return false;
   switch (format) {
     case 1: return edit->PasteRVF();
+    case 2: return edit->PasteRTF();
     case 3:
     case 4: return edit->PasteText();
     case 5: return edit->PasteBitmap();
-    default: return false;  // RTF waits for the RTF reader
+    default: return false;
   }
 }
 
