@@ -117,6 +117,8 @@ class TPageEditorCore {
   void UpdateImagesTable(const QString& pageKey);
 
   bool IsReadOnly() const;
+  // The editors and hooks the main window gave.
+  const TPageWindow& Editors() const { return window; }
   // Runs after a document was read into an editor: pictures of page images
   // come back from the shared images folder and are listed for the page.
   void AfterDocumentLoad(rv::TCustomRichView& editor);

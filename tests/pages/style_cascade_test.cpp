@@ -1,0 +1,188 @@
+// style_cascade_test.cpp
+//
+// The Style Gallery command over a template project: a changed master style
+// is carried into the page shown and into every stored page and popup, a page
+// whose stored body cannot be read is left exactly as stored, restore points
+// follow the cascade's switch, a cancelled cascade rewrites nothing, and a
+// gallery without changes does nothing at all.
+#include "pages/style_cascade.h"
+
+#include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "pages/page_controls.h"
+#include "pages/page_editor_core.h"
+#include "pages/restore_points.h"
+#include "platform/db/connection.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "store/property_indexes.h"
+#include "store/store_fixture.h"
+
+#include <QBuffer>
+#include <QDir>
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class StyleCascadeTest : public test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    RegisterPageControlClasses();
+    path = MakeProject(u"Cascade"_s);
+    Exec(path, u"INSERT INTO Styles (StyleID, StyleType, StyleName, DefaultStyle, FontName, Size, Color, BackColor, "
+               "StyleBold) VALUES (17, 0, 'Emphasis', 0, 'Verdana', 12, 255, 536870911, 1)"_s);
+    const QByteArray page = StyledPage(u"styled text"_s);
+    zdb::TADOConnection db(nullptr, u"cascade"_s);
+    db.Open(path);
+    for (int id : {1, 2})
+      db.Execute(u"INSERT INTO Topics (ID, Title, PageType, ReferencedProject, ContextString, RV, RVNonscroll) "
+                 "VALUES (?, ?, 'T', 0, ?, ?, ?)"_s,
+                 {id, u"Page %1"_s.arg(id), u"P%1"_s.arg(id), page, page});
+    db.Execute(u"INSERT INTO Topics (ID, Title, PageType, ReferencedProject, RV) VALUES (3, 'Broken', 'T', 0, ?)"_s,
+               {damaged});
+    db.Execute(u"INSERT INTO Popups (ID, Title, ContextString, RV) VALUES (1, 'Pop', 'Pop', ?)"_s, {page});
+    db.Close();
+    ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+    BuildMasterStyles(*module->dsStyles, master);
+    BO_VTC_READY = true;
+    I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
+    window.rvNonscroll = &rvNonscroll;
+    window.rvScroll = &rvScroll;
+    core = std::make_unique<TPageEditorCore>(*module, window);
+    core->MasterStyles = &master.rvsMaster;
+    core->LoadTopic(TPageNode{1, u"Page 1"_s, false});
+    hooks.TopicIds = [] { return QList<int>{1, 2, 3}; };
+    hooks.PopupIds = [] { return QList<int>{1}; };
+    cascade = std::make_unique<TStyleCascade>(*module, *core, master, hooks);
+  }
+  void TearDown() override {
+    cascade.reset();
+    core.reset();
+    StoreTest::TearDown();
+  }
+
+  // A page body in one style equal to the master style 17.
+  QByteArray StyledPage(const QString& text) {
+    rv::TRichView page;
+    rv::TFontInfo f;
+    f.FontName = u"Verdana"_s;
+    f.Size = 12;
+    f.Color = 255;
+    f.BackColor = rv::clNone;
+    f.Style = rv::fsBold;
+    f.StyleName = u"17"_s;
+    const int styleNo = page.Style()->AddTextStyle(f);
+    page.RVData()->AddNL(text, styleNo, 0);
+    QBuffer rvf;
+    rvf.open(QIODevice::ReadWrite);
+    page.SaveRVFToStream(rvf);
+    rvf.seek(0);
+    return CompressStream(rvf)->data();
+  }
+  QString FontOfFirstItem(const QByteArray& container) {
+    QBuffer field;
+    field.setData(container);
+    field.open(QIODevice::ReadOnly);
+    auto document = UnCompressStream(field);
+    document->seek(0);
+    rv::TRichView page;
+    if (!page.LoadRVFFromStream(*document) || page.RVData()->ItemCount() == 0) return {};
+    return page.Style()->TextStyles[page.RVData()->GetItem(0)->StyleNo()].FontName;
+  }
+  QByteArray Field(const char* table, int id, const char* field) {
+    zdb::TADODataSet rows;
+    rows.SetConnection(module->db);
+    rows.SetCommandText(u"select * from %1 where ID = %2"_s.arg(QString::fromLatin1(table)).arg(id));
+    rows.Open();
+    return rows.FieldByName(QString::fromLatin1(field)).AsBytes();
+  }
+  // The gallery turns style 17 into Tahoma.
+  void GalleryChangesSeventeen() {
+    hooks.RunStyleGallery = [this](const QString&, QStringList& changes) {
+      module->db->Execute(u"UPDATE Styles SET FontName = 'Tahoma' WHERE StyleID = 17"_s);
+      changes << u"17"_s;
+      return true;
+    };
+  }
+
+  QString path;
+  const QByteArray damaged = QByteArray("PK\x03\x04 not really a container", 30);
+  TMasterStyleSet master;
+  rv::TRichViewEdit rvNonscroll, rvScroll;
+  TPageWindow window;
+  TStyleCascadeHooks hooks;
+  std::unique_ptr<TPageEditorCore> core;
+  std::unique_ptr<TStyleCascade> cascade;
+};
+
+TEST_F(StyleCascadeTest, AChangedStyleReachesEveryPage) {
+  GalleryChangesSeventeen();
+  hooks.AskCascade = [](const QString& text, bool& backup, bool& restorePoints) {
+    EXPECT_EQ(text, u"You have made changes to 1 Styles."_s);
+    backup = false;
+    restorePoints = false;
+    return true;
+  };
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, TDialogAnswer{mrOk, {}, {}, 1});
+  const QByteArray shownBefore = Field("Topics", 1, "RV");
+  cascade->mnuFormatStyleGalleryClick();
+
+  EXPECT_EQ(FontOfFirstItem(Field("Topics", 2, "RV")), u"Tahoma"_s);
+  EXPECT_EQ(FontOfFirstItem(Field("Topics", 2, "RVNonscroll")), u"Tahoma"_s);
+  EXPECT_EQ(FontOfFirstItem(Field("Popups", 1, "RV")), u"Tahoma"_s);
+  EXPECT_TRUE(Field("Popups", 1, "RVNonscroll").isEmpty());
+  EXPECT_EQ(Field("Topics", 3, "RV"), damaged);
+  // The page shown changes in the editors and is stored by its next save.
+  EXPECT_EQ(Field("Topics", 1, "RV"), shownBefore);
+  EXPECT_EQ(rvScroll.Style()->TextStyles[rvScroll.RVData()->GetItem(0)->StyleNo()].FontName, u"Tahoma"_s);
+  EXPECT_TRUE(core->BO_RV_MODIFIED);
+  // No restore points were asked for, but the folder is there.
+  const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Topic, 2);
+  EXPECT_TRUE(QDir(folder).exists());
+  EXPECT_TRUE(ListRestorePoints(folder, TRestorePageKind::Topic).isEmpty());
+  EXPECT_EQ(IniReadInteger(plIni.IniFile, u"Preferences"_s, u"CascadeStyleChangesRestorePoints"_s, 1), 0);
+}
+
+TEST_F(StyleCascadeTest, ACancelledCascadeRewritesNothing) {
+  GalleryChangesSeventeen();
+  hooks.AskCascade = [](const QString&, bool&, bool&) { return false; };
+  const QByteArray before = Field("Topics", 2, "RV");
+  cascade->mnuFormatStyleGalleryClick();
+  EXPECT_EQ(Field("Topics", 2, "RV"), before);
+  EXPECT_EQ(master.rvsMaster.TextStyles[1].FontName, u"Tahoma"_s);
+  EXPECT_FALSE(core->BO_RV_MODIFIED);
+}
+
+TEST_F(StyleCascadeTest, AGalleryWithoutChangesDoesNothing) {
+  bool asked = false;
+  hooks.RunStyleGallery = [](const QString&, QStringList&) { return false; };
+  hooks.AskCascade = [&asked](const QString&, bool&, bool&) { return asked = true; };
+  cascade->mnuFormatStyleGalleryClick();
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(master.rvsMaster.TextStyles[1].FontName, u"Verdana"_s);
+}
+
+TEST_F(StyleCascadeTest, RestorePointsWhenAskedAndAFailedBackupStopsTheCascade) {
+  module->SetProjectProperty(ProjectProp::RestorePointsKept, u"2"_s);
+  cascade->SL_CHANGES_STYLES = {u"17"_s};
+  cascade->rvsOldMaster.TextStyles = master.rvsMaster.TextStyles;
+  EXPECT_TRUE(cascade->LoadTopicHidden(true, 2));
+  EXPECT_FALSE(cascade->LoadTopicHidden(true, 99));
+  const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Topic, 2);
+  EXPECT_EQ(ListRestorePoints(folder, TRestorePageKind::Topic).size(), 1);
+
+  GalleryChangesSeventeen();
+  hooks.AskCascade = [](const QString&, bool& backup, bool&) { return backup = true; };
+  hooks.BackupProject = [] { throw std::runtime_error("Could not write the backup"); };
+  dialogs->Expect(TDialogKind::MessageBox, u"Could not write the backup"_s, TDialogAnswer{mrOk, {}, {}, 1});
+  const QByteArray before = Field("Popups", 1, "RV");
+  cascade->mnuFormatStyleGalleryClick();
+  EXPECT_EQ(Field("Popups", 1, "RV"), before);
+}
+
+}  // namespace
+}  // namespace zeruzi
