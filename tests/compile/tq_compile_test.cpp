@@ -317,6 +317,28 @@ TEST_F(CompileDialogTest, ACopyFolderPickedWithTheBrowseButtonIsStoredAtOnce) {
   EXPECT_EQ(dialogs->Shown().back().request.initialPath, u"/srv/help"_s) << "the picker starts at the field's folder";
 }
 
+TEST_F(CompileDialogTest, TheWordDocumentTypeShowsItsOwnOptions) {
+  OpenEmptyProject();
+  TfrmCompile form(*module, outputs);
+  QStringList firstTimeHelp;
+  form.Hooks.ShowFirstTimeHelp = [&](const QString& feature, int topic) {
+    firstTimeHelp << feature + u' ' + QString::number(topic);
+  };
+  form.SelectOutput(u"Doc"_s);
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+    EXPECT_FALSE(form.xbxSaveStyleNames->isVisible()) << "a printable document has no RTF-only options";
+    Click(d, "cbxDocRtf");
+    EXPECT_TRUE(form.xbxSaveStyleNames->isVisible());
+    EXPECT_TRUE(form.xbxExternalImages->isVisible());
+    EXPECT_TRUE(form.xbxConvertPngToJpg->isVisible());
+    Click(d, "cbxDocPrintable");
+    EXPECT_FALSE(form.xbxExternalImages->isVisible());
+    return mrCancel;
+  });
+  ExecModal(form, u"TfrmCompile"_s);
+  EXPECT_EQ(firstTimeHelp, QStringList{u"MSWordFields 10289"_s});
+}
+
 TEST_F(CompileDialogTest, PocketPcVersionRadiosChangeTheExtension) {
   OpenEmptyProject();
   TfrmCompile form(*module, outputs);

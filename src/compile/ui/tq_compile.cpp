@@ -450,7 +450,11 @@ void TfrmCompile::BuildForm() {
   connect(xbxAnsi, &QCheckBox::clicked, this, [this] { xbxAnsiClick(); });
   connect(xbxWxAnsi, &QCheckBox::clicked, this, [this] { xbxAnsiClick(); });
   connect(xbxWebSearch, &QCheckBox::clicked, this, [this] { xbxWebSearchClick(); });
-  connect(cbxDocRtf, &QRadioButton::clicked, this, [this] { cbxDocRtfClick(); });
+  connect(cbxDocRtf, &QRadioButton::clicked, this, [this] {
+    cbxDocRtfClick();
+    // Word documents hold fields the author should know about; told once.
+    if (Hooks.ShowFirstTimeHelp) Hooks.ShowFirstTimeHelp(QStringLiteral("MSWordFields"), 10289);
+  });
   connect(cbxDocPrintable, &QRadioButton::clicked, this, [this] { cbxDocRtfClick(); });
   connect(cbxDocPDF, &QRadioButton::clicked, this, [this] { cbxDocRtfClick(); });
   connect(xbxAddPageBreakAfterHeading, &QCheckBox::clicked, this,

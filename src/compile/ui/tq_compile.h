@@ -45,6 +45,8 @@ struct TCompileDialogHooks {
   std::function<void()> ShowAutoLinkSettings;
   std::function<void()> ShowFlyoverThemes;
   std::function<void(int helpContext)> ShowHelp;
+  // The help shown the first time a user meets a feature (feature key, help topic).
+  std::function<void(const QString& feature, int helpContext)> ShowFirstTimeHelp;
   // Picks a folder starting at the given one; "" when cancelled.
   std::function<QString(const QString& start)> PickFolder;
 };
