@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "app/ini_helpers.h"
@@ -337,6 +338,33 @@ TEST_F(CompileDialogTest, TheWordDocumentTypeShowsItsOwnOptions) {
   });
   ExecModal(form, u"TfrmCompile"_s);
   EXPECT_EQ(firstTimeHelp, QStringList{u"MSWordFields 10289"_s});
+}
+
+TEST_F(CompileDialogTest, CancelOnTheProgressPanelStopsTheCompileAndKeepsTheDialogOpen) {
+  OpenEmptyProject();
+  TfrmCompile* running = nullptr;
+  bool cancelSeen = false;
+  QString caption;
+  outputs.Add({u"pocketpc"_s, [&](TCompileSession& session) {
+                 EXPECT_TRUE(running->btnCancelCompile->isVisible());
+                 running->btnCancelCompile->click();
+                 caption = running->btnCancelCompile->text();
+                 cancelSeen = session.FCancelRequested;
+                 return TCompileResult{false, {}, u"cancelled"_s};
+               }});
+  TfrmCompile form(*module, outputs);
+  running = &form;
+  form.SelectOutput(u"PocketPC"_s);
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+    Click(d, "btnOK");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(form.pnlProgress->isVisible());
+    return mrCancel;
+  });
+  EXPECT_EQ(ExecModal(form, u"TfrmCompile"_s), mrCancel);
+  EXPECT_TRUE(cancelSeen);
+  EXPECT_EQ(caption, u"Please wait"_s);
+  EXPECT_EQ(Prop(ProjectProp::PocketPcVersion), u"2002"_s) << "the options were stored before the compile";
 }
 
 TEST_F(CompileDialogTest, PocketPcVersionRadiosChangeTheExtension) {

@@ -334,10 +334,10 @@ void TfrmCompile::BuildForm() {
       {&btnWx, {"btnWx", QStringLiteral("wxWidgets")}},
   };
   int index = 0;
-  for (const auto& [member, spec] : buttons) {
+  for (const auto& [member, nameAndCaption] : buttons) {
     auto* button = new QToolButton(buttonColumn);
-    button->setObjectName(QString::fromLatin1(spec.first));
-    button->setText(spec.second);
+    button->setObjectName(QString::fromLatin1(nameAndCaption.first));
+    button->setText(nameAndCaption.second);
     button->setCheckable(true);
     button->setAutoExclusive(true);
     button->setGeometry(3, 3 + 55 * index, 84, 55);
