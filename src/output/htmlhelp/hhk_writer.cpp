@@ -37,6 +37,68 @@ void THtmlHelpCompiler::LoadKeywordLinks() {
   }
 }
 
+QString ExcludeFieldForIndex(const QString& outputType) {
+  static const std::pair<const char*, const char*> fields[] = {
+      {"HtmlHelp", "ExcludeHtmlHelp"}, {"Website", "ExcludeWebsiteHelp"}, {"Printable", "ExcludePrintable"},
+      {"PDF", "ExcludePDF"},           {"RTF", "ExcludeRTF"},             {"PocketPC", "ExcludePocketPC"}};
+  for (const auto& [word, field] : fields) {
+    if (outputType == QLatin1String(word)) return QString::fromLatin1(field);
+  }
+  return {};
+}
+
+bool IncludeKeyword(Tdm& module, const QString& keyword, const QString& outputType, bool wxWidgetsTab,
+                    const QString& translationLanguage) {
+  MainLog().LogMessage(QStringLiteral("BEGIN IncludeKeyword: Keyword=") + keyword + QStringLiteral(", Type=") + outputType);
+  bool result = true;
+  try {
+    const auto open = [&](const QString& sql) {
+      auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsIncludeKeyword"));
+      rows->SetConnection(module.db);
+      rows->SetCommandText(sql);
+      return rows;
+    };
+    auto links = open(QStringLiteral("select ContextString from KeysTopics where Keyword=:K"));
+    links->Parameters().ParamByName(QStringLiteral("K")).SetValue(keyword);
+    links->Open();
+    auto page = open(QStringLiteral("select * from Topics where ContextString=:X"));
+    auto translated = open(QStringLiteral("select * from TranslatedTopics where (TrLanguage=:L) AND (ID=:X)"));
+    const QString field = ExcludeFieldForIndex(outputType);
+    int rows = 0, excluded = 0;
+    for (links->First(); !links->Eof(); links->Next()) {
+      ++rows;
+      const QString cs = links->FieldByName(QStringLiteral("ContextString")).AsString();
+      page->Close();
+      page->Parameters().ParamByName(QStringLiteral("X")).SetValue(cs);
+      page->Open();
+      // The link names its page exactly, letter case included.
+      while (!page->Eof() && page->FieldByName(QStringLiteral("ContextString")).AsString() != cs) page->Next();
+      if (page->Eof() || page->FieldByName(QStringLiteral("Revised")).AsBoolean()) {
+        ++excluded;
+        continue;
+      }
+      zdb::TDataSet* flags = page.get();
+      if (!translationLanguage.isEmpty()) {
+        translated->Close();
+        translated->Parameters().ParamByName(QStringLiteral("L")).SetValue(translationLanguage);
+        translated->Parameters().ParamByName(QStringLiteral("X")).SetValue(page->FieldByName(QStringLiteral("ID")).AsInteger());
+        translated->Open();
+        if (translated->Eof()) continue;  // no translated row: not excluded by a flag
+        flags = translated.get();
+      }
+      if ((!field.isEmpty() && flags->FieldByName(field).AsBoolean()) ||
+          (wxWidgetsTab && flags->FieldByName(QStringLiteral("ExcludeWxWidgets")).AsBoolean())) {
+        ++excluded;
+      }
+    }
+    result = rows == 0 || rows != excluded;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("IncludeKeyword exception: ") + QString::fromUtf8(e.what()));
+  }
+  MainLog().LogMessage(QStringLiteral("END IncludeKeyword"));
+  return result;
+}
+
 bool THtmlHelpCompiler::IncludeKeyword(const QString& keyword, const QString& outputType) {
   bool result = true;
   try {

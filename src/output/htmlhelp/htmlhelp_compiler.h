@@ -241,6 +241,15 @@ class THtmlHelpCompiler {
   QHash<int, std::pair<QString, QString>> FBrowse;  // page ID to previous and next file
 };
 
+// The keyword filter of every output's index: true when the keyword keeps at
+// least one page in the output named by outputType ("HtmlHelp", "Website",
+// "Printable", "PDF", "RTF", "PocketPC"). A keyword without pages stays. Pages
+// excluded by their conditions never count; with wxWidgetsTab the wxWidgets
+// flag excludes as well; with a translation language the translated rows'
+// flags decide.
+bool IncludeKeyword(Tdm& module, const QString& keyword, const QString& outputType, bool wxWidgetsTab = false,
+                    const QString& translationLanguage = {});
+
 // Writes lines as 8-bit text in codePage, each ending in CR LF, through a
 // save file so a failed write leaves no half file.
 bool SaveOutputLines(const QString& path, const QStringList& lines, int codePage);

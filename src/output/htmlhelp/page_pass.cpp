@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -277,7 +278,27 @@ bool THtmlHelpCompiler::RunPagePass() {
     return QStringLiteral("<td width=\"120\" align=\"right\" nowrap><font face=\"Verdana\" size=\"2\">") +
            (BO_HTML_RTL ? nextButton + previousButton : previousButton + nextButton) + QStringLiteral("</font></td>");
   };
+  // The dates of the pages written so far are stored however the pass ends,
+  // a cancel included, in one transaction: a commit per page costs a disk sync each.
   std::vector<std::pair<int, QByteArray>> storedDates;
+  const auto storeDates = qScopeGuard([this, &storedDates] {
+    FCurrentPage = nullptr;
+    if (storedDates.empty()) return;
+    try {
+      dm.db->Execute(QStringLiteral("BEGIN"));
+      for (const auto& [id, stored] : storedDates) {
+        dm.db->Execute(QStringLiteral("UPDATE Topics SET Properties = ? WHERE ID = ?"), {stored, id});
+      }
+      dm.db->Execute(QStringLiteral("COMMIT"));
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("RunPagePass exception: ") + QString::fromUtf8(e.what()));
+      try {
+        dm.db->Execute(QStringLiteral("ROLLBACK"));
+      } catch (const std::exception& rollback) {
+        MainLog().LogError(QStringLiteral("RunPagePass exception: ") + QString::fromUtf8(rollback.what()));
+      }
+    }
+  });
   for (int n = 0; n < int(FTree.nodes.size()); ++n) {
     const THtmlHelpPage& page = FTree.nodes[n];
     FCurrentPage = &page;
@@ -441,20 +462,6 @@ bool THtmlHelpCompiler::RunPagePass() {
     const QByteArray stored = store.ToStoredBytes();
     FTree.nodes[n].properties = stored;
     storedDates.push_back({page.id, stored});
-  }
-  FCurrentPage = nullptr;
-  // One transaction for all pages: a commit per page costs a disk sync each.
-  if (!storedDates.empty()) {
-    dm.db->Execute(QStringLiteral("BEGIN"));
-    try {
-      for (const auto& [id, stored] : storedDates) {
-        dm.db->Execute(QStringLiteral("UPDATE Topics SET Properties = ? WHERE ID = ?"), {stored, id});
-      }
-      dm.db->Execute(QStringLiteral("COMMIT"));
-    } catch (const std::exception& e) {
-      MainLog().LogError(QStringLiteral("RunPagePass exception: ") + QString::fromUtf8(e.what()));
-      dm.db->Execute(QStringLiteral("ROLLBACK"));
-    }
   }
   return true;
 }

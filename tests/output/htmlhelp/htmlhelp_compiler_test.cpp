@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <chm_lib.h>
@@ -26,6 +27,7 @@
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvtable.h"
 #include "platform/sys/process.h"
+#include "platform/db/dataset.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
 
@@ -214,6 +216,15 @@ TEST_F(HtmlHelpTest, CancelAfterTheFirstPageEndsAsCancelled) {
   EXPECT_EQ(compiler->FFailure, THtmlHelpFailure::CancelBeforePage);
   EXPECT_EQ(compiler->FWrittenPages, QStringList{u"Intro"_s});
   EXPECT_FALSE(QFileInfo::exists(Out(u"Guide.hhp"_s)));
+  // The page written before the cancel keeps its dates for the next quick compile.
+  zdb::TADODataSet row(nullptr, u"row"_s);
+  row.SetConnection(module->db);
+  row.SetCommandText(u"select Properties, ModifiedDateTime from Topics where ID = 2"_s);
+  row.Open();
+  TPropertyStore store;
+  store.LoadFromStoredBytes(row.FieldByName(u"Properties"_s).AsBytes());
+  EXPECT_EQ(store.Item(PageProp::QuickCompileRowModified), row.FieldByName(u"ModifiedDateTime"_s).AsString());
+  EXPECT_FALSE(store.Item(PageProp::QuickCompileRowModified).isEmpty());
 }
 
 TEST_F(HtmlHelpTest, MissingCompilerIsNamedAndNothingRuns) {
@@ -517,6 +528,51 @@ TEST_F(HtmlHelpTest, NonScrollingRegionWithBrowseButtons) {
   EXPECT_FALSE(reference.contains("TQNonScroll")) << reference.constData();
   const QByteArray hhp = ReadAll(Out(u"Guide.hhp"_s));
   EXPECT_TRUE(hhp.contains("TQNonscroll.js\r\nImages/prev.gif\r\nImages/next.gif\r\n")) << hhp.constData();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HtmlHelpTest, KeywordFilterByOutput) {
+  module->db->Execute(u"UPDATE Topics SET ExcludeWebsiteHelp = 1, ExcludeWxWidgets = 1 WHERE ID = 2"_s);
+  module->db->Execute(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('case', 'intro', 'x')"_s);
+  struct Case { const char* keyword; const char* output; bool wx; bool expected; };
+  const Case cases[] = {
+      {"install", "HtmlHelp", false, true},       // one of two pages excluded by the flag
+      {"hidden", "HtmlHelp", false, false},       // its only page is excluded by its conditions
+      {"no such keyword", "HtmlHelp", false, true},
+      {"first steps", "HtmlHelp", false, true},
+      {"first steps", "Website", false, false},
+      {"first steps", "Other", false, true},
+      {"first steps", "HtmlHelp", true, false},   // the wxWidgets tab adds its own flag
+      {"CASE", "HtmlHelp", false, false},         // keywords match in any case, context strings exactly
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + " " + c.output);
+    EXPECT_EQ(IncludeKeyword(*module, QLatin1String(c.keyword), QLatin1String(c.output), c.wx), c.expected);
+  }
+}
+
+TEST(RemoveWarningsFromCHMErrorLog, DropsTheNotCompiledNoise) {
+  QTemporaryDir dir;
+  const QString log = dir.filePath(u"Book.err"_s);
+  QFile f(log);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("  first  \r\nHHC3015: Warning: An alias has been created to \"x\"\r\nHHC5003: Error: failed\r\nkept one\r\n"
+          "The following files were not compiled:\r\nhttp://example.com/a.html\r\nkept two\r\n");
+  f.close();
+  RemoveWarningsFromCHMErrorLog(log);
+  QStringList lines = QString::fromUtf8(ReadAll(log)).split(u"\r\n"_s);
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], QString(71, u'-'));
+  EXPECT_TRUE(lines[1].startsWith(u" Created with Zeruzi on "_s));
+  EXPECT_EQ(lines[2], QString(71, u'-'));
+  lines = lines.mid(3);
+  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  EXPECT_EQ(lines, (QStringList{u"first"_s, u"kept one"_s, u"kept two"_s}));
+  RemoveWarningsFromCHMErrorLog(dir.filePath(u"missing.err"_s));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"missing.err"_s)));
 }
 
 }  // namespace
