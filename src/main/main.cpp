@@ -155,7 +155,7 @@ int RunZeruzi(int argc, char** argv) {
     if (!BO_PROGRAM_CLOSING) {
       CloseMainWindowOnTermination(&window);
       window.show();
-      exitCode = app.exec();  // the program's one event loop, not a dialog
+      exitCode = app.exec();  // not a dialog: the program's one event loop
     }
     delete frmSplash;
     frmSplash = nullptr;
