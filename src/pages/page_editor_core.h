@@ -9,10 +9,12 @@
 // fills. The navigation trees call LoadTopic and SaveTopicHelpText.
 #pragma once
 
+#include "pages/page_controls.h"
 #include "pages/page_properties.h"
 #include "pages/stored_page_container.h"
 #include "platform/richview/richviewedit.h"
 
+#include <QImage>
 #include <QStringList>
 
 #include <functional>
@@ -61,6 +63,12 @@ struct TPageWindow {
   // The save prompt TfrmSave: returns the answer and whether "Save all
   // changes without asking" was ticked. Without a hook the page is saved.
   std::function<TSaveAnswer(const QString& prompt, bool& saveWithoutAsking)> AskSave;
+  // The pictures begin markers of conditions show (imgConditionInclude, imgConditionExclude).
+  QImage ConditionInclude, ConditionExclude;
+  // The restore point viewer (TfrmRestorePoint): shows the points (file
+  // names, newest first) beside the page and answers the index the user
+  // restores, or -1.
+  std::function<int(const QString& folder, const QStringList& points)> ChooseRestorePoint;
 };
 
 class TPageEditorCore {
@@ -116,6 +124,18 @@ class TPageEditorCore {
   // Rewrites the Images rows of pageKey ("T" + id, "P" + id) from PageImageFiles.
   void UpdateImagesTable(const QString& pageKey);
 
+  // --- editor events (page_editor_events.cpp) ---
+  // Gives both editors their change and control-resize handlers.
+  void ConnectEditors();
+  // An embedded control was resized with the editor's handles: the page
+  // changed; a page image remembers that it shows a resized picture and asks
+  // its OnEndDock handler to resample the file.
+  void ControlResized(rv::TCustomRichViewEdit* editor, int itemNo, rv::TRVControl* control);
+  // "Restore to an earlier point": refused on a read-only page or without
+  // kept points; otherwise the chosen point's documents replace the
+  // editors' and the page is marked modified (stored by its next save).
+  void mnuPopRestoretoanearlierPointClick();
+
   bool IsReadOnly() const;
   // The editors and hooks the main window gave.
   const TPageWindow& Editors() const { return window; }
@@ -133,6 +153,7 @@ class TPageEditorCore {
                   const char* plainCode);
   bool StoreRegion(rv::TRichViewEdit& editor, QByteArray& container);
   void SetReadOnly(bool on);
+  TConditionLook ConditionLook(const QString& caption);
   void ShowNotice(TPageNotice notice);
 
   Tdm& dm;

@@ -13,6 +13,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "pages/master_styles.h"
+#include "pages/page_controls.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -61,8 +62,44 @@ void TPageEditorCore::ShowNotice(TPageNotice notice) {
 
 void TPageEditorCore::ForgetLoadedPage() { I_V5_CURRENTLY_LOADED_TOPIC_ID = -1; }
 
+TConditionLook TPageEditorCore::ConditionLook(const QString& caption) {
+  TConditionLook look;
+  try {
+    zdb::TDataSet& rows = *dm.dsConditions;
+    if (!rows.Active()) rows.Open();
+    bool ok = false;
+    const int id = caption.toInt(&ok);
+    // Conditions added by another user since the project opened are found after a re-read.
+    bool found = ok && rows.Locate(QStringLiteral("ID"), id);
+    if (ok && !found) {
+      rows.Requery();
+      found = rows.Locate(QStringLiteral("ID"), id);
+    }
+    if (found) {
+      look.Found = true;
+      look.Name = rows.FieldByName(QStringLiteral("Condition")).AsString();
+      look.Color = rv::TColor(rows.FieldByName(QStringLiteral("Color")).AsInteger());
+      look.FontColor = rv::TColor(rows.FieldByName(QStringLiteral("FontColor")).AsInteger());
+      look.Use = rows.FieldByName(QStringLiteral("Use")).AsBoolean();
+    } else {
+      MainLog().LogMessage(QStringLiteral("Could not find Condition: ") + caption);
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogMessage(QStringLiteral("Could not find Condition: ") + caption + QStringLiteral(" - ") + What(e));
+  }
+  return look;
+}
+
 void TPageEditorCore::AfterDocumentLoad(rv::TCustomRichView& editor) {
-  ForEachControl(*editor.RVData(), [this](rv::TRVControl& control) {
+  const rv::TColor editorColour = editor.Color;
+  ForEachControl(*editor.RVData(), [this, editorColour](rv::TRVControl& control) {
+    if (auto* marker = dynamic_cast<TCondition*>(&control)) {
+      if (editorColour != rv::clNone) marker->Color = editorColour;
+      RebuildConditionMarker(*marker, ConditionLook(marker->Caption), GetUIText(QStringLiteral("IDS_IF")),
+                             GetUIText(QStringLiteral("IDS_ENDIF")), window.ConditionInclude,
+                             window.ConditionExclude);
+      return;
+    }
     auto* image = dynamic_cast<TtqHotImage*>(&control);
     if (!image || image->ImageName.isEmpty()) return;
     PageImageFiles << QFileInfo(image->ImageName).fileName();

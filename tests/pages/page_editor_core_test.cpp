@@ -244,6 +244,88 @@ TEST_F(PageCoreTest, PageImagesAreRegisteredAndComeBackFromTheImagesFolder) {
   EXPECT_EQ(core->PageImageFiles, (QStringList{u"logo.png"_s, u"Logo.PNG"_s, u"gone.gif"_s}));
 }
 
+TEST_F(PageCoreTest, RestoringTheOldestPointBringsItsTextBack) {
+  module->SetProjectProperty(ProjectProp::RestorePointsKept, u"3"_s);
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_RESTORE_POINTS"_s, TDialogAnswer{mrOk, {}, {}, 1});
+  core->mnuPopRestoretoanearlierPointClick();
+  for (int i = 1; i <= 5; ++i) {
+    Type(u"version %1"_s.arg(i));
+    ASSERT_TRUE(core->SaveTopicHelpText(true));
+  }
+  QStringList offered;
+  window.ChooseRestorePoint = [&offered](const QString&, const QStringList& points) {
+    offered = points;
+    return int(points.size()) - 1;  // the oldest
+  };
+  core->mnuPopRestoretoanearlierPointClick();
+  EXPECT_EQ(offered.size(), 3);
+  EXPECT_EQ(BodyText(), u"version 2"_s);
+  EXPECT_TRUE(core->BO_RV_MODIFIED);
+  // Stored by the next save, which keeps the replaced version as a point.
+  ASSERT_TRUE(core->SaveTopicHelpText(true));
+  core->ForgetLoadedPage();
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  EXPECT_EQ(BodyText(), u"version 2"_s);
+
+  module->SetProjectProperty(ProjectProp::RestorePointsKept, u"0"_s);
+  dialogs->Expect(TDialogKind::PlainMessage, u"You do not have any Restore Points set"_s, TDialogAnswer{mrOk, {}, {}, 1});
+  core->mnuPopRestoretoanearlierPointClick();
+  rvScroll.ReadOnly = true;
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PAGE_LOCKED"_s, TDialogAnswer{mrOk, {}, {}, 1});
+  core->mnuPopRestoretoanearlierPointClick();
+}
+
+TEST_F(PageCoreTest, ResizingAPageImageMarksThePageAndAsksForAResample) {
+  core->ConnectEditors();
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  auto image = std::make_unique<TtqHotImage>();
+  image->Width = 40;
+  image->Height = 30;
+  int resamples = 0;
+  image->OnEndDock = [&resamples](rv::TRVControl*, QObject*, int, int) { ++resamples; };
+  TtqHotImage* live = image.get();
+  rvScroll.RVData()->AddControl(u"HotImage"_s, std::move(image), 0, rv::rvvaBaseline);
+  rvScroll.Format();
+  ASSERT_TRUE(rvScroll.ResizeControl(0, 40, 30, true));  // the size it has: nothing happens
+  EXPECT_FALSE(core->BO_RV_MODIFIED);
+  EXPECT_EQ(live->HelpContext, 0);
+  ASSERT_TRUE(rvScroll.ResizeControl(0, 80, 60, true));
+  EXPECT_TRUE(core->BO_RV_MODIFIED);
+  EXPECT_EQ(live->HelpContext, 1);
+  EXPECT_EQ(resamples, 1);
+}
+
+TEST_F(PageCoreTest, ConditionMarkersAreRebuiltFromTheirRowsOnLoad) {
+  module->db->Execute(u"INSERT INTO Conditions (ID, Condition, Use, Color, FontColor) VALUES (7, 'Web', 0, 255, 0)"_s);
+  window.ConditionInclude = QImage(13, 13, QImage::Format_RGB32);
+  window.ConditionInclude.fill(Qt::green);
+  window.ConditionExclude = QImage(13, 13, QImage::Format_RGB32);
+  window.ConditionExclude.fill(Qt::red);
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  Type(u"conditional"_s);
+  for (const QString& hint : {u"IF"_s, u"END IF"_s}) {
+    auto marker = std::make_unique<TCondition>();
+    marker->Caption = u"7"_s;
+    marker->Hint = hint;
+    rvScroll.RVData()->AddControl(u"Condition"_s, std::move(marker), 0, rv::rvvaBaseline);
+  }
+  ASSERT_TRUE(core->SaveTopicHelpText(true));
+  core->ForgetLoadedPage();
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  auto marker = [this](int item) {
+    auto* control = dynamic_cast<rv::TRVControlItemInfo*>(rvScroll.RVData()->GetItem(item));
+    return control ? dynamic_cast<TCondition*>(control->Control.get()) : nullptr;
+  };
+  ASSERT_NE(marker(1), nullptr);
+  ASSERT_NE(marker(2), nullptr);
+  EXPECT_EQ(marker(1)->LabelText, u"IF Web"_s);
+  EXPECT_EQ(marker(1)->imgInclude, window.ConditionExclude);
+  EXPECT_EQ(marker(1)->Arrow.BrushColor, rv::TColor(255));
+  EXPECT_EQ(marker(2)->LabelText, u"END IF Web"_s);
+  EXPECT_EQ(marker(2)->Arrow.Shape, jstFatArrowLeft);
+}
+
 TEST_F(PageCoreTest, AFailedSaveKeepsThePageModifiedAndTellsTheUser) {
   core->LoadTopic(Node(1, u"Alpha"_s));
   Type(u"precious words"_s);

@@ -1,0 +1,126 @@
+// page_editor_events.cpp
+//
+// What the page editors tell the core while the author works: changes,
+// resized controls, and the restore command that puts an earlier version of
+// the page back into the editors.
+#include "pages/page_editor_core.h"
+
+#include "app/diagnostic_log.h"
+#include "app/globals.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "pages/restore_points.h"
+#include "pages/tq_hot_image.h"
+#include "platform/ui/modal.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+#include <QDir>
+
+namespace zeruzi {
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Reads a stored region (container, or bare RVF) into an editor.
+bool LoadStored(rv::TRichViewEdit& editor, const QByteArray& stored) {
+  QBuffer source;
+  source.setData(stored);
+  source.open(QIODevice::ReadOnly);
+  QBuffer document;
+  document.open(QIODevice::ReadWrite);
+  UnCompressStreamVar(source, document);
+  document.seek(0);
+  if (document.size() == 0) {
+    editor.Clear();
+    return true;
+  }
+  return editor.LoadRVFFromStream(document);
+}
+
+}  // namespace
+
+void TPageEditorCore::ConnectEditors() {
+  for (rv::TRichViewEdit* editor : {window.rvNonscroll, window.rvScroll}) {
+    if (!editor) continue;
+    editor->OnChange = [this](rv::TCustomRichViewEdit*) { rvScrollChange(); };
+    editor->OnControlResized = [this](rv::TCustomRichViewEdit* sender, int itemNo, rv::TRVControl* control) {
+      ControlResized(sender, itemNo, control);
+    };
+  }
+}
+
+void TPageEditorCore::ControlResized(rv::TCustomRichViewEdit* editor, int, rv::TRVControl* control) {
+  BO_RV_MODIFIED = true;
+  // Whatever goes wrong after the resize itself leaves the page as resized.
+  try {
+    auto* image = dynamic_cast<TtqHotImage*>(control);
+    if (!image) return;
+    image->HelpContext = 1;
+    if (image->OnEndDock) image->OnEndDock(image, editor, 0, 0);
+  } catch (const std::exception& e) {
+    MainLog().LogMessage(QStringLiteral("ControlResized: ") + What(e));
+  }
+}
+
+void TPageEditorCore::mnuPopRestoretoanearlierPointClick() {
+  try {
+    if (IsReadOnly()) {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"),
+                           ReferencedPage ? QStringLiteral("IDS_REFERENCED_MSG") : QStringLiteral("IDS_PAGE_LOCKED"),
+                           QString(), MB_OK);
+      return;
+    }
+    if (Busy) return;
+    bool ok = false;
+    const int kept = dm.GetProjectProperty(ProjectProp::RestorePointsKept).trimmed().toInt(&ok);
+    if (ok && kept == 0) {
+      ShowMessage(QStringLiteral("You do not have any Restore Points set. Please select \"Project | Project Settings\" "
+                                 "and set the number of Restore Points to track."));
+      return;
+    }
+    const int id = I_V5_CURRENTLY_LOADED_TOPIC_ID;
+    if (id < 0 || !window.rvScroll || !window.rvNonscroll) {
+      MainLog().LogMessage(QStringLiteral("Node data is nil, exiting..."));
+      return;
+    }
+    const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Topic, id);
+    QDir().mkpath(folder);
+    QStringList points = ListRestorePoints(folder, TRestorePageKind::Topic);
+    if (points.isEmpty()) {
+      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_NO_RESTORE_POINTS"),
+                           GetUIText(QStringLiteral("IDS_TOPIC")), MB_OK);
+      return;
+    }
+    if (ok && points.size() > kept) points = points.mid(0, kept);
+    const int chosen = window.ChooseRestorePoint ? window.ChooseRestorePoint(folder, points) : -1;
+    if (chosen < 0 || chosen >= points.size()) return;
+    const TRestorePoint point = ReadRestorePoint(folder, TRestorePageKind::Topic, chosen);
+    if (!point.Found) return;
+    // Read both first: a point that cannot be read must not empty the editors.
+    rv::TRichViewEdit nonscroll, scroll;
+    if (!LoadStored(nonscroll, point.Nonscroll) || !LoadStored(scroll, point.Scroll)) {
+      MainLog().LogError(QStringLiteral("munPopRestoretoanearlierPointClick exception: the restore point cannot be read"));
+      return;
+    }
+    PageImageFiles.clear();
+    for (auto [from, to] : {std::pair{&nonscroll, window.rvNonscroll}, std::pair{&scroll, window.rvScroll}}) {
+      QBuffer rvf;
+      rvf.open(QIODevice::ReadWrite);
+      from->SaveRVFToStream(rvf);
+      rvf.seek(0);
+      to->Clear();
+      to->LoadRVFFromStream(rvf);
+      AfterDocumentLoad(*to);
+      to->Format();
+    }
+    window.rvScroll->Modified = true;
+    BO_RV_MODIFIED = true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("munPopRestoretoanearlierPointClick exception: ") + What(e));
+    MainLog().LogMessage(QStringLiteral("* EXCEPT munPopRestoretoanearlierPointClick: ") + What(e));
+  }
+}
+
+}  // namespace zeruzi
