@@ -43,6 +43,7 @@ TPageHints::TPageHints(Tdm& dm, TVTree& vtC, QWidget* panelParent) : dm_(dm), vt
   CursorPos = [this] { return vtC_.viewport()->mapFromGlobal(QCursor::pos()); };
 
   pnlTT = new QFrame(panelParent);
+  ownsPanel_ = panelParent == nullptr;
   pnlTT->hide();
   pnlTT->resize(341, 77);
   pnlTTxShadow = new QFrame(pnlTT);
@@ -67,7 +68,7 @@ TPageHints::TPageHints(Tdm& dm, TVTree& vtC, QWidget* panelParent) : dm_(dm), vt
 }
 
 TPageHints::~TPageHints() {
-  if (!pnlTT->parent()) delete pnlTT;
+  if (ownsPanel_) delete pnlTT;
 }
 
 bool TPageHints::PanelVisible() const { return !pnlTT->isHidden(); }

@@ -77,6 +77,7 @@ class TPageHints {
   void ProcessMessages();
   Tdm& dm_;
   TVTree& vtC_;
+  bool ownsPanel_ = false;
 };
 
 }  // namespace zeruzi

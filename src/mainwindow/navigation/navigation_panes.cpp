@@ -1,0 +1,109 @@
+// navigation_panes.cpp
+//
+// Placing the panes in the window and answering the data module's tree hooks.
+#include "mainwindow/navigation/navigation_panes.h"
+
+#include <QLayout>
+#include <QTabWidget>
+
+#include "app/diagnostic_log.h"
+#include "mainwindow/navigation/tree_nodes.h"
+#include "platform/ui/application.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+void Place(QWidget* tree, QWidget* place) {
+  if (!place) return;
+  if (QLayout* layout = place->layout()) {
+    layout->addWidget(tree);
+  } else {
+    tree->setParent(place);
+  }
+}
+
+}  // namespace
+
+TNavigationPanes::TNavigationPanes(Tdm& dm, const TNavigationPlaces& places, QObject* owner)
+    : QObject(owner), dm_(dm), places_(places) {
+  Pages.ProcessMessages = [] { ProcessMessages(); };
+  Window.ContentsTabShown = [this] { return !places_.pcLeft || places_.pcLeft->currentWidget() == places_.tsC; };
+  Window.PopupsTabShown = [this] { return places_.pcLeft && places_.pcLeft->currentWidget() == places_.tsP; };
+  Window.NavigationShown = [this] { return places_.pcTopics && places_.pcTopics->currentWidget() == places_.tsNav; };
+  Window.ShowNavigation = [this](bool on) {
+    if (places_.pcTopics) places_.pcTopics->setCurrentWidget(on ? places_.tsNav : places_.tsHT);
+  };
+  Window.SetContentsCaption = [this](const QString& text) {
+    if (places_.pcLeft) places_.pcLeft->setTabText(places_.pcLeft->indexOf(places_.tsC), text);
+  };
+  Window.SetPopupsCaption = [this](const QString& text) {
+    if (places_.pcLeft) places_.pcLeft->setTabText(places_.pcLeft->indexOf(places_.tsP), text);
+  };
+
+  Contents = std::make_unique<TContentsTreePane>(dm, State, Pages, Window, places.tsHT);
+  Navigation = std::make_unique<TNavigationListPane>(dm, State, Pages, Window, *Contents, places.tsNav);
+  Popups = std::make_unique<TPopupsPane>(dm, State, Pages, Window, places.tsP);
+  Keywords = std::make_unique<TKeywordTreePane>(dm, State, Pages, *Contents, places.pnlKeywordsContainer);
+  StatusImages = std::make_unique<TStatusImageCommands>(dm, *Contents, *Navigation, *Popups);
+  Hints = std::make_unique<TPageHints>(dm, *Contents->vtC, places.pnlCntRight);
+  Place(Contents->vtC, places.tsHT);
+  Place(Navigation->vtNav, places.tsNav);
+  Place(Popups->vtP, places.tsP);
+  Place(Keywords->vtI, places.pnlKeywordsContainer);
+  Contents->vtC->OnMouseMove = [this](QPoint pos) { Hints->vtCMouseMove(pos); };
+  Contents->vtC->OnHotChange = [this](TVNode*) { Hints->vtCHotChange(); };
+  Hints->ReadHintSettings();
+
+  dm.Hooks.LoadTrees = [this](bool newDatabase) { LoadTrees(newDatabase); };
+  dm.Hooks.ResetNavigation = [this] { ResetNavigation(); };
+  dm.Hooks.LoadLastPage = [this](int id) { LoadLastPage(id); };
+}
+
+// The trees are children of the window's panes and go with them; the panes
+// only hold pointers to them.
+TNavigationPanes::~TNavigationPanes() = default;
+
+void TNavigationPanes::LoadTrees(bool newDatabase) {
+  Contents->LoadVContentsTree();
+  if (!newDatabase) Popups->LoadVPopupsTree();
+  Keywords->LoadVIndexTree();
+  Navigation->LoadVNavTree();
+}
+
+void TNavigationPanes::ResetNavigation() {
+  State.BO_NAV_LOADED = false;
+  State.BO_VTI_READY = false;
+  Navigation->vtNav->Model().Clear();
+}
+
+void TNavigationPanes::LoadLastPage(int lastTopicId) {
+  GetNodeWithIDAndMakeCurrent(*Contents->vtC, lastTopicId);
+  State.BO_VTI_READY = true;
+  if (GetNodeWithIDAndMakeCurrent(*Keywords->vtI, 0)) Keywords->vtIFocusChanged(Keywords->vtI->FocusedNode(), 0);
+}
+
+void TNavigationPanes::LeftPaneChanging(bool toPopups) {
+  State.BO_LEFT_TAB_CHANGING = true;
+  struct Clear {
+    bool& flag;
+    ~Clear() { flag = false; }
+  } clear{State.BO_LEFT_TAB_CHANGING};
+  if (toPopups) {
+    Popups->vtPFocusChanged(Popups->vtP->FocusedNode(), 0);
+  } else if (TVNode* node = Contents->vtC->FocusedNode()) {
+    Contents->vtCFocusChanged(node, 0);
+  }
+}
+
+int TNavigationPanes::FocusedContentsPageId() const {
+  TVNode* node = Contents->vtC->FocusedNode();
+  return node ? node->Data.TableID : 0;
+}
+
+int TNavigationPanes::ContentsNodeCount() const { return Contents->vtC->Model().TotalCount(); }
+
+int TNavigationPanes::PopupsNodeCount() const { return Popups->vtP->Model().TotalCount(); }
+
+}  // namespace zeruzi
