@@ -280,6 +280,7 @@ bool THtmlHelpCompiler::SaveMapFiles() {
     MainLog().LogMessage(QStringLiteral("Saving map file: ") + path);
     ShowStatus(LoadStrWV(QStringLiteral("IDS_SAVING_FILE"), QLatin1String(label)) + QStringLiteral("..."));
     if (SaveOutputLines(path, lines, FCodePage)) return true;
+    WaitForDelayedWrite();
     FFailure = failure;
     Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), path);
     return false;
@@ -340,7 +341,9 @@ bool THtmlHelpCompiler::FinishProjectFile() {
   const QString path = HhpPath();
   MainLog().LogMessage(QStringLiteral("Saving Project file: ") + path);
   ShowStatus(LoadStrWV(QStringLiteral("IDS_SAVING_FILE"), QStringLiteral("IDS_PROJECT")) + QStringLiteral("..."));
-  if (!SaveOutputLines(path, FHhp, FCodePage)) {
+  const bool saved = SaveOutputLines(path, FHhp, FCodePage);
+  WaitForDelayedWrite();
+  if (!saved) {
     Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), path);
     return false;
   }

@@ -206,6 +206,15 @@ void THtmlHelpCompiler::Warn(const QString& textKey, const QString& argument) {
   FErrorText = text;
 }
 
+void THtmlHelpCompiler::WaitForDelayedWrite() const {
+  for (int second = 0; second < FDelayedWriteSeconds; ++second) {
+    for (int half = 0; half < 2; ++half) {
+      if (dm.Hooks.Sleep) dm.Hooks.Sleep(500);
+      dm.ProcessMessages();
+    }
+  }
+}
+
 bool THtmlHelpCompiler::Cancelled() const { return CancelFlag && CancelFlag->load(); }
 
 void THtmlHelpCompiler::ShowStatus(const QString& text) const {
@@ -288,8 +297,22 @@ void THtmlHelpCompiler::PrepareRun() {
     box("UserInternationalCharacterSet", ProjectProp::InternationalCharset);
     const QString ansi = value("ConvertUnicodeToAnsi");
     if (!ansi.isEmpty()) WriteCompileSetting(CompileKeys::ConvertToAnsi, ansi == QLatin1String("Y") ? 1 : 0);
+    const QString websiteAnsi =
+        Session->CommandLineIniString(QStringLiteral("Website Options"), QStringLiteral("ConvertUnicodeToAnsi"));
+    if (!websiteAnsi.isEmpty()) {
+      WriteCompileSetting(CompileKeys::WebsiteConvertToAnsi, websiteAnsi == QLatin1String("Y") ? 1 : 0);
+    }
+    const QString sortIndex = value("AutomaticallySortTheIndex");
+    if (!sortIndex.isEmpty()) Options.sortIndex = sortIndex == QLatin1String("Y");
+    const QString copyTo = value("CopyFileTo");
+    if (!copyTo.isEmpty()) {
+      dm.SetProjectProperty(ProjectProp::HtmlHelpCopyFolder, copyTo);
+      dm.SetProjectProperty(ProjectProp::HtmlHelpCopy, QStringLiteral("Yes"));
+    }
     Session->ApplyCommandLineIniSharedSections(QStringLiteral("htmlhelp"));
   }
+  FDelayedWriteSeconds =
+      IniReadInteger(plIni.IniFile, QStringLiteral("UserSettings"), QStringLiteral("WaitForDelayedWriteOnNetwork"), 0);
 
   Options.quickCompile = dm.GetProjectProperty(ProjectProp::QuickCompile) == QLatin1String("Y");
   Options.includeNonscroll = dm.GetProjectProperty(ProjectProp::HtmlNonscrollRegion) == QLatin1String("Y");
@@ -308,6 +331,7 @@ void THtmlHelpCompiler::PrepareRun() {
   BO_HTML_CONVERT_TO_ANSI = Options.convertToAnsi;
   BO_HTML_RTL = dm.GetProjectProperty(201) == QLatin1String("Yes");
   BO_HTML_USE_CHARSET = Options.useIntCharset;
+  dm.SetProjectProperty(ProjectProp::InternationalCharset, Options.useIntCharset ? QStringLiteral("Y") : QStringLiteral("N"));
   if (Options.useIntCharset) S_HTML_CODE_PAGE = CharsetNameToCodePageText(charsetName);
   FGlobalWindowNames = dm.GetProjectProperty(ProjectProp::MergedHtmlHelp) == QLatin1String("Y");
   FBaseName = dm.GetProjectProperty(ProjectProp::OutputFileName).section(u'.', 0, 0);
@@ -409,7 +433,7 @@ void THtmlHelpCompiler::LoadTrees() {
   FPageIndex.clear();
   for (int i = int(FTree.nodes.size()) - 1; i >= 0; --i) FPageIndex.insert(FTree.nodes[i].contextString, i);
   LoadKeywordLinks();
-  FKeywords = LoadKeywordTree(dm, dm.GetProjectProperty(ProjectProp::AutoSortIndex) == QLatin1String("Yes"));
+  FKeywords = LoadKeywordTree(dm, Options.sortIndex || dm.GetProjectProperty(ProjectProp::AutoSortIndex) == QLatin1String("Yes"));
 }
 
 bool THtmlHelpCompiler::WriteSources() {
@@ -491,6 +515,12 @@ void THtmlHelpCompiler::Deliver() {
 }
 
 bool THtmlHelpCompiler::CompileHtmlHelp() {
+  if (Session && Session->CompileTranslation && !Session->TranslationLanguage.isEmpty()) {
+    // Translated contents and index files are not written yet; compiling the
+    // base language instead would hand over the wrong help file.
+    Warn(QStringLiteral("IDS_HTMLHELP_TRANSLATION_NOT_AVAILABLE"), Session->TranslationLanguage);
+    return false;
+  }
   PrepareRun();
   if (!CompileHtmlHelpCheckBasics()) return false;
   MainLog().LogMessage(QStringLiteral("wsFileNoExt=") + FBaseName);

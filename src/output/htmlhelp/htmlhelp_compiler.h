@@ -105,6 +105,7 @@ struct THtmlHelpOptions {
   bool convertToAnsi = false;
   bool useIntCharset = false;
   bool listsAsText = false;
+  bool sortIndex = false;  // sort the index by keyword text for this run
 };
 
 // Routines other outputs fill later. Every one is optional; an empty one is skipped.
@@ -212,6 +213,10 @@ class THtmlHelpCompiler {
   // Shown through the message seam, then recorded as the run's error text.
   void Warn(const QString& textKey, const QString& argument);
   bool Cancelled() const;
+  // After a written file: "UserSettings"/WaitForDelayedWriteOnNetwork seconds
+  // with events handled, so files on network folders are complete.
+  void WaitForDelayedWrite() const;
+  int FDelayedWriteSeconds = 0;
   void ShowStatus(const QString& text) const;
   QString ProductName() const;
   QString NowText() const;

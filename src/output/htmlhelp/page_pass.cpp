@@ -452,6 +452,7 @@ bool THtmlHelpCompiler::RunPagePass() {
       MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
       continue;
     }
+    WaitForDelayedWrite();
     if (Hooks.AutoLink) Hooks.AutoLink(file);
     FWrittenPages << page.contextString;
 

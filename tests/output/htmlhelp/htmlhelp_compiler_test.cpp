@@ -576,3 +576,20 @@ TEST(RemoveWarningsFromCHMErrorLog, DropsTheNotCompiledNoise) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HtmlHelpTest, TranslationCompileIsRefusedNotReplacedByTheBaseLanguage) {
+  TOutputRegistry outputs;
+  RegisterHtmlHelpOutput(outputs);
+  TCompileSession session(*module, outputs);
+  session.CompileTranslation = true;
+  session.TranslationLanguage = u"German"_s;
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HTMLHELP_TRANSLATION_NOT_AVAILABLE"_s, Ok());
+  const TCompileResult result = session.Compile(u"htmlhelp"_s);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.message.contains(u"German"_s));
+  EXPECT_FALSE(QFileInfo::exists(Out(u"Guide.hhp"_s)));
+}
+
+}  // namespace
