@@ -28,6 +28,7 @@
 #include "app/settings_keys.h"
 #include "app/ui_texts.h"
 #include "mainwindow/main_settings.h"
+#include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_smallforms.h"
 #include "mainwindow/tq_splash.h"
 #include "platform/sys/keyboard.h"
@@ -414,6 +415,11 @@ void TfrmMain::CreateDataModule() {
     statusEditConflict->setText(text);
     statusEditConflict->setVisible(!text.isEmpty());
   };
+  Navigation = new TNavigationPanes(*dm, {pcLeft, tsC, tsP, pcTopics, tsHT, tsNav, pnlKeywordsContainer, pnlCntRight}, this);
+  if (!Hooks.FocusedContentsPageId) Hooks.FocusedContentsPageId = [this] { return Navigation->FocusedContentsPageId(); };
+  if (!Hooks.ContentsNodeCount) Hooks.ContentsNodeCount = [this] { return Navigation->ContentsNodeCount(); };
+  if (!Hooks.PopupsNodeCount) Hooks.PopupsNodeCount = [this] { return Navigation->PopupsNodeCount(); };
+  if (!Hooks.LeftPaneChanging) Hooks.LeftPaneChanging = [this](bool toPopups) { Navigation->LeftPaneChanging(toPopups); };
 }
 
 void TfrmMain::PlaceWindow() {

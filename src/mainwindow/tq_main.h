@@ -33,6 +33,7 @@ namespace zeruzi {
 class Tdm;
 class TProjectCommands;
 class TfrmProgress;
+class TNavigationPanes;
 
 // What the subsystems above the shell plug into the window. Each is optional;
 // an empty one is skipped (and logged where the window would have relied on it).
@@ -152,6 +153,7 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<Tdm> OwnedDm;      // the data module of the run
   std::unique_ptr<TProjectCommands> Project;  // the project commands on it
   TfrmProgress* frmProgress = nullptr;
+  TNavigationPanes* Navigation = nullptr;  // the trees of the left side; a child of the window
 
   // --- the window's parts, named as the rest of the program knows them ---
   QTabWidget* pcMain;
