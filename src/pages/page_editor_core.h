@@ -100,6 +100,11 @@ class TPageEditorCore {
   // --- loading ---
   // Loads the page of node (nullopt: the first page of the contents tree).
   void LoadTopic(const std::optional<TPageNode>& node);
+  // Loads a popup of the popups list into the body editor (popups have no
+  // non-scrolling region); the same read-only and notice rules as pages.
+  void LoadPopup(const TPageNode& node);
+  // True while the editors hold a popup (I_CURRENT_POPUP_ID).
+  bool PopupInEditors = false;
   // Forces the next selection to load afresh.
   void ForgetLoadedPage();
 
@@ -113,8 +118,16 @@ class TPageEditorCore {
   // Saves the page store when it changed.
   void SaveTopicProperties();
   // The navigation trees' entry: save the page being left.
-  // False when the user chose Cancel or the save failed: stay on the page.
+  bool SavePopupHelpText(bool force);
+  void SavePopupProperties();
+  // The trees' entry: saves the page or popup in the editors. False when the
+  // user chose Cancel or the save failed: stay on the page.
   bool SaveCurrentPage(bool askUser) {
+    if (PopupInEditors) {
+      if (!SavePopupHelpText(!askUser)) return false;
+      SavePopupProperties();
+      return true;
+    }
     if (!SaveTopicHelpText(!askUser)) return false;
     SaveTopicProperties();
     return true;
@@ -152,6 +165,7 @@ class TPageEditorCore {
   bool LoadRegion(rv::TRichViewEdit& editor, const QByteArray& field, const char* unzippedCode,
                   const char* plainCode);
   bool StoreRegion(rv::TRichViewEdit& editor, QByteArray& container);
+  bool SavePageHelpText(bool popup, bool force);
   void SetReadOnly(bool on);
   TConditionLook ConditionLook(const QString& caption);
   void ShowNotice(TPageNotice notice);

@@ -124,7 +124,7 @@ bool TPageEditorCore::IsItOkToContinue(const std::optional<TPageNode>& node, TPa
         return false;
       }
     }
-    if (record->TableID == I_V5_CURRENTLY_LOADED_TOPIC_ID) {
+    if (record->TableID == I_V5_CURRENTLY_LOADED_TOPIC_ID && !PopupInEditors) {
       MainLog().LogMessage(QStringLiteral("LoadTopic WILL NOT RELOAD - SAME TOPIC ALREADY LOADED leaving, "
                                           "TableID=I_V5_CURRENTLY_LOADED_TOPIC_ID. ID=") +
                            QString::number(record->TableID) + QStringLiteral(", Title=") + record->Title);
@@ -137,6 +137,7 @@ bool TPageEditorCore::IsItOkToContinue(const std::optional<TPageNode>& node, TPa
     MainLog().LogMessage(QStringLiteral("-- LoadTopic vtC: Title=") + record->Title + QStringLiteral(", ID=") +
                          QString::number(record->TableID));
     BO_LOADING_TOPIC = true;
+    PopupInEditors = false;
     I_V5_CURRENTLY_LOADED_TOPIC_ID = record->TableID;
     PageImageFiles.clear();
     if (window.ShowUnicodeStatus) window.ShowUnicodeStatus(false);
@@ -357,6 +358,68 @@ void TPageEditorCore::LoadTopic(const std::optional<TPageNode>& node) {
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("LoadTopic exception: ") + What(e));
     MainLog().LogMessage(QStringLiteral("EXCEPTION: LoadTopic exception: ") + What(e));
+  }
+}
+
+void TPageEditorCore::LoadPopup(const TPageNode& node) {
+  if (!BO_FormLoaded || !window.rvScroll) return;
+  if (PopupInEditors && node.TableID == I_CURRENT_POPUP_ID) return;
+  MainLog().EnterMethod(QStringLiteral("LoadPopup - ") + QString::number(node.TableID));
+  const auto leave = qScopeGuard([this] {
+    BO_LOADING_TOPIC = false;
+    MainLog().LeaveMethod(QStringLiteral("LoadPopup"));
+  });
+  try {
+    BO_LOADING_TOPIC = true;
+    // Edits of the page left behind are dropped here, never saved into the popup.
+    BO_RV_MODIFIED = false;
+    window.rvScroll->Modified = false;
+    if (window.rvNonscroll) {
+      window.rvNonscroll->Modified = false;
+      window.rvNonscroll->Clear();
+    }
+    PopupInEditors = true;
+    I_CURRENT_POPUP_ID = node.TableID;
+    PageImageFiles.clear();
+    FLoadFailed = false;
+    ReferencedPage = false;
+    zdb::TDataSet& rows = *dm.dsP;
+    if (!rows.Active()) rows.Open();
+    if (!rows.Locate(QStringLiteral("ID"), node.TableID)) {
+      rows.Requery();
+      if (!rows.Locate(QStringLiteral("ID"), node.TableID)) {
+        MainLog().LogMessage(QStringLiteral("Node data is nil, exiting..."));
+        window.rvScroll->Clear();
+        FLoadFailed = true;
+        return;
+      }
+    }
+    SetReadOnly(node.Completed);
+    FadeMessage = node.Completed ? GetUIText(QStringLiteral("IDS_FADE_MSG")) : QString();
+    if (window.SetFadeMessage) window.SetFadeMessage(FadeMessage);
+    LoadPageStoreFromField(dm.rvPageProperties, rows.FieldByName(QStringLiteral("Properties")));
+    if (dm.rvPageProperties.Count() <= 32) InitialisePageStore(dm.rvPageProperties, true);
+    SetEditorBackgroundColors(dm, window.rvScroll, window.rvNonscroll);
+    if (!LoadRegion(*window.rvScroll, rows.FieldByName(QStringLiteral("RV")).AsBytes(), "ABC303", "ABC2888"))
+      FLoadFailed = true;
+    ShowNotice(TPageNotice::None);
+    CodeOptionsDropped = false;
+    if (MasterStyles && window.rvNonscroll) {
+      const TMasterStylesResult styles =
+          LoadMasterStylesForCurrentPage(*MasterStyles, *window.rvScroll, *window.rvNonscroll);
+      CodeOptionsDropped = styles.CodeOptionsDropped;
+      if (styles.PageChangedOnLoad) PageChangedOnLoad = true;
+    }
+    BO_RV_MODIFIED = CodeOptionsDropped || PageChangedOnLoad;
+    PageChangedOnLoad = false;
+    if (FLoadFailed) {
+      SetReadOnly(true);
+      FadeMessage = GetUIText(QStringLiteral("IDS_PAGE_NOT_READABLE"));
+      if (window.SetFadeMessage) window.SetFadeMessage(FadeMessage);
+      BO_RV_MODIFIED = false;
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("LoadPopup exception: ") + What(e));
   }
 }
 

@@ -81,46 +81,62 @@ bool TPageEditorCore::StoreRegion(rv::TRichViewEdit& editor, QByteArray& contain
   return true;
 }
 
-bool TPageEditorCore::SaveTopicHelpText(bool force) {
+bool TPageEditorCore::SaveTopicHelpText(bool force) { return SavePageHelpText(false, force); }
+
+bool TPageEditorCore::SavePopupHelpText(bool force) { return SavePageHelpText(true, force); }
+
+bool TPageEditorCore::SavePageHelpText(bool popup, bool force) {
   if (!BO_FormLoaded) return true;
-  const int id = I_V5_CURRENTLY_LOADED_TOPIC_ID;
-  auto endSteps = [this, id] {
+  const QString name = popup ? QStringLiteral("SavePopupHelpText") : QStringLiteral("SaveTopicHelpText");
+  const int id = popup ? I_CURRENT_POPUP_ID : I_V5_CURRENTLY_LOADED_TOPIC_ID;
+  auto endSteps = [this, id, popup] {
     BO_RV_MODIFIED = false;
-    dm.MultiUserClearModifyRequest(true, id);
+    dm.MultiUserClearModifyRequest(!popup, id);
   };
   const bool changed = BO_RV_MODIFIED || (window.rvScroll && window.rvScroll->Modified) ||
-                       (window.rvNonscroll && window.rvNonscroll->Modified);
-  if (!changed || FLoadFailed || IsReadOnly() || Notice != TPageNotice::None || id < 0) {
-    if (!changed) MainLog().LogMessage(QStringLiteral("SaveTopicHelpText will not save because BO_RV_MODIFIED=False"));
-    endSteps();
+                       (!popup && window.rvNonscroll && window.rvNonscroll->Modified);
+  if (!changed || FLoadFailed || IsReadOnly() || Notice != TPageNotice::None || id < 0 || popup != PopupInEditors) {
+    if (!changed) MainLog().LogMessage(name + QStringLiteral(" will not save because BO_RV_MODIFIED=False"));
+    if (popup == PopupInEditors) endSteps();
     return true;
   }
+  zdb::TDataSet& rows = popup ? static_cast<zdb::TDataSet&>(*dm.dsP) : static_cast<zdb::TDataSet&>(*dm.qT);
   try {
-    if (!dm.qT->Active() || dm.qT->FieldByName(QStringLiteral("ID")).AsInteger() != id) {
+    if (popup) {
+      if (!rows.Active()) rows.Open();
+      if (!rows.Locate(QStringLiteral("ID"), id)) {
+        MainLog().LogMessage(QStringLiteral("Danger"));
+        return true;
+      }
+    } else if (!rows.Active() || rows.FieldByName(QStringLiteral("ID")).AsInteger() != id) {
       if (!dm.GetTopicFromTable(id)) {
         MainLog().LogMessage(QStringLiteral("Danger"));
         return true;
       }
     }
   } catch (const std::exception& e) {
-    MainLog().LogMessage(QStringLiteral("SaveTopicHelpText exception: ") + What(e));
+    MainLog().LogMessage(name + QStringLiteral(" exception: ") + What(e));
     return true;
   }
-  MainLog().EnterMethod(QStringLiteral("SaveTopicHelpText - ") + QString::number(id));
-  const auto leave = qScopeGuard([id] { MainLog().LeaveMethod(QStringLiteral("SaveTopicHelpText - ") + QString::number(id)); });
+  MainLog().EnterMethod(name + QStringLiteral(" - ") + QString::number(id));
+  const auto leave = qScopeGuard([name, id] { MainLog().LeaveMethod(name + QStringLiteral(" - ") + QString::number(id)); });
 
   const bool saveWithoutAsking = dm.GetProjectProperty(ProjectProp::AutoSave) == QLatin1String("Yes");
-  if (!force && !saveWithoutAsking && !Importing && !Adding && !PageDeleted && window.AskSave) {
-    const QString title = dm.qT->FieldByName(QStringLiteral("Title")).AsString();
+  const bool quiet = popup ? false : (Importing || Adding || PageDeleted);
+  if (!force && !saveWithoutAsking && !quiet && window.AskSave) {
+    const QString title = rows.FieldByName(QStringLiteral("Title")).AsString();
     bool tick = false;
-    const TSaveAnswer answer = window.AskSave(LoadStrWV(QStringLiteral("IDS_TOPIC_CHANGED_SAVE_IT"), title), tick);
+    const TSaveAnswer answer = window.AskSave(
+        LoadStrWV(popup ? QStringLiteral("IDS_POPUP_CHANGED_SAVE_IT") : QStringLiteral("IDS_TOPIC_CHANGED_SAVE_IT"),
+                  title),
+        tick);
     if (answer == TSaveAnswer::No) {
-      MainLog().LogMessage(QStringLiteral("SaveTopicHelpText - User said \"No\" to saving"));
+      MainLog().LogMessage(name + QStringLiteral(" - User said \"No\" to saving"));
       return true;
     }
     if (answer == TSaveAnswer::Cancel) {
       SaveCancelled = true;
-      MainLog().LogMessage(QStringLiteral("SaveTopicHelpText - User \"Cancelled\" save screen"));
+      MainLog().LogMessage(name + QStringLiteral(" - User \"Cancelled\" save screen"));
       return false;
     }
     if (tick) dm.SetProjectProperty(ProjectProp::AutoSave, QStringLiteral("Yes"));
@@ -134,34 +150,36 @@ bool TPageEditorCore::SaveTopicHelpText(bool force) {
     Busy = false;
     if (window.EnableContentsTree) window.EnableContentsTree(true);
   });
+  const TRestorePageKind kind = popup ? TRestorePageKind::Popup : TRestorePageKind::Topic;
+  const bool withNonscroll = !popup && window.rvNonscroll;
   try {
     const int kept = RestorePointsKept(dm);
     if (kept > 0) {
-      WriteRestorePoint(RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Topic, id),
-                        TRestorePageKind::Topic, dm.qT->FieldByName(QStringLiteral("RVNonscroll")).AsBytes(),
-                        dm.qT->FieldByName(QStringLiteral("RV")).AsBytes(), kept);
+      WriteRestorePoint(RestorePointFolder(plIni.CurrentProjectDataPath, kind, id), kind,
+                        withNonscroll ? rows.FieldByName(QStringLiteral("RVNonscroll")).AsBytes() : QByteArray(),
+                        rows.FieldByName(QStringLiteral("RV")).AsBytes(), kept);
     }
-    UpdateImagesTable(QStringLiteral("T") + QString::number(id));
+    if (!popup) UpdateImagesTable(QStringLiteral("T") + QString::number(id));
     QByteArray nonscroll, scroll;
-    if (window.rvNonscroll && !StoreRegion(*window.rvNonscroll, nonscroll))
+    if (withNonscroll && !StoreRegion(*window.rvNonscroll, nonscroll))
       throw std::runtime_error("the non-scrolling region could not be stored");
     if (window.rvScroll && !StoreRegion(*window.rvScroll, scroll))
       throw std::runtime_error("the page text could not be stored");
     try {
-      dm.qT->Edit();
-      if (window.rvNonscroll) dm.qT->FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(nonscroll);
-      if (window.rvScroll) dm.qT->FieldByName(QStringLiteral("RV")).SetAsBytes(scroll);
-      dm.qT->FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
-      dm.qT->Post();
+      rows.Edit();
+      if (withNonscroll) rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(nonscroll);
+      if (window.rvScroll) rows.FieldByName(QStringLiteral("RV")).SetAsBytes(scroll);
+      rows.FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
+      rows.Post();
     } catch (...) {
       // A half-assigned row must never be posted later by someone else.
-      if (dm.qT->State() == zdb::DsState::Edit || dm.qT->State() == zdb::DsState::Insert) dm.qT->Cancel();
+      if (rows.State() == zdb::DsState::Edit || rows.State() == zdb::DsState::Insert) rows.Cancel();
       throw;
     }
-    if (window.rvNonscroll) window.rvNonscroll->Modified = false;
+    if (withNonscroll) window.rvNonscroll->Modified = false;
     if (window.rvScroll) window.rvScroll->Modified = false;
   } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("SaveTopicHelpText exception: ") + What(e));
+    MainLog().LogError(name + QStringLiteral(" exception: ") + What(e));
     BO_RV_MODIFIED = true;
     TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_OUT_OF_RESOURCES"), What(e), MB_OK);
     return false;
@@ -184,6 +202,22 @@ void TPageEditorCore::SaveTopicProperties() {
     dm.rvPageProperties.SetModified(true);
     MainLog().LogMessage(QStringLiteral("SaveTopicProperties exception: ") + What(e));
     TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_OUT_OF_RESOURCES"), What(e), MB_OK);
+  }
+}
+
+void TPageEditorCore::SavePopupProperties() {
+  if (!BO_FormLoaded || !dm.rvPageProperties.Modified()) return;
+  zdb::TDataSet& rows = *dm.dsP;
+  try {
+    MainLog().LogMessage(QStringLiteral("Saving Popup Properties"));
+    if (!rows.Active() || !rows.Locate(QStringLiteral("ID"), I_CURRENT_POPUP_ID)) return;
+    rows.Edit();
+    SaveStoreToField(dm.rvPageProperties, rows.FieldByName(QStringLiteral("Properties")));
+    rows.Post();
+  } catch (const std::exception& e) {
+    if (rows.State() == zdb::DsState::Edit) rows.Cancel();
+    dm.rvPageProperties.SetModified(true);
+    MainLog().LogError(QStringLiteral("SavePopupProperties exception: ") + What(e));
   }
 }
 

@@ -326,6 +326,32 @@ TEST_F(PageCoreTest, ConditionMarkersAreRebuiltFromTheirRowsOnLoad) {
   EXPECT_EQ(marker(2)->Arrow.Shape, jstFatArrowLeft);
 }
 
+TEST_F(PageCoreTest, APopupIsSavedIntoItsOwnRowOnly) {
+  Exec(path, u"INSERT INTO Popups (ID, Title, ContextString) VALUES (1, 'Note', 'Note')"_s);
+  module->dsP->Requery();
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  Type(u"topic words"_s);
+  ASSERT_TRUE(core->SaveCurrentPage(false));
+  core->LoadPopup(Node(1, u"Note"_s));
+  EXPECT_TRUE(core->PopupInEditors);
+  EXPECT_EQ(BodyText(), QString());
+  Type(u"popup words"_s);
+  AnswerSave(mrYes);
+  EXPECT_TRUE(core->SaveCurrentPage(true));
+  zdb::TADODataSet popups;
+  popups.SetConnection(module->db);
+  popups.SetCommandText(u"select * from Popups where ID = 1"_s);
+  popups.Open();
+  EXPECT_FALSE(popups.FieldByName(u"RV"_s).AsBytes().isEmpty());
+  EXPECT_TRUE(popups.FieldByName(u"RVNonscroll"_s).AsBytes().isEmpty());
+  // The topic with the same number loads although its id equals the last topic's.
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  EXPECT_FALSE(core->PopupInEditors);
+  EXPECT_EQ(BodyText(), u"topic words"_s);
+  core->LoadPopup(Node(1, u"Note"_s));
+  EXPECT_EQ(BodyText(), u"popup words"_s);
+}
+
 TEST_F(PageCoreTest, AFailedSaveKeepsThePageModifiedAndTellsTheUser) {
   core->LoadTopic(Node(1, u"Alpha"_s));
   Type(u"precious words"_s);
