@@ -9,8 +9,19 @@
 // dialog holds one session and forwards to it; tests and the command-line run
 // use a session without any window.
 //
+// An output's compile routine, registered under its word, works on the
+// session alone: when FCommandLineIni is set it first calls
+// ApplyCommandLineIni(its word, its exclude word); it reads its options from
+// Controls by control name, shows progress with ShowStatus, tests
+// FCancelRequested between pages, runs compilers with RunProcessAndWait,
+// copies compiled files with CopyCompiledFile, replaces variables with the
+// routines below, and returns a TCompileResult naming the file it wrote. In a
+// command-line run (FCommandLineFormat set) it opens and shows none of its
+// results.
+//
 // Definitions: compile_session.cpp (dispatch, outside programs, highlight
-// clean-up), compile_settings_file.cpp (the settings file's shared sections),
+// clean-up, copies), compile_settings_file.cpp (the settings file's shared
+// sections), compile_settings_sections.cpp (its output sections),
 // compile_variables.cpp (variables).
 #pragma once
 

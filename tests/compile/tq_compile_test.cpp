@@ -6,6 +6,7 @@
 // page clash, an output that is not available, the automatic OK and the
 // Pocket PC version radios.
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +91,20 @@ TEST_F(CompileDialogTest, ANewProjectOpensWithTheDefaultStatesAndWritesItsDefaul
   EXPECT_EQ(Prop(ProjectProp::WebHomePage), u"index.html"_s);
   EXPECT_EQ(Prop(ProjectProp::DocumentType), u"Print"_s);
   EXPECT_TRUE(compiled.isEmpty());
+}
+
+TEST_F(CompileDialogTest, EmptyBrowseButtonImagesTakeTheTemplatesImagesThatExist) {
+  OpenEmptyProject();
+  plIni.DirTemplates = tmp.path() + u"/Templates"_s;
+  QDir().mkpath(plIni.DirTemplates + u"/Images"_s);
+  WriteFile(u"Templates/Images/BrowseBlueLeft.png"_s, "png");
+  module->SetProjectProperty(ProjectProp::BrowseImageNext, u" "_s);
+  TfrmCompile form(*module, outputs);
+  EXPECT_EQ(Prop(ProjectProp::BrowseImagePrevious), plIni.DirTemplates + u"/Images/BrowseBlueLeft.png"_s);
+  EXPECT_EQ(Prop(ProjectProp::BrowseImageNext), u" "_s) << "no right-hand image in the templates";
+  module->SetProjectProperty(ProjectProp::BrowseImagePrevious, u"/mine/left.png"_s);
+  TfrmCompile again(*module, outputs);
+  EXPECT_EQ(Prop(ProjectProp::BrowseImagePrevious), u"/mine/left.png"_s) << "a chosen image stays";
 }
 
 TEST_F(CompileDialogTest, OkOnTheHtmlHelpTabStoresItsOptionsThenCompiles) {
