@@ -19,6 +19,8 @@
 #include "compile/ui/tq_compile_run.h"
 #include "compile_fixture.h"
 #include "platform/ui/modal.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "store/property_indexes.h"
 
 namespace zeruzi::test {
@@ -380,6 +382,32 @@ TEST_F(CompileDialogTest, CancelOnTheProgressPanelStopsTheCompileAndKeepsTheDial
   EXPECT_TRUE(cancelSeen);
   EXPECT_EQ(caption, u"Please wait"_s);
   EXPECT_EQ(Prop(ProjectProp::PocketPcVersion), u"2002"_s) << "the options were stored before the compile";
+}
+
+TEST_F(CompileDialogTest, OptionsReloadWhatTheOptionsDialogMayHaveChanged) {
+  OpenEmptyProject();
+  ASSERT_FALSE(module->dsWeb->IsEmpty()) << "the template holds the web-site row";
+  TfrmCompile form(*module, outputs);
+  QStringList opened;
+  form.Hooks.ShowOutputOptions = [&](const QString& tab) {
+    opened << tab;
+    module->SetProjectProperty(ProjectProp::DocFirstTopicNewPage, u"Y"_s);
+    module->SetProjectProperty(ProjectProp::DocHeadingsNewPage, u"No"_s);
+    module->dsWeb->Edit();
+    module->dsWeb->FieldByName(u"UseSearchImage"_s).SetAsBoolean(true);
+    module->dsWeb->Post();
+  };
+  form.SelectOutput(u"website"_s);
+  form.xbxAddPageBreakAfterHeading->setChecked(true);
+  form.btnOptions->click();
+  EXPECT_EQ(opened, QStringList{u"Website"_s});
+  EXPECT_TRUE(form.xbxWebSearch->isChecked());
+  EXPECT_TRUE(form.xbxWebFTS->isEnabled());
+  EXPECT_TRUE(form.xbxFirstTopicAfterHeadingStartsNewPage->isChecked());
+  EXPECT_TRUE(form.xbxAddPageBreakAfterHeading->isChecked()) << "loading never unchecks the page breaks";
+  form.SelectOutput(u"wxwidgets"_s);
+  form.btnOptions->click();
+  EXPECT_EQ(opened.size(), 1) << "the wxWidgets tab has no options dialog";
 }
 
 TEST_F(CompileDialogTest, PocketPcVersionRadiosChangeTheExtension) {

@@ -324,6 +324,16 @@ void TfrmCompile::btnOptionsClick() {
   MainLog().LogMessage(QStringLiteral("BEGIN TfrmCompile.btnOptionsClick"));
   const QString tab = ActiveTabName();
   if (Hooks.ShowOutputOptions && tab != QLatin1String("wxWidgets")) Hooks.ShowOutputOptions(tab);
+  if (tab == QLatin1String("Website")) {
+    // The web-site options dialog edits the same row the three tab boxes show.
+    zdb::TDataSet* web = dm.dsWeb;
+    const bool row = web && web->Active() && !web->IsEmpty();
+    const std::pair<QCheckBox*, const char*> boxes[] = {
+        {xbxWebContents, "UseContentsImage"}, {xbxWebIndex, "UseIndexImage"}, {xbxWebSearch, "UseSearchImage"}};
+    for (const auto& [box, field] : boxes)
+      box->setChecked(row && web->FieldByName(QString::fromLatin1(field)).AsBoolean());
+    xbxWebFTS->setEnabled(xbxWebSearch->isChecked());
+  }
   xbxFirstTopicAfterHeadingStartsNewPage->setChecked(Prop(DocFirstTopicNewPage) == QLatin1String("Y"));
   if (Prop(DocHeadingsNewPage) == QLatin1String("Yes")) xbxAddPageBreakAfterHeading->setChecked(true);
   if (Prop(DocTopicsNewPage) == QLatin1String("Yes")) xbxAddPageBreakAfterTopic->setChecked(true);
