@@ -258,8 +258,9 @@ bool THtmlHelpCompiler::RunPagePass() {
   };
   scroll.OnSaveComponentToFile = component;
   nonscroll.OnSaveComponentToFile = component;
-  auto updateRow = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPageDates"));
-  updateRow->SetConnection(dm.db);
+  auto secondaryLinks = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsSecondaryLinks"));
+  secondaryLinks->SetConnection(dm.db);
+  secondaryLinks->SetCommandText(QStringLiteral("select * from Links where (LinkType='T') AND (LinkFromCS=:X)"));
   const QString bodyColour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll));
   const QString nonscrollColour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorNonscroll));
   const QString popupKind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
@@ -443,6 +444,28 @@ bool THtmlHelpCompiler::RunPagePass() {
       if (at < 0) break;
       html.remove(at, qsizetype(strlen(part)));
       from = at;
+    }
+    // Secondary windows: each link that opens a window or frame clicks an object of its own.
+    secondaryLinks->Close();
+    secondaryLinks->Parameters().ParamByName(QStringLiteral("X")).SetValue(page.contextString);
+    secondaryLinks->Open();
+    for (secondaryLinks->First(); !secondaryLinks->Eof(); secondaryLinks->Next()) {
+      const auto field = [&](const char* name) { return secondaryLinks->FieldByName(QString::fromLatin1(name)).AsString(); };
+      if (field("Window").isEmpty() && field("Frame").isEmpty()) continue;
+      QString target = field("LinkToCS") + FExtension;
+      const QString bookmark = field("Bookmark").section(QStringLiteral(" ["), 0, 0);
+      if (!bookmark.isEmpty()) target += u'#' + bookmark;
+      const QString window = (FGlobalWindowNames ? QStringLiteral("$global_") : QString()) + field("Window");
+      ReplaceFirst(html, QStringLiteral("</body>"),
+                   QStringLiteral("<object id=\"TQHHSW") + field("LinkID") +
+                       QStringLiteral("\" type=\"application/x-oleobject\"\r\n"
+                                      "    classid=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\"\r\n"
+                                      "    codebase=\"hhctrl.ocx#Version=4,74,9273,0\">\r\n"
+                                      "    <param name=\"Command\" value=\"Related Topics\">\r\n"
+                                      "    <param name=\"Frame\" value=\"") + EscapeHtml(field("Frame")) +
+                       QStringLiteral("\">\r\n    <param name=\"Window\" value=\"") + EscapeHtml(window) +
+                       QStringLiteral("\">\r\n    <param name=\"Item1\" value=\";") + EscapeHtml(FBaseName) +
+                       QStringLiteral(".chm::/") + EscapeHtml(target) + QStringLiteral("\">\r\n</object></body>"));
     }
     if (popupKind == QLatin1String("Html") && !html.contains(QLatin1String("\"TQHtmlPopups.js\""))) {
       ReplaceFirst(html, QStringLiteral("</HEAD>"),

@@ -593,3 +593,61 @@ TEST_F(HtmlHelpTest, TranslationCompileIsRefusedNotReplacedByTheBaseLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page whose hyperlinks carry the given link ids as their tags.
+QByteArray PageWithLinks(const QList<int>& linkIds) {
+  rv::TRichViewEdit editor;
+  rv::TFontInfo link;
+  link.Jump = true;
+  const int linkStyle = editor.Style()->AddTextStyle(link);
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"Links:"_s, 0, 0);
+  for (int id : linkIds) {
+    d.Add(u"link %1"_s.arg(id), linkStyle);
+    d.SetItemTag(d.ItemCount() - 1, QString::number(id));
+  }
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+TEST_F(HtmlHelpTest, LinkTargetsByLinkKind) {
+  struct Link { int id; const char* type; const char* to; const char* bookmark; const char* window; const char* href; };
+  const Link links[] = {
+      {101, "T", "Reference", "", "", "href=\"Reference.html\""},
+      {102, "T", "Reference", "Step1 [25]", "", "href=\"Reference.html#Step1\""},
+      {103, "T", "Intro", "Top", "", "href=\"#Top\""},
+      {104, "T", "Reference", "", "Second", "href=\"JavaScript:TQHHSW104.Click()\""},
+      {105, "I", "http://example.com/", "", "", "href=\"http://example.com/\""},
+      {106, "P", "Pop", "", "", "DisplayHtmlPopup("},
+      {107, "M", "ExecFile('mailto:someone@example.com')", "", "", "href=\"mailto:someone@example.com\""},
+  };
+  QList<int> ids;
+  for (const Link& l : links) {
+    module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS, Bookmark, Window) "
+                        "VALUES (?, ?, ?, 'Intro', ?, ?)"_s,
+                        {l.id, QLatin1String(l.to), QLatin1String(l.type), QLatin1String(l.bookmark), QLatin1String(l.window)});
+    ids << l.id;
+  }
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageWithLinks(ids)});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QByteArray page = ReadAll(Out(u"Intro.html"_s));
+  for (const Link& l : links) {
+    SCOPED_TRACE(l.id);
+    EXPECT_TRUE(page.contains(l.href)) << page.constData();
+  }
+  // The secondary window's object stands before the end of the body, once.
+  EXPECT_EQ(page.count("<object id=\"TQHHSW104\""), 1);
+  EXPECT_TRUE(page.contains("<param name=\"Window\" value=\"Second\">"));
+  EXPECT_TRUE(page.contains("<param name=\"Item1\" value=\";Guide.chm::/Reference.html\">"));
+  EXPECT_TRUE(page.contains("src=\"TQHtmlPopups.js\""));
+}
+
+}  // namespace
