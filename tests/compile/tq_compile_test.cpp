@@ -410,6 +410,34 @@ TEST_F(CompileDialogTest, OptionsReloadWhatTheOptionsDialogMayHaveChanged) {
   EXPECT_EQ(opened.size(), 1) << "the wxWidgets tab has no options dialog";
 }
 
+TEST_F(CompileDialogTest, TheCompileCommandOpensOnTheLastChoiceAndRemembersTheCompiledOne) {
+  OpenEmptyProject();
+  RegisterStubs();
+  auto last = [] {
+    return IniReadString(plIni.IniFile, u"UserSettings"_s, u"LastCompileChoice"_s, u"(none)"_s);
+  };
+  quint8 compileAgain = 0;
+  QString opened;
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+    opened = static_cast<TfrmCompile&>(d).ActiveTabName();
+    Click(d, "btnWebsite");
+    Click(d, "btnOK");
+    return mrCancel;
+  });
+  EXPECT_EQ(RunCompileDialog(*module, outputs, nullptr, compileAgain), mrOk);
+  EXPECT_EQ(opened, u"HtmlHelp"_s) << "the first time";
+  EXPECT_EQ(last(), u"Website"_s);
+
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+    opened = static_cast<TfrmCompile&>(d).ActiveTabName();
+    Click(d, "btnPDF");
+    return mrCancel;
+  });
+  EXPECT_EQ(RunCompileDialog(*module, outputs, nullptr, compileAgain), mrCancel);
+  EXPECT_EQ(opened, u"Website"_s);
+  EXPECT_EQ(last(), u"Website"_s) << "a dialog closed without compiling changes nothing";
+}
+
 TEST_F(CompileDialogTest, PocketPcVersionRadiosChangeTheExtension) {
   OpenEmptyProject();
   TfrmCompile form(*module, outputs);

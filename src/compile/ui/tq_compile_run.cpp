@@ -6,10 +6,28 @@
 #include <QScopeGuard>
 
 #include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "compile/compile_settings_keys.h"
 #include "compile/command_line_compile.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
+
+int RunCompileDialog(Tdm& module, const TOutputRegistry& outputs, QWidget* parent, quint8& compileAgain,
+                     const TCompileDialogHooks& hooks) {
+  TfrmCompile form(module, outputs, parent, &compileAgain);
+  form.Hooks = hooks;
+  QString last = IniReadString(plIni.IniFile, CompileKeys::LastCompileChoiceSection, CompileKeys::LastCompileChoiceKey,
+                               CompileKeys::LastCompileChoiceDefault);
+  if (!TfrmCompile::TabNames().contains(last)) last = CompileKeys::LastCompileChoiceDefault;
+  form.SelectOutput(last);
+  const int result = ExecModal(form, QStringLiteral("TfrmCompile"));
+  if (result == mrOk)
+    IniWriteString(plIni.IniFile, CompileKeys::LastCompileChoiceSection, CompileKeys::LastCompileChoiceKey,
+                   form.ActiveTabName());
+  return result;
+}
 
 TCompileRunOutcome RunCompileSettingsFile(Tdm& module, const TOutputRegistry& outputs, const QString& settingsFile,
                                           QWidget* parent, quint8& compileAgain, const TCompileDialogHooks& hooks) {

@@ -23,6 +23,13 @@ struct TCompileRunOutcome {
   bool closeAfterCompile = true;  // "Compile Options"/CloseAfterCompile
 };
 
+// The Compile command: the dialog opens on the output chosen last time
+// ("UserSettings"/LastCompileChoice, "HtmlHelp" when none), and when it closes
+// with the OK result the active tab becomes the last choice. Returns the
+// dialog's modal result.
+int RunCompileDialog(Tdm& module, const TOutputRegistry& outputs, QWidget* parent, quint8& compileAgain,
+                     const TCompileDialogHooks& hooks = {});
+
 // compileAgain is the main window's compile-again flag; the run clears it at
 // its end.
 TCompileRunOutcome RunCompileSettingsFile(Tdm& module, const TOutputRegistry& outputs, const QString& settingsFile,
