@@ -81,6 +81,13 @@ void TPageHints::ReadHintSettings() {
   I_HINT_SECONDS = IniReadInteger(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("CloseTopicHintsAfterXseconds"), 3);
 }
 
+void TPageHints::ToggleSnapshotHints() {
+  BO_SNAPSHOT_HINTS = !BO_SNAPSHOT_HINTS;
+  IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("EnableTopicHints"),
+                 BO_SNAPSHOT_HINTS ? QStringLiteral("1") : QStringLiteral("0"));
+  if (!BO_SNAPSHOT_HINTS) HideHintPanel();
+}
+
 QString TPageHints::WithoutAccelerators(const QString& caption) {
   if (caption.contains(u'&') && !caption.contains(QStringLiteral("& "))) return QString(caption).remove(u'&');
   return caption;

@@ -46,6 +46,8 @@ class TPageHints {
 
   // "IDE"/EnableTopicHints and CloseTopicHintsAfterXseconds of the settings file.
   void ReadHintSettings();
+  // The contents menu's switch: turns hints on or off and stores 1 or 0.
+  void ToggleSnapshotHints();
 
   // --- events ---
   void vtCHotChange();

@@ -10,6 +10,7 @@
 #include "app/ui_texts.h"
 #include "mainwindow/navigation/tree_nodes.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -151,6 +152,38 @@ void TPopupsPane::vtPHeaderClick(int column, Qt::MouseButton button) {
     SortByHeaderClick(*vtP, column);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("vtPHeaderClick exception: ") + What(e));
+  }
+}
+
+void TPopupsPane::popPopupEditTitleClick() {
+  try {
+    TVNode* node = vtP->FocusedNode();
+    if (!node) {
+      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_SELECT_POPUP_ENTRY"), QString(),
+                           MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    zdb::TDataSet& dsP = *dm_.dsP;
+    if (!dsP.Active() || !dsP.Locate(QStringLiteral("ID"), node->Data.TableID)) return;
+    const QString kept = dsP.FieldByName(QStringLiteral("Title")).AsString();
+    if (pages_.SaveAll) pages_.SaveAll();
+    if (!GetResponse) return;
+    const std::optional<QString> answer =
+        GetResponse(GetUIText(QStringLiteral("IDS_EDIT_TITLE")), GetUIText(QStringLiteral("IDS_TITLE")), kept);
+    if (!answer || answer->isEmpty() || *answer == kept) return;
+    MainLog().LogMessage(QStringLiteral("Changing: ") + *answer);
+    // Save All may have moved the cursor.
+    if (!dsP.Locate(QStringLiteral("ID"), node->Data.TableID)) return;
+    if (dsP.State() != zdb::DsState::Edit) dsP.Edit();
+    dsP.FieldByName(QStringLiteral("Title")).SetAsString(*answer);
+    dsP.Post();
+    node->Data.Title = *answer;
+    if (ShowPopupTitle) ShowPopupTitle(*answer);
+    vtP->ClearSelection();
+    vtP->SetSelected(node, true);
+    vtP->InvalidateNode(node);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("popPopupEditTitleClick exception: ") + What(e));
   }
 }
 

@@ -9,7 +9,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "mainwindow/navigation/nav_state.h"
 #include "platform/vt/vt_tree.h"
@@ -27,6 +29,11 @@ class TPopupsPane {
 
   TVTree* vtP;
 
+  // The window's prompt TfrmGetResponse (caption, label, preset text); nullopt when cancelled.
+  std::function<std::optional<QString>(const QString& caption, const QString& label, const QString& preset)> GetResponse;
+  // The page-properties panel's title field follows an edited title.
+  std::function<void(const QString& title)> ShowPopupTitle;
+
   bool LoadVPopupsTree();
   bool SynchPopupsWithCurrentPopupEntry();
 
@@ -41,6 +48,7 @@ class TPopupsPane {
   void vtPFocusChanged(TVNode* node, int column);
 
   // --- menu ---
+  void popPopupEditTitleClick();
   void popPSortByTitleClick();
   void popPSortByHelpIDClick();
   void popPSortByContextStringClick();

@@ -106,6 +106,18 @@ TEST_F(HintTest, PanelStaysTheSetTimeOrGoesOnStop) {
   EXPECT_FALSE(hints->PanelVisible());
 }
 
+TEST_F(HintTest, TheSwitchIsStoredAndReadBack) {
+  hints->ToggleSnapshotHints();
+  EXPECT_FALSE(hints->BO_SNAPSHOT_HINTS);
+  hints->ReadHintSettings();
+  EXPECT_FALSE(hints->BO_SNAPSHOT_HINTS);
+  hints->ToggleSnapshotHints();
+  hints->BO_SNAPSHOT_HINTS = false;
+  hints->ReadHintSettings();
+  EXPECT_TRUE(hints->BO_SNAPSHOT_HINTS);
+  EXPECT_EQ(hints->I_HINT_SECONDS, 3);
+}
+
 TEST(PageHintCaptions, Accelerators) {
   EXPECT_EQ(TPageHints::WithoutAccelerators(u"&Draft"_s), u"Draft"_s);
   EXPECT_EQ(TPageHints::WithoutAccelerators(u"R&e&view"_s), u"Review"_s);

@@ -18,6 +18,7 @@ class PopupsTest : public NavTest {
     NavTest::SetUp();
     I_CURRENT_POPUP_ID = -1;
     pages.LoadPopupBody = [this](TVNode* n) { did << u"body %1"_s.arg(n->Data.TableID); };
+    pages.SaveAll = [this] { did << u"save all"_s; };
     pages.SavePopupHelpText = [this] {
       did << u"save popup"_s;
       return !cancelSave;
@@ -136,6 +137,32 @@ TEST_F(PopupsTest, ACancelledSaveKeepsThePopup) {
   cancelSave = false;
   EXPECT_TRUE(popups->vtP->SetFocusedNode(Node(12)));
   EXPECT_EQ(did, (QStringList{u"save popup"_s, u"save popup"_s, u"body 12"_s}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupsTest, EditingTheTitleWritesRowAndNodeUnlessEmptyOrSame) {
+  OpenWithPopups();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_SELECT_POPUP_ENTRY"_s, TDialogAnswer{});
+  popups->popPopupEditTitleClick();
+  EXPECT_TRUE(dialogs->AllConsumed());
+
+  ShowPopupsTab();
+  ASSERT_TRUE(popups->vtP->SetFocusedNode(Node(13)));
+  QStringList answers = {u""_s, u"Alpha"_s, u"Omega"_s};
+  QStringList presets;
+  popups->GetResponse = [&](const QString&, const QString& label, const QString& preset) -> std::optional<QString> {
+    EXPECT_EQ(label, u"Title"_s);
+    presets << preset;
+    return answers.takeFirst();
+  };
+  for (int i = 0; i < 3; ++i) popups->popPopupEditTitleClick();
+  EXPECT_EQ(presets, (QStringList{u"Alpha"_s, u"Alpha"_s, u"Alpha"_s}));
+  EXPECT_EQ(Row(13)[0], u"Omega"_s);
+  EXPECT_EQ(Node(13)->Data.Title, u"Omega"_s);
+  EXPECT_EQ(did.count(u"save all"_s), 3);
 }
 
 }  // namespace
