@@ -4,8 +4,8 @@
 // flags of topics and popups, conditions and variable values. Each routine
 // walks the project's own rows and looks their keys up in the file, never the
 // file's keys, so keys that name nothing in the project are ignored. What the
-// file sets stays in the project after the run. The sections of each output
-// are read by that output's compile routine.
+// file sets stays in the project after the run. The outputs' own sections
+// are in compile_settings_sections.cpp.
 #include <QBuffer>
 #include <QCoreApplication>
 
