@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,67 @@ TEST_F(TreeFixture, DropTargetQuarters) {
   EXPECT_EQ(mode, TDropMode::OnNode);
   tree.DropTargetAt(QPoint(r.center().x(), r.bottom()), mode);
   EXPECT_EQ(mode, TDropMode::Below);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TVTreeChecks, AClickOnABoxAsksThenPropagates) {
+  TVTree tree;
+  TVTreeModel& m = tree.Model();
+  TVNode* parent = m.AddChild(nullptr);
+  TVNode* first = m.AddChild(parent);
+  TVNode* second = m.AddChild(parent);
+  for (TVNode* n : {parent, first, second}) m.SetCheckType(n, TCheckType::TriStateCheckBox);
+  tree.resize(300, 300);
+  tree.show();
+  tree.FullExpand();
+  int checking = 0, checked = 0;
+  bool allow = true;
+  tree.OnChecking = [&](TVNode*, TCheckState, bool& allowed) {
+    ++checking;
+    allowed = allow;
+  };
+  tree.OnChecked = [&](TVNode*) { ++checked; };
+  const QRect r = tree.visualRect(m.IndexOf(first));
+  const QPoint box(r.left() + 5, r.center().y());
+  QMouseEvent press(QEvent::MouseButtonPress, box, tree.viewport()->mapToGlobal(box), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  allow = false;
+  QApplication::sendEvent(tree.viewport(), &press);
+  EXPECT_EQ(first->CheckState(), TCheckState::Unchecked);
+  allow = true;
+  QApplication::sendEvent(tree.viewport(), &press);
+  EXPECT_EQ(first->CheckState(), TCheckState::Checked);
+  EXPECT_EQ(parent->CheckState(), TCheckState::Mixed);
+  EXPECT_EQ(checking, 2);
+  EXPECT_EQ(checked, 1);
+  // Programmatic changes raise nothing.
+  m.SetCheckState(second, TCheckState::Checked);
+  EXPECT_EQ(checking, 2);
+  EXPECT_EQ(checked, 1);
+  // Space on the focused node toggles it too.
+  ASSERT_TRUE(tree.SetFocusedNode(second));
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s);
+  QApplication::sendEvent(&tree, &space);
+  EXPECT_EQ(checking, 3);
+  EXPECT_EQ(checked, 2);
+  EXPECT_EQ(second->CheckState(), TCheckState::Unchecked);
+  EXPECT_EQ(parent->CheckState(), TCheckState::Mixed);
+}
+
+TEST(TVTreeHeader, AClickOnAColumnReachesTheHandler) {
+  TVTree tree;
+  tree.Model().SetColumns({u"A"_s, u"B"_s});
+  tree.Model().AddChild(nullptr);
+  tree.resize(300, 200);
+  tree.show();
+  EXPECT_FALSE(tree.isHeaderHidden());
+  int clicked = -1;
+  tree.OnHeaderClick = [&](int column, Qt::MouseButton, Qt::KeyboardModifiers) { clicked = column; };
+  emit tree.header()->sectionClicked(1);
+  EXPECT_EQ(clicked, 1);
 }
 
 }  // namespace
