@@ -61,6 +61,9 @@ bool TTasksModel::DeleteTask(int row) {
   MainLog().LogMessage(QStringLiteral("btnDeleteTaskClick"));
   if (dm.mw.Busy || !MoveTo(row)) return false;
   beginRemoveRows({}, row, row);
+  // A view closing its editor here writes that cell first, which moves the
+  // data set; the row to delete is found again.
+  MoveTo(row);
   Tasks().Delete();
   endRemoveRows();
   return true;
