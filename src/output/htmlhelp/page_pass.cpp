@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/diagnostic_log.h"
+#include "app/tq_generic_text.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
@@ -26,6 +27,7 @@
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvprops.h"
 #include "platform/richview/rvtable.h"
 #include "platform/sys/colors.h"
 #include "platform/sys/files.h"
@@ -97,6 +99,71 @@ void CollectBookmarkHints(const rv::TCustomRVData& data, QStringList& hints) {
           if (const rv::TRVTableCellData* cell = table->Cells(r, c)) CollectBookmarkHints(*cell, hints);
         }
       }
+    }
+  }
+}
+
+// A text property of a control, from its fields or, for a class this
+// program does not know, from the properties it was stored with.
+QString ControlText(const rv::TRVControl& control, const char* name) {
+  if (qstrcmp(name, "Caption") == 0 && !control.Caption.isEmpty()) return control.Caption;
+  if (qstrcmp(name, "Hint") == 0 && !control.Hint.isEmpty()) return control.Hint;
+  const rv::TStoredProperties bag = rv::StoredPropertiesOf(control);
+  const rv::TStoredValue* value = rv::FindStoredProperty(bag, QString::fromLatin1(name));
+  return value && (value->Type == rv::TStoredType::String || value->Type == rv::TStoredType::Ident) ? value->String
+                                                                                                      : QString();
+}
+
+QStringList ControlLines(const rv::TRVControl& control) {
+  const rv::TStoredProperties bag = rv::StoredPropertiesOf(control);
+  for (const char* name : {"Lines.Strings", "Lines"}) {
+    const rv::TStoredValue* value = rv::FindStoredProperty(bag, QString::fromLatin1(name));
+    if (value && value->Type == rv::TStoredType::StringList) return value->List;
+  }
+  return {};
+}
+
+// A paragraph start tag the writer put just before a block boundary moves behind it.
+void MoveParagraphStartBehind(QString& html, qsizetype lessThan, const QString& boundaryEnd) {
+  if (lessThan < 1 || html[lessThan] != u'<' || html[lessThan - 1] != u'>') return;
+  const qsizetype start = html.lastIndexOf(QLatin1String("<P"), lessThan - 1, Qt::CaseInsensitive);
+  if (start < 0) return;
+  const QString cut = html.mid(start, lessThan - start);
+  html.remove(start, lessThan - start);
+  const qsizetype end = html.indexOf(boundaryEnd, start, Qt::CaseInsensitive);
+  if (end >= 0) html.insert(end + boundaryEnd.size(), cut);
+}
+
+void ProcessExpandableParagraphs(QString& html) {
+  html.replace(QStringLiteral("href=\"TQToggleHiddenParagraphs"), QStringLiteral("onclick=\"TQToggleHiddenParagraphs"),
+               Qt::CaseInsensitive);
+  const QString begin = QStringLiteral("[$BEGIN_DIV]");
+  for (qsizetype at = html.indexOf(begin); at >= 0; at = html.indexOf(begin)) {
+    html.replace(at, begin.size(), QStringLiteral("DIV"));
+    MoveParagraphStartBehind(html, at - 1, QStringLiteral("\">"));
+  }
+  const QString end = QStringLiteral("[$END_DIV]");
+  for (qsizetype at = html.indexOf(end); at >= 0; at = html.indexOf(end)) {
+    html.remove(at, end.size());
+    MoveParagraphStartBehind(html, at - 1, QStringLiteral("/DIV>"));
+  }
+}
+
+// Text between the begin and end markers of a condition not in use goes; a
+// begin marker without its end stays.
+void RemoveConditionalText(QString& html, const QList<int>& conditionIds) {
+  for (int id : conditionIds) {
+    const QString open = QStringLiteral("[$X$IF_CON") + QString::number(id) + u']';
+    const QString close = QStringLiteral("[$X$END_CON") + QString::number(id) + u']';
+    qsizetype from = 0;
+    for (qsizetype at = html.indexOf(open, from); at >= 0; at = html.indexOf(open, from)) {
+      const qsizetype stop = html.indexOf(close, at + open.size());
+      if (stop < 0) {
+        from = at + open.size();
+        continue;
+      }
+      html.remove(at, stop + close.size() - at);
+      from = at;
     }
   }
 }
@@ -245,13 +312,51 @@ bool THtmlHelpCompiler::RunPagePass() {
   nonscroll.OnSaveImage2 = scroll.OnSaveImage2;
   // Anchor buttons become named anchors; every other control is left to the
   // routine that knows it, or left out.
-  const auto component = [this](rv::TCustomRichView* view, const QString& path, rv::TRVControl* control,
+  auto expandLink = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsExpandLink"));
+  expandLink->SetConnection(dm.db);
+  expandLink->SetCommandText(QStringLiteral("select LinkID, Bookmark from Links where LinkID=:X"));
+  QList<int> conditionIds, conditionsNotInUse;
+  {
+    auto conditions = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsCompileConditions"));
+    conditions->SetConnection(dm.db);
+    conditions->SetCommandText(QStringLiteral("select ID, Use from Conditions order by Condition"));
+    conditions->Open();
+    for (conditions->First(); !conditions->Eof(); conditions->Next()) {
+      const int id = conditions->FieldByName(QStringLiteral("ID")).AsInteger();
+      conditionIds << id;
+      if (!conditions->FieldByName(QStringLiteral("Use")).AsBoolean()) conditionsNotInUse << id;
+    }
+  }
+  const auto component = [this, &expandLink, &conditionsNotInUse](rv::TCustomRichView* view, const QString& path, rv::TRVControl* control,
                                 rv::TRVSaveFormat, QString& out) {
     if (!control) return;
-    if (control->ClassName() == QLatin1String("TRzToolButton")) {
-      const qsizetype open = control->Hint.indexOf(QLatin1String(" ["));
-      out = QStringLiteral("<a name=\"") + EscapeHtml(open >= 0 ? control->Hint.left(open) : control->Hint) +
-            QStringLiteral("\"></a>");
+    const QString className = control->ClassName();
+    if (className == QLatin1String("TRzToolButton")) {
+      const QString hint = ControlText(*control, "Hint");
+      const qsizetype open = hint.indexOf(QLatin1String(" ["));
+      out = QStringLiteral("<a name=\"") + EscapeHtml(open >= 0 ? hint.left(open) : hint) + QStringLiteral("\"></a>");
+    } else if (className == QLatin1String("TorvButtonPanel")) {
+      // The user's own HTML, written as it stands, one line per line.
+      for (const QString& line : ControlLines(*control)) out += line + QStringLiteral("[$#VK_RETURN_HERE]");
+    } else if (className == QLatin1String("TExpandablePara")) {
+      const QString caption = ControlText(*control, "Caption");
+      expandLink->Close();
+      expandLink->Parameters().ParamByName(QStringLiteral("X")).SetValue(caption.toInt());
+      expandLink->Open();
+      if (expandLink->Eof()) return;
+      if (IsBeginMarkerCaption(ControlText(*control, "Hint"))) {
+        out = QStringLiteral("<[$BEGIN_DIV] ID=\"ExpPara") + EscapeHtml(caption) + QStringLiteral("\" style=\"display:") +
+              EscapeHtml(expandLink->FieldByName(QStringLiteral("Bookmark")).AsString()) + QStringLiteral("\">");
+      } else {
+        out = QStringLiteral("<[$END_DIV]/DIV>");
+      }
+    } else if (className == QLatin1String("TCondition")) {
+      bool isNumber = false;
+      const int id = ControlText(*control, "Caption").toInt(&isNumber);
+      if (!isNumber || !conditionsNotInUse.contains(id)) return;
+      out = (ControlText(*control, "Hint") == QLatin1String("IF") ? QStringLiteral("[$X$IF_CON")
+                                                                   : QStringLiteral("[$X$END_CON")) +
+            QString::number(id) + u']';
     } else if (Hooks.SaveComponent) {
       Hooks.SaveComponent(view, path, control, out);
     }
@@ -435,6 +540,8 @@ bool THtmlHelpCompiler::RunPagePass() {
                      ProductName() + QStringLiteral("\">\r\n<meta name=\"keywords\" content=\"") + keys + QStringLiteral("\">"));
     ReplaceFirst(html, QStringLiteral("</HEAD>"),
                  QStringLiteral("<script type=\"text/javascript\" language=\"JavaScript\" src=\"TQUtilities.js\"></script></HEAD>"));
+    ProcessExpandableParagraphs(html);
+    RemoveConditionalText(html, conditionIds);
     html.replace(QStringLiteral("[$#VK_RETURN_HERE]"), QStringLiteral("\r\n"));
     html.remove(QStringLiteral(" line-height: 0%;"));
     html.remove(QStringLiteral(" line-height: 0.0;"));

@@ -651,3 +651,60 @@ TEST_F(HtmlHelpTest, LinkTargetsByLinkKind) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray PageWithMarkers() {
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  const auto control = [](const char* className, const QString& caption, const QString& hint) {
+    auto c = std::make_unique<rv::TRVGenericControl>(QLatin1String(className));
+    c->Caption = caption;
+    c->Hint = hint;
+    return c;
+  };
+  d.AddNL(u"before"_s, 0, 0);
+  d.AddControl(u"c1"_s, control("TCondition", u"7"_s, u"IF"_s), 0, rv::rvvaBaseline);
+  d.Add(u"hidden by condition"_s, 0);
+  d.AddControl(u"c2"_s, control("TCondition", u"7"_s, u"END"_s), 0, rv::rvvaBaseline);
+  d.AddControl(u"c3"_s, control("TCondition", u"8"_s, u"IF"_s), 0, rv::rvvaBaseline);
+  d.Add(u"kept by condition"_s, 0);
+  d.AddControl(u"c4"_s, control("TCondition", u"8"_s, u"END"_s), 0, rv::rvvaBaseline);
+  d.AddNL(QString(), 0, 0);
+  d.AddControl(u"e1"_s, control("TExpandablePara", u"300"_s, u"BEGIN"_s), 0, rv::rvvaBaseline);
+  d.AddNL(u"expandable text"_s, 0, 0);
+  d.AddControl(u"e2"_s, control("TExpandablePara", u"300"_s, u"END"_s), 0, rv::rvvaBaseline);
+  auto tag = control("TorvButtonPanel", {}, {});
+  tag->Extra.push_back({u"Lines.Strings"_s, rv::TStoredValue::FromStringList({u"<b>raw</b>"_s, u"<i>two</i>"_s})});
+  d.AddNL(QString(), 0, 0);
+  d.AddControl(u"t1"_s, std::move(tag), 0, rv::rvvaBaseline);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+TEST_F(HtmlHelpTest, ConditionsExpandableParagraphsAndTagButtons) {
+  module->db->Execute(u"INSERT INTO Conditions (ID, Condition, Use) VALUES (7, 'Draft', 0)"_s);
+  module->db->Execute(u"INSERT INTO Conditions (ID, Condition, Use) VALUES (8, 'Final', 1)"_s);
+  module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS, Bookmark) "
+                      "VALUES (300, '', 'X', 'Intro', 'none')"_s);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageWithMarkers()});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QByteArray page = ReadAll(Out(u"Intro.html"_s));
+  EXPECT_FALSE(page.contains("hidden by condition")) << page.constData();
+  EXPECT_TRUE(page.contains("kept by condition"));
+  EXPECT_FALSE(page.contains("[$X$"));
+  EXPECT_TRUE(page.contains("<DIV ID=\"ExpPara300\" style=\"display:none\">")) << page.constData();
+  EXPECT_FALSE(page.contains("[$BEGIN_DIV]"));
+  EXPECT_FALSE(page.contains("[$END_DIV]"));
+  EXPECT_EQ(page.count("<DIV ID=\"ExpPara300\""), 1);
+  EXPECT_EQ(page.count("</DIV>"), 1);
+  EXPECT_TRUE(page.contains("<b>raw</b>\r\n<i>two</i>\r\n")) << page.constData();
+}
+
+}  // namespace
