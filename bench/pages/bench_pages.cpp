@@ -6,12 +6,17 @@
 // picture bytes, put into its container) and read back as a load reads it
 // (container opened, document read, every picture reloaded from the images
 // folder). Run by hand: bench_pages [benchmark options]
+#include "app/globals.h"
+#include "app/plini.h"
 #include "pages/page_controls.h"
+#include "pages/page_editor_core.h"
 #include "pages/stored_page_container.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
+#include "platform/sys/files.h"
+#include "store/tq_dm.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -97,6 +102,55 @@ void BM_LoadAndSavePage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadAndSavePage)->Unit(benchmark::kMillisecond);
+
+// The same through the page core on a project made from the template: the
+// row re-read, locks, page store, both regions loaded with their pictures,
+// then the save with its restore point, Images rows and row write.
+void BM_LoadTopicAndSave(benchmark::State& state) {
+  QTemporaryDir folder;
+  WS_PROJECTS_FOLDER = folder.filePath(QStringLiteral("Settings/"));
+  QDir().mkpath(WS_PROJECTS_FOLDER);
+  plIni.IniFile = WS_PROJECTS_FOLDER + QStringLiteral("ZeDaziSettings.ini");
+  S_USER_NAME = WS_LOGIN_NAME = QStringLiteral("bench");
+  const QString project = folder.filePath(QStringLiteral("Bench.mdb"));
+  if (!FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR "/Templates/MasterDatabase.mdb"), project)) {
+    state.SkipWithError("no template");
+    return;
+  }
+  Tdm module;
+  module.Hooks.Sleep = [](int) {};
+  dm = &module;
+  if (!module.OpenProjectDatabase(project, false)) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  QDir().mkpath(plIni.DirSharedImages);
+  for (int i = 0; i < 10; ++i) QFile::copy(QDir(g_images).filePath(QStringLiteral("picture%1.png").arg(i)),
+                                           QDir(plIni.DirSharedImages).filePath(QStringLiteral("picture%1.png").arg(i)));
+  module.db->Execute(QStringLiteral("INSERT INTO Topics (ID, Title, PageType, ReferencedProject) VALUES (1, 'Bench', 'T', 0)"));
+  rv::TRichViewEdit rvNonscroll, rvScroll;
+  TPageWindow window;
+  window.rvNonscroll = &rvNonscroll;
+  window.rvScroll = &rvScroll;
+  TPageEditorCore core(module, window);
+  BO_VTC_READY = true;
+  I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
+  const TPageNode node{1, QStringLiteral("Bench"), false};
+  core.LoadTopic(node);
+  FillPage(rvScroll);
+  core.rvScrollChange();
+  if (!core.SaveTopicHelpText(true)) state.SkipWithError("first save failed");
+  for (auto _ : state) {
+    core.ForgetLoadedPage();
+    core.LoadTopic(node);
+    rvScroll.Modified = true;
+    if (!core.SaveTopicHelpText(true)) state.SkipWithError("save failed");
+  }
+  state.counters["images"] = double(core.PageImageFiles.size());
+  module.CloseProjectDatabase();
+  dm = nullptr;
+}
+BENCHMARK(BM_LoadTopicAndSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

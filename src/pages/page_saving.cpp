@@ -13,6 +13,7 @@
 #include "app/ui_texts.h"
 #include "pages/restore_points.h"
 #include "pages/tq_hot_image.h"
+#include "platform/db/connection.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvtable.h"
@@ -159,6 +160,12 @@ bool TPageEditorCore::SavePageHelpText(bool popup, bool force) {
                         withNonscroll ? rows.FieldByName(QStringLiteral("RVNonscroll")).AsBytes() : QByteArray(),
                         rows.FieldByName(QStringLiteral("RV")).AsBytes(), kept);
     }
+    // The Images rows and the page row are written as one: together they
+    // stand or fall, and one commit costs one disk flush instead of one per row.
+    dm.db->BeginTrans();
+    auto rollback = qScopeGuard([this] {
+      if (dm.db->InTransaction()) dm.db->RollbackTrans();
+    });
     if (!popup) UpdateImagesTable(QStringLiteral("T") + QString::number(id));
     QByteArray nonscroll, scroll;
     if (withNonscroll && !StoreRegion(*window.rvNonscroll, nonscroll))
@@ -171,6 +178,8 @@ bool TPageEditorCore::SavePageHelpText(bool popup, bool force) {
       if (window.rvScroll) rows.FieldByName(QStringLiteral("RV")).SetAsBytes(scroll);
       rows.FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
       rows.Post();
+      dm.db->CommitTrans();
+      rollback.dismiss();
     } catch (...) {
       // A half-assigned row must never be posted later by someone else.
       if (rows.State() == zdb::DsState::Edit || rows.State() == zdb::DsState::Insert) rows.Cancel();
