@@ -429,7 +429,11 @@ void TfrmCompile::BuildForm() {
   }
   for (const char* name : {"labAutolinks", "labAutolinksWeb", "labWxAutolinks"}) {
     connect(findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this, [this] {
-      if (Hooks.ShowAutoLinkSettings) Hooks.ShowAutoLinkSettings();
+      try {
+        if (Hooks.ShowAutoLinkSettings) Hooks.ShowAutoLinkSettings();
+      } catch (const std::exception& e) {
+        MainLog().LogError(QStringLiteral("labAutolinksClick exception: ") + QString::fromUtf8(e.what()));
+      }
     });
   }
   connect(findChild<QPushButton*>(QStringLiteral("labConfigureFlyover")), &QPushButton::clicked, this, [this] {
@@ -440,7 +444,11 @@ void TfrmCompile::BuildForm() {
     }
   });
   connect(findChild<QPushButton*>(QStringLiteral("btnDocOptions")), &QPushButton::clicked, this, [this] {
-    if (Hooks.ShowOutputOptions) Hooks.ShowOutputOptions(QStringLiteral("Doc"));
+    try {
+      if (Hooks.ShowOutputOptions) Hooks.ShowOutputOptions(QStringLiteral("Doc"));
+    } catch (const std::exception& e) {
+      MainLog().LogWarning(QStringLiteral("btnDocOptionsClick: ") + QString::fromUtf8(e.what()));
+    }
   });
   connect(findChild<QPushButton*>(QStringLiteral("btnPDFSpecificOptions")), &QPushButton::clicked, this,
           [this] { btnOptionsClick(); });

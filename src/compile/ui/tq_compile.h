@@ -171,6 +171,7 @@ class TfrmCompile : public QDialog {
   void UpdateOutputButtons();
   // The HTML Help compile, WinHelp and wxWidgets file name without its extension.
   QString StripOutputExtension(const QString& name, const QString& extension) const;
+  void PickCopyFolder(QLineEdit* field, int property);
   // False when the home page clashes with a topic named "index" (the user was told).
   bool HomePageIsUnique();
 

@@ -114,9 +114,14 @@ bool TfrmCompile::HomePageIsUnique() {
 }
 
 void TfrmCompile::StoreDocumentation(const QString& field, bool value) {
-  if (!EditRow(dm.dsDoc)) return;
-  dm.dsDoc->FieldByName(field).SetAsBoolean(value);
-  dm.dsDoc->Post();
+  try {
+    if (!EditRow(dm.dsDoc)) return;
+    dm.dsDoc->FieldByName(field).SetAsBoolean(value);
+    dm.dsDoc->Post();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("StoreDocumentation exception: ") + QString::fromUtf8(e.what()));
+    if (dm.dsDoc && dm.dsDoc->State() == zdb::DsState::Edit) dm.dsDoc->Cancel();
+  }
 }
 
 void TfrmCompile::btnOKClick() {
@@ -267,6 +272,14 @@ void TfrmCompile::CopyFolderChange(QLineEdit* field, int property) {
 }
 
 void TfrmCompile::CopyFolderButtonClick(QLineEdit* field, int property) {
+  try {
+    PickCopyFolder(field, property);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("CopyFolderButtonClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmCompile::PickCopyFolder(QLineEdit* field, int property) {
   QString folder;
   if (Hooks.PickFolder) {
     folder = Hooks.PickFolder(field->text());
@@ -322,28 +335,36 @@ void TfrmCompile::rbtnPPCVersionClick(bool v20) {
 
 void TfrmCompile::btnOptionsClick() {
   MainLog().LogMessage(QStringLiteral("BEGIN TfrmCompile.btnOptionsClick"));
-  const QString tab = ActiveTabName();
-  if (Hooks.ShowOutputOptions && tab != QLatin1String("wxWidgets")) Hooks.ShowOutputOptions(tab);
-  if (tab == QLatin1String("Website")) {
-    // The web-site options dialog edits the same row the three tab boxes show.
-    zdb::TDataSet* web = dm.dsWeb;
-    const bool row = web && web->Active() && !web->IsEmpty();
-    const std::pair<QCheckBox*, const char*> boxes[] = {
-        {xbxWebContents, "UseContentsImage"}, {xbxWebIndex, "UseIndexImage"}, {xbxWebSearch, "UseSearchImage"}};
-    for (const auto& [box, field] : boxes)
-      box->setChecked(row && web->FieldByName(QString::fromLatin1(field)).AsBoolean());
-    xbxWebFTS->setEnabled(xbxWebSearch->isChecked());
+  try {
+    const QString tab = ActiveTabName();
+    if (Hooks.ShowOutputOptions && tab != QLatin1String("wxWidgets")) Hooks.ShowOutputOptions(tab);
+    if (tab == QLatin1String("Website")) {
+      // The web-site options dialog edits the same row the three tab boxes show.
+      zdb::TDataSet* web = dm.dsWeb;
+      const bool row = web && web->Active() && !web->IsEmpty();
+      const std::pair<QCheckBox*, const char*> boxes[] = {
+          {xbxWebContents, "UseContentsImage"}, {xbxWebIndex, "UseIndexImage"}, {xbxWebSearch, "UseSearchImage"}};
+      for (const auto& [box, field] : boxes)
+        box->setChecked(row && web->FieldByName(QString::fromLatin1(field)).AsBoolean());
+      xbxWebFTS->setEnabled(xbxWebSearch->isChecked());
+    }
+    xbxFirstTopicAfterHeadingStartsNewPage->setChecked(Prop(DocFirstTopicNewPage) == QLatin1String("Y"));
+    if (Prop(DocHeadingsNewPage) == QLatin1String("Yes")) xbxAddPageBreakAfterHeading->setChecked(true);
+    if (Prop(DocTopicsNewPage) == QLatin1String("Yes")) xbxAddPageBreakAfterTopic->setChecked(true);
+    LoadDocumentationRow();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnOptionsClick exception: ") + QString::fromUtf8(e.what()));
   }
-  xbxFirstTopicAfterHeadingStartsNewPage->setChecked(Prop(DocFirstTopicNewPage) == QLatin1String("Y"));
-  if (Prop(DocHeadingsNewPage) == QLatin1String("Yes")) xbxAddPageBreakAfterHeading->setChecked(true);
-  if (Prop(DocTopicsNewPage) == QLatin1String("Yes")) xbxAddPageBreakAfterTopic->setChecked(true);
-  LoadDocumentationRow();
   MainLog().LogMessage(QStringLiteral("END TfrmCompile.btnOptionsClick"));
 }
 
 void TfrmCompile::btnHelpClick() {
   static const int contexts[] = {10171, 10173, 10174, 10175, 10176, 10301, 10347};
-  if (Hooks.ShowHelp) Hooks.ShowHelp(contexts[pcNav->currentIndex()]);
+  try {
+    if (Hooks.ShowHelp) Hooks.ShowHelp(contexts[pcNav->currentIndex()]);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnHelpClick exception: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 }  // namespace zeruzi
