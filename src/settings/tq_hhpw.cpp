@@ -1,0 +1,268 @@
+// tq_hhpw.cpp
+//
+// The Windows page of the HTML Help options: one control per field of the
+// window definitions table (hhp_windows.h gives which), the window list with
+// adding and deleting, colours saved the moment they are picked, the
+// simulated button bar and the topic pickers of the URL fields.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <span>
+
+#include "app/diagnostic_log.h"
+#include "app/globals.h"
+#include "app/ui_texts.h"
+#include "mainwindow/tq_smallforms.h"
+#include "mainwindow/tntpxedit.h"
+#include "platform/ui/modal.h"
+#include "settings/colour_button.h"
+#include "settings/tq_hhp.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+
+// The toolbar button of the simulated bar that each box shows.
+const std::pair<const char*, const char*> kSimulatedButtons[] = {
+    {"btnHide", "btnWHide"},   {"btnLocate", "btnWLocate"},   {"btnBack", "btnWBack"},   {"btnForward", "btnWForward"},
+    {"btnStop", "btnWStop"},   {"btnHome", "grpHome"},        {"btnRefresh", "btnWRefresh"}, {"btnFont", "btnWFont"},
+    {"btnPrint", "btnWPrint"}, {"btnOptions", "btnWOptions"}, {"btnJump1", "grpButton1"}, {"btnJump2", "grpButton2"}};
+
+}  // namespace
+
+TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hooks)
+    : QWidget(&owner), FOwner(owner), dm(module), FHooks(hooks) {
+  setObjectName(QStringLiteral("frmHhpW"));
+  hide();
+  pnlHhpW = Named(new QWidget(this), "pnlHhpW");
+  auto* layout = new QVBoxLayout(pnlHhpW);
+  auto* top = new QHBoxLayout;
+  cmbWindows = Named(new QComboBox(pnlHhpW), "cmbWindows");
+  btnAddWindow = Named(new QToolButton(pnlHhpW), "btnAddWindow");
+  btnDeleteWindow = Named(new QToolButton(pnlHhpW), "btnDeleteWindow");
+  btnAddWindow->setText(QStringLiteral("+"));
+  btnDeleteWindow->setText(QStringLiteral("-"));
+  top->addWidget(Named(new QLabel(pnlHhpW), "labWin"));
+  top->addWidget(cmbWindows);
+  top->addWidget(btnAddWindow);
+  top->addWidget(btnDeleteWindow);
+  top->addWidget(Named(new QLabel(pnlHhpW), "labTitle"));
+  top->addWidget(Named(new QLineEdit(pnlHhpW), "fldWindowTitle"), 1);
+  layout->addLayout(top);
+
+  auto* pcWindows = Named(new QTabWidget(pnlHhpW), "pcWindows");
+  auto* tsLayout = Named(new QWidget, "tsLayout");
+  auto* tsButtons = Named(new QWidget, "tsButtons");
+  auto* tsFilesOptions = Named(new QWidget, "tsFilesOptions");
+  pcWindows->addTab(tsLayout, QStringLiteral("Layout"));
+  pcWindows->addTab(tsButtons, QStringLiteral("Buttons"));
+  pcWindows->addTab(tsFilesOptions, QStringLiteral("Files and Options"));
+  layout->addWidget(pcWindows);
+  auto* layoutForm = new QFormLayout(tsLayout);
+  auto* buttonsGrid = new QGridLayout(tsButtons);
+  auto* filesGrid = new QGridLayout(tsFilesOptions);
+  auto* bar = Named(new QGroupBox(tsButtons), "grpSimulatedBar");
+  auto* barLayout = new QHBoxLayout(bar);
+  for (const auto& [button, box] : kSimulatedButtons) barLayout->addWidget(Named(new QToolButton(bar), button));
+  buttonsGrid->addWidget(bar, 0, 0, 1, 2);
+  cmbDefaultTab = Named(new QComboBox(tsLayout), "cmbDefaultTab");
+
+  int buttonsRow = 1, filesRow = 0, styleIndex = 0;
+  for (const TWindowField& f : std::span(kWindowFields, kWindowFieldCount)) {
+    const QString field = QLatin1String(f.field);
+    if (field == QLatin1String("Title")) continue;  // at the top
+    QWidget* control = nullptr;
+    switch (f.kind) {
+      case TWindowFieldKind::Text: control = Named(new QLineEdit, f.control); break;
+      case TWindowFieldKind::Boolean: control = Named(new QCheckBox(field), f.control); break;
+      case TWindowFieldKind::Colour: control = new TColourButton(f.control); break;
+      case TWindowFieldKind::TabIndex: control = cmbDefaultTab; break;
+      case TWindowFieldKind::Integer: {
+        auto* spin = Named(new QSpinBox, f.control);
+        spin->setRange(0, field == QLatin1String("HContentsWidth") ? 10000 : 1024);
+        control = spin;
+        break;
+      }
+    }
+    if (field.startsWith(QLatin1String("HS")) && f.kind == TWindowFieldKind::Boolean && field != QLatin1String("HSavePosition") &&
+        field != QLatin1String("HShowButtonBarAndContents") && field != QLatin1String("HShowSearchTab") &&
+        field != QLatin1String("HShowAdvancedSearch") && field != QLatin1String("HShowFavorites") &&
+        field != QLatin1String("HSyncContentsAndTopics")) {
+      filesGrid->addWidget(control, 1 + styleIndex / 3, styleIndex % 3);
+      ++styleIndex;
+    } else if (field.startsWith(QLatin1String("HB")) || field.startsWith(QLatin1String("HJump")) ||
+               field == QLatin1String("HHomeURL")) {
+      buttonsGrid->addWidget(control, buttonsRow / 2 + 1, buttonsRow % 2);
+      ++buttonsRow;
+    } else if (field == QLatin1String("DefaultTopic") || field.endsWith(QLatin1String("FileName"))) {
+      filesGrid->addWidget(control, 0, filesRow++);
+    } else {
+      layoutForm->addRow(field, control);
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(control)) connect(box, &QCheckBox::toggled, this, &TfrmHhpW::btnWHideClick);
+    if (auto* colour = qobject_cast<TColourButton*>(control)) connect(colour, &TColourButton::Picked, this, &TfrmHhpW::ColourPicked);
+  }
+  connect(cmbWindows, &QComboBox::activated, this, &TfrmHhpW::cmbWindowsChange);
+  connect(btnAddWindow, &QToolButton::clicked, this, &TfrmHhpW::btnAddWindowClick);
+  connect(btnDeleteWindow, &QToolButton::clicked, this, &TfrmHhpW::btnDeleteWindowClick);
+  for (const auto& [field, handler] : {std::pair<const char*, const char*>{"fldHomeUrl", "fldHomeUrlButtonClick"},
+                                       {"fldButton1Url", "fldButton1UrlButtonClick"},
+                                       {"fldButton2Url", "fldButton2UrlButtonClick"},
+                                       {"fldWinDefaultTopic", "fldWinDefaultTopicButtonClick"}}) {
+    auto* edit = pnlHhpW->findChild<QLineEdit*>(QLatin1String(field));
+    QAction* pick = edit->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
+    pick->setText(QStringLiteral("..."));
+    const char* name = handler;
+    connect(pick, &QAction::triggered, this, [this, edit, name] { PickTopicInto(edit, name); });
+  }
+  FormCreate();
+  btnWHideClick();
+}
+
+void TfrmHhpW::FormCreate() {
+  MainLog().LogMessage(QStringLiteral("TfrmHhpW.FormCreate"));
+  const auto label = [this](const char* name, const char* key, const QString& suffix = {}) {
+    if (auto* l = pnlHhpW->findChild<QLabel*>(QLatin1String(name))) l->setText(GetUIText(QLatin1String(key)) + suffix);
+  };
+  label("labWin", "IDS_WINDOW_NAME", QStringLiteral(":"));
+  label("labTitle", "IDS_TITLE", QStringLiteral(":"));
+  btnAddWindow->setToolTip(GetUIText(QStringLiteral("IDS_ADD_WINDOW")));
+  btnDeleteWindow->setToolTip(GetUIText(QStringLiteral("IDS_DELETE_WINDOW")));
+}
+
+THhpWindow TfrmHhpW::ReadPage() const {
+  THhpWindow window;
+  for (const TWindowField& f : std::span(kWindowFields, kWindowFieldCount)) {
+    const QString field = QLatin1String(f.field);
+    QWidget* control = pnlHhpW->findChild<QWidget*>(QLatin1String(f.control));
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) window[field] = edit->text();
+    else if (auto* box = qobject_cast<QCheckBox*>(control)) window[field] = box->isChecked();
+    else if (auto* spin = qobject_cast<QSpinBox*>(control)) window[field] = spin->value();
+    else if (auto* colour = qobject_cast<TColourButton*>(control)) window[field] = colour->Colour();
+    else if (auto* combo = qobject_cast<QComboBox*>(control)) window[field] = combo->currentIndex();
+  }
+  return window;
+}
+
+void TfrmHhpW::WritePage(const THhpWindow& window) {
+  for (const TWindowField& f : std::span(kWindowFields, kWindowFieldCount)) {
+    const QVariant value = window.value(QLatin1String(f.field));
+    QWidget* control = pnlHhpW->findChild<QWidget*>(QLatin1String(f.control));
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value.toString());
+    else if (auto* box = qobject_cast<QCheckBox*>(control)) box->setChecked(value.toBool());
+    else if (auto* spin = qobject_cast<QSpinBox*>(control)) spin->setValue(value.toInt());
+    else if (auto* colour = qobject_cast<TColourButton*>(control)) colour->SetColour(value.toInt());
+    else if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentIndex(value.toInt());
+  }
+  MainLog().LogMessage(QStringLiteral("dm.dsWHDefaultTab.AsInteger=") + window.value(QStringLiteral("HDefaultTab")).toString());
+}
+
+void TfrmHhpW::LoadWindowProperties(const QString& name) {
+  THhpWindow window;
+  if (zeruzi::LoadWindowProperties(dm, name, window)) WritePage(window);
+}
+
+void TfrmHhpW::SaveWindowProperties(const QString& name) { zeruzi::SaveWindowProperties(dm, name, ReadPage()); }
+
+void TfrmHhpW::SetWindowNames(const QStringList& names) {
+  cmbWindows->clear();
+  cmbWindows->addItems(names);
+}
+
+void TfrmHhpW::cmbWindowsChange() {
+  SaveWindowProperties(WS_CURRENT_WINDOW);
+  LoadWindowProperties(cmbWindows->currentText());
+}
+
+void TfrmHhpW::btnAddWindowClick() {
+  try {
+    if (!WS_CURRENT_WINDOW.isEmpty()) SaveWindowProperties(WS_CURRENT_WINDOW);
+    TfrmGetResponse prompt(&FOwner);
+    prompt.setWindowTitle(GetUIText(QStringLiteral("IDS_NEW_WINDOW")));
+    prompt.lblTitle->setText(GetUIText(QStringLiteral("IDS_NEW_WINDOW_NAME")));
+    prompt.btnHelp->hide();
+    if (ExecModal(prompt, QStringLiteral("TfrmGetResponse")) != mrOk) return;
+    const QString name = prompt.editText->text();
+    switch (AddHhpWindow(dm, name, dm.mw.fldHelpTitle)) {
+      case TAddWindowResult::Empty: return;
+      case TAddWindowResult::TooLong:
+        TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_WINDOW_LIMIT8"), {}, MB_OK | MB_ICONINFORMATION);
+        return;
+      case TAddWindowResult::Exists:
+        TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_WINDOW_EXISTS"), {}, MB_OK | MB_ICONWARNING);
+        return;
+      case TAddWindowResult::Added:
+      case TAddWindowResult::Failed:
+        break;
+    }
+    FOwner.frmHhpG->fldDefaultWindow->clear();
+    FOwner.frmHhpG->fldDefaultWindow->addItems(dm.mw.fldIndexWindow);
+    SetWindowNames(dm.mw.fldIndexWindow);
+    cmbWindows->setCurrentIndex(cmbWindows->findText(name));
+    LoadWindowProperties(name);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnAddWindowClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmHhpW::btnDeleteWindowClick() {
+  try {
+    const QString name = cmbWindows->currentText();
+    if (name == QLatin1String("Main")) {
+      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_CANNOT_DELETE_MAIN_WINDOW"), {},
+                           MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_CONFIRM_DELETE_WINDOW"), {},
+                             MB_YESNO | MB_ICONQUESTION) != mrYes) {
+      return;
+    }
+    DeleteHhpWindow(dm, name);
+    SetWindowNames(dm.mw.fldIndexWindow);
+    cmbWindows->setCurrentIndex(cmbWindows->findText(QStringLiteral("Main")));
+    LoadWindowProperties(QStringLiteral("Main"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnDeleteWindowClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmHhpW::ColourPicked() { SaveWindowProperties(cmbWindows->currentText()); }
+
+void TfrmHhpW::btnWHideClick() {
+  for (const auto& [button, box] : kSimulatedButtons) {
+    auto* b = pnlHhpW->findChild<QToolButton*>(QLatin1String(button));
+    auto* x = pnlHhpW->findChild<QCheckBox*>(QLatin1String(box));
+    if (b && x) b->setVisible(x->isChecked());
+  }
+}
+
+void TfrmHhpW::PickTopicInto(QLineEdit* field, const char* handler) {
+  try {
+    if (!FHooks.PickTopic) {
+      MainLog().LogWarning(QLatin1String(handler) + QStringLiteral(": no topic picker"));
+      return;
+    }
+    if (const std::optional<QString> target = FHooks.PickTopic(QString(), &FOwner)) field->setText(*target);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QLatin1String(handler) + QStringLiteral(" exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,79 @@
+// tq_settings.h
+//
+// TfrmSettings: the project settings dialog. Its six pages show the values
+// project_settings.h reads; OK first refuses folders that can be neither found
+// nor created, then stores everything in the fixed order. Choosing a user-
+// interface language takes effect at once: the texts are loaded and the main
+// window and the other forms set their captions again (through the hooks).
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+#include "settings/project_settings.h"
+#include "settings/settings_dialog_hooks.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace zeruzi {
+
+class Tdm;
+class TColourButton;
+
+// What choosing a language asks of the main window.
+struct TLanguageHooks {
+  std::function<void()> LoadInternationalStrings;             // TfrmMain.LoadInternationalStrings
+  std::function<void()> ReLoadOtherFormsInternationalStrings;
+};
+
+class TfrmSettings : public QDialog {
+ public:
+  TfrmSettings(Tdm& module, TSettingsDialogHooks hooks = {}, TLanguageHooks language = {}, QWidget* parent = nullptr);
+
+  Tdm& dm;
+  TSettingsDialogHooks Hooks;
+  TLanguageHooks LanguageHooks;
+  TProjectSettingsHooks StoreHooks;
+  bool OpenOnBackgroundColors = false;
+
+  QTabWidget* pcMain;
+  QWidget *tsGeneral, *tsHtml, *tsBackgroundColors, *tsTr, *tsPaths, *tsCS;
+  QGroupBox* grpContentsInformationWindow;
+  QComboBox* fldGUILanguage;
+  QSpinBox *fldRestorePoints, *fldCloseSnapshotPanelAfter, *fldDelayWriteFor;
+  QLineEdit *fldLastTopicID, *fldLastPopupID;
+  QLineEdit *fldDefaultExt, *fldBackImage, *fldImportStringsFormat, *fldExportStringsFormat, *fldHelpViewer, *fldCSPrefix;
+  QLineEdit *fldProjects, *fldTemplates, *fldThemes, *fldStatusImages;
+  TColourButton *cobNonscroll, *cobScroll;
+  QPushButton *btnOK, *btnCancel;
+
+  QCheckBox* Box(const QString& name) const;
+
+  void FormShow();
+  void LoadInternationalStrings();
+  void fldGUILanguageSelect(int item);
+  void btnOKClick();
+  void FolderButtonClick(QLineEdit* field);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Build();
+  TProjectSettingsValues FValues;
+};
+
+// The main window's Project Settings command; true on OK.
+bool ShowProjectSettings(Tdm& module, const TSettingsDialogHooks& hooks, const TLanguageHooks& language,
+                         const TProjectSettingsHooks& storeHooks, bool openOnBackgroundColors = false,
+                         QWidget* owner = nullptr);
+
+}  // namespace zeruzi

@@ -1,0 +1,123 @@
+// tq_hhp_test.cpp
+#include "settings/tq_hhp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include "app/globals.h"
+#include "settings_fixture.h"
+#include "store/property_indexes.h"
+
+using namespace zeruzi;
+using namespace zeruzi::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class HhpDialog : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    module->LoadWindowNames();
+    // No theme files here: every opening says so.
+    dialogs->Always(TDialogKind::PlainMessage, u"This Theme no longer exists"_s, Ok());
+  }
+};
+
+template <typename T>
+T* Find(QDialog& d, const char* name) {
+  T* w = d.findChild<T*>(QLatin1String(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+TEST_F(HhpDialog, OkStoresWhatTheAuthorSetAndCancelKeepsOnlyTheImmediateChanges) {
+  module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    EXPECT_EQ(Find<QLineEdit>(d, "fldChmFileName")->text(), u"Guide.chm"_s);
+    EXPECT_TRUE(Find<QCheckBox>(d, "xbxFTS")->isChecked());
+    EXPECT_EQ(Find<QComboBox>(d, "cmbLanguage")->currentText(), u"English (United States)"_s);
+    SetText(d, "fldChmFileName", u"Manual.CHM"_s);
+    SetChecked(d, "xbxBinaryIndex", true);
+    SetText(d, "cmbSize", u"12"_s);
+    SetText(d, "rvOptions", u"Auto Index=Yes\nΑλφα"_s);
+    SetText(d, "fldWindowTitle", u"Main Title"_s);
+    Find<QSpinBox>(d, "fldWidth")->setValue(640);
+    Click(d, "btnPopupsText");
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowHtmlHelpOptions(*module, {}));
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::OutputFileName), u"Manual"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::HtmlHelpBinaryIndex), u"Y"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::DialogFontSize), u"12"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::HtmlPopupKind), u"Text"_s);
+  EXPECT_EQ(DecodeHhpText(module->ds->FieldByName(u"HhpOptions"_s).AsBytes()), u"Auto Index=Yes\r\nΑλφα"_s);
+  THhpWindow main;
+  ASSERT_TRUE(LoadWindowProperties(*module, u"Main"_s, main));
+  EXPECT_EQ(main.value(u"Title"_s).toString(), u"Main Title"_s);
+  EXPECT_EQ(main.value(u"Width"_s).toInt(), 640);
+
+  // Cancel: the popup style stays as clicked, the rest as stored before.
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    Click(d, "btnPopupsFlyover");
+    SetText(d, "fldChmFileName", u"Other.chm"_s);
+    return int(mrCancel);
+  });
+  EXPECT_FALSE(ShowHtmlHelpOptions(*module, {}));
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::HtmlPopupKind), u"Flyover"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::OutputFileName), u"Manual"_s);
+}
+
+TEST_F(HhpDialog, WindowsAreAddedAndDeletedOnThePage) {
+  // Everything the page will ask is queued before the dialog opens.
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    Click(d, "btnAddWindow");  // a name too long
+    Click(d, "btnAddWindow");  // "Side"
+    EXPECT_EQ(Find<QComboBox>(d, "cmbWindows")->currentText(), u"Side"_s);
+    EXPECT_GE(Find<QComboBox>(d, "fldDefaultWindow")->findText(u"Side"_s), 0);
+    SetChecked(d, "xbxWSTopmost", true);
+    Click(d, "cobScroll");  // picking a colour saves the window at once
+    SetText(d, "cmbWindows", u"Main"_s);
+    Click(d, "btnDeleteWindow");
+    return int(mrCancel);
+  });
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& prompt) {
+    SetText(prompt, "editText", u"Nine_long"_s);
+    return int(mrOk);
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_WINDOW_LIMIT8"_s, Ok());
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& prompt) {
+    SetText(prompt, "editText", u"Side"_s);
+    return int(mrOk);
+  });
+  dialogs->Expect(TDialogKind::Color, u"cobScroll"_s, ColorAnswer(QColor(0x10, 0x20, 0x30)));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_CANNOT_DELETE_MAIN_WINDOW"_s, Ok());
+  EXPECT_FALSE(ShowHtmlHelpOptions(*module, {}));
+  THhpWindow side;
+  ASSERT_TRUE(LoadWindowProperties(*module, u"Side"_s, side));
+  EXPECT_TRUE(side.value(u"HSTopmost"_s).toBool());
+  EXPECT_EQ(side.value(u"BackColorScroll"_s).toInt(), 0x302010);
+}
+
+TEST_F(HhpDialog, FoldersOptionAsksOnlyWhenTheAuthorTicksIt) {
+  module->SetProjectProperty(ProjectProp::HtmlHelpNoFolders, u"Y"_s);
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    auto* box = Find<QCheckBox>(d, "xbxDontIncludeFolders");
+    EXPECT_TRUE(box->isChecked());
+    box->click();  // off: no question
+    box->click();  // on: the question, answered No
+    EXPECT_FALSE(box->isChecked());
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_CONFIRM_FOLDERS_NOT_INCLUDED_IN_CHM"_s, No());
+  ASSERT_TRUE(ShowHtmlHelpOptions(*module, {}));
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::HtmlHelpNoFolders), u"N"_s);
+}
+
+}  // namespace
