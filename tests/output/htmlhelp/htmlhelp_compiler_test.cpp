@@ -15,6 +15,7 @@
 #include <atomic>
 #include <set>
 
+#include "app/charsets.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "compile/command_line_compile.h"
@@ -705,6 +706,41 @@ TEST_F(HtmlHelpTest, ConditionsExpandableParagraphsAndTagButtons) {
   EXPECT_EQ(page.count("<DIV ID=\"ExpPara300\""), 1);
   EXPECT_EQ(page.count("</DIV>"), 1);
   EXPECT_TRUE(page.contains("<b>raw</b>\r\n<i>two</i>\r\n")) << page.constData();
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray Utf16Blob(const QString& text) {
+  QByteArray blob("\xff\xfe", 2);
+  blob.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  return blob;
+}
+
+TEST_F(HtmlHelpTest, CharacterSetAndUserSections) {
+  const QString greek = CharsetNumberToCharsetName(u"161"_s);
+  ASSERT_FALSE(greek.isEmpty());
+  module->SetProjectProperty(ProjectProp::CharsetName, greek);
+  module->SetProjectProperty(ProjectProp::DialogFontName, u"Arial"_s);
+  module->SetProjectProperty(ProjectProp::DialogFontSize, u"10"_s);
+  module->db->Execute(u"UPDATE Topics SET Title = ? WHERE ID = 5"_s, {QString::fromUtf8("Αναφορά")});
+  // User sections are UTF-16 with a mark; one that reads "?" adds nothing.
+  module->db->Execute(u"UPDATE Project SET HhpOptions = ?, HhpMergeFiles = ?, HhpAlias = ?"_s,
+                      {Utf16Blob(u"Auto Index=Yes\r\n"_s), Utf16Blob(u"Other.chm"_s), Utf16Blob(u"?"_s)});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QByteArray hhc = ReadAll(Out(u"Guide.hhc"_s));
+  EXPECT_TRUE(hhc.contains("  <param name=\"Font\" value=\"Arial,10,161\">\r\n"));
+  // The title in the code page of the character set (1253), not UTF-8.
+  EXPECT_TRUE(hhc.contains("value=\"\xc1\xed\xe1\xf6\xef\xf1\xdc\"")) << hhc.constData();
+  const QByteArray hhp = ReadAll(Out(u"Guide.hhp"_s));
+  EXPECT_TRUE(hhp.contains("Default Font=Arial,10,161\r\n"));
+  EXPECT_TRUE(hhp.contains("TITLE=The Guide\r\nAuto Index=Yes\r\n \r\n[WINDOWS]")) << hhp.constData();
+  EXPECT_TRUE(hhp.contains("[MERGE FILES]\r\nOther.chm\r\n"));
+  EXPECT_TRUE(hhp.contains("[ALIAS]\r\nIntro=Intro.html\r\nReference=Reference.html\r\n \r\n[TEXT POPUPS]"));
 }
 
 }  // namespace
