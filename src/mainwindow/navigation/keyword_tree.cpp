@@ -281,4 +281,8 @@ void TKeywordTreePane::vtIDragDrop(TVNode* target, TDropMode mode) {
   }
 }
 
+void TKeywordTreePane::mnuPopPrintIndexTreeClick() {
+  PrintTreeWithDialog(*vtI, QStringLiteral("PrintIndexTree1Click"), FocusProjectField);
+}
+
 }  // namespace zeruzi

@@ -41,6 +41,7 @@ class TKeywordTreePane {
   std::function<void(const TKeywordFields&)> ShowFields;
   std::function<TKeywordFields()> ReadFields;
   std::function<void()> ShowContentsTree;
+  std::function<void()> FocusProjectField;
   // The sort button btnIndexSortAscending shows while the index does not sort itself.
   bool SortButtonVisible = true;
 
@@ -58,6 +59,7 @@ class TKeywordTreePane {
   bool vtIDragAllowed(TVNode* node);
   bool vtIDragOver(TVNode* target, TDropMode mode);
   void vtIDragDrop(TVNode* target, TDropMode mode);
+  void mnuPopPrintIndexTreeClick();
 
  private:
   bool AutoSorted() const;

@@ -263,4 +263,8 @@ bool TNavigationListPane::SaveNavigationListAsCsv(const QString& path) {
   return true;
 }
 
+void TNavigationListPane::mnuPrintNavigationTreeClick() {
+  PrintTreeWithDialog(*vtNav, QStringLiteral("mnuPrintNavigationTreeClick"), window_.FocusProjectField);
+}
+
 }  // namespace zeruzi

@@ -45,6 +45,7 @@ class TNavigationListPane {
   void vtNavFocusChanged(TVNode* node, int column);
 
   // --- menu ---
+  void mnuPrintNavigationTreeClick();
   void popNavSortByStatusImageClick();
   void popNavSortByHelpIDClick();
   void popNavSortByTitleClick();

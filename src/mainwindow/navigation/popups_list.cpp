@@ -326,4 +326,8 @@ void TPopupsPane::FillMissingValues(TVNode* node) {
   vtP->InvalidateNode(node);
 }
 
+void TPopupsPane::popPopupPrintPopupsListClick() {
+  PrintTreeWithDialog(*vtP, QStringLiteral("popPopupPrintPopupsListClick"), window_.FocusProjectField);
+}
+
 }  // namespace zeruzi

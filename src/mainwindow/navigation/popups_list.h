@@ -48,6 +48,7 @@ class TPopupsPane {
   void vtPFocusChanged(TVNode* node, int column);
 
   // --- menu ---
+  void popPopupPrintPopupsListClick();
   void popPopupEditTitleClick();
   void popPSortByTitleClick();
   void popPSortByHelpIDClick();

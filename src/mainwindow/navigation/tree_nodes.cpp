@@ -5,12 +5,15 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
 
 #include <stdexcept>
 
 #include "app/diagnostic_log.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/codepage.h"
+#include "platform/ui/modal.h"
+#include "platform/vt/vt_print.h"
 
 namespace zeruzi {
 
@@ -156,6 +159,22 @@ void SortByHeaderClick(TVTree& tree, int column) {
   m.SetSortColumn(column, dir);
   tree.SetColumnColor(column, QColor(0xF7, 0xF7, 0xF7));
   m.SortTree(column, dir);
+}
+
+void PrintTreeWithDialog(TVTree& tree, const QString& errorName, const std::function<void()>& focusProjectField) {
+  try {
+    QPrinter printer;
+    TDialogRequest request;
+    request.kind = TDialogKind::Print;
+    request.formName = QStringLiteral("PrintDialog1");
+    request.printer = &printer;
+    if (RunDialog(request).result != mrOk) return;
+    if (focusProjectField) focusProjectField();
+    if (!PrintTree(tree, printer, false)) MainLog().LogError(errorName + QStringLiteral(" exception: printer not ready"));
+    tree.setFocus();
+  } catch (const std::exception& e) {
+    MainLog().LogError(errorName + QStringLiteral(" exception: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 void SortOnceBy(TVTree& tree, int column) { tree.Model().SortTree(column, TSortDirection::Ascending); }

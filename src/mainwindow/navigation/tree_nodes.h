@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "platform/vt/vt_dbfill.h"
@@ -74,6 +75,11 @@ int PopupImageIndex(const TDBVTData& data);
 void SortByHeaderClick(TVTree& tree, int column);
 // Sorts once by a column, ascending, leaving the header's sort column alone.
 void SortOnceBy(TVTree& tree, int column);
+
+// The print dialog, then the tree printed without its header on the chosen
+// printer while the focus rests on the project field. Errors are logged as
+// errorName + " exception: ".
+void PrintTreeWithDialog(TVTree& tree, const QString& errorName, const std::function<void()>& focusProjectField);
 
 // The page pictures (imgCustom) and the six status pictures (imgStatusImages).
 TImageList MakePageImages();

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -10,6 +12,7 @@
 #include "mainwindow/navigation/tree_nodes.h"
 #include "nav_fixture.h"
 #include "platform/ui/application.h"
+#include "platform/ui/modal.h"
 
 using namespace zeruzi;
 using namespace zeruzi::test;
@@ -159,6 +162,41 @@ TEST_F(NavListTest, FilledOnFirstRequestAndSelectionsGoThroughTheContentsTree) {
   did.clear();
   nav->btnNavViewClick();
   EXPECT_TRUE(did.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the print dialog with a PDF file as the printer.
+class PrintToPdf : public IDialogResponder {
+ public:
+  explicit PrintToPdf(QString path) : path_(std::move(path)) {}
+  TDialogAnswer Respond(TDialogRequest& request) override {
+    TDialogAnswer answer;
+    if (request.kind != TDialogKind::Print || !request.printer) return answer;
+    request.printer->setOutputFormat(QPrinter::PdfFormat);
+    request.printer->setOutputFileName(path_);
+    answer.result = mrOk;
+    return answer;
+  }
+
+ private:
+  QString path_;
+};
+
+TEST_F(NavListTest, PrintingGoesToThePrinterTheDialogChose) {
+  AddRow("1", "One", "one");
+  AddRow("2", "Two", "two");
+  const QString pdf = tmp.filePath(u"list.pdf"_s);
+  bool focused = false;
+  window.FocusProjectField = [&] { focused = true; };
+  InstallDialogResponder(std::make_shared<PrintToPdf>(pdf));
+  nav->mnuPrintNavigationTreeClick();
+  InstallDialogResponder(dialogs);
+  EXPECT_TRUE(focused);
+  EXPECT_GT(QFileInfo(pdf).size(), 0);
+  EXPECT_FALSE(Logged(u"exception"_s));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // vt_tree_test.cpp
 #include "platform/vt/vt_tree.h"
 
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -9,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/application.h"
+#include "platform/vt/vt_print.h"
 
 using namespace zeruzi;
 using namespace Qt::StringLiterals;
@@ -215,6 +220,29 @@ TEST(TVTreeHeader, AClickOnAColumnReachesTheHandler) {
   tree.OnHeaderClick = [&](int column, Qt::MouseButton, Qt::KeyboardModifiers) { clicked = column; };
   emit tree.header()->sectionClicked(1);
   EXPECT_EQ(clicked, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintTree, VisibleRowsOverSeveralPagesWithoutHeader) {
+  QTemporaryDir dir;
+  TVTree tree;
+  TVTreeModel& m = tree.Model();
+  m.SetColumns({u"Title"_s, u"Id"_s});
+  for (int i = 0; i < 200; ++i) m.AddChild(nullptr)->Data.Title = u"Row %1"_s.arg(i);
+  TVNode* hidden = m.AddChild(m.GetFirst());  // under a collapsed node: not printed
+  hidden->Data.Title = u"hidden"_s;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath(u"tree.pdf"_s));
+  int rows = 0;
+  ASSERT_TRUE(PrintTree(tree, printer, false, &rows));
+  EXPECT_EQ(rows, 200);
+  QFile pdf(dir.filePath(u"tree.pdf"_s));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_GT(pdf.readAll().count("/Type /Page\n") + 0, 1);
 }
 
 }  // namespace
