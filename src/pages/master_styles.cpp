@@ -270,4 +270,21 @@ TMasterStylesResult LoadMasterStylesForCurrentPage(const rv::TRVStyle& master, r
   return result;
 }
 
+void rvGenericStyleConversion(rv::TCustomRichViewEdit* editor, int styleNo, int userData, int& newStyleNo) {
+  try {
+    MainLog().LogMessage(QStringLiteral("rvGenericStyleConversion"));
+    if (userData != kRemoveLinkConversion || !editor) return;
+    rv::TRVStyle& table = *editor->Style();
+    if (styleNo < 0 || styleNo >= table.TextStyles.size()) return;
+    rv::TFontInfo plain = table.TextStyles[styleNo];
+    plain.Jump = false;
+    plain.Color = rv::clBlack;
+    plain.Style &= quint8(~rv::fsUnderline);
+    plain.Standard = false;
+    newStyleNo = table.AddTextStyle(plain);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("rvGenericStyleConversion exception: ") + What(e));
+  }
+}
+
 }  // namespace zeruzi

@@ -22,6 +22,7 @@ class TDataSet;
 namespace zeruzi {
 
 namespace rv {
+class TCustomRichViewEdit;
 class TRichViewEdit;
 }
 
@@ -66,5 +67,12 @@ struct TMasterStylesResult {
 // code marks dropped, no flag from the flood guard).
 TMasterStylesResult LoadMasterStylesForCurrentPage(const rv::TRVStyle& master, rv::TRichViewEdit& scroll,
                                                     rv::TRichViewEdit& nonscroll, bool translation = false);
+
+// The conversion code of "remove link formatting".
+inline constexpr int kRemoveLinkConversion = 747;
+// Style conversion of the hidden work editors: for the remove-link code,
+// appends a copy of the style without the link mark, black and not
+// underlined, and answers its number; other codes keep newStyleNo.
+void rvGenericStyleConversion(rv::TCustomRichViewEdit* editor, int styleNo, int userData, int& newStyleNo);
 
 }  // namespace zeruzi

@@ -51,6 +51,7 @@ struct TPageWindow {
   std::function<void(bool visible)> ShowClearAllLocks;     // mnuClearAllLocks
   std::function<void(bool visible)> ShowHeadingIsEditable; // xbxHeadingIsEditable
   std::function<void(bool visible)> ShowUnicodeStatus;     // statusUnicode
+  std::function<void(const QString& text)> ShowStatus;     // labStatus
   // Fills the page-properties panel; the page store is already loaded.
   std::function<void(const TTopicPanelValues&)> LoadTopicProperties;
   // Runs after the core reconciled the page's styles with the master styles
@@ -148,6 +149,9 @@ class TPageEditorCore {
   // kept points; otherwise the chosen point's documents replace the
   // editors' and the page is marked modified (stored by its next save).
   void mnuPopRestoretoanearlierPointClick();
+  // "Convert to Unicode" on the page editors: every text style becomes a
+  // Unicode style; the page is marked modified.
+  void mnuConvertToUnicodeClick();
 
   bool IsReadOnly() const;
   // The editors and hooks the main window gave.

@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "pages/editor_utils.h"
 #include "pages/restore_points.h"
 #include "pages/tq_hot_image.h"
 #include "platform/ui/modal.h"
@@ -120,6 +121,24 @@ void TPageEditorCore::mnuPopRestoretoanearlierPointClick() {
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("munPopRestoretoanearlierPointClick exception: ") + What(e));
     MainLog().LogMessage(QStringLiteral("* EXCEPT munPopRestoretoanearlierPointClick: ") + What(e));
+  }
+}
+
+void TPageEditorCore::mnuConvertToUnicodeClick() {
+  if (Busy) return;
+  try {
+    for (rv::TRichViewEdit* editor : {window.rvNonscroll, window.rvScroll}) {
+      if (!editor) continue;
+      editor->ClearUndo();
+      ConvertEditorToUnicode(editor);
+      editor->Format();
+      editor->Modified = true;
+    }
+    BO_RV_MODIFIED = true;
+    if (window.ShowStatus) window.ShowStatus(GetUIText(QStringLiteral("IDS_TOPIC_CONVERTED_TO_UNICODE")));
+    if (window.ShowUnicodeStatus) window.ShowUnicodeStatus(true);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuConvertToUnicodeClick exception: ") + What(e));
   }
 }
 

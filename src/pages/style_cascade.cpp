@@ -268,4 +268,39 @@ void TStyleCascade::mnuFormatStyleGalleryClick(const QString& sample) {
   }
 }
 
+void TStyleCascade::mnuRefreshAllPagesClick() {
+  MainLog().LogMessage(QStringLiteral("mnuRefreshAllPages"));
+  try {
+    if (hooks.SaveAll) hooks.SaveAll();
+    auto nodeOf = [](zdb::TDataSet& rows, int id) -> std::optional<TPageNode> {
+      if (!rows.Active()) rows.Open();
+      if (!rows.Locate(QStringLiteral("ID"), id)) return std::nullopt;
+      return TPageNode{id, rows.FieldByName(QStringLiteral("Title")).AsString(),
+                       rows.FieldByName(QStringLiteral("Completed")).AsBoolean()};
+    };
+    auto refresh = [this](const TPageNode& node, bool popup) {
+      if (popup) core.LoadPopup(node);
+      else core.LoadTopic(node);
+      MainLog().LogMessage(QStringLiteral("REFRESHED: ") + node.Title);
+      dm.ProcessMessages();
+      if (core.Editors().rvScroll) core.Editors().rvScroll->Modified = true;
+      core.BO_RV_MODIFIED = true;
+      popup ? core.SavePopupHelpText(true) : core.SaveTopicHelpText(true);
+    };
+    if (hooks.TopicIds)
+      for (int id : hooks.TopicIds())
+        if (const auto node = nodeOf(*dm.dsT, id)) {
+          core.ForgetLoadedPage();
+          refresh(*node, false);
+        }
+    if (hooks.SaveAll) hooks.SaveAll();
+    if (hooks.PopupIds)
+      for (int id : hooks.PopupIds())
+        if (const auto node = nodeOf(*dm.dsP, id)) refresh(*node, true);
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_REFRESH_COMPLETE"), QString(), MB_OK);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuRefreshAllPages exception: ") + What(e));
+  }
+}
+
 }  // namespace zeruzi

@@ -58,6 +58,10 @@ class TStyleCascade {
   // Reworks one stored page in the hidden editor and writes it back. False
   // when the page was not found or could not be read (it is left as stored).
   bool LoadTopicHidden(bool isTopic, int id);
+  // "Refresh All Pages": every topic, then every popup, is loaded into the
+  // editors (reconciled with the master styles, pictures reloaded) and saved
+  // again without a question.
+  void mnuRefreshAllPagesClick();
 
  private:
   bool ReworkField(zdb::TDataSet& rows, const QString& field);

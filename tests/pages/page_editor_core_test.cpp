@@ -352,6 +352,21 @@ TEST_F(PageCoreTest, APopupIsSavedIntoItsOwnRowOnly) {
   EXPECT_EQ(BodyText(), u"popup words"_s);
 }
 
+TEST_F(PageCoreTest, ConvertToUnicodeMarksThePageModified) {
+  QString status;
+  bool unicodeShown = false;
+  window.ShowStatus = [&status](const QString& text) { status = text; };
+  window.ShowUnicodeStatus = [&unicodeShown](bool on) { unicodeShown = on; };
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  rvScroll.RVData()->AddNL(u"text"_s, 0, 0);
+  core->mnuConvertToUnicodeClick();
+  EXPECT_TRUE(core->BO_RV_MODIFIED);
+  EXPECT_TRUE(rvScroll.Modified);
+  for (const rv::TFontInfo& f : rvScroll.Style()->TextStyles) EXPECT_TRUE(f.Unicode);
+  EXPECT_EQ(status, GetUIText(u"IDS_TOPIC_CONVERTED_TO_UNICODE"_s));
+  EXPECT_TRUE(unicodeShown);
+}
+
 TEST_F(PageCoreTest, AFailedSaveKeepsThePageModifiedAndTellsTheUser) {
   core->LoadTopic(Node(1, u"Alpha"_s));
   Type(u"precious words"_s);

@@ -184,5 +184,39 @@ TEST_F(StyleCascadeTest, RestorePointsWhenAskedAndAFailedBackupStopsTheCascade) 
   EXPECT_EQ(Field("Popups", 1, "RV"), before);
 }
 
+TEST_F(StyleCascadeTest, RefreshAllPagesStoresEveryReadablePageAgain) {
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_REFRESH_COMPLETE"_s, TDialogAnswer{mrOk, {}, {}, 1});
+  cascade->mnuRefreshAllPagesClick();
+  for (int id : {1, 2}) {
+    SCOPED_TRACE(id);
+    const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Topic, id);
+    EXPECT_EQ(ListRestorePoints(folder, TRestorePageKind::Topic).size(), 1);
+    EXPECT_EQ(FontOfFirstItem(Field("Topics", id, "RV")), u"Verdana"_s);
+  }
+  EXPECT_EQ(Field("Topics", 3, "RV"), damaged);
+  const QString popupFolder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Popup, 1);
+  EXPECT_EQ(ListRestorePoints(popupFolder, TRestorePageKind::Popup).size(), 1);
+  EXPECT_TRUE(core->PopupInEditors);
+}
+
+TEST(StyleConversion, RemovingLinkFormattingAppendsAPlainCopy) {
+  rv::TRichViewEdit editor;
+  rv::TFontInfo link;
+  link.Jump = true;
+  link.Color = rv::clBlue;
+  link.Style = rv::fsUnderline | rv::fsBold;
+  const int linkNo = editor.Style()->AddTextStyle(link);
+  int newStyleNo = linkNo;
+  rvGenericStyleConversion(&editor, linkNo, 1, newStyleNo);
+  EXPECT_EQ(newStyleNo, linkNo);
+  rvGenericStyleConversion(&editor, linkNo, kRemoveLinkConversion, newStyleNo);
+  ASSERT_NE(newStyleNo, linkNo);
+  const rv::TFontInfo& plain = editor.Style()->TextStyles[newStyleNo];
+  EXPECT_FALSE(plain.Jump);
+  EXPECT_EQ(plain.Color, rv::clBlack);
+  EXPECT_EQ(plain.Style, rv::fsBold);
+  EXPECT_FALSE(plain.Standard);
+}
+
 }  // namespace
 }  // namespace zeruzi
