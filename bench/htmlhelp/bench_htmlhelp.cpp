@@ -54,9 +54,9 @@ QByteArray PageDocument(int page) {
   return out.data();
 }
 
-long PeakMegabytes() {
+long PeakMegabytes(int who) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   return usage.ru_maxrss / 1024;
 }
 
@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   const qint64 wholeMs = timer.elapsed();
   std::printf("whole compile with chmcmd: %s in %lld ms (%s)\n", ok ? "ok" : "FAILED", wholeMs,
               qPrintable(whole.FChmFile));
-  std::printf("peak memory: %ld MB\n", PeakMegabytes());
+  std::printf("peak memory: %ld MB (the compiler process: %ld MB)\n", PeakMegabytes(RUSAGE_SELF),
+              PeakMegabytes(RUSAGE_CHILDREN));
   module.CloseProjectDatabase();
   dm = nullptr;
   return ok ? 0 : 1;
