@@ -148,7 +148,7 @@ int TPageHints::FillPanel(TVNode* node) {
     bool ok = false;
     const int status = d.ExtraText.toInt(&ok);
     if (ok && status >= 1 && status <= 20) {
-      labTTStatusCaption->setText(WithoutAccelerators(StatusCaption ? StatusCaption(status) : QString()));
+      if (StatusCaption) labTTStatusCaption->setText(WithoutAccelerators(StatusCaption(status)));
       StatusImageShown = status - 1;
       const TImageList* images = vtC_.StateImages();
       btnSP_StatusImage->setPixmap(images && StatusImageShown < images->size() ? (*images)[StatusImageShown].pixmap(16, 16)

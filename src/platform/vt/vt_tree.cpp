@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -170,6 +171,7 @@ void TVTree::NodeFreeing(TVNode* node) {
   if (selected_ == node) selected_ = nullptr;
   if (hot_ == node) hot_ = nullptr;
   if (pendingTarget_ == node) pendingTarget_ = nullptr;
+  if (dropTarget_ == node) dropTarget_ = nullptr;
 }
 
 void TVTree::RestoreCurrent() {
@@ -563,11 +565,37 @@ void TVTree::dragMoveEvent(QDragMoveEvent* event) {
   TVNode* target = DropTargetAt(event->position().toPoint(), mode);
   bool accepted = target != nullptr;
   if (accepted && OnDragOver) Guarded("OnDragOver", [&] { accepted = OnDragOver(target, mode); });
+  dropTarget_ = accepted ? target : nullptr;
+  dropMode_ = mode;
+  viewport()->update();
   if (accepted) {
     event->setDropAction(Qt::MoveAction);
     event->accept();
   } else {
     event->ignore();
+  }
+}
+
+void TVTree::dragLeaveEvent(QDragLeaveEvent* event) {
+  dropTarget_ = nullptr;
+  viewport()->update();
+  event->accept();
+}
+
+void TVTree::paintEvent(QPaintEvent* event) {
+  QTreeView::paintEvent(event);
+  if (!dropTarget_) return;
+  // The drop indicator: a line above or below the target row, or a frame round it.
+  QPainter painter(viewport());
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  QRect r = visualRect(model_->IndexOf(dropTarget_));
+  r.setRight(viewport()->width() - 1);
+  if (dropMode_ == TDropMode::Above) {
+    painter.drawLine(r.topLeft(), r.topRight());
+  } else if (dropMode_ == TDropMode::Below) {
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+  } else if (dropMode_ == TDropMode::OnNode) {
+    painter.drawRect(r.adjusted(1, 1, -1, -1));
   }
 }
 
@@ -579,6 +607,8 @@ void TVTree::dropEvent(QDropEvent* event) {
   TDropMode mode;
   const QPoint pos = event->position().toPoint();
   TVNode* target = DropTargetAt(pos, mode);
+  dropTarget_ = nullptr;
+  viewport()->update();
   // The view moves nothing itself: the handler moves and writes the rows.
   if (OnDragDrop) Guarded("OnDragDrop", [&] { OnDragDrop(target, mode, pos); });
   event->setDropAction(Qt::MoveAction);

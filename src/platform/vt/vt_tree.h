@@ -112,6 +112,8 @@ class TVTree : public QTreeView {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
@@ -152,6 +154,8 @@ class TVTree : public QTreeView {
   QPoint pressPos_;
   bool pressed_ = false;
   TVNode* hot_ = nullptr;
+  TVNode* dropTarget_ = nullptr;
+  TDropMode dropMode_ = TDropMode::None;
 };
 
 }  // namespace zeruzi
