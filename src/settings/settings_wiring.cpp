@@ -1,0 +1,38 @@
+// settings_wiring.cpp
+#include "settings/settings_wiring.h"
+
+#include <QAction>
+
+#include "mainwindow/tq_main.h"
+#include "settings/tq_hhp.h"
+#include "settings/tq_newproject.h"
+#include "settings/tq_settings.h"
+#include "store/tq_project.h"
+
+namespace zeruzi {
+
+void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
+  if (!window.Project || !window.OwnedDm) return;
+  TProjectHooks& project = window.Project->Hooks;
+  project.AskNewProject = [&window](const TNewProjectAnswer& preset, bool saveAs) {
+    const QAction* saveAsItem = window.Action(QStringLiteral("mnuFileSaveProjectAs"));
+    return AskNewProject(preset, saveAs, saveAsItem ? saveAsItem->text() : QString(), &window);
+  };
+  project.ShowProjectSettings = [&window, hooks] {
+    TLanguageHooks language;
+    language.LoadInternationalStrings = [&window] { window.LoadInternationalStrings(); };
+    language.ReLoadOtherFormsInternationalStrings = [&window] { window.ReLoadOtherFormsInternationalStrings(); };
+    TProjectSettingsHooks store;
+    store.SaveAll = [&window] { window.Project->btnSaveProjectClick(TSaveSender::MainWindow); };
+    store.ApplyEditorBackgroundColours = hooks.ApplyEditorBackgroundColours;
+    return ShowProjectSettings(*window.OwnedDm, hooks, language, store, false, &window);
+  };
+  if (QAction* options = window.Action(QStringLiteral("mnuProjectHtmlHelpOptions"))) {
+    QObject::connect(options, &QAction::triggered, &window, [&window, hooks] {
+      if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
+      ShowHtmlHelpOptions(*window.OwnedDm, hooks, &window);
+    });
+  }
+}
+
+}  // namespace zeruzi

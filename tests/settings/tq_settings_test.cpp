@@ -1,0 +1,115 @@
+// tq_settings_test.cpp
+#include "settings/tq_settings.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "mainwindow/tq_main.h"
+#include "settings/settings_wiring.h"
+#include "settings_fixture.h"
+#include "store/property_indexes.h"
+#include "store/tq_project.h"
+
+using namespace zeruzi;
+using namespace zeruzi::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SettingsDialog : public SettingsTest {
+ protected:
+  void TearDown() override {
+    window.reset();
+    LoadLanguage(u"English"_s, *SL_UI_TEXTS);
+    plIni.Language = u"English"_s;
+    SettingsTest::TearDown();
+  }
+  // The main window of the run, with the settings dialogs behind its commands.
+  void MakeMainWindow() {
+    plIni.Language = u"English"_s;
+    window = std::make_unique<TfrmMain>();
+    InstallSettingsDialogs(*window);
+    plIni.DirTemplates = QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates"_s;
+    ASSERT_TRUE(window->OwnedDm->OpenProjectDatabase(MakeProject(u"Shown"_s), false));
+  }
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(SettingsDialog, ChoosingALanguageRelabelsTheMainWindowAtOnceAndOkKeepsIt) {
+  MakeMainWindow();
+  QAction* item = window->Action(u"mnuProjectSettings"_s);
+  ASSERT_NE(item, nullptr);
+  item->setText(u"stale caption"_s);
+  dialogs->ExpectForm(u"TfrmSettings"_s, [item](QDialog& d) {
+    auto* box = d.findChild<QComboBox*>(u"fldGUILanguage"_s);
+    EXPECT_EQ(box->currentIndex(), 0);
+    box->setCurrentIndex(1);
+    emit box->activated(1);  // the author's choice
+    EXPECT_EQ(plIni.Language, u"German"_s);
+    EXPECT_EQ(item->text(), GetUIText(u"IDS_PROJECT_SETTINGS"_s));
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  window->Project->mnuProjectSettingsClick();
+  EXPECT_EQ(IniReadString(plIni.IniFile, u"IDE"_s, u"Language"_s, QString()), u"German"_s);
+}
+
+TEST_F(SettingsDialog, AFolderThatCannotBeMadeIsRefusedAndNothingIsStored) {
+  const QString themes = plIni.DirThemes;
+  module->SetProjectProperty(ProjectProp::AutoSortIndex, u"No"_s);
+  dialogs->ExpectForm(u"TfrmSettings"_s, [](QDialog& d) {
+    SetChecked(d, "xbxAutoSortIndex", true);
+    SetText(d, "fldThemes", u"relative/themes"_s);
+    Click(d, "btnOK");
+    EXPECT_EQ(d.result(), 0);  // still open
+    return int(mrCancel);
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FOLDER_CANNOT_BE_CREATED"_s, Ok());
+  EXPECT_FALSE(ShowProjectSettings(*module, {}, {}, {}));
+  EXPECT_EQ(plIni.DirThemes, themes);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::AutoSortIndex), u"No"_s);
+  const auto& shown = dialogs->Shown();
+  const auto refusal = std::find_if(shown.begin(), shown.end(), [](const auto& r) {
+    return r.request.textKey == u"IDS_FOLDER_CANNOT_BE_CREATED"_s;
+  });
+  ASSERT_NE(refusal, shown.end());
+  EXPECT_TRUE(refusal->request.text.contains(u"relative/themes"_s));
+}
+
+TEST_F(SettingsDialog, OkStoresTheBoxesAndOpensOnTheColoursWhenAsked) {
+  module->LoadWindowNames();
+  module->SetProjectProperty(ProjectProp::CsRemoveSpaces, QString());
+  dialogs->ExpectForm(u"TfrmSettings"_s, [](QDialog& d) {
+    EXPECT_EQ(d.findChild<QTabWidget*>(u"pcMain"_s)->currentWidget()->objectName(), u"tsBackgroundColors"_s);
+    EXPECT_TRUE(d.findChild<QRadioButton*>(u"cbxCSSpacesNothing"_s)->isChecked());
+    Click(d, "cbxCSSpacesHyphen");
+    SetText(d, "fldCSPrefix", u"cs_"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  EXPECT_TRUE(ShowProjectSettings(*module, {}, {}, {}, true));
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::CsRemoveSpaces), u"No"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::CsSpacesToHyphen), u"Yes"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::CsPrefix), u"cs_"_s);
+}
+
+TEST_F(SettingsDialog, TheMainWindowsCommandsOpenTheDialogs) {
+  MakeMainWindow();
+  dialogs->Always(TDialogKind::PlainMessage, u"This Theme no longer exists"_s, Ok());
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    SetText(d, "fldChmFileName", u"Wired.chm"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  window->Action(u"mnuProjectHtmlHelpOptions"_s)->trigger();
+  EXPECT_EQ(window->OwnedDm->GetProjectProperty(ProjectProp::OutputFileName), u"Wired"_s);
+}
+
+}  // namespace
