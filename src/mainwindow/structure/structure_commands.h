@@ -163,6 +163,7 @@ class TStructureCommands {
 
  private:
   friend class TStructureTransaction;
+  friend class TContentsTreeCommands;
   // Runs one statement with "?" values; rows affected.
   int Exec(const QString& sql, const QVariantList& values = {});
   // Opens a query with the named values (":A", ":B", ... in order).
