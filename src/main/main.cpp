@@ -28,6 +28,7 @@
 #include "mainwindow/startup_rules.h"
 #include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
+#include "settings/settings_wiring.h"
 #include "mainwindow/tq_splash.h"
 #include "platform/db/connection.h"
 #include "platform/sys/paths.h"
@@ -142,6 +143,7 @@ int RunZeruzi(int argc, char** argv) {
     StepMessage(stepMessages, QStringLiteral("START: 002 Creating Main Form"));
     LogMessageSafe(QStringLiteral("Creating Main Form"));
     TfrmMain window(args);
+    InstallSettingsDialogs(window);
     if (frmSplash) frmSplash->raise();
     LogMessageSafe(QStringLiteral("Main form created"));
     ProcessMessages();
