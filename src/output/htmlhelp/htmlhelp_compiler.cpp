@@ -19,11 +19,13 @@
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/program_folders.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
 #include "compile/compile_settings_keys.h"
 #include "compile/topic_switches.h"
 #include "output/htmlhelp/chm_compiler.h"
+#include "output/htmlhelp/compiled_output.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/paths.h"
@@ -340,6 +342,14 @@ void THtmlHelpCompiler::PrepareRun() {
 
   const QString setting = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), {});
   CompilerPath = ResolveProgram(setting, QStringLiteral("chmcmd"));
+  if (CompilerPath.isEmpty()) {
+    // A compiler shipped beside the program, under the setting's file name.
+    const QString name = setting.isEmpty() ? QStringLiteral("chmcmd") : QFileInfo(setting).fileName();
+    const QString shipped = JoinPath(JoinPath(ProgramDataFolder(), QStringLiteral("Compilers")), name);
+    if (QFileInfo(shipped).isExecutable() && QFileInfo(shipped).isFile()) CompilerPath = shipped;
+  }
+  // The project remembers the compiler it was compiled with.
+  if (!CompilerPath.isEmpty()) dm.SetProjectProperty(ProjectProp::HtmlHelpCompiler, CompilerPath);
   MainLog().LogMessage(QStringLiteral("Destination Folder=") + FDestination);
 }
 
@@ -535,6 +545,8 @@ bool THtmlHelpCompiler::CompileHtmlHelp() {
     if (!run.ok) {
       MainLog().LogError(QStringLiteral("Could not find compiled file: ") + FChmFile);
       Warn(QStringLiteral("IDS_HTMLHELP_COMPILE_FAILED"), run.errPath);
+      // The log helps to find the cause; a command-line run leaves it on disk.
+      if (!Session || Session->FCommandLineFormat.isEmpty()) ShowErrorLog(dm, false);
       return false;
     }
     Deliver();

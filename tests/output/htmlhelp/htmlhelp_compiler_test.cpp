@@ -28,6 +28,7 @@
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvtable.h"
 #include "platform/sys/process.h"
+#include "platform/sys/shell.h"
 #include "platform/db/dataset.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
@@ -741,6 +742,37 @@ TEST_F(HtmlHelpTest, CharacterSetAndUserSections) {
   EXPECT_TRUE(hhp.contains("TITLE=The Guide\r\nAuto Index=Yes\r\n \r\n[WINDOWS]")) << hhp.constData();
   EXPECT_TRUE(hhp.contains("[MERGE FILES]\r\nOther.chm\r\n"));
   EXPECT_TRUE(hhp.contains("[ALIAS]\r\nIntro=Intro.html\r\nReference=Reference.html\r\n \r\n[TEXT POPUPS]"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HtmlHelpTest, CompilerFailureIsShownWithItsLog) {
+  auto fake = std::make_shared<FakeProcessRunner>();
+  fake->OnRun = [](const FakeProcessRunner::TCall&) {
+    TProcessResult r;
+    r.started = true;
+    r.exitCode = 1;
+    r.output = "This HHP CHM project seems corrupt\n";
+    return r;
+  };
+  InstallProcessRunner(fake);
+  auto shell = std::make_shared<RecordingShell>();
+  InstallShellLauncher(shell);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HTMLHELP_COMPILE_FAILED"_s, Ok());
+  auto compiler = NewCompiler();
+  const bool ok = compiler->CompileHtmlHelp();
+  InstallShellLauncher(nullptr);
+  EXPECT_FALSE(ok);
+  ASSERT_EQ(fake->Calls.size(), 1);
+  EXPECT_EQ(fake->Calls[0].workingDir, output);
+  EXPECT_EQ(fake->Calls[0].args, (QStringList{u"--html-scan"_s, Out(u"Guide.hhp"_s)}));
+  ASSERT_EQ(shell->Calls.size(), 1);
+  EXPECT_EQ(shell->Calls[0].target, Out(u"Guide.err"_s));
+  const QByteArray log = ReadAll(Out(u"Guide.err"_s));
+  EXPECT_TRUE(log.contains("This HHP CHM project seems corrupt"));
+  EXPECT_TRUE(log.contains("Compiler exit code: 1"));
 }
 
 }  // namespace
