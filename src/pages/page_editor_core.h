@@ -64,6 +64,9 @@ struct TPageWindow {
   // The save prompt TfrmSave: returns the answer and whether "Save all
   // changes without asking" was ticked. Without a hook the page is saved.
   std::function<TSaveAnswer(const QString& prompt, bool& saveWithoutAsking)> AskSave;
+  // Gives a control read from a stored page the main window's click,
+  // double-click and end-dock handlers (stored pages carry none).
+  std::function<void(rv::TRVControl& control)> AttachControlEvents;
   // The pictures begin markers of conditions show (imgConditionInclude, imgConditionExclude).
   QImage ConditionInclude, ConditionExclude;
   // The restore point viewer (TfrmRestorePoint): shows the points (file
@@ -101,6 +104,8 @@ class TPageEditorCore {
   // --- loading ---
   // Loads the page of node (nullopt: the first page of the contents tree).
   void LoadTopic(const std::optional<TPageNode>& node);
+  // The same for a page known only by its id (the row tells whether it is locked).
+  void LoadTopicById(int id) { LoadTopic(TPageNode{id, QString(), false}); }
   // Loads a popup of the popups list into the body editor (popups have no
   // non-scrolling region); the same read-only and notice rules as pages.
   void LoadPopup(const TPageNode& node);

@@ -93,6 +93,7 @@ TConditionLook TPageEditorCore::ConditionLook(const QString& caption) {
 void TPageEditorCore::AfterDocumentLoad(rv::TCustomRichView& editor) {
   const rv::TColor editorColour = editor.Color;
   ForEachControl(*editor.RVData(), [this, editorColour](rv::TRVControl& control) {
+    if (window.AttachControlEvents) window.AttachControlEvents(control);
     if (auto* marker = dynamic_cast<TCondition*>(&control)) {
       if (editorColour != rv::clNone) marker->Color = editorColour;
       RebuildConditionMarker(*marker, ConditionLook(marker->Caption), GetUIText(QStringLiteral("IDS_IF")),
@@ -336,6 +337,8 @@ void TPageEditorCore::LoadTopic(const std::optional<TPageNode>& node) {
     FLoadFailed = false;
     if (!dm.GetTopicFromTable(chosen.TableID)) return;
     PageDeleted = false;
+    // The row decides whether its author locked it; the tree's copy may be older.
+    chosen.Completed = chosen.Completed || dm.qT->FieldByName(QStringLiteral("Completed")).AsBoolean();
     CheckForReferencedAndMultiUser(chosen);
     bool propertiesInitialised = false;
     const TTopicPanelValues panel = zeruzi::LoadTopicProperties(dm, propertiesInitialised);

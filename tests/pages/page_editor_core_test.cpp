@@ -122,6 +122,12 @@ TEST_F(PageCoreTest, SelectingPagesSetsReadOnlyStateAndNotices) {
     EXPECT_FALSE(core->BO_LOADING_TOPIC);
     EXPECT_FALSE(core->BO_RV_MODIFIED);
   }
+  // A page its author locked in the row loads read-only by its id alone.
+  module->db->Execute(u"UPDATE Topics SET Completed = 1 WHERE ID = 4"_s);
+  core->ForgetLoadedPage();
+  core->LoadTopicById(4);
+  EXPECT_TRUE(core->IsReadOnly());
+  EXPECT_EQ(fade, GetUIText(u"IDS_FADE_MSG"_s));
   // Typing into a read-only page never marks it modified.
   core->rvScrollChange();
   EXPECT_FALSE(core->BO_RV_MODIFIED);
