@@ -89,7 +89,13 @@ TVNode* TVTreeModel::InsertNode(TVNode* target, TAttachMode mode) {
   TVNode* node = NewNode();
   Attach(node, parent, row);
   if (!Updating()) endInsertRows();
-  if (OnInitNode) OnInitNode(node);
+  if (OnInitNode) {
+    try {
+      OnInitNode(node);
+    } catch (const std::exception& e) {
+      LogError(Name + QStringLiteral("InitNode exception: ") + QString::fromUtf8(e.what()));
+    }
+  }
   if (autoSort_ && !Updating() && sortColumn_ >= 0) Sort(parent, sortColumn_, sortDirection_);
   return node;
 }
