@@ -121,8 +121,11 @@ class TPageEditorCore {
   // when the user chose Cancel or the save failed (the page then stays
   // modified and the user has been told); true otherwise.
   bool SaveTopicHelpText(bool force);
+  // The older saver's name; both write the same stored form.
+  bool SaveV5TopicHelpText(bool force) { return SaveTopicHelpText(force); }
   // Saves the page store when it changed.
   void SaveTopicProperties();
+  void SaveV5TopicProperties() { SaveTopicProperties(); }
   // The navigation trees' entry: save the page being left.
   bool SavePopupHelpText(bool force);
   void SavePopupProperties();
