@@ -56,7 +56,8 @@ struct TPageHooks {
   // The popup twins.
   std::function<bool()> SavePopupHelpText;
   std::function<void()> SavePopupProperties;
-  // Loads the popup body of the current Popups row into the scrolling editor.
+  // Loads the popup of the node (the Popups row is current) into the
+  // scrolling editor; I_CURRENT_POPUP_ID still names the popup being left.
   std::function<void(TVNode* node)> LoadPopupBody;
   // The editors' own "a page is loading / being saved" marks, read beside
   // BO_LOADING_TOPIC and the store's BO_SAVING_PAGE.

@@ -289,8 +289,10 @@ void TPopupsPane::vtPFocusChanged(TVNode* node, int) {
     state_.BO_LEAVE_POPUP_APPROVED = true;
     if (I_CURRENT_POPUP_ID == node->Data.TableID) return;
     MainLog().LogMessage(QStringLiteral("vtPFocusChanged"));
-    I_CURRENT_POPUP_ID = node->Data.TableID;
+    // The loader compares I_CURRENT_POPUP_ID with the popup it is given, so
+    // the id changes only after it ran.
     if (pages_.LoadPopupBody) pages_.LoadPopupBody(node);
+    I_CURRENT_POPUP_ID = node->Data.TableID;
     FillMissingValues(node);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("vtPFocusChanged exception: ") + What(e));
