@@ -253,7 +253,8 @@ bool TNavigationListPane::SaveNavigationListAsCsv(const QString& path) {
   // extra field (the file is a report, not stored work).
   QByteArray out = "HelpID,Title,ContextString\r\n";
   for (TVNode* n : vtNav->Model().Roots()) {
-    out += n->Data.HelpID + ',' + WideToAnsi(n->Data.Title) + ',' + n->Data.ContextString + "\r\n";
+    out += WideToAnsi(QString::fromUtf8(n->Data.HelpID)) + ',' + WideToAnsi(n->Data.Title) + ',' +
+           WideToAnsi(QString::fromUtf8(n->Data.ContextString)) + "\r\n";
   }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {

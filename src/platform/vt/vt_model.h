@@ -27,7 +27,9 @@ class EPlatformError : public std::runtime_error {
   explicit EPlatformError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// The record of every navigation tree node.
+// The record of every navigation tree node. The byte fields (TrRevision,
+// ContextString, HelpID) hold their text as UTF-8; 8-bit output converts it
+// with the code-page helpers where it is written.
 struct TDBVTData {
   int32_t TableID = 0;
   int32_t ReferencedProject = 0;
