@@ -37,6 +37,7 @@ class Tdm;
 class TCompileSession;
 
 namespace rv {
+class TRVControl;
 class TCustomRichView;
 class TRichViewEdit;
 class TRVStyle;
@@ -113,6 +114,8 @@ struct THtmlHelpHooks {
   // The HTML of an embedded control other than the anchor button (outStr starts empty).
   std::function<void(rv::TCustomRichView* editor, const QString& path, void* control, QString& outStr)> SaveComponent;
   // Link kinds this output does not build itself ("X" images, flyovers, WinHelp and text popups).
+  // Called with the Links row's id and type; for a hotspot's popup with id -1, type "P" and the
+  // popup's context string in url. True when it set url.
   std::function<bool(int linkId, const QString& linkType, QString& url)> LinkTarget;
   // Adds links to a written page file.
   std::function<void(const QString& pageFile)> AutoLink;
@@ -175,6 +178,9 @@ class THtmlHelpCompiler {
   // --- pages (page_pass.cpp) ---
   // False when the run was cancelled.
   bool RunPagePass();
+  // The HTML of a picture with hotspots, its file copied or resized into the
+  // output's Images folder (page_controls.cpp).
+  QString HotImageHtml(const rv::TRVControl& control);
   // The href of a hyperlink whose tag is tag, for the page being written.
   QString LinkTargetFor(const QString& tag);
 
@@ -243,7 +249,8 @@ class THtmlHelpCompiler {
   QString FVbPrefix;
   std::set<QString> FImageFiles;
   const THtmlHelpPage* FCurrentPage = nullptr;
-  QHash<int, std::pair<QString, QString>> FBrowse;  // page ID to previous and next file
+  QHash<int, std::pair<QString, QString>> FBrowse;
+  int FImageMapNumber = 0;  // page ID to previous and next file
 };
 
 // The keyword filter of every output's index: true when the keyword keeps at

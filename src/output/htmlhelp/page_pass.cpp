@@ -23,6 +23,7 @@
 #include "compile/topic_switches.h"
 #include "compile/topic_html_writer.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
+#include "output/htmlhelp/page_controls.h"
 #include "pages/stored_page_container.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
@@ -101,26 +102,6 @@ void CollectBookmarkHints(const rv::TCustomRVData& data, QStringList& hints) {
       }
     }
   }
-}
-
-// A text property of a control, from its fields or, for a class this
-// program does not know, from the properties it was stored with.
-QString ControlText(const rv::TRVControl& control, const char* name) {
-  if (qstrcmp(name, "Caption") == 0 && !control.Caption.isEmpty()) return control.Caption;
-  if (qstrcmp(name, "Hint") == 0 && !control.Hint.isEmpty()) return control.Hint;
-  const rv::TStoredProperties bag = rv::StoredPropertiesOf(control);
-  const rv::TStoredValue* value = rv::FindStoredProperty(bag, QString::fromLatin1(name));
-  return value && (value->Type == rv::TStoredType::String || value->Type == rv::TStoredType::Ident) ? value->String
-                                                                                                      : QString();
-}
-
-QStringList ControlLines(const rv::TRVControl& control) {
-  const rv::TStoredProperties bag = rv::StoredPropertiesOf(control);
-  for (const char* name : {"Lines.Strings", "Lines"}) {
-    const rv::TStoredValue* value = rv::FindStoredProperty(bag, QString::fromLatin1(name));
-    if (value && value->Type == rv::TStoredType::StringList) return value->List;
-  }
-  return {};
 }
 
 // A paragraph start tag the writer put just before a block boundary moves behind it.
@@ -357,6 +338,8 @@ bool THtmlHelpCompiler::RunPagePass() {
       out = (ControlText(*control, "Hint") == QLatin1String("IF") ? QStringLiteral("[$X$IF_CON")
                                                                    : QStringLiteral("[$X$END_CON")) +
             QString::number(id) + u']';
+    } else if (className == QLatin1String("TtqHotImage")) {
+      out = HotImageHtml(*control);
     } else if (Hooks.SaveComponent) {
       Hooks.SaveComponent(view, path, control, out);
     }

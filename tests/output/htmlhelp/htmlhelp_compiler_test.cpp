@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -773,6 +774,64 @@ TEST_F(HtmlHelpTest, CompilerFailureIsShownWithItsLog) {
   const QByteArray log = ReadAll(Out(u"Guide.err"_s));
   EXPECT_TRUE(log.contains("This HHP CHM project seems corrupt"));
   EXPECT_TRUE(log.contains("Compiler exit code: 1"));
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray PageWithHotImage() {
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"Picture:"_s, 0, 0);
+  auto image = std::make_unique<rv::TRVGenericControl>(u"TtqHotImage"_s);
+  image->Width = 20;
+  image->Height = 10;
+  const auto spot = [](int id, const QString& hint, int x) {
+    return rv::TStoredProperties{{u"Hint"_s, rv::TStoredValue::FromString(hint)},
+                                 {u"ID"_s, rv::TStoredValue::FromInt(id)},
+                                 {u"JumpType"_s, rv::TStoredValue::FromInt(id)},
+                                 {u"X"_s, rv::TStoredValue::FromInt(x)},
+                                 {u"Y"_s, rv::TStoredValue::FromInt(1)},
+                                 {u"Width"_s, rv::TStoredValue::FromInt(5)},
+                                 {u"Height"_s, rv::TStoredValue::FromInt(4)}};
+  };
+  image->Extra = {{u"ImageName"_s, rv::TStoredValue::FromString(u"pic.png"_s)},
+                  {u"ActualWidth"_s, rv::TStoredValue::FromInt(40)},
+                  {u"ActualHeight"_s, rv::TStoredValue::FromInt(20)},
+                  {u"HtmlAltText"_s, rv::TStoredValue::FromString(u"A \"picture\""_s)},
+                  {u"HtmlAlignment"_s, rv::TStoredValue::FromInt(2)},
+                  {u"HotSpots"_s, rv::TStoredValue::FromCollection({spot(0, u"Reference#Step1"_s, 0),
+                                                                    spot(1, u"Pop"_s, 6),
+                                                                    spot(4, u"just a hint"_s, 12)})}};
+  d.AddControl(u"img"_s, std::move(image), 0, rv::rvvaBaseline);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+TEST_F(HtmlHelpTest, PictureWithHotspotsBecomesAnImageMap) {
+  QDir().mkpath(plIni.DirSharedImages);
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(plIni.DirSharedImages + u"/pic.png"_s));
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageWithHotImage()});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QByteArray page = ReadAll(Out(u"Intro.html"_s));
+  EXPECT_TRUE(page.contains("<img border=\"0\" src=\"Images/pic.png\" usemap=\"#map1\" alt=\"A &quot;picture&quot;\" "
+                            "align=\"right\" width=\"20\" height=\"10\"><map name=\"map1\">"))
+      << page.constData();
+  EXPECT_TRUE(page.contains("<area shape=\"RECT\" coords=\"0,1,5,5,\" HREF=\"Reference.html#Step1\">"));
+  EXPECT_TRUE(page.contains("<area shape=\"RECT\" coords=\"6,1,11,5,\" HREF=\"JavaScript:DisplayHtmlPopup("));
+  EXPECT_TRUE(page.contains("<area shape=\"RECT\" coords=\"12,1,17,5,\" nohref alt=\"just a hint\"></map>"));
+  // Shown at half its size: the output gets the picture as shown.
+  EXPECT_EQ(QImage(Out(u"Images/pic.png"_s)).size(), QSize(20, 10));
+  EXPECT_TRUE(ReadAll(Out(u"Guide.hhp"_s)).contains("\r\nImages/pic.png\r\n"));
 }
 
 }  // namespace

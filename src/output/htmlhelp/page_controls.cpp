@@ -1,0 +1,186 @@
+// page_controls.cpp
+//
+// Stored properties of embedded controls, and the HTML of pictures with
+// hotspots: the picture file copied (or resized to its shown size) into the
+// output's Images folder, an optional link around it and an image map.
+#include "output/htmlhelp/page_controls.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+#include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+const rv::TStoredValue* Find(const rv::TStoredProperties& bag, const char* name) {
+  return rv::FindStoredProperty(bag, QString::fromLatin1(name));
+}
+
+QString Text(const rv::TStoredProperties& bag, const char* name) {
+  const rv::TStoredValue* v = Find(bag, name);
+  return v && (v->Type == rv::TStoredType::String || v->Type == rv::TStoredType::Ident) ? v->String : QString();
+}
+
+qint64 Int(const rv::TStoredProperties& bag, const char* name) {
+  const rv::TStoredValue* v = Find(bag, name);
+  if (!v) return 0;
+  if (v->Type == rv::TStoredType::Int) return v->Int;
+  if (v->Type == rv::TStoredType::Ident || v->Type == rv::TStoredType::String) return v->String.toLongLong();
+  return 0;
+}
+
+QString Attribute(const QString& text) {
+  QString t = text;
+  t.replace(u'&', QStringLiteral("&amp;"));
+  t.replace(u'<', QStringLiteral("&lt;"));
+  t.replace(u'>', QStringLiteral("&gt;"));
+  t.replace(u'"', QStringLiteral("&quot;"));
+  return t;
+}
+
+}  // namespace
+
+QString ControlText(const rv::TRVControl& control, const char* name) {
+  if (qstrcmp(name, "Caption") == 0 && !control.Caption.isEmpty()) return control.Caption;
+  if (qstrcmp(name, "Hint") == 0 && !control.Hint.isEmpty()) return control.Hint;
+  return Text(rv::StoredPropertiesOf(control), name);
+}
+
+qint64 ControlInt(const rv::TRVControl& control, const char* name) {
+  if (qstrcmp(name, "Width") == 0 && control.Width) return control.Width;
+  if (qstrcmp(name, "Height") == 0 && control.Height) return control.Height;
+  return Int(rv::StoredPropertiesOf(control), name);
+}
+
+QStringList ControlLines(const rv::TRVControl& control) {
+  const rv::TStoredProperties bag = rv::StoredPropertiesOf(control);
+  for (const char* name : {"Lines.Strings", "Lines"}) {
+    const rv::TStoredValue* value = Find(bag, name);
+    if (value && value->Type == rv::TStoredType::StringList) return value->List;
+  }
+  return {};
+}
+
+std::vector<rv::TStoredProperties> ControlCollection(const rv::TRVControl& control, const char* name) {
+  const rv::TStoredProperties bag = rv::StoredPropertiesOf(control);
+  const rv::TStoredValue* value = Find(bag, name);
+  return value && value->Type == rv::TStoredType::Collection ? value->Collection : std::vector<rv::TStoredProperties>{};
+}
+
+QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
+  const QString name = ControlText(control, "ImageName");
+  MainLog().LogMessage(QStringLiteral("ImageName=") + name + QStringLiteral(", stExt=") +
+                       QFileInfo(name).suffix().toUpper());
+  if (name.isEmpty()) return {};
+  const int width = int(ControlInt(control, "Width"));
+  const int height = int(ControlInt(control, "Height"));
+  const QString source = JoinPath(plIni.DirSharedImages, name);
+  const QString target = JoinPath(JoinPath(FDestination, QStringLiteral("Images")), name);
+  if (QFileInfo::exists(source)) {
+    if (ControlInt(control, "ActualWidth") == width && ControlInt(control, "ActualHeight") == height) {
+      FileCopy(source, target);
+    } else {
+      // Shown at another size than its file: the page gets the picture as shown.
+      const QImage image(source);
+      if (image.isNull() || width <= 0 || height <= 0 ||
+          !image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(target)) {
+        MainLog().LogError(QStringLiteral("LoadResizeThenSaveImage: cannot convert ") + source);
+      }
+    }
+  }
+  QString open, close;
+  const QString url = ControlText(control, "Url");
+  if (!url.isEmpty()) {
+    open = QStringLiteral("<a href=\"") + Attribute(url) + u'"';
+    const QString frame = ControlText(control, "Target");
+    if (!frame.isEmpty()) open += QStringLiteral(" target=\"") + Attribute(frame) + u'"';
+    const QString event = ControlText(control, "HtmlEvent");
+    if (!event.isEmpty()) open += u' ' + event;  // the author's own script
+    open += u'>';
+    close = QStringLiteral("</a>");
+  }
+  QString attributes;
+  const auto attribute = [&](const char* attr, const QString& value) {
+    if (!value.isEmpty()) attributes += QLatin1String(attr) + QStringLiteral("=\"") + Attribute(value) + QStringLiteral("\" ");
+  };
+  attribute("lowsrc", ControlText(control, "HtmlAltRes"));
+  attribute("alt", ControlText(control, "HtmlAltText"));
+  static const char* const alignments[] = {nullptr, "left", "right", "top", "texttop", "middle",
+                                           "absmiddle", "baseline", "bottom", "absbottom", "center"};
+  const qint64 alignment = ControlInt(control, "HtmlAlignment");
+  if (alignment >= 1 && alignment <= 10) attribute("align", QLatin1String(alignments[alignment]));
+  if (ControlInt(control, "HSpacing") > 0) attribute("hspace", QString::number(ControlInt(control, "HSpacing")));
+  if (ControlInt(control, "VSpacing") > 0) attribute("vspace", QString::number(ControlInt(control, "VSpacing")));
+
+  QString usemap, map;
+  const std::vector<rv::TStoredProperties> spots = ControlCollection(control, "HotSpots");
+  if (!spots.empty()) {
+    MainLog().LogMessage(QStringLiteral("Adding Image Map"));
+    ++FImageMapNumber;
+    usemap = QStringLiteral("usemap=\"#map") + QString::number(FImageMapNumber) + QStringLiteral("\" ");
+    map = QStringLiteral("<map name=\"map") + QString::number(FImageMapNumber) + QStringLiteral("\">");
+    QString href;  // an area of an unknown kind repeats the last target
+    for (const rv::TStoredProperties& spot : spots) {
+      const QString hint = Text(spot, "Hint");
+      const qint64 x = Int(spot, "X"), y = Int(spot, "Y");
+      const QString coords = QString::number(x) + u',' + QString::number(y) + u',' + QString::number(x + Int(spot, "Width")) +
+                             u',' + QString::number(y + Int(spot, "Height"));
+      const qint64 kind = Int(spot, "ID");
+      if (Int(spot, "JumpType") == 4 || kind == 4) {
+        map += QStringLiteral("<area shape=\"RECT\" coords=\"") + coords + QStringLiteral(",\" nohref alt=\"") +
+               Attribute(hint) + QStringLiteral("\">");
+        continue;
+      }
+      if (Int(spot, "JumpType") == 2 || kind == 3) {
+        href = hint;
+      } else if (kind == 0) {
+        if (hint.contains(u'.')) href = hint;
+        else if (hint.contains(u'#')) href = hint.section(u'#', 0, 0) + FExtension + u'#' + hint.section(u'#', 1);
+        else href = hint + FExtension;
+      } else if (kind == 1) {
+        const qint64 popupWidth = Int(spot, "PopupWidth");
+        const QString popupKind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
+        if (popupKind == QLatin1String("Html")) {
+          href = QStringLiteral("JavaScript:DisplayHtmlPopup('") + FBaseName + QStringLiteral(".chm::/") + hint +
+                 FExtension + QStringLiteral("',-1,-1,") + QString::number(popupWidth == 0 ? 240 : popupWidth) + u')';
+        } else if (popupKind == QLatin1String("Text")) {
+          href = QStringLiteral("JavaScript:TxtPopup.TextPopup(popup_") + hint + QStringLiteral(",popFont,7,7,-1,-1)");
+        } else {
+          // Flyover and WinHelp popups belong to the popup outputs.
+          href = hint;
+          if (!Hooks.LinkTarget || !Hooks.LinkTarget(-1, QStringLiteral("P"), href)) href = hint + FExtension;
+        }
+      }
+      map += QStringLiteral("<area shape=\"RECT\" coords=\"") + coords + QStringLiteral(",\" HREF=\"") + Attribute(href) +
+             QStringLiteral("\">");
+    }
+    map += QStringLiteral("</map>");
+  }
+  const QString path = QStringLiteral("Images/") + name;
+  FImageFiles.insert(path);
+  const QString style = ControlText(control, "HtmlStyle");
+  const QString styleAttribute = style.isEmpty() ? QString() : QStringLiteral(" style=\"") + Attribute(style) + u'"';
+  QString image = QStringLiteral("<img border=\"") + QString::number(ControlInt(control, "BorderThickness")) +
+                  QStringLiteral("\" src=\"") + Attribute(path) + QStringLiteral("\" ") + usemap + attributes;
+  const bool sizes =
+      IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("WhenSavingImagesIgnoreDimensions"), 0) != 1;
+  if (sizes) {
+    image += QStringLiteral("width=\"") + QString::number(width) + QStringLiteral("\" height=\"") + QString::number(height) +
+             u'"' + styleAttribute;
+  } else {
+    image = (image + styleAttribute).trimmed();
+  }
+  return open + image + u'>' + close + map;
+}
+
+}  // namespace zeruzi
