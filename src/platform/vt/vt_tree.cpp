@@ -236,7 +236,6 @@ bool TVTree::SetFocusedNode(TVNode* node, int column, bool byUser) {
     ~Done() { flag = false; }
   } done{inHandshake_};
 
-  TVNode* old = focused_;
   const int oldColumn = focusedColumn_;
   // A handler on the way may free the target (a reload): NodeFreeing clears it.
   pendingTarget_ = node;
@@ -244,8 +243,13 @@ bool TVTree::SetFocusedNode(TVNode* node, int column, bool byUser) {
     ClearSelection();
     if (OnChange) Guarded("OnChange", [&] { OnChange(nullptr); });
   }
+  // The handler may have freed the node asked for: then nothing moves.
+  if (!pendingTarget_) {
+    if (focused_ && !selected_) SelectSilently(focused_);
+    return false;
+  }
   bool allowed = true;
-  if (OnFocusChanging) Guarded("OnFocusChanging", [&] { OnFocusChanging(old, node, oldColumn, column, allowed); });
+  if (OnFocusChanging) Guarded("OnFocusChanging", [&] { OnFocusChanging(focused_, node, oldColumn, column, allowed); });
   TVNode* target = pendingTarget_;
   pendingTarget_ = nullptr;
   if (!allowed) {

@@ -141,6 +141,19 @@ TEST_F(TreeFixture, SilentSelectionAndFreedFocus) {
   EXPECT_EQ(log.first(), u"changing null>abacus"_s);
 }
 
+TEST_F(TreeFixture, ATargetFreedOnTheWayIsNotFocused) {
+  // A save on leaving may rebuild the tree: the node asked for is gone.
+  tree.OnChange = [this](TVNode* n) {
+    if (!n) tree.Model().DeleteNode(Node(2));
+  };
+  TVNode* doomed = Node(2);
+  log.clear();
+  EXPECT_FALSE(tree.SetFocusedNode(doomed));
+  EXPECT_TRUE(log.isEmpty());
+  EXPECT_EQ(tree.FocusedNode(), Node(0));
+  EXPECT_EQ(tree.Model().TotalCount(), 3);
+}
+
 TEST_F(TreeFixture, ExceptionsOfHandlersAreLoggedAndTheMoveGoesOn) {
   QStringList errors;
   tree.setObjectName(u"vtC"_s);
