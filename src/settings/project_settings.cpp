@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/program_folders.h"
 #include "app/settings_keys.h"
 #include "app/ui_texts.h"
 #include "platform/db/dataset.h"
@@ -253,6 +254,8 @@ TProjectSettingsValues LoadProjectSettings(Tdm& dm) {
   v.ThemesFolder = plIni.DirThemes;
   v.StatusImagesFolder = plIni.DirStatusImages;
   v.HelpViewer = IniReadString(plIni.IniFile, kIDE, kHelpViewerKey, QString());
+  const QString bundledViewer = JoinPath(JoinPath(ProgramDataFolder(), QStringLiteral("Compilers")), QStringLiteral("HelpView.exe"));
+  if (v.HelpViewer.isEmpty() && QFileInfo::exists(bundledViewer)) v.HelpViewer = bundledViewer;
   v.LanguageItem = UILanguageItem(plIni.Language);
   v.DelayWriteFor = IniReadInteger(plIni.IniFile, kUserSettings, kDelayWriteKey, 0);
   return v;

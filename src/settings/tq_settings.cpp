@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -22,7 +23,9 @@
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
 #include "app/plini.h"
+#include "app/program_folders.h"
 #include "app/ui_texts.h"
+#include "platform/sys/files.h"
 #include "platform/sys/keyboard.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
@@ -148,6 +151,13 @@ void TfrmSettings::Build() {
     pick->setText(QStringLiteral("..."));
     connect(pick, &QAction::triggered, this, [this, folder] { FolderButtonClick(folder); });
   }
+  QAction* pickImage = fldBackImage->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
+  pickImage->setText(QStringLiteral("..."));
+  pickImage->setObjectName(QStringLiteral("fldBackImageButton"));
+  connect(pickImage, &QAction::triggered, this, &TfrmSettings::fldBackImageButtonClick);
+  QAction* pickViewer = fldHelpViewer->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
+  pickViewer->setText(QStringLiteral("..."));
+  connect(pickViewer, &QAction::triggered, this, &TfrmSettings::fldHelpViewerButtonClick);
   fldCSPrefix = Named(new QLineEdit, "fldCSPrefix");
   row(5, "labCSPrefix", fldCSPrefix);
 
@@ -259,6 +269,37 @@ void TfrmSettings::FolderButtonClick(QLineEdit* field) {
   if (answer.result == mrOk && !answer.text.isEmpty()) field->setText(answer.text);
 }
 
+void TfrmSettings::fldBackImageButtonClick() {
+  try {
+    TDialogRequest request;
+    request.kind = TDialogKind::OpenFile;
+    request.formName = QStringLiteral("odImg");
+    request.caption = GetUITextOrDefault(QStringLiteral("IDS_SELECT_BACKGROUND_IMAGE"), QStringLiteral("Select a Background Image"));
+    request.initialPath = plIni.DirSharedImages;
+    request.owner = this;
+    const TDialogAnswer answer = RunDialog(request);
+    if (answer.result != mrOk || answer.text.isEmpty()) return;
+    // The project refers to its pictures by bare name inside its shared images folder.
+    const QString name = QFileInfo(answer.text).fileName();
+    const QString target = JoinPath(plIni.DirSharedImages, name);
+    if (!QFileInfo::exists(target)) FileCopy(answer.text, target);
+    fldBackImage->setText(name);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("fldBackImageButtonClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmSettings::fldHelpViewerButtonClick() {
+  TDialogRequest request;
+  request.kind = TDialogKind::OpenFile;
+  request.formName = QStringLiteral("od");
+  request.caption = QStringLiteral("wxWidgets Help Viewer");
+  request.initialPath = fldHelpViewer->text().isEmpty() ? ProgramDataFolder() : QFileInfo(fldHelpViewer->text()).absolutePath();
+  request.owner = this;
+  const TDialogAnswer answer = RunDialog(request);
+  if (answer.result == mrOk && !answer.text.isEmpty()) fldHelpViewer->setText(answer.text);
+}
+
 void TfrmSettings::btnOKClick() {
   TProjectSettingsValues v = FValues;
   for (auto it = v.Boxes.begin(); it != v.Boxes.end(); ++it) {
@@ -301,6 +342,7 @@ bool ShowProjectSettings(Tdm& module, const TSettingsDialogHooks& hooks, const T
                          const TProjectSettingsHooks& storeHooks, bool openOnBackgroundColors, QWidget* owner) {
   TfrmSettings dialog(module, hooks, language, owner);
   dialog.StoreHooks = storeHooks;
+  if (!dialog.StoreHooks.ApplyEditorBackgroundColours) dialog.StoreHooks.ApplyEditorBackgroundColours = hooks.ApplyEditorBackgroundColours;
   dialog.OpenOnBackgroundColors = openOnBackgroundColors;
   return ExecModal(dialog, QStringLiteral("TfrmSettings")) == mrOk;
 }

@@ -62,6 +62,8 @@ class TfrmSettings : public QDialog {
   void fldGUILanguageSelect(int item);
   void btnOKClick();
   void FolderButtonClick(QLineEdit* field);
+  void fldBackImageButtonClick();
+  void fldHelpViewerButtonClick();
 
  protected:
   void showEvent(QShowEvent* event) override;

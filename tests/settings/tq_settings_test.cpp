@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -98,6 +101,27 @@ TEST_F(SettingsDialog, OkStoresTheBoxesAndOpensOnTheColoursWhenAsked) {
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::CsRemoveSpaces), u"No"_s);
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::CsSpacesToHyphen), u"Yes"_s);
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::CsPrefix), u"cs_"_s);
+}
+
+TEST_F(SettingsDialog, ABackgroundPictureFromElsewhereIsCopiedIntoTheProject) {
+  plIni.DirSharedImages = tmp.path() + u"/Guide/Images"_s;
+  QDir().mkpath(plIni.DirSharedImages);
+  const QString picked = tmp.path() + u"/outside/paper.png"_s;
+  QDir().mkpath(tmp.path() + u"/outside"_s);
+  QFile file(picked);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("png");
+  file.close();
+  dialogs->ExpectForm(u"TfrmSettings"_s, [](QDialog& d) {
+    d.findChild<QAction*>(u"fldBackImageButton"_s)->trigger();
+    EXPECT_EQ(d.findChild<QLineEdit*>(u"fldBackImage"_s)->text(), u"paper.png"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  dialogs->Expect(TDialogKind::OpenFile, u"odImg"_s, Path(picked));
+  EXPECT_TRUE(ShowProjectSettings(*module, {}, {}, {}));
+  EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/paper.png"_s));
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::BackgroundImage), u"paper.png"_s);
 }
 
 TEST_F(SettingsDialog, TheMainWindowsCommandsOpenTheDialogs) {
