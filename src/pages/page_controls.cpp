@@ -34,23 +34,10 @@ void RegisterClass(const QString& className) {
 
 }  // namespace
 
-QPolygon TjvXShape::Outline() const {
-  // The point keeps its depth of 9 pixels even in a narrower control.
-  const int w = Width - 1, h = Height - 1, mid = Height / 2, depth = 9;
-  if (Shape == jstFatArrowRight)
-    return QPolygon({QPoint(0, 0), QPoint(w - depth, 0), QPoint(w, mid), QPoint(w - depth, h), QPoint(0, h)});
-  return QPolygon({QPoint(w, 0), QPoint(depth, 0), QPoint(0, mid), QPoint(depth, h), QPoint(w, h)});
-}
-
-void TjvXShape::Paint(QPainter& p, QPoint origin) const {
-  p.save();
-  p.setPen(rv::TColorToQColor(PenColor, Qt::black));
-  p.setBrush(rv::TColorToQColor(BrushColor, Qt::white));
-  p.drawPolygon(Outline().translated(origin));
-  p.restore();
-}
-
 TMarkerPanel::TMarkerPanel() {
+  Arrow.Shape = jstFatArrowRight;
+  Arrow.Height = 18;
+  Arrow.byUser = true;
   Color = rv::clWhite;
   Height = 18;
   Arrow.Width = LabelWidth() + LabelLeft + 10;

@@ -8,28 +8,13 @@
 // from the project's tables after every load (RebuildConditionMarker).
 #pragma once
 
+#include "pages/jv_xshape.h"
 #include "platform/richview/rvcontrol.h"
 
 #include <QFont>
 #include <QImage>
 
 namespace zeruzi {
-
-// The two outline shapes the markers use of the shape control.
-enum TjvXShapeType { jstFatArrowRight, jstFatArrowLeft };
-
-// A fat arrow filling its rectangle, drawn with a pen of width 1 and a solid brush.
-class TjvXShape {
- public:
-  TjvXShapeType Shape = jstFatArrowRight;
-  rv::TColor BrushColor = rv::clWhite;
-  rv::TColor PenColor = rv::clBlack;
-  int Width = 0, Height = 18;
-  bool byUser = true;
-  // The outline in control coordinates: the shaft, then the point (9 pixels deep).
-  QPolygon Outline() const;
-  void Paint(QPainter& p, QPoint origin) const;
-};
 
 // Common body of both markers: panel properties, the arrow and the label.
 class TMarkerPanel : public rv::TRVControl {

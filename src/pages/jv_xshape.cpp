@@ -1,0 +1,354 @@
+// jv_xshape.cpp
+//
+// Shape geometry from the drawing frame, the clip of gradient fills, and
+// painting. All fractions of the frame are integer divisions, so small
+// shapes keep the exact pixel positions the markers have always had.
+#include "pages/jv_xshape.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace zeruzi {
+
+namespace {
+
+using Fig = TShapeFigure;
+
+Fig Poly(std::initializer_list<QPoint> points) {
+  Fig f;
+  f.Points = QPolygon(QList<QPoint>(points));
+  return f;
+}
+Fig Box(Fig::Kind kind, int l, int t, int r, int b) {
+  Fig f;
+  f.FigureKind = kind;
+  f.Bounds = QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+  return f;
+}
+Fig Rect(int l, int t, int r, int b) { return Box(Fig::Rectangle, l, t, r, b); }
+Fig Oval(int l, int t, int r, int b) { return Box(Fig::Ellipse, l, t, r, b); }
+Fig PieOf(int l, int t, int r, int b, QPoint from, QPoint to) {
+  Fig f = Box(Fig::Pie, l, t, r, b);
+  f.PieStart = from;
+  f.PieEnd = to;
+  return f;
+}
+
+QPainterPath PathOf(const Fig& f) {
+  QPainterPath path;
+  path.setFillRule(Qt::WindingFill);
+  const QRectF r(f.Bounds.left(), f.Bounds.top(), f.Bounds.width(), f.Bounds.height());
+  switch (f.FigureKind) {
+    case Fig::Polygon: path.addPolygon(f.Points); path.closeSubpath(); break;
+    case Fig::Rectangle: path.addRect(r); break;
+    case Fig::RoundRect: path.addRoundedRect(r, f.CornerW / 2.0, f.CornerH / 2.0); break;
+    case Fig::Ellipse: path.addEllipse(r); break;
+    case Fig::Pie: {
+      const QPointF c = r.center();
+      auto angle = [&c](QPoint p) { return std::atan2(-(p.y() - c.y()), p.x() - c.x()) * 180.0 / M_PI; };
+      double start = angle(f.PieStart), end = angle(f.PieEnd);
+      double sweep = end - start;
+      if (sweep <= 0) sweep += 360;
+      path.moveTo(c);
+      path.arcTo(r, start, sweep);
+      path.closeSubpath();
+      break;
+    }
+  }
+  return path;
+}
+
+QColor Qc(rv::TColor c) { return rv::TColorToQColor(c, Qt::white); }
+
+QColor Blend(QColor from, QColor to, int i, int d) {
+  auto mix = [i, d](int a, int b) { return a + int(std::lround(double(i) * (b - a) / d)); };
+  return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
+}  // namespace
+
+QRect TjvXShape::Frame() const {
+  const int p = PenWidth;
+  int x0 = p / 2, y0 = p / 2;
+  int w = Width - p + 1, h = Height - p + 1;
+  if (p == 0) {
+    --w;
+    --h;
+  }
+  if (Shape == jstSquare || Shape == jstRoundSquare || Shape == jstCircle) {
+    const int s = std::min(w, h);
+    x0 += (w - s) / 2;
+    y0 += (h - s) / 2;
+    w = h = s;
+  }
+  return QRect(x0, y0, w, h);
+}
+
+std::vector<TShapeFigure> TjvXShape::Figures() const {
+  const QRect f = Frame();
+  const int x0 = f.x(), y0 = f.y(), w = f.width(), h = f.height();
+  const int r = x0 + w - 1, b = y0 + h - 1, s = std::min(w, h);
+  const int w2 = w / 2, w3 = w / 3, w4 = w / 4, w8 = w / 8, w16 = w / 16;
+  const int h2 = h / 2, h3 = h / 3, h4 = h / 4, h8 = h / 8, h16 = h / 16;
+  using P = QPoint;
+  switch (Shape) {
+    case jstRectangle: case jstSquare: return {Rect(x0, y0, x0 + w, y0 + h)};
+    case jstRoundRect: case jstRoundSquare: {
+      Fig g = Box(Fig::RoundRect, x0, y0, x0 + w, y0 + h);
+      g.CornerW = g.CornerH = s / 4;
+      return {g};
+    }
+    case jstEllipse: case jstCircle: return {Oval(x0, y0, x0 + w, y0 + h)};
+    case jstValve: return {Poly({P(x0, y0), P(r, b), P(r, y0), P(x0, b)})};
+    case jstValveUp: return {Poly({P(x0, y0), P(r, y0), P(x0, b), P(r, b)})};
+    case jstHouse: return {Poly({P(x0 + w2, y0), P(r, y0 + h2), P(r, b), P(x0, b), P(x0, y0 + h2)})};
+    case jstHouseRight: return {Poly({P(x0, y0), P(r, y0 + h2), P(r, b), P(x0 + w2, b), P(x0 + w2, y0 + h2)})};
+    // No figure was ever defined for this one: the mirror of the right-hand house.
+    case jstHouseLeft: return {Poly({P(r, y0), P(x0, y0 + h2), P(x0, b), P(r - w2, b), P(r - w2, y0 + h2)})};
+    case jstTriangleRight: return {Poly({P(x0, y0), P(r, y0 + h2), P(x0, b)})};
+    case jstTriangleUp: return {Poly({P(x0 + w2, y0), P(r, b), P(x0, b)})};
+    case jstTriangleLeft: return {Poly({P(r, y0), P(r, b), P(x0, y0 + h2)})};
+    case jstTriangleDown: return {Poly({P(x0, y0), P(r, y0), P(x0 + w2, b)})};
+    case jstArrowRight:
+      return {Poly({P(x0, y0 + h2 - h16), P(r - w4, y0 + h2 - h16), P(r - w4, y0), P(r, y0 + h2), P(r - w4, b),
+                    P(r - w4, y0 + h2 + h16), P(x0, y0 + h2 + h16)})};
+    case jstArrowUp:
+      return {Poly({P(x0 + w2 - w16, b), P(x0 + w2 - w16, y0 + h4), P(x0, y0 + h4), P(x0 + w2, y0), P(r, y0 + h4),
+                    P(x0 + w2 + w16, y0 + h4), P(x0 + w2 + w16, b)})};
+    case jstArrowLeft:
+      return {Poly({P(r, y0 + h2 - h16), P(x0 + w4, y0 + h2 - h16), P(x0 + w4, y0), P(x0, y0 + h2), P(x0 + w4, b),
+                    P(x0 + w4, y0 + h2 + h16), P(r, y0 + h2 + h16)})};
+    case jstArrowDown:
+      return {Poly({P(x0 + w2 - w16, y0), P(x0 + w2 - w16, b - h4), P(x0, b - h4), P(x0 + w2, b), P(r, b - h4),
+                    P(x0 + w2 + w16, b - h4), P(x0 + w2 + w16, y0)})};
+    case jstFatArrowLeft:
+      return {Poly({P(r, y0), P(x0 + 9, y0), P(x0 + 9, y0), P(x0, y0 + h2), P(x0 + 9, b), P(x0 + 9, b), P(r, b)})};
+    case jstFatArrowRight:
+      return {Poly({P(x0, y0), P(r - 9, y0), P(r - 9, y0), P(r, y0 + h2), P(r - 9, b), P(r - 9, b), P(x0, b)})};
+    case jstDiamond: return {Poly({P(x0 + w2, y0), P(r, y0 + h2), P(x0 + w2, b), P(x0, y0 + h2)})};
+    case jstOctagon:
+      return {Poly({P(x0 + w3, y0), P(r - w3, y0), P(r, y0 + h3), P(r, b - h3), P(r - w3, b), P(x0 + w3, b),
+                    P(x0, b - h3), P(x0, y0 + h3)})};
+    case jstHexagon:
+      return {Poly({P(x0 + w2, y0), P(r, y0 + h4), P(r, b - h4), P(x0 + w2, b), P(x0, b - h4), P(x0, y0 + h4)})};
+    case jstHexagonFlat:
+      return {Poly({P(x0 + 9, y0), P(r - 9, y0), P(r, y0 + h2), P(r - 9, b), P(x0 + 9, b), P(x0, y0 + h2)})};
+    case jstUBarUp:
+      return {Poly({P(x0, y0), P(x0, b), P(r, b), P(r, y0), P(r - w4, y0), P(r - w4, b - h4), P(x0 + w4, b - h4),
+                    P(x0 + w4, y0)})};
+    case jstUBarLeft:
+      return {Poly({P(x0, y0), P(r, y0), P(r, b), P(x0, b), P(x0, b - h4), P(r - w4, b - h4), P(r - w4, y0 + h4),
+                    P(x0, y0 + h4)})};
+    case jstUBarDown:
+      return {Poly({P(x0, y0), P(x0, b), P(x0 + w4, b), P(x0 + w4, y0 + h4), P(r - w4, y0 + h4), P(r - w4, b),
+                    P(r, b), P(r, y0)})};
+    case jstUBarRight:
+      return {Poly({P(x0, y0), P(x0, b), P(r, b), P(r, b - h4), P(x0 + w4, b - h4), P(x0 + w4, y0 + h4),
+                    P(r, y0 + h4), P(r, y0)})};
+    case jstChairLeft:
+      return {Poly({P(r, y0), P(r - w4, y0), P(r - w4, y0 + h2), P(x0, y0 + h2), P(x0, b), P(x0 + w4, b),
+                    P(x0 + w4, b - h4), P(r - w4, b - h4), P(r - w4, b), P(r, b)})};
+    case jstChairRight:
+      return {Poly({P(x0, y0), P(x0 + w4, y0), P(x0 + w4, y0 + h2), P(r, y0 + h2), P(r, b), P(r - w4, b),
+                    P(r - w4, b - h4), P(x0 + w4, b - h4), P(x0 + w4, b), P(x0, b)})};
+    case jstBowlLeft: return {PieOf(x0, y0, x0 + w, y0 + h, P(x0 + w2, y0), P(x0 + w2, y0 + h))};
+    case jstBowlRight: return {PieOf(x0, y0, x0 + w, y0 + h, P(x0 + w2, y0 + h), P(x0 + w2, y0))};
+    case jstBowlDown: return {PieOf(x0, y0, x0 + w, y0 + h, P(x0 + w, y0 + h2), P(x0, y0 + h2))};
+    case jstBowlUp: return {PieOf(x0, y0, x0 + w, y0 + h, P(x0, y0 + h2), P(x0 + w, y0 + h2))};
+    case jstIBar:
+      return {Poly({P(x0, y0), P(r, y0), P(r, y0 + h4), P(r - w4, y0 + h4), P(r - w4, b - h4), P(r, b - h4), P(r, b),
+                    P(x0, b), P(x0, b - h4), P(x0 + w4, b - h4), P(x0 + w4, y0 + h4), P(x0, y0 + h4)})};
+    case jstHBar:
+      return {Poly({P(x0, y0), P(x0 + w4, y0), P(x0 + w4, y0 + h4), P(r - w4, y0 + h4), P(r - w4, y0), P(r, y0),
+                    P(r, b), P(r - w4, b), P(r - w4, b - h4), P(x0 + w4, b - h4), P(x0 + w4, b), P(x0, b)})};
+    case jst4Point:
+      return {Poly({P(x0, y0), P(x0 + w2, y0 + h4), P(r, y0), P(r - w4, y0 + h2), P(r, b), P(x0 + w2, b - h4),
+                    P(x0, b), P(x0 + w4, y0 + h2)})};
+    case jstWaggle:
+      return {Poly({P(x0, y0), P(x0 + w4, y0 + h8), P(x0 + w2, y0), P(r - w4, y0 + h8), P(r, y0), P(r - w8, y0 + h4),
+                    P(r, y0 + h2), P(r - w8, b - h4), P(r, b), P(r - w4, b - h8), P(x0 + w2, b), P(x0 + w4, b - h8),
+                    P(x0, b), P(x0 + w8, b - h4), P(x0, y0 + h2), P(x0 + w8, y0 + h4)})};
+    case jstCloudLeft: return {Oval(x0, y0, r - w4, b - h4), Oval(x0 + w4, y0 + h4, r, b)};
+    case jstCloudRight: return {Oval(x0 + w4, y0, r, b - h4), Oval(x0, y0 + h4, r - w4, b)};
+    case jstDoubleOval: return {Oval(x0, y0, x0 + w2, b), Oval(x0 + w2, y0, r, b)};
+    case jstDoubleOvalV: return {Oval(x0, y0, r, y0 + h2), Oval(x0, y0 + h2, r, b)};
+    case jstTorus: return {Oval(x0, y0, r, b), Oval(x0 + w4, y0 + h4, r - w4, b - h4)};
+    case jstFrame: return {Rect(x0, y0, r, b), Rect(x0 + w4, y0 + h4, r - w4, b - h4)};
+    case jstFrameNarrow: return {Rect(x0, y0, r, b), Rect(x0 + w8, y0 + h8, r - w8, b - h8)};
+    case jstLBarUpLeft:
+      return {Poly({P(x0, y0), P(r, y0), P(r, y0 + h4), P(x0 + w4, y0 + h4), P(x0 + w4, b), P(x0, b)})};
+    case jstLBarUpRight:
+      return {Poly({P(x0, y0), P(r, y0), P(r, b), P(r - w4, b), P(r - w4, y0 + h4), P(x0, y0 + h4)})};
+    case jstLBarLeft:
+      return {Poly({P(x0, y0), P(x0, b), P(r, b), P(r, b - h4), P(x0 + w4, b - h4), P(x0 + w4, y0)})};
+    case jstLBarRight:
+      return {Poly({P(r, y0), P(r, b), P(x0, b), P(x0, b - h4), P(r - w4, b - h4), P(r - w4, y0)})};
+    case jst2HoleHoriz:
+      return {Oval(x0, y0, r, b), Oval(x0 + w8, y0 + h4, x0 + w2 - w8, b - h4),
+              Oval(x0 + w2 + w8, y0 + h4, r - w8, b - h4)};
+    case jst2HoleVert:
+      return {Oval(x0, y0, r, b), Oval(x0 + w4, y0 + h8, r - w4, y0 + h2 - h8),
+              Oval(x0 + w4, y0 + h2 + h8, r - w4, b - h8)};
+    case jstCubeUpRight:
+      return {Poly({P(r - w3, y0 + h3), P(x0, y0 + h3), P(x0, b), P(r - w3, b), P(r - w3, y0 + h3), P(r, y0),
+                    P(r, b - h3), P(r - w3, b), P(r - w3, y0 + h3), P(x0, y0 + h3), P(x0 + w3, y0), P(r, y0)})};
+    case jstCubeUpLeft:
+      return {Poly({P(x0 + w3, y0 + h3), P(r, y0 + h3), P(r, b), P(x0 + w3, b), P(x0 + w3, y0 + h3), P(x0, y0),
+                    P(x0, b - h3), P(x0 + w3, b), P(x0 + w3, y0 + h3), P(r, y0 + h3), P(r - w3, y0), P(x0, y0)})};
+    case jstCubeDownRight:
+      return {Poly({P(r - w3, b - h3), P(x0, b - h3), P(x0, y0), P(r - w3, y0), P(r - w3, b - h3), P(r - w3, y0),
+                    P(r, y0 + h3), P(r, b), P(r - w3, b - h3), P(x0, b - h3), P(x0 + w3, b), P(r, b)})};
+    case jstCubeDownLeft:
+      return {Poly({P(x0 + w3, b - h3), P(r, b - h3), P(r, y0), P(x0 + w3, y0), P(x0 + w3, b - h3), P(x0 + w3, y0),
+                    P(x0, y0 + h3), P(x0, b), P(x0 + w3, b - h3), P(r, b - h3), P(r - w3, b), P(x0, b)})};
+    case jstCubeHalf: {
+      const int t = b - 2 * h3;
+      return {Poly({P(r - w3, b - h3), P(x0, b - h3), P(x0, b), P(r - w3, b), P(r - w3, b - h3), P(r, t),
+                    P(r, b - h3), P(r - w3, b), P(r - w3, b - h3), P(x0, b - h3), P(x0 + w3, t), P(r, t)})};
+    }
+    case jstRoofRight:
+      return {Poly({P(r - w3, b), P(r - w3, y0 + h3), P(x0, b), P(r - w3, b), P(r, b - h3), P(r, y0),
+                    P(r - w3, y0 + h3)})};
+    case jstRoofLeft:
+      return {Poly({P(x0, y0 + h3), P(x0, b), P(r - w3, b), P(x0, y0 + h3), P(x0 + w3, y0), P(r, b - h3),
+                    P(r - w3, b)})};
+    case jstRoofFront:
+      return {Poly({P(r - w3, b), P(r, y0), P(x0 + w3, y0), P(x0, b), P(r - w3, b), P(r, b - h3), P(r, y0)})};
+    case jstRoofBack:
+      return {Poly({P(r - w3, b), P(r - w3, y0), P(x0, y0), P(x0, b), P(r - w3, b), P(r, b - h3), P(r - w3, y0)})};
+    case jstPyramid:
+      return {Poly({P(r - w3, b), P(x0 + w2, y0), P(x0, b), P(r - w3, b), P(r, b - h3), P(x0 + w2, y0)})};
+    case jstMoret:
+      return {Poly({P(x0, y0), P(x0, y0 + h4), P(x0 + w8, y0 + h4), P(x0 + w8, b - h4), P(x0, b - h4), P(x0, b),
+                    P(x0 + w4, b), P(x0 + w4, b - h8), P(r - w4, b - h8), P(r - w4, b), P(r, b), P(r, b - h4),
+                    P(r - w8, b - h4), P(r - w8, y0 + h4), P(r, y0 + h4), P(r, y0), P(r - w4, y0), P(r - w4, y0 + h8),
+                    P(x0 + w4, y0 + h8), P(x0 + w4, y0)})};
+    case jstZ:
+      return {Poly({P(x0, y0), P(x0, y0 + h4), P(r - w3, y0 + h4), P(x0, b - h4), P(x0, b), P(r, b), P(r, b - h4),
+                    P(x0 + w3, b - h4), P(r, y0 + h4), P(r, y0)})};
+    case jstN:
+      return {Poly({P(x0, y0), P(x0, b), P(x0 + w4, b), P(x0 + w4, y0 + h3), P(r - w4, b), P(r, b), P(r, y0),
+                    P(r - w4, y0), P(r - w4, b - h3), P(x0 + w4, y0)})};
+    case jstMatta:
+      return {Poly({P(x0, y0), P(x0, y0 + h4), P(x0 + w2, y0 + h2), P(x0, b - h4), P(x0, b), P(x0 + w4, b),
+                    P(x0 + w2, y0 + h2), P(r - w4, b), P(r, b), P(r, b - h4), P(x0 + w2, y0 + h2), P(r, y0 + h4),
+                    P(r, y0), P(r - w4, y0), P(x0 + w2, y0 + h2), P(x0 + w4, y0)})};
+    case jstPistacheTop: return {Oval(x0, y0, r, b), Rect(x0, y0 + h2, r, b)};
+    case jstPistacheBottom: return {Oval(x0, y0, r, b), Rect(x0, y0, r, y0 + h2)};
+    case jstPistacheLeft: return {Oval(x0, y0, r, b), Rect(x0 + w2, y0, r, b)};
+    case jstPistacheRight: return {Oval(x0, y0, r, b), Rect(x0, y0, x0 + w2, b)};
+    case jst1Hole: return {Rect(x0, y0, r, b), Oval(x0 + w4, y0 + h4, r - w4, b - h4)};
+    case jst1HoleBig: return {Rect(x0, y0, r, b), Oval(x0 + w8, y0 + h8, r - w8, b - h8)};
+    case jstflower:
+      return {Oval(x0, y0 + h3, x0 + w2, b - h3), Oval(x0 + w3, y0, r - w3, y0 + h2),
+              Oval(x0 + w2, y0 + h3, r, b - h3), Oval(x0 + w3, y0 + h2, r - w3, b)};
+  }
+  return {};
+}
+
+QPainterPath TjvXShape::ClipPath() const {
+  const std::vector<TShapeFigure> figures = Figures();
+  QPainterPath clip;
+  if (figures.empty()) return clip;
+  const QRect f = Frame();
+  const int x0 = f.x(), y0 = f.y(), w = f.width(), h = f.height();
+  const int r = x0 + w - 1, b = y0 + h - 1, w2 = w / 2, w3 = w / 3, h2 = h / 2, h3 = h / 3;
+  using P = QPoint;
+  auto outline = [](std::initializer_list<QPoint> points) { return PathOf(Poly(points)); };
+  switch (Shape) {
+    case jstBowlLeft: return PathOf(Oval(x0, y0, x0 + w, y0 + h)).intersected(PathOf(Rect(x0, y0, x0 + w2, y0 + h)));
+    case jstBowlRight: return PathOf(Oval(x0, y0, x0 + w, y0 + h)).intersected(PathOf(Rect(x0 + w2, y0, x0 + w, y0 + h)));
+    case jstBowlDown: return PathOf(Oval(x0, y0, x0 + w, y0 + h)).intersected(PathOf(Rect(x0, y0, x0 + w, y0 + h2)));
+    case jstBowlUp: return PathOf(Oval(x0, y0, x0 + w, y0 + h)).intersected(PathOf(Rect(x0, y0 + h2, x0 + w, y0 + h)));
+    case jstTorus: case jstFrame: case jstFrameNarrow: case jst2HoleHoriz: case jst2HoleVert: case jst1Hole:
+    case jst1HoleBig: {
+      clip = PathOf(figures[0]);
+      for (size_t i = 1; i < figures.size(); ++i) clip = clip.subtracted(PathOf(figures[i]));
+      return clip;
+    }
+    case jstCubeUpRight: case jstCubeDownLeft:
+      return outline({P(x0, b), P(r - w3, b), P(r, b - h3), P(r, y0), P(x0 + w3, y0), P(x0, y0 + h3)});
+    case jstCubeUpLeft: case jstCubeDownRight:
+      return outline({P(x0, y0), P(x0, b - h3), P(x0 + w3, b), P(r, b), P(r, y0 + h3), P(r - w3, y0)});
+    case jstCubeHalf: {
+      const int t = b - 2 * h3;
+      return outline({P(x0, b), P(r - w3, b), P(r, b - h3), P(r, t), P(x0 + w3, t), P(x0, b - h3)});
+    }
+    case jstRoofRight: return outline({P(x0, b), P(r - w3, b), P(r, b - h3), P(r, y0), P(r - w3, y0 + h3)});
+    case jstRoofLeft: return outline({P(x0, y0 + h3), P(x0, b), P(r - w3, b), P(r, b - h3), P(x0 + w3, y0)});
+    case jstRoofFront: return outline({P(x0, b), P(r - w3, b), P(r, b - h3), P(r, y0), P(x0 + w3, y0)});
+    case jstRoofBack: return outline({P(x0, b), P(r - w3, b), P(r, b - h3), P(r - w3, y0), P(x0, y0)});
+    case jstPyramid: return outline({P(x0, b), P(r - w3, b), P(r, b - h3), P(x0 + w2, y0)});
+    default:
+      for (const TShapeFigure& figure : figures) clip = clip.united(PathOf(figure));
+      return clip;
+  }
+}
+
+QPolygon TjvXShape::Outline() const {
+  const std::vector<TShapeFigure> figures = Figures();
+  return figures.empty() ? QPolygon() : figures.front().Points;
+}
+
+void TjvXShape::Paint(QPainter& p, QPoint origin) const {
+  p.save();
+  p.translate(origin);
+  const QPen pen(Qc(PenColor), std::max(1, PenWidth));
+  const std::vector<TShapeFigure> figures = Figures();
+  auto draw = [&p, &figures](bool fill) {
+    for (const TShapeFigure& figure : figures) {
+      if (figure.FigureKind == TShapeFigure::Polygon) {
+        p.drawPolygon(figure.Points, Qt::OddEvenFill);
+      } else {
+        QPainterPath path = PathOf(figure);
+        if (fill) p.drawPath(path);
+        else p.strokePath(path, p.pen());
+      }
+    }
+  };
+  p.setPen(PenWidth == 0 ? QPen(Qt::NoPen) : pen);
+  if (Gradient) {
+    const bool reversed = FillDirection == jgdDown || FillDirection == jgdRight || FillDirection == jgdRectOut ||
+                          FillDirection == jgdCircOut;
+    const QColor from = Qc(reversed ? GradientColor : BrushColor), to = Qc(reversed ? BrushColor : GradientColor);
+    p.save();
+    p.setClipPath(ClipPath());
+    p.setPen(Qt::NoPen);
+    const bool across = FillDirection == jgdLeft || FillDirection == jgdRight || FillDirection == jgdHorizCenter ||
+                        FillDirection == jgdLeftRight;
+    const int extent = across ? Width : Height;
+    for (int i = 0; i < 256; ++i) {
+      const int a = i * extent / 256, z = (i + 1) * extent / 256;
+      p.setBrush(Blend(from, to, i, 255));
+      if (across) p.drawRect(QRect(a, 0, std::max(1, z - a), Height));
+      else p.drawRect(QRect(0, a, Width, std::max(1, z - a)));
+    }
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    draw(false);
+  } else {
+    p.setBrush(Qc(BrushColor));
+    draw(true);
+  }
+  if (byUser) {
+    if (onUserDraw) onUserDraw(const_cast<TjvXShape*>(this));
+  } else if (!Caption.isEmpty()) {
+    p.save();
+    p.setPen(Qt::black);
+    const QRect area(0, 0, Width, Height);
+    if (CaptionCentered) {
+      p.translate(area.center());
+      p.rotate(-CaptionAngle);
+      p.drawText(QRect(-Width, -Height, 2 * Width, 2 * Height), Qt::AlignCenter, Caption);
+    } else {
+      p.translate(CaptionX, CaptionY);
+      p.rotate(-CaptionAngle);
+      p.drawText(QPoint(0, p.fontMetrics().ascent()), Caption);
+    }
+    p.restore();
+  }
+  p.restore();
+}
+
+}  // namespace zeruzi

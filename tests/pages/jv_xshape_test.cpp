@@ -1,0 +1,79 @@
+// jv_xshape_test.cpp
+//
+// The shape control's geometry: the fat arrows the markers draw, the pen's
+// effect on the frame, the centred square, the point depth that stays 9
+// pixels in a narrow control, holes left out of a gradient's area, and every
+// shape value giving a figure.
+#include "pages/jv_xshape.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace zeruzi {
+namespace {
+
+TjvXShape Shape(TjvXShapeType type, int w, int h, int pen = 1) {
+  TjvXShape s;
+  s.Shape = type;
+  s.Width = w;
+  s.Height = h;
+  s.PenWidth = pen;
+  return s;
+}
+
+TEST(JvXShape, FatArrowRightOfAMarker) {
+  const TjvXShape s = Shape(jstFatArrowRight, 60, 18);
+  EXPECT_EQ(s.Frame(), QRect(0, 0, 60, 18));
+  EXPECT_EQ(s.Outline(), QPolygon({QPoint(0, 0), QPoint(50, 0), QPoint(50, 0), QPoint(59, 9), QPoint(50, 17),
+                                   QPoint(50, 17), QPoint(0, 17)}));
+  // The point stays 9 deep in a narrow control and then crosses the other side.
+  EXPECT_EQ(Shape(jstFatArrowLeft, 12, 18).Outline().at(1), QPoint(9, 0));
+  EXPECT_EQ(Shape(jstFatArrowRight, 12, 18).Outline().at(1), QPoint(2, 0));
+}
+
+TEST(JvXShape, FrameFollowsThePen) {
+  struct Case {
+    const char* name;
+    TjvXShape shape;
+    QRect frame;
+  } cases[] = {
+      {"pen 0", Shape(jstRectangle, 60, 18, 0), QRect(0, 0, 60, 18)},
+      {"pen 1", Shape(jstRectangle, 60, 18, 1), QRect(0, 0, 60, 18)},
+      {"pen 2", Shape(jstRectangle, 60, 18, 2), QRect(1, 1, 59, 17)},
+      {"square", Shape(jstSquare, 100, 40, 1), QRect(30, 0, 40, 40)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.shape.Frame(), c.frame);
+  }
+}
+
+TEST(JvXShape, HolesAreLeftOutOfTheGradientArea) {
+  const TjvXShape torus = Shape(jstTorus, 80, 80);
+  EXPECT_TRUE(torus.ClipPath().contains(QPointF(10, 40)));
+  EXPECT_FALSE(torus.ClipPath().contains(QPointF(40, 40)));
+  const TjvXShape frame = Shape(jstFrame, 80, 80);
+  EXPECT_FALSE(frame.ClipPath().contains(QPointF(40, 40)));
+  const TjvXShape cloud = Shape(jstCloudLeft, 80, 80);
+  EXPECT_TRUE(cloud.ClipPath().contains(QPointF(70, 70)));
+}
+
+TEST(JvXShape, EveryShapeHasAFigureAndPaints) {
+  QImage canvas(70, 70, QImage::Format_ARGB32);
+  for (int v = jstRectangle; v <= jstflower; ++v) {
+    SCOPED_TRACE(v);
+    TjvXShape s = Shape(TjvXShapeType(v), 65, 65);
+    EXPECT_FALSE(s.Figures().empty());
+    EXPECT_FALSE(s.ClipPath().isEmpty());
+    s.Gradient = v % 2 == 0;
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    s.Paint(p, QPoint(0, 0));
+  }
+  EXPECT_TRUE(Shape(TjvXShapeType(73), 65, 65).Figures().empty());
+}
+
+}  // namespace
+}  // namespace zeruzi
