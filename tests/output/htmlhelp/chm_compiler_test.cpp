@@ -1,0 +1,74 @@
+// chm_compiler_test.cpp
+#include "output/htmlhelp/chm_compiler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "htmlhelp_fixture.h"
+#include "platform/sys/process.h"
+
+using namespace zeruzi;
+using namespace zeruzi::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(RunHtmlHelpCompiler, FailureOfTheCompilerIsNoSuccess) {
+  QTemporaryDir dir;
+  const QString hhp = dir.filePath(u"Book.hhp"_s);
+  QFile f(hhp);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[OPTIONS]\r\nCompiled file=Book.chm\r\n[FILES]\r\nMissing.html\r\n");
+  f.close();
+  auto fake = std::make_shared<FakeProcessRunner>();
+  fake->OnRun = [&](const FakeProcessRunner::TCall& call) {
+    // The compiler leaves an empty file behind and fails.
+    QFile chm(QDir(call.workingDir).filePath(u"Book.chm"_s));
+    chm.open(QIODevice::WriteOnly);
+    TProcessResult r;
+    r.started = true;
+    r.exitCode = 217;
+    r.output = "chmcmd, a CHM compiler. (c) 2010-2019 Free Pascal core.\nAn unhandled exception occurred at $0000\n  $00401000\n";
+    return r;
+  };
+  InstallProcessRunner(fake);
+  const TChmRunResult result = RunHtmlHelpCompiler(hhp, u"/usr/bin/chmcmd"_s, nullptr);
+  InstallProcessRunner(nullptr);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.droppedFiles, QStringList{u"Missing.html"_s});
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"Book.chm"_s)));
+  const QByteArray log = ReadAll(dir.filePath(u"Book.err"_s));
+  EXPECT_TRUE(log.contains("Warning: File Missing.html was listed but does not exist; it was left out."));
+  EXPECT_TRUE(log.contains("Compiler exit code: 217"));
+  EXPECT_TRUE(log.contains("Error: the HTML Help compiler failed; no compiled file was produced."));
+  EXPECT_FALSE(log.contains("$00401000"));
+  EXPECT_FALSE(log.contains("chmcmd, a CHM compiler."));
+  EXPECT_FALSE(ReadAll(hhp).contains("Missing.html"));
+}
+
+
+TEST(RemoveWarningsFromCHMErrorLog, DropsTheNotCompiledNoise) {
+  QTemporaryDir dir;
+  const QString log = dir.filePath(u"Book.err"_s);
+  QFile f(log);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("  first  \r\nHHC3015: Warning: An alias has been created to \"x\"\r\nHHC5003: Error: failed\r\nkept one\r\n"
+          "The following files were not compiled:\r\nhttp://example.com/a.html\r\nkept two\r\n");
+  f.close();
+  RemoveWarningsFromCHMErrorLog(log);
+  QStringList lines = QString::fromUtf8(ReadAll(log)).split(u"\r\n"_s);
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], QString(71, u'-'));
+  EXPECT_TRUE(lines[1].startsWith(u" Created with Zeruzi on "_s));
+  EXPECT_EQ(lines[2], QString(71, u'-'));
+  lines = lines.mid(3);
+  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  EXPECT_EQ(lines, (QStringList{u"first"_s, u"kept one"_s, u"kept two"_s}));
+  RemoveWarningsFromCHMErrorLog(dir.filePath(u"missing.err"_s));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"missing.err"_s)));
+}
+
+
+}  // namespace

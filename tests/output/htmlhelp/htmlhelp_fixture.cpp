@@ -1,0 +1,107 @@
+// htmlhelp_fixture.cpp
+#include "htmlhelp_fixture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include "compile/topic_html_writer.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/sys/process.h"
+#include "store/property_indexes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zeruzi::test {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+
+QByteArray PageDocument(const QString& text) {
+  rv::TRichViewEdit editor;
+  editor.RVData()->AddNL(text, 0, 0);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+void CompareWithGolden(const QString& written, const QString& goldenName) {
+  const QByteArray actual = ReadAll(written);
+  ASSERT_FALSE(actual.isEmpty()) << written.toStdString();
+  const QString golden = QStringLiteral(ZERUZI_HTMLHELP_GOLDEN_DIR) + u'/' + goldenName;
+  if (qEnvironmentVariableIsSet("ZERUZI_UPDATE_GOLDEN")) {
+    QFile f(golden);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(actual);
+  }
+  EXPECT_EQ(actual, ReadAll(golden)) << goldenName.toStdString();
+}
+
+void HtmlHelpTest::SetUp() {
+  StoreTest::SetUp();
+  InstallTopicHtmlWriter();
+  // As at start-up: stored anchor buttons load as buttons with their hints.
+  rv::RegisterGenericControlClasses();
+  project = MakeProject(u"Guide"_s);
+  // A heading with two topics (one excluded from HTML Help by its flag), a
+  // topic excluded by its conditions, and a top-level reference page.
+  Exec(project, u"DELETE FROM Topics"_s);
+  struct Row { int id, parent, seq; const char* title; const char* type; int image; const char* cs; int help; int flag; int revised; };
+  const Row rows[] = {
+      {1, 0, 1, "Getting Started", "H", 1, "GettingStarted", 10, 0, 0},
+      {2, 1, 1, "Intro & \"Overview\"", "T", 9, "Intro", 11, 0, 0},
+      {3, 1, 2, "Setup", "T", 9, "Setup", 12, 1, 0},
+      {4, 0, 2, "Legacy", "T", 9, "Legacy", 13, 0, 1},
+      {5, 0, 3, "Reference", "T", 9, "Reference", 14, 0, 0},
+  };
+  for (const Row& r : rows) {
+    Exec(project, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, HelpID, "
+                  "ExcludeHtmlHelp, Revised, ModifiedDateTime) VALUES (%1, %2, %3, '%4', '%5', %6, '%7', %8, %9, %10, "
+                  "'2026-12-01 10:00:00')"_s
+                      .arg(r.id).arg(r.parent).arg(r.seq).arg(QString::fromUtf8(r.title).replace(u"'"_s, u"''"_s))
+                      .arg(QLatin1String(r.type)).arg(r.image).arg(QLatin1String(r.cs)).arg(r.help).arg(r.flag).arg(r.revised));
+  }
+  Exec(project, u"DELETE FROM Keys"_s);
+  Exec(project, u"DELETE FROM KeysTopics"_s);
+  Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (1, 0, 1, 'install')"_s);
+  Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (2, 1, 1, 'first steps')"_s);
+  Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (3, 0, 2, 'hidden')"_s);
+  Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (4, 0, 3, 'reference')"_s);
+  Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('install', 'Intro', 'x')"_s);
+  Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('install', 'Setup', 'x')"_s);
+  Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('first steps', 'Intro', 'x')"_s);
+  Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('hidden', 'Legacy', 'x')"_s);
+  Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('reference', 'Reference', 'x')"_s);
+  ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+  for (int id = 1; id <= 5; ++id) {
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = ?"_s,
+                        {PageDocument(u"Text of page %1 [$TITLE]"_s.arg(id)), id});
+  }
+  module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+  module->SetProjectProperty(ProjectProp::HelpTitle, u"The Guide"_s);
+  module->SetProjectProperty(ProjectProp::MapFileHh, u"Y"_s);
+  module->SetProjectProperty(ProjectProp::MapFileBas, u"Y"_s);
+  module->SetProjectProperty(ProjectProp::MapFileConstantText, u"Public Const"_s);
+  module->SetProjectProperty(ProjectProp::MapFileConstantPrefix, u"HH_"_s);
+  module->mw.fldHelpTitle = u"The Guide"_s;
+  output = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+}
+
+void HtmlHelpTest::TearDown() {
+  InstallProcessRunner(nullptr);
+  StoreTest::TearDown();
+}
+
+std::unique_ptr<THtmlHelpCompiler> HtmlHelpTest::NewCompiler() {
+  auto c = std::make_unique<THtmlHelpCompiler>(*module, nullptr);
+  c->Now = [] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30, 0)); };
+  return c;
+}
+
+}  // namespace zeruzi::test

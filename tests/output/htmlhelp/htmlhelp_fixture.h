@@ -1,0 +1,36 @@
+// htmlhelp_fixture.h
+//
+// What the HTML Help tests share: a project made from the template with a
+// heading, two topics (one excluded from HTML Help by its flag), a topic
+// excluded by its conditions and a top-level reference page, keywords, a
+// compiler with a fixed clock, and small document builders.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+#include "output/htmlhelp/htmlhelp_compiler.h"
+#include "platform/ui/scripted_responder.h"
+#include "store_fixture.h"
+
+namespace zeruzi::test {
+
+QByteArray ReadAll(const QString& path);
+// The stored form of a one-paragraph document.
+QByteArray PageDocument(const QString& text);
+// Compares a written file with tests/data/htmlhelp/<goldenName>; ZERUZI_UPDATE_GOLDEN=1 rewrites it.
+void CompareWithGolden(const QString& written, const QString& goldenName);
+
+class HtmlHelpTest : public StoreTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::unique_ptr<THtmlHelpCompiler> NewCompiler();
+  QString Out(const QString& name) const { return output + u'/' + name; }
+
+  QString project, output;
+};
+
+}  // namespace zeruzi::test
