@@ -46,6 +46,7 @@ TNavigationListPane::TNavigationListPane(Tdm& dm, TNavigationState& state, TPage
   vtNav->setRootIsDecorated(false);
   vtNav->SetColumnColor(0, QColor(0xF7, 0xF7, 0xF7));
   vtNav->SetColumnColor(2, QColor(0xEC, 0xF5, 0xFF));
+  vtNav->SetColumnAlignment(0, Qt::AlignRight);
   imgCustom_ = MakePageImages();
   imgStatusImages_ = MakeStatusImages();
   vtNav->SetImages(&imgCustom_);

@@ -36,6 +36,7 @@ TPopupsPane::TPopupsPane(Tdm& dm, TNavigationState& state, TPageHooks& pages, TW
   vtP->setColumnWidth(1, 78);
   vtP->setColumnWidth(2, 150);
   vtP->setRootIsDecorated(false);
+  vtP->SetColumnAlignment(1, Qt::AlignRight);
   imgCustom_ = MakePageImages();
   imgStatusImages_ = MakeStatusImages();
   vtP->SetImages(&imgCustom_);

@@ -88,6 +88,8 @@ class TVTreeDelegate : public QStyledItemDelegate {
     QColor text = option->palette.color(QPalette::Text);
     if (tree_->OnPaintText) tree_->Guarded("OnPaintText", [&] { tree_->OnPaintText(node, column, text); });
     option->palette.setColor(QPalette::Text, text);
+    if (column < tree_->columnAlignments_.size() && tree_->columnAlignments_[column])
+      option->displayAlignment = tree_->columnAlignments_[column] | Qt::AlignVCenter;
     QColor background = tree_->ColumnColor(column);
     if (tree_->OnBeforeItemErase) tree_->Guarded("OnBeforeItemErase", [&] { tree_->OnBeforeItemErase(node, background); });
     if (background.isValid()) option->backgroundBrush = background;
@@ -354,6 +356,13 @@ void TVTree::SetColumnColor(int column, QColor color) {
   if (column < 0) return;
   while (columnColors_.size() <= column) columnColors_.append(QColor());
   columnColors_[column] = color;
+  viewport()->update();
+}
+
+void TVTree::SetColumnAlignment(int column, Qt::Alignment alignment) {
+  if (column < 0) return;
+  while (columnAlignments_.size() <= column) columnAlignments_.append(Qt::Alignment());
+  columnAlignments_[column] = alignment;
   viewport()->update();
 }
 

@@ -67,6 +67,7 @@ class TVTree : public QTreeView {
   const TImageList* StateImages() const { return stateImages_; }
   void SetColumnColor(int column, QColor color);
   QColor ColumnColor(int column) const;
+  void SetColumnAlignment(int column, Qt::Alignment alignment);
   void SetTreeColors(QColor background, QColor unfocusedSelection);
   void SetGridLines(bool on) { gridLines_ = on; }
   void SetHotTrack(bool on);
@@ -151,6 +152,7 @@ class TVTree : public QTreeView {
   const TImageList* images_ = nullptr;
   const TImageList* stateImages_ = nullptr;
   QList<QColor> columnColors_;
+  QList<Qt::Alignment> columnAlignments_;
   QPoint pressPos_;
   bool pressed_ = false;
   TVNode* hot_ = nullptr;
