@@ -373,6 +373,21 @@ TEST_F(PageCoreTest, ConvertToUnicodeMarksThePageModified) {
   EXPECT_TRUE(unicodeShown);
 }
 
+TEST_F(PageCoreTest, AMergeEntryNeverReceivesThePreviousPagesDocuments) {
+  Exec(path, u"INSERT INTO Topics (ID, Title, PageType, ReferencedProject) VALUES (9, 'Merged', 'I', 0)"_s);
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  Type(u"unsaved words"_s);
+  AnswerSave(mrNo);
+  ASSERT_TRUE(core->SaveCurrentPage(true));
+  core->LoadTopic(Node(9, u"Merged"_s));
+  EXPECT_EQ(notice, TPageNotice::Merge);
+  EXPECT_FALSE(core->BO_RV_MODIFIED);
+  EXPECT_EQ(rvScroll.RVData()->ItemCount(), 0);
+  EXPECT_TRUE(core->SaveCurrentPage(true));  // nothing to save: no prompt
+  EXPECT_TRUE(StoredBody(9).isEmpty());
+  EXPECT_TRUE(StoredBody(1).isEmpty());
+}
+
 TEST_F(PageCoreTest, AFailedSaveKeepsThePageModifiedAndTellsTheUser) {
   core->LoadTopic(Node(1, u"Alpha"_s));
   Type(u"precious words"_s);
