@@ -364,6 +364,7 @@ TEST(RVRTFReader, FormatDetectionAndPasteUseTheReader) {
 TEST(RVRTFReader, FuzzFindingsDoNotCrash) {
   const QString dir = QStringLiteral(ZERUZI_TEST_DATA_DIR "/richview/rtf");
   QDirIterator it(dir, QDir::Files);
+  if (!it.hasNext()) GTEST_SKIP() << "no fixtures";
   while (it.hasNext()) {
     QFile file(it.next());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -14,6 +14,9 @@
 #include "platform/richview/xml/rvxmlbase.h"
 #include "rv_fixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -493,6 +496,37 @@ TEST(RichViewXML, EveryKindDocumentSurvivesRvfXmlRvf) {
   for (qsizetype i = 0; i < first.size(); ++i) EXPECT_EQ(second[i], first[i]) << "line " << i;
   EXPECT_EQ(back.Style()->TextStyles.size(), source.Style()->TextStyles.size());
   EXPECT_EQ(back.Style()->ListStyles.size(), source.Style()->ListStyles.size());
+}
+
+}  // namespace
+}  // namespace zeruzi::rv
+
+namespace zeruzi::rv {
+namespace {
+
+// Inputs the fuzzer found: each either fails to load and leaves the document
+// alone, or loads into a document whose own XML loads again.
+TEST(RichViewXML, FuzzFindings) {
+  const QDir dir(QStringLiteral(ZERUZI_TEST_DATA_DIR "/richview/xml"));
+  const QStringList files = dir.entryList(QDir::Files);
+  if (files.isEmpty()) GTEST_SKIP() << "no fixtures";
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TRichView view;
+    view.RVData()->AddNL(QStringLiteral("before"), 0, 0);
+    TRichViewXML xml;
+    xml.RichView = &view;
+    if (!xml.LoadFromBytes(file.readAll())) {
+      EXPECT_EQ(view.RVData()->GetPlainText(), QStringLiteral("before"));
+      continue;
+    }
+    const QByteArray again = xml.SaveToBytes();
+    TRichView second;
+    xml.RichView = &second;
+    EXPECT_TRUE(xml.LoadFromBytes(again)) << xml.ErrorText().toStdString() << "\n" << again.constData();
+  }
 }
 
 }  // namespace

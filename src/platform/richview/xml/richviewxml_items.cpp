@@ -292,7 +292,7 @@ void TItemWriter::WriteItems(TCustomRVData& data, TXMLTag& node, bool writeDefau
         const auto* m = static_cast<const TRVMarkerItemInfo*>(item);
         if (UseStyleNames && m->ListNo >= 0 && m->ListNo < Style->ListStyles.size())
           PutText(t, "style", Style->ListStyles[m->ListNo].StyleName);
-        else PutInt(t, "styleno", m->ListNo);
+        else if (m->ListNo >= 0) PutInt(t, "styleno", m->ListNo);  // a marker without a list has none
         if (m->Level) PutInt(t, "level", m->Level);
         if (m->NoHTMLImageSize) PutText(t, "htmlimagesize", QStringLiteral("0"));
         if (m->StartFrom != 1) PutInt(t, "start", m->StartFrom);
@@ -626,7 +626,8 @@ void TItemReader::ReadItems(const TXMLTag& node, TCustomRVData& data, TDefaults&
       auto m = std::make_unique<TRVMarkerItemInfo>();
       int n = 0;
       bool found = false;
-      if (ParseInt(t.AttrValue(QStringLiteral("styleno"), &found), n) && found && !MapNumber(ListMap, n, m->ListNo)) {
+      if (ParseInt(t.AttrValue(QStringLiteral("styleno"), &found), n) && found && n != -1 &&
+          !MapNumber(ListMap, n, m->ListNo)) {
         ctx.Fail(QStringLiteral("list style %1 out of range").arg(n));
         break;
       }

@@ -14,6 +14,8 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
+#include <cstring>
+
 #include <utility>
 
 namespace zeruzi::rv {
@@ -21,17 +23,17 @@ namespace zeruzi::rv {
 // ------------------------------------------------------------------ lists
 
 TXMLAttr* TXMLAttrList::AddAttr(const QString& name, const QString& value) {
-  FItems.push_back(std::make_unique<TXMLAttr>(TXMLAttr{name, value}));
-  return FItems.back().get();
+  FItems.push_back(TXMLAttr{name, value});
+  return &FItems.back();
 }
 
 TXMLAttr* TXMLAttrList::GetAttr(int index) const {
-  return index >= 0 && index < Count() ? FItems[size_t(index)].get() : nullptr;
+  return index >= 0 && index < Count() ? const_cast<TXMLAttr*>(&FItems[size_t(index)]) : nullptr;
 }
 
 TXMLAttr* TXMLAttrList::FindAttrByName(const QString& name) const {
-  for (const auto& a : FItems)
-    if (a->Name.compare(name, Qt::CaseInsensitive) == 0) return a.get();
+  for (const TXMLAttr& a : FItems)
+    if (a.Name.compare(name, Qt::CaseInsensitive) == 0) return const_cast<TXMLAttr*>(&a);
   return nullptr;
 }
 
@@ -273,25 +275,31 @@ namespace {
 // Raw CR LF pairs and TABs in the document (outside CDATA sections) read as
 // one space each; references to them stay what they are.
 QByteArray FoldRawWhitespace(const QByteArray& in) {
-  QByteArray out;
-  out.reserve(in.size());
+  QByteArray out(in.size(), Qt::Uninitialized);
+  const char* src = in.constData();
+  const qsizetype n = in.size();
+  char* dst = out.data();
+  qsizetype o = 0;
   qsizetype i = 0;
-  while (i < in.size()) {
-    if (in[i] == '<' && in.mid(i, 9).toUpper() == "<![CDATA[") {
+  while (i < n) {
+    const char c = src[i];
+    if (c == '<' && i + 9 <= n && qstrnicmp(src + i, "<![CDATA[", 9) == 0) {
       const qsizetype end = in.indexOf("]]>", i + 9);
-      const qsizetype stop = end < 0 ? in.size() : end + 3;
-      out += in.mid(i, stop - i);
+      const qsizetype stop = end < 0 ? n : end + 3;
+      memcpy(dst + o, src + i, size_t(stop - i));
+      o += stop - i;
       i = stop;
       continue;
     }
-    if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n') {
-      out += ' ';
+    if (c == '\r' && i + 1 < n && src[i + 1] == '\n') {
+      dst[o++] = ' ';
       i += 2;
       continue;
     }
-    out += in[i] == '\t' ? ' ' : in[i];
+    dst[o++] = c == '\t' ? ' ' : c;
     ++i;
   }
+  out.truncate(o);
   return out;
 }
 
@@ -351,7 +359,7 @@ void TXMLTree::Parse(const QByteArray& input, int codePage) {
       if (text.isEmpty()) continue;
       // Only the last text segment of an element survives.
       if (wasText && !reader.isCDATA() && !current->IsCData) current->Text += text;
-      else current->Text = text;
+      else if (current->Text != text) current->Text = text;
       current->IsCData = reader.isCDATA();
       textGoesOn = true;
       current->TextKind = current->Name.compare(QLatin1String("utext"), Qt::CaseInsensitive) == 0 ? 1 : 0;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,8 @@ class TXMLAttrList {
   void Clear() { FItems.clear(); }
 
  private:
-  std::vector<std::unique_ptr<TXMLAttr>> FItems;
+  // A deque keeps attribute pointers valid while more are appended.
+  std::deque<TXMLAttr> FItems;
 };
 
 class TXMLTagList {
