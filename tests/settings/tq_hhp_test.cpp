@@ -4,11 +4,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
 #include "app/globals.h"
+#include "compile/topic_html_writer.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
 #include "settings_fixture.h"
 #include "store/property_indexes.h"
 
@@ -118,6 +122,62 @@ TEST_F(HhpDialog, FoldersOptionAsksOnlyWhenTheAuthorTicksIt) {
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_CONFIRM_FOLDERS_NOT_INCLUDED_IN_CHM"_s, No());
   ASSERT_TRUE(ShowHtmlHelpOptions(*module, {}));
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::HtmlHelpNoFolders), u"N"_s);
+}
+
+TEST_F(HhpDialog, TheWindowEditedOnThePageIsInTheNextProjectFile) {
+  InstallTopicHtmlWriter();
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    EXPECT_EQ(Find<QComboBox>(d, "cmbWindows")->currentText(), u"Main"_s);
+    SetText(d, "fldWindowTitle", u"Guide Window"_s);
+    for (const char* box : {"xbxWSBorder", "xbxWSDialogFrame", "xbxWSThickFrame"}) SetChecked(d, box, false);
+    SetChecked(d, "xbxWSVisible", true);
+    SetChecked(d, "xbxWSOpenMaximized", true);
+    SetChecked(d, "btnWStop", true);
+    SetChecked(d, "btnWPrint", false);
+    Find<QSpinBox>(d, "fldLeft")->setValue(5);
+    Find<QSpinBox>(d, "fldTop")->setValue(6);
+    Find<QSpinBox>(d, "fldWidth")->setValue(700);
+    Find<QSpinBox>(d, "fldHeight")->setValue(500);
+    SetText(d, "cmbDefaultTab", Find<QComboBox>(d, "cmbDefaultTab")->itemText(1));
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowHtmlHelpOptions(*module, {}));
+  THtmlHelpCompiler compiler(*module, nullptr);
+  compiler.PrepareRun();
+  ASSERT_TRUE(compiler.WriteSources()) << compiler.FErrorText.toStdString();
+  QFile hhp(compiler.HhpPath());
+  ASSERT_TRUE(hhp.open(QIODevice::ReadOnly));
+  const QString text = QString::fromLatin1(hhp.readAll());
+  // Buttons: hide/show 0x2, back 0x4, forward 0x8, stop 0x10, options 0x1000;
+  // style: visible 0x10000000 + open maximised 0x1000000; default tab 1 (index).
+  EXPECT_TRUE(text.contains(u"Main=\"Guide Window\","_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u",0x101E,[5,6,705,506],0x11000000,0x0,,,1,,0"_s)) << text.toStdString();
+}
+
+TEST_F(HhpDialog, InternationalSettingsMirrorBetweenGeneralAndContents) {
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    SetText(d, "cmbSize", u"14"_s);
+    EXPECT_EQ(Find<QComboBox>(d, "cmbContentsSize")->currentText(), u"14"_s);
+    SetText(d, "cmbContentsSize", u"20"_s);
+    EXPECT_EQ(Find<QComboBox>(d, "cmbSize")->currentText(), u"20"_s);
+    const QString contentsCharset = Find<QComboBox>(d, "cmbContentsCharset")->currentText();
+    auto* language = Find<QComboBox>(d, "cmbLanguage");
+    language->setCurrentIndex(language->findText(u"Konkani"_s));
+    emit language->activated(language->currentIndex());
+    EXPECT_EQ(Find<QComboBox>(d, "cmbContentsCharset")->currentText(), contentsCharset);
+    // Map files: the box the author ticks clears the other two.
+    Click(d, "xbxGenerateHhFile");
+    Click(d, "xbxGeneratePasFile");
+    EXPECT_FALSE(Find<QCheckBox>(d, "xbxGenerateHhFile")->isChecked());
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowHtmlHelpOptions(*module, {}));
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::DialogFontSize), u"20"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::HelpLanguage), u"Konkani"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::MapFilePas), u"Y"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::MapFileHh), u"N"_s);
 }
 
 }  // namespace
