@@ -60,10 +60,11 @@ bool WriteRestorePoint(const QString& folder, TRestorePageKind kind, const QByte
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder)) throw std::runtime_error("cannot create the restore point folder");
     const QStringList existing = ListRestorePoints(folder, kind);
-    // Delete from the kept-th newest on, so that with the new one kept remain.
-    for (int i = kept - 1; i < existing.size(); ++i) {
-      const QString suffix = existing[i].mid(2);
-      MainLog().LogMessage(QStringLiteral("Deleting Restore Point: ") + existing[i]);
+    // The kept-th newest makes room for the new one. Older points, left from
+    // a time when more were kept, stay until the author deletes them.
+    if (existing.size() >= kept) {
+      const QString suffix = existing[kept - 1].mid(2);
+      MainLog().LogMessage(QStringLiteral("Deleting Restore Point: ") + existing[kept - 1]);
       QFile::remove(dir.filePath(Prefix(kind) + suffix));
       if (kind == TRestorePageKind::Topic) QFile::remove(dir.filePath(QStringLiteral("TN") + suffix));
     }
