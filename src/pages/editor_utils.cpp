@@ -37,6 +37,36 @@ void SelectWholeParagraphs(rv::TCustomRichViewEdit* editor) {
   edit->SetSelectionBounds(startItem, 0, endItem, rv::RVItemEndOffset(data, endItem));
 }
 
+QString SelectCurrentLink(rv::TCustomRichViewEdit* editor) {
+  MainLog().LogMessage(QStringLiteral("SelectCurrentLink"));
+  try {
+    rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(editor);
+    rv::TCustomRVData& data = *edit->RVData();
+    const rv::TRVStyle& style = *edit->Style();
+    auto isLink = [&data, &style](int i) {
+      const rv::TCustomRVItemInfo* item = data.GetItem(i);
+      const int styleNo = item ? item->StyleNo() : -1;
+      return styleNo >= 0 && styleNo < style.TextStyles.size() && style.TextStyles[styleNo].Jump;
+    };
+    int item = edit->GetCurrentItemNo();
+    // At the very end of a link the caret stands after it: the link is still the one meant.
+    if (!isLink(item) && edit->GetOffsetInCurrentItem() == 0 && item > 0 && isLink(item - 1) &&
+        !data.IsParaStart(item))
+      --item;
+    if (!isLink(item)) return QString();
+    int first = item, last = item;
+    while (first > 0 && !data.IsParaStart(first) && isLink(first - 1)) --first;
+    while (last + 1 < data.ItemCount() && !data.IsParaStart(last + 1) && isLink(last + 1)) ++last;
+    edit->SetSelectionBounds(first, 0, last, rv::RVItemEndOffset(data, last));
+    QString text = edit->GetSelText();
+    if (text.trimmed().isEmpty()) text = data.GetItemText(item);
+    return text;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("SelectCurrentLink exception: ") + What(e));
+    return QString();
+  }
+}
+
 int ReplaceAllRv2(rv::TCustomRichViewEdit* editor, const QString& search, const QString& replacement) {
   int count = 0;
   try {

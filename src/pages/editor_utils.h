@@ -14,6 +14,9 @@
 namespace zeruzi {
 
 void SelectWholeParagraphs(rv::TCustomRichViewEdit* editor);
+// Selects the link at the caret (the run of link text around it, within its
+// paragraph and cell) and returns its text; empty when the caret is in no link.
+QString SelectCurrentLink(rv::TCustomRichViewEdit* editor);
 // Case-insensitive, inside words, from the start. Returns the number of
 // replacements made, also when the loop stops for lack of progress.
 int ReplaceAllRv2(rv::TCustomRichViewEdit* editor, const QString& search, const QString& replacement);

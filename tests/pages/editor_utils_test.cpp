@@ -69,6 +69,39 @@ TEST(EditorUtils, SelectWholeParagraphsFromTheLastParagraph) {
   EXPECT_EQ(editor.GetSelText(), u"second continued"_s);
 }
 
+TEST(EditorUtils, SelectCurrentLinkTakesTheWholeLinkRun) {
+  rv::TRichViewEdit editor;
+  rv::TFontInfo link;
+  link.Jump = true;
+  const int linkNo = editor.Style()->AddTextStyle(link);
+  editor.RVData()->AddNL(u"see "_s, 0, 0);
+  editor.RVData()->Add(u"the "_s, linkNo);
+  editor.RVData()->Add(u"manual"_s, linkNo);
+  editor.RVData()->Add(u" now"_s, 0);
+  editor.RVData()->AddNL(u"next"_s, linkNo, 0);
+  editor.Format();
+  editor.MoveCaretToItem(2, 3);
+  EXPECT_EQ(SelectCurrentLink(&editor), u"the manual"_s);
+  EXPECT_EQ(editor.GetSelText(), u"the manual"_s);
+  editor.MoveCaretToItem(4, 2);
+  EXPECT_EQ(SelectCurrentLink(&editor), u"next"_s);
+  editor.MoveCaretToItem(0, 1);
+  EXPECT_EQ(SelectCurrentLink(&editor), QString());
+
+  // A link filling a table cell stops at the cell's edges.
+  auto table = std::make_unique<rv::TRVTableItemInfo>(1, 2);
+  table->Cells(0, 0)->Clear();
+  table->Cells(0, 0)->AddNL(u"cell link"_s, linkNo, 0);
+  table->Cells(0, 1)->Clear();
+  table->Cells(0, 1)->AddNL(u"other link"_s, linkNo, 0);
+  rv::TCustomRVData* cell = table->Cells(0, 0);
+  editor.RVData()->AddItem(std::move(table));
+  editor.Format();
+  const rv::TRVPosition inCell{cell, 0, 4};
+  editor.SetCaretPosition(inCell, inCell);
+  EXPECT_EQ(SelectCurrentLink(&editor), u"cell link"_s);
+}
+
 TEST(EditorUtils, SaveRvToUTF8AndTheCaretAtEitherEnd) {
   QTemporaryDir dir;
   rv::TRichViewEdit editor;
