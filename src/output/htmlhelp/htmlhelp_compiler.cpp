@@ -274,6 +274,7 @@ void THtmlHelpCompiler::PrepareRun() {
   FErrorText.clear();
   FWrittenPages.clear();
   FUnchangedPages.clear();
+  FUnsafePages.clear();
   FExtension = plIni.DefaultHtmlExtension.isEmpty() ? QStringLiteral(".html") : plIni.DefaultHtmlExtension;
   if (plIni.DirHtmlHelp.isEmpty()) {
     // Projects keep their HTML Help output beside the database unless the settings say otherwise.

@@ -210,6 +210,8 @@ class THtmlHelpCompiler {
   QStringList FWrittenPages;
   // Pages a quick compile left as they were.
   QStringList FUnchangedPages;
+  // Pages left out because their context string would write outside the output folder.
+  QStringList FUnsafePages;
 
   QString HhpPath() const;
   QString PageFile(const QString& contextString) const;

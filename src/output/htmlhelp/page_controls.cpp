@@ -81,7 +81,11 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
   const QString name = ControlText(control, "ImageName");
   MainLog().LogMessage(QStringLiteral("ImageName=") + name + QStringLiteral(", stExt=") +
                        QFileInfo(name).suffix().toUpper());
-  if (name.isEmpty()) return {};
+  // The name comes from the document: only a plain file name is copied into the output.
+  if (!IsSafeFileName(name)) {
+    if (!name.isEmpty()) MainLog().LogError(QStringLiteral("Picture left out, no safe file name: ") + name);
+    return {};
+  }
   const int width = int(ControlInt(control, "Width"));
   const int height = int(ControlInt(control, "Height"));
   const QString source = JoinPath(plIni.DirSharedImages, name);

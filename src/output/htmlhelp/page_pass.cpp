@@ -411,6 +411,12 @@ bool THtmlHelpCompiler::RunPagePass() {
       return false;
     }
     if (page.pageType != QLatin1String("T") && store.Item(PageProp::EditableHeading) != QLatin1String("Yes")) continue;
+    // A context string is data: it may name a subfolder, never a place outside the output.
+    if (!IsSafeRelativePath(page.contextString + FExtension)) {
+      MainLog().LogError(QStringLiteral("Page left out, its context string is no safe file name: ") + page.contextString);
+      FUnsafePages << page.contextString;
+      continue;
+    }
     AddPageToLists(page, store);
     if (store.Item(PageProp::IsExternalFile) == QLatin1String("Yes")) {
       MainLog().LogMessage(QStringLiteral("  External file - ignoring"));

@@ -1,6 +1,7 @@
 // page_pass_test.cpp
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 #include "app/plini.h"
@@ -276,5 +277,24 @@ TEST_F(HtmlHelpTest, PictureWithHotspotsBecomesAnImageMap) {
   EXPECT_TRUE(ReadAll(Out(u"Guide.hhp"_s)).contains("\r\nImages/pic.png\r\n"));
 }
 
+
+}  // namespace
+
+namespace {
+
+TEST_F(HtmlHelpTest, ContextStringsNeverWriteOutsideTheOutput) {
+  module->db->Execute(u"UPDATE Topics SET ContextString = '..\\..\\Escaped' WHERE ID = 5"_s);
+  module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, HelpID) "
+                      "VALUES (6, 0, 4, 'Nested', 'T', 9, 'Guides\\Nested', 15)"_s);
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  EXPECT_EQ(compiler->FUnsafePages, QStringList{u"..\\..\\Escaped"_s});
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(project).absolutePath() + u"/../Escaped.html"_s));
+  // A context string with a backslash is a page in a subfolder.
+  EXPECT_TRUE(QFileInfo::exists(Out(u"Guides/Nested.html"_s)));
+  EXPECT_TRUE(compiler->FWrittenPages.contains(u"Guides\\Nested"_s));
+}
 
 }  // namespace
