@@ -3,7 +3,9 @@
 // Placing the panes in the window and answering the data module's tree hooks.
 #include "mainwindow/navigation/navigation_panes.h"
 
+#include <QFontMetrics>
 #include <QLayout>
+#include <QSplitter>
 #include <QTabWidget>
 
 #include "app/diagnostic_log.h"
@@ -39,7 +41,9 @@ TNavigationPanes::TNavigationPanes(Tdm& dm, const TNavigationPlaces& places, QOb
     if (places_.pcLeft) places_.pcLeft->setTabText(places_.pcLeft->indexOf(places_.tsC), text);
   };
   Window.SetPopupsCaption = [this](const QString& text) {
-    if (places_.pcLeft) places_.pcLeft->setTabText(places_.pcLeft->indexOf(places_.tsP), text);
+    if (!places_.pcLeft) return;
+    places_.pcLeft->setTabText(places_.pcLeft->indexOf(places_.tsP), text);
+    WidenLeftPaneForCaptions();
   };
 
   Contents = std::make_unique<TContentsTreePane>(dm, State, Pages, Window, places.tsHT);
@@ -95,6 +99,21 @@ void TNavigationPanes::LeftPaneChanging(bool toPopups) {
   } else if (TVNode* node = Contents->vtC->FocusedNode()) {
     Contents->vtCFocusChanged(node, 0);
   }
+}
+
+void TNavigationPanes::WidenLeftPaneForCaptions() {
+  // Long captions (another language, many popups) must both stay readable.
+  auto* splitter = qobject_cast<QSplitter*>(places_.pcLeft->parentWidget());
+  if (!splitter) return;
+  const QFontMetrics metrics(places_.pcLeft->font());
+  const int captions = metrics.horizontalAdvance(places_.pcLeft->tabText(places_.pcLeft->indexOf(places_.tsC))) +
+                       metrics.horizontalAdvance(places_.pcLeft->tabText(places_.pcLeft->indexOf(places_.tsP)));
+  QList<int> sizes = splitter->sizes();
+  if (captions <= 131 || sizes.size() < 2 || sizes[0] >= captions + 79) return;
+  const int total = sizes[0] + sizes[1];
+  sizes[0] = captions + 79;
+  sizes[1] = std::max(0, total - sizes[0]);
+  splitter->setSizes(sizes);
 }
 
 int TNavigationPanes::FocusedContentsPageId() const {

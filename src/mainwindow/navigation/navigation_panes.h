@@ -66,6 +66,8 @@ class TNavigationPanes : public QObject {
   int PopupsNodeCount() const;
 
  private:
+  // After the popups are counted: the left pane grows so both tab captions fit.
+  void WidenLeftPaneForCaptions();
   Tdm& dm_;
   TNavigationPlaces places_;
 };

@@ -1,6 +1,8 @@
 // navigation_panes_test.cpp
 #include "mainwindow/navigation/navigation_panes.h"
 
+#include <QFontMetrics>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,6 +62,32 @@ TEST_F(NavTest, PanesFillTheirPlacesWhenAProjectOpens) {
   EXPECT_EQ(pcTopics->currentWidget(), places.tsNav);
   EXPECT_EQ(panes->Navigation->vtNav->Model().TotalCount(), 2);
   module->CloseProjectDatabase();
+}
+
+TEST_F(NavTest, LongTabCaptionsWidenTheLeftPane) {
+  QSplitter window;
+  auto* pcLeft = new QTabWidget;
+  window.addWidget(pcLeft);
+  window.addWidget(new QWidget);
+  window.resize(800, 400);
+  window.setSizes({100, 700});
+  TNavigationPlaces places;
+  places.pcLeft = pcLeft;
+  places.tsC = Pane(pcLeft, u"Contents"_s);
+  places.tsP = Pane(pcLeft, u"Popups"_s);
+  TNavigationPanes panes(*module, places);
+  const QFontMetrics metrics(pcLeft->font());
+  panes.Window.SetContentsCaption(u"Inhaltsverzeichnis mit sehr langem Namen (2)"_s);
+  panes.Window.SetPopupsCaption(u"Einblendfenster (12)"_s);
+  const int captions = metrics.horizontalAdvance(u"Inhaltsverzeichnis mit sehr langem Namen (2)"_s) +
+                       metrics.horizontalAdvance(u"Einblendfenster (12)"_s);
+  EXPECT_EQ(window.sizes()[0], captions + 79);
+  // Short captions leave the pane alone.
+  window.setSizes({100, 700});
+  const int before = window.sizes()[0];
+  panes.Window.SetContentsCaption(u"C (1)"_s);
+  panes.Window.SetPopupsCaption(u"P (0)"_s);
+  EXPECT_EQ(window.sizes()[0], before);
 }
 
 }  // namespace
