@@ -4,9 +4,11 @@
 #include "mainwindow/navigation/navigation_panes.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLayout>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "app/diagnostic_log.h"
 #include "mainwindow/navigation/tree_nodes.h"
@@ -53,7 +55,21 @@ TNavigationPanes::TNavigationPanes(Tdm& dm, const TNavigationPlaces& places, QOb
   StatusImages = std::make_unique<TStatusImageCommands>(dm, *Contents, *Navigation, *Popups);
   Hints = std::make_unique<TPageHints>(dm, *Contents->vtC, places.pnlCntRight);
   Place(Contents->vtC, places.tsHT);
+  if (places.tsNav) {
+    // Above the list the way back to the tree, below it how to search.
+    btnContentsTreeView = new QToolButton(places.tsNav);
+    btnContentsTreeView->setObjectName(QStringLiteral("btnContentsTreeView"));
+    btnContentsTreeView->setText(QStringLiteral("\u25C0"));
+    btnContentsTreeView->setToolTip(QStringLiteral("Show the Contents Tree"));
+    connect(btnContentsTreeView, &QToolButton::clicked, this, [this] { Navigation->btnContentsTreeViewClick(); });
+    Place(btnContentsTreeView, places.tsNav);
+  }
   Place(Navigation->vtNav, places.tsNav);
+  if (places.tsNav) {
+    labNavHelp = new QLabel(QStringLiteral("Type in a column to incrementally search"), places.tsNav);
+    labNavHelp->setObjectName(QStringLiteral("labNavHelp"));
+    Place(labNavHelp, places.tsNav);
+  }
   Place(Popups->vtP, places.tsP);
   Place(Keywords->vtI, places.pnlKeywordsContainer);
   Contents->vtC->OnMouseMove = [this](QPoint pos) { Hints->vtCMouseMove(pos); };

@@ -20,7 +20,9 @@
 #include "mainwindow/navigation/popups_list.h"
 #include "mainwindow/navigation/status_images.h"
 
+class QLabel;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 
 namespace zeruzi {
@@ -54,6 +56,8 @@ class TNavigationPanes : public QObject {
   std::unique_ptr<TKeywordTreePane> Keywords;
   std::unique_ptr<TStatusImageCommands> StatusImages;
   std::unique_ptr<TPageHints> Hints;
+  QToolButton* btnContentsTreeView = nullptr;  // above the navigation list
+  QLabel* labNavHelp = nullptr;                // below it
 
   void LoadTrees(bool newDatabase);
   void ResetNavigation();

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/globals.h"
@@ -61,6 +62,8 @@ TEST_F(NavTest, PanesFillTheirPlacesWhenAProjectOpens) {
   panes->Navigation->btnNavViewClick();
   EXPECT_EQ(pcTopics->currentWidget(), places.tsNav);
   EXPECT_EQ(panes->Navigation->vtNav->Model().TotalCount(), 2);
+  panes->btnContentsTreeView->click();
+  EXPECT_EQ(pcTopics->currentWidget(), places.tsHT);
   module->CloseProjectDatabase();
 }
 
