@@ -308,6 +308,7 @@ void TfrmHHP::LoadFieldsEtc() {
 void TfrmHHP::SetContentsFont(const QString& font) {
   const QSignalBlocker block(cmbContentsFont);
   cmbContentsFont->setCurrentFont(QFont(font));
+  cmbContentsFont->setEditText(font);
 }
 
 void TfrmHHP::SetContentsSize(const QString& size) {
@@ -399,7 +400,7 @@ void TfrmHHP::btnOKClick() {
     QWidget* control = findChild<QWidget*>(QLatin1String(kHhpTextControls[i].control));
     QString text;
     if (auto* edit = qobject_cast<QLineEdit*>(control)) text = edit->text();
-    else if (auto* font = qobject_cast<QFontComboBox*>(control)) text = font->currentFont().family();
+    else if (auto* font = qobject_cast<QFontComboBox*>(control)) text = font->currentText().trimmed();
     else if (auto* combo = qobject_cast<QComboBox*>(control)) text = combo->currentText();
     v.Texts[kHhpTextControls[i].property] = text;
   }

@@ -210,6 +210,8 @@ void TfrmHhpG::xbxDontIncludeFoldersClick(bool checked) {
 void TfrmHhpG::SetGeneralFont(const QString& font) {
   const QSignalBlocker block(cmbFont);
   cmbFont->setCurrentFont(QFont(font));
+  // A font missing here keeps its stored name rather than its substitute's.
+  cmbFont->setEditText(font);
 }
 
 void TfrmHhpG::SetGeneralSize(const QString& size) {

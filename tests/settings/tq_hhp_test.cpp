@@ -155,6 +155,17 @@ TEST_F(HhpDialog, TheWindowEditedOnThePageIsInTheNextProjectFile) {
   EXPECT_TRUE(text.contains(u",0x101E,[5,6,705,506],0x11000000,0x0,,,1,,0"_s)) << text.toStdString();
 }
 
+TEST_F(HhpDialog, AFontMissingHereKeepsItsStoredName) {
+  module->SetProjectProperty(ProjectProp::DialogFontName, u"Nonexistent Sans XYZ"_s);
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    EXPECT_EQ(Find<QFontComboBox>(d, "cmbFont")->currentText(), u"Nonexistent Sans XYZ"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowHtmlHelpOptions(*module, {}));
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::DialogFontName), u"Nonexistent Sans XYZ"_s);
+}
+
 TEST_F(HhpDialog, InternationalSettingsMirrorBetweenGeneralAndContents) {
   dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
     SetText(d, "cmbSize", u"14"_s);
