@@ -194,6 +194,26 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
       }
     }
     MainLog().LogMessage(QStringLiteral("All Contents Entries have now been added"));
+    // A page under a heading that its conditions leave out closes a list that
+    // was never opened; such a closing tag would end the file's lists early
+    // and leave more "</UL>" than "<UL>", so it is dropped.
+    int depth = 0, dropped = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (lines[i] == QLatin1String("<UL>")) {
+        ++depth;
+      } else if (lines[i] == QLatin1String("</UL>")) {
+        if (depth == 0) {
+          lines.removeAt(i--);
+          ++dropped;
+        } else {
+          --depth;
+        }
+      }
+    }
+    if (dropped > 0) {
+      MainLog().LogError(QStringLiteral("OOPS - SaveHtmlHelpContents should not be doing this. There are ") +
+                         QString::number(dropped) + QStringLiteral(" </UL> extra tags."));
+    }
     const QString all = lines.join(u'\n');
     const qsizetype opened = all.count(QLatin1String("<UL>"), Qt::CaseInsensitive);
     const qsizetype closed = all.count(QLatin1String("</UL>"), Qt::CaseInsensitive);
