@@ -45,18 +45,18 @@ void PutBack(TVTreeModel& tree, TVNode* node, TVNode* parent, int index) {
 
 TContentsTreeCommands::TContentsTreeCommands(TStructureCommands& commands) : c(commands) {}
 
-bool TContentsTreeCommands::DropContentsNode(TVNode* dragged, TVNode* target, TDropMode mode) {
-  if (c.Busy() || !dragged || !target || target == dragged || mode == TDropMode::Nowhere) return false;
+bool TContentsTreeCommands::DropContentsNode(TVNode* dragged, TVNode* target, TContentsDrop mode) {
+  if (c.Busy() || !dragged || !target || target == dragged || mode == TContentsDrop::Nowhere) return false;
   TVNode* oldParent = dragged->Parent();
   const int oldIndex = dragged->Index();
   try {
     // A page cannot go below itself; the tree refuses that move.
     if (c.vtC.IsAncestor(dragged, target)) return false;
     switch (mode) {
-      case TDropMode::Above: c.vtC.MoveTo(dragged, target, TAttachMode::InsertBefore); break;
-      case TDropMode::OnNode: c.vtC.MoveTo(dragged, target, TAttachMode::AddChildLast); break;
-      case TDropMode::Below: c.vtC.MoveTo(dragged, target, TAttachMode::InsertAfter); break;
-      case TDropMode::Nowhere: return false;
+      case TContentsDrop::Above: c.vtC.MoveTo(dragged, target, TAttachMode::InsertBefore); break;
+      case TContentsDrop::OnNode: c.vtC.MoveTo(dragged, target, TAttachMode::AddChildLast); break;
+      case TContentsDrop::Below: c.vtC.MoveTo(dragged, target, TAttachMode::InsertAfter); break;
+      case TContentsDrop::Nowhere: return false;
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("vtCDragDrop exception: ") + QString::fromUtf8(e.what()));

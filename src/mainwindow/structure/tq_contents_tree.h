@@ -22,7 +22,7 @@ class TVNode;
 class TVTreeModel;
 
 // Where an entry was dropped relative to the node under the mouse.
-enum class TDropMode { Nowhere, Above, OnNode, Below };
+enum class TContentsDrop { Nowhere, Above, OnNode, Below };
 
 // The settings of the page in the page-properties panel that the cascade
 // gives every page of a branch.
@@ -47,7 +47,7 @@ class TContentsTreeCommands {
   // vtCDragDrop: moves dragged relative to target and writes its ParentID and
   // the numbers of the level it lands on. False when nothing moved (no
   // target, the entry itself or a page below it, rolled back).
-  bool DropContentsNode(TVNode* dragged, TVNode* target, TDropMode mode);
+  bool DropContentsNode(TVNode* dragged, TVNode* target, TContentsDrop mode);
 
   // EditContentsTitle after the dialog closed with OK: the row's title, the
   // page's index entry of the same name and that keyword (updateIndexEntry),

@@ -49,7 +49,7 @@ class ContentsTreeTest : public StructureTest {
 struct DropCase {
   const char* dragged;
   const char* target;
-  TDropMode mode;
+  TContentsDrop mode;
   bool moved;
   const char* contents;  // Title:ParentTitle:Sequence in tree order
 };
@@ -57,13 +57,13 @@ struct DropCase {
 TEST_F(ContentsTreeTest, DropTable) {
   // Only the level the entry lands on is numbered again.
   const DropCase cases[] = {
-      {"B", "A", TDropMode::Above, true, "B::10000,A::20000,H::30000,H1:H:10000,H2:H:20000"},
-      {"A", "H", TDropMode::OnNode, true, "H::20000,H1:H:10000,H2:H:20000,A:H:30000,B::30000"},
-      {"H1", "B", TDropMode::Below, true, "A::10000,H::20000,H2:H:20000,B::30000,H1::40000"},
-      {"A", "H2", TDropMode::Above, true, "H::20000,H1:H:10000,A:H:20000,H2:H:30000,B::30000"},
-      {"H", "H1", TDropMode::OnNode, false, "A::10000,H::20000,H1:H:10000,H2:H:20000,B::30000"},
-      {"A", "A", TDropMode::Below, false, "A::10000,H::20000,H1:H:10000,H2:H:20000,B::30000"},
-      {"A", "B", TDropMode::Nowhere, false, "A::10000,H::20000,H1:H:10000,H2:H:20000,B::30000"},
+      {"B", "A", TContentsDrop::Above, true, "B::10000,A::20000,H::30000,H1:H:10000,H2:H:20000"},
+      {"A", "H", TContentsDrop::OnNode, true, "H::20000,H1:H:10000,H2:H:20000,A:H:30000,B::30000"},
+      {"H1", "B", TContentsDrop::Below, true, "A::10000,H::20000,H2:H:20000,B::30000,H1::40000"},
+      {"A", "H2", TContentsDrop::Above, true, "H::20000,H1:H:10000,A:H:20000,H2:H:30000,B::30000"},
+      {"H", "H1", TContentsDrop::OnNode, false, "A::10000,H::20000,H1:H:10000,H2:H:20000,B::30000"},
+      {"A", "A", TContentsDrop::Below, false, "A::10000,H::20000,H1:H:10000,H2:H:20000,B::30000"},
+      {"A", "B", TContentsDrop::Nowhere, false, "A::10000,H::20000,H1:H:10000,H2:H:20000,B::30000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.dragged) + " to " + c.target);
@@ -91,7 +91,7 @@ TEST_F(ContentsTreeTest, FailedDropLeavesRowsAndTreeAsTheyWere) {
                          "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"),
             SQLITE_OK);
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_STRUCTURE_ROLLED_BACK"_s, Ok());
-  EXPECT_FALSE(tree->DropContentsNode(Node(u"A"_s), Node(u"H"_s), TDropMode::OnNode));
+  EXPECT_FALSE(tree->DropContentsNode(Node(u"A"_s), Node(u"H"_s), TContentsDrop::OnNode));
   EXPECT_EQ(Shape(), u"A,H,.H1,.H2,B"_s);
   ExpectRowsFollowTree();
 }
