@@ -186,7 +186,6 @@ class TPageEditorCore {
   TPageWindow& window;
   // A region of the loaded page could not be read: the page is kept as stored.
   bool FLoadFailed = false;
-  rv::TRichViewEdit rvPreSaver;
 };
 
 }  // namespace zeruzi

@@ -10,6 +10,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "pages/editor_utils.h"
+#include "pages/page_documents.h"
 #include "pages/restore_points.h"
 #include "pages/tq_hot_image.h"
 #include "platform/ui/modal.h"
@@ -23,22 +24,6 @@ namespace zeruzi {
 namespace {
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-// Reads a stored region (container, or bare RVF) into an editor.
-bool LoadStored(rv::TRichViewEdit& editor, const QByteArray& stored) {
-  QBuffer source;
-  source.setData(stored);
-  source.open(QIODevice::ReadOnly);
-  QBuffer document;
-  document.open(QIODevice::ReadWrite);
-  UnCompressStreamVar(source, document);
-  document.seek(0);
-  if (document.size() == 0) {
-    editor.Clear();
-    return true;
-  }
-  return editor.LoadRVFFromStream(document);
-}
 
 }  // namespace
 
@@ -101,7 +86,7 @@ void TPageEditorCore::mnuPopRestoretoanearlierPointClick() {
     if (!point.Found) return;
     // Read both first: a point that cannot be read must not empty the editors.
     rv::TRichViewEdit nonscroll, scroll;
-    if (!LoadStored(nonscroll, point.Nonscroll) || !LoadStored(scroll, point.Scroll)) {
+    if (!LoadPageDocument(nonscroll, point.Nonscroll) || !LoadPageDocument(scroll, point.Scroll)) {
       MainLog().LogError(QStringLiteral("munPopRestoretoanearlierPointClick exception: the restore point cannot be read"));
       return;
     }

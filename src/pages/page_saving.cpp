@@ -11,6 +11,7 @@
 #include "app/globals.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "pages/page_documents.h"
 #include "pages/restore_points.h"
 #include "pages/tq_hot_image.h"
 #include "platform/db/connection.h"
@@ -33,17 +34,6 @@ namespace {
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void EmptyHotImagePictures(rv::TCustomRVData& data) {
-  for (int i = 0; i < data.ItemCount(); ++i) {
-    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i))) {
-      if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) image->Picture = {};
-    } else if (auto* table = dynamic_cast<rv::TRVTableItemInfo*>(data.GetItem(i))) {
-      for (rv::TRVTableCellData* cell : table->MainCells())
-        if (cell) EmptyHotImagePictures(*cell);
-    }
-  }
-}
-
 int RestorePointsKept(const Tdm& dm) {
   bool ok = false;
   const int kept = dm.GetProjectProperty(ProjectProp::RestorePointsKept).trimmed().toInt(&ok);
@@ -59,27 +49,7 @@ void TPageEditorCore::rvScrollChange() {
 }
 
 bool TPageEditorCore::StoreRegion(rv::TRichViewEdit& editor, QByteArray& container) {
-  editor.DeleteUnusedStyles(true, true, true);
-  EmptyStream(Streams.MS_PAGE);
-  if (!editor.SaveRVFToStream(Streams.MS_PAGE)) {
-    editor.Format();
-    EmptyStream(Streams.MS_PAGE);
-    if (!editor.SaveRVFToStream(Streams.MS_PAGE)) return false;
-  }
-  // Stored pages carry page images without their pictures: those live in the
-  // shared images folder and come back by name on the next load.
-  Streams.MS_PAGE.seek(0);
-  rvPreSaver.Clear();
-  if (!rvPreSaver.LoadRVFFromStream(Streams.MS_PAGE)) return false;
-  EmptyHotImagePictures(*rvPreSaver.RVData());
-  EmptyStream(Streams.MS_PAGE);
-  const bool saved = rvPreSaver.SaveRVFToStream(Streams.MS_PAGE);
-  rvPreSaver.Clear();
-  if (!saved) return false;
-  Streams.MS_PAGE.seek(0);
-  Streams.CompressStreamV6();
-  container = Streams.MS_PAGE_ZIP.data();
-  return true;
+  return StorePageDocument(editor, container);
 }
 
 bool TPageEditorCore::SaveTopicHelpText(bool force) { return SavePageHelpText(false, force); }

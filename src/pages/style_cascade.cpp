@@ -6,6 +6,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "pages/page_documents.h"
 #include "pages/page_editor_core.h"
 #include "pages/restore_points.h"
 #include "pages/tq_hot_image.h"
@@ -29,17 +30,6 @@ QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 const QString kPreferences = QStringLiteral("Preferences");
 const QString kBackupFirstKey = QStringLiteral("CascadeStyleChangesBackupFirst");
 const QString kRestorePointsKey = QStringLiteral("CascadeStyleChangesRestorePoints");
-
-void EmptyPictures(rv::TCustomRVData& data) {
-  for (int i = 0; i < data.ItemCount(); ++i) {
-    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i))) {
-      if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) image->Picture = {};
-    } else if (auto* table = dynamic_cast<rv::TRVTableItemInfo*>(data.GetItem(i))) {
-      for (rv::TRVTableCellData* cell : table->MainCells())
-        if (cell) EmptyPictures(*cell);
-    }
-  }
-}
 
 int RestorePointsKept(const Tdm& dm) {
   bool ok = false;
@@ -122,39 +112,22 @@ TStyleCascade::TStyleCascade(Tdm& dataModule, TPageEditorCore& pageCore, TMaster
 
 bool TStyleCascade::ReworkField(zdb::TDataSet& rows, const QString& field) {
   const QByteArray stored = rows.FieldByName(field).AsBytes();
-  QBuffer source;
-  source.setData(stored);
-  source.open(QIODevice::ReadOnly);
-  QBuffer document;
-  document.open(QIODevice::ReadWrite);
-  rvPreSaver.Clear();
-  UnCompressStreamVar(source, document);
-  document.seek(0);
-  MainLog().LogMessage(field == QLatin1String("RV") ? QStringLiteral("Scroll size = ") + QString::number(document.size())
-                                                    : QStringLiteral("NonScroll size = ") + QString::number(document.size()));
-  if (document.size() > 0 && !rvPreSaver.LoadRVFFromStream(document)) {
-    source.seek(0);
-    if (!rvPreSaver.LoadRVFFromStream(source)) {
-      // Writing back an empty document would lose the page: leave it as stored.
-      MainLog().LogMessage(QStringLiteral("LoadTopicHidden: the stored ") + field + QStringLiteral(" cannot be read; left as it is"));
-      rvPreSaver.Clear();
-      return false;
-    }
+  MainLog().LogMessage((field == QLatin1String("RV") ? QStringLiteral("Scroll size = ") : QStringLiteral("NonScroll size = ")) +
+                       QString::number(stored.size()));
+  if (!LoadPageDocument(rvPreSaver, stored)) {
+    // Writing back an empty document would lose the page: leave it as stored.
+    MainLog().LogMessage(QStringLiteral("LoadTopicHidden: the stored ") + field + QStringLiteral(" cannot be read; left as it is"));
+    return false;
   }
   rvPreSaver.Format();
   rvPreSaver.Modified = false;
   ApplyStyleChangesForCurrentPage(rvPreSaver, SL_CHANGES_STYLES, rvsOldMaster, *dm.dsStyles);
-  EmptyPictures(*rvPreSaver.RVData());
-  QBuffer rvf;
-  rvf.open(QIODevice::ReadWrite);
-  if (!rvPreSaver.SaveRVFToStream(rvf)) throw std::runtime_error("the reworked page cannot be stored");
-  rvf.seek(0);
-  QBuffer container;
-  container.open(QIODevice::ReadWrite);
-  CompressStreamVar(rvf, container);
+  QByteArray container;
+  const bool stored_ok = StorePageDocument(rvPreSaver, container);
   rvPreSaver.Clear();
+  if (!stored_ok) throw std::runtime_error("the reworked page cannot be stored");
   rows.Edit();
-  rows.FieldByName(field).SetAsBytes(container.data());
+  rows.FieldByName(field).SetAsBytes(container);
   if (field == QLatin1String("RV")) rows.FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
   rows.Post();
   return true;
