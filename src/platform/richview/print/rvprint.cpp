@@ -1,0 +1,253 @@
+// rvprint.cpp
+//
+// TRVPrint: page geometry from the page size, orientation and margins (in
+// 96-ppi pixels), a print mirror of the source that Qt paginates (lines that
+// do not fit move to the next page, table rows split, page breaks honoured),
+// the first item of each page from the first line of every top-level
+// paragraph or table, and the fixed order of drawing a page.
+#include "platform/richview/print/rvprint.h"
+
+#include "platform/richview/view/rvmirror.h"
+#include "platform/richview/view/rvobjects.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDateTime>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace zeruzi::rv {
+
+namespace {
+
+double MMToPixels(double mm) { return mm * 96.0 / 25.4; }
+
+}  // namespace
+
+TRVPrint::TRVPrint(QObject* parent) : QObject(parent), FHandler(std::make_unique<TRVObjectHandler>()) {}
+
+TRVPrint::~TRVPrint() = default;
+
+void TRVPrint::Clear() {
+  FBody = {};
+  FHeaderDoc = {};
+  FFooterDoc = {};
+  FPageCount = 0;
+  FFirstItem.clear();
+}
+
+void TRVPrint::AssignSource(TCustomRichView* source) {
+  Clear();
+  FSource = source;
+}
+
+void TRVPrint::SetHeader(TCustomRichView* header) { FHeader = header; }
+void TRVPrint::SetFooter(TCustomRichView* footer) { FFooter = footer; }
+
+QSizeF TRVPrint::PageSizePixels() const {
+  QSizeF size = PageSize.size(QPageSize::Inch) * 96.0;
+  if (Orientation == QPageLayout::Landscape) size.transpose();
+  return size;
+}
+
+QRectF TRVPrint::PrintAreaRect(int pageNo) const {
+  const QSizeF page = PageSizePixels();
+  double left = MMToPixels(LeftMarginMM), right = MMToPixels(RightMarginMM);
+  if (MirrorMargins && pageNo % 2 == 0) std::swap(left, right);
+  const double top = MMToPixels(TopMarginMM), bottom = MMToPixels(BottomMarginMM);
+  return QRectF(left, top, std::max(1.0, page.width() - left - right), std::max(1.0, page.height() - top - bottom));
+}
+
+TRVPrint::TLaidOut TRVPrint::Layout(TCustomRichView& view, double width, double pageHeight) const {
+  TLaidOut out;
+  out.Doc = std::make_unique<QTextDocument>();
+  out.Doc->documentLayout()->registerHandler(RvObjectType, FHandler.get());
+  out.Doc->setDocumentMargin(0);
+  out.Mirror = std::make_unique<TRVMirror>(view, *out.Doc);
+  out.Mirror->Rebuild();
+  if (pageHeight > 0) out.Doc->setPageSize(QSizeF(width, pageHeight));
+  else out.Doc->setTextWidth(width);
+  out.Doc->documentLayout()->documentSize();  // lays the document out now
+  return out;
+}
+
+int TRVPrint::FormatPages(TRVDisplayOptions) {
+  Clear();
+  if (!FSource) return 0;
+  if (OnFormatting) OnFormatting(this, 0, rvpsStarting);
+  FSource->Format();
+  const QRectF area = PrintAreaRect(1);
+  FBody = Layout(*FSource, area.width(), area.height());
+  FHandler->ControlOf = [this](quint64 serial) -> TRVControl* {
+    for (TLaidOut* l : {&FBody, &FHeaderDoc, &FFooterDoc}) {
+      TCustomRVData* data = nullptr;
+      int itemNo = 0;
+      if (l->Mirror && l->Mirror->FindSerial(serial, data, itemNo)) {
+        TCustomRVItemInfo* item = data->GetItem(itemNo);
+        return item->Kind() == TRVItemKind::Control ? static_cast<TRVControlItemInfo*>(item)->Control.get() : nullptr;
+      }
+    }
+    return nullptr;
+  };
+  if (FHeader) FHeaderDoc = Layout(*FHeader, area.width(), 0);
+  if (FFooter) FFooterDoc = Layout(*FFooter, area.width(), 0);
+  FPageCount = std::max(1, FBody.Doc->pageCount());
+  if (FSource->RVData()->ItemCount() == 0) FPageCount = 0;
+
+  // The page of every top-level paragraph or table: where its first line lies.
+  const double pageHeight = area.height();
+  FFirstItem.assign(size_t(FPageCount), -1);
+  TCustomRVData& data = *FSource->RVData();
+  std::vector<std::pair<int, int>> starts;  // (item, page index)
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (!data.IsParaStart(i)) continue;
+    const int pos = FBody.Mirror->ItemPosition(&data, i);
+    const QTextBlock block = FBody.Doc->findBlock(pos);
+    if (!block.isValid()) continue;
+    double y = FBody.Doc->documentLayout()->blockBoundingRect(block).top();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+      const QTextLine line = layout->lineForTextPosition(std::max(0, pos - block.position()));
+      if (line.isValid()) y += line.y();
+    }
+    const int page = std::clamp(int(std::floor(y / pageHeight)), 0, FPageCount - 1);
+    starts.emplace_back(i, page);
+    if (FFirstItem[size_t(page)] < 0) FFirstItem[size_t(page)] = i;
+  }
+  // A page on which nothing starts continues the item that started last before it.
+  int last = 0;
+  for (int p = 0; p < FPageCount; ++p) {
+    if (FFirstItem[size_t(p)] < 0) {
+      for (const auto& [item, page] : starts)
+        if (page < p) last = item;
+      FFirstItem[size_t(p)] = last;
+    }
+    if (OnFormatting) OnFormatting(this, p + 1, rvpsProceeding);
+  }
+  if (OnFormatting) OnFormatting(this, FPageCount, rvpsFinished);
+  return FPageCount;
+}
+
+bool TRVPrint::GetFirstItemOnPage(int pageNo, int& itemNo, int& offsetInItem) const {
+  if (pageNo < 1 || pageNo > FPageCount) return false;
+  itemNo = FFirstItem[size_t(pageNo - 1)];
+  offsetInItem = 0;
+  return true;
+}
+
+void TRVPrint::DrawHeaderText(QPainter& p, const THFInfo& info, int pageNo, bool top) const {
+  if (info.Text.isEmpty() || (!info.PrintOnFirstPage && pageNo == 1)) return;
+  QString text = info.Text;
+  const QDateTime now = QDateTime::currentDateTime();
+  text.replace(QLatin1String("&p"), QString::number(FirstPageNumber + pageNo - 1));
+  text.replace(QLatin1String("&P"), QString::number(FirstPageNumber + FPageCount - 1));
+  text.replace(QLatin1String("&d"), QLocale().toString(now.date(), QLocale::ShortFormat));
+  text.replace(QLatin1String("&t"), QLocale().toString(now.time(), QLocale::ShortFormat));
+  const QRectF area = PrintAreaRect(pageNo);
+  const QSizeF page = PageSizePixels();
+  QFont font = info.Font;
+  font.setPixelSize(std::max(1, int(std::lround(info.Font.pointSizeF() * 96.0 / 72.0))));
+  p.setFont(font);
+  p.setPen(Qt::black);
+  const double height = QFontMetricsF(font).height();
+  const double y = top ? MMToPixels(HeaderYMM) : page.height() - MMToPixels(FooterYMM) - height;
+  const Qt::Alignment align = info.Alignment == 1 ? Qt::AlignRight : info.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+  p.drawText(QRectF(area.left(), y, area.width(), height), int(align | Qt::AlignTop), text);
+}
+
+void TRVPrint::RaiseTextPieces(QPainter& p, int pageNo, const QRectF& area) {
+  TRVStyle* style = FSource->Style();
+  if (!style || !style->OnDrawStyleText || !FBody.Doc) return;
+  const double pageHeight = area.height();
+  QAbstractTextDocumentLayout* docLayout = FBody.Doc->documentLayout();
+  FSource->RVData()->ForEachItem([&](TCustomRVData* data, int itemNo) {
+    const TCustomRVItemInfo* item = data->GetItem(itemNo);
+    if (!item->IsText()) return true;
+    const QString text = data->GetItemText(itemNo);
+    if (text.isEmpty()) return true;
+    const int pos = FBody.Mirror->ItemPosition(data, itemNo);
+    const QTextBlock block = FBody.Doc->findBlock(pos);
+    const QTextLayout* layout = block.layout();
+    if (!block.isValid() || !layout) return true;
+    const QPointF origin = docLayout->blockBoundingRect(block).topLeft();
+    const int from = pos - block.position(), to = from + int(text.size());
+    for (int l = 0; l < layout->lineCount(); ++l) {
+      const QTextLine line = layout->lineAt(l);
+      const int a = std::max(from, line.textStart()), b = std::min(to, line.textStart() + line.textLength());
+      if (a >= b) continue;
+      const double y = origin.y() + line.y();
+      if (int(std::floor((y + 0.5) / pageHeight)) != pageNo - 1) continue;
+      const double x1 = line.cursorToX(a), x2 = line.cursorToX(b);
+      const QRectF r(area.left() + origin.x() + std::min(x1, x2), area.top() + y - (pageNo - 1) * pageHeight,
+                     std::abs(x2 - x1), line.height());
+      bool doDefault = true;
+      style->OnDrawStyleText(style, text.mid(a - from, b - a), &p, item->StyleNo(), 0, int(std::lround(r.left())),
+                             int(std::lround(r.top())), int(std::lround(r.width())), int(std::lround(r.height())), 0,
+                             doDefault, data, itemNo);
+    }
+    return true;
+  });
+}
+
+void TRVPrint::DrawPage(int pageNo, QPainter& p, const QRectF& target, bool preview) {
+  if (!FBody.Doc || pageNo < 1 || pageNo > FPageCount) return;
+  const QSizeF page = PageSizePixels();
+  const QRectF area = PrintAreaRect(pageNo);
+  p.save();
+  p.translate(target.topLeft());
+  p.scale(target.width() / page.width(), target.height() / page.height());
+  // The document colour prints only when the background is not transparent.
+  QColor paper = Qt::white;
+  if (!TransparentBackground && FSource->Color != clNone) paper = TColorToQColor(FSource->Color, Qt::white);
+  p.fillRect(QRectF(QPointF(0, 0), page), paper);
+  if (OnPagePrepaint)
+    OnPagePrepaint(this, pageNo, &p, preview, QRect(QPoint(0, 0), page.toSize()), area.toRect());
+  const bool headers = !HeaderFooterVisible || HeaderFooterVisible(pageNo);
+  if (headers) {
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    if (FHeaderDoc.Doc) {
+      p.save();
+      p.translate(area.left(), MMToPixels(HeaderYMM));
+      FHeaderDoc.Doc->documentLayout()->draw(&p, ctx);
+      p.restore();
+    }
+    if (FFooterDoc.Doc) {
+      p.save();
+      p.translate(area.left(), page.height() - MMToPixels(FooterYMM) - FFooterDoc.Doc->size().height());
+      FFooterDoc.Doc->documentLayout()->draw(&p, ctx);
+      p.restore();
+    }
+    DrawHeaderText(p, Header, pageNo, true);
+    DrawHeaderText(p, Footer, pageNo, false);
+  }
+  p.save();
+  if (ClipMargins) p.setClipRect(area, Qt::IntersectClip);
+  p.translate(area.left(), area.top() - (pageNo - 1) * area.height());
+  QAbstractTextDocumentLayout::PaintContext ctx;
+  ctx.clip = QRectF(0, (pageNo - 1) * area.height(), area.width(), area.height());
+  p.setClipRect(ctx.clip, Qt::IntersectClip);
+  FBody.Doc->documentLayout()->draw(&p, ctx);
+  p.restore();
+  RaiseTextPieces(p, pageNo, area);
+  p.restore();
+}
+
+bool TRVPrint::Print(QPrinter& printer, const QString& title, int fromPage, int toPage) {
+  if (FPageCount == 0 && FormatPages() == 0) return false;
+  if (toPage <= 0 || toPage > FPageCount) toPage = FPageCount;
+  fromPage = std::max(1, fromPage);
+  printer.setDocName(title);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const QRectF target = printer.paperRect(QPrinter::DevicePixel);
+  for (int page = fromPage; page <= toPage; ++page) {
+    if (page > fromPage) printer.newPage();
+    DrawPage(page, painter, QRectF(QPointF(0, 0), target.size()));
+  }
+  return painter.end();
+}
+
+}  // namespace zeruzi::rv
