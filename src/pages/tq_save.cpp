@@ -1,4 +1,7 @@
 // tq_save.cpp
+//
+// The save prompt's layout follows the prompt's height, as the question may
+// run over several lines with a long page title.
 #include "pages/tq_save.h"
 
 #include "app/plini.h"
@@ -63,6 +66,12 @@ TSaveAnswer ShowSavePrompt(const QString& prompt, bool& saveWithoutAsking, QWidg
   if (result == mrNo) return TSaveAnswer::No;
   saveWithoutAsking = false;
   return TSaveAnswer::Cancel;
+}
+
+void UsePagePrompts(TPageWindow& window, QWidget* owner) {
+  window.AskSave = [owner](const QString& prompt, bool& saveWithoutAsking) {
+    return ShowSavePrompt(prompt, saveWithoutAsking, owner);
+  };
 }
 
 }  // namespace zeruzi

@@ -30,4 +30,8 @@ class TfrmSave : public QDialog {
 
 TSaveAnswer ShowSavePrompt(const QString& prompt, bool& saveWithoutAsking, QWidget* owner = nullptr);
 
+// Puts the page forms the core asks for into the window's hooks (the save
+// prompt, owned by owner).
+void UsePagePrompts(TPageWindow& window, QWidget* owner);
+
 }  // namespace zeruzi

@@ -51,7 +51,7 @@ class PageCoreTest : public test::StoreTest {
     window.ShowNotice = [this](TPageNotice n) { notice = n; };
     window.SetFadeMessage = [this](const QString& text) { fade = text; };
     window.ShowClearAllLocks = [this](bool on) { clearAllLocksShown = on; };
-    window.AskSave = [](const QString& prompt, bool& tick) { return ShowSavePrompt(prompt, tick); };
+    UsePagePrompts(window, nullptr);
     core = std::make_unique<TPageEditorCore>(*module, window);
   }
   void TearDown() override {
