@@ -96,7 +96,8 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
       case TWindowFieldKind::TabIndex: control = cmbDefaultTab; break;
       case TWindowFieldKind::Integer: {
         auto* spin = Named(new QSpinBox, f.control);
-        spin->setRange(0, field == QLatin1String("HContentsWidth") ? 10000 : 1024);
+        // Stored positions beyond 1024 (wide screens) must survive a load and save unchanged.
+        spin->setRange(0, field == QLatin1String("HContentsWidth") ? 10000 : 32767);
         control = spin;
         break;
       }
