@@ -1,6 +1,7 @@
 // keyword_tree_test.cpp
 #include "mainwindow/navigation/keyword_tree.h"
 
+#include "app/globals.h"
 #include "mainwindow/navigation/tree_nodes.h"
 #include "nav_fixture.h"
 #include "platform/db/dataset.h"
@@ -123,6 +124,25 @@ TEST_F(KeywordTest, LeavingAKeywordSavesChangedSettingsOnly) {
   log.clear();
   ASSERT_TRUE(keywords->vtI->SetFocusedNode(Node(1)));
   EXPECT_FALSE(Logged(u"Saving Index"_s));
+}
+
+TEST_F(KeywordTest, DoubleClickGoesToTheKeywordsFirstPage) {
+  Open({{1, 0, 1, "found"}});
+  Exec(module->ProjectFile(), u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString) "
+                              u"VALUES (7, 0, 20000, 'Target', 'T', 9, 'TargetCS')"_s);
+  Exec(module->ProjectFile(), u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('found', 'TargetCS')"_s);
+  module->dsT->Requery();
+  contents->LoadVContentsTree();
+  BO_VTC_READY = true;
+  bool shown = false;
+  keywords->ShowContentsTree = [&] { shown = true; };
+  ASSERT_TRUE(keywords->vtI->SetFocusedNode(Node(1)));
+  did.clear();
+  keywords->vtIDblClick(Node(1));
+  EXPECT_TRUE(shown);
+  ASSERT_TRUE(contents->vtC->FocusedNode());
+  EXPECT_EQ(contents->vtC->FocusedNode()->Data.TableID, 7);
+  EXPECT_EQ(did, QStringList{u"load 7"_s});
 }
 
 TEST_F(KeywordTest, DoubleClickOnAKeywordWithoutPageSaysSo) {

@@ -158,6 +158,10 @@ TEST_F(NavListTest, FilledOnFirstRequestAndSelectionsGoThroughTheContentsTree) {
   EXPECT_EQ(did, (QStringList{u"save all"_s, u"load 3"_s}));
   EXPECT_EQ(contents->vtC->FocusedNode()->Data.TableID, 3);
   EXPECT_FALSE(state.BO_NAV_SYNCHING);
+  // The page already in the editors: nothing happens.
+  did.clear();
+  nav->vtNavFocusChanged(FindNodeWithID(nav->vtNav->Model(), 3), 0);
+  EXPECT_TRUE(did.isEmpty());
   // A second request does not show the notice again.
   did.clear();
   nav->btnNavViewClick();
