@@ -111,8 +111,10 @@ struct THtmlHelpOptions {
 
 // Routines other outputs fill later. Every one is optional; an empty one is skipped.
 struct THtmlHelpHooks {
-  // The HTML of an embedded control other than the anchor button (outStr starts empty).
-  std::function<void(rv::TCustomRichView* editor, const QString& path, void* control, QString& outStr)> SaveComponent;
+  // The HTML of an embedded control this output does not write itself (OLE
+  // snapshots and classes added later); outStr starts empty, empty leaves it out.
+  std::function<void(rv::TCustomRichView* editor, const QString& path, rv::TRVControl* control, QString& outStr)>
+      SaveComponent;
   // Link kinds this output does not build itself ("X" images, flyovers, WinHelp and text popups).
   // Called with the Links row's id and type; for a hotspot's popup with id -1, type "P" and the
   // popup's context string in url. True when it set url.
