@@ -2,12 +2,15 @@
 //
 // A 1,000-paragraph page with 20 pictures and 5 tables written to the
 // rich-text XML form and read back from it (targets under 20 ms each way),
-// and an RTF text of the same size read into a document.
+// an RTF text of the same size read into a document, and a 300-page document
+// paginated (target under 1 s).
+#include "platform/richview/print/rvprint.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvrtfread.h"
 #include "platform/richview/rvtable.h"
 #include "platform/richview/xml/richviewxml.h"
 
+#include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -89,6 +92,31 @@ void BM_RtfRead(benchmark::State& state) {
 }
 BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond);
 
+void BM_Paginate300Pages(benchmark::State& state) {
+  TRichView view;
+  TCustomRVData& d = *view.RVData();
+  // About 32 such paragraphs fill an A4 page with 20 mm margins.
+  for (int p = 0; p < 300 * 32; ++p)
+    d.AddNL(QStringLiteral("Paragraph %1 holds enough running text to wrap over two printed lines at the "
+                           "printable width of an A4 page, like an ordinary help page does.")
+                .arg(p),
+            0, 0);
+  view.Format();
+  TRVPrint print;
+  print.AssignSource(&view);
+  int pages = 0;
+  for (auto _ : state) pages = print.FormatPages();
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_Paginate300Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
