@@ -126,6 +126,9 @@ class TPageEditorCore {
   // Saves the page store when it changed.
   void SaveTopicProperties();
   void SaveV5TopicProperties() { SaveTopicProperties(); }
+  // The panel's change handlers call this after every property they set, so
+  // a change reaches the row at once.
+  void ForcePagePropertiesToBeSaved() { PopupInEditors ? SavePopupProperties() : SaveTopicProperties(); }
   // The navigation trees' entry: save the page being left.
   bool SavePopupHelpText(bool force);
   void SavePopupProperties();

@@ -123,6 +123,27 @@ void LoadPageProperties2(TPropertyStore& store, const zdb::TDataSet& row) {
   }
 }
 
+void LoadCompilingPageProperties(TPropertyStore& store, const zdb::TDataSet& row, bool translated) {
+  try {
+    auto& dataSet = const_cast<zdb::TDataSet&>(row);
+    if (translated) LoadStoreFromField(store, dataSet.FieldByName(QStringLiteral("TranslationProperties")));
+    else LoadPageStoreFromField(store, dataSet.FieldByName(QStringLiteral("Properties")));
+    if (store.Count() <= 32) InitialisePageStore(store, false);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("EXCEPTION - LoadCompilingPageProperties: ") + What(e));
+  }
+  store.SetModified(false);
+}
+
+void LoadTranslationPageProperties(TPropertyStore& store, const zdb::TDataSet& row) {
+  try {
+    LoadStoreFromField(store, const_cast<zdb::TDataSet&>(row).FieldByName(QStringLiteral("TranslationProperties")));
+    InitialiseTranslationPageStore(store);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("EXCEPTION - LoadTranslationPageProperties: ") + What(e));
+  }
+}
+
 void SetEditorBackgroundColors(Tdm& dm, rv::TCustomRichView* scroll, rv::TCustomRichView* nonscroll) {
   auto colour = [&dm](int index, const QString& fallback) {
     bool ok = false;

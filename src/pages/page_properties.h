@@ -56,6 +56,15 @@ TTopicPanelValues LoadTopicProperties(Tdm& dm, bool& propertiesInitialised);
 // initialisation appends empty items and saves nothing.
 void LoadPageProperties2(TPropertyStore& store, const zdb::TDataSet& row);
 
+// The store of the page being compiled: Properties of a topic row (text,
+// or an older document), TranslationProperties of a translated row. Short
+// stores get empty items; nothing is saved and the store ends unmodified.
+void LoadCompilingPageProperties(TPropertyStore& store, const zdb::TDataSet& row, bool translated);
+
+// A translated page's store from its TranslationProperties; a short one is
+// initialised (and marked changed) as the translation code expects.
+void LoadTranslationPageProperties(TPropertyStore& store, const zdb::TDataSet& row);
+
 // Project properties 29 (body) and 28 (non-scrolling region): a value that is
 // no number or 0 is replaced by white and by 16750950. Applies them to the editors.
 void SetEditorBackgroundColors(Tdm& dm, rv::TCustomRichView* scroll, rv::TCustomRichView* nonscroll);

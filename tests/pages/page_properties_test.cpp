@@ -91,6 +91,39 @@ TEST_F(PagePropertiesTest, AnOlderStoreHeldAsADocumentIsReadByItsParagraphs) {
   EXPECT_FALSE(store.Modified());
 }
 
+TEST_F(PagePropertiesTest, TheCompileReadsAStoreWithoutChangingIt) {
+  Exec(path, u"INSERT INTO Topics (ID, Title, PageType) VALUES (4, 'Compiled', 'T')"_s);
+  Open();
+  ASSERT_TRUE(module->GetTopicFromTable(4));
+  TPropertyStore store;
+  LoadCompilingPageProperties(store, *module->qT, false);
+  EXPECT_GE(store.Count(), PageProp::Count);
+  EXPECT_EQ(store.Item(0), u"N"_s);
+  EXPECT_EQ(store.Item(PageProp::EditableHeading), QString());
+  EXPECT_FALSE(store.Modified());
+  EXPECT_TRUE(StoredProperties(4).isEmpty());
+}
+
+TEST_F(PagePropertiesTest, ForcedPropertySaveWritesThePageShown) {
+  Exec(path, u"INSERT INTO Topics (ID, Title, PageType, ReferencedProject) VALUES (5, 'Shown', 'T', 0)"_s);
+  Open();
+  rv::TRichViewEdit scroll, nonscroll;
+  TPageWindow window;
+  window.rvScroll = &scroll;
+  window.rvNonscroll = &nonscroll;
+  TPageEditorCore core(*module, window);
+  BO_VTC_READY = true;
+  I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
+  core.LoadTopic(TPageNode{5, u"Shown"_s, false});
+  module->SetPageProjectProperty(PageProp::OverrideBackColor, u"Yes"_s);
+  core.ForcePagePropertiesToBeSaved();
+  TPropertyStore stored;
+  stored.LoadFromStoredBytes(StoredProperties(5));
+  EXPECT_EQ(stored.Item(PageProp::OverrideBackColor), u"Yes"_s);
+  EXPECT_EQ(stored.Item(PageProp::PageID), u"5"_s);
+  EXPECT_EQ(stored.Count(), PageProp::Count);
+}
+
 TEST_F(PagePropertiesTest, BrokenEditorColoursAreRepaired) {
   Open();
   module->SetProjectProperty(ProjectProp::BackColorScroll, u"abc"_s);
