@@ -121,8 +121,6 @@ struct THtmlHelpHooks {
   std::function<bool(int linkId, const QString& linkType, QString& url)> LinkTarget;
   // Adds links to a written page file.
   std::function<void(const QString& pageFile)> AutoLink;
-  // The previous and next page files of a page in its browse sequence.
-  std::function<void(int pageId, QString& previous, QString& next)> BrowseBeforeAndAfter;
   // The popup pass; returns the popup page files to list in the project file.
   std::function<QStringList()> WritePopups;
 };

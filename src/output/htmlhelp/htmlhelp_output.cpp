@@ -4,12 +4,12 @@
 #include "output/htmlhelp/htmlhelp_output.h"
 
 #include "compile/compile_session.h"
-#include "output/htmlhelp/htmlhelp_compiler.h"
 
 namespace zeruzi {
 
-TCompileResult CompileHtmlHelpOutput(TCompileSession& session) {
+TCompileResult CompileHtmlHelpOutput(TCompileSession& session, const THtmlHelpHooks& hooks) {
   THtmlHelpCompiler compiler(session.dm, &session);
+  compiler.Hooks = hooks;
   TCompileResult result;
   result.ok = compiler.CompileHtmlHelp();
   if (result.ok) {
@@ -20,8 +20,9 @@ TCompileResult CompileHtmlHelpOutput(TCompileSession& session) {
   return result;
 }
 
-void RegisterHtmlHelpOutput(TOutputRegistry& outputs) {
-  outputs.Add({QStringLiteral("htmlhelp"), &CompileHtmlHelpOutput});
+void RegisterHtmlHelpOutput(TOutputRegistry& outputs, THtmlHelpHooks hooks) {
+  outputs.Add({QStringLiteral("htmlhelp"),
+               [hooks = std::move(hooks)](TCompileSession& session) { return CompileHtmlHelpOutput(session, hooks); }});
 }
 
 }  // namespace zeruzi

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "compile/compile_registry.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
 
 namespace zeruzi {
 
@@ -12,8 +13,10 @@ class TCompileSession;
 
 // Runs one HTML Help compile of the session's project; the result names the
 // compiled file, or says why there is none.
-TCompileResult CompileHtmlHelpOutput(TCompileSession& session);
+TCompileResult CompileHtmlHelpOutput(TCompileSession& session, const THtmlHelpHooks& hooks = {});
 
-void RegisterHtmlHelpOutput(TOutputRegistry& outputs);
+// The routines of the outputs built later (popups, AutoLink, flyovers, OLE
+// snapshots) come in through hooks; start-up passes what it has.
+void RegisterHtmlHelpOutput(TOutputRegistry& outputs, THtmlHelpHooks hooks = {});
 
 }  // namespace zeruzi
