@@ -62,15 +62,53 @@ void TPageRecordReader::Read(TDBVTData& d) {
   }
 }
 
-void vtdbInitNode(TVNode* node, zdb::TDataSet& ds, const QString& viewFieldName) {
+void vtdbInitNode(TVNode* node, zdb::TDataSet& ds, const QString& viewFieldName, const QString& imageFieldName) {
   if (!node) return;
+  TDBVTData& d = node->Data;
+  // The tree is filled from the row just read, so that row is the source for
+  // every kind of tree.
+  auto text = [&ds](const char* name) { return ds.FieldByName(QString::fromLatin1(name)).AsString(); };
+  auto number = [&ds](const char* name) { return ds.FieldByName(QString::fromLatin1(name)).AsInteger(); };
+  auto translation = [&] {
+    d.ImageIndex = number("StatusIndex");
+    d.TrRevision = text("TrRevision").toUtf8();
+  };
+  d.TableID = number("ID");
   if (viewFieldName == QStringLiteral("Title")) {
-    TPageRecordReader(ds).Read(node->Data);
+    TPageRecordReader(ds).Read(d);
   } else if (viewFieldName == QStringLiteral("Keyword")) {
-    node->Data.TableID = ds.FieldByName(QStringLiteral("ID")).AsInteger();
-    node->Data.ExtraText = ds.FieldByName(QStringLiteral("Keyword")).AsString();
-  } else {
-    node->Data.TableID = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    d.ExtraText = text("Keyword");
+  } else if (viewFieldName == QStringLiteral("Condition")) {
+    d.Title = text("Condition");
+    d.PageKind = number("Color");
+    d.HelpID = text("FontColor").toUtf8();
+    d.ImageIndex = 0;
+    d.Revised = ds.FieldByName(QStringLiteral("Use")).AsBoolean();
+  } else if (viewFieldName == QStringLiteral("KeywordTranslated")) {
+    d.ExtraText = text("KeywordTranslated");
+    d.OriginalTitle = text("KeywordOriginal");
+    translation();
+  } else if (viewFieldName == QStringLiteral("StringID")) {
+    d.Title = text("StringID");
+    d.OriginalTitle = text("String");
+  } else if (viewFieldName == QStringLiteral("TranslatedString")) {
+    d.ExtraText = text("StringID");
+    d.Title = text("TranslatedString");
+    d.OriginalTitle = text("OriginalString");
+    translation();
+  } else if (viewFieldName == QStringLiteral("Name")) {
+    d.Title = text("Name");
+    translation();
+  } else if (viewFieldName == QStringLiteral("Variable")) {
+    d.Title = text("Variable");
+    if (imageFieldName == QStringLiteral("StatusIndex")) translation();
+  } else if (viewFieldName == QStringLiteral("ReferencedProject")) {
+    d.Title = text("ReferencedProject");
+  } else if (viewFieldName == QStringLiteral("TranslatedTitle")) {
+    TPageRecordReader(ds).Read(d);
+    d.Title = text("TranslatedTitle");
+    d.OriginalTitle = text("OriginalTitle");
+    translation();
   }
 }
 

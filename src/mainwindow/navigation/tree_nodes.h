@@ -40,9 +40,12 @@ class TPageRecordReader {
   zdb::TField* exclude_[9];
 };
 
-// The node record of the row just read, for the tree kinds of the main window
-// (view field "Title" or "Keyword").
-void vtdbInitNode(TVNode* node, zdb::TDataSet& ds, const QString& viewFieldName);
+// The node record of the row just read, by the view field of the tree:
+// "Title" (pages, popups), "Keyword", "Condition", "KeywordTranslated",
+// "StringID", "TranslatedString", "Name" (windows), "Variable",
+// "ReferencedProject", "TranslatedTitle" (translated pages and popups).
+// Conditions trees give their nodes a check box themselves (Revised holds Use).
+void vtdbInitNode(TVNode* node, zdb::TDataSet& ds, const QString& viewFieldName, const QString& imageFieldName = {});
 
 // The first node in pre-order whose TableID is id, or nullptr.
 TVNode* FindNodeWithID(const TVTreeModel& tree, int id);
