@@ -286,6 +286,124 @@ QPainterPath TjvXShape::ClipPath() const {
   }
 }
 
+void TjvXShape::PaintGradient(QPainter& p, QColor from, QColor to) const {
+  const int W = Width, H = Height;
+  auto band = [&p, &from, &to](int i, int d) { p.setBrush(Blend(from, to, i, d)); };
+  auto r = [](double v) { return int(std::lround(v)); };
+  switch (FillDirection) {
+    case jgdUp: case jgdDown:
+      for (int i = 0; i < 256; ++i) {
+        band(i, 255);
+        const int a = i * H / 256, z = (i + 1) * H / 256;
+        p.drawRect(QRect(0, a, W, std::max(1, z - a)));
+      }
+      break;
+    case jgdLeft: case jgdRight:
+      for (int i = 0; i < 256; ++i) {
+        band(i, 255);
+        const int a = i * W / 256, z = (i + 1) * W / 256;
+        p.drawRect(QRect(a, 0, std::max(1, z - a), H));
+      }
+      break;
+    case jgdRectOut: case jgdRectIn: case jgdCircOut: case jgdCircIn: {
+      const double a = W / 2.0 / 255, c = H / 2.0 / 255;
+      const bool round = FillDirection == jgdCircOut || FillDirection == jgdCircIn;
+      // The outermost figure first: start colour at the edge.
+      p.fillRect(QRect(0, 0, W, H), from);
+      for (int i = 0; i < 256; ++i) {
+        band(i, 255);
+        const QRect box(QPoint(r(i * a), r(i * c)), QPoint(r(W - i * a), r(H - i * c)));
+        round ? p.drawEllipse(box) : p.drawRect(box);
+      }
+      break;
+    }
+    case jgdHorizCenter: {
+      const int n = std::max(1, W / 2);
+      for (int i = 0; i <= n; ++i) {
+        band(i, n);
+        p.drawRect(QRect(i, 0, 1, H));
+        p.drawRect(QRect(W - i - 1, 0, 1, H));
+      }
+      break;
+    }
+    case jgdVertCenter: {
+      const int n = std::max(1, H / 2);
+      for (int i = 0; i <= n; ++i) {
+        band(i, n);
+        p.drawRect(QRect(0, i, W, 1));
+        p.drawRect(QRect(0, H - i - 1, W, 1));
+      }
+      break;
+    }
+    case jgdNWSE: case jgdNESW: case jgdSENW: case jgdSWNE: {
+      // Diagonal bands from one corner to the opposite one.
+      const double t = double(W + H) / 255;
+      const bool flipX = FillDirection == jgdNESW || FillDirection == jgdSENW;
+      const bool flipY = FillDirection == jgdSENW || FillDirection == jgdSWNE;
+      auto at = [&](double x, double y) { return QPointF(flipX ? W - x : x, flipY ? H - y : y); };
+      for (int i = 0; i < 255; ++i) {
+        band(i, 255);
+        const double d0 = i * t, d1 = (i + 1) * t + 1;
+        const QPointF band4[] = {at(d0, 0), at(d1, 0), at(0, d1), at(0, d0)};
+        p.drawPolygon(band4, 4);
+      }
+      break;
+    }
+    case jgdUright: case jgdULeft: case jgdUUp: case jgdUDown: case jgdLNE: case jgdLNW: case jgdRCMix:
+    case jgdRCModulo: case jgdQuatro: case jgdDuo: {
+      // Nested figures from the edge inwards, each a step smaller.
+      const double a = W / 2.0 / 255, c = H / 2.0 / 255;
+      for (int i = 0; i < 256; ++i) {
+        band(i, 255);
+        QRect box(QPoint(r(i * a), r(i * c)), QPoint(r(W - 1 - i * a), r(H - 1 - i * c)));
+        switch (FillDirection) {
+          case jgdUright: box.setRight(W - 1); break;
+          case jgdULeft: box.setLeft(0); break;
+          case jgdUUp: box.setTop(0); break;
+          case jgdUDown: box.setBottom(H - 1); break;
+          case jgdLNE: box.setLeft(r(i * 2 * a)); box.setTop(0); box.setRight(W - 1); box.setBottom(r(H - 1 - i * 2 * c)); break;
+          case jgdLNW: box.setLeft(0); box.setTop(0); box.setRight(r(W - 1 - i * 2 * a)); box.setBottom(r(H - 1 - i * 2 * c)); break;
+          default: break;
+        }
+        if (FillDirection == jgdRCMix || FillDirection == jgdRCModulo) {
+          const bool ellipse = FillDirection == jgdRCMix ? i >= 63 : (i / 10) % 2 == 1;
+          if (ellipse) p.drawEllipse(box);
+          else p.drawRoundedRect(box, box.width() / 8.0, box.height() / 8.0);
+        } else if (FillDirection == jgdQuatro || FillDirection == jgdDuo) {
+          const int columns = 2, rows = FillDirection == jgdQuatro ? 2 : 1;
+          const double qa = W / double(columns) / 2 / 255 * i, qc = H / double(rows) / 2 / 255 * i;
+          for (int cx = 0; cx < columns; ++cx)
+            for (int cy = 0; cy < rows; ++cy) {
+              const double l = cx * W / double(columns), t = cy * H / double(rows);
+              p.drawRect(QRectF(l + qa, t + qc, W / double(columns) - 2 * qa, H / double(rows) - 2 * qc));
+            }
+        } else {
+          p.drawRect(box);
+        }
+      }
+      break;
+    }
+    case jgdUpDown: {
+      const double f = H / 255.0;
+      for (int i = 0; i < 256; ++i) {
+        band(i, 255);
+        p.drawRect(QRect(QPoint(0, r(i * f)), QPoint(W / 2, r(i * f + f))));
+        p.drawRect(QRect(QPoint(W / 2, r(H - 1 - i * f - f)), QPoint(W - 1, r(H - 1 - i * f))));
+      }
+      break;
+    }
+    case jgdLeftRight: {
+      const double f = W / 255.0;
+      for (int i = 0; i < 256; ++i) {
+        band(i, 255);
+        p.drawRect(QRect(QPoint(r(i * f), 0), QPoint(r(i * f + f), H / 2)));
+        p.drawRect(QRect(QPoint(r(W - 1 - i * f - f), H / 2), QPoint(r(W - 1 - i * f), H - 1)));
+      }
+      break;
+    }
+  }
+}
+
 QPolygon TjvXShape::Outline() const {
   const std::vector<TShapeFigure> figures = Figures();
   return figures.empty() ? QPolygon() : figures.front().Points;
@@ -315,15 +433,7 @@ void TjvXShape::Paint(QPainter& p, QPoint origin) const {
     p.save();
     p.setClipPath(ClipPath());
     p.setPen(Qt::NoPen);
-    const bool across = FillDirection == jgdLeft || FillDirection == jgdRight || FillDirection == jgdHorizCenter ||
-                        FillDirection == jgdLeftRight;
-    const int extent = across ? Width : Height;
-    for (int i = 0; i < 256; ++i) {
-      const int a = i * extent / 256, z = (i + 1) * extent / 256;
-      p.setBrush(Blend(from, to, i, 255));
-      if (across) p.drawRect(QRect(a, 0, std::max(1, z - a), Height));
-      else p.drawRect(QRect(0, a, Width, std::max(1, z - a)));
-    }
+    PaintGradient(p, from, to);
     p.restore();
     p.setBrush(Qt::NoBrush);
     draw(false);

@@ -8,6 +8,7 @@
 
 #include "platform/richview/rvtypes.h"
 
+#include <QColor>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRect>
@@ -72,6 +73,8 @@ class TjvXShape {
   // The first figure's points (the outline of a polygon shape).
   QPolygon Outline() const;
   void Paint(QPainter& p, QPoint origin) const;
+  // The gradient over the whole control, from one colour to the other.
+  void PaintGradient(QPainter& p, QColor from, QColor to) const;
 };
 
 }  // namespace zeruzi

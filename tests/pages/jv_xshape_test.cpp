@@ -60,6 +60,38 @@ TEST(JvXShape, HolesAreLeftOutOfTheGradientArea) {
   EXPECT_TRUE(cloud.ClipPath().contains(QPointF(70, 70)));
 }
 
+TEST(JvXShape, GradientsRunFromTheirStartColour) {
+  struct Case {
+    const char* name;
+    TjvFillDirection direction;
+    QPoint first, second;  // where the brush colour and the gradient colour show
+  } cases[] = {
+      {"up: brush at the top", jgdUp, {30, 1}, {30, 58}},
+      {"down: gradient colour at the top", jgdDown, {30, 58}, {30, 1}},
+      {"left", jgdLeft, {1, 30}, {58, 30}},
+      {"horizontal centre", jgdHorizCenter, {1, 30}, {30, 30}},
+      {"vertical centre", jgdVertCenter, {30, 1}, {30, 30}},
+      {"rectangles outwards: gradient colour outside", jgdRectOut, {30, 30}, {1, 1}},
+      {"rectangles inwards", jgdRectIn, {1, 1}, {30, 30}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TjvXShape s = Shape(jstRectangle, 60, 60, 0);
+    s.Gradient = true;
+    s.BrushColor = rv::clWhite;
+    s.GradientColor = rv::clBlack;
+    s.FillDirection = c.direction;
+    QImage canvas(60, 60, QImage::Format_RGB32);
+    canvas.fill(Qt::gray);
+    {
+      QPainter p(&canvas);
+      s.Paint(p, QPoint(0, 0));
+    }
+    EXPECT_GT(qGray(canvas.pixel(c.first)), 200);
+    EXPECT_LT(qGray(canvas.pixel(c.second)), 60);
+  }
+}
+
 TEST(JvXShape, EveryShapeHasAFigureAndPaints) {
   QImage canvas(70, 70, QImage::Format_ARGB32);
   for (int v = jstRectangle; v <= jstflower; ++v) {
@@ -68,6 +100,7 @@ TEST(JvXShape, EveryShapeHasAFigureAndPaints) {
     EXPECT_FALSE(s.Figures().empty());
     EXPECT_FALSE(s.ClipPath().isEmpty());
     s.Gradient = v % 2 == 0;
+    s.FillDirection = TjvFillDirection(v % 26);
     canvas.fill(Qt::transparent);
     QPainter p(&canvas);
     s.Paint(p, QPoint(0, 0));
