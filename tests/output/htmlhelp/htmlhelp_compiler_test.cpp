@@ -283,3 +283,18 @@ TEST_F(HtmlHelpTest, CompilerFailureIsShownWithItsLog) {
 
 
 }  // namespace
+
+namespace {
+
+TEST_F(HtmlHelpTest, PopupPagesOfThePopupPassAreListed) {
+  auto compiler = NewCompiler();
+  compiler->Hooks.WritePopups = [] { return QStringList{u"PopOne.html"_s, u"PopTwo.html"_s}; };
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QByteArray hhp = ReadAll(Out(u"Guide.hhp"_s));
+  EXPECT_TRUE(hhp.contains("TQHtmlPopups.js\r\n\r\nPopOne.html\r\nPopTwo.html\r\nIntro.html\r\n")) << hhp.constData();
+  EXPECT_FALSE(hhp.contains("[$"));
+}
+
+}  // namespace
