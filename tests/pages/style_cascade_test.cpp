@@ -199,6 +199,30 @@ TEST_F(StyleCascadeTest, RefreshAllPagesStoresEveryReadablePageAgain) {
   EXPECT_TRUE(core->PopupInEditors);
 }
 
+TEST_F(StyleCascadeTest, ChangedParagraphStylesAreRewrittenToo) {
+  Exec(path, u"INSERT INTO Styles (StyleID, StyleType, StyleName, DefaultStyle, Alignment, SpaceBefore, LineSpacing, "
+             "BackgroundColor) VALUES (18, 1, 'Centred', 0, 1, 6, 100, 536870911)"_s);
+  module->dsStyles->Requery();
+  BuildMasterStyles(*module->dsStyles, master);
+  const int masterPara = master.rvsMaster.FindParaStyleByName(u"18"_s);
+  ASSERT_GE(masterPara, 0);
+  rv::TRichViewEdit editor;
+  rv::TParaInfo centred = master.rvsMaster.ParaStyles[masterPara];
+  centred.StyleName = u"18"_s;
+  const int paraNo = editor.Style()->AddParaStyle(centred);
+  editor.RVData()->AddNL(u"centred"_s, 0, paraNo);
+  rv::TRVStyle oldMaster;
+  oldMaster.ParaStyles = master.rvsMaster.ParaStyles;
+  module->db->Execute(u"UPDATE Styles SET Alignment = 2, SpaceBefore = 12 WHERE StyleID = 18"_s);
+  module->dsStyles->Requery();
+  ApplyStyleChangesForCurrentPage(editor, {u"18"_s}, oldMaster, *module->dsStyles);
+  const rv::TParaInfo& now = editor.Style()->ParaStyles[paraNo];
+  EXPECT_EQ(now.Alignment, rv::rvaRight);
+  EXPECT_EQ(now.SpaceBefore, 12);
+  EXPECT_EQ(now.StyleName, u"18"_s);
+  EXPECT_TRUE(editor.Modified);
+}
+
 TEST(StyleConversion, RemovingLinkFormattingAppendsAPlainCopy) {
   rv::TRichViewEdit editor;
   rv::TFontInfo link;
