@@ -45,6 +45,44 @@ const std::pair<const char*, const char*> kSimulatedButtons[] = {
     {"btnStop", "btnWStop"},   {"btnHome", "grpHome"},        {"btnRefresh", "btnWRefresh"}, {"btnFont", "btnWFont"},
     {"btnPrint", "btnWPrint"}, {"btnOptions", "btnWOptions"}, {"btnJump1", "grpButton1"}, {"btnJump2", "grpButton2"}};
 
+// The caption of each field's control (box text or label), by field.
+const std::pair<const char*, const char*> kFieldCaptions[] = {
+    {"BackColorNonscroll", "IDS_DUP_NONSCROLL_ABOVE_HT"}, {"BackColorScroll", "IDS_HELP_TEXT"}, {"Left", "IDS_LEFT"},
+    {"Top", "IDS_TOP"}, {"Width", "IDS_WIDTH"}, {"Height", "IDS_HEIGHT"}, {"HSavePosition", "IDS_STORE_WINDOWS_POSITION"},
+    {"HContentsWidth", "IDS_WIDTH"}, {"HShowButtonBarAndContents", "IDS_SHOW_BUTTON_BAR_CONTENTS"},
+    {"HOpenWithContentsClosed", "IDS_OPEN_CONTENTS_CLOSED"}, {"HAutoShowContents", "IDS_AUTO_SHOW_HIDE_CONTENTS"},
+    {"HSyncContentsAndTopics", "IDS_SYNCH_CONTENTS_TOPICS"}, {"HShowSearchTab", "IDS_SEARCH_TAB"},
+    {"HShowAdvancedSearch", "IDS_ADV_SEARCH"}, {"HShowFavorites", "IDS_FAVORITES_TAB"}, {"HDefaultTab", "IDS_DEFAULT_TAB"},
+    {"HBHideShow", "IDS_HIDE_SHOW"}, {"HBLocate", "IDS_LOCATE"}, {"HBBack", "IDS_BACK"}, {"HBForward", "IDS_FORWARD"},
+    {"HBStop", "IDS_STOP"}, {"HBRefresh", "IDS_REFRESH"}, {"HBFontZoom", "IDS_FONT"}, {"HBPrint", "IDS_PRINT"},
+    {"HBOptions", "IDS_OPTIONS"}, {"HBHome", "IDS_HOME_BUTTON"}, {"HHomeURL", "IDS_TOPIC_URL"},
+    {"HBJump1", "IDS_CUSTOM_BUTTON"}, {"HJump1Caption", "IDS_CAPTION"}, {"HJump1URL", "IDS_TOPIC_URL"},
+    {"HBJump2", "IDS_CUSTOM_BUTTON"}, {"HJump2Caption", "IDS_CAPTION"}, {"HJump2URL", "IDS_TOPIC_URL"},
+    {"DefaultTopic", "IDS_DEFAULT_TOPIC"}, {"ContentsFileName", "IDS_CONTENTS_FILENAME"},
+    {"IndexFileName", "IDS_INDEX_FILENAME"}, {"HSToolWindow", "IDS_TOOL_WINDOW"}, {"HSDialogFrame", "IDS_DIALOG_FRAME"},
+    {"HSPopup", "IDS_POPUP"}, {"HSThickFrame", "IDS_THICK_FRAME"}, {"HSBorder", "IDS_BORDER"},
+    {"HSClientEdge", "IDS_CLIENT_EDGE"}, {"HSStaticEdge", "IDS_STATIC_EDGE"}, {"HSHorizontalScroll", "IDS_HORIZONTAL_SCROLL"},
+    {"HSVerticalScroll", "IDS_VERTICAL_SCROLL"}, {"HSTransparent", "IDS_TRANSPARENT"}, {"HSMazimizeBox", "IDS_MAXIMIZE_BOX"},
+    {"HSMinimizeBox", "IDS_MINIMIZE_BOX"}, {"HSSystemMenu", "IDS_SYSTEM_MENU"}, {"HSVisible", "IDS_VISIBLE"},
+    {"HSOpenMinimized", "IDS_OPEN_MINIMIZED"}, {"HSOpenMaximized", "IDS_OPEN_MAXIMIZED"}, {"HSTopmost", "IDS_TOPMOST"},
+    {"HSLeftScrollBar", "IDS_LEFT_SCROLL_BAR"}, {"HSRTLReadOrder", "IDS_R2L_READING_ORDER"},
+    {"HSRightAlignedText", "IDS_RIGHT_ALIGNED_TEXT"}, {"HSANoParentModify", "IDS_NO_PARENT_MODIFY"},
+    {"HSAAcceptFiles", "IDS_ACCEPT_FILES"}, {"HSAContextHelp", "IDS_CONTEXT_HELP"}, {"HSADisabled", "IDS_DISABLED"},
+    {"HSAClipSiblingWindow", "IDS_CLIP_SIBLING_WINDOWS"}, {"HSAClipChildWindows", "IDS_CLIP_CHILD_WINDOWS"},
+    {"HSAChildWindow", "IDS_CHILD_WINDOW"}, {"HSAControlParentWindow", "IDS_CONTROL_PARENT_WINDOW"}};
+
+QString FieldCaption(const QString& field) {
+  for (const auto& [name, key] : kFieldCaptions) {
+    if (field == QLatin1String(name)) {
+      QString caption = GetUIText(QLatin1String(key));
+      if (field == QLatin1String("HBJump1")) caption += QStringLiteral(" 1");
+      if (field == QLatin1String("HBJump2")) caption += QStringLiteral(" 2");
+      return caption;
+    }
+  }
+  return field;
+}
+
 }  // namespace
 
 TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hooks)
@@ -71,16 +109,28 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
   auto* tsLayout = Named(new QWidget, "tsLayout");
   auto* tsButtons = Named(new QWidget, "tsButtons");
   auto* tsFilesOptions = Named(new QWidget, "tsFilesOptions");
-  pcWindows->addTab(tsLayout, QStringLiteral("Layout"));
-  pcWindows->addTab(tsButtons, QStringLiteral("Buttons"));
-  pcWindows->addTab(tsFilesOptions, QStringLiteral("Files and Options"));
+  pcWindows->addTab(tsLayout, GetUIText(QStringLiteral("IDS_LAYOUT")));
+  pcWindows->addTab(tsButtons, GetUIText(QStringLiteral("IDS_BUTTONS")));
+  pcWindows->addTab(tsFilesOptions, GetUIText(QStringLiteral("IDS_FILES_AND_OPTIONS")));
   layout->addWidget(pcWindows);
   auto* layoutForm = new QFormLayout(tsLayout);
   auto* buttonsGrid = new QGridLayout(tsButtons);
   auto* filesGrid = new QGridLayout(tsFilesOptions);
   auto* bar = Named(new QGroupBox(tsButtons), "grpSimulatedBar");
   auto* barLayout = new QHBoxLayout(bar);
-  for (const auto& [button, box] : kSimulatedButtons) barLayout->addWidget(Named(new QToolButton(bar), button));
+  bar->setTitle(GetUIText(QStringLiteral("IDS_SIMULATED_BAR")));
+  const char* barKeys[] = {"IDS_HIDE", "IDS_LOCATE", "IDS_BACK", "IDS_FORWARD", "IDS_STOP", "IDS_HOME",
+                           "IDS_REFRESH", "IDS_FONT", "IDS_PRINT", "IDS_OPTIONS", "IDS_JUMP", "IDS_JUMP"};
+  int barIndex = 0;
+  for (const auto& [button, box] : kSimulatedButtons) {
+    auto* tool = Named(new QToolButton(bar), button);
+    QString caption = GetUIText(QLatin1String(barKeys[barIndex]));
+    if (barIndex == 10) caption += u'1';
+    if (barIndex == 11) caption += u'2';
+    tool->setText(caption);
+    barLayout->addWidget(tool);
+    ++barIndex;
+  }
   buttonsGrid->addWidget(bar, 0, 0, 1, 2);
   cmbDefaultTab = Named(new QComboBox(tsLayout), "cmbDefaultTab");
 
@@ -90,8 +140,13 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
     if (field == QLatin1String("Title")) continue;  // at the top
     QWidget* control = nullptr;
     switch (f.kind) {
-      case TWindowFieldKind::Text: control = Named(new QLineEdit, f.control); break;
-      case TWindowFieldKind::Boolean: control = Named(new QCheckBox(field), f.control); break;
+      case TWindowFieldKind::Text: {
+        auto* edit = Named(new QLineEdit, f.control);
+        edit->setPlaceholderText(FieldCaption(field));
+        control = edit;
+        break;
+      }
+      case TWindowFieldKind::Boolean: control = Named(new QCheckBox(FieldCaption(field)), f.control); break;
       case TWindowFieldKind::Colour: control = new TColourButton(f.control); break;
       case TWindowFieldKind::TabIndex: control = cmbDefaultTab; break;
       case TWindowFieldKind::Integer: {
@@ -115,7 +170,7 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
     } else if (field == QLatin1String("DefaultTopic") || field.endsWith(QLatin1String("FileName"))) {
       filesGrid->addWidget(control, 0, filesRow++);
     } else {
-      layoutForm->addRow(field, control);
+      layoutForm->addRow(FieldCaption(field), control);
     }
     if (auto* box = qobject_cast<QCheckBox*>(control)) connect(box, &QCheckBox::toggled, this, &TfrmHhpW::btnWHideClick);
     if (auto* colour = qobject_cast<TColourButton*>(control)) connect(colour, &TColourButton::Picked, this, &TfrmHhpW::ColourPicked);
