@@ -11,6 +11,7 @@
 
 #include "platform/metafile/metafile_canvas.h"
 #include "platform/richview/richview.h"
+#include "platform/richview/xml/richviewxml.h"
 
 #include <QPainter>
 
@@ -208,6 +209,35 @@ TEST_F(RVPrintTest, PreviewNavigatesAndZooms) {
   QImage shot(preview.viewport()->size(), QImage::Format_RGB32);
   preview.viewport()->render(&shot);
   EXPECT_EQ(shot.pixelColor(page.center().toPoint() + QPoint(0, int(page.height() / 3))), QColor(Qt::white));
+}
+
+TEST(RVPrintXml, PrintSettingsTravelInTheXmlForm) {
+  TRichView view;
+  view.RVData()->AddNL(QStringLiteral("x"), 0, 0);
+  TRVPrint source;
+  source.LeftMarginMM = 25;
+  source.FooterYMM = 7;
+  source.MirrorMargins = true;
+  source.TransparentBackground = false;
+  TRichViewXML xml;
+  xml.RichView = &view;
+  xml.RVPrint = &source;
+  xml.SavePrint = true;
+  const QByteArray bytes = xml.SaveToBytes();
+  EXPECT_TRUE(bytes.contains("<print bottommargin=\"20\" leftmargin=\"25\"")) << bytes.constData();
+  TRVPrint target;
+  TRichView back;
+  xml.RichView = &back;
+  xml.RVPrint = &target;
+  // Without LoadPrint the settings stay.
+  ASSERT_TRUE(xml.LoadFromBytes(bytes));
+  EXPECT_EQ(target.LeftMarginMM, 20);
+  xml.LoadPrint = true;
+  ASSERT_TRUE(xml.LoadFromBytes(bytes));
+  EXPECT_EQ(target.LeftMarginMM, 25);
+  EXPECT_EQ(target.FooterYMM, 7);
+  EXPECT_TRUE(target.MirrorMargins);
+  EXPECT_FALSE(target.TransparentBackground);
 }
 
 }  // namespace

@@ -311,16 +311,22 @@ TEST(RichViewXML, ReadingEdgeCases) {
     const char* Name;
     QByteArray Document;  // children of "document"
     QString Expected;     // DumpItems after the load
+    std::function<void(TRichView&)> Extra = {};
   };
   const QByteArray style =
       "<style><font /><font size=\"12\" /><para /><para leftindent=\"1\" /><para leftindent=\"2\" />"
       "<para leftindent=\"3\" /></style>";
   const std::vector<TCase> cases = {
       {"first item continuing starts a paragraph", "<text br=\"0\">a</text><text br=\"0\">b</text>", "\"a\" \"b\""},
-      {"page break through a line break", "<text>a</text><pagebreak /><linebreak /><text>b</text>", "\"a\" | \"b\""},
+      {"page break through a line break", "<text>a</text><pagebreak /><linebreak /><text>b</text>", "\"a\" | \"b\"",
+       [](TRichView& v) { EXPECT_TRUE(v.RVData()->GetItem(1)->PageBreakBefore); }},
       {"a table without rows is skipped", "<table rows=\"0\" cols=\"2\" /><text>after</text>", "\"after\""},
       {"default paragraph style", "<default parastyleno=\"3\" /><text>a</text><text parastyleno=\"1\">b</text>",
-       "\"a\" | \"b\""},
+       "\"a\" | \"b\"",
+       [](TRichView& v) {
+         EXPECT_EQ(v.RVData()->GetItemPara(0), 3);
+         EXPECT_EQ(v.RVData()->GetItemPara(1), 1);
+       }},
       {"unknown elements are skipped", "<text>a</text><frobnicate x=\"1\"><text>no</text></frobnicate>", "\"a\""},
   };
   for (const TCase& c : cases) {
@@ -331,11 +337,7 @@ TEST(RichViewXML, ReadingEdgeCases) {
     ASSERT_TRUE(xml.LoadFromBytes("<rvxml>" + style + "<document>" + c.Document + "</document></rvxml>"))
         << xml.ErrorText().toStdString();
     EXPECT_EQ(test::DumpItems(*view.RVData()), c.Expected);
-    if (QByteArray(c.Name) == "default paragraph style") {
-      EXPECT_EQ(view.RVData()->GetItemPara(0), 3);
-      EXPECT_EQ(view.RVData()->GetItemPara(1), 1);
-    }
-    if (QByteArray(c.Name) == "page break through a line break") EXPECT_TRUE(view.RVData()->GetItem(1)->PageBreakBefore);
+    if (c.Extra) c.Extra(view);
   }
 }
 

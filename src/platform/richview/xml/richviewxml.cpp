@@ -8,9 +8,12 @@
 // richviewxml_styles.cpp, the items in richviewxml_items.cpp.
 #include "platform/richview/xml/richviewxml.h"
 
+#include "platform/richview/print/rvprint.h"
 #include "platform/richview/xml/rvxml_internal.h"
 
 #include <QBuffer>
+
+#include <cmath>
 
 namespace zeruzi::rv {
 
@@ -180,6 +183,18 @@ void TRichViewXML::SaveDocumentToTag(TXMLTag* node) {
       if (index >= 0 && index < list->Images.size()) img->Text = HexData(BmpBytes(list->Images[index]));
     }
   }
+  if (SavePrint && RVPrint) {
+    TXMLTag& pr = *child("print");
+    PutInt(pr, "bottommargin", int(std::lround(RVPrint->BottomMarginMM)));
+    PutInt(pr, "leftmargin", int(std::lround(RVPrint->LeftMarginMM)));
+    PutInt(pr, "rightmargin", int(std::lround(RVPrint->RightMarginMM)));
+    PutInt(pr, "topmargin", int(std::lround(RVPrint->TopMarginMM)));
+    PutInt(pr, "headermarginy", int(std::lround(RVPrint->HeaderYMM)));
+    PutInt(pr, "footermarginy", int(std::lround(RVPrint->FooterYMM)));
+    PutFlag(pr, "mirrormargins", RVPrint->MirrorMargins);
+    PutFlag(pr, "previewcorrect", RVPrint->PreviewCorrection);
+    PutFlag(pr, "printback", !RVPrint->TransparentBackground);
+  }
   TXMLTag* doc = child("document");
   PutFlag(*doc, "stringtags", true);
   if (SaveBackground) WriteLayout(*RichView, *doc);
@@ -233,6 +248,26 @@ bool TRichViewXML::LoadDocumentFromTag(TXMLTag* node) {
   RichView->RVData()->ReplaceItems(data.TakeAllItems());
   RichView->RVData()->TrailingCheckpoint = data.TrailingCheckpoint;
   if (LoadBackground) layout.Apply();
+  if (LoadPrint && RVPrint) {
+    if (const TXMLTag* pr = node->Items.FindTagByName(QStringLiteral("print"))) {
+      auto mm = [&](const char* name, double& value) {
+        int v = int(std::lround(value));
+        ctx.Int(*pr, name, v);
+        value = std::clamp(v, 0, 10000);
+      };
+      mm("bottommargin", RVPrint->BottomMarginMM);
+      mm("leftmargin", RVPrint->LeftMarginMM);
+      mm("rightmargin", RVPrint->RightMarginMM);
+      mm("topmargin", RVPrint->TopMarginMM);
+      mm("headermarginy", RVPrint->HeaderYMM);
+      mm("footermarginy", RVPrint->FooterYMM);
+      ctx.Flag(*pr, "mirrormargins", RVPrint->MirrorMargins);
+      ctx.Flag(*pr, "previewcorrect", RVPrint->PreviewCorrection);
+      bool back = !RVPrint->TransparentBackground;
+      ctx.Flag(*pr, "printback", back);
+      RVPrint->TransparentBackground = !back;
+    }
+  }
   RichView->RVData()->NormalizeItems(true);
   RichView->Format();
   return true;

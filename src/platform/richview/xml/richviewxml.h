@@ -19,6 +19,8 @@
 
 namespace zeruzi::rv {
 
+class TRVPrint;
+
 enum TStyleLoadingMode { slmIgnore, slmReplace, slmMerge, slmMap };
 
 class TRichViewXML : public QObject {
@@ -27,6 +29,8 @@ class TRichViewXML : public QObject {
   ~TRichViewXML() override;
 
   TCustomRichView* RichView = nullptr;
+  // Print settings written with SavePrint and read with LoadPrint (margins in millimetres).
+  TRVPrint* RVPrint = nullptr;
   QString BaseFilePath;
   QString RootElement = QStringLiteral("rvxml");
   bool WantTabs = false;
