@@ -29,6 +29,7 @@
 #include "app/ui_texts.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_smallforms.h"
 #include "mainwindow/tq_splash.h"
 #include "platform/sys/keyboard.h"
@@ -420,6 +421,11 @@ void TfrmMain::CreateDataModule() {
   if (!Hooks.ContentsNodeCount) Hooks.ContentsNodeCount = [this] { return Navigation->ContentsNodeCount(); };
   if (!Hooks.PopupsNodeCount) Hooks.PopupsNodeCount = [this] { return Navigation->PopupsNodeCount(); };
   if (!Hooks.LeftPaneChanging) Hooks.LeftPaneChanging = [this](bool toPopups) { Navigation->LeftPaneChanging(toPopups); };
+  // The commands that shape the project: menu items, toolbars, drops and the tasks grid.
+  InstallStructureCommands(*dm, Navigation,
+                           {[this](const QString& name) { return Action(name); }, pcMain, tsContentsTopics, tsTasks,
+                            pcLeft, tsC, tsP, pcTopics, tsHT, pnlKeywordsContainer, pnlTasks, labStatus,
+                            Project->Hooks.GetResponse, [this] { btnSaveProjectClick(); }, this});
 }
 
 void TfrmMain::PlaceWindow() {
