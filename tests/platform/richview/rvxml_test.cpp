@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -433,6 +435,37 @@ TEST(RichViewXML, BadContentLeavesTheEditorUnchanged) {
     EXPECT_EQ(view.RVData()->GetPlainText(), QStringLiteral("keep"));
     EXPECT_EQ(view.Style()->TextStyles.size(), styles);
   }
+}
+
+TEST(RichViewXML, PicturesToFiles) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + QLatin1Char('/');
+  {
+    QFile taken(folder + QStringLiteral("Image1.bmp"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  }
+  QImage image(4, 3, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  const TRVGraphic bmp = TRVGraphic::FromImage(image, QStringLiteral("TBitmap"));
+  TRichView view;
+  view.RVData()->AddPicture(QString(), bmp, 0, rvvaBaseline);
+  view.RVData()->AddPicture(QString(), bmp, -1, rvvaBaseline);
+  TRichViewXML xml;
+  xml.RichView = &view;
+  xml.SaveImgToFiles = true;
+  xml.BaseFilePath = folder;
+  const QByteArray bytes = xml.SaveToBytes();
+  EXPECT_TRUE(bytes.contains("imgsource=\"Image2.bmp\"")) << bytes.constData();
+  EXPECT_TRUE(bytes.contains("imgsource=\"Image3.bmp\""));
+  EXPECT_FALSE(bytes.contains("img=\""));
+  TRichView back;
+  xml.RichView = &back;
+  ASSERT_TRUE(xml.LoadFromBytes(bytes)) << xml.ErrorText().toStdString();
+  ASSERT_EQ(back.RVData()->ItemCount(), 2);
+  EXPECT_EQ(static_cast<const TRVGraphicItemInfo*>(back.RVData()->GetItem(1))->Graphic.Data, bmp.Data);
+  // A file name never leads out of the folder.
+  ASSERT_FALSE(xml.LoadFromBytes("<rvxml><document><image imgsource=\"../../etc/passwd\" /></document></rvxml>"));
 }
 
 TEST(RichViewXML, MetaIsCarriedToTheNextSave) {

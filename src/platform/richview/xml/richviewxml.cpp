@@ -174,6 +174,8 @@ void TRichViewXML::SaveDocumentToTag(TXMLTag* node) {
   writer.Owner = this;
   writer.Style = &style;
   writer.UseStyleNames = UseStyleNames;
+  writer.ImagesToFiles = SaveImgToFiles;
+  writer.BaseFilePath = node->Tree ? node->Tree->BaseFilePath : BaseFilePath;
   writer.Defaults = {DefaultStyleNo, DefaultParaNo, DefaultVAlign, DefaultBreakColor, DefaultBreakWidth};
   writer.CollectBullets(*RichView->RVData());
   if (!writer.Bullets.empty()) {

@@ -13,6 +13,7 @@
 #include "platform/richview/xml/rvcontroltext.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -158,6 +159,14 @@ void TItemWriter::WriteItems(TCustomRVData& data, TXMLTag& node, bool writeDefau
           if (g->Graphic.TransparentModeFixed) {
             PutText(t, "transparentmode", QStringLiteral("fixed"));
             if (g->Graphic.TransparentColor != 0) PutColor(t, "transparentcolor", g->Graphic.TransparentColor);
+          }
+        }
+        if (ImagesToFiles) {
+          const QString base = QFileInfo(item->Name).completeBaseName();
+          const QString file = SaveImageFile(g->Graphic, base.isEmpty() ? QStringLiteral("Image") : base);
+          if (!file.isEmpty()) {
+            PutText(t, "imgsource", file);
+            break;
           }
         }
         PutText(t, "class", g->Graphic.ClassName);
@@ -316,6 +325,23 @@ void TItemWriter::WriteItems(TCustomRVData& data, TXMLTag& node, bool writeDefau
       c.Text = item->Checkpoint->Name;
     }
   }
+}
+
+QString TItemWriter::SaveImageFile(const TRVGraphic& graphic, const QString& base) const {
+  const TRVGraphicClassInfo* info = FindGraphicClass(graphic.ClassName);
+  QString ext = info ? info->Extension : QStringLiteral(".bin");
+  if (graphic.ClassName == QLatin1String("TMetafile") && graphic.Enhanced) ext = QStringLiteral(".emf");
+  for (int n = 1; n < 100000; ++n) {
+    const QString name = base + QString::number(n) + ext;
+    if (QFile::exists(BaseFilePath + name)) continue;
+    QFile file(BaseFilePath + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(graphic.Data) != graphic.Data.size()) {
+      RVLog(TRVLogLevel::Warning, QStringLiteral("XML save: cannot write ") + BaseFilePath + name);
+      return {};
+    }
+    return name;
+  }
+  return {};
 }
 
 // ------------------------------------------------------------------ reading

@@ -75,7 +75,12 @@ struct TItemWriter {
   const TRVStyle* Style = nullptr;
   TDefaults Defaults;
   bool UseStyleNames = false;
-  std::vector<std::pair<const TRVImageList*, int>> Bullets;  // picture of each "bullets" child
+  bool ImagesToFiles = false;
+  QString BaseFilePath;  // folder of picture files, with its trailing separator
+  std::vector<std::pair<const TRVImageList*, int>> Bullets;
+  // Writes the picture as base + n + extension, the first n whose file does
+  // not exist yet; the file name, or empty when it could not be written.
+  QString SaveImageFile(const TRVGraphic& graphic, const QString& base) const;  // picture of each "bullets" child
   void CollectBullets(TCustomRVData& data);
   void WriteItems(TCustomRVData& data, TXMLTag& node, bool writeDefault);
 };
