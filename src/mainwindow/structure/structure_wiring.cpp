@@ -156,7 +156,7 @@ void TStructureWiring::BuildToolbars() {
   if (ContentsToolbar) {
     connect(AddButton(ContentsToolbar, "btnContentsAdd", QStringLiteral("+"), QStringLiteral("Add a new Topic / Heading")),
             &QAction::triggered, this, [this] {
-              if (!Busy()) btnContentsAddClick(*Commands, panes.Contents->vtC->FocusedNode(), places.owner);
+              if (!Busy()) btnContentsAddClick(*Commands, panes.Contents->vtC->FocusedNode(), places.owner, FillFromTemplate);
             });
     connect(AddButton(ContentsToolbar, "btnContentsDelete", QStringLiteral("\u2715"),
                       GetUIText(QStringLiteral("IDS_MNU_DELETE_TOPIC"))),
@@ -237,7 +237,7 @@ void TStructureWiring::mnuAddTopicHeadingClick() {
   try {
     if (Busy() || (places.pcMain && places.pcMain->currentWidget() != places.tsContentsTopics)) return;
     if (ContentsTreeShown()) {
-      btnContentsAddClick(*Commands, panes.Contents->vtC->FocusedNode(), places.owner);
+      btnContentsAddClick(*Commands, panes.Contents->vtC->FocusedNode(), places.owner, FillFromTemplate);
     } else if (PopupsShown()) {
       btnAddPopupClick();
     }

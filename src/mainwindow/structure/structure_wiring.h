@@ -28,6 +28,7 @@ class TContentsTreeCommands;
 class TNavigationPanes;
 class TStructureCommands;
 class TTasksGrid;
+class TVNode;
 
 // The window's places and services the commands need.
 struct TStructurePlaces {
@@ -73,6 +74,9 @@ class TStructureWiring : public QObject {
   void btnEditKeywordClick();
   void btnIndexMoveClick(int direction);
   void btnIndexSortAscendingClick();
+
+  // The page editors fill a new topic from its template pair (node, body file).
+  std::function<void(TVNode* node, const QString& templateFile)> FillFromTemplate;
 
   std::unique_ptr<TStructureCommands> Commands;
   std::unique_ptr<TContentsTreeCommands> ContentsTree;

@@ -2,6 +2,8 @@
 #include "mainwindow/structure/tq_add_topic.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QListWidget>
 #include <QPointer>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +16,8 @@
 
 #include "app/contextstrings.h"
 #include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "platform/ui/modal.h"
 #include "platform/vt/vt_model.h"
@@ -23,6 +27,10 @@ namespace zeruzi {
 namespace {
 
 constexpr int kMaxTitle = 255;
+const QString kIde = QStringLiteral("IDE");
+const QString kShowTemplates = QStringLiteral("AddTopicShowTemplates");
+const QString kLastUsedTemplates = QStringLiteral("LastUsedTemplates");
+const QString kDefaultTemplate = QStringLiteral("NavyTitle.tqt");
 
 QString Colon(const char* key) { return GetUIText(QString::fromLatin1(key)) + QLatin1Char(':'); }
 
@@ -90,6 +98,15 @@ TfrmAddTopic::TfrmAddTopic(QWidget* parent) : QDialog(parent) {
   auto* vLayout = new QVBoxLayout(grpVertical);
   for (QRadioButton* r : {rbtnTop, rbtnAbove, rbtnBelow, rbtnBottom}) vLayout->addWidget(r);
 
+  btnShowHideTemplates = new QPushButton(this);
+  named(btnShowHideTemplates, "btnShowHideTemplates");
+  labTemplate = new QLabel(this);
+  named(labTemplate, "labTemplate");
+  vt = new QListWidget(this);
+  named(vt, "vt");
+  vt->setSelectionMode(QAbstractItemView::SingleSelection);
+  labTemplate->setBuddy(vt);
+
   btnOK = new QPushButton(this);
   named(btnOK, "btnOK");
   btnOK->setDefault(true);
@@ -106,7 +123,10 @@ TfrmAddTopic::TfrmAddTopic(QWidget* parent) : QDialog(parent) {
   positions->addWidget(grpHorizontal);
   positions->addWidget(grpVertical);
   layout->addLayout(positions);
+  layout->addWidget(labTemplate);
+  layout->addWidget(vt);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnShowHideTemplates);
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
@@ -122,6 +142,8 @@ TfrmAddTopic::TfrmAddTopic(QWidget* parent) : QDialog(parent) {
   connect(rbtnCurrentLevel, &QRadioButton::clicked, this, &TfrmAddTopic::rbtnCurrentLevelClick);
   for (QRadioButton* r : {rbtnTop, rbtnAbove, rbtnBelow, rbtnBottom})
     connect(r, &QRadioButton::clicked, this, &TfrmAddTopic::FocusTitle);
+  connect(vt, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) { vtFocusChanged(item); });
+  connect(btnShowHideTemplates, &QPushButton::clicked, this, &TfrmAddTopic::btnShowHideTemplatesClick);
   connect(btnOK, &QPushButton::clicked, this, &TfrmAddTopic::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -150,6 +172,8 @@ void TfrmAddTopic::LoadInternationalStrings() {
     rbtnBottom->setText(GetUIText(QStringLiteral("IDS_BOTTOM_OF_CONTENTS")));
     btnOK->setText(GetUIText(QStringLiteral("IDS_OK")));
     btnCancel->setText(GetUIText(QStringLiteral("IDS_CANCEL")));
+    labTemplate->setText(Colon("IDS_TEMPLATES"));
+    ShowTemplates(IniReadInteger(plIni.IniFile, kIde, kShowTemplates, 0) != 0);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("TfrmAddTopic.LoadInternationalStrings exception: ") +
                        QString::fromUtf8(e.what()));
@@ -159,6 +183,11 @@ void TfrmAddTopic::LoadInternationalStrings() {
 void TfrmAddTopic::Prepare(const TAddPagePresets& presets) {
   fldTitle->clear();
   fldCS->clear();
+  ChosenTemplateFile = IniReadString(plIni.IniFile, kLastUsedTemplates, QStringLiteral("0"), QString());
+  if (ChosenTemplateFile.isEmpty()) {
+    ChosenTemplateFile = kDefaultTemplate;
+    IniWriteString(plIni.IniFile, kLastUsedTemplates, QStringLiteral("0"), ChosenTemplateFile);
+  }
   btnTopic->setChecked(true);
   switch (presets.Horizontal) {
     case TAddHorizontal::Left: rbtnLeft->setChecked(true); break;
@@ -198,6 +227,71 @@ TAddPageRequest TfrmAddTopic::Request() const {
 
 void TfrmAddTopic::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  FocusTitle();
+  FillTemplatesList();
+}
+
+bool TfrmAddTopic::TemplatesShown() const { return !vt->isHidden(); }
+
+void TfrmAddTopic::ShowTemplates(bool on) {
+  btnShowHideTemplates->setText(GetUIText(on ? QStringLiteral("IDS_HIDE_TEMPLATES") : QStringLiteral("IDS_SHOW_TEMPLATES")));
+  labTemplate->setVisible(on);
+  vt->setVisible(on);
+  resize(width(), on ? 548 : 290);
+}
+
+void TfrmAddTopic::btnShowHideTemplatesClick() {
+  try {
+    const bool on = !TemplatesShown();
+    IniWriteInteger(plIni.IniFile, kIde, kShowTemplates, on ? 1 : 0);
+    ShowTemplates(on);
+  } catch (const std::exception&) {
+  }
+}
+
+void TfrmAddTopic::FillTemplatesList() {
+  MainLog().LogMessage(QStringLiteral("frmAddTopic.FillTemplatesList BEGIN"));
+  try {
+    FListReady = false;
+    vt->clear();
+    const QDir folder(plIni.DirTemplates);
+    const QStringList files =
+        plIni.DirTemplates.isEmpty() || !folder.exists()
+            ? QStringList()
+            : folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& file : files) {
+      if (!file.endsWith(QLatin1String("tqt"), Qt::CaseInsensitive)) continue;
+      const QString name = file.size() > 5 ? file.left(file.size() - 4) : file;
+      // The non-scrolling half of a pair is shown with its body.
+      if (name.size() > 9 && name.endsWith(QLatin1String("Nonscroll"))) continue;
+      vt->addItem(name);
+    }
+    FListReady = true;
+    vt->clearSelection();
+    QListWidgetItem* chosen = nullptr;
+    if (vt->count() == 1) {
+      chosen = vt->item(0);
+    } else {
+      for (int i = 0; i < vt->count() && !chosen; ++i) {
+        if (vt->item(i)->text() + QStringLiteral(".tqt") == ChosenTemplateFile) chosen = vt->item(i);
+      }
+    }
+    if (chosen) {
+      vt->setCurrentItem(chosen);
+      chosen->setSelected(true);
+    } else {
+      vt->setCurrentItem(nullptr);
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("FillTemplatesList exception: ") + QString::fromUtf8(e.what()));
+  }
+  FListReady = true;
+  MainLog().LogMessage(QStringLiteral("frmAddTopic.FillTemplatesList END"));
+}
+
+void TfrmAddTopic::vtFocusChanged(QListWidgetItem* item) {
+  if (!FListReady || !item) return;
+  ChosenTemplateFile = item->text() + QStringLiteral(".tqt");
   FocusTitle();
 }
 
@@ -279,19 +373,25 @@ void TfrmAddTopic::btnOKClick() {
   }
 }
 
-std::optional<TAddPageRequest> AskForNewPage(TVNode* focused, QWidget* owner) {
+std::optional<TNewPageAnswer> AskForNewPage(TVNode* focused, QWidget* owner) {
   // One dialog for the whole run, filled anew for each add.
   static QPointer<TfrmAddTopic> dialog;
   if (!dialog) dialog = new TfrmAddTopic(owner);
   dialog->Prepare(TStructureCommands::AddPagePresets(focused != nullptr, focused && focused->Data.PageKind == 0));
   if (ExecModal(*dialog, QStringLiteral("TfrmAddTopic")) != mrOk) return std::nullopt;
-  return dialog->Request();
+  return TNewPageAnswer{dialog->Request(), dialog->ChosenTemplateFile};
 }
 
-TVNode* btnContentsAddClick(TStructureCommands& commands, TVNode* focused, QWidget* owner) {
-  const std::optional<TAddPageRequest> request = AskForNewPage(focused, owner);
-  if (!request) return nullptr;
-  return commands.AddContentsPage(focused, *request);
+TVNode* btnContentsAddClick(TStructureCommands& commands, TVNode* focused, QWidget* owner,
+                            const TFillFromTemplate& fillFromTemplate) {
+  const std::optional<TNewPageAnswer> answer = AskForNewPage(focused, owner);
+  if (!answer) return nullptr;
+  TVNode* node = commands.AddContentsPage(focused, answer->Request);
+  if (!node || answer->TemplateFile.isEmpty()) return node;
+  IniWriteString(plIni.IniFile, kLastUsedTemplates, QStringLiteral("0"), answer->TemplateFile);
+  // A heading never receives template content.
+  if (!answer->Request.Heading && fillFromTemplate) fillFromTemplate(node, answer->TemplateFile);
+  return node;
 }
 
 }  // namespace zeruzi

@@ -1,12 +1,18 @@
 // tq_add_topic_test.cpp
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QToolButton>
 
 #include "app/contextstrings.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "mainwindow/structure/tq_add_topic.h"
 #include "structure_fixture.h"
@@ -160,6 +166,94 @@ TEST_F(AddTopicDialogTest, PositionRulesOfTheHorizontalChoice) {
     return int(mrCancel);
   });
   EXPECT_EQ(btnContentsAddClick(*commands, nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace zeruzi::test
+
+namespace zeruzi::test {
+namespace {
+
+class AddTopicTemplatesTest : public AddTopicDialogTest {
+ protected:
+  void SetUp() override {
+    AddTopicDialogTest::SetUp();
+    ASSERT_TRUE(templates.isValid());
+    for (const char* file : {"Intro.tqt", "IntroNonscroll.tqt", "Nonscroll.tqt", "notes.txt"}) {
+      QFile f(templates.filePath(QString::fromLatin1(file)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    plIni.DirTemplates = templates.path();
+  }
+  void TearDown() override {
+    plIni.DirTemplates.clear();
+    AddTopicDialogTest::TearDown();
+  }
+  static QStringList Listed(TfrmAddTopic& f) {
+    QStringList names;
+    for (int i = 0; i < f.vt->count(); ++i) names << f.vt->item(i)->text();
+    return names;
+  }
+  QTemporaryDir templates;
+};
+
+TEST_F(AddTopicTemplatesTest, ListsPairsOnceAndFillsANewTopicFromTheChosenOne) {
+  QStringList listed;
+  QString proposed;
+  dialogs->ExpectForm(u"TfrmAddTopic"_s, [&](QDialog& d) {
+    TfrmAddTopic& f = Form(d);
+    listed = Listed(f);
+    proposed = f.ChosenTemplateFile;
+    f.vt->setCurrentRow(int(listed.indexOf(u"Intro"_s)));
+    SetText(d, "fldTitle", u"Getting Started"_s);
+    Click(d, "btnOK");
+    return int(mrOk);
+  });
+  QString filledWith;
+  TVNode* filled = nullptr;
+  TVNode* node = btnContentsAddClick(*commands, Node(u"Welcome"_s), nullptr, [&](TVNode* n, const QString& file) {
+    filled = n;
+    filledWith = file;
+  });
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(listed, (QStringList{u"Intro"_s, u"Nonscroll"_s}));
+  EXPECT_EQ(proposed, u"NavyTitle.tqt"_s) << "the first add proposes the default";
+  EXPECT_EQ(IniReadString(plIni.IniFile, u"LastUsedTemplates"_s, u"0"_s, {}), u"Intro.tqt"_s);
+  EXPECT_EQ(filled, node);
+  EXPECT_EQ(filledWith, u"Intro.tqt"_s);
+}
+
+TEST_F(AddTopicTemplatesTest, NextAddProposesTheLastTemplateAndAHeadingGetsNone) {
+  IniWriteString(plIni.IniFile, u"LastUsedTemplates"_s, u"0"_s, u"Nonscroll.tqt"_s);
+  QString selected;
+  dialogs->ExpectForm(u"TfrmAddTopic"_s, [&](QDialog& d) {
+    TfrmAddTopic& f = Form(d);
+    selected = f.vt->currentItem() ? f.vt->currentItem()->text() : QString();
+    Click(d, "btnHeading");
+    SetText(d, "fldTitle", u"Part Two"_s);
+    Click(d, "btnOK");
+    return int(mrOk);
+  });
+  bool filled = false;
+  ASSERT_NE(btnContentsAddClick(*commands, nullptr, nullptr, [&](TVNode*, const QString&) { filled = true; }), nullptr);
+  EXPECT_EQ(selected, u"Nonscroll"_s);
+  EXPECT_FALSE(filled);
+}
+
+TEST_F(AddTopicTemplatesTest, ShowHideIsRemembered) {
+  IniWriteInteger(plIni.IniFile, u"IDE"_s, u"AddTopicShowTemplates"_s, 0);
+  dialogs->ExpectForm(u"TfrmAddTopic"_s, [&](QDialog& d) {
+    TfrmAddTopic& f = Form(d);
+    f.LoadInternationalStrings();
+    EXPECT_FALSE(f.TemplatesShown());
+    Click(d, "btnShowHideTemplates");
+    EXPECT_TRUE(f.TemplatesShown());
+    EXPECT_EQ(f.btnShowHideTemplates->text(), GetUIText(u"IDS_HIDE_TEMPLATES"_s));
+    Click(d, "btnCancel");
+    return int(mrCancel);
+  });
+  EXPECT_EQ(btnContentsAddClick(*commands, nullptr), nullptr);
+  EXPECT_EQ(IniReadInteger(plIni.IniFile, u"IDE"_s, u"AddTopicShowTemplates"_s, 0), 1);
 }
 
 }  // namespace
