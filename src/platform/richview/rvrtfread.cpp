@@ -1,13 +1,14 @@
 // rvrtfread.cpp
 //
-// The RTF reader. One pass over the bytes: a tokenizer for groups, control
-// words, control symbols and text; a stack of group states (character and
-// paragraph properties, destination, field and link); and builders for
-// paragraphs, table rows (any nesting up to the stored form's limit), lists,
-// pictures and hyperlink fields. Everything is built into a scratch document;
-// the entry points at the end move it into an editor only when the read
-// succeeded, so a bad input never changes the target.
+// The reading half of the RTF reader: one pass over the bytes with a
+// tokenizer for groups, control words, control symbols and text; the stack of
+// group states (character and paragraph properties, destination, field and
+// link); the control words; and the lookup of the text, paragraph and list
+// styles the text needs. Building items, tables and pictures, and the public
+// entry points, are in rvrtfread_build.cpp.
 #include "platform/richview/rvrtfread.h"
+
+#include "platform/richview/rvrtfread_internal.h"
 
 #include "platform/richview/richview.h"
 #include "platform/richview/richviewedit.h"
@@ -23,127 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace zeruzi::rv {
-
-namespace {
-
-using Items = std::vector<std::unique_ptr<TCustomRVItemInfo>>;
-
-constexpr int kMaxTableLevels = kRVFMaxTableNesting;
-constexpr int kMaxRowsOrCols = kRVFMaxRowsOrCols;
-
-enum class Dest : quint8 {
-  Normal, Skip, SkipUntilResult, FontTable, ColorTable, StyleSheet, FieldInst, Pict, ListTable, List,
-  ListLevel, LevelText, ListOverrideTable, ListOverride, Bookmark, Ignore
-};
-
-struct TCharProps {
-  int Font = -1;
-  int HalfPoints = 24;
-  bool Bold = false, Italic = false, Strike = false, Caps = false, Hidden = false, Rtl = false;
-  int Underline = -1;  // a TRVUnderlineType, -1 none
-  TRVSubSuperScriptType SubSuper = rvsssNormal;
-  int Up = 0;  // half points, negative down
-  int Fore = 0, Back = 0;
-  int SpacingTwips = 0, Scale = 100;
-  int CharStyle = -1;
-  bool operator==(const TCharProps&) const = default;
-};
-
-struct TParaProps {
-  TRVAlignment Align = rvaLeft;
-  int Li = 0, Ri = 0, Fi = 0, Sb = 0, Sa = 0, Sl = 0;
-  bool SlMult = false, Keep = false, KeepNext = false, PageBefore = false, Rtl = false;
-  QVector<TRVTabInfo> Tabs;
-  TRVTabAlign TabAlign = rvtaLeft;
-  QString TabLeader;
-  TRVBorder Border;
-  bool BorderSeen = false;
-  int Shading = -1;
-  bool InTable = false;
-  int Itap = 0;
-  int Ls = 0, Ilvl = 0;
-  int ParaStyle = -1;
-};
-
-enum class BorderTarget : quint8 { None, Para, Cell, Row };
-
-struct TGroup {
-  Dest D = Dest::Normal;
-  TCharProps Ch;
-  TParaProps Pa;
-  int Uc = 1;
-  int Field = -1;
-  QString Link;
-  bool InNestProps = false;
-  BorderTarget Border = BorderTarget::None;
-  quint8 BorderSide = 0;
-};
-
-struct TCellDef {
-  int Right = 0;
-  bool MergeFirst = false, Merged = false, VMergeFirst = false, VMerged = false, Borders = false;
-  int Color = -1;
-  TRVCellVAlign VAlign = rvcVDefault;
-};
-
-struct TRowDef {
-  std::vector<TCellDef> Cells;
-  int Gaph = 0, Left = 0;
-  bool Borders = false;
-};
-
-struct TRowBuf {
-  std::vector<Items> Cells;
-  TRowDef Def;
-};
-
-struct TTableBuild {
-  std::vector<TRowBuf> Rows;
-  std::vector<Items> CurCells;
-  Items CurCell;
-};
-
-struct TPict {
-  enum Kind { None, Png, Jpeg, Dib, Wmf, Emf } Type = None;
-  int PicW = 0, PicH = 0, GoalW = 0, GoalH = 0, ScaleX = 100, ScaleY = 100;
-  QByteArray Data;
-  int Nibble = -1;
-  bool TooBig = false;
-};
-
-struct TField {
-  QString Inst;
-};
-
-struct TFontEntry {
-  QString Name;
-  int Charset = DEFAULT_CHARSET;
-};
-
-struct TListLevelBuild {
-  TRVListLevel Level;
-  int Nfc = 0;
-  QString Text;
-  int Font = -1;
-};
-
-// Control words the reader acts on.
-enum class Kw {
-  rtf, ansi, mac, pc, pca, ansicpg, deff, uc, u, fonttbl, colortbl, stylesheet, f, fcharset, red, green, blue,
-  s, cs, plain, b, i, ul, uld, uldb, ulw, ulth, uldash, uldashd, uldashdd, ulldash, ulthd, ulthdash, ulnone, strike,
-  caps, sub, super, nosupersub, up, dn, fs, cf, cb, highlight, chcbpat, expnd, expndtw, charscalex, rtlch, ltrch,
-  v, pard, par, ql, qc, qr, qj, li, ri, fi, sb, sa, sl, slmult, keep, keepn, pagebb, rtlpar, ltrpar, tx, tqr, tqc,
-  tldot, tlhyph, tlul, tlth, brdrt, brdrb, brdrl, brdrr, box, brdrs, brdrdb, brdrth, brdrtriple, brdrnone, brdrw,
-  brdrcf, brsp, cbpat, line, tab, page, sect, emdash, endash, bullet, lquote, rquote, ldblquote, rdblquote, trowd,
-  cellx, trgaph, trleft, clmgf, clmrg, clvmgf, clvmrg, clcbpat, clvertalt, clvertalc, clvertalb, clbrdrt,
-  clbrdrb, clbrdrl, clbrdrr, trbrdrt, trbrdrb, trbrdrl, trbrdrr, trbrdrh, trbrdrv, intbl, itap, cell, row,
-  nestcell, nestrow, nesttableprops, nonesttables, listtable, list, listlevel, listid, levelnfc, levelnfcn,
-  levelstartat, leveltext, listoverridetable, listoverride, ls, ilvl, listtext, pntext, pict, pngblip, jpegblip,
-  dibitmap, wbitmap, wmetafile, emfblip, picw, pich, picwgoal, pichgoal, picscalex, picscaley, bin, field,
-  fldinst, fldrslt, bkmkstart, object, result, shp, shprslt, shppict, nonshppict, paperw, paperh, margl, margr,
-  margt, margb, headery, footery, landscape, skipdest
-};
+namespace zeruzi::rv::rtfread {
 
 const QHash<QByteArray, Kw>& Keywords() {
   static const QHash<QByteArray, Kw> table = [] {
@@ -198,7 +79,10 @@ const QHash<QByteArray, Kw>& Keywords() {
         {"info", Kw::skipdest}, {"header", Kw::skipdest}, {"headerl", Kw::skipdest}, {"headerr", Kw::skipdest},
         {"headerf", Kw::skipdest}, {"footer", Kw::skipdest}, {"footerl", Kw::skipdest},
         {"footerr", Kw::skipdest}, {"footerf", Kw::skipdest}, {"footnote", Kw::skipdest},
-        {"annotation", Kw::skipdest}, {"pn", Kw::skipdest}, {"pgdsctbl", Kw::skipdest},
+        {"annotation", Kw::skipdest}, {"pn", Kw::pn}, {"pnlvlblt", Kw::pnlvlblt},
+        {"pnlvlbody", Kw::pnlvlbody}, {"pnlvlcont", Kw::pnlvlcont}, {"pndec", Kw::pndec}, {"pnucltr", Kw::pnucltr},
+        {"pnlcltr", Kw::pnlcltr}, {"pnucrm", Kw::pnucrm}, {"pnlcrm", Kw::pnlcrm}, {"pntxtb", Kw::pntxtb},
+        {"pntxta", Kw::pntxta}, {"pnf", Kw::pnf}, {"pnstart", Kw::pnstart}, {"pgdsctbl", Kw::skipdest},
         {"themedata", Kw::skipdest}, {"xmlnstbl", Kw::skipdest}, {"listname", Kw::skipdest},
         {"levelnumbers", Kw::skipdest}, {"bkmkend", Kw::skipdest}, {"datastore", Kw::skipdest},
         {"latentstyles", Kw::skipdest}, {"colorschememapping", Kw::skipdest}, {"rsidtbl", Kw::skipdest},
@@ -213,6 +97,8 @@ const QHash<QByteArray, Kw>& Keywords() {
   return table;
 }
 
+namespace {
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -220,159 +106,9 @@ int HexValue(char c) {
   return -1;
 }
 
+}  // namespace
+
 int TwipsToPixels(qint64 twips) { return int(std::clamp<qint64>(twips / TwipsPerPixel, -100000, 100000)); }
-
-void PutLE16(QByteArray& b, int at, quint16 v) {
-  b[at] = char(v & 0xFF);
-  b[at + 1] = char(v >> 8);
-}
-
-quint32 GetLE32(const QByteArray& b, int at) {
-  if (at + 4 > b.size()) return 0;
-  return quint32(uchar(b[at])) | quint32(uchar(b[at + 1])) << 8 | quint32(uchar(b[at + 2])) << 16 |
-         quint32(uchar(b[at + 3])) << 24;
-}
-
-quint16 GetLE16(const QByteArray& b, int at) {
-  if (at + 2 > b.size()) return 0;
-  return quint16(uchar(b[at]) | uchar(b[at + 1]) << 8);
-}
-
-// A device-independent bitmap as a BMP file: the 14-byte file header in front.
-QByteArray DibToBmpFile(const QByteArray& dib) {
-  const quint32 headerSize = GetLE32(dib, 0);
-  if (dib.size() < 40 || headerSize < 12 || headerSize > quint32(dib.size())) return {};
-  const quint16 bits = GetLE16(dib, 14);
-  const quint32 compression = GetLE32(dib, 16);
-  quint32 colours = headerSize >= 40 ? GetLE32(dib, 32) : 0;
-  if (colours == 0 && bits <= 8) colours = 1u << bits;
-  quint64 offset = 14 + quint64(headerSize) + quint64(colours) * 4;
-  if (compression == 3 && headerSize == 40) offset += 12;
-  if (offset > quint64(dib.size()) + 14) return {};
-  QByteArray file(14, '\0');
-  file[0] = 'B';
-  file[1] = 'M';
-  const quint32 size = quint32(dib.size() + 14);
-  for (int k = 0; k < 4; ++k) file[2 + k] = char((size >> (8 * k)) & 0xFF);
-  for (int k = 0; k < 4; ++k) file[10 + k] = char((quint32(offset) >> (8 * k)) & 0xFF);
-  return file + dib;
-}
-
-// A Windows metafile as RTF carries it has no placeable header; the model keeps
-// placeable files, so one is put in front (bounds in twips, 1440 per inch).
-QByteArray PlaceableWmf(const QByteArray& wmf, int widthTwips, int heightTwips) {
-  QByteArray head(22, '\0');
-  PutLE16(head, 0, 0xCDD7);
-  PutLE16(head, 2, 0x9AC6);
-  PutLE16(head, 10, quint16(std::clamp(widthTwips, 1, 32767)));
-  PutLE16(head, 12, quint16(std::clamp(heightTwips, 1, 32767)));
-  PutLE16(head, 14, 1440);
-  quint16 sum = 0;
-  for (int k = 0; k < 20; k += 2) sum ^= GetLE16(head, k);
-  PutLE16(head, 20, sum);
-  return head + wmf;
-}
-
-class TRTFParser {
- public:
-  TRTFParser(const QByteArray& in, const TRVRTFReaderOptions& options, TRVStyle& style, TCustomRichView* events)
-      : FIn(in), FOpt(options), FStyle(style), FEvents(events) {
-    FCodePage = options.CodePage;
-  }
-
-  bool Run(Items& out, std::optional<TRVCPInfo>& trailing);
-  QString Error;
-  std::optional<TRVDocParameters> Doc;
-
- private:
-  TGroup& G() { return FGroups.back(); }
-  bool Fail(const QString& text) {
-    if (Error.isEmpty()) Error = text;
-    return false;
-  }
-  bool ControlWord(const QByteArray& word, bool hasParam, int param);
-  void ControlSymbol(char c);
-  void Text(const QString& text);
-  void Byte(uchar b);
-  void FlushBytes();
-  void PushGroup();
-  void PopGroup();
-  void EndDestination(const TGroup& g);
-
-  // Document building.
-  void FinishRun();
-  void PutItem(std::unique_ptr<TCustomRVItemInfo> item);
-  void EndParagraph(bool force, int level = -1);
-  int ParaLevel() const;
-  void AdjustTables(int level);
-  Items& Sink(int level);
-  void CloseTable();
-  void EndCell(int level);
-  void EndRow(int level);
-  TRowDef& RowDefFor();
-  void FinishPicture();
-  int TextStyleFor(const TCharProps& ch, const QString& link, QString* tag);
-  int ParaStyleFor(const TParaProps& pa);
-  int ListStyleFor(int ls);
-  void ApplyBorder(Kw kw, int param);
-  int CodePageOfFont(int font) const;
-  TColor ColorAt(int index, TColor fallback) const;
-  QString FontName(int font) const;
-
-  const QByteArray& FIn;
-  const TRVRTFReaderOptions& FOpt;
-  TRVStyle& FStyle;
-  TCustomRichView* FEvents;
-  std::vector<TGroup> FGroups;
-  int FCodePage = 0;
-  int FDefFont = 0;
-  int FUcSkip = 0;
-  bool FStar = false;
-  bool FHaveListTable = false;
-  bool FDocParams = false;
-  TRVDocParameters FDoc;
-
-  std::map<int, TFontEntry> FFonts;
-  int FFontEntry = -1;
-  QString FDestText;
-  std::vector<std::optional<QColor>> FColors;
-  int FRed = 0, FGreen = 0, FBlue = 0;
-  bool FColorSet = false;
-  QHash<int, QString> FParaStyleNames, FCharStyleNames;
-  int FSheetPara = -1, FSheetChar = -1;
-
-  QByteArray FBytes;
-  int FBytesCP = -1;
-
-  QString FRunText;
-  TCharProps FRunCh;
-  QString FRunLink;
-  Items FParaItems;
-  bool FNextBR = false;
-  bool FPageBreak = false;
-  std::optional<TRVCPInfo> FCheckpoint;
-  Items FTop;
-
-  std::vector<std::unique_ptr<TTableBuild>> FTables;
-  std::vector<TRowDef> FRowDefs = std::vector<TRowDef>(kMaxTableLevels + 1);
-  TCellDef FPendingCell;
-
-  TPict FPict;
-  std::vector<TField> FFields;
-
-  std::map<int, TRVListInfo> FLists;  // by \listid
-  TRVListInfo FCurList;
-  int FCurListId = 0;
-  TListLevelBuild FCurLevel;
-  std::map<int, int> FOverrides;  // \ls → \listid
-  int FCurOverrideList = 0, FCurOverrideLs = 0;
-  std::map<int, int> FListStyleNo;  // \ls → list style number
-
-  int FLastTextKeyStyle = -1;
-  TFontInfo FLastTextKey;
-  int FLastParaStyle = -1;
-  TParaInfo FLastParaKey;
-};
 
 // ------------------------------------------------------------------ tokenizer
 
@@ -559,6 +295,38 @@ void TRTFParser::EndDestination(const TGroup& g) {
       FCurList = {};
       FCurListId = 0;
       break;
+    case Dest::Pn: {
+      if (FPn.Continue || FPnLists.size() >= 10000) break;
+      // An old-style bullet or number becomes a one-level list.
+      TRVListLevel level;
+      QString text = FPn.Before;
+      bool wide = false;
+      for (QChar ch : FPn.Before + FPn.After) wide = wide || ch.unicode() > 255;
+      if (FPn.Bullet) {
+        level.ListType = wide ? rvlstUnicodeBullet : rvlstBullet;
+        if (text.isEmpty()) text = QString(QChar(0x2022)), level.ListType = rvlstUnicodeBullet;
+        if (level.ListType == rvlstUnicodeBullet) level.FormatStringW = text;
+        else level.FormatString = text;
+      } else {
+        level.ListType = FPn.Type;
+        level.FormatString = level.FormatStringW = FPn.Before + QStringLiteral("%0:s") + FPn.After;
+      }
+      level.StartFrom = FPn.Start;
+      if (FPn.Font >= 0) {
+        level.Font.Name = FontName(FPn.Font);
+        const auto it = FFonts.find(FPn.Font);
+        if (it != FFonts.end()) level.Font.Charset = it->second.Charset;
+      }
+      TRVListInfo list;
+      list.StyleName = QStringLiteral("List Style");
+      list.Standard = false;
+      list.ListId = TRVListInfo::NewListId();
+      list.Levels.push_back(level);
+      FPnLists.push_back(list);
+      FPnListStyleNo.push_back(-2);
+      G().Pa.PnList = int(FPnLists.size()) - 1;
+      break;
+    }
     case Dest::ListOverride:
       if (FCurOverrideLs > 0) FOverrides[FCurOverrideLs] = FCurOverrideList;
       FCurOverrideLs = FCurOverrideList = 0;
@@ -584,6 +352,11 @@ void TRTFParser::Byte(uchar b) {
   }
   if (d == Dest::LevelText) {
     FCurLevel.Text += QChar(b);
+    return;
+  }
+  if (d == Dest::PnTextBefore || d == Dest::PnTextAfter) {
+    // Bullet characters keep their byte value, as list format strings do.
+    if (b != ';' && FPn.Before.size() + FPn.After.size() < 64) (d == Dest::PnTextBefore ? FPn.Before : FPn.After) += QChar(b);
     return;
   }
   if (d == Dest::FontTable || d == Dest::StyleSheet || d == Dest::Bookmark || d == Dest::FieldInst ||
@@ -635,6 +408,8 @@ void TRTFParser::Text(const QString& text) {
     FRunText += text;
   } else if (g.D == Dest::LevelText) {
     FCurLevel.Text += text;
+  } else if (g.D == Dest::PnTextBefore || g.D == Dest::PnTextAfter) {
+    if (FPn.Before.size() + FPn.After.size() < 64) (g.D == Dest::PnTextBefore ? FPn.Before : FPn.After) += text;
   } else if (g.D == Dest::FieldInst) {
     if (g.Field >= 0 && FFields[size_t(g.Field)].Inst.size() < 4096) FFields[size_t(g.Field)].Inst += text;
   } else if (g.D == Dest::FontTable || g.D == Dest::StyleSheet || g.D == Dest::Bookmark) {
@@ -918,9 +693,12 @@ bool TRTFParser::ControlWord(const QByteArray& word, bool hasParam, int param) {
       break;
     case Kw::ilvl: pa.Ilvl = std::clamp(param, 0, 8); break;
     case Kw::listtext:
-    case Kw::pntext:
       // The numbers as text, for readers without lists: dropped when the lists are read.
       if (FOpt.ReadLists && FHaveListTable) g.D = Dest::Skip;
+      break;
+    case Kw::pntext:
+      // The same for old-style numbers, which the "\pn" group that follows makes into a list.
+      if (FOpt.ReadLists) g.D = Dest::Skip;
       break;
     case Kw::pict:
       if (!FOpt.ReadPictures) {
@@ -985,6 +763,26 @@ bool TRTFParser::ControlWord(const QByteArray& word, bool hasParam, int param) {
     case Kw::headery: FDoc.HeaderY = param / 1440.0, FDocParams = true; break;
     case Kw::footery: FDoc.FooterY = param / 1440.0, FDocParams = true; break;
     case Kw::landscape: FDoc.Orientation = 1, FDocParams = true; break;
+    case Kw::pn:
+      if (FOpt.ReadLists) {
+        g.D = Dest::Pn;
+        FPn = TPn();
+      } else {
+        g.D = Dest::Skip;
+      }
+      break;
+    case Kw::pnlvlblt: FPn.Bullet = true; break;
+    case Kw::pnlvlbody: FPn.Bullet = false; break;
+    case Kw::pnlvlcont: FPn.Continue = true; break;
+    case Kw::pndec: FPn.Type = rvlstDecimal; break;
+    case Kw::pnucltr: FPn.Type = rvlstUpperAlpha; break;
+    case Kw::pnlcltr: FPn.Type = rvlstLowerAlpha; break;
+    case Kw::pnucrm: FPn.Type = rvlstUpperRoman; break;
+    case Kw::pnlcrm: FPn.Type = rvlstLowerRoman; break;
+    case Kw::pntxtb: if (g.D == Dest::Pn) g.D = Dest::PnTextBefore; break;
+    case Kw::pntxta: if (g.D == Dest::Pn) g.D = Dest::PnTextAfter; break;
+    case Kw::pnf: FPn.Font = param; break;
+    case Kw::pnstart: FPn.Start = std::clamp(param, 0, 1000000); break;
     case Kw::skipdest: g.D = Dest::Skip; break;
   }
   return true;
@@ -1148,377 +946,4 @@ int TRTFParser::ListStyleFor(int ls) {
   return listNo;
 }
 
-// ------------------------------------------------------------------ building
-
-void TRTFParser::FinishRun() {
-  if (FRunText.isEmpty()) return;
-  QString tag;
-  const int styleNo = TextStyleFor(FRunCh, FRunLink, &tag);
-  auto item = std::make_unique<TRVTextItemInfo>(std::move(FRunText), styleNo);
-  item->Tag = tag;
-  FRunText.clear();
-  PutItem(std::move(item));
-}
-
-void TRTFParser::PutItem(std::unique_ptr<TCustomRVItemInfo> item) {
-  if (FParaItems.empty()) {
-    item->SameAsPrev = false;
-    item->BR = false;
-  } else if (FNextBR) {
-    item->BR = true;
-    item->SameAsPrev = false;
-  } else {
-    item->SameAsPrev = true;
-  }
-  FNextBR = false;
-  if (FCheckpoint) {
-    item->Checkpoint = FCheckpoint;
-    FCheckpoint.reset();
-  }
-  FParaItems.push_back(std::move(item));
-}
-
-int TRTFParser::ParaLevel() const {
-  if (!FOpt.ReadTables) return 0;
-  const TParaProps& pa = FGroups.back().Pa;
-  int level = pa.InTable ? std::max(1, pa.Itap) : pa.Itap;
-  return std::min(level, kMaxTableLevels);
-}
-
-void TRTFParser::EndParagraph(bool force, int level) {
-  FinishRun();
-  if (FParaItems.empty() && !force) return;
-  const TGroup& g = G();
-  if (FParaItems.empty()) PutItem(std::make_unique<TRVTextItemInfo>(QString(), TextStyleFor(g.Ch, QString(), nullptr)));
-  if (level < 0) level = ParaLevel();
-  AdjustTables(level);
-  const int paraNo = ParaStyleFor(g.Pa);
-  if (FOpt.ReadLists && g.Pa.Ls > 0) {
-    const int listNo = ListStyleFor(g.Pa.Ls);
-    if (listNo >= 0) {
-      auto marker = std::make_unique<TRVMarkerItemInfo>(listNo, g.Pa.Ilvl);
-      FParaItems.front()->SameAsPrev = true;
-      FParaItems.front()->BR = false;
-      if (FParaItems.front()->Checkpoint) marker->Checkpoint = std::exchange(FParaItems.front()->Checkpoint, {});
-      FParaItems.insert(FParaItems.begin(), std::move(marker));
-    }
-  }
-  FParaItems.front()->PageBreakBefore = FPageBreak || g.Pa.PageBefore;
-  FPageBreak = false;
-  Items& sink = Sink(level);
-  for (auto& item : FParaItems) {
-    item->ParaNo = paraNo;
-    sink.push_back(std::move(item));
-  }
-  FParaItems.clear();
-  FNextBR = false;
-}
-
-Items& TRTFParser::Sink(int level) {
-  if (level <= 0 || FTables.empty()) return FTop;
-  return FTables[size_t(std::min<int>(level, int(FTables.size())) - 1)]->CurCell;
-}
-
-void TRTFParser::AdjustTables(int level) {
-  level = std::clamp(level, 0, kMaxTableLevels);
-  while (int(FTables.size()) > level) CloseTable();
-  while (int(FTables.size()) < level) FTables.push_back(std::make_unique<TTableBuild>());
-}
-
-TRowDef& TRTFParser::RowDefFor() {
-  const TGroup& g = G();
-  const int level = g.InNestProps ? std::clamp(std::max(2, g.Pa.Itap), 1, kMaxTableLevels) : 1;
-  return FRowDefs[size_t(level)];
-}
-
-void TRTFParser::EndCell(int level) {
-  if (!FOpt.ReadTables) {
-    EndParagraph(false, 0);
-    return;
-  }
-  level = std::min(level, kMaxTableLevels);
-  FinishRun();
-  if (!FParaItems.empty()) EndParagraph(true, level);
-  AdjustTables(level);
-  TTableBuild& t = *FTables[size_t(level - 1)];
-  if (t.CurCells.size() < size_t(kMaxRowsOrCols)) t.CurCells.push_back(std::move(t.CurCell));
-  t.CurCell.clear();
-}
-
-void TRTFParser::EndRow(int level) {
-  if (!FOpt.ReadTables) return;
-  level = std::min(level, kMaxTableLevels);
-  FinishRun();
-  if (!FParaItems.empty()) EndParagraph(true, level);
-  AdjustTables(level);
-  TTableBuild& t = *FTables[size_t(level - 1)];
-  if (!t.CurCell.empty()) {
-    t.CurCells.push_back(std::move(t.CurCell));
-    t.CurCell.clear();
-  }
-  if (t.CurCells.empty()) return;
-  if (t.Rows.size() >= size_t(kMaxRowsOrCols)) {
-    Fail(QStringLiteral("too many table rows"));
-    t.CurCells.clear();
-    return;
-  }
-  t.Rows.push_back({std::move(t.CurCells), FRowDefs[size_t(level)]});
-  t.CurCells.clear();
-}
-
-void TRTFParser::CloseTable() {
-  std::unique_ptr<TTableBuild> t = std::move(FTables.back());
-  FTables.pop_back();
-  if (!t->CurCell.empty()) t->CurCells.push_back(std::move(t->CurCell));
-  if (!t->CurCells.empty()) t->Rows.push_back({std::move(t->CurCells), TRowDef()});
-  if (t->Rows.empty()) return;
-
-  // One effective cell per main cell of a row: start and end edge in twips.
-  struct TCellPlan {
-    Items Content;
-    TCellDef Def;
-    int Start = 0;
-  };
-  std::vector<std::vector<TCellPlan>> plans;
-  std::vector<int> edges;
-  bool rowBorders = false, cellBorders = false;
-  int gaph = 0;
-  for (TRowBuf& row : t->Rows) {
-    std::vector<TCellPlan> cells;
-    TRowDef& def = row.Def;
-    rowBorders = rowBorders || def.Borders;
-    gaph = std::max(gaph, def.Gaph);
-    // Cells without a definition are given one column each after the defined ones.
-    int last = def.Cells.empty() ? def.Left : def.Cells.back().Right;
-    while (def.Cells.size() < row.Cells.size()) {
-      last += 1440;
-      TCellDef extra;
-      extra.Right = last;
-      def.Cells.push_back(extra);
-    }
-    int start = def.Left;
-    for (size_t k = 0; k < def.Cells.size(); ++k) {
-      const TCellDef& cd = def.Cells[k];
-      cellBorders = cellBorders || cd.Borders;
-      Items content = k < row.Cells.size() ? std::move(row.Cells[k]) : Items();
-      if (cd.Merged && !cells.empty()) {
-        cells.back().Def.Right = std::max(cells.back().Def.Right, cd.Right);
-      } else {
-        cells.push_back({std::move(content), cd, start});
-      }
-      edges.push_back(cd.Right);
-      start = std::max(start, cd.Right);
-    }
-    plans.push_back(std::move(cells));
-  }
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-  const int cols = std::clamp(int(edges.size()), 1, kMaxRowsOrCols);
-  const int rows = int(plans.size());
-  auto colOf = [&](int edge) {  // the column whose right edge is the first at or past edge
-    return std::clamp(int(std::lower_bound(edges.begin(), edges.end(), edge) - edges.begin()), 0, cols - 1);
-  };
-
-  auto table = std::make_unique<TRVTableItemInfo>(0, 0);
-  table->SetColCount(cols);
-  table->Rows.resize(size_t(rows));
-  for (auto& row : table->Rows) row.Cells.resize(size_t(cols));
-  std::vector<std::vector<char>> used(size_t(rows), std::vector<char>(size_t(cols), 0));
-  std::vector<std::vector<std::pair<int, int>>> owner(size_t(rows),
-                                                      std::vector<std::pair<int, int>>(size_t(cols), {-1, -1}));
-  for (int r = 0; r < rows; ++r) {
-    for (TCellPlan& plan : plans[size_t(r)]) {
-      int c0 = std::clamp(int(std::upper_bound(edges.begin(), edges.end(), plan.Start) - edges.begin()), 0,
-                          cols - 1);
-      int c1 = colOf(plan.Def.Right);
-      while (c0 < cols && used[size_t(r)][size_t(c0)]) ++c0;
-      if (c0 >= cols) continue;
-      c1 = std::max(c0, c1);
-      int span = 1;
-      while (c0 + span <= c1 && !used[size_t(r)][size_t(c0 + span)]) ++span;
-      if (plan.Def.VMerged && r > 0) {
-        const auto [mr, mc] = owner[size_t(r - 1)][size_t(c0)];
-        TRVTableCellData* main = mr >= 0 ? table->Rows[size_t(mr)].Cells[size_t(mc)].get() : nullptr;
-        if (main && mc == c0 && main->ColSpan <= span) {
-          bool free = true;
-          for (int c = c0; c < c0 + main->ColSpan; ++c) free = free && !used[size_t(r)][size_t(c)];
-          if (free) {
-            main->RowSpan = r - mr + 1;
-            for (int c = c0; c < c0 + main->ColSpan; ++c) {
-              used[size_t(r)][size_t(c)] = 1;
-              owner[size_t(r)][size_t(c)] = {mr, mc};
-            }
-            continue;
-          }
-        }
-      }
-      auto cell = table->NewCell();
-      if (!plan.Content.empty()) cell->ReplaceItems(std::move(plan.Content));
-      cell->ColSpan = span;
-      cell->BestWidth = std::max(0, TwipsToPixels(plan.Def.Right - plan.Start));
-      cell->Color = ColorAt(plan.Def.Color, clNone);
-      cell->VAlign = plan.Def.VAlign;
-      for (int c = c0; c < c0 + span; ++c) {
-        used[size_t(r)][size_t(c)] = 1;
-        owner[size_t(r)][size_t(c)] = {r, c0};
-      }
-      table->Rows[size_t(r)].Cells[size_t(c0)] = std::move(cell);
-    }
-    for (int c = 0; c < cols; ++c)
-      if (!used[size_t(r)][size_t(c)]) {
-        table->Rows[size_t(r)].Cells[size_t(c)] = table->NewCell();
-        used[size_t(r)][size_t(c)] = 1;
-        owner[size_t(r)][size_t(c)] = {r, c};
-      }
-  }
-  table->BorderWidth = rowBorders ? 1 : 0;
-  table->CellBorderWidth = cellBorders ? 1 : 0;
-  table->BorderStyle = rvtbColor;
-  table->CellBorderStyle = rvtbColor;
-  table->CellHSpacing = table->CellVSpacing = 0;
-  table->BorderHSpacing = table->BorderVSpacing = 0;
-  table->CellHPadding = std::clamp(TwipsToPixels(gaph), 0, 100);
-  table->ParaNo = 0;
-  Sink(int(FTables.size())).push_back(std::move(table));
-}
-
-void TRTFParser::FinishPicture() {
-  TPict pict = std::move(FPict);
-  FPict = TPict();
-  if (pict.TooBig) {
-    RVLog(TRVLogLevel::Warning, QStringLiteral("RTF: a picture over the size limit was left out"));
-    return;
-  }
-  if (pict.Data.isEmpty()) return;
-  TRVGraphic graphic;
-  switch (pict.Type) {
-    case TPict::Png: graphic.ClassName = QStringLiteral("TPNGObject"); graphic.Data = pict.Data; break;
-    case TPict::Jpeg: graphic.ClassName = QStringLiteral("TJPEGImage"); graphic.Data = pict.Data; break;
-    case TPict::Dib:
-      graphic.ClassName = QStringLiteral("TBitmap");
-      graphic.Data = DibToBmpFile(pict.Data);
-      break;
-    case TPict::Wmf:
-      graphic.ClassName = QStringLiteral("TMetafile");
-      graphic.Data = PlaceableWmf(pict.Data, pict.GoalW > 0 ? pict.GoalW : pict.PicW * 1440 / 2540,
-                                  pict.GoalH > 0 ? pict.GoalH : pict.PicH * 1440 / 2540);
-      graphic.MMWidth = pict.PicW;
-      graphic.MMHeight = pict.PicH;
-      break;
-    case TPict::Emf:
-      graphic.ClassName = QStringLiteral("TMetafile");
-      graphic.Data = pict.Data;
-      graphic.Enhanced = true;
-      graphic.MMWidth = pict.PicW;
-      graphic.MMHeight = pict.PicH;
-      break;
-    case TPict::None: return;
-  }
-  if (graphic.IsEmpty()) return;
-  const TGroup& g = G();
-  if (g.D != Dest::Normal || (g.Ch.Hidden && !FOpt.KeepHiddenText)) return;
-  FinishRun();
-  std::unique_ptr<TRVGraphicItemInfo> item;
-  if (!g.Link.isEmpty()) {
-    item = std::make_unique<TRVHotGraphicItemInfo>();
-    item->Tag = g.Link;
-  } else {
-    item = std::make_unique<TRVGraphicItemInfo>();
-  }
-  item->Graphic = graphic;
-  if (pict.GoalW > 0) item->ImageWidth = std::clamp(TwipsToPixels(qint64(pict.GoalW) * pict.ScaleX / 100), 1, 20000);
-  if (pict.GoalH > 0) item->ImageHeight = std::clamp(TwipsToPixels(qint64(pict.GoalH) * pict.ScaleY / 100), 1, 20000);
-  PutItem(std::move(item));
-}
-
-}  // namespace
-
-// ------------------------------------------------------------------ public entry points
-
-TRVRTFReader::TRVRTFReader(const TRVRTFReaderOptions& options) : FOptions(options) {}
-
-bool TRVRTFReader::ReadToData(const QByteArray& rtf, TRVStyle& style, TCustomRVData& data,
-                              std::optional<TRVDocParameters>* docParameters, TCustomRichView* events) {
-  FError.clear();
-  if (rtf.size() > FOptions.MaxInputBytes) {
-    FError = QStringLiteral("RTF input too large");
-    return false;
-  }
-  if (style.TextStyles.isEmpty()) style.TextStyles.push_back(TFontInfo());
-  if (style.ParaStyles.isEmpty()) style.ParaStyles.push_back(TParaInfo());
-  if (!data.GetRVStyle()) data.SetRVStyle(&style);
-  TRTFParser parser(rtf, FOptions, style, events);
-  Items items;
-  std::optional<TRVCPInfo> trailing;
-  if (!parser.Run(items, trailing)) {
-    FError = parser.Error;
-    return false;
-  }
-  data.Clear();
-  data.ReplaceItems(std::move(items));
-  data.TrailingCheckpoint = trailing;
-  data.NormalizeItems(true);
-  if (docParameters) *docParameters = parser.Doc;
-  return true;
-}
-
-bool TRVRTFReader::LoadInto(const QByteArray& rtf, TCustomRichView& target) {
-  // The scratch sheet starts as a copy of the target's, so styles the text
-  // shares with it merge back onto themselves.
-  TRVStyle style;
-  style.AssignStyles(*target.Style(), true, true, true);
-  TCustomRVData data;
-  data.SetRVStyle(&style);
-  std::optional<TRVDocParameters> doc;
-  if (!ReadToData(rtf, style, data, &doc, &target)) {
-    RVLog(TRVLogLevel::Warning, QStringLiteral("RTF load: ") + FError);
-    return false;
-  }
-  QByteArray rvf = WriteRVF(data, style, TRVDocumentProps());
-  QBuffer buffer(&rvf);
-  buffer.open(QIODevice::ReadOnly);
-  target.Clear();
-  if (!target.InsertRVFFromStream(buffer, 0)) {
-    FError = QStringLiteral("RTF load: the document could not be taken over");
-    return false;
-  }
-  if (doc && !target.DocParameters) target.DocParameters = doc;
-  target.Format();
-  return true;
-}
-
-bool TRVRTFReader::ReadRTF(const QByteArray& rtf, TCustomRichViewEdit& target, bool insertAtCaret) {
-  if (!insertAtCaret) return LoadInto(rtf, target);
-  TRVStyle style;
-  style.AssignStyles(*target.Style(), true, true, true);
-  TCustomRVData data;
-  data.SetRVStyle(&style);
-  if (!ReadToData(rtf, style, data, nullptr, &target)) {
-    RVLog(TRVLogLevel::Warning, QStringLiteral("RTF insert: ") + FError);
-    return false;
-  }
-  QByteArray rvf = WriteRVF(data, style, TRVDocumentProps());
-  QBuffer buffer(&rvf);
-  buffer.open(QIODevice::ReadOnly);
-  return target.InsertRVFFromStreamEd(buffer);
-}
-
-bool LoadRTFFromStream(TCustomRichView& target, QIODevice& stream) {
-  if (!stream.isOpen() && !stream.open(QIODevice::ReadOnly)) return false;
-  TRVRTFReader reader;
-  return reader.LoadInto(stream.read(TRVRTFReaderOptions().MaxInputBytes + 1), target);
-}
-
-bool LoadRTF(TCustomRichView& target, const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  return LoadRTFFromStream(target, file);
-}
-
-bool InsertRTFFromStreamEd(TCustomRichViewEdit& target, QIODevice& stream) {
-  if (!stream.isOpen() && !stream.open(QIODevice::ReadOnly)) return false;
-  TRVRTFReader reader;
-  return reader.ReadRTF(stream.read(TRVRTFReaderOptions().MaxInputBytes + 1), target, true);
-}
-
-}  // namespace zeruzi::rv
+}  // namespace zeruzi::rv::rtfread

@@ -251,6 +251,23 @@ TEST(RVRTFReader, TableOfInputs) {
          r.Data->RefreshListMarkers();
          EXPECT_EQ(static_cast<const TRVMarkerItemInfo*>(r.Data->GetItem(2))->DisplayString, QStringLiteral("4."));
        }},
+      {"old-style bullets become a list",
+       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\pard{\\pntext\\f1\\'b7\\tab}"
+       "{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-720\\li720 one\\par{\\pntext\\f1\\'b7\\tab}two\\par"
+       "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}first\\par\\pard plain\\par}",
+       [](const TReadResult& r) {
+         EXPECT_EQ(r.Paragraphs(), (QStringList{"[marker]one", "[marker]two", "[marker]first", "plain"}));
+         ASSERT_EQ(r.Style->ListStyles.size(), 2);
+         const TRVListLevel& bullet = r.Style->ListStyles[0].Levels.at(0);
+         EXPECT_EQ(bullet.ListType, rvlstBullet);
+         EXPECT_EQ(bullet.FormatString, QString(QChar(0xB7)));
+         EXPECT_EQ(bullet.Font.Name, QStringLiteral("Symbol"));
+         const TRVListLevel& number = r.Style->ListStyles[1].Levels.at(0);
+         EXPECT_EQ(number.ListType, rvlstDecimal);
+         EXPECT_EQ(number.FormatString, QStringLiteral("%0:s."));
+         r.Data->RefreshListMarkers();
+         EXPECT_EQ(static_cast<const TRVMarkerItemInfo*>(r.Data->GetItem(4))->DisplayString, QStringLiteral("1."));
+       }},
       {"objects give their result", head + "{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result kept}}\\par}",
        [](const TReadResult& r) { EXPECT_EQ(r.Paragraphs(), QStringList{"kept"}); }},
   };
