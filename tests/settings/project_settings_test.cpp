@@ -95,16 +95,26 @@ TEST_F(ProjectSettings, ANewTemplatesFolderIsCreatedAndFilledOnYes) {
   const QString old = plIni.DirTemplates;
   v.TemplatesFolder = tmp.path() + u"/New Templates"_s;
   v.ThemesFolder = tmp.path() + u"/New Themes"_s;
+  // A file of the same name already there: both are kept.
+  QDir().mkpath(v.TemplatesFolder);
+  QFile mine(v.TemplatesFolder + u"/Page.tpl"_s);
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write("mine");
+  mine.close();
   int saved = 0;
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_COPY_TEMPLATE_FILES_NOW"_s, Yes());
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_COPY_THEME_FILES_NOW"_s, No());
   StoreProjectSettings(*module, v, {[&saved] { ++saved; }, {}});
   EXPECT_EQ(plIni.DirTemplates, v.TemplatesFolder);
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::TemplatesFolder), v.TemplatesFolder);
-  EXPECT_TRUE(QFileInfo::exists(v.TemplatesFolder + u"/Page.tpl"_s));
+  EXPECT_EQ(QDir(v.TemplatesFolder).entryList(QDir::Files).size(), 2);
+  QFile kept(v.TemplatesFolder + u"/Page.tpl"_s);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("mine"));
   EXPECT_TRUE(QFileInfo::exists(old + u"/Page.tpl"_s));
   EXPECT_EQ(saved, 1);
   EXPECT_EQ(plIni.DirThemes, v.ThemesFolder);
+  EXPECT_TRUE(QFileInfo(v.ThemesFolder).isDir());  // created, left empty on No
   EXPECT_TRUE(QDir(v.ThemesFolder).isEmpty());
 }
 
