@@ -86,10 +86,8 @@ int TCompileSession::RunProcessAndWait(const QString& program, const QStringList
 }
 
 bool TCompileSession::CopyCompiledFile(const QString& source, const QString& target) {
-  ShellFileOp1.Clear();
   ShellFileOp1.AddFile(source);
   const bool copied = ShellFileOp1.CopyFiles(target);
-  ShellFileOp1.Clear();
   if (!copied) MainLog().LogWarning(QStringLiteral("Could not copy ") + source + QStringLiteral(" to ") + target);
   return copied;
 }

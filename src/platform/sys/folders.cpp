@@ -5,6 +5,7 @@
 #include "platform/sys/folders.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 
@@ -186,6 +187,8 @@ QStringList TShellFileOp::Expand() const {
 }
 
 bool TShellFileOp::CopyFiles(const QString& destination) {
+  // The queue belongs to one run: a later copy must not carry these files along.
+  const auto emptyQueue = qScopeGuard([this] { FFiles.clear(); });
   try {
     if (destination.isEmpty()) return false;
     bool ok = true;
@@ -219,6 +222,7 @@ bool TShellFileOp::CopyFiles(const QString& destination) {
 }
 
 bool TShellFileOp::DeleteFiles() {
+  const auto emptyQueue = qScopeGuard([this] { FFiles.clear(); });
   if (AllowUndo) PlatformLogMessage(QStringLiteral("TShellFileOp: no recycle bin, files are deleted for good"));
   bool ok = true;
   const QStringList entries = Expand();

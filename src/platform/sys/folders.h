@@ -56,9 +56,10 @@ class TShellFileOp {
   // One queued file and a destination that is no existing folder: the
   // destination is the target file. Otherwise everything lands in the
   // destination folder, which is created when missing. False when any copy
-  // failed or the operation was aborted.
+  // failed or the operation was aborted. The queue is empty afterwards.
   bool CopyFiles(const QString& destination);
   // Deletes every queued entry (folders as DeleteFolderAndContents does).
+  // The queue is empty afterwards.
   bool DeleteFiles();
 
  private:

@@ -130,6 +130,40 @@ TEST(Folders, SingleFileToNewName) {
   EXPECT_EQ(ReadFile(dir.filePath(u"renamed.txt"_s)), "x");
 }
 
+// One operation object serves many runs (the compile copies each output with
+// the same one): a run must not carry the files of the one before.
+TEST(Folders, EachRunStartsWithAnEmptyQueue) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath(u"first.chm"_s), "1");
+  WriteFile(dir.filePath(u"second.chm"_s), "2");
+  QDir().mkpath(dir.filePath(u"one"_s));
+  QDir().mkpath(dir.filePath(u"two"_s));
+  TShellFileOp op;
+  op.AddFile(dir.filePath(u"first.chm"_s));
+  EXPECT_TRUE(op.CopyFiles(dir.filePath(u"one"_s)));
+  EXPECT_TRUE(op.Files().isEmpty());
+  op.AddFile(dir.filePath(u"second.chm"_s));
+  EXPECT_TRUE(op.CopyFiles(dir.filePath(u"two"_s)));
+  EXPECT_EQ(Names(dir.filePath(u"two"_s)), QStringList{u"second.chm"_s});
+  // A single file to a new name stays a single file on the next run.
+  op.AddFile(dir.filePath(u"first.chm"_s));
+  EXPECT_TRUE(op.CopyFiles(dir.filePath(u"renamed.chm"_s)));
+  op.AddFile(dir.filePath(u"second.chm"_s));
+  EXPECT_TRUE(op.CopyFiles(dir.filePath(u"again.chm"_s)));
+  EXPECT_EQ(ReadFile(dir.filePath(u"again.chm"_s)), "2");
+  // A failed run empties it too, and so does a delete.
+  op.AddFile(dir.filePath(u"missing.chm"_s));
+  op.CopyFiles(QString());
+  EXPECT_TRUE(op.Files().isEmpty());
+  op.AddFile(dir.filePath(u"renamed.chm"_s));
+  EXPECT_TRUE(op.DeleteFiles());
+  EXPECT_TRUE(op.Files().isEmpty());
+  op.AddFile(dir.filePath(u"again.chm"_s));
+  EXPECT_TRUE(op.DeleteFiles());
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"again.chm"_s)));
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"first.chm"_s)));
+}
+
 TEST(Folders, DeleteFilesByMask) {
   QTemporaryDir dir;
   for (const char* name : {"a.tmp", "b.TMP", "keep.txt"}) WriteFile(dir.filePath(QLatin1String(name)), "x");
