@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 
 #include <QSocketNotifier>
+#include <QTextStream>
 
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,9 @@
 #include "app/program_folders.h"
 #include "app/settings_keys.h"
 #include "app/ui_texts.h"
+#include "compile/command_line_compile.h"
+#include "compile/compile_registry.h"
+#include "main/outputs.h"
 #include "mainwindow/startup_rules.h"
 #include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
@@ -88,6 +92,24 @@ void StepMessage(bool on, const QString& text) {
   if (on) ShowMessage(text);
 }
 
+// `zeruzi <project> -compile=<settings file>`: the compile runs before any
+// window exists, prints one line per output and ends the program with its
+// exit code, so scripts and build servers can run it with no display.
+int RunHeadlessCompile(const TInstanceArguments& arguments, const TOutputRegistry& outputs) {
+  LogMessageSafe(QStringLiteral("Command-line compile: ") + arguments.settingsFile);
+  plIni.Language = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("Language"), QString());
+  if (plIni.Language.isEmpty()) plIni.Language = QStringLiteral("English");
+  if (!SL_UI_TEXTS) CreateUITextTables();
+  LoadLanguage(plIni.Language, *SL_UI_TEXTS);
+  QTextStream out(stdout);
+  const int exitCode = RunCommandLineCompile(QFileInfo(arguments.projectPath).absoluteFilePath(),
+                                             QFileInfo(arguments.settingsFile).absoluteFilePath(), outputs, out);
+  out.flush();
+  FreeUITextTables();
+  LogMessageSafe(QStringLiteral("Stopped"));
+  return exitCode;
+}
+
 int RunZeruzi(int argc, char** argv) {
   TGlobalExceptionClass globalExceptions;
   try {
@@ -104,6 +126,10 @@ int RunZeruzi(int argc, char** argv) {
   RegisterStoredControlClasses();
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   app.OnException = [&globalExceptions](const std::exception& e) { globalExceptions.ApplicationException(e); };
+  // The one list of outputs and the documents' writers, before anything compiles.
+  InstallTopicWriters();
+  TOutputRegistry outputs;
+  RegisterOutputs(outputs);
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   bool stepMessages = false;
@@ -119,6 +145,9 @@ int RunZeruzi(int argc, char** argv) {
     plIni.IniFile = ProgramSettingsFile();
     MoveOlderRegistrySettings(plIni.IniFile, RegistryIniFile());
     ApplyCodePageSettings();
+
+    const TInstanceArguments arguments = ParseInstanceArguments(args);
+    if (arguments.compile) return RunHeadlessCompile(arguments, outputs);
 
     // The SQLite engine is part of the program, so the engine check always passes.
     LogMessageSafe(QStringLiteral("ADOVersion=") + zdb::EngineVersion());
@@ -144,6 +173,7 @@ int RunZeruzi(int argc, char** argv) {
     LogMessageSafe(QStringLiteral("Creating Main Form"));
     TfrmMain window(args);
     InstallSettingsDialogs(window);
+    window.UseOutputs(outputs);
     if (frmSplash) frmSplash->raise();
     LogMessageSafe(QStringLiteral("Main form created"));
     ProcessMessages();

@@ -426,6 +426,7 @@ void TfrmMain::CreateDataModule() {
                            {[this](const QString& name) { return Action(name); }, pcMain, tsContentsTopics, tsTasks,
                             pcLeft, tsC, tsP, pcTopics, tsHT, pnlKeywordsContainer, pnlTasks, labStatus,
                             Project->Hooks.GetResponse, [this] { btnSaveProjectClick(); }, this});
+  CreatePageEditors();
 }
 
 void TfrmMain::PlaceWindow() {

@@ -34,6 +34,8 @@ class Tdm;
 class TProjectCommands;
 class TfrmProgress;
 class TNavigationPanes;
+class TOutputRegistry;
+class TPageEditors;
 
 // What the subsystems above the shell plug into the window. Each is optional;
 // an empty one is skipped (and logged where the window would have relied on it).
@@ -154,6 +156,16 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TProjectCommands> Project;  // the project commands on it
   TfrmProgress* frmProgress = nullptr;
   TNavigationPanes* Navigation = nullptr;  // the trees of the left side; a child of the window
+  TPageEditors* PageEditors = nullptr;     // rvNonscroll, rvScroll and the page core; a child of the window
+  const TOutputRegistry* Outputs = nullptr;  // what the Compile command can compile to; start-up's registry
+  quint8 CompileAgain = 0;                 // the compile dialog's compile-again flag
+
+  // --- page editors and the Compile command (tq_main_road.cpp) ---
+  void CreatePageEditors();
+  // The outputs of the run: the Compile command and a compile settings file
+  // given on the command line use them.
+  void UseOutputs(const TOutputRegistry& outputs);
+  void mnuCompileClick();
 
   // --- the window's parts, named as the rest of the program knows them ---
   QTabWidget* pcMain;
@@ -220,6 +232,7 @@ class TfrmMain : public QMainWindow {
   bool FOffScreen = false;
   bool FClosing = false;
   bool FCloseDone = false;
+  bool FCompileConnected = false;
   QList<QImage> FadeFrames;
   int FadeFrameIndex = 0;
   int FFadeFramesPainted = 0;

@@ -1,0 +1,27 @@
+// outputs.cpp
+//
+// An explicit list rather than static initialisers: a static library drops
+// object files nothing references, and the order between files is unspecified.
+// A new output folder adds its registration function here.
+#include "main/outputs.h"
+
+#include "compile/compile_registry.h"
+#include "compile/topic_html_writer.h"
+#include "compile/topic_rtf_writer.h"
+#include "output/htmlhelp/htmlhelp_output.h"
+
+namespace zeruzi {
+
+void RegisterOutputs(TOutputRegistry& outputs) {
+  RegisterHtmlHelpOutput(outputs);
+  // Not built yet, reported as not available: "winhelp", "wxwidgets",
+  // "website", "rtf", "pdf", "pocketpc". Their folders add their
+  // registration functions here.
+}
+
+void InstallTopicWriters() {
+  InstallTopicHtmlWriter();
+  InstallTopicRtfWriter();
+}
+
+}  // namespace zeruzi

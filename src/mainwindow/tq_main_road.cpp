@@ -1,0 +1,194 @@
+// tq_main_road.cpp
+//
+// The window's part of the main road: the two page editors in their panels,
+// the page core between them and the data module, the navigation trees'
+// page hooks and Save All reaching the core, and the Compile command with
+// the run of a compile settings file.
+#include "mainwindow/tq_main_road.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/diagnostic_log.h"
+#include "app/globals.h"
+#include "compile/compile_registry.h"
+#include "compile/ui/tq_compile_run.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/tq_main.h"
+#include "pages/tq_save.h"
+#include "platform/richview/view/rvwidget.h"
+#include "platform/ui/application.h"
+#include "store/tq_dm.h"
+#include "store/tq_project.h"
+
+namespace zeruzi {
+
+namespace {
+
+rv::TRichViewEditWidget* PlaceEditor(rv::TRichViewEdit& editor, QWidget* panel, const char* name) {
+  auto* layout = qobject_cast<QVBoxLayout*>(panel->layout());
+  if (!layout) {
+    delete panel->layout();
+    layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+  rv::TRichViewEditWidget* view = rv::CreateView(editor, panel);
+  view->setObjectName(QString::fromLatin1(name));
+  layout->addWidget(view);
+  return view;
+}
+
+std::optional<TPageNode> PageNodeOf(const TVNode* node) {
+  if (!node) return std::nullopt;
+  return TPageNode{node->Data.TableID, node->Data.Title, node->Data.Completed};
+}
+
+}  // namespace
+
+TPageEditors::TPageEditors(TfrmMain& window) : QObject(&window), FWindow(window) {
+  rvNonscrollView = PlaceEditor(rvNonscroll, window.pnlPopupContainer, "rvNonscroll");
+  rvScrollView = PlaceEditor(rvScroll, window.pnlRvScrollContainer, "rvScroll");
+  FillPageWindow();
+  Core = std::make_unique<TPageEditorCore>(*dm, Window);
+  Core->ConnectEditors();
+  ConnectNavigation();
+  ConnectProjectCommands();
+}
+
+// The widgets go with their panels, before the editors they show.
+TPageEditors::~TPageEditors() = default;
+
+// The core's mark, not the editors' own flags: the core clears its mark when
+// a change is saved or dropped with No, and ignores changes to a read-only
+// page, while the editors keep their flags until the next load.
+bool TPageEditors::Modified() const { return Core->BO_RV_MODIFIED; }
+
+void TPageEditors::ClearAll() {
+  rvNonscroll.Clear();
+  rvScroll.Clear();
+  rvNonscroll.Format();
+  rvScroll.Format();
+  Core->BO_RV_MODIFIED = false;
+  Core->ForgetLoadedPage();
+}
+
+void TPageEditors::FillPageWindow() {
+  TfrmMain& w = FWindow;
+  Window.rvNonscroll = &rvNonscroll;
+  Window.rvScroll = &rvScroll;
+  Window.SetFadeMessage = [](const QString& text) { WS_FADE_MSG = text; };
+  Window.ShowReferenced = [&w](const QString& text) {
+    w.labStatus->setText(text);
+    w.labStatus->setToolTip(text);
+  };
+  Window.ShowStatus = [&w](const QString& text) { w.labStatus->setText(text); };
+  Window.ShowUnicodeStatus = [&w](bool visible) { w.statusUnicode->setVisible(visible); };
+  Window.ShowClearAllLocks = [&w](bool visible) {
+    if (QAction* action = w.Action(QStringLiteral("mnuClearAllLocks"))) action->setVisible(visible);
+  };
+  // The notice panels (external page, heading, merge, no pages yet) are not
+  // built yet: the editors stay visible and the notice is logged.
+  Window.ShowNotice = [&w](TPageNotice notice) {
+    w.pnlRvEdits->setVisible(true);
+    if (notice != TPageNotice::None) MainLog().LogMessage(QStringLiteral("Page notice ") + QString::number(int(notice)));
+  };
+  Window.FirstNode = [&w]() -> std::optional<TPageNode> {
+    if (!w.Navigation) return std::nullopt;
+    TVTree& tree = *w.Navigation->Contents->vtC;
+    TVNode* first = tree.Model().GetFirst();
+    if (!first) return std::nullopt;
+    tree.SetFocusedNode(first);
+    tree.SetSelected(first, true);
+    return PageNodeOf(first);
+  };
+  Window.HasPages = [&w] { return w.Navigation && w.Navigation->ContentsNodeCount() > 0; };
+  Window.EnableContentsTree = [&w](bool enabled) {
+    if (w.Navigation) w.Navigation->Contents->vtC->setEnabled(enabled);
+  };
+  Window.AskSave = [&w](const QString& prompt, bool& saveWithoutAsking) {
+    return ShowSavePrompt(prompt, saveWithoutAsking, &w);
+  };
+}
+
+// The trees ask through their page hooks; the core answers.
+void TPageEditors::ConnectNavigation() {
+  if (!FWindow.Navigation) return;
+  TPageHooks& pages = FWindow.Navigation->Pages;
+  TPageEditorCore& core = *Core;
+  pages.PageModified = [this] { return Modified(); };
+  // The tree asks twice while the focus moves (the selection cleared, then
+  // set); a change dropped with No at the first must not be asked about again.
+  pages.SaveV5TopicHelpText = [&core] {
+    if (!core.SaveCurrentPage(true)) return false;
+    core.BO_RV_MODIFIED = false;
+    return true;
+  };
+  pages.LoadTopic = [&core](TVNode* node, bool) { core.LoadTopic(PageNodeOf(node)); };
+  pages.SavePopupHelpText = [&core] { return core.SavePopupHelpText(false); };
+  pages.SavePopupProperties = [&core] { core.SavePopupProperties(); };
+  pages.LoadPopupBody = [&core](TVNode* node) {
+    if (const std::optional<TPageNode> popup = PageNodeOf(node)) core.LoadPopup(*popup);
+  };
+  pages.PageLoading = [&core] { return core.BO_LOADING_TOPIC; };
+  pages.PageSaving = [&core] { return core.PageSaving; };
+  pages.SaveAll = [this] { FWindow.btnSaveProjectClick(); };
+  pages.ProcessMessages = [] { ProcessMessages(); };
+}
+
+// Save All saves the page on screen with the project.
+void TPageEditors::ConnectProjectCommands() {
+  if (!FWindow.Project) return;
+  TProjectHooks& hooks = FWindow.Project->Hooks;
+  TPageEditorCore& core = *Core;
+  if (!hooks.EditorsModified) hooks.EditorsModified = [this] { return Modified(); };
+  if (!hooks.SaveCurrentPage) hooks.SaveCurrentPage = [&core](bool) { core.SaveCurrentPage(false); };
+  if (!hooks.ReloadCurrentPage) {
+    hooks.ReloadCurrentPage = [this, &core] {
+      core.ForgetLoadedPage();
+      if (FWindow.Navigation) core.LoadTopic(PageNodeOf(FWindow.Navigation->Contents->vtC->FocusedNode()));
+    };
+  }
+}
+
+// --- TfrmMain ---
+
+void TfrmMain::CreatePageEditors() {
+  PageEditors = new TPageEditors(*this);
+  if (!Hooks.ClearAllEditors) Hooks.ClearAllEditors = [this] { PageEditors->ClearAll(); };
+}
+
+void TfrmMain::UseOutputs(const TOutputRegistry& outputs) {
+  Outputs = &outputs;
+  if (!Hooks.CompileFromCommandLine) {
+    Hooks.CompileFromCommandLine = [this](const QString& settingsFile) {
+      if (!Outputs || !dm) return;
+      const TCompileRunOutcome outcome = RunCompileSettingsFile(*dm, *Outputs, settingsFile, this, CompileAgain);
+      if (outcome.closeAfterCompile) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    };
+  }
+  if (QAction* compile = Action(QStringLiteral("mnuCompile")); compile && !FCompileConnected) {
+    FCompileConnected = true;
+    connect(compile, &QAction::triggered, this, &TfrmMain::mnuCompileClick);
+  }
+}
+
+void TfrmMain::mnuCompileClick() {
+  MainLog().EnterMethod(QStringLiteral("mnuCompileClick"));
+  try {
+    if (Outputs && dm && !dm->ProjectFile().isEmpty()) {
+      // The compile reads the pages from the project: what is on screen is saved first.
+      btnSaveProjectClick();
+      TCompileDialogHooks hooks;
+      hooks.SortIndexAscending = [this] {
+        if (Navigation) Navigation->Keywords->vtI->Model().SortTree(0, TSortDirection::Ascending);
+      };
+      RunCompileDialog(*dm, *Outputs, this, CompileAgain, hooks);
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuCompileClick exception: ") + QString::fromUtf8(e.what()));
+  }
+  MainLog().LeaveMethod(QStringLiteral("mnuCompileClick"));
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,50 @@
+// tq_main_road.h
+//
+// The page editors of the main window and what connects them: the
+// non-scrolling editor rvNonscroll and the body editor rvScroll with their
+// widgets in pnlPopupContainer and pnlRvScrollContainer, the page core that
+// loads and saves the page selected in the navigation trees, and the hooks of
+// the trees and of Save All that reach it. TfrmMain creates one as a child and
+// reaches it through TfrmMain::PageEditors.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+#include "pages/page_editor_core.h"
+#include "platform/richview/richviewedit.h"
+
+namespace zeruzi {
+
+namespace rv {
+class TRichViewEditWidget;
+}
+
+class TfrmMain;
+
+class TPageEditors : public QObject {
+ public:
+  explicit TPageEditors(TfrmMain& window);
+  ~TPageEditors() override;
+
+  rv::TRichViewEdit rvNonscroll, rvScroll;
+  rv::TRichViewEditWidget* rvNonscrollView = nullptr;  // a child of pnlPopupContainer
+  rv::TRichViewEditWidget* rvScrollView = nullptr;     // a child of pnlRvScrollContainer
+  TPageWindow Window;
+  std::unique_ptr<TPageEditorCore> Core;
+
+  // The page in the editors holds a change not yet saved.
+  bool Modified() const;
+  // Empties both editors (the window closes; nothing is saved).
+  void ClearAll();
+
+ private:
+  void FillPageWindow();
+  void ConnectNavigation();
+  void ConnectProjectCommands();
+
+  TfrmMain& FWindow;
+};
+
+}  // namespace zeruzi

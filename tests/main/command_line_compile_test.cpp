@@ -1,0 +1,114 @@
+// command_line_compile_test.cpp
+//
+// The headless compile as a build script runs it: the real program, offscreen,
+// on a project made from the template with two pages and a compile settings
+// file. An output word nothing registered ends with a non-zero exit code and
+// says the output is not available; "htmlhelp" ends with 0 and a real .chm.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include "platform/richview/richviewedit.h"
+#include "store/property_indexes.h"
+#include "store/store_fixture.h"
+
+#include <QBuffer>
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QByteArray PageDocument(const QString& text) {
+  rv::TRichViewEdit editor;
+  editor.RVData()->AddNL(text, 0, 0);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+class CommandLineCompileTest : public test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    project = MakeProject(u"Guide"_s);
+    Exec(project, u"DELETE FROM Topics"_s);
+    Exec(project, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID) "
+                  "VALUES (1, 0, 1, 'Welcome', 'T', 'Welcome', 10)"_s);
+    Exec(project, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID) "
+                  "VALUES (2, 0, 2, 'Next Steps', 'T', 'NextSteps', 11)"_s);
+    ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 1"_s, {PageDocument(u"Welcome to the guide."_s)});
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageDocument(u"Then read on."_s)});
+    module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+    module->SetProjectProperty(ProjectProp::HelpTitle, u"The Guide"_s);
+    module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+    module->CloseProjectDatabase();
+    home = tmp.path() + u"/home"_s;
+    QDir().mkpath(home + u"/Documents"_s);
+  }
+
+  QString SettingsFile(const QString& word) {
+    const QString path = tmp.path() + u"/compile-"_s + word + u".ini"_s;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Compile Options]\r\nFormatToCompileTo=" + word.toUtf8() + "\r\n");
+    return path;
+  }
+
+  // Runs the program the way a script does; returns its exit code, stdout in printed.
+  int RunProgram(const QStringList& args, QString& printed) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, home);
+    env.insert(u"XDG_DOCUMENTS_DIR"_s, home + u"/Documents"_s);
+    env.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"ZERUZI_PROGRAM_DATA_DIR"_s, QStringLiteral(ZERUZI_PROGRAM_DATA_DIR));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZERUZI_PROGRAM_FILE), args);
+    if (!program.waitForStarted(30000)) return -100;
+    if (!program.waitForFinished(120000)) {
+      program.kill();
+      program.waitForFinished();
+      return -101;
+    }
+    printed = QString::fromUtf8(program.readAllStandardOutput());
+    if (program.exitStatus() != QProcess::NormalExit) return -102;
+    return program.exitCode();
+  }
+
+  QString project, home;
+};
+
+TEST_F(CommandLineCompileTest, AnOutputNothingRegisteredFailsAndSaysSo) {
+  QString printed;
+  EXPECT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"pocketpc"_s)}, printed), 1) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"pocketpc: FAILED"_s)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"not available"_s)) << printed.toStdString();
+}
+
+TEST_F(CommandLineCompileTest, MissingProjectOrSettingsFileEndsWithTwo) {
+  QString printed;
+  EXPECT_EQ(RunProgram({tmp.path() + u"/None.mdb"_s, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 2);
+  EXPECT_EQ(RunProgram({project, u"-compile="_s + tmp.path() + u"/none.ini"_s}, printed), 2);
+}
+
+TEST_F(CommandLineCompileTest, HtmlHelpMakesAChm) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 0) << printed.toStdString();
+  const QString chm = QFileInfo(project).absolutePath() + u"/HtmlHelp/Guide.chm"_s;
+  EXPECT_TRUE(printed.contains(u"htmlhelp: "_s + chm)) << printed.toStdString();
+  EXPECT_GT(QFileInfo(chm).size(), 0);
+  EXPECT_TRUE(QFileInfo::exists(QFileInfo(project).absolutePath() + u"/HtmlHelp/Guide.hhc"_s));
+}
+
+}  // namespace
+}  // namespace zeruzi

@@ -1,0 +1,168 @@
+// page_editors_test.cpp
+//
+// The main road inside the window: the main window opens a project made from
+// the template with two pages, the contents tree loads the selected page into
+// the body editor, typing into the editor widget changes the page, leaving
+// it asks whether to save, and the text is in the project when it is opened
+// again. Save All saves the page on screen without leaving it.
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "common/seam_test.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/view/rvwidget.h"
+#include "platform/sys/files.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QByteArray PageDocument(const QString& text) {
+  rv::TRichViewEdit editor;
+  editor.RVData()->AddNL(text, 0, 0);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+class PageEditorsTest : public test::SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    ASSERT_TRUE(tmp.isValid());
+    WS_PROJECTS_FOLDER = tmp.path() + u"/Settings/"_s;
+    QDir().mkpath(WS_PROJECTS_FOLDER);
+    plIni = TIniSettings();
+    plIni.IniFile = WS_PROJECTS_FOLDER + u"ZeDaziSettings.ini"_s;
+    S_USER_NAME = u"alice"_s;
+    WS_LOGIN_NAME = u"alice.login"_s;
+    BO_PROGRAM_CLOSING = false;
+
+    QDir().mkpath(tmp.path() + u"/Pages"_s);
+    project = tmp.path() + u"/Pages/Pages.mdb"_s;
+    ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, project));
+    zdb::TADOConnection db(nullptr, u"fixture"_s);
+    db.Open(project);
+    db.Execute(u"UPDATE Project SET Project = ?"_s, {u"Pages"_s});
+    db.Execute(u"DELETE FROM Topics"_s);
+    db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, RV) VALUES (1, 0, 1, 'Alpha', 'T', ?)"_s,
+               {PageDocument(u"Alpha text."_s)});
+    db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, RV) VALUES (2, 0, 2, 'Beta', 'T', ?)"_s,
+               {PageDocument(u"Beta text."_s)});
+    db.Close();
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, project);
+  }
+  void TearDown() override {
+    window.reset();
+    SeamTest::TearDown();
+  }
+
+  void Open() {
+    window = std::make_unique<TfrmMain>();
+    ASSERT_NE(window->PageEditors, nullptr);
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dm->ProjectFile(), project);
+  }
+  void Close() {
+    window->close();
+    window.reset();
+  }
+  // The user clicks the page in the contents tree.
+  void Select(int id) {
+    TVTree& tree = *window->Navigation->Contents->vtC;
+    TVNode* node = tree.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    tree.SetFocusedNode(node, -1, true);
+    QCoreApplication::processEvents();
+  }
+  int Loaded() const { return I_V5_CURRENTLY_LOADED_TOPIC_ID; }
+  QString Body() const { return window->PageEditors->rvScroll.RVData()->GetPlainText(); }
+  void Type(const QString& text) {
+    rv::TRichViewEditWidget* view = window->PageEditors->rvScrollView;
+    view->setFocus();
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(view, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(view, &release);
+    }
+    QCoreApplication::processEvents();
+  }
+  QTemporaryDir tmp;
+  QString project;
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(PageEditorsTest, TypedTextIsSavedWhenThePageIsLeftWithYes) {
+  Open();
+  Select(1);
+  ASSERT_EQ(Loaded(), 1);
+  EXPECT_TRUE(Body().contains(u"Alpha text."_s)) << Body().toStdString();
+  EXPECT_FALSE(window->PageEditors->Modified());
+
+  Type(u"Hello "_s);
+  EXPECT_TRUE(Body().contains(u"Hello "_s)) << Body().toStdString();
+  EXPECT_TRUE(window->PageEditors->Modified());
+
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  Select(2);
+  EXPECT_EQ(Loaded(), 2);
+  EXPECT_TRUE(Body().contains(u"Beta text."_s)) << Body().toStdString();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  Close();
+
+  Open();
+  Select(1);
+  ASSERT_EQ(Loaded(), 1);
+  EXPECT_TRUE(Body().contains(u"Hello Alpha text."_s)) << Body().toStdString();
+  Select(2);
+  EXPECT_TRUE(Body().contains(u"Beta text."_s)) << Body().toStdString();
+}
+
+TEST_F(PageEditorsTest, LeavingWithNoDropsTheChange) {
+  Open();
+  Select(1);
+  Type(u"Dropped "_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrNo); });
+  Select(2);
+  EXPECT_EQ(Loaded(), 2);
+  EXPECT_FALSE(window->PageEditors->Modified()) << window->PageEditors->Core->BO_RV_MODIFIED;
+  Select(1);
+  EXPECT_FALSE(Body().contains(u"Dropped"_s)) << Body().toStdString();
+  EXPECT_TRUE(Body().contains(u"Alpha text."_s)) << Body().toStdString();
+}
+
+TEST_F(PageEditorsTest, SaveAllSavesThePageOnScreen) {
+  Open();
+  Select(2);
+  Type(u"Kept "_s);
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  Close();
+
+  Open();
+  Select(1);
+  Select(2);
+  EXPECT_TRUE(Body().contains(u"Kept Beta text."_s)) << Body().toStdString();
+}
+
+}  // namespace
+}  // namespace zeruzi
