@@ -252,6 +252,13 @@ void TRTFParser::CloseTable() {
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
   const int cols = std::clamp(int(edges.size()), 1, kMaxRowsOrCols);
   const int rows = int(plans.size());
+  // Rows and columns are bounded one by one; their product is bounded too, per
+  // table and over the document, since every position becomes a cell.
+  FCells += qint64(rows) * cols;
+  if (qint64(rows) * cols > kMaxTableCells || FCells > kMaxDocumentCells) {
+    Fail(QStringLiteral("table too large"));
+    return;
+  }
   auto colOf = [&](int edge) {  // the column whose right edge is the first at or past edge
     return std::clamp(int(std::lower_bound(edges.begin(), edges.end(), edge) - edges.begin()), 0, cols - 1);
   };

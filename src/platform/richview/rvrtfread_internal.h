@@ -25,6 +25,8 @@ using Items = std::vector<std::unique_ptr<TCustomRVItemInfo>>;
 
 constexpr int kMaxTableLevels = kRVFMaxTableNesting;
 constexpr int kMaxRowsOrCols = kRVFMaxRowsOrCols;
+constexpr qint64 kMaxTableCells = 1000000;
+constexpr qint64 kMaxDocumentCells = 4000000;
 
 enum class Dest : quint8 {
   Normal, Skip, SkipUntilResult, FontTable, ColorTable, StyleSheet, FieldInst, Pict, ListTable, List,
@@ -237,6 +239,7 @@ class TRTFParser {
   Items FTop;
 
   std::vector<std::unique_ptr<TTableBuild>> FTables;
+  qint64 FCells = 0;
   std::vector<TRowDef> FRowDefs = std::vector<TRowDef>(kMaxTableLevels + 1);
   TCellDef FPendingCell;
 

@@ -299,6 +299,15 @@ TEST(RVRTFReader, HostileInputIsRefused) {
     EXPECT_FALSE(r.Ok);
     EXPECT_FALSE(r.Error.isEmpty());
   }
+  // A row of 5000 columns repeated 5000 times would be 25 million cells.
+  QByteArray wide = "{\\rtf1 \\trowd";
+  for (int c = 1; c <= 5000; ++c) wide += "\\cellx" + QByteArray::number(c * 10);
+  for (int r = 0; r < 5000; ++r) wide += "\\intbl x\\cell\\row";
+  wide += "\\pard}";
+  const TReadResult big = Read(wide);
+  EXPECT_FALSE(big.Ok);
+  EXPECT_EQ(big.Error, QStringLiteral("table too large"));
+
   // The limit is the depth, not the count of groups.
   QByteArray flat = "{\\rtf1 ";
   for (int i = 0; i < 5000; ++i) flat += "{x}";
