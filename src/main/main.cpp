@@ -6,6 +6,7 @@
 // pages may name, checks the database engine and the colour depth, shows
 // the splash, creates the main window and runs the one event loop until the
 // main window has closed.
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -174,6 +175,11 @@ int RunZeruzi(int argc, char** argv) {
     TfrmMain window(args);
     InstallSettingsDialogs(window);
     window.UseOutputs(outputs);
+    // The compile dialog's Options button opens what the Project menu opens.
+    window.ShowOutputOptions = [&window](const QString& tabName) {
+      if (tabName != QLatin1String("HtmlHelp")) return;
+      if (QAction* options = window.Action(QStringLiteral("mnuProjectHtmlHelpOptions"))) options->trigger();
+    };
     if (frmSplash) frmSplash->raise();
     LogMessageSafe(QStringLiteral("Main form created"));
     ProcessMessages();

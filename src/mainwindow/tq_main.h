@@ -159,6 +159,10 @@ class TfrmMain : public QMainWindow {
   TPageEditors* PageEditors = nullptr;     // rvNonscroll, rvScroll and the page core; a child of the window
   const TOutputRegistry* Outputs = nullptr;  // what the Compile command can compile to; start-up's registry
   quint8 CompileAgain = 0;                 // the compile dialog's compile-again flag
+  // The options dialog of a compile dialog's output tab ("WinHelp", "HtmlHelp",
+  // "Website", "Doc", "PDF", "PocketPC"); start-up sets it, since the settings
+  // dialogs sit above the window.
+  std::function<void(const QString& tabName)> ShowOutputOptions;
 
   // --- page editors and the Compile command (tq_main_road.cpp) ---
   void CreatePageEditors();

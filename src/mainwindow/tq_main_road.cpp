@@ -15,10 +15,12 @@
 #include "compile/compile_registry.h"
 #include "compile/ui/tq_compile_run.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/program_help.h"
 #include "mainwindow/tq_main.h"
 #include "pages/tq_save.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/application.h"
+#include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
 
@@ -182,6 +184,18 @@ void TfrmMain::mnuCompileClick() {
       TCompileDialogHooks hooks;
       hooks.SortIndexAscending = [this] {
         if (Navigation) Navigation->Keywords->vtI->Model().SortTree(0, TSortDirection::Ascending);
+      };
+      hooks.ShowOutputOptions = ShowOutputOptions;
+      hooks.ShowHelp = [](int context) { ShowProgramHelp(context); };
+      hooks.ShowFirstTimeHelp = [](const QString& feature, int context) { DisplayFTH(feature, context); };
+      hooks.PickFolder = [this](const QString& start) {
+        TDialogRequest request;
+        request.kind = TDialogKind::PickFolder;
+        request.formName = QStringLiteral("PickFolder");
+        request.initialPath = start;
+        request.owner = this;
+        const TDialogAnswer answer = RunDialog(request);
+        return answer.result == mrOk ? answer.text : QString();
       };
       RunCompileDialog(*dm, *Outputs, this, CompileAgain, hooks);
     }

@@ -4,17 +4,22 @@
 // the template with two pages, the contents tree loads the selected page into
 // the body editor, typing into the editor widget changes the page, leaving
 // it asks whether to save, and the text is in the project when it is opened
-// again. Save All saves the page on screen without leaving it.
+// again. Save All saves the page on screen without leaving it, and so does the
+// Compile command before its dialog compiles.
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "common/seam_test.h"
+#include "compile/compile_registry.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
@@ -162,6 +167,35 @@ TEST_F(PageEditorsTest, SaveAllSavesThePageOnScreen) {
   Select(1);
   Select(2);
   EXPECT_TRUE(Body().contains(u"Kept Beta text."_s)) << Body().toStdString();
+}
+
+TEST_F(PageEditorsTest, CompileSavesThePageThenCompilesFromItsDialog) {
+  TOutputRegistry outputs;
+  QStringList compiled;
+  bool modifiedAtCompile = true;
+  outputs.Add({u"htmlhelp"_s, [&](TCompileSession&) {
+                 compiled << u"htmlhelp"_s;
+                 modifiedAtCompile = window->PageEditors->Modified();
+                 return TCompileResult{true, tmp.path() + u"/Pages/HtmlHelp/Pages.chm"_s, {}};
+               }});
+  Open();
+  window->UseOutputs(outputs);
+  Select(1);
+  Type(u"Compiled "_s);
+  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+    d.findChild<QLineEdit*>(u"fldChmFileName"_s)->setText(u"Pages"_s);
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return int(mrNone);
+  });
+  window->Action(u"mnuCompile"_s)->trigger();
+  EXPECT_EQ(compiled, QStringList{u"htmlhelp"_s});
+  EXPECT_FALSE(modifiedAtCompile) << "the page is saved before the compile reads it";
+  Close();
+
+  Open();
+  Select(2);
+  Select(1);
+  EXPECT_TRUE(Body().contains(u"Compiled Alpha text."_s)) << Body().toStdString();
 }
 
 }  // namespace
