@@ -24,6 +24,7 @@
 #include "platform/richview/rvgraphic.h"
 #include "platform/sys/files.h"
 #include "platform/zip/zip.h"
+#include "store/property_indexes.h"
 #include "store/property_store.h"
 
 namespace {
@@ -96,6 +97,11 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
   zdb::TADOConnection db(nullptr, QStringLiteral("db"));
   db.Open(database);
   db.Execute(QStringLiteral("UPDATE Project SET Project = ?"), {QStringLiteral("Demo")});
+  // A help title and an output name, so the demo compiles as it comes.
+  TPropertyStore projectProperties;
+  projectProperties.SetItem(ProjectProp::OutputFileName, QStringLiteral("Demo"));
+  projectProperties.SetItem(ProjectProp::HelpTitle, QStringLiteral("Zeruzi Demo"));
+  db.Execute(QStringLiteral("UPDATE Project SET Properties = ?"), {projectProperties.ToStoredBytes()});
   db.BeginTrans();
   zdb::TADODataSet topics(nullptr, QStringLiteral("dsT"));
   topics.SetConnection(&db);
