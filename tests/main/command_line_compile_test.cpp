@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/richview/richviewedit.h"
+#include "platform/zip/zip.h"
 #include "store/property_indexes.h"
 #include "store/store_fixture.h"
 
@@ -108,6 +109,20 @@ TEST_F(CommandLineCompileTest, HtmlHelpMakesAChm) {
   EXPECT_TRUE(printed.contains(u"htmlhelp: "_s + chm)) << printed.toStdString();
   EXPECT_GT(QFileInfo(chm).size(), 0);
   EXPECT_TRUE(QFileInfo::exists(QFileInfo(project).absolutePath() + u"/HtmlHelp/Guide.hhc"_s));
+}
+
+// The README's example: the demo project of the translator package compiles as it comes.
+TEST_F(CommandLineCompileTest, TheDemoProjectCompilesAsItComes) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  TZipStatus status{};
+  auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
+  ASSERT_TRUE(package);
+  const QString folder = tmp.path() + u"/TrData"_s;
+  ASSERT_GT(package->ExtractMatching(u"*"_s, folder, false), 0);
+  QString printed;
+  ASSERT_EQ(RunProgram({folder + u"/Demo.mdb"_s, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 0)
+      << printed.toStdString();
+  EXPECT_GT(QFileInfo(folder + u"/HtmlHelp/Demo.chm"_s).size(), 0) << printed.toStdString();
 }
 
 }  // namespace
