@@ -1,0 +1,243 @@
+// tq_import_pages.cpp
+//
+// Copies pages of the import project (Tdm2's db3, opened read-only) into the
+// open project. Every page is posted first with its identifying fields, so a
+// failing copy of the rest still leaves a page to fix by hand; the documents
+// are converted last: their link numbers point into the source's Links, so
+// each hyperlink gets a row of its own in the open project.
+#include "import/tq_import_pages.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include "app/diagnostic_log.h"
+#include "import/tq_dm2.h"
+#include "pages/page_documents.h"
+#include "platform/richview/richview.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+const QStringList kTopicFields = {
+    QStringLiteral("FileName"),        QStringLiteral("HLPContentsJump"), QStringLiteral("CHMContentsJump"),
+    QStringLiteral("MarkAsNew"),       QStringLiteral("MergeFile"),       QStringLiteral("ModifiedDateTime"),
+    QStringLiteral("Completed"),       QStringLiteral("ReadOnly"),        QStringLiteral("ExternalOnly"),
+    QStringLiteral("BrowseName"),      QStringLiteral("RtfNeedsWriting"), QStringLiteral("HtmlNeedsWriting"),
+    QStringLiteral("Properties"),      QStringLiteral("CompileFor"),      QStringLiteral("Level"),
+    QStringLiteral("PrimaryEditor"),   QStringLiteral("Version"),         QStringLiteral("Revised"),
+    QStringLiteral("Filter"),          QStringLiteral("UserFlag"),        QStringLiteral("UserField"),
+    QStringLiteral("Rtf"),             QStringLiteral("RtfNonscroll"),    QStringLiteral("RtfPrepared"),
+    QStringLiteral("Html"),            QStringLiteral("HtmlNonscroll"),   QStringLiteral("HtmlPrepared"),
+    QStringLiteral("Bookmarks"),       QStringLiteral("BuildTags")};
+
+const QStringList kPopupFields = {
+    QStringLiteral("FileName"),        QStringLiteral("ModifiedDateTime"), QStringLiteral("Completed"),
+    QStringLiteral("PrimaryEditor"),   QStringLiteral("PlainText"),       QStringLiteral("ReadOnly"),
+    QStringLiteral("ExternalOnly"),    QStringLiteral("CompileFor"),      QStringLiteral("UserFlag"),
+    QStringLiteral("UserField"),       QStringLiteral("RtfNeedsWriting"), QStringLiteral("HtmlNeedsWriting"),
+    QStringLiteral("Revised"),         QStringLiteral("Properties"),      QStringLiteral("Version"),
+    QStringLiteral("Filter"),          QStringLiteral("Bookmarks"),       QStringLiteral("Rtf"),
+    QStringLiteral("RtfPrepared"),     QStringLiteral("Html"),            QStringLiteral("Plain"),
+    QStringLiteral("BuildTags")};
+
+const QStringList kExcludeFlags = {
+    QStringLiteral("ExcludeHtmlHelp"), QStringLiteral("ExcludeWinHelp"), QStringLiteral("ExcludeWebsiteHelp"),
+    QStringLiteral("ExcludePrintable"), QStringLiteral("ExcludeRTF"),    QStringLiteral("ExcludePDF"),
+    QStringLiteral("ExcludePocketPC"), QStringLiteral("ExcludeEBook")};
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+void Copy(zdb::TDataSet& from, zdb::TDataSet& to, const QStringList& fields) {
+  for (const QString& name : fields) {
+    zdb::TField* source = from.FindField(name);
+    zdb::TField* target = to.FindField(name);
+    if (source && target) target->SetValue(source->Value());
+  }
+}
+
+bool Exists(zdb::TDataSet& rows, const QString& field, const QVariant& value, bool ignoreCase = false) {
+  if (!rows.Active()) return false;
+  const int index = rows.FieldByName(field).Index();
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    const QVariant v = rows.RowValue(row, index);
+    if (ignoreCase ? v.toString().compare(value.toString(), Qt::CaseInsensitive) == 0 : v == value) return true;
+  }
+  return false;
+}
+
+class TPageImporter {
+ public:
+  TPageImporter(Tdm& store, Tdm2& source) : FStore(store), FSource(source) {}
+
+  // Pages posted before an error stay, and are reported in result.
+  void Run(const TImportPagesRequest& request, TImportPagesResult& result) {
+    zdb::TDataSet& dsT = *FStore.dsT;
+    int sequence = 1;
+    const int index = dsT.FieldByName(QStringLiteral("Sequence")).Index();
+    for (int row = 0; row < dsT.RecordCount(); ++row) sequence = std::max(sequence, dsT.RowValue(row, index).toInt());
+    ++sequence;
+    for (int id : request.topicIds) {
+      FStore.ProcessMessages();
+      const int newId = ImportPage(*FSource.dsIT, dsT, id, true, sequence);
+      if (newId) {
+        result.newTopicIds << newId;
+        ++sequence;
+      }
+    }
+    MainLog().LogMessage(QStringLiteral("Finished Importing Topics"));
+    FNewIdOf.clear();
+    for (int id : request.popupIds) {
+      FStore.ProcessMessages();
+      if (const int newId = ImportPage(*FSource.dsIP, *FStore.dsP, id, false, 0)) result.newPopupIds << newId;
+    }
+    MainLog().LogMessage(QStringLiteral("Finished Importing Popups"));
+  }
+
+ private:
+  int ImportPage(zdb::TDataSet& source, zdb::TDataSet& rows, int sourceId, bool topics, int sequence) {
+    if (!source.Locate(QStringLiteral("ID"), sourceId)) return 0;
+    const QString title = source.FieldByName(QStringLiteral("Title")).AsString();
+    if (topics) MainLog().LogMessage(QStringLiteral("Importing Topic Page: ") + title);
+    int helpId = source.FieldByName(QStringLiteral("HelpID")).AsInteger();
+    // Popups take a replacement from the topics' counter too, so help ids stay
+    // unique across both tables.
+    if (Exists(rows, QStringLiteral("HelpID"), helpId)) helpId = FStore.GetNextHelpID();
+    QString contextString = source.FieldByName(QStringLiteral("ContextString")).AsString();
+    if (Exists(rows, QStringLiteral("ContextString"), contextString))
+      contextString = FStore.GetContextString(contextString, QString::number(helpId));
+
+    rows.Insert();
+    if (topics) {
+      rows.FieldByName(QStringLiteral("ImageIndex")).SetValue(source.FieldByName(QStringLiteral("ImageIndex")).Value());
+      rows.FieldByName(QStringLiteral("PageType")).SetAsString(source.FieldByName(QStringLiteral("PageType")).AsString());
+      rows.FieldByName(QStringLiteral("Sequence")).SetAsInteger(sequence);
+      rows.FieldByName(QStringLiteral("BrowseID")).SetAsString(QString::number(helpId));
+    }
+    rows.FieldByName(QStringLiteral("HelpID")).SetAsInteger(helpId);
+    rows.FieldByName(QStringLiteral("ParentID")).SetAsInteger(0);
+    rows.FieldByName(QStringLiteral("ContextString")).SetAsString(contextString);
+    rows.FieldByName(QStringLiteral("Title")).SetAsString(title);
+    rows.FieldByName(QStringLiteral("ReferencedProject")).SetAsInteger(0);
+    rows.FieldByName(QStringLiteral("ReferencedID")).SetAsInteger(0);
+    rows.Post();
+    const int newId = rows.FieldByName(QStringLiteral("ID")).AsInteger();
+    MainLog().LogInteger(QStringLiteral("NewID"), newId);
+    FNewIdOf.insert(sourceId, newId);
+
+    try {
+      if (!rows.Locate(QStringLiteral("ID"), newId)) throw std::runtime_error("the new row was not found");
+      rows.Edit();
+      const int sourceParent = source.FieldByName(QStringLiteral("ParentID")).AsInteger();
+      rows.FieldByName(QStringLiteral("ParentID")).SetAsInteger(sourceParent != 0 ? FNewIdOf.value(sourceParent, 0) : 0);
+      Copy(source, rows, topics ? kTopicFields : kPopupFields);
+      rows.Post();
+      rows.Edit();
+      Copy(source, rows, kExcludeFlags);
+      rows.Post();
+    } catch (const std::exception& e) {
+      if (rows.State() != zdb::DsState::Browse && rows.State() != zdb::DsState::Inactive) rows.Cancel();
+      MainLog().LogError((topics ? QStringLiteral("Import Topic exception CONTINUING: ")
+                                 : QStringLiteral("Import Popup exception CONTINUING: ")) +
+                         What(e));
+    }
+
+    const QByteArray nonscroll = source.FieldByName(QStringLiteral("RVNonscroll")).AsBytes();
+    const QByteArray body = source.FieldByName(QStringLiteral("RV")).AsBytes();
+    MainLog().LogMessage(QStringLiteral("Loading Nonscroll"));
+    const QByteArray newNonscroll = topics ? ConvertDocument(nonscroll, contextString) : nonscroll;
+    MainLog().LogMessage(QStringLiteral("Loading Scroll"));
+    const QByteArray newBody = ConvertDocument(body, contextString);
+    if (rows.Locate(QStringLiteral("ID"), newId)) {
+      rows.Edit();
+      rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(newNonscroll);
+      rows.FieldByName(QStringLiteral("RV")).SetAsBytes(newBody);
+      rows.Post();
+    }
+    return newId;
+  }
+
+  // The document with its links pointing at rows of the open project and the
+  // variables it uses defined there. A document that cannot be read is kept
+  // as stored rather than lost.
+  QByteArray ConvertDocument(const QByteArray& stored, const QString& contextString) {
+    if (stored.isEmpty()) return stored;
+    rv::TCustomRichView view;
+    if (!LoadPageDocument(view, stored)) {
+      MainLog().LogWarning(QStringLiteral("Imported page document could not be read; kept as stored"));
+      return stored;
+    }
+    view.Format();
+    ScanLinks(*view.RVData(), view.Style(), contextString);
+    CopyAnyVariablesNeeded(view.RVData()->GetPlainText());
+    QByteArray container;
+    if (!StorePageDocument(view, container)) return stored;
+    return container;
+  }
+
+  void ScanLinks(rv::TCustomRVData& data, const rv::TRVStyle* style, const QString& contextString) {
+    MainLog().LogMessage(QStringLiteral("ScanLinks2"));
+    try {
+      data.ForEachItem([&](rv::TCustomRVData* owner, int itemNo) {
+        rv::TCustomRVItemInfo* item = owner->GetItem(itemNo);
+        if (!item || item->Kind() != rv::TRVItemKind::Text || !item->IsHyperlinkItem(style)) return true;
+        bool ok = false;
+        const int linkId = owner->GetItemTag(itemNo).toInt(&ok);
+        if (!ok || linkId <= 0) return true;
+        if (FConverted.value(linkId) == contextString) return true;
+        zdb::TDataSet& links = *FSource.dsILinks;
+        if (!links.Locate(QStringLiteral("LinkID"), linkId)) return true;
+        const auto field = [&links](const char* name) { return links.FieldByName(QString::fromLatin1(name)).AsString(); };
+        const int newId = FStore.GetNewLinkID(contextString, field("LinkToCS"), field("LinkType"), field("HelpFile"),
+                                              field("Window"), field("Frame"), field("Bookmark"),
+                                              field("HtmlPopupWidth"));
+        if (newId > 0) {
+          owner->SetItemTag(itemNo, QString::number(newId));
+          FConverted.insert(newId, contextString);
+        }
+        return true;
+      });
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("ScanLinks2 exception: ") + What(e));
+    }
+  }
+
+  void CopyAnyVariablesNeeded(const QString& text) {
+    zdb::TDataSet& sourceVars = *FSource.dsIVar;
+    zdb::TDataSet& vars = *FStore.dsV;
+    if (!sourceVars.Active() || !vars.Active()) return;
+    for (sourceVars.First(); !sourceVars.Eof(); sourceVars.Next()) {
+      FStore.ProcessMessages();
+      const QString name = sourceVars.FieldByName(QStringLiteral("Variable")).AsString();
+      if (name.isEmpty() || !text.contains(name, Qt::CaseInsensitive)) continue;
+      if (Exists(vars, QStringLiteral("Variable"), name, true)) continue;
+      vars.Insert();
+      Copy(sourceVars, vars,
+           {QStringLiteral("Variable"), QStringLiteral("Description"), QStringLiteral("ReplaceWith"),
+            QStringLiteral("PlainText")});
+      vars.Post();
+    }
+  }
+
+  Tdm& FStore;
+  Tdm2& FSource;
+  QHash<int, int> FNewIdOf;
+  QHash<int, QString> FConverted;  // new link id -> the page it was made for
+};
+
+}  // namespace
+
+TImportPagesResult ImportPagesFromProject(Tdm& store, Tdm2& source, const TImportPagesRequest& request) {
+  TImportPagesResult result;
+  try {
+    TPageImporter(store, source).Run(request, result);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnOKClick exception: ") + What(e));
+  }
+  return result;
+}
+
+}  // namespace zeruzi
