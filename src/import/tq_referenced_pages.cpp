@@ -156,6 +156,18 @@ void WriteRefreshReferencedPagesWhenProjectOpens(bool on) {
   IniWriteInteger(plIni.IniFile, kPreferences, kRefreshWhenOpening, on ? 1 : 0);
 }
 
+QVariant CurrentReferencedValue(Tdm2& second, int registerId, int referencedId, bool topics, const QString& field) {
+  try {
+    zdb::TDataSet* source = second.GetReferencedDataSet(registerId, topics);
+    if (!LocateReferenced(source, referencedId)) return {};
+    zdb::TField* value = source->FindField(field);
+    return value ? value->Value() : QVariant();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("CurrentReferencedValue exception: ") + What(e));
+    return {};
+  }
+}
+
 void InitialiseReferencedProjects(Tdm& store, Tdm2& second) {
   MainLog().EnterMethod(QStringLiteral("InitialiseReferencedProjects"));
   const auto leave = qScopeGuard([] { MainLog().LeaveMethod(QStringLiteral("InitialiseReferencedProjects")); });

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace zeruzi {
 
@@ -29,6 +30,12 @@ void WriteRefreshReferencedPagesWhenProjectOpens(bool on);
 // UsedTopics and UsedPopups. A page whose project did not open keeps its row
 // as it was; a page no longer in its project is marked with the missing image.
 void InitialiseReferencedProjects(Tdm& store, Tdm2& second);
+
+// The current value of one field of a referenced page, read through its
+// project's slot (OpenReferencedProjects must have run): what a compile asks
+// for each referenced page. Invalid when the project is not open or the page
+// is gone; the caller then uses the copy its own row keeps.
+QVariant CurrentReferencedValue(Tdm2& second, int registerId, int referencedId, bool topics, const QString& field);
 
 // The same for the translated rows of one language, when the project's
 // refresh-translated option is on.

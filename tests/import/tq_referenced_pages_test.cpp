@@ -79,5 +79,14 @@ TEST_F(ReferencedRefreshTest, PreferenceOffOpensTheProjectsButCopiesNothing) {
   EXPECT_TRUE(ReadRefreshReferencedPagesWhenProjectOpens());
 }
 
+TEST_F(ReferencedRefreshTest, CompileReadsTheCurrentPageThroughTheSlotOrFallsBack) {
+  Build();
+  ASSERT_TRUE(second->OpenReferencedProjects());
+  EXPECT_EQ(CurrentReferencedValue(*second, registerId, bOne, true, u"RV"_s).toByteArray(), QByteArray("content one"));
+  EXPECT_EQ(CurrentReferencedValue(*second, registerId, bPopup, false, u"Title"_s).toString(), u"B popup"_s);
+  EXPECT_FALSE(CurrentReferencedValue(*second, registerId, 9999, true, u"RV"_s).isValid());
+  EXPECT_FALSE(CurrentReferencedValue(*second, registerId + 1, bOne, true, u"RV"_s).isValid());
+}
+
 }  // namespace
 }  // namespace zeruzi::test
