@@ -9,6 +9,8 @@
 #include "import/tq_dm2.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QScopeGuard>
 
 #include "app/diagnostic_log.h"
@@ -129,6 +131,10 @@ bool Tdm2::LooksLikeProject(zdb::TADOConnection& connection) {
   return true;
 }
 
+bool Tdm2::LooksLikeTranslation(zdb::TADOConnection& connection) {
+  return connection.HasTable(QStringLiteral("TranslatedTopics")) && connection.HasTable(QStringLiteral("TranslatedPopups"));
+}
+
 bool Tdm2::OpenWorkDatabase(zdb::TADOConnection* connection, const QString& path, const QString& operation,
                             const QString& openedLog, bool readOnly, bool alwaysShowFailure) {
   try {
@@ -216,9 +222,10 @@ bool Tdm2::OpenReferencedProjectDatabase(const QString& path, zdb::TADOConnectio
     connection->SetConnectionString(zdb::JetConnectionString(path));
     connection->SetReadOnlyMode(true);
     connection->Open();
-    if (!LooksLikeProject(*connection)) {
+    const bool translation = std::find(dbRTr.begin(), dbRTr.end(), connection) != dbRTr.end();
+    if (translation ? !LooksLikeTranslation(*connection) : !LooksLikeProject(*connection)) {
       connection->Close();
-      throw std::runtime_error("the database is not a project");
+      throw std::runtime_error(translation ? "the database is not a translation" : "the database is not a project");
     }
     MainLog().LogMessage(QStringLiteral("Referenced Project opened successfully"));
     return true;

@@ -59,7 +59,8 @@ class Tdm2 : public QObject {
   bool OpenImportProjectDatabase(const QString& path);
   bool OpenTrImportProjectDatabase(const QString& path);
   // Opens one slot connection read-only; false also when the file is a
-  // database but not a project (no Project, Topics, Popups or Links table).
+  // database but not a project (no Project, Topics, Popups or Links table),
+  // or for a translation slot, not a translation database.
   bool OpenReferencedProjectDatabase(const QString& path, zdb::TADOConnection* connection);
 
   // Fills the slots from the register, slot n from the n-th register row.
@@ -82,6 +83,8 @@ class Tdm2 : public QObject {
                                            const QString& language);
   // True when the open connection holds the tables a project has.
   static bool LooksLikeProject(zdb::TADOConnection& connection);
+  // True when the open connection holds the tables a translation database has.
+  static bool LooksLikeTranslation(zdb::TADOConnection& connection);
 
   // Milliseconds a slot waits for a project somebody else holds locked before it
   // counts as unavailable; the compile goes on without it.

@@ -1,6 +1,11 @@
 // tq_referenced_pages_test.cpp
 #include "import/tq_referenced_pages.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "import/tq_dm2.h"
 #include "import_fixture.h"
 #include "store/tq_dm.h"
 
@@ -86,6 +91,39 @@ TEST_F(ReferencedRefreshTest, CompileReadsTheCurrentPageThroughTheSlotOrFallsBac
   EXPECT_EQ(CurrentReferencedValue(*second, registerId, bPopup, false, u"Title"_s).toString(), u"B popup"_s);
   EXPECT_FALSE(CurrentReferencedValue(*second, registerId, 9999, true, u"RV"_s).isValid());
   EXPECT_FALSE(CurrentReferencedValue(*second, registerId + 1, bOne, true, u"RV"_s).isValid());
+}
+
+// A translation of B for German and one of A whose row references B's page.
+TEST_F(ReferencedRefreshTest, TranslatedReferencedRowsFollowTheirSourceOnlyWhenTheOptionIsOn) {
+  for (const bool option : {false, true}) {
+    SCOPED_TRACE(option);
+    const QString trB = Tdm2::ReferencedTranslationPath(b, u"B"_s, u"German"_s);
+    QDir().mkpath(QFileInfo(trB).absolutePath());
+    QFile::remove(trB);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/TrMaster.mdb"_s, trB));
+    const QString trA = tmp.path() + u"/A/[A] German.mdb"_s;
+    QFile::remove(trA);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/TrMaster.mdb"_s, trA));
+    if (!bOne) Build();
+    Run(trB, u"INSERT INTO TranslatedTopics (ID, TrLanguage, TranslatedTitle, RVTranslation, StatusIndex, "
+             "ReferencedProject, ReferencedID) VALUES (?, 'German', 'Eins', ?, 1, 0, 0)"_s,
+        {bOne, QByteArray("eins")});
+    Run(trA, u"INSERT INTO TranslatedTopics (ID, TrLanguage, TranslatedTitle, StatusIndex, ReferencedProject, "
+             "ReferencedID) VALUES (?, 'German', 'alt', 0, ?, ?)"_s,
+        {aOne, registerId, bOne});
+    ASSERT_TRUE(second->OpenReferencedProjects());
+    ASSERT_TRUE(module->OpenTranslationDatabase(trA));
+    module->dsTrT->Parameters().ParamByName(u"X"_s).SetValue(u"German"_s);
+    module->dsTrT->Open();
+    BO_REFRESH_TRANSLATED_ON_LOAD = option;
+    UpdateReferencedPagesInTranslationLanguage(*module, *second, u"German"_s);
+    ASSERT_TRUE(module->dsTrT->Locate(u"ID"_s, aOne));
+    EXPECT_EQ(module->dsTrT->FieldByName(u"TranslatedTitle"_s).AsString(), option ? u"Eins"_s : u"alt"_s);
+    EXPECT_EQ(module->dsTrT->FieldByName(u"StatusIndex"_s).AsInteger(), option ? 10 : 0);
+    module->dsTrT->Close();
+    module->dbTr->Close();
+    EXPECT_FALSE(second->dbRTr[0]->Connected());
+  }
 }
 
 }  // namespace
