@@ -7,12 +7,19 @@
 // each hyperlink gets a row of its own in the open project.
 #include "import/tq_import_pages.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QStringList>
 
 #include "app/diagnostic_log.h"
+#include "app/plini.h"
 #include "import/tq_dm2.h"
 #include "pages/page_documents.h"
+#include "pages/tq_hot_image.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -66,6 +73,26 @@ bool Exists(zdb::TDataSet& rows, const QString& field, const QVariant& value, bo
     const QVariant v = rows.RowValue(row, index);
     if (ignoreCase ? v.toString().compare(value.toString(), Qt::CaseInsensitive) == 0 : v == value) return true;
   }
+  return false;
+}
+
+// A picture by its extension and its content: the formats Qt reads must load,
+// metafiles and hotspot pictures must start with their signature.
+bool IsPictureFile(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  static const QStringList readable = {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpg"),
+                                       QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("ico")};
+  if (readable.contains(suffix)) {
+    QImageReader reader(path);
+    return reader.canRead();
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = file.read(44);
+  if (suffix == u"wmf") return head.startsWith("\xD7\xCD\xC6\x9A") || head.startsWith(QByteArray("\x01\x00\x09\x00", 4)) ||
+                               head.startsWith(QByteArray("\x02\x00\x09\x00", 4));
+  if (suffix == u"emf") return head.size() >= 44 && head.mid(40, 4) == " EMF";
+  if (suffix == u"shg") return head.startsWith("lp") || head.startsWith("lP");
   return false;
 }
 
@@ -171,11 +198,45 @@ class TPageImporter {
       return stored;
     }
     view.Format();
+    CopyAnyImagesNeeded(*view.RVData());
     ScanLinks(*view.RVData(), view.Style(), contextString);
     CopyAnyVariablesNeeded(view.RVData()->GetPlainText());
     QByteArray container;
     if (!StorePageDocument(view, container)) return stored;
     return container;
+  }
+
+  // Page images whose file the open project lacks are copied from the source
+  // project's images folder; one already there is never overwritten. Only
+  // plain file names of pictures are taken, so a page cannot pull another
+  // file into the project.
+  void CopyAnyImagesNeeded(rv::TCustomRVData& data) {
+    MainLog().LogMessage(QStringLiteral("CopyAnyImagesNeeded"));
+    const QString sourceFolder = QFileInfo(FSource.db3->DatabasePath()).absolutePath() + QStringLiteral("/Images/");
+    QString targetFolder = plIni.DirSharedImages;
+    if (targetFolder.isEmpty()) return;
+    if (!targetFolder.endsWith(u'/')) targetFolder += u'/';
+    try {
+      data.ForEachItem([&](rv::TCustomRVData* owner, int itemNo) {
+        QString name, tag;
+        rv::TRVControl* control = nullptr;
+        rv::TRVVAlign align{};
+        if (!owner->GetControlInfo(itemNo, name, control, align, tag)) return true;
+        const auto* image = dynamic_cast<const TtqHotImage*>(control);
+        if (!image || image->ImageName.isEmpty()) return true;
+        const QString file = image->ImageName;
+        if (!IsSafeFileName(file) || QFileInfo::exists(targetFolder + file)) return true;
+        if (!IsPictureFile(sourceFolder + file)) {
+          MainLog().LogWarning(QStringLiteral("Not copied, not a picture: ") + file);
+          return true;
+        }
+        MainLog().LogMessage(QStringLiteral("Copied across new image: ") + file);
+        FileCopy(sourceFolder + file, targetFolder + file);
+        return true;
+      });
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("SaveAllUnknownImages exception: ") + What(e));
+    }
   }
 
   void ScanLinks(rv::TCustomRVData& data, const rv::TRVStyle* style, const QString& contextString) {

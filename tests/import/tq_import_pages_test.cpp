@@ -2,9 +2,14 @@
 #include "import/tq_import_pages.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 
 #include "import_fixture.h"
+#include "pages/page_controls.h"
 #include "pages/page_documents.h"
+#include "pages/tq_hot_image.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -145,6 +150,54 @@ TEST_F(ImportPagesTest, ImportingTheSamePageTwiceGivesTheSecondCopyNewIdsAndAnOr
   EXPECT_EQ(LocalField(u"Topics"_s, first.newTopicIds[0], u"ParentID"_s).toInt(), 0);
   EXPECT_NE(LocalField(u"Topics"_s, second.newTopicIds[0], u"HelpID"_s).toInt(), 21);
   EXPECT_NE(LocalField(u"Topics"_s, second.newTopicIds[0], u"ContextString"_s).toString(), u"child"_s);
+}
+
+// A page body holding one page image per name.
+QByteArray PageWithImages(const QStringList& names) {
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"Pictures:"_s, 0, 0);
+  for (const QString& name : names) {
+    auto image = std::make_unique<TtqHotImage>();
+    image->ImageName = name;
+    d.AddControl(name, std::move(image), 0, rv::rvvaBaseline);
+  }
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+TEST_F(ImportPagesTest, MissingPicturesComeAlongButNothingElseAndNothingIsOverwritten) {
+  RegisterPageControlClasses();
+  const QString bImages = QFileInfo(b).absolutePath() + u"/Images/"_s;
+  const QString aImages = QFileInfo(a).absolutePath() + u"/Images/"_s;
+  QDir().mkpath(bImages);
+  QDir().mkpath(aImages);
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  ASSERT_TRUE(picture.save(bImages + u"logo.png"_s));
+  ASSERT_TRUE(picture.save(bImages + u"kept.png"_s));
+  {
+    QFile fake(bImages + u"notes.png"_s);
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("private notes");
+    QFile own(aImages + u"kept.png"_s);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("A's own picture");
+  }
+  const int page = AddPage(b, u"Pictures"_s, PageWithImages({u"logo.png"_s, u"kept.png"_s, u"notes.png"_s}), true,
+                           30, u"pictures"_s);
+  OpenA();
+  Tdm2 source(nullptr, module.get());
+  ASSERT_TRUE(source.OpenImportProjectDatabase(b));
+  ASSERT_EQ(ImportPagesFromProject(*module, source, {{page}, {}}).newTopicIds.size(), 1);
+  EXPECT_TRUE(QFile::exists(aImages + u"logo.png"_s));
+  EXPECT_FALSE(QFile::exists(aImages + u"notes.png"_s));
+  QFile own(aImages + u"kept.png"_s);
+  ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+  EXPECT_EQ(own.readAll(), QByteArray("A's own picture"));
 }
 
 }  // namespace
