@@ -16,6 +16,7 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "import/tq_dm2.h"
+#include "pages/page_controls.h"
 #include "pages/page_documents.h"
 #include "pages/tq_hot_image.h"
 #include "platform/sys/files.h"
@@ -201,6 +202,7 @@ class TPageImporter {
     CopyAnyImagesNeeded(*view.RVData());
     ScanLinks(*view.RVData(), view.Style(), contextString);
     CopyAnyVariablesNeeded(view.RVData()->GetPlainText());
+    CopyAnyConditionsNeeded(*view.RVData());
     QByteArray container;
     if (!StorePageDocument(view, container)) return stored;
     return container;
@@ -258,12 +260,48 @@ class TPageImporter {
         if (newId > 0) {
           owner->SetItemTag(itemNo, QString::number(newId));
           FConverted.insert(newId, contextString);
+          if (field("LinkType") == u"X") FExpandable.insert(linkId, newId);
         }
         return true;
       });
     } catch (const std::exception& e) {
       MainLog().LogError(QStringLiteral("ScanLinks2 exception: ") + What(e));
     }
+  }
+
+  // Condition markers name their condition by the row's ID, which differs
+  // between projects: they take the ID of the open project's condition of the
+  // same name, added when missing. Expandable paragraphs name their link.
+  void CopyAnyConditionsNeeded(rv::TCustomRVData& data) {
+    zdb::TDataSet& sourceConditions = *FSource.dsICon;
+    zdb::TDataSet& conditions = *FStore.dsConditions;
+    data.ForEachItem([&](rv::TCustomRVData* owner, int itemNo) {
+      QString name, tag;
+      rv::TRVControl* control = nullptr;
+      rv::TRVVAlign align{};
+      if (!owner->GetControlInfo(itemNo, name, control, align, tag)) return true;
+      if (dynamic_cast<TExpandablePara*>(control)) {
+        const int newLink = FExpandable.value(control->Caption.toInt(), 0);
+        control->Caption = newLink > 0 ? QString::number(newLink) : QString();
+        return true;
+      }
+      if (!dynamic_cast<TCondition*>(control)) return true;
+      bool ok = false;
+      const int id = control->Caption.toInt(&ok);
+      if (!ok || !sourceConditions.Active() || !conditions.Active()) return true;
+      if (!sourceConditions.Locate(QStringLiteral("ID"), id)) return true;
+      const QString condition = sourceConditions.FieldByName(QStringLiteral("Condition")).AsString();
+      if (!conditions.Locate(QStringLiteral("Condition"), condition)) {
+        conditions.Insert();
+        Copy(sourceConditions, conditions,
+             {QStringLiteral("Condition"), QStringLiteral("Use"), QStringLiteral("Color"), QStringLiteral("FontColor"),
+              QStringLiteral("Notes")});
+        conditions.FieldByName(QStringLiteral("ParentID")).SetAsInteger(0);
+        conditions.Post();
+      }
+      control->Caption = QString::number(conditions.FieldByName(QStringLiteral("ID")).AsInteger());
+      return true;
+    });
   }
 
   void CopyAnyVariablesNeeded(const QString& text) {
@@ -287,6 +325,7 @@ class TPageImporter {
   Tdm2& FSource;
   QHash<int, int> FNewIdOf;
   QHash<int, QString> FConverted;  // new link id -> the page it was made for
+  QHash<int, int> FExpandable;     // source link id of an expandable paragraph -> new link id
 };
 
 }  // namespace

@@ -169,6 +169,90 @@ QByteArray PageWithImages(const QStringList& names) {
   return out.data();
 }
 
+// The markers of a stored page body, by class: their captions.
+QStringList MarkerCaptions(const QByteArray& stored, const QString& className) {
+  rv::TCustomRichView view;
+  EXPECT_TRUE(LoadPageDocument(view, stored));
+  QStringList captions;
+  view.RVData()->ForEachItem([&](rv::TCustomRVData* owner, int i) {
+    QString name, tag;
+    rv::TRVControl* control = nullptr;
+    rv::TRVVAlign align{};
+    if (owner->GetControlInfo(i, name, control, align, tag) && control->ClassName() == className)
+      captions << control->Caption;
+    return true;
+  });
+  return captions;
+}
+
+TEST_F(ImportPagesTest, ConditionMarkersTakeTheOpenProjectsConditionAndExpandableParagraphsTheirNewLink) {
+  RegisterPageControlClasses();
+  Run(b, u"INSERT INTO Conditions (Condition, Use, Color, FontColor, ParentID) VALUES ('Beta', 1, 255, 0, 0)"_s);
+  const int beta = Value(b, u"SELECT max(ID) FROM Conditions"_s).toInt();
+  Run(b, u"INSERT INTO Conditions (Condition, Use, Color, FontColor, ParentID) VALUES ('Pro', 1, 65280, 0, 0)"_s);
+  const int pro = Value(b, u"SELECT max(ID) FROM Conditions"_s).toInt();
+  Run(b, u"INSERT INTO Links (LinkFromCS, LinkToCS, LinkType, HelpFile, Window, Frame, Bookmark, HtmlPopupWidth) "
+         "VALUES ('page', '', 'X', '', '', '', 'none', '')"_s);
+  const int expandLink = Value(b, u"SELECT max(LinkID) FROM Links"_s).toInt();
+  // A has "Pro" under another ID already, and links of its own.
+  Run(a, u"INSERT INTO Conditions (Condition, Use, Color, FontColor, ParentID) VALUES ('Other', 1, 0, 0, 0)"_s);
+  Run(a, u"INSERT INTO Conditions (Condition, Use, Color, FontColor, ParentID) VALUES ('Pro', 1, 0, 0, 0)"_s);
+  const int aPro = Value(a, u"SELECT max(ID) FROM Conditions"_s).toInt();
+  for (int i = 0; i < 3; ++i)
+    Run(a, u"INSERT INTO Links (LinkFromCS, LinkToCS, LinkType) VALUES ('x', 'y', 'T')"_s);
+
+  rv::TRichViewEdit editor;
+  rv::TFontInfo jump;
+  jump.Jump = true;
+  const int linkStyle = editor.Style()->AddTextStyle(jump);
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"Text"_s, 0, 0);
+  for (int id : {beta, pro, 999}) {
+    auto marker = std::make_unique<TCondition>();
+    marker->Caption = QString::number(id);
+    marker->Hint = u"IF"_s;
+    d.AddControl(u"c"_s, std::move(marker), 0, rv::rvvaBaseline);
+  }
+  d.Add(u"more"_s, linkStyle);
+  d.SetItemTag(d.ItemCount() - 1, QString::number(expandLink));
+  auto para = std::make_unique<TExpandablePara>();
+  para->Caption = QString::number(expandLink);
+  d.AddControl(u"e"_s, std::move(para), 0, rv::rvvaBaseline);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  const int page = AddPage(b, u"Page"_s, out.data(), true, 40, u"page"_s);
+
+  OpenA();
+  Tdm2 source(nullptr, module.get());
+  ASSERT_TRUE(source.OpenImportProjectDatabase(b));
+  const auto result = ImportPagesFromProject(*module, source, {{page}, {}});
+  ASSERT_EQ(result.newTopicIds.size(), 1);
+  const QByteArray body = LocalField(u"Topics"_s, result.newTopicIds[0], u"RV"_s).toByteArray();
+
+  const QStringList conditions = MarkerCaptions(body, u"TCondition"_s);
+  ASSERT_EQ(conditions.size(), 3);
+  zdb::TADODataSet rows(nullptr, u"conditions"_s);
+  rows.SetConnection(module->db);
+  rows.SetCommandText(u"select * from Conditions"_s);
+  rows.Open();
+  ASSERT_TRUE(rows.Locate(u"Condition"_s, u"Beta"_s));
+  EXPECT_EQ(conditions[0], rows.FieldByName(u"ID"_s).AsString());
+  EXPECT_EQ(rows.FieldByName(u"Color"_s).AsInteger(), 255);
+  EXPECT_EQ(conditions[1], QString::number(aPro));
+  EXPECT_EQ(conditions[2], u"999"_s);  // not in the source: left as it was
+  EXPECT_EQ(rows.RecordCount(), 3);
+  rows.Close();
+
+  const QStringList paras = MarkerCaptions(body, u"TExpandablePara"_s);
+  ASSERT_EQ(paras.size(), 1);
+  const QList<int> links = LinkIds(body);
+  ASSERT_EQ(links.size(), 1);
+  EXPECT_EQ(paras[0], QString::number(links[0]));
+  EXPECT_NE(links[0], expandLink);
+}
+
 TEST_F(ImportPagesTest, MissingPicturesComeAlongButNothingElseAndNothingIsOverwritten) {
   RegisterPageControlClasses();
   const QString bImages = QFileInfo(b).absolutePath() + u"/Images/"_s;
