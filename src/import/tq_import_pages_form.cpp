@@ -1,0 +1,238 @@
+// tq_import_pages_form.cpp
+//
+// The import dialog's layout and handlers; the copying is tq_import_pages.cpp.
+// Topics are collected in tree order so a parent is always imported before
+// its children.
+#include "import/tq_import_pages_form.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/diagnostic_log.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "import/tq_dm2.h"
+#include "import/tq_import_pages.h"
+#include "mainwindow/program_help.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+QString Text(const char* key) { return GetUIText(QString::fromLatin1(key)); }
+
+QPushButton* Button(QWidget* owner, const char* name, const char* key) {
+  auto* button = new QPushButton(Text(key), owner);
+  button->setObjectName(QString::fromLatin1(name));
+  return button;
+}
+
+QTreeWidgetItem* NewNode(zdb::TDataSet& rows, QTreeWidgetItem* parent, QTreeWidget* tree, bool popup) {
+  const QStringList texts =
+      popup ? QStringList{rows.FieldByName(QStringLiteral("Title")).AsString(),
+                          rows.FieldByName(QStringLiteral("HelpID")).AsString(),
+                          rows.FieldByName(QStringLiteral("ContextString")).AsString()}
+            : QStringList{rows.FieldByName(QStringLiteral("Title")).AsString()};
+  auto* item = parent ? new QTreeWidgetItem(parent, texts) : new QTreeWidgetItem(tree, texts);
+  item->setData(0, Qt::UserRole, rows.FieldByName(QStringLiteral("ID")).AsInteger());
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(0, Qt::Unchecked);
+  return item;
+}
+
+// Checked nodes in tree order: a parent before its children.
+void CollectChecked(QTreeWidgetItem* item, QList<int>& ids) {
+  if (item->checkState(0) == Qt::Checked) ids << item->data(0, Qt::UserRole).toInt();
+  for (int i = 0; i < item->childCount(); ++i) CollectChecked(item->child(i), ids);
+}
+
+QList<int> Checked(QTreeWidget* tree) {
+  QList<int> ids;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) CollectChecked(tree->topLevelItem(i), ids);
+  return ids;
+}
+
+void CheckAll(QTreeWidgetItem* item, Qt::CheckState state) {
+  item->setCheckState(0, state);
+  for (int i = 0; i < item->childCount(); ++i) CheckAll(item->child(i), state);
+}
+
+}  // namespace
+
+TfrmImportPages::TfrmImportPages(Tdm& store, QWidget* parent)
+    : QDialog(parent), FStore(store), FSource(std::make_unique<Tdm2>(nullptr, &store)) {
+  setObjectName(QStringLiteral("frmImportPages"));
+  setWindowTitle(Text("IDS_IMPORT_PAGES"));
+  fldSelectProject = new QLineEdit(this);
+  fldSelectProject->setObjectName(QStringLiteral("fldSelectProject"));
+  fldSelectProject->setReadOnly(true);
+  btnSelectProject = new QPushButton(QStringLiteral("..."), this);
+  btnSelectProject->setObjectName(QStringLiteral("btnSelectProject"));
+  pc = new QTabWidget(this);
+  tsTopics = new QWidget(pc);
+  tsPopups = new QWidget(pc);
+  vtC = new QTreeWidget(tsTopics);
+  vtC->setObjectName(QStringLiteral("vtC"));
+  vtC->setHeaderHidden(true);
+  vtP = new QTreeWidget(tsPopups);
+  vtP->setObjectName(QStringLiteral("vtP"));
+  vtP->setRootIsDecorated(false);
+  vtP->setHeaderLabels({Text("IDS_POPUP_TITLE"), QStringLiteral("HelpID"), QStringLiteral("Context String")});
+  (new QVBoxLayout(tsTopics))->addWidget(vtC);
+  (new QVBoxLayout(tsPopups))->addWidget(vtP);
+  pc->addTab(tsTopics, Text("IDS_CONTENTS"));
+  pc->addTab(tsPopups, Text("IDS_POPUPS"));
+  btnCheckAll = Button(this, "btnCheckAll", "IDS_MULTI_DELETE_CHECK_ALL");
+  btnUnCheckAll = Button(this, "btnUnCheckAll", "IDS_MULTI_DELETE_UNCHECK");
+  btnExpandAll = Button(this, "btnExpandAll", "IDS_EXPAND_ALL");
+  btnCollapseAll = Button(this, "btnCollapseAll", "IDS_COLLAPSE_ALL");
+  btnOK = Button(this, "btnOK", "IDS_OK");
+  btnOK->setDefault(true);
+  btnCancel = Button(this, "btnCancel", "IDS_CANCEL");
+  btnHelp = Button(this, "btnHelp", "IDS_HELP");
+
+  auto* source = new QHBoxLayout;
+  source->addWidget(new QLabel(Text("IDS_PROJECT_OR_TRANSLATION"), this));
+  source->addWidget(fldSelectProject, 1);
+  source->addWidget(btnSelectProject);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {btnCheckAll, btnUnCheckAll, btnExpandAll, btnCollapseAll}) buttons->addWidget(b);
+  buttons->addStretch();
+  for (QPushButton* b : {btnHelp, btnOK, btnCancel}) buttons->addWidget(b);
+  auto* main = new QVBoxLayout(this);
+  main->addLayout(source);
+  main->addWidget(pc, 1);
+  main->addLayout(buttons);
+  resize(692, 504);
+
+  connect(btnSelectProject, &QPushButton::clicked, this, &TfrmImportPages::fldSelectProjectButtonClick);
+  connect(btnCheckAll, &QPushButton::clicked, this, &TfrmImportPages::btnCheckAllClick);
+  connect(btnUnCheckAll, &QPushButton::clicked, this, &TfrmImportPages::btnUnCheckAllClick);
+  connect(btnExpandAll, &QPushButton::clicked, vtC, &QTreeWidget::expandAll);
+  connect(btnCollapseAll, &QPushButton::clicked, vtC, &QTreeWidget::collapseAll);
+  connect(btnOK, &QPushButton::clicked, this, &TfrmImportPages::btnOKClick);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnHelp, &QPushButton::clicked, this, &TfrmImportPages::btnHelpClick);
+  connect(vtC, &QTreeWidget::itemDoubleClicked, this, [this] { btnOKClick(); });
+  connect(vtP, &QTreeWidget::itemDoubleClicked, this, [this] { btnOKClick(); });
+}
+
+TfrmImportPages::~TfrmImportPages() = default;
+
+void TfrmImportPages::fldSelectProjectButtonClick() {
+  try {
+    pc->setCurrentWidget(tsTopics);
+    TDialogRequest request;
+    request.kind = TDialogKind::OpenFile;
+    request.formName = QStringLiteral("od");
+    request.caption = Text("IDS_SELECT_IMPORT_PROJECT");
+    request.filter = QStringLiteral("Zeruzi Projects (*.mdb)|*.mdb");
+    request.initialPath = plIni.CurrentProjectDataPath;
+    request.owner = this;
+    const TDialogAnswer answer = RunDialog(request);
+    if (answer.result != mrOk) return;
+    if (answer.text.isEmpty()) {
+      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_SELECT_A_ZERUZI_PROJECT"),
+                           QString(), MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    SelectSource(answer.text);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnOpenProjectClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+bool TfrmImportPages::SelectSource(const QString& path) {
+  fldSelectProject->setText(path);
+  if (!QFileInfo(path).isFile()) {
+    ShowMessage(QStringLiteral("This Project does not exist."));
+    return false;
+  }
+  // Pages are only read from the source, which opens read-only.
+  if (!FSource->OpenImportProjectDatabase(path)) return false;
+  if (!Tdm2::LooksLikeProject(*FSource->db3) || !LoadVContentsTree()) {
+    vtC->clear();
+    vtP->clear();
+    ShowMessage(QStringLiteral("The Project you have selected was not created with this program."));
+    return false;
+  }
+  return true;
+}
+
+bool TfrmImportPages::LoadVContentsTree() {
+  MainLog().LogMessage(QStringLiteral("TfrmImportPages.LoadVContentsTree"));
+  try {
+    vtC->clear();
+    vtP->clear();
+    zdb::TDataSet& topics = *FSource->dsIT;
+    QHash<int, QTreeWidgetItem*> nodes;
+    QList<std::pair<int, QTreeWidgetItem*>> pending;  // parent id, node
+    // Rows come ordered by parent, so a child may precede its parent: place
+    // every node first, then hang each below its parent.
+    for (topics.First(); !topics.Eof(); topics.Next()) {
+      QTreeWidgetItem* item = NewNode(topics, nullptr, nullptr, false);
+      nodes.insert(topics.FieldByName(QStringLiteral("ID")).AsInteger(), item);
+      pending << std::make_pair(topics.FieldByName(QStringLiteral("ParentID")).AsInteger(), item);
+    }
+    for (const auto& [parentId, item] : pending) {
+      QTreeWidgetItem* parent = nodes.value(parentId);
+      if (parent && parent != item)
+        parent->addChild(item);
+      else
+        vtC->addTopLevelItem(item);
+    }
+    MainLog().LogMessage(QStringLiteral("Finished loading nodes"));
+    pc->setTabText(0, Text("IDS_CONTENTS") + QStringLiteral(" (") + QString::number(nodes.size()) + u')');
+    zdb::TDataSet& popups = *FSource->dsIP;
+    for (popups.First(); !popups.Eof(); popups.Next()) NewNode(popups, nullptr, vtP, true);
+    pc->setTabText(1, Text("IDS_POPUPS") + QStringLiteral(" (") + QString::number(vtP->topLevelItemCount()) + u')');
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("TfrmImportPages.LoadVContentsTree exception: ") + QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+void TfrmImportPages::SetAllChecked(bool checked) {
+  QTreeWidget* tree = pc->currentWidget() == tsTopics ? vtC : vtP;
+  tree->expandAll();
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    CheckAll(tree->topLevelItem(i), checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TfrmImportPages::btnCheckAllClick() { SetAllChecked(true); }
+void TfrmImportPages::btnUnCheckAllClick() { SetAllChecked(false); }
+void TfrmImportPages::btnHelpClick() { ShowProgramHelp(10336); }
+
+void TfrmImportPages::btnOKClick() {
+  if (fldSelectProject->text().isEmpty()) {
+    reject();
+    return;
+  }
+  const TImportPagesRequest request{Checked(vtC), Checked(vtP)};
+  const int checked = int(request.topicIds.size() + request.popupIds.size());
+  if (checked == 0) {
+    ShowMessage(QStringLiteral("No Pages have been checked. Please check all the pages you wish to import."));
+    return;
+  }
+  ImportPagesFromProject(FStore, *FSource, request);
+  if (OnImported) OnImported();
+  if (checked == 1)
+    TranslatedMessageBoxWithDefault(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_ONE_PAGE_IMPORTED"),
+                                    QStringLiteral("1 page was imported."), QString(), MB_OK | MB_ICONINFORMATION);
+  else
+    TranslatedMessageBoxWithDefault(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_X_PAGES_IMPORTED"),
+                                    QStringLiteral("%s pages were imported."), QString::number(checked),
+                                    MB_OK | MB_ICONINFORMATION);
+  accept();
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,57 @@
+// tq_import_pages_form.h
+//
+// TfrmImportPages, the "Import Pages" dialog: the author picks another
+// project, checks topics in its contents tree and popups in its list, and OK
+// copies them into the open project through ImportPagesFromProject. The
+// main window reloads its trees afterwards through OnImported.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zeruzi {
+
+class Tdm;
+class Tdm2;
+
+class TfrmImportPages : public QDialog {
+ public:
+  explicit TfrmImportPages(Tdm& store, QWidget* parent = nullptr);
+  ~TfrmImportPages() override;
+
+  QLineEdit* fldSelectProject;
+  QPushButton* btnSelectProject;
+  QTabWidget* pc;
+  QWidget *tsTopics, *tsPopups;
+  QTreeWidget *vtC, *vtP;
+  QPushButton *btnCheckAll, *btnUnCheckAll, *btnExpandAll, *btnCollapseAll, *btnOK, *btnCancel, *btnHelp;
+
+  // The pages were imported: reload the trees and load the current page.
+  std::function<void()> OnImported;
+
+  void fldSelectProjectButtonClick();
+  // Opens path as the source and fills both trees; false when it is not a
+  // project this program made.
+  bool SelectSource(const QString& path);
+  void btnOKClick();
+  void btnCheckAllClick();
+  void btnUnCheckAllClick();
+  void btnHelpClick();
+
+ private:
+  bool LoadVContentsTree();
+  void SetAllChecked(bool checked);
+
+  Tdm& FStore;
+  std::unique_ptr<Tdm2> FSource;
+};
+
+}  // namespace zeruzi
