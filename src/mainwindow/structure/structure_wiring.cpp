@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -14,6 +15,7 @@
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/tq_add_topic.h"
+#include "mainwindow/structure/tq_change_title.h"
 #include "mainwindow/structure/tq_contents_tree.h"
 #include "mainwindow/structure/tq_tasks_grid.h"
 #include "platform/ui/modal.h"
@@ -177,10 +179,8 @@ void TStructureWiring::BuildToolbars() {
       connect(AddButton(ContentsToolbar, m.name, QString::fromUtf8(m.text), QString::fromLatin1(m.hint)),
               &QAction::triggered, this, [this, direction] { btnContentsMoveClick(direction); });
     }
-    connect(AddButton(ContentsToolbar, "mnuContentsConvertTopicToPopup", QStringLiteral("\u21c4"),
-                      QStringLiteral("Convert to a Popup")),
-            &QAction::triggered, this, [this] { mnuContentsConvertTopicToPopupClick(); });
   }
+  BuildContentsMenu();
 
   IndexToolbar = ToolbarAbove(places.pnlKeywordsContainer, QStringLiteral("tbIndex"));
   if (IndexToolbar) {
@@ -210,6 +210,56 @@ void TStructureWiring::BuildToolbars() {
                       QStringLiteral("Sorts the Index alphabetically")),
             &QAction::triggered, this, [this] { btnIndexSortAscendingClick(); });
   }
+}
+
+void TStructureWiring::BuildContentsMenu() {
+  TVTree* vtC = panes.Contents->vtC;
+  popContents = new QMenu(vtC);
+  popContents->setObjectName(QStringLiteral("popContents"));
+  const auto item = [this](const char* name, const QString& caption, std::function<void()> handler) {
+    QAction* action = popContents->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    return action;
+  };
+  item("mnuPopAddTopicHeading", QStringLiteral("Add Topic/Heading"), [this] {
+    if (!Busy()) btnContentsAddClick(*Commands, panes.Contents->vtC->FocusedNode(), places.owner, FillFromTemplate);
+  });
+  popContents->addSeparator();
+  item("popContentsEdit", QStringLiteral("&Edit Title"), [this] { popContentsEditClick(); });
+  popContents->addSeparator();
+  mnuPopDeletethisContentsentry = item("mnuPopDeletethisContentsentry", QStringLiteral("&Delete this Contents entry"),
+                                       [this] {
+                                         if (!Busy()) Commands->DeleteContentsPage(panes.Contents->vtC->FocusedNode());
+                                       });
+  popContents->addSeparator();
+  item("popContentsExpand", QStringLiteral("E&xpand Contents Tree"), [vtC] { vtC->FullExpand(); });
+  item("popContentsCollapse", QStringLiteral("&Collapse Contents Tree"), [vtC] { vtC->FullCollapse(); });
+  popContents->addSeparator();
+  item("mnuContentsConvertTopicToPopup", QStringLiteral("Con&vert to a Popup"),
+       [this] { mnuContentsConvertTopicToPopupClick(); });
+  vtC->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(vtC, &QWidget::customContextMenuRequested, this, [this, vtC](const QPoint& pos) {
+    popContentsPopup();
+    popContents->popup(vtC->viewport()->mapToGlobal(pos));
+  });
+}
+
+void TStructureWiring::popContentsPopup() {
+  try {
+    TVNode* focused = panes.Contents->vtC->FocusedNode();
+    if (!focused) return;
+    const QString key = focused->Data.PageKind == 0 ? QStringLiteral("IDS_DELETE_HEADING")
+                                                    : QStringLiteral("IDS_DELETE_CONTENTS_ENTRY");
+    mnuPopDeletethisContentsentry->setText(GetUITextOrDefault(key, mnuPopDeletethisContentsentry->text()));
+  } catch (const std::exception&) {
+    // The menu keeps its captions.
+  }
+}
+
+void TStructureWiring::popContentsEditClick() {
+  if (Busy()) return;
+  EditContentsTitle(*ContentsTree, panes.Contents->vtC->FocusedNode(), QChar(), places.SaveAll, places.owner);
 }
 
 void TStructureWiring::WireTasks() {

@@ -17,6 +17,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QTabWidget;
 class QToolBar;
 class QWidget;
@@ -74,6 +75,9 @@ class TStructureWiring : public QObject {
   void btnEditKeywordClick();
   void btnIndexMoveClick(int direction);
   void btnIndexSortAscendingClick();
+  // The contents tree's menu: captions when it opens, the title edit.
+  void popContentsPopup();
+  void popContentsEditClick();
 
   // The page editors fill a new topic from its template pair (node, body file).
   std::function<void(TVNode* node, const QString& templateFile)> FillFromTemplate;
@@ -83,11 +87,14 @@ class TStructureWiring : public QObject {
   TTasksGrid* Tasks = nullptr;
   QToolBar* ContentsToolbar = nullptr;
   QToolBar* IndexToolbar = nullptr;
+  QMenu* popContents = nullptr;
+  QAction* mnuPopDeletethisContentsentry = nullptr;
 
  private:
   void FillHooks();
   void ConnectMenus();
   void BuildToolbars();
+  void BuildContentsMenu();
   void WireTasks();
   bool Busy() const;
   bool ContentsTreeShown() const;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMap>
 #include <QTabWidget>
 #include <QToolBar>
@@ -12,6 +15,8 @@
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/structure/tq_tasks.h"
 #include "mainwindow/structure/tq_tasks_grid.h"
+#include "app/ui_texts.h"
+#include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
 #include "structure_fixture.h"
 
@@ -138,6 +143,54 @@ TEST_F(StructureWiringTest, GoToTopicNumberRefusesTextAndFocusesTheNumberedPage)
   responses << u"2"_s;
   actions[u"mnuGoToTopicNumber"_s]->trigger();
   EXPECT_EQ(vtC->FocusedNode()->Data.Title, u"Two"_s);
+}
+
+TEST_F(StructureWiringTest, DropOnAnEntryMakesTheFocusedPageItsLastChild) {
+  TVTree* vtC = panes->Contents->vtC;
+  TVTreeModel& tree = vtC->Model();
+  vtC->SetFocusedNode(tree.GetNext(tree.GetFirst()));
+  ASSERT_TRUE(vtC->OnDragDrop);
+  vtC->OnDragDrop(tree.GetFirst(), TDropMode::OnNode, QPoint());
+  EXPECT_EQ(Titles(), u"One,.Two"_s);
+  EXPECT_EQ(Count(u"select ParentID from Topics where Title='Two'"_s),
+            Count(u"select ID from Topics where Title='One'"_s));
+  EXPECT_EQ(vtC->FocusedNode()->Data.Title, u"Two"_s);
+}
+
+TEST_F(StructureWiringTest, ContentsMenuEditsTheTitleWithItsKeyword) {
+  AddKey(u"One"_s);
+  AddKeyTopic(u"One"_s, u"One"_s);
+  module->Hooks.LoadTrees(false);
+  TVTree* vtC = panes->Contents->vtC;
+  vtC->SetFocusedNode(vtC->Model().GetFirst());
+  QString shown;
+  bool boxesChecked = false;
+  dialogs->ExpectForm(u"TfrmChangeTitle"_s, [&](QDialog& d) {
+    shown = d.findChild<QLineEdit*>(u"fldTitle"_s)->text();
+    boxesChecked = d.findChild<QCheckBox*>(u"xbxUpdateIndex"_s)->isChecked();
+    SetText(d, "fldTitle", u"Uno"_s);
+    Click(d, "btnOK");
+    return int(mrOk);
+  });
+  Button("popContentsEdit")->trigger();
+  EXPECT_EQ(shown, u"One"_s);
+  EXPECT_TRUE(boxesChecked);
+  EXPECT_EQ(Titles(), u"Uno,Two"_s);
+  EXPECT_EQ(Count(u"select count(*) from Topics where Title='Uno'"_s), 1);
+  EXPECT_EQ(Count(u"select count(*) from Keys where Keyword='Uno'"_s), 1);
+  EXPECT_EQ(Count(u"select count(*) from KeysTopics where Keyword='Uno' and ContextString='One'"_s), 1);
+}
+
+TEST_F(StructureWiringTest, ContentsMenuNamesTheDeleteAfterTheKindOfPage) {
+  AddTopic(u"Chapter"_s, 0, 30000, u"H"_s);
+  module->Hooks.LoadTrees(false);
+  TVTree* vtC = panes->Contents->vtC;
+  vtC->SetFocusedNode(vtC->Model().GetLast());
+  wiring->popContentsPopup();
+  EXPECT_EQ(wiring->mnuPopDeletethisContentsentry->text(), GetUIText(u"IDS_DELETE_HEADING"_s));
+  vtC->SetFocusedNode(vtC->Model().GetFirst());
+  wiring->popContentsPopup();
+  EXPECT_EQ(wiring->mnuPopDeletethisContentsentry->text(), GetUIText(u"IDS_DELETE_CONTENTS_ENTRY"_s));
 }
 
 TEST_F(StructureWiringTest, TasksGridLivesInItsPanelAndFollowsTheProject) {
