@@ -4,14 +4,14 @@
 // files are already on disk (target under 10 ms), and the writer's throughput
 // on plain text (target over 50 MB/s). Files go to a temporary folder (set
 // TMPDIR=/dev/shm to leave the disk out of the figures).
+#include "common/bench_documents.h"
+#include "common/bench_main.h"
 #include "compile/topic_html_writer.h"
 
 #include "platform/richview/richview.h"
-#include "platform/richview/rvtable.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,37 +21,6 @@ using namespace zeruzi::rv;
 
 namespace {
 
-void BuildPage(TRichView& view) {
-  TRVStyle& style = *view.Style();
-  TFontInfo bold;
-  bold.Style = fsBold;
-  style.AddTextStyle(bold);
-  TFontInfo link;
-  link.Jump = true;
-  link.Style = fsUnderline;
-  style.AddTextStyle(link);
-  QImage image(64, 48, QImage::Format_RGB32);
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xFF));
-  const TRVGraphic picture = TRVGraphic::FromImage(image, QStringLiteral("TPNGObject"));
-  TCustomRVData& d = *view.RVData();
-  for (int p = 0; p < 1000; ++p) {
-    d.AddNL(QStringLiteral("Paragraph %1 of the page holds ordinary running text, ").arg(p), 0, 0);
-    d.Add(QStringLiteral("some bold words"), 1);
-    d.Add(QStringLiteral(" and "), 0);
-    d.Add(QStringLiteral("a link"), 2);
-    d.SetItemTag(d.ItemCount() - 1, QString::number(p));
-    if (p % 50 == 25) d.AddPicture(QStringLiteral("picture%1.png").arg(p), picture, -1, rvvaBaseline);
-    if (p % 200 == 100) {
-      auto table = std::make_unique<TRVTableItemInfo>(4, 3);
-      for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) table->Cells(r, c)->SetItemText(0, QStringLiteral("cell %1,%2").arg(r).arg(c));
-      d.AddItem(std::move(table));
-    }
-  }
-  view.Format();
-}
-
 // state.range(0): 1 when the link handler looks the tag up through GetJumpTag,
 // as the program's handler does; 0 when it answers from the id alone, which
 // measures the writer by itself.
@@ -59,7 +28,7 @@ void BM_SaveHTMLExPage(benchmark::State& state) {
   InstallTopicHtmlWriter();
   QTemporaryDir dir;
   TRichView view;
-  BuildPage(view);
+  bench::BuildLargePage(view);
   if (state.range(0))
     view.OnURLNeeded = [](TCustomRichView* sender, int id, QString& url) {
       url = sender->GetJumpTag(id) + QStringLiteral(".html");
@@ -101,11 +70,4 @@ BENCHMARK(BM_SaveHTMLExPlainText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zeruzi::bench::RunBenchmarksOffscreen<QGuiApplication>(argc, argv); }

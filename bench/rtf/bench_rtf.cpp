@@ -5,6 +5,7 @@
 // cell each) and 20 pictures of 160 × 120 pixels (PNG, JPEG and bitmap), in
 // the WinHelp options (style sheet, duplicated Unicode). The target is under
 // 15 ms per page.
+#include "common/bench_main.h"
 #include "compile/topic_rtf_writer.h"
 
 #include <QBuffer>
@@ -96,11 +97,4 @@ BENCHMARK(BM_TopicRtfPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zeruzi::bench::RunBenchmarksOffscreen<QGuiApplication>(argc, argv); }
