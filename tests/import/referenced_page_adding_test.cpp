@@ -71,6 +71,10 @@ TEST_F(AddReferencedPagesTest, TwoPagesOfBBecomeReadOnlyReferencedPagesOfAWithTh
   int warnings = 0;
   for (const auto& line : result.log) warnings += line.style == kLogWarning;
   EXPECT_EQ(warnings, 2);
+  bool helpIdReported = false;
+  for (const auto& line : result.log)
+    helpIdReported |= line.text.startsWith(u"WARNING: HelpID \"11\", already exists in this Project. To avoid"_s);
+  EXPECT_TRUE(helpIdReported);
   EXPECT_EQ(result.log[0].style, kLogHeading);
   // Keywords: the new one is added once, both are linked to the page.
   EXPECT_TRUE(HasRow(u"Keys"_s, u"Keyword = 'only in B'"_s));
