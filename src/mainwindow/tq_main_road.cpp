@@ -7,6 +7,7 @@
 #include "mainwindow/tq_main_road.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -53,6 +54,14 @@ TPageEditors::TPageEditors(TfrmMain& window) : QObject(&window), FWindow(window)
   rvScrollView = PlaceEditor(rvScroll, window.pnlRvScrollContainer, "rvScroll");
   FillPageWindow();
   Core = std::make_unique<TPageEditorCore>(*dm, Window);
+  // Typing into a read-only page (locked, referenced, held by another user)
+  // shows the fading notice saying why; other refusals just beep.
+  for (rv::TRichViewEdit* editor : {&rvNonscroll, &rvScroll}) {
+    editor->OnRefused = [this] {
+      if (Core->IsReadOnly()) FWindow.RequestFadeNotice();
+      else QApplication::beep();
+    };
+  }
   Core->ConnectEditors();
   ConnectNavigation();
   ConnectProjectCommands();

@@ -11,9 +11,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <future>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -70,6 +74,9 @@ class PageEditorsTest : public test::SeamTest {
                {PageDocument(u"Alpha text."_s)});
     db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, RV) VALUES (2, 0, 2, 'Beta', 'T', ?)"_s,
                {PageDocument(u"Beta text."_s)});
+    db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, Completed, RV) "
+               "VALUES (3, 0, 3, 'Locked', 'T', 1, ?)"_s,
+               {PageDocument(u"Locked text."_s)});
     db.Close();
     IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, project);
   }
@@ -167,6 +174,28 @@ TEST_F(PageEditorsTest, SaveAllSavesThePageOnScreen) {
   Select(1);
   Select(2);
   EXPECT_TRUE(Body().contains(u"Kept Beta text."_s)) << Body().toStdString();
+}
+
+TEST_F(PageEditorsTest, TypingIntoALockedPageShowsTheFadingNoticeAndChangesNothing) {
+  Open();
+  // The notice's worker waits at this gate, so the notice is still up when
+  // checked; once opened, the gate stays open and the worker can end.
+  std::promise<void> open;
+  window->FadeWorker.Pause = [gate = open.get_future().share()](int) { gate.wait(); };
+  const auto closeWindow = qScopeGuard([&] {
+    open.set_value();
+    window.reset();
+  });
+  Select(3);
+  ASSERT_EQ(Loaded(), 3);
+  Type(u"x"_s);
+  EXPECT_TRUE(window->pnlFade->isVisible());
+  EXPECT_EQ(window->labTopWhite->text(), WS_FADE_MSG);
+  EXPECT_FALSE(WS_FADE_MSG.isEmpty());
+  EXPECT_FALSE(window->PageEditors->Modified());
+  EXPECT_FALSE(Body().contains(u"xLocked"_s)) << Body().toStdString();
+  Select(1);  // nothing to save: no question
+  EXPECT_EQ(Loaded(), 1);
 }
 
 TEST_F(PageEditorsTest, CompileSavesThePageThenCompilesFromItsDialog) {
