@@ -265,9 +265,22 @@ bool Tdm2::OpenReferencedProjects() {
     I_REFERENCED_PROJECT_IDS.fill(0);
     zdb::TDataSet& reg = Register();
     if (!reg.Active()) return true;
-    reg.First();
-    for (int slot = 0; !reg.Eof() && slot < kReferencedSlots; ++slot, reg.Next()) {
-      const QString path = RegisteredPath(reg);
+    // The rows are taken first: writing the name back may move a row in the
+    // register's order, and slot n must stay the n-th row at the start.
+    QList<std::pair<int, QString>> rows;  // register ID, path
+    reg.CheckBrowseMode();
+    for (reg.First(); !reg.Eof() && rows.size() < kReferencedSlots; reg.Next())
+      rows.append({reg.FieldByName(QStringLiteral("ID")).AsInteger(), RegisteredPath(reg)});
+    const auto store = [&reg](int registerId, const char* field, const QVariant& value) {
+      if (!reg.Locate(QStringLiteral("ID"), registerId)) return;
+      zdb::TField& target = reg.FieldByName(QString::fromLatin1(field));
+      if (target.Value() == value) return;
+      reg.Edit();
+      target.SetValue(value);
+      reg.Post();
+    };
+    for (int slot = 0; slot < rows.size(); ++slot) {
+      const auto& [registerId, path] = rows[slot];
       MainLog().LogMessage(QStringLiteral("Opening Referenced Project: ") + path);
       if (!QFileInfo(path).isFile()) {
         ShowMessage(QStringLiteral("The following Referenced Project was not found. This can cause problems "
@@ -275,7 +288,7 @@ bool Tdm2::OpenReferencedProjects() {
                     path);
         continue;
       }
-      I_REFERENCED_PROJECT_IDS[slot] = reg.FieldByName(QStringLiteral("ID")).AsInteger();
+      I_REFERENCED_PROJECT_IDS[slot] = registerId;
       if (!OpenReferencedProjectDatabase(path, dbR[slot])) {
         if (BO_NOTIFY_REFERENCED_UNAVAILABLE)
           ShowMessage(QStringLiteral("The following Referenced Project could not be opened at this time. This can "
@@ -286,23 +299,12 @@ bool Tdm2::OpenReferencedProjects() {
       OpenWith(dsX, dbR[slot], QStringLiteral("select * from Project"));
       const QString name = dsX->FieldByName(QStringLiteral("Project")).AsString();
       dsX->Close();
-      if (reg.FieldByName(QStringLiteral("ReferencedProject")).AsString() != name) {
-        reg.Edit();
-        reg.FieldByName(QStringLiteral("ReferencedProject")).SetAsString(name.left(50));
-        reg.Post();
-      }
+      // The column holds 50 characters; a longer name would fail the post.
+      store(registerId, "ReferencedProject", name.left(50));
       OpenWith(dsRT[slot], dbR[slot], kTopicsQuery);
-      if (reg.FieldByName(QStringLiteral("AvailableTopics")).AsInteger() != dsRT[slot]->RecordCount()) {
-        reg.Edit();
-        reg.FieldByName(QStringLiteral("AvailableTopics")).SetAsInteger(dsRT[slot]->RecordCount());
-        reg.Post();
-      }
+      store(registerId, "AvailableTopics", dsRT[slot]->RecordCount());
       OpenWith(dsRP[slot], dbR[slot], kPopupsQuery);
-      if (reg.FieldByName(QStringLiteral("AvailablePopups")).AsInteger() != dsRP[slot]->RecordCount()) {
-        reg.Edit();
-        reg.FieldByName(QStringLiteral("AvailablePopups")).SetAsInteger(dsRP[slot]->RecordCount());
-        reg.Post();
-      }
+      store(registerId, "AvailablePopups", dsRP[slot]->RecordCount());
       OpenWith(dsRL[slot], dbR[slot], kLinksQuery);
     }
     return true;
