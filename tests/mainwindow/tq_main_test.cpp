@@ -224,7 +224,13 @@ TEST_F(MainWindowTest, FadingNoticePaintsFifteenFramesIgnoresASecondRequestAndJo
   window->resize(1000, 700);
   window->show();
   QSemaphore tickets;
-  window->FadeWorker.Pause = [&tickets](int) { tickets.acquire(); };
+  // Each frame waits for a ticket from the test; once the worker has been told
+  // to stop (closing the window) it must not wait any more, or joining it hangs.
+  TFadeWorker* worker = &window->FadeWorker;
+  window->FadeWorker.Pause = [&tickets, worker](int) {
+    while (!tickets.tryAcquire(1, 5))
+      if (!worker->Running()) return;
+  };
   WS_FADE_MSG = QStringLiteral("This page is Locked (Read Only)");
   window->RequestFadeNotice();
   ASSERT_TRUE(window->pnlFade->isVisible());
