@@ -65,6 +65,7 @@ TPageEditors::TPageEditors(TfrmMain& window) : QObject(&window), FWindow(window)
   Core->ConnectEditors();
   ConnectNavigation();
   ConnectProjectCommands();
+  ConnectDataModule();
 }
 
 // The widgets go with their panels, before the editors they show.
@@ -158,6 +159,27 @@ void TPageEditors::ConnectProjectCommands() {
     hooks.ReloadCurrentPage = [this, &core] {
       core.ForgetLoadedPage();
       if (FWindow.Navigation) core.LoadTopic(PageNodeOf(FWindow.Navigation->Contents->vtC->FocusedNode()));
+    };
+  }
+}
+
+// Opening or closing a project empties the editors, so nothing of the last
+// project's page stays on screen or is saved into the next; opening one
+// rebuilds the master styles the pages are reconciled with on load.
+void TPageEditors::ConnectDataModule() {
+  TdmHooks& hooks = dm->Hooks;
+  if (!hooks.ClearPageEditors) {
+    hooks.ClearPageEditors = [this] {
+      ClearAll();
+      FWindow.pcRtf->setCurrentWidget(FWindow.tsRvEdit);
+    };
+  }
+  if (!hooks.BuildMasterStyles) {
+    hooks.BuildMasterStyles = [this] {
+      Core->MasterStyles = nullptr;
+      if (!dm->dsStyles) return;
+      BuildMasterStyles(*dm->dsStyles, MasterStyles);
+      Core->MasterStyles = &MasterStyles.rvsMaster;
     };
   }
 }

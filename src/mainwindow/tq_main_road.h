@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "pages/master_styles.h"
 #include "pages/page_editor_core.h"
 #include "platform/richview/richviewedit.h"
 
@@ -33,6 +34,8 @@ class TPageEditors : public QObject {
   rv::TRichViewEditWidget* rvScrollView = nullptr;     // a child of pnlRvScrollContainer
   TPageWindow Window;
   std::unique_ptr<TPageEditorCore> Core;
+  // The project's master styles; rebuilt when a project opens.
+  TMasterStyleSet MasterStyles;
 
   // The page in the editors holds a change not yet saved.
   bool Modified() const;
@@ -43,6 +46,7 @@ class TPageEditors : public QObject {
   void FillPageWindow();
   void ConnectNavigation();
   void ConnectProjectCommands();
+  void ConnectDataModule();
 
   TfrmMain& FWindow;
 };

@@ -92,6 +92,8 @@ class PageEditorsTest : public test::SeamTest {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     ASSERT_EQ(dm->ProjectFile(), project);
+    // Pages are reconciled with the project's master styles on load.
+    EXPECT_NE(window->PageEditors->Core->MasterStyles, nullptr);
   }
   void Close() {
     window->close();
