@@ -155,6 +155,14 @@ void TPageEditors::ConnectProjectCommands() {
   TPageEditorCore& core = *Core;
   if (!hooks.EditorsModified) hooks.EditorsModified = [this] { return Modified(); };
   if (!hooks.SaveCurrentPage) hooks.SaveCurrentPage = [&core](bool) { core.SaveCurrentPage(false); };
+  // After Open Project: the page asked for (the first when none) is selected and loaded.
+  if (!hooks.MakeTopicCurrent) {
+    hooks.MakeTopicCurrent = [this](int pageId) {
+      if (FWindow.Navigation) FWindow.Navigation->LoadLastPage(pageId > 0 ? pageId : 0);
+    };
+  }
+  if (!hooks.ShowHelpTextTab) hooks.ShowHelpTextTab = [this] { FWindow.pcMain->setCurrentWidget(FWindow.tsContentsTopics); };
+  if (!hooks.RefocusCurrentPage) hooks.RefocusCurrentPage = [this] { FWindow.Project->Hooks.ReloadCurrentPage(); };
   if (!hooks.ReloadCurrentPage) {
     hooks.ReloadCurrentPage = [this, &core] {
       core.ForgetLoadedPage();

@@ -200,6 +200,42 @@ TEST_F(PageEditorsTest, TypingIntoALockedPageShowsTheFadingNoticeAndChangesNothi
   EXPECT_EQ(Loaded(), 1);
 }
 
+TEST_F(PageEditorsTest, OpenProjectSavesThePageAndShowsTheFirstPageOfTheOther) {
+  QDir().mkpath(tmp.path() + u"/Other"_s);
+  const QString other = tmp.path() + u"/Other/Other.mdb"_s;
+  ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, other));
+  {
+    zdb::TADOConnection db(nullptr, u"other"_s);
+    db.Open(other);
+    db.Execute(u"UPDATE Project SET Project = ?"_s, {u"Other"_s});
+    db.Execute(u"DELETE FROM Topics"_s);
+    db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, RV) VALUES (1, 0, 1, 'First', 'T', ?)"_s,
+               {PageDocument(u"Other first text."_s)});
+    db.Close();
+  }
+  Open();
+  Select(1);
+  Type(u"Before "_s);
+  TDialogAnswer chosen;
+  chosen.result = mrOk;
+  chosen.text = other;
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, chosen);
+  window->Action(u"mnuFileOpenProject"_s)->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dm->ProjectFile(), other);
+  EXPECT_EQ(Loaded(), 1);
+  EXPECT_TRUE(Body().contains(u"Other first text."_s)) << Body().toStdString();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  Close();
+
+  // The page left open in the first project was saved before the other opened.
+  IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, project);
+  Open();
+  Select(2);
+  Select(1);
+  EXPECT_TRUE(Body().contains(u"Before Alpha text."_s)) << Body().toStdString();
+}
+
 TEST_F(PageEditorsTest, CompileSavesThePageThenCompilesFromItsDialog) {
   TOutputRegistry outputs;
   QStringList compiled;
