@@ -137,7 +137,11 @@ void TPageEditors::ConnectNavigation() {
     return true;
   };
   pages.LoadTopic = [&core](TVNode* node, bool) { core.LoadTopic(PageNodeOf(node)); };
-  pages.SavePopupHelpText = [&core] { return core.SavePopupHelpText(false); };
+  pages.SavePopupHelpText = [&core] {
+    if (!core.SavePopupHelpText(false)) return false;
+    core.BO_RV_MODIFIED = false;
+    return true;
+  };
   pages.SavePopupProperties = [&core] { core.SavePopupProperties(); };
   pages.LoadPopupBody = [&core](TVNode* node) {
     if (const std::optional<TPageNode> popup = PageNodeOf(node)) core.LoadPopup(*popup);

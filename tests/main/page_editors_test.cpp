@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <future>
@@ -74,6 +76,11 @@ class PageEditorsTest : public test::SeamTest {
                {PageDocument(u"Alpha text."_s)});
     db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, RV) VALUES (2, 0, 2, 'Beta', 'T', ?)"_s,
                {PageDocument(u"Beta text."_s)});
+    db.Execute(u"DELETE FROM Popups"_s);
+    db.Execute(u"INSERT INTO Popups (ID, Title, ContextString, RV) VALUES (1, 'Hint', 'Hint', ?)"_s,
+               {PageDocument(u"Hint text."_s)});
+    db.Execute(u"INSERT INTO Popups (ID, Title, ContextString, RV) VALUES (2, 'Tip', 'Tip', ?)"_s,
+               {PageDocument(u"Tip text."_s)});
     db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, Completed, RV) "
                "VALUES (3, 0, 3, 'Locked', 'T', 1, ?)"_s,
                {PageDocument(u"Locked text."_s)});
@@ -234,6 +241,29 @@ TEST_F(PageEditorsTest, OpenProjectSavesThePageAndShowsTheFirstPageOfTheOther) {
   Select(2);
   Select(1);
   EXPECT_TRUE(Body().contains(u"Before Alpha text."_s)) << Body().toStdString();
+}
+
+TEST_F(PageEditorsTest, APopupIsEditedInTheBodyEditorAndSavedWhenLeft) {
+  Open();
+  // The user clicks the Popups tab.
+  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
+  window->pcLeft->setCurrentWidget(window->tsP);
+  QCoreApplication::processEvents();
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  const auto selectPopup = [&](int id) {
+    TVNode* node = popups.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    popups.SetFocusedNode(node, -1, true);
+    QCoreApplication::processEvents();
+  };
+  selectPopup(1);
+  EXPECT_TRUE(Body().contains(u"Hint text."_s)) << Body().toStdString();
+  Type(u"Short "_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  selectPopup(2);
+  EXPECT_TRUE(Body().contains(u"Tip text."_s)) << Body().toStdString();
+  selectPopup(1);
+  EXPECT_TRUE(Body().contains(u"Short Hint text."_s)) << Body().toStdString();
 }
 
 TEST_F(PageEditorsTest, CompileSavesThePageThenCompilesFromItsDialog) {
