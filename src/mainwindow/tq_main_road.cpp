@@ -129,27 +129,34 @@ void TPageEditors::ConnectNavigation() {
   TPageHooks& pages = FWindow.Navigation->Pages;
   TPageEditorCore& core = *Core;
   pages.PageModified = [this] { return Modified(); };
-  // The tree asks twice while the focus moves (the selection cleared, then
-  // set); a change dropped with No at the first must not be asked about again.
-  pages.SaveV5TopicHelpText = [&core] {
-    if (!core.SaveCurrentPage(true)) return false;
-    core.BO_RV_MODIFIED = false;
-    return true;
+  pages.SaveV5TopicHelpText = [this] { return SaveBeforeLeaving(); };
+  // Switching between the Contents and Popups tabs loads the other kind
+  // without the tree asking about the page on screen: it is asked here, and
+  // a Cancel keeps it in the editors.
+  pages.LoadTopic = [this, &core](TVNode* node, bool) {
+    if (Modified() && core.PopupInEditors && !SaveBeforeLeaving()) return;
+    core.LoadTopic(PageNodeOf(node));
   };
-  pages.LoadTopic = [&core](TVNode* node, bool) { core.LoadTopic(PageNodeOf(node)); };
   pages.SavePopupHelpText = [&core] {
     if (!core.SavePopupHelpText(false)) return false;
     core.BO_RV_MODIFIED = false;
     return true;
   };
   pages.SavePopupProperties = [&core] { core.SavePopupProperties(); };
-  pages.LoadPopupBody = [&core](TVNode* node) {
+  pages.LoadPopupBody = [this, &core](TVNode* node) {
+    if (Modified() && !core.PopupInEditors && !SaveBeforeLeaving()) return;
     if (const std::optional<TPageNode> popup = PageNodeOf(node)) core.LoadPopup(*popup);
   };
   pages.PageLoading = [&core] { return core.BO_LOADING_TOPIC; };
   pages.PageSaving = [&core] { return core.PageSaving; };
   pages.SaveAll = [this] { FWindow.btnSaveProjectClick(); };
   pages.ProcessMessages = [] { ProcessMessages(); };
+}
+
+bool TPageEditors::SaveBeforeLeaving() {
+  if (!Core->SaveCurrentPage(true)) return false;
+  Core->BO_RV_MODIFIED = false;
+  return true;
 }
 
 // Save All saves the page on screen with the project.

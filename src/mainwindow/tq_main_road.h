@@ -39,6 +39,11 @@ class TPageEditors : public QObject {
 
   // The page in the editors holds a change not yet saved.
   bool Modified() const;
+  // The page or popup on screen is left: saved, or its change dropped, as the
+  // user answers; false when the user chose Cancel or the save failed.
+  // The tree asks twice while its focus moves (the selection cleared, then
+  // set): a change dropped with No is not asked about again.
+  bool SaveBeforeLeaving();
   // Empties both editors (the window closes; nothing is saved).
   void ClearAll();
 

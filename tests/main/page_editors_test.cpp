@@ -266,6 +266,23 @@ TEST_F(PageEditorsTest, APopupIsEditedInTheBodyEditorAndSavedWhenLeft) {
   EXPECT_TRUE(Body().contains(u"Short Hint text."_s)) << Body().toStdString();
 }
 
+TEST_F(PageEditorsTest, SwitchingToThePopupsAsksAboutTheChangedPage) {
+  Open();
+  Select(1);
+  Type(u"Kept "_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
+  window->pcLeft->setCurrentWidget(window->tsP);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  Close();
+
+  Open();
+  Select(2);
+  Select(1);
+  EXPECT_TRUE(Body().contains(u"Kept Alpha text."_s)) << Body().toStdString();
+}
+
 TEST_F(PageEditorsTest, CompileSavesThePageThenCompilesFromItsDialog) {
   TOutputRegistry outputs;
   QStringList compiled;
