@@ -39,6 +39,7 @@
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
+#include "store/ui/tq_database_problem.h"
 #include "mainwindow/tq_smallforms.h"
 #include "mainwindow/tntpxedit.h"
 
@@ -373,6 +374,7 @@ void TfrmMain::CreateDataModule() {
   h.Sleep = [](int ms) { SleepWithMessages(ms); };
   h.ApplyRightToLeft = [this](bool rightToLeft) { ApplyRightToLeft(rightToLeft); };
   Project = std::make_unique<TProjectCommands>(*dm);
+  Project->Hooks.RunDatabaseProblemDialog = [this] { return RunDatabaseProblemDialog(this); };
   Project->Hooks.GetResponse = [this](const QString& caption, const QString& label,
                                       const QString& preset) -> std::optional<QString> {
     TfrmGetResponse prompt(this);

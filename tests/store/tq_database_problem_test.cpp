@@ -1,5 +1,5 @@
 // tq_database_problem_test.cpp
-#include "store/tq_database_problem.h"
+#include "store/ui/tq_database_problem.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -247,8 +247,8 @@ int TZipArchive::ExtractMatching(const QString& wildcard, const QString& targetF
   return written;
 }
 
-bool BuildZip(const TZipBuildSpec& spec, QStringList* added, QString* error) {
-  const QDir root(spec.rootFolder);
+bool BuildZip(const TZipBuildSpec& request, QStringList* added, QString* error) {
+  const QDir root(request.rootFolder);
   struct Entry {
     QString file, name;
   };
@@ -258,9 +258,9 @@ bool BuildZip(const TZipBuildSpec& spec, QStringList* added, QString* error) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (seen.contains(absolute)) return;
     seen.insert(absolute);
-    QString name = spec.storePaths ? root.relativeFilePath(absolute) : QFileInfo(absolute).fileName();
+    QString name = request.storePaths ? root.relativeFilePath(absolute) : QFileInfo(absolute).fileName();
     entries.push_back({absolute, name});
-    if (spec.folderEntries && spec.storePaths) {
+    if (request.folderEntries && request.storePaths) {
       QString folder = QFileInfo(name).path();
       while (!folder.isEmpty() && folder != QLatin1String(".")) {
         folders.insert(folder + QLatin1Char('/'));
@@ -268,7 +268,7 @@ bool BuildZip(const TZipBuildSpec& spec, QStringList* added, QString* error) {
       }
     }
   };
-  for (const QString& item : spec.fileList) {
+  for (const QString& item : request.fileList) {
     QString relative = item;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString pattern = relative.section(QLatin1Char('/'), -1);
@@ -280,7 +280,7 @@ bool BuildZip(const TZipBuildSpec& spec, QStringList* added, QString* error) {
     }
     const QRegularExpression regex = WildcardRegex(pattern);
     QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot,
-                    spec.recurse ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+                    request.recurse ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     QStringList found;
     while (it.hasNext()) {
       const QString path = it.next();
@@ -289,7 +289,7 @@ bool BuildZip(const TZipBuildSpec& spec, QStringList* added, QString* error) {
     found.sort();
     for (const QString& path : found) addFile(path);
   }
-  const QString partPath = spec.archivePath + QStringLiteral(".part");
+  const QString partPath = request.archivePath + QStringLiteral(".part");
   QFile::remove(partPath);
   int code = 0;
   zip_t* za = zip_open(QFile::encodeName(partPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -311,7 +311,7 @@ bool BuildZip(const TZipBuildSpec& spec, QStringList* added, QString* error) {
       QFile::remove(partPath);
       return false;
     }
-    zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(spec.level));
+    zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(request.level));
     zip_file_set_mtime(za, zip_uint64_t(index), time_t(QFileInfo(e.file).lastModified().toSecsSinceEpoch()), 0);
     if (added) *added << e.name;
   }
@@ -327,8 +327,8 @@ bool BuildZip(const TZipBuildSpec& spec, QStringList* added, QString* error) {
     if (error) *error = QStringLiteral("nothing to add");
     return false;
   }
-  QFile::remove(spec.archivePath);
-  if (!QFile::rename(partPath, spec.archivePath)) {
+  QFile::remove(request.archivePath);
+  if (!QFile::rename(partPath, request.archivePath)) {
     if (error) *error = QStringLiteral("cannot rename ") + partPath;
     return false;
   }

@@ -1,5 +1,5 @@
 // bindlabel_test.cpp
-#include "platform/db/bindlabel.h"
+#include "platform/db/ui/bindlabel.h"
 
 #include "db_fixture.h"
 #include "platform/db/datasource.h"

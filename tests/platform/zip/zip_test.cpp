@@ -174,18 +174,18 @@ TEST(Zip, BuildZipStoresRelativePathsOrBaseNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TZipBuildSpec spec;
-    spec.rootFolder = root;
-    spec.fileList = {QStringLiteral("a.htm"), QStringLiteral("Images/*.*")};
-    spec.storePaths = c.storePaths;
-    spec.folderEntries = c.folderEntries;
-    spec.archivePath = dir.filePath(QStringLiteral("out.zip"));
+    TZipBuildSpec request;
+    request.rootFolder = root;
+    request.fileList = {QStringLiteral("a.htm"), QStringLiteral("Images/*.*")};
+    request.storePaths = c.storePaths;
+    request.folderEntries = c.folderEntries;
+    request.archivePath = dir.filePath(QStringLiteral("out.zip"));
     QStringList added;
     QString error;
-    ASSERT_TRUE(BuildZip(spec, &added, &error)) << error.toStdString();
-    EXPECT_FALSE(QFile::exists(spec.archivePath + QStringLiteral(".part")));
+    ASSERT_TRUE(BuildZip(request, &added, &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(request.archivePath + QStringLiteral(".part")));
     TZipStatus status;
-    auto archive = TZipArchive::Open(spec.archivePath, &status);
+    auto archive = TZipArchive::Open(request.archivePath, &status);
     ASSERT_TRUE(archive);
     EXPECT_EQ(archive->MemberNames(), c.expected);
     QByteArray data;

@@ -1,5 +1,5 @@
 // tq_database_problem.cpp
-#include "store/tq_database_problem.h"
+#include "store/ui/tq_database_problem.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

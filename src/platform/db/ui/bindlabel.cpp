@@ -1,5 +1,5 @@
 // bindlabel.cpp
-#include "platform/db/bindlabel.h"
+#include "platform/db/ui/bindlabel.h"
 
 #include "platform/db/datasource.h"
 
