@@ -137,9 +137,9 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
       parent = id;
       childSequence = 0;
     }
-    // The page store: 33 items, item 29 the page's id.
+    // The page store: the 33 items a new page gets, item 29 the page's id.
     TPropertyStore properties;
-    properties.SetItem(32, QString());
+    InitialisePageStore(properties, true);
     properties.SetItem(29, QString::number(id));
     rows.Edit();
     rows.FieldByName(QStringLiteral("Properties")).SetAsBytes(properties.ToStoredBytes());
