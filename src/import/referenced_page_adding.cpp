@@ -11,6 +11,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "import/page_row_copy.h"
 #include "import/tq_dm2.h"
 #include "store/tq_dm.h"
 
@@ -42,22 +43,9 @@ const QStringList kPopupCopied = {
     QStringLiteral("Bookmarks"),       QStringLiteral("RV"),             QStringLiteral("RVNonscroll"),
     QStringLiteral("BuildTags")};
 
-const QStringList kExcludeFlags = {
-    QStringLiteral("ExcludeHtmlHelp"), QStringLiteral("ExcludeWinHelp"), QStringLiteral("ExcludeWebsiteHelp"),
-    QStringLiteral("ExcludePrintable"), QStringLiteral("ExcludeRTF"),    QStringLiteral("ExcludePDF"),
-    QStringLiteral("ExcludePocketPC"), QStringLiteral("ExcludeEBook")};
-
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QString F(zdb::TDataSet& rows, const char* name) { return rows.FieldByName(QString::fromLatin1(name)).AsString(); }
-
-void Copy(zdb::TDataSet& from, zdb::TDataSet& to, const QStringList& fields) {
-  for (const QString& name : fields) {
-    zdb::TField* source = from.FindField(name);
-    zdb::TField* target = to.FindField(name);
-    if (source && target) target->SetValue(source->Value());
-  }
-}
 
 // True when some row of the open data set has value in the field; the cursor
 // is left where it was.
@@ -173,13 +161,13 @@ class TAdder {
       else if (FRequest.below)
         parent = FRequest.targetPageId;
       rows.FieldByName(QStringLiteral("ParentID")).SetAsInteger(topics ? parent : 0);
-      Copy(source, rows, topics ? kTopicCopied : kPopupCopied);
+      CopyFields(source, rows, topics ? kTopicCopied : kPopupCopied);
       // Referenced topics are edited in their own project only.
       if (topics) rows.FieldByName(QStringLiteral("ReadOnly")).SetAsBoolean(true);
       rows.Post();
       rows.Edit();
-      Copy(source, rows, kExcludeFlags);
-      if (topics) Copy(source, rows, {QStringLiteral("StatusIndex")});
+      CopyFields(source, rows, PageExcludeFlags());
+      if (topics) CopyFields(source, rows, {QStringLiteral("StatusIndex")});
       rows.Post();
     } catch (const std::exception& e) {
       if (rows.State() != zdb::DsState::Browse && rows.State() != zdb::DsState::Inactive) rows.Cancel();

@@ -15,6 +15,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
+#include "import/page_row_copy.h"
 #include "import/tq_dm2.h"
 #include "pages/page_controls.h"
 #include "pages/page_documents.h"
@@ -52,20 +53,7 @@ const QStringList kPopupFields = {
     QStringLiteral("RtfPrepared"),     QStringLiteral("Html"),            QStringLiteral("Plain"),
     QStringLiteral("BuildTags")};
 
-const QStringList kExcludeFlags = {
-    QStringLiteral("ExcludeHtmlHelp"), QStringLiteral("ExcludeWinHelp"), QStringLiteral("ExcludeWebsiteHelp"),
-    QStringLiteral("ExcludePrintable"), QStringLiteral("ExcludeRTF"),    QStringLiteral("ExcludePDF"),
-    QStringLiteral("ExcludePocketPC"), QStringLiteral("ExcludeEBook")};
-
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-void Copy(zdb::TDataSet& from, zdb::TDataSet& to, const QStringList& fields) {
-  for (const QString& name : fields) {
-    zdb::TField* source = from.FindField(name);
-    zdb::TField* target = to.FindField(name);
-    if (source && target) target->SetValue(source->Value());
-  }
-}
 
 bool Exists(zdb::TDataSet& rows, const QString& field, const QVariant& value, bool ignoreCase = false) {
   if (!rows.Active()) return false;
@@ -161,10 +149,10 @@ class TPageImporter {
       rows.Edit();
       const int sourceParent = source.FieldByName(QStringLiteral("ParentID")).AsInteger();
       rows.FieldByName(QStringLiteral("ParentID")).SetAsInteger(sourceParent != 0 ? FNewIdOf.value(sourceParent, 0) : 0);
-      Copy(source, rows, topics ? kTopicFields : kPopupFields);
+      CopyFields(source, rows, topics ? kTopicFields : kPopupFields);
       rows.Post();
       rows.Edit();
-      Copy(source, rows, kExcludeFlags);
+      CopyFields(source, rows, PageExcludeFlags());
       rows.Post();
     } catch (const std::exception& e) {
       if (rows.State() != zdb::DsState::Browse && rows.State() != zdb::DsState::Inactive) rows.Cancel();
@@ -293,7 +281,7 @@ class TPageImporter {
       const QString condition = sourceConditions.FieldByName(QStringLiteral("Condition")).AsString();
       if (!conditions.Locate(QStringLiteral("Condition"), condition)) {
         conditions.Insert();
-        Copy(sourceConditions, conditions,
+        CopyFields(sourceConditions, conditions,
              {QStringLiteral("Condition"), QStringLiteral("Use"), QStringLiteral("Color"), QStringLiteral("FontColor"),
               QStringLiteral("Notes")});
         conditions.FieldByName(QStringLiteral("ParentID")).SetAsInteger(0);
@@ -314,7 +302,7 @@ class TPageImporter {
       if (name.isEmpty() || !text.contains(name, Qt::CaseInsensitive)) continue;
       if (Exists(vars, QStringLiteral("Variable"), name, true)) continue;
       vars.Insert();
-      Copy(sourceVars, vars,
+      CopyFields(sourceVars, vars,
            {QStringLiteral("Variable"), QStringLiteral("Description"), QStringLiteral("ReplaceWith"),
             QStringLiteral("PlainText")});
       vars.Post();

@@ -14,6 +14,7 @@
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "import/page_row_copy.h"
 #include "import/tq_dm2.h"
 #include "store/tq_dm.h"
 
@@ -64,14 +65,6 @@ QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 struct TPostFailed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-void CopyFields(zdb::TDataSet& from, zdb::TDataSet& to, const QStringList& fields) {
-  for (const QString& name : fields) {
-    zdb::TField* source = from.FindField(name);
-    zdb::TField* target = to.FindField(name);
-    if (source && target) target->SetValue(source->Value());
-  }
-}
 
 void PostOrThrow(zdb::TDataSet& rows) {
   try {
