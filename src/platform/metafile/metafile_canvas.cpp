@@ -56,6 +56,19 @@ TMetafilePaintEngine::TMetafilePaintEngine(TMetafileCanvas* canvas)
 
 void TMetafilePaintEngine::Emit(TMetaRecord r) { canvas_->MutableMetafile().Append(std::move(r)); }
 
+void TMetafilePaintEngine::ReplaceSlotObject(uint32_t slot, TMetaRecord create) {
+  // Each kind of object lives in one fixed slot: the old one goes before the
+  // new one takes its place, so replay never holds more than one per kind.
+  TMetaRecord del = Rec(EMR_DELETEOBJECT);
+  del.index = slot;
+  Emit(std::move(del));
+  create.index = slot;
+  Emit(std::move(create));
+  TMetaRecord select = Rec(EMR_SELECTOBJECT);
+  select.index = slot;
+  Emit(std::move(select));
+}
+
 double TMetafilePaintEngine::Scale() const { return std::sqrt(std::abs(transform_.determinant())); }
 
 bool TMetafilePaintEngine::begin(QPaintDevice*) {
@@ -139,16 +152,9 @@ void TMetafilePaintEngine::SyncPen() {
   pen.width = (pen_.isCosmetic() || pen_.widthF() == 0) ? 0 : pen_.widthF() * Scale();
   pen.color = ColorRef(pen_.color());
   if (penSelected_ && lastPen_ && *lastPen_ == pen) return;
-  TMetaRecord del = Rec(EMR_DELETEOBJECT);
-  del.index = kPenSlot;
-  Emit(std::move(del));
   TMetaRecord create = Rec(EMR_CREATEPEN);
-  create.index = kPenSlot;
   create.pen = pen;
-  Emit(std::move(create));
-  TMetaRecord select = Rec(EMR_SELECTOBJECT);
-  select.index = kPenSlot;
-  Emit(std::move(select));
+  ReplaceSlotObject(kPenSlot, std::move(create));
   lastPen_ = pen;
   penSelected_ = true;
 }
@@ -169,16 +175,9 @@ void TMetafilePaintEngine::SyncBrush() {
   brush.style = BS_SOLID;
   brush.color = ColorRef(BrushColor(brush_));
   if (brushSelected_ && lastBrush_ && *lastBrush_ == brush) return;
-  TMetaRecord del = Rec(EMR_DELETEOBJECT);
-  del.index = kBrushSlot;
-  Emit(std::move(del));
   TMetaRecord create = Rec(EMR_CREATEBRUSHINDIRECT);
-  create.index = kBrushSlot;
   create.brush = brush;
-  Emit(std::move(create));
-  TMetaRecord select = Rec(EMR_SELECTOBJECT);
-  select.index = kBrushSlot;
-  Emit(std::move(select));
+  ReplaceSlotObject(kBrushSlot, std::move(create));
   lastBrush_ = brush;
   brushSelected_ = true;
 }
@@ -398,16 +397,9 @@ void TMetafilePaintEngine::drawTextItem(const QPointF& p, const QTextItem& textI
                    ? 2
                    : 0;
   if (!lastFont_ || !(*lastFont_ == lf)) {
-    TMetaRecord del = Rec(EMR_DELETEOBJECT);
-    del.index = kFontSlot;
-    Emit(std::move(del));
     TMetaRecord create = Rec(EMR_EXTCREATEFONTINDIRECTW);
-    create.index = kFontSlot;
     create.font = lf;
-    Emit(std::move(create));
-    TMetaRecord select = Rec(EMR_SELECTOBJECT);
-    select.index = kFontSlot;
-    Emit(std::move(select));
+    ReplaceSlotObject(kFontSlot, std::move(create));
     lastFont_ = lf;
   }
   const uint32_t color = ColorRef(pen_.color());

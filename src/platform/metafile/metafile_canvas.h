@@ -46,6 +46,7 @@ class TMetafilePaintEngine : public QPaintEngine {
 
  private:
   void Emit(TMetaRecord r);
+  void ReplaceSlotObject(uint32_t slot, TMetaRecord create);
   void SyncPen();
   void SyncBrush();
   void SyncClip();
