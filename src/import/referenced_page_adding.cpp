@@ -3,7 +3,10 @@
 // Adding referenced pages: each chosen page is posted in three steps (the
 // identifying fields, the copied content, the exclusion flags), so a failing
 // copy still leaves a row that references the page and that the next refresh
-// fills. The chosen project is only read.
+// fills. The chosen project is only read. The document check reads each added
+// page's documents into a scratch document and only reports: a referenced
+// page keeps its link numbers and image names, which compiles resolve in its
+// own project.
 #include "import/referenced_page_adding.h"
 
 #include <QHash>
@@ -13,6 +16,10 @@
 #include "app/ui_texts.h"
 #include "import/page_row_copy.h"
 #include "import/tq_dm2.h"
+#include "pages/page_documents.h"
+#include "pages/tq_hot_image.h"
+#include "platform/richview/richview.h"
+#include "platform/richview/rvitem.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -76,6 +83,13 @@ class TAdder {
                                                    : QStringLiteral("IDS_ADDING_POPUPS"),
                                    QString::number(FRequest.sourceIds.size())) +
                          QStringLiteral("  "));
+    Log(kLogRule, QString());
+    zdb::TDataSet& links = *FChosen.dsA;
+    links.Close();
+    links.SetConnection(FChosen.db2);
+    links.SetCommandText(QStringLiteral("select * from Links order by LinkID"));
+    links.Parameters().Clear();
+    links.Open();
     int sequence = 1;
     if (FRequest.topics) {
       zdb::TDataSet& dsT = *FStore.dsT;
@@ -176,7 +190,20 @@ class TAdder {
                          What(e));
     }
     if (topics) AddKeywords(F(source, "ContextString"), contextString, title);
+    if (topics) {
+      MainLog().LogMessage(QStringLiteral("Loading Nonscroll"));
+      CheckDocument(source, "RVNonscroll");
+      MainLog().LogMessage(QStringLiteral("Loading Scroll"));
+    }
+    CheckDocument(source, "RV");
     Log(kLogLine, LoadStrWV(QStringLiteral("IDS_ADDED_OK"), QString()));
+    Log(kLogRule, QString());
+  }
+
+  void CheckDocument(zdb::TDataSet& source, const char* field) {
+    const zdb::TField& stored = source.FieldByName(QString::fromLatin1(field));
+    if (stored.IsNull()) return;
+    FResult.log += CheckPageDocument(FStore, *FChosen.dsA, stored.AsBytes());
   }
 
   void AddKeywords(const QString& sourceContextString, const QString& contextString, const QString& title) {
@@ -219,7 +246,88 @@ class TAdder {
   QHash<int, int> FNewIdOf;
 };
 
+// True when a table of the open project has a row whose ContextString is the
+// link's target.
+bool TargetExists(zdb::TDataSet* rows, const QString& contextString) {
+  return rows && rows->Active() && Exists(*rows, QStringLiteral("ContextString"), contextString);
+}
+
+QList<TAddLogLine> LinkLines(Tdm& store, zdb::TDataSet& chosenLinks, rv::TCustomRVData& document) {
+  QList<TAddLogLine> lines;
+  const rv::TRVStyle* style = document.GetRVStyle();
+  document.ForEachItem([&](rv::TCustomRVData* data, int itemNo) {
+    const rv::TCustomRVItemInfo* item = data->GetItem(itemNo);
+    if (!item->IsText() || !item->IsHyperlinkItem(style)) return true;
+    bool isNumber = false;
+    const int linkId = item->Tag.trimmed().toInt(&isNumber);
+    if (!isNumber || linkId <= 0 || !chosenLinks.Locate(QStringLiteral("LinkID"), linkId)) return true;
+    const QString type = chosenLinks.FieldByName(QStringLiteral("LinkType")).AsString();
+    const QString target = chosenLinks.FieldByName(QStringLiteral("LinkToCS")).AsString();
+    if (type == u"T" || type == u"P") {
+      const bool topic = type == u"T";
+      const bool found = TargetExists(topic ? store.dsT : store.dsP, target);
+      const QString key = topic ? (found ? QStringLiteral("IDS_LINK_TO_TOPIC_VERIFIED")
+                                         : QStringLiteral("IDS_LINK_TO_TOPIC_NOT_VERIFIED"))
+                                : (found ? QStringLiteral("IDS_LINK_TO_POPUP_VERIFIED")
+                                         : QStringLiteral("IDS_LINK_TO_POPUP_NOT_VERIFIED"));
+      lines.append({found ? kLogLine : kLogWarning, LoadStrWV(key, target)});
+    } else if (type == u"I") {
+      lines.append({kLogLine, LoadStrWV(QStringLiteral("IDS_LINK_TO_INTERNET_VERIFIED"), target)});
+    }
+    return true;
+  });
+  return lines;
+}
+
+// Variables are written as "[$name]" in the text; the search, like the
+// editor's, looks inside one text item at a time.
+bool UsesVariables(rv::TCustomRVData& document) {
+  return !document.ForEachItem([](rv::TCustomRVData* data, int itemNo) {
+    const auto* text = dynamic_cast<const rv::TRVTextItemInfo*>(data->GetItem(itemNo));
+    return !(text && text->Text.contains(QStringLiteral("[$")));
+  });
+}
+
+// Controls are told apart by their stored class name, so a document read
+// before the page classes were registered is checked the same way.
+QList<TAddLogLine> ControlLines(rv::TCustomRVData& document) {
+  QList<TAddLogLine> lines;
+  document.ForEachItem([&](rv::TCustomRVData* data, int itemNo) {
+    QString name, tag;
+    rv::TRVControl* control = nullptr;
+    rv::TRVVAlign align{};
+    if (!data->GetControlInfo(itemNo, name, control, align, tag) || !control) return true;
+    const QString className = control->ClassName();
+    if (className == u"TCondition") {
+      lines.append({kLogWarning, GetUIText(QStringLiteral("IDS_REFERENCED_PROJECT_CONDITIONS_CHECK"))});
+    } else if (className == u"TtqHotImage") {
+      if (const auto* image = dynamic_cast<const TtqHotImage*>(control); image && name.isEmpty())
+        name = image->ImageName;
+      lines.append({kLogImage, LoadStrWV(QStringLiteral("IDS_REFERENCED_PROJECT_ADDED_IMAGE_REFERENCE"), name)});
+    }
+    return true;
+  });
+  return lines;
+}
+
 }  // namespace
+
+QList<TAddLogLine> CheckPageDocument(Tdm& store, zdb::TDataSet& chosenLinks, const QByteArray& stored) {
+  QList<TAddLogLine> lines;
+  try {
+    rv::TRichView preSaver;
+    if (!LoadPageDocument(preSaver, stored)) return lines;
+    preSaver.Format();
+    rv::TCustomRVData& document = *preSaver.RVData();
+    if (chosenLinks.Active()) lines += LinkLines(store, chosenLinks, document);
+    if (UsesVariables(document))
+      lines.append({kLogWarning, GetUIText(QStringLiteral("IDS_REFERENCED_PROJECT_VARIABLE_CHECK"))});
+    lines += ControlLines(document);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("CheckPageDocument exception: ") + What(e));
+  }
+  return lines;
+}
 
 TAddReferencedPagesResult AddReferencedPages(Tdm& store, Tdm2& chosen, const TAddReferencedPagesRequest& request) {
   TAddReferencedPagesResult result;

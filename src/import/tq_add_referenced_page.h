@@ -1,9 +1,11 @@
 // tq_add_referenced_page.h
 //
 // TfrmAddReferencedPage, the wizard that adds referenced pages: step 1 picks
-// a registered project, step 2 checks its topics (or popups), Finish adds
-// them through AddReferencedPages and step 3 shows the log. The previews of
-// the focused page are not built yet; the wizard works without them.
+// a registered project (or opens the register to add one), step 2 checks its
+// topics or popups with a read-only preview of the focused page, Finish adds
+// them through AddReferencedPages and step 3 shows the log, which can be
+// printed. The preview reads the chosen project only and never touches the
+// main window's editors or its record of the loaded page.
 #pragma once
 
 #include <QDialog>
@@ -11,15 +13,23 @@
 #include <functional>
 #include <memory>
 
+#include "import/referenced_page_adding.h"
+#include "platform/richview/richviewedit.h"
+
+class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
-class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace zeruzi {
+
+namespace rv {
+class TRichViewEditWidget;
+}
 
 class Tdm;
 class Tdm2;
@@ -33,11 +43,18 @@ class TfrmAddReferencedPage : public QDialog {
 
   QStackedWidget* pc;
   QWidget *tsProject, *tsTopics, *tsPopups, *tsLog;
-  QLabel* labMainTitle;
+  QLabel *labMainTitle, *labProjects, *labClickToAddRegister;
   QTreeWidget *vtV, *vtC, *vtP;
   QCheckBox* xbxBelow;
-  QTextEdit* rvLog;
-  QPushButton *btnPrevious, *btnNext, *btnClose, *btnCheckAll, *btnUnCheckAll;
+  // The topic preview: the non-scrolling region above the body.
+  QWidget* pnlRVs;
+  // Documents of the previews and the log, and the widgets showing them.
+  rv::TRichViewEdit rvNonscroll, rvScroll, rvPopup, rvLog;
+  rv::TRichViewEditWidget *rvNonscrollView, *rvScrollView, *rvPopupView, *rvLogView;
+  QPushButton *btnPrevious, *btnNext, *btnClose, *btnPrint, *btnCheck, *btnUncheck, *btnCheckAllPopups,
+      *btnUnCheckAllPopups;
+  QMenu *popCheck, *popUncheck;
+  QAction *mnuPopCheckAll, *mnuPopCheckCurrentBranch, *munPopUncheckAll, *mnuPopUncheckBranch;
 
   // Pages were added: reload the main window's trees.
   std::function<void()> OnPagesAdded;
@@ -46,16 +63,33 @@ class TfrmAddReferencedPage : public QDialog {
   void LoadVTree();
   void btnNextClick();
   void btnPreviousClick();
+  void btnPrintClick();
+  void labClickToAddRegisterClick();
   void btnCheckAllClick();
   void btnUnCheckAllClick();
+  void mnuPopCheckCurrentBranchClick();
+  void mnuPopUncheckBranchClick();
+  void vtPHeaderClick(int column);
   void FinishIt();
+
+  // ID of the page shown in the preview, -1 when none.
+  int PreviewedPageID() const { return FPreviewedID; }
+  // Background colours the chosen project gives its pages.
+  rv::TColor ScrollColor() const { return FScrollColor; }
+  rv::TColor NonscrollColor() const { return FNonscrollColor; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   bool LoadVContentsTree();
+  void ReadProjectColours();
   void vtCChecking(QTreeWidgetItem* item);
+  void PreviewPage(QTreeWidgetItem* node);
+  void LoadPreviewDocument(rv::TRichViewEdit& editor, const QByteArray& stored, rv::TColor color);
+  void ReloadPreviewImages(rv::TRichViewEdit& editor);
+  void ShowLog(const QList<TAddLogLine>& lines);
+  void SetBranchChecked(Qt::CheckState state);
   QTreeWidget* PageTree() const;
 
   Tdm& FStore;
@@ -64,7 +98,15 @@ class TfrmAddReferencedPage : public QDialog {
   int FTargetPageId;
   int FRegisterId = -1;
   QString FProjectName;
+  QString FImagesFolder;
   bool FLoading = false;
+  bool FTreeLoaded = false;
+  bool FPreviewBusy = false;
+  int FPreviewedID = -1;
+  int FSortColumn = 0;
+  Qt::SortOrder FSortOrder = Qt::AscendingOrder;
+  rv::TColor FScrollColor = 0xFFFFFF;
+  rv::TColor FNonscrollColor = 16750950;
 };
 
 }  // namespace zeruzi

@@ -3,7 +3,7 @@
 
 #include <QCheckBox>
 #include <QStackedWidget>
-#include <QTextEdit>
+#include "platform/richview/view/rvwidget.h"
 #include <QTreeWidget>
 
 #include "import_fixture.h"
@@ -42,7 +42,7 @@ TEST_F(AddReferencedPageWizardTest, ChooseAProjectCheckPagesAndFinishAddsThemAnd
     SetChecked(d, "xbxBelow", false);
     Click(d, "btnNext");
     EXPECT_EQ(form.pc->currentWidget(), form.tsLog);
-    EXPECT_TRUE(form.rvLog->toPlainText().contains(u"B one"_s)) << form.rvLog->toPlainText().toStdString();
+    EXPECT_TRUE(form.rvLogView->toPlainText().contains(u"B one"_s)) << form.rvLogView->toPlainText().toStdString();
     Click(d, "btnClose");
     return mrCancel;
   });
