@@ -24,6 +24,7 @@
 #include "compile/compile_session.h"
 #include "compile/compile_settings_keys.h"
 #include "compile/topic_switches.h"
+#include "import/tq_dm2.h"
 #include "output/htmlhelp/chm_compiler.h"
 #include "output/htmlhelp/compiled_output.h"
 #include "platform/db/dataset.h"
@@ -58,7 +59,7 @@ std::unique_ptr<zdb::TADODataSet> OpenQuery(Tdm& module, const QString& sql) {
 THtmlHelpTree LoadContentsTree(Tdm& module) {
   auto rows = OpenQuery(module, QStringLiteral(
       "select ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, HelpID, SearchKeys, Revised, "
-      "ExcludeHtmlHelp, ExcludeWxWidgets, ReferencedProject, ModifiedDateTime, Properties "
+      "ExcludeHtmlHelp, ExcludeWxWidgets, ReferencedProject, ReferencedID, ModifiedDateTime, Properties "
       "from Topics order by ParentID, Sequence"));
   std::vector<THtmlHelpPage> flat;
   for (rows->First(); !rows->Eof(); rows->Next()) {
@@ -75,6 +76,7 @@ THtmlHelpTree LoadContentsTree(Tdm& module) {
     p.excludeHtmlHelp = rows->FieldByName(QStringLiteral("ExcludeHtmlHelp")).AsBoolean();
     p.excludeWxWidgets = rows->FieldByName(QStringLiteral("ExcludeWxWidgets")).AsBoolean();
     p.referencedProject = rows->FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
+    p.referencedId = rows->FieldByName(QStringLiteral("ReferencedID")).AsInteger();
     p.modified = rows->FieldByName(QStringLiteral("ModifiedDateTime")).AsString();
     p.properties = rows->FieldByName(QStringLiteral("Properties")).AsBytes();
     flat.push_back(std::move(p));
@@ -448,6 +450,8 @@ void THtmlHelpCompiler::LoadTrees() {
 }
 
 bool THtmlHelpCompiler::WriteSources() {
+  // Before the pages: referenced pages are written from their own projects.
+  OpenReferencedProjects();
   LoadTrees();
   FHhp.clear();
   FMapLines.clear();

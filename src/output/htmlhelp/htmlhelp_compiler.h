@@ -11,13 +11,16 @@
 // Definitions are split by concern: htmlhelp_compiler.cpp (sequence, options,
 // pre-checks, text files), hhp_writer.cpp (project file and map files),
 // hhc_writer.cpp (contents), hhk_writer.cpp (index and keyword filter),
-// page_pass.cpp (pages, their assembly and link targets).
+// page_pass.cpp (pages, their assembly and link targets), page_controls.cpp
+// (embedded controls and pictures), referenced_sources.cpp (pages other
+// projects own: their current documents, links and pictures).
 #pragma once
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <atomic>
 #include <functional>
@@ -34,6 +37,7 @@ class TDataSet;
 namespace zeruzi {
 
 class Tdm;
+class Tdm2;
 class TCompileSession;
 
 namespace rv {
@@ -56,7 +60,8 @@ struct THtmlHelpPage {
   bool revised = false;
   bool excludeHtmlHelp = false;
   bool excludeWxWidgets = false;
-  int referencedProject = 0;
+  int referencedProject = 0;  // register ID of the project that owns the page, 0 for an own page
+  int referencedId = 0;       // the page's ID in that project
   QString modified;  // ModifiedDateTime as the field's text
   QByteArray properties;
   // Tree links: index of the parent node (-1 at the top level), children in order.
@@ -184,6 +189,23 @@ class THtmlHelpCompiler {
   // The href of a hyperlink whose tag is tag, for the page being written.
   QString LinkTargetFor(const QString& tag);
 
+  // --- pages other projects own (referenced_sources.cpp) ---
+  // Opens the projects of the register through dm2, or without a main window
+  // through a private second data module that lives as long as this compiler.
+  // A project that is missing or cannot be read leaves its pages to the copies
+  // this project keeps.
+  void OpenReferencedProjects();
+  // The current value of a field of page referencedId in the project of
+  // register row registerId; invalid when that project or page is not available.
+  QVariant ReferencedValue(int registerId, int referencedId, bool topics, const QString& field);
+  // The open Links data set of a referenced project, or nullptr.
+  zdb::TDataSet* ReferencedLinks(int registerId);
+  // The folder the pictures of a referenced project's pages come from (empty
+  // when the register has no such row), and the output's folder they go to,
+  // relative to the output folder: "Images/Referenced0" + registerId + "Images".
+  QString ReferencedImagesSource(int registerId);
+  static QString ReferencedImagesFolder(int registerId);
+
   // --- state read by the tests and the session ---
   Tdm& dm;
   TCompileSession* Session;
@@ -204,6 +226,10 @@ class THtmlHelpCompiler {
   bool FGlobalWindowNames = false;
   THtmlHelpFailure FFailure = THtmlHelpFailure::None;
   QString FErrorText;
+  // The referenced projects were opened for this run.
+  bool FReferencedProjectsOpen = false;
+  // The page being written belongs to another project (its ReferencedProject is 1 or more).
+  bool FPageIsReferenced = false;
   QString FChmFile;
   QString FErrFile;
   // Pages actually written by the page pass (context strings), for tests and the log.
@@ -251,6 +277,10 @@ class THtmlHelpCompiler {
   QString FVbPrefix;
   std::set<QString> FImageFiles;
   const THtmlHelpPage* FCurrentPage = nullptr;
+  // The second data module of this run: dm2, or FOwnReferenced without a main window.
+  Tdm2* FReferenced = nullptr;
+  std::unique_ptr<Tdm2> FOwnReferenced;
+  QHash<int, QString> FReferencedImageSources;  // register ID to its pictures folder
   QHash<int, std::pair<QString, QString>> FBrowse;
   int FImageMapNumber = 0;  // page ID to previous and next file
 };

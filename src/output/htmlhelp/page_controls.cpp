@@ -88,9 +88,19 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
   }
   const int width = int(ControlInt(control, "Width"));
   const int height = int(ControlInt(control, "Height"));
-  const QString source = JoinPath(plIni.DirSharedImages, name);
-  const QString target = JoinPath(JoinPath(FDestination, QStringLiteral("Images")), name);
-  if (QFileInfo::exists(source)) {
+  // A page another project owns shows that project's pictures, kept in a
+  // folder of their own so they never replace this project's namesakes.
+  const int registerId = FPageIsReferenced && FCurrentPage ? FCurrentPage->referencedProject : 0;
+  QString prefix = QStringLiteral("Images");
+  QString sourceFolder = plIni.DirSharedImages;
+  if (registerId >= 1) {
+    prefix = ReferencedImagesFolder(registerId);
+    sourceFolder = ReferencedImagesSource(registerId);
+    ForceDirectories(JoinPath(FDestination, prefix));
+  }
+  const QString source = sourceFolder.isEmpty() ? QString() : JoinPath(sourceFolder, name);
+  const QString target = JoinPath(JoinPath(FDestination, prefix), name);
+  if (!source.isEmpty() && QFileInfo::exists(source)) {
     if (ControlInt(control, "ActualWidth") == width && ControlInt(control, "ActualHeight") == height) {
       FileCopy(source, target);
     } else {
@@ -170,7 +180,7 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
     }
     map += QStringLiteral("</map>");
   }
-  const QString path = QStringLiteral("Images/") + name;
+  const QString path = prefix + u'/' + name;
   FImageFiles.insert(path);
   const QString style = ControlText(control, "HtmlStyle");
   const QString styleAttribute = style.isEmpty() ? QString() : QStringLiteral(" style=\"") + Attribute(style) + u'"';

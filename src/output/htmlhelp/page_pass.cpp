@@ -172,12 +172,21 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag) {
   bool numeric = false;
   const int linkId = tag.toInt(&numeric);
   if (!numeric) return tag;
-  auto link = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsLinkTarget"));
-  link->SetConnection(dm.db);
-  link->SetCommandText(QStringLiteral("select * from Links where LinkID=:X"));
-  link->Parameters().ParamByName(QStringLiteral("X")).SetValue(linkId);
-  link->Open();
-  if (link->Eof()) return tag;
+  // The tags of a page another project owns are LinkIDs of that project's
+  // Links; its own Links answer only when that project cannot be read.
+  zdb::TDataSet* link = FPageIsReferenced && FCurrentPage ? ReferencedLinks(FCurrentPage->referencedProject) : nullptr;
+  std::unique_ptr<zdb::TADODataSet> ownLink;
+  if (link) {
+    if (!link->Locate(QStringLiteral("LinkID"), linkId)) return tag;
+  } else {
+    ownLink = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsLinkTarget"));
+    ownLink->SetConnection(dm.db);
+    ownLink->SetCommandText(QStringLiteral("select * from Links where LinkID=:X"));
+    ownLink->Parameters().ParamByName(QStringLiteral("X")).SetValue(linkId);
+    ownLink->Open();
+    if (ownLink->Eof()) return tag;
+    link = ownLink.get();
+  }
   const auto field = [&](const char* name) { return link->FieldByName(QString::fromLatin1(name)).AsString(); };
   const QString type = field("LinkType");
   const QString to = field("LinkToCS");
@@ -391,6 +400,7 @@ bool THtmlHelpCompiler::RunPagePass() {
   for (int n = 0; n < int(FTree.nodes.size()); ++n) {
     const THtmlHelpPage& page = FTree.nodes[n];
     FCurrentPage = &page;
+    FPageIsReferenced = page.referencedProject >= 1;
     if (page.revised || IsOutputExcluded(page)) continue;
     TPropertyStore store;
     store.LoadFromStoredBytes(page.properties);
@@ -429,9 +439,17 @@ bool THtmlHelpCompiler::RunPagePass() {
     documents->Close();
     documents->Parameters().ParamByName(QStringLiteral("X")).SetValue(page.id);
     documents->Open();
-    const QByteArray body = documents->Eof() ? QByteArray() : documents->FieldByName(QStringLiteral("RV")).AsBytes();
-    const QByteArray region =
-        documents->Eof() || !Options.includeNonscroll ? QByteArray() : documents->FieldByName(QStringLiteral("RVNonscroll")).AsBytes();
+    // A referenced page is written from its project's current row; the copy
+    // kept here serves when that project or the page there cannot be read.
+    const auto document = [&](const QString& name) {
+      if (FPageIsReferenced) {
+        const QVariant current = ReferencedValue(page.referencedProject, page.referencedId, true, name);
+        if (current.isValid()) return current.toByteArray();
+      }
+      return documents->Eof() ? QByteArray() : documents->FieldByName(name).AsBytes();
+    };
+    const QByteArray body = document(QStringLiteral("RV"));
+    const QByteArray region = Options.includeNonscroll ? document(QStringLiteral("RVNonscroll")) : QByteArray();
     LoadDocument(scroll, body);
     if (Session) {
       Session->ReplaceVariables(scroll);
