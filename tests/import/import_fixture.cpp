@@ -1,8 +1,11 @@
 // import_fixture.cpp
 #include "import_fixture.h"
 
+#include <QBuffer>
+
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/richview/richview.h"
 
 namespace zeruzi::test {
 
@@ -50,6 +53,24 @@ void ImportTest::Run(const QString& path, const QString& sql, const QVariantList
   db.Open(path);
   db.Execute(sql, values);
   db.Close();
+}
+
+int ImportTest::AddLink(const QString& path, const QString& type, const QString& target) {
+  Run(path, QStringLiteral("INSERT INTO Links (LinkFromCS, LinkToCS, LinkType) VALUES ('page', ?, ?)"), {target, type});
+  return Value(path, QStringLiteral("SELECT max(LinkID) FROM Links")).toInt();
+}
+
+QByteArray ImportTest::Document(const std::function<void(rv::TCustomRVData& document, int jumpStyle)>& build) {
+  rv::TRichView view;
+  rv::TFontInfo jump;
+  jump.Jump = true;
+  const int jumpStyle = view.Style()->AddTextStyle(jump);
+  build(*view.RVData(), jumpStyle);
+  view.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  view.SaveRVFToStream(out);
+  return out.data();
 }
 
 void ImportTest::OpenA() { ASSERT_TRUE(module->OpenProjectDatabase(a, false)); }

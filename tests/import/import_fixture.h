@@ -7,10 +7,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "../store/store_fixture.h"
 #include "import/tq_dm2.h"
+
+namespace zeruzi::rv {
+class TCustomRVData;
+}
 
 namespace zeruzi::test {
 
@@ -24,6 +29,11 @@ class ImportTest : public StoreTest {
                      int helpId = 0, const QString& contextString = {});
   static QVariant Value(const QString& path, const QString& sql);
   static void Run(const QString& path, const QString& sql, const QVariantList& values = {});
+  // Adds a Links row (type "T", "P", "I", …) to the database at path; returns its LinkID.
+  static int AddLink(const QString& path, const QString& type, const QString& target);
+  // The stored form (bare RVF) of a document that build fills; jumpStyle is
+  // a text style that is a hyperlink.
+  static QByteArray Document(const std::function<void(rv::TCustomRVData& document, int jumpStyle)>& build);
 
   // Opens A in the data module.
   void OpenA();

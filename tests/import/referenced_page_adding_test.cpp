@@ -1,8 +1,18 @@
 // referenced_page_adding_test.cpp
 #include "import/referenced_page_adding.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+
+#include "app/ui_texts.h"
 #include "import/tq_referenced_pages.h"
 #include "import_fixture.h"
+#include "pages/page_controls.h"
+#include "pages/page_documents.h"
+#include "pages/tq_hot_image.h"
+#include "platform/richview/richview.h"
+#include "platform/richview/rvtable.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi::test {
@@ -110,6 +120,179 @@ TEST_F(AddReferencedPagesTest, PopupsAndPagesBelowTheTargetAndVanishedSourcesAre
   const auto topics = AddReferencedPages(*module, chosen, below);
   ASSERT_EQ(topics.newIds.size(), 1);
   EXPECT_EQ(Topic(topics.newIds[0], u"ParentID"_s).toInt(), target);
+}
+
+
+QByteArray FileHash(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Each line as "style|text", so a failing case shows the whole log.
+QStringList Lines(const QList<TAddLogLine>& log) {
+  QStringList out;
+  for (const TAddLogLine& line : log) out << QString::number(line.style) + u'|' + line.text;
+  return out;
+}
+
+void AddLinkText(rv::TCustomRVData& d, const QString& text, int style, const QString& tag) {
+  d.AddNL(text, style, 0);
+  d.SetItemTag(d.ItemCount() - 1, tag);
+}
+
+TEST_F(AddReferencedPagesTest, TheDocumentCheckReportsLinksVariablesConditionsAndImages) {
+  RegisterPageControlClasses();
+  AddPage(a, u"A target"_s, "a", true, 1, u"a_target"_s);
+  AddPage(a, u"A popup"_s, "a", false, 2, u"a_popup"_s);
+  const int toA = AddLink(b, u"T"_s, u"a_target"_s);
+  const int onlyInB = AddLink(b, u"T"_s, u"b_only"_s);
+  const int popupInA = AddLink(b, u"P"_s, u"a_popup"_s);
+  const int popupOnlyInB = AddLink(b, u"P"_s, u"b_popup"_s);
+  const int web = AddLink(b, u"I"_s, u"https://example.org/"_s);
+  const int other = AddLink(b, u"X"_s, u"file.txt"_s);
+  OpenA();
+  Tdm2 chosen(nullptr, module.get());
+  ASSERT_TRUE(chosen.OpenProjectDatabase(b, true));
+  zdb::TDataSet& links = *chosen.dsA;
+  links.SetConnection(chosen.db2);
+  links.SetCommandText(u"select * from Links order by LinkID"_s);
+  links.Open();
+
+  using Build = std::function<void(rv::TCustomRVData&, int)>;
+  const QString verified = u"11|Link to Topic \"a_target'\" verified OK."_s;
+  const QString willNotWork =
+      u"18|WARNING: A Link to a Topic \"b_only\", will not work because that page does not exist in this Project."_s;
+  const QString variables = u"18|"_s + GetUIText(u"IDS_REFERENCED_PROJECT_VARIABLE_CHECK"_s);
+  const QString conditions = u"18|"_s + GetUIText(u"IDS_REFERENCED_PROJECT_CONDITIONS_CHECK"_s);
+  struct Case {
+    const char* name;
+    Build build;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"a link to a topic A has", [&](auto& d, int jump) { AddLinkText(d, u"see"_s, jump, QString::number(toA)); },
+       {verified}},
+      {"a link to a topic only B has",
+       [&](auto& d, int jump) { AddLinkText(d, u"see"_s, jump, QString::number(onlyInB)); }, {willNotWork}},
+      {"popup links",
+       [&](auto& d, int jump) {
+         AddLinkText(d, u"one"_s, jump, QString::number(popupInA));
+         AddLinkText(d, u"two"_s, jump, QString::number(popupOnlyInB));
+       },
+       {u"11|Link to Popup \"a_popup\" verified OK."_s,
+        u"18|WARNING: A Link to a Popup \"b_popup\", will not work because that page does not exist in this Project."_s}},
+      {"an internet link", [&](auto& d, int jump) { AddLinkText(d, u"web"_s, jump, QString::number(web)); },
+       {u"11|Link to Internet \"https://example.org/\" verified OK."_s}},
+      {"links that say nothing: other type, unknown number, no number, plain text with a link's tag",
+       [&](auto& d, int jump) {
+         AddLinkText(d, u"file"_s, jump, QString::number(other));
+         AddLinkText(d, u"gone"_s, jump, u"99999"_s);
+         AddLinkText(d, u"odd"_s, jump, u"abc"_s);
+         AddLinkText(d, u"plain"_s, 0, QString::number(onlyInB));
+       },
+       {}},
+      {"a link inside a table cell is checked once",
+       [&](auto& d, int jump) {
+         auto table = std::make_unique<rv::TRVTableItemInfo>(1, 2);
+         rv::TRVTableCellData* cell = table->Cells(0, 1);
+         cell->Clear();
+         AddLinkText(*cell, u"in cell"_s, jump, QString::number(onlyInB));
+         d.AddNL(u"before"_s, 0, 0);
+         d.AddItem(std::move(table));
+       },
+       {willNotWork}},
+      {"a variable", [&](auto& d, int) { d.AddNL(u"Version [$version] here"_s, 0, 0); }, {variables}},
+      {"a lone bracket is no variable", [&](auto& d, int) { d.AddNL(u"costs [5] $"_s, 0, 0); }, {}},
+      {"a condition marker",
+       [&](auto& d, int) {
+         d.AddNL(u"text"_s, 0, 0);
+         auto marker = std::make_unique<TCondition>();
+         marker->Caption = u"1"_s;
+         marker->Hint = u"IF"_s;
+         d.AddControl(u"c"_s, std::move(marker), 0, rv::rvvaBaseline);
+       },
+       {conditions}},
+      {"a page image is listed by its item name",
+       [&](auto& d, int) {
+         auto image = std::make_unique<TtqHotImage>();
+         image->ImageName = u"logo.png"_s;
+         d.AddControl(u"logo.png"_s, std::move(image), 0, rv::rvvaBaseline);
+       },
+       {u"21|Added Image reference to: \"logo.png\"."_s}},
+      {"links come first, then variables, then controls",
+       [&](auto& d, int jump) {
+         auto image = std::make_unique<TtqHotImage>();
+         image->ImageName = u"pic.gif"_s;
+         d.AddControl(u"pic.gif"_s, std::move(image), 0, rv::rvvaBaseline);
+         d.AddNL(u"[$name]"_s, 0, 0);
+         AddLinkText(d, u"see"_s, jump, QString::number(toA));
+       },
+       {verified, variables, u"21|Added Image reference to: \"pic.gif\"."_s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Lines(CheckPageDocument(*module, links, Document(c.build))), c.expected);
+  }
+  // The stored-page container holds the same document.
+  rv::TRichView container;
+  {
+    QByteArray bare = Document([&](auto& d, int jump) { AddLinkText(d, u"see"_s, jump, QString::number(onlyInB)); });
+    QBuffer in(&bare);
+    in.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(container.LoadRVFFromStream(in));
+  }
+  QByteArray zipped;
+  ASSERT_TRUE(StorePageDocument(container, zipped));
+  EXPECT_EQ(Lines(CheckPageDocument(*module, links, zipped)), QStringList{willNotWork});
+  // Bytes that are no document give no lines.
+  EXPECT_TRUE(CheckPageDocument(*module, links, QByteArray("not a document")).isEmpty());
+  EXPECT_TRUE(CheckPageDocument(*module, links, QByteArray()).isEmpty());
+}
+
+TEST_F(AddReferencedPagesTest, AddingChecksEachPagesDocumentsAndWritesNothingIntoTheChosenProject) {
+  RegisterPageControlClasses();
+  AddPage(a, u"A target"_s, "a", true, 1, u"a_target"_s);
+  const int toA = AddLink(b, u"T"_s, u"a_target"_s);
+  const int onlyInB = AddLink(b, u"T"_s, u"b_only"_s);
+  const int page = AddPage(b, u"Linked"_s, Document([&](auto& d, int jump) {
+                             AddLinkText(d, u"body"_s, jump, QString::number(onlyInB));
+                           }),
+                           true, 70, u"linked"_s);
+  Run(b, u"UPDATE Topics SET RVNonscroll = ? WHERE ID = ?"_s,
+      {Document([&](auto& d, int jump) { AddLinkText(d, u"top"_s, jump, QString::number(toA)); }), page});
+  const int popup = AddPage(b, u"Popup"_s, Document([](auto& d, int) { d.AddNL(u"[$v]"_s, 0, 0); }), false, 71,
+                            u"popup"_s);
+  const QByteArray before = FileHash(b);
+  OpenA();
+  const int linksInA = Value(a, u"SELECT count(*) FROM Links"_s).toInt();
+  const int id = Register(b);
+  Tdm2 chosen(nullptr, module.get());
+  ASSERT_TRUE(chosen.OpenProjectDatabase(b, true));
+
+  const auto topics = AddReferencedPages(*module, chosen, {id, u"B"_s, true, {page}});
+  ASSERT_EQ(topics.newIds.size(), 1);
+  const QStringList expected = {
+      u"8|  Referenced Project = \"B\". Adding 1 Topics.  "_s,
+      u"-1|"_s,
+      u"11|Adding Topic \"Linked\""_s,
+      u"11|Link to Topic \"a_target'\" verified OK."_s,
+      u"18|WARNING: A Link to a Topic \"b_only\", will not work because that page does not exist in this Project."_s,
+      u"11|Added OK"_s,
+      u"-1|"_s,
+  };
+  EXPECT_EQ(Lines(topics.log), expected);
+  // Popups check their body only.
+  const auto popups = AddReferencedPages(*module, chosen, {id, u"B"_s, false, {popup}});
+  ASSERT_EQ(popups.newIds.size(), 1);
+  EXPECT_TRUE(Lines(popups.log).contains(u"18|"_s + GetUIText(u"IDS_REFERENCED_PROJECT_VARIABLE_CHECK"_s)));
+
+  // The added page keeps its document as it was, links are not copied, and B is untouched.
+  chosen.db2->Close();
+  EXPECT_EQ(LocalField(u"Topics"_s, topics.newIds[0], u"RV"_s).toByteArray(),
+            Value(b, u"SELECT RV FROM Topics WHERE ID = "_s + QString::number(page)).toByteArray());
+  EXPECT_EQ(Value(a, u"SELECT count(*) FROM Links"_s).toInt(), linksInA);
+  EXPECT_EQ(FileHash(b), before);
 }
 
 }  // namespace
