@@ -7,8 +7,6 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
-#include <chm_lib.h>
-
 #include <atomic>
 #include <set>
 
@@ -31,20 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every path inside a compiled file.
-std::set<QString> ChmEntries(const QString& file) {
-  std::set<QString> entries;
-  chmFile* chm = chm_open(QFile::encodeName(file).constData());
-  if (!chm) return entries;
-  chm_enumerate(chm, CHM_ENUMERATE_ALL,
-                [](chmFile*, chmUnitInfo* ui, void* context) {
-                  static_cast<std::set<QString>*>(context)->insert(QString::fromUtf8(ui->path));
-                  return CHM_ENUMERATOR_CONTINUE;
-                },
-                &entries);
-  chm_close(chm);
-  return entries;
-}
 
 
 TEST_F(HtmlHelpTest, SourcesOfTheFixtureMatchTheExpectedFiles) {

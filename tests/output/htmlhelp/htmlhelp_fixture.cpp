@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chm_lib.h>
+
 #include "compile/topic_html_writer.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
@@ -20,6 +22,19 @@ QByteArray ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+std::set<QString> ChmEntries(const QString& file) {
+  std::set<QString> entries;
+  chmFile* chm = chm_open(QFile::encodeName(file).constData());
+  if (!chm) return entries;
+  chm_enumerate(chm, CHM_ENUMERATE_ALL,
+                [](chmFile*, chmUnitInfo* ui, void* context) {
+                  static_cast<std::set<QString>*>(context)->insert(QString::fromUtf8(ui->path));
+                  return CHM_ENUMERATOR_CONTINUE;
+                },
+                &entries);
+  chm_close(chm);
+  return entries;
+}
 
 QByteArray PageDocument(const QString& text) {
   rv::TRichViewEdit editor;

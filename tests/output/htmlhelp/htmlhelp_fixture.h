@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <set>
 
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "platform/ui/scripted_responder.h"
@@ -18,6 +19,8 @@
 namespace zeruzi::test {
 
 QByteArray ReadAll(const QString& path);
+// Every path inside a compiled file.
+std::set<QString> ChmEntries(const QString& file);
 // The stored form of a one-paragraph document.
 QByteArray PageDocument(const QString& text);
 // Compares a written file with tests/data/htmlhelp/<goldenName>; ZERUZI_UPDATE_GOLDEN=1 rewrites it.
