@@ -8,6 +8,7 @@
 // compile or refresh can never write into another author's database.
 #include "import/tq_dm2.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -206,6 +207,46 @@ bool Tdm2::OpenTrImportProjectDatabase(const QString& path) {
     ShowOpenFailed(What(e));
     return false;
   }
+}
+
+bool Tdm2::OpenTrImportBaseProject(const QString& projectPath) {
+  try {
+    db3->Close();
+    if (projectPath.isEmpty() || !QFileInfo(projectPath).isFile()) return false;
+    db3->SetConnectionString(zdb::JetConnectionString(projectPath));
+    db3->SetReadOnlyMode(true);
+    db3->Open();
+    if (!LooksLikeProject(*db3)) {
+      db3->Close();
+      MainLog().LogWarning(QStringLiteral("OpenTrImportBaseProject: not a project - ") + projectPath);
+      return false;
+    }
+    OpenWith(dsILinks, db3, kLinksQuery);
+    OpenWith(dsICon, db3, QStringLiteral("select * from Conditions order by Condition"));
+    MainLog().LogMessage(QStringLiteral("TR Import base Project opened successfully"));
+    return true;
+  } catch (const std::exception& e) {
+    // Without the project the translation still imports; its links keep
+    // their numbers and its condition markers stay as they are.
+    MainLog().LogWarning(QStringLiteral("OpenTrImportBaseProject exception: ") + What(e) + QStringLiteral(" - ") +
+                         projectPath);
+    db3->Close();
+    return false;
+  }
+}
+
+QString Tdm2::TranslationBaseProjectPath(const QString& translationPath) {
+  const QFileInfo info(translationPath);
+  const QString base = info.completeBaseName();
+  const qsizetype close = base.lastIndexOf(QStringLiteral("] "));
+  if (!base.startsWith(u'[') || close < 2) return {};
+  const QString fileName = base.mid(1, close - 1) + QStringLiteral(".mdb");
+  const QDir folder = info.absoluteDir();
+  for (const QString& candidate :
+       {QDir::cleanPath(folder.absoluteFilePath(QStringLiteral("../../") + fileName)), folder.absoluteFilePath(fileName)}) {
+    if (QFileInfo(candidate).isFile()) return candidate;
+  }
+  return {};
 }
 
 bool Tdm2::OpenReferencedProjectDatabase(const QString& path, zdb::TADOConnection* connection) {

@@ -58,6 +58,12 @@ class Tdm2 : public QObject {
   bool OpenProjectDatabase(const QString& path, bool readOnly = false);
   bool OpenImportProjectDatabase(const QString& path);
   bool OpenTrImportProjectDatabase(const QString& path);
+  // Opens the project a translation to import belongs to on db3, read-only
+  // and silently, with its Links and Conditions only (dsILinks, dsICon): the
+  // translated pages keep the project's link and condition numbers. Closes
+  // db3 first, so a project chosen before is never read in its place; false
+  // when the path is empty or not a project.
+  bool OpenTrImportBaseProject(const QString& projectPath);
   // Opens one slot connection read-only; false also when the file is a
   // database but not a project (no Project, Topics, Popups or Links table),
   // or for a translation slot, not a translation database.
@@ -81,6 +87,11 @@ class Tdm2 : public QObject {
   // <folder of the project>/Translations/<language>/[<name>] <language>.mdb
   static QString ReferencedTranslationPath(const QString& projectPath, const QString& projectName,
                                            const QString& language);
+  // The project a translation database belongs to: "[<project>] <language>.mdb"
+  // lies in <project folder>/Translations/<language>/, so <project>.mdb is
+  // looked for two folders up, then beside the translation. "" when neither
+  // exists or the name is not a translation's.
+  static QString TranslationBaseProjectPath(const QString& translationPath);
   // True when the open connection holds the tables a project has.
   static bool LooksLikeProject(zdb::TADOConnection& connection);
   // True when the open connection holds the tables a translation database has.

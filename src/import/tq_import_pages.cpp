@@ -13,6 +13,8 @@
 #include <QImageReader>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "import/page_row_copy.h"
@@ -20,6 +22,8 @@
 #include "pages/page_controls.h"
 #include "pages/page_documents.h"
 #include "pages/tq_hot_image.h"
+#include "platform/db/connection.h"
+#include "platform/db/field.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/richview/richview.h"
@@ -31,27 +35,48 @@ namespace zeruzi {
 
 namespace {
 
+// The fields copied after the new row is posted, in three groups: those every
+// source has, those only a project has (a translation database has no such
+// column, or its value belongs to the translator's copy), and the stored
+// outputs. The documents (RV, RVNonscroll) are converted separately.
 const QStringList kTopicFields = {
     QStringLiteral("FileName"),        QStringLiteral("HLPContentsJump"), QStringLiteral("CHMContentsJump"),
     QStringLiteral("MarkAsNew"),       QStringLiteral("MergeFile"),       QStringLiteral("ModifiedDateTime"),
     QStringLiteral("Completed"),       QStringLiteral("ReadOnly"),        QStringLiteral("ExternalOnly"),
-    QStringLiteral("BrowseName"),      QStringLiteral("RtfNeedsWriting"), QStringLiteral("HtmlNeedsWriting"),
-    QStringLiteral("Properties"),      QStringLiteral("CompileFor"),      QStringLiteral("Level"),
-    QStringLiteral("PrimaryEditor"),   QStringLiteral("Version"),         QStringLiteral("Revised"),
-    QStringLiteral("Filter"),          QStringLiteral("UserFlag"),        QStringLiteral("UserField"),
-    QStringLiteral("Rtf"),             QStringLiteral("RtfNonscroll"),    QStringLiteral("RtfPrepared"),
-    QStringLiteral("Html"),            QStringLiteral("HtmlNonscroll"),   QStringLiteral("HtmlPrepared"),
-    QStringLiteral("Bookmarks"),       QStringLiteral("BuildTags")};
+    QStringLiteral("BrowseName"),      QStringLiteral("RtfNeedsWriting"), QStringLiteral("HtmlNeedsWriting")};
+const QStringList kTopicProjectOnlyFields = {
+    QStringLiteral("Properties"), QStringLiteral("CompileFor"), QStringLiteral("Level"),
+    QStringLiteral("PrimaryEditor"), QStringLiteral("Version"), QStringLiteral("Revised"),
+    QStringLiteral("Filter"), QStringLiteral("UserFlag"), QStringLiteral("UserField")};
+const QStringList kTopicStoredFields = {
+    QStringLiteral("Rtf"),  QStringLiteral("RtfNonscroll"),  QStringLiteral("RtfPrepared"), QStringLiteral("Html"),
+    QStringLiteral("HtmlNonscroll"), QStringLiteral("HtmlPrepared"), QStringLiteral("Bookmarks"),
+    QStringLiteral("BuildTags")};
 
 const QStringList kPopupFields = {
     QStringLiteral("FileName"),        QStringLiteral("ModifiedDateTime"), QStringLiteral("Completed"),
     QStringLiteral("PrimaryEditor"),   QStringLiteral("PlainText"),       QStringLiteral("ReadOnly"),
     QStringLiteral("ExternalOnly"),    QStringLiteral("CompileFor"),      QStringLiteral("UserFlag"),
     QStringLiteral("UserField"),       QStringLiteral("RtfNeedsWriting"), QStringLiteral("HtmlNeedsWriting"),
-    QStringLiteral("Revised"),         QStringLiteral("Properties"),      QStringLiteral("Version"),
-    QStringLiteral("Filter"),          QStringLiteral("Bookmarks"),       QStringLiteral("Rtf"),
-    QStringLiteral("RtfPrepared"),     QStringLiteral("Html"),            QStringLiteral("Plain"),
-    QStringLiteral("BuildTags")};
+    QStringLiteral("Revised")};
+const QStringList kPopupProjectOnlyFields = {QStringLiteral("Properties"), QStringLiteral("Version"),
+                                             QStringLiteral("Filter"), QStringLiteral("Bookmarks")};
+const QStringList kPopupStoredFields = {QStringLiteral("Rtf"), QStringLiteral("RtfPrepared"), QStringLiteral("Html"),
+                                        QStringLiteral("Plain"), QStringLiteral("BuildTags")};
+
+QStringList FieldsToCopy(bool topics, bool translation) {
+  QStringList fields = topics ? kTopicFields : kPopupFields;
+  if (!translation) fields += topics ? kTopicProjectOnlyFields : kPopupProjectOnlyFields;
+  fields += topics ? kTopicStoredFields : kPopupStoredFields;
+  return fields;
+}
+
+// A document field of the source row; a translation keeps the translated
+// text in its own columns, and a translated popup has no non-scrolling region.
+QByteArray SourceDocument(zdb::TDataSet& source, const QString& field, bool translation) {
+  zdb::TField* f = source.FindField(translation ? field + QStringLiteral("Translation") : field);
+  return f ? f->AsBytes() : QByteArray();
+}
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
@@ -96,9 +121,10 @@ class TPageImporter {
     const int index = dsT.FieldByName(QStringLiteral("Sequence")).Index();
     for (int row = 0; row < dsT.RecordCount(); ++row) sequence = std::max(sequence, dsT.RowValue(row, index).toInt());
     ++sequence;
+    FTranslation = request.translation;
     for (int id : request.topicIds) {
       FStore.ProcessMessages();
-      const int newId = ImportPage(*FSource.dsIT, dsT, id, true, sequence);
+      const int newId = ImportPage(FTranslation ? *FSource.dsTrIT : *FSource.dsIT, dsT, id, true, sequence);
       if (newId) {
         result.newTopicIds << newId;
         ++sequence;
@@ -108,7 +134,8 @@ class TPageImporter {
     FNewIdOf.clear();
     for (int id : request.popupIds) {
       FStore.ProcessMessages();
-      if (const int newId = ImportPage(*FSource.dsIP, *FStore.dsP, id, false, 0)) result.newPopupIds << newId;
+      if (const int newId = ImportPage(FTranslation ? *FSource.dsTrIP : *FSource.dsIP, *FStore.dsP, id, false, 0))
+        result.newPopupIds << newId;
     }
     MainLog().LogMessage(QStringLiteral("Finished Importing Popups"));
   }
@@ -116,14 +143,20 @@ class TPageImporter {
  private:
   int ImportPage(zdb::TDataSet& source, zdb::TDataSet& rows, int sourceId, bool topics, int sequence) {
     if (!source.Locate(QStringLiteral("ID"), sourceId)) return 0;
-    const QString title = source.FieldByName(QStringLiteral("Title")).AsString();
-    if (topics) MainLog().LogMessage(QStringLiteral("Importing Topic Page: ") + title);
+    const QString title =
+        source.FieldByName(FTranslation ? QStringLiteral("TranslatedTitle") : QStringLiteral("Title")).AsString();
+    if (topics && !FTranslation) MainLog().LogMessage(QStringLiteral("Importing Topic Page: ") + title);
     int helpId = source.FieldByName(QStringLiteral("HelpID")).AsInteger();
-    // Popups take a replacement from the topics' counter too, so help ids stay
-    // unique across both tables.
-    if (Exists(rows, QStringLiteral("HelpID"), helpId)) helpId = FStore.GetNextHelpID();
+    // Popups take a replacement from the topics' counter too. That counter
+    // only skips the numbers topics use, so a popup draws again until its
+    // number is free among the popups as well.
+    if (Exists(rows, QStringLiteral("HelpID"), helpId)) {
+      do {
+        helpId = FStore.GetNextHelpID();
+      } while (helpId > 0 && Exists(rows, QStringLiteral("HelpID"), helpId));
+    }
     QString contextString = source.FieldByName(QStringLiteral("ContextString")).AsString();
-    if (Exists(rows, QStringLiteral("ContextString"), contextString))
+    if (ContextStringTaken(contextString))
       contextString = FStore.GetContextString(contextString, QString::number(helpId));
 
     rows.Insert();
@@ -149,7 +182,7 @@ class TPageImporter {
       rows.Edit();
       const int sourceParent = source.FieldByName(QStringLiteral("ParentID")).AsInteger();
       rows.FieldByName(QStringLiteral("ParentID")).SetAsInteger(sourceParent != 0 ? FNewIdOf.value(sourceParent, 0) : 0);
-      CopyFields(source, rows, topics ? kTopicFields : kPopupFields);
+      CopyFields(source, rows, FieldsToCopy(topics, FTranslation));
       rows.Post();
       rows.Edit();
       CopyFields(source, rows, PageExcludeFlags());
@@ -161,8 +194,8 @@ class TPageImporter {
                          What(e));
     }
 
-    const QByteArray nonscroll = source.FieldByName(QStringLiteral("RVNonscroll")).AsBytes();
-    const QByteArray body = source.FieldByName(QStringLiteral("RV")).AsBytes();
+    const QByteArray nonscroll = SourceDocument(source, QStringLiteral("RVNonscroll"), FTranslation);
+    const QByteArray body = SourceDocument(source, QStringLiteral("RV"), FTranslation);
     MainLog().LogMessage(QStringLiteral("Loading Nonscroll"));
     const QByteArray newNonscroll = topics ? ConvertDocument(nonscroll, contextString) : nonscroll;
     MainLog().LogMessage(QStringLiteral("Loading Scroll"));
@@ -174,6 +207,25 @@ class TPageImporter {
       rows.Post();
     }
     return newId;
+  }
+
+  // Context strings are file names and link targets, and topics and popups
+  // share them: a name is taken when either table has it, in any letter case.
+  bool ContextStringTaken(const QString& contextString) {
+    return Exists(*FStore.dsT, QStringLiteral("ContextString"), contextString, true) ||
+           Exists(*FStore.dsP, QStringLiteral("ContextString"), contextString, true);
+  }
+
+  // The folders the source's page pictures may be in: the source file's own
+  // Images folder, and for a translation also that of its project.
+  QStringList SourceImageFolders() const {
+    QStringList folders;
+    const auto add = [&folders](const zdb::TADOConnection* db) {
+      if (db && db->Connected()) folders << QFileInfo(db->DatabasePath()).absolutePath() + QStringLiteral("/Images/");
+    };
+    add(FTranslation ? FSource.db4 : FSource.db3);
+    if (FTranslation) add(FSource.db3);
+    return folders;
   }
 
   // The document with its links pointing at rows of the open project and the
@@ -202,7 +254,7 @@ class TPageImporter {
   // file into the project.
   void CopyAnyImagesNeeded(rv::TCustomRVData& data) {
     MainLog().LogMessage(QStringLiteral("CopyAnyImagesNeeded"));
-    const QString sourceFolder = QFileInfo(FSource.db3->DatabasePath()).absolutePath() + QStringLiteral("/Images/");
+    const QStringList sourceFolders = SourceImageFolders();
     QString targetFolder = plIni.DirSharedImages;
     if (targetFolder.isEmpty()) return;
     if (!targetFolder.endsWith(u'/')) targetFolder += u'/';
@@ -216,12 +268,15 @@ class TPageImporter {
         if (!image || image->ImageName.isEmpty()) return true;
         const QString file = image->ImageName;
         if (!IsSafeFileName(file) || QFileInfo::exists(targetFolder + file)) return true;
-        if (!IsPictureFile(sourceFolder + file)) {
+        const auto found = std::find_if(sourceFolders.cbegin(), sourceFolders.cend(),
+                                        [&file](const QString& folder) { return QFileInfo::exists(folder + file); });
+        if (found == sourceFolders.cend()) return true;
+        if (!IsPictureFile(*found + file)) {
           MainLog().LogWarning(QStringLiteral("Not copied, not a picture: ") + file);
           return true;
         }
         MainLog().LogMessage(QStringLiteral("Copied across new image: ") + file);
-        FileCopy(sourceFolder + file, targetFolder + file);
+        FileCopy(*found + file, targetFolder + file);
         return true;
       });
     } catch (const std::exception& e) {
@@ -238,16 +293,18 @@ class TPageImporter {
         bool ok = false;
         const int linkId = owner->GetItemTag(itemNo).toInt(&ok);
         if (!ok || linkId <= 0) return true;
-        if (FConverted.value(linkId) == contextString) return true;
+        // The walk meets every item once, so each link is converted exactly
+        // once. Telling a converted link by its number would be wrong: the
+        // numbers of the two projects overlap, and a source link numbered like
+        // a row just made here would keep pointing at the wrong target.
         zdb::TDataSet& links = *FSource.dsILinks;
-        if (!links.Locate(QStringLiteral("LinkID"), linkId)) return true;
+        if (!links.Active() || !links.Locate(QStringLiteral("LinkID"), linkId)) return true;
         const auto field = [&links](const char* name) { return links.FieldByName(QString::fromLatin1(name)).AsString(); };
         const int newId = FStore.GetNewLinkID(contextString, field("LinkToCS"), field("LinkType"), field("HelpFile"),
                                               field("Window"), field("Frame"), field("Bookmark"),
                                               field("HtmlPopupWidth"));
         if (newId > 0) {
           owner->SetItemTag(itemNo, QString::number(newId));
-          FConverted.insert(newId, contextString);
           if (field("LinkType") == u"X") FExpandable.insert(linkId, newId);
         }
         return true;
@@ -269,8 +326,10 @@ class TPageImporter {
       rv::TRVVAlign align{};
       if (!owner->GetControlInfo(itemNo, name, control, align, tag)) return true;
       if (dynamic_cast<TExpandablePara*>(control)) {
+        // A paragraph whose link was not found in the source keeps its number,
+        // as that link does, so the two still name each other.
         const int newLink = FExpandable.value(control->Caption.toInt(), 0);
-        control->Caption = newLink > 0 ? QString::number(newLink) : QString();
+        if (newLink > 0) control->Caption = QString::number(newLink);
         return true;
       }
       if (!dynamic_cast<TCondition*>(control)) return true;
@@ -293,7 +352,7 @@ class TPageImporter {
   }
 
   void CopyAnyVariablesNeeded(const QString& text) {
-    zdb::TDataSet& sourceVars = *FSource.dsIVar;
+    zdb::TDataSet& sourceVars = FTranslation ? *FSource.dsTrIVar : *FSource.dsIVar;
     zdb::TDataSet& vars = *FStore.dsV;
     if (!sourceVars.Active() || !vars.Active()) return;
     for (sourceVars.First(); !sourceVars.Eof(); sourceVars.Next()) {
@@ -303,16 +362,20 @@ class TPageImporter {
       if (Exists(vars, QStringLiteral("Variable"), name, true)) continue;
       vars.Insert();
       CopyFields(sourceVars, vars,
-           {QStringLiteral("Variable"), QStringLiteral("Description"), QStringLiteral("ReplaceWith"),
-            QStringLiteral("PlainText")});
+                 {QStringLiteral("Variable"), QStringLiteral("Description"), QStringLiteral("PlainText")});
+      vars.FieldByName(QStringLiteral("ReplaceWith"))
+          .SetValue(sourceVars
+                        .FieldByName(FTranslation ? QStringLiteral("ReplaceWithTranslated")
+                                                  : QStringLiteral("ReplaceWith"))
+                        .Value());
       vars.Post();
     }
   }
 
   Tdm& FStore;
   Tdm2& FSource;
+  bool FTranslation = false;
   QHash<int, int> FNewIdOf;
-  QHash<int, QString> FConverted;  // new link id -> the page it was made for
   QHash<int, int> FExpandable;     // source link id of an expandable paragraph -> new link id
 };
 

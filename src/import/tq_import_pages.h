@@ -8,7 +8,8 @@
 // variables they use are defined when missing. Keywords, search keys, status
 // and references are not carried across. The dialog that picks the source
 // and the pages is the form's; it opens the source with
-// Tdm2::OpenImportProjectDatabase and calls this.
+// Tdm2::OpenImportProjectDatabase (or OpenTrImportProjectDatabase for a
+// translation) and calls this.
 #pragma once
 
 #include <QList>
@@ -22,6 +23,12 @@ struct TImportPagesRequest {
   // IDs in the source project, topics in tree order (parents first).
   QList<int> topicIds;
   QList<int> popupIds;
+  // The source is a translation database (Tdm2's db4): titles, bodies and
+  // variable values are the translated ones and the fields only a project
+  // has are left out. Links and conditions are looked up in the project it
+  // belongs to when Tdm2::OpenTrImportBaseProject found it; otherwise links
+  // keep their numbers and condition markers stay as they are.
+  bool translation = false;
 };
 
 struct TImportPagesResult {
@@ -29,7 +36,8 @@ struct TImportPagesResult {
   QList<int> newPopupIds;
 };
 
-// source: a Tdm2 whose import project (db3 and its data sets) is open.
+// source: a Tdm2 whose import project (db3 and its data sets) is open, or
+// for a translation, its translation to import (db4).
 TImportPagesResult ImportPagesFromProject(Tdm& store, Tdm2& source, const TImportPagesRequest& request);
 
 }  // namespace zeruzi

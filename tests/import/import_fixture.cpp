@@ -1,6 +1,10 @@
 // import_fixture.cpp
 #include "import_fixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <QBuffer>
 
 #include "platform/db/connection.h"
@@ -71,6 +75,12 @@ QByteArray ImportTest::Document(const std::function<void(rv::TCustomRVData& docu
   out.open(QIODevice::WriteOnly);
   view.SaveRVFToStream(out);
   return out.data();
+}
+
+QString ImportTest::MakeTranslation(const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  EXPECT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/TrMaster.mdb"), path));
+  return path;
 }
 
 void ImportTest::OpenA() { ASSERT_TRUE(module->OpenProjectDatabase(a, false)); }

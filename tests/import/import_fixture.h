@@ -35,6 +35,9 @@ class ImportTest : public StoreTest {
   // a text style that is a hyperlink.
   static QByteArray Document(const std::function<void(rv::TCustomRVData& document, int jumpStyle)>& build);
 
+  // A translation database made from the program's template at path (its
+  // folder is made); returns path.
+  static QString MakeTranslation(const QString& path);
   // Opens A in the data module.
   void OpenA();
   // Adds a register row of the open project for path; returns its ID.

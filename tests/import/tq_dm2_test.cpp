@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -173,6 +174,42 @@ TEST_F(Dm2Test, ImportProjectOpensItsDataSets) {
                    second->dsIKT})
     EXPECT_TRUE(ds->Active()) << ds->Name().toStdString();
   EXPECT_EQ(second->dsIT->RecordCount(), 1);
+}
+
+TEST_F(Dm2Test, ATranslationsProjectIsFoundInItsFolderOrBesideIt) {
+  const QString beside = MakeProject(u"C"_s);
+  struct Case {
+    const char* name;
+    QString translation;
+    QString project;
+  };
+  const Case cases[] = {
+      {"translations folder", Tdm2::ReferencedTranslationPath(b, u"B"_s, u"German"_s), b},
+      {"beside", QFileInfo(beside).absolutePath() + u"/[C] French.mdb"_s, beside},
+      {"no project", tmp.path() + u"/none/[D] German.mdb"_s, QString()},
+      {"not a translation's name", QFileInfo(b).absolutePath() + u"/Translations/German/B German.mdb"_s, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Tdm2::TranslationBaseProjectPath(c.translation), c.project);
+  }
+}
+
+TEST_F(Dm2Test, ATranslationsProjectOpensReadOnlyWithLinksAndConditionsAndReplacesTheProjectBefore) {
+  ASSERT_TRUE(second->OpenImportProjectDatabase(a));
+  ASSERT_TRUE(second->OpenTrImportBaseProject(b));
+  EXPECT_EQ(second->db3->DatabasePath(), b);
+  EXPECT_TRUE(second->db3->ReadOnlyMode());
+  EXPECT_TRUE(second->dsILinks->Active());
+  EXPECT_TRUE(second->dsICon->Active());
+  EXPECT_FALSE(second->dsIT->Active());
+  // Not a project, or no path: nothing stays open, and nobody is asked.
+  const QString tr = MakeTranslation(tmp.path() + u"/tr/[B] German.mdb"_s);
+  EXPECT_FALSE(second->OpenTrImportBaseProject(tr));
+  EXPECT_FALSE(second->db3->Connected());
+  EXPECT_FALSE(second->dsILinks->Active());
+  EXPECT_FALSE(second->OpenTrImportBaseProject(QString()));
+  EXPECT_TRUE(dialogs->Shown().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 
 #include "import_fixture.h"
@@ -51,7 +52,40 @@ QList<int> LinkIds(const QByteArray& stored) {
   return ids;
 }
 
-class ImportPagesTest : public ImportTest {};
+// The plain text of a stored page body.
+QString PlainText(const QByteArray& stored) {
+  rv::TCustomRichView view;
+  EXPECT_TRUE(LoadPageDocument(view, stored));
+  return view.RVData()->GetPlainText();
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll();
+}
+
+// The LinkToCS of each of the open project's links, by LinkID.
+QHash<int, QString> LinkTargets(Tdm& module) {
+  zdb::TADODataSet rows(nullptr, u"links"_s);
+  rows.SetConnection(module.db);
+  rows.SetCommandText(u"select * from Links"_s);
+  rows.Open();
+  QHash<int, QString> targets;
+  for (rows.First(); !rows.Eof(); rows.Next())
+    targets.insert(rows.FieldByName(u"LinkID"_s).AsInteger(), rows.FieldByName(u"LinkToCS"_s).AsString());
+  return targets;
+}
+
+class ImportPagesTest : public ImportTest {
+ protected:
+  static int AddLink(const QString& path, const QString& from, const QString& to) {
+    Run(path, u"INSERT INTO Links (LinkFromCS, LinkToCS, LinkType, HelpFile, Window, Frame, Bookmark, "
+              "HtmlPopupWidth) VALUES (?, ?, 'T', '', '', '', '', '')"_s,
+        {from, to});
+    return Value(path, u"SELECT max(LinkID) FROM Links"_s).toInt();
+  }
+};
 
 TEST_F(ImportPagesTest, ThreePagesOfBBecomeCopiesWithFreeIdsTheirStructureLinksAndVariables) {
   // B: a heading "intro" with a child "details", and a popup; the heading
@@ -282,6 +316,168 @@ TEST_F(ImportPagesTest, MissingPicturesComeAlongButNothingElseAndNothingIsOverwr
   QFile own(aImages + u"kept.png"_s);
   ASSERT_TRUE(own.open(QIODevice::ReadOnly));
   EXPECT_EQ(own.readAll(), QByteArray("A's own picture"));
+}
+
+TEST_F(ImportPagesTest, EachLinkIsConvertedOnceAlsoWhenItsNumberEqualsARowJustMade) {
+  // A's next link number is 3; the page's second link in B is number 3 too.
+  AddLink(a, u"x"_s, u"y"_s);
+  AddLink(a, u"x"_s, u"y"_s);
+  const int first = AddLink(b, u"page"_s, u"first"_s);
+  AddLink(b, u"page"_s, u"unused"_s);
+  const int third = AddLink(b, u"page"_s, u"third"_s);
+  ASSERT_EQ(third, 3);
+  const int page = AddPage(b, u"Page"_s, PageWithLinks(u"Text"_s, {first, third}), true, 60, u"page"_s);
+  OpenA();
+  Tdm2 source(nullptr, module.get());
+  ASSERT_TRUE(source.OpenImportProjectDatabase(b));
+  const auto result = ImportPagesFromProject(*module, source, {{page}, {}});
+  ASSERT_EQ(result.newTopicIds.size(), 1);
+  const QList<int> links = LinkIds(LocalField(u"Topics"_s, result.newTopicIds[0], u"RV"_s).toByteArray());
+  ASSERT_EQ(links.size(), 2);
+  const QHash<int, QString> targets = LinkTargets(*module);
+  EXPECT_EQ(targets.value(links[0]), u"first"_s);
+  EXPECT_EQ(targets.value(links[1]), u"third"_s);
+  EXPECT_NE(links[0], links[1]);
+}
+
+TEST_F(ImportPagesTest, ContextStringsClashInAnyLetterCaseAndAcrossTopicsAndPopups) {
+  AddPage(a, u"A intro"_s, "a", true, 1, u"intro"_s);
+  AddPage(a, u"A tip"_s, "a", false, 2, u"tip"_s);
+  struct Case {
+    const char* name;
+    QString contextString;
+    bool topic;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"same letters, other case", u"INTRO"_s, true, false},
+      {"a topic named like a popup", u"Tip"_s, true, false},
+      {"a popup named like a topic", u"intro"_s, false, false},
+      {"free", u"free"_s, true, true},
+  };
+  QList<int> ids;
+  int helpId = 100;
+  for (const Case& c : cases) ids << AddPage(b, QString::fromLatin1(c.name), QByteArray(), c.topic, helpId++, c.contextString);
+  OpenA();
+  Tdm2 source(nullptr, module.get());
+  ASSERT_TRUE(source.OpenImportProjectDatabase(b));
+  TImportPagesRequest request;
+  for (int i = 0; i < int(std::size(cases)); ++i) (cases[i].topic ? request.topicIds : request.popupIds) << ids[i];
+  const auto result = ImportPagesFromProject(*module, source, request);
+  ASSERT_EQ(result.newTopicIds.size(), 3);
+  ASSERT_EQ(result.newPopupIds.size(), 1);
+  int topic = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int newId = c.topic ? result.newTopicIds[topic++] : result.newPopupIds[0];
+    const QString cs = LocalField(c.topic ? u"Topics"_s : u"Popups"_s, newId, u"ContextString"_s).toString();
+    if (c.kept) {
+      EXPECT_EQ(cs, c.contextString);
+    } else {
+      EXPECT_FALSE(cs.isEmpty());
+      EXPECT_NE(cs.toLower(), c.contextString.toLower());
+    }
+  }
+}
+
+TEST_F(ImportPagesTest, AClashingPopupHelpIdComesFromTheTopicCounterAndIsFreeAmongPopups) {
+  // The topic counter's next number, 11, is a popup's number in A.
+  AddPage(a, u"A popup nine"_s, "a", false, 9, u"nine"_s);
+  AddPage(a, u"A popup eleven"_s, "a", false, 11, u"eleven"_s);
+  Run(a, u"UPDATE Project SET NextHelpID = 10"_s);
+  const int popup = AddPage(b, u"Tip"_s, QByteArray(), false, 9, u"tip"_s);
+  OpenA();
+  Tdm2 source(nullptr, module.get());
+  ASSERT_TRUE(source.OpenImportProjectDatabase(b));
+  const auto result = ImportPagesFromProject(*module, source, {{}, {popup}});
+  ASSERT_EQ(result.newPopupIds.size(), 1);
+  EXPECT_EQ(LocalField(u"Popups"_s, result.newPopupIds[0], u"HelpID"_s).toInt(), 12);
+}
+
+// B's German translation: a heading with a child and a popup, with the
+// translated texts; the heading links to the child and uses a variable.
+TEST_F(ImportPagesTest, ATranslationGivesTranslatedTitlesBodiesAndVariablesAndNoProjectOnlyField) {
+  const int toChild = AddLink(b, u"intro"_s, u"details"_s);
+  const int intro = AddPage(b, u"Intro"_s, PageWithLinks(u"About Gizmo."_s, {toChild}), true, 70, u"intro"_s);
+  const int details = AddPage(b, u"Details"_s, QByteArray(), true, 71, u"details"_s);
+  const int popup = AddPage(b, u"Tip"_s, QByteArray(), false, 72, u"tip"_s);
+  struct Case {
+    const char* name;
+    QString translation;
+    bool projectBeside;
+  };
+  const Case cases[] = {
+      {"in its project's folder", Tdm2::ReferencedTranslationPath(b, u"B"_s, u"German"_s), true},
+      {"without its project", tmp.path() + u"/elsewhere/[B] German.mdb"_s, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString tr = MakeTranslation(c.translation);
+    Run(tr, u"INSERT INTO TranslatedTopics (ID, ParentID, Sequence, TrLanguage, PageType, ImageIndex, TranslatedTitle, "
+             "RVTranslation, ContextString, HelpID, StatusIndex, ReferencedProject, ReferencedID, MarkAsNew) "
+             "VALUES (?, ?, 1, 'German', 'T', 1, ?, ?, ?, ?, 1, 0, 0, 1)"_s,
+        {intro, 0, u"Einleitung"_s, PageWithLinks(u"Über ProduktName."_s, {toChild}), u"intro"_s, 70});
+    Run(tr, u"INSERT INTO TranslatedTopics (ID, ParentID, Sequence, TrLanguage, PageType, ImageIndex, TranslatedTitle, "
+             "ContextString, HelpID, StatusIndex, ReferencedProject, ReferencedID) "
+             "VALUES (?, ?, 2, 'German', 'T', 1, 'Einzelheiten', 'details', 71, 1, 0, 0)"_s,
+        {details, intro});
+    Run(tr, u"INSERT INTO TranslatedPopups (ID, ParentID, TrLanguage, TranslatedTitle, RVTranslation, ContextString, "
+             "HelpID, Filter, CompileFor, Properties, StatusIndex, ReferencedProject, ReferencedID) "
+             "VALUES (?, 0, 'German', 'Hinweis', ?, 'tip', 72, 'beta', 'html', ?, 1, 0, 0)"_s,
+        {popup, PageWithLinks(u"Hinweistext."_s, {}), QByteArray("translator's store")});
+    Run(tr, u"INSERT INTO TranslatedVariables (ID, ParentID, TrLanguage, Variable, Description, "
+             "ReplaceWithTranslated) VALUES (1, 0, 'German', 'ProduktName', 'Name', 'Dings')"_s);
+    const QByteArray trBefore = FileBytes(tr), bBefore = FileBytes(b);
+    if (!module->db->Connected()) OpenA();
+    const int linksBefore = int(LinkTargets(*module).size());
+
+    Tdm2 source(nullptr, module.get());
+    ASSERT_TRUE(source.OpenTrImportProjectDatabase(tr));
+    EXPECT_EQ(source.OpenTrImportBaseProject(Tdm2::TranslationBaseProjectPath(tr)), c.projectBeside);
+    TImportPagesRequest request{{intro, details}, {popup}};
+    request.translation = true;
+    const auto result = ImportPagesFromProject(*module, source, request);
+    ASSERT_EQ(result.newTopicIds.size(), 2);
+    ASSERT_EQ(result.newPopupIds.size(), 1);
+    const int newIntro = result.newTopicIds[0];
+
+    EXPECT_EQ(LocalField(u"Topics"_s, newIntro, u"Title"_s).toString(), u"Einleitung"_s);
+    EXPECT_TRUE(LocalField(u"Topics"_s, newIntro, u"MarkAsNew"_s).toBool());
+    EXPECT_EQ(LocalField(u"Topics"_s, result.newTopicIds[1], u"ParentID"_s).toInt(), newIntro);
+    const QByteArray body = LocalField(u"Topics"_s, newIntro, u"RV"_s).toByteArray();
+    EXPECT_TRUE(PlainText(body).contains(u"Über ProduktName."_s));
+    EXPECT_EQ(LocalField(u"Popups"_s, result.newPopupIds[0], u"Title"_s).toString(), u"Hinweis"_s);
+    EXPECT_TRUE(PlainText(LocalField(u"Popups"_s, result.newPopupIds[0], u"RV"_s).toByteArray())
+                    .contains(u"Hinweistext."_s));
+    EXPECT_EQ(LocalField(u"Popups"_s, result.newPopupIds[0], u"CompileFor"_s).toString(), u"html"_s);
+    EXPECT_TRUE(LocalField(u"Popups"_s, result.newPopupIds[0], u"Filter"_s).toString().isEmpty());
+    EXPECT_TRUE(LocalField(u"Popups"_s, result.newPopupIds[0], u"Properties"_s).toByteArray().isEmpty());
+
+    // Links: through the project when it was found, else the number stays.
+    const QList<int> links = LinkIds(body);
+    ASSERT_EQ(links.size(), 1);
+    const QHash<int, QString> targets = LinkTargets(*module);
+    if (c.projectBeside) {
+      EXPECT_EQ(targets.size(), linksBefore + 1);
+      EXPECT_EQ(targets.value(links[0]), u"details"_s);
+    } else {
+      EXPECT_EQ(targets.size(), linksBefore);
+      EXPECT_EQ(links[0], toChild);
+    }
+
+    zdb::TADODataSet vars(nullptr, u"vars"_s);
+    vars.SetConnection(module->db);
+    vars.SetCommandText(u"select * from Variables"_s);
+    vars.Open();
+    ASSERT_TRUE(vars.Locate(u"Variable"_s, u"ProduktName"_s));
+    EXPECT_EQ(vars.FieldByName(u"ReplaceWith"_s).AsString(), u"Dings"_s);
+    vars.Close();
+
+    source.db3->Close();
+    source.db4->Close();
+    EXPECT_EQ(FileBytes(tr), trBefore);
+    EXPECT_EQ(FileBytes(b), bBefore);
+  }
 }
 
 }  // namespace
