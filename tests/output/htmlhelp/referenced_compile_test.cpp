@@ -179,6 +179,8 @@ TEST_F(ReferencedCompileTest, CommandLineCompileWritesReferencedPagesFromTheirPr
 }
 
 TEST_F(ReferencedCompileTest, ReferencedProjectsStayOpenInTheMainWindowsModule) {
+  RunOn(b, u"UPDATE Topics SET RVNonscroll = ? WHERE ID = 11"_s, {StoredPage(u"Current header of B one"_s, {})});
+  module->SetProjectProperty(ProjectProp::HtmlNonscrollRegion, u"Y"_s);
   Tdm2 main(nullptr, module.get());
   dm2 = &main;
   auto compiler = NewCompiler();
@@ -188,10 +190,34 @@ TEST_F(ReferencedCompileTest, ReferencedProjectsStayOpenInTheMainWindowsModule) 
   dm2 = nullptr;
   ASSERT_TRUE(written) << compiler->FErrorText.toStdString();
   EXPECT_TRUE(compiler->FReferencedProjectsOpen);
-  EXPECT_TRUE(ReadAll(Out(u"BOne.html"_s)).contains("Current text of B one"));
+  const QByteArray one = ReadAll(Out(u"BOne.html"_s));
+  EXPECT_TRUE(one.contains("Current text of B one")) << one.constData();
+  EXPECT_TRUE(one.contains("Current header of B one")) << one.constData();
   // The compile used the main window's slots and left them open for the next one.
   ASSERT_NE(main.GetReferencedDataSet(registerId, true), nullptr);
   EXPECT_TRUE(main.GetReferencedDataSet(registerId, true)->Active());
+}
+
+TEST_F(ReferencedCompileTest, ProjectLockedByItsAuthorIsPassedOver) {
+  const QByteArray bBefore = ReadAll(b);
+  zdb::TADOConnection author(nullptr, u"author"_s);
+  author.Open(b);
+  author.Execute(u"BEGIN EXCLUSIVE"_s);
+  Tdm2 main(nullptr, module.get());
+  main.SetSlotBusyTimeout(0);
+  dm2 = &main;
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  const bool written = compiler->WriteSources();
+  dm2 = nullptr;
+  author.Execute(u"ROLLBACK"_s);
+  author.Close();
+  ASSERT_TRUE(written) << compiler->FErrorText.toStdString();
+  const QByteArray one = ReadAll(Out(u"BOne.html"_s));
+  EXPECT_TRUE(one.contains("Old text of B one")) << one.constData();
+  EXPECT_FALSE(one.contains("Current text of B one"));
+  EXPECT_EQ(ReadAll(b), bBefore);
 }
 
 enum class Damage { Moved, Garbage, NotAProject, PageGone };
