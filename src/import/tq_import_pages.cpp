@@ -387,6 +387,7 @@ TImportPagesResult ImportPagesFromProject(Tdm& store, Tdm2& source, const TImpor
     TPageImporter(store, source).Run(request, result);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnOKClick exception: ") + What(e));
+    result.failed = true;
   }
   return result;
 }

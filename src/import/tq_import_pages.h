@@ -34,6 +34,9 @@ struct TImportPagesRequest {
 struct TImportPagesResult {
   QList<int> newTopicIds;
   QList<int> newPopupIds;
+  // An error outside a page's own copy ended the import (logged); the pages
+  // posted before it stay.
+  bool failed = false;
 };
 
 // source: a Tdm2 whose import project (db3 and its data sets) is open, or

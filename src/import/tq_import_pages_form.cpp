@@ -2,11 +2,16 @@
 //
 // The import dialog's layout and handlers; the copying is tq_import_pages.cpp.
 // Topics are collected in tree order so a parent is always imported before
-// its children.
+// its children. A heading whose children are only partly checked is in the
+// mixed state and is not imported: its checked children become top-level
+// pages.
 #include "import/tq_import_pages_form.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "import/tq_dm2.h"
@@ -29,19 +35,46 @@ namespace {
 
 QString Text(const char* key) { return GetUIText(QString::fromLatin1(key)); }
 
+const QString kPreferences = QStringLiteral("Preferences");
+const QString kHeightKey = QStringLiteral("ImportPagesHeight");
+const QString kWidthKey = QStringLiteral("ImportPagesWidth");
+const QString kTopKey = QStringLiteral("ImportPagesTop");
+const QString kLeftKey = QStringLiteral("ImportPagesLeft");
+constexpr int kDefaultHeight = 504;
+constexpr int kDefaultWidth = 692;
+const QColor kSortedColumnTint(0xF7, 0xF7, 0xF7);
+
+// A popup row: titles and context strings sort without case, help ids as
+// numbers.
+class TPopupNode : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    if (column == 1) return text(1).toLongLong() < other.text(1).toLongLong();
+    return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+  }
+};
+
+struct TWaitCursor {
+  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
 QPushButton* Button(QWidget* owner, const char* name, const char* key) {
   auto* button = new QPushButton(Text(key), owner);
   button->setObjectName(QString::fromLatin1(name));
   return button;
 }
 
-QTreeWidgetItem* NewNode(zdb::TDataSet& rows, QTreeWidgetItem* parent, QTreeWidget* tree, bool popup) {
-  const QStringList texts =
-      popup ? QStringList{rows.FieldByName(QStringLiteral("Title")).AsString(),
-                          rows.FieldByName(QStringLiteral("HelpID")).AsString(),
-                          rows.FieldByName(QStringLiteral("ContextString")).AsString()}
-            : QStringList{rows.FieldByName(QStringLiteral("Title")).AsString()};
-  auto* item = parent ? new QTreeWidgetItem(parent, texts) : new QTreeWidgetItem(tree, texts);
+QTreeWidgetItem* NewNode(zdb::TDataSet& rows, const QString& titleField, QTreeWidget* tree, bool popup) {
+  const QString title = rows.FieldByName(titleField).AsString();
+  QTreeWidgetItem* item =
+      popup ? new TPopupNode(tree, {title, rows.FieldByName(QStringLiteral("HelpID")).AsString(),
+                                    rows.FieldByName(QStringLiteral("ContextString")).AsString()})
+            : new QTreeWidgetItem(QStringList{title});
   item->setData(0, Qt::UserRole, rows.FieldByName(QStringLiteral("ID")).AsInteger());
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   item->setCheckState(0, Qt::Unchecked);
@@ -86,6 +119,7 @@ TfrmImportPages::TfrmImportPages(Tdm& store, QWidget* parent)
   vtP->setObjectName(QStringLiteral("vtP"));
   vtP->setRootIsDecorated(false);
   vtP->setHeaderLabels({Text("IDS_POPUP_TITLE"), QStringLiteral("HelpID"), QStringLiteral("Context String")});
+  vtP->header()->setSectionsClickable(true);
   (new QVBoxLayout(tsTopics))->addWidget(vtC);
   (new QVBoxLayout(tsPopups))->addWidget(vtP);
   pc->addTab(tsTopics, Text("IDS_CONTENTS"));
@@ -111,13 +145,14 @@ TfrmImportPages::TfrmImportPages(Tdm& store, QWidget* parent)
   main->addLayout(source);
   main->addWidget(pc, 1);
   main->addLayout(buttons);
-  resize(692, 504);
+  resize(kDefaultWidth, kDefaultHeight);
 
   connect(btnSelectProject, &QPushButton::clicked, this, &TfrmImportPages::fldSelectProjectButtonClick);
   connect(btnCheckAll, &QPushButton::clicked, this, &TfrmImportPages::btnCheckAllClick);
   connect(btnUnCheckAll, &QPushButton::clicked, this, &TfrmImportPages::btnUnCheckAllClick);
-  connect(btnExpandAll, &QPushButton::clicked, vtC, &QTreeWidget::expandAll);
-  connect(btnCollapseAll, &QPushButton::clicked, vtC, &QTreeWidget::collapseAll);
+  connect(btnExpandAll, &QPushButton::clicked, this, &TfrmImportPages::btnExpandAllClick);
+  connect(btnCollapseAll, &QPushButton::clicked, this, &TfrmImportPages::btnCollapseAllClick);
+  connect(vtP->header(), &QHeaderView::sectionClicked, this, &TfrmImportPages::vtPHeaderClick);
   connect(btnOK, &QPushButton::clicked, this, &TfrmImportPages::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, &TfrmImportPages::btnHelpClick);
@@ -126,6 +161,30 @@ TfrmImportPages::TfrmImportPages(Tdm& store, QWidget* parent)
 }
 
 TfrmImportPages::~TfrmImportPages() = default;
+
+void TfrmImportPages::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TfrmImportPages::FormShow() {
+  const QString& ini = plIni.IniFile;
+  int height = IniReadInteger(ini, kPreferences, kHeightKey, kDefaultHeight);
+  if (height <= kDefaultHeight) height = kDefaultHeight;
+  int width = IniReadInteger(ini, kPreferences, kWidthKey, kDefaultWidth);
+  if (width <= kDefaultWidth) width = kDefaultWidth;
+  resize(width, height);
+  if (height != kDefaultHeight || width != kDefaultWidth)
+    move(IniReadInteger(ini, kPreferences, kLeftKey, 0), IniReadInteger(ini, kPreferences, kTopKey, 0));
+}
+
+void TfrmImportPages::StoreSizeAndPlace() {
+  const QString& ini = plIni.IniFile;
+  IniWriteInteger(ini, kPreferences, kHeightKey, height());
+  IniWriteInteger(ini, kPreferences, kWidthKey, width());
+  IniWriteInteger(ini, kPreferences, kTopKey, y());
+  IniWriteInteger(ini, kPreferences, kLeftKey, x());
+}
 
 void TfrmImportPages::fldSelectProjectButtonClick() {
   try {
@@ -156,11 +215,30 @@ bool TfrmImportPages::SelectSource(const QString& path) {
     ShowMessage(QStringLiteral("This Project does not exist."));
     return false;
   }
-  // Pages are only read from the source, which opens read-only.
-  if (!FSource->OpenImportProjectDatabase(path)) return false;
-  if (!Tdm2::LooksLikeProject(*FSource->db3) || !LoadVContentsTree()) {
+  // Pages of a source that failed to open could not be found any more: its
+  // trees go, so nothing stale can be checked and reported as imported.
+  const auto clearTrees = [this] {
     vtC->clear();
     vtP->clear();
+  };
+  // Sources are only read: both open read-only.
+  const bool translation = QFileInfo(path).fileName().startsWith(u'[');
+  if (!(translation ? FSource->OpenTrImportProjectDatabase(path) : FSource->OpenImportProjectDatabase(path))) {
+    clearTrees();
+    return false;
+  }
+  FTranslation = translation;
+  // The project the translation belongs to gives its links and conditions;
+  // without it the links keep their numbers and the markers stay as they are.
+  if (translation) FSource->OpenTrImportBaseProject(Tdm2::TranslationBaseProjectPath(path));
+  bool loaded = false;
+  {
+    TWaitCursor wait;
+    loaded = (translation ? Tdm2::LooksLikeTranslation(*FSource->db4) : Tdm2::LooksLikeProject(*FSource->db3)) &&
+             LoadVContentsTree();
+  }
+  if (!loaded) {
+    clearTrees();
     ShowMessage(QStringLiteral("The Project you have selected was not created with this program."));
     return false;
   }
@@ -168,17 +246,23 @@ bool TfrmImportPages::SelectSource(const QString& path) {
 }
 
 bool TfrmImportPages::LoadVContentsTree() {
-  MainLog().LogMessage(QStringLiteral("TfrmImportPages.LoadVContentsTree"));
+  const QString logName =
+      FTranslation ? QStringLiteral("LoadTrVContentsTree") : QStringLiteral("TfrmImportPages.LoadVContentsTree");
+  MainLog().LogMessage(logName);
   try {
     vtC->clear();
     vtP->clear();
-    zdb::TDataSet& topics = *FSource->dsIT;
+    FSortColumn = -1;
+    vtP->header()->setSortIndicatorShown(false);
+    const QString titleField = FTranslation ? QStringLiteral("TranslatedTitle") : QStringLiteral("Title");
+    zdb::TDataSet& topics = FTranslation ? *FSource->dsTrIT : *FSource->dsIT;
+    MainLog().LogInteger(QStringLiteral("ds.RecordCount"), topics.RecordCount());
     QHash<int, QTreeWidgetItem*> nodes;
     QList<std::pair<int, QTreeWidgetItem*>> pending;  // parent id, node
     // Rows come ordered by parent, so a child may precede its parent: place
     // every node first, then hang each below its parent.
     for (topics.First(); !topics.Eof(); topics.Next()) {
-      QTreeWidgetItem* item = NewNode(topics, nullptr, nullptr, false);
+      QTreeWidgetItem* item = NewNode(topics, titleField, nullptr, false);
       nodes.insert(topics.FieldByName(QStringLiteral("ID")).AsInteger(), item);
       pending << std::make_pair(topics.FieldByName(QStringLiteral("ParentID")).AsInteger(), item);
     }
@@ -189,14 +273,17 @@ bool TfrmImportPages::LoadVContentsTree() {
       else
         vtC->addTopLevelItem(item);
     }
+    for (QTreeWidgetItem* item : std::as_const(nodes)) {
+      if (item->childCount() > 0) item->setFlags(item->flags() | Qt::ItemIsAutoTristate);
+    }
     MainLog().LogMessage(QStringLiteral("Finished loading nodes"));
     pc->setTabText(0, Text("IDS_CONTENTS") + QStringLiteral(" (") + QString::number(nodes.size()) + u')');
-    zdb::TDataSet& popups = *FSource->dsIP;
-    for (popups.First(); !popups.Eof(); popups.Next()) NewNode(popups, nullptr, vtP, true);
+    zdb::TDataSet& popups = FTranslation ? *FSource->dsTrIP : *FSource->dsIP;
+    for (popups.First(); !popups.Eof(); popups.Next()) NewNode(popups, titleField, vtP, true);
     pc->setTabText(1, Text("IDS_POPUPS") + QStringLiteral(" (") + QString::number(vtP->topLevelItemCount()) + u')');
     return true;
   } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("TfrmImportPages.LoadVContentsTree exception: ") + QString::fromUtf8(e.what()));
+    MainLog().LogError(logName + QStringLiteral(" exception: ") + QString::fromUtf8(e.what()));
     return false;
   }
 }
@@ -208,6 +295,25 @@ void TfrmImportPages::SetAllChecked(bool checked) {
     CheckAll(tree->topLevelItem(i), checked ? Qt::Checked : Qt::Unchecked);
 }
 
+void TfrmImportPages::btnExpandAllClick() { vtC->expandAll(); }
+void TfrmImportPages::btnCollapseAllClick() { vtC->collapseAll(); }
+
+void TfrmImportPages::vtPHeaderClick(int column) {
+  const Qt::SortOrder order = column == FSortColumn && vtP->header()->sortIndicatorOrder() == Qt::AscendingOrder
+                                  ? Qt::DescendingOrder
+                                  : Qt::AscendingOrder;
+  const int previous = FSortColumn;
+  FSortColumn = column;
+  vtP->sortItems(column, order);
+  vtP->header()->setSortIndicatorShown(true);
+  vtP->header()->setSortIndicator(column, order);
+  for (int i = 0; i < vtP->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = vtP->topLevelItem(i);
+    if (previous >= 0 && previous != column) item->setBackground(previous, QBrush());
+    item->setBackground(column, kSortedColumnTint);
+  }
+}
+
 void TfrmImportPages::btnCheckAllClick() { SetAllChecked(true); }
 void TfrmImportPages::btnUnCheckAllClick() { SetAllChecked(false); }
 void TfrmImportPages::btnHelpClick() { ShowProgramHelp(10336); }
@@ -217,14 +323,23 @@ void TfrmImportPages::btnOKClick() {
     reject();
     return;
   }
-  const TImportPagesRequest request{Checked(vtC), Checked(vtP)};
+  TImportPagesRequest request{Checked(vtC), Checked(vtP)};
+  request.translation = FTranslation;
   const int checked = int(request.topicIds.size() + request.popupIds.size());
   if (checked == 0) {
     ShowMessage(QStringLiteral("No Pages have been checked. Please check all the pages you wish to import."));
     return;
   }
-  ImportPagesFromProject(FStore, *FSource, request);
+  TImportPagesResult result;
+  {
+    TWaitCursor wait;
+    result = ImportPagesFromProject(FStore, *FSource, request);
+  }
+  // The error is logged; the dialog stays open and the pages posted stay.
+  if (result.failed) return;
+  StoreSizeAndPlace();
   if (OnImported) OnImported();
+  // The count is of the pages checked, also when a source row was gone.
   if (checked == 1)
     TranslatedMessageBoxWithDefault(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_ONE_PAGE_IMPORTED"),
                                     QStringLiteral("1 page was imported."), QString(), MB_OK | MB_ICONINFORMATION);
