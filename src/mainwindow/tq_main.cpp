@@ -27,6 +27,7 @@
 #include "app/program_folders.h"
 #include "app/settings_keys.h"
 #include "app/ui_texts.h"
+#include "import/tq_dm2.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/structure/structure_wiring.h"
@@ -309,6 +310,9 @@ void TfrmMain::FormCreate() {
     LoadControls();
     LogMessageSafe(QStringLiteral("MASTER - TR ONLY loading Tr Controls"));
     if (Hooks.LoadTrControls) Hooks.LoadTrControls();
+    // After the forms of the run, so the translation language loader they
+    // install runs before the referenced translations are refreshed.
+    CreateReferencedProjects();
     StepMessage(StepMessages, QStringLiteral("MAIN:011 - FormCreate finished OK."));
   } catch (const std::exception& e) {
     const QString message = QString::fromUtf8(e.what());
@@ -427,7 +431,8 @@ void TfrmMain::CreateDataModule() {
   InstallStructureCommands(*dm, Navigation,
                            {[this](const QString& name) { return Action(name); }, pcMain, tsContentsTopics, tsTasks,
                             pcLeft, tsC, tsP, pcTopics, tsHT, pnlKeywordsContainer, pnlTasks, labStatus,
-                            Project->Hooks.GetResponse, [this] { btnSaveProjectClick(); }, this});
+                            Project->Hooks.GetResponse, [this] { btnSaveProjectClick(); }, this,
+                            [this] { mnuPopAddaTopicfromanotherProjectClick(); }});
   CreatePageEditors();
 }
 

@@ -6,7 +6,8 @@
 // first show and project re-opening (tq_main_show.cpp), closing
 // (tq_main_close.cpp), the application-wide error handler, activation,
 // resizing and timers (tq_main_events.cpp), and the fading notice
-// (tq_main_fade.cpp). The navigation trees, the page editors and the docked
+// (tq_main_fade.cpp), the referenced projects and the pages taken from other
+// projects (tq_main_referenced.cpp). The navigation trees, the page editors and the docked
 // panes belong to other subsystems: the window gives them named places (tab
 // sheets and panels below) and calls them through TfrmMainHooks.
 #pragma once
@@ -31,6 +32,7 @@ class QTabWidget;
 namespace zeruzi {
 
 class Tdm;
+class Tdm2;
 class TProjectCommands;
 class TfrmProgress;
 class TNavigationPanes;
@@ -153,6 +155,7 @@ class TfrmMain : public QMainWindow {
   QString TrSortOrder;
   QStringList CustomColors;          // "ColorA=FFFFFF" … "ColorP=000000"
   std::unique_ptr<Tdm> OwnedDm;      // the data module of the run
+  std::unique_ptr<Tdm2> OwnedDm2;    // dm2: the slots of the referenced projects; freed before OwnedDm
   std::unique_ptr<TProjectCommands> Project;  // the project commands on it
   TfrmProgress* frmProgress = nullptr;
   TNavigationPanes* Navigation = nullptr;  // the trees of the left side; a child of the window
@@ -170,6 +173,15 @@ class TfrmMain : public QMainWindow {
   // given on the command line use them.
   void UseOutputs(const TOutputRegistry& outputs);
   void mnuCompileClick();
+
+  // --- referenced projects and pages of other projects (tq_main_referenced.cpp) ---
+  // Project > Multi-Project Register.
+  void mnuProjectRegisterClick();
+  // The add-referenced-page wizard: topics when the contents tree shows on the
+  // help-text tab, popups otherwise.
+  void mnuPopAddaTopicfromanotherProjectClick();
+  // File > Import > Pages from other Projects.
+  void mnuImportPagesfromotherProjectsClick();
 
   // --- the window's parts, named as the rest of the program knows them ---
   QTabWidget* pcMain;
@@ -224,6 +236,17 @@ class TfrmMain : public QMainWindow {
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, const char* key, const char* hintKey = nullptr,
                    const QKeySequence& shortcut = {}, bool visible = true);
   QMenu* AddMenu(QMenu* parent, const char* name, const char* caption, const char* key);
+  // tq_main_referenced.cpp
+  // Creates dm2, refreshes referenced pages when a project or a translation
+  // language opens, and connects the commands above to their menu items.
+  void CreateReferencedProjects();
+  // After pages of other projects were added, imported, refreshed or
+  // removed: the trees are read again, the help-text tab shows the popups
+  // list (popups) or the contents tree, and the page pageId (the first when
+  // it is gone or 0) is made current and loaded.
+  void ReloadPagesAfterOtherProjects(bool popups, bool withKeywords, int pageId);
+  // The page last worked on (project property 5), 0 when none.
+  int PageLastWorkedOn() const;
   // tq_main_captions.cpp
   struct TCaptionEntry {
     QPointer<QObject> target;

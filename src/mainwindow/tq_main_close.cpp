@@ -19,6 +19,7 @@
 #include "app/plini.h"
 #include "app/tq_generic_system.h"
 #include "app/ui_texts.h"
+#include "import/tq_dm2.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/tq_smallforms.h"
 #include "mainwindow/tq_splash.h"
@@ -99,6 +100,7 @@ void TfrmMain::FormCloseQuery() {
     delete frmProgress;
     frmProgress = nullptr;
     LogMessageSafe(QStringLiteral("Closing dm"));
+    OwnedDm2.reset();
     Project.reset();
     if (dm == OwnedDm.get()) dm = nullptr;
     OwnedDm.reset();

@@ -52,6 +52,8 @@ std::optional<TPageNode> PageNodeOf(const TVNode* node) {
 TPageEditors::TPageEditors(TfrmMain& window) : QObject(&window), FWindow(window) {
   rvNonscrollView = PlaceEditor(rvNonscroll, window.pnlPopupContainer, "rvNonscroll");
   rvScrollView = PlaceEditor(rvScroll, window.pnlRvScrollContainer, "rvScroll");
+  // The body's hint says where a referenced page comes from; other pages leave it empty.
+  rvScroll.ShowHint = true;
   FillPageWindow();
   Core = std::make_unique<TPageEditorCore>(*dm, Window);
   // Typing into a read-only page (locked, referenced, held by another user)

@@ -367,6 +367,13 @@ void Tdm::OpenExistingProject(const QString& path) {
   LoadRightToLeftSettings();
   IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), plIni.DirSharedImages);
 
+  if (Hooks.RefreshReferencedPages) {
+    try {
+      Hooks.RefreshReferencedPages();
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("RefreshReferencedPages exception: ") + What(e));
+    }
+  }
   if (Hooks.LoadTrees) {
     try {
       Hooks.LoadTrees(false);

@@ -51,6 +51,11 @@ struct TdmHooks {
   // Loads the contents tree, popups list (not for a new database), keyword
   // tree, navigation list and conditions tree. May throw; the opening logs it.
   std::function<void(bool newDatabase)> LoadTrees;
+  // Copies the current titles and contents of referenced pages from their
+  // registered projects into this project's rows (a page gone there is
+  // marked), so the trees filled next show them. Runs only for an existing
+  // project; may throw, the opening logs it.
+  std::function<void()> RefreshReferencedPages;
   std::function<void()> MigrateDataFromV2;
   std::function<void(const QString& revisionZip)> ProcessRevision;
   std::function<void(const QString& language)> LoadTranslationLanguage;

@@ -219,6 +219,9 @@ void SortOnceBy(TVTree& tree, int column) { tree.Model().SortTree(column, TSortD
 
 namespace {
 
+// The last picture of the list: a referenced page not found in its project.
+constexpr int kMissingReferencedPicture = 58;
+
 // Simple drawn pictures: the indexes are fixed, the pictures are ours.
 QIcon PagePicture(int index) {
   QPixmap pm(16, 16);
@@ -244,6 +247,12 @@ QIcon PagePicture(int index) {
     p.setBrush(QColor(0x33, 0x66, 0xCC));
     p.drawEllipse(QRectF(9, 9, 6, 6));
   }
+  if (index == kMissingReferencedPicture) {
+    // A referenced page its project no longer holds: the page with a red cross.
+    p.setPen(QPen(QColor(0xCC, 0x22, 0x22), 2));
+    p.drawLine(QPointF(5, 4.5), QPointF(11, 11.5));
+    p.drawLine(QPointF(11, 4.5), QPointF(5, 11.5));
+  }
   return QIcon(pm);
 }
 
@@ -262,7 +271,7 @@ QIcon StatusPicture(QColor color) {
 
 TImageList MakePageImages() {
   TImageList list;
-  for (int i = 0; i < 58; ++i) list << PagePicture(i);
+  for (int i = 0; i <= kMissingReferencedPicture; ++i) list << PagePicture(i);
   return list;
 }
 

@@ -84,7 +84,9 @@ void SortOnceBy(TVTree& tree, int column);
 // errorName + " exception: ".
 void PrintTreeWithDialog(TVTree& tree, const QString& errorName, const std::function<void()>& focusProjectField);
 
-// The page pictures (imgCustom) and the six status pictures (imgStatusImages).
+// The page pictures (imgCustom, indexes 0 to 58; 55 and 56 referenced pages,
+// 58 a referenced page missing from its project) and the six status pictures
+// (imgStatusImages).
 TImageList MakePageImages();
 TImageList MakeStatusImages();
 

@@ -225,6 +225,12 @@ void TStructureWiring::BuildContentsMenu() {
   item("mnuPopAddTopicHeading", QStringLiteral("Add Topic/Heading"), [this] {
     if (!Busy()) btnContentsAddClick(*Commands, panes.Contents->vtC->FocusedNode(), places.owner, FillFromTemplate);
   });
+  item("mnuPopAddaTopicfromanotherProject",
+       GetUITextOrDefault(QStringLiteral("IDS_ADD_TOPIC_FROM_ANOTHER_PROJECT"),
+                          QStringLiteral("Add a Topic from another Project")),
+       [this] {
+         if (places.AddPageFromAnotherProject) places.AddPageFromAnotherProject();
+       });
   popContents->addSeparator();
   item("popContentsEdit", QStringLiteral("&Edit Title"), [this] { popContentsEditClick(); });
   popContents->addSeparator();
@@ -243,6 +249,56 @@ void TStructureWiring::BuildContentsMenu() {
     popContentsPopup();
     popContents->popup(vtC->viewport()->mapToGlobal(pos));
   });
+  BuildPopupsMenu();
+}
+
+void TStructureWiring::BuildPopupsMenu() {
+  TVTree* vtP = panes.Popups->vtP;
+  TPopupsPane* popups = panes.Popups.get();
+  popPopup = new QMenu(vtP);
+  popPopup->setObjectName(QStringLiteral("popPopup"));
+  const auto item = [this](const char* name, const QString& caption, std::function<void()> handler) {
+    QAction* action = popPopup->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+  };
+  item("mnuPopAddPopup", QStringLiteral("Add a Popup"), [this] { btnAddPopupClick(); });
+  item("mnuPopAddaPopupfromanotherProject",
+       GetUITextOrDefault(QStringLiteral("IDS_ADD_POPUP_FROM_ANOTHER_PROJECT"),
+                          QStringLiteral("Add a Popup from another Project")),
+       [this] {
+         if (places.AddPageFromAnotherProject) places.AddPageFromAnotherProject();
+       });
+  popPopup->addSeparator();
+  item("popPopupEditTitle", QStringLiteral("&Edit Title"), [this, popups] {
+    if (!Busy()) popups->popPopupEditTitleClick();
+  });
+  item("mnuPopDeletethisPopup", QStringLiteral("&Delete this Popup"), [this] { mnuPopDeletethisPopupClick(); });
+  popPopup->addSeparator();
+  item("mnuPopConvertToTopic", QStringLiteral("Con&vert to a Topic"), [this] { mnuConvertToTopicClick(); });
+  item("mnuPopConvertAllPopupsToTopics", QStringLiteral("Convert ALL Popups to Topics"),
+       [this] { mnuConvertAllPopupsToTopicsClick(); });
+  popPopup->addSeparator();
+  item("popPSortByTitle", QStringLiteral("Sort by Title"), [popups] { popups->popPSortByTitleClick(); });
+  item("popPSortByHelpID", QStringLiteral("Sort by HelpID"), [popups] { popups->popPSortByHelpIDClick(); });
+  item("popPSortByContextString", QStringLiteral("Sort by Context String"),
+       [popups] { popups->popPSortByContextStringClick(); });
+  item("popPSortByStatusImage", QStringLiteral("Sort by Status Image"),
+       [popups] { popups->popPSortByStatusImageClick(); });
+  popPopup->addSeparator();
+  item("popPopupPrintPopupsList", QStringLiteral("&Print Popups List"),
+       [popups] { popups->popPopupPrintPopupsListClick(); });
+  vtP->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(vtP, &QWidget::customContextMenuRequested, this,
+          [this, vtP](const QPoint& pos) { popPopup->popup(vtP->viewport()->mapToGlobal(pos)); });
+}
+
+void TStructureWiring::mnuPopDeletethisPopupClick() {
+  try {
+    if (!Busy()) Commands->DeletePopup(panes.Popups->vtP->FocusedNode());
+  } catch (const std::exception& e) {
+    LogHandler("mnuPopDeletethisPopupClick", e);
+  }
 }
 
 void TStructureWiring::popContentsPopup() {

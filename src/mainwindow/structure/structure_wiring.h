@@ -50,6 +50,9 @@ struct TStructurePlaces {
   // Save All.
   std::function<void()> SaveAll;
   QWidget* owner = nullptr;
+  // The add-referenced-page wizard, from the contents tree's and the popups
+  // list's menus (the window decides topics or popups from its tabs).
+  std::function<void()> AddPageFromAnotherProject;
 };
 
 class TStructureWiring : public QObject {
@@ -78,6 +81,8 @@ class TStructureWiring : public QObject {
   // The contents tree's menu: captions when it opens, the title edit.
   void popContentsPopup();
   void popContentsEditClick();
+  // The popups list's menu: the delete command of the focused popup.
+  void mnuPopDeletethisPopupClick();
 
   // The page editors fill a new topic from its template pair (node, body file).
   std::function<void(TVNode* node, const QString& templateFile)> FillFromTemplate;
@@ -89,12 +94,14 @@ class TStructureWiring : public QObject {
   QToolBar* IndexToolbar = nullptr;
   QMenu* popContents = nullptr;
   QAction* mnuPopDeletethisContentsentry = nullptr;
+  QMenu* popPopup = nullptr;
 
  private:
   void FillHooks();
   void ConnectMenus();
   void BuildToolbars();
   void BuildContentsMenu();
+  void BuildPopupsMenu();
   void WireTasks();
   bool Busy() const;
   bool ContentsTreeShown() const;

@@ -1,6 +1,7 @@
 // tree_nodes_test.cpp
 #include "mainwindow/navigation/tree_nodes.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,16 @@ TEST(vtdbInitNode, RecordByViewField) {
     ds.Close();
     db.Close();
   }
+}
+
+// The refresh of referenced pages gives a page missing from its project
+// picture 58: the list must hold it, and it must not look like a page found.
+TEST(MakePageImages, AMissingReferencedPageHasAPictureOfItsOwn) {
+  const TImageList pictures = MakePageImages();
+  ASSERT_EQ(pictures.size(), 59);
+  const QImage missing = pictures[58].pixmap(16, 16).toImage();
+  for (int other : {9, 55, 56, 57})
+    EXPECT_NE(missing, pictures[other].pixmap(16, 16).toImage()) << other;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -54,6 +55,7 @@ class StructureWiringTest : public StructureTest {
     places.pnlTasks = Pane(places.tsTasks);
     places.tsTasks->layout()->addWidget(places.pnlTasks);
     places.Action = [this](const QString& name) { return actions.value(name); };
+    places.AddPageFromAnotherProject = [this] { ++fromAnotherProject; };
     places.GetResponse = [this](const QString&, const QString&, const QString&) -> std::optional<QString> {
       if (responses.isEmpty()) return std::nullopt;
       return responses.takeFirst();
@@ -88,6 +90,7 @@ class StructureWiringTest : public StructureTest {
   TStructurePlaces places;
   QMap<QString, QAction*> actions;
   QStringList responses;
+  int fromAnotherProject = 0;
   TNavigationPanes* panes = nullptr;
   TStructureWiring* wiring = nullptr;
 };
@@ -112,6 +115,24 @@ TEST_F(StructureWiringTest, AddMenuOnThePopupsTabAsksForAPopupTitle) {
   actions[u"mnuAddTopicHeading"_s]->trigger();
   EXPECT_EQ(Count(u"select count(*) from Popups where Title='Glossary term'"_s), 1);
   EXPECT_EQ(panes->Popups->vtP->Model().TotalCount(), 1);
+}
+
+TEST_F(StructureWiringTest, PopupsMenuAddsAndDeletesPopupsAndAsksTheWindowForOtherProjects) {
+  places.pcLeft->setCurrentWidget(places.tsP);
+  TVTree* vtP = panes->Popups->vtP;
+  ASSERT_NE(wiring->popPopup, nullptr);
+  EXPECT_EQ(wiring->popPopup->parent(), vtP);
+  responses << u"Glossary term"_s;
+  Button("mnuPopAddPopup")->trigger();
+  ASSERT_EQ(vtP->Model().TotalCount(), 1);
+  vtP->SetFocusedNode(vtP->Model().GetFirst());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_DELETE_ITEM"_s, Yes());
+  Button("mnuPopDeletethisPopup")->trigger();
+  EXPECT_EQ(Count(u"select count(*) from Popups"_s), 0);
+  EXPECT_EQ(vtP->Model().TotalCount(), 0);
+  Button("mnuPopAddaPopupfromanotherProject")->trigger();
+  Button("mnuPopAddaTopicfromanotherProject")->trigger();
+  EXPECT_EQ(fromAnotherProject, 2) << "both menus open the window's command";
 }
 
 TEST_F(StructureWiringTest, ToolbarMovesAndTheMenuDeletesTheFocusedPage) {

@@ -1,0 +1,360 @@
+// tq_main_referenced_test.cpp
+//
+// The main window with referenced projects: project A registers project B and
+// references two of its pages. Opening A brings the pages' current titles and
+// texts from B (a page deleted there is marked), a referenced page loads read
+// only, and the register, the add-referenced-page wizard and the import of
+// pages open from their menu items and leave the trees showing their work.
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <future>
+
+#include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "common/seam_test.h"
+#include "import/tq_add_referenced_page.h"
+#include "import/tq_dm2.h"
+#include "import/tq_import_pages_form.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/view/rvwidget.h"
+#include "platform/sys/files.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QByteArray PageDocument(const QString& text) {
+  rv::TRichViewEdit editor;
+  editor.RVData()->AddNL(text, 0, 0);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+class ReferencedProjectsWindowTest : public test::SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    ASSERT_TRUE(tmp.isValid());
+    WS_PROJECTS_FOLDER = tmp.path() + u"/Settings/"_s;
+    QDir().mkpath(WS_PROJECTS_FOLDER);
+    plIni = TIniSettings();
+    plIni.IniFile = WS_PROJECTS_FOLDER + u"ZeDaziSettings.ini"_s;
+    S_USER_NAME = u"alice"_s;
+    WS_LOGIN_NAME = u"alice.login"_s;
+    BO_PROGRAM_CLOSING = false;
+    BO_NOTIFY_REFERENCED_UNAVAILABLE = false;
+    I_REFERENCED_PROJECT_IDS.fill(0);
+
+    a = MakeProject(u"A"_s);
+    b = MakeProject(u"B"_s);
+    bOne = AddTopic(b, u"B one"_s, u"One as it was."_s);
+    bGone = AddTopic(b, u"B two"_s, u"Two."_s);
+    Run(a, u"INSERT INTO ProjectRegister (ReferencedProject, FolderPath, FolderPath2, AvailableTopics, "
+           "AvailablePopups, UsedTopics, UsedPopups) VALUES ('B', ?, '', 0, 0, 0, 0)"_s,
+        {b});
+    registerId = Value(a, u"SELECT max(ID) FROM ProjectRegister"_s).toInt();
+    local = AddTopic(a, u"Local"_s, u"Local text."_s);
+    referenced = AddTopic(a, u"stored one"_s, u"Stored copy."_s, registerId, bOne);
+    missing = AddTopic(a, u"stored two"_s, u"Stored two."_s, registerId, bGone);
+    // B changes after A referenced its pages.
+    Run(b, u"UPDATE Topics SET Title = 'B one renamed', RV = ? WHERE ID = ?"_s, {PageDocument(u"One as it is now."_s), bOne});
+    Run(b, u"DELETE FROM Topics WHERE ID = ?"_s, {bGone});
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, a);
+  }
+  void TearDown() override {
+    window.reset();
+    SeamTest::TearDown();
+  }
+
+  QString MakeProject(const QString& name) {
+    QDir().mkpath(tmp.path() + u'/' + name);
+    const QString path = tmp.path() + u'/' + name + u'/' + name + u".mdb"_s;
+    EXPECT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, path));
+    Run(path, u"UPDATE Project SET Project = ?"_s, {name});
+    Run(path, u"DELETE FROM Topics"_s);
+    Run(path, u"DELETE FROM Popups"_s);
+    return path;
+  }
+  static void Run(const QString& path, const QString& sql, const QVariantList& values = {}) {
+    zdb::TADOConnection db(nullptr, u"fixture"_s);
+    db.Open(path);
+    db.Execute(sql, values);
+    db.Close();
+  }
+  static QVariant Value(const QString& path, const QString& sql) {
+    zdb::TADOConnection db(nullptr, u"fixture"_s);
+    db.Open(path);
+    zdb::TADODataSet rows(nullptr, u"fixtureRows"_s);
+    rows.SetConnection(&db);
+    rows.SetCommandText(sql);
+    rows.Open();
+    const QVariant value = rows.Eof() ? QVariant() : rows.Fields(0).Value();
+    rows.Close();
+    db.Close();
+    return value;
+  }
+  int AddTopic(const QString& path, const QString& title, const QString& text, int registerRow = 0, int pageThere = 0) {
+    const int helpId = ++nextHelpId;
+    Run(path,
+        u"INSERT INTO Topics (ParentID, Sequence, Title, PageType, ImageIndex, HelpID, ContextString, RV, "
+        "ReferencedProject, ReferencedID) VALUES (0, ?, ?, 'T', 9, ?, ?, ?, ?, ?)"_s,
+        {helpId, title, helpId, u"page_%1"_s.arg(helpId), PageDocument(text), registerRow, pageThere});
+    return Value(path, u"SELECT max(ID) FROM Topics"_s).toInt();
+  }
+
+  void Open() {
+    window = std::make_unique<TfrmMain>();
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dm->ProjectFile(), a);
+    ASSERT_NE(dm2, nullptr);
+  }
+  TVTree& Contents() const { return *window->Navigation->Contents->vtC; }
+  TVNode* NodeTitled(TVTree& tree, const QString& title) const {
+    for (TVNode* n = tree.Model().GetFirst(); n; n = tree.Model().GetNext(n))
+      if (n->Data.Title == title) return n;
+    return nullptr;
+  }
+  int ShownImage(TVNode* node) const {
+    bool ghosted = false;
+    int index = -1;
+    window->Navigation->Contents->vtCGetImageIndex(node, TImageKind::Normal, 0, ghosted, index);
+    return index;
+  }
+  void Select(int id) {
+    TVNode* node = Contents().Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    Contents().SetFocusedNode(node, -1, true);
+    QCoreApplication::processEvents();
+  }
+  QString Body() const { return window->PageEditors->rvScroll.RVData()->GetPlainText(); }
+  void Type(const QString& text) {
+    rv::TRichViewEditWidget* view = window->PageEditors->rvScrollView;
+    view->setFocus();
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(view, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(view, &release);
+    }
+    QCoreApplication::processEvents();
+  }
+  QAction* Item(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+  QTemporaryDir tmp;
+  QString a, b;
+  int nextHelpId = 100;
+  int bOne = 0, bGone = 0, registerId = 0, local = 0, referenced = 0, missing = 0;
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(ReferencedProjectsWindowTest, OpeningBringsTheCurrentPagesAndMarksOnesGoneFromTheirProject) {
+  Open();
+  TVNode* renamed = Contents().Model().FindNodeByTableID(referenced);
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->Data.Title, u"B one renamed"_s);
+  EXPECT_EQ(ShownImage(renamed), 55);
+  TVNode* gone = Contents().Model().FindNodeByTableID(missing);
+  ASSERT_NE(gone, nullptr);
+  EXPECT_EQ(gone->Data.Title, u"stored two"_s) << "the page keeps the copy it had";
+  EXPECT_EQ(ShownImage(gone), 58);
+  EXPECT_EQ(ShownImage(Contents().Model().FindNodeByTableID(local)), 9);
+  EXPECT_EQ(Value(a, u"SELECT UsedTopics FROM ProjectRegister"_s).toInt(), 2);
+  window->close();
+}
+
+TEST_F(ReferencedProjectsWindowTest, AReferencedPageLoadsReadOnlyAndLeavingItAsksNothing) {
+  Open();
+  std::promise<void> gate;
+  window->FadeWorker.Pause = [wait = gate.get_future().share()](int) { wait.wait(); };
+  const auto closeWindow = qScopeGuard([&] {
+    gate.set_value();
+    window.reset();
+  });
+  Select(referenced);
+  ASSERT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, referenced);
+  EXPECT_TRUE(Body().contains(u"One as it is now."_s)) << Body().toStdString();
+  EXPECT_TRUE(window->PageEditors->rvScroll.ReadOnly);
+  EXPECT_TRUE(window->PageEditors->rvNonscroll.ReadOnly);
+  EXPECT_EQ(window->labStatus->text(), u"This Topic is Referenced from the following Project: \"B\""_s);
+  EXPECT_EQ(window->PageEditors->rvScroll.Hint, window->labStatus->text());
+  Type(u"x"_s);
+  EXPECT_TRUE(window->pnlFade->isVisible());
+  EXPECT_EQ(window->labTopWhite->text(), u"This page is Referenced (Read Only)"_s);
+  EXPECT_FALSE(window->PageEditors->Modified());
+  EXPECT_FALSE(window->PageEditors->rvScroll.Modified);
+  EXPECT_FALSE(Body().contains(u"x"_s)) << Body().toStdString();
+  Select(local);  // nothing changed: no question (the responder fails on any)
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, local);
+  EXPECT_FALSE(window->PageEditors->rvScroll.ReadOnly);
+  EXPECT_TRUE(window->labStatus->text().isEmpty());
+  EXPECT_EQ(Value(a, QStringLiteral("SELECT Title FROM Topics WHERE ID = %1").arg(referenced)).toString(),
+            u"B one renamed"_s);
+}
+
+TEST_F(ReferencedProjectsWindowTest, RegisterRefreshReloadsTheTreeAndTheFocusedPage) {
+  Open();
+  Select(referenced);
+  Run(b, u"UPDATE Topics SET Title = 'B one again', RV = ? WHERE ID = ?"_s, {PageDocument(u"Third text."_s), bOne});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MULTI_PROJECT_REGISTER_UPDATED"_s, Ok());
+  dialogs->ExpectForm(u"frmProjectRegister"_s, [](QDialog& d) {
+    Click(d, "btnRefresh");
+    return int(mrOk);
+  });
+  Item("mnuProjectRegister")->trigger();
+  TVNode* node = Contents().FocusedNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->Data.TableID, referenced) << "the page focused before stays focused";
+  EXPECT_EQ(node->Data.Title, u"B one again"_s);
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, referenced);
+  EXPECT_TRUE(Body().contains(u"Third text."_s)) << Body().toStdString();
+  window->close();
+}
+
+TEST_F(ReferencedProjectsWindowTest, ATypedChangeIsSavedBeforeTheRegisterReloadsThePage) {
+  Open();
+  Select(local);
+  Type(u"k"_s);
+  ASSERT_TRUE(window->PageEditors->Modified());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MULTI_PROJECT_REGISTER_UPDATED"_s, Ok());
+  dialogs->ExpectForm(u"frmProjectRegister"_s, [](QDialog& d) {
+    Click(d, "btnRefresh");
+    return int(mrOk);
+  });
+  Item("mnuProjectRegister")->trigger();
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, local);
+  EXPECT_TRUE(Body().contains(u"k"_s)) << Body().toStdString();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  EXPECT_TRUE(Value(a, QStringLiteral("SELECT RV FROM Topics WHERE ID = %1").arg(local)).toByteArray() !=
+              PageDocument(u"Local text."_s))
+      << "the page was written before the dialog opened";
+  window->close();
+}
+
+// Which tab the command starts from decides whether the wizard offers topics or popups.
+struct WizardModeCase {
+  const char* item;
+  bool popupsTab;
+  bool topics;
+};
+const WizardModeCase wizardModeCases[] = {
+    {"mnuAddaPagefromanotherProject", false, true},
+    {"mnuPopAddaTopicfromanotherProject", false, true},
+    {"mnuPopAddaPopupfromanotherProject", true, false},
+};
+
+TEST_F(ReferencedProjectsWindowTest, TheWizardOffersTopicsOrPopupsByTheTabItStartsFrom) {
+  Open();
+  Select(local);
+  for (const auto& c : wizardModeCases) {
+    SCOPED_TRACE(c.item);
+    window->pcLeft->setCurrentWidget(c.popupsTab ? window->tsP : window->tsC);
+    QAction* item = Item(c.item);
+    ASSERT_NE(item, nullptr);
+    bool opened = false;
+    dialogs->ExpectForm(u"frmAddReferencedPage"_s, [&](QDialog& d) {
+      opened = true;
+      auto& wizard = static_cast<TfrmAddReferencedPage&>(d);
+      Click(d, "btnNext");
+      EXPECT_EQ(wizard.pc->currentWidget(), c.topics ? wizard.tsTopics : wizard.tsPopups);
+      return int(mrCancel);
+    });
+    item->trigger();
+    EXPECT_TRUE(opened);
+  }
+  window->close();
+}
+
+TEST_F(ReferencedProjectsWindowTest, PagesAddedByTheWizardShowInTheReloadedTree) {
+  const int bThree = AddTopic(b, u"B three"_s, u"Three."_s);
+  Open();
+  Select(local);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TOTAL_PAGES_ADDED"_s, Ok());
+  dialogs->ExpectForm(u"frmAddReferencedPage"_s, [&](QDialog& d) {
+    auto& wizard = static_cast<TfrmAddReferencedPage&>(d);
+    Click(d, "btnNext");
+    QTreeWidgetItem* three = nullptr;
+    for (int i = 0; i < wizard.vtC->topLevelItemCount(); ++i)
+      if (wizard.vtC->topLevelItem(i)->text(0) == u"B three"_s) three = wizard.vtC->topLevelItem(i);
+    if (!three) {
+      ADD_FAILURE() << "B three is not offered";
+      return int(mrCancel);
+    }
+    three->setCheckState(0, Qt::Checked);
+    SetChecked(d, "xbxBelow", false);
+    Click(d, "btnNext");
+    EXPECT_EQ(wizard.pc->currentWidget(), wizard.tsLog);
+    Click(d, "btnClose");
+    return int(mrCancel);
+  });
+  Item("mnuAddaPagefromanotherProject")->trigger();
+  TVNode* added = NodeTitled(Contents(), u"B three"_s);
+  ASSERT_NE(added, nullptr) << "the contents tree was read again";
+  EXPECT_EQ(ShownImage(added), 55);
+  EXPECT_EQ(Value(a, QStringLiteral("SELECT ReferencedID FROM Topics WHERE ID = %1").arg(added->Data.TableID)).toInt(),
+            bThree);
+  EXPECT_EQ(window->pcLeft->currentWidget(), window->tsC);
+  EXPECT_NE(Contents().FocusedNode(), nullptr);
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, Contents().FocusedNode()->Data.TableID) << "the current page is loaded";
+  window->close();
+}
+
+TEST_F(ReferencedProjectsWindowTest, ImportedPagesShowInTheReloadedTree) {
+  AddTopic(b, u"B to copy"_s, u"Copied."_s);
+  Open();
+  Select(local);
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(b));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_ONE_PAGE_IMPORTED"_s, Ok());
+  dialogs->ExpectForm(u"frmImportPages"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportPages&>(d);
+    Click(d, "btnSelectProject");
+    for (int i = 0; i < form.vtC->topLevelItemCount(); ++i)
+      if (form.vtC->topLevelItem(i)->text(0) == u"B to copy"_s) form.vtC->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    Click(d, "btnOK");
+    return int(mrOk);
+  });
+  Item("mnuImportOtherProjects")->trigger();
+  TVNode* copied = NodeTitled(Contents(), u"B to copy"_s);
+  ASSERT_NE(copied, nullptr) << "the contents tree was read again";
+  EXPECT_EQ(Value(a, QStringLiteral("SELECT ReferencedProject FROM Topics WHERE ID = %1").arg(copied->Data.TableID)).toInt(),
+            0)
+      << "an imported page is a copy";
+  EXPECT_NE(Contents().FocusedNode(), nullptr);
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, Contents().FocusedNode()->Data.TableID);
+  window->close();
+}
+
+TEST_F(ReferencedProjectsWindowTest, ClosingTheWindowFreesTheReferencedSlots) {
+  Open();
+  EXPECT_TRUE(dm2->dbR[0]->Connected());
+  window->close();
+  EXPECT_EQ(dm2, nullptr);
+  EXPECT_EQ(dm, nullptr);
+}
+
+}  // namespace
+}  // namespace zeruzi
