@@ -186,7 +186,8 @@ class THtmlHelpCompiler {
   // The HTML of a picture with hotspots, its file copied or resized into the
   // output's Images folder (page_controls.cpp).
   QString HotImageHtml(const rv::TRVControl& control);
-  // The href of a hyperlink whose tag is tag, for the page being written.
+  // The href of a hyperlink whose tag is tag, for the page being written: a
+  // LinkID of the Links of the project that owns the page.
   QString LinkTargetFor(const QString& tag);
 
   // --- pages other projects own (referenced_sources.cpp) ---

@@ -2,7 +2,8 @@
 //
 // Stored properties of embedded controls, and the HTML of pictures with
 // hotspots: the picture file copied (or resized to its shown size) into the
-// output's Images folder, an optional link around it and an image map.
+// output's Images folder (a referenced page's into the folder there that
+// holds its project's pictures), an optional link around it and an image map.
 #include "output/htmlhelp/page_controls.h"
 
 #include <QFileInfo>
