@@ -425,7 +425,13 @@ void TfrmAddReferencedPage::ReadProjectColours() {
   TPropertyStore properties;
   if (!project.Eof()) LoadStoreFromField(properties, project.FieldByName(QStringLiteral("Properties")));
   project.Close();
-  properties.RepairGlyphs();
+  // The glyphs stood for the line breaks, so the repaired text is split into
+  // items again before an item is read by its number.
+  if (properties.RepairGlyphs()) {
+    QString text = properties.Text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    properties.SetItems(text.split(u'\r'));
+  }
   FScrollColor = ColourOf(properties.Item(ProjectProp::BackColorScroll), kDefaultScrollColor);
   FNonscrollColor = ColourOf(properties.Item(ProjectProp::BackColorNonscroll), kDefaultNonscrollColor);
   rvScroll.Color = FScrollColor;
