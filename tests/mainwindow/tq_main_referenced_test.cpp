@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
@@ -214,6 +215,35 @@ TEST_F(ReferencedProjectsWindowTest, AReferencedPageLoadsReadOnlyAndLeavingItAsk
   EXPECT_TRUE(window->labStatus->text().isEmpty());
   EXPECT_EQ(Value(a, QStringLiteral("SELECT Title FROM Topics WHERE ID = %1").arg(referenced)).toString(),
             u"B one renamed"_s);
+}
+
+// A translation of B for German, and one of A whose row references B's page.
+TEST_F(ReferencedProjectsWindowTest, LoadingATranslationLanguageRefreshesItsReferencedRows) {
+  Open();
+  const QString trB = Tdm2::ReferencedTranslationPath(b, u"B"_s, u"German"_s);
+  QDir().mkpath(QFileInfo(trB).absolutePath());
+  ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/TrMaster.mdb"_s, trB));
+  const QString trA = tmp.path() + u"/A/[A] German.mdb"_s;
+  ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/TrMaster.mdb"_s, trA));
+  Run(trB, u"INSERT INTO TranslatedTopics (ID, TrLanguage, TranslatedTitle, StatusIndex, ReferencedProject, "
+           "ReferencedID) VALUES (?, 'German', 'Eins', 1, 0, 0)"_s,
+      {bOne});
+  Run(trA, u"INSERT INTO TranslatedTopics (ID, TrLanguage, TranslatedTitle, StatusIndex, ReferencedProject, "
+           "ReferencedID) VALUES (?, 'German', 'alt', 0, ?, ?)"_s,
+      {referenced, registerId, bOne});
+  // What the translation store does when it loads the language's rows.
+  ASSERT_TRUE(dm->OpenTranslationDatabase(trA));
+  dm->dsTrT->Parameters().ParamByName(u"X"_s).SetValue(u"German"_s);
+  dm->dsTrT->Open();
+  BO_REFRESH_TRANSLATED_ON_LOAD = true;
+  const auto restore = qScopeGuard([] { BO_REFRESH_TRANSLATED_ON_LOAD = false; });
+  ASSERT_TRUE(dm->Hooks.LoadTranslationLanguage);
+  dm->Hooks.LoadTranslationLanguage(u"German"_s);
+  ASSERT_TRUE(dm->dsTrT->Locate(u"ID"_s, referenced));
+  EXPECT_EQ(dm->dsTrT->FieldByName(u"TranslatedTitle"_s).AsString(), u"Eins"_s);
+  EXPECT_EQ(dm->dsTrT->FieldByName(u"StatusIndex"_s).AsInteger(), 10) << "an amber source shows the referenced amber";
+  dm->dsTrT->Close();
+  window->close();
 }
 
 TEST_F(ReferencedProjectsWindowTest, RegisterRefreshReloadsTheTreeAndTheFocusedPage) {
