@@ -24,6 +24,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
+#include "app/tq_generic_text.h"
 #include "app/ui_texts.h"
 #include "import/project_register.h"
 #include "import/tq_dm2.h"
@@ -626,7 +627,7 @@ void TfrmAddReferencedPage::LoadPreviewDocument(rv::TRichViewEdit& editor, const
     if (!LoadPageDocument(editor, stored))
       MainLog().LogError(QStringLiteral("LoadRVFFromStream ABC28 exception: the stored page does not load"));
     editor.Color = color;
-    ReloadPreviewImages(editor);
+    PreparePreviewControls(editor);
     editor.Format();
   } catch (const std::exception& e) {
     editor.Clear();
@@ -637,10 +638,22 @@ void TfrmAddReferencedPage::LoadPreviewDocument(rv::TRichViewEdit& editor, const
 
 // Pages are stored without picture bytes: the pictures come from the chosen
 // project's images folder, and a missing file shows the invalid picture.
-void TfrmAddReferencedPage::ReloadPreviewImages(rv::TRichViewEdit& editor) {
+// Markers store only their panel, so their labels are built here: conditions
+// from the open project's table, where the page will be compiled.
+void TfrmAddReferencedPage::PreparePreviewControls(rv::TRichViewEdit& editor) {
   editor.RVData()->ForEachItem([this, &editor](rv::TCustomRVData* data, int itemNo) {
     auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(itemNo));
-    auto* image = item ? dynamic_cast<TtqHotImage*>(item->Control.get()) : nullptr;
+    rv::TRVControl* control = item ? item->Control.get() : nullptr;
+    if (auto* marker = dynamic_cast<TCondition*>(control)) {
+      RebuildConditionMarker(*marker, ConditionLook(marker->Caption), Text("IDS_IF"), Text("IDS_ENDIF"), QImage(),
+                             QImage());
+      return true;
+    }
+    if (auto* para = dynamic_cast<TExpandablePara*>(control)) {
+      RebuildExpandableMarker(*para);
+      return true;
+    }
+    auto* image = dynamic_cast<TtqHotImage*>(control);
     if (!image) return true;
     try {
       const QString path = QDir(FImagesFolder).filePath(QFileInfo(image->ImageName).fileName());
@@ -665,6 +678,46 @@ void TfrmAddReferencedPage::ReloadPreviewImages(rv::TRichViewEdit& editor) {
     }
     return true;
   });
+}
+
+TConditionLook TfrmAddReferencedPage::ConditionLook(const QString& caption) const {
+  TConditionLook look;
+  try {
+    zdb::TDataSet* rows = FStore.dsConditions;
+    bool isNumber = false;
+    const int id = caption.trimmed().toInt(&isNumber);
+    if (rows && rows->Active() && isNumber && rows->Locate(QStringLiteral("ID"), id)) {
+      look.Found = true;
+      look.Name = rows->FieldByName(QStringLiteral("Condition")).AsString();
+      look.Color = rv::TColor(rows->FieldByName(QStringLiteral("Color")).AsInteger());
+      look.FontColor = rv::TColor(rows->FieldByName(QStringLiteral("FontColor")).AsInteger());
+      look.Use = rows->FieldByName(QStringLiteral("Use")).AsBoolean();
+    } else {
+      MainLog().LogMessage(QStringLiteral("Could not find Condition: ") + caption);
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("Could not find Condition: ") + caption + QStringLiteral(" - ") + What(e));
+  }
+  return look;
+}
+
+void TfrmAddReferencedPage::RebuildExpandableMarker(TExpandablePara& marker) const {
+  if (IsBeginMarkerCaption(marker.Hint)) {
+    marker.LabelText = Text("IDS_BEGIN_EXPANDABLE_PARAGRAPH") + u'#' + marker.Caption;
+    marker.Arrow.Shape = jstFatArrowRight;
+    marker.LabelLeft = 4;
+  } else {
+    marker.LabelText = QStringLiteral("  ") + Text("IDS_END_EXPANDABLE_PARAGRAPH") + u'#' + marker.Caption;
+    marker.Arrow.Shape = jstFatArrowLeft;
+    marker.LabelLeft = 10;
+  }
+  marker.LabelTop = 2;
+  marker.LabelColor = kNavy;
+  marker.Arrow.BrushColor = rv::clWhite;
+  marker.Arrow.Width = marker.LabelWidth() + 14;
+  marker.Arrow.Height = 18;
+  marker.Height = 18;
+  marker.Width = marker.Arrow.Width;
 }
 
 void TfrmAddReferencedPage::ShowLog(const QList<TAddLogLine>& lines) {

@@ -33,6 +33,8 @@ class TRichViewEditWidget;
 
 class Tdm;
 class Tdm2;
+class TExpandablePara;
+struct TConditionLook;
 
 class TfrmAddReferencedPage : public QDialog {
  public:
@@ -87,7 +89,9 @@ class TfrmAddReferencedPage : public QDialog {
   void vtCChecking(QTreeWidgetItem* item);
   void PreviewPage(QTreeWidgetItem* node);
   void LoadPreviewDocument(rv::TRichViewEdit& editor, const QByteArray& stored, rv::TColor color);
-  void ReloadPreviewImages(rv::TRichViewEdit& editor);
+  void PreparePreviewControls(rv::TRichViewEdit& editor);
+  TConditionLook ConditionLook(const QString& caption) const;
+  void RebuildExpandableMarker(TExpandablePara& marker) const;
   void ShowLog(const QList<TAddLogLine>& lines);
   void SetBranchChecked(Qt::CheckState state);
   QTreeWidget* PageTree() const;

@@ -157,13 +157,24 @@ TEST_F(AddReferencedPageWizardTest, ThePreviewShowsTheFocusedTopicWithItsPicture
   QImage picture(12, 8, QImage::Format_RGB32);
   picture.fill(Qt::blue);
   ASSERT_TRUE(picture.save(images + u"/logo.png"_s));
-  const QByteArray body = Document([](rv::TCustomRVData& d, int) {
+  // Condition markers name a condition of the project that will compile the page: A.
+  Run(a, u"INSERT INTO Conditions (Condition, Use, Color, FontColor, ParentID) VALUES ('Beta', 1, 255, 0, 0)"_s);
+  const int beta = Value(a, u"SELECT max(ID) FROM Conditions"_s).toInt();
+  const QByteArray body = Document([&](rv::TCustomRVData& d, int) {
     d.AddNL(u"Body of the topic"_s, 0, 0);
     for (const QString& name : {u"logo.png"_s, u"missing.png"_s}) {
       auto image = std::make_unique<TtqHotImage>();
       image->ImageName = name;
       d.AddControl(name, std::move(image), 0, rv::rvvaBaseline);
     }
+    auto marker = std::make_unique<TCondition>();
+    marker->Caption = QString::number(beta);
+    marker->Hint = u"IF"_s;
+    d.AddControl(u"c"_s, std::move(marker), 0, rv::rvvaBaseline);
+    auto para = std::make_unique<TExpandablePara>();
+    para->Caption = u"7"_s;
+    para->Hint = u"BEGIN"_s;
+    d.AddControl(u"e"_s, std::move(para), 0, rv::rvvaBaseline);
   });
   const int heading = AddPage(b, u"A heading"_s, "", true, 1, u"heading"_s);
   Run(b, u"UPDATE Topics SET PageType = 'H', Sequence = 0 WHERE ID = ?"_s, {heading});
@@ -190,6 +201,19 @@ TEST_F(AddReferencedPageWizardTest, ThePreviewShowsTheFocusedTopicWithItsPicture
     EXPECT_EQ(logo->Picture.Image().size(), QSize(12, 8));
     EXPECT_FALSE(missing->Picture.IsEmpty());  // the invalid-picture image
     EXPECT_TRUE(missing->Stretch);
+    const auto marker = [&](const QString& className) {
+      QString label;
+      form.rvScroll.RVData()->ForEachItem([&](rv::TCustomRVData* data, int itemNo) {
+        auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(itemNo));
+        if (auto* panel = item ? dynamic_cast<TMarkerPanel*>(item->Control.get()) : nullptr;
+            panel && panel->ClassName() == className)
+          label = panel->LabelText;
+        return true;
+      });
+      return label;
+    };
+    EXPECT_EQ(marker(u"TCondition"_s), u"IF Beta"_s);
+    EXPECT_EQ(marker(u"TExpandablePara"_s), u"BEGIN ExpandableParagraph#7"_s);
     form.vtC->setCurrentItem(Node(form.vtC, u"A heading"_s));
     EXPECT_TRUE(form.pnlRVs->isHidden());
   });
