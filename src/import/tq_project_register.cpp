@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
+#include "app/globals.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "import/project_register.h"
@@ -209,7 +210,7 @@ void TfrmProjectRegister::vtVFocusChanged() {
   }
 }
 
-QString TfrmProjectRegister::ChooseDatabase() {
+bool TfrmProjectRegister::ChooseDatabase(QString& path) {
   TDialogRequest request;
   request.kind = TDialogKind::OpenFile;
   request.formName = QStringLiteral("od");
@@ -217,7 +218,8 @@ QString TfrmProjectRegister::ChooseDatabase() {
   request.initialPath = plIni.CurrentProjectDataPath;
   request.owner = this;
   const TDialogAnswer answer = RunDialog(request);
-  return answer.result == mrOk ? answer.text : QString();
+  path = answer.text;
+  return answer.result == mrOk;
 }
 
 void TfrmProjectRegister::btnAddVariableClick() {
@@ -229,8 +231,9 @@ void TfrmProjectRegister::btnAddVariableClick() {
   // A cancelled choice still counts as a change, so the referenced projects
   // are reopened when the dialog closes.
   RegisterChanged = true;
-  const QString path = ChooseDatabase();
-  if (path.isEmpty()) return;
+  QString path;
+  // An empty choice goes on, to be refused with its message.
+  if (!ChooseDatabase(path)) return;
   int newId = 0;
   if (AddProjectToRegister(FStore, path, &newId) != TRegisterChange::Done) return;
   LoadVTree();
@@ -254,20 +257,27 @@ void TfrmProjectRegister::btnEditPathClick() {
   const int id = FocusedID();
   if (id < 0) return;
   RegisterChanged = true;
-  const QString path = ChooseDatabase();
-  if (path.isEmpty()) return;
+  QString path;
+  if (!ChooseDatabase(path)) return;
   if (EditRegisteredPath(FStore, id, path) == TRegisterChange::Done) labFolderPathField->setText(path);
 }
 
 void TfrmProjectRegister::btnRefreshClick() {
   try {
     InitialiseReferencedProjects(FStore, FReferenced);
+    // The editors no longer hold a page of the project; the main window
+    // reloads its trees and focuses again the page its tree had focused,
+    // which this dialog leaves untouched.
+    I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
+    I_CURRENT_POPUP_ID = -1;
     if (OnPagesRefreshed) OnPagesRefreshed();
     LoadVTree();
     TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MULTI_PROJECT_REGISTER_UPDATED"),
                          QString(), MB_OK | MB_ICONINFORMATION);
   } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("btnRefreshClick exception: ") + QString::fromUtf8(e.what()));
+    const QString message = QString::fromUtf8(e.what());
+    MainLog().LogError(QStringLiteral("btnRefreshClick exception: ") + message);
+    MainLog().LogError(QStringLiteral("* EXCEPT btnRefreshClick: ") + message);
   }
 }
 

@@ -42,8 +42,9 @@ class TfrmProjectRegister : public QDialog {
   // Pages referencing a removed project were deleted: reload the contents
   // tree and the popups list.
   std::function<void()> OnPagesRemoved;
-  // The referenced pages were refreshed: reload the trees and load the page
-  // that was focused.
+  // The referenced pages were refreshed and the editors' page ids are -1:
+  // reload the trees and focus again the page the contents tree had focused
+  // (the dialog does not touch the main window's trees).
   std::function<void()> OnPagesRefreshed;
 
   void FormShow();
@@ -64,7 +65,8 @@ class TfrmProjectRegister : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QString ChooseDatabase();
+  // False when the file dialog was cancelled; path is the choice, maybe empty.
+  bool ChooseDatabase(QString& path);
   void ClearDetails();
   int FocusedID() const;
 
