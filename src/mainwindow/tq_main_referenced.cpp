@@ -77,6 +77,11 @@ void TfrmMain::ReloadPagesAfterOtherProjects(bool popups, bool withKeywords, int
   BO_VTC_READY = true;
   TVTree& tree = popups ? *Navigation->Popups->vtP : *Navigation->Contents->vtC;
   tree.ClearSelection();
+  // The trees were refilled and the page on screen was saved before the
+  // dialog opened: there is nothing to leave, so the focus handshake must
+  // not refuse the first move.
+  Navigation->State.BO_LEAVE_PAGE_APPROVED = true;
+  Navigation->State.BO_LEAVE_POPUP_APPROVED = true;
   if (!GetNodeWithIDAndMakeCurrent(tree, pageId)) return;
   // Focusing may have loaded the page already; loading it again is refused
   // as the same page, so this only loads what the focus did not.

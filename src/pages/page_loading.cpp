@@ -31,6 +31,15 @@ namespace {
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+// What the status line says about a page referenced from register row registerId.
+QString ReferencedNotice(Tdm& dm, int registerId) {
+  QString projectName;
+  if (!dm.dsRegister->Active()) dm.dsRegister->Open();
+  if (dm.dsRegister->Locate(QStringLiteral("ID"), registerId))
+    projectName = dm.dsRegister->FieldByName(QStringLiteral("ReferencedProject")).AsString();
+  return LoadStrWV(QStringLiteral("IDS_PAGE_REFERENCED_FROM_FOLLOWING_PROJECT"), projectName);
+}
+
 template <class F>
 void ForEachControl(rv::TCustomRVData& data, const F& visit) {
   for (int i = 0; i < data.ItemCount(); ++i) {
@@ -170,11 +179,7 @@ void TPageEditorCore::CheckForReferencedAndMultiUser(const TPageNode& node) {
     if (referenced >= 1) {
       ReferencedPage = true;
       ReferencedProjectID = referenced;
-      QString projectName;
-      if (!dm.dsRegister->Active()) dm.dsRegister->Open();
-      if (dm.dsRegister->Locate(QStringLiteral("ID"), referenced))
-        projectName = dm.dsRegister->FieldByName(QStringLiteral("ReferencedProject")).AsString();
-      const QString text = LoadStrWV(QStringLiteral("IDS_PAGE_REFERENCED_FROM_FOLLOWING_PROJECT"), projectName);
+      const QString text = ReferencedNotice(dm, referenced);
       if (window.rvScroll) window.rvScroll->Hint = text;
       if (window.ShowReferenced) window.ShowReferenced(text);
       SetReadOnly(true);
@@ -399,6 +404,18 @@ void TPageEditorCore::LoadPopup(const TPageNode& node) {
     }
     SetReadOnly(node.Completed);
     FadeMessage = node.Completed ? GetUIText(QStringLiteral("IDS_FADE_MSG")) : QString();
+    // A referenced popup belongs to its own project: shown here, never edited,
+    // since the next refresh would overwrite the local copy anyway.
+    const int referenced = rows.FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
+    ReferencedPage = referenced >= 1;
+    ReferencedProjectID = ReferencedPage ? referenced : 0;
+    const QString notice = ReferencedPage ? ReferencedNotice(dm, referenced) : QString();
+    window.rvScroll->Hint = notice;
+    if (window.ShowReferenced) window.ShowReferenced(notice);
+    if (ReferencedPage) {
+      SetReadOnly(true);
+      FadeMessage = GetUIText(QStringLiteral("IDS_REFERENCED_MSG"));
+    }
     if (window.SetFadeMessage) window.SetFadeMessage(FadeMessage);
     LoadPageStoreFromField(dm.rvPageProperties, rows.FieldByName(QStringLiteral("Properties")));
     if (dm.rvPageProperties.Count() <= 32) InitialisePageStore(dm.rvPageProperties, true);
@@ -407,7 +424,7 @@ void TPageEditorCore::LoadPopup(const TPageNode& node) {
       FLoadFailed = true;
     ShowNotice(TPageNotice::None);
     CodeOptionsDropped = false;
-    if (MasterStyles && window.rvNonscroll) {
+    if (!ReferencedPage && MasterStyles && window.rvNonscroll) {
       const TMasterStylesResult styles =
           LoadMasterStylesForCurrentPage(*MasterStyles, *window.rvScroll, *window.rvNonscroll);
       CodeOptionsDropped = styles.CodeOptionsDropped;

@@ -353,6 +353,45 @@ TEST_F(ReferencedProjectsWindowTest, PagesAddedByTheWizardShowInTheReloadedTree)
   window->close();
 }
 
+TEST_F(ReferencedProjectsWindowTest, PopupsAddedByTheWizardShowInTheReloadedPopupsList) {
+  Run(b, u"INSERT INTO Popups (Title, HelpID, ContextString, RV, ReferencedProject, ReferencedID) "
+         "VALUES ('B tip', 900, 'b_tip', ?, 0, 0)"_s,
+      {PageDocument(u"Tip."_s)});
+  Open();
+  window->pcLeft->setCurrentWidget(window->tsP);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TOTAL_PAGES_ADDED"_s, Ok());
+  dialogs->ExpectForm(u"frmAddReferencedPage"_s, [&](QDialog& d) {
+    auto& wizard = static_cast<TfrmAddReferencedPage&>(d);
+    Click(d, "btnNext");
+    if (wizard.pc->currentWidget() != wizard.tsPopups || wizard.vtP->topLevelItemCount() != 1) {
+      ADD_FAILURE() << "B's popup is not offered";
+      return int(mrCancel);
+    }
+    wizard.vtP->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    Click(d, "btnNext");
+    Click(d, "btnClose");
+    return int(mrCancel);
+  });
+  Item("mnuPopAddaPopupfromanotherProject")->trigger();
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  TVNode* added = NodeTitled(popups, u"B tip"_s);
+  ASSERT_NE(added, nullptr) << "the popups list was read again";
+  bool ghosted = false;
+  int image = -1;
+  window->Navigation->Popups->vtPGetImageIndex(added, TImageKind::Normal, 0, ghosted, image);
+  EXPECT_EQ(image, 56);
+  EXPECT_EQ(window->pcLeft->currentWidget(), window->tsP);
+  EXPECT_EQ(popups.FocusedNode(), added);
+  EXPECT_EQ(I_CURRENT_POPUP_ID, added->Data.TableID) << "the current popup is loaded";
+  EXPECT_TRUE(Body().contains(u"Tip."_s)) << Body().toStdString();
+  // A referenced popup is its project's: shown read only, with where it comes from.
+  EXPECT_TRUE(window->PageEditors->rvScroll.ReadOnly);
+  EXPECT_EQ(window->labStatus->text(), u"This Topic is Referenced from the following Project: \"B\""_s);
+  EXPECT_EQ(WS_FADE_MSG, u"This page is Referenced (Read Only)"_s);
+  EXPECT_FALSE(window->PageEditors->Modified());
+  window->close();
+}
+
 TEST_F(ReferencedProjectsWindowTest, ImportedPagesShowInTheReloadedTree) {
   AddTopic(b, u"B to copy"_s, u"Copied."_s);
   Open();
