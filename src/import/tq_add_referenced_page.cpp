@@ -279,6 +279,8 @@ TfrmAddReferencedPage::TfrmAddReferencedPage(Tdm& store, bool topics, int target
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnPrint);
   buttons->addStretch();
+  // The captions are set when the form shows, after the first layout.
+  for (QPushButton* b : {btnPrint, btnPrevious, btnNext, btnClose}) b->setMinimumWidth(80);
   for (QPushButton* b : {btnPrevious, btnNext, btnClose}) buttons->addWidget(b);
   auto* main = new QVBoxLayout(this);
   main->addWidget(labMainTitle);
