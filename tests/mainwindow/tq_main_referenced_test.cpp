@@ -285,6 +285,27 @@ TEST_F(ReferencedProjectsWindowTest, ATypedChangeIsSavedBeforeTheRegisterReloads
   window->close();
 }
 
+TEST_F(ReferencedProjectsWindowTest, RemovingTheProjectFromTheRegisterTakesItsPagesOutOfTheTree) {
+  Open();
+  Select(referenced);
+  ASSERT_TRUE(window->PageEditors->rvScroll.ReadOnly);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_REMOVE_REFERENCED_PROJECT"_s, Yes());
+  dialogs->ExpectForm(u"frmProjectRegister"_s, [](QDialog& d) {
+    Click(d, "btnRemove");
+    return int(mrOk);
+  });
+  Item("mnuProjectRegister")->trigger();
+  EXPECT_EQ(Contents().Model().TotalCount(), 1);
+  TVNode* node = Contents().FocusedNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->Data.TableID, local) << "the removed page's place goes to the first page";
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, local);
+  EXPECT_TRUE(Body().contains(u"Local text."_s)) << Body().toStdString();
+  EXPECT_FALSE(window->PageEditors->rvScroll.ReadOnly);
+  EXPECT_EQ(I_REFERENCED_PROJECT_IDS[0], 0) << "the register changed: the slots were filled again";
+  window->close();
+}
+
 // Which tab the command starts from decides whether the wizard offers topics or popups.
 struct WizardModeCase {
   const char* item;
