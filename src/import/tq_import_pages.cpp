@@ -7,6 +7,7 @@
 // each hyperlink gets a row of its own in the open project.
 #include "import/tq_import_pages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -276,7 +277,11 @@ class TPageImporter {
           return true;
         }
         MainLog().LogMessage(QStringLiteral("Copied across new image: ") + file);
-        FileCopy(*found + file, targetFolder + file);
+        // A project need not have its images folder yet; without it the page
+        // would come across with its picture missing.
+        QDir().mkpath(targetFolder);
+        if (!FileCopy(*found + file, targetFolder + file))
+          MainLog().LogWarning(QStringLiteral("Image not copied: ") + file);
         return true;
       });
     } catch (const std::exception& e) {

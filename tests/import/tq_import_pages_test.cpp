@@ -401,6 +401,14 @@ TEST_F(ImportPagesTest, ATranslationGivesTranslatedTitlesBodiesAndVariablesAndNo
   const int intro = AddPage(b, u"Intro"_s, PageWithLinks(u"About Gizmo."_s, {toChild}), true, 70, u"intro"_s);
   const int details = AddPage(b, u"Details"_s, QByteArray(), true, 71, u"details"_s);
   const int popup = AddPage(b, u"Tip"_s, QByteArray(), false, 72, u"tip"_s);
+  // The translated popup shows a picture that only B's Images folder holds;
+  // A has no images folder yet.
+  RegisterPageControlClasses();
+  const QString bImages = QFileInfo(b).absolutePath() + u"/Images/"_s;
+  QDir().mkpath(bImages);
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(bImages + u"logo.png"_s));
   struct Case {
     const char* name;
     QString translation;
@@ -424,7 +432,7 @@ TEST_F(ImportPagesTest, ATranslationGivesTranslatedTitlesBodiesAndVariablesAndNo
     Run(tr, u"INSERT INTO TranslatedPopups (ID, ParentID, TrLanguage, TranslatedTitle, RVTranslation, ContextString, "
              "HelpID, Filter, CompileFor, Properties, StatusIndex, ReferencedProject, ReferencedID) "
              "VALUES (?, 0, 'German', 'Hinweis', ?, 'tip', 72, 'beta', 'html', ?, 1, 0, 0)"_s,
-        {popup, PageWithLinks(u"Hinweistext."_s, {}), QByteArray("translator's store")});
+        {popup, PageWithImages({u"logo.png"_s}), QByteArray("translator's store")});
     Run(tr, u"INSERT INTO TranslatedVariables (ID, ParentID, TrLanguage, Variable, Description, "
              "ReplaceWithTranslated) VALUES (1, 0, 'German', 'ProduktName', 'Name', 'Dings')"_s);
     const QByteArray trBefore = FileBytes(tr), bBefore = FileBytes(b);
@@ -448,7 +456,8 @@ TEST_F(ImportPagesTest, ATranslationGivesTranslatedTitlesBodiesAndVariablesAndNo
     EXPECT_TRUE(PlainText(body).contains(u"Über ProduktName."_s));
     EXPECT_EQ(LocalField(u"Popups"_s, result.newPopupIds[0], u"Title"_s).toString(), u"Hinweis"_s);
     EXPECT_TRUE(PlainText(LocalField(u"Popups"_s, result.newPopupIds[0], u"RV"_s).toByteArray())
-                    .contains(u"Hinweistext."_s));
+                    .contains(u"Pictures:"_s));
+    if (c.projectBeside) EXPECT_TRUE(QFile::exists(QFileInfo(a).absolutePath() + u"/Images/logo.png"_s));
     EXPECT_EQ(LocalField(u"Popups"_s, result.newPopupIds[0], u"CompileFor"_s).toString(), u"html"_s);
     EXPECT_TRUE(LocalField(u"Popups"_s, result.newPopupIds[0], u"Filter"_s).toString().isEmpty());
     EXPECT_TRUE(LocalField(u"Popups"_s, result.newPopupIds[0], u"Properties"_s).toByteArray().isEmpty());
@@ -477,6 +486,38 @@ TEST_F(ImportPagesTest, ATranslationGivesTranslatedTitlesBodiesAndVariablesAndNo
     source.db4->Close();
     EXPECT_EQ(FileBytes(tr), trBefore);
     EXPECT_EQ(FileBytes(b), bBefore);
+  }
+}
+
+TEST_F(ImportPagesTest, OnlyVariablesThePageUsesAndTheOpenProjectLacksAreDefined) {
+  const auto define = [](const QString& path, const QString& name, const QString& value) {
+    Run(path, u"INSERT INTO Variables (ParentID, Variable, Description, ReplaceWith, PlainText) VALUES (0, ?, '', ?, 1)"_s,
+        {name, value});
+  };
+  define(a, u"Shared"_s, u"A value"_s);
+  define(b, u"Shared"_s, u"B value"_s);
+  define(b, u"Used"_s, u"u"_s);
+  define(b, u"Unused"_s, u"x"_s);
+  const int page = AddPage(b, u"Page"_s, PageWithLinks(u"The shared and the USED one."_s, {}), true, 95, u"page"_s);
+  OpenA();
+  Tdm2 source(nullptr, module.get());
+  ASSERT_TRUE(source.OpenImportProjectDatabase(b));
+  ASSERT_EQ(ImportPagesFromProject(*module, source, {{page}, {}}).newTopicIds.size(), 1);
+  struct Case {
+    const char* name;
+    int rows;
+    QString value;
+  };
+  const Case cases[] = {{"Shared", 1, u"A value"_s}, {"Used", 1, u"u"_s}, {"Unused", 0, QString()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zdb::TADODataSet rows(nullptr, u"vars"_s);
+    rows.SetConnection(module->db);
+    rows.SetCommandText(u"select * from Variables where Variable = :X"_s);
+    rows.Parameters().ParamByName(u"X"_s).SetValue(QString::fromLatin1(c.name));
+    rows.Open();
+    EXPECT_EQ(rows.RecordCount(), c.rows);
+    if (c.rows) EXPECT_EQ(rows.FieldByName(u"ReplaceWith"_s).AsString(), c.value);
   }
 }
 
