@@ -368,6 +368,10 @@ void TfrmAddReferencedPage::labClickToAddRegisterClick() {
     // dm2's work when the main window has one, this wizard's own module otherwise.
     Tdm2& referenced = dm2 ? *dm2 : *FChosen;
     TfrmProjectRegister form(FStore, referenced, this);
+    // Removing a project there deletes the open project's pages that reference
+    // it: the main window must not go on showing them.
+    form.OnPagesRemoved = OnPagesAdded;
+    form.OnPagesRefreshed = OnPagesAdded;
     ExecModal(form, QStringLiteral("frmProjectRegister"));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("labClickToAddRegisterClick exception: ") + What(e));

@@ -58,7 +58,8 @@ class TfrmAddReferencedPage : public QDialog {
   QMenu *popCheck, *popUncheck;
   QAction *mnuPopCheckAll, *mnuPopCheckCurrentBranch, *munPopUncheckAll, *mnuPopUncheckBranch;
 
-  // Pages were added: reload the main window's trees.
+  // Pages were added (or, through the register, removed or refreshed):
+  // reload the main window's trees.
   std::function<void()> OnPagesAdded;
 
   void FormShow();

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "app/globals.h"
+#include "import/tq_project_register.h"
 #include "import_fixture.h"
 #include "pages/page_controls.h"
 #include "pages/tq_hot_image.h"
@@ -342,8 +343,13 @@ TEST_F(AddReferencedPageWizardTest, ClickHereOpensTheRegisterAndReloadsTheProjec
   OpenA();
   Register(b);
   TfrmAddReferencedPage form(*module, true, 0);
-  dialogs->ExpectForm(u"frmProjectRegister"_s, [&](QDialog&) {
+  int reloads = 0;
+  form.OnPagesAdded = [&] { ++reloads; };
+  dialogs->ExpectForm(u"frmProjectRegister"_s, [&](QDialog& d) {
     Register(c);  // what adding a project in the register leaves behind
+    // A removal there deleted pages of A: the main window reloads.
+    auto& projectRegister = static_cast<TfrmProjectRegister&>(d);
+    if (projectRegister.OnPagesRemoved) projectRegister.OnPagesRemoved();
     return mrOk;
   });
   RunWizard(form, [&](QDialog&) {
@@ -352,6 +358,7 @@ TEST_F(AddReferencedPageWizardTest, ClickHereOpensTheRegisterAndReloadsTheProjec
     emit form.labClickToAddRegister->linkActivated(u"register"_s);
     EXPECT_EQ(form.vtV->topLevelItemCount(), 2);
   });
+  EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(AddReferencedPageWizardTest, TheLogIsPrintedOnStepThreeToThePrinterThePrintDialogChose) {
