@@ -318,5 +318,22 @@ TEST_F(ImportPagesFormTest, HelpOpensItsContext) {
   EXPECT_TRUE(Logged(u"ShowProgramHelp context=10336"_s));
 }
 
+TEST_F(ImportPagesFormTest, AnImportThatFailsIsNotReportedAsDoneAndTheDialogStaysOpen) {
+  AddPage(b, u"Page"_s, QByteArray(), true, 50, u"page"_s);
+  OpenA();
+  TfrmImportPages form(*module);
+  ASSERT_TRUE(form.SelectSource(b));
+  form.vtC->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  bool reloaded = false;
+  form.OnImported = [&] { reloaded = true; };
+  // The open project's pages cannot be written.
+  module->dsT->Close();
+  form.btnOKClick();
+  EXPECT_EQ(form.result(), 0);
+  EXPECT_FALSE(reloaded);
+  EXPECT_EQ(IniReadInteger(plIni.IniFile, u"Preferences"_s, u"ImportPagesHeight"_s, 0), 0);
+  EXPECT_TRUE(Logged(u"btnOKClick exception: "_s));
+}
+
 }  // namespace
 }  // namespace zeruzi::test
