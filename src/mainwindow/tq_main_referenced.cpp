@@ -62,33 +62,38 @@ int TfrmMain::PageLastWorkedOn() const {
 }
 
 void TfrmMain::ReloadPagesAfterOtherProjects(bool popups, bool withKeywords, int pageId) {
-  if (!Navigation) return;
-  I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
-  I_CURRENT_POPUP_ID = -1;
-  BO_VTC_READY = false;
-  Navigation->Contents->LoadVContentsTree();
-  Navigation->Popups->LoadVPopupsTree();
-  Navigation->Navigation->LoadVNavTree();
-  if (withKeywords) Navigation->Keywords->LoadVIndexTree();
-  pcMain->setCurrentWidget(tsContentsTopics);
-  pcLeft->setCurrentWidget(popups ? tsP : tsC);
-  if (!popups) pcTopics->setCurrentWidget(tsHT);
-  // Ready even when the tree is empty: the next page added must load.
-  BO_VTC_READY = true;
-  TVTree& tree = popups ? *Navigation->Popups->vtP : *Navigation->Contents->vtC;
-  tree.ClearSelection();
-  // The trees were refilled and the page on screen was saved before the
-  // dialog opened: there is nothing to leave, so the focus handshake must
-  // not refuse the first move.
-  Navigation->State.BO_LEAVE_PAGE_APPROVED = true;
-  Navigation->State.BO_LEAVE_POPUP_APPROVED = true;
-  if (!GetNodeWithIDAndMakeCurrent(tree, pageId)) return;
-  // Focusing may have loaded the page already; loading it again is refused
-  // as the same page, so this only loads what the focus did not.
-  if (popups)
-    Navigation->Popups->vtPFocusChanged(tree.FocusedNode(), 0);
-  else
-    Navigation->Contents->vtCFocusChanged(tree.FocusedNode(), 0);
+  // Runs inside the dialogs' handlers: nothing may escape into them.
+  try {
+    if (!Navigation) return;
+    I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
+    I_CURRENT_POPUP_ID = -1;
+    BO_VTC_READY = false;
+    Navigation->Contents->LoadVContentsTree();
+    Navigation->Popups->LoadVPopupsTree();
+    Navigation->Navigation->LoadVNavTree();
+    if (withKeywords) Navigation->Keywords->LoadVIndexTree();
+    pcMain->setCurrentWidget(tsContentsTopics);
+    pcLeft->setCurrentWidget(popups ? tsP : tsC);
+    if (!popups) pcTopics->setCurrentWidget(tsHT);
+    // Ready even when the tree is empty: the next page added must load.
+    BO_VTC_READY = true;
+    TVTree& tree = popups ? *Navigation->Popups->vtP : *Navigation->Contents->vtC;
+    tree.ClearSelection();
+    // The trees were refilled and the page on screen was saved before the
+    // dialog opened: there is nothing to leave, so the focus handshake must
+    // not refuse the first move.
+    Navigation->State.BO_LEAVE_PAGE_APPROVED = true;
+    Navigation->State.BO_LEAVE_POPUP_APPROVED = true;
+    if (!GetNodeWithIDAndMakeCurrent(tree, pageId)) return;
+    // Focusing may have loaded the page already; loading it again is refused
+    // as the same page, so this only loads what the focus did not.
+    if (popups)
+      Navigation->Popups->vtPFocusChanged(tree.FocusedNode(), 0);
+    else
+      Navigation->Contents->vtCFocusChanged(tree.FocusedNode(), 0);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ReloadPagesAfterOtherProjects exception: ") + What(e));
+  }
 }
 
 void TfrmMain::mnuProjectRegisterClick() {
