@@ -521,5 +521,33 @@ TEST_F(ImportPagesTest, OnlyVariablesThePageUsesAndTheOpenProjectLacksAreDefined
   }
 }
 
+TEST_F(ImportPagesTest, AnExpandableParagraphWhoseLinkIsNotInTheSourceKeepsItsNumberAsTheLinkDoes) {
+  RegisterPageControlClasses();
+  rv::TRichViewEdit editor;
+  rv::TFontInfo jump;
+  jump.Jump = true;
+  const int linkStyle = editor.Style()->AddTextStyle(jump);
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"Text"_s, 0, 0);
+  d.Add(u"more"_s, linkStyle);
+  d.SetItemTag(d.ItemCount() - 1, u"999"_s);
+  auto para = std::make_unique<TExpandablePara>();
+  para->Caption = u"999"_s;
+  d.AddControl(u"e"_s, std::move(para), 0, rv::rvvaBaseline);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  const int page = AddPage(b, u"Page"_s, out.data(), true, 41, u"page"_s);
+  OpenA();
+  Tdm2 source(nullptr, module.get());
+  ASSERT_TRUE(source.OpenImportProjectDatabase(b));
+  const auto result = ImportPagesFromProject(*module, source, {{page}, {}});
+  ASSERT_EQ(result.newTopicIds.size(), 1);
+  const QByteArray body = LocalField(u"Topics"_s, result.newTopicIds[0], u"RV"_s).toByteArray();
+  EXPECT_EQ(LinkIds(body), QList<int>{999});
+  EXPECT_EQ(MarkerCaptions(body, u"TExpandablePara"_s), QStringList{u"999"_s});
+}
+
 }  // namespace
 }  // namespace zeruzi::test
