@@ -81,7 +81,8 @@ class ReferencedProjectsWindowTest : public test::SeamTest {
     referenced = AddTopic(a, u"stored one"_s, u"Stored copy."_s, registerId, bOne);
     missing = AddTopic(a, u"stored two"_s, u"Stored two."_s, registerId, bGone);
     // B changes after A referenced its pages.
-    Run(b, u"UPDATE Topics SET Title = 'B one renamed', RV = ? WHERE ID = ?"_s, {PageDocument(u"One as it is now."_s), bOne});
+    Run(b, u"UPDATE Topics SET Title = 'B one renamed', RV = ? WHERE ID = ?"_s,
+        {PageDocument(u"One as it is now."_s), bOne});
     Run(b, u"DELETE FROM Topics WHERE ID = ?"_s, {bGone});
     IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, a);
   }
@@ -423,15 +424,16 @@ TEST_F(ReferencedProjectsWindowTest, ImportedPagesShowInTheReloadedTree) {
     auto& form = static_cast<TfrmImportPages&>(d);
     Click(d, "btnSelectProject");
     for (int i = 0; i < form.vtC->topLevelItemCount(); ++i)
-      if (form.vtC->topLevelItem(i)->text(0) == u"B to copy"_s) form.vtC->topLevelItem(i)->setCheckState(0, Qt::Checked);
+      if (form.vtC->topLevelItem(i)->text(0) == u"B to copy"_s)
+        form.vtC->topLevelItem(i)->setCheckState(0, Qt::Checked);
     Click(d, "btnOK");
     return int(mrOk);
   });
   Item("mnuImportOtherProjects")->trigger();
   TVNode* copied = NodeTitled(Contents(), u"B to copy"_s);
   ASSERT_NE(copied, nullptr) << "the contents tree was read again";
-  EXPECT_EQ(Value(a, QStringLiteral("SELECT ReferencedProject FROM Topics WHERE ID = %1").arg(copied->Data.TableID)).toInt(),
-            0)
+  const QString copiedFrom = QStringLiteral("SELECT ReferencedProject FROM Topics WHERE ID = %1").arg(copied->Data.TableID);
+  EXPECT_EQ(Value(a, copiedFrom).toInt(), 0)
       << "an imported page is a copy";
   EXPECT_NE(Contents().FocusedNode(), nullptr);
   EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, Contents().FocusedNode()->Data.TableID);
