@@ -1,7 +1,8 @@
 // real_dialogs.cpp
 //
-// Only the seam calls these. A kind not built here yet (printing) answers Cancel
-// with a log line rather than pretending the user printed.
+// Only the seam calls these. A kind not built here (a print preview, which
+// needs the document it shows) answers Cancel with a log line rather than
+// pretending the user saw it.
 #include "platform/ui/real_dialogs.h"
 
 #include <QColorDialog>
@@ -9,6 +10,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include "platform/sys/platform_log.h"
@@ -131,7 +134,14 @@ TDialogAnswer ShowRealDialog(TDialogRequest& request) {
     case TDialogKind::ModalForm:
       answer.result = request.dialog ? request.dialog->exec() : mrCancel;
       return answer;
-    case TDialogKind::Print:
+    case TDialogKind::Print: {
+      // The caller owns the printer; the dialog only sets it up.
+      if (!request.printer) break;
+      QPrintDialog dialog(request.printer, OwnerOf(request));
+      if (!request.caption.isEmpty()) dialog.setWindowTitle(request.caption);
+      answer.result = dialog.exec() == QDialog::Accepted ? mrOk : mrCancel;
+      return answer;
+    }
     case TDialogKind::PrintPreview:
       break;
   }
