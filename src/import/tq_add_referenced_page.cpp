@@ -26,6 +26,7 @@
 #include "app/globals.h"
 #include "app/tq_generic_text.h"
 #include "app/ui_texts.h"
+#include "import/popup_list.h"
 #include "import/project_register.h"
 #include "import/tq_dm2.h"
 #include "import/tq_project_register.h"
@@ -106,18 +107,6 @@ rv::TColor ColourOf(const QString& text, rv::TColor fallback) {
   const qlonglong value = text.trimmed().toLongLong(&ok);
   return ok && value > 0 ? rv::TColor(value) : fallback;
 }
-
-// A popup row that sorts its HelpID column as a number and the text columns
-// without regard to letter case.
-class TPopupItem : public QTreeWidgetItem {
- public:
-  using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& other) const override {
-    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    if (column == 1) return text(1).toLongLong() < other.text(1).toLongLong();
-    return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-  }
-};
 
 // The log's style sheet: the numbers the log lines carry are indexes here.
 void SetUpLogStyles(rv::TRVStyle& style) {
@@ -474,7 +463,7 @@ bool TfrmAddReferencedPage::LoadVContentsTree() {
       const QString title = rows.FieldByName(QStringLiteral("Title")).AsString();
       QTreeWidgetItem* item =
           FTopics ? new QTreeWidgetItem(QStringList{title})
-                  : new TPopupItem(QStringList{title, rows.FieldByName(QStringLiteral("HelpID")).AsString(),
+                  : new TPopupListItem(QStringList{title, rows.FieldByName(QStringLiteral("HelpID")).AsString(),
                                                rows.FieldByName(QStringLiteral("ContextString")).AsString()});
       const int id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
       item->setData(0, kIdRole, id);
@@ -510,21 +499,8 @@ bool TfrmAddReferencedPage::LoadVContentsTree() {
   }
 }
 
-// Clicking the sort column again reverses it; another column sorts ascending.
 void TfrmAddReferencedPage::vtPHeaderClick(int column) {
-  if (column < 0 || column >= vtP->columnCount()) return;
-  if (column == FSortColumn)
-    FSortOrder = FSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-  else
-    FSortOrder = Qt::AscendingOrder;
-  FSortColumn = column;
-  vtP->sortItems(FSortColumn, FSortOrder);
-  vtP->header()->setSortIndicator(FSortColumn, FSortOrder);
-  const QBrush sorted(QColor(0xF7, 0xF7, 0xF7));
-  for (int i = 0; i < vtP->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = vtP->topLevelItem(i);
-    for (int c = 0; c < vtP->columnCount(); ++c) item->setBackground(c, c == FSortColumn ? sorted : QBrush());
-  }
+  SortPopupListByHeader(*vtP, column, FSortColumn, FSortOrder);
 }
 
 // A page that is itself a reference into a third project must be referenced

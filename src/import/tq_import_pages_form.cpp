@@ -23,6 +23,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "import/popup_list.h"
 #include "import/tq_dm2.h"
 #include "import/tq_import_pages.h"
 #include "mainwindow/program_help.h"
@@ -42,19 +43,6 @@ const QString kTopKey = QStringLiteral("ImportPagesTop");
 const QString kLeftKey = QStringLiteral("ImportPagesLeft");
 constexpr int kDefaultHeight = 504;
 constexpr int kDefaultWidth = 692;
-const QColor kSortedColumnTint(0xF7, 0xF7, 0xF7);
-
-// A popup row: titles and context strings sort without case, help ids as
-// numbers.
-class TPopupNode : public QTreeWidgetItem {
- public:
-  using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& other) const override {
-    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    if (column == 1) return text(1).toLongLong() < other.text(1).toLongLong();
-    return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-  }
-};
 
 struct TWaitCursor {
   TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -72,7 +60,7 @@ QPushButton* Button(QWidget* owner, const char* name, const char* key) {
 QTreeWidgetItem* NewNode(zdb::TDataSet& rows, const QString& titleField, QTreeWidget* tree, bool popup) {
   const QString title = rows.FieldByName(titleField).AsString();
   QTreeWidgetItem* item =
-      popup ? new TPopupNode(tree, {title, rows.FieldByName(QStringLiteral("HelpID")).AsString(),
+      popup ? new TPopupListItem(tree, {title, rows.FieldByName(QStringLiteral("HelpID")).AsString(),
                                     rows.FieldByName(QStringLiteral("ContextString")).AsString()})
             : new QTreeWidgetItem(QStringList{title});
   item->setData(0, Qt::UserRole, rows.FieldByName(QStringLiteral("ID")).AsInteger());
@@ -298,21 +286,7 @@ void TfrmImportPages::SetAllChecked(bool checked) {
 void TfrmImportPages::btnExpandAllClick() { vtC->expandAll(); }
 void TfrmImportPages::btnCollapseAllClick() { vtC->collapseAll(); }
 
-void TfrmImportPages::vtPHeaderClick(int column) {
-  const Qt::SortOrder order = column == FSortColumn && vtP->header()->sortIndicatorOrder() == Qt::AscendingOrder
-                                  ? Qt::DescendingOrder
-                                  : Qt::AscendingOrder;
-  const int previous = FSortColumn;
-  FSortColumn = column;
-  vtP->sortItems(column, order);
-  vtP->header()->setSortIndicatorShown(true);
-  vtP->header()->setSortIndicator(column, order);
-  for (int i = 0; i < vtP->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = vtP->topLevelItem(i);
-    if (previous >= 0 && previous != column) item->setBackground(previous, QBrush());
-    item->setBackground(column, kSortedColumnTint);
-  }
-}
+void TfrmImportPages::vtPHeaderClick(int column) { SortPopupListByHeader(*vtP, column, FSortColumn, FSortOrder); }
 
 void TfrmImportPages::btnCheckAllClick() { SetAllChecked(true); }
 void TfrmImportPages::btnUnCheckAllClick() { SetAllChecked(false); }

@@ -67,6 +67,7 @@ class TfrmImportPages : public QDialog {
   std::unique_ptr<Tdm2> FSource;
   bool FTranslation = false;
   int FSortColumn = -1;
+  Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };
 
 }  // namespace zeruzi
