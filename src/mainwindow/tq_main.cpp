@@ -128,7 +128,9 @@ void TfrmMain::BuildLayout() {
   pcLeft = PageControl(QStringLiteral("pcLeft"));
   tsC = Pane(QStringLiteral("tsC"));
   tsP = Pane(QStringLiteral("tsP"));
-  tsLoading = Pane(QStringLiteral("tsLoading"));
+  // Not a tab yet; owned by the window so it is freed with it.
+  tsLoading = Pane(QStringLiteral("tsLoading"), this);
+  tsLoading->hide();
   pcLeft->addTab(tsC, QStringLiteral("Contents"));
   pcLeft->addTab(tsP, QStringLiteral("Popups"));
   pcTopics = PageControl(QStringLiteral("pcTopics"));

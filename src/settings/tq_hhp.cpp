@@ -269,7 +269,7 @@ void TfrmHHP::LoadFieldsEtc() {
       const QString value = v.Texts.value(kHhpTextControls[i].property);
       QWidget* control = findChild<QWidget*>(QLatin1String(kHhpTextControls[i].control));
       if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value);
-      else if (auto* font = qobject_cast<QFontComboBox*>(control)) frmHhpG->SetGeneralFont(value);
+      else if (qobject_cast<QFontComboBox*>(control)) frmHhpG->SetGeneralFont(value);
       else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(combo->findText(value));

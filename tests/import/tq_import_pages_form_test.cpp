@@ -120,7 +120,9 @@ TEST_F(ImportPagesFormTest, SizeAndPlaceComeFromTheSettingsAndAreStoredAfterAnIm
     TfrmImportPages form(*module);
     dialogs->ExpectForm(u"frmImportPages"_s, [&](QDialog& d) {
       EXPECT_EQ(d.size(), c.size);
-      if (!c.place.isNull()) EXPECT_EQ(d.pos(), c.place);
+      if (!c.place.isNull()) {
+        EXPECT_EQ(d.pos(), c.place);
+      }
       d.resize(720, 560);
       Click(d, "btnCancel");
       return mrCancel;
@@ -213,8 +215,9 @@ TEST_F(ImportPagesFormTest, PopupsSortByTheClickedColumnHelpIdsAsNumbersAndASeco
     form.vtP->header()->sectionClicked(c.column);
     EXPECT_EQ(Column(form.vtP, c.column), c.order);
     EXPECT_EQ(form.vtP->topLevelItem(0)->background(c.column).color(), QColor(0xF7, 0xF7, 0xF7));
-    if (previous >= 0 && previous != c.column)
+    if (previous >= 0 && previous != c.column) {
       EXPECT_EQ(form.vtP->topLevelItem(0)->background(previous).style(), Qt::NoBrush);
+    }
     previous = c.column;
   }
 }
@@ -302,7 +305,9 @@ TEST_F(ImportPagesFormTest, SourceProblemsAreToldAndLeaveNoTreeBehind) {
     ASSERT_EQ(form.vtC->topLevelItemCount(), 1);
     dialogs->Expect(TDialogKind::PlainMessage, c.told, Ok());
     EXPECT_FALSE(form.SelectSource(c.path));
-    if (c.path == foreign) EXPECT_EQ(form.vtC->topLevelItemCount(), 0);
+    if (c.path == foreign) {
+      EXPECT_EQ(form.vtC->topLevelItemCount(), 0);
+    }
     EXPECT_EQ(form.fldSelectProject->text(), c.path);
   }
   // An empty choice asks for a project.

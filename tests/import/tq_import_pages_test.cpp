@@ -457,7 +457,9 @@ TEST_F(ImportPagesTest, ATranslationGivesTranslatedTitlesBodiesAndVariablesAndNo
     EXPECT_EQ(LocalField(u"Popups"_s, result.newPopupIds[0], u"Title"_s).toString(), u"Hinweis"_s);
     EXPECT_TRUE(PlainText(LocalField(u"Popups"_s, result.newPopupIds[0], u"RV"_s).toByteArray())
                     .contains(u"Pictures:"_s));
-    if (c.projectBeside) EXPECT_TRUE(QFile::exists(QFileInfo(a).absolutePath() + u"/Images/logo.png"_s));
+    if (c.projectBeside) {
+      EXPECT_TRUE(QFile::exists(QFileInfo(a).absolutePath() + u"/Images/logo.png"_s));
+    }
     EXPECT_EQ(LocalField(u"Popups"_s, result.newPopupIds[0], u"CompileFor"_s).toString(), u"html"_s);
     EXPECT_TRUE(LocalField(u"Popups"_s, result.newPopupIds[0], u"Filter"_s).toString().isEmpty());
     EXPECT_TRUE(LocalField(u"Popups"_s, result.newPopupIds[0], u"Properties"_s).toByteArray().isEmpty());
@@ -517,7 +519,9 @@ TEST_F(ImportPagesTest, OnlyVariablesThePageUsesAndTheOpenProjectLacksAreDefined
     rows.Parameters().ParamByName(u"X"_s).SetValue(QString::fromLatin1(c.name));
     rows.Open();
     EXPECT_EQ(rows.RecordCount(), c.rows);
-    if (c.rows) EXPECT_EQ(rows.FieldByName(u"ReplaceWith"_s).AsString(), c.value);
+    if (c.rows) {
+      EXPECT_EQ(rows.FieldByName(u"ReplaceWith"_s).AsString(), c.value);
+    }
   }
 }
 
