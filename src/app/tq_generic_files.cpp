@@ -9,7 +9,7 @@
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
 #include "platform/sys/paths.h"
-#include "platform/ui/application.h"
+#include "platform/ui/event_loop.h"
 
 namespace zeruzi {
 namespace {

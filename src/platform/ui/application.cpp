@@ -1,29 +1,17 @@
 // application.cpp
 //
-// The hooks are process-wide test seams installed before the first test and
-// read from the main thread only.
+// The monitor override is a process-wide test seam installed before the first
+// test and read from the main thread only.
 #include "platform/ui/application.h"
 
-#include <QElapsedTimer>
 #include <QScreen>
-#include <QThread>
-
-#include <time.h>
 
 #include "platform/sys/platform_log.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/real_dialogs.h"
 
 namespace zeruzi {
 namespace {
-
-std::function<void(int)>& SleepHook() {
-  static std::function<void(int)> hook;
-  return hook;
-}
-
-std::function<quint32()>& ClockHook() {
-  static std::function<quint32()> hook;
-  return hook;
-}
 
 QList<QRect>& MonitorOverride() {
   static QList<QRect> rects;
@@ -32,7 +20,11 @@ QList<QRect>& MonitorOverride() {
 
 }  // namespace
 
-TZeruziApplication::TZeruziApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TZeruziApplication::TZeruziApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // From now on a dialog nobody scripted is shown for real.
+  SetRealDialogHandler(&ShowRealDialog);
+  SetMessageTitle(Title);
+}
 
 bool TZeruziApplication::notify(QObject* receiver, QEvent* event) {
   try {
@@ -60,30 +52,6 @@ QWidget* ApplicationMainForm() {
   return app ? app->MainForm : nullptr;
 }
 
-void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-void SleepWithMessages(int ms) {
-  if (SleepHook()) {
-    SleepHook()(ms);
-    return;
-  }
-  QElapsedTimer timer;
-  timer.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const qint64 left = ms - timer.elapsed();
-    if (left > 0) QThread::msleep(static_cast<unsigned long>(qMin<qint64>(left, 10)));
-  } while (timer.elapsed() < ms);
-}
-
-quint32 GetTickCount() {
-  if (ClockHook()) return ClockHook()();
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const quint64 ms = static_cast<quint64>(now.tv_sec) * 1000u + static_cast<quint64>(now.tv_nsec) / 1000000u;
-  return static_cast<quint32>(ms);
-}
-
 QList<QRect> MonitorRects() {
   if (!MonitorOverride().isEmpty()) return MonitorOverride();
   QList<QRect> rects;
@@ -96,9 +64,5 @@ QList<QRect> MonitorRects() {
 int MonitorCount() { return static_cast<int>(MonitorRects().size()); }
 
 void SetMonitorRectsOverride(QList<QRect> rects) { MonitorOverride() = std::move(rects); }
-
-void SetSleepHook(std::function<void(int)> hook) { SleepHook() = std::move(hook); }
-
-void SetClockHook(std::function<quint32()> hook) { ClockHook() = std::move(hook); }
 
 }  // namespace zeruzi

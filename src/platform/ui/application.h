@@ -1,9 +1,8 @@
 // application.h
 //
-// The application object and the small helpers around the event loop: the one
-// place where exceptions from event handlers are caught, pumping pending events
-// the way handlers that wait expect, and a millisecond tick. Sleeping and the
-// clock can be replaced so tests never wait.
+// The application object: the one place where exceptions from event handlers
+// are caught, the main form, and the screens. The event-loop helpers it
+// offers come from event_loop.h, which code without windows includes alone.
 #pragma once
 
 #include <QApplication>
@@ -13,6 +12,8 @@
 
 #include <exception>
 #include <functional>
+
+#include "platform/ui/event_loop.h"
 
 namespace zeruzi {
 
@@ -39,19 +40,11 @@ TZeruziApplication* Application();
 // The owner of a window that names none: the main form when there is one.
 QWidget* ApplicationMainForm();
 
-void ProcessMessages();
-// Pumps events in 10 ms slices until ms have passed; the sleep hook replaces it.
-void SleepWithMessages(int ms);
-// Milliseconds of a monotonic clock, modulo 2^32; the clock hook replaces it.
-quint32 GetTickCount();
-
 // The screens' virtual geometry, the primary screen first; an override set by
 // tests replaces what Qt reports.
 QList<QRect> MonitorRects();
 int MonitorCount();
 void SetMonitorRectsOverride(QList<QRect> rects);  // empty: what Qt reports
 
-void SetSleepHook(std::function<void(int ms)> hook);
-void SetClockHook(std::function<quint32()> hook);
 
 }  // namespace zeruzi

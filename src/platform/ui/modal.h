@@ -74,6 +74,13 @@ std::shared_ptr<IDialogResponder> InstalledDialogResponder();
 // with its name: a test must never wait for a user.
 void SetHeadlessGuard(bool on);
 
+// What shows a dialog for real when no responder is installed; the
+// application object sets it. Without one, a dialog gets the answer Escape
+// would give and a log line (a program without windows).
+void SetRealDialogHandler(TDialogAnswer (*handler)(TDialogRequest& request));
+// The caption of ShowMessage: the program's title.
+void SetMessageTitle(const QString& title);
+
 TDialogAnswer RunDialog(TDialogRequest& request);
 
 // Shows a constructed form modally and returns its modal result. With a

@@ -166,6 +166,43 @@ TEST(HeadlessGuard, DialogWithoutResponderStopsTheBinaryInsteadOfWaiting) {
       "modal dialog without responder");
 }
 
+// Without a responder and without the guard, the dialog goes to whatever shows
+// dialogs for real; a program that has none (no window at all) gets the answer
+// Escape would give instead of a dialog nobody can see.
+TEST(SeamWithoutResponder, RealHandlerOrTheSafeAnswer) {
+  const auto previous = InstalledDialogResponder();
+  InstallDialogResponder(nullptr);
+  SetHeadlessGuard(false);
+  struct Case {
+    const char* name;
+    TDialogAnswer (*handler)(TDialogRequest&);
+    int flags;
+    int expected;
+  };
+  static QString seenText;
+  const Case cases[] = {
+      {"no handler, yes/no", nullptr, MB_YESNO, mrNo},
+      {"no handler, OK", nullptr, MB_OK, mrOk},
+      {"no handler, yes/no/cancel", nullptr, MB_YESNOCANCEL, mrCancel},
+      {"a handler answers", [](TDialogRequest& r) {
+         seenText = r.text;
+         TDialogAnswer a;
+         a.result = mrYes;
+         return a;
+       }, MB_YESNO, mrYes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seenText.clear();
+    SetRealDialogHandler(c.handler);
+    EXPECT_EQ(ShowMessageBox(u"Question"_s, u"Go on?"_s, c.flags), c.expected);
+    EXPECT_EQ(seenText, c.handler ? u"Go on?"_s : QString());
+  }
+  SetRealDialogHandler(nullptr);
+  SetHeadlessGuard(true);
+  InstallDialogResponder(previous);
+}
+
 TEST(ApplicationHelpers, SleepAdvancesTheTestClockAtOnce) {
   const quint32 before = GetTickCount();
   SleepWithMessages(10000);
