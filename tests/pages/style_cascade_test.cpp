@@ -110,7 +110,7 @@ class StyleCascadeTest : public test::StoreTest {
   }
 
   QString path;
-  const QByteArray damaged = QByteArray("PK\x03\x04 not really a container", 30);
+  const QByteArray damaged = QByteArray("PK\x03\x04 not really a container");
   TMasterStyleSet master;
   rv::TRichViewEdit rvNonscroll, rvScroll;
   TPageWindow window;
