@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/richview/richview.h"
+#include "platform/richview/rvprintmargins.h"
 
 #include <QFont>
 #include <QObject>
@@ -41,14 +42,11 @@ struct THFInfo {
 enum TRVPrintingStep { rvpsStarting, rvpsProceeding, rvpsFinished };
 enum TRVDisplayOptions { rvdoAll };
 
-class TRVPrint : public QObject {
+class TRVPrint : public QObject, public TRVPrintMargins {
  public:
   explicit TRVPrint(QObject* parent = nullptr);
   ~TRVPrint() override;
 
-  double LeftMarginMM = 20, RightMarginMM = 20, TopMarginMM = 20, BottomMarginMM = 20, HeaderYMM = 10,
-         FooterYMM = 10;
-  bool MirrorMargins = false, PreviewCorrection = true, TransparentBackground = true, ClipMargins = false;
   QPageSize PageSize = QPageSize(QPageSize::A4);
   QPageLayout::Orientation Orientation = QPageLayout::Portrait;
   int FirstPageNumber = 1;

@@ -8,7 +8,7 @@
 // richviewxml_styles.cpp, the items in richviewxml_items.cpp.
 #include "platform/richview/xml/richviewxml.h"
 
-#include "platform/richview/print/rvprint.h"
+#include "platform/richview/rvprintmargins.h"
 #include "platform/richview/xml/rvxml_internal.h"
 
 #include <QBuffer>

@@ -19,7 +19,7 @@
 
 namespace zeruzi::rv {
 
-class TRVPrint;
+struct TRVPrintMargins;
 
 enum TStyleLoadingMode { slmIgnore, slmReplace, slmMerge, slmMap };
 
@@ -30,7 +30,7 @@ class TRichViewXML : public QObject {
 
   TCustomRichView* RichView = nullptr;
   // Print settings written with SavePrint and read with LoadPrint (margins in millimetres).
-  TRVPrint* RVPrint = nullptr;
+  TRVPrintMargins* RVPrint = nullptr;
   QString BaseFilePath;
   QString RootElement = QStringLiteral("rvxml");
   bool WantTabs = false;
