@@ -172,6 +172,7 @@ void TfrmMain::BuildLayout() {
   splitScrollNonscroll->setStretchFactor(1, 1);
   connect(splitScrollNonscroll, &QSplitter::splitterMoved, this, &TfrmMain::splitScrollNonscrollResize);
   pnlRvEdits->layout()->addWidget(splitScrollNonscroll);
+  BuildNoticePanels();
   splitContents->addWidget(pnlCntRight);
   splitContents->setStretchFactor(1, 1);
 
@@ -430,12 +431,13 @@ void TfrmMain::CreateDataModule() {
   if (!Hooks.PopupsNodeCount) Hooks.PopupsNodeCount = [this] { return Navigation->PopupsNodeCount(); };
   if (!Hooks.LeftPaneChanging) Hooks.LeftPaneChanging = [this](bool toPopups) { Navigation->LeftPaneChanging(toPopups); };
   // The commands that shape the project: menu items, toolbars, drops and the tasks grid.
-  InstallStructureCommands(*dm, Navigation,
+  Structure = InstallStructureCommands(*dm, Navigation,
                            {[this](const QString& name) { return Action(name); }, pcMain, tsContentsTopics, tsTasks,
                             pcLeft, tsC, tsP, pcTopics, tsHT, pnlKeywordsContainer, pnlTasks, labStatus,
                             Project->Hooks.GetResponse, [this] { btnSaveProjectClick(); }, this,
                             [this] { mnuPopAddaTopicfromanotherProjectClick(); }});
   CreatePageEditors();
+  ConnectNoticePanels();
 }
 
 void TfrmMain::PlaceWindow() {

@@ -26,6 +26,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QSplitter;
 class QTabWidget;
 
@@ -38,6 +39,8 @@ class TfrmProgress;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
+class TStructureWiring;
+enum class TPageNotice;
 
 // What the subsystems above the shell plug into the window. Each is optional;
 // an empty one is skipped (and logged where the window would have relied on it).
@@ -183,6 +186,19 @@ class TfrmMain : public QMainWindow {
   // File > Import > Pages from other Projects.
   void mnuImportPagesfromotherProjectsClick();
 
+  // --- notice panels in place of the editors (tq_main_notices.cpp) ---
+  // Shows the panel of a notice (external page, heading without text, merge
+  // entry, no pages yet) instead of the editors, or the editors for none.
+  void ShowPageNotice(TPageNotice notice);
+  // The heading notice's button: the focused heading becomes an editable page
+  // and is loaded again as one.
+  void btnMakeHeadingEditableClick();
+  QWidget *pnlNoticeExternal = nullptr, *pnlNoticeHeading = nullptr, *pnlNoticeMerge = nullptr,
+          *pnlNoTopicsYet = nullptr;
+  QPushButton* btnMakeHeadingEditable = nullptr;
+  QLabel *labClickAddTopicBtn = nullptr, *labAddTopicMoreInfo = nullptr;
+  TStructureWiring* Structure = nullptr;  // the structure commands in the window; a child of the window
+
   // --- the window's parts, named as the rest of the program knows them ---
   QTabWidget* pcMain;
   QWidget *tsContentsTopics, *tsIndexMain, *tsTranslations, *tsTasks;
@@ -247,6 +263,12 @@ class TfrmMain : public QMainWindow {
   void ReloadPagesAfterOtherProjects(bool popups, bool withKeywords, int pageId);
   // The page last worked on (project property 5), 0 when none.
   int PageLastWorkedOn() const;
+  // tq_main_notices.cpp
+  void BuildNoticePanels();
+  void LoadNoticeCaptions();
+  // Once the structure commands and the page editors exist: deleting the last
+  // page shows the empty-contents panel.
+  void ConnectNoticePanels();
   // tq_main_captions.cpp
   struct TCaptionEntry {
     QPointer<QObject> target;

@@ -85,6 +85,7 @@ void TfrmMain::LoadInternationalStrings() {
     LogMessageSafe(QStringLiteral("tsContentsTopics.Caption=") + pcMain->tabText(pcMain->indexOf(tsContentsTopics)));
     statusShared->setToolTip(GetUIText(QStringLiteral("IDS_STATUS_SHARED")));
     statusUnicode->setToolTip(GetUIText(QStringLiteral("IDS_STATUS_UNICODE")));
+    LoadNoticeCaptions();
   } catch (const std::exception& e) {
     const QString message = QString::fromUtf8(e.what());
     MainLog().LogError(QStringLiteral("LoadInternationalStrings exception: ") + message);

@@ -101,12 +101,7 @@ void TPageEditors::FillPageWindow() {
   Window.ShowClearAllLocks = [&w](bool visible) {
     if (QAction* action = w.Action(QStringLiteral("mnuClearAllLocks"))) action->setVisible(visible);
   };
-  // The notice panels (external page, heading, merge, no pages yet) are not
-  // built yet: the editors stay visible and the notice is logged.
-  Window.ShowNotice = [&w](TPageNotice notice) {
-    w.pnlRvEdits->setVisible(true);
-    if (notice != TPageNotice::None) MainLog().LogMessage(QStringLiteral("Page notice ") + QString::number(int(notice)));
-  };
+  Window.ShowNotice = [&w](TPageNotice notice) { w.ShowPageNotice(notice); };
   Window.FirstNode = [&w]() -> std::optional<TPageNode> {
     if (!w.Navigation) return std::nullopt;
     TVTree& tree = *w.Navigation->Contents->vtC;

@@ -115,6 +115,12 @@ class PageEditorsTest : public test::SeamTest {
     QCoreApplication::processEvents();
   }
   int Loaded() const { return I_V5_CURRENTLY_LOADED_TOPIC_ID; }
+  void Exec(const QString& sql) {
+    zdb::TADOConnection db(nullptr, u"fixture"_s);
+    db.Open(project);
+    db.Execute(sql);
+    db.Close();
+  }
   QString Body() const { return window->PageEditors->rvScroll.RVData()->GetPlainText(); }
   void Type(const QString& text) {
     rv::TRichViewEditWidget* view = window->PageEditors->rvScrollView;
@@ -310,6 +316,57 @@ TEST_F(PageEditorsTest, CompileSavesThePageThenCompilesFromItsDialog) {
   Select(2);
   Select(1);
   EXPECT_TRUE(Body().contains(u"Compiled Alpha text."_s)) << Body().toStdString();
+}
+
+// A heading without text shows its notice instead of the editors; its button
+// makes it an editable page that loads into the editors at once.
+TEST_F(PageEditorsTest, AHeadingShowsItsNoticeUntilItIsMadeEditable) {
+  Exec(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, HelpID, ContextString) "
+       "VALUES (4, 0, 4, 'Chapter one', 'H', 1, 0, '')"_s);
+  Open();
+  const auto shown = [this](QWidget* w) { return w->isVisibleTo(window.get()); };
+  Select(4);
+  EXPECT_TRUE(shown(window->pnlNoticeHeading));
+  EXPECT_FALSE(shown(window->pnlRvEdits));
+  EXPECT_FALSE(shown(window->pnlNoTopicsYet));
+  Select(1);
+  EXPECT_FALSE(shown(window->pnlNoticeHeading));
+  EXPECT_TRUE(shown(window->pnlRvEdits));
+  EXPECT_TRUE(Body().contains(u"Alpha text."_s));
+
+  Select(4);
+  window->btnMakeHeadingEditable->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(shown(window->pnlNoticeHeading));
+  EXPECT_TRUE(shown(window->pnlRvEdits));
+  EXPECT_EQ(Loaded(), 4);
+  EXPECT_EQ(dm->GetPageProperty(22), u"Yes"_s);
+  zdb::TADOConnection db(nullptr, u"check"_s);
+  db.Open(project);
+  zdb::TADODataSet row(nullptr, u"row"_s);
+  row.SetConnection(&db);
+  row.SetCommandText(u"select ImageIndex, HelpID, ContextString from Topics where ID = 4"_s);
+  row.Open();
+  EXPECT_EQ(row.Fields(0).AsInteger(), 21);
+  EXPECT_GT(row.Fields(1).AsInteger(), 0);
+  EXPECT_EQ(row.Fields(2).AsString(), u"ChapterOne"_s);
+}
+
+// A project without pages shows the empty-contents panel, whose link adds the
+// first page; deleting the last page brings the panel back.
+TEST_F(PageEditorsTest, AProjectWithoutPagesOffersToAddTheFirst) {
+  Exec(u"DELETE FROM Topics"_s);
+  Open();
+  const auto shown = [this](QWidget* w) { return w->isVisibleTo(window.get()); };
+  EXPECT_TRUE(shown(window->pnlNoTopicsYet));
+  EXPECT_FALSE(shown(window->pnlRvEdits));
+  bool asked = false;
+  dialogs->ExpectForm(u"TfrmAddTopic"_s, [&](QDialog&) {
+    asked = true;
+    return int(mrCancel);
+  });
+  emit window->labClickAddTopicBtn->linkActivated(u"add"_s);
+  EXPECT_TRUE(asked) << "the link opens the add-page dialog";
 }
 
 }  // namespace

@@ -219,7 +219,14 @@ TEST_F(MainWindowTest, CaptionsComeFromTheCurrentTableWithEnglishBehind) {
 }
 
 TEST_F(MainWindowTest, FadingNoticePaintsFifteenFramesIgnoresASecondRequestAndJoinsOnClose) {
-  RecordFixtureProject();
+  // The notice fades over the editors of a page; a project without pages
+  // shows its empty-contents panel instead of them.
+  const QString project = MakeProject(QStringLiteral("Fixture"));
+  zdb::TADOConnection db(nullptr, QStringLiteral("fixture"));
+  db.Open(project);
+  db.Execute(QStringLiteral("INSERT INTO Topics (ParentID, Sequence, Title, PageType) VALUES (0, 1, 'Page', 'T')"));
+  db.Close();
+  Ini(QStringLiteral("IDE"), QStringLiteral("LastProject"), project);
   window = std::make_unique<TfrmMain>();
   window->resize(1000, 700);
   window->show();
