@@ -216,6 +216,7 @@ void TfrmMain::BuildLayout() {
   splitIndex->addWidget(pcIndexProperties);
   splitIndex->setStretchFactor(1, 1);
   tsIndexMain->layout()->addWidget(splitIndex);
+  BuildIndexPanels();
 
   // Translations: the translation trees and the translation views.
   trMainSplitter = Splitter(QStringLiteral("trMainSplitter"), Qt::Horizontal);
@@ -438,6 +439,7 @@ void TfrmMain::CreateDataModule() {
                             [this] { mnuPopAddaTopicfromanotherProjectClick(); }});
   CreatePageEditors();
   ConnectNoticePanels();
+  ConnectIndexPanels();
 }
 
 void TfrmMain::PlaceWindow() {

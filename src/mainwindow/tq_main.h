@@ -27,8 +27,16 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QTableView;
 class QSplitter;
 class QTabWidget;
+
+namespace zdb {
+class TDataSetModel;
+}
 
 namespace zeruzi {
 
@@ -199,6 +207,14 @@ class TfrmMain : public QMainWindow {
   QLabel *labClickAddTopicBtn = nullptr, *labAddTopicMoreInfo = nullptr;
   TStructureWiring* Structure = nullptr;  // the structure commands in the window; a child of the window
 
+  // --- the Index tab's keyword panels (tq_main_index.cpp) ---
+  QLabel* labIndexCurrentKeyword = nullptr;
+  QTableView* grdKeywordTopics = nullptr;  // the pages that use the keyword
+  QGroupBox* grpIndexHtml = nullptr;
+  QComboBox* fldIndexWindow = nullptr;
+  QLineEdit *fldIndexFrame = nullptr, *fldIndexAlternateURL = nullptr, *fldIndexComment = nullptr;
+  zdb::TDataSetModel* KeywordTopicsModel = nullptr;
+
   // --- the window's parts, named as the rest of the program knows them ---
   QTabWidget* pcMain;
   QWidget *tsContentsTopics, *tsIndexMain, *tsTranslations, *tsTasks;
@@ -269,6 +285,11 @@ class TfrmMain : public QMainWindow {
   // Once the structure commands and the page editors exist: deleting the last
   // page shows the empty-contents panel.
   void ConnectNoticePanels();
+  // tq_main_index.cpp
+  void BuildIndexPanels();
+  void LoadIndexCaptions();
+  // Once the navigation panes exist: the keyword tree shows and reads the fields here.
+  void ConnectIndexPanels();
   // tq_main_captions.cpp
   struct TCaptionEntry {
     QPointer<QObject> target;

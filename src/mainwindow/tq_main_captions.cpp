@@ -86,6 +86,7 @@ void TfrmMain::LoadInternationalStrings() {
     statusShared->setToolTip(GetUIText(QStringLiteral("IDS_STATUS_SHARED")));
     statusUnicode->setToolTip(GetUIText(QStringLiteral("IDS_STATUS_UNICODE")));
     LoadNoticeCaptions();
+    LoadIndexCaptions();
   } catch (const std::exception& e) {
     const QString message = QString::fromUtf8(e.what());
     MainLog().LogError(QStringLiteral("LoadInternationalStrings exception: ") + message);

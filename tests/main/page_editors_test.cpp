@@ -17,6 +17,8 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QComboBox>
 #include <QTemporaryDir>
 
 #include <future>
@@ -367,6 +369,57 @@ TEST_F(PageEditorsTest, AProjectWithoutPagesOffersToAddTheFirst) {
   });
   emit window->labClickAddTopicBtn->linkActivated(u"add"_s);
   EXPECT_TRUE(asked) << "the link opens the add-page dialog";
+}
+
+// The Index tab: choosing a keyword shows its pages and settings; a changed
+// setting is stored when the author moves to another keyword; a double click on
+// one of its pages opens that page in the editors.
+TEST_F(PageEditorsTest, AKeywordShowsItsPagesAndKeepsItsChangedSettings) {
+  Exec(u"UPDATE Topics SET ContextString = 'Alpha' WHERE ID = 1"_s);
+  Exec(u"UPDATE Topics SET ContextString = 'Beta' WHERE ID = 2"_s);
+  Exec(u"DELETE FROM Keys"_s);
+  Exec(u"DELETE FROM KeysTopics"_s);
+  Exec(u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword, Window, Frame, AlternatePage, Comment) "
+       "VALUES (1, 0, 1, 'apples', 'Main', '', '', 'first')"_s);
+  Exec(u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (2, 0, 2, 'pears')"_s);
+  Exec(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('apples', 'Beta', 'Beta')"_s);
+  Open();
+  window->pcMain->setCurrentWidget(window->tsIndexMain);
+  TVTree& keywords = *window->Navigation->Keywords->vtI;
+  const auto choose = [&](int id) {
+    TVNode* node = keywords.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    keywords.SetFocusedNode(node, -1, true);
+    QCoreApplication::processEvents();
+  };
+  choose(2);
+  choose(1);
+  EXPECT_EQ(window->labIndexCurrentKeyword->text(), u"apples"_s);
+  EXPECT_EQ(window->fldIndexComment->text(), u"first"_s);
+  EXPECT_EQ(window->fldIndexWindow->currentText(), u"Main"_s);
+  ASSERT_EQ(window->grdKeywordTopics->model()->rowCount(), 1);
+  EXPECT_EQ(window->grdKeywordTopics->model()->index(0, 0).data().toString(), u"Beta"_s);
+
+  window->fldIndexFrame->setText(u"right"_s);
+  choose(2);
+  EXPECT_TRUE(window->fldIndexFrame->text().isEmpty()) << "the other keyword's settings show";
+  zdb::TADOConnection db(nullptr, u"check"_s);
+  db.Open(project);
+  zdb::TADODataSet row(nullptr, u"row"_s);
+  row.SetConnection(&db);
+  row.SetCommandText(u"select Frame, Comment from Keys where ID = 1"_s);
+  row.Open();
+  EXPECT_EQ(row.Fields(0).AsString(), u"right"_s);
+  EXPECT_EQ(row.Fields(1).AsString(), u"first"_s);
+  row.Close();
+  db.Close();
+
+  choose(1);
+  emit window->grdKeywordTopics->doubleClicked(window->grdKeywordTopics->model()->index(0, 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->pcMain->currentWidget(), window->tsContentsTopics);
+  EXPECT_EQ(Loaded(), 2);
+  EXPECT_TRUE(Body().contains(u"Beta text."_s)) << Body().toStdString();
 }
 
 }  // namespace
