@@ -6,6 +6,8 @@
 // comment), which the keyword tree saves when the author moves to another
 // keyword.
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -18,6 +20,7 @@
 #include "mainwindow/navigation/keyword_tree.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main.h"
+#include "mainwindow/tq_smallforms.h"
 #include "platform/db/datasource.h"
 #include "store/tq_dm.h"
 
@@ -124,6 +127,18 @@ void TfrmMain::ConnectIndexPanels() {
     pcMain->setCurrentWidget(tsContentsTopics);
     pcLeft->setCurrentWidget(tsC);
     pcTopics->setCurrentWidget(tsHT);
+  };
+  // The first fill of the navigation list takes a moment: a notice says so
+  // while it runs and goes when it is done.
+  // The notice shows the program's own texts for it, in the user's language.
+  Navigation->Window.ShowNotice = [this](const QString& caption, const QString&, const QString&) {
+    QPointer<TfrmNotice> notice = new TfrmNotice(this);
+    notice->setWindowTitle(caption);
+    notice->show();
+    QCoreApplication::processEvents();
+    return std::function<void()>([notice] {
+      if (notice) notice->deleteLater();
+    });
   };
   // The window names of the project; whatever else listens to them still hears.
   const auto refresh = dm->Hooks.RefreshPageWindowLists;

@@ -422,5 +422,25 @@ TEST_F(PageEditorsTest, AKeywordShowsItsPagesAndKeepsItsChangedSettings) {
   EXPECT_TRUE(Body().contains(u"Beta text."_s)) << Body().toStdString();
 }
 
+// The first fill of the navigation list shows the loading notice, which goes
+// once the list is filled.
+TEST_F(PageEditorsTest, TheNavigationListsFirstFillShowsItsNoticeUntilDone) {
+  Open();
+  int shownDuringFill = 0;
+  auto& hooks = window->Navigation->Window;
+  const auto show = hooks.ShowNotice;
+  ASSERT_TRUE(show);
+  hooks.ShowNotice = [&](const QString& caption, const QString& title, const QString& text) {
+    auto close = show(caption, title, text);
+    for (QWidget* w : window->findChildren<QWidget*>(u"frmNotice"_s)) shownDuringFill += w->isVisible();
+    return close;
+  };
+  window->Navigation->Navigation->btnNavViewClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(shownDuringFill, 1);
+  EXPECT_TRUE(window->findChildren<QWidget*>(u"frmNotice"_s).isEmpty()) << "the notice goes when the list is filled";
+  EXPECT_GT(window->Navigation->Navigation->vtNav->Model().TotalCount(), 0);
+}
+
 }  // namespace
 }  // namespace zeruzi
