@@ -17,6 +17,8 @@
 #include "compile/ui/tq_compile_run.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/program_help.h"
+#include "mainwindow/structure/structure_commands.h"
+#include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main.h"
 #include "pages/tq_save.h"
 #include "platform/richview/view/rvwidget.h"
@@ -205,6 +207,16 @@ void TPageEditors::ConnectDataModule() {
 void TfrmMain::CreatePageEditors() {
   PageEditors = new TPageEditors(*this);
   if (!Hooks.ClearAllEditors) Hooks.ClearAllEditors = [this] { PageEditors->ClearAll(); };
+  // Deleting the page on screen takes its unsaved edits with it: nothing may
+  // ask to save a page that no longer exists, nor carry its edits into the
+  // page or popup shown next.
+  if (Structure && Structure->Commands) {
+    Structure->Commands->Hooks.PageDeleting = [this](int pageId, bool popup) {
+      if (!PageEditors || (popup ? I_CURRENT_POPUP_ID : I_V5_CURRENTLY_LOADED_TOPIC_ID) != pageId) return;
+      PageEditors->ClearAll();
+      if (popup) I_CURRENT_POPUP_ID = -1;
+    };
+  }
 }
 
 void TfrmMain::UseOutputs(const TOutputRegistry& outputs) {

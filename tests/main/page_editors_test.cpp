@@ -442,5 +442,43 @@ TEST_F(PageEditorsTest, TheNavigationListsFirstFillShowsItsNoticeUntilDone) {
   EXPECT_GT(window->Navigation->Navigation->vtNav->Model().TotalCount(), 0);
 }
 
+// Deleting the page on screen drops its unsaved edits with it: nothing asks
+// to save a page that no longer exists, and the next page loads cleanly; the
+// same for a popup, whose edits must not reach the next popup.
+TEST_F(PageEditorsTest, DeletingThePageOnScreenDropsItsUnsavedEdits) {
+  Open();
+  Select(2);
+  Type(u"Doomed "_s);
+  ASSERT_TRUE(window->PageEditors->Modified());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_DELETE_ITEM"_s, TDialogAnswer{mrYes, {}, {}, 1});
+  window->pcMain->setCurrentWidget(window->tsContentsTopics);
+  window->pcLeft->setCurrentWidget(window->tsC);
+  window->Action(u"mnuDeleteTopic"_s)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  EXPECT_NE(Loaded(), 2);
+  EXPECT_FALSE(Body().contains(u"Doomed"_s)) << Body().toStdString();
+  EXPECT_EQ(window->Navigation->Contents->vtC->Model().FindNodeByTableID(2), nullptr);
+
+  // The user clicks the Popups tab.
+  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
+  window->pcLeft->setCurrentWidget(window->tsP);
+  QCoreApplication::processEvents();
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  TVNode* hint = popups.Model().FindNodeByTableID(1);
+  ASSERT_NE(hint, nullptr);
+  popups.SetFocusedNode(hint, -1, true);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(I_CURRENT_POPUP_ID, 1);
+  Type(u"Gone "_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_DELETE_ITEM"_s, TDialogAnswer{mrYes, {}, {}, 1});
+  window->Action(u"mnuDeleteTopic"_s)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  EXPECT_EQ(I_CURRENT_POPUP_ID, 2) << "the next popup is loaded";
+  EXPECT_FALSE(Body().contains(u"Gone"_s)) << Body().toStdString();
+  EXPECT_TRUE(Body().contains(u"Tip text."_s)) << Body().toStdString();
+}
+
 }  // namespace
 }  // namespace zeruzi
