@@ -112,21 +112,26 @@ QString KeysParent(Tdm& module, const QString& keyword) {
   return parent;
 }
 
+// The keywords of a page (its KeysTopics rows), in table order.
+QStringList KeywordsOfPage(Tdm& module, const QString& contextString) {
+  zdb::TADOQuery& q = *module.qGeneric;
+  q.Close();
+  q.SetConnection(module.db);
+  q.SetCommandText(QStringLiteral("select * from KeysTopics where ContextString=:X"));
+  q.Parameters().ParamByName(QStringLiteral("X")).SetValue(contextString);
+  q.Open();
+  QStringList keywords;
+  for (q.First(); !q.Eof(); q.Next()) keywords << q.FieldByName(QStringLiteral("Keyword")).AsString();
+  q.Close();
+  return keywords;
+}
+
 }  // namespace
 
 QString Tdm::GetKeywords(const QString& contextString, bool translated) {
   try {
     QString result;
-    qGeneric->Close();
-    qGeneric->SetConnection(db);
-    qGeneric->SetCommandText(QStringLiteral("select * from KeysTopics where ContextString=:X"));
-    qGeneric->Parameters().ParamByName(QStringLiteral("X")).SetValue(contextString);
-    qGeneric->Open();
-    QStringList keywords;
-    for (qGeneric->First(); !qGeneric->Eof(); qGeneric->Next()) {
-      keywords << qGeneric->FieldByName(QStringLiteral("Keyword")).AsString();
-    }
-    qGeneric->Close();
+    const QStringList keywords = KeywordsOfPage(*this, contextString);
     const auto parentOf = [this](const QString& k) { return KeywordParent ? KeywordParent(k) : KeysParent(*this, k); };
     for (const QString& k : keywords) {
       if (!translated) {
@@ -167,16 +172,7 @@ QString Tdm::GetKeywords(const QString& contextString, bool translated) {
 
 int Tdm::TotalKeywordsForTopic(const QString& contextString) {
   try {
-    qGeneric->Close();
-    qGeneric->SetConnection(db);
-    qGeneric->SetCommandText(QStringLiteral("select * from KeysTopics where ContextString=:X"));
-    qGeneric->Parameters().ParamByName(QStringLiteral("X")).SetValue(contextString);
-    qGeneric->Open();
-    QStringList keywords;
-    for (qGeneric->First(); !qGeneric->Eof(); qGeneric->Next()) {
-      keywords << qGeneric->FieldByName(QStringLiteral("Keyword")).AsString();
-    }
-    qGeneric->Close();
+    const QStringList keywords = KeywordsOfPage(*this, contextString);
     if (keywords.isEmpty()) MainLog().LogWarning(QStringLiteral("No results from query!"));
     const QString joined = keywords.join(u';');
     if (joined.size() >= 256 && GetProjectProperty(ProjectProp::KeywordsTooLong).isEmpty()) {
