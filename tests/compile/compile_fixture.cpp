@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "common/program_settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -22,13 +23,8 @@ void CompileTest::SetUp() {
   SeamTest::SetUp();
   ASSERT_TRUE(tmp.isValid());
   qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
-  WS_PROJECTS_FOLDER = tmp.path() + QStringLiteral("/Settings/");
-  QDir().mkpath(WS_PROJECTS_FOLDER);
-  plIni = TIniSettings();
-  plIni.IniFile = WS_PROJECTS_FOLDER + QStringLiteral("ZeDaziSettings.ini");
+  UsePrivateProgramSettings(tmp.path());
   WS_TEMPFILE.clear();
-  S_USER_NAME = QStringLiteral("alice");
-  WS_LOGIN_NAME = QStringLiteral("alice.login");
   if (!SL_UI_TEXTS) CreateUITextTables();
   LoadLanguage(QStringLiteral("English"), *SL_UI_TEXTS);
   MainLog().SetMemorySink(&log);

@@ -15,6 +15,7 @@
 #include "platform/richview/richviewedit.h"
 #include "platform/zip/zip.h"
 #include "store/property_indexes.h"
+#include "common/page_document.h"
 #include "store/store_fixture.h"
 
 #include <QBuffer>
@@ -24,15 +25,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QByteArray PageDocument(const QString& text) {
-  rv::TRichViewEdit editor;
-  editor.RVData()->AddNL(text, 0, 0);
-  editor.Format();
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  editor.SaveRVFToStream(out);
-  return out.data();
-}
+using test::PageDocument;
 
 class CommandLineCompileTest : public test::StoreTest {
  protected:

@@ -26,6 +26,8 @@
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "common/page_document.h"
+#include "common/program_settings.h"
 #include "common/seam_test.h"
 #include "compile/compile_registry.h"
 #include "mainwindow/navigation/navigation_panes.h"
@@ -44,27 +46,14 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QByteArray PageDocument(const QString& text) {
-  rv::TRichViewEdit editor;
-  editor.RVData()->AddNL(text, 0, 0);
-  editor.Format();
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  editor.SaveRVFToStream(out);
-  return out.data();
-}
+using test::PageDocument;
 
 class PageEditorsTest : public test::SeamTest {
  protected:
   void SetUp() override {
     SeamTest::SetUp();
     ASSERT_TRUE(tmp.isValid());
-    WS_PROJECTS_FOLDER = tmp.path() + u"/Settings/"_s;
-    QDir().mkpath(WS_PROJECTS_FOLDER);
-    plIni = TIniSettings();
-    plIni.IniFile = WS_PROJECTS_FOLDER + u"ZeDaziSettings.ini"_s;
-    S_USER_NAME = u"alice"_s;
-    WS_LOGIN_NAME = u"alice.login"_s;
+    test::UsePrivateProgramSettings(tmp.path());
     BO_PROGRAM_CLOSING = false;
 
     QDir().mkpath(tmp.path() + u"/Pages"_s);

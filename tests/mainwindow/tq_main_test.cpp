@@ -31,6 +31,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "common/program_settings.h"
 #include "common/seam_test.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -64,12 +65,7 @@ class MainWindowTest : public test::SeamTest {
   void SetUp() override {
     SeamTest::SetUp();
     ASSERT_TRUE(tmp.isValid());
-    WS_PROJECTS_FOLDER = tmp.path() + QStringLiteral("/Settings/");
-    QDir().mkpath(WS_PROJECTS_FOLDER);
-    plIni = TIniSettings();
-    plIni.IniFile = WS_PROJECTS_FOLDER + QStringLiteral("ZeDaziSettings.ini");
-    S_USER_NAME = QStringLiteral("alice");
-    WS_LOGIN_NAME = QStringLiteral("alice.login");
+    test::UsePrivateProgramSettings(tmp.path());
     BO_PROGRAM_CLOSING = false;
     MainLog().SetMemorySink(&log);
   }

@@ -36,16 +36,6 @@ std::set<QString> ChmEntries(const QString& file) {
   return entries;
 }
 
-QByteArray PageDocument(const QString& text) {
-  rv::TRichViewEdit editor;
-  editor.RVData()->AddNL(text, 0, 0);
-  editor.Format();
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  editor.SaveRVFToStream(out);
-  return out.data();
-}
-
 void CompareWithGolden(const QString& written, const QString& goldenName) {
   const QByteArray actual = ReadAll(written);
   ASSERT_FALSE(actual.isEmpty()) << written.toStdString();

@@ -14,6 +14,7 @@
 
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "platform/ui/scripted_responder.h"
+#include "common/page_document.h"
 #include "store_fixture.h"
 
 namespace zeruzi::test {
@@ -21,8 +22,6 @@ namespace zeruzi::test {
 QByteArray ReadAll(const QString& path);
 // Every path inside a compiled file.
 std::set<QString> ChmEntries(const QString& file);
-// The stored form of a one-paragraph document.
-QByteArray PageDocument(const QString& text);
 // Compares a written file with tests/data/htmlhelp/<goldenName>; ZERUZI_UPDATE_GOLDEN=1 rewrites it.
 void CompareWithGolden(const QString& written, const QString& goldenName);
 
