@@ -206,15 +206,11 @@ bool TCustomRichViewEdit::ApplyTextStyle(int styleNo) {
 
 bool TCustomRichViewEdit::ApplyParaStyle(int paraNo) {
   if (paraNo < 0 || paraNo >= Style()->ParaStyles.size()) return false;
-  TRVPosition s, e;
-  NormalizedSelection(s, e);
-  if (!s.Data || s.Data->ItemCount() == 0) return false;
-  if (!BeginEdit(s.Data)) return false;
-  TCustomRVData& d = *s.Data;
-  int a = s.ItemNo;
-  while (a > 0 && !d.GetItem(a)->IsParaStart()) --a;
-  int b = e.ItemNo;
-  while (b + 1 < d.ItemCount() && !d.GetItem(b + 1)->IsParaStart()) ++b;
+  TCustomRVData* data = nullptr;
+  int a = 0, b = 0;
+  if (!SelectedParagraphs(data, a, b)) return false;
+  if (!BeginEdit(data)) return false;
+  TCustomRVData& d = *data;
   for (int i = a; i <= b; ++i) {
     TCustomRVItemInfo* item = d.GetItem(i);
     const int old = item->ParaNo;
@@ -262,15 +258,11 @@ bool TCustomRichViewEdit::ApplyStyleConversion(int userData) {
 
 bool TCustomRichViewEdit::ApplyParaStyleConversion(int userData) {
   if (!FTop->OnParaStyleConversion) return false;
-  TRVPosition s, e;
-  NormalizedSelection(s, e);
-  if (!s.Data || s.Data->ItemCount() == 0) return false;
-  if (!BeginEdit(s.Data)) return false;
-  TCustomRVData& d = *s.Data;
-  int a = s.ItemNo;
-  while (a > 0 && !d.GetItem(a)->IsParaStart()) --a;
-  int b = e.ItemNo;
-  while (b + 1 < d.ItemCount() && !d.GetItem(b + 1)->IsParaStart()) ++b;
+  TCustomRVData* data = nullptr;
+  int a = 0, b = 0;
+  if (!SelectedParagraphs(data, a, b)) return false;
+  if (!BeginEdit(data)) return false;
+  TCustomRVData& d = *data;
   for (int i = a; i <= b; ++i) {
     TCustomRVItemInfo* item = d.GetItem(i);
     if (!item->IsParaStart()) continue;
