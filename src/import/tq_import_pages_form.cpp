@@ -26,7 +26,7 @@
 #include "import/popup_list.h"
 #include "import/tq_dm2.h"
 #include "import/tq_import_pages.h"
-#include "mainwindow/program_help.h"
+#include "app/program_help.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 

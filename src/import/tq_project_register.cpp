@@ -22,7 +22,7 @@
 #include "import/project_register.h"
 #include "import/tq_dm2.h"
 #include "import/tq_referenced_pages.h"
-#include "mainwindow/program_help.h"
+#include "app/program_help.h"
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"

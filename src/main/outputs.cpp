@@ -8,12 +8,15 @@
 #include "compile/compile_registry.h"
 #include "compile/topic_html_writer.h"
 #include "compile/topic_rtf_writer.h"
+#include "import/referenced_compile_source.h"
 #include "output/htmlhelp/htmlhelp_output.h"
 
 namespace zeruzi {
 
 void RegisterOutputs(TOutputRegistry& outputs) {
-  RegisterHtmlHelpOutput(outputs);
+  THtmlHelpHooks htmlHelp;
+  htmlHelp.ReferencedProjects = &ReferencedProjectsForCompile;
+  RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));
   // Not built yet, reported as not available: "winhelp", "wxwidgets",
   // "website", "rtf", "pdf", "pocketpc". Their folders add their
   // registration functions here.

@@ -31,7 +31,7 @@
 #include "mainwindow/main_settings.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/structure/structure_wiring.h"
-#include "mainwindow/tq_smallforms.h"
+#include "app/tq_smallforms.h"
 #include "mainwindow/tq_splash.h"
 #include "platform/sys/keyboard.h"
 #include "platform/sys/paths.h"
@@ -41,8 +41,8 @@
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
 #include "store/ui/tq_database_problem.h"
-#include "mainwindow/tq_smallforms.h"
-#include "mainwindow/tntpxedit.h"
+#include "app/tq_smallforms.h"
+#include "app/tntpxedit.h"
 
 namespace zeruzi {
 

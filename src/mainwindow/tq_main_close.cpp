@@ -21,7 +21,7 @@
 #include "app/ui_texts.h"
 #include "import/tq_dm2.h"
 #include "mainwindow/main_settings.h"
-#include "mainwindow/tq_smallforms.h"
+#include "app/tq_smallforms.h"
 #include "mainwindow/tq_splash.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/application.h"

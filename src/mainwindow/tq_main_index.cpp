@@ -20,7 +20,7 @@
 #include "mainwindow/navigation/keyword_tree.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main.h"
-#include "mainwindow/tq_smallforms.h"
+#include "app/tq_smallforms.h"
 #include "platform/db/datasource.h"
 #include "store/tq_dm.h"
 

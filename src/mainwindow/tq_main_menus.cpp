@@ -24,7 +24,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "mainwindow/main_settings.h"
-#include "mainwindow/program_help.h"
+#include "app/program_help.h"
 #include "mainwindow/project_menu_rules.h"
 #include "mainwindow/tq_splash.h"
 #include "platform/ui/modal.h"

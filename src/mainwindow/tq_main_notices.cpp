@@ -15,7 +15,7 @@
 #include "app/globals.h"
 #include "app/ui_texts.h"
 #include "mainwindow/navigation/navigation_panes.h"
-#include "mainwindow/program_help.h"
+#include "app/program_help.h"
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main.h"

@@ -16,7 +16,7 @@
 #include "compile/compile_registry.h"
 #include "compile/ui/tq_compile_run.h"
 #include "mainwindow/navigation/navigation_panes.h"
-#include "mainwindow/program_help.h"
+#include "app/program_help.h"
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main.h"

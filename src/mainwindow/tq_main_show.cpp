@@ -25,7 +25,7 @@
 #include "app/program_folders.h"
 #include "app/ui_texts.h"
 #include "mainwindow/main_settings.h"
-#include "mainwindow/program_help.h"
+#include "app/program_help.h"
 #include "mainwindow/tq_splash.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/sysinfo.h"

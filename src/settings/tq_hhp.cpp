@@ -28,7 +28,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
-#include "mainwindow/program_help.h"
+#include "app/program_help.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
 #include "settings/colour_button.h"

@@ -14,7 +14,7 @@
 #include "app/globals.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
-#include "mainwindow/program_help.h"
+#include "app/program_help.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
 

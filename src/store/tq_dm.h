@@ -82,7 +82,7 @@ struct TdmHooks {
 };
 
 // The main window's values the store writes: field texts, caption and the
-// flags other Parts read. The main window shows them when ShowProjectFields
+// flags other subsystems read. The main window shows them when ShowProjectFields
 // runs and writes typed changes back.
 struct TMainWindowFields {
   QString fldProject, fldFilename, fldHelpTitle;
@@ -115,7 +115,7 @@ class Tdm : public QObject {
   zdb::TADODataSet *dsX, *ds, *dsT, *dsTGeneric, *dsP, *dsPGeneric, *dsK, *dsLinks, *dsStyles;
   zdb::TADOTable *dsKT, *dsIPBFN;
   zdb::TADODataSet *dsV, *dsTr, *dsW, *dsConditions, *dsWeb, *dsDoc, *dsTasks, *dsPre, *dsImages, *dsRegister;
-  // --- data sets opened by the Parts that use them ---
+  // --- data sets opened by the commands that use them ---
   zdb::TADODataSet *dsFind, *dsX2, *dsX3, *dsAddTopic, *dsMigImages, *dsAddKeyword;
   zdb::TADOQuery *qGeneric, *qGeneric2, *qT, *qKT, *qKTU, *qContents, *qPNOTUSED;
   zdb::TADODataSet *dsTrT, *dsTrR, *dsTrK, *dsTrP, *dsTrWeb, *dsTrDoc, *dsTrVar, *dsTrStatus, *dsTrKT, *dsTrSt,
@@ -133,8 +133,8 @@ class Tdm : public QObject {
   TdmHooks Hooks;
   TMainWindowFields mw;
 
-  // The numbered property stores (held by the main window in the original
-  // layout; here beside the data they come from).
+  // The numbered property stores, kept beside the rows they are read from and
+  // written to, so the store works without a main window.
   TPropertyStore rvProperties, rvTrProperties, rvPageProperties, rvPageProperties2, rvTranslationPageProperties;
 
   // --- opening and closing (tq_dm.cpp) ---

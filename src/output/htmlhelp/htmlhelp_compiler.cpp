@@ -24,7 +24,6 @@
 #include "compile/compile_session.h"
 #include "compile/compile_settings_keys.h"
 #include "compile/topic_switches.h"
-#include "import/tq_dm2.h"
 #include "output/htmlhelp/chm_compiler.h"
 #include "output/htmlhelp/compiled_output.h"
 #include "platform/db/dataset.h"

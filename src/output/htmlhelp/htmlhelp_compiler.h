@@ -28,6 +28,7 @@
 #include <set>
 #include <vector>
 
+#include "compile/referenced_projects.h"
 #include "store/property_store.h"
 
 namespace zdb {
@@ -37,7 +38,6 @@ class TDataSet;
 namespace zeruzi {
 
 class Tdm;
-class Tdm2;
 class TCompileSession;
 
 namespace rv {
@@ -128,6 +128,9 @@ struct THtmlHelpHooks {
   std::function<void(const QString& pageFile)> AutoLink;
   // The popup pass; returns the popup page files to list in the project file.
   std::function<QStringList()> WritePopups;
+  // The projects whose pages this project references; without it referenced
+  // pages are written from the copies this project keeps.
+  TReferencedProjectsSource ReferencedProjects;
 };
 
 class THtmlHelpCompiler {
@@ -191,9 +194,8 @@ class THtmlHelpCompiler {
   QString LinkTargetFor(const QString& tag);
 
   // --- pages other projects own (referenced_sources.cpp) ---
-  // Opens the projects of the register through dm2, or without a main window
-  // through a private second data module that lives as long as this compiler.
-  // A project that is missing or cannot be read leaves its pages to the copies
+  // Opens the projects of the register through Hooks.ReferencedProjects, once
+  // per compiler. A project that is missing or cannot be read leaves its pages to the copies
   // this project keeps.
   void OpenReferencedProjects();
   // The current value of a field of page referencedId in the project of
@@ -278,9 +280,8 @@ class THtmlHelpCompiler {
   QString FVbPrefix;
   std::set<QString> FImageFiles;
   const THtmlHelpPage* FCurrentPage = nullptr;
-  // The second data module of this run: dm2, or FOwnReferenced without a main window.
-  Tdm2* FReferenced = nullptr;
-  std::unique_ptr<Tdm2> FOwnReferenced;
+  // The referenced projects of this run, from Hooks.ReferencedProjects.
+  std::unique_ptr<TReferencedProjects> FReferenced;
   QHash<int, QString> FReferencedImageSources;  // register ID to its pictures folder
   QHash<int, std::pair<QString, QString>> FBrowse;
   int FImageMapNumber = 0;  // page ID to previous and next file

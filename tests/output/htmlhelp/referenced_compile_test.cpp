@@ -15,6 +15,7 @@
 #include "compile/command_line_compile.h"
 #include "compile/compile_registry.h"
 #include "htmlhelp_fixture.h"
+#include "import/referenced_compile_source.h"
 #include "import/referenced_page_adding.h"
 #include "import/tq_dm2.h"
 #include "output/htmlhelp/htmlhelp_output.h"
@@ -124,11 +125,18 @@ class ReferencedCompileTest : public HtmlHelpTest {
     return reg.FieldByName(u"ID"_s).AsInteger();
   }
 
+  // A compiler that reaches B the way start-up wires it.
+  std::unique_ptr<THtmlHelpCompiler> ReferencingCompiler() {
+    auto compiler = NewCompiler();
+    compiler->Hooks.ReferencedProjects = &ReferencedProjectsForCompile;
+    return compiler;
+  }
+
   // Compiles with the real compiler through the open data module; true when a .chm was made.
   bool Compile() {
     auto shell = std::make_shared<RecordingShell>();
     InstallShellLauncher(shell);
-    auto compiler = NewCompiler();
+    auto compiler = ReferencingCompiler();
     const bool ok = compiler->CompileHtmlHelp();
     InstallShellLauncher(nullptr);
     EXPECT_TRUE(ok) << compiler->FErrorText.toStdString() << ReadAll(Out(u"Guide.err"_s)).constData();
@@ -153,7 +161,9 @@ TEST_F(ReferencedCompileTest, CommandLineCompileWritesReferencedPagesFromTheirPr
     f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
   }
   TOutputRegistry outputs;
-  RegisterHtmlHelpOutput(outputs);
+  THtmlHelpHooks hooks;
+  hooks.ReferencedProjects = &ReferencedProjectsForCompile;
+  RegisterHtmlHelpOutput(outputs, hooks);
   QString printed;
   QTextStream out(&printed);
   ASSERT_EQ(RunCommandLineCompile(project, settings, outputs, out), 0) << printed.toStdString();
@@ -183,7 +193,7 @@ TEST_F(ReferencedCompileTest, ReferencedProjectsStayOpenInTheMainWindowsModule) 
   module->SetProjectProperty(ProjectProp::HtmlNonscrollRegion, u"Y"_s);
   Tdm2 main(nullptr, module.get());
   dm2 = &main;
-  auto compiler = NewCompiler();
+  auto compiler = ReferencingCompiler();
   compiler->PrepareRun();
   ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
   const bool written = compiler->WriteSources();
@@ -198,6 +208,19 @@ TEST_F(ReferencedCompileTest, ReferencedProjectsStayOpenInTheMainWindowsModule) 
   EXPECT_TRUE(main.GetReferencedDataSet(registerId, true)->Active());
 }
 
+TEST_F(ReferencedCompileTest, WithoutAReferencedProjectsSourceThePagesComeFromTheStoredCopies) {
+  const QByteArray bBefore = ReadAll(b);
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources()) << compiler->FErrorText.toStdString();
+  EXPECT_FALSE(compiler->FReferencedProjectsOpen);
+  const QByteArray one = ReadAll(Out(u"BOne.html"_s));
+  EXPECT_TRUE(one.contains("Old text of B one")) << one.constData();
+  EXPECT_TRUE(one.contains("href=\"Intro.html\"")) << one.constData();
+  EXPECT_EQ(ReadAll(b), bBefore);
+}
+
 TEST_F(ReferencedCompileTest, ProjectLockedByItsAuthorIsPassedOver) {
   const QByteArray bBefore = ReadAll(b);
   zdb::TADOConnection author(nullptr, u"author"_s);
@@ -206,7 +229,7 @@ TEST_F(ReferencedCompileTest, ProjectLockedByItsAuthorIsPassedOver) {
   Tdm2 main(nullptr, module.get());
   main.SetSlotBusyTimeout(0);
   dm2 = &main;
-  auto compiler = NewCompiler();
+  auto compiler = ReferencingCompiler();
   compiler->PrepareRun();
   ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
   const bool written = compiler->WriteSources();

@@ -1,5 +1,5 @@
 // program_help_test.cpp
-#include "mainwindow/program_help.h"
+#include "app/program_help.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // settings_wiring.cpp
-#include "settings/settings_wiring.h"
+#include "main/settings_wiring.h"
 
 #include <QAction>
 

@@ -1,5 +1,5 @@
 // program_help.cpp
-#include "mainwindow/program_help.h"
+#include "app/program_help.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,5 @@
 // tq_smallforms_test.cpp
-#include "mainwindow/tq_smallforms.h"
+#include "app/tq_smallforms.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "app/ui_texts.h"
 #include "common/seam_test.h"
-#include "mainwindow/tntpxedit.h"
+#include "app/tntpxedit.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {

@@ -1,5 +1,5 @@
 // tntpxedit.cpp
-#include "mainwindow/tntpxedit.h"
+#include "app/tntpxedit.h"
 
 #include <QFocusEvent>
 #include <QPainter>

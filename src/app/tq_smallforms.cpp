@@ -1,5 +1,5 @@
 // tq_smallforms.cpp
-#include "mainwindow/tq_smallforms.h"
+#include "app/tq_smallforms.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -12,7 +12,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
-#include "mainwindow/tntpxedit.h"
+#include "app/tntpxedit.h"
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
 

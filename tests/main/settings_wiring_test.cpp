@@ -1,0 +1,76 @@
+// settings_wiring_test.cpp
+//
+// The settings dialogs behind the real main window's commands: the wiring that
+// start-up installs once the window exists.
+#include "main/settings_wiring.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+
+#include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "mainwindow/tq_main.h"
+#include "settings_fixture.h"
+#include "store/property_indexes.h"
+#include "store/tq_project.h"
+
+using namespace zeruzi;
+using namespace zeruzi::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SettingsDialog : public SettingsTest {
+ protected:
+  void TearDown() override {
+    window.reset();
+    LoadLanguage(u"English"_s, *SL_UI_TEXTS);
+    plIni.Language = u"English"_s;
+    SettingsTest::TearDown();
+  }
+  // The main window of the run, with the settings dialogs behind its commands.
+  void MakeMainWindow() {
+    plIni.Language = u"English"_s;
+    window = std::make_unique<TfrmMain>();
+    InstallSettingsDialogs(*window);
+    plIni.DirTemplates = QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates"_s;
+    ASSERT_TRUE(window->OwnedDm->OpenProjectDatabase(MakeProject(u"Shown"_s), false));
+  }
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(SettingsDialog, ChoosingALanguageRelabelsTheMainWindowAtOnceAndOkKeepsIt) {
+  MakeMainWindow();
+  QAction* item = window->Action(u"mnuProjectSettings"_s);
+  ASSERT_NE(item, nullptr);
+  item->setText(u"stale caption"_s);
+  dialogs->ExpectForm(u"TfrmSettings"_s, [item](QDialog& d) {
+    auto* box = d.findChild<QComboBox*>(u"fldGUILanguage"_s);
+    EXPECT_EQ(box->currentIndex(), 0);
+    box->setCurrentIndex(1);
+    emit box->activated(1);  // the author's choice
+    EXPECT_EQ(plIni.Language, u"German"_s);
+    EXPECT_EQ(item->text(), GetUIText(u"IDS_PROJECT_SETTINGS"_s));
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  window->Project->mnuProjectSettingsClick();
+  EXPECT_EQ(IniReadString(plIni.IniFile, u"IDE"_s, u"Language"_s, QString()), u"German"_s);
+}
+
+TEST_F(SettingsDialog, TheMainWindowsCommandsOpenTheDialogs) {
+  MakeMainWindow();
+  dialogs->Always(TDialogKind::PlainMessage, u"This Theme no longer exists"_s, Ok());
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    SetText(d, "fldChmFileName", u"Wired.chm"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  window->Action(u"mnuProjectHtmlHelpOptions"_s)->trigger();
+  EXPECT_EQ(window->OwnedDm->GetProjectProperty(ProjectProp::OutputFileName), u"Wired"_s);
+}
+
+}  // namespace
