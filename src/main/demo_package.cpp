@@ -5,16 +5,25 @@
 // demo project made from the program's own template and the text sources in
 // the folder (pages.txt), its pages stored as the program stores them, with
 // keywords, a popup and a picture, and Images.zip with the project's images.
+//
+// With --project <file.mdb> in place of --out it writes only the project
+// database; --name and --title set the project's name (also the base name of
+// its outputs) and its help title. The program's own help is made this way
+// from resources/help and then compiled by the program.
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "pages/stored_page_container.h"
 #include "platform/db/connection.h"
@@ -36,6 +45,7 @@ struct TDemoPage {
   QString title, contextString;
   QStringList paragraphs, keywords;
   bool picture = false;
+  int helpId = 0;  // 0: the next free number
 };
 
 QList<TDemoPage> ReadPages(const QString& file) {
@@ -48,8 +58,11 @@ QList<TDemoPage> ReadPages(const QString& file) {
     if (line.isEmpty() || line.startsWith(u'#')) continue;
     if (line.startsWith(QLatin1String("=="))) {
       const QStringList parts = line.mid(2).split(u'|');
-      if (parts.size() != 3) throw std::runtime_error("bad page line: " + line.toStdString());
-      pages.append({parts[0].trimmed().at(0), parts[1].trimmed(), parts[2].trimmed(), {}, {}, false});
+      if (parts.size() != 3 && parts.size() != 4) throw std::runtime_error("bad page line: " + line.toStdString());
+      bool numeric = true;
+      const int helpId = parts.size() == 4 ? parts[3].trimmed().toInt(&numeric) : 0;
+      if (!numeric || helpId < 0) throw std::runtime_error("bad help id: " + line.toStdString());
+      pages.append({parts[0].trimmed().at(0), parts[1].trimmed(), parts[2].trimmed(), {}, {}, false, helpId});
     } else if (pages.isEmpty()) {
       throw std::runtime_error("text before the first page");
     } else if (line.startsWith(QLatin1String("keywords:"))) {
@@ -80,10 +93,26 @@ QImage DemoPicture() {
 }
 
 // A document as the page fields hold it: its stored form in the page container.
-QByteArray StoredDocument(const QStringList& paragraphs, const QImage* picture) {
+// A title is set large and bold, the way the non-scrolling region shows a page's name.
+QByteArray StoredDocument(const QStringList& paragraphs, const QImage* picture, bool title = false) {
   rv::TRichView view;
-  if (picture) view.RVData()->AddPicture(QStringLiteral("zeruzi-logo"), rv::TRVGraphic::FromImage(*picture, QStringLiteral("TPNGObject")), 0, rv::rvvaBaseline);
-  for (const QString& paragraph : paragraphs) view.RVData()->AddNL(paragraph, 0, 0);
+  int textStyle = 0;
+  if (title) {
+    rv::TFontInfo font;
+    font.StyleName = QStringLiteral("Title");
+    font.Standard = false;
+    font.Size = 14;
+    font.Style = rv::fsBold;
+    textStyle = view.Style()->AddTextStyle(font);
+  }
+  // Body paragraphs keep a line's space between them, as a reader expects of help text.
+  rv::TParaInfo spaced;
+  spaced.StyleName = QStringLiteral("Body");
+  spaced.Standard = false;
+  spaced.SpaceAfter = 8;
+  const int paraStyle = title ? 0 : view.Style()->AddParaStyle(spaced);
+  if (picture) view.RVData()->AddPicture(QStringLiteral("zeruzi-logo"), rv::TRVGraphic::FromImage(*picture, QStringLiteral("TPNGObject")), paraStyle, rv::rvvaBaseline);
+  for (const QString& paragraph : paragraphs) view.RVData()->AddNL(paragraph, textStyle, paraStyle);
   view.Format();
   QBuffer plain;
   plain.open(QIODevice::ReadWrite);
@@ -93,14 +122,23 @@ QByteArray StoredDocument(const QStringList& paragraphs, const QImage* picture) 
   return packed ? packed->data() : QByteArray();
 }
 
-void WritePages(const QString& database, const QList<TDemoPage>& pages, const QImage& picture) {
+bool EditableHeading(const TDemoPage& page) { return page.kind == u'H' && !page.paragraphs.isEmpty(); }
+
+struct TProjectNames {
+  QString name = QStringLiteral("Demo");
+  QString title = QStringLiteral("Zeruzi Demo");
+};
+
+void WritePages(const QString& database, const QList<TDemoPage>& pages, const QImage& picture,
+                const TProjectNames& names) {
   zdb::TADOConnection db(nullptr, QStringLiteral("db"));
   db.Open(database);
-  db.Execute(QStringLiteral("UPDATE Project SET Project = ?"), {QStringLiteral("Demo")});
-  // A help title and an output name, so the demo compiles as it comes.
+  db.Execute(QStringLiteral("UPDATE Project SET Project = ?"), {names.name});
+  // A help title and an output name, so the project compiles as it comes.
   TPropertyStore projectProperties;
-  projectProperties.SetItem(ProjectProp::OutputFileName, QStringLiteral("Demo"));
-  projectProperties.SetItem(ProjectProp::HelpTitle, QStringLiteral("Zeruzi Demo"));
+  projectProperties.SetItem(ProjectProp::OutputFileName, names.name);
+  projectProperties.SetItem(ProjectProp::HelpTitle, names.title);
+  projectProperties.SetItem(ProjectProp::HtmlNonscrollRegion, QStringLiteral("Y"));  // pages show their titles
   db.Execute(QStringLiteral("UPDATE Project SET Properties = ?"), {projectProperties.ToStoredBytes()});
   db.BeginTrans();
   zdb::TADODataSet topics(nullptr, QStringLiteral("dsT"));
@@ -112,6 +150,17 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
   popups.SetCommandText(QStringLiteral("select * from Popups"));
   popups.Open();
   int parent = 0, topSequence = 0, childSequence = 0, helpId = 10000, popupHelpId = 1, keywordSequence = 0;
+  // Numbers the sources give are kept; the others take the next number nobody holds.
+  QSet<int> givenIds;
+  for (const TDemoPage& page : pages) {
+    if (page.helpId == 0) continue;
+    if (givenIds.contains(page.helpId)) throw std::runtime_error("help id given twice: " + std::to_string(page.helpId));
+    givenIds.insert(page.helpId);
+  }
+  const auto nextFree = [&givenIds](int& counter) {
+    while (givenIds.contains(counter)) ++counter;
+    return counter++;
+  };
   for (const TDemoPage& page : pages) {
     const bool isPopup = page.kind == u'P';
     zdb::TADODataSet& rows = isPopup ? popups : topics;
@@ -121,16 +170,17 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
       rows.FieldByName(QStringLiteral("ParentID")).SetAsInteger(heading ? 0 : parent);
       rows.FieldByName(QStringLiteral("Sequence")).SetAsInteger(heading ? (++topSequence) * 10000 : (++childSequence) * 10000);
       rows.FieldByName(QStringLiteral("PageType")).SetAsString(heading ? QStringLiteral("H") : QStringLiteral("T"));
-      rows.FieldByName(QStringLiteral("ImageIndex")).SetAsInteger(heading ? 1 : 9);
-      rows.FieldByName(QStringLiteral("HelpID")).SetAsInteger(helpId++);
+      // A heading with text of its own is an editable heading, so the outputs write its page.
+      rows.FieldByName(QStringLiteral("ImageIndex")).SetAsInteger(heading ? (EditableHeading(page) ? 21 : 1) : 9);
+      rows.FieldByName(QStringLiteral("HelpID")).SetAsInteger(page.helpId ? page.helpId : nextFree(helpId));
     } else {
-      rows.FieldByName(QStringLiteral("HelpID")).SetAsInteger(popupHelpId++);
+      rows.FieldByName(QStringLiteral("HelpID")).SetAsInteger(page.helpId ? page.helpId : nextFree(popupHelpId));
     }
     rows.FieldByName(QStringLiteral("Title")).SetAsString(page.title);
     rows.FieldByName(QStringLiteral("ContextString")).SetAsString(page.contextString);
     rows.FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
     rows.FieldByName(QStringLiteral("RV")).SetAsBytes(StoredDocument(page.paragraphs, page.picture ? &picture : nullptr));
-    if (!isPopup) rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(StoredDocument({page.title}, nullptr));
+    if (!isPopup) rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(StoredDocument({page.title}, nullptr, true));
     rows.Post();
     const int id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
     if (page.kind == u'H') {
@@ -141,6 +191,7 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
     TPropertyStore properties;
     InitialisePageStore(properties, true);
     properties.SetItem(29, QString::number(id));
+    if (EditableHeading(page)) properties.SetItem(PageProp::EditableHeading, QStringLiteral("Yes"));
     rows.Edit();
     rows.FieldByName(QStringLiteral("Properties")).SetAsBytes(properties.ToStoredBytes());
     rows.Post();
@@ -150,6 +201,7 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
                  {keyword, page.contextString, page.title});
     }
   }
+  for (int given : givenIds) helpId = std::max(helpId, given + 1);
   db.Execute(QStringLiteral("UPDATE Project SET NextHelpID = ?, NextPopupHelpID = ?"), {helpId, popupHelpId});
   db.CommitTrans();
   topics.Close();
@@ -158,28 +210,44 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
 }
 
 int Run(const QStringList& args) {
-  QString templateFile, sources, out;
+  QString templateFile, sources, out, project;
+  TProjectNames names;
   for (int i = 1; i + 1 < args.size(); i += 2) {
     if (args[i] == u"--template") templateFile = args[i + 1];
     else if (args[i] == u"--sources") sources = args[i + 1];
     else if (args[i] == u"--out") out = args[i + 1];
+    else if (args[i] == u"--project") project = args[i + 1];
+    else if (args[i] == u"--name") names.name = args[i + 1];
+    else if (args[i] == u"--title") names.title = args[i + 1];
   }
-  if (templateFile.isEmpty() || sources.isEmpty() || out.isEmpty()) {
-    std::fprintf(stderr, "usage: zeruzi-demo-package --template MasterDatabase.mdb --sources folder --out TrData.zip\n");
+  if (templateFile.isEmpty() || sources.isEmpty() || out.isEmpty() == project.isEmpty()) {
+    std::fprintf(stderr, "usage: zeruzi-demo-package --template MasterDatabase.mdb --sources folder "
+                         "(--out TrData.zip | --project file.mdb) [--name name] [--title title]\n");
     return 2;
   }
-  QTemporaryDir work;
-  const QString database = work.filePath(QStringLiteral("Demo.mdb"));
-  if (!FileCopy(templateFile, database)) throw std::runtime_error("cannot copy the template");
   const QImage picture = DemoPicture();
-  WritePages(database, ReadPages(QDir(sources).filePath(QStringLiteral("pages.txt"))), picture);
+  const QList<TDemoPage> pages = ReadPages(QDir(sources).filePath(QStringLiteral("pages.txt")));
+  if (!project.isEmpty()) {
+    QFile::remove(project);
+    if (!QDir().mkpath(QFileInfo(project).absolutePath()) || !FileCopy(templateFile, project))
+      throw std::runtime_error("cannot copy the template to " + project.toStdString());
+    WritePages(project, pages, picture, names);
+    const QString images = QFileInfo(project).absolutePath() + QStringLiteral("/Images");
+    if (!QDir().mkpath(images) || !picture.save(images + QStringLiteral("/zeruzi-logo.png")))
+      throw std::runtime_error("cannot write the picture");
+    return 0;
+  }
+  QTemporaryDir work;
+  const QString database = work.filePath(names.name + QStringLiteral(".mdb"));
+  if (!FileCopy(templateFile, database)) throw std::runtime_error("cannot copy the template");
+  WritePages(database, pages, picture, names);
   QDir(work.path()).mkpath(QStringLiteral("Images"));
   if (!picture.save(work.filePath(QStringLiteral("Images/zeruzi-logo.png")))) throw std::runtime_error("cannot write the picture");
   QString error;
   if (!BuildZip({work.filePath(QStringLiteral("Images")), {QStringLiteral("*.*")}, true, true, false, 6,
                  work.filePath(QStringLiteral("Images.zip"))}, nullptr, &error))
     throw std::runtime_error("Images.zip: " + error.toStdString());
-  if (!BuildZip({work.path(), {QStringLiteral("Demo.mdb"), QStringLiteral("Images.zip")}, false, false, false, 6, out},
+  if (!BuildZip({work.path(), {names.name + QStringLiteral(".mdb"), QStringLiteral("Images.zip")}, false, false, false, 6, out},
                 nullptr, &error))
     throw std::runtime_error("TrData.zip: " + error.toStdString());
   return 0;

@@ -385,7 +385,7 @@ void TfrmMain::mnuHelpContentsClick() {
       LogMessageSafe(QStringLiteral("Program has run before"));
     else
       LogMessageSafe(QStringLiteral("First Time Program run"));
-    if (!ShowProgramHelp(0)) LogMessageSafe(QStringLiteral("Help file open failed - must be because we have updated to the latest update"));
+    if (!ShowProgramHelpOnRequest(0)) LogMessageSafe(QStringLiteral("Help file open failed - must be because we have updated to the latest update"));
   } catch (const std::exception& e) {
     LogHandlerError("mnuHelpContentsClick", e);
     LogMessageSafe(QStringLiteral("* mnuHelpContentsClick Exception: ") + QString::fromUtf8(e.what()));
@@ -394,7 +394,7 @@ void TfrmMain::mnuHelpContentsClick() {
 
 void TfrmMain::mnuHelpSearchClick() {
   try {
-    ShowProgramHelp(0);
+    ShowProgramHelpOnRequest(0);
   } catch (const std::exception& e) {
     LogHandlerError("mnuHelpSearchClick", e);
   }

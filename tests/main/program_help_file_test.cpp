@@ -1,0 +1,97 @@
+// program_help_file_test.cpp
+//
+// The program's own help as the build compiles it: Transmere.chm in the
+// program data folder, read back with chmlib. Every area of the main window
+// and every command group has its page, the pages hold their text, and the
+// contents and index came along.
+#include <QFileInfo>
+#include <QString>
+
+#include <chm_lib.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString HelpFile() { return QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Transmere.chm"_s; }
+
+int Collect(chmFile*, chmUnitInfo* unit, void* context) {
+  static_cast<std::set<std::string>*>(context)->insert(unit->path);
+  return CHM_ENUMERATOR_CONTINUE;
+}
+
+std::string Read(chmFile* chm, const std::string& path) {
+  chmUnitInfo unit;
+  if (chm_resolve_object(chm, path.c_str(), &unit) != CHM_RESOLVE_SUCCESS) return {};
+  std::string data(unit.length, '\0');
+  const LONGINT64 read = chm_retrieve_object(chm, &unit, reinterpret_cast<unsigned char*>(data.data()), 0, unit.length);
+  data.resize(read > 0 ? size_t(read) : 0);
+  return data;
+}
+
+class ProgramHelpFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFileInfo::exists(HelpFile())) GTEST_SKIP() << "the program's help was not built (no chmcmd)";
+    chm = chm_open(HelpFile().toLocal8Bit().constData());
+    ASSERT_NE(chm, nullptr);
+    chm_enumerate(chm, CHM_ENUMERATE_ALL, &Collect, &entries);
+  }
+  void TearDown() override {
+    if (chm) chm_close(chm);
+  }
+  chmFile* chm = nullptr;
+  std::set<std::string> entries;
+};
+
+struct PageCase {
+  const char* file;
+  const char* text;  // a sentence the page must hold
+};
+const PageCase pageCases[] = {
+    {"/welcome.html", "help-authoring tool"},
+    {"/main_window.html", "four tabs"},
+    {"/contents_tree.html", "contents tree"},
+    {"/navigation_list.html", "CSV file"},
+    {"/popups_list.html", "Popups tab"},
+    {"/index_tab.html", "keyword tree"},
+    {"/page_editors.html", "non-scrolling region"},
+    {"/page_properties.html", "context string"},
+    {"/tasks_tab.html", "to-do list"},
+    {"/file_commands.html", "New Project"},
+    {"/edit_commands.html", "Paste as Plain Text"},
+    {"/insert_commands.html", "Merge another Contents"},
+    {"/format_commands.html", "Convert to Unicode"},
+    {"/compiling.html", "chmcmd"},
+    {"/tools_commands.html", "Project Settings"},
+};
+
+TEST_F(ProgramHelpFileTest, EveryAreaAndCommandGroupHasItsPage) {
+  for (const PageCase& c : pageCases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(entries.count(c.file)) << "missing page";
+    const std::string page = Read(chm, c.file);
+    EXPECT_NE(page.find(c.text), std::string::npos) << page;
+  }
+}
+
+TEST_F(ProgramHelpFileTest, ContentsAndIndexAreCompiledIn) {
+  bool contents = false, index = false;
+  for (const std::string& name : entries) {
+    contents = contents || name.ends_with(".hhc");
+    index = index || name.ends_with(".hhk");
+  }
+  EXPECT_TRUE(contents);
+  EXPECT_TRUE(index);
+  std::string hhc;
+  for (const std::string& name : entries)
+    if (name.ends_with(".hhc")) hhc = Read(chm, name);
+  EXPECT_NE(hhc.find("The main window"), std::string::npos) << hhc;
+  EXPECT_NE(hhc.find("File and project commands"), std::string::npos) << hhc;
+}
+
+}  // namespace
