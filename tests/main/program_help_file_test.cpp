@@ -10,6 +10,10 @@
 #include <chm_lib.h>
 #include <gtest/gtest.h>
 
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+#include <map>
 #include <set>
 #include <string>
 
@@ -92,6 +96,31 @@ TEST_F(ProgramHelpFileTest, ContentsAndIndexAreCompiledIn) {
     if (name.ends_with(".hhc")) hhc = Read(chm, name);
   EXPECT_NE(hhc.find("The main window"), std::string::npos) << hhc;
   EXPECT_NE(hhc.find("File and project commands"), std::string::npos) << hhc;
+}
+
+// The windows that ask the help for a page by number find it: those pages carry the numbers.
+TEST_F(ProgramHelpFileTest, PagesTheWindowsAskForCarryTheirHelpIds) {
+  const std::pair<const char*, int> asked[] = {
+      {"new_project", 10001},       // the New Project window's Help button
+      {"htmlhelp_options", 10180},  // the HtmlHelp options' General tab
+      {"project_register", 10395},  // the Multi-Project Register
+      {"import_pages", 10336},      // the import of pages from other projects
+      {"editable_headings", 10325}, // the first editable heading
+  };
+  zdb::TADOConnection db(nullptr, u"help"_s);
+  db.Open(QStringLiteral(ZERUZI_HELP_PROJECT));
+  zdb::TADODataSet rows(nullptr, u"rows"_s);
+  rows.SetConnection(&db);
+  rows.SetCommandText(u"select ContextString, HelpID from Topics"_s);
+  rows.Open();
+  std::map<std::string, int> ids;
+  for (rows.First(); !rows.Eof(); rows.Next())
+    ids[rows.FieldByName(u"ContextString"_s).AsString().toStdString()] = rows.FieldByName(u"HelpID"_s).AsInteger();
+  rows.Close();
+  db.Close();
+  std::set<int> unique;
+  for (const auto& [cs, id] : ids) EXPECT_TRUE(unique.insert(id).second) << "help id " << id << " given twice";
+  for (const auto& [cs, id] : asked) EXPECT_EQ(ids[cs], id) << cs;
 }
 
 }  // namespace
