@@ -408,9 +408,7 @@ void TfrmMain::CreateDataModule() {
     if (!dm->mw.Caption.isEmpty()) setWindowTitle(dm->mw.Caption);
   };
   h.ShowSharedStatus = [this](int users, const QString& hint) {
-    statusShared->setVisible(users > 1);
-    statusShared->setText(QString::number(users));
-    statusShared->setToolTip(hint);
+    ShowSharedUsers(users, hint);
   };
   h.ShowEditConflict = [this](const QString& text) {
     statusEditConflict->setText(text);

@@ -275,6 +275,8 @@ class TfrmMain : public QMainWindow {
   // tq_main_bars.cpp
   void BuildMainToolbar();
   void BuildStatusBar();
+  // The status bar's shared-project picture: the users' icon and their number.
+  void ShowSharedUsers(int users, const QString& hint);
   // Disables the commands of the unbuilt-commands table with their hints;
   // again after a change of the UI language once the window is complete.
   void ApplyUnbuiltCommandTable();

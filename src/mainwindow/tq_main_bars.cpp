@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -176,6 +177,32 @@ void TfrmMain::BuildStatusBar() {
   barStatus->addPermanentWidget(statusEditConflict);
   barStatus->addPermanentWidget(statusShared);
   barStatus->addPermanentWidget(statusUnicode);
+}
+
+void TfrmMain::ShowSharedUsers(int users, const QString& hint) {
+  statusShared->setVisible(users > 1);
+  statusShared->setToolTip(hint);
+  statusShared->setAccessibleName(hint);
+  const QString number = QString::number(users);
+  const QIcon icon = ThemeIcon("system-users", kNoPicture, style());
+  if (icon.isNull()) {
+    statusShared->setText(number);
+    return;
+  }
+  const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
+  const QFontMetrics metrics(statusShared->font());
+  const qreal ratio = devicePixelRatioF();
+  QPixmap picture(QSize(side + 3 + metrics.horizontalAdvance(number), qMax(side, metrics.height())) * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  const int height = int(picture.height() / ratio);
+  painter.drawPixmap(0, (height - side) / 2, icon.pixmap(side, side));
+  painter.setFont(statusShared->font());
+  painter.setPen(statusShared->palette().color(QPalette::WindowText));
+  painter.drawText(QRect(side + 3, 0, metrics.horizontalAdvance(number), height), Qt::AlignVCenter, number);
+  painter.end();
+  statusShared->setPixmap(picture);
 }
 
 void TfrmMain::ApplyUnbuiltCommandTable() {

@@ -18,7 +18,12 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QToolTip>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -203,6 +208,17 @@ class CommandWalkTest : public test::SeamTest {
     EXPECT_TRUE(widget->grab().save(folder + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
   }
 
+  // The whole screen, for what lies outside one widget (a tool tip over a menu).
+  void ScreenShot(const QString& name) {
+    const QString folder = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+    if (folder.isEmpty() || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    QDir().mkpath(folder);
+    QElapsedTimer painted;  // tool tips show after their own short delay
+    painted.start();
+    while (painted.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name + QStringLiteral(".png")));
+  }
+
   QTemporaryDir tmp;
   QStringList log;
   TOutputRegistry outputs;
@@ -332,8 +348,23 @@ TEST_F(CommandWalkTest, TheMainToolbarShowsTheMenusOwnCommands) {
   // The status bar's indicators appear when the project and page code report them.
   dm->Hooks.ShowEditConflict(QStringLiteral("Page held by bob"));
   EXPECT_TRUE(window->statusEditConflict->isVisible());
+  dm->Hooks.ShowSharedStatus(1, QString());
+  EXPECT_FALSE(window->statusShared->isVisible()) << "one user alone shares nothing";
   dm->Hooks.ShowSharedStatus(2, QStringLiteral("2 users share this project"));
   EXPECT_TRUE(window->statusShared->isVisible());
+  EXPECT_EQ(window->statusShared->toolTip(), QStringLiteral("2 users share this project"));
+
+  // A command that is not available says so when the pointer rests on it in its menu.
+  QMenu* format = window->Menu(QStringLiteral("mnuFormat"));
+  format->popup(window->mapToGlobal(QPoint(150, 30)));
+  QCoreApplication::processEvents();
+  const QRect bold = format->actionGeometry(window->Action(QStringLiteral("mnuFormatBold")));
+  QHelpEvent rest(QEvent::ToolTip, bold.center(), format->mapToGlobal(bold.center()));
+  QCoreApplication::sendEvent(format, &rest);
+  EXPECT_EQ(QToolTip::text(), UnbuiltCommandHint(QStringLiteral("mnuFormatBold")));
+  ScreenShot(QStringLiteral("menu_hint_of_an_unavailable_command"));
+  QToolTip::hideText();
+  format->hide();
 
   // Pictures for a person to look at.
   window->setWindowState(Qt::WindowNoState);
