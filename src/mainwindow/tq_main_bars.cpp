@@ -13,6 +13,7 @@
 #include "mainwindow/tq_main.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -24,6 +25,8 @@
 #include <QToolButton>
 
 #include "app/diagnostic_log.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/navigation/page_hints.h"
 #include "mainwindow/unbuilt_commands.h"
 
 namespace zeruzi {
@@ -108,6 +111,21 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle*
   return fallback == kNoPicture ? QIcon() : style->standardIcon(fallback);
 }
 
+// Runs a routine whenever the pointer enters the watched widget.
+class TEnterWatch : public QObject {
+ public:
+  TEnterWatch(QObject* watched, std::function<void()> entered) : QObject(watched), entered_(std::move(entered)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Enter) entered_();
+    return false;
+  }
+
+ private:
+  std::function<void()> entered_;
+};
+
 }  // namespace
 
 void TfrmMain::BuildMainToolbar() {
@@ -132,6 +150,11 @@ void TfrmMain::BuildMainToolbar() {
     barMain->addAction(action);
     if (QWidget* button = barMain->widgetForAction(action)) button->setObjectName(QString::fromLatin1(b.button));
   }
+  // Reaching for the toolbar ends the page hint over the contents tree.
+  new TEnterWatch(barMain, [this] {
+    if (Navigation && Navigation->Hints) Navigation->Hints->HideHintPanel();
+  });
+
   auto* popSpell = new QMenu(this);
   popSpell->setObjectName(QStringLiteral("popSpell"));
   for (const TSpellItem& item : kSpellItems) {

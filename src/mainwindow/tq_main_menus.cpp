@@ -24,6 +24,8 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "mainwindow/main_settings.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/navigation/page_hints.h"
 #include "mainwindow/program_help.h"
 #include "mainwindow/project_menu_rules.h"
 #include "mainwindow/tq_splash.h"
@@ -439,6 +441,8 @@ bool TfrmMain::event(QEvent* event) {
 }
 
 void TfrmMain::JvApplication1Hint(const QString& hint) {
+  // A hint of another control ends the page hint over the contents tree.
+  if (Navigation && Navigation->Hints) Navigation->Hints->HideHintPanel();
   const int bar = hint.indexOf(u'|');
   labStatus->setText(bar < 0 ? hint : hint.mid(bar + 1));
 }

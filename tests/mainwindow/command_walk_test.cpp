@@ -46,6 +46,8 @@
 #include "common/program_settings.h"
 #include "common/seam_test.h"
 #include "compile/compile_registry.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/navigation/page_hints.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_splash.h"
 #include "mainwindow/unbuilt_commands.h"
@@ -344,6 +346,16 @@ TEST_F(CommandWalkTest, TheMainToolbarShowsTheMenusOwnCommands) {
   EXPECT_EQ(window->labStatus->text(), QStringLiteral("The long part of the hint"));
   EXPECT_EQ(window->labStatus->parentWidget(), window->statusBar());
   EXPECT_TRUE(window->labStatus->isVisible());
+
+  // Reaching for the toolbar, or any hint, ends the page hint over the contents tree.
+  QFrame* pageHint = window->Navigation->Hints->pnlTT;
+  pageHint->show();
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(window->barMain, &enter);
+  EXPECT_TRUE(pageHint->isHidden());
+  pageHint->show();
+  QCoreApplication::sendEvent(window.get(), &tip);
+  EXPECT_TRUE(pageHint->isHidden());
 
   // The status bar's indicators appear when the project and page code report them.
   dm->Hooks.ShowEditConflict(QStringLiteral("Page held by bob"));
