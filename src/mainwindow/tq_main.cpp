@@ -43,6 +43,7 @@
 #include "store/ui/tq_database_problem.h"
 #include "app/tq_smallforms.h"
 #include "app/tntpxedit.h"
+#include "mainwindow/unbuilt_commands.h"
 
 namespace zeruzi {
 
@@ -93,6 +94,7 @@ TfrmMain::TfrmMain(const QStringList& args, TfrmMainHooks hooks, QWidget* parent
   FOffScreen = StartsOffScreen(args);
   BuildLayout();
   BuildMenus();
+  BuildMainToolbar();
   Timer1.setInterval(2000);
   Timer1.setSingleShot(false);
   connect(&Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
@@ -232,20 +234,7 @@ void TfrmMain::BuildLayout() {
   pnlTasks = Pane(QStringLiteral("pnlTasks"));
   tsTasks->layout()->addWidget(pnlTasks);
 
-  QStatusBar* barStatus = statusBar();
-  barStatus->setObjectName(QStringLiteral("barStatus"));
-  labStatus = new QLabel(this);
-  labStatus->setObjectName(QStringLiteral("labStatus"));
-  statusShared = new QLabel(this);
-  statusShared->setObjectName(QStringLiteral("statusShared"));
-  statusEditConflict = new QLabel(this);
-  statusEditConflict->setObjectName(QStringLiteral("statusEditConflict"));
-  statusUnicode = new QLabel(this);
-  statusUnicode->setObjectName(QStringLiteral("statusUnicode"));
-  barStatus->addWidget(labStatus, 1);
-  barStatus->addPermanentWidget(statusEditConflict);
-  barStatus->addPermanentWidget(statusShared);
-  barStatus->addPermanentWidget(statusUnicode);
+  BuildStatusBar();
 }
 
 void TfrmMain::FormCreate() {
@@ -317,6 +306,7 @@ void TfrmMain::FormCreate() {
     // After the forms of the run, so the translation language loader they
     // install runs before the referenced translations are refreshed.
     CreateReferencedProjects();
+    ApplyUnbuiltCommandTable();
     StepMessage(StepMessages, QStringLiteral("MAIN:011 - FormCreate finished OK."));
   } catch (const std::exception& e) {
     const QString message = QString::fromUtf8(e.what());
@@ -418,9 +408,7 @@ void TfrmMain::CreateDataModule() {
     if (!dm->mw.Caption.isEmpty()) setWindowTitle(dm->mw.Caption);
   };
   h.ShowSharedStatus = [this](int users, const QString& hint) {
-    statusShared->setVisible(users > 1);
-    statusShared->setText(QString::number(users));
-    statusShared->setToolTip(hint);
+    ShowSharedUsers(users, hint);
   };
   h.ShowEditConflict = [this](const QString& text) {
     statusEditConflict->setText(text);
@@ -512,8 +500,14 @@ void TfrmMain::ApplyRightToLeft(bool rightToLeft) {
   }
 }
 
-QAction* TfrmMain::Action(const QString& name) const { return findChild<QAction*>(name); }
+QAction* TfrmMain::Action(const QString& name) const {
+  if (auto* action = findChild<QAction*>(name)) return action;
+  throw UnknownCommand(QStringLiteral("command"), name);
+}
 
-QMenu* TfrmMain::Menu(const QString& name) const { return findChild<QMenu*>(name); }
+QMenu* TfrmMain::Menu(const QString& name) const {
+  if (auto* menu = findChild<QMenu*>(name)) return menu;
+  throw UnknownCommand(QStringLiteral("menu"), name);
+}
 
 }  // namespace zeruzi

@@ -33,6 +33,7 @@ class QLineEdit;
 class QTableView;
 class QSplitter;
 class QTabWidget;
+class QToolBar;
 
 namespace zdb {
 class TDataSetModel;
@@ -103,6 +104,8 @@ class TfrmMain : public QMainWindow {
   void LoadControls();
   void LoadRightToLeftSettings();
   void ApplyRightToLeft(bool rightToLeft);
+  // The named command or menu; an unknown name is logged and throws
+  // TUnknownCommand (unbuilt_commands.h), so the result is never null.
   QAction* Action(const QString& name) const;
   QMenu* Menu(const QString& name) const;
 
@@ -240,6 +243,7 @@ class TfrmMain : public QMainWindow {
   QWidget* tsZeDaziText;
   QWidget* pnlTasks;                 // the tasks grid gridTasks
   QLabel* labStatus;
+  QToolBar* barMain = nullptr;       // the main toolbar: the menus' own commands (tq_main_bars.cpp)
   QLabel* statusShared;
   QLabel* statusEditConflict;
   QLabel* statusUnicode;
@@ -268,6 +272,15 @@ class TfrmMain : public QMainWindow {
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, const char* key, const char* hintKey = nullptr,
                    const QKeySequence& shortcut = {}, bool visible = true);
   QMenu* AddMenu(QMenu* parent, const char* name, const char* caption, const char* key);
+  // tq_main_bars.cpp
+  void BuildMainToolbar();
+  void BuildStatusBar();
+  // The status bar's shared-project picture: the users' icon and their number.
+  void ShowSharedUsers(int users, const QString& hint);
+  // Disables the commands of the unbuilt-commands table with their hints;
+  // again after a change of the UI language once the window is complete.
+  void ApplyUnbuiltCommandTable();
+  bool FUnbuiltApplied = false;
   // tq_main_referenced.cpp
   // Creates dm2, refreshes referenced pages when a project or a translation
   // language opens, and connects the commands above to their menu items.

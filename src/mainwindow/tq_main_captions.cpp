@@ -87,6 +87,7 @@ void TfrmMain::LoadInternationalStrings() {
     statusUnicode->setToolTip(GetUIText(QStringLiteral("IDS_STATUS_UNICODE")));
     LoadNoticeCaptions();
     LoadIndexCaptions();
+    if (FUnbuiltApplied) ApplyUnbuiltCommandTable();
   } catch (const std::exception& e) {
     const QString message = QString::fromUtf8(e.what());
     MainLog().LogError(QStringLiteral("LoadInternationalStrings exception: ") + message);

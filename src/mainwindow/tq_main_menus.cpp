@@ -25,6 +25,8 @@
 #include "app/ui_texts.h"
 #include "mainwindow/main_settings.h"
 #include "app/program_help.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/navigation/page_hints.h"
 #include "mainwindow/project_menu_rules.h"
 #include "mainwindow/tq_splash.h"
 #include "platform/ui/modal.h"
@@ -439,6 +441,8 @@ bool TfrmMain::event(QEvent* event) {
 }
 
 void TfrmMain::JvApplication1Hint(const QString& hint) {
+  // A hint of another control ends the page hint over the contents tree.
+  if (Navigation && Navigation->Hints) Navigation->Hints->HideHintPanel();
   const int bar = hint.indexOf(u'|');
   labStatus->setText(bar < 0 ? hint : hint.mid(bar + 1));
 }

@@ -65,7 +65,9 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
   pnlVersion->setGeometry(145, 238, 200, 44);
   labVersion = new QLabel(pnlVersion);
   labVersion->setObjectName(QStringLiteral("labVersion"));
-  (new QVBoxLayout(pnlVersion))->addWidget(labVersion);
+  auto* versionLayout = new QVBoxLayout(pnlVersion);
+  versionLayout->setContentsMargins(8, 2, 8, 2);
+  versionLayout->addWidget(labVersion);
   labStatus7 = new QLabel(this);
   labStatus7->setObjectName(QStringLiteral("labStatus7"));
   labStatus7->setGeometry(145, 287, 300, 18);
@@ -124,6 +126,9 @@ void TfrmSplash::ReShowNewDate() {
                                 ? QStringLiteral(ZERUZI_VERSION)
                                 : QCoreApplication::applicationVersion();
     labVersion->setText(QStringLiteral("v") + version);
+    // The box grows to hold its title and the whole version line, whatever the font.
+    const QSize needed = pnlVersion->sizeHint();
+    pnlVersion->resize(qMax(pnlVersion->width(), needed.width()), qMax(pnlVersion->height(), needed.height()));
     LogMessageSafe(QStringLiteral("SplashSH 005"));
     S_PRODUCT_DISPLAY_NAME = QStringLiteral("Zeruzi Transmere");
     // The settings file lives in the settings folder; the program folder is read-only.

@@ -1,0 +1,246 @@
+// tq_main_bars.cpp
+//
+// The main window's toolbar barMain and its status bar barStatus, and the
+// applying of the unbuilt-commands table. The toolbar holds no commands of its
+// own: each button shows one of the menus' actions, so a button runs the same
+// handler, follows the same enabled state and shows the same hint as its menu
+// item. Icons come from the desktop's icon theme, with the freely licensed
+// Adwaita theme behind it and the style's standard pictures as the last
+// resort. The status bar holds the status line labStatus (every hint's long
+// part and the short messages of the commands) and the indicators that the
+// project and page code show: users sharing the project, the user holding the
+// page on screen, and a page stored as Unicode.
+#include "mainwindow/tq_main.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/diagnostic_log.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/navigation/page_hints.h"
+#include "mainwindow/unbuilt_commands.h"
+
+namespace zeruzi {
+namespace {
+
+// The theme that stands behind the desktop's own; the program's install
+// script installs it.
+const QString kFallbackIconTheme = QStringLiteral("Adwaita");
+
+// A button of barMain: the object name of its tool button, the menu action it
+// shows, the freedesktop icon name and the style's picture when no theme has one.
+struct TBarButton {
+  const char* button;
+  const char* action;
+  const char* icon;
+  QStyle::StandardPixmap fallback;
+};
+
+constexpr QStyle::StandardPixmap kNoPicture = QStyle::SP_CustomBase;
+
+// nullptr entries are separators.
+const TBarButton kBarButtons[] = {
+    {"btnNewProject", "mnuFileNewProject", "document-new", QStyle::SP_FileIcon},
+    {"btnOpenProject", "mnuFileOpenProject", "document-open", QStyle::SP_DialogOpenButton},
+    {"btnSaveProject", "mnuFileSaveProject", "document-save", QStyle::SP_DialogSaveButton},
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnUndo", "mnuEditUndo", "edit-undo", QStyle::SP_ArrowBack},
+    {"btnRedo", "mnuEditRedo", "edit-redo", QStyle::SP_ArrowForward},
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnRvCut", "mnuEditCut", "edit-cut", kNoPicture},
+    {"btnRvCopy", "mnuEditCopy", "edit-copy", kNoPicture},
+    {"btnRvPaste", "mnuEditPaste", "edit-paste", kNoPicture},
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnRvFind", "mnuEditFind", "edit-find", QStyle::SP_FileDialogContentsView},
+    {"btnReplace", "mnuEditReplace", "edit-find-replace", kNoPicture},
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnInsertImage", "mnuInsertImage", "insert-image", kNoPicture},
+    {"btnCreateLink", "mnuInsertLink", "insert-link", kNoPicture},
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnCompile", "mnuCompile", "system-run", QStyle::SP_MediaPlay},
+    {"btnCompileAgain", "mnuCompileAgain", "view-refresh", QStyle::SP_BrowserReload},
+    {"btnProjectSettings", "mnuProjectSettings", "document-properties", QStyle::SP_FileDialogDetailedView},
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnSpell", "mnuSpell", "tools-check-spelling", kNoPicture},
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnHelpContents", "mnuHelpContents", "help-contents", QStyle::SP_DialogHelpButton},
+    {"btnExit", "mnuFileExit", "application-exit", QStyle::SP_DialogCloseButton},
+};
+
+// The spelling button's menu popSpell; its commands come with the spelling check.
+struct TSpellItem {
+  const char* name;
+  const char* caption;
+};
+const TSpellItem kSpellItems[] = {
+    {"CurrentPage1", "Current Page"}, {"AllTopics1", "All Topics"}, {"AllPopups1", "All Popups"}};
+
+// Without a desktop session (a bare X server, the offscreen platform) Qt knows
+// neither a theme nor where themes are installed: it then gets the standard
+// folders and the standard base theme, with the fallback theme behind it.
+void UseIconThemes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  QStringList paths = QIcon::themeSearchPaths();
+  for (const QString& dir :
+       QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory)) {
+    if (!paths.contains(dir)) paths << dir;
+  }
+  QIcon::setThemeSearchPaths(paths);
+  if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
+  if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+    QIcon::setFallbackThemeName(kFallbackIconTheme);
+}
+
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
+  UseIconThemes();
+  const QString themeName = QString::fromLatin1(name);
+  if (QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
+  const QString symbolic = themeName + QStringLiteral("-symbolic");
+  if (QIcon::hasThemeIcon(symbolic)) return QIcon::fromTheme(symbolic);
+  return fallback == kNoPicture ? QIcon() : style->standardIcon(fallback);
+}
+
+// Runs a routine whenever the pointer enters the watched widget.
+class TEnterWatch : public QObject {
+ public:
+  TEnterWatch(QObject* watched, std::function<void()> entered) : QObject(watched), entered_(std::move(entered)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Enter) entered_();
+    return false;
+  }
+
+ private:
+  std::function<void()> entered_;
+};
+
+}  // namespace
+
+void TfrmMain::BuildMainToolbar() {
+  barMain = new QToolBar(this);
+  barMain->setObjectName(QStringLiteral("barMain"));
+  barMain->setWindowTitle(QStringLiteral("Toolbar"));
+  barMain->setMovable(false);
+  barMain->setFloatable(false);
+  barMain->setIconSize(QSize(24, 24));
+  barMain->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  barMain->setContextMenuPolicy(Qt::PreventContextMenu);
+  addToolBar(Qt::TopToolBarArea, barMain);
+  for (const TBarButton& b : kBarButtons) {
+    if (!b.button) {
+      barMain->addSeparator();
+      continue;
+    }
+    QAction* action = Action(QString::fromLatin1(b.action));
+    const QIcon icon = ThemeIcon(b.icon, b.fallback, style());
+    // The menu item shows the same picture as its button.
+    if (!icon.isNull()) action->setIcon(icon);
+    barMain->addAction(action);
+    if (QWidget* button = barMain->widgetForAction(action)) button->setObjectName(QString::fromLatin1(b.button));
+  }
+  // Reaching for the toolbar ends the page hint over the contents tree.
+  new TEnterWatch(barMain, [this] {
+    if (Navigation && Navigation->Hints) Navigation->Hints->HideHintPanel();
+  });
+
+  auto* popSpell = new QMenu(this);
+  popSpell->setObjectName(QStringLiteral("popSpell"));
+  for (const TSpellItem& item : kSpellItems) {
+    auto* action = popSpell->addAction(QString::fromUtf8(item.caption));
+    action->setObjectName(QString::fromLatin1(item.name));
+  }
+  if (auto* spell = barMain->findChild<QToolButton*>(QStringLiteral("btnSpell"))) {
+    spell->setMenu(popSpell);
+    spell->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+}
+
+void TfrmMain::BuildStatusBar() {
+  QStatusBar* barStatus = statusBar();
+  barStatus->setObjectName(QStringLiteral("barStatus"));
+  barStatus->setSizeGripEnabled(true);
+  labStatus = new QLabel(this);
+  labStatus->setObjectName(QStringLiteral("labStatus"));
+  labStatus->setTextFormat(Qt::PlainText);
+  // A long message must not widen the window; the whole of it is in the tool tip.
+  labStatus->setMinimumWidth(1);
+  labStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusShared = new QLabel(this);
+  statusShared->setObjectName(QStringLiteral("statusShared"));
+  statusEditConflict = new QLabel(this);
+  statusEditConflict->setObjectName(QStringLiteral("statusEditConflict"));
+  // The user who holds the page on screen: red, so it is seen at once.
+  QPalette conflict = statusEditConflict->palette();
+  conflict.setColor(QPalette::WindowText, QColor(200, 0, 0));
+  statusEditConflict->setPalette(conflict);
+  QFont bold = statusEditConflict->font();
+  bold.setBold(true);
+  statusEditConflict->setFont(bold);
+  statusUnicode = new QLabel(this);
+  statusUnicode->setObjectName(QStringLiteral("statusUnicode"));
+  const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
+  if (const QIcon unicode = ThemeIcon("preferences-desktop-locale", kNoPicture, style()); !unicode.isNull())
+    statusUnicode->setPixmap(unicode.pixmap(side, side));
+  else
+    statusUnicode->setText(QStringLiteral("Unicode"));
+  statusUnicode->hide();
+  barStatus->addWidget(labStatus, 1);
+  barStatus->addPermanentWidget(statusEditConflict);
+  barStatus->addPermanentWidget(statusShared);
+  barStatus->addPermanentWidget(statusUnicode);
+}
+
+void TfrmMain::ShowSharedUsers(int users, const QString& hint) {
+  statusShared->setVisible(users > 1);
+  statusShared->setToolTip(hint);
+  statusShared->setAccessibleName(hint);
+  const QString number = QString::number(users);
+  const QIcon icon = ThemeIcon("system-users", kNoPicture, style());
+  if (icon.isNull()) {
+    statusShared->setText(number);
+    return;
+  }
+  const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
+  const QFontMetrics metrics(statusShared->font());
+  const qreal ratio = devicePixelRatioF();
+  QPixmap picture(QSize(side + 3 + metrics.horizontalAdvance(number), qMax(side, metrics.height())) * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  const int height = int(picture.height() / ratio);
+  painter.drawPixmap(0, (height - side) / 2, icon.pixmap(side, side));
+  painter.setFont(statusShared->font());
+  painter.setPen(statusShared->palette().color(QPalette::WindowText));
+  painter.drawText(QRect(side + 3, 0, metrics.horizontalAdvance(number), height), Qt::AlignVCenter, number);
+  painter.end();
+  statusShared->setPixmap(picture);
+}
+
+void TfrmMain::ApplyUnbuiltCommandTable() {
+  try {
+    ApplyUnbuiltCommands([this](const QString& name) { return Action(name); });
+    // Menus show the hint of a command that is not available as its tool tip.
+    for (const TUnbuiltCommand& c : UnbuiltCommands()) {
+      for (QObject* holder : Action(QString::fromLatin1(c.name))->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(holder)) menu->setToolTipsVisible(true);
+      }
+    }
+    FUnbuiltApplied = true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ApplyUnbuiltCommandTable exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,193 @@
+// unbuilt_commands.cpp
+//
+// The table of the main window's commands that have no handler yet, and the
+// rule that keeps them disabled with their hint. Entries are grouped by menu;
+// each names the action and the UI text that tells the author why it is
+// unavailable. Remove an entry in the same change that connects its command.
+#include "mainwindow/unbuilt_commands.h"
+
+#include <QAction>
+
+#include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+
+namespace zeruzi {
+namespace {
+
+constexpr const char* kNotYet = "IDS_COMMAND_NOT_AVAILABLE_YET";
+
+constexpr TUnbuiltCommand kUnbuilt[] = {
+    // File: saving and loading a page, printing, importing
+    {"mnuSavePageAsXML", kNotYet},
+    {"mnuSavePageAsHtml", kNotYet},
+    {"mnuSavePageAsRTF", kNotYet},
+    {"mnuSavePageAsTemplate", kNotYet},
+    {"mnuLoadPageFromXML", kNotYet},
+    {"mnuLoadPageFromRTF", kNotYet},
+    {"mnuLoadPageFromHtml", kNotYet},
+    {"mnuFilePrint", kNotYet},
+    {"mnuFilePrintPreview", kNotYet},
+    {"mnuImportWinHelp", kNotYet},
+    {"mnuImportHtmlHelp", kNotYet},
+    {"mnuImportHtmlFiles", kNotYet},
+    {"mnuImportMSOffice", kNotYet},
+    {"mnuImportHM", kNotYet},
+    // Edit: the editor's clipboard, history and search
+    {"mnuEditUndo", kNotYet},
+    {"mnuEditRedo", kNotYet},
+    {"mnuEditCut", kNotYet},
+    {"mnuEditCopy", kNotYet},
+    {"mnuEditPaste", kNotYet},
+    {"mnuMainPasteAsPlainText", kNotYet},
+    {"mnuPasteAsOle", kNotYet},
+    {"mnuDeleteMultiplePages", kNotYet},
+    {"mnuEditSelectAll", kNotYet},
+    {"mnuEditFind", kNotYet},
+    {"mnuEditFindNext", kNotYet},
+    {"mnuEditReplace", kNotYet},
+    {"mnuRestoretoanearlierPoint", kNotYet},
+    {"mnuDeleteLink", kNotYet},
+    // Insert
+    {"mnuInsertImage", kNotYet},
+    {"mnuInsertLink", kNotYet},
+    {"mnuInsertSymbol", kNotYet},
+    {"mnuInsertHorizontalLine", kNotYet},
+    {"mnuInsertExpandablePara", kNotYet},
+    {"mnuInsertPageBreak", kNotYet},
+    {"mnuHHTag", kNotYet},
+    {"mnuHHShortCut", kNotYet},
+    {"mnuHHRelatedTopics", kNotYet},
+    {"mnuHHCloseWindow", kNotYet},
+    {"mnuHHALinkSearch", kNotYet},
+    {"mnuHHALinkName", kNotYet},
+    {"mnuHHSplash", kNotYet},
+    {"mnuHHWinHelpTopic", kNotYet},
+    {"mnuHHKeywordSearch", kNotYet},
+    {"mnuHHIndexFile", kNotYet},
+    {"mnuHHTCard", kNotYet},
+    {"mnuConditionBeginIf", kNotYet},
+    {"mnuConditionEndIf", kNotYet},
+    {"mnuInsertButton", kNotYet},
+    {"mnuInsertVariable", kNotYet},
+    {"mnuInsertAnchor", kNotYet},
+    // Format
+    {"mnuFormatFont", kNotYet},
+    {"mnuFormatParagraph", kNotYet},
+    {"mnuFormatHorizontalLine", kNotYet},
+    {"mnuFormatBold", kNotYet},
+    {"mnuFormatItalic", kNotYet},
+    {"mnuFormatUnderline", kNotYet},
+    {"mnuFormatBullets", kNotYet},
+    {"mnuFormatNumbering", kNotYet},
+    {"mnuFormatBulletsAndNumbering", kNotYet},
+    {"mnuStyleGallery", kNotYet},
+    {"mnuConvertToUnicode", kNotYet},
+    {"mnuFormatGlobalChanges", kNotYet},
+    // Table
+    {"mnuTableInsert", kNotYet},
+    {"mnuTableInsertColLeft", kNotYet},
+    {"mnuTableInsertColRight", kNotYet},
+    {"mnuTableInsertRowAbove", kNotYet},
+    {"mnuTableInsertRowBelow", kNotYet},
+    {"mnuTableDeleteRows", kNotYet},
+    {"mnuTableDeleteCols", kNotYet},
+    {"mnuTableDeleteTable", kNotYet},
+    {"mnuTableSplitCells", kNotYet},
+    {"mnuTableMergeCells", kNotYet},
+    {"mnuTableProperties", kNotYet},
+    // Project: compiling again, the other outputs' options, showing what was compiled
+    {"mnuCompileAgain", kNotYet},
+    {"mnuProjectCompilerOptions", kNotYet},
+    {"mnuProjectWebsiteOptions", kNotYet},
+    {"mnuProjectDocOptions", kNotYet},
+    {"mnuProjectPDFOptions", kNotYet},
+    {"mnuProjectPocketPCOptions", kNotYet},
+    {"mnuAutoLinkSettings", kNotYet},
+    {"mnuDisplayHtmlHelp", kNotYet},
+    {"mnuDisplayWinHelp", kNotYet},
+    {"mnuDisplayWebsite", kNotYet},
+    {"mnuDisplayPrintable", kNotYet},
+    {"mnuDisplayRTF", kNotYet},
+    {"mnuDisplayPDF", kNotYet},
+    {"mnuDisplayPocketPC", kNotYet},
+    {"mnuDisplayWxWidgets", kNotYet},
+    {"mnuViewErrorLogHtmlHelp", kNotYet},
+    {"mnuViewErrorLogWinHelp", kNotYet},
+    // Tools
+    {"mnuSpell", kNotYet},
+    {"mnuThesaurus", kNotYet},
+    {"mnuVariables", kNotYet},
+    {"mnuConditions", kNotYet},
+    {"mnuTemplates", kNotYet},
+    {"mnuStatusImages", kNotYet},
+    {"mnuResetHelpIDs", kNotYet},
+    {"mnuLinkAnalyzer", kNotYet},
+    {"mnuWordCount", kNotYet},
+    {"mnuImagesReport", kNotYet},
+    {"mnuRefreshAllPages", kNotYet},
+    {"mnuSendDiagnosticLog", kNotYet},
+    {"mnuClearHHDat", kNotYet},
+    // Translations
+    {"mnuLanguageManager", kNotYet},
+    {"mnuCascadeChanges", kNotYet},
+    {"mnuRevisions", kNotYet},
+    {"mnuTrUnprotect", kNotYet},
+    {"mnuExportToTranslator", kNotYet},
+    {"mnuImportFromTranslator", kNotYet},
+    {"mnuSaveTranslationToNewProject", kNotYet},
+    // The spelling button's menu popSpell
+    {"CurrentPage1", kNotYet},
+    {"AllTopics1", kNotYet},
+    {"AllPopups1", kNotYet},
+};
+
+QString ReasonText(const char* key) {
+  return GetUITextOrDefault(QString::fromLatin1(key), QStringLiteral("This command is not available yet."));
+}
+
+}  // namespace
+
+TUnknownCommand::TUnknownCommand(const QString& kind, const QString& name)
+    : std::logic_error(QStringLiteral("no %1 named \"%2\"").arg(kind, name).toStdString()), name(name) {}
+
+TUnknownCommand UnknownCommand(const QString& kind, const QString& name) {
+  TUnknownCommand error(kind, name);
+  MainLog().LogError(QStringLiteral("Main window: ") + QString::fromStdString(error.what()));
+  return error;
+}
+
+std::span<const TUnbuiltCommand> UnbuiltCommands() { return kUnbuilt; }
+
+bool IsUnbuiltCommand(const QString& name) {
+  for (const TUnbuiltCommand& c : kUnbuilt) {
+    if (name == QLatin1String(c.name)) return true;
+  }
+  return false;
+}
+
+QString UnbuiltCommandHint(const QString& name) {
+  for (const TUnbuiltCommand& c : kUnbuilt) {
+    if (name == QLatin1String(c.name)) return ReasonText(c.reasonKey);
+  }
+  return {};
+}
+
+void ApplyUnbuiltCommands(const std::function<QAction*(const QString&)>& find) {
+  static const char* const kHint = "zeruziUnbuiltHint";
+  for (const TUnbuiltCommand& c : kUnbuilt) {
+    QAction* action = find(QString::fromLatin1(c.name));
+    const bool kept = action->property(kHint).isValid();
+    action->setProperty(kHint, ReasonText(c.reasonKey));  // again after a change of the UI language
+    const auto keep = [action] {
+      // Each setter emits changed() again; the tests make the second call a no-op.
+      const QString hint = action->property(kHint).toString();
+      if (action->isEnabled()) action->setEnabled(false);
+      if (action->toolTip() != hint) action->setToolTip(hint);
+      if (action->statusTip() != hint) action->setStatusTip(hint);
+    };
+    keep();
+    if (!kept) QObject::connect(action, &QAction::changed, action, keep);
+  }
+}
+
+}  // namespace zeruzi
