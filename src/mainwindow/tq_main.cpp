@@ -440,6 +440,7 @@ void TfrmMain::CreateDataModule() {
   CreatePageEditors();
   ConnectNoticePanels();
   ConnectIndexPanels();
+  ConnectPaneCommands();
 }
 
 void TfrmMain::PlaceWindow() {
