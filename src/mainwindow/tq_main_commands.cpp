@@ -22,6 +22,7 @@
 #include "mainwindow/navigation/tree_nodes.h"
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
+#include "mainwindow/structure/tq_contents_tree.h"
 #include "mainwindow/tq_main_road.h"
 #include "platform/richview/view/rvspell.h"
 #include "platform/richview/view/rvwidget.h"
@@ -155,6 +156,25 @@ void TfrmMain::ConnectPaneCommands() {
     popContents->insertSeparator(convert);
     popContents->addSeparator();
     TVTree* vtC = panes.Contents->vtC;
+    // The page-properties panel's cascade, from the page's stored settings:
+    // the branch below the focused entry takes them.
+    QAction* cascade = new QAction(GetUITextOrDefault(QStringLiteral("IDS_APPLY_THESE_PROPERTY_CHANGES_TO_ALL_CHILD_PAGES"),
+                                                      QStringLiteral("&Apply all these Property settings to all Child pages")),
+                                   popContents);
+    cascade->setObjectName(QStringLiteral("mnuPopApplyPropertiesToChildPages"));
+    connect(cascade, &QAction::triggered, this, [this, vtC] {
+      Guarded("IterateContentsTreeAndCascadeProperties", [this, vtC] {
+        TVNode* branch = vtC->FocusedNode();
+        if (Busy || !branch || !Structure) return;
+        // What is on screen is stored first, so the branch gets what the author sees.
+        btnSaveProjectClick();
+        if (const std::optional<TCascadeValues> values = Structure->ContentsTree->CascadeValuesOfPage(branch->Data.TableID))
+          Structure->ContentsTree->CascadeProperties(branch, *values);
+      });
+    });
+    QAction* expand = popContents->findChild<QAction*>(QStringLiteral("popContentsExpand"));
+    popContents->insertAction(expand, cascade);
+    popContents->insertSeparator(expand);
     AddMenuItem(popContents, "popContentsPrint", QStringLiteral("&Print Contents Tree"), this,
                 [vtC, &panes] { PrintTreeWithDialog(*vtC, QStringLiteral("popContentsPrintClick"), panes.Window.FocusProjectField); },
                 "popContentsPrintClick");

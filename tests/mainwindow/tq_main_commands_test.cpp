@@ -259,6 +259,23 @@ TEST_F(MainCommandsTest, PopupsToolbarAddsConvertsAndDeletesPopups) {
   window->close();
 }
 
+TEST_F(MainCommandsTest, TheContentsMenuGivesABranchItsPagesSettings) {
+  const int chapter = AddTopic(u"Chapter"_s, 10, 10000);
+  Exec(u"UPDATE Topics SET PageType = 'H', ImageIndex = 1, Completed = 1, ExcludePDF = 1 WHERE ID = ?"_s, {chapter});
+  const int child = AddTopic(u"Section"_s, 11, 10000);
+  Exec(u"UPDATE Topics SET ParentID = ? WHERE ID = ?"_s, {chapter, child});
+  const int other = AddTopic(u"Other"_s, 12, 20000);
+  Open();
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  contents.SetFocusedNode(contents.Model().FindNodeByTableID(chapter));
+  QCoreApplication::processEvents();
+  Click("mnuPopApplyPropertiesToChildPages");
+  EXPECT_EQ(Value(u"SELECT Completed + ExcludePDF FROM Topics WHERE ID = %1"_s.arg(child)).toInt(), 2);
+  EXPECT_EQ(Value(u"SELECT Completed + ExcludePDF FROM Topics WHERE ID = %1"_s.arg(other)).toInt(), 0);
+  EXPECT_TRUE(contents.Model().FindNodeByTableID(child)->Data.Completed);
+  window->close();
+}
+
 TEST_F(MainCommandsTest, SnapshotSwitchFollowsItsCaptionAndTheSetting) {
   AddTopic(u"Page"_s, 10, 10000);
   Open();
