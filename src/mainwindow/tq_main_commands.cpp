@@ -203,8 +203,25 @@ void TfrmMain::ConnectPaneCommands() {
     });
   }
 
+  // The keyword tree says on every fill whether the index sorts itself; the
+  // sort button shows only when it does not.
+  if (dm) {
+    const auto loadTrees = dm->Hooks.LoadTrees;
+    dm->Hooks.LoadTrees = [this, loadTrees, &keywords](bool newDatabase) {
+      if (loadTrees) loadTrees(newDatabase);
+      if (QAction* sort = Action(QStringLiteral("btnIndexSortAscending"))) sort->setVisible(keywords.SortButtonVisible);
+    };
+  }
+
   if (!Project) return;
   TProjectHooks& hooks = Project->Hooks;
+  // Backup and Restore needs its dialog, which start-up gives through the
+  // hook; until then the entry stays disabled rather than doing nothing.
+  if (QAction* backup = Action(QStringLiteral("mnuBackupRestore"))) {
+    const auto follow = [this, backup] { backup->setEnabled(bool(Project->Hooks.ShowBackupsDialog)); };
+    follow();
+    if (QMenu* file = Menu(QStringLiteral("mnuFile"))) connect(file, &QMenu::aboutToShow, this, follow);
+  }
   if (!hooks.AskDeleteProject) {
     hooks.AskDeleteProject = [this](const QStringList& recentNames) { return AskDeleteProject(recentNames, this); };
   }

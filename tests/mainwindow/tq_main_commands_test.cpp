@@ -361,6 +361,34 @@ TEST_F(MainCommandsTest, ProjectSettingsReloadTheKeywordSortHintsSpellingAndTask
   window->close();
 }
 
+TEST_F(MainCommandsTest, AnAutomaticallySortedIndexOpensWithoutItsSortButton) {
+  AddTopic(u"Page"_s, 10, 10000);
+  AddKeyword(u"zeta"_s, 1);
+  AddKeyword(u"alpha"_s, 2);
+  Open();
+  EXPECT_TRUE(Item("btnIndexSortAscending")->isVisible());
+  dm->SetProjectProperty(ProjectProp::AutoSortIndex, u"Yes"_s);
+  window->btnSaveProjectClick();
+  dm->OpenProjectDatabase(project, false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Item("btnIndexSortAscending")->isVisible());
+  EXPECT_EQ(Rows(*window->Navigation->Keywords->vtI, 0), (QStringList{u"alpha"_s, u"zeta"_s}));
+  window->close();
+}
+
+TEST_F(MainCommandsTest, BackupAndRestoreWaitsForItsDialog) {
+  Open();
+  QAction* backup = Item("mnuBackupRestore");
+  EXPECT_FALSE(backup->isEnabled());
+  int shown = 0;
+  window->Project->Hooks.ShowBackupsDialog = [&shown] { ++shown; };
+  QMetaObject::invokeMethod(window->Menu(u"mnuFile"_s), "aboutToShow");
+  ASSERT_TRUE(backup->isEnabled());
+  backup->trigger();
+  EXPECT_EQ(shown, 1);
+  window->close();
+}
+
 TEST_F(MainCommandsTest, TheTasksTabShowsWhenTheSettingAsksForIt) {
   IniWriteString(plIni.IniFile, u"IDE"_s, u"ShowTasks"_s, u"1"_s);
   Open();
