@@ -428,6 +428,7 @@ void TfrmMain::CreateDataModule() {
   CreatePageEditors();
   ConnectNoticePanels();
   ConnectIndexPanels();
+  ConnectPaneCommands();
 }
 
 void TfrmMain::PlaceWindow() {

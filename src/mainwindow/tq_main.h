@@ -163,6 +163,7 @@ class TfrmMain : public QMainWindow {
   bool DisableResizingCode = false;
   bool StepMessages = false;
   int CloseTopicHintsAfterXseconds = 3;
+  bool LiveSpellingOn = true;        // "IDE"/EnableLiveSpelling as the project settings left it
   int HelpTextSplitter = 55;
   QString ScreenFont;
   int ScreenCharset = 1;
@@ -298,6 +299,10 @@ class TfrmMain : public QMainWindow {
   // Once the structure commands and the page editors exist: deleting the last
   // page shows the empty-contents panel.
   void ConnectNoticePanels();
+  // tq_main_commands.cpp
+  // Once the panes, the structure commands and the page editors exist: their
+  // buttons and menus, and the project commands' dialog and reload hooks.
+  void ConnectPaneCommands();
   // tq_main_index.cpp
   void BuildIndexPanels();
   void LoadIndexCaptions();

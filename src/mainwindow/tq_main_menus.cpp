@@ -272,6 +272,7 @@ void TfrmMain::BuildMenus() {
              {"mnuAbout", "&About", "IDS_ABOUT", "IDS_ABOUT_HINT", {}}});
   QMenu* diagnosis = AddMenu(nullptr, "mnuDiagnosis", "Diagnosis", nullptr);
   diagnosis->menuAction()->setVisible(false);
+  AddItem(diagnosis, "mnuDumpPropertiesFields", "Dump Properties Fields", nullptr);
 
   connect(Action(QStringLiteral("mnuFileExit")), &QAction::triggered, this, &TfrmMain::btnExitClick);
   connect(Action(QStringLiteral("mnuFileSaveProject")), &QAction::triggered, this, &TfrmMain::btnSaveProjectClick);

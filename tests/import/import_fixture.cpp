@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 
+#include "common/project_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
@@ -39,24 +40,10 @@ int ImportTest::AddPage(const QString& path, const QString& title, const QByteAr
   return Value(path, QStringLiteral("SELECT max(ID) FROM %1").arg(table)).toInt();
 }
 
-QVariant ImportTest::Value(const QString& path, const QString& sql) {
-  zdb::TADOConnection db(nullptr, QStringLiteral("fixture"));
-  db.Open(path);
-  zdb::TADODataSet rows(nullptr, QStringLiteral("fixtureRows"));
-  rows.SetConnection(&db);
-  rows.SetCommandText(sql);
-  rows.Open();
-  const QVariant value = rows.Eof() ? QVariant() : rows.Fields(0).Value();
-  rows.Close();
-  db.Close();
-  return value;
-}
+QVariant ImportTest::Value(const QString& path, const QString& sql) { return test::ValueFromProject(path, sql); }
 
 void ImportTest::Run(const QString& path, const QString& sql, const QVariantList& values) {
-  zdb::TADOConnection db(nullptr, QStringLiteral("fixture"));
-  db.Open(path);
-  db.Execute(sql, values);
-  db.Close();
+  test::ExecOnProject(path, sql, values);
 }
 
 int ImportTest::AddLink(const QString& path, const QString& type, const QString& target) {

@@ -27,6 +27,7 @@
 #include "app/plini.h"
 #include "common/page_document.h"
 #include "common/program_settings.h"
+#include "common/project_rows.h"
 #include "common/seam_test.h"
 #include "import/tq_add_referenced_page.h"
 #include "import/tq_dm2.h"
@@ -90,23 +91,9 @@ class ReferencedProjectsWindowTest : public test::SeamTest {
     return path;
   }
   static void Run(const QString& path, const QString& sql, const QVariantList& values = {}) {
-    zdb::TADOConnection db(nullptr, u"fixture"_s);
-    db.Open(path);
-    db.Execute(sql, values);
-    db.Close();
+    test::ExecOnProject(path, sql, values);
   }
-  static QVariant Value(const QString& path, const QString& sql) {
-    zdb::TADOConnection db(nullptr, u"fixture"_s);
-    db.Open(path);
-    zdb::TADODataSet rows(nullptr, u"fixtureRows"_s);
-    rows.SetConnection(&db);
-    rows.SetCommandText(sql);
-    rows.Open();
-    const QVariant value = rows.Eof() ? QVariant() : rows.Fields(0).Value();
-    rows.Close();
-    db.Close();
-    return value;
-  }
+  static QVariant Value(const QString& path, const QString& sql) { return test::ValueFromProject(path, sql); }
   int AddTopic(const QString& path, const QString& title, const QString& text, int registerRow = 0, int pageThere = 0) {
     const int helpId = ++nextHelpId;
     Run(path,

@@ -30,6 +30,11 @@ const QString kSaveFolderKey = QStringLiteral("SaveContentsListToFolder");
 
 }  // namespace
 
+QString CsvField(const QString& text) {
+  if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
+  return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 TNavigationListPane::TNavigationListPane(Tdm& dm, TNavigationState& state, TPageHooks& pages, TWindowHooks& window,
                                          TContentsTreePane& contents, QWidget* parent)
     : dm_(dm), state_(state), pages_(pages), window_(window), contents_(contents) {
@@ -250,12 +255,14 @@ void TNavigationListPane::munPopNavSaveNavigationTreeasClick() {
 }
 
 bool TNavigationListPane::SaveNavigationListAsCsv(const QString& path) {
-  // Unquoted as the export always was: a comma in a title gives the line an
-  // extra field (the file is a report, not stored work).
+  // A title may hold commas and quotes: such fields are quoted, so the file
+  // reads back into the same three columns.
   QByteArray out = "HelpID,Title,ContextString\r\n";
   for (TVNode* n : vtNav->Model().Roots()) {
-    out += WideToAnsi(QString::fromUtf8(n->Data.HelpID)) + ',' + WideToAnsi(n->Data.Title) + ',' +
-           WideToAnsi(QString::fromUtf8(n->Data.ContextString)) + "\r\n";
+    const QStringList fields = {QString::fromUtf8(n->Data.HelpID), n->Data.Title, QString::fromUtf8(n->Data.ContextString)};
+    QStringList quoted;
+    for (const QString& field : fields) quoted << CsvField(field);
+    out += WideToAnsi(quoted.join(u',')) + "\r\n";
   }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {

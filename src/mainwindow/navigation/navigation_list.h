@@ -21,6 +21,11 @@ namespace zeruzi {
 class Tdm;
 class TContentsTreePane;
 
+// One field of a CSV line: as it stands, or, when it holds a comma, a quote
+// or a line break, between quotes with its quotes doubled, so that any CSV
+// reader gets the text back.
+QString CsvField(const QString& text);
+
 class TNavigationListPane {
  public:
   TNavigationListPane(Tdm& dm, TNavigationState& state, TPageHooks& pages, TWindowHooks& window,
@@ -53,7 +58,8 @@ class TNavigationListPane {
   // Asks for a file through the save dialog, then writes the list.
   void munPopNavSaveNavigationTreeasClick();
   // Writes "HelpID,Title,ContextString" and one line per row in the list's
-  // order, unquoted, as 8-bit text. False when the file cannot be written.
+  // order as 8-bit text, each field as CsvField writes it. False when the
+  // file cannot be written.
   bool SaveNavigationListAsCsv(const QString& path);
 
  private:

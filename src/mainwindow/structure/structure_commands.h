@@ -136,7 +136,8 @@ class TStructureCommands {
 
   // --- keywords (tq_keywords.cpp) ---
   // Adds keyword after the focused keyword (its sibling) and ties it to the
-  // page (contextString, pageTitle may be empty).
+  // page (contextString, pageTitle may be empty). An existing keyword is
+  // refused with a message, as is renaming onto one.
   TVNode* AddKeyword(TVNode* focused, const QString& keyword, const QString& contextString, const QString& pageTitle);
   bool DeleteKeyword(TVNode* focused);
   bool RenameKeyword(TVNode* focused, const QString& newKeyword);
@@ -144,6 +145,8 @@ class TStructureCommands {
   void SortIndexAscending(bool silent);
   // Writes the running keyword Sequence 1, 2, 3, ... in tree order.
   void RenumberKeywordTree();
+  // A Keys row has this text (compared as the database compares text).
+  bool KeywordExists(const QString& keyword);
   // Adds keyword to one page (mnuPopAddKeywordClick, AddNewKeyword); false when
   // the page already had it.
   bool AddKeywordToPage(const QString& keyword, const QString& contextString, const QString& pageTitle);

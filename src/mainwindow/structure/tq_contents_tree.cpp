@@ -219,6 +219,27 @@ int TContentsTreeCommands::CascadeProperties(TVNode* branch, const TCascadeValue
   return int(changes.size());
 }
 
+std::optional<TCascadeValues> TContentsTreeCommands::CascadeValuesOfPage(int pageId) {
+  auto row = c.Query(QStringLiteral("select * from Topics where ID=:A"), {pageId});
+  if (row->IsEmpty()) return std::nullopt;
+  TCascadeValues values;
+  values.Completed = row->FieldByName(QStringLiteral("Completed")).AsBoolean();
+  for (int i = 0; i < 8; ++i) {
+    values.Exclusions[size_t(i)] = row->FieldByName(QString::fromLatin1(kExclusionFields[i])).AsBoolean();
+  }
+  TPropertyStore store;
+  LoadStoreFromField(store, row->FieldByName(QStringLiteral("Properties")));
+  if (IsTextPageStore(store)) {
+    values.Ghost = store.Item(PageProp::GhostTopic) == u"Y";
+    values.DocNoNewPage = store.Item(PageProp::DocNoNewPage);
+    values.AutoLinkIgnore = store.Item(PageProp::AutoLinkIgnore);
+  } else {
+    // An older store that cannot be read here: the tree's image says whether it is a ghost page.
+    values.Ghost = row->FieldByName(QStringLiteral("ImageIndex")).AsInteger() == kGhostImage;
+  }
+  return values;
+}
+
 void TContentsTreeCommands::SetBranchChecked(TVTreeModel& tree, TVNode* branch, bool checked) {
   if (!branch) return;
   try {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace zeruzi {
 
@@ -59,6 +60,10 @@ class TContentsTreeCommands {
   // IterateContentsTreeAndCascadeProperties over branch and everything under
   // it; returns how many pages took the values.
   int CascadeProperties(TVNode* branch, const TCascadeValues& values);
+  // The settings the cascade passes on, as page pageId has them stored (its
+  // lock, output flags, ghost mark and properties 31 and 32); nullopt when
+  // the row is gone.
+  std::optional<TCascadeValues> CascadeValuesOfPage(int pageId);
 
   // The check-mark steps: every node of the branch checked (unchecked), those
   // with children expanded.

@@ -21,7 +21,15 @@ namespace {
 
 bool AutoSorted(const Tdm& dm) { return dm.GetProjectProperty(ProjectProp::AutoSortIndex) == u"Yes"; }
 
+void WarnKeywordExists() {
+  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_KEYWORD_EXISTS"), {}, MB_OK | MB_ICONWARNING);
+}
+
 }  // namespace
+
+bool TStructureCommands::KeywordExists(const QString& keyword) {
+  return Scalar(QStringLiteral("select count(*) from Keys where Keyword=:A"), {keyword}).toInt() > 0;
+}
 
 void TStructureCommands::RenumberKeywordTree() {
   MainLog().LogMessage(QStringLiteral("IterateSubtree BEGIN"));
@@ -37,6 +45,11 @@ TVNode* TStructureCommands::AddKeyword(TVNode* focused, const QString& keyword, 
                                        const QString& pageTitle) {
   MainLog().LogMessage(QStringLiteral("btnIndexAddClick"));
   if (Busy() || keyword.trimmed().isEmpty()) return nullptr;
+  // One Keys row per keyword text: pages are tied to keywords by their text.
+  if (KeywordExists(keyword)) {
+    WarnKeywordExists();
+    return nullptr;
+  }
   if (vtI.TotalCount() > 0 && !focused) focused = vtI.GetLast();
   TVNode* node = nullptr;
   int parentId = 0;
@@ -135,8 +148,12 @@ bool TStructureCommands::RenameKeyword(TVNode* focused, const QString& newKeywor
   const QString text = newKeyword.left(100);
   if (text.trimmed().isEmpty()) return false;
   const int id = focused->Data.TableID;
-  // The dialog refuses an existing keyword; the same rule holds here.
-  if (Scalar(QStringLiteral("select count(*) from Keys where Keyword=:A"), {text}).toInt() > 0) return false;
+  // Renaming onto an existing keyword (the unchanged text included) would
+  // merge two keywords' pages: refused with a message.
+  if (KeywordExists(text)) {
+    WarnKeywordExists();
+    return false;
+  }
   try {
     TStructureTransaction transaction(dm);
     const QString old = Scalar(QStringLiteral("select Keyword from Keys where ID=:A"), {id}).toString();

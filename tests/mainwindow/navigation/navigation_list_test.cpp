@@ -99,7 +99,7 @@ TEST_F(NavListTest, IncrementalSearchUsesTheFocusedColumn) {
   EXPECT_EQ(nav->vtNav->FocusedNode()->Data.HelpID, QByteArray("123"));
 }
 
-TEST_F(NavListTest, CsvKeepsCommasAndQuotesUnquoted) {
+TEST_F(NavListTest, CsvQuotesFieldsWithCommasAndQuotes) {
   const QString path = tmp.filePath(u"list.csv"_s);
   ASSERT_TRUE(nav->SaveNavigationListAsCsv(path));
   QFile empty(path);
@@ -111,19 +111,33 @@ TEST_F(NavListTest, CsvKeepsCommasAndQuotesUnquoted) {
   AddRow("2", "Salt, pepper", "Salt");
   AddRow("3", "The \"best\" page", "Best");
   AddRow("4", "Caf\xc3\xa9", "Cafe");
+  AddRow("5", "Two\nlines", "Two");
   ASSERT_TRUE(nav->SaveNavigationListAsCsv(path));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
-  ASSERT_EQ(lines.size(), 6);  // five lines and the empty rest after the last break
+  ASSERT_EQ(lines.size(), 8);  // six lines, the line break inside row 5, and the empty rest
   EXPECT_EQ(lines[0], "HelpID,Title,ContextString\r");
   EXPECT_EQ(lines[1], "1,Plain,Plain\r");
-  // The export is unquoted: a comma in a title gives the line a fourth field,
-  // and quotes are written as they stand.
-  EXPECT_EQ(lines[2].chopped(1).split(',').size(), 4);
-  EXPECT_EQ(lines[2], "2,Salt, pepper,Salt\r");
-  EXPECT_EQ(lines[3], "3,The \"best\" page,Best\r");
+  EXPECT_EQ(lines[2], "2,\"Salt, pepper\",Salt\r");
+  EXPECT_EQ(lines[3], "3,\"The \"\"best\"\" page\",Best\r");
   EXPECT_EQ(lines[4], "4,Caf\xe9,Cafe\r");  // 8-bit text
+  EXPECT_EQ(lines[5], "5,\"Two");
+}
+
+TEST(CsvField, QuotesOnlyWhatNeedsIt) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"", ""},
+      {"plain text", "plain text"},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"\"", "\"\"\"\""},
+      {"line\rbreak", "\"line\rbreak\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CsvField(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST_F(NavListTest, SaveDialogRemembersTheFolder) {

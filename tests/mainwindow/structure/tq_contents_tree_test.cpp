@@ -168,6 +168,27 @@ TEST_F(ContentsTreeTest, CascadeGivesTheWholeBranchThePanelsValues) {
   EXPECT_EQ(StoreOf(u"H1"_s).Item(PageProp::GhostTopic), u"Y"_s);
 }
 
+TEST_F(ContentsTreeTest, ThePagesOwnSettingsAreWhatTheCascadePassesOn) {
+  TCascadeValues values;
+  values.Completed = true;
+  values.Ghost = true;
+  values.Exclusions = {false, true, false, true, false, false, true, false};
+  values.DocNoNewPage = u"Y"_s;
+  values.AutoLinkIgnore = u"N"_s;
+  ASSERT_EQ(tree->CascadeProperties(Node(u"H1"_s), values), 1);
+  const std::optional<TCascadeValues> read = tree->CascadeValuesOfPage(Node(u"H1"_s)->Data.TableID);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_TRUE(read->Completed);
+  EXPECT_TRUE(read->Ghost);
+  EXPECT_EQ(read->Exclusions, values.Exclusions);
+  EXPECT_EQ(read->DocNoNewPage, u"Y"_s);
+  EXPECT_EQ(read->AutoLinkIgnore, u"N"_s);
+  const std::optional<TCascadeValues> plain = tree->CascadeValuesOfPage(Node(u"A"_s)->Data.TableID);
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_FALSE(plain->Completed || plain->Ghost);
+  EXPECT_FALSE(tree->CascadeValuesOfPage(987654).has_value()) << "a row that is gone";
+}
+
 TEST_F(ContentsTreeTest, CheckMarksCoverTheBranchAndOpenIt) {
   TContentsTreeCommands::SetBranchChecked(vtC, Node(u"H"_s), true);
   for (const char* title : {"H", "H1", "H2"}) {

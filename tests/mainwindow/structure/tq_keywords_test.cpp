@@ -1,10 +1,14 @@
 // tq_keywords_test.cpp
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "structure_fixture.h"
 
 namespace zeruzi::test {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class KeywordsTest : public StructureTest {};
 
@@ -20,7 +24,8 @@ TEST_F(KeywordsTest, RenameRewritesEveryPagesSearchKeys) {
   AddKeyTopic(QStringLiteral("Setup"), QStringLiteral("three"));
   LoadTrees();
 
-  // The unchanged text is an existing keyword: refused.
+  // The unchanged text is an existing keyword: refused with a message.
+  dialogs->Expect(TDialogKind::MessageBox, QStringLiteral("IDS_KEYWORD_EXISTS"), Ok());
   EXPECT_FALSE(commands->RenameKeyword(KeyNode(QStringLiteral("Print")), QStringLiteral("Print")));
   ASSERT_TRUE(commands->RenameKeyword(KeyNode(QStringLiteral("Print")), QStringLiteral("Printing")));
   EXPECT_EQ(Count(QStringLiteral("select count(*) from KeysTopics where Keyword='Print'")), 0);
@@ -83,6 +88,43 @@ TEST_F(KeywordsTest, SortRenumbersTheWholeTree) {
     order << Value(QStringLiteral("select Sequence from Keys where Keyword=:A"), {QString::fromLatin1(k)}).toString();
   }
   EXPECT_EQ(order.join(u','), u"1,2,3,4");
+}
+
+TEST_F(KeywordsTest, AnExistingKeywordIsRefusedWithAMessage) {
+  AddTopic(QStringLiteral("One"), 0, 10000, QStringLiteral("T"), QStringLiteral("one"));
+  AddKey(QStringLiteral("Print"), 0, 1);
+  AddKey(QStringLiteral("Setup"), 0, 2);
+  AddKeyTopic(QStringLiteral("Print"), QStringLiteral("one"));
+  AddKeyTopic(QStringLiteral("Setup"), QStringLiteral("one"));
+  LoadTrees();
+  const auto keysAndLinks = [this] {
+    QStringList out;
+    for (const char* k : {"Print", "Setup"}) {
+      const QString keyword = QString::fromLatin1(k);
+      out << keyword + u':' + QString::number(Count(u"select count(*) from Keys where Keyword=:A"_s, {keyword})) + u':' +
+                 QString::number(Count(u"select count(*) from KeysTopics where Keyword=:A"_s, {keyword}));
+    }
+    return out.join(u',') + u'|' + QString::number(Count(u"select count(*) from Keys"_s));
+  };
+  const QString before = keysAndLinks();
+  const struct {
+    const char* what;
+    std::function<bool()> run;
+  } cases[] = {
+      {"add the same text", [this] { return commands->AddKeyword(KeyNode(u"Setup"_s), u"Print"_s, u"one"_s, u"One"_s) != nullptr; }},
+      {"add in another case", [this] { return commands->AddKeyword(nullptr, u"print"_s, {}, {}) != nullptr; }},
+      {"rename onto another", [this] { return commands->RenameKeyword(KeyNode(u"Setup"_s), u"Print"_s); }},
+      {"rename onto itself", [this] { return commands->RenameKeyword(KeyNode(u"Setup"_s), u"Setup"_s); }},
+  };
+  for (const auto& c : cases) {
+    dialogs->Expect(TDialogKind::MessageBox, QStringLiteral("IDS_KEYWORD_EXISTS"), Ok());
+    EXPECT_FALSE(c.run()) << c.what;
+    EXPECT_EQ(keysAndLinks(), before) << c.what;
+    EXPECT_EQ(vtI.TotalCount(), 2) << c.what;
+  }
+  const auto& shown = dialogs->Shown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().request.caption, u"Warning"_s);
 }
 
 TEST_F(KeywordsTest, AddingAKeywordThePageHasAlreadyAddsNoRow) {

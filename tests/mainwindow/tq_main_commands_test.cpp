@@ -1,0 +1,487 @@
+// tq_main_commands_test.cpp
+//
+// The commands on the main window's panes, clicked on the real window over a
+// project made from the template: the navigation list's button and menu (its
+// CSV export read back by Python's csv module), the keyword tree's and the
+// contents tree's printing (to a PDF read back by pdftotext), the popups
+// toolbar, the snapshot switch, Convert to Unicode, the property dump, the
+// reloads after the project settings, the Tasks tab, Delete Project and the
+// keyword commands' refusal of an existing keyword.
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "common/page_document.h"
+#include "common/program_settings.h"
+#include "common/project_rows.h"
+#include "common/seam_test.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "mainwindow/tntpxedit.h"
+#include "mainwindow/tq_smallforms.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/sys/files.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+#include "store/tq_project.h"
+#include "store/ui/tq_delete_project.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Answers the print dialog with a PDF file as the printer; everything else
+// goes to the test's strict responder.
+class PrintToPdf : public IDialogResponder {
+ public:
+  PrintToPdf(QString path, std::shared_ptr<IDialogResponder> rest) : path_(std::move(path)), rest_(std::move(rest)) {}
+  TDialogAnswer Respond(TDialogRequest& request) override {
+    if (request.kind != TDialogKind::Print || !request.printer) return rest_->Respond(request);
+    request.printer->setOutputFormat(QPrinter::PdfFormat);
+    request.printer->setOutputFileName(path_);
+    TDialogAnswer answer;
+    answer.result = mrOk;
+    return answer;
+  }
+
+ private:
+  QString path_;
+  std::shared_ptr<IDialogResponder> rest_;
+};
+
+// A left click in the middle of the widget, as the mouse makes it.
+void MouseClick(QWidget* widget) {
+  const QPointF at = QRectF(widget->rect()).center();
+  const QPointF global = widget->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &release);
+  QCoreApplication::processEvents();
+}
+
+QString RunProgram(const QString& program, const QStringList& args, const QByteArray& input = {}) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForStarted(10000)) return u"<did not start>"_s;
+  process.write(input);
+  process.closeWriteChannel();
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError());
+}
+
+class MainCommandsTest : public test::SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    ASSERT_TRUE(tmp.isValid());
+    test::UsePrivateProgramSettings(tmp.path());
+    BO_PROGRAM_CLOSING = false;
+    folder = tmp.path() + u"/Fixture"_s;
+    QDir().mkpath(folder);
+    project = folder + u"/Fixture.mdb"_s;
+    ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, project));
+    Exec(u"UPDATE Project SET Project = 'Fixture'"_s);
+    Exec(u"DELETE FROM Topics"_s);
+    Exec(u"DELETE FROM Popups"_s);
+    Exec(u"DELETE FROM Keys"_s);
+    Exec(u"DELETE FROM KeysTopics"_s);
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, project);
+  }
+  void TearDown() override {
+    window.reset();
+    SeamTest::TearDown();
+  }
+
+  void Exec(const QString& sql, const QVariantList& values = {}) { test::ExecOnProject(project, sql, values); }
+  QVariant Value(const QString& sql) { return test::ValueFromProject(project, sql); }
+  int AddTopic(const QString& title, int helpId, int sequence, const QString& text = u"Body."_s) {
+    Exec(u"INSERT INTO Topics (ParentID, Sequence, Title, PageType, ImageIndex, HelpID, ContextString, RV) "
+         "VALUES (0, ?, ?, 'T', 9, ?, ?, ?)"_s,
+         {sequence, title, helpId, u"page_%1"_s.arg(helpId), test::PageDocument(text)});
+    return Value(u"SELECT max(ID) FROM Topics"_s).toInt();
+  }
+  void AddKeyword(const QString& keyword, int sequence, const QString& contextString = {}) {
+    Exec(u"INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"_s, {sequence, keyword});
+    if (!contextString.isEmpty())
+      Exec(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, 'x')"_s, {keyword, contextString});
+  }
+  void Open() {
+    window = std::make_unique<TfrmMain>();
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dm->ProjectFile(), project);
+  }
+  // The next one-line prompt is answered with text and OK.
+  void AnswerPrompt(const QString& text) {
+    dialogs->ExpectForm(u"TfrmGetResponse"_s, [text](QDialog& d) {
+      static_cast<TfrmGetResponse&>(d).editText->setText(text);
+      return int(mrOk);
+    });
+  }
+  QAction* Item(const char* name) const {
+    QAction* action = window->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+  void Click(const char* name) {
+    QAction* action = Item(name);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled()) << name;
+    // A toolbar's button is clicked with the mouse; a menu item is chosen.
+    for (QObject* shown : action->associatedObjects()) {
+      if (auto* button = qobject_cast<QToolButton*>(shown); button && button->isVisible()) {
+        MouseClick(button);
+        return;
+      }
+    }
+    action->trigger();
+    QCoreApplication::processEvents();
+  }
+  QStringList Rows(TVTree& tree, int column = 1) {
+    QStringList out;
+    for (TVNode* n : tree.Model().Roots()) out << tree.Model().NodeText(n, column);
+    return out;
+  }
+  QString PdfText(const QString& pdf) { return RunProgram(u"pdftotext"_s, {pdf, u"-"_s}); }
+
+  QTemporaryDir tmp;
+  QString folder, project;
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(MainCommandsTest, NavigationListShowsSortsAndExportsACsvThatPythonReadsBack) {
+  AddTopic(u"a, \"b\""_s, 30, 10000);
+  AddTopic(u"Alpha"_s, 10, 20000);
+  AddTopic(u"Zulu"_s, 20, 30000);
+  Open();
+  TNavigationPanes& panes = *window->Navigation;
+  TVTree& list = *panes.Navigation->vtNav;
+
+  Click("btnNavView");
+  EXPECT_EQ(window->pcTopics->currentWidget(), window->tsNav);
+  ASSERT_EQ(list.Model().Roots().size(), 3);
+
+  Click("popNavSortByTitle");
+  EXPECT_EQ(Rows(list), (QStringList{u"a, \"b\""_s, u"Alpha"_s, u"Zulu"_s}));
+  Click("popNavSortByHelpID");
+  EXPECT_EQ(Rows(list), (QStringList{u"Alpha"_s, u"Zulu"_s, u"a, \"b\""_s}));
+
+  const QString csv = tmp.path() + u"/Contents.csv"_s;
+  dialogs->Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, Path(csv));
+  Click("munPopNavSaveNavigationTreeas");
+  ASSERT_TRUE(QFileInfo::exists(csv));
+  const QString script = u"import csv, sys\n"
+                         "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='latin-1')))\n"
+                         "for r in rows: print(len(r), r[1], sep='|')\n"_s;
+  const QString read = RunProgram(u"python3"_s, {u"-c"_s, script, csv});
+  EXPECT_EQ(read, u"3|Title\n3|Alpha\n3|Zulu\n3|a, \"b\"\n"_s);
+
+  // The button above the list brings the tree back.
+  ASSERT_NE(panes.btnContentsTreeView, nullptr);
+  MouseClick(panes.btnContentsTreeView);
+  EXPECT_EQ(window->pcTopics->currentWidget(), window->tsHT);
+  window->close();
+}
+
+TEST_F(MainCommandsTest, TheTreesPrintOnThePrinterTheDialogSetUp) {
+  const int page = AddTopic(u"Getting started"_s, 10, 10000);
+  AddTopic(u"Printing pages"_s, 11, 20000);
+  AddKeyword(u"installation"_s, 1, u"page_10"_s);
+  AddKeyword(u"toner"_s, 2);
+  Q_UNUSED(page);
+  Open();
+  const struct {
+    const char* item;
+    QStringList expected;
+  } cases[] = {
+      {"mnuPopPrintIndexTree", {u"installation"_s, u"toner"_s}},
+      {"popContentsPrint", {u"Getting started"_s, u"Printing pages"_s}},
+      {"mnuPrintNavigationTree", {}},  // the list is not filled before it is first shown
+  };
+  for (const auto& c : cases) {
+    const QString pdf = tmp.path() + u'/' + QString::fromLatin1(c.item) + u".pdf"_s;
+    InstallDialogResponder(std::make_shared<PrintToPdf>(pdf, dialogs));
+    Click(c.item);
+    InstallDialogResponder(dialogs);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << c.item;
+    const QString text = PdfText(pdf);
+    for (const QString& line : c.expected) EXPECT_TRUE(text.contains(line)) << c.item << ": " << text.toStdString();
+  }
+  window->close();
+}
+
+TEST_F(MainCommandsTest, PopupsToolbarAddsConvertsAndDeletesPopups) {
+  AddTopic(u"Page"_s, 10, 10000);
+  Open();
+  window->pcLeft->setCurrentWidget(window->tsP);
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  AnswerPrompt(u"First popup"_s);
+  Click("btnAddPopup");
+  EXPECT_EQ(Value(u"SELECT count(*) FROM Popups WHERE Title = 'First popup'"_s).toInt(), 1);
+  ASSERT_EQ(popups.Model().TotalCount(), 1);
+
+  AnswerPrompt(u"Second popup"_s);
+  Click("btnAddPopup");
+  ASSERT_EQ(popups.Model().TotalCount(), 2);
+
+  popups.SetFocusedNode(popups.Model().FindNodeByTableID(Value(u"SELECT ID FROM Popups WHERE Title = 'First popup'"_s).toInt()));
+  QCoreApplication::processEvents();
+  Click("btnPopupToTopic");
+  EXPECT_EQ(Value(u"SELECT count(*) FROM Topics WHERE Title = 'First popup'"_s).toInt(), 1);
+  EXPECT_EQ(Value(u"SELECT count(*) FROM Popups WHERE Title = 'First popup'"_s).toInt(), 0);
+
+  window->pcLeft->setCurrentWidget(window->tsP);
+  popups.SetFocusedNode(popups.Model().FindNodeByTableID(Value(u"SELECT ID FROM Popups WHERE Title = 'Second popup'"_s).toInt()));
+  QCoreApplication::processEvents();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_DELETE_ITEM"_s, Yes());
+  Click("btnDeletePopup");
+  EXPECT_EQ(Value(u"SELECT count(*) FROM Popups"_s).toInt(), 0);
+  window->close();
+}
+
+TEST_F(MainCommandsTest, TheContentsMenuGivesABranchItsPagesSettings) {
+  const int chapter = AddTopic(u"Chapter"_s, 10, 10000);
+  Exec(u"UPDATE Topics SET PageType = 'H', ImageIndex = 1, Completed = 1, ExcludePDF = 1 WHERE ID = ?"_s, {chapter});
+  const int child = AddTopic(u"Section"_s, 11, 10000);
+  Exec(u"UPDATE Topics SET ParentID = ? WHERE ID = ?"_s, {chapter, child});
+  const int other = AddTopic(u"Other"_s, 12, 20000);
+  Open();
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  contents.SetFocusedNode(contents.Model().FindNodeByTableID(chapter));
+  QCoreApplication::processEvents();
+  Click("mnuPopApplyPropertiesToChildPages");
+  EXPECT_EQ(Value(u"SELECT Completed + ExcludePDF FROM Topics WHERE ID = %1"_s.arg(child)).toInt(), 2);
+  EXPECT_EQ(Value(u"SELECT Completed + ExcludePDF FROM Topics WHERE ID = %1"_s.arg(other)).toInt(), 0);
+  EXPECT_TRUE(contents.Model().FindNodeByTableID(child)->Data.Completed);
+  window->close();
+}
+
+TEST_F(MainCommandsTest, SnapshotSwitchFollowsItsCaptionAndTheSetting) {
+  AddTopic(u"Page"_s, 10, 10000);
+  Open();
+  TPageHints& hints = *window->Navigation->Hints;
+  QMenu* menu = window->findChild<QMenu*>(u"popContents"_s);
+  ASSERT_NE(menu, nullptr);
+  QAction* item = Item("mnuPopEnableSnapShotInformation");
+  ASSERT_FALSE(hints.BO_SNAPSHOT_HINTS);
+  QMetaObject::invokeMethod(menu, "aboutToShow");
+  EXPECT_EQ(item->text(), u"Show Snapshot Information"_s);
+  Click("mnuPopEnableSnapShotInformation");
+  EXPECT_TRUE(hints.BO_SNAPSHOT_HINTS);
+  EXPECT_EQ(IniReadString(plIni.IniFile, u"IDE"_s, u"EnableTopicHints"_s, {}), u"1"_s);
+  QMetaObject::invokeMethod(menu, "aboutToShow");
+  EXPECT_EQ(item->text(), u"Hide Snapshot Information"_s);
+  Click("mnuPopEnableSnapShotInformation");
+  EXPECT_FALSE(hints.BO_SNAPSHOT_HINTS);
+  EXPECT_EQ(IniReadString(plIni.IniFile, u"IDE"_s, u"EnableTopicHints"_s, {}), u"0"_s);
+  window->close();
+}
+
+TEST_F(MainCommandsTest, ConvertToUnicodeMarksThePageAndSaysSo) {
+  const int page = AddTopic(u"Page"_s, 10, 10000, u"Some text."_s);
+  Open();
+  ASSERT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, page);
+  window->statusUnicode->hide();
+  ASSERT_FALSE(window->PageEditors->Modified());
+  Click("mnuConvertToUnicode");
+  EXPECT_EQ(window->labStatus->text(), u"Topic converted to Unicode"_s);
+  EXPECT_FALSE(window->statusUnicode->isHidden());
+  EXPECT_TRUE(window->PageEditors->Modified());
+  EXPECT_TRUE(window->PageEditors->rvScroll.RVData()->GetPlainText().contains(u"Some text."_s));
+  window->PageEditors->ClearAll();
+  window->close();
+}
+
+TEST_F(MainCommandsTest, DumpPropertiesWritesEveryPagesStore) {
+  const int one = AddTopic(u"One"_s, 10, 10000);
+  const int two = AddTopic(u"Two"_s, 11, 20000);
+  Open();
+  Click("mnuDumpPropertiesFields");
+  const QString dump = plIni.CurrentProjectDataPath + u"Dump of Property Fields"_s;
+  for (const int id : {one, two}) EXPECT_TRUE(QFileInfo::exists(dump + u"/%1 original.txt"_s.arg(id))) << id;
+  window->close();
+}
+
+TEST_F(MainCommandsTest, ProjectSettingsReloadTheKeywordSortHintsSpellingAndTasksTab) {
+  AddTopic(u"Page"_s, 10, 10000);
+  AddKeyword(u"zeta"_s, 1);
+  AddKeyword(u"alpha"_s, 2);
+  Open();
+  TVTree& keywords = *window->Navigation->Keywords->vtI;
+  EXPECT_EQ(Rows(keywords, 0), (QStringList{u"zeta"_s, u"alpha"_s}));
+  EXPECT_FALSE(window->pcMain->isTabVisible(window->pcMain->indexOf(window->tsTasks)));
+  // What the settings dialog stores on OK.
+  window->Project->Hooks.ShowProjectSettings = [] {
+    dm->SetProjectProperty(ProjectProp::AutoSortIndex, u"Yes"_s);
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"ShowTasks"_s, u"1"_s);
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"EnableTopicHints"_s, u"1"_s);
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"CloseTopicHintsAfterXseconds"_s, u"5"_s);
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"EnableLiveSpelling"_s, u"0"_s);
+    return true;
+  };
+  Click("mnuProjectSettings");
+  EXPECT_EQ(Rows(keywords, 0), (QStringList{u"alpha"_s, u"zeta"_s}));
+  EXPECT_FALSE(Item("btnIndexSortAscending")->isVisible());
+  EXPECT_TRUE(window->pcMain->isTabVisible(window->pcMain->indexOf(window->tsTasks)));
+  EXPECT_TRUE(window->Navigation->Hints->BO_SNAPSHOT_HINTS);
+  EXPECT_EQ(window->Navigation->Hints->I_HINT_SECONDS, 5);
+  EXPECT_FALSE(window->LiveSpellingOn);
+
+  // Cancel still reloads the hints and spelling, and leaves the rest.
+  window->Project->Hooks.ShowProjectSettings = [] {
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"EnableTopicHints"_s, u"0"_s);
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"EnableLiveSpelling"_s, u"1"_s);
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"ShowTasks"_s, u"0"_s);
+    return false;
+  };
+  Click("mnuProjectSettings");
+  EXPECT_FALSE(window->Navigation->Hints->BO_SNAPSHOT_HINTS);
+  EXPECT_TRUE(window->LiveSpellingOn);
+  EXPECT_TRUE(window->pcMain->isTabVisible(window->pcMain->indexOf(window->tsTasks)));
+  window->close();
+}
+
+TEST_F(MainCommandsTest, AnAutomaticallySortedIndexOpensWithoutItsSortButton) {
+  AddTopic(u"Page"_s, 10, 10000);
+  AddKeyword(u"zeta"_s, 1);
+  AddKeyword(u"alpha"_s, 2);
+  Open();
+  EXPECT_TRUE(Item("btnIndexSortAscending")->isVisible());
+  dm->SetProjectProperty(ProjectProp::AutoSortIndex, u"Yes"_s);
+  window->btnSaveProjectClick();
+  dm->OpenProjectDatabase(project, false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Item("btnIndexSortAscending")->isVisible());
+  EXPECT_EQ(Rows(*window->Navigation->Keywords->vtI, 0), (QStringList{u"alpha"_s, u"zeta"_s}));
+  window->close();
+}
+
+TEST_F(MainCommandsTest, BackupAndRestoreWaitsForItsDialog) {
+  Open();
+  QAction* backup = Item("mnuBackupRestore");
+  EXPECT_FALSE(backup->isEnabled());
+  int shown = 0;
+  window->Project->Hooks.ShowBackupsDialog = [&shown] { ++shown; };
+  QMetaObject::invokeMethod(window->Menu(u"mnuFile"_s), "aboutToShow");
+  ASSERT_TRUE(backup->isEnabled());
+  backup->trigger();
+  EXPECT_EQ(shown, 1);
+  window->close();
+}
+
+TEST_F(MainCommandsTest, TheTasksTabShowsWhenTheSettingAsksForIt) {
+  IniWriteString(plIni.IniFile, u"IDE"_s, u"ShowTasks"_s, u"1"_s);
+  Open();
+  EXPECT_TRUE(window->pcMain->isTabVisible(window->pcMain->indexOf(window->tsTasks)));
+  window->pcMain->setCurrentWidget(window->tsTasks);
+  auto* add = window->findChild<QToolButton*>(u"btnAddTask"_s);
+  ASSERT_NE(add, nullptr);
+  MouseClick(add);
+  EXPECT_EQ(Value(u"SELECT count(*) FROM Tasks"_s).toInt(), 1);
+  window->close();
+}
+
+TEST_F(MainCommandsTest, DeleteProjectRemovesTheTickedFoldersAndKeepsTheProjectOpen) {
+  AddTopic(u"Page"_s, 10, 10000);
+  for (const char* sub : {"PDF", "HtmlHelp", "Website", "Images", "Translations/French"})
+    QDir().mkpath(folder + u'/' + QString::fromLatin1(sub));
+  Open();
+  dialogs->ExpectForm(u"TfrmDeleteProject"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmDeleteProject&>(d);
+    // Nothing else in the recent list: a new project would follow a deleted database.
+    EXPECT_TRUE(form.cbxNew->isChecked());
+    EXPECT_TRUE(form.cbx1->isHidden());
+    EXPECT_TRUE(form.xbxHtmlHelp->isChecked());
+    EXPECT_FALSE(form.xbxDeleteDatabase->isChecked());
+    EXPECT_FALSE(form.xbxImages->isChecked());
+    form.xbxWeb->setChecked(false);
+    form.btnDelete->click();
+    return int(mrOk);
+  });
+  Click("mnuFileDeleteProject");
+  for (const char* gone : {"PDF", "HtmlHelp", "Translations"})
+    EXPECT_FALSE(QFileInfo::exists(folder + u'/' + QString::fromLatin1(gone))) << gone;
+  for (const char* kept : {"Website", "Images"})
+    EXPECT_TRUE(QFileInfo::exists(folder + u'/' + QString::fromLatin1(kept))) << kept;
+  EXPECT_TRUE(QFileInfo::exists(project));
+  EXPECT_EQ(dm->ProjectFile(), project);
+
+  // Cancel deletes nothing.
+  dialogs->ExpectForm(u"TfrmDeleteProject"_s, [](QDialog&) { return int(mrCancel); });
+  Click("mnuFileDeleteProject");
+  EXPECT_TRUE(QFileInfo::exists(folder + u"/Website"_s));
+  window->close();
+}
+
+TEST(DeleteProjectForm, OffersTheNextRecentProjectsAndAnswersWhatIsTicked) {
+  TfrmDeleteProject form({u"Second"_s, u"Tom & Jerry"_s, QString(), QString()});
+  EXPECT_TRUE(form.cbx1->isChecked()) << "the next recent project is chosen";
+  EXPECT_FALSE(form.cbx2->isHidden());
+  EXPECT_EQ(form.cbx2->text(), u"Tom && Jerry"_s);
+  EXPECT_TRUE(form.cbx3->isHidden());
+  EXPECT_TRUE(form.cbx4->isHidden());
+  TDeleteProjectAnswer answer = form.Answer();
+  EXPECT_TRUE(answer.DeleteTranslations && answer.DeletePDF && answer.Web && answer.Doc && answer.HtmlHelp && answer.WinHelp);
+  EXPECT_FALSE(answer.Images || answer.DeleteDatabase);
+  EXPECT_EQ(answer.OpenRecent, 1);
+  form.cbx2->setChecked(true);
+  form.xbxDeleteDatabase->setChecked(true);
+  form.xbxDoc->setChecked(false);
+  answer = form.Answer();
+  EXPECT_EQ(answer.OpenRecent, 2);
+  EXPECT_TRUE(answer.DeleteDatabase);
+  EXPECT_FALSE(answer.Doc);
+  form.cbxNew->setChecked(true);
+  EXPECT_EQ(form.Answer().OpenRecent, 0);
+}
+
+TEST_F(MainCommandsTest, KeywordMenuRefusesRenamingOntoAnExistingKeyword) {
+  AddTopic(u"Page"_s, 10, 10000);
+  AddKeyword(u"install"_s, 1, u"page_10"_s);
+  AddKeyword(u"setup"_s, 2, u"page_10"_s);
+  Open();
+  TVTree& keywords = *window->Navigation->Keywords->vtI;
+  keywords.SetFocusedNode(keywords.Model().Roots().at(1));
+  QCoreApplication::processEvents();
+  AnswerPrompt(u"install"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_KEYWORD_EXISTS"_s, Ok());
+  Click("mnuPopEditKeyword");
+  EXPECT_EQ(Value(u"SELECT count(*) FROM Keys WHERE Keyword = 'setup'"_s).toInt(), 1);
+  EXPECT_EQ(Value(u"SELECT count(*) FROM KeysTopics WHERE Keyword = 'setup'"_s).toInt(), 1);
+
+  // The same through the index toolbar's add button.
+  AnswerPrompt(u"setup"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_KEYWORD_EXISTS"_s, Ok());
+  Click("btnIndexAdd");
+  EXPECT_EQ(Value(u"SELECT count(*) FROM Keys"_s).toInt(), 2);
+  EXPECT_EQ(keywords.Model().TotalCount(), 2);
+
+  // "Go to the first Topic" shows the keyword's page in the contents tree.
+  window->pcMain->setCurrentWidget(window->tsIndexMain);
+  Click("mnuPopGoToFirstTopic");
+  EXPECT_EQ(window->pcMain->currentWidget(), window->tsContentsTopics);
+  window->close();
+}
+
+}  // namespace
+}  // namespace zeruzi
