@@ -306,6 +306,9 @@ class TfrmMain : public QMainWindow {
   void RunEditingCommand(const char* handler, const std::function<void(rv::TRichViewEditWidget&)>& command);
   void ToggleFontStyle(const char* handler, quint8 style);
   QPointer<QWidget> FLastPageEditor;
+  // The receiver of the signals that keep the commands' state; a member, so
+  // it goes (and its connections with it) before the window's widgets do.
+  std::unique_ptr<QObject> FEditingContext;
   // tq_main_notices.cpp
   void BuildNoticePanels();
   void LoadNoticeCaptions();

@@ -114,23 +114,25 @@ void TfrmMain::ConnectEditingCommands() {
   // The state follows the editor, the focus, the tab and the clipboard. The
   // menus' own rules run first when a menu opens or a tab is clicked; these
   // connections come later, so the editor's state has the last word.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  FEditingContext = std::make_unique<QObject>();
+  QObject* context = FEditingContext.get();
+  const auto update = [this] { UpdateEditingCommands(); };
+  connect(qApp, &QApplication::focusChanged, context, [this](QWidget*, QWidget* now) {
     if (PageEditors && (now == PageEditors->rvScrollView || now == PageEditors->rvNonscrollView))
       FLastPageEditor = now;
     UpdateEditingCommands();
   });
   if (PageEditors) {
     for (rv::TRichViewEditWidget* view : {PageEditors->rvScrollView, PageEditors->rvNonscrollView}) {
-      connect(view, &rv::TRichViewEditWidget::caretMoved, this, &TfrmMain::UpdateEditingCommands);
-      connect(view, &rv::TRichViewEditWidget::documentChanged, this, &TfrmMain::UpdateEditingCommands);
+      connect(view, &rv::TRichViewEditWidget::caretMoved, context, update);
+      connect(view, &rv::TRichViewEditWidget::documentChanged, context, update);
     }
   }
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmMain::UpdateEditingCommands);
-  connect(pcMain, &QTabWidget::currentChanged, this, &TfrmMain::UpdateEditingCommands);
-  connect(pcMain->tabBar(), &QTabBar::tabBarClicked, this,
-          [this] { QTimer::singleShot(0, this, &TfrmMain::UpdateEditingCommands); });
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, context, update);
+  connect(pcMain, &QTabWidget::currentChanged, context, update);
+  connect(pcMain->tabBar(), &QTabBar::tabBarClicked, context, [context, update] { QTimer::singleShot(0, context, update); });
   for (const char* name : {"mnuEdit", "mnuFormat"})
-    if (QMenu* menu = Menu(QString::fromLatin1(name))) connect(menu, &QMenu::aboutToShow, this, &TfrmMain::UpdateEditingCommands);
+    if (QMenu* menu = Menu(QString::fromLatin1(name))) connect(menu, &QMenu::aboutToShow, context, update);
   UpdateEditingCommands();
 }
 
