@@ -1186,8 +1186,13 @@ INSERT INTO Windows (Name, Title, BackColorNonscroll, BackColorScroll, Left, Top
 INSERT INTO Website (Width) VALUES (0);
 INSERT INTO Documentation (LeftM) VALUES (0);
 
--- The two default styles (the master style of new pages).
-INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, FontName, Size, Color, DefaultStyle)
-  VALUES (0, 0, 2, "Normal", "Arial", 10, 0, True);
-INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, FontName, Size, Color, DefaultStyle)
-  VALUES (0, 0, 3, "Normal", "Arial", 10, 0, True);
+-- The two default styles (the master style of new pages). The text colour is
+-- left undefined (NULL; a column left out would read 0, black), so text in
+-- style 0 keeps its page's own colour; the back colour and the paragraph
+-- background are clNone (536870911, no colour) and the line spacing 100 percent.
+INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, FontName, Size, Color, BackColor, BackgroundColor,
+  LineSpacing, DefaultStyle)
+  VALUES (0, 0, 2, "Normal", "Arial", 10, NULL, 536870911, 536870911, 100, True);
+INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, FontName, Size, Color, BackColor, BackgroundColor,
+  LineSpacing, DefaultStyle)
+  VALUES (0, 0, 3, "Normal", "Arial", 10, NULL, 536870911, 536870911, 100, True);

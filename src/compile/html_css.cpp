@@ -184,11 +184,14 @@ void WriteParaStyleCSS(const TParaInfo& p, QByteArray& out, const TParaInfo* bas
     Declare(out, QByteArray("direction: ") + BiDiWord(p.BiDiMode) + ';', multiline);
   if (!forListParagraph && (!base || p.FirstIndent != base->FirstIndent))
     Declare(out, "text-indent: " + Num(p.FirstIndent) + "px;", multiline);
+  // A percentage of 0 or less is no line spacing a page can mean: it reads as
+  // single spacing rather than lines drawn on top of each other.
+  const auto percent = [](const TParaInfo& q) { return q.LineSpacing > 0 ? q.LineSpacing : 100; };
   if (p.LineSpacingType == rvlsPercent &&
-      ((!base && p.LineSpacing != 100) ||
-       (base && base->LineSpacingType == rvlsPercent && p.LineSpacing != base->LineSpacing)))
-    Declare(out, "line-height: " + LineHeight(p.LineSpacing) + ';', multiline);
-  else if (base && base->LineSpacingType == rvlsPercent && base->LineSpacing != 100 &&
+      ((!base && percent(p) != 100) ||
+       (base && base->LineSpacingType == rvlsPercent && percent(p) != percent(*base))))
+    Declare(out, "line-height: " + LineHeight(percent(p)) + ';', multiline);
+  else if (base && base->LineSpacingType == rvlsPercent && percent(*base) != 100 &&
            p.LineSpacingType != rvlsPercent)
     Declare(out, "line-height: normal;", multiline);
   const quint16 baseOptions = base ? base->Options : 0;

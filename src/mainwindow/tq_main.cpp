@@ -426,6 +426,7 @@ void TfrmMain::CreateDataModule() {
                             Project->Hooks.GetResponse, [this] { btnSaveProjectClick(); }, this,
                             [this] { mnuPopAddaTopicfromanotherProjectClick(); }});
   CreatePageEditors();
+  ConnectEditingCommands();
   ConnectNoticePanels();
   ConnectIndexPanels();
   ConnectPaneCommands();

@@ -41,6 +41,10 @@ class TDataSetModel;
 
 namespace zeruzi {
 
+namespace rv {
+class TRichViewEditWidget;
+}
+
 class Tdm;
 class Tdm2;
 class TProjectCommands;
@@ -198,6 +202,24 @@ class TfrmMain : public QMainWindow {
   // File > Import > Pages from other Projects.
   void mnuImportPagesfromotherProjectsClick();
 
+  // --- editing commands on the page editors (tq_main_editing.cpp) ---
+  // The rich-text editor the Edit menu's editing commands and Format > Bold,
+  // Italic, Underline act on: the focused one, else on the help-text tab the
+  // page editor that last had the focus; nullptr when none.
+  rv::TRichViewEditWidget* EditingTarget() const;
+  // Enables the commands and checks Bold, Italic, Underline as that editor stands.
+  void UpdateEditingCommands();
+  void mnuEditUndoClick();
+  void mnuEditRedoClick();
+  void mnuEditCutClick();
+  void mnuEditCopyClick();
+  void mnuEditPasteClick();
+  void mnuMainPasteAsPlainTextClick();
+  void mnuEditSelectAllClick();
+  void mnuFormatBoldClick();
+  void mnuFormatItalicClick();
+  void mnuFormatUnderlineClick();
+
   // --- notice panels in place of the editors (tq_main_notices.cpp) ---
   // Shows the panel of a notice (external page, heading without text, merge
   // entry, no pages yet) instead of the editors, or the editors for none.
@@ -293,6 +315,14 @@ class TfrmMain : public QMainWindow {
   void ReloadPagesAfterOtherProjects(bool popups, bool withKeywords, int pageId);
   // The page last worked on (project property 5), 0 when none.
   int PageLastWorkedOn() const;
+  // tq_main_editing.cpp
+  void ConnectEditingCommands();
+  void RunEditingCommand(const char* handler, const std::function<void(rv::TRichViewEditWidget&)>& command);
+  void ToggleFontStyle(const char* handler, quint8 style);
+  QPointer<QWidget> FLastPageEditor;
+  // The receiver of the signals that keep the commands' state; a member, so
+  // it goes (and its connections with it) before the window's widgets do.
+  std::unique_ptr<QObject> FEditingContext;
   // tq_main_notices.cpp
   void BuildNoticePanels();
   void LoadNoticeCaptions();

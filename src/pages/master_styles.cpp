@@ -2,8 +2,11 @@
 //
 // Building the master set from the Styles table and reconciling page style
 // tables with it. Style 0 of every page is overwritten by the default styles
-// so text in style 0 always shows the project's defaults; every other master
-// style claims the first equal page style not yet claimed, or is appended.
+// so text in style 0 always shows the project's defaults, except for a
+// colour, back colour, background or line spacing the default row leaves
+// undefined: the page keeps its own there. Every other master style claims
+// the first equal page style not yet claimed, or is appended with the
+// editor's defaults in place of what it leaves undefined.
 #include "pages/master_styles.h"
 
 #include "app/diagnostic_log.h"
@@ -27,6 +30,15 @@ bool BoolField(const zdb::TDataSet& row, const char* name) {
 QString TextField(const zdb::TDataSet& row, const char* name) {
   return const_cast<zdb::TDataSet&>(row).FieldByName(QString::fromLatin1(name)).AsString();
 }
+bool NullField(const zdb::TDataSet& row, const char* name) {
+  return const_cast<zdb::TDataSet&>(row).FieldByName(QString::fromLatin1(name)).IsNull();
+}
+// A colour field the row may leave undefined.
+rv::TColor ColorField(const zdb::TDataSet& row, const char* name) {
+  if (NullField(row, name)) return kUndefinedMasterColor;
+  const rv::TColor color = rv::TColor(IntField(row, name));
+  return color == rv::clDefault ? kUndefinedMasterColor : color;
+}
 
 constexpr int kStyleFlood = 500;
 
@@ -37,8 +49,8 @@ rv::TFontInfo MasterTextStyleFromRow(const zdb::TDataSet& row) {
   f.StyleName = QString::number(IntField(row, "StyleID"));
   f.FontName = TextField(row, "FontName");
   f.Size = IntField(row, "Size");
-  f.Color = rv::TColor(IntField(row, "Color"));
-  f.BackColor = rv::TColor(IntField(row, "BackColor"));
+  f.Color = ColorField(row, "Color");
+  f.BackColor = ColorField(row, "BackColor");
   f.Style = (BoolField(row, "StyleBold") ? rv::fsBold : 0) | (BoolField(row, "StyleItalic") ? rv::fsItalic : 0) |
             (BoolField(row, "StyleUnderline") ? rv::fsUnderline : 0) |
             (BoolField(row, "StyleStrikeout") ? rv::fsStrikeOut : 0);
@@ -63,7 +75,8 @@ rv::TParaInfo MasterParaStyleFromRow(const zdb::TDataSet& row) {
   }
   p.SpaceBefore = IntField(row, "SpaceBefore");
   p.SpaceAfter = IntField(row, "SpaceAfter");
-  p.LineSpacing = IntField(row, "LineSpacing");
+  const int lineSpacing = NullField(row, "LineSpacing") ? 0 : IntField(row, "LineSpacing");
+  p.LineSpacing = lineSpacing > 0 ? lineSpacing : kUndefinedMasterLineSpacing;
   p.LeftIndent = IntField(row, "LeftIndent");
   p.RightIndent = IntField(row, "RightIndent");
   p.FirstIndent = IntField(row, "FirstIndent");
@@ -78,21 +91,57 @@ rv::TParaInfo MasterParaStyleFromRow(const zdb::TDataSet& row) {
   if (borderStyle >= 0 && borderStyle <= 5) p.Border.Style = rv::TRVBorderStyle(borderStyle);
   p.Border.BorderOffsets = {IntField(row, "BorderLeft"), IntField(row, "BorderTop"), IntField(row, "BorderRight"),
                             IntField(row, "BorderBottom")};
-  p.Background.Color = rv::TColor(IntField(row, "BackgroundColor"));
+  p.Background.Color = ColorField(row, "BackgroundColor");
   p.Background.BorderOffsets = {IntField(row, "PadLeft"), IntField(row, "PadTop"), IntField(row, "PadRight"),
                                 IntField(row, "PadBottom")};
   p.Standard = true;
   return p;
 }
 
-bool SameMasterTextStyle(const rv::TFontInfo& a, const rv::TFontInfo& b) {
+rv::TFontInfo ResolvedMasterTextStyle(rv::TFontInfo style) {
+  const rv::TFontInfo defaults;
+  if (style.Color == kUndefinedMasterColor) style.Color = defaults.Color;
+  if (style.BackColor == kUndefinedMasterColor) style.BackColor = defaults.BackColor;
+  return style;
+}
+
+rv::TParaInfo ResolvedMasterParaStyle(rv::TParaInfo style) {
+  const rv::TParaInfo defaults;
+  if (style.LineSpacing == kUndefinedMasterLineSpacing) {
+    style.LineSpacing = defaults.LineSpacing;
+    style.LineSpacingType = defaults.LineSpacingType;
+  }
+  if (style.Background.Color == kUndefinedMasterColor) style.Background.Color = defaults.Background.Color;
+  return style;
+}
+
+void OverlayMasterTextStyle(rv::TFontInfo& page, const rv::TFontInfo& master) {
+  const rv::TFontInfo own = page;
+  page = master;
+  if (master.Color == kUndefinedMasterColor) page.Color = own.Color;
+  if (master.BackColor == kUndefinedMasterColor) page.BackColor = own.BackColor;
+}
+
+void OverlayMasterParaStyle(rv::TParaInfo& page, const rv::TParaInfo& master) {
+  const rv::TParaInfo own = page;
+  page = master;
+  if (master.LineSpacing == kUndefinedMasterLineSpacing) {
+    page.LineSpacing = own.LineSpacing;
+    page.LineSpacingType = own.LineSpacingType;
+  }
+  if (master.Background.Color == kUndefinedMasterColor) page.Background.Color = own.Background.Color;
+}
+
+bool SameMasterTextStyle(const rv::TFontInfo& first, const rv::TFontInfo& second) {
+  const rv::TFontInfo a = ResolvedMasterTextStyle(first), b = ResolvedMasterTextStyle(second);
   return a.FontName == b.FontName && a.Size == b.Size && a.Color == b.Color && a.Style == b.Style &&
          a.Charset == b.Charset && a.BackColor == b.BackColor && a.StyleEx == b.StyleEx && a.VShift == b.VShift &&
          a.CharScale == b.CharScale && a.CharSpacing == b.CharSpacing && a.Unicode == b.Unicode &&
          a.Jump == b.Jump && a.Options == b.Options;
 }
 
-bool SameMasterParaStyle(const rv::TParaInfo& a, const rv::TParaInfo& b) {
+bool SameMasterParaStyle(const rv::TParaInfo& first, const rv::TParaInfo& second) {
+  const rv::TParaInfo a = ResolvedMasterParaStyle(first), b = ResolvedMasterParaStyle(second);
   return a.Alignment == b.Alignment && a.FirstIndent == b.FirstIndent && a.LeftIndent == b.LeftIndent &&
          a.RightIndent == b.RightIndent && a.SpaceBefore == b.SpaceBefore && a.SpaceAfter == b.SpaceAfter &&
          a.LineSpacing == b.LineSpacing && a.LineSpacingType == b.LineSpacingType && a.Options == b.Options &&
@@ -171,10 +220,10 @@ void ReconcileTextStyles(const rv::TRVStyle& master, rv::TRVStyle& page, bool ke
     const rv::TFontInfo& ms = master.TextStyles[m];
     if (m == 0) {
       if (page.TextStyles.isEmpty()) {
-        page.AddTextStyle(ms);
+        page.AddTextStyle(ResolvedMasterTextStyle(ms));
       } else {
         const bool wasUnicode = page.TextStyles[0].Unicode;
-        page.TextStyles[0] = ms;
+        OverlayMasterTextStyle(page.TextStyles[0], ms);
         if (keepUnicodeOfStyle0 && wasUnicode) page.TextStyles[0].Unicode = true;
       }
       claimed.insert(0);
@@ -191,7 +240,7 @@ void ReconcileTextStyles(const rv::TRVStyle& master, rv::TRVStyle& page, bool ke
       page.TextStyles[found].Standard = true;
       page.TextStyles[found].StyleName = ms.StyleName;
     } else {
-      claimed.insert(page.AddTextStyle(ms));
+      claimed.insert(page.AddTextStyle(ResolvedMasterTextStyle(ms)));
     }
   }
   for (rv::TFontInfo& style : page.TextStyles) {
@@ -214,8 +263,8 @@ void ReconcileParaStyles(const rv::TRVStyle& master, rv::TRVStyle& page) {
   for (int m = 0; m < master.ParaStyles.size(); ++m) {
     const rv::TParaInfo& ms = master.ParaStyles[m];
     if (m == 0) {
-      if (page.ParaStyles.isEmpty()) page.AddParaStyle(ms);
-      else page.ParaStyles[0] = ms;
+      if (page.ParaStyles.isEmpty()) page.AddParaStyle(ResolvedMasterParaStyle(ms));
+      else OverlayMasterParaStyle(page.ParaStyles[0], ms);
       continue;
     }
     const int found = RarazFindSuchParaStyle(page, ms);
@@ -223,7 +272,7 @@ void ReconcileParaStyles(const rv::TRVStyle& master, rv::TRVStyle& page) {
       page.ParaStyles[found].Standard = true;
       page.ParaStyles[found].StyleName = ms.StyleName;
     } else {
-      page.AddParaStyle(ms);
+      page.AddParaStyle(ResolvedMasterParaStyle(ms));
     }
   }
 }

@@ -45,12 +45,31 @@ struct TMasterStyleSet {
 // StyleName"); the data set's filter is left as "DefaultStyle=False", on.
 void BuildMasterStyles(zdb::TDataSet& dsStyles, TMasterStyleSet& set);
 
-// The text style and the paragraph style a Styles row describes.
+// A Styles row may leave a style's colour, back colour, paragraph background
+// or line spacing undefined: the field is NULL, holds clDefault, or (line
+// spacing) is 0 or less. The master style then holds these markers there. An
+// undefined look never overrides a page style's own; where master styles are
+// compared or copied into a page it counts as the editor's default.
+inline constexpr rv::TColor kUndefinedMasterColor = rv::clDefault;
+inline constexpr int kUndefinedMasterLineSpacing = 0;
+
+// The text style and the paragraph style a Styles row describes (with the
+// markers above for what the row leaves undefined).
 rv::TFontInfo MasterTextStyleFromRow(const zdb::TDataSet& row);
 rv::TParaInfo MasterParaStyleFromRow(const zdb::TDataSet& row);
+// The style with every undefined look replaced by the editor's default: the
+// form a master style takes when it is compared or appended to a page.
+rv::TFontInfo ResolvedMasterTextStyle(rv::TFontInfo style);
+rv::TParaInfo ResolvedMasterParaStyle(rv::TParaInfo style);
+// Copies a master style over a page style, keeping the page style's own
+// colour, back colour, background or line spacing where the master leaves it
+// undefined.
+void OverlayMasterTextStyle(rv::TFontInfo& page, const rv::TFontInfo& master);
+void OverlayMasterParaStyle(rv::TParaInfo& page, const rv::TParaInfo& master);
 
 // Equality as the reconciliation sees it: every property but the name and
-// the editing-only ones (hover, protection, underline type, next style).
+// the editing-only ones (hover, protection, underline type, next style);
+// undefined looks of a master style count as the editor's defaults.
 bool SameMasterTextStyle(const rv::TFontInfo& a, const rv::TFontInfo& b);
 bool SameMasterParaStyle(const rv::TParaInfo& a, const rv::TParaInfo& b);
 int RarazFindSuchTextStyle(const rv::TRVStyle& table, const rv::TFontInfo& style);

@@ -68,8 +68,9 @@ void ApplyStyleChangesForCurrentPage(rv::TCustomRichViewEdit& editor, const QStr
         const QString name = target.StyleName;
         target.FontName = fresh.FontName;
         target.Size = fresh.Size;
-        target.Color = fresh.Color;
-        target.BackColor = fresh.BackColor;
+        // What the row leaves undefined stays as the page has it.
+        if (fresh.Color != kUndefinedMasterColor) target.Color = fresh.Color;
+        if (fresh.BackColor != kUndefinedMasterColor) target.BackColor = fresh.BackColor;
         target.Style = fresh.Style;
         target.StyleEx = fresh.StyleEx;
         target.VShift = fresh.VShift;
@@ -96,7 +97,7 @@ void ApplyStyleChangesForCurrentPage(rv::TCustomRichViewEdit& editor, const QStr
         fresh.Options = target.Options;
         fresh.BiDiMode = target.BiDiMode;
         fresh.LineSpacingType = target.LineSpacingType;
-        target = fresh;
+        OverlayMasterParaStyle(target, fresh);
       }
     }
     editor.Format();

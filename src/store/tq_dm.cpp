@@ -315,6 +315,7 @@ bool Tdm::OpenTables() {
     Reopen(dsPGeneric, QStringLiteral("Title"));
     Reopen(dsK, QStringLiteral("ParentID, Sequence"));
     Reopen(dsLinks, QStringLiteral("LinkID"));
+    zdb::RepairDefaultStyleSeeds(*db);
     Reopen(dsStyles, QStringLiteral("StyleType, StyleName"));
     Reopen(dsKT);
     Reopen(dsIPBFN);

@@ -110,7 +110,8 @@ TEST_F(HtmlCss, HoverRules) {
 TEST_F(HtmlCss, ParagraphStyles) {
   const TParaInfo& normal = style.ParaStyles[0];
   struct Spacing { int percent; const char* css; };
-  const Spacing spacings[] = {{150, " line-height: 1.50;"}, {105, " line-height: 1.05;"}, {100, ""}};
+  // A spacing of 0 or less (a damaged page) is written as single spacing, never as line-height 0.
+  const Spacing spacings[] = {{150, " line-height: 1.50;"}, {105, " line-height: 1.05;"}, {100, ""}, {0, ""}, {-20, ""}};
   for (const auto& s : spacings) {
     SCOPED_TRACE(s.percent);
     TParaInfo p = normal;

@@ -16,6 +16,7 @@
 #include "platform/zip/zip.h"
 #include "store/property_indexes.h"
 #include "common/page_document.h"
+#include "common/run_program.h"
 #include "store/store_fixture.h"
 
 #include <QBuffer>
@@ -45,7 +46,6 @@ class CommandLineCompileTest : public test::StoreTest {
     module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
     module->CloseProjectDatabase();
     home = tmp.path() + u"/home"_s;
-    QDir().mkpath(home + u"/Documents"_s);
   }
 
   QString SettingsFile(const QString& word) {
@@ -56,26 +56,9 @@ class CommandLineCompileTest : public test::StoreTest {
     return path;
   }
 
-  // Runs the program the way a script does; returns its exit code, stdout in printed.
+  // Runs the program the way a script does; returns its exit code, its output in printed.
   int RunProgram(const QStringList& args, QString& printed) {
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_s, home);
-    env.insert(u"XDG_DOCUMENTS_DIR"_s, home + u"/Documents"_s);
-    env.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"ZERUZI_PROGRAM_DATA_DIR"_s, QStringLiteral(ZERUZI_PROGRAM_DATA_DIR));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ZERUZI_PROGRAM_FILE), args);
-    if (!program.waitForStarted(30000)) return -100;
-    if (!program.waitForFinished(120000)) {
-      program.kill();
-      program.waitForFinished();
-      return -101;
-    }
-    printed = QString::fromUtf8(program.readAllStandardOutput());
-    if (program.exitStatus() != QProcess::NormalExit) return -102;
-    return program.exitCode();
+    return test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), args, home, printed, 120000);
   }
 
   QString project, home;

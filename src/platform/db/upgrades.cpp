@@ -170,6 +170,18 @@ void RepairReferencedProject(TDataSet& dsT) {
   }
 }
 
+QString DefaultStyleSeedRepairStatement() {
+  return QStringLiteral(
+      "UPDATE Styles SET Color = NULL, BackColor = 536870911, BackgroundColor = 536870911, LineSpacing = 100 "
+      "WHERE DefaultStyle = True AND (Color IS NULL OR Color = 0) AND (BackColor IS NULL OR BackColor = 0) "
+      "AND (BackgroundColor IS NULL OR BackgroundColor = 0) AND (LineSpacing IS NULL OR LineSpacing = 0)");
+}
+
+void RepairDefaultStyleSeeds(TADOConnection& db) {
+  const auto leave = Enter("RepairDefaultStyleSeeds");
+  RunStatementAlone(db, DefaultStyleSeedRepairStatement());
+}
+
 void UpgradeVariablesPlainText(TADOConnection& db, TDataSet& dsV) {
   const auto leave = Enter("UpgradeVariablesPlainText");
   try {

@@ -31,6 +31,13 @@ void CheckTopicTableStructure(TADOConnection& db, TDataSet& dsT, bool databaseIs
                               const std::function<void()>& onReplicaFailure = {});
 // Upgrade 3: when the first row of `dsT` has no ReferencedProject, sets 0 on every row.
 void RepairReferencedProject(TDataSet& dsT);
+// The two default Styles rows as older templates seeded them (text colour 0
+// and nothing else of colour or line spacing: a black background and no line
+// height once read) take the values of the current template: no text colour of
+// their own, no back colour or background (clNone), line spacing 100. Rows an
+// author has given any of these values are left alone.
+void RepairDefaultStyleSeeds(TADOConnection& db);
+QString DefaultStyleSeedRepairStatement();
 // Upgrade 4: PlainText of Variables on the open `dsV`.
 void UpgradeVariablesPlainText(TADOConnection& db, TDataSet& dsV);
 // Upgrades 5, 7, 8: open the data set; when that fails create the table and reopen

@@ -1,0 +1,39 @@
+// run_program.h
+//
+// Runs the real program the way a build script does, offscreen, with its own
+// home and documents folders under a folder the test owns. Header only.
+#pragma once
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace zeruzi::test {
+
+// Returns the exit code (-100 not started, -101 timed out, -102 crashed);
+// printed receives standard output followed by standard error.
+inline int RunProgramOffscreen(const QString& program, const QStringList& args, const QString& home, QString& printed,
+                               int timeoutMs = 180000) {
+  QDir().mkpath(home + QStringLiteral("/Documents"));
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), home);
+  env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home + QStringLiteral("/Documents"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("ZERUZI_PROGRAM_DATA_DIR"), QStringLiteral(ZERUZI_PROGRAM_DATA_DIR));
+  process.setProcessEnvironment(env);
+  process.start(program, args);
+  if (!process.waitForStarted(30000)) return -100;
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished();
+    return -101;
+  }
+  printed = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -102;
+}
+
+}  // namespace zeruzi::test
