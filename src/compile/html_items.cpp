@@ -6,9 +6,11 @@
 // controls, plus the image files those items need. The walk that calls these
 // writers is topic_html_writer.cpp.
 #include "compile/html_css.h"
+#include "compile/html_image_files.h"
 #include "compile/html_writer_state.h"
 #include "compile/text_encoding.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -92,24 +94,9 @@ QString THtmlSave::SaveHTMLImageFile(const TRVGraphic& graphic, TColor fileColor
   QString prefix = ImagesPrefix;
   prefix.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QString base = (prefix.contains(QLatin1Char(':')) || QDir::isAbsolutePath(prefix)) ? prefix : Path + prefix;
-  QString fileName;
-  for (;;) {
-    ++ImageCounter;
-    fileName = base + QString::number(ImageCounter) + extension;
-    const QFileInfo fi(fileName);
-    if (!fi.exists()) break;
-    if ((Options & rvsoOverrideImages) && fi.isWritable()) break;
-  }
-  const QFileInfo target(fileName);
-  if (!QDir().mkpath(target.absolutePath()))
-    throw std::runtime_error("cannot create the image folder " + target.absolutePath().toStdString());
-  bool written;
+  QByteArray bytes;
   if (keepFormat || graphic.ClassName == QLatin1String("TJPEGImage")) {
-    // A plain write: a page's pictures are many small files, and the page
-    // itself is not synced to disk either.
-    QFile::remove(fileName);
-    QFile out(fileName);
-    written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(graphic.Data) == graphic.Data.size();
+    bytes = graphic.Data;
   } else {
     QImage source = graphic.Image();
     QImage canvas(std::max(source.width(), 1), std::max(source.height(), 1), QImage::Format_ARGB32);
@@ -117,8 +104,32 @@ QString THtmlSave::SaveHTMLImageFile(const TRVGraphic& graphic, TColor fileColor
     QPainter painter(&canvas);
     painter.drawImage(0, 0, source);
     painter.end();
-    written = canvas.convertToFormat(QImage::Format_RGB32).save(fileName, "JPG", 90);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    canvas.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", 90);
   }
+  QString fileName;
+  bool written = false;
+  if (Options & rvsoOverrideImages) {
+    for (;;) {
+      ++ImageCounter;
+      fileName = base + QString::number(ImageCounter) + extension;
+      const QFileInfo fi(fileName);
+      if (!fi.exists() || fi.isWritable()) break;
+    }
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
+      throw std::runtime_error("cannot create the image folder " + QFileInfo(fileName).absolutePath().toStdString());
+    // A plain write: a page's pictures are many small files, and the page
+    // itself is not synced to disk either.
+    QFile::remove(fileName);
+    QFile out(fileName);
+    written = !bytes.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+  } else {
+    // The same picture keeps one file however often it is written.
+    fileName = bytes.isEmpty() ? QString() : PlaceHtmlPicture(base, extension, bytes);
+    written = !fileName.isEmpty();
+  }
+  const QFileInfo target(fileName);
   if (!written) throw std::runtime_error("cannot write the image file " + fileName.toStdString());
   // The location keeps the prefix's folder as the page refers to it.
   const qsizetype cut = std::max(ImagesPrefix.lastIndexOf(QLatin1Char('\\')), ImagesPrefix.lastIndexOf(QLatin1Char('/')));

@@ -18,12 +18,12 @@ namespace zeruzi {
 
 class THtmlSave {
  public:
-  THtmlSave(rv::TCustomRichView& owner, QFile& file, const QString& path, const QString& imagesPrefix,
+  THtmlSave(rv::TCustomRichView& owner, QIODevice& file, const QString& path, const QString& imagesPrefix,
             rv::TRVSaveOptions options, bool useCss);
 
   rv::TCustomRichView& Owner;
   rv::TRVStyle& Style;
-  QFile& File;
+  QIODevice& File;
   QByteArray Out;
   QString Path;          // folder of the output file, with a trailing separator
   QString ImagesPrefix;  // as given, may hold "\" separators

@@ -14,6 +14,7 @@
 
 #include "app/diagnostic_log.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,7 +26,7 @@ using namespace rv;
 
 // ------------------------------------------------------------ state
 
-THtmlSave::THtmlSave(TCustomRichView& owner, QFile& file, const QString& path, const QString& imagesPrefix,
+THtmlSave::THtmlSave(TCustomRichView& owner, QIODevice& file, const QString& path, const QString& imagesPrefix,
                      TRVSaveOptions options, bool useCss)
     : Owner(owner), Style(*owner.Style()), File(file), Path(path), ImagesPrefix(imagesPrefix), Options(options),
       UseCss(useCss) {
@@ -451,16 +452,18 @@ TColor DocumentColor(const TCustomRichView& owner) {
   return owner.Style() ? owner.Style()->Color : clWindow;
 }
 
-void WritePlainHead(THtmlSave& s, const QString& title, TColor docColor) {
+void WritePlainHead(THtmlSave& s, const QString& title, TColor docColor, const TTopicPageFrame& frame) {
   const QByteArray charset = HeadCharset(s);
   if (s.XHTML()) XmlDeclaration(s, charset);
   s.WriteLn("<html><head><title>" + Title(s, title) + "</title>");
   if (!charset.isEmpty())
     s.WriteLn("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + '"' + s.Slash() + '>');
   s.Write(s.Enc(HtmlExtra(s, rv_thms_Head)));
+  s.Write(frame.headEnd);
   s.WriteLn("</head>");
   s.Write("<body");
-  if (docColor != clNone) s.Write(" bgcolor=" + ColorToHtmlRgb(docColor, true));
+  if (!frame.bodyAttributes.isEmpty()) s.Write(' ' + frame.bodyAttributes);
+  else if (docColor != clNone) s.Write(" bgcolor=" + ColorToHtmlRgb(docColor, true));
   const TCustomRichView& o = s.Owner;
   if (o.BackgroundStyle != bsNoBitmap && !o.BackgroundBitmap.IsEmpty()) {
     const QString location = s.BackgroundLocation(nullptr, -1, o.BackgroundBitmap, {}, docColor);
@@ -474,26 +477,12 @@ void WritePlainHead(THtmlSave& s, const QString& title, TColor docColor) {
   s.WriteLn(" leftmargin=" + HtmlIntValue(o.LeftMargin, s.Options) + " topmargin=" +
             HtmlIntValue(o.TopMargin, s.Options) + " rightmargin=" + HtmlIntValue(o.RightMargin, s.Options) +
             " bottommargin=" + HtmlIntValue(o.BottomMargin, s.Options) + '>');
+  s.Write(frame.bodyStart);
   s.Write(s.Enc(HtmlExtra(s, rv_thms_Body)));
 }
 
-void WriteCssHead(THtmlSave& s, const QString& title, const QString& extraStyles, const QString& externalCSS,
-                  TColor docColor) {
-  const QByteArray charset = HeadCharset(s);
-  if (s.XHTML()) {
-    XmlDeclaration(s, charset);
-    s.WriteLn("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">");
-    s.WriteLn("<html xmlns=\"http://www.w3.org/1999/xhtml\">");
-  } else {
-    s.WriteLn("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
-    s.Write("<html>");
-  }
-  s.WriteLn("<head><title>" + Title(s, title) + "</title>");
-  if (!charset.isEmpty())
-    s.WriteLn("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + '"' + s.Slash() + '>');
-  s.WriteLn("<meta http-equiv=\"Content-Style-Type\" content=\"text/css\"" + s.Slash() + '>');
-  s.WriteLn("<style type=\"text/css\">");
-  if (!s.XHTML()) s.WriteLn("<!--");
+// The body rule of the document's own margins, colour and background picture.
+void WriteDocumentBodyRule(THtmlSave& s, TColor docColor) {
   const TCustomRichView& o = s.Owner;
   s.WriteLn("body {");
   s.WriteLn("  margin: " + Num(o.TopMargin) + "px " + Num(o.RightMargin) + "px " + Num(o.BottomMargin) + "px " +
@@ -523,6 +512,26 @@ void WriteCssHead(THtmlSave& s, const QString& title, const QString& extraStyles
     }
   }
   s.WriteLn("}");
+}
+
+void WriteCssHead(THtmlSave& s, const QString& title, const QString& extraStyles, const QString& externalCSS,
+                  TColor docColor, const TTopicPageFrame& frame) {
+  const QByteArray charset = HeadCharset(s);
+  if (s.XHTML()) {
+    XmlDeclaration(s, charset);
+    s.WriteLn("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">");
+    s.WriteLn("<html xmlns=\"http://www.w3.org/1999/xhtml\">");
+  } else {
+    s.WriteLn("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
+    s.Write("<html>");
+  }
+  s.WriteLn("<head><title>" + Title(s, title) + "</title>");
+  if (!charset.isEmpty())
+    s.WriteLn("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + '"' + s.Slash() + '>');
+  s.WriteLn("<meta http-equiv=\"Content-Style-Type\" content=\"text/css\"" + s.Slash() + '>');
+  s.WriteLn("<style type=\"text/css\">");
+  if (!s.XHTML()) s.WriteLn("<!--");
+  if (frame.documentBodyRule) WriteDocumentBodyRule(s, docColor);
   if (externalCSS.isEmpty() && !(s.Options & rvsoInlineCSS)) {
     TStyleSheetOptions sheet;
     sheet.NoDefaultStyle = s.Options & rvsoNoDefCSSStyle;
@@ -531,17 +540,21 @@ void WriteCssHead(THtmlSave& s, const QString& title, const QString& extraStyles
     WriteStyleSheet(s.Style, s.Out, sheet);
   }
   if (!extraStyles.isEmpty()) s.WriteLn(s.Enc(extraStyles));
+  s.Write(frame.styles);
   if (!s.XHTML()) s.Write("-->");
   s.WriteLn("</style>");
   if (!externalCSS.isEmpty() && !(s.Options & rvsoInlineCSS))
     s.WriteLn("<link type=\"text/css\" href=\"" + s.Enc(EscapeHtmlAttribute(externalCSS)) +
               "\" rel=\"stylesheet\"" + s.Slash() + '>');
   s.Write(s.Enc(HtmlExtra(s, rv_thms_Head)));
+  s.Write(frame.headEnd);
   s.WriteLn("</head>");
   s.Write("<body");
+  if (!frame.bodyAttributes.isEmpty()) s.Write(' ' + frame.bodyAttributes);
   const QString attr = HtmlExtra(s, rv_thms_BodyAttribute);
   if (!attr.isEmpty()) s.Write(' ' + s.Enc(attr));
   s.WriteLn(">");
+  s.Write(frame.bodyStart);
   s.Write(s.Enc(HtmlExtra(s, rv_thms_Body)));
 }
 
@@ -555,7 +568,43 @@ struct TSaveArgs {
   QString title, imagesPrefix, extraStyles, externalCSS, cpPrefix;
   TRVSaveOptions options = 0;
   bool useCss = false;
+  TTopicPageFrame frame;
 };
+
+// Writes the document to out; fileName fixes where its pictures go.
+bool WriteDocument(TCustomRichView& owner, QIODevice& out, const QString& fileName, const TSaveArgs& a) {
+  const char* name = a.useCss ? "SaveHTMLEx" : "SaveHTML";
+  THtmlSave s(owner, out, FolderOf(fileName), a.imagesPrefix, a.options, a.useCss);
+  s.CPPrefix = a.cpPrefix;
+  const TRVSaveOptions o = a.options;
+  const TColor docColor = DocumentColor(owner);
+  try {
+    if (!(o & (rvsoMiddleOnly | rvsoLastOnly))) {
+      if (a.useCss) WriteCssHead(s, a.title, a.extraStyles, a.externalCSS, docColor, a.frame);
+      else WritePlainHead(s, a.title, docColor, a.frame);
+    }
+    if (!(o & (rvsoFirstOnly | rvsoLastOnly))) {
+      if (a.useCss) s.WriteCssBody(*owner.RVData(), docColor);
+      else s.WritePlainBody(*owner.RVData(), docColor);
+    }
+    if (!(o & (rvsoFirstOnly | rvsoMiddleOnly))) {
+      if (a.useCss) s.Write("\r\n");
+      s.Write(s.Enc(HtmlExtra(s, rv_thms_End)));
+      s.Write(a.frame.bodyEnd);
+      s.WriteLn("</body></html>");
+    }
+    s.Flush();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QString::fromLatin1(name) + QStringLiteral(" exception: ") + QString::fromUtf8(e.what()));
+    try {
+      s.Flush();
+    } catch (const std::exception&) {
+      // The file already refused a write; what reached it stays.
+    }
+    return false;
+  }
+  return true;
+}
 
 bool RunSave(TCustomRichView& owner, const QString& fileName, const TSaveArgs& a) {
   const char* name = a.useCss ? "SaveHTMLEx" : "SaveHTML";
@@ -572,35 +621,18 @@ bool RunSave(TCustomRichView& owner, const QString& fileName, const TSaveArgs& a
                        QStringLiteral(" ") + fileName);
     return false;
   }
-  THtmlSave s(owner, file, FolderOf(fileName), a.imagesPrefix, a.options, a.useCss);
-  s.CPPrefix = a.cpPrefix;
-  const TRVSaveOptions o = a.options;
-  const TColor docColor = DocumentColor(owner);
-  try {
-    if (!(o & (rvsoMiddleOnly | rvsoLastOnly))) {
-      if (a.useCss) WriteCssHead(s, a.title, a.extraStyles, a.externalCSS, docColor);
-      else WritePlainHead(s, a.title, docColor);
-    }
-    if (!(o & (rvsoFirstOnly | rvsoLastOnly))) {
-      if (a.useCss) s.WriteCssBody(*owner.RVData(), docColor);
-      else s.WritePlainBody(*owner.RVData(), docColor);
-    }
-    if (!(o & (rvsoFirstOnly | rvsoMiddleOnly))) {
-      if (a.useCss) s.Write("\r\n");
-      s.Write(s.Enc(HtmlExtra(s, rv_thms_End)));
-      s.WriteLn("</body></html>");
-    }
-    s.Flush();
-  } catch (const std::exception& e) {
-    MainLog().LogError(QString::fromLatin1(name) + QStringLiteral(" exception: ") + QString::fromUtf8(e.what()));
-    try {
-      s.Flush();
-    } catch (const std::exception&) {
-      // The file already refused a write; what reached it stays.
-    }
+  return WriteDocument(owner, file, fileName, a);
+}
+
+bool RunSaveToMemory(TCustomRichView& owner, const QString& fileName, const TSaveArgs& a, QByteArray& result) {
+  result.clear();
+  if (!owner.Style()) {
+    MainLog().LogError(QStringLiteral("TopicHtmlPage: the document has no style sheet"));
     return false;
   }
-  return true;
+  QBuffer buffer(&result);
+  buffer.open(QIODevice::WriteOnly);
+  return WriteDocument(owner, buffer, fileName, a);
 }
 
 }  // namespace
@@ -626,6 +658,27 @@ bool TopicSaveHTMLEx(TCustomRichView& owner, const QString& fileName, const QStr
   a.options = options;
   a.useCss = true;
   return RunSave(owner, fileName, a);
+}
+
+bool TopicHtmlPage(TCustomRichView& owner, const QString& fileName, const QString& title,
+                   const QString& imagesPrefix, const TTopicPageFrame& frame, TRVSaveOptions options, bool useCss,
+                   QByteArray& page) {
+  TSaveArgs a;
+  a.title = title;
+  a.imagesPrefix = imagesPrefix;
+  a.options = options & ~(rvsoFirstOnly | rvsoMiddleOnly | rvsoLastOnly);
+  a.useCss = useCss;
+  a.frame = frame;
+  return RunSaveToMemory(owner, fileName, a, page);
+}
+
+bool TopicHtmlFragment(TCustomRichView& owner, const QString& fileName, const QString& imagesPrefix,
+                       TRVSaveOptions options, bool useCss, QByteArray& html) {
+  TSaveArgs a;
+  a.imagesPrefix = imagesPrefix;
+  a.options = options | rvsoMiddleOnly;
+  a.useCss = useCss;
+  return RunSaveToMemory(owner, fileName, a, html);
 }
 
 void InstallTopicHtmlWriter() {

@@ -24,6 +24,20 @@ struct TRVHTMLBulletInfo {
   rv::TRVGraphic Graphic;
 };
 
+// What a compiled page holds around its document. Every text is written as it
+// stands (already in the page's encoding), so the page comes out whole from one
+// write instead of being reworked as text afterwards.
+struct TTopicPageFrame {
+  QByteArray bodyAttributes;  // inside the body tag, e.g. bgcolor="#FFFFFF"
+  QByteArray styles;          // more rules at the end of the style block
+  QByteArray headEnd;         // just before </head>
+  QByteArray bodyStart;       // right after the body tag
+  QByteArray bodyEnd;         // right before </body>
+  // False leaves out the body rule made of the document's margins and colour,
+  // for a page whose body tag carries its own colours.
+  bool documentBodyRule = true;
+};
+
 // Both return true when the file was written completely. A document without
 // a style sheet writes nothing and fails; a failure while writing leaves what
 // was written so far.
@@ -32,6 +46,18 @@ bool TopicSaveHTML(rv::TCustomRichView& owner, const QString& fileName, const QS
 bool TopicSaveHTMLEx(rv::TCustomRichView& owner, const QString& fileName, const QString& title,
                      const QString& imagesPrefix, const QString& extraStyles, const QString& externalCSS,
                      const QString& cpPrefix, rv::TRVSaveOptions options);
+
+// A whole page in memory, with the style sheet (useCss) or font markup, inside
+// frame. fileName is where the page will be written: pictures are written
+// beside it at once and named relative to it. False when the document could
+// not be written; page then holds what was written before the failure.
+bool TopicHtmlPage(rv::TCustomRichView& owner, const QString& fileName, const QString& title,
+                   const QString& imagesPrefix, const TTopicPageFrame& frame, rv::TRVSaveOptions options, bool useCss,
+                   QByteArray& page);
+// Only the document's part between the body tags, in memory (a region placed
+// into another page).
+bool TopicHtmlFragment(rv::TCustomRichView& owner, const QString& fileName, const QString& imagesPrefix,
+                       rv::TRVSaveOptions options, bool useCss, QByteArray& html);
 
 // Plugs the two writers into the documents' export entry points, keeping any
 // other writer already installed (the RTF writer installs itself the same way).

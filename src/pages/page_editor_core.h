@@ -99,7 +99,6 @@ class TPageEditorCore {
   TPageNotice Notice = TPageNotice::None;
   // File names of the page's images, one entry per image, refilled on load.
   QStringList PageImageFiles;
-  TPageStreams Streams;
 
   // --- loading ---
   // Loads the page of node (nullopt: the first page of the contents tree).

@@ -14,6 +14,7 @@
 #include "app/ui_texts.h"
 #include "pages/master_styles.h"
 #include "pages/page_controls.h"
+#include "pages/page_documents.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -232,21 +233,11 @@ bool TPageEditorCore::ExternalPageTest() {
 
 bool TPageEditorCore::LoadRegion(rv::TRichViewEdit& editor, const QByteArray& field, const char* unzippedCode,
                                  const char* plainCode) {
-  EmptyStream(Streams.MS_PAGE_ZIP);
-  Streams.MS_PAGE_ZIP.write(field);
-  Streams.MS_PAGE_ZIP.seek(0);
-  editor.Clear();
-  Streams.UnCompressStreamV6();
-  Streams.MS_PAGE.seek(0);
-  bool ok = true;
-  QBuffer& source = Streams.MS_PAGE.size() > 0 ? Streams.MS_PAGE : Streams.MS_PAGE_ZIP;
-  source.seek(0);
-  if (source.size() > 0 && !editor.LoadRVFFromStream(source)) {
-    MainLog().LogMessage(QStringLiteral("* EXCEPT LoadRVFFromStream ") +
-                         QString::fromLatin1(&source == &Streams.MS_PAGE ? unzippedCode : plainCode) +
-                         QStringLiteral(": the stored document cannot be read"));
-    editor.Clear();
-    ok = false;
+  // The one reader of stored pages: a container or bare RVF, as the compile reads them too.
+  const bool ok = LoadPageDocument(editor, field);
+  if (!ok) {
+    MainLog().LogMessage(QStringLiteral("* EXCEPT LoadRVFFromStream ") + QString::fromLatin1(unzippedCode) + u'/' +
+                         QString::fromLatin1(plainCode) + QStringLiteral(": the stored document cannot be read"));
   }
   if (ok) AfterDocumentLoad(editor);
   editor.Format();

@@ -121,9 +121,10 @@ TEST_F(TopicHtmlWriter, FixtureMatchesTheExpectedPagesAndWritesThePictures) {
   const QString plainPage = Out("fixture_plain.html");
   ASSERT_TRUE(f->view->SaveHTML(plainPage, QStringLiteral("Fixture"), QStringLiteral("Images\\TQBullets"), 0));
   CompareWithGolden(plainPage, "fixture_plain.html");
-  // A second save numbers its pictures after the files already there.
-  EXPECT_TRUE(QFile::exists(Out("Images/TQBullets2.png")));
-  EXPECT_TRUE(QFile::exists(Out("Images/TQBullets3.gif")));
+  // A second save of the same pictures reuses their files instead of adding copies.
+  EXPECT_FALSE(QFile::exists(Out("Images/TQBullets3.png")));
+  EXPECT_FALSE(QFile::exists(Out("Images/TQBullets3.gif")));
+  EXPECT_EQ(QDir(Out("Images")).entryList(QDir::Files).size(), 2);
   EXPECT_TRUE(ParserProblems(plainPage).isEmpty()) << ParserProblems(plainPage).toStdString();
 }
 
@@ -336,11 +337,12 @@ TEST_F(TopicHtmlWriter, RepeatedPicturesAndBullets) {
   }
   v->Format();
   const QByteArray body = Body(SaveEx(*v, rvsoImageSizes));
-  EXPECT_TRUE(body.contains("src=\"Images/TQBullets1.png\""));
-  EXPECT_TRUE(body.contains("src=\"Images/TQBullets2.png\""));
-  EXPECT_EQ(body.count("src=\"Images/TQBullets3.jpg\""), 2);
+  // One file for each picture, however often the document shows it.
+  EXPECT_EQ(body.count("src=\"Images/TQBullets1.png\""), 2);
+  EXPECT_EQ(body.count("src=\"Images/TQBullets2.jpg\""), 2);
   EXPECT_TRUE(body.contains("width=4 height=4"));
-  EXPECT_FALSE(QFile::exists(Out("Images/TQBullets4.jpg")));
+  EXPECT_FALSE(QFile::exists(Out("Images/TQBullets3.jpg")));
+  EXPECT_FALSE(QFile::exists(Out("Images/TQBullets3.png")));
 }
 
 TEST_F(TopicHtmlWriter, AbsoluteImagePrefixWritesIntoThatFolder) {

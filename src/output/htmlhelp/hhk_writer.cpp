@@ -106,12 +106,12 @@ bool THtmlHelpCompiler::IncludeKeyword(const QString& keyword, const QString& ou
     int excluded = 0;
     for (const QString& cs : links) {
       const THtmlHelpPage* page = PageByContextString(cs);
-      // A link to no page counts as excluded: it cannot be listed.
-      if (!page || page->revised) {
+      // A link to no page, or to a page the output has no file for, counts as
+      // excluded: it cannot be listed.
+      if (!page || page->revised || (outputType == QLatin1String("HtmlHelp") && CompiledTarget(*page).isEmpty())) {
         ++excluded;
         continue;
       }
-      if (outputType == QLatin1String("HtmlHelp") && page->excludeHtmlHelp) ++excluded;
     }
     if (links.isEmpty()) return true;
     result = excluded != links.size();
@@ -146,12 +146,16 @@ bool THtmlHelpCompiler::SaveHtmlHelpIndex(const QString& fileName) {
       const QString indent(2 * k.level + 2, u' ');
       lines << indent + QStringLiteral("<LI><OBJECT type=\"text/sitemap\">");
       lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") +
-                   SitemapText(ReplaceTitleVariables(k.keyword)) + QStringLiteral("\">");
+                   SitemapText(TitleText(k.keyword, nullptr)) + QStringLiteral("\">");
       for (const QString& cs : FKeywordPages.value(k.keyword.toLower())) {
+        // Only pages the output has a file for: a heading without its own
+        // page, say, would give an entry that opens nothing.
         const THtmlHelpPage* page = PageByContextString(cs);
-        if (!page || page->revised || page->excludeHtmlHelp) continue;
-        lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") + SitemapText(page->title) + QStringLiteral("\">");
-        lines << indent + QStringLiteral(" <param name=\"Local\" value=\"") + SitemapText(cs + FExtension) + QStringLiteral("\">");
+        const QString target = page ? CompiledTarget(*page) : QString();
+        if (target.isEmpty()) continue;
+        lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") + SitemapText(TitleText(page->title, page)) +
+                     QStringLiteral("\">");
+        lines << indent + QStringLiteral(" <param name=\"Local\" value=\"") + SitemapText(target) + QStringLiteral("\">");
       }
       if (!k.frame.isEmpty())
         lines << indent + QStringLiteral(" <param name=\"FrameName\" value=\"") + SitemapText(k.frame) + QStringLiteral("\">");

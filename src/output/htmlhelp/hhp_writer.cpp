@@ -14,6 +14,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
+#include "output/htmlhelp/support_files.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
@@ -93,7 +94,7 @@ void THtmlHelpCompiler::WriteProjectHead() {
                 prop(ProjectProp::HelpLanguage);
   }
   const QString title = dm.mw.fldHelpTitle.isEmpty() ? prop(ProjectProp::HelpTitle) : dm.mw.fldHelpTitle;
-  FHhp << QStringLiteral("TITLE=") + ReplaceTitleVariables(title);
+  FHhp << QStringLiteral("TITLE=") + TitleText(title, nullptr);
   MainLog().LogMessage(QStringLiteral("User Options"));
   AppendUserSection(FHhp, QStringLiteral("HhpOptions"));
   FHhp << QStringLiteral(" ");
@@ -121,7 +122,7 @@ QString THtmlHelpCompiler::WindowLine(zdb::TDataSet& row) const {
   const QString name = text("Name");
   const bool isMain = name == QLatin1String("Main");
   QString line = (FGlobalWindowNames ? QStringLiteral("$global_") : QString()) + name + QStringLiteral("=\"") +
-                 ReplaceTitleVariables(text("Title")) + QStringLiteral("\",");
+                 TitleText(text("Title"), nullptr) + QStringLiteral("\",");
   QString contents = text("ContentsFileName");
   if (contents.isEmpty() && isMain && flag("HShowButtonBarAndContents")) contents = FBaseName + QStringLiteral(".hhc");
   QString index = text("IndexFileName");
@@ -184,41 +185,53 @@ void THtmlHelpCompiler::StartFilesSection() {
   }
   const QStringList userFiles = UserSectionLines(QStringLiteral("HhpFiles"));
   if (!userFiles.isEmpty()) FHhp << QString() << userFiles;
-  FHhp << QStringLiteral("TQUtilities.js");
-  if (Options.includeNonscroll) FHhp << QStringLiteral("TQNonscroll.js");
+  // Only files that are really in the output are listed: the compiler would
+  // otherwise warn about each missing one.
+  if (PlaceSupportScript(QStringLiteral("TQUtilities.js"), true)) FHhp << QStringLiteral("TQUtilities.js");
+  if (Options.includeNonscroll && PlaceSupportScript(QStringLiteral("TQNonscroll.js"), true)) {
+    FHhp << QStringLiteral("TQNonscroll.js");
+  }
+  FPreviousButton.clear();
+  FNextButton.clear();
   if (Options.addBrowseButtons) {
-    FHhp << QStringLiteral("Images/") + dm.GetProjectProperty(ProjectProp::BrowseImagePrevious);
-    FHhp << QStringLiteral("Images/") + dm.GetProjectProperty(ProjectProp::BrowseImageNext);
+    // The properties hold a picture's full path; pages name the copy in the output.
+    FPreviousButton = PlaceSupportPicture(dm.GetProjectProperty(ProjectProp::BrowseImagePrevious), QStringLiteral("BrowseBlueLeft.png"));
+    FNextButton = PlaceSupportPicture(dm.GetProjectProperty(ProjectProp::BrowseImageNext), QStringLiteral("BrowseBlueRight.png"));
+    for (const QString& button : {FPreviousButton, FNextButton}) if (!button.isEmpty()) FHhp << button;
   }
   const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
-  if (kind == QLatin1String("Html")) {
+  if (UsesHtmlPopupScript() && PlaceSupportScript(QStringLiteral("TQHtmlPopups.js"), false)) {
     FHhp << QStringLiteral("TQHtmlPopups.js");
-  } else if (kind == QLatin1String("Flyover")) {
-    FHhp << QStringLiteral("TQFlyoverPopups.js") << QStringLiteral("TQFlyoverPopupStyle.css");
   } else if (kind == QLatin1String("Text")) {
     FHhp << QStringLiteral("CS") + FBaseName + QStringLiteral(".txt") << QStringLiteral("CS") + FBaseName + QStringLiteral(".js");
   }
   if (dm.GetProjectProperty(ProjectProp::HasExpandableParagraph) == QLatin1String("Yes")) {
-    FHhp << QStringLiteral("Images/") + dm.GetProjectProperty(ProjectProp::ExpandHiddenImage);
-    FHhp << QStringLiteral("Images/") + dm.GetProjectProperty(ProjectProp::ExpandVisibleImage);
+    for (const QString& picture : {ParagraphPicture(ProjectProp::ExpandHiddenImage), ParagraphPicture(ProjectProp::ExpandVisibleImage)}) {
+      if (!picture.isEmpty()) FHhp << picture;
+    }
   }
-  CopySupportFiles(kind);
+  FBackgroundPicture.clear();
+  const QString background = dm.GetProjectProperty(ProjectProp::BackgroundImage).trimmed();
+  if (!background.isEmpty()) {
+    MainLog().LogMessage(QStringLiteral("Copying Background Image: ") + background);
+    FBackgroundPicture = PlaceProjectPicture(background);
+  }
   FHhp << QStringLiteral("[$IMAGES_GO_HERE]");
-  if (kind == QLatin1String("Html")) FHhp << QStringLiteral("[$POPUPS_GO_HERE]");
+  if (UsesHtmlPopupScript()) FHhp << QStringLiteral("[$POPUPS_GO_HERE]");
   MainLog().LogMessage(QStringLiteral("Finished HHP writing, stage 2"));
 }
 
-void THtmlHelpCompiler::CopySupportFiles(const QString& popupKind) {
-  const auto fromTemplates = [&](const QString& name, bool overwrite) {
-    const QString source = JoinPath(plIni.DirTemplates, name);
-    const QString target = JoinPath(FDestination, name);
-    if (plIni.DirTemplates.isEmpty() || !QFileInfo::exists(source)) return;
-    if (!overwrite && QFileInfo::exists(target)) return;
-    if (!CopyFileOver(source, target)) MainLog().LogError(QStringLiteral("Could not copy ") + source);
-  };
-  fromTemplates(QStringLiteral("TQUtilities.js"), true);
-  if (Options.includeNonscroll) fromTemplates(QStringLiteral("TQNonscroll.js"), true);
-  if (popupKind == QLatin1String("Html")) fromTemplates(QStringLiteral("TQHtmlPopups.js"), false);
+bool THtmlHelpCompiler::UsesHtmlPopupScript() const {
+  // Flyover popups have no script of their own yet: their links open the
+  // popup page the way HTML popups do.
+  const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
+  return kind == QLatin1String("Html") || kind == QLatin1String("Flyover");
+}
+
+QString THtmlHelpCompiler::ParagraphPicture(int property) {
+  const QString fallback = property == ProjectProp::ExpandHiddenImage ? DefaultHiddenParagraphPicture()
+                                                                       : DefaultVisibleParagraphPicture();
+  return PlaceSupportPicture(dm.GetProjectProperty(property), fallback);
 }
 
 void THtmlHelpCompiler::WriteMapHeaders() {

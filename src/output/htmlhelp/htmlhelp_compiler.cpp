@@ -23,6 +23,7 @@
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
 #include "compile/compile_settings_keys.h"
+#include "compile/html_image_files.h"
 #include "compile/topic_switches.h"
 #include "output/htmlhelp/chm_compiler.h"
 #include "output/htmlhelp/compiled_output.h"
@@ -237,6 +238,34 @@ QString THtmlHelpCompiler::ReplaceTitleVariables(const QString& text) const {
   return Session->ReplaceAllDmVariables(text);
 }
 
+TPageMarkerRow THtmlHelpCompiler::MarkerRowOf(const THtmlHelpPage* page) {
+  TPageMarkerRow row;
+  if (!page) return row;
+  row.Title = page->title;
+  row.HelpID = QString::number(page->helpId);
+  row.ContextString = page->contextString;
+  const QDateTime modified = QDateTime::fromString(page->modified, Qt::ISODate);
+  if (modified.isValid()) row.ModifiedDateTime = modified;
+  return row;
+}
+
+QString THtmlHelpCompiler::TitleText(const QString& text, const THtmlHelpPage* page) const {
+  const TPageMarkerRow row = MarkerRowOf(page);
+  return ReplaceTitleVariables(ReplacePagePlaceholders(text, [&row] { return row; }, Now));
+}
+
+QString THtmlHelpCompiler::CompiledTarget(const THtmlHelpPage& page) const {
+  if (page.revised || IsOutputExcluded(page)) return {};
+  TPropertyStore store;
+  store.LoadFromStoredBytes(page.properties);
+  if (page.pageType != QLatin1String("T") && store.Item(PageProp::EditableHeading) != QLatin1String("Yes")) return {};
+  if (!IsSafeRelativePath(page.contextString + FExtension)) return {};
+  if (store.Item(PageProp::IsExternalFile) == QLatin1String("Yes")) {
+    return store.Item(PageProp::ExternalFile).trimmed().section(u'#', 0, 0);
+  }
+  return page.contextString + FExtension;
+}
+
 QStringList THtmlHelpCompiler::UserSectionLines(const QString& column) const {
   auto rows = OpenQuery(dm, QStringLiteral("select ") + column + QStringLiteral(" from Project"));
   if (rows->Eof()) return {};
@@ -276,6 +305,8 @@ void THtmlHelpCompiler::PrepareRun() {
   FWrittenPages.clear();
   FUnchangedPages.clear();
   FUnsafePages.clear();
+  FPlacedPictures.clear();
+  ForgetHtmlPictures();
   FExtension = plIni.DefaultHtmlExtension.isEmpty() ? QStringLiteral(".html") : plIni.DefaultHtmlExtension;
   if (plIni.DirHtmlHelp.isEmpty()) {
     // Projects keep their HTML Help output beside the database unless the settings say otherwise.
@@ -423,12 +454,14 @@ bool THtmlHelpCompiler::CompileHtmlHelpCheckBasics() {
     if (IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("DeleteTQBulletImages"), 1) == 1 &&
         !Options.quickCompile) {
       QDir images(JoinPath(FDestination, QStringLiteral("Images")));
-      for (const QString& pattern : {QStringLiteral("TQBullets*.jpg"), QStringLiteral("TQOle*.jpg")}) {
+      // Every picture the writer numbered, whatever its format: pictures no page uses any more go too.
+      for (const QString& pattern : {QStringLiteral("TQBullets*"), QStringLiteral("TQOle*.jpg")}) {
         for (const QString& file : images.entryList({pattern}, QDir::Files)) {
           MainLog().LogMessage(file);
           images.remove(file);
         }
       }
+      ForgetHtmlPictures();
     }
     QFile::remove(FChmFile);
     QFile::remove(FErrFile);

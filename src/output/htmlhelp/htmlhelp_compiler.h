@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "compile/referenced_projects.h"
+#include "app/textmarkers.h"
 #include "store/property_store.h"
 
 namespace zdb {
@@ -162,8 +163,22 @@ class THtmlHelpCompiler {
   void WriteProjectHead();
   void StartFilesSection();
   void WriteMapHeaders();
-  // The scripts every page refers to, from the templates folder when it has them.
-  void CopySupportFiles(const QString& popupKind);
+  // --- support files (support_output.cpp) ---
+  // Writes a page script into the output folder: the templates folder's file
+  // of that name, else the program's own. overwrite false keeps a file that is
+  // there already. False when there is no such script or it cannot be written.
+  bool PlaceSupportScript(const QString& name, bool overwrite);
+  // Puts a picture into the output's Images folder and returns its name there
+  // ("Images/<file>"), listed for the project file; empty when there is none.
+  // source is a full path or a file name (then looked for in the templates
+  // folder's Images, else drawn); fallback stands in when source gives nothing.
+  QString PlaceSupportPicture(const QString& source, const QString& fallback);
+  // The same for a picture of the project's own images folder.
+  QString PlaceProjectPicture(const QString& name);
+  // The expandable paragraph picture a project property names, or the default one.
+  QString ParagraphPicture(int property);
+  // Popup links open popup pages through the HTML popup script.
+  bool UsesHtmlPopupScript() const;
   // Lines of one page for the project file and the map files.
   void AddPageToLists(const THtmlHelpPage& page, const TPropertyStore& pageProperties);
   bool SaveMapFiles();
@@ -190,8 +205,9 @@ class THtmlHelpCompiler {
   // output's Images folder (page_controls.cpp).
   QString HotImageHtml(const rv::TRVControl& control);
   // The href of a hyperlink whose tag is tag, for the page being written: a
-  // LinkID of the Links of the project that owns the page.
-  QString LinkTargetFor(const QString& tag);
+  // LinkID of the Links of the project that owns the page. extras, when
+  // given, receives attributes the link needs besides its address.
+  QString LinkTargetFor(const QString& tag, QString* extras = nullptr);
 
   // --- pages other projects own (referenced_sources.cpp) ---
   // Opens the projects of the register through Hooks.ReferencedProjects, once
@@ -242,6 +258,11 @@ class THtmlHelpCompiler {
   // Pages left out because their context string would write outside the output folder.
   QStringList FUnsafePages;
 
+  // The browse buttons as pages name them ("Images/<file>"), fixed before the page pass.
+  QString FPreviousButton, FNextButton;
+  // The project's background picture as pages name it, empty when there is none.
+  QString FBackgroundPicture;
+
   QString HhpPath() const;
   QString PageFile(const QString& contextString) const;
 
@@ -258,6 +279,13 @@ class THtmlHelpCompiler {
   QString ProductName() const;
   QString NowText() const;
   QString ReplaceTitleVariables(const QString& text) const;
+  // A short text of a page (title, keywords) as outputs show it: the reserved
+  // markers with the values of page (none: only the clock's), then the variables.
+  QString TitleText(const QString& text, const THtmlHelpPage* page) const;
+  static TPageMarkerRow MarkerRowOf(const THtmlHelpPage* page);
+  // The file the page pass writes for a page (or the outside file it stands
+  // for); empty when the output has nothing for it.
+  QString CompiledTarget(const THtmlHelpPage& page) const;
   // Appends the lines of a user section blob of the Project row, unless it is empty or "?".
   void AppendUserSection(QStringList& lines, const QString& column) const;
   QStringList UserSectionLines(const QString& column) const;
@@ -284,6 +312,7 @@ class THtmlHelpCompiler {
   std::unique_ptr<TReferencedProjects> FReferenced;
   QHash<int, QString> FReferencedImageSources;  // register ID to its pictures folder
   QHash<int, std::pair<QString, QString>> FBrowse;
+  QHash<QString, QString> FPlacedPictures;  // source and fallback to the placed name
   int FImageMapNumber = 0;  // page ID to previous and next file
 };
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/diagnostic_log.h"
+#include "app/textmarkers.h"
 #include "app/tq_generic_text.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
@@ -24,7 +25,8 @@
 #include "compile/topic_html_writer.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/htmlhelp/page_controls.h"
-#include "pages/stored_page_container.h"
+#include "output/htmlhelp/support_files.h"
+#include "pages/page_documents.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
@@ -54,19 +56,6 @@ bool ReplaceFirst(QString& text, const QString& what, const QString& with, qsize
   if (at < 0) return false;
   text.replace(at, what.size(), with);
   return true;
-}
-
-void LoadDocument(rv::TRichViewEdit& editor, const QByteArray& stored) {
-  editor.Clear();
-  if (stored.isEmpty()) return;
-  QBuffer source;
-  source.setData(stored);
-  source.open(QIODevice::ReadOnly);
-  QBuffer document;
-  document.open(QIODevice::ReadWrite);
-  UnCompressStreamVar(source, document);
-  document.seek(0);
-  if (!editor.LoadRVFFromStream(document)) editor.Clear();
 }
 
 QString ColourText(const QString& value) {
@@ -149,25 +138,48 @@ void RemoveConditionalText(QString& html, const QList<int>& conditionIds) {
   }
 }
 
-bool ReadText(const QString& path, QString& text) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  text = QString::fromUtf8(file.readAll());
-  return true;
+// Characters beyond ASCII as character references, so a text fits a page in
+// whatever encoding the writer gave it.
+QByteArray AsciiHtml(const QString& text) {
+  QByteArray out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                           ? QChar::surrogateToUcs4(text[i], text[++i])
+                           : char32_t(text[i].unicode());
+    if (c < 0x80) out += char(c);
+    else out += "&#" + QByteArray::number(uint(c)) + ';';
+  }
+  return out;
 }
 
-// The page was written in place by the writer a moment before; it is
-// rewritten the same way, without a disk sync per page.
-bool WriteText(const QString& path, const QString& text) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QByteArray bytes = text.toUtf8();
-  return file.write(bytes) == bytes.size();
+QString ScriptTag(const QString& file) {
+  return QStringLiteral("<script type=\"text/javascript\" language=\"JavaScript\" src=\"") + file +
+         QStringLiteral("\"></script>\r\n");
+}
+
+// The marker values as they go into a page: text escaped, beyond ASCII as references.
+TPageMarkerRow HtmlMarkerRow(const TPageMarkerRow& row) {
+  TPageMarkerRow html = row;
+  html.Title = QString::fromLatin1(AsciiHtml(EscapeHtml(row.Title)));
+  html.ContextString = QString::fromLatin1(AsciiHtml(EscapeHtml(row.ContextString)));
+  return html;
+}
+
+// A page is replaced whole or not at all.
+bool SavePageFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
 }
 
 }  // namespace
 
-QString THtmlHelpCompiler::LinkTargetFor(const QString& tag) {
+QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
   if (tag.isEmpty()) return {};
   bool numeric = false;
   const int linkId = tag.toInt(&numeric);
@@ -208,11 +220,30 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag) {
     const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
     QString width = field("HtmlPopupWidth");
     if (width.isEmpty() || width == QLatin1String("0")) width = QStringLiteral("250");
-    if (kind == QLatin1String("Html")) {
+    if (UsesHtmlPopupScript()) {
       return QStringLiteral("JavaScript:DisplayHtmlPopup('") + FBaseName + QStringLiteral(".chm::/") + to + FExtension +
              QStringLiteral("',-1,-1,") + width + u')';
     }
     return tag;
+  }
+  if (type == QLatin1String("X")) {
+    // The link shows the state picture and opens or closes the block; the
+    // address itself goes nowhere.
+    const auto picture = [&](const QString& own, int property, const QString& fallback) {
+      return PlaceSupportPicture(own.trimmed().isEmpty() ? dm.GetProjectProperty(property) : own, fallback);
+    };
+    const QString hidden = picture(to, ProjectProp::ExpandHiddenImage, DefaultHiddenParagraphPicture());
+    const QString visible = picture(field("HelpFile"), ProjectProp::ExpandVisibleImage, DefaultVisibleParagraphPicture());
+    const QString id = QString::number(linkId);
+    const bool startsHidden = field("Bookmark") == QLatin1String("none");
+    if (extras) {
+      *extras = QStringLiteral("onclick=\"return TQToggleHiddenParagraphs('ExpPara") + id +
+                QStringLiteral("','ExpParaStateImage") + id + QStringLiteral("','") + EscapeHtml(hidden) +
+                QStringLiteral("','") + EscapeHtml(visible) + QStringLiteral("');\"><img src=\"") +
+                EscapeHtml(startsHidden ? hidden : visible) + QStringLiteral("\" id=\"ExpParaStateImage") + id +
+                QStringLiteral("\" border=\"0\" alt=\"\"");
+    }
+    return QStringLiteral("#ExpPara") + id;
   }
   if (type == QLatin1String("I")) return to;
   if (type == QLatin1String("M")) {
@@ -274,32 +305,20 @@ bool THtmlHelpCompiler::RunPagePass() {
   };
   const QString previousHint = hint(QStringLiteral("[$PREVIOUS_TOPIC_HINT]"), QStringLiteral("IDS_PREVIOUS_TOPIC"));
   const QString nextHint = hint(QStringLiteral("[$NEXT_TOPIC_HINT]"), QStringLiteral("IDS_NEXT_TOPIC"));
-  const QString previousImage = dm.GetProjectProperty(ProjectProp::BrowseImagePrevious);
-  const QString nextButtonImage = dm.GetProjectProperty(ProjectProp::BrowseImageNext);
-  if (Options.addBrowseButtons) {
-    for (const QString& image : {previousImage, nextButtonImage}) {
-      const QString target = JoinPath(JoinPath(FDestination, QStringLiteral("Images")), image);
-      if (!image.isEmpty() && !QFileInfo::exists(target)) FileCopy(JoinPath(plIni.DirSharedImages, image), target);
-    }
-  }
 
   auto documents = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPageDocuments"));
   documents->SetConnection(dm.db);
   documents->SetCommandText(QStringLiteral("select RV, RVNonscroll from Topics where ID=:X"));
   rv::TRichViewEdit scroll, nonscroll;
-  scroll.OnURLNeeded = [this](rv::TCustomRichView* view, int id, QString& url) {
-    url = LinkTargetFor(view->GetJumpTag(id));
+  // Extra attributes of a link (an expandable paragraph's click and picture)
+  // come after the hint's title, as they end inside the tag.
+  scroll.OnWriteHyperlink = [this](rv::TCustomRichView* view, int id, rv::TCustomRVData*, int, rv::TRVSaveFormat,
+                                   QString& target, QString& extras) {
+    QString more;
+    target = LinkTargetFor(view->GetJumpTag(id), &more);
+    if (!more.isEmpty()) extras = extras.isEmpty() ? more : extras + u' ' + more;
   };
-  nonscroll.OnURLNeeded = scroll.OnURLNeeded;
-  // Picture files are numbered across the whole pass, so the writer finds a
-  // free name at once instead of testing every name the earlier pages took.
-  int nextImage = 0;
-  scroll.OnSaveImage2 = [&nextImage](rv::TCustomRichView*, const rv::TRVGraphic&, rv::TRVSaveFormat, const QString&,
-                                     const QString&, int& imageSaveNo, QString&, bool&) {
-    imageSaveNo = std::max(imageSaveNo, nextImage);
-    nextImage = imageSaveNo + 1;
-  };
-  nonscroll.OnSaveImage2 = scroll.OnSaveImage2;
+  nonscroll.OnWriteHyperlink = scroll.OnWriteHyperlink;
   // Anchor buttons become named anchors; every other control is left to the
   // routine that knows it, or left out.
   auto expandLink = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsExpandLink"));
@@ -360,7 +379,8 @@ bool THtmlHelpCompiler::RunPagePass() {
   secondaryLinks->SetCommandText(QStringLiteral("select * from Links where (LinkType='T') AND (LinkFromCS=:X)"));
   const QString bodyColour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll));
   const QString nonscrollColour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorNonscroll));
-  const QString popupKind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
+  // The author's extra head text of every page.
+  const QString htmlHeader = UserSectionLines(QStringLiteral("HtmlHeader")).join(QStringLiteral("\r\n"));
 
   const auto BrowseCell = [&](int pageId) {
     if (!Options.addBrowseButtons) return QString();
@@ -368,11 +388,12 @@ bool THtmlHelpCompiler::RunPagePass() {
     GetAutoBrowseBeforeAndAfter(pageId, before, after);
     const auto button = [](const QString& file, const QString& image, const QString& alt, const char* gap) {
       if (file.isEmpty()) return QString();
-      return QStringLiteral("<a href=\"") + EscapeHtml(file) + QStringLiteral("\"><img src=\"Images/") + EscapeHtml(image) +
+      if (file.isEmpty() || image.isEmpty()) return QString();
+      return QStringLiteral("<a href=\"") + EscapeHtml(file) + QStringLiteral("\"><img src=\"") + EscapeHtml(image) +
              QStringLiteral("\" border=\"0\" alt=\"") + alt + QStringLiteral("\"></a>") + QLatin1String(gap);
     };
-    const QString previousButton = button(before, previousImage, previousHint, "&nbsp;&nbsp;");
-    const QString nextButton = button(after, nextButtonImage, nextHint, "&nbsp;");
+    const QString previousButton = button(before, FPreviousButton, previousHint, "&nbsp;&nbsp;");
+    const QString nextButton = button(after, FNextButton, nextHint, "&nbsp;");
     return QStringLiteral("<td width=\"120\" align=\"right\" nowrap><font face=\"Verdana\" size=\"2\">") +
            (BO_HTML_RTL ? nextButton + previousButton : previousButton + nextButton) + QStringLiteral("</font></td>");
   };
@@ -448,9 +469,9 @@ bool THtmlHelpCompiler::RunPagePass() {
       }
       return documents->Eof() ? QByteArray() : documents->FieldByName(name).AsBytes();
     };
-    const QByteArray body = document(QStringLiteral("RV"));
-    const QByteArray region = Options.includeNonscroll ? document(QStringLiteral("RVNonscroll")) : QByteArray();
-    LoadDocument(scroll, body);
+    if (!LoadPageDocument(scroll, document(QStringLiteral("RV")))) {
+      MainLog().LogError(QStringLiteral("The stored page cannot be read, it is written empty: ") + page.contextString);
+    }
     if (Session) {
       Session->ReplaceVariables(scroll);
       TCompileSession::RemoveInvisibleHighlightColors(scroll);
@@ -468,96 +489,55 @@ bool THtmlHelpCompiler::RunPagePass() {
       FBookmarkMapLines << QStringLiteral("#define ") + page.contextString + name + u' ' + id;
       FBookmarkAliasLines << page.contextString + name + u'=' + page.contextString + FExtension + u'#' + name;
     }
-    QString regionHtml;
-    if (Options.includeNonscroll) {
-      LoadDocument(nonscroll, region);
-      if (Session) Session->ReplaceVariables(nonscroll);
-      nonscroll.Format();
-      if (!IsDocumentEmpty(nonscroll)) {
-        const QString work = JoinPath(FDestination, QStringLiteral("~Nonscroll901.html"));
-        QString text;
-        if (nonscroll.SaveHTML(work, {}, QStringLiteral("Images/TQBullets"), 0) && ReadText(work, text)) {
-          const qsizetype start = text.indexOf(u'>', text.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive)) + 1;
-          const qsizetype end = text.indexOf(QLatin1String("</body>"), start, Qt::CaseInsensitive);
-          if (start > 0 && end > start) regionHtml = text.mid(start, end - start);
-        }
-      }
-    }
     if (page.contextString.contains(u'\\')) ForceDirectories(QFileInfo(file).absolutePath());
-    const rv::TRVSaveOptions options = Options.listsAsText ? rv::TRVSaveOptions(rv::rvsoMarkersAsText) : rv::TRVSaveOptions(0);
-    if (!scroll.SaveHTMLEx(file, {}, QStringLiteral("Images/TQBullets"), {}, {}, {}, options)) {
-      MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
-      continue;
+    QByteArray regionHtml;
+    if (Options.includeNonscroll) {
+      if (!LoadPageDocument(nonscroll, document(QStringLiteral("RVNonscroll")))) {
+        MainLog().LogError(QStringLiteral("InsertRVFFromStreamEd F8AN31 exception: the stored region cannot be read"));
+      }
+      if (Session) {
+        Session->ReplaceVariables(nonscroll);
+        TCompileSession::RemoveInvisibleHighlightColors(nonscroll);
+      }
+      nonscroll.Format();
+      if (!IsDocumentEmpty(nonscroll) &&
+          !TopicHtmlFragment(nonscroll, file, QStringLiteral("Images/TQBullets"), 0, false, regionHtml)) {
+        MainLog().LogError(QStringLiteral("The non-scrolling region could not be written: ") + page.contextString);
+        regionHtml.clear();
+      }
     }
 
-    // Assembly of the written page.
-    QString html;
-    if (!ReadText(file, html)) continue;
+    // The frame of the page around the body document.
+    const TPageMarkerRow markerRow = MarkerRowOf(&page);
+    TTopicPageFrame frame;
+    frame.documentBodyRule = false;
     QString colour = bodyColour;
     if (store.Item(PageProp::OverrideBackColor) == QLatin1String("Yes")) colour = ColourText(store.Item(PageProp::BackColor));
-    QString bodyTag = QStringLiteral("<body bgcolor=\"") + colour;
-    QString image;
+    QString background = FBackgroundPicture;
     if (store.Item(PageProp::OverrideBackImage) == QLatin1String("Yes") && !store.Item(PageProp::BackImage).isEmpty()) {
-      image = store.Item(PageProp::BackImage);
-      FileCopy(JoinPath(plIni.DirSharedImages, image), JoinPath(JoinPath(FDestination, QStringLiteral("Images")), image));
-    } else if (!dm.GetProjectProperty(ProjectProp::BackgroundImage).isEmpty()) {
-      image = dm.GetProjectProperty(ProjectProp::BackgroundImage);
+      background = PlaceProjectPicture(store.Item(PageProp::BackImage));
     }
-    if (!image.isEmpty()) bodyTag += QStringLiteral("\" background=\"Images/") + EscapeHtml(image);
-    if (regionHtml.isEmpty()) {
-      ReplaceFirst(html, QStringLiteral("<body>"), bodyTag + QStringLiteral("\">"));
-    } else {
-      const qsizetype style = html.indexOf(QLatin1String("<style type=\"text/css\">"), 0, Qt::CaseInsensitive);
-      const qsizetype comment = style >= 0 ? html.indexOf(QLatin1String("<!--"), style) : -1;
-      if (comment >= 0) {
-        html.insert(comment + 4,
-                    QStringLiteral("\r\n#TQNonScroll\r\n{padding: 6px 6px 0px 6px; border-bottom: none; background: ") +
-                        nonscrollColour +
-                        QStringLiteral("; vertical-align: top;z-index: 2; visibility: visible; left: 0; top: 0; "
-                                       "width: 100%; }\r\n#TQScroll\r\n{left: 0; top: 0px; margin: 0; padding: 10px; "
-                                       "z-index: 1; overflow: auto; }\r\n"));
-      }
-      ReplaceFirst(html, QStringLiteral("</HEAD>"),
-                   QStringLiteral("<script type=\"text/javascript\" language=\"JavaScript\" src=\"TQNonscroll.js\">"
-                                  "</script></HEAD>"));
-      ReplaceFirst(html, QStringLiteral("<body>"),
-                   bodyTag + QStringLiteral("\" scroll=\"no\"><div id=\"TQNonScroll\"><table width=\"100%\" border=\"0\" "
-                                            "cellspacing=\"0\" cellpadding=\"2\"><tr><td width=\"100%\" align=\"left\">") +
-                       regionHtml + QStringLiteral("</TD>") + BrowseCell(page.id) +
-                       QStringLiteral("</tr></table></div><div id=\"TQScroll\">"));
-      ReplaceFirst(html, QStringLiteral("</body></html>"), QStringLiteral("</div></body></html>"));
-    }
-    if (dm.GetProjectProperty(201) == QLatin1String("Yes")) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
-    const QDateTime now = Now();
-    const QDateTime modified = QDateTime::fromString(page.modified, Qt::ISODate);
-    const std::pair<QString, QString> reserved[] = {
-        {QStringLiteral("[$TITLE]"), EscapeHtml(page.title)},
-        {QStringLiteral("[$HELPID]"), QString::number(page.helpId)},
-        {QStringLiteral("[$CONTEXT_STRING]"), EscapeHtml(page.contextString)},
-        {QStringLiteral("[$TODAY]"), QLocale::system().toString(now.date(), QLocale::ShortFormat)},
-        {QStringLiteral("[$TIME]"), now.time().toString(QStringLiteral("hh:mm:ss"))},
-        {QStringLiteral("[$DATE_AND_TIME]"), QLocale::system().toString(now, QLocale::ShortFormat)},
-        {QStringLiteral("[$DATE_LAST_MODIFIED]"), QLocale::system().toString(modified.date(), QLocale::ShortFormat)},
-        {QStringLiteral("[$DATE_AND_TIME_LAST_MODIFIED]"), QLocale::system().toString(modified, QLocale::ShortFormat)}};
-    for (const auto& [marker, value] : reserved) html.replace(marker, value, Qt::CaseInsensitive);
-    const QString title = EscapeHtml(ReplaceTitleVariables(page.title));
-    const QString keys = EscapeHtml(ReplaceTitleVariables(page.searchKeys));
-    ReplaceFirst(html, QStringLiteral("<TITLE></TITLE>"),
-                 QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>\r\n<meta name=\"generator\" content=\"") +
-                     ProductName() + QStringLiteral("\">\r\n<meta name=\"keywords\" content=\"") + keys + QStringLiteral("\">"));
-    ReplaceFirst(html, QStringLiteral("</HEAD>"),
-                 QStringLiteral("<script type=\"text/javascript\" language=\"JavaScript\" src=\"TQUtilities.js\"></script></HEAD>"));
-    ProcessExpandableParagraphs(html);
-    RemoveConditionalText(html, conditionIds);
-    html.replace(QStringLiteral("[$#VK_RETURN_HERE]"), QStringLiteral("\r\n"));
-    html.remove(QStringLiteral(" line-height: 0%;"));
-    html.remove(QStringLiteral(" line-height: 0.0;"));
-    qsizetype from = 0;
-    for (const char* part : {"body {", "  margin: 5px 5px 5px 5px;", "  background-color: #FFFFFF;", "}"}) {
-      const qsizetype at = html.indexOf(QLatin1String(part), from, Qt::CaseInsensitive);
-      if (at < 0) break;
-      html.remove(at, qsizetype(strlen(part)));
-      from = at;
+    QString bodyAttributes = QStringLiteral("bgcolor=\"") + colour + u'"';
+    if (!background.isEmpty()) bodyAttributes += QStringLiteral(" background=\"") + EscapeHtml(background) + u'"';
+    if (!regionHtml.isEmpty()) bodyAttributes += QStringLiteral(" scroll=\"no\"");
+    frame.bodyAttributes = AsciiHtml(bodyAttributes);
+    const QString keys = EscapeHtml(TitleText(page.searchKeys, &page));
+    QString head = QStringLiteral("<meta name=\"generator\" content=\"") + ProductName() +
+                   QStringLiteral("\">\r\n<meta name=\"keywords\" content=\"") + keys + QStringLiteral("\">\r\n");
+    if (!htmlHeader.isEmpty()) head += htmlHeader + QStringLiteral("\r\n");
+    head += ScriptTag(QStringLiteral("TQUtilities.js"));
+    if (!regionHtml.isEmpty()) head += ScriptTag(QStringLiteral("TQNonscroll.js"));
+    if (UsesHtmlPopupScript()) head += ScriptTag(QStringLiteral("TQHtmlPopups.js"));
+    frame.headEnd = AsciiHtml(head);
+    if (!regionHtml.isEmpty()) {
+      frame.styles = AsciiHtml(
+          QStringLiteral("#TQNonScroll\r\n{padding: 6px 6px 0px 6px; border-bottom: none; background: ") + nonscrollColour +
+          QStringLiteral("; vertical-align: top; z-index: 2; visibility: visible; left: 0; top: 0; width: 100%; }\r\n"
+                         "#TQScroll\r\n{left: 0; top: 0px; margin: 0; padding: 10px; z-index: 1; overflow: auto; }\r\n"));
+      frame.bodyStart = "<div id=\"TQNonScroll\"><table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"2\">"
+                        "<tr><td width=\"100%\" align=\"left\">" + regionHtml + "</td>" + AsciiHtml(BrowseCell(page.id)) +
+                        "</tr></table></div><div id=\"TQScroll\">";
+      frame.bodyEnd = "</div>";
     }
     // Secondary windows: each link that opens a window or frame clicks an object of its own.
     secondaryLinks->Close();
@@ -570,22 +550,36 @@ bool THtmlHelpCompiler::RunPagePass() {
       const QString bookmark = field("Bookmark").section(QStringLiteral(" ["), 0, 0);
       if (!bookmark.isEmpty()) target += u'#' + bookmark;
       const QString window = (FGlobalWindowNames ? QStringLiteral("$global_") : QString()) + field("Window");
-      ReplaceFirst(html, QStringLiteral("</body>"),
-                   QStringLiteral("<object id=\"TQHHSW") + field("LinkID") +
-                       QStringLiteral("\" type=\"application/x-oleobject\"\r\n"
-                                      "    classid=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\"\r\n"
-                                      "    codebase=\"hhctrl.ocx#Version=4,74,9273,0\">\r\n"
-                                      "    <param name=\"Command\" value=\"Related Topics\">\r\n"
-                                      "    <param name=\"Frame\" value=\"") + EscapeHtml(field("Frame")) +
-                       QStringLiteral("\">\r\n    <param name=\"Window\" value=\"") + EscapeHtml(window) +
-                       QStringLiteral("\">\r\n    <param name=\"Item1\" value=\";") + EscapeHtml(FBaseName) +
-                       QStringLiteral(".chm::/") + EscapeHtml(target) + QStringLiteral("\">\r\n</object></body>"));
+      frame.bodyEnd += AsciiHtml(
+          QStringLiteral("<object id=\"TQHHSW") + field("LinkID") +
+          QStringLiteral("\" type=\"application/x-oleobject\"\r\n"
+                         "    classid=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\"\r\n"
+                         "    codebase=\"hhctrl.ocx#Version=4,74,9273,0\">\r\n"
+                         "    <param name=\"Command\" value=\"Related Topics\">\r\n"
+                         "    <param name=\"Frame\" value=\"") + EscapeHtml(field("Frame")) +
+          QStringLiteral("\">\r\n    <param name=\"Window\" value=\"") + EscapeHtml(window) +
+          QStringLiteral("\">\r\n    <param name=\"Item1\" value=\";") + EscapeHtml(FBaseName) +
+          QStringLiteral(".chm::/") + EscapeHtml(target) + QStringLiteral("\">\r\n</object>"));
     }
-    if (popupKind == QLatin1String("Html") && !html.contains(QLatin1String("\"TQHtmlPopups.js\""))) {
-      ReplaceFirst(html, QStringLiteral("</HEAD>"),
-                   QStringLiteral("<script type=\"text/javascript\" language=\"JavaScript\" src=\"TQHtmlPopups.js\"></script></HEAD>"));
+
+    const rv::TRVSaveOptions options = Options.listsAsText ? rv::TRVSaveOptions(rv::rvsoMarkersAsText) : rv::TRVSaveOptions(0);
+    QByteArray written;
+    if (!TopicHtmlPage(scroll, file, TitleText(page.title, &page), QStringLiteral("Images/TQBullets"), frame, options,
+                       true, written)) {
+      MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
+      continue;
     }
-    if (!WriteText(file, html)) {
+    // The markers the controls left in the text become their HTML. The page's
+    // bytes stay as the writer encoded them: every value put in is plain ASCII.
+    QString html = QString::fromLatin1(written);
+    if (BO_HTML_RTL) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
+    ProcessExpandableParagraphs(html);
+    RemoveConditionalText(html, conditionIds);
+    html.replace(QStringLiteral("[$#VK_RETURN_HERE]"), QStringLiteral("\r\n"));
+    html.remove(QStringLiteral(" line-height: 0%;"));
+    html.remove(QStringLiteral(" line-height: 0.0;"));
+    html = ReplacePagePlaceholders(html, [&] { return HtmlMarkerRow(markerRow); }, Now);
+    if (!SavePageFile(file, html.toLatin1())) {
       MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
       continue;
     }

@@ -1,4 +1,6 @@
 // hhk_writer_test.cpp
+#include <QFileInfo>
+
 #include "htmlhelp_fixture.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "store/property_indexes.h"
@@ -81,6 +83,76 @@ TEST_F(HtmlHelpTest, IndexNestingFollowsTheKeptKeywords) {
   const QByteArray text = ReadAll(Out(u"Case.hhk"_s)).toUpper();
   EXPECT_EQ(text.count("<UL>"), text.count("</UL>"));
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::IndexChangedSinceCompile), u"No"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// An index entry names only pages the output has a file for: a heading without
+// a page of its own is left out, a heading with one is listed, and a keyword
+// left with no such page drops out of the index.
+TEST_F(HtmlHelpTest, IndexEntriesNameOnlyCompiledPages) {
+  module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, HelpID, "
+                      "Properties) VALUES (6, 0, 4, 'Editable', 'H', 21, 'EditableHeading', 16, ?)"_s,
+                      {[] {
+                        TPropertyStore store;
+                        store.SetItem(PageProp::EditableHeading, u"Yes"_s);
+                        return store.ToStoredBytes();
+                      }()});
+  module->db->Execute(u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (5, 0, 4, 'headings')"_s);
+  module->db->Execute(u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (6, 0, 5, 'only a heading')"_s);
+  module->db->Execute(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('headings', 'GettingStarted', 'x')"_s);
+  module->db->Execute(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('headings', 'EditableHeading', 'x')"_s);
+  module->db->Execute(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('only a heading', 'GettingStarted', 'x')"_s);
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QByteArray hhk = ReadAll(Out(u"Guide.hhk"_s));
+  EXPECT_FALSE(hhk.contains("GettingStarted")) << hhk.constData();
+  EXPECT_FALSE(hhk.contains("only a heading"));
+  EXPECT_TRUE(hhk.contains("<param name=\"Local\" value=\"EditableHeading.html\">"));
+  EXPECT_TRUE(QFileInfo::exists(Out(u"EditableHeading.html"_s)));
+  // Every index entry's page was written.
+  for (const QByteArray& line : hhk.split('\n')) {
+    const qsizetype at = line.indexOf("name=\"Local\" value=\"");
+    if (at < 0) continue;
+    const QByteArray file = line.mid(at + 20, line.indexOf('"', at + 20) - at - 20);
+    EXPECT_TRUE(QFileInfo::exists(Out(QString::fromLatin1(file)))) << file.constData();
+  }
+}
+
+// Text markers of titles, keywords and the help title go through the one
+// marker routine: its spellings exactly, any other mixture of capitals stays.
+TEST_F(HtmlHelpTest, TextMarkersInTitlesAndTheHeadTextOfPages) {
+  module->db->Execute(u"UPDATE Topics SET Title = 'Writing [$HELPID] [$TiTle]', SearchKeys = 'about [$CONTEXT_STRING]' "
+                      "WHERE ID = 2"_s);
+  module->mw.fldHelpTitle = u"Guide of [$TODAY]"_s;
+  const QString head = u"<link rel=\"stylesheet\" href=\"https://example.org/site.css\">\r\n<meta name=\"author\" content=\"Ann\">"_s;
+  QByteArray blob("\xff\xfe");
+  blob += QByteArray(reinterpret_cast<const char*>(head.utf16()), head.size() * 2);
+  module->db->Execute(u"UPDATE Project SET HtmlHeader = ?"_s, {blob});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QByteArray hhc = ReadAll(Out(u"Guide.hhc"_s));
+  EXPECT_TRUE(hhc.contains("<param name=\"Name\" value=\"Writing 11 [$TiTle]\">")) << hhc.constData();
+  const QByteArray page = ReadAll(Out(u"Intro.html"_s));
+  EXPECT_TRUE(page.contains("<title>Writing 11 [$TiTle]</title>")) << page.constData();
+  EXPECT_TRUE(page.contains("<meta name=\"keywords\" content=\"about Intro\">"));
+  // The author's head text, once, inside the head.
+  const qsizetype at = page.indexOf("<meta name=\"author\" content=\"Ann\">");
+  EXPECT_GT(at, 0);
+  EXPECT_LT(at, page.indexOf("</head>"));
+  EXPECT_EQ(page.count("https://example.org/site.css"), 1);
+  EXPECT_TRUE(ReadAll(Out(u"Reference.html"_s)).contains("<meta name=\"author\" content=\"Ann\">"));
+  const QByteArray hhp = ReadAll(Out(u"Guide.hhp"_s));
+  EXPECT_FALSE(hhp.contains("[$TODAY]")) << hhp.constData();
+  EXPECT_TRUE(hhp.contains("TITLE=Guide of "));
+  // Written once: no work page of the old assembly is left beside the pages.
+  EXPECT_FALSE(QFileInfo::exists(Out(u"~Nonscroll901.html"_s)));
 }
 
 }  // namespace

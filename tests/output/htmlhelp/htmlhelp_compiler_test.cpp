@@ -51,7 +51,7 @@ TEST_F(HtmlHelpTest, SourcesOfTheFixtureMatchTheExpectedFiles) {
   EXPECT_FALSE(QFileInfo::exists(Out(u"Legacy.html"_s)));
   EXPECT_FALSE(QFileInfo::exists(Out(u"GettingStarted.html"_s)));
   const QByteArray page = ReadAll(Out(u"Intro.html"_s));
-  EXPECT_TRUE(page.contains("<TITLE>Intro &amp; &quot;Overview&quot;</TITLE>")) << page.constData();
+  EXPECT_TRUE(page.contains("<title>Intro &amp; \"Overview\"</title>")) << page.constData();
   EXPECT_TRUE(page.contains("Text of page 2 Intro &amp; &quot;Overview&quot;")) << page.constData();
   EXPECT_TRUE(page.contains("<body bgcolor=\"#")) << page.constData();
   EXPECT_TRUE(page.contains("TQUtilities.js"));

@@ -94,8 +94,12 @@ TEST_F(HtmlHelpTest, NonScrollingRegionWithBrowseButtons) {
   module->db->Execute(u"UPDATE Topics SET RVNonscroll = ? WHERE ID = 2"_s, {PageDocument(u"Header of the page"_s)});
   module->SetProjectProperty(ProjectProp::HtmlNonscrollRegion, u"Y"_s);
   module->SetProjectProperty(ProjectProp::HtmlBrowseButtons, u"Y"_s);
-  module->SetProjectProperty(ProjectProp::BrowseImagePrevious, u"prev.gif"_s);
-  module->SetProjectProperty(ProjectProp::BrowseImageNext, u"next.gif"_s);
+  // The previous button is a picture of the author's, the next button names a
+  // file that is gone and falls back to the program's own picture.
+  const QString own = QFileInfo(project).absolutePath() + u"/prev.gif"_s;
+  QImage(4, 4, QImage::Format_RGB32).save(own, "PNG");
+  module->SetProjectProperty(ProjectProp::BrowseImagePrevious, own);
+  module->SetProjectProperty(ProjectProp::BrowseImageNext, u"/gone/next.gif"_s);
   auto compiler = NewCompiler();
   compiler->PrepareRun();
   ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
@@ -103,7 +107,8 @@ TEST_F(HtmlHelpTest, NonScrollingRegionWithBrowseButtons) {
   const QByteArray intro = ReadAll(Out(u"Intro.html"_s));
   EXPECT_TRUE(intro.contains("<div id=\"TQNonScroll\">")) << intro.constData();
   EXPECT_TRUE(intro.contains("Header of the page"));
-  EXPECT_TRUE(intro.contains("<a href=\"Reference.html\"><img src=\"Images/next.gif\" border=\"0\" alt=\"Next topic\"></a>&nbsp;"));
+  EXPECT_TRUE(intro.contains("<a href=\"Reference.html\"><img src=\"Images/BrowseBlueRight.png\" border=\"0\" alt=\"Next topic\"></a>&nbsp;"))
+      << intro.constData();
   EXPECT_FALSE(intro.contains("prev.gif"));
   EXPECT_TRUE(intro.contains("src=\"TQNonscroll.js\""));
   EXPECT_TRUE(intro.contains("</div></body></html>"));
@@ -111,7 +116,13 @@ TEST_F(HtmlHelpTest, NonScrollingRegionWithBrowseButtons) {
   const QByteArray reference = ReadAll(Out(u"Reference.html"_s));
   EXPECT_FALSE(reference.contains("TQNonScroll")) << reference.constData();
   const QByteArray hhp = ReadAll(Out(u"Guide.hhp"_s));
-  EXPECT_TRUE(hhp.contains("TQNonscroll.js\r\nImages/prev.gif\r\nImages/next.gif\r\n")) << hhp.constData();
+  EXPECT_TRUE(hhp.contains("TQNonscroll.js\r\nImages/prev.gif\r\nImages/BrowseBlueRight.png\r\n")) << hhp.constData();
+  // Every file the pages and the project name is in the output.
+  for (const char* file : {"TQNonscroll.js", "TQUtilities.js", "Images/prev.gif", "Images/BrowseBlueRight.png"}) {
+    EXPECT_TRUE(QFileInfo::exists(Out(QLatin1String(file)))) << file;
+  }
+  EXPECT_EQ(ReadAll(Out(u"Images/prev.gif"_s)), ReadAll(own));
+  EXPECT_EQ(QImage(Out(u"Images/BrowseBlueRight.png"_s)).size(), QSize(22, 22));
 }
 
 
