@@ -51,7 +51,7 @@
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_splash.h"
 #include "mainwindow/unbuilt_commands.h"
-#include "settings/settings_wiring.h"
+#include "main/settings_wiring.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
