@@ -253,8 +253,8 @@ TEST_F(CommandWalkTest, EveryCommandIsConnectedOrDisabledWithAHintAndListed) {
     if (c.action) {
       const QString hint = UnbuiltCommandHint(name);
       EXPECT_FALSE(hint.isEmpty());
-      EXPECT_EQ(c.action->toolTip(), hint);
-      EXPECT_EQ(c.action->statusTip(), hint);
+      EXPECT_EQ(c.action->toolTip().toStdString(), hint.toStdString());
+      EXPECT_EQ(c.action->statusTip().toStdString(), hint.toStdString());
     }
     where.emplace(name, c.where);
   }
@@ -263,8 +263,11 @@ TEST_F(CommandWalkTest, EveryCommandIsConnectedOrDisabledWithAHintAndListed) {
                                  << missing.join(u'\n').toStdString();
 
   std::printf("Commands not built yet (%d):\n", int(UnbuiltCommands().size()));
+  QSet<QString> listed;
   for (const TUnbuiltCommand& entry : UnbuiltCommands()) {
     const QString name = QString::fromLatin1(entry.name);
+    EXPECT_FALSE(listed.contains(name)) << entry.name << " is listed twice";
+    listed.insert(name);
     EXPECT_TRUE(walked.contains(name)) << entry.name << ": the table names no command of the window";
     const QAction* action = window->findChild<QAction*>(name);
     std::printf("  %-36s %-32s %s: %s\n", entry.name, entry.reasonKey, qPrintable(where[name]),
@@ -284,14 +287,14 @@ TEST_F(CommandWalkTest, MenuAndTabRulesNeverEnableAnUnbuiltCommand) {
   for (const TUnbuiltCommand& entry : UnbuiltCommands()) {
     QAction* action = window->Action(QString::fromLatin1(entry.name));
     EXPECT_FALSE(action->isEnabled()) << entry.name;
-    EXPECT_EQ(action->toolTip(), UnbuiltCommandHint(action->objectName())) << entry.name;
+    EXPECT_EQ(action->toolTip().toStdString(), UnbuiltCommandHint(action->objectName()).toStdString()) << entry.name;
   }
   // A change of the UI language sets every caption and hint again; the hints stay.
   window->LoadInternationalStrings();
   for (const TUnbuiltCommand& entry : UnbuiltCommands()) {
     QAction* action = window->Action(QString::fromLatin1(entry.name));
     EXPECT_FALSE(action->isEnabled()) << entry.name;
-    EXPECT_EQ(action->statusTip(), UnbuiltCommandHint(action->objectName())) << entry.name;
+    EXPECT_EQ(action->statusTip().toStdString(), UnbuiltCommandHint(action->objectName()).toStdString()) << entry.name;
   }
 }
 
