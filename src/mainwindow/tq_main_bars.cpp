@@ -165,6 +165,13 @@ void TfrmMain::BuildMainToolbar() {
     spell->setMenu(popSpell);
     spell->setPopupMode(QToolButton::MenuButtonPopup);
   }
+  // The spelling button's spacer shows and hides with it (the UI language decides).
+  QAction* spellItem = Action(QStringLiteral("mnuSpell"));
+  const QList<QAction*> onBar = barMain->actions();
+  if (const qsizetype at = onBar.indexOf(spellItem); at >= 0 && at + 1 < onBar.size() && onBar[at + 1]->isSeparator()) {
+    QAction* spacer = onBar[at + 1];
+    connect(spellItem, &QAction::visibleChanged, spacer, [spellItem, spacer] { spacer->setVisible(spellItem->isVisible()); });
+  }
 }
 
 void TfrmMain::BuildStatusBar() {

@@ -342,6 +342,18 @@ TEST_F(CommandWalkTest, TheMainToolbarShowsTheMenusOwnCommands) {
   ASSERT_NE(spell, nullptr);
   ASSERT_NE(spell->menu(), nullptr);
   EXPECT_EQ(spell->menu()->objectName(), QStringLiteral("popSpell"));
+  QAction* spellItem = window->Action(QStringLiteral("mnuSpell"));
+  const QList<QAction*> onBar = window->barMain->actions();
+  QAction* spacer = onBar.value(onBar.indexOf(spellItem) + 1);
+  ASSERT_TRUE(spacer && spacer->isSeparator());
+  spellItem->setVisible(false);
+  QCoreApplication::processEvents();  // the bar lays itself out again
+  EXPECT_FALSE(spell->isVisible());
+  EXPECT_FALSE(spacer->isVisible());
+  spellItem->setVisible(true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(spell->isVisible());
+  EXPECT_TRUE(spacer->isVisible());
 
   // A hint shows its long part in the one status line of the status bar.
   QStatusTipEvent tip(QStringLiteral("Short|The long part of the hint"));
