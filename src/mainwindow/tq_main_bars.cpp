@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -165,6 +166,13 @@ void TfrmMain::BuildMainToolbar() {
     spell->setMenu(popSpell);
     spell->setPopupMode(QToolButton::MenuButtonPopup);
   }
+  // The spelling button's spacer shows and hides with it (the UI language decides).
+  QAction* spellItem = Action(QStringLiteral("mnuSpell"));
+  const QList<QAction*> onBar = barMain->actions();
+  if (const qsizetype at = onBar.indexOf(spellItem); at >= 0 && at + 1 < onBar.size() && onBar[at + 1]->isSeparator()) {
+    QAction* spacer = onBar[at + 1];
+    connect(spellItem, &QAction::visibleChanged, spacer, [spellItem, spacer] { spacer->setVisible(spellItem->isVisible()); });
+  }
 }
 
 void TfrmMain::BuildStatusBar() {
@@ -236,6 +244,32 @@ void TfrmMain::ApplyUnbuiltCommandTable() {
       for (QObject* holder : Action(QString::fromLatin1(c.name))->associatedObjects()) {
         if (auto* menu = qobject_cast<QMenu*>(holder)) menu->setToolTipsVisible(true);
       }
+    }
+    // A submenu that holds nothing but such commands says so itself, in its parent menu.
+    for (QMenu* menu : findChildren<QMenu*>()) {
+      QString hint;
+      bool onlyUnbuilt = true;
+      for (const QAction* item : menu->actions()) {
+        if (item->isSeparator()) continue;
+        const QString itemHint = item->menu() ? QString() : UnbuiltCommandHint(item->objectName());
+        if (itemHint.isEmpty()) onlyUnbuilt = false;
+        else if (hint.isEmpty()) hint = itemHint;
+      }
+      if (!onlyUnbuilt || hint.isEmpty()) continue;
+      QAction* entry = menu->menuAction();
+      // A menu of the menu bar, and one only a button opens, stay open to look into.
+      if (menuBar()->actions().contains(entry)) continue;
+      bool inMenu = false;
+      for (QObject* holder : entry->associatedObjects()) {
+        if (auto* parentMenu = qobject_cast<QMenu*>(holder)) {
+          parentMenu->setToolTipsVisible(true);
+          inMenu = true;
+        }
+      }
+      if (!inMenu) continue;
+      entry->setEnabled(false);
+      entry->setToolTip(hint);
+      entry->setStatusTip(hint);
     }
     FUnbuiltApplied = true;
   } catch (const std::exception& e) {

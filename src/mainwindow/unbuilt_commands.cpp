@@ -141,6 +141,13 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"AllPopups1", kNotYet},
 };
 
+const TUnbuiltCommand* Find(const QString& name) {
+  for (const TUnbuiltCommand& c : kUnbuilt) {
+    if (name == QLatin1String(c.name)) return &c;
+  }
+  return nullptr;
+}
+
 QString ReasonText(const char* key) {
   return GetUITextOrDefault(QString::fromLatin1(key), QStringLiteral("This command is not available yet."));
 }
@@ -158,24 +165,22 @@ TUnknownCommand UnknownCommand(const QString& kind, const QString& name) {
 
 std::span<const TUnbuiltCommand> UnbuiltCommands() { return kUnbuilt; }
 
-bool IsUnbuiltCommand(const QString& name) {
-  for (const TUnbuiltCommand& c : kUnbuilt) {
-    if (name == QLatin1String(c.name)) return true;
-  }
-  return false;
-}
+bool IsUnbuiltCommand(const QString& name) { return Find(name) != nullptr; }
 
 QString UnbuiltCommandHint(const QString& name) {
-  for (const TUnbuiltCommand& c : kUnbuilt) {
-    if (name == QLatin1String(c.name)) return ReasonText(c.reasonKey);
-  }
-  return {};
+  const TUnbuiltCommand* entry = Find(name);
+  return entry ? ReasonText(entry->reasonKey) : QString();
 }
 
 void ApplyUnbuiltCommands(const std::function<QAction*(const QString&)>& find) {
   static const char* const kHint = "zeruziUnbuiltHint";
   for (const TUnbuiltCommand& c : kUnbuilt) {
-    QAction* action = find(QString::fromLatin1(c.name));
+    QAction* action = nullptr;
+    try {
+      action = find(QString::fromLatin1(c.name));
+    } catch (const TUnknownCommand&) {
+      continue;  // logged by the lookup; the other entries still apply
+    }
     const bool kept = action->property(kHint).isValid();
     action->setProperty(kHint, ReasonText(c.reasonKey));  // again after a change of the UI language
     const auto keep = [action] {

@@ -42,7 +42,8 @@ QString UnbuiltCommandHint(const QString& name);
 
 // Disables every listed command, gives it its hint as tool tip and status tip,
 // and keeps both so: whoever enables it again or sets another hint is undone at
-// once. find resolves a name to the window's action (and throws for an unknown one).
+// once. find resolves a name to the window's action; an entry it does not
+// know (it logs and throws TUnknownCommand) is skipped, so the others still apply.
 void ApplyUnbuiltCommands(const std::function<QAction*(const QString&)>& find);
 
 }  // namespace zeruzi

@@ -253,8 +253,8 @@ TEST_F(CommandWalkTest, EveryCommandIsConnectedOrDisabledWithAHintAndListed) {
     if (c.action) {
       const QString hint = UnbuiltCommandHint(name);
       EXPECT_FALSE(hint.isEmpty());
-      EXPECT_EQ(c.action->toolTip(), hint);
-      EXPECT_EQ(c.action->statusTip(), hint);
+      EXPECT_EQ(c.action->toolTip().toStdString(), hint.toStdString());
+      EXPECT_EQ(c.action->statusTip().toStdString(), hint.toStdString());
     }
     where.emplace(name, c.where);
   }
@@ -263,8 +263,11 @@ TEST_F(CommandWalkTest, EveryCommandIsConnectedOrDisabledWithAHintAndListed) {
                                  << missing.join(u'\n').toStdString();
 
   std::printf("Commands not built yet (%d):\n", int(UnbuiltCommands().size()));
+  QSet<QString> listed;
   for (const TUnbuiltCommand& entry : UnbuiltCommands()) {
     const QString name = QString::fromLatin1(entry.name);
+    EXPECT_FALSE(listed.contains(name)) << entry.name << " is listed twice";
+    listed.insert(name);
     EXPECT_TRUE(walked.contains(name)) << entry.name << ": the table names no command of the window";
     const QAction* action = window->findChild<QAction*>(name);
     std::printf("  %-36s %-32s %s: %s\n", entry.name, entry.reasonKey, qPrintable(where[name]),
@@ -284,14 +287,20 @@ TEST_F(CommandWalkTest, MenuAndTabRulesNeverEnableAnUnbuiltCommand) {
   for (const TUnbuiltCommand& entry : UnbuiltCommands()) {
     QAction* action = window->Action(QString::fromLatin1(entry.name));
     EXPECT_FALSE(action->isEnabled()) << entry.name;
-    EXPECT_EQ(action->toolTip(), UnbuiltCommandHint(action->objectName())) << entry.name;
+    EXPECT_EQ(action->toolTip().toStdString(), UnbuiltCommandHint(action->objectName()).toStdString()) << entry.name;
   }
+  // A submenu of such commands only is disabled with the hint; one with a working command is not.
+  QAction* savePageAs = window->Menu(QStringLiteral("mnuSavePageAs"))->menuAction();
+  EXPECT_FALSE(savePageAs->isEnabled());
+  EXPECT_EQ(savePageAs->toolTip().toStdString(), UnbuiltCommandHint(QStringLiteral("mnuSavePageAsXML")).toStdString());
+  EXPECT_TRUE(window->Menu(QStringLiteral("mnuImport"))->menuAction()->isEnabled());
+  EXPECT_TRUE(window->Menu(QStringLiteral("mnuTable"))->menuAction()->isEnabled()) << "a menu of the menu bar opens";
   // A change of the UI language sets every caption and hint again; the hints stay.
   window->LoadInternationalStrings();
   for (const TUnbuiltCommand& entry : UnbuiltCommands()) {
     QAction* action = window->Action(QString::fromLatin1(entry.name));
     EXPECT_FALSE(action->isEnabled()) << entry.name;
-    EXPECT_EQ(action->statusTip(), UnbuiltCommandHint(action->objectName())) << entry.name;
+    EXPECT_EQ(action->statusTip().toStdString(), UnbuiltCommandHint(action->objectName()).toStdString()) << entry.name;
   }
 }
 
@@ -339,6 +348,18 @@ TEST_F(CommandWalkTest, TheMainToolbarShowsTheMenusOwnCommands) {
   ASSERT_NE(spell, nullptr);
   ASSERT_NE(spell->menu(), nullptr);
   EXPECT_EQ(spell->menu()->objectName(), QStringLiteral("popSpell"));
+  QAction* spellItem = window->Action(QStringLiteral("mnuSpell"));
+  const QList<QAction*> onBar = window->barMain->actions();
+  QAction* spacer = onBar.value(onBar.indexOf(spellItem) + 1);
+  ASSERT_TRUE(spacer && spacer->isSeparator());
+  spellItem->setVisible(false);
+  QCoreApplication::processEvents();  // the bar lays itself out again
+  EXPECT_FALSE(spell->isVisible());
+  EXPECT_FALSE(spacer->isVisible());
+  spellItem->setVisible(true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(spell->isVisible());
+  EXPECT_TRUE(spacer->isVisible());
 
   // A hint shows its long part in the one status line of the status bar.
   QStatusTipEvent tip(QStringLiteral("Short|The long part of the hint"));
