@@ -391,10 +391,10 @@ TEST_F(CommandWalkTest, TheMainToolbarShowsTheMenusOwnCommands) {
   QMenu* format = window->Menu(QStringLiteral("mnuFormat"));
   format->popup(window->mapToGlobal(QPoint(150, 30)));
   QCoreApplication::processEvents();
-  const QRect bold = format->actionGeometry(window->Action(QStringLiteral("mnuFormatBold")));
-  QHelpEvent rest(QEvent::ToolTip, bold.center(), format->mapToGlobal(bold.center()));
+  const QRect font = format->actionGeometry(window->Action(QStringLiteral("mnuFormatFont")));
+  QHelpEvent rest(QEvent::ToolTip, font.center(), format->mapToGlobal(font.center()));
   QCoreApplication::sendEvent(format, &rest);
-  EXPECT_EQ(QToolTip::text(), UnbuiltCommandHint(QStringLiteral("mnuFormatBold")));
+  EXPECT_EQ(QToolTip::text(), UnbuiltCommandHint(QStringLiteral("mnuFormatFont")));
   ScreenShot(QStringLiteral("menu_hint_of_an_unavailable_command"));
   QToolTip::hideText();
   format->hide();
