@@ -169,6 +169,8 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
       ++buttonsRow;
     } else if (field == QLatin1String("DefaultTopic") || field.endsWith(QLatin1String("FileName"))) {
       filesGrid->addWidget(control, 0, filesRow++);
+    } else if (qobject_cast<QCheckBox*>(control)) {
+      layoutForm->addRow(control);  // a check box carries its own caption
     } else {
       layoutForm->addRow(FieldCaption(field), control);
     }

@@ -160,7 +160,7 @@ TEST_F(AddReferencedPagesTest, TheDocumentCheckReportsLinksVariablesConditionsAn
   links.Open();
 
   using Build = std::function<void(rv::TCustomRVData&, int)>;
-  const QString verified = u"11|Link to Topic \"a_target'\" verified OK."_s;
+  const QString verified = u"11|Link to Topic \"a_target\" verified OK."_s;
   const QString willNotWork =
       u"18|WARNING: A Link to a Topic \"b_only\", will not work because that page does not exist in this Project."_s;
   const QString variables = u"18|"_s + GetUIText(u"IDS_REFERENCED_PROJECT_VARIABLE_CHECK"_s);
@@ -276,7 +276,7 @@ TEST_F(AddReferencedPagesTest, AddingChecksEachPagesDocumentsAndWritesNothingInt
       u"8|  Referenced Project = \"B\". Adding 1 Topics.  "_s,
       u"-1|"_s,
       u"11|Adding Topic \"Linked\""_s,
-      u"11|Link to Topic \"a_target'\" verified OK."_s,
+      u"11|Link to Topic \"a_target\" verified OK."_s,
       u"18|WARNING: A Link to a Topic \"b_only\", will not work because that page does not exist in this Project."_s,
       u"11|Added OK"_s,
       u"-1|"_s,

@@ -274,7 +274,7 @@ TEST_F(MainWindowTest, ScreenshotShowsTheFourMainTabsAndTheMenus) {
   EXPECT_EQ(tabs, (QStringList{"Help text", "Index", "Translations", "Tasks"}));
   QStringList menus;
   for (QAction* a : window->menuBar()->actions())
-    if (a->isVisible()) menus << a->text();
+    if (a->isVisible()) menus << a->text().remove(u'&');  // without accelerator marks
   EXPECT_EQ(menus, (QStringList{"File", "Edit", "Insert", "Format", "Table", "Project", "Tools", "Translations", "Help"}));
   const QImage shot = window->grab().toImage();
   EXPECT_EQ(shot.size(), QSize(1280, 800) * shot.devicePixelRatio());
