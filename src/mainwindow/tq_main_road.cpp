@@ -231,10 +231,12 @@ void TfrmMain::UseOutputs(const TOutputRegistry& outputs) {
   if (QAction* compile = Action(QStringLiteral("mnuCompile")); compile && !FCompileConnected) {
     FCompileConnected = true;
     connect(compile, &QAction::triggered, this, &TfrmMain::mnuCompileClick);
+    ConnectCompileCommands();
   }
 }
 
 void TfrmMain::mnuCompileClick() {
+  if (Busy) return;
   MainLog().EnterMethod(QStringLiteral("mnuCompileClick"));
   try {
     if (Outputs && dm && !dm->ProjectFile().isEmpty()) {

@@ -365,7 +365,8 @@ void Tdm::OpenExistingProject(const QString& path) {
   LoadProjectFields();
   MultiUserLogon();
   LoadRightToLeftSettings();
-  IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), plIni.DirSharedImages);
+  if (RecordInProgramSettings)
+    IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), plIni.DirSharedImages);
 
   if (Hooks.RefreshReferencedPages) {
     try {
@@ -403,7 +404,7 @@ void Tdm::OpenExistingProject(const QString& path) {
     MainLog().LogMessage(QStringLiteral("There are No Translation Languages"));
   }
 
-  IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastProject"), path);
+  if (RecordInProgramSettings) IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastProject"), path);
   ProcessMessages();
   mw.BO_FormLoaded = true;
   if (Hooks.ShowProjectFields) Hooks.ShowProjectFields();

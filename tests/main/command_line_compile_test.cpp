@@ -15,6 +15,7 @@
 #include "platform/richview/richviewedit.h"
 #include "platform/zip/zip.h"
 #include "store/property_indexes.h"
+#include "store/tq_dm.h"
 #include "common/page_document.h"
 #include "store/store_fixture.h"
 
@@ -102,6 +103,41 @@ TEST_F(CommandLineCompileTest, HtmlHelpMakesAChm) {
   EXPECT_TRUE(printed.contains(u"htmlhelp: "_s + chm)) << printed.toStdString();
   EXPECT_GT(QFileInfo(chm).size(), 0);
   EXPECT_TRUE(QFileInfo::exists(QFileInfo(project).absolutePath() + u"/HtmlHelp/Guide.hhc"_s));
+}
+
+// A run from a script changes the project as the settings file says (the
+// output name is stored), but not the window's choices: the next start of the
+// window still opens the project the author worked on last.
+TEST_F(CommandLineCompileTest, TheSettingsFileChangesTheProjectButNotTheWindowsLastProject) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString printed;
+  // The program settings file of the window, in the documents folder's projects folder.
+  const QString ini = home + u"/Documents/Zeruzi Projects/ZeDaziSettings.ini"_s;
+  QDir().mkpath(QFileInfo(ini).absolutePath());
+  const QString authorsProject = tmp.path() + u"/Work/Manual.mdb"_s;
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[IDE]\r\nLastProject=" + authorsProject.toUtf8() + "\r\n");
+  }
+  const QString settings = SettingsFile(u"htmlhelp"_s);
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("[HtmlHelp Options]\r\nFileName=Manual.chm\r\n");
+  }
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  const QString folder = QFileInfo(project).absolutePath();
+  EXPECT_GT(QFileInfo(folder + u"/HtmlHelp/Manual.chm"_s).size(), 0) << printed.toStdString();
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(text.contains(u"LastProject="_s + authorsProject)) << text.toStdString();
+  EXPECT_FALSE(text.contains(project)) << text.toStdString();
+  // Property 7 was stored with the project.
+  ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::OutputFileName), u"Manual"_s);
+  module->CloseProjectDatabase();
 }
 
 // The README's example: the demo project of the translator package compiles as it comes.
