@@ -152,6 +152,23 @@ TEST_F(CommandLineCompileTest, TheDemoProjectCompilesAsItComes) {
   ASSERT_EQ(RunProgram({folder + u"/Demo.mdb"_s, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 0)
       << printed.toStdString();
   EXPECT_GT(QFileInfo(folder + u"/HtmlHelp/Demo.chm"_s).size(), 0) << printed.toStdString();
+  // The demo shows the program at its best: the welcome page with its picture
+  // and links opens first, and the pages show headings, lists, a table, a
+  // popup link and an expandable paragraph.
+  const auto read = [&folder](const QString& name) {
+    QFile f(folder + u"/HtmlHelp/"_s + name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  EXPECT_TRUE(read(u"Demo.hhp"_s).contains(u"Default topic=welcome.html"_s));
+  const QString welcome = read(u"welcome.html"_s);
+  EXPECT_TRUE(welcome.contains(u"<img"_s)) << welcome.toStdString();
+  EXPECT_TRUE(welcome.contains(u"href=\"writing_pages.html\""_s)) << welcome.toStdString();
+  EXPECT_TRUE(welcome.contains(u"what_is_a_popup"_s)) << welcome.toStdString();
+  EXPECT_TRUE(welcome.contains(u"<li"_s)) << welcome.toStdString();
+  EXPECT_TRUE(read(u"tables_and_pictures.html"_s).contains(u"<table"_s));
+  EXPECT_TRUE(read(u"writing_pages.html"_s).contains(u"Pages and headings"_s));
+  EXPECT_TRUE(read(u"expandable_paragraphs.html"_s).contains(u"ExpPara"_s));
+  EXPECT_TRUE(read(u"Demo.hhk"_s).contains(u"getting started"_s));
 }
 
 }  // namespace

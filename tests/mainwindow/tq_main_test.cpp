@@ -36,6 +36,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/files.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
 
@@ -350,12 +351,19 @@ TEST_F(MainWindowTest, AFirstStartOpensTheShippedDemoProject) {
   db.Open(expected);
   zdb::TADODataSet pages(nullptr, QStringLiteral("pages"));
   pages.SetConnection(&db);
-  pages.SetCommandText(QStringLiteral("select Title from Topics order by ID"));
+  pages.SetCommandText(QStringLiteral("select ID, Title, PageType from Topics where ParentID = 0 order by Sequence"));
   pages.Open();
-  EXPECT_EQ(pages.RecordCount(), 5);
+  ASSERT_FALSE(pages.IsEmpty());
+  // The first page is the welcome topic with its text, not a heading hiding it.
   EXPECT_EQ(pages.FieldByName(QStringLiteral("Title")).AsString(), QStringLiteral("Welcome to Zeruzi"));
+  EXPECT_EQ(pages.FieldByName(QStringLiteral("PageType")).AsString(), QStringLiteral("T"));
+  const int welcome = pages.FieldByName(QStringLiteral("ID")).AsInteger();
   pages.Close();
   db.Close();
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, welcome);
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::DefaultTopic), QStringLiteral("welcome"));
+  EXPECT_GE(dm->dsT->RecordCount(), 7);
+  EXPECT_GE(dm->dsK->RecordCount(), 10);
   window->close();
 }
 
