@@ -15,7 +15,7 @@ namespace zeruzi {
 namespace {
 
 // A long list would not fit a message box; the error log holds all of it.
-constexpr int kShownWarnings = 12;
+constexpr int kShownWarnings = 8;
 
 }  // namespace
 

@@ -131,8 +131,9 @@ std::unique_ptr<rv::TRVStyle> DemoStyle() {
   rv::TRVListLevel bullet;
   bullet.ListType = rv::rvlstBullet;
   bullet.FormatString = QString(QChar(0x2022));
+  // No hanging indent: browsers put the marker outside the text, as the editor does.
   bullet.LeftIndent = 24;
-  bullet.FirstIndent = -18;
+  bullet.FirstIndent = 0;
   bullets.Levels = {bullet};
   style->AddListStyle(bullets);
   rv::TRVListInfo numbers;
