@@ -5,7 +5,7 @@
 // popup style written at each click, the flyover preview, the Contents tab's
 // mirror of the international settings, and OK.
 #include "settings/tq_hhp.h"
-#include "settings/options_changes.h"
+#include "store/options_changes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // project_settings.h, the captions and the language list in the current UI
 // language, the language switch, the folder pickers and OK.
 #include "settings/tq_settings.h"
-#include "settings/options_changes.h"
+#include "store/options_changes.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -12,7 +12,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include "compile/topic_html_writer.h"
 #include "mainwindow/tq_main.h"
 #include "output/htmlhelp/compiled_output.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/htmlhelp/htmlhelp_output.h"
 #include "platform/db/connection.h"
 #include "platform/sys/files.h"
@@ -182,6 +185,38 @@ TEST_F(CompileCommandsTest, CompileAgainCompilesWithoutAClickOnOk) {
   EXPECT_EQ(compiles, 1);
   EXPECT_EQ(window->CompileAgain, 0);
   EXPECT_EQ(IniReadString(plIni.IniFile, u"UserSettings"_s, u"LastCompileChoice"_s, {}), u"HtmlHelp"_s);
+}
+
+// The compile dialog fills in what it shows when it opens; Cancel there must
+// not change what the next compile writes.
+TEST_F(CompileCommandsTest, CancelInTheCompileDialogLeavesTheNextOutputByteEqual) {
+  Open();
+  dm->SetProjectProperty(7, u"Guide"_s);
+  dm->SetProjectProperty(8, u"The Guide"_s);
+  auto writeSources = [] {
+    THtmlHelpCompiler compiler(*dm, nullptr);
+    compiler.PrepareRun();
+    EXPECT_TRUE(compiler.WriteSources()) << compiler.FErrorText.toStdString();
+    QMap<QString, QByteArray> files;
+    const QDir folder = QFileInfo(compiler.HhpPath()).absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files)) {
+      QFile f(folder.filePath(name));
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+      files[name] = f.readAll();
+    }
+    return files;
+  };
+  const QMap<QString, QByteArray> before = writeSources();
+  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+    d.findChild<QLineEdit*>(u"fldChmFileName"_s)->setText(u"Other"_s);
+    d.findChild<QPushButton*>(u"btnCancel"_s)->click();
+    return d.result();
+  });
+  window->Action(u"mnuCompile"_s)->trigger();
+  const QMap<QString, QByteArray> after = writeSources();
+  EXPECT_EQ(after.keys(), before.keys());
+  for (auto it = before.begin(); it != before.end(); ++it)
+    EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 TEST_F(CompileCommandsTest, DisplayAndErrorLogShowOnlyWhatExistsAndOpenIt) {

@@ -1,5 +1,5 @@
 // options_changes.cpp
-#include "settings/options_changes.h"
+#include "store/options_changes.h"
 
 #include "app/diagnostic_log.h"
 #include "platform/db/connection.h"
