@@ -181,6 +181,28 @@ TEST_F(MainWindowTest, ARecordedProjectThatDoesNotOpenOffersAnotherOrTheDemo) {
   window->close();
 }
 
+TEST_F(MainWindowTest, ARecordedProjectThatDoesNotOpenLetsTheAuthorOpenAnother) {
+  const QString other = MakeProject(QStringLiteral("Other"));
+  Ini(QStringLiteral("IDE"), QStringLiteral("LastProject"), tmp.path() + QStringLiteral("/missing/none.mdb"));
+  dialogs->Expect(TDialogKind::MessageBox, QStringLiteral("IDS_MSG_PROJECT_COULD_NOT_BE_OPENED"), Ok());
+  dialogs->ExpectForm(QStringLiteral("TfrmDatabaseProblem"), [](QDialog& d) {
+    d.findChild<QPushButton*>(QStringLiteral("btnOpen"))->click();
+    return d.result();
+  });
+  TDialogAnswer chosen;
+  chosen.result = mrOk;
+  chosen.text = other;
+  dialogs->Expect(TDialogKind::OpenFile, QStringLiteral("od"), chosen);
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_NE(dm, nullptr);
+  EXPECT_EQ(dm->ProjectFile(), other);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Zeruzi - Other"));
+  EXPECT_EQ(IniValue(QStringLiteral("IDE"), QStringLiteral("LastProject")), other);
+  window->close();
+}
+
 TEST_F(MainWindowTest, CancelAfterTheRecordedProjectFailedClosesTheWindow) {
   Ini(QStringLiteral("IDE"), QStringLiteral("LastProject"), tmp.path() + QStringLiteral("/missing/none.mdb"));
   dialogs->Expect(TDialogKind::MessageBox, QStringLiteral("IDS_MSG_PROJECT_COULD_NOT_BE_OPENED"), Ok());
