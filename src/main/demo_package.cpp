@@ -284,6 +284,8 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
   TPropertyStore projectProperties;
   projectProperties.SetItem(ProjectProp::OutputFileName, QStringLiteral("Demo"));
   projectProperties.SetItem(ProjectProp::HelpTitle, QStringLiteral("Zeruzi Demo"));
+  // The compiled pages show their titles in the non-scrolling region, as the editors do.
+  projectProperties.SetItem(ProjectProp::HtmlNonscrollRegion, QStringLiteral("Y"));
   for (const TDemoPage& page : pages)
     if (page.defaultTopic) projectProperties.SetItem(ProjectProp::DefaultTopic, page.contextString);
   db.Execute(QStringLiteral("UPDATE Project SET Properties = ?"), {projectProperties.ToStoredBytes()});
