@@ -1,6 +1,8 @@
 // options_changes.cpp
 #include "store/options_changes.h"
 
+#include <memory>
+
 #include "app/diagnostic_log.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -24,13 +26,13 @@ TOptionsDialogChanges::TOptionsDialogChanges(Tdm& module) : dm(module) {
   FPropertiesModified = dm.rvProperties.Modified();
   try {
     if (dm.db->Connected()) {
-      dm.db->BeginTrans();
-      FInTransaction = true;
+      FWindows = ReadWindows();
+      FWindowsRead = true;
     }
   } catch (const std::exception& e) {
-    // Without the transaction the rows a dialog writes stay even after
+    // Without the copy, help windows changed in the dialog stay after
     // Cancel; the option store is still put back.
-    MainLog().LogError(QStringLiteral("Options dialog transaction exception: ") + What(e));
+    MainLog().LogError(QStringLiteral("Options dialog: the help windows could not be read: ") + What(e));
   }
 }
 
@@ -38,14 +40,22 @@ TOptionsDialogChanges::~TOptionsDialogChanges() {
   if (!FDone) Undo();
 }
 
-void TOptionsDialogChanges::Keep() {
-  if (FDone) return;
-  FDone = true;
-  try {
-    if (FInTransaction && dm.db->Connected() && dm.db->InTransaction()) dm.db->CommitTrans();
-  } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("Options dialog commit exception: ") + What(e));
+void TOptionsDialogChanges::Keep() { FDone = true; }
+
+TOptionsDialogChanges::TRows TOptionsDialogChanges::ReadWindows() const {
+  TRows rows;
+  auto windows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsWindowsKept"));
+  windows->SetConnection(dm.db);
+  windows->SetCommandText(QStringLiteral("select * from Windows order by ID"));
+  windows->Open();
+  rows.columns = windows->FieldNames();
+  for (windows->First(); !windows->Eof(); windows->Next()) {
+    QVariantList values;
+    for (int i = 0; i < windows->FieldCount(); ++i) values << windows->Fields(i).Value();
+    rows.values << values;
   }
+  windows->Close();
+  return rows;
 }
 
 void TOptionsDialogChanges::Undo() {
@@ -53,18 +63,26 @@ void TOptionsDialogChanges::Undo() {
   try {
     CancelEdit(dm.ds);
     CancelEdit(dm.dsW);
-    if (FInTransaction && dm.db->Connected() && dm.db->InTransaction()) {
-      dm.db->RollbackTrans();
-      MainLog().LogMessage(QStringLiteral("Options dialog cancelled: its changes were rolled back"));
-    }
     dm.rvProperties.SetItems(FProperties);
     dm.rvProperties.SetModified(FPropertiesModified);
-    // The cached rows may hold what was rolled back.
-    if (FInTransaction && dm.db->Connected()) {
-      for (zdb::TDataSet* rows : {static_cast<zdb::TDataSet*>(dm.ds), static_cast<zdb::TDataSet*>(dm.dsW)})
-        if (rows && rows->Active()) rows->Requery();
-      dm.LoadWindowNames();
+    if (!FWindowsRead || !dm.db->Connected() || ReadWindows() == FWindows) return;
+    // Only when the dialog changed them: the rows are written back as they were.
+    QStringList marks;
+    for (qsizetype i = 0; i < FWindows.columns.size(); ++i) marks << QStringLiteral("?");
+    const QString insert = QStringLiteral("INSERT INTO Windows (") + FWindows.columns.join(QStringLiteral(", ")) +
+                           QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+    dm.db->BeginTrans();
+    try {
+      dm.db->Execute(QStringLiteral("DELETE FROM Windows"));
+      for (const QVariantList& values : FWindows.values) dm.db->Execute(insert, values);
+      dm.db->CommitTrans();
+    } catch (...) {
+      dm.db->RollbackTrans();
+      throw;
     }
+    MainLog().LogMessage(QStringLiteral("Options dialog cancelled: the help windows were put back"));
+    if (dm.dsW && dm.dsW->Active()) dm.dsW->Requery();
+    dm.LoadWindowNames();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("Options dialog undo exception: ") + What(e));
   }
