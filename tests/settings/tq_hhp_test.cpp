@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QFontComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -211,7 +212,9 @@ TEST_F(HhpDialog, CancelLeavesTheNextOutputByteEqual) {
     for (const QString& name : folder.entryList(QDir::Files)) {
       QFile f(folder.filePath(name));
       EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-      files[name] = f.readAll();
+      // The project file names the time it was written; everything else must match.
+      static const QRegularExpression stamp(u"^;Created with Zeruzi on [^\\r\\n]*"_s);
+      files[name] = QString::fromLatin1(f.readAll()).replace(stamp, QString()).toLatin1();
     }
     return files;
   };
