@@ -17,6 +17,7 @@
 #include "platform/sys/profile.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
+#include "store/tq_project.h"
 
 namespace zeruzi {
 
@@ -86,6 +87,7 @@ int RunCommandLineCompile(const QString& projectPath, const QString& settingsFil
   if (!previousResponder) InstallDialogResponder(std::make_shared<THeadlessResponder>(out));
   auto module = std::make_unique<Tdm>();
   module->Hooks.Sleep = [](int) {};
+  module->RecordInProgramSettings = false;
   Tdm* previous = dm;
   dm = module.get();
   int exitCode = 0;
@@ -117,6 +119,10 @@ int RunCommandLineCompile(const QString& projectPath, const QString& settingsFil
         }
         out.flush();
       }
+      // What the settings file stores with the project (output names, copy
+      // folders, home page and the like) stays after the run, as it would
+      // after a compile from the window.
+      TProjectCommands(*module).btnSaveProjectClick(TSaveSender::Other);
     }
     module->CloseProjectDatabase();
   } catch (const std::exception& e) {

@@ -4,7 +4,9 @@
 // builds the translator package the program opens on a first start: a small
 // demo project made from the program's own template and the text sources in
 // the folder (pages.txt), its pages stored as the program stores them, with
-// keywords, a popup and a picture, and Images.zip with the project's images.
+// headings, lists, a table, links to pages and to a popup, an expandable
+// paragraph, keywords and a picture, and Images.zip with the project's images.
+// The welcome page comes first and is the compiled help's default topic.
 //
 // With --project <file.mdb> in place of --out it writes only the project
 // database; --name and --title set the project's name (also the base name of
@@ -18,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSet>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -25,12 +28,15 @@
 #include <cstdio>
 #include <string>
 
+#include "pages/page_controls.h"
 #include "pages/stored_page_container.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvgraphic.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/richview/rvtable.h"
 #include "platform/sys/files.h"
 #include "platform/zip/zip.h"
 #include "store/property_indexes.h"
@@ -46,6 +52,7 @@ struct TDemoPage {
   QStringList paragraphs, keywords;
   bool picture = false;
   int helpId = 0;  // 0: the next free number
+  bool defaultTopic = false;
 };
 
 QList<TDemoPage> ReadPages(const QString& file) {
@@ -69,6 +76,9 @@ QList<TDemoPage> ReadPages(const QString& file) {
       for (const QString& k : line.mid(9).split(u',')) pages.last().keywords << k.trimmed();
     } else if (line.startsWith(QLatin1String("picture:"))) {
       pages.last().picture = true;
+      pages.last().paragraphs << QStringLiteral("\x01picture");
+    } else if (line == QLatin1String("default topic")) {
+      pages.last().defaultTopic = true;
     } else {
       pages.last().paragraphs << line;
     }
@@ -92,27 +102,190 @@ QImage DemoPicture() {
   return image;
 }
 
-// A document as the page fields hold it: its stored form in the page container.
-// A title is set large and bold, the way the non-scrolling region shows a page's name.
-QByteArray StoredDocument(const QStringList& paragraphs, const QImage* picture, bool title = false) {
-  rv::TRichView view;
-  int textStyle = 0;
-  if (title) {
-    rv::TFontInfo font;
-    font.StyleName = QStringLiteral("Title");
-    font.Standard = false;
-    font.Size = 14;
-    font.Style = rv::fsBold;
-    textStyle = view.Style()->AddTextStyle(font);
+// The demo's style sheet: text styles 0 normal, 1 heading, 2 link, 3 bold;
+// paragraph styles 0 normal, 1 heading; list styles 0 bullets, 1 numbers.
+enum { kNormal = 0, kHeading = 1, kLink = 2, kBold = 3 };
+enum { kParaNormal = 0, kParaHeading = 1 };
+
+std::unique_ptr<rv::TRVStyle> DemoStyle() {
+  auto style = std::make_unique<rv::TRVStyle>();
+  rv::TFontInfo normal;
+  normal.StyleName = QStringLiteral("Normal text");
+  normal.FontName = QStringLiteral("Arial");
+  normal.Size = 10;
+  normal.Color = rv::clBlack;
+  style->TextStyles = {normal};
+  rv::TFontInfo heading = normal;
+  heading.StyleName = QStringLiteral("Heading");
+  heading.Size = 14;
+  heading.Style = rv::fsBold;
+  heading.Color = rv::TColor(0x994C00);  // dark blue
+  style->TextStyles.append(heading);
+  rv::TFontInfo link = normal;
+  link.StyleName = QStringLiteral("Hyperlink");
+  link.Jump = true;
+  link.Color = rv::clBlue;
+  link.Style = rv::fsUnderline;
+  style->TextStyles.append(link);
+  rv::TFontInfo bold = normal;
+  bold.StyleName = QStringLiteral("Bold");
+  bold.Style = rv::fsBold;
+  style->TextStyles.append(bold);
+  rv::TParaInfo para;
+  para.StyleName = QStringLiteral("Paragraph");
+  para.SpaceAfter = 6;
+  style->ParaStyles = {para};
+  rv::TParaInfo headingPara = para;
+  headingPara.StyleName = QStringLiteral("Heading paragraph");
+  headingPara.SpaceBefore = 6;
+  style->ParaStyles.append(headingPara);
+  rv::TRVListInfo bullets;
+  bullets.StyleName = QStringLiteral("Bullets");
+  rv::TRVListLevel bullet;
+  bullet.ListType = rv::rvlstBullet;
+  bullet.FormatString = QString(QChar(0x2022));
+  // No hanging indent: browsers put the marker outside the text, as the editor does.
+  bullet.LeftIndent = 24;
+  bullet.FirstIndent = 0;
+  bullets.Levels = {bullet};
+  style->AddListStyle(bullets);
+  rv::TRVListInfo numbers;
+  numbers.StyleName = QStringLiteral("Numbers");
+  rv::TRVListLevel number = bullet;
+  number.ListType = rv::rvlstDecimal;
+  number.FormatString = QStringLiteral("%0:s.");
+  numbers.Levels = {number};
+  style->AddListStyle(numbers);
+  return style;
+}
+
+// Links of a page go to the project's Links table; the text of a link
+// carries the row's id as its tag, as the link commands store it.
+struct TLinkSink {
+  zdb::TADOConnection& db;
+  QString fromContextString;
+  int Add(const QString& type, const QString& to, const QString& bookmark = {}) {
+    db.Execute(QStringLiteral("INSERT INTO Links (LinkToCS, LinkType, LinkFromCS, Bookmark, HtmlPopupWidth) "
+                              "VALUES (?, ?, ?, ?, 0)"),
+               {to, type, fromContextString, bookmark});
+    zdb::TADODataSet last(nullptr, QStringLiteral("dsLastLink"));
+    last.SetConnection(&db);
+    last.SetCommandText(QStringLiteral("select max(LinkID) as Last from Links"));
+    last.Open();
+    const int id = last.Fields(0).AsInteger();
+    last.Close();
+    return id;
   }
-  // Body paragraphs keep a line's space between them, as a reader expects of help text.
-  rv::TParaInfo spaced;
-  spaced.StyleName = QStringLiteral("Body");
-  spaced.Standard = false;
-  spaced.SpaceAfter = 8;
-  const int paraStyle = title ? 0 : view.Style()->AddParaStyle(spaced);
-  if (picture) view.RVData()->AddPicture(QStringLiteral("zeruzi-logo"), rv::TRVGraphic::FromImage(*picture, QStringLiteral("TPNGObject")), paraStyle, rv::rvvaBaseline);
-  for (const QString& paragraph : paragraphs) view.RVData()->AddNL(paragraph, textStyle, paraStyle);
+};
+
+// Text with **bold** parts and [[shown text>context]] or
+// [[shown text>popup:context]] links, added to the open paragraph or, with
+// newParagraph, starting one (so no empty text item leads the paragraph).
+void AddInline(rv::TCustomRVData& d, const QString& text, TLinkSink* links, bool newParagraph = false) {
+  static const QRegularExpression markup(QStringLiteral("\\*\\*([^*]+)\\*\\*|\\[\\[([^\\]>]+)>([^\\]]+)\\]\\]"));
+  const int plainStyle = kNormal;
+  bool first = newParagraph;
+  const auto add = [&](const QString& piece, int style) {
+    if (first) d.AddNL(piece, style, kParaNormal);
+    else d.Add(piece, style);
+    first = false;
+  };
+  qsizetype at = 0;
+  for (auto it = markup.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.capturedStart() > at) add(text.mid(at, m.capturedStart() - at), plainStyle);
+    if (m.capturedLength(1) > 0) {
+      add(m.captured(1), kBold);
+    } else {
+      QString target = m.captured(3).trimmed();
+      const bool popup = target.startsWith(QLatin1String("popup:"));
+      if (popup) target = target.mid(6);
+      add(m.captured(2), kLink);
+      if (links) d.GetItem(d.ItemCount() - 1)->Tag = QString::number(links->Add(popup ? QStringLiteral("P") : QStringLiteral("T"), target));
+    }
+    at = m.capturedEnd();
+  }
+  if (at < text.size() || first) add(text.mid(at), plainStyle);
+}
+
+// One paragraph line of pages.txt: "heading: " a heading, "* " a bullet, "1. " a
+// numbered item, "| a | b |" a table row (rows in a row form one table),
+// "expand: link text | hidden text" an expandable paragraph, the picture
+// mark, else a plain paragraph.
+void AddParagraphs(rv::TCustomRVData& d, const QStringList& lines, const QImage* picture, TLinkSink* links) {
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
+    if (line == QLatin1String("\x01picture")) {
+      if (picture) d.AddPicture(QStringLiteral("zeruzi-logo"), rv::TRVGraphic::FromImage(*picture, QStringLiteral("TPNGObject")), kParaNormal, rv::rvvaBaseline);
+    } else if (line.startsWith(QLatin1String("heading: "))) {
+      d.AddNL(line.mid(9), kHeading, kParaHeading);
+    } else if (line.startsWith(QLatin1String("* ")) || QRegularExpression(QStringLiteral("^\\d+\\. ")).match(line).hasMatch()) {
+      const bool bullet = line.startsWith(u'*');
+      auto marker = std::make_unique<rv::TRVMarkerItemInfo>(bullet ? 0 : 1, 0);
+      marker->ParaNo = kParaNormal;
+      d.AddItem(std::move(marker));
+      AddInline(d, line.mid(line.indexOf(u' ') + 1), links);
+    } else if (line.startsWith(u'|')) {
+      QList<QStringList> rows;
+      for (; i < lines.size() && lines[i].startsWith(u'|'); ++i) {
+        QStringList cells = lines[i].split(u'|');
+        cells.removeFirst();
+        if (!cells.isEmpty() && cells.last().trimmed().isEmpty()) cells.removeLast();
+        rows << cells;
+      }
+      --i;
+      const int columns = int(rows.first().size());
+      // The table joins the document first, so that its cells see the style sheet.
+      auto item = std::make_unique<rv::TRVTableItemInfo>(int(rows.size()), columns);
+      rv::TRVTableItemInfo* table = item.get();
+      item->ParaNo = kParaNormal;
+      d.AddItem(std::move(item));
+      table->BestWidth = -90;
+      table->BorderWidth = 1;
+      table->CellBorderWidth = 1;
+      table->CellHPadding = 4;
+      table->CellVPadding = 3;
+      table->BorderStyle = rv::rvtbColor;
+      table->CellBorderStyle = rv::rvtbColor;
+      table->CellHSpacing = 0;
+      table->CellVSpacing = 0;
+      table->BorderColor = table->CellBorderColor = rv::TColor(0x999999);
+      for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+          table->Cells(r, c)->Clear();
+          table->Cells(r, c)->AddNL(rows[r].value(c).trimmed(), r == 0 ? kBold : kNormal, kParaNormal);
+          if (r == 0) table->Cells(r, c)->Color = rv::TColor(0xF0E6DC);  // a light header row
+        }
+      }
+    } else if (line.startsWith(QLatin1String("expand:"))) {
+      const QStringList parts = line.mid(7).split(u'|');
+      const QString shown = parts.value(0).trimmed(), hidden = parts.value(1).trimmed();
+      // The link opens the block between the two markers, hidden at first.
+      const int id = links ? links->Add(QStringLiteral("X"), QString(), QStringLiteral("none")) : 0;
+      d.AddNL(shown, kLink, kParaNormal);
+      d.GetItem(d.ItemCount() - 1)->Tag = QString::number(id);
+      auto begin = std::make_unique<TExpandablePara>();
+      begin->Caption = QString::number(id);
+      begin->Hint = QStringLiteral("BEGIN");
+      begin->LabelText = QStringLiteral("Begin");
+      d.AddControl(QStringLiteral("ExpandableBegin"), std::move(begin), kParaNormal, rv::rvvaBaseline);
+      AddInline(d, hidden, links, true);
+      auto end = std::make_unique<TExpandablePara>();
+      end->Caption = QString::number(id);
+      end->Hint = QStringLiteral("END");
+      end->LabelText = QStringLiteral("End");
+      d.AddControl(QStringLiteral("ExpandableEnd"), std::move(end), kParaNormal, rv::rvvaBaseline);
+    } else {
+      AddInline(d, line, links, true);
+    }
+  }
+}
+
+// A document as the page fields hold it: its stored form in the page container.
+QByteArray StoredDocument(const QStringList& paragraphs, const QImage* picture, TLinkSink* links) {
+  const std::unique_ptr<rv::TRVStyle> style = DemoStyle();
+  rv::TRichView view(nullptr, style.get());
+  AddParagraphs(*view.RVData(), paragraphs, picture, links);
   view.Format();
   QBuffer plain;
   plain.open(QIODevice::ReadWrite);
@@ -139,6 +312,8 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
   projectProperties.SetItem(ProjectProp::OutputFileName, names.name);
   projectProperties.SetItem(ProjectProp::HelpTitle, names.title);
   projectProperties.SetItem(ProjectProp::HtmlNonscrollRegion, QStringLiteral("Y"));  // pages show their titles
+  for (const TDemoPage& page : pages)
+    if (page.defaultTopic) projectProperties.SetItem(ProjectProp::DefaultTopic, page.contextString);
   db.Execute(QStringLiteral("UPDATE Project SET Properties = ?"), {projectProperties.ToStoredBytes()});
   db.BeginTrans();
   zdb::TADODataSet topics(nullptr, QStringLiteral("dsT"));
@@ -168,7 +343,9 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
     if (!isPopup) {
       const bool heading = page.kind == u'H';
       rows.FieldByName(QStringLiteral("ParentID")).SetAsInteger(heading ? 0 : parent);
-      rows.FieldByName(QStringLiteral("Sequence")).SetAsInteger(heading ? (++topSequence) * 10000 : (++childSequence) * 10000);
+      // Pages at the top (headings and topics before the first heading) share one sequence.
+      const bool top = heading || parent == 0;
+      rows.FieldByName(QStringLiteral("Sequence")).SetAsInteger(top ? (++topSequence) * 10000 : (++childSequence) * 10000);
       rows.FieldByName(QStringLiteral("PageType")).SetAsString(heading ? QStringLiteral("H") : QStringLiteral("T"));
       // A heading with text of its own is an editable heading, so the outputs write its page.
       rows.FieldByName(QStringLiteral("ImageIndex")).SetAsInteger(heading ? (EditableHeading(page) ? 21 : 1) : 9);
@@ -179,8 +356,9 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
     rows.FieldByName(QStringLiteral("Title")).SetAsString(page.title);
     rows.FieldByName(QStringLiteral("ContextString")).SetAsString(page.contextString);
     rows.FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
-    rows.FieldByName(QStringLiteral("RV")).SetAsBytes(StoredDocument(page.paragraphs, page.picture ? &picture : nullptr));
-    if (!isPopup) rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(StoredDocument({page.title}, nullptr, true));
+    TLinkSink links{db, page.contextString};
+    rows.FieldByName(QStringLiteral("RV")).SetAsBytes(StoredDocument(page.paragraphs, page.picture ? &picture : nullptr, &links));
+    if (!isPopup) rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(StoredDocument({QStringLiteral("heading: ") + page.title}, nullptr, nullptr));
     rows.Post();
     const int id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
     if (page.kind == u'H') {

@@ -372,7 +372,8 @@ void TfrmMain::CreateDataModule() {
   h.Sleep = [](int ms) { SleepWithMessages(ms); };
   h.ApplyRightToLeft = [this](bool rightToLeft) { ApplyRightToLeft(rightToLeft); };
   Project = std::make_unique<TProjectCommands>(*dm);
-  Project->Hooks.RunDatabaseProblemDialog = [this] { return RunDatabaseProblemDialog(this); };
+  Project->Hooks.RunDatabaseProblemDialog = [this] { return RunDatabaseProblemDialog(this, true); };
+  Project->Hooks.OpenDemoProject = [this] { return OpenDemoProject(); };
   Project->Hooks.GetResponse = [this](const QString& caption, const QString& label,
                                       const QString& preset) -> std::optional<QString> {
     TfrmGetResponse prompt(this);

@@ -135,6 +135,10 @@ class TfrmMain : public QMainWindow {
   // Unpacks TrData.zip of the program data folder into the settings folder's
   // "TrData" and returns the project path ("" and a warning when it fails).
   QString UnpackTranslatorPackage();
+  // Opens the demo project: the one unpacked before (with the author's
+  // changes), else the translator package unpacked afresh.
+  bool OpenDemoProject();
+  bool RecoverAtStart();
 
   // --- closing (tq_main_close.cpp) ---
   void btnExitClick();
@@ -192,6 +196,12 @@ class TfrmMain : public QMainWindow {
   // given on the command line use them.
   void UseOutputs(const TOutputRegistry& outputs);
   void mnuCompileClick();
+
+  // --- compile again, compiled output and error logs (tq_main_compile_commands.cpp) ---
+  void ConnectCompileCommands();
+  void mnuCompileAgainClick();
+  void btnDisplayCompiledHelpFileClick();  // the Display submenu opens: only outputs that exist
+  void btnViewErrorLogClick();             // the error-log submenu opens: only logs that exist
 
   // --- referenced projects and pages of other projects (tq_main_referenced.cpp) ---
   // Project > Multi-Project Register.

@@ -231,10 +231,12 @@ void TfrmMain::UseOutputs(const TOutputRegistry& outputs) {
   if (QAction* compile = Action(QStringLiteral("mnuCompile")); compile && !FCompileConnected) {
     FCompileConnected = true;
     connect(compile, &QAction::triggered, this, &TfrmMain::mnuCompileClick);
+    ConnectCompileCommands();
   }
 }
 
 void TfrmMain::mnuCompileClick() {
+  if (Busy) return;
   MainLog().EnterMethod(QStringLiteral("mnuCompileClick"));
   try {
     if (Outputs && dm && !dm->ProjectFile().isEmpty()) {
@@ -257,6 +259,9 @@ void TfrmMain::mnuCompileClick() {
         return answer.result == mrOk ? answer.text : QString();
       };
       RunCompileDialog(*dm, *Outputs, this, CompileAgain, hooks);
+      // What OK stored with the project (and what the compile changed) is
+      // saved at once, not only when the author next saves.
+      btnSaveProjectClick();
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuCompileClick exception: ") + QString::fromUtf8(e.what()));

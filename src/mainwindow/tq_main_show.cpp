@@ -48,6 +48,14 @@ void CloseLater(TfrmMain* window) { QTimer::singleShot(0, window, [window] { win
 
 }  // namespace
 
+// The recovery dialog at start-up; true when a project is open afterwards.
+bool TfrmMain::RecoverAtStart() {
+  if (!Project || !dm) return false;
+  if (frmSplash) frmSplash->hide();
+  Project->RecoverFromDatabaseOpenProblem();
+  return !dm->ProjectFile().isEmpty() && dm->db->Connected();
+}
+
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (FShown) return;
@@ -74,7 +82,9 @@ void TfrmMain::FormShow() {
     QString project = Arguments.projectPath;
     if (project.isEmpty()) project = IniReadString(plIni.IniFile, kIde, kLastProject, QString());
     if (!project.isEmpty()) {
-      if (!dm || !dm->OpenProjectDatabase(project, false)) {
+      // A project that moved or was deleted does not end the program: the
+      // author chooses another one, a new one or the demo, or cancels.
+      if (!dm || (!dm->OpenProjectDatabase(project, false) && !RecoverAtStart())) {
         CloseLater(this);
         endedEarly = true;
       }
@@ -132,6 +142,23 @@ void TfrmMain::FormShow() {
     LogMessageSafe(QStringLiteral("* Exception: ") + message);
   }
   MainLog().LeaveMethod(endedEarly ? QStringLiteral("TfrmMain.FormShow") : QStringLiteral("END TfrmMain.FormShow"));
+}
+
+bool TfrmMain::OpenDemoProject() {
+  try {
+    QString project;
+    const QDir unpacked(JoinPath(WS_PROJECTS_FOLDER, QStringLiteral("TrData")));
+    const QStringList found = unpacked.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
+    if (!found.isEmpty()) project = unpacked.filePath(found.first());
+    else project = UnpackTranslatorPackage();
+    if (project.isEmpty() || !dm) return false;
+    LogMessageSafe(QStringLiteral("Opening the demo project ") + project);
+    BO_FormLoaded = true;
+    return dm->OpenProjectDatabase(project, false);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("OpenDemoProject exception: ") + QString::fromUtf8(e.what()));
+    return false;
+  }
 }
 
 QString TfrmMain::UnpackTranslatorPackage() {

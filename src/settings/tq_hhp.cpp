@@ -5,6 +5,7 @@
 // popup style written at each click, the flyover preview, the Contents tab's
 // mirror of the international settings, and OK.
 #include "settings/tq_hhp.h"
+#include "store/options_changes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -418,9 +419,14 @@ void TfrmHHP::btnOKClick() {
 }
 
 bool ShowHtmlHelpOptions(Tdm& module, const TSettingsDialogHooks& hooks, QWidget* owner) {
-  TfrmHHP dialog(module, hooks, owner);
-  const bool ok = ExecModal(dialog, QStringLiteral("TfrmHHP")) == mrOk;
+  TOptionsDialogChanges changes(module);
+  bool ok = false;
+  {
+    TfrmHHP dialog(module, hooks, owner);
+    ok = ExecModal(dialog, QStringLiteral("TfrmHHP")) == mrOk;
+  }
   if (ok) {
+    changes.Keep();
     if (hooks.ApplyEditorBackgroundColours) hooks.ApplyEditorBackgroundColours();
     module.LoadWindowNames();
   }

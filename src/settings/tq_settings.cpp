@@ -4,6 +4,7 @@
 // project_settings.h, the captions and the language list in the current UI
 // language, the language switch, the folder pickers and OK.
 #include "settings/tq_settings.h"
+#include "store/options_changes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -340,11 +341,15 @@ void TfrmSettings::btnOKClick() {
 
 bool ShowProjectSettings(Tdm& module, const TSettingsDialogHooks& hooks, const TLanguageHooks& language,
                          const TProjectSettingsHooks& storeHooks, bool openOnBackgroundColors, QWidget* owner) {
+  // Before the dialog exists: loading its fields fills in defaults.
+  TOptionsDialogChanges changes(module);
   TfrmSettings dialog(module, hooks, language, owner);
   dialog.StoreHooks = storeHooks;
   if (!dialog.StoreHooks.ApplyEditorBackgroundColours) dialog.StoreHooks.ApplyEditorBackgroundColours = hooks.ApplyEditorBackgroundColours;
   dialog.OpenOnBackgroundColors = openOnBackgroundColors;
-  return ExecModal(dialog, QStringLiteral("TfrmSettings")) == mrOk;
+  const bool ok = ExecModal(dialog, QStringLiteral("TfrmSettings")) == mrOk;
+  if (ok) changes.Keep();
+  return ok;
 }
 
 }  // namespace zeruzi

@@ -366,7 +366,8 @@ void Tdm::OpenExistingProject(const QString& path) {
   LoadProjectFields();
   MultiUserLogon();
   LoadRightToLeftSettings();
-  IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), plIni.DirSharedImages);
+  if (RecordInProgramSettings)
+    IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), plIni.DirSharedImages);
 
   if (Hooks.RefreshReferencedPages) {
     try {
@@ -404,7 +405,7 @@ void Tdm::OpenExistingProject(const QString& path) {
     MainLog().LogMessage(QStringLiteral("There are No Translation Languages"));
   }
 
-  IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastProject"), path);
+  if (RecordInProgramSettings) IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastProject"), path);
   ProcessMessages();
   mw.BO_FormLoaded = true;
   if (Hooks.ShowProjectFields) Hooks.ShowProjectFields();

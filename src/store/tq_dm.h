@@ -128,6 +128,10 @@ class Tdm : public QObject {
   bool AllowStringsInsert = false;
   bool DatabaseIsFullReplica = false;
   bool AllowTasksInsert = false;
+  // False for a run without the main window (the command-line compile): the
+  // project it opens is not recorded as the window's last project, so the
+  // next start still opens what the author worked on.
+  bool RecordInProgramSettings = true;
   QString TopicLockFile, PopupLockFile;
 
   TdmHooks Hooks;

@@ -66,7 +66,8 @@ bool Tdm::LoadProjectFields() {
     const QString project = ds->FieldByName(QStringLiteral("Project")).AsString();
     mw.fldProject = project;
     plIni.ProjectName = project;
-    mw.Caption = WS_MAIN_CAPTION + QStringLiteral(" [") + project + QStringLiteral("]");
+    // The program's name and the project's, whatever was open before.
+    mw.Caption = QStringLiteral("Zeruzi - ") + project;
     TopicLockFile = plIni.CurrentProjectDataPath + project + QStringLiteral(".TopicLocks");
     PopupLockFile = plIni.CurrentProjectDataPath + project + QStringLiteral(".PopupLocks");
 

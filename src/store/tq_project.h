@@ -45,7 +45,7 @@ struct TDeleteProjectAnswer {
   int OpenRecent = 0;
 };
 
-enum class TDatabaseProblemChoice { Cancel, OpenProject, NewProject };
+enum class TDatabaseProblemChoice { Cancel, OpenProject, NewProject, DemoProject };
 
 struct TProjectHooks {
   // True when the page editors hold unsaved changes (either page editor, the
@@ -69,6 +69,8 @@ struct TProjectHooks {
   // TfrmGetResponse: caption, label, preset; nullopt on Cancel.
   std::function<std::optional<QString>(const QString& caption, const QString& label, const QString& preset)> GetResponse;
   std::function<TDatabaseProblemChoice()> RunDatabaseProblemDialog;
+  // Opens the demo project that comes with the program; false when it did not open.
+  std::function<bool()> OpenDemoProject;
   std::function<void()> ShowBackupsDialog;
   // Project Settings: the settings dialog (true on OK), and what the main
   // window reloads after it.
@@ -93,6 +95,10 @@ class TProjectCommands {
   void btnOpenProjectClick();
   void btnSaveProjectClick(TSaveSender sender = TSaveSender::SaveAllButton);
   void RecoverFromDatabaseOpenProblem();
+  // After a project failed to open: back to the project open before (still
+  // open when the failure came before it was closed, else opened again), else
+  // to the first recent project that exists, else the recovery dialog.
+  void ReturnAfterFailedOpen(const QString& previous);
   void mnuFileRecent1Click(int entry);
   void fldFilenameChange(const QString& text);
   void fldHelpTitleChange(const QString& text);

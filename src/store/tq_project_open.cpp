@@ -122,12 +122,13 @@ void TProjectCommands::btnOpenProjectClick() {
         return;
       }
       const QFileInfo file(chosen);
+      const QString previous = dm.ProjectFile();
       if (dm.Hooks.ClearPageEditors) dm.Hooks.ClearPageEditors();
       Recent.MRUProjectName[0] = StripMdb(Recent.MRUProjectName[0]);
       if (dm.OpenProjectDatabase(chosen, false)) {
         Recent.MoveProjectNameToTopOfMRU(file.fileName(), file.absolutePath());
       } else {
-        if (!dm.OpenProjectDatabase(Recent.ProjectFile(0), false)) RecoverFromDatabaseOpenProblem();
+        ReturnAfterFailedOpen(previous);
         return;
       }
     }
@@ -163,9 +164,36 @@ void TProjectCommands::RecoverFromDatabaseOpenProblem() {
       case TDatabaseProblemChoice::OpenProject:
         btnOpenProjectClick();
         break;
+      case TDatabaseProblemChoice::DemoProject:
+        if (!Hooks.OpenDemoProject || !Hooks.OpenDemoProject()) RecoverFromDatabaseOpenProblem();
+        break;
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("RecoverFromDatabaseOpenProblem exception: ") + What(e));
+  }
+}
+
+void TProjectCommands::ReturnAfterFailedOpen(const QString& previous) {
+  try {
+    // A file that is missing or read-only is refused before the open project
+    // is closed: it is still there, only its page needs showing again.
+    if (!previous.isEmpty() && dm.ProjectFile() == previous && dm.db->Connected()) {
+      MainLog().LogMessage(QStringLiteral("The open project stays: ") + previous);
+      if (Hooks.ReloadCurrentPage) Hooks.ReloadCurrentPage();
+      return;
+    }
+    QStringList candidates;
+    if (!previous.isEmpty()) candidates << previous;
+    // A recent entry without a name would be the file ".mdb" of some folder.
+    if (!StripMdb(Recent.MRUProjectName[0]).trimmed().isEmpty()) candidates << Recent.ProjectFile(0);
+    for (const QString& candidate : candidates) {
+      if (!QFileInfo(candidate).isFile()) continue;
+      MainLog().LogMessage(QStringLiteral("Returning to the project ") + candidate);
+      if (dm.OpenProjectDatabase(candidate, false)) return;
+    }
+    RecoverFromDatabaseOpenProblem();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ReturnAfterFailedOpen exception: ") + What(e));
   }
 }
 
@@ -179,10 +207,11 @@ void TProjectCommands::mnuFileRecent1Click(int entry) {
     const QString folder = Recent.MRUProjectPath[entry];
     MainLog().LogMessage(QStringLiteral("wsProject=") + name);
     MainLog().LogMessage(QStringLiteral("wsPath=") + folder);
+    const QString previous = dm.ProjectFile();
     if (dm.OpenProjectDatabase(JoinPath(folder, name + QStringLiteral(".mdb")), false)) {
       Recent.MoveProjectNameToTopOfMRU(name, folder);
-    } else if (!dm.OpenProjectDatabase(Recent.ProjectFile(0), false)) {
-      RecoverFromDatabaseOpenProblem();
+    } else {
+      ReturnAfterFailedOpen(previous);
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuFileRecent1Click exception: ") + What(e));

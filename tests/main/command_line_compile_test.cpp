@@ -15,6 +15,7 @@
 #include "platform/richview/richviewedit.h"
 #include "platform/zip/zip.h"
 #include "store/property_indexes.h"
+#include "store/tq_dm.h"
 #include "common/page_document.h"
 #include "common/run_program.h"
 #include "store/store_fixture.h"
@@ -87,6 +88,41 @@ TEST_F(CommandLineCompileTest, HtmlHelpMakesAChm) {
   EXPECT_TRUE(QFileInfo::exists(QFileInfo(project).absolutePath() + u"/HtmlHelp/Guide.hhc"_s));
 }
 
+// A run from a script changes the project as the settings file says (the
+// output name is stored), but not the window's choices: the next start of the
+// window still opens the project the author worked on last.
+TEST_F(CommandLineCompileTest, TheSettingsFileChangesTheProjectButNotTheWindowsLastProject) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString printed;
+  // The program settings file of the window, in the documents folder's projects folder.
+  const QString ini = home + u"/Documents/Zeruzi Projects/ZeDaziSettings.ini"_s;
+  QDir().mkpath(QFileInfo(ini).absolutePath());
+  const QString authorsProject = tmp.path() + u"/Work/Manual.mdb"_s;
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[IDE]\r\nLastProject=" + authorsProject.toUtf8() + "\r\n");
+  }
+  const QString settings = SettingsFile(u"htmlhelp"_s);
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("[HtmlHelp Options]\r\nFileName=Manual.chm\r\n");
+  }
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  const QString folder = QFileInfo(project).absolutePath();
+  EXPECT_GT(QFileInfo(folder + u"/HtmlHelp/Manual.chm"_s).size(), 0) << printed.toStdString();
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(text.contains(u"LastProject="_s + authorsProject)) << text.toStdString();
+  EXPECT_FALSE(text.contains(project)) << text.toStdString();
+  // Property 7 was stored with the project.
+  ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::OutputFileName), u"Manual"_s);
+  module->CloseProjectDatabase();
+}
+
 // The README's example: the demo project of the translator package compiles as it comes.
 TEST_F(CommandLineCompileTest, TheDemoProjectCompilesAsItComes) {
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
@@ -99,6 +135,23 @@ TEST_F(CommandLineCompileTest, TheDemoProjectCompilesAsItComes) {
   ASSERT_EQ(RunProgram({folder + u"/Demo.mdb"_s, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 0)
       << printed.toStdString();
   EXPECT_GT(QFileInfo(folder + u"/HtmlHelp/Demo.chm"_s).size(), 0) << printed.toStdString();
+  // The demo shows the program at its best: the welcome page with its picture
+  // and links opens first, and the pages show headings, lists, a table, a
+  // popup link and an expandable paragraph.
+  const auto read = [&folder](const QString& name) {
+    QFile f(folder + u"/HtmlHelp/"_s + name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  EXPECT_TRUE(read(u"Demo.hhp"_s).contains(u"Default topic=welcome.html"_s));
+  const QString welcome = read(u"welcome.html"_s);
+  EXPECT_TRUE(welcome.contains(u"<img"_s)) << welcome.toStdString();
+  EXPECT_TRUE(welcome.contains(u"href=\"writing_pages.html\""_s)) << welcome.toStdString();
+  EXPECT_TRUE(welcome.contains(u"what_is_a_popup"_s)) << welcome.toStdString();
+  EXPECT_TRUE(welcome.contains(u"<li"_s)) << welcome.toStdString();
+  EXPECT_TRUE(read(u"tables_and_pictures.html"_s).contains(u"<table"_s));
+  EXPECT_TRUE(read(u"writing_pages.html"_s).contains(u"Pages and headings"_s));
+  EXPECT_TRUE(read(u"expandable_paragraphs.html"_s).contains(u"ExpPara"_s));
+  EXPECT_TRUE(read(u"Demo.hhk"_s).contains(u"getting started"_s));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/files.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
 
@@ -155,13 +156,91 @@ TEST_F(MainWindowTest, OpensTheRecordedProjectAndClosesWithItsPlacement) {
   for (size_t i = 0; i < order.size(); ++i) EXPECT_GE(order[i], 0) << "line " << i << " missing or out of order";
 }
 
-TEST_F(MainWindowTest, AProjectThatDoesNotOpenClosesTheWindow) {
+// The project recorded last was moved or deleted: the author is told, then
+// chooses what to open instead; only Cancel ends the program.
+TEST_F(MainWindowTest, ARecordedProjectThatDoesNotOpenOffersAnotherOrTheDemo) {
+  const QString missing = tmp.path() + QStringLiteral("/missing/none.mdb");
+  Ini(QStringLiteral("IDE"), QStringLiteral("LastProject"), missing);
+  dialogs->Expect(TDialogKind::MessageBox, QStringLiteral("IDS_MSG_PROJECT_COULD_NOT_BE_OPENED"), Ok());
+  bool demoOffered = false;
+  dialogs->ExpectForm(QStringLiteral("TfrmDatabaseProblem"), [&demoOffered](QDialog& d) {
+    auto* demo = d.findChild<QPushButton*>(QStringLiteral("btnDemo"));
+    demoOffered = demo && demo->isVisibleTo(&d);
+    if (demo) demo->click();
+    return d.result();
+  });
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  EXPECT_TRUE(demoOffered);
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_NE(dm, nullptr);
+  const QString demo = QDir::cleanPath(WS_PROJECTS_FOLDER + QStringLiteral("TrData/Demo.mdb"));
+  EXPECT_EQ(QDir::cleanPath(dm->ProjectFile()), demo);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Zeruzi - Demo"));
+  EXPECT_EQ(QDir::cleanPath(IniValue(QStringLiteral("IDE"), QStringLiteral("LastProject"))), demo);
+  window->close();
+}
+
+TEST_F(MainWindowTest, ARecordedProjectThatDoesNotOpenLetsTheAuthorOpenAnother) {
+  const QString other = MakeProject(QStringLiteral("Other"));
   Ini(QStringLiteral("IDE"), QStringLiteral("LastProject"), tmp.path() + QStringLiteral("/missing/none.mdb"));
-  dialogs->OnUnexpected(ScriptedResponder::Unexpected::AnswerSafely);  // the store reports the failure itself
+  dialogs->Expect(TDialogKind::MessageBox, QStringLiteral("IDS_MSG_PROJECT_COULD_NOT_BE_OPENED"), Ok());
+  dialogs->ExpectForm(QStringLiteral("TfrmDatabaseProblem"), [](QDialog& d) {
+    d.findChild<QPushButton*>(QStringLiteral("btnOpen"))->click();
+    return d.result();
+  });
+  TDialogAnswer chosen;
+  chosen.result = mrOk;
+  chosen.text = other;
+  dialogs->Expect(TDialogKind::OpenFile, QStringLiteral("od"), chosen);
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_NE(dm, nullptr);
+  EXPECT_EQ(dm->ProjectFile(), other);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Zeruzi - Other"));
+  EXPECT_EQ(IniValue(QStringLiteral("IDE"), QStringLiteral("LastProject")), other);
+  window->close();
+}
+
+TEST_F(MainWindowTest, CancelAfterTheRecordedProjectFailedClosesTheWindow) {
+  Ini(QStringLiteral("IDE"), QStringLiteral("LastProject"), tmp.path() + QStringLiteral("/missing/none.mdb"));
+  dialogs->Expect(TDialogKind::MessageBox, QStringLiteral("IDS_MSG_PROJECT_COULD_NOT_BE_OPENED"), Ok());
+  dialogs->ExpectForm(QStringLiteral("TfrmDatabaseProblem"), [](QDialog&) { return int(mrCancel); });
   window = std::make_unique<TfrmMain>();
   ShowAndSettle();
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(LinesOf({"TfrmMain.FormShow"}).front() < 0);
+}
+
+// Open Project on a file that is no project: the project open before comes
+// back (not a file named ".mdb"), and the title names the program and it once.
+TEST_F(MainWindowTest, AFailedOpenReturnsToTheProjectOpenBefore) {
+  const QString project = MakeProject(QStringLiteral("Fixture"));
+  Ini(QStringLiteral("IDE"), QStringLiteral("LastProject"), project);
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  ASSERT_EQ(dm->ProjectFile(), project);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Zeruzi - Fixture"));
+  const QString broken = tmp.path() + QStringLiteral("/Broken.mdb");
+  {
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("no database here\n").repeated(40));
+  }
+  TDialogAnswer chosen;
+  chosen.result = mrOk;
+  chosen.text = broken;
+  dialogs->Expect(TDialogKind::OpenFile, QStringLiteral("od"), chosen);
+  for (const char* key : {"IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ", "IDS_MSG_PROJECT_COULD_NOT_BE_OPENED", "IDS_MSG_PROJECT_OPEN_FAILED"})
+    dialogs->Always(TDialogKind::MessageBox, QLatin1String(key), Ok());
+  window->Action(QStringLiteral("mnuFileOpenProject"))->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dm->ProjectFile(), project);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Zeruzi - Fixture"));
+  EXPECT_TRUE(LinesOf({"Returning to the project " }).front() >= 0);
+  for (const QString& line : log) EXPECT_FALSE(line.contains(QStringLiteral("Opening Project BEGIN: /.mdb"))) << line.toStdString();
+  window->close();
 }
 
 TEST_F(MainWindowTest, TranslatorPackageOpensAndHostileMembersAreRefused) {
@@ -294,12 +373,19 @@ TEST_F(MainWindowTest, AFirstStartOpensTheShippedDemoProject) {
   db.Open(expected);
   zdb::TADODataSet pages(nullptr, QStringLiteral("pages"));
   pages.SetConnection(&db);
-  pages.SetCommandText(QStringLiteral("select Title from Topics order by ID"));
+  pages.SetCommandText(QStringLiteral("select ID, Title, PageType from Topics where ParentID = 0 order by Sequence"));
   pages.Open();
-  EXPECT_EQ(pages.RecordCount(), 5);
+  ASSERT_FALSE(pages.IsEmpty());
+  // The first page is the welcome topic with its text, not a heading hiding it.
   EXPECT_EQ(pages.FieldByName(QStringLiteral("Title")).AsString(), QStringLiteral("Welcome to Zeruzi"));
+  EXPECT_EQ(pages.FieldByName(QStringLiteral("PageType")).AsString(), QStringLiteral("T"));
+  const int welcome = pages.FieldByName(QStringLiteral("ID")).AsInteger();
   pages.Close();
   db.Close();
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, welcome);
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::DefaultTopic), QStringLiteral("welcome"));
+  EXPECT_GE(dm->dsT->RecordCount(), 7);
+  EXPECT_GE(dm->dsK->RecordCount(), 10);
   window->close();
 }
 

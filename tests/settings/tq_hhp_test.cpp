@@ -4,7 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QFontComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,7 +43,7 @@ T* Find(QDialog& d, const char* name) {
   return w;
 }
 
-TEST_F(HhpDialog, OkStoresWhatTheAuthorSetAndCancelKeepsOnlyTheImmediateChanges) {
+TEST_F(HhpDialog, OkStoresWhatTheAuthorSetAndCancelChangesNothing) {
   module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
   dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
     EXPECT_EQ(Find<QLineEdit>(d, "fldChmFileName")->text(), u"Guide.chm"_s);
@@ -66,18 +70,18 @@ TEST_F(HhpDialog, OkStoresWhatTheAuthorSetAndCancelKeepsOnlyTheImmediateChanges)
   EXPECT_EQ(main.value(u"Title"_s).toString(), u"Main Title"_s);
   EXPECT_EQ(main.value(u"Width"_s).toInt(), 640);
 
-  // Cancel: the popup style stays as clicked, the rest as stored before.
+  // Cancel: not even what the dialog writes at once stays.
   dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
     Click(d, "btnPopupsFlyover");
     SetText(d, "fldChmFileName", u"Other.chm"_s);
     return int(mrCancel);
   });
   EXPECT_FALSE(ShowHtmlHelpOptions(*module, {}));
-  EXPECT_EQ(module->GetProjectProperty(ProjectProp::HtmlPopupKind), u"Flyover"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::HtmlPopupKind), u"Text"_s);
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::OutputFileName), u"Manual"_s);
 }
 
-TEST_F(HhpDialog, WindowsAreAddedAndDeletedOnThePage) {
+TEST_F(HhpDialog, WindowsAreAddedAndEditedOnThePageAndKeptByOk) {
   // Everything the page will ask is queued before the dialog opens.
   dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
     Click(d, "btnAddWindow");  // a name too long
@@ -88,7 +92,8 @@ TEST_F(HhpDialog, WindowsAreAddedAndDeletedOnThePage) {
     Click(d, "cobScroll");  // picking a colour saves the window at once
     SetText(d, "cmbWindows", u"Main"_s);
     Click(d, "btnDeleteWindow");
-    return int(mrCancel);
+    Click(d, "btnOK");
+    return int(mrNone);
   });
   dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& prompt) {
     SetText(prompt, "editText", u"Nine_long"_s);
@@ -101,7 +106,7 @@ TEST_F(HhpDialog, WindowsAreAddedAndDeletedOnThePage) {
   });
   dialogs->Expect(TDialogKind::Color, u"cobScroll"_s, ColorAnswer(QColor(0x10, 0x20, 0x30)));
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_CANNOT_DELETE_MAIN_WINDOW"_s, Ok());
-  EXPECT_FALSE(ShowHtmlHelpOptions(*module, {}));
+  EXPECT_TRUE(ShowHtmlHelpOptions(*module, {}));
   THhpWindow side;
   ASSERT_TRUE(LoadWindowProperties(*module, u"Side"_s, side));
   EXPECT_TRUE(side.value(u"HSTopmost"_s).toBool());
@@ -189,6 +194,62 @@ TEST_F(HhpDialog, InternationalSettingsMirrorBetweenGeneralAndContents) {
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::HelpLanguage), u"Konkani"_s);
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::MapFilePas), u"Y"_s);
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::MapFileHh), u"N"_s);
+}
+
+// Cancel leaves the next compile's sources byte for byte as they were, after
+// every kind of change the dialog makes: options never set before (which the
+// dialog fills in with defaults), the language and font, the popup kind
+// (written at once), a help window added and an edit to the main window.
+TEST_F(HhpDialog, CancelLeavesTheNextOutputByteEqual) {
+  InstallTopicHtmlWriter();
+  module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+  auto writeSources = [this] {
+    THtmlHelpCompiler compiler(*module, nullptr);
+    compiler.PrepareRun();
+    EXPECT_TRUE(compiler.WriteSources()) << compiler.FErrorText.toStdString();
+    QMap<QString, QByteArray> files;
+    const QDir folder = QFileInfo(compiler.HhpPath()).absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files)) {
+      QFile f(folder.filePath(name));
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+      // The project file names the time it was written; everything else must match.
+      static const QRegularExpression stamp(u"^;Created with Zeruzi on [^\\r\\n]*"_s);
+      files[name] = QString::fromLatin1(f.readAll()).replace(stamp, QString()).toLatin1();
+    }
+    return files;
+  };
+  const QMap<QString, QByteArray> before = writeSources();
+  ASSERT_TRUE(before.contains(u"Guide.hhp"_s)) << before.keys().join(u", "_s).toStdString();
+  const QByteArray propertiesBefore = module->rvProperties.ToStoredBytes();
+
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    auto* language = Find<QComboBox>(d, "cmbLanguage");
+    language->setCurrentIndex(language->findText(u"Konkani"_s));
+    emit language->activated(language->currentIndex());
+    SetText(d, "cmbContentsSize", u"20"_s);
+    SetChecked(d, "xbxFTS", false);
+    Click(d, "btnPopupsWinHelp");
+    SetText(d, "fldWindowTitle", u"Changed Title"_s);
+    Click(d, "btnAddWindow");
+    SetText(d, "cmbWindows", u"Main"_s);  // switching saves the window shown
+    return int(mrCancel);
+  });
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& prompt) {
+    SetText(prompt, "editText", u"Side"_s);
+    return int(mrOk);
+  });
+  EXPECT_FALSE(ShowHtmlHelpOptions(*module, {}));
+
+  EXPECT_EQ(module->rvProperties.ToStoredBytes(), propertiesBefore);
+  THhpWindow side;
+  EXPECT_FALSE(LoadWindowProperties(*module, u"Side"_s, side));
+  EXPECT_EQ(module->mw.fldIndexWindow, (QStringList{QString(), u"Main"_s}));
+  const QMap<QString, QByteArray> after = writeSources();
+  EXPECT_EQ(after.keys(), before.keys());
+  for (auto it = before.begin(); it != before.end(); ++it) {
+    EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString() << "\n"
+                                                  << after.value(it.key()).toStdString();
+  }
 }
 
 }  // namespace

@@ -48,6 +48,22 @@ TEST_F(SettingsDialog, AFolderThatCannotBeMadeIsRefusedAndNothingIsStored) {
   EXPECT_TRUE(refusal->request.text.contains(u"relative/themes"_s));
 }
 
+// Loading the dialog fills in defaults for options never set (the strings
+// patterns); Cancel takes those back with everything else.
+TEST_F(SettingsDialog, CancelLeavesTheProjectsOptionsAsTheyWere) {
+  module->LoadWindowNames();
+  module->SetProjectProperty(ProjectProp::StringsImportPattern, QString());
+  const QByteArray before = module->rvProperties.ToStoredBytes();
+  dialogs->ExpectForm(u"TfrmSettings"_s, [](QDialog& d) {
+    Click(d, "cbxCSSpacesHyphen");
+    SetText(d, "fldCSPrefix", u"cs_"_s);
+    return int(mrCancel);
+  });
+  EXPECT_FALSE(ShowProjectSettings(*module, {}, {}, {}));
+  EXPECT_EQ(module->rvProperties.ToStoredBytes(), before);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::StringsImportPattern), QString());
+}
+
 TEST_F(SettingsDialog, OkStoresTheBoxesAndOpensOnTheColoursWhenAsked) {
   module->LoadWindowNames();
   module->SetProjectProperty(ProjectProp::CsRemoveSpaces, QString());

@@ -43,11 +43,21 @@ TEST_F(DatabaseProblem, EachButtonGivesItsChoice) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     dialogs->ExpectForm(u"TfrmDatabaseProblem"_s, [&c](QDialog& d) {
+      EXPECT_FALSE(d.findChild<QPushButton*>(u"btnDemo"_s)->isVisibleTo(&d));
       Click(d, c.button);
       return int(mrNone);
     });
     EXPECT_EQ(RunDatabaseProblemDialog(), c.choice);
   }
+  // Where a demo project is at hand it is offered too.
+  dialogs->ExpectForm(u"TfrmDatabaseProblem"_s, [](QDialog& d) {
+    auto* demo = d.findChild<QPushButton*>(u"btnDemo"_s);
+    EXPECT_TRUE(demo->isVisibleTo(&d));
+    EXPECT_EQ(demo->text(), GetUIText(u"IDS_OPEN_DEMO_PROJECT"_s));
+    Click(d, "btnDemo");
+    return int(mrNone);
+  });
+  EXPECT_EQ(RunDatabaseProblemDialog(nullptr, true), TDatabaseProblemChoice::DemoProject);
 }
 
 TEST_F(DatabaseProblem, ShowingClearsAnEarlierNewProjectChoice) {

@@ -50,7 +50,7 @@ TEST_F(OpenDm, OpensTheTemplateFixture) {
   EXPECT_EQ(S_CUSTOM_LISTS_FILE, folder + u"Misc/CustomLists.ini"_s);
   EXPECT_EQ(WS_CURRENT_PROJECT_FILE, path);
   EXPECT_EQ(module->mw.fldProject, u"Atlas"_s);
-  EXPECT_EQ(module->mw.Caption, u"Zeruzi [Atlas]"_s);
+  EXPECT_EQ(module->mw.Caption, u"Zeruzi - Atlas"_s);
   EXPECT_EQ(module->TopicLockFile, folder + u"Atlas.TopicLocks"_s);
   EXPECT_TRUE(module->mw.BO_FormLoaded);
   EXPECT_EQ(IniReadString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, {}), path);

@@ -9,6 +9,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "compile/compile_report.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shell.h"
 #include "store/property_indexes.h"
@@ -79,10 +80,19 @@ bool DisplayCompiledOutput(Tdm& module, TCompiledOutput output) {
       Inform(exists ? QStringLiteral("IDS_WINHELP_VISTA") : QStringLiteral("IDS_MSG_COMPILED_FILE_NOT_FOUND"));
       return false;
     case TCompiledOutput::PrintableDocument:
-      if (!exists) Inform(QStringLiteral("IDS_MSG_DOCUMENT_FILE_NOT_FOUND"), QStringLiteral("IDS_PRINTABLE"));
-      return false;
+      if (!exists) {
+        Inform(QStringLiteral("IDS_MSG_DOCUMENT_FILE_NOT_FOUND"), QStringLiteral("IDS_PRINTABLE"));
+        return false;
+      }
+      // No print preview of its own yet: the desktop's program, or its folder.
+      return OpenCompiledFileOrFolder(file);
     case TCompiledOutput::PocketPC:
-      return false;
+      if (!exists) {
+        Inform(QStringLiteral("IDS_MSG_COMPILED_FILE_NOT_FOUND"));
+        return false;
+      }
+      // The Pocket PC help is one HTML page: any browser shows it.
+      return OpenCompiledFileOrFolder(file);
     case TCompiledOutput::RtfDocument:
     case TCompiledOutput::PdfDocument:
       if (!exists) {
@@ -90,7 +100,7 @@ bool DisplayCompiledOutput(Tdm& module, TCompiledOutput output) {
                output == TCompiledOutput::RtfDocument ? QStringLiteral("RTF") : QStringLiteral("PDF"));
         return false;
       }
-      return ShellOpenDocument(file);
+      return OpenCompiledFileOrFolder(file);
     case TCompiledOutput::WxWidgets: {
       if (!exists) {
         Inform(QStringLiteral("IDS_MSG_COMPILED_FILE_NOT_FOUND"));
@@ -111,7 +121,7 @@ bool DisplayCompiledOutput(Tdm& module, TCompiledOutput output) {
         return false;
       }
       // The process-wide current folder is never changed; the viewer gets the full path.
-      return ShellOpenDocument(file);
+      return OpenCompiledFileOrFolder(file);
   }
   return false;
 }
@@ -129,7 +139,7 @@ bool ShowErrorLog(Tdm& module, bool winHelp) {
     return false;
   }
   MainLog().LogMessage(QStringLiteral("Showing error log: ") + log);
-  return ShellOpenDocument(log);
+  return OpenCompiledFileOrFolder(log);
 }
 
 }  // namespace zeruzi

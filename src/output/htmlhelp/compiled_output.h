@@ -30,14 +30,13 @@ enum class TCompiledOutput {
 QString CompiledOutputFile(Tdm& module, TCompiledOutput output);
 // The outputs whose file exists, in menu order (the display menu shows only these).
 QList<TCompiledOutput> AvailableCompiledOutputs(Tdm& module);
-// Opens an output's file; when it is missing, says so. The printable document
-// and the Pocket PC help have viewers of their own: false, nothing shown,
-// so the caller runs them.
+// Opens an output's file; when it is missing, says so; when no viewer shows
+// it, says so and offers its folder. False when nothing was shown.
 bool DisplayCompiledOutput(Tdm& module, TCompiledOutput output);
 
 // The HTML Help (winHelp false) or WinHelp error log of the last compile.
 QString ErrorLogFile(Tdm& module, bool winHelp);
-// Opens the log, or says that there is none.
+// Opens the log (or offers its folder when no viewer shows it), or says that there is none.
 bool ShowErrorLog(Tdm& module, bool winHelp);
 
 }  // namespace zeruzi

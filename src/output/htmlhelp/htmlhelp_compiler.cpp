@@ -17,6 +17,7 @@
 
 #include "app/charsets.h"
 #include "app/diagnostic_log.h"
+#include "compile/compile_report.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/program_folders.h"
@@ -558,7 +559,7 @@ void THtmlHelpCompiler::Deliver() {
   // A run from a compile settings file never opens the result.
   if (Session && !Session->FCommandLineFormat.isEmpty()) return;
   MainLog().LogMessage(QStringLiteral("Opening file now."));
-  ShellOpenDocument(FChmFile);
+  ReportCompiledOutput(FChmFile, FErrFile);
 }
 
 bool THtmlHelpCompiler::CompileHtmlHelp() {

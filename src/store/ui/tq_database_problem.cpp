@@ -23,6 +23,9 @@ TfrmDatabaseProblem::TfrmDatabaseProblem(QWidget* parent) : QDialog(parent) {
   btnOpen->setObjectName(QStringLiteral("btnOpen"));
   btnNew = new QPushButton(QStringLiteral("Create a &New Project"), this);
   btnNew->setObjectName(QStringLiteral("btnNew"));
+  btnDemo = new QPushButton(QStringLiteral("Open the &Demo Project"), this);
+  btnDemo->setObjectName(QStringLiteral("btnDemo"));
+  btnDemo->setVisible(false);
   btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   btnHelp = new QPushButton(QStringLiteral("&Help"), this);
@@ -33,15 +36,17 @@ TfrmDatabaseProblem::TfrmDatabaseProblem(QWidget* parent) : QDialog(parent) {
   layout->addWidget(labWhat);
   layout->addWidget(btnOpen);
   layout->addWidget(btnNew);
+  layout->addWidget(btnDemo);
   auto* row = new QHBoxLayout;
   row->addStretch();
   row->addWidget(btnHelp);
   row->addWidget(btnCancel);
   layout->addLayout(row);
-  setFixedSize(sizeHint());
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(btnOpen, &QPushButton::clicked, this, &TfrmDatabaseProblem::btnOpenClick);
   connect(btnNew, &QPushButton::clicked, this, &TfrmDatabaseProblem::btnNewClick);
+  connect(btnDemo, &QPushButton::clicked, this, &TfrmDatabaseProblem::btnDemoClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   FormCreate();
 }
@@ -52,6 +57,7 @@ void TfrmDatabaseProblem::FormCreate() {
     setWindowTitle(GetUIText(QStringLiteral("IDS_SELECT_PROJECT")));
     btnOpen->setText(GetUIText(QStringLiteral("IDS_3_OPEN_EXISTING_PROJECT")));
     btnNew->setText(GetUIText(QStringLiteral("IDS_3_CREATE_NEW_PROJECT")));
+    btnDemo->setText(GetUIText(QStringLiteral("IDS_OPEN_DEMO_PROJECT")));
     btnCancel->setText(GetUIText(QStringLiteral("IDS_CANCEL")));
     labWhat->setText(GetUIText(QStringLiteral("IDS_WHAT_WOULD_YOU_LIKE_TO_DO_NOW")));
   } catch (const std::exception& e) {
@@ -59,7 +65,10 @@ void TfrmDatabaseProblem::FormCreate() {
   }
 }
 
-void TfrmDatabaseProblem::FormShow() { NewProjectChosen = false; }
+void TfrmDatabaseProblem::FormShow() {
+  NewProjectChosen = false;
+  DemoChosen = false;
+}
 
 void TfrmDatabaseProblem::showEvent(QShowEvent* event) {
   FormShow();
@@ -68,6 +77,13 @@ void TfrmDatabaseProblem::showEvent(QShowEvent* event) {
 
 void TfrmDatabaseProblem::btnOpenClick() {
   NewProjectChosen = false;
+  DemoChosen = false;
+  done(mrOk);
+}
+
+void TfrmDatabaseProblem::btnDemoClick() {
+  NewProjectChosen = false;
+  DemoChosen = true;
   done(mrOk);
 }
 
@@ -76,9 +92,11 @@ void TfrmDatabaseProblem::btnNewClick() {
   done(mrOk);
 }
 
-TDatabaseProblemChoice RunDatabaseProblemDialog(QWidget* owner) {
+TDatabaseProblemChoice RunDatabaseProblemDialog(QWidget* owner, bool offerDemo) {
   TfrmDatabaseProblem dialog(owner);
+  dialog.btnDemo->setVisible(offerDemo);
   if (ExecModal(dialog, QStringLiteral("TfrmDatabaseProblem")) != mrOk) return TDatabaseProblemChoice::Cancel;
+  if (dialog.DemoChosen) return TDatabaseProblemChoice::DemoProject;
   return dialog.NewProjectChosen ? TDatabaseProblemChoice::NewProject : TDatabaseProblemChoice::OpenProject;
 }
 

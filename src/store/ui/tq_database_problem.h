@@ -2,7 +2,8 @@
 //
 // TfrmDatabaseProblem: the dialog shown when neither the chosen project nor
 // the previous one opens. It offers opening another project, creating a new
-// one, or cancelling (which ends the program). RunDatabaseProblemDialog is
+// one, opening the demo project when the program has one, or cancelling
+// (which ends the program). RunDatabaseProblemDialog is
 // what the project commands' RunDatabaseProblemDialog hook calls.
 #pragma once
 
@@ -24,20 +25,23 @@ class TfrmDatabaseProblem : public QDialog {
   QLabel* labWhat;
   QPushButton* btnOpen;
   QPushButton* btnNew;
+  QPushButton* btnDemo;  // shown only when a demo project is offered
   QPushButton* btnCancel;
   QPushButton* btnHelp;
   bool NewProjectChosen = false;
+  bool DemoChosen = false;
 
   void FormCreate();
   void FormShow();
   void btnOpenClick();
   void btnNewClick();
+  void btnDemoClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
 };
 
-// Shows the dialog modally through the modal seam.
-TDatabaseProblemChoice RunDatabaseProblemDialog(QWidget* owner = nullptr);
+// Shows the dialog modally through the modal seam; offerDemo shows the demo button.
+TDatabaseProblemChoice RunDatabaseProblemDialog(QWidget* owner = nullptr, bool offerDemo = false);
 
 }  // namespace zeruzi

@@ -48,6 +48,7 @@ TEST_F(CompiledOutputTest, MissingFilesAreSaidAndNothingOpens) {
       {TCompiledOutput::PdfDocument, "IDS_MSG_DOCUMENT_FILE_NOT_FOUND"},
       {TCompiledOutput::PrintableDocument, "IDS_MSG_DOCUMENT_FILE_NOT_FOUND"},
       {TCompiledOutput::WxWidgets, "IDS_MSG_COMPILED_FILE_NOT_FOUND"},
+      {TCompiledOutput::PocketPC, "IDS_MSG_COMPILED_FILE_NOT_FOUND"},
   };
   for (const Case& c : cases) {
     TDialogAnswer ok;
@@ -78,6 +79,39 @@ TEST_F(CompiledOutputTest, ExistingFilesOpenThroughTheShell) {
   Touch(ErrorLogFile(*module, false));
   EXPECT_TRUE(ShowErrorLog(*module, false));
   EXPECT_EQ(shell->Calls.last().target, ErrorLogFile(*module, false));
+}
+
+// A desktop without a program for the file: the launcher answers "no
+// association" for files and opens folders.
+class NoViewerShell : public RecordingShell {
+ public:
+  int OpenDocument(const QString& fileOrUrl) override {
+    RecordingShell::OpenDocument(fileOrUrl);
+    return QFileInfo(fileOrUrl).isDir() ? 42 : 31;
+  }
+};
+
+TEST_F(CompiledOutputTest, WithNoViewerTheAuthorIsToldAndOfferedTheFolder) {
+  auto noViewer = std::make_shared<NoViewerShell>();
+  InstallShellLauncher(noViewer);
+  const QString chm = CompiledOutputFile(*module, TCompiledOutput::HtmlHelp);
+  const QString pocket = CompiledOutputFile(*module, TCompiledOutput::PocketPC);
+  Touch(chm);
+  Touch(pocket);
+  TDialogAnswer yes, no;
+  yes.result = mrYes;
+  no.result = mrNo;
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_VIEWER_OPEN_FOLDER"_s, yes);
+  EXPECT_FALSE(DisplayCompiledOutput(*module, TCompiledOutput::HtmlHelp));
+  ASSERT_EQ(noViewer->Calls.size(), 2);
+  EXPECT_EQ(noViewer->Calls[0].target, chm);
+  EXPECT_EQ(noViewer->Calls[1].target, QFileInfo(chm).absolutePath());
+  // No: nothing further opens.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_VIEWER_OPEN_FOLDER"_s, no);
+  EXPECT_FALSE(DisplayCompiledOutput(*module, TCompiledOutput::PocketPC));
+  ASSERT_EQ(noViewer->Calls.size(), 3);
+  EXPECT_EQ(noViewer->Calls[2].target, pocket);
+  InstallShellLauncher(shell);
 }
 
 TEST_F(CompiledOutputTest, WxWidgetsBookOpensInItsViewer) {

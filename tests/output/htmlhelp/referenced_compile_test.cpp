@@ -137,6 +137,8 @@ class ReferencedCompileTest : public HtmlHelpTest {
     auto shell = std::make_shared<RecordingShell>();
     InstallShellLauncher(shell);
     auto compiler = ReferencingCompiler();
+    // A compile from the window says what it wrote.
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
     const bool ok = compiler->CompileHtmlHelp();
     InstallShellLauncher(nullptr);
     EXPECT_TRUE(ok) << compiler->FErrorText.toStdString() << ReadAll(Out(u"Guide.err"_s)).constData();

@@ -1,0 +1,72 @@
+// compile_report.cpp
+#include "compile/compile_report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+#include "platform/sys/shell.h"
+#include "platform/ui/modal.h"
+
+namespace zeruzi {
+
+namespace {
+
+// A long list would not fit a message box; the error log holds all of it.
+constexpr int kShownWarnings = 8;
+
+}  // namespace
+
+QStringList CompilerWarnings(const QString& errorLog) {
+  QStringList warnings;
+  if (errorLog.isEmpty()) return warnings;
+  QFile file(errorLog);
+  if (!file.open(QIODevice::ReadOnly)) return warnings;
+  const QString text = QString::fromUtf8(file.readAll());
+  for (QString line : text.split(u'\n')) {
+    line = line.trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1String("Compiler exit code:"))) continue;
+    const QString lower = line.toLower();
+    if (lower.contains(QLatin1String("warning")) || lower.contains(QLatin1String("error")) ||
+        lower.contains(QLatin1String("couldn't find")) || lower.contains(QLatin1String("not found")))
+      warnings << line;
+  }
+  return warnings;
+}
+
+bool OpenCompiledFileOrFolder(const QString& file, QWidget* owner) {
+  if (ShellOpenDocument(file, owner)) return true;
+  MainLog().LogWarning(QStringLiteral("No viewer opened ") + file);
+  const QString folder = QFileInfo(file).absolutePath();
+  if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_NO_VIEWER_OPEN_FOLDER"), file,
+                           MB_YESNO | MB_ICONQUESTION, owner) == mrYes) {
+    if (!ShellOpenFolder(folder)) MainLog().LogWarning(QStringLiteral("The folder could not be opened: ") + folder);
+  }
+  return false;
+}
+
+bool ReportCompiledOutput(const QString& outputFile, const QString& errorLog, QWidget* owner) {
+  try {
+    QString details = QDir::toNativeSeparators(outputFile);
+    const QStringList warnings = CompilerWarnings(errorLog);
+    if (!warnings.isEmpty()) {
+      details += QStringLiteral("\n\n") + GetUIText(QStringLiteral("IDS_COMPILE_WARNINGS")) + u'\n';
+      details += warnings.mid(0, kShownWarnings).join(u'\n');
+      if (warnings.size() > kShownWarnings)
+        details += QStringLiteral("\n") + LoadStrWV(QStringLiteral("IDS_COMPILE_MORE_WARNINGS"),
+                                                    QString::number(warnings.size() - kShownWarnings));
+    }
+    MainLog().LogMessage(QStringLiteral("Compiled: ") + outputFile + QStringLiteral(", warnings: ") +
+                         QString::number(warnings.size()));
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_COMPILE_FINISHED"), details,
+                         MB_OK | (warnings.isEmpty() ? MB_ICONINFORMATION : MB_ICONWARNING), owner);
+    return OpenCompiledFileOrFolder(outputFile, owner);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ReportCompiledOutput exception: ") + QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+}  // namespace zeruzi

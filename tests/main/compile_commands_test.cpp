@@ -1,0 +1,254 @@
+// compile_commands_test.cpp
+//
+// The Project menu's compile commands on the real main window, with the real
+// HTML Help output and chmcmd: a compile tells the author what it wrote and
+// which warnings the compiler left, then opens the help file, or offers its
+// folder when no viewer shows it; "Compile again!" (Ctrl+F8) compiles without
+// a click on OK; the Display and error-log submenus show only what exists and
+// open it through the shell. Dialogs are answered by the strict scripted
+// responder; the shell launcher records what would have opened.
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "common/page_document.h"
+#include "common/program_settings.h"
+#include "common/seam_test.h"
+#include "compile/compile_registry.h"
+#include "compile/topic_html_writer.h"
+#include "mainwindow/tq_main.h"
+#include "output/htmlhelp/compiled_output.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
+#include "output/htmlhelp/htmlhelp_output.h"
+#include "platform/db/connection.h"
+#include "platform/sys/files.h"
+#include "platform/sys/shell.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A desktop without a program for compiled help: files do not open, folders do.
+class NoViewerShell : public RecordingShell {
+ public:
+  int OpenDocument(const QString& fileOrUrl) override {
+    RecordingShell::OpenDocument(fileOrUrl);
+    return QFileInfo(fileOrUrl).isDir() ? 42 : 31;
+  }
+};
+
+class CompileCommandsTest : public test::SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    ASSERT_TRUE(tmp.isValid());
+    test::UsePrivateProgramSettings(tmp.path());
+    BO_PROGRAM_CLOSING = false;
+    InstallTopicHtmlWriter();
+    RegisterHtmlHelpOutput(outputs);
+    QDir().mkpath(tmp.path() + u"/Guide"_s);
+    project = tmp.path() + u"/Guide/Guide.mdb"_s;
+    ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, project));
+    zdb::TADOConnection db(nullptr, u"fixture"_s);
+    db.Open(project);
+    db.Execute(u"UPDATE Project SET Project = ?"_s, {u"Guide"_s});
+    db.Execute(u"DELETE FROM Topics"_s);
+    db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, RV) "
+               "VALUES (1, 0, 1, 'Welcome', 'T', 'Welcome', 10, ?)"_s,
+               {test::PageDocument(u"Welcome to the guide."_s)});
+    db.Close();
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, project);
+    shell = std::make_shared<RecordingShell>();
+    InstallShellLauncher(shell);
+  }
+  void TearDown() override {
+    if (window) window->close();
+    window.reset();
+    InstallShellLauncher(nullptr);
+    SeamTest::TearDown();
+  }
+  void Open() {
+    window = std::make_unique<TfrmMain>();
+    window->UseOutputs(outputs);
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dm->ProjectFile(), project);
+  }
+  bool HaveChmcmd() const { return !QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty(); }
+  QString Chm() const { return tmp.path() + u"/Guide/HtmlHelp/Guide.chm"_s; }
+  // The compile dialog on the HTML Help tab: the author types the file name and presses OK.
+  void ExpectDialogPressingOk() {
+    dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+      d.findChild<QLineEdit*>(u"fldChmFileName"_s)->setText(u"Guide"_s);
+      d.findChild<QLineEdit*>(u"fldChmTitle"_s)->setText(u"The Guide"_s);
+      d.findChild<QPushButton*>(u"btnOK"_s)->click();
+      return d.result();
+    });
+  }
+  // Shows a submenu as the user opening it would, and gives its visible items' names.
+  QStringList Shown(const char* menuName) {
+    QMenu* menu = window->Menu(QString::fromLatin1(menuName));
+    EXPECT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QStringList names;
+    for (QAction* action : menu->actions())
+      if (action->isVisible()) names << action->objectName();
+    return names;
+  }
+
+  QTemporaryDir tmp;
+  QString project;
+  TOutputRegistry outputs;
+  std::shared_ptr<RecordingShell> shell;
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(CompileCommandsTest, ACompileSaysWhatItWroteAndTheWarningsThenOpensTheHelpFile) {
+  if (!HaveChmcmd()) GTEST_SKIP() << "chmcmd is not installed";
+  Open();
+  // An extra file the author listed that does not exist: chmcmd leaves it out with a warning.
+  dm->db->Execute(u"UPDATE Project SET HhpFiles = ?"_s, {QByteArray("missing-page.html")});
+  dm->ds->Requery();
+  ExpectDialogPressingOk();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  QString told;
+  for (const auto& shown : dialogs->Shown())
+    if (shown.request.textKey == u"IDS_COMPILE_FINISHED"_s) told = shown.request.text;
+  EXPECT_GT(QFileInfo(Chm()).size(), 0);
+  EXPECT_TRUE(told.contains(QDir::toNativeSeparators(Chm()))) << told.toStdString();
+  EXPECT_TRUE(told.contains(u"missing-page.html"_s)) << told.toStdString();
+  ASSERT_FALSE(shell->Calls.isEmpty());
+  EXPECT_EQ(shell->Calls.last().target, Chm());
+}
+
+TEST_F(CompileCommandsTest, WithoutAViewerTheAuthorIsOfferedTheFolder) {
+  if (!HaveChmcmd()) GTEST_SKIP() << "chmcmd is not installed";
+  auto noViewer = std::make_shared<NoViewerShell>();
+  InstallShellLauncher(noViewer);
+  Open();
+  ExpectDialogPressingOk();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_VIEWER_OPEN_FOLDER"_s, Yes());
+  window->Action(u"mnuCompile"_s)->trigger();
+  ASSERT_EQ(noViewer->Calls.size(), 2);
+  EXPECT_EQ(noViewer->Calls[0].target, Chm());
+  EXPECT_EQ(noViewer->Calls[1].target, QFileInfo(Chm()).absolutePath());
+}
+
+// Ctrl+F8: the dialog opens on the output compiled last and presses OK by
+// itself about a second later; the flag is down again afterwards.
+TEST_F(CompileCommandsTest, CompileAgainCompilesWithoutAClickOnOk) {
+  TOutputRegistry counting;
+  int compiles = 0;
+  counting.Add({u"htmlhelp"_s, [&](TCompileSession&) {
+                  ++compiles;
+                  return TCompileResult{true, Chm(), {}};
+                }});
+  outputs = counting;
+  Open();
+  bool flagDuringCompile = false;
+  dialogs->ExpectForm(u"TfrmCompile"_s, [this, &flagDuringCompile](QDialog& d) {
+    flagDuringCompile = window->CompileAgain == 1;
+    QElapsedTimer waited;
+    waited.start();
+    while (d.result() == 0 && waited.elapsed() < 5000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      QThread::msleep(20);
+    }
+    EXPECT_GE(waited.elapsed(), 900) << "the dialog waits about a second before it presses OK";
+    return d.result();
+  });
+  QAction* again = window->Action(u"mnuCompileAgain"_s);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F8));
+  again->trigger();
+  EXPECT_TRUE(flagDuringCompile);
+  EXPECT_EQ(compiles, 1);
+  EXPECT_EQ(window->CompileAgain, 0);
+  EXPECT_EQ(IniReadString(plIni.IniFile, u"UserSettings"_s, u"LastCompileChoice"_s, {}), u"HtmlHelp"_s);
+}
+
+// The compile dialog fills in what it shows when it opens; Cancel there must
+// not change what the next compile writes.
+TEST_F(CompileCommandsTest, CancelInTheCompileDialogLeavesTheNextOutputByteEqual) {
+  Open();
+  dm->SetProjectProperty(7, u"Guide"_s);
+  dm->SetProjectProperty(8, u"The Guide"_s);
+  auto writeSources = [] {
+    THtmlHelpCompiler compiler(*dm, nullptr);
+    compiler.PrepareRun();
+    EXPECT_TRUE(compiler.WriteSources()) << compiler.FErrorText.toStdString();
+    QMap<QString, QByteArray> files;
+    const QDir folder = QFileInfo(compiler.HhpPath()).absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files)) {
+      QFile f(folder.filePath(name));
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+      // The project file names the time it was written; everything else must match.
+      static const QRegularExpression stamp(u"^;Created with Zeruzi on [^\\r\\n]*"_s);
+      files[name] = QString::fromLatin1(f.readAll()).replace(stamp, QString()).toLatin1();
+    }
+    return files;
+  };
+  const QMap<QString, QByteArray> before = writeSources();
+  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+    d.findChild<QLineEdit*>(u"fldChmFileName"_s)->setText(u"Other"_s);
+    d.findChild<QPushButton*>(u"btnCancel"_s)->click();
+    return d.result();
+  });
+  window->Action(u"mnuCompile"_s)->trigger();
+  const QMap<QString, QByteArray> after = writeSources();
+  EXPECT_EQ(after.keys(), before.keys());
+  for (auto it = before.begin(); it != before.end(); ++it)
+    EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+TEST_F(CompileCommandsTest, DisplayAndErrorLogShowOnlyWhatExistsAndOpenIt) {
+  Open();
+  dm->SetProjectProperty(7, u"Guide"_s);
+  EXPECT_TRUE(Shown("mnuDisplay").isEmpty());
+  EXPECT_TRUE(Shown("mnuViewErrorLog").isEmpty());
+  // A click on an item whose file went missing meanwhile says so.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_COMPILED_FILE_NOT_FOUND"_s, Ok());
+  window->Action(u"mnuDisplayHtmlHelp"_s)->trigger();
+  EXPECT_TRUE(shell->Calls.isEmpty());
+
+  const QString pdf = CompiledOutputFile(*dm, TCompiledOutput::PdfDocument);
+  for (const QString& file : {Chm(), pdf, ErrorLogFile(*dm, false)}) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  EXPECT_EQ(Shown("mnuDisplay"), (QStringList{u"mnuDisplayHtmlHelp"_s, u"mnuDisplayPDF"_s}));
+  EXPECT_EQ(Shown("mnuViewErrorLog"), QStringList{u"mnuViewErrorLogHtmlHelp"_s});
+  window->Action(u"mnuDisplayHtmlHelp"_s)->trigger();
+  window->Action(u"mnuDisplayPDF"_s)->trigger();
+  window->Action(u"mnuViewErrorLogHtmlHelp"_s)->trigger();
+  ASSERT_EQ(shell->Calls.size(), 3);
+  EXPECT_EQ(shell->Calls[0].target, Chm());
+  EXPECT_EQ(shell->Calls[1].target, pdf);
+  EXPECT_EQ(shell->Calls[2].target, ErrorLogFile(*dm, false));
+}
+
+}  // namespace
+}  // namespace zeruzi
