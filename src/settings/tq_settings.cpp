@@ -61,6 +61,8 @@ const std::pair<const char*, const char*> kCaptions[] = {
     {"xbxUseAdvancedUnicodeKeyboardEditing", "IDS_USE_ADVANCED_UNICODE_KEYBOARD_EDITING"}, {"xbxShowTasks", "IDS_SHOW_TASKS"},
     {"grpGUILanguage", "IDS_GUI_LANGUAGE"}, {"labMaxSave", "IDS_MAX_RESTORE_POINTS"},
     {"labLastUsedTopicID", "IDS_LAST_USED_TOPIC_ID"}, {"labLastUsedPopupID", "IDS_LAST_USED_POPUP_ID"},
+    {"xbxSnapshotPanel", "IDS_ENABLE_SNAPSHOT_PANEL"}, {"labCloseAfterSeconds", "IDS_CLOSE_SNAPSHOT_PANEL_IN_SECONDS"},
+    {"labDelayWrite", "IDS_DELAY_WRITE_SECONDS"},
     {"labDefault", "IDS_DEFAULT_HTML_EXT"}, {"labBackImage", "IDS_BACKGROUND_IMAGE"},
     {"xbxSaveListsAsText", "IDS_SAVE_LISTS_INLINE"}, {"xbxForceWebFramework", "IDS_FORCE_FRAMEWORK"},
     {"xbxDiactric", "IDS_CONVERT_DIACTRIC_ACCENTS"}, {"labNon", "IDS_DUP_NONSCROLL_ABOVE_HT"},

@@ -271,10 +271,10 @@ TEST_F(MainWindowTest, ScreenshotShowsTheFourMainTabsAndTheMenus) {
   QCoreApplication::processEvents();
   QStringList tabs;
   for (int i = 0; i < window->pcMain->count(); ++i) tabs << window->pcMain->tabText(i);
-  EXPECT_EQ(tabs, (QStringList{"Help text", "Index", "Translations", "Tasks"}));
+  EXPECT_EQ(tabs, (QStringList{"Help Text", "Index", "Translations", "Tasks"}));
   QStringList menus;
   for (QAction* a : window->menuBar()->actions())
-    if (a->isVisible()) menus << a->text();
+    if (a->isVisible()) menus << a->text().remove(u'&');  // the accelerator marks aside
   EXPECT_EQ(menus, (QStringList{"File", "Edit", "Insert", "Format", "Table", "Project", "Tools", "Translations", "Help"}));
   const QImage shot = window->grab().toImage();
   EXPECT_EQ(shot.size(), QSize(1280, 800) * shot.devicePixelRatio());
