@@ -128,8 +128,8 @@ void TfrmHHP::BuildTabs() {
   contents->addWidget(cmbContentsFont, 0, 0);
   contents->addWidget(cmbContentsSize, 0, 1);
   contents->addWidget(cmbContentsCharset, 0, 2);
-  xbxContentsBackgroundColor = Named(new QCheckBox(GetUIText(QStringLiteral("IDS_USE_DEFAULT")), tsContents), "xbxContentsBackgroundColor");
-  xbxContentsForegroundColor = Named(new QCheckBox(GetUIText(QStringLiteral("IDS_USE_DEFAULT")), tsContents), "xbxContentsForegroundColor");
+  xbxContentsBackgroundColor = Named(new QCheckBox(GetUIText(QStringLiteral("IDS_DEFAULT_BACKGROUND_COLOR")), tsContents), "xbxContentsBackgroundColor");
+  xbxContentsForegroundColor = Named(new QCheckBox(GetUIText(QStringLiteral("IDS_DEFAULT_TEXT_COLOR")), tsContents), "xbxContentsForegroundColor");
   cobContentsBackground = new TColourButton("cobContentsBackground", tsContents);
   cobContentsForeground = new TColourButton("cobContentsForeground", tsContents);
   contents->addWidget(Named(new QLabel(GetUIText(QStringLiteral("IDS_BACKGROUND")) + u':', tsContents), "labBack"), 1, 0);

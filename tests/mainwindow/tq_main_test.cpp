@@ -26,6 +26,8 @@
 
 #include <zip.h>
 
+#include <map>
+
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -279,6 +281,38 @@ TEST_F(MainWindowTest, ScreenshotShowsTheFourMainTabsAndTheMenus) {
   const QImage shot = window->grab().toImage();
   EXPECT_EQ(shot.size(), QSize(1280, 800) * shot.devicePixelRatio());
   EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("mainwindow_1280x800.png"))));
+}
+
+// "menu: caption (actionA, actionB)" for each caption two shown commands of one
+// menu share, accelerator marks, a trailing ellipsis and case aside; a shown
+// command without a caption is named too.
+QStringList SharedInMenu(const QMenu& menu) {
+  std::map<QString, QStringList> byCaption;
+  QStringList found;
+  for (QAction* a : menu.actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;  // hidden items (empty recent-file slots) are not read
+    QString caption = a->text().remove(u'&').trimmed();
+    while (caption.endsWith(u'.')) caption.chop(1);
+    if (caption.isEmpty()) found << menu.objectName() + QStringLiteral(": a command without a caption (") + a->objectName() + u')';
+    else byCaption[caption.toCaseFolded()] << a->objectName();
+  }
+  for (const auto& [caption, actions] : byCaption)
+    if (actions.size() > 1) found << QStringLiteral("%1: \"%2\" (%3)").arg(menu.objectName(), caption, actions.join(u", "));
+  return found;
+}
+
+// Within one menu (of the menu bar, a submenu or a context menu) no two
+// commands read alike: the user could not tell which one to pick.
+TEST_F(MainWindowTest, NoMenuShowsOneCaptionTwice) {
+  window = std::make_unique<TfrmMain>();
+  QStringList found;
+  int menus = 0;
+  for (const QMenu* menu : window->findChildren<QMenu*>()) {
+    ++menus;
+    found << SharedInMenu(*menu);
+  }
+  EXPECT_GT(menus, 10);
+  EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 
