@@ -13,6 +13,7 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -125,9 +126,17 @@ void TfrmHHP::BuildTabs() {
   cmbContentsSize = Named(new QComboBox(tsContents), "cmbContentsSize");
   cmbContentsCharset = Named(new QComboBox(tsContents), "cmbContentsCharset");
   cmbContentsSize->addItems(kHhpFontSizes);
-  contents->addWidget(cmbContentsFont, 0, 0);
-  contents->addWidget(cmbContentsSize, 0, 1);
-  contents->addWidget(cmbContentsCharset, 0, 2);
+  // The font of the contents pane, each box under the label that says what it sets.
+  auto* grpContentsInt = Named(new QGroupBox(GetUIText(QStringLiteral("IDS_INTERNATIONAL_SETTINGS")), tsContents), "grpContentsInt");
+  auto* font = new QGridLayout(grpContentsInt);
+  int column = 0;
+  for (const auto& [box, key] : {std::pair<QWidget*, const char*>{cmbContentsFont, "IDS_FONT"}, {cmbContentsSize, "IDS_SIZE"},
+                                 {cmbContentsCharset, "IDS_CHARACTER_SET"}}) {
+    font->addWidget(new QLabel(GetUIText(QLatin1String(key)) + u':', grpContentsInt), 0, column);
+    font->addWidget(box, 1, column++);
+  }
+  grpContentsInt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  contents->addWidget(grpContentsInt, 0, 0, 1, 3);
   xbxContentsBackgroundColor = Named(new QCheckBox(GetUIText(QStringLiteral("IDS_DEFAULT_BACKGROUND_COLOR")), tsContents), "xbxContentsBackgroundColor");
   xbxContentsForegroundColor = Named(new QCheckBox(GetUIText(QStringLiteral("IDS_DEFAULT_TEXT_COLOR")), tsContents), "xbxContentsForegroundColor");
   cobContentsBackground = new TColourButton("cobContentsBackground", tsContents);

@@ -73,6 +73,7 @@ const std::pair<const char*, const char*> kCaptions[] = {
     {"cbxCSSpacesNothing", "IDS_CS_REPLACE_WITH_NOTHING"}, {"cbxCSSpacesHyphen", "IDS_CS_REPLACE_WITH_HYPHEN"},
     {"cbxCSSpacesUnderscore", "IDS_CS_REPLACE_WITH_UNDERSCORE"}, {"xbxCS2Upper", "IDS_CS_CONVERT_TO_UPPERCASE"},
     {"xbxCS2Lower", "IDS_CS_CONVERT_TO_LOWERCASE"}, {"labCSPrefix", "IDS_CS_PREFIX"},
+    {"grpReplaceSpaces", "IDS_CS_REPLACE_SPACES_WITH"},
     {"xbxTreatHyphenAsSpace", "IDS_TREAT_HYPEN_AS_SPACE"}, {"btnOK", "IDS_OK"}, {"btnCancel", "IDS_CANCEL"}};
 
 bool IsRadio(const char* name) { return qstrncmp(name, "cbxCSSpaces", 11) == 0; }
@@ -87,6 +88,7 @@ TfrmSettings::TfrmSettings(Tdm& module, TSettingsDialogHooks hooks, TLanguageHoo
 
 void TfrmSettings::Build() {
   pcMain = Named(new QTabWidget(this), "pcMain");
+  pcMain->setUsesScrollButtons(false);  // all six pages' tabs in sight
   QWidget* pages[6];
   const char* names[] = {"tsGeneral", "tsHtml", "tsBackgroundColors", "tsTr", "tsPaths", "tsCS"};
   QFormLayout* forms[6];
@@ -96,9 +98,16 @@ void TfrmSettings::Build() {
     pcMain->addTab(pages[i], i == 5 ? QStringLiteral("ContextStrings") : QString());
   }
   tsGeneral = pages[0], tsHtml = pages[1], tsBackgroundColors = pages[2], tsTr = pages[3], tsPaths = pages[4], tsCS = pages[5];
+  // The three ways of replacing spaces are one choice, under the caption that says what they replace.
+  auto* grpReplaceSpaces = Named(new QGroupBox(tsCS), "grpReplaceSpaces");
+  auto* replaceSpaces = new QVBoxLayout(grpReplaceSpaces);
+  forms[5]->addRow(grpReplaceSpaces);
   for (const auto& [name, page] : kBoxPages) {
-    QWidget* box = IsRadio(name) ? static_cast<QWidget*>(new QRadioButton(pages[page])) : new QCheckBox(pages[page]);
-    forms[page]->addRow(Named(box, name));
+    if (IsRadio(name)) {
+      replaceSpaces->addWidget(Named(new QRadioButton(grpReplaceSpaces), name));
+      continue;
+    }
+    forms[page]->addRow(Named(new QCheckBox(pages[page]), name));
   }
   const auto spin = [](const char* name, int high) {
     auto* s = Named(new QSpinBox, name);

@@ -2,6 +2,7 @@
 #include "common/dialog_captions.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QHash>
@@ -98,11 +99,15 @@ void SaveDialogShots(QWidget& dialog, const QString& name) {
   const QString folder = qEnvironmentVariable("ZERUZI_SHOT_DIR");
   if (folder.isEmpty()) return;
   QDir().mkpath(folder);
+  QCoreApplication::processEvents();  // the pending layout, as the user's event loop would run it
   dialog.grab().save(folder + u'/' + name + QStringLiteral(".png"));
   // Every page of every tab or stacked widget (a tab widget keeps its pages
   // in one), one picture each.
   int n = 0;
   for (QStackedWidget* stack : dialog.findChildren<QStackedWidget*>()) {
+    // A stack inside another one's page shows only while that page does.
+    for (QWidget* w = stack; w && w != &dialog; w = w->parentWidget())
+      if (auto* outer = qobject_cast<QStackedWidget*>(w->parentWidget())) outer->setCurrentWidget(w);
     const int kept = stack->currentIndex();
     for (int i = 0; i < stack->count(); ++i) {
       stack->setCurrentIndex(i);
