@@ -315,6 +315,28 @@ TEST_F(MainWindowTest, NoMenuShowsOneCaptionTwice) {
   EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
+// Within one menu an accelerator letter leads to one command: with two, the
+// key only moves between them and runs neither.
+TEST_F(MainWindowTest, NoMenuGivesOneAcceleratorToTwoCommands) {
+  window = std::make_unique<TfrmMain>();
+  QStringList found;
+  for (const QMenu* menu : window->findChildren<QMenu*>()) {
+    std::map<QChar, QStringList> byKey;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      const QString text = a->text();
+      for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2)) {
+        if (text[i + 1] == u'&') continue;  // "&&" shows an ampersand
+        byKey[text[i + 1].toUpper()] << text;
+        break;
+      }
+    }
+    for (const auto& [key, texts] : byKey)
+      if (texts.size() > 1) found << menu->objectName() + QStringLiteral(": &") + key + QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + u')';
+  }
+  EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
 
 TEST_F(MainWindowTest, AFirstStartOpensTheShippedDemoProject) {
   window = std::make_unique<TfrmMain>();
