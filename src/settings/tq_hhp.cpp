@@ -96,7 +96,7 @@ TfrmHHP::TfrmHHP(Tdm& module, TSettingsDialogHooks hooks, QWidget* parent)
   layout->addWidget(buttons);
 
   // Captions.
-  setWindowTitle(GetUIText(QStringLiteral("IDS_HH_COMPILER_OPTIONS")));
+  setWindowTitle(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_HH_COMPILER_OPTIONS"))));
   const char* tabKeys[] = {"IDS_GENERAL", "IDS_WINDOWS", "IDS_CONTENTS", "IDS_POPUPS", "IDS_APPLICATION_SUPPORT", "IDS_MERGING", "IDS_ADVANCED"};
   for (int i = 0; i < 7; ++i) pcMain->setTabText(i, GetUIText(QLatin1String(tabKeys[i])));
   pcMain->setTabText(5, GetUITextOrDefault(QStringLiteral("IDS_MERGING"), QStringLiteral("Merging")));

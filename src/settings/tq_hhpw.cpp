@@ -144,7 +144,9 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
     switch (f.kind) {
       case TWindowFieldKind::Text: {
         auto* edit = Named(new QLineEdit, f.control);
-        edit->setPlaceholderText(FieldCaption(field));
+        QString hint = FieldCaption(field);  // a label's text, without the colon that ends a label
+        if (hint.endsWith(u':')) hint.chop(1);
+        edit->setPlaceholderText(hint);
         control = edit;
         break;
       }

@@ -146,5 +146,16 @@ TEST_F(UIWording, EveryListedExceptionIsStillAnExceptionOfItsKey) {
   for (const QString& key : kRightAsTheyRead) EXPECT_TRUE(keys.contains(key)) << key.toStdString() << " reads well now: drop it from the list";
 }
 
+// Menu captions that also title a window or a prompt lose their mark there.
+TEST(WithoutAcceleratorMark, Table) {
+  struct Case { QString caption, shown; };
+  const Case cases[] = {{u"&Compile"_s, u"Compile"_s},
+                        {u"Go To Topic &Number..."_s, u"Go To Topic Number..."_s},
+                        {u"Fish && Chips"_s, u"Fish & Chips"_s},
+                        {u"Plain"_s, u"Plain"_s},
+                        {u"Trailing&"_s, u"Trailing"_s}};
+  for (const auto& c : cases) EXPECT_EQ(WithoutAcceleratorMark(c.caption), c.shown) << c.caption.toStdString();
+}
+
 }  // namespace
 }  // namespace zeruzi

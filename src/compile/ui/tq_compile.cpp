@@ -319,7 +319,7 @@ QWidget* TfrmCompile::BuildWxTab() {
 }
 
 void TfrmCompile::BuildForm() {
-  QString caption = T("IDS_COMPILE");
+  QString caption = WithoutAcceleratorMark(T("IDS_COMPILE"));
   if (caption.contains(QLatin1String("..."))) caption.chop(3);
   setWindowTitle(caption);
   auto* outer = new QVBoxLayout(this);
