@@ -172,6 +172,19 @@ QString GetUITextOrDefault(const QString& key, const QString& def) {
   return result.isEmpty() ? def : result;
 }
 
+QString WithoutAcceleratorMark(const QString& caption) {
+  QString result;
+  result.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&') {
+      if (i + 1 < caption.size() && caption[i + 1] == u'&') result += u'&', ++i;
+      continue;
+    }
+    result += caption[i];
+  }
+  return result;
+}
+
 QString LoadStrWV(const QString& key, const QString& argument) {
   QString result = kUnknown;
   try {

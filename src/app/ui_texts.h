@@ -43,6 +43,10 @@ QString GetUIText(const QString& key);
 QString GetUITextOrDefault(const QString& key, const QString& def);
 QString LoadStrWV(const QString& key, const QString& argument);
 
+// A caption as a window title or a prompt shows it: a menu's or button's text
+// without its accelerator mark ("&Compile" gives "Compile"; "&&" stays "&").
+QString WithoutAcceleratorMark(const QString& caption);
+
 // Places where part begins in text; occurrences may overlap ("aaaa", "aa" is 3).
 int CountSubstring(const QString& text, const QString& part);
 

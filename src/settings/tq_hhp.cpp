@@ -14,6 +14,7 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -96,7 +97,7 @@ TfrmHHP::TfrmHHP(Tdm& module, TSettingsDialogHooks hooks, QWidget* parent)
   layout->addWidget(buttons);
 
   // Captions.
-  setWindowTitle(GetUIText(QStringLiteral("IDS_HH_COMPILER_OPTIONS")));
+  setWindowTitle(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_HH_COMPILER_OPTIONS"))));
   const char* tabKeys[] = {"IDS_GENERAL", "IDS_WINDOWS", "IDS_CONTENTS", "IDS_POPUPS", "IDS_APPLICATION_SUPPORT", "IDS_MERGING", "IDS_ADVANCED"};
   for (int i = 0; i < 7; ++i) pcMain->setTabText(i, GetUIText(QLatin1String(tabKeys[i])));
   pcMain->setTabText(5, GetUITextOrDefault(QStringLiteral("IDS_MERGING"), QStringLiteral("Merging")));
@@ -126,11 +127,19 @@ void TfrmHHP::BuildTabs() {
   cmbContentsSize = Named(new QComboBox(tsContents), "cmbContentsSize");
   cmbContentsCharset = Named(new QComboBox(tsContents), "cmbContentsCharset");
   cmbContentsSize->addItems(kHhpFontSizes);
-  contents->addWidget(cmbContentsFont, 0, 0);
-  contents->addWidget(cmbContentsSize, 0, 1);
-  contents->addWidget(cmbContentsCharset, 0, 2);
-  xbxContentsBackgroundColor = Named(new QCheckBox(GetUIText(QStringLiteral("IDS_USE_DEFAULT")), tsContents), "xbxContentsBackgroundColor");
-  xbxContentsForegroundColor = Named(new QCheckBox(GetUIText(QStringLiteral("IDS_USE_DEFAULT")), tsContents), "xbxContentsForegroundColor");
+  // The font of the contents pane, each box under the label that says what it sets.
+  auto* grpContentsInt = Named(new QGroupBox(GetUIText(QStringLiteral("IDS_INTERNATIONAL_SETTINGS")), tsContents), "grpContentsInt");
+  auto* font = new QGridLayout(grpContentsInt);
+  int column = 0;
+  for (const auto& [box, key] : {std::pair<QWidget*, const char*>{cmbContentsFont, "IDS_FONT"}, {cmbContentsSize, "IDS_SIZE"},
+                                 {cmbContentsCharset, "IDS_CHARACTER_SET"}}) {
+    font->addWidget(new QLabel(GetUIText(QLatin1String(key)) + u':', grpContentsInt), 0, column);
+    font->addWidget(box, 1, column++);
+  }
+  grpContentsInt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  contents->addWidget(grpContentsInt, 0, 0, 1, 3);
+  xbxContentsBackgroundColor = Named(new QCheckBox(GetUIText(QStringLiteral("IDS_DEFAULT_BACKGROUND_COLOR")), tsContents), "xbxContentsBackgroundColor");
+  xbxContentsForegroundColor = Named(new QCheckBox(GetUIText(QStringLiteral("IDS_DEFAULT_TEXT_COLOR")), tsContents), "xbxContentsForegroundColor");
   cobContentsBackground = new TColourButton("cobContentsBackground", tsContents);
   cobContentsForeground = new TColourButton("cobContentsForeground", tsContents);
   contents->addWidget(Named(new QLabel(GetUIText(QStringLiteral("IDS_BACKGROUND")) + u':', tsContents), "labBack"), 1, 0);

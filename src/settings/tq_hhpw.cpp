@@ -49,7 +49,7 @@ const std::pair<const char*, const char*> kSimulatedButtons[] = {
 const std::pair<const char*, const char*> kFieldCaptions[] = {
     {"BackColorNonscroll", "IDS_DUP_NONSCROLL_ABOVE_HT"}, {"BackColorScroll", "IDS_HELP_TEXT"}, {"Left", "IDS_LEFT"},
     {"Top", "IDS_TOP"}, {"Width", "IDS_WIDTH"}, {"Height", "IDS_HEIGHT"}, {"HSavePosition", "IDS_STORE_WINDOWS_POSITION"},
-    {"HContentsWidth", "IDS_WIDTH"}, {"HShowButtonBarAndContents", "IDS_SHOW_BUTTON_BAR_CONTENTS"},
+    {"HContentsWidth", "IDS_CONTENTS_PANE_WIDTH"}, {"HShowButtonBarAndContents", "IDS_SHOW_BUTTON_BAR_CONTENTS"},
     {"HOpenWithContentsClosed", "IDS_OPEN_CONTENTS_CLOSED"}, {"HAutoShowContents", "IDS_AUTO_SHOW_HIDE_CONTENTS"},
     {"HSyncContentsAndTopics", "IDS_SYNCH_CONTENTS_TOPICS"}, {"HShowSearchTab", "IDS_SEARCH_TAB"},
     {"HShowAdvancedSearch", "IDS_ADV_SEARCH"}, {"HShowFavorites", "IDS_FAVORITES_TAB"}, {"HDefaultTab", "IDS_DEFAULT_TAB"},
@@ -117,6 +117,8 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
   auto* buttonsGrid = new QGridLayout(tsButtons);
   auto* filesGrid = new QGridLayout(tsFilesOptions);
   auto* bar = Named(new QGroupBox(tsButtons), "grpSimulatedBar");
+  // Pictures the viewer's button bar: its buttons repeat the captions of the boxes that turn them on.
+  bar->setProperty("captionPreview", true);
   auto* barLayout = new QHBoxLayout(bar);
   bar->setTitle(GetUIText(QStringLiteral("IDS_SIMULATED_BAR")));
   const char* barKeys[] = {"IDS_HIDE", "IDS_LOCATE", "IDS_BACK", "IDS_FORWARD", "IDS_STOP", "IDS_HOME",
@@ -142,7 +144,9 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
     switch (f.kind) {
       case TWindowFieldKind::Text: {
         auto* edit = Named(new QLineEdit, f.control);
-        edit->setPlaceholderText(FieldCaption(field));
+        QString hint = FieldCaption(field);  // a label's text, without the colon that ends a label
+        if (hint.endsWith(u':')) hint.chop(1);
+        edit->setPlaceholderText(hint);
         control = edit;
         break;
       }
@@ -169,8 +173,8 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
       ++buttonsRow;
     } else if (field == QLatin1String("DefaultTopic") || field.endsWith(QLatin1String("FileName"))) {
       filesGrid->addWidget(control, 0, filesRow++);
-    } else if (qobject_cast<QCheckBox*>(control)) {
-      layoutForm->addRow(control);  // a check box carries its own caption
+    } else if (f.kind == TWindowFieldKind::Boolean) {
+      layoutForm->addRow(control);  // the box carries its own caption
     } else {
       layoutForm->addRow(FieldCaption(field), control);
     }

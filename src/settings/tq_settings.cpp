@@ -62,6 +62,8 @@ const std::pair<const char*, const char*> kCaptions[] = {
     {"xbxUseAdvancedUnicodeKeyboardEditing", "IDS_USE_ADVANCED_UNICODE_KEYBOARD_EDITING"}, {"xbxShowTasks", "IDS_SHOW_TASKS"},
     {"grpGUILanguage", "IDS_GUI_LANGUAGE"}, {"labMaxSave", "IDS_MAX_RESTORE_POINTS"},
     {"labLastUsedTopicID", "IDS_LAST_USED_TOPIC_ID"}, {"labLastUsedPopupID", "IDS_LAST_USED_POPUP_ID"},
+    {"xbxSnapshotPanel", "IDS_ENABLE_SNAPSHOT_PANEL"}, {"labCloseAfterSeconds", "IDS_CLOSE_SNAPSHOT_PANEL_IN_SECONDS"},
+    {"labDelayWrite", "IDS_DELAY_WRITE_SECONDS"},
     {"labDefault", "IDS_DEFAULT_HTML_EXT"}, {"labBackImage", "IDS_BACKGROUND_IMAGE"},
     {"xbxSaveListsAsText", "IDS_SAVE_LISTS_INLINE"}, {"xbxForceWebFramework", "IDS_FORCE_FRAMEWORK"},
     {"xbxDiactric", "IDS_CONVERT_DIACTRIC_ACCENTS"}, {"labNon", "IDS_DUP_NONSCROLL_ABOVE_HT"},
@@ -72,6 +74,7 @@ const std::pair<const char*, const char*> kCaptions[] = {
     {"cbxCSSpacesNothing", "IDS_CS_REPLACE_WITH_NOTHING"}, {"cbxCSSpacesHyphen", "IDS_CS_REPLACE_WITH_HYPHEN"},
     {"cbxCSSpacesUnderscore", "IDS_CS_REPLACE_WITH_UNDERSCORE"}, {"xbxCS2Upper", "IDS_CS_CONVERT_TO_UPPERCASE"},
     {"xbxCS2Lower", "IDS_CS_CONVERT_TO_LOWERCASE"}, {"labCSPrefix", "IDS_CS_PREFIX"},
+    {"grpReplaceSpaces", "IDS_CS_REPLACE_SPACES_WITH"},
     {"xbxTreatHyphenAsSpace", "IDS_TREAT_HYPEN_AS_SPACE"}, {"btnOK", "IDS_OK"}, {"btnCancel", "IDS_CANCEL"}};
 
 bool IsRadio(const char* name) { return qstrncmp(name, "cbxCSSpaces", 11) == 0; }
@@ -86,6 +89,7 @@ TfrmSettings::TfrmSettings(Tdm& module, TSettingsDialogHooks hooks, TLanguageHoo
 
 void TfrmSettings::Build() {
   pcMain = Named(new QTabWidget(this), "pcMain");
+  pcMain->setUsesScrollButtons(false);  // all six pages' tabs in sight
   QWidget* pages[6];
   const char* names[] = {"tsGeneral", "tsHtml", "tsBackgroundColors", "tsTr", "tsPaths", "tsCS"};
   QFormLayout* forms[6];
@@ -95,9 +99,16 @@ void TfrmSettings::Build() {
     pcMain->addTab(pages[i], i == 5 ? QStringLiteral("ContextStrings") : QString());
   }
   tsGeneral = pages[0], tsHtml = pages[1], tsBackgroundColors = pages[2], tsTr = pages[3], tsPaths = pages[4], tsCS = pages[5];
+  // The three ways of replacing spaces are one choice, under the caption that says what they replace.
+  auto* grpReplaceSpaces = Named(new QGroupBox(tsCS), "grpReplaceSpaces");
+  auto* replaceSpaces = new QVBoxLayout(grpReplaceSpaces);
+  forms[5]->addRow(grpReplaceSpaces);
   for (const auto& [name, page] : kBoxPages) {
-    QWidget* box = IsRadio(name) ? static_cast<QWidget*>(new QRadioButton(pages[page])) : new QCheckBox(pages[page]);
-    forms[page]->addRow(Named(box, name));
+    if (IsRadio(name)) {
+      replaceSpaces->addWidget(Named(new QRadioButton(grpReplaceSpaces), name));
+      continue;
+    }
+    forms[page]->addRow(Named(new QCheckBox(pages[page]), name));
   }
   const auto spin = [](const char* name, int high) {
     auto* s = Named(new QSpinBox, name);

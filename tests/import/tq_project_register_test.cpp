@@ -132,11 +132,11 @@ TEST_F(ProjectRegisterDialogTest, PreferencesButtonShowsAndHidesTheGroupAndHelpO
     Click(d, "btnPreferences");
     EXPECT_EQ(d.height(), 428);
     EXPECT_TRUE(form.grpPreferences->isVisible());
-    EXPECT_EQ(form.btnPreferences->text(), u"Hide Preferences"_s);
+    EXPECT_EQ(form.btnPreferences->text().remove(u'&'), u"Hide Preferences"_s);
     Click(d, "btnPreferences");
     EXPECT_EQ(d.height(), 333);
     EXPECT_FALSE(form.grpPreferences->isVisible());
-    EXPECT_EQ(form.btnPreferences->text(), u"Show Preferences"_s);
+    EXPECT_EQ(form.btnPreferences->text().remove(u'&'), u"Show Preferences"_s);
     Click(d, "btnHelp");
     Click(d, "btnClose");
     return mrOk;

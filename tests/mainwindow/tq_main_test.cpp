@@ -26,6 +26,8 @@
 
 #include <zip.h>
 
+#include <map>
+
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -350,7 +352,7 @@ TEST_F(MainWindowTest, ScreenshotShowsTheFourMainTabsAndTheMenus) {
   QCoreApplication::processEvents();
   QStringList tabs;
   for (int i = 0; i < window->pcMain->count(); ++i) tabs << window->pcMain->tabText(i);
-  EXPECT_EQ(tabs, (QStringList{"Help text", "Index", "Translations", "Tasks"}));
+  EXPECT_EQ(tabs, (QStringList{"Help Text", "Index", "Translations", "Tasks"}));
   QStringList menus;
   for (QAction* a : window->menuBar()->actions())
     if (a->isVisible()) menus << a->text().remove(u'&');  // without accelerator marks
@@ -358,6 +360,60 @@ TEST_F(MainWindowTest, ScreenshotShowsTheFourMainTabsAndTheMenus) {
   const QImage shot = window->grab().toImage();
   EXPECT_EQ(shot.size(), QSize(1280, 800) * shot.devicePixelRatio());
   EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("mainwindow_1280x800.png"))));
+}
+
+// "menu: caption (actionA, actionB)" for each caption two shown commands of one
+// menu share, accelerator marks, a trailing ellipsis and case aside; a shown
+// command without a caption is named too.
+QStringList SharedInMenu(const QMenu& menu) {
+  std::map<QString, QStringList> byCaption;
+  QStringList found;
+  for (QAction* a : menu.actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;  // hidden items (empty recent-file slots) are not read
+    QString caption = a->text().remove(u'&').trimmed();
+    while (caption.endsWith(u'.')) caption.chop(1);
+    if (caption.isEmpty()) found << menu.objectName() + QStringLiteral(": a command without a caption (") + a->objectName() + u')';
+    else byCaption[caption.toCaseFolded()] << a->objectName();
+  }
+  for (const auto& [caption, actions] : byCaption)
+    if (actions.size() > 1) found << QStringLiteral("%1: \"%2\" (%3)").arg(menu.objectName(), caption, actions.join(u", "));
+  return found;
+}
+
+// Within one menu (of the menu bar, a submenu or a context menu) no two
+// commands read alike: the user could not tell which one to pick.
+TEST_F(MainWindowTest, NoMenuShowsOneCaptionTwice) {
+  window = std::make_unique<TfrmMain>();
+  QStringList found;
+  int menus = 0;
+  for (const QMenu* menu : window->findChildren<QMenu*>()) {
+    ++menus;
+    found << SharedInMenu(*menu);
+  }
+  EXPECT_GT(menus, 10);
+  EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+// Within one menu an accelerator letter leads to one command: with two, the
+// key only moves between them and runs neither.
+TEST_F(MainWindowTest, NoMenuGivesOneAcceleratorToTwoCommands) {
+  window = std::make_unique<TfrmMain>();
+  QStringList found;
+  for (const QMenu* menu : window->findChildren<QMenu*>()) {
+    std::map<QChar, QStringList> byKey;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      const QString text = a->text();
+      for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2)) {
+        if (text[i + 1] == u'&') continue;  // "&&" shows an ampersand
+        byKey[text[i + 1].toUpper()] << text;
+        break;
+      }
+    }
+    for (const auto& [key, texts] : byKey)
+      if (texts.size() > 1) found << menu->objectName() + QStringLiteral(": &") + key + QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + u')';
+  }
+  EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 

@@ -7,6 +7,8 @@
 // option's default state. OK and the handlers are in tq_compile_ok.cpp.
 #include "compile/ui/tq_compile.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -317,7 +319,7 @@ QWidget* TfrmCompile::BuildWxTab() {
 }
 
 void TfrmCompile::BuildForm() {
-  QString caption = T("IDS_COMPILE");
+  QString caption = WithoutAcceleratorMark(T("IDS_COMPILE"));
   if (caption.contains(QLatin1String("..."))) caption.chop(3);
   setWindowTitle(caption);
   auto* outer = new QVBoxLayout(this);
@@ -325,7 +327,6 @@ void TfrmCompile::BuildForm() {
   outer->addLayout(body);
 
   auto* buttonColumn = new QWidget(this);
-  buttonColumn->setFixedWidth(90);
   buttonColumn->setMinimumHeight(333 + 55 + 3);
   const std::pair<QToolButton**, std::pair<const char*, QString>> buttons[] = {
       {&btnWinHelp, {"btnWinHelp", QStringLiteral(".HLP")}},   {&btnHtmlHelp, {"btnHtmlHelp", QStringLiteral(".CHM")}},
@@ -340,11 +341,15 @@ void TfrmCompile::BuildForm() {
     button->setText(nameAndCaption.second);
     button->setCheckable(true);
     button->setAutoExclusive(true);
-    button->setGeometry(3, 3 + 55 * index, 84, 55);
     connect(button, &QToolButton::clicked, this, [this, index] { OutputButtonClick(index); });
     *member = button;
     ++index;
   }
+  // The column is as wide as its longest caption needs (a translated one may be longer), 84 pixels at least.
+  int buttonWidth = 84;
+  for (const auto& entry : buttons) buttonWidth = std::max(buttonWidth, (*entry.first)->sizeHint().width() + 8);
+  for (int i = 0; i < index; ++i) (*buttons[i].first)->setGeometry(3, 3 + 55 * i, buttonWidth, 55);
+  buttonColumn->setFixedWidth(buttonWidth + 6);
   body->addWidget(buttonColumn);
 
   pcNav = new QStackedWidget(this);

@@ -170,7 +170,7 @@ void TPopupsPane::popPopupEditTitleClick() {
     if (pages_.SaveAll) pages_.SaveAll();
     if (!GetResponse) return;
     const std::optional<QString> answer =
-        GetResponse(GetUIText(QStringLiteral("IDS_EDIT_TITLE")), GetUIText(QStringLiteral("IDS_TITLE")), kept);
+        GetResponse(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_EDIT_TITLE"))), GetUIText(QStringLiteral("IDS_TITLE")), kept);
     if (!answer || answer->isEmpty() || *answer == kept) return;
     MainLog().LogMessage(QStringLiteral("Changing: ") + *answer);
     // Save All may have moved the cursor.

@@ -428,7 +428,7 @@ void TStructureWiring::mnuGoToTopicNumberClick() {
   try {
     if (Busy() || !places.GetResponse) return;
     const std::optional<QString> text =
-        places.GetResponse(GetUIText(QStringLiteral("IDS_GOTO_TOPIC_NUMBER")),
+        places.GetResponse(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_GOTO_TOPIC_NUMBER"))),
                            GetUIText(QStringLiteral("IDS_TOPIC_NUMBER")) + QLatin1Char(':'), QString());
     if (!text) return;
     bool ok = false;

@@ -59,7 +59,7 @@ bool EditContentsTitle(TContentsTreeCommands& commands, TVNode* focused, QChar c
     const QString oldTitle = focused->Data.Title;
     if (saveAll) saveAll();
     TfrmChangeTitle dialog(owner);
-    dialog.setWindowTitle(GetUIText(QStringLiteral("IDS_EDIT_TITLE")));
+    dialog.setWindowTitle(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_EDIT_TITLE"))));
     dialog.lblTitle->setText(GetUIText(QStringLiteral("IDS_TITLE")) + QLatin1Char(':'));
     const bool merge = focused->Data.PageKind == 2;
     dialog.xbxUpdateNonscroll->setChecked(!merge);

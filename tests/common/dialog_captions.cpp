@@ -1,0 +1,121 @@
+// dialog_captions.cpp
+#include "common/dialog_captions.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <map>
+
+namespace zeruzi::test {
+
+namespace {
+
+// The caption as a person reads it: accelerator marks, a trailing colon or
+// ellipsis and case aside.
+QString Readable(QString text) {
+  text.remove(u'&');
+  text = text.trimmed();
+  while (text.endsWith(u':') || text.endsWith(u'.') || text.endsWith(u'\u2026')) text.chop(1);
+  return text.trimmed().toCaseFolded();
+}
+
+bool HasLetters(const QString& text) {
+  for (QChar c : text)
+    if (c.isLetter()) return true;
+  return false;
+}
+
+// The page a control sits on: the nearest page of a tab or stacked widget,
+// else the dialog.
+const QWidget* PageOf(const QWidget& control, const QWidget& dialog) {
+  for (const QWidget* w = &control; w && w != &dialog; w = w->parentWidget()) {
+    if (qobject_cast<const QStackedWidget*>(w->parentWidget())) return w;
+  }
+  return &dialog;
+}
+
+QString PageName(const QWidget& page, const QWidget& dialog) {
+  if (&page == &dialog) return dialog.objectName();
+  return page.objectName().isEmpty() ? QStringLiteral("(unnamed page)") : page.objectName();
+}
+
+// Whether the control is shown on its page when that page is: hidden
+// controls (a progress panel between compiles, a group the dialog never
+// shows) are not read, and neither is a preview, whose captions are those of
+// the window it pictures.
+bool ReadOnItsPage(const QWidget& control, const QWidget& page) {
+  for (const QWidget* w = &control; w && w != &page; w = w->parentWidget()) {
+    if (w->isHidden() || w->property("captionPreview").toBool()) return false;
+  }
+  return true;
+}
+
+QString Caption(const QWidget& w) {
+  if (auto* button = qobject_cast<const QAbstractButton*>(&w)) return button->text();
+  if (auto* label = qobject_cast<const QLabel*>(&w)) return label->text();
+  if (auto* group = qobject_cast<const QGroupBox*>(&w)) return group->title();
+  return {};
+}
+
+QString Who(const QWidget& w) {
+  return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+}
+
+}  // namespace
+
+QStringList SharedCaptions(const QWidget& dialog) {
+  // page name -> readable caption -> the controls that show it
+  std::map<QString, std::map<QString, QStringList>> pages;
+  for (const QWidget* w : dialog.findChildren<const QWidget*>()) {
+    const QString caption = Caption(*w);
+    if (!HasLetters(caption)) continue;
+    const QWidget& page = *PageOf(*w, dialog);
+    if (!ReadOnItsPage(*w, page)) continue;
+    pages[PageName(page, dialog)][Readable(caption)] << Who(*w);
+  }
+  for (const QTabWidget* tabs : dialog.findChildren<const QTabWidget*>()) {
+    auto& tabPage = pages[Who(*tabs) + QStringLiteral(" tabs")];
+    for (int i = 0; i < tabs->count(); ++i)
+      if (HasLetters(tabs->tabText(i))) tabPage[Readable(tabs->tabText(i))] << QStringLiteral("tab %1").arg(i);
+  }
+  QStringList shared;
+  for (const auto& [page, captions] : pages) {
+    for (const auto& [caption, controls] : captions) {
+      if (controls.size() > 1)
+        shared << QStringLiteral("%1: \"%2\" (%3)").arg(page, caption, controls.join(QStringLiteral(", ")));
+    }
+  }
+  return shared;
+}
+
+void SaveDialogShots(QWidget& dialog, const QString& name) {
+  const QString folder = qEnvironmentVariable("ZERUZI_SHOT_DIR");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  QCoreApplication::processEvents();  // the pending layout, as the user's event loop would run it
+  dialog.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+  // Every page of every tab or stacked widget (a tab widget keeps its pages
+  // in one), one picture each.
+  int n = 0;
+  for (QStackedWidget* stack : dialog.findChildren<QStackedWidget*>()) {
+    // A stack inside another one's page shows only while that page does.
+    for (QWidget* w = stack; w && w != &dialog; w = w->parentWidget())
+      if (auto* outer = qobject_cast<QStackedWidget*>(w->parentWidget())) outer->setCurrentWidget(w);
+    const int kept = stack->currentIndex();
+    for (int i = 0; i < stack->count(); ++i) {
+      stack->setCurrentIndex(i);
+      dialog.grab().save(QStringLiteral("%1/%2_%3_%4.png").arg(folder, name).arg(n).arg(i));
+    }
+    stack->setCurrentIndex(kept);
+    ++n;
+  }
+}
+
+}  // namespace zeruzi::test

@@ -1,0 +1,32 @@
+// dialog_captions.h
+//
+// What a person reads on a dialog, for the tests that look at a real dialog
+// built offscreen: the captions of its labels, buttons, check boxes, radio
+// buttons, group boxes and tabs, page by page, and the texts that two
+// controls of one page share. A page is a tab of a tab widget (or a page of
+// a stacked widget); controls outside any of them are on the dialog's own
+// page. Two controls that read alike on one page leave the user guessing
+// which is which, so a shared caption is a fault of the texts. Controls the
+// dialog keeps hidden, and previews (widgets with the property
+// "captionPreview", which picture another window), are not read.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace zeruzi::test {
+
+// "page: caption (objectA, objectB)" for each caption that more than one
+// control of one page shows, compared without accelerator marks, trailing
+// colons or case; empty when every caption is unique on its page. The tab
+// captions of each tab widget count as one page of their own.
+QStringList SharedCaptions(const QWidget& dialog);
+
+// Saves a picture of the dialog, and of each page of its tab and stacked
+// widgets, into the folder named by the environment variable ZERUZI_SHOT_DIR,
+// for a person to look at; does nothing when the variable is not set.
+void SaveDialogShots(QWidget& dialog, const QString& name);
+
+}  // namespace zeruzi::test

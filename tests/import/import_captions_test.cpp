@@ -1,0 +1,53 @@
+// import_captions_test.cpp
+//
+// The import dialogs as a person reads them: on no page of the project
+// register, the page import or the referenced-page wizard do two controls
+// show the same caption. With ZERUZI_SHOT_DIR set, pictures of every page are
+// saved there for a person to look at.
+#include <QDialog>
+
+#include "common/dialog_captions.h"
+#include "import/tq_add_referenced_page.h"
+#include "import/tq_import_pages_form.h"
+#include "import/tq_project_register.h"
+#include "import_fixture.h"
+#include "platform/ui/modal.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ImportCaptions : public ImportTest {
+ protected:
+  void Look(QDialog& form, const QString& name, const QString& shot) {
+    dialogs->ExpectForm(name, [shot](QDialog& d) {
+      const QStringList shared = SharedCaptions(d);
+      EXPECT_TRUE(shared.isEmpty()) << shared.join(u'\n').toStdString();
+      SaveDialogShots(d, shot);
+      return int(mrCancel);
+    });
+    ExecModal(form, name);
+  }
+};
+
+TEST_F(ImportCaptions, NoPageOfTheImportDialogsShowsOneCaptionTwice) {
+  AddPage(b, u"one"_s, "1");
+  OpenA();
+  Register(b);
+  {
+    TfrmProjectRegister form(*module, *second);
+    Look(form, u"frmProjectRegister"_s, u"project_register"_s);
+  }
+  {
+    TfrmImportPages form(*module);
+    Look(form, u"frmImportPages"_s, u"import_pages"_s);
+  }
+  {
+    TfrmAddReferencedPage form(*module, true, 0);
+    Look(form, u"frmAddReferencedPage"_s, u"add_referenced_page"_s);
+  }
+}
+
+}  // namespace
+}  // namespace zeruzi::test
