@@ -228,6 +228,13 @@ bool THtmlHelpCompiler::UsesHtmlPopupScript() const {
   return kind == QLatin1String("Html") || kind == QLatin1String("Flyover");
 }
 
+QString THtmlHelpCompiler::PopupClick(const QString& contextString, const QString& width) const {
+  QString page = contextString + FExtension;
+  page.replace(u'&', QStringLiteral("&amp;")).replace(u'"', QStringLiteral("&quot;")).replace(u'\'', QStringLiteral("\\'"));
+  return QStringLiteral("onclick=\"return DisplayHtmlPopup('") + FBaseName + QStringLiteral(".chm::/") + page +
+         QStringLiteral("',-1,-1,") + width + QStringLiteral(");\"");
+}
+
 QString THtmlHelpCompiler::ParagraphPicture(int property) {
   const QString fallback = property == ProjectProp::ExpandHiddenImage ? DefaultHiddenParagraphPicture()
                                                                        : DefaultVisibleParagraphPicture();

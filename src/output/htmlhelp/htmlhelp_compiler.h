@@ -176,6 +176,8 @@ class THtmlHelpCompiler {
   QString ParagraphPicture(int property);
   // Popup links open popup pages through the HTML popup script.
   bool UsesHtmlPopupScript() const;
+  // The click attribute that shows popup page contextString over the page.
+  QString PopupClick(const QString& contextString, const QString& width) const;
   // Lines of one page for the project file and the map files.
   void AddPageToLists(const THtmlHelpPage& page, const TPropertyStore& pageProperties);
   bool SaveMapFiles();
@@ -198,6 +200,9 @@ class THtmlHelpCompiler {
   // --- pages (page_pass.cpp) ---
   // False when the run was cancelled.
   bool RunPagePass();
+  // Popup pages for popup links that open them through the HTML popup
+  // script; returns their file names for the project file.
+  QStringList WriteHtmlPopups();
   // The HTML of a picture with hotspots, its file copied or resized into the
   // output's Images folder (page_controls.cpp).
   QString HotImageHtml(const rv::TRVControl& control);
