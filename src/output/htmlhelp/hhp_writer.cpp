@@ -203,7 +203,11 @@ void THtmlHelpCompiler::StartFilesSection() {
   if (UsesHtmlPopupScript() && PlaceSupportScript(QStringLiteral("TQHtmlPopups.js"), false)) {
     FHhp << QStringLiteral("TQHtmlPopups.js");
   } else if (kind == QLatin1String("Text")) {
-    FHhp << QStringLiteral("CS") + FBaseName + QStringLiteral(".txt") << QStringLiteral("CS") + FBaseName + QStringLiteral(".js");
+    // The text popup files come from the popup output; only those written are listed.
+    for (const char* extension : {".txt", ".js"}) {
+      const QString name = QStringLiteral("CS") + FBaseName + QLatin1String(extension);
+      if (QFileInfo::exists(JoinPath(FDestination, name))) FHhp << name;
+    }
   }
   if (dm.GetProjectProperty(ProjectProp::HasExpandableParagraph) == QLatin1String("Yes")) {
     for (const QString& picture : {ParagraphPicture(ProjectProp::ExpandHiddenImage), ParagraphPicture(ProjectProp::ExpandVisibleImage)}) {
