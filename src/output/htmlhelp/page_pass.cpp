@@ -187,17 +187,25 @@ bool SavePageFile(const QString& path, const QByteArray& bytes) {
 class THtmlPageWriter {
  public:
   explicit THtmlPageWriter(THtmlHelpCompiler& compiler);
-  // Expandable paragraphs, conditional text and the line breaks of tag buttons.
-  void ResolveMarkers(QString& html) const;
+  // Writes the body editor as the page of page into file, inside frame, in
+  // one write: the page's title, the markers the controls left in the text
+  // turned into their HTML, the page's reserved markers replaced. False when
+  // nothing was written.
+  bool WritePage(const QString& file, const THtmlHelpPage& page, const TTopicPageFrame& frame,
+                 rv::TRVSaveOptions options);
 
   rv::TRichViewEdit scroll, nonscroll;
   QList<int> conditionIds, conditionsNotInUse;
 
  private:
+  // Expandable paragraphs, conditional text and the line breaks of tag buttons.
+  void ResolveMarkers(QString& html) const;
+
+  THtmlHelpCompiler& c;
   std::unique_ptr<zdb::TADODataSet> expandLink;
 };
 
-THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) {
+THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) : c(compiler) {
   // Extra attributes of a link (an expandable paragraph's click and picture)
   // come after the hint's title, as they end inside the tag.
   scroll.OnWriteHyperlink = [&c = compiler](rv::TCustomRichView* view, int id, rv::TCustomRVData*, int, rv::TRVSaveFormat,
@@ -261,6 +269,27 @@ THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) {
   };
   scroll.OnSaveComponentToFile = component;
   nonscroll.OnSaveComponentToFile = component;
+}
+
+bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, const TTopicPageFrame& frame,
+                                rv::TRVSaveOptions options) {
+  QByteArray written;
+  if (!TopicHtmlPage(scroll, file, c.TitleText(page.title, &page), QStringLiteral("Images/TQBullets"), frame, options,
+                     true, written)) {
+    MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
+    return false;
+  }
+  // The page's bytes stay as the writer encoded them: every value put in is plain ASCII.
+  QString html = QString::fromLatin1(written);
+  if (BO_HTML_RTL) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
+  ResolveMarkers(html);
+  const TPageMarkerRow row = HtmlMarkerRow(THtmlHelpCompiler::MarkerRowOf(&page));
+  html = ReplacePagePlaceholders(html, [&row] { return row; }, c.Now);
+  if (!SavePageFile(file, html.toLatin1())) {
+    MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
+    return false;
+  }
+  return true;
 }
 
 void THtmlPageWriter::ResolveMarkers(QString& html) const {
@@ -542,7 +571,6 @@ bool THtmlHelpCompiler::RunPagePass() {
     }
 
     // The frame of the page around the body document.
-    const TPageMarkerRow markerRow = MarkerRowOf(&page);
     TTopicPageFrame frame;
     frame.documentBodyRule = false;
     QString colour = bodyColour;
@@ -597,22 +625,7 @@ bool THtmlHelpCompiler::RunPagePass() {
     }
 
     const rv::TRVSaveOptions options = Options.listsAsText ? rv::TRVSaveOptions(rv::rvsoMarkersAsText) : rv::TRVSaveOptions(0);
-    QByteArray written;
-    if (!TopicHtmlPage(scroll, file, TitleText(page.title, &page), QStringLiteral("Images/TQBullets"), frame, options,
-                       true, written)) {
-      MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
-      continue;
-    }
-    // The markers the controls left in the text become their HTML. The page's
-    // bytes stay as the writer encoded them: every value put in is plain ASCII.
-    QString html = QString::fromLatin1(written);
-    if (BO_HTML_RTL) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
-    writer.ResolveMarkers(html);
-    html = ReplacePagePlaceholders(html, [&] { return HtmlMarkerRow(markerRow); }, Now);
-    if (!SavePageFile(file, html.toLatin1())) {
-      MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
-      continue;
-    }
+    if (!writer.WritePage(file, page, frame, options)) continue;
     WaitForDelayedWrite();
     if (Hooks.AutoLink) Hooks.AutoLink(file);
     FWrittenPages << page.contextString;
@@ -683,21 +696,7 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
     frame.documentBodyRule = false;
     frame.bodyAttributes = AsciiHtml(QStringLiteral("bgcolor=\"") + colour + u'"');
     frame.headEnd = AsciiHtml(ScriptTag(QStringLiteral("TQUtilities.js")) + ScriptTag(QStringLiteral("TQHtmlPopups.js")));
-    QByteArray written;
-    if (!TopicHtmlPage(writer.scroll, file, TitleText(popup.title, &popup), QStringLiteral("Images/TQBullets"), frame, 0,
-                       true, written)) {
-      MainLog().LogError(QStringLiteral("The popup could not be written: ") + file);
-      continue;
-    }
-    QString html = QString::fromLatin1(written);
-    if (BO_HTML_RTL) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
-    writer.ResolveMarkers(html);
-    const TPageMarkerRow row = MarkerRowOf(&popup);
-    html = ReplacePagePlaceholders(html, [&] { return HtmlMarkerRow(row); }, Now);
-    if (!SavePageFile(file, html.toLatin1())) {
-      MainLog().LogError(QStringLiteral("The popup could not be written: ") + file);
-      continue;
-    }
+    if (!writer.WritePage(file, popup, frame, 0)) continue;
     WaitForDelayedWrite();
     if (!files.contains(name)) files << name;
   }

@@ -59,11 +59,7 @@ QByteArray PageWithExpandableParagraph(int linkId, const QString& hiddenText, in
     d.AddNL(u"What is a popup?"_s, linkStyle, 0);
     d.SetItemTag(d.ItemCount() - 1, QString::number(popupLinkId));
   }
-  editor.Format();
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  editor.SaveRVFToStream(out);
-  return out.data();
+  return StoredDocument(editor);
 }
 
 // A page showing the same picture twice.
@@ -75,11 +71,7 @@ QByteArray PageWithLogo() {
   logo.fill(QColor(20, 90, 160));
   d.AddPicture(u"logo"_s, rv::TRVGraphic::FromImage(logo, u"TPNGObject"_s), 0, rv::rvvaBaseline);
   d.AddPicture(u"logo"_s, rv::TRVGraphic::FromImage(logo, u"TPNGObject"_s), -1, rv::rvvaBaseline);
-  editor.Format();
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  editor.SaveRVFToStream(out);
-  return out.data();
+  return StoredDocument(editor);
 }
 
 QByteArray ChmFile(chmFile* chm, const QByteArray& path) {
