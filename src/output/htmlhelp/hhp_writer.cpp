@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 #include "app/charsets.h"
@@ -327,7 +328,11 @@ bool THtmlHelpCompiler::FinishProjectFile() {
   if (at >= 0) {
     FHhp.removeAt(at);
     QStringList entries;
-    for (const QString& entry : FImageFiles) if (entry != QLatin1String("Images\\")) entries << entry;
+    // Pictures the section names already (browse buttons, paragraph pictures) are listed once.
+    const QSet<QString> listed(FHhp.cbegin(), FHhp.cend());
+    for (const QString& entry : FImageFiles) {
+      if (entry != QLatin1String("Images\\") && !listed.contains(entry)) entries << entry;
+    }
     if (entries.isEmpty()) entries << QString();
     for (qsizetype i = 0; i < entries.size(); ++i) FHhp.insert(at + i, entries[i]);
   }
