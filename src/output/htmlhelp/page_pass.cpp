@@ -10,10 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/diagnostic_log.h"
 #include "app/textmarkers.h"
@@ -168,15 +169,22 @@ TPageMarkerRow HtmlMarkerRow(const TPageMarkerRow& row) {
   return html;
 }
 
-// A page is replaced whole or not at all.
+// A page is replaced whole or not at all: it is written beside its place
+// under a temporary name and renamed over the old page. Unlike QSaveFile this
+// asks for no disk sync per page, which costs more than the whole pass; the
+// compile's outputs are made again on the next compile anyway.
 bool SavePageFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+  file.setAutoRemove(true);
+  if (!file.open()) return false;
+  if (file.write(bytes) != bytes.size() || !file.flush()) return false;
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  file.close();
+  std::error_code error;
+  std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(path).toStdString(), error);
+  if (error) return false;
+  file.setAutoRemove(false);
+  return true;
 }
 
 }  // namespace
