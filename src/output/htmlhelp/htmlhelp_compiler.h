@@ -11,8 +11,9 @@
 // Definitions are split by concern: htmlhelp_compiler.cpp (sequence, options,
 // pre-checks, text files), hhp_writer.cpp (project file and map files),
 // hhc_writer.cpp (contents), hhk_writer.cpp (index and keyword filter),
-// page_pass.cpp (pages, their assembly and link targets), page_controls.cpp
-// (embedded controls and pictures), referenced_sources.cpp (pages other
+// page_pass.cpp (pages and popup pages, their frame and link targets),
+// page_controls.cpp (embedded controls and pictures), support_output.cpp
+// (scripts and pictures the pages use), referenced_sources.cpp (pages other
 // projects own: their current documents, links and pictures).
 #pragma once
 

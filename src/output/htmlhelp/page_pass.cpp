@@ -1,15 +1,14 @@
 // page_pass.cpp
 //
 // The page pass: one HTML file per page of the contents tree that belongs to
-// the output, written by the topic HTML writer from the page's stored
-// documents and then reworked as text into the page the viewer shows (body
-// colours, non-scrolling region, title and keywords in the head, reserved
-// variables). Link targets of the writer's hyperlinks are answered here.
-#include <QBuffer>
-#include <QDate>
+// the output, and the popup pages of HTML popups. The topic HTML writer writes
+// each page in memory inside the frame the pass gives it (body colours, head
+// additions, the non-scrolling region), the markers the embedded controls
+// leave are resolved there, and the page is written once. Link targets of the
+// writer's hyperlinks are answered here.
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QScopeGuard>
 
