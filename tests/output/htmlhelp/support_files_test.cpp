@@ -34,7 +34,9 @@ TEST(SupportPictures, DrawnByNameOrNotAtAll) {
     SCOPED_TRACE(c.name);
     const QByteArray png = DrawnSupportPicture(QLatin1String(c.name));
     EXPECT_EQ(png.isEmpty(), !c.size.isValid());
-    if (c.size.isValid()) EXPECT_EQ(QImage::fromData(png, "PNG").size(), c.size);
+    if (c.size.isValid()) {
+      EXPECT_EQ(QImage::fromData(png, "PNG").size(), c.size);
+    }
   }
   // Visible and hidden differ, so the reader sees the state change.
   EXPECT_NE(DrawnSupportPicture(u"ParagraphHidden.png"_s), DrawnSupportPicture(u"ParagraphVisible.png"_s));
