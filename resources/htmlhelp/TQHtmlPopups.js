@@ -44,7 +44,10 @@ function DisplayHtmlPopup(address, x, y, width) {
   frame.onload = function () {
     try {
       var doc = frame.contentWindow.document;
-      frame.style.height = Math.min(doc.documentElement.scrollHeight + 4, 400) + "px";
+      // Measured in a frame too small for the text, the page's height is the text's.
+      frame.style.height = "1px";
+      var height = Math.max(doc.documentElement.scrollHeight, doc.body ? doc.body.scrollHeight : 0);
+      frame.style.height = Math.min(Math.max(height, 24) + 4, 400) + "px";
     } catch (e) {
       // A page the browser keeps apart keeps the first height.
     }

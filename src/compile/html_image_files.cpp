@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 #include "app/diagnostic_log.h"
@@ -80,11 +79,19 @@ QString PlaceHtmlPicture(const QString& base, const QString& extension, const QB
     break;
   }
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return {};
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    MainLog().LogError(QStringLiteral("Could not write the picture ") + path);
+  // A plain write of a new file, no disk sync: a page's pictures are many
+  // small files. A file that could not be written whole is removed again.
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    MainLog().LogError(QStringLiteral("Could not create the picture ") + path);
     return {};
   }
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
+    MainLog().LogError(QStringLiteral("Could not write the picture ") + path);
+    file.remove();
+    return {};
+  }
+  file.close();
   index.byHash.insert(hash, path);
   return path;
 }

@@ -14,14 +14,19 @@
 
 namespace zeruzi::test {
 
-inline QByteArray PageDocument(const QString& text) {
-  rv::TRichViewEdit editor;
-  editor.RVData()->AddNL(text, 0, 0);
+// The editor's document, formatted, in its stored form.
+inline QByteArray StoredDocument(rv::TRichViewEdit& editor) {
   editor.Format();
   QBuffer out;
   out.open(QIODevice::WriteOnly);
   editor.SaveRVFToStream(out);
   return out.data();
+}
+
+inline QByteArray PageDocument(const QString& text) {
+  rv::TRichViewEdit editor;
+  editor.RVData()->AddNL(text, 0, 0);
+  return StoredDocument(editor);
 }
 
 }  // namespace zeruzi::test

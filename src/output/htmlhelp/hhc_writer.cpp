@@ -145,7 +145,7 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
         const bool external = pageStore.Item(PageProp::IsExternalFile) == QLatin1String("Yes");
         QString local;
         if (external) local = externalTarget(pageStore);
-        else if (topic || pageStore.Item(PageProp::EditableHeading) == QLatin1String("Yes")) local = page.contextString + extension;
+        else local = CompiledTarget(page);  // empty for a heading without a page of its own
         if (external || !local.isEmpty()) {
           lines << indent + QStringLiteral(" <param name=\"Local\" value=\"") + SitemapValue(local) + QStringLiteral("\">");
         }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 #include "app/charsets.h"
@@ -203,7 +204,11 @@ void THtmlHelpCompiler::StartFilesSection() {
   if (UsesHtmlPopupScript() && PlaceSupportScript(QStringLiteral("TQHtmlPopups.js"), false)) {
     FHhp << QStringLiteral("TQHtmlPopups.js");
   } else if (kind == QLatin1String("Text")) {
-    FHhp << QStringLiteral("CS") + FBaseName + QStringLiteral(".txt") << QStringLiteral("CS") + FBaseName + QStringLiteral(".js");
+    // The text popup files come from the popup output; only those written are listed.
+    for (const char* extension : {".txt", ".js"}) {
+      const QString name = QStringLiteral("CS") + FBaseName + QLatin1String(extension);
+      if (QFileInfo::exists(JoinPath(FDestination, name))) FHhp << name;
+    }
   }
   if (dm.GetProjectProperty(ProjectProp::HasExpandableParagraph) == QLatin1String("Yes")) {
     for (const QString& picture : {ParagraphPicture(ProjectProp::ExpandHiddenImage), ParagraphPicture(ProjectProp::ExpandVisibleImage)}) {
@@ -226,6 +231,13 @@ bool THtmlHelpCompiler::UsesHtmlPopupScript() const {
   // popup page the way HTML popups do.
   const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
   return kind == QLatin1String("Html") || kind == QLatin1String("Flyover");
+}
+
+QString THtmlHelpCompiler::PopupClick(const QString& contextString, const QString& width) const {
+  QString page = contextString + FExtension;
+  page.replace(u'&', QStringLiteral("&amp;")).replace(u'"', QStringLiteral("&quot;")).replace(u'\'', QStringLiteral("\\'"));
+  return QStringLiteral("onclick=\"return DisplayHtmlPopup('") + FBaseName + QStringLiteral(".chm::/") + page +
+         QStringLiteral("',-1,-1,") + width + QStringLiteral(");\"");
 }
 
 QString THtmlHelpCompiler::ParagraphPicture(int property) {
@@ -316,7 +328,11 @@ bool THtmlHelpCompiler::FinishProjectFile() {
   if (at >= 0) {
     FHhp.removeAt(at);
     QStringList entries;
-    for (const QString& entry : FImageFiles) if (entry != QLatin1String("Images\\")) entries << entry;
+    // Pictures the section names already (browse buttons, paragraph pictures) are listed once.
+    const QSet<QString> listed(FHhp.cbegin(), FHhp.cend());
+    for (const QString& entry : FImageFiles) {
+      if (entry != QLatin1String("Images\\") && !listed.contains(entry)) entries << entry;
+    }
     if (entries.isEmpty()) entries << QString();
     for (qsizetype i = 0; i < entries.size(); ++i) FHhp.insert(at + i, entries[i]);
   }

@@ -515,6 +515,7 @@ bool THtmlHelpCompiler::WriteSources() {
 
   QStringList popupFiles;
   if (Hooks.WritePopups) popupFiles = Hooks.WritePopups();
+  else if (UsesHtmlPopupScript()) popupFiles = WriteHtmlPopups();
   const qsizetype popups = FHhp.indexOf(QStringLiteral("[$POPUPS_GO_HERE]"));
   if (popups >= 0) {
     FHhp.removeAt(popups);

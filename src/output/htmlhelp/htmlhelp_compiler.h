@@ -11,8 +11,9 @@
 // Definitions are split by concern: htmlhelp_compiler.cpp (sequence, options,
 // pre-checks, text files), hhp_writer.cpp (project file and map files),
 // hhc_writer.cpp (contents), hhk_writer.cpp (index and keyword filter),
-// page_pass.cpp (pages, their assembly and link targets), page_controls.cpp
-// (embedded controls and pictures), referenced_sources.cpp (pages other
+// page_pass.cpp (pages and popup pages, their frame and link targets),
+// page_controls.cpp (embedded controls and pictures), support_output.cpp
+// (scripts and pictures the pages use), referenced_sources.cpp (pages other
 // projects own: their current documents, links and pictures).
 #pragma once
 
@@ -179,6 +180,8 @@ class THtmlHelpCompiler {
   QString ParagraphPicture(int property);
   // Popup links open popup pages through the HTML popup script.
   bool UsesHtmlPopupScript() const;
+  // The click attribute that shows popup page contextString over the page.
+  QString PopupClick(const QString& contextString, const QString& width) const;
   // Lines of one page for the project file and the map files.
   void AddPageToLists(const THtmlHelpPage& page, const TPropertyStore& pageProperties);
   bool SaveMapFiles();
@@ -201,6 +204,9 @@ class THtmlHelpCompiler {
   // --- pages (page_pass.cpp) ---
   // False when the run was cancelled.
   bool RunPagePass();
+  // Popup pages for popup links that open them through the HTML popup
+  // script; returns their file names for the project file.
+  QStringList WriteHtmlPopups();
   // The HTML of a picture with hotspots, its file copied or resized into the
   // output's Images folder (page_controls.cpp).
   QString HotImageHtml(const rv::TRVControl& control);

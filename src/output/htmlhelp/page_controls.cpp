@@ -146,6 +146,7 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
     map = QStringLiteral("<map name=\"map") + QString::number(FImageMapNumber) + QStringLiteral("\">");
     QString href;  // an area of an unknown kind repeats the last target
     for (const rv::TStoredProperties& spot : spots) {
+      QString onclick;
       const QString hint = Text(spot, "Hint");
       const qint64 x = Int(spot, "X"), y = Int(spot, "Y");
       const QString coords = QString::number(x) + u',' + QString::number(y) + u',' + QString::number(x + Int(spot, "Width")) +
@@ -165,19 +166,21 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
       } else if (kind == 1) {
         const qint64 popupWidth = Int(spot, "PopupWidth");
         const QString popupKind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
-        if (popupKind == QLatin1String("Html")) {
-          href = QStringLiteral("JavaScript:DisplayHtmlPopup('") + FBaseName + QStringLiteral(".chm::/") + hint +
-                 FExtension + QStringLiteral("',-1,-1,") + QString::number(popupWidth == 0 ? 240 : popupWidth) + u')';
+        if (UsesHtmlPopupScript()) {
+          href = hint + FExtension;
+          onclick = PopupClick(hint, QString::number(popupWidth == 0 ? 240 : popupWidth));
         } else if (popupKind == QLatin1String("Text")) {
-          href = QStringLiteral("JavaScript:TxtPopup.TextPopup(popup_") + hint + QStringLiteral(",popFont,7,7,-1,-1)");
+          href = u'#' + hint;
+          onclick = QStringLiteral("onclick=\"TxtPopup.TextPopup(popup_") + Attribute(hint) +
+                    QStringLiteral(",popFont,7,7,-1,-1); return false;\"");
         } else {
-          // Flyover and WinHelp popups belong to the popup outputs.
+          // WinHelp popups belong to the popup outputs.
           href = hint;
           if (!Hooks.LinkTarget || !Hooks.LinkTarget(-1, QStringLiteral("P"), href)) href = hint + FExtension;
         }
       }
       map += QStringLiteral("<area shape=\"RECT\" coords=\"") + coords + QStringLiteral(",\" HREF=\"") + Attribute(href) +
-             QStringLiteral("\">");
+             u'"' + (onclick.isEmpty() ? QString() : u' ' + onclick) + u'>';
     }
     map += QStringLiteral("</map>");
   }

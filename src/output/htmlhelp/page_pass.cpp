@@ -1,19 +1,19 @@
 // page_pass.cpp
 //
 // The page pass: one HTML file per page of the contents tree that belongs to
-// the output, written by the topic HTML writer from the page's stored
-// documents and then reworked as text into the page the viewer shows (body
-// colours, non-scrolling region, title and keywords in the head, reserved
-// variables). Link targets of the writer's hyperlinks are answered here.
-#include <QBuffer>
-#include <QDate>
+// the output, and the popup pages of HTML popups. The topic HTML writer writes
+// each page in memory inside the frame the pass gives it (body colours, head
+// additions, the non-scrolling region), the markers the embedded controls
+// leave are resolved there, and the page is written once. Link targets of the
+// writer's hyperlinks are answered here.
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/diagnostic_log.h"
 #include "app/textmarkers.h"
@@ -144,9 +144,11 @@ QByteArray AsciiHtml(const QString& text) {
   QByteArray out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
-                           ? QChar::surrogateToUcs4(text[i], text[++i])
-                           : char32_t(text[i].unicode());
+    char32_t c = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
     if (c < 0x80) out += char(c);
     else out += "&#" + QByteArray::number(uint(c)) + ';';
   }
@@ -166,18 +168,144 @@ TPageMarkerRow HtmlMarkerRow(const TPageMarkerRow& row) {
   return html;
 }
 
-// A page is replaced whole or not at all.
+// A page is replaced whole or not at all: it is written beside its place
+// under a temporary name and renamed over the old page. Unlike QSaveFile this
+// asks for no disk sync per page, which costs more than the whole pass; the
+// compile's outputs are made again on the next compile anyway.
 bool SavePageFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+  file.setAutoRemove(true);
+  if (!file.open()) return false;
+  if (file.write(bytes) != bytes.size() || !file.flush()) return false;
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  file.close();
+  std::error_code error;
+  std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(path).toStdString(), error);
+  if (error) return false;
+  file.setAutoRemove(false);
+  return true;
 }
 
 }  // namespace
+
+// The two work editors of the page and popup passes with what they answer
+// while the topic writer saves them (link targets, embedded controls), and the
+// markers those answers leave in the written text turned into their HTML.
+class THtmlPageWriter {
+ public:
+  explicit THtmlPageWriter(THtmlHelpCompiler& compiler);
+  // Writes the body editor as the page of page into file, inside frame, in
+  // one write: the page's title, the markers the controls left in the text
+  // turned into their HTML, the page's reserved markers replaced. False when
+  // nothing was written.
+  bool WritePage(const QString& file, const THtmlHelpPage& page, const TTopicPageFrame& frame,
+                 rv::TRVSaveOptions options);
+
+  rv::TRichViewEdit scroll, nonscroll;
+  QList<int> conditionIds, conditionsNotInUse;
+
+ private:
+  // Expandable paragraphs, conditional text and the line breaks of tag buttons.
+  void ResolveMarkers(QString& html) const;
+
+  THtmlHelpCompiler& c;
+  std::unique_ptr<zdb::TADODataSet> expandLink;
+};
+
+THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) : c(compiler) {
+  // Extra attributes of a link (an expandable paragraph's click and picture)
+  // come after the hint's title, as they end inside the tag.
+  scroll.OnWriteHyperlink = [&c = compiler](rv::TCustomRichView* view, int id, rv::TCustomRVData*, int, rv::TRVSaveFormat,
+                                   QString& target, QString& extras) {
+    QString more;
+    target = c.LinkTargetFor(view->GetJumpTag(id), &more);
+    if (!more.isEmpty()) extras = extras.isEmpty() ? more : extras + u' ' + more;
+  };
+  nonscroll.OnWriteHyperlink = scroll.OnWriteHyperlink;
+  // Anchor buttons become named anchors; every other control is left to the
+  // routine that knows it, or left out.
+  expandLink = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsExpandLink"));
+  expandLink->SetConnection(compiler.dm.db);
+  expandLink->SetCommandText(QStringLiteral("select LinkID, Bookmark from Links where LinkID=:X"));
+  {
+    auto conditions = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsCompileConditions"));
+    conditions->SetConnection(compiler.dm.db);
+    conditions->SetCommandText(QStringLiteral("select ID, Use from Conditions order by Condition"));
+    conditions->Open();
+    for (conditions->First(); !conditions->Eof(); conditions->Next()) {
+      const int id = conditions->FieldByName(QStringLiteral("ID")).AsInteger();
+      conditionIds << id;
+      if (!conditions->FieldByName(QStringLiteral("Use")).AsBoolean()) conditionsNotInUse << id;
+    }
+  }
+  const auto component = [&c = compiler, this](rv::TCustomRichView* view, const QString& path, rv::TRVControl* control,
+                                                rv::TRVSaveFormat, QString& out) {
+    if (!control) return;
+    const QString className = control->ClassName();
+    if (className == QLatin1String("TRzToolButton")) {
+      const QString hint = ControlText(*control, "Hint");
+      const qsizetype open = hint.indexOf(QLatin1String(" ["));
+      out = QStringLiteral("<a name=\"") + EscapeHtml(open >= 0 ? hint.left(open) : hint) + QStringLiteral("\"></a>");
+    } else if (className == QLatin1String("TorvButtonPanel")) {
+      // The user's own HTML, written as it stands, one line per line.
+      for (const QString& line : ControlLines(*control)) out += line + QStringLiteral("[$#VK_RETURN_HERE]");
+    } else if (className == QLatin1String("TExpandablePara")) {
+      const QString caption = ControlText(*control, "Caption");
+      expandLink->Close();
+      expandLink->Parameters().ParamByName(QStringLiteral("X")).SetValue(caption.toInt());
+      expandLink->Open();
+      if (expandLink->Eof()) return;
+      if (IsBeginMarkerCaption(ControlText(*control, "Hint"))) {
+        out = QStringLiteral("<[$BEGIN_DIV] ID=\"ExpPara") + EscapeHtml(caption) + QStringLiteral("\" style=\"display:") +
+              EscapeHtml(expandLink->FieldByName(QStringLiteral("Bookmark")).AsString()) + QStringLiteral("\">");
+      } else {
+        out = QStringLiteral("<[$END_DIV]/DIV>");
+      }
+    } else if (className == QLatin1String("TCondition")) {
+      bool isNumber = false;
+      const int id = ControlText(*control, "Caption").toInt(&isNumber);
+      if (!isNumber || !conditionsNotInUse.contains(id)) return;
+      out = (ControlText(*control, "Hint") == QLatin1String("IF") ? QStringLiteral("[$X$IF_CON")
+                                                                   : QStringLiteral("[$X$END_CON")) +
+            QString::number(id) + u']';
+    } else if (className == QLatin1String("TtqHotImage")) {
+      out = c.HotImageHtml(*control);
+    } else if (c.Hooks.SaveComponent) {
+      c.Hooks.SaveComponent(view, path, control, out);
+    }
+  };
+  scroll.OnSaveComponentToFile = component;
+  nonscroll.OnSaveComponentToFile = component;
+}
+
+bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, const TTopicPageFrame& frame,
+                                rv::TRVSaveOptions options) {
+  QByteArray written;
+  if (!TopicHtmlPage(scroll, file, c.TitleText(page.title, &page), QStringLiteral("Images/TQBullets"), frame, options,
+                     true, written)) {
+    MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
+    return false;
+  }
+  // The page's bytes stay as the writer encoded them: every value put in is plain ASCII.
+  QString html = QString::fromLatin1(written);
+  if (BO_HTML_RTL) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
+  ResolveMarkers(html);
+  const TPageMarkerRow row = HtmlMarkerRow(THtmlHelpCompiler::MarkerRowOf(&page));
+  html = ReplacePagePlaceholders(html, [&row] { return row; }, c.Now);
+  if (!SavePageFile(file, html.toLatin1())) {
+    MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
+    return false;
+  }
+  return true;
+}
+
+void THtmlPageWriter::ResolveMarkers(QString& html) const {
+  ProcessExpandableParagraphs(html);
+  RemoveConditionalText(html, conditionIds);
+  html.replace(QStringLiteral("[$#VK_RETURN_HERE]"), QStringLiteral("\r\n"));
+  html.remove(QStringLiteral(" line-height: 0%;"));
+  html.remove(QStringLiteral(" line-height: 0.0;"));
+}
 
 QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
   if (tag.isEmpty()) return {};
@@ -207,7 +335,10 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
   if (type == QLatin1String("T")) {
     const QString bookmark = field("Bookmark").section(QStringLiteral(" ["), 0, 0);
     if (!field("Frame").isEmpty() || !field("Window").isEmpty()) {
-      return QStringLiteral("JavaScript:TQHHSW") + QString::number(linkId) + QStringLiteral(".Click()");
+      // The address is the page itself, so a browser without the help
+      // viewer's window object still opens it.
+      if (extras) *extras = QStringLiteral("onclick=\"TQHHSW") + QString::number(linkId) + QStringLiteral(".Click(); return false;\"");
+      return to + FExtension + (bookmark.isEmpty() ? QString() : u'#' + bookmark);
     }
     if (!bookmark.isEmpty()) {
       if (FCurrentPage && FCurrentPage->contextString == to) return u'#' + bookmark;
@@ -221,8 +352,9 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
     QString width = field("HtmlPopupWidth");
     if (width.isEmpty() || width == QLatin1String("0")) width = QStringLiteral("250");
     if (UsesHtmlPopupScript()) {
-      return QStringLiteral("JavaScript:DisplayHtmlPopup('") + FBaseName + QStringLiteral(".chm::/") + to + FExtension +
-             QStringLiteral("',-1,-1,") + width + u')';
+      // The popup page is the address, the script shows it over the page.
+      if (extras) *extras = PopupClick(to, width);
+      return to + FExtension;
     }
     return tag;
   }
@@ -309,71 +441,9 @@ bool THtmlHelpCompiler::RunPagePass() {
   auto documents = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPageDocuments"));
   documents->SetConnection(dm.db);
   documents->SetCommandText(QStringLiteral("select RV, RVNonscroll from Topics where ID=:X"));
-  rv::TRichViewEdit scroll, nonscroll;
-  // Extra attributes of a link (an expandable paragraph's click and picture)
-  // come after the hint's title, as they end inside the tag.
-  scroll.OnWriteHyperlink = [this](rv::TCustomRichView* view, int id, rv::TCustomRVData*, int, rv::TRVSaveFormat,
-                                   QString& target, QString& extras) {
-    QString more;
-    target = LinkTargetFor(view->GetJumpTag(id), &more);
-    if (!more.isEmpty()) extras = extras.isEmpty() ? more : extras + u' ' + more;
-  };
-  nonscroll.OnWriteHyperlink = scroll.OnWriteHyperlink;
-  // Anchor buttons become named anchors; every other control is left to the
-  // routine that knows it, or left out.
-  auto expandLink = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsExpandLink"));
-  expandLink->SetConnection(dm.db);
-  expandLink->SetCommandText(QStringLiteral("select LinkID, Bookmark from Links where LinkID=:X"));
-  QList<int> conditionIds, conditionsNotInUse;
-  {
-    auto conditions = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsCompileConditions"));
-    conditions->SetConnection(dm.db);
-    conditions->SetCommandText(QStringLiteral("select ID, Use from Conditions order by Condition"));
-    conditions->Open();
-    for (conditions->First(); !conditions->Eof(); conditions->Next()) {
-      const int id = conditions->FieldByName(QStringLiteral("ID")).AsInteger();
-      conditionIds << id;
-      if (!conditions->FieldByName(QStringLiteral("Use")).AsBoolean()) conditionsNotInUse << id;
-    }
-  }
-  const auto component = [this, &expandLink, &conditionsNotInUse](rv::TCustomRichView* view, const QString& path, rv::TRVControl* control,
-                                rv::TRVSaveFormat, QString& out) {
-    if (!control) return;
-    const QString className = control->ClassName();
-    if (className == QLatin1String("TRzToolButton")) {
-      const QString hint = ControlText(*control, "Hint");
-      const qsizetype open = hint.indexOf(QLatin1String(" ["));
-      out = QStringLiteral("<a name=\"") + EscapeHtml(open >= 0 ? hint.left(open) : hint) + QStringLiteral("\"></a>");
-    } else if (className == QLatin1String("TorvButtonPanel")) {
-      // The user's own HTML, written as it stands, one line per line.
-      for (const QString& line : ControlLines(*control)) out += line + QStringLiteral("[$#VK_RETURN_HERE]");
-    } else if (className == QLatin1String("TExpandablePara")) {
-      const QString caption = ControlText(*control, "Caption");
-      expandLink->Close();
-      expandLink->Parameters().ParamByName(QStringLiteral("X")).SetValue(caption.toInt());
-      expandLink->Open();
-      if (expandLink->Eof()) return;
-      if (IsBeginMarkerCaption(ControlText(*control, "Hint"))) {
-        out = QStringLiteral("<[$BEGIN_DIV] ID=\"ExpPara") + EscapeHtml(caption) + QStringLiteral("\" style=\"display:") +
-              EscapeHtml(expandLink->FieldByName(QStringLiteral("Bookmark")).AsString()) + QStringLiteral("\">");
-      } else {
-        out = QStringLiteral("<[$END_DIV]/DIV>");
-      }
-    } else if (className == QLatin1String("TCondition")) {
-      bool isNumber = false;
-      const int id = ControlText(*control, "Caption").toInt(&isNumber);
-      if (!isNumber || !conditionsNotInUse.contains(id)) return;
-      out = (ControlText(*control, "Hint") == QLatin1String("IF") ? QStringLiteral("[$X$IF_CON")
-                                                                   : QStringLiteral("[$X$END_CON")) +
-            QString::number(id) + u']';
-    } else if (className == QLatin1String("TtqHotImage")) {
-      out = HotImageHtml(*control);
-    } else if (Hooks.SaveComponent) {
-      Hooks.SaveComponent(view, path, control, out);
-    }
-  };
-  scroll.OnSaveComponentToFile = component;
-  nonscroll.OnSaveComponentToFile = component;
+  THtmlPageWriter writer(*this);
+  rv::TRichViewEdit& scroll = writer.scroll;
+  rv::TRichViewEdit& nonscroll = writer.nonscroll;
   auto secondaryLinks = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsSecondaryLinks"));
   secondaryLinks->SetConnection(dm.db);
   secondaryLinks->SetCommandText(QStringLiteral("select * from Links where (LinkType='T') AND (LinkFromCS=:X)"));
@@ -508,7 +578,6 @@ bool THtmlHelpCompiler::RunPagePass() {
     }
 
     // The frame of the page around the body document.
-    const TPageMarkerRow markerRow = MarkerRowOf(&page);
     TTopicPageFrame frame;
     frame.documentBodyRule = false;
     QString colour = bodyColour;
@@ -563,26 +632,7 @@ bool THtmlHelpCompiler::RunPagePass() {
     }
 
     const rv::TRVSaveOptions options = Options.listsAsText ? rv::TRVSaveOptions(rv::rvsoMarkersAsText) : rv::TRVSaveOptions(0);
-    QByteArray written;
-    if (!TopicHtmlPage(scroll, file, TitleText(page.title, &page), QStringLiteral("Images/TQBullets"), frame, options,
-                       true, written)) {
-      MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
-      continue;
-    }
-    // The markers the controls left in the text become their HTML. The page's
-    // bytes stay as the writer encoded them: every value put in is plain ASCII.
-    QString html = QString::fromLatin1(written);
-    if (BO_HTML_RTL) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
-    ProcessExpandableParagraphs(html);
-    RemoveConditionalText(html, conditionIds);
-    html.replace(QStringLiteral("[$#VK_RETURN_HERE]"), QStringLiteral("\r\n"));
-    html.remove(QStringLiteral(" line-height: 0%;"));
-    html.remove(QStringLiteral(" line-height: 0.0;"));
-    html = ReplacePagePlaceholders(html, [&] { return HtmlMarkerRow(markerRow); }, Now);
-    if (!SavePageFile(file, html.toLatin1())) {
-      MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
-      continue;
-    }
+    if (!writer.WritePage(file, page, frame, options)) continue;
     WaitForDelayedWrite();
     if (Hooks.AutoLink) Hooks.AutoLink(file);
     FWrittenPages << page.contextString;
@@ -596,6 +646,68 @@ bool THtmlHelpCompiler::RunPagePass() {
     storedDates.push_back({page.id, stored});
   }
   return true;
+}
+
+}  // namespace zeruzi
+
+namespace zeruzi {
+
+QStringList THtmlHelpCompiler::WriteHtmlPopups() {
+  MainLog().LogMessage(QStringLiteral("  Saving HTML Popups"));
+  QStringList files;
+  THtmlPageWriter writer(*this);
+  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHtmlPopups"));
+  rows->SetConnection(dm.db);
+  rows->SetCommandText(QStringLiteral(
+      "select ID, Title, ContextString, HelpID, ModifiedDateTime, RV, Revised, ExcludeHtmlHelp, ReferencedProject, "
+      "ReferencedID from Popups"));
+  rows->Open();
+  const QString colour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll));
+  const auto guard = qScopeGuard([this] {
+    FCurrentPage = nullptr;
+    FPageIsReferenced = false;
+  });
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    const auto field = [&](const char* name) -> zdb::TField& { return rows->FieldByName(QString::fromLatin1(name)); };
+    if (field("Revised").AsBoolean() || field("ExcludeHtmlHelp").AsBoolean()) continue;
+    THtmlHelpPage popup;
+    popup.id = field("ID").AsInteger();
+    popup.title = field("Title").AsString();
+    popup.contextString = field("ContextString").AsString();
+    popup.helpId = field("HelpID").AsInteger();
+    popup.modified = field("ModifiedDateTime").AsString();
+    popup.referencedProject = field("ReferencedProject").AsInteger();
+    popup.referencedId = field("ReferencedID").AsInteger();
+    const QString name = popup.contextString + FExtension;
+    if (popup.contextString.isEmpty() || !IsSafeRelativePath(name)) {
+      MainLog().LogError(QStringLiteral("Popup left out, its context string is no safe file name: ") + popup.contextString);
+      continue;
+    }
+    if (Cancelled()) break;
+    ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + popup.title);
+    FCurrentPage = &popup;
+    FPageIsReferenced = popup.referencedProject >= 1;
+    QByteArray stored = field("RV").AsBytes();
+    if (FPageIsReferenced) {
+      const QVariant current = ReferencedValue(popup.referencedProject, popup.referencedId, false, QStringLiteral("RV"));
+      if (current.isValid()) stored = current.toByteArray();
+    }
+    if (!LoadPageDocument(writer.scroll, stored)) {
+      MainLog().LogError(QStringLiteral("The stored popup cannot be read, it is written empty: ") + popup.contextString);
+    }
+    if (Session) Session->ReplaceVariables(writer.scroll);
+    writer.scroll.Format();
+    const QString file = PageFile(popup.contextString);
+    if (popup.contextString.contains(u'\\')) ForceDirectories(QFileInfo(file).absolutePath());
+    TTopicPageFrame frame;
+    frame.documentBodyRule = false;
+    frame.bodyAttributes = AsciiHtml(QStringLiteral("bgcolor=\"") + colour + u'"');
+    frame.headEnd = AsciiHtml(ScriptTag(QStringLiteral("TQUtilities.js")) + ScriptTag(QStringLiteral("TQHtmlPopups.js")));
+    if (!writer.WritePage(file, popup, frame, 0)) continue;
+    WaitForDelayedWrite();
+    if (!files.contains(name)) files << name;
+  }
+  return files;
 }
 
 }  // namespace zeruzi

@@ -36,7 +36,7 @@ namespace {
 
 // A page with an expandable paragraph: the link text that opens it (its tag
 // is the Links row), then the hidden block between its two markers.
-QByteArray PageWithExpandableParagraph(int linkId, const QString& hiddenText) {
+QByteArray PageWithExpandableParagraph(int linkId, const QString& hiddenText, int popupLinkId = 0) {
   rv::TRichViewEdit editor;
   rv::TFontInfo link;
   link.Jump = true;
@@ -55,11 +55,11 @@ QByteArray PageWithExpandableParagraph(int linkId, const QString& hiddenText) {
   d.AddNL(hiddenText, 0, 0);
   d.AddControl(u"e2"_s, marker(u"END"_s), 0, rv::rvvaBaseline);
   d.AddNL(u"After the paragraph."_s, 0, 0);
-  editor.Format();
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  editor.SaveRVFToStream(out);
-  return out.data();
+  if (popupLinkId > 0) {
+    d.AddNL(u"What is a popup?"_s, linkStyle, 0);
+    d.SetItemTag(d.ItemCount() - 1, QString::number(popupLinkId));
+  }
+  return StoredDocument(editor);
 }
 
 // A page showing the same picture twice.
@@ -71,11 +71,7 @@ QByteArray PageWithLogo() {
   logo.fill(QColor(20, 90, 160));
   d.AddPicture(u"logo"_s, rv::TRVGraphic::FromImage(logo, u"TPNGObject"_s), 0, rv::rvvaBaseline);
   d.AddPicture(u"logo"_s, rv::TRVGraphic::FromImage(logo, u"TPNGObject"_s), -1, rv::rvvaBaseline);
-  editor.Format();
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  editor.SaveRVFToStream(out);
-  return out.data();
+  return StoredDocument(editor);
 }
 
 QByteArray ChmFile(chmFile* chm, const QByteArray& path) {
@@ -101,6 +97,7 @@ QStringList MissingReferences(const QString& chmPath, int& pages) {
                                             QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression outside(u"^(https?:|ftp:|mailto:|javascript:|#|ms-its:)"_s,
                                           QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression popup(u"DisplayHtmlPopup\\('[^']*::/([^']*)'"_s);
   for (const QString& entry : entries) {
     if (!entry.endsWith(u".html"_s, Qt::CaseInsensitive)) continue;
     ++pages;
@@ -112,6 +109,11 @@ QStringList MissingReferences(const QString& chmPath, int& pages) {
       target = target.section(u'#', 0, 0).section(u'?', 0, 0).replace(u'\\', u'/');
       const QString path = QDir::cleanPath(folder + u'/' + target).toLower();
       if (!lower.count(path)) missing << entry + u" -> "_s + target;
+    }
+    // A popup link names its popup page inside the script call.
+    for (auto it = popup.globalMatch(text); it.hasNext();) {
+      const QString target = it.next().captured(1);
+      if (!lower.count(u'/' + target.toLower())) missing << entry + u" -> popup "_s + target;
     }
   }
   chm_close(chm);
@@ -167,8 +169,13 @@ TEST_F(CompiledDemoTest, EveryFileThePagesNameIsInsideTheCompiledFile) {
   module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = ?"_s, {PageWithLogo(), firstId});
   module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS, Bookmark) "
                       "VALUES (9300, '', 'X', ?, 'none')"_s, {secondPage});
+  // A popup link to the demo's popup, which gets a page of its own.
+  module->db->Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID) VALUES (9400, 'A popup', 'demo_popup', 9400)"_s);
+  module->db->Execute(u"UPDATE Popups SET RV = ? WHERE ID = 9400"_s, {PageDocument(u"Popup text of [$TITLE]."_s)});
+  module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (9301, 'demo_popup', 'P', ?)"_s,
+                      {secondPage});
   module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = ?"_s,
-                      {PageWithExpandableParagraph(9300, u"The hidden text."_s), secondId});
+                      {PageWithExpandableParagraph(9300, u"The hidden text."_s, 9301), secondId});
 
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
@@ -185,7 +192,7 @@ TEST_F(CompiledDemoTest, EveryFileThePagesNameIsInsideTheCompiledFile) {
     EXPECT_GE(pages, 2);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
     const std::set<QString> entries = ChmEntries(result.chmPath);
-    for (const char* file : {"/TQUtilities.js", "/TQNonscroll.js", "/TQHtmlPopups.js", "/Images/BrowseBlueLeft.png",
+    for (const char* file : {"/demo_popup.html", "/TQUtilities.js", "/TQNonscroll.js", "/TQHtmlPopups.js", "/Images/BrowseBlueLeft.png",
                              "/Images/BrowseBlueRight.png", "/Images/paper.png", "/Images/ParagraphHidden.png",
                              "/Images/ParagraphVisible.png"}) {
       EXPECT_TRUE(entries.count(QLatin1String(file))) << file;
@@ -230,8 +237,11 @@ TEST_F(HtmlHelpTest, ExpandableParagraphOpensInABrowser) {
   module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS, Bookmark) "
                       "VALUES (300, '', 'X', 'Intro', 'none')"_s);
   module->SetProjectProperty(ProjectProp::HasExpandableParagraph, u"Yes"_s);
+  module->db->Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID) VALUES (40, 'Pop', 'PopOne', 40)"_s);
+  module->db->Execute(u"UPDATE Popups SET RV = ? WHERE ID = 40"_s, {PageDocument(u"Text of the popup."_s)});
+  module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (301, 'PopOne', 'P', 'Intro')"_s);
   module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s,
-                      {PageWithExpandableParagraph(300, u"The hidden text."_s)});
+                      {PageWithExpandableParagraph(300, u"The hidden text."_s, 301)});
   auto compiler = NewCompiler();
   compiler->PrepareRun();
   ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
@@ -251,10 +261,17 @@ TEST_F(HtmlHelpTest, ExpandableParagraphOpensInABrowser) {
     var before = TQState();
     var link = document.querySelector("a[onclick]");
     if (link) link.click();
-    var report = document.createElement("pre");
-    report.id = "TQReport";
-    report.textContent = "before=" + before + " after=" + TQState() + " at=" + location.hash;
-    document.body.appendChild(report);
+    var after = TQState();
+    var popupLink = document.querySelector("a[onclick^='return DisplayHtmlPopup']");
+    if (popupLink) popupLink.click();
+    setTimeout(function () {
+      var box = document.querySelector("#TQHtmlPopupBox iframe");
+      var report = document.createElement("pre");
+      report.id = "TQReport";
+      report.textContent = "before=" + before + " after=" + after + " at=" + location.hash +
+                           " popup=" + (box ? box.getAttribute("src") : "none");
+      document.body.appendChild(report);
+    }, 200);
   </script>)");
   const QString probeFile = Out(u"Intro_probe.html"_s);
   QFile out(probeFile);
@@ -267,10 +284,11 @@ TEST_F(HtmlHelpTest, ExpandableParagraphOpensInABrowser) {
   const QRegularExpressionMatch match = report.match(dom);
   ASSERT_TRUE(match.hasMatch()) << dom.toStdString();
   EXPECT_EQ(match.captured(1),
-            u"before=hidden,Images/ParagraphHidden.png after=shown,Images/ParagraphVisible.png at="_s)
+            u"before=hidden,Images/ParagraphHidden.png after=shown,Images/ParagraphVisible.png at= popup=PopOne.html"_s)
       << dom.toStdString();
   EXPECT_TRUE(dom.contains(u"The hidden text."_s));
-  for (const char* file : {"TQUtilities.js", "Images/ParagraphHidden.png", "Images/ParagraphVisible.png"}) {
+  for (const char* file : {"TQUtilities.js", "TQHtmlPopups.js", "PopOne.html", "Images/ParagraphHidden.png",
+                           "Images/ParagraphVisible.png"}) {
     EXPECT_TRUE(QFileInfo::exists(Out(QLatin1String(file)))) << file;
   }
 }

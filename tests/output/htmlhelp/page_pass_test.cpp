@@ -150,9 +150,9 @@ TEST_F(HtmlHelpTest, LinkTargetsByLinkKind) {
       {101, "T", "Reference", "", "", "href=\"Reference.html\""},
       {102, "T", "Reference", "Step1 [25]", "", "href=\"Reference.html#Step1\""},
       {103, "T", "Intro", "Top", "", "href=\"#Top\""},
-      {104, "T", "Reference", "", "Second", "href=\"JavaScript:TQHHSW104.Click()\""},
+      {104, "T", "Reference", "", "Second", "href=\"Reference.html\" onclick=\"TQHHSW104.Click(); return false;\""},
       {105, "I", "http://example.com/", "", "", "href=\"http://example.com/\""},
-      {106, "P", "Pop", "", "", "DisplayHtmlPopup("},
+      {106, "P", "Pop", "", "", "href=\"Pop.html\" onclick=\"return DisplayHtmlPopup('Guide.chm::/Pop.html',-1,-1,250);\""},
       {107, "M", "ExecFile('mailto:someone@example.com')", "", "", "href=\"mailto:someone@example.com\""},
   };
   QList<int> ids;
@@ -281,7 +281,8 @@ TEST_F(HtmlHelpTest, PictureWithHotspotsBecomesAnImageMap) {
                             "align=\"right\" width=\"20\" height=\"10\"><map name=\"map1\">"))
       << page.constData();
   EXPECT_TRUE(page.contains("<area shape=\"RECT\" coords=\"0,1,5,5,\" HREF=\"Reference.html#Step1\">"));
-  EXPECT_TRUE(page.contains("<area shape=\"RECT\" coords=\"6,1,11,5,\" HREF=\"JavaScript:DisplayHtmlPopup("));
+  EXPECT_TRUE(page.contains("<area shape=\"RECT\" coords=\"6,1,11,5,\" HREF=\"Pop.html\" onclick=\"return DisplayHtmlPopup("))
+      << page.constData();
   EXPECT_TRUE(page.contains("<area shape=\"RECT\" coords=\"12,1,17,5,\" nohref alt=\"just a hint\"></map>"));
   // Shown at half its size: the output gets the picture as shown.
   EXPECT_EQ(QImage(Out(u"Images/pic.png"_s)).size(), QSize(20, 10));
