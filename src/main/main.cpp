@@ -27,7 +27,9 @@
 #include "app/program_folders.h"
 #include "app/settings_keys.h"
 #include "app/ui_texts.h"
+#include "app/user_identity.h"
 #include "compile/command_line_compile.h"
+#include "main/check_command.h"
 #include "compile/compile_registry.h"
 #include "main/outputs.h"
 #include "main/settings_wiring.h"
@@ -144,6 +146,8 @@ int RunZeruzi(int argc, char** argv) {
     LogMessageSafe(QStringLiteral("Initialized"));
 
     plIni.IniFile = ProgramSettingsFile();
+    // Before any project opens: sign-on slots and page locks carry this token.
+    InitializeUserIdentity();
     MoveOlderRegistrySettings(plIni.IniFile, RegistryIniFile());
     ApplyCodePageSettings();
 
@@ -210,4 +214,7 @@ int RunZeruzi(int argc, char** argv) {
 }  // namespace
 }  // namespace zeruzi
 
-int main(int argc, char** argv) { return zeruzi::RunZeruzi(argc, argv); }
+int main(int argc, char** argv) {
+  if (zeruzi::IsCheckCommand(argc, argv)) return zeruzi::RunCheckCommand(argc, argv);
+  return zeruzi::RunZeruzi(argc, argv);
+}

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSplitter>
 #include <QLabel>
 #include <QMenu>
@@ -187,22 +188,33 @@ QString TfrmMain::UnpackTranslatorPackage() {
     QString errorText;
     auto archive = TZipArchive::Open(package, &status, &errorText);
     if (!archive) throw std::runtime_error(("TrData.zip: " + errorText).toStdString());
-    QString project;
-    for (const QString& member : archive->MemberNames()) {
-      LogMessageSafe(QStringLiteral("  ") + member);
-      if (project.isEmpty() && IsSafeRelativePath(member) && member.toUpper().contains(QLatin1String(".MDB"))) {
-        const QString safe = SafeArchivePath(target, QFileInfo(member).fileName());
-        if (!safe.isEmpty()) project = safe;
-      }
-    }
+    for (const QString& member : archive->MemberNames()) LogMessageSafe(QStringLiteral("  ") + member);
     auto logRefused = [](const QStringList& refused) {
       for (const QString& name : refused) MainLog().LogWarning(QStringLiteral("TrData.zip member refused: ") + name);
     };
-    if (project.isEmpty()) throw std::runtime_error("TrData.zip holds no project database");
+    // The project is the first database member, in archive order, that was
+    // really written as a regular file: a member the extraction refused (a
+    // link, a name leading outside) or failed to write is never chosen, even
+    // when a file of its name lies in the folder from an earlier start.
+    QStringList refused, databases;
+    archive->ExtractMatching(QStringLiteral("*.mdb"), target, false, &refused, &databases);
+    QSet<QString> written;
+    for (const QString& file : databases) written.insert(QFileInfo(file).canonicalFilePath());
+    QString project;
+    for (const QString& member : archive->MemberNames()) {
+      if (!IsSafeRelativePath(member) || !member.toUpper().contains(QLatin1String(".MDB"))) continue;
+      const QFileInfo file(SafeArchivePath(target, QFileInfo(member).fileName()));
+      if (file.filePath().isEmpty() || file.isSymLink() || !file.isFile()) continue;
+      if (!written.contains(file.canonicalFilePath())) continue;
+      project = file.filePath();
+      break;
+    }
+    if (project.isEmpty()) {
+      logRefused(refused);
+      throw std::runtime_error("TrData.zip holds no project database");
+    }
     LogMessageSafe(QStringLiteral("Project = ") + project);
     IniWriteString(plIni.IniFile, kIde, kLastProject, project);
-    QStringList refused;
-    archive->ExtractMatching(QStringLiteral("*.mdb"), target, false, &refused);
     ProcessMessages();
     const QString imagesZip = JoinPath(target, QStringLiteral("Images.zip"));
     QFile::remove(imagesZip);

@@ -190,6 +190,9 @@ class Tdm : public QObject {
   // The names the sign-on slots and lock entries carry; empty means the
   // program globals S_USER_NAME and WS_LOGIN_NAME.
   QString UserName, LoginName;
+  // The longest wait for another program's change of the lock or sign-on
+  // file; a change that cannot start in time is not made and is logged.
+  int MultiUserWaitMs = 5000;
   QStringList SL_TOPIC_LOCKS;
   // Signs the user on again every 50 seconds once the first sign-on ran, so a
   // slot cleared by Clear All Locks is taken again and the count stays current.
@@ -205,7 +208,8 @@ class Tdm : public QObject {
   void MultiUserClearModifyRequest(bool isTopic, int pageId);
   void MultiUserClearAllModifyRequestsOnClosingProject();
   void LoadTopicLockFile();
-  void SaveTopicLockFile();
+  // False when the file was not written (logged).
+  bool SaveTopicLockFile();
 
   // --- the store accessors (tq_dm_properties.cpp) ---
   QString GetProjectProperty(int index) const;

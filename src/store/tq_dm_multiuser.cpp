@@ -1,11 +1,16 @@
 // tq_dm_multiuser.cpp
 //
-// Several authors on one project in a shared folder: each user signs on in one
-// of ten slots of the project's settings file, and a user who loads a topic
-// claims it in the project's lock file, one line "id=user:login" per claim. The
-// files are read whole, changed in memory and written whole through a
-// temporary file renamed over the original, so another program never reads
-// half a file. Popups are never locked.
+// Several authors on one project in a shared folder: each program signs on in
+// one of ten slots of the project's settings file, and a program that loads a
+// topic claims it in the project's lock file, one line "id=holder:login" per
+// claim. The holder is the program's token (login, host and process, see
+// app/user_identity.h), so one person in two windows is two holders. Every
+// read-change-write of either file runs under the file's side lock
+// (TSharedFileChange), so two programs claiming at the same moment never both
+// get a page and never drop each other's entries; the files are written
+// through a temporary file renamed over the original, so another program
+// never reads half a file. A claim or slot left by a program that died on
+// this host is taken over. Popups are never locked.
 #include "store/tq_dm.h"
 
 #include <QFile>
@@ -16,8 +21,10 @@
 #include "app/globals.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/user_identity.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/profile.h"
+#include "store/shared_file_change.h"
 
 namespace zeruzi {
 
@@ -58,11 +65,22 @@ bool Tdm::MultiUserLogon() {
     const QString file = ProjectSettingsFile();
     if (file.isEmpty()) return false;
     const QString user = EffectiveUserName();
+    TSharedFileChange change(file, MultiUserWaitMs);
+    if (!change.Held()) {
+      MainLog().LogError(QStringLiteral("MultiUserLogon: ") + change.Error());
+      return false;
+    }
     TIniFileText ini(file);
     bool registered = false;
     int count = 0;
     for (int slot = 1; slot <= 10; ++slot) {
-      const QString value = ini.ReadString(kMultiUsers, SlotKey(slot), QString());
+      QString value = ini.ReadString(kMultiUsers, SlotKey(slot), QString());
+      if (!value.isEmpty() && value != user && IsStaleHolder(value)) {
+        // A program that ended on this host without signing off.
+        MainLog().LogMessage(QStringLiteral("Sign-on slot of an ended program freed: ") + value);
+        ini.WriteString(kMultiUsers, SlotKey(slot), QString());
+        value.clear();
+      }
       if (value.isEmpty()) {
         if (!registered) {
           ini.WriteString(kMultiUsers, SlotKey(slot), user);
@@ -92,6 +110,11 @@ void Tdm::MultiUserLogout() {
     const QString file = ProjectSettingsFile();
     if (file.isEmpty()) return;
     const QString user = EffectiveUserName();
+    TSharedFileChange change(file, MultiUserWaitMs);
+    if (!change.Held()) {
+      MainLog().LogError(QStringLiteral("MultiUserLogout: ") + change.Error());
+      return;
+    }
     TIniFileText ini(file);
     for (int slot = 1; slot <= 10; ++slot) {
       if (ini.ReadString(kMultiUsers, SlotKey(slot), QString()) == user) {
@@ -123,18 +146,21 @@ void Tdm::LoadTopicLockFile() {
   }
 }
 
-void Tdm::SaveTopicLockFile() {
+bool Tdm::SaveTopicLockFile() {
   try {
-    if (TopicLockFile.isEmpty()) return;
+    if (TopicLockFile.isEmpty()) return false;
     QByteArray bytes;
     for (const QString& line : SL_TOPIC_LOCKS) bytes += WideToAnsi(line) + "\r\n";
     bytes += "\r\n";
     QSaveFile file(TopicLockFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
       MainLog().LogError(QStringLiteral("SaveTopicLockFile exception: cannot write ") + TopicLockFile);
+      return false;
     }
+    return true;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("SaveTopicLockFile exception: ") + What(e));
+    return false;
   }
 }
 
@@ -146,21 +172,39 @@ bool Tdm::MultiUserCanWeEditThisPage(bool isTopic, int pageId) {
   try {
     mw.EditConflictText.clear();
     if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(QString());
-    if (!isTopic) return true;
+    if (!isTopic || TopicLockFile.isEmpty()) return true;
+    auto showConflict = [this](const QString& text) {
+      mw.EditConflictText = text;
+      if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(text);
+    };
+    TSharedFileChange change(TopicLockFile, MultiUserWaitMs);
+    if (!change.Held()) {
+      MainLog().LogError(QStringLiteral("MultiUserCanWeEditThisPage: ") + change.Error());
+      showConflict(GetUIText(QStringLiteral("IDS_MULTI_USER_LOCKS_BUSY")));
+      return false;
+    }
     LoadTopicLockFile();
+    const QString user = EffectiveUserName();
+    const QString entry = QString::number(pageId) + u'=' + user + u':' + EffectiveLoginName();
     QString value;
-    if (FindLockEntry(SL_TOPIC_LOCKS, QString::number(pageId), &value) >= 0 && !value.isEmpty()) {
+    const int line = FindLockEntry(SL_TOPIC_LOCKS, QString::number(pageId), &value);
+    if (line >= 0 && !value.isEmpty()) {
       const qsizetype colon = value.indexOf(u':');
       const QString holder = colon < 0 ? QString() : value.left(colon);
       const QString login = colon < 0 ? QString() : value.mid(colon + 1);
-      if (holder == EffectiveUserName()) return true;
-      mw.EditConflictText = GetUIText(QStringLiteral("IDS_MULTI_USER_TOPIC_LOCKED")) + u' ' + login;
-      if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(mw.EditConflictText);
-      return false;
+      if (holder == user) return true;
+      if (!IsStaleHolder(holder)) {
+        showConflict(GetUIText(QStringLiteral("IDS_MULTI_USER_TOPIC_LOCKED")) + u' ' + DescribeHolder(holder, login));
+        return false;
+      }
+      MainLog().LogMessage(QStringLiteral("Page %1: claim of an ended program taken over: %2")
+                               .arg(QString::number(pageId), holder));
+      SL_TOPIC_LOCKS[line] = entry;
+    } else {
+      SL_TOPIC_LOCKS << entry;
     }
-    SL_TOPIC_LOCKS << QString::number(pageId) + u'=' + EffectiveUserName() + u':' + EffectiveLoginName();
-    SaveTopicLockFile();
-    return true;
+    // A claim that was not written is no claim: the page stays read-only.
+    return SaveTopicLockFile();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("MultiUserCanWeEditThisPage exception: ") + What(e));
     return false;
@@ -175,7 +219,12 @@ void Tdm::MultiUserClearModifyRequest(bool isTopic, int pageId) {
   try {
     mw.EditConflictText.clear();
     if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(QString());
-    if (!isTopic) return;
+    if (!isTopic || TopicLockFile.isEmpty()) return;
+    TSharedFileChange change(TopicLockFile, MultiUserWaitMs);
+    if (!change.Held()) {
+      MainLog().LogError(QStringLiteral("MultiUserClearModifyRequest: ") + change.Error());
+      return;
+    }
     LoadTopicLockFile();
     QString value;
     const int line = FindLockEntry(SL_TOPIC_LOCKS, QString::number(pageId), &value);
@@ -194,6 +243,12 @@ void Tdm::MultiUserClearAllModifyRequestsOnClosingProject() {
   try {
     mw.EditConflictText.clear();
     if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(QString());
+    if (TopicLockFile.isEmpty()) return;
+    TSharedFileChange change(TopicLockFile, MultiUserWaitMs);
+    if (!change.Held()) {
+      MainLog().LogError(QStringLiteral("MultiUserClearAllModifyRequestsOnClosingProject: ") + change.Error());
+      return;
+    }
     LoadTopicLockFile();
     const QString user = EffectiveUserName();
     bool changed = false;

@@ -28,6 +28,7 @@
 #include "platform/ui/modal.h"
 #include "platform/zip/zip.h"
 #include "store/property_indexes.h"
+#include "store/shared_file_change.h"
 
 namespace zeruzi {
 
@@ -228,10 +229,15 @@ void TProjectCommands::mnuClearAllLocksClick() {
     }
     dm.dsX->Close();
     for (const QString& file : {dm.TopicLockFile, dm.PopupLockFile}) {
-      if (!file.isEmpty() && QFileInfo::exists(file)) QFile::remove(file);
+      if (file.isEmpty()) continue;
+      TSharedFileChange change(file, dm.MultiUserWaitMs);  // not in the middle of another program's claim
+      if (!change.Held()) MainLog().LogError(QStringLiteral("mnuClearAllLocks: ") + change.Error());
+      else if (QFileInfo::exists(file)) QFile::remove(file);
     }
     const QString settings = dm.ProjectSettingsFile();
     if (!settings.isEmpty()) {
+      TSharedFileChange change(settings, dm.MultiUserWaitMs);
+      if (!change.Held()) MainLog().LogError(QStringLiteral("mnuClearAllLocks: ") + change.Error());
       TIniFileText ini(settings);
       for (int slot = 1; slot <= 10; ++slot) {
         ini.WriteString(QStringLiteral("Multi-Users"), QStringLiteral("User%1").arg(slot, 2, 10, QChar(u'0')), QString());

@@ -270,6 +270,42 @@ TEST_F(MainWindowTest, TranslatorPackageOpensAndHostileMembersAreRefused) {
   window->close();
 }
 
+// A package whose first database member is a symbolic link (refused by the
+// extraction) and a folder still holding a file of that name from an earlier
+// start: the project opened is the database really unpacked.
+TEST_F(MainWindowTest, TranslatorPackageNeverChoosesALinkMember) {
+  const QString dataDir = tmp.path() + QStringLiteral("/share");
+  QDir().mkpath(dataDir);
+  UseProgramDataFolder(dataDir);
+  const QString trData = WS_PROJECTS_FOLDER + QStringLiteral("TrData");
+  QDir().mkpath(trData);
+  {
+    QFile leftover(trData + QStringLiteral("/evil_link.mdb"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("left from an earlier start");
+  }
+  const QString package = dataDir + QStringLiteral("/TrData.zip");
+  WriteZip(package, {{"evil_link.mdb", "/etc/passwd"}, {"Demo.mdb", ReadAll(MakeProject(QStringLiteral("Demo")))}});
+  {
+    // Mark the first member as a Unix symbolic link, as "zip --symlinks" writes it.
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(package).constData(), 0, &code);
+    ASSERT_NE(za, nullptr);
+    ASSERT_EQ(zip_file_set_external_attributes(za, 0, 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16), 0);
+    ASSERT_EQ(zip_close(za), 0);
+  }
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  const QString expected = QDir::cleanPath(trData + QStringLiteral("/Demo.mdb"));
+  ASSERT_NE(dm, nullptr);
+  EXPECT_EQ(QDir::cleanPath(dm->ProjectFile()), expected);
+  EXPECT_EQ(QDir::cleanPath(IniValue(QStringLiteral("IDE"), QStringLiteral("LastProject"))), expected);
+  EXPECT_FALSE(QFileInfo(trData + QStringLiteral("/evil_link.mdb")).isSymLink());
+  EXPECT_EQ(ReadAll(trData + QStringLiteral("/evil_link.mdb")), QByteArray("left from an earlier start"));
+  EXPECT_FALSE(LinesOf({"TrData.zip member refused: evil_link.mdb"}).front() < 0);
+  window->close();
+}
+
 TEST_F(MainWindowTest, NoProjectAndNoPackageWarnsAndCloses) {
   const QString dataDir = tmp.path() + QStringLiteral("/empty-share");
   QDir().mkpath(dataDir);

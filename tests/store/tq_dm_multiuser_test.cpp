@@ -1,11 +1,20 @@
 // tq_dm_multiuser_test.cpp
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <memory>
+#include <vector>
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/user_identity.h"
+#include "store/shared_file_change.h"
 #include "store/tq_dm.h"
 #include "store_fixture.h"
 
@@ -121,6 +130,220 @@ TEST_F(MultiUser, TwoProcessesShareTheLocks) {
   EXPECT_EQ(module->mw.EditConflictText, u"WARNING: This Topic is currently locked by: carol.login"_s);
   ASSERT_TRUE(module->MultiUserLogon());
   EXPECT_EQ(module->mw.SharedUsers, 3);
+}
+
+// A program holding claims: store_lock_helper in its --hold form, with the
+// identity the program takes from the system at start-up.
+class Holder {
+ public:
+  Holder(const QString& project, const QStringList& pages) {
+    process.start(QCoreApplication::applicationDirPath() + u"/store_lock_helper"_s,
+                  {project, u"-"_s, pages.join(u','), u"--hold"_s});
+  }
+  ~Holder() {
+    if (process.state() != QProcess::NotRunning) {
+      process.closeWriteChannel();
+      if (!process.waitForFinished(10000)) process.kill();
+    }
+  }
+  // The next line it prints ("" when it ended or took too long).
+  QString Line() {
+    while (!process.canReadLine()) {
+      if (process.state() == QProcess::NotRunning || !process.waitForReadyRead(30000)) {
+        if (!process.canReadLine()) return {};
+      }
+    }
+    return QString::fromUtf8(process.readLine()).trimmed();
+  }
+  // Waits for "open"; the holder token it signed on with.
+  QString Opened() {
+    const QString line = Line();
+    return line.startsWith(u"open "_s) ? line.mid(5) : QString();
+  }
+  // Lets it claim its next page.
+  void Go() {
+    process.write("go\n");
+    process.waitForBytesWritten(10000);
+  }
+  // The result of one claim: page id -> "granted" or the refusal text.
+  std::pair<int, QString> Result() {
+    static const QRegularExpression pattern(u"^(granted|refused) (\\d+)(?:: (.*))?$"_s);
+    const auto m = pattern.match(Line());
+    if (!m.hasMatch()) return {0, u"no answer"_s};
+    return {m.captured(2).toInt(), m.captured(1) == u"granted"_s ? u"granted"_s : m.captured(3)};
+  }
+  // Lets it claim all its pages: page id -> "granted" or the refusal text.
+  QMap<int, QString> Results(int pages) {
+    for (int i = 0; i < pages; ++i) Go();
+    QMap<int, QString> results;
+    for (int i = 0; i < pages; ++i) {
+      const auto [page, result] = Result();
+      results.insert(page, result);
+    }
+    EXPECT_EQ(Line(), u"ready"_s);
+    return results;
+  }
+  bool Close() {
+    process.closeWriteChannel();
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  }
+  QProcess process;
+};
+
+// Page id -> holder of the entries in a lock file.
+QMap<int, QString> LockEntries(const QByteArray& file) {
+  QMap<int, QString> entries;
+  for (const QByteArray& line : file.split('\n')) {
+    const QString text = QString::fromLatin1(line).trimmed();
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq <= 0) continue;
+    EXPECT_FALSE(entries.contains(text.left(eq).toInt())) << "two entries for page " << text.left(eq).toStdString();
+    entries[text.left(eq).toInt()] = text.mid(eq + 1).section(u':', 0, 0);
+  }
+  return entries;
+}
+
+// Two programs of one person on one host: the second may not edit the page
+// the first holds and is told who holds it; the page is free once the first
+// leaves, and a claim left by a program that died is taken over.
+TEST_F(MultiUser, TwoProgramsOfOnePersonAreTwoHolders) {
+  Holder first(path, {u"7"_s});
+  const QString token = first.Opened();
+  ASSERT_FALSE(token.isEmpty());
+  const THolderToken parsed = ParseHolderToken(token);
+  EXPECT_FALSE(parsed.login.isEmpty());
+  EXPECT_EQ(parsed.host, LocalHostToken());
+  EXPECT_EQ(parsed.pid, first.process.processId());
+  EXPECT_EQ(first.Results(1).value(7), u"granted"_s);
+
+  {
+    Holder second(path, {u"7"_s, u"8"_s});
+    const QString other = second.Opened();
+    EXPECT_NE(other, token);
+    EXPECT_EQ(ParseHolderToken(other).login, parsed.login);
+    const QMap<int, QString> results = second.Results(2);
+    EXPECT_EQ(results.value(7),
+              u"WARNING: This Topic is currently locked by: %1 (%2)"_s.arg(parsed.login, parsed.host));
+    EXPECT_EQ(results.value(8), u"granted"_s);
+    // Alice in this test program is a third holder.
+    EXPECT_FALSE(module->MultiUserCanWeEditThisPage(true, 7));
+    EXPECT_FALSE(module->MultiUserCanWeEditThisPage(true, 8));
+    ASSERT_TRUE(second.Close());
+  }
+  // Leaving withdrew page 8 only.
+  EXPECT_EQ(LockEntries(LockFile()), (QMap<int, QString>{{7, token}}));
+
+  // The first program dies holding page 7: the next program takes the claim over.
+  first.process.kill();
+  ASSERT_TRUE(first.process.waitForFinished(10000));
+  EXPECT_TRUE(IsStaleHolder(token));
+  Holder third(path, {u"7"_s});
+  const QString thirdToken = third.Opened();
+  EXPECT_EQ(third.Results(1).value(7), u"granted"_s);
+  EXPECT_EQ(LockEntries(LockFile()), (QMap<int, QString>{{7, thirdToken}}));
+  // Its sign-on slot was freed as well: Alice, Bob and the third program.
+  ASSERT_TRUE(module->MultiUserLogon());
+  EXPECT_EQ(module->mw.SharedUsers, 3);
+}
+
+// Eight programs claiming eight pages at the same moment keep all eight
+// entries, and all eight signed on.
+TEST_F(MultiUser, EightProgramsClaimEightPagesAtOnce) {
+  std::vector<std::unique_ptr<Holder>> holders;
+  for (int i = 0; i < 8; ++i) holders.push_back(std::make_unique<Holder>(path, QStringList{QString::number(20 + i)}));
+  QStringList tokens;
+  for (auto& h : holders) tokens << h->Opened();
+  // All eight are let go before any answer is read.
+  for (auto& h : holders) h->Go();
+  QMap<int, QString> expected;
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(holders[i]->Result(), std::make_pair(20 + i, u"granted"_s)) << i;
+    EXPECT_EQ(holders[i]->Line(), u"ready"_s);
+    expected[20 + i] = tokens[i];
+  }
+  EXPECT_EQ(LockEntries(LockFile()), expected);
+  QStringList signedOn;
+  for (int n = 1; n <= 10; ++n) signedOn << Slot(n);
+  for (const QString& token : tokens) EXPECT_TRUE(signedOn.contains(token)) << token.toStdString();
+  for (auto& h : holders) EXPECT_TRUE(h->Close());
+  EXPECT_TRUE(LockEntries(LockFile()).isEmpty());
+}
+
+// Fifty rounds of eight programs racing for one page: every page is granted
+// to exactly one of them, and the file names that one.
+TEST_F(MultiUser, FiftyRoundsNeverGrantAPageTwice) {
+  QStringList pages;
+  for (int page = 1001; page <= 1050; ++page) pages << QString::number(page);
+  std::vector<std::unique_ptr<Holder>> holders;
+  for (int i = 0; i < 8; ++i) holders.push_back(std::make_unique<Holder>(path, pages));
+  QStringList tokens;
+  for (auto& h : holders) tokens << h->Opened();
+  // Round by round: all eight are let go at once, then their answers read.
+  QMap<int, QString> grantedTo;
+  for (int round = 0; round < 50; ++round) {
+    for (auto& h : holders) h->Go();
+    int granted = 0;
+    for (int i = 0; i < 8; ++i) {
+      const auto [page, result] = holders[i]->Result();
+      ASSERT_EQ(page, 1001 + round) << result.toStdString();
+      if (result != u"granted"_s) continue;
+      ++granted;
+      grantedTo[page] = tokens[i];
+    }
+    EXPECT_EQ(granted, 1) << "page " << 1001 + round;
+  }
+  EXPECT_EQ(grantedTo.size(), 50);
+  EXPECT_EQ(LockEntries(LockFile()), grantedTo);
+  for (auto& h : holders) EXPECT_TRUE(h->Close());
+}
+
+// A program that keeps the lock file's side lock (stopped in a debugger, a
+// hung network share) holds up a claim only for the bounded wait; the page
+// then opens read-only with a message, and nothing is written.
+TEST_F(MultiUser, ABusyLockFileLeavesThePageReadOnlyAfterTheWait) {
+  ASSERT_TRUE(module->MultiUserCanWeEditThisPage(true, 3));
+  const QByteArray before = LockFile();
+  module->MultiUserWaitMs = 200;
+  QElapsedTimer timer;
+  {
+    TSharedFileChange other(module->TopicLockFile, 0);
+    ASSERT_TRUE(other.Held()) << other.Error().toStdString();
+    timer.start();
+    EXPECT_FALSE(module->MultiUserCanWeEditThisPage(true, 4));
+    EXPECT_GE(timer.elapsed(), 150);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_TRUE(module->mw.EditConflictText.startsWith(u"The page locks of this project are being changed"_s));
+    EXPECT_TRUE(Logged(u"for more than 0.2 seconds"_s));
+    TSharedFileChange third(module->TopicLockFile, 0);
+    EXPECT_FALSE(third.Held());
+  }
+  EXPECT_EQ(LockFile(), before);
+  EXPECT_TRUE(module->MultiUserCanWeEditThisPage(true, 4));
+}
+
+TEST(HolderToken, PartsAndStaleness) {
+  EXPECT_EQ(MakeHolderToken(u"a:b=c"_s, u"my host#1@x"_s, 42), u"abc@myhost1x#42"_s);
+  struct Case {
+    QString holder, login, host;
+    qint64 pid;
+  };
+  for (const Case& c : {Case{u"alice@box#17"_s, u"alice"_s, u"box"_s, 17}, Case{u"alice"_s, u"alice"_s, {}, 0},
+                        Case{u"a@b@box.lan#9"_s, u"a@b"_s, u"box.lan"_s, 9}, Case{u"x#1@y"_s, u"x#1@y"_s, {}, 0},
+                        Case{u"x@y#z"_s, u"x"_s, u"y"_s, 0}}) {
+    const THolderToken t = ParseHolderToken(c.holder);
+    EXPECT_EQ(t.login, c.login) << c.holder.toStdString();
+    EXPECT_EQ(t.host, c.host) << c.holder.toStdString();
+    EXPECT_EQ(t.pid, c.pid) << c.holder.toStdString();
+  }
+  EXPECT_EQ(DescribeHolder(u"alice@box#17"_s, u"alice"_s), u"alice (box)"_s);
+  EXPECT_EQ(DescribeHolder(u"alice"_s, u"alice.login"_s), u"alice.login"_s);
+
+  // 999999999 lies above any process id the kernel hands out.
+  const QString host = LocalHostToken();
+  EXPECT_FALSE(IsStaleHolder(MakeHolderToken(u"me"_s, host, QCoreApplication::applicationPid())));
+  EXPECT_FALSE(IsStaleHolder(MakeHolderToken(u"me"_s, host + u"-elsewhere"_s, 999999999)));
+  EXPECT_TRUE(IsStaleHolder(MakeHolderToken(u"me"_s, host, 999999999)));
+  EXPECT_FALSE(IsStaleHolder(u"alice"_s));
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ int JetTextCompare(QStringView a, QStringView b);
 inline bool JetTextEqual(QStringView a, QStringView b) { return JetTextCompare(a, b) == 0; }
 // A key equal for exactly the texts JetTextCompare calls equal (for hashing).
 QString JetTextKey(QStringView s);
+// JetTextCompare over two UTF-8 texts, with the signature of an SQLite
+// collation callback; pure ASCII texts are compared without decoding.
+int JetTextCollate(void* unused, int n1, const void* s1, int n2, const void* s2);
 
 // Jet's LIKE through OLE DB: % any run, _ one character, [abc] / [!abc] / [a-z]
 // classes; compared with JetText folding. `escape` (0 = none) quotes the next character.

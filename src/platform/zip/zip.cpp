@@ -198,7 +198,7 @@ TZipStatus TZipArchive::Read(const QString& member, QByteArray& out) const {
 }
 
 int TZipArchive::ExtractMatching(const QString& wildcard, const QString& targetFolder, bool storedPaths,
-                                 QStringList* refused) {
+                                 QStringList* refused, QStringList* writtenFiles) {
   auto* za = static_cast<zip_t*>(FHandle);
   const QRegularExpression pattern = WildcardRegex(wildcard);
   QDir().mkpath(targetFolder);
@@ -242,7 +242,9 @@ int TZipArchive::ExtractMatching(const QString& wildcard, const QString& targetF
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) continue;
     file.write(data);
-    if (file.commit()) ++written;
+    if (!file.commit()) continue;
+    ++written;
+    if (writtenFiles) *writtenFiles << target;
   }
   return written;
 }

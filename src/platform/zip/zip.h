@@ -36,9 +36,10 @@ class TZipArchive {
   TZipStatus Read(const QString& member, QByteArray& out) const;
   // Extracts members whose base name matches wildcard (case-insensitive).
   // Existing files are replaced; refused names are listed. Stops once the
-  // running total passes MaxExtractBytes. Returns the number of files written.
+  // running total passes MaxExtractBytes. Returns the number of files written;
+  // written gets their paths, in archive order.
   int ExtractMatching(const QString& wildcard, const QString& targetFolder, bool storedPaths,
-                      QStringList* refused = nullptr);
+                      QStringList* refused = nullptr, QStringList* written = nullptr);
   qint64 MaxExtractBytes = qint64(2) * 1024 * 1024 * 1024;
 
  private:

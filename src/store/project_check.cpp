@@ -1,0 +1,158 @@
+// project_check.cpp
+#include "store/project_check.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+#include "app/user_identity.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/profile.h"
+
+namespace zeruzi {
+
+namespace {
+
+// Runs one query and hands each row's columns, as text, to row. An SQL error
+// is damage too (a table the program needs is missing or unreadable).
+void ForEachRow(sqlite3* db, const char* sql, QStringList& damage, const std::function<void(const QStringList&)>& row) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+      QStringList columns;
+      for (int i = 0; i < sqlite3_column_count(statement); ++i)
+        columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+      row(columns);
+    }
+  }
+  if (rc != SQLITE_DONE) damage << QStringLiteral("database: %1 (while reading: %2)").arg(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sql));
+  sqlite3_finalize(statement);
+}
+
+bool HasTable(sqlite3* db, const char* table) {
+  sqlite3_stmt* statement = nullptr;
+  bool found = false;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type='table' AND name=?", -1, &statement, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(statement, 1, table, -1, SQLITE_STATIC);
+    found = sqlite3_step(statement) == SQLITE_ROW;
+  }
+  sqlite3_finalize(statement);
+  return found;
+}
+
+void CheckStore(sqlite3* db, QStringList& damage) {
+  ForEachRow(db, "PRAGMA integrity_check", damage, [&](const QStringList& row) {
+    if (row.value(0) != QLatin1String("ok")) damage << QStringLiteral("database: ") + row.value(0);
+  });
+  for (const char* table : {"Project", "Topics", "Popups", "Keys", "KeysTopics", "Links"}) {
+    if (!HasTable(db, table)) damage << QStringLiteral("database: the table %1 is missing").arg(QString::fromLatin1(table));
+  }
+  if (!damage.isEmpty()) return;
+  // A page is a topic or a popup; both are found by their context string.
+  ForEachRow(db,
+             "SELECT k.Keyword, k.ContextString FROM KeysTopics k WHERE NOT EXISTS "
+             "(SELECT 1 FROM Topics t WHERE t.ContextString = k.ContextString) AND NOT EXISTS "
+             "(SELECT 1 FROM Popups p WHERE p.ContextString = k.ContextString) ORDER BY k.ContextString, k.Keyword",
+             damage, [&](const QStringList& row) {
+               damage << QStringLiteral("orphan keyword: \"%1\" points at the missing page \"%2\"").arg(row[0], row[1]);
+             });
+  ForEachRow(db,
+             "SELECT l.LinkID, l.LinkFromCS, l.LinkToCS FROM Links l WHERE NOT EXISTS "
+             "(SELECT 1 FROM Topics t WHERE t.ContextString = l.LinkFromCS) AND NOT EXISTS "
+             "(SELECT 1 FROM Popups p WHERE p.ContextString = l.LinkFromCS) ORDER BY l.LinkID",
+             damage, [&](const QStringList& row) {
+               damage << QStringLiteral("orphan link: link %1 to \"%3\" belongs to the missing page \"%2\"")
+                             .arg(row[0], row[1], row[2]);
+             });
+  ForEachRow(db,
+             "SELECT c.ID, c.Title, c.ParentID FROM Topics c WHERE COALESCE(c.ParentID, 0) <> 0 AND NOT EXISTS "
+             "(SELECT 1 FROM Topics p WHERE p.ID = c.ParentID) ORDER BY c.ID",
+             damage, [&](const QStringList& row) {
+               damage << QStringLiteral("orphan page: page %1 \"%2\" hangs under the missing page %3")
+                             .arg(row[0], row[1], row[2]);
+             });
+}
+
+// The page claims and sign-on slots beside the project.
+void CheckSharedFiles(sqlite3* db, const QString& folder, QStringList& damage) {
+  QString project;
+  ForEachRow(db, "SELECT Project FROM Project LIMIT 1", damage, [&](const QStringList& row) { project = row.value(0); });
+  if (project.isEmpty()) return;
+  QSet<int> pages;
+  ForEachRow(db, "SELECT ID FROM Topics", damage, [&](const QStringList& row) { pages.insert(row[0].toInt()); });
+
+  const QString lockFile = folder + u'/' + project + QStringLiteral(".TopicLocks");
+  QFile file(lockFile);
+  if (file.exists() && file.open(QIODevice::ReadOnly)) {
+    const QString name = QFileInfo(lockFile).fileName();
+    QString text = AnsiToWide(file.readAll());
+    text.replace(u'\r', u'\n');
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+      const qsizetype eq = line.indexOf(u'=');
+      if (line.trimmed().isEmpty()) continue;
+      if (eq <= 0) {
+        damage << QStringLiteral("lock file %1: the line \"%2\" is no page claim").arg(name, line);
+        continue;
+      }
+      bool ok = false;
+      const int page = line.left(eq).toInt(&ok);
+      const QString holder = line.mid(eq + 1).section(u':', 0, 0);
+      if (!ok)
+        damage << QStringLiteral("lock file %1: the line \"%2\" is no page claim").arg(name, line);
+      else if (!pages.contains(page))
+        damage << QStringLiteral("stale page lock: %1 claims the missing page %2 for %3").arg(name, QString::number(page), holder);
+      else if (IsStaleHolder(holder))
+        damage << QStringLiteral("stale page lock: %1 claims page %2 for %3, a program that has ended")
+                      .arg(name, QString::number(page), holder);
+    }
+  }
+
+  const QString settings = folder + u'/' + project + QStringLiteral(".HelpSettings");
+  if (QFileInfo::exists(settings)) {
+    TIniFileText ini(settings);
+    for (int slot = 1; slot <= 10; ++slot) {
+      const QString key = QStringLiteral("User%1").arg(slot, 2, 10, QChar(u'0'));
+      const QString holder = ini.ReadString(QStringLiteral("Multi-Users"), key, QString());
+      if (!holder.isEmpty() && IsStaleHolder(holder))
+        damage << QStringLiteral("stale sign-on: %1 slot %2 holds %3, a program that has ended")
+                      .arg(QFileInfo(settings).fileName(), key, holder);
+    }
+  }
+}
+
+}  // namespace
+
+TProjectCheckResult CheckProject(const QString& projectFile) {
+  TProjectCheckResult result;
+  const QFileInfo info(projectFile);
+  zdb::TADOConnection connection;
+  connection.UseInUseMarker = false;  // a reader that changes nothing
+  connection.SetReadOnlyMode(true);
+  try {
+    connection.Open(info.absoluteFilePath());
+  } catch (const zdb::EDatabaseError& e) {
+    result.verdict = TProjectCheckResult::Verdict::CannotOpen;
+    result.openError = e.Message();
+    return result;
+  }
+  if (!HasTable(connection.Handle(), "Project")) {
+    result.verdict = TProjectCheckResult::Verdict::CannotOpen;
+    result.openError = QStringLiteral("%1 is an SQLite database but no Zeruzi project (it has no Project table).")
+                           .arg(info.absoluteFilePath());
+    return result;
+  }
+  CheckStore(connection.Handle(), result.damage);
+  CheckSharedFiles(connection.Handle(), info.absolutePath(), result.damage);
+  connection.Close();
+  if (!result.damage.isEmpty()) result.verdict = TProjectCheckResult::Verdict::Damaged;
+  return result;
+}
+
+}  // namespace zeruzi
