@@ -13,7 +13,7 @@
 
 #include "app/diagnostic_log.h"
 #include "mainwindow/tq_main.h"
-#include "output/htmlhelp/compiled_output.h"
+#include "compile/compiled_output.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {

@@ -78,6 +78,11 @@ def check(edges):
         chain = path_to(edges, target, {"import", "import_ui"})
         if chain:
             faults.append("output reaches the import library: " + " -> ".join(chain))
+    # The window reaches the outputs through the compile registry that start-up fills.
+    for target in sorted(MAIN_WINDOW_TARGETS):
+        chain = path_to(edges, target, {t for t in libraries if t.startswith("output_")})
+        if chain:
+            faults.append("main window names an output library: " + " -> ".join(chain))
     for target in sorted(libraries):
         if target in WIRING_TARGETS:
             continue

@@ -32,7 +32,7 @@
 #include "compile/compile_registry.h"
 #include "compile/topic_html_writer.h"
 #include "mainwindow/tq_main.h"
-#include "output/htmlhelp/compiled_output.h"
+#include "compile/compiled_output.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/htmlhelp/htmlhelp_output.h"
 #include "platform/db/connection.h"

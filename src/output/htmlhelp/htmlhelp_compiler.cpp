@@ -27,7 +27,7 @@
 #include "compile/html_image_files.h"
 #include "compile/topic_switches.h"
 #include "output/htmlhelp/chm_compiler.h"
-#include "output/htmlhelp/compiled_output.h"
+#include "compile/compiled_output.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/paths.h"

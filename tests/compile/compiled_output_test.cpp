@@ -1,5 +1,5 @@
 // compiled_output_test.cpp
-#include "output/htmlhelp/compiled_output.h"
+#include "compile/compiled_output.h"
 
 #include <QDir>
 #include <QFile>

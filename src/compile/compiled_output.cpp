@@ -1,7 +1,7 @@
 // compiled_output.cpp
 //
 // Paths of the compiled outputs and the display and error-log commands.
-#include "output/htmlhelp/compiled_output.h"
+#include "compile/compiled_output.h"
 
 #include <QFileInfo>
 
