@@ -5,6 +5,8 @@
 // in seam.cpp.
 #include "platform/ui/modal.h"
 
+#include "platform/sys/platform_log.h"
+
 #include <QDialog>
 
 #include "platform/ui/seam_state.h"
@@ -22,6 +24,7 @@ int ExecModal(QDialog& dialog, const QString& formName, const QString& textKey, 
       request.text = text;
       seam_detail::StopHeadless(request);
     }
+    PlatformLogMessage(QStringLiteral("Dialog shown: ") + formName);
     return dialog.exec();  // the one real modal loop of forms
   }
   int doneResult = -1;
