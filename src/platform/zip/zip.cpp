@@ -78,6 +78,13 @@ bool StreamMember(zip_t* za, zip_int64_t index, const TInflateLimit& limit, QStr
 
 bool ReadMember(zip_t* za, zip_int64_t index, QByteArray& out, QString* errorText, const TInflateLimit& limit) {
   out.clear();
+  // The size a header states is only a hint: room for it (within the bound)
+  // saves the copies of growing, the bound is still counted while reading.
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(za, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+      st.size <= zip_uint64_t(limit.cap))
+    out.reserve(qsizetype(st.size));
   const bool ok = StreamMember(za, index, limit, errorText, [&out](const char* data, qsizetype n) {
     out.append(data, n);
     return true;

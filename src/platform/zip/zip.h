@@ -34,9 +34,10 @@ struct TInflateLimit {
 // The bound of a stored page. Deflate reaches about 1:1030 at most; the
 // documents of real pages compress 1:3 to 1:30 (pictures are stored as file
 // names), long tables of repeated formatting up to about 1:100. 1:200 with a
-// 4 MiB floor leaves such pages room; 64 MiB is far beyond any page an editor
-// can hold and keeps a hostile page from costing more than that in memory.
-inline constexpr TInflateLimit kPageInflateLimit{qint64(4) << 20, 200, qint64(64) << 20};
+// 4 MiB floor leaves such pages room. 32 MiB of document is far beyond any
+// page an editor can work with, and a compile over a page at the cap stays
+// under 200 MB in all (the page is held as stored, inflated and parsed).
+inline constexpr TInflateLimit kPageInflateLimit{qint64(4) << 20, 200, qint64(32) << 20};
 // Members of archives on disk (packages, image archives) are larger by nature.
 inline constexpr TInflateLimit kArchiveInflateLimit{qint64(1) << 30, 0, qint64(1) << 30};
 

@@ -124,10 +124,10 @@ TEST(Zip, PageInflationBoundFollowsRatioFloorAndCap) {
       {1000, 4 * MiB},                    // 1:200 would be 200 KB: the floor
       {4 * MiB / 200 + 1, (4 * MiB / 200 + 1) * 200},  // just past the floor: the ratio
       {100 * 1000, 20 * 1000 * 1000},     // the ratio
-      {64 * MiB / 200, 64 * MiB / 200 * 200},  // the ratio just under the cap
-      {64 * MiB / 200 + 1, 64 * MiB},     // the cap
-      {917 * 1000, 64 * MiB},             // a big page: the cap, not 1 GiB
-      {qint64(1) << 40, 64 * MiB},        // no overflow
+      {32 * MiB / 200, 32 * MiB / 200 * 200},  // the ratio just under the cap
+      {32 * MiB / 200 + 1, 32 * MiB},     // the cap
+      {917 * 1000, 32 * MiB},             // a big page: the cap, not 1 GiB
+      {qint64(1) << 40, 32 * MiB},        // no overflow
   };
   for (const Case& c : cases) EXPECT_EQ(page.BoundFor(c.compressed), c.bound) << c.compressed;
   EXPECT_EQ(kArchiveInflateLimit.BoundFor(1000), qint64(1) << 30);
@@ -144,7 +144,7 @@ TEST(Zip, MembersPastThePageBoundAreDamage) {
     TZipStatus status;
   };
   const QByteArray text = PoorlyCompressible(8 * MiB);
-  const QByteArray stored = QByteArray(64 * MiB, 'x');
+  const QByteArray stored = QByteArray(32 * MiB, 'x');
   const Case cases[] = {
       {"zeros at the floor (1:1000)", ZipOneMember(QByteArray(4 * MiB, '\0')), 4 * MiB, TZipStatus::Ok},
       {"zeros one byte past the floor", ZipOneMember(QByteArray(4 * MiB + 1, '\0')), 4 * MiB + 1,
@@ -172,7 +172,7 @@ TEST(Zip, MembersPastThePageBoundAreDamage) {
 // A header that understates the size does not get the member past the
 // bound: the bound is counted while inflating.
 TEST(Zip, AHeaderThatUnderstatesTheSizeIsStoppedWhileInflating) {
-  QByteArray archive = ZipOneMember(QByteArray(64 << 20, '\0'));
+  QByteArray archive = ZipOneMember(QByteArray(32 << 20, '\0'));
   // Uncompressed size: offset 22 of the local header, 24 of the central one.
   const qsizetype central = archive.indexOf(QByteArray("PK\x01\x02", 4));
   ASSERT_GT(central, 0);
