@@ -93,9 +93,6 @@ int RunZeruzi(int argc, char** argv) {
   // Fractional screen scales are drawn as they are, not rounded: crisp text on high-DPI screens.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   TZeruziApplication app(argc, argv);
-  // From here on a termination request ends the program in order, also while
-  // start-up shows a dialog.
-  InstallOrderlyShutdown(&app);
   // Before any document is read; the page classes need the application's fonts.
   RegisterStoredControlClasses();
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -122,6 +119,11 @@ int RunZeruzi(int argc, char** argv) {
 
     const TInstanceArguments arguments = ParseInstanceArguments(args);
     if (arguments.compile) return RunHeadlessCompile(arguments, outputs);
+    // From here on a termination request ends the program in order, also while
+    // start-up shows a dialog. A command-line compile keeps the default: it
+    // ends at once, and its compile lock and part files are taken over by the
+    // next compile.
+    InstallOrderlyShutdown(&app);
 
     // The SQLite engine is part of the program, so the engine check always passes.
     LogMessageSafe(QStringLiteral("ADOVersion=") + zdb::EngineVersion());

@@ -67,6 +67,14 @@ class CommandLineCompileTest : public test::StoreTest {
     return path;
   }
 
+  // The demo project of the translator package, unpacked; its folder, or "" when that failed.
+  QString UnpackDemo() {
+    TZipStatus status{};
+    auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
+    const QString folder = tmp.path() + u"/TrData"_s;
+    return package && package->ExtractMatching(u"*"_s, folder, false) > 0 ? folder : QString();
+  }
+
   // Runs the program the way a script does; returns its exit code, its output in printed.
   int RunProgram(const QStringList& args, QString& printed) {
     return test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), args, home, printed, 120000);
@@ -155,11 +163,8 @@ TEST_F(CommandLineCompileTest, ACompileWhileAnotherHoldsTheProjectFailsAtOnceAnd
 // and the help file left is always whole.
 TEST_F(CommandLineCompileTest, TwoCompilesStartedTogetherNeverDestroyEachOther) {
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
-  TZipStatus status{};
-  auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
-  ASSERT_TRUE(package);
-  const QString folder = tmp.path() + u"/TrData"_s;
-  ASSERT_GT(package->ExtractMatching(u"*"_s, folder, false), 0);
+  const QString folder = UnpackDemo();
+  ASSERT_FALSE(folder.isEmpty());
   const QString demo = folder + u"/Demo.mdb"_s;
   const QString settings = SettingsFile(u"htmlhelp"_s);
   QDir().mkpath(home + u"/Documents"_s);
@@ -229,11 +234,8 @@ TEST_F(CommandLineCompileTest, APageThatInflatesPastItsBoundIsSkippedWithAWarnin
 // The README's example: the demo project of the translator package compiles as it comes.
 TEST_F(CommandLineCompileTest, TheDemoProjectCompilesAsItComes) {
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
-  TZipStatus status{};
-  auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
-  ASSERT_TRUE(package);
-  const QString folder = tmp.path() + u"/TrData"_s;
-  ASSERT_GT(package->ExtractMatching(u"*"_s, folder, false), 0);
+  const QString folder = UnpackDemo();
+  ASSERT_FALSE(folder.isEmpty());
   QString printed;
   ASSERT_EQ(RunProgram({folder + u"/Demo.mdb"_s, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 0)
       << printed.toStdString();
