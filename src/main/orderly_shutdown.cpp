@@ -5,9 +5,11 @@
 // on step by step while modal loops unwind.
 #include "main/orderly_shutdown.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -36,8 +38,9 @@ void OnTerminationSignal(int) {
   [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
 }
 
-// Answers every open modal dialog as Cancel, the innermost first. True when
-// none was open.
+// Answers every open modal dialog as Cancel, the innermost first (a message
+// box by its Escape button, so its caller sees that button). True when none
+// was open.
 bool RejectModalDialogs() {
   bool none = true;
   for (int guard = 0; guard < 32; ++guard) {
@@ -46,7 +49,8 @@ bool RejectModalDialogs() {
     none = false;
     LogMessageSafe(QStringLiteral("Termination: cancelling the dialog ") + modal->objectName() + u' ' +
                    modal->windowTitle());
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->escapeButton()) box->escapeButton()->click();
+    else if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
     else modal->close();
     if (QApplication::activeModalWidget() == modal) break;  // refused; tried again on the next step
   }
