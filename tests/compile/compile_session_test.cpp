@@ -3,7 +3,9 @@
 // The compile session: dispatch through the output registry, outside programs
 // with real processes, and the command-line compile over a real project.
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTextStream>
 #include <QTimer>
 
@@ -91,6 +93,46 @@ TEST_F(CompileSessionTest, ACompileWaitsForAnotherCompileOfTheProjectOrIsCancell
   // The lock is gone with the compile that held it.
   TCompileLock after(module->ProjectFile());
   EXPECT_TRUE(after.TryLock());
+}
+
+// A compile that was killed leaves its lock file; the next compile takes it
+// over because its process is gone. A lock of a running process holds.
+TEST_F(CompileSessionTest, ALockLeftByAProcessThatIsGoneIsTakenOver) {
+  OpenNewProject();
+  // The lock file as this process writes it, then under the id of a process that has ended.
+  QString path;
+  QByteArray written;
+  {
+    TCompileLock probe(module->ProjectFile());
+    path = probe.LockFilePath();
+    ASSERT_TRUE(probe.TryLock());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    written = file.readAll();
+  }
+  ASSERT_FALSE(QFile::exists(path));
+  const QByteArray ownPid = QByteArray::number(QCoreApplication::applicationPid());
+  ASSERT_TRUE(written.startsWith(ownPid + '\n'));
+  QProcess gone;
+  gone.start(u"true"_s, {});
+  ASSERT_TRUE(gone.waitForStarted(10000));
+  const qint64 gonePid = gone.processId();
+  ASSERT_TRUE(gone.waitForFinished(10000));
+  struct Case {
+    qint64 pid;
+    bool taken;
+  };
+  const Case cases[] = {{gonePid, true}, {QCoreApplication::applicationPid(), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pid);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::number(c.pid) + written.mid(ownPid.size()));
+    file.close();
+    TCompileLock lock(module->ProjectFile());
+    EXPECT_EQ(lock.TryLock(), c.taken);
+    if (!c.taken) QFile::remove(path);
+  }
 }
 
 TEST_F(CompileSessionTest, ARoutineThatThrowsFailsTheCompileAndIsLogged) {
