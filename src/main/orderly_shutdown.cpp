@@ -5,11 +5,8 @@
 // on step by step while modal loops unwind.
 #include "main/orderly_shutdown.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -21,6 +18,7 @@
 #include "app/diagnostic_log.h"
 #include "mainwindow/tq_main.h"
 #include "platform/ui/application.h"
+#include "platform/ui/modal.h"
 
 namespace zeruzi {
 
@@ -38,31 +36,12 @@ void OnTerminationSignal(int) {
   [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
 }
 
-// Answers every open modal dialog as Cancel, the innermost first (a message
-// box by its Escape button, so its caller sees that button). True when none
-// was open.
-bool RejectModalDialogs() {
-  bool none = true;
-  for (int guard = 0; guard < 32; ++guard) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) break;
-    none = false;
-    LogMessageSafe(QStringLiteral("Termination: cancelling the dialog ") + modal->objectName() + u' ' +
-                   modal->windowTitle());
-    if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->escapeButton()) box->escapeButton()->click();
-    else if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-    else modal->close();
-    if (QApplication::activeModalWidget() == modal) break;  // refused; tried again on the next step
-  }
-  return none;
-}
-
 void ShutdownStep(QTimer* timer, const QElapsedTimer& since) {
   if (since.elapsed() > kLastResortMs) {
     MainLog().LogError(QStringLiteral("Termination: the program did not close in time and ends now"));
     ::_exit(1);
   }
-  if (!RejectModalDialogs()) return;
+  if (!CancelOpenModalDialogs()) return;
   // Inside a modal loop that is still unwinding, or before the program's own
   // loop runs (start-up closes the window itself): wait.
   if (QThread::currentThread()->loopLevel() != 1) return;
@@ -94,7 +73,7 @@ void InstallOrderlyShutdown(QObject* context) {
     notifier->setEnabled(false);
     LogMessageSafe(QStringLiteral("Termination requested"));
     since->start();
-    RejectModalDialogs();
+    CancelOpenModalDialogs();
     timer->start();
   });
   struct sigaction action = {};
