@@ -1,8 +1,8 @@
 // fuzz_container.cpp
 //
 // Feeds arbitrary bytes to the container readers and the ZIP class. Every
-// outcome is allowed except a crash; "not a ZIP archive" must give back the
-// input unchanged.
+// outcome is allowed except a crash or a document past the page inflation
+// bound; "not a ZIP archive" must give back the input unchanged.
 #include "pages/stored_page_container.h"
 #include "platform/zip/zip.h"
 
@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QByteArray out;
   const TZipStatus status = UnzipOneMember(bytes, QStringLiteral("DummyFileName"), out);
   if (status != TZipStatus::Ok && !out.isEmpty()) std::abort();
+  // No member inflates past the page bound of the whole input's size.
+  if (out.size() > kPageInflateLimit.BoundFor(bytes.size())) std::abort();
 
   QBuffer source;
   source.setData(bytes);

@@ -5,11 +5,14 @@
 // highlight clean-up. The settings file and variables are in their own files.
 #include "compile/compile_session.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/ui_texts.h"
+#include "compile/compile_lock.h"
 #include "compile/compile_settings_keys.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
@@ -65,6 +68,27 @@ TCompileResult TCompileSession::Compile(const QString& word) {
   FCompiling = true;
   const auto running = qScopeGuard([this] { FCompiling = false; });
   FCancelRequested = false;
+  // Another process compiling this project would write the same files: a
+  // command-line run gives up at once, the dialog waits until it ends or the
+  // author cancels.
+  TCompileLock lock(dm.ProjectFile());
+  if (!lock.TryLock()) {
+    if (!FCommandLineFormat.isEmpty()) {
+      result.message = AnotherCompileRunningText();
+      MainLog().LogWarning(result.message);
+      return result;
+    }
+    ShowStatus(GetUIText(QStringLiteral("IDS_WAITING_FOR_OTHER_COMPILE")));
+    const bool locked = lock.WaitForLock([this] {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      return !FCancelRequested.load();
+    });
+    if (!locked) {
+      result.message = QStringLiteral("The compile was cancelled while it waited for another compile of this project.");
+      MainLog().LogMessage(result.message);
+      return result;
+    }
+  }
   try {
     result = entry->compile(*this);
   } catch (const std::exception& e) {

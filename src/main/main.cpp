@@ -12,12 +12,9 @@
 #include <QIcon>
 #include <QStyleFactory>
 
-#include <QSocketNotifier>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
@@ -31,6 +28,7 @@
 #include "compile/command_line_compile.h"
 #include "main/check_command.h"
 #include "compile/compile_registry.h"
+#include "main/orderly_shutdown.h"
 #include "main/outputs.h"
 #include "main/settings_wiring.h"
 #include "mainwindow/startup_rules.h"
@@ -62,34 +60,6 @@ class TGlobalExceptionClass {
     }
   }
 };
-
-// A termination request from the session or a supervisor closes the main
-// window the usual way, so placement and project are saved. The signal handler
-// only writes a byte; the event loop does the rest.
-int gTerminationPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = ::write(gTerminationPipe[1], &byte, 1);
-}
-
-void CloseMainWindowOnTermination(QObject* context) {
-  if (::pipe(gTerminationPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(gTerminationPipe[0], QSocketNotifier::Read, context);
-  QObject::connect(notifier, &QSocketNotifier::activated, context, [notifier] {
-    char byte = 0;
-    [[maybe_unused]] const ssize_t read = ::read(gTerminationPipe[0], &byte, 1);
-    notifier->setEnabled(false);
-    LogMessageSafe(QStringLiteral("Termination requested"));
-    if (frmMain) frmMain->close();
-  });
-  struct sigaction action = {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-}
 
 void StepMessage(bool on, const QString& text) {
   if (on) ShowMessage(text);
@@ -153,6 +123,11 @@ int RunZeruzi(int argc, char** argv) {
 
     const TInstanceArguments arguments = ParseInstanceArguments(args);
     if (arguments.compile) return RunHeadlessCompile(arguments, outputs);
+    // From here on a termination request ends the program in order, also while
+    // start-up shows a dialog. A command-line compile keeps the default: it
+    // ends at once, and its compile lock and part files are taken over by the
+    // next compile.
+    InstallOrderlyShutdown(&app);
 
     // The SQLite engine is part of the program, so the engine check always passes.
     LogMessageSafe(QStringLiteral("ADOVersion=") + zdb::EngineVersion());
@@ -194,11 +169,12 @@ int RunZeruzi(int argc, char** argv) {
     Set8087CW(0x133F);
 
     int exitCode = 0;
-    if (!BO_PROGRAM_CLOSING) {
-      CloseMainWindowOnTermination(&window);
+    if (!BO_PROGRAM_CLOSING && !OrderlyShutdownRequested()) {
       window.show();
-      exitCode = app.exec();  // not a dialog: the program's one event loop
+      if (!OrderlyShutdownRequested()) exitCode = app.exec();  // not a dialog: the program's one event loop
     }
+    // A termination request during start-up: the window closes (and saves) as it would in the loop.
+    if (OrderlyShutdownRequested()) window.close();
     delete frmSplash;
     frmSplash = nullptr;
     FreeUITextTables();

@@ -23,6 +23,13 @@ QByteArray ReadWhole(QIODevice& source) {
 
 void Append(QBuffer& dest, const QByteArray& bytes) {
   if (!dest.isOpen()) dest.open(QIODevice::ReadWrite);
+  if (dest.size() == 0) {
+    // An empty stream takes the bytes over without a copy: a large page is
+    // held once, not twice.
+    dest.buffer() = bytes;
+    dest.seek(dest.size());
+    return;
+  }
   dest.seek(dest.size());
   dest.write(bytes);
 }

@@ -3,10 +3,15 @@
 // The compile session: dispatch through the output registry, outside programs
 // with real processes, and the command-line compile over a real project.
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTextStream>
+#include <QTimer>
 
+#include "app/ui_texts.h"
 #include "compile/command_line_compile.h"
+#include "compile/compile_lock.h"
 #include "compile/compile_registry.h"
 #include "compile/compile_session.h"
 #include "compile_fixture.h"
@@ -45,6 +50,89 @@ TEST_F(CompileSessionTest, DispatchRunsTheRegisteredRoutineAndRefusesUnknownWord
   EXPECT_FALSE(missing.ok);
   EXPECT_TRUE(missing.message.contains(u"not available"_s)) << missing.message.toStdString();
   EXPECT_TRUE(missing.message.contains(u"pdf"_s));
+}
+
+// While another compile of the project holds its lock, a compile from the
+// dialog shows that it waits and runs once the lock is free, or runs nothing
+// when the author cancels; a command-line compile gives up at once.
+TEST_F(CompileSessionTest, ACompileWaitsForAnotherCompileOfTheProjectOrIsCancelled) {
+  OpenNewProject();
+  enum class TEnd { Released, Cancelled, CommandLine };
+  for (const TEnd end : {TEnd::Released, TEnd::Cancelled, TEnd::CommandLine}) {
+    SCOPED_TRACE(int(end));
+    TOutputRegistry outputs;
+    int runs = 0;
+    outputs.Add({u"htmlhelp"_s, [&](TCompileSession&) {
+                   ++runs;
+                   return TCompileResult{true, u"/out/Demo.chm"_s, {}};
+                 }});
+    TCompileSession session(*module, outputs);
+    if (end == TEnd::CommandLine) session.FCommandLineFormat = u"htmlhelp"_s;
+    auto other = std::make_unique<TCompileLock>(module->ProjectFile());
+    ASSERT_TRUE(other->TryLock());
+    QStringList statuses;
+    session.OnStatus = [&](const QString& status) {
+      statuses << status;
+      QTimer::singleShot(300, [&] {
+        if (end == TEnd::Released) other.reset();
+        else session.FCancelRequested = true;
+      });
+    };
+    const TCompileResult result = session.Compile(u"htmlhelp"_s);
+    EXPECT_EQ(result.ok, end == TEnd::Released) << result.message.toStdString();
+    EXPECT_EQ(runs, end == TEnd::Released ? 1 : 0);
+    if (end == TEnd::CommandLine) {
+      EXPECT_TRUE(statuses.isEmpty());
+      EXPECT_EQ(result.message, AnotherCompileRunningText());
+    } else {
+      EXPECT_EQ(statuses.value(0), GetUIText(u"IDS_WAITING_FOR_OTHER_COMPILE"_s));
+      EXPECT_TRUE(statuses.value(0).contains(u"another compile of this project"_s)) << statuses.value(0).toStdString();
+    }
+    EXPECT_FALSE(session.Compiling());
+  }
+  // The lock is gone with the compile that held it.
+  TCompileLock after(module->ProjectFile());
+  EXPECT_TRUE(after.TryLock());
+}
+
+// A compile that was killed leaves its lock file; the next compile takes it
+// over because its process is gone. A lock of a running process holds.
+TEST_F(CompileSessionTest, ALockLeftByAProcessThatIsGoneIsTakenOver) {
+  OpenNewProject();
+  // The lock file as this process writes it, then under the id of a process that has ended.
+  QString path;
+  QByteArray written;
+  {
+    TCompileLock probe(module->ProjectFile());
+    path = probe.LockFilePath();
+    ASSERT_TRUE(probe.TryLock());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    written = file.readAll();
+  }
+  ASSERT_FALSE(QFile::exists(path));
+  const QByteArray ownPid = QByteArray::number(QCoreApplication::applicationPid());
+  ASSERT_TRUE(written.startsWith(ownPid + '\n'));
+  QProcess gone;
+  gone.start(u"true"_s, {});
+  ASSERT_TRUE(gone.waitForStarted(10000));
+  const qint64 gonePid = gone.processId();
+  ASSERT_TRUE(gone.waitForFinished(10000));
+  struct Case {
+    qint64 pid;
+    bool taken;
+  };
+  const Case cases[] = {{gonePid, true}, {QCoreApplication::applicationPid(), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pid);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::number(c.pid) + written.mid(ownPid.size()));
+    file.close();
+    TCompileLock lock(module->ProjectFile());
+    EXPECT_EQ(lock.TryLock(), c.taken);
+    if (!c.taken) QFile::remove(path);
+  }
 }
 
 TEST_F(CompileSessionTest, ARoutineThatThrowsFailsTheCompileAndIsLogged) {

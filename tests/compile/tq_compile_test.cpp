@@ -10,10 +10,13 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "compile/compile_lock.h"
 #include "compile/compile_settings_keys.h"
 #include "compile/ui/tq_compile.h"
 #include "compile/ui/tq_compile_run.h"
@@ -140,6 +143,35 @@ TEST_F(CompileDialogTest, OkOnTheHtmlHelpTabStoresItsOptionsThenCompiles) {
   for (const auto& [property, value] : stored) EXPECT_EQ(Prop(property), value) << "property " << property;
   EXPECT_EQ(module->mw.fldFilename, u"Guide"_s);
   EXPECT_EQ(ReadCompileSetting(CompileKeys::ShowCopyHtml), 0);
+}
+
+// Another compile of the project holds its lock: OK shows the progress
+// panel saying the compile waits, and its Cancel ends the wait with nothing
+// compiled and the dialog still open.
+TEST_F(CompileDialogTest, OkWhileAnotherCompileRunsWaitsAndCancelEndsTheWait) {
+  OpenEmptyProject();
+  RegisterStubs();
+  TCompileLock other(module->ProjectFile());
+  ASSERT_TRUE(other.TryLock());
+  TfrmCompile form(*module, outputs);
+  form.SelectOutput(u"HtmlHelp"_s);
+  QString shownStatus;
+  bool panelShown = false;
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+    QTimer::singleShot(400, &form, [&] {
+      shownStatus = form.labStatus->text();
+      panelShown = form.pnlProgress->isVisible() && form.btnCancelCompile->isVisible();
+      form.btnCancelCompile->click();
+    });
+    Click(d, "btnOK");
+    EXPECT_TRUE(form.isVisible()) << "a cancelled wait leaves the dialog open";
+    return mrCancel;
+  });
+  EXPECT_EQ(ExecModal(form, u"TfrmCompile"_s), mrCancel);
+  EXPECT_TRUE(compiled.isEmpty());
+  EXPECT_TRUE(panelShown);
+  EXPECT_EQ(shownStatus, u"Waiting for another compile of this project..."_s);
+  EXPECT_FALSE(form.pnlProgress->isVisible());
 }
 
 TEST_F(CompileDialogTest, AHomePageThatClashesWithATopicNamedIndexStopsOk) {

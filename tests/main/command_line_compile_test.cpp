@@ -4,13 +4,23 @@
 // on a project made from the template with two pages and a compile settings
 // file. An output word nothing registered ends with a non-zero exit code and
 // says the output is not available; "htmlhelp" ends with 0 and a real .chm.
+// Two compiles of one project never write over each other (the second gives
+// up with a message while the first holds the project's compile lock), and a
+// page that would inflate past its bound is left empty with a warning.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <chm_lib.h>
 #include <gtest/gtest.h>
+
+#include "compile/compile_lock.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+#include <sqlite3.h>
 
 #include "platform/richview/richviewedit.h"
 #include "platform/zip/zip.h"
@@ -21,6 +31,7 @@
 #include "store/store_fixture.h"
 
 #include <QBuffer>
+#include <QProcessEnvironment>
 
 namespace zeruzi {
 namespace {
@@ -55,6 +66,14 @@ class CommandLineCompileTest : public test::StoreTest {
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Compile Options]\r\nFormatToCompileTo=" + word.toUtf8() + "\r\n");
     return path;
+  }
+
+  // The demo project of the translator package, unpacked; its folder, or "" when that failed.
+  QString UnpackDemo() {
+    TZipStatus status{};
+    auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
+    const QString folder = tmp.path() + u"/TrData"_s;
+    return package && package->ExtractMatching(u"*"_s, folder, false) > 0 ? folder : QString();
   }
 
   // Runs the program the way a script does; returns its exit code, its output in printed.
@@ -123,14 +142,136 @@ TEST_F(CommandLineCompileTest, TheSettingsFileChangesTheProjectButNotTheWindowsL
   module->CloseProjectDatabase();
 }
 
+// chmlib opens the file and finds the page in it: the file is whole.
+bool ChmHoldsPage(const QString& file, const char* page) {
+  chmFile* chm = chm_open(QFile::encodeName(file).constData());
+  if (!chm) return false;
+  chmUnitInfo unit;
+  const bool found = chm_resolve_object(chm, page, &unit) == CHM_RESOLVE_SUCCESS && unit.length > 0;
+  chm_close(chm);
+  return found;
+}
+
+// The store's own connection (it knows the collation the tables use).
+QString IntegrityOf(const QString& project) {
+  zdb::TADOConnection db(nullptr, u"integrity"_s);
+  db.Open(project);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db.Handle(), "PRAGMA integrity_check", -1, &statement, nullptr);
+  const QString result = sqlite3_step(statement) == SQLITE_ROW
+                             ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
+                             : QString();
+  sqlite3_finalize(statement);
+  db.Close();
+  return result;
+}
+
+TEST_F(CommandLineCompileTest, ACompileWhileAnotherHoldsTheProjectFailsAtOnceAndSaysWhy) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const QString settings = SettingsFile(u"htmlhelp"_s);
+  const QString chm = QFileInfo(project).absolutePath() + u"/HtmlHelp/Guide.chm"_s;
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  const QByteArray before = [&] {
+    QFile f(chm);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_FALSE(before.isEmpty());
+  {
+    // Another compile of this project (this test process) holds the lock.
+    TCompileLock other(project);
+    ASSERT_TRUE(other.TryLock());
+    EXPECT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 1);
+    EXPECT_TRUE(printed.contains(u"htmlhelp: FAILED: Another compile of this project is running"_s))
+        << printed.toStdString();
+    QFile f(chm);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before) << "the other compile's output was touched";
+  }
+  // The lock of a compile that has ended is gone.
+  EXPECT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  EXPECT_TRUE(ChmHoldsPage(chm, "/Welcome.html"));
+  EXPECT_EQ(IntegrityOf(project), u"ok"_s);
+}
+
+// Two real compiles started together, a few rounds: each ends either with the
+// compiled file or with the message, never with a failure of the compiler,
+// and the help file left is always whole.
+TEST_F(CommandLineCompileTest, TwoCompilesStartedTogetherNeverDestroyEachOther) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const QString folder = UnpackDemo();
+  ASSERT_FALSE(folder.isEmpty());
+  const QString demo = folder + u"/Demo.mdb"_s;
+  const QString settings = SettingsFile(u"htmlhelp"_s);
+  QDir().mkpath(home + u"/Documents"_s);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(u"HOME"_s, home);
+  env.insert(u"XDG_DOCUMENTS_DIR"_s, home + u"/Documents"_s);
+  env.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
+  env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+  env.insert(u"ZERUZI_PROGRAM_DATA_DIR"_s, QStringLiteral(ZERUZI_PROGRAM_DATA_DIR));
+  int refusedRounds = 0;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    QProcess first, second;
+    for (QProcess* p : {&first, &second}) {
+      p->setProcessEnvironment(env);
+      p->setProcessChannelMode(QProcess::MergedChannels);
+    }
+    first.start(QStringLiteral(ZERUZI_PROGRAM_FILE), {demo, u"-compile="_s + settings});
+    second.start(QStringLiteral(ZERUZI_PROGRAM_FILE), {demo, u"-compile="_s + settings});
+    ASSERT_TRUE(first.waitForFinished(120000));
+    ASSERT_TRUE(second.waitForFinished(120000));
+    int succeeded = 0;
+    for (QProcess* p : {&first, &second}) {
+      const QString out = QString::fromUtf8(p->readAll());
+      ASSERT_EQ(p->exitStatus(), QProcess::NormalExit);
+      if (p->exitCode() == 0) {
+        ++succeeded;
+      } else {
+        EXPECT_EQ(p->exitCode(), 1);
+        EXPECT_TRUE(out.contains(u"Another compile of this project is running"_s)) << out.toStdString();
+        ++refusedRounds;
+      }
+    }
+    EXPECT_GE(succeeded, 1);
+    EXPECT_TRUE(ChmHoldsPage(folder + u"/HtmlHelp/Demo.chm"_s, "/#SYSTEM"));
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/HtmlHelp/.Demo.chm.part"_s));
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/.zeruzi-compile.lock"_s));
+  }
+  EXPECT_EQ(IntegrityOf(demo), u"ok"_s);
+  RecordProperty("refused", refusedRounds);
+}
+
+// A page whose stored document would inflate far past the bound of a page is
+// written empty: the compile goes on, names the page in the log and stays
+// small.
+TEST_F(CommandLineCompileTest, APageThatInflatesPastItsBoundIsSkippedWithAWarning) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  {
+    zdb::TADOConnection db(nullptr, u"bomb"_s);
+    db.Open(project);
+    db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID) "
+               "VALUES (3, 0, 3, 'Bomb', 'T', 'BombPage', 12)"_s);
+    db.Execute(u"UPDATE Topics SET RV = ? WHERE ID = 3"_s, {ZipOneMember(QByteArray(qsizetype(200) << 20, ' '))});
+    db.Close();
+  }
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 0) << printed.toStdString();
+  const QString chm = QFileInfo(project).absolutePath() + u"/HtmlHelp/Guide.chm"_s;
+  EXPECT_TRUE(ChmHoldsPage(chm, "/Welcome.html"));
+  QFile log(home + u"/Documents/Zeruzi Projects/ZeruziDiagnosticLog.log"_s);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(text.contains(u"limit of"_s) && text.contains(u"UnCompressStreamVar"_s));
+  EXPECT_TRUE(text.contains(u"The stored page cannot be read, it is written empty: BombPage"_s));
+}
+
 // The README's example: the demo project of the translator package compiles as it comes.
 TEST_F(CommandLineCompileTest, TheDemoProjectCompilesAsItComes) {
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
-  TZipStatus status{};
-  auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
-  ASSERT_TRUE(package);
-  const QString folder = tmp.path() + u"/TrData"_s;
-  ASSERT_GT(package->ExtractMatching(u"*"_s, folder, false), 0);
+  const QString folder = UnpackDemo();
+  ASSERT_FALSE(folder.isEmpty());
   QString printed;
   ASSERT_EQ(RunProgram({folder + u"/Demo.mdb"_s, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 0)
       << printed.toStdString();

@@ -4,7 +4,8 @@
 // settings file whose "IDE"/LastProject names a project made from the
 // template, it opens that project, and on a termination request it closes
 // the main window the usual way, leaving the placement keys and a log whose
-// lines come in the start-up order.
+// lines come in the start-up order. A termination request while a dialog is
+// open cancels the dialog and ends the program in order.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sqlite3.h>
 
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
@@ -32,12 +35,46 @@ QStringList LogTexts(const QString& file) {
   return texts;
 }
 
-TEST(ProgramStartUp, OpensTheRecordedProjectAndClosesOnATerminationRequest) {
+// The program with a home of its own, started as a user starts it.
+class TProgramUnderTest {
+ public:
+  TProgramUnderTest() {
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    const QString settingsFolder = documents + QStringLiteral("/Zeruzi Projects");
+    QDir().mkpath(settingsFolder);
+    settings = settingsFolder + QStringLiteral("/ZeDaziSettings.ini");
+    logFile = settingsFolder + QStringLiteral("/ZeruziDiagnosticLog.log");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), documents);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZERUZI_PROGRAM_DATA_DIR"), QStringLiteral(ZERUZI_PROGRAM_DATA_DIR));
+    program.setProcessEnvironment(env);
+  }
+  void RecordLastProject(const QString& project) {
+    IniWriteString(settings, QStringLiteral("IDE"), QStringLiteral("LastProject"), project);
+  }
+  // Starts the program and waits until the log says a dialog is shown.
+  bool StartUntilADialogShows() {
+    program.start(QStringLiteral(ZERUZI_PROGRAM_FILE), {});
+    if (!program.waitForStarted(30000)) return false;
+    for (int i = 0; i < 600 && program.state() == QProcess::Running; ++i) {
+      program.waitForFinished(100);
+      for (const QString& text : LogTexts(logFile))
+        if (text.startsWith(QStringLiteral("Dialog shown: "))) return true;
+    }
+    return false;
+  }
   QTemporaryDir home;
+  QString settings, logFile;
+  QProcess program;
+};
+
+TEST(ProgramStartUp, OpensTheRecordedProjectAndClosesOnATerminationRequest) {
+  TProgramUnderTest run;
+  QTemporaryDir& home = run.home;
   ASSERT_TRUE(home.isValid());
-  const QString documents = home.filePath(QStringLiteral("Documents"));
-  const QString settingsFolder = documents + QStringLiteral("/Zeruzi Projects");
-  QDir().mkpath(settingsFolder);
   QDir().mkpath(home.filePath(QStringLiteral("p")));
   const QString project = home.filePath(QStringLiteral("p/Fixture.mdb"));
   ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), project));
@@ -47,18 +84,10 @@ TEST(ProgramStartUp, OpensTheRecordedProjectAndClosesOnATerminationRequest) {
     db.Execute(QStringLiteral("UPDATE Project SET Project = ?"), {QStringLiteral("Fixture")});
     db.Close();
   }
-  const QString settings = settingsFolder + QStringLiteral("/ZeDaziSettings.ini");
-  IniWriteString(settings, QStringLiteral("IDE"), QStringLiteral("LastProject"), project);
-  const QString logFile = settingsFolder + QStringLiteral("/ZeruziDiagnosticLog.log");
-
-  QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("HOME"), home.path());
-  env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), documents);
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("ZERUZI_PROGRAM_DATA_DIR"), QStringLiteral(ZERUZI_PROGRAM_DATA_DIR));
-  program.setProcessEnvironment(env);
+  run.RecordLastProject(project);
+  const QString& settings = run.settings;
+  const QString& logFile = run.logFile;
+  QProcess& program = run.program;
   program.start(QStringLiteral(ZERUZI_PROGRAM_FILE), {});
   ASSERT_TRUE(program.waitForStarted(30000));
 
@@ -92,6 +121,54 @@ TEST(ProgramStartUp, OpensTheRecordedProjectAndClosesOnATerminationRequest) {
     EXPECT_NE(IniReadString(settings, QStringLiteral("Preferences"), QString::fromLatin1(key), QStringLiteral("<none>")),
               QStringLiteral("<none>"))
         << key;
+}
+
+// The dialog of a project that cannot be opened waits for the user; each
+// termination request ends the program within 10 s all the same.
+TEST(ProgramStartUp, ATerminationRequestCancelsAnOpenDialogAndEnds) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    TProgramUnderTest run;
+    run.RecordLastProject(QStringLiteral("/nonexistent/Missing.mdb"));
+    ASSERT_TRUE(run.StartUntilADialogShows()) << run.program.readAllStandardError().toStdString();
+    ::kill(pid_t(run.program.processId()), signal);
+    ASSERT_TRUE(run.program.waitForFinished(10000));
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+    const QStringList texts = LogTexts(run.logFile);
+    EXPECT_TRUE(texts.contains(QStringLiteral("FormClose completed")));
+    EXPECT_EQ(texts.value(texts.size() - 1), QStringLiteral("Stopped"));
+  }
+}
+
+// A project another program holds locked keeps the start-up's message up; a
+// termination request then ends the program and the project is whole.
+TEST(ProgramStartUp, ATerminationRequestDuringADialogLeavesTheProjectIntact) {
+  TProgramUnderTest run;
+  const QString project = run.home.filePath(QStringLiteral("Fixture.mdb"));
+  ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), project));
+  run.RecordLastProject(project);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(project).constData(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const bool shown = run.StartUntilADialogShows();
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  ASSERT_TRUE(shown) << run.program.readAllStandardError().toStdString();
+  ::kill(pid_t(run.program.processId()), SIGTERM);
+  ASSERT_TRUE(run.program.waitForFinished(10000));
+  EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+  const QStringList texts = LogTexts(run.logFile);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Termination requested")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("FormClose completed")));
+
+  zdb::TADOConnection db(nullptr, QStringLiteral("check"));
+  db.Open(project);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db.Handle(), "PRAGMA integrity_check", -1, &statement, nullptr);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "ok");
+  sqlite3_finalize(statement);
+  db.Close();
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
+
+#include <cstdio>
 
 #include "app/diagnostic_log.h"
 #include "compile/compile_settings_keys.h"
@@ -49,6 +52,18 @@ QString EntryOnDisk(const QString& folder, const QByteArray& entry, QByteArray& 
   return {};
 }
 
+struct TPartFiles {
+  QString hhp, chm;
+};
+
+// Hidden names beside the real ones, so that the compiled file is renamed
+// within one file system.
+TPartFiles PartFilesFor(const QString& folder, const QString& base, const QString& chmPath) {
+  const QFileInfo chm(chmPath);
+  return {JoinPath(folder, u'.' + base + QStringLiteral(".part.hhp")),
+          JoinPath(chm.absolutePath(), u'.' + chm.fileName() + QStringLiteral(".part"))};
+}
+
 }  // namespace
 
 TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compilerPath, const std::atomic_bool* cancel) {
@@ -70,13 +85,16 @@ TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compile
   QString compiled = base + QStringLiteral(".chm");
   QByteArray section;
   QList<QByteArray> kept;
+  qsizetype optionsAt = -1, compiledAt = -1;
   for (QByteArray line : lines) {
     if (line.endsWith('\r')) line.chop(1);
     const QByteArray trimmed = line.trimmed();
     if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
       section = trimmed.toUpper();
+      if (section == "[OPTIONS]" && optionsAt < 0) optionsAt = kept.size();
     } else if (section == "[OPTIONS]" && trimmed.toLower().startsWith("compiled file=")) {
       compiled = QString::fromUtf8(trimmed.mid(14)).trimmed();
+      compiledAt = kept.size();
     } else if (section == "[FILES]" && !trimmed.isEmpty() && !trimmed.startsWith(';')) {
       QByteArray diskBytes;
       if (EntryOnDisk(folder, trimmed, diskBytes).isEmpty()) {
@@ -104,9 +122,31 @@ TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compile
   QFile::remove(result.chmPath);
   QFile::remove(result.errPath);
 
+  // The compiler writes a hidden part file named by a copy of the project
+  // file; only a whole compiled file is moved into place, so a compile that
+  // is stopped or fails never leaves half a help file under the real name.
+  const TPartFiles part = PartFilesFor(folder, base, result.chmPath);
+  QList<QByteArray> partLines = kept;
+  const QByteArray partEntry = "Compiled file=" + part.chm.toUtf8();
+  if (compiledAt >= 0) partLines[compiledAt] = partEntry;
+  else if (optionsAt >= 0) partLines.insert(optionsAt + 1, partEntry);
+  else partLines = QList<QByteArray>{"[OPTIONS]", partEntry} + partLines;
+  QByteArray partProject;
+  for (const QByteArray& line : partLines) partProject += line + "\r\n";
+  QFile::remove(part.chm);
+  QSaveFile partOut(part.hhp);
+  if (!partOut.open(QIODevice::WriteOnly) || partOut.write(partProject) != partProject.size() || !partOut.commit()) {
+    WriteLog(result.errPath, {QStringLiteral("Error: the project file ") + part.hhp + QStringLiteral(" cannot be written.")});
+    return result;
+  }
+  const auto dropPartFiles = qScopeGuard([&part] {
+    QFile::remove(part.hhp);
+    QFile::remove(part.chm);
+  });
+
   const int seconds = ReadCompileSetting(CompileKeys::CompilerTimeout);
   MainLog().LogMessage(QStringLiteral("Compiling: ") + compilerPath + u' ' + hhpPath);
-  const TProcessResult run = ProcessRunner().Run(compilerPath, {QStringLiteral("--html-scan"), hhpPath}, folder,
+  const TProcessResult run = ProcessRunner().Run(compilerPath, {QStringLiteral("--html-scan"), part.hhp}, folder,
                                                  seconds > 0 ? seconds * 1000 : 0, cancel, true);
   MainLog().LogMessage(QStringLiteral("Finished Compiling"));
   result.exitCode = run.started && !run.timedOut && !run.cancelled ? run.exitCode : -1;
@@ -129,10 +169,12 @@ TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compile
   if (run.cancelled) log << QStringLiteral("The compile was cancelled.");
   log << QStringLiteral("Compiler exit code: ") + QString::number(result.exitCode);
 
-  const QFileInfo chm(result.chmPath);
-  if (chm.exists() && chm.size() == 0) QFile::remove(result.chmPath);
-  result.ok = result.exitCode == 0 && !(cancel && cancel->load()) && QFileInfo(result.chmPath).isFile() &&
-              QFileInfo(result.chmPath).size() > 0;
+  const QFileInfo written(part.chm);
+  const bool whole = result.exitCode == 0 && !(cancel && cancel->load()) && written.isFile() && written.size() > 0;
+  if (whole && std::rename(QFile::encodeName(part.chm).constData(), QFile::encodeName(result.chmPath).constData()) != 0) {
+    log << QStringLiteral("Error: the compiled file could not be moved to ") + result.chmPath + u'.';
+  }
+  result.ok = whole && QFileInfo(result.chmPath).isFile() && QFileInfo(result.chmPath).size() > 0;
   if (!result.ok) log << QStringLiteral("Error: the HTML Help compiler failed; no compiled file was produced.");
   WriteLog(result.errPath, log);
   MainLog().LogMessage(QStringLiteral("RemoveWarningsFromCHMErrorLog..."));

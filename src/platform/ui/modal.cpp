@@ -5,7 +5,12 @@
 // in seam.cpp.
 #include "platform/ui/modal.h"
 
+#include "platform/sys/platform_log.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 
 #include "platform/ui/seam_state.h"
 
@@ -22,6 +27,7 @@ int ExecModal(QDialog& dialog, const QString& formName, const QString& textKey, 
       request.text = text;
       seam_detail::StopHeadless(request);
     }
+    PlatformLogMessage(QStringLiteral("Dialog shown: ") + formName);
     return dialog.exec();  // the one real modal loop of forms
   }
   int doneResult = -1;
@@ -43,6 +49,21 @@ int ExecModal(QDialog& dialog, const QString& formName, const QString& textKey, 
   QObject::disconnect(connection);
   dialog.hide();
   return doneResult;
+}
+
+bool CancelOpenModalDialogs() {
+  bool none = true;
+  for (int guard = 0; guard < 32; ++guard) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) break;
+    none = false;
+    PlatformLogMessage(QStringLiteral("Cancelling the dialog ") + modal->objectName() + u' ' + modal->windowTitle());
+    if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->escapeButton()) box->escapeButton()->click();
+    else if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else modal->close();
+    if (QApplication::activeModalWidget() == modal) break;  // refused; the caller may try again
+  }
+  return none;
 }
 
 }  // namespace zeruzi

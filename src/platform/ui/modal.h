@@ -101,5 +101,10 @@ QStringList VclFilterToQt(const QString& vclFilter);
 
 // The safe answer to a request nobody scripted: what pressing Escape would give.
 TDialogAnswer SafeAnswer(const TDialogRequest& request);
+// Answers every open modal dialog as Escape would, the innermost first: a
+// message box by its Escape button (its caller sees that button), a form by
+// its reject. Each ends when control returns to its loop. True when none was
+// open.
+bool CancelOpenModalDialogs();
 
 }  // namespace zeruzi

@@ -57,7 +57,13 @@ void SetMessageTitle(const QString& title) { Seam().messageTitle = title; }
 TDialogAnswer RunDialog(TDialogRequest& request) {
   if (const auto responder = Seam().responder) return responder->Respond(request);
   if (Seam().headlessGuard) seam_detail::StopHeadless(request);
-  if (Seam().realDialogs) return Seam().realDialogs(request);
+  if (Seam().realDialogs) {
+    // A user may report what the program asked; the log says what was shown.
+    PlatformLogMessage(QStringLiteral("Dialog shown: ") +
+                       (request.formName.isEmpty() ? request.caption : request.formName) + QStringLiteral(": ") +
+                       request.text.left(200));
+    return Seam().realDialogs(request);
+  }
   PlatformLogWarning(QStringLiteral("RunDialog: no window to show ") +
                      (request.formName.isEmpty() ? request.caption : request.formName) + QStringLiteral(": ") +
                      request.text);

@@ -15,6 +15,8 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -22,13 +24,25 @@ namespace zeruzi {
 
 namespace {
 
-// A member larger than this is treated as damage rather than read into memory.
-constexpr qint64 kMaxMemberBytes = qint64(1) << 30;
-
 QString ErrorText(zip_error_t* error) { return QString::fromUtf8(zip_error_strerror(error)); }
 
-bool ReadMember(zip_t* za, zip_int64_t index, QByteArray& out, QString* errorText) {
-  out.clear();
+// Reads one member in pieces and hands each to sink; stops with an error once
+// the member passes its inflation bound, whatever its header claims.
+template <typename Sink>
+bool StreamMember(zip_t* za, zip_int64_t index, const TInflateLimit& limit, QString* errorText, Sink&& sink) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  qint64 bound = limit.cap;
+  if (zip_stat_index(za, zip_uint64_t(index), 0, &st) == 0) {
+    if (st.valid & ZIP_STAT_COMP_SIZE) bound = limit.BoundFor(qint64(st.comp_size));
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(bound)) {
+      if (errorText)
+        *errorText = QStringLiteral("the member would inflate to %1 bytes, more than its limit of %2 bytes")
+                         .arg(st.size)
+                         .arg(bound);
+      return false;
+    }
+  }
   zip_file_t* file = zip_fopen_index(za, zip_uint64_t(index), 0);
   if (!file) {
     if (errorText) *errorText = QString::fromUtf8(zip_strerror(za));
@@ -36,6 +50,7 @@ bool ReadMember(zip_t* za, zip_int64_t index, QByteArray& out, QString* errorTex
   }
   char buffer[65536];
   bool ok = true;
+  qint64 total = 0;
   for (;;) {
     const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
     if (n < 0) {
@@ -44,14 +59,36 @@ bool ReadMember(zip_t* za, zip_int64_t index, QByteArray& out, QString* errorTex
       break;
     }
     if (n == 0) break;
-    if (out.size() + n > kMaxMemberBytes) {
-      if (errorText) *errorText = QStringLiteral("member too large");
+    total += n;
+    if (total > bound) {
+      if (errorText)
+        *errorText = QStringLiteral("the member inflates past its limit of %1 bytes").arg(bound);
       ok = false;
       break;
     }
-    out.append(buffer, qsizetype(n));
+    if (!sink(buffer, qsizetype(n))) {
+      if (errorText) *errorText = QStringLiteral("the member could not be written");
+      ok = false;
+      break;
+    }
   }
   zip_fclose(file);
+  return ok;
+}
+
+bool ReadMember(zip_t* za, zip_int64_t index, QByteArray& out, QString* errorText, const TInflateLimit& limit) {
+  out.clear();
+  // The size a header states is only a hint: room for it (within the bound)
+  // saves the copies of growing, the bound is still counted while reading.
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(za, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+      st.size <= zip_uint64_t(limit.cap))
+    out.reserve(qsizetype(st.size));
+  const bool ok = StreamMember(za, index, limit, errorText, [&out](const char* data, qsizetype n) {
+    out.append(data, n);
+    return true;
+  });
   if (!ok) out.clear();
   return ok;
 }
@@ -74,6 +111,13 @@ bool IsLinkEntry(zip_t* za, zip_uint64_t index) {
 }
 
 }  // namespace
+
+qint64 TInflateLimit::BoundFor(qint64 compressedBytes) const {
+  qint64 bound = cap;
+  if (ratio > 0 && compressedBytes >= 0 && compressedBytes <= cap / ratio)
+    bound = std::max(floor, compressedBytes * ratio);
+  return std::min(bound, cap);
+}
 
 QByteArray ZipOneMember(const QByteArray& data, const QString& memberName, int level) {
   if (data.isEmpty()) return {};
@@ -122,7 +166,7 @@ QByteArray ZipOneMember(const QByteArray& data, const QString& memberName, int l
 }
 
 TZipStatus UnzipOneMember(const QByteArray& archive, const QString& memberName, QByteArray& out,
-                          QString* errorText) {
+                          QString* errorText, const TInflateLimit& limit) {
   out.clear();
   if (archive.isEmpty()) return TZipStatus::Empty;
   zip_error_t error;
@@ -146,7 +190,7 @@ TZipStatus UnzipOneMember(const QByteArray& archive, const QString& memberName, 
   TZipStatus status = TZipStatus::Ok;
   if (index < 0) {
     status = TZipStatus::MemberMissing;
-  } else if (!ReadMember(za, index, out, errorText)) {
+  } else if (!ReadMember(za, index, out, errorText, limit)) {
     status = TZipStatus::Damaged;
   }
   zip_discard(za);
@@ -194,7 +238,7 @@ TZipStatus TZipArchive::Read(const QString& member, QByteArray& out) const {
     out.clear();
     return TZipStatus::MemberMissing;
   }
-  return ReadMember(za, index, out, nullptr) ? TZipStatus::Ok : TZipStatus::Damaged;
+  return ReadMember(za, index, out, nullptr, kArchiveInflateLimit) ? TZipStatus::Ok : TZipStatus::Damaged;
 }
 
 int TZipArchive::ExtractMatching(const QString& wildcard, const QString& targetFolder, bool storedPaths,
@@ -235,13 +279,22 @@ int TZipArchive::ExtractMatching(const QString& wildcard, const QString& targetF
       if (refused) *refused << member;
       continue;
     }
-    QByteArray data;
-    if (!ReadMember(za, i, data, nullptr)) continue;
-    total += data.size();
-    if (total > MaxExtractBytes) break;
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) continue;
-    file.write(data);
+    bool overTotal = false;
+    const bool read = StreamMember(za, i, kArchiveInflateLimit, nullptr, [&](const char* data, qsizetype n) {
+      total += n;
+      if (total > MaxExtractBytes) {
+        overTotal = true;
+        return false;
+      }
+      return file.write(data, n) == n;
+    });
+    if (!read) {
+      file.cancelWriting();
+      if (overTotal) break;
+      continue;
+    }
     if (!file.commit()) continue;
     ++written;
     if (writtenFiles) *writtenFiles << target;

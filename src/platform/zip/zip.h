@@ -20,13 +20,35 @@ enum class TZipStatus { Ok, Empty, NotAZip, Damaged, MemberMissing, IoError };
 // The text that stands for "the input is no ZIP archive at all".
 inline constexpr const char* kIncompleteZipFile = "Incomplete Zip File";
 
+// How far one member may inflate: at most ratio times its compressed size,
+// never less than floor (small members of ordinary text compress well) and
+// never more than cap. A member that would grow past its bound is damage; it
+// is read in pieces, so the bound is also the most memory it can take.
+struct TInflateLimit {
+  qint64 floor = 0;
+  qint64 ratio = 0;
+  qint64 cap = 0;
+  qint64 BoundFor(qint64 compressedBytes) const;
+};
+
+// The bound of a stored page. Deflate reaches about 1:1030 at most; the
+// documents of real pages compress 1:3 to 1:30 (pictures are stored as file
+// names), long tables of repeated formatting up to about 1:100. 1:200 with a
+// 4 MiB floor leaves such pages room. 32 MiB of document is far beyond any
+// page an editor can work with, and a compile over a page at the cap stays
+// under 200 MB in all (the page is held as stored, inflated and parsed).
+inline constexpr TInflateLimit kPageInflateLimit{qint64(4) << 20, 200, qint64(32) << 20};
+// Members of archives on disk (packages, image archives) are larger by nature.
+inline constexpr TInflateLimit kArchiveInflateLimit{qint64(1) << 30, 0, qint64(1) << 30};
+
 // One deflated member (no path, comment or password); empty input gives empty output.
 QByteArray ZipOneMember(const QByteArray& data, const QString& memberName = QStringLiteral("DummyFileName"),
                         int level = 6);
 // Empty input: Empty. No archive: NotAZip with errorText "Incomplete Zip File".
 // Other failures: Damaged with libzip's text. Missing member: MemberMissing, out empty.
+// A member that would inflate past limit is Damaged, out empty.
 TZipStatus UnzipOneMember(const QByteArray& archive, const QString& memberName, QByteArray& out,
-                          QString* errorText = nullptr);
+                          QString* errorText = nullptr, const TInflateLimit& limit = kPageInflateLimit);
 
 class TZipArchive {
  public:
@@ -35,9 +57,10 @@ class TZipArchive {
   QStringList MemberNames() const;
   TZipStatus Read(const QString& member, QByteArray& out) const;
   // Extracts members whose base name matches wildcard (case-insensitive).
-  // Existing files are replaced; refused names are listed. Stops once the
-  // running total passes MaxExtractBytes. Returns the number of files written;
-  // written gets their paths, in archive order.
+  // Existing files are replaced; refused names are listed. Members are
+  // streamed to their files; the member that takes the running total past
+  // MaxExtractBytes is not kept and ends the work. Returns the number of
+  // files written; written gets their paths, in archive order.
   int ExtractMatching(const QString& wildcard, const QString& targetFolder, bool storedPaths,
                       QStringList* refused = nullptr, QStringList* written = nullptr);
   qint64 MaxExtractBytes = qint64(2) * 1024 * 1024 * 1024;

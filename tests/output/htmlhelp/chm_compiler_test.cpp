@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
+
 #include "htmlhelp_fixture.h"
 #include "platform/sys/process.h"
 
@@ -14,6 +16,19 @@ using namespace zeruzi::test;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The compiled file a project file names, as chmcmd reads it.
+QString CompiledFileOf(const QString& hhp) {
+  for (const QByteArray& line : ReadAll(hhp).split('\n')) {
+    if (line.toLower().startsWith("compiled file="))
+      return QFileInfo(hhp).absoluteDir().absoluteFilePath(QString::fromUtf8(line.mid(14)).trimmed());
+  }
+  return {};
+}
+
+QStringList FolderEntries(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
 
 TEST(RunHtmlHelpCompiler, FailureOfTheCompilerIsNoSuccess) {
   QTemporaryDir dir;
@@ -25,7 +40,7 @@ TEST(RunHtmlHelpCompiler, FailureOfTheCompilerIsNoSuccess) {
   auto fake = std::make_shared<FakeProcessRunner>();
   fake->OnRun = [&](const FakeProcessRunner::TCall& call) {
     // The compiler leaves an empty file behind and fails.
-    QFile chm(QDir(call.workingDir).filePath(u"Book.chm"_s));
+    QFile chm(CompiledFileOf(call.args.last()));
     chm.open(QIODevice::WriteOnly);
     TProcessResult r;
     r.started = true;
@@ -46,6 +61,55 @@ TEST(RunHtmlHelpCompiler, FailureOfTheCompilerIsNoSuccess) {
   EXPECT_FALSE(log.contains("$00401000"));
   EXPECT_FALSE(log.contains("chmcmd, a CHM compiler."));
   EXPECT_FALSE(ReadAll(hhp).contains("Missing.html"));
+  EXPECT_EQ(FolderEntries(dir.path()), (QStringList{u"Book.err"_s, u"Book.hhp"_s}));
+}
+
+// The compiler writes a hidden part file; only a whole one replaces the help
+// file, so a compiler stopped half-way (here: it writes, then is cancelled)
+// leaves the old file untouched and no part behind.
+TEST(RunHtmlHelpCompiler, OnlyAWholeCompiledFileIsMovedIntoPlace) {
+  struct Case {
+    const char* name;
+    int exitCode;
+    bool cancel;
+    bool whole;
+  };
+  const Case cases[] = {{"success", 0, false, true}, {"cancelled", 0, true, false}, {"failed", 1, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString hhp = dir.filePath(u"Book.hhp"_s);
+    QFile f(hhp);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[OPTIONS]\r\nTitle=Book\r\n[FILES]\r\n");
+    f.close();
+    std::atomic_bool cancel{false};
+    QString writtenTo;
+    auto fake = std::make_shared<FakeProcessRunner>();
+    fake->OnRun = [&](const FakeProcessRunner::TCall& call) {
+      writtenTo = CompiledFileOf(call.args.last());
+      QFile chm(writtenTo);
+      chm.open(QIODevice::WriteOnly);
+      chm.write("ITSF new help file");
+      chm.close();
+      cancel = c.cancel;
+      TProcessResult r;
+      r.started = true;
+      r.exitCode = c.exitCode;
+      return r;
+    };
+    InstallProcessRunner(fake);
+    const TChmRunResult result = RunHtmlHelpCompiler(hhp, u"/usr/bin/chmcmd"_s, &cancel);
+    InstallProcessRunner(nullptr);
+    EXPECT_EQ(result.ok, c.whole);
+    EXPECT_NE(QFileInfo(writtenTo).fileName(), u"Book.chm"_s);
+    EXPECT_EQ(ReadAll(dir.filePath(u"Book.chm"_s)), c.whole ? QByteArray("ITSF new help file") : QByteArray());
+    QStringList expected{u"Book.err"_s, u"Book.hhp"_s};
+    if (c.whole) expected.prepend(u"Book.chm"_s);
+    EXPECT_EQ(FolderEntries(dir.path()), expected);
+    // The project file the author keeps names the real compiled file.
+    EXPECT_FALSE(ReadAll(hhp).toLower().contains("part"));
+  }
 }
 
 

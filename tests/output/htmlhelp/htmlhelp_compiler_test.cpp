@@ -257,7 +257,8 @@ TEST_F(HtmlHelpTest, CompilerFailureIsShownWithItsLog) {
   EXPECT_FALSE(ok);
   ASSERT_EQ(fake->Calls.size(), 1);
   EXPECT_EQ(fake->Calls[0].workingDir, output);
-  EXPECT_EQ(fake->Calls[0].args, (QStringList{u"--html-scan"_s, Out(u"Guide.hhp"_s)}));
+  // The compiler runs over a hidden copy that names the part file it writes.
+  EXPECT_EQ(fake->Calls[0].args, (QStringList{u"--html-scan"_s, Out(u".Guide.part.hhp"_s)}));
   ASSERT_EQ(shell->Calls.size(), 1);
   EXPECT_EQ(shell->Calls[0].target, Out(u"Guide.err"_s));
   const QByteArray log = ReadAll(Out(u"Guide.err"_s));

@@ -88,6 +88,116 @@ TEST(Zip, TruncatedAndCorruptArchivesNeverCrash) {
   EXPECT_TRUE(out.isEmpty());
 }
 
+// One member kept as it is (no compression), so the ratio is 1.
+QByteArray StoredOneMember(const QByteArray& data) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("stored.zip"));
+  int code = 0;
+  zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!za) return {};
+  zip_source_t* src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+  const zip_int64_t index = zip_file_add(za, "DummyFileName", src, ZIP_FL_ENC_UTF_8);
+  zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0);
+  if (zip_close(za) != 0) return {};
+  return ReadFile(path);
+}
+
+// Text that deflates about 1:2, like pages with many pictures' data.
+QByteArray PoorlyCompressible(qsizetype size) {
+  QByteArray data(size, Qt::Uninitialized);
+  quint32 state = 12345;
+  for (qsizetype i = 0; i < size; ++i) {
+    state = state * 1103515245u + 12345u;
+    data[i] = "0123456789ABCDEF"[(state >> 16) & 15];
+  }
+  return data;
+}
+
+TEST(Zip, PageInflationBoundFollowsRatioFloorAndCap) {
+  constexpr qint64 MiB = qint64(1) << 20;
+  const TInflateLimit& page = kPageInflateLimit;
+  struct Case {
+    qint64 compressed, bound;
+  };
+  const Case cases[] = {
+      {0, 4 * MiB},                       // the floor
+      {1000, 4 * MiB},                    // 1:200 would be 200 KB: the floor
+      {4 * MiB / 200 + 1, (4 * MiB / 200 + 1) * 200},  // just past the floor: the ratio
+      {100 * 1000, 20 * 1000 * 1000},     // the ratio
+      {32 * MiB / 200, 32 * MiB / 200 * 200},  // the ratio just under the cap
+      {32 * MiB / 200 + 1, 32 * MiB},     // the cap
+      {917 * 1000, 32 * MiB},             // a big page: the cap, not 1 GiB
+      {qint64(1) << 40, 32 * MiB},        // no overflow
+  };
+  for (const Case& c : cases) EXPECT_EQ(page.BoundFor(c.compressed), c.bound) << c.compressed;
+  EXPECT_EQ(kArchiveInflateLimit.BoundFor(1000), qint64(1) << 30);
+}
+
+// Real members at and above the bound: ratio beyond 1:200 past the floor,
+// size beyond the cap at ratio 1, and a bomb that would inflate to 128 MiB.
+TEST(Zip, MembersPastThePageBoundAreDamage) {
+  constexpr qsizetype MiB = qsizetype(1) << 20;
+  struct Case {
+    const char* name;
+    QByteArray archive;
+    qsizetype size;
+    TZipStatus status;
+  };
+  const QByteArray text = PoorlyCompressible(8 * MiB);
+  const QByteArray stored = QByteArray(32 * MiB, 'x');
+  const Case cases[] = {
+      {"zeros at the floor (1:1000)", ZipOneMember(QByteArray(4 * MiB, '\0')), 4 * MiB, TZipStatus::Ok},
+      {"zeros one byte past the floor", ZipOneMember(QByteArray(4 * MiB + 1, '\0')), 4 * MiB + 1,
+       TZipStatus::Damaged},
+      {"8 MiB of text at 1:2", ZipOneMember(text), text.size(), TZipStatus::Ok},
+      {"stored, at the cap", StoredOneMember(stored), stored.size(), TZipStatus::Ok},
+      {"stored, one byte past the cap", StoredOneMember(stored + 'x'), stored.size() + 1, TZipStatus::Damaged},
+      {"bomb of 128 MiB", ZipOneMember(QByteArray(128 * MiB, '\0')), 128 * MiB, TZipStatus::Damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.archive.isEmpty());
+    QByteArray out("stale");
+    QString error;
+    EXPECT_EQ(UnzipOneMember(c.archive, QStringLiteral("DummyFileName"), out, &error), c.status);
+    if (c.status == TZipStatus::Ok) {
+      EXPECT_EQ(out.size(), c.size);
+    } else {
+      EXPECT_TRUE(out.isEmpty());
+      EXPECT_TRUE(error.contains(QStringLiteral("limit"))) << error.toStdString();
+    }
+  }
+}
+
+// A header that understates the size does not get the member past the
+// bound: the bound is counted while inflating.
+TEST(Zip, AHeaderThatUnderstatesTheSizeIsStoppedWhileInflating) {
+  QByteArray archive = ZipOneMember(QByteArray(32 << 20, '\0'));
+  // Uncompressed size: offset 22 of the local header, 24 of the central one.
+  const qsizetype central = archive.indexOf(QByteArray("PK\x01\x02", 4));
+  ASSERT_GT(central, 0);
+  for (const qsizetype at : {qsizetype(22), central + 24}) {
+    archive[at] = char(0x10);
+    archive[at + 1] = archive[at + 2] = archive[at + 3] = 0;
+  }
+  QByteArray out("stale");
+  EXPECT_EQ(UnzipOneMember(archive, QStringLiteral("DummyFileName"), out), TZipStatus::Damaged);
+  EXPECT_TRUE(out.isEmpty());
+}
+
+TEST(Zip, ExtractionStopsAtTheMemberThatPassesTheTotal) {
+  QTemporaryDir dir;
+  const QString archivePath = dir.filePath(QStringLiteral("big.zip"));
+  WriteRawArchive(archivePath, {{"a.txt", QByteArray(600, 'a')}, {"b.txt", QByteArray(600, 'b')}, {"c.txt", "c"}});
+  TZipStatus status{};
+  auto archive = TZipArchive::Open(archivePath, &status);
+  ASSERT_TRUE(archive);
+  archive->MaxExtractBytes = 1000;
+  const QString target = dir.filePath(QStringLiteral("out"));
+  EXPECT_EQ(archive->ExtractMatching(QStringLiteral("*.*"), target, true), 1);
+  EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.txt")});
+}
+
 TEST(Zip, HostileMemberNamesAreRefused) {
   QTemporaryDir dir;
   const QString archivePath = dir.filePath(QStringLiteral("evil.zip"));

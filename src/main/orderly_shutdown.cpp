@@ -1,0 +1,86 @@
+// orderly_shutdown.cpp
+//
+// The self-pipe: the signal handler only writes a byte; a socket notifier in
+// the main thread reads it and starts the shut-down, which a timer carries
+// on step by step while modal loops unwind.
+#include "main/orderly_shutdown.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/diagnostic_log.h"
+#include "mainwindow/tq_main.h"
+#include "platform/ui/application.h"
+#include "platform/ui/modal.h"
+
+namespace zeruzi {
+
+namespace {
+
+int gPipe[2] = {-1, -1};
+bool gRequested = false;
+// A dialog that refuses to close (or a loop that never ends) must not keep the
+// program alive: past this the process ends without the main window's close.
+constexpr int kLastResortMs = 8000;
+constexpr int kStepMs = 50;
+
+void OnTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
+}
+
+void ShutdownStep(QTimer* timer, const QElapsedTimer& since) {
+  if (since.elapsed() > kLastResortMs) {
+    MainLog().LogError(QStringLiteral("Termination: the program did not close in time and ends now"));
+    ::_exit(1);
+  }
+  if (!CancelOpenModalDialogs()) return;
+  // Inside a modal loop that is still unwinding, or before the program's own
+  // loop runs (start-up closes the window itself): wait.
+  if (QThread::currentThread()->loopLevel() != 1) return;
+  timer->stop();
+  LogMessageSafe(QStringLiteral("Termination: closing the main window"));
+  if (frmMain) frmMain->close();
+  QCoreApplication::quit();
+}
+
+}  // namespace
+
+bool OrderlyShutdownRequested() { return gRequested; }
+
+void InstallOrderlyShutdown(QObject* context) {
+  if (::pipe(gPipe) != 0) return;
+  ::fcntl(gPipe[1], F_SETFL, ::fcntl(gPipe[1], F_GETFL) | O_NONBLOCK);
+  ::fcntl(gPipe[0], F_SETFD, FD_CLOEXEC);
+  ::fcntl(gPipe[1], F_SETFD, FD_CLOEXEC);
+  auto* notifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, context);
+  auto* timer = new QTimer(context);
+  timer->setInterval(kStepMs);
+  auto* since = new QElapsedTimer;
+  QObject::connect(timer, &QTimer::timeout, context, [timer, since] { ShutdownStep(timer, *since); });
+  QObject::connect(notifier, &QSocketNotifier::activated, context, [notifier, timer, since] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t read = ::read(gPipe[0], &byte, 1);
+    if (gRequested) return;
+    gRequested = true;
+    notifier->setEnabled(false);
+    LogMessageSafe(QStringLiteral("Termination requested"));
+    since->start();
+    CancelOpenModalDialogs();
+    timer->start();
+  });
+  struct sigaction action = {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace zeruzi
