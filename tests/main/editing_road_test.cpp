@@ -7,7 +7,10 @@
 // after a save is saved when the page is left; and the page that comes back,
 // and the page the real program compiles to HTML Help with chmcmd, keep the
 // text colour, background and line spacing the page had before the edit, with
-// the bold word bold.
+// the bold word bold. The rich-text commands of the Format, Insert and Table
+// menus (lists, page break, line, the table commands) change the focused
+// editor's document, follow the caret, rest on a read-only page, are undone,
+// and their changes are saved and compiled.
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -404,7 +407,7 @@ TEST_F(EditingRoadTest, BulletsAndNumberingFollowTheCaretsParagraphAndAreSavedWi
 
 // The table commands of the Table menu on a table in the page: enabled only
 // with the caret in the table (Merge Cells only on several cells), each
-// changing the focused editor's table as the table below says, undone by
+// changing the focused editor's table as the cases below say, undone by
 // Edit > Undo; after a change the page is saved when it is left, and the
 // compiled page holds the table.
 TEST_F(EditingRoadTest, TableCommandsChangeTheTableUnderTheCaretAndTheSavedPageKeepsTheChange) {
@@ -498,17 +501,6 @@ TEST_F(EditingRoadTest, TableCommandsChangeTheTableUnderTheCaretAndTheSavedPageK
     EXPECT_EQ(grid().toStdString(), start.toStdString()) << "Edit > Undo puts the table back";
   }
 
-  // A read-only page: every command that changes text rests.
-  ASSERT_TRUE(findTable());
-  selectCells(0, 0, 1, 1);
-  BodyEditor().ReadOnly = true;
-  window->UpdateEditingCommands();
-  for (const char* name : tableItems) EXPECT_FALSE(Item(name)->isEnabled()) << name << ": read-only page";
-  for (const char* name : {"mnuFormatBullets", "mnuFormatNumbering", "mnuInsertPageBreak", "mnuInsertHorizontalLine"})
-    EXPECT_FALSE(Item(name)->isEnabled()) << name << ": read-only page";
-  BodyEditor().ReadOnly = false;
-  window->UpdateEditingCommands();
-
   // Changes that stay: a row below, a merge, then leaving the page saves it.
   selectCells(1, 0, 1, 0);
   Item("mnuTableInsertRowBelow")->trigger();
@@ -531,6 +523,46 @@ TEST_F(EditingRoadTest, TableCommandsChangeTheTableUnderTheCaretAndTheSavedPageK
   EXPECT_TRUE(html.contains(u"<table"_s, Qt::CaseInsensitive)) << html.toStdString();
   EXPECT_TRUE(html.contains(u"colspan=\"2\""_s, Qt::CaseInsensitive) || html.contains(u"colspan=2"_s, Qt::CaseInsensitive))
       << "the merged cell spans two columns: " << html.toStdString();
+}
+
+// A page of a referenced project is read-only: every command that changes
+// its text rests, with the caret in a table too.
+TEST_F(EditingRoadTest, OnAReadOnlyPageTheRichTextCommandsRest) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int other = PageId(u"Keywords and the index"_s);
+  {
+    zdb::TADOConnection db(nullptr, u"ref"_s);
+    db.Open(project);
+    db.Execute(u"UPDATE Topics SET ReferencedProject = 1 WHERE ID = "_s + QString::number(page));
+  }
+  Select(other);
+  Select(page);
+  ASSERT_TRUE(BodyEditor().ReadOnly) << "a page of a referenced project";
+  rv::TrvActionInsertTable insert;
+  insert.UserInterface = false;
+  BodyEditor().ReadOnly = false;  // the table is put there behind the page's back
+  ASSERT_TRUE(insert.ExecuteTarget(&BodyEditor()));
+  BodyEditor().ReadOnly = true;
+  BodyEditor().Modified = false;
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  rv::TRVTableItemInfo* table = nullptr;
+  for (int i = 0; i < d.ItemCount(); ++i)
+    if (d.GetItem(i)->Kind() == rv::TRVItemKind::Table) table = static_cast<rv::TRVTableItemInfo*>(d.GetItem(i));
+  ASSERT_NE(table, nullptr);
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  BodyEditor().SetCaretPosition({table->Cells(0, 0), 0, 0}, {table->Cells(1, 1), 0, 0});
+  Body()->SyncCaretFromModel();
+  window->UpdateEditingCommands();
+  for (const char* name : {"mnuFormatBullets", "mnuFormatNumbering", "mnuInsertPageBreak", "mnuInsertHorizontalLine",
+                           "mnuTableInsertColLeft", "mnuTableInsertColRight", "mnuTableInsertRowAbove",
+                           "mnuTableInsertRowBelow", "mnuTableDeleteRows", "mnuTableDeleteCols", "mnuTableDeleteTable",
+                           "mnuTableMergeCells"}) {
+    EXPECT_FALSE(Item(name)->isEnabled()) << name;
+    Item(name)->trigger();  // a disabled item does nothing
+  }
+  EXPECT_EQ(table->RowCount(), 2);
+  EXPECT_FALSE(BodyEditor().Modified);
 }
 
 // Insert > Page Break and Horizontal Line put their items at the caret, one
