@@ -148,6 +148,36 @@ TEST_F(TTableFixture, CommandsRefuseOutsideATableOnReadOnlyEditorsAndMergeNeedsA
   EXPECT_EQ(at.LeftCol, 0);
 }
 
+// A table alone in its document, and a table nested in a cell: deleting
+// leaves a valid container with a paragraph for the caret.
+TEST(TableCommands, DeletingATableAloneInItsContainerLeavesAnEmptyParagraph) {
+  TRichViewEdit edit;
+  test::AddTestStyles(*edit.Style());
+  auto outer = std::make_unique<TRVTableItemInfo>(1, 1);
+  auto inner = std::make_unique<TRVTableItemInfo>(2, 2);
+  TRVTableItemInfo* innerTable = inner.get();
+  TRVTableCellData* outerCell = outer->Cells(0, 0);
+  outerCell->DeleteItems(0, outerCell->ItemCount());
+  outerCell->AddItem(std::move(inner));
+  edit.RVData()->AddItem(std::move(outer));
+  edit.Format();
+  TrvActionTableCommand del(rvtcDeleteTable);
+  del.Control = &edit;
+  edit.SetCaretPosition({innerTable->Cells(1, 1), 0, 0}, {innerTable->Cells(1, 1), 0, 0});
+  ASSERT_TRUE(del.Execute());
+  ASSERT_GE(outerCell->ItemCount(), 1) << test::DumpItems(*edit.RVData()).toStdString();
+  EXPECT_NE(outerCell->GetItem(0)->Kind(), TRVItemKind::Table);
+  EXPECT_EQ(edit.CaretData(), outerCell) << "the caret stays in the cell that held the table";
+  ASSERT_TRUE(del.Execute());
+  ASSERT_GE(edit.RVData()->ItemCount(), 1);
+  EXPECT_NE(edit.RVData()->GetItem(0)->Kind(), TRVItemKind::Table);
+  EXPECT_FALSE(del.CanExecute(edit));
+  ASSERT_TRUE(edit.Undo());
+  ASSERT_TRUE(edit.Undo());
+  ASSERT_EQ(edit.RVData()->ItemCount(), 1);
+  EXPECT_EQ(edit.RVData()->GetItem(0)->Kind(), TRVItemKind::Table);
+}
+
 TEST_F(TTableFixture, ListCommandsAreCheckedOnlyInTheirOwnKindOfListInsideCellsToo) {
   TrvActionParaBullets bullets;
   TrvActionParaNumbering numbering;
