@@ -71,7 +71,7 @@ void TfrmMain::ConnectRichTextCommands() {
   add("mnuFormatNumbering", "mnuFormatNumberingClick", owner->numbering, Always);
   for (const char* name : {"mnuFormatBullets", "mnuFormatNumbering"}) Action(QString::fromLatin1(name))->setCheckable(true);
 
-  // A plain line across the page in the text colour, as the line button of the formatting bar inserts it.
+  // A plain line one pixel wide across the page in the text colour.
   add("mnuInsertHorizontalLine", "mnuInsertHorizontalLineClick", new rv::TrvActionInsertHLine(owner), Always);
 
   struct TPageBreak : rv::TrvAction {
@@ -113,11 +113,13 @@ void TfrmMain::UpdateRichTextCommands(rv::TCustomRichViewEdit* edit) {
   if (!FRichTextCommands) return;
   const bool writable = edit && !edit->ReadOnly;
   for (const TRichTextCommand& c : FRichTextCommands->commands) c.item->setEnabled(writable && c.available(*edit));
-  FRichTextCommands->bullets->UpdateTarget(edit);
-  FRichTextCommands->numbering->UpdateTarget(edit);
-  for (rv::TrvAction* list : {static_cast<rv::TrvAction*>(FRichTextCommands->bullets), static_cast<rv::TrvAction*>(FRichTextCommands->numbering)})
-    for (const TRichTextCommand& c : FRichTextCommands->commands)
-      if (c.command == list) c.item->setChecked(list->isChecked());
+  // The layer's list commands check themselves from the caret's paragraph;
+  // the menu items show what they found.
+  for (const TRichTextCommand& c : FRichTextCommands->commands) {
+    if (c.command != FRichTextCommands->bullets && c.command != FRichTextCommands->numbering) continue;
+    c.command->UpdateTarget(edit);
+    c.item->setChecked(c.command->isChecked());
+  }
 }
 
 }  // namespace zeruzi
