@@ -42,6 +42,7 @@ class TDataSetModel;
 namespace zeruzi {
 
 namespace rv {
+class TCustomRichViewEdit;
 class TRichViewEditWidget;
 }
 
@@ -52,6 +53,7 @@ class TfrmProgress;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
+class TRichTextCommands;
 class TStructureWiring;
 enum class TPageNotice;
 
@@ -329,6 +331,11 @@ class TfrmMain : public QMainWindow {
   void ConnectEditingCommands();
   void RunEditingCommand(const char* handler, const std::function<void(rv::TRichViewEditWidget&)>& command);
   void ToggleFontStyle(const char* handler, quint8 style);
+  // tq_main_richtext.cpp: Format > Bullets and Numbering, Insert > Page
+  // Break and Horizontal Line, the table commands without a dialog.
+  void ConnectRichTextCommands();
+  void UpdateRichTextCommands(rv::TCustomRichViewEdit* edit);
+  TRichTextCommands* FRichTextCommands = nullptr;  // owned by FEditingContext
   QPointer<QWidget> FLastPageEditor;
   // The receiver of the signals that keep the commands' state; a member, so
   // it goes (and its connections with it) before the window's widgets do.

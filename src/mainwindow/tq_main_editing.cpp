@@ -133,6 +133,7 @@ void TfrmMain::ConnectEditingCommands() {
   connect(pcMain->tabBar(), &QTabBar::tabBarClicked, context, [context, update] { QTimer::singleShot(0, context, update); });
   for (const char* name : {"mnuEdit", "mnuFormat"})
     if (QMenu* menu = Menu(QString::fromLatin1(name))) connect(menu, &QMenu::aboutToShow, context, update);
+  ConnectRichTextCommands();
   UpdateEditingCommands();
 }
 
@@ -167,6 +168,7 @@ void TfrmMain::UpdateEditingCommands() {
       action->setEnabled(writable);
       action->setChecked(edit && (attrs.ValidProperties & s.property) && (attrs.Font.Style & s.style));
     }
+    UpdateRichTextCommands(edit);
   } catch (const std::exception& e) {
     LogCommandError("UpdateEditingCommands", e);
   }

@@ -7,7 +7,10 @@
 // after a save is saved when the page is left; and the page that comes back,
 // and the page the real program compiles to HTML Help with chmcmd, keep the
 // text colour, background and line spacing the page had before the edit, with
-// the bold word bold.
+// the bold word bold. The rich-text commands of the Format, Insert and Table
+// menus (lists, page break, line, the table commands) change the focused
+// editor's document, follow the caret, rest on a read-only page, are undone,
+// and their changes are saved and compiled.
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -15,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,7 +36,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/actions/rvactions.h"
 #include "platform/richview/rvitem.h"
+#include "platform/richview/rvtable.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
@@ -145,6 +151,17 @@ class EditingRoadTest : public test::SeamTest {
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->grab().save(dir + u'/' + QLatin1String(name) + u".png"_s));
   }
+  // The same for a menu of the menu bar, opened.
+  void ShotMenu(const char* menuName, const char* name) {
+    const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QMenu* menu = window->Menu(QString::fromLatin1(menuName));
+    menu->popup(window->mapToGlobal(QPoint(200, 30)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu->grab().save(dir + u'/' + QLatin1String(name) + u".png"_s));
+    menu->hide();
+    QCoreApplication::processEvents();
+  }
   bool FirstItemBold() const {
     const rv::TCustomRVData* data = BodyEditor().RVData();
     for (int i = 0; i < data->ItemCount(); ++i) {
@@ -155,6 +172,32 @@ class EditingRoadTest : public test::SeamTest {
   }
   int RunProgram(const QStringList& args, QString& printed) {
     return test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), args, tmp.path() + u"/home"_s, printed);
+  }
+  // Compiles the project demo to HTML Help with the real program and chmcmd;
+  // html gets the compiled page that wanted accepts. With
+  // ZERUZI_SCREENSHOT_DIR set, the compiled files are copied there.
+  void CompiledPage(const QString& demo, const std::function<bool(const QString&)>& wanted, QString& html) {
+    const QString settings = tmp.path() + u"/compile.ini"_s;
+    {
+      QFile f(settings);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
+    }
+    QString printed;
+    ASSERT_EQ(RunProgram({demo, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+    const QString folder = QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s;
+    EXPECT_GT(QFileInfo(folder + u"/Demo.chm"_s).size(), 0) << printed.toStdString();
+    for (QDirIterator it(folder, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+      QFile f(it.next());
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      const QString text = QString::fromUtf8(f.readAll());
+      if (wanted(text)) html = text;
+    }
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
+      QDir().mkpath(dir + u"/compiled"_s);
+      for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+        QFile::copy(f.absoluteFilePath(), dir + u"/compiled/"_s + f.fileName());
+    }
   }
 
   QTemporaryDir tmp;
@@ -219,29 +262,9 @@ TEST_F(EditingRoadTest, AnEditWithBoldUndoAndRedoKeepsThePagesLookInTheEditorsAn
 
   // The real program compiles the project with the real chmcmd.
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
-  const QString settings = tmp.path() + u"/compile.ini"_s;
-  {
-    QFile f(settings);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
-  }
-  QString printed;
-  ASSERT_EQ(RunProgram({demo, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
-  const QString folder = QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s;
-  EXPECT_GT(QFileInfo(folder + u"/Demo.chm"_s).size(), 0) << printed.toStdString();
   QString html;
-  for (QDirIterator it(folder, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-    QFile f(it.next());
-    if (!f.open(QIODevice::ReadOnly)) continue;
-    const QString text = QString::fromUtf8(f.readAll());
-    if (text.contains(u"Fresh"_s)) html = text;
-  }
+  CompiledPage(demo, [](const QString& page) { return page.contains(u"Fresh"_s); }, html);
   ASSERT_FALSE(html.isEmpty()) << "the compiled page with the edit";
-  if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
-    QDir().mkpath(dir + u"/compiled"_s);
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
-      QFile::copy(f.absoluteFilePath(), dir + u"/compiled/"_s + f.fileName());
-  }
   const QString compact = QString(html).remove(u' ');
   EXPECT_FALSE(compact.contains(u"background-color:#000000"_s)) << html.toStdString();
   EXPECT_FALSE(compact.contains(u"line-height:0"_s)) << html.toStdString();
@@ -327,6 +350,246 @@ TEST_F(EditingRoadTest, ClipboardCommandsActOnTheFocusedEditorAndTheirKeysAreThe
         if (a->shortcuts().contains(key)) ++owners;
       EXPECT_EQ(owners, 1) << key.toString().toStdString();
     }
+  }
+}
+
+// Format > Bullets and Numbering on the caret's paragraph: checked in step
+// with it, undone by Ctrl+Z, kept when the page is left and loaded again.
+TEST_F(EditingRoadTest, BulletsAndNumberingFollowTheCaretsParagraphAndAreSavedWithThePage) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int other = PageId(u"Keywords and the index"_s);
+  Select(page);
+  const QString original = BodyText();
+  StartOfBody();
+  QAction* bullets = Item("mnuFormatBullets");
+  QAction* numbering = Item("mnuFormatNumbering");
+  ASSERT_TRUE(bullets->isEnabled());
+  EXPECT_FALSE(bullets->isChecked());
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  auto firstList = [&]() -> QString {
+    if (d.GetItem(0)->Kind() != rv::TRVItemKind::Marker) return u"none"_s;
+    const int listNo = static_cast<const rv::TRVMarkerItemInfo*>(d.GetItem(0))->ListNo;
+    return BodyEditor().Style()->ListStyles[listNo].Levels.front().ListType == rv::rvlstBullet ? u"bullet"_s
+                                                                                               : u"numbered"_s;
+  };
+  bullets->trigger();
+  EXPECT_EQ(firstList(), u"bullet"_s);
+  EXPECT_TRUE(bullets->isChecked());
+  EXPECT_FALSE(numbering->isChecked());
+  numbering->trigger();
+  EXPECT_EQ(firstList(), u"numbered"_s);
+  EXPECT_FALSE(bullets->isChecked());
+  EXPECT_TRUE(numbering->isChecked());
+  Shot("richtext-1-numbered");
+  ShotMenu("mnuFormat", "richtext-format-menu");
+  // The page's last paragraph is no list paragraph: the items follow the caret.
+  Key(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_FALSE(numbering->isChecked());
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_TRUE(numbering->isChecked());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(firstList(), u"bullet"_s);
+  EXPECT_TRUE(bullets->isChecked());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(firstList(), u"none"_s);
+  EXPECT_EQ(BodyText().toStdString(), original.toStdString());
+  numbering->trigger();
+  ASSERT_TRUE(window->PageEditors->Modified());
+
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  Select(other);
+  Select(page);
+  EXPECT_EQ(firstList(), u"numbered"_s) << "the saved page keeps its list";
+  StartOfBody();
+  EXPECT_TRUE(numbering->isChecked());
+}
+
+// The table commands of the Table menu on a table in the page: enabled only
+// with the caret in the table (Merge Cells only on several cells), each
+// changing the focused editor's table as the cases below say, undone by
+// Edit > Undo; after a change the page is saved when it is left, and the
+// compiled page holds the table.
+TEST_F(EditingRoadTest, TableCommandsChangeTheTableUnderTheCaretAndTheSavedPageKeepsTheChange) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int other = PageId(u"Keywords and the index"_s);
+  Select(page);
+  StartOfBody();
+  const char* const tableItems[] = {"mnuTableInsertColLeft", "mnuTableInsertColRight", "mnuTableInsertRowAbove",
+                                    "mnuTableInsertRowBelow", "mnuTableDeleteRows", "mnuTableDeleteCols",
+                                    "mnuTableDeleteTable", "mnuTableMergeCells"};
+  for (const char* name : tableItems) EXPECT_FALSE(Item(name)->isEnabled()) << name << ": no table under the caret";
+  EXPECT_TRUE(Item("mnuInsertPageBreak")->isEnabled());
+
+  // A 2 x 3 table with the text "rc" in each cell, at the start of the page,
+  // inserted as the layer's insert-table command inserts it.
+  rv::TrvActionInsertTable insert;
+  insert.UserInterface = false;
+  insert.RowCount = 2;
+  insert.ColCount = 3;
+  ASSERT_TRUE(insert.ExecuteTarget(&BodyEditor()));
+  rv::TRVTableItemInfo* table = nullptr;
+  auto findTable = [&] {
+    table = nullptr;
+    const rv::TCustomRVData& d = *BodyEditor().RVData();
+    for (int i = 0; i < d.ItemCount() && !table; ++i)
+      if (d.GetItem(i)->Kind() == rv::TRVItemKind::Table) table = static_cast<rv::TRVTableItemInfo*>(d.GetItem(i));
+    return table != nullptr;
+  };
+  ASSERT_TRUE(findTable());
+  auto selectCells = [&](int r0, int c0, int r1, int c1) {
+    BodyEditor().SetCaretPosition({table->Cells(r0, c0), 0, 0}, {table->Cells(r1, c1), 0, 0});
+    Body()->SyncCaretFromModel();
+    QCoreApplication::processEvents();
+    window->UpdateEditingCommands();
+  };
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) {
+      selectCells(r, c, r, c);
+      Type(QStringLiteral("%1%2").arg(r).arg(c));
+    }
+  // The grid: rows joined by "|", cells by ",", "-" where a merged cell covers the place.
+  auto grid = [&]() -> QString {
+    if (!findTable()) return u"no table"_s;
+    QStringList rows;
+    for (int r = 0; r < table->RowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < table->ColCount(); ++c) {
+        const rv::TRVTableCellData* cell = table->Cells(r, c);
+        cells << (cell ? cell->GetPlainText().trimmed().replace(u'\n', u'+').remove(u'\r') : u"-"_s);
+      }
+      rows << cells.join(u',');
+    }
+    return rows.join(u'|');
+  };
+  const QString start = u"00,01,02|10,11,12"_s;
+  ASSERT_EQ(grid().toStdString(), start.toStdString());
+
+  selectCells(0, 1, 0, 1);
+  for (const char* name : tableItems)
+    EXPECT_EQ(Item(name)->isEnabled(), std::string(name) != "mnuTableMergeCells") << name << ": caret in one cell";
+  selectCells(0, 0, 1, 1);
+  EXPECT_TRUE(Item("mnuTableMergeCells")->isEnabled()) << "four cells selected";
+  ShotMenu("mnuTable", "richtext-table-menu");
+
+  const struct {
+    const char* item;
+    int r0, c0, r1, c1;
+    const char* after;
+  } cases[] = {
+      {"mnuTableInsertRowAbove", 1, 1, 1, 1, "00,01,02|,,|10,11,12"},
+      {"mnuTableInsertRowBelow", 0, 2, 0, 2, "00,01,02|,,|10,11,12"},
+      {"mnuTableInsertColLeft", 0, 1, 0, 1, "00,,01,02|10,,11,12"},
+      {"mnuTableInsertColRight", 1, 2, 1, 2, "00,01,02,|10,11,12,"},
+      {"mnuTableDeleteRows", 1, 0, 1, 0, "00,01,02"},
+      {"mnuTableDeleteCols", 0, 0, 1, 1, "02|12"},
+      // The last column keeps no cell of its own and goes.
+      {"mnuTableMergeCells", 0, 1, 1, 2, "00,01+02+11+12|10,-"},
+      {"mnuTableDeleteTable", 1, 1, 1, 1, "no table"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(findTable());
+    selectCells(c.r0, c.c0, c.r1, c.c1);
+    ASSERT_TRUE(Item(c.item)->isEnabled());
+    Item(c.item)->trigger();
+    EXPECT_EQ(grid().toStdString(), c.after);
+    if (std::string(c.item) == "mnuTableMergeCells") Shot("richtext-2-merged");
+    ASSERT_TRUE(Item("mnuEditUndo")->isEnabled());
+    Item("mnuEditUndo")->trigger();
+    EXPECT_EQ(grid().toStdString(), start.toStdString()) << "Edit > Undo puts the table back";
+  }
+
+  // Changes that stay: a row below, a merge, then leaving the page saves it.
+  selectCells(1, 0, 1, 0);
+  Item("mnuTableInsertRowBelow")->trigger();
+  selectCells(0, 0, 0, 1);
+  Item("mnuTableMergeCells")->trigger();
+  const QString changed = grid();
+  EXPECT_EQ(changed.toStdString(), "00+01,-,02|10,11,12|,,");
+  Shot("richtext-3-table");
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  Select(other);
+  Select(page);
+  EXPECT_EQ(grid().toStdString(), changed.toStdString()) << "the page comes back with its table";
+  const QString demo = project;
+  Close();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString html;
+  CompiledPage(demo, [](const QString& page) { return page.contains(u"<table"_s, Qt::CaseInsensitive) && page.contains(u">10<"_s); }, html);
+  ASSERT_FALSE(html.isEmpty()) << "the compiled page with the table";
+  EXPECT_TRUE(html.contains(u"<table"_s, Qt::CaseInsensitive)) << html.toStdString();
+  EXPECT_TRUE(html.contains(u"colspan=\"2\""_s, Qt::CaseInsensitive) || html.contains(u"colspan=2"_s, Qt::CaseInsensitive))
+      << "the merged cell spans two columns: " << html.toStdString();
+}
+
+// A page of a referenced project is read-only: every command that changes
+// its text rests, with the caret in a table too.
+TEST_F(EditingRoadTest, OnAReadOnlyPageTheRichTextCommandsRest) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int other = PageId(u"Keywords and the index"_s);
+  {
+    zdb::TADOConnection db(nullptr, u"ref"_s);
+    db.Open(project);
+    db.Execute(u"UPDATE Topics SET ReferencedProject = 1 WHERE ID = "_s + QString::number(page));
+  }
+  Select(other);
+  Select(page);
+  ASSERT_TRUE(BodyEditor().ReadOnly) << "a page of a referenced project";
+  rv::TrvActionInsertTable insert;
+  insert.UserInterface = false;
+  BodyEditor().ReadOnly = false;  // the table is put there behind the page's back
+  ASSERT_TRUE(insert.ExecuteTarget(&BodyEditor()));
+  BodyEditor().ReadOnly = true;
+  BodyEditor().Modified = false;
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  rv::TRVTableItemInfo* table = nullptr;
+  for (int i = 0; i < d.ItemCount(); ++i)
+    if (d.GetItem(i)->Kind() == rv::TRVItemKind::Table) table = static_cast<rv::TRVTableItemInfo*>(d.GetItem(i));
+  ASSERT_NE(table, nullptr);
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  BodyEditor().SetCaretPosition({table->Cells(0, 0), 0, 0}, {table->Cells(1, 1), 0, 0});
+  Body()->SyncCaretFromModel();
+  window->UpdateEditingCommands();
+  for (const char* name : {"mnuFormatBullets", "mnuFormatNumbering", "mnuInsertPageBreak", "mnuInsertHorizontalLine",
+                           "mnuTableInsertColLeft", "mnuTableInsertColRight", "mnuTableInsertRowAbove",
+                           "mnuTableInsertRowBelow", "mnuTableDeleteRows", "mnuTableDeleteCols", "mnuTableDeleteTable",
+                           "mnuTableMergeCells"}) {
+    EXPECT_FALSE(Item(name)->isEnabled()) << name;
+    Item(name)->trigger();  // a disabled item does nothing
+  }
+  EXPECT_EQ(table->RowCount(), 2);
+  EXPECT_FALSE(BodyEditor().Modified);
+}
+
+// Insert > Page Break and Horizontal Line put their items at the caret, one
+// undo step each.
+TEST_F(EditingRoadTest, PageBreakAndHorizontalLineGoInAtTheCaret) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  const QString before = BodyText();
+  Key(Qt::Key_Down);
+  Item("mnuInsertHorizontalLine")->trigger();
+  int lines = 0;
+  for (int i = 0; i < d.ItemCount(); ++i) lines += d.GetItem(i)->Kind() == rv::TRVItemKind::Break;
+  EXPECT_EQ(lines, 1);
+  Item("mnuInsertPageBreak")->trigger();
+  int breaks = 0;
+  for (int i = 0; i < d.ItemCount(); ++i) breaks += d.GetItem(i)->PageBreakBefore;
+  EXPECT_EQ(breaks, 1);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  Shot("richtext-4-line-and-page-break");
+  Item("mnuEditUndo")->trigger();
+  Item("mnuEditUndo")->trigger();
+  EXPECT_EQ(BodyText().toStdString(), before.toStdString());
+  for (int i = 0; i < d.ItemCount(); ++i) {
+    EXPECT_NE(d.GetItem(i)->Kind(), rv::TRVItemKind::Break);
+    EXPECT_FALSE(d.GetItem(i)->PageBreakBefore);
   }
 }
 

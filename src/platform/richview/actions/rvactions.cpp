@@ -5,6 +5,7 @@
 // the editor, so undo, protection and read-only editors behave as for typing.
 #include "platform/richview/actions/rvactions.h"
 
+#include "platform/richview/actions/rvtableactions.h"
 #include "platform/richview/rvtable.h"
 
 #include <QApplication>
@@ -22,10 +23,13 @@ int ParagraphStart(const TCustomRVData& data, int itemNo) {
   return i;
 }
 
-const TRVMarkerItemInfo* CaretMarker(TCustomRichViewEdit& edit) {
-  const TCustomRVData* d = edit.CaretData();
+const TRVMarkerItemInfo* CaretMarker(const TCustomRichViewEdit& edit) {
+  // The innermost caret: its item number counts in its own container (a cell
+  // when the caret is in a table).
+  const TRVPosition caret = edit.CaretPosition();
+  const TCustomRVData* d = caret.Data;
   if (!d || d->ItemCount() == 0) return nullptr;
-  const TCustomRVItemInfo* first = d->GetItem(ParagraphStart(*d, edit.GetCurrentItemNo()));
+  const TCustomRVItemInfo* first = d->GetItem(ParagraphStart(*d, caret.ItemNo));
   return first->Kind() == TRVItemKind::Marker ? static_cast<const TRVMarkerItemInfo*>(first) : nullptr;
 }
 
@@ -222,6 +226,7 @@ bool TrvActionFillColor::ExecuteTarget(TCustomRichViewEdit* edit) {
 // ---------------------------------------------------------------- lists
 
 TrvActionParaListKind::TrvActionParaListKind(bool numbered, QObject* parent) : TrvAction(parent), FNumbered(numbered) {
+  setCheckable(true);
   TRVListLevel level;
   level.LeftIndent = 24;
   level.FirstIndent = 0;
@@ -239,12 +244,17 @@ TrvActionParaListKind::TrvActionParaListKind(bool numbered, QObject* parent) : T
   ListLevels = {level};
 }
 
+bool TrvActionParaListKind::CaretInOwnKindOfList(const TCustomRichViewEdit& edit) const {
+  const TRVMarkerItemInfo* marker = CaretMarker(edit);
+  const TRVStyle& style = *edit.Style();
+  return marker && marker->ListNo >= 0 && marker->ListNo < style.ListStyles.size() &&
+         IsNumbered(style.ListStyles[marker->ListNo]) == FNumbered;
+}
+
+void TrvActionParaListKind::UpdateTarget(TCustomRichViewEdit* edit) { setChecked(edit && CaretInOwnKindOfList(*edit)); }
+
 bool TrvActionParaListKind::ExecuteTarget(TCustomRichViewEdit* edit) {
-  const TRVMarkerItemInfo* marker = CaretMarker(*edit);
-  const TRVStyle& style = *edit->Style();
-  if (marker && marker->ListNo >= 0 && marker->ListNo < style.ListStyles.size() &&
-      IsNumbered(style.ListStyles[marker->ListNo]) == FNumbered)
-    return edit->RemoveLists(false);
+  if (CaretInOwnKindOfList(*edit)) return edit->RemoveLists(false);
   TRVListInfo list;
   list.StyleName = FNumbered ? QStringLiteral("Numbering") : QStringLiteral("Bullets");
   list.Levels = ListLevels;
@@ -281,26 +291,17 @@ bool TrvActionInsertTable::ExecuteTarget(TCustomRichViewEdit* edit) {
 }
 
 bool TrvActionTableInsertRowsBelow::ExecuteTarget(TCustomRichViewEdit* edit) {
-  TCustomRVData* cell = edit->CaretData();
-  TRVTableItemInfo* table = cell ? cell->ParentTable() : nullptr;
-  if (!table || !table->Container()) return false;
-  int r = 0, c = 0;
-  if (!table->FindCell(static_cast<TRVTableCellData*>(cell), r, c)) return false;
+  TRVTableAtCaret at;
+  if (edit->TopLevelEditor()->ReadOnly || !GetTableAtCaret(*edit, at)) return false;
+  const int below = at.TopRow + at.RowSpan;
   int count = 1;
-  if (AllowMultiple && (!Dialogs() || !Dialogs()->RowCountDialog(count))) return false;
+  // The count is asked only when the rows go to the end of the table.
+  if (AllowMultiple && below >= at.Table->RowCount() && (!Dialogs() || !Dialogs()->RowCountDialog(count))) return false;
   if (count < 1) return false;
-  TCustomRVData* parent = table->Container();
-  int index = -1;
-  for (int i = 0; i < parent->ItemCount(); ++i)
-    if (parent->GetItem(i) == table) index = i;
-  const TRVPosition back = edit->CaretPosition();
-  // The undo record must hold the table, so the change is made at its level.
-  edit->SetCaretPosition({parent, index, 0}, {parent, index, 1});
-  edit->BeginItemModify(index);
-  table->InsertRows(r + static_cast<TRVTableCellData*>(cell)->RowSpan, count, r);
-  edit->EndItemModify(index);
-  edit->SetCaretPosition(back, back);
-  return true;
+  return ModifyTableAtCaret(*edit, at, [&](TRVTableItemInfo& t) -> std::optional<std::pair<int, int>> {
+    t.InsertRows(below, count, below - 1);
+    return std::nullopt;
+  });
 }
 
 bool TrvActionTableSplitCells::ExecuteTarget(TCustomRichViewEdit* edit) {

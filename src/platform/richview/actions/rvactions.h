@@ -219,6 +219,9 @@ class TrvActionParaListKind : public TrvAction {
   TrvActionParaListKind(bool numbered, QObject* parent = nullptr);
   QVector<TRVListLevel> ListLevels;
   bool ExecuteTarget(TCustomRichViewEdit* edit) override;
+  // Checked while the caret's paragraph is in a list of this command's kind.
+  void UpdateTarget(TCustomRichViewEdit* edit) override;
+  bool CaretInOwnKindOfList(const TCustomRichViewEdit& edit) const;
 
  private:
   bool FNumbered;

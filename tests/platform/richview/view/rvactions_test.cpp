@@ -231,10 +231,22 @@ TEST_F(TActionFixture, TablesInsertedAndRowsAddedInOneUndoStep) {
   rows.ControlPanel = &panel;
   rows.AllowMultiple = true;
   EXPECT_FALSE(rows.Execute());  // the caret is not in a table
+  // Above the last row one row goes in without asking.
+  dialogs.Asked.clear();
   edit.SetCaretPosition({table->Cells(0, 1), 0, 0}, {table->Cells(0, 1), 0, 0});
   ASSERT_TRUE(rows.Execute());
-  EXPECT_EQ(table->RowCount(), 4);
+  EXPECT_EQ(table->RowCount(), 3);
+  EXPECT_TRUE(dialogs.Asked.isEmpty()) << dialogs.Asked.join(u',').toStdString();
   EXPECT_EQ(edit.CaretData(), table->Cells(0, 1));
+  ASSERT_TRUE(edit.Undo());
+  EXPECT_EQ(test::DumpItems(d), before);
+  // From the last row the count is asked (undo put back a copy of the table).
+  table = static_cast<TRVTableItemInfo*>(d.GetItem(tableNo));
+  edit.SetCaretPosition({table->Cells(1, 0), 0, 0}, {table->Cells(1, 0), 0, 0});
+  ASSERT_TRUE(rows.Execute());
+  EXPECT_EQ(dialogs.Asked, QStringList{QStringLiteral("rows")});
+  EXPECT_EQ(table->RowCount(), 4);
+  EXPECT_EQ(edit.CaretData(), table->Cells(1, 0));
   ASSERT_TRUE(edit.Undo());
   EXPECT_EQ(test::DumpItems(d), before);
 }

@@ -1,0 +1,125 @@
+// tq_main_richtext.cpp
+//
+// The commands of the Format, Insert and Table menus that the rich-text
+// layer carries out without asking anything: Bullets and Numbering, Page
+// Break and Horizontal Line, and the table commands that insert and delete
+// rows and columns, delete the table and merge cells. They act on the editor
+// the Edit menu's commands act on (EditingTarget), through the layer's own
+// commands, so each change is one undoable step, is refused on a read-only
+// page and marks the page modified (leaving the page saves it). Their state
+// follows that editor: every one is disabled on a read-only page or with no
+// page editor; the table commands are enabled only with the caret in a
+// table, Merge Cells only on a selection of cells that can be merged; Bullets
+// and Numbering are checked while the caret's paragraph is in such a list.
+#include "mainwindow/tq_main.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/diagnostic_log.h"
+#include "mainwindow/tq_main_road.h"
+#include "platform/richview/actions/rvactions.h"
+#include "platform/richview/actions/rvtableactions.h"
+#include "platform/richview/view/rvwidget.h"
+
+namespace zeruzi {
+
+// One menu item and the rich-text command behind it.
+struct TRichTextCommand {
+  QAction* item = nullptr;
+  const char* handler = nullptr;  // the name its errors are logged under
+  rv::TrvAction* command = nullptr;
+  // Whether the command can change a writable editor now.
+  std::function<bool(const rv::TCustomRichViewEdit&)> available;
+};
+
+// The commands, owned (with their rich-text actions) by the editing context.
+class TRichTextCommands : public QObject {
+ public:
+  using QObject::QObject;
+  std::vector<TRichTextCommand> commands;
+  rv::TrvActionParaBullets* bullets = nullptr;
+  rv::TrvActionParaNumbering* numbering = nullptr;
+};
+
+namespace {
+
+bool Always(const rv::TCustomRichViewEdit&) { return true; }
+
+bool CaretInTable(const rv::TCustomRichViewEdit& edit) {
+  rv::TRVTableAtCaret at;
+  return rv::GetTableAtCaret(edit, at);
+}
+
+}  // namespace
+
+void TfrmMain::ConnectRichTextCommands() {
+  auto* owner = new TRichTextCommands(FEditingContext.get());
+  FRichTextCommands = owner;
+  auto add = [this, owner](const char* name, const char* handler, rv::TrvAction* command,
+                           std::function<bool(const rv::TCustomRichViewEdit&)> available) {
+    QAction* item = Action(QString::fromLatin1(name));  // throws on an unknown name
+    owner->commands.push_back({item, handler, command, std::move(available)});
+    connect(item, &QAction::triggered, owner, [this, handler, command] {
+      RunEditingCommand(handler, [command](rv::TRichViewEditWidget& view) { command->ExecuteTarget(&view.Editor()); });
+    });
+  };
+
+  owner->bullets = new rv::TrvActionParaBullets(owner);
+  owner->numbering = new rv::TrvActionParaNumbering(owner);
+  add("mnuFormatBullets", "mnuFormatBulletsClick", owner->bullets, Always);
+  add("mnuFormatNumbering", "mnuFormatNumberingClick", owner->numbering, Always);
+  for (const char* name : {"mnuFormatBullets", "mnuFormatNumbering"}) Action(QString::fromLatin1(name))->setCheckable(true);
+
+  // A plain line one pixel wide across the page in the text colour.
+  add("mnuInsertHorizontalLine", "mnuInsertHorizontalLineClick", new rv::TrvActionInsertHLine(owner), Always);
+
+  struct TPageBreak : rv::TrvAction {
+    using TrvAction::TrvAction;
+    bool ExecuteTarget(rv::TCustomRichViewEdit* edit) override { return edit->InsertPageBreak(); }
+  };
+  add("mnuInsertPageBreak", "mnuInsertPageBreakClick", new TPageBreak(owner), Always);
+
+  // One row below the selected cells; the row-count prompt at the table's end
+  // comes with the table dialogs.
+  add("mnuTableInsertRowBelow", "mnuTableInsertRowBelowClick", new rv::TrvActionTableInsertRowsBelow(owner), CaretInTable);
+  const struct {
+    const char* name;
+    const char* handler;
+    rv::TRVTableCommand command;
+  } tableCommands[] = {
+      {"mnuTableInsertRowAbove", "mnuTableInsertRowAboveClick", rv::rvtcInsertRowAbove},
+      {"mnuTableInsertColLeft", "mnuTableInsertColLeftClick", rv::rvtcInsertColLeft},
+      {"mnuTableInsertColRight", "mnuTableInsertColRightClick", rv::rvtcInsertColRight},
+      {"mnuTableDeleteRows", "mnuTableDeleteRowsClick", rv::rvtcDeleteRows},
+      {"mnuTableDeleteCols", "mnuTableDeleteColsClick", rv::rvtcDeleteCols},
+      {"mnuTableDeleteTable", "mnuTableDeleteTableClick", rv::rvtcDeleteTable},
+      {"mnuTableMergeCells", "mnuTableMergeCellsClick", rv::rvtcMergeCells},
+  };
+  for (const auto& t : tableCommands) {
+    auto* command = new rv::TrvActionTableCommand(t.command, owner);
+    add(t.name, t.handler, command, [command](const rv::TCustomRichViewEdit& edit) { return command->CanExecute(edit); });
+  }
+
+  // Page breaks show as a dashed line in the page editors.
+  if (PageEditors)
+    for (rv::TRichViewEditWidget* view : {PageEditors->rvScrollView, PageEditors->rvNonscrollView}) view->ShowPageBreaks = true;
+  for (const char* name : {"mnuInsert", "mnuTable"})
+    if (QMenu* menu = Menu(QString::fromLatin1(name)))
+      connect(menu, &QMenu::aboutToShow, owner, [this] { UpdateEditingCommands(); });
+}
+
+void TfrmMain::UpdateRichTextCommands(rv::TCustomRichViewEdit* edit) {
+  if (!FRichTextCommands) return;
+  const bool writable = edit && !edit->ReadOnly;
+  for (const TRichTextCommand& c : FRichTextCommands->commands) c.item->setEnabled(writable && c.available(*edit));
+  // The layer's list commands check themselves from the caret's paragraph;
+  // the menu items show what they found.
+  for (const TRichTextCommand& c : FRichTextCommands->commands) {
+    if (c.command != FRichTextCommands->bullets && c.command != FRichTextCommands->numbering) continue;
+    c.command->UpdateTarget(edit);
+    c.item->setChecked(c.command->isChecked());
+  }
+}
+
+}  // namespace zeruzi
