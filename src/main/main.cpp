@@ -31,6 +31,7 @@
 #include "compile/compile_registry.h"
 #include "main/outputs.h"
 #include "main/settings_wiring.h"
+#include "main/termination.h"
 #include "mainwindow/startup_rules.h"
 #include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
@@ -62,7 +63,8 @@ class TGlobalExceptionClass {
 };
 
 // A termination request from the session or a supervisor closes the main
-// window the usual way, so placement and project are saved. The signal handler
+// window the usual way, so placement and project are saved; a dialog open
+// over it is cancelled first. The signal handler
 // only writes a byte; the event loop does the rest.
 int gTerminationPipe[2] = {-1, -1};
 
@@ -79,7 +81,7 @@ void CloseMainWindowOnTermination(QObject* context) {
     [[maybe_unused]] const ssize_t read = ::read(gTerminationPipe[0], &byte, 1);
     notifier->setEnabled(false);
     LogMessageSafe(QStringLiteral("Termination requested"));
-    if (frmMain) frmMain->close();
+    if (frmMain) CloseWindowAfterDialogs(frmMain);
   });
   struct sigaction action = {};
   action.sa_handler = OnTerminationSignal;
