@@ -312,9 +312,22 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
   projectProperties.SetItem(ProjectProp::OutputFileName, names.name);
   projectProperties.SetItem(ProjectProp::HelpTitle, names.title);
   projectProperties.SetItem(ProjectProp::HtmlNonscrollRegion, QStringLiteral("Y"));  // pages show their titles
+  // Both regions white, as the pages show them in the editors: an empty colour
+  // would be filled with another default by the first start.
+  const QString white = QString::number(rv::clWhite);
+  projectProperties.SetItem(ProjectProp::BackColorScroll, white);
+  projectProperties.SetItem(ProjectProp::BackColorNonscroll, white);
   for (const TDemoPage& page : pages)
     if (page.defaultTopic) projectProperties.SetItem(ProjectProp::DefaultTopic, page.contextString);
   db.Execute(QStringLiteral("UPDATE Project SET Properties = ?"), {projectProperties.ToStoredBytes()});
+  // The main help window holds the same two colours; its options write them back.
+  db.Execute(QStringLiteral("UPDATE Windows SET BackColorNonscroll = ?, BackColorScroll = ? WHERE Name = 'Main'"),
+             {int(rv::clWhite), int(rv::clWhite)});
+  // The project's default paragraph style is the one the pages are written in,
+  // so the first edit of a page (which puts the default over paragraph style 0)
+  // keeps the space below each paragraph.
+  db.Execute(QStringLiteral("UPDATE Styles SET SpaceBefore = ?, SpaceAfter = ? WHERE StyleType = 3 AND DefaultStyle <> 0"),
+             {DemoStyle()->ParaStyles[0].SpaceBefore, DemoStyle()->ParaStyles[0].SpaceAfter});
   db.BeginTrans();
   zdb::TADODataSet topics(nullptr, QStringLiteral("dsT"));
   topics.SetConnection(&db);

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -34,6 +36,34 @@ const TTabKey kTabKeys[] = {
     {&TfrmMain::pcRtf, &TfrmMain::tsProperties, "IDS_PROPERTIES"},
     {&TfrmMain::pcTranslations, &TfrmMain::tsZeDaziText, "IDS_HELP_TEXT"},
 };
+
+// Where the accelerator letter of a caption stands, or -1 ("&&" shows an ampersand).
+qsizetype AcceleratorAt(const QString& text) {
+  for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2))
+    if (text[i + 1] != u'&') return i + 1;
+  return -1;
+}
+
+// A menu of the menu bar whose caption has no accelerator (a text the menu
+// shares with other places, or a translation without one) gets the first
+// letter of its caption that no other menu of the bar uses, so every menu
+// opens with Alt and a letter.
+void GiveMenuBarAccelerators(QMenuBar& bar) {
+  QSet<QChar> used;
+  for (const QAction* menu : bar.actions())
+    if (const qsizetype at = AcceleratorAt(menu->text()); at >= 0) used.insert(menu->text()[at].toLower());
+  for (QAction* menu : bar.actions()) {
+    QString text = menu->text();
+    if (menu->isSeparator() || AcceleratorAt(text) >= 0) continue;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar letter = text[i].toLower();
+      if (!letter.isLetterOrNumber() || used.contains(letter)) continue;
+      used.insert(letter);
+      menu->setText(text.insert(i, u'&'));
+      break;
+    }
+  }
+}
 
 QString CountedCaption(const QString& key, const std::function<int()>& count) {
   return GetUIText(key) + QStringLiteral(" (") + QString::number(count ? count() : 0) + u')';
@@ -70,6 +100,7 @@ void TfrmMain::LoadInternationalStrings() {
         menu->setTitle(caption);
       }
     }
+    GiveMenuBarAccelerators(*menuBar());
     if (QAction* import = Action(QStringLiteral("mnuImport") + QStringLiteral("Item")))
       import->setText(GetUITextOrDefault(QStringLiteral("IDS_IMPORT"), QStringLiteral("Import")) + QStringLiteral("..."));
     for (QAction* own : {Action(QStringLiteral("mnuAddTopicHeading")), Action(QStringLiteral("mnuRestoretoanearlierPoint")),

@@ -218,9 +218,21 @@ void TfrmMain::ConnectPaneCommands() {
   // Backup and Restore needs its dialog, which start-up gives through the
   // hook; until then the entry stays disabled rather than doing nothing.
   if (QAction* backup = Action(QStringLiteral("mnuBackupRestore"))) {
-    const auto follow = [this, backup] { backup->setEnabled(bool(Project->Hooks.ShowBackupsDialog)); };
+    const auto follow = [this, backup] {
+      const bool available = bool(Project->Hooks.ShowBackupsDialog);
+      backup->setEnabled(available);
+      // Disabled, it says why, as every command not available yet does.
+      const QString hint = available ? QString()
+                                     : GetUITextOrDefault(QStringLiteral("IDS_COMMAND_NOT_AVAILABLE_YET"),
+                                                          QStringLiteral("This command is not available yet."));
+      backup->setToolTip(hint);
+      backup->setStatusTip(hint);
+    };
     follow();
-    if (QMenu* file = Menu(QStringLiteral("mnuFile"))) connect(file, &QMenu::aboutToShow, this, follow);
+    if (QMenu* file = Menu(QStringLiteral("mnuFile"))) {
+      file->setToolTipsVisible(true);
+      connect(file, &QMenu::aboutToShow, this, follow);
+    }
   }
   if (!hooks.AskDeleteProject) {
     hooks.AskDeleteProject = [this](const QStringList& recentNames) { return AskDeleteProject(recentNames, this); };

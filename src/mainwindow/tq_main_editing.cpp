@@ -36,8 +36,9 @@ struct TEditingCommand {
   QKeySequence::StandardKey key;
 };
 
-// Every item below, with the platform's standard key bindings (Redo is both
-// Ctrl+Shift+Z and Ctrl+Y where the platform knows both).
+// Every item below, with the platform's standard key bindings. Redo also
+// takes Ctrl+Y everywhere: authors coming from other editors press it, and
+// a desktop without its own key theme binds only Ctrl+Shift+Z.
 const TEditingCommand kEditingCommands[] = {
     {"mnuEditUndo", QKeySequence::Undo},     {"mnuEditRedo", QKeySequence::Redo},
     {"mnuEditCut", QKeySequence::Cut},       {"mnuEditCopy", QKeySequence::Copy},
@@ -91,7 +92,10 @@ void TfrmMain::ConnectEditingCommands() {
       MainLog().LogError(QStringLiteral("ConnectEditingCommands: no menu item ") + QString::fromLatin1(command.name));
       continue;
     }
-    action->setShortcuts(command.key);
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command.key);
+    if (command.key == QKeySequence::Redo && !keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+      keys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    action->setShortcuts(keys);
     // The window handles these keys whichever of its widgets has the focus.
     if (!actions().contains(action)) addAction(action);
   }

@@ -54,6 +54,16 @@ void ForEachControl(rv::TCustomRVData& data, const F& visit) {
   }
 }
 
+// Reconciling a page with the master styles changes the style tables both
+// regions were laid out with. Laying them out again shows the page as it is
+// saved and compiled from the start, not only after the first keystroke.
+void LayOutAgain(rv::TRichViewEdit* editor) {
+  if (!editor) return;
+  const bool modified = editor->Modified;
+  editor->Format();
+  editor->Modified = modified;
+}
+
 }  // namespace
 
 TPageEditorCore::TPageEditorCore(Tdm& dataModule, TPageWindow& pageWindow) : dm(dataModule), window(pageWindow) {}
@@ -234,7 +244,12 @@ bool TPageEditorCore::ExternalPageTest() {
 bool TPageEditorCore::LoadRegion(rv::TRichViewEdit& editor, const QByteArray& field, const char* unzippedCode,
                                  const char* plainCode) {
   // The one reader of stored pages: a container or bare RVF, as the compile reads them too.
+  // The region keeps the colour the project gives it (set before the load): the
+  // compile paints the region in that colour, whatever background the stored
+  // document carries, and the editor shows what the compile writes.
+  const rv::TColor regionColour = editor.Color;
   const bool ok = LoadPageDocument(editor, field);
+  editor.Color = regionColour;
   if (!ok) {
     MainLog().LogMessage(QStringLiteral("* EXCEPT LoadRVFFromStream ") + QString::fromLatin1(unzippedCode) + u'/' +
                          QString::fromLatin1(plainCode) + QStringLiteral(": the stored document cannot be read"));
@@ -288,6 +303,8 @@ void TPageEditorCore::LoadScroll(bool hasText, const TPageNode& node) {
           LoadMasterStylesForCurrentPage(*MasterStyles, *window.rvScroll, *window.rvNonscroll);
       CodeOptionsDropped = styles.CodeOptionsDropped;
       if (styles.PageChangedOnLoad) PageChangedOnLoad = true;
+      LayOutAgain(window.rvScroll);
+      LayOutAgain(window.rvNonscroll);
     }
     if (!ReferencedPage && window.LoadMasterStylesForCurrentPage) window.LoadMasterStylesForCurrentPage();
     if (dm.GetPageProperty(PageProp::OverrideBackColor) == QLatin1String("Yes")) {
@@ -420,6 +437,8 @@ void TPageEditorCore::LoadPopup(const TPageNode& node) {
           LoadMasterStylesForCurrentPage(*MasterStyles, *window.rvScroll, *window.rvNonscroll);
       CodeOptionsDropped = styles.CodeOptionsDropped;
       if (styles.PageChangedOnLoad) PageChangedOnLoad = true;
+      LayOutAgain(window.rvScroll);
+      LayOutAgain(window.rvNonscroll);
     }
     BO_RV_MODIFIED = CodeOptionsDropped || PageChangedOnLoad;
     PageChangedOnLoad = false;

@@ -145,17 +145,17 @@ void LoadTranslationPageProperties(TPropertyStore& store, const zdb::TDataSet& r
 }
 
 void SetEditorBackgroundColors(Tdm& dm, rv::TCustomRichView* scroll, rv::TCustomRichView* nonscroll) {
-  auto colour = [&dm](int index, const QString& fallback) {
+  auto colour = [&dm](int index, unsigned fallback) {
     bool ok = false;
     const uint value = dm.GetProjectProperty(index).trimmed().toUInt(&ok);
     if (ok && value != 0) return rv::TColor(value);
-    dm.SetProjectProperty(index, fallback);
-    return rv::TColor(fallback.toUInt());
+    dm.SetProjectProperty(index, QString::number(fallback));
+    return rv::TColor(fallback);
   };
-  const rv::TColor body = colour(ProjectProp::BackColorScroll, QStringLiteral("16777215"));
+  const rv::TColor body = colour(ProjectProp::BackColorScroll, ProjectProp::DefaultBackColorScroll);
   MainLog().LogMessage(QStringLiteral("ScrollColor=") + QString::number(body));
   if (scroll) scroll->Color = body;
-  const rv::TColor top = colour(ProjectProp::BackColorNonscroll, QStringLiteral("16750950"));
+  const rv::TColor top = colour(ProjectProp::BackColorNonscroll, ProjectProp::DefaultBackColorNonscroll);
   if (nonscroll) nonscroll->Color = top;
 }
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -253,7 +254,10 @@ void TfrmHHP::FormShow() {
   MainLog().LogMessage(QStringLiteral("  LoadFieldsEtc"));
   LoadFieldsEtc();
   pcMain->setCurrentWidget(tsGeneral);
-  UpdateFlyoverPreview();
+  // After the dialog is on screen: the preview may have to say the theme is
+  // missing, and a message box run while the dialog is still being shown
+  // leaves the dialog unsized on some displays.
+  QTimer::singleShot(0, this, &TfrmHHP::UpdateFlyoverPreview);
   xbxMasterClick();
 }
 

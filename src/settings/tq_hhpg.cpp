@@ -107,6 +107,12 @@ TfrmHhpG::TfrmHhpG(TfrmHHP& owner, const TSettingsDialogHooks& hooks) : QWidget(
   }
   layout->addWidget(grpInt);
 
+  // The two choosers beside their fields: a button that shows nothing is not seen as one.
+  fldDefaultTopicButton->setText(QStringLiteral("..."));
+  fldDefaultTopicButton->setToolTip(GetUITextOrDefault(QStringLiteral("IDS_PICK_TOPIC"), QStringLiteral("Pick Topic")));
+  fldExcludeListButton->setText(QStringLiteral("..."));
+  fldExcludeListButton->setToolTip(
+      GetUITextOrDefault(QStringLiteral("IDS_SELECT_EXCLUSION_LIST"), QStringLiteral("Select Exclusion List")));
   connect(fldDefaultTopicButton, &QToolButton::clicked, this, &TfrmHhpG::fldDefaultTopicButtonClick);
   connect(fldExcludeListButton, &QToolButton::clicked, this, &TfrmHhpG::fldExcludeListButtonClick);
   connect(btnPickBrowseLeft, &QPushButton::clicked, this,

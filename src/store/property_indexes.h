@@ -124,6 +124,9 @@ inline constexpr int Copyright = 26;
 inline constexpr int WinHelpIcon = 27;
 inline constexpr int BackColorNonscroll = 28;     // colour number
 inline constexpr int BackColorScroll = 29;        // colour number
+// What an empty or zero region colour (28, 29) stands for, in the editors and in the outputs alike.
+inline constexpr unsigned DefaultBackColorNonscroll = 16750950;  // light blue
+inline constexpr unsigned DefaultBackColorScroll = 16777215;     // white
 inline constexpr int WinHelpBrowseButtons = 30;   // "Y"/"N", empty is off
 inline constexpr int WinHelpCompilerFolder = 31;
 inline constexpr int HtmlHelpCompiler = 32;

@@ -23,6 +23,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "app/globals.h"
 #include "app/plini.h"
@@ -41,6 +43,7 @@
 #include "platform/richview/rvtable.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/modal.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -52,18 +55,20 @@ using namespace Qt::StringLiterals;
 // and paragraph style 0 of a document.
 struct TPageLook {
   rv::TColor textColor = 0, textBack = 0, paraBackground = 0;
-  int lineSpacing = 0;
+  int lineSpacing = 0, spaceBefore = 0, spaceAfter = 0;
   bool operator==(const TPageLook&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const TPageLook& l) {
   return out << std::hex << "{color 0x" << l.textColor << ", back 0x" << l.textBack << ", background 0x"
-             << l.paraBackground << std::dec << ", line spacing " << l.lineSpacing << "}";
+             << l.paraBackground << std::dec << ", line spacing " << l.lineSpacing << ", space before "
+             << l.spaceBefore << ", space after " << l.spaceAfter << "}";
 }
 
 TPageLook LookOf(const rv::TRVStyle& style) {
-  return {style.TextStyles.value(0).Color, style.TextStyles.value(0).BackColor,
-          style.ParaStyles.value(0).Background.Color, style.ParaStyles.value(0).LineSpacing};
+  const rv::TParaInfo para = style.ParaStyles.value(0);
+  return {style.TextStyles.value(0).Color, style.TextStyles.value(0).BackColor, para.Background.Color,
+          para.LineSpacing, para.SpaceBefore, para.SpaceAfter};
 }
 
 class EditingRoadTest : public test::SeamTest {
@@ -244,6 +249,10 @@ TEST_F(EditingRoadTest, AnEditWithBoldUndoAndRedoKeepsThePagesLookInTheEditorsAn
   EXPECT_TRUE(BodyText().startsWith(u"Fresh"_s)) << BodyText().toStdString();
   Item("mnuEditRedo")->trigger();  // Edit > Redo
   EXPECT_TRUE(FirstItemBold()) << "redo brings the bold back";
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(FirstItemBold());
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_TRUE(FirstItemBold()) << "Ctrl+Y redoes too, on every desktop";
   EXPECT_FALSE(Item("mnuEditRedo")->isEnabled());
   EXPECT_EQ(LookOf(*BodyEditor().Style()), storedBody) << "editing leaves text style 0 alone";
 
@@ -273,6 +282,51 @@ TEST_F(EditingRoadTest, AnEditWithBoldUndoAndRedoKeepsThePagesLookInTheEditorsAn
   const QString before = html.mid(std::max<qsizetype>(0, at - 300), 300);
   EXPECT_TRUE(before.contains(u"<b>"_s, Qt::CaseInsensitive) || compact.contains(u"font-weight:bold"_s))
       << "the bold word is bold: " << html.toStdString();
+}
+
+// The page on screen is the page as it is saved and compiled: laid out with
+// the project's default paragraph style from the moment it loads, so the
+// first keystroke does not move every paragraph.
+TEST_F(EditingRoadTest, APageShowsTheProjectsDefaultParagraphStyleBeforeTheFirstKeystroke) {
+  Open();
+  Close();
+  {
+    zdb::TADOConnection db(nullptr, u"styles"_s);
+    db.Open(project);
+    db.Execute(u"UPDATE Styles SET SpaceAfter = 17 WHERE StyleType = 3 AND DefaultStyle <> 0"_s);
+    db.Close();
+  }
+  Open();  // the project the first start recorded
+  Select(PageId(u"Writing pages"_s));
+  const auto margins = [this] {
+    QList<qreal> below;
+    for (QTextBlock b = Body()->document()->begin(); b.isValid(); b = b.next()) below << b.blockFormat().bottomMargin();
+    return below;
+  };
+  const QList<qreal> loaded = margins();
+  EXPECT_TRUE(loaded.contains(17.0)) << "paragraphs in the default style show its space below";
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Type(u"x"_s);
+  EXPECT_EQ(margins(), loaded) << "typing one letter moves no paragraph";
+}
+
+// The demo shows each region in the colour it compiles with: the editors, the
+// project's colours and the main help window's colours agree.
+TEST_F(EditingRoadTest, TheDemoRegionsShowTheColoursTheyCompileWith) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  const auto property = [](int index) { return rv::TColor(dm->GetProjectProperty(index).toUInt()); };
+  EXPECT_EQ(window->PageEditors->rvNonscroll.Color, property(ProjectProp::BackColorNonscroll));
+  EXPECT_EQ(window->PageEditors->rvScroll.Color, property(ProjectProp::BackColorScroll));
+  zdb::TADOConnection db(nullptr, u"windows"_s);
+  db.Open(project);
+  zdb::TADODataSet row(nullptr, u"row"_s);
+  row.SetConnection(&db);
+  row.SetCommandText(u"select BackColorNonscroll, BackColorScroll from Windows where Name = 'Main'"_s);
+  row.Open();
+  ASSERT_FALSE(row.IsEmpty());
+  EXPECT_EQ(rv::TColor(row.Fields(0).AsInteger()), property(ProjectProp::BackColorNonscroll));
+  EXPECT_EQ(rv::TColor(row.Fields(1).AsInteger()), property(ProjectProp::BackColorScroll));
 }
 
 // An undo after the page was saved is a change: leaving the page saves the

@@ -453,6 +453,40 @@ TEST_F(MainWindowTest, NoMenuGivesOneAcceleratorToTwoCommands) {
 }
 
 
+// Every menu of the menu bar opens with Alt and a letter of its own, also
+// where its caption is a text other places share without an accelerator.
+TEST_F(MainWindowTest, EveryMenuOfTheMenuBarHasItsOwnAccelerator) {
+  window = std::make_unique<TfrmMain>();
+  std::map<QChar, QStringList> byKey;
+  for (QAction* menu : window->menuBar()->actions()) {
+    if (!menu->isVisible()) continue;
+    const QString text = menu->text();
+    qsizetype at = -1;
+    for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2))
+      if (text[i + 1] != u'&') {
+        at = i + 1;
+        break;
+      }
+    EXPECT_GE(at, 0) << text.toStdString() << " opens with no Alt key";
+    if (at >= 0) byKey[text[at].toLower()] << text;
+  }
+  for (const auto& [key, texts] : byKey) EXPECT_EQ(texts.size(), 1) << texts.join(u", ").toStdString();
+  EXPECT_EQ(window->Menu(QStringLiteral("mnuProject"))->title(), QStringLiteral("&Project"));
+}
+
+// A File menu entry that waits for its dialog says why it is disabled.
+TEST_F(MainWindowTest, BackupAndRestoreSaysWhyItIsDisabled) {
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  QAction* backup = window->Action(QStringLiteral("mnuBackupRestore"));
+  ASSERT_NE(backup, nullptr);
+  emit window->Menu(QStringLiteral("mnuFile"))->aboutToShow();
+  if (backup->isEnabled()) GTEST_SKIP() << "the backup dialog is there";
+  EXPECT_EQ(backup->toolTip(), QStringLiteral("This command is not available yet."));
+  EXPECT_EQ(backup->statusTip(), backup->toolTip());
+  EXPECT_TRUE(window->Menu(QStringLiteral("mnuFile"))->toolTipsVisible());
+}
+
 TEST_F(MainWindowTest, AFirstStartOpensTheShippedDemoProject) {
   window = std::make_unique<TfrmMain>();
   ShowAndSettle();

@@ -64,6 +64,14 @@ QString ColourText(const QString& value) {
   return ColorToHtml(ok ? TColor(colour) : TColor(0xFFFFFF));
 }
 
+// A region's colour from the project: empty or zero stands for the same
+// default the editors show, so a page compiles as it looked.
+QString RegionColourText(const QString& value, unsigned fallback) {
+  bool ok = false;
+  const uint colour = value.trimmed().toUInt(&ok);
+  return ColorToHtml(TColor(ok && colour != 0 ? colour : fallback));
+}
+
 bool IsDocumentEmpty(rv::TRichViewEdit& editor) {
   if (editor.RVData()->ItemCount() == 0) return true;
   editor.SelectAll();
@@ -447,8 +455,8 @@ bool THtmlHelpCompiler::RunPagePass() {
   auto secondaryLinks = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsSecondaryLinks"));
   secondaryLinks->SetConnection(dm.db);
   secondaryLinks->SetCommandText(QStringLiteral("select * from Links where (LinkType='T') AND (LinkFromCS=:X)"));
-  const QString bodyColour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll));
-  const QString nonscrollColour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorNonscroll));
+  const QString bodyColour = RegionColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll), ProjectProp::DefaultBackColorScroll);
+  const QString nonscrollColour = RegionColourText(dm.GetProjectProperty(ProjectProp::BackColorNonscroll), ProjectProp::DefaultBackColorNonscroll);
   // The author's extra head text of every page.
   const QString htmlHeader = UserSectionLines(QStringLiteral("HtmlHeader")).join(QStringLiteral("\r\n"));
 
@@ -662,7 +670,7 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
       "select ID, Title, ContextString, HelpID, ModifiedDateTime, RV, Revised, ExcludeHtmlHelp, ReferencedProject, "
       "ReferencedID from Popups"));
   rows->Open();
-  const QString colour = ColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll));
+  const QString colour = RegionColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll), ProjectProp::DefaultBackColorScroll);
   const auto guard = qScopeGuard([this] {
     FCurrentPage = nullptr;
     FPageIsReferenced = false;

@@ -97,9 +97,12 @@ QStringList VclFilterToQt(const QString& vclFilter) {
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(u';', u' ');
-    // Qt takes the patterns from the last parentheses, so a description that
-    // shows its own patterns still works.
-    result.append(parts[i].trimmed() + QStringLiteral(" (") + patterns + u')');
+    // A description that already shows its patterns in parentheses ("Projects
+    // (*.mdb)") gets the real ones in their place, not a second list after them.
+    QString description = parts[i].trimmed();
+    if (const qsizetype open = description.lastIndexOf(u'('); open > 0 && description.endsWith(u')'))
+      description = description.left(open).trimmed();
+    result.append(description + QStringLiteral(" (") + patterns + u')');
   }
   return result;
 }

@@ -10,6 +10,7 @@
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvtable.h"
+#include "platform/sys/colors.h"
 #include "store/property_indexes.h"
 
 using namespace zeruzi;
@@ -112,6 +113,9 @@ TEST_F(HtmlHelpTest, NonScrollingRegionWithBrowseButtons) {
   EXPECT_FALSE(intro.contains("prev.gif"));
   EXPECT_TRUE(intro.contains("src=\"TQNonscroll.js\""));
   EXPECT_TRUE(intro.contains("</div></body></html>"));
+  // No colour set: the region compiles in the colour the editors show for it.
+  EXPECT_TRUE(intro.contains("background: " + ColorToHtml(TColor(ProjectProp::DefaultBackColorNonscroll)).toLatin1() + ";"))
+      << intro.constData();
   // A page whose region is empty is written without the region's block.
   const QByteArray reference = ReadAll(Out(u"Reference.html"_s));
   EXPECT_FALSE(reference.contains("TQNonScroll")) << reference.constData();

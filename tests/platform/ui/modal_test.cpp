@@ -148,6 +148,9 @@ TEST(VclFilterToQt, Table) {
       {u"RTF|*.rtf|All|*.*"_s, {u"RTF (*.rtf)"_s, u"All (*.*)"_s}},
       {u"Images|*.gif;*.jpg"_s, {u"Images (*.gif *.jpg)"_s}},
       {u"Help project|project.hhp"_s, {u"Help project (project.hhp)"_s}},
+      // A description that shows its own patterns lists them once.
+      {u"Zeruzi Projects (*.mdb)|*.mdb"_s, {u"Zeruzi Projects (*.mdb)"_s}},
+      {u"Pictures (*.gif, *.jpg)|*.gif;*.jpg"_s, {u"Pictures (*.gif *.jpg)"_s}},
       {QString(), {}},
   };
   for (const auto& c : cases) {
