@@ -430,6 +430,7 @@ void TfrmMain::CreateDataModule() {
   ConnectNoticePanels();
   ConnectIndexPanels();
   ConnectPaneCommands();
+  CreatePageProperties();
 }
 
 void TfrmMain::PlaceWindow() {

@@ -49,6 +49,7 @@ class Tdm;
 class Tdm2;
 class TProjectCommands;
 class TfrmProgress;
+class TfrmMainProps;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -192,6 +193,13 @@ class TfrmMain : public QMainWindow {
   // given on the command line use them.
   void UseOutputs(const TOutputRegistry& outputs);
   void mnuCompileClick();
+
+  // --- page-properties panel (tq_main_props.cpp) ---
+  // Creates the panel for the run, docks nothing yet (LoadControls does) and
+  // connects it to the page core, the trees and Reset HelpIDs.
+  void CreatePageProperties();
+  void mnuResetHelpIDsClick();
+  TfrmMainProps* frmMainProps = nullptr;
 
   // --- referenced projects and pages of other projects (tq_main_referenced.cpp) ---
   // Project > Multi-Project Register.

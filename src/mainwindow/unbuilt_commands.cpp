@@ -109,7 +109,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuConditions", kNotYet},
     {"mnuTemplates", kNotYet},
     {"mnuStatusImages", kNotYet},
-    {"mnuResetHelpIDs", kNotYet},
     {"mnuLinkAnalyzer", kNotYet},
     {"mnuWordCount", kNotYet},
     {"mnuImagesReport", kNotYet},

@@ -1,0 +1,196 @@
+// tq_main_props.cpp
+//
+// The window's part of the page-properties panel: creating it for the run,
+// giving it what it needs of the window (the page in the editors, the tree
+// nodes of that page, the pages below it, the title and keyword commands),
+// filling the page core's panel hooks, following popups as they load, and
+// the Reset HelpIDs command of the Tools menu.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTabWidget>
+
+#include "app/diagnostic_log.h"
+#include "app/globals.h"
+#include "app/ui_texts.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/structure/structure_commands.h"
+#include "mainwindow/structure/structure_wiring.h"
+#include "mainwindow/structure/tq_change_title.h"
+#include "mainwindow/structure/tq_contents_tree.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "pageprops/ui/tq_change_ids.h"
+#include "pageprops/ui/tq_main_props.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/ui/modal.h"
+#include "platform/vt/vt_tree.h"
+#include "store/tq_dm.h"
+#include "store/tq_project.h"
+
+namespace zeruzi {
+
+namespace {
+
+// Every node of the tree that shows the page.
+void ForPageNodes(TVTree* tree, int id, const std::function<void(TDBVTData&)>& change) {
+  if (!tree) return;
+  if (TVNode* node = tree->Model().FindNodeByTableID(id)) {
+    change(node->Data);
+    tree->InvalidateNode(node);
+  }
+}
+
+}  // namespace
+
+void TfrmMain::CreatePageProperties() {
+  if (!PageEditors || !Navigation) return;
+  TPageEditorCore& core = *PageEditors->Core;
+  TPagePropsHost host;
+  host.owner = this;
+  host.ShowingTopic = [&core] { return !core.PopupInEditors; };
+  host.LoadedPageId = [&core] { return core.PopupInEditors ? I_CURRENT_POPUP_ID : I_V5_CURRENTLY_LOADED_TOPIC_ID; };
+  host.ForcePagePropertiesToBeSaved = [&core] { core.ForcePagePropertiesToBeSaved(); };
+  host.UpdatePageNodes = [this, &core](const std::function<void(TDBVTData&)>& change) {
+    if (core.PopupInEditors) {
+      ForPageNodes(Navigation->Popups->vtP, I_CURRENT_POPUP_ID, change);
+    } else {
+      ForPageNodes(Navigation->Contents->vtC, I_V5_CURRENTLY_LOADED_TOPIC_ID, change);
+      ForPageNodes(Navigation->Navigation->vtNav, I_V5_CURRENTLY_LOADED_TOPIC_ID, change);
+    }
+  };
+  host.RefreshTreeExclusions = [this] {
+    for (auto [table, trees] : {std::pair{QStringLiteral("Topics"), QList<TVTree*>{Navigation->Contents->vtC,
+                                                                                   Navigation->Navigation->vtNav}},
+                                std::pair{QStringLiteral("Popups"), QList<TVTree*>{Navigation->Popups->vtP}}}) {
+      zdb::TADODataSet rows(nullptr, QStringLiteral("dsTreeExclusions"));
+      rows.SetConnection(dm->db);
+      rows.SetCommandText(QStringLiteral("select ID, Revised from ") + table);
+      rows.Open();
+      for (rows.First(); !rows.Eof(); rows.Next()) {
+        const int id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
+        const bool revised = rows.FieldByName(QStringLiteral("Revised")).AsBoolean();
+        for (TVTree* tree : trees) {
+          if (TVNode* node = tree->Model().FindNodeByTableID(id)) node->Data.Revised = revised;
+        }
+      }
+      for (TVTree* tree : trees) tree->viewport()->update();
+    }
+  };
+  host.PageAndPagesBelow = [this, &core]() -> QList<int> {
+    if (core.PopupInEditors || pcLeft->currentWidget() != tsC || pcTopics->currentWidget() != tsHT) return {};
+    TVTree& tree = *Navigation->Contents->vtC;
+    TVNode* focused = tree.FocusedNode();
+    if (!focused) return {};
+    QList<int> ids;
+    tree.Model().IterateSubtree(focused, [&ids](TVNode* node) { ids.append(node->Data.TableID); });
+    return ids;
+  };
+  host.SetPageReadOnly = [this](bool readOnly) {
+    PageEditors->rvScroll.ReadOnly = readOnly;
+    PageEditors->rvNonscroll.ReadOnly = readOnly;
+    WS_FADE_MSG = readOnly ? GetUIText(QStringLiteral("IDS_FADE_MSG")) : QString();
+  };
+  host.EditTitle = [this, &core](QChar typed) {
+    if (!Structure || !Structure->ContentsTree) return;
+    if (core.PopupInEditors) {
+      Navigation->Popups->popPopupEditTitleClick();
+      if (dm->dsP->Locate(QStringLiteral("ID"), I_CURRENT_POPUP_ID))
+        frmMainProps->fldPPTitle->setText(dm->dsP->FieldByName(QStringLiteral("Title")).AsString());
+      return;
+    }
+    const QChar passed = typed.isLetterOrNumber() && typed.unicode() < 128 ? typed : QChar();
+    EditContentsTitle(*Structure->ContentsTree, Navigation->Contents->vtC->FocusedNode(), passed,
+                      [this] { btnSaveProjectClick(); }, this);
+    dm->qT->Requery();
+    frmMainProps->fldPPTitle->setText(dm->qT->FieldByName(QStringLiteral("Title")).AsString());
+  };
+  host.AddNewKeyword = [this] {
+    if (!Structure || !Structure->Commands || !Project->Hooks.GetResponse) return;
+    const std::optional<QString> keyword = Project->Hooks.GetResponse(
+        GetUIText(QStringLiteral("IDS_ADD_KEYWORD")), GetUIText(QStringLiteral("IDS_KEYWORD")) + QLatin1Char(':'), {});
+    if (!keyword || keyword->trimmed().isEmpty()) return;
+    Structure->Commands->AddKeywordToPage(*keyword, frmMainProps->fldPPCS->text(), frmMainProps->fldPPTitle->text());
+  };
+  host.KeywordRowDeleted = [this](int keyId) {
+    TVTree* tree = Navigation->Keywords ? Navigation->Keywords->vtI : nullptr;
+    if (!tree) return;
+    if (TVNode* node = tree->Model().FindNodeByTableID(keyId)) tree->Model().DeleteNode(node);
+  };
+  host.ShowStatus = [this](const QString& text) { labStatus->setText(text); };
+
+  frmMainProps = new TfrmMainProps(*dm, std::move(host), this);
+  frmMainProps->hide();
+  PagePropertyPanels.pnlHTProps = frmMainProps->pnlHTProps;
+  PagePropertyPanels.pnlGeneral = frmMainProps->pnlGeneral;
+  PagePropertyPanels.pnlGeneralParent = frmMainProps->pnlGeneralParent;
+  PagePropertyPanels.btnPPTitle = frmMainProps->btnPPTitle;
+  PagePropertyPanels.pnlHtmlHelp = frmMainProps->pnlHtmlHelp;
+  PagePropertyPanels.pnlHtmlHelpParent = frmMainProps->pnlHtmlHelpParent;
+  PagePropertyPanels.pnlWinHelp = frmMainProps->pnlWinHelp;
+  PagePropertyPanels.pnlWinHelpParent = frmMainProps->pnlWinHelpParent;
+
+  // The page core fills the panel as pages load.
+  TPageWindow& window = PageEditors->Window;
+  window.LoadTopicProperties = [this](const TTopicPanelValues& values) { frmMainProps->LoadTopicProperties(values); };
+  window.EnableOutputPageProperties = [this](bool enabled) { frmMainProps->EnableOutputPageProperties(enabled); };
+  window.ShowHeadingIsEditable = [this](bool visible) { frmMainProps->ShowHeadingIsEditable(visible); };
+  window.EnableKeywordButtons = [this](bool enabled) { frmMainProps->EnableKeywordButtons(enabled); };
+  // Popups load through the popups list: the panel follows them.
+  const auto loadPopup = Navigation->Pages.LoadPopupBody;
+  Navigation->Pages.LoadPopupBody = [this, loadPopup, &core](TVNode* node) {
+    if (loadPopup) loadPopup(node);
+    if (!core.PopupInEditors) return;
+    frmMainProps->LoadPopupProperties();
+    frmMainProps->EnableOutputPageProperties(!core.IsReadOnly());
+  };
+  const auto refreshWindows = dm->Hooks.RefreshPageWindowLists;
+  dm->Hooks.RefreshPageWindowLists = [this, refreshWindows](const QStringList& names) {
+    if (refreshWindows) refreshWindows(names);
+    frmMainProps->RefreshPageWindowLists(names);
+  };
+  const auto loadTrees = dm->Hooks.LoadTrees;
+  dm->Hooks.LoadTrees = [this, loadTrees](bool newDatabase) {
+    if (loadTrees) loadTrees(newDatabase);
+    frmMainProps->LoadVConditionsTree();
+  };
+  const auto reload = Hooks.ReLoadOtherFormsInternationalStrings;
+  Hooks.ReLoadOtherFormsInternationalStrings = [this, reload] {
+    if (reload) reload();
+    frmMainProps->LoadInternationalStrings();
+  };
+  connect(Action(QStringLiteral("mnuResetHelpIDs")), &QAction::triggered, this, &TfrmMain::mnuResetHelpIDsClick);
+}
+
+void TfrmMain::mnuResetHelpIDsClick() {
+  if (Busy || !PageEditors || !dm->db->Connected()) return;
+  try {
+    if (!PageEditors->Core->SaveCurrentPage(false)) return;
+    TfrmResetHelpIDs dialog(*dm->db, [this] {
+      QList<int> order;
+      TVTreeModel& tree = Navigation->Contents->vtC->Model();
+      for (TVNode* node = tree.GetFirst(); node; node = tree.GetNext(node)) order.append(node->Data.TableID);
+      return order;
+    }, this);
+    dm->ds->Refresh();
+    dialog.fldTID->setText(dm->ds->FieldByName(QStringLiteral("NextHelpID")).AsString());
+    dialog.fldPID->setText(dm->ds->FieldByName(QStringLiteral("NextPopupHelpID")).AsString());
+    if (ExecModal(dialog, QStringLiteral("TfrmResetHelpIDs")) != mrOk) return;
+    for (zdb::TDataSet* rows : {static_cast<zdb::TDataSet*>(dm->ds), static_cast<zdb::TDataSet*>(dm->dsT),
+                                static_cast<zdb::TDataSet*>(dm->dsP), static_cast<zdb::TDataSet*>(dm->qT)}) {
+      if (rows && rows->Active()) rows->Requery();
+    }
+    // The trees show the new numbers; the first contents page is loaded.
+    TVTreeModel& contents = Navigation->Contents->vtC->Model();
+    const int first = contents.GetFirst() ? contents.GetFirst()->Data.TableID : 0;
+    ReloadPagesAfterOtherProjects(false, false, first);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuResetHelpIDsClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace zeruzi

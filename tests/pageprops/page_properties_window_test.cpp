@@ -1,0 +1,344 @@
+// page_properties_window_test.cpp
+//
+// The page-properties panel in the real main window, offscreen, on a project
+// made from the template: what a popup and a locked page show, that moving
+// between pages writes nothing, that every keystroke in a footnote field is
+// stored, the condition switch, the context-string rename and Reset HelpIDs
+// as a person reaches them. Each tab is also grabbed to /tmp for a look.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "common/page_document.h"
+#include "common/program_settings.h"
+#include "common/project_rows.h"
+#include "common/seam_test.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "pageprops/page_conditions.h"
+#include "pageprops/ui/tq_change_ids.h"
+#include "pageprops/ui/tq_main_props.h"
+#include "platform/db/connection.h"
+#include "platform/sys/files.h"
+#include "platform/ui/modal.h"
+#include "platform/vt/vt_tree.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::PageDocument;
+
+// A complete page store as the program saves it.
+QByteArray Store(int id, const QString& footnote) {
+  TPropertyStore store;
+  InitialisePageStore(store, true);
+  store.SetItem(PageProp::WinHelpAFootnote, footnote);
+  PreparePageStoreForTopicSave(store, id);
+  return store.ToStoredBytes();
+}
+
+QByteArray Tags(const QString& text) { return WriteConditionList(text.split(u'\n')); }
+
+class PagePropertiesWindow : public test::SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    ASSERT_TRUE(tmp.isValid());
+    test::UsePrivateProgramSettings(tmp.path());
+    BO_PROGRAM_CLOSING = false;
+    QDir().mkpath(tmp.path() + u"/Props"_s);
+    project = tmp.path() + u"/Props/Props.mdb"_s;
+    ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, project));
+    zdb::TADOConnection db(nullptr, u"fixture"_s);
+    db.Open(project);
+    db.Execute(u"UPDATE Project SET Project = ?, NextHelpID = 4, NextPopupHelpID = 2"_s, {u"Props"_s});
+    for (const char* table : {"Topics", "Popups", "Links", "KeysTopics", "Keys", "Conditions"})
+      db.Execute(u"DELETE FROM "_s + QLatin1String(table));
+    db.Execute(u"INSERT INTO Conditions (ID, Condition, [Use]) VALUES (1, 'Web', 1), (2, 'Print', 1)"_s);
+    // A heading with three pages below it, and a locked page.
+    const struct {
+      int id, parent, sequence;
+      const char* title;
+      const char* type;
+      const char* cs;
+      const char* tags;
+      int completed;
+    } pages[] = {{1, 0, 1, "Guide", "H", "Guide", "", 0}, {2, 1, 1, "Alpha", "T", "Alpha", "Web", 0},
+                 {3, 1, 2, "Beta", "T", "Beta", "Print\nWeb", 0}, {4, 1, 3, "Gamma", "T", "Gamma", "", 0},
+                 {5, 0, 2, "Locked", "T", "Locked", "", 1}};
+    for (const auto& p : pages) {
+      db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, Completed, "
+                 "ImageIndex, RV, Properties, BuildTags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {p.id, p.parent, p.sequence, QString::fromLatin1(p.title), QString::fromLatin1(p.type),
+                  QString::fromLatin1(p.cs), p.id, p.completed, QString::fromLatin1(p.type) == u"H"_s ? 1 : 9,
+                  PageDocument(QString::fromLatin1(p.title) + u" text."_s), Store(p.id, u"note %1"_s.arg(p.id)),
+                  Tags(QString::fromLatin1(p.tags))});
+    }
+    db.Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID, RV, BuildTags) VALUES (1, 'Hint', 'Hint', 1, ?, ?)"_s,
+               {PageDocument(u"Hint text."_s), Tags(u"Web"_s)});
+    db.Execute(u"INSERT INTO Links (LinkID, LinkFromCS, LinkToCS, LinkType) VALUES (1, 'Beta', 'Alpha', 'T'), "
+               "(2, 'Alpha', 'Gamma', 'T')"_s);
+    db.Execute(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('first', 'Alpha', 'Alpha')"_s);
+    db.Close();
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, project);
+  }
+  void TearDown() override {
+    window.reset();
+    SeamTest::TearDown();
+  }
+  void Open() {
+    window = std::make_unique<TfrmMain>();
+    ASSERT_NE(window->frmMainProps, nullptr);
+    window->resize(1100, 760);
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    props = window->frmMainProps;
+  }
+  void Select(int id) {
+    TVTree& tree = *window->Navigation->Contents->vtC;
+    TVNode* node = tree.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    tree.SetFocusedNode(node, -1, true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, id);
+  }
+  void ShowTab(QWidget* tab) {
+    window->pcRtf->setCurrentWidget(window->tsProperties);
+    props->pcProperties->setCurrentWidget(tab);
+    QCoreApplication::processEvents();
+  }
+  void Grab(const QString& name) { window->pcRtf->grab().save(u"/tmp/zeruzi_props_%1.png"_s.arg(name)); }
+  QVariant Row(const QString& sql) { return test::ValueFromProject(project, sql); }
+  bool TabShown(QWidget* tab) { return props->pcProperties->isTabVisible(props->pcProperties->indexOf(tab)); }
+
+  QTemporaryDir tmp;
+  QString project;
+  std::unique_ptr<TfrmMain> window;
+  TfrmMainProps* props = nullptr;
+};
+
+TEST_F(PagePropertiesWindow, TheFiveTabsSitOnThePropertiesTabAndShowThePage) {
+  Open();
+  Select(2);
+  EXPECT_TRUE(window->tsProperties->isAncestorOf(props->pnlHTProps));
+  EXPECT_EQ(props->pcProperties->count(), 5);
+  EXPECT_EQ(props->fldPPTitle->text(), u"Alpha"_s);
+  EXPECT_EQ(props->fldPPCS->text(), u"Alpha"_s);
+  EXPECT_EQ(props->fldPPPageType->currentText(), u"Topic"_s);
+  EXPECT_EQ(props->fldPPAFootnote->text(), u"note 2"_s);
+  EXPECT_EQ(props->vtTCon->count(), 1);
+  EXPECT_EQ(props->labStatus2->text(), GetUIText(u"IDS_CONDITIONS_STATUS_NONE2"_s));
+  ShowTab(props->tsPPGeneral);
+  Grab(u"general"_s);
+  ShowTab(props->tsPPHtml);
+  Grab(u"htmlhelp"_s);
+  ShowTab(props->tsWinHelp);
+  Grab(u"winhelp"_s);
+  ShowTab(props->tsConditions);
+  Grab(u"conditions"_s);
+  ShowTab(props->tsKeywords);
+  EXPECT_EQ(props->gridKeywords->count(), 1);
+  Grab(u"keywords"_s);
+}
+
+TEST_F(PagePropertiesWindow, APopupShowsGeneralAndConditionsOnly) {
+  Open();
+  Select(2);
+  ShowTab(props->tsWinHelp);
+  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
+  window->pcLeft->setCurrentWidget(window->tsP);
+  QCoreApplication::processEvents();
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  popups.SetFocusedNode(popups.Model().FindNodeByTableID(1), -1, true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(TabShown(props->tsPPGeneral));
+  EXPECT_TRUE(TabShown(props->tsConditions));
+  EXPECT_FALSE(TabShown(props->tsPPHtml));
+  EXPECT_FALSE(TabShown(props->tsWinHelp));
+  EXPECT_FALSE(TabShown(props->tsKeywords));
+  EXPECT_EQ(props->pcProperties->currentWidget(), props->tsPPGeneral);
+  EXPECT_EQ(props->fldPPTitle->text(), u"Hint"_s);
+  EXPECT_EQ(props->fldPPPageType->currentText(), GetUIText(u"IDS_POPUP"_s));
+  EXPECT_FALSE(props->xbxGhost->isVisible());
+  EXPECT_EQ(props->vtTCon->count(), 1);
+  Grab(u"popup"_s);
+}
+
+TEST_F(PagePropertiesWindow, ALockedPageGreysTheOutputFields) {
+  Open();
+  ShowTab(props->tsWinHelp);
+  Select(5);
+  for (QWidget* field : std::initializer_list<QWidget*>{props->fldPPAFootnote, props->fldPP32Macro, props->fldPPAlt,
+                                                         props->fldPPImage, props->fldPPBrowseName}) {
+    EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+    EXPECT_NE(field->palette().color(QPalette::Base), QColor(Qt::white)) << field->objectName().toStdString();
+  }
+  EXPECT_TRUE(props->xbxLock->isChecked());
+  Grab(u"locked"_s);
+  Select(2);
+  EXPECT_TRUE(props->fldPPAFootnote->isEnabled());
+  EXPECT_EQ(props->fldPPAFootnote->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST_F(PagePropertiesWindow, MovingBetweenPagesWritesNoPropertiesBlob) {
+  QList<QByteArray> before;
+  for (int id = 1; id <= 5; ++id) before << Row(u"select Properties from Topics where ID=%1"_s.arg(id)).toByteArray();
+  Open();
+  for (QWidget* tab : {props->tsPPGeneral, props->tsPPHtml, props->tsWinHelp, props->tsConditions, props->tsKeywords}) {
+    ShowTab(tab);
+    for (int id : {2, 3, 4, 5, 1, 2}) Select(id);
+  }
+  window->close();
+  window.reset();
+  for (int id = 1; id <= 5; ++id)
+    EXPECT_EQ(Row(u"select Properties from Topics where ID=%1"_s.arg(id)).toByteArray(), before[id - 1]) << id;
+}
+
+TEST_F(PagePropertiesWindow, EachKeystrokeInTheAFootnoteIsStored) {
+  Open();
+  Select(2);
+  ShowTab(props->tsWinHelp);
+  props->fldPPAFootnote->setFocus();
+  props->fldPPAFootnote->end(false);
+  QString expected = u"note 2"_s;
+  for (const QChar c : u"xy"_s) {
+    QTest::keyClick(props->fldPPAFootnote, c.toLatin1());
+    expected += c;
+    TPropertyStore stored;
+    stored.LoadFromStoredBytes(Row(u"select Properties from Topics where ID=2"_s).toByteArray());
+    EXPECT_EQ(stored.Item(PageProp::WinHelpAFootnote), expected);
+    EXPECT_EQ(stored.Count(), PageProp::Count);
+  }
+}
+
+TEST_F(PagePropertiesWindow, UncheckingWebExcludesEveryPageListingIt) {
+  Open();
+  Select(2);
+  ShowTab(props->tsConditions);
+  QListWidgetItem* web = props->vtCon->findItems(u"Web"_s, Qt::MatchExactly).value(0);
+  ASSERT_NE(web, nullptr);
+  web->setCheckState(Qt::Unchecked);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Row(u"select [Use] from Conditions where ID=1"_s).toBool());
+  EXPECT_TRUE(Row(u"select Revised from Topics where ID=2"_s).toBool());
+  EXPECT_TRUE(Row(u"select Revised from Topics where ID=3"_s).toBool());
+  EXPECT_FALSE(Row(u"select Revised from Topics where ID=4"_s).toBool());
+  EXPECT_TRUE(Row(u"select Revised from Popups where ID=1"_s).toBool());
+  TVTree& tree = *window->Navigation->Contents->vtC;
+  EXPECT_TRUE(tree.Model().FindNodeByTableID(3)->Data.Revised);
+  EXPECT_FALSE(tree.Model().FindNodeByTableID(4)->Data.Revised);
+  EXPECT_EQ(props->labStatus2->text(), GetUIText(u"IDS_CONDITIONS_STATUS_EXCLUDE2"_s));
+  Grab(u"conditions_excluded"_s);
+  web->setCheckState(Qt::Checked);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Row(u"select Revised from Topics where ID=3"_s).toBool());
+}
+
+TEST_F(PagePropertiesWindow, AddingBelowAHeadingReportsItsThreePages) {
+  Open();
+  Select(1);
+  ShowTab(props->tsConditions);
+  props->vtCon->setCurrentItem(props->vtCon->findItems(u"Print"_s, Qt::MatchExactly).value(0));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_CONDITION_ADDED_PAGES_BELOW"_s, Ok());
+  props->mnuPopAddBelow->trigger();
+  const auto& shown = dialogs->Shown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown.back().request.text.contains(u"3"_s)) << shown.back().request.text.toStdString();
+  for (int id = 1; id <= 4; ++id) {
+    const QStringList tags = ReadConditionList(Row(u"select BuildTags from Topics where ID=%1"_s.arg(id)).toByteArray());
+    EXPECT_EQ(tags.count(u"Print"_s), 1) << id;
+  }
+  EXPECT_EQ(props->vtTCon->count(), 1);
+  // Once more on the page itself: refused, nothing changes.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_CONDITION_ALREADY_APPLIED"_s, Ok());
+  props->mnuPopAdd->trigger();
+}
+
+TEST_F(PagePropertiesWindow, ANewContextStringTakesLinksAndKeywordsAlong) {
+  Open();
+  Select(2);
+  dialogs->ExpectForm(u"TfrmChangeCS"_s, [this](QDialog& dialog) {
+    SetText(dialog, "fldNewCS", u"Alpha.1"_s);
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONTEXT_STRINGS_USE_AZ"_s, Ok());
+    Click(dialog, "btnOK");
+    EXPECT_EQ(dialog.result(), 0);
+    SetText(dialog, "fldNewCS", u"Alpha_Page"_s);
+    dialog.grab().save(u"/tmp/zeruzi_props_change_cs.png"_s);
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  props->btnPPCS->click();
+  EXPECT_EQ(Row(u"select ContextString from Topics where ID=2"_s).toString(), u"Alpha_Page"_s);
+  EXPECT_EQ(Row(u"select LinkToCS from Links where LinkID=1"_s).toString(), u"Alpha_Page"_s);
+  EXPECT_EQ(Row(u"select LinkFromCS from Links where LinkID=2"_s).toString(), u"Alpha_Page"_s);
+  EXPECT_EQ(Row(u"select ContextString from KeysTopics where Keyword='first'"_s).toString(), u"Alpha_Page"_s);
+  EXPECT_EQ(props->fldPPCS->text(), u"Alpha_Page"_s);
+  EXPECT_EQ(window->Navigation->Contents->vtC->Model().FindNodeByTableID(2)->Data.ContextString, "Alpha_Page");
+}
+
+TEST_F(PagePropertiesWindow, ANewHelpIDIsCheckedAndStored) {
+  Open();
+  Select(2);
+  dialogs->ExpectForm(u"TfrmChangeHelpID"_s, [this](QDialog& dialog) {
+    SetText(dialog, "fldNewHelpID", u"3"_s);  // Beta's
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_HELPID_EXISTS"_s, Ok());
+    Click(dialog, "btnOK");
+    SetText(dialog, "fldNewHelpID", u"77"_s);
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  props->btnPPHelpID->click();
+  EXPECT_EQ(Row(u"select HelpID from Topics where ID=2"_s).toInt(), 77);
+  EXPECT_EQ(props->fldPPHelpID->text(), u"77"_s);
+}
+
+TEST_F(PagePropertiesWindow, ResetHelpIDsFromTheToolsMenu) {
+  Open();
+  Select(2);
+  QAction* reset = window->Action(u"mnuResetHelpIDs"_s);
+  ASSERT_TRUE(reset->isEnabled());
+  dialogs->ExpectForm(u"TfrmResetHelpIDs"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmResetHelpIDs&>(dialog);
+    EXPECT_EQ(form.fldTID->text(), u"4"_s);
+    EXPECT_EQ(form.fldPID->text(), u"2"_s);
+    SetText(dialog, "fldTID", u"100"_s);
+    SetText(dialog, "fldPID", u"500"_s);
+    dialog.grab().save(u"/tmp/zeruzi_props_reset_helpids.png"_s);
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  reset->trigger();
+  QCoreApplication::processEvents();
+  // Contents order: Guide, Alpha, Beta, Gamma, Locked.
+  for (int id = 1; id <= 5; ++id)
+    EXPECT_EQ(Row(u"select HelpID from Topics where ID=%1"_s.arg(id)).toInt(), 99 + id) << id;
+  EXPECT_EQ(Row(u"select HelpID from Popups where ID=1"_s).toInt(), 500);
+  EXPECT_EQ(Row(u"select NextHelpID from Project"_s).toInt(), 104);
+  EXPECT_EQ(Row(u"select NextPopupHelpID from Project"_s).toInt(), 500);
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, 1);
+}
+
+}  // namespace
+}  // namespace zeruzi
