@@ -199,6 +199,12 @@ class TfrmMain : public QMainWindow {
   // connects it to the page core, the trees and Reset HelpIDs.
   void CreatePageProperties();
   void mnuResetHelpIDsClick();
+  // The conditions manager for the Conditions command: afterwards the
+  // panel's list follows and the page on screen is loaded again, so its
+  // condition markers show the new names and colours.
+  void ShowConditionsManager();
+  // The condition the Condition Begin IF command inserts; 0 when cancelled.
+  int ChooseConditionForMarker();
   TfrmMainProps* frmMainProps = nullptr;
 
   // --- referenced projects and pages of other projects (tq_main_referenced.cpp) ---

@@ -23,6 +23,7 @@
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
 #include "pageprops/ui/tq_change_ids.h"
+#include "pageprops/ui/tq_conditions.h"
 #include "pageprops/ui/tq_main_props.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -191,6 +192,35 @@ void TfrmMain::mnuResetHelpIDsClick() {
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuResetHelpIDsClick exception: ") + QString::fromUtf8(e.what()));
   }
+}
+
+void TfrmMain::ShowConditionsManager() {
+  if (Busy || !PageEditors || !frmMainProps || !dm->db->Connected()) return;
+  try {
+    if (!PageEditors->Core->SaveCurrentPage(false)) return;
+    TConditionsDialogHost host;
+    host.GetResponse = Project->Hooks.GetResponse;
+    host.RefreshAllPages = [this] { frmMainProps->btnRefreshClick(); };
+    host.AddToAll = [this](const QString& name) { frmMainProps->AddToAll(name); };
+    host.RemoveFromAll = [this](const QString& name) { frmMainProps->RemoveFromAll(name); };
+    ShowConditionsDialog(*dm->db, std::move(host), this);
+    if (dm->dsConditions && dm->dsConditions->Active()) dm->dsConditions->Requery();
+    frmMainProps->LoadVConditionsTree();
+    if (!PageEditors->Core->PopupInEditors && pcLeft->currentWidget() == tsC) {
+      PageEditors->Core->ForgetLoadedPage();
+      if (TVNode* node = Navigation->Contents->vtC->FocusedNode())
+        PageEditors->Core->LoadTopic(TPageNode{node->Data.TableID, node->Data.Title, node->Data.Completed});
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuConditionsClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+int TfrmMain::ChooseConditionForMarker() {
+  if (!dm->db->Connected()) return 0;
+  const std::optional<int> id = ChooseConditionToInsert(*dm->db, this);
+  if (id && dm->dsConditions && dm->dsConditions->Active()) dm->dsConditions->Locate(QStringLiteral("ID"), *id);
+  return id.value_or(0);
 }
 
 }  // namespace zeruzi

@@ -170,6 +170,49 @@ bool IsValidConditionName(const QString& name) {
   return !name.trimmed().isEmpty() && name.size() <= kMaxConditionNameLength;
 }
 
+QString AddConditionRow(zdb::TADOConnection& db, const QString& name, int* newId) {
+  if (name.trimmed().isEmpty()) throw std::invalid_argument("a condition needs a name");
+  if (!IsValidConditionName(name)) return QStringLiteral("IDS_CONDITION_NAME_TOO_LONG");
+  zdb::TADODataSet rows(nullptr, QStringLiteral("dsConditionName"));
+  rows.SetConnection(&db);
+  rows.SetCommandText(QStringLiteral("select ID from Conditions where Condition=:X"));
+  rows.Parameters().ParamByName(QStringLiteral("X")).SetValue(name);
+  rows.Open();
+  if (!rows.IsEmpty()) return QStringLiteral("IDS_CONDITION_MUST_BE_UNIQUE");
+  rows.Close();
+  db.Execute(QStringLiteral("INSERT INTO Conditions (Condition, [Use], Color, FontColor) VALUES (?, ?, ?, 0)"),
+             {name, true, kNewConditionColor});
+  if (newId) {
+    rows.Open();
+    *newId = rows.IsEmpty() ? 0 : rows.FieldByName(QStringLiteral("ID")).AsInteger();
+  }
+  return {};
+}
+
+void DeleteConditionRow(zdb::TADOConnection& db, int id) {
+  db.Execute(QStringLiteral("DELETE FROM Conditions WHERE ID = ?"), {id});
+}
+
+void SetConditionUse(zdb::TADOConnection& db, int id, bool use) {
+  db.Execute(QStringLiteral("UPDATE Conditions SET [Use] = ? WHERE ID = ?"), {use, id});
+}
+
+void SetConditionColours(zdb::TADOConnection& db, int id, int color, int fontColor) {
+  db.Execute(QStringLiteral("UPDATE Conditions SET Color = ?, FontColor = ? WHERE ID = ?"), {color, fontColor, id});
+}
+
+QByteArray ConditionNotes(zdb::TADOConnection& db, int id) {
+  zdb::TADODataSet rows(nullptr, QStringLiteral("dsConditionNotes"));
+  rows.SetConnection(&db);
+  rows.SetCommandText(QStringLiteral("select Notes from Conditions where ID=%1").arg(id));
+  rows.Open();
+  return rows.IsEmpty() ? QByteArray() : rows.FieldByName(QStringLiteral("Notes")).AsBytes();
+}
+
+void SetConditionNotes(zdb::TADOConnection& db, int id, const QByteArray& notes) {
+  db.Execute(QStringLiteral("UPDATE Conditions SET Notes = ? WHERE ID = ?"), {notes, id});
+}
+
 int RefreshAllPages(zdb::TADOConnection& db) {
   return RunInTransaction<TConditionCommandFailed>(db, "btnRefreshClick", [&db] { return RefreshInside(db); });
 }

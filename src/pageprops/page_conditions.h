@@ -65,6 +65,19 @@ class TConditionCommandFailed : public std::runtime_error {
 
 enum class TPageTable { Topics, Popups };
 
+// The Conditions table as the conditions manager changes it. A new name must
+// be valid and unused (compared as the database compares text); refusals
+// return the message key, "" on success. The new row is switched on, light
+// yellow with black text.
+inline constexpr int kNewConditionColor = 0x99FFFF;
+QString AddConditionRow(zdb::TADOConnection& db, const QString& name, int* newId = nullptr);
+void DeleteConditionRow(zdb::TADOConnection& db, int id);
+// Use alone: the pages' stored exclusions follow at the next refresh.
+void SetConditionUse(zdb::TADOConnection& db, int id, bool use);
+void SetConditionColours(zdb::TADOConnection& db, int id, int color, int fontColor);
+QByteArray ConditionNotes(zdb::TADOConnection& db, int id);
+void SetConditionNotes(zdb::TADOConnection& db, int id, const QByteArray& notes);
+
 // Recomputes Revised of every topic and popup; returns the rows it changed.
 int RefreshAllPages(zdb::TADOConnection& db);
 // Switches a condition on or off and recomputes every page, in one transaction.

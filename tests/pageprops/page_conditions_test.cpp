@@ -160,5 +160,24 @@ TEST_F(ConditionCommands, AFailureHalfWayLeavesEveryRowAsItWas) {
   EXPECT_FALSE(db.InTransaction());
 }
 
+TEST_F(ConditionCommands, NewConditionRowsAreCheckedAndUnique) {
+  int id = 0;
+  EXPECT_EQ(AddConditionRow(db, u"WEB"_s, &id), u"IDS_CONDITION_MUST_BE_UNIQUE"_s);
+  EXPECT_EQ(AddConditionRow(db, QString(26, u'x'), &id), u"IDS_CONDITION_NAME_TOO_LONG"_s);
+  EXPECT_EQ(ReadConditions(db).size(), 2);
+  EXPECT_EQ(AddConditionRow(db, QString(25, u'x'), &id), QString());
+  const QList<TConditionRow> conditions = ReadConditions(db);
+  ASSERT_EQ(conditions.size(), 3);
+  EXPECT_EQ(conditions.last().ID, id);
+  EXPECT_TRUE(conditions.last().Use);
+  EXPECT_EQ(conditions.last().Color, kNewConditionColor);
+  EXPECT_EQ(conditions.last().FontColor, 0);
+  // Deleting leaves the page lists alone: a name without a row counts as switched on.
+  db.Execute(u"UPDATE Conditions SET [Use] = 0 WHERE ID = 1"_s);
+  DeleteConditionRow(db, 1);
+  EXPECT_EQ(RefreshAllPages(db), 0);
+  EXPECT_EQ(Tags(u"Topics"_s, 1), QStringList{u"Web"_s});
+}
+
 }  // namespace
 }  // namespace zeruzi

@@ -18,6 +18,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,12 +30,14 @@
 #include "common/page_document.h"
 #include "common/program_settings.h"
 #include "common/project_rows.h"
+#include "common/run_program.h"
 #include "common/seam_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
 #include "pageprops/page_conditions.h"
 #include "pageprops/ui/tq_change_ids.h"
+#include "pageprops/ui/tq_conditions.h"
 #include "pageprops/ui/tq_main_props.h"
 #include "platform/db/connection.h"
 #include "platform/sys/files.h"
@@ -256,6 +260,102 @@ TEST_F(PagePropertiesWindow, UncheckingWebExcludesEveryPageListingIt) {
   EXPECT_FALSE(Row(u"select Revised from Topics where ID=3"_s).toBool());
 }
 
+// What chmls lists of a compiled file, one path a line.
+QString ChmListing(const QString& chm) {
+  QProcess chmls;
+  chmls.start(u"chmls"_s, {chm});
+  chmls.waitForFinished(30000);
+  return QString::fromUtf8(chmls.readAllStandardOutput());
+}
+
+TEST_F(PagePropertiesWindow, AnExcludedPageLeavesTheCompiledHelp) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty() || QStandardPaths::findExecutable(u"chmls"_s).isEmpty())
+    GTEST_SKIP() << "chmcmd or chmls is not installed";
+  {
+    // A compile needs the help file's name and title.
+    TPropertyStore project;
+    project.LoadFromStoredBytes(Row(u"select Properties from Project"_s).toByteArray());
+    project.SetItem(ProjectProp::OutputFileName, u"Props"_s);
+    project.SetItem(ProjectProp::HelpTitle, u"Props"_s);
+    test::ExecOnProject(this->project, u"UPDATE Project SET Properties = ?"_s, {project.ToStoredBytes()});
+  }
+  Open();
+  Select(4);
+  ShowTab(props->tsConditions);
+  props->vtCon->findItems(u"Web"_s, Qt::MatchExactly).value(0)->setCheckState(Qt::Unchecked);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->Navigation->Contents->vtC->Model().FindNodeByTableID(2)->Data.Revised);
+  window->close();
+  window.reset();
+
+  const QString settings = tmp.path() + u"/compile.ini"_s;
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
+  file.close();
+  QString printed;
+  ASSERT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
+                                      tmp.path() + u"/home"_s, printed, 120000),
+            0)
+      << printed.toStdString();
+  const QString chm = QDir(tmp.path() + u"/Props/HtmlHelp"_s).entryInfoList({u"*.chm"_s}).value(0).absoluteFilePath();
+  ASSERT_FALSE(chm.isEmpty()) << printed.toStdString();
+  const QString listing = ChmListing(chm).toLower();
+  // Alpha and Beta list Web; Gamma lists nothing.
+  EXPECT_TRUE(listing.contains(u"gamma"_s)) << listing.toStdString();
+  EXPECT_FALSE(listing.contains(u"alpha"_s)) << listing.toStdString();
+  EXPECT_FALSE(listing.contains(u"beta"_s)) << listing.toStdString();
+}
+
+TEST_F(PagePropertiesWindow, TheConditionsManagerAddsSwitchesAndDeletes) {
+  Open();
+  Select(2);
+  QStringList answers{u"web"_s, QString(26, u'x'), u"Online"_s};
+  TConditionsDialogHost host;
+  host.GetResponse = [&answers](const QString&, const QString&, const QString&) -> std::optional<QString> {
+    return answers.takeFirst();
+  };
+  // The same name in other letters exists already; 26 characters do not fit.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_CONDITION_MUST_BE_UNIQUE"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_CONDITION_NAME_TOO_LONG"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_CONFIRM_DELETE_CONDITION"_s, Yes());
+  dialogs->ExpectForm(u"TfrmConditions"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmConditions&>(dialog);
+    EXPECT_EQ(form.vtCon->count(), 2);
+    form.btnAdd1->click();
+    form.btnAdd1->click();
+    EXPECT_EQ(form.vtCon->count(), 2);
+    form.btnAdd1->click();
+    EXPECT_EQ(form.vtCon->count(), 3);
+    EXPECT_EQ(form.vtCon->currentItem()->text(), u"Online"_s);
+    EXPECT_EQ(form.vtCon->currentItem()->background().color(), QColor(0xFF, 0xFF, 0x99));
+    EXPECT_EQ(form.vtCon->currentItem()->checkState(), Qt::Checked);
+    // Switching here changes the table only; pages keep their exclusion until a refresh.
+    form.vtCon->item(0)->setCheckState(Qt::Unchecked);
+    dialog.grab().save(u"/tmp/zeruzi_props_conditions_manager.png"_s);
+    form.vtCon->setCurrentRow(2);
+    form.btnDelete1->click();
+    EXPECT_EQ(form.vtCon->count(), 2);
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  EXPECT_EQ(ShowConditionsDialog(*dm->db, host, window.get()), int(mrOk));
+  EXPECT_FALSE(Row(u"select [Use] from Conditions where Condition='Web'"_s).toBool());
+  EXPECT_FALSE(Row(u"select Revised from Topics where ID=2"_s).toBool());
+  EXPECT_EQ(Row(u"select count(*) from Conditions"_s).toInt(), 2);
+}
+
+TEST_F(PagePropertiesWindow, TheChooserOfABeginMarkerGivesTheConditionPicked) {
+  Open();
+  dialogs->ExpectForm(u"TfrmInsertCondition"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmInsertCondition&>(dialog);
+    form.vtCon->setCurrentRow(1);
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  EXPECT_EQ(window->ChooseConditionForMarker(), 2);
+}
+
 TEST_F(PagePropertiesWindow, AddingBelowAHeadingReportsItsThreePages) {
   Open();
   Select(1);
@@ -279,9 +379,9 @@ TEST_F(PagePropertiesWindow, AddingBelowAHeadingReportsItsThreePages) {
 TEST_F(PagePropertiesWindow, ANewContextStringTakesLinksAndKeywordsAlong) {
   Open();
   Select(2);
-  dialogs->ExpectForm(u"TfrmChangeCS"_s, [this](QDialog& dialog) {
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONTEXT_STRINGS_USE_AZ"_s, Ok());
+  dialogs->ExpectForm(u"TfrmChangeCS"_s, [](QDialog& dialog) {
     SetText(dialog, "fldNewCS", u"Alpha.1"_s);
-    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONTEXT_STRINGS_USE_AZ"_s, Ok());
     Click(dialog, "btnOK");
     EXPECT_EQ(dialog.result(), 0);
     SetText(dialog, "fldNewCS", u"Alpha_Page"_s);
@@ -301,9 +401,9 @@ TEST_F(PagePropertiesWindow, ANewContextStringTakesLinksAndKeywordsAlong) {
 TEST_F(PagePropertiesWindow, ANewHelpIDIsCheckedAndStored) {
   Open();
   Select(2);
-  dialogs->ExpectForm(u"TfrmChangeHelpID"_s, [this](QDialog& dialog) {
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_HELPID_EXISTS"_s, Ok());
+  dialogs->ExpectForm(u"TfrmChangeHelpID"_s, [](QDialog& dialog) {
     SetText(dialog, "fldNewHelpID", u"3"_s);  // Beta's
-    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_HELPID_EXISTS"_s, Ok());
     Click(dialog, "btnOK");
     SetText(dialog, "fldNewHelpID", u"77"_s);
     Click(dialog, "btnOK");

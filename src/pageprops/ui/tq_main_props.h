@@ -140,6 +140,9 @@ class TfrmMainProps : public QWidget {
   void AddCondition(int scope);     // 0 this page, 1 and below, 2 all pages
   void RemoveCondition(int scope);
   void btnRefreshClick();
+  // Every topic and popup, after the author confirms (also the conditions manager's global buttons).
+  void AddToAll(const QString& name);
+  void RemoveFromAll(const QString& name);
   void btnDeleteKeywordClick();
 
   bool IsTopic() const;

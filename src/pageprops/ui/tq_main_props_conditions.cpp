@@ -20,6 +20,7 @@
 #include "app/globals.h"
 #include "app/ui_texts.h"
 #include "pageprops/project_transaction.h"
+#include "pageprops/ui/tq_conditions.h"
 #include "pageprops/ui/tq_main_props.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -138,15 +139,7 @@ void TfrmMainProps::ConnectConditions() {
 void TfrmMainProps::LoadVConditionsTree() {
   FLoading = true;
   try {
-    vtCon->clear();
-    for (const TConditionRow& condition : ReadConditions(*dm.db)) {
-      auto* item = new QListWidgetItem(condition.Name, vtCon);
-      item->setData(Qt::UserRole, condition.ID);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(condition.Use ? Qt::Checked : Qt::Unchecked);
-      if (condition.Color != 0) item->setBackground(ColourFromStored(uint(condition.Color)));
-      item->setForeground(ColourFromStored(uint(condition.FontColor)));
-    }
+    FillConditionList(vtCon, *dm.db);
     if (vtCon->count() > 0) vtCon->setCurrentRow(0);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("TfrmMainProps.LoadVConditionsTree exception: ") + QString::fromUtf8(e.what()));
@@ -250,13 +243,7 @@ void TfrmMainProps::ChangeCondition(bool add, int scope) {
     const TPageTable table = IsTopic() ? TPageTable::Topics : TPageTable::Popups;
     const int id = host.LoadedPageId ? host.LoadedPageId() : 0;
     if (scope == 2) {
-      if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"),
-                               add ? QStringLiteral("IDS_CONDITION_ADD_ALL_PAGES") : QStringLiteral("IDS_CONDITION_GLOBALLY_REMOVE"),
-                               name, MB_YESNO | MB_ICONQUESTION, host.owner) != mrYes)
-        return;
-      add ? AddConditionToAllPages(*dm.db, name) : RemoveConditionFromAllPages(*dm.db, name);
-      AfterManyPages();
-      inform(add ? "IDS_CONDITON_GLOBALLY_ADDED" : "IDS_CONDITION_GLOBALLY_REMOVED", {});
+      add ? AddToAll(name) : RemoveFromAll(name);
       return;
     }
     if (add && scope == 0 && FPageConditions.contains(name)) {
@@ -270,6 +257,34 @@ void TfrmMainProps::ChangeCondition(bool add, int scope) {
     // The pages visited below this one, whether or not their lists changed.
     if (pages.size() > 1)
       inform(add ? "IDS_CONDITION_ADDED_PAGES_BELOW" : "IDS_CONDITION_REMOVED_PAGES_BELOW", QString::number(pages.size() - 1));
+  } catch (const std::exception& e) {
+    ShowCommandFailure(e);
+  }
+}
+
+void TfrmMainProps::AddToAll(const QString& name) {
+  try {
+    if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_CONDITION_ADD_ALL_PAGES"), name,
+                             MB_YESNO | MB_ICONQUESTION, host.owner) != mrYes)
+      return;
+    AddConditionToAllPages(*dm.db, name);
+    AfterManyPages();
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_CONDITON_GLOBALLY_ADDED"), {},
+                         MB_OK | MB_ICONINFORMATION, host.owner);
+  } catch (const std::exception& e) {
+    ShowCommandFailure(e);
+  }
+}
+
+void TfrmMainProps::RemoveFromAll(const QString& name) {
+  try {
+    if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_CONDITION_GLOBALLY_REMOVE"), name,
+                             MB_YESNO | MB_ICONQUESTION, host.owner) != mrYes)
+      return;
+    RemoveConditionFromAllPages(*dm.db, name);
+    AfterManyPages();
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_CONDITION_GLOBALLY_REMOVED"), {},
+                         MB_OK | MB_ICONINFORMATION, host.owner);
   } catch (const std::exception& e) {
     ShowCommandFailure(e);
   }
