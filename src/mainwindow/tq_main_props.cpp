@@ -25,6 +25,7 @@
 #include "pageprops/ui/tq_change_ids.h"
 #include "pageprops/ui/tq_conditions.h"
 #include "pageprops/ui/tq_main_props.h"
+#include "pageprops/ui/tq_restore_point.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -165,6 +166,27 @@ void TfrmMain::CreatePageProperties() {
     frmMainProps->LoadInternationalStrings();
   };
   connect(Action(QStringLiteral("mnuResetHelpIDs")), &QAction::triggered, this, &TfrmMain::mnuResetHelpIDsClick);
+
+  // Edit > Restore to an earlier point: the viewer shows the points beside the page.
+  window.ChooseRestorePoint = [this, &core](const QString& folder, const QStringList& points) {
+    TRestorePointViewer viewer;
+    viewer.Folder = folder;
+    viewer.Points = points;
+    viewer.Popup = core.PopupInEditors;
+    viewer.CurrentNonscroll = &PageEditors->rvNonscroll;
+    viewer.CurrentScroll = &PageEditors->rvScroll;
+    // Markers and pictures as a load rebuilds them, without listing a
+    // previewed point's pictures as the page's own.
+    viewer.AfterLoad = [&core](rv::TCustomRichView& editor) {
+      const QStringList pageImages = core.PageImageFiles;
+      core.AfterDocumentLoad(editor);
+      core.PageImageFiles = pageImages;
+    };
+    return ChooseRestorePoint(std::move(viewer), this);
+  };
+  connect(Action(QStringLiteral("mnuRestoretoanearlierPoint")), &QAction::triggered, this, [this, &core] {
+    if (!Busy) core.mnuPopRestoretoanearlierPointClick();
+  });
 }
 
 void TfrmMain::mnuResetHelpIDsClick() {

@@ -38,7 +38,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuEditFind", kNotYet},
     {"mnuEditFindNext", kNotYet},
     {"mnuEditReplace", kNotYet},
-    {"mnuRestoretoanearlierPoint", kNotYet},
     {"mnuDeleteLink", kNotYet},
     // Insert
     {"mnuInsertImage", kNotYet},

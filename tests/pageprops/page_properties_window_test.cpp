@@ -9,7 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,12 +36,18 @@
 #include "common/run_program.h"
 #include "common/seam_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
 #include "pageprops/page_conditions.h"
 #include "pageprops/ui/tq_change_ids.h"
 #include "pageprops/ui/tq_conditions.h"
 #include "pageprops/ui/tq_main_props.h"
+#include "pageprops/ui/tq_restore_point.h"
+#include "pages/page_controls.h"
+#include "pages/restore_points.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
 #include "platform/db/connection.h"
 #include "platform/sys/files.h"
 #include "platform/ui/modal.h"
@@ -69,6 +78,8 @@ class PagePropertiesWindow : public test::SeamTest {
   void SetUp() override {
     SeamTest::SetUp();
     ASSERT_TRUE(tmp.isValid());
+    // As start-up does: pages may hold markers.
+    RegisterStoredControlClasses();
     test::UsePrivateProgramSettings(tmp.path());
     BO_PROGRAM_CLOSING = false;
     QDir().mkpath(tmp.path() + u"/Props"_s);
@@ -79,7 +90,8 @@ class PagePropertiesWindow : public test::SeamTest {
     db.Execute(u"UPDATE Project SET Project = ?, NextHelpID = 4, NextPopupHelpID = 2"_s, {u"Props"_s});
     for (const char* table : {"Topics", "Popups", "Links", "KeysTopics", "Keys", "Conditions"})
       db.Execute(u"DELETE FROM "_s + QLatin1String(table));
-    db.Execute(u"INSERT INTO Conditions (ID, Condition, [Use]) VALUES (1, 'Web', 1), (2, 'Print', 1)"_s);
+    db.Execute(u"INSERT INTO Conditions (ID, Condition, [Use], Color, FontColor) VALUES (1, 'Web', 1, 10092543, 0), "
+               "(2, 'Print', 1, 10092543, 0)"_s);
     // A heading with three pages below it, and a locked page.
     const struct {
       int id, parent, sequence;
@@ -354,6 +366,74 @@ TEST_F(PagePropertiesWindow, TheChooserOfABeginMarkerGivesTheConditionPicked) {
     return dialog.result();
   });
   EXPECT_EQ(window->ChooseConditionForMarker(), 2);
+}
+
+// A body document with a text and, when marked, a begin marker of condition 1 (Web).
+QByteArray BodyWithMarker(const QString& text, bool marked) {
+  rv::TRichViewEdit editor;
+  editor.RVData()->AddNL(text, 0, 0);
+  if (marked) {
+    auto marker = std::make_unique<TCondition>();
+    marker->Caption = u"1"_s;
+    marker->Hint = u"IF"_s;
+    editor.RVData()->AddControl(u"Condition"_s, std::move(marker), 0, rv::rvvaBaseline);
+  }
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+TEST_F(PagePropertiesWindow, TheRestorePointViewerPreviewsAndRestores) {
+  Open();
+  Select(2);
+  const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Topic, 2);
+  QDir().mkpath(folder);
+  for (int version = 1; version <= 3; ++version) {
+    ASSERT_TRUE(WriteRestorePoint(folder, TRestorePageKind::Topic, PageDocument(u"Top %1"_s.arg(version)),
+                                  BodyWithMarker(u"Version %1"_s.arg(version), version == 2), 5));
+    // One point a minute, oldest first.
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-600 + 60 * version);
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Time)) {
+      if (file.lastModified() > QDateTime::currentDateTime().addSecs(-120)) {
+        QFile f(file.absoluteFilePath());
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(stamp, QFileDevice::FileModificationTime);
+      }
+    }
+  }
+  ASSERT_EQ(ListRestorePoints(folder, TRestorePageKind::Topic).size(), 3);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_RESTORE_OVERWRITES"_s, No());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_RESTORE_OVERWRITES"_s, Yes());
+  dialogs->ExpectForm(u"TfrmRestorePoint"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmRestorePoint&>(dialog);
+    EXPECT_EQ(form.listRP->count(), 3);
+    EXPECT_TRUE(form.rvPreviewScrollDocument->RVData()->GetPlainText().contains(u"Version 3"_s));
+    EXPECT_TRUE(form.rvScrollDocument->RVData()->GetPlainText().contains(u"Alpha text."_s));
+    form.listRP->setCurrentRow(1);  // entry 2
+    const rv::TCustomRVData& preview = *form.rvPreviewScrollDocument->RVData();
+    EXPECT_TRUE(preview.GetPlainText().contains(u"Version 2"_s)) << preview.GetPlainText().toStdString();
+    TCondition* marker = nullptr;
+    for (int item = 0; item < preview.ItemCount(); ++item) {
+      if (auto* control = dynamic_cast<rv::TRVControlItemInfo*>(preview.GetItem(item)))
+        if (auto* found = dynamic_cast<TCondition*>(control->Control.get())) marker = found;
+    }
+    EXPECT_NE(marker, nullptr);
+    if (marker) EXPECT_EQ(marker->LabelText, u"IF Web"_s);
+    dialog.resize(900, 460);
+    dialog.grab().save(u"/tmp/zeruzi_props_restore_points.png"_s);
+    Click(dialog, "btnOK");  // No: stays open
+    EXPECT_EQ(dialog.result(), 0);
+    Click(dialog, "btnOK");  // Yes
+    return dialog.result();
+  });
+  EXPECT_FALSE(window->PageEditors->Modified());
+  window->Action(u"mnuRestoretoanearlierPoint"_s)->trigger();
+  EXPECT_TRUE(window->PageEditors->rvScroll.RVData()->GetPlainText().contains(u"Version 2"_s));
+  EXPECT_TRUE(window->PageEditors->Modified());
+  // Nothing is written until the page is saved.
+  EXPECT_TRUE(PageDocument(u"Alpha text."_s) == Row(u"select RV from Topics where ID=2"_s).toByteArray());
 }
 
 TEST_F(PagePropertiesWindow, AddingBelowAHeadingReportsItsThreePages) {
