@@ -26,6 +26,8 @@
 #include "pageprops/ui/tq_conditions.h"
 #include "pageprops/ui/tq_main_props.h"
 #include "pageprops/ui/tq_restore_point.h"
+#include "pageprops/ui/tq_status_images.h"
+#include "app/plini.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -184,6 +186,24 @@ void TfrmMain::CreatePageProperties() {
     };
     return ChooseRestorePoint(std::move(viewer), this);
   };
+  // Tools > Status Images.
+  Navigation->StatusImages->ShowStatusImagesDialog = [this] {
+    if (Busy || !dm->db->Connected()) return;
+    TStatusImagesHost statusHost;
+    statusHost.GetResponse = Project->Hooks.GetResponse;
+    statusHost.BackupProjectNow = [this](const QString& note) { return Project->BackupProjectNow(note); };
+    statusHost.ReloadTrees = [this] {
+      TVTreeModel& contents = Navigation->Contents->vtC->Model();
+      ReloadPagesAfterOtherProjects(false, false, contents.GetFirst() ? contents.GetFirst()->Data.TableID : 0);
+    };
+    statusHost.LoadStatusImages = [this] { Navigation->StatusImages->LoadStatusImages(); };
+    statusHost.StatusImagesEnabled = &dm->mw.BO_STATUS_IMAGES_SHOWN;
+    statusHost.StartFolder = plIni.DirStatusImages;
+    if (!PageEditors->Core->SaveCurrentPage(false)) return;
+    ShowStatusImagesDialog(*dm, std::move(statusHost), this);
+  };
+  connect(Action(QStringLiteral("mnuStatusImages")), &QAction::triggered, this,
+          [this] { Navigation->StatusImages->mnuStatusImagesClick(); });
   connect(Action(QStringLiteral("mnuRestoretoanearlierPoint")), &QAction::triggered, this, [this, &core] {
     if (!Busy) core.mnuPopRestoretoanearlierPointClick();
   });

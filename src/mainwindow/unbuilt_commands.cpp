@@ -107,7 +107,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuVariables", kNotYet},
     {"mnuConditions", kNotYet},
     {"mnuTemplates", kNotYet},
-    {"mnuStatusImages", kNotYet},
     {"mnuLinkAnalyzer", kNotYet},
     {"mnuWordCount", kNotYet},
     {"mnuImagesReport", kNotYet},

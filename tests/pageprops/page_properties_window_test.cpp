@@ -44,6 +44,11 @@
 #include "pageprops/ui/tq_conditions.h"
 #include "pageprops/ui/tq_main_props.h"
 #include "pageprops/ui/tq_restore_point.h"
+#include "pageprops/ui/tq_status_images.h"
+#include "app/tq_smallforms.h"
+#include "app/tntpxedit.h"
+#include <QDirIterator>
+#include <QImage>
 #include "pages/page_controls.h"
 #include "pages/restore_points.h"
 #include "platform/richview/rvdata.h"
@@ -434,6 +439,53 @@ TEST_F(PagePropertiesWindow, TheRestorePointViewerPreviewsAndRestores) {
   EXPECT_TRUE(window->PageEditors->Modified());
   // Nothing is written until the page is saved.
   EXPECT_TRUE(PageDocument(u"Alpha text."_s) == Row(u"select RV from Topics where ID=2"_s).toByteArray());
+}
+
+TEST_F(PagePropertiesWindow, StatusImagesResetEveryPageAfterABackup) {
+  Open();
+  Select(2);
+  const QString folder = tmp.path() + u"/Status"_s;
+  QDir().mkpath(folder);
+  for (auto [name, colour] : {std::pair{u"red.bmp"_s, QColor(Qt::red)}, std::pair{u"green.bmp"_s, QColor(Qt::green)}}) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(QDir(folder).filePath(name), "BMP");
+  }
+  QString error;
+  ASSERT_TRUE(CreateStatusList(folder, u"Simple"_s, error));
+  TStatusRows rows;
+  for (int n = 0; n < 5; ++n) rows[size_t(n)] = {n % 2 ? u"green.bmp"_s : u"red.bmp"_s, u"Step %1"_s.arg(n + 1)};
+  ASSERT_TRUE(SaveStatusList(folder, u"Simple"_s, rows, error)) << error.toStdString();
+  plIni.DirStatusImages = folder;
+
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& dialog) {
+    static_cast<TfrmGetResponse&>(dialog).editText->setText(u"5"_s);
+    return int(mrOk);
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_RESET_ALL_TO_STATUS_CONFIRM"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMAGE_STATUS_RESET_OK"_s, Ok());
+  dialogs->ExpectForm(u"TfrmStatusImages"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmStatusImages&>(dialog);
+    EXPECT_EQ(form.CurrentList, u"Simple"_s);
+    EXPECT_EQ(form.fldCaption[4]->text(), u"Step 5"_s);
+    EXPECT_FALSE(form.img[0]->pixmap().isNull());
+    dialog.resize(760, 620);
+    dialog.grab().save(u"/tmp/zeruzi_props_status_images.png"_s);
+    form.btnResetAll->click();
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  window->Action(u"mnuStatusImages"_s)->trigger();
+  EXPECT_EQ(Row(u"select count(*) from Topics where StatusIndex <> 5"_s).toInt(), 0);
+  EXPECT_EQ(Row(u"select count(*) from Popups where StatusIndex <> 5"_s).toInt(), 0);
+  EXPECT_EQ(Row(u"select count(*) from Topics"_s).toInt(), 5);
+  bool backup = false;
+  for (QDirIterator it(tmp.path(), {u"*.zip"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    it.next();
+    backup = true;
+  }
+  EXPECT_TRUE(backup) << "no backup archive under " << tmp.path().toStdString();
+  EXPECT_EQ(window->Navigation->Contents->vtC->Model().FindNodeByTableID(3)->Data.ExtraText, u"5"_s);
 }
 
 TEST_F(PagePropertiesWindow, AddingBelowAHeadingReportsItsThreePages) {
