@@ -35,6 +35,7 @@
 #include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
+#include "import/tq_dm2.h"
 
 namespace zeruzi {
 
@@ -126,6 +127,28 @@ void TfrmMain::CreatePageProperties() {
     if (TVNode* node = tree->Model().FindNodeByTableID(keyId)) tree->Model().DeleteNode(node);
   };
   host.ShowStatus = [this](const QString& text) { labStatus->setText(text); };
+  host.ReferencedDataSet = [this](int registerId, bool topics) -> zdb::TDataSet* {
+    return OwnedDm2 ? OwnedDm2->GetReferencedDataSet(registerId, topics) : nullptr;
+  };
+  host.ReloadPage = [this, &core] {
+    const bool popup = core.PopupInEditors;
+    const int id = popup ? I_CURRENT_POPUP_ID : I_V5_CURRENTLY_LOADED_TOPIC_ID;
+    core.ForgetLoadedPage();
+    if (popup) {
+      I_CURRENT_POPUP_ID = -1;
+      core.LoadPopup(TPageNode{id, QString(), false});
+    } else {
+      core.LoadTopicById(id);
+    }
+    pcRtf->setCurrentWidget(tsRvEdit);
+  };
+  // A second instance asked for one page of its project (Edit the Original).
+  if (!Hooks.OpenRequestedPage) {
+    Hooks.OpenRequestedPage = [this](const TInstanceArguments& args) {
+      const bool popup = args.kind == TInstanceArguments::Kind::Popup;
+      if (popup || args.kind == TInstanceArguments::Kind::Topic) ReloadPagesAfterOtherProjects(popup, false, args.id);
+    };
+  }
 
   frmMainProps = new TfrmMainProps(*dm, std::move(host), this);
   frmMainProps->hide();

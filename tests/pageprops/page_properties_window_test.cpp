@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -55,6 +56,7 @@
 #include "platform/richview/rvitem.h"
 #include "platform/db/connection.h"
 #include "platform/sys/files.h"
+#include "platform/sys/process.h"
 #include "platform/ui/modal.h"
 #include "platform/vt/vt_tree.h"
 #include "store/property_indexes.h"
@@ -486,6 +488,36 @@ TEST_F(PagePropertiesWindow, StatusImagesResetEveryPageAfterABackup) {
   }
   EXPECT_TRUE(backup) << "no backup archive under " << tmp.path().toStdString();
   EXPECT_EQ(window->Navigation->Contents->vtC->Model().FindNodeByTableID(3)->Data.ExtraText, u"5"_s);
+}
+
+TEST_F(PagePropertiesWindow, EditTheOriginalStartsTheProgramWithItsArgumentsApart) {
+  const QString folder = tmp.path() + u"/Other \"Q\" Help/"_s;
+  test::ExecOnProject(project, u"INSERT INTO ProjectRegister (ID, ReferencedProject, FolderPath, FolderPath2) "
+                               "VALUES (1, 'Other', ?, 'Other.mdb')"_s, {folder});
+  test::ExecOnProject(project, u"INSERT INTO Popups (ID, Title, ContextString, HelpID, RV, ReferencedProject, ReferencedID) "
+                               "VALUES (2, 'Borrowed', 'Borrowed', 2, ?, 1, 7)"_s, {PageDocument(u"Borrowed text."_s)});
+  auto runner = std::make_shared<FakeProcessRunner>();
+  runner->DetachedResult = true;
+  InstallProcessRunner(runner);
+  const auto restore = qScopeGuard([] { InstallProcessRunner(nullptr); });
+  // The other project is not there: opening says so once.
+  dialogs->Expect(TDialogKind::PlainMessage, u"Referenced Project was not found"_s, Ok());
+  Open();
+  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
+  window->pcLeft->setCurrentWidget(window->tsP);
+  QCoreApplication::processEvents();
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  popups.SetFocusedNode(popups.Model().FindNodeByTableID(2), -1, true);
+  QCoreApplication::processEvents();
+  ShowTab(props->tsPPGeneral);
+  ASSERT_TRUE(props->btnEditOriginal->isVisible());
+  EXPECT_TRUE(props->labReferenced->text().contains(u"Other.mdb"_s)) << props->labReferenced->text().toStdString();
+  Grab(u"referenced"_s);
+  props->btnEditOriginal->click();
+  ASSERT_EQ(runner->Calls.size(), 1);
+  EXPECT_TRUE(runner->Calls[0].detached);
+  EXPECT_EQ(runner->Calls[0].program, QCoreApplication::applicationFilePath());
+  EXPECT_EQ(runner->Calls[0].args, (QStringList{folder + u"Other.mdb"_s, u"-openpopup=7"_s}));
 }
 
 TEST_F(PagePropertiesWindow, AddingBelowAHeadingReportsItsThreePages) {

@@ -62,6 +62,10 @@ struct TPagePropsHost {
   std::function<void()> AddNewKeyword;
   // A Keys row was deleted (its last page let it go): the keyword tree drops its node.
   std::function<void(int keyId)> KeywordRowDeleted;
+  // The topics or popups of a project of the register (nullptr when it is not open).
+  std::function<zdb::TDataSet*(int registerId, bool topics)> ReferencedDataSet;
+  // The page shown is loaded again from its row.
+  std::function<void()> ReloadPage;
   // labStatus of the main window.
   std::function<void(const QString& text)> ShowStatus;
   QWidget* owner = nullptr;
@@ -92,6 +96,8 @@ class TfrmMainProps : public QWidget {
   // xbxHtmlHelp, xbxWinHelp, xbxWebsiteHelp, xbxPrintableDoc, xbxRtf, xbxPDF, xbxPocketPC, xbxWx
   std::array<QCheckBox*, 8> xbxExcludes{};
   QPushButton* btnCheckAll;
+  QLabel* labReferenced;
+  QPushButton *btnRefreshFromOriginal, *btnEditOriginal;
 
   // --- HtmlHelp ---
   QComboBox *fldPPImage, *fldPPWindow;
@@ -144,6 +150,10 @@ class TfrmMainProps : public QWidget {
   void AddToAll(const QString& name);
   void RemoveFromAll(const QString& name);
   void btnDeleteKeywordClick();
+  // A page referenced from another project: its copy refreshed from the
+  // original, or the original opened in a second instance.
+  void btnRefreshFromOriginalClick();
+  void btnEditOriginalClick();
 
   bool IsTopic() const;
 
@@ -159,6 +169,7 @@ class TfrmMainProps : public QWidget {
   void LoadWinHelp(bool topic);
   void LoadHtmlHelp(bool topic);
   void LoadGeneralFlags(bool topic);
+  void ShowReferencedButtons();
   void LoadPageConditions();
   void ShowTabsFor(bool topic);
   // The row of the page shown (qT for a topic, dsP on the popup), ready for reading.

@@ -20,6 +20,11 @@
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "pageprops/page_ids.h"
+#include "pageprops/referenced_original.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include <QDir>
+#include <QTimer>
 #include "pageprops/ui/tq_change_ids.h"
 #include "pageprops/ui/tq_main_props.h"
 #include "platform/db/dataset.h"
@@ -141,6 +146,20 @@ QWidget* TfrmMainProps::BuildGeneral() {
       CheckBox("xbxAutoLinkIgnoreThisPage", QStringLiteral("Tell AutoLinking to ignore this page."), panel);
   layout->addWidget(xbxDocNoNewPage);
   layout->addWidget(xbxAutoLinkIgnoreThisPage);
+  labReferenced = new QLabel(panel);
+  labReferenced->setObjectName(QStringLiteral("labReferenced"));
+  labReferenced->setWordWrap(true);
+  btnRefreshFromOriginal = new QPushButton(GetUIText(QStringLiteral("IDS_REFRESH_FROM_ORIGINAL")), panel);
+  btnRefreshFromOriginal->setObjectName(QStringLiteral("btnRefreshFromOriginal"));
+  btnEditOriginal = new QPushButton(GetUIText(QStringLiteral("IDS_EDIT_THE_ORIGINAL")), panel);
+  btnEditOriginal->setObjectName(QStringLiteral("btnEditOriginal"));
+  layout->addWidget(labReferenced);
+  auto* referencedRow = new QHBoxLayout;
+  referencedRow->addWidget(btnRefreshFromOriginal);
+  referencedRow->addWidget(btnEditOriginal);
+  referencedRow->addStretch();
+  layout->addLayout(referencedRow);
+  for (QWidget* w : std::initializer_list<QWidget*>{labReferenced, btnRefreshFromOriginal, btnEditOriginal}) w->hide();
   layout->addStretch();
   return panel;
 }
@@ -209,6 +228,8 @@ void TfrmMainProps::ConnectGeneral() {
     });
   }
   connect(btnCheckAll, &QPushButton::clicked, this, &TfrmMainProps::btnCheckAllClick);
+  connect(btnRefreshFromOriginal, &QPushButton::clicked, this, &TfrmMainProps::btnRefreshFromOriginalClick);
+  connect(btnEditOriginal, &QPushButton::clicked, this, &TfrmMainProps::btnEditOriginalClick);
   connect(xbxDocNoNewPage, &QCheckBox::clicked, this, [this](bool checked) {
     if (!FLoading) StoreItem(PageProp::DocNoNewPage, checked ? QStringLiteral("Y") : QStringLiteral("N"));
   });
@@ -217,7 +238,57 @@ void TfrmMainProps::ConnectGeneral() {
   });
 }
 
+void TfrmMainProps::ShowReferencedButtons() {
+  zdb::TDataSet* row = PageRow();
+  const int registerId = row ? row->FieldByName(QStringLiteral("ReferencedProject")).AsInteger() : 0;
+  const bool referenced = registerId > 0;
+  labReferenced->setText(referenced ? GetUIText(QStringLiteral("IDS_REFERENCED_PROJECT"))
+                                          .replace(QStringLiteral("%s"),
+                                                   QDir::toNativeSeparators(RegisteredProjectPath(*dm.db, registerId)))
+                                    : QString());
+  for (QWidget* w : std::initializer_list<QWidget*>{labReferenced, btnRefreshFromOriginal, btnEditOriginal}) w->setVisible(referenced);
+}
+
+void TfrmMainProps::btnRefreshFromOriginalClick() {
+  if (FLoading) return;
+  zdb::TDataSet* row = PageRow();
+  if (!row) return;
+  try {
+    const int registerId = row->FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
+    const int referencedId = row->FieldByName(QStringLiteral("ReferencedID")).AsInteger();
+    zdb::TDataSet* original = host.ReferencedDataSet ? host.ReferencedDataSet(registerId, IsTopic()) : nullptr;
+    if (!original) throw std::runtime_error("the project of the original page is not open");
+    if (!RefreshFromOriginal(*row, *original, referencedId, !IsTopic()))
+      throw std::runtime_error("the original page is no longer in its project");
+    if (host.ReloadPage) host.ReloadPage();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnRefreshClick exception: ") + QString::fromUtf8(e.what()));
+    ShowCommandFailure(e);
+  }
+}
+
+void TfrmMainProps::btnEditOriginalClick() {
+  if (FLoading) return;
+  zdb::TDataSet* row = PageRow();
+  if (!row) return;
+  try {
+    const QString lastProject = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastProject"), QString());
+    const QString project = RegisteredProjectPath(*dm.db, row->FieldByName(QStringLiteral("ReferencedProject")).AsInteger());
+    if (project.isEmpty()) throw std::runtime_error("the project of the original page is not in the register");
+    if (!StartSecondInstance(project, OriginalPageSwitch(!IsTopic(), row->FieldByName(QStringLiteral("ReferencedID")).AsInteger())))
+      throw std::runtime_error("a second instance of the program could not be started");
+    // The second instance records its project as the last one; this one keeps its own.
+    QTimer::singleShot(10000, this, [lastProject] {
+      IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastProject"), lastProject);
+    });
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnEditOriginalClick exception: ") + QString::fromUtf8(e.what()));
+    ShowMessageBox(GetUIText(QStringLiteral("IDS_WARNING")), QString::fromUtf8(e.what()), MB_OK | MB_ICONWARNING, host.owner);
+  }
+}
+
 void TfrmMainProps::LoadGeneralFlags(bool topic) {
+  ShowReferencedButtons();
   xbxGhost->setVisible(topic);
   xbxDocNoNewPage->setVisible(topic);
   xbxAutoLinkIgnoreThisPage->setVisible(topic);
