@@ -46,6 +46,9 @@
 #include "pageprops/ui/tq_main_props.h"
 #include "pageprops/ui/tq_restore_point.h"
 #include "pageprops/ui/tq_status_images.h"
+#include "pageprops/ui/tq_page_element_dialogs.h"
+#include <QComboBox>
+#include <QRadioButton>
 #include "app/tq_smallforms.h"
 #include "app/tntpxedit.h"
 #include <QDirIterator>
@@ -518,6 +521,77 @@ TEST_F(PagePropertiesWindow, EditTheOriginalStartsTheProgramWithItsArgumentsApar
   EXPECT_TRUE(runner->Calls[0].detached);
   EXPECT_EQ(runner->Calls[0].program, QCoreApplication::applicationFilePath());
   EXPECT_EQ(runner->Calls[0].args, (QStringList{folder + u"Other.mdb"_s, u"-openpopup=7"_s}));
+}
+
+TEST_F(PagePropertiesWindow, TheHorizontalLineDialogGivesColourAndWidth) {
+  Open();
+  dialogs->Expect(TDialogKind::Color, u"cob"_s, ColorAnswer(QColor(Qt::red)));
+  dialogs->ExpectForm(u"TfrmHorizontalLine"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmHorizontalLine&>(dialog);
+    EXPECT_EQ(form.fldWidth->currentIndex(), 2);
+    form.cob->click();
+    form.fldWidth->setCurrentIndex(5);
+    form.fldWidth->showPopup();
+    dialog.grab().save(u"/tmp/zeruzi_props_horizontal_line.png"_s);
+    form.fldWidth->hidePopup();
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  const auto chosen = EditHorizontalLine(Qt::black, 3, window.get());
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->Colour, QColor(Qt::red));
+  EXPECT_EQ(chosen->Width, 6);
+  // A line wider than 6: no entry, and OK keeps the line's width.
+  dialogs->ExpectForm(u"TfrmHorizontalLine"_s, [](QDialog& dialog) {
+    EXPECT_EQ(static_cast<TfrmHorizontalLine&>(dialog).fldWidth->currentIndex(), -1);
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  const auto kept = EditHorizontalLine(Qt::black, 9, window.get());
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->Width.has_value());
+  dialogs->ExpectForm(u"TfrmHorizontalLine"_s, [](QDialog& dialog) {
+    Click(dialog, "btnCancel");
+    return dialog.result();
+  });
+  EXPECT_FALSE(EditHorizontalLine(Qt::black, 2, window.get()));
+}
+
+TEST_F(PagePropertiesWindow, TheExpandableParagraphDialogFillsItsDefaultsAndCopiesPictures) {
+  Open();
+  const QString images = tmp.path() + u"/Templates/Images"_s;
+  QDir().mkpath(images);
+  const auto picture = [](const QString& path, QColor colour) {
+    QImage image(12, 12, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path, "PNG");
+  };
+  picture(images + u"/ParagraphHidden.gif"_s, Qt::blue);
+  picture(images + u"/ParagraphVisible.gif"_s, Qt::green);
+  const QString chosen = tmp.path() + u"/ParagraphVisible.gif"_s;  // a name in use, another picture
+  picture(chosen, Qt::red);
+  dialogs->Expect(TDialogKind::OpenFile, u"odImg"_s, Path(chosen));
+  dialogs->ExpectForm(u"TfrmExpandableParagraph"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmExpandableParagraph&>(dialog);
+    EXPECT_EQ(form.fldHiddenImage->text(), u"ParagraphHidden.gif"_s);
+    EXPECT_EQ(form.fldVisibleImage->text(), u"ParagraphVisible.gif"_s);
+    EXPECT_FALSE(form.imgHidden->pixmap().isNull());
+    form.listImages->setCurrentRow(5);  // its files are missing: nothing changes
+    EXPECT_EQ(form.fldHiddenImage->text(), u"ParagraphHidden.gif"_s);
+    form.btnVisibleImage->click();
+    form.rbtVisible->setChecked(true);
+    dialog.grab().save(u"/tmp/zeruzi_props_expandable_paragraph.png"_s);
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  const auto settings = EditExpandableParagraph(*dm, images, {}, window.get());
+  ASSERT_TRUE(settings);
+  EXPECT_FALSE(settings->Hidden);
+  EXPECT_EQ(settings->HiddenImage, u"ParagraphHidden.gif"_s);
+  EXPECT_EQ(settings->VisibleImage, u"ParagraphVisible_2.gif"_s);
+  EXPECT_EQ(QImage(images + u"/ParagraphVisible.gif"_s).pixelColor(0, 0), QColor(Qt::green)) << "never overwritten";
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::ExpandHiddenImage), u"ParagraphHidden.gif"_s);
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::ExpandVisibleImage), u"ParagraphVisible_2.gif"_s);
 }
 
 TEST_F(PagePropertiesWindow, AddingBelowAHeadingReportsItsThreePages) {
