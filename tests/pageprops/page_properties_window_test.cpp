@@ -491,6 +491,15 @@ TEST_F(PagePropertiesWindow, StatusImagesResetEveryPageAfterABackup) {
   }
   EXPECT_TRUE(backup) << "no backup archive under " << tmp.path().toStdString();
   EXPECT_EQ(window->Navigation->Contents->vtC->Model().FindNodeByTableID(3)->Data.ExtraText, u"5"_s);
+  // The list in use is what the trees show now: status N is row N's picture.
+  const TImageList* shown = window->Navigation->Contents->vtC->StateImages();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->size(), kStatusRows);
+  EXPECT_FALSE(shown->at(4).isNull());
+  EXPECT_TRUE(shown->at(5).isNull());
+  EXPECT_EQ(window->Navigation->Popups->vtP->StateImages(), shown);
+  QCoreApplication::processEvents();
+  window->grab().save(u"/tmp/zeruzi_props_main_status.png"_s);
 }
 
 TEST_F(PagePropertiesWindow, EditTheOriginalStartsTheProgramWithItsArgumentsApart) {
