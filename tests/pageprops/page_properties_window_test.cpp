@@ -242,6 +242,61 @@ TEST_F(PagePropertiesWindow, MovingBetweenPagesWritesNoPropertiesBlob) {
     EXPECT_EQ(Row(u"select Properties from Topics where ID=%1"_s.arg(id)).toByteArray(), before[id - 1]) << id;
 }
 
+TEST_F(PagePropertiesWindow, LoadingRepairsOnlyTheNamedDamage) {
+  const auto store = [this](int id, std::initializer_list<std::pair<int, QString>> items) {
+    TPropertyStore s;
+    s.LoadFromStoredBytes(Row(u"select Properties from Topics where ID=%1"_s.arg(id)).toByteArray());
+    for (const auto& [item, text] : items) s.SetItem(item, text);
+    test::ExecOnProject(project, u"UPDATE Topics SET Properties = ? WHERE ID = ?"_s, {s.ToStoredBytes(), id});
+  };
+  const auto item = [this](int id, int index) {
+    TPropertyStore s;
+    s.LoadFromStoredBytes(Row(u"select Properties from Topics where ID=%1"_s.arg(id)).toByteArray());
+    return s.Item(index);
+  };
+  // A WinHelp macro of " Yes " marks items 5 to 12 as damaged; "yes" is a macro.
+  store(3, {{PageProp::WinHelpMacro, u" Yes "_s}, {PageProp::WinHelpAFootnote, u"kept?"_s}});
+  store(4, {{PageProp::WinHelpMacro, u"yes"_s}, {PageProp::HtmlHelpWindow, u"10:42:17 PM"_s}});
+  store(2, {{PageProp::HtmlHelpWindow, u"Main:Win"_s}});
+  Open();
+  Select(3);
+  Select(4);
+  Select(2);
+  EXPECT_EQ(item(3, PageProp::WinHelpMacro), QString());
+  EXPECT_EQ(item(3, PageProp::WinHelpAFootnote), QString());
+  EXPECT_EQ(item(4, PageProp::WinHelpMacro), u"yes"_s);
+  EXPECT_EQ(item(4, PageProp::HtmlHelpWindow), QString()) << "a time of day is no window";
+  EXPECT_EQ(item(2, PageProp::HtmlHelpWindow), u"Main:Win"_s);
+}
+
+TEST_F(PagePropertiesWindow, CheckAllTogglesAndLockMakesThePageReadOnly) {
+  Open();
+  Select(2);
+  ShowTab(props->tsPPGeneral);
+  const char* const flags[] = {"ExcludeHtmlHelp", "ExcludeWinHelp",  "ExcludeWebsiteHelp", "ExcludePrintable",
+                               "ExcludeRTF",      "ExcludePDF",      "ExcludePocketPC",    "ExcludeWxWidgets"};
+  const auto excluded = [&] {
+    int n = 0;
+    for (const char* flag : flags) n += Row(u"select %1 from Topics where ID=2"_s.arg(QLatin1String(flag))).toBool();
+    return n;
+  };
+  QTest::mouseClick(props->btnCheckAll, Qt::LeftButton);
+  EXPECT_EQ(excluded(), 8);
+  EXPECT_EQ(props->btnCheckAll->text(), u"Un-check All"_s);
+  QTest::mouseClick(props->btnCheckAll, Qt::LeftButton);
+  EXPECT_EQ(excluded(), 0);
+  // A box is clicked on its square, as a person does.
+  const auto tick = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
+  tick(props->xbxExcludes[5]);  // PDF
+  EXPECT_TRUE(Row(u"select ExcludePDF from Topics where ID=2"_s).toBool());
+  EXPECT_TRUE(window->Navigation->Contents->vtC->Model().FindNodeByTableID(2)->Data.ExcludePDF);
+  tick(props->xbxLock);
+  EXPECT_TRUE(Row(u"select Completed from Topics where ID=2"_s).toBool());
+  EXPECT_TRUE(window->PageEditors->rvScroll.ReadOnly);
+  EXPECT_FALSE(props->btnAddKeyword->isEnabled());
+  EXPECT_FALSE(props->fldPPAFootnote->isEnabled());
+}
+
 TEST_F(PagePropertiesWindow, EachKeystrokeInTheAFootnoteIsStored) {
   Open();
   Select(2);
