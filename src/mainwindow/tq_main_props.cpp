@@ -16,6 +16,7 @@
 #include "app/globals.h"
 #include "app/ui_texts.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/navigation/tree_nodes.h"
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/structure/tq_change_title.h"
@@ -57,6 +58,7 @@ void TfrmMain::CreatePageProperties() {
   TPageEditorCore& core = *PageEditors->Core;
   TPagePropsHost host;
   host.owner = this;
+  host.PageImages = MakePageImages();
   host.ShowingTopic = [&core] { return !core.PopupInEditors; };
   host.LoadedPageId = [&core] { return core.PopupInEditors ? I_CURRENT_POPUP_ID : I_V5_CURRENTLY_LOADED_TOPIC_ID; };
   host.ForcePagePropertiesToBeSaved = [&core] { core.ForcePagePropertiesToBeSaved(); };
@@ -129,6 +131,32 @@ void TfrmMain::CreatePageProperties() {
   host.ShowStatus = [this](const QString& text) { labStatus->setText(text); };
   host.ReferencedDataSet = [this](int registerId, bool topics) -> zdb::TDataSet* {
     return OwnedDm2 ? OwnedDm2->GetReferencedDataSet(registerId, topics) : nullptr;
+  };
+  host.RefreshNodesFromRows = [this](const QList<int>& ids) {
+    for (const int id : ids) {
+      zdb::TADODataSet row(nullptr, QStringLiteral("dsNodeRow"));
+      row.SetConnection(dm->db);
+      row.SetCommandText(QStringLiteral("select * from Topics where ID=%1").arg(id));
+      row.Open();
+      if (row.IsEmpty()) continue;
+      for (TVTree* tree : {Navigation->Contents->vtC, Navigation->Navigation->vtNav}) {
+        TVNode* node = tree->Model().FindNodeByTableID(id);
+        if (!node) continue;
+        TDBVTData& d = node->Data;
+        const auto flag = [&row](const char* name) { return row.FieldByName(QString::fromLatin1(name)).AsBoolean(); };
+        d.ImageIndex = row.FieldByName(QStringLiteral("ImageIndex")).AsInteger();
+        d.Completed = flag("Completed");
+        d.ExcludeHtmlHelp = flag("ExcludeHtmlHelp");
+        d.ExcludeWinHelp = flag("ExcludeWinHelp");
+        d.ExcludeWebsiteHelp = flag("ExcludeWebsiteHelp");
+        d.ExcludePrintable = flag("ExcludePrintable");
+        d.ExcludeRTF = flag("ExcludeRTF");
+        d.ExcludePDF = flag("ExcludePDF");
+        d.ExcludePocketPC = flag("ExcludePocketPC");
+        d.ExcludeWxWidgets = flag("ExcludeWxWidgets");
+        tree->InvalidateNode(node);
+      }
+    }
   };
   host.ReloadPage = [this, &core] {
     const bool popup = core.PopupInEditors;

@@ -297,6 +297,28 @@ TEST_F(PagePropertiesWindow, CheckAllTogglesAndLockMakesThePageReadOnly) {
   EXPECT_FALSE(props->fldPPAFootnote->isEnabled());
 }
 
+TEST_F(PagePropertiesWindow, SettingsGoToEveryChildPage) {
+  Open();
+  Select(1);
+  ShowTab(props->tsPPGeneral);
+  ASSERT_TRUE(props->btnApplyToChildPages->isVisible());
+  const auto tick = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
+  tick(props->xbxExcludes[5]);  // PDF
+  tick(props->xbxDocNoNewPage);
+  QTest::mouseClick(props->btnApplyToChildPages, Qt::LeftButton);
+  for (int id : {2, 3, 4}) {
+    EXPECT_TRUE(Row(u"select ExcludePDF from Topics where ID=%1"_s.arg(id)).toBool()) << id;
+    TPropertyStore stored;
+    stored.LoadFromStoredBytes(Row(u"select Properties from Topics where ID=%1"_s.arg(id)).toByteArray());
+    EXPECT_EQ(stored.Item(PageProp::DocNoNewPage), u"Y"_s) << id;
+    EXPECT_EQ(stored.Item(PageProp::WinHelpAFootnote), u"note %1"_s.arg(id)) << "the rest of the store stays";
+    EXPECT_TRUE(window->Navigation->Contents->vtC->Model().FindNodeByTableID(id)->Data.ExcludePDF);
+  }
+  EXPECT_FALSE(Row(u"select ExcludePDF from Topics where ID=5"_s).toBool());
+  Select(4);
+  EXPECT_FALSE(props->btnApplyToChildPages->isVisible());
+}
+
 TEST_F(PagePropertiesWindow, EachKeystrokeInTheAFootnoteIsStored) {
   Open();
   Select(2);

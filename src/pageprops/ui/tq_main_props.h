@@ -12,6 +12,8 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -64,10 +66,14 @@ struct TPagePropsHost {
   std::function<void(int keyId)> KeywordRowDeleted;
   // The topics or popups of a project of the register (nullptr when it is not open).
   std::function<zdb::TDataSet*(int registerId, bool topics)> ReferencedDataSet;
+  // The tree nodes of these pages take picture, lock and exclusions from their rows again.
+  std::function<void(const QList<int>& ids)> RefreshNodesFromRows;
   // The page shown is loaded again from its row.
   std::function<void()> ReloadPage;
   // labStatus of the main window.
   std::function<void(const QString& text)> ShowStatus;
+  // The contents tree's pictures 0 to 42, shown in the HtmlHelp tab's picture list.
+  QList<QIcon> PageImages;
   QWidget* owner = nullptr;
 };
 
@@ -96,6 +102,7 @@ class TfrmMainProps : public QWidget {
   // xbxHtmlHelp, xbxWinHelp, xbxWebsiteHelp, xbxPrintableDoc, xbxRtf, xbxPDF, xbxPocketPC, xbxWx
   std::array<QCheckBox*, 8> xbxExcludes{};
   QPushButton* btnCheckAll;
+  QPushButton* btnApplyToChildPages;
   QLabel* labReferenced;
   QPushButton *btnRefreshFromOriginal, *btnEditOriginal;
 
@@ -153,6 +160,7 @@ class TfrmMainProps : public QWidget {
   // A page referenced from another project: its copy refreshed from the
   // original, or the original opened in a second instance.
   void btnRefreshFromOriginalClick();
+  void btnApplyToChildPagesClick();
   void btnEditOriginalClick();
 
   bool IsTopic() const;

@@ -21,6 +21,7 @@
 #include "app/ui_texts.h"
 #include "pageprops/page_ids.h"
 #include "pageprops/referenced_original.h"
+#include "pageprops/child_pages.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include <QDir>
@@ -146,6 +147,13 @@ QWidget* TfrmMainProps::BuildGeneral() {
       CheckBox("xbxAutoLinkIgnoreThisPage", QStringLiteral("Tell AutoLinking to ignore this page."), panel);
   layout->addWidget(xbxDocNoNewPage);
   layout->addWidget(xbxAutoLinkIgnoreThisPage);
+  btnApplyToChildPages = new QPushButton(GetUIText(QStringLiteral("IDS_APPLY_THESE_PROPERTY_CHANGES_TO_ALL_CHILD_PAGES")), panel);
+  btnApplyToChildPages->setObjectName(QStringLiteral("btnApplyToChildPages"));
+  btnApplyToChildPages->hide();
+  auto* applyRow = new QHBoxLayout;
+  applyRow->addWidget(btnApplyToChildPages);
+  applyRow->addStretch();
+  layout->addLayout(applyRow);
   labReferenced = new QLabel(panel);
   labReferenced->setObjectName(QStringLiteral("labReferenced"));
   labReferenced->setWordWrap(true);
@@ -230,6 +238,7 @@ void TfrmMainProps::ConnectGeneral() {
   connect(btnCheckAll, &QPushButton::clicked, this, &TfrmMainProps::btnCheckAllClick);
   connect(btnRefreshFromOriginal, &QPushButton::clicked, this, &TfrmMainProps::btnRefreshFromOriginalClick);
   connect(btnEditOriginal, &QPushButton::clicked, this, &TfrmMainProps::btnEditOriginalClick);
+  connect(btnApplyToChildPages, &QPushButton::clicked, this, &TfrmMainProps::btnApplyToChildPagesClick);
   connect(xbxDocNoNewPage, &QCheckBox::clicked, this, [this](bool checked) {
     if (!FLoading) StoreItem(PageProp::DocNoNewPage, checked ? QStringLiteral("Y") : QStringLiteral("N"));
   });
@@ -287,8 +296,30 @@ void TfrmMainProps::btnEditOriginalClick() {
   }
 }
 
+void TfrmMainProps::btnApplyToChildPagesClick() {
+  if (FLoading || !IsTopic() || !host.PageAndPagesBelow) return;
+  const QList<int> pages = host.PageAndPagesBelow();
+  if (pages.size() < 2) return;
+  try {
+    if (host.ForcePagePropertiesToBeSaved) host.ForcePagePropertiesToBeSaved();
+    TChildPageSettings settings;
+    settings.Ghost = xbxGhost->isChecked();
+    settings.Locked = xbxLock->isChecked();
+    for (size_t i = 0; i < xbxExcludes.size(); ++i) settings.Exclusions[i] = xbxExcludes[i]->isChecked();
+    settings.DocNoNewPage = dm.GetPageProperty(PageProp::DocNoNewPage);
+    settings.AutoLinkIgnore = dm.GetPageProperty(PageProp::AutoLinkIgnore);
+    ApplyToChildPages(*dm.db, pages.mid(1), settings);
+    for (zdb::TDataSet* rows : {static_cast<zdb::TDataSet*>(dm.dsT), static_cast<zdb::TDataSet*>(dm.dsTGeneric)})
+      if (rows && rows->Active()) rows->Requery();
+    if (host.RefreshNodesFromRows) host.RefreshNodesFromRows(pages.mid(1));
+  } catch (const std::exception& e) {
+    ShowCommandFailure(e);
+  }
+}
+
 void TfrmMainProps::LoadGeneralFlags(bool topic) {
   ShowReferencedButtons();
+  btnApplyToChildPages->setVisible(topic && host.PageAndPagesBelow && host.PageAndPagesBelow().size() > 1);
   xbxGhost->setVisible(topic);
   xbxDocNoNewPage->setVisible(topic);
   xbxAutoLinkIgnoreThisPage->setVisible(topic);

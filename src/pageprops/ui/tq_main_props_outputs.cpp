@@ -103,7 +103,7 @@ QWidget* TfrmMainProps::BuildHtmlHelp() {
   contents->setObjectName(QStringLiteral("grpContents"));
   auto* form = new QFormLayout(contents);
   fldPPImage = List("fldPPImage", contents);
-  for (int i = 0; i <= 42; ++i) fldPPImage->addItem(QString::number(i), i);
+  for (int i = 0; i <= 42; ++i) fldPPImage->addItem(host.PageImages.value(i), QString::number(i), i);
   fldPPImage->setMaxVisibleItems(12);
   fldPPWindow = List("fldPPWindow", contents);
   fldPPAlt = Edit("fldPPAlt", contents);
