@@ -158,7 +158,7 @@ class TfrmMainProps : public QWidget {
   void RemoveFromAll(const QString& name);
   void btnDeleteKeywordClick();
   // A page referenced from another project: its copy refreshed from the
-  // original, or the original opened in a second instance.
+  // source page, or the source page opened in a second instance.
   void btnRefreshFromOriginalClick();
   void btnApplyToChildPagesClick();
   void btnEditOriginalClick();

@@ -266,9 +266,9 @@ void TfrmMainProps::btnRefreshFromOriginalClick() {
     const int registerId = row->FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
     const int referencedId = row->FieldByName(QStringLiteral("ReferencedID")).AsInteger();
     zdb::TDataSet* original = host.ReferencedDataSet ? host.ReferencedDataSet(registerId, IsTopic()) : nullptr;
-    if (!original) throw std::runtime_error("the project of the original page is not open");
+    if (!original) throw std::runtime_error("the project of the source page is not open");
     if (!RefreshFromOriginal(*row, *original, referencedId, !IsTopic()))
-      throw std::runtime_error("the original page is no longer in its project");
+      throw std::runtime_error("the source page is no longer in its project");
     if (host.ReloadPage) host.ReloadPage();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnRefreshClick exception: ") + QString::fromUtf8(e.what()));
@@ -283,7 +283,7 @@ void TfrmMainProps::btnEditOriginalClick() {
   try {
     const QString lastProject = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastProject"), QString());
     const QString project = RegisteredProjectPath(*dm.db, row->FieldByName(QStringLiteral("ReferencedProject")).AsInteger());
-    if (project.isEmpty()) throw std::runtime_error("the project of the original page is not in the register");
+    if (project.isEmpty()) throw std::runtime_error("the project of the source page is not in the register");
     if (!StartSecondInstance(project, OriginalPageSwitch(!IsTopic(), row->FieldByName(QStringLiteral("ReferencedID")).AsInteger())))
       throw std::runtime_error("a second instance of the program could not be started");
     // The second instance records its project as the last one; this one keeps its own.
