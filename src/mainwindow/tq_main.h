@@ -50,6 +50,7 @@ class Tdm;
 class Tdm2;
 class TProjectCommands;
 class TfrmProgress;
+class TfrmMainProps;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -204,6 +205,19 @@ class TfrmMain : public QMainWindow {
   void mnuCompileAgainClick();
   void btnDisplayCompiledHelpFileClick();  // the Display submenu opens: only outputs that exist
   void btnViewErrorLogClick();             // the error-log submenu opens: only logs that exist
+
+  // --- page-properties panel (tq_main_props.cpp) ---
+  // Creates the panel for the run, docks nothing yet (LoadControls does) and
+  // connects it to the page core, the trees and Reset HelpIDs.
+  void CreatePageProperties();
+  void mnuResetHelpIDsClick();
+  // The conditions manager for the Conditions command: afterwards the
+  // panel's list follows and the page on screen is loaded again, so its
+  // condition markers show the new names and colours.
+  void ShowConditionsManager();
+  // The condition the Condition Begin IF command inserts; 0 when cancelled.
+  int ChooseConditionForMarker();
+  TfrmMainProps* frmMainProps = nullptr;
 
   // --- referenced projects and pages of other projects (tq_main_referenced.cpp) ---
   // Project > Multi-Project Register.

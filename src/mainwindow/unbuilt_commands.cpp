@@ -38,7 +38,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuEditFind", kNotYet},
     {"mnuEditFindNext", kNotYet},
     {"mnuEditReplace", kNotYet},
-    {"mnuRestoretoanearlierPoint", kNotYet},
     {"mnuDeleteLink", kNotYet},
     // Insert
     {"mnuInsertImage", kNotYet},
@@ -85,8 +84,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuVariables", kNotYet},
     {"mnuConditions", kNotYet},
     {"mnuTemplates", kNotYet},
-    {"mnuStatusImages", kNotYet},
-    {"mnuResetHelpIDs", kNotYet},
     {"mnuLinkAnalyzer", kNotYet},
     {"mnuWordCount", kNotYet},
     {"mnuImagesReport", kNotYet},

@@ -49,6 +49,10 @@ class TContentsTreePane {
   TWindowHooks& window_;
   std::unique_ptr<TVTree> owned_;
   TImageList imgCustom_, imgStatusImages_;
+
+ public:
+  // The window's own status pictures, for the trees to return to.
+  const TImageList* StatusImages() const { return &imgStatusImages_; }
 };
 
 }  // namespace zeruzi

@@ -11,6 +11,12 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
+#include "app/plini.h"
+#include "pageprops/status_image_lists.h"
+#include "platform/sys/paths.h"
+#include "store/property_indexes.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace zeruzi {
 
@@ -43,6 +49,29 @@ int TStatusImageCommands::StatusNumberFromName(const QString& componentName) {
   bool ok = false;
   const int n = componentName.right(2).toInt(&ok);
   return ok && n >= 1 && n <= 20 ? n : 0;
+}
+
+void TStatusImageCommands::LoadStatusImages() {
+  try {
+    QString folder = dm_.GetProjectProperty(ProjectProp::StatusImagesFolder).trimmed();
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = plIni.DirStatusImages;
+    const QString name = StatusListInUse(dm_.GetProjectProperty(ProjectProp::StatusImageList));
+    const bool listed = !folder.isEmpty() && IsSafeFileName(name) && QFileInfo::exists(StatusListPath(folder, name));
+    listImages_.clear();
+    if (listed) {
+      for (const TStatusRow& row : ReadStatusList(folder, name))
+        listImages_ << (row.Image.isEmpty() ? QIcon() : QIcon(QDir(folder).filePath(row.Image)));
+    }
+    for (TVTree* tree : {contents_.vtC, navigation_.vtNav, popups_.vtP}) {
+      if (!tree) continue;
+      if (listed) tree->SetStateImages(&listImages_);
+      else tree->SetStateImages(tree == contents_.vtC ? contents_.StatusImages()
+                                : tree == navigation_.vtNav ? navigation_.StatusImages()
+                                                            : popups_.StatusImages());
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("LoadStatusImages exception: ") + What(e));
+  }
 }
 
 void TStatusImageCommands::mnuStatusImagesClick() {

@@ -5,6 +5,8 @@
 // caption. The six status pictures themselves are drawn by tree_nodes.
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -23,8 +25,10 @@ class TStatusImageCommands {
   // Opens the status image lists dialog (the page-properties subsystem's form).
   std::function<void()> ShowStatusImagesDialog;
 
-  // Nothing to load: the pictures are the window's own.
-  void LoadStatusImages() {}
+  // Brings the list in use (project properties 210 and 212) into the three
+  // trees: status N shows row N's picture. Without a list file the trees keep
+  // the window's own six pictures.
+  void LoadStatusImages();
   void mnuStatusImagesClick();
   // componentName: "popStatusImage01" … "popStatusImage20".
   void popStatusImage01Click(const QString& componentName);
@@ -43,6 +47,7 @@ class TStatusImageCommands {
   TContentsTreePane& contents_;
   TNavigationListPane& navigation_;
   TPopupsPane& popups_;
+  QList<QIcon> listImages_;  // the pictures of the list in use, one per row
 };
 
 }  // namespace zeruzi
