@@ -255,9 +255,12 @@ TEST_F(PagePropertiesWindow, LoadingRepairsOnlyTheNamedDamage) {
     return s.Item(index);
   };
   // A WinHelp macro of " Yes " marks items 5 to 12 as damaged; "yes" is a macro.
-  store(3, {{PageProp::WinHelpMacro, u" Yes "_s}, {PageProp::WinHelpAFootnote, u"kept?"_s}});
-  store(4, {{PageProp::WinHelpMacro, u"yes"_s}, {PageProp::HtmlHelpWindow, u"10:42:17 PM"_s}});
-  store(2, {{PageProp::HtmlHelpWindow, u"Main:Win"_s}});
+  store(3, {{PageProp::WinHelpMacro, u" Yes "_s}, {PageProp::WinHelpAFootnote, u"kept?"_s},
+            {PageProp::HtmlHelpWindow, u"10:42:17 PM (old)"_s}});
+  store(4, {{PageProp::WinHelpMacro, u"yes"_s}, {PageProp::HtmlHelpWindow, u"10:42:17 PM"_s},
+            {PageProp::HtmlHelpAlternativeUrl, u" 9:05:00 AM "_s}});
+  // A window name or address with ":" but no " AM"/" PM" is a value, not damage.
+  store(2, {{PageProp::HtmlHelpWindow, u"Main:Win"_s}, {PageProp::HtmlHelpAlternativeUrl, u"https://example.com/AMPM"_s}});
   Open();
   Select(3);
   Select(4);
@@ -266,7 +269,10 @@ TEST_F(PagePropertiesWindow, LoadingRepairsOnlyTheNamedDamage) {
   EXPECT_EQ(item(3, PageProp::WinHelpAFootnote), QString());
   EXPECT_EQ(item(4, PageProp::WinHelpMacro), u"yes"_s);
   EXPECT_EQ(item(4, PageProp::HtmlHelpWindow), QString()) << "a time of day is no window";
+  EXPECT_EQ(item(4, PageProp::HtmlHelpAlternativeUrl), QString()) << "a time of day is no address";
   EXPECT_EQ(item(2, PageProp::HtmlHelpWindow), u"Main:Win"_s);
+  EXPECT_EQ(item(2, PageProp::HtmlHelpAlternativeUrl), u"https://example.com/AMPM"_s);
+  EXPECT_EQ(item(3, PageProp::HtmlHelpWindow), QString()) << "the time need not end the item";
 }
 
 TEST_F(PagePropertiesWindow, CheckAllTogglesAndLockMakesThePageReadOnly) {

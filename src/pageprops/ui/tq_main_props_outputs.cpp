@@ -293,15 +293,24 @@ void TfrmMainProps::ConnectOutputs() {
 
 void TfrmMainProps::LoadHtmlHelp(bool topic) {
   if (!topic) return;
+  // Older versions could leave a time of day ("10:42:17 PM") in the window and
+  // alternative-URL items; such a value names neither, so it is emptied and stored.
+  const auto holdsTimeOfDay = [](const QString& value) {
+    return value.contains(QLatin1Char(':')) &&
+           (value.contains(QLatin1String(" PM")) || value.contains(QLatin1String(" AM")));
+  };
   QString window = dm.GetPageProperty(PageProp::HtmlHelpWindow);
-  // A time of day left in the window item by older versions is no window name.
-  if (window.contains(QLatin1Char(':')) &&
-      (window.endsWith(QLatin1String(" AM")) || window.endsWith(QLatin1String(" PM")))) {
+  if (holdsTimeOfDay(window)) {
     window.clear();
     StoreItem(PageProp::HtmlHelpWindow, window);
   }
   fldPPWindow->setCurrentIndex(fldPPWindow->findText(window));
-  fldPPAlt->setText(dm.GetPageProperty(PageProp::HtmlHelpAlternativeUrl).trimmed());
+  QString alternative = dm.GetPageProperty(PageProp::HtmlHelpAlternativeUrl).trimmed();
+  if (holdsTimeOfDay(alternative)) {
+    alternative.clear();
+    StoreItem(PageProp::HtmlHelpAlternativeUrl, alternative);
+  }
+  fldPPAlt->setText(alternative);
   fldPPFrame->setText(dm.GetPageProperty(PageProp::HtmlHelpFrame));
   grpPPBackColor->setChecked(dm.GetPageProperty(PageProp::OverrideBackColor) == QLatin1String("Yes"));
   ShowColour(cobPPColor, FromStored(dm.GetPageProperty(PageProp::BackColor)));
