@@ -226,6 +226,12 @@ void TfrmMain::CreatePageProperties() {
     viewer.Folder = folder;
     viewer.Points = points;
     viewer.Popup = core.PopupInEditors;
+    if (core.PopupInEditors) {
+      if (dm->dsP->Active() && dm->dsP->Locate(QStringLiteral("ID"), I_CURRENT_POPUP_ID))
+        viewer.Title = dm->dsP->FieldByName(QStringLiteral("Title")).AsString();
+    } else if (dm->qT && dm->qT->Active() && !dm->qT->IsEmpty()) {
+      viewer.Title = dm->qT->FieldByName(QStringLiteral("Title")).AsString();
+    }
     viewer.CurrentNonscroll = &PageEditors->rvNonscroll;
     viewer.CurrentScroll = &PageEditors->rvScroll;
     // Markers and pictures as a load rebuilds them, without listing a

@@ -19,6 +19,9 @@
 
 #include <QDir>
 
+#include <utility>
+#include <vector>
+
 namespace zeruzi {
 
 namespace {
@@ -66,32 +69,37 @@ void TPageEditorCore::mnuPopRestoretoanearlierPointClick() {
                                  "and set the number of Restore Points to track."));
       return;
     }
-    const int id = I_V5_CURRENTLY_LOADED_TOPIC_ID;
-    if (id < 0 || !window.rvScroll || !window.rvNonscroll) {
+    // A popup has one document, its body; its points live in "P" + its id.
+    const bool popup = PopupInEditors;
+    const TRestorePageKind kind = popup ? TRestorePageKind::Popup : TRestorePageKind::Topic;
+    const int id = popup ? I_CURRENT_POPUP_ID : I_V5_CURRENTLY_LOADED_TOPIC_ID;
+    if (id < 0 || !window.rvScroll || (!popup && !window.rvNonscroll)) {
       MainLog().LogMessage(QStringLiteral("Node data is nil, exiting..."));
       return;
     }
-    const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Topic, id);
+    const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, kind, id);
     QDir().mkpath(folder);
-    QStringList points = ListRestorePoints(folder, TRestorePageKind::Topic);
+    QStringList points = ListRestorePoints(folder, kind);
     if (points.isEmpty()) {
       TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_NO_RESTORE_POINTS"),
-                           GetUIText(QStringLiteral("IDS_TOPIC")), MB_OK);
+                           GetUIText(popup ? QStringLiteral("IDS_POPUP") : QStringLiteral("IDS_TOPIC")), MB_OK);
       return;
     }
     if (ok && points.size() > kept) points = points.mid(0, kept);
     const int chosen = window.ChooseRestorePoint ? window.ChooseRestorePoint(folder, points) : -1;
     if (chosen < 0 || chosen >= points.size()) return;
-    const TRestorePoint point = ReadRestorePoint(folder, TRestorePageKind::Topic, chosen);
+    const TRestorePoint point = ReadRestorePoint(folder, kind, chosen);
     if (!point.Found) return;
-    // Read both first: a point that cannot be read must not empty the editors.
+    // Read every document first: a point that cannot be read must not empty the editors.
     rv::TRichViewEdit nonscroll, scroll;
-    if (!LoadPageDocument(nonscroll, point.Nonscroll) || !LoadPageDocument(scroll, point.Scroll)) {
+    if ((!popup && !LoadPageDocument(nonscroll, point.Nonscroll)) || !LoadPageDocument(scroll, point.Scroll)) {
       MainLog().LogError(QStringLiteral("munPopRestoretoanearlierPointClick exception: the restore point cannot be read"));
       return;
     }
     PageImageFiles.clear();
-    for (auto [from, to] : {std::pair{&nonscroll, window.rvNonscroll}, std::pair{&scroll, window.rvScroll}}) {
+    std::vector<std::pair<rv::TRichViewEdit*, rv::TRichViewEdit*>> restored{{&scroll, window.rvScroll}};
+    if (!popup) restored.insert(restored.begin(), {&nonscroll, window.rvNonscroll});
+    for (auto [from, to] : restored) {
       QBuffer rvf;
       rvf.open(QIODevice::ReadWrite);
       from->SaveRVFToStream(rvf);

@@ -57,6 +57,7 @@
 #include "pages/restore_points.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
+#include "platform/richview/view/rvwidget.h"
 #include "platform/db/connection.h"
 #include "platform/sys/files.h"
 #include "platform/sys/process.h"
@@ -527,6 +528,43 @@ TEST_F(PagePropertiesWindow, TheRestorePointViewerPreviewsAndRestores) {
   EXPECT_TRUE(window->PageEditors->Modified());
   // Nothing is written until the page is saved.
   EXPECT_TRUE(PageDocument(u"Alpha text."_s) == Row(u"select RV from Topics where ID=2"_s).toByteArray());
+}
+
+TEST_F(PagePropertiesWindow, APopupsRestorePointsShowItsBodyOnly) {
+  Open();
+  Select(2);
+  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
+  window->pcLeft->setCurrentWidget(window->tsP);
+  QCoreApplication::processEvents();
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  popups.SetFocusedNode(popups.Model().FindNodeByTableID(1), -1, true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window->PageEditors->Core->PopupInEditors);
+  const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Popup, 1);
+  for (int version = 1; version <= 2; ++version)
+    ASSERT_TRUE(WriteRestorePoint(folder, TRestorePageKind::Popup, {}, PageDocument(u"Hint %1"_s.arg(version)), 5));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_RESTORE_OVERWRITES"_s, Yes());
+  dialogs->ExpectForm(u"TfrmRestorePoint"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmRestorePoint&>(dialog);
+    EXPECT_EQ(form.windowTitle(), u"Restore Points for Popup: \"Hint\""_s);
+    EXPECT_EQ(form.labCurrent->text(), GetUIText(u"IDS_YOUR_POPUP_CURRENTLY"_s));
+    EXPECT_EQ(form.listRP->count(), 2);
+    dialog.resize(900, 460);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.rvPreviewNonScroll->isVisible());
+    EXPECT_FALSE(form.rvNonscroll->isVisible());
+    EXPECT_TRUE(form.rvPreviewScroll->isVisible());
+    EXPECT_TRUE(form.rvScrollDocument->RVData()->GetPlainText().contains(u"Hint text."_s));
+    form.listRP->setCurrentRow(1);
+    EXPECT_TRUE(form.rvPreviewScrollDocument->RVData()->GetPlainText().contains(u"Hint 1"_s));
+    dialog.grab().save(u"/tmp/zeruzi_props_restore_popup.png"_s);
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  window->Action(u"mnuRestoretoanearlierPoint"_s)->trigger();
+  EXPECT_TRUE(window->PageEditors->rvScroll.RVData()->GetPlainText().contains(u"Hint 1"_s));
+  EXPECT_TRUE(window->PageEditors->Modified());
+  EXPECT_TRUE(PageDocument(u"Hint text."_s) == Row(u"select RV from Popups where ID=1"_s).toByteArray());
 }
 
 TEST_F(PagePropertiesWindow, StatusImagesResetEveryPageAfterABackup) {

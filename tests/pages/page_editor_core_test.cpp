@@ -358,6 +358,41 @@ TEST_F(PageCoreTest, APopupIsSavedIntoItsOwnRowOnly) {
   EXPECT_EQ(BodyText(), u"popup words"_s);
 }
 
+TEST_F(PageCoreTest, APopupRestoresItsOwnPointsIntoTheBodyOnly) {
+  Exec(path, u"INSERT INTO Popups (ID, Title, ContextString) VALUES (1, 'Note', 'Note')"_s);
+  module->dsP->Requery();
+  module->SetProjectProperty(ProjectProp::RestorePointsKept, u"2"_s);
+  // The topic with the same number has points of its own; the popup must not see them.
+  core->LoadTopic(Node(1, u"Alpha"_s));
+  Type(u"topic words"_s);
+  ASSERT_TRUE(core->SaveTopicHelpText(true));
+  core->LoadPopup(Node(1, u"Note"_s));
+  ASSERT_TRUE(core->PopupInEditors);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_RESTORE_POINTS"_s, TDialogAnswer{mrOk, {}, {}, 1});
+  core->mnuPopRestoretoanearlierPointClick();
+  ASSERT_FALSE(dialogs->Shown().empty());
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"Popup"_s)) << dialogs->Shown().back().request.text.toStdString();
+  for (int i = 1; i <= 4; ++i) {
+    Type(u"popup %1"_s.arg(i));
+    ASSERT_TRUE(core->SavePopupHelpText(true));
+  }
+  const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Popup, 1);
+  EXPECT_EQ(ListRestorePoints(folder, TRestorePageKind::Popup).size(), 2);
+  rvNonscroll.Clear();
+  rvNonscroll.RVData()->AddNL(u"left alone"_s, 0, 0);
+  QString offeredFolder;
+  window.ChooseRestorePoint = [&offeredFolder](const QString& folder, const QStringList& points) {
+    offeredFolder = folder;
+    return int(points.size()) - 1;  // the older of the two
+  };
+  core->mnuPopRestoretoanearlierPointClick();
+  EXPECT_EQ(offeredFolder, folder);
+  EXPECT_EQ(BodyText(), u"popup 2"_s);
+  EXPECT_EQ(rvNonscroll.RVData()->GetItemText(0), u"left alone"_s);
+  EXPECT_TRUE(core->BO_RV_MODIFIED);
+  EXPECT_TRUE(rvScroll.Modified);
+}
+
 TEST_F(PageCoreTest, ConvertToUnicodeMarksThePageModified) {
   QString status;
   bool unicodeShown = false;

@@ -57,10 +57,14 @@ void CopyDocument(rv::TCustomRichView& from, rv::TCustomRichView& to) {
 TfrmRestorePoint::TfrmRestorePoint(TRestorePointViewer viewer, QWidget* parent)
     : QDialog(parent), FViewer(std::move(viewer)) {
   setObjectName(QStringLiteral("frmRestorePoint"));
-  setWindowTitle(QStringLiteral("Restore Points for Topic:"));
+  setWindowTitle(LoadStrWV(FViewer.Popup ? QStringLiteral("IDS_RESTORE_POINTS_FOR_POPUP")
+                                          : QStringLiteral("IDS_RESTORE_POINTS_FOR_TOPIC"),
+                           FViewer.Title));
   labRP = new QLabel(GetUIText(QStringLiteral("IDS_RESTORE_POINTS")), this);
   labPreview = new QLabel(GetUIText(QStringLiteral("IDS_PREVIEW_OF_RESTORE_POINT")), this);
-  labCurrent = new QLabel(QStringLiteral("Your Topic as it currently is."), this);
+  labCurrent = new QLabel(GetUIText(FViewer.Popup ? QStringLiteral("IDS_YOUR_POPUP_CURRENTLY")
+                                                  : QStringLiteral("IDS_YOUR_TOPIC_CURRENTLY")),
+                          this);
   for (QLabel* header : {labRP, labPreview, labCurrent}) header->setStyleSheet(QStringLiteral("font-weight: bold;"));
   listRP = new QListWidget(this);
   listRP->setObjectName(QStringLiteral("listRP"));

@@ -27,6 +27,7 @@ struct TRestorePointViewer {
   QString Folder;               // the page's restore-point folder
   QStringList Points;           // its point files, newest first
   bool Popup = false;           // one body document, no non-scrolling region
+  QString Title;                // the page's title, for the window's caption
   // The page as it is now (nullptr: left empty).
   rv::TCustomRichView* CurrentNonscroll = nullptr;
   rv::TCustomRichView* CurrentScroll = nullptr;
