@@ -1,6 +1,8 @@
 // status_image_lists.cpp
 #include "pageprops/status_image_lists.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -64,6 +66,18 @@ TStatusRows ReadStatusList(const QString& folder, const QString& name) {
     rows[size_t(n - 1)].Caption = IniReadString(path, kCaptions, QString::number(n), QString()).trimmed();
   }
   return rows;
+}
+
+void InsertStatusRow(TStatusRows& rows, int row) {
+  if (row < 0 || row >= kStatusRows) return;
+  std::move_backward(rows.begin() + row, rows.end() - 1, rows.end());
+  rows[size_t(row)] = {};
+}
+
+void DeleteStatusRow(TStatusRows& rows, int row) {
+  if (row < 0 || row >= kStatusRows) return;
+  std::move(rows.begin() + row + 1, rows.end(), rows.begin() + row);
+  rows.back() = {};
 }
 
 QString CheckStatusRows(const QString& folder, const TStatusRows& rows, QSize* size) {

@@ -34,6 +34,13 @@ QStringList StatusListNames(const QString& folder);
 QString StatusListInUse(const QString& property);
 TStatusRows ReadStatusList(const QString& folder, const QString& name);
 
+// Row editing (row counted from 0). Insert opens an empty row at row: the
+// rows from there move down one and the last row falls off (the caller asks
+// first when it holds a picture). Delete closes the row: the rows below move
+// up one and the last row is left empty. Rows stay positional otherwise.
+void InsertStatusRow(TStatusRows& rows, int row);
+void DeleteStatusRow(TStatusRows& rows, int row);
+
 // "" when the rows may be saved, else the message: row 1 needs a picture,
 // every used row a picture of row 1's size. size receives that size.
 QString CheckStatusRows(const QString& folder, const TStatusRows& rows, QSize* size = nullptr);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -621,6 +622,96 @@ TEST_F(PagePropertiesWindow, StatusImagesResetEveryPageAfterABackup) {
   EXPECT_EQ(window->Navigation->Popups->vtP->StateImages(), shown);
   QCoreApplication::processEvents();
   window->grab().save(u"/tmp/zeruzi_props_main_status.png"_s);
+}
+
+TEST_F(PagePropertiesWindow, TheStatusRowsMenuInsertsDeletesAndCopies) {
+  Open();
+  Select(2);
+  const QString folder = tmp.path() + u"/Status"_s;
+  QDir().mkpath(folder);
+  for (auto [name, colour] : {std::pair{u"red.bmp"_s, QColor(Qt::red)}, std::pair{u"green.bmp"_s, QColor(Qt::green)}}) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(QDir(folder).filePath(name), "BMP");
+  }
+  QString error;
+  ASSERT_TRUE(CreateStatusList(folder, u"Simple"_s, error));
+  TStatusRows rows;
+  for (int n = 0; n < kStatusRows; ++n) rows[size_t(n)] = {n % 2 ? u"green.bmp"_s : u"red.bmp"_s, u"Step %1"_s.arg(n + 1)};
+  ASSERT_TRUE(SaveStatusList(folder, u"Simple"_s, rows, error)) << error.toStdString();
+  plIni.DirStatusImages = folder;
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_DELETE_LAST_STATUS_IMAGE"_s, No());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_DELETE_LAST_STATUS_IMAGE"_s, Yes());
+  dialogs->ExpectForm(u"TfrmStatusImages"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmStatusImages&>(dialog);
+    const auto caption = [&form](int row) { return form.fldCaption[size_t(row - 1)]->text(); };
+    // The menu opens on the field right-clicked, which takes the focus.
+    QLineEdit* third = form.fldCaption[2];
+    emit third->customContextMenuRequested(QPoint(4, 4));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.popList->isVisible());
+    EXPECT_EQ(form.GetStartingRow(), 3);
+    QStringList names;
+    for (QAction* action : form.popList->actions())
+      names << (action->isSeparator() ? u"-"_s : action->objectName());
+    EXPECT_EQ(names, (QStringList{u"InsertRow1"_s, u"-"_s, u"popDeleteRow"_s, u"-"_s, u"mnuPCut"_s, u"mnuPCopy"_s,
+                                  u"mnuPPaste"_s}));
+    form.popList->grab().save(u"/tmp/zeruzi_props_status_rows_menu.png"_s);
+    form.popList->close();
+    // Row 20 holds a picture: No changes nothing.
+    form.InsertRow1->trigger();
+    EXPECT_EQ(caption(3), u"Step 3"_s);
+    EXPECT_FALSE(form.Modified);
+    form.InsertRow1->trigger();  // Yes
+    EXPECT_EQ(caption(3), QString());
+    EXPECT_EQ(form.fldImage[2]->text(), QString());
+    EXPECT_TRUE(form.img[2]->pixmap().isNull());
+    EXPECT_EQ(caption(4), u"Step 3"_s);
+    EXPECT_EQ(caption(20), u"Step 19"_s);
+    EXPECT_FALSE(form.img[19]->pixmap().isNull());
+    EXPECT_TRUE(form.Modified);
+    // Delete on row 19: row 20 moves up and row 20 is left empty.
+    form.fldImage[18]->setFocus();
+    form.popDeleteRow->trigger();
+    EXPECT_EQ(caption(19), u"Step 19"_s);
+    EXPECT_EQ(caption(20), QString());
+    EXPECT_EQ(form.fldImage[19]->text(), QString());
+    // The clipboard items work on the focused field.
+    const auto menuOn = [&form](QLineEdit* field) {
+      emit field->customContextMenuRequested(QPoint(4, 4));
+      QCoreApplication::processEvents();
+    };
+    menuOn(form.fldCaption[3]);
+    EXPECT_FALSE(form.mnuPCopy->isEnabled()) << "nothing selected";
+    form.popList->close();
+    form.fldCaption[0]->selectAll();
+    menuOn(form.fldCaption[0]);
+    EXPECT_TRUE(form.mnuPCopy->isEnabled());
+    form.mnuPCopy->trigger();
+    form.popList->close();
+    form.fldCaption[1]->selectAll();
+    menuOn(form.fldCaption[1]);
+    form.mnuPPaste->trigger();
+    form.popList->close();
+    EXPECT_EQ(caption(2), u"Step 1"_s);
+    // Outside the row fields the row items do nothing.
+    form.vt->setFocus();
+    EXPECT_EQ(form.GetStartingRow(), 0);
+    form.popDeleteRow->trigger();
+    EXPECT_EQ(caption(1), u"Step 1"_s);
+    dialog.resize(760, 620);
+    dialog.grab().save(u"/tmp/zeruzi_props_status_rows.png"_s);
+    Click(dialog, "btnOK");  // the modified list is saved first
+    return dialog.result();
+  });
+  window->Action(u"mnuStatusImages"_s)->trigger();
+  const TStatusRows saved = ReadStatusList(folder, u"Simple"_s);
+  EXPECT_EQ(saved[1].Caption, u"Step 1"_s);
+  EXPECT_EQ(saved[2].Image, QString());
+  EXPECT_EQ(saved[3].Caption, u"Step 3"_s);
+  EXPECT_EQ(saved[18].Caption, u"Step 19"_s);
+  EXPECT_EQ(saved[19].Image, QString());
 }
 
 TEST_F(PagePropertiesWindow, EditTheOriginalStartsTheProgramWithItsArgumentsApart) {

@@ -122,6 +122,46 @@ TEST_F(StatusLists, AChosenPictureNeverOverwritesAnother) {
   EXPECT_EQ(QImage(QDir(folder).filePath(u"green_2.bmp"_s)).pixelColor(0, 0), QColor(Qt::yellow));
 }
 
+// Rows as one letter each ("." an empty row), first row first.
+TStatusRows Letters(const QString& letters) {
+  TStatusRows rows;
+  for (int n = 0; n < kStatusRows && n < letters.size(); ++n)
+    if (letters[n] != u'.') rows[size_t(n)] = {letters.mid(n, 1) + u".bmp"_s, letters.mid(n, 1)};
+  return rows;
+}
+QString Letters(const TStatusRows& rows) {
+  QString letters;
+  for (const TStatusRow& row : rows) {
+    letters += row.Image.isEmpty() ? u"."_s : row.Image.left(1);
+    EXPECT_EQ(row.Caption, row.Image.isEmpty() ? QString() : row.Image.left(1)) << "caption and picture move together";
+  }
+  return letters;
+}
+
+TEST(StatusRowEditing, InsertAndDeleteKeepRowsPositional) {
+  const struct {
+    bool insert;
+    int row;
+    const char *before, *after;
+  } cases[] = {
+      {true, 2, "abcdefghijklmnopqrst", "ab.cdefghijklmnopqrs"},   // the last row falls off
+      {true, 0, "ab.d................", ".ab.d..............."},   // an empty row moves like any other
+      {true, 19, "abcdefghijklmnopqrst", "abcdefghijklmnopqrs."},  // on the last row: it is emptied
+      {true, 20, "abc.................", "abc................."},  // outside the rows: nothing
+      {false, 2, "abcdefghijklmnopqrst", "abdefghijklmnopqrst."},
+      {false, 18, "abcdefghijklmnopqrst", "abcdefghijklmnopqrt."},  // row 19: row 20 moves up
+      {false, 19, "abcdefghijklmnopqrst", "abcdefghijklmnopqrs."},  // row 20: only emptied
+      {false, 0, "a.c.................", ".c.................."},
+      {false, -1, "abc.................", "abc................."},
+  };
+  for (const auto& c : cases) {
+    TStatusRows rows = Letters(QString::fromLatin1(c.before));
+    if (c.insert) InsertStatusRow(rows, c.row);
+    else DeleteStatusRow(rows, c.row);
+    EXPECT_EQ(Letters(rows), QString::fromLatin1(c.after)) << (c.insert ? "insert " : "delete ") << c.row;
+  }
+}
+
 TEST(StatusReset, EveryTopicHeadingAndPopupTakesTheStatus) {
   QTemporaryDir tmp;
   const QString path = tmp.filePath(u"Status.mdb"_s);

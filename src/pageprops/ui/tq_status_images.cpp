@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
@@ -84,6 +85,54 @@ TfrmStatusImages::TfrmStatusImages(Tdm& dataModule, TStatusImagesHost host, QWid
     }
     connect(fldImage[size_t(n)], &QLineEdit::editingFinished, this, [this, n] { ShowPicture(n); });
     connect(btnImage[size_t(n)], &QToolButton::clicked, this, [this, n] { ChooseImage(n); });
+  }
+  popList = new QMenu(this);
+  popList->setObjectName(QStringLiteral("popList"));
+  const auto item = [this](const char* name, const QString& caption) {
+    QAction* action = popList->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  InsertRow1 = item("InsertRow1", QStringLiteral("Insert Row"));
+  popList->addSeparator();
+  popDeleteRow = item("popDeleteRow", QStringLiteral("Delete Row"));
+  popList->addSeparator();
+  mnuPCut = item("mnuPCut", QStringLiteral("Cu&t"));
+  mnuPCopy = item("mnuPCopy", QStringLiteral("&Copy"));
+  mnuPPaste = item("mnuPPaste", QStringLiteral("&Paste"));
+  // The keys are the fields' own; the menu only shows them.
+  mnuPCut->setShortcut(QKeySequence::Cut);
+  mnuPCopy->setShortcut(QKeySequence::Copy);
+  mnuPPaste->setShortcut(QKeySequence::Paste);
+  for (QAction* action : {mnuPCut, mnuPCopy, mnuPPaste}) action->setShortcutContext(Qt::WidgetShortcut);
+  connect(InsertRow1, &QAction::triggered, this, &TfrmStatusImages::InsertRow1Click);
+  connect(popDeleteRow, &QAction::triggered, this, &TfrmStatusImages::popDeleteRowClick);
+  const auto focusedEdit = [this] { return qobject_cast<QLineEdit*>(focusWidget()); };
+  connect(mnuPCut, &QAction::triggered, this, [focusedEdit] {
+    if (QLineEdit* edit = focusedEdit()) edit->cut();
+  });
+  connect(mnuPCopy, &QAction::triggered, this, [focusedEdit] {
+    if (QLineEdit* edit = focusedEdit()) edit->copy();
+  });
+  connect(mnuPPaste, &QAction::triggered, this, [focusedEdit] {
+    if (QLineEdit* edit = focusedEdit()) edit->paste();
+  });
+  connect(popList, &QMenu::aboutToShow, this, [this, focusedEdit] {
+    const QLineEdit* edit = focusedEdit();
+    const bool selection = edit && edit->hasSelectedText();
+    mnuPCut->setEnabled(selection);
+    mnuPCopy->setEnabled(selection);
+    mnuPPaste->setEnabled(edit != nullptr);
+  });
+  // The menu acts on the row of the field it was opened on, so that field takes the focus.
+  for (int n = 0; n < kStatusRows; ++n) {
+    for (QLineEdit* field : {fldImage[size_t(n)], fldCaption[size_t(n)]}) {
+      field->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& pos) {
+        field->setFocus(Qt::PopupFocusReason);
+        popList->popup(field->mapToGlobal(pos));
+      });
+    }
   }
   auto* scroll = new QScrollArea(this);
   scroll->setWidget(rowsPanel);
@@ -202,14 +251,58 @@ void TfrmStatusImages::LoadList(const QString& name) {
   MainLog().LogMessage(QStringLiteral("vtFocusChanged StatusImages"));
   FLoading = true;
   CurrentList = name;
-  const TStatusRows rows = ReadStatusList(Folder(), name);
+  ShowRows(ReadStatusList(Folder(), name));
+  Modified = false;
+  FLoading = false;
+}
+
+void TfrmStatusImages::ShowRows(const TStatusRows& rows) {
   for (int n = 0; n < kStatusRows; ++n) {
     fldImage[size_t(n)]->setText(rows[size_t(n)].Image);
     fldCaption[size_t(n)]->setText(rows[size_t(n)].Caption);
     ShowPicture(n);
   }
-  Modified = false;
-  FLoading = false;
+}
+
+int TfrmStatusImages::GetStartingRow() const {
+  const QWidget* focused = focusWidget();
+  if (!focused) return 0;
+  for (int n = 0; n < kStatusRows; ++n)
+    if (focused == fldImage[size_t(n)] || focused == fldCaption[size_t(n)]) return n + 1;
+  return 0;
+}
+
+void TfrmStatusImages::InsertRow1Click() {
+  try {
+    const int row = GetStartingRow();
+    if (row == 0) return;
+    // The last row falls off: only a row with a picture is worth a question.
+    if (!fldImage[kStatusRows - 1]->text().trimmed().isEmpty() &&
+        TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_DELETE_LAST_STATUS_IMAGE"), {},
+                             MB_YESNO | MB_ICONQUESTION, this) != mrYes)
+      return;
+    TStatusRows rows = Rows();
+    InsertStatusRow(rows, row - 1);
+    ShowRows(rows);
+    Modified = true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("InsertRow1Click exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmStatusImages::popDeleteRowClick() {
+  try {
+    const int row = GetStartingRow();
+    if (row == 0) return;
+    TStatusRows rows = Rows();
+    DeleteStatusRow(rows, row - 1);
+    ShowRows(rows);
+    // A deleted row is a change to save, whatever the focused field shows now.
+    Modified = true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("popDeleteRowClick exception: ") + QString::fromUtf8(e.what()));
+    MainLog().LogMessage(QStringLiteral("* EXCEPT popDeleteRowClick StatusImages: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 TStatusRows TfrmStatusImages::Rows() const {

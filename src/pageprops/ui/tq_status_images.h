@@ -19,6 +19,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
+class QAction;
 class QPushButton;
 class QToolButton;
 
@@ -52,6 +54,9 @@ class TfrmStatusImages : public QDialog {
   QPushButton *btnPreview, *btnResetAll, *btnSave, *btnNewImageList, *btnRenameImageList, *btnDeleteImageList,
       *btnEnableStatusImages, *btnOK, *btnCancel;
   QLabel* labDisabled;
+  // The row fields' context menu: Insert Row, Delete Row and the clipboard.
+  QMenu* popList;
+  QAction *InsertRow1, *popDeleteRow, *mnuPCut, *mnuPCopy, *mnuPPaste;
   bool Modified = false;
   QString CurrentList;
 
@@ -67,10 +72,15 @@ class TfrmStatusImages : public QDialog {
   void btnResetAllClick();
   void btnOKClick();
   TStatusRows Rows() const;
+  // The row (1 to 20) of the focused image or caption field; 0 for any other control.
+  int GetStartingRow() const;
+  void InsertRow1Click();
+  void popDeleteRowClick();
 
  private:
   void ShowEnabled();
   void ShowPicture(int row);
+  void ShowRows(const TStatusRows& rows);
   QString Folder() const;
   void Say(const QString& text);
 
