@@ -744,6 +744,53 @@ TEST_F(PagePropertiesWindow, EditTheOriginalStartsTheProgramWithItsArgumentsApar
   EXPECT_EQ(runner->Calls[0].args, (QStringList{folder + u"Other.mdb"_s, u"-openpopup=7"_s}));
 }
 
+// The receiving side of Edit the Original: a program started with a project
+// and a page switch opens that project, not the last one, and shows the page.
+TEST_F(PagePropertiesWindow, AProgramStartedOnAPageOpensItsProjectAndShowsThePage) {
+  // The last project is another one: the command line wins.
+  const QString last = tmp.path() + u"/Last/Last.mdb"_s;
+  QDir().mkpath(tmp.path() + u"/Last"_s);
+  ASSERT_TRUE(FileCopy(project, last));
+  IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, last);
+  const struct {
+    const char* name;
+    QString argument;
+    bool popup;
+    int id;
+  } cases[] = {{"topic", u"-opentopic=3"_s, false, 3}, {"popup", u"-openpopup=1"_s, true, 1},
+               {"missing", u"-opentopic=99"_s, false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
+    I_CURRENT_POPUP_ID = -1;
+    window = std::make_unique<TfrmMain>(QStringList{project, c.argument});
+    window->resize(1100, 760);
+    window->show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(QFileInfo(window->OwnedDm->ProjectFile()).canonicalFilePath(), QFileInfo(project).canonicalFilePath());
+    EXPECT_EQ(window->PageEditors->Core->PopupInEditors, c.popup);
+    if (c.popup) {
+      EXPECT_EQ(window->pcLeft->currentWidget(), window->tsP);
+      EXPECT_EQ(I_CURRENT_POPUP_ID, c.id);
+      TVNode* focused = window->Navigation->Popups->vtP->FocusedNode();
+      ASSERT_NE(focused, nullptr);
+      EXPECT_EQ(focused->Data.TableID, c.id);
+      EXPECT_TRUE(window->PageEditors->rvScroll.RVData()->GetPlainText().contains(u"Hint text."_s));
+    } else {
+      EXPECT_EQ(window->pcLeft->currentWidget(), window->tsC);
+      EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, c.id);
+      TVNode* focused = window->Navigation->Contents->vtC->FocusedNode();
+      ASSERT_NE(focused, nullptr);
+      EXPECT_EQ(focused->Data.TableID, c.id);
+      // A page that is not there (any more) leaves the first page shown.
+      if (c.id == 3) EXPECT_TRUE(window->PageEditors->rvScroll.RVData()->GetPlainText().contains(u"Beta text."_s));
+    }
+    window->grab().save(u"/tmp/zeruzi_props_second_instance_%1.png"_s.arg(QLatin1String(c.name)));
+    window->close();
+    window.reset();
+  }
+}
+
 TEST_F(PagePropertiesWindow, TheHorizontalLineDialogGivesColourAndWidth) {
   Open();
   dialogs->Expect(TDialogKind::Color, u"cob"_s, ColorAnswer(QColor(Qt::red)));
