@@ -1,9 +1,9 @@
 // restore_points.cpp
 //
 // Stamps are 8 hex digits of the milliseconds since the epoch (mod 2^32),
-// moved on while a file of that name exists, so a new point never overwrites
-// an old one. Files written within one clock tick have equal times; the
-// stamp then decides which is newer.
+// moved above every stamp of the folder and on while a file of that name
+// exists, so a new point never overwrites an old one. Files written within
+// one clock tick have equal times; the stamp then decides which is newer.
 #include "pages/restore_points.h"
 
 #include "app/diagnostic_log.h"
@@ -68,7 +68,14 @@ bool WriteRestorePoint(const QString& folder, TRestorePageKind kind, const QByte
       QFile::remove(dir.filePath(Prefix(kind) + suffix));
       if (kind == TRestorePageKind::Topic) QFile::remove(dir.filePath(QStringLiteral("TN") + suffix));
     }
+    // Points written within one clock tick share their file time, and then
+    // the stamp orders them: a new stamp is above every stamp still there.
     quint32 stamp = quint32(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);
+    for (const QString& point : ListRestorePoints(folder, kind)) {
+      bool ok = false;
+      const quint32 existing = point.mid(2, 8).toUInt(&ok, 16);
+      if (ok && existing >= stamp && existing != 0xFFFFFFFFu) stamp = existing + 1;
+    }
     auto name = [&](const QString& prefix) {
       return prefix + QString::number(stamp, 16).toUpper().rightJustified(8, QLatin1Char('0')) + QStringLiteral(".tqr");
     };
