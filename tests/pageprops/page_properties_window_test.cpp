@@ -152,6 +152,15 @@ class PagePropertiesWindow : public test::SeamTest {
     QCoreApplication::processEvents();
     ASSERT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, id);
   }
+  // The popups tab as the author clicks it, then the popup.
+  void SelectPopup(int id) {
+    emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
+    window->pcLeft->setCurrentWidget(window->tsP);
+    QCoreApplication::processEvents();
+    TVTree& popups = *window->Navigation->Popups->vtP;
+    popups.SetFocusedNode(popups.Model().FindNodeByTableID(id), -1, true);
+    QCoreApplication::processEvents();
+  }
   void ShowTab(QWidget* tab) {
     window->pcRtf->setCurrentWidget(window->tsProperties);
     props->pcProperties->setCurrentWidget(tab);
@@ -159,6 +168,26 @@ class PagePropertiesWindow : public test::SeamTest {
   }
   void Grab(const QString& name) { window->pcRtf->grab().save(u"/tmp/zeruzi_props_%1.png"_s.arg(name)); }
   QVariant Row(const QString& sql) { return test::ValueFromProject(project, sql); }
+  // The status images folder with the list "Simple" of rows used rows ("Step N",
+  // red and green pictures of one size), made the folder of the settings; "" on failure.
+  QString StatusFolderWithList(int used) {
+    const QString folder = tmp.path() + u"/Status"_s;
+    QDir().mkpath(folder);
+    for (auto [name, colour] : {std::pair{u"red.bmp"_s, QColor(Qt::red)}, std::pair{u"green.bmp"_s, QColor(Qt::green)}}) {
+      QImage image(16, 16, QImage::Format_RGB32);
+      image.fill(colour);
+      image.save(QDir(folder).filePath(name), "BMP");
+    }
+    QString error;
+    TStatusRows rows;
+    for (int n = 0; n < used; ++n) rows[size_t(n)] = {n % 2 ? u"green.bmp"_s : u"red.bmp"_s, u"Step %1"_s.arg(n + 1)};
+    if (!CreateStatusList(folder, u"Simple"_s, error) || !SaveStatusList(folder, u"Simple"_s, rows, error)) {
+      ADD_FAILURE() << error.toStdString();
+      return {};
+    }
+    plIni.DirStatusImages = folder;
+    return folder;
+  }
   bool TabShown(QWidget* tab) { return props->pcProperties->isTabVisible(props->pcProperties->indexOf(tab)); }
 
   QTemporaryDir tmp;
@@ -195,12 +224,7 @@ TEST_F(PagePropertiesWindow, APopupShowsGeneralAndConditionsOnly) {
   Open();
   Select(2);
   ShowTab(props->tsWinHelp);
-  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
-  window->pcLeft->setCurrentWidget(window->tsP);
-  QCoreApplication::processEvents();
-  TVTree& popups = *window->Navigation->Popups->vtP;
-  popups.SetFocusedNode(popups.Model().FindNodeByTableID(1), -1, true);
-  QCoreApplication::processEvents();
+  SelectPopup(1);
   EXPECT_TRUE(TabShown(props->tsPPGeneral));
   EXPECT_TRUE(TabShown(props->tsConditions));
   EXPECT_FALSE(TabShown(props->tsPPHtml));
@@ -534,12 +558,7 @@ TEST_F(PagePropertiesWindow, TheRestorePointViewerPreviewsAndRestores) {
 TEST_F(PagePropertiesWindow, APopupsRestorePointsShowItsBodyOnly) {
   Open();
   Select(2);
-  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
-  window->pcLeft->setCurrentWidget(window->tsP);
-  QCoreApplication::processEvents();
-  TVTree& popups = *window->Navigation->Popups->vtP;
-  popups.SetFocusedNode(popups.Model().FindNodeByTableID(1), -1, true);
-  QCoreApplication::processEvents();
+  SelectPopup(1);
   ASSERT_TRUE(window->PageEditors->Core->PopupInEditors);
   const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Popup, 1);
   for (int version = 1; version <= 2; ++version)
@@ -571,19 +590,8 @@ TEST_F(PagePropertiesWindow, APopupsRestorePointsShowItsBodyOnly) {
 TEST_F(PagePropertiesWindow, StatusImagesResetEveryPageAfterABackup) {
   Open();
   Select(2);
-  const QString folder = tmp.path() + u"/Status"_s;
-  QDir().mkpath(folder);
-  for (auto [name, colour] : {std::pair{u"red.bmp"_s, QColor(Qt::red)}, std::pair{u"green.bmp"_s, QColor(Qt::green)}}) {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(QDir(folder).filePath(name), "BMP");
-  }
-  QString error;
-  ASSERT_TRUE(CreateStatusList(folder, u"Simple"_s, error));
-  TStatusRows rows;
-  for (int n = 0; n < 5; ++n) rows[size_t(n)] = {n % 2 ? u"green.bmp"_s : u"red.bmp"_s, u"Step %1"_s.arg(n + 1)};
-  ASSERT_TRUE(SaveStatusList(folder, u"Simple"_s, rows, error)) << error.toStdString();
-  plIni.DirStatusImages = folder;
+  const QString folder = StatusFolderWithList(5);
+  ASSERT_FALSE(folder.isEmpty());
 
   dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& dialog) {
     static_cast<TfrmGetResponse&>(dialog).editText->setText(u"5"_s);
@@ -627,19 +635,8 @@ TEST_F(PagePropertiesWindow, StatusImagesResetEveryPageAfterABackup) {
 TEST_F(PagePropertiesWindow, TheStatusRowsMenuInsertsDeletesAndCopies) {
   Open();
   Select(2);
-  const QString folder = tmp.path() + u"/Status"_s;
-  QDir().mkpath(folder);
-  for (auto [name, colour] : {std::pair{u"red.bmp"_s, QColor(Qt::red)}, std::pair{u"green.bmp"_s, QColor(Qt::green)}}) {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(QDir(folder).filePath(name), "BMP");
-  }
-  QString error;
-  ASSERT_TRUE(CreateStatusList(folder, u"Simple"_s, error));
-  TStatusRows rows;
-  for (int n = 0; n < kStatusRows; ++n) rows[size_t(n)] = {n % 2 ? u"green.bmp"_s : u"red.bmp"_s, u"Step %1"_s.arg(n + 1)};
-  ASSERT_TRUE(SaveStatusList(folder, u"Simple"_s, rows, error)) << error.toStdString();
-  plIni.DirStatusImages = folder;
+  const QString folder = StatusFolderWithList(kStatusRows);
+  ASSERT_FALSE(folder.isEmpty());
 
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_DELETE_LAST_STATUS_IMAGE"_s, No());
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_DELETE_LAST_STATUS_IMAGE"_s, Yes());
@@ -727,12 +724,7 @@ TEST_F(PagePropertiesWindow, EditTheOriginalStartsTheProgramWithItsArgumentsApar
   // The other project is not there: opening says so once.
   dialogs->Expect(TDialogKind::PlainMessage, u"Referenced Project was not found"_s, Ok());
   Open();
-  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
-  window->pcLeft->setCurrentWidget(window->tsP);
-  QCoreApplication::processEvents();
-  TVTree& popups = *window->Navigation->Popups->vtP;
-  popups.SetFocusedNode(popups.Model().FindNodeByTableID(2), -1, true);
-  QCoreApplication::processEvents();
+  SelectPopup(2);
   ShowTab(props->tsPPGeneral);
   ASSERT_TRUE(props->btnEditOriginal->isVisible());
   EXPECT_TRUE(props->labReferenced->text().contains(u"Other.mdb"_s)) << props->labReferenced->text().toStdString();
