@@ -58,7 +58,8 @@ TfrmStatusImages::TfrmStatusImages(Tdm& dataModule, TStatusImagesHost host, QWid
 
   auto* rowsPanel = new QWidget;
   auto* grid = new QGridLayout(rowsPanel);
-  grid->addWidget(new QLabel(GetUIText(QStringLiteral("IDS_IMAGE")), rowsPanel), 0, 1);
+  auto* labImage = new QLabel(GetUIText(QStringLiteral("IDS_IMAGE")), rowsPanel);
+  grid->addWidget(labImage, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("#"), rowsPanel), 0, 0);
   grid->addWidget(new QLabel(GetUIText(QStringLiteral("IDS_CAPTION")), rowsPanel), 0, 4);
   for (int n = 0; n < kStatusRows; ++n) {
@@ -134,6 +135,8 @@ TfrmStatusImages::TfrmStatusImages(Tdm& dataModule, TStatusImagesHost host, QWid
       });
     }
   }
+  // The heading's access key ("&Image") leads to the first image field.
+  labImage->setBuddy(fldImage[0]);
   auto* scroll = new QScrollArea(this);
   scroll->setWidget(rowsPanel);
   scroll->setWidgetResizable(true);
