@@ -431,6 +431,7 @@ void TfrmMain::CreateDataModule() {
   ConnectNoticePanels();
   ConnectIndexPanels();
   ConnectPaneCommands();
+  ConnectLinkCommands();
 }
 
 void TfrmMain::PlaceWindow() {

@@ -230,6 +230,14 @@ class TfrmMain : public QMainWindow {
   void mnuFormatItalicClick();
   void mnuFormatUnderlineClick();
 
+  // --- links in the page editors (tq_main_links.cpp) ---
+  // Insert > Link (F4): makes a link of the selected text, or edits the link at the caret.
+  void mnuInsertLinkClick();
+  // Edit > Delete Link: the link item at the caret becomes plain text.
+  void mnuEditUnlinkClick();
+  // The context string of the page or popup in the editors.
+  QString CurrentPageContextString() const;
+
   // --- notice panels in place of the editors (tq_main_notices.cpp) ---
   // Shows the panel of a notice (external page, heading without text, merge
   // entry, no pages yet) instead of the editors, or the editors for none.
@@ -333,6 +341,11 @@ class TfrmMain : public QMainWindow {
   // The receiver of the signals that keep the commands' state; a member, so
   // it goes (and its connections with it) before the window's widgets do.
   std::unique_ptr<QObject> FEditingContext;
+  // tq_main_links.cpp
+  void ConnectLinkCommands();
+  // The page editor a link command acts on; nullptr (after the warning for a
+  // read-only page) when none may be changed.
+  rv::TRichViewEditWidget* LinkEditor(const char* handler);
   // tq_main_notices.cpp
   void BuildNoticePanels();
   void LoadNoticeCaptions();

@@ -39,10 +39,8 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuEditFindNext", kNotYet},
     {"mnuEditReplace", kNotYet},
     {"mnuRestoretoanearlierPoint", kNotYet},
-    {"mnuDeleteLink", kNotYet},
     // Insert
     {"mnuInsertImage", kNotYet},
-    {"mnuInsertLink", kNotYet},
     {"mnuInsertSymbol", kNotYet},
     {"mnuInsertHorizontalLine", kNotYet},
     {"mnuInsertExpandablePara", kNotYet},
