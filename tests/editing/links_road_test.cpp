@@ -1,0 +1,231 @@
+// links_road_test.cpp
+//
+// A link as a person makes it in the real main window on the demo project a
+// first start opens: a word typed into a page and selected, F4, the link
+// dialog with the target picked in its contents tree, OK. The page holds one
+// link item tagged with the id of one new Links row; Edit > Delete Link turns
+// a second link back into text; the project is saved, the real program
+// compiles it with -compile=, and the compiled page's link names a page file
+// that is inside the .chm.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <chm_lib.h>
+
+#include "app/globals.h"
+#include "common/program_settings.h"
+#include "common/run_program.h"
+#include "common/seam_test.h"
+#include "editing/ui/tq_EditLink.h"
+#include "mainwindow/navigation/contents_tree.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/richview/view/rvwidget.h"
+#include "platform/ui/scripted_responder.h"
+#include "platform/vt/vt_tree.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class LinksRoadTest : public test::SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    ASSERT_TRUE(tmp.isValid());
+    test::UsePrivateProgramSettings(tmp.path());
+    BO_PROGRAM_CLOSING = false;
+  }
+  void TearDown() override {
+    window.reset();
+    SeamTest::TearDown();
+  }
+  void Open() {
+    window = std::make_unique<TfrmMain>();
+    window->resize(1280, 800);
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_NE(dm, nullptr);
+    project = dm->ProjectFile();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  QVariant Scalar(const QString& sql) {
+    zdb::TADOConnection db(nullptr, u"links"_s);
+    db.Open(project);
+    zdb::TADODataSet row(nullptr, u"row"_s);
+    row.SetConnection(&db);
+    row.SetCommandText(sql);
+    row.Open();
+    return row.IsEmpty() ? QVariant() : row.Fields(0).Value();
+  }
+  int PageId(const QString& title) { return Scalar(u"select ID from Topics where Title = '"_s + title + u"'"_s).toInt(); }
+  void Select(int id) {
+    TVTree& tree = *window->Navigation->Contents->vtC;
+    TVNode* node = tree.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    tree.SetFocusedNode(node, -1, true);
+    QCoreApplication::processEvents();
+  }
+  rv::TRichViewEditWidget* Body() const { return window->PageEditors->rvScrollView; }
+  rv::TRichViewEdit& BodyEditor() const { return window->PageEditors->rvScroll; }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QCoreApplication::processEvents();
+  }
+  void Type(const QString& text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QCoreApplication::processEvents();
+  }
+  void StartOfBody() {
+    QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Body());
+    Key(Qt::Key_Home, Qt::ControlModifier);
+  }
+  void Shot(QWidget* widget, const char* name) {
+    const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(widget->grab().save(dir + u'/' + QLatin1String(name) + u".png"_s));
+  }
+  // The text items of the body that are link text, as "text@tag".
+  QStringList BodyLinks() const {
+    QStringList links;
+    rv::TRVStyle* style = BodyEditor().Style();
+    BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      const rv::TCustomRVItemInfo* item = d->GetItem(i);
+      if (item->IsText() && style->TextStyles[item->StyleNo()].Jump) links << d->GetItemText(i) + u'@' + d->GetItemTag(i);
+      return true;
+    });
+    return links;
+  }
+  // Types word at the start of the body, selects it and makes it a link to the
+  // page titled target through F4 and the dialog's contents tree.
+  void MakeLink(const QString& word, const QString& target, const char* shot = nullptr, bool atEnd = false) {
+    StartOfBody();
+    if (atEnd) {
+      Key(Qt::Key_End, Qt::ControlModifier);
+      Key(Qt::Key_Return);
+      Type(word);
+      for (int i = 0; i < word.size(); ++i) Key(Qt::Key_Left, Qt::ShiftModifier);
+    } else {
+      Type(word + u' ');
+      Key(Qt::Key_Home);
+      for (int i = 0; i < word.size(); ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
+    }
+    dialogs->ExpectForm(u"TfrmEditLink"_s, [this, target, shot](QDialog& d) {
+      auto& form = static_cast<TfrmEditLink&>(d);
+      const QList<QTreeWidgetItem*> found = form.vtC->findItems(target, Qt::MatchExactly | Qt::MatchRecursive);
+      EXPECT_EQ(found.size(), 1) << target.toStdString();
+      if (found.isEmpty()) return int(QDialog::Rejected);
+      form.vtC->setCurrentItem(found.first());
+      if (shot) Shot(&form, shot);
+      Click(form, "btnOK");
+      return form.result();
+    });
+    Key(Qt::Key_F4);
+    EXPECT_TRUE(dialogs->AllConsumed());
+  }
+
+  QTemporaryDir tmp;
+  QString project;
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(LinksRoadTest, ALinkMadeWithF4IsSavedAndCompiledToALinkToThePageFile) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  ASSERT_GT(page, 0);
+  const QString from = Scalar(u"select ContextString from Topics where ID = "_s + QString::number(page)).toString();
+  const QString to = Scalar(u"select ContextString from Topics where Title = 'Keywords and the index'"_s).toString();
+  Select(page);
+  const int rowsBefore = Scalar(u"select count(*) from Links"_s).toInt();
+  const QStringList linksBefore = BodyLinks();
+
+  MakeLink(u"Linkword"_s, u"Keywords and the index"_s, "link-dialog");
+  const int id = Scalar(u"select max(LinkID) from Links"_s).toInt();
+  EXPECT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore + 1) << "a new link is one row";
+  EXPECT_EQ(Scalar(u"select LinkFromCS from Links where LinkID = "_s + QString::number(id)).toString(), from);
+  EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = "_s + QString::number(id)).toString(), to);
+  EXPECT_TRUE(BodyLinks().contains(u"Linkword@"_s + QString::number(id))) << BodyLinks().join(u", "_s).toStdString();
+  EXPECT_TRUE(window->PageEditors->Modified());
+  Shot(window.get(), "link-made");
+
+  // A second link at the end of the page, then Edit > Delete Link with the
+  // caret in it: its text stays, plain.
+  MakeLink(u"Gone"_s, u"Keywords and the index"_s, nullptr, true);
+  const int second = Scalar(u"select max(LinkID) from Links"_s).toInt();
+  EXPECT_TRUE(BodyLinks().contains(u"Gone@"_s + QString::number(second))) << BodyLinks().join(u", "_s).toStdString();
+  Key(Qt::Key_End);
+  Key(Qt::Key_Left);
+  window->Action(u"mnuDeleteLink"_s)->trigger();
+  EXPECT_FALSE(BodyLinks().join(u' ').contains(u"Gone"_s)) << BodyLinks().join(u", "_s).toStdString();
+  EXPECT_TRUE(BodyEditor().RVData()->GetPlainText().trimmed().endsWith(u"Gone"_s));
+  EXPECT_EQ(BodyLinks().size(), linksBefore.size() + 1);
+
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  window->close();
+  window.reset();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const QString settings = tmp.path() + u"/compile.ini"_s;
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
+  }
+  QString printed;
+  ASSERT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
+                                      tmp.path() + u"/home"_s, printed),
+            0)
+      << printed.toStdString();
+  const QString folder = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  QString html;
+  for (QDirIterator it(folder, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    QFile f(it.next());
+    if (f.open(QIODevice::ReadOnly)) {
+      const QString text = QString::fromUtf8(f.readAll());
+      if (text.contains(u"Linkword"_s)) html = text;
+    }
+  }
+  ASSERT_FALSE(html.isEmpty()) << "the compiled page with the link";
+  const QRegularExpressionMatch link =
+      QRegularExpression(u"<a [^>]*href=\"([^\"#]+)[^\"]*\"[^>]*>\\s*(<[^>]+>\\s*)*Linkword"_s).match(html);
+  ASSERT_TRUE(link.hasMatch()) << html.mid(html.indexOf(u"Linkword"_s) - 300, 400).toStdString();
+  const QString target = link.captured(1);
+  EXPECT_FALSE(target.contains(u"Gone"_s));
+  QStringList chms = QDir(folder).entryList({u"*.chm"_s}, QDir::Files);
+  ASSERT_EQ(chms.size(), 1) << printed.toStdString();
+  chmFile* chm = chm_open((folder + u'/' + chms.first()).toLocal8Bit().constData());
+  ASSERT_NE(chm, nullptr);
+  chmUnitInfo unit;
+  const bool inside = chm_resolve_object(chm, ("/" + target.toStdString()).c_str(), &unit) == CHM_RESOLVE_SUCCESS;
+  chm_close(chm);
+  EXPECT_TRUE(inside) << "the link's page file " << target.toStdString() << " is inside the .chm";
+  const QString gone = QRegularExpression(u"<a [^>]*>\\s*Gone"_s).match(html).captured(0);
+  EXPECT_TRUE(gone.isEmpty()) << "the unlinked word is plain text: " << gone.toStdString();
+}
+
+}  // namespace
+}  // namespace zeruzi
