@@ -49,6 +49,7 @@ class Tdm;
 class Tdm2;
 class TProjectCommands;
 class TfrmProgress;
+class TNavigationHistory;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -237,6 +238,17 @@ class TfrmMain : public QMainWindow {
   void mnuEditUnlinkClick();
   // The context string of the page or popup in the editors.
   QString CurrentPageContextString() const;
+  // Follows the link whose item carries tag (Ctrl+click, Ctrl+double-click):
+  // a topic or popup is selected in its pane and loaded, an address opened.
+  // recordPopup: a popup followed is recorded in the history too.
+  void FollowLink(const QString& tag, bool recordPopup);
+  // The page being left (the focused node of the shown pane) goes on top of the history.
+  void LiveLinkTo();
+  // A history entry (0 the newest): its page is selected and loaded; popups do nothing.
+  void mnuPopNavBack0Click(int index);
+  void ResetNavigationHistory();
+  std::shared_ptr<TNavigationHistory> NavigationHistory;
+  QMenu* popLinkNavBack = nullptr;
 
   // --- notice panels in place of the editors (tq_main_notices.cpp) ---
   // Shows the panel of a notice (external page, heading without text, merge
@@ -346,6 +358,8 @@ class TfrmMain : public QMainWindow {
   // The page editor a link command acts on; nullptr (after the warning for a
   // read-only page) when none may be changed.
   rv::TRichViewEditWidget* LinkEditor(const char* handler);
+  void ConnectLinkEvents(rv::TRichViewEditWidget* view);
+  void ShowNavigationHistory();
   // tq_main_notices.cpp
   void BuildNoticePanels();
   void LoadNoticeCaptions();

@@ -2,13 +2,19 @@
 //
 // The link commands of the main window: Insert > Link (F4; also edits the
 // link at the caret), Edit > Delete Link, and link integrity when a page is
-// deleted. The handlers pick the editor and the page, refuse a read-only
-// page, and hand the work to the editing rules with the real link dialog.
+// deleted; following links with Ctrl+click or Ctrl+double-click, the link's
+// target in the status bar while the mouse rests on it, and the history of
+// the pages left by following links (the toolbar's Back button and its menu).
+// The handlers pick the editor and the page, refuse a read-only page, and
+// hand the work to the editing rules with the real link dialog.
 #include "mainwindow/tq_main.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
@@ -18,6 +24,7 @@
 #include "app/ui_texts.h"
 #include "editing/delete_all_links.h"
 #include "editing/link_commands.h"
+#include "editing/link_navigation.h"
 #include "editing/ui/link_actions.h"
 #include "editing/link_rows.h"
 #include "editing/ui/tq_EditLink.h"
@@ -27,7 +34,12 @@
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main_road.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
 #include "platform/richview/view/rvwidget.h"
+#include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 #include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
@@ -49,7 +61,61 @@ QList<TLinkPageEntry> PagesOf(TVTree* tree) {
   return pages;
 }
 
+// Puts the caret at the first anchor (table cells included) whose name, its
+// hint up to the first " [", is name.
+bool GoToAnchor(rv::TCustomRichViewEdit& editor, const QString& name) {
+  bool found = false;
+  editor.RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    const rv::TCustomRVItemInfo* item = d->GetItem(i);
+    if (item->Kind() != rv::TRVItemKind::Control) return true;
+    const auto* control = static_cast<const rv::TRVControlItemInfo*>(item);
+    if (!control->Control || control->Control->ClassName() != QLatin1String("TRzToolButton")) return true;
+    const QString hint = control->Control->Hint;
+    const qsizetype cut = hint.indexOf(QStringLiteral(" ["));
+    if ((cut < 0 ? hint : hint.left(cut)) != name) return true;
+    editor.SetCaretPosition({d, i, 0}, {d, i, 0});
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+bool IsLinkStyle(rv::TCustomRichViewEdit& editor, int styleNo) {
+  return styleNo >= 0 && styleNo < editor.Style()->TextStyles.size() && editor.Style()->TextStyles[styleNo].Jump;
+}
+
 }  // namespace
+
+void TfrmMain::ConnectLinkEvents(rv::TRichViewEditWidget* view) {
+  if (!view) return;
+  view->CtrlJumps = true;
+  rv::TCustomRichViewEdit& editor = view->Editor();
+  editor.OnJump = [this](rv::TCustomRichView* sender, int id) {
+    try {
+      FollowLink(sender->GetJumpTag(id), false);
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("rvScrollJump exception: ") + What(e));
+    }
+  };
+  editor.OnRVMouseMove = [this](rv::TCustomRichView* sender, int id) {
+    try {
+      if (!dm) return;
+      labStatus->setText(id < 0 ? QString() : LinkHoverText(*dm, sender->GetJumpTag(id)));
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("rvScrollMouseMove exception: ") + What(e));
+    }
+  };
+  editor.OnRVDblClick = [this, view](rv::TCustomRichView*, const QString&, int styleNo) {
+    try {
+      rv::TCustomRichViewEdit* inner = rv::RVInnermostEditor(&view->Editor());
+      if (!inner || !IsLinkStyle(*inner, styleNo)) return;
+      if (QApplication::keyboardModifiers() & Qt::ControlModifier) FollowLink(inner->GetCurrentTag(), true);
+      else mnuInsertLinkClick();
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("rvScrollRVDblClick exception: ") + What(e));
+    }
+  };
+}
 
 void TfrmMain::ConnectLinkCommands() {
   auto connectItem = [this](const char* name, void (TfrmMain::*handler)()) {
@@ -65,6 +131,156 @@ void TfrmMain::ConnectLinkCommands() {
     Structure->Commands->Hooks.DeleteAllLinks = [data](const QString& contextString) {
       return DeleteAllLinks(*data, contextString, [] { QCoreApplication::processEvents(); });
     };
+  }
+  if (PageEditors) {
+    ConnectLinkEvents(PageEditors->rvScrollView);
+    ConnectLinkEvents(PageEditors->rvNonscrollView);
+  }
+
+  // The history: Back goes to the page last left; its menu lists the twenty newest.
+  NavigationHistory = std::make_shared<TNavigationHistory>();
+  popLinkNavBack = new QMenu(this);
+  popLinkNavBack->setObjectName(QStringLiteral("popLinkNavBack"));
+  for (int i = 0; i < TNavigationHistory::kEntries; ++i) {
+    QAction* entry = popLinkNavBack->addAction(QString());
+    entry->setObjectName(QStringLiteral("mnuPopNavBack") + QString::number(i));
+    entry->setVisible(false);
+    connect(entry, &QAction::triggered, this, [this, i] { mnuPopNavBack0Click(i); });
+  }
+  {
+    // A bar of its own beside the main toolbar, which shows only the menus' commands.
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("barLinkNavigation"));
+    bar->setWindowTitle(GetUITextOrDefault(QStringLiteral("IDS_BACK"), QStringLiteral("Back")));
+    addToolBar(Qt::TopToolBarArea, bar);
+    auto* back = new QAction(GetUITextOrDefault(QStringLiteral("IDS_BACK"), QStringLiteral("Back")), this);
+    back->setObjectName(QStringLiteral("btnNavBack"));
+    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setToolTip(QStringLiteral("Back to the page left by following a link"));
+    back->setMenu(popLinkNavBack);
+    back->setEnabled(false);
+    connect(back, &QAction::triggered, this, [this] { mnuPopNavBack0Click(0); });
+    bar->addAction(back);
+  }
+  if (dm) {
+    const auto reset = dm->Hooks.ResetNavigation;
+    dm->Hooks.ResetNavigation = [this, reset] {
+      if (reset) reset();
+      ResetNavigationHistory();
+    };
+  }
+}
+
+void TfrmMain::ShowNavigationHistory() {
+  if (!popLinkNavBack || !NavigationHistory) return;
+  const QList<TNavigationHistory::TEntry>& entries = NavigationHistory->Entries();
+  const QList<QAction*> items = popLinkNavBack->actions();
+  for (int i = 0; i < items.size(); ++i) {
+    const QString caption = i < entries.size() ? entries[i].Title : QString();
+    items[i]->setText(caption);
+    items[i]->setData(i < entries.size() ? entries[i].PageId : 0);
+    items[i]->setVisible(!caption.isEmpty());
+  }
+  for (QAction* a : actions())
+    if (a->objectName() == u"btnNavBack") a->setEnabled(!entries.isEmpty());
+}
+
+void TfrmMain::ResetNavigationHistory() {
+  try {
+    if (NavigationHistory) NavigationHistory->Clear();
+    ShowNavigationHistory();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ResetNavigationHistory exception: ") + What(e));
+  }
+}
+
+void TfrmMain::LiveLinkTo() {
+  try {
+    if (!Navigation || !NavigationHistory) return;
+    TVTree* tree = nullptr;
+    bool popup = false;
+    if (pcLeft->currentWidget() == tsP) {
+      tree = Navigation->Popups ? Navigation->Popups->vtP : nullptr;
+      popup = true;
+    } else if (Navigation->Contents) {
+      tree = Navigation->Contents->vtC;
+    }
+    TVNode* node = tree ? tree->FocusedNode() : nullptr;
+    if (!node) return;
+    const int image = popup ? 53 : (node->Data.PageKind == 0 ? 2 : 9);
+    NavigationHistory->Record({node->Data.Title, image, node->Data.TableID});
+    ShowNavigationHistory();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("LiveLinkTo exception: ") + What(e));
+  }
+}
+
+void TfrmMain::FollowLink(const QString& tag, bool recordPopup) {
+  try {
+    if (!dm || !Navigation) return;
+    const TLinkDestination to = ResolveLink(*dm, tag);
+    switch (to.Kind) {
+      case TLinkDestination::Topic: {
+        MainLog().LogMessage(QStringLiteral("Ctrl+Dbl-click - following link to Topic ID:") + QString::number(to.PageId));
+        if (to.PageId == 0 || !Navigation->Contents) return;
+        btnSaveProjectClick();
+        const bool samePage = !PageEditors->Core->PopupInEditors && I_V5_CURRENTLY_LOADED_TOPIC_ID == to.PageId;
+        if (!samePage) {
+          LiveLinkTo();
+          pcMain->setCurrentWidget(tsContentsTopics);
+          pcLeft->setCurrentWidget(tsC);
+          pcTopics->setCurrentWidget(tsHT);
+          TVTree* vtC = Navigation->Contents->vtC;
+          if (TVNode* node = vtC->Model().FindNodeByTableID(to.PageId)) vtC->SetFocusedNode(node, -1, true);
+        }
+        if (!to.Bookmark.isEmpty() && PageEditors) {
+          if (!GoToAnchor(PageEditors->rvScroll, to.Bookmark)) GoToAnchor(PageEditors->rvNonscroll, to.Bookmark);
+          PageEditors->rvScrollView->SyncCaretFromModel();
+        }
+        return;
+      }
+      case TLinkDestination::Popup: {
+        MainLog().LogMessage(QStringLiteral("Ctrl+Dbl-click - following link to Popup ID:") + QString::number(to.PageId));
+        if (to.PageId == 0 || !Navigation->Popups) return;
+        btnSaveProjectClick();
+        if (recordPopup) LiveLinkTo();
+        pcMain->setCurrentWidget(tsContentsTopics);
+        pcLeft->setCurrentWidget(tsP);
+        TVTree* vtP = Navigation->Popups->vtP;
+        if (TVNode* node = vtP->Model().FindNodeByTableID(to.PageId)) vtP->SetFocusedNode(node, -1, true);
+        return;
+      }
+      case TLinkDestination::Internet:
+        // Web and mail addresses open at once; anything else (a file, a
+        // path) only after the author agrees, so page text cannot start programs.
+        if (IsDirectlyOpenableUrl(to.Target)) {
+          ShellOpenUrl(to.Target);
+        } else if (ShowMessageBox(GetUITextOrDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("Warning")),
+                                  QStringLiteral("Open %1?").arg(to.Target), MB_YESNO | MB_ICONQUESTION, this) == mrYes) {
+          ShellOpenDocument(to.Target, this);
+        }
+        return;
+      default:
+        return;
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("FollowLink exception: ") + What(e));
+  }
+}
+
+void TfrmMain::mnuPopNavBack0Click(int index) {
+  try {
+    if (!NavigationHistory || index < 0 || index >= NavigationHistory->Entries().size() || !Navigation) return;
+    const TNavigationHistory::TEntry entry = NavigationHistory->Entries()[index];
+    btnSaveProjectClick();
+    if (entry.ImageIndex >= 53 || !Navigation->Contents) return;  // popups are listed, not opened
+    pcMain->setCurrentWidget(tsContentsTopics);
+    pcLeft->setCurrentWidget(tsC);
+    pcTopics->setCurrentWidget(tsHT);
+    TVTree* vtC = Navigation->Contents->vtC;
+    if (TVNode* node = vtC->Model().FindNodeByTableID(entry.PageId)) vtC->SetFocusedNode(node, -1, true);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuPopNavBack0Click exception: ") + What(e));
   }
 }
 

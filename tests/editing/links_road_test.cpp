@@ -17,7 +17,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
+#include <QMenu>
+#include <QLabel>
 
 #include <chm_lib.h>
 
@@ -225,6 +229,45 @@ TEST_F(LinksRoadTest, ALinkMadeWithF4IsSavedAndCompiledToALinkToThePageFile) {
   EXPECT_TRUE(inside) << "the link's page file " << target.toStdString() << " is inside the .chm";
   const QString gone = QRegularExpression(u"<a [^>]*>\\s*Gone"_s).match(html).captured(0);
   EXPECT_TRUE(gone.isEmpty()) << "the unlinked word is plain text: " << gone.toStdString();
+}
+
+// Ctrl+click on a link of the page opens its target and records the page
+// left; hovering shows the target in the status bar; Back returns.
+TEST_F(LinksRoadTest, CtrlClickFollowsALinkAndBackReturnsToThePageLeft) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int welcome = PageId(u"Welcome to Zeruzi"_s);
+  ASSERT_GT(page, 0);
+  ASSERT_GT(welcome, 0);
+  Select(page);
+  QTextCursor found = Body()->document()->find(u"Welcome to Zeruzi"_s);
+  ASSERT_FALSE(found.isNull());
+  found.setPosition(found.selectionStart() + 3);
+  const QPoint at = Body()->cursorRect(found).center();
+  QTest::mouseMove(Body()->viewport(), at);
+  QMouseEvent move(QEvent::MouseMove, at, Body()->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Body()->viewport(), &move);
+  EXPECT_TRUE(window->labStatus->text().contains(u"Ctrl + Click"_s)) << window->labStatus->text().toStdString();
+
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, at);  // a plain click only places the caret
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, page);
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, welcome) << "Ctrl+click opened the target";
+  ASSERT_NE(window->popLinkNavBack, nullptr);
+  QAction* newest = window->popLinkNavBack->actions().value(0);
+  ASSERT_NE(newest, nullptr);
+  EXPECT_TRUE(newest->isVisible());
+  EXPECT_EQ(newest->text(), u"Writing pages"_s);
+  EXPECT_FALSE(window->popLinkNavBack->actions().value(1)->isVisible());
+  Shot(window.get(), "link-followed");
+
+  newest->trigger();
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, page) << "the history entry opens the page left";
+
+  // Opening a project again empties the history.
+  window->ResetNavigationHistory();
+  EXPECT_FALSE(newest->isVisible());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "editing/delete_all_links.h"
 #include "editing/link_commands.h"
+#include "editing/link_navigation.h"
 #include "editing/ui/link_actions.h"
 #include "editing/link_rows.h"
 #include "editing/ui/tq_EditLink.h"
@@ -177,6 +178,56 @@ TEST_F(Links, ARowFromAPageThatIsGoneIsDeletedWithoutWritingAPage) {
   EXPECT_EQ(LinkRows(), 0);
   EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topics);
   EXPECT_EQ(Scalar(u"select count(*) from Popups"_s).toInt(), 0);
+}
+
+// ---------------------------------------------------------------- following links
+
+TEST_F(Links, AfterTwentyOneFollowsTheHistoryHoldsTheTwentyNewest) {
+  TNavigationHistory history;
+  for (int i = 1; i <= 21; ++i) history.Record({u"Page "_s + QString::number(i), 9, i});
+  ASSERT_EQ(history.Entries().size(), 20);
+  EXPECT_EQ(history.Entries().first().PageId, 21);
+  EXPECT_EQ(history.Entries().last().PageId, 2) << "the oldest, page 1, is dropped";
+  history.Clear();
+  EXPECT_TRUE(history.Entries().isEmpty());
+}
+
+TEST_F(Links, WhereALinkLeadsAndWhatTheStatusBarSaysOverIt) {
+  const int start = Topic(u"Start"_s, u"Start"_s);
+  const int gloss = Popup(u"Glossary"_s, u"Gloss"_s);
+  const int toTopic = Row(u"Ref"_s, u"Start"_s, u"T"_s);
+  const int toPopup = Row(u"Ref"_s, u"Gloss"_s, u"P"_s);
+  const int toWeb = Row(u"Ref"_s, u"https://example.org"_s, u"I"_s);
+  const int toNowhere = Row(u"Ref"_s, u"Gone"_s, u"T"_s);
+  const int anchored = dm().GetNewLinkID(u"Ref"_s, u"Start"_s, u"T"_s, {}, {}, {}, u"Step2"_s, u"0"_s);
+  struct Case {
+    QString tag;
+    TLinkDestination::TKind kind;
+    int pageId;
+    QString hover;
+  } cases[] = {
+      {QString::number(toTopic), TLinkDestination::Topic, start,
+       u"["_s + QString::number(toTopic) + u"] - You can press Ctrl + Click to go to: Start"_s},
+      {QString::number(anchored), TLinkDestination::Topic, start,
+       u"["_s + QString::number(anchored) + u"] - You can press Ctrl + Click to go to: Start#Step2"_s},
+      {QString::number(toPopup), TLinkDestination::Popup, gloss,
+       u"["_s + QString::number(toPopup) + u"] - You can press Ctrl + Click to go to: Gloss"_s},
+      {QString::number(toWeb), TLinkDestination::Internet, 0,
+       u"["_s + QString::number(toWeb) + u"] - You can press Ctrl + Click to go to: https://example.org"_s},
+      {QString::number(toNowhere), TLinkDestination::Topic, 0,
+       u"["_s + QString::number(toNowhere) + u"] - You can press Ctrl + Click to go to: Gone"_s},
+      {u"abc"_s, TLinkDestination::Broken, 0,
+       u"This link is broken. Please right-click and select Delete Link then re-create it"_s},
+      {u"4711"_s, TLinkDestination::Broken, 0,
+       u"This link is broken. Please right-click and select Delete Link then re-create it"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag.toStdString());
+    const TLinkDestination d = ResolveLink(dm(), c.tag);
+    EXPECT_EQ(d.Kind, c.kind);
+    EXPECT_EQ(d.PageId, c.pageId);
+    EXPECT_EQ(LinkHoverText(dm(), c.tag).toStdString(), c.hover.toStdString());
+  }
 }
 
 // ---------------------------------------------------------------- the dialog's rules
