@@ -247,6 +247,8 @@ class TfrmMain : public QMainWindow {
   // A history entry (0 the newest): its page is selected and loaded; popups do nothing.
   void mnuPopNavBack0Click(int index);
   void ResetNavigationHistory();
+  // Insert > Anchor: an anchor at the caret of the page body.
+  void mnuInsertBookmarkClick();
   std::shared_ptr<TNavigationHistory> NavigationHistory;
   QMenu* popLinkNavBack = nullptr;
 

@@ -22,11 +22,13 @@
 #include "app/plini.h"
 #include "app/questions.h"
 #include "app/ui_texts.h"
+#include "editing/anchors.h"
 #include "editing/delete_all_links.h"
 #include "editing/link_commands.h"
 #include "editing/link_navigation.h"
 #include "editing/ui/link_actions.h"
 #include "editing/link_rows.h"
+#include "editing/ui/tq_Bookmarks.h"
 #include "editing/ui/tq_EditLink.h"
 #include "mainwindow/navigation/contents_tree.h"
 #include "mainwindow/navigation/navigation_panes.h"
@@ -126,6 +128,7 @@ void TfrmMain::ConnectLinkCommands() {
   };
   connectItem("mnuInsertLink", &TfrmMain::mnuInsertLinkClick);
   connectItem("mnuDeleteLink", &TfrmMain::mnuEditUnlinkClick);
+  connectItem("mnuInsertAnchor", &TfrmMain::mnuInsertBookmarkClick);
   if (Structure && Structure->Commands && dm) {
     Tdm* data = dm;
     Structure->Commands->Hooks.DeleteAllLinks = [data](const QString& contextString) {
@@ -361,6 +364,31 @@ void TfrmMain::mnuEditUnlinkClick() {
     if (DeleteCurrentLink(view->Editor()) && PageEditors->Core) PageEditors->Core->rvScrollChange();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuEditUnlinkClick exception: ") + What(e));
+  }
+}
+
+void TfrmMain::mnuInsertBookmarkClick() {
+  try {
+    if (!dm || !PageEditors || Busy || pcMain->currentWidget() != tsContentsTopics) return;
+    // Anchors always go into the body, at its caret.
+    if (!LinkEditor("mnuInsertBookmarkClick")) return;
+    rv::TRichViewEditWidget* view = PageEditors->rvScrollView;
+    view->setFocus();
+    rv::TCustomRichViewEdit& body = view->Editor();
+    TfrmBookmarks dialog(AnchorTexts(*body.RVData()), [] { return dm ? dm->GetNextHelpID() : 0; }, this);
+    if (ExecModal(dialog, QStringLiteral("TfrmBookmarks")) != QDialog::Accepted) return;
+    rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&body);
+    if (edit->SelectionExists()) {
+      const rv::TRVPosition caret = edit->CaretPosition();
+      edit->SetCaretPosition(caret, caret);
+    }
+    if (edit->InsertControl(QStringLiteral("Bookmark"), MakeAnchorControl(dialog.NewAnchorText(), CurrentPageContextString()),
+                            rv::rvvaBaseline)) {
+      body.Modified = true;
+      if (PageEditors->Core) PageEditors->Core->rvScrollChange();
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuInsertBookmarkClick exception: ") + What(e));
   }
 }
 

@@ -60,7 +60,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuConditionEndIf", kNotYet},
     {"mnuInsertButton", kNotYet},
     {"mnuInsertVariable", kNotYet},
-    {"mnuInsertAnchor", kNotYet},
     // Format
     {"mnuFormatFont", kNotYet},
     {"mnuFormatParagraph", kNotYet},

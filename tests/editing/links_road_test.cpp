@@ -29,9 +29,16 @@
 #include "common/program_settings.h"
 #include "common/run_program.h"
 #include "common/seam_test.h"
+#include "editing/link_rows.h"
+#include "editing/ui/tq_Bookmarks.h"
 #include "editing/ui/tq_EditLink.h"
+#include "platform/richview/rvcontrol.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include "mainwindow/navigation/contents_tree.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
 #include "platform/db/connection.h"
@@ -56,6 +63,7 @@ class LinksRoadTest : public test::SeamTest {
     ASSERT_TRUE(tmp.isValid());
     test::UsePrivateProgramSettings(tmp.path());
     BO_PROGRAM_CLOSING = false;
+    RegisterStoredControlClasses();  // as the program does at start, so stored anchors read back whole
   }
   void TearDown() override {
     window.reset();
@@ -268,6 +276,69 @@ TEST_F(LinksRoadTest, CtrlClickFollowsALinkAndBackReturnsToThePageLeft) {
   // Opening a project again empties the history.
   window->ResetNavigationHistory();
   EXPECT_FALSE(newest->isVisible());
+}
+
+// Insert > Anchor puts an anchor with the page's context string at the body's
+// caret; a name that breaks the rules is refused first; the link dialog then
+// offers the saved anchor of the page.
+TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const QString cs = Scalar(u"select ContextString from Topics where ID = "_s + QString::number(page)).toString();
+  Select(page);
+  StartOfBody();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_BOOKMARKS_USE_AZ"_s, Ok());
+  dialogs->ExpectForm(u"TfrmBookmarks"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmBookmarks&>(d);
+    form.fldBookmark->setText(u"Step two"_s);
+    form.btnOKClick();  // refused: a space
+    EXPECT_EQ(form.result(), 0);
+    form.fldBookmark->setText(u"Step2"_s);
+    Click(form, "btnGetHelpID");
+    EXPECT_FALSE(form.fldHelpID->text().isEmpty());
+    Shot(&form, "insert-anchor");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuInsertAnchor"_s)->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  QStringList hints, captions;
+  BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    const rv::TCustomRVItemInfo* item = d->GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Control) {
+      const auto* control = static_cast<const rv::TRVControlItemInfo*>(item);
+      if (control->Control && control->Control->ClassName() == u"TRzToolButton"_s) {
+        hints << control->Control->Hint;
+        captions << control->Control->Caption;
+      }
+    }
+    return true;
+  });
+  ASSERT_EQ(hints.size(), 1);
+  EXPECT_TRUE(hints.first().startsWith(u"Step2 ["_s)) << hints.first().toStdString();
+  EXPECT_EQ(captions.first(), cs);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  EXPECT_EQ(AnchorNamesOfTopic(*dm, cs).join(u','), u"Step2"_s) << "the saved page holds the anchor";
+
+  // The link dialog lists the anchor of the page picked in its contents tree.
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Return);
+  Type(u"Jump"_s);
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Left, Qt::ShiftModifier);
+  QStringList offered;
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [&offered](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    const QList<QTreeWidgetItem*> found = form.vtC->findItems(u"Writing pages"_s, Qt::MatchExactly | Qt::MatchRecursive);
+    if (!found.isEmpty()) form.vtC->setCurrentItem(found.first());
+    for (int i = 0; i < form.fldBookmark->count(); ++i) offered << form.fldBookmark->itemText(i);
+    form.fldBookmark->setCurrentIndex(form.fldBookmark->findText(u"Step2"_s));
+    Click(form, "btnOK");
+    return form.result();
+  });
+  Key(Qt::Key_F4);
+  EXPECT_TRUE(offered.contains(u"Step2"_s)) << offered.join(u", "_s).toStdString();
+  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = (select max(LinkID) from Links)"_s).toString(), u"Step2"_s);
 }
 
 }  // namespace

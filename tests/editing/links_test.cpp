@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "editing/anchors.h"
 #include "editing/delete_all_links.h"
 #include "editing/link_commands.h"
 #include "editing/link_navigation.h"
@@ -228,6 +229,70 @@ TEST_F(Links, WhereALinkLeadsAndWhatTheStatusBarSaysOverIt) {
     EXPECT_EQ(d.PageId, c.pageId);
     EXPECT_EQ(LinkHoverText(dm(), c.tag).toStdString(), c.hover.toStdString());
   }
+}
+
+// ---------------------------------------------------------------- anchors
+
+TEST(Anchors, TheAnchorTextParsesIntoNameAndHelpId) {
+  struct Case {
+    QString text, name, helpId;
+  } cases[] = {
+      {u"Setup [1200]"_s, u"Setup"_s, u"1200"_s},
+      {u"Setup"_s, u"Setup"_s, u"0"_s},
+      {u"Setup [0]"_s, u"Setup"_s, u"0"_s},
+      {u"A_B [7] [8]"_s, u"A_B"_s, u"7] [8"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    const TAnchorText parsed = ParseAnchorText(c.text);
+    EXPECT_EQ(parsed.Name, c.name);
+    EXPECT_EQ(parsed.HelpID, c.helpId);
+  }
+  EXPECT_EQ(AnchorText(u"Setup"_s, u"1200"_s), u"Setup [1200]"_s);
+  EXPECT_EQ(AnchorText(u"Setup"_s, u""_s), u"Setup"_s);
+}
+
+TEST(Anchors, ANewAnchorMeetsTheNameHelpIdAndDuplicateRules) {
+  const QStringList taken = {u"Setup"_s, u"Intro [12]"_s};
+  struct Case {
+    QString name, helpId, refused;
+  } cases[] = {
+      {u""_s, u""_s, u"IDS_MSG_ENTER_BOOKMARK"_s},
+      {u"setup"_s, u""_s, u"IDS_MSG_BOOKMARK_EXISTS"_s},  // whole texts, case ignored
+      {u"Setup"_s, u"5"_s, u""_s},                          // another text beside Setup
+      {u"intro"_s, u"12"_s, u"IDS_MSG_BOOKMARK_EXISTS"_s},
+      {u"Intro"_s, u""_s, u""_s},
+      {u"Two words"_s, u""_s, u"IDS_MSG_BOOKMARKS_USE_AZ"_s},
+      {u"Step-2"_s, u""_s, u"IDS_MSG_BOOKMARKS_USE_AZ"_s},
+      {u"A_B"_s, u""_s, u""_s},
+      {u"Step2"_s, u"12a"_s, u"IDS_HELPID_GREATER_ZERO"_s},
+      {u"Step2"_s, u"0"_s, u""_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.name + u'|' + c.helpId).toStdString());
+    EXPECT_EQ(RefuseAnchor(c.name, c.helpId, taken).toStdString(), c.refused.toStdString());
+  }
+}
+
+// Anchors in nested table cells are found; thirty-two anchors offer the first 31 names in sorted order.
+TEST(Anchors, AnchorsInCellsAreFoundAndTheMenuOffersThirtyOne) {
+  rv::TRichViewEdit edit;
+  rv::TCustomRVData& d = *edit.RVData();
+  d.AddNL(u"Top"_s, 0, 0);
+  for (int i = 31; i >= 1; --i) d.AddControl(u"Bookmark"_s, MakeAnchorControl(u"A"_s + QString::number(100 + i), u"Page"_s), -1, rv::rvvaBaseline);
+  auto outer = std::make_unique<rv::TRVTableItemInfo>(1, 1);
+  auto inner = std::make_unique<rv::TRVTableItemInfo>(1, 1);
+  inner->Cells(0, 0)->AddControl(u"Bookmark"_s, MakeAnchorControl(u"Zcell [44]"_s, u"Page"_s), -1, rv::rvvaBaseline);
+  outer->Cells(0, 0)->AddItem(std::move(inner));
+  d.AddItem(std::move(outer));
+  const QStringList texts = AnchorTexts(d);
+  ASSERT_EQ(texts.size(), 32);
+  EXPECT_EQ(texts.last(), u"Zcell [44]"_s);
+  const QStringList menu = AnchorMenuNames(texts);
+  ASSERT_EQ(menu.size(), 31);
+  EXPECT_EQ(menu.first(), u"A101"_s);
+  EXPECT_EQ(menu.last(), u"A131"_s);
+  EXPECT_FALSE(menu.contains(u"Zcell"_s));
 }
 
 // ---------------------------------------------------------------- the dialog's rules
