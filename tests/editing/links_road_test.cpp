@@ -39,6 +39,9 @@
 #include "mainwindow/navigation/contents_tree.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
+#include "pages/page_documents.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
 #include "platform/db/connection.h"
@@ -235,6 +238,15 @@ TEST_F(LinksRoadTest, ALinkMadeWithF4IsSavedAndCompiledToALinkToThePageFile) {
   const bool inside = chm_resolve_object(chm, ("/" + target.toStdString()).c_str(), &unit) == CHM_RESOLVE_SUCCESS;
   chm_close(chm);
   EXPECT_TRUE(inside) << "the link's page file " << target.toStdString() << " is inside the .chm";
+  // The first compile gave AutoLink its defaults.
+  TPropertyStore properties;
+  properties.LoadFromStoredBytes(Scalar(u"select Properties from Project"_s).toByteArray());
+  EXPECT_EQ(properties.Item(ProjectProp::AutoLinkDefaultsStored), u"Yes"_s);
+  rv::TRichViewEdit prefixes, endings;
+  ASSERT_TRUE(LoadPageDocument(prefixes, Scalar(u"select AutoLinkInternetPrefixes from Project"_s).toByteArray()));
+  ASSERT_TRUE(LoadPageDocument(endings, Scalar(u"select AutoLinkEmailExtensions from Project"_s).toByteArray()));
+  EXPECT_EQ(prefixes.RVData()->GetPlainText().split(u"\r\n"_s).size(), 4);
+  EXPECT_EQ(endings.RVData()->GetPlainText().split(u"\r\n"_s).size(), 9);
   const QString gone = QRegularExpression(u"<a [^>]*>\\s*Gone"_s).match(html).captured(0);
   EXPECT_TRUE(gone.isEmpty()) << "the unlinked word is plain text: " << gone.toStdString();
 }

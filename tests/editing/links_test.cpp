@@ -13,6 +13,8 @@
 #include <QPushButton>
 
 #include "editing/anchors.h"
+#include "editing/autolink_defaults.h"
+#include "store/property_indexes.h"
 #include "editing/delete_all_links.h"
 #include "editing/link_commands.h"
 #include "editing/link_navigation.h"
@@ -229,6 +231,37 @@ TEST_F(Links, WhereALinkLeadsAndWhatTheStatusBarSaysOverIt) {
     EXPECT_EQ(d.PageId, c.pageId);
     EXPECT_EQ(LinkHoverText(dm(), c.tag).toStdString(), c.hover.toStdString());
   }
+}
+
+// ---------------------------------------------------------------- AutoLink defaults
+
+TEST_F(Links, TheFirstCompileGivesAutoLinkItsDefaultsOnceAndKeepsWhatTheAuthorSwitchedOff) {
+  dm().SetProjectProperty(ProjectProp::AutoLinkKeywords, u"No"_s);
+  TAutoLinkSettings before = ReadAutoLinkSettings(dm());
+  before.InternetPrefixes = {u"ftp:"_s};
+  before.Exceptions = {u"Zeruzi"_s};
+  ASSERT_TRUE(WriteAutoLinkSettings(dm(), before));
+  ASSERT_NE(dm().GetProjectProperty(ProjectProp::AutoLinkDefaultsStored), u"Yes"_s);
+
+  AutoLinkAddDefaultProperties(dm());
+  AutoLinkAddDefaultProperties(dm());  // a second run adds nothing
+  EXPECT_EQ(dm().GetProjectProperty(ProjectProp::AutoLinkDefaultsStored), u"Yes"_s);
+  for (int p : {ProjectProp::AutoLinkTitles, ProjectProp::AutoLinkFirstOnly, ProjectProp::AutoLinkUrls,
+                ProjectProp::AutoLinkEmail, ProjectProp::AutoLinkIgnoreNonscroll})
+    EXPECT_EQ(dm().GetProjectProperty(p), u"Yes"_s) << p;
+  EXPECT_EQ(dm().GetProjectProperty(ProjectProp::AutoLinkKeywords), u"No"_s);
+
+  // What another program reads from the file: the defaults, each on a line of its own.
+  auto other = NewDm();
+  other->UserName = u"bob"_s;
+  ASSERT_TRUE(other->OpenProjectDatabase(path, false));
+  EXPECT_EQ(other->GetProjectProperty(ProjectProp::AutoLinkDefaultsStored), u"Yes"_s);
+  const TAutoLinkSettings after = ReadAutoLinkSettings(*other);
+  EXPECT_EQ(after.InternetPrefixes, (QStringList{u"ftp:"_s, u"http:"_s, u"www."_s, u"https:"_s, u"mailto:"_s}));
+  EXPECT_EQ(after.EmailExtensions, (QStringList{u".com"_s, u".biz"_s, u".info"_s, u".co.uk"_s, u".net"_s, u".us"_s,
+                                                u".fr"_s, u".de"_s, u".nl"_s}));
+  EXPECT_EQ(after.Exceptions, QStringList{u"Zeruzi"_s});
+  EXPECT_FALSE(after.Keywords);
 }
 
 // ---------------------------------------------------------------- anchors
