@@ -50,6 +50,7 @@ class Tdm2;
 class TProjectCommands;
 class TfrmProgress;
 class TNavigationHistory;
+struct TLinkCommandContext;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -249,6 +250,11 @@ class TfrmMain : public QMainWindow {
   void ResetNavigationHistory();
   // Insert > Anchor: an anchor at the caret of the page body.
   void mnuInsertBookmarkClick();
+  // The page editors' context menu, prepared each time it opens.
+  QMenu* popRV = nullptr;
+  void popRVPopup(rv::TRichViewEditWidget* view);
+  // "Link to an Anchor on this Page": the selected text links to anchor name.
+  void mnuPopLinkAnchor0Click(const QString& name);
   std::shared_ptr<TNavigationHistory> NavigationHistory;
   QMenu* popLinkNavBack = nullptr;
 
@@ -361,6 +367,9 @@ class TfrmMain : public QMainWindow {
   // read-only page) when none may be changed.
   rv::TRichViewEditWidget* LinkEditor(const char* handler);
   void ConnectLinkEvents(rv::TRichViewEditWidget* view);
+  void BuildEditorMenu();
+  // What a link command needs of the window: the page's context string, the link colour, the dialog.
+  std::unique_ptr<TLinkCommandContext> LinkContext();
   void ShowNavigationHistory();
   // tq_main_notices.cpp
   void BuildNoticePanels();

@@ -25,6 +25,7 @@
 #include "editing/anchors.h"
 #include "editing/delete_all_links.h"
 #include "editing/link_commands.h"
+#include "editing/link_export.h"
 #include "editing/link_navigation.h"
 #include "editing/ui/link_actions.h"
 #include "editing/link_rows.h"
@@ -92,6 +93,20 @@ void TfrmMain::ConnectLinkEvents(rv::TRichViewEditWidget* view) {
   if (!view) return;
   view->CtrlJumps = true;
   rv::TCustomRichViewEdit& editor = view->Editor();
+  // A page written from the editor as HTML or RTF: link addresses and anchors.
+  editor.OnURLNeeded = [this](rv::TCustomRichView* sender, int id, QString& url) {
+    try {
+      url = dm ? LinkAddressForHtml(*dm, sender->GetJumpTag(id), CurrentPageContextString(), plIni.DefaultHtmlExtension)
+               : sender->GetJumpTag(id);
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("rvScrollURLNeeded exception: ") + What(e));
+    }
+  };
+  editor.OnSaveComponentToFile = [this](rv::TCustomRichView*, const QString&, rv::TRVControl* control,
+                                        rv::TRVSaveFormat format, QString& out) {
+    if (format == rv::rvsfRTF && control && control->ClassName() == QLatin1String("TRzToolButton"))
+      out = AnchorRtf(CurrentPageContextString(), control->Hint);
+  };
   editor.OnJump = [this](rv::TCustomRichView* sender, int id) {
     try {
       FollowLink(sender->GetJumpTag(id), false);
@@ -138,6 +153,7 @@ void TfrmMain::ConnectLinkCommands() {
   if (PageEditors) {
     ConnectLinkEvents(PageEditors->rvScrollView);
     ConnectLinkEvents(PageEditors->rvNonscrollView);
+    BuildEditorMenu();
   }
 
   // The history: Back goes to the page last left; its menu lists the twenty newest.
@@ -314,6 +330,27 @@ QString TfrmMain::CurrentPageContextString() const {
   return ContextStringOfPage(*dm, I_V5_CURRENTLY_LOADED_TOPIC_ID, false);
 }
 
+std::unique_ptr<TLinkCommandContext> TfrmMain::LinkContext() {
+  auto context = std::make_unique<TLinkCommandContext>(TLinkCommandContext{*dm});
+  context->CurrentContextString = CurrentPageContextString();
+  context->LinkColor =
+      rv::TColor(IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("LinkFontColor"), 16711680));
+  QStringList windows = dm->mw.fldIndexWindow;
+  windows.removeAll(QString());
+  const QList<TLinkPageEntry> contents = PagesOf(Navigation && Navigation->Contents ? Navigation->Contents->vtC : nullptr);
+  const QList<TLinkPageEntry> popups = PagesOf(Navigation && Navigation->Popups ? Navigation->Popups->vtP : nullptr);
+  context->RunDialog = [this, windows, contents, popups](TLinkDialogValues& values) {
+    TfrmEditLink dialog(*dm, plIni.IniFile, windows, this);
+    dialog.SetContents(contents);
+    dialog.SetPopups(popups);
+    dialog.SetValues(values);
+    if (ExecModal(dialog, QStringLiteral("TfrmEditLink")) != QDialog::Accepted) return false;
+    values = dialog.Values();
+    return true;
+  };
+  return context;
+}
+
 void TfrmMain::mnuInsertLinkClick() {
   MainLog().LogMessage(QStringLiteral("mnuInsertLinkClick"));
   try {
@@ -329,25 +366,9 @@ void TfrmMain::mnuInsertLinkClick() {
                                               "do not support links at all. Do you wish to continue to create this link?")),
             QStringLiteral("PopupLinks")) != 0)
       return;
-    TLinkCommandContext context{*dm};
-    context.CurrentContextString = CurrentPageContextString();
-    context.LinkColor = rv::TColor(IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"),
-                                                  QStringLiteral("LinkFontColor"), 16711680));
-    QStringList windows = dm->mw.fldIndexWindow;
-    windows.removeAll(QString());
-    const QList<TLinkPageEntry> contents = PagesOf(Navigation && Navigation->Contents ? Navigation->Contents->vtC : nullptr);
-    const QList<TLinkPageEntry> popups = PagesOf(Navigation && Navigation->Popups ? Navigation->Popups->vtP : nullptr);
-    context.RunDialog = [&](TLinkDialogValues& values) {
-      TfrmEditLink dialog(*dm, plIni.IniFile, windows, this);
-      dialog.SetContents(contents);
-      dialog.SetPopups(popups);
-      dialog.SetValues(values);
-      if (ExecModal(dialog, QStringLiteral("TfrmEditLink")) != QDialog::Accepted) return false;
-      values = dialog.Values();
-      return true;
-    };
+    std::unique_ptr<TLinkCommandContext> context = LinkContext();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool changed = InsertOrEditLink(context, view->Editor());
+    const bool changed = InsertOrEditLink(*context, view->Editor());
     QApplication::restoreOverrideCursor();
     if (changed && PageEditors->Core) PageEditors->Core->rvScrollChange();
     view->setFocus();
@@ -389,6 +410,99 @@ void TfrmMain::mnuInsertBookmarkClick() {
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuInsertBookmarkClick exception: ") + What(e));
+  }
+}
+
+void TfrmMain::BuildEditorMenu() {
+  popRV = new QMenu(this);
+  popRV->setObjectName(QStringLiteral("popRV"));
+  auto add = [this](QMenu* menu, const char* name, const QString& caption, std::function<void()> handler = {}) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (handler) connect(action, &QAction::triggered, this, std::move(handler));
+    return action;
+  };
+  const auto text = [](const char* key, const char* english) {
+    return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
+  };
+  // Spelling: the suggestions for the word under the caret come with the spelling check.
+  for (int i = 1; i <= 10; ++i)
+    add(popRV, QStringLiteral("mnuPopSpellSuggest%1").arg(i).toLatin1().constData(), QString())->setVisible(false);
+  add(popRV, "mnuPopAddToDictionary", QStringLiteral("Add to Dictionary"))->setVisible(false);
+  add(popRV, "mnuPopIgnoreAll", QStringLiteral("Ignore All"))->setVisible(false);
+  add(popRV, "mnuClearProtectionSettings", QStringLiteral("Clear Protection Settings"))->setVisible(false);
+  popRV->addSeparator();
+  add(popRV, "mnuPopCreateLink", text("IDS_CREATE_LINK", "Create a &Link"), [this] { mnuInsertLinkClick(); });
+  add(popRV, "mnuPopDeleteLink", text("IDS_DELETE_LINK", "&Delete Link"), [this] { mnuEditUnlinkClick(); });
+  QMenu* anchors = popRV->addMenu(QStringLiteral("Link to an Anchor on this Page"));
+  anchors->setObjectName(QStringLiteral("mnuPopLinkAnchor"));
+  anchors->menuAction()->setObjectName(QStringLiteral("mnuPopCreateLinkSub"));
+  for (int i = 0; i <= 30; ++i) {
+    QAction* item = add(anchors, QStringLiteral("mnuPopLinkAnchor%1").arg(i).toLatin1().constData(), QString());
+    item->setVisible(false);
+    connect(item, &QAction::triggered, this, [this, item] { mnuPopLinkAnchor0Click(item->data().toString()); });
+  }
+  add(popRV, "mnuPopupInsertBookmark", QStringLiteral("&Bookmark"), [this] { mnuInsertBookmarkClick(); });
+  add(popRV, "mnuPopAddKeyword", QStringLiteral("Add as a &Keyword"));
+  popRV->addSeparator()->setObjectName(QStringLiteral("mnuPopBarImage"));
+  add(popRV, "mnuPopDeleteImage", QStringLiteral("Delete Image"))->setVisible(false);
+  add(popRV, "mnuPopReplaceImage", QStringLiteral("Replace Image"))->setVisible(false);
+  add(popRV, "mnuPopSaveImage", QStringLiteral("Save Image to a New File Name"))->setVisible(false);
+  add(popRV, "mnuPopResetImageSize", QStringLiteral("Reset Image to Original Size"))->setVisible(false);
+  add(popRV, "mnuPopRefreshImage", QStringLiteral("Refresh Image"))->setVisible(false);
+  popRV->addSeparator();
+  // The page core refuses it, with its reason, on a read-only page or without kept points.
+  add(popRV, "mnuPopRestoretoanearlierPoint", text("IDS_RESTORE_TO_EARLIER_POINT", "Restore to an earlier point"), [this] {
+    if (PageEditors && PageEditors->Core) PageEditors->Core->mnuPopRestoretoanearlierPointClick();
+  });
+  for (rv::TRichViewEditWidget* view : {PageEditors->rvScrollView, PageEditors->rvNonscrollView}) {
+    if (!view) continue;
+    view->PopupMenu = popRV;
+    view->OnContextPopup = [this](rv::TRichViewEditWidget* sender, QPoint, bool& handled) {
+      popRVPopup(sender);
+      handled = false;  // the widget shows popRV
+    };
+  }
+}
+
+void TfrmMain::popRVPopup(rv::TRichViewEditWidget* view) {
+  try {
+    if (!view || !popRV) return;
+    FLastPageEditor = view;
+    rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&view->Editor());
+    const bool inLink = edit && CaretInLink(*edit);
+    const bool selected = edit && edit->SelectionExists();
+    QAction* create = Action(QStringLiteral("mnuPopCreateLink"));
+    create->setText(inLink ? GetUITextOrDefault(QStringLiteral("IDS_EDIT_LINK"), QStringLiteral("Edit Link"))
+                           : GetUITextOrDefault(QStringLiteral("IDS_CREATE_LINK"), QStringLiteral("Create a &Link")));
+    create->setEnabled(selected || inLink);
+    Action(QStringLiteral("mnuPopDeleteLink"))->setVisible(inLink);
+    // The anchors of the body, sorted, at most 31.
+    const QStringList names = AnchorMenuNames(AnchorTexts(*PageEditors->rvScroll.RVData()));
+    QMenu* anchors = Menu(QStringLiteral("mnuPopLinkAnchor"));
+    anchors->menuAction()->setVisible(!names.isEmpty());
+    anchors->menuAction()->setEnabled(selected);
+    const QList<QAction*> items = anchors->actions();
+    for (int i = 0; i < items.size(); ++i) {
+      items[i]->setVisible(i < names.size());
+      items[i]->setText(i < names.size() ? names[i] : QString());
+      items[i]->setData(i < names.size() ? names[i] : QString());
+    }
+    Action(QStringLiteral("mnuPopupInsertBookmark"))->setEnabled(view == PageEditors->rvScrollView || view == PageEditors->rvNonscrollView);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("popRVPopup exception: ") + What(e));
+  }
+}
+
+void TfrmMain::mnuPopLinkAnchor0Click(const QString& name) {
+  try {
+    if (!dm || name.isEmpty()) return;
+    rv::TRichViewEditWidget* view = LinkEditor("mnuPopLinkAnchor0Click");
+    if (!view) return;
+    std::unique_ptr<TLinkCommandContext> context = LinkContext();
+    if (LinkSelectionToAnchor(*context, view->Editor(), name) && PageEditors->Core) PageEditors->Core->rvScrollChange();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("EditLink exception: ") + What(e));
   }
 }
 

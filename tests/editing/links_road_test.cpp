@@ -351,6 +351,38 @@ TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers
   Key(Qt::Key_F4);
   EXPECT_TRUE(offered.contains(u"Step2"_s)) << offered.join(u", "_s).toStdString();
   EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = (select max(LinkID) from Links)"_s).toString(), u"Step2"_s);
+
+  // The editor's context menu over the new link: Edit Link and Delete Link;
+  // with other text selected, "Link to an Anchor on this Page" offers Step2.
+  Key(Qt::Key_Left);
+  window->popRVPopup(Body());
+  EXPECT_EQ(window->Action(u"mnuPopCreateLink"_s)->text(), u"Edit Link"_s);
+  EXPECT_TRUE(window->Action(u"mnuPopDeleteLink"_s)->isVisible());
+  Key(Qt::Key_End);
+  Key(Qt::Key_Return);
+  Type(u"Here"_s);
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Left, Qt::ShiftModifier);
+  window->popRVPopup(Body());
+  EXPECT_FALSE(window->Action(u"mnuPopDeleteLink"_s)->isVisible());
+  QMenu* anchors = window->Menu(u"mnuPopLinkAnchor"_s);
+  ASSERT_TRUE(anchors->menuAction()->isVisible());
+  QAction* first = anchors->actions().value(0);
+  ASSERT_TRUE(first && first->isVisible());
+  EXPECT_EQ(first->text(), u"Step2"_s);
+  EXPECT_FALSE(anchors->actions().value(1)->isVisible());
+  first->trigger();
+  const QString last = u" from Links where LinkID = (select max(LinkID) from Links)"_s;
+  EXPECT_EQ(Scalar(u"select LinkFromCS"_s + last).toString(), cs);
+  EXPECT_EQ(Scalar(u"select LinkToCS"_s + last).toString(), cs);
+  EXPECT_EQ(Scalar(u"select Bookmark"_s + last).toString(), u"Step2"_s);
+  EXPECT_EQ(Scalar(u"select HtmlPopupWidth"_s + last).toInt(), 400);
+  EXPECT_TRUE(BodyLinks().contains(u"Here@"_s + Scalar(u"select LinkID"_s + last).toString()))
+      << BodyLinks().join(u", "_s).toStdString();
+  window->popRVPopup(Body());
+  window->popRV->popup(Body()->mapToGlobal(QPoint(40, 40)));
+  QCoreApplication::processEvents();
+  Shot(window->popRV, "editor-menu");
+  window->popRV->hide();
 }
 
 }  // namespace

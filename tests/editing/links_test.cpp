@@ -17,6 +17,7 @@
 #include "store/property_indexes.h"
 #include "editing/delete_all_links.h"
 #include "editing/link_commands.h"
+#include "editing/link_export.h"
 #include "editing/link_navigation.h"
 #include "editing/ui/link_actions.h"
 #include "editing/link_rows.h"
@@ -231,6 +232,31 @@ TEST_F(Links, WhereALinkLeadsAndWhatTheStatusBarSaysOverIt) {
     EXPECT_EQ(d.PageId, c.pageId);
     EXPECT_EQ(LinkHoverText(dm(), c.tag).toStdString(), c.hover.toStdString());
   }
+}
+
+// ---------------------------------------------------------------- a page written from the editor
+
+TEST_F(Links, LinksWrittenAsHtmlAddressThePageFileAndAnchorsBecomeContextStringsInRtf) {
+  const int plain = Row(u"Intro"_s, u"Setup"_s, u"T"_s);
+  const int other = dm().GetNewLinkID(u"Intro"_s, u"Setup"_s, u"T"_s, {}, {}, {}, u"Step"_s, u"0"_s);
+  const int own = dm().GetNewLinkID(u"Intro"_s, u"Intro"_s, u"T"_s, {}, {}, {}, u"Step"_s, u"0"_s);
+  const int popup = Row(u"Intro"_s, u"Gloss"_s, u"P"_s);
+  struct Case {
+    QString tag, address;
+  } cases[] = {
+      {QString::number(plain), u"Setup.htm"_s},
+      {QString::number(other), u"Setup.htm#Step"_s},
+      {QString::number(own), u"#Step"_s},
+      {QString::number(popup), QString::number(popup)},
+      {u"999"_s, u"999"_s},
+      {u"x"_s, u"x"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag.toStdString());
+    EXPECT_EQ(LinkAddressForHtml(dm(), c.tag, u"Intro"_s, u".htm"_s).toStdString(), c.address.toStdString());
+  }
+  EXPECT_EQ(AnchorRtf(u"Intro"_s, u"Step [12]"_s), u"{#{\\footnote{#} IntroStep}}"_s);
+  EXPECT_EQ(AnchorRtf(u"Intro"_s, u"Step"_s), u"{#{\\footnote{#} IntroStep}}"_s);
 }
 
 // ---------------------------------------------------------------- AutoLink defaults

@@ -98,4 +98,34 @@ bool DeleteCurrentLink(rv::TCustomRichViewEdit& editor) {
   }
 }
 
+bool LinkSelectionToAnchor(TLinkCommandContext& context, rv::TCustomRichViewEdit& editor, const QString& anchorName) {
+  try {
+    rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&editor);
+    if (!edit || !edit->SelectionExists()) {
+      Inform("IDS_MSG_SELECT_TEXT_FOR_LINK",
+             "Please select some text first. For example, double-click the current word and then create your Link");
+      return false;
+    }
+    rv::TrvActionInsertHyperlink action(nullptr);
+    action.Color = action.HoverColor = context.LinkColor;
+    action.BackColor = action.HoverBackColor = rv::clNone;
+    action.ValidProperties = rv::rvfiUnderline | rv::rvfiJumpCursor | rv::rvfiJump | rv::rvfiColor | rv::rvfiHoverColor;
+    action.OnHyperlinkForm = [&context, &anchorName](bool, QString&, QString& target, bool& proceed) {
+      TLinkRow row;
+      row.LinkFromCS = row.LinkToCS = context.CurrentContextString;
+      row.LinkType = QStringLiteral("T");
+      row.Bookmark = anchorName;
+      row.HtmlPopupWidth = QStringLiteral("400");
+      target = QString::number(InsertLinkRow(context.dm, row));
+      proceed = true;
+    };
+    const bool changed = action.ExecuteTarget(edit);
+    if (changed) editor.Modified = edit->Modified = true;
+    return changed;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("EditLink exception: ") + What(e));
+    return false;
+  }
+}
+
 }  // namespace zeruzi

@@ -18,4 +18,9 @@ bool InsertOrEditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& edi
 // False, after IDS_MSG_NO_LINK_HERE, when the caret is in no link.
 bool DeleteCurrentLink(rv::TCustomRichViewEdit& editor);
 
+// Links the selected text to the anchor name of the page itself: a new
+// "T" row from and to the current page with the anchor as Bookmark and popup
+// width 400, its id on every item of the text. False when nothing is selected.
+bool LinkSelectionToAnchor(TLinkCommandContext& context, rv::TCustomRichViewEdit& editor, const QString& anchorName);
+
 }  // namespace zeruzi
