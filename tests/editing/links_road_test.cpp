@@ -251,6 +251,29 @@ TEST_F(LinksRoadTest, ALinkMadeWithF4IsSavedAndCompiledToALinkToThePageFile) {
   EXPECT_TRUE(gone.isEmpty()) << "the unlinked word is plain text: " << gone.toStdString();
 }
 
+// Deleting a page in the window removes every link to it: the author is
+// told how many, and the linking page keeps the link text as plain text.
+TEST_F(LinksRoadTest, DeletingAPageTurnsTheLinksToItIntoPlainText) {
+  Open();
+  const int writing = PageId(u"Writing pages"_s);
+  const int welcome = PageId(u"Welcome to Zeruzi"_s);
+  const QString cs = Scalar(u"select ContextString from Topics where ID = "_s + QString::number(welcome)).toString();
+  const int links = Scalar(u"select count(*) from Links where LinkToCS = '"_s + cs + u"'"_s).toInt();
+  ASSERT_GT(links, 0) << "the demo links to its first page";
+  Select(welcome);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_DELETE_PAGE_LINKS_COUNTED"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_JUMP_INTEGRITY_REMOVED_ORPHANS"_s, Ok());
+  window->Action(u"mnuDeleteTopic"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  const auto& shown = dialogs->Shown();
+  EXPECT_TRUE(shown.back().request.text.contains(QString::number(links))) << shown.back().request.text.toStdString();
+  EXPECT_EQ(PageId(u"Welcome to Zeruzi"_s), 0);
+  EXPECT_EQ(Scalar(u"select count(*) from Links where LinkToCS = '"_s + cs + u"'"_s).toInt(), 0);
+  Select(writing);
+  EXPECT_TRUE(BodyEditor().RVData()->GetPlainText().contains(u"Welcome to Zeruzi"_s));
+  for (const QString& link : BodyLinks()) EXPECT_FALSE(link.startsWith(u"Welcome to Zeruzi"_s)) << link.toStdString();
+}
+
 // Ctrl+click on a link of the page opens its target and records the page
 // left; hovering shows the target in the status bar; Back returns.
 TEST_F(LinksRoadTest, CtrlClickFollowsALinkAndBackReturnsToThePageLeft) {
