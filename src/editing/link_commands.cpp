@@ -22,11 +22,15 @@ namespace {
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void Inform(const char* key, const char* english) {
+}  // namespace
+
+void InformLinkCommand(const char* key, const char* english) {
   ShowMessageBox(GetUITextOrDefault(QStringLiteral("IDS_INFORMATION"), QStringLiteral("Information")),
                  GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english)), MB_OK | MB_ICONINFORMATION,
                  nullptr, QString::fromLatin1(key));
 }
+
+namespace {
 
 bool IsLinkItem(rv::TCustomRVData& data, const rv::TRVStyle& style, int itemNo) {
   const rv::TCustomRVItemInfo* item = data.GetItem(itemNo);
@@ -66,13 +70,13 @@ void EditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& editor, boo
       const std::optional<int> id = LinkIdOfTag(target);
       if (!id) {
         MainLog().LogMessage(QStringLiteral("Failed to convert pc to an integer. Using Target:") + target);
-        Inform("IDS_MSG_BAD_LINK", "This link no longer exists. Please right-click and Delete it");
+        InformLinkCommand("IDS_MSG_BAD_LINK", "This link no longer exists. Please right-click and Delete it");
         return;
       }
       MainLog().LogMessage(QStringLiteral("Locating LinkID"));
       row = ReadLinkRow(context.dm, *id);
       if (!row) {
-        Inform("IDS_MSG_BAD_LINK", "This link no longer exists. Please right-click and Delete it");
+        InformLinkCommand("IDS_MSG_BAD_LINK", "This link no longer exists. Please right-click and Delete it");
         return;
       }
       if (row->LinkID != 0 && (row->LinkFromCS != context.CurrentContextString || context.TranslationMode)) {

@@ -50,6 +50,10 @@ struct TLinkCommandContext {
 void EditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& editor, bool isNew, QString& text,
               QString& target, bool& proceed);
 
+// The link commands' information box: the text of key (english when the UI
+// texts lack it), titled Information, OK only.
+void InformLinkCommand(const char* key, const char* english);
+
 // The link item at the caret of the innermost editor edit: the caret's item,
 // or the one just before it when the caret stands at the end of a link; -1
 // for none.

@@ -10,11 +10,10 @@
 #include "app/ini_helpers.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "editing/anchors.h"
 #include "pages/page_documents.h"
 #include "platform/richview/richviewedit.h"
-#include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
-#include "platform/richview/rvitem.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -120,17 +119,7 @@ QStringList AnchorNamesOfTopic(Tdm& dm, const QString& contextString) {
   if (q->IsEmpty()) return names;
   rv::TRichViewEdit hidden;
   if (!LoadPageDocument(hidden, q->Fields(0).AsBytes())) return names;
-  hidden.RVData()->ForEachItem([&names](rv::TCustomRVData* d, int i) {
-    const rv::TCustomRVItemInfo* item = d->GetItem(i);
-    if (item->Kind() != rv::TRVItemKind::Control) return true;
-    const auto* control = static_cast<const rv::TRVControlItemInfo*>(item);
-    if (control->Control && control->Control->ClassName() == QLatin1String("TRzToolButton")) {
-      const QString hint = control->Control->Hint;
-      const qsizetype cut = hint.indexOf(QStringLiteral(" ["));
-      names << (cut < 0 ? hint : hint.left(cut));
-    }
-    return true;
-  });
+  for (const QString& text : AnchorTexts(*hidden.RVData())) names << ParseAnchorText(text).Name;
   return names;
 }
 

@@ -73,9 +73,7 @@ bool GoToAnchor(rv::TCustomRichViewEdit& editor, const QString& name) {
     if (item->Kind() != rv::TRVItemKind::Control) return true;
     const auto* control = static_cast<const rv::TRVControlItemInfo*>(item);
     if (!control->Control || control->Control->ClassName() != QLatin1String("TRzToolButton")) return true;
-    const QString hint = control->Control->Hint;
-    const qsizetype cut = hint.indexOf(QStringLiteral(" ["));
-    if ((cut < 0 ? hint : hint.left(cut)) != name) return true;
+    if (ParseAnchorText(control->Control->Hint).Name != name) return true;
     editor.SetCaretPosition({d, i, 0}, {d, i, 0});
     found = true;
     return false;

@@ -22,10 +22,12 @@ namespace {
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void Inform(const char* key, const char* english) {
-  ShowMessageBox(GetUITextOrDefault(QStringLiteral("IDS_INFORMATION"), QStringLiteral("Information")),
-                 GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english)), MB_OK | MB_ICONINFORMATION,
-                 nullptr, QString::fromLatin1(key));
+// The insert-hyperlink action as the link commands run it: the link colour,
+// and only underline, cursor, jump and colours taken from the action.
+void PrepareLinkAction(rv::TrvActionInsertHyperlink& action, const TLinkCommandContext& context) {
+  action.Color = action.HoverColor = context.LinkColor;
+  action.BackColor = action.HoverBackColor = rv::clNone;
+  action.ValidProperties = rv::rvfiUnderline | rv::rvfiJumpCursor | rv::rvfiJump | rv::rvfiColor | rv::rvfiHoverColor;
 }
 
 }  // namespace
@@ -36,7 +38,7 @@ bool InsertOrEditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& edi
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&editor);
     if (!edit) return false;
     if (!edit->SelectionExists() && LinkItemAtCaret(*edit) < 0) {
-      Inform("IDS_MSG_SELECT_TEXT_FOR_LINK",
+      InformLinkCommand("IDS_MSG_SELECT_TEXT_FOR_LINK",
              "Please select some text first. For example, double-click the current word and then create your Link");
       return false;
     }
@@ -47,9 +49,7 @@ bool InsertOrEditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& edi
     }
     MainLog().LogMessage(QStringLiteral("Selected Text=") + edit->GetSelText());
     rv::TrvActionInsertHyperlink action(nullptr);
-    action.Color = action.HoverColor = context.LinkColor;
-    action.BackColor = action.HoverBackColor = rv::clNone;
-    action.ValidProperties = rv::rvfiUnderline | rv::rvfiJumpCursor | rv::rvfiJump | rv::rvfiColor | rv::rvfiHoverColor;
+    PrepareLinkAction(action, context);
     action.OnHyperlinkForm = [&context, edit](bool isNew, QString& text, QString& target, bool& proceed) {
       EditLink(context, *edit, isNew, text, target, proceed);
     };
@@ -71,7 +71,7 @@ bool DeleteCurrentLink(rv::TCustomRichViewEdit& editor) {
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&editor);
     const int item = edit ? LinkItemAtCaret(*edit) : -1;
     if (item < 0) {
-      Inform("IDS_MSG_NO_LINK_HERE",
+      InformLinkCommand("IDS_MSG_NO_LINK_HERE",
              "Either there is no link here, or some of the highlighted text is outside the link. Please do not "
              "select any text, then right-click within the link and select \"Delete Link\". Thank you");
       return false;
@@ -102,14 +102,12 @@ bool LinkSelectionToAnchor(TLinkCommandContext& context, rv::TCustomRichViewEdit
   try {
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&editor);
     if (!edit || !edit->SelectionExists()) {
-      Inform("IDS_MSG_SELECT_TEXT_FOR_LINK",
+      InformLinkCommand("IDS_MSG_SELECT_TEXT_FOR_LINK",
              "Please select some text first. For example, double-click the current word and then create your Link");
       return false;
     }
     rv::TrvActionInsertHyperlink action(nullptr);
-    action.Color = action.HoverColor = context.LinkColor;
-    action.BackColor = action.HoverBackColor = rv::clNone;
-    action.ValidProperties = rv::rvfiUnderline | rv::rvfiJumpCursor | rv::rvfiJump | rv::rvfiColor | rv::rvfiHoverColor;
+    PrepareLinkAction(action, context);
     action.OnHyperlinkForm = [&context, &anchorName](bool, QString&, QString& target, bool& proceed) {
       TLinkRow row;
       row.LinkFromCS = row.LinkToCS = context.CurrentContextString;
