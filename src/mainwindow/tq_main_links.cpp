@@ -355,6 +355,8 @@ void TfrmMain::mnuInsertLinkClick() {
     if (!dm) return;
     rv::TRichViewEditWidget* view = LinkEditor("mnuInsertLinkClick");
     if (!view) return;
+    // Saved first, so the dialog's anchor lists see the anchors just put into this page.
+    btnSaveProjectClick();
     if (pcLeft->currentWidget() == tsP &&
         ConfirmWithDontAskAgain(
             GetUITextOrDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("Warning")),
