@@ -198,8 +198,7 @@ void TfrmMain::ShowNavigationHistory() {
     items[i]->setData(i < entries.size() ? entries[i].PageId : 0);
     items[i]->setVisible(!caption.isEmpty());
   }
-  for (QAction* a : actions())
-    if (a->objectName() == u"btnNavBack") a->setEnabled(!entries.isEmpty());
+  if (auto* back = findChild<QAction*>(QStringLiteral("btnNavBack"))) back->setEnabled(!entries.isEmpty());
 }
 
 void TfrmMain::ResetNavigationHistory() {

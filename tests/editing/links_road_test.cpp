@@ -305,12 +305,18 @@ TEST_F(LinksRoadTest, CtrlClickFollowsALinkAndBackReturnsToThePageLeft) {
   EXPECT_FALSE(window->popLinkNavBack->actions().value(1)->isVisible());
   Shot(window.get(), "link-followed");
 
+  QAction* back = window->Action(u"btnNavBack"_s);
+  EXPECT_TRUE(back->isEnabled()) << "Back is offered once the history holds a page";
+  back->trigger();
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, page) << "Back opens the page left";
+  Select(welcome);
   newest->trigger();
   EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, page) << "the history entry opens the page left";
 
   // Opening a project again empties the history.
   window->ResetNavigationHistory();
   EXPECT_FALSE(newest->isVisible());
+  EXPECT_FALSE(back->isEnabled());
 }
 
 // Insert > Anchor puts an anchor with the page's context string at the body's
