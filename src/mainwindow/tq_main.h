@@ -43,6 +43,7 @@ namespace zeruzi {
 
 namespace rv {
 class TRichViewEditWidget;
+class TRVControl;
 }
 
 class Tdm;
@@ -250,6 +251,9 @@ class TfrmMain : public QMainWindow {
   void ResetNavigationHistory();
   // Insert > Anchor: an anchor at the caret of the page body.
   void mnuInsertBookmarkClick();
+  // An anchor in the page was clicked: Edit Anchor renames it, and the links
+  // of this page to its old name follow.
+  void btnBookmarkTemplateDblClick(rv::TRVControl* anchor);
   // The page editors' context menu, prepared each time it opens.
   QMenu* popRV = nullptr;
   void popRVPopup(rv::TRichViewEditWidget* view);

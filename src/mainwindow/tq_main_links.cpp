@@ -30,6 +30,7 @@
 #include "editing/ui/link_actions.h"
 #include "editing/link_rows.h"
 #include "editing/ui/tq_Bookmarks.h"
+#include "editing/ui/tq_EditAnchor.h"
 #include "editing/ui/tq_EditLink.h"
 #include "mainwindow/navigation/contents_tree.h"
 #include "mainwindow/navigation/navigation_panes.h"
@@ -152,6 +153,13 @@ void TfrmMain::ConnectLinkCommands() {
     ConnectLinkEvents(PageEditors->rvScrollView);
     ConnectLinkEvents(PageEditors->rvNonscrollView);
     BuildEditorMenu();
+    // Anchors read with a page open Edit Anchor when clicked.
+    const auto attach = PageEditors->Window.AttachControlEvents;
+    PageEditors->Window.AttachControlEvents = [this, attach](rv::TRVControl& control) {
+      if (attach) attach(control);
+      if (control.ClassName() == QLatin1String("TRzToolButton"))
+        control.OnClick = [this](rv::TRVControl* anchor) { btnBookmarkTemplateDblClick(anchor); };
+    };
   }
 
   // The history: Back goes to the page last left; its menu lists the twenty newest.
@@ -402,8 +410,9 @@ void TfrmMain::mnuInsertBookmarkClick() {
       const rv::TRVPosition caret = edit->CaretPosition();
       edit->SetCaretPosition(caret, caret);
     }
-    if (edit->InsertControl(QStringLiteral("Bookmark"), MakeAnchorControl(dialog.NewAnchorText(), CurrentPageContextString()),
-                            rv::rvvaBaseline)) {
+    std::unique_ptr<rv::TRVControl> anchor = MakeAnchorControl(dialog.NewAnchorText(), CurrentPageContextString());
+    anchor->OnClick = [this](rv::TRVControl* clicked) { btnBookmarkTemplateDblClick(clicked); };
+    if (edit->InsertControl(QStringLiteral("Bookmark"), std::move(anchor), rv::rvvaBaseline)) {
       body.Modified = true;
       if (PageEditors->Core) PageEditors->Core->rvScrollChange();
     }
@@ -502,6 +511,28 @@ void TfrmMain::mnuPopLinkAnchor0Click(const QString& name) {
     if (LinkSelectionToAnchor(*context, view->Editor(), name) && PageEditors->Core) PageEditors->Core->rvScrollChange();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("EditLink exception: ") + What(e));
+  }
+}
+
+void TfrmMain::btnBookmarkTemplateDblClick(rv::TRVControl* anchor) {
+  try {
+    if (!anchor || !dm || !PageEditors) return;
+    if (PageEditors->Core && PageEditors->Core->IsReadOnly()) return;
+    const TAnchorText old = ParseAnchorText(anchor->Hint);
+    TfrmEditAnchor dialog(old.Name, old.HelpID, [] { return dm ? dm->GetNextHelpID() : 0; }, this);
+    if (ExecModal(dialog, QStringLiteral("TfrmEditAnchor")) != QDialog::Accepted) return;
+    anchor->Hint = dialog.AnchorTextResult();
+    const QString name = ParseAnchorText(anchor->Hint).Name;
+    PageEditors->rvScroll.Modified = true;
+    if (PageEditors->Core) PageEditors->Core->rvScrollChange();
+    PageEditors->rvScrollView->RefreshView();
+    // Only links of this page follow the new name; links from other pages keep the old one.
+    const QString cs = CurrentPageContextString();
+    if (name != old.Name && !cs.isEmpty())
+      dm->db->Execute(QStringLiteral("UPDATE Links SET Bookmark = ? WHERE LinkFromCS = ? AND LinkToCS = ? AND Bookmark = ?"),
+                      {name, cs, cs, old.Name});
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("EditAnchorError2: ") + What(e));
   }
 }
 

@@ -31,6 +31,7 @@
 #include "common/seam_test.h"
 #include "editing/link_rows.h"
 #include "editing/ui/tq_Bookmarks.h"
+#include "editing/ui/tq_EditAnchor.h"
 #include "editing/ui/tq_EditLink.h"
 #include "platform/richview/rvcontrol.h"
 #include <QComboBox>
@@ -412,6 +413,32 @@ TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers
   QCoreApplication::processEvents();
   Shot(window->popRV, "editor-menu");
   window->popRV->hide();
+
+  // Clicking the anchor opens Edit Anchor; a new name reaches the links of
+  // this page to it, and a link from another page keeps the old name.
+  const int foreign = dm->GetNewLinkID(u"Elsewhere"_s, cs, u"T"_s, {}, {}, {}, u"Step2"_s, u"0"_s);
+  rv::TRVControl* anchor = nullptr;
+  BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    const rv::TCustomRVItemInfo* item = d->GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Control) anchor = static_cast<const rv::TRVControlItemInfo*>(item)->Control.get();
+    return anchor == nullptr;
+  });
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_TRUE(anchor->OnClick) << "the anchor answers a click";
+  dialogs->ExpectForm(u"TfrmEditAnchor"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmEditAnchor&>(d);
+    EXPECT_EQ(form.fldBookmark->text(), u"Step2"_s);
+    form.fldBookmark->setText(u"Step3"_s);
+    form.fldHelpID->setText(u"0"_s);
+    Shot(&form, "edit-anchor");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  anchor->OnClick(anchor);
+  EXPECT_EQ(anchor->Hint, u"Step3"_s) << "HelpID 0 leaves the name alone";
+  EXPECT_EQ(Scalar(u"select count(*) from Links where Bookmark = 'Step3'"_s).toInt(), 2);
+  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = "_s + QString::number(foreign)).toString(), u"Step2"_s);
+  EXPECT_TRUE(window->PageEditors->Modified());
 }
 
 }  // namespace
