@@ -6,9 +6,11 @@
 #include "main/outputs.h"
 
 #include "compile/compile_registry.h"
+#include "compile/compile_session.h"
 #include "compile/topic_html_writer.h"
 #include "compile/topic_rtf_writer.h"
 #include "import/referenced_compile_source.h"
+#include "editing/autolink_defaults.h"
 #include "output/htmlhelp/htmlhelp_output.h"
 
 namespace zeruzi {
@@ -20,6 +22,16 @@ void RegisterOutputs(TOutputRegistry& outputs) {
   // Not built yet, reported as not available: "winhelp", "wxwidgets",
   // "website", "rtf", "pdf", "pocketpc". Their folders add their
   // registration functions here.
+
+  // A project compiled for the first time (the Compile command or -compile=)
+  // gets its AutoLink defaults before the output runs.
+  for (const QString& word : outputs.Words()) {
+    TCompileRoutine compile = outputs.Find(word)->compile;
+    outputs.Add({word, [compile](TCompileSession& session) {
+                   AutoLinkAddDefaultProperties(session.dm);
+                   return compile(session);
+                 }});
+  }
 }
 
 void InstallTopicWriters() {

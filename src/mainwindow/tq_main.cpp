@@ -432,6 +432,7 @@ void TfrmMain::CreateDataModule() {
   ConnectIndexPanels();
   ConnectPaneCommands();
   CreatePageProperties();
+  ConnectLinkCommands();
 }
 
 void TfrmMain::PlaceWindow() {

@@ -44,6 +44,7 @@ namespace zeruzi {
 namespace rv {
 class TCustomRichViewEdit;
 class TRichViewEditWidget;
+class TRVControl;
 }
 
 class Tdm;
@@ -51,6 +52,8 @@ class Tdm2;
 class TProjectCommands;
 class TfrmProgress;
 class TfrmMainProps;
+class TNavigationHistory;
+struct TLinkCommandContext;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -246,6 +249,35 @@ class TfrmMain : public QMainWindow {
   void mnuFormatItalicClick();
   void mnuFormatUnderlineClick();
 
+  // --- links in the page editors (tq_main_links.cpp) ---
+  // Insert > Link (F4): makes a link of the selected text, or edits the link at the caret.
+  void mnuInsertLinkClick();
+  // Edit > Delete Link: the link item at the caret becomes plain text.
+  void mnuEditUnlinkClick();
+  // The context string of the page or popup in the editors.
+  QString CurrentPageContextString() const;
+  // Follows the link whose item carries tag (Ctrl+click, Ctrl+double-click):
+  // a topic or popup is selected in its pane and loaded, an address opened.
+  // recordPopup: a popup followed is recorded in the history too.
+  void FollowLink(const QString& tag, bool recordPopup);
+  // The page being left (the focused node of the shown pane) goes on top of the history.
+  void LiveLinkTo();
+  // A history entry (0 the newest): its page is selected and loaded; popups do nothing.
+  void mnuPopNavBack0Click(int index);
+  void ResetNavigationHistory();
+  // Insert > Anchor: an anchor at the caret of the page body.
+  void mnuInsertBookmarkClick();
+  // An anchor in the page was clicked: Edit Anchor renames it, and the links
+  // of this page to its old name follow.
+  void btnBookmarkTemplateDblClick(rv::TRVControl* anchor);
+  // The page editors' context menu, prepared each time it opens.
+  QMenu* popRV = nullptr;
+  void popRVPopup(rv::TRichViewEditWidget* view);
+  // "Link to an Anchor on this Page": the selected text links to anchor name.
+  void mnuPopLinkAnchor0Click(const QString& name);
+  std::shared_ptr<TNavigationHistory> NavigationHistory;
+  QMenu* popLinkNavBack = nullptr;
+
   // --- notice panels in place of the editors (tq_main_notices.cpp) ---
   // Shows the panel of a notice (external page, heading without text, merge
   // entry, no pages yet) instead of the editors, or the editors for none.
@@ -354,6 +386,16 @@ class TfrmMain : public QMainWindow {
   // The receiver of the signals that keep the commands' state; a member, so
   // it goes (and its connections with it) before the window's widgets do.
   std::unique_ptr<QObject> FEditingContext;
+  // tq_main_links.cpp
+  void ConnectLinkCommands();
+  // The page editor a link command acts on; nullptr (after the warning for a
+  // read-only page) when none may be changed.
+  rv::TRichViewEditWidget* LinkEditor(const char* handler);
+  void ConnectLinkEvents(rv::TRichViewEditWidget* view);
+  void BuildEditorMenu();
+  // What a link command needs of the window: the page's context string, the link colour, the dialog.
+  std::unique_ptr<TLinkCommandContext> LinkContext();
+  void ShowNavigationHistory();
   // tq_main_notices.cpp
   void BuildNoticePanels();
   void LoadNoticeCaptions();

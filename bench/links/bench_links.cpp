@@ -1,0 +1,88 @@
+// bench_links.cpp
+//
+// Speed of opening the link dialog on a generated 10,000-page project: the
+// page lists copied into its contents tree and popups list, and the dialog
+// shown (recently used links read, the proposal for the selected text looked
+// up). Run by hand:
+//   bench_links [--project <path>] [benchmark options]
+// Without --project the project is generated once into the temporary folder.
+#include "editing/ui/tq_EditLink.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "app/globals.h"
+#include "app/plini.h"
+#include "platform/db/dataset.h"
+#include "store/tq_dm.h"
+
+namespace {
+
+QString g_project;
+
+void BM_OpenLinkDialog(benchmark::State& state) {
+  zeruzi::Tdm module;
+  if (!module.OpenProjectDatabase(g_project, false)) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  QList<zeruzi::TLinkPageEntry> pages;
+  {
+    zdb::TADOQuery q(nullptr, QStringLiteral("qBench"));
+    q.SetConnection(module.db);
+    q.SetCommandText(QStringLiteral("select ID, Title, ContextString, HelpID, ParentID from Topics order by Sequence"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      pages.append({q.Fields(0).AsInteger(), q.Fields(4).AsInteger() > 0 ? 1 : 0, q.Fields(1).AsString(),
+                    q.Fields(2).AsString(), q.Fields(3).AsString(), 1});
+  }
+  for (auto _ : state) {
+    zeruzi::TfrmEditLink dialog(module, zeruzi::plIni.IniFile, {QStringLiteral("Main")});
+    dialog.SetContents(pages);
+    dialog.SetPopups({});
+    zeruzi::TLinkDialogValues values;
+    values.SelectedText = pages.value(pages.size() / 2).Title;
+    dialog.SetValues(values);
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.hide();
+  }
+  state.counters["pages"] = pages.size();
+  module.CloseProjectDatabase();
+}
+BENCHMARK(BM_OpenLinkDialog)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QString source;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QByteArray(argv[i]) == "--project") source = QString::fromLocal8Bit(argv[i + 1]);
+  if (source.isEmpty()) {
+    source = QDir::temp().filePath(QStringLiteral("zeruzi-bench-nav-10000.mdb"));
+    if (!QFileInfo::exists(source)) {
+      const int rc = QProcess::execute(QStringLiteral(ZERUZI_MAKE_PROJECT),
+                                       {QStringLiteral("--pages"), QStringLiteral("10000"), source});
+      if (rc != 0) return 1;
+    }
+  }
+  QTemporaryDir work;
+  g_project = work.filePath(QStringLiteral("Bench.mdb"));
+  if (!QFile::copy(source, g_project)) return 1;
+  QFile::setPermissions(g_project, QFile::ReadOwner | QFile::WriteOwner);
+  zeruzi::WS_PROJECTS_FOLDER = work.path() + u'/';
+  zeruzi::plIni.IniFile = work.filePath(QStringLiteral("ZeDaziSettings.ini"));
+  zeruzi::S_USER_NAME = QStringLiteral("bench");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

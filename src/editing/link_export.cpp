@@ -1,0 +1,24 @@
+// link_export.cpp
+//
+// Link addresses and anchor markers for pages written from an editor.
+#include "editing/link_export.h"
+
+#include "editing/anchors.h"
+#include "editing/link_rows.h"
+
+namespace zeruzi {
+
+QString LinkAddressForHtml(Tdm& dm, const QString& tag, const QString& currentContextString, const QString& htmlExtension) {
+  const std::optional<int> id = LinkIdOfTag(tag);
+  const std::optional<TLinkRow> row = id ? ReadLinkRow(dm, *id) : std::nullopt;
+  if (!row || row->LinkType != u"T") return tag;
+  if (row->Bookmark.isEmpty()) return row->LinkToCS + htmlExtension;
+  if (row->LinkToCS == currentContextString) return u'#' + row->Bookmark;
+  return row->LinkToCS + htmlExtension + u'#' + row->Bookmark;
+}
+
+QString AnchorRtf(const QString& contextString, const QString& anchorHint) {
+  return QStringLiteral("{#{\\footnote{#} ") + contextString + ParseAnchorText(anchorHint).Name + QStringLiteral("}}");
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,50 @@
+// link_navigation.h
+//
+// Following links and the way back: where the link with a tag leads (a topic
+// or popup of the project, an address, or nowhere), the text the status bar
+// shows while the mouse rests on a link, and the history of the pages left by
+// following links, newest first, at most twenty.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace zeruzi {
+
+class Tdm;
+
+struct TLinkDestination {
+  enum TKind { Broken, Topic, Popup, Internet, Other };
+  TKind Kind = Broken;
+  int LinkID = 0;
+  int PageId = 0;            // Topic, Popup: the page's ID; 0 when no page has the context string
+  QString Target, Bookmark;  // LinkToCS, Bookmark
+};
+
+// Where the link whose item carries tag leads; Broken for a tag that is not a
+// number or names no row.
+TLinkDestination ResolveLink(Tdm& dm, const QString& tag);
+
+// The status bar's text for the mouse over a link with tag:
+// "[id] - You can press Ctrl + Click to go to: target#anchor", the
+// expandable-paragraph text, or the broken-link text.
+QString LinkHoverText(Tdm& dm, const QString& tag);
+
+class TNavigationHistory {
+ public:
+  static constexpr int kEntries = 20;
+  struct TEntry {
+    QString Title;
+    int ImageIndex = 0;  // 2 heading, 9 other contents page, 53 popup
+    int PageId = 0;
+  };
+  // The page being left goes on top; the oldest beyond twenty is dropped.
+  void Record(const TEntry& entry);
+  void Clear() { FEntries.clear(); }
+  const QList<TEntry>& Entries() const { return FEntries; }
+
+ private:
+  QList<TEntry> FEntries;
+};
+
+}  // namespace zeruzi

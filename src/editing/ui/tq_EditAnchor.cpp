@@ -1,0 +1,77 @@
+// tq_EditAnchor.cpp
+//
+// The Edit Anchor dialog's layout and its checks.
+#include "editing/ui/tq_EditAnchor.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+#include "editing/anchors.h"
+#include "platform/ui/modal.h"
+
+namespace zeruzi {
+
+TfrmEditAnchor::TfrmEditAnchor(const QString& name, const QString& helpId, std::function<int()> nextHelpId, QWidget* parent)
+    : QDialog(parent), FNextHelpId(std::move(nextHelpId)) {
+  setObjectName(QStringLiteral("TfrmEditAnchor"));
+  setWindowTitle(GetUITextOrDefault(QStringLiteral("IDS_EDIT_ANCHOR"), QStringLiteral("Edit Anchor")).remove(u'&'));
+  auto* root = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(GetUITextOrDefault(QStringLiteral("IDS_BOOKMARK:"), QStringLiteral("Anchor:"))), 0, 0);
+  fldBookmark = new QLineEdit(name);
+  fldBookmark->setObjectName(QStringLiteral("fldBookmark"));
+  grid->addWidget(fldBookmark, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("HelpID:")), 0, 2);
+  fldHelpID = new QLineEdit(helpId);
+  fldHelpID->setObjectName(QStringLiteral("fldHelpID"));
+  fldHelpID->setMaximumWidth(90);
+  grid->addWidget(fldHelpID, 0, 3);
+  btnGetHelpID = new QPushButton(GetUITextOrDefault(QStringLiteral("IDS_GET_HELPID"), QStringLiteral("&Get HelpID")));
+  btnGetHelpID->setObjectName(QStringLiteral("btnGetHelpID"));
+  grid->addWidget(btnGetHelpID, 0, 4);
+  grid->setColumnStretch(1, 1);
+  root->addLayout(grid);
+  auto* buttons = new QDialogButtonBox;
+  btnOK = buttons->addButton(GetUITextOrDefault(QStringLiteral("IDS_OK"), QStringLiteral("&OK")), QDialogButtonBox::AcceptRole);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setDefault(true);
+  btnCancel = buttons->addButton(GetUITextOrDefault(QStringLiteral("IDS_CANCEL"), QStringLiteral("&Cancel")),
+                                 QDialogButtonBox::RejectRole);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  root->addWidget(buttons);
+  connect(btnOK, &QPushButton::clicked, this, &TfrmEditAnchor::btnOKClick);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnGetHelpID, &QPushButton::clicked, this, [this] {
+    if ((fldHelpID->text().isEmpty() || fldHelpID->text() == u"0") && FNextHelpId)
+      fldHelpID->setText(QString::number(FNextHelpId()));
+  });
+  resize(534, 120);
+}
+
+QString TfrmEditAnchor::AnchorTextResult() const {
+  const QString helpId = fldHelpID->text().trimmed();
+  return AnchorText(fldBookmark->text().trimmed(), helpId == u"0" ? QString() : helpId);
+}
+
+void TfrmEditAnchor::btnOKClick() {
+  try {
+    const QString refused = RefuseAnchor(fldBookmark->text().trimmed(), fldHelpID->text().trimmed(), TakenTexts);
+    if (refused.isEmpty()) {
+      TakenTexts << AnchorTextResult();
+      accept();
+      return;
+    }
+    ShowMessageBox(GetUITextOrDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("Warning")), GetUIText(refused),
+                   MB_OK | MB_ICONWARNING, this, refused);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnOKClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,445 @@
+// links_road_test.cpp
+//
+// A link as a person makes it in the real main window on the demo project a
+// first start opens: a word typed into a page and selected, F4, the link
+// dialog with the target picked in its contents tree, OK. The page holds one
+// link item tagged with the id of one new Links row; Edit > Delete Link turns
+// a second link back into text; the project is saved, the real program
+// compiles it with -compile=, and the compiled page's link names a page file
+// that is inside the .chm.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <QMenu>
+#include <QLabel>
+
+#include <chm_lib.h>
+
+#include "app/globals.h"
+#include "common/program_settings.h"
+#include "common/run_program.h"
+#include "common/seam_test.h"
+#include "editing/link_rows.h"
+#include "editing/ui/tq_Bookmarks.h"
+#include "editing/ui/tq_EditAnchor.h"
+#include "editing/ui/tq_EditLink.h"
+#include "platform/richview/rvcontrol.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include "mainwindow/navigation/contents_tree.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/stored_control_classes.h"
+#include "pages/page_documents.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/richview/view/rvwidget.h"
+#include "platform/ui/scripted_responder.h"
+#include "platform/vt/vt_tree.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class LinksRoadTest : public test::SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    ASSERT_TRUE(tmp.isValid());
+    test::UsePrivateProgramSettings(tmp.path());
+    BO_PROGRAM_CLOSING = false;
+    RegisterStoredControlClasses();  // as the program does at start, so stored anchors read back whole
+  }
+  void TearDown() override {
+    window.reset();
+    SeamTest::TearDown();
+  }
+  void Open() {
+    window = std::make_unique<TfrmMain>();
+    window->resize(1280, 800);
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_NE(dm, nullptr);
+    project = dm->ProjectFile();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  QVariant Scalar(const QString& sql) {
+    zdb::TADOConnection db(nullptr, u"links"_s);
+    db.Open(project);
+    zdb::TADODataSet row(nullptr, u"row"_s);
+    row.SetConnection(&db);
+    row.SetCommandText(sql);
+    row.Open();
+    return row.IsEmpty() ? QVariant() : row.Fields(0).Value();
+  }
+  int PageId(const QString& title) { return Scalar(u"select ID from Topics where Title = '"_s + title + u"'"_s).toInt(); }
+  void Select(int id) {
+    TVTree& tree = *window->Navigation->Contents->vtC;
+    TVNode* node = tree.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    tree.SetFocusedNode(node, -1, true);
+    QCoreApplication::processEvents();
+  }
+  rv::TRichViewEditWidget* Body() const { return window->PageEditors->rvScrollView; }
+  rv::TRichViewEdit& BodyEditor() const { return window->PageEditors->rvScroll; }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QCoreApplication::processEvents();
+  }
+  void Type(const QString& text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QCoreApplication::processEvents();
+  }
+  void StartOfBody() {
+    QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Body());
+    Key(Qt::Key_Home, Qt::ControlModifier);
+  }
+  void Shot(QWidget* widget, const char* name) {
+    const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(widget->grab().save(dir + u'/' + QLatin1String(name) + u".png"_s));
+  }
+  // The text items of the body that are link text, as "text@tag".
+  QStringList BodyLinks() const {
+    QStringList links;
+    rv::TRVStyle* style = BodyEditor().Style();
+    BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      const rv::TCustomRVItemInfo* item = d->GetItem(i);
+      if (item->IsText() && style->TextStyles[item->StyleNo()].Jump) links << d->GetItemText(i) + u'@' + d->GetItemTag(i);
+      return true;
+    });
+    return links;
+  }
+  // Types word at the start of the body, selects it and makes it a link to the
+  // page titled target through F4 and the dialog's contents tree.
+  void MakeLink(const QString& word, const QString& target, const char* shot = nullptr, bool atEnd = false) {
+    StartOfBody();
+    if (atEnd) {
+      Key(Qt::Key_End, Qt::ControlModifier);
+      Key(Qt::Key_Return);
+      Type(word);
+      for (int i = 0; i < word.size(); ++i) Key(Qt::Key_Left, Qt::ShiftModifier);
+    } else {
+      Type(word + u' ');
+      Key(Qt::Key_Home);
+      for (int i = 0; i < word.size(); ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
+    }
+    dialogs->ExpectForm(u"TfrmEditLink"_s, [this, target, shot](QDialog& d) {
+      auto& form = static_cast<TfrmEditLink&>(d);
+      const QList<QTreeWidgetItem*> found = form.vtC->findItems(target, Qt::MatchExactly | Qt::MatchRecursive);
+      EXPECT_EQ(found.size(), 1) << target.toStdString();
+      if (found.isEmpty()) return int(QDialog::Rejected);
+      form.vtC->setCurrentItem(found.first());
+      if (shot) Shot(&form, shot);
+      Click(form, "btnOK");
+      return form.result();
+    });
+    Key(Qt::Key_F4);
+    EXPECT_TRUE(dialogs->AllConsumed());
+  }
+
+  QTemporaryDir tmp;
+  QString project;
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(LinksRoadTest, ALinkMadeWithF4IsSavedAndCompiledToALinkToThePageFile) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  ASSERT_GT(page, 0);
+  const QString from = Scalar(u"select ContextString from Topics where ID = "_s + QString::number(page)).toString();
+  const QString to = Scalar(u"select ContextString from Topics where Title = 'Keywords and the index'"_s).toString();
+  Select(page);
+  const int rowsBefore = Scalar(u"select count(*) from Links"_s).toInt();
+  const QStringList linksBefore = BodyLinks();
+
+  MakeLink(u"Linkword"_s, u"Keywords and the index"_s, "link-dialog");
+  const int id = Scalar(u"select max(LinkID) from Links"_s).toInt();
+  EXPECT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore + 1) << "a new link is one row";
+  EXPECT_EQ(Scalar(u"select LinkFromCS from Links where LinkID = "_s + QString::number(id)).toString(), from);
+  EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = "_s + QString::number(id)).toString(), to);
+  EXPECT_TRUE(BodyLinks().contains(u"Linkword@"_s + QString::number(id))) << BodyLinks().join(u", "_s).toStdString();
+  EXPECT_TRUE(window->PageEditors->Modified());
+  Shot(window.get(), "link-made");
+
+  // A second link at the end of the page, then Edit > Delete Link with the
+  // caret in it: its text stays, plain.
+  MakeLink(u"Gone"_s, u"Keywords and the index"_s, nullptr, true);
+  const int second = Scalar(u"select max(LinkID) from Links"_s).toInt();
+  EXPECT_TRUE(BodyLinks().contains(u"Gone@"_s + QString::number(second))) << BodyLinks().join(u", "_s).toStdString();
+  Key(Qt::Key_End);
+  Key(Qt::Key_Left);
+  window->Action(u"mnuDeleteLink"_s)->trigger();
+  EXPECT_FALSE(BodyLinks().join(u' ').contains(u"Gone"_s)) << BodyLinks().join(u", "_s).toStdString();
+  EXPECT_TRUE(BodyEditor().RVData()->GetPlainText().trimmed().endsWith(u"Gone"_s));
+  EXPECT_EQ(BodyLinks().size(), linksBefore.size() + 1);
+
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  window->close();
+  window.reset();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const QString settings = tmp.path() + u"/compile.ini"_s;
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
+  }
+  QString printed;
+  ASSERT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
+                                      tmp.path() + u"/home"_s, printed),
+            0)
+      << printed.toStdString();
+  const QString folder = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  QString html;
+  for (QDirIterator it(folder, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    QFile f(it.next());
+    if (f.open(QIODevice::ReadOnly)) {
+      const QString text = QString::fromUtf8(f.readAll());
+      if (text.contains(u"Linkword"_s)) html = text;
+    }
+  }
+  ASSERT_FALSE(html.isEmpty()) << "the compiled page with the link";
+  const QRegularExpressionMatch link =
+      QRegularExpression(u"<a [^>]*href=\"([^\"#]+)[^\"]*\"[^>]*>\\s*(<[^>]+>\\s*)*Linkword"_s).match(html);
+  ASSERT_TRUE(link.hasMatch()) << html.mid(html.indexOf(u"Linkword"_s) - 300, 400).toStdString();
+  const QString target = link.captured(1);
+  EXPECT_FALSE(target.contains(u"Gone"_s));
+  QStringList chms = QDir(folder).entryList({u"*.chm"_s}, QDir::Files);
+  ASSERT_EQ(chms.size(), 1) << printed.toStdString();
+  chmFile* chm = chm_open((folder + u'/' + chms.first()).toLocal8Bit().constData());
+  ASSERT_NE(chm, nullptr);
+  chmUnitInfo unit;
+  const bool inside = chm_resolve_object(chm, ("/" + target.toStdString()).c_str(), &unit) == CHM_RESOLVE_SUCCESS;
+  chm_close(chm);
+  EXPECT_TRUE(inside) << "the link's page file " << target.toStdString() << " is inside the .chm";
+  // The first compile gave AutoLink its defaults.
+  TPropertyStore properties;
+  properties.LoadFromStoredBytes(Scalar(u"select Properties from Project"_s).toByteArray());
+  EXPECT_EQ(properties.Item(ProjectProp::AutoLinkDefaultsStored), u"Yes"_s);
+  rv::TRichViewEdit prefixes, endings;
+  ASSERT_TRUE(LoadPageDocument(prefixes, Scalar(u"select AutoLinkInternetPrefixes from Project"_s).toByteArray()));
+  ASSERT_TRUE(LoadPageDocument(endings, Scalar(u"select AutoLinkEmailExtensions from Project"_s).toByteArray()));
+  EXPECT_EQ(prefixes.RVData()->GetPlainText().split(u"\r\n"_s).size(), 4);
+  EXPECT_EQ(endings.RVData()->GetPlainText().split(u"\r\n"_s).size(), 9);
+  const QString gone = QRegularExpression(u"<a [^>]*>\\s*Gone"_s).match(html).captured(0);
+  EXPECT_TRUE(gone.isEmpty()) << "the unlinked word is plain text: " << gone.toStdString();
+}
+
+// Deleting a page in the window removes every link to it: the author is
+// told how many, and the linking page keeps the link text as plain text.
+TEST_F(LinksRoadTest, DeletingAPageTurnsTheLinksToItIntoPlainText) {
+  Open();
+  const int writing = PageId(u"Writing pages"_s);
+  const int welcome = PageId(u"Welcome to Zeruzi"_s);
+  const QString cs = Scalar(u"select ContextString from Topics where ID = "_s + QString::number(welcome)).toString();
+  const int links = Scalar(u"select count(*) from Links where LinkToCS = '"_s + cs + u"'"_s).toInt();
+  ASSERT_GT(links, 0) << "the demo links to its first page";
+  Select(welcome);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_DELETE_PAGE_LINKS_COUNTED"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_JUMP_INTEGRITY_REMOVED_ORPHANS"_s, Ok());
+  window->Action(u"mnuDeleteTopic"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  const auto& shown = dialogs->Shown();
+  EXPECT_TRUE(shown.back().request.text.contains(QString::number(links))) << shown.back().request.text.toStdString();
+  EXPECT_EQ(PageId(u"Welcome to Zeruzi"_s), 0);
+  EXPECT_EQ(Scalar(u"select count(*) from Links where LinkToCS = '"_s + cs + u"'"_s).toInt(), 0);
+  Select(writing);
+  EXPECT_TRUE(BodyEditor().RVData()->GetPlainText().contains(u"Welcome to Zeruzi"_s));
+  for (const QString& link : BodyLinks()) EXPECT_FALSE(link.startsWith(u"Welcome to Zeruzi"_s)) << link.toStdString();
+}
+
+// Ctrl+click on a link of the page opens its target and records the page
+// left; hovering shows the target in the status bar; Back returns.
+TEST_F(LinksRoadTest, CtrlClickFollowsALinkAndBackReturnsToThePageLeft) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int welcome = PageId(u"Welcome to Zeruzi"_s);
+  ASSERT_GT(page, 0);
+  ASSERT_GT(welcome, 0);
+  Select(page);
+  QTextCursor found = Body()->document()->find(u"Welcome to Zeruzi"_s);
+  ASSERT_FALSE(found.isNull());
+  found.setPosition(found.selectionStart() + 3);
+  const QPoint at = Body()->cursorRect(found).center();
+  QTest::mouseMove(Body()->viewport(), at);
+  QMouseEvent move(QEvent::MouseMove, at, Body()->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Body()->viewport(), &move);
+  EXPECT_TRUE(window->labStatus->text().contains(u"Ctrl + Click"_s)) << window->labStatus->text().toStdString();
+
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, at);  // a plain click only places the caret
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, page);
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, welcome) << "Ctrl+click opened the target";
+  ASSERT_NE(window->popLinkNavBack, nullptr);
+  QAction* newest = window->popLinkNavBack->actions().value(0);
+  ASSERT_NE(newest, nullptr);
+  EXPECT_TRUE(newest->isVisible());
+  EXPECT_EQ(newest->text(), u"Writing pages"_s);
+  EXPECT_FALSE(window->popLinkNavBack->actions().value(1)->isVisible());
+  Shot(window.get(), "link-followed");
+
+  QAction* back = window->Action(u"btnNavBack"_s);
+  EXPECT_TRUE(back->isEnabled()) << "Back is offered once the history holds a page";
+  back->trigger();
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, page) << "Back opens the page left";
+  Select(welcome);
+  newest->trigger();
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, page) << "the history entry opens the page left";
+
+  // Opening a project again empties the history.
+  window->ResetNavigationHistory();
+  EXPECT_FALSE(newest->isVisible());
+  EXPECT_FALSE(back->isEnabled());
+}
+
+// Insert > Anchor puts an anchor with the page's context string at the body's
+// caret; a name that breaks the rules is refused first; the link dialog then
+// offers the saved anchor of the page.
+TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const QString cs = Scalar(u"select ContextString from Topics where ID = "_s + QString::number(page)).toString();
+  Select(page);
+  StartOfBody();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_BOOKMARKS_USE_AZ"_s, Ok());
+  dialogs->ExpectForm(u"TfrmBookmarks"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmBookmarks&>(d);
+    form.fldBookmark->setText(u"Step two"_s);
+    form.btnOKClick();  // refused: a space
+    EXPECT_EQ(form.result(), 0);
+    form.fldBookmark->setText(u"Step2"_s);
+    Click(form, "btnGetHelpID");
+    EXPECT_FALSE(form.fldHelpID->text().isEmpty());
+    Shot(&form, "insert-anchor");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuInsertAnchor"_s)->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  QStringList hints, captions;
+  BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    const rv::TCustomRVItemInfo* item = d->GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Control) {
+      const auto* control = static_cast<const rv::TRVControlItemInfo*>(item);
+      if (control->Control && control->Control->ClassName() == u"TRzToolButton"_s) {
+        hints << control->Control->Hint;
+        captions << control->Control->Caption;
+      }
+    }
+    return true;
+  });
+  ASSERT_EQ(hints.size(), 1);
+  EXPECT_TRUE(hints.first().startsWith(u"Step2 ["_s)) << hints.first().toStdString();
+  EXPECT_EQ(captions.first(), cs);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  EXPECT_EQ(AnchorNamesOfTopic(*dm, cs).join(u','), u"Step2"_s) << "the saved page holds the anchor";
+
+  // The link dialog lists the anchor of the page picked in its contents tree.
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Return);
+  Type(u"Jump"_s);
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Left, Qt::ShiftModifier);
+  QStringList offered;
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [&offered](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    const QList<QTreeWidgetItem*> found = form.vtC->findItems(u"Writing pages"_s, Qt::MatchExactly | Qt::MatchRecursive);
+    if (!found.isEmpty()) form.vtC->setCurrentItem(found.first());
+    for (int i = 0; i < form.fldBookmark->count(); ++i) offered << form.fldBookmark->itemText(i);
+    form.fldBookmark->setCurrentIndex(form.fldBookmark->findText(u"Step2"_s));
+    Click(form, "btnOK");
+    return form.result();
+  });
+  Key(Qt::Key_F4);
+  EXPECT_TRUE(offered.contains(u"Step2"_s)) << offered.join(u", "_s).toStdString();
+  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = (select max(LinkID) from Links)"_s).toString(), u"Step2"_s);
+
+  // The editor's context menu over the new link: Edit Link and Delete Link;
+  // with other text selected, "Link to an Anchor on this Page" offers Step2.
+  Key(Qt::Key_Left);
+  window->popRVPopup(Body());
+  EXPECT_EQ(window->Action(u"mnuPopCreateLink"_s)->text(), u"Edit Link"_s);
+  EXPECT_TRUE(window->Action(u"mnuPopDeleteLink"_s)->isVisible());
+  Key(Qt::Key_End);
+  Key(Qt::Key_Return);
+  Type(u"Here"_s);
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Left, Qt::ShiftModifier);
+  window->popRVPopup(Body());
+  EXPECT_FALSE(window->Action(u"mnuPopDeleteLink"_s)->isVisible());
+  QMenu* anchors = window->Menu(u"mnuPopLinkAnchor"_s);
+  ASSERT_TRUE(anchors->menuAction()->isVisible());
+  QAction* first = anchors->actions().value(0);
+  ASSERT_TRUE(first && first->isVisible());
+  EXPECT_EQ(first->text(), u"Step2"_s);
+  EXPECT_FALSE(anchors->actions().value(1)->isVisible());
+  first->trigger();
+  const QString last = u" from Links where LinkID = (select max(LinkID) from Links)"_s;
+  EXPECT_EQ(Scalar(u"select LinkFromCS"_s + last).toString(), cs);
+  EXPECT_EQ(Scalar(u"select LinkToCS"_s + last).toString(), cs);
+  EXPECT_EQ(Scalar(u"select Bookmark"_s + last).toString(), u"Step2"_s);
+  EXPECT_EQ(Scalar(u"select HtmlPopupWidth"_s + last).toInt(), 400);
+  EXPECT_TRUE(BodyLinks().contains(u"Here@"_s + Scalar(u"select LinkID"_s + last).toString()))
+      << BodyLinks().join(u", "_s).toStdString();
+  window->popRVPopup(Body());
+  window->popRV->popup(Body()->mapToGlobal(QPoint(40, 40)));
+  QCoreApplication::processEvents();
+  Shot(window->popRV, "editor-menu");
+  window->popRV->hide();
+
+  // Clicking the anchor opens Edit Anchor; a new name reaches the links of
+  // this page to it, and a link from another page keeps the old name.
+  const int foreign = dm->GetNewLinkID(u"Elsewhere"_s, cs, u"T"_s, {}, {}, {}, u"Step2"_s, u"0"_s);
+  rv::TRVControl* anchor = nullptr;
+  BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    const rv::TCustomRVItemInfo* item = d->GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Control) anchor = static_cast<const rv::TRVControlItemInfo*>(item)->Control.get();
+    return anchor == nullptr;
+  });
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_TRUE(anchor->OnClick) << "the anchor answers a click";
+  dialogs->ExpectForm(u"TfrmEditAnchor"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmEditAnchor&>(d);
+    EXPECT_EQ(form.fldBookmark->text(), u"Step2"_s);
+    form.fldBookmark->setText(u"Step3"_s);
+    form.fldHelpID->setText(u"0"_s);
+    Shot(&form, "edit-anchor");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  anchor->OnClick(anchor);
+  EXPECT_EQ(anchor->Hint, u"Step3"_s) << "HelpID 0 leaves the name alone";
+  EXPECT_EQ(Scalar(u"select count(*) from Links where Bookmark = 'Step3'"_s).toInt(), 2);
+  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = "_s + QString::number(foreign)).toString(), u"Step2"_s);
+  EXPECT_TRUE(window->PageEditors->Modified());
+}
+
+}  // namespace
+}  // namespace zeruzi
