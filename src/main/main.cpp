@@ -156,7 +156,12 @@ int RunZeruzi(int argc, char** argv) {
     window.UseOutputs(outputs);
     // The compile dialog's Options button opens what the Project menu opens.
     window.ShowOutputOptions = [&window](const QString& tabName) {
-      if (tabName != QLatin1String("HtmlHelp")) return;
+      if (tabName != QLatin1String("HtmlHelp")) {
+        // The other outputs' option forms are not in this version: the author is told so.
+        TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_COMMAND_NOT_AVAILABLE_YET"),
+                             QString(), MB_OK | MB_ICONINFORMATION, &window);
+        return;
+      }
       if (QAction* options = window.Action(QStringLiteral("mnuProjectHtmlHelpOptions"))) options->trigger();
     };
     if (frmSplash) frmSplash->raise();

@@ -438,8 +438,15 @@ TEST_F(CompileDialogTest, OptionsReloadWhatTheOptionsDialogMayHaveChanged) {
   EXPECT_TRUE(form.xbxFirstTopicAfterHeadingStartsNewPage->isChecked());
   EXPECT_TRUE(form.xbxAddPageBreakAfterHeading->isChecked()) << "loading never unchecks the page breaks";
   form.SelectOutput(u"wxwidgets"_s);
+  EXPECT_FALSE(form.btnOptions->isEnabled()) << "the wxWidgets tab has no options dialog";
   form.btnOptions->click();
-  EXPECT_EQ(opened.size(), 1) << "the wxWidgets tab has no options dialog";
+  EXPECT_EQ(opened.size(), 1);
+  // Without a form for an output's options the author is told so, not left guessing.
+  form.Hooks.ShowOutputOptions = nullptr;
+  form.SelectOutput(u"pdf"_s);
+  EXPECT_TRUE(form.btnOptions->isEnabled());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMMAND_NOT_AVAILABLE_YET"_s, Ok());
+  form.btnOptions->click();
 }
 
 TEST_F(CompileDialogTest, TheCompileCommandOpensOnTheLastChoiceAndRemembersTheCompiledOne) {

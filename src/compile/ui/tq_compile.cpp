@@ -27,6 +27,7 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "platform/ui/modal.h"
 #include "compile/compile_options.h"
 #include "compile/compile_settings_keys.h"
 #include "compile/topic_switches.h"
@@ -67,6 +68,11 @@ TfrmCompile::TfrmCompile(Tdm& module, const TOutputRegistry& outputs, QWidget* p
 TfrmCompile::~TfrmCompile() = default;
 
 QString TfrmCompile::Prop(int index) const { return dm.GetProjectProperty(index); }
+void SayNotAvailableYet(QWidget* owner) {
+  TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_COMMAND_NOT_AVAILABLE_YET"), QString(),
+                       MB_OK | MB_ICONINFORMATION, owner);
+}
+
 void TfrmCompile::SetProp(int index, const QString& text) { dm.SetProjectProperty(index, text); }
 
 QCheckBox* TfrmCompile::NewCheck(QWidget* tab, const char* name, const QString& caption) {
@@ -412,6 +418,8 @@ void TfrmCompile::BuildForm() {
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(btnOptions, &QPushButton::clicked, this, [this] { btnOptionsClick(); });
   connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+  connect(pcNav, &QStackedWidget::currentChanged, this,
+          [this] { btnOptions->setEnabled(ActiveTabName() != QLatin1String("wxWidgets")); });
   connect(btnCancelCompile, &QPushButton::clicked, this, [this] { btnCancelCompileClick(); });
   connect(btnShowWinHelp, &QToolButton::clicked, this, [this] { ShowCopyClick(btnShowWinHelp, grpCopyWinHelp); });
   connect(btnShowHtml, &QToolButton::clicked, this, [this] { ShowCopyClick(btnShowHtml, grpCopyHtml); });
@@ -436,6 +444,7 @@ void TfrmCompile::BuildForm() {
     connect(findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this, [this] {
       try {
         if (Hooks.ShowAutoLinkSettings) Hooks.ShowAutoLinkSettings();
+        else SayNotAvailableYet(this);
       } catch (const std::exception& e) {
         MainLog().LogError(QStringLiteral("labAutolinksClick exception: ") + QString::fromUtf8(e.what()));
       }
@@ -444,6 +453,7 @@ void TfrmCompile::BuildForm() {
   connect(findChild<QPushButton*>(QStringLiteral("labConfigureFlyover")), &QPushButton::clicked, this, [this] {
     try {
       if (Hooks.ShowFlyoverThemes) Hooks.ShowFlyoverThemes();
+      else SayNotAvailableYet(this);
     } catch (const std::exception& e) {
       MainLog().LogError(QStringLiteral("btnFlyoverThemesClick exception: ") + QString::fromUtf8(e.what()));
     }
@@ -451,6 +461,7 @@ void TfrmCompile::BuildForm() {
   connect(findChild<QPushButton*>(QStringLiteral("btnDocOptions")), &QPushButton::clicked, this, [this] {
     try {
       if (Hooks.ShowOutputOptions) Hooks.ShowOutputOptions(QStringLiteral("Doc"));
+      else SayNotAvailableYet(this);
     } catch (const std::exception& e) {
       MainLog().LogWarning(QStringLiteral("btnDocOptionsClick: ") + QString::fromUtf8(e.what()));
     }

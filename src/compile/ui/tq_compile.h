@@ -51,6 +51,10 @@ struct TCompileDialogHooks {
   std::function<QString(const QString& start)> PickFolder;
 };
 
+// Tells the author that a command of the dialog leads to a form this version
+// does not have yet, so a click never passes without a word.
+void SayNotAvailableYet(QWidget* owner);
+
 class TfrmCompile : public QDialog {
  public:
   // The session's outputs are registry's; the main window's compile-again

@@ -337,7 +337,13 @@ void TfrmCompile::btnOptionsClick() {
   MainLog().LogMessage(QStringLiteral("BEGIN TfrmCompile.btnOptionsClick"));
   try {
     const QString tab = ActiveTabName();
-    if (Hooks.ShowOutputOptions && tab != QLatin1String("wxWidgets")) Hooks.ShowOutputOptions(tab);
+    // wxWidgets help books have no options of their own (the button is disabled on that tab).
+    if (tab == QLatin1String("wxWidgets")) {
+    } else if (!Hooks.ShowOutputOptions) {
+      SayNotAvailableYet(this);
+    } else {
+      Hooks.ShowOutputOptions(tab);
+    }
     if (tab == QLatin1String("Website")) {
       // The web-site options dialog edits the same row the three tab boxes show.
       zdb::TDataSet* web = dm.dsWeb;
