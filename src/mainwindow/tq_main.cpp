@@ -428,6 +428,7 @@ void TfrmMain::CreateDataModule() {
                             [this] { mnuPopAddaTopicfromanotherProjectClick(); }});
   CreatePageEditors();
   ConnectEditingCommands();
+  ConnectPictureCommands();
   ConnectNoticePanels();
   ConnectIndexPanels();
   ConnectPaneCommands();

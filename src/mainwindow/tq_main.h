@@ -230,6 +230,13 @@ class TfrmMain : public QMainWindow {
   void mnuFormatItalicClick();
   void mnuFormatUnderlineClick();
 
+  // --- pictures in pages (tq_main_pictures.cpp) ---
+  // Insert > Image: a picture file into the page editor the author works in.
+  void mnuInsertImageClick();
+  // The writable editor the picture commands act on; nullptr while none is or a page is being saved.
+  rv::TRichViewEditWidget* PictureTarget() const;
+  void UpdatePictureCommands();
+
   // --- notice panels in place of the editors (tq_main_notices.cpp) ---
   // Shows the panel of a notice (external page, heading without text, merge
   // entry, no pages yet) instead of the editors, or the editors for none.
@@ -329,6 +336,8 @@ class TfrmMain : public QMainWindow {
   void ConnectEditingCommands();
   void RunEditingCommand(const char* handler, const std::function<void(rv::TRichViewEditWidget&)>& command);
   void ToggleFontStyle(const char* handler, quint8 style);
+  // tq_main_pictures.cpp
+  void ConnectPictureCommands();
   QPointer<QWidget> FLastPageEditor;
   // The receiver of the signals that keep the commands' state; a member, so
   // it goes (and its connections with it) before the window's widgets do.

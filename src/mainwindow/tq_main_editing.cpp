@@ -167,6 +167,7 @@ void TfrmMain::UpdateEditingCommands() {
       action->setEnabled(writable);
       action->setChecked(edit && (attrs.ValidProperties & s.property) && (attrs.Font.Style & s.style));
     }
+    UpdatePictureCommands();
   } catch (const std::exception& e) {
     LogCommandError("UpdateEditingCommands", e);
   }

@@ -41,7 +41,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuRestoretoanearlierPoint", kNotYet},
     {"mnuDeleteLink", kNotYet},
     // Insert
-    {"mnuInsertImage", kNotYet},
     {"mnuInsertLink", kNotYet},
     {"mnuInsertSymbol", kNotYet},
     {"mnuInsertHorizontalLine", kNotYet},
