@@ -6,6 +6,7 @@
 // the dialog still open; a typed name is taken in the folder shown, a typed
 // full path as it stands; size and favourites reach the settings file only
 // through OK, at most twenty favourites.
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,12 @@ TEST_F(InsertImageDialogTest, TheViewAndTypeSetBeforeShowingAreWhatOkReports) {
   Show(dialog, [](TfrmInsertImage& d) {
     d.SelectFile(u"sun.png"_s);
     EXPECT_FALSE(d.imgPreview->pixmap().isNull()) << "the chosen picture is previewed";
+    // With ZERUZI_SCREENSHOT_DIR set, the dialog as the author sees it.
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
+      QDir().mkpath(dir);
+      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();  // the file list fills in the background
+      EXPECT_TRUE(d.grab().save(dir + u"/insert-image-dialog.png"_s));
+    }
     Click(d, "btnOK");
   });
   EXPECT_EQ(dialog.View(), 2);

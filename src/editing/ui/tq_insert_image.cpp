@@ -219,7 +219,8 @@ void TfrmInsertImage::SetView(int view) {
   BtnViewList->setChecked(view == 1);
   BtnViewDetails->setChecked(view == 2);
   shList->setViewMode(view == 0 ? QListView::IconMode : QListView::ListMode);
-  shList->setFlow(view == 1 ? QListView::TopToBottom : QListView::LeftToRight);
+  // Icons in rows, the list in columns, details one name under the other.
+  shList->setFlow(view == 0 ? QListView::LeftToRight : QListView::TopToBottom);
   shList->setWrapping(view != 2);
   shList->setGridSize(view == 0 ? QSize(96, 72) : QSize());
 }

@@ -1,0 +1,353 @@
+// insert_image_road_test.cpp
+//
+// Insert > Image as the author uses it, on the demo project a first start
+// opens: the real main window offscreen, the insert-image dialog filled by
+// the scripted responder. The picture is copied into the project's Images
+// folder keeping its time and goes in at the caret as a page image; the page
+// is marked modified, saved, comes back from the file when loaded again, and
+// the real program compiles it into the .chm (read back with chmlib), where
+// headless Chromium shows it at its size. A same-name picture that differs
+// from the one in the folder is never written over it: No inserts nothing,
+// Yes inserts it under a free name.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <chm_lib.h>
+
+#include "app/globals.h"
+#include "app/plini.h"
+#include "common/program_settings.h"
+#include "common/run_program.h"
+#include "common/seam_test.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/stored_control_classes.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "pages/tq_hot_image.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/view/rvwidget.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class InsertImageRoadTest : public test::SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    ASSERT_TRUE(tmp.isValid());
+    test::UsePrivateProgramSettings(tmp.path());
+    BO_PROGRAM_CLOSING = false;
+    // As the program does at start: stored pages and undo steps know the page image class.
+    RegisterStoredControlClasses();
+  }
+  void TearDown() override {
+    window.reset();
+    SeamTest::TearDown();
+  }
+  void Open() {
+    window = std::make_unique<TfrmMain>();
+    window->resize(1280, 800);
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_NE(dm, nullptr);
+    project = dm->ProjectFile();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  int PageId(const QString& title) {
+    zdb::TADOConnection db(nullptr, u"ids"_s);
+    db.Open(project);
+    zdb::TADODataSet row(nullptr, u"row"_s);
+    row.SetConnection(&db);
+    row.SetCommandText(u"select ID from Topics where Title = '"_s + title + u"'"_s);
+    row.Open();
+    return row.IsEmpty() ? -1 : row.Fields(0).AsInteger();
+  }
+  void Select(int id) {
+    TVTree& tree = *window->Navigation->Contents->vtC;
+    TVNode* node = tree.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    tree.SetFocusedNode(node, -1, true);
+    QCoreApplication::processEvents();
+  }
+  rv::TRichViewEditWidget* Body() const { return window->PageEditors->rvScrollView; }
+  rv::TRichViewEdit& BodyEditor() const { return window->PageEditors->rvScroll; }
+  QAction* Item(const char* name) const { return window->Action(QString::fromLatin1(name)); }
+  void StartOfBody() {
+    QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Body());
+    QTest::keyClick(Body(), Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+  }
+  // The page images of the body, in document order.
+  std::vector<TtqHotImage*> PageImages() const {
+    std::vector<TtqHotImage*> found;
+    rv::TCustomRVData& d = *BodyEditor().RVData();
+    for (int i = 0; i < d.ItemCount(); ++i)
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d.GetItem(i)))
+        if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) found.push_back(image);
+    return found;
+  }
+  QString MakePicture(const QString& name, QColor colour, QSize size) {
+    const QString path = tmp.path() + u"/pictures/"_s + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(path));
+    return path;
+  }
+  // The author picks path in the dialog and presses OK.
+  void ScriptDialog(const QString& path) {
+    dialogs->ExpectForm(u"TfrmInsertImage"_s, [path](QDialog& d) {
+      SetText(d, "fldFilename", path);
+      Click(d, "btnOK");
+      return int(mrCancel);
+    });
+  }
+  void Shot(const char* name) {
+    const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(dir + u'/' + QLatin1String(name) + u".png"_s));
+  }
+  int RunProgram(const QStringList& args, QString& printed) {
+    return test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), args, tmp.path() + u"/home"_s, printed);
+  }
+
+  QTemporaryDir tmp;
+  QString project;
+  std::unique_ptr<TfrmMain> window;
+};
+
+QByteArray ChmFile(const QString& chmPath, const QString& inside) {
+  chmFile* chm = chm_open(QFile::encodeName(chmPath).constData());
+  if (!chm) return {};
+  chmUnitInfo unit;
+  QByteArray bytes;
+  if (chm_resolve_object(chm, inside.toUtf8().constData(), &unit) == CHM_RESOLVE_SUCCESS) {
+    bytes.resize(qsizetype(unit.length));
+    const LONGINT64 read =
+        chm_retrieve_object(chm, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0, unit.length);
+    bytes.resize(qsizetype(std::max<LONGINT64>(read, 0)));
+  }
+  chm_close(chm);
+  return bytes;
+}
+
+QString Chromium() {
+  for (const char* name : {"chromium", "chromium-browser", "google-chrome"}) {
+    const QString path = QStandardPaths::findExecutable(QLatin1String(name));
+    if (!path.isEmpty()) return path;
+  }
+  return {};
+}
+
+TEST_F(InsertImageRoadTest, APictureFromElsewhereIsCopiedInsertedSavedReloadedAndCompiledIntoTheChm) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int other = PageId(u"Keywords and the index"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  StartOfBody();
+  EXPECT_TRUE(Item("mnuInsertImage")->isEnabled());
+
+  const QString source = MakePicture(u"chart-pic.png"_s, QColor(200, 40, 40), {48, 32});
+  const QDateTime taken(QDate(2021, 3, 4), QTime(5, 6, 7));
+  {
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(taken, QFileDevice::FileModificationTime));
+  }
+  const QString images = plIni.DirSharedImages;
+  ASSERT_FALSE(images.isEmpty());
+  ASSERT_FALSE(QFileInfo::exists(images + u"/chart-pic.png"_s));
+  ScriptDialog(source);
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+
+  const QString copy = images + u"/chart-pic.png"_s;
+  ASSERT_TRUE(QFileInfo::exists(copy));
+  EXPECT_EQ(QFileInfo(copy).lastModified(), taken) << "the copy keeps the picture's time";
+  std::vector<TtqHotImage*> found = PageImages();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->ImageName, u"chart-pic.png"_s);
+  EXPECT_EQ(found[0]->ImageType, u"png"_s);
+  EXPECT_TRUE(found[0]->Transparent);
+  EXPECT_EQ(QSize(found[0]->Width, found[0]->Height), QSize(48, 32));
+  EXPECT_TRUE(window->PageEditors->Modified()) << "the insertion marks the page modified";
+  EXPECT_TRUE(window->PageEditors->Core->PageImageFiles.contains(u"chart-pic.png"_s));
+  EXPECT_EQ(QApplication::focusWidget(), Body()) << "the author goes on typing in the page";
+  Shot("inserted-picture");
+
+  // Undo takes it out again as one step; redo puts it back.
+  BodyEditor().Undo();
+  EXPECT_TRUE(PageImages().empty());
+  BodyEditor().Redo();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->Picture.Image().size(), QSize(48, 32)) << "the picture is shown after redo";
+
+  // Saved, left and loaded again: the picture comes back from its file.
+  Item("mnuFileSaveProject")->trigger();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  Select(other);
+  Select(page);
+  found = PageImages();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->Picture.Image().size(), QSize(48, 32));
+  EXPECT_EQ(found[0]->Picture.Image().pixelColor(10, 10), QColor(200, 40, 40));
+  const QString demo = project;
+  window->close();
+  window.reset();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const QString settings = tmp.path() + u"/compile.ini"_s;
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
+  }
+  QString printed;
+  ASSERT_EQ(RunProgram({demo, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  const QString folder = QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s;
+  QString chm;
+  for (const QFileInfo& f : QDir(folder).entryInfoList({u"*.chm"_s}, QDir::Files)) chm = f.absoluteFilePath();
+  ASSERT_FALSE(chm.isEmpty()) << printed.toStdString();
+  QString pageFile, html;
+  for (QDirIterator it(folder, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    QFile f(it.next());
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const QString text = QString::fromUtf8(f.readAll());
+    if (text.contains(u"chart-pic.png"_s)) {
+      pageFile = f.fileName();
+      html = text;
+    }
+  }
+  ASSERT_FALSE(html.isEmpty()) << "a compiled page shows the picture";
+  const QRegularExpression img(u"<img[^>]*src=\"([^\"]*chart-pic\\.png)\"[^>]*>"_s,
+                               QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = img.match(html);
+  ASSERT_TRUE(match.hasMatch()) << html.toStdString();
+  // The picture inside the .chm, where the page's reference leads.
+  const QString reference = QDir::cleanPath(QFileInfo(QDir(folder).relativeFilePath(pageFile)).path() + u'/' +
+                                            match.captured(1));
+  const QByteArray inChm = ChmFile(chm, u"/"_s + reference);
+  ASSERT_FALSE(inChm.isEmpty()) << "the .chm holds " << reference.toStdString();
+  EXPECT_EQ(QImage::fromData(inChm).size(), QSize(48, 32));
+
+  if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty() && !Chromium().isEmpty()) {
+    QProcess browser;
+    browser.start(Chromium(), {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--window-size=900,700"_s,
+                               u"--screenshot="_s + dir + u"/compiled-page.png"_s, QUrl::fromLocalFile(pageFile).toString()});
+    browser.waitForFinished(60000);
+  }
+  if (Chromium().isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+  // Chromium lays the page out: the picture loads at its size.
+  const QString probe = QFileInfo(pageFile).absolutePath() + u"/~probe.htm"_s;
+  {
+    QFile f(probe);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QString withProbe = html;
+    withProbe.replace(u"</body>"_s, u"<script>document.title=[...document.images].filter(i=>i.src.endsWith('chart-pic.png'))"
+                                    ".map(i=>i.naturalWidth+'x'+i.naturalHeight+'/'+i.width+'x'+i.height).join(',')</script></body>"_s,
+                      Qt::CaseInsensitive);
+    f.write(withProbe.toUtf8());
+  }
+  QProcess browser;
+  browser.start(Chromium(), {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--allow-file-access-from-files"_s,
+                             u"--virtual-time-budget=3000"_s, u"--dump-dom"_s, QUrl::fromLocalFile(probe).toString()});
+  ASSERT_TRUE(browser.waitForFinished(60000));
+  const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+  EXPECT_TRUE(dom.contains(u"<title>48x32/48x32</title>"_s)) << dom.left(400).toStdString();
+}
+
+TEST_F(InsertImageRoadTest, ASameNamePictureNeverReplacesTheOneInTheImagesFolder) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  const QString images = plIni.DirSharedImages;
+  QDir().mkpath(images);
+  // A picture other pages may show, and a different one of the same name elsewhere.
+  QImage theirs(20, 20, QImage::Format_RGB32);
+  theirs.fill(Qt::green);
+  ASSERT_TRUE(theirs.save(images + u"/shared-pic.png"_s));
+  QFile original(images + u"/shared-pic.png"_s);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray before = original.readAll();
+  original.close();
+  const QString mine = MakePicture(u"shared-pic.png"_s, Qt::blue, {30, 10});
+
+  // No: nothing inserted, nothing copied.
+  ScriptDialog(mine);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMAGE_NAME_TAKEN"_s, No());
+  Item("mnuInsertImage")->trigger();
+  EXPECT_TRUE(PageImages().empty());
+  EXPECT_FALSE(window->PageEditors->Modified());
+  EXPECT_FALSE(QFileInfo::exists(images + u"/shared-pic1.png"_s));
+
+  // Yes: inserted under the free name the question named.
+  ScriptDialog(mine);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMAGE_NAME_TAKEN"_s, Yes());
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->ImageName, u"shared-pic1.png"_s);
+  EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(30, 10));
+  for (const auto& record : dialogs->Shown())
+    if (record.request.textKey == u"IDS_IMAGE_NAME_TAKEN"_s)
+      EXPECT_TRUE(record.request.text.contains(u"shared-pic1.png"_s)) << record.request.text.toStdString();
+
+  // The picture already in the folder: inserted as it lies, no question, no copy.
+  ScriptDialog(images + u"/shared-pic.png"_s);
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 2u);
+  EXPECT_EQ(QDir(images).entryList({u"shared-pic*"_s}, QDir::Files).size(), 2);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(original.readAll(), before) << "the picture other pages show is untouched";
+}
+
+TEST_F(InsertImageRoadTest, CancelInsertsNothingAndAReadOnlyPlaceOffersNoCommand) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  dialogs->ExpectForm(u"TfrmInsertImage"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return int(mrCancel);
+  });
+  Item("mnuInsertImage")->trigger();
+  EXPECT_TRUE(PageImages().empty());
+  EXPECT_FALSE(window->PageEditors->Modified());
+
+  BodyEditor().ReadOnly = true;
+  window->UpdateEditingCommands();
+  EXPECT_FALSE(Item("mnuInsertImage")->isEnabled());
+  Item("mnuInsertImage")->trigger();  // no dialog: the strict responder would fail the test
+  BodyEditor().ReadOnly = false;
+  window->pcMain->setCurrentWidget(window->tsTasks);
+  window->tsTasks->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Item("mnuInsertImage")->isEnabled()) << "no page editor to insert into";
+}
+
+}  // namespace
+}  // namespace zeruzi
