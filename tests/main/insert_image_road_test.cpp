@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -279,6 +280,81 @@ TEST_F(InsertImageRoadTest, APictureFromElsewhereIsCopiedInsertedSavedReloadedAn
   ASSERT_TRUE(browser.waitForFinished(60000));
   const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
   EXPECT_TRUE(dom.contains(u"<title>48x32/48x32</title>"_s)) << dom.left(400).toStdString();
+}
+
+// Each page load brings the pictures back from their files: a file changed on
+// disk comes back at its new size (or at the size the author gave it) and the
+// page is marked modified so the new time is saved; a missing file shows the
+// placeholder and changes nothing.
+TEST_F(InsertImageRoadTest, APageLoadBringsEveryPictureBackFromItsFile) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int other = PageId(u"Keywords and the index"_s);
+  Select(page);
+  StartOfBody();
+  const QString source = MakePicture(u"reload-pic.png"_s, Qt::red, {48, 32});
+  ScriptDialog(source);
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  Item("mnuFileSaveProject")->trigger();
+  const QString file = plIni.DirSharedImages + u"/reload-pic.png"_s;
+  auto replaceFile = [&](QColor colour, QSize size, QDateTime when) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+  };
+  auto reload = [&] {
+    Select(other);
+    Select(page);
+  };
+
+  replaceFile(Qt::blue, {60, 40}, QDateTime(QDate(2022, 1, 2), QTime(3, 4, 5)));
+  reload();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(60, 40)) << "the new natural size";
+  EXPECT_EQ(PageImages()[0]->Picture.Image().pixelColor(5, 5), QColor(Qt::blue));
+  EXPECT_TRUE(window->PageEditors->Modified()) << "the new time is to be saved";
+  Item("mnuFileSaveProject")->trigger();
+  reload();
+  EXPECT_FALSE(window->PageEditors->Modified()) << "an unchanged file changes nothing";
+
+  // Resized by the author: the size stays when the file changes.
+  TtqHotImage* image = PageImages()[0];
+  image->Width = 30;
+  image->Height = 20;
+  rv::TCustomRVData& d = *BodyEditor().RVData();
+  int itemNo = -1;
+  for (int i = 0; i < d.ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d.GetItem(i)); item && item->Control.get() == image) itemNo = i;
+  window->PageEditors->Core->ControlResized(&BodyEditor(), itemNo, image);
+  Item("mnuFileSaveProject")->trigger();
+  replaceFile(Qt::green, {80, 50}, QDateTime(QDate(2023, 1, 2), QTime(3, 4, 5)));
+  reload();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(30, 20)) << "the author's size stays";
+  EXPECT_EQ(QSize(PageImages()[0]->ActualWidth, PageImages()[0]->ActualHeight), QSize(80, 50));
+  EXPECT_TRUE(PageImages()[0]->Stretch);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  Item("mnuFileSaveProject")->trigger();
+
+  // Missing: the placeholder, and the page is not changed by it.
+  ASSERT_TRUE(QFile::remove(file));
+  reload();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_TRUE(PageImages()[0]->FileMissing);
+  EXPECT_FALSE(window->PageEditors->Modified());
+  QImage drawn(30, 20, QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  {
+    QPainter p(&drawn);
+    PageImages()[0]->Paint(p, QRect(0, 0, 30, 20));
+  }
+  EXPECT_NE(drawn.pixelColor(15, 10), QColor(Qt::green)) << "the placeholder, not the last picture";
+  Shot("missing-picture");
 }
 
 TEST_F(InsertImageRoadTest, ASameNamePictureNeverReplacesTheOneInTheImagesFolder) {
