@@ -236,6 +236,8 @@ class TfrmMain : public QMainWindow {
   // The writable editor the picture commands act on; nullptr while none is or a page is being saved.
   rv::TRichViewEditWidget* PictureTarget() const;
   void UpdatePictureCommands();
+  // Before a paste into a page editor: pictures on the clipboard become files of the images folder.
+  void SavePastedPicturesAsFiles();
 
   // --- notice panels in place of the editors (tq_main_notices.cpp) ---
   // Shows the panel of a notice (external page, heading without text, merge

@@ -209,7 +209,11 @@ void TfrmMain::mnuEditCopyClick() {
 }
 
 void TfrmMain::mnuEditPasteClick() {
-  RunEditingCommand("mnuEditPasteClick", [](rv::TRichViewEditWidget& view) { view.Paste(); });
+  RunEditingCommand("mnuEditPasteClick", [this](rv::TRichViewEditWidget& view) {
+    if (PageEditors && (&view == PageEditors->rvScrollView || &view == PageEditors->rvNonscrollView))
+      SavePastedPicturesAsFiles();
+    view.Paste();
+  });
 }
 
 // The clipboard's text, without its formatting, in the text style at the caret.

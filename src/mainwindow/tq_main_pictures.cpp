@@ -20,9 +20,12 @@
 #include "app/plini.h"
 #include "app/questions.h"
 #include "app/ui_texts.h"
+#include "pages/page_images.h"
 #include "editing/picture_insert.h"
 #include "editing/ui/tq_insert_image.h"
 #include "mainwindow/tq_main_road.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/modal.h"
@@ -124,6 +127,28 @@ void TfrmMain::mnuInsertImageClick() {
     MainLog().LogError(QStringLiteral("mnuInsertImageClick exception: ") + QString::fromUtf8(e.what()));
   }
   UpdatePictureCommands();
+}
+
+void TfrmMain::SavePastedPicturesAsFiles() {
+  try {
+    // The clipboard goes through a work editor first: pictures without a file
+    // become files of the images folder and page images, and the clipboard
+    // then carries those, so the editor's own paste inserts page images.
+    rv::TRichViewEdit work;
+    work.Clear();
+    if (!work.Paste()) return;
+    TPageImagePass pass;
+    pass.ImagesFolder = plIni.DirSharedImages;
+    QStringList names;
+    pass.PageImageFiles = &names;
+    if (SaveAllUnknownImages(*work.RVData(), pass) == 0) return;
+    work.Format();
+    work.SelectAll();
+    work.CopyDef();
+    if (PageEditors && PageEditors->Core) PageEditors->Core->PageImageFiles << names;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("SavePastedPicturesAsFiles exception: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 }  // namespace zeruzi

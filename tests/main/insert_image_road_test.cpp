@@ -10,6 +10,7 @@
 // from the one in the folder is never written over it: No inserts nothing,
 // Yes inserts it under a free name.
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -355,6 +356,30 @@ TEST_F(InsertImageRoadTest, APageLoadBringsEveryPictureBackFromItsFile) {
   }
   EXPECT_NE(drawn.pixelColor(15, 10), QColor(Qt::green)) << "the placeholder, not the last picture";
   Shot("missing-picture");
+}
+
+// A picture pasted from the clipboard becomes a file of the Images folder and
+// a page image naming it, listed among the page's pictures.
+TEST_F(InsertImageRoadTest, APastedPictureBecomesAFileOfTheImagesFolder) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  QImage picture(36, 24, QImage::Format_RGB32);
+  picture.fill(QColor(30, 160, 60));
+  QApplication::clipboard()->setImage(picture);
+  QCoreApplication::processEvents();
+  const QStringList before = QDir(plIni.DirSharedImages).entryList(QDir::Files);
+  QTest::keyClick(Body(), Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(PageImages().size(), 1u);
+  const QString name = PageImages()[0]->ImageName;
+  EXPECT_TRUE(name.endsWith(u".jpg"_s)) << name.toStdString();
+  EXPECT_FALSE(before.contains(name)) << "a new file, not one already there";
+  const QImage saved(plIni.DirSharedImages + u'/' + name);
+  EXPECT_EQ(saved.size(), QSize(36, 24));
+  EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(36, 24));
+  EXPECT_TRUE(window->PageEditors->Core->PageImageFiles.contains(name));
+  EXPECT_TRUE(window->PageEditors->Modified());
 }
 
 TEST_F(InsertImageRoadTest, ASameNamePictureNeverReplacesTheOneInTheImagesFolder) {
