@@ -136,6 +136,8 @@ std::unique_ptr<TtqHotImage> MakePageImage(const QString& path, const QString& h
   image->Width = image->ActualWidth;
   image->Height = image->ActualHeight;
   image->Transparent = image->ImageType != QLatin1String("bmp");
+  // Drawn at whatever size the author gives it with the mouse.
+  image->Stretch = true;
   image->Hint = hint;
   image->ShowHint = !hint.isEmpty();
   return image;

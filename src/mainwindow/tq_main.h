@@ -53,6 +53,7 @@ class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
 class TStructureWiring;
+class TtqHotImage;
 enum class TPageNotice;
 
 // What the subsystems above the shell plug into the window. Each is optional;
@@ -238,6 +239,12 @@ class TfrmMain : public QMainWindow {
   void UpdatePictureCommands();
   // Before a paste into a page editor: pictures on the clipboard become files of the images folder.
   void SavePastedPicturesAsFiles();
+  // The picture's own commands of its context menu (popImage), on the picture at the caret.
+  void mnuPopResetImagetoOriginalSizeClick();
+  void mnuPopRefreshImageClick();
+  void mnuPopDeleteImageClick();
+  // The page image at the caret of the picture commands' editor (not in a table cell), or nullptr.
+  TtqHotImage* CurrentPageImage(rv::TRichViewEditWidget** view, int* itemNo) const;
 
   // --- notice panels in place of the editors (tq_main_notices.cpp) ---
   // Shows the panel of a notice (external page, heading without text, merge
@@ -340,6 +347,9 @@ class TfrmMain : public QMainWindow {
   void ToggleFontStyle(const char* handler, quint8 style);
   // tq_main_pictures.cpp
   void ConnectPictureCommands();
+  void ConnectPictureMenu();
+  bool RunPictureCommand(const char* handler,
+                         const std::function<void(rv::TRichViewEditWidget&, int, TtqHotImage&)>& command);
   QPointer<QWidget> FLastPageEditor;
   // The receiver of the signals that keep the commands' state; a member, so
   // it goes (and its connections with it) before the window's widgets do.

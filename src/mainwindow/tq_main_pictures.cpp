@@ -1,12 +1,18 @@
 // tq_main_pictures.cpp
 //
-// Insert > Image (menu, the editor's Insert sub-menu and the tool button): the
+// Insert > Image (menu and tool button): the
 // author picks a picture in the insert-image dialog; it is brought into the
 // project's images folder (editing/picture_insert.h says how names are kept
 // safe) and a page image naming that file goes in at the caret of the page
 // editor the author works in, as one undoable step that marks the page
 // modified. The command rests while no writable page editor is the target or
 // a page is being saved.
+//
+// A right-click on a picture in a page editor selects it and offers the
+// picture's own commands (popImage): reset it to the picture's natural size,
+// refresh it from its file, delete it. Each is one undoable step that marks
+// the page modified. A right-click anywhere else is left to whatever the
+// editor showed before.
 #include "mainwindow/tq_main.h"
 
 #include <QAction>
@@ -21,6 +27,7 @@
 #include "app/questions.h"
 #include "app/ui_texts.h"
 #include "pages/page_images.h"
+#include "pages/tq_hot_image.h"
 #include "editing/picture_insert.h"
 #include "editing/ui/tq_insert_image.h"
 #include "mainwindow/tq_main_road.h"
@@ -46,7 +53,159 @@ void TfrmMain::ConnectPictureCommands() {
   // The menu's own rules run first when it opens; the editor's state has the last word.
   if (QMenu* menu = Menu(QStringLiteral("mnuInsert")))
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdatePictureCommands(); });
+  ConnectPictureMenu();
   UpdatePictureCommands();
+}
+
+namespace {
+
+struct TImageCommand {
+  const char* name;
+  const char* caption;
+  const char* key;
+};
+
+const TImageCommand kImageCommands[] = {
+    {"mnuPopResetImagetoOriginalSize", "Reset Image to &Original Size", "IDS_RESET_IMAGE_TO_ORIGINAL_SIZE"},
+    {"mnuPopRefreshImage", "Refresh Image", nullptr},
+    {"mnuPopDeleteImage", "Delete Image", nullptr},
+};
+
+}  // namespace
+
+TtqHotImage* TfrmMain::CurrentPageImage(rv::TRichViewEditWidget** viewOut, int* itemNo) const {
+  rv::TRichViewEditWidget* view = PictureTarget();
+  if (!view) return nullptr;
+  rv::TCustomRichViewEdit& edit = view->Editor();
+  // Resizing works on the document's own items; pictures in table cells are not offered.
+  if (edit.CaretInTable()) return nullptr;
+  const int index = edit.GetCurrentItemNo();
+  auto* item = dynamic_cast<rv::TRVControlItemInfo*>(edit.RVData()->GetItem(index));
+  auto* image = item ? dynamic_cast<TtqHotImage*>(item->Control.get()) : nullptr;
+  if (image && viewOut) *viewOut = view;
+  if (image && itemNo) *itemNo = index;
+  return image;
+}
+
+void TfrmMain::ConnectPictureMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("popImage"));
+  for (const TImageCommand& command : kImageCommands) {
+    auto* action = new QAction(menu);
+    action->setObjectName(QString::fromLatin1(command.name));
+    action->setText(command.key ? GetUITextOrDefault(QString::fromLatin1(command.key), QString::fromLatin1(command.caption))
+                                : QString::fromLatin1(command.caption));
+    menu->addAction(action);
+  }
+  connect(Action(QStringLiteral("mnuPopResetImagetoOriginalSize")), &QAction::triggered, this,
+          &TfrmMain::mnuPopResetImagetoOriginalSizeClick);
+  connect(Action(QStringLiteral("mnuPopRefreshImage")), &QAction::triggered, this, &TfrmMain::mnuPopRefreshImageClick);
+  connect(Action(QStringLiteral("mnuPopDeleteImage")), &QAction::triggered, this, &TfrmMain::mnuPopDeleteImageClick);
+  connect(menu, &QMenu::aboutToShow, this, [this] {
+    int itemNo = -1;
+    TtqHotImage* image = CurrentPageImage(nullptr, &itemNo);
+    for (const TImageCommand& command : kImageCommands)
+      Action(QString::fromLatin1(command.name))->setEnabled(image != nullptr);
+    // Only offered when there is a size to go back to.
+    Action(QStringLiteral("mnuPopResetImagetoOriginalSize"))
+        ->setEnabled(image && !image->FileMissing &&
+                     (image->Width != image->ActualWidth || image->Height != image->ActualHeight));
+  });
+  if (!PageEditors) return;
+  for (rv::TRichViewEditWidget* view : {PageEditors->rvScrollView, PageEditors->rvNonscrollView}) {
+    // Whatever handled the right-click before still does, away from pictures.
+    auto previous = view->OnContextPopup;
+    view->OnContextPopup = [this, menu, previous](rv::TRichViewEditWidget* sender, QPoint pos, bool& handled) {
+      rv::TCustomRVData* data = nullptr;
+      int itemNo = 0, offs = 0;
+      if (sender->GetItemAt(pos, data, itemNo, offs, true) && data == sender->Editor().RVData()) {
+        auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(itemNo));
+        if (item && dynamic_cast<TtqHotImage*>(item->Control.get())) {
+          sender->setFocus();
+          sender->Editor().SetCaretPosition({data, itemNo, 0}, {data, itemNo, 1});
+          sender->SyncCaretFromModel();
+          menu->popup(sender->viewport()->mapToGlobal(pos));
+          handled = true;
+          return;
+        }
+      }
+      if (previous) previous(sender, pos, handled);
+    };
+  }
+}
+
+// Runs a command on the picture at the caret; false when there is none.
+bool TfrmMain::RunPictureCommand(const char* handler,
+                                 const std::function<void(rv::TRichViewEditWidget&, int, TtqHotImage&)>& command) {
+  try {
+    rv::TRichViewEditWidget* view = nullptr;
+    int itemNo = -1;
+    TtqHotImage* image = CurrentPageImage(&view, &itemNo);
+    if (!image) {
+      MainLog().LogMessage(QString::fromLatin1(handler) + QStringLiteral(": no picture at the caret"));
+      return false;
+    }
+    command(*view, itemNo, *image);
+    view->SyncCaretFromModel();
+    view->viewport()->update();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QString::fromLatin1(handler) + QStringLiteral(" exception: ") + QString::fromUtf8(e.what()));
+  }
+  UpdateEditingCommands();
+  return true;
+}
+
+void TfrmMain::mnuPopResetImagetoOriginalSizeClick() {
+  RunPictureCommand("mnuPopResetImagetoOriginalSizeClick",
+                    [](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image) {
+                      if (image.ActualWidth <= 0 || image.ActualHeight <= 0) return;
+                      view.Editor().ResizeControl(itemNo, image.ActualWidth, image.ActualHeight, true);
+                      // The resize handler counted it as the author's size; it is the picture's own.
+                      image.HelpContext = 0;
+                    });
+}
+
+void TfrmMain::mnuPopRefreshImageClick() {
+  RunPictureCommand("mnuPopRefreshImageClick", [this](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image) {
+    const QString path = QDir(plIni.DirSharedImages).filePath(QFileInfo(image.ImageName).fileName());
+    if (image.ImageName.isEmpty() || !QFileInfo(path).isFile()) {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_FILE_DOES_NOT_EXIST"),
+                           QDir::toNativeSeparators(path), MB_OK | MB_ICONWARNING, this);
+      return;
+    }
+    // The picture is replaced inside one editing step, so undo brings the old one back.
+    TtqHotImage fresh;
+    fresh.ImageName = image.ImageName;
+    if (!LoadHotImagePicture(fresh, plIni.DirSharedImages)) {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"),
+                           QDir::toNativeSeparators(path), MB_OK | MB_ICONWARNING, this);
+      return;
+    }
+    rv::TCustomRichViewEdit& edit = view.Editor();
+    edit.BeginItemModify(itemNo);
+    image.Picture = fresh.Picture;
+    image.ActualWidth = fresh.ActualWidth;
+    image.ActualHeight = fresh.ActualHeight;
+    image.ModifiedDateTime = fresh.ModifiedDateTime;
+    image.FileMissing = false;
+    image.Stretch = true;
+    edit.EndItemModify(itemNo);
+    edit.ResizeControl(itemNo, image.ActualWidth, image.ActualHeight, true);
+    image.HelpContext = 0;
+    if (PageEditors && PageEditors->Core) PageEditors->Core->BO_RV_MODIFIED = true;
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_IMAGE_REFRESHED"), QString(),
+                         MB_OK | MB_ICONINFORMATION, this);
+  });
+}
+
+void TfrmMain::mnuPopDeleteImageClick() {
+  RunPictureCommand("mnuPopDeleteImageClick", [](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage&) {
+    rv::TCustomRichViewEdit& edit = view.Editor();
+    rv::TCustomRVData* data = edit.RVData();
+    edit.SetCaretPosition({data, itemNo, 0}, {data, itemNo, 1});
+    edit.DeleteSelection();
+    view.setFocus();
+  });
 }
 
 rv::TRichViewEditWidget* TfrmMain::PictureTarget() const {

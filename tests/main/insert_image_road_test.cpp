@@ -16,7 +16,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -380,6 +382,93 @@ TEST_F(InsertImageRoadTest, APastedPictureBecomesAFileOfTheImagesFolder) {
   EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(36, 24));
   EXPECT_TRUE(window->PageEditors->Core->PageImageFiles.contains(name));
   EXPECT_TRUE(window->PageEditors->Modified());
+}
+
+// The author resizes a picture by dragging its corner handle, then uses the
+// picture's context menu: back to the natural size, refreshed from a file
+// changed on disk, deleted (and undone); a refresh with the file gone warns
+// and changes nothing.
+TEST_F(InsertImageRoadTest, APictureIsResizedWithTheMouseAndItsContextMenuActsOnIt) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ScriptDialog(MakePicture(u"mouse-pic.png"_s, Qt::red, {48, 32}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  Item("mnuFileSaveProject")->trigger();
+  ASSERT_FALSE(window->PageEditors->Modified());
+  TtqHotImage* image = PageImages()[0];
+  auto rectOf = [&] {
+    rv::TCustomRVData* d = BodyEditor().RVData();
+    for (int i = 0; i < d->ItemCount(); ++i)
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)); item && item->Control.get() == image)
+        return Body()->ItemRect(d, i);
+    return QRect();
+  };
+  QRect r = rectOf();
+  ASSERT_EQ(r.size(), QSize(48, 32));
+
+  // Select it with a click, then drag its bottom-right handle 20 right and 10 down.
+  QWidget* viewport = Body()->viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
+  QTest::mousePress(viewport, Qt::LeftButton, {}, r.bottomRight());
+  QTest::mouseMove(viewport, r.bottomRight() + QPoint(10, 5));
+  QTest::mouseMove(viewport, r.bottomRight() + QPoint(20, 10));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.bottomRight() + QPoint(20, 10));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(68, 42));
+  EXPECT_EQ(image->HelpContext, 1) << "resized by the author";
+  EXPECT_TRUE(window->PageEditors->Modified());
+  Shot("resized-picture");
+
+  // A right-click on the picture opens its menu.
+  auto rightClick = [&] {
+    const QPoint at = rectOf().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    QCoreApplication::processEvents();
+    QMenu* menu = window->Menu(u"popImage"_s);
+    EXPECT_TRUE(menu->isVisible());
+    return menu;
+  };
+  QMenu* menu = rightClick();
+  if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+    EXPECT_TRUE(menu->grab().save(dir + u"/picture-context-menu.png"_s));
+  EXPECT_TRUE(Item("mnuPopResetImagetoOriginalSize")->isEnabled());
+  menu->close();
+  Item("mnuPopResetImagetoOriginalSize")->trigger();
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(48, 32));
+  EXPECT_EQ(image->HelpContext, 0);
+  rightClick()->close();
+  EXPECT_FALSE(Item("mnuPopResetImagetoOriginalSize")->isEnabled()) << "already at its natural size";
+
+  // Refreshed from a file changed on disk.
+  const QString file = plIni.DirSharedImages + u"/mouse-pic.png"_s;
+  QImage bigger(64, 64, QImage::Format_RGB32);
+  bigger.fill(Qt::blue);
+  ASSERT_TRUE(bigger.save(file));
+  rightClick()->close();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMAGE_REFRESHED"_s, Ok());
+  Item("mnuPopRefreshImage")->trigger();
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(64, 64));
+  EXPECT_EQ(QSize(image->ActualWidth, image->ActualHeight), QSize(64, 64));
+  EXPECT_EQ(image->Picture.Image().pixelColor(3, 3), QColor(Qt::blue));
+
+  // With the file gone a refresh warns, naming it, and leaves the picture.
+  ASSERT_TRUE(QFile::remove(file));
+  rightClick()->close();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FILE_DOES_NOT_EXIST"_s, Ok());
+  Item("mnuPopRefreshImage")->trigger();
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(64, 64));
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"mouse-pic.png"_s));
+
+  // Deleted, and back with undo.
+  rightClick()->close();
+  Item("mnuPopDeleteImage")->trigger();
+  EXPECT_TRUE(PageImages().empty());
+  QTest::keyClick(Body(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(PageImages().size(), 1u);
 }
 
 TEST_F(InsertImageRoadTest, ASameNamePictureNeverReplacesTheOneInTheImagesFolder) {
