@@ -139,6 +139,21 @@ class InsertImageRoadTest : public test::SeamTest {
     return test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), args, tmp.path() + u"/home"_s, printed);
   }
 
+  // The real program compiles the project to HTML Help; the .chm's path, or empty.
+  QString CompileChm(const QString& demo, QString& folder) {
+    const QString settings = tmp.path() + u"/compile.ini"_s;
+    QFile f(settings);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
+    f.close();
+    QString printed;
+    EXPECT_EQ(RunProgram({demo, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+    folder = QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s;
+    for (const QFileInfo& chm : QDir(folder).entryInfoList({u"*.chm"_s}, QDir::Files)) return chm.absoluteFilePath();
+    ADD_FAILURE() << "no .chm: " << printed.toStdString();
+    return {};
+  }
+
   QTemporaryDir tmp;
   QString project;
   std::unique_ptr<TfrmMain> window;
@@ -225,18 +240,9 @@ TEST_F(InsertImageRoadTest, APictureFromElsewhereIsCopiedInsertedSavedReloadedAn
   window.reset();
 
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
-  const QString settings = tmp.path() + u"/compile.ini"_s;
-  {
-    QFile f(settings);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
-  }
-  QString printed;
-  ASSERT_EQ(RunProgram({demo, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
-  const QString folder = QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s;
-  QString chm;
-  for (const QFileInfo& f : QDir(folder).entryInfoList({u"*.chm"_s}, QDir::Files)) chm = f.absoluteFilePath();
-  ASSERT_FALSE(chm.isEmpty()) << printed.toStdString();
+  QString folder;
+  const QString chm = CompileChm(demo, folder);
+  ASSERT_FALSE(chm.isEmpty());
   QString pageFile, html;
   for (QDirIterator it(folder, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
     QFile f(it.next());
@@ -469,6 +475,58 @@ TEST_F(InsertImageRoadTest, APictureIsResizedWithTheMouseAndItsContextMenuActsOn
   EXPECT_TRUE(PageImages().empty());
   QTest::keyClick(Body(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(PageImages().size(), 1u);
+}
+
+// A GIF picture the author made larger with the mouse reaches the .chm as a
+// GIF at the size shown on the page.
+TEST_F(InsertImageRoadTest, AResizedGifIsCompiledAsAGifAtTheShownSize) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  Select(page);
+  StartOfBody();
+  // Qt writes no GIF: a 30 x 20 GIF as bytes.
+  const QString gif = tmp.path() + u"/pictures/button-pic.gif"_s;
+  QDir().mkpath(QFileInfo(gif).absolutePath());
+  {
+    QFile f(gif);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromHex("4749463839611e001400f0000020808000000021f90400000000002c000000001e001400000217848fa9"
+                                "cbed0fa39cb4da8bb3debcfb0f86e24896665200003b"));
+  }
+  ScriptDialog(gif);
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  TtqHotImage* image = PageImages()[0];
+  ASSERT_EQ(QSize(image->Width, image->Height), QSize(30, 20));
+  rv::TCustomRVData* d = BodyEditor().RVData();
+  QRect r;
+  for (int i = 0; i < d->ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)); item && item->Control.get() == image)
+      r = Body()->ItemRect(d, i);
+  QWidget* viewport = Body()->viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
+  QTest::mousePress(viewport, Qt::LeftButton, {}, r.bottomRight());
+  QTest::mouseMove(viewport, r.bottomRight() + QPoint(30, 20));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.bottomRight() + QPoint(30, 20));
+  ASSERT_EQ(QSize(image->Width, image->Height), QSize(60, 40));
+  Item("mnuFileSaveProject")->trigger();
+  const QString demo = project;
+  window->close();
+  window.reset();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString folder;
+  const QString chm = CompileChm(demo, folder);
+  ASSERT_FALSE(chm.isEmpty());
+  QByteArray inChm;
+  for (const char* place : {"/Images/button-pic.gif", "/images/button-pic.gif"})
+    if (inChm.isEmpty()) inChm = ChmFile(chm, QString::fromLatin1(place));
+  ASSERT_FALSE(inChm.isEmpty()) << "the .chm holds the picture";
+  EXPECT_TRUE(inChm.startsWith("GIF8")) << "a GIF stays a GIF";
+  EXPECT_EQ(QImage::fromData(inChm).size(), QSize(60, 40)) << "at the size shown on the page";
+  const QImage original(gif);
+  EXPECT_EQ(QImage::fromData(inChm).pixelColor(30, 20).rgb(), original.pixelColor(15, 10).rgb()) << "the same colour";
 }
 
 TEST_F(InsertImageRoadTest, ASameNamePictureNeverReplacesTheOneInTheImagesFolder) {
