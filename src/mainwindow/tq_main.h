@@ -243,6 +243,7 @@ class TfrmMain : public QMainWindow {
   void mnuPopResetImagetoOriginalSizeClick();
   void mnuPopRefreshImageClick();
   void mnuPopDeleteImageClick();
+  void mnuPopReplaceImageClick();
   // The page image at the caret of the picture commands' editor (not in a table cell), or nullptr.
   TtqHotImage* CurrentPageImage(rv::TRichViewEditWidget** view, int* itemNo) const;
 
@@ -348,6 +349,11 @@ class TfrmMain : public QMainWindow {
   // tq_main_pictures.cpp
   void ConnectPictureCommands();
   void ConnectPictureMenu();
+  // The insert-image dialog (replace: "Select a New Image"), the file brought
+  // into the images folder; its path there, or empty when nothing was chosen.
+  QString ChoosePictureForPage(bool replace);
+  // The page image at itemNo shows the file at path at its natural size.
+  bool PointPageImageAt(rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image, const QString& path);
   bool RunPictureCommand(const char* handler,
                          const std::function<void(rv::TRichViewEditWidget&, int, TtqHotImage&)>& command);
   QPointer<QWidget> FLastPageEditor;

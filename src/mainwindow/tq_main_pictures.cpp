@@ -10,9 +10,9 @@
 //
 // A right-click on a picture in a page editor selects it and offers the
 // picture's own commands (popImage): reset it to the picture's natural size,
-// refresh it from its file, delete it. Each is one undoable step that marks
-// the page modified. A right-click anywhere else is left to whatever the
-// editor showed before.
+// replace it with another picture file, refresh it from its file, delete it.
+// Each is one undoable step that marks the page modified. A right-click
+// anywhere else is left to whatever the editor showed before.
 #include "mainwindow/tq_main.h"
 
 #include <QAction>
@@ -67,6 +67,7 @@ struct TImageCommand {
 
 const TImageCommand kImageCommands[] = {
     {"mnuPopResetImagetoOriginalSize", "Reset Image to &Original Size", "IDS_RESET_IMAGE_TO_ORIGINAL_SIZE"},
+    {"mnuPopReplaceImage", "Replace Image", "IDS_REPLACE_IMAGE"},
     {"mnuPopRefreshImage", "Refresh Image", nullptr},
     {"mnuPopDeleteImage", "Delete Image", nullptr},
 };
@@ -101,6 +102,7 @@ void TfrmMain::ConnectPictureMenu() {
           &TfrmMain::mnuPopResetImagetoOriginalSizeClick);
   connect(Action(QStringLiteral("mnuPopRefreshImage")), &QAction::triggered, this, &TfrmMain::mnuPopRefreshImageClick);
   connect(Action(QStringLiteral("mnuPopDeleteImage")), &QAction::triggered, this, &TfrmMain::mnuPopDeleteImageClick);
+  connect(Action(QStringLiteral("mnuPopReplaceImage")), &QAction::triggered, this, &TfrmMain::mnuPopReplaceImageClick);
   connect(menu, &QMenu::aboutToShow, this, [this] {
     int itemNo = -1;
     TtqHotImage* image = CurrentPageImage(nullptr, &itemNo);
@@ -173,28 +175,51 @@ void TfrmMain::mnuPopRefreshImageClick() {
                            QDir::toNativeSeparators(path), MB_OK | MB_ICONWARNING, this);
       return;
     }
-    // The picture is replaced inside one editing step, so undo brings the old one back.
-    TtqHotImage fresh;
-    fresh.ImageName = image.ImageName;
-    if (!LoadHotImagePicture(fresh, plIni.DirSharedImages)) {
-      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"),
-                           QDir::toNativeSeparators(path), MB_OK | MB_ICONWARNING, this);
-      return;
-    }
-    rv::TCustomRichViewEdit& edit = view.Editor();
-    edit.BeginItemModify(itemNo);
-    image.Picture = fresh.Picture;
-    image.ActualWidth = fresh.ActualWidth;
-    image.ActualHeight = fresh.ActualHeight;
-    image.ModifiedDateTime = fresh.ModifiedDateTime;
-    image.FileMissing = false;
-    image.Stretch = true;
-    edit.EndItemModify(itemNo);
-    edit.ResizeControl(itemNo, image.ActualWidth, image.ActualHeight, true);
-    image.HelpContext = 0;
-    if (PageEditors && PageEditors->Core) PageEditors->Core->BO_RV_MODIFIED = true;
+    if (!PointPageImageAt(view, itemNo, image, path)) return;
     TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_IMAGE_REFRESHED"), QString(),
                          MB_OK | MB_ICONINFORMATION, this);
+  });
+}
+
+bool TfrmMain::PointPageImageAt(rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image, const QString& path) {
+  // The picture is changed inside one editing step, so undo brings the old one back.
+  std::unique_ptr<TtqHotImage> fresh = MakePageImage(path, QString());
+  if (!fresh) {
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"),
+                         QDir::toNativeSeparators(path), MB_OK | MB_ICONWARNING, this);
+    return false;
+  }
+  rv::TCustomRichViewEdit& edit = view.Editor();
+  edit.BeginUndoGroup(QStringLiteral("Picture"));
+  edit.BeginItemModify(itemNo);
+  image.ImageName = fresh->ImageName;
+  image.ImageType = fresh->ImageType;
+  image.Transparent = fresh->Transparent;
+  image.Picture = fresh->Picture;
+  image.ActualWidth = fresh->ActualWidth;
+  image.ActualHeight = fresh->ActualHeight;
+  image.ModifiedDateTime = fresh->ModifiedDateTime;
+  image.FileMissing = false;
+  image.Stretch = true;
+  edit.EndItemModify(itemNo);
+  edit.ResizeControl(itemNo, image.ActualWidth, image.ActualHeight, true);
+  edit.EndUndoGroup();
+  // The picture's own size, not one the author gave it.
+  image.HelpContext = 0;
+  if (PageEditors && PageEditors->Core) {
+    PageEditors->Core->PageImageFiles << image.ImageName;
+    PageEditors->Core->BO_RV_MODIFIED = true;
+  }
+  return true;
+}
+
+void TfrmMain::mnuPopReplaceImageClick() {
+  RunPictureCommand("mnuPopReplaceImageClick", [this](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image) {
+    const QString target = ChoosePictureForPage(true);
+    if (target.isEmpty()) return;
+    // The dialog was modal: the picture and its place are as they were.
+    PointPageImageAt(view, itemNo, image, target);
+    view.setFocus();
   });
 }
 
@@ -219,52 +244,58 @@ void TfrmMain::UpdatePictureCommands() {
   if (QAction* action = Action(QStringLiteral("mnuInsertImage"))) action->setEnabled(PictureTarget() != nullptr);
 }
 
+QString TfrmMain::ChoosePictureForPage(bool replace) {
+  const QString imagesFolder = plIni.DirSharedImages;
+  const int view0 = IniReadInteger(plIni.IniFile, kIde, QStringLiteral("LastImageFileView"), 1);
+  TfrmInsertImage dialog(plIni.IniFile, this);
+  dialog.SetImagesFolder(imagesFolder);
+  dialog.SetReplace(replace);
+  QString start = IniReadString(plIni.IniFile, kIde, QStringLiteral("LastVisitedImageFolder"), QString());
+  if (start.isEmpty()) start = imagesFolder;
+  if (QFileInfo(start).isDir()) dialog.SetStartFolder(start);
+  dialog.SetFileType(
+      IniReadString(plIni.IniFile, kIde, QStringLiteral("LastImageFileType"), TfrmInsertImage::AllTypes()));
+  dialog.SetView(view0 < 0 ? 0 : view0);
+  if (ExecModal(dialog, QStringLiteral("TfrmInsertImage")) != mrOk) return {};
+
+  IniWriteString(plIni.IniFile, kIde, QStringLiteral("LastVisitedImageFolder"), dialog.Folder());
+  IniWriteString(plIni.IniFile, kIde, QStringLiteral("LastImageFileType"), dialog.FileType());
+  IniWriteString(plIni.IniFile, kIde, QStringLiteral("LastImageFileView"),
+                 QString::number(dialog.View() < 0 ? view0 : dialog.View()));
+
+  const QString chosen = dialog.FileName();
+  MainLog().LogMessage(QStringLiteral("Inserting image: ") + chosen);
+  if (!IsInsertablePictureType(chosen)) {
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"),
+                         QFileInfo(chosen).fileName(), MB_OK | MB_ICONWARNING, this);
+    return {};
+  }
+  const TPictureIntoFolder copy = BringPictureIntoFolder(chosen, imagesFolder, [this](const QString& freeName) {
+    return TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_IMAGE_NAME_TAKEN"), freeName,
+                                MB_YESNO | MB_ICONQUESTION, this) == mrYes;
+  });
+  if (copy.Outcome == TPictureIntoFolder::Declined) return {};
+  if (!copy.Inserts()) {
+    MainLog().LogError(QStringLiteral("ChoosePictureForPage: ") + copy.Error);
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_IMAGE_NOT_COPIED"),
+                         QDir::toNativeSeparators(chosen), MB_OK | MB_ICONWARNING, this);
+    return {};
+  }
+  if (copy.Outcome == TPictureIntoFolder::Copied || copy.Outcome == TPictureIntoFolder::CopiedUnderNewName)
+    ConfirmWithDontAskAgain(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_IMAGE_COPIED_TO_SHARED"),
+                            QStringLiteral("InsertImageCopied"));
+  return copy.Target;
+}
+
 void TfrmMain::mnuInsertImageClick() {
   try {
     QPointer<rv::TRichViewEditWidget> view = PictureTarget();
     if (!view) return;
-    const QString imagesFolder = plIni.DirSharedImages;
-    const int view0 = IniReadInteger(plIni.IniFile, kIde, QStringLiteral("LastImageFileView"), 1);
-    TfrmInsertImage dialog(plIni.IniFile, this);
-    dialog.SetImagesFolder(imagesFolder);
-    QString start = IniReadString(plIni.IniFile, kIde, QStringLiteral("LastVisitedImageFolder"), QString());
-    if (start.isEmpty()) start = imagesFolder;
-    if (QFileInfo(start).isDir()) dialog.SetStartFolder(start);
-    dialog.SetFileType(
-        IniReadString(plIni.IniFile, kIde, QStringLiteral("LastImageFileType"), TfrmInsertImage::AllTypes()));
-    dialog.SetView(view0 < 0 ? 0 : view0);
-    if (ExecModal(dialog, QStringLiteral("TfrmInsertImage")) != mrOk) return;
-
-    IniWriteString(plIni.IniFile, kIde, QStringLiteral("LastVisitedImageFolder"), dialog.Folder());
-    IniWriteString(plIni.IniFile, kIde, QStringLiteral("LastImageFileType"), dialog.FileType());
-    IniWriteString(plIni.IniFile, kIde, QStringLiteral("LastImageFileView"),
-                   QString::number(dialog.View() < 0 ? view0 : dialog.View()));
-
-    const QString chosen = dialog.FileName();
-    MainLog().LogMessage(QStringLiteral("Inserting image: ") + chosen);
-    if (!IsInsertablePictureType(chosen)) {
-      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"),
-                           QFileInfo(chosen).fileName(), MB_OK | MB_ICONWARNING, this);
-      return;
-    }
-    const TPictureIntoFolder copy = BringPictureIntoFolder(chosen, imagesFolder, [this](const QString& freeName) {
-      return TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_IMAGE_NAME_TAKEN"), freeName,
-                                  MB_YESNO | MB_ICONQUESTION, this) == mrYes;
-    });
-    if (copy.Outcome == TPictureIntoFolder::Declined) return;
-    if (!copy.Inserts()) {
-      MainLog().LogError(QStringLiteral("mnuInsertImageClick: ") + copy.Error);
-      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_IMAGE_NOT_COPIED"),
-                           QDir::toNativeSeparators(chosen), MB_OK | MB_ICONWARNING, this);
-      return;
-    }
-    if (copy.Outcome == TPictureIntoFolder::Copied || copy.Outcome == TPictureIntoFolder::CopiedUnderNewName)
-      ConfirmWithDontAskAgain(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_IMAGE_COPIED_TO_SHARED"),
-                              QStringLiteral("InsertImageCopied"));
-
+    const QString target = ChoosePictureForPage(false);
+    if (target.isEmpty()) return;
     if (!view) return;
-    const QString name = QFileInfo(copy.Target).fileName();
-    std::unique_ptr<TtqHotImage> image = MakePageImage(copy.Target, QString());
+    const QString name = QFileInfo(target).fileName();
+    std::unique_ptr<TtqHotImage> image = MakePageImage(target, QString());
     if (!image) {
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"), name,
                            MB_OK | MB_ICONWARNING, this);

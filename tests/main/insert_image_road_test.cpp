@@ -469,6 +469,28 @@ TEST_F(InsertImageRoadTest, APictureIsResizedWithTheMouseAndItsContextMenuActsOn
   EXPECT_EQ(QSize(image->Width, image->Height), QSize(64, 64));
   EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"mouse-pic.png"_s));
 
+  // Replaced by another picture, resized first: the new picture at its own size.
+  image->Width = 90;
+  rightClick()->close();
+  ScriptDialog(MakePicture(u"other-pic.png"_s, Qt::yellow, {30, 30}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuPopReplaceImage")->trigger();
+  EXPECT_EQ(image->ImageName, u"other-pic.png"_s);
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(30, 30));
+  EXPECT_EQ(image->ActualWidth, 30);
+  EXPECT_EQ(image->HelpContext, 0);
+  EXPECT_EQ(image->Picture.Image().pixelColor(3, 3), QColor(Qt::yellow));
+  EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/other-pic.png"_s));
+  EXPECT_TRUE(window->PageEditors->Core->PageImageFiles.contains(u"other-pic.png"_s));
+  // Undo and redo put copies in place: the picture is looked up again.
+  BodyEditor().Undo();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->ImageName, u"mouse-pic.png"_s) << "undo brings the replaced picture back";
+  BodyEditor().Redo();
+  ASSERT_EQ(PageImages().size(), 1u);
+  image = PageImages()[0];
+  EXPECT_EQ(image->ImageName, u"other-pic.png"_s);
+
   // Deleted, and back with undo.
   rightClick()->close();
   Item("mnuPopDeleteImage")->trigger();
