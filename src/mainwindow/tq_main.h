@@ -244,6 +244,7 @@ class TfrmMain : public QMainWindow {
   void mnuPopRefreshImageClick();
   void mnuPopDeleteImageClick();
   void mnuPopReplaceImageClick();
+  void mnuPopSaveImagetoanewnameClick();
   // The page image at the caret of the picture commands' editor (not in a table cell), or nullptr.
   TtqHotImage* CurrentPageImage(rv::TRichViewEditWidget** view, int* itemNo) const;
 

@@ -10,7 +10,8 @@
 //
 // A right-click on a picture in a page editor selects it and offers the
 // picture's own commands (popImage): reset it to the picture's natural size,
-// replace it with another picture file, refresh it from its file, delete it.
+// replace it with another picture file, save it under a new name and type,
+// refresh it from its file, delete it.
 // Each is one undoable step that marks the page modified. A right-click
 // anywhere else is left to whatever the editor showed before.
 #include "mainwindow/tq_main.h"
@@ -30,6 +31,8 @@
 #include "pages/tq_hot_image.h"
 #include "editing/picture_insert.h"
 #include "editing/ui/tq_insert_image.h"
+#include "editing/ui/tq_save_image.h"
+#include "platform/image/image.h"
 #include "mainwindow/tq_main_road.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
@@ -68,6 +71,7 @@ struct TImageCommand {
 const TImageCommand kImageCommands[] = {
     {"mnuPopResetImagetoOriginalSize", "Reset Image to &Original Size", "IDS_RESET_IMAGE_TO_ORIGINAL_SIZE"},
     {"mnuPopReplaceImage", "Replace Image", "IDS_REPLACE_IMAGE"},
+    {"mnuPopSaveImagetoanewname", "Save Image to a New File Name", "IDS_SAVE_IMAGE_NEW_NAME"},
     {"mnuPopRefreshImage", "Refresh Image", nullptr},
     {"mnuPopDeleteImage", "Delete Image", nullptr},
 };
@@ -103,6 +107,8 @@ void TfrmMain::ConnectPictureMenu() {
   connect(Action(QStringLiteral("mnuPopRefreshImage")), &QAction::triggered, this, &TfrmMain::mnuPopRefreshImageClick);
   connect(Action(QStringLiteral("mnuPopDeleteImage")), &QAction::triggered, this, &TfrmMain::mnuPopDeleteImageClick);
   connect(Action(QStringLiteral("mnuPopReplaceImage")), &QAction::triggered, this, &TfrmMain::mnuPopReplaceImageClick);
+  connect(Action(QStringLiteral("mnuPopSaveImagetoanewname")), &QAction::triggered, this,
+          &TfrmMain::mnuPopSaveImagetoanewnameClick);
   connect(menu, &QMenu::aboutToShow, this, [this] {
     int itemNo = -1;
     TtqHotImage* image = CurrentPageImage(nullptr, &itemNo);
@@ -221,6 +227,33 @@ void TfrmMain::mnuPopReplaceImageClick() {
     PointPageImageAt(view, itemNo, image, target);
     view.setFocus();
   });
+}
+
+void TfrmMain::mnuPopSaveImagetoanewnameClick() {
+  RunPictureCommand("mnuPopSaveImagetoanewnameClick",
+                    [this](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image) {
+                      const QString folder = plIni.DirSharedImages;
+                      TfrmSaveImage dialog(plIni.IniFile, folder, QFileInfo(image.ImageName).fileName(), this);
+                      // A picture the author resized is saved as the page shows it.
+                      if (image.HelpContext != 0 && image.Width > 0 && image.Height > 0) {
+                        const QImage file = image::LoadPicture(QDir(folder).filePath(image.ImageName));
+                        if (!file.isNull())
+                          dialog.SetShownPicture(image::ResampleMitchell(file, QSize(image.Width, image.Height)));
+                        MainLog().LogMessage(QStringLiteral("  Image loaded"));
+                      }
+                      if (ExecModal(dialog, QStringLiteral("TfrmSaveImage")) != mrOk) return;
+                      // The page keeps the picture's size; it now names the new file.
+                      const int width = image.Width, height = image.Height;
+                      rv::TCustomRichViewEdit& edit = view.Editor();
+                      edit.BeginUndoGroup(QStringLiteral("Picture"));
+                      const bool pointed =
+                          PointPageImageAt(view, itemNo, image, QDir(folder).filePath(dialog.NewFileName()));
+                      if (pointed) edit.ResizeControl(itemNo, width, height, true);
+                      edit.EndUndoGroup();
+                      if (!pointed) return;
+                      image.HelpContext = image.Width == image.ActualWidth && image.Height == image.ActualHeight ? 0 : 1;
+                      view.setFocus();
+                    });
 }
 
 void TfrmMain::mnuPopDeleteImageClick() {

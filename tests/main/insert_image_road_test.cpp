@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
@@ -549,6 +551,65 @@ TEST_F(InsertImageRoadTest, AResizedGifIsCompiledAsAGifAtTheShownSize) {
   EXPECT_EQ(QImage::fromData(inChm).size(), QSize(60, 40)) << "at the size shown on the page";
   const QImage original(gif);
   EXPECT_EQ(QImage::fromData(inChm).pixelColor(30, 20).rgb(), original.pixelColor(15, 10).rgb()) << "the same colour";
+}
+
+// "Save Image to a New File Name" on a resized picture: the same name is
+// refused with the form open; a GIF is written as the page shows the picture,
+// the original goes when asked, and the page names the new file at the same size.
+TEST_F(InsertImageRoadTest, AResizedPictureIsSavedUnderANewNameAndType) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ScriptDialog(MakePicture(u"save-pic.png"_s, QColor(220, 20, 20), {48, 32}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  TtqHotImage* image = PageImages()[0];
+  rv::TCustomRVData* d = BodyEditor().RVData();
+  int itemNo = -1;
+  for (int i = 0; i < d->ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)); item && item->Control.get() == image)
+      itemNo = i;
+  ASSERT_GE(itemNo, 0);
+  BodyEditor().ResizeControl(itemNo, 96, 64, true);  // what the end of a mouse drag does
+  ASSERT_EQ(QSize(image->Width, image->Height), QSize(96, 64));
+  ASSERT_EQ(image->HelpContext, 1);
+  const QRect r = Body()->ItemRect(d, itemNo);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), Body()->viewport()->mapToGlobal(r.center()));
+  QApplication::sendEvent(Body()->viewport(), &event);
+  window->Menu(u"popImage"_s)->close();
+
+  QString proposed;
+  bool openAfterSameName = false;
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_THE_NEW_FILE_NAME_IS_SAME_AS_OLD"_s, Ok());
+  dialogs->ExpectForm(u"TfrmSaveImage"_s, [&](QDialog& d) {
+    proposed = d.findChild<QLineEdit*>(u"fldFilename"_s)->text();
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+      EXPECT_TRUE(d.grab().save(dir + u"/save-image-dialog.png"_s));
+    SetText(d, "fldFilename", u"save-pic.png"_s);
+    Click(d, "btnOK");
+    openAfterSameName = d.result() == 0;
+    SetText(d, "fldFilename", u"save-pic"_s);
+    Click(d, "xbxGif");
+    SetChecked(d, "xbxDeleteOriginal", true);
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  Item("mnuPopSaveImagetoanewname")->trigger();
+  EXPECT_EQ(proposed, u"save-pic.jpg"_s) << "the last type used (JPG at first)";
+  EXPECT_TRUE(openAfterSameName);
+  const QString images = plIni.DirSharedImages;
+  QImageReader reader(images + u"/save-pic.gif"_s);
+  EXPECT_EQ(reader.format(), QByteArray("gif"));
+  const QImage written = reader.read();
+  EXPECT_EQ(written.size(), QSize(96, 64)) << "as the page shows it";
+  EXPECT_NEAR(written.pixelColor(40, 30).red(), 220, 30);
+  EXPECT_FALSE(QFileInfo::exists(images + u"/save-pic.png"_s)) << "the original was deleted as asked";
+  ASSERT_EQ(PageImages().size(), 1u);
+  image = PageImages()[0];
+  EXPECT_EQ(image->ImageName, u"save-pic.gif"_s);
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(96, 64));
+  EXPECT_TRUE(window->PageEditors->Modified());
 }
 
 TEST_F(InsertImageRoadTest, ASameNamePictureNeverReplacesTheOneInTheImagesFolder) {
