@@ -114,6 +114,19 @@ class InsertImageRoadTest : public test::SeamTest {
         if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) found.push_back(image);
     return found;
   }
+  // The body's item number of image, or -1.
+  int ItemOf(const TtqHotImage* image) const {
+    rv::TCustomRVData* d = BodyEditor().RVData();
+    for (int i = 0; i < d->ItemCount(); ++i)
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)); item && item->Control.get() == image)
+        return i;
+    return -1;
+  }
+  // Where image is drawn in the body's viewport.
+  QRect RectOf(const TtqHotImage* image) const {
+    const int itemNo = ItemOf(image);
+    return itemNo < 0 ? QRect() : Body()->ItemRect(BodyEditor().RVData(), itemNo);
+  }
   QString MakePicture(const QString& name, QColor colour, QSize size) {
     const QString path = tmp.path() + u"/pictures/"_s + name;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -337,11 +350,7 @@ TEST_F(InsertImageRoadTest, APageLoadBringsEveryPictureBackFromItsFile) {
   TtqHotImage* image = PageImages()[0];
   image->Width = 30;
   image->Height = 20;
-  rv::TCustomRVData& d = *BodyEditor().RVData();
-  int itemNo = -1;
-  for (int i = 0; i < d.ItemCount(); ++i)
-    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d.GetItem(i)); item && item->Control.get() == image) itemNo = i;
-  window->PageEditors->Core->ControlResized(&BodyEditor(), itemNo, image);
+  window->PageEditors->Core->ControlResized(&BodyEditor(), ItemOf(image), image);
   Item("mnuFileSaveProject")->trigger();
   replaceFile(Qt::green, {80, 50}, QDateTime(QDate(2023, 1, 2), QTime(3, 4, 5)));
   reload();
@@ -407,13 +416,7 @@ TEST_F(InsertImageRoadTest, APictureIsResizedWithTheMouseAndItsContextMenuActsOn
   Item("mnuFileSaveProject")->trigger();
   ASSERT_FALSE(window->PageEditors->Modified());
   TtqHotImage* image = PageImages()[0];
-  auto rectOf = [&] {
-    rv::TCustomRVData* d = BodyEditor().RVData();
-    for (int i = 0; i < d->ItemCount(); ++i)
-      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)); item && item->Control.get() == image)
-        return Body()->ItemRect(d, i);
-    return QRect();
-  };
+  auto rectOf = [&] { return RectOf(image); };
   QRect r = rectOf();
   ASSERT_EQ(r.size(), QSize(48, 32));
 
@@ -523,11 +526,7 @@ TEST_F(InsertImageRoadTest, AResizedGifIsCompiledAsAGifAtTheShownSize) {
   ASSERT_EQ(PageImages().size(), 1u);
   TtqHotImage* image = PageImages()[0];
   ASSERT_EQ(QSize(image->Width, image->Height), QSize(30, 20));
-  rv::TCustomRVData* d = BodyEditor().RVData();
-  QRect r;
-  for (int i = 0; i < d->ItemCount(); ++i)
-    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)); item && item->Control.get() == image)
-      r = Body()->ItemRect(d, i);
+  const QRect r = RectOf(image);
   QWidget* viewport = Body()->viewport();
   QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
   QTest::mousePress(viewport, Qt::LeftButton, {}, r.bottomRight());
@@ -565,16 +564,12 @@ TEST_F(InsertImageRoadTest, AResizedPictureIsSavedUnderANewNameAndType) {
   Item("mnuInsertImage")->trigger();
   ASSERT_EQ(PageImages().size(), 1u);
   TtqHotImage* image = PageImages()[0];
-  rv::TCustomRVData* d = BodyEditor().RVData();
-  int itemNo = -1;
-  for (int i = 0; i < d->ItemCount(); ++i)
-    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)); item && item->Control.get() == image)
-      itemNo = i;
+  const int itemNo = ItemOf(image);
   ASSERT_GE(itemNo, 0);
   BodyEditor().ResizeControl(itemNo, 96, 64, true);  // what the end of a mouse drag does
   ASSERT_EQ(QSize(image->Width, image->Height), QSize(96, 64));
   ASSERT_EQ(image->HelpContext, 1);
-  const QRect r = Body()->ItemRect(d, itemNo);
+  const QRect r = RectOf(image);
   QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), Body()->viewport()->mapToGlobal(r.center()));
   QApplication::sendEvent(Body()->viewport(), &event);
   window->Menu(u"popImage"_s)->close();
