@@ -350,6 +350,8 @@ class TfrmMain : public QMainWindow {
   // tq_main_pictures.cpp
   void ConnectPictureCommands();
   void ConnectPictureMenu();
+  // The handlers a page image gets when inserted or read from a page (end of a mouse resize).
+  void AttachPictureEvents(TtqHotImage& image);
   // The insert-image dialog (replace: "Select a New Image"), the file brought
   // into the images folder; its path there, or empty when nothing was chosen.
   QString ChoosePictureForPage(bool replace);

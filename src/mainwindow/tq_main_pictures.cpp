@@ -57,7 +57,39 @@ void TfrmMain::ConnectPictureCommands() {
   if (QMenu* menu = Menu(QStringLiteral("mnuInsert")))
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdatePictureCommands(); });
   ConnectPictureMenu();
+  if (PageEditors) {
+    // Pictures read from a stored page get the picture handlers too.
+    auto previous = PageEditors->Window.AttachControlEvents;
+    PageEditors->Window.AttachControlEvents = [this, previous](rv::TRVControl& control) {
+      if (previous) previous(control);
+      if (auto* image = dynamic_cast<TtqHotImage*>(&control)) AttachPictureEvents(*image);
+    };
+  }
   UpdatePictureCommands();
+}
+
+void TfrmMain::AttachPictureEvents(TtqHotImage& image) {
+  // At the end of a mouse resize the page core calls this: the picture is
+  // resampled from its file to the new size with the Mitchell filter, so the
+  // page shows what the compiled page will.
+  image.OnEndDock = [](rv::TRVControl* control, QObject*, int, int) {
+    auto* picture = dynamic_cast<TtqHotImage*>(control);
+    if (!picture || picture->Width <= 0 || picture->Height <= 0) return;
+    try {
+      const QString path = QDir(plIni.DirSharedImages).filePath(QFileInfo(picture->ImageName).fileName());
+      MainLog().LogMessage(QStringLiteral("  Loading Image: ") + path);
+      const QImage file = image::LoadPicture(path);
+      if (file.isNull()) return;
+      const QImage resized = image::ResampleMitchell(file, QSize(picture->Width, picture->Height));
+      const rv::TRVGraphic graphic = rv::TRVGraphic::FromImage(resized, QStringLiteral("TPNGObject"));
+      if (graphic.IsEmpty()) return;
+      picture->Picture = graphic;
+      picture->HelpContext = 1;
+      MainLog().LogMessage(QStringLiteral("  Image resized"));
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("Resized control exception: ") + QString::fromUtf8(e.what()));
+    }
+  };
 }
 
 namespace {
@@ -335,6 +367,7 @@ void TfrmMain::mnuInsertImageClick() {
       return;
     }
     MainLog().LogMessage(QStringLiteral("Checking extension: ") + image->ImageType);
+    AttachPictureEvents(*image);
     if (PageEditors && PageEditors->Core) PageEditors->Core->PageImageFiles << name;
     auto item = std::make_unique<rv::TRVControlItemInfo>(std::move(image));
     item->VAlign = rv::rvvaBaseline;

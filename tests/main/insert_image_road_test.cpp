@@ -430,6 +430,8 @@ TEST_F(InsertImageRoadTest, APictureIsResizedWithTheMouseAndItsContextMenuActsOn
   QCoreApplication::processEvents();
   EXPECT_EQ(QSize(image->Width, image->Height), QSize(68, 42));
   EXPECT_EQ(image->HelpContext, 1) << "resized by the author";
+  EXPECT_EQ(image->Picture.Image().size(), QSize(68, 42)) << "the picture resampled from its file to the shown size";
+  EXPECT_EQ(image->Picture.Image().pixelColor(30, 20), QColor(Qt::red));
   EXPECT_TRUE(window->PageEditors->Modified());
   Shot("resized-picture");
 
