@@ -245,6 +245,7 @@ class TfrmMain : public QMainWindow {
   void mnuPopDeleteImageClick();
   void mnuPopReplaceImageClick();
   void mnuPopSaveImagetoanewnameClick();
+  void mnuPopImagePropertiesClick();
   // The page image at the caret of the picture commands' editor (not in a table cell), or nullptr.
   TtqHotImage* CurrentPageImage(rv::TRichViewEditWidget** view, int* itemNo) const;
 

@@ -9,7 +9,8 @@
 // a page is being saved.
 //
 // A right-click on a picture in a page editor selects it and offers the
-// picture's own commands (popImage): reset it to the picture's natural size,
+// picture's own commands (popImage): its properties (also a double-click on
+// it), reset it to the picture's natural size,
 // replace it with another picture file, save it under a new name and type,
 // refresh it from its file, delete it.
 // Each is one undoable step that marks the page modified. A right-click
@@ -30,6 +31,7 @@
 #include "pages/page_images.h"
 #include "pages/tq_hot_image.h"
 #include "editing/picture_insert.h"
+#include "editing/ui/tq_image_properties.h"
 #include "editing/ui/tq_insert_image.h"
 #include "editing/ui/tq_save_image.h"
 #include "platform/image/image.h"
@@ -68,7 +70,48 @@ void TfrmMain::ConnectPictureCommands() {
   UpdatePictureCommands();
 }
 
+void TfrmMain::mnuPopImagePropertiesClick() {
+  RunPictureCommand("mnuPopImagePropertiesClick", [this](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image) {
+    TfrmImageProperties dialog(image.ImageName, QSize(image.ActualWidth, image.ActualHeight), image.HotSpots().Count(),
+                               this);
+    TImageOptions options;
+    options.HtmlAlignment = std::max(image.HtmlAlignment, 0);
+    options.BorderThickness = image.BorderThickness;
+    options.HSpacing = image.HSpacing;
+    options.VSpacing = image.VSpacing;
+    options.WinHelpAlignment = image.WinHelpAlignment;
+    options.HtmlAltRes = image.HtmlAltRes;
+    options.HtmlAltText = image.HtmlAltText;
+    options.Url = image.Url;
+    options.Target = image.Target;
+    options.HtmlEvent = image.HtmlEvent;
+    options.HtmlStyle = image.HtmlStyle;
+    dialog.SetOptions(options);
+    if (ExecModal(dialog, QStringLiteral("TfrmImageProperties")) != mrOk) return;
+    const TImageOptions chosen = dialog.Options();
+    // One editing step: undo gives the old options back; the hotspots stay as they are.
+    rv::TCustomRichViewEdit& edit = view.Editor();
+    edit.BeginItemModify(itemNo);
+    image.HtmlAlignment = chosen.HtmlAlignment;
+    image.BorderThickness = chosen.BorderThickness;
+    image.HSpacing = chosen.HSpacing;
+    image.VSpacing = chosen.VSpacing;
+    image.WinHelpAlignment = chosen.WinHelpAlignment;
+    image.HtmlAltRes = chosen.HtmlAltRes;
+    image.HtmlAltText = chosen.HtmlAltText;
+    image.Url = chosen.Url;
+    image.Target = chosen.Target;
+    image.HtmlEvent = chosen.HtmlEvent;
+    image.HtmlStyle = chosen.HtmlStyle;
+    edit.EndItemModify(itemNo);
+    if (PageEditors && PageEditors->Core) PageEditors->Core->BO_RV_MODIFIED = true;
+    view.setFocus();
+  });
+}
+
 void TfrmMain::AttachPictureEvents(TtqHotImage& image) {
+  // The double-click's press has already selected the picture.
+  image.OnDblClick = [this](rv::TRVControl*) { mnuPopImagePropertiesClick(); };
   // At the end of a mouse resize the page core calls this: the picture is
   // resampled from its file to the new size with the Mitchell filter, so the
   // page shows what the compiled page will.
@@ -101,6 +144,7 @@ struct TImageCommand {
 };
 
 const TImageCommand kImageCommands[] = {
+    {"mnuPopImageProperties", "Image Properties...", nullptr},
     {"mnuPopResetImagetoOriginalSize", "Reset Image to &Original Size", "IDS_RESET_IMAGE_TO_ORIGINAL_SIZE"},
     {"mnuPopReplaceImage", "Replace Image", "IDS_REPLACE_IMAGE"},
     {"mnuPopSaveImagetoanewname", "Save Image to a New File Name", "IDS_SAVE_IMAGE_NEW_NAME"},
@@ -139,6 +183,8 @@ void TfrmMain::ConnectPictureMenu() {
   connect(Action(QStringLiteral("mnuPopRefreshImage")), &QAction::triggered, this, &TfrmMain::mnuPopRefreshImageClick);
   connect(Action(QStringLiteral("mnuPopDeleteImage")), &QAction::triggered, this, &TfrmMain::mnuPopDeleteImageClick);
   connect(Action(QStringLiteral("mnuPopReplaceImage")), &QAction::triggered, this, &TfrmMain::mnuPopReplaceImageClick);
+  connect(Action(QStringLiteral("mnuPopImageProperties")), &QAction::triggered, this,
+          &TfrmMain::mnuPopImagePropertiesClick);
   connect(Action(QStringLiteral("mnuPopSaveImagetoanewname")), &QAction::triggered, this,
           &TfrmMain::mnuPopSaveImagetoanewnameClick);
   connect(menu, &QMenu::aboutToShow, this, [this] {

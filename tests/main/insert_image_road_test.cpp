@@ -609,6 +609,63 @@ TEST_F(InsertImageRoadTest, AResizedPictureIsSavedUnderANewNameAndType) {
   EXPECT_TRUE(window->PageEditors->Modified());
 }
 
+// A double-click on a picture opens its properties: an invalid spacing is
+// named with the form open and nothing written; OK writes every option as
+// one undoable step and keeps the picture's hotspots.
+TEST_F(InsertImageRoadTest, ADoubleClickOpensThePicturesPropertiesAndOkWritesThem) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ScriptDialog(MakePicture(u"props-pic.png"_s, Qt::red, {48, 32}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  TtqHotImage* image = PageImages()[0];
+  THotSpot* spot = image->HotSpots().Add();
+  spot->SetShapeType(stEllipse);
+  spot->SetBounds(2, 2, 20, 12);
+  spot->ContextString = u"IDH_CHART"_s;
+  Item("mnuFileSaveProject")->trigger();
+
+  bool openAfterBadSpacing = false;
+  dialogs->Expect(TDialogKind::PlainMessage, u"horizontal spacing"_s, Ok());
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [&](QDialog& d) {
+    SetText(d, "fldHSpacing", u"wide"_s);
+    Click(d, "btnOK");
+    openAfterBadSpacing = d.result() == 0;
+    SetText(d, "fldHSpacing", u"4"_s);
+    SetText(d, "fldVSpacing", u"6"_s);
+    SetText(d, "fldAltText", u"Sales chart"_s);
+    SetText(d, "fldURL", u"https://example.com/sales"_s);
+    SetText(d, "fldLayoutAlignment", u"Right"_s);
+    SetText(d, "fldBorderThickness", u"2"_s);
+    Click(d, "rbtRight");
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+      EXPECT_TRUE(d.grab().save(dir + u"/image-properties.png"_s));
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  const QRect r = RectOf(image);
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, r.center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(openAfterBadSpacing);
+  ASSERT_EQ(PageImages().size(), 1u);
+  image = PageImages()[0];
+  EXPECT_EQ(image->HSpacing, 4);
+  EXPECT_EQ(image->VSpacing, 6);
+  EXPECT_EQ(image->HtmlAltText, u"Sales chart"_s);
+  EXPECT_EQ(image->Url, u"https://example.com/sales"_s);
+  EXPECT_EQ(image->HtmlAlignment, 2);
+  EXPECT_EQ(image->BorderThickness, 2);
+  EXPECT_EQ(image->WinHelpAlignment, 2);
+  ASSERT_EQ(image->HotSpots().Count(), 1) << "the hotspots are kept";
+  EXPECT_EQ(image->HotSpots().Items(0)->ShapeType(), stEllipse);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  BodyEditor().Undo();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->HtmlAltText, QString()) << "one undo takes the options back";
+}
+
 TEST_F(InsertImageRoadTest, ASameNamePictureNeverReplacesTheOneInTheImagesFolder) {
   Open();
   Select(PageId(u"Writing pages"_s));
