@@ -48,6 +48,11 @@ namespace {
 
 const QString kIde = QStringLiteral("IDE");
 
+// What the pointer over a picture tells the author.
+QString PictureHint(const QString& path) {
+  return LoadStrWV(QStringLiteral("IDS_DBLCLICK_IMAGE_TO_CHANGE_PROPERTIES"), QFileInfo(path).fileName());
+}
+
 }  // namespace
 
 void TfrmMain::ConnectPictureCommands() {
@@ -267,7 +272,7 @@ void TfrmMain::mnuPopRefreshImageClick() {
 
 bool TfrmMain::PointPageImageAt(rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image, const QString& path) {
   // The picture is changed inside one editing step, so undo brings the old one back.
-  std::unique_ptr<TtqHotImage> fresh = MakePageImage(path, QString());
+  std::unique_ptr<TtqHotImage> fresh = MakePageImage(path, PictureHint(path));
   if (!fresh) {
     TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"),
                          QDir::toNativeSeparators(path), MB_OK | MB_ICONWARNING, this);
@@ -279,6 +284,8 @@ bool TfrmMain::PointPageImageAt(rv::TRichViewEditWidget& view, int itemNo, TtqHo
   image.ImageName = fresh->ImageName;
   image.ImageType = fresh->ImageType;
   image.Transparent = fresh->Transparent;
+  image.Hint = fresh->Hint;
+  image.ShowHint = fresh->ShowHint;
   image.Picture = fresh->Picture;
   image.ActualWidth = fresh->ActualWidth;
   image.ActualHeight = fresh->ActualHeight;
@@ -406,7 +413,7 @@ void TfrmMain::mnuInsertImageClick() {
     if (target.isEmpty()) return;
     if (!view) return;
     const QString name = QFileInfo(target).fileName();
-    std::unique_ptr<TtqHotImage> image = MakePageImage(target, QString());
+    std::unique_ptr<TtqHotImage> image = MakePageImage(target, PictureHint(target));
     if (!image) {
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"), name,
                            MB_OK | MB_ICONWARNING, this);

@@ -228,6 +228,7 @@ TEST_F(InsertImageRoadTest, APictureFromElsewhereIsCopiedInsertedSavedReloadedAn
   EXPECT_EQ(found[0]->ImageName, u"chart-pic.png"_s);
   EXPECT_EQ(found[0]->ImageType, u"png"_s);
   EXPECT_TRUE(found[0]->Transparent);
+  EXPECT_EQ(found[0]->Hint, u"The current image is [chart-pic.png]. You can double-click it to change its properties"_s);
   EXPECT_EQ(QSize(found[0]->Width, found[0]->Height), QSize(48, 32));
   EXPECT_TRUE(window->PageEditors->Modified()) << "the insertion marks the page modified";
   EXPECT_TRUE(window->PageEditors->Core->PageImageFiles.contains(u"chart-pic.png"_s));
@@ -293,8 +294,11 @@ TEST_F(InsertImageRoadTest, APictureFromElsewhereIsCopiedInsertedSavedReloadedAn
     QFile f(probe);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     QString withProbe = html;
-    withProbe.replace(u"</body>"_s, u"<script>document.title=[...document.images].filter(i=>i.src.endsWith('chart-pic.png'))"
-                                    ".map(i=>i.naturalWidth+'x'+i.naturalHeight+'/'+i.width+'x'+i.height).join(',')</script></body>"_s,
+    // Measured once the page and its pictures have loaded.
+    withProbe.replace(u"</body>"_s, u"<script>window.addEventListener('load',()=>{document.title=[...document.images]"
+                                    ".filter(i=>i.src.endsWith('chart-pic.png'))"
+                                    ".map(i=>i.naturalWidth+'x'+i.naturalHeight+'/'+i.width+'x'+i.height).join(',')})"
+                                    "</script></body>"_s,
                       Qt::CaseInsensitive);
     f.write(withProbe.toUtf8());
   }
