@@ -38,8 +38,8 @@ class TtqHotImage : public rv::TRVControl {
   // number with the fraction of the day (0 = never).
   double ModifiedDateTime = 0;
   // Not stored: the file of the images folder was not found at the last
-  // load, so the placeholder shows (the stored picture stays, and is saved
-  // again, until the file is back).
+  // load, so the placeholder shows, naming the file, until the file is back
+  // (pages keep no picture bytes of their own).
   bool FileMissing = false;
 
   THotSpots& HotSpots() { return FHotSpots; }
