@@ -109,7 +109,9 @@ TEST_F(PictureInsertTest, OutcomesByWhatTheImagesFolderHolds) {
     });
     EXPECT_EQ(result.Outcome, c.outcome);
     EXPECT_EQ(!offered.isEmpty(), c.asked);
-    if (c.asked) EXPECT_EQ(offered, u"pic1.png"_s);
+    if (c.asked) {
+      EXPECT_EQ(offered, u"pic1.png"_s);
+    }
     if (*c.targetName) {
       EXPECT_EQ(QFileInfo(result.Target).fileName(), QString::fromLatin1(c.targetName));
       EXPECT_EQ(QFileInfo(result.Target).absolutePath(), QFileInfo(images).absoluteFilePath());
@@ -118,7 +120,9 @@ TEST_F(PictureInsertTest, OutcomesByWhatTheImagesFolderHolds) {
       EXPECT_TRUE(result.Target.isEmpty());
       EXPECT_FALSE(result.Inserts());
     }
-    if (!otherBytes.isEmpty()) EXPECT_EQ(Bytes(images + u"/pic.png"_s), otherBytes) << "the other picture stays";
+    if (!otherBytes.isEmpty()) {
+      EXPECT_EQ(Bytes(images + u"/pic.png"_s), otherBytes) << "the other picture stays";
+    }
     EXPECT_EQ(QDir(images).entryList(QDir::Files).size(), c.outcome == TPictureIntoFolder::CopiedUnderNewName ? 2 : 1);
   }
 }

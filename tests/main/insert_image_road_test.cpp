@@ -450,8 +450,9 @@ TEST_F(InsertImageRoadTest, APictureIsResizedWithTheMouseAndItsContextMenuActsOn
     return menu;
   };
   QMenu* menu = rightClick();
-  if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+  if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
     EXPECT_TRUE(menu->grab().save(dir + u"/picture-context-menu.png"_s));
+  }
   EXPECT_TRUE(Item("mnuPopResetImagetoOriginalSize")->isEnabled());
   menu->close();
   Item("mnuPopResetImagetoOriginalSize")->trigger();
@@ -585,8 +586,9 @@ TEST_F(InsertImageRoadTest, AResizedPictureIsSavedUnderANewNameAndType) {
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_THE_NEW_FILE_NAME_IS_SAME_AS_OLD"_s, Ok());
   dialogs->ExpectForm(u"TfrmSaveImage"_s, [&](QDialog& d) {
     proposed = d.findChild<QLineEdit*>(u"fldFilename"_s)->text();
-    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
       EXPECT_TRUE(d.grab().save(dir + u"/save-image-dialog.png"_s));
+    }
     SetText(d, "fldFilename", u"save-pic.png"_s);
     Click(d, "btnOK");
     openAfterSameName = d.result() == 0;
@@ -644,8 +646,9 @@ TEST_F(InsertImageRoadTest, ADoubleClickOpensThePicturesPropertiesAndOkWritesThe
     SetText(d, "fldLayoutAlignment", u"Right"_s);
     SetText(d, "fldBorderThickness", u"2"_s);
     Click(d, "rbtRight");
-    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
       EXPECT_TRUE(d.grab().save(dir + u"/image-properties.png"_s));
+    }
     Click(d, "btnOK");
     return int(mrCancel);
   });
@@ -703,8 +706,9 @@ TEST_F(InsertImageRoadTest, ASameNamePictureNeverReplacesTheOneInTheImagesFolder
   EXPECT_EQ(PageImages()[0]->ImageName, u"shared-pic1.png"_s);
   EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(30, 10));
   for (const auto& record : dialogs->Shown())
-    if (record.request.textKey == u"IDS_IMAGE_NAME_TAKEN"_s)
+    if (record.request.textKey == u"IDS_IMAGE_NAME_TAKEN"_s) {
       EXPECT_TRUE(record.request.text.contains(u"shared-pic1.png"_s)) << record.request.text.toStdString();
+    }
 
   // The picture already in the folder: inserted as it lies, no question, no copy.
   ScriptDialog(images + u"/shared-pic.png"_s);
