@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -403,6 +404,18 @@ TEST_F(InsertImageRoadTest, APastedPictureBecomesAFileOfTheImagesFolder) {
   EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(36, 24));
   EXPECT_TRUE(window->PageEditors->Core->PageImageFiles.contains(name));
   EXPECT_TRUE(window->PageEditors->Modified());
+
+  // Plain text on the clipboard is pasted as it is and the clipboard is left alone.
+  QApplication::clipboard()->setText(u"Plain words"_s);
+  QCoreApplication::processEvents();
+  const QStringList formats = QApplication::clipboard()->mimeData()->formats();
+  const QStringList files = QDir(plIni.DirSharedImages).entryList(QDir::Files);
+  QTest::keyClick(Body(), Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(BodyEditor().RVData()->GetPlainText().contains(u"Plain words"_s));
+  EXPECT_EQ(QApplication::clipboard()->mimeData()->formats(), formats);
+  EXPECT_EQ(QApplication::clipboard()->text(), u"Plain words"_s);
+  EXPECT_EQ(QDir(plIni.DirSharedImages).entryList(QDir::Files), files) << "no file for text";
 }
 
 // The author resizes a picture by dragging its corner handle, then uses the
