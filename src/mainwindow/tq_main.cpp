@@ -433,6 +433,9 @@ void TfrmMain::CreateDataModule() {
   ConnectPaneCommands();
   CreatePageProperties();
   ConnectLinkCommands();
+  // After the link commands: a right-click on a picture opens the picture's
+  // menu, any other right-click goes on to the editors' menu installed before.
+  ConnectPictureCommands();
 }
 
 void TfrmMain::PlaceWindow() {

@@ -59,6 +59,7 @@ class TOutputRegistry;
 class TPageEditors;
 class TRichTextCommands;
 class TStructureWiring;
+class TtqHotImage;
 enum class TPageNotice;
 
 // What the subsystems above the shell plug into the window. Each is optional;
@@ -277,6 +278,23 @@ class TfrmMain : public QMainWindow {
   void mnuPopLinkAnchor0Click(const QString& name);
   std::shared_ptr<TNavigationHistory> NavigationHistory;
   QMenu* popLinkNavBack = nullptr;
+  // --- pictures in pages (tq_main_pictures.cpp) ---
+  // Insert > Image: a picture file into the page editor the author works in.
+  void mnuInsertImageClick();
+  // The writable editor the picture commands act on; nullptr while none is or a page is being saved.
+  rv::TRichViewEditWidget* PictureTarget() const;
+  void UpdatePictureCommands();
+  // Before a paste into a page editor: pictures on the clipboard become files of the images folder.
+  void SavePastedPicturesAsFiles();
+  // The picture's own commands of its context menu (popImage), on the picture at the caret.
+  void mnuPopResetImagetoOriginalSizeClick();
+  void mnuPopRefreshImageClick();
+  void mnuPopDeleteImageClick();
+  void mnuPopReplaceImageClick();
+  void mnuPopSaveImagetoanewnameClick();
+  void mnuPopImagePropertiesClick();
+  // The page image at the caret of the picture commands' editor (not in a table cell), or nullptr.
+  TtqHotImage* CurrentPageImage(rv::TRichViewEditWidget** view, int* itemNo) const;
 
   // --- notice panels in place of the editors (tq_main_notices.cpp) ---
   // Shows the panel of a notice (external page, heading without text, merge
@@ -382,6 +400,18 @@ class TfrmMain : public QMainWindow {
   void ConnectRichTextCommands();
   void UpdateRichTextCommands(rv::TCustomRichViewEdit* edit);
   TRichTextCommands* FRichTextCommands = nullptr;  // owned by FEditingContext
+  // tq_main_pictures.cpp
+  void ConnectPictureCommands();
+  void ConnectPictureMenu();
+  // The handlers a page image gets when inserted or read from a page (end of a mouse resize).
+  void AttachPictureEvents(TtqHotImage& image);
+  // The insert-image dialog (replace: "Select a New Image"), the file brought
+  // into the images folder; its path there, or empty when nothing was chosen.
+  QString ChoosePictureForPage(bool replace);
+  // The page image at itemNo shows the file at path at its natural size.
+  bool PointPageImageAt(rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image, const QString& path);
+  bool RunPictureCommand(const char* handler,
+                         const std::function<void(rv::TRichViewEditWidget&, int, TtqHotImage&)>& command);
   QPointer<QWidget> FLastPageEditor;
   // The receiver of the signals that keep the commands' state; a member, so
   // it goes (and its connections with it) before the window's widgets do.

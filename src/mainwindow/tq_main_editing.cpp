@@ -173,6 +173,7 @@ void TfrmMain::UpdateEditingCommands() {
       action->setChecked(edit && (attrs.ValidProperties & s.property) && (attrs.Font.Style & s.style));
     }
     UpdateRichTextCommands(edit);
+    UpdatePictureCommands();
   } catch (const std::exception& e) {
     LogCommandError("UpdateEditingCommands", e);
   }
@@ -214,7 +215,11 @@ void TfrmMain::mnuEditCopyClick() {
 }
 
 void TfrmMain::mnuEditPasteClick() {
-  RunEditingCommand("mnuEditPasteClick", [](rv::TRichViewEditWidget& view) { view.Paste(); });
+  RunEditingCommand("mnuEditPasteClick", [this](rv::TRichViewEditWidget& view) {
+    if (PageEditors && (&view == PageEditors->rvScrollView || &view == PageEditors->rvNonscrollView))
+      SavePastedPicturesAsFiles();
+    view.Paste();
+  });
 }
 
 // The clipboard's text, without its formatting, in the text style at the caret.

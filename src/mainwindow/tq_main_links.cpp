@@ -452,12 +452,6 @@ void TfrmMain::BuildEditorMenu() {
   }
   add(popRV, "mnuPopupInsertBookmark", QStringLiteral("&Bookmark"), [this] { mnuInsertBookmarkClick(); });
   add(popRV, "mnuPopAddKeyword", QStringLiteral("Add as a &Keyword"));
-  popRV->addSeparator()->setObjectName(QStringLiteral("mnuPopBarImage"));
-  add(popRV, "mnuPopDeleteImage", QStringLiteral("Delete Image"))->setVisible(false);
-  add(popRV, "mnuPopReplaceImage", QStringLiteral("Replace Image"))->setVisible(false);
-  add(popRV, "mnuPopSaveImage", QStringLiteral("Save Image to a New File Name"))->setVisible(false);
-  add(popRV, "mnuPopResetImageSize", QStringLiteral("Reset Image to Original Size"))->setVisible(false);
-  add(popRV, "mnuPopRefreshImage", QStringLiteral("Refresh Image"))->setVisible(false);
   popRV->addSeparator();
   // The page core refuses it, with its reason, on a read-only page or without kept points.
   add(popRV, "mnuPopRestoretoanearlierPoint", text("IDS_RESTORE_TO_EARLIER_POINT", "Restore to an earlier point"), [this] {

@@ -39,7 +39,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuEditFindNext", kNotYet},
     {"mnuEditReplace", kNotYet},
     // Insert
-    {"mnuInsertImage", kNotYet},
     {"mnuInsertSymbol", kNotYet},
     {"mnuInsertExpandablePara", kNotYet},
     {"mnuHHTag", kNotYet},
@@ -110,11 +109,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuPopIgnoreAll", kNotYet},
     {"mnuClearProtectionSettings", kNotYet},
     {"mnuPopAddKeyword", kNotYet},
-    {"mnuPopDeleteImage", kNotYet},
-    {"mnuPopReplaceImage", kNotYet},
-    {"mnuPopSaveImage", kNotYet},
-    {"mnuPopResetImageSize", kNotYet},
-    {"mnuPopRefreshImage", kNotYet},
     // The spelling button's menu popSpell
     {"CurrentPage1", kNotYet},
     {"AllTopics1", kNotYet},

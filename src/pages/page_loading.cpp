@@ -124,8 +124,21 @@ void TPageEditorCore::AfterDocumentLoad(rv::TCustomRichView& editor) {
     auto* image = dynamic_cast<TtqHotImage*>(&control);
     if (!image || image->ImageName.isEmpty()) return;
     PageImageFiles << QFileInfo(image->ImageName).fileName();
-    if (!LoadHotImagePicture(*image, plIni.DirSharedImages))
-      MainLog().LogMessage(QStringLiteral("Image file not found: ") + image->ImageName);
+    try {
+      switch (ReloadHotImage(*image, plIni.DirSharedImages)) {
+        case THotImageReload::Missing:
+          MainLog().LogMessage(QStringLiteral("Image file not found: ") + image->ImageName);
+          break;
+        case THotImageReload::ChangedOnDisk:
+          // The new size and time are saved with the page.
+          PageChangedOnLoad = true;
+          break;
+        case THotImageReload::Loaded:
+          break;
+      }
+    } catch (const std::exception& e) {
+      MainLog().LogMessage(QStringLiteral("Reload Image exception: ") + What(e));
+    }
   });
 }
 

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <cmath>
+
 namespace zeruzi {
 
 using rv::TStoredType;
@@ -120,11 +122,17 @@ void TtqHotImage::ReadProperty(const QString& name, const TStoredValue& value) {
 }
 
 void TtqHotImage::Paint(QPainter& p, const QRect& r) const {
-  const QImage image = Picture.Image();
+  const QImage image = FileMissing ? QImage() : Picture.Image();
   if (image.isNull()) {
     p.fillRect(r, QColor(0xF0, 0xF0, 0xF0));
     p.setPen(Qt::darkGray);
     p.drawRect(r.adjusted(0, 0, -1, -1));
+    if (FileMissing && r.width() > 8 && r.height() > 8) {
+      // The author sees which file is missing.
+      p.drawLine(r.topLeft(), r.bottomRight());
+      p.drawLine(r.topRight(), r.bottomLeft());
+      p.drawText(r.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWrapAnywhere, ImageName);
+    }
     return;
   }
   if (Stretch) {
@@ -167,6 +175,32 @@ bool LoadHotImagePicture(TtqHotImage& image, const QString& imagesFolder) {
   image.ActualHeight = graphic.Height();
   image.ModifiedDateTime = DateTimeToDayNumber(QFileInfo(path).lastModified());
   return true;
+}
+
+}  // namespace zeruzi
+
+namespace zeruzi {
+
+THotImageReload ReloadHotImage(TtqHotImage& image, const QString& imagesFolder) {
+  image.AutoSize = false;
+  image.Proportional = false;
+  image.Stretch = true;
+  const double storedTime = image.ModifiedDateTime;
+  const int storedWidth = image.Width, storedHeight = image.Height;
+  if (!LoadHotImagePicture(image, imagesFolder)) {
+    image.FileMissing = true;
+    return THotImageReload::Missing;
+  }
+  image.FileMissing = false;
+  const bool resized = image.HelpContext != 0 && storedWidth > 0 && storedHeight > 0;
+  if (!resized) {
+    image.Width = image.ActualWidth;
+    image.Height = image.ActualHeight;
+  }
+  // The stored time is a day fraction: a second's difference is a change, rounding is not.
+  constexpr double kSecond = 1.0 / 86400.0;
+  return std::abs(image.ModifiedDateTime - storedTime) > kSecond ? THotImageReload::ChangedOnDisk
+                                                                  : THotImageReload::Loaded;
 }
 
 }  // namespace zeruzi

@@ -37,6 +37,10 @@ class TtqHotImage : public rv::TRVControl {
   // Date of the image file when the picture was last loaded, as the day
   // number with the fraction of the day (0 = never).
   double ModifiedDateTime = 0;
+  // Not stored: the file of the images folder was not found at the last
+  // load, so the placeholder shows, naming the file, until the file is back
+  // (pages keep no picture bytes of their own).
+  bool FileMissing = false;
 
   THotSpots& HotSpots() { return FHotSpots; }
   const THotSpots& HotSpots() const { return FHotSpots; }
@@ -59,6 +63,14 @@ class TtqHotImage : public rv::TRVControl {
 // ActualWidth, ActualHeight and ModifiedDateTime. False (picture unchanged)
 // when there is no name or the file does not load.
 bool LoadHotImagePicture(TtqHotImage& image, const QString& imagesFolder);
+enum class THotImageReload { Loaded, ChangedOnDisk, Missing };
+// Brings the picture of a page image back from its file after a page load.
+// An image the author did not resize (HelpContext 0) takes the picture's
+// natural size; a resized one keeps its size. A file whose time differs from
+// the stored ModifiedDateTime gives ChangedOnDisk (the page should then be
+// marked modified, so the new time is saved). A missing file gives Missing
+// and the placeholder. The image is drawn stretched to its size in every case.
+THotImageReload ReloadHotImage(TtqHotImage& image, const QString& imagesFolder);
 // The day number the stored dates use (days since 1899-12-30, with the time as fraction).
 double DateTimeToDayNumber(const QDateTime& when);
 

@@ -13,6 +13,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
+#include "platform/image/image.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -105,10 +106,12 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
     if (ControlInt(control, "ActualWidth") == width && ControlInt(control, "ActualHeight") == height) {
       FileCopy(source, target);
     } else {
-      // Shown at another size than its file: the page gets the picture as shown.
-      const QImage image(source);
+      // Shown at another size than its file: the page gets the picture as
+      // shown, resampled with the Mitchell filter and written in its own type
+      // (a GIF stays a GIF, so the page's reference holds).
+      const QImage image = image::LoadPicture(source);
       if (image.isNull() || width <= 0 || height <= 0 ||
-          !image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(target)) {
+          !image::SavePictureByType(image::ResampleMitchell(image, QSize(width, height)), target)) {
         MainLog().LogError(QStringLiteral("LoadResizeThenSaveImage: cannot convert ") + source);
       }
     }

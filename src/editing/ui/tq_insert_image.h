@@ -1,0 +1,86 @@
+// tq_insert_image.h
+//
+// TfrmInsertImage: the modal "Insert Image" dialog in which the author picks a
+// picture file (BMP, GIF, JPEG, PNG): a folder field with a file list, a
+// preview, the file-type filter, a list of favourite folders, and the file
+// name field. The caller sets the starting folder, file type, view and
+// images folder, shows it through ExecModal and, after OK, reads the chosen
+// file's full path (labFilename) and the folder, type and view to remember.
+// The dialog's size, splitter and favourites live in the program settings
+// file and are written only by OK.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+
+namespace zeruzi {
+
+class TfrmInsertImage : public QDialog {
+  Q_OBJECT
+ public:
+  // The file-type entry that lists every kind.
+  static QString AllTypes();
+
+  TfrmInsertImage(const QString& settingsFile, QWidget* parent = nullptr);
+
+  // --- set before showing ---
+  void SetStartFolder(const QString& folder);
+  void SetFileType(const QString& type);
+  void SetView(int view);  // 0 icons, 1 list, 2 details
+  void SetImagesFolder(const QString& folder) { FImagesFolder = folder; }
+  void SetReplace(bool replace) { FReplace = replace; }
+
+  // --- read after OK ---
+  QString FileName() const;  // labFilename: the chosen file's full path
+  QString Folder() const;
+  QString FileType() const;
+  int View() const;  // -1 when no view button is down
+
+  QLineEdit* shDrives;
+  QToolButton *btnUpOneLevel, *btnShared, *BtnViewIcons, *BtnViewList, *BtnViewDetails;
+  QListView* shList;
+  QComboBox* cbxFileType;
+  QLineEdit* fldFilename;
+  QLabel* labFilename;
+  QLabel* imgPreview;
+  QCheckBox* xbxStretch;
+  QSplitter* splitMain;
+  QListWidget* fldFavorites;
+  QToolButton *btnAddFavorite, *btnRemoveFavorite;
+  QPushButton *btnOK, *btnCancel;
+
+  // Goes to folder when it exists; false otherwise.
+  bool GoToFolder(const QString& folder);
+  // Selecting the file name of the shown folder, as a click in the list does.
+  void SelectFile(const QString& name);
+  void AddFavorite();
+  void RemoveFavorite();
+  void ChooseFavorite();
+  void btnOKClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FormShow();
+  void ApplyFileType(const QString& type);
+  void ShowPreview();
+  void WriteSettings();
+  QFileSystemModel* FModel;
+  QString FSettingsFile, FImagesFolder;
+  QPixmap FPreview;
+  bool FReplace = false;
+};
+
+}  // namespace zeruzi

@@ -1,0 +1,759 @@
+// insert_image_road_test.cpp
+//
+// Insert > Image as the author uses it, on the demo project a first start
+// opens: the real main window offscreen, the insert-image dialog filled by
+// the scripted responder. The picture is copied into the project's Images
+// folder keeping its time and goes in at the caret as a page image; the page
+// is marked modified, saved, comes back from the file when loaded again, and
+// the real program compiles it into the .chm (read back with chmlib), where
+// headless Chromium shows it at its size. A same-name picture that differs
+// from the one in the folder is never written over it: No inserts nothing,
+// Yes inserts it under a free name.
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <chm_lib.h>
+
+#include "app/globals.h"
+#include "app/plini.h"
+#include "common/program_settings.h"
+#include "common/run_program.h"
+#include "common/seam_test.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/stored_control_classes.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "pages/tq_hot_image.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/view/rvwidget.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class InsertImageRoadTest : public test::SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    ASSERT_TRUE(tmp.isValid());
+    test::UsePrivateProgramSettings(tmp.path());
+    BO_PROGRAM_CLOSING = false;
+    // As the program does at start: stored pages and undo steps know the page image class.
+    RegisterStoredControlClasses();
+  }
+  void TearDown() override {
+    window.reset();
+    SeamTest::TearDown();
+  }
+  void Open() {
+    window = std::make_unique<TfrmMain>();
+    window->resize(1280, 800);
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_NE(dm, nullptr);
+    project = dm->ProjectFile();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  int PageId(const QString& title) {
+    zdb::TADOConnection db(nullptr, u"ids"_s);
+    db.Open(project);
+    zdb::TADODataSet row(nullptr, u"row"_s);
+    row.SetConnection(&db);
+    row.SetCommandText(u"select ID from Topics where Title = '"_s + title + u"'"_s);
+    row.Open();
+    return row.IsEmpty() ? -1 : row.Fields(0).AsInteger();
+  }
+  void Select(int id) {
+    TVTree& tree = *window->Navigation->Contents->vtC;
+    TVNode* node = tree.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    tree.SetFocusedNode(node, -1, true);
+    QCoreApplication::processEvents();
+  }
+  rv::TRichViewEditWidget* Body() const { return window->PageEditors->rvScrollView; }
+  rv::TRichViewEdit& BodyEditor() const { return window->PageEditors->rvScroll; }
+  QAction* Item(const char* name) const { return window->Action(QString::fromLatin1(name)); }
+  void StartOfBody() {
+    QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Body());
+    QTest::keyClick(Body(), Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+  }
+  // The page images of the body, in document order.
+  std::vector<TtqHotImage*> PageImages() const {
+    std::vector<TtqHotImage*> found;
+    rv::TCustomRVData& d = *BodyEditor().RVData();
+    for (int i = 0; i < d.ItemCount(); ++i)
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d.GetItem(i)))
+        if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) found.push_back(image);
+    return found;
+  }
+  // The body's item number of image, or -1.
+  int ItemOf(const TtqHotImage* image) const {
+    rv::TCustomRVData* d = BodyEditor().RVData();
+    for (int i = 0; i < d->ItemCount(); ++i)
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)); item && item->Control.get() == image)
+        return i;
+    return -1;
+  }
+  // Where image is drawn in the body's viewport.
+  QRect RectOf(const TtqHotImage* image) const {
+    const int itemNo = ItemOf(image);
+    return itemNo < 0 ? QRect() : Body()->ItemRect(BodyEditor().RVData(), itemNo);
+  }
+  QString MakePicture(const QString& name, QColor colour, QSize size) {
+    const QString path = tmp.path() + u"/pictures/"_s + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(path));
+    return path;
+  }
+  // The author picks path in the dialog and presses OK.
+  void ScriptDialog(const QString& path) {
+    dialogs->ExpectForm(u"TfrmInsertImage"_s, [path](QDialog& d) {
+      SetText(d, "fldFilename", path);
+      Click(d, "btnOK");
+      return int(mrCancel);
+    });
+  }
+  void Shot(const char* name) {
+    const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(dir + u'/' + QLatin1String(name) + u".png"_s));
+  }
+  int RunProgram(const QStringList& args, QString& printed) {
+    return test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), args, tmp.path() + u"/home"_s, printed);
+  }
+
+  // The real program compiles the project to HTML Help; the .chm's path, or empty.
+  QString CompileChm(const QString& demo, QString& folder) {
+    const QString settings = tmp.path() + u"/compile.ini"_s;
+    QFile f(settings);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
+    f.close();
+    QString printed;
+    EXPECT_EQ(RunProgram({demo, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+    folder = QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s;
+    for (const QFileInfo& chm : QDir(folder).entryInfoList({u"*.chm"_s}, QDir::Files)) return chm.absoluteFilePath();
+    ADD_FAILURE() << "no .chm: " << printed.toStdString();
+    return {};
+  }
+
+  QTemporaryDir tmp;
+  QString project;
+  std::unique_ptr<TfrmMain> window;
+};
+
+QByteArray ChmFile(const QString& chmPath, const QString& inside) {
+  chmFile* chm = chm_open(QFile::encodeName(chmPath).constData());
+  if (!chm) return {};
+  chmUnitInfo unit;
+  QByteArray bytes;
+  if (chm_resolve_object(chm, inside.toUtf8().constData(), &unit) == CHM_RESOLVE_SUCCESS) {
+    bytes.resize(qsizetype(unit.length));
+    const LONGINT64 read =
+        chm_retrieve_object(chm, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0, unit.length);
+    bytes.resize(qsizetype(std::max<LONGINT64>(read, 0)));
+  }
+  chm_close(chm);
+  return bytes;
+}
+
+QString Chromium() {
+  for (const char* name : {"chromium", "chromium-browser", "google-chrome"}) {
+    const QString path = QStandardPaths::findExecutable(QLatin1String(name));
+    if (!path.isEmpty()) return path;
+  }
+  return {};
+}
+
+TEST_F(InsertImageRoadTest, APictureFromElsewhereIsCopiedInsertedSavedReloadedAndCompiledIntoTheChm) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int other = PageId(u"Keywords and the index"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  StartOfBody();
+  EXPECT_TRUE(Item("mnuInsertImage")->isEnabled());
+
+  const QString source = MakePicture(u"chart-pic.png"_s, QColor(200, 40, 40), {48, 32});
+  const QDateTime taken(QDate(2021, 3, 4), QTime(5, 6, 7));
+  {
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(taken, QFileDevice::FileModificationTime));
+  }
+  const QString images = plIni.DirSharedImages;
+  ASSERT_FALSE(images.isEmpty());
+  ASSERT_FALSE(QFileInfo::exists(images + u"/chart-pic.png"_s));
+  ScriptDialog(source);
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+
+  const QString copy = images + u"/chart-pic.png"_s;
+  ASSERT_TRUE(QFileInfo::exists(copy));
+  EXPECT_EQ(QFileInfo(copy).lastModified(), taken) << "the copy keeps the picture's time";
+  std::vector<TtqHotImage*> found = PageImages();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->ImageName, u"chart-pic.png"_s);
+  EXPECT_EQ(found[0]->ImageType, u"png"_s);
+  EXPECT_TRUE(found[0]->Transparent);
+  EXPECT_EQ(found[0]->Hint, u"The current image is [chart-pic.png]. You can double-click it to change its properties"_s);
+  EXPECT_EQ(QSize(found[0]->Width, found[0]->Height), QSize(48, 32));
+  EXPECT_TRUE(window->PageEditors->Modified()) << "the insertion marks the page modified";
+  EXPECT_TRUE(window->PageEditors->Core->PageImageFiles.contains(u"chart-pic.png"_s));
+  EXPECT_EQ(QApplication::focusWidget(), Body()) << "the author goes on typing in the page";
+  Shot("inserted-picture");
+
+  // Undo takes it out again as one step; redo puts it back.
+  BodyEditor().Undo();
+  EXPECT_TRUE(PageImages().empty());
+  BodyEditor().Redo();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->Picture.Image().size(), QSize(48, 32)) << "the picture is shown after redo";
+
+  // Saved, left and loaded again: the picture comes back from its file.
+  Item("mnuFileSaveProject")->trigger();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  Select(other);
+  Select(page);
+  found = PageImages();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->Picture.Image().size(), QSize(48, 32));
+  EXPECT_EQ(found[0]->Picture.Image().pixelColor(10, 10), QColor(200, 40, 40));
+  const QString demo = project;
+  window->close();
+  window.reset();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString folder;
+  const QString chm = CompileChm(demo, folder);
+  ASSERT_FALSE(chm.isEmpty());
+  QString pageFile, html;
+  for (QDirIterator it(folder, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    QFile f(it.next());
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const QString text = QString::fromUtf8(f.readAll());
+    if (text.contains(u"chart-pic.png"_s)) {
+      pageFile = f.fileName();
+      html = text;
+    }
+  }
+  ASSERT_FALSE(html.isEmpty()) << "a compiled page shows the picture";
+  const QRegularExpression img(u"<img[^>]*src=\"([^\"]*chart-pic\\.png)\"[^>]*>"_s,
+                               QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = img.match(html);
+  ASSERT_TRUE(match.hasMatch()) << html.toStdString();
+  // The picture inside the .chm, where the page's reference leads.
+  const QString reference = QDir::cleanPath(QFileInfo(QDir(folder).relativeFilePath(pageFile)).path() + u'/' +
+                                            match.captured(1));
+  const QByteArray inChm = ChmFile(chm, u"/"_s + reference);
+  ASSERT_FALSE(inChm.isEmpty()) << "the .chm holds " << reference.toStdString();
+  EXPECT_EQ(QImage::fromData(inChm).size(), QSize(48, 32));
+
+  if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty() && !Chromium().isEmpty()) {
+    QProcess browser;
+    browser.start(Chromium(), {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--window-size=900,700"_s,
+                               u"--screenshot="_s + dir + u"/compiled-page.png"_s, QUrl::fromLocalFile(pageFile).toString()});
+    browser.waitForFinished(60000);
+  }
+  if (Chromium().isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+  // Chromium lays the page out: the picture loads at its size.
+  const QString probe = QFileInfo(pageFile).absolutePath() + u"/~probe.htm"_s;
+  {
+    QFile f(probe);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QString withProbe = html;
+    // Measured once the page and its pictures have loaded.
+    withProbe.replace(u"</body>"_s, u"<script>window.addEventListener('load',()=>{document.title=[...document.images]"
+                                    ".filter(i=>i.src.endsWith('chart-pic.png'))"
+                                    ".map(i=>i.naturalWidth+'x'+i.naturalHeight+'/'+i.width+'x'+i.height).join(',')})"
+                                    "</script></body>"_s,
+                      Qt::CaseInsensitive);
+    f.write(withProbe.toUtf8());
+  }
+  QProcess browser;
+  browser.start(Chromium(), {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--allow-file-access-from-files"_s,
+                             u"--virtual-time-budget=3000"_s, u"--dump-dom"_s, QUrl::fromLocalFile(probe).toString()});
+  ASSERT_TRUE(browser.waitForFinished(60000));
+  const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+  EXPECT_TRUE(dom.contains(u"<title>48x32/48x32</title>"_s)) << dom.left(400).toStdString();
+}
+
+// Each page load brings the pictures back from their files: a file changed on
+// disk comes back at its new size (or at the size the author gave it) and the
+// page is marked modified so the new time is saved; a missing file shows the
+// placeholder and changes nothing.
+TEST_F(InsertImageRoadTest, APageLoadBringsEveryPictureBackFromItsFile) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int other = PageId(u"Keywords and the index"_s);
+  Select(page);
+  StartOfBody();
+  const QString source = MakePicture(u"reload-pic.png"_s, Qt::red, {48, 32});
+  ScriptDialog(source);
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  Item("mnuFileSaveProject")->trigger();
+  const QString file = plIni.DirSharedImages + u"/reload-pic.png"_s;
+  auto replaceFile = [&](QColor colour, QSize size, QDateTime when) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+  };
+  auto reload = [&] {
+    Select(other);
+    Select(page);
+  };
+
+  replaceFile(Qt::blue, {60, 40}, QDateTime(QDate(2022, 1, 2), QTime(3, 4, 5)));
+  reload();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(60, 40)) << "the new natural size";
+  EXPECT_EQ(PageImages()[0]->Picture.Image().pixelColor(5, 5), QColor(Qt::blue));
+  EXPECT_TRUE(window->PageEditors->Modified()) << "the new time is to be saved";
+  Item("mnuFileSaveProject")->trigger();
+  reload();
+  EXPECT_FALSE(window->PageEditors->Modified()) << "an unchanged file changes nothing";
+
+  // Resized by the author: the size stays when the file changes.
+  TtqHotImage* image = PageImages()[0];
+  image->Width = 30;
+  image->Height = 20;
+  window->PageEditors->Core->ControlResized(&BodyEditor(), ItemOf(image), image);
+  Item("mnuFileSaveProject")->trigger();
+  replaceFile(Qt::green, {80, 50}, QDateTime(QDate(2023, 1, 2), QTime(3, 4, 5)));
+  reload();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(30, 20)) << "the author's size stays";
+  EXPECT_EQ(QSize(PageImages()[0]->ActualWidth, PageImages()[0]->ActualHeight), QSize(80, 50));
+  EXPECT_TRUE(PageImages()[0]->Stretch);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  Item("mnuFileSaveProject")->trigger();
+
+  // Missing: the placeholder, and the page is not changed by it.
+  ASSERT_TRUE(QFile::remove(file));
+  reload();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_TRUE(PageImages()[0]->FileMissing);
+  EXPECT_FALSE(window->PageEditors->Modified());
+  QImage drawn(30, 20, QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  {
+    QPainter p(&drawn);
+    PageImages()[0]->Paint(p, QRect(0, 0, 30, 20));
+  }
+  EXPECT_NE(drawn.pixelColor(15, 10), QColor(Qt::green)) << "the placeholder, not the last picture";
+  Shot("missing-picture");
+}
+
+// A picture pasted from the clipboard becomes a file of the Images folder and
+// a page image naming it, listed among the page's pictures.
+TEST_F(InsertImageRoadTest, APastedPictureBecomesAFileOfTheImagesFolder) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  QImage picture(36, 24, QImage::Format_RGB32);
+  picture.fill(QColor(30, 160, 60));
+  QApplication::clipboard()->setImage(picture);
+  QCoreApplication::processEvents();
+  const QStringList before = QDir(plIni.DirSharedImages).entryList(QDir::Files);
+  QTest::keyClick(Body(), Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(PageImages().size(), 1u);
+  const QString name = PageImages()[0]->ImageName;
+  EXPECT_TRUE(name.endsWith(u".jpg"_s)) << name.toStdString();
+  EXPECT_FALSE(before.contains(name)) << "a new file, not one already there";
+  const QImage saved(plIni.DirSharedImages + u'/' + name);
+  EXPECT_EQ(saved.size(), QSize(36, 24));
+  EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(36, 24));
+  EXPECT_TRUE(window->PageEditors->Core->PageImageFiles.contains(name));
+  EXPECT_TRUE(window->PageEditors->Modified());
+
+  // Plain text on the clipboard is pasted as it is and the clipboard is left alone.
+  QApplication::clipboard()->setText(u"Plain words"_s);
+  QCoreApplication::processEvents();
+  const QStringList formats = QApplication::clipboard()->mimeData()->formats();
+  const QStringList files = QDir(plIni.DirSharedImages).entryList(QDir::Files);
+  QTest::keyClick(Body(), Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(BodyEditor().RVData()->GetPlainText().contains(u"Plain words"_s));
+  EXPECT_EQ(QApplication::clipboard()->mimeData()->formats(), formats);
+  EXPECT_EQ(QApplication::clipboard()->text(), u"Plain words"_s);
+  EXPECT_EQ(QDir(plIni.DirSharedImages).entryList(QDir::Files), files) << "no file for text";
+}
+
+// The author resizes a picture by dragging its corner handle, then uses the
+// picture's context menu: back to the natural size, refreshed from a file
+// changed on disk, deleted (and undone); a refresh with the file gone warns
+// and changes nothing.
+TEST_F(InsertImageRoadTest, APictureIsResizedWithTheMouseAndItsContextMenuActsOnIt) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ScriptDialog(MakePicture(u"mouse-pic.png"_s, Qt::red, {48, 32}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  Item("mnuFileSaveProject")->trigger();
+  ASSERT_FALSE(window->PageEditors->Modified());
+  TtqHotImage* image = PageImages()[0];
+  auto rectOf = [&] { return RectOf(image); };
+  QRect r = rectOf();
+  ASSERT_EQ(r.size(), QSize(48, 32));
+
+  // Select it with a click, then drag its bottom-right handle 20 right and 10 down.
+  QWidget* viewport = Body()->viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
+  QTest::mousePress(viewport, Qt::LeftButton, {}, r.bottomRight());
+  QTest::mouseMove(viewport, r.bottomRight() + QPoint(10, 5));
+  QTest::mouseMove(viewport, r.bottomRight() + QPoint(20, 10));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.bottomRight() + QPoint(20, 10));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(68, 42));
+  EXPECT_EQ(image->HelpContext, 1) << "resized by the author";
+  EXPECT_EQ(image->Picture.Image().size(), QSize(68, 42)) << "the picture resampled from its file to the shown size";
+  EXPECT_EQ(image->Picture.Image().pixelColor(30, 20), QColor(Qt::red));
+  EXPECT_TRUE(window->PageEditors->Modified());
+  Shot("resized-picture");
+
+  // A right-click on the picture opens its menu.
+  auto rightClick = [&] {
+    const QPoint at = rectOf().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    QCoreApplication::processEvents();
+    QMenu* menu = window->Menu(u"popImage"_s);
+    EXPECT_TRUE(menu->isVisible());
+    return menu;
+  };
+  QMenu* menu = rightClick();
+  if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    EXPECT_TRUE(menu->grab().save(dir + u"/picture-context-menu.png"_s));
+  }
+  EXPECT_TRUE(Item("mnuPopResetImagetoOriginalSize")->isEnabled());
+  menu->close();
+  Item("mnuPopResetImagetoOriginalSize")->trigger();
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(48, 32));
+  EXPECT_EQ(image->HelpContext, 0);
+  rightClick()->close();
+  EXPECT_FALSE(Item("mnuPopResetImagetoOriginalSize")->isEnabled()) << "already at its natural size";
+
+  // Refreshed from a file changed on disk.
+  const QString file = plIni.DirSharedImages + u"/mouse-pic.png"_s;
+  QImage bigger(64, 64, QImage::Format_RGB32);
+  bigger.fill(Qt::blue);
+  ASSERT_TRUE(bigger.save(file));
+  rightClick()->close();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMAGE_REFRESHED"_s, Ok());
+  Item("mnuPopRefreshImage")->trigger();
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(64, 64));
+  EXPECT_EQ(QSize(image->ActualWidth, image->ActualHeight), QSize(64, 64));
+  EXPECT_EQ(image->Picture.Image().pixelColor(3, 3), QColor(Qt::blue));
+
+  // With the file gone a refresh warns, naming it, and leaves the picture.
+  ASSERT_TRUE(QFile::remove(file));
+  rightClick()->close();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FILE_DOES_NOT_EXIST"_s, Ok());
+  Item("mnuPopRefreshImage")->trigger();
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(64, 64));
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"mouse-pic.png"_s));
+
+  // Replaced by another picture, resized first: the new picture at its own size.
+  image->Width = 90;
+  rightClick()->close();
+  ScriptDialog(MakePicture(u"other-pic.png"_s, Qt::yellow, {30, 30}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuPopReplaceImage")->trigger();
+  EXPECT_EQ(image->ImageName, u"other-pic.png"_s);
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(30, 30));
+  EXPECT_EQ(image->ActualWidth, 30);
+  EXPECT_EQ(image->HelpContext, 0);
+  EXPECT_EQ(image->Picture.Image().pixelColor(3, 3), QColor(Qt::yellow));
+  EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/other-pic.png"_s));
+  EXPECT_TRUE(window->PageEditors->Core->PageImageFiles.contains(u"other-pic.png"_s));
+  // Undo and redo put copies in place: the picture is looked up again.
+  BodyEditor().Undo();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->ImageName, u"mouse-pic.png"_s) << "undo brings the replaced picture back";
+  BodyEditor().Redo();
+  ASSERT_EQ(PageImages().size(), 1u);
+  image = PageImages()[0];
+  EXPECT_EQ(image->ImageName, u"other-pic.png"_s);
+
+  // Deleted, and back with undo.
+  rightClick()->close();
+  Item("mnuPopDeleteImage")->trigger();
+  EXPECT_TRUE(PageImages().empty());
+  QTest::keyClick(Body(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(PageImages().size(), 1u);
+}
+
+// A GIF picture the author made larger with the mouse reaches the .chm as a
+// GIF at the size shown on the page.
+TEST_F(InsertImageRoadTest, AResizedGifIsCompiledAsAGifAtTheShownSize) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  Select(page);
+  StartOfBody();
+  // Qt writes no GIF: a 30 x 20 GIF as bytes.
+  const QString gif = tmp.path() + u"/pictures/button-pic.gif"_s;
+  QDir().mkpath(QFileInfo(gif).absolutePath());
+  {
+    QFile f(gif);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromHex("4749463839611e001400f0000020808000000021f90400000000002c000000001e001400000217848fa9"
+                                "cbed0fa39cb4da8bb3debcfb0f86e24896665200003b"));
+  }
+  ScriptDialog(gif);
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  TtqHotImage* image = PageImages()[0];
+  ASSERT_EQ(QSize(image->Width, image->Height), QSize(30, 20));
+  const QRect r = RectOf(image);
+  QWidget* viewport = Body()->viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
+  QTest::mousePress(viewport, Qt::LeftButton, {}, r.bottomRight());
+  QTest::mouseMove(viewport, r.bottomRight() + QPoint(30, 20));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.bottomRight() + QPoint(30, 20));
+  ASSERT_EQ(QSize(image->Width, image->Height), QSize(60, 40));
+  Item("mnuFileSaveProject")->trigger();
+  const QString demo = project;
+  window->close();
+  window.reset();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString folder;
+  const QString chm = CompileChm(demo, folder);
+  ASSERT_FALSE(chm.isEmpty());
+  QByteArray inChm;
+  for (const char* place : {"/Images/button-pic.gif", "/images/button-pic.gif"})
+    if (inChm.isEmpty()) inChm = ChmFile(chm, QString::fromLatin1(place));
+  ASSERT_FALSE(inChm.isEmpty()) << "the .chm holds the picture";
+  EXPECT_TRUE(inChm.startsWith("GIF8")) << "a GIF stays a GIF";
+  EXPECT_EQ(QImage::fromData(inChm).size(), QSize(60, 40)) << "at the size shown on the page";
+  const QImage original(gif);
+  EXPECT_EQ(QImage::fromData(inChm).pixelColor(30, 20).rgb(), original.pixelColor(15, 10).rgb()) << "the same colour";
+}
+
+// "Save Image to a New File Name" on a resized picture: the same name is
+// refused with the form open; a GIF is written as the page shows the picture,
+// the original goes when asked, and the page names the new file at the same size.
+TEST_F(InsertImageRoadTest, AResizedPictureIsSavedUnderANewNameAndType) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ScriptDialog(MakePicture(u"save-pic.png"_s, QColor(220, 20, 20), {48, 32}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  TtqHotImage* image = PageImages()[0];
+  const int itemNo = ItemOf(image);
+  ASSERT_GE(itemNo, 0);
+  BodyEditor().ResizeControl(itemNo, 96, 64, true);  // what the end of a mouse drag does
+  ASSERT_EQ(QSize(image->Width, image->Height), QSize(96, 64));
+  ASSERT_EQ(image->HelpContext, 1);
+  const QRect r = RectOf(image);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), Body()->viewport()->mapToGlobal(r.center()));
+  QApplication::sendEvent(Body()->viewport(), &event);
+  window->Menu(u"popImage"_s)->close();
+
+  QString proposed;
+  bool openAfterSameName = false;
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_THE_NEW_FILE_NAME_IS_SAME_AS_OLD"_s, Ok());
+  dialogs->ExpectForm(u"TfrmSaveImage"_s, [&](QDialog& d) {
+    proposed = d.findChild<QLineEdit*>(u"fldFilename"_s)->text();
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
+      EXPECT_TRUE(d.grab().save(dir + u"/save-image-dialog.png"_s));
+    }
+    SetText(d, "fldFilename", u"save-pic.png"_s);
+    Click(d, "btnOK");
+    openAfterSameName = d.result() == 0;
+    SetText(d, "fldFilename", u"save-pic"_s);
+    Click(d, "xbxGif");
+    SetChecked(d, "xbxDeleteOriginal", true);
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  Item("mnuPopSaveImagetoanewname")->trigger();
+  EXPECT_EQ(proposed, u"save-pic.jpg"_s) << "the last type used (JPG at first)";
+  EXPECT_TRUE(openAfterSameName);
+  const QString images = plIni.DirSharedImages;
+  QImageReader reader(images + u"/save-pic.gif"_s);
+  EXPECT_EQ(reader.format(), QByteArray("gif"));
+  const QImage written = reader.read();
+  EXPECT_EQ(written.size(), QSize(96, 64)) << "as the page shows it";
+  EXPECT_NEAR(written.pixelColor(40, 30).red(), 220, 30);
+  EXPECT_FALSE(QFileInfo::exists(images + u"/save-pic.png"_s)) << "the original was deleted as asked";
+  ASSERT_EQ(PageImages().size(), 1u);
+  image = PageImages()[0];
+  EXPECT_EQ(image->ImageName, u"save-pic.gif"_s);
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(96, 64));
+  EXPECT_TRUE(window->PageEditors->Modified());
+}
+
+// A double-click on a picture opens its properties: an invalid spacing is
+// named with the form open and nothing written; OK writes every option as
+// one undoable step and keeps the picture's hotspots.
+TEST_F(InsertImageRoadTest, ADoubleClickOpensThePicturesPropertiesAndOkWritesThem) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ScriptDialog(MakePicture(u"props-pic.png"_s, Qt::red, {48, 32}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  TtqHotImage* image = PageImages()[0];
+  THotSpot* spot = image->HotSpots().Add();
+  spot->SetShapeType(stEllipse);
+  spot->SetBounds(2, 2, 20, 12);
+  spot->ContextString = u"IDH_CHART"_s;
+  Item("mnuFileSaveProject")->trigger();
+
+  bool openAfterBadSpacing = false;
+  dialogs->Expect(TDialogKind::PlainMessage, u"horizontal spacing"_s, Ok());
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [&](QDialog& d) {
+    SetText(d, "fldHSpacing", u"wide"_s);
+    Click(d, "btnOK");
+    openAfterBadSpacing = d.result() == 0;
+    SetText(d, "fldHSpacing", u"4"_s);
+    SetText(d, "fldVSpacing", u"6"_s);
+    SetText(d, "fldAltText", u"Sales chart"_s);
+    SetText(d, "fldURL", u"https://example.com/sales"_s);
+    SetText(d, "fldLayoutAlignment", u"Right"_s);
+    SetText(d, "fldBorderThickness", u"2"_s);
+    Click(d, "rbtRight");
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
+      EXPECT_TRUE(d.grab().save(dir + u"/image-properties.png"_s));
+    }
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  const QRect r = RectOf(image);
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, r.center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(openAfterBadSpacing);
+  ASSERT_EQ(PageImages().size(), 1u);
+  image = PageImages()[0];
+  EXPECT_EQ(image->HSpacing, 4);
+  EXPECT_EQ(image->VSpacing, 6);
+  EXPECT_EQ(image->HtmlAltText, u"Sales chart"_s);
+  EXPECT_EQ(image->Url, u"https://example.com/sales"_s);
+  EXPECT_EQ(image->HtmlAlignment, 2);
+  EXPECT_EQ(image->BorderThickness, 2);
+  EXPECT_EQ(image->WinHelpAlignment, 2);
+  ASSERT_EQ(image->HotSpots().Count(), 1) << "the hotspots are kept";
+  EXPECT_EQ(image->HotSpots().Items(0)->ShapeType(), stEllipse);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  BodyEditor().Undo();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->HtmlAltText, QString()) << "one undo takes the options back";
+}
+
+TEST_F(InsertImageRoadTest, ASameNamePictureNeverReplacesTheOneInTheImagesFolder) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  const QString images = plIni.DirSharedImages;
+  QDir().mkpath(images);
+  // A picture other pages may show, and a different one of the same name elsewhere.
+  QImage theirs(20, 20, QImage::Format_RGB32);
+  theirs.fill(Qt::green);
+  ASSERT_TRUE(theirs.save(images + u"/shared-pic.png"_s));
+  QFile original(images + u"/shared-pic.png"_s);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray before = original.readAll();
+  original.close();
+  const QString mine = MakePicture(u"shared-pic.png"_s, Qt::blue, {30, 10});
+
+  // No: nothing inserted, nothing copied.
+  ScriptDialog(mine);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMAGE_NAME_TAKEN"_s, No());
+  Item("mnuInsertImage")->trigger();
+  EXPECT_TRUE(PageImages().empty());
+  EXPECT_FALSE(window->PageEditors->Modified());
+  EXPECT_FALSE(QFileInfo::exists(images + u"/shared-pic1.png"_s));
+
+  // Yes: inserted under the free name the question named.
+  ScriptDialog(mine);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMAGE_NAME_TAKEN"_s, Yes());
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->ImageName, u"shared-pic1.png"_s);
+  EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(30, 10));
+  for (const auto& record : dialogs->Shown())
+    if (record.request.textKey == u"IDS_IMAGE_NAME_TAKEN"_s) {
+      EXPECT_TRUE(record.request.text.contains(u"shared-pic1.png"_s)) << record.request.text.toStdString();
+    }
+
+  // The picture already in the folder: inserted as it lies, no question, no copy.
+  ScriptDialog(images + u"/shared-pic.png"_s);
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 2u);
+  EXPECT_EQ(QDir(images).entryList({u"shared-pic*"_s}, QDir::Files).size(), 2);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(original.readAll(), before) << "the picture other pages show is untouched";
+}
+
+TEST_F(InsertImageRoadTest, CancelInsertsNothingAndAReadOnlyPlaceOffersNoCommand) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  dialogs->ExpectForm(u"TfrmInsertImage"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return int(mrCancel);
+  });
+  Item("mnuInsertImage")->trigger();
+  EXPECT_TRUE(PageImages().empty());
+  EXPECT_FALSE(window->PageEditors->Modified());
+
+  BodyEditor().ReadOnly = true;
+  window->UpdateEditingCommands();
+  EXPECT_FALSE(Item("mnuInsertImage")->isEnabled());
+  Item("mnuInsertImage")->trigger();  // no dialog: the strict responder would fail the test
+  BodyEditor().ReadOnly = false;
+  window->pcMain->setCurrentWidget(window->tsTasks);
+  window->tsTasks->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Item("mnuInsertImage")->isEnabled()) << "no page editor to insert into";
+}
+
+}  // namespace
+}  // namespace zeruzi
