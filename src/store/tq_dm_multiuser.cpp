@@ -227,14 +227,17 @@ void Tdm::MultiUserClearModifyRequest(bool isTopic, int pageId) {
       return;
     }
     LoadTopicLockFile();
-    QString value;
-    const int line = FindLockEntry(SL_TOPIC_LOCKS, QString::number(pageId), &value);
-    if (line < 0 || value.isEmpty()) return;
-    const qsizetype colon = value.indexOf(u':');
-    if ((colon < 0 ? QString() : value.left(colon)) == EffectiveUserName()) {
-      SL_TOPIC_LOCKS.removeAt(line);
-      SaveTopicLockFile();
-    }
+    // Every claim of this program on the page goes: a file written by hand or
+    // by another program may hold two, and one left over keeps the page locked.
+    const QString key = QString::number(pageId);
+    const QString user = EffectiveUserName();
+    const qsizetype removed = SL_TOPIC_LOCKS.removeIf([&key, &user](const QString& line) {
+      const qsizetype eq = line.indexOf(u'=');
+      if (eq <= 0 || line.left(eq) != key) return false;
+      const qsizetype colon = line.indexOf(u':', eq + 1);
+      return colon >= 0 && line.mid(eq + 1, colon - eq - 1) == user;
+    });
+    if (removed > 0) SaveTopicLockFile();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("MultiUserClearModifyRequest exception: ") + What(e));
   }

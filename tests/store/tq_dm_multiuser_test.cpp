@@ -355,6 +355,26 @@ TEST_F(MultiUser, FuzzFixtureAHolderBeyondTheCodePageKnowsItsOwnClaim) {
   EXPECT_TRUE(bob->MultiUserCanWeEditThisPage(true, page));
 }
 
+// The second input the fuzz target failed on (same layout): a lock file with
+// two claims of this program on page 6. Letting the page go drops both.
+TEST_F(MultiUser, FuzzFixtureLettingGoDropsEveryOwnClaimOfThePage) {
+  QFile fixture(QStringLiteral(ZERUZI_TEST_DATA_DIR "/store/fuzz/multiuser-two-own-claims-one-page"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  const QByteArray bytes = fixture.readAll();
+  const qsizetype zero = bytes.indexOf('\0', 2);
+  ASSERT_GT(zero, 0);
+  const int page = 1 + uchar(bytes[0]) % 8;
+  ASSERT_EQ(page, 6);
+  QFile f(module->TopicLockFile);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes.mid(zero + 1) + "7=bob:bob.login\r\n");
+  f.close();
+  EXPECT_FALSE(bob->MultiUserCanWeEditThisPage(true, page));
+  module->MultiUserClearModifyRequest(true, page);
+  EXPECT_EQ(LockFile(), QByteArray("7=bob:bob.login\r\n\r\n"));
+  EXPECT_TRUE(bob->MultiUserCanWeEditThisPage(true, page));
+}
+
 // A lock file an older program wrote in the 8-bit code page still names its holders.
 TEST_F(MultiUser, ALockFileInTheCodePageStillReads) {
   QFile f(module->TopicLockFile);
