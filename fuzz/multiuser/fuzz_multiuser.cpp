@@ -3,7 +3,8 @@
 // The files another program (or a hostile user) of a shared project folder
 // writes: the input's first byte picks the page, its second the holder this
 // program signs on as; the rest up to the first 0x00 byte becomes the
-// project's settings file, what follows it the page lock file. Then the
+// project's settings file, what follows it the page lock file ("%H" and "%P"
+// there stand for this host and process). Then the
 // program signs on, claims the page twice, lets it go, claims it again, gives
 // up all its claims and signs off, as a session in the window does. Beside a
 // crash or a sanitizer report, a finding is a program that does not know its
@@ -69,10 +70,15 @@ TWorld& World() {
   return *world;
 }
 
+// "%H" and "%P" in the input stand for this host and this process, so inputs
+// reach the tokens of programs on this host, running or ended.
 void Put(const QString& path, const uint8_t* data, size_t size) {
+  QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  bytes.replace("%H", LocalHostToken().toUtf8());
+  bytes.replace("%P", QByteArray::number(QCoreApplication::applicationPid()));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-  file.write(reinterpret_cast<const char*>(data), qint64(size));
+  file.write(bytes);
 }
 
 QString SlotValue(const QString& settings, int slot) {
