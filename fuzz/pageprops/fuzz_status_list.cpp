@@ -4,12 +4,14 @@
 // folder that holds three pictures (two of 16 by 16 pixels, one of 8 by 8).
 // The list is read, checked as the save checks it and, when the check lets it
 // through, saved and read again. A finding, beside a crash or a sanitizer
-// report: a list the check passes whose save fails, or whose rows do not read
-// back as saved (a caption of a row without a picture is dropped).
+// report: a list the check passes that names a picture the folder does not
+// hold, whose save fails, or whose rows do not read back as saved (a caption
+// of a row without a picture is dropped).
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -61,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int side = rows[0].Image == QStringLiteral("c.png") ? 8 : 16;
   if (picture != QSize(side, side)) std::abort();
   QString error;
+  // Every picture the saved list names is a file of the folder.
+  for (const TStatusRow& row : rows)
+    if (!row.Image.isEmpty() && !QFileInfo(QDir(folder).filePath(row.Image)).isFile()) std::abort();
   if (!SaveStatusList(folder, list, rows, error)) std::abort();
   const TStatusRows again = ReadStatusList(folder, list);
   for (int n = 0; n < kStatusRows; ++n) {
