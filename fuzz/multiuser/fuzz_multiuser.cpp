@@ -92,8 +92,10 @@ QStringList ClaimsOf(Tdm& module, int page) {
   const QString key = QString::number(page) + u'=';
   for (const QString& line : module.SL_TOPIC_LOCKS) {
     if (!line.startsWith(key)) continue;
+    // An entry without ":" is held by nobody known, as the reader takes it.
     const QString value = line.mid(key.size());
-    holders << value.left(value.indexOf(u':'));
+    const qsizetype colon = value.indexOf(u':');
+    holders << (colon < 0 ? QString() : value.left(colon));
   }
   return holders;
 }
