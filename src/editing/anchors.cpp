@@ -18,7 +18,8 @@ TAnchorText ParseAnchorText(const QString& text) {
   const qsizetype at = text.indexOf(QStringLiteral(" ["));
   if (at < 0) return {text, QStringLiteral("0")};
   QString helpId = text.mid(at + 2);
-  helpId.chop(1);
+  // Only the closing bracket goes: a hint cut short keeps its last digit.
+  if (helpId.endsWith(u']')) helpId.chop(1);
   return {text.left(at), helpId};
 }
 

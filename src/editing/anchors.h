@@ -25,7 +25,8 @@ struct TAnchorText {
   QString HelpID;  // "0" when the text has none
 };
 
-// "Setup [1200]" gives Setup and 1200; "Setup" gives Setup and 0.
+// "Setup [1200]" gives Setup and 1200; "Setup" gives Setup and 0; a text cut
+// short before its bracket ("Setup [12") keeps its whole HelpID, 12.
 TAnchorText ParseAnchorText(const QString& text);
 // The name, followed by " [" + helpId + "]" when helpId is not empty.
 QString AnchorText(const QString& name, const QString& helpId);

@@ -111,7 +111,10 @@ QStringList ReadConditionList(const QByteArray& buildTags) {
 QByteArray WriteConditionList(const QStringList& lines) {
   const QString text = lines.join(QStringLiteral("\r\n"));
   QByteArray bytes;
-  bytes.reserve(text.size() * 2);
+  bytes.reserve(text.size() * 2 + 2);
+  // A first character the reader would take for a mark (U+FEFF, U+FFFE) gets
+  // a mark of its own before it, so the list reads back as it was.
+  if (!text.isEmpty() && (text.front() == QChar(0xFEFF) || text.front() == QChar(0xFFFE))) bytes.append("\xFF\xFE", 2);
   for (const QChar c : text) {
     bytes.append(char(c.unicode() & 0xFF));
     bytes.append(char(c.unicode() >> 8));
@@ -154,7 +157,9 @@ TPageConditionState ConditionState(const QStringList& lines, const QList<TCondit
 bool AddNameToList(QStringList& lines, const QString& name) {
   if (lines.contains(name)) return false;
   if (lines.isEmpty()) lines.append(QString());
-  if (lines.size() == 1 && lines.first().trimmed().isEmpty()) lines.first().append(name);
+  // The blank line is replaced, not added to: blanks before the name would keep
+  // the exclusion rule (an exact comparison) from ever matching it.
+  if (lines.size() == 1 && lines.first().trimmed().isEmpty()) lines.first() = name;
   else lines.append(name);
   return true;
 }

@@ -37,7 +37,8 @@ enum class TPageConditionState { None, Included, Excluded };
 // The lines of a BuildTags field: a leading FEFF mark is skipped, a leading
 // FFFE makes the rest be read byte-swapped; empty bytes give no lines.
 QStringList ReadConditionList(const QByteArray& buildTags);
-// The stored form: UTF-16LE, lines joined by CR LF, no mark.
+// The stored form: UTF-16LE, lines joined by CR LF, no mark unless the text
+// begins with a character the reader would take for one.
 QByteArray WriteConditionList(const QStringList& lines);
 
 // The project's conditions in table order.
@@ -49,7 +50,7 @@ inline bool IsExcluded(const QStringList& lines, const QList<TConditionRow>& con
 }
 
 // False (and the list untouched) when the name is listed already. A list of
-// one blank line takes the name on that line.
+// one blank line becomes the one line holding the name.
 bool AddNameToList(QStringList& lines, const QString& name);
 // Removes the first line equal to the name; false when there is none.
 bool RemoveNameFromList(QStringList& lines, const QString& name);

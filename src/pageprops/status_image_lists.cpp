@@ -89,7 +89,10 @@ QString CheckStatusRows(const QString& folder, const TStatusRows& rows, QSize* s
     if (image.isEmpty()) continue;
     if (!IsSafeFileName(image))
       return QStringLiteral("Image number %1 must be a file of the status images folder.").arg(n);
-    const QSize pictureSize = QImageReader(QDir(folder).filePath(image)).size();
+    // The file itself: given a name that is no file, the reader would try the
+    // name with each picture extension added and size a different file.
+    const QString path = QDir(folder).filePath(image);
+    const QSize pictureSize = QFileInfo(path).isFile() ? QImageReader(path).size() : QSize();
     if (!pictureSize.isValid())
       return QStringLiteral("Image number %1 (%2) cannot be found or read in the status images folder.").arg(n).arg(image);
     if (n == 1) first = pictureSize;

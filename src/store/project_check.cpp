@@ -12,7 +12,7 @@
 #include "app/user_identity.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "platform/sys/codepage.h"
+#include "store/shared_file_change.h"
 #include "platform/sys/profile.h"
 
 namespace zeruzi {
@@ -92,7 +92,7 @@ void CheckSharedFiles(sqlite3* db, const QString& folder, QStringList& damage) {
   QFile file(lockFile);
   if (file.exists() && file.open(QIODevice::ReadOnly)) {
     const QString name = QFileInfo(lockFile).fileName();
-    QString text = AnsiToWide(file.readAll());
+    QString text = SharedFileText(file.readAll());
     text.replace(u'\r', u'\n');
     for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
       const qsizetype eq = line.indexOf(u'=');

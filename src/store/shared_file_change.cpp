@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QThread>
 
 #include <cerrno>
@@ -13,7 +14,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/sys/codepage.h"
+
 namespace zeruzi {
+
+QString SharedFileText(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(bytes);
+  return utf8.hasError() ? AnsiToWide(bytes) : text;
+}
 
 TSharedFileChange::TSharedFileChange(const QString& file, int waitMs) {
   const QString name = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());

@@ -34,4 +34,10 @@ class TSharedFileChange {
   QString FError;
 };
 
+// The text of a shared file as read: UTF-8 when the bytes are valid UTF-8 (as
+// this program writes them), else the 8-bit code page of files older programs
+// wrote. A holder token whose login the code page cannot hold ("Łukasz") must
+// read back as written, or the program would not know its own claim.
+QString SharedFileText(const QByteArray& bytes);
+
 }  // namespace zeruzi

@@ -3,7 +3,8 @@
 // Several authors on one project in a shared folder: each program signs on in
 // one of ten slots of the project's settings file, and a program that loads a
 // topic claims it in the project's lock file, one line "id=holder:login" per
-// claim. The holder is the program's token (login, host and process, see
+// claim; the lock file is UTF-8 text (one older programs wrote in the 8-bit
+// code page still reads). The holder is the program's token (login, host and process, see
 // app/user_identity.h), so one person in two windows is two holders. Every
 // read-change-write of either file runs under the file's side lock
 // (TSharedFileChange), so two programs claiming at the same moment never both
@@ -22,7 +23,6 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "app/user_identity.h"
-#include "platform/sys/codepage.h"
 #include "platform/sys/profile.h"
 #include "store/shared_file_change.h"
 
@@ -135,7 +135,7 @@ void Tdm::LoadTopicLockFile() {
       MainLog().LogError(QStringLiteral("LoadTopicLockFile exception: cannot read ") + TopicLockFile);
       return;
     }
-    QString text = AnsiToWide(file.readAll());
+    QString text = SharedFileText(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     for (const QString& line : text.split(u'\n')) {
@@ -150,7 +150,8 @@ bool Tdm::SaveTopicLockFile() {
   try {
     if (TopicLockFile.isEmpty()) return false;
     QByteArray bytes;
-    for (const QString& line : SL_TOPIC_LOCKS) bytes += WideToAnsi(line) + "\r\n";
+    // UTF-8, so every holder token reads back as written (see SharedFileText).
+    for (const QString& line : SL_TOPIC_LOCKS) bytes += line.toUtf8() + "\r\n";
     bytes += "\r\n";
     QSaveFile file(TopicLockFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -226,14 +227,17 @@ void Tdm::MultiUserClearModifyRequest(bool isTopic, int pageId) {
       return;
     }
     LoadTopicLockFile();
-    QString value;
-    const int line = FindLockEntry(SL_TOPIC_LOCKS, QString::number(pageId), &value);
-    if (line < 0 || value.isEmpty()) return;
-    const qsizetype colon = value.indexOf(u':');
-    if ((colon < 0 ? QString() : value.left(colon)) == EffectiveUserName()) {
-      SL_TOPIC_LOCKS.removeAt(line);
-      SaveTopicLockFile();
-    }
+    // Every claim of this program on the page goes: a file written by hand or
+    // by another program may hold two, and one left over keeps the page locked.
+    const QString key = QString::number(pageId);
+    const QString user = EffectiveUserName();
+    const qsizetype removed = SL_TOPIC_LOCKS.removeIf([&key, &user](const QString& line) {
+      const qsizetype eq = line.indexOf(u'=');
+      if (eq <= 0 || line.left(eq) != key) return false;
+      const qsizetype colon = line.indexOf(u':', eq + 1);
+      return colon >= 0 && line.mid(eq + 1, colon - eq - 1) == user;
+    });
+    if (removed > 0) SaveTopicLockFile();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("MultiUserClearModifyRequest exception: ") + What(e));
   }

@@ -9,6 +9,7 @@
 // plain text.
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -300,6 +301,9 @@ TEST(Anchors, TheAnchorTextParsesIntoNameAndHelpId) {
       {u"Setup"_s, u"Setup"_s, u"0"_s},
       {u"Setup [0]"_s, u"Setup"_s, u"0"_s},
       {u"A_B [7] [8]"_s, u"A_B"_s, u"7] [8"_s},
+      // Cut short before the bracket: the whole HelpID stays.
+      {u"Setup [12"_s, u"Setup"_s, u"12"_s},
+      {u"Setup ["_s, u"Setup"_s, u""_s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
@@ -309,6 +313,21 @@ TEST(Anchors, TheAnchorTextParsesIntoNameAndHelpId) {
   }
   EXPECT_EQ(AnchorText(u"Setup"_s, u"1200"_s), u"Setup [1200]"_s);
   EXPECT_EQ(AnchorText(u"Setup"_s, u""_s), u"Setup"_s);
+}
+
+// The hints the anchor-text fuzz target failed on, one a line: each parses into
+// a name and HelpID that give the whole text back.
+TEST(Anchors, FuzzFixtureHintsParseWithoutLoss) {
+  QFile file(QStringLiteral(ZERUZI_TEST_DATA_DIR "/editing/fuzz/anchor-text-without-bracket"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList texts = QString::fromUtf8(file.readAll()).split(u'\n');
+  ASSERT_FALSE(texts.isEmpty());
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    const TAnchorText parsed = ParseAnchorText(text);
+    const QString open = parsed.Name + u" ["_s + parsed.HelpID;
+    EXPECT_TRUE(text == open || text == open + u']') << parsed.Name.toStdString() << " / " << parsed.HelpID.toStdString();
+  }
 }
 
 TEST(Anchors, ANewAnchorMeetsTheNameHelpIdAndDuplicateRules) {

@@ -5,6 +5,7 @@
 // and that a failure half way leaves every row as it was.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -47,7 +48,8 @@ TEST(ConditionList, AddAndRemoveFollowTheRules) {
   EXPECT_EQ(empty, QStringList{u"Web"_s});
   QStringList blank{u"  "_s};
   EXPECT_TRUE(AddNameToList(blank, u"Web"_s));
-  EXPECT_EQ(blank, QStringList{u"  Web"_s});
+  // The blanks go: a line "  Web" would never match the condition Web.
+  EXPECT_EQ(blank, QStringList{u"Web"_s});
   QStringList listed{u"Web"_s};
   EXPECT_FALSE(AddNameToList(listed, u"Web"_s));
   EXPECT_EQ(listed.size(), 1);
@@ -56,6 +58,33 @@ TEST(ConditionList, AddAndRemoveFollowTheRules) {
   EXPECT_TRUE(RemoveNameFromList(two, u"Web"_s));
   EXPECT_EQ(two, QStringList{u"WebOnly"_s});
   EXPECT_FALSE(RemoveNameFromList(two, u"Print"_s));
+}
+
+QByteArray FuzzFixture(const QString& name) {
+  QFile file(QStringLiteral(ZERUZI_TEST_DATA_DIR "/pageprops/fuzz/") + name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Stored lists the condition-list fuzz target failed on.
+TEST(ConditionList, FuzzFixturesKeepTheirNamesWhenStored) {
+  // One blank line: the name added takes the line's place, so the condition it
+  // names (switched off) excludes the page.
+  QStringList blank = ReadConditionList(FuzzFixture(u"condition-list-one-blank-line"_s));
+  ASSERT_EQ(blank, QStringList{u" "_s});
+  ASSERT_TRUE(AddNameToList(blank, u"Draft"_s));
+  const QStringList stored = ReadConditionList(WriteConditionList(blank));
+  EXPECT_EQ(stored, QStringList{u"Draft"_s});
+  EXPECT_EQ(ConditionState(stored, {{1, u"Draft"_s, false, 0, 0}}), TPageConditionState::Excluded);
+
+  // A list whose first character reads as a mark once stored without one.
+  const QStringList marked = ReadConditionList(FuzzFixture(u"condition-list-first-char-a-mark"_s));
+  ASSERT_EQ(marked, QStringList{QString(QChar(0xFEFF))});
+  for (const QStringList& lines : {marked, QStringList{QString(QChar(0xFFFE)) + u"Web"_s, u"Print"_s}}) {
+    SCOPED_TRACE(lines.join(u'|').toStdString());
+    EXPECT_EQ(ReadConditionList(WriteConditionList(lines)), lines);
+  }
+  // Other lists are still stored without a mark.
+  EXPECT_EQ(WriteConditionList({u"Web"_s}), Utf16(u"Web"_s));
 }
 
 TEST(ConditionList, NamesOverTwentyFiveCharactersAreRefused) {

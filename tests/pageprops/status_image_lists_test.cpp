@@ -97,6 +97,29 @@ TEST_F(StatusLists, ARefusedSaveLeavesTheFileAsItWas) {
   EXPECT_EQ(File(u"Review"_s), before);
 }
 
+// The list the status-list fuzz target stopped on names "c" for row 1 while
+// the folder holds only "c.png": the check must not size c.png in its place,
+// or the saved list would name a picture that is not there.
+TEST_F(StatusLists, FuzzFixtureAPictureNameWithoutItsExtensionIsRefused) {
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  ASSERT_TRUE(image.save(QDir(folder).filePath(u"c.png"_s)));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZERUZI_TEST_DATA_DIR "/pageprops/fuzz/status-list-picture-without-extension"),
+                          StatusListPath(folder, u"Fuzzed"_s)));
+  const QByteArray before = File(u"Fuzzed"_s);
+  const TStatusRows rows = ReadStatusList(folder, u"Fuzzed"_s);
+  ASSERT_EQ(rows[0].Image, u"c"_s);
+  EXPECT_EQ(CheckStatusRows(folder, rows),
+            u"Image number 1 (c) cannot be found or read in the status images folder."_s);
+  QString error;
+  EXPECT_FALSE(SaveStatusList(folder, u"Fuzzed"_s, rows, error));
+  EXPECT_EQ(File(u"Fuzzed"_s), before);
+  // The same row naming the file itself passes.
+  TStatusRows named = rows;
+  named[0].Image = u"c.png"_s;
+  EXPECT_EQ(CheckStatusRows(folder, named), QString());
+}
+
 TEST_F(StatusLists, RenameWritesTheNewFileBeforeTheOldGoes) {
   QString error;
   ASSERT_TRUE(CreateStatusList(folder, u"Review"_s, error));

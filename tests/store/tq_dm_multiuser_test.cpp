@@ -321,6 +321,70 @@ TEST_F(MultiUser, ABusyLockFileLeavesThePageReadOnlyAfterTheWait) {
   EXPECT_TRUE(module->MultiUserCanWeEditThisPage(true, 4));
 }
 
+// The input the shared-files fuzz target failed on: its first byte picks the
+// page, its second the holder (1: a login the 8-bit code page cannot hold),
+// the rest up to a 0x00 byte is the settings file and what follows it the lock
+// file. The claim must read back as this program's own, and others must see
+// the name as written.
+TEST_F(MultiUser, FuzzFixtureAHolderBeyondTheCodePageKnowsItsOwnClaim) {
+  QFile fixture(QStringLiteral(ZERUZI_TEST_DATA_DIR "/store/fuzz/multiuser-own-claim-non-latin-holder"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  const QByteArray bytes = fixture.readAll();
+  ASSERT_GE(bytes.size(), 2);
+  ASSERT_EQ(bytes[1], 1);
+  const int page = 1 + uchar(bytes[0]) % 8;
+  const qsizetype zero = bytes.indexOf('\0', 2);
+  for (const auto& [file, text] : {std::pair{settings, bytes.mid(2, zero < 0 ? -1 : zero - 2)},
+                                   std::pair{module->TopicLockFile, zero < 0 ? QByteArray() : bytes.mid(zero + 1)}}) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  }
+  const QString login = u"\u0141ukasz"_s;
+  module->UserName = MakeHolderToken(login, LocalHostToken(), QCoreApplication::applicationPid());
+  module->LoginName = login;
+  ASSERT_TRUE(module->MultiUserLogon());
+  EXPECT_EQ(Slot(1), module->UserName);
+  ASSERT_TRUE(module->MultiUserCanWeEditThisPage(true, page));
+  EXPECT_TRUE(LockFile().contains(module->UserName.toUtf8()));
+  EXPECT_FALSE(bob->MultiUserCanWeEditThisPage(true, page));
+  EXPECT_TRUE(bob->mw.EditConflictText.endsWith(login + u" ("_s + LocalHostToken() + u')')) << bob->mw.EditConflictText.toStdString();
+  EXPECT_TRUE(module->MultiUserCanWeEditThisPage(true, page));
+  module->MultiUserClearModifyRequest(true, page);
+  EXPECT_FALSE(LockFile().contains(login.toUtf8()));
+  EXPECT_TRUE(bob->MultiUserCanWeEditThisPage(true, page));
+}
+
+// The second input the fuzz target failed on (same layout): a lock file with
+// two claims of this program on page 6. Letting the page go drops both.
+TEST_F(MultiUser, FuzzFixtureLettingGoDropsEveryOwnClaimOfThePage) {
+  QFile fixture(QStringLiteral(ZERUZI_TEST_DATA_DIR "/store/fuzz/multiuser-two-own-claims-one-page"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  const QByteArray bytes = fixture.readAll();
+  const qsizetype zero = bytes.indexOf('\0', 2);
+  ASSERT_GT(zero, 0);
+  const int page = 1 + uchar(bytes[0]) % 8;
+  ASSERT_EQ(page, 6);
+  QFile f(module->TopicLockFile);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes.mid(zero + 1) + "7=bob:bob.login\r\n");
+  f.close();
+  EXPECT_FALSE(bob->MultiUserCanWeEditThisPage(true, page));
+  module->MultiUserClearModifyRequest(true, page);
+  EXPECT_EQ(LockFile(), QByteArray("7=bob:bob.login\r\n\r\n"));
+  EXPECT_TRUE(bob->MultiUserCanWeEditThisPage(true, page));
+}
+
+// A lock file an older program wrote in the 8-bit code page still names its holders.
+TEST_F(MultiUser, ALockFileInTheCodePageStillReads) {
+  QFile f(module->TopicLockFile);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray("4=jos\xE9:jos\xE9\r\n\r\n"));
+  f.close();
+  EXPECT_FALSE(module->MultiUserCanWeEditThisPage(true, 4));
+  EXPECT_EQ(module->mw.EditConflictText, u"WARNING: This Topic is currently locked by: jos\u00E9"_s);
+}
+
 TEST(HolderToken, PartsAndStaleness) {
   EXPECT_EQ(MakeHolderToken(u"a:b=c"_s, u"my host#1@x"_s, 42), u"abc@myhost1x#42"_s);
   struct Case {
