@@ -61,6 +61,7 @@ TfrmCompile::TfrmCompile(Tdm& module, const TOutputRegistry& outputs, QWidget* p
     labStatus->setText(status);
     QCoreApplication::processEvents();
   };
+  Session.OnFinished = [this] { ShowProgress(false); };
   BuildForm();
   FormCreate();
 }
