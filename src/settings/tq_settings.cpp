@@ -54,7 +54,7 @@ const std::pair<const char*, int> kBoxPages[] = {
 
 // Captions of the controls: name, key.
 const std::pair<const char*, const char*> kCaptions[] = {
-    {"xbxAutoSortIndex", "IDS_2_AUTO_SORT_INDEX"}, {"xbxR2L", "IDS_RIGHT_TO_LEFT"}, {"xbxAutoSave", "IDS_SAVE_WITHOUT_ASKING"},
+    {"xbxAutoSortIndex", "IDS_2_AUTO_SORT_INDEX"}, {"xbxR2L", "IDS_RIGHT_TO_LEFT_EDITING"}, {"xbxAutoSave", "IDS_SAVE_WITHOUT_ASKING"},
     {"xbxHPJAsUnicode", "IDS_SAVE_WINHELP_AS_UNICODE"}, {"xbxAddTitleToPopupHelpText", "IDS_ADD_TITLE_TO_POPUPS"},
     {"xbxHtmlDirection", "IDS_HTML_RTL_DIRECTION"}, {"xbxShowStatusImages", "IDS_SHOW_IMAGES_FOLDER"},
     {"xbxShowWinHelpOptionsUnderVista", "IDS_SHOW_WINHELP_OPTIONS"}, {"xbxLiveSpelling", "IDS_ENABLE_LIVE_SPELLING"},

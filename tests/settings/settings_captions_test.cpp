@@ -4,6 +4,7 @@
 // settings, the HTML Help options or the new-project dialog do two controls
 // show the same caption. With ZERUZI_SHOT_DIR set, pictures of every tab are
 // saved there for a person to look at.
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
@@ -55,6 +56,23 @@ TEST_F(SettingsCaptions, EverySpinBoxOfTheProjectSettingsHasItsLabel) {
       auto* label = form ? qobject_cast<QLabel*>(form->labelForField(spin)) : nullptr;
       EXPECT_TRUE(label && !label->text().trimmed().isEmpty()) << "a spin box without its label";
     }
+    return int(mrCancel);
+  });
+  EXPECT_FALSE(ShowProjectSettings(*module, {}, {}, {}));
+}
+
+// Two boxes on the General page concern right to left: the one for the
+// editors and window must not read like the one for the written HTML pages.
+TEST_F(SettingsCaptions, TheRightToLeftBoxesSayWhatEachChanges) {
+  dialogs->Always(TDialogKind::PlainMessage, u"This Theme no longer exists"_s, Ok());
+  dialogs->ExpectForm(u"TfrmSettings"_s, [](QDialog& d) -> int {
+    auto* editing = d.findChild<QAbstractButton*>(u"xbxR2L"_s);
+    auto* html = d.findChild<QAbstractButton*>(u"xbxHtmlDirection"_s);
+    EXPECT_TRUE(editing && html);
+    if (!editing || !html) return int(mrCancel);
+    EXPECT_TRUE(editing->text().contains(u"edit"_s, Qt::CaseInsensitive)) << editing->text().toStdString();
+    EXPECT_FALSE(editing->text().contains(u"HTML"_s)) << editing->text().toStdString();
+    EXPECT_TRUE(html->text().contains(u"HTML"_s)) << html->text().toStdString();
     return int(mrCancel);
   });
   EXPECT_FALSE(ShowProjectSettings(*module, {}, {}, {}));
