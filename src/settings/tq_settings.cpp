@@ -99,6 +99,9 @@ void TfrmSettings::Build() {
     pcMain->addTab(pages[i], i == 5 ? QStringLiteral("ContextStrings") : QString());
   }
   tsGeneral = pages[0], tsHtml = pages[1], tsBackgroundColors = pages[2], tsTr = pages[3], tsPaths = pages[4], tsCS = pages[5];
+  // A folder path is long and its caption may be too: each caption stands above its
+  // field, so the field keeps the page's whole width and the path stays readable.
+  forms[4]->setRowWrapPolicy(QFormLayout::WrapAllRows);
   // The three ways of replacing spaces are one choice, under the caption that says what they replace.
   auto* grpReplaceSpaces = Named(new QGroupBox(tsCS), "grpReplaceSpaces");
   auto* replaceSpaces = new QVBoxLayout(grpReplaceSpaces);
