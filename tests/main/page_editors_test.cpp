@@ -263,6 +263,30 @@ TEST_F(PageEditorsTest, APopupIsEditedInTheBodyEditorAndSavedWhenLeft) {
   EXPECT_TRUE(Body().contains(u"Short Hint text."_s)) << Body().toStdString();
 }
 
+// A popup has no non-scrolling region: its empty strip is not shown above the
+// popup's text, and comes back with the next page.
+TEST_F(PageEditorsTest, APopupShowsNoHeaderRegionAndAPageShowsItAgain) {
+  Open();
+  Select(1);
+  ASSERT_TRUE(window->pnlPopupContainer->isVisibleTo(window.get()));
+  // The user clicks the Popups tab.
+  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
+  window->pcLeft->setCurrentWidget(window->tsP);
+  QCoreApplication::processEvents();
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  TVNode* hint = popups.Model().FindNodeByTableID(1);
+  ASSERT_NE(hint, nullptr);
+  popups.SetFocusedNode(hint, -1, true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Body().contains(u"Hint text."_s)) << Body().toStdString();
+  EXPECT_FALSE(window->pnlPopupContainer->isVisibleTo(window.get())) << "no header region above a popup";
+  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsC));
+  window->pcLeft->setCurrentWidget(window->tsC);
+  QCoreApplication::processEvents();
+  Select(2);
+  EXPECT_TRUE(window->pnlPopupContainer->isVisibleTo(window.get())) << "a page has its header region again";
+}
+
 TEST_F(PageEditorsTest, SwitchingToThePopupsAsksAboutTheChangedPage) {
   Open();
   Select(1);
