@@ -50,6 +50,10 @@ void TCompileSession::ShowStatus(const QString& status) const {
   if (OnStatus) OnStatus(status);
 }
 
+void TCompileSession::Finished() const {
+  if (OnFinished) OnFinished();
+}
+
 TCompileResult TCompileSession::Compile(const QString& word) {
   TCompileResult result;
   // A second compile would re-enter the shared work editors and the writers'

@@ -86,6 +86,9 @@ class TCompileSession {
   bool CopyCompiledFile(const QString& source, const QString& target);
   // Shown on the progress panel's status line; empty in headless runs.
   std::function<void(const QString& status)> OnStatus;
+  // Called once the output is written, before its result message shows, so
+  // no progress panel stays behind that message still saying it compiles.
+  std::function<void()> OnFinished;
 
   // Reads the flags that come from project properties (182, 213).
   void LoadProjectFlags();
@@ -96,6 +99,7 @@ class TCompileSession {
   TCompileResult Compile(const QString& word);
   bool Compiling() const { return FCompiling; }
   void ShowStatus(const QString& status) const;
+  void Finished() const;
 
   // Runs an outside program with an argument list and waits for it while
   // events are handled; the cancel flag and "Settings"/CompilerTimeout stop

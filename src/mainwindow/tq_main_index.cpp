@@ -26,6 +26,21 @@
 
 namespace zeruzi {
 
+namespace {
+
+// The title is what the author reads: it takes the room the context string
+// (short, one word) leaves, and neither wraps. Columns come back after each
+// reset of the model, so this runs again then.
+void SizeKeywordTopicColumns(QTableView* grid) {
+  QHeaderView* header = grid->horizontalHeader();
+  if (!grid->model() || grid->model()->columnCount() < 2) return;
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+}
+
+}  // namespace
+
 void TfrmMain::BuildIndexPanels() {
   QWidget* topics = pcIndexProperties->widget(0);
   labIndexCurrentKeyword = new QLabel(topics);
@@ -41,6 +56,7 @@ void TfrmMain::BuildIndexPanels() {
   grdKeywordTopics->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdKeywordTopics->verticalHeader()->hide();
   grdKeywordTopics->horizontalHeader()->setStretchLastSection(true);
+  grdKeywordTopics->setWordWrap(false);
   topics->layout()->setContentsMargins(6, 6, 6, 6);
   topics->layout()->addWidget(labIndexCurrentKeyword);
   topics->layout()->addWidget(grdKeywordTopics);
@@ -87,6 +103,7 @@ void TfrmMain::LoadIndexCaptions() {
   if (KeywordTopicsModel) {
     KeywordTopicsModel->SetColumns({{QStringLiteral("Title"), GetUIText(QStringLiteral("IDS_TITLE")), 0, true},
                                     {QStringLiteral("ContextString"), QStringLiteral("Context String"), 0, true}});
+    SizeKeywordTopicColumns(grdKeywordTopics);
   }
 }
 
@@ -98,6 +115,8 @@ void TfrmMain::ConnectIndexPanels() {
   source->SetDataSet(dm->qKT);
   KeywordTopicsModel = new zdb::TDataSetModel(source, this);
   grdKeywordTopics->setModel(KeywordTopicsModel);
+  connect(KeywordTopicsModel, &QAbstractItemModel::modelReset, grdKeywordTopics,
+          [grid = grdKeywordTopics] { SizeKeywordTopicColumns(grid); });
   LoadIndexCaptions();
   connect(grdKeywordTopics->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {

@@ -100,6 +100,7 @@ void TPageEditors::FillPageWindow() {
   };
   Window.ShowStatus = [&w](const QString& text) { w.labStatus->setText(text); };
   Window.ShowUnicodeStatus = [&w](bool visible) { w.statusUnicode->setVisible(visible); };
+  Window.ShowNonscroll = [&w](bool visible) { w.pnlPopupContainer->setVisible(visible); };
   Window.ShowClearAllLocks = [&w](bool visible) {
     if (QAction* action = w.Action(QStringLiteral("mnuClearAllLocks"))) action->setVisible(visible);
   };

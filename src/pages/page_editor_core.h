@@ -51,6 +51,9 @@ struct TPageWindow {
   std::function<void(bool visible)> ShowClearAllLocks;     // mnuClearAllLocks
   std::function<void(bool visible)> ShowHeadingIsEditable; // xbxHeadingIsEditable
   std::function<void(bool visible)> ShowUnicodeStatus;     // statusUnicode
+  // A popup has no non-scrolling region: its editor is hidden while a popup
+  // is shown and shown again with the next page.
+  std::function<void(bool visible)> ShowNonscroll;         // the rvNonscroll pane
   std::function<void(const QString& text)> ShowStatus;     // labStatus
   // Fills the page-properties panel; the page store is already loaded.
   std::function<void(const TTopicPanelValues&)> LoadTopicProperties;

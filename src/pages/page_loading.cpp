@@ -172,6 +172,7 @@ bool TPageEditorCore::IsItOkToContinue(const std::optional<TPageNode>& node, TPa
                          QString::number(record->TableID));
     BO_LOADING_TOPIC = true;
     PopupInEditors = false;
+    if (window.ShowNonscroll) window.ShowNonscroll(true);
     I_V5_CURRENTLY_LOADED_TOPIC_ID = record->TableID;
     PageImageFiles.clear();
     if (window.ShowUnicodeStatus) window.ShowUnicodeStatus(false);
@@ -408,6 +409,7 @@ void TPageEditorCore::LoadPopup(const TPageNode& node) {
       window.rvNonscroll->Clear();
     }
     PopupInEditors = true;
+    if (window.ShowNonscroll) window.ShowNonscroll(false);
     I_CURRENT_POPUP_ID = node.TableID;
     PageImageFiles.clear();
     FLoadFailed = false;

@@ -54,7 +54,7 @@ const std::pair<const char*, int> kBoxPages[] = {
 
 // Captions of the controls: name, key.
 const std::pair<const char*, const char*> kCaptions[] = {
-    {"xbxAutoSortIndex", "IDS_2_AUTO_SORT_INDEX"}, {"xbxR2L", "IDS_RIGHT_TO_LEFT"}, {"xbxAutoSave", "IDS_SAVE_WITHOUT_ASKING"},
+    {"xbxAutoSortIndex", "IDS_2_AUTO_SORT_INDEX"}, {"xbxR2L", "IDS_RIGHT_TO_LEFT_EDITING"}, {"xbxAutoSave", "IDS_SAVE_WITHOUT_ASKING"},
     {"xbxHPJAsUnicode", "IDS_SAVE_WINHELP_AS_UNICODE"}, {"xbxAddTitleToPopupHelpText", "IDS_ADD_TITLE_TO_POPUPS"},
     {"xbxHtmlDirection", "IDS_HTML_RTL_DIRECTION"}, {"xbxShowStatusImages", "IDS_SHOW_IMAGES_FOLDER"},
     {"xbxShowWinHelpOptionsUnderVista", "IDS_SHOW_WINHELP_OPTIONS"}, {"xbxLiveSpelling", "IDS_ENABLE_LIVE_SPELLING"},
@@ -99,6 +99,9 @@ void TfrmSettings::Build() {
     pcMain->addTab(pages[i], i == 5 ? QStringLiteral("ContextStrings") : QString());
   }
   tsGeneral = pages[0], tsHtml = pages[1], tsBackgroundColors = pages[2], tsTr = pages[3], tsPaths = pages[4], tsCS = pages[5];
+  // A folder path is long and its caption may be too: each caption stands above its
+  // field, so the field keeps the page's whole width and the path stays readable.
+  forms[4]->setRowWrapPolicy(QFormLayout::WrapAllRows);
   // The three ways of replacing spaces are one choice, under the caption that says what they replace.
   auto* grpReplaceSpaces = Named(new QGroupBox(tsCS), "grpReplaceSpaces");
   auto* replaceSpaces = new QVBoxLayout(grpReplaceSpaces);

@@ -236,7 +236,14 @@ bool Tdm::OpenProjectDatabase(const QString& path, bool newDatabase) {
         db->Open();
       } catch (const std::exception& again) {
         MainLog().LogError(QStringLiteral("#2 Connect to database exception: ") + What(again));
-        Warn(QStringLiteral("IDS_MSG_PROJECT_COULD_NOT_BE_OPENED"), path);
+        // A file that is still no database after the second try (a text file, a picture) is
+        // not a project: say so rather than send the user to check its locks and rights.
+        const auto* dbError = dynamic_cast<const zdb::EDatabaseError*>(&again);
+        if (dbError && dbError->code() == zdb::EDatabaseError::Code::NotADatabase) {
+          Warn(QStringLiteral("IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ"));
+        } else {
+          Warn(QStringLiteral("IDS_MSG_PROJECT_COULD_NOT_BE_OPENED"), path);
+        }
         return false;
       }
     }

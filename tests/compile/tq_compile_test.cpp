@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -110,6 +111,33 @@ TEST_F(CompileDialogTest, EmptyBrowseButtonImagesTakeTheTemplatesImagesThatExist
   module->SetProjectProperty(ProjectProp::BrowseImagePrevious, u"/mine/left.png"_s);
   TfrmCompile again(*module, outputs);
   EXPECT_EQ(Prop(ProjectProp::BrowseImagePrevious), u"/mine/left.png"_s) << "a chosen image stays";
+}
+
+// Each copy row has one browse button ("..."), beside its folder; the button
+// that shows and hides the row is an arrow pointing the way the row is.
+TEST_F(CompileDialogTest, ACopyRowHasOneBrowseButtonAndAnArrowToShowIt) {
+  OpenEmptyProject();
+  TfrmCompile form(*module, outputs);
+  const std::pair<const char*, const char*> rows[] = {
+      {"btnShowWinHelp", "fldCopyWinHelpFilesTo"}, {"btnShowHtml", "btnCopyHtmlFilesTo"}, {"btnShowWx", "btnCopyWxFilesTo"}};
+  for (const auto& [showName, folderName] : rows) {
+    SCOPED_TRACE(showName);
+    auto* show = form.findChild<QToolButton*>(QString::fromLatin1(showName));
+    ASSERT_NE(show, nullptr);
+    QWidget* tab = show->parentWidget();
+    int browse = 0;
+    for (auto* button : tab->findChildren<QToolButton*>())
+      if (button->text() == u"..."_s) ++browse;
+    EXPECT_EQ(browse, 1);
+    EXPECT_NE(form.findChild<QToolButton*>(QString::fromLatin1(folderName) + u"Button"_s), nullptr);
+    EXPECT_NE(show->text(), u"..."_s);
+    show->setChecked(true);
+    emit show->clicked();
+    EXPECT_EQ(show->arrowType(), Qt::DownArrow);
+    show->setChecked(false);
+    emit show->clicked();
+    EXPECT_EQ(show->arrowType(), Qt::RightArrow);
+  }
 }
 
 TEST_F(CompileDialogTest, OkOnTheHtmlHelpTabStoresItsOptionsThenCompiles) {

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMap>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -139,6 +140,56 @@ TEST_F(CompileCommandsTest, ACompileSaysWhatItWroteAndTheWarningsThenOpensTheHel
   EXPECT_TRUE(told.contains(u"missing-page.html"_s)) << told.toStdString();
   ASSERT_FALSE(shell->Calls.isEmpty());
   EXPECT_EQ(shell->Calls.last().target, Chm());
+}
+
+// Calls a function when the watched widget hides.
+class HideWatcher : public QObject {
+ public:
+  HideWatcher(QWidget* watched, std::function<void()> onHide) : QObject(watched), FOnHide(std::move(onHide)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) FOnHide();
+    return false;
+  }
+
+ private:
+  std::function<void()> FOnHide;
+};
+
+// The result message is not shown over a progress panel that still says it
+// compiles; the panel's status does not repeat its "Compiling..." title.
+TEST_F(CompileCommandsTest, TheProgressPanelIsGoneBeforeTheResultMessageShows) {
+  if (!HaveChmcmd()) GTEST_SKIP() << "chmcmd is not installed";
+  Open();
+  int messagesBeforeHide = -1;
+  QString title, lastStatus;
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+    d.findChild<QLineEdit*>(u"fldChmFileName"_s)->setText(u"Guide"_s);
+    d.findChild<QLineEdit*>(u"fldChmTitle"_s)->setText(u"The Guide"_s);
+    auto* panel = d.findChild<QWidget*>(u"pnlProgress"_s);
+    auto* status = d.findChild<QLabel*>(u"labStatus"_s);
+    auto* heading = d.findChild<QLabel*>(u"labTitle"_s);
+    EXPECT_TRUE(panel && status && heading);
+    if (!panel || !status || !heading) return int(mrCancel);
+    new HideWatcher(panel, [&, status, heading] {
+      if (messagesBeforeHide >= 0) return;
+      messagesBeforeHide = 0;
+      for (const auto& shown : dialogs->Shown())
+        if (shown.request.textKey == u"IDS_COMPILE_FINISHED"_s) ++messagesBeforeHide;
+      title = heading->text();
+      lastStatus = status->text();
+    });
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  EXPECT_GT(QFileInfo(Chm()).size(), 0);
+  EXPECT_EQ(messagesBeforeHide, 0) << "the panel hides before the result message";
+  EXPECT_EQ(title, u"Compiling..."_s);
+  EXPECT_NE(lastStatus, title) << lastStatus.toStdString();
+  EXPECT_TRUE(lastStatus.contains(u"Guide.chm"_s)) << lastStatus.toStdString();
 }
 
 TEST_F(CompileCommandsTest, WithoutAViewerTheAuthorIsOfferedTheFolder) {

@@ -263,6 +263,30 @@ TEST_F(PageEditorsTest, APopupIsEditedInTheBodyEditorAndSavedWhenLeft) {
   EXPECT_TRUE(Body().contains(u"Short Hint text."_s)) << Body().toStdString();
 }
 
+// A popup has no non-scrolling region: its empty strip is not shown above the
+// popup's text, and comes back with the next page.
+TEST_F(PageEditorsTest, APopupShowsNoHeaderRegionAndAPageShowsItAgain) {
+  Open();
+  Select(1);
+  ASSERT_TRUE(window->pnlPopupContainer->isVisibleTo(window.get()));
+  // The user clicks the Popups tab.
+  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsP));
+  window->pcLeft->setCurrentWidget(window->tsP);
+  QCoreApplication::processEvents();
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  TVNode* hint = popups.Model().FindNodeByTableID(1);
+  ASSERT_NE(hint, nullptr);
+  popups.SetFocusedNode(hint, -1, true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Body().contains(u"Hint text."_s)) << Body().toStdString();
+  EXPECT_FALSE(window->pnlPopupContainer->isVisibleTo(window.get())) << "no header region above a popup";
+  emit window->pcLeft->tabBar()->tabBarClicked(window->pcLeft->indexOf(window->tsC));
+  window->pcLeft->setCurrentWidget(window->tsC);
+  QCoreApplication::processEvents();
+  Select(2);
+  EXPECT_TRUE(window->pnlPopupContainer->isVisibleTo(window.get())) << "a page has its header region again";
+}
+
 TEST_F(PageEditorsTest, SwitchingToThePopupsAsksAboutTheChangedPage) {
   Open();
   Select(1);
@@ -409,6 +433,32 @@ TEST_F(PageEditorsTest, AKeywordShowsItsPagesAndKeepsItsChangedSettings) {
   EXPECT_EQ(window->pcMain->currentWidget(), window->tsContentsTopics);
   EXPECT_EQ(Loaded(), 2);
   EXPECT_TRUE(Body().contains(u"Beta text."_s)) << Body().toStdString();
+}
+
+// The Index tab's pages grid: a long page title shows whole on one line, the
+// short context string keeps only the room it needs.
+TEST_F(PageEditorsTest, TheKeywordPagesGridGivesTheTitleItsRoom) {
+  const QString title = u"Expandable paragraphs and how they open in the viewer"_s;
+  Exec(u"UPDATE Topics SET ContextString = 'Beta' WHERE ID = 2"_s);
+  Exec(u"DELETE FROM Keys"_s);
+  Exec(u"DELETE FROM KeysTopics"_s);
+  Exec(u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (1, 0, 1, 'apples')"_s);
+  Exec(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('apples', 'Beta', '%1')"_s.arg(title));
+  Open();
+  window->resize(1200, 800);
+  window->pcMain->setCurrentWidget(window->tsIndexMain);
+  TVTree& keywords = *window->Navigation->Keywords->vtI;
+  TVNode* node = keywords.Model().FindNodeByTableID(1);
+  ASSERT_NE(node, nullptr);
+  keywords.SetFocusedNode(node, -1, true);
+  QCoreApplication::processEvents();
+  QTableView* grid = window->grdKeywordTopics;
+  ASSERT_EQ(grid->model()->rowCount(), 1);
+  ASSERT_EQ(grid->model()->index(0, 0).data().toString(), title);
+  EXPECT_FALSE(grid->wordWrap());
+  const int titleWidth = grid->fontMetrics().horizontalAdvance(title);
+  EXPECT_GE(grid->columnWidth(0), titleWidth) << "the title is not cut or wrapped";
+  EXPECT_GT(grid->columnWidth(0), grid->columnWidth(1)) << "the title column takes the room";
 }
 
 // The first fill of the navigation list shows the loading notice, which goes

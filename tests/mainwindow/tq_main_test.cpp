@@ -21,7 +21,9 @@
 #include <QMenuBar>
 #include <QSemaphore>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -234,11 +236,19 @@ TEST_F(MainWindowTest, AFailedOpenReturnsToTheProjectOpenBefore) {
   chosen.result = mrOk;
   chosen.text = broken;
   dialogs->Expect(TDialogKind::OpenFile, QStringLiteral("od"), chosen);
-  for (const char* key : {"IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ", "IDS_MSG_PROJECT_COULD_NOT_BE_OPENED", "IDS_MSG_PROJECT_OPEN_FAILED"})
-    dialogs->Always(TDialogKind::MessageBox, QLatin1String(key), Ok());
+  // The author was looking at the popups list when opening the file.
+  QTabBar* leftTabs = window->pcLeft->tabBar();
+  QTest::mouseClick(leftTabs, Qt::LeftButton, {}, leftTabs->tabRect(window->pcLeft->indexOf(window->tsP)).center());
+  ASSERT_EQ(window->pcLeft->currentWidget(), window->tsP);
+  // The file is refused as what it is: no project, not a locked or read-only one.
+  dialogs->Expect(TDialogKind::MessageBox, QStringLiteral("IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ"), Ok());
   window->Action(QStringLiteral("mnuFileOpenProject"))->trigger();
   QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed());
   EXPECT_EQ(dm->ProjectFile(), project);
+  // The project comes back with its last contents page in the editors: the left pane shows
+  // the contents tree that page is selected in, not the popups list.
+  EXPECT_EQ(window->pcLeft->currentWidget(), window->tsC);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Zeruzi - Fixture"));
   EXPECT_TRUE(LinesOf({"Returning to the project " }).front() >= 0);
   for (const QString& line : log) EXPECT_FALSE(line.contains(QStringLiteral("Opening Project BEGIN: /.mdb"))) << line.toStdString();

@@ -4,9 +4,13 @@
 // settings, the HTML Help options or the new-project dialog do two controls
 // show the same caption. With ZERUZI_SHOT_DIR set, pictures of every tab are
 // saved there for a person to look at.
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFormLayout>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QSpinBox>
 
 #include "app/plini.h"
@@ -54,6 +58,54 @@ TEST_F(SettingsCaptions, EverySpinBoxOfTheProjectSettingsHasItsLabel) {
       auto* form = qobject_cast<QFormLayout*>(spin->parentWidget()->layout());
       auto* label = form ? qobject_cast<QLabel*>(form->labelForField(spin)) : nullptr;
       EXPECT_TRUE(label && !label->text().trimmed().isEmpty()) << "a spin box without its label";
+    }
+    return int(mrCancel);
+  });
+  EXPECT_FALSE(ShowProjectSettings(*module, {}, {}, {}));
+}
+
+// Two boxes on the General page concern right to left: the one for the
+// editors and window must not read like the one for the written HTML pages.
+TEST_F(SettingsCaptions, TheRightToLeftBoxesSayWhatEachChanges) {
+  dialogs->Always(TDialogKind::PlainMessage, u"This Theme no longer exists"_s, Ok());
+  dialogs->ExpectForm(u"TfrmSettings"_s, [](QDialog& d) -> int {
+    auto* editing = d.findChild<QAbstractButton*>(u"xbxR2L"_s);
+    auto* html = d.findChild<QAbstractButton*>(u"xbxHtmlDirection"_s);
+    EXPECT_TRUE(editing && html);
+    if (!editing || !html) return int(mrCancel);
+    EXPECT_TRUE(editing->text().contains(u"edit"_s, Qt::CaseInsensitive)) << editing->text().toStdString();
+    EXPECT_FALSE(editing->text().contains(u"HTML"_s)) << editing->text().toStdString();
+    EXPECT_TRUE(html->text().contains(u"HTML"_s)) << html->text().toStdString();
+    return int(mrCancel);
+  });
+  EXPECT_FALSE(ShowProjectSettings(*module, {}, {}, {}));
+}
+
+// The folder paths page: a long caption stands above its field, so each
+// path field keeps most of the page's width instead of being squeezed.
+TEST_F(SettingsCaptions, FolderPathFieldsKeepThePageWidthUnderTheirCaptions) {
+  dialogs->Always(TDialogKind::PlainMessage, u"This Theme no longer exists"_s, Ok());
+  dialogs->ExpectForm(u"TfrmSettings"_s, [](QDialog& d) -> int {
+    auto* page = d.findChild<QWidget*>(u"tsPaths"_s);
+    auto* tabs = d.findChild<QTabWidget*>(u"pcMain"_s);
+    EXPECT_TRUE(page && tabs);
+    if (!page || !tabs) return int(mrCancel);
+    d.resize(640, 480);
+    d.show();
+    tabs->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    auto* form = qobject_cast<QFormLayout*>(page->layout());
+    EXPECT_NE(form, nullptr);
+    if (!form) return int(mrCancel);
+    const QList<QLineEdit*> fields = page->findChildren<QLineEdit*>();
+    EXPECT_GE(fields.size(), 3);
+    for (QLineEdit* field : fields) {
+      if (!field->isVisibleTo(page)) continue;
+      SCOPED_TRACE(field->objectName().toStdString());
+      EXPECT_GT(field->width(), page->width() * 3 / 4);
+      if (QWidget* label = form->labelForField(field)) {
+        EXPECT_LE(label->geometry().bottom(), field->geometry().top()) << "the caption stands above its field";
+      }
     }
     return int(mrCancel);
   });

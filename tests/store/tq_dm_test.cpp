@@ -93,7 +93,14 @@ TEST_F(OpenDm, BadFilesShowTheirMessage) {
          f.open(QIODevice::WriteOnly);
          f.write(QByteArray(4096, 'z'));
        },
-       "IDS_MSG_PROJECT_COULD_NOT_BE_OPENED", nullptr},
+       "IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ", nullptr},
+      {"text file",
+       [](const QString& p) {
+         QFile f(p);
+         f.open(QIODevice::WriteOnly);
+         f.write("Notes for the manual\r\nSecond line\r\n");
+       },
+       "IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ", nullptr},
       {"Jet file",
        [](const QString& p) {
          QFile f(p);

@@ -166,7 +166,7 @@ TEST_F(Commands, FailedOpenReturnsToThePreviousProject) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(QByteArray(2048, 'x'));
   f.close();
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_COULD_NOT_BE_OPENED"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ"_s, Ok());
   OpenThroughCommand(bad);
   EXPECT_EQ(module->ProjectFile(), good);
   EXPECT_TRUE(module->db->Connected());

@@ -61,6 +61,7 @@ TfrmCompile::TfrmCompile(Tdm& module, const TOutputRegistry& outputs, QWidget* p
     labStatus->setText(status);
     QCoreApplication::processEvents();
   };
+  Session.OnFinished = [this] { ShowProgress(false); };
   BuildForm();
   FormCreate();
 }
@@ -113,7 +114,9 @@ QWidget* NewCopyGroup(QWidget* tab, const char* groupName, QCheckBox*& box, cons
   showButton = new QToolButton(tab);
   showButton->setObjectName(QString::fromLatin1(showName));
   showButton->setCheckable(true);
-  showButton->setText(QStringLiteral("..."));
+  // An arrow, not "...": the browse button of the folder below is the row's only "...".
+  showButton->setArrowType(Qt::DownArrow);
+  showButton->setAutoRaise(true);
   showButton->setToolTip(QStringLiteral("Show/Hide Copy options"));
   row->addWidget(box);
   row->addWidget(showButton);

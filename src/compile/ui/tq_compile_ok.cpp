@@ -256,6 +256,7 @@ void TfrmCompile::timerCheckCompileAgainTimer() {
 
 void TfrmCompile::ShowCopyClick(QToolButton* button, QWidget* group) {
   group->setFixedHeight(button->isChecked() ? kCopyGroupOpen : kCopyGroupClosed);
+  button->setArrowType(button->isChecked() ? Qt::DownArrow : Qt::RightArrow);
 }
 
 void TfrmCompile::xbxCopyFilesToClick(QCheckBox* box, int property) {

@@ -99,6 +99,9 @@ void TNavigationPanes::ResetNavigation() {
 }
 
 void TNavigationPanes::LoadLastPage(int lastTopicId) {
+  // The last page is a contents page: the left pane shows the tree it is selected in, so
+  // the pane and the editors agree even when the popups list was showing before.
+  if (places_.pcLeft && places_.tsC) places_.pcLeft->setCurrentWidget(places_.tsC);
   GetNodeWithIDAndMakeCurrent(*Contents->vtC, lastTopicId);
   State.BO_VTI_READY = true;
   if (GetNodeWithIDAndMakeCurrent(*Keywords->vtI, 0)) Keywords->vtIFocusChanged(Keywords->vtI->FocusedNode(), 0);

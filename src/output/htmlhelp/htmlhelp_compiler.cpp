@@ -560,6 +560,7 @@ void THtmlHelpCompiler::Deliver() {
   // A run from a compile settings file never opens the result.
   if (Session && !Session->FCommandLineFormat.isEmpty()) return;
   MainLog().LogMessage(QStringLiteral("Opening file now."));
+  if (Session) Session->Finished();
   ReportCompiledOutput(FChmFile, FErrFile);
 }
 
@@ -576,7 +577,8 @@ bool THtmlHelpCompiler::CompileHtmlHelp() {
   ShowStatus(LoadStrWV(QStringLiteral("IDS_COMPILING_FILE"), QStringLiteral(".CHM")) + QStringLiteral("..."));
   try {
     if (!WriteSources()) return false;
-    ShowStatus(GetUIText(QStringLiteral("IDS_COMPILING")));
+    // The panel's title already says "Compiling..."; the status names the file being built.
+    ShowStatus(LoadStrWV(QStringLiteral("IDS_COMPILING_FILE"), FBaseName + QStringLiteral(".chm")) + QStringLiteral("..."));
     const TChmRunResult run = RunHtmlHelpCompiler(HhpPath(), CompilerPath, CancelFlag);
     // The scratch pages of the non-scrolling region are not part of the output.
     QFile::remove(JoinPath(FDestination, QStringLiteral("~scroll901.html")));
