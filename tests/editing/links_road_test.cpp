@@ -28,7 +28,7 @@
 #include "app/globals.h"
 #include "common/program_settings.h"
 #include "common/run_program.h"
-#include "common/seam_test.h"
+#include "common/demo_window_test.h"
 #include "editing/link_rows.h"
 #include "editing/ui/tq_Bookmarks.h"
 #include "editing/ui/tq_EditAnchor.h"
@@ -60,69 +60,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class LinksRoadTest : public test::SeamTest {
+class LinksRoadTest : public test::DemoWindowTest {
  protected:
   void SetUp() override {
-    SeamTest::SetUp();
-    ASSERT_TRUE(tmp.isValid());
-    test::UsePrivateProgramSettings(tmp.path());
-    BO_PROGRAM_CLOSING = false;
+    DemoWindowTest::SetUp();
     RegisterStoredControlClasses();  // as the program does at start, so stored anchors read back whole
-  }
-  void TearDown() override {
-    window.reset();
-    SeamTest::TearDown();
-  }
-  void Open() {
-    window = std::make_unique<TfrmMain>();
-    window->resize(1280, 800);
-    window->show();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    ASSERT_NE(dm, nullptr);
-    project = dm->ProjectFile();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
-  QVariant Scalar(const QString& sql) {
-    zdb::TADOConnection db(nullptr, u"links"_s);
-    db.Open(project);
-    zdb::TADODataSet row(nullptr, u"row"_s);
-    row.SetConnection(&db);
-    row.SetCommandText(sql);
-    row.Open();
-    return row.IsEmpty() ? QVariant() : row.Fields(0).Value();
-  }
-  int PageId(const QString& title) { return Scalar(u"select ID from Topics where Title = '"_s + title + u"'"_s).toInt(); }
-  void Select(int id) {
-    TVTree& tree = *window->Navigation->Contents->vtC;
-    TVNode* node = tree.Model().FindNodeByTableID(id);
-    ASSERT_NE(node, nullptr);
-    tree.SetFocusedNode(node, -1, true);
-    QCoreApplication::processEvents();
-  }
-  rv::TRichViewEditWidget* Body() const { return window->PageEditors->rvScrollView; }
-  rv::TRichViewEdit& BodyEditor() const { return window->PageEditors->rvScroll; }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    QCoreApplication::processEvents();
-  }
-  void Type(const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QCoreApplication::processEvents();
-  }
-  void StartOfBody() {
-    QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), Body());
-    Key(Qt::Key_Home, Qt::ControlModifier);
-  }
-  void Shot(QWidget* widget, const char* name) {
-    const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(widget->grab().save(dir + u'/' + QLatin1String(name) + u".png"_s));
   }
   // The text items of the body that are link text, as "text@tag".
   QStringList BodyLinks() const {
@@ -162,10 +104,6 @@ class LinksRoadTest : public test::SeamTest {
     Key(Qt::Key_F4);
     EXPECT_TRUE(dialogs->AllConsumed());
   }
-
-  QTemporaryDir tmp;
-  QString project;
-  std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(LinksRoadTest, ALinkMadeWithF4IsSavedAndCompiledToALinkToThePageFile) {

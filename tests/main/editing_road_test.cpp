@@ -30,7 +30,7 @@
 #include "app/plini.h"
 #include "common/program_settings.h"
 #include "common/run_program.h"
-#include "common/seam_test.h"
+#include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
@@ -71,45 +71,8 @@ TPageLook LookOf(const rv::TRVStyle& style) {
           para.LineSpacing, para.SpaceBefore, para.SpaceAfter};
 }
 
-class EditingRoadTest : public test::SeamTest {
+class EditingRoadTest : public test::DemoWindowTest {
  protected:
-  void SetUp() override {
-    SeamTest::SetUp();
-    ASSERT_TRUE(tmp.isValid());
-    test::UsePrivateProgramSettings(tmp.path());
-    BO_PROGRAM_CLOSING = false;
-  }
-  void TearDown() override {
-    window.reset();
-    SeamTest::TearDown();
-  }
-
-  // A first start: no project recorded, so the window opens the shipped demo.
-  void Open() {
-    window = std::make_unique<TfrmMain>();
-    window->resize(1280, 800);
-    window->show();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    ASSERT_NE(dm, nullptr);
-    project = dm->ProjectFile();
-    ASSERT_TRUE(QFileInfo(project).fileName().startsWith(u"Demo"_s, Qt::CaseInsensitive)) << project.toStdString();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
-  void Close() {
-    window->close();
-    window.reset();
-  }
-  int PageId(const QString& title) {
-    zdb::TADOConnection db(nullptr, u"ids"_s);
-    db.Open(project);
-    zdb::TADODataSet row(nullptr, u"row"_s);
-    row.SetConnection(&db);
-    row.SetCommandText(u"select ID from Topics where Title = '"_s + title + u"'"_s);
-    row.Open();
-    return row.IsEmpty() ? -1 : row.Fields(0).AsInteger();
-  }
   // The look of a page as stored, before any reconciliation.
   TPageLook StoredLook(int id, const char* field) {
     zdb::TADOConnection db(nullptr, u"look"_s);
@@ -122,41 +85,7 @@ class EditingRoadTest : public test::SeamTest {
     EXPECT_TRUE(LoadPageDocument(document, row.Fields(0).AsBytes()));
     return LookOf(*document.Style());
   }
-  void Select(int id) {
-    TVTree& tree = *window->Navigation->Contents->vtC;
-    TVNode* node = tree.Model().FindNodeByTableID(id);
-    ASSERT_NE(node, nullptr);
-    tree.SetFocusedNode(node, -1, true);
-    QCoreApplication::processEvents();
-  }
-  rv::TRichViewEditWidget* Body() const { return window->PageEditors->rvScrollView; }
-  rv::TRichViewEdit& BodyEditor() const { return window->PageEditors->rvScroll; }
-  QString BodyText() const { return BodyEditor().RVData()->GetPlainText(); }
-  QAction* Item(const char* name) const { return window->Action(QString::fromLatin1(name)); }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    QCoreApplication::processEvents();
-  }
-  void Type(const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QCoreApplication::processEvents();
-  }
-  // Clicks into the body and puts the caret at its start.
-  void StartOfBody() {
-    QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), Body());
-    Key(Qt::Key_Home, Qt::ControlModifier);
-  }
-  // With ZERUZI_SCREENSHOT_DIR set, the window as it shows now, for a person to look at.
-  void Shot(const char* name) {
-    const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(dir + u'/' + QLatin1String(name) + u".png"_s));
-  }
-  // The same for a menu of the menu bar, opened.
+  // With ZERUZI_SCREENSHOT_DIR set, a menu of the menu bar, opened.
   void ShotMenu(const char* menuName, const char* name) {
     const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
@@ -174,9 +103,6 @@ class EditingRoadTest : public test::SeamTest {
       if (style >= 0) return BodyEditor().Style()->TextStyles[style].Style & rv::fsBold;
     }
     return false;
-  }
-  int RunProgram(const QStringList& args, QString& printed) {
-    return test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), args, tmp.path() + u"/home"_s, printed);
   }
   // Compiles the project demo to HTML Help with the real program and chmcmd;
   // html gets the compiled page that wanted accepts. With
@@ -204,10 +130,6 @@ class EditingRoadTest : public test::SeamTest {
         QFile::copy(f.absoluteFilePath(), dir + u"/compiled/"_s + f.fileName());
     }
   }
-
-  QTemporaryDir tmp;
-  QString project;
-  std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(EditingRoadTest, AnEditWithBoldUndoAndRedoKeepsThePagesLookInTheEditorsAndTheCompiledPage) {

@@ -36,7 +36,7 @@
 #include "app/plini.h"
 #include "common/program_settings.h"
 #include "common/run_program.h"
-#include "common/seam_test.h"
+#include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
@@ -55,56 +55,12 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class InsertImageRoadTest : public test::SeamTest {
+class InsertImageRoadTest : public test::DemoWindowTest {
  protected:
   void SetUp() override {
-    SeamTest::SetUp();
-    ASSERT_TRUE(tmp.isValid());
-    test::UsePrivateProgramSettings(tmp.path());
-    BO_PROGRAM_CLOSING = false;
+    DemoWindowTest::SetUp();
     // As the program does at start: stored pages and undo steps know the page image class.
     RegisterStoredControlClasses();
-  }
-  void TearDown() override {
-    window.reset();
-    SeamTest::TearDown();
-  }
-  void Open() {
-    window = std::make_unique<TfrmMain>();
-    window->resize(1280, 800);
-    window->show();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    ASSERT_NE(dm, nullptr);
-    project = dm->ProjectFile();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
-  int PageId(const QString& title) {
-    zdb::TADOConnection db(nullptr, u"ids"_s);
-    db.Open(project);
-    zdb::TADODataSet row(nullptr, u"row"_s);
-    row.SetConnection(&db);
-    row.SetCommandText(u"select ID from Topics where Title = '"_s + title + u"'"_s);
-    row.Open();
-    return row.IsEmpty() ? -1 : row.Fields(0).AsInteger();
-  }
-  void Select(int id) {
-    TVTree& tree = *window->Navigation->Contents->vtC;
-    TVNode* node = tree.Model().FindNodeByTableID(id);
-    ASSERT_NE(node, nullptr);
-    tree.SetFocusedNode(node, -1, true);
-    QCoreApplication::processEvents();
-  }
-  rv::TRichViewEditWidget* Body() const { return window->PageEditors->rvScrollView; }
-  rv::TRichViewEdit& BodyEditor() const { return window->PageEditors->rvScroll; }
-  QAction* Item(const char* name) const { return window->Action(QString::fromLatin1(name)); }
-  void StartOfBody() {
-    QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), Body());
-    QTest::keyClick(Body(), Qt::Key_Home, Qt::ControlModifier);
-    QCoreApplication::processEvents();
   }
   // The page images of the body, in document order.
   std::vector<TtqHotImage*> PageImages() const {
@@ -144,16 +100,6 @@ class InsertImageRoadTest : public test::SeamTest {
       return int(mrCancel);
     });
   }
-  void Shot(const char* name) {
-    const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(dir + u'/' + QLatin1String(name) + u".png"_s));
-  }
-  int RunProgram(const QStringList& args, QString& printed) {
-    return test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), args, tmp.path() + u"/home"_s, printed);
-  }
 
   // The real program compiles the project to HTML Help; the .chm's path, or empty.
   QString CompileChm(const QString& demo, QString& folder) {
@@ -169,10 +115,6 @@ class InsertImageRoadTest : public test::SeamTest {
     ADD_FAILURE() << "no .chm: " << printed.toStdString();
     return {};
   }
-
-  QTemporaryDir tmp;
-  QString project;
-  std::unique_ptr<TfrmMain> window;
 };
 
 QByteArray ChmFile(const QString& chmPath, const QString& inside) {

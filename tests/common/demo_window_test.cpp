@@ -1,0 +1,117 @@
+// demo_window_test.cpp
+#include "common/demo_window_test.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QWidget>
+
+#include "app/globals.h"
+#include "common/program_settings.h"
+#include "common/run_program.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/tq_main_road.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/rvdata.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi::test {
+
+using namespace Qt::StringLiterals;
+
+void DemoWindowTest::SetUp() {
+  SeamTest::SetUp();
+  ASSERT_TRUE(tmp.isValid());
+  UsePrivateProgramSettings(tmp.path());
+  BO_PROGRAM_CLOSING = false;
+}
+
+void DemoWindowTest::TearDown() {
+  window.reset();
+  SeamTest::TearDown();
+}
+
+void DemoWindowTest::Open() {
+  window = std::make_unique<TfrmMain>();
+  window->resize(1280, 800);
+  window->show();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_NE(dm, nullptr);
+  project = dm->ProjectFile();
+  ASSERT_TRUE(QFileInfo(project).fileName().startsWith(u"Demo"_s, Qt::CaseInsensitive)) << project.toStdString();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
+void DemoWindowTest::Close() {
+  window->close();
+  window.reset();
+}
+
+QVariant DemoWindowTest::Scalar(const QString& sql, const QVariantList& values) {
+  zdb::TADOConnection db(nullptr, u"look"_s);
+  db.Open(project);
+  zdb::TADODataSet row(nullptr, u"row"_s);
+  row.SetConnection(&db);
+  row.SetCommandText(sql);
+  for (const QVariant& value : values) row.Parameters().AddParameter().SetValue(value);
+  row.Open();
+  return row.IsEmpty() ? QVariant() : row.Fields(0).Value();
+}
+
+int DemoWindowTest::PageId(const QString& title) {
+  return Scalar(u"select ID from Topics where Title = ?"_s, {title}).toInt();
+}
+
+void DemoWindowTest::Select(int id) {
+  TVTree& tree = *window->Navigation->Contents->vtC;
+  TVNode* node = tree.Model().FindNodeByTableID(id);
+  ASSERT_NE(node, nullptr);
+  tree.SetFocusedNode(node, -1, true);
+  QCoreApplication::processEvents();
+}
+
+rv::TRichViewEditWidget* DemoWindowTest::Body() const { return window->PageEditors->rvScrollView; }
+
+rv::TRichViewEdit& DemoWindowTest::BodyEditor() const { return window->PageEditors->rvScroll; }
+
+QString DemoWindowTest::BodyText() const { return BodyEditor().RVData()->GetPlainText(); }
+
+QAction* DemoWindowTest::Item(const char* name) const { return window->Action(QString::fromLatin1(name)); }
+
+void DemoWindowTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  QCoreApplication::processEvents();
+}
+
+void DemoWindowTest::Type(const QString& text) {
+  QTest::keyClicks(QApplication::focusWidget(), text);
+  QCoreApplication::processEvents();
+}
+
+void DemoWindowTest::StartOfBody() {
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), Body());
+  Key(Qt::Key_Home, Qt::ControlModifier);
+}
+
+void DemoWindowTest::Shot(QWidget* widget, const char* name) {
+  const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(widget->grab().save(dir + u'/' + QLatin1String(name) + u".png"_s));
+}
+
+void DemoWindowTest::Shot(const char* name) { Shot(window.get(), name); }
+
+int DemoWindowTest::RunProgram(const QStringList& args, QString& printed) {
+  return RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), args, tmp.path() + u"/home"_s, printed);
+}
+
+}  // namespace zeruzi::test

@@ -1,0 +1,67 @@
+// demo_window_test.h
+//
+// The fixture of the window-level tests that work as a person would on the
+// demo project a first start opens: private program settings, the real main
+// window offscreen, the page editors, key clicks through the window's
+// shortcut map, a look into the project file behind the window, and the real
+// program run from the command line on the same private settings.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+#include "common/seam_test.h"
+#include "mainwindow/tq_main.h"
+#include "platform/richview/view/rvwidget.h"
+
+class QAction;
+class QWidget;
+
+namespace zeruzi::test {
+
+class DemoWindowTest : public SeamTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A first start: no project recorded, so the window opens the shipped demo.
+  void Open();
+  void Close();
+
+  // The first column of the first row sql selects from the project file, with
+  // values bound to its ? parameters in order; an invalid QVariant when no row.
+  QVariant Scalar(const QString& sql, const QVariantList& values = {});
+  // The ID of the page with that title; 0 when there is none (IDs start at 1).
+  int PageId(const QString& title);
+  // Focuses the page in the contents tree, which loads it into the editors.
+  void Select(int id);
+
+  // The body editor of the page editors: its widget and its document.
+  rv::TRichViewEditWidget* Body() const;
+  rv::TRichViewEdit& BodyEditor() const;
+  QString BodyText() const;
+  QAction* Item(const char* name) const;
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void Type(const QString& text);
+  // Clicks into the body and puts the caret at its start.
+  void StartOfBody();
+
+  // With ZERUZI_SCREENSHOT_DIR set, the widget (or the window) as it shows
+  // now, for a person to look at.
+  void Shot(QWidget* widget, const char* name);
+  void Shot(const char* name);
+
+  // The real program with args, offscreen, on this test's private settings.
+  int RunProgram(const QStringList& args, QString& printed);
+
+  QTemporaryDir tmp;
+  QString project;
+  std::unique_ptr<TfrmMain> window;
+};
+
+}  // namespace zeruzi::test
