@@ -36,8 +36,7 @@ struct TEditingCommand {
   QKeySequence::StandardKey key;
 };
 
-// Every item below, with the platform's standard key bindings (Redo is both
-// Ctrl+Shift+Z and Ctrl+Y where the platform knows both).
+// Every item below, with the platform's standard key bindings.
 const TEditingCommand kEditingCommands[] = {
     {"mnuEditUndo", QKeySequence::Undo},     {"mnuEditRedo", QKeySequence::Redo},
     {"mnuEditCut", QKeySequence::Cut},       {"mnuEditCopy", QKeySequence::Copy},
@@ -64,7 +63,7 @@ QString ClipboardAsPlainText() {
   work.Clear();
   if (!work.Paste()) return {};
   work.Format();
-  QString text = work.RVData()->GetPlainText();
+  QString text = work.RVData()->GetPlainText(255);
   if (text.contains(QChar(0x266A))) {
     text.remove(QChar(0x266A));
     text.replace(QChar(0x25D9), QLatin1Char('\r'));
@@ -94,6 +93,15 @@ void TfrmMain::ConnectEditingCommands() {
     action->setShortcuts(command.key);
     // The window handles these keys whichever of its widgets has the focus.
     if (!actions().contains(action)) addAction(action);
+  }
+  // Ctrl+Y redoes as well where the platform binds only Ctrl+Shift+Z, unless
+  // another command of the window has the key.
+  if (QAction* redo = Action(QStringLiteral("mnuEditRedo"))) {
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    bool taken = false;
+    for (const QAction* other : findChildren<QAction*>())
+      if (other->shortcuts().contains(ctrlY)) taken = true;
+    if (!taken) redo->setShortcuts(redo->shortcuts() << ctrlY);
   }
   auto connectItem = [this](const char* name, void (TfrmMain::*handler)()) {
     if (QAction* action = Action(QString::fromLatin1(name))) connect(action, &QAction::triggered, this, handler);

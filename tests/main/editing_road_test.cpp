@@ -199,7 +199,7 @@ TEST_F(EditingRoadTest, AnEditWithBoldUndoAndRedoKeepsThePagesLookInTheEditorsAn
   EXPECT_TRUE(Item("mnuEditRedo")->isEnabled());
   Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(BodyText().startsWith(u"Fresh"_s)) << BodyText().toStdString();
-  Item("mnuEditRedo")->trigger();  // Edit > Redo
+  Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_TRUE(FirstItemBold()) << "redo brings the bold back";
   EXPECT_FALSE(Item("mnuEditRedo")->isEnabled());
   EXPECT_EQ(LookOf(*BodyEditor().Style()), storedBody) << "editing leaves text style 0 alone";
@@ -264,7 +264,7 @@ TEST_F(EditingRoadTest, AnUndoAfterASaveIsSavedWhenThePageIsLeft) {
   Type(u"Gone"_s);
   Item("mnuFileSaveProject")->trigger();
   EXPECT_FALSE(window->PageEditors->Modified());
-  Key(Qt::Key_Z, Qt::ControlModifier);
+  Item("mnuEditUndo")->trigger();  // Edit > Undo
   EXPECT_EQ(BodyText().toStdString(), original.toStdString());
   EXPECT_TRUE(window->PageEditors->Modified()) << "the undo changed the saved page";
   dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
