@@ -65,7 +65,7 @@ QString ClipboardAsPlainText() {
   work.Clear();
   if (!work.Paste()) return {};
   work.Format();
-  QString text = work.RVData()->GetPlainText();
+  QString text = work.RVData()->GetPlainText(255);
   if (text.contains(QChar(0x266A))) {
     text.remove(QChar(0x266A));
     text.replace(QChar(0x25D9), QLatin1Char('\r'));

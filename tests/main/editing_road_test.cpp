@@ -169,7 +169,7 @@ TEST_F(EditingRoadTest, AnEditWithBoldUndoAndRedoKeepsThePagesLookInTheEditorsAn
   EXPECT_TRUE(Item("mnuEditRedo")->isEnabled());
   Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(BodyText().startsWith(u"Fresh"_s)) << BodyText().toStdString();
-  Item("mnuEditRedo")->trigger();  // Edit > Redo
+  Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_TRUE(FirstItemBold()) << "redo brings the bold back";
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(FirstItemBold());
@@ -263,7 +263,7 @@ TEST_F(EditingRoadTest, AnUndoAfterASaveIsSavedWhenThePageIsLeft) {
   Type(u"Gone"_s);
   Item("mnuFileSaveProject")->trigger();
   EXPECT_FALSE(window->PageEditors->Modified());
-  Key(Qt::Key_Z, Qt::ControlModifier);
+  Item("mnuEditUndo")->trigger();  // Edit > Undo
   EXPECT_EQ(BodyText().toStdString(), original.toStdString());
   EXPECT_TRUE(window->PageEditors->Modified()) << "the undo changed the saved page";
   dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
@@ -272,9 +272,9 @@ TEST_F(EditingRoadTest, AnUndoAfterASaveIsSavedWhenThePageIsLeft) {
   EXPECT_EQ(BodyText().toStdString(), original.toStdString());
 }
 
-// The clipboard commands of the Edit menu on the focused editor, Select All,
-// Paste as Plain Text in the caret's style, and no key of these items is
-// claimed by a second action of the window.
+// The clipboard commands of the Edit menu on the focused editor, Paste as
+// Plain Text in the caret's style, Ctrl+I and Ctrl+U, Select All, and no key
+// of these items is claimed by a second action of the window.
 TEST_F(EditingRoadTest, ClipboardCommandsActOnTheFocusedEditorAndTheirKeysAreTheirsAlone) {
   Open();
   Select(PageId(u"Writing pages"_s));
@@ -299,6 +299,19 @@ TEST_F(EditingRoadTest, ClipboardCommandsActOnTheFocusedEditorAndTheirKeysAreThe
   Item("mnuMainPasteAsPlainText")->trigger();
   EXPECT_TRUE(BodyText().startsWith(u"Loud"_s)) << BodyText().toStdString();
   EXPECT_FALSE(FirstItemBold());
+
+  // Italic and underline on the selected word, their items checked with it.
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  Key(Qt::Key_I, Qt::ControlModifier);
+  Key(Qt::Key_U, Qt::ControlModifier);
+  EXPECT_TRUE(Item("mnuFormatItalic")->isChecked());
+  EXPECT_TRUE(Item("mnuFormatUnderline")->isChecked());
+  EXPECT_FALSE(Item("mnuFormatBold")->isChecked());
+  const int first = BodyEditor().RVData()->GetItem(0)->StyleNo();
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(BodyEditor().Style()->TextStyles[first].Style & (rv::fsItalic | rv::fsUnderline),
+            rv::fsItalic | rv::fsUnderline);
 
   Key(Qt::Key_A, Qt::ControlModifier);
   EXPECT_TRUE(BodyEditor().SelectionExists());
