@@ -38,6 +38,21 @@ QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& caption,
   return button;
 }
 
+// The OK (default) and Cancel buttons of both dialogs, in a right-aligned
+// row the caller places under its content.
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel) {
+  ok = new QPushButton(GetUIText(QStringLiteral("IDS_OK")), dialog);
+  ok->setObjectName(QStringLiteral("btnOK"));
+  ok->setDefault(true);
+  cancel = new QPushButton(GetUIText(QStringLiteral("IDS_CANCEL")), dialog);
+  cancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
+}
+
 }  // namespace
 
 void FillConditionList(QListWidget* list, zdb::TADOConnection& db) {
@@ -78,11 +93,7 @@ TfrmConditions::TfrmConditions(zdb::TADOConnection& db, TConditionsDialogHost ho
   labEffects = new QLabel(QStringLiteral("The Effects of Checking/Un-checking a Condition"), this);
   labInclude = new QLabel(GetUIText(QStringLiteral("IDS_INCLUDE_CONDITION")), this);
   labExclude = new QLabel(GetUIText(QStringLiteral("IDS_EXCLUDE_CONDITION")), this);
-  btnOK = new QPushButton(GetUIText(QStringLiteral("IDS_OK")), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(GetUIText(QStringLiteral("IDS_CANCEL")), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(bar);
@@ -96,10 +107,6 @@ TfrmConditions::TfrmConditions(zdb::TADOConnection& db, TConditionsDialogHost ho
   grid->addWidget(labExclude, 4, 1);
   grid->setRowStretch(1, 1);
   layout->addLayout(grid);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   layout->addLayout(buttons);
   resize(735, 397);
 
@@ -282,17 +289,9 @@ TfrmInsertCondition::TfrmInsertCondition(zdb::TADOConnection& db, QWidget* paren
   setWindowTitle(GetUIText(QStringLiteral("IDS_INSERT_CONDITION")));
   vtCon = new QListWidget(this);
   vtCon->setObjectName(QStringLiteral("vtCon"));
-  btnOK = new QPushButton(GetUIText(QStringLiteral("IDS_OK")), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(GetUIText(QStringLiteral("IDS_CANCEL")), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(vtCon);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   layout->addLayout(buttons);
   resize(234, 255);
   try {
