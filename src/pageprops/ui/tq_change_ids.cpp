@@ -1,5 +1,6 @@
 // tq_change_ids.cpp
 #include "pageprops/ui/tq_change_ids.h"
+#include "pageprops/ui/dialog_parts.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -17,12 +18,6 @@
 namespace zeruzi {
 
 namespace {
-
-QPushButton* DialogButton(QDialog* dialog, const char* name, const char* key) {
-  auto* button = new QPushButton(GetUIText(QString::fromLatin1(key)), dialog);
-  button->setObjectName(QString::fromLatin1(name));
-  return button;
-}
 
 QLineEdit* Field(QDialog* dialog, const char* name, bool readOnly) {
   auto* field = new QLineEdit(dialog);

@@ -1,5 +1,6 @@
 // tq_page_element_dialogs.cpp
 #include "pageprops/ui/tq_page_element_dialogs.h"
+#include "pageprops/ui/dialog_parts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -50,12 +51,6 @@ constexpr TReadyPair kReadyPairs[] = {
 QString PairFile(bool hidden, const char* name) {
   return (hidden ? QStringLiteral("ParagraphHidden") : QStringLiteral("ParagraphVisible")) + QLatin1String(name) +
          QStringLiteral(".gif");
-}
-
-QPushButton* DialogButton(QWidget* parent, const char* name, const char* key) {
-  auto* button = new QPushButton(GetUIText(QString::fromLatin1(key)), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  return button;
 }
 
 // Each width entry is its line, in the chosen colour.

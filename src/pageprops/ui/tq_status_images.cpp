@@ -1,5 +1,6 @@
 // tq_status_images.cpp
 #include "pageprops/ui/tq_status_images.h"
+#include "pageprops/ui/dialog_parts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,12 +26,6 @@ namespace zeruzi {
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, const char* key) {
-  auto* button = new QPushButton(GetUIText(QString::fromLatin1(key)), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  return button;
-}
-
 }  // namespace
 
 TfrmStatusImages::TfrmStatusImages(Tdm& dataModule, TStatusImagesHost host, QWidget* parent)
@@ -43,18 +38,18 @@ TfrmStatusImages::TfrmStatusImages(Tdm& dataModule, TStatusImagesHost host, QWid
   btnStatusImagesFolder->setText(QStringLiteral("..."));
   vt = new QListWidget(this);
   vt->setObjectName(QStringLiteral("vt"));
-  btnPreview = Button(this, "btnPreview", "IDS_PREVIEW_IMAGE_LIST");
-  btnResetAll = Button(this, "btnResetAll", "IDS_RESET_ALL_PAGES_TO_ONE_STATUS");
-  btnSave = Button(this, "btnSave", "IDS_SAVE_CHANGES");
-  btnNewImageList = Button(this, "btnNewImageList", "IDS_NEW_IMAGE_LIST");
-  btnRenameImageList = Button(this, "btnRenameImageList", "IDS_RENAME_IMAGE_LIST");
-  btnDeleteImageList = Button(this, "btnDeleteImageList", "IDS_DELETE_IMAGE_LIST");
-  btnEnableStatusImages = Button(this, "btnEnableStatusImages", "IDS_ENABLE_STATUS_IMAGES");
+  btnPreview = DialogButton(this, "btnPreview", "IDS_PREVIEW_IMAGE_LIST");
+  btnResetAll = DialogButton(this, "btnResetAll", "IDS_RESET_ALL_PAGES_TO_ONE_STATUS");
+  btnSave = DialogButton(this, "btnSave", "IDS_SAVE_CHANGES");
+  btnNewImageList = DialogButton(this, "btnNewImageList", "IDS_NEW_IMAGE_LIST");
+  btnRenameImageList = DialogButton(this, "btnRenameImageList", "IDS_RENAME_IMAGE_LIST");
+  btnDeleteImageList = DialogButton(this, "btnDeleteImageList", "IDS_DELETE_IMAGE_LIST");
+  btnEnableStatusImages = DialogButton(this, "btnEnableStatusImages", "IDS_ENABLE_STATUS_IMAGES");
   labDisabled = new QLabel(GetUIText(QStringLiteral("IDS_STATUS_IMAGES_DISABLED")), this);
   labDisabled->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-  btnOK = Button(this, "btnOK", "IDS_OK");
+  btnOK = DialogButton(this, "btnOK", "IDS_OK");
   btnOK->setDefault(true);
-  btnCancel = Button(this, "btnCancel", "IDS_CANCEL");
+  btnCancel = DialogButton(this, "btnCancel", "IDS_CANCEL");
 
   auto* rowsPanel = new QWidget;
   auto* grid = new QGridLayout(rowsPanel);
