@@ -9,16 +9,11 @@
 #include "editing/ui/tq_EditLink.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
 #include "app/plini.h"
+#include "common/bench_project.h"
 #include "platform/db/dataset.h"
 #include "store/tq_dm.h"
 
@@ -63,24 +58,11 @@ BENCHMARK(BM_OpenLinkDialog)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QString source;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QByteArray(argv[i]) == "--project") source = QString::fromLocal8Bit(argv[i + 1]);
-  if (source.isEmpty()) {
-    source = QDir::temp().filePath(QStringLiteral("zeruzi-bench-nav-10000.mdb"));
-    if (!QFileInfo::exists(source)) {
-      const int rc = QProcess::execute(QStringLiteral(ZERUZI_MAKE_PROJECT),
-                                       {QStringLiteral("--pages"), QStringLiteral("10000"), source});
-      if (rc != 0) return 1;
-    }
-  }
-  QTemporaryDir work;
-  g_project = work.filePath(QStringLiteral("Bench.mdb"));
-  if (!QFile::copy(source, g_project)) return 1;
-  QFile::setPermissions(g_project, QFile::ReadOwner | QFile::WriteOwner);
-  zeruzi::WS_PROJECTS_FOLDER = work.path() + u'/';
-  zeruzi::plIni.IniFile = work.filePath(QStringLiteral("ZeDaziSettings.ini"));
-  zeruzi::S_USER_NAME = QStringLiteral("bench");
+  const zeruzi::bench::TBenchProjectCopy project(zeruzi::bench::BenchProjectSource(
+      argc, argv, QStringLiteral("zeruzi-bench-nav-10000.mdb"),
+      {QStringLiteral("--pages"), QStringLiteral("10000")}));
+  if (!project.IsValid()) return 1;
+  g_project = project.Path();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

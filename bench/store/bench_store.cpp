@@ -10,21 +10,14 @@
 #include "store/tq_project.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
-#include "app/plini.h"
+#include "common/bench_project.h"
 #include "store/property_indexes.h"
 
 namespace {
 
-QString g_source;
 QString g_project;
 
 void BM_OpenProjectDatabase(benchmark::State& state) {
@@ -76,26 +69,11 @@ BENCHMARK(BM_SaveAllOneModifiedPage)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QByteArray(argv[i]) == "--project") g_source = QString::fromLocal8Bit(argv[i + 1]);
-  if (g_source.isEmpty()) {
-    g_source = QDir::temp().filePath(QStringLiteral("zeruzi-bench-store-10000.mdb"));
-    if (!QFileInfo::exists(g_source)) {
-      const int rc = QProcess::execute(QStringLiteral(ZERUZI_MAKE_PROJECT),
-                                       {QStringLiteral("--pages"), QStringLiteral("10000"), QStringLiteral("--doc-size"),
-                                        QStringLiteral("20000"), g_source});
-      if (rc != 0) return 1;
-    }
-  }
-  // A private copy, so the settings and lock files the opening writes stay
-  // beside it and the source stays as generated.
-  QTemporaryDir work;
-  g_project = work.filePath(QStringLiteral("Bench.mdb"));
-  if (!QFile::copy(g_source, g_project)) return 1;
-  QFile::setPermissions(g_project, QFile::ReadOwner | QFile::WriteOwner);
-  zeruzi::WS_PROJECTS_FOLDER = work.path() + u'/';
-  zeruzi::plIni.IniFile = work.filePath(QStringLiteral("ZeDaziSettings.ini"));
-  zeruzi::S_USER_NAME = QStringLiteral("bench");
+  const zeruzi::bench::TBenchProjectCopy project(zeruzi::bench::BenchProjectSource(
+      argc, argv, QStringLiteral("zeruzi-bench-store-10000.mdb"),
+      {QStringLiteral("--pages"), QStringLiteral("10000"), QStringLiteral("--doc-size"), QStringLiteral("20000")}));
+  if (!project.IsValid()) return 1;
+  g_project = project.Path();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -16,10 +16,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/diagnostic_log.h"
 #include "app/globals.h"
-#include "app/plini.h"
-#include "app/ui_texts.h"
+#include "common/fuzz_settings.h"
 #include "import/tq_dm2.h"
 #include "import/tq_import_pages.h"
 #include "import/tq_referenced_pages.h"
@@ -63,15 +61,7 @@ TWorld& World() {
     QDir().mkpath(w->dir.filePath(QStringLiteral("A")));
     QDir().mkpath(w->dir.filePath(QStringLiteral("B/Images")));
     w->project = w->dir.filePath(QStringLiteral("A/A.mdb"));
-    WS_PROJECTS_FOLDER = w->dir.filePath(QStringLiteral("Settings/"));
-    QDir().mkpath(WS_PROJECTS_FOLDER);
-    plIni.IniFile = WS_PROJECTS_FOLDER + QStringLiteral("ZeDaziSettings.ini");
-    S_USER_NAME = QStringLiteral("fuzz");
-    WS_LOGIN_NAME = QStringLiteral("fuzz");
-    if (!SL_UI_TEXTS) CreateUITextTables();
-    LoadLanguage(QStringLiteral("English"), *SL_UI_TEXTS);
-    static QStringList sink;
-    MainLog().SetMemorySink(&sink);
+    zeruzi::fuzz::SetUpFuzzSettings(w->dir.filePath(QStringLiteral("Settings/")));
     RegisterPageControlClasses();
     InstallDialogResponder(std::make_shared<TAnswerSafely>());
     w->OpenFreshProject();

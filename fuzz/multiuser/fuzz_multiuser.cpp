@@ -21,12 +21,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/diagnostic_log.h"
 #include "app/globals.h"
 #include "app/ini_helpers.h"
-#include "app/plini.h"
-#include "app/ui_texts.h"
 #include "app/user_identity.h"
+#include "common/fuzz_settings.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
 #include "store/tq_dm.h"
@@ -46,15 +44,7 @@ TWorld& World() {
     auto* w = new TWorld;
     QDir().mkpath(w->dir.filePath(QStringLiteral("Shared")));
     w->project = w->dir.filePath(QStringLiteral("Shared/Shared.mdb"));
-    WS_PROJECTS_FOLDER = w->dir.filePath(QStringLiteral("Settings/"));
-    QDir().mkpath(WS_PROJECTS_FOLDER);
-    plIni.IniFile = WS_PROJECTS_FOLDER + QStringLiteral("ZeDaziSettings.ini");
-    S_USER_NAME = QStringLiteral("fuzz");
-    WS_LOGIN_NAME = QStringLiteral("fuzz");
-    if (!SL_UI_TEXTS) CreateUITextTables();
-    LoadLanguage(QStringLiteral("English"), *SL_UI_TEXTS);
-    static QStringList sink;
-    MainLog().SetMemorySink(&sink);
+    QStringList& sink = zeruzi::fuzz::SetUpFuzzSettings(w->dir.filePath(QStringLiteral("Settings/")));
     FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR "/Templates/MasterDatabase.mdb"), w->project);
     w->module = std::make_unique<Tdm>();
     w->module->Hooks.Sleep = [](int) {};

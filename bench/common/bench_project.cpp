@@ -1,0 +1,39 @@
+// bench_project.cpp
+//
+// Finding or generating the benches' large project and making their private
+// working copy of it.
+#include "common/bench_project.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "app/globals.h"
+#include "app/plini.h"
+
+namespace zeruzi::bench {
+
+QString BenchProjectSource(int argc, char** argv, const QString& fileName, const QStringList& makeArguments) {
+  QString source;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QByteArray(argv[i]) == "--project") source = QString::fromLocal8Bit(argv[i + 1]);
+  if (!source.isEmpty()) return source;
+  source = QDir::temp().filePath(fileName);
+  if (QFileInfo::exists(source)) return source;
+  const int rc = QProcess::execute(QStringLiteral(ZERUZI_MAKE_PROJECT), makeArguments + QStringList{source});
+  return rc == 0 ? source : QString();
+}
+
+TBenchProjectCopy::TBenchProjectCopy(const QString& source) {
+  ProjectPath = Work.filePath(QStringLiteral("Bench.mdb"));
+  if (!Work.isValid() || source.isEmpty() || !QFile::copy(source, ProjectPath)) return;
+  QFile::setPermissions(ProjectPath, QFile::ReadOwner | QFile::WriteOwner);
+  WS_PROJECTS_FOLDER = Work.path() + u'/';
+  plIni.IniFile = Work.filePath(QStringLiteral("ZeDaziSettings.ini"));
+  S_USER_NAME = QStringLiteral("bench");
+  Valid = true;
+}
+
+}  // namespace zeruzi::bench

@@ -1,0 +1,38 @@
+// bench_project.h
+//
+// The generated large project the store, navigation and link-dialog benches
+// time. The project is made once by zeruzi-make-project into the temporary
+// folder (or named with --project) and each run works on a private copy, so
+// the settings and lock files an opening writes stay beside the copy and the
+// generated source stays as made.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace zeruzi::bench {
+
+// The project named by "--project <path>" on the command line, or else
+// fileName in the temporary folder, generated there with makeArguments
+// (followed by the path) when it does not exist yet. Empty when generating
+// failed.
+QString BenchProjectSource(int argc, char** argv, const QString& fileName, const QStringList& makeArguments);
+
+// A private, writable copy of a project in a temporary folder that also holds
+// the settings file; the projects folder, settings file and user name of the
+// program point there while the copy lives.
+class TBenchProjectCopy {
+ public:
+  explicit TBenchProjectCopy(const QString& source);
+  // False when the copy could not be made.
+  bool IsValid() const { return Valid; }
+  const QString& Path() const { return ProjectPath; }
+
+ private:
+  QTemporaryDir Work;
+  QString ProjectPath;
+  bool Valid = false;
+};
+
+}  // namespace zeruzi::bench
