@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QWidget>
@@ -112,6 +114,31 @@ void DemoWindowTest::Shot(const char* name) { Shot(window.get(), name); }
 
 int DemoWindowTest::RunProgram(const QStringList& args, QString& printed) {
   return RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), args, tmp.path() + u"/home"_s, printed);
+}
+
+int DemoWindowTest::CompileToHtmlHelp(const QString& projectFile, QString& printed) {
+  const QString settings = tmp.path() + u"/compile.ini"_s;
+  QFile f(settings);
+  if (!f.open(QIODevice::WriteOnly) || f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n") < 0) {
+    printed = u"cannot write "_s + settings + u": "_s + f.errorString();
+    return -103;
+  }
+  f.close();
+  return RunProgram({projectFile, u"-compile="_s + settings}, printed);
+}
+
+QString DemoWindowTest::FindCompiledPage(const QString& folder, const std::function<bool(const QString&)>& wanted,
+                                         QString* pageFile) {
+  QString html;
+  for (QDirIterator it(folder, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    QFile f(it.next());
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const QString text = QString::fromUtf8(f.readAll());
+    if (!wanted(text)) continue;
+    html = text;
+    if (pageFile) *pageFile = f.fileName();
+  }
+  return html;
 }
 
 }  // namespace zeruzi::test

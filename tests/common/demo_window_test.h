@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 #include "common/seam_test.h"
@@ -58,6 +59,13 @@ class DemoWindowTest : public SeamTest {
 
   // The real program with args, offscreen, on this test's private settings.
   int RunProgram(const QStringList& args, QString& printed);
+  // The real program compiles projectFile to HTML Help from a compile
+  // settings file in the test's folder; -103 when that file cannot be written.
+  int CompileToHtmlHelp(const QString& projectFile, QString& printed);
+  // The text of the last compiled page (.htm or .html, in subfolders too) under
+  // folder that wanted accepts, and its path in pageFile; empty when none does.
+  static QString FindCompiledPage(const QString& folder, const std::function<bool(const QString&)>& wanted,
+                                  QString* pageFile = nullptr);
 
   QTemporaryDir tmp;
   QString project;

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -27,7 +26,6 @@
 
 #include "app/globals.h"
 #include "common/program_settings.h"
-#include "common/run_program.h"
 #include "common/demo_window_test.h"
 #include "editing/link_rows.h"
 #include "editing/ui/tq_Bookmarks.h"
@@ -110,7 +108,7 @@ TEST_F(LinksRoadTest, ALinkMadeWithF4IsSavedAndCompiledToALinkToThePageFile) {
   Open();
   const int page = PageId(u"Writing pages"_s);
   ASSERT_GT(page, 0);
-  const QString from = Scalar(u"select ContextString from Topics where ID = "_s + QString::number(page)).toString();
+  const QString from = Scalar(u"select ContextString from Topics where ID = ?"_s, {page}).toString();
   const QString to = Scalar(u"select ContextString from Topics where Title = 'Keywords and the index'"_s).toString();
   Select(page);
   const int rowsBefore = Scalar(u"select count(*) from Links"_s).toInt();
@@ -119,8 +117,8 @@ TEST_F(LinksRoadTest, ALinkMadeWithF4IsSavedAndCompiledToALinkToThePageFile) {
   MakeLink(u"Linkword"_s, u"Keywords and the index"_s, "link-dialog");
   const int id = Scalar(u"select max(LinkID) from Links"_s).toInt();
   EXPECT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore + 1) << "a new link is one row";
-  EXPECT_EQ(Scalar(u"select LinkFromCS from Links where LinkID = "_s + QString::number(id)).toString(), from);
-  EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = "_s + QString::number(id)).toString(), to);
+  EXPECT_EQ(Scalar(u"select LinkFromCS from Links where LinkID = ?"_s, {id}).toString(), from);
+  EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {id}).toString(), to);
   EXPECT_TRUE(BodyLinks().contains(u"Linkword@"_s + QString::number(id))) << BodyLinks().join(u", "_s).toStdString();
   EXPECT_TRUE(window->PageEditors->Modified());
   Shot(window.get(), "link-made");
@@ -143,26 +141,10 @@ TEST_F(LinksRoadTest, ALinkMadeWithF4IsSavedAndCompiledToALinkToThePageFile) {
   window.reset();
 
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
-  const QString settings = tmp.path() + u"/compile.ini"_s;
-  {
-    QFile f(settings);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
-  }
   QString printed;
-  ASSERT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
-                                      tmp.path() + u"/home"_s, printed),
-            0)
-      << printed.toStdString();
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
   const QString folder = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
-  QString html;
-  for (QDirIterator it(folder, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-    QFile f(it.next());
-    if (f.open(QIODevice::ReadOnly)) {
-      const QString text = QString::fromUtf8(f.readAll());
-      if (text.contains(u"Linkword"_s)) html = text;
-    }
-  }
+  const QString html = FindCompiledPage(folder, [](const QString& text) { return text.contains(u"Linkword"_s); });
   ASSERT_FALSE(html.isEmpty()) << "the compiled page with the link";
   const QRegularExpressionMatch link =
       QRegularExpression(u"<a [^>]*href=\"([^\"#]+)[^\"]*\"[^>]*>\\s*(<[^>]+>\\s*)*Linkword"_s).match(html);
@@ -196,8 +178,8 @@ TEST_F(LinksRoadTest, DeletingAPageTurnsTheLinksToItIntoPlainText) {
   Open();
   const int writing = PageId(u"Writing pages"_s);
   const int welcome = PageId(u"Welcome to Zeruzi"_s);
-  const QString cs = Scalar(u"select ContextString from Topics where ID = "_s + QString::number(welcome)).toString();
-  const int links = Scalar(u"select count(*) from Links where LinkToCS = '"_s + cs + u"'"_s).toInt();
+  const QString cs = Scalar(u"select ContextString from Topics where ID = ?"_s, {welcome}).toString();
+  const int links = Scalar(u"select count(*) from Links where LinkToCS = ?"_s, {cs}).toInt();
   ASSERT_GT(links, 0) << "the demo links to its first page";
   Select(welcome);
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_DELETE_PAGE_LINKS_COUNTED"_s, Yes());
@@ -207,7 +189,7 @@ TEST_F(LinksRoadTest, DeletingAPageTurnsTheLinksToItIntoPlainText) {
   const auto& shown = dialogs->Shown();
   EXPECT_TRUE(shown.back().request.text.contains(QString::number(links))) << shown.back().request.text.toStdString();
   EXPECT_EQ(PageId(u"Welcome to Zeruzi"_s), 0);
-  EXPECT_EQ(Scalar(u"select count(*) from Links where LinkToCS = '"_s + cs + u"'"_s).toInt(), 0);
+  EXPECT_EQ(Scalar(u"select count(*) from Links where LinkToCS = ?"_s, {cs}).toInt(), 0);
   Select(writing);
   EXPECT_TRUE(BodyEditor().RVData()->GetPlainText().contains(u"Welcome to Zeruzi"_s));
   for (const QString& link : BodyLinks()) EXPECT_FALSE(link.startsWith(u"Welcome to Zeruzi"_s)) << link.toStdString();
@@ -264,7 +246,7 @@ TEST_F(LinksRoadTest, CtrlClickFollowsALinkAndBackReturnsToThePageLeft) {
 TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers) {
   Open();
   const int page = PageId(u"Writing pages"_s);
-  const QString cs = Scalar(u"select ContextString from Topics where ID = "_s + QString::number(page)).toString();
+  const QString cs = Scalar(u"select ContextString from Topics where ID = ?"_s, {page}).toString();
   Select(page);
   StartOfBody();
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_BOOKMARKS_USE_AZ"_s, Ok());
@@ -375,7 +357,7 @@ TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers
   anchor->OnClick(anchor);
   EXPECT_EQ(anchor->Hint, u"Step3"_s) << "HelpID 0 leaves the name alone";
   EXPECT_EQ(Scalar(u"select count(*) from Links where Bookmark = 'Step3'"_s).toInt(), 2);
-  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = "_s + QString::number(foreign)).toString(), u"Step2"_s);
+  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = ?"_s, {foreign}).toString(), u"Step2"_s);
   EXPECT_TRUE(window->PageEditors->Modified());
 }
 

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMap>
-#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "common/htmlhelp_sources.h"
 #include "common/page_document.h"
 #include "common/program_settings.h"
 #include "common/seam_test.h"
@@ -245,21 +245,7 @@ TEST_F(CompileCommandsTest, CancelInTheCompileDialogLeavesTheNextOutputByteEqual
   Open();
   dm->SetProjectProperty(7, u"Guide"_s);
   dm->SetProjectProperty(8, u"The Guide"_s);
-  auto writeSources = [] {
-    THtmlHelpCompiler compiler(*dm, nullptr);
-    compiler.PrepareRun();
-    EXPECT_TRUE(compiler.WriteSources()) << compiler.FErrorText.toStdString();
-    QMap<QString, QByteArray> files;
-    const QDir folder = QFileInfo(compiler.HhpPath()).absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files)) {
-      QFile f(folder.filePath(name));
-      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-      // The project file names the time it was written; everything else must match.
-      static const QRegularExpression stamp(u"^;Created with Zeruzi on [^\\r\\n]*"_s);
-      files[name] = QString::fromLatin1(f.readAll()).replace(stamp, QString()).toLatin1();
-    }
-    return files;
-  };
+  auto writeSources = [&] { return test::HtmlHelpSourcesWithoutStamp(*dm); };
   const QMap<QString, QByteArray> before = writeSources();
   dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
     d.findChild<QLineEdit*>(u"fldChmFileName"_s)->setText(u"Other"_s);

@@ -15,7 +15,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -29,7 +28,6 @@
 #include "app/globals.h"
 #include "app/plini.h"
 #include "common/program_settings.h"
-#include "common/run_program.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main.h"
@@ -108,22 +106,11 @@ class EditingRoadTest : public test::DemoWindowTest {
   // html gets the compiled page that wanted accepts. With
   // ZERUZI_SCREENSHOT_DIR set, the compiled files are copied there.
   void CompiledPage(const QString& demo, const std::function<bool(const QString&)>& wanted, QString& html) {
-    const QString settings = tmp.path() + u"/compile.ini"_s;
-    {
-      QFile f(settings);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
-    }
     QString printed;
-    ASSERT_EQ(RunProgram({demo, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+    ASSERT_EQ(CompileToHtmlHelp(demo, printed), 0) << printed.toStdString();
     const QString folder = QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s;
     EXPECT_GT(QFileInfo(folder + u"/Demo.chm"_s).size(), 0) << printed.toStdString();
-    for (QDirIterator it(folder, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-      QFile f(it.next());
-      if (!f.open(QIODevice::ReadOnly)) continue;
-      const QString text = QString::fromUtf8(f.readAll());
-      if (wanted(text)) html = text;
-    }
+    if (const QString page = FindCompiledPage(folder, wanted); !page.isEmpty()) html = page;
     if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
       QDir().mkpath(dir + u"/compiled"_s);
       for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))

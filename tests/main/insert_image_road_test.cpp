@@ -13,7 +13,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QContextMenuEvent>
@@ -35,7 +34,6 @@
 #include "app/globals.h"
 #include "app/plini.h"
 #include "common/program_settings.h"
-#include "common/run_program.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
@@ -103,13 +101,8 @@ class InsertImageRoadTest : public test::DemoWindowTest {
 
   // The real program compiles the project to HTML Help; the .chm's path, or empty.
   QString CompileChm(const QString& demo, QString& folder) {
-    const QString settings = tmp.path() + u"/compile.ini"_s;
-    QFile f(settings);
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
-    f.close();
     QString printed;
-    EXPECT_EQ(RunProgram({demo, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+    EXPECT_EQ(CompileToHtmlHelp(demo, printed), 0) << printed.toStdString();
     folder = QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s;
     for (const QFileInfo& chm : QDir(folder).entryInfoList({u"*.chm"_s}, QDir::Files)) return chm.absoluteFilePath();
     ADD_FAILURE() << "no .chm: " << printed.toStdString();
@@ -202,16 +195,9 @@ TEST_F(InsertImageRoadTest, APictureFromElsewhereIsCopiedInsertedSavedReloadedAn
   QString folder;
   const QString chm = CompileChm(demo, folder);
   ASSERT_FALSE(chm.isEmpty());
-  QString pageFile, html;
-  for (QDirIterator it(folder, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-    QFile f(it.next());
-    if (!f.open(QIODevice::ReadOnly)) continue;
-    const QString text = QString::fromUtf8(f.readAll());
-    if (text.contains(u"chart-pic.png"_s)) {
-      pageFile = f.fileName();
-      html = text;
-    }
-  }
+  QString pageFile;
+  const QString html =
+      FindCompiledPage(folder, [](const QString& text) { return text.contains(u"chart-pic.png"_s); }, &pageFile);
   ASSERT_FALSE(html.isEmpty()) << "a compiled page shows the picture";
   const QRegularExpression img(u"<img[^>]*src=\"([^\"]*chart-pic\\.png)\"[^>]*>"_s,
                                QRegularExpression::CaseInsensitiveOption);

@@ -4,17 +4,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
 #include <QFontComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
 #include "app/globals.h"
+#include "common/htmlhelp_sources.h"
 #include "compile/topic_html_writer.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "settings_fixture.h"
@@ -203,21 +201,7 @@ TEST_F(HhpDialog, InternationalSettingsMirrorBetweenGeneralAndContents) {
 TEST_F(HhpDialog, CancelLeavesTheNextOutputByteEqual) {
   InstallTopicHtmlWriter();
   module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
-  auto writeSources = [this] {
-    THtmlHelpCompiler compiler(*module, nullptr);
-    compiler.PrepareRun();
-    EXPECT_TRUE(compiler.WriteSources()) << compiler.FErrorText.toStdString();
-    QMap<QString, QByteArray> files;
-    const QDir folder = QFileInfo(compiler.HhpPath()).absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files)) {
-      QFile f(folder.filePath(name));
-      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-      // The project file names the time it was written; everything else must match.
-      static const QRegularExpression stamp(u"^;Created with Zeruzi on [^\\r\\n]*"_s);
-      files[name] = QString::fromLatin1(f.readAll()).replace(stamp, QString()).toLatin1();
-    }
-    return files;
-  };
+  auto writeSources = [&] { return test::HtmlHelpSourcesWithoutStamp(*module); };
   const QMap<QString, QByteArray> before = writeSources();
   ASSERT_TRUE(before.contains(u"Guide.hhp"_s)) << before.keys().join(u", "_s).toStdString();
   const QByteArray propertiesBefore = module->rvProperties.ToStoredBytes();
