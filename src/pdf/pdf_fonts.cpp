@@ -10,6 +10,8 @@
 #include "pdf/pdf_helpers.h"
 #include "platform/sys/platform_log.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +24,40 @@ const char* const kStandardNames[14] = {"Helvetica",   "Helvetica-Bold",   "Helv
                                         "Courier",     "Courier-Bold",     "Courier-Oblique",   "Courier-BoldOblique",
                                         "Symbol",      "ZapfDingbats"};
 const int kStandardAscents[14] = {728, 728, 728, 728, 613, 633, 613, 633, 693, 677, 694, 677, 1000, 1000};
+
+// The six capital letters that name an embedded subset ("ABCDEF+Face"), as
+// readers expect of a font that holds only some glyphs. Taken from what the
+// subset holds, so the same text gives the same file.
+QByteArray SubsetTag(const QByteArray& name, const QByteArray& contents) {
+  const QByteArray digest = QCryptographicHash::hash(name + '\0' + contents, QCryptographicHash::Md5);
+  QByteArray tag(6, 'A');
+  for (int i = 0; i < 6; ++i) tag[i] = char('A' + uint8_t(digest[i]) % 26);
+  return tag;
+}
+
+// A ToUnicode map for a one-byte font: each used code to the character it
+// stands for, so text copied from a viewer reads as it was written.
+QByteArray AnsiToUnicodeCMap(const std::array<bool, 256>& used, int first, int last) {
+  std::vector<uint8_t> codes;
+  for (int c = first; c <= last; ++c)
+    if (used[size_t(c)] && WinAnsiToUnicode(uint8_t(c)) != 0) codes.push_back(uint8_t(c));
+  QByteArray out;
+  out += "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << \r";
+  out += "/Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\r";
+  out += "/CMapName /Adobe-Identity-UCS def\r";
+  out += "/CMapType 2 def\r";
+  out += "1 begincodespacerange <00> <FF> endcodespacerange\r";
+  size_t i = 0;
+  while (i < codes.size()) {
+    const size_t block = std::min<size_t>(100, codes.size() - i);
+    out += QByteArray::number(qsizetype(block)) + " beginbfchar\r";
+    for (size_t k = 0; k < block; ++k, ++i)
+      out += "<" + ByteToHex(codes[i]) + "> <" + WordToHex(WinAnsiToUnicode(codes[i])) + ">\r";
+    out += "endbfchar\r";
+  }
+  out += "endcmap CMapName currentdict /CMap defineresource pop end end";
+  return out;
+}
 
 int StandardFamilyIndex(const QString& upper) {
   if (upper == QLatin1String("HELVETICA")) return 0;
@@ -225,7 +261,7 @@ int TPDFFont::WriteFontFileStream(TPDFDocument& document, const QByteArray& prog
   return number;
 }
 
-int TPDFFont::WriteDescriptor(TPDFDocument& document, int fontFileObject) {
+int TPDFFont::WriteDescriptor(TPDFDocument& document, int fontFileObject, const QByteArray& fontName) {
   int number = 0;
   document.StartObject(number);
   document.Write("/Type /FontDescriptor");
@@ -236,7 +272,7 @@ int TPDFFont::WriteDescriptor(TPDFDocument& document, int fontFileObject) {
   const QRect& b = Metrics.bbox;
   document.Write("/FontBBox [" + QByteArray::number(b.x()) + " " + QByteArray::number(b.y()) + " " +
                  QByteArray::number(b.x() + b.width()) + " " + QByteArray::number(b.y() + b.height()) + "]");
-  document.Write("/FontName /" + PdfFontName());
+  document.Write("/FontName /" + fontName);
   document.Write("/ItalicAngle " + QByteArray::number(Metrics.italicAngle));
   document.Write("/StemV 87");
   if (fontFileObject > 0) document.Write("/FontFile2 " + QByteArray::number(fontFileObject) + " 0 R");
@@ -275,13 +311,26 @@ void TPDFFont::WriteFont(TPDFDocument& document) {
         PlatformLogError(QStringLiteral("PDF font \"%1\" not embedded: %2").arg(FaceName, QString::fromUtf8(e.what())));
       }
     }
-    const int descriptor = WriteDescriptor(document, fontFile);
     const int first = FirstUsed <= LastUsed ? FirstUsed : 32;
     const int last = FirstUsed <= LastUsed ? LastUsed : 32;
+    QByteArray name = PdfFontName();
+    if (fontFile > 0) {
+      QByteArray used;
+      for (int c = first; c <= last; ++c)
+        if (UsedCodes[size_t(c)]) used += char(c);
+      name = SubsetTag(name, used) + "+" + name;
+    }
+    const int descriptor = WriteDescriptor(document, fontFile, name);
+    // A symbol face's codes stand for pictures, not characters: no map.
+    int toUnicode = 0;
+    if (!MacEncoding && FirstUsed <= LastUsed) {
+      const QByteArray cmap = TPDFDocument::Deflate(AnsiToUnicodeCMap(UsedCodes, first, last));
+      document.WriteStreamObject(toUnicode, "/Filter /FlateDecode /Length " + QByteArray::number(cmap.size()), cmap);
+    }
     document.StartObject(ObjectNumber);
     document.Write("/Type /Font");
     document.Write("/Subtype /TrueType");
-    document.Write("/BaseFont /" + PdfFontName());
+    document.Write("/BaseFont /" + name);
     document.Write("/FirstChar " + QByteArray::number(first));
     document.Write("/LastChar " + QByteArray::number(last));
     document.Write(MacEncoding ? "/Encoding /MacRomanEncoding" : "/Encoding /WinAnsiEncoding");
@@ -293,6 +342,7 @@ void TPDFFont::WriteFont(TPDFDocument& document) {
     }
     widths += "]";
     document.Write(widths);
+    if (toUnicode > 0) document.Write("/ToUnicode " + QByteArray::number(toUnicode) + " 0 R");
     document.CloseDictionary();
     document.CloseObject();
     return;
@@ -303,11 +353,13 @@ void TPDFFont::WriteFont(TPDFDocument& document) {
   } catch (const std::exception& e) {
     PlatformLogError(QStringLiteral("PDF font \"%1\" not embedded: %2").arg(FaceName, QString::fromUtf8(e.what())));
   }
-  const int descriptor = WriteDescriptor(document, fontFile);
+  QByteArray name = PdfFontName();
+  if (fontFile > 0) name = SubsetTag(name, TTF->GetWidthsArray()) + "+" + name;
+  const int descriptor = WriteDescriptor(document, fontFile, name);
   int descendant = 0;
   document.StartObject(descendant);
   document.Write("/Type /Font");
-  document.Write("/BaseFont /" + PdfFontName());
+  document.Write("/BaseFont /" + name);
   document.Write("/Subtype /CIDFontType2");
   document.Write("/CIDSystemInfo <</Ordering(Identity)/Registry(Adobe)/Supplement 0>>");
   document.Write("/DW 1000");
@@ -321,7 +373,7 @@ void TPDFFont::WriteFont(TPDFDocument& document) {
   document.StartObject(ObjectNumber);
   document.Write("/Type /Font");
   document.Write("/Subtype /Type0");
-  document.Write("/BaseFont /" + PdfFontName());
+  document.Write("/BaseFont /" + name);
   document.Write("/Encoding /Identity-H");
   document.Write("/DescendantFonts [" + QByteArray::number(descendant) + " 0 R]");
   document.Write("/ToUnicode " + QByteArray::number(toUnicode) + " 0 R");

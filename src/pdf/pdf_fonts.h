@@ -52,7 +52,7 @@ class TPDFFont {
   void WriteFont(TPDFDocument& document);
 
  private:
-  int WriteDescriptor(TPDFDocument& document, int fontFileObject);
+  int WriteDescriptor(TPDFDocument& document, int fontFileObject, const QByteArray& fontName);
   int WriteFontFileStream(TPDFDocument& document, const QByteArray& program);
 };
 

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPainterPath>
 #include <QTemporaryDir>
 
@@ -118,11 +119,14 @@ TEST(PdfFixture, EncryptedDocumentWithPicturesLinksAndBookmarks) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
   }
 
-  // Every font is embedded.
+  // Every font is embedded as a tagged subset with a map back to Unicode, so a
+  // reader copies the text as written (columns emb, sub, uni).
   const QByteArray fonts = test::RunTool(QStringLiteral("pdffonts"), {QStringLiteral("-upw"), QStringLiteral("reader"), file}).out;
   const QList<QByteArray> fontLines = fonts.trimmed().split('\n').mid(2);
   EXPECT_GE(fontLines.size(), 4);
-  for (const QByteArray& line : fontLines) EXPECT_TRUE(line.contains(" yes ")) << line.toStdString();
+  const QRegularExpression tagged(QStringLiteral("^[A-Z]{6}\\+\\S+ .* yes +yes +yes +\\d+"));
+  for (const QByteArray& line : fontLines)
+    EXPECT_TRUE(tagged.match(QString::fromLatin1(line)).hasMatch()) << line.toStdString();
 
   // The pictures stand where they were drawn (page rendered at 96 dpi: one
   // pixel per drawing unit).

@@ -223,10 +223,13 @@ class THtmlPageWriter {
 THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) : c(compiler) {
   // Extra attributes of a link (an expandable paragraph's click and picture)
   // come after the hint's title, as they end inside the tag.
-  scroll.OnWriteHyperlink = [&c = compiler](rv::TCustomRichView* view, int id, rv::TCustomRVData*, int, rv::TRVSaveFormat,
-                                   QString& target, QString& extras) {
+  // The writer hands over the link's own item: its tag is read there, not
+  // found again by a walk of the whole page for every link.
+  scroll.OnWriteHyperlink = [&c = compiler](rv::TCustomRichView* view, int id, rv::TCustomRVData* data, int itemNo,
+                                            rv::TRVSaveFormat, QString& target, QString& extras) {
     QString more;
-    target = c.LinkTargetFor(view->GetJumpTag(id), &more);
+    const QString tag = data && itemNo >= 0 && itemNo < data->ItemCount() ? data->GetItemTag(itemNo) : view->GetJumpTag(id);
+    target = c.LinkTargetFor(tag, &more);
     if (!more.isEmpty()) extras = extras.isEmpty() ? more : extras + u' ' + more;
   };
   nonscroll.OnWriteHyperlink = scroll.OnWriteHyperlink;
