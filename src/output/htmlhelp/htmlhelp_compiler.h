@@ -17,6 +17,8 @@
 // projects own: their current documents, links and pictures).
 #pragma once
 
+#include <unordered_map>
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -214,6 +216,12 @@ class THtmlHelpCompiler {
   // LinkID of the Links of the project that owns the page. extras, when
   // given, receives attributes the link needs besides its address.
   QString LinkTargetFor(const QString& tag, QString* extras = nullptr);
+  // The fields of a Links row an address is made from.
+  struct TLinkTargetRow {
+    QString type, to, bookmark, frame, window, helpFile, popupWidth;
+  };
+  // A row of this project's Links; read once per page pass.
+  bool FindOwnLink(int linkId, TLinkTargetRow& row);
 
   // --- pages other projects own (referenced_sources.cpp) ---
   // Opens the projects of the register through Hooks.ReferencedProjects, once
@@ -255,6 +263,8 @@ class THtmlHelpCompiler {
   bool FReferencedProjectsOpen = false;
   // The page being written belongs to another project (its ReferencedProject is 1 or more).
   bool FPageIsReferenced = false;
+  std::unordered_map<int, TLinkTargetRow> FOwnLinks;
+  bool FOwnLinksLoaded = false;
   QString FChmFile;
   QString FErrFile;
   // Pages actually written by the page pass (context strings), for tests and the log.

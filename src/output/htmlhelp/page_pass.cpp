@@ -318,6 +318,46 @@ void THtmlPageWriter::ResolveMarkers(QString& html) const {
   html.remove(QStringLiteral(" line-height: 0.0;"));
 }
 
+namespace {
+
+THtmlHelpCompiler::TLinkTargetRow LinkTargetRowOf(zdb::TDataSet& ds) {
+  const auto field = [&](const char* name) { return ds.FieldByName(QString::fromLatin1(name)).AsString(); };
+  return {field("LinkType"), field("LinkToCS"), field("Bookmark"),      field("Frame"),
+          field("Window"),   field("HelpFile"), field("HtmlPopupWidth")};
+}
+
+}  // namespace
+
+bool THtmlHelpCompiler::FindOwnLink(int linkId, TLinkTargetRow& row) {
+  // Every page asks for its links: one read of the table serves the pass,
+  // where a query per link would cost a round trip to the file each.
+  if (!FOwnLinksLoaded) {
+    FOwnLinksLoaded = true;
+    FOwnLinks.clear();
+    zdb::TADODataSet all(nullptr, QStringLiteral("dsLinkTargets"));
+    all.SetConnection(dm.db);
+    all.SetCommandText(QStringLiteral(
+        "select LinkID, LinkType, LinkToCS, Bookmark, Frame, Window, HelpFile, HtmlPopupWidth from Links"));
+    all.Open();
+    for (all.First(); !all.Eof(); all.Next()) FOwnLinks.emplace(all.FieldByName(QStringLiteral("LinkID")).AsInteger(), LinkTargetRowOf(all));
+  }
+  const auto it = FOwnLinks.find(linkId);
+  if (it != FOwnLinks.end()) {
+    row = it->second;
+    return true;
+  }
+  // A link made after the table was read.
+  zdb::TADODataSet one(nullptr, QStringLiteral("dsLinkTarget"));
+  one.SetConnection(dm.db);
+  one.SetCommandText(QStringLiteral("select * from Links where LinkID=:X"));
+  one.Parameters().ParamByName(QStringLiteral("X")).SetValue(linkId);
+  one.Open();
+  if (one.Eof()) return false;
+  row = LinkTargetRowOf(one);
+  FOwnLinks.emplace(linkId, row);
+  return true;
+}
+
 QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
   if (tag.isEmpty()) return {};
   bool numeric = false;
@@ -325,27 +365,21 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
   if (!numeric) return tag;
   // The tags of a page another project owns are LinkIDs of that project's
   // Links; its own Links answer only when that project cannot be read.
-  zdb::TDataSet* link = FPageIsReferenced && FCurrentPage ? ReferencedLinks(FCurrentPage->referencedProject) : nullptr;
-  std::unique_ptr<zdb::TADODataSet> ownLink;
-  if (link) {
-    if (!link->Locate(QStringLiteral("LinkID"), linkId)) return tag;
-  } else {
-    ownLink = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsLinkTarget"));
-    ownLink->SetConnection(dm.db);
-    ownLink->SetCommandText(QStringLiteral("select * from Links where LinkID=:X"));
-    ownLink->Parameters().ParamByName(QStringLiteral("X")).SetValue(linkId);
-    ownLink->Open();
-    if (ownLink->Eof()) return tag;
-    link = ownLink.get();
+  zdb::TDataSet* referenced = FPageIsReferenced && FCurrentPage ? ReferencedLinks(FCurrentPage->referencedProject) : nullptr;
+  TLinkTargetRow row;
+  if (referenced) {
+    if (!referenced->Locate(QStringLiteral("LinkID"), linkId)) return tag;
+    row = LinkTargetRowOf(*referenced);
+  } else if (!FindOwnLink(linkId, row)) {
+    return tag;
   }
-  const auto field = [&](const char* name) { return link->FieldByName(QString::fromLatin1(name)).AsString(); };
-  const QString type = field("LinkType");
-  const QString to = field("LinkToCS");
+  const QString type = row.type;
+  const QString to = row.to;
   QString url;
   if (Hooks.LinkTarget && Hooks.LinkTarget(linkId, type, url)) return url;
   if (type == QLatin1String("T")) {
-    const QString bookmark = field("Bookmark").section(QStringLiteral(" ["), 0, 0);
-    if (!field("Frame").isEmpty() || !field("Window").isEmpty()) {
+    const QString bookmark = row.bookmark.section(QStringLiteral(" ["), 0, 0);
+    if (!row.frame.isEmpty() || !row.window.isEmpty()) {
       // The address is the page itself, so a browser without the help
       // viewer's window object still opens it.
       if (extras) *extras = QStringLiteral("onclick=\"TQHHSW") + QString::number(linkId) + QStringLiteral(".Click(); return false;\"");
@@ -355,12 +389,12 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
       if (FCurrentPage && FCurrentPage->contextString == to) return u'#' + bookmark;
       return to + FExtension + u'#' + bookmark;
     }
-    if (!field("HelpFile").isEmpty()) return QStringLiteral("ms-its:") + field("HelpFile") + QStringLiteral("::/") + to;
+    if (!row.helpFile.isEmpty()) return QStringLiteral("ms-its:") + row.helpFile + QStringLiteral("::/") + to;
     return to + FExtension;
   }
   if (type == QLatin1String("P")) {
     const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
-    QString width = field("HtmlPopupWidth");
+    QString width = row.popupWidth;
     if (width.isEmpty() || width == QLatin1String("0")) width = QStringLiteral("250");
     if (UsesHtmlPopupScript()) {
       // The popup page is the address, the script shows it over the page.
@@ -376,9 +410,9 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
       return PlaceSupportPicture(own.trimmed().isEmpty() ? dm.GetProjectProperty(property) : own, fallback);
     };
     const QString hidden = picture(to, ProjectProp::ExpandHiddenImage, DefaultHiddenParagraphPicture());
-    const QString visible = picture(field("HelpFile"), ProjectProp::ExpandVisibleImage, DefaultVisibleParagraphPicture());
+    const QString visible = picture(row.helpFile, ProjectProp::ExpandVisibleImage, DefaultVisibleParagraphPicture());
     const QString id = QString::number(linkId);
-    const bool startsHidden = field("Bookmark") == QLatin1String("none");
+    const bool startsHidden = row.bookmark == QLatin1String("none");
     if (extras) {
       *extras = QStringLiteral("onclick=\"return TQToggleHiddenParagraphs('ExpPara") + id +
                 QStringLiteral("','ExpParaStateImage") + id + QStringLiteral("','") + EscapeHtml(hidden) +
@@ -436,6 +470,7 @@ void THtmlHelpCompiler::GetAutoBrowseBeforeAndAfter(int pageId, QString& before,
 }
 
 bool THtmlHelpCompiler::RunPagePass() {
+  FOwnLinksLoaded = false;
   if (Options.addBrowseButtons) {
     MainLog().LogMessage(QStringLiteral("Preparing BrowseSequences"));
     PrepareBrowseSequences();
@@ -502,6 +537,8 @@ bool THtmlHelpCompiler::RunPagePass() {
   for (int n = 0; n < int(FTree.nodes.size()); ++n) {
     const THtmlHelpPage& page = FTree.nodes[n];
     FCurrentPage = &page;
+    // One page is read as the file stands when it starts.
+    const zdb::TADOConnection::TReadStretch stretch(dm.db);
     FPageIsReferenced = page.referencedProject >= 1;
     if (page.revised || IsOutputExcluded(page)) continue;
     TPropertyStore store;

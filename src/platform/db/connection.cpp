@@ -251,6 +251,8 @@ void TADOConnection::RollbackTrans() {
 
 void TADOConnection::EnsureSchemaCurrent() {
   CheckOpen();
+  if (stretchDepth_ > 0 && schemaVersion_ >= 0 && schemaCheckedAt_ == writeCounter_) return;
+  schemaCheckedAt_ = writeCounter_;
   sqlite3_stmt* s = Prepare(QStringLiteral("PRAGMA schema_version"));
   ScopedReset reset{s};
   const int rc = sqlite3_step(s);
@@ -473,9 +475,24 @@ void TADOConnection::AlterColumn(const TranslatedStatement& st) {
 }
 
 qint64 TADOConnection::DataVersion() {
+  // data_version moves only with other connections' commits, so one answer
+  // serves the whole stretch.
+  if (stretchDepth_ > 0 && stretchDataVersion_ >= 0) return stretchDataVersion_;
   sqlite3_stmt* s = Prepare(QStringLiteral("PRAGMA data_version"));
   ScopedReset reset{s};
-  return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  const qint64 version = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  if (stretchDepth_ > 0) stretchDataVersion_ = version;
+  return version;
+}
+
+TADOConnection::TReadStretch::TReadStretch(TADOConnection* connection) : connection_(connection) {
+  if (connection_) ++connection_->stretchDepth_;
+}
+
+TADOConnection::TReadStretch::~TReadStretch() {
+  if (!connection_ || --connection_->stretchDepth_ > 0) return;
+  connection_->stretchDataVersion_ = -1;
+  connection_->schemaCheckedAt_ = ~quint64(0);
 }
 
 bool TADOConnection::FindSnapshot(const QString& key, QVector<TRowData>* rows) {

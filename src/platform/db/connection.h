@@ -92,6 +92,22 @@ class TADOConnection : public QObject {
   void StoreSnapshot(const QString& key, const QVector<TRowData>& rows);
   void PruneSnapshots();
 
+  // A stretch of reads that may take the file as it was at its start: while
+  // one is open, the schema and the other connections' data version are asked
+  // once, not for every statement and cached read (each asking takes the
+  // file's lock). Writes of this connection still count; the schema is asked
+  // again after one, as it may have been a change of a table.
+  class TReadStretch {
+   public:
+    explicit TReadStretch(TADOConnection* connection);
+    ~TReadStretch();
+    TReadStretch(const TReadStretch&) = delete;
+    TReadStretch& operator=(const TReadStretch&) = delete;
+
+   private:
+    TADOConnection* connection_;
+  };
+
  private:
   struct Snapshot {
     quint64 writes;
@@ -114,6 +130,9 @@ class TADOConnection : public QObject {
   QList<quint64> levelWriteMarks_;
   quint64 writeCounter_ = 0;
   int schemaVersion_ = -1;
+  int stretchDepth_ = 0;
+  quint64 schemaCheckedAt_ = ~quint64(0);   // write counter when the schema was last asked in a stretch
+  qint64 stretchDataVersion_ = -1;
   QHash<QString, TableInfo> tables_;            // key: lower-case name
   QHash<QString, TranslatedStatement> translated_;
   QHash<QString, sqlite3_stmt*> statements_;

@@ -10,6 +10,8 @@
 #include <QFile>
 
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -247,6 +249,78 @@ TEST_F(ConnectionTest, HostileSchemaObjectsDoNotRun) {
 }
 
 TEST(EngineVersion, NamesTheEngine) { EXPECT_TRUE(EngineVersion().startsWith(u"SQLite 3."_s)); }
+
+}  // namespace
+}  // namespace zdb
+
+namespace zdb {
+namespace {
+
+using StretchTest = test::DbTest;
+
+// How often the version questions reach SQLite while work runs.
+struct TVersionQueries {
+  int data = 0, schema = 0;
+};
+TVersionQueries CountVersionQueries(sqlite3* handle, const std::function<void()>& work) {
+  TVersionQueries counts;
+  sqlite3_trace_v2(
+      handle, SQLITE_TRACE_STMT,
+      [](unsigned, void* context, void* stmt, void*) {
+        auto* c = static_cast<TVersionQueries*>(context);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (sql && std::strcmp(sql, "PRAGMA data_version") == 0) ++c->data;
+        if (sql && std::strcmp(sql, "PRAGMA schema_version") == 0) ++c->schema;
+        return 0;
+      },
+      &counts);
+  work();
+  sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+  return counts;
+}
+
+// Inside a stretch the versions are asked once; writes of the connection
+// itself are still seen (rows and tables), and after the stretch another
+// connection's commit is seen again.
+TEST_F(StretchTest, VersionsAreAskedOnceAndOwnChangesStillCount) {
+  OpenProject();
+  db.Execute(u"INSERT INTO Topics (ParentID, Sequence, Title, ContextString, HelpID) VALUES (0, 1, 'One', 'one', 1)"_s);
+  const auto titles = [this] {
+    auto ds = DataSet(u"select Title from Topics order by Title"_s);
+    QStringList out;
+    for (ds->First(); !ds->Eof(); ds->Next()) out << ds->FieldByName(u"Title"_s).AsString();
+    return out;
+  };
+  EXPECT_EQ(titles(), QStringList{u"One"_s});
+
+  const TVersionQueries outside = CountVersionQueries(db.Handle(), [&] {
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(titles(), QStringList{u"One"_s});
+  });
+  EXPECT_GE(outside.data, 20);  // the rule the stretch relaxes: asked for every read
+  TVersionQueries inside;
+  {
+    TADOConnection::TReadStretch stretch(&db);
+    inside = CountVersionQueries(db.Handle(), [&] {
+      for (int i = 0; i < 20; ++i) EXPECT_EQ(titles(), QStringList{u"One"_s});
+    });
+    // A row and a column this connection adds are seen at once.
+    db.Execute(u"INSERT INTO Topics (ParentID, Sequence, Title, ContextString, HelpID) VALUES (0, 2, 'Two', 'two', 2)"_s);
+    EXPECT_EQ(titles(), (QStringList{u"One"_s, u"Two"_s}));
+    db.Execute(u"ALTER TABLE Topics ADD COLUMN Extra TEXT"_s);
+    EXPECT_TRUE(db.HasColumn(u"Topics"_s, u"Extra"_s));
+    auto extra = DataSet(u"select Extra from Topics"_s);
+    EXPECT_FALSE(extra->Eof());
+  }
+  EXPECT_LE(inside.data, 1);
+  EXPECT_LE(inside.schema, 1);
+
+  // Another connection's commit after the stretch is read.
+  TADOConnection other(nullptr, u"other"_s);
+  other.Open(db.DatabasePath());
+  other.Execute(u"INSERT INTO Topics (ParentID, Sequence, Title, ContextString, HelpID) VALUES (0, 3, 'Three', 'three', 3)"_s);
+  other.Close();
+  EXPECT_EQ(titles(), (QStringList{u"One"_s, u"Three"_s, u"Two"_s}));
+}
 
 }  // namespace
 }  // namespace zdb
