@@ -240,13 +240,16 @@ void TDataSet::Rebuild(qint64 keepKey, bool keepPosition) {
   }
   const QVector<SortKey> keys = ParseSortString(sort_, resolve);
   if (!keys.isEmpty()) {
-    std::stable_sort(visible_.begin(), visible_.end(), [&](int a, int b) {
+    const auto before = [&](int a, int b) {
       for (const SortKey& k : keys) {
         const int c = CompareStored(std::as_const(rows_)[a].v[k.field], std::as_const(rows_)[b].v[k.field], fields_[size_t(k.field)]->DataType());
         if (c != 0) return k.descending ? c > 0 : c < 0;
       }
       return false;
-    });
+    };
+    // Rows mostly come from a query that already ordered them: one pass to
+    // see that costs far less than sorting them again.
+    if (!std::is_sorted(visible_.begin(), visible_.end(), before)) std::stable_sort(visible_.begin(), visible_.end(), before);
   }
   InvalidateLocate();
   int target = visible_.isEmpty() ? -1 : 0;
