@@ -85,7 +85,7 @@ bool TfrmMain::GoToToolPage(bool popup, int id) {
   TVTree& tree = popup ? *Navigation->Popups->vtP : *FindTreeOrContents();
   TVNode* node = FindNodeWithID(tree.Model(), id);
   if (!node) return false;
-  tree.ClearSelection();
+  // As a click: the tree saves the page being left and loads this one.
   tree.SetFocusedNode(node, -1, true);
   tree.ScrollIntoView(node, false);
   QCoreApplication::processEvents();
@@ -157,7 +157,6 @@ void TfrmMain::ShowFind(bool replace) {
     btnSaveProjectClick();
     TVNode* node = FindNodeWithID(tree->Model(), id);
     if (!node) return;
-    tree->ClearSelection();
     tree->SetFocusedNode(node, -1, true);
     tree->ScrollIntoView(node, false);
     QCoreApplication::processEvents();

@@ -222,8 +222,9 @@ void TfrmReportImages::LoadImageNames() {
     const TImageKindFigures files = CountImageFiles(Host.ImagesFolder);
     labAvailableNumber->setText(Thousands(files.TotalCount()));
     static const char* kinds[] = {"JPG", "GIF", "PNG", "BMP"};
-    QString html = QStringLiteral("<h3>Project Summary</h3><table cellspacing=6><tr><th></th><th align=right>Available "
-                                  "Images:</th><th align=right>KB</th><th align=right>In use</th><th align=right>KB</th></tr>");
+    QString html = QStringLiteral("<h3>Project Summary</h3><table cellspacing=8><tr><th></th><th align=right>Available "
+                                  "images</th><th align=right>KB</th><th align=right>&nbsp;&nbsp;In use</th><th "
+                                  "align=right>KB</th></tr>");
     for (int k = 0; k < 4; ++k)
       html += QStringLiteral("<tr><td>%1</td><td align=right>%2</td><td align=right>%3</td><td align=right>%4</td><td "
                              "align=right>%5</td></tr>")
