@@ -8,6 +8,8 @@
 // contents tree, the Word Count dialog's Refresh matching `-wordcount` of the
 // real program, and the Images Report listing the demo's picture.
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -134,6 +136,13 @@ TEST_F(PageToolsRoadTest, FindNextMovesToThePageWithTheNextHitAndEndsThere) {
   EXPECT_EQ(FocusedId(), last);
   EXPECT_EQ(BodyEditor().GetSelText(), u"wombat"_s);
   Shot("find_next_hit");
+  // Under a real display, the whole screen: the dialog over the window with the hit selected.
+  if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+      !dir.isEmpty() && QGuiApplication::platformName() == u"xcb"_s) {
+    find.move(window->geometry().right() - find.width() - 40, window->geometry().top() + 120);
+    QTest::qWait(200);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + u"/find_next_screen.png"_s);
+  }
   // No further hit: the finished message (something was found in this showing).
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING"_s, Answer(1));
   Click(find.btnFindNext);
