@@ -242,7 +242,12 @@ void TfrmMain::mnuDeleteMultiplePagesClick() {
 
 bool TfrmMain::PageHeldByAnotherAuthor(int id) {
   // Only topics are locked page by page; a page this author may not edit is not deleted either.
-  return pcLeft->currentWidget() == tsC && !dm->MultiUserCanWeEditThisPage(true, id);
+  if (pcLeft->currentWidget() != tsC) return false;
+  const bool ours = dm->MultiUserCanWeEditThisPage(true, id);
+  // Asking claims the page: the claim is given back at once, so a deletion
+  // that is rolled back leaves no page locked by this author.
+  if (ours && id != I_V5_CURRENTLY_LOADED_TOPIC_ID) dm->MultiUserClearModifyRequest(true, id);
+  return !ours;
 }
 
 void TfrmMain::mnuWordCountClick() {

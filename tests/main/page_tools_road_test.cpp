@@ -209,6 +209,24 @@ TEST_F(PageToolsRoadTest, DeletingACheckedBranchKeepsKeywordsOtherPagesUse) {
   EXPECT_EQ(FocusedId(), PageId(u"Welcome to Zeruzi"_s));
 }
 
+TEST_F(PageToolsRoadTest, WithThePopupsInFrontOnlyCheckedPopupsGo) {
+  Open();
+  const int topics = Scalar(u"select count(*) from Topics"_s).toInt();
+  ASSERT_EQ(Scalar(u"select count(*) from Popups"_s).toInt(), 1);
+  window->Action(u"mnuDeleteMultiplePages"_s)->trigger();
+  TfrmDeleteAll& panel = *window->frmDeleteAll;
+  panel.popCheck->actions().at(0)->trigger();  // every contents page checked
+  window->pcLeft->setCurrentWidget(window->tsP);
+  QCoreApplication::processEvents();
+  panel.popCheck->actions().at(0)->trigger();  // and the one popup
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MULTI_DELETE_CONFIRM"_s, Answer(6));
+  Click(panel.btnDelete);
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"checked 1 pages"_s))
+      << dialogs->Shown().back().request.text.toStdString();
+  EXPECT_EQ(Scalar(u"select count(*) from Popups"_s).toInt(), 0);
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topics);
+}
+
 TEST_F(PageToolsRoadTest, DeletingWithNothingCheckedSaysSo) {
   Open();
   const int before = Scalar(u"select count(*) from Topics"_s).toInt();
