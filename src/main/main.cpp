@@ -35,6 +35,7 @@
 #include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_splash.h"
+#include "pagetools/word_count_command.h"
 #include "platform/db/connection.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/sysinfo.h"
@@ -83,6 +84,22 @@ int RunHeadlessCompile(const TInstanceArguments& arguments, const TOutputRegistr
   return exitCode;
 }
 
+// `zeruzi <project> -wordcount`: the word count runs with no window, prints
+// the figures the Word Count dialog shows and the report's path, and ends.
+int RunHeadlessWordCount(const TInstanceArguments& arguments) {
+  LogMessageSafe(QStringLiteral("Command-line word count"));
+  plIni.Language = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("Language"), QString());
+  if (plIni.Language.isEmpty()) plIni.Language = QStringLiteral("English");
+  if (!SL_UI_TEXTS) CreateUITextTables();
+  LoadLanguage(plIni.Language, *SL_UI_TEXTS);
+  QTextStream out(stdout);
+  const int exitCode = RunCommandLineWordCount(QFileInfo(arguments.projectPath).absoluteFilePath(), out);
+  out.flush();
+  FreeUITextTables();
+  LogMessageSafe(QStringLiteral("Stopped"));
+  return exitCode;
+}
+
 int RunZeruzi(int argc, char** argv) {
   TGlobalExceptionClass globalExceptions;
   try {
@@ -123,6 +140,7 @@ int RunZeruzi(int argc, char** argv) {
 
     const TInstanceArguments arguments = ParseInstanceArguments(args);
     if (arguments.compile) return RunHeadlessCompile(arguments, outputs);
+    if (arguments.wordCount) return RunHeadlessWordCount(arguments);
     // From here on a termination request ends the program in order, also while
     // start-up shows a dialog. A command-line compile keeps the default: it
     // ends at once, and its compile lock and part files are taken over by the

@@ -27,6 +27,7 @@ struct TInstanceArguments {
   QString language;
   bool compile = false;
   QString settingsFile;
+  bool wordCount = false;        // -wordcount: count the project's words and end
   int count = 0;                 // arguments after the program name
   QStringList ignored;           // switches that could not be read
 };

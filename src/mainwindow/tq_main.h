@@ -51,6 +51,11 @@ class Tdm;
 class Tdm2;
 class TProjectCommands;
 class TfrmProgress;
+class TfrmFind;
+class TfrmDeleteAll;
+class TVTree;
+struct TReplaceAllResult;
+struct TPageWindow;
 class TfrmMainProps;
 class TNavigationHistory;
 struct TLinkCommandContext;
@@ -296,6 +301,17 @@ class TfrmMain : public QMainWindow {
   // The page image at the caret of the picture commands' editor (not in a table cell), or nullptr.
   TtqHotImage* CurrentPageImage(rv::TRichViewEditWidget** view, int* itemNo) const;
 
+  // --- find and replace, several pages, word count, images report (tq_main_tools.cpp) ---
+  void ConnectPageTools();
+  void btnRvFindClick();
+  void btnReplaceClick();
+  void btnFindNextClick();
+  void mnuDeleteMultiplePagesClick();
+  void mnuWordCountClick();
+  void mnuImagesReportClick();
+  TfrmFind* frmFind = nullptr;            // created with the window, kept for the run
+  TfrmDeleteAll* frmDeleteAll = nullptr;  // likewise
+
   // --- notice panels in place of the editors (tq_main_notices.cpp) ---
   // Shows the panel of a notice (external page, heading without text, merge
   // entry, no pages yet) instead of the editors, or the editors for none.
@@ -426,6 +442,20 @@ class TfrmMain : public QMainWindow {
   // What a link command needs of the window: the page's context string, the link colour, the dialog.
   std::unique_ptr<TLinkCommandContext> LinkContext();
   void ShowNavigationHistory();
+  // tq_main_tools.cpp
+  // The tree the find dialog walks: the popups list, the contents tree or the
+  // navigation list as the help-text tab shows them; nullptr on other tabs.
+  TVTree* FindTree() const;
+  TVTree* FindTreeOrContents() const;
+  void ShowFind(bool replace);
+  // Selects and loads the page in its tree on the help-text tab; false when it is not there.
+  bool GoToToolPage(bool popup, int id);
+  // Walks the pages through the page core with progress and Cancel, then loads the tree's page again.
+  TReplaceAllResult RunToolOverPages(TVTree& tree, bool popups, const QList<int>& ids,
+                                     const std::function<bool(int)>& wanted,
+                                     const std::function<int(const TPageWindow&, bool)>& work, const QString& title);
+  void ReloadFocusedToolPage(TVTree& tree, bool popups);
+  bool PageHeldByAnotherAuthor(int id);
   // tq_main_notices.cpp
   void BuildNoticePanels();
   void LoadNoticeCaptions();

@@ -34,10 +34,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuImportHM", kNotYet},
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},
-    {"mnuDeleteMultiplePages", kNotYet},
-    {"mnuEditFind", kNotYet},
-    {"mnuEditFindNext", kNotYet},
-    {"mnuEditReplace", kNotYet},
     // Insert
     {"mnuInsertSymbol", kNotYet},
     {"mnuInsertExpandablePara", kNotYet},
@@ -81,8 +77,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuConditions", kNotYet},
     {"mnuTemplates", kNotYet},
     {"mnuLinkAnalyzer", kNotYet},
-    {"mnuWordCount", kNotYet},
-    {"mnuImagesReport", kNotYet},
     {"mnuRefreshAllPages", kNotYet},
     {"mnuSendDiagnosticLog", kNotYet},
     {"mnuClearHHDat", kNotYet},

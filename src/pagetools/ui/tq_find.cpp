@@ -1,0 +1,483 @@
+// tq_find.cpp
+#include "pagetools/ui/tq_find.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "pages/page_editor_core.h"
+#include "pagetools/tool_queries.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/ui/modal.h"
+
+namespace zeruzi {
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+QPushButton* Button(const QString& name, const QString& caption, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+template <typename T>
+T* Named(T* w, const char* name) {
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+}  // namespace
+
+TfrmFind::TfrmFind(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmFind"));
+  setWindowTitle(QStringLiteral("Find"));
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  setModal(false);
+  auto* root = new QVBoxLayout(this);
+  pc = Named(new QTabWidget(this), "pc");
+  root->addWidget(pc);
+
+  // Search Help Text
+  tsHelpText = Named(new QWidget, "tsHelpText");
+  {
+    auto* grid = new QGridLayout(tsHelpText);
+    labFindWhat = Named(new QLabel(QStringLiteral("Find what:")), "labFindWhat");
+    fldFind = Named(new QLineEdit, "fldFind");
+    labReplace = Named(new QLabel(QStringLiteral("Replace with:")), "labReplace");
+    fldReplace = Named(new QLineEdit, "fldReplace");
+    pnlReplace = Named(new QWidget, "pnlReplace");
+    auto* replaceRow = new QHBoxLayout(pnlReplace);
+    replaceRow->setContentsMargins(0, 0, 0, 0);
+    replaceRow->addWidget(labReplace);
+    replaceRow->addWidget(fldReplace, 1);
+    xbxWholeWord = Named(new QCheckBox(QStringLiteral("Match whole word only")), "xbxWholeWord");
+    xbxMatchCase = Named(new QCheckBox(QStringLiteral("Match case")), "xbxMatchCase");
+    xbxJustCurrentTopic = Named(new QCheckBox(QStringLiteral("Just the current Topic")), "xbxJustCurrentTopic");
+    xbxJustCurrentTopic->setChecked(true);
+    grpDirection = Named(new QGroupBox(QStringLiteral("Direction")), "grpDirection");
+    rbtnUp = Named(new QRadioButton(QStringLiteral("Up")), "rbtnUp");
+    rbtnDown = Named(new QRadioButton(QStringLiteral("Down")), "rbtnDown");
+    rbtnDown->setChecked(true);
+    auto* dir = new QHBoxLayout(grpDirection);
+    dir->addWidget(rbtnUp);
+    dir->addWidget(rbtnDown);
+    btnFindNext = Button(QStringLiteral("btnFindNext"), QStringLiteral("Find &Next"), tsHelpText);
+    btnFindNext->setEnabled(false);
+    btnReplace = Button(QStringLiteral("btnReplace"), QStringLiteral("&Replace"), tsHelpText);
+    btnReplaceAll = Button(QStringLiteral("btnReplaceAll"), QStringLiteral("Replace &All"), tsHelpText);
+    btnCancel = Button(QStringLiteral("btnCancel"), QStringLiteral("&Cancel"), tsHelpText);
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(labFindWhat);
+    findRow->addWidget(fldFind, 1);
+    grid->addLayout(findRow, 0, 0);
+    grid->addWidget(pnlReplace, 1, 0);
+    auto* options = new QVBoxLayout;
+    options->addWidget(xbxWholeWord);
+    options->addWidget(xbxMatchCase);
+    options->addWidget(xbxJustCurrentTopic);
+    auto* lower = new QHBoxLayout;
+    lower->addLayout(options);
+    lower->addWidget(grpDirection);
+    grid->addLayout(lower, 2, 0);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {btnFindNext, btnReplace, btnReplaceAll, btnCancel}) buttons->addWidget(b);
+    buttons->addStretch();
+    grid->addLayout(buttons, 0, 1, 3, 1);
+  }
+  pc->addTab(tsHelpText, QStringLiteral("Search Help Text"));
+
+  // Search Other Fields
+  tsOther = Named(new QWidget, "tsOther");
+  {
+    auto* grid = new QGridLayout(tsOther);
+    labLook = Named(new QLabel(QStringLiteral("Look in this Field:")), "labLook");
+    fldField = Named(new QComboBox, "fldField");
+    fldField->addItems({QStringLiteral("Topic Title"), QStringLiteral("Popup Title"), QStringLiteral("Context String"),
+                        QStringLiteral("HelpID")});
+    labFindField = Named(new QLabel(QStringLiteral("Find what:")), "labFindWhatField");
+    fldFindField = Named(new QLineEdit, "fldFindField");
+    xbxFieldPartial = Named(new QCheckBox(QStringLiteral("Partial match")), "xbxFieldPartial");
+    btnFindNextField = Button(QStringLiteral("btnFindNextField"), QStringLiteral("Find &Next"), tsOther);
+    btnFindNextField->setEnabled(false);
+    btnCan = Button(QStringLiteral("btnCan"), QStringLiteral("&Cancel"), tsOther);
+    grid->addWidget(labLook, 0, 0);
+    grid->addWidget(fldField, 0, 1);
+    grid->addWidget(labFindField, 1, 0);
+    grid->addWidget(fldFindField, 1, 1);
+    grid->addWidget(xbxFieldPartial, 2, 1);
+    grid->addWidget(btnFindNextField, 0, 2);
+    grid->addWidget(btnCan, 1, 2);
+    grid->setRowStretch(3, 1);
+  }
+  pc->addTab(tsOther, QStringLiteral("Search Other Fields"));
+
+  // Within <TAG>s: shown only when the program settings ask for it.
+  tsTags = Named(new QWidget, "tsTags");
+  {
+    auto* grid = new QGridLayout(tsTags);
+    fldFindTag = Named(new QLineEdit, "fldFindTag");
+    fldReplaceTag = Named(new QLineEdit, "fldReplaceTag");
+    xbxWholeWordTag = Named(new QCheckBox(QStringLiteral("Match whole word only")), "xbxWholeWordTag");
+    xbxMatchCaseTag = Named(new QCheckBox(QStringLiteral("Match case")), "xbxMatchCaseTag");
+    xbxJustCurrentTopicTag = Named(new QCheckBox(QStringLiteral("Just the current Topic")), "xbxJustCurrentTopicTag");
+    rbtnUpTag = Named(new QRadioButton(QStringLiteral("Up")), "rbtnUpTag");
+    rbtnDownTag = Named(new QRadioButton(QStringLiteral("Down")), "RzRadioButton2");
+    rbtnDownTag->setChecked(true);
+    btnFindNextTag = Button(QStringLiteral("btnFindNextTag"), QStringLiteral("Replace &All"), tsTags);
+    btnFindNextTag->setEnabled(false);
+    RzButton2 = Button(QStringLiteral("RzButton2"), QStringLiteral("&Cancel"), tsTags);
+    grid->addWidget(new QLabel(QStringLiteral("Find what:")), 0, 0);
+    grid->addWidget(fldFindTag, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Replace with:")), 1, 0);
+    grid->addWidget(fldReplaceTag, 1, 1);
+    grid->addWidget(xbxWholeWordTag, 2, 1);
+    grid->addWidget(xbxMatchCaseTag, 3, 1);
+    grid->addWidget(xbxJustCurrentTopicTag, 4, 1);
+    auto* dirBox = new QGroupBox(QStringLiteral("Direction"));
+    auto* dir = new QHBoxLayout(dirBox);
+    dir->addWidget(rbtnUpTag);
+    dir->addWidget(rbtnDownTag);
+    grid->addWidget(dirBox, 5, 1);
+    grid->addWidget(btnFindNextTag, 0, 2);
+    grid->addWidget(RzButton2, 1, 2);
+  }
+  if (IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("SearchReplaceWithinTags"), QStringLiteral("0")) ==
+      QLatin1String("1"))
+    pc->addTab(tsTags, QStringLiteral("Within <TAG>s"));
+  else {
+    tsTags->setParent(this);
+    tsTags->hide();
+  }
+
+  connect(fldFind, &QLineEdit::textChanged, this, [this](const QString& t) {
+    btnFindNext->setEnabled(!t.isEmpty());
+    NewPage = false;
+  });
+  connect(fldFindField, &QLineEdit::textChanged, this, [this](const QString& t) { btnFindNextField->setEnabled(!t.isEmpty()); });
+  connect(fldFindTag, &QLineEdit::textChanged, this, [this](const QString& t) { btnFindNextTag->setEnabled(!t.isEmpty()); });
+  connect(btnFindNext, &QPushButton::clicked, this, &TfrmFind::btnFindNextClick);
+  connect(btnReplace, &QPushButton::clicked, this, &TfrmFind::btnReplaceClick);
+  connect(btnReplaceAll, &QPushButton::clicked, this, &TfrmFind::btnReplaceAllClick);
+  connect(btnFindNextField, &QPushButton::clicked, this, &TfrmFind::btnFindNextFieldClick);
+  connect(btnFindNextTag, &QPushButton::clicked, this, &TfrmFind::btnFindNextTagClick);
+  for (QPushButton* b : {btnCancel, btnCan, RzButton2}) connect(b, &QPushButton::clicked, this, &TfrmFind::btnCancelClick);
+  // Each tab's Find Next is its default button.
+  connect(pc, &QTabWidget::currentChanged, this, [this] {
+    QPushButton* def = pc->currentWidget() == tsOther ? btnFindNextField
+                       : pc->currentWidget() == tsTags ? btnFindNextTag
+                                                       : btnFindNext;
+    def->setDefault(true);
+  });
+  btnFindNext->setDefault(true);
+  LoadInternationalStrings();
+}
+
+TfrmFind::~TfrmFind() = default;
+
+void TfrmFind::LoadInternationalStrings() {
+  try {
+    const auto t = [](const char* key, const char* def) {
+      return GetUITextOrDefault(QString::fromLatin1(key), QString::fromLatin1(def));
+    };
+    setWindowTitle(t("IDS_FIND2", "Find"));
+    pc->setTabText(pc->indexOf(tsOther), t("IDS_SEARCH_OTHER_FIELDS", "Search Other Fields"));
+    pc->setTabText(pc->indexOf(tsHelpText), t("IDS_SEARCH_HELP_TEXT", "Search Help Text"));
+    labLook->setText(t("IDS_LOOK_IN_THIS_FIELD", "Look in this Field"));
+    labFindWhat->setText(t("IDS_FIND_WHAT", "Find what:"));
+    labFindField->setText(t("IDS_FIND_WHAT", "Find what:"));
+    xbxFieldPartial->setText(t("IDS_PARTIAL_MATCH", "Partial match"));
+    btnFindNextField->setText(t("IDS_FIND_NEXT", "Find &Next"));
+    btnFindNext->setText(GetUIText(QStringLiteral("IDS_FIND_NEXT")));
+    for (QPushButton* b : {btnCan, btnCancel}) b->setText(t("IDS_CANCEL", "&Cancel"));
+    labReplace->setText(t("IDS_REPLACE_WITH", "Replace with"));
+    xbxWholeWord->setText(t("IDS_MATCH_WHOLE_WORD_ONLY", "Match whole word only"));
+    xbxMatchCase->setText(t("IDS_MATCH_CASE", "Match case"));
+    xbxJustCurrentTopic->setText(t("IDS_JUST_CURRENT_TOPIC", "Just the current Topic"));
+    grpDirection->setTitle(t("IDS_DIRECTION", "Direction"));
+    rbtnUp->setText(t("IDS_UP", "Up"));
+    rbtnDown->setText(t("IDS_DOWN", "Down"));
+    // The texts carry their own accelerator.
+    btnReplace->setText(t("IDS_REPLACE_BTN", "&Replace"));
+    btnReplaceAll->setText(t("IDS_REPLACE_ALL", "Replace &All"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("TfrmFind.LoadInternationalStrings exception: ") + What(e));
+  }
+}
+
+void TfrmFind::ShowFor(bool replace) {
+  for (QWidget* w : {pnlReplace, static_cast<QWidget*>(btnReplace), static_cast<QWidget*>(btnReplaceAll)})
+    w->setVisible(replace);
+  CancelRequested = false;
+  LastHitInRegion = false;
+  SomethingFound = false;
+  ReplacementCount = 0;
+  FLastFieldText.clear();
+  FFieldResult.reset();
+  if (pc->currentWidget() != tsOther && pc->currentWidget() != tsTags) pc->setCurrentWidget(tsHelpText);
+  adjustSize();
+  show();
+  raise();
+  activateWindow();
+  if (pc->currentWidget() == tsHelpText) {
+    fldFind->setFocus();
+    fldFind->selectAll();
+  }
+}
+
+TTextSearch TfrmFind::Search() const {
+  return {fldFind->text(), xbxMatchCase->isChecked(), xbxWholeWord->isChecked()};
+}
+
+bool TfrmFind::SearchEditors(bool forceDown) {
+  const TTextSearch s = Search();
+  rv::TRVESearchOptions options = 0;
+  if (s.MatchCase) options |= rv::rvseoMatchCase;
+  if (s.WholeWord) options |= rv::rvseoWholeWord;
+  if (forceDown || NewPage || !rbtnUp->isChecked()) options |= rv::rvseoDown;
+  if (Host.Region && Host.RegionVisible && Host.RegionVisible() && Host.Region->SearchText(s.Text, options)) {
+    LastHitInRegion = true;
+    SomethingFound = true;
+    return true;
+  }
+  if (Host.Body && Host.Body->SearchText(s.Text, options)) {
+    LastHitInRegion = false;
+    SomethingFound = true;
+    return true;
+  }
+  return false;
+}
+
+int TfrmFind::Message(const QString& caption, const QString& text, const QString& argument) {
+  return TranslatedMessageBox(caption, text, argument, MB_OK | MB_ICONINFORMATION, this);
+}
+
+void TfrmFind::EndMessage() {
+  Message(QStringLiteral("IDS_INFORMATION"),
+          SomethingFound ? QStringLiteral("IDS_FINISHED_SEARCHING") : QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND"));
+}
+
+void TfrmFind::CountMessage(const QStringList& skipped, const QStringList& failed) {
+  if (ReplacementCount > 0)
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_FOUND"),
+                         QString::number(ReplacementCount), MB_OK | MB_ICONINFORMATION, nullptr);
+  else
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND"), {},
+                         MB_OK | MB_ICONINFORMATION, nullptr);
+  const auto list = [](const QStringList& titles) { return QStringLiteral("\n\n") + titles.join(u'\n'); };
+  if (!skipped.isEmpty())
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_REPLACE_SKIPPED_PAGES"), list(skipped),
+                         MB_OK | MB_ICONINFORMATION, nullptr);
+  if (!failed.isEmpty())
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_REPLACE_FAILED_PAGES"), list(failed),
+                         MB_OK | MB_ICONWARNING, nullptr);
+}
+
+QList<int> TfrmFind::WalkIds() const {
+  const QList<int> order = Host.PageOrder ? Host.PageOrder() : QList<int>();
+  const int focused = Host.FocusedPage ? Host.FocusedPage() : 0;
+  const int at = std::max(0, int(order.indexOf(focused)));
+  const bool up = pc->currentWidget() == tsTags ? rbtnUpTag->isChecked() : rbtnUp->isChecked();
+  if (!up) return order.mid(at);
+  QList<int> ids = order.mid(0, at + 1);
+  std::reverse(ids.begin(), ids.end());
+  return ids;
+}
+
+void TfrmFind::btnFindNextClick() {
+  if (CancelRequested || fldFind->text().isEmpty()) return;
+  try {
+    if (SearchEditors(false)) return;
+    if (xbxJustCurrentTopic->isChecked() || !Host.Db || !Host.PageOrder || !Host.GoToPage) {
+      EndMessage();
+      return;
+    }
+    const QList<int> order = Host.PageOrder();
+    int at = int(order.indexOf(Host.FocusedPage ? Host.FocusedPage() : 0));
+    if (at < 0) {
+      EndMessage();
+      return;
+    }
+    const auto keepGoing = [this] {
+      QApplication::processEvents();
+      return !CancelRequested;
+    };
+    // The stored pages tell which page holds the next hit; only that page is loaded.
+    for (;;) {
+      const int next = NextPageWithText(*Host.Db, Host.Popups, order, at, rbtnUp->isChecked(), Search(), keepGoing);
+      if (next < 0) {
+        if (!CancelRequested) EndMessage();
+        return;
+      }
+      Host.GoToPage(order[next]);
+      NewPage = true;
+      if (SearchEditors(true)) return;
+      at = next;
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnFindNextClick exception: ") + What(e));
+  }
+}
+
+void TfrmFind::btnReplaceClick() {
+  try {
+    const bool regionVisible = Host.RegionVisible && Host.RegionVisible();
+    if (LastHitInRegion && !regionVisible) return;
+    rv::TCustomRichViewEdit* editor = LastHitInRegion ? Host.Region : Host.Body;
+    if (editor && editor->SelectionExists() && editor->InsertText(fldReplace->text())) {
+      ++ReplacementCount;
+      if (Host.MarkPageModified) Host.MarkPageModified();
+    }
+    btnFindNextClick();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnReplaceClick exception: ") + What(e));
+  }
+}
+
+void TfrmFind::btnReplaceAllClick() {
+  try {
+    CancelRequested = false;
+    const TTextSearch search = Search();
+    const QString with = fldReplace->text();
+    if (search.Text.isEmpty()) return;
+    if (xbxJustCurrentTopic->isChecked() || !Host.RunOverPages) {
+      int made = 0;
+      const auto keepGoing = [this] {
+        QApplication::processEvents();
+        return !CancelRequested;
+      };
+      if (Host.Region && Host.RegionVisible && Host.RegionVisible())
+        made += ReplaceAllInEditor(*Host.Region, search, with, keepGoing);
+      if (Host.Body) made += ReplaceAllInEditor(*Host.Body, search, with, keepGoing);
+      ReplacementCount += made;
+      if (made > 0 && Host.MarkPageModified) Host.MarkPageModified();
+      if (ReplacementCount > 0)
+        Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_FOUND"),
+                QString::number(ReplacementCount));
+      else
+        Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND"));
+      return;
+    }
+    zdb::TADOConnection* db = Host.Db;
+    const bool popups = Host.Popups;
+    const TReplaceAllResult result = Host.RunOverPages(
+        WalkIds(), [db, popups, search](int id) { return db && StoredPageContains(*db, popups, id, search); },
+        [search, with](const TPageWindow& editors, bool popup) {
+          return ReplaceInPageEditors(editors, popup, search, with);
+        });
+    ReplacementCount += result.Replacements;
+    if (result.Cancelled) return;
+    CountMessage(result.Skipped, result.Failed);
+    close();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnReplaceAllClick exception: ") + What(e));
+  }
+}
+
+void TfrmFind::btnFindNextTagClick() {
+  try {
+    CancelRequested = false;
+    const QString find = fldFindTag->text(), with = fldReplaceTag->text();
+    if (find.isEmpty() || !Host.ReplaceWithinTags) return;
+    const auto replace = Host.ReplaceWithinTags;
+    const auto work = [replace, find, with](const TPageWindow& editors, bool) {
+      return editors.rvScroll ? replace(*editors.rvScroll->RVData(), find, with) : 0;
+    };
+    TReplaceAllResult result;
+    if (xbxJustCurrentTopicTag->isChecked() || !Host.RunOverPages) {
+      const int made = Host.Body ? replace(*Host.Body->RVData(), find, with) : 0;
+      if (made > 0 && Host.MarkPageModified) Host.MarkPageModified();
+      result.Replacements = made;
+    } else {
+      result = Host.RunOverPages(WalkIds(), std::function<bool(int)>(), work);
+    }
+    ReplacementCount += result.Replacements;
+    if (result.Cancelled) return;
+    CountMessage(result.Skipped, result.Failed);
+    close();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ProcessAllControls exception: ") + What(e));
+  }
+}
+
+void TfrmFind::btnFindNextFieldClick() {
+  try {
+    if (!Host.Db) return;
+    const QString item = fldField->currentText();
+    const QString text = fldFindField->text();
+    if (item == QLatin1String("Topic Title") || item == QLatin1String("Popup Title")) {
+      if (text != FLastFieldText || !FFieldResult) {
+        const bool popup = item == QLatin1String("Popup Title");
+        const bool partial = xbxFieldPartial->isChecked();
+        QString sql = popup ? QStringLiteral("select * from Popups WHERE (Title %1 :A) order by Title")
+                            : QStringLiteral("select * from Topics WHERE (Title %1 :A) order by ParentID, Sequence");
+        sql = sql.arg(partial ? QStringLiteral("Like") : QStringLiteral("="));
+        FFieldResult = ToolQuery(*Host.Db, sql, {partial ? u'%' + text + u'%' : text});
+        FLastFieldItem = item;
+        FLastFieldText = text;
+        if (FFieldResult->IsEmpty()) {
+          FFieldResult.reset();
+          FLastFieldText.clear();
+          Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND"));
+          return;
+        }
+        FFieldResult->Last();
+        FLastRowId = FFieldResult->FieldByName(QStringLiteral("ID")).AsInteger();
+        FFieldResult->First();
+      } else {
+        if (FFieldResult->FieldByName(QStringLiteral("ID")).AsInteger() == FLastRowId) {
+          const bool warn = FLastFieldItem == QLatin1String("Popup Title");
+          Message(warn ? QStringLiteral("IDS_WARNING") : QStringLiteral("IDS_INFORMATION"),
+                  QStringLiteral("IDS_FINISHED_SEARCHING"));
+          return;
+        }
+        FFieldResult->Next();
+      }
+      if (Host.ShowFoundPage)
+        Host.ShowFoundPage(FLastFieldItem == QLatin1String("Popup Title"),
+                           FFieldResult->FieldByName(QStringLiteral("ID")).AsInteger());
+      return;
+    }
+    // Context string or help id: an exact look-up, topics first.
+    const bool contextString = item == QLatin1String("Context String");
+    const QString field = contextString ? QStringLiteral("ContextString") : QStringLiteral("HelpID");
+    const QVariant value = contextString ? QVariant(text) : QVariant(text.trimmed().toLongLong());
+    for (const bool popup : {false, true}) {
+      const QVariant id = ToolScalar(*Host.Db,
+                                     QStringLiteral("select ID from %1 where %2 = :A order by ID")
+                                         .arg(popup ? QStringLiteral("Popups") : QStringLiteral("Topics"), field),
+                                     {value});
+      if (!id.isValid() || (!contextString && text.trimmed().isEmpty())) continue;
+      if (Host.ShowFoundPage && !Host.ShowFoundPage(popup, id.toInt()))
+        Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_THIS_X_WAS_NOT_FOUND"), field);
+      return;
+    }
+    Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND_FIELD"), field);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnFindNextFieldClick exception: ") + What(e));
+  }
+}
+
+void TfrmFind::btnCancelClick() {
+  CancelRequested = true;
+  close();
+}
+
+}  // namespace zeruzi

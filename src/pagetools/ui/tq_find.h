@@ -1,0 +1,126 @@
+// tq_find.h
+//
+// TfrmFind: the one modeless find dialog of the run. "Search Help Text"
+// finds the next hit in the two page editors and then page after page along
+// the tree the author works in (a scan of the stored pages skips the pages
+// without a hit), replaces the hit, or replaces every hit in the current page
+// or in all pages from the current one on; "Search Other Fields" finds pages
+// by title, context string or help id; "Within <TAG>s" replaces text in the
+// tag lines of the tag panels. The dialog reaches the window only through
+// TFindHost, which the main window fills each time it shows the dialog.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+#include "pagetools/page_search.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+namespace zdb {
+class TADOConnection;
+class TADOQuery;
+}
+
+namespace zeruzi {
+
+namespace rv {
+class TCustomRichViewEdit;
+class TCustomRVData;
+}
+
+// What the dialog works on; set by the window's Find and Replace commands.
+struct TFindHost {
+  zdb::TADOConnection* Db = nullptr;
+  rv::TCustomRichViewEdit* Body = nullptr;    // rvScroll
+  rv::TCustomRichViewEdit* Region = nullptr;  // rvNonscroll
+  std::function<bool()> RegionVisible;
+  bool Popups = false;                        // the tree walked is the popups list
+  // The page ids of the walked tree in its order, and the focused one (0 for none).
+  std::function<QList<int>()> PageOrder;
+  std::function<int()> FocusedPage;
+  // Save All, then select, focus and load the page of the walked tree with the caret at its start.
+  std::function<void(int id)> GoToPage;
+  // Replace All (text or tag lines) over the pages; the window loads each
+  // page through the page core and shows the start page again afterwards.
+  std::function<TReplaceAllResult(const QList<int>& ids, const std::function<bool(int)>& wanted,
+                                  const TPageWork& work)>
+      RunOverPages;
+  // A field search found a page: show it in the contents (popup false) or popups tree.
+  std::function<bool(bool popup, int id)> ShowFoundPage;
+  // Replaces within the tag lines of the tag panels of a page body; the lines changed.
+  std::function<int(rv::TCustomRVData& body, const QString& find, const QString& with)> ReplaceWithinTags;
+  // The changes made in the editors of the loaded page (Replace, Replace All in one page).
+  std::function<void()> MarkPageModified;
+};
+
+class TfrmFind : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmFind(QWidget* parent = nullptr);
+  ~TfrmFind() override;
+
+  TFindHost Host;
+
+  // Find shows no replace controls; Replace shows them. Clears the cancel
+  // state, then shows the dialog modeless.
+  void ShowFor(bool replace);
+  void LoadInternationalStrings();
+
+  QTabWidget* pc;
+  QWidget *tsHelpText, *tsOther, *tsTags;
+  QLineEdit *fldFind, *fldReplace;
+  QWidget* pnlReplace;
+  QCheckBox *xbxWholeWord, *xbxMatchCase, *xbxJustCurrentTopic;
+  QGroupBox* grpDirection;
+  QRadioButton *rbtnUp, *rbtnDown;
+  QPushButton *btnFindNext, *btnReplace, *btnReplaceAll, *btnCancel;
+  QLabel *labFindWhat, *labReplace, *labLook, *labFindField;
+  QComboBox* fldField;
+  QLineEdit* fldFindField;
+  QCheckBox* xbxFieldPartial;
+  QPushButton *btnFindNextField, *btnCan;
+  QLineEdit *fldFindTag, *fldReplaceTag;
+  QCheckBox *xbxWholeWordTag, *xbxMatchCaseTag, *xbxJustCurrentTopicTag;
+  QRadioButton *rbtnUpTag, *rbtnDownTag;
+  QPushButton *btnFindNextTag, *RzButton2;
+
+  // The dialog's state for the run (cleared when it shows).
+  bool CancelRequested = false;
+  bool LastHitInRegion = false;
+  bool SomethingFound = false;
+  bool NewPage = false;
+  int ReplacementCount = 0;
+
+  void btnFindNextClick();
+  void btnReplaceClick();
+  void btnReplaceAllClick();
+  void btnFindNextFieldClick();
+  void btnFindNextTagClick();
+  void btnCancelClick();
+
+ private:
+  TTextSearch Search() const;
+  bool SearchEditors(bool forceDown);
+  // A message owned by the dialog, shown while it leaves the stay-on-top style.
+  int Message(const QString& caption, const QString& text, const QString& argument = {});
+  void EndMessage();
+  void CountMessage(const QStringList& skipped, const QStringList& failed);
+  QList<int> WalkIds() const;
+  std::unique_ptr<zdb::TADOQuery> FFieldResult;
+  QString FLastFieldText;
+  QString FLastFieldItem;
+  int FLastRowId = 0;
+};
+
+}  // namespace zeruzi

@@ -1,0 +1,287 @@
+// word_count.cpp
+#include "pagetools/word_count.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+#include "pages/page_documents.h"
+#include "pagetools/tool_queries.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/richview/richview.h"
+#include "platform/richview/rvdata.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+bool IsSeparator(QChar c) {
+  switch (c.unicode()) {
+    case u' ': case u';': case u',': case u'.': case u'?': case u'!': case u'(': case u')': case u'"':
+    case u'\r': case u'\n':
+      return true;
+    default:
+      return c >= u'0' && c <= u'9';
+  }
+}
+
+bool IsLoneSymbol(QChar c) {
+  static const QString symbols = QStringLiteral("/\\[]{}@#~-_=+*&^%$\u00A3<>|:");
+  return symbols.contains(c);
+}
+
+QString Text(const char* key) { return GetUIText(QString::fromLatin1(key)); }
+
+// The counting pass of one section: asks the progress callback and stops when it says so.
+struct TPass {
+  const std::function<bool()>& progress;
+  bool stopped = false;
+  bool Next() {
+    if (stopped) return false;
+    if (progress && !progress()) stopped = true;
+    return !stopped;
+  }
+};
+
+}  // namespace
+
+int CountWordsInText(const QString& text) {
+  int count = 0;
+  qsizetype start = -1;
+  auto close = [&](qsizetype end) {
+    if (start < 0) return;
+    const qsizetype length = end - start;
+    if (!(length == 1 && IsLoneSymbol(text[start]))) ++count;
+    start = -1;
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (IsSeparator(text[i])) {
+      close(i);
+    } else if (start < 0) {
+      start = i;
+    }
+  }
+  close(text.size());
+  return count;
+}
+
+int CountShortText(const QString& text) {
+  if (text.isEmpty()) return 0;
+  return int(text.count(u' ')) + 1;
+}
+
+int CountRvWords(const rv::TCustomRichView& editor) {
+  try {
+    return CountWordsInText(editor.RVData()->GetPlainText(80, rv::rvteTextOnly));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("CountRvWords exception: ") + QString::fromUtf8(e.what()));
+    return 0;
+  }
+}
+
+int CountStoredDocumentWords(const QByteArray& stored) {
+  if (stored.isEmpty()) return 0;
+  rv::TRichView scratch;
+  if (!LoadPageDocument(scratch, stored)) return 0;
+  return CountRvWords(scratch);
+}
+
+QString FormatWordFigure(int value) {
+  QLocale english(QLocale::English);
+  const QString digits = english.toString(qAbs(qint64(value)));
+  return value < 0 ? u'(' + digits + u')' : digits;
+}
+
+int ReadWordFigure(const QString& stored) {
+  QString text = stored;
+  text.remove(u',');
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  return ok ? value : 0;
+}
+
+TWordCountResult CountProjectWords(Tdm& dm, const std::function<bool()>& progress) {
+  MainLog().LogMessage(QStringLiteral("Word Stats"));
+  zdb::TADOConnection& db = *dm.db;
+  TPass pass{progress};
+  TWordCountResult result;
+
+  // Topics: title, header region, help text, in contents order.
+  MainLog().LogMessage(QStringLiteral("TOPICS"));
+  TWordCountSection topics{Text("IDS_TOPICS"), {Text("IDS_TITLE"), Text("IDS_HEADER"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
+  const QList<int> topicIds = TopicIdsInContentsOrder(db);
+  topics.Items = int(topicIds.size());
+  for (const int id : topicIds) {
+    if (!pass.Next()) break;
+    auto row = ToolQuery(db, QStringLiteral("select Title, RVNonscroll, RV from Topics where ID=:A"), {id});
+    if (row->IsEmpty()) {
+      MainLog().LogWarning(QStringLiteral("Could not locate this Topic"));
+      topics.Rows << TWordCountRow{};
+      continue;
+    }
+    const QString title = row->Fields(0).AsString();
+    const int t = CountShortText(title), h = CountStoredDocumentWords(row->Fields(1).AsBytes()),
+              b = CountStoredDocumentWords(row->Fields(2).AsBytes());
+    topics.Rows << TWordCountRow{title, {t, h, b, t + h + b}};
+    topics.Figure += t + h + b;
+  }
+  result.Sections << topics;
+
+  MainLog().LogMessage(QStringLiteral("POPUPS"));
+  TWordCountSection popups{Text("IDS_POPUPS"), {Text("IDS_TITLE"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
+  const QList<int> popupIds = PopupIdsInListOrder(db);
+  popups.Items = int(popupIds.size());
+  popups.Skipped = popupIds.isEmpty();
+  for (const int id : popupIds) {
+    if (!pass.Next()) break;
+    auto row = ToolQuery(db, QStringLiteral("select Title, RV from Popups where ID=:A"), {id});
+    if (row->IsEmpty()) continue;
+    const QString title = row->Fields(0).AsString();
+    const int t = CountShortText(title), b = CountStoredDocumentWords(row->Fields(1).AsBytes());
+    popups.Rows << TWordCountRow{title, {t, b, t + b}};
+    popups.Figure += t + b;
+  }
+  result.Sections << popups;
+
+  MainLog().LogMessage(QStringLiteral("INDEX"));
+  TWordCountSection index{Text("IDS_INDEX"), {Text("IDS_TOTAL")}};
+  {
+    auto rows = ToolQuery(db, QStringLiteral("select Keyword from Keys order by Sequence, ID"));
+    index.Items = rows->RecordCount();
+    index.Skipped = rows->IsEmpty();
+    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next()) {
+      const QString keyword = rows->Fields(0).AsString();
+      const int n = CountShortText(keyword);
+      index.Rows << TWordCountRow{keyword, {n}};
+      index.Figure += n;
+    }
+  }
+  result.Sections << index;
+
+  MainLog().LogMessage(QStringLiteral("VARIABLES"));
+  TWordCountSection variables{Text("IDS_VARIABLES"), {Text("IDS_TOTAL")}};
+  {
+    auto rows = ToolQuery(db, QStringLiteral("select Variable, ReplaceWith from Variables order by Variable"));
+    variables.Items = rows->RecordCount();
+    variables.Skipped = rows->IsEmpty();
+    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next()) {
+      const int n = CountStoredDocumentWords(rows->Fields(1).AsBytes());
+      variables.Rows << TWordCountRow{rows->Fields(0).AsString(), {n}};
+      variables.Figure += n;
+    }
+  }
+  result.Sections << variables;
+
+  MainLog().LogMessage(QStringLiteral("GENERAL"));
+  TWordCountSection general{Text("IDS_GENERAL"), {Text("IDS_TOTAL")}};
+  auto addRow = [](TWordCountSection& section, const QString& label, int n) {
+    section.Rows << TWordCountRow{label, {n}};
+    section.Figure += n;
+  };
+  {
+    const QString helpTitle =
+        dm.mw.fldHelpTitle.isEmpty() ? dm.GetProjectProperty(ProjectProp::HelpTitle) : dm.mw.fldHelpTitle;
+    addRow(general, Text("IDS_HELP_TITLE"), CountShortText(helpTitle));
+    QString copyright = dm.GetProjectProperty(ProjectProp::Copyright);
+    while (copyright.startsWith(u' ')) copyright.remove(0, 1);
+    if (!copyright.isEmpty())
+      addRow(general, QStringLiteral("WinHelp ") + Text("IDS_COPYRIGHT"), CountShortText(dm.GetProjectProperty(ProjectProp::Copyright)));
+    // The citation is plain text; its music-note marker is no word.
+    QString citation = QString::fromUtf8(ToolScalar(db, QStringLiteral("select HpjCitation from Project")).toByteArray());
+    citation.remove(QChar(0x266A));
+    citation.replace(QChar(0x25D9), u'\r');
+    if (const int n = CountWordsInText(citation); n > 0) addRow(general, QStringLiteral("WinHelp ") + Text("IDS_CITATION"), n);
+    auto windows = ToolQuery(db, QStringLiteral("select Title, HJump1Caption, HJump2Caption from Windows order by Name"));
+    for (windows->First(); !windows->Eof(); windows->Next()) {
+      const QString title = windows->Fields(0).AsString();
+      if (title.isEmpty()) continue;
+      addRow(general, Text("IDS_WINDOW") + QStringLiteral(": \"") + title + u'"', CountShortText(title));
+      for (int b = 1; b <= 2; ++b) {
+        const QString caption = windows->Fields(b).AsString();
+        if (caption.isEmpty()) continue;
+        const QString key = b == 1 ? QStringLiteral("IDS_CUSTOMER_BUTTON_1_CAPTION") : QStringLiteral("IDS_CUSTOMER_BUTTON_2_CAPTION");
+        addRow(general, QStringLiteral("    ") + GetUIText(key) + QStringLiteral(": \"") + caption + u'"', CountShortText(caption));
+      }
+    }
+  }
+  result.Sections << general;
+
+  MainLog().LogMessage(QStringLiteral("DOC"));
+  TWordCountSection doc{Text("IDS_DOCUMENTATION"), {Text("IDS_TOTAL")}};
+  {
+    auto row = ToolQuery(db, QStringLiteral("select TOCTitle, KTitle, Header, Footer, FrontCover, Foreword, Appendix, "
+                                            "BackCover, PDFTitle, PDFSubject, PDFKeywords from Documentation"));
+    const bool has = !row->IsEmpty();
+    auto text = [&](int i) { return has ? CountShortText(row->Fields(i).AsString()) : 0; };
+    auto document = [&](int i) { return has ? CountStoredDocumentWords(row->Fields(i).AsBytes()) : 0; };
+    const QString titled = QStringLiteral(" (") + Text("IDS_TITLE") + u')';
+    addRow(doc, Text("IDS_TABLE_OF_CONTENTS") + titled, text(0));
+    addRow(doc, Text("IDS_INDEX") + titled, text(1));
+    const char* parts[] = {"IDS_HEADER", "IDS_FOOTER", "IDS_FRONT_COVER", "IDS_FOREWORD", "IDS_APPENDIX", "IDS_BACK_COVER"};
+    for (int i = 0; i < 6; ++i) addRow(doc, Text(parts[i]), document(2 + i));
+    addRow(doc, QStringLiteral("PDF ") + Text("IDS_TITLE"), text(8));
+    addRow(doc, QStringLiteral("PDF ") + Text("IDS_SUBJECT"), text(9));
+    addRow(doc, QStringLiteral("PDF ") + Text("IDS_KEYWORDS"), text(10));
+  }
+  result.Sections << doc;
+
+  MainLog().LogMessage(QStringLiteral("WEB"));
+  TWordCountSection web{Text("IDS_WEBSITE"), {Text("IDS_TOTAL")}};
+  {
+    auto row = ToolQuery(db, QStringLiteral("select TitleText, CopyrightText, RV from Website"));
+    const bool has = !row->IsEmpty();
+    addRow(web, Text("IDS_TABLE_OF_CONTENTS") + QStringLiteral(" (") + Text("IDS_TITLE") + u')',
+           has ? CountShortText(row->Fields(0).AsString()) : 0);
+    addRow(web, Text("IDS_COPYRIGHT"), has ? CountShortText(row->Fields(1).AsString()) : 0);
+    addRow(web, Text("IDS_TOP_SECTION"), has ? CountStoredDocumentWords(row->Fields(2).AsBytes()) : 0);
+  }
+  result.Sections << web;
+
+  // Strings are counted only in a translation's count: the base language has none to translate.
+  MainLog().LogMessage(QStringLiteral("STRINGS"));
+  TWordCountSection strings{Text("IDS_STRINGS"), {Text("IDS_TOTAL")}};
+  strings.Skipped = true;
+  strings.Items = 0;
+  result.Sections << strings;
+
+  for (const TWordCountSection& s : result.Sections) result.Total += s.Figure;
+  if (!pass.stopped) result.CountedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+  return result;
+}
+
+void StoreWordCount(Tdm& dm, const TWordCountResult& result) {
+  const int properties[] = {ProjectProp::WordCountTopics,        ProjectProp::WordCountPopups,
+                            ProjectProp::WordCountIndex,         ProjectProp::WordCountVariables,
+                            ProjectProp::WordCountGeneralTexts,  ProjectProp::WordCountDocumentation,
+                            ProjectProp::WordCountWebsite,       ProjectProp::WordCountStrings};
+  for (int i = 0; i < 8 && i < result.Sections.size(); ++i)
+    dm.SetProjectProperty(properties[i], FormatWordFigure(result.Sections[i].Figure));
+  dm.SetProjectProperty(ProjectProp::WordCountDate, result.CountedAt);
+  dm.SetProjectProperty(ProjectProp::WordCountDetails, result.ReportPath);
+  dm.SetProjectProperty(ProjectProp::WordCountTotal, FormatWordFigure(result.Total));
+}
+
+TStoredWordCount ReadStoredWordCount(Tdm& dm) {
+  TStoredWordCount stored;
+  for (int p = ProjectProp::WordCountTopics; p <= ProjectProp::WordCountStrings; ++p)
+    stored.Figures << ReadWordFigure(dm.GetProjectProperty(p));
+  stored.Total = ReadWordFigure(dm.GetProjectProperty(ProjectProp::WordCountTotal));
+  stored.CountedAt = dm.GetProjectProperty(ProjectProp::WordCountDate);
+  stored.ReportPath = dm.GetProjectProperty(ProjectProp::WordCountDetails);
+  return stored;
+}
+
+QStringList WordCountLines(const QList<int>& figures, int total) {
+  const char* keys[] = {"IDS_TOPICS",  "IDS_POPUPS",        "IDS_INDEX",   "IDS_VARIABLES",
+                        "IDS_GENERAL", "IDS_DOCUMENTATION", "IDS_WEBSITE", "IDS_STRINGS"};
+  QStringList lines;
+  for (int i = 0; i < 8; ++i) lines << Text(keys[i]) + QStringLiteral(": ") + FormatWordFigure(figures.value(i));
+  lines << Text("IDS_TOTAL") + QStringLiteral(": ") + FormatWordFigure(total);
+  return lines;
+}
+
+}  // namespace zeruzi

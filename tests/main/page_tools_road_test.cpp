@@ -1,0 +1,302 @@
+// page_tools_road_test.cpp
+//
+// The project tools on pages as an author uses them in the real main window
+// on the demo project: Find and Replace through the menu items and the find
+// dialog's own buttons (Replace All over the pages saves every changed page,
+// Find Next moves to the page holding the next hit, the field search finds a
+// page by its title), Delete Multiple Pages with the check marks of the
+// contents tree, the Word Count dialog's Refresh matching `-wordcount` of the
+// real program, and the Images Report listing the demo's picture.
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/demo_window_test.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "pages/page_documents.h"
+#include "pagetools/ui/tq_delete_all.h"
+#include "pagetools/ui/tq_find.h"
+#include "pagetools/ui/tq_word_count.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/richview/rvdata.h"
+#include "platform/sys/shell.h"
+#include "platform/vt/vt_tree.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TDialogAnswer Answer(int result) {
+  TDialogAnswer a;
+  a.result = result;
+  return a;
+}
+
+class PageToolsRoadTest : public test::DemoWindowTest {
+ protected:
+  void SetUp() override {
+    DemoWindowTest::SetUp();
+    shell = std::make_shared<RecordingShell>();
+    InstallShellLauncher(shell);
+  }
+  void TearDown() override {
+    InstallShellLauncher(nullptr);
+    DemoWindowTest::TearDown();
+  }
+  // Types text at the start of the body of the page and leaves the page saved.
+  void TypeInto(int id, const QString& text) {
+    Select(id);
+    StartOfBody();
+    Type(text);
+    window->btnSaveProjectClick();
+  }
+  // How many stored page regions hold text, read as the editors read them.
+  int StoredRegionsHolding(const QString& text) {
+    zdb::TADOConnection db(nullptr, u"look"_s);
+    db.Open(project);
+    zdb::TADODataSet rows(nullptr, u"rows"_s);
+    rows.SetConnection(&db);
+    rows.SetCommandText(u"select RV, RVNonscroll from Topics"_s);
+    rows.Open();
+    int holding = 0;
+    for (rows.First(); !rows.Eof(); rows.Next())
+      for (int f = 0; f < 2; ++f) {
+        rv::TRichViewEdit doc;
+        LoadPageDocument(doc, rows.Fields(f).AsBytes());
+        if (doc.RVData()->GetPlainText().contains(text)) ++holding;
+      }
+    return holding;
+  }
+  TVTree& Contents() { return *window->Navigation->Contents->vtC; }
+  int FocusedId() { return Contents().FocusedNode() ? Contents().FocusedNode()->Data.TableID : 0; }
+  TfrmFind& FindDialog() { return *window->frmFind; }
+  void Click(QPushButton* b) {
+    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+
+  std::shared_ptr<RecordingShell> shell;
+};
+
+TEST_F(PageToolsRoadTest, ReplaceAllOverThePagesSavesEveryChangedPage) {
+  Open();
+  const int welcome = PageId(u"Welcome to Zeruzi"_s), writing = PageId(u"Writing pages"_s),
+            translations = PageId(u"Translations"_s);
+  for (const int id : {welcome, writing, translations}) TypeInto(id, u"quokka "_s);
+  ASSERT_EQ(StoredRegionsHolding(u"quokka"_s), 3);
+  Select(welcome);
+
+  window->Action(u"mnuEditReplace"_s)->trigger();
+  TfrmFind& find = FindDialog();
+  ASSERT_TRUE(find.isVisible());
+  EXPECT_TRUE(find.fldReplace->isVisible());
+  find.fldFind->setText(u"quokka"_s);
+  find.fldReplace->setText(u"numbat"_s);
+  find.xbxJustCurrentTopic->setChecked(false);
+  Shot(&find, "find_replace_dialog");
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_FOUND"_s, Answer(1));
+  Click(find.btnReplaceAll);
+  EXPECT_FALSE(find.isVisible());
+  const auto& shown = dialogs->Shown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown.back().request.text.contains(u"made 3 replacements"_s)) << shown.back().request.text.toStdString();
+  EXPECT_EQ(StoredRegionsHolding(u"quokka"_s), 0);
+  EXPECT_EQ(StoredRegionsHolding(u"numbat"_s), 3);
+  // The page the author started on is shown again, with its change.
+  EXPECT_EQ(FocusedId(), welcome);
+  EXPECT_TRUE(BodyText().startsWith(u"numbat"_s)) << BodyText().toStdString();
+}
+
+TEST_F(PageToolsRoadTest, FindNextMovesToThePageWithTheNextHitAndEndsThere) {
+  Open();
+  const int first = PageId(u"Welcome to Zeruzi"_s), last = PageId(u"Translations"_s);
+  TypeInto(last, u"wombat "_s);
+  Select(first);
+
+  window->Action(u"mnuEditFind"_s)->trigger();
+  TfrmFind& find = FindDialog();
+  EXPECT_FALSE(find.btnReplaceAll->isVisible());
+  find.fldFind->setText(u"WOMBAT"_s);
+  find.xbxJustCurrentTopic->setChecked(false);
+  Click(find.btnFindNext);
+  EXPECT_EQ(FocusedId(), last);
+  EXPECT_EQ(BodyEditor().GetSelText(), u"wombat"_s);
+  Shot("find_next_hit");
+  // Under a real display, the whole screen: the dialog over the window with the hit selected.
+  if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+      !dir.isEmpty() && QGuiApplication::platformName() == u"xcb"_s) {
+    find.move(window->geometry().right() - find.width() - 40, window->geometry().top() + 120);
+    QTest::qWait(200);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + u"/find_next_screen.png"_s);
+  }
+  // No further hit: the finished message (something was found in this showing).
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING"_s, Answer(1));
+  Click(find.btnFindNext);
+  EXPECT_EQ(FocusedId(), last);
+  // With match case nothing is found from the start.
+  window->Action(u"mnuEditFind"_s)->trigger();
+  find.xbxMatchCase->setChecked(true);
+  Select(first);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_NOT_FOUND"_s, Answer(1));
+  Click(find.btnFindNext);
+  EXPECT_EQ(FocusedId(), first);
+  find.close();
+}
+
+TEST_F(PageToolsRoadTest, FieldSearchFindsPagesByTitleAndContextString) {
+  Open();
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  window->Action(u"mnuEditFind"_s)->trigger();
+  TfrmFind& find = FindDialog();
+  find.pc->setCurrentWidget(find.tsOther);
+  find.xbxFieldPartial->setChecked(true);
+  find.fldFindField->setText(u"pages"_s);
+  Click(find.btnFindNextField);
+  EXPECT_EQ(FocusedId(), PageId(u"Writing pages"_s));
+  find.fldField->setCurrentText(u"Context String"_s);
+  find.fldFindField->setText(u"translations"_s);
+  Click(find.btnFindNextField);
+  EXPECT_EQ(FocusedId(), PageId(u"Translations"_s));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_NOT_FOUND_FIELD"_s, Answer(1));
+  find.fldFindField->setText(u"no_such_page"_s);
+  Click(find.btnFindNextField);
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"ContextString"_s));
+  find.close();
+}
+
+TEST_F(PageToolsRoadTest, DeletingACheckedBranchKeepsKeywordsOtherPagesUse) {
+  Open();
+  const int heading = PageId(u"Writing your help"_s);
+  ASSERT_GT(heading, 0);
+  const int before = Scalar(u"select count(*) from Topics"_s).toInt();
+  Select(heading);
+  window->Action(u"mnuDeleteMultiplePages"_s)->trigger();
+  TfrmDeleteAll& panel = *window->frmDeleteAll;
+  ASSERT_TRUE(panel.isVisible());
+  EXPECT_TRUE(Contents().CheckSupport());
+  // "The current branch" of the Check menu, then Delete.
+  panel.popCheck->actions().at(1)->trigger();
+  int checked = 0;
+  for (TVNode* n = Contents().Model().GetFirst(); n; n = Contents().Model().GetNext(n))
+    checked += n->CheckState() == TCheckState::Checked;
+  EXPECT_EQ(checked, 4);  // the heading and its three pages
+  Shot("delete_several_pages");
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MULTI_DELETE_CONFIRM"_s, Answer(6));
+  Click(panel.btnDelete);
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_FALSE(Contents().CheckSupport());
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), before - 4);
+  EXPECT_EQ(PageId(u"Writing pages"_s), 0);
+  EXPECT_EQ(Contents().Model().FindNodeByTableID(heading), nullptr);
+  // "tables" was used only by a deleted page; "welcome" by a kept one.
+  EXPECT_EQ(Scalar(u"select count(*) from Keys where Keyword = 'tables'"_s).toInt(), 0);
+  EXPECT_EQ(Scalar(u"select count(*) from Keys where Keyword = 'welcome'"_s).toInt(), 1);
+  // The page before the first checked one is shown.
+  EXPECT_EQ(FocusedId(), PageId(u"Welcome to Zeruzi"_s));
+}
+
+TEST_F(PageToolsRoadTest, WithThePopupsInFrontOnlyCheckedPopupsGo) {
+  Open();
+  const int topics = Scalar(u"select count(*) from Topics"_s).toInt();
+  ASSERT_EQ(Scalar(u"select count(*) from Popups"_s).toInt(), 1);
+  window->Action(u"mnuDeleteMultiplePages"_s)->trigger();
+  TfrmDeleteAll& panel = *window->frmDeleteAll;
+  panel.popCheck->actions().at(0)->trigger();  // every contents page checked
+  window->pcLeft->setCurrentWidget(window->tsP);
+  QCoreApplication::processEvents();
+  panel.popCheck->actions().at(0)->trigger();  // and the one popup
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MULTI_DELETE_CONFIRM"_s, Answer(6));
+  Click(panel.btnDelete);
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"checked 1 pages"_s))
+      << dialogs->Shown().back().request.text.toStdString();
+  EXPECT_EQ(Scalar(u"select count(*) from Popups"_s).toInt(), 0);
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topics);
+}
+
+TEST_F(PageToolsRoadTest, DeletingWithNothingCheckedSaysSo) {
+  Open();
+  const int before = Scalar(u"select count(*) from Topics"_s).toInt();
+  window->Action(u"mnuDeleteMultiplePages"_s)->trigger();
+  TfrmDeleteAll& panel = *window->frmDeleteAll;
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MULTI_DELETE_NONE"_s, Answer(1));
+  Click(panel.btnDelete);
+  EXPECT_TRUE(panel.isVisible());
+  Click(panel.btnCancel);
+  EXPECT_FALSE(Contents().CheckSupport());
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), before);
+}
+
+TEST_F(PageToolsRoadTest, WordCountRefreshShowsWhatTheCommandLinePrints) {
+  Open();
+  QString topics, total;
+  dialogs->ExpectForm(u"TfrmWordCount"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmWordCount&>(d);
+    QTest::mouseClick(form.btnRefresh, Qt::LeftButton);
+    topics = form.fldStatsTopicsBase->text();
+    total = form.fldStatsTotalBase->text();
+    EXPECT_TRUE(form.btnDetails->isEnabled());
+    Shot(&form, "word_count");
+    return 2;
+  });
+  window->Action(u"mnuWordCount"_s)->trigger();
+  EXPECT_GT(topics.toInt(), 50);
+  ASSERT_EQ(shell->Calls.size(), 1u);  // the report was opened
+  EXPECT_TRUE(shell->Calls[0].target.endsWith(u".rtf"_s));
+  Close();
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-wordcount"_s}, printed), 0) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"Topics: "_s + topics)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"Total: "_s + total)) << printed.toStdString();
+}
+
+TEST_F(PageToolsRoadTest, ImagesReportListsAnImageWithItsPagesAndRefreshRebuildsTheTable) {
+  Open();
+  const int welcome = PageId(u"Welcome to Zeruzi"_s), writing = PageId(u"Writing pages"_s);
+  // Rows as the page save writes them for a page image; the demo's own
+  // pictures are embedded in the pages, not page images.
+  for (const int id : {welcome, writing})
+    dm->db->Execute(u"INSERT INTO Images (PageID, ImageName, Used, ISize, Missing) VALUES (?, 'shared.png', 1, 2048, 1)"_s,
+                    {u"T%1"_s.arg(id)});
+  Select(PageId(u"Translations"_s));
+  dialogs->ExpectForm(u"TfrmReportImages"_s, [&](QDialog& d) {
+    auto* names = d.findChild<QTreeWidget*>(u"vtNames"_s);
+    auto* pages = d.findChild<QTreeWidget*>(u"vtTP"_s);
+    EXPECT_EQ(names->topLevelItemCount(), 1);
+    EXPECT_EQ(names->topLevelItem(0)->text(0), u"shared.png"_s);
+    EXPECT_EQ(names->topLevelItem(0)->text(1), u"2"_s);
+    EXPECT_EQ(d.findChild<QTreeWidget*>(u"vtMissingNames"_s)->topLevelItemCount(), 1);
+    EXPECT_EQ(pages->topLevelItemCount(), 2);
+    Shot(&d, "images_report_summary");
+    d.findChild<QTabWidget*>(u"pc"_s)->setCurrentIndex(1);
+    Shot(&d, "images_report_all_images");
+    // A double click on a page goes to it in the main window; the report stays open.
+    const auto rows = pages->findItems(u"Writing pages"_s, Qt::MatchFixedString);
+    EXPECT_EQ(rows.size(), 1);
+    if (!rows.isEmpty()) emit pages->itemDoubleClicked(rows.first(), 0);
+    EXPECT_EQ(FocusedId(), writing);
+    // Refresh loads every page and rewrites its rows: no page holds a page image.
+    dialogs->Expect(TDialogKind::PlainMessage, u"Images Report"_s, Answer(1));
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnRefreshReport"_s), Qt::LeftButton);
+    EXPECT_EQ(names->topLevelItemCount(), 0);
+    return 2;
+  });
+  window->Action(u"mnuImagesReport"_s)->trigger();
+  EXPECT_EQ(Scalar(u"select count(*) from Images where ImageName = 'shared.png'"_s).toInt(), 0);
+}
+
+}  // namespace
+}  // namespace zeruzi
