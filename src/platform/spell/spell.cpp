@@ -70,16 +70,33 @@ bool TSpellChecker::IsWordAcceptable(const QString& word) const {
   return ok;
 }
 
-QStringList TSpellChecker::Suggest(const QString& word, int max) const {
+QStringList TSpellChecker::RawSuggest(const QString& word) const {
   QStringList out;
-  if (!FHandle) return out;
   char** list = nullptr;
   const int n = Hunspell_suggest(FHandle, &list, Encode(Normalised(word)).constData());
-  for (int i = 0; i < n && out.size() < max; ++i) {
-    const QString s = Decode(list[i]);
-    if (!out.contains(s)) out << s;
-  }
+  for (int i = 0; i < n; ++i) out << Decode(list[i]);
   if (list) Hunspell_free_list(FHandle, &list, n);
+  return out;
+}
+
+QStringList TSpellChecker::Suggest(const QString& word, int max) const {
+  QStringList out;
+  if (!FHandle || max <= 0) return out;
+  QStringList candidates;
+  // A capitalised word ("Teh") is mostly a lower-case mistake at the start of
+  // a sentence: the suggestions for its lower-case form come first, capitalised.
+  const QString lower = word.toLower();
+  if (word.size() > 1 && word[0].isUpper() && word.mid(1) == lower.mid(1)) {
+    for (QString s : RawSuggest(lower)) {
+      if (!s.isEmpty()) s[0] = s[0].toUpper();
+      candidates << s;
+    }
+  }
+  candidates << RawSuggest(word);
+  for (const QString& s : candidates) {
+    if (out.size() >= max) break;
+    if (!s.isEmpty() && !out.contains(s)) out << s;
+  }
   return out;
 }
 

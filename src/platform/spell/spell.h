@@ -42,6 +42,7 @@ class TSpellChecker {
   QString UserDictionary() const { return FUserDictionary; }
 
  private:
+  QStringList RawSuggest(const QString& word) const;
   QByteArray Encode(const QString& word) const;
   QString Decode(const char* text) const;
   Hunhandle* FHandle = nullptr;

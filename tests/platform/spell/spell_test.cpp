@@ -47,6 +47,10 @@ TEST_F(SpellTest, MisspellingIsRefusedWithAtMostTenSuggestions) {
   EXPECT_LE(suggestions.size(), 10);
   EXPECT_TRUE(suggestions.contains(QStringLiteral("the"))) << suggestions.join(u',').toStdString();
   EXPECT_LE(checker->Suggest(QStringLiteral("a"), 3).size(), 3);
+  // At the start of a sentence the lower-case mistake's suggestions come first, capitalised.
+  const QStringList capitalised = checker->Suggest(QStringLiteral("Teh"));
+  EXPECT_LE(capitalised.size(), 10);
+  EXPECT_TRUE(capitalised.contains(QStringLiteral("The"))) << capitalised.join(u',').toStdString();
 }
 
 TEST_F(SpellTest, AddedWordsSurviveANewCheckerIgnoredWordsDoNot) {
