@@ -326,7 +326,9 @@ void TfrmMain::mnuLoadXMLClick() {
       if (view) view->RefreshView();
     PageEditors->rvScroll.Modified = true;
     PageEditors->Core->rvScrollChange();
-    PageEditors->Core->SaveTopicHelpText(false);
+    // The author asked for this page: it is saved without a question.
+    if (PageEditors->Core->PopupInEditors) PageEditors->Core->SavePopupHelpText(true);
+    else PageEditors->Core->SaveTopicHelpText(true);
     IniWriteString(plIni.IniFile, kLastUsed, QStringLiteral("SaveAsXML"), QFileInfo(file).absolutePath() + u'/');
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuLoadXMLClick exception: ") + What(e));
