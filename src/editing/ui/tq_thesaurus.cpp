@@ -38,22 +38,30 @@ TfrmThesaurus::TfrmThesaurus(const spell::TThesaurus& thesaurus, const QString& 
   btnLookUp->setAutoDefault(false);
   fldReplaceWith = new QLineEdit;
   fldReplaceWith->setObjectName(QStringLiteral("fldReplaceWith"));
-  top->addWidget(new QLabel(Text("IDS_LOOKED_UP", "Looked up:")), 0, 0);
+  auto* labLookedUp = new QLabel(Text("IDS_LOOKED_UP", "Looked up:"));
+  labLookedUp->setBuddy(fldLookedUp);
+  top->addWidget(labLookedUp, 0, 0);
   top->addWidget(fldLookedUp, 0, 1);
   top->addWidget(btnLookUp, 0, 2);
-  top->addWidget(new QLabel(Text("IDS_REPLACE_WITH", "Replace with:")), 1, 0);
+  auto* labReplaceWith = new QLabel(Text("IDS_REPLACE_WITH", "Replace with:"));
+  labReplaceWith->setBuddy(fldReplaceWith);
+  top->addWidget(labReplaceWith, 1, 0);
   top->addWidget(fldReplaceWith, 1, 1);
   root->addLayout(top);
   auto* lists = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel(Text("IDS_MEANINGS", "Meanings:")));
+  auto* labMeanings = new QLabel(Text("IDS_MEANINGS", "&Meanings:"));
+  left->addWidget(labMeanings);
   lstMeanings = new QListWidget;
   lstMeanings->setObjectName(QStringLiteral("lstMeanings"));
+  labMeanings->setBuddy(lstMeanings);
   left->addWidget(lstMeanings);
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel(Text("IDS_SYNONYMS", "Synonyms:")));
+  auto* labSynonyms = new QLabel(Text("IDS_SYNONYMS", "S&ynonyms:"));
+  right->addWidget(labSynonyms);
   lstSynonyms = new QListWidget;
   lstSynonyms->setObjectName(QStringLiteral("lstSynonyms"));
+  labSynonyms->setBuddy(lstSynonyms);
   right->addWidget(lstSynonyms);
   lists->addLayout(left, 1);
   lists->addLayout(right, 1);
@@ -70,10 +78,12 @@ TfrmThesaurus::TfrmThesaurus(const spell::TThesaurus& thesaurus, const QString& 
     lstSynonyms->clear();
     if (row >= 0 && row < FSynonyms.size()) lstSynonyms->addItems(FSynonyms[row]);
   });
-  connect(lstSynonyms, &QListWidget::currentTextChanged, fldReplaceWith, &QLineEdit::setText);
+  connect(lstSynonyms, &QListWidget::currentTextChanged, this,
+          [this](const QString& text) { fldReplaceWith->setText(spell::TThesaurus::WordOf(text)); });
   connect(lstSynonyms, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-    fldLookedUp->setText(item->text());
-    LookUp(item->text());
+    const QString word = spell::TThesaurus::WordOf(item->text());
+    fldLookedUp->setText(word);
+    LookUp(word);
   });
   connect(btnLookUp, &QPushButton::clicked, this, [this] { LookUp(fldLookedUp->text()); });
   connect(btnReplace, &QPushButton::clicked, this, [this] {
@@ -89,8 +99,7 @@ void TfrmThesaurus::LookUp(const QString& word) {
   lstSynonyms->clear();
   FSynonyms.clear();
   for (const spell::TThesaurusMeaning& m : FThesaurus.Lookup(word)) {
-    QString first = m.Synonyms.isEmpty() ? QString() : m.Synonyms.first();
-    lstMeanings->addItem(m.Definition + (first.isEmpty() ? QString() : QStringLiteral(" ") + first));
+    lstMeanings->addItem(m.Definition);
     FSynonyms << m.Synonyms;
   }
   if (FSynonyms.isEmpty()) {

@@ -30,7 +30,6 @@ bool TThesaurus::Open(const QString& idx, const QString& dat) {
 QList<TThesaurusMeaning> TThesaurus::Lookup(const QString& word) const {
   QList<TThesaurusMeaning> meanings;
   if (!FThes || word.trimmed().isEmpty()) return meanings;
-  static const QRegularExpression note(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));
   for (const QString& form : {word.trimmed(), word.trimmed().toLower()}) {
     const QByteArray bytes = FUtf8 ? form.toUtf8() : form.toLatin1();
     mentry* entries = nullptr;
@@ -40,8 +39,9 @@ QList<TThesaurusMeaning> TThesaurus::Lookup(const QString& word) const {
       TThesaurusMeaning meaning;
       meaning.Definition = entries[i].defn ? decode(entries[i].defn) : QString();
       for (int j = 0; j < entries[i].count; ++j) {
-        QString synonym = decode(entries[i].psyns[j]).remove(note).trimmed();
-        if (!synonym.isEmpty() && synonym.compare(form, Qt::CaseInsensitive) != 0 && !meaning.Synonyms.contains(synonym))
+        const QString synonym = decode(entries[i].psyns[j]).trimmed();
+        if (!synonym.isEmpty() && WordOf(synonym).compare(form, Qt::CaseInsensitive) != 0 &&
+            !meaning.Synonyms.contains(synonym))
           meaning.Synonyms << synonym;
       }
       meanings << meaning;
@@ -50,6 +50,11 @@ QList<TThesaurusMeaning> TThesaurus::Lookup(const QString& word) const {
     if (!meanings.isEmpty()) break;
   }
   return meanings;
+}
+
+QString TThesaurus::WordOf(const QString& synonym) {
+  static const QRegularExpression note(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));
+  return QString(synonym).remove(note).trimmed();
 }
 
 bool TThesaurus::FindFiles(const QString& code, QString& idx, QString& dat, QStringList& lookedFor) {

@@ -17,7 +17,7 @@ namespace zeruzi::spell {
 
 struct TThesaurusMeaning {
   QString Definition;     // "(adj)", "(noun)", … as the file gives it
-  QStringList Synonyms;   // the words of this meaning, "(similar term)" notes removed
+  QStringList Synonyms;   // the words of this meaning, with the file's notes ("(antonym)", "(similar term)")
 };
 
 class TThesaurus {
@@ -28,6 +28,8 @@ class TThesaurus {
   bool IsOpen() const { return FThes != nullptr; }
   // The meanings of the word; it is looked up as given, then in lower case.
   QList<TThesaurusMeaning> Lookup(const QString& word) const;
+  // A synonym without its note: the word to put in the text.
+  static QString WordOf(const QString& synonym);
   // The index and data files for a language code ("en_US") in the folders
   // searched, and the names looked for when none is found.
   static bool FindFiles(const QString& code, QString& idx, QString& dat, QStringList& lookedFor);

@@ -127,6 +127,10 @@ TEST(ThesaurusTest, SynonymsOfBig) {
   EXPECT_TRUE(all.contains(QStringLiteral("large"))) << all.join(u',').toStdString();
   EXPECT_FALSE(all.contains(QStringLiteral("big")));
   EXPECT_TRUE(thesaurus.Lookup(QStringLiteral("qwzxv")).isEmpty());
+  // Notes of the file stay with the synonym; the word put in the text goes without.
+  EXPECT_TRUE(all.contains(QStringLiteral("small (antonym)"))) << all.join(u',').toStdString();
+  EXPECT_EQ(TThesaurus::WordOf(QStringLiteral("small (antonym)")), QStringLiteral("small"));
+  EXPECT_EQ(TThesaurus::WordOf(QStringLiteral("heavy")), QStringLiteral("heavy"));
 }
 
 TEST(ThesaurusTest, AMissingThesaurusNamesTheFilesLookedFor) {
