@@ -431,6 +431,7 @@ void TfrmMain::CreateDataModule() {
   ConnectSpellingCommands();
   ConnectKeywordDialogs();
   ConnectPageFormCommands();
+  ConnectClipboardMenus();
   // After the link commands: a right-click on a picture opens the picture's
   // menu, any other right-click goes on to the editors' menu installed before.
   ConnectPictureCommands();

@@ -309,6 +309,14 @@ class TfrmMain : public QMainWindow {
   // The XML tab chosen: its view shows the page's XML.
   void pcRtfTabClick();
   QPlainTextEdit* fldXML = nullptr;
+  // --- the editors' plain-text paste and the edit-field menu (tq_main_clipboard.cpp) ---
+  // popEdit: Cut, Copy, Paste, Paste as Plain Text, Select All on the focused control.
+  QMenu* popEdit = nullptr;
+  void UseEditFieldMenu(QWidget* field);
+  void mnuPCutClick();
+  void mnuPCopyClick();
+  void mnuPPasteClick(bool plainText);
+  void mnuPSelectAllClick();
   // --- pictures in pages (tq_main_pictures.cpp) ---
   // Insert > Image: a picture file into the page editor the author works in.
   void mnuInsertImageClick();
@@ -447,6 +455,8 @@ class TfrmMain : public QMainWindow {
   // The receiver of the signals that keep the commands' state; a member, so
   // it goes (and its connections with it) before the window's widgets do.
   std::unique_ptr<QObject> FEditingContext;
+  // tq_main_clipboard.cpp
+  void ConnectClipboardMenus();
   // tq_main_keywords.cpp
   void ConnectKeywordDialogs();
   // tq_main_page_forms.cpp

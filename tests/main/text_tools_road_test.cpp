@@ -12,6 +12,9 @@
 // non-empty non-scrolling region, and the XML saved and loaded again gives
 // the page back.
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +39,8 @@
 #include "mainwindow/tq_main_road.h"
 #include "store/tq_project.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvtable.h"
 #include "platform/richview/view/rvspell.h"
 #include "platform/spell/spell.h"
 #include "platform/ui/modal.h"
@@ -74,6 +79,12 @@ class TextToolsRoadTest : public test::DemoWindowTest {
     return MarkedWords(Body()->document()->firstBlock());
   }
   void OpenPopRV() { emit window->popRV->aboutToShow(); }
+  int Tables() {
+    int n = 0;
+    for (int i = 0; i < BodyEditor().RVData()->ItemCount(); ++i)
+      if (BodyEditor().RVData()->GetItem(i)->Kind() == rv::TRVItemKind::Table) ++n;
+    return n;
+  }
   QStringList VisibleSuggestions() {
     QStringList out;
     for (int i = 1; i <= 10; ++i) {
@@ -297,6 +308,59 @@ TEST_F(TextToolsRoadTest, XmlSavedAndLoadedGivesThePageBack) {
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_THIS_FILE_IS_NOT_OUR_XML"_s, Ok());
   Item("mnuLoadPageFromXML")->trigger();
   EXPECT_EQ(BodyText(), before);
+}
+
+TEST_F(TextToolsRoadTest, PasteAsPlainTextDropsBoldAndTables) {
+  OpenAtPage();
+  // RTF with a bold word and a 2x2 table on the clipboard, as a word processor puts it there.
+  rv::TRichViewEdit source;
+  rv::TFontInfo bold = source.Style()->TextStyles.value(0);
+  bold.Style = rv::fsBold;
+  source.Style()->AddTextStyle(bold);
+  source.RVData()->AddNL(u"Loud"_s, 1, 0);
+  source.RVData()->Add(u" words"_s, 0);
+  auto table = std::make_unique<rv::TRVTableItemInfo>(2, 2);
+  table->Cells(0, 0)->SetItemText(0, u"a1"_s);
+  table->Cells(0, 1)->SetItemText(0, u"b1"_s);
+  table->Cells(1, 0)->SetItemText(0, u"a2"_s);
+  table->Cells(1, 1)->SetItemText(0, u"b2"_s);
+  source.RVData()->AddItem(std::move(table));
+  source.Format();
+  QBuffer rtf;
+  rtf.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(source.SaveRTFToStream(rtf));
+  auto* mime = new QMimeData;
+  mime->setData(u"text/rtf"_s, rtf.data());
+  QGuiApplication::clipboard()->setMimeData(mime);
+
+  const int tablesBefore = Tables();
+  StartOfBody();
+  const int caretStyle = BodyEditor().RVData()->GetItem(0)->StyleNo();
+  emit window->popRV->aboutToShow();
+  ASSERT_TRUE(Item("mnuPopPasteAsPlainText")->isEnabled());
+  Item("mnuPopPasteAsPlainText")->trigger();
+  const QStringList lines = BodyText().split(u"\r\n"_s);
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_EQ(lines[0], u"Loud words"_s);
+  EXPECT_TRUE(BodyText().contains(u"a1"_s) && BodyText().contains(u"b2"_s)) << BodyText().toStdString();
+  EXPECT_EQ(Tables(), tablesBefore);
+  const rv::TCustomRVItemInfo* first = BodyEditor().RVData()->GetItem(0);
+  EXPECT_EQ(first->StyleNo(), caretStyle);
+  EXPECT_FALSE(BodyEditor().Style()->TextStyles[first->StyleNo()].Style & rv::fsBold);
+
+  // The edit-field menu pastes plain text into a one-line field.
+  QGuiApplication::clipboard()->setText(u"two\nlines"_s);
+  window->pcMain->setCurrentWidget(window->tsIndexMain);
+  window->fldIndexComment->clear();
+  window->fldIndexComment->setFocus();
+  QApplication::setActiveWindow(window.get());
+  QCoreApplication::processEvents();
+  window->findChild<QAction*>(u"mnuPPasteAsPlainText"_s)->trigger();
+  EXPECT_EQ(window->fldIndexComment->text(), u"two lines"_s);
+  window->findChild<QAction*>(u"mnuPSelectAll"_s)->trigger();
+  window->findChild<QAction*>(u"mnuPCut"_s)->trigger();
+  EXPECT_TRUE(window->fldIndexComment->text().isEmpty());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"two lines"_s);
 }
 
 }  // namespace
