@@ -196,31 +196,38 @@ void TfrmMain::mnuPopSpellSuggest1Click(QAction* item) {
   }
 }
 
-void TfrmMain::mnuPopSpellAddtoDictionaryClick() {
+// The marked word at the caret (or the selection) is accepted from now on,
+// and its marks go in both editors.
+static void AcceptWordAtCaret(QWidget* editor, spell::TSpellChecker* checker, const char* handler,
+                              const std::function<void(spell::TSpellChecker&, const QString&)>& accept,
+                              const std::function<void(const QString&)>& validate) {
   try {
-    auto* view = qobject_cast<rv::TRichViewEditWidget*>(FLastPageEditor.data());
-    if (!view || !SpellChecker) return;
+    auto* view = qobject_cast<rv::TRichViewEditWidget*>(editor);
+    if (!view || !checker) return;
     const QString word = WordAtCaret(*view);
     if (word.isEmpty()) return;
-    if (!SpellChecker->AddToDictionary(word))
-      MainLog().LogError(QStringLiteral("mnuPopSpellAddtoDictionaryClick: cannot write ") + SpellChecker->UserDictionary());
-    ValidateWordInEditors(word);
+    accept(*checker, word);
+    validate(word);
   } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("mnuPopSpellAddtoDictionaryClick exception: ") + What(e));
+    MainLog().LogError(QString::fromLatin1(handler) + QStringLiteral(" exception: ") + What(e));
   }
 }
 
+void TfrmMain::mnuPopSpellAddtoDictionaryClick() {
+  AcceptWordAtCaret(
+      FLastPageEditor.data(), SpellChecker.get(), "mnuPopSpellAddtoDictionaryClick",
+      [](spell::TSpellChecker& checker, const QString& word) {
+        if (!checker.AddToDictionary(word))
+          MainLog().LogError(QStringLiteral("mnuPopSpellAddtoDictionaryClick: cannot write ") + checker.UserDictionary());
+      },
+      [this](const QString& word) { ValidateWordInEditors(word); });
+}
+
 void TfrmMain::mnuPopSpellIgnoreAllClick() {
-  try {
-    auto* view = qobject_cast<rv::TRichViewEditWidget*>(FLastPageEditor.data());
-    if (!view || !SpellChecker) return;
-    const QString word = WordAtCaret(*view);
-    if (word.isEmpty()) return;
-    SpellChecker->IgnoreAll(word);
-    ValidateWordInEditors(word);
-  } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("mnuPopSpellIgnoreAllClick exception: ") + What(e));
-  }
+  AcceptWordAtCaret(
+      FLastPageEditor.data(), SpellChecker.get(), "mnuPopSpellIgnoreAllClick",
+      [](spell::TSpellChecker& checker, const QString& word) { checker.IgnoreAll(word); },
+      [this](const QString& word) { ValidateWordInEditors(word); });
 }
 
 bool TfrmMain::SpellCheckEditor(rv::TRichViewEditWidget& view, bool fromStart, bool& cancelled) {
@@ -247,8 +254,8 @@ void TfrmMain::mnuSpellClick() {
     rv::TRichViewEditWidget* view = EditingTarget();
     if (!view) return;
     bool cancelled = false;
-    // From the caret to the end, then from the top to where it began: the whole page once.
-    SpellCheckEditor(*view, false, cancelled);
+    // The whole document of the editor, from its top.
+    SpellCheckEditor(*view, true, cancelled);
     if (!cancelled) ShowSpellingComplete(this);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuSpellClick exception: ") + What(e));

@@ -12,6 +12,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "editing/ui/dialog_buttons.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
@@ -62,13 +63,7 @@ TfrmAddKeyword::TfrmAddKeyword(std::function<bool(const QString&)> keywordExists
     grid->addWidget(labCS, 2, 1);
     grid->setColumnStretch(1, 1);
     root->addLayout(grid);
-    auto* buttons = new QDialogButtonBox;
-    btnOK = buttons->addButton(Text("IDS_OK", "&OK"), QDialogButtonBox::AcceptRole);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = buttons->addButton(Text("IDS_CANCEL", "&Cancel"), QDialogButtonBox::RejectRole);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    root->addWidget(buttons);
+    AddOkCancelRow(root, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddKeyword::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnPickTopic, &QPushButton::clicked, this, &TfrmAddKeyword::fldDefaultTopicButtonClick);

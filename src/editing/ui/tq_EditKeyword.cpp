@@ -12,6 +12,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "editing/ui/dialog_buttons.h"
 #include "editing/ui/tq_AddKeyword.h"
 #include "platform/ui/modal.h"
 
@@ -53,13 +54,7 @@ TfrmEditKeyword::TfrmEditKeyword(const QString& current, std::function<QStringLi
   grid->addWidget(labNote, 2, 0, 1, 2);
   grid->setColumnStretch(1, 1);
   root->addLayout(grid);
-  auto* buttons = new QDialogButtonBox;
-  btnOK = buttons->addButton(Text("IDS_OK", "&OK"), QDialogButtonBox::AcceptRole);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = buttons->addButton(Text("IDS_CANCEL", "&Cancel"), QDialogButtonBox::RejectRole);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  root->addWidget(buttons);
+  AddOkCancelRow(root, btnOK, btnCancel);
   connect(btnOK, &QPushButton::clicked, this, &TfrmEditKeyword::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   resize(460, 140);
