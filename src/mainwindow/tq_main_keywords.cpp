@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "app/diagnostic_log.h"
@@ -72,11 +73,9 @@ std::optional<TPickedTopic> PickTopic(TfrmMain& window) {
   picker.setWindowTitle(GetUITextOrDefault(QStringLiteral("IDS_PICK_TOPIC"), QStringLiteral("Pick Topic")));
   picker.SetContents(pages);
   // Only topics can be picked: the popups and the advanced settings go.
-  for (const char* name : {"tsPopups", "tsAdvanced"})
-    if (QWidget* tab = picker.findChild<QWidget*>(QString::fromLatin1(name)))
-      if (auto* tabs = picker.pcLink; tabs && tabs->indexOf(tab) >= 0) tabs->setTabVisible(tabs->indexOf(tab), false);
-  for (const char* name : {"pnlTop", "pnlMid"})
-    if (QWidget* panel = picker.findChild<QWidget*>(QString::fromLatin1(name))) panel->setVisible(false);
+  for (QWidget* inside : {static_cast<QWidget*>(picker.vtP), static_cast<QWidget*>(picker.fldHelpFile)})
+    for (int i = 0; i < picker.pcLink->count(); ++i)
+      if (picker.pcLink->widget(i)->isAncestorOf(inside)) picker.pcLink->setTabVisible(i, false);
   if (ExecModal(picker, QStringLiteral("TfrmEditLink")) != QDialog::Accepted) return std::nullopt;
   const QString cs = picker.fldLinkTo->text().trimmed();
   if (cs.isEmpty()) return std::nullopt;

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -33,6 +35,7 @@
 #include "compile/topic_html_writer.h"
 #include "compile/topic_rtf_writer.h"
 #include "common/demo_window_test.h"
+#include "editing/ui/tq_EditLink.h"
 #include "editing/ui/tq_spell_check.h"
 #include "editing/ui/tq_thesaurus.h"
 #include "mainwindow/tq_main.h"
@@ -361,6 +364,51 @@ TEST_F(TextToolsRoadTest, PasteAsPlainTextDropsBoldAndTables) {
   window->findChild<QAction*>(u"mnuPCut"_s)->trigger();
   EXPECT_TRUE(window->fldIndexComment->text().isEmpty());
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"two lines"_s);
+}
+
+TEST_F(TextToolsRoadTest, SelectedTextBecomesAKeywordOfThePage) {
+  OpenAtPage();
+  Type(u"Gizmos "_s);
+  StartOfBody();
+  Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  const QString cs = Scalar(u"select ContextString from Topics where Title = ?"_s, {u"Writing pages"_s}).toString();
+  ASSERT_FALSE(cs.isEmpty());
+  dialogs->ExpectForm(u"TfrmAddKeyword"_s, [&](QDialog& d) {
+    EXPECT_EQ(d.findChild<QLineEdit*>(u"fldKeyword"_s)->text(), u"Gizmos"_s);
+    EXPECT_EQ(d.findChild<QLabel*>(u"labCS"_s)->text(), cs);
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  emit window->popRV->aboutToShow();
+  Item("mnuPopAddKeyword")->trigger();
+  EXPECT_EQ(Scalar(u"select count(*) from Keys where Keyword = ?"_s, {u"Gizmos"_s}).toInt(), 1);
+  EXPECT_EQ(Scalar(u"select count(*) from KeysTopics where Keyword = ? and ContextString = ?"_s, {u"Gizmos"_s, cs}).toInt(), 1);
+  EXPECT_EQ(Scalar(u"select Title from KeysTopics where Keyword = ?"_s, {u"Gizmos"_s}).toString(), u"Writing pages"_s);
+}
+
+TEST_F(TextToolsRoadTest, AddKeywordPicksItsTopicInTheLinkDialog) {
+  OpenAtPage();
+  const QString cs = Scalar(u"select ContextString from Topics where Title = ?"_s, {u"Tables and pictures"_s}).toString();
+  window->pcMain->setCurrentWidget(window->tsIndexMain);
+  QCoreApplication::processEvents();
+  dialogs->ExpectForm(u"TfrmAddKeyword"_s, [&](QDialog& d) {
+    d.findChild<QLineEdit*>(u"fldKeyword"_s)->setText(u"Grids"_s);
+    d.findChild<QPushButton*>(u"btnPickTopic"_s)->click();
+    EXPECT_EQ(d.findChild<QLineEdit*>(u"fldTopicTitle"_s)->text(), cs);
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [&](QDialog& d) {
+    auto& picker = static_cast<TfrmEditLink&>(d);
+    EXPECT_EQ(picker.windowTitle(), u"Pick Topic"_s);
+    for (int i = 0; i < picker.pcLink->count(); ++i)
+      if (picker.pcLink->widget(i)->isAncestorOf(picker.vtP)) EXPECT_FALSE(picker.pcLink->isTabVisible(i));
+    picker.fldLinkTo->setText(cs);
+    return int(mrOk);
+  });
+  Item("btnIndexAdd")->trigger();
+  EXPECT_EQ(Scalar(u"select ContextString from KeysTopics where Keyword = ?"_s, {u"Grids"_s}).toString(), cs);
+  EXPECT_EQ(Scalar(u"select Title from KeysTopics where Keyword = ?"_s, {u"Grids"_s}).toString(), u"Tables and pictures"_s);
 }
 
 }  // namespace
