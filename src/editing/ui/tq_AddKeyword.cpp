@@ -23,9 +23,11 @@ QString Text(const char* key, const char* english) {
   return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
 }
 
-void Warn(QWidget* owner, const char* titleKey, const char* key, const QString& text) {
-  ShowMessageBox(Text(titleKey, titleKey[4] == 'W' ? "Warning" : "Information"), text,
-                 MB_OK | (titleKey[4] == 'W' ? MB_ICONWARNING : MB_ICONINFORMATION), owner, QString::fromLatin1(key));
+// The dialog's messages: a warning about what is missing, or the information
+// that the keyword exists.
+void Tell(QWidget* owner, bool warning, const char* key, const QString& text) {
+  ShowMessageBox(warning ? Text("IDS_WARNING", "Warning") : Text("IDS_INFORMATION", "Information"), text,
+                 MB_OK | (warning ? MB_ICONWARNING : MB_ICONINFORMATION), owner, QString::fromLatin1(key));
 }
 
 }  // namespace
@@ -91,25 +93,25 @@ void TfrmAddKeyword::btnOKClick() {
   try {
     const QString keyword = fldKeyword->text().trimmed();
     if (keyword.isEmpty()) {
-      Warn(this, "IDS_WARNING", "IDS_NO_KEYWORD", Text("IDS_NO_KEYWORD", "Please type in a new keyword or select Cancel"));
+      Tell(this, true, "IDS_NO_KEYWORD", Text("IDS_NO_KEYWORD", "Please type in a new keyword or select Cancel"));
       fldKeyword->setFocus();
       return;
     }
     if (keyword.size() > kMaxKeywordLength) {
-      Warn(this, "IDS_WARNING", "IDS_KEYWORD_TOO_LONG",
+      Tell(this, true, "IDS_KEYWORD_TOO_LONG",
            Text("IDS_KEYWORD_TOO_LONG", "A keyword can have at most 100 characters. Please shorten it."));
       fldKeyword->setFocus();
       return;
     }
     if (fldTopicTitle->text().trimmed().isEmpty() || labCS->text().isEmpty()) {
-      Warn(this, "IDS_WARNING", "IDS_SELECT_TOPIC_LINK",
+      Tell(this, true, "IDS_SELECT_TOPIC_LINK",
            Text("IDS_SELECT_TOPIC_LINK", "Please select a Topic to link this %s too.")
                .replace(QStringLiteral("%s"), Text("IDS_KEYWORD", "Keyword")));
       fldTopicTitle->setFocus();
       return;
     }
     if (FKeywordExists && FKeywordExists(keyword)) {
-      Warn(this, "IDS_INFORMATION", "IDS_KEYWORD_EXISTS",
+      Tell(this, false, "IDS_KEYWORD_EXISTS",
            Text("IDS_KEYWORD_EXISTS", "This keyword already exists. Please choose another one that has not been used before."));
       return;
     }
