@@ -126,6 +126,10 @@ TEST_F(TextToolsRoadTest, LiveSpellingMarksAndTheMenuCorrects) {
   ASSERT_TRUE(suggestions.contains(u"The"_s)) << suggestions.join(u',').toStdString();
   EXPECT_TRUE(Item("mnuPopAddToDictionary")->isVisible());
   EXPECT_TRUE(Item("mnuPopIgnoreAll")->isVisible());
+  window->popRV->popup(Body()->mapToGlobal(QPoint(40, 20)));
+  QCoreApplication::processEvents();
+  Shot(window->popRV, "spelling-3-menu");
+  window->popRV->hide();
   Item(QStringLiteral("mnuPopSpellSuggest%1").arg(suggestions.indexOf(u"The"_s) + 1).toLatin1().constData())->trigger();
   EXPECT_TRUE(BodyText().startsWith(u"The zorblax "_s)) << BodyText().toStdString();
   EXPECT_EQ(FirstBlockMarks(), QStringList{u"zorblax"_s});
