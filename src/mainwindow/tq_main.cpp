@@ -344,12 +344,7 @@ void TfrmMain::ReadProgramSettings() {
     if (!marked.isEmpty()) plIni.Language = marked;
   }
   LogMessageSafe(QStringLiteral("GUI Language = ") + plIni.Language);
-  // No spelling dictionaries for these interface languages; the thesaurus only in English.
-  static const QStringList withoutSpelling = {QStringLiteral("ChineseSimplified"), QStringLiteral("ChineseTraditional"),
-                                              QStringLiteral("Japanese"), QStringLiteral("Hungarian")};
-  Action(QStringLiteral("mnuSpell"))->setVisible(!withoutSpelling.contains(plIni.Language));
-  Action(QStringLiteral("mnuThesaurus"))->setVisible(plIni.Language == QLatin1String("English") &&
-                                                      QFileInfo::exists(JoinPath(ProgramDataFolder(), QStringLiteral("Roget.adt"))));
+  ApplySpellingLanguage();
   pcMain->setTabVisible(pcMain->indexOf(tsTasks), IniReadInteger(plIni.IniFile, kIde, kShowTasks, 0) == 1);
   TrSortOrder = IniReadString(plIni.IniFile, kTranslations, kSortOrder, QStringLiteral("PageType, Sequence"));
   ScreenFont = ReadScreenFont();
@@ -433,6 +428,10 @@ void TfrmMain::CreateDataModule() {
   ConnectPaneCommands();
   CreatePageProperties();
   ConnectLinkCommands();
+  ConnectSpellingCommands();
+  ConnectKeywordDialogs();
+  ConnectPageFormCommands();
+  ConnectClipboardMenus();
   // After the link commands: a right-click on a picture opens the picture's
   // menu, any other right-click goes on to the editors' menu installed before.
   ConnectPictureCommands();

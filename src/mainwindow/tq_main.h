@@ -33,10 +33,16 @@ class QLineEdit;
 class QTableView;
 class QSplitter;
 class QTabWidget;
+class QPlainTextEdit;
 class QToolBar;
 
 namespace zdb {
 class TDataSetModel;
+}
+
+namespace zeruzi::spell {
+class TSpellChecker;
+class TThesaurus;
 }
 
 namespace zeruzi {
@@ -283,6 +289,39 @@ class TfrmMain : public QMainWindow {
   void mnuPopLinkAnchor0Click(const QString& name);
   std::shared_ptr<TNavigationHistory> NavigationHistory;
   QMenu* popLinkNavBack = nullptr;
+  // --- spelling and the thesaurus (tq_main_spelling.cpp) ---
+  // The dictionary of the interface language; hides the spelling commands without one.
+  void ApplySpellingLanguage();
+  void mnuSpellClick();
+  // Every topic of the contents tree (or every popup) in turn.
+  void mnuSpellAllPagesClick(bool popups);
+  void mnuThesaurusClick();
+  void mnuPopSpellSuggest1Click(QAction* item);
+  void mnuPopSpellAddtoDictionaryClick();
+  void mnuPopSpellIgnoreAllClick();
+  // Null when no dictionary of the interface language is installed.
+  std::shared_ptr<spell::TSpellChecker> SpellChecker;
+  std::shared_ptr<spell::TThesaurus> Thesaurus;
+  QString ThesaurusFiles;
+  // --- keyword dialogs (tq_main_keywords.cpp) ---
+  // "Add as a Keyword" of the page editors' menu.
+  void mnuPopAddKeywordClick();
+  // --- the page saved to files and loaded from XML (tq_main_page_forms.cpp) ---
+  // Save As of one kind: "HTML", "RTF", "TQT" (template pair) or "RVF".
+  void mnuPopSaveAsClick(const QString& kind);
+  void mnuPopSaveXMLClick();
+  void mnuLoadXMLClick();
+  // The XML tab chosen: its view shows the page's XML.
+  void pcRtfTabClick();
+  QPlainTextEdit* fldXML = nullptr;
+  // --- the editors' plain-text paste and the edit-field menu (tq_main_clipboard.cpp) ---
+  // popEdit: Cut, Copy, Paste, Paste as Plain Text, Select All on the focused control.
+  QMenu* popEdit = nullptr;
+  void UseEditFieldMenu(QWidget* field);
+  void mnuPCutClick();
+  void mnuPCopyClick();
+  void mnuPPasteClick(bool plainText);
+  void mnuPSelectAllClick();
   // --- pictures in pages (tq_main_pictures.cpp) ---
   // Insert > Image: a picture file into the page editor the author works in.
   void mnuInsertImageClick();
@@ -432,6 +471,20 @@ class TfrmMain : public QMainWindow {
   // The receiver of the signals that keep the commands' state; a member, so
   // it goes (and its connections with it) before the window's widgets do.
   std::unique_ptr<QObject> FEditingContext;
+  // tq_main_clipboard.cpp
+  void ConnectClipboardMenus();
+  // tq_main_keywords.cpp
+  void ConnectKeywordDialogs();
+  // tq_main_page_forms.cpp
+  void ConnectPageFormCommands();
+  // The title of the page in the editors (topic or popup row).
+  QString PageTitleForExport() const;
+  // tq_main_spelling.cpp
+  void ConnectSpellingCommands();
+  void UpdateSpellingMenuItems();
+  void ValidateWordInEditors(const QString& word);
+  // The spelling dialog over one editor; false when the author cancelled.
+  bool SpellCheckEditor(rv::TRichViewEditWidget& view, bool fromStart, bool& cancelled);
   // tq_main_links.cpp
   void ConnectLinkCommands();
   // The page editor a link command acts on; nullptr (after the warning for a

@@ -262,7 +262,8 @@ void TfrmMain::ConnectPaneCommands() {
       for (rv::TRichViewEditWidget* view : {PageEditors->rvNonscrollView, PageEditors->rvScrollView}) {
         rv::TRVLiveSpelling* spelling = view ? view->LiveSpelling() : nullptr;
         if (!spelling) continue;
-        if (on) {
+        spelling->LiveSpellingMode = on && SpellChecker ? rv::rvlspOnChange : rv::rvlspManualStart;
+        if (on && SpellChecker) {
           spelling->StartLiveSpelling();
         } else {
           spelling->ClearLiveSpellingResults();

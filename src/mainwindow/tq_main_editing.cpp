@@ -63,7 +63,8 @@ bool ClipboardHasPasteableData() {
 QString ClipboardAsPlainText() {
   rv::TRichViewEdit work;
   work.Clear();
-  if (!work.Paste()) return {};
+  // The work editor takes what the page editors take: their own format, RTF, then text.
+  if (!work.PasteRVF() && !work.PasteRTF() && !work.PasteText()) return {};
   work.Format();
   QString text = work.RVData()->GetPlainText(255);
   if (text.contains(QChar(0x266A))) {

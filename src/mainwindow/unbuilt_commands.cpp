@@ -18,11 +18,6 @@ constexpr const char* kNotYet = "IDS_COMMAND_NOT_AVAILABLE_YET";
 
 constexpr TUnbuiltCommand kUnbuilt[] = {
     // File: saving and loading a page, printing, importing
-    {"mnuSavePageAsXML", kNotYet},
-    {"mnuSavePageAsHtml", kNotYet},
-    {"mnuSavePageAsRTF", kNotYet},
-    {"mnuSavePageAsTemplate", kNotYet},
-    {"mnuLoadPageFromXML", kNotYet},
     {"mnuLoadPageFromRTF", kNotYet},
     {"mnuLoadPageFromHtml", kNotYet},
     {"mnuFilePrint", kNotYet},
@@ -71,8 +66,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuProjectPocketPCOptions", kNotYet},
     {"mnuAutoLinkSettings", kNotYet},
     // Tools
-    {"mnuSpell", kNotYet},
-    {"mnuThesaurus", kNotYet},
     {"mnuVariables", kNotYet},
     {"mnuConditions", kNotYet},
     {"mnuTemplates", kNotYet},
@@ -89,24 +82,7 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuImportFromTranslator", kNotYet},
     {"mnuSaveTranslationToNewProject", kNotYet},
     // The page editors' context menu popRV: spelling, protection, keywords and pictures
-    {"mnuPopSpellSuggest1", kNotYet},
-    {"mnuPopSpellSuggest2", kNotYet},
-    {"mnuPopSpellSuggest3", kNotYet},
-    {"mnuPopSpellSuggest4", kNotYet},
-    {"mnuPopSpellSuggest5", kNotYet},
-    {"mnuPopSpellSuggest6", kNotYet},
-    {"mnuPopSpellSuggest7", kNotYet},
-    {"mnuPopSpellSuggest8", kNotYet},
-    {"mnuPopSpellSuggest9", kNotYet},
-    {"mnuPopSpellSuggest10", kNotYet},
-    {"mnuPopAddToDictionary", kNotYet},
-    {"mnuPopIgnoreAll", kNotYet},
     {"mnuClearProtectionSettings", kNotYet},
-    {"mnuPopAddKeyword", kNotYet},
-    // The spelling button's menu popSpell
-    {"CurrentPage1", kNotYet},
-    {"AllTopics1", kNotYet},
-    {"AllPopups1", kNotYet},
 };
 
 const TUnbuiltCommand* Find(const QString& name) {

@@ -290,9 +290,10 @@ TEST_F(CommandWalkTest, MenuAndTabRulesNeverEnableAnUnbuiltCommand) {
     EXPECT_EQ(action->toolTip().toStdString(), UnbuiltCommandHint(action->objectName()).toStdString()) << entry.name;
   }
   // A submenu of such commands only is disabled with the hint; one with a working command is not.
-  QAction* savePageAs = window->Menu(QStringLiteral("mnuSavePageAs"))->menuAction();
-  EXPECT_FALSE(savePageAs->isEnabled());
-  EXPECT_EQ(savePageAs->toolTip().toStdString(), UnbuiltCommandHint(QStringLiteral("mnuSavePageAsXML")).toStdString());
+  QAction* hhControls = window->Menu(QStringLiteral("mnuHtmlHelpControl"))->menuAction();
+  EXPECT_FALSE(hhControls->isEnabled());
+  EXPECT_EQ(hhControls->toolTip().toStdString(), UnbuiltCommandHint(QStringLiteral("mnuHHTag")).toStdString());
+  EXPECT_TRUE(window->Menu(QStringLiteral("mnuSavePageAs"))->menuAction()->isEnabled());
   EXPECT_TRUE(window->Menu(QStringLiteral("mnuImport"))->menuAction()->isEnabled());
   EXPECT_TRUE(window->Menu(QStringLiteral("mnuTable"))->menuAction()->isEnabled()) << "a menu of the menu bar opens";
   // A change of the UI language sets every caption and hint again; the hints stay.

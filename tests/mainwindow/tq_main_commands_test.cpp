@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QPrinter>
@@ -463,14 +464,22 @@ TEST_F(MainCommandsTest, KeywordMenuRefusesRenamingOntoAnExistingKeyword) {
   TVTree& keywords = *window->Navigation->Keywords->vtI;
   keywords.SetFocusedNode(keywords.Model().Roots().at(1));
   QCoreApplication::processEvents();
-  AnswerPrompt(u"install"_s);
+  // The Edit Keyword dialog refuses an existing keyword and stays open; Cancel leaves the index as it was.
+  const auto typeAndOk = [](const char* field, const QString& text) {
+    return [field, text](QDialog& d) {
+      d.findChild<QLineEdit*>(QString::fromLatin1(field))->setText(text);
+      d.findChild<QPushButton*>(u"btnOK"_s)->click();
+      return d.isVisible() ? int(mrCancel) : d.result();
+    };
+  };
+  dialogs->ExpectForm(u"TfrmEditKeyword"_s, typeAndOk("fldKeyword", u"install"_s));
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_KEYWORD_EXISTS"_s, Ok());
   Click("mnuPopEditKeyword");
   EXPECT_EQ(Value(u"SELECT count(*) FROM Keys WHERE Keyword = 'setup'"_s).toInt(), 1);
   EXPECT_EQ(Value(u"SELECT count(*) FROM KeysTopics WHERE Keyword = 'setup'"_s).toInt(), 1);
 
-  // The same through the index toolbar's add button.
-  AnswerPrompt(u"setup"_s);
+  // The same through the index toolbar's add button: a case variant is refused too.
+  dialogs->ExpectForm(u"TfrmAddKeyword"_s, typeAndOk("fldKeyword", u"Setup"_s));
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_KEYWORD_EXISTS"_s, Ok());
   Click("btnIndexAdd");
   EXPECT_EQ(Value(u"SELECT count(*) FROM Keys"_s).toInt(), 2);

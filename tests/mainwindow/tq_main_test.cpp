@@ -5,6 +5,7 @@
 // the translator package with hostile members, captions in another language,
 // the fading notice, and a screenshot of the window.
 #include "mainwindow/tq_main.h"
+#include "platform/spell/spell.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -578,9 +579,16 @@ TEST_F(MainWindowTest, LanguagesWithoutDictionariesHideSpelling) {
   EXPECT_FALSE(window->Action(QStringLiteral("mnuSpell"))->isVisible());
   EXPECT_FALSE(window->Action(QStringLiteral("mnuThesaurus"))->isVisible());
   window.reset();
-  Ini(QStringLiteral("IDE"), QStringLiteral("Language"), QStringLiteral("German"));
-  window = std::make_unique<TfrmMain>();
-  EXPECT_TRUE(window->Action(QStringLiteral("mnuSpell"))->isVisible());
+  // A language shows them when its dictionary is installed.
+  for (const char* language : {"English", "German"}) {
+    Ini(QStringLiteral("IDE"), QStringLiteral("Language"), QString::fromLatin1(language));
+    window = std::make_unique<TfrmMain>();
+    const bool installed =
+        !spell::FindDictionary(spell::DictionaryForUiLanguage(QString::fromLatin1(language))).isEmpty();
+    EXPECT_EQ(window->Action(QStringLiteral("mnuSpell"))->isVisible(), installed) << language;
+    EXPECT_EQ(window->Action(QStringLiteral("AllTopics1"))->isVisible(), installed) << language;
+    window.reset();
+  }
 }
 
 TEST_F(MainWindowTest, HintsShowTheirLongPartInTheStatusLabel) {

@@ -471,16 +471,23 @@ void TStructureWiring::mnuInsertMergeClick() {
 void TStructureWiring::btnIndexAddClick() {
   try {
     MainLog().LogMessage(QStringLiteral("btnIndexAddClick"));
-    if (Busy() || !places.GetResponse) return;
-    const std::optional<QString> keyword = places.GetResponse(
-        GetUIText(QStringLiteral("IDS_ADD_KEYWORD")), GetUIText(QStringLiteral("IDS_NEW_KEYWORD")), QString());
-    if (!keyword || keyword->trimmed().isEmpty()) return;
+    if (Busy()) return;
     // The new keyword points at the page focused in the contents.
     QString contextString, title;
     if (TVNode* page = panes.Contents->vtC->FocusedNode()) {
       contextString = QString::fromUtf8(page->Data.ContextString);
       title = page->Data.Title;
     }
+    if (AskNewKeyword) {
+      const std::optional<TNewKeyword> added = AskNewKeyword(contextString, title);
+      if (!added) return;
+      Commands->AddKeyword(panes.Keywords->vtI->FocusedNode(), added->Keyword, added->ContextString, added->Title);
+      return;
+    }
+    if (!places.GetResponse) return;
+    const std::optional<QString> keyword = places.GetResponse(
+        GetUIText(QStringLiteral("IDS_ADD_KEYWORD")), GetUIText(QStringLiteral("IDS_NEW_KEYWORD")), QString());
+    if (!keyword || keyword->trimmed().isEmpty()) return;
     Commands->AddKeyword(panes.Keywords->vtI->FocusedNode(), keyword->trimmed(), contextString, title);
   } catch (const std::exception& e) {
     LogHandler("btnIndexAddClick", e);
@@ -498,10 +505,14 @@ void TStructureWiring::btnIndexDeleteClick() {
 void TStructureWiring::btnEditKeywordClick() {
   try {
     TVNode* focused = panes.Keywords->vtI->FocusedNode();
-    if (Busy() || !focused || !places.GetResponse) return;
-    const std::optional<QString> keyword =
-        places.GetResponse(GetUIText(QStringLiteral("IDS_EDIT_KEYWORD")), GetUIText(QStringLiteral("IDS_NEW_KEYWORD")),
-                           focused->Data.Title);
+    if (Busy() || !focused) return;
+    std::optional<QString> keyword;
+    if (AskKeywordText) {
+      keyword = AskKeywordText(focused->Data.Title);
+    } else if (places.GetResponse) {
+      keyword = places.GetResponse(GetUIText(QStringLiteral("IDS_EDIT_KEYWORD")),
+                                   GetUIText(QStringLiteral("IDS_NEW_KEYWORD")), focused->Data.Title);
+    }
     if (!keyword || keyword->trimmed().isEmpty()) return;
     Commands->RenameKeyword(focused, keyword->trimmed());
   } catch (const std::exception& e) {

@@ -84,6 +84,16 @@ class TStructureWiring : public QObject {
   // The popups list's menu: the delete command of the focused popup.
   void mnuPopDeletethisPopupClick();
 
+  // The keyword dialogs, filled by the window. AskNewKeyword gets the page
+  // focused in the contents and returns the keyword with the page it points
+  // to; AskKeywordText gets the current keyword and returns its new text.
+  // Without them the shared prompt asks.
+  struct TNewKeyword {
+    QString Keyword, ContextString, Title;
+  };
+  std::function<std::optional<TNewKeyword>(const QString& contextString, const QString& title)> AskNewKeyword;
+  std::function<std::optional<QString>(const QString& current)> AskKeywordText;
+
   // The page editors fill a new topic from its template pair (node, body file).
   std::function<void(TVNode* node, const QString& templateFile)> FillFromTemplate;
 

@@ -149,8 +149,11 @@ bool TStructureCommands::RenameKeyword(TVNode* focused, const QString& newKeywor
   if (text.trimmed().isEmpty()) return false;
   const int id = focused->Data.TableID;
   // Renaming onto an existing keyword (the unchanged text included) would
-  // merge two keywords' pages: refused with a message.
-  if (KeywordExists(text)) {
+  // merge two keywords' pages: refused with a message. Changing only the
+  // letter case of this keyword is a rename of its own.
+  const QString current = Scalar(QStringLiteral("select Keyword from Keys where ID=:A"), {id}).toString();
+  const bool caseOnly = current != text && current.compare(text, Qt::CaseInsensitive) == 0;
+  if (!caseOnly && KeywordExists(text)) {
     WarnKeywordExists();
     return false;
   }

@@ -5,10 +5,10 @@
 #include "platform/richview/view/rvspell.h"
 
 #include "platform/richview/view/rvwidget.h"
+#include "platform/spell/spell.h"
 
 #include <QFileInfo>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 
 #include <hunspell/hunspell.h>
 
@@ -16,29 +16,8 @@ namespace zeruzi::rv {
 
 namespace {
 
-bool IsWord(QStringView text) {
-  for (QChar ch : text)
-    if (ch.isLetter()) return true;
-  return false;
-}
-
-// Word spans [start, end) of a text.
-std::vector<std::pair<int, int>> Words(const QString& text) {
-  std::vector<std::pair<int, int>> words;
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
-  int start = -1;
-  while (finder.position() < text.size()) {
-    const int pos = int(finder.position());
-    if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) start = pos;
-    const int next = int(finder.toNextBoundary());
-    if (next < 0) break;
-    if (start >= 0 && (finder.boundaryReasons() & QTextBoundaryFinder::EndOfItem)) {
-      if (IsWord(QStringView(text).mid(start, next - start))) words.emplace_back(start, next);
-      start = -1;
-    }
-  }
-  return words;
-}
+// The word spans of a text, shared with the spelling dialog.
+std::vector<std::pair<int, int>> Words(const QString& text) { return spell::SplitWords(text); }
 
 }  // namespace
 

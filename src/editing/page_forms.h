@@ -1,0 +1,53 @@
+// page_forms.h
+//
+// A page written to files of its own, outside any compile, and read back:
+// the page XML (root "topic" with the project's name, the non-scrolling
+// region in "helptextnonscroll" and the body in "helptextscroll", each in the
+// rich-text XML form), the page template pair (the body in name.tqt, a
+// non-empty non-scrolling region in nameNonscroll.tqt), and the settings of
+// the four Save As kinds. Documents pass through a scratch editor on their
+// way, so the styles no item uses are left out and the page itself is never
+// changed by a save.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zeruzi {
+
+namespace rv {
+class TCustomRichView;
+class TCustomRichViewEdit;
+}
+
+// The page XML of the editors; nonscroll may be null (a popup: the element
+// stays empty).
+QByteArray PageToXml(rv::TCustomRichView* nonscroll, rv::TCustomRichView& scroll, const QString& projectName);
+
+enum class TPageXmlResult { Loaded, NotOurXml, Refused, BadContent };
+// Reads a page XML into the editors. Nothing changes unless the whole file
+// reads: a DTD or an entity declaration is refused, the root must be "topic"
+// (any letter case) and hold "helptextscroll"; without "helptextnonscroll"
+// the non-scrolling region stays as it is. error tells what was wrong.
+TPageXmlResult LoadPageXml(const QByteArray& xml, rv::TCustomRichViewEdit& nonscroll, rv::TCustomRichViewEdit& scroll,
+                           QString* error = nullptr);
+
+// The non-scrolling region holds nothing worth a file: no item, or one empty
+// text item in text style 0.
+bool NonscrollIsEmpty(const rv::TCustomRichView& nonscroll);
+// The second file of a template pair: "Page.tqt" -> "PageNonscroll.tqt".
+QString NonscrollTemplateName(const QString& bodyFile);
+
+// The Save As kinds: "HTML", "RTF", "TQT", "RVF".
+struct TSaveAsKind {
+  QString Kind;
+  QString FilterKey;       // UI text of the filter, empty for a fixed filter
+  QString Filter;          // the fixed or English filter
+  QString Extension;       // added to a name without "." ("" for RVF)
+  QString LastUsedKey;     // key in section "LastUsed" of the program settings
+};
+const TSaveAsKind* SaveAsKind(const QString& kind);
+// A chosen name without "." gets the kind's extension.
+QString WithSaveAsExtension(const TSaveAsKind& kind, const QString& fileName);
+
+}  // namespace zeruzi
