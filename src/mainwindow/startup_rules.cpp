@@ -47,6 +47,10 @@ TInstanceArguments ParseInstanceArguments(const QStringList& args) {
       result.settingsFile = arg.mid(9);
       continue;
     }
+    if (arg.compare(QLatin1String("-linkanalyzer"), Qt::CaseInsensitive) == 0) {
+      result.linkAnalyzer = true;
+      continue;
+    }
     bool matched = false;
     for (const Switch& s : switches) {
       if (!arg.startsWith(s.prefix, Qt::CaseInsensitive)) continue;

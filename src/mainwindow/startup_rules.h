@@ -27,6 +27,7 @@ struct TInstanceArguments {
   QString language;
   bool compile = false;
   QString settingsFile;
+  bool linkAnalyzer = false;     // -linkanalyzer: write the link report, no window
   int count = 0;                 // arguments after the program name
   QStringList ignored;           // switches that could not be read
 };

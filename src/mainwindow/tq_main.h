@@ -418,6 +418,11 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<QObject> FEditingContext;
   // tq_main_links.cpp
   void ConnectLinkCommands();
+  // link tools: tq_main_link_tools.cpp
+  void ConnectLinkTools();
+  void mnuLinkAnalyzerClick();
+  void mnuAutoLinkSettingsClick();
+  void ShowAutoLinkSettings();
   // The page editor a link command acts on; nullptr (after the warning for a
   // read-only page) when none may be changed.
   rv::TRichViewEditWidget* LinkEditor(const char* handler);

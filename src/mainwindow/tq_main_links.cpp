@@ -143,6 +143,7 @@ void TfrmMain::ConnectLinkCommands() {
   connectItem("mnuInsertLink", &TfrmMain::mnuInsertLinkClick);
   connectItem("mnuDeleteLink", &TfrmMain::mnuEditUnlinkClick);
   connectItem("mnuInsertAnchor", &TfrmMain::mnuInsertBookmarkClick);
+  ConnectLinkTools();
   if (Structure && Structure->Commands && dm) {
     Tdm* data = dm;
     Structure->Commands->Hooks.DeleteAllLinks = [data](const QString& contextString) {
