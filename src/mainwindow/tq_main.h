@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "mainwindow/fade_notice.h"
@@ -136,6 +137,11 @@ class TfrmMain : public QMainWindow {
   // The recent projects at the bottom of the File menu (entries 1 to 10).
   void ShowRecentProjects(const QStringList& names);
   void btnSaveProjectClick();
+
+  // --- the link dialog as a topic picker for other dialogs (tq_main_links.cpp) ---
+  // Over a copy of the contents tree; caption empty keeps the dialog's own.
+  // The link target on OK, nullopt on Cancel or without a project.
+  std::optional<QString> PickTopic(const QString& caption, QWidget* owner);
 
   // --- first show (tq_main_show.cpp) ---
   void FormShow();

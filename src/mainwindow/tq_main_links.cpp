@@ -357,6 +357,24 @@ std::unique_ptr<TLinkCommandContext> TfrmMain::LinkContext() {
   return context;
 }
 
+std::optional<QString> TfrmMain::PickTopic(const QString& caption, QWidget* owner) {
+  try {
+    if (!dm || dm->ProjectFile().isEmpty()) return std::nullopt;
+    TfrmEditLink dialog(*dm, plIni.IniFile, {}, owner ? owner : this);
+    if (!caption.isEmpty()) dialog.setWindowTitle(caption);
+    dialog.SetContents(PagesOf(Navigation && Navigation->Contents ? Navigation->Contents->vtC : nullptr));
+    dialog.SetPopups({});
+    TLinkDialogValues values;
+    values.Type = ltTopic;
+    dialog.SetValues(values);
+    if (ExecModal(dialog, QStringLiteral("TfrmEditLink")) != QDialog::Accepted) return std::nullopt;
+    return dialog.Values().Target;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("PickTopic exception: ") + What(e));
+    return std::nullopt;
+  }
+}
+
 void TfrmMain::mnuInsertLinkClick() {
   MainLog().LogMessage(QStringLiteral("mnuInsertLinkClick"));
   try {

@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include "app/ini_helpers.h"
@@ -32,6 +34,8 @@
 #include "editing/link_analysis_report.h"
 #include "editing/link_analyzer.h"
 #include "editing/ui/tq_AutoLinkSettings.h"
+#include "editing/ui/tq_EditLink.h"
+#include "main/settings_wiring.h"
 #include "editing/ui/tq_LinkAnalyzer.h"
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
@@ -314,19 +318,57 @@ TEST_F(LinkAnalyzerTest, TheCompileDialogsAutoLinkButtonOpensTheSettings) {
   const TOutputRegistry outputs;  // the dialog alone; nothing is compiled
   window->UseOutputs(outputs);
   bool opened = false;
-  dialogs->ExpectForm(u"TfrmCompile"_s, [&opened, this](QDialog& d) {
-    dialogs->ExpectForm(u"TfrmAutoLinkSettings"_s, [&opened](QDialog& settings) {
-      opened = true;
-      Click(settings, "btnCancel");
-      return settings.result();
-    });
+  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
     Click(d, "labAutolinks");
     Click(d, "btnCancel");
     return d.result();
   });
+  dialogs->ExpectForm(u"TfrmAutoLinkSettings"_s, [&opened](QDialog& settings) {
+    opened = true;
+    Click(settings, "btnCancel");
+    return settings.result();
+  });
   Item("mnuCompile")->trigger();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// The HTML Help options' "..." beside the default topic: the link dialog
+// over the contents tree, titled "Pick Topic"; OK puts the page's context
+// string into the field, Cancel leaves it.
+TEST_F(LinkAnalyzerTest, TheDefaultTopicIsPickedInTheLinkDialog) {
+  Open();
+  InstallSettingsDialogs(*window);
+  const QString target = Cs(u"Keywords and the index"_s);
+  // Every form is queued before the first shows: the script of one must not
+  // add to the queue while it runs.
+  QString picked;
+  dialogs->ExpectForm(u"TfrmHHP"_s, [&picked](QDialog& options) {
+    Click(options, "fldDefaultTopicButton");
+    picked = options.findChild<QLineEdit*>(u"fldDefaultTopic"_s)->text();
+    Click(options, "fldDefaultTopicButton");
+    EXPECT_EQ(options.findChild<QLineEdit*>(u"fldDefaultTopic"_s)->text(), picked) << "Cancel keeps the field";
+    Click(options, "btnCancel");
+    return options.result();
+  });
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    EXPECT_EQ(form.windowTitle(), u"Pick Topic"_s);
+    const QList<QTreeWidgetItem*> found =
+        form.vtC->findItems(u"Keywords and the index"_s, Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(found.size(), 1);
+    if (found.isEmpty()) return int(QDialog::Rejected);
+    form.vtC->setCurrentItem(found.first());
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  Item("mnuProjectHtmlHelpOptions")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(picked, target);
 }
 
 }  // namespace
