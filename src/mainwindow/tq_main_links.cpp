@@ -38,11 +38,13 @@
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main_road.h"
+#include "pageprops/ui/tq_page_element_dialogs.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/view/rvwidget.h"
+#include "platform/sys/paths.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 #include "platform/vt/vt_tree.h"
@@ -352,6 +354,14 @@ std::unique_ptr<TLinkCommandContext> TfrmMain::LinkContext() {
     dialog.SetValues(values);
     if (ExecModal(dialog, QStringLiteral("TfrmEditLink")) != QDialog::Accepted) return false;
     values = dialog.Values();
+    return true;
+  };
+  context->EditExpandableParagraph = [this](TExpandableLinkState& state) {
+    const std::optional<TExpandableParagraphSettings> chosen =
+        EditExpandableParagraph(*dm, JoinPath(plIni.DirTemplates, QStringLiteral("Images")),
+                                {state.Hidden, state.HiddenImage, state.VisibleImage}, this);
+    if (!chosen) return false;
+    state = {chosen->Hidden, chosen->HiddenImage, chosen->VisibleImage};
     return true;
   };
   return context;
