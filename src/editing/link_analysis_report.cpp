@@ -195,7 +195,8 @@ QByteArray LinkAnalysisRtf(const TLinkAnalysis& analysis) {
          "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red0\\green153\\blue0;"
          "\\red204\\green255\\blue204;\\red192\\green192\\blue192;\\red255\\green0\\blue0;}\n"
          "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
-  const QString title = Text("IDS_LINK_ANALYZER", "Link Analyzer") + QStringLiteral(" [") + analysis.ProjectName + u']';
+  QString title = Text("IDS_LINK_ANALYZER", "Link Analyzer") + QStringLiteral(" [") + analysis.ProjectName + u']';
+  if (!analysis.TranslationLanguage.isEmpty()) title += u' ' + analysis.TranslationLanguage;
   const QString when = QLocale::system().toString(analysis.Started, QLocale::ShortFormat);
   AppendRow(out, {{Run(rsHeader, title), 80, cGreen, aCentre}, {Run(rsTitles, when), 20, cGreen, aCentre}}, bBlack);
   const QByteArray good = MarkPicture(true), broken = MarkPicture(false);

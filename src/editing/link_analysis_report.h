@@ -17,7 +17,7 @@ struct TLinkAnalysis;
 // The report document. Texts come from the UI texts of the current language.
 QByteArray LinkAnalysisRtf(const TLinkAnalysis& analysis);
 
-// <project data folder>Reports/LinkAnalysis.rtf
+// <project (or translation) data folder>Reports/LinkAnalysis.rtf
 QString LinkAnalysisReportFile(const QString& projectDataPath);
 
 // Creates the Reports folder as needed and replaces the report. False, with

@@ -53,10 +53,22 @@ class TAnalyzer {
 
   void Run(const std::function<bool(const QString&)>& progress) {
     LoadLinks();
-    const QList<TPageRef> topics = LoadPages(QStringLiteral("select ID, ParentID, Sequence, Title, ContextString, ReferencedProject from Topics"),
-                                             true, FTopicTitles);
-    const QList<TPageRef> popups =
-        LoadPages(QStringLiteral("select ID, 0, 0, Title, ContextString, 0 from Popups order by Title, ID"), false, FPopupTitles);
+    // Target titles are the project's, in a translation run too.
+    QList<TPageRef> topics = LoadPages(FDm.db, QStringLiteral("select ID, ParentID, Sequence, Title, ContextString, ReferencedProject from Topics"),
+                                       true, &FTopicTitles);
+    QList<TPageRef> popups = LoadPages(FDm.db, QStringLiteral("select ID, 0, 0, Title, ContextString, 0 from Popups order by Title, ID"),
+                                       false, &FPopupTitles);
+    if (Translation()) {
+      if (!FDm.dbTr || !FDm.dbTr->Connected()) throw std::runtime_error("no translation is open");
+      topics = LoadPages(FDm.dbTr,
+                         QStringLiteral("select ID, ParentID, Sequence, TranslatedTitle, ContextString, ReferencedProject "
+                                        "from TranslatedTopics where TrLanguage=:L"),
+                         true, nullptr);
+      popups = LoadPages(FDm.dbTr,
+                         QStringLiteral("select ID, 0, 0, TranslatedTitle, ContextString, 0 from TranslatedPopups "
+                                        "where TrLanguage=:L order by TranslatedTitle, ID"),
+                         false, nullptr);
+    }
     MainLog().LogMessage(QStringLiteral("TOPICS"));
     for (const TPageRef& page : ContentsOrder(topics)) {
       if (page.Referenced) continue;  // pages of other projects are theirs to check
@@ -93,11 +105,17 @@ class TAnalyzer {
     }
   }
 
-  QList<TPageRef> LoadPages(const QString& sql, bool topics, QHash<QString, QString>& titles) {
+  bool Translation() const { return !FOptions.TranslationLanguage.isEmpty(); }
+
+  // The pages sql selects (ID, ParentID, Sequence, title, context string,
+  // referenced project); titles (when given) gets each context string's title.
+  QList<TPageRef> LoadPages(zdb::TADOConnection* connection, const QString& sql, bool topics,
+                            QHash<QString, QString>* titles) {
     QList<TPageRef> pages;
     zdb::TADOQuery q(nullptr, QStringLiteral("qAnalyzerPages"));
-    q.SetConnection(FDm.db);
+    q.SetConnection(connection);
     q.SetCommandText(sql);
+    if (sql.contains(u":L")) q.Parameters().ParamByName(QStringLiteral("L")).SetValue(FOptions.TranslationLanguage);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
       TPageRef page;
@@ -107,7 +125,7 @@ class TAnalyzer {
       page.Title = q.Fields(3).AsString();
       page.ContextString = q.Fields(4).AsString();
       page.Referenced = topics && q.Fields(5).AsInteger() != 0;
-      titles.insert(page.ContextString, page.Title);
+      if (titles) titles->insert(page.ContextString, page.Title);
       pages.append(page);
     }
     return pages;
@@ -151,9 +169,17 @@ class TAnalyzer {
   void AnalysePage(const TPageRef& page, bool popup) {
     MainLog().LogMessage(page.Title);
     zdb::TADOQuery q(nullptr, QStringLiteral("qAnalyzerPage"));
-    q.SetConnection(FDm.db);
-    q.SetCommandText(popup ? QStringLiteral("select RV from Popups where ID=:A")
-                           : QStringLiteral("select RVNonscroll, RV from Topics where ID=:A"));
+    if (Translation()) {
+      q.SetConnection(FDm.dbTr);
+      q.SetCommandText(popup ? QStringLiteral("select RVTranslation from TranslatedPopups where ID=:A and TrLanguage=:L")
+                             : QStringLiteral("select RVNonscrollTranslation, RVTranslation from TranslatedTopics "
+                                              "where ID=:A and TrLanguage=:L"));
+      q.Parameters().ParamByName(QStringLiteral("L")).SetValue(FOptions.TranslationLanguage);
+    } else {
+      q.SetConnection(FDm.db);
+      q.SetCommandText(popup ? QStringLiteral("select RV from Popups where ID=:A")
+                             : QStringLiteral("select RVNonscroll, RV from Topics where ID=:A"));
+    }
     q.Parameters().ParamByName(QStringLiteral("A")).SetValue(page.ID);
     q.Open();
     if (q.IsEmpty()) {
@@ -289,6 +315,7 @@ TLinkAnalysis AnalyzeProjectLinks(Tdm& dm, const TLinkAnalyzerOptions& options,
   TLinkAnalysis result;
   result.Started = QDateTime::currentDateTime();
   result.ProjectName = plIni.ProjectName;
+  result.TranslationLanguage = options.TranslationLanguage;
   // The repairs of one run are written together: one commit instead of one
   // per row. An error part way still commits what was repaired before it.
   bool ownTransaction = false;

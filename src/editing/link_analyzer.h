@@ -24,6 +24,10 @@ class Tdm;
 
 struct TLinkAnalyzerOptions {
   bool BrokenOnly = false;  // good links are counted but not listed
+  // Not empty: the pages of this language in the open translation store
+  // (their translated titles and documents) are analysed instead of the
+  // project's. Links and target titles always come from the project.
+  QString TranslationLanguage;
 };
 
 // One reported link. Code is "T", "TB" (a topic link to an anchor), "P", "I" or "M".
@@ -43,6 +47,7 @@ enum TLinkGroup { lgTopics = 0, lgPopups = 1, lgInternet = 2, lgMacro = 3 };
 
 struct TLinkAnalysis {
   QString ProjectName;
+  QString TranslationLanguage;   // as the options named it
   QDateTime Started;
   bool HasPopups = false;        // the report has a popups section
   QList<TAnalysedPage> Pages;    // only pages with at least one reported link
@@ -59,7 +64,8 @@ struct TLinkAnalysis {
 // The group a report code counts in.
 TLinkGroup LinkGroupOfCode(const QString& code);
 
-// Runs the analysis on the open project. progress (may be empty) gets each
+// Runs the analysis on the open project (or its open translation store; a
+// translation run without one ends with Error set). progress (may be empty) gets each
 // page's title before the page is read and returns false to stop the run. Repairs are written as they are found
 // and stay when a later error ends the run (the error is logged and the
 // result holds what was analysed up to it).

@@ -333,6 +333,49 @@ TEST_F(LinkAnalyzerTest, TheCompileDialogsAutoLinkButtonOpensTheSettings) {
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 
+// A translation run reads the pages of one language from the translation
+// store (translated titles, translated documents) and the links and target
+// titles from the project; pages of other languages are not read. Without an
+// open translation store the run says so.
+TEST_F(LinkAnalyzerTest, ATranslationRunAnalysesThePagesOfItsLanguage) {
+  Open();
+  TLinkAnalyzerOptions german;
+  german.TranslationLanguage = u"German"_s;
+  EXPECT_FALSE(AnalyzeProjectLinks(*dm, german).Error.isEmpty()) << "no translation is open";
+
+  const QString store = tmp.filePath(u"German.mdb"_s);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/TrMaster.mdb"_s, store));
+  QFile::setPermissions(store, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(dm->OpenTranslationDatabase(store));
+  const QString target = Cs(u"Keywords and the index"_s);
+  const int good = Row(u"TRFIX"_s, target, u"T"_s);
+  const int gone = Row(u"TRFIX"_s, target, u"T"_s);
+  dm->db->Execute(u"DELETE FROM Links WHERE LinkID = ?"_s, {gone});
+  const auto page = [](const QList<QPair<QString, int>>& links) {
+    rv::TRichViewEdit edit;
+    for (const auto& [text, id] : links) AddLink(*edit.RVData(), *edit.Style(), text, QString::number(id));
+    edit.Format();
+    QByteArray stored;
+    EXPECT_TRUE(StorePageDocument(edit, stored));
+    return stored;
+  };
+  const QString insert = u"INSERT INTO TranslatedTopics (ID, ParentID, Sequence, TrLanguage, TranslatedTitle, ContextString, "
+                         "RVTranslation) VALUES (?, 0, ?, ?, ?, 'TRFIX', ?)"_s;
+  dm->dbTr->Execute(insert, {1000, 1, u"German"_s, u"Analysator"_s, page({{u"gut"_s, good}, {u"weg"_s, gone}})});
+  dm->dbTr->Execute(insert, {1000, 1, u"French"_s, u"Analyseur"_s, page({{u"parti"_s, gone}})});
+
+  const TLinkAnalysis analysis = AnalyzeProjectLinks(*dm, german);
+  ASSERT_TRUE(analysis.Error.isEmpty()) << analysis.Error.toStdString();
+  ASSERT_EQ(analysis.Pages.size(), 1);
+  EXPECT_EQ(analysis.Pages[0].Title, u"Analysator"_s);
+  ASSERT_EQ(analysis.Pages[0].Links.size(), 2);
+  EXPECT_EQ(analysis.Pages[0].Links[0].LinksTo, u"Keywords and the index"_s) << "the project's title of the target";
+  EXPECT_TRUE(analysis.Pages[0].Links[0].Good);
+  EXPECT_FALSE(analysis.Pages[0].Links[1].Good);
+  EXPECT_EQ(analysis.Bad[lgTopics], 1) << "the French page is not read";
+  EXPECT_TRUE(LinkAnalysisRtf(analysis).contains("] German")) << "the report names the language";
+}
+
 // The HTML Help options' "..." beside the default topic: the link dialog
 // over the contents tree, titled "Pick Topic"; OK puts the page's context
 // string into the field, Cancel leaves it.
