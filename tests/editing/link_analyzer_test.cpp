@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -30,6 +31,7 @@
 #include "app/plini.h"
 #include "common/demo_window_test.h"
 #include "compile/compile_registry.h"
+#include "app/tq_smallforms.h"
 #include "editing/autolink_defaults.h"
 #include "editing/link_analysis_report.h"
 #include "editing/link_analyzer.h"
@@ -331,6 +333,31 @@ TEST_F(LinkAnalyzerTest, TheCompileDialogsAutoLinkButtonOpensTheSettings) {
   Item("mnuCompile")->trigger();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// Cancel in the progress window stops the run: no report is written or
+// shown, and the progress window goes.
+TEST_F(LinkAnalyzerTest, CancelInTheProgressWindowStopsTheRunWithoutAReport) {
+  Open();
+  ASSERT_NE(window->frmProgress, nullptr);
+  const QString report = LinkAnalysisReportFile(plIni.CurrentProjectDataPath);
+  QString status;
+  dialogs->ExpectForm(u"TfrmLinkAnalyzer"_s, [this, &status](QDialog& d) {
+    // Pressed while the first page is analysed.
+    QTimer::singleShot(0, window.get(), [this, &status] {
+      status = window->frmProgress->labStatus->text();
+      EXPECT_TRUE(window->frmProgress->isVisible());
+      window->frmProgress->btnCancelCompile->click();
+    });
+    Click(d, "btnOK");
+    return d.result();
+  });
+  Item("mnuLinkAnalyzer")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_FALSE(status.isEmpty()) << "the progress window names the page being read";
+  EXPECT_FALSE(QFileInfo::exists(report));
+  EXPECT_TRUE(shell->Calls.isEmpty());
+  EXPECT_FALSE(window->frmProgress->isVisible());
 }
 
 // A translation run reads the pages of one language from the translation
