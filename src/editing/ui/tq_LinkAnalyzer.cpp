@@ -60,7 +60,6 @@ TfrmLinkAnalyzer::TfrmLinkAnalyzer(const QString& iniFile, const QString& report
   labClickLoadReport->setObjectName(QStringLiteral("labClickLoadReport"));
   labClickLoadReport->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   root->addWidget(labClickLoadReport);
-  root->addStretch(1);
   auto* buttons = new QDialogButtonBox;
   btnOK = buttons->addButton(T("IDS_OK", "&OK"), QDialogButtonBox::AcceptRole);
   btnOK->setObjectName(QStringLiteral("btnOK"));
