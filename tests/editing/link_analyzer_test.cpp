@@ -120,8 +120,15 @@ class LinkAnalyzerTest : public test::DemoWindowTest {
     edit.Format();
     QByteArray body;
     ASSERT_TRUE(StorePageDocument(edit, body));
-    dm->db->Execute(u"INSERT INTO Topics (Title, ContextString, RV, ParentID, Sequence) VALUES (?, ?, ?, 0, 9999)"_s,
-                    {u"Analyzer fixture"_s, u"AFIX"_s, body});
+    // The non-scrolling region holds a link too; it is read before the body.
+    rv::TRichViewEdit top;
+    AddLink(*top.RVData(), *top.Style(), u"toplink"_s, QString::number(Row(u"AFIX"_s, target, u"T"_s)));
+    top.Format();
+    QByteArray nonscroll;
+    ASSERT_TRUE(StorePageDocument(top, nonscroll));
+    dm->db->Execute(
+        u"INSERT INTO Topics (Title, ContextString, RV, RVNonscroll, ParentID, Sequence) VALUES (?, ?, ?, ?, 0, 9999)"_s,
+        {u"Analyzer fixture"_s, u"AFIX"_s, body, nonscroll});
   }
 
   // The report as text, through LibreOffice; empty (with the reason) when the conversion failed.
@@ -184,11 +191,11 @@ TEST_F(LinkAnalyzerTest, TheReportListsEveryLinkRepairsTheRowsAndCountsGoodAndBa
   EXPECT_EQ(Scalar(u"select LinkFromCS from Links where LinkID = ?"_s, {copiedRow}).toString(), u"AFIX"_s);
 
   // The same analysis now finds nothing left to repair; the fixture's links
-  // add three bad and two good topic links and one good address.
+  // add three bad and three good topic links and one good address.
   const TLinkAnalysis after = AnalyzeProjectLinks(*dm, {});
   EXPECT_EQ(after.RepairedFromCS + after.RepairedType, 0);
   EXPECT_EQ(after.Bad[lgTopics] - before.Bad[lgTopics], 3);
-  EXPECT_EQ(after.Good[lgTopics] - before.Good[lgTopics], 2);
+  EXPECT_EQ(after.Good[lgTopics] - before.Good[lgTopics], 3);
   EXPECT_EQ(after.Good[lgInternet] - before.Good[lgInternet], 1);
   EXPECT_EQ(after.Bad[lgInternet], 0) << "addresses are never counted as bad";
 
@@ -202,7 +209,7 @@ TEST_F(LinkAnalyzerTest, TheReportListsEveryLinkRepairsTheRowsAndCountsGoodAndBa
   if (text.isEmpty() && why.contains(u"not installed"_s)) GTEST_SKIP() << why.toStdString();
   ASSERT_FALSE(text.isEmpty()) << why.toStdString();
   for (const QString& expected :
-       {u"Link Analyzer ["_s, u"[Topic]: Analyzer fixture"_s, u"...pastedword..."_s,
+       {u"Link Analyzer ["_s, u"[Topic]: Analyzer fixture"_s, u"...toplink..."_s, u"...pastedword..."_s,
         u"This link does not link to anything. It may be a pasted link from MS Word."_s, u"...deletedrow..."_s,
         u"This link no longer exists."_s, u"...deadpage..."_s, u"NOSUCHPAGE"_s, u"The destination page no longer exists."_s,
         u"...popupnowtopic..."_s, u"Keywords and the index"_s, u"Verified OK"_s, u"http://example.com/"_s,
@@ -213,6 +220,7 @@ TEST_F(LinkAnalyzerTest, TheReportListsEveryLinkRepairsTheRowsAndCountsGoodAndBa
   const QRegularExpression totals(QString::number(after.BadTotal()) + u"\\s+"_s + QString::number(after.GoodTotal()) +
                                   u"\\s*$"_s);
   EXPECT_TRUE(text.trimmed().contains(totals)) << text.right(400).toStdString();
+  EXPECT_LT(text.indexOf(u"...toplink..."_s), text.indexOf(u"...pastedword..."_s)) << "the non-scrolling region first";
 
   // The real program writes the same report headless.
   const QString project = dm->ProjectFile();
