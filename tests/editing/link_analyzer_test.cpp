@@ -98,6 +98,8 @@ class LinkAnalyzerTest : public test::DemoWindowTest {
     copiedRow = Row(u"SOMEWHEREELSE"_s, target, u"T"_s);  // made on another page, pasted here
     const int deadPage = Row(u"AFIX"_s, u"NOSUCHPAGE"_s, u"T"_s);
     const int site = Row(u"AFIX"_s, u"http://example.com/"_s, u"I"_s);
+    // A page of another help file: this project cannot tell, so it is not verified and not bad.
+    const int external = dm->GetNewLinkID(u"AFIX"_s, u"ELSEWHERE"_s, u"T"_s, u"other.chm"_s, {}, {}, {}, u"0"_s);
     rv::TRichViewEdit edit;
     rv::TRVStyle& style = *edit.Style();
     edit.RVData()->AddNL(u"Links to check:"_s, 0, 0);
@@ -106,6 +108,7 @@ class LinkAnalyzerTest : public test::DemoWindowTest {
     AddLink(*edit.RVData(), style, u"popupnowtopic"_s, QString::number(popupRow));
     AddLink(*edit.RVData(), style, u"copiedlink"_s, QString::number(copiedRow));
     AddLink(*edit.RVData(), style, u"website"_s, QString::number(site));
+    AddLink(*edit.RVData(), style, u"otherfile"_s, QString::number(external));
     // The link to a deleted page sits in a table inside a table cell.
     auto outer = std::make_unique<rv::TRVTableItemInfo>(1, 1);
     auto inner = std::make_unique<rv::TRVTableItemInfo>(1, 1);
@@ -191,11 +194,12 @@ TEST_F(LinkAnalyzerTest, TheReportListsEveryLinkRepairsTheRowsAndCountsGoodAndBa
   EXPECT_EQ(Scalar(u"select LinkFromCS from Links where LinkID = ?"_s, {copiedRow}).toString(), u"AFIX"_s);
 
   // The same analysis now finds nothing left to repair; the fixture's links
-  // add three bad and three good topic links and one good address.
+  // add three bad and four good topic links (one into another help file)
+  // and one good address.
   const TLinkAnalysis after = AnalyzeProjectLinks(*dm, {});
   EXPECT_EQ(after.RepairedFromCS + after.RepairedType, 0);
   EXPECT_EQ(after.Bad[lgTopics] - before.Bad[lgTopics], 3);
-  EXPECT_EQ(after.Good[lgTopics] - before.Good[lgTopics], 3);
+  EXPECT_EQ(after.Good[lgTopics] - before.Good[lgTopics], 4);
   EXPECT_EQ(after.Good[lgInternet] - before.Good[lgInternet], 1);
   EXPECT_EQ(after.Bad[lgInternet], 0) << "addresses are never counted as bad";
 
@@ -213,7 +217,7 @@ TEST_F(LinkAnalyzerTest, TheReportListsEveryLinkRepairsTheRowsAndCountsGoodAndBa
         u"This link does not link to anything. It may be a pasted link from MS Word."_s, u"...deletedrow..."_s,
         u"This link no longer exists."_s, u"...deadpage..."_s, u"NOSUCHPAGE"_s, u"The destination page no longer exists."_s,
         u"...popupnowtopic..."_s, u"Keywords and the index"_s, u"Verified OK"_s, u"http://example.com/"_s,
-        u"Check URLs manually."_s, u"Summary"_s, u"Bad Links"_s, u"Good Links"_s}) {
+        u"Check URLs manually."_s, u"other.chm::ELSEWHERE"_s, u"Summary"_s, u"Bad Links"_s, u"Good Links"_s}) {
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
   }
   // The summary's last row: all bad links, then all good ones.
