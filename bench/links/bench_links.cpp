@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/plini.h"
-#include "common/bench_project.h"
+#include "common/bench_main.h"
 #include "platform/db/dataset.h"
 #include "store/tq_dm.h"
 
@@ -56,15 +56,6 @@ BENCHMARK(BM_OpenLinkDialog)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const zeruzi::bench::TBenchProjectCopy project(zeruzi::bench::BenchProjectSource(
-      argc, argv, QStringLiteral("zeruzi-bench-nav-10000.mdb"),
-      {QStringLiteral("--pages"), QStringLiteral("10000")}));
-  if (!project.IsValid()) return 1;
-  g_project = project.Path();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zeruzi::bench::RunProjectBenchmarks<QApplication>(argc, argv, QStringLiteral("zeruzi-bench-nav-10000.mdb"),
+                                                           {QStringLiteral("--pages"), QStringLiteral("10000")}, g_project);
 }

@@ -46,6 +46,21 @@ class THeadlessResponder : public IDialogResponder {
 
 }  // namespace
 
+THeadlessRun::THeadlessRun(QTextStream& out) : FPreviousResponder(InstalledDialogResponder()) {
+  if (!FPreviousResponder) InstallDialogResponder(std::make_shared<THeadlessResponder>(out));
+  FModule = std::make_unique<Tdm>();
+  FModule->Hooks.Sleep = [](int) {};
+  FModule->RecordInProgramSettings = false;
+  FPreviousModule = dm;
+  dm = FModule.get();
+}
+
+THeadlessRun::~THeadlessRun() {
+  dm = FPreviousModule;
+  FModule.reset();
+  if (!FPreviousResponder) InstallDialogResponder(nullptr);
+}
+
 TCompileSettingsRun ReadCompileSettingsRun(const QString& settingsFile) {
   TCompileSettingsRun run;
   const QStringList keys = {QStringLiteral("FormatToCompileTo"), QStringLiteral("SecondCompile"),
@@ -82,15 +97,9 @@ int RunCommandLineCompile(const QString& projectPath, const QString& settingsFil
     return 2;
   }
 
-  // A responder already installed (the tests' own) keeps answering.
-  const std::shared_ptr<IDialogResponder> previousResponder = InstalledDialogResponder();
-  if (!previousResponder) InstallDialogResponder(std::make_shared<THeadlessResponder>(out));
-  auto module = std::make_unique<Tdm>();
-  module->Hooks.Sleep = [](int) {};
-  module->RecordInProgramSettings = false;
-  Tdm* previous = dm;
-  dm = module.get();
   int exitCode = 0;
+  THeadlessRun headless(out);
+  Tdm* module = &headless.Module();
   try {
     if (!module->OpenProjectDatabase(projectPath, false)) {
       out << "The project " << projectPath << " could not be opened.\n";
@@ -130,9 +139,6 @@ int RunCommandLineCompile(const QString& projectPath, const QString& settingsFil
     out << "The compile stopped: " << QString::fromUtf8(e.what()) << "\n";
     exitCode = exitCode == 0 ? 1 : exitCode;
   }
-  dm = previous;
-  module.reset();
-  if (!previousResponder) InstallDialogResponder(nullptr);
   out.flush();
   MainLog().LogMessage(QStringLiteral("END RunCommandLineCompile"));
   return exitCode;

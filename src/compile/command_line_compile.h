@@ -11,11 +11,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QTextStream;
 
 namespace zeruzi {
 
 class TOutputRegistry;
+class IDialogResponder;
+class Tdm;
 
 // What "Compile Options" of a settings file asks for.
 struct TCompileSettingsRun {
@@ -28,6 +32,25 @@ TCompileSettingsRun ReadCompileSettingsRun(const QString& settingsFile);
 // 2 when the settings file names no output or the project or settings file
 // cannot be opened. Each output prints "<word>: <file written>" or
 // "<word>: FAILED: <why>" to out.
+// The data module of a run nobody watches, for as long as it lives: a fresh
+// module that never sleeps and records nothing in the program settings, the
+// global dm pointing at it, and (unless a responder is installed already, as
+// tests do) dialogs printed to out and answered as Escape would, so no window
+// appears and the run never waits. Everything is put back on destruction.
+class THeadlessRun {
+ public:
+  explicit THeadlessRun(QTextStream& out);
+  ~THeadlessRun();
+  THeadlessRun(const THeadlessRun&) = delete;
+  THeadlessRun& operator=(const THeadlessRun&) = delete;
+  Tdm& Module() { return *FModule; }
+
+ private:
+  std::shared_ptr<IDialogResponder> FPreviousResponder;
+  std::unique_ptr<Tdm> FModule;
+  Tdm* FPreviousModule = nullptr;
+};
+
 int RunCommandLineCompile(const QString& projectPath, const QString& settingsFile, const TOutputRegistry& outputs,
                           QTextStream& out);
 

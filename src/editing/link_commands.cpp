@@ -7,6 +7,8 @@
 #include "editing/link_commands.h"
 
 #include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "editing/link_rows.h"
 #include "platform/richview/richviewedit.h"
@@ -15,6 +17,7 @@
 #include "platform/richview/rvlinear.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/ui/modal.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -36,6 +39,26 @@ bool IsLinkItem(rv::TCustomRVData& data, const rv::TRVStyle& style, int itemNo) 
   const rv::TCustomRVItemInfo* item = data.GetItem(itemNo);
   return item && item->IsText() && item->StyleNo() >= 0 && item->StyleNo() < style.TextStyles.size() &&
          style.TextStyles[item->StyleNo()].Jump;
+}
+
+// The state and pictures of an expandable paragraph, through its dialog, into
+// its row; the pictures chosen are the next paragraph's defaults. True when
+// the row was written.
+bool EditExpandableLink(TLinkCommandContext& context, TLinkRow row) {
+  if (!context.EditExpandableParagraph) return false;
+  TExpandableLinkState state;
+  state.Hidden = row.Bookmark == u"none";
+  state.HiddenImage = row.LinkToCS.isEmpty() ? context.dm.GetProjectProperty(ProjectProp::ExpandHiddenImage) : row.LinkToCS;
+  state.VisibleImage =
+      row.HelpFile.isEmpty() ? context.dm.GetProjectProperty(ProjectProp::ExpandVisibleImage) : row.HelpFile;
+  if (!context.EditExpandableParagraph(state)) return false;
+  row.Bookmark = state.Hidden ? QStringLiteral("none") : QString();
+  row.LinkToCS = state.HiddenImage;
+  row.HelpFile = state.VisibleImage;
+  if (!WriteLinkRow(context.dm, row)) return false;
+  IniWriteString(plIni.IniFile, QStringLiteral("LastUsed"), QStringLiteral("ExpandabeParagraphHidden"), state.HiddenImage);
+  IniWriteString(plIni.IniFile, QStringLiteral("LastUsed"), QStringLiteral("ExpandabeParagraphVisible"), state.VisibleImage);
+  return true;
 }
 
 }  // namespace
@@ -99,6 +122,7 @@ void EditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& editor, boo
       if (row->LinkType == u"X") {
         // Expandable paragraphs keep their own dialog; their link is not a target to pick.
         MainLog().LogMessage(QStringLiteral("This is an ExpnadableParagraph"));
+        if (EditExpandableLink(context, *row)) editor.Modified = true;
         return;
       }
       values.Target = row->LinkToCS;

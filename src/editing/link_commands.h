@@ -34,6 +34,12 @@ struct TLinkDialogValues {
   QString OriginalTarget;       // labOriginalCS: empty for a new link
 };
 
+// What the expandable-paragraph dialog edits of an "X" link's row.
+struct TExpandableLinkState {
+  bool Hidden = true;                  // Bookmark "none"
+  QString HiddenImage, VisibleImage;   // LinkToCS, HelpFile
+};
+
 struct TLinkCommandContext {
   Tdm& dm;
   // The context string of the page in the editor (LinkFromCS of new rows).
@@ -42,6 +48,9 @@ struct TLinkCommandContext {
   bool TranslationMode = false;
   // Shows the link dialog filled with values; true for OK (values then hold the answer).
   std::function<bool(TLinkDialogValues& values)> RunDialog;
+  // Shows the expandable-paragraph dialog for an "X" link; true for OK
+  // (state then holds the answer). Empty: such links are left as they are.
+  std::function<bool(TExpandableLinkState& state)> EditExpandableParagraph;
   // The link colour (Preferences/LinkFontColor).
   rv::TColor LinkColor = 16711680;
 };

@@ -27,6 +27,7 @@
 #include "app/user_identity.h"
 #include "compile/command_line_compile.h"
 #include "main/check_command.h"
+#include "main/link_analyzer_command.h"
 #include "compile/compile_registry.h"
 #include "main/orderly_shutdown.h"
 #include "main/outputs.h"
@@ -66,15 +67,20 @@ void StepMessage(bool on, const QString& text) {
   if (on) ShowMessage(text);
 }
 
+// The UI texts of a run with no window: the language the settings name.
+void LoadHeadlessUITexts() {
+  plIni.Language = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("Language"), QString());
+  if (plIni.Language.isEmpty()) plIni.Language = QStringLiteral("English");
+  if (!SL_UI_TEXTS) CreateUITextTables();
+  LoadLanguage(plIni.Language, *SL_UI_TEXTS);
+}
+
 // `zeruzi <project> -compile=<settings file>`: the compile runs before any
 // window exists, prints one line per output and ends the program with its
 // exit code, so scripts and build servers can run it with no display.
 int RunHeadlessCompile(const TInstanceArguments& arguments, const TOutputRegistry& outputs) {
   LogMessageSafe(QStringLiteral("Command-line compile: ") + arguments.settingsFile);
-  plIni.Language = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("Language"), QString());
-  if (plIni.Language.isEmpty()) plIni.Language = QStringLiteral("English");
-  if (!SL_UI_TEXTS) CreateUITextTables();
-  LoadLanguage(plIni.Language, *SL_UI_TEXTS);
+  LoadHeadlessUITexts();
   QTextStream out(stdout);
   const int exitCode = RunCommandLineCompile(QFileInfo(arguments.projectPath).absoluteFilePath(),
                                              QFileInfo(arguments.settingsFile).absoluteFilePath(), outputs, out);
@@ -87,13 +93,23 @@ int RunHeadlessCompile(const TInstanceArguments& arguments, const TOutputRegistr
 // `zeruzi <project> -wordcount`: the word count runs with no window, prints
 // the figures the Word Count dialog shows and the report's path, and ends.
 int RunHeadlessWordCount(const TInstanceArguments& arguments) {
-  LogMessageSafe(QStringLiteral("Command-line word count"));
-  plIni.Language = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("Language"), QString());
-  if (plIni.Language.isEmpty()) plIni.Language = QStringLiteral("English");
-  if (!SL_UI_TEXTS) CreateUITextTables();
-  LoadLanguage(plIni.Language, *SL_UI_TEXTS);
+  LogMessageSafe(QStringLiteral("Command-line word count: ") + arguments.projectPath);
+  LoadHeadlessUITexts();
   QTextStream out(stdout);
   const int exitCode = RunCommandLineWordCount(QFileInfo(arguments.projectPath).absoluteFilePath(), out);
+  out.flush();
+  FreeUITextTables();
+  LogMessageSafe(QStringLiteral("Stopped"));
+  return exitCode;
+}
+
+// `zeruzi <project> -linkanalyzer`: the link report with no window, one
+// line printed, the exit code of the command-line compile.
+int RunHeadlessLinkAnalyzer(const TInstanceArguments& arguments) {
+  LogMessageSafe(QStringLiteral("Command-line link analyzer: ") + arguments.projectPath);
+  LoadHeadlessUITexts();
+  QTextStream out(stdout);
+  const int exitCode = RunCommandLineLinkAnalyzer(QFileInfo(arguments.projectPath).absoluteFilePath(), out);
   out.flush();
   FreeUITextTables();
   LogMessageSafe(QStringLiteral("Stopped"));
@@ -141,6 +157,7 @@ int RunZeruzi(int argc, char** argv) {
     const TInstanceArguments arguments = ParseInstanceArguments(args);
     if (arguments.compile) return RunHeadlessCompile(arguments, outputs);
     if (arguments.wordCount) return RunHeadlessWordCount(arguments);
+    if (arguments.linkAnalyzer) return RunHeadlessLinkAnalyzer(arguments);
     // From here on a termination request ends the program in order, also while
     // start-up shows a dialog. A command-line compile keeps the default: it
     // ends at once, and its compile lock and part files are taken over by the

@@ -13,6 +13,8 @@ namespace zeruzi {
 
 void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
   if (!window.Project || !window.OwnedDm) return;
+  if (!hooks.PickTopic)
+    hooks.PickTopic = [&window](const QString& caption, QWidget* owner) { return window.PickTopic(caption, owner); };
   TProjectHooks& project = window.Project->Hooks;
   project.AskNewProject = [&window](const TNewProjectAnswer& preset, bool saveAs) {
     const QAction* saveAsItem = window.Action(QStringLiteral("mnuFileSaveProjectAs"));

@@ -51,6 +51,10 @@ TInstanceArguments ParseInstanceArguments(const QStringList& args) {
       result.wordCount = true;
       continue;
     }
+    if (arg.compare(QLatin1String("-linkanalyzer"), Qt::CaseInsensitive) == 0) {
+      result.linkAnalyzer = true;
+      continue;
+    }
     bool matched = false;
     for (const Switch& s : switches) {
       if (!arg.startsWith(s.prefix, Qt::CaseInsensitive)) continue;

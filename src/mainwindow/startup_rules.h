@@ -28,6 +28,7 @@ struct TInstanceArguments {
   bool compile = false;
   QString settingsFile;
   bool wordCount = false;        // -wordcount: count the project's words and end
+  bool linkAnalyzer = false;     // -linkanalyzer: write the link report, no window
   int count = 0;                 // arguments after the program name
   QStringList ignored;           // switches that could not be read
 };

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "mainwindow/fade_notice.h"
@@ -147,6 +148,11 @@ class TfrmMain : public QMainWindow {
   // The recent projects at the bottom of the File menu (entries 1 to 10).
   void ShowRecentProjects(const QStringList& names);
   void btnSaveProjectClick();
+
+  // --- the link dialog as a topic picker for other dialogs (tq_main_links.cpp) ---
+  // Over a copy of the contents tree; caption empty keeps the dialog's own.
+  // The link target on OK, nullopt on Cancel or without a project.
+  std::optional<QString> PickTopic(const QString& caption, QWidget* owner);
 
   // --- first show (tq_main_show.cpp) ---
   void FormShow();
@@ -487,6 +493,11 @@ class TfrmMain : public QMainWindow {
   bool SpellCheckEditor(rv::TRichViewEditWidget& view, bool fromStart, bool& cancelled);
   // tq_main_links.cpp
   void ConnectLinkCommands();
+  // link tools: tq_main_link_tools.cpp
+  void ConnectLinkTools();
+  void mnuLinkAnalyzerClick();
+  void mnuAutoLinkSettingsClick();
+  void ShowAutoLinkSettings();
   // The page editor a link command acts on; nullptr (after the warning for a
   // read-only page) when none may be changed.
   rv::TRichViewEditWidget* LinkEditor(const char* handler);

@@ -38,11 +38,13 @@
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main_road.h"
+#include "pageprops/ui/tq_page_element_dialogs.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/view/rvwidget.h"
+#include "platform/sys/paths.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 #include "platform/vt/vt_tree.h"
@@ -143,6 +145,7 @@ void TfrmMain::ConnectLinkCommands() {
   connectItem("mnuInsertLink", &TfrmMain::mnuInsertLinkClick);
   connectItem("mnuDeleteLink", &TfrmMain::mnuEditUnlinkClick);
   connectItem("mnuInsertAnchor", &TfrmMain::mnuInsertBookmarkClick);
+  ConnectLinkTools();
   if (Structure && Structure->Commands && dm) {
     Tdm* data = dm;
     Structure->Commands->Hooks.DeleteAllLinks = [data](const QString& contextString) {
@@ -353,7 +356,33 @@ std::unique_ptr<TLinkCommandContext> TfrmMain::LinkContext() {
     values = dialog.Values();
     return true;
   };
+  context->EditExpandableParagraph = [this](TExpandableLinkState& state) {
+    const std::optional<TExpandableParagraphSettings> chosen =
+        EditExpandableParagraph(*dm, JoinPath(plIni.DirTemplates, QStringLiteral("Images")),
+                                {state.Hidden, state.HiddenImage, state.VisibleImage}, this);
+    if (!chosen) return false;
+    state = {chosen->Hidden, chosen->HiddenImage, chosen->VisibleImage};
+    return true;
+  };
   return context;
+}
+
+std::optional<QString> TfrmMain::PickTopic(const QString& caption, QWidget* owner) {
+  try {
+    if (!dm || dm->ProjectFile().isEmpty()) return std::nullopt;
+    TfrmEditLink dialog(*dm, plIni.IniFile, {}, owner ? owner : this);
+    if (!caption.isEmpty()) dialog.setWindowTitle(caption);
+    dialog.SetContents(PagesOf(Navigation && Navigation->Contents ? Navigation->Contents->vtC : nullptr));
+    dialog.SetPopups({});
+    TLinkDialogValues values;
+    values.Type = ltTopic;
+    dialog.SetValues(values);
+    if (ExecModal(dialog, QStringLiteral("TfrmEditLink")) != QDialog::Accepted) return std::nullopt;
+    return dialog.Values().Target;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("PickTopic exception: ") + What(e));
+    return std::nullopt;
+  }
 }
 
 void TfrmMain::mnuInsertLinkClick() {

@@ -64,12 +64,10 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuProjectDocOptions", kNotYet},
     {"mnuProjectPDFOptions", kNotYet},
     {"mnuProjectPocketPCOptions", kNotYet},
-    {"mnuAutoLinkSettings", kNotYet},
     // Tools
     {"mnuVariables", kNotYet},
     {"mnuConditions", kNotYet},
     {"mnuTemplates", kNotYet},
-    {"mnuLinkAnalyzer", kNotYet},
     {"mnuRefreshAllPages", kNotYet},
     {"mnuSendDiagnosticLog", kNotYet},
     {"mnuClearHHDat", kNotYet},

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QMenu>
 #include <QLabel>
+#include <QRadioButton>
 
 #include <chm_lib.h>
 
@@ -39,6 +40,7 @@
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
 #include "pages/page_documents.h"
+#include "pageprops/ui/tq_page_element_dialogs.h"
 #include "store/property_indexes.h"
 #include "store/property_store.h"
 #include "mainwindow/tq_main.h"
@@ -243,6 +245,47 @@ TEST_F(LinksRoadTest, CtrlClickFollowsALinkAndBackReturnsToThePageLeft) {
 // Insert > Anchor puts an anchor with the page's context string at the body's
 // caret; a name that breaks the rules is refused first; the link dialog then
 // offers the saved anchor of the page.
+// An expandable paragraph's link opens its own dialog, not the link dialog:
+// F4 in it shows the state and pictures of its row, OK writes them into the
+// row (no new row, the text and tag stay), Cancel changes nothing.
+TEST_F(LinksRoadTest, F4OnAnExpandableParagraphLinkEditsItsStateAndPictures) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  MakeLink(u"Expander"_s, u"Keywords and the index"_s);
+  const int id = Scalar(u"select max(LinkID) from Links"_s).toInt();
+  window->OwnedDm->db->Execute(
+      u"UPDATE Links SET LinkType = 'X', LinkToCS = 'closed.gif', HelpFile = 'open.gif', Bookmark = 'none' "
+      "WHERE LinkID = ?"_s,
+      {id});
+  const int rows = Scalar(u"select count(*) from Links"_s).toInt();
+  dialogs->ExpectForm(u"TfrmExpandableParagraph"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmExpandableParagraph&>(d);
+    EXPECT_TRUE(form.rbtHidden->isChecked());
+    EXPECT_EQ(form.fldHiddenImage->text(), u"closed.gif"_s);
+    EXPECT_EQ(form.fldVisibleImage->text(), u"open.gif"_s);
+    form.rbtVisible->setChecked(true);
+    form.fldHiddenImage->setText(u"plus.gif"_s);
+    form.fldVisibleImage->setText(u"minus.gif"_s);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmExpandableParagraph"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmExpandableParagraph&>(d);
+    EXPECT_TRUE(form.rbtVisible->isChecked());
+    form.fldHiddenImage->setText(u"other.gif"_s);
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  Key(Qt::Key_F4);
+  Key(Qt::Key_F4);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rows) << "no row of its own";
+  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = ?"_s, {id}).toString(), QString());
+  EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {id}).toString(), u"plus.gif"_s);
+  EXPECT_EQ(Scalar(u"select HelpFile from Links where LinkID = ?"_s, {id}).toString(), u"minus.gif"_s);
+  EXPECT_TRUE(BodyLinks().contains(u"Expander@"_s + QString::number(id))) << BodyLinks().join(u", "_s).toStdString();
+}
+
 TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers) {
   Open();
   const int page = PageId(u"Writing pages"_s);
