@@ -30,6 +30,7 @@
 #include "app/ui_texts.h"
 #include "pages/page_images.h"
 #include "pages/tq_hot_image.h"
+#include "editing/picture_hotspots.h"
 #include "editing/picture_insert.h"
 #include "editing/ui/tq_image_properties.h"
 #include "editing/ui/tq_insert_image.h"
@@ -150,6 +151,7 @@ struct TImageCommand {
 
 const TImageCommand kImageCommands[] = {
     {"mnuPopImageProperties", "Image Properties...", nullptr},
+    {"mnuPopEditHotSpots", "Edit HotSpots...", nullptr},
     {"mnuPopResetImagetoOriginalSize", "Reset Image to &Original Size", "IDS_RESET_IMAGE_TO_ORIGINAL_SIZE"},
     {"mnuPopReplaceImage", "Replace Image", "IDS_REPLACE_IMAGE"},
     {"mnuPopSaveImagetoanewname", "Save Image to a New File Name", "IDS_SAVE_IMAGE_NEW_NAME"},
@@ -192,6 +194,7 @@ void TfrmMain::ConnectPictureMenu() {
           &TfrmMain::mnuPopImagePropertiesClick);
   connect(Action(QStringLiteral("mnuPopSaveImagetoanewname")), &QAction::triggered, this,
           &TfrmMain::mnuPopSaveImagetoanewnameClick);
+  connect(Action(QStringLiteral("mnuPopEditHotSpots")), &QAction::triggered, this, &TfrmMain::mnuPopEditHotSpotsClick);
   connect(menu, &QMenu::aboutToShow, this, [this] {
     int itemNo = -1;
     TtqHotImage* image = CurrentPageImage(nullptr, &itemNo);
@@ -362,7 +365,7 @@ void TfrmMain::UpdatePictureCommands() {
   if (QAction* action = Action(QStringLiteral("mnuInsertImage"))) action->setEnabled(PictureTarget() != nullptr);
 }
 
-QString TfrmMain::ChoosePictureForPage(bool replace) {
+QString TfrmMain::ChoosePictureForPage(bool replace, THotSpots* hotspots) {
   const QString imagesFolder = plIni.DirSharedImages;
   const int view0 = IniReadInteger(plIni.IniFile, kIde, QStringLiteral("LastImageFileView"), 1);
   TfrmInsertImage dialog(plIni.IniFile, this);
@@ -383,6 +386,7 @@ QString TfrmMain::ChoosePictureForPage(bool replace) {
 
   const QString chosen = dialog.FileName();
   MainLog().LogMessage(QStringLiteral("Inserting image: ") + chosen);
+  if (hotspots) HotSpotsFromShg(*hotspots, dialog.Hotspots());
   if (!IsInsertablePictureType(chosen)) {
     TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"),
                          QFileInfo(chosen).fileName(), MB_OK | MB_ICONWARNING, this);
@@ -409,7 +413,8 @@ void TfrmMain::mnuInsertImageClick() {
   try {
     QPointer<rv::TRichViewEditWidget> view = PictureTarget();
     if (!view) return;
-    const QString target = ChoosePictureForPage(false);
+    THotSpots shgHotspots;
+    const QString target = ChoosePictureForPage(false, &shgHotspots);
     if (target.isEmpty()) return;
     if (!view) return;
     const QString name = QFileInfo(target).fileName();
@@ -420,6 +425,8 @@ void TfrmMain::mnuInsertImageClick() {
       return;
     }
     MainLog().LogMessage(QStringLiteral("Checking extension: ") + image->ImageType);
+    // A picture chosen as an SHG file comes with the SHG's hotspots.
+    if (shgHotspots.Count() > 0) WriteHotSpotsBack(*image, shgHotspots);
     AttachPictureEvents(*image);
     if (PageEditors && PageEditors->Core) PageEditors->Core->PageImageFiles << name;
     auto item = std::make_unique<rv::TRVControlItemInfo>(std::move(image));
