@@ -65,14 +65,8 @@ void TfrmMain::ConnectPictureCommands() {
   if (QMenu* menu = Menu(QStringLiteral("mnuInsert")))
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdatePictureCommands(); });
   ConnectPictureMenu();
-  if (PageEditors) {
-    // Pictures read from a stored page get the picture handlers too.
-    auto previous = PageEditors->Window.AttachControlEvents;
-    PageEditors->Window.AttachControlEvents = [this, previous](rv::TRVControl& control) {
-      if (previous) previous(control);
-      if (auto* image = dynamic_cast<TtqHotImage*>(&control)) AttachPictureEvents(*image);
-    };
-  }
+  // Pictures read from a stored page get the picture handlers too.
+  if (PageEditors) PageEditors->Window.AttachControlEvents.For<TtqHotImage>([this](TtqHotImage& image) { AttachPictureEvents(image); });
   UpdatePictureCommands();
 }
 
