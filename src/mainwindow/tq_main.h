@@ -296,6 +296,8 @@ class TfrmMain : public QMainWindow {
   void mnuPopImagePropertiesClick();
   // The hotspot editor on the picture at the caret (tq_main_hotspots.cpp).
   void mnuPopEditHotSpotsClick();
+  // Diagnosis > Convert all Images to JPGs (tq_main_convert_images.cpp).
+  void ConvertallImagestoJPGs1Click();
   // The page image at the caret of the picture commands' editor (not in a table cell), or nullptr.
   TtqHotImage* CurrentPageImage(rv::TRichViewEditWidget** view, int* itemNo) const;
 

@@ -59,6 +59,8 @@ QString PictureHint(const QString& path) {
 void TfrmMain::ConnectPictureCommands() {
   if (QAction* action = Action(QStringLiteral("mnuInsertImage")))
     connect(action, &QAction::triggered, this, &TfrmMain::mnuInsertImageClick);
+  if (QAction* action = Action(QStringLiteral("ConvertallImagestoJPGs1")))
+    connect(action, &QAction::triggered, this, &TfrmMain::ConvertallImagestoJPGs1Click);
   else
     MainLog().LogError(QStringLiteral("ConnectPictureCommands: no menu item mnuInsertImage"));
   // The menu's own rules run first when it opens; the editor's state has the last word.

@@ -878,5 +878,33 @@ TEST_F(InsertImageRoadTest, AResizedGifWithTwoHotspotsIsCompiledWithAMapOfTwoAre
   }
 }
 
+// Diagnosis > Convert all Images to JPGs on the demo project: the page's PNG
+// picture is written as a JPEG beside it, the page names the JPEG at the same
+// size once saved and loaded again, and the closing message shows.
+TEST_F(InsertImageRoadTest, ConvertAllImagesToJpgsRepointsThePagesPngPictures) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  Select(page);
+  StartOfBody();
+  ScriptDialog(MakePicture(u"convert-pic.png"_s, QColor(30, 90, 200), {64, 48}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  BodyEditor().ResizeControl(ItemOf(PageImages()[0]), 96, 72, true);
+  Item("mnuFileSaveProject")->trigger();
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_ALL_PNG_IMAGES_CONVERTED_TO_JPGS"_s, Ok());
+  Item("ConvertallImagestoJPGs1")->trigger();
+  const QString images = plIni.DirSharedImages;
+  EXPECT_TRUE(QFileInfo(images + u"/convert-pic.jpg"_s).size() > 0);
+  EXPECT_TRUE(QFileInfo::exists(images + u"/convert-pic.png"_s));
+  Select(PageId(u"Keywords and the index"_s));
+  Select(page);
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->ImageName, u"convert-pic.jpg"_s);
+  EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(96, 72)) << "the author's size stays";
+  EXPECT_FALSE(window->PageEditors->Modified());
+}
+
 }  // namespace
 }  // namespace zeruzi
