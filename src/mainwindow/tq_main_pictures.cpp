@@ -89,7 +89,13 @@ void TfrmMain::mnuPopImagePropertiesClick() {
     options.HtmlEvent = image.HtmlEvent;
     options.HtmlStyle = image.HtmlStyle;
     dialog.SetOptions(options);
-    if (ExecModal(dialog, QStringLiteral("TfrmImageProperties")) != mrOk) return;
+    const int result = ExecModal(dialog, QStringLiteral("TfrmImageProperties"));
+    if (result == TfrmImageProperties::kEditHotSpots) {
+      // After this form has gone, on the same picture (still selected).
+      QMetaObject::invokeMethod(this, [this] { mnuPopEditHotSpotsClick(); }, Qt::QueuedConnection);
+      return;
+    }
+    if (result != mrOk) return;
     const TImageOptions chosen = dialog.Options();
     // One editing step: undo gives the old options back; the hotspots stay as they are.
     rv::TCustomRichViewEdit& edit = view.Editor();

@@ -906,5 +906,53 @@ TEST_F(InsertImageRoadTest, ConvertAllImagesToJpgsRepointsThePagesPngPictures) {
   EXPECT_FALSE(window->PageEditors->Modified());
 }
 
+// The picture's double-click opens its properties, whose HotSpots... button
+// leads to the hotspot editor: a press inside the ellipse and a drag of 10
+// pixels moves it; a hotspot whose box the author changed is written back as
+// a rectangle with that box, keeping its target.
+TEST_F(InsertImageRoadTest, HotSpotsFromThePropertiesMovesAHotspotWithTheMouse) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ScriptDialog(MakePicture(u"move-pic.png"_s, QColor(250, 200, 40), {48, 32}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  TtqHotImage* image = PageImages()[0];
+  THotSpot* ellipse = image->HotSpots().Add();
+  ellipse->SetShapeType(stEllipse);
+  ellipse->SetBounds(2, 2, 20, 12);
+  ellipse->Hint = u"IDH_CHART"_s;
+
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [](QDialog& d) {
+    Click(d, "btnHotSpots");
+    return int(mrCancel);
+  });
+  QString moved;
+  dialogs->ExpectForm(u"TfrmHotSpotEditor"_s, [&](QDialog& d) {
+    QWidget* pb = d.findChild<QWidget*>(u"PB"_s);
+    QTest::mousePress(pb, Qt::LeftButton, {}, QPoint(11, 7));
+    QTest::mouseMove(pb, QPoint(12, 8));  // within a pixel: stays
+    QTest::mouseMove(pb, QPoint(21, 17));
+    QTest::mouseRelease(pb, Qt::LeftButton, {}, QPoint(21, 17));
+    moved = d.findChild<QLineEdit*>(u"fldL"_s)->text() + u',' + d.findChild<QLineEdit*>(u"fldT"_s)->text();
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  const QRect r = RectOf(image);
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, r.center());
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(moved, u"12,12"_s);
+  ASSERT_EQ(PageImages().size(), 1u);
+  image = PageImages()[0];
+  ASSERT_EQ(image->HotSpots().Count(), 1);
+  const THotSpot& spot = *image->HotSpots().Items(0);
+  EXPECT_EQ(spot.ShapeType(), stPolygon);
+  EXPECT_EQ(spot.GetBoundsRect(), QRect(QPoint(12, 12), QPoint(30, 22)));
+  EXPECT_EQ(spot.Hint, u"IDH_CHART"_s);
+  EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/move-pic.shg"_s));
+}
+
 }  // namespace
 }  // namespace zeruzi

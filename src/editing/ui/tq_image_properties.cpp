@@ -104,6 +104,11 @@ TfrmImageProperties::TfrmImageProperties(const QString& imageName, QSize size, i
   cancel->setObjectName(QStringLiteral("btnCancel"));
   connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // The hotspots have their own editor: this form closes (options unchanged) and the caller opens it.
+  QPushButton* btnHotSpots = buttons->addButton(Text("IDS_HOTSPOTS", "HotSpots") + QStringLiteral("..."),
+                                             QDialogButtonBox::ActionRole);
+  btnHotSpots->setObjectName(QStringLiteral("btnHotSpots"));
+  connect(btnHotSpots, &QPushButton::clicked, this, [this] { done(kEditHotSpots); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(info);
