@@ -93,6 +93,25 @@ class InsertImageRoadTest : public test::DemoWindowTest {
     EXPECT_TRUE(image.save(path));
     return path;
   }
+  // On "Writing pages", a new picture file of that colour and size inserted
+  // at the start of the body as the author does; nullptr when it was not.
+  TtqHotImage* InsertNewPicture(const QString& name, QColor colour, QSize size) {
+    Select(PageId(u"Writing pages"_s));
+    StartOfBody();
+    ScriptDialog(MakePicture(name, colour, size));
+    dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+    Item("mnuInsertImage")->trigger();
+    const std::vector<TtqHotImage*> images = PageImages();
+    EXPECT_EQ(images.size(), 1u);
+    return images.size() == 1 ? images[0] : nullptr;
+  }
+  // An ellipse hotspot at 2,2-20,12 jumping to IDH_CHART, as a page made elsewhere may carry.
+  static void AddEllipseHotspot(TtqHotImage& image) {
+    THotSpot* ellipse = image.HotSpots().Add();
+    ellipse->SetShapeType(stEllipse);
+    ellipse->SetBounds(2, 2, 20, 12);
+    ellipse->Hint = u"IDH_CHART"_s;
+  }
   // The author picks path in the dialog and presses OK.
   void ScriptDialog(const QString& path) {
     dialogs->ExpectForm(u"TfrmInsertImage"_s, [path](QDialog& d) {
@@ -693,17 +712,9 @@ TEST_F(InsertImageRoadTest, CancelInsertsNothingAndAReadOnlyPlaceOffersNoCommand
 // author never touched stays an ellipse) and Images/<name>.shg with them.
 TEST_F(InsertImageRoadTest, TheHotspotEditorDrawsHotspotsWithTheMouseAndOkWritesThemAndTheShgFile) {
   Open();
-  Select(PageId(u"Writing pages"_s));
-  StartOfBody();
-  ScriptDialog(MakePicture(u"map-pic.png"_s, QColor(40, 160, 90), {80, 60}));
-  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
-  Item("mnuInsertImage")->trigger();
-  ASSERT_EQ(PageImages().size(), 1u);
-  TtqHotImage* image = PageImages()[0];
-  THotSpot* ellipse = image->HotSpots().Add();
-  ellipse->SetShapeType(stEllipse);
-  ellipse->SetBounds(2, 2, 20, 12);
-  ellipse->Hint = u"IDH_CHART"_s;
+  TtqHotImage* image = InsertNewPicture(u"map-pic.png"_s, QColor(40, 160, 90), {80, 60});
+  ASSERT_NE(image, nullptr);
+  AddEllipseHotspot(*image);
   const QRect r = RectOf(image);
   QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), Body()->viewport()->mapToGlobal(r.center()));
   QApplication::sendEvent(Body()->viewport(), &event);
@@ -884,13 +895,9 @@ TEST_F(InsertImageRoadTest, AResizedGifWithTwoHotspotsIsCompiledWithAMapOfTwoAre
 TEST_F(InsertImageRoadTest, ConvertAllImagesToJpgsRepointsThePagesPngPictures) {
   Open();
   const int page = PageId(u"Writing pages"_s);
-  Select(page);
-  StartOfBody();
-  ScriptDialog(MakePicture(u"convert-pic.png"_s, QColor(30, 90, 200), {64, 48}));
-  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
-  Item("mnuInsertImage")->trigger();
-  ASSERT_EQ(PageImages().size(), 1u);
-  BodyEditor().ResizeControl(ItemOf(PageImages()[0]), 96, 72, true);
+  TtqHotImage* image = InsertNewPicture(u"convert-pic.png"_s, QColor(30, 90, 200), {64, 48});
+  ASSERT_NE(image, nullptr);
+  BodyEditor().ResizeControl(ItemOf(image), 96, 72, true);
   Item("mnuFileSaveProject")->trigger();
 
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_ALL_PNG_IMAGES_CONVERTED_TO_JPGS"_s, Ok());
@@ -912,17 +919,9 @@ TEST_F(InsertImageRoadTest, ConvertAllImagesToJpgsRepointsThePagesPngPictures) {
 // a rectangle with that box, keeping its target.
 TEST_F(InsertImageRoadTest, HotSpotsFromThePropertiesMovesAHotspotWithTheMouse) {
   Open();
-  Select(PageId(u"Writing pages"_s));
-  StartOfBody();
-  ScriptDialog(MakePicture(u"move-pic.png"_s, QColor(250, 200, 40), {48, 32}));
-  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
-  Item("mnuInsertImage")->trigger();
-  ASSERT_EQ(PageImages().size(), 1u);
-  TtqHotImage* image = PageImages()[0];
-  THotSpot* ellipse = image->HotSpots().Add();
-  ellipse->SetShapeType(stEllipse);
-  ellipse->SetBounds(2, 2, 20, 12);
-  ellipse->Hint = u"IDH_CHART"_s;
+  TtqHotImage* image = InsertNewPicture(u"move-pic.png"_s, QColor(250, 200, 40), {48, 32});
+  ASSERT_NE(image, nullptr);
+  AddEllipseHotspot(*image);
 
   dialogs->ExpectForm(u"TfrmImageProperties"_s, [](QDialog& d) {
     Click(d, "btnHotSpots");

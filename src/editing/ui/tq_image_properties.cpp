@@ -105,15 +105,19 @@ TfrmImageProperties::TfrmImageProperties(const QString& imageName, QSize size, i
   connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   // The hotspots have their own editor: this form closes (options unchanged) and the caller opens it.
-  QPushButton* btnHotSpots = buttons->addButton(Text("IDS_HOTSPOTS", "HotSpots") + QStringLiteral("..."),
-                                             QDialogButtonBox::ActionRole);
+  auto* btnHotSpots = new QPushButton(Text("IDS_HOTSPOTS", "HotSpots") + QStringLiteral("..."), this);
   btnHotSpots->setObjectName(QStringLiteral("btnHotSpots"));
+  btnHotSpots->setAutoDefault(false);
   connect(btnHotSpots, &QPushButton::clicked, this, [this] { done(kEditHotSpots); });
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(btnHotSpots);
+  bottom->addStretch();
+  bottom->addWidget(buttons);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(info);
   layout->addWidget(tabs, 1);
-  layout->addWidget(buttons);
+  layout->addLayout(bottom);
   SetOptions({});
 }
 
