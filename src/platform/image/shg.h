@@ -68,7 +68,7 @@ bool ShgImport(const QByteArray& file, QImage* bitmap, QByteArray* hotspotBlock,
 // is damaged.
 QByteArray ShgExport(const QImage& bitmap, const QByteArray& hotspotBlock);
 
-// File helpers: reading refuses files over 64 MB; writing goes through a
+// Whole files: reading refuses files over 64 MB; writing goes through a
 // temporary file renamed into place.
 bool ReadShgFile(const QString& path, QImage* bitmap, std::vector<TShgHotspot>* hotspots, QString* error = nullptr);
 bool WriteShgFile(const QString& path, const QImage& bitmap, const std::vector<TShgHotspot>& hotspots,
