@@ -72,6 +72,7 @@ class TPageEditors;
 class TRichTextCommands;
 class TStructureWiring;
 class TtqHotImage;
+class THotSpots;
 enum class TPageNotice;
 
 // What the subsystems above the shell plug into the window. Each is optional;
@@ -343,6 +344,10 @@ class TfrmMain : public QMainWindow {
   void mnuPopReplaceImageClick();
   void mnuPopSaveImagetoanewnameClick();
   void mnuPopImagePropertiesClick();
+  // The hotspot editor on the picture at the caret (tq_main_hotspots.cpp).
+  void mnuPopEditHotSpotsClick();
+  // Diagnosis > Convert all Images to JPGs (tq_main_convert_images.cpp).
+  void ConvertallImagestoJPGs1Click();
   // The page image at the caret of the picture commands' editor (not in a table cell), or nullptr.
   TtqHotImage* CurrentPageImage(rv::TRichViewEditWidget** view, int* itemNo) const;
 
@@ -468,7 +473,8 @@ class TfrmMain : public QMainWindow {
   void AttachPictureEvents(TtqHotImage& image);
   // The insert-image dialog (replace: "Select a New Image"), the file brought
   // into the images folder; its path there, or empty when nothing was chosen.
-  QString ChoosePictureForPage(bool replace);
+  // An SHG file's hotspots go into hotspots, when given.
+  QString ChoosePictureForPage(bool replace, THotSpots* hotspots = nullptr);
   // The page image at itemNo shows the file at path at its natural size.
   bool PointPageImageAt(rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image, const QString& path);
   bool RunPictureCommand(const char* handler,

@@ -273,6 +273,7 @@ void TfrmMain::BuildMenus() {
   QMenu* diagnosis = AddMenu(nullptr, "mnuDiagnosis", "Diagnosis", nullptr);
   diagnosis->menuAction()->setVisible(false);
   AddItem(diagnosis, "mnuDumpPropertiesFields", "Dump Properties Fields", nullptr);
+  AddItem(diagnosis, "ConvertallImagestoJPGs1", "Convert all Images to JPGs", nullptr);
 
   connect(Action(QStringLiteral("mnuFileExit")), &QAction::triggered, this, &TfrmMain::btnExitClick);
   connect(Action(QStringLiteral("mnuFileSaveProject")), &QAction::triggered, this, &TfrmMain::btnSaveProjectClick);

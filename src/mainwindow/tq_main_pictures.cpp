@@ -30,6 +30,7 @@
 #include "app/ui_texts.h"
 #include "pages/page_images.h"
 #include "pages/tq_hot_image.h"
+#include "editing/picture_hotspots.h"
 #include "editing/picture_insert.h"
 #include "editing/ui/tq_image_properties.h"
 #include "editing/ui/tq_insert_image.h"
@@ -58,20 +59,16 @@ QString PictureHint(const QString& path) {
 void TfrmMain::ConnectPictureCommands() {
   if (QAction* action = Action(QStringLiteral("mnuInsertImage")))
     connect(action, &QAction::triggered, this, &TfrmMain::mnuInsertImageClick);
+  if (QAction* action = Action(QStringLiteral("ConvertallImagestoJPGs1")))
+    connect(action, &QAction::triggered, this, &TfrmMain::ConvertallImagestoJPGs1Click);
   else
     MainLog().LogError(QStringLiteral("ConnectPictureCommands: no menu item mnuInsertImage"));
   // The menu's own rules run first when it opens; the editor's state has the last word.
   if (QMenu* menu = Menu(QStringLiteral("mnuInsert")))
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdatePictureCommands(); });
   ConnectPictureMenu();
-  if (PageEditors) {
-    // Pictures read from a stored page get the picture handlers too.
-    auto previous = PageEditors->Window.AttachControlEvents;
-    PageEditors->Window.AttachControlEvents = [this, previous](rv::TRVControl& control) {
-      if (previous) previous(control);
-      if (auto* image = dynamic_cast<TtqHotImage*>(&control)) AttachPictureEvents(*image);
-    };
-  }
+  // Pictures read from a stored page get the picture handlers too.
+  if (PageEditors) PageEditors->Window.AttachControlEvents.For<TtqHotImage>([this](TtqHotImage& image) { AttachPictureEvents(image); });
   UpdatePictureCommands();
 }
 
@@ -92,7 +89,13 @@ void TfrmMain::mnuPopImagePropertiesClick() {
     options.HtmlEvent = image.HtmlEvent;
     options.HtmlStyle = image.HtmlStyle;
     dialog.SetOptions(options);
-    if (ExecModal(dialog, QStringLiteral("TfrmImageProperties")) != mrOk) return;
+    const int result = ExecModal(dialog, QStringLiteral("TfrmImageProperties"));
+    if (result == TfrmImageProperties::kEditHotSpots) {
+      // After this form has gone, on the same picture (still selected).
+      QMetaObject::invokeMethod(this, [this] { mnuPopEditHotSpotsClick(); }, Qt::QueuedConnection);
+      return;
+    }
+    if (result != mrOk) return;
     const TImageOptions chosen = dialog.Options();
     // One editing step: undo gives the old options back; the hotspots stay as they are.
     rv::TCustomRichViewEdit& edit = view.Editor();
@@ -150,6 +153,7 @@ struct TImageCommand {
 
 const TImageCommand kImageCommands[] = {
     {"mnuPopImageProperties", "Image Properties...", nullptr},
+    {"mnuPopEditHotSpots", "Edit HotSpots...", nullptr},
     {"mnuPopResetImagetoOriginalSize", "Reset Image to &Original Size", "IDS_RESET_IMAGE_TO_ORIGINAL_SIZE"},
     {"mnuPopReplaceImage", "Replace Image", "IDS_REPLACE_IMAGE"},
     {"mnuPopSaveImagetoanewname", "Save Image to a New File Name", "IDS_SAVE_IMAGE_NEW_NAME"},
@@ -192,6 +196,7 @@ void TfrmMain::ConnectPictureMenu() {
           &TfrmMain::mnuPopImagePropertiesClick);
   connect(Action(QStringLiteral("mnuPopSaveImagetoanewname")), &QAction::triggered, this,
           &TfrmMain::mnuPopSaveImagetoanewnameClick);
+  connect(Action(QStringLiteral("mnuPopEditHotSpots")), &QAction::triggered, this, &TfrmMain::mnuPopEditHotSpotsClick);
   connect(menu, &QMenu::aboutToShow, this, [this] {
     int itemNo = -1;
     TtqHotImage* image = CurrentPageImage(nullptr, &itemNo);
@@ -362,7 +367,7 @@ void TfrmMain::UpdatePictureCommands() {
   if (QAction* action = Action(QStringLiteral("mnuInsertImage"))) action->setEnabled(PictureTarget() != nullptr);
 }
 
-QString TfrmMain::ChoosePictureForPage(bool replace) {
+QString TfrmMain::ChoosePictureForPage(bool replace, THotSpots* hotspots) {
   const QString imagesFolder = plIni.DirSharedImages;
   const int view0 = IniReadInteger(plIni.IniFile, kIde, QStringLiteral("LastImageFileView"), 1);
   TfrmInsertImage dialog(plIni.IniFile, this);
@@ -383,6 +388,7 @@ QString TfrmMain::ChoosePictureForPage(bool replace) {
 
   const QString chosen = dialog.FileName();
   MainLog().LogMessage(QStringLiteral("Inserting image: ") + chosen);
+  if (hotspots) HotSpotsFromShg(*hotspots, dialog.Hotspots());
   if (!IsInsertablePictureType(chosen)) {
     TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"),
                          QFileInfo(chosen).fileName(), MB_OK | MB_ICONWARNING, this);
@@ -409,7 +415,8 @@ void TfrmMain::mnuInsertImageClick() {
   try {
     QPointer<rv::TRichViewEditWidget> view = PictureTarget();
     if (!view) return;
-    const QString target = ChoosePictureForPage(false);
+    THotSpots shgHotspots;
+    const QString target = ChoosePictureForPage(false, &shgHotspots);
     if (target.isEmpty()) return;
     if (!view) return;
     const QString name = QFileInfo(target).fileName();
@@ -420,6 +427,8 @@ void TfrmMain::mnuInsertImageClick() {
       return;
     }
     MainLog().LogMessage(QStringLiteral("Checking extension: ") + image->ImageType);
+    // A picture chosen as an SHG file comes with the SHG's hotspots.
+    if (shgHotspots.Count() > 0) WriteHotSpotsBack(*image, shgHotspots);
     AttachPictureEvents(*image);
     if (PageEditors && PageEditors->Core) PageEditors->Core->PageImageFiles << name;
     auto item = std::make_unique<rv::TRVControlItemInfo>(std::move(image));

@@ -9,6 +9,7 @@
 // fills. The navigation trees call LoadTopic and SaveTopicHelpText.
 #pragma once
 
+#include "pages/control_events.h"
 #include "pages/page_controls.h"
 #include "pages/page_properties.h"
 #include "pages/stored_page_container.h"
@@ -68,8 +69,9 @@ struct TPageWindow {
   // changes without asking" was ticked. Without a hook the page is saved.
   std::function<TSaveAnswer(const QString& prompt, bool& saveWithoutAsking)> AskSave;
   // Gives a control read from a stored page the main window's click,
-  // double-click and end-dock handlers (stored pages carry none).
-  std::function<void(rv::TRVControl& control)> AttachControlEvents;
+  // double-click and end-dock handlers (stored pages carry none); each kind
+  // of control registers its own (control_events.h).
+  TControlEvents AttachControlEvents;
   // The pictures begin markers of conditions show (imgConditionInclude, imgConditionExclude).
   QImage ConditionInclude, ConditionExclude;
   // The restore point viewer (TfrmRestorePoint): shows the points (file

@@ -5,6 +5,8 @@
 // item whose replacement failed is never tried again in the same pass.
 #include "pages/page_images.h"
 
+#include "pages/image_map.h"
+
 #include "app/diagnostic_log.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/rvdata.h"
@@ -128,6 +130,24 @@ int SaveAllUnknownImages(rv::TCustomRVData& data, TPageImagePass& pass) {
   }
 }
 
+namespace {
+
+// The page image now at itemNo takes the image map the imported page gives its picture.
+void ApplyImageMap(rv::TCustomRVData& data, int itemNo, const QString& sourcePage, const QString& fileName) {
+  if (sourcePage.isEmpty()) return;
+  auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(itemNo));
+  auto* image = item ? dynamic_cast<TtqHotImage*>(item->Control.get()) : nullptr;
+  QFile page(sourcePage);
+  if (!image || !page.open(QIODevice::ReadOnly)) return;
+  const int read = HotSpotsFromImageMap(image->HotSpots(), page.readAll(), fileName);
+  if (read >= 0) {
+    image->TotalHotspots = image->HotSpots().Count();
+    MainLog().LogMessage(QStringLiteral("Image map of ") + fileName + QStringLiteral(": ") + QString::number(read));
+  }
+}
+
+}  // namespace
+
 int SaveAllImportedImages(rv::TCustomRVData& data, TPageImagePass& pass, bool useNameList) {
   const QString name = useNameList ? QStringLiteral("EnumerateImages") : QStringLiteral("SaveAllImportedImages");
   MainLog().LogMessage(name);
@@ -162,6 +182,7 @@ int SaveAllImportedImages(rv::TCustomRVData& data, TPageImagePass& pass, bool us
         return false;
       }
       if (pass.PageImageFiles) *pass.PageImageFiles << QFileInfo(target).fileName();
+      ApplyImageMap(d, i, pass.ImportSourcePage, QFileInfo(target).fileName());
       return true;
     });
   } catch (const std::exception& e) {

@@ -41,6 +41,9 @@ struct TPageImagePass {
   QStringList* PageImageFiles = nullptr;  // names added for every new page image
   QStringList* ImportedNames = nullptr;   // the importer's names, in document order
   TInsertImageInRV InsertImageInRV = ReplacePictureWithPageImage;
+  // The imported HTML page the pictures come from: a picture it gives an
+  // image map gets the map's areas as hotspots (image_map.h). Empty: none.
+  QString ImportSourcePage;
   bool PicturesFound = false;
 };
 

@@ -39,7 +39,10 @@
 #include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
+#include "editing/ui/tq_insert_image.h"
 #include "pages/tq_hot_image.h"
+#include "platform/image/image.h"
+#include "platform/image/shg.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
@@ -89,6 +92,25 @@ class InsertImageRoadTest : public test::DemoWindowTest {
     image.fill(colour);
     EXPECT_TRUE(image.save(path));
     return path;
+  }
+  // On "Writing pages", a new picture file of that colour and size inserted
+  // at the start of the body as the author does; nullptr when it was not.
+  TtqHotImage* InsertNewPicture(const QString& name, QColor colour, QSize size) {
+    Select(PageId(u"Writing pages"_s));
+    StartOfBody();
+    ScriptDialog(MakePicture(name, colour, size));
+    dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+    Item("mnuInsertImage")->trigger();
+    const std::vector<TtqHotImage*> images = PageImages();
+    EXPECT_EQ(images.size(), 1u);
+    return images.size() == 1 ? images[0] : nullptr;
+  }
+  // An ellipse hotspot at 2,2-20,12 jumping to IDH_CHART, as a page made elsewhere may carry.
+  static void AddEllipseHotspot(TtqHotImage& image) {
+    THotSpot* ellipse = image.HotSpots().Add();
+    ellipse->SetShapeType(stEllipse);
+    ellipse->SetBounds(2, 2, 20, 12);
+    ellipse->Hint = u"IDH_CHART"_s;
   }
   // The author picks path in the dialog and presses OK.
   void ScriptDialog(const QString& path) {
@@ -681,6 +703,254 @@ TEST_F(InsertImageRoadTest, CancelInsertsNothingAndAReadOnlyPlaceOffersNoCommand
   window->tsTasks->setFocus();
   QCoreApplication::processEvents();
   EXPECT_FALSE(Item("mnuInsertImage")->isEnabled()) << "no page editor to insert into";
+}
+
+// The hotspot editor from the picture's context menu, used with the mouse: a
+// rectangle dragged from 50,50 to 45,45 is normalised and grows to 10 x 10; OK
+// with an empty target names it and stays open; one drawn while zoomed in
+// keeps picture pixels; OK writes the hotspots back (the page's ellipse the
+// author never touched stays an ellipse) and Images/<name>.shg with them.
+TEST_F(InsertImageRoadTest, TheHotspotEditorDrawsHotspotsWithTheMouseAndOkWritesThemAndTheShgFile) {
+  Open();
+  TtqHotImage* image = InsertNewPicture(u"map-pic.png"_s, QColor(40, 160, 90), {80, 60});
+  ASSERT_NE(image, nullptr);
+  AddEllipseHotspot(*image);
+  const QRect r = RectOf(image);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), Body()->viewport()->mapToGlobal(r.center()));
+  QApplication::sendEvent(Body()->viewport(), &event);
+  window->Menu(u"popImage"_s)->close();
+
+  QString firstBox, zoomedBox;
+  bool openWithoutTarget = false;
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HOTSPOT_NEEDS_DESTINATION"_s, Ok());
+  dialogs->ExpectForm(u"TfrmHotSpotEditor"_s, [&](QDialog& d) {
+    QWidget* pb = d.findChild<QWidget*>(u"PB"_s);
+    const auto box = [&d] {
+      QStringList parts;
+      for (const char* name : {"fldL", "fldT", "fldW", "fldH"})
+        parts << d.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+      return parts.join(u',');
+    };
+    Click(d, "btRect");
+    QTest::mousePress(pb, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(pb, QPoint(47, 47));
+    QTest::mouseMove(pb, QPoint(45, 45));
+    QTest::mouseRelease(pb, Qt::LeftButton, {}, QPoint(45, 45));
+    firstBox = box();
+    Click(d, "btnOK");
+    openWithoutTarget = d.result() == 0;
+    SetText(d, "fldJump", u"intro"_s);
+    Click(d, "btZoomIn");  // the picture shows at 90 x 70
+    Click(d, "btRect");
+    QTest::mousePress(pb, Qt::LeftButton, {}, QPoint(9, 7));
+    QTest::mouseMove(pb, QPoint(36, 35));
+    QTest::mouseRelease(pb, Qt::LeftButton, {}, QPoint(36, 35));
+    zoomedBox = box();
+    SetText(d, "fldJump", u"www.example.com"_s);
+    SetText(d, "fldType", u"Internet"_s);
+    Shot(&d, "hotspot-editor");
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  Item("mnuPopEditHotSpots")->trigger();
+  EXPECT_EQ(firstBox, u"45,45,10,10"_s);
+  EXPECT_TRUE(openWithoutTarget);
+  EXPECT_EQ(zoomedBox, u"8,6,24,24"_s) << "picture pixels at any zoom";
+  ASSERT_EQ(PageImages().size(), 1u);
+  image = PageImages()[0];
+  ASSERT_EQ(image->HotSpots().Count(), 3);
+  EXPECT_EQ(image->HotSpots().Items(0)->ShapeType(), stEllipse) << "a shape the author did not change is kept";
+  EXPECT_EQ(image->HotSpots().Items(1)->GetBoundsRect(), QRect(QPoint(45, 45), QPoint(55, 55)));
+  EXPECT_EQ(image->HotSpots().Items(1)->Hint, u"intro"_s);
+  EXPECT_EQ(image->HotSpots().Items(2)->JumpType, 3);
+  EXPECT_EQ(image->HotSpots().Items(2)->ID, 3);
+  EXPECT_TRUE(window->PageEditors->Modified());
+
+  QImage shgPicture;
+  std::vector<image::TShgHotspot> records;
+  QString error;
+  ASSERT_TRUE(image::ReadShgFile(plIni.DirSharedImages + u"/map-pic.shg"_s, &shgPicture, &records, &error))
+      << error.toStdString();
+  EXPECT_EQ(shgPicture.size(), QSize(80, 60));
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(QRect(QPoint(records[1].Left, records[1].Top), QPoint(records[1].Right, records[1].Bottom)),
+            QRect(QPoint(45, 45), QPoint(55, 55)));
+  EXPECT_EQ(records[2].Target, u"www.example.com"_s);
+  EXPECT_EQ(records[2].Type, image::ShgInternet);
+  BodyEditor().Undo();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->HotSpots().Count(), 1) << "one undo takes the hotspots back";
+}
+
+// Choosing an SHG file in Insert Image: its picture is written as a PNG beside
+// it, that PNG is inserted and the page image carries the SHG's hotspots.
+TEST_F(InsertImageRoadTest, AnShgChosenInInsertImageBecomesAPngWithItsHotspots) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  const QString shg = tmp.path() + u"/pictures/diagram.shg"_s;
+  QDir().mkpath(QFileInfo(shg).absolutePath());
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(QColor(10, 20, 200));
+  ASSERT_TRUE(image::WriteShgFile(shg, picture,
+                                  {{1, 2, 21, 12, u"intro#top"_s, u"1"_s, image::ShgTopic},
+                                   {20, 15, 39, 29, u"note"_s, u"2"_s, image::ShgPopup}}));
+  dialogs->ExpectForm(u"TfrmInsertImage"_s, [&](QDialog& d) {
+    static_cast<TfrmInsertImage&>(d).GoToFolder(QFileInfo(shg).absolutePath());
+    static_cast<TfrmInsertImage&>(d).SelectFile(u"diagram.shg"_s);
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  EXPECT_TRUE(QFileInfo(tmp.path() + u"/pictures/diagram.png"_s).isFile()) << "the PNG beside the SHG";
+  ASSERT_EQ(PageImages().size(), 1u);
+  TtqHotImage* image = PageImages()[0];
+  EXPECT_EQ(image->ImageName, u"diagram.png"_s);
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(40, 30));
+  ASSERT_EQ(image->HotSpots().Count(), 2);
+  EXPECT_EQ(image->HotSpots().Items(0)->GetBoundsRect(), QRect(QPoint(1, 2), QPoint(21, 12)));
+  EXPECT_EQ(image->HotSpots().Items(0)->Hint, u"intro#top"_s);
+  EXPECT_EQ(image->HotSpots().Items(1)->JumpType, 1);
+}
+
+// A resized GIF picture with two hotspots, saved, then compiled by the real
+// program: the page inside the .chm has a map of two areas over its GIF,
+// which has the shown size; headless Chromium draws the page.
+TEST_F(InsertImageRoadTest, AResizedGifWithTwoHotspotsIsCompiledWithAMapOfTwoAreas) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  const QString gif = tmp.path() + u"/pictures/map-button.gif"_s;
+  QDir().mkpath(QFileInfo(gif).absolutePath());
+  {
+    QImage source(30, 20, QImage::Format_RGB32);
+    source.fill(QColor(0, 102, 204));
+    ASSERT_TRUE(image::SaveGif(source, gif, image::TGifPalette::Auto));
+  }
+  ScriptDialog(gif);
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  TtqHotImage* image = PageImages()[0];
+  BodyEditor().ResizeControl(ItemOf(image), 60, 40, true);
+  ASSERT_EQ(image->HelpContext, 1);
+  const struct {
+    QRect box;
+    const char* target;
+    int type;
+  } spots[] = {{QRect(QPoint(2, 2), QPoint(28, 18)), "Keywords and the index", 0},
+               {QRect(QPoint(30, 20), QPoint(58, 38)), "https://example.com/", 3}};
+  for (const auto& s : spots) {
+    THotSpot* spot = image->HotSpots().Add();
+    spot->SetShapeType(stRectangle);
+    spot->SetBounds(s.box.left(), s.box.top(), s.box.right(), s.box.bottom());
+    spot->SetShapeType(stPolygon);
+    spot->Hint = QString::fromUtf8(s.target);
+    spot->JumpType = spot->ID = s.type;
+  }
+  window->PageEditors->Core->BO_RV_MODIFIED = true;
+  Item("mnuFileSaveProject")->trigger();
+  const QString demo = project;
+  window->close();
+  window.reset();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString folder;
+  const QString chm = CompileChm(demo, folder);
+  ASSERT_FALSE(chm.isEmpty());
+  QString pageFile;
+  FindCompiledPage(folder, [](const QString& text) { return text.contains(u"map-button.gif"_s); }, &pageFile);
+  ASSERT_FALSE(pageFile.isEmpty());
+  const QString inside = QDir(folder).relativeFilePath(pageFile);
+  const QString page = QString::fromUtf8(ChmFile(chm, u"/"_s + inside));
+  ASSERT_FALSE(page.isEmpty()) << "the .chm holds " << inside.toStdString();
+  const QRegularExpression map(u"<map name=\"(map\\d+)\">(.*?)</map>"_s, QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch found = map.match(page);
+  ASSERT_TRUE(found.hasMatch()) << page.toStdString();
+  EXPECT_EQ(found.captured(2).count(u"<area"_s, Qt::CaseInsensitive), 2) << found.captured(2).toStdString();
+  EXPECT_TRUE(page.contains(u"usemap=\"#"_s + found.captured(1) + u'"')) << "the picture uses the map";
+  EXPECT_TRUE(found.captured(2).contains(u"coords=\"30,20,58,38,\""_s)) << found.captured(2).toStdString();
+  EXPECT_TRUE(found.captured(2).contains(u"https://example.com/"_s));
+  const QRegularExpression img(u"<img[^>]*src=\"([^\"]*map-button\\.gif)\""_s, QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch source = img.match(page);
+  ASSERT_TRUE(source.hasMatch());
+  const QString reference =
+      QDir::cleanPath(QFileInfo(inside).path() + u'/' + source.captured(1));
+  const QByteArray inChm = ChmFile(chm, u"/"_s + reference);
+  EXPECT_TRUE(inChm.startsWith("GIF8"));
+  EXPECT_EQ(QImage::fromData(inChm).size(), QSize(60, 40));
+  if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty() && !Chromium().isEmpty()) {
+    QProcess chromium;
+    chromium.start(Chromium(), {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s,
+                                u"--screenshot="_s + dir + u"/compiled-map-page.png"_s, u"--window-size=900,700"_s,
+                                QUrl::fromLocalFile(pageFile).toString()});
+    chromium.waitForFinished(60000);
+  }
+}
+
+// Diagnosis > Convert all Images to JPGs on the demo project: the page's PNG
+// picture is written as a JPEG beside it, the page names the JPEG at the same
+// size once saved and loaded again, and the closing message shows.
+TEST_F(InsertImageRoadTest, ConvertAllImagesToJpgsRepointsThePagesPngPictures) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  TtqHotImage* image = InsertNewPicture(u"convert-pic.png"_s, QColor(30, 90, 200), {64, 48});
+  ASSERT_NE(image, nullptr);
+  BodyEditor().ResizeControl(ItemOf(image), 96, 72, true);
+  Item("mnuFileSaveProject")->trigger();
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_ALL_PNG_IMAGES_CONVERTED_TO_JPGS"_s, Ok());
+  Item("ConvertallImagestoJPGs1")->trigger();
+  const QString images = plIni.DirSharedImages;
+  EXPECT_TRUE(QFileInfo(images + u"/convert-pic.jpg"_s).size() > 0);
+  EXPECT_TRUE(QFileInfo::exists(images + u"/convert-pic.png"_s));
+  Select(PageId(u"Keywords and the index"_s));
+  Select(page);
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->ImageName, u"convert-pic.jpg"_s);
+  EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(96, 72)) << "the author's size stays";
+  EXPECT_FALSE(window->PageEditors->Modified());
+}
+
+// The picture's double-click opens its properties, whose HotSpots... button
+// leads to the hotspot editor: a press inside the ellipse and a drag of 10
+// pixels moves it; a hotspot whose box the author changed is written back as
+// a rectangle with that box, keeping its target.
+TEST_F(InsertImageRoadTest, HotSpotsFromThePropertiesMovesAHotspotWithTheMouse) {
+  Open();
+  TtqHotImage* image = InsertNewPicture(u"move-pic.png"_s, QColor(250, 200, 40), {48, 32});
+  ASSERT_NE(image, nullptr);
+  AddEllipseHotspot(*image);
+
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [](QDialog& d) {
+    Click(d, "btnHotSpots");
+    return int(mrCancel);
+  });
+  QString moved;
+  dialogs->ExpectForm(u"TfrmHotSpotEditor"_s, [&](QDialog& d) {
+    QWidget* pb = d.findChild<QWidget*>(u"PB"_s);
+    QTest::mousePress(pb, Qt::LeftButton, {}, QPoint(11, 7));
+    QTest::mouseMove(pb, QPoint(12, 8));  // within a pixel: stays
+    QTest::mouseMove(pb, QPoint(21, 17));
+    QTest::mouseRelease(pb, Qt::LeftButton, {}, QPoint(21, 17));
+    moved = d.findChild<QLineEdit*>(u"fldL"_s)->text() + u',' + d.findChild<QLineEdit*>(u"fldT"_s)->text();
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  const QRect r = RectOf(image);
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, r.center());
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(moved, u"12,12"_s);
+  ASSERT_EQ(PageImages().size(), 1u);
+  image = PageImages()[0];
+  ASSERT_EQ(image->HotSpots().Count(), 1);
+  const THotSpot& spot = *image->HotSpots().Items(0);
+  EXPECT_EQ(spot.ShapeType(), stPolygon);
+  EXPECT_EQ(spot.GetBoundsRect(), QRect(QPoint(12, 12), QPoint(30, 22)));
+  EXPECT_EQ(spot.Hint, u"IDH_CHART"_s);
+  EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/move-pic.shg"_s));
 }
 
 }  // namespace

@@ -120,5 +120,34 @@ TEST_F(PageImagesTest, ImportedPicturesAreCopiedInByNameOrByTheImportersList) {
   EXPECT_TRUE(names.at(2).isEmpty());
 }
 
+// A picture of an imported page that gives it an image map comes in with the
+// map's areas as hotspots; one the page gives no map has none.
+TEST_F(PageImagesTest, ImportedPicturesTakeTheImageMapOfTheirPage) {
+  const QString site = dir.filePath(u"site"_s);
+  QDir().mkpath(site);
+  QImage picture(60, 40, QImage::Format_RGB32);
+  picture.fill(Qt::yellow);
+  ASSERT_TRUE(picture.save(QDir(site).filePath(u"map.png"_s)));
+  ASSERT_TRUE(picture.save(QDir(site).filePath(u"plain.png"_s)));
+  QFile page(QDir(site).filePath(u"page.htm"_s));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write("<img src=\"plain.png\"><img src=\"map.png\" usemap=\"#m\"><map name=\"m\">"
+             "<area coords=\"1,2,30,20\" href=\"intro.htm\"><area coords=\"30,20,59,39\" href=\"www.example.com\">"
+             "</map>");
+  page.close();
+  rv::TRichViewEdit editor;
+  AddPicture(editor, QString())->ImageFileName = QDir(site).filePath(u"map.png"_s);
+  AddPicture(editor, QString())->ImageFileName = QDir(site).filePath(u"plain.png"_s);
+  pass.ImportSourcePage = page.fileName();
+  EXPECT_EQ(SaveAllImportedImages(*editor.RVData(), pass, false), 2);
+  ASSERT_NE(PageImageAt(editor, 0), nullptr);
+  const THotSpots& spots = PageImageAt(editor, 0)->HotSpots();
+  ASSERT_EQ(spots.Count(), 2);
+  EXPECT_EQ(spots.Items(0)->Hint, u"intro"_s);
+  EXPECT_EQ(spots.Items(1)->JumpType, 3);
+  EXPECT_EQ(PageImageAt(editor, 0)->TotalHotspots, 2);
+  EXPECT_EQ(PageImageAt(editor, 1)->HotSpots().Count(), 0);
+}
+
 }  // namespace
 }  // namespace zeruzi

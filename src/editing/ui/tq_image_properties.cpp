@@ -104,11 +104,20 @@ TfrmImageProperties::TfrmImageProperties(const QString& imageName, QSize size, i
   cancel->setObjectName(QStringLiteral("btnCancel"));
   connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // The hotspots have their own editor: this form closes (options unchanged) and the caller opens it.
+  auto* btnHotSpots = new QPushButton(Text("IDS_HOTSPOTS", "HotSpots") + QStringLiteral("..."), this);
+  btnHotSpots->setObjectName(QStringLiteral("btnHotSpots"));
+  btnHotSpots->setAutoDefault(false);
+  connect(btnHotSpots, &QPushButton::clicked, this, [this] { done(kEditHotSpots); });
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(btnHotSpots);
+  bottom->addStretch();
+  bottom->addWidget(buttons);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(info);
   layout->addWidget(tabs, 1);
-  layout->addWidget(buttons);
+  layout->addLayout(bottom);
   SetOptions({});
 }
 

@@ -5,7 +5,8 @@
 // low-resolution picture, alternate text, link URL and frame, event and
 // style, and its WinHelp alignment. OK checks the whole numbers before
 // anything is handed back; an invalid one is named and the form stays open.
-// The image's hotspots are not touched here.
+// The image's hotspots are not touched here: HotSpots... closes the form
+// with kEditHotSpots, for the caller to open the hotspot editor.
 #pragma once
 
 #include <QDialog>
@@ -26,6 +27,8 @@ struct TImageOptions {
 class TfrmImageProperties : public QDialog {
   Q_OBJECT
  public:
+  // The result of HotSpots...: nothing was changed here.
+  static constexpr int kEditHotSpots = 100;
   TfrmImageProperties(const QString& imageName, QSize size, int hotspots, QWidget* parent = nullptr);
   void SetOptions(const TImageOptions& options);
   // Valid after OK.

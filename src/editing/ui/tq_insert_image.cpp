@@ -11,6 +11,7 @@
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/ui_texts.h"
+#include "platform/image/shg.h"
 #include "platform/ui/modal.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,7 +62,7 @@ QToolButton* ToolButton(QWidget* parent, const char* name, QStyle::StandardPixma
 
 }  // namespace
 
-QString TfrmInsertImage::AllTypes() { return QStringLiteral("All (*.gif;*.jpg;*.jpeg;*.bmp;*.png)"); }
+QString TfrmInsertImage::AllTypes() { return QStringLiteral("All (*.gif;*.jpg;*.jpeg;*.bmp;*.png;*.shg)"); }
 
 TfrmInsertImage::TfrmInsertImage(const QString& settingsFile, QWidget* parent)
     : QDialog(parent), FSettingsFile(settingsFile) {
@@ -93,7 +95,7 @@ TfrmInsertImage::TfrmInsertImage(const QString& settingsFile, QWidget* parent)
   cbxFileType = new QComboBox(this);
   cbxFileType->setObjectName(QStringLiteral("cbxFileType"));
   cbxFileType->addItems({AllTypes(), QStringLiteral("*.gif"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
-                         QStringLiteral("*.bmp"), QStringLiteral("*.png")});
+                         QStringLiteral("*.bmp"), QStringLiteral("*.png"), QStringLiteral("*.shg")});
   fldFilename = new QLineEdit(this);
   fldFilename->setObjectName(QStringLiteral("fldFilename"));
   labFilename = new QLabel(this);
@@ -260,10 +262,17 @@ void TfrmInsertImage::SelectFile(const QString& name) {
     labFilename->setText(path);
     fldFilename->setText(name);
     FPreview = QPixmap();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (!image.isNull()) FPreview = QPixmap::fromImage(image);
+    FShgPath.clear();
+    FShgBitmap = QImage();
+    FHotspots.clear();
+    if (name.toUpper().contains(QStringLiteral(".SHG"))) {
+      LoadSHGPreview(path);
+    } else {
+      QImageReader reader(path);
+      reader.setAutoTransform(true);
+      const QImage image = reader.read();
+      if (!image.isNull()) FPreview = QPixmap::fromImage(image);
+    }
     ShowPreview();
   } catch (const std::exception&) {
     // An unreadable picture leaves the preview empty.
@@ -357,8 +366,42 @@ void TfrmInsertImage::btnOKClick() {
     return;
   }
   labFilename->setText(path);
+  SaveShgFile();
   WriteSettings();
   accept();
+}
+
+void TfrmInsertImage::LoadSHGPreview(const QString& path) {
+  QImage bitmap;
+  std::vector<image::TShgHotspot> hotspots;
+  QString error;
+  if (!image::ReadShgFile(path, &bitmap, &hotspots, &error)) {
+    // A file that cannot be decoded leaves the preview and the hotspots empty.
+    MainLog().LogMessage(QStringLiteral("LoadSHGPreview: ") + path + QStringLiteral(": ") + error);
+    return;
+  }
+  FHotspots = hotspots;
+  if (bitmap.isNull()) return;  // metafile pictures only
+  FShgPath = path;
+  FShgBitmap = bitmap;
+  FPreview = QPixmap::fromImage(bitmap);
+}
+
+void TfrmInsertImage::SaveShgFile() {
+  const QString path = labFilename->text();
+  if (!path.toUpper().contains(QStringLiteral(".SHG"))) return;
+  if (FShgBitmap.isNull() || QDir::fromNativeSeparators(FShgPath) != QDir::fromNativeSeparators(path)) {
+    MainLog().LogMessage(QStringLiteral("SaveShgFile: There is no bitmap - must be a WMF metafile - we dont save them"));
+    return;
+  }
+  const QString target = path.left(path.size() - 3) + QStringLiteral("png");
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly) || !FShgBitmap.save(&out, "PNG") || !out.commit()) {
+    MainLog().LogError(QStringLiteral("SaveShgFile exception: ") + out.errorString());
+    return;
+  }
+  labFilename->setText(target);
+  MainLog().LogMessage(QStringLiteral("Saved SHG as png: ") + target);
 }
 
 void TfrmInsertImage::WriteSettings() {

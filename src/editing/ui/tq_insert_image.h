@@ -1,16 +1,24 @@
 // tq_insert_image.h
 //
 // TfrmInsertImage: the modal "Insert Image" dialog in which the author picks a
-// picture file (BMP, GIF, JPEG, PNG): a folder field with a file list, a
+// picture file (BMP, GIF, JPEG, PNG, SHG): a folder field with a file list, a
 // preview, the file-type filter, a list of favourite folders, and the file
 // name field. The caller sets the starting folder, file type, view and
 // images folder, shows it through ExecModal and, after OK, reads the chosen
 // file's full path (labFilename) and the folder, type and view to remember.
+// Choosing an SHG file previews its picture; OK then writes that picture as
+// a PNG file beside it, and the caller gets the PNG's path with the SHG's
+// hotspots (Hotspots()). An SHG that does not decode is returned as it is.
 // The dialog's size, splitter and favourites live in the program settings
 // file and are written only by OK.
 #pragma once
 
 #include <QDialog>
+#include <QImage>
+
+#include <vector>
+
+#include "platform/image/shg.h"
 
 class QCheckBox;
 class QComboBox;
@@ -45,6 +53,9 @@ class TfrmInsertImage : public QDialog {
   QString Folder() const;
   QString FileType() const;
   int View() const;  // -1 when no view button is down
+  // The hotspots of the SHG file chosen (empty for other pictures); the
+  // rectangles are picture pixels, right and bottom edges included.
+  const std::vector<image::TShgHotspot>& Hotspots() const { return FHotspots; }
 
   QLineEdit* shDrives;
   QToolButton *btnUpOneLevel, *btnShared, *BtnViewIcons, *BtnViewList, *BtnViewDetails;
@@ -77,9 +88,14 @@ class TfrmInsertImage : public QDialog {
   void ApplyFileType(const QString& type);
   void ShowPreview();
   void WriteSettings();
+  void LoadSHGPreview(const QString& path);
+  void SaveShgFile();
   QFileSystemModel* FModel;
   QString FSettingsFile, FImagesFolder;
   QPixmap FPreview;
+  QString FShgPath;   // the SHG file whose picture FShgBitmap holds
+  QImage FShgBitmap;
+  std::vector<image::TShgHotspot> FHotspots;
   bool FReplace = false;
 };
 

@@ -6,7 +6,8 @@
 // normalised, edges clamped), and writing GIF files (one image, no interlace,
 // the 216 web colours or the picture's own colours when it has at most 256,
 // nearest colour, no dithering, an optional transparent colour). Qt reads
-// every type and writes PNG, JPEG and BMP; GIF is written here with giflib.
+// every type and writes PNG and BMP; GIF is written here with giflib and
+// JPEG with libjpeg-turbo.
 #pragma once
 
 #include <QByteArray>
@@ -33,6 +34,13 @@ enum class TGifPalette { Web216, Auto };
 QByteArray EncodeGif(const QImage& image, TGifPalette palette, std::optional<QRgb> transparent = {});
 // Through a temporary file renamed into place: false, and no file, on failure.
 bool SaveGif(const QImage& image, const QString& file, TGifPalette palette, std::optional<QRgb> transparent = {});
+
+// JPEG through libjpeg-turbo: baseline, accurate DCT, 4:2:0, RGB888 when
+// decoding. Empty or null (error set) on failure.
+QByteArray EncodeJpeg(const QImage& image, int quality = 90, bool grayscale = false);
+QImage DecodeJpeg(const QByteArray& data, QString* error = nullptr);
+// Through a temporary file renamed into place.
+bool SaveJpeg(const QImage& image, const QString& file, int quality = 90);
 
 // Saves by the file's extension (gif with the picture's own palette, jpg and
 // jpeg at quality 90, png, bmp); false for any other extension or a failure.

@@ -6,6 +6,7 @@
 // every source pixel contributes.
 #include "platform/image/image.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -63,6 +64,14 @@ unsigned char ToByte(float v) { return (unsigned char)std::clamp(int(std::lround
 }  // namespace
 
 QImage LoadPicture(const QString& file, QString* error) {
+  {
+    // JPEG through the same library that writes it, so both agree.
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly) && f.peek(3) == QByteArray("\xFF\xD8\xFF", 3)) {
+      const QImage image = DecodeJpeg(f.readAll(), error);
+      if (!image.isNull()) return image;
+    }
+  }
   QImageReader reader(file);
   reader.setDecideFormatFromContent(true);
   const QImage image = reader.read();  // the first frame of an animation
@@ -131,6 +140,7 @@ bool SavePictureByType(const QImage& image, const QString& file) {
   if (image.isNull()) return false;
   const QString type = QFileInfo(file).suffix().toLower();
   if (type == QLatin1String("gif")) return SaveGif(image, file, TGifPalette::Auto);
+  if (type == QLatin1String("jpg") || type == QLatin1String("jpeg")) return SaveJpeg(image, file, 90);
   const char* format = type == QLatin1String("png")                                 ? "PNG"
                        : type == QLatin1String("bmp")                               ? "BMP"
                        : (type == QLatin1String("jpg") || type == QLatin1String("jpeg")) ? "JPG"

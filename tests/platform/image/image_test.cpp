@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QSet>
 #include <QTemporaryDir>
@@ -113,3 +114,60 @@ TEST(Gif, TheTransparentColourReadsBackTransparentAndSavingWritesAFile) {
 
 }  // namespace
 }  // namespace zeruzi::image
+
+namespace {
+
+// The first value of the first quantisation table (DQT marker FF DB), or -1.
+int FirstQuantValue(const QByteArray& jpeg) {
+  const qsizetype at = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
+  return at < 0 || at + 5 >= jpeg.size() ? -1 : quint8(jpeg[at + 5]);
+}
+
+// Components of the frame (SOF0 marker FF C0), or -1.
+int FrameComponents(const QByteArray& jpeg) {
+  const qsizetype at = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+  return at < 0 || at + 9 >= jpeg.size() ? -1 : quint8(jpeg[at + 9]);
+}
+
+}  // namespace
+
+TEST(Jpeg, QualityAndColourOfTheWrittenFile) {
+  QImage picture(37, 19, QImage::Format_ARGB32);
+  picture.fill(QColor(200, 40, 60, 255));
+  struct Case {
+    int quality;
+    bool grayscale;
+    int firstQuant;  // the standard luminance table's 16, scaled by the quality
+    int components;
+  };
+  for (const Case c : {Case{90, false, 3, 3}, Case{50, false, 16, 3}, Case{90, true, 3, 1}}) {
+    const QByteArray jpeg = zeruzi::image::EncodeJpeg(picture, c.quality, c.grayscale);
+    ASSERT_FALSE(jpeg.isEmpty());
+    EXPECT_EQ(FirstQuantValue(jpeg), c.firstQuant) << c.quality;
+    EXPECT_EQ(FrameComponents(jpeg), c.components) << "baseline with this many components";
+    QString error;
+    const QImage back = zeruzi::image::DecodeJpeg(jpeg, &error);
+    ASSERT_EQ(back.size(), QSize(37, 19)) << error.toStdString();
+    if (!c.grayscale) {
+      EXPECT_NEAR(back.pixelColor(18, 9).red(), 200, 6);
+    }
+  }
+}
+
+TEST(Jpeg, SavingByTypeWritesQuality90AndDamagedDataIsRefused) {
+  QTemporaryDir dir;
+  QImage picture(16, 16, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  const QString file = dir.filePath(QStringLiteral("p.jpg"));
+  ASSERT_TRUE(zeruzi::image::SavePictureByType(picture, file));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_EQ(FirstQuantValue(bytes), 3);
+  EXPECT_EQ(zeruzi::image::LoadPicture(file).size(), QSize(16, 16));
+  for (const QByteArray& damaged : {QByteArray(), bytes.left(40), QByteArray("\xFF\xD8\xFF\xE0garbage", 11)}) {
+    QString error;
+    EXPECT_TRUE(zeruzi::image::DecodeJpeg(damaged, &error).isNull());
+    EXPECT_FALSE(error.isEmpty());
+  }
+}
