@@ -39,7 +39,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuEditFindNext", kNotYet},
     {"mnuEditReplace", kNotYet},
     // Insert
-    {"mnuInsertSymbol", kNotYet},
     {"mnuInsertExpandablePara", kNotYet},
     {"mnuHHTag", kNotYet},
     {"mnuHHShortCut", kNotYet},
@@ -57,15 +56,12 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuInsertButton", kNotYet},
     {"mnuInsertVariable", kNotYet},
     // Format
-    {"mnuFormatFont", kNotYet},
     {"mnuFormatParagraph", kNotYet},
     {"mnuFormatHorizontalLine", kNotYet},
     {"mnuFormatBulletsAndNumbering", kNotYet},
     {"mnuStyleGallery", kNotYet},
     {"mnuFormatGlobalChanges", kNotYet},
     // Table
-    {"mnuTableInsert", kNotYet},
-    {"mnuTableSplitCells", kNotYet},
     {"mnuTableProperties", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled
     {"mnuProjectCompilerOptions", kNotYet},

@@ -85,7 +85,11 @@ bool TRVActionDialogs::ParagraphDialog(TCustomRichViewEdit&, TRVParaAttributes&)
 bool TRVActionDialogs::ParaBorderDialog(TCustomRichViewEdit&, TRVParaAttributes&) { return false; }
 bool TRVActionDialogs::ListGalleryDialog(TCustomRichViewEdit&, TRVListGalleryResult&) { return false; }
 bool TRVActionDialogs::InsertTableDialog(int&, int&, int&) { return false; }
-bool TRVActionDialogs::SplitCellsDialog(int&, int&) { return false; }
+bool TRVActionDialogs::InsertTableDialog(int& rows, int& cols, int& bestWidth, bool& remember) {
+  remember = false;
+  return InsertTableDialog(rows, cols, bestWidth);
+}
+bool TRVActionDialogs::SplitCellsDialog(TRVSplitCellsRequest&) { return false; }
 bool TRVActionDialogs::RowCountDialog(int&) { return false; }
 bool TRVActionDialogs::PasteSpecialDialog(int&) { return false; }
 bool TRVActionDialogs::TablePropertiesDialog(TCustomRichViewEdit&) { return false; }
@@ -280,13 +284,29 @@ bool TrvActionParaList::ExecuteTarget(TCustomRichViewEdit* edit) {
 
 bool TrvActionInsertTable::ExecuteTarget(TCustomRichViewEdit* edit) {
   int rows = RowCount, cols = ColCount, width = BestWidth;
-  if (UserInterface && (!Dialogs() || !Dialogs()->InsertTableDialog(rows, cols, width))) return false;
+  bool remember = false;
+  if (UserInterface && (!Dialogs() || !Dialogs()->InsertTableDialog(rows, cols, width, remember))) return false;
   if (rows < 1 || cols < 1) return false;
+  if (remember) {
+    RowCount = rows;
+    ColCount = cols;
+    BestWidth = width;
+  }
   auto table = std::make_unique<TRVTableItemInfo>(rows, cols);
   table->BestWidth = width;
+  table->Color = clNone;
   table->BorderWidth = BorderWidth;
+  table->BorderStyle = table->CellBorderStyle = rvtbColor;
   table->CellBorderWidth = CellBorderWidth;
   table->CellHPadding = table->CellVPadding = CellPadding;
+  if (width == 0) {
+    // An autosized table starts with equal columns across the editor's
+    // formatted width (at 96 dpi, whatever the screen).
+    const int free = edit->TextWidth - 10 - (cols - 1) * table->CellHSpacing -
+                     2 * (table->BorderWidth + table->BorderHSpacing) - 2 * cols * table->CellBorderWidth;
+    const int cellWidth = std::max(0, free / cols);
+    for (TRVTableCellData* cell : table->MainCells()) cell->BestWidth = cellWidth;
+  }
   return edit->InsertItem(QString(), std::move(table));
 }
 
@@ -305,26 +325,35 @@ bool TrvActionTableInsertRowsBelow::ExecuteTarget(TCustomRichViewEdit* edit) {
 }
 
 bool TrvActionTableSplitCells::ExecuteTarget(TCustomRichViewEdit* edit) {
-  TCustomRVData* cell = edit->CaretData();
-  TRVTableItemInfo* table = cell ? cell->ParentTable() : nullptr;
-  if (!table || !table->Container()) return false;
-  int r = 0, c = 0;
-  auto* main = static_cast<TRVTableCellData*>(cell);
-  if (!table->FindCell(main, r, c)) return false;
-  int cols = main->ColSpan, rows = main->RowSpan;
-  if (!Dialogs() || !Dialogs()->SplitCellsDialog(cols, rows)) return false;
-  // Splitting gives a merged cell its positions back.
-  if (main->ColSpan == 1 && main->RowSpan == 1) return false;
-  TCustomRVData* parent = table->Container();
-  int index = -1;
-  for (int i = 0; i < parent->ItemCount(); ++i)
-    if (parent->GetItem(i) == table) index = i;
-  edit->SetCaretPosition({parent, index, 0}, {parent, index, 1});
-  edit->BeginItemModify(index);
-  table->UnmergeCells(r, c, main->ColSpan, main->RowSpan, rows > 1, cols > 1);
-  edit->EndItemModify(index);
-  edit->SetCaretPosition({main, 0, 0}, {main, 0, 0});
-  return true;
+  TRVTableAtCaret at;
+  if (edit->TopLevelEditor()->ReadOnly || !GetTableAtCaret(*edit, at)) return false;
+  TRVSplitCellsRequest request;
+  for (int r = at.TopRow; r < at.TopRow + at.RowSpan; ++r)
+    for (int c = at.LeftCol; c < at.LeftCol + at.ColSpan; ++c)
+      if (const TRVTableCellData* cell = at.Table->Cells(r, c)) {
+        request.HasRowSpans = request.HasRowSpans || cell->RowSpan > 1;
+        request.HasColSpans = request.HasColSpans || cell->ColSpan > 1;
+      }
+  request.CanMerge = (at.RowSpan > 1 || at.ColSpan > 1) &&
+                     at.Table->CanMergeCells(at.TopRow, at.LeftCol, at.ColSpan, at.RowSpan, true);
+  if (!Dialogs() || !Dialogs()->SplitCellsDialog(request)) return false;
+  if (request.Original && !request.OriginalRows && !request.OriginalCols) return false;
+  if (!request.Original && request.Cols <= 1 && request.Rows <= 1 && !request.Merge) return false;
+  return ModifyTableAtCaret(*edit, at, [&](TRVTableItemInfo& t) -> std::optional<std::pair<int, int>> {
+    if (request.Original) {
+      t.UnmergeCells(at.TopRow, at.LeftCol, at.ColSpan, at.RowSpan, request.OriginalRows, request.OriginalCols);
+      return std::make_pair(at.TopRow, at.LeftCol);
+    }
+    if (request.Merge && request.CanMerge) t.MergeCells(at.TopRow, at.LeftCol, at.ColSpan, at.RowSpan, true);
+    // New columns are inserted inside the rectangle, so it widens by them.
+    const int colsBefore = t.ColCount();
+    t.SplitCellsVertically(at.TopRow, at.LeftCol, at.ColSpan, at.RowSpan, request.Cols);
+    const int colSpan = at.ColSpan + t.ColCount() - colsBefore;
+    t.SplitCellsHorizontally(at.TopRow, at.LeftCol, colSpan, at.RowSpan, request.Rows);
+    t.DeleteEmptyRows();
+    t.DeleteEmptyCols();
+    return std::make_pair(at.TopRow, at.LeftCol);
+  });
 }
 
 bool TrvActionTableProperties::ExecuteTarget(TCustomRichViewEdit* edit) {

@@ -31,6 +31,18 @@ struct TRVListGalleryResult {
   bool NewList = false;       // "create a new list"
 };
 
+// How to split the selected cells: the command fills what the selection
+// allows, the dialog what the user chose.
+struct TRVSplitCellsRequest {
+  bool HasRowSpans = false;   // a selected cell spans several rows
+  bool HasColSpans = false;   // a selected cell spans several columns
+  bool CanMerge = false;      // the selected cells can be merged
+  bool Original = false;      // back to the cells they were merged from
+  bool OriginalRows = false, OriginalCols = false;
+  int Cols = 2, Rows = 2;     // else into this many columns and rows
+  bool Merge = false;         // merging the selected cells first
+};
+
 // The dialogs the commands open. Every method returns false on Cancel; the
 // defaults cancel.
 class TRVActionDialogs {
@@ -42,7 +54,10 @@ class TRVActionDialogs {
   virtual bool ParaBorderDialog(TCustomRichViewEdit& edit, TRVParaAttributes& attrs);
   virtual bool ListGalleryDialog(TCustomRichViewEdit& edit, TRVListGalleryResult& result);
   virtual bool InsertTableDialog(int& rows, int& cols, int& bestWidth);
-  virtual bool SplitCellsDialog(int& cols, int& rows);
+  // The same, and whether the command keeps the answer for its next tables;
+  // by default it asks the three-value form and keeps nothing.
+  virtual bool InsertTableDialog(int& rows, int& cols, int& bestWidth, bool& remember);
+  virtual bool SplitCellsDialog(TRVSplitCellsRequest& request);
   virtual bool RowCountDialog(int& count);
   virtual bool PasteSpecialDialog(int& format);
   virtual bool TablePropertiesDialog(TCustomRichViewEdit& edit);
@@ -252,7 +267,7 @@ class TrvActionInsertTable : public TrvAction {
   int RowCount = 2, ColCount = 2, BestWidth = 0;
   bool UserInterface = true;
   // Properties of new tables.
-  int BorderWidth = 1, CellBorderWidth = 1, CellPadding = 2;
+  int BorderWidth = 1, CellBorderWidth = 1, CellPadding = 1;
   bool ExecuteTarget(TCustomRichViewEdit* edit) override;
 };
 

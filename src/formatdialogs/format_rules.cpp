@@ -1,0 +1,281 @@
+// format_rules.cpp
+#include "formatdialogs/format_rules.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zeruzi::fmt {
+
+namespace {
+
+// The English message table: the numbers the formatting dialogs use.
+const QHash<int, QString>& EnglishMessages() {
+  static const QHash<int, QString> table = {
+      {208, QStringLiteral("OK")},
+      {209, QStringLiteral("Cancel")},
+      {211, QStringLiteral("Insert")},
+      {216, QStringLiteral("percent")},
+      {217, QStringLiteral("pixels")},
+      {245, QStringLiteral("Transparent")},
+      {246, QStringLiteral("Auto")},
+      {247, QStringLiteral("Black")},
+      {248, QStringLiteral("Brown")},
+      {249, QStringLiteral("Olive Green")},
+      {250, QStringLiteral("Dark Green")},
+      {251, QStringLiteral("Dark Teal")},
+      {252, QStringLiteral("Dark Blue")},
+      {253, QStringLiteral("Indigo")},
+      {254, QStringLiteral("Gray-80%")},
+      {255, QStringLiteral("Dark Red")},
+      {256, QStringLiteral("Orange")},
+      {257, QStringLiteral("Dark Yellow")},
+      {258, QStringLiteral("Green")},
+      {259, QStringLiteral("Teal")},
+      {260, QStringLiteral("Blue")},
+      {261, QStringLiteral("Blue-Gray")},
+      {262, QStringLiteral("Gray-50%")},
+      {263, QStringLiteral("Red")},
+      {264, QStringLiteral("Light Orange")},
+      {265, QStringLiteral("Lime")},
+      {266, QStringLiteral("Sea Green")},
+      {267, QStringLiteral("Aqua")},
+      {268, QStringLiteral("Light Blue")},
+      {269, QStringLiteral("Violet")},
+      {270, QStringLiteral("Grey-40%")},
+      {271, QStringLiteral("Pink")},
+      {272, QStringLiteral("Gold")},
+      {273, QStringLiteral("Yellow")},
+      {274, QStringLiteral("Bright Green")},
+      {275, QStringLiteral("Turquoise")},
+      {276, QStringLiteral("Sky Blue")},
+      {277, QStringLiteral("Plum")},
+      {278, QStringLiteral("Gray-25%")},
+      {279, QStringLiteral("Rose")},
+      {280, QStringLiteral("Tan")},
+      {281, QStringLiteral("Light Yellow")},
+      {282, QStringLiteral("Light Green")},
+      {283, QStringLiteral("Light Turquoise")},
+      {284, QStringLiteral("Pale Blue")},
+      {285, QStringLiteral("Lavender")},
+      {286, QStringLiteral("White")},
+      {311, QStringLiteral("Font")},
+      {312, QStringLiteral("Font")},
+      {313, QStringLiteral("Layout")},
+      {314, QStringLiteral("&Font:")},
+      {315, QStringLiteral("&Size")},
+      {316, QStringLiteral("Style")},
+      {317, QStringLiteral("&Bold")},
+      {318, QStringLiteral("&Italic")},
+      {319, QStringLiteral("Sc&ript:")},
+      {320, QStringLiteral("&Color:")},
+      {321, QStringLiteral("(Default)")},
+      {322, QStringLiteral("Effects")},
+      {323, QStringLiteral("Underline")},
+      {324, QStringLiteral("&Overline")},
+      {325, QStringLiteral("S&trikethrough")},
+      {326, QStringLiteral("&All caps")},
+      {327, QStringLiteral("Sample")},
+      {328, QStringLiteral("Sample text")},
+      {329, QStringLiteral("Character Spacing")},
+      {330, QStringLiteral("&Spacing:")},
+      {331, QStringLiteral("&Expanded")},
+      {332, QStringLiteral("&Condensed")},
+      {333, QStringLiteral("Vertical offset")},
+      {334, QStringLiteral("&Offset:")},
+      {335, QStringLiteral("&Down")},
+      {336, QStringLiteral("&Up")},
+      {337, QStringLiteral("Scaling")},
+      {338, QStringLiteral("Sc&aling:")},
+      {339, QStringLiteral("Subscripts and superscripts")},
+      {340, QStringLiteral("&Normal")},
+      {341, QStringLiteral("Su&bscript")},
+      {342, QStringLiteral("Su&perscript")},
+      {343, QStringLiteral("Padding")},
+      {344, QStringLiteral("&Top:")},
+      {345, QStringLiteral("&Left:")},
+      {346, QStringLiteral("&Bottom:")},
+      {347, QStringLiteral("&Right:")},
+      {348, QStringLiteral("&Equal values")},
+      {364, QStringLiteral("Insert Symbol")},
+      {365, QStringLiteral("&Font:")},
+      {366, QStringLiteral("&Character set:")},
+      {367, QStringLiteral("Unicode")},
+      {368, QStringLiteral("&Block:")},
+      {372, QStringLiteral("Insert Table")},
+      {373, QStringLiteral("Table size")},
+      {374, QStringLiteral("Number of &columns:")},
+      {375, QStringLiteral("Number of &rows:")},
+      {376, QStringLiteral("Table layout")},
+      {377, QStringLiteral("&Autosize")},
+      {378, QStringLiteral("Fit &window")},
+      {379, QStringLiteral("C&ustom size")},
+      {380, QStringLiteral("Remember &dimensions for new tables")},
+      {512, QStringLiteral("Paragraph")},
+      {513, QStringLiteral("Alignment")},
+      {514, QStringLiteral("&Left")},
+      {515, QStringLiteral("&Right")},
+      {516, QStringLiteral("&Center")},
+      {517, QStringLiteral("&Justify")},
+      {518, QStringLiteral("Spacing")},
+      {519, QStringLiteral("&Before:")},
+      {520, QStringLiteral("&After:")},
+      {521, QStringLiteral("Line &spacing:")},
+      {522, QStringLiteral("a&t:")},
+      {523, QStringLiteral("Indentation")},
+      {524, QStringLiteral("L&eft:")},
+      {525, QStringLiteral("Ri&ght:")},
+      {526, QStringLiteral("&First line:")},
+      {527, QStringLiteral("&Indented")},
+      {528, QStringLiteral("&Hanging")},
+      {529, QStringLiteral("Sample")},
+      {530, QStringLiteral("Single")},
+      {531, QStringLiteral("1.5 lines")},
+      {532, QStringLiteral("Double")},
+      {533, QStringLiteral("Multiple")},
+      {534, QStringLiteral("Text text text text text. Text text text text text. Text text text text text. "
+                           "Text text text text text. Text text text text text. Text text text text text.")},
+      {535, QStringLiteral("Indents and Spacing")},
+      {537, QStringLiteral("Text Flow")},
+      {547, QStringLiteral("(None)")},
+      {551, QStringLiteral("Pagination")},
+      {552, QStringLiteral("&Keep with next")},
+      {553, QStringLiteral("&Keep lines together")},
+      {583, QStringLiteral("Split")},
+      {584, QStringLiteral("Split to")},
+      {585, QStringLiteral("&Specified number of rows and columns")},
+      {586, QStringLiteral("&Original cells")},
+      {587, QStringLiteral("Number of &columns:")},
+      {588, QStringLiteral("Number of &rows:")},
+      {589, QStringLiteral("&Merge before splitting")},
+      {590, QStringLiteral("Split to original co&lumns")},
+      {591, QStringLiteral("Split to original ro&ws")},
+      {592, QStringLiteral("Add Rows")},
+      {593, QStringLiteral("Row &count:")},
+  };
+  return table;
+}
+
+}  // namespace
+
+const QVector<TPaletteColor>& Palette() {
+  static const QVector<TPaletteColor> colors = {
+      {247, qRgb(0, 0, 0)},
+      {248, qRgb(153, 51, 0)},
+      {249, qRgb(51, 51, 0)},
+      {250, qRgb(0, 51, 0)},
+      {251, qRgb(0, 51, 102)},
+      {252, qRgb(0, 0, 128)},
+      {253, qRgb(51, 51, 153)},
+      {254, qRgb(51, 51, 51)},
+      {255, qRgb(128, 0, 0)},
+      {256, qRgb(255, 102, 0)},
+      {257, qRgb(128, 128, 0)},
+      {258, qRgb(0, 128, 0)},
+      {259, qRgb(0, 128, 128)},
+      {260, qRgb(0, 0, 255)},
+      {261, qRgb(102, 102, 153)},
+      {262, qRgb(128, 128, 128)},
+      {263, qRgb(255, 0, 0)},
+      {264, qRgb(255, 153, 0)},
+      {265, qRgb(153, 204, 0)},
+      {266, qRgb(51, 153, 102)},
+      {267, qRgb(51, 204, 204)},
+      {268, qRgb(51, 102, 255)},
+      {269, qRgb(128, 0, 128)},
+      {270, qRgb(150, 150, 150)},
+      {271, qRgb(255, 0, 255)},
+      {272, qRgb(255, 204, 0)},
+      {273, qRgb(255, 255, 0)},
+      {274, qRgb(0, 255, 0)},
+      {275, qRgb(0, 255, 255)},
+      {276, qRgb(0, 204, 255)},
+      {277, qRgb(153, 51, 102)},
+      {278, qRgb(192, 192, 192)},
+      {279, qRgb(255, 153, 204)},
+      {280, qRgb(255, 204, 153)},
+      {281, qRgb(255, 255, 153)},
+      {282, qRgb(204, 255, 204)},
+      {283, qRgb(204, 255, 255)},
+      {284, qRgb(153, 204, 255)},
+      {285, qRgb(204, 153, 255)},
+      {286, qRgb(255, 255, 255)},
+  };
+  return colors;
+}
+
+QString RVMessage(int number) { return EnglishMessages().value(number); }
+
+QString RVGroupCaption(int number) { return u' ' + RVMessage(number) + u' '; }
+
+QString CorrectFontSizeText(const QString& text) {
+  bool ok = false;
+  const int size = text.trimmed().toInt(&ok);
+  if (!ok) return text;
+  if (size < 1) return QStringLiteral("1");
+  if (size > 100) return QStringLiteral("100");
+  return text;
+}
+
+int FontSizeFromText(const QString& text) {
+  bool ok = false;
+  const int size = text.trimmed().toInt(&ok);
+  return ok ? size : 10;
+}
+
+int MaxCharSpacing(bool condensed) { return condensed ? 20 : 100; }
+
+int HangingLeftIndent(int left, int firstLine, int leftMin) {
+  return left - firstLine < leftMin ? leftMin + firstLine : left;
+}
+
+std::optional<int> LineSpacingPercent(int entry, std::optional<double> at) {
+  switch (entry) {
+    case 0: return 100;
+    case 1: return 150;
+    case 2: return 200;
+    case 3:
+      if (!at) return std::nullopt;
+      return int(std::lround(*at * 100));
+    default: return std::nullopt;
+  }
+}
+
+int LineSpacingEntry(int percent) {
+  switch (percent) {
+    case 100: return 0;
+    case 150: return 1;
+    case 200: return 2;
+    default: return 3;
+  }
+}
+
+int EqualSidesValue(int left, int top, int right, int bottom) { return (left + top + right + bottom) / 4; }
+
+int TableWidthCode(const TTableWidth& width) {
+  switch (width.Choice) {
+    case TTableWidthChoice::Autosize: return 0;
+    case TTableWidthChoice::FitWindow: return -100;
+    case TTableWidthChoice::Custom: break;
+  }
+  if (!width.Percent) return std::max(1, width.Value);
+  return -std::clamp(width.Value, 1, 100);
+}
+
+TTableWidth TableWidthFromCode(int code) {
+  TTableWidth width;
+  if (code == 0) {
+    width.Choice = TTableWidthChoice::Autosize;
+  } else if (code == -100) {
+    width.Choice = TTableWidthChoice::FitWindow;
+  } else {
+    width.Choice = TTableWidthChoice::Custom;
+    width.Value = std::abs(code);
+    width.Percent = code < 0;
+  }
+  return width;
+}
+
+
+}  // namespace zeruzi::fmt

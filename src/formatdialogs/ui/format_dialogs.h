@@ -1,0 +1,36 @@
+// format_dialogs.h
+//
+// The formatting dialogs behind the rich-text commands: the object the main
+// window hands its control panel, through which the font, paragraph, table,
+// split, row-count, symbol and colour commands ask the user. Each dialog is
+// made for one use with the owner widget as parent, filled from the editor's
+// selection, shown through the modal seam (so tests answer it as a user
+// would), and read back only on OK.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/richview/actions/rvactions.h"
+
+namespace zeruzi::fmt {
+
+class TFormatDialogs : public rv::TRVActionDialogs {
+ public:
+  explicit TFormatDialogs(QWidget* owner) : FOwner(owner) {}
+
+  bool ChooseColor(rv::TColor& color) override;
+  bool FontDialog(rv::TCustomRichViewEdit& edit, rv::TRVTextAttributes& attrs) override;
+  bool ParagraphDialog(rv::TCustomRichViewEdit& edit, rv::TRVParaAttributes& attrs) override;
+  bool InsertTableDialog(int& rows, int& cols, int& bestWidth) override;
+  bool InsertTableDialog(int& rows, int& cols, int& bestWidth, bool& remember) override;
+  bool SplitCellsDialog(rv::TRVSplitCellsRequest& request) override;
+  bool RowCountDialog(int& count) override;
+  bool SymbolDialog(QString& fontName, QChar& symbol) override;
+
+ private:
+  QPointer<QWidget> FOwner;
+  QString FSymbolFont;  // the font the symbol dialog opened on last
+};
+
+}  // namespace zeruzi::fmt

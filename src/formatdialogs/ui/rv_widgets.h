@@ -1,0 +1,62 @@
+// rv_widgets.h
+//
+// Small builders the formatting dialogs make their controls with: each
+// control gets the object name the dialog's logic and tests find it by;
+// check boxes that can be grayed and radio groups that can have no choice
+// (both mean "undetermined").
+#pragma once
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+
+#include <initializer_list>
+
+#include "formatdialogs/ui/rv_base_form.h"
+
+namespace zeruzi::fmt {
+
+template <class T, class... Args>
+T* Named(QWidget* parent, const char* name, Args&&... args) {
+  auto* w = new T(std::forward<Args>(args)..., parent);
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+inline TRVSpinEdit* NamedSpin(QWidget* parent, const char* name, double minimum, double maximum,
+                              bool fractions = false) {
+  auto* w = new TRVSpinEdit(minimum, maximum, fractions, parent);
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+inline QCheckBox* Tristate(QWidget* parent, const char* name, const QString& caption) {
+  auto* box = Named<QCheckBox>(parent, name, caption);
+  box->setTristate(true);
+  box->setCheckState(Qt::PartiallyChecked);
+  // A click moves between checked and unchecked; grayed is only shown.
+  QObject::connect(box, &QCheckBox::clicked, box, [box] {
+    if (box->checkState() == Qt::PartiallyChecked) box->setCheckState(Qt::Checked);
+  });
+  return box;
+}
+
+inline void SetTristate(QCheckBox* box, bool valid, bool on) {
+  box->setCheckState(!valid ? Qt::PartiallyChecked : on ? Qt::Checked : Qt::Unchecked);
+}
+
+inline QButtonGroup* Group(QObject* owner, std::initializer_list<QAbstractButton*> buttons) {
+  auto* group = new QButtonGroup(owner);
+  int id = 0;
+  for (QAbstractButton* b : buttons) group->addButton(b, id++);
+  return group;
+}
+
+// No button of the group checked.
+inline void ClearGroup(QButtonGroup* group) {
+  group->setExclusive(false);
+  for (QAbstractButton* b : group->buttons()) b->setChecked(false);
+  group->setExclusive(true);
+}
+
+}  // namespace zeruzi::fmt

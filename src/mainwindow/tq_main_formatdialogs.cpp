@@ -1,0 +1,36 @@
+// tq_main_formatdialogs.cpp
+//
+// The control panel of the main window's rich-text commands: the commands
+// that ask the user (font, symbol, insert table, split cells, the row count
+// of rows added at a table's end) reach the formatting dialogs through it.
+// The dialogs are parented to the window and speak the dialog language the
+// panel holds.
+#include "mainwindow/tq_main.h"
+
+#include <memory>
+
+#include "formatdialogs/ui/format_dialogs.h"
+#include "platform/richview/actions/rvactions.h"
+
+namespace zeruzi {
+
+namespace {
+
+class TFormatControlPanel : public rv::TRVAControlPanel {
+ public:
+  TFormatControlPanel(QObject* owner, QWidget* window)
+      : rv::TRVAControlPanel(owner), FDialogs(std::make_unique<fmt::TFormatDialogs>(window)) {
+    Dialogs = FDialogs.get();
+  }
+
+ private:
+  std::unique_ptr<fmt::TFormatDialogs> FDialogs;
+};
+
+}  // namespace
+
+rv::TRVAControlPanel* TfrmMain::CreateFormatControlPanel(QObject* owner) {
+  return new TFormatControlPanel(owner, this);
+}
+
+}  // namespace zeruzi
