@@ -60,6 +60,8 @@ const QHash<int, QString>& EnglishMessages() {
       {284, QStringLiteral("Pale Blue")},
       {285, QStringLiteral("Lavender")},
       {286, QStringLiteral("White")},
+      {31, QStringLiteral("Print|Sets print settings and prints the document")},
+      {210, QStringLiteral("Close")},
       {311, QStringLiteral("Font")},
       {312, QStringLiteral("Font")},
       {313, QStringLiteral("Layout")},
@@ -142,6 +144,16 @@ const QHash<int, QString>& EnglishMessages() {
       {551, QStringLiteral("Pagination")},
       {552, QStringLiteral("&Keep with next")},
       {553, QStringLiteral("&Keep lines together")},
+      {554, QStringLiteral("Print Preview")},
+      {555, QStringLiteral("Page width")},
+      {556, QStringLiteral("Full page")},
+      {557, QStringLiteral("Pages:")},
+      {558, QStringLiteral("Please enter number from 10 to 500")},
+      {559, QStringLiteral("of %d")},
+      {560, QStringLiteral("First Page")},
+      {561, QStringLiteral("Prior Page")},
+      {562, QStringLiteral("Next Page")},
+      {563, QStringLiteral("Last Page")},
       {583, QStringLiteral("Split")},
       {584, QStringLiteral("Split to")},
       {585, QStringLiteral("&Specified number of rows and columns")},
@@ -153,6 +165,38 @@ const QHash<int, QString>& EnglishMessages() {
       {591, QStringLiteral("Split to original ro&ws")},
       {592, QStringLiteral("Add Rows")},
       {593, QStringLiteral("Row &count:")},
+      {594, QStringLiteral("Page Setup")},
+      {595, QStringLiteral("Page")},
+      {596, QStringLiteral("Header and Footer")},
+      {597, QStringLiteral("Margins (millimeters)")},
+      {599, QStringLiteral("&Left:")},
+      {600, QStringLiteral("&Top:")},
+      {601, QStringLiteral("&Right:")},
+      {602, QStringLiteral("&Bottom:")},
+      {603, QStringLiteral("&Mirror margins")},
+      {604, QStringLiteral("Orientation")},
+      {605, QStringLiteral("&Portrait")},
+      {606, QStringLiteral("L&andscape")},
+      {607, QStringLiteral("Paper")},
+      {608, QStringLiteral("Si&ze:")},
+      {609, QStringLiteral("&Source:")},
+      {610, QStringLiteral("Header")},
+      {611, QStringLiteral("&Text:")},
+      {612, QStringLiteral("&Header on the first page")},
+      {613, QStringLiteral("&Font...")},
+      {614, QStringLiteral("&Left")},
+      {615, QStringLiteral("&Center")},
+      {616, QStringLiteral("&Right")},
+      {617, QStringLiteral("Footer")},
+      {618, QStringLiteral("Te&xt:")},
+      {619, QStringLiteral("Footer on the first &page")},
+      {620, QStringLiteral("F&ont...")},
+      {621, QStringLiteral("L&eft")},
+      {622, QStringLiteral("Ce&nter")},
+      {623, QStringLiteral("R&ight")},
+      {624, QStringLiteral("Page numbers")},
+      {625, QStringLiteral("&Start from:")},
+      {626, QStringLiteral("Special character combinations:\n&&p - page number; &&P - count of pages; &&d - current date; &&t - current time.")},
   };
   return table;
 }
@@ -277,5 +321,32 @@ TTableWidth TableWidthFromCode(int code) {
   return width;
 }
 
+
+TZoomRequest ParseZoomText(const QString& text, const QString& pageWidthText, const QString& fullPageText) {
+  TZoomRequest request;
+  QString t = text.trimmed();
+  if (t == pageWidthText) {
+    request.Kind = TZoomRequest::PageWidth;
+    return request;
+  }
+  if (t == fullPageText) {
+    request.Kind = TZoomRequest::FullPage;
+    return request;
+  }
+  if (t.endsWith(u'%')) t.chop(1);
+  bool ok = false;
+  int percent = t.trimmed().toInt(&ok);
+  if (!ok) percent = 0;
+  request.Percent = percent;
+  request.Kind = percent >= 10 && percent <= 500 ? TZoomRequest::Zoom : TZoomRequest::OutOfRange;
+  return request;
+}
+
+int PageFromText(const QString& text, int current, int pageCount) {
+  bool ok = false;
+  int page = text.trimmed().toInt(&ok);
+  if (!ok) page = current;
+  return std::clamp(page, 1, std::max(1, pageCount));
+}
 
 }  // namespace zeruzi::fmt

@@ -70,4 +70,20 @@ struct TTableWidth {
 int TableWidthCode(const TTableWidth& width);
 TTableWidth TableWidthFromCode(int code);
 
+// ---------------------------------------------------------------- print preview
+
+// What the preview's zoom box asks for. Its text is trimmed; the two named
+// entries zoom to the page width or the full page; otherwise one trailing
+// "%" is dropped and a whole number from 10 to 500 is the zoom, anything
+// else (0 when not a number) is out of range.
+struct TZoomRequest {
+  enum TKind { PageWidth, FullPage, Zoom, OutOfRange };
+  TKind Kind = OutOfRange;
+  int Percent = 0;
+};
+TZoomRequest ParseZoomText(const QString& text, const QString& pageWidthText, const QString& fullPageText);
+// The page the page box shows: its number held between 1 and pageCount, the
+// current page when the text is not a number.
+int PageFromText(const QString& text, int current, int pageCount);
+
 }  // namespace zeruzi::fmt

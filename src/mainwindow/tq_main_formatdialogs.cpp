@@ -2,7 +2,8 @@
 //
 // The control panel of the main window's rich-text commands: the commands
 // that ask the user (font, symbol, insert table, split cells, the row count
-// of rows added at a table's end) reach the formatting dialogs through it.
+// of rows added at a table's end) reach the formatting dialogs through it,
+// and the preview and print commands its print component.
 // The dialogs are parented to the window and speak the dialog language the
 // panel holds.
 #include "mainwindow/tq_main.h"
@@ -11,6 +12,7 @@
 
 #include "formatdialogs/ui/format_dialogs.h"
 #include "platform/richview/actions/rvactions.h"
+#include "platform/richview/print/rvprint.h"
 
 namespace zeruzi {
 
@@ -21,6 +23,9 @@ class TFormatControlPanel : public rv::TRVAControlPanel {
   TFormatControlPanel(QObject* owner, QWidget* window)
       : rv::TRVAControlPanel(owner), FDialogs(std::make_unique<fmt::TFormatDialogs>(window)) {
     Dialogs = FDialogs.get();
+    // Preview, page setup and printing lay pages out with this component;
+    // its margins, paper, header and footer last for the run.
+    PrintComponent = new rv::TRVPrint(this);
   }
 
  private:

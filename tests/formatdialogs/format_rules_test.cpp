@@ -92,3 +92,36 @@ TEST(FormatRules, EveryMessageTheDialogsUseHasEnglishText) {
 
 }  // namespace
 }  // namespace zeruzi::fmt
+
+namespace zeruzi::fmt {
+namespace {
+
+TEST(FormatRules, ZoomBoxTexts) {
+  const QString width = u"Page width"_qs, full = u"Full page"_qs;
+  const struct {
+    const char* text;
+    TZoomRequest::TKind kind;
+    int percent;
+  } cases[] = {
+      {"75", TZoomRequest::Zoom, 75},       {"75%", TZoomRequest::Zoom, 75},     {" 200% ", TZoomRequest::Zoom, 200},
+      {"10", TZoomRequest::Zoom, 10},       {"500", TZoomRequest::Zoom, 500},    {"5", TZoomRequest::OutOfRange, 5},
+      {"501", TZoomRequest::OutOfRange, 501}, {"big", TZoomRequest::OutOfRange, 0}, {"75%%", TZoomRequest::OutOfRange, 0},
+      {"Page width", TZoomRequest::PageWidth, 0}, {" Full page", TZoomRequest::FullPage, 0},
+  };
+  for (const auto& c : cases) {
+    const TZoomRequest zoom = ParseZoomText(QString::fromLatin1(c.text), width, full);
+    EXPECT_EQ(zoom.Kind, c.kind) << c.text;
+    if (c.kind != TZoomRequest::PageWidth && c.kind != TZoomRequest::FullPage) EXPECT_EQ(zoom.Percent, c.percent) << c.text;
+  }
+}
+
+TEST(FormatRules, PageBoxIsHeldWithinThePages) {
+  const struct {
+    const char* text;
+    int current, count, expected;
+  } cases[] = {{"12", 2, 7, 7}, {"0", 2, 7, 1}, {"3", 1, 7, 3}, {"", 4, 7, 4}, {"x", 4, 7, 4}, {"5", 1, 1, 1}};
+  for (const auto& c : cases) EXPECT_EQ(PageFromText(QString::fromLatin1(c.text), c.current, c.count), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace zeruzi::fmt

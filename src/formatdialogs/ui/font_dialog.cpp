@@ -96,7 +96,7 @@ TfrmRVFont::TfrmRVFont(QWidget* parent) : TfrmRVBase(parent) {
   rbCondensed = Named<QRadioButton>(spacing, "rbCondensed", Msg(332));
   FSpacingKind = Group(this, {rbExpanded, rbCondensed});
   auto* spacingLayout = new QHBoxLayout(spacing);
-  spacingLayout->addWidget(new QLabel(Msg(330)));
+  spacingLayout->addWidget(BuddyLabel(Msg(330), seSpacing));
   spacingLayout->addWidget(seSpacing);
   spacingLayout->addWidget(rbExpanded);
   spacingLayout->addWidget(rbCondensed);
@@ -107,7 +107,7 @@ TfrmRVFont::TfrmRVFont(QWidget* parent) : TfrmRVBase(parent) {
   rbDown = Named<QRadioButton>(offset, "rbDown", Msg(335));
   FOffsetKind = Group(this, {rbUp, rbDown});
   auto* offsetLayout = new QHBoxLayout(offset);
-  offsetLayout->addWidget(new QLabel(Msg(334)));
+  offsetLayout->addWidget(BuddyLabel(Msg(334), seOffset));
   offsetLayout->addWidget(seOffset);
   offsetLayout->addWidget(new QLabel(QStringLiteral("%")));
   offsetLayout->addWidget(rbUp);
@@ -116,7 +116,7 @@ TfrmRVFont::TfrmRVFont(QWidget* parent) : TfrmRVBase(parent) {
   auto* scaling = new QGroupBox(RVGroupCaption(337));
   seScale = NamedSpin(scaling, "seScale", 20, 500);
   auto* scalingLayout = new QHBoxLayout(scaling);
-  scalingLayout->addWidget(new QLabel(Msg(338)));
+  scalingLayout->addWidget(BuddyLabel(Msg(338), seScale));
   scalingLayout->addWidget(seScale);
   scalingLayout->addWidget(new QLabel(QStringLiteral("%")));
   scalingLayout->addStretch();

@@ -3,13 +3,18 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 
 #include "formatdialogs/format_rules.h"
 #include "formatdialogs/ui/font_dialog.h"
+#include "formatdialogs/ui/page_setup_dialog.h"
 #include "formatdialogs/ui/para_dialog.h"
+#include "formatdialogs/ui/preview_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
 #include "formatdialogs/ui/table_dialogs.h"
+#include "platform/richview/print/rvprint.h"
 #include "platform/richview/rvtypes.h"
 #include "platform/ui/modal.h"
 
@@ -93,6 +98,66 @@ bool TFormatDialogs::SymbolDialog(QString& fontName, QChar& symbol) {
   fontName = FSymbolFont = dialog.FontName();
   symbol = dialog.Symbol();
   return true;
+}
+
+namespace {
+
+TRVPrint* PrintOf(QObject* printComponent) { return dynamic_cast<TRVPrint*>(printComponent); }
+
+}  // namespace
+
+int TFormatDialogs::PreviewPageCount(TCustomRichViewEdit& edit, QObject* printComponent) {
+  TRVPrint* print = PrintOf(printComponent);
+  if (!print) return 0;
+  print->AssignSource(&edit);
+  return print->FormatPages();
+}
+
+bool TFormatDialogs::PreviewDialog(TCustomRichViewEdit& edit, QObject* printComponent, bool maximized) {
+  TRVPrint* print = PrintOf(printComponent);
+  if (!print) return false;
+  if (print->rv() != &edit || print->PagesCount() == 0) PreviewPageCount(edit, printComponent);
+  TfrmRVPreview dialog(*print, FOwner);
+  dialog.OnPageSetup = [this, print] { return PageSetupDialog(print); };
+  if (maximized) dialog.setWindowState(Qt::WindowMaximized);
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  return PrintDialog(edit, print);
+}
+
+bool TFormatDialogs::PageSetupDialog(QObject* printComponent) {
+  TRVPrint* print = PrintOf(printComponent);
+  if (!print) return false;
+  TfrmRVPageSetup dialog(FOwner);
+  dialog.SetValues(*print);
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  dialog.GetValues(*print);
+  return true;
+}
+
+bool TFormatDialogs::PrintDialog(TCustomRichViewEdit& edit, QObject* printComponent) {
+  TRVPrint* print = PrintOf(printComponent);
+  if (!print) return false;
+  if (print->rv() != &edit || print->PagesCount() == 0) PreviewPageCount(edit, printComponent);
+  if (print->PagesCount() == 0) return false;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(print->PageSize);
+  printer.setPageOrientation(print->Orientation);
+  printer.setFromTo(1, print->PagesCount());
+  TDialogRequest request;
+  request.kind = TDialogKind::Print;
+  request.formName = QStringLiteral("PrintDialog");
+  request.printer = &printer;
+  request.owner = FOwner;
+  if (RunDialog(request).result != mrOk) return false;
+  if (printer.outputFileName().isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
+    ShowMessageBox(RVMessage(554),
+                   QStringLiteral("No printer is installed. Choose \"Print to File (PDF)\" to print into a file."),
+                   MB_OK | MB_ICONWARNING, FOwner);
+    return false;
+  }
+  const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
+  const int to = printer.toPage() > 0 ? printer.toPage() : print->PagesCount();
+  return print->Print(printer, RVMessage(554), from, to);
 }
 
 }  // namespace zeruzi::fmt

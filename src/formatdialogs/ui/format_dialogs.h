@@ -27,6 +27,11 @@ class TFormatDialogs : public rv::TRVActionDialogs {
   bool SplitCellsDialog(rv::TRVSplitCellsRequest& request) override;
   bool RowCountDialog(int& count) override;
   bool SymbolDialog(QString& fontName, QChar& symbol) override;
+  // printComponent is the panel's TRVPrint.
+  int PreviewPageCount(rv::TCustomRichViewEdit& edit, QObject* printComponent) override;
+  bool PreviewDialog(rv::TCustomRichViewEdit& edit, QObject* printComponent, bool maximized) override;
+  bool PageSetupDialog(QObject* printComponent) override;
+  bool PrintDialog(rv::TCustomRichViewEdit& edit, QObject* printComponent) override;
 
  private:
   QPointer<QWidget> FOwner;

@@ -49,11 +49,11 @@ TfrmRVPara::TfrmRVPara(QWidget* parent) : TfrmRVBase(parent) {
   rbHanging = Named<QRadioButton>(indent, "rbHanging", Msg(528));
   FFirstKind = Group(this, {rbIndented, rbHanging});
   auto* indentLayout = new QGridLayout(indent);
-  indentLayout->addWidget(new QLabel(Msg(524)), 0, 0);
+  indentLayout->addWidget(BuddyLabel(Msg(524), seLeft), 0, 0);
   indentLayout->addWidget(seLeft, 0, 1);
-  indentLayout->addWidget(new QLabel(Msg(525)), 1, 0);
+  indentLayout->addWidget(BuddyLabel(Msg(525), seRight), 1, 0);
   indentLayout->addWidget(seRight, 1, 1);
-  indentLayout->addWidget(new QLabel(Msg(526)), 0, 2);
+  indentLayout->addWidget(BuddyLabel(Msg(526), seFirst), 0, 2);
   indentLayout->addWidget(seFirst, 0, 3);
   indentLayout->addWidget(rbIndented, 1, 3);
   indentLayout->addWidget(rbHanging, 2, 3);
@@ -65,13 +65,13 @@ TfrmRVPara::TfrmRVPara(QWidget* parent) : TfrmRVBase(parent) {
   cmbLineSpacing->addItems({Msg(530), Msg(531), Msg(532), Msg(533)});
   seAt = NamedSpin(spacing, "seAt", 1, 100, true);
   auto* spacingLayout = new QGridLayout(spacing);
-  spacingLayout->addWidget(new QLabel(Msg(519)), 0, 0);
+  spacingLayout->addWidget(BuddyLabel(Msg(519), seBefore), 0, 0);
   spacingLayout->addWidget(seBefore, 0, 1);
-  spacingLayout->addWidget(new QLabel(Msg(520)), 1, 0);
+  spacingLayout->addWidget(BuddyLabel(Msg(520), seAfter), 1, 0);
   spacingLayout->addWidget(seAfter, 1, 1);
-  spacingLayout->addWidget(new QLabel(Msg(521)), 0, 2);
+  spacingLayout->addWidget(BuddyLabel(Msg(521), cmbLineSpacing), 0, 2);
   spacingLayout->addWidget(cmbLineSpacing, 0, 3);
-  spacingLayout->addWidget(new QLabel(Msg(522)), 1, 2);
+  spacingLayout->addWidget(BuddyLabel(Msg(522), seAt), 1, 2);
   spacingLayout->addWidget(seAt, 1, 3);
 
   auto* sample = new QGroupBox(RVGroupCaption(529));

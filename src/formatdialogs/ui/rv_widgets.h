@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 
 #include <initializer_list>
 
@@ -28,6 +29,13 @@ inline TRVSpinEdit* NamedSpin(QWidget* parent, const char* name, double minimum,
   auto* w = new TRVSpinEdit(minimum, maximum, fractions, parent);
   w->setObjectName(QString::fromLatin1(name));
   return w;
+}
+
+// A caption whose "&" marks the accelerator that moves to buddy.
+inline QLabel* BuddyLabel(const QString& caption, QWidget* buddy) {
+  auto* label = new QLabel(caption);
+  label->setBuddy(buddy);
+  return label;
 }
 
 inline QCheckBox* Tristate(QWidget* parent, const char* name, const QString& caption) {

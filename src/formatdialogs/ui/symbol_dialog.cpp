@@ -128,9 +128,9 @@ TfrmRVInsertSymbol::TfrmRVInsertSymbol(QWidget* parent) : TfrmRVBase(parent, 211
   Label1->setFont(bold);
 
   auto* top = new QGridLayout;
-  top->addWidget(new QLabel(Msg(365)), 0, 0);
+  top->addWidget(BuddyLabel(Msg(365), cmbFont), 0, 0);
   top->addWidget(cmbFont, 0, 1);
-  top->addWidget(new QLabel(Msg(368)), 0, 2);
+  top->addWidget(BuddyLabel(Msg(368), cmbBlock), 0, 2);
   top->addWidget(cmbBlock, 0, 3);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -146,6 +146,7 @@ TfrmRVInsertSymbol::TfrmRVInsertSymbol(QWidget* parent) : TfrmRVBase(parent, 211
   });
   cmbBlock->setCurrentIndex(1);
   FontChosen();
+  resize(kColumns * 32 + 60, 420);
   dg->setFocus();
 }
 
