@@ -8,7 +8,13 @@
 // dialog. OK on an untouched dialog and Cancel change nothing.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -17,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include "common/seam_test.h"
+#include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
+#include "formatdialogs/ui/four_sides_dialog.h"
 #include "formatdialogs/ui/format_dialogs.h"
 #include "formatdialogs/ui/para_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
@@ -369,6 +377,155 @@ TEST_F(TableDialogsTest, RowsAtTheTablesEndAreCountedFirst) {
   edit.SetCaretPosition({first, 0, 0}, {first, 0, 0});
   ASSERT_TRUE(below.Execute());
   EXPECT_EQ(Table->RowCount(), 7);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(TableDialogsTest, FillColourOnTheSelectedCellsAndOnTheTable) {
+  TrvActionFillColor fill;
+  fill.ControlPanel = &panel;
+  // Caret in a cell, nothing selected: the table, with its colour.
+  dialogs->ExpectForm(u"TfrmRVFillColor"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVFillColor&>(d);
+    EXPECT_EQ(form.cmbApplyTo->currentText(), u"table"_s);
+    EXPECT_EQ(form.cmbApplyTo->count(), 3) << "text, paragraph, table";
+    EXPECT_FALSE(form.btnPadding->isEnabled());
+    form.Cell(13)->click();  // Teal
+    EXPECT_EQ(form.lblColor->text(), u"Teal"_s);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(fill.Execute());
+  EXPECT_EQ(Table->Color, QColorToTColor(QColor(0, 128, 128)));
+  EXPECT_EQ(Table->Cells(2, 2)->Color, clNone);
+
+  // Two cells of different colours: "cell" with no colour; OK asks for one.
+  Table->Cells(2, 1)->Color = clRed;
+  edit.SetCaretPosition({Table->Cells(2, 1), 0, 0}, {Table->Cells(2, 2), 0, 1});
+  ASSERT_TRUE(edit.MultiCellSelection());
+  dialogs->ExpectForm(u"TfrmRVFillColor"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmRVFillColor&>(d);
+    EXPECT_EQ(form.cmbApplyTo->currentText(), u"cell"_s);
+    EXPECT_TRUE(form.lblColor->text().isEmpty());
+    dialogs->Expect(TDialogKind::MessageBox, u"Please select a color"_s, Ok());
+    Click(form, "btnOk");
+    EXPECT_TRUE(form.isVisible()) << "stays open without a colour";
+    form.Cell(27)->click();  // Yellow
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(fill.Execute());
+  const TColor yellow = QColorToTColor(QColor(255, 255, 0));
+  EXPECT_EQ(Table->Cells(2, 1)->Color, yellow);
+  EXPECT_EQ(Table->Cells(2, 2)->Color, yellow);
+  EXPECT_EQ(Table->Cells(2, 0)->Color, clNone);
+  // "Transparent" is a colour too: it removes the table's.
+  edit.SetCaretPosition({Table->Cells(0, 0), 0, 0}, {Table->Cells(0, 0), 0, 0});
+  dialogs->ExpectForm(u"TfrmRVFillColor"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVFillColor&>(d);
+    form.Cell(0)->click();
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(fill.Execute());
+  EXPECT_EQ(Table->Color, clNone);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(FormatDialogsTest, FillColourOnParagraphsWithPadding) {
+  SelectAll();
+  TrvActionFillColor fill;
+  fill.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVFillColor"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmRVFillColor&>(d);
+    EXPECT_EQ(form.cmbApplyTo->currentText(), u"text"_s) << "a selection";
+    form.cmbApplyTo->setCurrentIndex(form.cmbApplyTo->findText(u"paragraph"_s));
+    EXPECT_TRUE(form.btnPadding->isEnabled());
+    dialogs->ExpectForm(u"TfrmRVFourSides"_s, [](QDialog& s) {
+      auto& sides = static_cast<TfrmRVFourSides&>(s);
+      EXPECT_TRUE(sides.cbEqual->isChecked()) << "all four 0";
+      sides.cbEqual->click();
+      sides.seLeft->setText(u"1"_s);
+      sides.seTop->setText(u"2"_s);
+      sides.seRight->setText(u"3"_s);
+      sides.seBottom->setText(u"4"_s);
+      sides.cbEqual->click();
+      EXPECT_EQ(sides.seTop->text(), u"2"_s) << "(1 + 2 + 3 + 4) / 4";
+      EXPECT_EQ(sides.seRight->text(), u"2"_s);
+      Click(sides, "btnOk");
+      return sides.result();
+    });
+    form.btnPadding->click();
+    form.Cell(1)->click();  // Black
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(fill.Execute());
+  for (int i : {0, 2}) {
+    EXPECT_EQ(ParaOf(i).Background.Color, clBlack) << i;
+    EXPECT_EQ(ParaOf(i).Background.BorderOffsets, (TRVRect4{2, 2, 2, 2})) << i;
+  }
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(FormatDialogsTest, FourSidesEqualValuesFollowOneAnother) {
+  TfrmRVFourSides sides;
+  sides.SetSideValues({3, 3, 3, 3}, rvbLeft | rvbTop | rvbRight);
+  EXPECT_FALSE(sides.cbEqual->isChecked()) << "one side undetermined";
+  sides.SetSideValues({3, 3, 3, 3}, rvbAll);
+  EXPECT_TRUE(sides.cbEqual->isChecked());
+  sides.seTop->clear();
+  TRVRect4 values;
+  quint8 valid = rvbAll;
+  sides.GetSideValues(values, valid);
+  EXPECT_EQ(valid, 0) << "all four follow the emptied one";
+}
+
+TEST_F(FormatDialogsTest, PasteSpecialListsExactlyTheClipboardsFormats) {
+  const struct {
+    QStringList mime;
+    bool image;
+    QStringList shown;
+  } cases[] = {
+      {{u"text/plain"_s}, false, {u"Text"_s}},
+      {{u"text/plain"_s, u"text/rtf"_s}, false, {u"Rich text format"_s, u"Text"_s}},
+      {{u"text/rtf"_s, QString::fromLatin1(kRVFMimeType), u"text/plain"_s}, true,
+       {u"RichView Format"_s, u"Rich text format"_s, u"Text"_s, u"Bitmap picture"_s}},
+  };
+  TrvActionPasteSpecial paste;
+  paste.ControlPanel = &panel;
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 0});
+  for (const auto& c : cases) {
+    auto* mime = new QMimeData;
+    for (const QString& format : c.mime) mime->setData(format, format == u"text/plain"_s ? "pasted" : "{\\rtf1 x}");
+    if (c.image) {
+      QImage image(4, 4, QImage::Format_RGB32);
+      image.fill(Qt::red);
+      mime->setImageData(image);
+    }
+    QGuiApplication::clipboard()->setMimeData(mime);
+    QStringList shown;
+    dialogs->ExpectForm(u"TfrmRVList"_s, [&shown](QDialog& d) {
+      auto& form = static_cast<TfrmRVList&>(d);
+      for (int i = 0; i < form.lst->count(); ++i) shown << form.lst->item(i)->text();
+      Click(form, "btnCancel");
+      return form.result();
+    });
+    EXPECT_FALSE(paste.Execute());
+    EXPECT_EQ(shown, c.shown) << c.mime.join(u',').toStdString();
+  }
+  // Text chosen: the text is pasted.
+  auto* mime = new QMimeData;
+  mime->setText(u"pasted"_s);
+  QGuiApplication::clipboard()->setMimeData(mime);
+  dialogs->ExpectForm(u"TfrmRVList"_s, [](QDialog& d) {
+    Click(d, "btnOk");
+    return d.result();
+  });
+  EXPECT_TRUE(paste.Execute());
+  EXPECT_TRUE(edit.RVData()->GetItemText(0).startsWith(u"pasted"_s));
+  // An empty clipboard shows nothing.
+  QGuiApplication::clipboard()->clear();
+  EXPECT_FALSE(paste.Execute());
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "formatdialogs/format_rules.h"
+#include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/page_setup_dialog.h"
 #include "formatdialogs/ui/para_dialog.h"
@@ -51,6 +52,29 @@ bool TFormatDialogs::ParagraphDialog(TCustomRichViewEdit& edit, TRVParaAttribute
   dialog.SetAttributes(attrs, edit.LeftMargin, edit.RightMargin);
   if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
   dialog.GetAttributes(attrs);
+  return true;
+}
+
+bool TFormatDialogs::FillColorDialog(TRVFillColorRequest& request) {
+  TfrmRVFillColor dialog(FOwner);
+  dialog.ChooseColor = [this](TColor& color) { return ChooseColor(color); };
+  dialog.SetRequest(request);
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  dialog.GetRequest(request);
+  return true;
+}
+
+QString TFormatDialogs::RichViewTitle() const {
+  if (Panel && !Panel->RVFLocalizable) return Panel->RVFormatTitle;
+  return RVMessage(225);
+}
+
+bool TFormatDialogs::PasteSpecialDialog(const QVector<int>& formats, int& format) {
+  if (formats.isEmpty()) return false;
+  TfrmRVList dialog(FOwner);
+  dialog.FillFormats(formats, RichViewTitle());
+  if (ExecModal(dialog, dialog.objectName()) != mrOk || dialog.ChosenFormat() == 0) return false;
+  format = dialog.ChosenFormat();
   return true;
 }
 

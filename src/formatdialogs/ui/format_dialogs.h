@@ -18,10 +18,15 @@ namespace zeruzi::fmt {
 class TFormatDialogs : public rv::TRVActionDialogs {
  public:
   explicit TFormatDialogs(QWidget* owner) : FOwner(owner) {}
+  // The first entry of paste special: the editor's own format.
+  QString RichViewTitle() const;
+  rv::TRVAControlPanel* Panel = nullptr;  // its RVFLocalizable and RVFormatTitle, when set
 
   bool ChooseColor(rv::TColor& color) override;
   bool FontDialog(rv::TCustomRichViewEdit& edit, rv::TRVTextAttributes& attrs) override;
   bool ParagraphDialog(rv::TCustomRichViewEdit& edit, rv::TRVParaAttributes& attrs) override;
+  bool FillColorDialog(rv::TRVFillColorRequest& request) override;
+  bool PasteSpecialDialog(const QVector<int>& formats, int& format) override;
   bool InsertTableDialog(int& rows, int& cols, int& bestWidth) override;
   bool InsertTableDialog(int& rows, int& cols, int& bestWidth, bool& remember) override;
   bool SplitCellsDialog(rv::TRVSplitCellsRequest& request) override;
