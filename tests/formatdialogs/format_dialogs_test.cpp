@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "common/seam_test.h"
+#include "dialog_shots.h"
 #include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/four_sides_dialog.h"
@@ -150,6 +152,8 @@ TEST_F(FormatDialogsTest, FontDialogCorrectsTheSizeAndCondensedSpacing) {
     EXPECT_TRUE(form.rbExpanded->isChecked());
     form.rbCondensed->click();
     EXPECT_EQ(form.seSpacing->text(), u"20"_s);
+    form.pc->setCurrentIndex(1);
+    shots::Shot(&form, "TfrmRVFont-layout");
     Click(form, "btnOk");
     return form.result();
   });
@@ -172,6 +176,7 @@ TEST_F(FormatDialogsTest, ParagraphDialogHangingIndentAndMixedAlignment) {
     form.rbHanging->click();
     form.seFirst->setText(u"30"_s);
     EXPECT_EQ(form.seLeft->text(), u"25"_s) << "margin 5: -5 + 30";
+    shots::Shot(&form, "TfrmRVPara");
     Click(form, "btnOk");
     return form.result();
   });
@@ -391,6 +396,7 @@ TEST_F(TableDialogsTest, FillColourOnTheSelectedCellsAndOnTheTable) {
     EXPECT_FALSE(form.btnPadding->isEnabled());
     form.Cell(13)->click();  // Teal
     EXPECT_EQ(form.lblColor->text(), u"Teal"_s);
+    shots::Shot(&form, "TfrmRVFillColor");
     Click(form, "btnOk");
     return form.result();
   });
@@ -451,6 +457,7 @@ TEST_F(FormatDialogsTest, FillColourOnParagraphsWithPadding) {
       sides.cbEqual->click();
       EXPECT_EQ(sides.seTop->text(), u"2"_s) << "(1 + 2 + 3 + 4) / 4";
       EXPECT_EQ(sides.seRight->text(), u"2"_s);
+      shots::Shot(&sides, "TfrmRVFourSides");
       Click(sides, "btnOk");
       return sides.result();
     });
@@ -507,6 +514,7 @@ TEST_F(FormatDialogsTest, PasteSpecialListsExactlyTheClipboardsFormats) {
     dialogs->ExpectForm(u"TfrmRVList"_s, [&shown](QDialog& d) {
       auto& form = static_cast<TfrmRVList&>(d);
       for (int i = 0; i < form.lst->count(); ++i) shown << form.lst->item(i)->text();
+      shots::Shot(&form, "TfrmRVList");
       Click(form, "btnCancel");
       return form.result();
     });

@@ -16,11 +16,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "common/seam_test.h"
+#include "dialog_shots.h"
 #include "formatdialogs/ui/format_dialogs.h"
 #include "formatdialogs/ui/page_setup_dialog.h"
 #include "formatdialogs/ui/preview_dialog.h"
@@ -100,6 +102,7 @@ TEST_F(PreviewTest, ThreePagesPreviewedSetUpAndPrintedToPdf) {
     EXPECT_EQ(form.rvpp->PageCount(), 3);
     EXPECT_EQ(form.Label2->text(), u"of 3"_s);
     EXPECT_EQ(form.txtPageNo->text(), u"1"_s);
+    shots::Shot(&form, "TfrmRVPreview");
     EXPECT_FALSE(form.SpeedButton1->isEnabled());
     EXPECT_FALSE(form.SpeedButton2->isEnabled());
     EXPECT_TRUE(form.SpeedButton4->isEnabled());
@@ -142,11 +145,15 @@ TEST_F(PreviewTest, ThreePagesPreviewedSetUpAndPrintedToPdf) {
       setup.seLeft->setText(u"25"_s);
       setup.Footer.Text->setText(u"&p of &P"_s);
       setup.Footer.Center->click();
+      shots::Shot(&setup, "TfrmRVPageSetup");
+      setup.pc->setCurrentIndex(1);
+      shots::Shot(&setup, "TfrmRVPageSetup-header-footer");
       Click(setup, "btnOk");
       return setup.result();
     });
     form.sbPageSetup->click();
     EXPECT_EQ(form.rvpp->PageCount(), 3);
+    shots::Shot(&form, "TfrmRVPreview-after-setup");
     form.sbPrint->click();
     return form.result();
   });
