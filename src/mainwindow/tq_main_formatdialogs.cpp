@@ -1,8 +1,9 @@
 // tq_main_formatdialogs.cpp
 //
 // The control panel of the main window's rich-text commands: the commands
-// that ask the user (font, symbol, insert table, split cells, the row count
-// of rows added at a table's end) reach the formatting dialogs through it,
+// that ask the user (font, symbol, bullets and numbering, insert table, split
+// cells, the row count of rows added at a table's end) reach the formatting
+// dialogs through it,
 // and the preview and print commands its print component.
 // The dialogs are parented to the window and speak the dialog language the
 // panel holds.
@@ -13,6 +14,7 @@
 #include "formatdialogs/ui/format_dialogs.h"
 #include "platform/richview/actions/rvactions.h"
 #include "platform/richview/print/rvprint.h"
+#include "store/tq_dm.h"
 
 namespace zeruzi {
 
@@ -23,6 +25,8 @@ class TFormatControlPanel : public rv::TRVAControlPanel {
   TFormatControlPanel(QObject* owner, QWidget* window)
       : rv::TRVAControlPanel(owner), FDialogs(std::make_unique<fmt::TFormatDialogs>(window)) {
     Dialogs = FDialogs.get();
+    // The gallery keeps its lists in the open project's custom lists file.
+    FDialogs->CustomListsFile = [] { return S_CUSTOM_LISTS_FILE; };
     // Preview, page setup and printing lay pages out with this component;
     // its margins, paper, header and footer last for the run.
     PrintComponent = new rv::TRVPrint(this);

@@ -58,7 +58,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Format
     {"mnuFormatParagraph", kNotYet},
     {"mnuFormatHorizontalLine", kNotYet},
-    {"mnuFormatBulletsAndNumbering", kNotYet},
     {"mnuStyleGallery", kNotYet},
     {"mnuFormatGlobalChanges", kNotYet},
     // Table

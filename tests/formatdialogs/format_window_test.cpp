@@ -10,6 +10,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -18,6 +23,7 @@
 
 #include "common/demo_window_test.h"
 #include "formatdialogs/ui/font_dialog.h"
+#include "formatdialogs/ui/list_gallery_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
 #include "formatdialogs/ui/table_dialogs.h"
 #include "platform/richview/actions/rvtableactions.h"
@@ -25,6 +31,8 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/rvtable.h"
 #include "platform/ui/scripted_responder.h"
+#include "platform/sys/profile.h"
+#include "store/tq_dm.h"
 
 namespace zeruzi {
 namespace {
@@ -140,6 +148,61 @@ TEST_F(FormatWindowTest, TableInsertSplitAndRowsFromTheTableMenu) {
   });
   EXPECT_EQ(FirstTable()->RowCount(), 5);
   Shot("table-made");
+}
+
+TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
+  Open();
+  TypeAndSelect(u"Listed"_s);
+  ASSERT_FALSE(S_CUSTOM_LISTS_FILE.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(S_CUSTOM_LISTS_FILE)) << "a new project has no custom lists";
+  const QString arrow(QChar(0x27A4));
+  dialogs->ExpectForm(u"TfrmRVParaList"_s, [this, arrow](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVParaList&>(d);
+    Shot(&form, "TfrmRVParaList");
+    form.txtFormat->setText(arrow);
+    form.cmbFont->setEditText(u"DejaVu Sans"_s);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  Run("mnuFormatBulletsAndNumbering", "TfrmRVListGallery", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVListGallery&>(d);
+    EXPECT_EQ(form.pc->currentIndex(), 0);
+    EXPECT_EQ(form.lv[0]->currentRow(), 0) << "a paragraph without a list: None";
+    form.Choose(0, 3);
+    EXPECT_FALSE(form.btnReset->isEnabled()) << "entry 3 is its template";
+    form.btnCustomize[0]->click();  // closes the gallery with OK
+  });
+  // The paragraph carries the customized list.
+  const rv::TRVStyle& style = *BodyEditor().Style();
+  bool found = false;
+  for (const rv::TRVListInfo& list : style.ListStyles)
+    if (!list.Levels.isEmpty() && list.Levels[0].FormatStringW == arrow) found = true;
+  EXPECT_TRUE(found);
+  // The project's custom lists file holds the gallery's lists.
+  ASSERT_TRUE(QFileInfo::exists(S_CUSTOM_LISTS_FILE));
+  EXPECT_TRUE(S_CUSTOM_LISTS_FILE.endsWith(u"Misc/CustomLists.ini"_s)) << S_CUSTOM_LISTS_FILE.toStdString();
+  const TIniFileText ini(S_CUSTOM_LISTS_FILE);
+  EXPECT_EQ(ini.ReadString(u"BulletedLists"_s, u"ListCount"_s, {}), u"7"_s);
+  EXPECT_EQ(ini.ReadString(u"NumberedLists"_s, u"ListCount"_s, {}), u"7"_s);
+  EXPECT_EQ(ini.ReadString(u"BulletedLists"_s, u"List2LvlFormatStringW0"_s, {}), u"A427"_s);
+
+  // A fresh gallery, on a paragraph without a list, shows the change in entry 3; Cancel writes nothing.
+  const QByteArray before = [] {
+    QFile f(S_CUSTOM_LISTS_FILE);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Return);
+  Run("mnuFormatBulletsAndNumbering", "TfrmRVListGallery", [arrow](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVListGallery&>(d);
+    EXPECT_EQ(form.Bulleted()[2].Levels[0].FormatStringW, arrow);
+    form.Choose(0, 3);
+    EXPECT_TRUE(form.btnReset->isEnabled()) << "entry 3 differs from its template now";
+    Click(form, "btnCancel");
+  });
+  QFile f(S_CUSTOM_LISTS_FILE);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
 }
 
 }  // namespace

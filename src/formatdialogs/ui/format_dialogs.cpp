@@ -7,7 +7,9 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include "formatdialogs/custom_lists.h"
 #include "formatdialogs/format_rules.h"
+#include "formatdialogs/ui/list_gallery_dialog.h"
 #include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/page_setup_dialog.h"
@@ -61,6 +63,37 @@ bool TFormatDialogs::FillColorDialog(TRVFillColorRequest& request) {
   dialog.SetRequest(request);
   if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
   dialog.GetRequest(request);
+  return true;
+}
+
+bool TFormatDialogs::ListGalleryDialog(TCustomRichViewEdit& edit, TRVListGalleryResult& result) {
+  if (FBulleted.isEmpty()) {
+    FBulleted = BulletedTemplates();
+    FNumbered = NumberedTemplates();
+  }
+  QVector<TRVListInfo> bulleted = FBulleted, numbered = FNumbered;
+  const QString file = CustomListsFile ? CustomListsFile() : QString();
+  ReadCustomLists(file, bulleted, numbered);
+  TfrmRVListGallery dialog(bulleted, numbered, FOwner);
+  dialog.Customize = [&dialog](TRVListInfo& list) {
+    TfrmRVParaList customize(&dialog);
+    customize.SetList(list);
+    if (ExecModal(customize, customize.objectName()) != mrOk) return false;
+    list = customize.List();
+    return true;
+  };
+  dialog.FillFromEditor(edit);
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  // Customized lists stay for the run as well as with the project.
+  FBulleted = dialog.Bulleted();
+  FNumbered = dialog.Numbered();
+  if (!file.isEmpty()) {
+    QString error;
+    if (!WriteCustomLists(file, FBulleted, FNumbered, &error))
+      ShowMessageBox(RVMessage(446), QStringLiteral("The custom lists could not be saved to %1: %2").arg(file, error),
+                     MB_OK | MB_ICONWARNING, FOwner);
+  }
+  result = dialog.Result();
   return true;
 }
 

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include "platform/richview/actions/rvactions.h"
 
 namespace zeruzi::fmt {
@@ -26,6 +28,10 @@ class TFormatDialogs : public rv::TRVActionDialogs {
   bool FontDialog(rv::TCustomRichViewEdit& edit, rv::TRVTextAttributes& attrs) override;
   bool ParagraphDialog(rv::TCustomRichViewEdit& edit, rv::TRVParaAttributes& attrs) override;
   bool FillColorDialog(rv::TRVFillColorRequest& request) override;
+  // After OK the gallery's lists are written to the custom lists file.
+  bool ListGalleryDialog(rv::TCustomRichViewEdit& edit, rv::TRVListGalleryResult& result) override;
+  // The project's custom lists file (empty: none); the gallery reads and writes it.
+  std::function<QString()> CustomListsFile;
   bool PasteSpecialDialog(const QVector<int>& formats, int& format) override;
   bool InsertTableDialog(int& rows, int& cols, int& bestWidth) override;
   bool InsertTableDialog(int& rows, int& cols, int& bestWidth, bool& remember) override;
@@ -41,6 +47,8 @@ class TFormatDialogs : public rv::TRVActionDialogs {
  private:
   QPointer<QWidget> FOwner;
   QString FSymbolFont;  // the font the symbol dialog opened on last
+  // The gallery's lists for the run, made from the templates at first use.
+  QVector<rv::TRVListInfo> FBulleted, FNumbered;
 };
 
 }  // namespace zeruzi::fmt
