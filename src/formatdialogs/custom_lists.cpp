@@ -2,11 +2,12 @@
 #include "formatdialogs/custom_lists.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "platform/richview/rvlistini.h"
-#include "platform/sys/profile.h"
 
 namespace zeruzi::fmt {
 
@@ -149,12 +150,33 @@ bool WriteCustomLists(const QString& path, const QVector<TRVListInfo>& bulleted,
 
 bool ReadCustomLists(const QString& path, QVector<TRVListInfo>& bulleted, QVector<TRVListInfo>& numbered) {
   if (path.isEmpty() || !QFileInfo::exists(path)) return false;
-  const TIniFileText ini(path, TIniEncoding::Auto);
-  auto read = [&ini](const char* name, QVector<TRVListInfo>& lists) {
-    const QString section = QString::fromLatin1(name);
-    if (!ini.Sections().contains(section, Qt::CaseInsensitive)) return;
-    const QVector<TRVListInfo> stored = ListStylesFromIni(
-        [&](const QString& key) { return ini.ReadString(section, key, QString(), 1 << 20); });
+  // The file is read once into its sections' keys (names without regard to
+  // case, the first of a name wins, values trimmed), as the profile routines
+  // read it, but without reloading the file for each of its many keys.
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  QString text = QString::fromUtf8(bytes);
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  QHash<QString, QHash<QString, QString>> sections;
+  QHash<QString, QString>* current = nullptr;
+  for (QStringView line : QStringView(text).split(u'\n')) {
+    line = line.trimmed();
+    if (line.startsWith(u'[') && line.endsWith(u']')) {
+      const QString name = line.mid(1, line.size() - 2).trimmed().toString().toLower();
+      current = sections.contains(name) ? nullptr : &sections[name];
+      continue;
+    }
+    const qsizetype eq = line.indexOf(u'=');
+    if (!current || eq <= 0) continue;
+    const QString key = line.left(eq).trimmed().toString().toLower();
+    if (!current->contains(key)) current->insert(key, line.mid(eq + 1).trimmed().toString());
+  }
+  auto read = [&sections](const char* name, QVector<TRVListInfo>& lists) {
+    const auto section = sections.constFind(QString::fromLatin1(name).toLower());
+    if (section == sections.constEnd()) return;
+    const QVector<TRVListInfo> stored =
+        ListStylesFromIni([&](const QString& key) { return section->value(key.toLower()); });
     // A list the file gives without levels keeps the gallery's own.
     for (int i = 0; i < std::min<int>(kGallerySize, stored.size()); ++i) {
       if (i >= lists.size()) lists.resize(i + 1);

@@ -94,6 +94,7 @@ void TfrmMain::ConnectRichTextCommands() {
   add("mnuInsertSymbol", "mnuInsertSymbolClick", asking(new rv::TrvActionInsertSymbol(owner)), Always);
   add("mnuTableInsert", "mnuTableInsertClick", asking(new rv::TrvActionInsertTable(owner)), Always);
   add("mnuTableSplitCells", "mnuTableSplitCellsClick", asking(new rv::TrvActionTableSplitCells(owner)), CaretInTable);
+  add("mnuTableProperties", "mnuTablePropertiesClick", asking(new rv::TrvActionTableProperties(owner)), CaretInTable);
   // The gallery's lists become the list commands' next lists.
   auto* gallery = new rv::TrvActionParaList(owner);
   gallery->Bullets = owner->bullets;

@@ -61,7 +61,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuStyleGallery", kNotYet},
     {"mnuFormatGlobalChanges", kNotYet},
     // Table
-    {"mnuTableProperties", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled
     {"mnuProjectCompilerOptions", kNotYet},
     {"mnuProjectWebsiteOptions", kNotYet},

@@ -26,6 +26,7 @@
 #include "formatdialogs/ui/list_gallery_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
 #include "formatdialogs/ui/table_dialogs.h"
+#include "formatdialogs/ui/table_props_dialog.h"
 #include "platform/richview/actions/rvtableactions.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvstyle.h"
@@ -147,6 +148,25 @@ TEST_F(FormatWindowTest, TableInsertSplitAndRowsFromTheTableMenu) {
     Click(form, "btnOk");
   });
   EXPECT_EQ(FirstTable()->RowCount(), 5);
+
+  // Table > Properties: the table's fill colour and padding, and the caret cell's alignment.
+  Run("mnuTableProperties", "TfrmRVItemProp", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVItemProp&>(d);
+    EXPECT_EQ(form.seTableWidth->text(), u"50"_s);
+    EXPECT_EQ(form.cmbTableWidthUnit->currentText(), u"percent"_s);
+    EXPECT_EQ(form.seCellPadding->text(), u"1"_s);
+    form.cmbTableColor->setCurrentIndex(form.cmbTableColor->findText(u"Light Yellow"_s));
+    form.seCellPadding->setText(u"4"_s);
+    form.pc->setCurrentIndex(1);
+    form.rbCenter->click();
+    Click(form, "btnOk");
+  });
+  table = FirstTable();
+  EXPECT_EQ(table->Color, rv::QColorToTColor(QColor(255, 255, 153)));
+  EXPECT_EQ(table->CellHPadding, 4);
+  EXPECT_EQ(table->BestWidth, -50) << "untouched";
+  EXPECT_EQ(int(table->Cells(2, 0)->VAlign), int(rv::rvcMiddle));
+  EXPECT_EQ(int(table->Cells(0, 0)->VAlign), int(rv::rvcVDefault)) << "only the caret cell";
   Shot("table-made");
 }
 

@@ -17,6 +17,9 @@
 #include "formatdialogs/ui/preview_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
 #include "formatdialogs/ui/table_dialogs.h"
+#include "formatdialogs/ui/table_props_dialog.h"
+#include "platform/richview/actions/rvtableactions.h"
+#include "platform/richview/rvtable.h"
 #include "platform/richview/print/rvprint.h"
 #include "platform/richview/rvtypes.h"
 #include "platform/ui/modal.h"
@@ -135,6 +138,30 @@ bool TFormatDialogs::SplitCellsDialog(TRVSplitCellsRequest& request) {
   if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
   dialog.GetRequest(request);
   return true;
+}
+
+bool TFormatDialogs::TablePropertiesDialog(TCustomRichViewEdit& edit) {
+  TRVTableAtCaret at;
+  if (!GetTableAtCaret(edit, at)) return false;
+  // The selected cells' positions, found again in the table the change works on.
+  std::vector<std::pair<int, int>> positions;
+  if (edit.MultiCellSelection() || at.RowSpan * at.ColSpan > 0)
+    for (int r = at.TopRow; r < at.TopRow + at.RowSpan; ++r)
+      for (int c = at.LeftCol; c < at.LeftCol + at.ColSpan; ++c)
+        if (at.Table->Cells(r, c)) positions.push_back({r, c});
+  auto cellsOf = [&positions](TRVTableItemInfo& table) {
+    std::vector<TRVTableCellData*> cells;
+    for (const auto& [r, c] : positions)
+      if (TRVTableCellData* cell = table.Cells(r, c)) cells.push_back(cell);
+    return cells;
+  };
+  TfrmRVItemProp dialog(FOwner);
+  dialog.SetTable(*at.Table, cellsOf(*at.Table));
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  return ModifyTableAtCaret(edit, at, [&](TRVTableItemInfo& t) -> std::optional<std::pair<int, int>> {
+    dialog.GetTable(t, cellsOf(t));
+    return std::nullopt;
+  });
 }
 
 bool TFormatDialogs::RowCountDialog(int& count) {

@@ -37,6 +37,8 @@ class TFormatDialogs : public rv::TRVActionDialogs {
   bool InsertTableDialog(int& rows, int& cols, int& bestWidth, bool& remember) override;
   bool SplitCellsDialog(rv::TRVSplitCellsRequest& request) override;
   bool RowCountDialog(int& count) override;
+  // The table at the caret; its changes are one undoable change of the table.
+  bool TablePropertiesDialog(rv::TCustomRichViewEdit& edit) override;
   bool SymbolDialog(QString& fontName, QChar& symbol) override;
   // printComponent is the panel's TRVPrint.
   int PreviewPageCount(rv::TCustomRichViewEdit& edit, QObject* printComponent) override;
