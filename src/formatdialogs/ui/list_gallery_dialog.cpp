@@ -99,9 +99,15 @@ TfrmRVListGallery::TfrmRVListGallery(QVector<TRVListInfo> bulleted, QVector<TRVL
     lv[t] = Named<QListWidget>(group, t == 0 ? "lvBulleted" : "lvNumbered");
     lv[t]->setViewMode(QListView::IconMode);
     lv[t]->setIconSize(kPicture);
-    lv[t]->setGridSize(kPicture + QSize(10, 10));
+    const QSize cell = kPicture + QSize(12, 12);
+    lv[t]->setGridSize(cell);
     lv[t]->setMovement(QListView::Static);
-    lv[t]->setFixedSize(4 * (kPicture.width() + 10) + 8, 2 * (kPicture.height() + 10) + 8);
+    lv[t]->setResizeMode(QListView::Adjust);
+    lv[t]->setWrapping(true);
+    lv[t]->setSpacing(0);
+    lv[t]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lv[t]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lv[t]->setFixedSize(4 * cell.width() + 2 * lv[t]->frameWidth() + 4, 2 * cell.height() + 2 * lv[t]->frameWidth() + 4);
     for (int e = 0; e <= kEntries; ++e) new QListWidgetItem(lv[t]);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(lv[t]);

@@ -55,7 +55,7 @@ TfrmRVItemProp::TfrmRVItemProp(QWidget* parent) : TfrmRVBase(parent) {
   auto* table = new QGroupBox(RVGroupCaption(410));
   seTableWidth = NamedSpin(table, "seTableWidth", 1, 1000);
   cmbTableWidthUnit = Named<QComboBox>(table, "cmbTableWidthUnit");
-  cmbTableColor = new TRVColorCombo(clNone, true, table);
+  cmbTableColor = new TRVColorCombo(clWindow, true, table);
   cmbTableColor->setObjectName(QStringLiteral("cmbTableColor"));
   seCellPadding = NamedSpin(table, "seCellPadding", 0, 30);
   seCellSpacing = NamedSpin(table, "seCellSpacing", -1, 30);
@@ -81,7 +81,7 @@ TfrmRVItemProp::TfrmRVItemProp(QWidget* parent) : TfrmRVBase(parent) {
   cbCellWidth = Named<QCheckBox>(settings, "cbCellWidth", Msg(429));
   seCellWidth = NamedSpin(settings, "seCellWidth", 1, 2000);
   cmbCellWidthUnit = Named<QComboBox>(settings, "cmbCellWidthUnit");
-  cmbCellColor = new TRVColorCombo(clNone, true, settings);
+  cmbCellColor = new TRVColorCombo(clWindow, true, settings);
   cmbCellColor->setObjectName(QStringLiteral("cmbCellColor"));
   auto* settingsForm = new QFormLayout(settings);
   settingsForm->addRow(cbCellWidth, WidthRow(seCellWidth, cmbCellWidthUnit));
