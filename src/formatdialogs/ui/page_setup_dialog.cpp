@@ -47,21 +47,12 @@ TfrmRVPageSetup::TfrmRVPageSetup(QWidget* parent) : TfrmRVBase(parent) {
   oLayout->addWidget(rbLandscape);
 
   auto* margins = new QGroupBox(RVGroupCaption(597));
-  seTop = NamedSpin(margins, "seTop", 0, 100);
-  seBottom = NamedSpin(margins, "seBottom", 0, 100);
-  seLeft = NamedSpin(margins, "seLeft", 0, 100);
-  seRight = NamedSpin(margins, "seRight", 0, 100);
   cbMirrorMargins = Named<QCheckBox>(margins, "cbMirrorMargins", Msg(603));
-  auto* mLayout = new QGridLayout(margins);
-  mLayout->addWidget(BuddyLabel(Msg(600), seTop), 0, 0);
-  mLayout->addWidget(seTop, 0, 1);
-  mLayout->addWidget(BuddyLabel(Msg(602), seBottom), 1, 0);
-  mLayout->addWidget(seBottom, 1, 1);
-  mLayout->addWidget(BuddyLabel(Msg(599), seLeft), 0, 2);
-  mLayout->addWidget(seLeft, 0, 3);
-  mLayout->addWidget(BuddyLabel(Msg(601), seRight), 1, 2);
-  mLayout->addWidget(seRight, 1, 3);
-  mLayout->addWidget(cbMirrorMargins, 2, 0, 1, 4);
+  const TSideEdits sides = SideEdits(margins, 0, 100, 600, 602, 599, 601, cbMirrorMargins);
+  seTop = sides.Top;
+  seBottom = sides.Bottom;
+  seLeft = sides.Left;
+  seRight = sides.Right;
 
   auto* paper = new QGroupBox(RVGroupCaption(607));
   cmbSize = Named<QComboBox>(paper, "cmbSize");

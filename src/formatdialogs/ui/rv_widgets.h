@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 
 #include <initializer_list>
@@ -36,6 +37,29 @@ inline QLabel* BuddyLabel(const QString& caption, QWidget* buddy) {
   auto* label = new QLabel(caption);
   label->setBuddy(buddy);
   return label;
+}
+
+// Four spin edits seTop, seBottom, seLeft and seRight in box, top and bottom
+// in the left column, left and right in the right one, and below them the
+// check box under (which box owns); captions are the message numbers.
+struct TSideEdits {
+  TRVSpinEdit *Top, *Bottom, *Left, *Right;
+};
+inline TSideEdits SideEdits(QWidget* box, double minimum, double maximum, int top, int bottom, int left, int right,
+                            QWidget* under) {
+  TSideEdits e{NamedSpin(box, "seTop", minimum, maximum), NamedSpin(box, "seBottom", minimum, maximum),
+               NamedSpin(box, "seLeft", minimum, maximum), NamedSpin(box, "seRight", minimum, maximum)};
+  auto* grid = new QGridLayout(box);
+  const struct {
+    TRVSpinEdit* edit;
+    int caption, row, column;
+  } places[] = {{e.Top, top, 0, 0}, {e.Bottom, bottom, 1, 0}, {e.Left, left, 0, 2}, {e.Right, right, 1, 2}};
+  for (const auto& p : places) {
+    grid->addWidget(BuddyLabel(Msg(p.caption), p.edit), p.row, p.column);
+    grid->addWidget(p.edit, p.row, p.column + 1);
+  }
+  grid->addWidget(under, 2, 0, 1, 4);
+  return e;
 }
 
 inline QCheckBox* Tristate(QWidget* parent, const char* name, const QString& caption) {
