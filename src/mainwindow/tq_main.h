@@ -52,6 +52,7 @@ namespace rv {
 class TCustomRichViewEdit;
 class TRichViewEditWidget;
 class TRVControl;
+class TRVAControlPanel;
 }
 
 class Tdm;
@@ -466,6 +467,9 @@ class TfrmMain : public QMainWindow {
   void ConnectRichTextCommands();
   void UpdateRichTextCommands(rv::TCustomRichViewEdit* edit);
   TRichTextCommands* FRichTextCommands = nullptr;  // owned by FEditingContext
+  // tq_main_formatdialogs.cpp: the control panel through which the rich-text
+  // commands open the formatting dialogs; owned by owner.
+  rv::TRVAControlPanel* CreateFormatControlPanel(QObject* owner);
   // tq_main_pictures.cpp
   void ConnectPictureCommands();
   void ConnectPictureMenu();

@@ -80,9 +80,26 @@ void TfrmMain::ConnectRichTextCommands() {
   };
   add("mnuInsertPageBreak", "mnuInsertPageBreakClick", new TPageBreak(owner), Always);
 
-  // One row below the selected cells; the row-count prompt at the table's end
-  // comes with the table dialogs.
-  add("mnuTableInsertRowBelow", "mnuTableInsertRowBelowClick", new rv::TrvActionTableInsertRowsBelow(owner), CaretInTable);
+  // Rows below the selected cells; at the table's end the row-count prompt asks how many.
+  // The commands that ask the user do so through the formatting dialogs.
+  rv::TRVAControlPanel* panel = CreateFormatControlPanel(owner);
+  auto asking = [panel](rv::TrvAction* command) {
+    command->ControlPanel = panel;
+    return command;
+  };
+  auto* rowsBelow = new rv::TrvActionTableInsertRowsBelow(owner);
+  rowsBelow->AllowMultiple = true;  // rows added at the table's end are counted first
+  add("mnuTableInsertRowBelow", "mnuTableInsertRowBelowClick", asking(rowsBelow), CaretInTable);
+  add("mnuFormatFont", "mnuFormatFontClick", asking(new rv::TrvActionFontEx(owner)), Always);
+  add("mnuInsertSymbol", "mnuInsertSymbolClick", asking(new rv::TrvActionInsertSymbol(owner)), Always);
+  add("mnuTableInsert", "mnuTableInsertClick", asking(new rv::TrvActionInsertTable(owner)), Always);
+  add("mnuTableSplitCells", "mnuTableSplitCellsClick", asking(new rv::TrvActionTableSplitCells(owner)), CaretInTable);
+  add("mnuTableProperties", "mnuTablePropertiesClick", asking(new rv::TrvActionTableProperties(owner)), CaretInTable);
+  // The gallery's lists become the list commands' next lists.
+  auto* gallery = new rv::TrvActionParaList(owner);
+  gallery->Bullets = owner->bullets;
+  gallery->Numbering = owner->numbering;
+  add("mnuFormatBulletsAndNumbering", "mnuFormatBulletsAndNumberingClick", asking(gallery), Always);
   const struct {
     const char* name;
     const char* handler;

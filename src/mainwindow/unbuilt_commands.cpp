@@ -30,7 +30,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},
     // Insert
-    {"mnuInsertSymbol", kNotYet},
     {"mnuInsertExpandablePara", kNotYet},
     {"mnuHHTag", kNotYet},
     {"mnuHHShortCut", kNotYet},
@@ -48,16 +47,11 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuInsertButton", kNotYet},
     {"mnuInsertVariable", kNotYet},
     // Format
-    {"mnuFormatFont", kNotYet},
     {"mnuFormatParagraph", kNotYet},
     {"mnuFormatHorizontalLine", kNotYet},
-    {"mnuFormatBulletsAndNumbering", kNotYet},
     {"mnuStyleGallery", kNotYet},
     {"mnuFormatGlobalChanges", kNotYet},
     // Table
-    {"mnuTableInsert", kNotYet},
-    {"mnuTableSplitCells", kNotYet},
-    {"mnuTableProperties", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled
     {"mnuProjectCompilerOptions", kNotYet},
     {"mnuProjectWebsiteOptions", kNotYet},

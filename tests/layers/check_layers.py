@@ -26,6 +26,7 @@ CORE_TARGETS = [
     "platform_richview", "platform_vt_model", "app", "store", "pages", "compile", "pdf",
     "output_htmlhelp", "import", "settings", "structure", "mainwindow_core", "editing", "pageprops",
     "pagetools",
+    "formatdialogs",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}

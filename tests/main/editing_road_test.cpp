@@ -478,7 +478,12 @@ TEST_F(EditingRoadTest, TableCommandsChangeTheTableUnderTheCaretAndTheSavedPageK
   }
 
   // Changes that stay: a row below, a merge, then leaving the page saves it.
+  // Below the last row the row count is asked first; one row is offered.
   selectCells(1, 0, 1, 0);
+  dialogs->ExpectForm(u"TfrmInteger"_s, [](QDialog& d) {
+    Click(d, "btnOk");
+    return d.result();
+  });
   Item("mnuTableInsertRowBelow")->trigger();
   selectCells(0, 0, 0, 1);
   Item("mnuTableMergeCells")->trigger();

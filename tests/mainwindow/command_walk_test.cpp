@@ -392,10 +392,15 @@ TEST_F(CommandWalkTest, TheMainToolbarShowsTheMenusOwnCommands) {
   QMenu* format = window->Menu(QStringLiteral("mnuFormat"));
   format->popup(window->mapToGlobal(QPoint(150, 30)));
   QCoreApplication::processEvents();
-  const QRect font = format->actionGeometry(window->Action(QStringLiteral("mnuFormatFont")));
-  QHelpEvent rest(QEvent::ToolTip, font.center(), format->mapToGlobal(font.center()));
+  // Any of the menu's commands still on the table of unbuilt commands.
+  QAction* unbuilt = nullptr;
+  for (QAction* a : format->actions())
+    if (!unbuilt && !a->objectName().isEmpty() && !UnbuiltCommandHint(a->objectName()).isEmpty()) unbuilt = a;
+  ASSERT_NE(unbuilt, nullptr);
+  const QRect place = format->actionGeometry(unbuilt);
+  QHelpEvent rest(QEvent::ToolTip, place.center(), format->mapToGlobal(place.center()));
   QCoreApplication::sendEvent(format, &rest);
-  EXPECT_EQ(QToolTip::text(), UnbuiltCommandHint(QStringLiteral("mnuFormatFont")));
+  EXPECT_EQ(QToolTip::text(), UnbuiltCommandHint(unbuilt->objectName()));
   ScreenShot(QStringLiteral("menu_hint_of_an_unavailable_command"));
   QToolTip::hideText();
   format->hide();

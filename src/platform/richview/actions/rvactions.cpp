@@ -9,6 +9,9 @@
 #include "platform/richview/rvtable.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 
 #include <stdexcept>
 
@@ -83,11 +86,16 @@ bool TRVActionDialogs::ChooseColor(TColor&) { return false; }
 bool TRVActionDialogs::FontDialog(TCustomRichViewEdit&, TRVTextAttributes&) { return false; }
 bool TRVActionDialogs::ParagraphDialog(TCustomRichViewEdit&, TRVParaAttributes&) { return false; }
 bool TRVActionDialogs::ParaBorderDialog(TCustomRichViewEdit&, TRVParaAttributes&) { return false; }
+bool TRVActionDialogs::FillColorDialog(TRVFillColorRequest&) { return false; }
 bool TRVActionDialogs::ListGalleryDialog(TCustomRichViewEdit&, TRVListGalleryResult&) { return false; }
 bool TRVActionDialogs::InsertTableDialog(int&, int&, int&) { return false; }
-bool TRVActionDialogs::SplitCellsDialog(int&, int&) { return false; }
+bool TRVActionDialogs::InsertTableDialog(int& rows, int& cols, int& bestWidth, bool& remember) {
+  remember = false;
+  return InsertTableDialog(rows, cols, bestWidth);
+}
+bool TRVActionDialogs::SplitCellsDialog(TRVSplitCellsRequest&) { return false; }
 bool TRVActionDialogs::RowCountDialog(int&) { return false; }
-bool TRVActionDialogs::PasteSpecialDialog(int&) { return false; }
+bool TRVActionDialogs::PasteSpecialDialog(const QVector<int>&, int&) { return false; }
 bool TRVActionDialogs::TablePropertiesDialog(TCustomRichViewEdit&) { return false; }
 bool TRVActionDialogs::ItemPropertiesDialog(TCustomRichViewEdit&) { return false; }
 bool TRVActionDialogs::SymbolDialog(QString&, QChar&) { return false; }
@@ -208,19 +216,114 @@ bool TrvActionParaBorder::ExecuteTarget(TCustomRichViewEdit* edit) {
   return ApplyParaAttributes(*edit, attrs);
 }
 
-bool TrvActionFillColor::ExecuteTarget(TCustomRichViewEdit* edit) {
-  if (!AllowApplyingTo.contains(ApplyTo)) return false;
-  if (UserInterface && Dialogs() && !Dialogs()->ChooseColor(Color)) return false;
-  if (ApplyTo == rvfcaText) {
-    TRVTextAttributes attrs;
-    attrs.ValidProperties = rvfiBackColor;
-    attrs.Font.BackColor = Color;
-    return ApplyTextAttributes(*edit, attrs);
+namespace {
+
+// The colour every main cell of the rectangle has; nothing when they differ.
+std::optional<TColor> CommonCellColor(const TRVTableAtCaret& at) {
+  std::optional<TColor> common;
+  for (int r = at.TopRow; r < at.TopRow + at.RowSpan; ++r)
+    for (int c = at.LeftCol; c < at.LeftCol + at.ColSpan; ++c)
+      if (const TRVTableCellData* cell = at.Table->Cells(r, c)) {
+        if (common && *common != cell->Color) return std::nullopt;
+        common = cell->Color;
+      }
+  return common;
+}
+
+bool ApplyFillColor(TCustomRichViewEdit& edit, TRVFillColorApplyTo applyTo, TColor color, const TRVRect4* padding,
+                    quint8 paddingValid) {
+  switch (applyTo) {
+    case rvfcaText: {
+      TRVTextAttributes attrs;
+      attrs.ValidProperties = rvfiBackColor;
+      attrs.Font.BackColor = color;
+      return ApplyTextAttributes(edit, attrs);
+    }
+    case rvfcaParagraph: {
+      // The background record as the selection has it, with the colour and
+      // the padding sides the user determined.
+      TRVParaAttributes attrs = GetSelectionParaAttributes(edit);
+      attrs.ValidProperties = rvpiBackground;
+      attrs.Para.Background.Color = color;
+      TRVRect4& offsets = attrs.Para.Background.BorderOffsets;
+      if (padding) {
+        if (paddingValid & rvbLeft) offsets.Left = padding->Left;
+        if (paddingValid & rvbTop) offsets.Top = padding->Top;
+        if (paddingValid & rvbRight) offsets.Right = padding->Right;
+        if (paddingValid & rvbBottom) offsets.Bottom = padding->Bottom;
+      }
+      return ApplyParaAttributes(edit, attrs);
+    }
+    case rvfcaCell:
+    case rvfcaTable: {
+      TRVTableAtCaret at;
+      if (!GetTableAtCaret(edit, at)) return false;
+      return ModifyTableAtCaret(edit, at, [&](TRVTableItemInfo& t) -> std::optional<std::pair<int, int>> {
+        if (applyTo == rvfcaTable) {
+          t.Color = color;
+        } else {
+          for (int r = at.TopRow; r < at.TopRow + at.RowSpan; ++r)
+            for (int c = at.LeftCol; c < at.LeftCol + at.ColSpan; ++c)
+              if (TRVTableCellData* cell = t.Cells(r, c)) cell->Color = color;
+        }
+        return std::nullopt;
+      });
+    }
   }
-  TRVParaAttributes attrs = GetSelectionParaAttributes(*edit);
-  attrs.ValidProperties = rvpiBackground;
-  attrs.Para.Background.Color = Color;
-  return ApplyParaAttributes(*edit, attrs);
+  return false;
+}
+
+}  // namespace
+
+bool TrvActionFillColor::ExecuteTarget(TCustomRichViewEdit* edit) {
+  if (!UserInterface) {
+    if (!AllowApplyingTo.contains(ApplyTo)) return false;
+    return ApplyFillColor(*edit, ApplyTo, Color, nullptr, 0);
+  }
+  TRVFillColorRequest request;
+  const TRVTextAttributes text = GetSelectionTextAttributes(*edit);
+  const TRVParaAttributes para = GetSelectionParaAttributes(*edit);
+  if (AllowApplyingTo.contains(rvfcaText)) request.Entries << rvfcaText;
+  if (AllowApplyingTo.contains(rvfcaParagraph)) request.Entries << rvfcaParagraph;
+  bool chosen = false;
+  TRVTableAtCaret at;
+  if (GetTableAtCaret(*edit, at)) {
+    const bool cellsSelected = edit->MultiCellSelection();
+    if (cellsSelected && AllowApplyingTo.contains(rvfcaCell)) {
+      request.Entries << rvfcaCell;
+      request.ApplyTo = rvfcaCell;
+      request.Color = CommonCellColor(at);
+      chosen = true;
+    }
+    if (AllowApplyingTo.contains(rvfcaTable)) {
+      request.Entries << rvfcaTable;
+      if (!cellsSelected) {
+        request.ApplyTo = rvfcaTable;
+        request.Color = at.Table->Color;
+        chosen = true;
+      }
+    }
+  }
+  if (!chosen) {
+    if (edit->SelectionExists() && AllowApplyingTo.contains(rvfcaText)) {
+      request.ApplyTo = rvfcaText;
+      if (text.ValidProperties & rvfiBackColor) request.Color = text.Font.BackColor;
+    } else if (AllowApplyingTo.contains(rvfcaParagraph)) {
+      request.ApplyTo = rvfcaParagraph;
+      if (para.ValidProperties & rvpiBackground) request.Color = para.Para.Background.Color;
+    }
+  }
+  if (para.ValidProperties & rvpiBackground) {
+    request.Padding = para.Para.Background.BorderOffsets;
+    request.PaddingValid = rvbAll;
+  }
+  if (request.Entries.isEmpty()) {
+    QApplication::beep();
+    return false;
+  }
+  if (!Dialogs() || !Dialogs()->FillColorDialog(request) || !request.Color) return false;
+  Color = *request.Color;
+  return ApplyFillColor(*edit, request.ApplyTo, *request.Color, &request.Padding, request.PaddingValid);
 }
 
 // ---------------------------------------------------------------- lists
@@ -280,13 +383,29 @@ bool TrvActionParaList::ExecuteTarget(TCustomRichViewEdit* edit) {
 
 bool TrvActionInsertTable::ExecuteTarget(TCustomRichViewEdit* edit) {
   int rows = RowCount, cols = ColCount, width = BestWidth;
-  if (UserInterface && (!Dialogs() || !Dialogs()->InsertTableDialog(rows, cols, width))) return false;
+  bool remember = false;
+  if (UserInterface && (!Dialogs() || !Dialogs()->InsertTableDialog(rows, cols, width, remember))) return false;
   if (rows < 1 || cols < 1) return false;
+  if (remember) {
+    RowCount = rows;
+    ColCount = cols;
+    BestWidth = width;
+  }
   auto table = std::make_unique<TRVTableItemInfo>(rows, cols);
   table->BestWidth = width;
+  table->Color = clNone;
   table->BorderWidth = BorderWidth;
+  table->BorderStyle = table->CellBorderStyle = rvtbColor;
   table->CellBorderWidth = CellBorderWidth;
   table->CellHPadding = table->CellVPadding = CellPadding;
+  if (width == 0) {
+    // An autosized table starts with equal columns across the editor's
+    // formatted width (at 96 dpi, whatever the screen).
+    const int free = edit->TextWidth - 10 - (cols - 1) * table->CellHSpacing -
+                     2 * (table->BorderWidth + table->BorderHSpacing) - 2 * cols * table->CellBorderWidth;
+    const int cellWidth = std::max(0, free / cols);
+    for (TRVTableCellData* cell : table->MainCells()) cell->BestWidth = cellWidth;
+  }
   return edit->InsertItem(QString(), std::move(table));
 }
 
@@ -305,26 +424,35 @@ bool TrvActionTableInsertRowsBelow::ExecuteTarget(TCustomRichViewEdit* edit) {
 }
 
 bool TrvActionTableSplitCells::ExecuteTarget(TCustomRichViewEdit* edit) {
-  TCustomRVData* cell = edit->CaretData();
-  TRVTableItemInfo* table = cell ? cell->ParentTable() : nullptr;
-  if (!table || !table->Container()) return false;
-  int r = 0, c = 0;
-  auto* main = static_cast<TRVTableCellData*>(cell);
-  if (!table->FindCell(main, r, c)) return false;
-  int cols = main->ColSpan, rows = main->RowSpan;
-  if (!Dialogs() || !Dialogs()->SplitCellsDialog(cols, rows)) return false;
-  // Splitting gives a merged cell its positions back.
-  if (main->ColSpan == 1 && main->RowSpan == 1) return false;
-  TCustomRVData* parent = table->Container();
-  int index = -1;
-  for (int i = 0; i < parent->ItemCount(); ++i)
-    if (parent->GetItem(i) == table) index = i;
-  edit->SetCaretPosition({parent, index, 0}, {parent, index, 1});
-  edit->BeginItemModify(index);
-  table->UnmergeCells(r, c, main->ColSpan, main->RowSpan, rows > 1, cols > 1);
-  edit->EndItemModify(index);
-  edit->SetCaretPosition({main, 0, 0}, {main, 0, 0});
-  return true;
+  TRVTableAtCaret at;
+  if (edit->TopLevelEditor()->ReadOnly || !GetTableAtCaret(*edit, at)) return false;
+  TRVSplitCellsRequest request;
+  for (int r = at.TopRow; r < at.TopRow + at.RowSpan; ++r)
+    for (int c = at.LeftCol; c < at.LeftCol + at.ColSpan; ++c)
+      if (const TRVTableCellData* cell = at.Table->Cells(r, c)) {
+        request.HasRowSpans = request.HasRowSpans || cell->RowSpan > 1;
+        request.HasColSpans = request.HasColSpans || cell->ColSpan > 1;
+      }
+  request.CanMerge = (at.RowSpan > 1 || at.ColSpan > 1) &&
+                     at.Table->CanMergeCells(at.TopRow, at.LeftCol, at.ColSpan, at.RowSpan, true);
+  if (!Dialogs() || !Dialogs()->SplitCellsDialog(request)) return false;
+  if (request.Original && !request.OriginalRows && !request.OriginalCols) return false;
+  if (!request.Original && request.Cols <= 1 && request.Rows <= 1 && !request.Merge) return false;
+  return ModifyTableAtCaret(*edit, at, [&](TRVTableItemInfo& t) -> std::optional<std::pair<int, int>> {
+    if (request.Original) {
+      t.UnmergeCells(at.TopRow, at.LeftCol, at.ColSpan, at.RowSpan, request.OriginalRows, request.OriginalCols);
+      return std::make_pair(at.TopRow, at.LeftCol);
+    }
+    if (request.Merge && request.CanMerge) t.MergeCells(at.TopRow, at.LeftCol, at.ColSpan, at.RowSpan, true);
+    // New columns are inserted inside the rectangle, so it widens by them.
+    const int colsBefore = t.ColCount();
+    t.SplitCellsVertically(at.TopRow, at.LeftCol, at.ColSpan, at.RowSpan, request.Cols);
+    const int colSpan = at.ColSpan + t.ColCount() - colsBefore;
+    t.SplitCellsHorizontally(at.TopRow, at.LeftCol, colSpan, at.RowSpan, request.Rows);
+    t.DeleteEmptyRows();
+    t.DeleteEmptyCols();
+    return std::make_pair(at.TopRow, at.LeftCol);
+  });
 }
 
 bool TrvActionTableProperties::ExecuteTarget(TCustomRichViewEdit* edit) {
@@ -426,9 +554,21 @@ bool TrvActionInsertSymbol::ExecuteTarget(TCustomRichViewEdit* edit) {
   return edit->InsertText(QString(symbol));
 }
 
+QVector<int> PasteSpecialFormats(const QMimeData* mime) {
+  QVector<int> formats;
+  if (!mime) return formats;
+  if (mime->hasFormat(QString::fromLatin1(kRVFMimeType))) formats << 1;
+  if (mime->hasFormat(QStringLiteral("text/rtf")) || mime->hasFormat(QStringLiteral("application/rtf"))) formats << 2;
+  if (mime->hasFormat(QStringLiteral("text/plain"))) formats << 3;
+  if (mime->hasFormat(QStringLiteral("text/plain;charset=utf-8"))) formats << 4;
+  if (mime->hasImage()) formats << 5;
+  return formats;
+}
+
 bool TrvActionPasteSpecial::ExecuteTarget(TCustomRichViewEdit* edit) {
-  int format = 0;
-  if (!Dialogs() || !Dialogs()->PasteSpecialDialog(format)) return false;
+  const QVector<int> formats = PasteSpecialFormats(QGuiApplication::clipboard()->mimeData());
+  int format = formats.value(0);
+  if (formats.isEmpty() || !Dialogs() || !Dialogs()->PasteSpecialDialog(formats, format)) return false;
   switch (format) {
     case 1: return edit->PasteRVF();
     case 2: return edit->PasteRTF();

@@ -15,7 +15,10 @@
 #include <QPointer>
 #include <QVector>
 
+class QMimeData;
+
 #include <functional>
+#include <optional>
 
 namespace zeruzi::rv {
 
@@ -31,6 +34,29 @@ struct TRVListGalleryResult {
   bool NewList = false;       // "create a new list"
 };
 
+// How to split the selected cells: the command fills what the selection
+// allows, the dialog what the user chose.
+struct TRVSplitCellsRequest {
+  bool HasRowSpans = false;   // a selected cell spans several rows
+  bool HasColSpans = false;   // a selected cell spans several columns
+  bool CanMerge = false;      // the selected cells can be merged
+  bool Original = false;      // back to the cells they were merged from
+  bool OriginalRows = false, OriginalCols = false;
+  int Cols = 2, Rows = 2;     // else into this many columns and rows
+  bool Merge = false;         // merging the selected cells first
+};
+
+enum TRVFillColorApplyTo { rvfcaText, rvfcaParagraph, rvfcaCell, rvfcaTable };
+
+// What the fill-colour dialog offers and what the user chose.
+struct TRVFillColorRequest {
+  QVector<TRVFillColorApplyTo> Entries;  // offered, in the list's order
+  TRVFillColorApplyTo ApplyTo = rvfcaParagraph;
+  std::optional<TColor> Color;           // shown, then chosen; nothing is undetermined
+  TRVRect4 Padding;                      // the paragraphs' background padding
+  quint8 PaddingValid = 0;               // rvbLeft | rvbTop | rvbRight | rvbBottom
+};
+
 // The dialogs the commands open. Every method returns false on Cancel; the
 // defaults cancel.
 class TRVActionDialogs {
@@ -40,11 +66,16 @@ class TRVActionDialogs {
   virtual bool FontDialog(TCustomRichViewEdit& edit, TRVTextAttributes& attrs);
   virtual bool ParagraphDialog(TCustomRichViewEdit& edit, TRVParaAttributes& attrs);
   virtual bool ParaBorderDialog(TCustomRichViewEdit& edit, TRVParaAttributes& attrs);
+  virtual bool FillColorDialog(TRVFillColorRequest& request);
   virtual bool ListGalleryDialog(TCustomRichViewEdit& edit, TRVListGalleryResult& result);
   virtual bool InsertTableDialog(int& rows, int& cols, int& bestWidth);
-  virtual bool SplitCellsDialog(int& cols, int& rows);
+  // The same, and whether the command keeps the answer for its next tables;
+  // by default it asks the three-value form and keeps nothing.
+  virtual bool InsertTableDialog(int& rows, int& cols, int& bestWidth, bool& remember);
+  virtual bool SplitCellsDialog(TRVSplitCellsRequest& request);
   virtual bool RowCountDialog(int& count);
-  virtual bool PasteSpecialDialog(int& format);
+  // formats: the codes the clipboard offers, in the order of the list.
+  virtual bool PasteSpecialDialog(const QVector<int>& formats, int& format);
   virtual bool TablePropertiesDialog(TCustomRichViewEdit& edit);
   virtual bool ItemPropertiesDialog(TCustomRichViewEdit& edit);
   virtual bool SymbolDialog(QString& fontName, QChar& symbol);
@@ -200,12 +231,15 @@ class TrvActionParaBorder : public TrvAction {
   bool ExecuteTarget(TCustomRichViewEdit* edit) override;
 };
 
-enum TRVFillColorApplyTo { rvfcaText, rvfcaParagraph };
+// The fill colour of the selected text, paragraphs (with their background
+// padding), table cells or the whole table. With UserInterface the dialog
+// chooses colour and target from what the selection allows; without it Color
+// goes to ApplyTo.
 class TrvActionFillColor : public TrvAction {
   Q_OBJECT
  public:
   using TrvAction::TrvAction;
-  QVector<TRVFillColorApplyTo> AllowApplyingTo{rvfcaParagraph, rvfcaText};
+  QVector<TRVFillColorApplyTo> AllowApplyingTo{rvfcaParagraph, rvfcaText, rvfcaCell, rvfcaTable};
   TRVFillColorApplyTo ApplyTo = rvfcaParagraph;
   TColor Color = clNone;
   bool UserInterface = true;
@@ -252,7 +286,7 @@ class TrvActionInsertTable : public TrvAction {
   int RowCount = 2, ColCount = 2, BestWidth = 0;
   bool UserInterface = true;
   // Properties of new tables.
-  int BorderWidth = 1, CellBorderWidth = 1, CellPadding = 2;
+  int BorderWidth = 1, CellBorderWidth = 1, CellPadding = 1;
   bool ExecuteTarget(TCustomRichViewEdit* edit) override;
 };
 
@@ -316,7 +350,12 @@ class TrvActionInsertSymbol : public TrvAction {
   bool ExecuteTarget(TCustomRichViewEdit* edit) override;
 };
 
-// Paste special: 1 stored form, 2 RTF, 3 and 4 text, 5 picture.
+// The paste-special codes of the formats mime holds, in this order: 1 the
+// editor's own form, 2 RTF, 3 text, 4 Unicode text, 5 a picture.
+QVector<int> PasteSpecialFormats(const QMimeData* mime);
+
+// Paste special: the clipboard's formats offered, the chosen one pasted; no
+// dialog when the clipboard holds none of them.
 class TrvActionPasteSpecial : public TrvAction {
   Q_OBJECT
  public:

@@ -1,0 +1,417 @@
+// format_rules.cpp
+#include "formatdialogs/format_rules.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zeruzi::fmt {
+
+namespace {
+
+// The English message table: the numbers the formatting dialogs use.
+const QHash<int, QString>& EnglishMessages() {
+  static const QHash<int, QString> table = {
+      {208, QStringLiteral("OK")},
+      {209, QStringLiteral("Cancel")},
+      {211, QStringLiteral("Insert")},
+      {216, QStringLiteral("percent")},
+      {217, QStringLiteral("pixels")},
+      {225, QStringLiteral("RichView Format")},
+      {245, QStringLiteral("Transparent")},
+      {246, QStringLiteral("Auto")},
+      {247, QStringLiteral("Black")},
+      {248, QStringLiteral("Brown")},
+      {249, QStringLiteral("Olive Green")},
+      {250, QStringLiteral("Dark Green")},
+      {251, QStringLiteral("Dark Teal")},
+      {252, QStringLiteral("Dark Blue")},
+      {253, QStringLiteral("Indigo")},
+      {254, QStringLiteral("Gray-80%")},
+      {255, QStringLiteral("Dark Red")},
+      {256, QStringLiteral("Orange")},
+      {257, QStringLiteral("Dark Yellow")},
+      {258, QStringLiteral("Green")},
+      {259, QStringLiteral("Teal")},
+      {260, QStringLiteral("Blue")},
+      {261, QStringLiteral("Blue-Gray")},
+      {262, QStringLiteral("Gray-50%")},
+      {263, QStringLiteral("Red")},
+      {264, QStringLiteral("Light Orange")},
+      {265, QStringLiteral("Lime")},
+      {266, QStringLiteral("Sea Green")},
+      {267, QStringLiteral("Aqua")},
+      {268, QStringLiteral("Light Blue")},
+      {269, QStringLiteral("Violet")},
+      {270, QStringLiteral("Grey-40%")},
+      {271, QStringLiteral("Pink")},
+      {272, QStringLiteral("Gold")},
+      {273, QStringLiteral("Yellow")},
+      {274, QStringLiteral("Bright Green")},
+      {275, QStringLiteral("Turquoise")},
+      {276, QStringLiteral("Sky Blue")},
+      {277, QStringLiteral("Plum")},
+      {278, QStringLiteral("Gray-25%")},
+      {279, QStringLiteral("Rose")},
+      {280, QStringLiteral("Tan")},
+      {281, QStringLiteral("Light Yellow")},
+      {282, QStringLiteral("Light Green")},
+      {283, QStringLiteral("Light Turquoise")},
+      {284, QStringLiteral("Pale Blue")},
+      {285, QStringLiteral("Lavender")},
+      {286, QStringLiteral("White")},
+      {31, QStringLiteral("Print|Sets print settings and prints the document")},
+      {210, QStringLiteral("Close")},
+      {302, QStringLiteral("Fill Color")},
+      {303, QStringLiteral("&Apply to:")},
+      {304, QStringLiteral("&More Colors...")},
+      {305, QStringLiteral("&Padding...")},
+      {306, QStringLiteral("Please select a color")},
+      {307, QStringLiteral("text")},
+      {308, QStringLiteral("paragraph")},
+      {309, QStringLiteral("table")},
+      {310, QStringLiteral("cell")},
+      {311, QStringLiteral("Font")},
+      {312, QStringLiteral("Font")},
+      {313, QStringLiteral("Layout")},
+      {314, QStringLiteral("&Font:")},
+      {315, QStringLiteral("&Size")},
+      {316, QStringLiteral("Style")},
+      {317, QStringLiteral("&Bold")},
+      {318, QStringLiteral("&Italic")},
+      {319, QStringLiteral("Sc&ript:")},
+      {320, QStringLiteral("&Color:")},
+      {321, QStringLiteral("(Default)")},
+      {322, QStringLiteral("Effects")},
+      {323, QStringLiteral("Underline")},
+      {324, QStringLiteral("&Overline")},
+      {325, QStringLiteral("S&trikethrough")},
+      {326, QStringLiteral("&All caps")},
+      {327, QStringLiteral("Sample")},
+      {328, QStringLiteral("Sample text")},
+      {329, QStringLiteral("Character Spacing")},
+      {330, QStringLiteral("&Spacing:")},
+      {331, QStringLiteral("&Expanded")},
+      {332, QStringLiteral("&Condensed")},
+      {333, QStringLiteral("Vertical offset")},
+      {334, QStringLiteral("&Offset:")},
+      {335, QStringLiteral("&Down")},
+      {336, QStringLiteral("&Up")},
+      {337, QStringLiteral("Scaling")},
+      {338, QStringLiteral("Sc&aling:")},
+      {339, QStringLiteral("Subscripts and superscripts")},
+      {340, QStringLiteral("&Normal")},
+      {341, QStringLiteral("Su&bscript")},
+      {342, QStringLiteral("Su&perscript")},
+      {343, QStringLiteral("Padding")},
+      {344, QStringLiteral("&Top:")},
+      {345, QStringLiteral("&Left:")},
+      {346, QStringLiteral("&Bottom:")},
+      {347, QStringLiteral("&Right:")},
+      {348, QStringLiteral("&Equal values")},
+      {364, QStringLiteral("Insert Symbol")},
+      {365, QStringLiteral("&Font:")},
+      {366, QStringLiteral("&Character set:")},
+      {367, QStringLiteral("Unicode")},
+      {368, QStringLiteral("&Block:")},
+      {372, QStringLiteral("Insert Table")},
+      {373, QStringLiteral("Table size")},
+      {374, QStringLiteral("Number of &columns:")},
+      {375, QStringLiteral("Number of &rows:")},
+      {376, QStringLiteral("Table layout")},
+      {377, QStringLiteral("&Autosize")},
+      {378, QStringLiteral("Fit &window")},
+      {379, QStringLiteral("C&ustom size")},
+      {380, QStringLiteral("Remember &dimensions for new tables")},
+      {381, QStringLiteral("Properties")},
+      {385, QStringLiteral("Table")},
+      {387, QStringLiteral("Cells")},
+      {394, QStringLiteral("Vertical alignment")},
+      {410, QStringLiteral("Table")},
+      {411, QStringLiteral("&Width:")},
+      {412, QStringLiteral("&Fill color:")},
+      {413, QStringLiteral("Cell &padding:")},
+      {414, QStringLiteral("&Cell spacing:")},
+      {420, QStringLiteral("Printing")},
+      {421, QStringLiteral("&Don't allow columns to break across pages")},
+      {422, QStringLiteral("Number of &heading rows:")},
+      {423, QStringLiteral("Heading rows are repeated on each page of the table")},
+      {424, QStringLiteral("&Top")},
+      {425, QStringLiteral("&Center")},
+      {426, QStringLiteral("&Bottom")},
+      {427, QStringLiteral("&Default")},
+      {428, QStringLiteral("Settings")},
+      {429, QStringLiteral("Preferred &width:")},
+      {431, QStringLiteral("&Fill color:")},
+      {438, QStringLiteral("Paste Special")},
+      {439, QStringLiteral("&Paste as:")},
+      {440, QStringLiteral("Rich text format")},
+      {442, QStringLiteral("Text")},
+      {443, QStringLiteral("Unicode text")},
+      {444, QStringLiteral("Bitmap picture")},
+      {445, QStringLiteral("Metafile picture")},
+      {446, QStringLiteral("Bullets and Numbering")},
+      {447, QStringLiteral("Bulleted")},
+      {448, QStringLiteral("Numbered")},
+      {449, QStringLiteral("Bulleted lists")},
+      {450, QStringLiteral("Numbered lists")},
+      {451, QStringLiteral("&Customize...")},
+      {452, QStringLiteral("&Reset")},
+      {453, QStringLiteral("None")},
+      {454, QStringLiteral("continue numbering")},
+      {455, QStringLiteral("reset numbering to")},
+      {456, QStringLiteral("create a new list, starting from")},
+      {457, QStringLiteral("Customize List")},
+      {458, QStringLiteral("Levels")},
+      {459, QStringLiteral("&Count:")},
+      {460, QStringLiteral("List properties")},
+      {461, QStringLiteral("&List type:")},
+      {462, QStringLiteral("bullet")},
+      {463, QStringLiteral("image")},
+      {465, QStringLiteral("&Number format:")},
+      {468, QStringLiteral("&Font...")},
+      {472, QStringLiteral("List text position")},
+      {476, QStringLiteral("Text position")},
+      {477, QStringLiteral("&at:")},
+      {478, QStringLiteral("L&eft indent:")},
+      {479, QStringLiteral("&First line indent:")},
+      {480, QStringLiteral("from left indent")},
+      {510, QStringLiteral("Text Margins")},
+      {511, QStringLiteral("Border offsets")},
+      {512, QStringLiteral("Paragraph")},
+      {513, QStringLiteral("Alignment")},
+      {514, QStringLiteral("&Left")},
+      {515, QStringLiteral("&Right")},
+      {516, QStringLiteral("&Center")},
+      {517, QStringLiteral("&Justify")},
+      {518, QStringLiteral("Spacing")},
+      {519, QStringLiteral("&Before:")},
+      {520, QStringLiteral("&After:")},
+      {521, QStringLiteral("Line &spacing:")},
+      {522, QStringLiteral("a&t:")},
+      {523, QStringLiteral("Indentation")},
+      {524, QStringLiteral("L&eft:")},
+      {525, QStringLiteral("Ri&ght:")},
+      {526, QStringLiteral("&First line:")},
+      {527, QStringLiteral("&Indented")},
+      {528, QStringLiteral("&Hanging")},
+      {529, QStringLiteral("Sample")},
+      {530, QStringLiteral("Single")},
+      {531, QStringLiteral("1.5 lines")},
+      {532, QStringLiteral("Double")},
+      {533, QStringLiteral("Multiple")},
+      {534, QStringLiteral("Text text text text text. Text text text text text. Text text text text text. "
+                           "Text text text text text. Text text text text text. Text text text text text.")},
+      {535, QStringLiteral("Indents and Spacing")},
+      {537, QStringLiteral("Text Flow")},
+      {547, QStringLiteral("(None)")},
+      {551, QStringLiteral("Pagination")},
+      {552, QStringLiteral("&Keep with next")},
+      {553, QStringLiteral("&Keep lines together")},
+      {554, QStringLiteral("Print Preview")},
+      {555, QStringLiteral("Page width")},
+      {556, QStringLiteral("Full page")},
+      {557, QStringLiteral("Pages:")},
+      {558, QStringLiteral("Please enter number from 10 to 500")},
+      {559, QStringLiteral("of %d")},
+      {560, QStringLiteral("First Page")},
+      {561, QStringLiteral("Prior Page")},
+      {562, QStringLiteral("Next Page")},
+      {563, QStringLiteral("Last Page")},
+      {583, QStringLiteral("Split")},
+      {584, QStringLiteral("Split to")},
+      {585, QStringLiteral("&Specified number of rows and columns")},
+      {586, QStringLiteral("&Original cells")},
+      {587, QStringLiteral("Number of &columns:")},
+      {588, QStringLiteral("Number of &rows:")},
+      {589, QStringLiteral("&Merge before splitting")},
+      {590, QStringLiteral("Split to original co&lumns")},
+      {591, QStringLiteral("Split to original ro&ws")},
+      {592, QStringLiteral("Add Rows")},
+      {593, QStringLiteral("Row &count:")},
+      {594, QStringLiteral("Page Setup")},
+      {595, QStringLiteral("Page")},
+      {596, QStringLiteral("Header and Footer")},
+      {597, QStringLiteral("Margins (millimeters)")},
+      {599, QStringLiteral("&Left:")},
+      {600, QStringLiteral("&Top:")},
+      {601, QStringLiteral("&Right:")},
+      {602, QStringLiteral("&Bottom:")},
+      {603, QStringLiteral("&Mirror margins")},
+      {604, QStringLiteral("Orientation")},
+      {605, QStringLiteral("&Portrait")},
+      {606, QStringLiteral("L&andscape")},
+      {607, QStringLiteral("Paper")},
+      {608, QStringLiteral("Si&ze:")},
+      {609, QStringLiteral("&Source:")},
+      {610, QStringLiteral("Header")},
+      {611, QStringLiteral("&Text:")},
+      {612, QStringLiteral("&Header on the first page")},
+      {613, QStringLiteral("&Font...")},
+      {614, QStringLiteral("&Left")},
+      {615, QStringLiteral("&Center")},
+      {616, QStringLiteral("&Right")},
+      {617, QStringLiteral("Footer")},
+      {618, QStringLiteral("Te&xt:")},
+      {619, QStringLiteral("Footer on the first &page")},
+      {620, QStringLiteral("F&ont...")},
+      {621, QStringLiteral("L&eft")},
+      {622, QStringLiteral("Ce&nter")},
+      {623, QStringLiteral("R&ight")},
+      {624, QStringLiteral("Page numbers")},
+      {625, QStringLiteral("&Start from:")},
+      {626, QStringLiteral("Special character combinations:\n&&p - page number; &&P - count of pages; &&d - current date; &&t - current time.")},
+  };
+  return table;
+}
+
+}  // namespace
+
+const QVector<TPaletteColor>& Palette() {
+  static const QVector<TPaletteColor> colors = {
+      {247, qRgb(0, 0, 0)},
+      {248, qRgb(153, 51, 0)},
+      {249, qRgb(51, 51, 0)},
+      {250, qRgb(0, 51, 0)},
+      {251, qRgb(0, 51, 102)},
+      {252, qRgb(0, 0, 128)},
+      {253, qRgb(51, 51, 153)},
+      {254, qRgb(51, 51, 51)},
+      {255, qRgb(128, 0, 0)},
+      {256, qRgb(255, 102, 0)},
+      {257, qRgb(128, 128, 0)},
+      {258, qRgb(0, 128, 0)},
+      {259, qRgb(0, 128, 128)},
+      {260, qRgb(0, 0, 255)},
+      {261, qRgb(102, 102, 153)},
+      {262, qRgb(128, 128, 128)},
+      {263, qRgb(255, 0, 0)},
+      {264, qRgb(255, 153, 0)},
+      {265, qRgb(153, 204, 0)},
+      {266, qRgb(51, 153, 102)},
+      {267, qRgb(51, 204, 204)},
+      {268, qRgb(51, 102, 255)},
+      {269, qRgb(128, 0, 128)},
+      {270, qRgb(150, 150, 150)},
+      {271, qRgb(255, 0, 255)},
+      {272, qRgb(255, 204, 0)},
+      {273, qRgb(255, 255, 0)},
+      {274, qRgb(0, 255, 0)},
+      {275, qRgb(0, 255, 255)},
+      {276, qRgb(0, 204, 255)},
+      {277, qRgb(153, 51, 102)},
+      {278, qRgb(192, 192, 192)},
+      {279, qRgb(255, 153, 204)},
+      {280, qRgb(255, 204, 153)},
+      {281, qRgb(255, 255, 153)},
+      {282, qRgb(204, 255, 204)},
+      {283, qRgb(204, 255, 255)},
+      {284, qRgb(153, 204, 255)},
+      {285, qRgb(204, 153, 255)},
+      {286, qRgb(255, 255, 255)},
+  };
+  return colors;
+}
+
+QString RVMessage(int number) { return EnglishMessages().value(number); }
+
+QString RVGroupCaption(int number) { return u' ' + RVMessage(number) + u' '; }
+
+QString CorrectFontSizeText(const QString& text) {
+  bool ok = false;
+  const int size = text.trimmed().toInt(&ok);
+  if (!ok) return text;
+  if (size < 1) return QStringLiteral("1");
+  if (size > 100) return QStringLiteral("100");
+  return text;
+}
+
+int FontSizeFromText(const QString& text) {
+  bool ok = false;
+  const int size = text.trimmed().toInt(&ok);
+  return ok ? size : 10;
+}
+
+int MaxCharSpacing(bool condensed) { return condensed ? 20 : 100; }
+
+int HangingLeftIndent(int left, int firstLine, int leftMin) {
+  return left - firstLine < leftMin ? leftMin + firstLine : left;
+}
+
+std::optional<int> LineSpacingPercent(int entry, std::optional<double> at) {
+  switch (entry) {
+    case 0: return 100;
+    case 1: return 150;
+    case 2: return 200;
+    case 3:
+      if (!at) return std::nullopt;
+      return int(std::lround(*at * 100));
+    default: return std::nullopt;
+  }
+}
+
+int LineSpacingEntry(int percent) {
+  switch (percent) {
+    case 100: return 0;
+    case 150: return 1;
+    case 200: return 2;
+    default: return 3;
+  }
+}
+
+int EqualSidesValue(int left, int top, int right, int bottom) { return (left + top + right + bottom) / 4; }
+
+int TableWidthCode(const TTableWidth& width) {
+  switch (width.Choice) {
+    case TTableWidthChoice::Autosize: return 0;
+    case TTableWidthChoice::FitWindow: return -100;
+    case TTableWidthChoice::Custom: break;
+  }
+  if (!width.Percent) return std::max(1, width.Value);
+  return -std::clamp(width.Value, 1, 100);
+}
+
+TTableWidth TableWidthFromCode(int code) {
+  TTableWidth width;
+  if (code == 0) {
+    width.Choice = TTableWidthChoice::Autosize;
+  } else if (code == -100) {
+    width.Choice = TTableWidthChoice::FitWindow;
+  } else {
+    width.Choice = TTableWidthChoice::Custom;
+    width.Value = std::abs(code);
+    width.Percent = code < 0;
+  }
+  return width;
+}
+
+
+TZoomRequest ParseZoomText(const QString& text, const QString& pageWidthText, const QString& fullPageText) {
+  TZoomRequest request;
+  QString t = text.trimmed();
+  if (t == pageWidthText) {
+    request.Kind = TZoomRequest::PageWidth;
+    return request;
+  }
+  if (t == fullPageText) {
+    request.Kind = TZoomRequest::FullPage;
+    return request;
+  }
+  if (t.endsWith(u'%')) t.chop(1);
+  bool ok = false;
+  int percent = t.trimmed().toInt(&ok);
+  if (!ok) percent = 0;
+  request.Percent = percent;
+  request.Kind = percent >= 10 && percent <= 500 ? TZoomRequest::Zoom : TZoomRequest::OutOfRange;
+  return request;
+}
+
+int PageFromText(const QString& text, int current, int pageCount) {
+  bool ok = false;
+  int page = text.trimmed().toInt(&ok);
+  if (!ok) page = current;
+  return std::clamp(page, 1, std::max(1, pageCount));
+}
+
+}  // namespace zeruzi::fmt

@@ -1,0 +1,83 @@
+// list_gallery_dialog.h
+//
+// The bullets-and-numbering gallery: seven bulleted and seven numbered list
+// styles, each tab with "None" first, the numbering choice (continue, reset
+// to, or a new list from a start value), Customize and Reset; and the
+// customize-list dialog that edits one list style level by level (list type,
+// marker text and font, marker and text indents).
+#pragma once
+
+#include "formatdialogs/ui/rv_base_form.h"
+#include "platform/richview/actions/rvactions.h"
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+namespace zeruzi::fmt {
+
+class TfrmRVListGallery : public TfrmRVBase {
+  Q_OBJECT
+ public:
+  // bulleted, numbered: the working lists (seven each); templates for Reset.
+  TfrmRVListGallery(QVector<rv::TRVListInfo> bulleted, QVector<rv::TRVListInfo> numbered, QWidget* parent = nullptr);
+
+  // Places the list of the caret's paragraph and chooses it.
+  void FillFromEditor(rv::TCustomRichViewEdit& edit);
+  rv::TRVListGalleryResult Result() const;
+  const QVector<rv::TRVListInfo>& Bulleted() const { return FLists[0]; }
+  const QVector<rv::TRVListInfo>& Numbered() const { return FLists[1]; }
+  // Opens the customize dialog on a list; false on Cancel.
+  std::function<bool(rv::TRVListInfo&)> Customize;
+  // The tab (0 bulleted, 1 numbered) and entry (0 "None", 1 to 7) chosen.
+  void Choose(int tab, int entry);
+
+  QTabWidget* pc = nullptr;
+  QListWidget* lv[2] = {nullptr, nullptr};
+  QPushButton* btnCustomize[2] = {nullptr, nullptr};
+  QComboBox* cmbNumbering = nullptr;
+  TRVSpinEdit* seStart = nullptr;
+  QPushButton* btnReset = nullptr;
+
+ private:
+  void Redraw(int tab, int entry);
+  void EntryChosen(int tab);
+  void NumberingChosen();
+  void CustomizeClicked(int tab);
+  void ResetClicked();
+  int Entry(int tab) const;
+
+  QVector<rv::TRVListInfo> FLists[2];
+  QVector<rv::TRVListInfo> FTemplates[2];
+  int FPlaced[2][7];
+  int FStart[7];
+};
+
+class TfrmRVParaList : public TfrmRVBase {
+  Q_OBJECT
+ public:
+  explicit TfrmRVParaList(QWidget* parent = nullptr);
+  void SetList(const rv::TRVListInfo& list);
+  rv::TRVListInfo List() const;
+
+  TRVSpinEdit* seCount = nullptr;
+  QListWidget* lstLevels = nullptr;
+  QComboBox* cmbListType = nullptr;
+  QLineEdit* txtFormat = nullptr;
+  QComboBox* cmbFont = nullptr;
+  TRVSpinEdit *seMarkerIndent = nullptr, *seLeftIndent = nullptr, *seFirstIndent = nullptr;
+
+ private:
+  void StoreLevel();
+  void ShowLevel();
+  void CountChanged();
+  rv::TRVListInfo FList;
+  int FShown = -1;
+  bool FUpdating = false;
+};
+
+}  // namespace zeruzi::fmt

@@ -1,0 +1,561 @@
+// format_dialogs_test.cpp
+//
+// The formatting dialogs on a headless editor, answered through the strict
+// scripted responder as a user would answer them: the font dialog on a
+// selection mixing bold and plain text in two fonts, the paragraph dialog's
+// hanging indent and mixed alignment, inserting a table at half the width,
+// splitting merged cells back, the row count at a table's end and the symbol
+// dialog. OK on an untouched dialog and Cancel change nothing.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "common/seam_test.h"
+#include "dialog_shots.h"
+#include "formatdialogs/ui/fill_color_dialog.h"
+#include "formatdialogs/ui/font_dialog.h"
+#include "formatdialogs/ui/four_sides_dialog.h"
+#include "formatdialogs/ui/format_dialogs.h"
+#include "formatdialogs/ui/para_dialog.h"
+#include "formatdialogs/ui/symbol_dialog.h"
+#include "formatdialogs/ui/table_dialogs.h"
+#include "platform/richview/actions/rvactions.h"
+#include "platform/richview/actions/rvtableactions.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvtable.h"
+#include "platform/ui/scripted_responder.h"
+
+namespace zeruzi::fmt {
+namespace {
+
+using namespace rv;
+using namespace Qt::StringLiterals;
+
+class FormatDialogsTest : public test::SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    TRVStyle& style = *edit.Style();
+    TFontInfo bold;
+    bold.Style = fsBold;
+    style.AddTextStyle(bold);  // 1
+    TFontInfo courier;
+    courier.FontName = u"Courier New"_s;
+    style.AddTextStyle(courier);  // 2
+    TParaInfo centred;
+    centred.Alignment = rvaCenter;
+    style.AddParaStyle(centred);  // 1
+    TCustomRVData& d = *edit.RVData();
+    d.AddNL(u"plain "_s, 0, 0);
+    d.Add(u"bold"_s, 1);
+    d.AddNL(u"courier line"_s, 2, 1);
+    edit.Format();
+    panel.DefaultControl = &edit;
+    panel.Dialogs = &formatDialogs;
+  }
+  void SelectAll() { edit.SelectAll(); }
+  int Styles() const { return int(edit.Style()->TextStyles.size()); }
+  QList<int> ItemStyles() const {
+    QList<int> styles;
+    for (int i = 0; i < edit.RVData()->ItemCount(); ++i) styles << edit.RVData()->GetItemStyle(i);
+    return styles;
+  }
+  const TParaInfo& ParaOf(int itemNo) const { return edit.Style()->ParaStyles[edit.RVData()->GetItemPara(itemNo)]; }
+  const TFontInfo& FontOf(int itemNo) const { return edit.Style()->TextStyles[edit.RVData()->GetItemStyle(itemNo)]; }
+
+  TRichViewEdit edit;
+  TRVAControlPanel panel;
+  TFormatDialogs formatDialogs{nullptr};
+};
+
+TEST_F(FormatDialogsTest, FontDialogOnAMixedSelectionLeavesWhatItDoesNotTouch) {
+  SelectAll();
+  const int styles = Styles();
+  const QList<int> before = ItemStyles();
+  TrvActionFontEx font;
+  font.ControlPanel = &panel;
+
+  dialogs->ExpectForm(u"TfrmRVFont"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVFont&>(d);
+    EXPECT_EQ(form.cbBold->checkState(), Qt::PartiallyChecked) << "bold and plain text";
+    EXPECT_EQ(form.cbItalic->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(form.cmbFont->currentText().isEmpty()) << "two fonts";
+    EXPECT_EQ(form.cmbSize->currentText(), u"10"_s);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  EXPECT_TRUE(font.Execute());
+  EXPECT_EQ(Styles(), styles) << "no style added";
+  EXPECT_EQ(ItemStyles(), before);
+
+  // Bold clicked once (grayed to checked): every part bold, each keeping its font.
+  dialogs->ExpectForm(u"TfrmRVFont"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVFont&>(d);
+    form.cbBold->click();
+    EXPECT_EQ(form.cbBold->checkState(), Qt::Checked);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  EXPECT_TRUE(font.Execute());
+  for (int i = 0; i < edit.RVData()->ItemCount(); ++i) EXPECT_TRUE(FontOf(i).Style & fsBold) << i;
+  EXPECT_EQ(FontOf(2).FontName, u"Courier New"_s);
+  EXPECT_EQ(FontOf(0).FontName, u"Arial"_s);
+  // One undo step brings all of it back.
+  ASSERT_TRUE(edit.Undo());
+  EXPECT_EQ(ItemStyles(), before);
+
+  // Cancel after changing everything changes nothing.
+  dialogs->ExpectForm(u"TfrmRVFont"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVFont&>(d);
+    form.cmbFont->setEditText(u"Courier New"_s);
+    form.cbItalic->click();
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  EXPECT_FALSE(font.Execute());
+  EXPECT_EQ(ItemStyles(), before);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(FormatDialogsTest, FontDialogCorrectsTheSizeAndCondensedSpacing) {
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 5});
+  TrvActionFontEx font;
+  font.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVFont"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVFont&>(d);
+    EXPECT_TRUE(form.lblSample->text().contains(u"plain"_s)) << form.lblSample->text().toStdString();
+    form.cmbSize->setEditText(u"250"_s);
+    form.UpdateSample();
+    EXPECT_EQ(form.cmbSize->currentText(), u"100"_s);
+    form.cmbSize->setEditText(u"0"_s);
+    form.UpdateSample();
+    EXPECT_EQ(form.cmbSize->currentText(), u"1"_s);
+    form.cmbSize->setEditText(u"big"_s);
+    form.UpdateSample();
+    EXPECT_EQ(form.cmbSize->currentText(), u"big"_s);
+    form.seSpacing->clear();
+    QTest::keyClicks(form.seSpacing, u"50"_s);
+    EXPECT_TRUE(form.rbExpanded->isChecked());
+    form.rbCondensed->click();
+    EXPECT_EQ(form.seSpacing->text(), u"20"_s);
+    form.pc->setCurrentIndex(1);
+    shots::Shot(&form, "TfrmRVFont-layout");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  EXPECT_TRUE(font.Execute());
+  EXPECT_EQ(FontOf(0).Size, 10) << "a size that is not a number applies 10";
+  EXPECT_EQ(FontOf(0).CharSpacing, -20);
+}
+
+TEST_F(FormatDialogsTest, ParagraphDialogHangingIndentAndMixedAlignment) {
+  SelectAll();
+  edit.LeftMargin = 5;
+  TrvActionParagraph paragraph;
+  paragraph.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVPara"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVPara&>(d);
+    for (QRadioButton* b : {form.rbLeft, form.rbRight, form.rbCenter, form.rbJustify})
+      EXPECT_FALSE(b->isChecked()) << "left and centred paragraphs";
+    EXPECT_EQ(form.seLeft->text(), u"0"_s);
+    form.seLeft->setText(u"10"_s);
+    form.rbHanging->click();
+    form.seFirst->setText(u"30"_s);
+    EXPECT_EQ(form.seLeft->text(), u"25"_s) << "margin 5: -5 + 30";
+    shots::Shot(&form, "TfrmRVPara");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  EXPECT_TRUE(paragraph.Execute());
+  for (int i : {0, 2}) {
+    EXPECT_EQ(ParaOf(i).LeftIndent, 25) << i;
+    EXPECT_EQ(ParaOf(i).FirstIndent, -30) << i;
+  }
+  EXPECT_EQ(ParaOf(0).Alignment, rvaLeft);
+  EXPECT_EQ(ParaOf(2).Alignment, rvaCenter);
+
+  // "Multiple" on single spacing offers 3; OK applies 300 %.
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 0});
+  dialogs->ExpectForm(u"TfrmRVPara"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVPara&>(d);
+    EXPECT_EQ(form.cmbLineSpacing->currentIndex(), 0);
+    form.cmbLineSpacing->setCurrentIndex(3);
+    emit form.cmbLineSpacing->activated(3);
+    EXPECT_EQ(form.seAt->text(), u"3"_s);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  EXPECT_TRUE(paragraph.Execute());
+  EXPECT_EQ(ParaOf(0).LineSpacing, 300);
+  EXPECT_EQ(ParaOf(2).LineSpacing, 100);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(FormatDialogsTest, InsertTableAtHalfTheWidthAndRememberedDimensions) {
+  edit.SetCaretPosition({edit.RVData(), 2, 12}, {edit.RVData(), 2, 12});
+  TrvActionInsertTable insert;
+  insert.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmInsTable"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmInsTable&>(d);
+    EXPECT_TRUE(form.rbAutosize->isChecked());
+    EXPECT_FALSE(form.seWidth->isEnabled());
+    form.seColumns->setText(u"4"_s);
+    form.seRows->setText(u"3"_s);
+    form.rbCustom->click();
+    EXPECT_TRUE(form.seWidth->isEnabled());
+    form.seWidth->setText(u"50"_s);
+    form.cbRemember->click();
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(insert.Execute());
+  TRVTableItemInfo* table = nullptr;
+  for (int i = 0; i < edit.RVData()->ItemCount(); ++i)
+    if (edit.RVData()->GetItem(i)->Kind() == TRVItemKind::Table) table = static_cast<TRVTableItemInfo*>(edit.RVData()->GetItem(i));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->RowCount(), 3);
+  EXPECT_EQ(table->ColCount(), 4);
+  EXPECT_EQ(table->BestWidth, -50);
+  EXPECT_EQ(insert.RowCount, 3);
+  EXPECT_EQ(insert.ColCount, 4);
+
+  // 150 percent is the whole width, the same code as "Fit window", and is
+  // shown as that next time.
+  dialogs->ExpectForm(u"TfrmInsTable"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmInsTable&>(d);
+    EXPECT_EQ(form.seColumns->text(), u"4"_s);
+    EXPECT_TRUE(form.rbCustom->isChecked());
+    form.seWidth->setText(u"150"_s);
+    form.cbRemember->click();
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(insert.Execute());
+  EXPECT_EQ(insert.BestWidth, -100);
+  dialogs->ExpectForm(u"TfrmInsTable"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmInsTable&>(d);
+    EXPECT_TRUE(form.rbFitWindow->isChecked());
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  const int items = edit.RVData()->ItemCount();
+  EXPECT_FALSE(insert.Execute());
+  EXPECT_EQ(edit.RVData()->ItemCount(), items);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(FormatDialogsTest, AutosizedTableCellsShareTheFormattedWidth) {
+  edit.TextWidth = 600;
+  TrvActionInsertTable insert;
+  insert.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmInsTable"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmInsTable&>(d);
+    form.seColumns->setText(u"3"_s);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 0});
+  ASSERT_TRUE(insert.Execute());
+  TRVTableItemInfo* table = nullptr;
+  edit.RVData()->ForEachItem([&](TCustomRVData* d, int i) {
+    if (d->GetItem(i)->Kind() == TRVItemKind::Table) table = static_cast<TRVTableItemInfo*>(d->GetItem(i));
+    return table == nullptr;
+  });
+  ASSERT_NE(table, nullptr);
+  // (600 - 10 - 2 x 2 - 2 x (1 + 2) - 2 x 3 x 1) / 3
+  EXPECT_EQ(table->Cells(0, 0)->BestWidth, 191);
+  EXPECT_EQ(table->Cells(1, 2)->BestWidth, 191);
+}
+
+class TableDialogsTest : public FormatDialogsTest {
+ protected:
+  void SetUp() override {
+    FormatDialogsTest::SetUp();
+    edit.Clear();
+    auto table = std::make_unique<TRVTableItemInfo>(3, 3);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) table->Cells(r, c)->Clear(), table->Cells(r, c)->AddNL(QString::number(r * 3 + c), 0, 0);
+    table->MergeCells(0, 0, 2, 2, true);
+    table->SameAsPrev = false;
+    edit.RVData()->AddItem(std::move(table));
+    edit.Format();
+    Table = static_cast<TRVTableItemInfo*>(edit.RVData()->GetItem(0));
+    TRVTableCellData* merged = Table->Cells(0, 0);
+    edit.SetCaretPosition({merged, 0, 0}, {merged, 0, 0});
+  }
+  TRVTableItemInfo* Table = nullptr;
+};
+
+TEST_F(TableDialogsTest, SplitMergedCellsBackToTheOriginals) {
+  TrvActionTableSplitCells split;
+  split.ControlPanel = &panel;
+  ASSERT_EQ(Table->Cells(0, 0)->ColSpan, 2);
+  dialogs->ExpectForm(u"TfrmRVSplit"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVSplit&>(d);
+    EXPECT_TRUE(form.rbOriginal->isEnabled());
+    EXPECT_TRUE(form.cbOriginalRows->isChecked());
+    EXPECT_TRUE(form.cbOriginalCols->isChecked());
+    form.rbOriginal->click();
+    EXPECT_FALSE(form.gbSpecified->isVisibleTo(&form));
+    EXPECT_TRUE(form.gbOriginal->isVisibleTo(&form));
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(split.Execute());
+  EXPECT_EQ(Table->RowCount(), 3);
+  EXPECT_EQ(Table->ColCount(), 3);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      ASSERT_NE(Table->Cells(r, c), nullptr) << r << c;
+      EXPECT_EQ(Table->Cells(r, c)->ColSpan, 1);
+      EXPECT_EQ(Table->Cells(r, c)->RowSpan, 1);
+    }
+  // One undo merges them again.
+  ASSERT_TRUE(edit.Undo());
+  Table = static_cast<TRVTableItemInfo*>(edit.RVData()->GetItem(0));
+  EXPECT_EQ(Table->Cells(0, 0)->ColSpan, 2);
+  EXPECT_EQ(Table->Cells(0, 1), nullptr);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(TableDialogsTest, SplitAPlainCellIntoColumnsAndRows) {
+  TRVTableCellData* plain = Table->Cells(2, 2);
+  edit.SetCaretPosition({plain, 0, 0}, {plain, 0, 0});
+  TrvActionTableSplitCells split;
+  split.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVSplit"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVSplit&>(d);
+    EXPECT_FALSE(form.rbOriginal->isEnabled()) << "no merged cell selected";
+    EXPECT_FALSE(form.cbOriginalRows->isEnabled());
+    EXPECT_FALSE(form.cbOriginalRows->isChecked());
+    EXPECT_FALSE(form.cbMerge->isEnabled());
+    form.seColumns->setText(u"2"_s);
+    form.seRows->setText(u"1"_s);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(split.Execute());
+  EXPECT_EQ(Table->ColCount(), 4);
+  EXPECT_EQ(Table->RowCount(), 3);
+}
+
+TEST_F(TableDialogsTest, RowsAtTheTablesEndAreCountedFirst) {
+  TRVTableCellData* last = Table->Cells(2, 0);
+  edit.SetCaretPosition({last, 0, 0}, {last, 0, 0});
+  TrvActionTableInsertRowsBelow below;
+  below.ControlPanel = &panel;
+  below.AllowMultiple = true;
+  dialogs->ExpectForm(u"TfrmInteger"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmInteger&>(d);
+    EXPECT_EQ(form.windowTitle(), u"Add Rows"_s);
+    EXPECT_EQ(form.seValue->text(), u"1"_s);
+    form.seValue->setText(u"3"_s);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(below.Execute());
+  EXPECT_EQ(Table->RowCount(), 6);
+  dialogs->ExpectForm(u"TfrmInteger"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  last = Table->Cells(5, 0);
+  edit.SetCaretPosition({last, 0, 0}, {last, 0, 0});
+  EXPECT_FALSE(below.Execute());
+  EXPECT_EQ(Table->RowCount(), 6);
+  // Above the last row one row goes in without asking.
+  TRVTableCellData* first = Table->Cells(0, 2);
+  edit.SetCaretPosition({first, 0, 0}, {first, 0, 0});
+  ASSERT_TRUE(below.Execute());
+  EXPECT_EQ(Table->RowCount(), 7);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(TableDialogsTest, FillColourOnTheSelectedCellsAndOnTheTable) {
+  TrvActionFillColor fill;
+  fill.ControlPanel = &panel;
+  // Caret in a cell, nothing selected: the table, with its colour.
+  dialogs->ExpectForm(u"TfrmRVFillColor"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVFillColor&>(d);
+    EXPECT_EQ(form.cmbApplyTo->currentText(), u"table"_s);
+    EXPECT_EQ(form.cmbApplyTo->count(), 3) << "text, paragraph, table";
+    EXPECT_FALSE(form.btnPadding->isEnabled());
+    form.Cell(13)->click();  // Teal
+    EXPECT_EQ(form.lblColor->text(), u"Teal"_s);
+    shots::Shot(&form, "TfrmRVFillColor");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(fill.Execute());
+  EXPECT_EQ(Table->Color, QColorToTColor(QColor(0, 128, 128)));
+  EXPECT_EQ(Table->Cells(2, 2)->Color, clNone);
+
+  // Two cells of different colours: "cell" with no colour; OK asks for one.
+  Table->Cells(2, 1)->Color = clRed;
+  edit.SetCaretPosition({Table->Cells(2, 1), 0, 0}, {Table->Cells(2, 2), 0, 1});
+  ASSERT_TRUE(edit.MultiCellSelection());
+  dialogs->ExpectForm(u"TfrmRVFillColor"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmRVFillColor&>(d);
+    EXPECT_EQ(form.cmbApplyTo->currentText(), u"cell"_s);
+    EXPECT_TRUE(form.lblColor->text().isEmpty());
+    dialogs->Expect(TDialogKind::MessageBox, u"Please select a color"_s, Ok());
+    Click(form, "btnOk");
+    EXPECT_TRUE(form.isVisible()) << "stays open without a colour";
+    form.Cell(27)->click();  // Yellow
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(fill.Execute());
+  const TColor yellow = QColorToTColor(QColor(255, 255, 0));
+  EXPECT_EQ(Table->Cells(2, 1)->Color, yellow);
+  EXPECT_EQ(Table->Cells(2, 2)->Color, yellow);
+  EXPECT_EQ(Table->Cells(2, 0)->Color, clNone);
+  // "Transparent" is a colour too: it removes the table's.
+  edit.SetCaretPosition({Table->Cells(0, 0), 0, 0}, {Table->Cells(0, 0), 0, 0});
+  dialogs->ExpectForm(u"TfrmRVFillColor"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVFillColor&>(d);
+    form.Cell(0)->click();
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(fill.Execute());
+  EXPECT_EQ(Table->Color, clNone);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(FormatDialogsTest, FillColourOnParagraphsWithPadding) {
+  SelectAll();
+  TrvActionFillColor fill;
+  fill.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVFillColor"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmRVFillColor&>(d);
+    EXPECT_EQ(form.cmbApplyTo->currentText(), u"text"_s) << "a selection";
+    form.cmbApplyTo->setCurrentIndex(form.cmbApplyTo->findText(u"paragraph"_s));
+    EXPECT_TRUE(form.btnPadding->isEnabled());
+    dialogs->ExpectForm(u"TfrmRVFourSides"_s, [](QDialog& s) {
+      auto& sides = static_cast<TfrmRVFourSides&>(s);
+      EXPECT_TRUE(sides.cbEqual->isChecked()) << "all four 0";
+      sides.cbEqual->click();
+      sides.seLeft->setText(u"1"_s);
+      sides.seTop->setText(u"2"_s);
+      sides.seRight->setText(u"3"_s);
+      sides.seBottom->setText(u"4"_s);
+      sides.cbEqual->click();
+      EXPECT_EQ(sides.seTop->text(), u"2"_s) << "(1 + 2 + 3 + 4) / 4";
+      EXPECT_EQ(sides.seRight->text(), u"2"_s);
+      shots::Shot(&sides, "TfrmRVFourSides");
+      Click(sides, "btnOk");
+      return sides.result();
+    });
+    form.btnPadding->click();
+    form.Cell(1)->click();  // Black
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(fill.Execute());
+  for (int i : {0, 2}) {
+    EXPECT_EQ(ParaOf(i).Background.Color, clBlack) << i;
+    EXPECT_EQ(ParaOf(i).Background.BorderOffsets, (TRVRect4{2, 2, 2, 2})) << i;
+  }
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(FormatDialogsTest, FourSidesEqualValuesFollowOneAnother) {
+  TfrmRVFourSides sides;
+  sides.SetSideValues({3, 3, 3, 3}, rvbLeft | rvbTop | rvbRight);
+  EXPECT_FALSE(sides.cbEqual->isChecked()) << "one side undetermined";
+  sides.SetSideValues({3, 3, 3, 3}, rvbAll);
+  EXPECT_TRUE(sides.cbEqual->isChecked());
+  sides.seTop->clear();
+  TRVRect4 values;
+  quint8 valid = rvbAll;
+  sides.GetSideValues(values, valid);
+  EXPECT_EQ(valid, 0) << "all four follow the emptied one";
+}
+
+TEST_F(FormatDialogsTest, PasteSpecialListsExactlyTheClipboardsFormats) {
+  const struct {
+    QStringList mime;
+    bool image;
+    QStringList shown;
+  } cases[] = {
+      {{u"text/plain"_s}, false, {u"Text"_s}},
+      {{u"text/plain"_s, u"text/rtf"_s}, false, {u"Rich text format"_s, u"Text"_s}},
+      {{u"text/rtf"_s, QString::fromLatin1(kRVFMimeType), u"text/plain"_s}, true,
+       {u"RichView Format"_s, u"Rich text format"_s, u"Text"_s, u"Bitmap picture"_s}},
+  };
+  TrvActionPasteSpecial paste;
+  paste.ControlPanel = &panel;
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 0});
+  for (const auto& c : cases) {
+    auto* mime = new QMimeData;
+    for (const QString& format : c.mime) mime->setData(format, format == u"text/plain"_s ? "pasted" : "{\\rtf1 x}");
+    if (c.image) {
+      QImage image(4, 4, QImage::Format_RGB32);
+      image.fill(Qt::red);
+      mime->setImageData(image);
+    }
+    QGuiApplication::clipboard()->setMimeData(mime);
+    QStringList shown;
+    dialogs->ExpectForm(u"TfrmRVList"_s, [&shown](QDialog& d) {
+      auto& form = static_cast<TfrmRVList&>(d);
+      for (int i = 0; i < form.lst->count(); ++i) shown << form.lst->item(i)->text();
+      shots::Shot(&form, "TfrmRVList");
+      Click(form, "btnCancel");
+      return form.result();
+    });
+    EXPECT_FALSE(paste.Execute());
+    EXPECT_EQ(shown, c.shown) << c.mime.join(u',').toStdString();
+  }
+  // Text chosen: the text is pasted.
+  auto* mime = new QMimeData;
+  mime->setText(u"pasted"_s);
+  QGuiApplication::clipboard()->setMimeData(mime);
+  dialogs->ExpectForm(u"TfrmRVList"_s, [](QDialog& d) {
+    Click(d, "btnOk");
+    return d.result();
+  });
+  EXPECT_TRUE(paste.Execute());
+  EXPECT_TRUE(edit.RVData()->GetItemText(0).startsWith(u"pasted"_s));
+  // An empty clipboard shows nothing.
+  QGuiApplication::clipboard()->clear();
+  EXPECT_FALSE(paste.Execute());
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(FormatDialogsTest, SymbolDialogInsertsTheChosenCharacterInItsFont) {
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 0});
+  TrvActionInsertSymbol symbol;
+  symbol.ControlPanel = &panel;
+  QString font;
+  dialogs->ExpectForm(u"TfrmRVInsertSymbol"_s, [&font](QDialog& d) {
+    auto& form = static_cast<TfrmRVInsertSymbol&>(d);
+    form.SelectSymbol(QChar(0x2192));
+    EXPECT_EQ(form.cmbBlock->currentText(), u"Arrows"_s);
+    EXPECT_TRUE(form.Label1->text().contains(u"2192"_s)) << form.Label1->text().toStdString();
+    font = form.FontName();
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(symbol.Execute());
+  EXPECT_EQ(edit.RVData()->GetItemText(0).left(1), QString(QChar(0x2192)));
+  EXPECT_EQ(FontOf(0).FontName, font);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+}  // namespace
+}  // namespace zeruzi::fmt

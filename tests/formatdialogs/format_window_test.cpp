@@ -1,0 +1,229 @@
+// format_window_test.cpp
+//
+// The formatting dialogs opened by their commands in the real main window
+// on the demo project, as a person uses them: words typed and selected in a
+// page, Format > Font with Bold, Insert > Symbol, Table > Insert Table,
+// Table > Split Cells and Insert Row Below at the table's end. Each dialog
+// is answered through the strict responder and photographed when
+// ZERUZI_SCREENSHOT_DIR is set; the page shows what the dialog chose.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "common/demo_window_test.h"
+#include "formatdialogs/ui/font_dialog.h"
+#include "formatdialogs/ui/list_gallery_dialog.h"
+#include "formatdialogs/ui/symbol_dialog.h"
+#include "formatdialogs/ui/table_dialogs.h"
+#include "formatdialogs/ui/table_props_dialog.h"
+#include "platform/richview/actions/rvtableactions.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/richview/rvtable.h"
+#include "platform/ui/scripted_responder.h"
+#include "platform/sys/profile.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormatWindowTest : public test::DemoWindowTest {
+ protected:
+  // Opens a page, types word at the start of its body and selects it.
+  void TypeAndSelect(const QString& word) {
+    const int page = PageId(u"Writing pages"_s);
+    ASSERT_GT(page, 0);
+    Select(page);
+    StartOfBody();
+    Type(word + u' ');
+    Key(Qt::Key_Home);
+    for (int i = 0; i < word.size(); ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
+  }
+  rv::TRVTableItemInfo* FirstTable() const {
+    rv::TRVTableItemInfo* table = nullptr;
+    BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      if (d->GetItem(i)->Kind() == rv::TRVItemKind::Table) table = static_cast<rv::TRVTableItemInfo*>(d->GetItem(i));
+      return table == nullptr;
+    });
+    return table;
+  }
+  // Runs the command of the menu item name with the dialog formName scripted.
+  void Run(const char* name, const char* formName, std::function<void(QDialog&)> act) {
+    QAction* item = Item(name);
+    ASSERT_NE(item, nullptr) << name;
+    window->UpdateEditingCommands();
+    ASSERT_TRUE(item->isEnabled()) << name;
+    dialogs->ExpectForm(QString::fromLatin1(formName), [this, formName, act](QDialog& d) {
+      Shot(&d, formName);
+      act(d);
+      return d.result();
+    });
+    item->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs->AllConsumed()) << name;
+  }
+};
+
+TEST_F(FormatWindowTest, FontAndSymbolFromTheMenus) {
+  Open();
+  TypeAndSelect(u"Emphasis"_s);
+  Run("mnuFormatFont", "TfrmRVFont", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVFont&>(d);
+    EXPECT_TRUE(form.lblSample->text().contains(u"Emphasis"_s));
+    form.cbBold->click();
+    form.cmbSize->setEditText(u"16"_s);
+    Click(form, "btnOk");
+  });
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  int found = -1;
+  for (int i = 0; i < d.ItemCount(); ++i)
+    if (d.GetItemText(i) == u"Emphasis"_s) found = i;
+  ASSERT_GE(found, 0) << "the word is an item of its own";
+  const rv::TFontInfo& font = BodyEditor().Style()->TextStyles[d.GetItemStyle(found)];
+  EXPECT_TRUE(font.Style & rv::fsBold);
+  EXPECT_EQ(font.Size, 16);
+  EXPECT_TRUE(BodyEditor().Modified);
+
+  Key(Qt::Key_End);
+  Run("mnuInsertSymbol", "TfrmRVInsertSymbol", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVInsertSymbol&>(d);
+    form.SelectSymbol(QChar(0x00A9));
+    Click(form, "btnOk");
+  });
+  EXPECT_TRUE(BodyText().contains(QChar(0x00A9)));
+  Shot("font-and-symbol");
+}
+
+TEST_F(FormatWindowTest, TableInsertSplitAndRowsFromTheTableMenu) {
+  Open();
+  TypeAndSelect(u"Before"_s);
+  Key(Qt::Key_End);
+  Run("mnuTableInsert", "TfrmInsTable", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmInsTable&>(d);
+    form.seColumns->setText(u"4"_s);
+    form.seRows->setText(u"3"_s);
+    form.rbCustom->click();
+    form.seWidth->setText(u"50"_s);
+    Click(form, "btnOk");
+  });
+  rv::TRVTableItemInfo* table = FirstTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->RowCount(), 3);
+  EXPECT_EQ(table->ColCount(), 4);
+  EXPECT_EQ(table->BestWidth, -50);
+
+  // The caret into the last row's first cell, then split it into two columns.
+  rv::TRVTableCellData* cell = table->Cells(2, 0);
+  BodyEditor().SetCaretPosition({cell, 0, 0}, {cell, 0, 0});
+  Body()->SyncCaretFromModel();
+  Run("mnuTableSplitCells", "TfrmRVSplit", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVSplit&>(d);
+    EXPECT_FALSE(form.rbOriginal->isEnabled());
+    form.seColumns->setText(u"2"_s);
+    form.seRows->setText(u"1"_s);
+    Click(form, "btnOk");
+  });
+  table = FirstTable();
+  EXPECT_EQ(table->ColCount(), 5);
+
+  cell = table->Cells(2, 0);
+  BodyEditor().SetCaretPosition({cell, 0, 0}, {cell, 0, 0});
+  Body()->SyncCaretFromModel();
+  Run("mnuTableInsertRowBelow", "TfrmInteger", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmInteger&>(d);
+    form.seValue->setText(u"2"_s);
+    Click(form, "btnOk");
+  });
+  EXPECT_EQ(FirstTable()->RowCount(), 5);
+
+  // Table > Properties: the table's fill colour and padding, and the caret cell's alignment.
+  Run("mnuTableProperties", "TfrmRVItemProp", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVItemProp&>(d);
+    EXPECT_EQ(form.seTableWidth->text(), u"50"_s);
+    EXPECT_EQ(form.cmbTableWidthUnit->currentText(), u"percent"_s);
+    EXPECT_EQ(form.seCellPadding->text(), u"1"_s);
+    form.cmbTableColor->setCurrentIndex(form.cmbTableColor->findText(u"Light Yellow"_s));
+    form.seCellPadding->setText(u"4"_s);
+    form.pc->setCurrentIndex(1);
+    form.rbCenter->click();
+    Click(form, "btnOk");
+  });
+  table = FirstTable();
+  EXPECT_EQ(table->Color, rv::QColorToTColor(QColor(255, 255, 153)));
+  EXPECT_EQ(table->CellHPadding, 4);
+  EXPECT_EQ(table->BestWidth, -50) << "untouched";
+  EXPECT_EQ(int(table->Cells(2, 0)->VAlign), int(rv::rvcMiddle));
+  EXPECT_EQ(int(table->Cells(0, 0)->VAlign), int(rv::rvcVDefault)) << "only the caret cell";
+  Shot("table-made");
+}
+
+TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
+  Open();
+  TypeAndSelect(u"Listed"_s);
+  ASSERT_FALSE(S_CUSTOM_LISTS_FILE.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(S_CUSTOM_LISTS_FILE)) << "a new project has no custom lists";
+  const QString arrow(QChar(0x27A4));
+  dialogs->ExpectForm(u"TfrmRVParaList"_s, [this, arrow](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVParaList&>(d);
+    Shot(&form, "TfrmRVParaList");
+    form.txtFormat->setText(arrow);
+    form.cmbFont->setEditText(u"DejaVu Sans"_s);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  Run("mnuFormatBulletsAndNumbering", "TfrmRVListGallery", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVListGallery&>(d);
+    EXPECT_EQ(form.pc->currentIndex(), 0);
+    EXPECT_EQ(form.lv[0]->currentRow(), 0) << "a paragraph without a list: None";
+    form.Choose(0, 3);
+    EXPECT_FALSE(form.btnReset->isEnabled()) << "entry 3 is its template";
+    form.btnCustomize[0]->click();  // closes the gallery with OK
+  });
+  // The paragraph carries the customized list.
+  const rv::TRVStyle& style = *BodyEditor().Style();
+  bool found = false;
+  for (const rv::TRVListInfo& list : style.ListStyles)
+    if (!list.Levels.isEmpty() && list.Levels[0].FormatStringW == arrow) found = true;
+  EXPECT_TRUE(found);
+  // The project's custom lists file holds the gallery's lists.
+  ASSERT_TRUE(QFileInfo::exists(S_CUSTOM_LISTS_FILE));
+  EXPECT_TRUE(S_CUSTOM_LISTS_FILE.endsWith(u"Misc/CustomLists.ini"_s)) << S_CUSTOM_LISTS_FILE.toStdString();
+  const TIniFileText ini(S_CUSTOM_LISTS_FILE);
+  EXPECT_EQ(ini.ReadString(u"BulletedLists"_s, u"ListCount"_s, {}), u"7"_s);
+  EXPECT_EQ(ini.ReadString(u"NumberedLists"_s, u"ListCount"_s, {}), u"7"_s);
+  EXPECT_EQ(ini.ReadString(u"BulletedLists"_s, u"List2LvlFormatStringW0"_s, {}), u"A427"_s);
+
+  // A fresh gallery, on a paragraph without a list, shows the change in entry 3; Cancel writes nothing.
+  const QByteArray before = [] {
+    QFile f(S_CUSTOM_LISTS_FILE);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Return);
+  Run("mnuFormatBulletsAndNumbering", "TfrmRVListGallery", [arrow](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVListGallery&>(d);
+    EXPECT_EQ(form.Bulleted()[2].Levels[0].FormatStringW, arrow);
+    form.Choose(0, 3);
+    EXPECT_TRUE(form.btnReset->isEnabled()) << "entry 3 differs from its template now";
+    Click(form, "btnCancel");
+  });
+  QFile f(S_CUSTOM_LISTS_FILE);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+}
+
+}  // namespace
+}  // namespace zeruzi
