@@ -58,10 +58,7 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuInsertVariable", kNotYet},
     // Format
     {"mnuFormatFont", kNotYet},
-    {"mnuFormatParagraph", kNotYet},
-    {"mnuFormatHorizontalLine", kNotYet},
     {"mnuFormatBulletsAndNumbering", kNotYet},
-    {"mnuStyleGallery", kNotYet},
     {"mnuFormatGlobalChanges", kNotYet},
     // Table
     {"mnuTableInsert", kNotYet},
@@ -79,11 +76,9 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuThesaurus", kNotYet},
     {"mnuVariables", kNotYet},
     {"mnuConditions", kNotYet},
-    {"mnuTemplates", kNotYet},
     {"mnuLinkAnalyzer", kNotYet},
     {"mnuWordCount", kNotYet},
     {"mnuImagesReport", kNotYet},
-    {"mnuRefreshAllPages", kNotYet},
     {"mnuSendDiagnosticLog", kNotYet},
     {"mnuClearHHDat", kNotYet},
     // Translations
