@@ -20,7 +20,10 @@ QStringList TemplateNames(const QString& folder) {
   const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
   for (const QString& file : files) {
     if (!file.endsWith(QLatin1String("tqt"), Qt::CaseInsensitive)) continue;
-    const QString name = file.size() > 5 ? file.left(file.size() - 4) : file;
+    // "a.tqt" is the template "a": every listed name loses its extension,
+    // so the name always leads back to its file.
+    if (file.size() <= 4) continue;
+    const QString name = file.left(file.size() - 4);
     if (name.size() > 9 && name.endsWith(QLatin1String("Nonscroll"))) continue;
     names.append(name);
   }

@@ -107,13 +107,22 @@ bool HoldsLinks(const rv::TCustomRVData& data, const rv::TRVStyle& style) {
 
 }  // namespace
 
+namespace {
+
+bool SelectedLinks(rv::TCustomRichViewEdit* edit) {
+  if (!edit || !edit->SelectionExists() || !edit->Style()) return false;
+  const std::unique_ptr<rv::TRichView> copy = edit->CreateSelectionDocument();
+  return copy && HoldsLinks(*copy->RVData(), copy->Style() ? *copy->Style() : *edit->Style());
+}
+
+}  // namespace
+
 bool SelectionHoldsLinks(rv::TCustomRichViewEdit& edit) {
+  // A selection running into a table belongs to the editor of the document;
+  // one inside a cell to the cell's editor.
+  rv::TCustomRichViewEdit* top = edit.TopLevelEditor() ? edit.TopLevelEditor() : &edit;
   rv::TCustomRichViewEdit* inner = rv::RVInnermostEditor(&edit);
-  if (!inner || !inner->SelectionExists() || !inner->Style()) return false;
-  const std::unique_ptr<rv::TRichView> copy = inner->CreateSelectionDocument();
-  if (!copy) return false;
-  const rv::TRVStyle* style = copy->Style() ? copy->Style() : inner->Style();
-  return HoldsLinks(*copy->RVData(), *style);
+  return SelectedLinks(top) || (inner != top && SelectedLinks(inner));
 }
 
 }  // namespace zeruzi

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QThread>
 #include <QToolBar>
@@ -36,6 +37,7 @@
 #include "mainwindow/navigation/popups_list.h"
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main_road.h"
+#include "mainwindow/tq_main_styles.h"
 #include "pageprops/ui/tq_page_element_dialogs.h"
 #include "pages/style_cascade.h"
 #include "platform/richview/actions/rvactions.h"
@@ -52,16 +54,8 @@
 
 namespace zeruzi {
 
-// What the style commands keep for the window's life.
-class TStyleCommands : public QObject {
- public:
-  TStyleCommands(TfrmMain& window, TPageEditors& editors)
-      : QObject(&window), cascade(*dm, *editors.Core, editors.MasterStyles, hooks) {}
-  TStyleCascadeHooks hooks;
-  TStyleCascade cascade;
-  QComboBox *cmbS = nullptr, *cmbFont = nullptr, *cmbSizes = nullptr;
-  QToolBar* barFormat = nullptr;
-};
+TStyleCommands::TStyleCommands(TfrmMain& window, TPageEditors& editors)
+    : QObject(&window), cascade(*dm, *editors.Core, editors.MasterStyles, hooks) {}
 
 namespace {
 
@@ -382,7 +376,21 @@ void TfrmMain::mnuFormatStyleGalleryClick() {
     rv::TRichViewEditWidget* view = rvCurrent();
     rv::TCustomRichViewEdit* inner = view ? rv::RVInnermostEditor(&view->Editor()) : nullptr;
     const QString sample = inner ? inner->GetSelText() : QString();
+    bool changed = false;
+    auto run = StyleCommands->hooks.RunStyleGallery;
+    StyleCommands->hooks.RunStyleGallery = [&changed, run](const QString& text, QStringList& changes) {
+      changed = run && run(text, changes);
+      return changed;
+    };
+    const auto restore = qScopeGuard([this, run] { StyleCommands->hooks.RunStyleGallery = run; });
     StyleCommands->cascade.mnuFormatStyleGalleryClick(sample);
+    // Styles only added (none stored yet) change no page, but the boxes offer
+    // them at once and the page on screen knows them.
+    if (changed && StyleCommands->cascade.SL_CHANGES_STYLES.isEmpty() && dm && dm->dsStyles) {
+      BuildMasterStyles(*dm->dsStyles, PageEditors->MasterStyles);
+      LoadMasterStylesForCurrentPage(PageEditors->MasterStyles.rvsMaster, PageEditors->rvScroll,
+                                     PageEditors->rvNonscroll);
+    }
     FillStyleBox();
     RvScrollCurTextStyleChanged();
   } catch (const std::exception& e) {

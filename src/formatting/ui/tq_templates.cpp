@@ -122,6 +122,9 @@ TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(p
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now == rvScrollView || now == rvNonscrollView) FCurrent = static_cast<rv::TRichViewEditWidget*>(now);
   });
+  // A click or a key in an editor makes it current even while the window is not active.
+  for (rv::TRichViewEditWidget* view : {rvNonscrollView, rvScrollView})
+    connect(view, &rv::TRichViewEditWidget::caretMoved, this, [this, view] { FCurrent = view; });
   connect(vt, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* now, QListWidgetItem* before) {
     if (!FListReady) return;
     if (before && Modified()) SaveTemplate(false);
