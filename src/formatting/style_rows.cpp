@@ -5,7 +5,7 @@
 // normal use) and restore it afterwards; the sort is left alone.
 #include "formatting/style_rows.h"
 
-#include <QScopeGuard>
+#include <functional>
 
 #include "app/diagnostic_log.h"
 #include "platform/db/dataset.h"
@@ -45,6 +45,18 @@ void SetText(zdb::TDataSet& s, const char* name, const QString& value) {
 
 QString NameOrDefault(const QString& name, int styleId) {
   return name.trimmed().isEmpty() ? QStringLiteral("Style") + QString::number(styleId) : name;
+}
+
+// Runs write on the current row in edit mode and posts it; a failure cancels the edit.
+void EditRow(zdb::TDataSet& s, bool append, const std::function<void()>& write) {
+  append ? s.Append() : s.Edit();
+  try {
+    write();
+    s.Post();
+  } catch (...) {
+    s.Cancel();
+    throw;
+  }
 }
 
 bool LocateUnfiltered(zdb::TDataSet& styles, int styleId) {
@@ -137,8 +149,7 @@ bool StoreTextStyleRow(zdb::TDataSet& s, int styleId, const QString& name, const
   TUnfiltered all(s);
   if (!LocateUnfiltered(s, styleId)) return false;
   MainLog().LogMessage(QStringLiteral("Style Gallery - updating TextStyle:") + name);
-  s.Edit();
-  try {
+  EditRow(s, false, [&] {
     SetText(s, "StyleName", NameOrDefault(name, styleId));
     SetText(s, "FontName", r.FontName);
     SetInt(s, "Size", r.Size);
@@ -156,11 +167,7 @@ bool StoreTextStyleRow(zdb::TDataSet& s, int styleId, const QString& name, const
     SetBool(s, "Unicode", r.Unicode);
     SetBool(s, "OptionRtf", r.OptionRtf);
     SetBool(s, "OptionHtml", !r.OptionRtf && r.OptionHtml);
-    s.Post();
-  } catch (...) {
-    s.Cancel();
-    throw;
-  }
+  });
   NoteStyleChange(changes, styleId);
   return true;
 }
@@ -170,8 +177,7 @@ bool StoreParaStyleRow(zdb::TDataSet& s, int styleId, const QString& name, const
   TUnfiltered all(s);
   if (!LocateUnfiltered(s, styleId)) return false;
   MainLog().LogMessage(QStringLiteral("Style Gallery - updating ParaStyle:") + name);
-  s.Edit();
-  try {
+  EditRow(s, false, [&] {
     SetText(s, "StyleName", NameOrDefault(name, styleId));
     SetInt(s, "Alignment", r.Alignment);
     SetInt(s, "SpaceBefore", r.SpaceBefore);
@@ -197,11 +203,7 @@ bool StoreParaStyleRow(zdb::TDataSet& s, int styleId, const QString& name, const
     SetInt(s, "PadTop", r.PadTop);
     SetInt(s, "PadRight", r.PadRight);
     SetInt(s, "PadBottom", r.PadBottom);
-    s.Post();
-  } catch (...) {
-    s.Cancel();
-    throw;
-  }
+  });
   NoteStyleChange(changes, styleId);
   return true;
 }
@@ -218,8 +220,7 @@ int AddStyleRow(zdb::TDataSet& s, TStyleKind kind, const QString& name) {
   int largest = 0;
   for (s.First(); !s.Eof(); s.Next()) largest = std::max(largest, IntOr(s, "StyleID", 0));
   const int id = largest + 1;
-  s.Append();
-  try {
+  EditRow(s, true, [&] {
     SetInt(s, "StyleID", id);
     SetInt(s, "ParentID", 0);
     SetInt(s, "StyleType", int(kind));
@@ -251,11 +252,7 @@ int AddStyleRow(zdb::TDataSet& s, TStyleKind kind, const QString& name) {
                             "PadTop", "PadRight", "PadBottom"})
         SetInt(s, f, 0);
     }
-    s.Post();
-  } catch (...) {
-    s.Cancel();
-    throw;
-  }
+  });
   return id;
 }
 

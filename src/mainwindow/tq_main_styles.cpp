@@ -29,6 +29,7 @@
 #include "app/ui_texts.h"
 #include "formatting/page_templates.h"
 #include "formatting/paragraph_styles.h"
+#include "formatting/ui/form_parts.h"
 #include "formatting/ui/tq_paragraph_properties.h"
 #include "formatting/ui/tq_style_gallery.h"
 #include "formatting/ui/tq_templates.h"
@@ -66,30 +67,6 @@ void LogHandlerError(const char* handler, const std::exception& e) {
 }
 
 const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-
-// The style box's image of each kind: 0 text, 1 paragraph, 2 default text,
-// 3 default paragraph (the defaults with a red mark).
-QIcon StyleKindIcon(int image) {
-  QPixmap pixmap(14, 14);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  const bool text = image == 0 || image == 2;
-  painter.setPen(Qt::darkGray);
-  painter.setBrush(text ? QColor(0x30, 0x60, 0xC0) : QColor(0x30, 0x90, 0x50));
-  painter.drawRect(1, 1, 11, 11);
-  painter.setPen(Qt::white);
-  QFont font;
-  font.setPixelSize(9);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(QRect(1, 1, 12, 12), Qt::AlignCenter, text ? QStringLiteral("a") : QStringLiteral("\u00b6"));
-  if (image >= 2) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::red);
-    painter.drawEllipse(9, 0, 5, 5);
-  }
-  return QIcon(pixmap);
-}
 
 QList<int> PageIdsInTreeOrder(TVTree* tree) {
   QList<int> ids;
@@ -209,7 +186,7 @@ void TfrmMain::FillStyleBox() {
   const QSignalBlocker block(box);
   box->clear();
   for (const TStyleBoxItem& item : PageEditors->MasterStyles.StyleBox) {
-    box->addItem(StyleKindIcon(item.ImageIndex), QString(item.Indent * 3, QLatin1Char(' ')) + item.Caption);
+    box->addItem(StyleKindIcon(TStyleKind(item.ImageIndex)), QString(item.Indent * 3, QLatin1Char(' ')) + item.Caption);
     box->setItemData(box->count() - 1, item.ImageIndex, kImageRole);
     box->setItemData(box->count() - 1, item.Caption, Qt::UserRole);
   }
@@ -230,9 +207,11 @@ void TfrmMain::RvScrollCurTextStyleChanged() {
       const rv::TFontInfo& font = table->TextStyles[styleNo];
       const TMasterStyleSet& master = PageEditors->MasterStyles;
       QString shown;
+      // Only a page style standing for a named style shows its name; text
+      // reshaped by the font or size box is in no named style.
       if (styleNo == 0) {
         shown = master.DefaultStyleName;
-      } else {
+      } else if (font.Standard) {
         const QString prefix = font.StyleName + QLatin1Char('=');
         for (const QString& line : master.StyleNames)
           if (line.startsWith(prefix)) {

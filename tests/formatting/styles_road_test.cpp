@@ -320,6 +320,7 @@ TEST_F(StylesRoadTest, TheBoxesFollowTheCaretAndASizeIsAppliedToTheSelection) {
   StartOfBody();
   Key(Qt::Key_Right);
   EXPECT_EQ(window->cmbSizes->currentText(), u"13"_s);
+  EXPECT_EQ(window->cmbS->currentIndex(), -1) << "text of no named style";
   Shot(window.get(), "style-boxes");
 }
 
@@ -388,6 +389,33 @@ TEST_F(StylesRoadTest, ANewTopicStartsFromTheChosenTemplateWithItsTitle) {
   auto stored = StoredBody(page, "RVNonscroll");
   EXPECT_EQ(stored->RVData()->GetPlainText().trimmed(), u"Installing the program"_s);
   EXPECT_TRUE(StoredBody(page)->RVData()->GetPlainText().contains(u"Installing the program"_s));
+}
+
+}  // namespace
+}  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Tools > Refresh All Pages stores every page again, reconciled with the
+// master styles, and says when it is done; the pages read back whole.
+TEST_F(StylesRoadTest, RefreshAllPagesStoresEveryPageAndSaysSo) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  const QString before = BodyText();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_REFRESH_COMPLETE"_s, Ok());
+  window->Action(u"mnuRefreshAllPages"_s)->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  const int pages = Scalar(u"select count(*) from Topics where PageType <> 'H'"_s).toInt();
+  ASSERT_GT(pages, 1);
+  EXPECT_EQ(Scalar(u"select count(*) from Topics where PageType <> 'H' and ModifiedDateTime is not null"_s).toInt(),
+            pages);
+  EXPECT_EQ(window->pcLeft->currentWidget(), window->tsC) << "the contents tab shows again";
+  Select(PageId(u"Tables and pictures"_s));
+  Select(PageId(u"Writing pages"_s));
+  EXPECT_EQ(BodyText(), before);
 }
 
 }  // namespace

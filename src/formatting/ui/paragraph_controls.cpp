@@ -15,24 +15,13 @@
 #include <QVBoxLayout>
 
 #include "app/ui_texts.h"
+#include "formatting/ui/form_parts.h"
 #include "platform/sys/colors.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
 
 namespace {
-
-QString Text(const char* key, const char* english) {
-  return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
-QString Colon(const char* key, const char* english) { return Text(key, english) + QStringLiteral(":"); }
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QSpinBox* Spin(QWidget* parent, const char* name, int min, int max) {
   auto* spin = Named(new QSpinBox(parent), name);
@@ -41,9 +30,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int min, int max) {
 }
 
 QToolButton* Toggle(QWidget* parent, const char* name, const QString& text) {
-  auto* button = Named(new QToolButton(parent), name);
-  button->setText(text);
-  button->setCheckable(true);
+  QToolButton* button = ToggleButton(parent, name, text);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   return button;
 }
@@ -81,7 +68,7 @@ void TParagraphSample::paintEvent(QPaintEvent*) {
   QFont font = painter.font();
   font.setPixelSize(7);
   painter.setFont(font);
-  const QString text = Text("IDS_PREVIEW_TEXT",
+  const QString text = FormText("IDS_PREVIEW_TEXT",
                             "Sample text of a paragraph. Sample text of a paragraph. Sample text of a paragraph. "
                             "Sample text of a paragraph.");
   // Editor units are pixels at 96 dpi; the sample shrinks them by a quarter.
@@ -159,18 +146,18 @@ TParagraphControls::TParagraphControls(const TParagraphRanges& ranges, QWidget* 
   tsLayout = Named(new QWidget(this), "tsLayout");
   tsBorder = Named(new QWidget(this), "tsBorder");
   tsBackground = Named(new QWidget(this), "tsBackground");
-  addTab(tsLayout, Text("IDS_LAYOUT", "Layout"));
-  addTab(tsBorder, Text("IDS_BORDER", "Border"));
-  addTab(tsBackground, Text("IDS_BACKGROUND", "Background"));
+  addTab(tsLayout, FormText("IDS_LAYOUT", "Layout"));
+  addTab(tsBorder, FormText("IDS_BORDER", "Border"));
+  addTab(tsBackground, FormText("IDS_BACKGROUND", "Background"));
 
   // Layout
   auto* layout = new QVBoxLayout(tsLayout);
-  auto* grpAlign = new QGroupBox(Text("IDS_ALIGNMENT", "Alignment"), tsLayout);
+  auto* grpAlign = new QGroupBox(FormText("IDS_ALIGNMENT", "Alignment"), tsLayout);
   auto* alignRow = new QHBoxLayout(grpAlign);
-  btnAlignLeft = Toggle(grpAlign, "btnAlignLeft", Text("IDS_LEFT", "Left"));
-  btnAlignCenter = Toggle(grpAlign, "btnAlignCenter", Text("IDS_CENTER", "Center"));
-  btnAlignRight = Toggle(grpAlign, "btnAlignRight", Text("IDS_RIGHT", "Right"));
-  btnAlignJustify = Toggle(grpAlign, "btnAlignJustify", Text("IDS_JUSTIFY", "Justify"));
+  btnAlignLeft = Toggle(grpAlign, "btnAlignLeft", FormText("IDS_LEFT", "Left"));
+  btnAlignCenter = Toggle(grpAlign, "btnAlignCenter", FormText("IDS_CENTER", "Center"));
+  btnAlignRight = Toggle(grpAlign, "btnAlignRight", FormText("IDS_RIGHT", "Right"));
+  btnAlignJustify = Toggle(grpAlign, "btnAlignJustify", FormText("IDS_JUSTIFY", "Justify"));
   FAlign = new QButtonGroup(this);
   int id = 0;
   for (QToolButton* b : {btnAlignLeft, btnAlignCenter, btnAlignRight, btnAlignJustify}) {
@@ -180,41 +167,41 @@ TParagraphControls::TParagraphControls(const TParagraphRanges& ranges, QWidget* 
   alignRow->addStretch();
   layout->addWidget(grpAlign);
 
-  auto* grpSpacing = new QGroupBox(Text("IDS_SPACING", "Spacing"), tsLayout);
+  auto* grpSpacing = new QGroupBox(FormText("IDS_SPACING", "Spacing"), tsLayout);
   auto* spacing = new QFormLayout(grpSpacing);
   fldSpacingBefore = Spin(grpSpacing, "fldSpacingBefore", ranges.SpacingMin, ranges.SpacingMax);
   fldSpaceAfter = Spin(grpSpacing, "fldSpaceAfter", ranges.SpacingMin, ranges.SpacingMax);
   cmbLineSpacing = Named(new QComboBox(grpSpacing), "cmbLineSpacing");
-  cmbLineSpacing->addItem(Text("IDS_SINGLE", "Single"), 100);
-  cmbLineSpacing->addItem(Text("IDS_ONEANDHALF_LINES", "1.5 Lines"), 150);
-  cmbLineSpacing->addItem(Text("IDS_DOUBLE", "Double"), 200);
-  spacing->addRow(Colon("IDS_BEFORE", "Before"), fldSpacingBefore);
-  spacing->addRow(Colon("IDS_AFTER", "After"), fldSpaceAfter);
-  spacing->addRow(Colon("IDS_LINE_SPACING", "Line Spacing"), cmbLineSpacing);
+  cmbLineSpacing->addItem(FormText("IDS_SINGLE", "Single"), 100);
+  cmbLineSpacing->addItem(FormText("IDS_ONEANDHALF_LINES", "1.5 Lines"), 150);
+  cmbLineSpacing->addItem(FormText("IDS_DOUBLE", "Double"), 200);
+  spacing->addRow(FormLabel("IDS_BEFORE", "Before"), fldSpacingBefore);
+  spacing->addRow(FormLabel("IDS_AFTER", "After"), fldSpaceAfter);
+  spacing->addRow(FormLabel("IDS_LINE_SPACING", "Line Spacing"), cmbLineSpacing);
   layout->addWidget(grpSpacing);
 
-  auto* grpIndents = new QGroupBox(Text("IDS_INDENTS", "Indents"), tsLayout);
+  auto* grpIndents = new QGroupBox(FormText("IDS_INDENTS", "Indents"), tsLayout);
   auto* indents = new QFormLayout(grpIndents);
   btnIndentLeft = Spin(grpIndents, "btnIndentLeft", ranges.IndentMin, ranges.IndentMax);
   btnIndentRight = Spin(grpIndents, "btnIndentRight", ranges.IndentMin, ranges.IndentMax);
   btnFirstIndent = Spin(grpIndents, "btnFirstIndent", ranges.IndentMin, ranges.IndentMax);
-  btnIndented = Toggle(grpIndents, "btnIndented", Text("IDS_INDENTED", "Indented"));
-  btnHanging = Toggle(grpIndents, "btnHanging", Text("IDS_HANGING", "Hanging"));
+  btnIndented = Toggle(grpIndents, "btnIndented", FormText("IDS_INDENTED", "Indented"));
+  btnHanging = Toggle(grpIndents, "btnHanging", FormText("IDS_HANGING", "Hanging"));
   auto* firstRow = new QHBoxLayout;
   firstRow->addWidget(btnFirstIndent);
   firstRow->addWidget(btnIndented);
   firstRow->addWidget(btnHanging);
-  indents->addRow(Colon("IDS_LEFT", "Left"), btnIndentLeft);
-  indents->addRow(Colon("IDS_RIGHT", "Right"), btnIndentRight);
-  indents->addRow(Text("IDS_FIRST_LINE", "First Line"), firstRow);
+  indents->addRow(FormLabel("IDS_LEFT", "Left"), btnIndentLeft);
+  indents->addRow(FormLabel("IDS_RIGHT", "Right"), btnIndentRight);
+  indents->addRow(FormLabel("IDS_FIRST_LINE", "First Line"), firstRow);
   layout->addWidget(grpIndents);
   layout->addStretch();
 
   // Border
   auto* border = new QVBoxLayout(tsBorder);
-  auto* grpType = new QGroupBox(Text("IDS_BORDER_TYPE", "Border Type"), tsBorder);
+  auto* grpType = new QGroupBox(FormText("IDS_BORDER_TYPE", "Border Type"), tsBorder);
   auto* typeRow = new QGridLayout(grpType);
-  btnBorderTypeNone = Toggle(grpType, "btnBorderTypeNone", Text("IDS_NONE", "None"));
+  btnBorderTypeNone = Toggle(grpType, "btnBorderTypeNone", FormText("IDS_NONE", "None"));
   btnBorderTypeSingle = Toggle(grpType, "btnBorderTypeSingle", QStringLiteral("Single"));
   btnBorderTypeDouble = Toggle(grpType, "btnBorderTypeDouble", QStringLiteral("Double"));
   btnBorderTypeTriple = Toggle(grpType, "btnBorderTypeTriple", QStringLiteral("Triple"));
@@ -229,26 +216,26 @@ TParagraphControls::TParagraphControls(const TParagraphRanges& ranges, QWidget* 
     ++id;
   }
   border->addWidget(grpType);
-  auto* grpSettings = new QGroupBox(Text("IDS_SETTINGS", "Settings"), tsBorder);
+  auto* grpSettings = new QGroupBox(FormText("IDS_SETTINGS", "Settings"), tsBorder);
   auto* settings = new QFormLayout(grpSettings);
   cobBorderColor = new TColorButton("cobBorderColor", grpSettings);
   fldBorderWidth = Spin(grpSettings, "fldBorderWidth", 0, 100);
   fldBorderInternalWidth = Spin(grpSettings, "fldBorderInternalWidth", -100, 100);
-  settings->addRow(Colon("IDS_COLOR", "Color"), cobBorderColor);
-  settings->addRow(Text("IDS_THICKNESS", "Thickness"), fldBorderWidth);
-  settings->addRow(Text("IDS_SPACE_BETWEEN_BORDERS", "Space between borders"), fldBorderInternalWidth);
+  settings->addRow(FormLabel("IDS_COLOR", "Color"), cobBorderColor);
+  settings->addRow(FormLabel("IDS_THICKNESS", "Thickness"), fldBorderWidth);
+  settings->addRow(FormLabel("IDS_SPACE_BETWEEN_BORDERS", "Space between borders"), fldBorderInternalWidth);
   border->addWidget(grpSettings);
-  auto* grpSides = new QGroupBox(Text("IDS_BORDER_SIDES", "Border Sides"), tsBorder);
+  auto* grpSides = new QGroupBox(FormText("IDS_BORDER_SIDES", "Border Sides"), tsBorder);
   auto* sides = new QHBoxLayout(grpSides);
-  btnBorderVisibleLeft = Toggle(grpSides, "btnBorderVisibleLeft", Text("IDS_LEFT", "Left"));
+  btnBorderVisibleLeft = Toggle(grpSides, "btnBorderVisibleLeft", FormText("IDS_LEFT", "Left"));
   btnBorderVisibleTop = Toggle(grpSides, "btnBorderVisibleTop", QStringLiteral("Top"));
-  btnBorderVisibleRight = Toggle(grpSides, "btnBorderVisibleRight", Text("IDS_RIGHT", "Right"));
+  btnBorderVisibleRight = Toggle(grpSides, "btnBorderVisibleRight", FormText("IDS_RIGHT", "Right"));
   btnBorderVisibleBottom = Toggle(grpSides, "btnBorderVisibleBottom", QStringLiteral("Bottom"));
   for (QToolButton* b : {btnBorderVisibleLeft, btnBorderVisibleTop, btnBorderVisibleRight, btnBorderVisibleBottom})
     sides->addWidget(b);
   sides->addStretch();
   border->addWidget(grpSides);
-  auto* grpOffsets = new QGroupBox(Text("IDS_SPACING_BETWEEN_BP", "Spacing between border and paragraph"), tsBorder);
+  auto* grpOffsets = new QGroupBox(FormText("IDS_SPACING_BETWEEN_BP", "Spacing between border and paragraph"), tsBorder);
   auto* offsets = new QGridLayout(grpOffsets);
   fldBorderOffsetLeft = Spin(grpOffsets, "fldBorderOffsetLeft", -100, 100);
   fldBorderOffsetTop = Spin(grpOffsets, "fldBorderOffsetTop", -100, 100);
@@ -263,20 +250,20 @@ TParagraphControls::TParagraphControls(const TParagraphRanges& ranges, QWidget* 
 
   // Background
   auto* background = new QVBoxLayout(tsBackground);
-  auto* grpColour = new QGroupBox(Text("IDS_BACK_COLOR", "Back Color"), tsBackground);
+  auto* grpColour = new QGroupBox(FormText("IDS_BACK_COLOR", "Back Color"), tsBackground);
   auto* colourRow = new QHBoxLayout(grpColour);
   gridColor = Named(new QComboBox(grpColour), "gridColor");
-  gridColor->addItem(Text("IDS_TRANSPARENT", "Transparent"), int(kNoColorValue));
+  gridColor->addItem(FormText("IDS_TRANSPARENT", "Transparent"), int(kNoColorValue));
   for (int value : kGridColours) {
     QPixmap swatch(16, 16);
     swatch.fill(ShownColor(value, Qt::white));
     gridColor->addItem(QIcon(swatch), ShownColor(value, Qt::white).name().toUpper(), value);
   }
-  btnMoreColors = Named(new QPushButton(Text("IDS_MORE_COLORS", "More Colors..."), grpColour), "btnMoreColors");
+  btnMoreColors = Named(new QPushButton(FormText("IDS_MORE_COLORS", "More Colors..."), grpColour), "btnMoreColors");
   colourRow->addWidget(gridColor, 1);
   colourRow->addWidget(btnMoreColors);
   background->addWidget(grpColour);
-  auto* grpPad = new QGroupBox(Text("IDS_PADDING_BETWEEN_CP", "Padding between color and paragraph"), tsBackground);
+  auto* grpPad = new QGroupBox(FormText("IDS_PADDING_BETWEEN_CP", "Padding between color and paragraph"), tsBackground);
   auto* pad = new QGridLayout(grpPad);
   fldPadLeft = Spin(grpPad, "fldPadLeft", ranges.PadMin, ranges.PadMax);
   fldPadTop = Spin(grpPad, "fldPadTop", ranges.PadMin, ranges.PadMax);

@@ -9,41 +9,34 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "formatting/ui/form_parts.h"
 #include "formatting/paragraph_styles.h"
 #include "formatting/ui/paragraph_controls.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
 
-namespace {
-
-QString Text(const char* key, const char* english) {
-  return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
-}  // namespace
-
 TfrmParagraphProperties::TfrmParagraphProperties(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmParagraphProperties"));
-  setWindowTitle(Text("IDS_PARAGRAPH_PROPERTIES", "Paragraph Properties"));
+  setWindowTitle(FormText("IDS_PARAGRAPH_PROPERTIES", "Paragraph Properties"));
   auto* layout = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;
   pcParagraph = new TParagraphControls(TParagraphRanges{-100, 100, -500, 500, 0, 100}, this);
-  xbxR2L = new QCheckBox(Text("IDS_RIGHT_TO_LEFT", "Right-To-Left?"), pcParagraph->tsLayout);
+  xbxR2L = new QCheckBox(FormText("IDS_RIGHT_TO_LEFT", "Right-To-Left?"), pcParagraph->tsLayout);
   xbxR2L->setObjectName(QStringLiteral("xbxR2L"));
   if (auto* tab = qobject_cast<QVBoxLayout*>(pcParagraph->tsLayout->layout())) tab->insertWidget(tab->count() - 1, xbxR2L);
   body->addWidget(pcParagraph, 1);
-  auto* grpSample = new QGroupBox(Text("IDS_SAMPLE", "Sample"), this);
+  auto* grpSample = new QGroupBox(FormText("IDS_SAMPLE", "Sample"), this);
   auto* sample = new QVBoxLayout(grpSample);
   rvSample = new TParagraphSample(grpSample);
   sample->addWidget(rvSample);
   body->addWidget(grpSample);
   layout->addLayout(body, 1);
   auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(Text("IDS_OK", "&OK"), this);
+  btnOK = new QPushButton(FormText("IDS_OK", "&OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnOK->setDefault(true);
-  btnCancel = new QPushButton(Text("IDS_CANCEL", "&Cancel"), this);
+  btnCancel = new QPushButton(FormText("IDS_CANCEL", "&Cancel"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   buttons->addStretch();
   buttons->addWidget(btnOK);

@@ -26,6 +26,7 @@
 #include "app/tq_smallforms.h"
 #include "app/tntpxedit.h"
 #include "app/ui_texts.h"
+#include "formatting/ui/form_parts.h"
 #include "formatting/ui/paragraph_controls.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/colors.h"
@@ -34,23 +35,6 @@
 namespace zeruzi {
 
 namespace {
-
-QString Text(const char* key, const char* english) {
-  return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-QToolButton* Toggle(QWidget* parent, const char* name, const QString& text) {
-  auto* button = Named(new QToolButton(parent), name);
-  button->setText(text);
-  button->setCheckable(true);
-  return button;
-}
 
 // The character sets of the box, in the order it lists them.
 const char* const kCharsets[] = {"0",   "178", "179", "186", "136", "1",   "238", "134", "161", "129", "177",
@@ -61,7 +45,9 @@ const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
 
-QIcon KindIcon(TStyleKind kind) {
+}  // namespace
+
+QIcon StyleKindIcon(TStyleKind kind) {
   QPixmap pixmap(14, 14);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
@@ -83,12 +69,10 @@ QIcon KindIcon(TStyleKind kind) {
   return QIcon(pixmap);
 }
 
-}  // namespace
-
 TfrmStyleGallery::TfrmStyleGallery(zdb::TDataSet& styles, QStringList& changes, QWidget* parent)
     : QDialog(parent), FStyles(styles), FChanges(changes) {
   setObjectName(QStringLiteral("frmStyleGallery"));
-  setWindowTitle(Text("IDS_STYLE_GALLERY", "Style Gallery"));
+  setWindowTitle(FormText("IDS_STYLE_GALLERY", "Style Gallery"));
   auto* outer = new QVBoxLayout(this);
   auto* split = new QSplitter(this);
   outer->addWidget(split, 1);
@@ -99,13 +83,13 @@ TfrmStyleGallery::TfrmStyleGallery(zdb::TDataSet& styles, QStringList& changes, 
   auto* tools = new QHBoxLayout;
   btnAddTextStyle = Named(new QToolButton(left), "btnAddTextStyle");
   btnAddTextStyle->setText(QStringLiteral("+a"));
-  btnAddTextStyle->setToolTip(Text("IDS_ADD_TEXT_STYLE", "Add a Text Style"));
+  btnAddTextStyle->setToolTip(FormText("IDS_ADD_TEXT_STYLE", "Add a Text Style"));
   btnAddParaStyle = Named(new QToolButton(left), "btnAddParaStyle");
   btnAddParaStyle->setText(QStringLiteral("+\u00b6"));
-  btnAddParaStyle->setToolTip(Text("IDS_ADD_PARAGRAPH_STYLE", "Add a Paragraph Style"));
+  btnAddParaStyle->setToolTip(FormText("IDS_ADD_PARAGRAPH_STYLE", "Add a Paragraph Style"));
   btnDeleteStyle = Named(new QToolButton(left), "btnDeleteStyle");
   btnDeleteStyle->setText(QStringLiteral("\u2715"));
-  btnDeleteStyle->setToolTip(Text("IDS_DELETE_THIS_STYLE", "Delete this Style"));
+  btnDeleteStyle->setToolTip(FormText("IDS_DELETE_THIS_STYLE", "Delete this Style"));
   for (QToolButton* b : {btnAddTextStyle, btnAddParaStyle, btnDeleteStyle}) tools->addWidget(b);
   tools->addStretch();
   leftLayout->addLayout(tools);
@@ -118,9 +102,9 @@ TfrmStyleGallery::TfrmStyleGallery(zdb::TDataSet& styles, QStringList& changes, 
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   auto* head = new QHBoxLayout;
-  lblStyleKind = Named(new QLabel(Text("IDS_TEXT_STYLE", "Text Style:"), right), "lblStyleKind");
+  lblStyleKind = Named(new QLabel(FormText("IDS_TEXT_STYLE", "Text Style:"), right), "lblStyleKind");
   fldStyleName = Named(new QLineEdit(right), "fldStyleName");
-  xbxDefaultStyle = Named(new QCheckBox(Text("IDS_DEFAULT_STYLE", "Default Style"), right), "xbxDefaultStyle");
+  xbxDefaultStyle = Named(new QCheckBox(FormText("IDS_DEFAULT_STYLE", "Default Style"), right), "xbxDefaultStyle");
   xbxDefaultStyle->setEnabled(false);
   head->addWidget(lblStyleKind);
   head->addWidget(fldStyleName, 1);
@@ -129,9 +113,9 @@ TfrmStyleGallery::TfrmStyleGallery(zdb::TDataSet& styles, QStringList& changes, 
 
   pcStyle = new TParagraphControls(TParagraphRanges{}, right);
   tsFont = Named(new QWidget(pcStyle), "tsFont");
-  pcStyle->addTab(tsFont, Text("IDS_FONT", "Font"));
+  pcStyle->addTab(tsFont, FormText("IDS_FONT", "Font"));
   auto* font = new QVBoxLayout(tsFont);
-  auto* grpFont = new QGroupBox(Text("IDS_FONT_SETTINGS", "Font Settings"), tsFont);
+  auto* grpFont = new QGroupBox(FormText("IDS_FONT_SETTINGS", "Font Settings"), tsFont);
   auto* form = new QFormLayout(grpFont);
   cmbFontname = Named(new QComboBox(grpFont), "cmbFontname");
   cmbFontname->setEditable(true);
@@ -144,37 +128,37 @@ TfrmStyleGallery::TfrmStyleGallery(zdb::TDataSet& styles, QStringList& changes, 
     cmbCharset->addItem(CharsetNumberToCharsetName(QString::fromLatin1(number)), QString::fromLatin1(number));
   cobFontColor = new TColorButton("cobFontColor", grpFont);
   cobBackColor = new TColorButton("cobBackColor", grpFont);
-  xbxBackColorNone = Named(new QCheckBox(Text("IDS_NONE", "None"), grpFont), "xbxBackColorNone");
-  xbxUnicode = Named(new QCheckBox(Text("IDS_UNICODE", "Unicode"), grpFont), "xbxUnicode");
+  xbxBackColorNone = Named(new QCheckBox(FormText("IDS_NONE", "None"), grpFont), "xbxBackColorNone");
+  xbxUnicode = Named(new QCheckBox(FormText("IDS_UNICODE", "Unicode"), grpFont), "xbxUnicode");
   auto* backRow = new QHBoxLayout;
   backRow->addWidget(cobBackColor);
   backRow->addWidget(xbxBackColorNone);
   backRow->addStretch();
-  form->addRow(Text("IDS_FONT", "Font") + QStringLiteral(":"), cmbFontname);
-  form->addRow(Text("IDS_SIZE", "Size") + QStringLiteral(":"), cmbSize);
-  form->addRow(Text("IDS_CHARACTER_SET", "Character Set"), cmbCharset);
-  form->addRow(Text("IDS_COLOR", "Color") + QStringLiteral(":"), cobFontColor);
-  form->addRow(Text("IDS_3_BACK_COLOR", "Back Color") + QStringLiteral(":"), backRow);
+  form->addRow(FormLabel("IDS_FONT", "Font"), cmbFontname);
+  form->addRow(FormLabel("IDS_SIZE", "Size"), cmbSize);
+  form->addRow(FormLabel("IDS_CHARACTER_SET", "Character set"), cmbCharset);
+  form->addRow(FormLabel("IDS_COLOR", "Color"), cobFontColor);
+  form->addRow(FormLabel("IDS_BACK_COLOR", "Background color"), backRow);
   form->addRow(QString(), xbxUnicode);
   font->addWidget(grpFont);
-  auto* grpEffects = new QGroupBox(Text("IDS_STYLE_EFFECTS", "Style Effects"), tsFont);
+  auto* grpEffects = new QGroupBox(FormText("IDS_STYLE_EFFECTS", "Style Effects"), tsFont);
   auto* effects = new QHBoxLayout(grpEffects);
-  btnBold = Toggle(grpEffects, "btnBold", QStringLiteral("B"));
-  btnItalic = Toggle(grpEffects, "btnItalic", QStringLiteral("I"));
-  btnUnderline = Toggle(grpEffects, "btnUnderline", QStringLiteral("U"));
-  btnStrikeThrough = Toggle(grpEffects, "btnStrikeThrough", QStringLiteral("S"));
-  btnOverline = Toggle(grpEffects, "btnOverline", QStringLiteral("O"));
-  btnAllCaps = Toggle(grpEffects, "btnAllCaps", QStringLiteral("AA"));
-  btnSuperScript = Toggle(grpEffects, "btnSuperScript", QStringLiteral("x\u00b2"));
-  btnSubScript = Toggle(grpEffects, "btnSubScript", QStringLiteral("x\u2082"));
+  btnBold = ToggleButton(grpEffects, "btnBold", QStringLiteral("B"));
+  btnItalic = ToggleButton(grpEffects, "btnItalic", QStringLiteral("I"));
+  btnUnderline = ToggleButton(grpEffects, "btnUnderline", QStringLiteral("U"));
+  btnStrikeThrough = ToggleButton(grpEffects, "btnStrikeThrough", QStringLiteral("S"));
+  btnOverline = ToggleButton(grpEffects, "btnOverline", QStringLiteral("O"));
+  btnAllCaps = ToggleButton(grpEffects, "btnAllCaps", QStringLiteral("AA"));
+  btnSuperScript = ToggleButton(grpEffects, "btnSuperScript", QStringLiteral("x\u00b2"));
+  btnSubScript = ToggleButton(grpEffects, "btnSubScript", QStringLiteral("x\u2082"));
   for (QToolButton* b : {btnBold, btnItalic, btnUnderline, btnStrikeThrough, btnOverline, btnAllCaps, btnSuperScript,
                          btnSubScript})
     effects->addWidget(b);
   effects->addStretch();
   font->addWidget(grpEffects);
-  auto* grpCode = new QGroupBox(Text("IDS_CODE", "Code"), tsFont);
+  auto* grpCode = new QGroupBox(FormText("IDS_CODE", "Code"), tsFont);
   auto* code = new QHBoxLayout(grpCode);
-  rbtCodeNone = Named(new QRadioButton(Text("IDS_NONE", "None"), grpCode), "rbtCodeNone");
+  rbtCodeNone = Named(new QRadioButton(FormText("IDS_NONE", "None"), grpCode), "rbtCodeNone");
   rbtCodeHtml = Named(new QRadioButton(QStringLiteral("Html"), grpCode), "rbtCodeHtml");
   rbtCodeRtf = Named(new QRadioButton(QStringLiteral("Rtf"), grpCode), "rbtCodeRtf");
   for (QRadioButton* b : {rbtCodeNone, rbtCodeHtml, rbtCodeRtf}) code->addWidget(b);
@@ -183,7 +167,7 @@ TfrmStyleGallery::TfrmStyleGallery(zdb::TDataSet& styles, QStringList& changes, 
   font->addStretch();
   rightLayout->addWidget(pcStyle, 1);
 
-  auto* grpSample = new QGroupBox(Text("IDS_SAMPLE", "Sample"), right);
+  auto* grpSample = new QGroupBox(FormText("IDS_SAMPLE", "Sample"), right);
   auto* sample = new QVBoxLayout(grpSample);
   lblTextSample = Named(new QLabel(grpSample), "lblTextSample");
   lblTextSample->setAlignment(Qt::AlignCenter);
@@ -199,9 +183,9 @@ TfrmStyleGallery::TfrmStyleGallery(zdb::TDataSet& styles, QStringList& changes, 
   split->setStretchFactor(1, 1);
 
   auto* buttons = new QHBoxLayout;
-  btnHelp = Named(new QPushButton(Text("IDS_HELP", "&Help"), this), "btnHelp");
-  btnOK = Named(new QPushButton(Text("IDS_OK", "&OK"), this), "btnOK");
-  btnClose = Named(new QPushButton(Text("IDS_CLOSE", "&Close"), this), "btnClose");
+  btnHelp = Named(new QPushButton(FormText("IDS_HELP", "&Help"), this), "btnHelp");
+  btnOK = Named(new QPushButton(FormText("IDS_OK", "&OK"), this), "btnOK");
+  btnClose = Named(new QPushButton(FormText("IDS_CLOSE", "&Close"), this), "btnClose");
   btnOK->setDefault(true);
   buttons->addWidget(btnHelp);
   buttons->addStretch();
@@ -266,12 +250,12 @@ void TfrmStyleGallery::LoadVStylesTree() {
       auto* root = new QTreeWidgetItem(vtStyles, QStringList{roots.first().StyleName});
       root->setData(0, kIdRole, roots.first().StyleID);
       root->setData(0, kKindRole, int(rootKind));
-      root->setIcon(0, KindIcon(rootKind));
+      root->setIcon(0, StyleKindIcon(rootKind));
       for (const TStyleRowHead& row : StyleRowsOfKind(FStyles, childKind)) {
         auto* child = new QTreeWidgetItem(root, QStringList{row.StyleName});
         child->setData(0, kIdRole, row.StyleID);
         child->setData(0, kKindRole, int(childKind));
-        child->setIcon(0, KindIcon(childKind));
+        child->setIcon(0, StyleKindIcon(childKind));
       }
     };
     addRoot(TStyleKind::DefaultText, TStyleKind::Text);
@@ -317,7 +301,7 @@ void TfrmStyleGallery::LoadStyle(QTreeWidgetItem* node) {
     lblTextSample->setVisible(text);
     rvParaSample->setVisible(!text);
     if (text) {
-      lblStyleKind->setText(Text("IDS_TEXT_STYLE", "Text Style:"));
+      lblStyleKind->setText(FormText("IDS_TEXT_STYLE", "Text Style:"));
       pcStyle->setCurrentWidget(tsFont);
       const TTextStyleRow& t = row->Text;
       FText = t;
@@ -348,7 +332,7 @@ void TfrmStyleGallery::LoadStyle(QTreeWidgetItem* node) {
       xbxUnicode->setChecked(t.Unicode);
       UpdateFontPreview();
     } else {
-      lblStyleKind->setText(Text("IDS_PARAGRAPH_STYLE", "Paragraph Style:"));
+      lblStyleKind->setText(FormText("IDS_PARAGRAPH_STYLE", "Paragraph Style:"));
       if (pcStyle->currentWidget() == tsFont) pcStyle->setCurrentWidget(pcStyle->tsLayout);
       pcStyle->Load(row->Para);
       UpdatePreview();
@@ -445,9 +429,9 @@ void TfrmStyleGallery::AddStyle(TStyleKind kind) {
   const char* handler = paragraph ? "btnAddParaStyleClick" : "btnAddTextStyleClick";
   try {
     TfrmGetResponse prompt(this);
-    prompt.setWindowTitle(paragraph ? Text("IDS_NEW_PARAGRAPH_STYLE", "New Paragraph Style")
-                                    : Text("IDS_NEW_TEXT_STYLE", "New Text Style"));
-    prompt.lblTitle->setText(Text("IDS_STYLE_NAME", "Style Name:"));
+    prompt.setWindowTitle(paragraph ? FormText("IDS_NEW_PARAGRAPH_STYLE", "New Paragraph Style")
+                                    : FormText("IDS_NEW_TEXT_STYLE", "New Text Style"));
+    prompt.lblTitle->setText(FormText("IDS_STYLE_NAME", "Style Name:"));
     prompt.btnHelp->hide();
     if (ExecModal(prompt, QStringLiteral("TfrmGetResponse")) != mrOk) return;
     const QString name = prompt.editText->text().trimmed();

@@ -18,6 +18,7 @@
 #include "app/tntpxedit.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
+#include "formatting/ui/form_parts.h"
 #include "formatting/page_templates.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/modal.h"
@@ -26,9 +27,6 @@ namespace zeruzi {
 
 namespace {
 
-QString Text(const char* key, const char* english) {
-  return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
-}
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
@@ -44,9 +42,9 @@ QToolButton* Tool(QWidget* parent, const char* name, const QString& text, const 
 
 TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmTemplates"));
-  setWindowTitle(Text("IDS_TEMPLATES", "Templates"));
+  setWindowTitle(FormText("IDS_TEMPLATES", "Templates"));
   auto* layout = new QVBoxLayout(this);
-  labTemplates = new QLabel(Text("IDS_TEMPLATES_FOLDER_INFO",
+  labTemplates = new QLabel(FormText("IDS_TEMPLATES_FOLDER_INFO",
                                  "Templates Folder - Stores Zeruzi Templates (Can be a shared location):"),
                             this);
   layout->addWidget(labTemplates);
@@ -54,7 +52,7 @@ TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(p
   fldTemplates = new QLineEdit(folder, this);
   fldTemplates->setObjectName(QStringLiteral("fldTemplates"));
   fldTemplates->setReadOnly(true);
-  btnTemplatesFolder = Tool(this, "btnTemplatesFolder", QStringLiteral("..."), Text("IDS_TEMPLATES", "Templates"));
+  btnTemplatesFolder = Tool(this, "btnTemplatesFolder", QStringLiteral("..."), FormText("IDS_TEMPLATES", "Templates"));
   folderRow->addWidget(fldTemplates, 1);
   folderRow->addWidget(btnTemplatesFolder);
   layout->addLayout(folderRow);
@@ -64,15 +62,15 @@ TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(p
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   auto* tools = new QHBoxLayout;
-  btnSave = Tool(left, "btnSave", Text("IDS_SAVE", "Save"), Text("IDS_SAVE", "Save"));
-  btnAdd = Tool(left, "btnAdd", QStringLiteral("+"), Text("IDS_ADD_TEMPLATE", "Add a new Template"));
+  btnSave = Tool(left, "btnSave", FormText("IDS_SAVE", "Save"), FormText("IDS_SAVE", "Save"));
+  btnAdd = Tool(left, "btnAdd", QStringLiteral("+"), FormText("IDS_ADD_TEMPLATE", "Add a new Template"));
   btnDeleteTemplate =
-      Tool(left, "btnDeleteTemplate", QStringLiteral("\u2715"), Text("IDS_DELETE_TEMPLATE", "Delete the current Template"));
-  btnRename = Tool(left, "btnRename", QStringLiteral("Aa"), Text("IDS_RENAME_TEMPLATE", "Rename the current Template"));
+      Tool(left, "btnDeleteTemplate", QStringLiteral("\u2715"), FormText("IDS_DELETE_TEMPLATE", "Delete the current Template"));
+  btnRename = Tool(left, "btnRename", QStringLiteral("Aa"), FormText("IDS_RENAME_TEMPLATE", "Rename the current Template"));
   for (QToolButton* b : {btnSave, btnAdd, btnDeleteTemplate, btnRename}) tools->addWidget(b);
   tools->addStretch();
   leftLayout->addLayout(tools);
-  leftLayout->addWidget(new QLabel(Text("IDS_TEMPLATES", "Templates") + QStringLiteral(":"), left));
+  leftLayout->addWidget(new QLabel(FormText("IDS_TEMPLATES", "Templates") + QStringLiteral(":"), left));
   vt = new QListWidget(left);
   vt->setObjectName(QStringLiteral("vt"));
   leftLayout->addWidget(vt, 1);
@@ -81,8 +79,8 @@ TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(p
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   auto* editTools = new QHBoxLayout;
-  btnInsertTitle = Tool(right, "btnInsertTitle", Text("IDS_INSERT_TITLE_VARIABLE", "Insert [Title] Variable"),
-                        Text("IDS_INSERT_TITLE_VARIABLE", "Insert [Title] Variable"));
+  btnInsertTitle = Tool(right, "btnInsertTitle", FormText("IDS_INSERT_TITLE_VARIABLE", "Insert [Title] Variable"),
+                        FormText("IDS_INSERT_TITLE_VARIABLE", "Insert [Title] Variable"));
   editTools->addWidget(btnInsertTitle);
   editTools->addStretch();
   rightLayout->addLayout(editTools);
@@ -103,14 +101,14 @@ TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(p
   split->setStretchFactor(1, 1);
   split->setSizes({180, 620});
   layout->addWidget(split, 1);
-  labNote = new QLabel(Text("IDS_TEMPLATES_NOTE",
+  labNote = new QLabel(FormText("IDS_TEMPLATES_NOTE",
                             "(Note: Wherever you use the variable [Title], it will be replaced with the Topic Title.)"),
                        this);
   layout->addWidget(labNote);
   auto* buttons = new QHBoxLayout;
-  btnHelp = new QPushButton(Text("IDS_HELP", "&Help"), this);
+  btnHelp = new QPushButton(FormText("IDS_HELP", "&Help"), this);
   btnHelp->setObjectName(QStringLiteral("btnHelp"));
-  btnClose = new QPushButton(Text("IDS_CLOSE", "&Close"), this);
+  btnClose = new QPushButton(FormText("IDS_CLOSE", "&Close"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   buttons->addWidget(btnHelp);
   buttons->addStretch();
@@ -148,6 +146,12 @@ TfrmTemplates::~TfrmTemplates() {
 }
 
 QString TfrmTemplates::Folder() const { return fldTemplates->text().trimmed(); }
+
+void TfrmTemplates::WarnNotSaved() {
+  TranslatedMessageBoxWithDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_TEMPLATE_NOT_SAVED"),
+                                  QStringLiteral("The template could not be written to the templates folder: %s"),
+                                  Folder(), MB_OK | MB_ICONWARNING, this);
+}
 
 void TfrmTemplates::FillTemplatesList() {
   try {
@@ -203,9 +207,7 @@ bool TfrmTemplates::SaveTemplate(bool withoutAsking) {
     const bool saved = SaveTemplateFile(rvNonscroll, TemplateNonscrollPath(Folder(), CurrentTemplate)) &&
                        SaveTemplateFile(rvScroll, TemplateBodyPath(Folder(), CurrentTemplate));
     if (!saved) {
-      TranslatedMessageBoxWithDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_TEMPLATE_NOT_SAVED"),
-                                      QStringLiteral("The template could not be written to the templates folder: %s"),
-                                      Folder(), MB_OK | MB_ICONWARNING, this);
+      WarnNotSaved();
       return false;
     }
     rvNonscroll.Modified = rvScroll.Modified = false;
@@ -220,8 +222,8 @@ void TfrmTemplates::btnAddClick() {
   try {
     if (Modified()) SaveTemplate(false);
     TfrmGetResponse prompt(this);
-    prompt.setWindowTitle(Text("IDS_NEW_TEMPLATE", "New Template Name"));
-    prompt.lblTitle->setText(Text("IDS_NEW_TEMPLATE", "New Template Name") + QStringLiteral(":"));
+    prompt.setWindowTitle(FormText("IDS_NEW_TEMPLATE", "New Template Name"));
+    prompt.lblTitle->setText(FormText("IDS_NEW_TEMPLATE", "New Template Name") + QStringLiteral(":"));
     prompt.btnHelp->hide();
     if (ExecModal(prompt, QStringLiteral("TfrmGetResponse")) != mrOk) return;
     const QString name = prompt.editText->text().trimmed();
@@ -231,9 +233,7 @@ void TfrmTemplates::btnAddClick() {
     empty.Clear();
     if (!SaveTemplateFile(empty, TemplateNonscrollPath(Folder(), name)) ||
         !SaveTemplateFile(empty, TemplateBodyPath(Folder(), name))) {
-      TranslatedMessageBoxWithDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_TEMPLATE_NOT_SAVED"),
-                                      QStringLiteral("The template could not be written to the templates folder: %s"),
-                                      Folder(), MB_OK | MB_ICONWARNING, this);
+      WarnNotSaved();
       return;
     }
     rvNonscroll.Modified = rvScroll.Modified = false;
@@ -254,8 +254,8 @@ void TfrmTemplates::btnRenameClick() {
     if (!item || CurrentTemplate.isEmpty()) return;
     if (Modified()) SaveTemplate(false);
     TfrmGetResponse prompt(this);
-    prompt.setWindowTitle(Text("IDS_NEW_TEMPLATE", "New Template Name"));
-    prompt.lblTitle->setText(Text("IDS_NEW_TEMPLATE", "New Template Name") + QStringLiteral(":"));
+    prompt.setWindowTitle(FormText("IDS_NEW_TEMPLATE", "New Template Name"));
+    prompt.lblTitle->setText(FormText("IDS_NEW_TEMPLATE", "New Template Name") + QStringLiteral(":"));
     prompt.editText->setText(CurrentTemplate);
     prompt.btnHelp->hide();
     if (ExecModal(prompt, QStringLiteral("TfrmGetResponse")) != mrOk) return;
@@ -264,9 +264,7 @@ void TfrmTemplates::btnRenameClick() {
     // The new pair is written before the old one goes, so a failed write loses nothing.
     if (!SaveTemplateFile(rvNonscroll, TemplateNonscrollPath(Folder(), name)) ||
         !SaveTemplateFile(rvScroll, TemplateBodyPath(Folder(), name))) {
-      TranslatedMessageBoxWithDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_TEMPLATE_NOT_SAVED"),
-                                      QStringLiteral("The template could not be written to the templates folder: %s"),
-                                      Folder(), MB_OK | MB_ICONWARNING, this);
+      WarnNotSaved();
       return;
     }
     QFile::remove(TemplateNonscrollPath(Folder(), CurrentTemplate));

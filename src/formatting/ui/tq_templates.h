@@ -66,6 +66,7 @@ class TfrmTemplates : public QDialog {
 
  private:
   QString Folder() const;
+  void WarnNotSaved();
   rv::TRichViewEditWidget* FCurrent = nullptr;
   bool FListReady = false;
 };
