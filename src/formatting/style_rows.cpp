@@ -59,8 +59,13 @@ void EditRow(zdb::TDataSet& s, bool append, const std::function<void()>& write) 
   }
 }
 
-bool LocateUnfiltered(zdb::TDataSet& styles, int styleId) {
-  return styles.Locate(QStringLiteral("StyleID"), styleId);
+// The two default rows may share a StyleID (the project template gives both
+// 0), so a row is found by its id and whether it is a text or paragraph style.
+bool LocateUnfiltered(zdb::TDataSet& styles, int styleId, bool text) {
+  for (styles.First(); !styles.Eof(); styles.Next())
+    if (IntOr(styles, "StyleID", -1) == styleId && IsTextKind(TStyleKind(IntOr(styles, "StyleType", 0))) == text)
+      return true;
+  return false;
 }
 
 TStyleRowHead ReadStyleHead(zdb::TDataSet& styles) {
@@ -138,16 +143,16 @@ QList<TStyleRowHead> StyleRowsOfKind(zdb::TDataSet& styles, TStyleKind kind) {
   return rows;
 }
 
-std::optional<TStyleRowValues> ReadStyleRow(zdb::TDataSet& styles, int styleId) {
+std::optional<TStyleRowValues> ReadStyleRow(zdb::TDataSet& styles, int styleId, TStyleKind kind) {
   TUnfiltered all(styles);
-  if (!LocateUnfiltered(styles, styleId)) return std::nullopt;
+  if (!LocateUnfiltered(styles, styleId, IsTextKind(kind))) return std::nullopt;
   return TStyleRowValues{ReadStyleHead(styles), ReadTextStyleRow(styles), ReadParaStyleRow(styles)};
 }
 
 bool StoreTextStyleRow(zdb::TDataSet& s, int styleId, const QString& name, const TTextStyleRow& r,
                        QStringList& changes) {
   TUnfiltered all(s);
-  if (!LocateUnfiltered(s, styleId)) return false;
+  if (!LocateUnfiltered(s, styleId, true)) return false;
   MainLog().LogMessage(QStringLiteral("Style Gallery - updating TextStyle:") + name);
   EditRow(s, false, [&] {
     SetText(s, "StyleName", NameOrDefault(name, styleId));
@@ -175,7 +180,7 @@ bool StoreTextStyleRow(zdb::TDataSet& s, int styleId, const QString& name, const
 bool StoreParaStyleRow(zdb::TDataSet& s, int styleId, const QString& name, const TParaStyleRow& r,
                        QStringList& changes) {
   TUnfiltered all(s);
-  if (!LocateUnfiltered(s, styleId)) return false;
+  if (!LocateUnfiltered(s, styleId, false)) return false;
   MainLog().LogMessage(QStringLiteral("Style Gallery - updating ParaStyle:") + name);
   EditRow(s, false, [&] {
     SetText(s, "StyleName", NameOrDefault(name, styleId));
@@ -258,8 +263,12 @@ int AddStyleRow(zdb::TDataSet& s, TStyleKind kind, const QString& name) {
 
 bool DeleteStyleRow(zdb::TDataSet& s, int styleId, QStringList& changes) {
   TUnfiltered all(s);
-  if (!LocateUnfiltered(s, styleId)) return false;
-  if (BoolOr(s, "DefaultStyle", false)) return false;
+  bool found = false;
+  for (s.First(); !s.Eof() && !found; ) {
+    found = IntOr(s, "StyleID", -1) == styleId && !BoolOr(s, "DefaultStyle", false);
+    if (!found) s.Next();
+  }
+  if (!found) return false;
   s.Delete();
   NoteStyleChange(changes, styleId);
   return true;

@@ -72,8 +72,10 @@ struct TStyleRowValues {
   TTextStyleRow Text;
   TParaStyleRow Para;
 };
-// The row of styleId (a NULL field gives the value's default); nullopt when there is none.
-std::optional<TStyleRowValues> ReadStyleRow(zdb::TDataSet& styles, int styleId);
+// The row of styleId of that kind's group, text or paragraph (the two default
+// rows may share an id); a NULL field gives the value's default; nullopt when
+// there is none. Stores find their row the same way.
+std::optional<TStyleRowValues> ReadStyleRow(zdb::TDataSet& styles, int styleId, TStyleKind kind);
 
 // Writes the name and values to the row of styleId and notes the id in
 // changes (once). An empty name becomes "Style" followed by the id. False
@@ -91,7 +93,7 @@ bool StyleNameExists(zdb::TDataSet& styles, const QString& name);
 // its StyleID is the largest in the table plus 1. Returns the id. A new row
 // is no change for the pages until it is first stored.
 int AddStyleRow(zdb::TDataSet& styles, TStyleKind kind, const QString& name);
-// Deletes the row (never one of the two default rows); false when refused or gone.
+// Deletes the row of that id that is not a default row; false when there is none.
 bool DeleteStyleRow(zdb::TDataSet& styles, int styleId, QStringList& changes);
 
 // Adds id to changes unless it is there.

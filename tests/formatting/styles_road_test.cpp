@@ -209,6 +209,11 @@ TEST_F(StylesRoadTest, TheDefaultStylesCannotBeDeleted) {
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_DELETING_DEFAULT_STYLE"_s, Ok());
   const int before = Scalar(u"select count(*) from Styles"_s).toInt();
   RunGallery([&](TfrmStyleGallery& g) {
+    // The default paragraph style shows its layout, border and background.
+    g.vtStyles->setCurrentItem(g.vtStyles->topLevelItem(1));
+    EXPECT_TRUE(g.pcStyle->isTabVisible(g.pcStyle->indexOf(g.pcStyle->tsLayout)));
+    EXPECT_FALSE(g.pcStyle->isTabVisible(g.pcStyle->indexOf(g.tsFont)));
+    Shot(&g, "style-gallery-paragraph");
     g.vtStyles->setCurrentItem(g.vtStyles->topLevelItem(0));
     Click(g, "btnDeleteStyle");
   });

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "formatting/ui/tq_templates.h"
 #include "mainwindow/tq_main.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvstyle.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/scripted_responder.h"
 
@@ -59,6 +61,14 @@ TEST_F(TemplateEditorTest, ATemplateIsAddedSavedShownAgainRenamedAndDeleted) {
     QTest::mouseClick(e.rvScrollView->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     QTest::keyClicks(e.rvScrollView, u"About "_s);
     Click(e, "btnInsertTitle");
+    // The formatting bar works on the editor typed in.
+    e.rvScroll.SelectAll();
+    Click(e, "btnBold");
+    e.cmbSizes->setEditText(u"16"_s);
+    emit e.cmbSizes->lineEdit()->returnPressed();
+    const rv::TFontInfo& font = e.rvScroll.Style()->TextStyles[e.rvScroll.RVData()->GetItemStyle(0)];
+    EXPECT_TRUE(font.Style & rv::fsBold);
+    EXPECT_EQ(font.Size, 16);
     Shot(&e, "template-editor");
     Click(e, "btnSave");
     EXPECT_FALSE(e.Modified());
@@ -72,6 +82,7 @@ TEST_F(TemplateEditorTest, ATemplateIsAddedSavedShownAgainRenamedAndDeleted) {
     ASSERT_EQ(e.vt->count(), 1);
     EXPECT_EQ(e.CurrentTemplate, u"Howto"_s);
     EXPECT_EQ(e.rvScroll.RVData()->GetPlainText().trimmed(), u"About [Title]"_s);
+    EXPECT_EQ(e.rvScroll.Style()->TextStyles[e.rvScroll.RVData()->GetItemStyle(0)].Size, 16) << "read back whole";
     Click(e, "btnRename");
     EXPECT_EQ(e.vt->item(0)->text(), u"Steps"_s);
     EXPECT_EQ(TemplateNames(e.fldTemplates->text()), QStringList{u"Steps"_s});

@@ -284,8 +284,9 @@ void TfrmStyleGallery::LoadStyle(QTreeWidgetItem* node) {
       return;
     }
     const int id = node->data(0, kIdRole).toInt();
-    if (id == LoadedStyleID) return;
-    const std::optional<TStyleRowValues> row = ReadStyleRow(FStyles, id);
+    const TStyleKind kind = TStyleKind(node->data(0, kKindRole).toInt());
+    if (id == LoadedStyleID && IsTextKind(kind) == IsTextKind(FKind)) return;
+    const std::optional<TStyleRowValues> row = ReadStyleRow(FStyles, id, kind);
     if (!row) return;
     LoadedStyleID = id;
     FStyleLoaded = false;
@@ -294,6 +295,7 @@ void TfrmStyleGallery::LoadStyle(QTreeWidgetItem* node) {
     MainLog().LogMessage(QStringLiteral("CurrentStyleName=") + row->Head.StyleName);
     xbxDefaultStyle->setChecked(row->Head.DefaultStyle);
     const bool text = IsTextKind(FKind);
+    const bool fontShown = pcStyle->currentWidget() == tsFont;
     pcStyle->setTabVisible(pcStyle->indexOf(pcStyle->tsLayout), !text);
     pcStyle->setTabVisible(pcStyle->indexOf(pcStyle->tsBorder), !text);
     pcStyle->setTabVisible(pcStyle->indexOf(pcStyle->tsBackground), !text);
@@ -333,7 +335,7 @@ void TfrmStyleGallery::LoadStyle(QTreeWidgetItem* node) {
       UpdateFontPreview();
     } else {
       lblStyleKind->setText(FormText("IDS_PARAGRAPH_STYLE", "Paragraph Style:"));
-      if (pcStyle->currentWidget() == tsFont) pcStyle->setCurrentWidget(pcStyle->tsLayout);
+      if (fontShown) pcStyle->setCurrentWidget(pcStyle->tsLayout);
       pcStyle->Load(row->Para);
       UpdatePreview();
     }

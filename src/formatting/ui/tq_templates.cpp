@@ -2,6 +2,8 @@
 #include "formatting/ui/tq_templates.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -20,6 +22,8 @@
 #include "app/ui_texts.h"
 #include "formatting/ui/form_parts.h"
 #include "formatting/page_templates.h"
+#include "platform/richview/actions/rvactions.h"
+#include "platform/richview/actions/rvattributes.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/modal.h"
 
@@ -81,6 +85,25 @@ TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(p
   auto* editTools = new QHBoxLayout;
   btnInsertTitle = Tool(right, "btnInsertTitle", FormText("IDS_INSERT_TITLE_VARIABLE", "Insert [Title] Variable"),
                         FormText("IDS_INSERT_TITLE_VARIABLE", "Insert [Title] Variable"));
+  cmbFont = Named(new QComboBox(right), "cmbFont");
+  cmbFont->setEditable(true);
+  cmbFont->setInsertPolicy(QComboBox::NoInsert);
+  cmbFont->addItems(QFontDatabase::families());
+  cmbFont->setMinimumWidth(160);
+  cmbSizes = Named(new QComboBox(right), "cmbSizes");
+  cmbSizes->setEditable(true);
+  cmbSizes->setInsertPolicy(QComboBox::NoInsert);
+  for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) cmbSizes->addItem(QString::number(size));
+  btnBold = Tool(right, "btnBold", QStringLiteral("B"), FormText("IDS_BOLD", "&Bold"));
+  btnItalic = Tool(right, "btnItalic", QStringLiteral("I"), FormText("IDS_ITALIC", "&Italic"));
+  btnUnderline = Tool(right, "btnUnderline", QStringLiteral("U"), FormText("IDS_UNDERLINE", "&Underline"));
+  btnAlignLeft = Tool(right, "btnAlignLeft", QStringLiteral("←"), FormText("IDS_LEFT", "Left"));
+  btnAlignCenter = Tool(right, "btnAlignCenter", QStringLiteral("↔"), FormText("IDS_CENTER", "Center"));
+  btnAlignRight = Tool(right, "btnAlignRight", QStringLiteral("→"), FormText("IDS_RIGHT", "Right"));
+  editTools->addWidget(cmbFont);
+  editTools->addWidget(cmbSizes);
+  for (QToolButton* b : {btnBold, btnItalic, btnUnderline, btnAlignLeft, btnAlignCenter, btnAlignRight})
+    editTools->addWidget(b);
   editTools->addWidget(btnInsertTitle);
   editTools->addStretch();
   rightLayout->addLayout(editTools);
@@ -134,6 +157,23 @@ TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(p
   connect(btnDeleteTemplate, &QToolButton::clicked, this, &TfrmTemplates::btnDeleteTemplateClick);
   connect(btnTemplatesFolder, &QToolButton::clicked, this, &TfrmTemplates::fldTemplatesButtonClick);
   connect(btnInsertTitle, &QToolButton::clicked, this, &TfrmTemplates::InsertTitleVariable1Click);
+  connect(cmbFont, &QComboBox::activated, this, &TfrmTemplates::cmbFontSelect);
+  connect(cmbSizes, &QComboBox::activated, this, &TfrmTemplates::cmbSizesSelect);
+  connect(cmbSizes->lineEdit(), &QLineEdit::returnPressed, this, &TfrmTemplates::cmbSizesSelect);
+  const std::pair<QToolButton*, quint8> styles[] = {{btnBold, rv::fsBold}, {btnItalic, rv::fsItalic},
+                                                    {btnUnderline, rv::fsUnderline}};
+  for (const auto& [button, style] : styles)
+    connect(button, &QToolButton::clicked, this, [this, style] {
+      RunOnCurrent([style](rv::TCustomRichViewEdit& edit) { rv::TrvActionFontStyle(style).ExecuteTarget(&edit); });
+    });
+  connect(btnAlignLeft, &QToolButton::clicked, this,
+          [this] { RunOnCurrent([](rv::TCustomRichViewEdit& e) { rv::TrvActionAlignLeft().ExecuteTarget(&e); }); });
+  connect(btnAlignCenter, &QToolButton::clicked, this,
+          [this] { RunOnCurrent([](rv::TCustomRichViewEdit& e) { rv::TrvActionAlignCenter().ExecuteTarget(&e); }); });
+  connect(btnAlignRight, &QToolButton::clicked, this,
+          [this] { RunOnCurrent([](rv::TCustomRichViewEdit& e) { rv::TrvActionAlignRight().ExecuteTarget(&e); }); });
+  for (rv::TRichViewEditWidget* view : {rvNonscrollView, rvScrollView})
+    connect(view, &rv::TRichViewEditWidget::caretMoved, this, &TfrmTemplates::rvScrollCurTextStyleChanged);
   connect(btnHelp, &QPushButton::clicked, this, [] { ShowProgramHelpOnRequest(10384); });
   connect(btnClose, &QPushButton::clicked, this, &TfrmTemplates::btnCloseClick);
   FillTemplatesList();
@@ -354,6 +394,61 @@ void TfrmTemplates::InsertTitleVariable1Click() {
   rv::TRichViewEditWidget* view = FCurrent ? FCurrent : rvScrollView;
   if (view->Editor().InsertText(QString::fromLatin1(kTitlePlaceholder))) view->Editor().Format();
   view->setFocus();
+}
+
+void TfrmTemplates::RunOnCurrent(const std::function<void(rv::TCustomRichViewEdit&)>& command) {
+  try {
+    rv::TRichViewEditWidget* view = FCurrent ? FCurrent : rvScrollView;
+    if (!view->isEnabled()) return;
+    command(view->Editor());
+    view->setFocus();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("TfrmTemplates command exception: ") + What(e));
+  }
+}
+
+void TfrmTemplates::ApplyFont(quint32 property, const rv::TFontInfo& font) {
+  RunOnCurrent([property, &font](rv::TCustomRichViewEdit& edit) {
+    rv::TrvActionFontEx action;
+    action.UserInterface = false;
+    action.ValidProperties = property;
+    action.Font = font;
+    action.ExecuteTarget(&edit);
+  });
+}
+
+void TfrmTemplates::rvScrollCurTextStyleChanged() {
+  rv::TRichViewEditWidget* view = FCurrent ? FCurrent : rvScrollView;
+  rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&view->Editor());
+  if (!edit || !edit->Style()) return;
+  const int no = edit->CurTextStyleNo();
+  if (no < 0 || no >= edit->Style()->TextStyles.size()) return;
+  const rv::TFontInfo& font = edit->Style()->TextStyles[no];
+  FUpdating = true;
+  cmbFont->setCurrentIndex(cmbFont->findText(font.FontName));
+  cmbFont->setEditText(font.FontName);
+  cmbSizes->setCurrentIndex(cmbSizes->findText(QString::number(font.Size)));
+  cmbSizes->setEditText(QString::number(font.Size));
+  FUpdating = false;
+}
+
+void TfrmTemplates::cmbFontSelect() {
+  if (FUpdating || cmbFont->findText(cmbFont->currentText()) < 0) return;
+  rv::TFontInfo font;
+  font.FontName = cmbFont->currentText();
+  ApplyFont(rv::rvfiFontName, font);
+}
+
+void TfrmTemplates::cmbSizesSelect() {
+  if (FUpdating) return;
+  bool number = false;
+  rv::TFontInfo font;
+  font.Size = cmbSizes->currentText().trimmed().toInt(&number);
+  if (!number || font.Size <= 0) {
+    QApplication::beep();
+    return;
+  }
+  ApplyFont(rv::rvfiSize, font);
 }
 
 void RunTemplateEditor(const QString& folder, const std::function<void(const QString&)>& onFolderChanged,

@@ -16,6 +16,7 @@
 
 #include "platform/richview/richviewedit.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,6 +44,10 @@ class TfrmTemplates : public QDialog {
   QToolButton* btnTemplatesFolder;
   QListWidget* vt;
   QToolButton *btnSave, *btnAdd, *btnDeleteTemplate, *btnRename, *btnInsertTitle;
+  // The formatting bar: font, size, bold, italic, underline and alignment of
+  // the editor last worked in.
+  QComboBox *cmbFont, *cmbSizes;
+  QToolButton *btnBold, *btnItalic, *btnUnderline, *btnAlignLeft, *btnAlignCenter, *btnAlignRight;
   rv::TRichViewEdit rvNonscroll, rvScroll;
   rv::TRichViewEditWidget *rvNonscrollView = nullptr, *rvScrollView = nullptr;
   QLabel* labNote;
@@ -59,6 +64,10 @@ class TfrmTemplates : public QDialog {
   void btnCloseClick();
   void fldTemplatesButtonClick();
   void InsertTitleVariable1Click();
+  // The boxes from the caret's text style (they apply nothing meanwhile).
+  void rvScrollCurTextStyleChanged();
+  void cmbFontSelect();
+  void cmbSizesSelect();
   bool Modified() const { return rvNonscroll.Modified || rvScroll.Modified; }
 
  protected:
@@ -69,6 +78,11 @@ class TfrmTemplates : public QDialog {
   void WarnNotSaved();
   rv::TRichViewEditWidget* FCurrent = nullptr;
   bool FListReady = false;
+  bool FUpdating = false;
+  // Runs a rich-text command on the current editor and gives it the focus back.
+  void RunOnCurrent(const std::function<void(rv::TCustomRichViewEdit&)>& command);
+  // The one font property (a rich-text font-info flag) of font, without the font dialog.
+  void ApplyFont(quint32 property, const rv::TFontInfo& font);
 };
 
 // Tools > Templates: the editor on folder, modal. onFolderChanged stores a new folder.
