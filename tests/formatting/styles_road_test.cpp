@@ -203,10 +203,11 @@ TEST_F(StylesRoadTest, AStoredFontSizeOrCharsetTheBoxesDoNotListIsWrittenBackAsS
   EXPECT_EQ(Scalar(u"select Charset from Styles where StyleID=?"_s, {id}).toString(), u"999"_s);
 }
 
-TEST_F(StylesRoadTest, TheDefaultStylesCannotBeDeleted) {
+TEST_F(StylesRoadTest, TheDefaultStylesAreEditedApartAndCannotBeDeleted) {
   Open();
   Select(PageId(u"Writing pages"_s));
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_DELETING_DEFAULT_STYLE"_s, Ok());
+  dialogs->Always(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, Ok());
   const int before = Scalar(u"select count(*) from Styles"_s).toInt();
   RunGallery([&](TfrmStyleGallery& g) {
     // The default paragraph style shows its layout, border and background.
@@ -214,6 +215,11 @@ TEST_F(StylesRoadTest, TheDefaultStylesCannotBeDeleted) {
     EXPECT_TRUE(g.pcStyle->isTabVisible(g.pcStyle->indexOf(g.pcStyle->tsLayout)));
     EXPECT_FALSE(g.pcStyle->isTabVisible(g.pcStyle->indexOf(g.tsFont)));
     Shot(&g, "style-gallery-paragraph");
+    // Both default rows carry StyleID 0: a change here goes to the paragraph row only.
+    const int textSpace = Scalar(u"select SpaceAfter from Styles where StyleType=2"_s).toInt();
+    g.pcStyle->fldSpaceAfter->setValue(17);
+    EXPECT_EQ(Scalar(u"select SpaceAfter from Styles where StyleType=3"_s).toInt(), 17);
+    EXPECT_EQ(Scalar(u"select SpaceAfter from Styles where StyleType=2"_s).toInt(), textSpace);
     g.vtStyles->setCurrentItem(g.vtStyles->topLevelItem(0));
     Click(g, "btnDeleteStyle");
   });

@@ -25,6 +25,7 @@
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/vt/vt_model.h"
+#include "store/tq_dm.h"
 
 namespace zeruzi {
 
@@ -251,6 +252,16 @@ TAddPageRequest TfrmAddTopic::Request() const {
 void TfrmAddTopic::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FocusTitle();
+  // The previews take the project's page colours: property 29 the body's,
+  // 28 the non-scrolling region's (decimal colour values; another text keeps the colour).
+  if (dm) {
+    const std::pair<int, rv::TRichViewEdit*> colours[] = {{29, rvScrollX.get()}, {28, rvNonscrollX.get()}};
+    for (const auto& [property, editor] : colours) {
+      bool number = false;
+      const qint64 value = dm->GetProjectProperty(property).trimmed().toLongLong(&number);
+      if (number) editor->Style()->Color = rv::TColor(quint32(value));
+    }
+  }
   FillTemplatesList();
 }
 
