@@ -22,6 +22,8 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/scripted_responder.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
 
 namespace zeruzi {
 namespace {
@@ -110,6 +112,29 @@ TEST_F(TemplateEditorTest, LeavingAChangedTemplateAsksAndNoKeepsTheFile) {
   rv::TRichViewEdit read;
   EXPECT_TRUE(LoadTemplateFile(read, TemplateBodyPath(folder.path(), u"Kept"_s)));
   EXPECT_FALSE(read.RVData()->GetPlainText().contains(u"typed"_s));
+}
+
+// The folder button moves the editor (and the project) to another templates
+// folder and, when the author agrees, copies the old folder's files there.
+TEST_F(TemplateEditorTest, ANewFolderIsTheProjectsAndTakesACopyOfTheTemplates) {
+  Open();
+  QTemporaryDir old, moved;
+  plIni.DirTemplates = old.path();
+  AnswerName(u"Carried"_s);
+  const QString target = moved.filePath(u"shared/templates"_s);
+  dialogs->Expect(TDialogKind::PickFolder, u"fldTemplates"_s, Path(target));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COPY_TEMPLATE_FILES_NOW"_s, Yes());
+  OpenEditor([&](TfrmTemplates& e) {
+    Click(e, "btnAdd");
+    Click(e, "btnTemplatesFolder");
+    EXPECT_EQ(e.fldTemplates->text(), target);
+    ASSERT_EQ(e.vt->count(), 1);
+    EXPECT_EQ(e.vt->item(0)->text(), u"Carried"_s);
+  });
+  EXPECT_EQ(plIni.DirTemplates, target);
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::TemplatesFolder), target);
+  EXPECT_TRUE(QFile::exists(TemplateBodyPath(target, u"Carried"_s)));
+  EXPECT_TRUE(QFile::exists(TemplateBodyPath(old.path(), u"Carried"_s))) << "the old folder keeps its files";
 }
 
 }  // namespace
