@@ -436,6 +436,7 @@ void TfrmMain::CreateDataModule() {
   // menu, any other right-click goes on to the editors' menu installed before.
   ConnectPictureCommands();
   ConnectPageTools();
+  ConnectStyleCommands();
 }
 
 void TfrmMain::PlaceWindow() {

@@ -72,6 +72,7 @@ class TOutputRegistry;
 class TPageEditors;
 class TRichTextCommands;
 class TStructureWiring;
+class TStyleCommands;
 class TtqHotImage;
 class THotSpots;
 enum class TPageNotice;
@@ -268,6 +269,42 @@ class TfrmMain : public QMainWindow {
   void mnuFormatBoldClick();
   void mnuFormatItalicClick();
   void mnuFormatUnderlineClick();
+
+  // --- the editor the author works in (tq_main_current_editor.cpp) ---
+  // rvCurrent: the page editor (non-scrolling region or body) that last
+  // received the focus; the body until one did; nullptr before the editors exist.
+  rv::TRichViewEditWidget* rvCurrent() const;
+  // Makes a page editor current; any other widget is ignored.
+  void SetRvCurrent(rv::TRichViewEditWidget* view);
+  // rvTrCurrent: the translation editor that last received the focus, set by
+  // the translation workspace; nullptr while none has.
+  rv::TRichViewEditWidget* rvTrCurrent() const;
+  void SetRvTrCurrent(rv::TRichViewEditWidget* view);
+  // rvCurrent on the help-text tab, rvTrCurrent on the translations tab, else nullptr.
+  rv::TRichViewEditWidget* ActiveTabEditor() const;
+
+  // --- named styles, paragraph properties, style boxes, templates (tq_main_styles.cpp) ---
+  void mnuFormatStyleGalleryClick();
+  void mnuRefreshAllPagesClick();
+  void mnuFormatParagraphClick();
+  void mnuFormatClick();       // the Format menu opens: Horizontal Line only on a line
+  void mnuFormatLineClick();   // Horizontal Line...
+  void mnuTemplatesClick();
+  // The style, font and size boxes from the text at rvCurrent's caret.
+  void RvScrollCurTextStyleChanged();
+  void cmbFontSelect();
+  void cmbSizesSelect();
+  void cmbSSelect();
+  // The style box from the master styles (after every rebuild).
+  void FillStyleBox();
+  // The topic in the editors takes the template pair's documents, its title
+  // in place of "[Title]", and is saved.
+  void FillFromTemplate(int pageId, const QString& templateFile, const QString& title);
+  // Asks before a text style goes over links of the selection; false on No.
+  bool ConfirmStyleOverLinks(rv::TCustomRichViewEdit& edit);
+  QComboBox *cmbS = nullptr, *cmbFont = nullptr, *cmbSizes = nullptr;
+  bool BO_UPDATING_STYLE_COMBOS = false;
+  TStyleCommands* StyleCommands = nullptr;  // the cascade and the boxes; a child of the window
 
   // --- links in the page editors (tq_main_links.cpp) ---
   // Insert > Link (F4): makes a link of the selected text, or edits the link at the caret.
@@ -484,6 +521,7 @@ class TfrmMain : public QMainWindow {
   bool RunPictureCommand(const char* handler,
                          const std::function<void(rv::TRichViewEditWidget&, int, TtqHotImage&)>& command);
   QPointer<QWidget> FLastPageEditor;
+  QPointer<QWidget> FTrCurrent;  // rvTrCurrent
   // The receiver of the signals that keep the commands' state; a member, so
   // it goes (and its connections with it) before the window's widgets do.
   std::unique_ptr<QObject> FEditingContext;
@@ -508,6 +546,8 @@ class TfrmMain : public QMainWindow {
   void mnuLinkAnalyzerClick();
   void mnuAutoLinkSettingsClick();
   void ShowAutoLinkSettings();
+  // tq_main_styles.cpp
+  void ConnectStyleCommands();
   // The page editor a link command acts on; nullptr (after the warning for a
   // read-only page) when none may be changed.
   rv::TRichViewEditWidget* LinkEditor(const char* handler);

@@ -82,8 +82,7 @@ rv::TRichViewEditWidget* TfrmMain::EditingTarget() const {
       focused && focused->window() == this)
     return focused;
   if (pcMain->currentWidget() != tsContentsTopics || !pnlRvEdits->isVisibleTo(this)) return nullptr;
-  if (FLastPageEditor == PageEditors->rvNonscrollView) return PageEditors->rvNonscrollView;
-  return PageEditors->rvScrollView;
+  return rvCurrent();
 }
 
 void TfrmMain::ConnectEditingCommands() {

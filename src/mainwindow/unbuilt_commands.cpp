@@ -47,9 +47,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuInsertButton", kNotYet},
     {"mnuInsertVariable", kNotYet},
     // Format
-    {"mnuFormatParagraph", kNotYet},
-    {"mnuFormatHorizontalLine", kNotYet},
-    {"mnuStyleGallery", kNotYet},
     {"mnuFormatGlobalChanges", kNotYet},
     // Table
     // Project: compiling again, the other outputs' options, showing what was compiled
@@ -61,8 +58,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Tools
     {"mnuVariables", kNotYet},
     {"mnuConditions", kNotYet},
-    {"mnuTemplates", kNotYet},
-    {"mnuRefreshAllPages", kNotYet},
     {"mnuSendDiagnosticLog", kNotYet},
     {"mnuClearHHDat", kNotYet},
     // Translations

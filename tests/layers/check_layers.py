@@ -27,6 +27,7 @@ CORE_TARGETS = [
     "output_htmlhelp", "import", "settings", "structure", "mainwindow_core", "editing", "pageprops",
     "pagetools",
     "formatdialogs",
+    "formatting",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}

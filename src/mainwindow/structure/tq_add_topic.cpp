@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QListWidget>
+#include <QSplitter>
 #include <QPointer>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,7 +21,11 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "platform/ui/modal.h"
+#include "formatting/page_templates.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/view/rvwidget.h"
 #include "platform/vt/vt_model.h"
+#include "store/tq_dm.h"
 
 namespace zeruzi {
 
@@ -106,6 +111,25 @@ TfrmAddTopic::TfrmAddTopic(QWidget* parent) : QDialog(parent) {
   named(vt, "vt");
   vt->setSelectionMode(QAbstractItemView::SingleSelection);
   labTemplate->setBuddy(vt);
+  pnlTemplates = new QWidget(this);
+  named(pnlTemplates, "pnlTemplates");
+  splitScrollNonscroll = new QSplitter(Qt::Vertical, pnlTemplates);
+  named(splitScrollNonscroll, "splitScrollNonscroll");
+  rvNonscrollX = std::make_unique<rv::TRichViewEdit>();
+  rvScrollX = std::make_unique<rv::TRichViewEdit>();
+  rvNonscrollX->ReadOnly = rvScrollX->ReadOnly = true;
+  rvNonscrollXView = rv::CreateView(*rvNonscrollX, splitScrollNonscroll);
+  named(rvNonscrollXView, "rvNonscrollX");
+  rvScrollXView = rv::CreateView(*rvScrollX, splitScrollNonscroll);
+  named(rvScrollXView, "rvScrollX");
+  splitScrollNonscroll->setStretchFactor(0, 1);
+  splitScrollNonscroll->setStretchFactor(1, 3);
+  auto* templatesRow = new QHBoxLayout(pnlTemplates);
+  templatesRow->setContentsMargins(0, 0, 0, 0);
+  vt->setParent(pnlTemplates);
+  vt->setMaximumWidth(180);
+  templatesRow->addWidget(vt);
+  templatesRow->addWidget(splitScrollNonscroll, 1);
 
   btnOK = new QPushButton(this);
   named(btnOK, "btnOK");
@@ -124,7 +148,7 @@ TfrmAddTopic::TfrmAddTopic(QWidget* parent) : QDialog(parent) {
   positions->addWidget(grpVertical);
   layout->addLayout(positions);
   layout->addWidget(labTemplate);
-  layout->addWidget(vt);
+  layout->addWidget(pnlTemplates, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnShowHideTemplates);
   buttons->addStretch();
@@ -228,15 +252,31 @@ TAddPageRequest TfrmAddTopic::Request() const {
 void TfrmAddTopic::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FocusTitle();
+  // The previews take the project's page colours: property 29 the body's,
+  // 28 the non-scrolling region's (decimal colour values; another text keeps the colour).
+  if (dm) {
+    const std::pair<int, rv::TRichViewEdit*> colours[] = {{29, rvScrollX.get()}, {28, rvNonscrollX.get()}};
+    for (const auto& [property, editor] : colours) {
+      bool number = false;
+      const qint64 value = dm->GetProjectProperty(property).trimmed().toLongLong(&number);
+      if (number) editor->Style()->Color = rv::TColor(quint32(value));
+    }
+  }
   FillTemplatesList();
 }
 
-bool TfrmAddTopic::TemplatesShown() const { return !vt->isHidden(); }
+TfrmAddTopic::~TfrmAddTopic() {
+  // The previews go before the documents they show.
+  delete rvNonscrollXView;
+  delete rvScrollXView;
+}
+
+bool TfrmAddTopic::TemplatesShown() const { return !pnlTemplates->isHidden(); }
 
 void TfrmAddTopic::ShowTemplates(bool on) {
   btnShowHideTemplates->setText(GetUIText(on ? QStringLiteral("IDS_HIDE_TEMPLATES") : QStringLiteral("IDS_SHOW_TEMPLATES")));
   labTemplate->setVisible(on);
-  vt->setVisible(on);
+  pnlTemplates->setVisible(on);
   resize(width(), on ? 548 : 290);
 }
 
@@ -254,18 +294,11 @@ void TfrmAddTopic::FillTemplatesList() {
   try {
     FListReady = false;
     vt->clear();
-    const QDir folder(plIni.DirTemplates);
-    const QStringList files =
-        plIni.DirTemplates.isEmpty() || !folder.exists()
-            ? QStringList()
-            : folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& file : files) {
-      if (!file.endsWith(QLatin1String("tqt"), Qt::CaseInsensitive)) continue;
-      const QString name = file.size() > 5 ? file.left(file.size() - 4) : file;
-      // The non-scrolling half of a pair is shown with its body.
-      if (name.size() > 9 && name.endsWith(QLatin1String("Nonscroll"))) continue;
-      vt->addItem(name);
-    }
+    rvNonscrollX->Clear();
+    rvScrollX->Clear();
+    rvNonscrollX->Format();
+    rvScrollX->Format();
+    vt->addItems(TemplateNames(plIni.DirTemplates));
     FListReady = true;
     vt->clearSelection();
     QListWidgetItem* chosen = nullptr;
@@ -291,7 +324,18 @@ void TfrmAddTopic::FillTemplatesList() {
 
 void TfrmAddTopic::vtFocusChanged(QListWidgetItem* item) {
   if (!FListReady || !item) return;
-  ChosenTemplateFile = item->text() + QStringLiteral(".tqt");
+  try {
+    const QString name = item->text();
+    ChosenTemplateFile = name + QStringLiteral(".tqt");
+    // A missing or unreadable half shows empty.
+    LoadTemplateFile(*rvNonscrollX, TemplateNonscrollPath(plIni.DirTemplates, name));
+    LoadTemplateFile(*rvScrollX, TemplateBodyPath(plIni.DirTemplates, name));
+    rvNonscrollX->Format();
+    rvScrollX->Format();
+    rvNonscrollX->Modified = rvScrollX->Modified = false;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("2 vtCFocusChanged exception: ") + QString::fromUtf8(e.what()));
+  }
   FocusTitle();
 }
 

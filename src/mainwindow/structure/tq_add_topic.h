@@ -7,6 +7,8 @@
 // non-scrolling halves ("…Nonscroll.tqt") are not listed.
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include <functional>
@@ -21,14 +23,21 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QToolButton;
 
 namespace zeruzi {
+
+namespace rv {
+class TRichViewEdit;
+class TRichViewEditWidget;
+}
 
 class TfrmAddTopic : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmAddTopic(QWidget* parent = nullptr);
+  ~TfrmAddTopic() override;
 
   void LoadInternationalStrings();
   // Before showing: empty fields and the page type, positions and
@@ -62,6 +71,11 @@ class TfrmAddTopic : public QDialog {
   QRadioButton *rbtnTop, *rbtnAbove, *rbtnBelow, *rbtnBottom;
   QLabel* labTemplate;
   QListWidget* vt;
+  // The chosen template's non-scrolling region above its body, read-only.
+  QWidget* pnlTemplates;
+  QSplitter* splitScrollNonscroll;
+  std::unique_ptr<rv::TRichViewEdit> rvNonscrollX, rvScrollX;
+  rv::TRichViewEditWidget *rvNonscrollXView = nullptr, *rvScrollXView = nullptr;
   QPushButton* btnShowHideTemplates;
   QPushButton *btnOK, *btnCancel;
 

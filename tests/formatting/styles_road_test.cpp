@@ -1,0 +1,433 @@
+// styles_road_test.cpp
+//
+// The style commands as a person uses them in the real main window on the
+// demo project: the Style Gallery (two roots, a new text style, a change
+// stored at once and carried into every page that uses the style), the
+// paragraph properties dialog, the style, font and size boxes (a text style
+// over a link in a table cell asks first), the Horizontal Line command, and
+// new pages made from the shipped templates.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "common/demo_window_test.h"
+#include "app/plini.h"
+#include "formatting/page_templates.h"
+#include "formatting/paragraph_styles.h"
+#include "formatting/ui/paragraph_controls.h"
+#include "formatting/ui/tq_paragraph_properties.h"
+#include "formatting/ui/tq_style_gallery.h"
+#include "mainwindow/structure/tq_add_topic.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "mainwindow/tq_main_styles.h"
+#include "pages/page_documents.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/richview/rvtable.h"
+#include "platform/richview/view/rvwidget.h"
+#include "platform/ui/scripted_responder.h"
+#include "platform/db/dataset.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class StylesRoadTest : public test::DemoWindowTest {
+ protected:
+  // The stored body of a page, read as the program reads it.
+  std::unique_ptr<rv::TRichViewEdit> StoredBody(int pageId, const char* field = "RV") {
+    auto doc = std::make_unique<rv::TRichViewEdit>();
+    EXPECT_TRUE(LoadPageDocument(*doc, Scalar(u"select %1 from Topics where ID = ?"_s.arg(QLatin1String(field)),
+                                              {pageId}).toByteArray()));
+    return doc;
+  }
+  // The style box entry of that caption, chosen as a person chooses it.
+  void ChooseStyle(const QString& caption) {
+    QComboBox* box = window->cmbS;
+    int index = -1;
+    // The first entry of that caption: the default text style comes before
+    // the default paragraph style of the same name.
+    for (int i = 0; i < box->count() && index < 0; ++i)
+      if (box->itemData(i, Qt::UserRole).toString() == caption) index = i;
+    ASSERT_GE(index, 0) << caption.toStdString();
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    QCoreApplication::processEvents();
+  }
+  // Selects the first word of the body.
+  void SelectFirstWord() {
+    StartOfBody();
+    Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  }
+  int TextStyleOfFirstItem(rv::TCustomRichViewEdit& doc) { return doc.RVData()->GetItemStyle(0); }
+  // The gallery run by its menu command; script acts on the live gallery.
+  void RunGallery(const std::function<void(TfrmStyleGallery&)>& script) {
+    dialogs->ExpectForm(u"TfrmStyleGallery"_s, [this, script](QDialog& d) {
+      auto& gallery = static_cast<TfrmStyleGallery&>(d);
+      script(gallery);
+      Click(gallery, "btnOK");
+      return gallery.result();
+    });
+    window->Action(u"mnuStyleGallery"_s)->trigger();
+    QCoreApplication::processEvents();
+    // The window is the active one again, as after any closed dialog.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  // The cascade question belongs to another dialog; here the author says OK
+  // without a backup.
+  void AnswerCascadeWithOk() {
+    window->StyleCommands->hooks.AskCascade = [](const QString&, bool& backupFirst, bool&) {
+      backupFirst = false;
+      return true;
+    };
+  }
+};
+
+TEST_F(StylesRoadTest, TheGalleryStoresAChangeAtOnceAndTheCommandCarriesItIntoEveryPage) {
+  Open();
+  const int first = PageId(u"Writing pages"_s), second = PageId(u"Translations"_s);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  Select(first);
+  AnswerCascadeWithOk();
+  int id = -1;
+  QStringList changesSeen;
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    SetText(d, "editText", u"Callout"_s);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  dialogs->Always(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, Ok());
+  RunGallery([&](TfrmStyleGallery& g) {
+    // Two roots: the default text style with the text styles, then the
+    // default paragraph style with the paragraph styles.
+    ASSERT_EQ(g.vtStyles->topLevelItemCount(), 2);
+    EXPECT_EQ(g.vtStyles->topLevelItem(0)->childCount(), Scalar(u"select count(*) from Styles where StyleType=0"_s).toInt());
+    EXPECT_EQ(g.vtStyles->topLevelItem(1)->childCount(), Scalar(u"select count(*) from Styles where StyleType=1"_s).toInt());
+    Click(g, "btnAddTextStyle");
+    id = g.LoadedStyleID;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(g.vtStyles->currentItem()->text(0), u"Callout"_s);
+    EXPECT_EQ(Scalar(u"select FontName from Styles where StyleID=?"_s, {id}).toString(), u"Verdana"_s);
+    EXPECT_EQ(Scalar(u"select Size from Styles where StyleID=?"_s, {id}).toInt(), 10);
+    EXPECT_EQ(Scalar(u"select Charset from Styles where StyleID=?"_s, {id}).toString(), u"1"_s);
+    EXPECT_EQ(Scalar(u"select StyleType from Styles where StyleID=?"_s, {id}).toInt(), 0);
+    // A size change is in the row at once; two changes note the id once.
+    g.cmbSize->setCurrentText(u"14"_s);
+    EXPECT_EQ(Scalar(u"select Size from Styles where StyleID=?"_s, {id}).toInt(), 14);
+    g.cmbSize->setCurrentText(u"12"_s);
+    EXPECT_EQ(Scalar(u"select Size from Styles where StyleID=?"_s, {id}).toInt(), 12);
+    changesSeen = window->StyleCommands->cascade.SL_CHANGES_STYLES;
+    Shot(&g, "style-gallery");
+  });
+  EXPECT_EQ(changesSeen, QStringList{QString::number(id)});
+  ASSERT_TRUE(dialogs->AllConsumed());
+
+  // The style is offered in the box and applied to a word of each page.
+  SelectFirstWord();
+  ChooseStyle(u"Callout"_s);
+  const int onFirst = TextStyleOfFirstItem(window->PageEditors->rvScroll);
+  EXPECT_EQ(window->PageEditors->rvScroll.Style()->TextStyles[onFirst].StyleName, QString::number(id));
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Select(second);
+  SelectFirstWord();
+  ChooseStyle(u"Callout"_s);
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+
+  // A font change in the gallery reaches both pages: the one on screen and
+  // the one stored.
+  RunGallery([&](TfrmStyleGallery& g) {
+    for (QTreeWidgetItemIterator it(g.vtStyles); *it; ++it)
+      if ((*it)->text(0) == u"Callout"_s) g.vtStyles->setCurrentItem(*it);
+    ASSERT_EQ(g.LoadedStyleID, id);
+    g.cmbFontname->setCurrentText(u"DejaVu Serif"_s);
+  });
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  EXPECT_EQ(Scalar(u"select FontName from Styles where StyleID=?"_s, {id}).toString(), u"DejaVu Serif"_s);
+  for (int page : {first, second}) {
+    auto stored = StoredBody(page);
+    const int styleNo = TextStyleOfFirstItem(*stored);
+    EXPECT_EQ(stored->Style()->TextStyles[styleNo].FontName, u"DejaVu Serif"_s) << "page " << page;
+    EXPECT_EQ(stored->Style()->TextStyles[styleNo].Size, 12) << "page " << page;
+  }
+}
+
+TEST_F(StylesRoadTest, AStoredFontSizeOrCharsetTheBoxesDoNotListIsWrittenBackAsStored) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    SetText(d, "editText", u"Odd"_s);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  dialogs->Always(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, Ok());
+  int id = -1;
+  RunGallery([&](TfrmStyleGallery& g) {
+    Click(g, "btnAddTextStyle");
+    id = g.LoadedStyleID;
+  });
+  ASSERT_GT(id, 0);
+  // The row as another program version could leave it.
+  zdb::TDataSet& styles = *dm->dsStyles;
+  QStringList ignored;
+  TTextStyleRow odd;
+  odd.FontName = u"No Such Font Anywhere"_s;
+  odd.Size = 13;
+  odd.Charset = u"999"_s;
+  ASSERT_TRUE(StoreTextStyleRow(styles, id, u"Odd"_s, odd, ignored));
+  RunGallery([&](TfrmStyleGallery& g) {
+    for (QTreeWidgetItemIterator it(g.vtStyles); *it; ++it)
+      if ((*it)->text(0) == u"Odd"_s) g.vtStyles->setCurrentItem(*it);
+    ASSERT_EQ(g.LoadedStyleID, id);
+    EXPECT_EQ(g.cmbFontname->currentText(), u"No Such Font Anywhere"_s);
+    EXPECT_EQ(g.cmbSize->currentText(), u"13"_s);
+    Click(g, "btnBold");  // any store writes the whole row
+  });
+  EXPECT_TRUE(Scalar(u"select StyleBold from Styles where StyleID=?"_s, {id}).toBool());
+  EXPECT_EQ(Scalar(u"select FontName from Styles where StyleID=?"_s, {id}).toString(), u"No Such Font Anywhere"_s);
+  EXPECT_EQ(Scalar(u"select Size from Styles where StyleID=?"_s, {id}).toInt(), 13);
+  EXPECT_EQ(Scalar(u"select Charset from Styles where StyleID=?"_s, {id}).toString(), u"999"_s);
+}
+
+TEST_F(StylesRoadTest, TheDefaultStylesAreEditedApartAndCannotBeDeleted) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_DELETING_DEFAULT_STYLE"_s, Ok());
+  dialogs->Always(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, Ok());
+  const int before = Scalar(u"select count(*) from Styles"_s).toInt();
+  RunGallery([&](TfrmStyleGallery& g) {
+    // The default paragraph style shows its layout, border and background.
+    g.vtStyles->setCurrentItem(g.vtStyles->topLevelItem(1));
+    EXPECT_TRUE(g.pcStyle->isTabVisible(g.pcStyle->indexOf(g.pcStyle->tsLayout)));
+    EXPECT_FALSE(g.pcStyle->isTabVisible(g.pcStyle->indexOf(g.tsFont)));
+    Shot(&g, "style-gallery-paragraph");
+    // Both default rows carry StyleID 0: a change here goes to the paragraph row only.
+    const int textSpace = Scalar(u"select SpaceAfter from Styles where StyleType=2"_s).toInt();
+    g.pcStyle->fldSpaceAfter->setValue(17);
+    EXPECT_EQ(Scalar(u"select SpaceAfter from Styles where StyleType=3"_s).toInt(), 17);
+    EXPECT_EQ(Scalar(u"select SpaceAfter from Styles where StyleType=2"_s).toInt(), textSpace);
+    g.vtStyles->setCurrentItem(g.vtStyles->topLevelItem(0));
+    Click(g, "btnDeleteStyle");
+  });
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(Scalar(u"select count(*) from Styles"_s).toInt(), before);
+}
+
+TEST_F(StylesRoadTest, ParagraphPropertiesMakeOneNewStyleForEverySelectedParagraph) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  rv::TRichViewEdit& body = window->PageEditors->rvScroll;
+  // The first two paragraphs in a style wider than the dialog's ranges.
+  rv::TParaInfo wide;
+  wide.SpaceBefore = 150;
+  wide.LeftIndent = 700;
+  wide.LineSpacing = 120;
+  wide.Standard = true;
+  const int wideNo = body.Style()->AddParaStyle(wide);
+  StartOfBody();
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  ASSERT_TRUE(body.ApplyParaStyle(wideNo));
+  body.Format();
+  const int paragraphs = 2;
+
+  // Cancel changes nothing.
+  dialogs->ExpectForm(u"TfrmParagraphProperties"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  const int stylesBefore = body.Style()->ParaStyles.size();
+  window->Action(u"mnuFormatParagraph"_s)->trigger();
+  EXPECT_EQ(body.Style()->ParaStyles.size(), stylesBefore);
+
+  dialogs->ExpectForm(u"TfrmParagraphProperties"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmParagraphProperties&>(d);
+    EXPECT_EQ(form.pcParagraph->fldSpacingBefore->value(), 100);
+    EXPECT_EQ(form.pcParagraph->btnIndentLeft->value(), 500);
+    EXPECT_EQ(form.pcParagraph->cmbLineSpacing->currentIndex(), -1) << "120 percent is no entry";
+    Shot(&form, "paragraph-properties");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuFormatParagraph"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  ASSERT_EQ(body.Style()->ParaStyles.size(), stylesBefore + 1);
+  const int newNo = stylesBefore;
+  const rv::TParaInfo& made = body.Style()->ParaStyles[newNo];
+  EXPECT_FALSE(made.Standard);
+  EXPECT_EQ(made.SpaceBefore, 100);
+  EXPECT_EQ(made.LeftIndent, 500);
+  EXPECT_EQ(made.LineSpacing, 120);
+  EXPECT_EQ(made.BiDiMode, rv::rvbdLeftToRight);
+  int inNew = 0;
+  for (int i = 0; i < body.RVData()->ItemCount(); ++i)
+    if (body.RVData()->IsParaStart(i) && body.RVData()->GetItemPara(i) == newNo) ++inNew;
+  EXPECT_EQ(inNew, paragraphs);
+}
+
+TEST_F(StylesRoadTest, ATextStyleOverALinkInATableCellAsksAndNoKeepsTheLink) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  rv::TRichViewEdit& body = window->PageEditors->rvScroll;
+  rv::TFontInfo jump;
+  jump.Jump = true;
+  jump.Color = 0xFF0000;
+  jump.Style = rv::fsUnderline;
+  const int jumpNo = body.Style()->AddTextStyle(jump);
+  auto owned = std::make_unique<rv::TRVTableItemInfo>(1, 1);
+  rv::TRVTableItemInfo* table = owned.get();
+  table->Cells(0, 0)->Clear();
+  table->Cells(0, 0)->AddNL(u"linked"_s, jumpNo, 0);
+  body.RVData()->AddItem(std::move(owned));
+  body.Format();
+  StartOfBody();
+  window->Action(u"mnuEditSelectAll"_s)->trigger();
+  ASSERT_TRUE(body.SelectionExists());
+  EXPECT_TRUE(SelectionHoldsLinks(body));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_OVERWRITE_LINKS_WITH_STYLE"_s, No());
+  ChooseStyle(window->PageEditors->MasterStyles.DefaultStyleName);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(table->Cells(0, 0)->GetItemStyle(0), jumpNo) << "the link is kept";
+
+  // A selection without links is styled without a question.
+  SelectFirstWord();
+  ChooseStyle(window->PageEditors->MasterStyles.DefaultStyleName);
+  EXPECT_EQ(body.RVData()->GetItemStyle(0), 0);
+}
+
+TEST_F(StylesRoadTest, TheBoxesFollowTheCaretAndASizeIsAppliedToTheSelection) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  rv::TRichViewEdit& body = window->PageEditors->rvScroll;
+  SelectFirstWord();
+  const rv::TFontInfo& here = body.Style()->TextStyles[body.CurTextStyleNo()];
+  EXPECT_EQ(window->cmbFont->currentText(), here.FontName);
+  EXPECT_EQ(window->cmbSizes->currentText(), QString::number(here.Size));
+  const int index = window->cmbSizes->findText(u"12"_s);
+  window->cmbSizes->setCurrentIndex(index);
+  emit window->cmbSizes->activated(index);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(body.Style()->TextStyles[body.RVData()->GetItemStyle(0)].Size, 12);
+  EXPECT_EQ(QApplication::focusWidget(), Body()) << "the focus goes back to the page";
+  // A size the box does not list, typed, is applied and shown as it is.
+  SelectFirstWord();
+  window->cmbSizes->setEditText(u"13"_s);
+  emit window->cmbSizes->lineEdit()->returnPressed();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(body.Style()->TextStyles[body.RVData()->GetItemStyle(0)].Size, 13);
+  StartOfBody();
+  Key(Qt::Key_Right);
+  EXPECT_EQ(window->cmbSizes->currentText(), u"13"_s);
+  EXPECT_EQ(window->cmbS->currentIndex(), -1) << "text of no named style";
+  Shot(window.get(), "style-boxes");
+}
+
+TEST_F(StylesRoadTest, HorizontalLineIsOfferedOnALineAndKeepsAWidthTheListLacks) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  rv::TRichViewEdit& body = window->PageEditors->rvScroll;
+  QMenu* format = window->Menu(u"mnuFormat"_s);
+  QAction* line = window->Action(u"mnuFormatHorizontalLine"_s);
+  StartOfBody();
+  emit format->aboutToShow();
+  EXPECT_FALSE(line->isEnabled()) << "not on a line";
+  ASSERT_TRUE(body.InsertBreak(8, rv::rvbsLine, 0));
+  body.Format();
+  int breakItem = -1;
+  for (int i = 0; i < body.RVData()->ItemCount() && breakItem < 0; ++i)
+    if (body.RVData()->GetItemStyle(i) == rv::rvsBreak) breakItem = i;
+  ASSERT_GE(breakItem, 0);
+  body.MoveCaretToItem(breakItem, 0);
+  emit format->aboutToShow();
+  EXPECT_TRUE(line->isEnabled());
+  dialogs->Expect(TDialogKind::Color, u"cob"_s, ColorAnswer(QColor(255, 0, 0)));
+  dialogs->ExpectForm(u"TfrmHorizontalLine"_s, [](QDialog& d) {
+    Click(d, "cob");
+    Click(d, "btnOK");
+    return d.result();
+  });
+  line->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  int width = 0;
+  rv::TRVBreakStyle style{};
+  rv::TColor colour = 0;
+  QString tag;
+  body.MoveCaretToItem(breakItem, 0);
+  ASSERT_TRUE(body.GetCurrentBreakInfo(width, style, colour, tag));
+  EXPECT_EQ(width, 8);
+  EXPECT_EQ(colour, rv::TColor(0x0000FF));
+}
+
+TEST_F(StylesRoadTest, ANewTopicStartsFromTheChosenTemplateWithItsTitle) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  ASSERT_FALSE(TemplateNames(plIni.DirTemplates).isEmpty()) << plIni.DirTemplates.toStdString();
+  dialogs->ExpectForm(u"TfrmAddTopic"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmAddTopic&>(d);
+    if (!form.TemplatesShown()) Click(form, "btnShowHideTemplates");
+    const QList<QListWidgetItem*> found = form.vt->findItems(u"Banner"_s, Qt::MatchExactly);
+    EXPECT_EQ(found.size(), 1);
+    if (found.isEmpty()) return int(mrCancel);
+    form.vt->setCurrentItem(found.first());
+    // The previews show the chosen pair.
+    EXPECT_TRUE(form.rvNonscrollX->RVData()->GetPlainText().contains(u"[Title]"_s));
+    EXPECT_TRUE(form.rvScrollX->RVData()->GetPlainText().contains(u"Say in a sentence"_s));
+    SetText(form, "fldTitle", u"Installing the program"_s);
+    Shot(&form, "add-page-templates");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuAddTopicHeading"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  const int page = PageId(u"Installing the program"_s);
+  ASSERT_GT(page, 0);
+  EXPECT_EQ(window->PageEditors->rvNonscroll.RVData()->GetPlainText().trimmed(), u"Installing the program"_s);
+  EXPECT_TRUE(BodyText().contains(u"what Installing the program is about"_s)) << BodyText().toStdString();
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  auto stored = StoredBody(page, "RVNonscroll");
+  EXPECT_EQ(stored->RVData()->GetPlainText().trimmed(), u"Installing the program"_s);
+  EXPECT_TRUE(StoredBody(page)->RVData()->GetPlainText().contains(u"Installing the program"_s));
+}
+
+}  // namespace
+}  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Tools > Refresh All Pages stores every page again, reconciled with the
+// master styles, and says when it is done; the pages read back whole.
+TEST_F(StylesRoadTest, RefreshAllPagesStoresEveryPageAndSaysSo) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  const QString before = BodyText();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_REFRESH_COMPLETE"_s, Ok());
+  window->Action(u"mnuRefreshAllPages"_s)->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  const int pages = Scalar(u"select count(*) from Topics where PageType <> 'H'"_s).toInt();
+  ASSERT_GT(pages, 1);
+  EXPECT_EQ(Scalar(u"select count(*) from Topics where PageType <> 'H' and ModifiedDateTime is not null"_s).toInt(),
+            pages);
+  EXPECT_EQ(window->pcLeft->currentWidget(), window->tsC) << "the contents tab shows again";
+  Select(PageId(u"Tables and pictures"_s));
+  Select(PageId(u"Writing pages"_s));
+  EXPECT_EQ(BodyText(), before);
+}
+
+}  // namespace
+}  // namespace zeruzi
