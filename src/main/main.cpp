@@ -26,6 +26,7 @@
 #include "app/ui_texts.h"
 #include "app/user_identity.h"
 #include "compile/command_line_compile.h"
+#include "projecttools/global_changes_command_line.h"
 #include "main/check_command.h"
 #include "compile/compile_registry.h"
 #include "main/orderly_shutdown.h"
@@ -83,6 +84,23 @@ int RunHeadlessCompile(const TInstanceArguments& arguments, const TOutputRegistr
   return exitCode;
 }
 
+// `zeruzi <project> -globalchanges=<file>`: one global change over every
+// page, with no window, printing what it did.
+int RunHeadlessGlobalChanges(const TInstanceArguments& arguments) {
+  LogMessageSafe(QStringLiteral("Command-line global changes: ") + arguments.globalChangesFile);
+  plIni.Language = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("Language"), QString());
+  if (plIni.Language.isEmpty()) plIni.Language = QStringLiteral("English");
+  if (!SL_UI_TEXTS) CreateUITextTables();
+  LoadLanguage(plIni.Language, *SL_UI_TEXTS);
+  QTextStream out(stdout);
+  const int exitCode = RunCommandLineGlobalChanges(QFileInfo(arguments.projectPath).absoluteFilePath(),
+                                                   QFileInfo(arguments.globalChangesFile).absoluteFilePath(), out);
+  out.flush();
+  FreeUITextTables();
+  LogMessageSafe(QStringLiteral("Stopped"));
+  return exitCode;
+}
+
 int RunZeruzi(int argc, char** argv) {
   TGlobalExceptionClass globalExceptions;
   try {
@@ -123,6 +141,7 @@ int RunZeruzi(int argc, char** argv) {
 
     const TInstanceArguments arguments = ParseInstanceArguments(args);
     if (arguments.compile) return RunHeadlessCompile(arguments, outputs);
+    if (arguments.globalChanges) return RunHeadlessGlobalChanges(arguments);
     // From here on a termination request ends the program in order, also while
     // start-up shows a dialog. A command-line compile keeps the default: it
     // ends at once, and its compile lock and part files are taken over by the

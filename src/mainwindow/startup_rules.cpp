@@ -47,6 +47,11 @@ TInstanceArguments ParseInstanceArguments(const QStringList& args) {
       result.settingsFile = arg.mid(9);
       continue;
     }
+    if (arg.startsWith(QLatin1String("-globalchanges="), Qt::CaseInsensitive)) {
+      result.globalChanges = true;
+      result.globalChangesFile = arg.mid(15);
+      continue;
+    }
     bool matched = false;
     for (const Switch& s : switches) {
       if (!arg.startsWith(s.prefix, Qt::CaseInsensitive)) continue;

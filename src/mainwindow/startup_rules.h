@@ -27,6 +27,8 @@ struct TInstanceArguments {
   QString language;
   bool compile = false;
   QString settingsFile;
+  bool globalChanges = false;    // -globalchanges=<file>
+  QString globalChangesFile;
   int count = 0;                 // arguments after the program name
   QStringList ignored;           // switches that could not be read
 };

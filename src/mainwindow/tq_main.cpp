@@ -430,6 +430,7 @@ void TfrmMain::CreateDataModule() {
   ConnectEditingCommands();
   ConnectNoticePanels();
   ConnectIndexPanels();
+  ConnectProjectTools();
   ConnectPaneCommands();
   CreatePageProperties();
   ConnectLinkCommands();

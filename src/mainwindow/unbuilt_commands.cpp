@@ -62,7 +62,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuFormatHorizontalLine", kNotYet},
     {"mnuFormatBulletsAndNumbering", kNotYet},
     {"mnuStyleGallery", kNotYet},
-    {"mnuFormatGlobalChanges", kNotYet},
     // Table
     {"mnuTableInsert", kNotYet},
     {"mnuTableSplitCells", kNotYet},
@@ -84,7 +83,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuWordCount", kNotYet},
     {"mnuImagesReport", kNotYet},
     {"mnuRefreshAllPages", kNotYet},
-    {"mnuSendDiagnosticLog", kNotYet},
     {"mnuClearHHDat", kNotYet},
     // Translations
     {"mnuLanguageManager", kNotYet},

@@ -25,6 +25,7 @@ CORE_TARGETS = [
     "platform_sys", "platform_seam", "platform_db", "platform_zip", "platform_metafile",
     "platform_richview", "platform_vt_model", "app", "store", "pages", "compile", "pdf",
     "output_htmlhelp", "import", "settings", "structure", "mainwindow_core", "editing", "pageprops",
+    "projecttools",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}
