@@ -729,7 +729,7 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
         if (kept > 0 && (changeNonscroll || settings.Scroll)) {
           const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, kind, page.id);
           QDir().mkpath(folder);
-          if (!WriteRestorePoint(folder, kind, row.nonscroll, row.scroll, kept)) {
+          if (!WriteRestorePoint(folder, kind, row.nonscroll, row.scroll, kept, false)) {
             // Without its restore point the page is not changed.
             result.Failed << name;
             continue;
@@ -743,6 +743,8 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
           dm.db->Execute(QStringLiteral("UPDATE Popups SET RV = ?, ModifiedDateTime = ? WHERE ID = ?"), {scroll, now, page.id});
         ++result.Changed;
         if (++inBatch >= kPagesPerCommit) {
+          // The restore points reach the disk before the pages they keep change there.
+          if (kept > 0) SyncRestorePoints(plIni.CurrentProjectDataPath);
           batch->Commit();
           batch.reset();
           inBatch = 0;
@@ -756,7 +758,10 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
       if (!batch) batch = std::make_unique<TStructureTransaction>(dm);
       ReplaceInTitlesAndKeywords(dm, settings, result);
     }
-    if (batch) batch->Commit();
+    if (batch) {
+      if (kept > 0) SyncRestorePoints(plIni.CurrentProjectDataPath);
+      batch->Commit();
+    }
   } catch (const std::exception& e) {
     result.Error = What(e);
     MainLog().LogError(QStringLiteral("mnuFormatGlobalChangesClick exception: ") + result.Error);

@@ -373,6 +373,25 @@ TEST_F(ProjectToolsRoadTest, SendWritesTheMessageFileAndOpensTheMailProgram) {
   EXPECT_TRUE(text.contains(".zip\"")) << "the project files are attached";
 }
 
+TEST_F(ProjectToolsRoadTest, DeleteProjectOpensWithTheOutputsCheckedAndCancelDeletesNothing) {
+  Open();
+  QDir().mkpath(DataFolder() + u"/HtmlHelp"_s);
+  dialogs->ExpectForm(u"TfrmDeleteProject"_s, [this](QDialog& d) {
+    Shot(&d, "delete_project");
+    EXPECT_FALSE(d.findChild<QCheckBox*>(u"xbxDeleteDatabase"_s)->isChecked());
+    EXPECT_FALSE(d.findChild<QCheckBox*>(u"xbxImages"_s)->isChecked());
+    for (const char* box : {"xbxWinHelp", "xbxHtmlHelp", "xbxDoc", "xbxWeb", "xbxDeletePDF", "xbxDeleteTranslations"})
+      EXPECT_TRUE(d.findChild<QCheckBox*>(QString::fromLatin1(box))->isChecked()) << box;
+    EXPECT_NE(d.findChild<QPushButton*>(u"btnHelp"_s), nullptr);
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  window->Action(u"mnuFileDeleteProject"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(QFileInfo::exists(project));
+  EXPECT_TRUE(QFileInfo::exists(DataFolder() + u"/HtmlHelp"_s));
+}
+
 TEST_F(ProjectToolsRoadTest, CascadeQuestionGivesBackTheBoxesAsLeft) {
   bool backup = true, points = true;
   dialogs->ExpectForm(u"TfrmStylesCascadeChanges"_s, [this](QDialog& d) {

@@ -34,6 +34,12 @@ QString Text(const char* key, const char* english) {
   return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
 }
 
+// A button caption with its accelerator: the key's text when it has one.
+QString ButtonText(const char* key, const char* english) {
+  const QString text = Text(key, english);
+  return text.contains(u'&') ? text : QStringLiteral("&") + text;
+}
+
 template <typename T>
 T* Named(T* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
@@ -88,7 +94,7 @@ TfrmBackups::TfrmBackups(Tdm& dataModule, QWidget* parent) : QDialog(parent), dm
                                          backups),
                            "xbxDisplayFolder");
   xbxDisplayFolder->setChecked(HelpSettingsReadInteger(kBackupPreferences, kDisplayFolderKey, 1) == 1);
-  btnBackup = Named(new QPushButton(QStringLiteral("&") + Text("IDS_BACKUP", "Backup"), backups), "btnBackup");
+  btnBackup = Named(new QPushButton(ButtonText("IDS_BACKUP", "Backup"), backups), "btnBackup");
   connect(btnBackup, &QPushButton::clicked, this, [this] { btnBackupClick(); });
   auto* backupsLayout = new QVBoxLayout(backups);
   backupsLayout->addWidget(type);
@@ -100,7 +106,7 @@ TfrmBackups::TfrmBackups(Tdm& dataModule, QWidget* parent) : QDialog(parent), dm
 
   auto* restores = Named(new QWidget(pcMain), "tsRestores");
   shList = Named(new QListWidget(restores), "shList");
-  btnRestore = Named(new QPushButton(QStringLiteral("&") + Text("IDS_RESTORE", "Restore"), restores), "btnRestore");
+  btnRestore = Named(new QPushButton(ButtonText("IDS_RESTORE", "Restore"), restores), "btnRestore");
   connect(btnRestore, &QPushButton::clicked, this, [this] { btnRestoreClick(); });
   auto* restoresLayout = new QVBoxLayout(restores);
   restoresLayout->addWidget(

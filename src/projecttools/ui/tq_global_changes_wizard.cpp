@@ -199,7 +199,7 @@ TfrmFormatGlobalChanges::TfrmFormatGlobalChanges(QWidget* parent) : QDialog(pare
   connect(cmbS, &QComboBox::activated, this, [this] { cmbSSelect(); });
   {
     auto* grid = new QGridLayout(tsFindText);
-    grid->addWidget(new QLabel(Text("IDS_FIND", "Find..."), tsFindText), 0, 0);
+    grid->addWidget(new QLabel(Text("IDS_FIND", "Find...").remove(u'&'), tsFindText), 0, 0);
     grid->addWidget(new QLabel(Text("IDS_REPLACE", "Replace..."), tsFindText), 0, 1);
     QGroupBox* const finds[] = {grpFindFont, grpFindSize, grpFindColor, grpFindOptions};
     QGroupBox* const replaces[] = {grpReplaceFont, grpReplaceSize, grpReplaceColor, grpReplaceOptions};
@@ -263,7 +263,7 @@ TfrmFormatGlobalChanges::TfrmFormatGlobalChanges(QWidget* parent) : QDialog(pare
   connect(cmbP, &QComboBox::activated, this, [this] { cmbPSelect(); });
   {
     auto* grid = new QGridLayout(tsFindPara);
-    grid->addWidget(new QLabel(Text("IDS_FIND", "Find..."), tsFindPara), 0, 0);
+    grid->addWidget(new QLabel(Text("IDS_FIND", "Find...").remove(u'&'), tsFindPara), 0, 0);
     grid->addWidget(new QLabel(Text("IDS_REPLACE", "Replace..."), tsFindPara), 0, 1);
     QGroupBox* const finds[] = {grpFindAlignment, grpFindIndents, grpFindBackColor, grpFindSpacing};
     QGroupBox* const replaces[] = {grpReplaceAlignment, grpReplaceIndents, grpReplaceBackColor, grpReplaceSpacing};
