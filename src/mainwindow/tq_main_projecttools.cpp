@@ -85,7 +85,9 @@ void TfrmMain::mnuFormatGlobalChangesClick() {
   WriteRememberedSettings(plIni.IniFile, settings);
   if (settings.Operation == TGlobalOperation::ConvertTranslationToUnicode) {
     // Translated pages are stored as Unicode already: there is nothing to convert.
-    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_GLOBAL_CHANGES_COMPLETED_SUCCESSFULLY"),
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),
+                         QStringLiteral("The pages of the translation are stored as Unicode already: nothing needed "
+                                        "converting, and no page was changed."),
                          QString(), MB_OK | MB_ICONINFORMATION, this);
     return;
   }

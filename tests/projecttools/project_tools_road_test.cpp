@@ -4,7 +4,8 @@
 // demo project: Format > Global Changes with "Change all Fonts to..." (every
 // stored region reads back in the new font, a restore-point pair per topic,
 // the backup zip holds the database alone; a page locked by another author
-// is skipped and named), the wizard's checks, File > Backup/Restore (a
+// and a referenced page are skipped and named; Cancel keeps the pages done),
+// the wizard's checks, File > Backup/Restore (a
 // minimum backup holds the database, the project settings file and the
 // images; a restore brings the old database back; a backup with nothing
 // checked is refused; a zip with "../" and absolute members writes nothing
@@ -40,6 +41,7 @@
 #include "platform/sys/shell.h"
 #include "platform/ui/scripted_responder.h"
 #include "platform/zip/zip.h"
+#include "projecttools/global_changes.h"
 #include "projecttools/ui/tq_styles_cascade_changes.h"
 #include "store/tq_dm.h"
 
@@ -126,19 +128,26 @@ TEST_F(ProjectToolsRoadTest, ChangeAllFontsRewritesEveryRegionWithRestorePointsA
     ASSERT_TRUE(lockFile.open(QIODevice::Append));
     lockFile.write(QByteArray::number(locked.id) + "=bob:bob.login\r\n");
   }
+  // The third page comes from another project: skipped and named too.
+  const TStored& referenced = before[2];
+  ASSERT_TRUE(referenced.topic);
+  dm->db->Execute(u"UPDATE Topics SET ReferencedProject = 1 WHERE ID = ?"_s, {referenced.id});
   RunWizardChangingFontsTo(kFont);
   dialogs->Expect(TDialogKind::MessageBox, u"Pages locked by another author"_s, Ok());
   window->Action(u"mnuFormatGlobalChanges"_s)->trigger();
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   const QString summary = dialogs->Shown().back().request.text;
   EXPECT_TRUE(summary.contains(locked.title)) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(u"referenced from another project, not changed: 1\n  "_s + referenced.title))
+      << summary.toStdString();
 
   const std::vector<TStored> after = StoredPages();
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) {
     const TStored& page = after[i];
-    if (page.id == locked.id && page.topic) {
-      EXPECT_EQ(page.scroll, before[i].scroll) << "a locked page was rewritten";
+    if (page.topic && (page.id == locked.id || page.id == referenced.id)) {
+      EXPECT_EQ(page.scroll, before[i].scroll) << "a skipped page was rewritten: " << page.title.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(DataFolder() + u"/Restore Points/T%1"_s.arg(page.id)));
       continue;
     }
     for (const QByteArray* region : {&page.scroll, &page.nonscroll}) {
@@ -171,6 +180,37 @@ TEST_F(ProjectToolsRoadTest, ChangeAllFontsRewritesEveryRegionWithRestorePointsA
   }();
   EXPECT_TRUE(shown.isEmpty() || shown == QSet<QString>{kFont});
   Shot("global_changes_done");
+}
+
+TEST_F(ProjectToolsRoadTest, CancelStopsBetweenPagesAndKeepsWhatWasDone) {
+  Open();
+  const std::vector<TStored> before = StoredPages();
+  TGlobalChangeSettings settings;
+  settings.Operation = TGlobalOperation::ChangeFontTo;
+  settings.NewFontName = kFont;
+  settings.Nonscroll = settings.Scroll = true;
+  settings.BackupFirst = false;
+  TGlobalChangesHooks hooks;
+  int asked = 0;
+  hooks.Progress = [&asked](const QString&, int, int) { return ++asked <= 2; };
+  const QList<int> topics = TopicIdsInTreeOrder(*dm);
+  const TGlobalChangesResult result = RunGlobalChanges(*dm, settings, topics, PopupIdsInListOrder(*dm), hooks);
+  EXPECT_TRUE(result.Cancelled);
+  EXPECT_EQ(result.Changed, 2);
+  // The two pages done are committed in the new font; the third is as it was.
+  const std::vector<TStored> after = StoredPages();
+  ASSERT_EQ(after.size(), before.size());
+  QList<int> rewritten;
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (after[i].scroll == before[i].scroll) continue;
+    rewritten << after[i].id;
+    const QSet<QString> fonts = Fonts(after[i].scroll);
+    EXPECT_TRUE(fonts.isEmpty() || fonts == QSet<QString>{kFont});
+  }
+  QList<int> firstTwo = topics.mid(0, 2);
+  std::sort(firstTwo.begin(), firstTwo.end());
+  std::sort(rewritten.begin(), rewritten.end());
+  EXPECT_EQ(rewritten, firstTwo);
 }
 
 TEST_F(ProjectToolsRoadTest, WizardChecksKeepThePageUntilTheChoiceIsComplete) {

@@ -21,6 +21,7 @@
 #include "app/plini.h"
 #include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "projecttools/ui/dialog_text.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
@@ -29,22 +30,6 @@
 namespace zeruzi {
 
 namespace {
-
-QString Text(const char* key, const char* english) {
-  return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
-// A button caption with its accelerator: the key's text when it has one.
-QString ButtonText(const char* key, const char* english) {
-  const QString text = Text(key, english);
-  return text.contains(u'&') ? text : QStringLiteral("&") + text;
-}
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 const QString kBackupPreferences = QStringLiteral("Backup Preferences");
 const QString kDisplayFolderKey = QStringLiteral("AfterBackupDisplayZipFolder");

@@ -18,6 +18,7 @@
 
 #include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "projecttools/ui/dialog_text.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
@@ -25,16 +26,6 @@
 namespace zeruzi {
 
 namespace {
-
-QString Text(const char* key, const char* english) {
-  return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QGroupBox* CheckGroup(QWidget* parent, const char* name, const QString& title, QWidget* content) {
   auto* group = Named(new QGroupBox(title, parent), name);

@@ -18,6 +18,7 @@
 #include "app/program_folders.h"
 #include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "projecttools/ui/dialog_text.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 #include "projecttools/send_log.h"
@@ -26,16 +27,6 @@
 namespace zeruzi {
 
 namespace {
-
-QString Text(const char* key, const char* english) {
-  return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 const QString kPreferences = QStringLiteral("Preferences");
 

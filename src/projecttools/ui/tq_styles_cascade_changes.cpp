@@ -9,15 +9,10 @@
 
 #include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "projecttools/ui/dialog_text.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
-
-namespace {
-QString Text(const char* key, const char* english) {
-  return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-}  // namespace
 
 TfrmStylesCascadeChanges::TfrmStylesCascadeChanges(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmStylesCascadeChanges"));
