@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -83,6 +86,14 @@ void TfrmMain::mnuFormatGlobalChangesClick() {
   if (ExecModal(wizard, QStringLiteral("TfrmFormatGlobalChanges")) != mrOk) return;
   const TGlobalChangeSettings settings = wizard.Settings();
   WriteRememberedSettings(plIni.IniFile, settings);
+  if (settings.Operation == TGlobalOperation::Add) {
+    // The snippet is offered again next time.
+    const QString file = LastGlobalAddFile(plIni.CurrentProjectDataPath);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(settings.Snippet) != settings.Snippet.size() || !out.commit())
+      MainLog().LogError(QStringLiteral("mnuFormatGlobalChangesClick: cannot write ") + file);
+  }
   if (settings.Operation == TGlobalOperation::ConvertTranslationToUnicode) {
     // Translated pages are stored as Unicode already: there is nothing to convert.
     TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "app/plini.h"
 #include "app/program_folders.h"
@@ -84,6 +85,11 @@ class ProjectToolsRoadTest : public test::DemoWindowTest {
       return true;
     });
     return fonts;
+  }
+  static QString PlainText(const QByteArray& stored) {
+    rv::TCustomRichView doc;
+    EXPECT_TRUE(LoadPageDocument(doc, stored));
+    return doc.RVData()->GetPlainText().remove(u'\r');
   }
   QString DataFolder() const { return QFileInfo(project).absolutePath(); }
   QStringList Backups() const {
@@ -180,6 +186,52 @@ TEST_F(ProjectToolsRoadTest, ChangeAllFontsRewritesEveryRegionWithRestorePointsA
   }();
   EXPECT_TRUE(shown.isEmpty() || shown == QSet<QString>{kFont});
   Shot("global_changes_done");
+}
+
+TEST_F(ProjectToolsRoadTest, AddedTextStandsAsANewFirstParagraphOfEveryBody) {
+  Open();
+  const std::vector<TStored> before = StoredPages();
+  dialogs->Expect(TDialogKind::PlainMessage, u"Please check either the Header section"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"Your Global Changes have completed successfully."_s, Ok());
+  dialogs->ExpectForm(u"TfrmFormatGlobalChanges"_s, [this](QDialog& d) {
+    d.findChild<QRadioButton*>(u"xbxAdd"_s)->setChecked(true);
+    SetChecked(d, "xbxBackup", false);
+    Click(d, "btnNext");
+    auto* editor = d.findChild<QWidget*>(u"rv"_s);
+    editor->setFocus();
+    QTest::keyClicks(editor, u"Draft note"_s);
+    Shot(&d, "global_changes_add");
+    Click(d, "btnNext");
+    SetChecked(d, "xbxAddToNonscroll", false);
+    SetChecked(d, "xbxAddToScroll", false);
+    Click(d, "btnNext");
+    EXPECT_TRUE(d.findChild<QWidget*>(u"tsAdd2"_s)->isVisible());
+    // Previous keeps the text typed.
+    Click(d, "btnPrevious");
+    EXPECT_TRUE(d.findChild<QWidget*>(u"tsAdd"_s)->isVisible());
+    Click(d, "btnNext");
+    SetChecked(d, "xbxAddToScroll", true);
+    d.findChild<QRadioButton*>(u"xbxAddAsNewParaTop"_s)->setChecked(true);
+    Click(d, "btnNext");
+    return d.result();
+  });
+  window->Action(u"mnuFormatGlobalChanges"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const std::vector<TStored> after = StoredPages();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    // A paragraph of its own above what the page held, also on an empty page.
+    const QStringList was = PlainText(before[i].scroll).split(u'\n');
+    const QStringList now = PlainText(after[i].scroll).split(u'\n');
+    ASSERT_FALSE(now.isEmpty());
+    EXPECT_EQ(now.first().trimmed(), u"Draft note"_s) << after[i].title.toStdString();
+    if (!PlainText(before[i].scroll).trimmed().isEmpty()) {
+      EXPECT_EQ(now.mid(1), was) << after[i].title.toStdString();
+    }
+  }
+  // The snippet and the choices are offered again next time.
+  EXPECT_TRUE(QFileInfo::exists(DataFolder() + u"/Misc/LastGlobalAdd.tq"_s));
+  EXPECT_TRUE(Backups().isEmpty());
 }
 
 TEST_F(ProjectToolsRoadTest, CancelStopsBetweenPagesAndKeepsWhatWasDone) {

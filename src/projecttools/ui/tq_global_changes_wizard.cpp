@@ -16,7 +16,16 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include "app/plini.h"
 #include "app/program_help.h"
+#include "platform/richview/actions/rvattributes.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/view/rvwidget.h"
 #include "app/ui_texts.h"
 #include "projecttools/ui/dialog_text.h"
 #include "platform/db/dataset.h"
@@ -103,7 +112,7 @@ int ColourFromText(const QString& text) {
 
 TfrmFormatGlobalChanges::TfrmFormatGlobalChanges(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmFormatGlobalChanges"));
-  setWindowTitle(Text("IDS_GLOBAL_CHANGES", "Global Changes"));
+  setWindowTitle(Text("IDS_GLOBAL_CHANGES", "Global Changes").remove(u'&'));
   labTitle = Named(new QLabel(Text("IDS_GC_SPECIFY_THE_CHANGE", "1. Specify the Change you wish to make"), this), "labTitle");
   QFont bold = labTitle->font();
   bold.setBold(true);
@@ -128,11 +137,9 @@ TfrmFormatGlobalChanges::TfrmFormatGlobalChanges(QWidget* parent) : QDialog(pare
     topLayout->addWidget(b);
     connect(b, &QRadioButton::toggled, this, [this] { ChangeChosen(); });
   }
-  // Never shown, never run: converting every page unseen, and deleting all
-  // text; the snippet editor's change runs from a settings file only.
+  // Never shown, never run: converting every page unseen, and deleting all text.
   xbxConvertProjectToUnicode->hide();
   xbxDelete->hide();
-  xbxAdd->hide();
   auto* grpBackup = Named(new QGroupBox(Text("IDS_GC_BACKUP_OPTIONS", "Backup Options"), tsStep1), "grpBackup");
   auto* backupLayout = new QVBoxLayout(grpBackup);
   xbxBackup = Named(new QCheckBox(Text("IDS_AUTO_BACKUP_PROJECT_FIRST", "Automatically Backup my Project first."), grpBackup), "xbxBackup");
@@ -268,6 +275,83 @@ TfrmFormatGlobalChanges::TfrmFormatGlobalChanges(QWidget* parent) : QDialog(pare
   }
   pc->addWidget(tsFindPara);
 
+  // Add formatted text: the snippet editor with its toolbar.
+  tsAdd = Named(new QWidget(pc), "tsAdd");
+  rvSnippet = std::make_unique<rv::TRichViewEdit>();
+  rvSnippet->Style()->TextStyles[0].StyleName = QStringLiteral("Normal");
+  rvSnippet->Style()->TextStyles[0].FontName = QStringLiteral("Arial");
+  rvSnippet->Style()->ParaStyles[0].StyleName = QStringLiteral("Left");
+  rv = Named(new rv::TRichViewEditWidget(*rvSnippet, tsAdd), "rv");
+  cmbFont = Named(new QFontComboBox(tsAdd), "cmbFont");
+  cmbSizes = SizeBox(tsAdd, "cmbSizes");
+  cmbSizes->setCurrentText(QStringLiteral("10"));
+  btnBold = Toggle(tsAdd, "btnBold", QStringLiteral("B"));
+  btnItalic = Toggle(tsAdd, "btnItalic", QStringLiteral("I"));
+  btnUnderline = Toggle(tsAdd, "btnUnderline", QStringLiteral("U"));
+  for (QPushButton* b : {btnBold, btnItalic, btnUnderline}) b->setCheckable(false);
+  auto apply = [this](rv::TRVFontInfoProperties which, const rv::TFontInfo& font) {
+    rv::TRVTextAttributes attrs;
+    attrs.ValidProperties = which;
+    attrs.Font = font;
+    rv::ApplyTextAttributes(*rvSnippet, attrs);
+    rv->setFocus();
+  };
+  connect(cmbFont, &QFontComboBox::currentFontChanged, this, [apply](const QFont& f) {
+    rv::TFontInfo font;
+    font.FontName = f.family();
+    apply(rv::rvfiFontName, font);
+  });
+  connect(cmbSizes, &QComboBox::activated, this, [this, apply] {
+    const int size = WholeNumber(cmbSizes->currentText());
+    if (size <= 0) return;
+    rv::TFontInfo font;
+    font.Size = size;
+    apply(rv::rvfiSize, font);
+  });
+  // Each style button turns its style on or off for the selection, as the
+  // text at the selection has it now.
+  auto toggle = [this, apply](rv::TRVFontInfoProperties which, quint8 bit) {
+    const rv::TRVTextAttributes now = rv::GetSelectionTextAttributes(*rvSnippet);
+    rv::TFontInfo font;
+    font.Style = quint8((now.Font.Style & bit) ? 0 : bit);
+    apply(which, font);
+  };
+  connect(btnBold, &QPushButton::clicked, this, [toggle] { toggle(rv::rvfiBold, rv::fsBold); });
+  connect(btnItalic, &QPushButton::clicked, this, [toggle] { toggle(rv::rvfiItalic, rv::fsItalic); });
+  connect(btnUnderline, &QPushButton::clicked, this, [toggle] { toggle(rv::rvfiUnderline, rv::fsUnderline); });
+  {
+    auto* layout = new QVBoxLayout(tsAdd);
+    layout->addWidget(Named(new QLabel(Text("IDS_GC_ADD_NOTES", "Add your Text and Images below, then click the [Next] button."), tsAdd), "labAddInfo"));
+    layout->addWidget(Row(tsAdd, {cmbFont, cmbSizes, btnBold, btnItalic, btnUnderline}));
+    layout->addWidget(rv, 1);
+  }
+  pc->addWidget(tsAdd);
+
+  tsAdd2 = Named(new QWidget(pc), "tsAdd2");
+  {
+    auto* where = Named(new QGroupBox(Text("IDS_GC_ADD_WHERE", "Where do you want to add the formatted text?"), tsAdd2), "grpWhere");
+    xbxAddToNonscroll = Named(new QCheckBox(Text("IDS_GC_ADD_NONSCROLL", "Add to the Header section above the Help Text"), where), "xbxAddToNonscroll");
+    xbxAddToScroll = Named(new QCheckBox(Text("IDS_GC_ADD_SCROLL", "Add to the main Help Text"), where), "xbxAddToScroll");
+    auto* whereLayout = new QVBoxLayout(where);
+    whereLayout->addWidget(xbxAddToNonscroll);
+    whereLayout->addWidget(xbxAddToScroll);
+    auto* how = Named(new QGroupBox(Text("IDS_GC_ADD_HOW", "How should it be added?"), tsAdd2), "grpHow");
+    xbxAppendBeginningFirstPara = Named(new QRadioButton(Text("IDS_GC_APPEND_BEGINNING_FIRST_PARA", "Append to the Beginning of the First paragraph"), how), "xbxAppendBeginningFirstPara");
+    xbxAppendEndLastPara = Named(new QRadioButton(Text("IDS_GC_APPEND_END_LAST_PARA", "Append to the End of the Last paragraph"), how), "xbxAppendEndLastPara");
+    xbxAddAsNewParaTop = Named(new QRadioButton(Text("IDS_GC_ADD_TOP", "Add as a New paragraph at the Top"), how), "xbxAddAsNewParaTop");
+    xbxAddAsNewParaBottom = Named(new QRadioButton(Text("IDS_GC_ADD_BOTTOM", "Add as a New paragraph at the Bottom"), how), "xbxAddAsNewParaBottom");
+    auto* howLayout = new QVBoxLayout(how);
+    for (QRadioButton* b : {xbxAppendBeginningFirstPara, xbxAppendEndLastPara, xbxAddAsNewParaTop, xbxAddAsNewParaBottom})
+      howLayout->addWidget(b);
+    xbxAppendBeginningFirstPara->setChecked(true);
+    xbxAddToNonscroll->setChecked(true);
+    auto* layout = new QVBoxLayout(tsAdd2);
+    layout->addWidget(where);
+    layout->addWidget(how);
+    layout->addStretch();
+  }
+  pc->addWidget(tsAdd2);
+
   // Replace text with a variable.
   tsV = Named(new QWidget(pc), "tsV");
   fldVText = Named(new QLineEdit(tsV), "fldVText");
@@ -339,9 +423,20 @@ void TfrmFormatGlobalChanges::Preset(const TGlobalChangeSettings& s, bool transl
     case TGlobalOperation::FindTextStyles: chosen = xbxFindFont; break;
     case TGlobalOperation::FindParaStyles: chosen = xbxFindPara; break;
     case TGlobalOperation::ReplaceTextWithVariable: chosen = xbxVariable; break;
+    case TGlobalOperation::Add: chosen = xbxAdd; break;
     default: break;
   }
   if (chosen) chosen->setChecked(true);
+  if (s.Operation == TGlobalOperation::Add) {
+    xbxAddToNonscroll->setChecked(s.Nonscroll);
+    xbxAddToScroll->setChecked(s.Scroll);
+  }
+  switch (s.Placement) {
+    case TAddPlacement::EndOfLastParagraph: xbxAppendEndLastPara->setChecked(true); break;
+    case TAddPlacement::NewParagraphAtTop: xbxAddAsNewParaTop->setChecked(true); break;
+    case TAddPlacement::NewParagraphAtBottom: xbxAddAsNewParaBottom->setChecked(true); break;
+    default: xbxAppendBeginningFirstPara->setChecked(true); break;
+  }
 
   xbxFindTextNonscroll->setChecked(s.Operation != TGlobalOperation::FindTextStyles || s.Nonscroll);
   xbxFindTextScroll->setChecked(s.Operation != TGlobalOperation::FindTextStyles || s.Scroll);
@@ -410,7 +505,7 @@ void TfrmFormatGlobalChanges::ChangeChosen() {
   if (pc->currentWidget() == tsStep1) {
     btnNext->setText(conversion ? Text("IDS_FINISH", "&Finish") : Text("IDS_NEXT", "&Next"));
     bool any = false;
-    for (QRadioButton* b : {xbxConvertTranslationToUnicode, xbxChangeFontsTo, xbxFindFont, xbxFindPara, xbxVariable})
+    for (QRadioButton* b : {xbxConvertTranslationToUnicode, xbxChangeFontsTo, xbxFindFont, xbxFindPara, xbxAdd, xbxVariable})
       any = any || (b->isChecked() && b->isEnabled());
     btnNext->setEnabled(any);
   }
@@ -486,6 +581,13 @@ void TfrmFormatGlobalChanges::btnNextClick() {
     } else if (xbxFindFont->isChecked() || xbxFindPara->isChecked()) {
       next = xbxFindFont->isChecked() ? tsFindText : tsFindPara;
       title = Text("IDS_CHOOSE_FIND_REPLACE_FORMATTING", "2. Choose how you want to Find and then Replace the formatting.");
+    } else if (xbxAdd->isChecked()) {
+      pc->setCurrentWidget(tsAdd);
+      labTitle->setText(Text("IDS_ADD_TEXT_IMAGES", "2. Add any text and images."));
+      btnNext->setText(Text("IDS_NEXT", "&Next"));
+      btnPrevious->setEnabled(true);
+      rv->setFocus();
+      return;
     } else if (xbxVariable->isChecked()) {
       next = tsV;
       title = Text("IDS_GLOBAL_REPLACE_VARIABLE_STEP2", "2. Type in the text to find, and choose a Variable");
@@ -507,6 +609,18 @@ void TfrmFormatGlobalChanges::btnNextClick() {
     if (CheckFindText()) accept();
   } else if (page == tsFindPara) {
     if (CheckFindPara()) accept();
+  } else if (page == tsAdd) {
+    pc->setCurrentWidget(tsAdd2);
+    labTitle->setText(Text("IDS_CHOOSE_WHERE_AND_HOW", "3. Choose where and how to add it."));
+    btnNext->setText(Text("IDS_FINISH", "&Finish"));
+    btnPrevious->setEnabled(true);
+  } else if (page == tsAdd2) {
+    if (!xbxAddToNonscroll->isChecked() && !xbxAddToScroll->isChecked()) {
+      ShowMessage(QStringLiteral("Please check either the Header section or the main help text area to add the "
+                                 "formatted text to."));
+      return;
+    }
+    accept();
   } else if (page == tsV) {
     if (fldVText->text().isEmpty()) {
       ShowMessage(QStringLiteral("Please type in the text you want to search for."));
@@ -519,6 +633,12 @@ void TfrmFormatGlobalChanges::btnNextClick() {
 }
 
 void TfrmFormatGlobalChanges::btnPreviousClick() {
+  if (pc->currentWidget() == tsAdd2) {
+    pc->setCurrentWidget(tsAdd);
+    labTitle->setText(Text("IDS_ADD_TEXT_IMAGES", "2. Add any text and images."));
+    btnNext->setText(Text("IDS_NEXT", "&Next"));
+    return;
+  }
   pc->setCurrentWidget(tsStep1);
   labTitle->setText(Text("IDS_GC_SPECIFY_THE_CHANGE", "1. Specify the Change you wish to make"));
   btnPrevious->setEnabled(false);
@@ -553,6 +673,35 @@ void TfrmFormatGlobalChanges::cmbPSelect() {
   if (const int item = LineSpacingItem(style.LineSpacing); item >= 0) cmbReLineSpacing->setCurrentIndex(item);
 }
 
+TfrmFormatGlobalChanges::~TfrmFormatGlobalChanges() {
+  // The widget mirrors the editor: it goes first.
+  delete rv;
+}
+
+void TfrmFormatGlobalChanges::LoadSnippet(const QString& file) {
+  QFile in(file);
+  // A snippet that cannot be read leaves the editor empty.
+  if (!in.open(QIODevice::ReadOnly)) return;
+  QByteArray bytes = in.readAll();
+  QBuffer stream(&bytes);
+  stream.open(QIODevice::ReadOnly);
+  if (!rvSnippet->LoadRVFFromStream(stream)) rvSnippet->Clear();
+  rvSnippet->Format();
+  rv->RefreshView();
+}
+
+QByteArray TfrmFormatGlobalChanges::SnippetBytes() const {
+  QByteArray bytes;
+  QBuffer stream(&bytes);
+  stream.open(QIODevice::WriteOnly);
+  if (!rvSnippet->SaveRVFToStream(stream)) return {};
+  return bytes;
+}
+
+QString LastGlobalAddFile(const QString& projectDataFolder) {
+  return QDir(projectDataFolder).filePath(QStringLiteral("Misc/LastGlobalAdd.tq"));
+}
+
 TGlobalChangeSettings TfrmFormatGlobalChanges::Settings() const {
   TGlobalChangeSettings s;
   s.BackupFirst = xbxBackup->isChecked();
@@ -562,6 +711,7 @@ TGlobalChangeSettings TfrmFormatGlobalChanges::Settings() const {
   if (xbxFindFont->isChecked()) s.Operation = TGlobalOperation::FindTextStyles;
   if (xbxFindPara->isChecked()) s.Operation = TGlobalOperation::FindParaStyles;
   if (xbxVariable->isChecked()) s.Operation = TGlobalOperation::ReplaceTextWithVariable;
+  if (xbxAdd->isChecked()) s.Operation = TGlobalOperation::Add;
   s.NewFontName = cmbChangeAllToNewFontname->currentText().trimmed();
   s.Nonscroll = s.Scroll = true;
   if (s.Operation == TGlobalOperation::FindTextStyles) {
@@ -573,7 +723,15 @@ TGlobalChangeSettings TfrmFormatGlobalChanges::Settings() const {
   } else if (s.Operation == TGlobalOperation::ReplaceTextWithVariable) {
     s.Nonscroll = xbxVNonscroll->isChecked();
     s.Scroll = xbxVScroll->isChecked();
+  } else if (s.Operation == TGlobalOperation::Add) {
+    s.Nonscroll = xbxAddToNonscroll->isChecked();
+    s.Scroll = xbxAddToScroll->isChecked();
+    s.Snippet = SnippetBytes();
   }
+  s.Placement = xbxAddAsNewParaTop->isChecked()      ? TAddPlacement::NewParagraphAtTop
+                : xbxAddAsNewParaBottom->isChecked() ? TAddPlacement::NewParagraphAtBottom
+                : xbxAppendEndLastPara->isChecked()  ? TAddPlacement::EndOfLastParagraph
+                                                     : TAddPlacement::BeginningOfFirstParagraph;
   s.FindFontOn = grpFindFont->isChecked() && !cmbFindFontname->currentText().isEmpty();
   s.FindFontName = cmbFindFontname->currentText();
   s.FindSizeOn = grpFindSize->isChecked() && WholeNumber(cmbFindSize->currentText()) > 0;
@@ -683,6 +841,7 @@ void PresetFromProject(TfrmFormatGlobalChanges& wizard, Tdm& dm, const QString& 
     // Lists that cannot be read stay empty; the wizard still offers the other changes.
   }
   wizard.Preset(ReadRememberedSettings(iniFile), translationOpen, text + textRest, para + paraRest, variables);
+  wizard.LoadSnippet(LastGlobalAddFile(plIni.CurrentProjectDataPath));
 }
 
 }  // namespace zeruzi

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
 #include "projecttools/global_changes.h"
 
 class QCheckBox;
@@ -25,6 +27,11 @@ class QSpinBox;
 class QStackedWidget;
 
 namespace zeruzi {
+
+namespace rv {
+class TRichViewEdit;
+class TRichViewEditWidget;
+}
 
 struct TWizardStyle {
   QString Name;
@@ -44,6 +51,7 @@ struct TWizardParaStyle {
 class TfrmFormatGlobalChanges : public QDialog {
  public:
   explicit TfrmFormatGlobalChanges(QWidget* parent = nullptr);
+  ~TfrmFormatGlobalChanges() override;
 
   // Before showing: the remembered settings, whether a translation is open,
   // the project's text and paragraph styles and its variables.
@@ -53,7 +61,7 @@ class TfrmFormatGlobalChanges : public QDialog {
 
   QLabel* labTitle;
   QStackedWidget* pc;
-  QWidget *tsStep1, *tsChangeAllFontsTo, *tsFindText, *tsFindPara, *tsV;
+  QWidget *tsStep1, *tsChangeAllFontsTo, *tsFindText, *tsFindPara, *tsAdd, *tsAdd2, *tsV;
   QRadioButton *xbxConvertProjectToUnicode, *xbxConvertTranslationToUnicode, *xbxChangeFontsTo, *xbxFindFont, *xbxFindPara,
       *xbxAdd, *xbxDelete, *xbxVariable;
   QCheckBox *xbxBackup, *xbxRestorePoints;
@@ -84,6 +92,17 @@ class TfrmFormatGlobalChanges : public QDialog {
   QComboBox* cmbReLineSpacing;
   QCheckBox *xbxFindParaNonscroll, *xbxFindParaScroll;
   QComboBox* cmbP;
+  // Add: the snippet editor and its toolbar, then where and how.
+  std::unique_ptr<rv::TRichViewEdit> rvSnippet;
+  rv::TRichViewEditWidget* rv;
+  QFontComboBox* cmbFont;
+  QComboBox* cmbSizes;
+  QPushButton *btnBold, *btnItalic, *btnUnderline;
+  QRadioButton *xbxAppendBeginningFirstPara, *xbxAppendEndLastPara, *xbxAddAsNewParaTop, *xbxAddAsNewParaBottom;
+  QCheckBox *xbxAddToNonscroll, *xbxAddToScroll;
+  // The snippet file loaded into the editor (the last snippet added).
+  void LoadSnippet(const QString& file);
+  QByteArray SnippetBytes() const;
   // Variable.
   QLineEdit* fldVText;
   QComboBox* fldV;
@@ -105,6 +124,9 @@ class TfrmFormatGlobalChanges : public QDialog {
 };
 
 class Tdm;
+// "Misc/LastGlobalAdd.tq" of the project data folder: the last snippet added.
+QString LastGlobalAddFile(const QString& projectDataFolder);
+
 // Presets the wizard from the remembered settings of the program settings
 // file and the project's styles and variables.
 void PresetFromProject(TfrmFormatGlobalChanges& wizard, Tdm& dm, const QString& iniFile, bool translationOpen);
