@@ -523,12 +523,23 @@ bool ReadGlobalChangesFile(const QString& file, TGlobalChangeSettings& settings,
       QString snippetFile = read(QStringLiteral("SnippetFile"));
       if (!snippetFile.isEmpty() && QFileInfo(snippetFile).isRelative())
         snippetFile = QFileInfo(file).absoluteDir().absoluteFilePath(snippetFile);
+      // A page-sized document, read from a plain file (never a device that does not end).
+      constexpr qint64 kLargestSnippet = qint64(32) << 20;
+      const QFileInfo info(snippetFile);
       QFile snippet(snippetFile);
-      if (snippetFile.isEmpty() || !snippet.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Global Changes/SnippetFile does not name a readable file: ") + snippetFile;
+      if (snippetFile.isEmpty() || !info.isFile() || info.size() > kLargestSnippet || !snippet.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Global Changes/SnippetFile does not name a readable document: ") + snippetFile;
         return false;
       }
-      settings.Snippet = snippet.readAll();
+      settings.Snippet = snippet.read(kLargestSnippet);
+      // Found out now, not on every page of the run.
+      QBuffer stream(&settings.Snippet);
+      stream.open(QIODevice::ReadOnly);
+      rv::TCustomRichView check;
+      if (!check.LoadRVFFromStream(stream)) {
+        error = QStringLiteral("Global Changes/SnippetFile is no document of the editor (RVF): ") + snippetFile;
+        return false;
+      }
       break;
     }
     case TGlobalOperation::ReplaceTextWithVariable:

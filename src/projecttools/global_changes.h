@@ -102,7 +102,8 @@ int LineSpacingItem(int percent);
 
 // Applies the change to one loaded document and formats it. True when the
 // change is one this routine makes (every operation but the Unicode
-// conversions, which need the translation store).
+// conversions, which need the translation store). Throws when a snippet to
+// add cannot be read.
 bool ApplyGlobalChange(rv::TCustomRichView& document, const TGlobalChangeSettings& settings);
 
 // The remembered settings of the wizard, "Preferences" of the program

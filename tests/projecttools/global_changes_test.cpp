@@ -167,7 +167,14 @@ TEST(GlobalChangesTest, SettingsFileRefusesWhatCannotRun) {
       {"[Global Changes]\r\nOperation=FindParaStyles\r\nGlobalChangesFindAlignmentChecked=1\r\n"
        "GlobalChangesReplaceAlignmentChecked=1\r\nGlobalChangesReplaceAlignment=1\r\n",
        true},
+      {"[Global Changes]\r\nOperation=Add\r\nSnippetFile=missing.tq\r\nGlobalChangesAddToScroll=1\r\n", false},
+      {"[Global Changes]\r\nOperation=Add\r\nSnippetFile=snippet.tq\r\nGlobalChangesAddToScroll=1\r\n", false},
   };
+  {
+    QFile garbage(tmp.filePath(u"snippet.tq"_s));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a document of the editor");
+  }
   for (const Case& c : cases) {
     const QString path = tmp.filePath(u"changes.ini"_s);
     QFile f(path);

@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -232,6 +233,39 @@ TEST_F(ProjectToolsRoadTest, AddedTextStandsAsANewFirstParagraphOfEveryBody) {
   // The snippet and the choices are offered again next time.
   EXPECT_TRUE(QFileInfo::exists(DataFolder() + u"/Misc/LastGlobalAdd.tq"_s));
   EXPECT_TRUE(Backups().isEmpty());
+}
+
+TEST_F(ProjectToolsRoadTest, AWordBecomesAVariableInPagesTitlesAndKeywords) {
+  Open();
+  dm->db->Execute(u"INSERT INTO Variables (ParentID, Variable, Description) VALUES (0, ?, ?)"_s,
+                  {u"[Product]"_s, u"The product's name"_s});
+  const int welcome = PageId(u"Welcome to Zeruzi"_s);
+  ASSERT_GT(welcome, 0);
+  dialogs->Expect(TDialogKind::MessageBox, u"Contents titles changed"_s, Ok());
+  dialogs->ExpectForm(u"TfrmFormatGlobalChanges"_s, [this](QDialog& d) {
+    d.findChild<QRadioButton*>(u"xbxVariable"_s)->setChecked(true);
+    SetChecked(d, "xbxBackup", false);
+    Click(d, "btnNext");
+    SetText(d, "fldVText", u"Zeruzi"_s);
+    auto* variables = d.findChild<QComboBox*>(u"fldV"_s);
+    EXPECT_EQ(variables->findText(u"[Product]"_s), variables->count() - 1);
+    variables->setCurrentIndex(variables->findText(u"[Product]"_s));
+    Shot(&d, "global_changes_variable");
+    Click(d, "btnNext");
+    return d.result();
+  });
+  window->Action(u"mnuFormatGlobalChanges"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Scalar(u"SELECT Title FROM Topics WHERE ID = ?"_s, {welcome}).toString(), u"Welcome to [Product]"_s);
+  for (const TStored& page : StoredPages()) {
+    for (const QByteArray* region : {&page.scroll, &page.nonscroll}) {
+      if (region->isEmpty()) continue;
+      const QString text = PlainText(*region);
+      EXPECT_FALSE(QRegularExpression(u"\\bzeruzi\\b"_s, QRegularExpression::CaseInsensitiveOption).match(text).hasMatch())
+          << page.title.toStdString() << ": " << text.left(200).toStdString();
+    }
+  }
+  EXPECT_TRUE(PlainText(StoredPages().front().nonscroll).contains(u"[Product]"_s));
 }
 
 TEST_F(ProjectToolsRoadTest, CancelStopsBetweenPagesAndKeepsWhatWasDone) {
