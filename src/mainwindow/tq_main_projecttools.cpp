@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -20,6 +21,7 @@
 #include "app/plini.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
+#include "platform/sys/files.h"
 #include "platform/ui/modal.h"
 #include "projecttools/global_changes.h"
 #include "projecttools/project_backups.h"
@@ -126,6 +128,13 @@ void TfrmMain::mnuFormatGlobalChangesClick() {
   dm->mw.Busy = false;
   progress->hide();
   if (progress != frmProgress) delete progress;
+  if (settings.Operation == TGlobalOperation::ReplaceTextWithVariable && result.Error.isEmpty()) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString heading = GetUITextOrDefault(QStringLiteral("IDS_GLOBAL_CHANGES"), QStringLiteral("Global Changes")).remove(u'&') +
+                            QStringLiteral(" - ") + GetUITextOrDefault(QStringLiteral("IDS_VARIABLES"), QStringLiteral("Variables")) +
+                            u' ' + DateTimeText(now);
+    WriteVariablesReport(plIni.CurrentProjectDataPath, heading, result.ReportLines, now);
+  }
   ReopenProjectAfterTools();
   const bool clean = result.Error.isEmpty() && !result.Cancelled && result.Failed.isEmpty() && result.Locked.isEmpty() &&
                      result.Referenced.isEmpty();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <memory>
 
@@ -26,6 +27,7 @@
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvtable.h"
+#include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
@@ -620,12 +622,17 @@ TPageRow ReadPage(Tdm& dm, bool isTopic, int id) {
 // The region as changed; false when its stored document cannot be read (it
 // is then left as stored: writing back an empty document would lose it).
 bool ChangeRegion(rv::TCustomRichView& work, const QByteArray& stored, const TGlobalChangeSettings& settings,
-                  QByteArray& changed) {
+                  QByteArray& changed, int* replaced = nullptr) {
   work.Clear();
   work.Style()->ResetStyles();
   if (!LoadPageDocument(work, stored)) return false;
   work.Format();
-  ApplyGlobalChange(work, settings);
+  if (settings.Operation == TGlobalOperation::ReplaceTextWithVariable && replaced) {
+    *replaced += ReplaceWithVariable(work, settings);
+    work.Format();
+  } else {
+    ApplyGlobalChange(work, settings);
+  }
   const bool ok = StorePageDocument(work, changed);
   work.Clear();
   return ok;
@@ -642,15 +649,16 @@ void ReplaceInTitlesAndKeywords(Tdm& dm, const TGlobalChangeSettings& s, TGlobal
     q.SetConnection(dm.db);
     q.SetCommandText(QStringLiteral("SELECT ID, Title FROM Topics"));
     q.Open();
-    QList<QPair<int, QString>> changes;
+    QList<std::tuple<int, QString, QString>> changes;
     for (q.First(); !q.Eof(); q.Next()) {
       const QString title = q.FieldByName(QStringLiteral("Title")).AsString();
       if (title.contains(s.FindText, Qt::CaseSensitive))
-        changes.append({q.FieldByName(QStringLiteral("ID")).AsInteger(), replaceFirst(title)});
+        changes.append({q.FieldByName(QStringLiteral("ID")).AsInteger(), title, replaceFirst(title)});
     }
-    for (const auto& [id, title] : changes) {
-      dm.db->Execute(QStringLiteral("UPDATE Topics SET Title = ? WHERE ID = ?"), {title, id});
+    for (const auto& [id, title, fresh] : changes) {
+      dm.db->Execute(QStringLiteral("UPDATE Topics SET Title = ? WHERE ID = ?"), {fresh, id});
       MainLog().LogMessage(QStringLiteral("    Inserted Variable in Contents Title [") + title + u']');
+      result.ReportLines << QStringLiteral("    Inserted Variable in Contents Title [") + title + u']';
     }
     result.TitlesChanged += int(changes.size());
   }
@@ -669,6 +677,7 @@ void ReplaceInTitlesAndKeywords(Tdm& dm, const TGlobalChangeSettings& s, TGlobal
       dm.db->Execute(QStringLiteral("UPDATE Keys SET Keyword = ? WHERE ID = ?"), {fresh, id});
       dm.db->Execute(QStringLiteral("UPDATE KeysTopics SET Keyword = ? WHERE Keyword = ?"), {fresh, old});
       MainLog().LogMessage(QStringLiteral("    Inserted Variable in Keyword [") + old + u']');
+      result.ReportLines << QStringLiteral("    Inserted Variable in Keyword [") + old + u']';
     }
     result.KeywordsChanged += int(changes.size());
   }
@@ -729,8 +738,10 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
         const bool changeNonscroll = page.isTopic && settings.Nonscroll;
         QByteArray nonscroll = row.nonscroll, scroll = row.scroll;
         bool ok = true;
-        if (changeNonscroll) ok = ChangeRegion(work, row.nonscroll, settings, nonscroll);
-        if (ok && settings.Scroll) ok = ChangeRegion(work, row.scroll, settings, scroll);
+        int replaced = 0;
+        if (changeNonscroll) ok = ChangeRegion(work, row.nonscroll, settings, nonscroll, &replaced);
+        if (ok && settings.Scroll) ok = ChangeRegion(work, row.scroll, settings, scroll, &replaced);
+        if (ok && replaced > 0) result.ReportLines << QStringLiteral("    Inserted Variable in Title [") + row.title + u']';
         if (!ok) {
           MainLog().LogError(QStringLiteral("LoadTopicHidden: the stored page cannot be read; left as it is: ") + name);
           result.Failed << name;
@@ -779,6 +790,40 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
   }
   MainLog().LeaveMethod(QStringLiteral("RunGlobalChanges"));
   return result;
+}
+
+namespace {
+
+QByteArray RtfText(const QString& text) {
+  QByteArray out;
+  for (const QChar c : text) {
+    const ushort u = c.unicode();
+    if (u == '\\' || u == '{' || u == '}') out += '\\' + QByteArray(1, char(u));
+    else if (u < 128) out += char(u);
+    else out += "\\u" + QByteArray::number(qint16(u)) + '?';
+  }
+  return out;
+}
+
+}  // namespace
+
+QString WriteVariablesReport(const QString& projectDataFolder, const QString& heading, const QStringList& lines,
+                             const QDateTime& when) {
+  QString stamp = DateTimeText(when);
+  stamp.replace(u':', u'-');
+  stamp.replace(u'/', u'-');
+  const QString folder = QDir(projectDataFolder).filePath(QStringLiteral("Reports"));
+  const QString path = QDir(folder).filePath(QStringLiteral("Global Changes - Variables ") + stamp + QStringLiteral(".rtf"));
+  QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue255;}\\f0\\fs20 ";
+  rtf += "\\b " + RtfText(heading) + "\\b0\\par\\brdrb\\brdrs\\brdrw10\\brdrcf1\\par\\pard ";
+  for (const QString& line : lines) rtf += RtfText(line) + "\\par ";
+  rtf += "}";
+  QSaveFile out(path);
+  if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size() || !out.commit()) {
+    MainLog().LogError(QStringLiteral("The global changes report could not be written: ") + path);
+    return {};
+  }
+  return path;
 }
 
 namespace {

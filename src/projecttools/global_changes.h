@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -130,6 +131,7 @@ struct TGlobalChangesResult {
   QStringList Referenced;  // pages of a referenced project, not changed
   QStringList Failed;      // pages whose stored document could not be read or written
   int TitlesChanged = 0, KeywordsChanged = 0;  // the variable change
+  QStringList ReportLines;  // the variable change: what was replaced where
   bool Cancelled = false;
   QString BackupFile;
   QString Error;  // the run did not start or stopped
@@ -139,6 +141,12 @@ struct TGlobalChangesResult {
 // changed when the run stops stay changed.
 TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& settings, const QList<int>& topicIds,
                                       const QList<int>& popupIds, const TGlobalChangesHooks& hooks);
+
+// The report of a variable change, as RTF, in the Reports folder of the
+// project data folder: "Global Changes - Variables <date and time>.rtf". The
+// path written, or "" (logged) when it could not be written.
+QString WriteVariablesReport(const QString& projectDataFolder, const QString& heading, const QStringList& lines,
+                             const QDateTime& when);
 
 // The ids of every topic and popup in the order the trees show them.
 QList<int> TopicIdsInTreeOrder(Tdm& dm);

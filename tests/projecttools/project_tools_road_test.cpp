@@ -266,6 +266,15 @@ TEST_F(ProjectToolsRoadTest, AWordBecomesAVariableInPagesTitlesAndKeywords) {
     }
   }
   EXPECT_TRUE(PlainText(StoredPages().front().nonscroll).contains(u"[Product]"_s));
+  // The report of what was replaced where.
+  const QStringList reports = QDir(DataFolder() + u"/Reports"_s).entryList({u"Global Changes - Variables *.rtf"_s});
+  ASSERT_EQ(reports.size(), 1);
+  QFile report(DataFolder() + u"/Reports/"_s + reports.first());
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QByteArray rtf = report.readAll();
+  EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+  EXPECT_TRUE(rtf.contains("Inserted Variable in Contents Title [Welcome to Zeruzi]"));
+  EXPECT_TRUE(rtf.contains("Inserted Variable in Title [Welcome to Zeruzi]"));
 }
 
 TEST_F(ProjectToolsRoadTest, CancelStopsBetweenPagesAndKeepsWhatWasDone) {
