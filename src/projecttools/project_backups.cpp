@@ -48,9 +48,11 @@ TBackupContents BackupContents(const TBackupChoice& choice, const QString& dataF
     return contents;
   }
   // The translations carry their own databases, which mean nothing without
-  // the project's: with translations the project database always goes too.
-  const bool translations = choice.Translations && choice.TranslationOpen;
-  contents.IncludesDatabase = choice.ProjectFull || translations;
+  // the project's: with an open translation's box checked the project
+  // database always goes too. The box, hidden while no translation is open,
+  // still takes the Translations folder when checked.
+  const bool translations = choice.Translations;
+  contents.IncludesDatabase = choice.ProjectFull || (translations && choice.TranslationOpen);
   (void)databaseFile;
   const std::pair<bool, QString> folders[] = {
       {choice.ImagesFull, Relative(dataFolder, images)},

@@ -17,6 +17,7 @@
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "projecttools/global_changes.h"
+#include "projecttools/project_backups.h"
 
 namespace zeruzi {
 namespace {
@@ -188,6 +189,55 @@ TEST(GlobalChangesTest, SettingsFileRefusesWhatCannotRun) {
       EXPECT_TRUE(error.isEmpty());
     }
   }
+}
+
+TEST(ProjectBackupsTest, WhatEachTypeOfBackupTakes) {
+  QTemporaryDir tmp;
+  const QString data = tmp.path();
+  const QString settings = data + u"/Guide.HelpSettings"_s;
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  auto fullWithOnly = [](bool translations, bool open) {
+    TBackupChoice c;
+    c.Type = TBackupType::Full;
+    c.ProjectFull = c.ImagesFull = c.Documents = c.HtmlHelp = c.Pdf = c.Reports = c.RestorePoints = c.Website =
+        c.WinHelp = false;
+    c.Translations = translations;
+    c.TranslationOpen = open;
+    return c;
+  };
+  TBackupChoice minimum;
+  TBackupChoice minimumNothing;
+  minimumNothing.Project = minimumNothing.Images = false;
+  TBackupChoice full;
+  full.Type = TBackupType::Full;
+  struct Case {
+    const char* name;
+    TBackupChoice choice;
+    bool database;
+    QStringList entries;
+  };
+  const Case cases[] = {
+      {"minimum", minimum, true, {u"Guide.HelpSettings"_s, u"Images/*.*"_s}},
+      {"minimum, nothing checked", minimumNothing, false, {}},
+      {"full: no settings file, every folder", full, true,
+       {u"Images/*.*"_s, u"Documents/*.*"_s, u"HtmlHelp/*.*"_s, u"PDF/*.*"_s, u"Reports/*.*"_s, u"Restore Points/*.*"_s,
+        u"Website/*.*"_s, u"WinHelp/*.*"_s, u"Translations/*.*"_s}},
+      {"full, only translations, one open", fullWithOnly(true, true), true, {u"Translations/*.*"_s}},
+      {"full, only translations, none open", fullWithOnly(true, false), false, {u"Translations/*.*"_s}},
+      {"full, nothing", fullWithOnly(false, false), false, {}},
+  };
+  for (const Case& c : cases) {
+    const TBackupContents contents = BackupContents(c.choice, data, data + u"/Guide.mdb"_s, settings, data + u"/Images"_s);
+    EXPECT_EQ(contents.IncludesDatabase, c.database) << c.name;
+    EXPECT_EQ(contents.Entries, c.entries) << c.name;
+  }
+  // A name with a dot loses it; the date and time separators become "-".
+  const QString name = ProposedBackupName(u"My.Guide"_s, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+  EXPECT_TRUE(name.startsWith(u"Backup of [MyGuide] "_s)) << name.toStdString();
+  EXPECT_FALSE(name.contains(u':') || name.contains(u'/') || name.contains(u'.')) << name.toStdString();
 }
 
 }  // namespace

@@ -144,7 +144,6 @@ TBackupChoice TfrmBackups::Choice() const {
   choice.RestorePoints = xbxRestorePoints->isChecked();
   choice.Website = xbxWeb->isChecked();
   choice.WinHelp = xbxWinHelp->isChecked();
-  // A translation box that is not shown takes nothing.
   choice.TranslationOpen = !dm.mw.fldTrLanguage.isEmpty();
   choice.Translations = xbxTranslations->isChecked();
   return choice;
