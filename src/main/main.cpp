@@ -26,6 +26,7 @@
 #include "app/ui_texts.h"
 #include "app/user_identity.h"
 #include "compile/command_line_compile.h"
+#include "projecttools/global_changes_command_line.h"
 #include "main/check_command.h"
 #include "main/link_analyzer_command.h"
 #include "compile/compile_registry.h"
@@ -116,6 +117,20 @@ int RunHeadlessLinkAnalyzer(const TInstanceArguments& arguments) {
   return exitCode;
 }
 
+// `zeruzi <project> -globalchanges=<file>`: one global change over every
+// page, with no window, printing what it did.
+int RunHeadlessGlobalChanges(const TInstanceArguments& arguments) {
+  LogMessageSafe(QStringLiteral("Command-line global changes: ") + arguments.globalChangesFile);
+  LoadHeadlessUITexts();
+  QTextStream out(stdout);
+  const int exitCode = RunCommandLineGlobalChanges(QFileInfo(arguments.projectPath).absoluteFilePath(),
+                                                   QFileInfo(arguments.globalChangesFile).absoluteFilePath(), out);
+  out.flush();
+  FreeUITextTables();
+  LogMessageSafe(QStringLiteral("Stopped"));
+  return exitCode;
+}
+
 int RunZeruzi(int argc, char** argv) {
   TGlobalExceptionClass globalExceptions;
   try {
@@ -158,6 +173,7 @@ int RunZeruzi(int argc, char** argv) {
     if (arguments.compile) return RunHeadlessCompile(arguments, outputs);
     if (arguments.wordCount) return RunHeadlessWordCount(arguments);
     if (arguments.linkAnalyzer) return RunHeadlessLinkAnalyzer(arguments);
+    if (arguments.globalChanges) return RunHeadlessGlobalChanges(arguments);
     // From here on a termination request ends the program in order, also while
     // start-up shows a dialog. A command-line compile keeps the default: it
     // ends at once, and its compile lock and part files are taken over by the

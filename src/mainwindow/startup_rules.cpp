@@ -55,6 +55,11 @@ TInstanceArguments ParseInstanceArguments(const QStringList& args) {
       result.linkAnalyzer = true;
       continue;
     }
+    if (arg.startsWith(QLatin1String("-globalchanges="), Qt::CaseInsensitive)) {
+      result.globalChanges = true;
+      result.globalChangesFile = arg.mid(15);
+      continue;
+    }
     bool matched = false;
     for (const Switch& s : switches) {
       if (!arg.startsWith(s.prefix, Qt::CaseInsensitive)) continue;

@@ -29,6 +29,8 @@ struct TInstanceArguments {
   QString settingsFile;
   bool wordCount = false;        // -wordcount: count the project's words and end
   bool linkAnalyzer = false;     // -linkanalyzer: write the link report, no window
+  bool globalChanges = false;    // -globalchanges=<file>
+  QString globalChangesFile;
   int count = 0;                 // arguments after the program name
   QStringList ignored;           // switches that could not be read
 };

@@ -425,6 +425,7 @@ void TfrmMain::CreateDataModule() {
   ConnectEditingCommands();
   ConnectNoticePanels();
   ConnectIndexPanels();
+  ConnectProjectTools();
   ConnectPaneCommands();
   CreatePageProperties();
   ConnectLinkCommands();

@@ -585,6 +585,10 @@ class TfrmMain : public QMainWindow {
   void LoadIndexCaptions();
   // Once the navigation panes exist: the keyword tree shows and reads the fields here.
   void ConnectIndexPanels();
+  // tq_main_projecttools.cpp: Global Changes, Backup/Restore, Send Diagnostic Log.
+  void ConnectProjectTools();
+  void mnuFormatGlobalChangesClick();
+  void ReopenProjectAfterTools();
   // tq_main_captions.cpp
   struct TCaptionEntry {
     QPointer<QObject> target;

@@ -47,7 +47,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuInsertButton", kNotYet},
     {"mnuInsertVariable", kNotYet},
     // Format
-    {"mnuFormatGlobalChanges", kNotYet},
     // Table
     // Project: compiling again, the other outputs' options, showing what was compiled
     {"mnuProjectCompilerOptions", kNotYet},
@@ -58,7 +57,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Tools
     {"mnuVariables", kNotYet},
     {"mnuConditions", kNotYet},
-    {"mnuSendDiagnosticLog", kNotYet},
     {"mnuClearHHDat", kNotYet},
     // Translations
     {"mnuLanguageManager", kNotYet},

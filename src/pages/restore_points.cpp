@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace zeruzi {
@@ -24,7 +27,18 @@ QString Prefix(TRestorePageKind kind) {
   return kind == TRestorePageKind::Topic ? QStringLiteral("TS") : QStringLiteral("PS");
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
+bool WriteFile(const QString& path, const QByteArray& bytes, bool sync) {
+  if (!sync) {
+    // Whole or not at all, without a flush of its own.
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+      file.remove();
+      return false;
+    }
+    file.close();
+    return QFile::rename(part, path) || (QFile::remove(part), false);
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.write(bytes);
@@ -54,7 +68,7 @@ QStringList ListRestorePoints(const QString& folder, TRestorePageKind kind) {
 }
 
 bool WriteRestorePoint(const QString& folder, TRestorePageKind kind, const QByteArray& nonscrollField,
-                       const QByteArray& scrollField, int kept) {
+                       const QByteArray& scrollField, int kept, bool syncEach) {
   if (kept <= 0) return true;
   try {
     QDir dir(folder);
@@ -82,14 +96,22 @@ bool WriteRestorePoint(const QString& folder, TRestorePageKind kind, const QByte
     while (QFileInfo::exists(dir.filePath(name(Prefix(kind)))) ||
            (kind == TRestorePageKind::Topic && QFileInfo::exists(dir.filePath(name(QStringLiteral("TN"))))))
       ++stamp;
-    if (kind == TRestorePageKind::Topic && !WriteFile(dir.filePath(name(QStringLiteral("TN"))), nonscrollField))
+    if (kind == TRestorePageKind::Topic && !WriteFile(dir.filePath(name(QStringLiteral("TN"))), nonscrollField, syncEach))
       throw std::runtime_error("cannot write the non-scrolling region");
-    if (!WriteFile(dir.filePath(name(Prefix(kind))), scrollField)) throw std::runtime_error("cannot write the body");
+    if (!WriteFile(dir.filePath(name(Prefix(kind))), scrollField, syncEach)) throw std::runtime_error("cannot write the body");
     return true;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("EXCEPTION Saving Restore Point: ") + QString::fromUtf8(e.what()));
     return false;
   }
+}
+
+void SyncRestorePoints(const QString& projectDataFolder) {
+  const QByteArray folder = QFile::encodeName(QDir(projectDataFolder).filePath(QStringLiteral("Restore Points")));
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
 }
 
 TRestorePoint ReadRestorePoint(const QString& folder, TRestorePageKind kind, int index) {

@@ -23,8 +23,14 @@ QString RestorePointFolder(const QString& projectDataFolder, TRestorePageKind ki
 // Writes one restore point of the fields as they stand before a save, after
 // pruning so that at most kept points remain. Nothing when kept is 0 or less.
 // False (logged, nothing thrown) when a file could not be written.
+// With syncEach false the files are written whole (a temporary name, then
+// renamed) but not flushed to disk one by one: a run over many pages calls
+// SyncRestorePoints once at its end instead.
 bool WriteRestorePoint(const QString& folder, TRestorePageKind kind, const QByteArray& nonscrollField,
-                       const QByteArray& scrollField, int kept);
+                       const QByteArray& scrollField, int kept, bool syncEach = true);
+// Flushes every file written to the file system of projectDataFolder's
+// restore points to disk.
+void SyncRestorePoints(const QString& projectDataFolder);
 
 // The "TS" (topic) or "PS" (popup) file names of the folder, newest first.
 QStringList ListRestorePoints(const QString& folder, TRestorePageKind kind);

@@ -28,6 +28,7 @@ CORE_TARGETS = [
     "pagetools",
     "formatdialogs",
     "formatting",
+    "projecttools",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}

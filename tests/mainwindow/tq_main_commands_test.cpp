@@ -377,10 +377,11 @@ TEST_F(MainCommandsTest, AnAutomaticallySortedIndexOpensWithoutItsSortButton) {
   window->close();
 }
 
-TEST_F(MainCommandsTest, BackupAndRestoreWaitsForItsDialog) {
+TEST_F(MainCommandsTest, BackupAndRestoreOpensItsDialog) {
   Open();
   QAction* backup = Item("mnuBackupRestore");
-  EXPECT_FALSE(backup->isEnabled());
+  // The window gives the project commands the backups dialog from the start.
+  EXPECT_TRUE(backup->isEnabled());
   int shown = 0;
   window->Project->Hooks.ShowBackupsDialog = [&shown] { ++shown; };
   QMetaObject::invokeMethod(window->Menu(u"mnuFile"_s), "aboutToShow");

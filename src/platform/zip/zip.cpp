@@ -344,6 +344,11 @@ bool BuildZip(const TZipBuildSpec& request, QStringList* added, QString* error) 
     found.sort();
     for (const QString& path : found) addFile(path);
   }
+  for (const TZipBuildSpec::TNamedMember& member : request.namedMembers) {
+    const QString absolute = QFileInfo(member.file).absoluteFilePath();
+    if (!QFileInfo(absolute).isFile()) continue;
+    entries.push_back({absolute, member.memberName});
+  }
   const QString partPath = request.archivePath + QStringLiteral(".part");
   QFile::remove(partPath);
   int code = 0;

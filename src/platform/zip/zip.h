@@ -76,6 +76,12 @@ struct TZipBuildSpec {
   bool recurse = true, storePaths = true, folderEntries = false;
   int level = 6;
   QString archivePath;
+  // Files stored under a member name of the caller's choice, after the list
+  // (a consistent copy of a live database kept under the database's own name).
+  struct TNamedMember {
+    QString memberName, file;
+  };
+  QList<TNamedMember> namedMembers = {};
 };
 // Writes archivePath + ".part" and renames it on success; an existing archive is replaced.
 bool BuildZip(const TZipBuildSpec& spec, QStringList* added = nullptr, QString* error = nullptr);

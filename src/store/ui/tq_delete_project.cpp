@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
+#include "app/program_help.h"
 #include "app/ui_texts.h"
 #include "platform/ui/modal.h"
 
@@ -67,6 +68,8 @@ TfrmDeleteProject::TfrmDeleteProject(const QStringList& recentNames, QWidget* pa
   btnDelete = Named(buttons->addButton(QStringLiteral("&Delete"), QDialogButtonBox::AcceptRole), "btnDelete");
   btnCancel = Named(buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole), "btnCancel");
   btnCancel->setDefault(true);
+  auto* help = Named(buttons->addButton(QDialogButtonBox::Help), "btnHelp");
+  connect(help, &QPushButton::clicked, this, [] { ShowProgramHelpOnRequest(10280); });
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -79,6 +82,8 @@ TfrmDeleteProject::TfrmDeleteProject(const QStringList& recentNames, QWidget* pa
   layout->addWidget(group);
   layout->addWidget(buttons);
   LoadInternationalStrings();
+  // The first choice is the weightiest: it has the focus, unchecked.
+  xbxDeleteDatabase->setFocus();
 }
 
 void TfrmDeleteProject::LoadInternationalStrings() {

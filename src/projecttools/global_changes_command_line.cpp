@@ -1,0 +1,91 @@
+// global_changes_command_line.cpp
+#include "projecttools/global_changes_command_line.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <memory>
+
+#include "app/diagnostic_log.h"
+#include "platform/ui/modal.h"
+#include "projecttools/global_changes.h"
+#include "projecttools/project_backups.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+// Without a window every question gets its safe answer, and what it said is printed.
+class TPrintingResponder : public IDialogResponder {
+ public:
+  explicit TPrintingResponder(QTextStream& out) : FOut(out) {}
+  TDialogAnswer Respond(TDialogRequest& request) override {
+    FOut << request.text << "\n";
+    return SafeAnswer(request);
+  }
+
+ private:
+  QTextStream& FOut;
+};
+
+}  // namespace
+
+int RunCommandLineGlobalChanges(const QString& projectPath, const QString& changesFile, QTextStream& out) {
+  MainLog().LogMessage(QStringLiteral("BEGIN RunCommandLineGlobalChanges ") + changesFile);
+  TGlobalChangeSettings settings;
+  QString error;
+  if (!ReadGlobalChangesFile(changesFile, settings, error)) {
+    out << error << "\n";
+    out.flush();
+    return 2;
+  }
+  if (!QFileInfo(projectPath).isFile()) {
+    out << "The project " << projectPath << " was not found.\n";
+    out.flush();
+    return 2;
+  }
+  const std::shared_ptr<IDialogResponder> previousResponder = InstalledDialogResponder();
+  if (!previousResponder) InstallDialogResponder(std::make_shared<TPrintingResponder>(out));
+  auto module = std::make_unique<Tdm>();
+  module->Hooks.Sleep = [](int) {};
+  module->RecordInProgramSettings = false;
+  Tdm* previous = dm;
+  dm = module.get();
+  int exitCode = 0;
+  try {
+    if (!module->OpenProjectDatabase(projectPath, false)) {
+      out << "The project " << projectPath << " could not be opened.\n";
+      exitCode = 2;
+    } else {
+      TGlobalChangesHooks hooks;
+      hooks.Backup = [&module] { return BackupDatabaseOnly(*module); };
+      const TGlobalChangesResult result =
+          RunGlobalChanges(*module, settings, TopicIdsInTreeOrder(*module), PopupIdsInListOrder(*module), hooks);
+      if (!result.BackupFile.isEmpty()) out << "Backup: " << result.BackupFile << "\n";
+      if (!result.Error.isEmpty()) {
+        out << OperationName(settings.Operation) << ": FAILED: " << result.Error << "\n";
+        exitCode = 1;
+      } else {
+        out << OperationName(settings.Operation) << ": " << result.Changed << " pages changed\n";
+        for (const QString& page : result.Locked) out << "Locked by another author, not changed: " << page << "\n";
+        for (const QString& page : result.Referenced) out << "Referenced from another project, not changed: " << page << "\n";
+        for (const QString& page : result.Failed) out << "Failed: " << page << "\n";
+        if (!result.Failed.isEmpty() || !result.Locked.isEmpty() || !result.Referenced.isEmpty()) exitCode = 1;
+      }
+    }
+    module->CloseProjectDatabase();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("RunCommandLineGlobalChanges exception: ") + QString::fromUtf8(e.what()));
+    out << "The global changes stopped: " << QString::fromUtf8(e.what()) << "\n";
+    exitCode = exitCode == 0 ? 1 : exitCode;
+  }
+  dm = previous;
+  module.reset();
+  if (!previousResponder) InstallDialogResponder(nullptr);
+  out.flush();
+  MainLog().LogMessage(QStringLiteral("END RunCommandLineGlobalChanges"));
+  return exitCode;
+}
+
+}  // namespace zeruzi
