@@ -40,6 +40,7 @@
 #include "mainwindow/tq_main_road.h"
 #include "mainwindow/tq_main_styles.h"
 #include "pageprops/ui/tq_page_element_dialogs.h"
+#include "projecttools/ui/tq_styles_cascade_changes.h"
 #include "pages/style_cascade.h"
 #include "platform/richview/actions/rvactions.h"
 #include "platform/richview/actions/rvattributes.h"
@@ -89,6 +90,11 @@ void TfrmMain::ConnectStyleCommands() {
   s.hooks.SaveAll = [this] { btnSaveProjectClick(); };
   s.hooks.RunStyleGallery = [this](const QString& sample, QStringList& changes) {
     return dm && dm->dsStyles && RunStyleGallery(*dm->dsStyles, sample, changes, this);
+  };
+  // The author confirms carrying the gallery's changes into every page and
+  // chooses a backup and restore points first.
+  s.hooks.AskCascade = [this](const QString& changesText, bool& backupFirst, bool& restorePoints) {
+    return AskCascadeStyleChanges(changesText, backupFirst, restorePoints, this);
   };
   s.hooks.TopicIds = [this] { return PageIdsInTreeOrder(Navigation ? Navigation->Contents->vtC : nullptr); };
   s.hooks.PopupIds = [this] { return PageIdsInTreeOrder(Navigation ? Navigation->Popups->vtP : nullptr); };

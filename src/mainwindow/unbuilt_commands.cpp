@@ -46,8 +46,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuConditionEndIf", kNotYet},
     {"mnuInsertButton", kNotYet},
     {"mnuInsertVariable", kNotYet},
-    // Format
-    // Table
     // Project: compiling again, the other outputs' options, showing what was compiled
     {"mnuProjectCompilerOptions", kNotYet},
     {"mnuProjectWebsiteOptions", kNotYet},

@@ -167,6 +167,9 @@ TEST_F(StylesRoadTest, TheGalleryStoresAChangeAtOnceAndTheCommandCarriesItIntoEv
 }
 
 TEST_F(StylesRoadTest, AStoredFontSizeOrCharsetTheBoxesDoNotListIsWrittenBackAsStored) {
+  // The gallery's command asks the real cascade question; the author
+  // declines, so only the Styles rows change.
+  dialogs->Always(TDialogKind::ModalForm, u"TfrmStylesCascadeChanges"_s, Cancel());
   Open();
   Select(PageId(u"Writing pages"_s));
   dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
@@ -205,6 +208,7 @@ TEST_F(StylesRoadTest, AStoredFontSizeOrCharsetTheBoxesDoNotListIsWrittenBackAsS
 
 TEST_F(StylesRoadTest, TheDefaultStylesAreEditedApartAndCannotBeDeleted) {
   Open();
+  AnswerCascadeWithOk();
   Select(PageId(u"Writing pages"_s));
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_DELETING_DEFAULT_STYLE"_s, Ok());
   dialogs->Always(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, Ok());

@@ -389,14 +389,21 @@ TEST_F(CommandWalkTest, TheMainToolbarShowsTheMenusOwnCommands) {
   EXPECT_EQ(window->statusShared->toolTip(), QStringLiteral("2 users share this project"));
 
   // A command that is not available says so when the pointer rests on it in its menu.
-  QMenu* format = window->Menu(QStringLiteral("mnuFormat"));
+  // Any top-level menu command still on the table of unbuilt commands.
+  QMenu* format = nullptr;
+  QAction* unbuilt = nullptr;
+  for (QAction* top : window->menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu || unbuilt) continue;
+    for (QAction* a : menu->actions())
+      if (!unbuilt && !a->menu() && a->isVisible() && !a->objectName().isEmpty() && !UnbuiltCommandHint(a->objectName()).isEmpty()) {
+        unbuilt = a;
+        format = menu;
+      }
+  }
+  ASSERT_NE(unbuilt, nullptr);
   format->popup(window->mapToGlobal(QPoint(150, 30)));
   QCoreApplication::processEvents();
-  // Any of the menu's commands still on the table of unbuilt commands.
-  QAction* unbuilt = nullptr;
-  for (QAction* a : format->actions())
-    if (!unbuilt && !a->objectName().isEmpty() && !UnbuiltCommandHint(a->objectName()).isEmpty()) unbuilt = a;
-  ASSERT_NE(unbuilt, nullptr);
   const QRect place = format->actionGeometry(unbuilt);
   QHelpEvent rest(QEvent::ToolTip, place.center(), format->mapToGlobal(place.center()));
   QCoreApplication::sendEvent(format, &rest);
