@@ -436,6 +436,7 @@ void TfrmMain::CreateDataModule() {
   // After the link commands: a right-click on a picture opens the picture's
   // menu, any other right-click goes on to the editors' menu installed before.
   ConnectPictureCommands();
+  ConnectMarkerCommands();
 }
 
 void TfrmMain::PlaceWindow() {

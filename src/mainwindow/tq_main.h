@@ -54,6 +54,7 @@ class TfrmProgress;
 class TfrmMainProps;
 class TNavigationHistory;
 struct TLinkCommandContext;
+struct TTagEditorHost;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -296,6 +297,21 @@ class TfrmMain : public QMainWindow {
   // The page image at the caret of the picture commands' editor (not in a table cell), or nullptr.
   TtqHotImage* CurrentPageImage(rv::TRichViewEditWidget** view, int* itemNo) const;
 
+  // --- markers and HTML Help controls in pages (tq_main_markers.cpp) ---
+  // Insert menu opening: Begin IF while no condition is open, else END IF.
+  void mnuInsertClick();
+  void mnuInsertConditionBeginIfClick();
+  void mnuInsertConditionEndIfClick();
+  // The HtmlHelp Control submenu: the tag editor (a prompt for an ALink
+  // name), then a new tag object of the kind at the caret.
+  void InsertHtmlHelpControl(const QString& kind);
+  // A tag object double-clicked: its editor with its values; OK rewrites its lines.
+  void tagTemplateDblClick(rv::TRVControl* tag);
+  // The hidden Insert > Button: a test macro button in the body.
+  void mnuInsertButtonClick();
+  // The condition whose begin marker was inserted last and not yet closed; 0 when none.
+  int I_CONDITION_ID = 0;
+
   // --- notice panels in place of the editors (tq_main_notices.cpp) ---
   // Shows the panel of a notice (external page, heading without text, merge
   // entry, no pages yet) instead of the editors, or the editors for none.
@@ -426,6 +442,12 @@ class TfrmMain : public QMainWindow {
   // What a link command needs of the window: the page's context string, the link colour, the dialog.
   std::unique_ptr<TLinkCommandContext> LinkContext();
   void ShowNavigationHistory();
+  // tq_main_markers.cpp
+  void ConnectMarkerCommands();
+  void InsertConditionMarker(bool begin);
+  // The page editor a marker command acts on (focused), nullptr when none may be changed.
+  rv::TRichViewEditWidget* MarkerEditor(const char* handler);
+  TTagEditorHost TagEditorHost() const;
   // tq_main_notices.cpp
   void BuildNoticePanels();
   void LoadNoticeCaptions();
