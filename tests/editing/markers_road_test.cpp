@@ -1,0 +1,209 @@
+// markers_road_test.cpp
+//
+// Markers and HTML Help controls as a person puts them into a page of the
+// demo project in the real main window: a Related Topics control made in the
+// tag editor, saved, read back with the page and reopened by a double-click
+// with the same entries, then compiled by the real program with -compile=;
+// condition markers whose text leaves the compiled page while the condition
+// is switched off and stays while it is on, with Begin IF and END IF taking
+// turns in the Insert menu.
+#include <QApplication>
+#include <QCheckBox>
+#include <QStackedWidget>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "app/globals.h"
+#include "app/plini.h"
+#include "common/demo_window_test.h"
+#include "editing/html_help_tags.h"
+#include "editing/ui/tq_EditRelatedTopics.h"
+#include "editing/ui/tq_TagEditor.h"
+#include "mainwindow/orv_controls.h"
+#include "mainwindow/stored_control_classes.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "pageprops/page_conditions.h"
+#include "pageprops/ui/tq_conditions.h"
+#include "pages/page_controls.h"
+#include "platform/db/connection.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/ui/scripted_responder.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class MarkersRoadTest : public test::DemoWindowTest {
+ protected:
+  void SetUp() override {
+    DemoWindowTest::SetUp();
+    RegisterStoredControlClasses();
+  }
+  template <class C>
+  QList<C*> BodyControls() const {
+    QList<C*> found;
+    BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      const rv::TCustomRVItemInfo* item = d->GetItem(i);
+      if (item->Kind() == rv::TRVItemKind::Control)
+        if (auto* c = dynamic_cast<C*>(static_cast<const rv::TRVControlItemInfo*>(item)->Control.get())) found << c;
+      return true;
+    });
+    return found;
+  }
+  // Adds one related topic through the entry dialog the tag editor opens.
+  void ExpectRelatedTopic(const QString& topic, const QString& title, const QString& alt) {
+    dialogs->ExpectForm(u"TfrmEditRelatedTopic"_s, [=](QDialog& d) {
+      auto& form = static_cast<TfrmEditRelatedTopic&>(d);
+      form.btnOKClick();  // an empty topic is refused
+      EXPECT_EQ(form.result(), 0);
+      form.fldTopic->setText(topic);
+      form.fldTitle->setText(title);
+      form.fldAlt->setText(alt);
+      Click(form, "btnOK");
+      return form.result();
+    });
+  }
+  bool InsertMenuOffers(const char* name) {
+    QMenu* insert = window->Menu(u"mnuInsert"_s);
+    emit insert->aboutToShow();
+    return window->Action(QString::fromLatin1(name))->isVisible();
+  }
+};
+
+TEST_F(MarkersRoadTest, ARelatedTopicsControlIsSavedReopenedAndCompiledIntoThePage) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  StartOfBody();
+  Type(u"Zzrelated "_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_RELATED_TOPICS_ADDED"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_TOPIC_LINK"_s, Ok());
+  ExpectRelatedTopic(u"Setup"_s, u"Set \"up\""_s, QString());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_TOPIC_LINK"_s, Ok());
+  ExpectRelatedTopic(u"guide.html"_s, u"Guide"_s, u"http://example.org/guide"_s);
+  dialogs->ExpectForm(u"TfrmTagEditor"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmTagEditor&>(d);
+    EXPECT_EQ(form.pc->currentWidget(), form.tsRelatedTopics);
+    form.btnOKClick();  // no entries yet: refused
+    EXPECT_EQ(form.result(), 0);
+    Click(form, "btnRTAdd");
+    Click(form, "btnRTAdd");
+    form.xboxMenu->setChecked(true);
+    Shot(&form, "tag-editor-related-topics");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuHHRelatedTopics"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  QList<TorvButtonPanel*> tags = BodyControls<TorvButtonPanel>();
+  ASSERT_EQ(tags.size(), 1);
+  EXPECT_EQ(tags[0]->HHType, TagKind::RelatedTopics);
+  const QStringList lines = tags[0]->Lines;
+  const QString item1 = TagParamLine(u"Item1"_s, u"Set \"up\";Setup"_s + plIni.DefaultHtmlExtension);
+  EXPECT_TRUE(lines.contains(item1)) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines.contains(u"\t<PARAM name=\"Command\" value=\"Related Topics, MENU\">"_s));
+  EXPECT_TRUE(window->PageEditors->Modified());
+  Shot(window.get(), "related-topics-in-page");
+
+  // Saved, the page left and loaded again: the tag is read back with its lines
+  // and opens its editor on a double-click.
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  Select(page);
+  tags = BodyControls<TorvButtonPanel>();
+  ASSERT_EQ(tags.size(), 1);
+  EXPECT_EQ(tags[0]->Lines, lines);
+  ASSERT_TRUE(tags[0]->OnDblClick) << "a loaded tag reopens on a double-click";
+  dialogs->ExpectForm(u"TfrmTagEditor"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmTagEditor&>(d);
+    EXPECT_EQ(form.pc->currentWidget(), form.tsRelatedTopics);
+    EXPECT_EQ(form.listRT->count(), 2);
+    EXPECT_EQ(form.RelatedTopics.value(0).Title, u"Set \"up\""_s);
+    EXPECT_EQ(form.RelatedTopics.value(1).Page, u"guide.html"_s);
+    EXPECT_EQ(form.RelatedTopics.value(1).AltUrl, u"http://example.org/guide"_s);
+    EXPECT_TRUE(form.xboxMenu->isChecked());
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  tags[0]->OnDblClick(tags[0]);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(tags[0]->Lines, lines) << "Cancel changes nothing";
+  Close();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                                        [](const QString& text) { return text.contains(u"Zzrelated"_s); });
+  ASSERT_FALSE(html.isEmpty());
+  for (const QString& line : lines)
+    EXPECT_TRUE(html.contains(line.trimmed())) << "compiled page lacks: " << line.toStdString();
+}
+
+TEST_F(MarkersRoadTest, TextBetweenConditionMarkersFollowsTheConditionIntoTheCompiledPage) {
+  Open();
+  int conditionId = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Beta"_s, &conditionId), QString());
+  const int page = PageId(u"Writing pages"_s);
+  Select(page);
+  StartOfBody();
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionBeginIf"));
+  EXPECT_FALSE(InsertMenuOffers("mnuConditionEndIf"));
+  dialogs->ExpectForm(u"TfrmInsertCondition"_s, [conditionId](QDialog& d) {
+    auto& form = static_cast<TfrmInsertCondition&>(d);
+    for (int i = 0; i < form.vtCon->count(); ++i)
+      if (form.vtCon->item(i)->data(Qt::UserRole).toInt() == conditionId) form.vtCon->setCurrentRow(i);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  EXPECT_FALSE(InsertMenuOffers("mnuConditionBeginIf")) << "an open condition offers only its END IF";
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionEndIf"));
+  Type(u"Zzsecret words"_s);
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionBeginIf"));
+  Type(u" Zzvisible"_s);
+  const QList<TCondition*> markers = BodyControls<TCondition>();
+  ASSERT_EQ(markers.size(), 2);
+  EXPECT_TRUE(markers[0]->IsBegin());
+  EXPECT_FALSE(markers[1]->IsBegin());
+  EXPECT_EQ(markers[0]->Caption, QString::number(conditionId));
+  EXPECT_EQ(markers[1]->Caption, QString::number(conditionId));
+  EXPECT_TRUE(markers[0]->LabelText.endsWith(u"Beta"_s)) << markers[0]->LabelText.toStdString();
+  Shot(window.get(), "condition-markers");
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const QString folder = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  for (const bool use : {false, true}) {
+    SCOPED_TRACE(use ? "switched on" : "switched off");
+    {
+      zdb::TADOConnection db(nullptr, u"switch"_s);
+      db.Open(project);
+      SetConditionUse(db, conditionId, use);
+    }
+    QString printed;
+    ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+    const QString html = FindCompiledPage(folder, [](const QString& text) { return text.contains(u"Zzvisible"_s); });
+    ASSERT_FALSE(html.isEmpty());
+    EXPECT_EQ(html.contains(u"Zzsecret words"_s), use);
+    EXPECT_FALSE(html.contains(u"[$X$"_s)) << "no marker text is left behind";
+  }
+}
+
+}  // namespace
+}  // namespace zeruzi
