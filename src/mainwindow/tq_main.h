@@ -307,6 +307,10 @@ class TfrmMain : public QMainWindow {
   void InsertHtmlHelpControl(const QString& kind);
   // A tag object double-clicked: its editor with its values; OK rewrites its lines.
   void tagTemplateDblClick(rv::TRVControl* tag);
+  // Tools > Variables: the variables manager.
+  void mnuVariablesClick();
+  // Insert > Variable: the chosen marker at the caret of the page editor.
+  void mnuInsertVariableClick();
   // The hidden Insert > Button: a test macro button in the body.
   void mnuInsertButtonClick();
   // The condition whose begin marker was inserted last and not yet closed; 0 when none.

@@ -20,6 +20,8 @@
 #include "app/ui_texts.h"
 #include "editing/html_help_tags.h"
 #include "editing/ui/tq_TagEditor.h"
+#include "editing/ui/tq_Variables.h"
+#include "editing/variables.h"
 #include "mainwindow/navigation/contents_tree.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/orv_controls.h"
@@ -137,6 +139,8 @@ void TfrmMain::ConnectMarkerCommands() {
   connect(Action(QStringLiteral("mnuConditionBeginIf")), &QAction::triggered, this, &TfrmMain::mnuInsertConditionBeginIfClick);
   connect(Action(QStringLiteral("mnuConditionEndIf")), &QAction::triggered, this, &TfrmMain::mnuInsertConditionEndIfClick);
   connect(Action(QStringLiteral("mnuConditions")), &QAction::triggered, this, &TfrmMain::ShowConditionsManager);
+  connect(Action(QStringLiteral("mnuVariables")), &QAction::triggered, this, &TfrmMain::mnuVariablesClick);
+  connect(Action(QStringLiteral("mnuInsertVariable")), &QAction::triggered, this, &TfrmMain::mnuInsertVariableClick);
   connect(Menu(QStringLiteral("mnuInsert")), &QMenu::aboutToShow, this, &TfrmMain::mnuInsertClick);
   mnuInsertClick();
   if (PageEditors) {
@@ -298,6 +302,34 @@ void TfrmMain::InsertConditionMarker(bool begin) {
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QString::fromLatin1(handler) + QStringLiteral(" exception: ") + What(e));
+  }
+}
+
+void TfrmMain::mnuVariablesClick() {
+  try {
+    if (!dm || Busy || !dm->db->Connected()) return;
+    TfrmVariables dialog(*dm->db, Project->Hooks.GetResponse, this);
+    ExecModal(dialog, QStringLiteral("TfrmVariables"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuVariablesClick exception: ") + What(e));
+  }
+}
+
+void TfrmMain::mnuInsertVariableClick() {
+  try {
+    if (!dm || !PageEditors || Busy || !dm->db->Connected()) return;
+    TfrmInsertVariable dialog(*dm->db, this);
+    if (ExecModal(dialog, QStringLiteral("TfrmInsertVariable")) != mrOk || dialog.Chosen.isEmpty()) return;
+    // Only the help-text tab's page editors take a marker.
+    rv::TRichViewEditWidget* view = MarkerEditor("mnuInsertVariableClick");
+    if (!view) return;
+    rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&view->Editor());
+    if (InsertVariableMarker(*edit, dialog.Chosen)) {
+      view->Editor().Modified = true;
+      if (PageEditors->Core) PageEditors->Core->rvScrollChange();
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuInsertVariableClick exception: ") + What(e));
   }
 }
 

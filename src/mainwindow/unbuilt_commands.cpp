@@ -41,7 +41,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Insert
     {"mnuInsertSymbol", kNotYet},
     {"mnuInsertExpandablePara", kNotYet},
-    {"mnuInsertVariable", kNotYet},
     // Format
     {"mnuFormatFont", kNotYet},
     {"mnuFormatParagraph", kNotYet},
@@ -63,7 +62,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Tools
     {"mnuSpell", kNotYet},
     {"mnuThesaurus", kNotYet},
-    {"mnuVariables", kNotYet},
     {"mnuTemplates", kNotYet},
     {"mnuLinkAnalyzer", kNotYet},
     {"mnuWordCount", kNotYet},

@@ -26,6 +26,12 @@
 #include "editing/html_help_tags.h"
 #include "editing/ui/tq_EditRelatedTopics.h"
 #include "editing/ui/tq_TagEditor.h"
+#include "editing/ui/tq_Variables.h"
+#include "app/tq_smallforms.h"
+#include "app/tntpxedit.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvstyle.h"
+#include <QCheckBox>
 #include "mainwindow/orv_controls.h"
 #include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
@@ -73,6 +79,12 @@ class MarkersRoadTest : public test::DemoWindowTest {
       form.fldAlt->setText(alt);
       Click(form, "btnOK");
       return form.result();
+    });
+  }
+  void ExpectName(const QString& name) {
+    dialogs->ExpectForm(u"TfrmGetResponse"_s, [name](QDialog& d) {
+      static_cast<TfrmGetResponse&>(d).editText->setText(name);
+      return int(QDialog::Accepted);
     });
   }
   bool InsertMenuOffers(const char* name) {
@@ -203,6 +215,91 @@ TEST_F(MarkersRoadTest, TextBetweenConditionMarkersFollowsTheConditionIntoTheCom
     EXPECT_EQ(html.contains(u"Zzsecret words"_s), use);
     EXPECT_FALSE(html.contains(u"[$X$"_s)) << "no marker text is left behind";
   }
+}
+
+// Tools > Variables adds Product as [$Product] and refuses it again; the text
+// typed for a variable is kept when the author moves to another one and lost
+// on Cancel; Insert > Variable puts the protected marker into the page, and
+// the compile puts the variable's text in its place.
+TEST_F(MarkersRoadTest, AVariableIsKeptInsertedAsAProtectedMarkerAndFilledByTheCompile) {
+  Open();
+  // Every answer is queued before the manager opens: the script runs while
+  // the responder walks its queue.
+  ExpectName(u"Product"_s);
+  for (const char* refused : {"Product", "Bad[name", "Bad]name"}) {
+    ExpectName(QString::fromLatin1(refused));
+    dialogs->Expect(TDialogKind::MessageBox,
+                    QString::fromLatin1(refused) == u"Product"_s ? u"IDS_VARIABLE_MUST_BE_UNIQUE"_s
+                                                                 : u"IDS_VARIABLE_NAME_CHARACTERS"_s,
+                    Ok());
+  }
+  ExpectName(u"Other"_s);
+  dialogs->ExpectForm(u"TfrmVariables"_s, [this](QDialog& d) -> int {
+    auto& form = static_cast<TfrmVariables&>(d);
+    Click(form, "btnAdd");
+    if (!form.vtV->currentItem()) {
+      ADD_FAILURE() << "no variable added";
+      return QDialog::Rejected;
+    }
+    EXPECT_EQ(form.vtV->currentItem()->text(), u"[$Product]"_s);
+    EXPECT_EQ(form.fldDescription->text(), u"Product"_s);
+    form.rvVDocument->InsertText(u"Zeruzi Pro"_s);
+    for (int refused = 0; refused < 3; ++refused) Click(form, "btnAdd");
+    EXPECT_EQ(form.vtV->count(), 1);
+    Click(form, "btnAdd");  // Other: moving on saves Product's text
+    EXPECT_EQ(form.vtV->count(), 2);
+    form.rvVDocument->InsertText(u"Never kept"_s);
+    form.xbxPlainText->setChecked(true);
+    Shot(&form, "variables-manager");
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  window->Action(u"mnuVariables"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Scalar(u"select Description from Variables where Variable = '[$Product]'"_s).toString(), u"Product"_s);
+  EXPECT_FALSE(Scalar(u"select ReplaceWith from Variables where Variable = '[$Product]'"_s).toByteArray().isEmpty());
+  EXPECT_TRUE(Scalar(u"select ReplaceWith from Variables where Variable = '[$Other]'"_s).toByteArray().isEmpty())
+      << "Cancel drops the text of the variable shown";
+
+  const int page = PageId(u"Writing pages"_s);
+  Select(page);
+  StartOfBody();
+  Type(u"Zzproduct "_s);
+  dialogs->ExpectForm(u"TfrmInsertVariable"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmInsertVariable&>(d);
+    EXPECT_EQ(form.vtRV->count(), 8);
+    form.vtV->setCurrentItem(form.vtV->findItems(u"[$Product]"_s, Qt::MatchExactly).value(0));
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuInsertVariable"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  rv::TRVStyle* style = BodyEditor().Style();
+  int markerItem = -1;
+  rv::TCustomRVData* data = BodyEditor().RVData();
+  for (int i = 0; i < data->ItemCount(); ++i)
+    if (data->GetItem(i)->IsText() && data->GetItemText(i) == u"[$Product]"_s) markerItem = i;
+  ASSERT_GE(markerItem, 0) << BodyText().left(200).toStdString();
+  const rv::TFontInfo& font = style->TextStyles[data->GetItem(markerItem)->StyleNo()];
+  EXPECT_EQ(font.FontName, u"Arial"_s);
+  EXPECT_EQ(font.Size, 10);
+  EXPECT_EQ(font.Color, rv::TColor(0xFF0000));
+  EXPECT_EQ(font.BackColor, rv::TColor(0x00FFFF));
+  EXPECT_TRUE(font.Protection & rv::rvprModifyProtect);
+  ASSERT_LT(markerItem + 1, data->ItemCount());
+  EXPECT_TRUE(data->GetItemText(markerItem + 1).startsWith(u' ')) << "a space follows the marker";
+  EXPECT_EQ(data->GetItem(markerItem + 1)->StyleNo(), 0);
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                                        [](const QString& text) { return text.contains(u"Zzproduct"_s); });
+  ASSERT_FALSE(html.isEmpty());
+  EXPECT_TRUE(html.contains(u"Zeruzi Pro"_s));
+  EXPECT_FALSE(html.contains(u"[$Product]"_s));
 }
 
 }  // namespace

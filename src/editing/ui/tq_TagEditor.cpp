@@ -366,8 +366,8 @@ QWidget* TfrmTagEditor::SearchPage(const char* name, const char* prefix, TTagBut
   gl->addWidget(list, 1);
   auto* bl = new QVBoxLayout;
   const QString p = QString::fromLatin1(*prefix ? prefix : "RT");
-  add = Named(new QPushButton(QStringLiteral("&") + T("IDS_ADD", "Add")), QStringLiteral("btn") + p + QStringLiteral("Add"));
-  edit = Named(new QPushButton(QStringLiteral("&") + T("IDS_EDIT", "Edit")), QStringLiteral("btn") + p + QStringLiteral("Edit"));
+  add = Named(new QPushButton(QStringLiteral("&") + T("IDS_ADD", "Add").remove(u'&')), QStringLiteral("btn") + p + QStringLiteral("Add"));
+  edit = Named(new QPushButton(QStringLiteral("&") + T("IDS_EDIT", "Edit").remove(u'&')), QStringLiteral("btn") + p + QStringLiteral("Edit"));
   del = Named(new QPushButton(T("IDS_DELETE", "Delete")), QStringLiteral("btn") + p + QStringLiteral("Delete"));
   for (QPushButton* b : {add, edit, del}) {
     b->setAutoDefault(false);
