@@ -307,6 +307,8 @@ class TfrmMain : public QMainWindow {
   void InsertHtmlHelpControl(const QString& kind);
   // A tag object double-clicked: its editor with its values; OK rewrites its lines.
   void tagTemplateDblClick(rv::TRVControl* tag);
+  // Insert > Expandable Paragraph: the selected text shows and hides a new block below it.
+  void mnuExpandableParagraphClick();
   // Tools > Variables: the variables manager.
   void mnuVariablesClick();
   // Insert > Variable: the chosen marker at the caret of the page editor.

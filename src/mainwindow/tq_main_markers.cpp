@@ -18,7 +18,11 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "editing/expandable_paragraph.h"
 #include "editing/html_help_tags.h"
+#include "app/ini_helpers.h"
+#include "pageprops/ui/tq_page_element_dialogs.h"
+#include "store/property_indexes.h"
 #include "editing/ui/tq_TagEditor.h"
 #include "editing/ui/tq_Variables.h"
 #include "editing/variables.h"
@@ -139,6 +143,7 @@ void TfrmMain::ConnectMarkerCommands() {
   connect(Action(QStringLiteral("mnuConditionBeginIf")), &QAction::triggered, this, &TfrmMain::mnuInsertConditionBeginIfClick);
   connect(Action(QStringLiteral("mnuConditionEndIf")), &QAction::triggered, this, &TfrmMain::mnuInsertConditionEndIfClick);
   connect(Action(QStringLiteral("mnuConditions")), &QAction::triggered, this, &TfrmMain::ShowConditionsManager);
+  connect(Action(QStringLiteral("mnuInsertExpandablePara")), &QAction::triggered, this, &TfrmMain::mnuExpandableParagraphClick);
   connect(Action(QStringLiteral("mnuVariables")), &QAction::triggered, this, &TfrmMain::mnuVariablesClick);
   connect(Action(QStringLiteral("mnuInsertVariable")), &QAction::triggered, this, &TfrmMain::mnuInsertVariableClick);
   connect(Menu(QStringLiteral("mnuInsert")), &QMenu::aboutToShow, this, &TfrmMain::mnuInsertClick);
@@ -302,6 +307,48 @@ void TfrmMain::InsertConditionMarker(bool begin) {
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QString::fromLatin1(handler) + QStringLiteral(" exception: ") + What(e));
+  }
+}
+
+void TfrmMain::mnuExpandableParagraphClick() {
+  try {
+    rv::TRichViewEditWidget* view = MarkerEditor("mnuExpandableParagraphClick");
+    if (!view) return;
+    rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&view->Editor());
+    const QString refused = RefuseExpandableSelection(edit->GetSelText());
+    if (!refused.isEmpty()) {
+      ShowMessageBox(T("IDS_INFORMATION", "Information"), GetUIText(refused), MB_OK | MB_ICONINFORMATION, this, refused);
+      return;
+    }
+    const QString section = QStringLiteral("LastUsed");
+    TExpandableParagraphSettings settings;
+    settings.HiddenImage = IniReadString(plIni.IniFile, section, QStringLiteral("ExpandabeParagraphHidden"), QString());
+    settings.VisibleImage = IniReadString(plIni.IniFile, section, QStringLiteral("ExpandabeParagraphVisible"), QString());
+    const std::optional<TExpandableParagraphSettings> chosen =
+        EditExpandableParagraph(*dm, plIni.DirTemplates + QStringLiteral("/Images"), settings, this);
+    if (!chosen) return;
+    IniWriteString(plIni.IniFile, section, QStringLiteral("ExpandabeParagraphHidden"), chosen->HiddenImage);
+    IniWriteString(plIni.IniFile, section, QStringLiteral("ExpandabeParagraphVisible"), chosen->VisibleImage);
+    TExpandableParagraphRequest request;
+    request.LinkFromCS = CurrentPageContextString();
+    request.HiddenImage = chosen->HiddenImage;
+    request.VisibleImage = chosen->VisibleImage;
+    request.StartsHidden = chosen->Hidden;
+    request.BeginHint = T("IDS_BEGIN", "BEGIN");
+    request.EndHint = T("IDS_END", "END");
+    request.BeginCaption = T("IDS_BEGIN_EXPANDABLE_PARAGRAPH", "BEGIN ExpandableParagraph");
+    request.EndCaption = T("IDS_END_EXPANDABLE_PARAGRAPH", "END ExpandableParagraph");
+    request.Placeholder = QStringLiteral("Hidden Paragraph text goes here");
+    if (MakeExpandableParagraph(*dm, *edit, request) <= 0) return;
+    view->Editor().Modified = true;
+    dm->SetPageProjectProperty(PageProp::HasExpandableParagraph, QStringLiteral("Yes"));
+    if (PageEditors->Core) {
+      PageEditors->Core->ForcePagePropertiesToBeSaved();
+      PageEditors->Core->rvScrollChange();
+    }
+    dm->SetProjectProperty(ProjectProp::HasExpandableParagraph, QStringLiteral("Yes"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuExpandableParagraphClick exception: ") + What(e));
   }
 }
 

@@ -40,7 +40,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuEditReplace", kNotYet},
     // Insert
     {"mnuInsertSymbol", kNotYet},
-    {"mnuInsertExpandablePara", kNotYet},
     // Format
     {"mnuFormatFont", kNotYet},
     {"mnuFormatParagraph", kNotYet},

@@ -26,6 +26,10 @@
 #include "editing/html_help_tags.h"
 #include "editing/ui/tq_EditRelatedTopics.h"
 #include "editing/ui/tq_TagEditor.h"
+#include "pageprops/ui/tq_page_element_dialogs.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
+#include "app/tq_generic_text.h"
 #include "editing/ui/tq_Variables.h"
 #include "app/tq_smallforms.h"
 #include "app/tntpxedit.h"
@@ -300,6 +304,76 @@ TEST_F(MarkersRoadTest, AVariableIsKeptInsertedAsAProtectedMarkerAndFilledByTheC
   ASSERT_FALSE(html.isEmpty());
   EXPECT_TRUE(html.contains(u"Zeruzi Pro"_s));
   EXPECT_FALSE(html.contains(u"[$Product]"_s));
+}
+
+// Insert > Expandable Paragraph on the selected words "Click here": one "X"
+// row for the page, the words a link tagged with it, a begin and an end
+// marker around the new block, and the page and project marked as having an
+// expandable paragraph. A selection over two paragraphs, or none, is refused
+// and changes nothing.
+TEST_F(MarkersRoadTest, AnExpandableParagraphIsMadeFromTheSelectedText) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const QString cs = Scalar(u"select ContextString from Topics where ID = ?"_s, {page}).toString();
+  Select(page);
+  StartOfBody();
+  Type(u"Click here"_s);
+  Key(Qt::Key_Return);
+  const int rowsBefore = Scalar(u"select count(*) from Links"_s).toInt();
+
+  // Nothing selected, then two paragraphs selected: refused.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_EXPANDABLE_SELECT_TEXT"_s, Ok());
+  window->Action(u"mnuInsertExpandablePara"_s)->trigger();
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  Key(Qt::Key_End, Qt::ShiftModifier);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_ONLY_ONE_PARAGRAPH"_s, Ok());
+  window->Action(u"mnuInsertExpandablePara"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore);
+  EXPECT_TRUE(BodyControls<TExpandablePara>().isEmpty());
+
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_End, Qt::ShiftModifier);
+  QString hidden, visible;
+  dialogs->ExpectForm(u"TfrmExpandableParagraph"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmExpandableParagraph&>(d);
+    hidden = form.fldHiddenImage->text();
+    visible = form.fldVisibleImage->text();
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuInsertExpandablePara"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore + 1) << "one row";
+  const int id = Scalar(u"select max(LinkID) from Links"_s).toInt();
+  EXPECT_EQ(Scalar(u"select LinkType from Links where LinkID = ?"_s, {id}).toString(), u"X"_s);
+  EXPECT_EQ(Scalar(u"select LinkFromCS from Links where LinkID = ?"_s, {id}).toString(), cs);
+  EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {id}).toString(), hidden);
+  EXPECT_EQ(Scalar(u"select HelpFile from Links where LinkID = ?"_s, {id}).toString(), visible);
+  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = ?"_s, {id}).toString(), u"none"_s);
+
+  rv::TCustomRVData* data = BodyEditor().RVData();
+  bool tagged = false;
+  for (int i = 0; i < data->ItemCount(); ++i)
+    if (data->GetItem(i)->IsText() && data->GetItemText(i) == u"Click here"_s) {
+      tagged = data->GetItemTag(i) == QString::number(id) && BodyEditor().Style()->TextStyles[data->GetItem(i)->StyleNo()].Jump;
+    }
+  EXPECT_TRUE(tagged) << "the words are a link tagged with the row";
+  const QList<TExpandablePara*> markers = BodyControls<TExpandablePara>();
+  ASSERT_EQ(markers.size(), 2);
+  EXPECT_TRUE(IsBeginMarkerCaption(markers[0]->Hint));
+  EXPECT_FALSE(IsBeginMarkerCaption(markers[1]->Hint));
+  EXPECT_EQ(markers[0]->Caption, QString::number(id));
+  EXPECT_TRUE(markers[0]->LabelText.endsWith(u"#"_s + QString::number(id)));
+  EXPECT_TRUE(BodyText().contains(u"Hidden Paragraph text goes here"_s));
+  Shot(window.get(), "expandable-paragraph");
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  TPropertyStore pageProps, projectProps;
+  pageProps.LoadFromStoredBytes(Scalar(u"select Properties from Topics where ID = ?"_s, {page}).toByteArray());
+  projectProps.LoadFromStoredBytes(Scalar(u"select Properties from Project"_s).toByteArray());
+  EXPECT_EQ(pageProps.Item(PageProp::HasExpandableParagraph), u"Yes"_s);
+  EXPECT_EQ(projectProps.Item(ProjectProp::HasExpandableParagraph), u"Yes"_s);
 }
 
 }  // namespace

@@ -183,7 +183,8 @@ void TfrmVariables::ShowCaretFont() {
   FLoading = true;
   rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(rvVDocument);
   const rv::TFontInfo font = rvVDocument->Style()->TextStyles.value(edit ? edit->CurTextStyleNo() : 0);
-  cmbFont->setCurrentText(font.FontName);
+  if (cmbFont->findText(font.FontName) < 0) cmbFont->insertItem(0, font.FontName);  // a font this system lacks
+  cmbFont->setCurrentIndex(cmbFont->findText(font.FontName));
   cmbSizes->setCurrentText(QString::number(font.Size));
   FLoading = false;
 }
