@@ -110,7 +110,7 @@ std::unique_ptr<TorvButtonPanel> MakeTagObject(const TTagLook& look, const QStri
   return panel;
 }
 
-// A condition's look for its marker; "?" in black on white when the row is gone.
+// A condition's look for its marker; not Found when the row is gone.
 TConditionLook LookOfCondition(zdb::TADOConnection& db, int id) {
   TConditionLook look;
   for (const TConditionRow& row : ReadConditions(db)) {
@@ -121,7 +121,6 @@ TConditionLook LookOfCondition(zdb::TADOConnection& db, int id) {
     look.Color = rv::TColor(row.Color);
     look.FontColor = rv::TColor(row.FontColor);
   }
-  if (!look.Found) look.Name = QStringLiteral("?");
   return look;
 }
 

@@ -306,6 +306,40 @@ TEST_F(MarkersRoadTest, AVariableIsKeptInsertedAsAProtectedMarkerAndFilledByTheC
   EXPECT_FALSE(html.contains(u"[$Product]"_s));
 }
 
+// An END IF whose condition was deleted after its Begin IF still carries the
+// condition's id and shows "?", never the name of another condition.
+TEST_F(MarkersRoadTest, AnEndIfWhoseConditionWasDeletedKeepsItsIdAndShowsAQuestionMark) {
+  Open();
+  int gone = 0, other = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Gone"_s, &gone), QString());
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Other"_s, &other), QString());
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  dialogs->ExpectForm(u"TfrmInsertCondition"_s, [gone](QDialog& d) {
+    auto& form = static_cast<TfrmInsertCondition&>(d);
+    for (int i = 0; i < form.vtCon->count(); ++i)
+      if (form.vtCon->item(i)->data(Qt::UserRole).toInt() == gone) form.vtCon->setCurrentRow(i);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  DeleteConditionRow(*dm->db, gone);
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  const QList<TCondition*> markers = BodyControls<TCondition>();
+  ASSERT_EQ(markers.size(), 2);
+  EXPECT_EQ(markers[1]->Caption, QString::number(gone));
+  EXPECT_FALSE(markers[1]->IsBegin());
+  EXPECT_TRUE(markers[1]->LabelText.endsWith(u" ?"_s)) << markers[1]->LabelText.toStdString();
+  // Read back with the page, both markers show the same.
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  Select(PageId(u"Writing pages"_s));
+  for (TCondition* marker : BodyControls<TCondition>()) {
+    EXPECT_TRUE(marker->LabelText.endsWith(u" ?"_s)) << marker->LabelText.toStdString();
+    EXPECT_FALSE(marker->LabelText.contains(u"Other"_s));
+  }
+}
+
 // Insert > Expandable Paragraph on the selected words "Click here": one "X"
 // row for the page, the words a link tagged with it, a begin and an end
 // marker around the new block, and the page and project marked as having an
