@@ -91,6 +91,16 @@ class MarkersRoadTest : public test::DemoWindowTest {
       return int(QDialog::Accepted);
     });
   }
+  // The insert-condition dialog chooses the condition id.
+  void ExpectConditionChosen(int id) {
+    dialogs->ExpectForm(u"TfrmInsertCondition"_s, [id](QDialog& d) {
+      auto& form = static_cast<TfrmInsertCondition&>(d);
+      for (int i = 0; i < form.vtCon->count(); ++i)
+        if (form.vtCon->item(i)->data(Qt::UserRole).toInt() == id) form.vtCon->setCurrentRow(i);
+      Click(form, "btnOK");
+      return form.result();
+    });
+  }
   bool InsertMenuOffers(const char* name) {
     QMenu* insert = window->Menu(u"mnuInsert"_s);
     emit insert->aboutToShow();
@@ -178,13 +188,7 @@ TEST_F(MarkersRoadTest, TextBetweenConditionMarkersFollowsTheConditionIntoTheCom
   StartOfBody();
   EXPECT_TRUE(InsertMenuOffers("mnuConditionBeginIf"));
   EXPECT_FALSE(InsertMenuOffers("mnuConditionEndIf"));
-  dialogs->ExpectForm(u"TfrmInsertCondition"_s, [conditionId](QDialog& d) {
-    auto& form = static_cast<TfrmInsertCondition&>(d);
-    for (int i = 0; i < form.vtCon->count(); ++i)
-      if (form.vtCon->item(i)->data(Qt::UserRole).toInt() == conditionId) form.vtCon->setCurrentRow(i);
-    Click(form, "btnOK");
-    return form.result();
-  });
+  ExpectConditionChosen(conditionId);
   window->Action(u"mnuConditionBeginIf"_s)->trigger();
   EXPECT_FALSE(InsertMenuOffers("mnuConditionBeginIf")) << "an open condition offers only its END IF";
   EXPECT_TRUE(InsertMenuOffers("mnuConditionEndIf"));
@@ -200,7 +204,15 @@ TEST_F(MarkersRoadTest, TextBetweenConditionMarkersFollowsTheConditionIntoTheCom
   EXPECT_EQ(markers[1]->Caption, QString::number(conditionId));
   EXPECT_TRUE(markers[0]->LabelText.endsWith(u"Beta"_s)) << markers[0]->LabelText.toStdString();
   Shot(window.get(), "condition-markers");
-  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  // Tools > Conditions saves the page, opens the manager and loads the page
+  // again, so its markers show the names as they now stand.
+  dialogs->ExpectForm(u"TfrmConditions"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  window->Action(u"mnuConditions"_s)->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(BodyControls<TCondition>().size(), 2) << "the saved page is loaded again with its markers";
   Close();
 
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
@@ -315,13 +327,7 @@ TEST_F(MarkersRoadTest, AnEndIfWhoseConditionWasDeletedKeepsItsIdAndShowsAQuesti
   ASSERT_EQ(AddConditionRow(*dm->db, u"Other"_s, &other), QString());
   Select(PageId(u"Writing pages"_s));
   StartOfBody();
-  dialogs->ExpectForm(u"TfrmInsertCondition"_s, [gone](QDialog& d) {
-    auto& form = static_cast<TfrmInsertCondition&>(d);
-    for (int i = 0; i < form.vtCon->count(); ++i)
-      if (form.vtCon->item(i)->data(Qt::UserRole).toInt() == gone) form.vtCon->setCurrentRow(i);
-    Click(form, "btnOK");
-    return form.result();
-  });
+  ExpectConditionChosen(gone);
   window->Action(u"mnuConditionBeginIf"_s)->trigger();
   DeleteConditionRow(*dm->db, gone);
   window->Action(u"mnuConditionEndIf"_s)->trigger();

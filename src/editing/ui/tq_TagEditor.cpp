@@ -78,6 +78,19 @@ class THtmlHighlighter : public QSyntaxHighlighter {
   }
 };
 
+// The browse commands' open dialog; the chosen path, empty on Cancel.
+QString ChooseFile(QWidget* owner, const QString& caption, const QString& filter, const QString& initialPath = {}) {
+  TDialogRequest request;
+  request.kind = TDialogKind::OpenFile;
+  request.formName = QStringLiteral("od");
+  request.caption = caption;
+  request.filter = filter;
+  request.initialPath = initialPath;
+  request.owner = owner;
+  const TDialogAnswer answer = RunDialog(request);
+  return answer.result == mrOk ? answer.text : QString();
+}
+
 }  // namespace
 
 TfrmTagEditor::TfrmTagEditor(TTagEditorHost host, QWidget* parent) : QDialog(parent), FHost(std::move(host)) {
@@ -144,14 +157,9 @@ TfrmTagEditor::TfrmTagEditor(TTagEditorHost host, QWidget* parent) : QDialog(par
     pcSC->addTab(messages, T("IDS_WINDOWS_MESSAGES", "Windows Messages"));
     l->addWidget(pcSC, 1);
     connect(btnSCProgram, &QToolButton::clicked, this, [this] {
-      TDialogRequest request;
-      request.kind = TDialogKind::OpenFile;
-      request.formName = QStringLiteral("od");
-      request.caption = T("IDS_SELECT_PROGRAM", "Select a Program");
-      request.filter = QStringLiteral("All (*.*)|*|Executables (*.exe)|*.exe");
-      request.owner = this;
-      const TDialogAnswer answer = RunDialog(request);
-      if (answer.result == mrOk && !answer.text.isEmpty()) editSCProgram->setText(QFileInfo(answer.text).fileName());
+      const QString chosen = ChooseFile(this, T("IDS_SELECT_PROGRAM", "Select a Program"),
+                                        QStringLiteral("All (*.*)|*|Executables (*.exe)|*.exe"));
+      if (!chosen.isEmpty()) editSCProgram->setText(QFileInfo(chosen).fileName());
     });
   }
 
@@ -218,14 +226,9 @@ TfrmTagEditor::TfrmTagEditor(TTagEditorHost host, QWidget* parent) : QDialog(par
     l->addStretch(1);
     connect(btnTestWinHelp, &QPushButton::clicked, this, &TfrmTagEditor::btnTestWinHelpClick);
     connect(btnWTHelpFile, &QToolButton::clicked, this, [this] {
-      TDialogRequest request;
-      request.kind = TDialogKind::OpenFile;
-      request.formName = QStringLiteral("od");
-      request.caption = T("IDS_SELECT_WINHELP_FILE", "Select a WinHelp File");
-      request.filter = QStringLiteral("Help Files (*.hlp)|*.hlp");
-      request.owner = this;
-      const TDialogAnswer answer = RunDialog(request);
-      if (answer.result == mrOk && !answer.text.isEmpty()) editWTHelpFile->setText(answer.text);
+      const QString chosen = ChooseFile(this, T("IDS_SELECT_WINHELP_FILE", "Select a WinHelp File"),
+                                        QStringLiteral("Help Files (*.hlp)|*.hlp"));
+      if (!chosen.isEmpty()) editWTHelpFile->setText(chosen);
     });
   }
 
@@ -262,14 +265,9 @@ TfrmTagEditor::TfrmTagEditor(TTagEditorHost host, QWidget* parent) : QDialog(par
                                          QStringLiteral("cbxIndexDimensionsPercentage"));
     f->addRow(QString(), cbxIndexDimensionsPercentage);
     connect(btnIndexPath, &QToolButton::clicked, this, [this] {
-      TDialogRequest request;
-      request.kind = TDialogKind::OpenFile;
-      request.formName = QStringLiteral("od");
-      request.caption = T("IDS_SELECT_INDEX_FILE", "Select an Index File");
-      request.filter = QStringLiteral("Index File (*.hhk)|*.hhk");
-      request.owner = this;
-      const TDialogAnswer answer = RunDialog(request);
-      if (answer.result == mrOk && !answer.text.isEmpty()) editIndexPath->setText(answer.text);
+      const QString chosen = ChooseFile(this, T("IDS_SELECT_INDEX_FILE", "Select an Index File"),
+                                        QStringLiteral("Index File (*.hhk)|*.hhk"));
+      if (!chosen.isEmpty()) editIndexPath->setText(chosen);
     });
   }
 
@@ -696,16 +694,12 @@ QString TfrmTagEditor::BringPicture(const QString& chosen, bool relatedTopics) {
 void TfrmTagEditor::BrowseButtonPicture(TTagButtonFields& f) {
   try {
     const bool bitmap = f.Bitmap->isChecked();
-    TDialogRequest request;
-    request.kind = TDialogKind::OpenFile;
-    request.formName = QStringLiteral("od");
-    request.caption = bitmap ? T("IDS_SELECT_BITMAP", "Select a Bitmap") : T("IDS_SELECT_ICON", "Select an Icon");
-    request.filter = bitmap ? QStringLiteral("Bitmaps (*.bmp)|*.bmp") : QStringLiteral("Icons (*.ico)|*.ico");
-    request.initialPath = f.Edit->text().isEmpty() ? FHost.DirHtmlHelp : QDir(FHost.DirHtmlHelp).filePath(f.Edit->text());
-    request.owner = this;
-    const TDialogAnswer answer = RunDialog(request);
-    if (answer.result != mrOk || !QFileInfo::exists(answer.text)) return;
-    f.Edit->setText(BringPicture(answer.text, &f == &RT));
+    const QString chosen =
+        ChooseFile(this, bitmap ? T("IDS_SELECT_BITMAP", "Select a Bitmap") : T("IDS_SELECT_ICON", "Select an Icon"),
+                   bitmap ? QStringLiteral("Bitmaps (*.bmp)|*.bmp") : QStringLiteral("Icons (*.ico)|*.ico"),
+                   f.Edit->text().isEmpty() ? FHost.DirHtmlHelp : QDir(FHost.DirHtmlHelp).filePath(f.Edit->text()));
+    if (!QFileInfo::exists(chosen)) return;
+    f.Edit->setText(BringPicture(chosen, &f == &RT));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("editSCButtonButtonClick exception: ") + QString::fromUtf8(e.what()));
   }
@@ -713,16 +707,11 @@ void TfrmTagEditor::BrowseButtonPicture(TTagButtonFields& f) {
 
 void TfrmTagEditor::BrowseSplash() {
   try {
-    TDialogRequest request;
-    request.kind = TDialogKind::OpenFile;
-    request.formName = QStringLiteral("od");
-    request.caption = T("IDS_SELECT_BITMAP", "Select a Bitmap");
-    request.filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp");
-    request.initialPath = editSplash->text().isEmpty() ? FHost.DirHtmlHelp : QDir(FHost.DirHtmlHelp).filePath(editSplash->text());
-    request.owner = this;
-    const TDialogAnswer answer = RunDialog(request);
-    if (answer.result != mrOk || !QFileInfo::exists(answer.text)) return;
-    editSplash->setText(BringPicture(answer.text, false));
+    const QString chosen = ChooseFile(
+        this, T("IDS_SELECT_BITMAP", "Select a Bitmap"), QStringLiteral("Bitmaps (*.bmp)|*.bmp"),
+        editSplash->text().isEmpty() ? FHost.DirHtmlHelp : QDir(FHost.DirHtmlHelp).filePath(editSplash->text()));
+    if (!QFileInfo::exists(chosen)) return;
+    editSplash->setText(BringPicture(chosen, false));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("editSplashButtonClick exception: ") + QString::fromUtf8(e.what()));
   }
