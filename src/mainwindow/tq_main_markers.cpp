@@ -19,6 +19,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "editing/expandable_paragraph.h"
+#include "editing/html_help_files.h"
 #include "editing/html_help_tags.h"
 #include "app/ini_helpers.h"
 #include "pageprops/ui/tq_page_element_dialogs.h"
@@ -176,6 +177,8 @@ TTagEditorHost TfrmMain::TagEditorHost() const {
   host.Settings.Codebase = plIni.HHCodebase;
   host.Settings.HtmlExtension = plIni.DefaultHtmlExtension;
   if (dm && dm->db && dm->db->Connected()) {
+    zdb::TADOConnection* db = dm->db;
+    host.RegisterHtmlHelpFile = [db](const QString& entry) { AddHtmlHelpProjectFile(*db, entry); };
     zdb::TADODataSet windows(nullptr, QStringLiteral("dsWindowNames"));
     windows.SetConnection(dm->db);
     windows.SetCommandText(QStringLiteral("select Name from Windows"));
