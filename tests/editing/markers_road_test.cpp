@@ -164,8 +164,16 @@ TEST_F(MarkersRoadTest, ARelatedTopicsControlIsSavedReopenedAndCompiledIntoThePa
     Click(form, "btnCancel");
     return form.result();
   });
-  tags[0]->OnDblClick(tags[0]);
-  EXPECT_TRUE(dialogs->AllConsumed());
+  // A double-click on the object in the body, as the author makes it.
+  rv::TCustomRVData* data = BodyEditor().RVData();
+  int tagItem = -1;
+  for (int i = 0; i < data->ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(i)); item && item->Control.get() == tags[0]) tagItem = i;
+  ASSERT_GE(tagItem, 0);
+  const QRect at = Body()->ItemRect(data, tagItem);
+  ASSERT_FALSE(at.isEmpty());
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, at.center());
+  EXPECT_TRUE(dialogs->AllConsumed()) << "the double-click opened the tag editor";
   EXPECT_EQ(tags[0]->Lines, lines) << "Cancel changes nothing";
   Close();
 
@@ -316,6 +324,43 @@ TEST_F(MarkersRoadTest, AVariableIsKeptInsertedAsAProtectedMarkerAndFilledByTheC
   ASSERT_FALSE(html.isEmpty());
   EXPECT_TRUE(html.contains(u"Zeruzi Pro"_s));
   EXPECT_FALSE(html.contains(u"[$Product]"_s));
+}
+
+// Insert > HtmlHelp Control > ALink Name asks for the name alone; a
+// double-click on the object asks again with the name filled in and
+// rewrites only the name line. Cancel in the tag editor inserts nothing.
+TEST_F(MarkersRoadTest, AnALinkNameIsAskedForAndRenamedByADoubleClick) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  dialogs->ExpectForm(u"TfrmTagEditor"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  window->Action(u"mnuHHCloseWindow"_s)->trigger();
+  EXPECT_TRUE(BodyControls<TorvButtonPanel>().isEmpty()) << "Cancel inserts nothing";
+  EXPECT_FALSE(window->PageEditors->Modified());
+
+  ExpectName(u"First \"name\""_s);
+  window->Action(u"mnuHHALinkName"_s)->trigger();
+  QList<TorvButtonPanel*> tags = BodyControls<TorvButtonPanel>();
+  ASSERT_EQ(tags.size(), 1);
+  EXPECT_EQ(tags[0]->HHType, TagKind::ALinkName);
+  ASSERT_EQ(tags[0]->Lines.size(), 3);
+  EXPECT_EQ(tags[0]->Lines[1], u"\t<param name=\"ALink Name\" value=\"First &quot;name&quot;\">"_s);
+  const QStringList before = tags[0]->Lines;
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetResponse&>(d);
+    EXPECT_EQ(prompt.editText->text(), u"First \"name\""_s);
+    prompt.editText->setText(u"Second"_s);
+    return int(QDialog::Accepted);
+  });
+  tags[0]->OnDblClick(tags[0]);
+  ASSERT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(ALinkNameOf(tags[0]->Lines), u"Second"_s);
+  EXPECT_EQ(tags[0]->Lines[0], before[0]);
+  EXPECT_EQ(tags[0]->Lines[2], before[2]);
+  EXPECT_TRUE(window->PageEditors->Modified());
 }
 
 // An END IF whose condition was deleted after its Begin IF still carries the
