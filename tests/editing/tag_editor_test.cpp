@@ -11,6 +11,7 @@
 
 #include "common/seam_test.h"
 #include "editing/html_help_tags.h"
+#include "editing/ui/tq_EditRelatedTopics.h"
 #include "editing/ui/tq_TagEditor.h"
 #include "platform/ui/modal.h"
 
@@ -110,6 +111,38 @@ TEST_F(TagEditorTest, KeywordsAreKeptThroughThePromptAndReadBackInOrder) {
   EXPECT_EQ(again.listKS->item(0)->text(), u"beta"_s);
   EXPECT_EQ(again.listKS->item(1)->text(), u"gamma"_s);
   EXPECT_EQ(again.windowTitle(), u"Keyword Search"_s);
+}
+
+// The related-topic entry: the picker fills topic and title from the page
+// chosen (a title typed before is replaced), Cancel keeps both, and the
+// alternative URL is never touched; OK needs a topic only.
+TEST_F(TagEditorTest, TheTopicPickerFillsTopicAndTitle) {
+  const QList<TTopicChoice> topics = {{u"IDH_WELCOME"_s, u"Welcome"_s, 0}, {u"IDH_SETUP"_s, u"Setup"_s, 1}};
+  TfrmEditRelatedTopic entry(topics);
+  entry.fldTitle->setText(u"Typed"_s);
+  entry.fldAlt->setText(u"http://example.org"_s);
+  dialogs->ExpectForm(u"TfrmPickTopic"_s, [](QDialog& d) {
+    auto& picker = static_cast<TfrmPickTopic&>(d);
+    EXPECT_EQ(picker.vtC->count(), 2) << "the pages in contents order";
+    picker.vtC->setCurrentRow(1);
+    Click(picker, "btnOK");
+    return picker.result();
+  });
+  entry.fldTopicButtonClick();
+  EXPECT_EQ(entry.fldTopic->text(), u"IDH_SETUP"_s);
+  EXPECT_EQ(entry.fldTitle->text(), u"Setup"_s);
+  dialogs->ExpectForm(u"TfrmPickTopic"_s, [](QDialog& d) {
+    static_cast<TfrmPickTopic&>(d).vtC->setCurrentRow(0);
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  entry.fldTopicButtonClick();
+  EXPECT_EQ(entry.fldTopic->text(), u"IDH_SETUP"_s) << "Cancel keeps the topic";
+  EXPECT_EQ(entry.fldAlt->text(), u"http://example.org"_s);
+  entry.fldTitle->clear();
+  entry.btnOKClick();
+  EXPECT_EQ(entry.result(), int(QDialog::Accepted)) << "an empty title is allowed";
+  EXPECT_TRUE(dialogs->AllConsumed());
 }
 
 }  // namespace
