@@ -78,6 +78,16 @@ class THtmlHighlighter : public QSyntaxHighlighter {
   }
 };
 
+// A one-line field with its browse button at its right end.
+QHBoxLayout* BrowseRow(QLineEdit*& field, const char* fieldName, QToolButton*& button, const char* buttonName) {
+  field = Edit(fieldName);
+  button = BrowseButton(QString::fromLatin1(buttonName));
+  auto* row = new QHBoxLayout;
+  row->addWidget(field, 1);
+  row->addWidget(button);
+  return row;
+}
+
 // The browse commands' open dialog; the chosen path, empty on Cancel.
 QString ChooseFile(QWidget* owner, const QString& caption, const QString& filter, const QString& initialPath = {}) {
   TDialogRequest request;
@@ -131,11 +141,7 @@ TfrmTagEditor::TfrmTagEditor(TTagEditorHost host, QWidget* parent) : QDialog(par
     pcSC = Named(new QTabWidget, QStringLiteral("pcSC"));
     auto* program = Named(new QWidget, QStringLiteral("tsProgram"));
     auto* pf = new QFormLayout(program);
-    editSCProgram = Edit("editSCProgram");
-    btnSCProgram = BrowseButton(QStringLiteral("btnSCProgram"));
-    auto* row = new QHBoxLayout;
-    row->addWidget(editSCProgram, 1);
-    row->addWidget(btnSCProgram);
+    QHBoxLayout* row = BrowseRow(editSCProgram, "editSCProgram", btnSCProgram, "btnSCProgram");
     pf->addRow(T("IDS_PROGRAM", "Program") + QLatin1Char(':'), row);
     editSCParameters = Edit("editSCParameters");
     pf->addRow(T("IDS_PARAMETERS", "Parameters") + QLatin1Char(':'), editSCParameters);
@@ -175,11 +181,7 @@ TfrmTagEditor::TfrmTagEditor(TTagEditorHost host, QWidget* parent) : QDialog(par
   tsSplash = Page("tsSplash");
   {
     auto* f = new QFormLayout(tsSplash);
-    editSplash = Edit("editSplash");
-    btnSplash = BrowseButton(QStringLiteral("btnSplash"));
-    auto* row = new QHBoxLayout;
-    row->addWidget(editSplash, 1);
-    row->addWidget(btnSplash);
+    QHBoxLayout* row = BrowseRow(editSplash, "editSplash", btnSplash, "btnSplash");
     f->addRow(T("IDS_SPLASH_SCREEN_BITMAP", "Splash Screen Bitmap") + QLatin1Char(':'), row);
     cboxDelay = Named(new QComboBox, QStringLiteral("cboxDelay"));
     for (int s = 1; s <= 30; ++s) cboxDelay->addItem(QString::number(s));
@@ -210,11 +212,7 @@ TfrmTagEditor::TfrmTagEditor(TTagEditorHost host, QWidget* parent) : QDialog(par
     l->addWidget(display);
     auto* file = new QGroupBox(T("IDS_WINHELP_FILE", "WinHelp File"));
     auto* ff = new QFormLayout(file);
-    editWTHelpFile = Edit("editWTHelpFile");
-    btnWTHelpFile = BrowseButton(QStringLiteral("btnWTHelpFile"));
-    auto* row = new QHBoxLayout;
-    row->addWidget(editWTHelpFile, 1);
-    row->addWidget(btnWTHelpFile);
+    QHBoxLayout* row = BrowseRow(editWTHelpFile, "editWTHelpFile", btnWTHelpFile, "btnWTHelpFile");
     ff->addRow(T("IDS_HELP_FILENAME", ".HLP File Name:"), row);
     editWTHelpID = Edit("editWTHelpID");
     btnTestWinHelp = Named(new QPushButton(QStringLiteral("&") + T("IDS_TEST", "Test")), QStringLiteral("btnTestWinHelp"));
@@ -251,11 +249,7 @@ TfrmTagEditor::TfrmTagEditor(TTagEditorHost host, QWidget* parent) : QDialog(par
   tsIndex = Page("tsIndex");
   {
     auto* f = new QFormLayout(tsIndex);
-    editIndexPath = Edit("editIndexPath");
-    btnIndexPath = BrowseButton(QStringLiteral("btnIndexPath"));
-    auto* row = new QHBoxLayout;
-    row->addWidget(editIndexPath, 1);
-    row->addWidget(btnIndexPath);
+    QHBoxLayout* row = BrowseRow(editIndexPath, "editIndexPath", btnIndexPath, "btnIndexPath");
     f->addRow(T("IDS_INDEX_HHK_FILE", "Index (.hhk) file:"), row);
     editIndexWidth = Edit("editIndexWidth");
     f->addRow(T("IDS_WIDTH", "Width") + QLatin1Char(':'), editIndexWidth);
