@@ -13,6 +13,7 @@
 #include "editing/html_help_tags.h"
 #include "editing/ui/tq_EditRelatedTopics.h"
 #include "editing/ui/tq_TagEditor.h"
+#include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
@@ -111,6 +112,28 @@ TEST_F(TagEditorTest, KeywordsAreKeptThroughThePromptAndReadBackInOrder) {
   EXPECT_EQ(again.listKS->item(0)->text(), u"beta"_s);
   EXPECT_EQ(again.listKS->item(1)->text(), u"gamma"_s);
   EXPECT_EQ(again.windowTitle(), u"Keyword Search"_s);
+}
+
+// Test on the WinHelp page: no viewer runs here, so the help file goes to the
+// desktop's opener, and only once the HelpID is a whole number.
+TEST_F(TagEditorTest, TestWinHelpOpensTheHelpFileOnceTheHelpIdIsANumber) {
+  auto shell = std::make_shared<RecordingShell>();
+  InstallShellLauncher(shell);
+  TfrmTagEditor editor({});
+  editor.OpenKind(TagKind::WinHelp);
+  editor.editWTHelpFile->setText(u"/tmp/old help.hlp"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_WINHELP_AND_ID"_s, Ok());
+  editor.btnTestWinHelpClick();
+  editor.editWTHelpID->setText(u"12\" -x"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HELPID_GREATER_ZERO"_s, Ok());
+  editor.btnTestWinHelpClick();
+  EXPECT_TRUE(shell->Calls.isEmpty());
+  editor.editWTHelpID->setText(u"12"_s);
+  editor.btnTestWinHelpClick();
+  ASSERT_EQ(shell->Calls.size(), 1);
+  EXPECT_EQ(shell->Calls[0].target, u"/tmp/old help.hlp"_s);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  InstallShellLauncher(nullptr);
 }
 
 // The related-topic entry: the picker fills topic and title from the page

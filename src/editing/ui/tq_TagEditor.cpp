@@ -726,7 +726,8 @@ void TfrmTagEditor::btnTestWinHelpClick() {
       return;
     }
     // No WinHelp viewer here: the help file goes to the desktop's opener, as any document.
-    ShellOpenDocument(editWTHelpFile->text().trimmed(), this);
+    const QString file = editWTHelpFile->text().trimmed();
+    if (!ShellOpenDocument(file, this)) ShowShellError(31, file);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnTestWinHelpClick exception: ") + QString::fromUtf8(e.what()));
   }
