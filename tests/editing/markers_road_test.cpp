@@ -363,6 +363,37 @@ TEST_F(MarkersRoadTest, AnALinkNameIsAskedForAndRenamedByADoubleClick) {
   EXPECT_TRUE(window->PageEditors->Modified());
 }
 
+// Under a user interface whose word for IF is another, a begin marker still
+// carries "IF" as its mark and is read back as a begin marker, while its
+// label shows the UI's word.
+TEST_F(MarkersRoadTest, ABeginMarkerMadeUnderAnotherLanguageStaysABeginMarker) {
+  Open();
+  int id = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Lang"_s, &id), QString());
+  ASSERT_TRUE(SL_UI_TEXTS);
+  const QStringList saved = *SL_UI_TEXTS;
+  SL_UI_TEXTS->prepend(u"IDS_ENDIF=HA VEGE"_s);
+  SL_UI_TEXTS->prepend(u"IDS_IF=HA"_s);
+  const int page = PageId(u"Writing pages"_s);
+  Select(page);
+  StartOfBody();
+  ExpectConditionChosen(id);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  Type(u"Only some"_s);
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  Select(page);
+  const QList<TCondition*> markers = BodyControls<TCondition>();
+  *SL_UI_TEXTS = saved;
+  ASSERT_EQ(markers.size(), 2);
+  EXPECT_EQ(markers[0]->Hint, u"IF"_s);
+  EXPECT_TRUE(markers[0]->IsBegin());
+  EXPECT_TRUE(markers[0]->LabelText.startsWith(u"HA Lang"_s)) << markers[0]->LabelText.toStdString();
+  EXPECT_FALSE(markers[1]->IsBegin());
+  EXPECT_TRUE(markers[1]->LabelText.startsWith(u"HA VEGE Lang"_s)) << markers[1]->LabelText.toStdString();
+}
+
 // An END IF whose condition was deleted after its Begin IF still carries the
 // condition's id and shows "?", never the name of another condition.
 TEST_F(MarkersRoadTest, AnEndIfWhoseConditionWasDeletedKeepsItsIdAndShowsAQuestionMark) {
