@@ -5,7 +5,9 @@
 // editor empty after the last; a changed plain-text box alone is saved on
 // OK. Markers typed into an editor: a reserved one in plain Arial 10, a
 // project one protected, each followed by a space in the normal style.
+#include <QBuffer>
 #include <QCheckBox>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -58,6 +60,33 @@ TEST_F(VariablesTest, DeletingMovesOnAndThePlainTextBoxAloneIsSaved) {
   EXPECT_TRUE(form.rvVDocument->RVData()->GetPlainText().trimmed().isEmpty());
   EXPECT_TRUE(ReadVariables(db).isEmpty());
   EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// The manager's bar formats the variable's text: what it sets is kept with it.
+TEST_F(VariablesTest, TheManagersBarFormatsTheTextThatIsSaved) {
+  zdb::TADOConnection db(nullptr, u"vars"_s);
+  db.Open(MakeProject(u"Bar"_s));
+  db.Execute(u"DELETE FROM Variables"_s);
+  AddVariable(db, u"Styled"_s);
+  {
+    TfrmVariables form(db, {});
+    form.rvVDocument->InsertText(u"Bold centred"_s);
+    form.rvVDocument->SelectAll();
+    form.btnBold->click();
+    form.findChild<QToolButton*>(u"btnAlignCenter"_s)->click();
+    form.btnOKClick();
+    ASSERT_EQ(form.result(), int(mrOk));
+  }
+  rv::TRichViewEdit back;
+  QBuffer stored;
+  stored.setData(ReadVariables(db).value(0).ReplaceWith);
+  stored.open(QIODevice::ReadOnly);
+  ASSERT_TRUE(back.LoadRVFFromStream(stored));
+  rv::TCustomRVData* data = back.RVData();
+  ASSERT_GT(data->ItemCount(), 0);
+  EXPECT_EQ(data->GetItemText(0), u"Bold centred"_s);
+  EXPECT_TRUE(back.Style()->TextStyles[data->GetItem(0)->StyleNo()].Style & rv::fsBold);
+  EXPECT_EQ(back.Style()->ParaStyles[data->GetItem(0)->ParaNo].Alignment, rv::rvaCenter);
 }
 
 TEST_F(VariablesTest, AMarkerIsTypedInItsOwnStyleAndFollowedByASpace) {

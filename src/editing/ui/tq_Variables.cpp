@@ -80,25 +80,6 @@ TfrmVariables::TfrmVariables(zdb::TADOConnection& db,
   for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) cmbSizes->addItem(QString::number(size));
   bar->addWidget(cmbFont);
   bar->addWidget(cmbSizes);
-  auto styleButton = [this, bar](const char* name, const QString& text, quint8 flag) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    bar->addWidget(b);
-    connect(b, &QToolButton::clicked, this, [this, flag] {
-      rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(rvVDocument);
-      rv::TFontInfo font = rvVDocument->Style()->TextStyles.value(edit->CurTextStyleNo());
-      font.Style ^= flag;
-      font.Standard = false;
-      rvVDocument->Style()->TextStyles.append(font);
-      edit->ApplyTextStyle(int(rvVDocument->Style()->TextStyles.size()) - 1);
-      rvV->setFocus();
-    });
-    return b;
-  };
-  btnBold = styleButton("btnBold", QStringLiteral("B"), rv::fsBold);
-  btnItalic = styleButton("btnItalic", QStringLiteral("I"), rv::fsItalic);
-  btnUnderline = styleButton("btnUnderline", QStringLiteral("U"), rv::fsUnderline);
   auto applyFont = [this](const std::function<void(rv::TFontInfo&)>& change) {
     if (FLoading) return;
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(rvVDocument);
@@ -109,6 +90,43 @@ TfrmVariables::TfrmVariables(zdb::TADOConnection& db,
     edit->ApplyTextStyle(int(rvVDocument->Style()->TextStyles.size()) - 1);
     rvV->setFocus();
   };
+  auto styleButton = [this, bar, applyFont](const char* name, const QString& text, quint8 flag) {
+    auto* b = new QToolButton;
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    bar->addWidget(b);
+    connect(b, &QToolButton::clicked, this, [applyFont, flag] { applyFont([flag](rv::TFontInfo& f) { f.Style ^= flag; }); });
+    return b;
+  };
+  btnBold = styleButton("btnBold", QStringLiteral("B"), rv::fsBold);
+  btnItalic = styleButton("btnItalic", QStringLiteral("I"), rv::fsItalic);
+  btnUnderline = styleButton("btnUnderline", QStringLiteral("U"), rv::fsUnderline);
+  bar->addSeparator();
+  // The paragraph's alignment.
+  const struct {
+    const char* name;
+    const char* text;
+    const char* tip;
+    rv::TRVAlignment alignment;
+  } alignments[] = {{"btnAlignLeft", "L", "Align Left", rv::rvaLeft},
+                    {"btnAlignCenter", "C", "Center", rv::rvaCenter},
+                    {"btnAlignRight", "R", "Align Right", rv::rvaRight}};
+  for (const auto& a : alignments) {
+    auto* b = new QToolButton;
+    b->setObjectName(QString::fromLatin1(a.name));
+    b->setText(QString::fromLatin1(a.text));
+    b->setToolTip(QString::fromLatin1(a.tip));
+    bar->addWidget(b);
+    const rv::TRVAlignment alignment = a.alignment;
+    connect(b, &QToolButton::clicked, this, [this, alignment] {
+      rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(rvVDocument);
+      rv::TParaInfo para = rvVDocument->Style()->ParaStyles.value(edit->CurParaStyleNo());
+      para.Alignment = alignment;
+      rvVDocument->Style()->ParaStyles.append(para);
+      edit->ApplyParaStyle(int(rvVDocument->Style()->ParaStyles.size()) - 1);
+      rvV->setFocus();
+    });
+  }
   connect(cmbFont, &QComboBox::activated, this, [this, applyFont](int index) {
     const QString name = cmbFont->itemText(index);
     applyFont([name](rv::TFontInfo& f) { f.FontName = name; });
