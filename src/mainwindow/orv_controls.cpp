@@ -55,6 +55,7 @@ void TorvButtonPanel::WriteProperties(rv::TStoredProperties& out) const {
   WriteText(out, "CommandValue", CommandValue);
   WriteText(out, "ButtonValue", ButtonValue);
   if (!Lines.isEmpty()) out.push_back({QStringLiteral("Lines.Strings"), TStoredValue::FromStringList(Lines)});
+  if (FontColor != rv::clBlack) out.push_back({QStringLiteral("Font.Color"), TStoredValue::FromInt(FontColor)});
   out.insert(out.end(), Extra.begin(), Extra.end());
 }
 
@@ -67,14 +68,22 @@ void TorvButtonPanel::ReadProperty(const QString& name, const TStoredValue& valu
     Lines = value.List;
     return;
   }
+  if (name == QLatin1String("Font.Color") && value.Type == TStoredType::Int) {
+    FontColor = rv::TColor(value.Int);
+    return;
+  }
   TRVControl::ReadProperty(name, value);
 }
 
 void TorvButtonPanel::Paint(QPainter& p, const QRect& r) const {
   p.fillRect(r, Color == rv::clBtnFace ? QColor(Qt::yellow) : rv::TColorToQColor(Color, Qt::yellow));
+  // A raised inner and a lowered outer bevel.
   p.setPen(Qt::darkGray);
   p.drawRect(r.adjusted(0, 0, -1, -1));
-  p.setPen(Qt::black);
+  p.setPen(Qt::white);
+  p.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-2, 1));
+  p.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -2));
+  p.setPen(rv::TColorToQColor(FontColor, Qt::black));
   p.drawText(r, Qt::AlignCenter, Caption.isEmpty() ? HHType : Caption);
 }
 

@@ -28,6 +28,7 @@ class TorvButtonPanel : public rv::TRVControl {
   QString ClassName() const override { return QStringLiteral("TorvButtonPanel"); }
   QString Macro, HHType, CommandValue, ButtonValue;
   QStringList Lines;
+  rv::TColor FontColor = rv::clBlack;  // the caption's colour
   void WriteProperties(rv::TStoredProperties& out) const override;
   void ReadProperty(const QString& name, const rv::TStoredValue& value) override;
   void Paint(QPainter& p, const QRect& r) const override;

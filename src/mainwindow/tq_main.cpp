@@ -438,6 +438,7 @@ void TfrmMain::CreateDataModule() {
   ConnectPictureCommands();
   ConnectPageTools();
   ConnectStyleCommands();
+  ConnectMarkerCommands();
 }
 
 void TfrmMain::PlaceWindow() {

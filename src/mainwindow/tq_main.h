@@ -67,6 +67,7 @@ struct TPageWindow;
 class TfrmMainProps;
 class TNavigationHistory;
 struct TLinkCommandContext;
+struct TTagEditorHost;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -399,6 +400,26 @@ class TfrmMain : public QMainWindow {
   void mnuImagesReportClick();
   TfrmFind* frmFind = nullptr;            // created with the window, kept for the run
   TfrmDeleteAll* frmDeleteAll = nullptr;  // likewise
+  // --- markers and HTML Help controls in pages (tq_main_markers.cpp) ---
+  // Insert menu opening: Begin IF while no condition is open, else END IF.
+  void mnuInsertClick();
+  void mnuInsertConditionBeginIfClick();
+  void mnuInsertConditionEndIfClick();
+  // The HtmlHelp Control submenu: the tag editor (a prompt for an ALink
+  // name), then a new tag object of the kind at the caret.
+  void InsertHtmlHelpControl(const QString& kind);
+  // A tag object double-clicked: its editor with its values; OK rewrites its lines.
+  void tagTemplateDblClick(rv::TRVControl* tag);
+  // Insert > Expandable Paragraph: the selected text shows and hides a new block below it.
+  void mnuExpandableParagraphClick();
+  // Tools > Variables: the variables manager.
+  void mnuVariablesClick();
+  // Insert > Variable: the chosen marker at the caret of the page editor.
+  void mnuInsertVariableClick();
+  // The hidden Insert > Button: a test macro button in the body.
+  void mnuInsertButtonClick();
+  // The condition whose begin marker was inserted last and not yet closed; 0 when none.
+  int I_CONDITION_ID = 0;
 
   // --- notice panels in place of the editors (tq_main_notices.cpp) ---
   // Shows the panel of a notice (external page, heading without text, merge
@@ -570,6 +591,12 @@ class TfrmMain : public QMainWindow {
                                      const std::function<int(const TPageWindow&, bool)>& work, const QString& title);
   void ReloadFocusedToolPage(TVTree& tree, bool popups);
   bool PageHeldByAnotherAuthor(int id);
+  // tq_main_markers.cpp
+  void ConnectMarkerCommands();
+  void InsertConditionMarker(bool begin);
+  // The page editor a marker command acts on (focused), nullptr when none may be changed.
+  rv::TRichViewEditWidget* MarkerEditor(const char* handler);
+  TTagEditorHost TagEditorHost() const;
   // tq_main_notices.cpp
   void BuildNoticePanels();
   void LoadNoticeCaptions();

@@ -29,23 +29,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuImportHM", kNotYet},
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},
-    // Insert
-    {"mnuInsertExpandablePara", kNotYet},
-    {"mnuHHTag", kNotYet},
-    {"mnuHHShortCut", kNotYet},
-    {"mnuHHRelatedTopics", kNotYet},
-    {"mnuHHCloseWindow", kNotYet},
-    {"mnuHHALinkSearch", kNotYet},
-    {"mnuHHALinkName", kNotYet},
-    {"mnuHHSplash", kNotYet},
-    {"mnuHHWinHelpTopic", kNotYet},
-    {"mnuHHKeywordSearch", kNotYet},
-    {"mnuHHIndexFile", kNotYet},
-    {"mnuHHTCard", kNotYet},
-    {"mnuConditionBeginIf", kNotYet},
-    {"mnuConditionEndIf", kNotYet},
-    {"mnuInsertButton", kNotYet},
-    {"mnuInsertVariable", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled
     {"mnuProjectCompilerOptions", kNotYet},
     {"mnuProjectWebsiteOptions", kNotYet},
@@ -53,8 +36,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuProjectPDFOptions", kNotYet},
     {"mnuProjectPocketPCOptions", kNotYet},
     // Tools
-    {"mnuVariables", kNotYet},
-    {"mnuConditions", kNotYet},
     {"mnuClearHHDat", kNotYet},
     // Translations
     {"mnuLanguageManager", kNotYet},

@@ -87,13 +87,16 @@ TExpandablePara::TExpandablePara() {
 
 void RebuildConditionMarker(TCondition& marker, const TConditionLook& look, const QString& ifText,
                             const QString& endIfText, const QImage& includeImage, const QImage& excludeImage) {
+  // A marker whose condition is gone keeps its id and says so, in the
+  // neutral colours of an unknown condition; it never takes another's name.
+  const QString name = look.Found ? look.Name : QStringLiteral("?");
   if (!marker.IsBegin()) {
-    marker.LabelText = endIfText + QLatin1Char(' ') + look.Name;
+    marker.LabelText = endIfText + QLatin1Char(' ') + name;
     marker.Arrow.Shape = jstFatArrowLeft;
     marker.LabelLeft = 10;
     marker.imgInclude = QImage();
   } else {
-    marker.LabelText = ifText + QLatin1Char(' ') + look.Name;
+    marker.LabelText = ifText + QLatin1Char(' ') + name;
     marker.Arrow.Shape = jstFatArrowRight;
     marker.LabelLeft = 17;
     marker.imgInclude = look.Use ? includeImage : excludeImage;

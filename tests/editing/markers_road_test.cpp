@@ -1,0 +1,496 @@
+// markers_road_test.cpp
+//
+// Markers and HTML Help controls as a person puts them into a page of the
+// demo project in the real main window: a Related Topics control made in the
+// tag editor, saved, read back with the page and reopened by a double-click
+// with the same entries, then compiled by the real program with -compile=;
+// condition markers whose text leaves the compiled page while the condition
+// is switched off and stays while it is on, with Begin IF and END IF taking
+// turns in the Insert menu.
+#include <QApplication>
+#include <QCheckBox>
+#include <QStackedWidget>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "app/globals.h"
+#include "app/plini.h"
+#include "common/demo_window_test.h"
+#include "editing/html_help_tags.h"
+#include "editing/ui/tq_EditRelatedTopics.h"
+#include "editing/ui/tq_TagEditor.h"
+#include "pageprops/ui/tq_page_element_dialogs.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
+#include "app/tq_generic_text.h"
+#include "editing/ui/tq_Variables.h"
+#include "app/tq_smallforms.h"
+#include "app/tntpxedit.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvstyle.h"
+#include <QCheckBox>
+#include "mainwindow/orv_controls.h"
+#include "mainwindow/stored_control_classes.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "pageprops/page_conditions.h"
+#include "pageprops/ui/tq_conditions.h"
+#include "pages/page_controls.h"
+#include "platform/db/connection.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/ui/scripted_responder.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class MarkersRoadTest : public test::DemoWindowTest {
+ protected:
+  void SetUp() override {
+    DemoWindowTest::SetUp();
+    RegisterStoredControlClasses();
+  }
+  template <class C>
+  QList<C*> BodyControls() const {
+    QList<C*> found;
+    BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      const rv::TCustomRVItemInfo* item = d->GetItem(i);
+      if (item->Kind() == rv::TRVItemKind::Control)
+        if (auto* c = dynamic_cast<C*>(static_cast<const rv::TRVControlItemInfo*>(item)->Control.get())) found << c;
+      return true;
+    });
+    return found;
+  }
+  // Adds one related topic through the entry dialog the tag editor opens.
+  void ExpectRelatedTopic(const QString& topic, const QString& title, const QString& alt) {
+    dialogs->ExpectForm(u"TfrmEditRelatedTopic"_s, [=](QDialog& d) {
+      auto& form = static_cast<TfrmEditRelatedTopic&>(d);
+      form.btnOKClick();  // an empty topic is refused
+      EXPECT_EQ(form.result(), 0);
+      form.fldTopic->setText(topic);
+      form.fldTitle->setText(title);
+      form.fldAlt->setText(alt);
+      Click(form, "btnOK");
+      return form.result();
+    });
+  }
+  void ExpectName(const QString& name) {
+    dialogs->ExpectForm(u"TfrmGetResponse"_s, [name](QDialog& d) {
+      static_cast<TfrmGetResponse&>(d).editText->setText(name);
+      return int(QDialog::Accepted);
+    });
+  }
+  // The insert-condition dialog chooses the condition id.
+  void ExpectConditionChosen(int id) {
+    dialogs->ExpectForm(u"TfrmInsertCondition"_s, [id](QDialog& d) {
+      auto& form = static_cast<TfrmInsertCondition&>(d);
+      for (int i = 0; i < form.vtCon->count(); ++i)
+        if (form.vtCon->item(i)->data(Qt::UserRole).toInt() == id) form.vtCon->setCurrentRow(i);
+      Click(form, "btnOK");
+      return form.result();
+    });
+  }
+  bool InsertMenuOffers(const char* name) {
+    QMenu* insert = window->Menu(u"mnuInsert"_s);
+    emit insert->aboutToShow();
+    return window->Action(QString::fromLatin1(name))->isVisible();
+  }
+};
+
+TEST_F(MarkersRoadTest, ARelatedTopicsControlIsSavedReopenedAndCompiledIntoThePage) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  StartOfBody();
+  Type(u"Zzrelated "_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_RELATED_TOPICS_ADDED"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_TOPIC_LINK"_s, Ok());
+  ExpectRelatedTopic(u"Setup"_s, u"Set \"up\""_s, QString());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_TOPIC_LINK"_s, Ok());
+  ExpectRelatedTopic(u"guide.html"_s, u"Guide"_s, u"http://example.org/guide"_s);
+  dialogs->ExpectForm(u"TfrmTagEditor"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmTagEditor&>(d);
+    EXPECT_EQ(form.pc->currentWidget(), form.tsRelatedTopics);
+    form.btnOKClick();  // no entries yet: refused
+    EXPECT_EQ(form.result(), 0);
+    Click(form, "btnRTAdd");
+    Click(form, "btnRTAdd");
+    form.xboxMenu->setChecked(true);
+    Shot(&form, "tag-editor-related-topics");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuHHRelatedTopics"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  QList<TorvButtonPanel*> tags = BodyControls<TorvButtonPanel>();
+  ASSERT_EQ(tags.size(), 1);
+  EXPECT_EQ(tags[0]->HHType, TagKind::RelatedTopics);
+  const QStringList lines = tags[0]->Lines;
+  const QString item1 = TagParamLine(u"Item1"_s, u"Set \"up\";Setup"_s + plIni.DefaultHtmlExtension);
+  EXPECT_TRUE(lines.contains(item1)) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines.contains(u"\t<PARAM name=\"Command\" value=\"Related Topics, MENU\">"_s));
+  EXPECT_TRUE(window->PageEditors->Modified());
+  Shot(window.get(), "related-topics-in-page");
+
+  // Saved, the page left and loaded again: the tag is read back with its lines
+  // and opens its editor on a double-click.
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  Select(page);
+  tags = BodyControls<TorvButtonPanel>();
+  ASSERT_EQ(tags.size(), 1);
+  EXPECT_EQ(tags[0]->Lines, lines);
+  ASSERT_TRUE(tags[0]->OnDblClick) << "a loaded tag reopens on a double-click";
+  dialogs->ExpectForm(u"TfrmTagEditor"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmTagEditor&>(d);
+    EXPECT_EQ(form.pc->currentWidget(), form.tsRelatedTopics);
+    EXPECT_EQ(form.listRT->count(), 2);
+    EXPECT_EQ(form.RelatedTopics.value(0).Title, u"Set \"up\""_s);
+    EXPECT_EQ(form.RelatedTopics.value(1).Page, u"guide.html"_s);
+    EXPECT_EQ(form.RelatedTopics.value(1).AltUrl, u"http://example.org/guide"_s);
+    EXPECT_TRUE(form.xboxMenu->isChecked());
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  // A double-click on the object in the body, as the author makes it.
+  rv::TCustomRVData* data = BodyEditor().RVData();
+  int tagItem = -1;
+  for (int i = 0; i < data->ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(i)); item && item->Control.get() == tags[0]) tagItem = i;
+  ASSERT_GE(tagItem, 0);
+  const QRect at = Body()->ItemRect(data, tagItem);
+  ASSERT_FALSE(at.isEmpty());
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, at.center());
+  EXPECT_TRUE(dialogs->AllConsumed()) << "the double-click opened the tag editor";
+  EXPECT_EQ(tags[0]->Lines, lines) << "Cancel changes nothing";
+  Close();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                                        [](const QString& text) { return text.contains(u"Zzrelated"_s); });
+  ASSERT_FALSE(html.isEmpty());
+  for (const QString& line : lines)
+    EXPECT_TRUE(html.contains(line.trimmed())) << "compiled page lacks: " << line.toStdString();
+}
+
+TEST_F(MarkersRoadTest, TextBetweenConditionMarkersFollowsTheConditionIntoTheCompiledPage) {
+  Open();
+  int conditionId = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Beta"_s, &conditionId), QString());
+  const int page = PageId(u"Writing pages"_s);
+  Select(page);
+  StartOfBody();
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionBeginIf"));
+  EXPECT_FALSE(InsertMenuOffers("mnuConditionEndIf"));
+  ExpectConditionChosen(conditionId);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  EXPECT_FALSE(InsertMenuOffers("mnuConditionBeginIf")) << "an open condition offers only its END IF";
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionEndIf"));
+  Type(u"Zzsecret words"_s);
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionBeginIf"));
+  Type(u" Zzvisible"_s);
+  const QList<TCondition*> markers = BodyControls<TCondition>();
+  ASSERT_EQ(markers.size(), 2);
+  EXPECT_TRUE(markers[0]->IsBegin());
+  EXPECT_FALSE(markers[1]->IsBegin());
+  EXPECT_EQ(markers[0]->Caption, QString::number(conditionId));
+  EXPECT_EQ(markers[1]->Caption, QString::number(conditionId));
+  EXPECT_TRUE(markers[0]->LabelText.endsWith(u"Beta"_s)) << markers[0]->LabelText.toStdString();
+  Shot(window.get(), "condition-markers");
+  // Tools > Conditions saves the page, opens the manager and loads the page
+  // again, so its markers show the names as they now stand.
+  dialogs->ExpectForm(u"TfrmConditions"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  window->Action(u"mnuConditions"_s)->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(BodyControls<TCondition>().size(), 2) << "the saved page is loaded again with its markers";
+  Close();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const QString folder = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  for (const bool use : {false, true}) {
+    SCOPED_TRACE(use ? "switched on" : "switched off");
+    {
+      zdb::TADOConnection db(nullptr, u"switch"_s);
+      db.Open(project);
+      SetConditionUse(db, conditionId, use);
+    }
+    QString printed;
+    ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+    const QString html = FindCompiledPage(folder, [](const QString& text) { return text.contains(u"Zzvisible"_s); });
+    ASSERT_FALSE(html.isEmpty());
+    EXPECT_EQ(html.contains(u"Zzsecret words"_s), use);
+    EXPECT_FALSE(html.contains(u"[$X$"_s)) << "no marker text is left behind";
+  }
+}
+
+// Tools > Variables adds Product as [$Product] and refuses it again; the text
+// typed for a variable is kept when the author moves to another one and lost
+// on Cancel; Insert > Variable puts the protected marker into the page, and
+// the compile puts the variable's text in its place.
+TEST_F(MarkersRoadTest, AVariableIsKeptInsertedAsAProtectedMarkerAndFilledByTheCompile) {
+  Open();
+  // Every answer is queued before the manager opens: the script runs while
+  // the responder walks its queue.
+  ExpectName(u"Product"_s);
+  for (const char* refused : {"Product", "Bad[name", "Bad]name"}) {
+    ExpectName(QString::fromLatin1(refused));
+    dialogs->Expect(TDialogKind::MessageBox,
+                    QString::fromLatin1(refused) == u"Product"_s ? u"IDS_VARIABLE_MUST_BE_UNIQUE"_s
+                                                                 : u"IDS_VARIABLE_NAME_CHARACTERS"_s,
+                    Ok());
+  }
+  ExpectName(u"Other"_s);
+  dialogs->ExpectForm(u"TfrmVariables"_s, [this](QDialog& d) -> int {
+    auto& form = static_cast<TfrmVariables&>(d);
+    Click(form, "btnAdd");
+    if (!form.vtV->currentItem()) {
+      ADD_FAILURE() << "no variable added";
+      return QDialog::Rejected;
+    }
+    EXPECT_EQ(form.vtV->currentItem()->text(), u"[$Product]"_s);
+    EXPECT_EQ(form.fldDescription->text(), u"Product"_s);
+    form.rvVDocument->InsertText(u"Zeruzi Pro"_s);
+    for (int refused = 0; refused < 3; ++refused) Click(form, "btnAdd");
+    EXPECT_EQ(form.vtV->count(), 1);
+    Click(form, "btnAdd");  // Other: moving on saves Product's text
+    EXPECT_EQ(form.vtV->count(), 2);
+    form.rvVDocument->InsertText(u"Never kept"_s);
+    form.xbxPlainText->setChecked(true);
+    Shot(&form, "variables-manager");
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  window->Action(u"mnuVariables"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Scalar(u"select Description from Variables where Variable = '[$Product]'"_s).toString(), u"Product"_s);
+  EXPECT_FALSE(Scalar(u"select ReplaceWith from Variables where Variable = '[$Product]'"_s).toByteArray().isEmpty());
+  EXPECT_TRUE(Scalar(u"select ReplaceWith from Variables where Variable = '[$Other]'"_s).toByteArray().isEmpty())
+      << "Cancel drops the text of the variable shown";
+
+  const int page = PageId(u"Writing pages"_s);
+  Select(page);
+  StartOfBody();
+  Type(u"Zzproduct "_s);
+  dialogs->ExpectForm(u"TfrmInsertVariable"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmInsertVariable&>(d);
+    EXPECT_EQ(form.vtRV->count(), 8);
+    form.vtV->setCurrentItem(form.vtV->findItems(u"[$Product]"_s, Qt::MatchExactly).value(0));
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuInsertVariable"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  rv::TRVStyle* style = BodyEditor().Style();
+  int markerItem = -1;
+  rv::TCustomRVData* data = BodyEditor().RVData();
+  for (int i = 0; i < data->ItemCount(); ++i)
+    if (data->GetItem(i)->IsText() && data->GetItemText(i) == u"[$Product]"_s) markerItem = i;
+  ASSERT_GE(markerItem, 0) << BodyText().left(200).toStdString();
+  const rv::TFontInfo& font = style->TextStyles[data->GetItem(markerItem)->StyleNo()];
+  EXPECT_EQ(font.FontName, u"Arial"_s);
+  EXPECT_EQ(font.Size, 10);
+  EXPECT_EQ(font.Color, rv::TColor(0xFF0000));
+  EXPECT_EQ(font.BackColor, rv::TColor(0x00FFFF));
+  EXPECT_TRUE(font.Protection & rv::rvprModifyProtect);
+  ASSERT_LT(markerItem + 1, data->ItemCount());
+  EXPECT_TRUE(data->GetItemText(markerItem + 1).startsWith(u' ')) << "a space follows the marker";
+  EXPECT_EQ(data->GetItem(markerItem + 1)->StyleNo(), 0);
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                                        [](const QString& text) { return text.contains(u"Zzproduct"_s); });
+  ASSERT_FALSE(html.isEmpty());
+  EXPECT_TRUE(html.contains(u"Zeruzi Pro"_s));
+  EXPECT_FALSE(html.contains(u"[$Product]"_s));
+}
+
+// Insert > HtmlHelp Control > ALink Name asks for the name alone; a
+// double-click on the object asks again with the name filled in and
+// rewrites only the name line. Cancel in the tag editor inserts nothing.
+TEST_F(MarkersRoadTest, AnALinkNameIsAskedForAndRenamedByADoubleClick) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  dialogs->ExpectForm(u"TfrmTagEditor"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  window->Action(u"mnuHHCloseWindow"_s)->trigger();
+  EXPECT_TRUE(BodyControls<TorvButtonPanel>().isEmpty()) << "Cancel inserts nothing";
+  EXPECT_FALSE(window->PageEditors->Modified());
+
+  ExpectName(u"First \"name\""_s);
+  window->Action(u"mnuHHALinkName"_s)->trigger();
+  QList<TorvButtonPanel*> tags = BodyControls<TorvButtonPanel>();
+  ASSERT_EQ(tags.size(), 1);
+  EXPECT_EQ(tags[0]->HHType, TagKind::ALinkName);
+  ASSERT_EQ(tags[0]->Lines.size(), 3);
+  EXPECT_EQ(tags[0]->Lines[1], u"\t<param name=\"ALink Name\" value=\"First &quot;name&quot;\">"_s);
+  const QStringList before = tags[0]->Lines;
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetResponse&>(d);
+    EXPECT_EQ(prompt.editText->text(), u"First \"name\""_s);
+    prompt.editText->setText(u"Second"_s);
+    return int(QDialog::Accepted);
+  });
+  tags[0]->OnDblClick(tags[0]);
+  ASSERT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(ALinkNameOf(tags[0]->Lines), u"Second"_s);
+  EXPECT_EQ(tags[0]->Lines[0], before[0]);
+  EXPECT_EQ(tags[0]->Lines[2], before[2]);
+  EXPECT_TRUE(window->PageEditors->Modified());
+}
+
+// Under a user interface whose word for IF is another, a begin marker still
+// carries "IF" as its mark and is read back as a begin marker, while its
+// label shows the UI's word.
+TEST_F(MarkersRoadTest, ABeginMarkerMadeUnderAnotherLanguageStaysABeginMarker) {
+  Open();
+  int id = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Lang"_s, &id), QString());
+  ASSERT_TRUE(SL_UI_TEXTS);
+  const QStringList saved = *SL_UI_TEXTS;
+  SL_UI_TEXTS->prepend(u"IDS_ENDIF=HA VEGE"_s);
+  SL_UI_TEXTS->prepend(u"IDS_IF=HA"_s);
+  const int page = PageId(u"Writing pages"_s);
+  Select(page);
+  StartOfBody();
+  ExpectConditionChosen(id);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  Type(u"Only some"_s);
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  Select(page);
+  const QList<TCondition*> markers = BodyControls<TCondition>();
+  *SL_UI_TEXTS = saved;
+  ASSERT_EQ(markers.size(), 2);
+  EXPECT_EQ(markers[0]->Hint, u"IF"_s);
+  EXPECT_TRUE(markers[0]->IsBegin());
+  EXPECT_TRUE(markers[0]->LabelText.startsWith(u"HA Lang"_s)) << markers[0]->LabelText.toStdString();
+  EXPECT_FALSE(markers[1]->IsBegin());
+  EXPECT_TRUE(markers[1]->LabelText.startsWith(u"HA VEGE Lang"_s)) << markers[1]->LabelText.toStdString();
+}
+
+// An END IF whose condition was deleted after its Begin IF still carries the
+// condition's id and shows "?", never the name of another condition.
+TEST_F(MarkersRoadTest, AnEndIfWhoseConditionWasDeletedKeepsItsIdAndShowsAQuestionMark) {
+  Open();
+  int gone = 0, other = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Gone"_s, &gone), QString());
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Other"_s, &other), QString());
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ExpectConditionChosen(gone);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  DeleteConditionRow(*dm->db, gone);
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  const QList<TCondition*> markers = BodyControls<TCondition>();
+  ASSERT_EQ(markers.size(), 2);
+  EXPECT_EQ(markers[1]->Caption, QString::number(gone));
+  EXPECT_FALSE(markers[1]->IsBegin());
+  EXPECT_TRUE(markers[1]->LabelText.endsWith(u" ?"_s)) << markers[1]->LabelText.toStdString();
+  // Read back with the page, both markers show the same.
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  Select(PageId(u"Writing pages"_s));
+  for (TCondition* marker : BodyControls<TCondition>()) {
+    EXPECT_TRUE(marker->LabelText.endsWith(u" ?"_s)) << marker->LabelText.toStdString();
+    EXPECT_FALSE(marker->LabelText.contains(u"Other"_s));
+  }
+}
+
+// Insert > Expandable Paragraph on the selected words "Click here": one "X"
+// row for the page, the words a link tagged with it, a begin and an end
+// marker around the new block, and the page and project marked as having an
+// expandable paragraph. A selection over two paragraphs, or none, is refused
+// and changes nothing.
+TEST_F(MarkersRoadTest, AnExpandableParagraphIsMadeFromTheSelectedText) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const QString cs = Scalar(u"select ContextString from Topics where ID = ?"_s, {page}).toString();
+  Select(page);
+  StartOfBody();
+  Type(u"Click here"_s);
+  Key(Qt::Key_Return);
+  const int rowsBefore = Scalar(u"select count(*) from Links"_s).toInt();
+
+  // Nothing selected, then two paragraphs selected: refused.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_EXPANDABLE_SELECT_TEXT"_s, Ok());
+  window->Action(u"mnuInsertExpandablePara"_s)->trigger();
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  Key(Qt::Key_End, Qt::ShiftModifier);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_ONLY_ONE_PARAGRAPH"_s, Ok());
+  window->Action(u"mnuInsertExpandablePara"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore);
+  EXPECT_TRUE(BodyControls<TExpandablePara>().isEmpty());
+
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_End, Qt::ShiftModifier);
+  QString hidden, visible;
+  dialogs->ExpectForm(u"TfrmExpandableParagraph"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmExpandableParagraph&>(d);
+    hidden = form.fldHiddenImage->text();
+    visible = form.fldVisibleImage->text();
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuInsertExpandablePara"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore + 1) << "one row";
+  const int id = Scalar(u"select max(LinkID) from Links"_s).toInt();
+  EXPECT_EQ(Scalar(u"select LinkType from Links where LinkID = ?"_s, {id}).toString(), u"X"_s);
+  EXPECT_EQ(Scalar(u"select LinkFromCS from Links where LinkID = ?"_s, {id}).toString(), cs);
+  EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {id}).toString(), hidden);
+  EXPECT_EQ(Scalar(u"select HelpFile from Links where LinkID = ?"_s, {id}).toString(), visible);
+  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = ?"_s, {id}).toString(), u"none"_s);
+
+  rv::TCustomRVData* data = BodyEditor().RVData();
+  bool tagged = false;
+  for (int i = 0; i < data->ItemCount(); ++i)
+    if (data->GetItem(i)->IsText() && data->GetItemText(i) == u"Click here"_s) {
+      tagged = data->GetItemTag(i) == QString::number(id) && BodyEditor().Style()->TextStyles[data->GetItem(i)->StyleNo()].Jump;
+    }
+  EXPECT_TRUE(tagged) << "the words are a link tagged with the row";
+  const QList<TExpandablePara*> markers = BodyControls<TExpandablePara>();
+  ASSERT_EQ(markers.size(), 2);
+  EXPECT_TRUE(IsBeginMarkerCaption(markers[0]->Hint));
+  EXPECT_FALSE(IsBeginMarkerCaption(markers[1]->Hint));
+  EXPECT_EQ(markers[0]->Caption, QString::number(id));
+  EXPECT_TRUE(markers[0]->LabelText.endsWith(u"#"_s + QString::number(id)));
+  EXPECT_TRUE(BodyText().contains(u"Hidden Paragraph text goes here"_s));
+  Shot(window.get(), "expandable-paragraph");
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  TPropertyStore pageProps, projectProps;
+  pageProps.LoadFromStoredBytes(Scalar(u"select Properties from Topics where ID = ?"_s, {page}).toByteArray());
+  projectProps.LoadFromStoredBytes(Scalar(u"select Properties from Project"_s).toByteArray());
+  EXPECT_EQ(pageProps.Item(PageProp::HasExpandableParagraph), u"Yes"_s);
+  EXPECT_EQ(projectProps.Item(ProjectProp::HasExpandableParagraph), u"Yes"_s);
+}
+
+}  // namespace
+}  // namespace zeruzi
