@@ -290,11 +290,24 @@ TEST_F(CommandWalkTest, MenuAndTabRulesNeverEnableAnUnbuiltCommand) {
     EXPECT_EQ(action->toolTip().toStdString(), UnbuiltCommandHint(action->objectName()).toStdString()) << entry.name;
   }
   // A submenu of such commands only is disabled with the hint; one with a working command is not.
-  QAction* hhControls = window->Menu(QStringLiteral("mnuHtmlHelpControl"))->menuAction();
-  EXPECT_FALSE(hhControls->isEnabled());
-  EXPECT_EQ(hhControls->toolTip().toStdString(), UnbuiltCommandHint(QStringLiteral("mnuHHTag")).toStdString());
+  // (Any submenu whose commands are all on the table, while one is left.)
+  for (QMenu* sub : window->findChildren<QMenu*>()) {
+    QAction* entry = sub->menuAction();
+    if (!entry || sub->objectName().isEmpty() || window->menuBar()->actions().contains(entry)) continue;
+    QString firstUnbuilt;
+    bool allUnbuilt = true, any = false;
+    for (QAction* a : sub->actions()) {
+      if (a->isSeparator() || a->objectName().isEmpty()) continue;
+      any = true;
+      if (UnbuiltCommandHint(a->objectName()).isEmpty()) allUnbuilt = false;
+      else if (firstUnbuilt.isEmpty()) firstUnbuilt = a->objectName();
+    }
+    if (!any || !allUnbuilt) continue;
+    EXPECT_FALSE(entry->isEnabled()) << sub->objectName().toStdString();
+    EXPECT_EQ(entry->toolTip().toStdString(), UnbuiltCommandHint(firstUnbuilt).toStdString());
+  }
   EXPECT_TRUE(window->Menu(QStringLiteral("mnuSavePageAs"))->menuAction()->isEnabled());
-  EXPECT_TRUE(window->Menu(QStringLiteral("mnuImport"))->menuAction()->isEnabled());
+  EXPECT_TRUE(window->Menu(QStringLiteral("mnuHtmlHelpControl"))->menuAction()->isEnabled());
   EXPECT_TRUE(window->Menu(QStringLiteral("mnuTable"))->menuAction()->isEnabled()) << "a menu of the menu bar opens";
   // A change of the UI language sets every caption and hint again; the hints stay.
   window->LoadInternationalStrings();
