@@ -25,9 +25,9 @@ namespace {
 
 const QString kCompileOptions = QStringLiteral("Compile Options");
 
-// Nobody sits at a command-line compile: whatever a compile would ask or tell
-// the user is printed and answered as Escape would, so no window appears and
-// the run never waits.
+// Nobody sits at a command-line run: whatever it would ask or tell the user
+// is printed and answered as Escape would, so no window appears and the run
+// never waits.
 class THeadlessResponder : public IDialogResponder {
  public:
   explicit THeadlessResponder(QTextStream& out) : FOut(out) {}
@@ -36,7 +36,7 @@ class THeadlessResponder : public IDialogResponder {
     text.replace(u'\n', u' ').remove(u'\r');
     FOut << (request.caption.isEmpty() ? QString() : request.caption + QStringLiteral(": ")) << text << "\n";
     FOut.flush();
-    MainLog().LogMessage(QStringLiteral("Command-line compile answered: ") + text);
+    MainLog().LogMessage(QStringLiteral("Command-line run answered: ") + text);
     return SafeAnswer(request);
   }
 

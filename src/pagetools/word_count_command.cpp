@@ -12,30 +12,11 @@
 #include "pagetools/word_count.h"
 #include "pagetools/word_count_report.h"
 #include "platform/ui/modal.h"
+#include "compile/command_line_compile.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
 
 namespace zeruzi {
-
-namespace {
-
-// Nobody sits at a headless count: whatever opening the project would ask is
-// printed and answered as Escape would, so the run never waits.
-class TPrintingResponder : public IDialogResponder {
- public:
-  explicit TPrintingResponder(QTextStream& out) : FOut(out) {}
-  TDialogAnswer Respond(TDialogRequest& request) override {
-    FOut << (request.caption.isEmpty() ? QString() : request.caption + QStringLiteral(": "))
-         << (request.text.isEmpty() ? request.formName : request.text).simplified() << "\n";
-    FOut.flush();
-    return SafeAnswer(request);
-  }
-
- private:
-  QTextStream& FOut;
-};
-
-}  // namespace
 
 int RunCommandLineWordCount(const QString& projectPath, QTextStream& out) {
   MainLog().LogMessage(QStringLiteral("BEGIN RunCommandLineWordCount ") + projectPath);
@@ -44,13 +25,8 @@ int RunCommandLineWordCount(const QString& projectPath, QTextStream& out) {
     out.flush();
     return 2;
   }
-  const std::shared_ptr<IDialogResponder> previousResponder = InstalledDialogResponder();
-  if (!previousResponder) InstallDialogResponder(std::make_shared<TPrintingResponder>(out));
-  auto module = std::make_unique<Tdm>();
-  module->Hooks.Sleep = [](int) {};
-  module->RecordInProgramSettings = false;
-  Tdm* previous = dm;
-  dm = module.get();
+  THeadlessRun run(out);
+  Tdm* module = &run.Module();
   int exitCode = 0;
   try {
     if (!module->OpenProjectDatabase(projectPath, false)) {
@@ -79,9 +55,6 @@ int RunCommandLineWordCount(const QString& projectPath, QTextStream& out) {
     out << "The word count stopped: " << QString::fromUtf8(e.what()) << "\n";
     exitCode = 1;
   }
-  dm = previous;
-  module.reset();
-  if (!previousResponder) InstallDialogResponder(nullptr);
   out.flush();
   MainLog().LogMessage(QStringLiteral("END RunCommandLineWordCount"));
   return exitCode;

@@ -10,26 +10,10 @@
 #include "platform/ui/modal.h"
 #include "projecttools/global_changes.h"
 #include "projecttools/project_backups.h"
+#include "compile/command_line_compile.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
-
-namespace {
-
-// Without a window every question gets its safe answer, and what it said is printed.
-class TPrintingResponder : public IDialogResponder {
- public:
-  explicit TPrintingResponder(QTextStream& out) : FOut(out) {}
-  TDialogAnswer Respond(TDialogRequest& request) override {
-    FOut << request.text << "\n";
-    return SafeAnswer(request);
-  }
-
- private:
-  QTextStream& FOut;
-};
-
-}  // namespace
 
 int RunCommandLineGlobalChanges(const QString& projectPath, const QString& changesFile, QTextStream& out) {
   MainLog().LogMessage(QStringLiteral("BEGIN RunCommandLineGlobalChanges ") + changesFile);
@@ -45,13 +29,8 @@ int RunCommandLineGlobalChanges(const QString& projectPath, const QString& chang
     out.flush();
     return 2;
   }
-  const std::shared_ptr<IDialogResponder> previousResponder = InstalledDialogResponder();
-  if (!previousResponder) InstallDialogResponder(std::make_shared<TPrintingResponder>(out));
-  auto module = std::make_unique<Tdm>();
-  module->Hooks.Sleep = [](int) {};
-  module->RecordInProgramSettings = false;
-  Tdm* previous = dm;
-  dm = module.get();
+  THeadlessRun run(out);
+  Tdm* module = &run.Module();
   int exitCode = 0;
   try {
     if (!module->OpenProjectDatabase(projectPath, false)) {
@@ -80,9 +59,6 @@ int RunCommandLineGlobalChanges(const QString& projectPath, const QString& chang
     out << "The global changes stopped: " << QString::fromUtf8(e.what()) << "\n";
     exitCode = exitCode == 0 ? 1 : exitCode;
   }
-  dm = previous;
-  module.reset();
-  if (!previousResponder) InstallDialogResponder(nullptr);
   out.flush();
   MainLog().LogMessage(QStringLiteral("END RunCommandLineGlobalChanges"));
   return exitCode;
