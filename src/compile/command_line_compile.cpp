@@ -61,6 +61,35 @@ THeadlessRun::~THeadlessRun() {
   if (!FPreviousResponder) InstallDialogResponder(nullptr);
 }
 
+int RunOnHeadlessProject(const QString& projectPath, QTextStream& out, const QString& logName,
+                         const QString& failurePrefix, const std::function<int(Tdm&)>& work) {
+  MainLog().LogMessage(QStringLiteral("BEGIN ") + logName + u' ' + projectPath);
+  if (!QFileInfo(projectPath).isFile()) {
+    out << "The project " << projectPath << " was not found.\n";
+    out.flush();
+    return 2;
+  }
+  THeadlessRun run(out);
+  Tdm& module = run.Module();
+  int exitCode = 0;
+  try {
+    if (!module.OpenProjectDatabase(projectPath, false)) {
+      out << "The project " << projectPath << " could not be opened.\n";
+      exitCode = 2;
+    } else {
+      exitCode = work(module);
+    }
+    module.CloseProjectDatabase();
+  } catch (const std::exception& e) {
+    MainLog().LogError(logName + QStringLiteral(" exception: ") + QString::fromUtf8(e.what()));
+    out << failurePrefix << QString::fromUtf8(e.what()) << "\n";
+    exitCode = exitCode == 0 ? 1 : exitCode;
+  }
+  out.flush();
+  MainLog().LogMessage(QStringLiteral("END ") + logName);
+  return exitCode;
+}
+
 TCompileSettingsRun ReadCompileSettingsRun(const QString& settingsFile) {
   TCompileSettingsRun run;
   const QStringList keys = {QStringLiteral("FormatToCompileTo"), QStringLiteral("SecondCompile"),

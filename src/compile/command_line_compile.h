@@ -8,6 +8,8 @@
 // from its one list of registration functions and calls RunCommandLineCompile.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +52,13 @@ class THeadlessRun {
   std::unique_ptr<Tdm> FModule;
   Tdm* FPreviousModule = nullptr;
 };
+
+// The frame of a command-line command on one project: a headless run, the
+// project opened, work done, the project closed. Returns 2 when the project
+// is missing or cannot be opened, 1 when work throws (printed after
+// failurePrefix), else what work returns. logName names it in the log.
+int RunOnHeadlessProject(const QString& projectPath, QTextStream& out, const QString& logName,
+                         const QString& failurePrefix, const std::function<int(Tdm&)>& work);
 
 int RunCommandLineCompile(const QString& projectPath, const QString& settingsFile, const TOutputRegistry& outputs,
                           QTextStream& out);

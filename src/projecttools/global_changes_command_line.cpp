@@ -24,44 +24,25 @@ int RunCommandLineGlobalChanges(const QString& projectPath, const QString& chang
     out.flush();
     return 2;
   }
-  if (!QFileInfo(projectPath).isFile()) {
-    out << "The project " << projectPath << " was not found.\n";
-    out.flush();
-    return 2;
-  }
-  THeadlessRun run(out);
-  Tdm* module = &run.Module();
-  int exitCode = 0;
-  try {
-    if (!module->OpenProjectDatabase(projectPath, false)) {
-      out << "The project " << projectPath << " could not be opened.\n";
-      exitCode = 2;
-    } else {
-      TGlobalChangesHooks hooks;
-      hooks.Backup = [&module] { return BackupDatabaseOnly(*module); };
-      const TGlobalChangesResult result =
-          RunGlobalChanges(*module, settings, TopicIdsInTreeOrder(*module), PopupIdsInListOrder(*module), hooks);
-      if (!result.BackupFile.isEmpty()) out << "Backup: " << result.BackupFile << "\n";
-      if (!result.Error.isEmpty()) {
-        out << OperationName(settings.Operation) << ": FAILED: " << result.Error << "\n";
-        exitCode = 1;
-      } else {
-        out << OperationName(settings.Operation) << ": " << result.Changed << " pages changed\n";
-        for (const QString& page : result.Locked) out << "Locked by another author, not changed: " << page << "\n";
-        for (const QString& page : result.Referenced) out << "Referenced from another project, not changed: " << page << "\n";
-        for (const QString& page : result.Failed) out << "Failed: " << page << "\n";
-        if (!result.Failed.isEmpty() || !result.Locked.isEmpty() || !result.Referenced.isEmpty()) exitCode = 1;
-      }
+  return RunOnHeadlessProject(projectPath, out, QStringLiteral("RunCommandLineGlobalChanges"),
+                              QStringLiteral("The global changes stopped: "), [&out, &settings](Tdm& module) {
+    int exitCode = 0;
+    TGlobalChangesHooks hooks;
+    hooks.Backup = [&module] { return BackupDatabaseOnly(module); };
+    const TGlobalChangesResult result =
+        RunGlobalChanges(module, settings, TopicIdsInTreeOrder(module), PopupIdsInListOrder(module), hooks);
+    if (!result.BackupFile.isEmpty()) out << "Backup: " << result.BackupFile << "\n";
+    if (!result.Error.isEmpty()) {
+      out << OperationName(settings.Operation) << ": FAILED: " << result.Error << "\n";
+      return 1;
     }
-    module->CloseProjectDatabase();
-  } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("RunCommandLineGlobalChanges exception: ") + QString::fromUtf8(e.what()));
-    out << "The global changes stopped: " << QString::fromUtf8(e.what()) << "\n";
-    exitCode = exitCode == 0 ? 1 : exitCode;
-  }
-  out.flush();
-  MainLog().LogMessage(QStringLiteral("END RunCommandLineGlobalChanges"));
-  return exitCode;
+    out << OperationName(settings.Operation) << ": " << result.Changed << " pages changed\n";
+    for (const QString& page : result.Locked) out << "Locked by another author, not changed: " << page << "\n";
+    for (const QString& page : result.Referenced) out << "Referenced from another project, not changed: " << page << "\n";
+    for (const QString& page : result.Failed) out << "Failed: " << page << "\n";
+    if (!result.Failed.isEmpty() || !result.Locked.isEmpty() || !result.Referenced.isEmpty()) exitCode = 1;
+    return exitCode;
+  });
 }
 
 }  // namespace zeruzi
