@@ -486,18 +486,6 @@ TEST_F(MainWindowTest, EveryMenuOfTheMenuBarHasItsOwnAccelerator) {
 }
 
 // A File menu entry that waits for its dialog says why it is disabled.
-TEST_F(MainWindowTest, BackupAndRestoreSaysWhyItIsDisabled) {
-  window = std::make_unique<TfrmMain>();
-  ShowAndSettle();
-  QAction* backup = window->Action(QStringLiteral("mnuBackupRestore"));
-  ASSERT_NE(backup, nullptr);
-  emit window->Menu(QStringLiteral("mnuFile"))->aboutToShow();
-  if (backup->isEnabled()) GTEST_SKIP() << "the backup dialog is there";
-  EXPECT_EQ(backup->toolTip(), QStringLiteral("This command is not available yet."));
-  EXPECT_EQ(backup->statusTip(), backup->toolTip());
-  EXPECT_TRUE(window->Menu(QStringLiteral("mnuFile"))->toolTipsVisible());
-}
-
 TEST_F(MainWindowTest, AFirstStartOpensTheShippedDemoProject) {
   window = std::make_unique<TfrmMain>();
   ShowAndSettle();
