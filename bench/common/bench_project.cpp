@@ -12,6 +12,8 @@
 
 #include "app/globals.h"
 #include "app/plini.h"
+#include "platform/sys/files.h"
+#include "store/tq_dm.h"
 
 namespace zeruzi::bench {
 
@@ -34,6 +36,25 @@ TBenchProjectCopy::TBenchProjectCopy(const QString& source) {
   plIni.IniFile = Work.filePath(QStringLiteral("ZeDaziSettings.ini"));
   S_USER_NAME = QStringLiteral("bench");
   Valid = true;
+}
+
+TBenchTemplateProject::TBenchTemplateProject() : FModule(std::make_unique<Tdm>()) {
+  WS_PROJECTS_FOLDER = Work.filePath(QStringLiteral("Settings/"));
+  QDir().mkpath(WS_PROJECTS_FOLDER);
+  plIni.IniFile = WS_PROJECTS_FOLDER + QStringLiteral("ZeDaziSettings.ini");
+  S_USER_NAME = WS_LOGIN_NAME = QStringLiteral("bench");
+  const QString project = Work.filePath(QStringLiteral("Bench.mdb"));
+  if (!FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR "/Templates/MasterDatabase.mdb"), project)) {
+    FError = QStringLiteral("no template");
+    return;
+  }
+  FModule->Hooks.Sleep = [](int) {};
+  dm = FModule.get();
+  if (!FModule->OpenProjectDatabase(project, false)) FError = QStringLiteral("open failed");
+}
+
+TBenchTemplateProject::~TBenchTemplateProject() {
+  if (dm == FModule.get()) dm = nullptr;
 }
 
 }  // namespace zeruzi::bench

@@ -11,6 +11,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
+namespace zeruzi {
+class Tdm;
+}
+
 namespace zeruzi::bench {
 
 // The project named by "--project <path>" on the command line, or else
@@ -33,6 +39,24 @@ class TBenchProjectCopy {
   QTemporaryDir Work;
   QString ProjectPath;
   bool Valid = false;
+};
+
+// A new project made from the shipped template in a temporary folder that
+// also holds the program settings, opened in a window-less data module that
+// is the program's current one while this lives.
+class TBenchTemplateProject {
+ public:
+  TBenchTemplateProject();
+  ~TBenchTemplateProject();
+  // Empty when the project is open; else what went wrong.
+  const QString& Error() const { return FError; }
+  Tdm& Module() { return *FModule; }
+  QString Folder() const { return Work.path(); }
+
+ private:
+  QTemporaryDir Work;
+  std::unique_ptr<Tdm> FModule;
+  QString FError;
 };
 
 }  // namespace zeruzi::bench

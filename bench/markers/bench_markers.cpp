@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/bench_project.h"
+
 namespace {
 
 using namespace zeruzi;
@@ -50,23 +52,12 @@ void FillPage(rv::TRichViewEdit& editor) {
 }
 
 void BM_LoadPageWithMarkers(benchmark::State& state) {
-  QTemporaryDir folder;
-  WS_PROJECTS_FOLDER = folder.filePath(QStringLiteral("Settings/"));
-  QDir().mkpath(WS_PROJECTS_FOLDER);
-  plIni.IniFile = WS_PROJECTS_FOLDER + QStringLiteral("ZeDaziSettings.ini");
-  S_USER_NAME = WS_LOGIN_NAME = QStringLiteral("bench");
-  const QString project = folder.filePath(QStringLiteral("Bench.mdb"));
-  if (!FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR "/Templates/MasterDatabase.mdb"), project)) {
-    state.SkipWithError("no template");
+  bench::TBenchTemplateProject project;
+  if (!project.Error().isEmpty()) {
+    state.SkipWithError(project.Error().toStdString().c_str());
     return;
   }
-  Tdm module;
-  module.Hooks.Sleep = [](int) {};
-  dm = &module;
-  if (!module.OpenProjectDatabase(project, false)) {
-    state.SkipWithError("open failed");
-    return;
-  }
+  Tdm& module = project.Module();
   for (int id = 1; id <= 10; ++id)
     module.db->Execute(QStringLiteral("INSERT INTO Conditions (ID, Condition, [Use], Color, FontColor) VALUES (?, ?, ?, 0, 0)"),
                        {id, QStringLiteral("Condition %1").arg(id), id % 2 == 0});

@@ -26,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/bench_project.h"
+
 namespace {
 
 using namespace zeruzi;
@@ -107,23 +109,12 @@ BENCHMARK(BM_LoadAndSavePage)->Unit(benchmark::kMillisecond);
 // row re-read, locks, page store, both regions loaded with their pictures,
 // then the save with its restore point, Images rows and row write.
 void BM_LoadTopicAndSave(benchmark::State& state) {
-  QTemporaryDir folder;
-  WS_PROJECTS_FOLDER = folder.filePath(QStringLiteral("Settings/"));
-  QDir().mkpath(WS_PROJECTS_FOLDER);
-  plIni.IniFile = WS_PROJECTS_FOLDER + QStringLiteral("ZeDaziSettings.ini");
-  S_USER_NAME = WS_LOGIN_NAME = QStringLiteral("bench");
-  const QString project = folder.filePath(QStringLiteral("Bench.mdb"));
-  if (!FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR "/Templates/MasterDatabase.mdb"), project)) {
-    state.SkipWithError("no template");
+  bench::TBenchTemplateProject project;
+  if (!project.Error().isEmpty()) {
+    state.SkipWithError(project.Error().toStdString().c_str());
     return;
   }
-  Tdm module;
-  module.Hooks.Sleep = [](int) {};
-  dm = &module;
-  if (!module.OpenProjectDatabase(project, false)) {
-    state.SkipWithError("open failed");
-    return;
-  }
+  Tdm& module = project.Module();
   QDir().mkpath(plIni.DirSharedImages);
   for (int i = 0; i < 10; ++i) QFile::copy(QDir(g_images).filePath(QStringLiteral("picture%1.png").arg(i)),
                                            QDir(plIni.DirSharedImages).filePath(QStringLiteral("picture%1.png").arg(i)));
