@@ -204,11 +204,8 @@ void THtmlHelpCompiler::StartFilesSection() {
   if (UsesHtmlPopupScript() && PlaceSupportScript(QStringLiteral("TQHtmlPopups.js"), false)) {
     FHhp << QStringLiteral("TQHtmlPopups.js");
   } else if (kind == QLatin1String("Text")) {
-    // The text popup files come from the popup output; only those written are listed.
-    for (const char* extension : {".txt", ".js"}) {
-      const QString name = QStringLiteral("CS") + FBaseName + QLatin1String(extension);
-      if (QFileInfo::exists(JoinPath(FDestination, name))) FHhp << name;
-    }
+    // The popup pass writes both before the project file is saved.
+    FHhp << QStringLiteral("CS") + FBaseName + QStringLiteral(".txt") << QStringLiteral("CS") + FBaseName + QStringLiteral(".js");
   }
   if (dm.GetProjectProperty(ProjectProp::HasExpandableParagraph) == QLatin1String("Yes")) {
     for (const QString& picture : {ParagraphPicture(ProjectProp::ExpandHiddenImage), ParagraphPicture(ProjectProp::ExpandVisibleImage)}) {
@@ -341,13 +338,9 @@ bool THtmlHelpCompiler::FinishProjectFile() {
   AppendUserSection(FHhp, QStringLiteral("HhpMap"));
   FHhp << FBookmarkMapLines;
   const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
-  if (kind == QLatin1String("Text")) {
-    auto popups = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHhpPopups"));
-    popups->SetConnection(dm.db);
-    popups->SetCommandText(QStringLiteral("select ID from Popups"));
-    popups->Open();
-    if (!popups->Eof()) FHhp << QStringLiteral("#include CS") + FBaseName + QStringLiteral(".h");
-  }
+  // The text popups' header stays out of the map: the compiler refuses a
+  // mapped context without an alias of its own file, and every text popup
+  // lives in the one text file, which [TEXT POPUPS] names with its header.
   FHhp << QStringLiteral(" ") << QStringLiteral("[ALIAS]");
   FHhp << FPageAliasLines;
   AppendUserSection(FHhp, QStringLiteral("HhpAlias"));

@@ -515,7 +515,8 @@ bool THtmlHelpCompiler::WriteSources() {
 
   QStringList popupFiles;
   if (Hooks.WritePopups) popupFiles = Hooks.WritePopups();
-  else if (UsesHtmlPopupScript()) popupFiles = WriteHtmlPopups();
+  else popupFiles = WritePopupsOfKind();
+  if (FPopupFilesFailed) return false;
   const qsizetype popups = FHhp.indexOf(QStringLiteral("[$POPUPS_GO_HERE]"));
   if (popups >= 0) {
     FHhp.removeAt(popups);

@@ -209,6 +209,20 @@ class THtmlHelpCompiler {
   // Popup pages for popup links that open them through the HTML popup
   // script; returns their file names for the project file.
   QStringList WriteHtmlPopups();
+
+  // --- popups by kind (popup_output.cpp) ---
+  // The popup pass for the project's popup kind; returns the popup page files
+  // to list in the project file. A text popup file that cannot be saved sets
+  // FPopupFilesFailed.
+  QStringList WritePopupsOfKind();
+  // The text popup file, its header and its script ("CS" + base name + ".txt", ".h", ".js").
+  bool WriteTextPopups();
+  // The address of a popup link for the text and WinHelp kinds; empty for the others.
+  QString PopupLinkAddress(int linkId, const QString& contextString) const;
+  // What a topic page adds to its head and before its body's end so its popup links work.
+  QString PopupPageHead() const;
+  QString PopupPageObjects(const QString& contextString) const;
+  QString PopupKind() const;
   // The HTML of a picture with hotspots, its file copied or resized into the
   // output's Images folder (page_controls.cpp).
   QString HotImageHtml(const rv::TRVControl& control);
@@ -266,6 +280,9 @@ class THtmlHelpCompiler {
   std::unordered_map<int, TLinkTargetRow> FOwnLinks;
   bool FOwnLinksLoaded = false;
   QString FChmFile;
+  // Things the run could not do that it went on without, for the end message.
+  QStringList FWarnings;
+  bool FPopupFilesFailed = false;
   QString FErrFile;
   // Pages actually written by the page pass (context strings), for tests and the log.
   QStringList FWrittenPages;
@@ -340,6 +357,10 @@ class THtmlHelpCompiler {
 // flags decide.
 bool IncludeKeyword(Tdm& module, const QString& keyword, const QString& outputType, bool wxWidgetsTab = false,
                     const QString& translationLanguage = {});
+
+// The script variable of a text popup: "popup_" and the context string with
+// every character a script name cannot hold (the hyphen among them) as "_".
+QString TextPopupVariable(const QString& contextString);
 
 // Writes lines as 8-bit text in codePage, each ending in CR LF, through a
 // save file so a failed write leaves no half file.

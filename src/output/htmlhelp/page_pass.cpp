@@ -401,7 +401,8 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
       if (extras) *extras = PopupClick(to, width);
       return to + FExtension;
     }
-    return tag;
+    const QString address = PopupLinkAddress(linkId, to);
+    return address.isEmpty() ? tag : address;
   }
   if (type == QLatin1String("X")) {
     // The link shows the state picture and opens or closes the block; the
@@ -645,6 +646,7 @@ bool THtmlHelpCompiler::RunPagePass() {
     head += ScriptTag(QStringLiteral("TQUtilities.js"));
     if (!regionHtml.isEmpty()) head += ScriptTag(QStringLiteral("TQNonscroll.js"));
     if (UsesHtmlPopupScript()) head += ScriptTag(QStringLiteral("TQHtmlPopups.js"));
+    head += PopupPageHead();
     frame.headEnd = AsciiHtml(head);
     if (!regionHtml.isEmpty()) {
       frame.styles = AsciiHtml(
@@ -679,6 +681,7 @@ bool THtmlHelpCompiler::RunPagePass() {
           QStringLiteral(".chm::/") + EscapeHtml(target) + QStringLiteral("\">\r\n</object>"));
     }
 
+    frame.bodyEnd += AsciiHtml(PopupPageObjects(page.contextString));
     const rv::TRVSaveOptions options = Options.listsAsText ? rv::TRVSaveOptions(rv::rvsoMarkersAsText) : rv::TRVSaveOptions(0);
     if (!writer.WritePage(file, page, frame, options)) continue;
     WaitForDelayedWrite();
