@@ -5,6 +5,7 @@
 // the contents and keyword trees and saving 8-bit text files are here too,
 // since every writer of this output shares them.
 #include "output/htmlhelp/htmlhelp_compiler.h"
+#include "output/htmlhelp/autolink.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -486,6 +487,9 @@ bool THtmlHelpCompiler::WriteSources() {
   // Before the pages: referenced pages are written from their own projects.
   OpenReferencedProjects();
   LoadTrees();
+  // The AutoLink log is written however the run ends.
+  BuildAutoLinkSearchArrays();
+  const auto autoLinkLog = qScopeGuard([this] { SaveAutoLinkLog(); });
   FHhp.clear();
   FMapLines.clear();
   FPageAliasLines.clear();

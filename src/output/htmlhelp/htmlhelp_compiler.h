@@ -137,6 +137,8 @@ struct THtmlHelpHooks {
   TReferencedProjectsSource ReferencedProjects;
 };
 
+class TAutoLinker;
+
 class THtmlHelpCompiler {
  public:
   THtmlHelpCompiler(Tdm& module, TCompileSession* session);
@@ -209,6 +211,15 @@ class THtmlHelpCompiler {
   // Popup pages for popup links that open them through the HTML popup
   // script; returns their file names for the project file.
   QStringList WriteHtmlPopups();
+
+  // --- AutoLink (autolink_output.cpp) ---
+  // Collects the phrases when the HTML Help tab's AutoLink box is on.
+  void BuildAutoLinkSearchArrays();
+  // Links a page the pass wrote, unless the page asks to be left alone.
+  void AutoLinkPage(const QString& file, const TPropertyStore& pageProperties);
+  // Writes Reports/AutoLinkLog.txt of the project data folder (every run).
+  void SaveAutoLinkLog();
+  std::unique_ptr<TAutoLinker> FAutoLinker;
 
   // --- popups by kind (popup_output.cpp) ---
   // The popup pass for the project's popup kind; returns the popup page files

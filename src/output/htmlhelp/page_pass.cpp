@@ -686,6 +686,7 @@ bool THtmlHelpCompiler::RunPagePass() {
     if (!writer.WritePage(file, page, frame, options)) continue;
     WaitForDelayedWrite();
     if (Hooks.AutoLink) Hooks.AutoLink(file);
+    AutoLinkPage(file, store);
     FWrittenPages << page.contextString;
 
     // Dates for the next quick compile.
