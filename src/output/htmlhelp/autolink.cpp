@@ -144,9 +144,13 @@ void TAutoLinker::NoteQuads(const QByteArray& text, qsizetype from, qsizetype to
 }
 
 bool TAutoLinker::MayContain(const QByteArray& form) const {
-  if (form.size() < 4) return true;
-  const quint32 bit = QuadBit(Quad(form.constData()));
-  return FQuads[bit >> 6] & (quint64(1) << (bit & 63));
+  // Every four-byte piece of the phrase must be in the page: phrases often
+  // share their start ("Page 1", "Page 2"), seldom all their pieces.
+  for (qsizetype i = 0; i + 4 <= form.size(); ++i) {
+    const quint32 bit = QuadBit(Quad(form.constData() + i));
+    if (!(FQuads[bit >> 6] & (quint64(1) << (bit & 63)))) return false;
+  }
+  return true;
 }
 
 bool TAutoLinker::LinkFile(const QString& path, bool leaveAlone) {

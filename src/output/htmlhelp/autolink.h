@@ -13,9 +13,9 @@
 // Targets go into the href escaped.
 //
 // The search follows the rules of one phrase after the other over the page
-// (the same links as a plain search would make), but a phrase whose first
-// four bytes never occur in the page is passed over at once: a page is
-// looked at once for its four-byte pieces, not once per phrase.
+// (the same links as a plain search would make), but a phrase with a
+// four-byte piece the page never holds is passed over at once: a page is
+// looked at once for its four-byte pieces, not searched once per phrase.
 #pragma once
 
 #include <QByteArray>

@@ -203,6 +203,8 @@ void THtmlHelpCompiler::StartFilesSection() {
   const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
   if (UsesHtmlPopupScript() && PlaceSupportScript(QStringLiteral("TQHtmlPopups.js"), false)) {
     FHhp << QStringLiteral("TQHtmlPopups.js");
+  } else if (UsesFlyovers()) {
+    FHhp << PlaceFlyoverSupport();
   } else if (kind == QLatin1String("Text")) {
     // The popup pass writes both before the project file is saved.
     FHhp << QStringLiteral("CS") + FBaseName + QStringLiteral(".txt") << QStringLiteral("CS") + FBaseName + QStringLiteral(".js");
@@ -224,10 +226,7 @@ void THtmlHelpCompiler::StartFilesSection() {
 }
 
 bool THtmlHelpCompiler::UsesHtmlPopupScript() const {
-  // Flyover popups have no script of their own yet: their links open the
-  // popup page the way HTML popups do.
-  const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
-  return kind == QLatin1String("Html") || kind == QLatin1String("Flyover");
+  return dm.GetProjectProperty(ProjectProp::HtmlPopupKind) == QLatin1String("Html");
 }
 
 QString THtmlHelpCompiler::PopupClick(const QString& contextString, const QString& width) const {

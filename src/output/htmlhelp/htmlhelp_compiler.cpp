@@ -504,6 +504,11 @@ bool THtmlHelpCompiler::WriteSources() {
   StartFilesSection();
   WriteMapHeaders();
 
+  if (UsesFlyovers()) {
+    // Links take the bodies of these pages into the topic pages.
+    MainLog().LogMessage(QStringLiteral("  Saving Flyover Popups"));
+    WriteHtmlPopups();
+  }
   MainLog().LogMessage(QStringLiteral("FOR EACH TOPIC"));
   if (!RunPagePass()) {
     FErrorText = QStringLiteral("The compile was cancelled.");

@@ -221,6 +221,19 @@ class THtmlHelpCompiler {
   void SaveAutoLinkLog();
   std::unique_ptr<TAutoLinker> FAutoLinker;
 
+  // --- flyover popups (flyover_output.cpp) ---
+  bool UsesFlyovers() const;
+  // Writes the flyover script and style sheet with the current theme and its
+  // arrow pictures; returns the files to list in the project file.
+  QStringList PlaceFlyoverSupport();
+  // The address of a link to popup contextString shown as a flyover of the
+  // given width: the popup page's body joins the page's collector, extras
+  // receives the mouse attributes.
+  QString FlyoverLink(const QString& contextString, const QString& width, QString& extras);
+  // The flyovers of the page being written, put before its end.
+  QString FFlyoverHtml;
+  int FFlyoverCount = 0;
+
   // --- popups by kind (popup_output.cpp) ---
   // The popup pass for the project's popup kind; returns the popup page files
   // to list in the project file. A text popup file that cannot be saved sets
@@ -368,6 +381,9 @@ class THtmlHelpCompiler {
 // flags decide.
 bool IncludeKeyword(Tdm& module, const QString& keyword, const QString& outputType, bool wxWidgetsTab = false,
                     const QString& translationLanguage = {});
+
+// The folder of the flyover themes: the project's, else the one the program ships.
+QString FlyoverThemesFolder();
 
 // The script variable of a text popup: "popup_" and the context string with
 // every character a script name cannot hold (the hyphen among them) as "_".

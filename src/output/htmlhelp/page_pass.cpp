@@ -301,6 +301,10 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
   QString html = QString::fromLatin1(written);
   if (BO_HTML_RTL) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
   ResolveMarkers(html);
+  if (!c.FFlyoverHtml.isEmpty()) {
+    const qsizetype end = html.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
+    html.insert(end >= 0 ? end : html.size(), c.FFlyoverHtml);
+  }
   const TPageMarkerRow row = HtmlMarkerRow(THtmlHelpCompiler::MarkerRowOf(&page));
   html = ReplacePagePlaceholders(html, [&row] { return row; }, c.Now);
   if (!SavePageFile(file, html.toLatin1())) {
@@ -400,6 +404,10 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
       // The popup page is the address, the script shows it over the page.
       if (extras) *extras = PopupClick(to, width);
       return to + FExtension;
+    }
+    if (UsesFlyovers() && extras) {
+      const int pixels = width.toInt();
+      return FlyoverLink(to, QString::number(pixels > 0 ? pixels : 250), *extras);
     }
     const QString address = PopupLinkAddress(linkId, to);
     return address.isEmpty() ? tag : address;
@@ -538,6 +546,8 @@ bool THtmlHelpCompiler::RunPagePass() {
   for (int n = 0; n < int(FTree.nodes.size()); ++n) {
     const THtmlHelpPage& page = FTree.nodes[n];
     FCurrentPage = &page;
+    FFlyoverHtml.clear();
+    FFlyoverCount = 0;
     // One page is read as the file stands when it starts.
     const zdb::TADOConnection::TReadStretch stretch(dm.db);
     FPageIsReferenced = page.referencedProject >= 1;
@@ -647,6 +657,10 @@ bool THtmlHelpCompiler::RunPagePass() {
     if (!regionHtml.isEmpty()) head += ScriptTag(QStringLiteral("TQNonscroll.js"));
     if (UsesHtmlPopupScript()) head += ScriptTag(QStringLiteral("TQHtmlPopups.js"));
     head += PopupPageHead();
+    if (UsesFlyovers()) {
+      head += ScriptTag(QStringLiteral("TQFlyoverPopups.js")) +
+              QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"TQFlyoverPopupStyle.css\" />\r\n");
+    }
     frame.headEnd = AsciiHtml(head);
     if (!regionHtml.isEmpty()) {
       frame.styles = AsciiHtml(
@@ -739,6 +753,8 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
     ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + popup.title);
     FCurrentPage = &popup;
     FPageIsReferenced = popup.referencedProject >= 1;
+    FFlyoverHtml.clear();
+    FFlyoverCount = 0;
     QByteArray stored = field("RV").AsBytes();
     if (FPageIsReferenced) {
       const QVariant current = ReferencedValue(popup.referencedProject, popup.referencedId, false, QStringLiteral("RV"));

@@ -5,6 +5,7 @@
 // for the compiler and compiled into the .chm by the real chmcmd, and a
 // WinHelp run that goes on without its compiler and says so.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "htmlhelp_fixture.h"
@@ -137,6 +138,64 @@ TEST_F(PopupsTest, WinHelpPopupsGoOnWithoutTheirCompiler) {
       << page.constData();
   ASSERT_EQ(compiler->FWarnings.size(), 1);
   EXPECT_TRUE(compiler->FWarnings[0].contains(u"WinHelp popups are not available"_s));
+}
+
+TEST_F(PopupsTest, FlyoversShowThePopupBesideItsLink) {
+  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"Flyover"_s);
+  AddPopup(1, u"Fly"_s, u"PopFly"_s, Paragraphs({u"The flyover text of [$TITLE]."_s}));
+  AddPopupLink(701, u"PopFly"_s);
+  LinkFromIntro({701});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources()) << compiler->FErrorText.toStdString();
+  const QByteArray page = ReadAll(Out(u"Intro.html"_s));
+  EXPECT_TRUE(page.contains("href=\"JavaScript:void(0);\" onMouseover=\"TQDisplayFlyoverPopup('TQFlyoverPopup1',250)\" "
+                            "onMouseout=\"TQHideFlyoverPopup()\"")) << page.constData();
+  EXPECT_TRUE(page.contains("<div id=\"TQFlyoverPopup1\" class=\"TQFlyoverPopupStyle\" style=\"width: 250px\">"));
+  EXPECT_TRUE(page.contains("The flyover text of Fly."));
+  EXPECT_TRUE(page.contains("src=\"TQFlyoverPopups.js\"") && page.contains("href=\"TQFlyoverPopupStyle.css\""));
+  // The theme the program ships fills every placeholder.
+  const QByteArray script = ReadAll(Out(u"TQFlyoverPopups.js"_s));
+  const QByteArray style = ReadAll(Out(u"TQFlyoverPopupStyle.css"_s));
+  EXPECT_FALSE(script.contains("[$")) << script.constData();
+  EXPECT_FALSE(style.contains("[$")) << style.constData();
+  EXPECT_TRUE(script.contains("var TQFlyoverDownArrow = \"Images/LongArrowDownPaleBlue.png\";"));
+  EXPECT_TRUE(style.contains("background-color: #d5e5fa;"));
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::FlyoverTheme), u"Long Arrow Pale Blue"_s);
+  const QByteArray hhp = ReadAll(compiler->HhpPath());
+  EXPECT_TRUE(hhp.contains("TQFlyoverPopups.js\r\nTQFlyoverPopupStyle.css\r\nImages/LongArrowDownPaleBlue.png\r\n"
+                           "Images/LongArrowUpPaleBlue.png\r\n")) << hhp.constData();
+
+  const TChmRunResult result = RunHtmlHelpCompiler(compiler->HhpPath(), compiler->CompilerPath, nullptr);
+  ASSERT_TRUE(result.ok) << ReadAll(result.errPath).constData();
+  const std::set<QString> entries = ChmEntries(result.chmPath);
+  for (const char* file : {"/TQFlyoverPopups.js", "/TQFlyoverPopupStyle.css", "/Images/LongArrowUpPaleBlue.png", "/Intro.html"}) {
+    EXPECT_TRUE(entries.count(QLatin1String(file))) << file;
+  }
+
+  // In a browser: pointing at the link shows the popup under it, leaving hides it.
+  if (Chromium().isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+  QByteArray probe = page;
+  probe.insert(probe.lastIndexOf("</body>"), R"(<script>
+    var link = document.querySelector("a[onMouseover]");
+    var popup = document.getElementById("TQFlyoverPopup1");
+    link.dispatchEvent(new MouseEvent("mouseover", {bubbles: true}));
+    var shown = getComputedStyle(popup).display + "," + (popup.getBoundingClientRect().top >= link.getBoundingClientRect().bottom) +
+                "," + document.querySelectorAll("img[src$='LongArrowUpPaleBlue.png']").length;
+    link.dispatchEvent(new MouseEvent("mouseout", {bubbles: true}));
+    var report = document.createElement("pre");
+    report.id = "TQReport";
+    report.textContent = shown + " then " + getComputedStyle(popup).display;
+    document.body.appendChild(report);
+  </script>)");
+  const QString probeFile = Out(u"Intro_probe.html"_s);
+  QFile out(probeFile);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(probe);
+  out.close();
+  const QString dom = DumpDom(probeFile);
+  EXPECT_TRUE(dom.contains(u"<pre id=\"TQReport\">block,true,1 then none</pre>"_s)) << dom.toStdString();
 }
 
 TEST(TextPopupVariableTest, NamesAScriptCanHold) {
