@@ -115,13 +115,21 @@ int main(int argc, char** argv) {
   const qint64 sourcesMs = timer.elapsed();
   std::printf("sources: %d pages written in %lld ms\n", int(sources.FWrittenPages.size()), sourcesMs);
 
+  // The same again over the pages now there, the baseline of the AutoLink run.
+  THtmlHelpCompiler again(module, nullptr);
+  timer.restart();
+  again.PrepareRun();
+  if (!again.CompileHtmlHelpCheckBasics() || !again.WriteSources()) return 1;
+  const qint64 againMs = timer.elapsed();
+  std::printf("sources again over the written pages: %lld ms\n", againMs);
+
   module.SetProjectProperty(ProjectProp::AutoLinkHtmlHelp, QStringLiteral("Y"));
   THtmlHelpCompiler linked(module, nullptr);
   timer.restart();
   linked.PrepareRun();
   if (!linked.CompileHtmlHelpCheckBasics() || !linked.WriteSources()) return 1;
   const qint64 linkedMs = timer.elapsed();
-  std::printf("sources with AutoLink: %lld ms, AutoLink adds %lld ms (%d phrases)\n", linkedMs, linkedMs - sourcesMs,
+  std::printf("sources with AutoLink: %lld ms, AutoLink adds %lld ms (%d phrases)\n", linkedMs, linkedMs - againMs,
               linked.FAutoLinker ? int(linked.FAutoLinker->Phrases().size()) : 0);
 
   THtmlHelpCompiler whole(module, nullptr);

@@ -8,6 +8,7 @@
 #include "app/diagnostic_log.h"
 #include "compile/text_encoding.h"
 #include "editing/autolink_defaults.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
 
 namespace zeruzi {
 
@@ -168,18 +169,20 @@ bool TAutoLinker::LinkFile(const QString& path, bool leaveAlone) {
   }
   QByteArray text = in.readAll();
   in.close();
-  const QString title = QStringLiteral("AutoLink results for ") + name;
-  Log << QString(title.size(), u'-') << title << QString(title.size(), u'-');
-  if (!LinkText(text, name)) {
-    Log << QStringLiteral("  No links were created for this page");
-    return true;
-  }
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+  if (!LinkPage(text, name)) return true;
+  if (!SavePageFile(path, text)) {
     MainLog().LogError(QStringLiteral("AutoLink exception: cannot write ") + path);
     return false;
   }
   return true;
+}
+
+bool TAutoLinker::LinkPage(QByteArray& text, const QString& ownFile) {
+  const QString title = QStringLiteral("AutoLink results for ") + ownFile;
+  Log << QString(title.size(), u'-') << title << QString(title.size(), u'-');
+  if (LinkText(text, ownFile)) return true;
+  Log << QStringLiteral("  No links were created for this page");
+  return false;
 }
 
 bool TAutoLinker::LinkText(QByteArray& text, const QString& ownFile) {

@@ -51,6 +51,9 @@ class TAutoLinker {
   // Links the page file in place; left alone when leaveAlone is set (the
   // page's own setting). False when the file could not be read or written.
   bool LinkFile(const QString& path, bool leaveAlone);
+  // Links the bytes of a page about to be written as file name (no folder)
+  // ownFile, with its lines in the log. True when something was linked.
+  bool LinkPage(QByteArray& text, const QString& ownFile);
   // Links the text of a page whose file name (no folder) is ownFile.
   // Returns true when something was linked.
   bool LinkText(QByteArray& text, const QString& ownFile);

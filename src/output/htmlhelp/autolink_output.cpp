@@ -6,6 +6,7 @@
 // in the project data folder's Reports. A title or keyword whose page the
 // output leaves out is not linked, so AutoLink makes no link to a missing page.
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
@@ -54,9 +55,10 @@ void THtmlHelpCompiler::BuildAutoLinkSearchArrays() {
   }
 }
 
-void THtmlHelpCompiler::AutoLinkPage(const QString& file, const TPropertyStore& pageProperties) {
-  if (!FAutoLinker) return;
-  FAutoLinker->LinkFile(file, pageProperties.Item(PageProp::AutoLinkIgnore) == QLatin1String("Y"));
+void THtmlHelpCompiler::AutoLinkPage(const QString& file, QByteArray& bytes) {
+  if (!FAutoLinker || !FAutoLinkThisPage) return;
+  MainLog().LogMessage(QStringLiteral("AutoLink: ") + QFileInfo(file).fileName());
+  FAutoLinker->LinkPage(bytes, QFileInfo(file).fileName());
 }
 
 void THtmlHelpCompiler::SaveAutoLinkLog() {

@@ -215,8 +215,10 @@ class THtmlHelpCompiler {
   // --- AutoLink (autolink_output.cpp) ---
   // Collects the phrases when the HTML Help tab's AutoLink box is on.
   void BuildAutoLinkSearchArrays();
-  // Links a page the pass wrote, unless the page asks to be left alone.
-  void AutoLinkPage(const QString& file, const TPropertyStore& pageProperties);
+  // Links the bytes of the page being written as file; set per page, as the
+  // page asks (a page may ask to be left alone), so it is written once.
+  void AutoLinkPage(const QString& file, QByteArray& bytes);
+  bool FAutoLinkThisPage = false;
   // Writes Reports/AutoLinkLog.txt of the project data folder (every run).
   void SaveAutoLinkLog();
   std::unique_ptr<TAutoLinker> FAutoLinker;
@@ -388,6 +390,10 @@ QString FlyoverThemesFolder();
 // The script variable of a text popup: "popup_" and the context string with
 // every character a script name cannot hold (the hyphen among them) as "_".
 QString TextPopupVariable(const QString& contextString);
+
+// Replaces a written page whole or not at all, without a disk sync per page
+// (the pages are made again by the next compile anyway).
+bool SavePageFile(const QString& path, const QByteArray& bytes);
 
 // Writes lines as 8-bit text in codePage, each ending in CR LF, through a
 // save file so a failed write leaves no half file.

@@ -176,6 +176,8 @@ TPageMarkerRow HtmlMarkerRow(const TPageMarkerRow& row) {
   return html;
 }
 
+}  // namespace
+
 // A page is replaced whole or not at all: it is written beside its place
 // under a temporary name and renamed over the old page. Unlike QSaveFile this
 // asks for no disk sync per page, which costs more than the whole pass; the
@@ -193,8 +195,6 @@ bool SavePageFile(const QString& path, const QByteArray& bytes) {
   file.setAutoRemove(false);
   return true;
 }
-
-}  // namespace
 
 // The two work editors of the page and popup passes with what they answer
 // while the topic writer saves them (link targets, embedded controls), and the
@@ -307,7 +307,9 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
   }
   const TPageMarkerRow row = HtmlMarkerRow(THtmlHelpCompiler::MarkerRowOf(&page));
   html = ReplacePagePlaceholders(html, [&row] { return row; }, c.Now);
-  if (!SavePageFile(file, html.toLatin1())) {
+  QByteArray bytes = html.toLatin1();
+  c.AutoLinkPage(file, bytes);
+  if (!SavePageFile(file, bytes)) {
     MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
     return false;
   }
@@ -697,10 +699,12 @@ bool THtmlHelpCompiler::RunPagePass() {
 
     frame.bodyEnd += AsciiHtml(PopupPageObjects(page.contextString));
     const rv::TRVSaveOptions options = Options.listsAsText ? rv::TRVSaveOptions(rv::rvsoMarkersAsText) : rv::TRVSaveOptions(0);
-    if (!writer.WritePage(file, page, frame, options)) continue;
+    FAutoLinkThisPage = store.Item(PageProp::AutoLinkIgnore) != QLatin1String("Y");
+    const bool written = writer.WritePage(file, page, frame, options);
+    FAutoLinkThisPage = false;
+    if (!written) continue;
     WaitForDelayedWrite();
     if (Hooks.AutoLink) Hooks.AutoLink(file);
-    AutoLinkPage(file, store);
     FWrittenPages << page.contextString;
 
     // Dates for the next quick compile.
