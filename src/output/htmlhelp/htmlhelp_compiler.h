@@ -249,6 +249,9 @@ class THtmlHelpCompiler {
   QString PopupPageHead() const;
   QString PopupPageObjects(const QString& contextString) const;
   QString PopupKind() const;
+  // Each popup of the output (not excluded by its conditions or its HTML Help
+  // flag) in table order, with its stored document, until the run is cancelled.
+  void ForEachOutputPopup(const std::function<void(THtmlHelpPage& popup, const QByteArray& stored)>& each);
   // The HTML of a picture with hotspots, its file copied or resized into the
   // output's Images folder (page_controls.cpp).
   QString HotImageHtml(const rv::TRVControl& control);

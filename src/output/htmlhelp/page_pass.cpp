@@ -726,44 +726,21 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
   MainLog().LogMessage(QStringLiteral("  Saving HTML Popups"));
   QStringList files;
   THtmlPageWriter writer(*this);
-  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHtmlPopups"));
-  rows->SetConnection(dm.db);
-  rows->SetCommandText(QStringLiteral(
-      "select ID, Title, ContextString, HelpID, ModifiedDateTime, RV, Revised, ExcludeHtmlHelp, ReferencedProject, "
-      "ReferencedID from Popups"));
-  rows->Open();
   const QString colour = RegionColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll), ProjectProp::DefaultBackColorScroll);
   const auto guard = qScopeGuard([this] {
     FCurrentPage = nullptr;
     FPageIsReferenced = false;
   });
-  for (rows->First(); !rows->Eof(); rows->Next()) {
-    const auto field = [&](const char* name) -> zdb::TField& { return rows->FieldByName(QString::fromLatin1(name)); };
-    if (field("Revised").AsBoolean() || field("ExcludeHtmlHelp").AsBoolean()) continue;
-    THtmlHelpPage popup;
-    popup.id = field("ID").AsInteger();
-    popup.title = field("Title").AsString();
-    popup.contextString = field("ContextString").AsString();
-    popup.helpId = field("HelpID").AsInteger();
-    popup.modified = field("ModifiedDateTime").AsString();
-    popup.referencedProject = field("ReferencedProject").AsInteger();
-    popup.referencedId = field("ReferencedID").AsInteger();
+  ForEachOutputPopup([&](THtmlHelpPage& popup, const QByteArray& stored) {
     const QString name = popup.contextString + FExtension;
     if (popup.contextString.isEmpty() || !IsSafeRelativePath(name)) {
       MainLog().LogError(QStringLiteral("Popup left out, its context string is no safe file name: ") + popup.contextString);
-      continue;
+      return;
     }
-    if (Cancelled()) break;
-    ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + popup.title);
     FCurrentPage = &popup;
     FPageIsReferenced = popup.referencedProject >= 1;
     FFlyoverHtml.clear();
     FFlyoverCount = 0;
-    QByteArray stored = field("RV").AsBytes();
-    if (FPageIsReferenced) {
-      const QVariant current = ReferencedValue(popup.referencedProject, popup.referencedId, false, QStringLiteral("RV"));
-      if (current.isValid()) stored = current.toByteArray();
-    }
     if (!LoadPageDocument(writer.scroll, stored)) {
       MainLog().LogError(QStringLiteral("The stored popup cannot be read, it is written empty: ") + popup.contextString);
     }
@@ -775,10 +752,10 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
     frame.documentBodyRule = false;
     frame.bodyAttributes = AsciiHtml(QStringLiteral("bgcolor=\"") + colour + u'"');
     frame.headEnd = AsciiHtml(ScriptTag(QStringLiteral("TQUtilities.js")) + ScriptTag(QStringLiteral("TQHtmlPopups.js")));
-    if (!writer.WritePage(file, popup, frame, 0)) continue;
+    if (!writer.WritePage(file, popup, frame, 0)) return;
     WaitForDelayedWrite();
     if (!files.contains(name)) files << name;
-  }
+  });
   return files;
 }
 

@@ -79,6 +79,36 @@ QString TextPopupVariable(const QString& contextString) {
   return QStringLiteral("popup_") + name;
 }
 
+void THtmlHelpCompiler::ForEachOutputPopup(const std::function<void(THtmlHelpPage&, const QByteArray&)>& each) {
+  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsOutputPopups"));
+  rows->SetConnection(dm.db);
+  rows->SetCommandText(QStringLiteral(
+      "select ID, Title, ContextString, HelpID, ModifiedDateTime, RV, Revised, ExcludeHtmlHelp, ReferencedProject, "
+      "ReferencedID from Popups"));
+  rows->Open();
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    const auto field = [&](const char* name) -> zdb::TField& { return rows->FieldByName(QString::fromLatin1(name)); };
+    if (field("Revised").AsBoolean() || field("ExcludeHtmlHelp").AsBoolean()) continue;
+    if (Cancelled()) break;
+    THtmlHelpPage popup;
+    popup.id = field("ID").AsInteger();
+    popup.title = field("Title").AsString();
+    popup.contextString = field("ContextString").AsString();
+    popup.helpId = field("HelpID").AsInteger();
+    popup.modified = field("ModifiedDateTime").AsString();
+    popup.referencedProject = field("ReferencedProject").AsInteger();
+    popup.referencedId = field("ReferencedID").AsInteger();
+    ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + popup.title);
+    // A popup another project owns is written from that project's current row when it can be read.
+    QByteArray stored = field("RV").AsBytes();
+    if (popup.referencedProject >= 1) {
+      const QVariant current = ReferencedValue(popup.referencedProject, popup.referencedId, false, QStringLiteral("RV"));
+      if (current.isValid()) stored = current.toByteArray();
+    }
+    each(popup, stored);
+  }
+}
+
 QString THtmlHelpCompiler::PopupKind() const {
   return dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
 }
@@ -112,31 +142,8 @@ bool THtmlHelpCompiler::WriteTextPopups() {
   QStringList text{QStringLiteral(" ")}, header{QStringLiteral(" ")};
   QStringList script{QStringLiteral("popFont=\"") + ScriptStringText(font) + u'"'};
 
-  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsTextPopups"));
-  rows->SetConnection(dm.db);
-  rows->SetCommandText(QStringLiteral(
-      "select ID, Title, ContextString, HelpID, ModifiedDateTime, RV, Revised, ExcludeHtmlHelp, ReferencedProject, "
-      "ReferencedID from Popups"));
-  rows->Open();
   rv::TRichViewEdit editor;
-  for (rows->First(); !rows->Eof(); rows->Next()) {
-    const auto field = [&](const char* name) -> zdb::TField& { return rows->FieldByName(QString::fromLatin1(name)); };
-    if (field("Revised").AsBoolean() || field("ExcludeHtmlHelp").AsBoolean()) continue;
-    if (Cancelled()) break;
-    THtmlHelpPage popup;
-    popup.id = field("ID").AsInteger();
-    popup.title = field("Title").AsString();
-    popup.contextString = field("ContextString").AsString();
-    popup.helpId = field("HelpID").AsInteger();
-    popup.modified = field("ModifiedDateTime").AsString();
-    popup.referencedProject = field("ReferencedProject").AsInteger();
-    popup.referencedId = field("ReferencedID").AsInteger();
-    ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + popup.title);
-    QByteArray stored = field("RV").AsBytes();
-    if (FReferencedProjectsOpen && popup.referencedProject >= 1) {
-      const QVariant current = ReferencedValue(popup.referencedProject, popup.referencedId, false, QStringLiteral("RV"));
-      if (current.isValid()) stored = current.toByteArray();
-    }
+  ForEachOutputPopup([&](THtmlHelpPage& popup, const QByteArray& stored) {
     if (!LoadPageDocument(editor, stored)) {
       MainLog().LogError(QStringLiteral("The stored popup cannot be read, it is written empty: ") + popup.contextString);
     }
@@ -152,7 +159,7 @@ bool THtmlHelpCompiler::WriteTextPopups() {
     text << QStringLiteral(".topic ") + topic << paragraph << QString();
     script << variable + QStringLiteral("=\"") + ScriptStringText(paragraph) + u'"';
     header << QStringLiteral("#define ") + topic + u' ' + QString::number(popup.helpId);
-  }
+  });
   header << QString();
   const QStringList* contents[] = {&text, &header, &script};
   const char* logs[] = {"Saving Popup txt file: ", "Saving Popup Header file: ", "Saving Popup JavaScript file: "};
