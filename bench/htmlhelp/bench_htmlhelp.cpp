@@ -2,9 +2,10 @@
 //
 // bench_htmlhelp [pages]: makes a project from the template with the given
 // number of pages (default 1,000), each with text, a table and a picture and
-// one keyword, then times writing every HTML Help source (target under 2 s)
-// and the whole compile with chmcmd (target under 15 s), and prints the peak
-// memory (target under 300 MB).
+// two keywords, then times writing every HTML Help source (target under 2 s),
+// the same with AutoLink on, its ~3,000 titles and keywords as phrases (adds
+// under 3 s), and the whole compile with chmcmd (target under 15 s), and
+// prints the peak memory (target under 300 MB).
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "compile/topic_html_writer.h"
+#include "output/htmlhelp/autolink.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "platform/db/connection.h"
 #include "platform/richview/richviewedit.h"
@@ -91,6 +93,10 @@ int main(int argc, char** argv) {
                  {i, QStringLiteral("keyword %1").arg(i)});
       db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
                  {QStringLiteral("keyword %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
+      db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
+                 {QStringLiteral("paragraph %1").arg(i % 20), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
+      db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
+                 {QStringLiteral("topic %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
     }
     db.Execute(QStringLiteral("COMMIT"));
   }
@@ -108,6 +114,23 @@ int main(int argc, char** argv) {
   if (!sources.CompileHtmlHelpCheckBasics() || !sources.WriteSources()) return 1;
   const qint64 sourcesMs = timer.elapsed();
   std::printf("sources: %d pages written in %lld ms\n", int(sources.FWrittenPages.size()), sourcesMs);
+
+  // The same again over the pages now there, the baseline of the AutoLink run.
+  THtmlHelpCompiler again(module, nullptr);
+  timer.restart();
+  again.PrepareRun();
+  if (!again.CompileHtmlHelpCheckBasics() || !again.WriteSources()) return 1;
+  const qint64 againMs = timer.elapsed();
+  std::printf("sources again over the written pages: %lld ms\n", againMs);
+
+  module.SetProjectProperty(ProjectProp::AutoLinkHtmlHelp, QStringLiteral("Y"));
+  THtmlHelpCompiler linked(module, nullptr);
+  timer.restart();
+  linked.PrepareRun();
+  if (!linked.CompileHtmlHelpCheckBasics() || !linked.WriteSources()) return 1;
+  const qint64 linkedMs = timer.elapsed();
+  std::printf("sources with AutoLink: %lld ms, AutoLink adds %lld ms (%d phrases)\n", linkedMs, linkedMs - againMs,
+              linked.FAutoLinker ? int(linked.FAutoLinker->Phrases().size()) : 0);
 
   THtmlHelpCompiler whole(module, nullptr);
   timer.restart();

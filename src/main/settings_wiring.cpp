@@ -4,6 +4,7 @@
 #include <QAction>
 
 #include "mainwindow/tq_main.h"
+#include "output/htmlhelp/ui/tq_flyover_popups.h"
 #include "settings/tq_hhp.h"
 #include "settings/tq_newproject.h"
 #include "settings/tq_settings.h"
@@ -15,6 +16,14 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
   if (!window.Project || !window.OwnedDm) return;
   if (!hooks.PickTopic)
     hooks.PickTopic = [&window](const QString& caption, QWidget* owner) { return window.PickTopic(caption, owner); };
+  // The flyover theme editor, for the compile dialog and the HTML Help options alike.
+  window.Hooks.ShowFlyoverThemes = [&window](QWidget* owner) {
+    TFlyoverThemesHooks themes;
+    themes.GetResponse = window.Project->Hooks.GetResponse;
+    themes.SaveAll = [&window] { window.Project->btnSaveProjectClick(TSaveSender::MainWindow); };
+    ShowFlyoverThemes(*window.OwnedDm, themes, owner);
+  };
+  if (!hooks.ShowFlyoverThemes) hooks.ShowFlyoverThemes = window.Hooks.ShowFlyoverThemes;
   TProjectHooks& project = window.Project->Hooks;
   project.AskNewProject = [&window](const TNewProjectAnswer& preset, bool saveAs) {
     const QAction* saveAsItem = window.Action(QStringLiteral("mnuFileSaveProjectAs"));

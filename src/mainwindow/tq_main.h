@@ -87,6 +87,8 @@ struct TfrmMainHooks {
   std::function<void()> CloseRunForms;
   // The translation views dock their panels.
   std::function<void()> LoadTrControls;
+  // The flyover theme editor, shown modally over owner.
+  std::function<void(QWidget* owner)> ShowFlyoverThemes;
   // Id of the page focused in the contents tree, 0 when none.
   std::function<int()> FocusedContentsPageId;
   // Node counts for the tab captions "Contents (n)" and "Popups (n)".

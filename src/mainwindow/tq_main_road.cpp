@@ -260,6 +260,7 @@ void TfrmMain::mnuCompileClick() {
         const TDialogAnswer answer = RunDialog(request);
         return answer.result == mrOk ? answer.text : QString();
       };
+      if (Hooks.ShowFlyoverThemes) hooks.ShowFlyoverThemes = [this] { Hooks.ShowFlyoverThemes(this); };
       RunCompileDialog(*dm, *Outputs, this, CompileAgain, hooks);
       // What OK stored with the project (and what the compile changed) is
       // saved at once, not only when the author next saves.

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QListWidget>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -71,6 +72,27 @@ TEST_F(SettingsDialog, TheMainWindowsCommandsOpenTheDialogs) {
   });
   window->Action(u"mnuProjectHtmlHelpOptions"_s)->trigger();
   EXPECT_EQ(window->OwnedDm->GetProjectProperty(ProjectProp::OutputFileName), u"Wired"_s);
+}
+
+TEST_F(SettingsDialog, TheFlyoverThemeEditorOpensFromTheHtmlHelpOptions) {
+  MakeMainWindow();
+  plIni.DirThemes = QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/Themes"_s;
+  dialogs->ExpectForm(u"TfrmHHP"_s, [this](QDialog& d) {
+    dialogs->ExpectForm(u"TfrmFlyoverPopups"_s, [](QDialog& themes) {
+      // The theme the program ships is listed and chosen.
+      auto* list = themes.findChild<QListWidget*>(u"vt"_s);
+      EXPECT_EQ(list->count(), 1);
+      EXPECT_EQ(list->currentItem() ? list->currentItem()->text() : QString(), u"Long Arrow Pale Blue"_s);
+      Click(themes, "btnOK");
+      return int(mrNone);
+    });
+    Click(d, "btnFlyoverThemes");
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  window->Action(u"mnuProjectHtmlHelpOptions"_s)->trigger();
+  EXPECT_EQ(window->OwnedDm->GetProjectProperty(ProjectProp::FlyoverTheme), u"Long Arrow Pale Blue"_s);
+  EXPECT_TRUE(bool(window->Hooks.ShowFlyoverThemes));  // the compile dialog's link opens the same editor
 }
 
 }  // namespace

@@ -203,12 +203,11 @@ void THtmlHelpCompiler::StartFilesSection() {
   const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
   if (UsesHtmlPopupScript() && PlaceSupportScript(QStringLiteral("TQHtmlPopups.js"), false)) {
     FHhp << QStringLiteral("TQHtmlPopups.js");
+  } else if (UsesFlyovers()) {
+    FHhp << PlaceFlyoverSupport();
   } else if (kind == QLatin1String("Text")) {
-    // The text popup files come from the popup output; only those written are listed.
-    for (const char* extension : {".txt", ".js"}) {
-      const QString name = QStringLiteral("CS") + FBaseName + QLatin1String(extension);
-      if (QFileInfo::exists(JoinPath(FDestination, name))) FHhp << name;
-    }
+    // The popup pass writes both before the project file is saved.
+    FHhp << QStringLiteral("CS") + FBaseName + QStringLiteral(".txt") << QStringLiteral("CS") + FBaseName + QStringLiteral(".js");
   }
   if (dm.GetProjectProperty(ProjectProp::HasExpandableParagraph) == QLatin1String("Yes")) {
     for (const QString& picture : {ParagraphPicture(ProjectProp::ExpandHiddenImage), ParagraphPicture(ProjectProp::ExpandVisibleImage)}) {
@@ -227,10 +226,7 @@ void THtmlHelpCompiler::StartFilesSection() {
 }
 
 bool THtmlHelpCompiler::UsesHtmlPopupScript() const {
-  // Flyover popups have no script of their own yet: their links open the
-  // popup page the way HTML popups do.
-  const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
-  return kind == QLatin1String("Html") || kind == QLatin1String("Flyover");
+  return dm.GetProjectProperty(ProjectProp::HtmlPopupKind) == QLatin1String("Html");
 }
 
 QString THtmlHelpCompiler::PopupClick(const QString& contextString, const QString& width) const {
@@ -341,13 +337,9 @@ bool THtmlHelpCompiler::FinishProjectFile() {
   AppendUserSection(FHhp, QStringLiteral("HhpMap"));
   FHhp << FBookmarkMapLines;
   const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
-  if (kind == QLatin1String("Text")) {
-    auto popups = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHhpPopups"));
-    popups->SetConnection(dm.db);
-    popups->SetCommandText(QStringLiteral("select ID from Popups"));
-    popups->Open();
-    if (!popups->Eof()) FHhp << QStringLiteral("#include CS") + FBaseName + QStringLiteral(".h");
-  }
+  // The text popups' header stays out of the map: the compiler refuses a
+  // mapped context without an alias of its own file, and every text popup
+  // lives in the one text file, which [TEXT POPUPS] names with its header.
   FHhp << QStringLiteral(" ") << QStringLiteral("[ALIAS]");
   FHhp << FPageAliasLines;
   AppendUserSection(FHhp, QStringLiteral("HhpAlias"));

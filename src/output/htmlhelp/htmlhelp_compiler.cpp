@@ -5,6 +5,7 @@
 // the contents and keyword trees and saving 8-bit text files are here too,
 // since every writer of this output shares them.
 #include "output/htmlhelp/htmlhelp_compiler.h"
+#include "output/htmlhelp/autolink.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -486,6 +487,9 @@ bool THtmlHelpCompiler::WriteSources() {
   // Before the pages: referenced pages are written from their own projects.
   OpenReferencedProjects();
   LoadTrees();
+  // The AutoLink log is written however the run ends.
+  BuildAutoLinkSearchArrays();
+  const auto autoLinkLog = qScopeGuard([this] { SaveAutoLinkLog(); });
   FHhp.clear();
   FMapLines.clear();
   FPageAliasLines.clear();
@@ -500,6 +504,11 @@ bool THtmlHelpCompiler::WriteSources() {
   StartFilesSection();
   WriteMapHeaders();
 
+  if (UsesFlyovers()) {
+    // Links take the bodies of these pages into the topic pages.
+    MainLog().LogMessage(QStringLiteral("  Saving Flyover Popups"));
+    WriteHtmlPopups();
+  }
   MainLog().LogMessage(QStringLiteral("FOR EACH TOPIC"));
   if (!RunPagePass()) {
     FErrorText = QStringLiteral("The compile was cancelled.");
@@ -515,7 +524,8 @@ bool THtmlHelpCompiler::WriteSources() {
 
   QStringList popupFiles;
   if (Hooks.WritePopups) popupFiles = Hooks.WritePopups();
-  else if (UsesHtmlPopupScript()) popupFiles = WriteHtmlPopups();
+  else popupFiles = WritePopupsOfKind();
+  if (FPopupFilesFailed) return false;
   const qsizetype popups = FHhp.indexOf(QStringLiteral("[$POPUPS_GO_HERE]"));
   if (popups >= 0) {
     FHhp.removeAt(popups);

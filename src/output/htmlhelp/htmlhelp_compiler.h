@@ -137,6 +137,8 @@ struct THtmlHelpHooks {
   TReferencedProjectsSource ReferencedProjects;
 };
 
+class TAutoLinker;
+
 class THtmlHelpCompiler {
  public:
   THtmlHelpCompiler(Tdm& module, TCompileSession* session);
@@ -209,6 +211,47 @@ class THtmlHelpCompiler {
   // Popup pages for popup links that open them through the HTML popup
   // script; returns their file names for the project file.
   QStringList WriteHtmlPopups();
+
+  // --- AutoLink (autolink_output.cpp) ---
+  // Collects the phrases when the HTML Help tab's AutoLink box is on.
+  void BuildAutoLinkSearchArrays();
+  // Links the bytes of the page being written as file; set per page, as the
+  // page asks (a page may ask to be left alone), so it is written once.
+  void AutoLinkPage(const QString& file, QByteArray& bytes);
+  bool FAutoLinkThisPage = false;
+  // Writes Reports/AutoLinkLog.txt of the project data folder (every run).
+  void SaveAutoLinkLog();
+  std::unique_ptr<TAutoLinker> FAutoLinker;
+
+  // --- flyover popups (flyover_output.cpp) ---
+  bool UsesFlyovers() const;
+  // Writes the flyover script and style sheet with the current theme and its
+  // arrow pictures; returns the files to list in the project file.
+  QStringList PlaceFlyoverSupport();
+  // The address of a link to popup contextString shown as a flyover of the
+  // given width: the popup page's body joins the page's collector, extras
+  // receives the mouse attributes.
+  QString FlyoverLink(const QString& contextString, const QString& width, QString& extras);
+  // The flyovers of the page being written, put before its end.
+  QString FFlyoverHtml;
+  int FFlyoverCount = 0;
+
+  // --- popups by kind (popup_output.cpp) ---
+  // The popup pass for the project's popup kind; returns the popup page files
+  // to list in the project file. A text popup file that cannot be saved sets
+  // FPopupFilesFailed.
+  QStringList WritePopupsOfKind();
+  // The text popup file, its header and its script ("CS" + base name + ".txt", ".h", ".js").
+  bool WriteTextPopups();
+  // The address of a popup link for the text and WinHelp kinds; empty for the others.
+  QString PopupLinkAddress(int linkId, const QString& contextString) const;
+  // What a topic page adds to its head and before its body's end so its popup links work.
+  QString PopupPageHead() const;
+  QString PopupPageObjects(const QString& contextString) const;
+  QString PopupKind() const;
+  // Each popup of the output (not excluded by its conditions or its HTML Help
+  // flag) in table order, with its stored document, until the run is cancelled.
+  void ForEachOutputPopup(const std::function<void(THtmlHelpPage& popup, const QByteArray& stored)>& each);
   // The HTML of a picture with hotspots, its file copied or resized into the
   // output's Images folder (page_controls.cpp).
   QString HotImageHtml(const rv::TRVControl& control);
@@ -266,6 +309,9 @@ class THtmlHelpCompiler {
   std::unordered_map<int, TLinkTargetRow> FOwnLinks;
   bool FOwnLinksLoaded = false;
   QString FChmFile;
+  // Things the run could not do that it went on without, for the end message.
+  QStringList FWarnings;
+  bool FPopupFilesFailed = false;
   QString FErrFile;
   // Pages actually written by the page pass (context strings), for tests and the log.
   QStringList FWrittenPages;
@@ -340,6 +386,17 @@ class THtmlHelpCompiler {
 // flags decide.
 bool IncludeKeyword(Tdm& module, const QString& keyword, const QString& outputType, bool wxWidgetsTab = false,
                     const QString& translationLanguage = {});
+
+// The folder of the flyover themes: the project's, else the one the program ships.
+QString FlyoverThemesFolder();
+
+// The script variable of a text popup: "popup_" and the context string with
+// every character a script name cannot hold (the hyphen among them) as "_".
+QString TextPopupVariable(const QString& contextString);
+
+// Replaces a written page whole or not at all, without a disk sync per page
+// (the pages are made again by the next compile anyway).
+bool SavePageFile(const QString& path, const QByteArray& bytes);
 
 // Writes lines as 8-bit text in codePage, each ending in CR LF, through a
 // save file so a failed write leaves no half file.

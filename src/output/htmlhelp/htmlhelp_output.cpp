@@ -14,6 +14,7 @@ TCompileResult CompileHtmlHelpOutput(TCompileSession& session, const THtmlHelpHo
   result.ok = compiler.CompileHtmlHelp();
   if (result.ok) {
     result.outputFile = compiler.FChmFile;
+    result.message = compiler.FWarnings.join(u'\n');
   } else {
     result.message = compiler.FErrorText.isEmpty() ? QStringLiteral("The HTML Help compile failed.") : compiler.FErrorText;
   }

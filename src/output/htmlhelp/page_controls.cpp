@@ -172,9 +172,11 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
         if (UsesHtmlPopupScript()) {
           href = hint + FExtension;
           onclick = PopupClick(hint, QString::number(popupWidth == 0 ? 240 : popupWidth));
+        } else if (UsesFlyovers()) {
+          href = FlyoverLink(hint, QString::number(popupWidth > 0 ? popupWidth : 240), onclick);
         } else if (popupKind == QLatin1String("Text")) {
           href = u'#' + hint;
-          onclick = QStringLiteral("onclick=\"TxtPopup.TextPopup(popup_") + Attribute(hint) +
+          onclick = QStringLiteral("onclick=\"TxtPopup.TextPopup(") + Attribute(TextPopupVariable(hint)) +
                     QStringLiteral(",popFont,7,7,-1,-1); return false;\"");
         } else {
           // WinHelp popups belong to the popup outputs.

@@ -176,6 +176,8 @@ TPageMarkerRow HtmlMarkerRow(const TPageMarkerRow& row) {
   return html;
 }
 
+}  // namespace
+
 // A page is replaced whole or not at all: it is written beside its place
 // under a temporary name and renamed over the old page. Unlike QSaveFile this
 // asks for no disk sync per page, which costs more than the whole pass; the
@@ -193,8 +195,6 @@ bool SavePageFile(const QString& path, const QByteArray& bytes) {
   file.setAutoRemove(false);
   return true;
 }
-
-}  // namespace
 
 // The two work editors of the page and popup passes with what they answer
 // while the topic writer saves them (link targets, embedded controls), and the
@@ -301,9 +301,15 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
   QString html = QString::fromLatin1(written);
   if (BO_HTML_RTL) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
   ResolveMarkers(html);
+  if (!c.FFlyoverHtml.isEmpty()) {
+    const qsizetype end = html.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
+    html.insert(end >= 0 ? end : html.size(), c.FFlyoverHtml);
+  }
   const TPageMarkerRow row = HtmlMarkerRow(THtmlHelpCompiler::MarkerRowOf(&page));
   html = ReplacePagePlaceholders(html, [&row] { return row; }, c.Now);
-  if (!SavePageFile(file, html.toLatin1())) {
+  QByteArray bytes = html.toLatin1();
+  c.AutoLinkPage(file, bytes);
+  if (!SavePageFile(file, bytes)) {
     MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
     return false;
   }
@@ -401,7 +407,12 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
       if (extras) *extras = PopupClick(to, width);
       return to + FExtension;
     }
-    return tag;
+    if (UsesFlyovers() && extras) {
+      const int pixels = width.toInt();
+      return FlyoverLink(to, QString::number(pixels > 0 ? pixels : 250), *extras);
+    }
+    const QString address = PopupLinkAddress(linkId, to);
+    return address.isEmpty() ? tag : address;
   }
   if (type == QLatin1String("X")) {
     // The link shows the state picture and opens or closes the block; the
@@ -537,6 +548,8 @@ bool THtmlHelpCompiler::RunPagePass() {
   for (int n = 0; n < int(FTree.nodes.size()); ++n) {
     const THtmlHelpPage& page = FTree.nodes[n];
     FCurrentPage = &page;
+    FFlyoverHtml.clear();
+    FFlyoverCount = 0;
     // One page is read as the file stands when it starts.
     const zdb::TADOConnection::TReadStretch stretch(dm.db);
     FPageIsReferenced = page.referencedProject >= 1;
@@ -645,6 +658,11 @@ bool THtmlHelpCompiler::RunPagePass() {
     head += ScriptTag(QStringLiteral("TQUtilities.js"));
     if (!regionHtml.isEmpty()) head += ScriptTag(QStringLiteral("TQNonscroll.js"));
     if (UsesHtmlPopupScript()) head += ScriptTag(QStringLiteral("TQHtmlPopups.js"));
+    head += PopupPageHead();
+    if (UsesFlyovers()) {
+      head += ScriptTag(QStringLiteral("TQFlyoverPopups.js")) +
+              QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"TQFlyoverPopupStyle.css\" />\r\n");
+    }
     frame.headEnd = AsciiHtml(head);
     if (!regionHtml.isEmpty()) {
       frame.styles = AsciiHtml(
@@ -679,8 +697,12 @@ bool THtmlHelpCompiler::RunPagePass() {
           QStringLiteral(".chm::/") + EscapeHtml(target) + QStringLiteral("\">\r\n</object>"));
     }
 
+    frame.bodyEnd += AsciiHtml(PopupPageObjects(page.contextString));
     const rv::TRVSaveOptions options = Options.listsAsText ? rv::TRVSaveOptions(rv::rvsoMarkersAsText) : rv::TRVSaveOptions(0);
-    if (!writer.WritePage(file, page, frame, options)) continue;
+    FAutoLinkThisPage = store.Item(PageProp::AutoLinkIgnore) != QLatin1String("Y");
+    const bool written = writer.WritePage(file, page, frame, options);
+    FAutoLinkThisPage = false;
+    if (!written) continue;
     WaitForDelayedWrite();
     if (Hooks.AutoLink) Hooks.AutoLink(file);
     FWrittenPages << page.contextString;
@@ -704,42 +726,21 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
   MainLog().LogMessage(QStringLiteral("  Saving HTML Popups"));
   QStringList files;
   THtmlPageWriter writer(*this);
-  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHtmlPopups"));
-  rows->SetConnection(dm.db);
-  rows->SetCommandText(QStringLiteral(
-      "select ID, Title, ContextString, HelpID, ModifiedDateTime, RV, Revised, ExcludeHtmlHelp, ReferencedProject, "
-      "ReferencedID from Popups"));
-  rows->Open();
   const QString colour = RegionColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll), ProjectProp::DefaultBackColorScroll);
   const auto guard = qScopeGuard([this] {
     FCurrentPage = nullptr;
     FPageIsReferenced = false;
   });
-  for (rows->First(); !rows->Eof(); rows->Next()) {
-    const auto field = [&](const char* name) -> zdb::TField& { return rows->FieldByName(QString::fromLatin1(name)); };
-    if (field("Revised").AsBoolean() || field("ExcludeHtmlHelp").AsBoolean()) continue;
-    THtmlHelpPage popup;
-    popup.id = field("ID").AsInteger();
-    popup.title = field("Title").AsString();
-    popup.contextString = field("ContextString").AsString();
-    popup.helpId = field("HelpID").AsInteger();
-    popup.modified = field("ModifiedDateTime").AsString();
-    popup.referencedProject = field("ReferencedProject").AsInteger();
-    popup.referencedId = field("ReferencedID").AsInteger();
+  ForEachOutputPopup([&](THtmlHelpPage& popup, const QByteArray& stored) {
     const QString name = popup.contextString + FExtension;
     if (popup.contextString.isEmpty() || !IsSafeRelativePath(name)) {
       MainLog().LogError(QStringLiteral("Popup left out, its context string is no safe file name: ") + popup.contextString);
-      continue;
+      return;
     }
-    if (Cancelled()) break;
-    ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + popup.title);
     FCurrentPage = &popup;
     FPageIsReferenced = popup.referencedProject >= 1;
-    QByteArray stored = field("RV").AsBytes();
-    if (FPageIsReferenced) {
-      const QVariant current = ReferencedValue(popup.referencedProject, popup.referencedId, false, QStringLiteral("RV"));
-      if (current.isValid()) stored = current.toByteArray();
-    }
+    FFlyoverHtml.clear();
+    FFlyoverCount = 0;
     if (!LoadPageDocument(writer.scroll, stored)) {
       MainLog().LogError(QStringLiteral("The stored popup cannot be read, it is written empty: ") + popup.contextString);
     }
@@ -751,10 +752,10 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
     frame.documentBodyRule = false;
     frame.bodyAttributes = AsciiHtml(QStringLiteral("bgcolor=\"") + colour + u'"');
     frame.headEnd = AsciiHtml(ScriptTag(QStringLiteral("TQUtilities.js")) + ScriptTag(QStringLiteral("TQHtmlPopups.js")));
-    if (!writer.WritePage(file, popup, frame, 0)) continue;
+    if (!writer.WritePage(file, popup, frame, 0)) return;
     WaitForDelayedWrite();
     if (!files.contains(name)) files << name;
-  }
+  });
   return files;
 }
 

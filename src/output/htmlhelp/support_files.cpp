@@ -98,7 +98,8 @@ QByteArray ParagraphPicture(const QColor& colour, bool visible, const QString& s
 }  // namespace
 
 QByteArray BuiltInSupportScript(const QString& name) {
-  static const char* const kScripts[] = {"TQUtilities.js", "TQNonscroll.js", "TQHtmlPopups.js"};
+  static const char* const kScripts[] = {"TQUtilities.js", "TQNonscroll.js", "TQHtmlPopups.js", "TQFlyoverPopups.js",
+                                          "TQFlyoverPopupStyle.css"};
   for (const char* script : kScripts) {
     if (name == QLatin1String(script)) {
       QFile file(QStringLiteral(":/htmlhelp/") + name);

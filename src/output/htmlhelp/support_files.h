@@ -14,7 +14,8 @@
 namespace zeruzi {
 
 // The program's own text of a page script ("TQUtilities.js", "TQNonscroll.js",
-// "TQHtmlPopups.js"); empty for any other name.
+// "TQHtmlPopups.js", "TQFlyoverPopups.js" and its style sheet
+// "TQFlyoverPopupStyle.css"); empty for any other name.
 QByteArray BuiltInSupportScript(const QString& name);
 
 // A PNG picture the program draws for a support picture's file name: the

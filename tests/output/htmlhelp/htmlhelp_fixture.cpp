@@ -4,6 +4,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <chm_lib.h>
 
@@ -46,6 +49,27 @@ void CompareWithGolden(const QString& written, const QString& goldenName) {
     f.write(actual);
   }
   EXPECT_EQ(actual, ReadAll(golden)) << goldenName.toStdString();
+}
+
+QString Chromium() {
+  for (const char* name : {"chromium", "chromium-browser", "google-chrome"}) {
+    const QString path = QStandardPaths::findExecutable(QLatin1String(name));
+    if (!path.isEmpty()) return path;
+  }
+  return {};
+}
+
+// The DOM Chromium holds after loading file and running its scripts.
+QString DumpDom(const QString& file) {
+  QProcess browser;
+  browser.start(Chromium(), {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--allow-file-access-from-files"_s,
+                             u"--virtual-time-budget=3000"_s, u"--dump-dom"_s, QUrl::fromLocalFile(file).toString()});
+  if (!browser.waitForFinished(60000)) {
+    browser.kill();
+    browser.waitForFinished();
+    return {};
+  }
+  return QString::fromUtf8(browser.readAllStandardOutput());
 }
 
 void HtmlHelpTest::SetUp() {

@@ -25,6 +25,11 @@ std::set<QString> ChmEntries(const QString& file);
 // Compares a written file with tests/data/htmlhelp/<goldenName>; ZERUZI_UPDATE_GOLDEN=1 rewrites it.
 void CompareWithGolden(const QString& written, const QString& goldenName);
 
+// The headless Chromium found on the PATH, empty when there is none.
+QString Chromium();
+// The DOM Chromium holds after loading file and running its scripts.
+QString DumpDom(const QString& file);
+
 class HtmlHelpTest : public StoreTest {
  protected:
   void SetUp() override;

@@ -43,14 +43,32 @@ TEST(SupportPictures, DrawnByNameOrNotAtAll) {
 }
 
 TEST(SupportScripts, TheProgramHasItsOwn) {
-  for (const char* name : {"TQUtilities.js", "TQNonscroll.js", "TQHtmlPopups.js"}) {
+  for (const char* name : {"TQUtilities.js", "TQNonscroll.js", "TQHtmlPopups.js", "TQFlyoverPopups.js",
+                           "TQFlyoverPopupStyle.css"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(BuiltInSupportScript(QLatin1String(name)).isEmpty());
   }
-  EXPECT_TRUE(BuiltInSupportScript(u"TQFlyoverPopups.js"_s).isEmpty());
+  EXPECT_TRUE(BuiltInSupportScript(u"TQOther.js"_s).isEmpty());
   EXPECT_TRUE(BuiltInSupportScript(u"../TQUtilities.js"_s).isEmpty());
   EXPECT_TRUE(BuiltInSupportScript(u"TQUtilities.js"_s).contains("function TQToggleHiddenParagraphs"));
   EXPECT_TRUE(BuiltInSupportScript(u"TQHtmlPopups.js"_s).contains("function DisplayHtmlPopup"));
+  // The flyover templates hold each theme placeholder once, in the order the compile fills them.
+  const QByteArray flyover = BuiltInSupportScript(u"TQFlyoverPopups.js"_s);
+  qsizetype at = 0;
+  for (const char* p : {"[$SHOW_ARROW]", "[$DOWN_ARROW]", "[$UP_ARROW]", "[$ARROW_HEIGHT_TO_REVEAL]", "[$DISTANCE_FROM_LINK]",
+                        "[$OPERA_ADJUSTMENT]", "[$IE_ADJUSTMENT]"}) {
+    EXPECT_EQ(flyover.count(p), 1) << p;
+    EXPECT_GT(flyover.indexOf(p), at) << p;
+    at = flyover.indexOf(p);
+  }
+  const QByteArray style = BuiltInSupportScript(u"TQFlyoverPopupStyle.css"_s);
+  at = 0;
+  for (const char* p : {"[$PADDING]", "[$BORDER_WIDTH]", "[$BORDER_STYLE]", "[$BORDER_COLOR]", "[$BACKGROUND_COLOR]",
+                        "[$ADD_SHADOW]"}) {
+    EXPECT_EQ(style.count(p), 1) << p;
+    EXPECT_GT(style.indexOf(p), at) << p;
+    at = style.indexOf(p);
+  }
 }
 
 // The templates folder's files take the place of the program's own; an edited

@@ -1,0 +1,216 @@
+// popups_test.cpp
+//
+// Popups of the kinds other than HTML pages: the three text popup files
+// (golden), how a topic page calls a text or WinHelp popup, the files listed
+// for the compiler and compiled into the .chm by the real chmcmd, and a
+// WinHelp run that goes on without its compiler and says so.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "htmlhelp_fixture.h"
+#include "output/htmlhelp/chm_compiler.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvdata.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+using namespace zeruzi;
+using namespace zeruzi::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray Paragraphs(const QStringList& paragraphs) {
+  rv::TRichViewEdit editor;
+  for (const QString& p : paragraphs) editor.RVData()->AddNL(p, 0, 0);
+  return StoredDocument(editor);
+}
+
+class PopupsTest : public HtmlHelpTest {
+ protected:
+  void AddPopup(int id, const QString& title, const QString& cs, const QByteArray& document) {
+    module->db->Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID) VALUES (?, ?, ?, ?)"_s,
+                        {id, title, cs, 9000 + id});
+    module->db->Execute(u"UPDATE Popups SET RV = ? WHERE ID = ?"_s, {document, id});
+  }
+  void AddPopupLink(int linkId, const QString& to) {
+    module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (?, ?, 'P', 'Intro')"_s,
+                        {linkId, to});
+  }
+  // Intro's body: a popup link to each link id.
+  void LinkFromIntro(const QList<int>& linkIds) {
+    rv::TRichViewEdit editor;
+    rv::TFontInfo link;
+    link.Jump = true;
+    const int linkStyle = editor.Style()->AddTextStyle(link);
+    editor.RVData()->AddNL(u"See:"_s, 0, 0);
+    for (int id : linkIds) {
+      editor.RVData()->AddNL(u"popup %1"_s.arg(id), linkStyle, 0);
+      editor.RVData()->SetItemTag(editor.RVData()->ItemCount() - 1, QString::number(id));
+    }
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {StoredDocument(editor)});
+  }
+};
+
+TEST_F(PopupsTest, TextPopupsAreWrittenAsUtf8AndCompiled) {
+  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"Text"_s);
+  module->SetProjectProperty(ProjectProp::DialogFontName, u"Tahoma"_s);
+  // Only the first paragraph counts; quotes become single quotes; a hyphen
+  // becomes "_" in the script name, the topic line and the header.
+  AddPopup(1, u"Quotes"_s, u"pop-quotes"_s,
+           Paragraphs({u"He said \"yes\" in [$title] \\ </script>"_s, u"Second paragraph."_s}));
+  // One leading empty paragraph is skipped; Cyrillic text stays as it is.
+  AddPopup(2, u"Всплывающее"_s, u"PopCyr"_s, Paragraphs({u""_s, u"Текст окна [$TITLE]"_s, u"Третий"_s}));
+  AddPopup(3, u"Empty"_s, u"PopEmpty"_s, Paragraphs({u""_s, u""_s, u"Late"_s}));
+  AddPopupLink(501, u"pop-quotes"_s);
+  AddPopupLink(502, u"PopCyr"_s);
+  LinkFromIntro({501, 502});
+
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources()) << compiler->FErrorText.toStdString();
+  CompareWithGolden(Out(u"CSGuide.txt"_s), u"text_popups/CSGuide.txt"_s);
+  CompareWithGolden(Out(u"CSGuide.h"_s), u"text_popups/CSGuide.h"_s);
+  CompareWithGolden(Out(u"CSGuide.js"_s), u"text_popups/CSGuide.js"_s);
+
+  const QByteArray page = ReadAll(Out(u"Intro.html"_s));
+  EXPECT_TRUE(page.contains("src=\"CSGuide.js\"")) << page.constData();
+  EXPECT_FALSE(page.contains("TQHtmlPopups.js"));
+  EXPECT_TRUE(page.contains("<object id=TxtPopup")) << page.constData();
+  EXPECT_TRUE(page.contains("href=\"JavaScript:TxtPopup.TextPopup(popup_pop_quotes,popFont,7,7,-1,-1)\"")) << page.constData();
+  EXPECT_TRUE(page.contains("href=\"JavaScript:TxtPopup.TextPopup(popup_PopCyr,popFont,7,7,-1,-1)\""));
+
+  const QByteArray hhp = ReadAll(compiler->HhpPath());
+  EXPECT_TRUE(hhp.contains("\r\nCSGuide.txt\r\nCSGuide.js\r\n")) << hhp.constData();
+  // The compiler takes no map of contexts that share one file.
+  EXPECT_FALSE(hhp.contains("#include CSGuide.h"));
+  EXPECT_TRUE(hhp.contains("[TEXT POPUPS]\r\nCSGuide.txt\r\nCSGuide.h\r\n")) << hhp.constData();
+
+  // The real compiler takes the project file with its text popups.
+  const TChmRunResult result = RunHtmlHelpCompiler(compiler->HhpPath(), compiler->CompilerPath, nullptr);
+  ASSERT_TRUE(result.ok) << ReadAll(result.errPath).constData();
+  const std::set<QString> entries = ChmEntries(result.chmPath);
+  for (const char* file : {"/CSGuide.txt", "/CSGuide.js", "/Intro.html"}) EXPECT_TRUE(entries.count(QLatin1String(file))) << file;
+}
+
+TEST_F(PopupsTest, NoPopupsStillWritesTheFirstLines) {
+  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"Text"_s);
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources()) << compiler->FErrorText.toStdString();
+  EXPECT_EQ(ReadAll(Out(u"CSGuide.txt"_s)), QByteArray("\xEF\xBB\xBF \r\n"));
+  EXPECT_EQ(ReadAll(Out(u"CSGuide.h"_s)), QByteArray("\xEF\xBB\xBF \r\n\r\n"));
+  EXPECT_EQ(ReadAll(Out(u"CSGuide.js"_s)), QByteArray("\xEF\xBB\xBFpopFont=\"Arial,8\"\r\n"));
+}
+
+TEST_F(PopupsTest, TextPopupFileThatCannotBeSavedFailsTheRun) {
+  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"Text"_s);
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  // A folder where the header file goes.
+  ASSERT_TRUE(QDir().mkpath(Out(u"CSGuide.h"_s)));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FILE_COULD_NOT_BE_SAVED"_s, Ok());
+  EXPECT_FALSE(compiler->WriteSources());
+  EXPECT_TRUE(compiler->FErrorText.contains(Out(u"CSGuide.h"_s))) << compiler->FErrorText.toStdString();
+}
+
+TEST_F(PopupsTest, WinHelpPopupsGoOnWithoutTheirCompiler) {
+  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"WinHelp"_s);
+  AddPopup(1, u"Pop"_s, u"PopOne"_s, Paragraphs({u"Text"_s}));
+  AddPopupLink(601, u"PopOne"_s);
+  LinkFromIntro({601});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources()) << compiler->FErrorText.toStdString();
+  const QByteArray page = ReadAll(Out(u"Intro.html"_s));
+  EXPECT_TRUE(page.contains("href=\"JavaScript:TQWHPop601.Click()\"")) << page.constData();
+  EXPECT_TRUE(page.contains("<object id=\"TQWHPop601\" type=\"application/x-oleobject\"\r\n"
+                            "    classid=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\">\r\n"
+                            "    <param name=\"Command\" value=\"WinHelp, Popup\">\r\n"
+                            "    <param name=\"Item1\" value=\"GuidePopups.hlp\">\r\n"
+                            "    <param name=\"Item2\" value=\"PopOne\">\r\n</object>"))
+      << page.constData();
+  ASSERT_EQ(compiler->FWarnings.size(), 1);
+  EXPECT_TRUE(compiler->FWarnings[0].contains(u"WinHelp popups are not available"_s));
+}
+
+TEST_F(PopupsTest, FlyoversShowThePopupBesideItsLink) {
+  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"Flyover"_s);
+  AddPopup(1, u"Fly"_s, u"PopFly"_s, Paragraphs({u"The flyover text of [$TITLE]."_s}));
+  AddPopupLink(701, u"PopFly"_s);
+  LinkFromIntro({701});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources()) << compiler->FErrorText.toStdString();
+  const QByteArray page = ReadAll(Out(u"Intro.html"_s));
+  EXPECT_TRUE(page.contains("href=\"JavaScript:void(0);\" onMouseover=\"TQDisplayFlyoverPopup('TQFlyoverPopup1',250)\" "
+                            "onMouseout=\"TQHideFlyoverPopup()\"")) << page.constData();
+  EXPECT_TRUE(page.contains("<div id=\"TQFlyoverPopup1\" class=\"TQFlyoverPopupStyle\" style=\"width: 250px\">"));
+  EXPECT_TRUE(page.contains("The flyover text of Fly."));
+  EXPECT_TRUE(page.contains("src=\"TQFlyoverPopups.js\"") && page.contains("href=\"TQFlyoverPopupStyle.css\""));
+  // The theme the program ships fills every placeholder.
+  const QByteArray script = ReadAll(Out(u"TQFlyoverPopups.js"_s));
+  const QByteArray style = ReadAll(Out(u"TQFlyoverPopupStyle.css"_s));
+  EXPECT_FALSE(script.contains("[$")) << script.constData();
+  EXPECT_FALSE(style.contains("[$")) << style.constData();
+  EXPECT_TRUE(script.contains("var TQFlyoverDownArrow = \"Images/LongArrowDownPaleBlue.png\";"));
+  EXPECT_TRUE(style.contains("background-color: #d5e5fa;"));
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::FlyoverTheme), u"Long Arrow Pale Blue"_s);
+  const QByteArray hhp = ReadAll(compiler->HhpPath());
+  EXPECT_TRUE(hhp.contains("TQFlyoverPopups.js\r\nTQFlyoverPopupStyle.css\r\nImages/LongArrowDownPaleBlue.png\r\n"
+                           "Images/LongArrowUpPaleBlue.png\r\n")) << hhp.constData();
+
+  const TChmRunResult result = RunHtmlHelpCompiler(compiler->HhpPath(), compiler->CompilerPath, nullptr);
+  ASSERT_TRUE(result.ok) << ReadAll(result.errPath).constData();
+  const std::set<QString> entries = ChmEntries(result.chmPath);
+  for (const char* file : {"/TQFlyoverPopups.js", "/TQFlyoverPopupStyle.css", "/Images/LongArrowUpPaleBlue.png", "/Intro.html"}) {
+    EXPECT_TRUE(entries.count(QLatin1String(file))) << file;
+  }
+
+  // In a browser: pointing at the link shows the popup under it, leaving hides it.
+  if (Chromium().isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+  QByteArray probe = page;
+  probe.insert(probe.lastIndexOf("</body>"), R"(<script>
+    var link = document.querySelector("a[onMouseover]");
+    var popup = document.getElementById("TQFlyoverPopup1");
+    link.dispatchEvent(new MouseEvent("mouseover", {bubbles: true}));
+    var shown = getComputedStyle(popup).display + "," + (popup.getBoundingClientRect().top >= link.getBoundingClientRect().bottom) +
+                "," + document.querySelectorAll("img[src$='LongArrowUpPaleBlue.png']").length;
+    link.dispatchEvent(new MouseEvent("mouseout", {bubbles: true}));
+    var report = document.createElement("pre");
+    report.id = "TQReport";
+    report.textContent = shown + " then " + getComputedStyle(popup).display;
+    document.body.appendChild(report);
+  </script>)");
+  const QString probeFile = Out(u"Intro_probe.html"_s);
+  QFile out(probeFile);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(probe);
+  out.close();
+  const QString dom = DumpDom(probeFile);
+  EXPECT_TRUE(dom.contains(u"<pre id=\"TQReport\">block,true,1 then none</pre>"_s)) << dom.toStdString();
+}
+
+TEST(TextPopupVariableTest, NamesAScriptCanHold) {
+  const struct {
+    const char16_t* contextString;
+    const char16_t* variable;
+  } cases[] = {
+      {u"Plain", u"popup_Plain"},
+      {u"with-hyphen-s", u"popup_with_hyphen_s"},
+      {u"dot.and space", u"popup_dot_and_space"},
+      {u"Ünïcode", u"popup__n_code"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextPopupVariable(QString::fromUtf16(c.contextString)), QString::fromUtf16(c.variable));
+  }
+}
+
+}  // namespace
