@@ -1,0 +1,171 @@
+// chm.cpp
+//
+// TChmArchive over chmlib. The units found by one enumeration are kept, so a
+// member is read from its own directory record: a damaged index that would
+// send a lookup elsewhere cannot change which bytes a listed name gives.
+#include "platform/chm/chm.h"
+
+#include "platform/sys/paths.h"
+#include "platform/sys/platform_log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <map>
+
+#include <chm_lib.h>
+
+namespace zeruzi {
+
+struct TChmArchive::TUnit {
+  QString path;  // as stored, with its leading "/"
+  chmUnitInfo info;
+};
+
+namespace {
+
+int CollectUnit(chmFile*, chmUnitInfo* ui, void* context) {
+  auto* units = static_cast<std::vector<chmUnitInfo>*>(context);
+  units->push_back(*ui);
+  // A hostile directory can list without end; far beyond any real file.
+  return units->size() > 1000000 ? CHM_ENUMERATOR_SUCCESS : CHM_ENUMERATOR_CONTINUE;
+}
+
+QString StoredName(const chmUnitInfo& info) {
+  const char* end = static_cast<const char*>(memchr(info.path, 0, sizeof info.path));
+  const qsizetype length = end ? end - info.path : qsizetype(sizeof info.path);
+  return QString::fromUtf8(info.path, length);
+}
+
+QString WithoutLeadingSlash(const QString& path) {
+  return path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
+}
+
+}  // namespace
+
+TChmArchive::TChmArchive(chmFile* handle) : handle_(handle) {
+  std::vector<chmUnitInfo> infos;
+  chm_enumerate(handle_, CHM_ENUMERATE_ALL, CollectUnit, &infos);
+  units_.reserve(infos.size());
+  for (const chmUnitInfo& info : infos) units_.push_back(TUnit{StoredName(info), info});
+}
+
+TChmArchive::~TChmArchive() {
+  if (handle_) chm_close(handle_);
+}
+
+std::unique_ptr<TChmArchive> TChmArchive::Open(const QString& file) {
+  if (!QFileInfo(file).isFile()) return nullptr;
+  chmFile* handle = chm_open(QFile::encodeName(file).constData());
+  if (!handle) {
+    PlatformLogWarning(QStringLiteral("Not a compiled help file: ") + file);
+    return nullptr;
+  }
+  return std::unique_ptr<TChmArchive>(new TChmArchive(handle));
+}
+
+std::vector<TChmEntry> TChmArchive::Entries() const {
+  std::map<QString, TChmEntry> byPath;
+  for (const TUnit& unit : units_) {
+    QString path = WithoutLeadingSlash(unit.path);
+    const bool folder = path.endsWith(QLatin1Char('/'));
+    if (folder) path.chop(1);
+    if (path.isEmpty()) continue;
+    // Every prefix of a member's path is a folder.
+    qsizetype slash = path.indexOf(QLatin1Char('/'));
+    while (slash > 0) {
+      const QString prefix = path.left(slash);
+      byPath.try_emplace(prefix, TChmEntry{prefix, true, 0});
+      slash = path.indexOf(QLatin1Char('/'), slash + 1);
+    }
+    TChmEntry& entry = byPath[path];
+    entry.path = path;
+    entry.isFolder = entry.isFolder || folder;
+    if (!folder) {
+      entry.isFolder = false;
+      entry.size = qint64(std::min<LONGUINT64>(unit.info.length, LONGUINT64(INT64_MAX)));
+    }
+  }
+  std::vector<TChmEntry> result;
+  result.reserve(byPath.size());
+  for (auto& [path, entry] : byPath) result.push_back(entry);
+  return result;
+}
+
+bool TChmArchive::Read(const QString& path, QByteArray& out) const {
+  out.clear();
+  const QString stored = path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
+  chmUnitInfo info{};
+  auto found = std::find_if(units_.begin(), units_.end(), [&](const TUnit& u) { return u.path == stored; });
+  if (found != units_.end()) {
+    info = found->info;
+  } else if (chm_resolve_object(handle_, stored.toUtf8().constData(), &info) != CHM_RESOLVE_SUCCESS) {
+    return false;
+  }
+  if (info.length == 0) return true;
+  // A damaged directory can claim any length; the file itself bounds what is real.
+  if (info.length > LONGUINT64(512) * 1024 * 1024) return false;
+  out.resize(qsizetype(info.length));
+  const LONGINT64 got =
+      chm_retrieve_object(handle_, &info, reinterpret_cast<unsigned char*>(out.data()), 0, LONGINT64(info.length));
+  if (got != LONGINT64(info.length)) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+bool IsChmSystemMember(const QString& path) {
+  const QString name = WithoutLeadingSlash(path);
+  if (name.contains(QLatin1String("::"))) return true;
+  return name.startsWith(QLatin1Char('#')) || name.startsWith(QLatin1Char('$'));
+}
+
+int ExtractChm(const TChmArchive& archive, const QString& targetFolder, QStringList& written,
+               QStringList& refused, qint64 maxBytes) {
+  if (!ForceDirectories(targetFolder)) {
+    PlatformLogError(QStringLiteral("Could not create the folder ") + targetFolder);
+    return -1;
+  }
+  qint64 total = 0;
+  int count = 0;
+  for (const TChmEntry& entry : archive.Entries()) {
+    if (IsChmSystemMember(entry.path)) continue;
+    const QString target = SafeArchivePath(targetFolder, entry.path);
+    if (target.isEmpty()) {
+      // A folder named by a refused path is no file of its own.
+      if (entry.isFolder) continue;
+      refused << entry.path;
+      PlatformLogWarning(QStringLiteral("Compiled help member refused: ") + entry.path);
+      continue;
+    }
+    if (entry.isFolder) {
+      ForceDirectories(target);
+      continue;
+    }
+    if (total + entry.size > maxBytes) {
+      PlatformLogWarning(QStringLiteral("Compiled help extraction stopped at its size limit"));
+      break;
+    }
+    QByteArray data;
+    if (!archive.Read(entry.path, data)) {
+      PlatformLogWarning(QStringLiteral("Compiled help member unreadable: ") + entry.path);
+      continue;
+    }
+    total += data.size();
+    if (!ForceDirectories(QFileInfo(target).absolutePath())) continue;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+      PlatformLogError(QStringLiteral("Could not write ") + target);
+      continue;
+    }
+    written << target;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace zeruzi
