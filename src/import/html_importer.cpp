@@ -160,7 +160,9 @@ int ReadReference(QStringView text, qsizetype i, char32_t& out) {
   return int(end - i + 1);
 }
 
-QString DecodeEntities(QStringView raw) {
+}  // namespace
+
+QString DecodeHtmlEntities(QStringView raw) {
   QString out;
   out.reserve(raw.size());
   for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -176,6 +178,10 @@ QString DecodeEntities(QStringView raw) {
   }
   return out;
 }
+
+namespace {
+
+QString DecodeEntities(QStringView raw) { return DecodeHtmlEntities(raw); }
 
 bool IsHtmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
@@ -615,7 +621,9 @@ void TBuilder::AddPicture(const TToken& t) {
     width = int(std::lround(double(picture.Width()) * height / picture.Height()));
   else if (width > 0 && height == 0 && picture.Width() > 0)
     height = int(std::lround(double(picture.Height()) * width / picture.Width()));
-  const QString file = Absolute(source);
+  // The file the picture came from, so an import can copy it.
+  QString file = QUrl::fromPercentEncoding(source.toUtf8());
+  if (!file.contains(u':')) file = ForeignToNativePath(imp_.BasePath + file);
   const int para = NextParaNo(*part);
   if (linkOpen_)
     part->AddHotPicture(file, picture, para, rvvaBaseline, Absolute(linkTarget_));

@@ -36,6 +36,10 @@ QString DecodeHtmlBytes(const QByteArray& bytes, int fallbackCodePage);
 // ("" when it declares none); lower case.
 QByteArray DeclaredHtmlCharset(const QByteArray& bytes);
 
+// "&amp;", "&#233;", "&#xE9;" and the named references of HTML 4 give their
+// characters; an "&" that starts no known reference stays as written.
+QString DecodeHtmlEntities(QStringView text);
+
 class TRvHtmlImporter {
  public:
   QString DefaultFontName = QStringLiteral("Verdana");

@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <map>
 
+#include <csetjmp>
+#include <csignal>
+
 #include <chm_lib.h>
 
 namespace zeruzi {
@@ -26,6 +29,54 @@ struct TChmArchive::TUnit {
 };
 
 namespace {
+
+// chmlib divides by sizes read from the file without checking them, so a
+// damaged file raises SIGFPE inside the library. Calls into it run under a
+// guard that turns that signal into a failed call (the library's memory for
+// that file is lost, which is the lesser harm).
+thread_local sigjmp_buf* tGuard = nullptr;
+struct sigaction gPreviousFpe;
+
+void OnFpe(int signal, siginfo_t* info, void* context) {
+  if (tGuard) siglongjmp(*tGuard, 1);
+  // Not ours: hand it on as before.
+  if (gPreviousFpe.sa_flags & SA_SIGINFO) {
+    if (gPreviousFpe.sa_sigaction) return gPreviousFpe.sa_sigaction(signal, info, context);
+  } else if (gPreviousFpe.sa_handler != SIG_DFL && gPreviousFpe.sa_handler != SIG_IGN && gPreviousFpe.sa_handler) {
+    return gPreviousFpe.sa_handler(signal);
+  }
+  std::signal(SIGFPE, SIG_DFL);
+  std::raise(SIGFPE);
+}
+
+void InstallFpeGuard() {
+  static const bool installed = [] {
+    struct sigaction action {};
+    action.sa_sigaction = OnFpe;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGFPE, &action, &gPreviousFpe);
+    return true;
+  }();
+  (void)installed;
+}
+
+// Runs call; false when the library raised SIGFPE.
+template <typename F>
+bool Guarded(F&& call) {
+  InstallFpeGuard();
+  sigjmp_buf buffer;
+  sigjmp_buf* outer = tGuard;
+  if (sigsetjmp(buffer, 1) != 0) {
+    tGuard = outer;
+    PlatformLogWarning(QStringLiteral("A damaged compiled help file stopped the reader"));
+    return false;
+  }
+  tGuard = &buffer;
+  call();
+  tGuard = outer;
+  return true;
+}
 
 int CollectUnit(chmFile*, chmUnitInfo* ui, void* context) {
   auto* units = static_cast<std::vector<chmUnitInfo>*>(context);
@@ -48,7 +99,7 @@ QString WithoutLeadingSlash(const QString& path) {
 
 TChmArchive::TChmArchive(chmFile* handle) : handle_(handle) {
   std::vector<chmUnitInfo> infos;
-  chm_enumerate(handle_, CHM_ENUMERATE_ALL, CollectUnit, &infos);
+  if (!Guarded([&] { chm_enumerate(handle_, CHM_ENUMERATE_ALL, CollectUnit, &infos); })) infos.clear();
   units_.reserve(infos.size());
   for (const chmUnitInfo& info : infos) units_.push_back(TUnit{StoredName(info), info});
 }
@@ -59,7 +110,9 @@ TChmArchive::~TChmArchive() {
 
 std::unique_ptr<TChmArchive> TChmArchive::Open(const QString& file) {
   if (!QFileInfo(file).isFile()) return nullptr;
-  chmFile* handle = chm_open(QFile::encodeName(file).constData());
+  chmFile* handle = nullptr;
+  const QByteArray name = QFile::encodeName(file);
+  if (!Guarded([&] { handle = chm_open(name.constData()); })) handle = nullptr;
   if (!handle) {
     PlatformLogWarning(QStringLiteral("Not a compiled help file: ") + file);
     return nullptr;
@@ -102,16 +155,22 @@ bool TChmArchive::Read(const QString& path, QByteArray& out) const {
   auto found = std::find_if(units_.begin(), units_.end(), [&](const TUnit& u) { return u.path == stored; });
   if (found != units_.end()) {
     info = found->info;
-  } else if (chm_resolve_object(handle_, stored.toUtf8().constData(), &info) != CHM_RESOLVE_SUCCESS) {
-    return false;
+  } else {
+    const QByteArray name = stored.toUtf8();
+    int resolved = CHM_RESOLVE_FAILURE;
+    if (!Guarded([&] { resolved = chm_resolve_object(handle_, name.constData(), &info); }) ||
+        resolved != CHM_RESOLVE_SUCCESS)
+      return false;
   }
   if (info.length == 0) return true;
   // A damaged directory can claim any length; the file itself bounds what is real.
   if (info.length > LONGUINT64(512) * 1024 * 1024) return false;
   out.resize(qsizetype(info.length));
-  const LONGINT64 got =
-      chm_retrieve_object(handle_, &info, reinterpret_cast<unsigned char*>(out.data()), 0, LONGINT64(info.length));
-  if (got != LONGINT64(info.length)) {
+  LONGINT64 got = -1;
+  const bool done = Guarded([&] {
+    got = chm_retrieve_object(handle_, &info, reinterpret_cast<unsigned char*>(out.data()), 0, LONGINT64(info.length));
+  });
+  if (!done || got != LONGINT64(info.length)) {
     out.clear();
     return false;
   }

@@ -124,6 +124,12 @@ TEST(ChmArchive, UnreadableFilesGiveNoArchive) {
   EXPECT_FALSE(TChmArchive::Open(junk));
   EXPECT_FALSE(TChmArchive::Open(dir.filePath(QStringLiteral("missing.chm"))));
   EXPECT_FALSE(TChmArchive::Open(dir.path()));
+  // A window size of 0 in the compression data made the library divide by zero.
+  auto damaged = TChmArchive::Open(QStringLiteral(ZERUZI_TEST_DATA_DIR "/chm/zero-window.chm"));
+  if (damaged) {
+    QStringList written, refused;
+    ExtractChm(*damaged, dir.filePath(QStringLiteral("out")), written, refused);
+  }
 }
 
 TEST(ChmArchive, ExtractionStopsAtItsLimit) {
