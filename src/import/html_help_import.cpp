@@ -437,8 +437,9 @@ THtmlHelpImportResult TImport::Run() {
   }
   db_.Close();
   const auto first = pageOfFile_.find(KeyOf(project_.defaultTopic));
-  result_.firstContextString = first != pageOfFile_.end() ? plan_[size_t(first.value())].contextString
-                                                          : plan_.front().contextString;
+  const int firstIndex = first != pageOfFile_.end() && rowIds.contains(first.value()) ? first.value() : 0;
+  result_.firstContextString = plan_[size_t(firstIndex)].contextString;
+  result_.firstPageId = rowIds.value(firstIndex);
   result_.ok = result_.error.isEmpty() && !result_.cancelled;
   return result_;
 }
