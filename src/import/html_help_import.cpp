@@ -165,7 +165,11 @@ bool TImport::OpenSource() {
 }
 
 QString TImport::NewContextString(const QString& file, const QString& title) {
-  QString proposed = ParseContextString(QFileInfo(file).completeBaseName());
+  // The file's own name, so the pages keep the names their links used
+  // ("other page.htm" gives "other_page").
+  QString proposed;
+  for (const QChar c : QFileInfo(file).completeBaseName())
+    proposed += (c.isLetterOrNumber() || c == u'_' || c == u'-') ? c : QChar(u'_');
   if (proposed.isEmpty()) proposed = ParseContextString(title);
   if (proposed.isEmpty()) proposed = QStringLiteral("page");
   QString candidate = proposed;

@@ -13,6 +13,15 @@
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvstyle.h"
+#include "platform/ui/scripted_responder.h"
+#include "store/tq_dm.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 
 #include <QBuffer>
 #include <QDir>
@@ -136,6 +145,79 @@ TEST_F(HtmlHelpImportRoadTest, DemoComesBackFromItsHhpAndItsChm) {
     EXPECT_GE(result.pictures, 1);
     EXPECT_FALSE(QDir(request.imagesFolder).entryList(QDir::Files).isEmpty());
   }
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+// File > Import > HtmlHelp (CHM) Project as an author uses it: the project
+// file lists a page that is not there (let pass), the new project's file
+// exists already (replaced), and Finish shows the first page.
+TEST_F(HtmlHelpImportRoadTest, WizardImportsIntoANewProjectAndShowsTheFirstPage) {
+  const QString source = tmp.path() + u"/source"_s;
+  QImage picture(16, 8, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(source + u"/pics/dot.png"_s) || (QDir().mkpath(source + u"/pics"_s) &&
+                                                             picture.save(source + u"/pics/dot.png"_s)));
+  Write(source + u"/guide.hhp"_s,
+        "[OPTIONS]\r\nCompiled file=Guide.chm\r\nContents file=guide.hhc\r\nIndex file=guide.hhk\r\n"
+        "Default topic=welcome.htm\r\nTitle=Field Guide\r\nLanguage=0x409 English (United States)\r\n\r\n"
+        "[FILES]\r\nwelcome.htm\r\nother page.htm\r\ngone.htm\r\n");
+  Write(source + u"/welcome.htm"_s,
+        "<html><head><title>Welcome</title></head><body><h1>Welcome aboard</h1>"
+        "<p>See <a href=\"other%20page.htm#tips\">the other page</a>.</p><p><img src=\"pics/dot.png\"></p>"
+        "</body></html>");
+  Write(source + u"/other page.htm"_s,
+        "<html><body><p>Other text</p><h2 id=\"tips\">Tips</h2><p>AT&T rules</p></body></html>");
+  Write(source + u"/guide.hhc"_s,
+        "<HTML><BODY><UL>\n<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Start\">"
+        "<param name=\"Local\" value=\"welcome.htm\"></OBJECT>\n<UL>\n"
+        "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Other\">"
+        "<param name=\"Local\" value=\"other page.htm\"></OBJECT>\n"
+        "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Tips\">"
+        "<param name=\"Local\" value=\"other page.htm#tips\"></OBJECT>\n</UL></UL></BODY></HTML>");
+  Write(source + u"/guide.hhk"_s,
+        "<HTML><BODY><UL><LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"tips\">"
+        "<param name=\"Local\" value=\"other page.htm#tips\"></OBJECT></UL></BODY></HTML>");
+  const QString target = source + u"/Guide.mdb"_s;
+  Write(target, "an older project of the same name");
+
+  Open();
+  bool sawProjectStep = false;
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FILE_NOT_FOUND"_s, {mrYes});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PROJECT_ALREADY_EXISTS"_s, {mrYes});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
+    d.findChild<QLineEdit*>(u"fldHHP"_s)->setText(source + u"/guide.hhp"_s);
+    d.findChild<QPushButton*>(u"btnNext"_s)->click();
+    auto* pages = d.findChild<QStackedWidget*>();
+    sawProjectStep = pages->currentWidget()->objectName() == u"tsProject"_s;
+    EXPECT_EQ(d.findChild<QLineEdit*>(u"fldProjectName"_s)->text(), u"Guide"_s);
+    EXPECT_EQ(d.findChild<QLineEdit*>(u"fldTitle"_s)->text(), u"Field Guide"_s);
+    EXPECT_EQ(QDir::cleanPath(d.findChild<QLineEdit*>(u"fldProjectDir"_s)->text()), QDir::cleanPath(source));
+    Shot(&d, "html_help_import_wizard_project");
+    d.findChild<QPushButton*>(u"btnNext"_s)->click();
+    return int(mrCancel);
+  });
+  Item("mnuImportHtmlHelp")->trigger();
+  EXPECT_TRUE(sawProjectStep);
+  EXPECT_TRUE(dialogs->AllConsumed());
+
+  ASSERT_EQ(QFileInfo(dm->ProjectFile()).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+  project = dm->ProjectFile();
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), 2);
+  EXPECT_EQ(Scalar(u"select ContextString from Topics where Title = ?"_s, {u"Other"_s}).toString(), u"other_page"_s);
+  EXPECT_EQ(Scalar(u"select LinkToCS || '#' || Bookmark from Links where LinkType = 'T'"_s).toString(),
+            u"other_page#tips"_s);
+  EXPECT_EQ(Scalar(u"select ContextString from KeysTopics where Keyword = 'tips'"_s).toString(), u"other_page"_s);
+  EXPECT_TRUE(QFileInfo::exists(QFileInfo(target).absolutePath() + u"/Images/dot.png"_s));
+  // The first page is on screen.
+  EXPECT_TRUE(BodyText().contains(u"Welcome aboard"_s)) << BodyText().toStdString();
+  Shot("html_help_import_first_page");
 }
 
 }  // namespace
