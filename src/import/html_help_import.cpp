@@ -67,6 +67,18 @@ QString FileOfLocal(const QString& local) {
   return QUrl::fromPercentEncoding(file.toUtf8());
 }
 
+// The document as a page row stores it: formatted, in the rich-text format,
+// in the stored-page container.
+QByteArray StoredDocument(rv::TRichView& view) {
+  view.Format();
+  QBuffer plain;
+  plain.open(QIODevice::ReadWrite);
+  if (!view.SaveRVFToStream(plain)) return {};
+  plain.seek(0);
+  auto packed = CompressStream(plain);
+  return packed ? packed->data() : QByteArray();
+}
+
 struct TPlannedPage {
   QString file;           // relative to the source root
   QString title;
@@ -272,13 +284,7 @@ QByteArray TImport::PageDocument(const TPlannedPage& page) {
     }
   }
   if (view.RVData()->ItemCount() == 0) view.RVData()->AddNL(QString(), 0, 0);
-  view.Format();
-  QBuffer plain;
-  plain.open(QIODevice::ReadWrite);
-  if (!view.SaveRVFToStream(plain)) return {};
-  plain.seek(0);
-  auto packed = CompressStream(plain);
-  return packed ? packed->data() : QByteArray();
+  return StoredDocument(view);
 }
 
 QByteArray TitleDocument(const QString& title) {
@@ -290,13 +296,7 @@ QByteArray TitleDocument(const QString& title) {
   style.TextStyles = {heading};
   rv::TRichView view(nullptr, &style);
   view.RVData()->AddNL(title, 0, 0);
-  view.Format();
-  QBuffer plain;
-  plain.open(QIODevice::ReadWrite);
-  if (!view.SaveRVFToStream(plain)) return {};
-  plain.seek(0);
-  auto packed = CompressStream(plain);
-  return packed ? packed->data() : QByteArray();
+  return StoredDocument(view);
 }
 
 bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSequence, QHash<int, int>& rowIds,
@@ -391,6 +391,11 @@ THtmlHelpImportResult TImport::Run() {
     next.Close();
   }
   PlanEntries(contents_, -1, 0);
+  // A page is a heading when pages hang below it; the sections of its own
+  // file do not count.
+  for (TPlannedPage& page : plan_) page.heading = false;
+  for (const TPlannedPage& page : plan_)
+    if (page.parent >= 0) plan_[size_t(page.parent)].heading = true;
   // Pages of the file list the contents leave out follow at the top level.
   for (const QString& listed : project_.files) {
     const QString file = Normalised(listed);

@@ -169,7 +169,8 @@ std::vector<THhcEntry> ReadSitemap(const QByteArray& bytes, int codePage) {
       const QString attrs = m.captured(3);
       const QString pname = Attribute(attrs, QStringLiteral("name")).toLower();
       const QString value = Attribute(attrs, QStringLiteral("value"));
-      if (pname == u"name" && current.name.isEmpty()) current.name = value.trimmed();
+      // Index entries of some writers name their keyword "Keyword".
+      if ((pname == u"name" || pname == u"keyword") && current.name.isEmpty()) current.name = value.trimmed();
       else if (pname == u"local" && !value.trimmed().isEmpty()) current.locals << ForeignToNativePath(value.trimmed());
     }
   }

@@ -209,7 +209,7 @@ TEST(HtmlImporter, PicturesScaleToTheOneGivenDimension) {
   EXPECT_EQ(pictures[0]->ImageWidth, 20);
   EXPECT_EQ(pictures[0]->ImageHeight, 10);
   EXPECT_EQ(pictures[0]->AltText, QStringLiteral("Red"));
-  EXPECT_EQ(pictures[0]->ImageFileName, dir.path() + QStringLiteral("/pic%20one.png"));
+  EXPECT_EQ(pictures[0]->ImageFileName, dir.path() + QStringLiteral("/pic one.png"));
   EXPECT_EQ(pictures[1]->ImageWidth, 80);
   EXPECT_EQ(pictures[1]->Kind(), TRVItemKind::HotPicture);
   EXPECT_EQ(pictures[1]->Tag, dir.path() + QStringLiteral("/t.htm"));
