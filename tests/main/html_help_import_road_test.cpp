@@ -193,6 +193,7 @@ TEST_F(HtmlHelpImportRoadTest, WizardImportsIntoANewProjectAndShowsTheFirstPage)
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
   dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
     d.findChild<QLineEdit*>(u"fldHHP"_s)->setText(source + u"/guide.hhp"_s);
+    Shot(&d, "html_help_import_wizard_source");
     d.findChild<QPushButton*>(u"btnNext"_s)->click();
     auto* pages = d.findChild<QStackedWidget*>();
     sawProjectStep = pages->currentWidget()->objectName() == u"tsProject"_s;

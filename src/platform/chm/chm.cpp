@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -97,12 +98,87 @@ QString WithoutLeadingSlash(const QString& path) {
 
 }  // namespace
 
-TChmArchive::TChmArchive(chmFile* handle) : handle_(handle) {
+namespace {
+
+// Reads one ENCINT (seven bits a byte, high bit: more follow) at pos.
+bool ReadEncInt(const QByteArray& data, qsizetype& pos, qsizetype end, quint64& value) {
+  value = 0;
+  for (int i = 0; i < 9 && pos < end; ++i) {
+    const quint8 byte = quint8(data[pos++]);
+    value = (value << 7) | (byte & 0x7F);
+    if (!(byte & 0x80)) return true;
+  }
+  return false;
+}
+
+quint64 ReadLE(const QByteArray& data, qsizetype at, int bytes) {
+  quint64 value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | quint8(data[at + i]);
+  return value;
+}
+
+// Every name of every listing chunk of the directory. chmlib's enumeration
+// starts at the chunk the header calls the first, which some writers (chmcmd
+// with a few hundred files) set past the real first one, so members would go
+// missing; the directory itself lists them all.
+QList<QByteArray> DirectoryNames(const QString& file) {
+  QList<QByteArray> names;
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return names;
+  const QByteArray header = f.read(0x60);
+  if (header.size() < 0x58 || !header.startsWith("ITSF")) return names;
+  const quint64 dirOffset = ReadLE(header, 0x48, 8), dirLength = ReadLE(header, 0x50, 8);
+  if (dirLength < 0x54 || dirLength > quint64(64) * 1024 * 1024 || !f.seek(qint64(dirOffset))) return names;
+  const QByteArray dir = f.read(qint64(dirLength));
+  if (dir.size() < 0x54 || !dir.startsWith("ITSP")) return names;
+  const quint64 headerLength = ReadLE(dir, 0x08, 4), chunkSize = ReadLE(dir, 0x10, 4);
+  if (chunkSize < 32 || chunkSize > 1024 * 1024 || headerLength >= quint64(dir.size())) return names;
+  for (qsizetype chunk = qsizetype(headerLength); chunk + qsizetype(chunkSize) <= dir.size();
+       chunk += qsizetype(chunkSize)) {
+    if (dir.mid(chunk, 4) != "PMGL") continue;
+    const quint64 freeSpace = ReadLE(dir, chunk + 4, 4);
+    if (freeSpace > chunkSize - 20) continue;
+    const qsizetype end = chunk + qsizetype(chunkSize - freeSpace);
+    qsizetype pos = chunk + 20;
+    while (pos < end && names.size() < 1000000) {
+      quint64 length = 0, section = 0, offset = 0, size = 0;
+      if (!ReadEncInt(dir, pos, end, length) || length == 0 || length > CHM_MAX_PATHLEN ||
+          pos + qsizetype(length) > end)
+        break;
+      names << dir.mid(pos, qsizetype(length));
+      pos += qsizetype(length);
+      if (!ReadEncInt(dir, pos, end, section) || !ReadEncInt(dir, pos, end, offset) ||
+          !ReadEncInt(dir, pos, end, size))
+        break;
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+TChmArchive::TChmArchive(chmFile* handle, const QString& file) : handle_(handle) {
   std::vector<chmUnitInfo> infos;
   if (!Guarded([&] { chm_enumerate(handle_, CHM_ENUMERATE_ALL, CollectUnit, &infos); })) infos.clear();
+  QSet<QString> seen;
   units_.reserve(infos.size());
-  for (const chmUnitInfo& info : infos) units_.push_back(TUnit{StoredName(info), info});
+  for (const chmUnitInfo& info : infos) {
+    units_.push_back(TUnit{StoredName(info), info});
+    seen.insert(units_.back().path);
+  }
+  for (const QByteArray& name : DirectoryNames(file)) {
+    const QString path = QString::fromUtf8(name);
+    if (seen.contains(path)) continue;
+    chmUnitInfo info{};
+    int resolved = CHM_RESOLVE_FAILURE;
+    const QByteArray zeroEnded = name;  // QByteArray keeps a terminating NUL
+    if (!Guarded([&] { resolved = chm_resolve_object(handle_, zeroEnded.constData(), &info); })) break;
+    if (resolved != CHM_RESOLVE_SUCCESS) continue;
+    seen.insert(path);
+    units_.push_back(TUnit{path, info});
+  }
 }
+
 
 TChmArchive::~TChmArchive() {
   if (handle_) chm_close(handle_);
@@ -117,7 +193,7 @@ std::unique_ptr<TChmArchive> TChmArchive::Open(const QString& file) {
     PlatformLogWarning(QStringLiteral("Not a compiled help file: ") + file);
     return nullptr;
   }
-  return std::unique_ptr<TChmArchive>(new TChmArchive(handle));
+  return std::unique_ptr<TChmArchive>(new TChmArchive(handle, file));
 }
 
 std::vector<TChmEntry> TChmArchive::Entries() const {

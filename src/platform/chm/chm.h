@@ -40,7 +40,7 @@ class TChmArchive {
   bool Read(const QString& path, QByteArray& out) const;
 
  private:
-  explicit TChmArchive(chmFile* handle);
+  TChmArchive(chmFile* handle, const QString& file);
   struct TUnit;
   chmFile* handle_ = nullptr;
   std::vector<TUnit> units_;

@@ -117,6 +117,29 @@ TEST(ChmArchive, DotDotNamesWriteNothingOutside) {
   EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
 }
 
+TEST(ChmArchive, ListsEveryMemberOfAFileWithHundredsOfPages) {
+  // chmcmd marks a later listing chunk as the first once the directory grows;
+  // the library's own enumeration then misses the members before it.
+  QTemporaryDir dir;
+  std::vector<std::pair<QString, QByteArray>> pages = {{QStringLiteral("a.htm"), "<p>a</p>"}};
+  for (int i = 0; i < 600; ++i) pages.emplace_back(QStringLiteral("p%1.htm").arg(i), QByteArray::number(i));
+  auto archive = TChmArchive::Open(Compile(dir.filePath(QStringLiteral("src")), pages));
+  ASSERT_TRUE(archive);
+  int listed = 0;
+  bool system = false;
+  for (const TChmEntry& e : archive->Entries()) {
+    if (e.path.endsWith(QLatin1String(".htm"))) ++listed;
+    system = system || e.path == QLatin1String("#SYSTEM");
+  }
+  EXPECT_EQ(listed, 601);
+  EXPECT_TRUE(system);
+  QStringList written, refused;
+  const QString target = dir.filePath(QStringLiteral("out"));
+  ExtractChm(*archive, target, written, refused);
+  EXPECT_EQ(ReadFile(target + QStringLiteral("/p0.htm")), QByteArray("0"));
+  EXPECT_EQ(ReadFile(target + QStringLiteral("/p599.htm")), QByteArray("599"));
+}
+
 TEST(ChmArchive, UnreadableFilesGiveNoArchive) {
   QTemporaryDir dir;
   const QString junk = dir.filePath(QStringLiteral("junk.chm"));
