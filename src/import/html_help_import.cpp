@@ -374,6 +374,9 @@ THtmlHelpImportResult TImport::Run() {
     result_.error = QStringLiteral("The project %1 could not be opened: %2").arg(req_.database, QString::fromUtf8(e.what()));
     return result_;
   }
+  // A new project is being filled: a commit need not wait for the disk,
+  // which over hundreds of pages is most of the time taken.
+  db_.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
   RegisterPageControlClasses();
   int helpId = 10000;
   {

@@ -12,6 +12,7 @@
 #include "platform/sys/paths.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace zeruzi {
@@ -20,15 +21,19 @@ namespace {
 
 constexpr int kMaxSitemapDepth = 64;
 
-QString Attribute(const QString& tag, const QString& name) {
-  const QRegularExpression re(QStringLiteral("\\b") + name +
-                                  QStringLiteral("\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
-                              QRegularExpression::CaseInsensitiveOption);
-  const auto m = re.match(tag);
-  if (!m.hasMatch()) return {};
-  for (int i = 1; i <= 3; ++i)
-    if (m.capturedStart(i) >= 0) return DecodeHtmlEntities(m.captured(i));
-  return {};
+// The attributes of a tag, names in lower case.
+QHash<QString, QString> Attributes(const QString& tag) {
+  static const QRegularExpression re(QStringLiteral("([A-Za-z_:-]+)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"));
+  QHash<QString, QString> attributes;
+  for (auto it = re.globalMatch(tag); it.hasNext();) {
+    const auto m = it.next();
+    for (int i = 2; i <= 4; ++i)
+      if (m.capturedStart(i) >= 0) {
+        attributes.insert(m.captured(1).toLower(), DecodeHtmlEntities(m.captured(i)));
+        break;
+      }
+  }
+  return attributes;
 }
 
 }  // namespace
@@ -158,7 +163,9 @@ std::vector<THhcEntry> ReadSitemap(const QByteArray& bytes, int codePage) {
     } else if (name == u"object") {
       if (!end) {
         inObject = true;
-        sitemapObject = Attribute(m.captured(3), QStringLiteral("type")).compare(u"text/sitemap", Qt::CaseInsensitive) == 0;
+        sitemapObject = Attributes(m.captured(3))
+                            .value(QStringLiteral("type"))
+                            .compare(u"text/sitemap", Qt::CaseInsensitive) == 0;
         current = THhcEntry();
       } else if (inObject) {
         inObject = false;
@@ -166,9 +173,9 @@ std::vector<THhcEntry> ReadSitemap(const QByteArray& bytes, int codePage) {
           levels.back()->push_back(std::move(current));
       }
     } else if (name == u"param" && inObject && sitemapObject) {
-      const QString attrs = m.captured(3);
-      const QString pname = Attribute(attrs, QStringLiteral("name")).toLower();
-      const QString value = Attribute(attrs, QStringLiteral("value"));
+      const QHash<QString, QString> attrs = Attributes(m.captured(3));
+      const QString pname = attrs.value(QStringLiteral("name")).toLower();
+      const QString value = attrs.value(QStringLiteral("value"));
       // Index entries of some writers name their keyword "Keyword".
       if ((pname == u"name" || pname == u"keyword") && current.name.isEmpty()) current.name = value.trimmed();
       else if (pname == u"local" && !value.trimmed().isEmpty()) current.locals << ForeignToNativePath(value.trimmed());

@@ -322,10 +322,17 @@ TColor ReadColor(QString value) {
   return TColor(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
 }
 
+// The leading whole number of value ("12px" gives 12), fallback when none.
 int ReadInt(const QString& value, int fallback) {
-  static const QRegularExpression digits(QStringLiteral("^\\s*([+-]?\\d{1,7})"));
-  const auto m = digits.match(value);
-  return m.hasMatch() ? m.captured(1).toInt() : fallback;
+  qsizetype i = 0;
+  while (i < value.size() && value[i].isSpace()) ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == u'+' || value[i] == u'-')) negative = value[i++] == u'-';
+  int number = 0, digits = 0;
+  for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9' && digits < 7; ++i, ++digits)
+    number = number * 10 + (value[i].unicode() - u'0');
+  if (digits == 0) return fallback;
+  return negative ? -number : number;
 }
 
 // Percent as a negative number, else pixels; 0 when absent.
