@@ -68,6 +68,7 @@ class TfrmMainProps;
 class TNavigationHistory;
 struct TLinkCommandContext;
 struct TTagEditorHost;
+struct TImportHtmlHelpAnswer;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -520,6 +521,14 @@ class TfrmMain : public QMainWindow {
   int PageLastWorkedOn() const;
   // tq_main_editing.cpp
   void ConnectEditingCommands();
+  // tq_main_import_html_help.cpp
+  // File > Import > HtmlHelp (CHM) Project: the wizard, then a new project
+  // made from the template that the source is imported into.
+  void ConnectHtmlHelpImport();
+  void mnuImportCHMHtmlHelpProjectClick();
+  // True when the wizard may close: the project was made (the import then
+  // reports how it went); false when no project could be made.
+  bool RunHtmlHelpImport(const TImportHtmlHelpAnswer& answer, QWidget* owner);
   void RunEditingCommand(const char* handler, const std::function<void(rv::TRichViewEditWidget&)>& command);
   void ToggleFontStyle(const char* handler, quint8 style);
   // tq_main_richtext.cpp: Format > Bullets and Numbering, Insert > Page

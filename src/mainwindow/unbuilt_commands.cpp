@@ -23,7 +23,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuFilePrint", kNotYet},
     {"mnuFilePrintPreview", kNotYet},
     {"mnuImportWinHelp", kNotYet},
-    {"mnuImportHtmlHelp", kNotYet},
     {"mnuImportHtmlFiles", kNotYet},
     {"mnuImportMSOffice", kNotYet},
     {"mnuImportHM", kNotYet},

@@ -1,0 +1,481 @@
+// html_help_import.cpp
+//
+// Two passes: the first walks the contents and the file list and gives every
+// page file its context string, so links to pages later in the tree find
+// their target; the second reads each file through the HTML importer, turns
+// its links and pictures and writes the Topics row. Rows are written through
+// a connection of its own in one transaction per page, so an import that
+// stops keeps the pages it finished.
+#include "import/html_help_import.h"
+
+#include "app/contextstrings.h"
+#include "import/html_help_source.h"
+#include "import/html_importer.h"
+#include "pages/page_controls.h"
+#include "pages/page_images.h"
+#include "pages/stored_page_container.h"
+#include "platform/chm/chm.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/richview.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/platform_log.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+namespace zeruzi {
+
+namespace {
+
+bool IsHtmlFile(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == u"htm" || suffix == u"html" || suffix == u"xhtml";
+}
+
+// A path of the source relative to its root, with "/" and without "./".
+QString Normalised(const QString& path) {
+  QString p = QDir::cleanPath(ForeignToNativePath(path));
+  if (p.startsWith(QLatin1String("./"))) p = p.mid(2);
+  return p;
+}
+
+QString KeyOf(const QString& relative) { return Normalised(relative).toLower(); }
+
+QString FileOfLocal(const QString& local) {
+  QString file = local.section(u'#', 0, 0);
+  // Compiled files' own references ("x.chm::/page.htm") name the page after "::".
+  const qsizetype at = file.indexOf(QLatin1String("::"));
+  if (at >= 0) file = file.mid(at + 2);
+  while (file.startsWith(u'/')) file.remove(0, 1);
+  return QUrl::fromPercentEncoding(file.toUtf8());
+}
+
+// The document as a page row stores it: formatted, in the rich-text format,
+// in the stored-page container.
+QByteArray StoredDocument(rv::TRichView& view) {
+  view.Format();
+  QBuffer plain;
+  plain.open(QIODevice::ReadWrite);
+  if (!view.SaveRVFToStream(plain)) return {};
+  plain.seek(0);
+  auto packed = CompressStream(plain);
+  return packed ? packed->data() : QByteArray();
+}
+
+struct TPlannedPage {
+  QString file;           // relative to the source root
+  QString title;
+  QString contextString;
+  bool heading = false;   // has children in the contents
+  bool hasText = true;    // a heading without a file has no page text
+  int parent = -1;        // index into the plan
+};
+
+class TImport {
+ public:
+  explicit TImport(const THtmlHelpImportRequest& request) : req_(request) {}
+  THtmlHelpImportResult Run();
+
+ private:
+  bool OpenSource();
+  void PlanEntries(const std::vector<THhcEntry>& entries, int parent, int depth);
+  QString NewContextString(const QString& file, const QString& title);
+  bool WritePage(int index, int& sequenceTop, QHash<int, int>& childSequence, QHash<int, int>& rowIds, int& helpId);
+  QByteArray PageDocument(const TPlannedPage& page);
+  void TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page);
+  int AddLink(const QString& type, const QString& from, const QString& to, const QString& bookmark);
+  void WriteKeywords(const std::vector<THhcEntry>& entries, int depth, int& sequence);
+
+  const THtmlHelpImportRequest& req_;
+  THtmlHelpImportResult result_;
+  std::unique_ptr<QTemporaryDir> work_;
+  QString root_;  // folder the source's relative names start from
+  THtmlHelpProject project_;
+  std::vector<THhcEntry> contents_, index_;
+  std::vector<TPlannedPage> plan_;
+  QHash<QString, int> pageOfFile_;  // KeyOf(file) -> plan index
+  QSet<QString> usedContextStrings_;
+  zdb::TADOConnection db_{nullptr, QStringLiteral("dbHtmlHelpImport")};
+  int codePage_ = 1252;
+};
+
+bool TImport::OpenSource() {
+  const QFileInfo info(req_.source);
+  if (!info.isFile()) {
+    result_.error = QStringLiteral("The file %1 does not exist.").arg(req_.source);
+    return false;
+  }
+  if (info.suffix().compare(u"chm", Qt::CaseInsensitive) == 0) {
+    auto archive = TChmArchive::Open(req_.source);
+    if (!archive) {
+      result_.error = QStringLiteral("%1 is no compiled help file that can be read.").arg(req_.source);
+      return false;
+    }
+    // A private work folder, removed when the import ends.
+    work_ = std::make_unique<QTemporaryDir>();
+    if (!work_->isValid()) {
+      result_.error = QStringLiteral("No work folder could be made for the compiled help file.");
+      return false;
+    }
+    root_ = work_->path();
+    QStringList written, refused;
+    if (ExtractChm(*archive, root_, written, refused) < 0) {
+      result_.error = QStringLiteral("The compiled help file could not be unpacked.");
+      return false;
+    }
+    for (const QString& name : refused) PlatformLogWarning(QStringLiteral("Refused member: ") + name);
+    ReadChmSystem(*archive, project_);
+    // The pages, in the order the file lists them.
+    for (const TChmEntry& e : archive->Entries())
+      if (!e.isFolder && !IsChmSystemMember(e.path) && IsHtmlFile(e.path)) project_.files << e.path;
+    auto findOne = [&](const QString& suffix) {
+      for (const TChmEntry& e : archive->Entries())
+        if (!e.isFolder && !e.path.contains(u'/') && e.path.endsWith(suffix, Qt::CaseInsensitive)) return e.path;
+      return QString();
+    };
+    if (project_.contentsFile.isEmpty()) project_.contentsFile = findOne(QStringLiteral(".hhc"));
+    if (project_.indexFile.isEmpty()) project_.indexFile = findOne(QStringLiteral(".hhk"));
+  } else {
+    if (!ReadHhpFile(req_.source, project_)) {
+      result_.error = QStringLiteral("The project file %1 could not be read.").arg(req_.source);
+      return false;
+    }
+    root_ = info.absolutePath();
+  }
+  codePage_ = project_.lcid ? CodePageOfLcid(project_.lcid) : req_.fallbackCodePage;
+  result_.title = project_.title;
+  auto readSitemap = [&](const QString& name, std::vector<THhcEntry>& into) {
+    if (name.isEmpty()) return;
+    const QString path = SafeArchivePath(root_, name);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+      result_.missingFiles << name;
+      return;
+    }
+    into = ReadSitemap(file.readAll(), codePage_);
+  };
+  readSitemap(project_.contentsFile, contents_);
+  readSitemap(project_.indexFile, index_);
+  return true;
+}
+
+QString TImport::NewContextString(const QString& file, const QString& title) {
+  // The file's own name, so the pages keep the names their links used
+  // ("other page.htm" gives "other_page").
+  QString proposed;
+  for (const QChar c : QFileInfo(file).completeBaseName())
+    proposed += (c.isLetterOrNumber() || c == u'_' || c == u'-') ? c : QChar(u'_');
+  if (proposed.isEmpty()) proposed = ParseContextString(title);
+  if (proposed.isEmpty()) proposed = QStringLiteral("page");
+  QString candidate = proposed;
+  for (int n = 1; usedContextStrings_.contains(candidate.toLower()); ++n) candidate = proposed + QString::number(n);
+  usedContextStrings_.insert(candidate.toLower());
+  return candidate;
+}
+
+void TImport::PlanEntries(const std::vector<THhcEntry>& entries, int parent, int depth) {
+  for (const THhcEntry& entry : entries) {
+    QString file;
+    for (const QString& local : entry.locals) {
+      const QString candidate = FileOfLocal(local);
+      if (!candidate.isEmpty() && IsHtmlFile(candidate)) {
+        file = Normalised(candidate);
+        break;
+      }
+    }
+    const bool known = !file.isEmpty() && pageOfFile_.contains(KeyOf(file));
+    int self = parent;
+    if (!known && (!file.isEmpty() || !entry.children.empty())) {
+      TPlannedPage page;
+      page.file = file;
+      page.title = entry.name.isEmpty() ? QFileInfo(file).completeBaseName() : entry.name;
+      page.heading = !entry.children.empty();
+      page.hasText = !file.isEmpty();
+      page.parent = parent;
+      page.contextString = NewContextString(file, page.title);
+      plan_.push_back(page);
+      self = int(plan_.size()) - 1;
+      if (!file.isEmpty()) pageOfFile_.insert(KeyOf(file), self);
+    }
+    // A section of a page already imported opens that page at its anchor:
+    // its own entries hang below the nearest page of the tree.
+    if (depth < 64) PlanEntries(entry.children, self, depth + 1);
+  }
+}
+
+int TImport::AddLink(const QString& type, const QString& from, const QString& to, const QString& bookmark) {
+  db_.Execute(QStringLiteral("INSERT INTO Links (LinkToCS, LinkType, LinkFromCS, Bookmark, HtmlPopupWidth) "
+                             "VALUES (?, ?, ?, ?, 0)"),
+              {to, type, from, bookmark});
+  zdb::TADODataSet last(nullptr, QStringLiteral("dsLastLink"));
+  last.SetConnection(&db_);
+  last.SetCommandText(QStringLiteral("select max(LinkID) as Last from Links"));
+  last.Open();
+  const int id = last.Fields(0).AsInteger();
+  last.Close();
+  return id;
+}
+
+void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
+  const QString pageFolder = QFileInfo(page.file).path();
+  const QString base = IncludeTrailingSeparator(QDir(root_).filePath(pageFolder == u"." ? QString() : pageFolder));
+  data.ForEachItem([&](rv::TCustomRVData* d, int i) {
+    rv::TCustomRVItemInfo* item = d->GetItem(i);
+    const bool jump = item->Kind() == rv::TRVItemKind::HotPicture ||
+                      (d->GetItemStyle(i) >= 0 && d->GetRVStyle() &&
+                       d->GetRVStyle()->TextStyles.value(d->GetItemStyle(i)).Jump);
+    if (!jump || item->Tag.isEmpty()) return true;
+    QString target = item->Tag;
+    if (target.startsWith(base)) target = target.mid(base.size());
+    const QString lower = target.toLower();
+    int id = 0;
+    if (lower.startsWith(QLatin1String("mailto:")) || lower.contains(QLatin1String("://"))) {
+      id = AddLink(QStringLiteral("I"), page.contextString, target, QString());
+    } else {
+      const QString fragment = target.contains(u'#') ? target.section(u'#', 1) : QString();
+      const QString file = FileOfLocal(target);
+      QString to = page.contextString;
+      if (!file.isEmpty()) {
+        const QString relative = Normalised(pageFolder == u"." ? file : pageFolder + u'/' + file);
+        const auto it = pageOfFile_.find(KeyOf(relative));
+        to = it == pageOfFile_.end() ? QString() : plan_[size_t(it.value())].contextString;
+      }
+      if (!to.isEmpty()) id = AddLink(QStringLiteral("T"), page.contextString, to, fragment);
+    }
+    item->Tag = id ? QString::number(id) : QString();
+    return true;
+  });
+}
+
+QByteArray TImport::PageDocument(const TPlannedPage& page) {
+  rv::TRVStyle style;
+  rv::TRichView view(nullptr, &style);
+  if (page.hasText) {
+    QFile file(QDir(root_).filePath(page.file));
+    if (file.open(QIODevice::ReadOnly)) {
+      TRvHtmlImporter importer;
+      const QString folder = QFileInfo(file.fileName()).absolutePath();
+      importer.BasePath = IncludeTrailingSeparator(folder);
+      importer.LoadHtml(DecodeHtmlBytes(file.readAll(), codePage_), view);
+      TurnLinks(*view.RVData(), page);
+      TPageImagePass pass;
+      pass.ImagesFolder = req_.imagesFolder;
+      if (!req_.imagesFolder.isEmpty() && ForceDirectories(req_.imagesFolder))
+        result_.pictures += SaveAllImportedImages(*view.RVData(), pass, false);
+    } else {
+      result_.missingFiles << page.file;
+    }
+  }
+  if (view.RVData()->ItemCount() == 0) view.RVData()->AddNL(QString(), 0, 0);
+  return StoredDocument(view);
+}
+
+QByteArray TitleDocument(const QString& title) {
+  rv::TRVStyle style;
+  rv::TFontInfo heading = style.TextStyles.value(0);
+  heading.FontName = QStringLiteral("Verdana");
+  heading.Size = 14;
+  heading.Style = rv::fsBold;
+  style.TextStyles = {heading};
+  rv::TRichView view(nullptr, &style);
+  view.RVData()->AddNL(title, 0, 0);
+  return StoredDocument(view);
+}
+
+bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSequence, QHash<int, int>& rowIds,
+                        int& helpId) {
+  const TPlannedPage& page = plan_[size_t(index)];
+  db_.BeginTrans();
+  try {
+    const QByteArray document = PageDocument(page);
+    zdb::TADODataSet rows(nullptr, QStringLiteral("dsImportTopics"));
+    rows.SetConnection(&db_);
+    rows.SetCommandText(QStringLiteral("select * from Topics where ID = -1"));
+    rows.Open();
+    rows.Append();
+    const int parentId = page.parent >= 0 ? rowIds.value(page.parent) : 0;
+    const int sequence = page.parent >= 0 ? ++childSequence[page.parent] : ++sequenceTop;
+    rows.FieldByName(QStringLiteral("ParentID")).SetAsInteger(parentId);
+    rows.FieldByName(QStringLiteral("Sequence")).SetAsInteger(sequence * 10000);
+    rows.FieldByName(QStringLiteral("PageType")).SetAsString(page.heading ? QStringLiteral("H") : QStringLiteral("T"));
+    rows.FieldByName(QStringLiteral("ImageIndex")).SetAsInteger(page.heading ? (page.hasText ? 21 : 1) : 9);
+    rows.FieldByName(QStringLiteral("HelpID")).SetAsInteger(helpId++);
+    rows.FieldByName(QStringLiteral("Title")).SetAsString(page.title);
+    rows.FieldByName(QStringLiteral("ContextString")).SetAsString(page.contextString);
+    rows.FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
+    rows.FieldByName(QStringLiteral("RV")).SetAsBytes(document);
+    rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(TitleDocument(page.title));
+    rows.Post();
+    const int id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
+    TPropertyStore properties;
+    InitialisePageStore(properties, true);
+    properties.SetItem(29, QString::number(id));
+    if (page.heading && page.hasText) properties.SetItem(PageProp::EditableHeading, QStringLiteral("Yes"));
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("Properties")).SetAsBytes(properties.ToStoredBytes());
+    rows.Post();
+    rows.Close();
+    db_.CommitTrans();
+    rowIds.insert(index, id);
+    ++result_.pages;
+    return true;
+  } catch (const std::exception& e) {
+    db_.RollbackTrans();
+    result_.error = QStringLiteral("The page %1 could not be imported: %2").arg(page.title, QString::fromUtf8(e.what()));
+    PlatformLogError(result_.error);
+    return false;
+  }
+}
+
+void TImport::WriteKeywords(const std::vector<THhcEntry>& entries, int depth, int& sequence) {
+  for (const THhcEntry& entry : entries) {
+    if (!entry.name.isEmpty()) {
+      QSet<QString> linked;
+      for (const QString& local : entry.locals) {
+        const auto it = pageOfFile_.find(KeyOf(FileOfLocal(local)));
+        if (it == pageOfFile_.end()) continue;
+        const TPlannedPage& page = plan_[size_t(it.value())];
+        if (linked.contains(page.contextString)) continue;
+        if (linked.isEmpty())
+          db_.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"),
+                      {++sequence, entry.name});
+        linked.insert(page.contextString);
+        db_.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
+                    {entry.name, page.contextString, page.title});
+      }
+      if (!linked.isEmpty()) ++result_.keywords;
+    }
+    if (depth < 64) WriteKeywords(entry.children, depth + 1, sequence);
+  }
+}
+
+THtmlHelpImportResult TImport::Run() {
+  if (!OpenSource()) return result_;
+  try {
+    db_.Open(req_.database);
+  } catch (const std::exception& e) {
+    result_.error = QStringLiteral("The project %1 could not be opened: %2").arg(req_.database, QString::fromUtf8(e.what()));
+    return result_;
+  }
+  // A new project is being filled: a commit need not wait for the disk,
+  // which over hundreds of pages is most of the time taken.
+  db_.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+  RegisterPageControlClasses();
+  int helpId = 10000;
+  {
+    zdb::TADODataSet names(nullptr, QStringLiteral("dsImportNames"));
+    names.SetConnection(&db_);
+    names.SetCommandText(QStringLiteral("select ContextString from Topics union select ContextString from Popups"));
+    names.Open();
+    for (; !names.Eof(); names.Next()) usedContextStrings_.insert(names.Fields(0).AsString().toLower());
+    names.Close();
+    zdb::TADODataSet next(nullptr, QStringLiteral("dsImportNext"));
+    next.SetConnection(&db_);
+    next.SetCommandText(QStringLiteral("select NextHelpID from Project"));
+    next.Open();
+    if (!next.Eof()) helpId = std::max(helpId, next.Fields(0).AsInteger());
+    next.Close();
+  }
+  PlanEntries(contents_, -1, 0);
+  // A page is a heading when pages hang below it; the sections of its own
+  // file do not count.
+  for (TPlannedPage& page : plan_) page.heading = false;
+  for (const TPlannedPage& page : plan_)
+    if (page.parent >= 0) plan_[size_t(page.parent)].heading = true;
+  // Pages of the file list the contents leave out follow at the top level.
+  for (const QString& listed : project_.files) {
+    const QString file = Normalised(listed);
+    if (!IsHtmlFile(file) || pageOfFile_.contains(KeyOf(file))) continue;
+    if (SafeArchivePath(root_, file).isEmpty() || !QFileInfo(QDir(root_).filePath(file)).isFile()) {
+      result_.missingFiles << listed;
+      continue;
+    }
+    TPlannedPage page;
+    page.file = file;
+    QFile f(QDir(root_).filePath(file));
+    if (f.open(QIODevice::ReadOnly)) {
+      rv::TRVStyle style;
+      rv::TCustomRichView view(nullptr, &style);
+      TRvHtmlImporter importer;
+      importer.LoadHtml(DecodeHtmlBytes(f.read(256 * 1024), codePage_), view);
+      page.title = importer.Title;
+    }
+    if (page.title.isEmpty()) page.title = QFileInfo(file).completeBaseName();
+    page.contextString = NewContextString(file, page.title);
+    plan_.push_back(page);
+    pageOfFile_.insert(KeyOf(file), int(plan_.size()) - 1);
+  }
+  if (plan_.empty()) {
+    result_.error = QStringLiteral("The source lists no pages to import.");
+    db_.Close();
+    return result_;
+  }
+  int sequenceTop = 0;
+  QHash<int, int> childSequence, rowIds;
+  for (int i = 0; i < int(plan_.size()); ++i) {
+    if (req_.progress && !req_.progress(plan_[size_t(i)].title, i, int(plan_.size()))) {
+      result_.cancelled = true;
+      break;
+    }
+    if (plan_[size_t(i)].parent >= 0 && !rowIds.contains(plan_[size_t(i)].parent)) continue;
+    if (!WritePage(i, sequenceTop, childSequence, rowIds, helpId)) break;
+  }
+  try {
+    int sequence = 0;
+    db_.BeginTrans();
+    WriteKeywords(index_, 0, sequence);
+    db_.Execute(QStringLiteral("UPDATE Project SET NextHelpID = ?"), {helpId});
+    db_.CommitTrans();
+  } catch (const std::exception& e) {
+    db_.RollbackTrans();
+    result_.error = QStringLiteral("The keywords could not be imported: %1").arg(QString::fromUtf8(e.what()));
+  }
+  db_.Close();
+  const auto first = pageOfFile_.find(KeyOf(project_.defaultTopic));
+  const int firstIndex = first != pageOfFile_.end() && rowIds.contains(first.value()) ? first.value() : 0;
+  result_.firstContextString = plan_[size_t(firstIndex)].contextString;
+  result_.firstPageId = rowIds.value(firstIndex);
+  result_.ok = result_.error.isEmpty() && !result_.cancelled;
+  return result_;
+}
+
+}  // namespace
+
+bool CanReadHtmlHelp(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == u"hhp" || suffix == u"chm";
+}
+
+QString HtmlHelpSourceTitle(const QString& path) {
+  THtmlHelpProject project;
+  if (QFileInfo(path).suffix().compare(u"chm", Qt::CaseInsensitive) == 0) {
+    if (auto archive = TChmArchive::Open(path)) ReadChmSystem(*archive, project);
+  } else {
+    ReadHhpFile(path, project);
+  }
+  return project.title;
+}
+
+THtmlHelpImportResult ImportHtmlHelp(const THtmlHelpImportRequest& request) {
+  TImport import(request);
+  return import.Run();
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,49 @@
+// html_help_import.h
+//
+// The HTML Help import: an HTML Help project (".hhp" with its contents,
+// index and pages) or a compiled help file (".chm", unpacked into a private
+// work folder first) becomes pages of a project database. The contents tree
+// gives the pages, headings and their order; a file listed several times
+// ("page.htm", "page.htm#section") becomes one page; files of [FILES] missing
+// from the contents follow at the top level; the index gives the keywords.
+// Links between imported files become page links to the context string each
+// file got, "#anchor" links keep their anchor, mailto and web addresses
+// become internet links; pictures are copied into the project's images folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zeruzi {
+
+struct THtmlHelpImportRequest {
+  QString source;          // the ".hhp" or ".chm"
+  QString database;        // the project database that receives the pages
+  QString imagesFolder;    // the project's images folder
+  int fallbackCodePage = 1252;  // for pages that declare no charset
+  // Called before each page with its title, position and total; false cancels
+  // (what was imported so far stays).
+  std::function<bool(const QString& title, int done, int total)> progress;
+};
+
+struct THtmlHelpImportResult {
+  bool ok = false;
+  bool cancelled = false;
+  QString error;                 // why nothing or not everything was imported
+  int pages = 0, keywords = 0, pictures = 0;
+  QString firstContextString;    // the page to show first
+  int firstPageId = 0;           // its row, 0 when it was not written
+  QString title;                 // the source's help title
+  QStringList missingFiles;      // listed by the source but not found
+};
+
+// True for the files the import reads: ".hhp" and ".chm".
+bool CanReadHtmlHelp(const QString& path);
+// The source's help title (for the wizard's title field), "" when unknown.
+QString HtmlHelpSourceTitle(const QString& path);
+
+THtmlHelpImportResult ImportHtmlHelp(const THtmlHelpImportRequest& request);
+
+}  // namespace zeruzi

@@ -1,0 +1,71 @@
+// html_importer.h
+//
+// The HTML importer: turns the text of one HTML file into a rich-text
+// document of the model (paragraphs with their alignment, text styles,
+// hyperlinks, named anchors, bullet and numbered lists, tables with merged
+// cells, pictures and horizontal lines) and reports the document's title.
+// It walks the tags once, front to back, without building a tree: every tag
+// acts when it is read and an end tag that matches nothing open acts on what
+// is open. HTML comes from outside, so the importer is bounded: nested tables
+// beyond MaxTableDepth are read as text of the enclosing cell, spans are
+// capped, and nothing in the text can make it stop, loop or crash.
+//
+// DecodeHtmlBytes turns the bytes of a file into text by their charset: a
+// byte-order mark, else a meta charset declaration, else the fallback code
+// page the caller takes from the settings.
+#pragma once
+
+#include "platform/richview/rvgraphic.h"
+#include "platform/richview/rvtypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace zeruzi::rv {
+class TCustomRichView;
+}
+
+namespace zeruzi {
+
+// The text of an HTML file. fallbackCodePage is a Windows code page number
+// (0: the program's 8-bit code page).
+QString DecodeHtmlBytes(const QByteArray& bytes, int fallbackCodePage);
+// The charset a file declares by its byte-order mark or its meta element
+// ("" when it declares none); lower case.
+QByteArray DeclaredHtmlCharset(const QByteArray& bytes);
+
+// "&amp;", "&#233;", "&#xE9;" and the named references of HTML 4 give their
+// characters; an "&" that starts no known reference stays as written.
+QString DecodeHtmlEntities(QStringView text);
+
+class TRvHtmlImporter {
+ public:
+  QString DefaultFontName = QStringLiteral("Verdana");
+  int DefaultFontSize = 10;
+  QString DefaultCFontName = QStringLiteral("Courier New");
+  int DefaultCFontSize = 10;
+  rv::TColor DefaultColor = rv::clBlack;
+  rv::TColor DefaultBGColor = rv::clWhite;
+  rv::TColor DefaultLinkCol = rv::clBlue;
+  quint8 DefaultLinkStyle = 4;  // underline
+  bool ClearDocument = true;
+  // Hyperlink targets and picture sources without ":" are put behind it.
+  QString BasePath;
+  int MaxTableDepth = 16;
+
+  // Supplies the picture for a source as written in the HTML (width and
+  // height from the tag, 0 when absent or for backgrounds); returning false
+  // lets the importer load BasePath + source itself.
+  std::function<bool(const QString& source, int width, int height, rv::TRVGraphic& picture)> OnImageRequired2;
+
+  // The title of the last document loaded ("" when it had none).
+  QString Title;
+
+  // Adds the document in html to view's document and style sheet (emptied
+  // first when ClearDocument is set). The caller formats the view.
+  void LoadHtml(const QString& html, rv::TCustomRichView& view);
+};
+
+}  // namespace zeruzi

@@ -1,0 +1,304 @@
+// tq_import_html_help.cpp
+//
+// The wizard only checks what the author chose and gathers the new project's
+// details; making the project and the import itself run in OnFinish, so the
+// wizard needs nothing of the main window.
+#include "import/tq_import_html_help.h"
+
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "import/html_help_source.h"
+#include "platform/chm/chm.h"
+#include "platform/sys/paths.h"
+#include "platform/ui/modal.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zeruzi {
+
+namespace {
+
+QString Text(const char* key) { return GetUIText(QString::fromLatin1(key)); }
+
+bool IsHtmlPage(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == u"htm" || suffix == u"html";
+}
+
+// "name.chm" and "NAME.CHM" give "name"; other values stay.
+QString BeforeChm(const QString& value) {
+  const qsizetype at = value.indexOf(QLatin1String(".chm"), 0, Qt::CaseInsensitive);
+  return at >= 0 ? value.left(at) : value;
+}
+
+void Inform(QWidget* owner, const QString& textOrKey, const QString& argument = {}) {
+  TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), textOrKey, argument, MB_OK | MB_ICONINFORMATION, owner);
+}
+
+}  // namespace
+
+QString TImportHtmlHelpAnswer::DatabasePath() const {
+  return JoinPath(projectDir, projectName + QStringLiteral(".mdb"));
+}
+
+TfrmImportHtmlHelp::TfrmImportHtmlHelp(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmImportHtmlHelp"));
+  setWindowTitle(Text("IDS_HTMLHELP_IMPORT_WIZARD"));
+  auto* layout = new QVBoxLayout(this);
+  labMainTitle = new QLabel(Text("IDS_HTMLHELP_IMPORT_WIZARD"), this);
+  QFont big = labMainTitle->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  labMainTitle->setFont(big);
+  labSubTitle = new QLabel(this);
+  layout->addWidget(labMainTitle);
+  layout->addWidget(labSubTitle);
+
+  pc = new QStackedWidget(this);
+  layout->addWidget(pc, 1);
+
+  auto fileRow = [](QWidget* owner, QGridLayout* grid, int row, const char* key, QLineEdit*& field,
+                    QPushButton*& button, const char* name) {
+    grid->addWidget(new QLabel(Text(key), owner), row, 0, 1, 2);
+    field = new QLineEdit(owner);
+    field->setObjectName(QString::fromLatin1(name));
+    button = new QPushButton(QStringLiteral("..."), owner);
+    button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
+    grid->addWidget(field, row + 1, 0);
+    grid->addWidget(button, row + 1, 1);
+  };
+
+  tsPick = new QWidget(pc);
+  tsPick->setObjectName(QStringLiteral("tsPick"));
+  auto* pick = new QGridLayout(tsPick);
+  auto* hhpBox = new QGroupBox(Text("IDS_IMPORT_HHP"), tsPick);
+  auto* hhpGrid = new QGridLayout(hhpBox);
+  fileRow(hhpBox, hhpGrid, 0, "IDS_SELECT_HHP", fldHHP, btnHHP, "fldHHP");
+  auto* chmBox = new QGroupBox(Text("IDS_DECOMPILE_CHM"), tsPick);
+  auto* chmGrid = new QGridLayout(chmBox);
+  fileRow(chmBox, chmGrid, 0, "IDS_SELECT_CHM", fldCHM, btnCHM, "fldCHM");
+  pick->addWidget(hhpBox, 0, 0);
+  auto* orLabel = new QLabel(Text("IDS_OR"), tsPick);
+  orLabel->setAlignment(Qt::AlignCenter);
+  pick->addWidget(orLabel, 1, 0);
+  pick->addWidget(chmBox, 2, 0);
+  pick->setRowStretch(3, 1);
+  pc->addWidget(tsPick);
+
+  tsProject = new QWidget(pc);
+  tsProject->setObjectName(QStringLiteral("tsProject"));
+  auto* projectLayout = new QVBoxLayout(tsProject);
+  auto* details = new QGroupBox(Text("IDS_NEW_PROJECT_DETAILS"), tsProject);
+  auto* grid = new QGridLayout(details);
+  grid->addWidget(new QLabel(Text("IDS_NEW_PROJECT_NAME"), details), 0, 0);
+  fldProjectName = new QLineEdit(details);
+  fldProjectName->setObjectName(QStringLiteral("fldProjectName"));
+  grid->addWidget(fldProjectName, 0, 1, 1, 2);
+  grid->addWidget(new QLabel(Text("IDS_TITLE"), details), 1, 0);
+  fldTitle = new QLineEdit(details);
+  fldTitle->setObjectName(QStringLiteral("fldTitle"));
+  grid->addWidget(fldTitle, 1, 1, 1, 2);
+  grid->addWidget(new QLabel(Text("IDS_PROJECT_FOLDER"), details), 2, 0);
+  fldProjectDir = new QLineEdit(details);
+  fldProjectDir->setObjectName(QStringLiteral("fldProjectDir"));
+  btnProjectDir = new QPushButton(QStringLiteral("..."), details);
+  btnProjectDir->setObjectName(QStringLiteral("fldProjectDirButton"));
+  grid->addWidget(fldProjectDir, 2, 1);
+  grid->addWidget(btnProjectDir, 2, 2);
+  projectLayout->addWidget(details);
+  projectLayout->addStretch(1);
+  pc->addWidget(tsProject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  btnPrevious = new QPushButton(Text("IDS_PREVIOUS"), this);
+  btnPrevious->setObjectName(QStringLiteral("btnPrevious"));
+  btnNext = new QPushButton(Text("IDS_NEXT"), this);
+  btnNext->setObjectName(QStringLiteral("btnNext"));
+  btnNext->setDefault(true);
+  btnCancel = new QPushButton(Text("IDS_CANCEL"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  buttons->addWidget(btnPrevious);
+  buttons->addWidget(btnNext);
+  buttons->addWidget(btnCancel);
+  layout->addLayout(buttons);
+
+  connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
+  connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnHHP, &QPushButton::clicked, this, [this] { fldHHPButtonClick(); });
+  connect(btnCHM, &QPushButton::clicked, this, [this] { fldCHMButtonClick(); });
+  connect(btnProjectDir, &QPushButton::clicked, this, [this] { fldProjectDirButtonClick(); });
+  connect(fldProjectName, &QLineEdit::textEdited, this, [this](const QString& text) { fldProjectNameChange(text); });
+  connect(fldProjectDir, &QLineEdit::textEdited, this, [this] { folderTyped_ = true; });
+  fldTitle->installEventFilter(this);
+  ShowStep(false);
+  resize(560, 380);
+}
+
+bool TfrmImportHtmlHelp::eventFilter(QObject* watched, QEvent* event) {
+  // Any key typed into the title stops it from following the name.
+  if (watched == fldTitle && event->type() == QEvent::KeyPress) titleTyped_ = true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmImportHtmlHelp::ShowStep(bool project) {
+  pc->setCurrentWidget(project ? tsProject : tsPick);
+  btnPrevious->setEnabled(project);
+  btnNext->setText(Text(project ? "IDS_FINISH" : "IDS_NEXT"));
+  labSubTitle->setText(Text(project ? "IDS_IMPORT_HH_STEP2" : "IDS_IMPORT_HH_STEP1"));
+}
+
+void TfrmImportHtmlHelp::fldProjectNameChange(const QString& text) {
+  if (!folderTyped_) {
+    const QString folder = fldProjectDir->text();
+    fldProjectDir->setText(JoinPath(QFileInfo(folder).path() == u"." ? folder : QFileInfo(folder).path(), text));
+  }
+  if (!titleTyped_) fldTitle->setText(text);
+}
+
+QString TfrmImportHtmlHelp::PickFile(const QString& filter, const QString& titleKey, const QString& iniKey) {
+  TDialogRequest request;
+  request.kind = TDialogKind::OpenFile;
+  request.formName = QStringLiteral("od");
+  request.caption = GetUIText(titleKey);
+  request.filter = filter;
+  request.initialPath = IniReadString(plIni.IniFile, QStringLiteral("LastUsed"), iniKey, QString());
+  request.owner = this;
+  const TDialogAnswer answer = RunDialog(request);
+  if (answer.result != mrOk || answer.text.isEmpty()) return {};
+  IniWriteString(plIni.IniFile, QStringLiteral("LastUsed"), iniKey, answer.text);
+  return answer.text;
+}
+
+void TfrmImportHtmlHelp::fldHHPButtonClick() {
+  const QString path = PickFile(QStringLiteral("HtmlHelp Projects|*.hhp"), QStringLiteral("IDS_SELECT_HTMHELP_PROJECT"),
+                                QStringLiteral("LastImportedHtmlHelpHHPFile"));
+  if (path.isEmpty()) return;
+  fldHHP->setText(path);
+  fldCHM->clear();
+}
+
+void TfrmImportHtmlHelp::fldCHMButtonClick() {
+  const QString path = PickFile(QStringLiteral("HtmlHelp Files|*.chm"), QStringLiteral("IDS_SELECT_HTMHELP_FILE"),
+                                QStringLiteral("LastImportedHtmlHelpCHMFile"));
+  if (path.isEmpty()) return;
+  fldCHM->setText(path);
+  fldHHP->clear();
+}
+
+void TfrmImportHtmlHelp::fldProjectDirButtonClick() {
+  TDialogRequest request;
+  request.kind = TDialogKind::PickFolder;
+  request.formName = QStringLiteral("fd2");
+  request.initialPath = FolderExists(fldProjectDir->text()) ? fldProjectDir->text() : plIni.CurrentProjectDataPath;
+  request.owner = this;
+  const TDialogAnswer answer = RunDialog(request);
+  if (answer.result == mrOk && !answer.text.isEmpty()) {
+    fldProjectDir->setText(StripTrailingBackslash(answer.text));
+    folderTyped_ = true;
+  }
+}
+
+bool TfrmImportHtmlHelp::CheckSource() {
+  const QString hhp = fldHHP->text().trimmed(), chm = fldCHM->text().trimmed();
+  if (hhp.isEmpty() && chm.isEmpty()) {
+    Inform(this, QStringLiteral("IDS_PLEASE_CHOOSE_HHP_CHM_FILE"));
+    return false;
+  }
+  THtmlHelpProject project;
+  QString name;
+  if (!hhp.isEmpty()) {
+    if (!QFileInfo(hhp).isFile()) {
+      Inform(this, QStringLiteral("IDS_HHP_FILE_DOES_NOT_EXIST"), QStringLiteral("HHP"));
+      return false;
+    }
+    ReadHhpFile(hhp, project);
+    const QString folder = QFileInfo(hhp).absolutePath();
+    int pages = 0;
+    for (const QString& listed : project.files) {
+      const QString path = SafeArchivePath(folder, listed);
+      if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        // A page the author lets pass is left out of the import.
+        const int answer = TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_IMPORT_FILE_NOT_FOUND"),
+                                                QLatin1Char('[') + JoinPath(folder, listed) + QLatin1Char(']'),
+                                                MB_YESNO | MB_ICONQUESTION, this);
+        if (answer != mrYes) return false;
+        continue;
+      }
+      if (IsHtmlPage(path)) ++pages;
+    }
+    if (pages == 0 && project.contentsFile.isEmpty()) {
+      Inform(this, QStringLiteral(
+                       "There are no files listed in this HHP Project file, so Zeruzi does not know what files to "
+                       "import. You can edit the [Files] section of the HHP file and add all the file names and try "
+                       "again."));
+      return false;
+    }
+    name = BeforeChm(project.compiledFile);
+    name = QFileInfo(name).fileName();
+    if (name.isEmpty()) name = QFileInfo(hhp).completeBaseName();
+    fldProjectDir->setText(StripTrailingBackslash(folder));
+  } else {
+    if (!QFileInfo(chm).isFile()) {
+      Inform(this, QStringLiteral("IDS_HHP_FILE_DOES_NOT_EXIST"), QStringLiteral("CHM"));
+      return false;
+    }
+    if (!chm.endsWith(QLatin1String("chm"), Qt::CaseInsensitive)) {
+      Inform(this, QStringLiteral("Please select a .CHM file to de-compile."));
+      return false;
+    }
+    auto archive = TChmArchive::Open(chm);
+    int pages = 0;
+    if (archive) {
+      ReadChmSystem(*archive, project);
+      for (const TChmEntry& e : archive->Entries())
+        if (!e.isFolder && !IsChmSystemMember(e.path) && IsHtmlPage(e.path)) ++pages;
+    }
+    if (pages == 0) {
+      Inform(this, QStringLiteral("There are no files listed in this CHM file."));
+      return false;
+    }
+    name = BeforeChm(QFileInfo(chm).fileName());
+    fldProjectDir->setText(StripTrailingBackslash(QFileInfo(chm).absolutePath()));
+  }
+  fldProjectName->setText(name);
+  fldTitle->setText(project.title.isEmpty() ? name : project.title);
+  return true;
+}
+
+void TfrmImportHtmlHelp::btnPreviousClick() { ShowStep(false); }
+
+void TfrmImportHtmlHelp::btnNextClick() {
+  if (pc->currentWidget() == tsPick) {
+    if (CheckSource()) ShowStep(true);
+    return;
+  }
+  TImportHtmlHelpAnswer answer;
+  answer.source = fldHHP->text().trimmed().isEmpty() ? fldCHM->text().trimmed() : fldHHP->text().trimmed();
+  answer.projectName = fldProjectName->text().trimmed();
+  answer.title = fldTitle->text().trimmed();
+  answer.projectDir = StripTrailingBackslash(fldProjectDir->text().trimmed());
+  if (answer.projectName.isEmpty() || answer.title.isEmpty() || answer.projectDir.isEmpty()) {
+    Inform(this, QStringLiteral("Please fill in a New Project name, Title and Folder. Thank you."));
+    return;
+  }
+  if (QFileInfo::exists(answer.DatabasePath()) &&
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_PROJECT_ALREADY_EXISTS"), QString(),
+                           MB_YESNO | MB_ICONWARNING, this) != mrYes)
+    return;
+  if (OnFinish && OnFinish(answer)) accept();
+}
+
+}  // namespace zeruzi

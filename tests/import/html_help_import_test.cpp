@@ -1,0 +1,135 @@
+// html_help_import_test.cpp
+//
+// The HTML Help import on what Debian's own tools make: a Japanese Sphinx
+// project built by its htmlhelp builder (project, contents and index in
+// cp932) and the same compiled by chmcmd, imported into projects made from
+// the template. Titles read right, the tree keeps its nesting, the section
+// entries of a page ("chapter.html#id2") add no pages, and the index keyword
+// leads to its page. A source that cannot be read leaves the project empty.
+#include "import/html_help_import.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void Write(const QString& path, const QString& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text.toUtf8());
+}
+
+int RunTool(const QString& program, const QStringList& args, const QString& folder, QString& printed) {
+  QProcess p;
+  p.setWorkingDirectory(folder);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, args);
+  if (!p.waitForFinished(120000)) return -1;
+  printed = QString::fromLocal8Bit(p.readAll());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+}
+
+QString NewProject(const QString& folder) {
+  QDir().mkpath(folder + u"/Images"_s);
+  const QString path = folder + u"/p.mdb"_s;
+  EXPECT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, path));
+  QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+  return path;
+}
+
+QStringList Rows(const QString& database, const QString& sql) {
+  QStringList rows;
+  zdb::TADOConnection db(nullptr, u"look"_s);
+  db.Open(database);
+  zdb::TADODataSet ds(nullptr, u"rows"_s);
+  ds.SetConnection(&db);
+  ds.SetCommandText(sql);
+  ds.Open();
+  for (; !ds.Eof(); ds.Next()) {
+    QStringList fields;
+    for (int i = 0; i < ds.FieldCount(); ++i) fields << ds.Fields(i).AsString();
+    rows << fields.join(u" | "_s);
+  }
+  return rows;
+}
+
+TEST(HtmlHelpImport, JapaneseSphinxProjectFromItsHhpAndItsChm) {
+  QTemporaryDir dir;
+  const QString src = dir.filePath(u"src"_s);
+  Write(src + u"/conf.py"_s,
+        u"project = 'テスト'\nlanguage = 'ja'\nhtmlhelp_basename = 'jaguide'\n"
+        u"extensions = ['sphinxcontrib.htmlhelp']\n"_s);
+  Write(src + u"/index.rst"_s, u"ようこそ\n========\n\n.. toctree::\n\n   chapter\n\n本文です。\n"_s);
+  Write(src + u"/chapter.rst"_s,
+        u"第一章\n======\n\n.. index:: 索引語\n\n章の本文。\n\n第一節\n------\n\n節の本文。\n\n"
+        u"第二節\n------\n\n:doc:`index` に戻る。\n"_s);
+  const QString out = dir.filePath(u"out"_s);
+  QString printed;
+  ASSERT_EQ(RunTool(u"/usr/bin/sphinx-build"_s, {u"-q"_s, u"-b"_s, u"htmlhelp"_s, src, out}, dir.path(), printed), 0)
+      << printed.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(out + u"/jaguide.hhp"_s)) << printed.toStdString();
+  RunTool(u"chmcmd"_s, {u"jaguide.hhp"_s}, out, printed);
+  ASSERT_TRUE(QFileInfo::exists(out + u"/jaguide.chm"_s)) << printed.toStdString();
+
+  for (const QString& source : {out + u"/jaguide.hhp"_s, out + u"/jaguide.chm"_s}) {
+    SCOPED_TRACE(source.toStdString());
+    THtmlHelpImportRequest request;
+    request.source = source;
+    request.database = NewProject(dir.filePath(QFileInfo(source).suffix()));
+    request.imagesFolder = QFileInfo(request.database).absolutePath() + u"/Images"_s;
+    request.fallbackCodePage = 1252;  // the pages declare cp932 themselves
+    const THtmlHelpImportResult result = ImportHtmlHelp(request);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.title, u"テスト  ドキュメント"_s);
+    // The welcome page at the top, the chapter once after it (its sections
+    // open it at their anchors), the general index of [FILES] at the end.
+    EXPECT_EQ(Rows(request.database, u"select t.Title, t.PageType, coalesce(p.Title, '') from Topics t "
+                                     u"left join Topics p on p.ID = t.ParentID order by t.ID"_s),
+              (QStringList{u"テスト  ドキュメント | T | "_s, u"第一章 | T | "_s, u"索引 | T | "_s}));
+    EXPECT_EQ(Rows(request.database, u"select k.Keyword, t.Title from KeysTopics k "
+                                     u"join Topics t on t.ContextString = k.ContextString"_s),
+              QStringList{u"索引語 | 第一章"_s});
+    EXPECT_EQ(result.firstContextString, u"index"_s);
+    // The chapter's link back to the welcome page.
+    EXPECT_TRUE(Rows(request.database, u"select LinkFromCS, LinkToCS from Links where LinkType = 'T'"_s)
+                    .contains(u"chapter | index"_s));
+  }
+}
+
+TEST(HtmlHelpImport, UnreadableSourcesSaySoAndWriteNothing) {
+  QTemporaryDir dir;
+  Write(dir.filePath(u"junk.chm"_s), u"not a compiled help file"_s);
+  Write(dir.filePath(u"empty.hhp"_s), u"[OPTIONS]\r\nTitle=Nothing\r\n"_s);
+  struct Case {
+    const char* name;
+    QString source;
+  };
+  const Case cases[] = {
+      {"missing file", dir.filePath(u"missing.hhp"_s)},
+      {"not a chm", dir.filePath(u"junk.chm"_s)},
+      {"no pages", dir.filePath(u"empty.hhp"_s)},
+  };
+  for (const Case& c : cases) {
+    THtmlHelpImportRequest request;
+    request.source = c.source;
+    request.database = NewProject(dir.filePath(QString::fromLatin1(c.name)));
+    const THtmlHelpImportResult result = ImportHtmlHelp(request);
+    EXPECT_FALSE(result.ok) << c.name;
+    EXPECT_FALSE(result.error.isEmpty()) << c.name;
+    EXPECT_TRUE(Rows(request.database, u"select ID from Topics"_s).isEmpty()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace zeruzi

@@ -1,0 +1,172 @@
+// chm_test.cpp
+//
+// Compiled help files made by chmcmd: listing, reading and extracting
+// byte for byte, the system members left out, and a file whose directory
+// names a member "../../../x.htm" writing nothing outside the target.
+#include "platform/chm/chm.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zeruzi {
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Compiles pages (relative name -> bytes) with chmcmd into folder/p.chm.
+QString Compile(const QString& folder, const std::vector<std::pair<QString, QByteArray>>& pages) {
+  QByteArray hhp =
+      "[OPTIONS]\r\nCompiled file=p.chm\r\nDefault topic=a.htm\r\nTitle=Test\r\n"
+      "Language=0x409 English (United States)\r\n\r\n[FILES]\r\n";
+  for (const auto& [name, data] : pages) {
+    WriteFile(folder + QLatin1Char('/') + name, data);
+    hhp += name.toUtf8() + "\r\n";
+  }
+  WriteFile(folder + QStringLiteral("/p.hhp"), hhp);
+  QProcess chmcmd;
+  chmcmd.setWorkingDirectory(folder);
+  chmcmd.start(QStringLiteral("chmcmd"), {QStringLiteral("p.hhp")});
+  EXPECT_TRUE(chmcmd.waitForFinished(60000));
+  return folder + QStringLiteral("/p.chm");
+}
+
+const std::vector<std::pair<QString, QByteArray>> kPages = {
+    {QStringLiteral("a.htm"), "<html><head><title>A</title></head><body><p>Alpha</p></body></html>"},
+    {QStringLiteral("sub/b.htm"), QByteArray("<html><body>B ") + QByteArray(70000, 'x') + "</body></html>"},
+    {QStringLiteral("sub/empty.htm"), QByteArray()},
+    {QStringLiteral("sub/#hash.htm"), "<p>a page named with #</p>"},
+    {QStringLiteral("zzzzzzzzzz.htm"), "XYZ"},
+};
+
+TEST(ChmArchive, ListsReadsAndExtractsChmcmdOutputByteForByte) {
+  QTemporaryDir dir;
+  const QString chm = Compile(dir.filePath(QStringLiteral("src")), kPages);
+  auto archive = TChmArchive::Open(chm);
+  ASSERT_TRUE(archive);
+
+  bool sawFolder = false, sawSystem = false;
+  QStringList paths;
+  for (const TChmEntry& e : archive->Entries()) {
+    paths << e.path;
+    if (e.path == QLatin1String("sub")) sawFolder = e.isFolder;
+    if (IsChmSystemMember(e.path)) sawSystem = true;
+  }
+  EXPECT_TRUE(sawFolder);
+  EXPECT_TRUE(sawSystem) << "chmcmd writes #SYSTEM and friends";
+  QStringList sorted = paths;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(paths, sorted);
+
+  QByteArray a;
+  ASSERT_TRUE(archive->Read(QStringLiteral("a.htm"), a));
+  EXPECT_EQ(a, kPages[0].second);
+  EXPECT_FALSE(archive->Read(QStringLiteral("missing.htm"), a));
+
+  const QString target = dir.filePath(QStringLiteral("out"));
+  QStringList written, refused;
+  // chmcmd adds a member "_#_README_#_" of its own beside the pages.
+  EXPECT_EQ(ExtractChm(*archive, target, written, refused), int(kPages.size()) + 1);
+  EXPECT_EQ(written.size(), int(kPages.size()) + 1);
+  EXPECT_TRUE(refused.isEmpty());
+  for (const auto& [name, data] : kPages)
+    EXPECT_EQ(ReadFile(target + QLatin1Char('/') + name), data) << name.toStdString();
+  // Nothing of the file's own data is written.
+  QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString rel = QDir(target).relativeFilePath(it.next());
+    EXPECT_FALSE(rel.startsWith(QLatin1Char('#')) || rel.startsWith(QLatin1Char('$'))) << rel.toStdString();
+  }
+}
+
+TEST(ChmArchive, DotDotNamesWriteNothingOutside) {
+  QTemporaryDir dir;
+  const QString chm = Compile(dir.filePath(QStringLiteral("src")), kPages);
+  // Same length, so the directory stays well formed with the hostile name.
+  QByteArray bytes = ReadFile(chm);
+  const QByteArray plain = "/zzzzzzzzzz.htm", hostile = "/../../../x.htm";
+  ASSERT_EQ(plain.size(), hostile.size());
+  ASSERT_EQ(bytes.count(plain), 1);
+  bytes.replace(plain, hostile);
+  const QString crafted = dir.filePath(QStringLiteral("crafted.chm"));
+  WriteFile(crafted, bytes);
+
+  auto archive = TChmArchive::Open(crafted);
+  ASSERT_TRUE(archive);
+  const QString target = dir.filePath(QStringLiteral("a/b/c/out"));
+  QStringList written, refused;
+  ExtractChm(*archive, target, written, refused);
+  EXPECT_EQ(refused, QStringList{QStringLiteral("../../../x.htm")});
+  EXPECT_EQ(ReadFile(target + QStringLiteral("/a.htm")), kPages[0].second);
+  QDirIterator it(dir.path(), {QStringLiteral("x.htm")}, QDir::Files, QDirIterator::Subdirectories);
+  EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
+}
+
+TEST(ChmArchive, ListsEveryMemberOfAFileWithHundredsOfPages) {
+  // chmcmd marks a later listing chunk as the first once the directory grows;
+  // the library's own enumeration then misses the members before it.
+  QTemporaryDir dir;
+  std::vector<std::pair<QString, QByteArray>> pages = {{QStringLiteral("a.htm"), "<p>a</p>"}};
+  for (int i = 0; i < 600; ++i) pages.emplace_back(QStringLiteral("p%1.htm").arg(i), QByteArray::number(i));
+  auto archive = TChmArchive::Open(Compile(dir.filePath(QStringLiteral("src")), pages));
+  ASSERT_TRUE(archive);
+  int listed = 0;
+  bool system = false;
+  for (const TChmEntry& e : archive->Entries()) {
+    if (e.path.endsWith(QLatin1String(".htm"))) ++listed;
+    system = system || e.path == QLatin1String("#SYSTEM");
+  }
+  EXPECT_EQ(listed, 601);
+  EXPECT_TRUE(system);
+  QStringList written, refused;
+  const QString target = dir.filePath(QStringLiteral("out"));
+  ExtractChm(*archive, target, written, refused);
+  EXPECT_EQ(ReadFile(target + QStringLiteral("/p0.htm")), QByteArray("0"));
+  EXPECT_EQ(ReadFile(target + QStringLiteral("/p599.htm")), QByteArray("599"));
+}
+
+TEST(ChmArchive, UnreadableFilesGiveNoArchive) {
+  QTemporaryDir dir;
+  const QString junk = dir.filePath(QStringLiteral("junk.chm"));
+  WriteFile(junk, "ITSF this is not a compiled help file at all");
+  EXPECT_FALSE(TChmArchive::Open(junk));
+  EXPECT_FALSE(TChmArchive::Open(dir.filePath(QStringLiteral("missing.chm"))));
+  EXPECT_FALSE(TChmArchive::Open(dir.path()));
+  // A window size of 0 in the compression data made the library divide by zero.
+  auto damaged = TChmArchive::Open(QStringLiteral(ZERUZI_TEST_DATA_DIR "/chm/zero-window.chm"));
+  if (damaged) {
+    QStringList written, refused;
+    ExtractChm(*damaged, dir.filePath(QStringLiteral("out")), written, refused);
+  }
+}
+
+TEST(ChmArchive, ExtractionStopsAtItsLimit) {
+  QTemporaryDir dir;
+  auto archive = TChmArchive::Open(Compile(dir.filePath(QStringLiteral("src")), kPages));
+  ASSERT_TRUE(archive);
+  QStringList written, refused;
+  const QString target = dir.filePath(QStringLiteral("out"));
+  // The small members before it fit, sub/b.htm (70 kB) does not, and the run ends there.
+  EXPECT_GE(ExtractChm(*archive, target, written, refused, 1000), 2);
+  EXPECT_TRUE(written.contains(target + QStringLiteral("/a.htm")));
+  EXPECT_FALSE(QFile::exists(target + QStringLiteral("/sub/b.htm")));
+  EXPECT_FALSE(QFile::exists(target + QStringLiteral("/zzzzzzzzzz.htm")));
+}
+
+}  // namespace
+}  // namespace zeruzi
