@@ -62,7 +62,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuProjectCompilerOptions", kNotYet},
     {"mnuProjectWebsiteOptions", kNotYet},
     {"mnuProjectDocOptions", kNotYet},
-    {"mnuProjectPDFOptions", kNotYet},
     {"mnuProjectPocketPCOptions", kNotYet},
     {"mnuAutoLinkSettings", kNotYet},
     // Tools
