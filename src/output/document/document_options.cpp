@@ -84,8 +84,9 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   o.pdfAuthor = text("PDFAuthor");
   o.pdfCreator = text("PDFCreator");
   o.pdfKeywords = text("PDFKeywords");
-  // The stored switch is read inverted: set means the streams stay uncompressed.
-  o.pdfCompress = !flag("PDFCompress");
+  // Set means compressed, as the options dialog's "Compress" box and the
+  // compile dialog's box both say.
+  o.pdfCompress = flag("PDFCompress");
   o.pdfSinglePage = flag("PDFDisplaySinglePage");
   o.pdfShowOutline = flag("PDFShowOutline");
   o.pdfShowThumbs = flag("PDFShowThumbs");

@@ -198,7 +198,8 @@ TfrmPDF::TfrmPDF(Tdm& module, QWidget* parent) : QDialog(parent), dm(module) {
   connect(btnHelp, &QPushButton::clicked, this, &TfrmPDF::btnHelpClick);
   connect(btnAddFont, &QPushButton::clicked, this, &TfrmPDF::btnAddFontClick);
   connect(btnDeleteFont, &QPushButton::clicked, this, &TfrmPDF::btnDeleteFontClick);
-  connect(fldPassword, &QLineEdit::textChanged, this, &TfrmPDF::fldPasswordChange);
+  // Typed or pasted by the author only: loading the stored password asks nothing.
+  connect(fldPassword, &QLineEdit::textEdited, this, &TfrmPDF::fldPasswordChange);
   FormShow();
 }
 
@@ -323,7 +324,7 @@ void TfrmPDF::btnDeleteFontClick() {
 }
 
 void TfrmPDF::fldPasswordChange() {
-  if (!fldPassword->hasFocus() || fldPassword->text().size() <= kPdfPasswordMaxLength) return;
+  if (fldPassword->text().size() <= kPdfPasswordMaxLength) return;
   {
     const QSignalBlocker quiet(fldPassword);
     fldPassword->setText(fldPassword->text().left(kPdfPasswordMaxLength));
@@ -332,13 +333,18 @@ void TfrmPDF::fldPasswordChange() {
 }
 
 bool ShowPdfOptions(Tdm& module, QWidget* owner) {
-  TOptionsDialogChanges changes(module);
-  bool ok = false;
+  bool ok = false, addBookmarks = true, expandBookmarks = true;
   {
+    TOptionsDialogChanges changes(module);
     TfrmPDF dialog(module, owner);
     ok = ExecModal(dialog, QStringLiteral("TfrmPDF")) == mrOk;
+    addBookmarks = dialog.xbxAddBookmarks->isChecked();
+    expandBookmarks = dialog.xbxExpandBookmarks->isChecked();
+    if (ok) changes.Keep();
   }
-  if (ok) changes.Keep();
+  // The bookmark choices stay whichever way the dialog closed, also after
+  // Cancel has undone the rest.
+  StorePdfBookmarkChoices(module, addBookmarks, expandBookmarks);
   return ok;
 }
 
