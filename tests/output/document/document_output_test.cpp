@@ -28,6 +28,7 @@
 #include "output/document/document_output.h"
 #include "output/document/rv_document_pager.h"
 #include "pdf_test_support.h"
+#include "platform/richview/rvcontrol.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
 
@@ -141,6 +142,50 @@ TEST_F(DocumentOutputTest, PdfHasCoverContentsPagesInOrderIndexAndBookmarks) {
   int inkTop = 0;
   for (int x = 0; x < cover.width(); ++x) inkTop += qGray(cover.pixel(x, cover.height() / 20)) < 128;
   EXPECT_EQ(inkTop, 0) << "no header on the cover";
+}
+
+// A page with the markers of a condition not in use (7) and of one in use (8), one inside a table cell.
+QByteArray PageWithConditions() {
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  const auto marker = [](int id, const char* hint) {
+    auto c = std::make_unique<rv::TRVGenericControl>(u"TCondition"_s);
+    c->Caption = QString::number(id);
+    c->Hint = QLatin1String(hint);
+    return c;
+  };
+  d.AddNL(u"before the markers"_s, 0, 0);
+  d.AddControl(u"c1"_s, marker(7, "IF"), 0, rv::rvvaBaseline);
+  d.Add(u"hidden by condition"_s, 0);
+  d.AddControl(u"c2"_s, marker(7, "END"), 0, rv::rvvaBaseline);
+  d.AddNL(QString(), 0, 0);
+  d.AddControl(u"c3"_s, marker(8, "IF"), 0, rv::rvvaBaseline);
+  d.Add(u"kept by condition"_s, 0);
+  d.AddControl(u"c4"_s, marker(8, "END"), 0, rv::rvvaBaseline);
+  d.AddNL(u"an open marker keeps its text:"_s, 0, 0);
+  d.AddControl(u"c5"_s, marker(7, "IF"), 0, rv::rvvaBaseline);
+  d.Add(u"still here"_s, 0);
+  return StoredDocument(editor);
+}
+
+TEST_F(DocumentOutputTest, TextOfAConditionNotInUseIsLeftOutAndMarkersNeverPrint) {
+  module->db->Execute(u"INSERT INTO Conditions (ID, Condition, Use) VALUES (7, 'Draft', 0)"_s);
+  module->db->Execute(u"INSERT INTO Conditions (ID, Condition, Use) VALUES (8, 'Final', 1)"_s);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageWithConditions()});
+  const TCompileResult pdf = Compile(u"pdf"_s);
+  ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
+  const QString text = PdfText(pdf.outputFile);
+  EXPECT_TRUE(text.contains(u"before the markers"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"kept by condition"_s));
+  EXPECT_TRUE(text.contains(u"still here"_s));
+  EXPECT_FALSE(text.contains(u"hidden by condition"_s));
+  const TCompileResult rtf = Compile(u"rtf"_s);
+  ASSERT_TRUE(rtf.ok) << rtf.message.toStdString();
+  QFile file(rtf.outputFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.contains("kept by condition"));
+  EXPECT_FALSE(bytes.contains("hidden by condition"));
 }
 
 TEST_F(DocumentOutputTest, PageBreakSwitchesAndTheDocumentOptions) {
