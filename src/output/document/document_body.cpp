@@ -8,11 +8,14 @@
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvgraphic.h"
+#include "platform/richview/rvitem.h"
 #include "platform/richview/rvtable.h"
 #include "platform/richview/rvitem.h"
 #include "store/tq_dm.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QSet>
 
 #include <map>
@@ -98,6 +101,25 @@ void RemoveConditions(rv::TCustomRVData& data, const QSet<int>& notInUse) {
   }
 }
 
+// Pictures wider than the print area shrink to its width, keeping their shape.
+void FitPictures(rv::TCustomRVData& data, int maxWidth) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    rv::TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Table) {
+      // A cell is narrower than the page; the table's own layout fits what is inside.
+      continue;
+    }
+    auto* picture = dynamic_cast<rv::TRVGraphicItemInfo*>(item);
+    if (!picture || picture->Graphic.IsEmpty()) continue;
+    const QImage image = picture->Graphic.Image();
+    const int width = picture->ImageWidth > 0 ? picture->ImageWidth : image.width();
+    const int height = picture->ImageHeight > 0 ? picture->ImageHeight : image.height();
+    if (width <= maxWidth || width <= 0) continue;
+    picture->ImageWidth = maxWidth;
+    picture->ImageHeight = std::max(1, int(double(height) * maxWidth / width));
+  }
+}
+
 }  // namespace
 
 TDocumentBody::TDocumentBody() : View(nullptr, &Style) {
@@ -168,6 +190,12 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     if (found != childrenOf.end()) pushChildren(found->second, f.level + 1, f.number + u'.');
   }
 
+  // The print area's width in pixels at 96 per inch.
+  const QSizeF paper = PaperSizeMM(options.paperSize);
+  const double pageWidthMM = options.landscape ? paper.height() : paper.width();
+  const int printWidth = std::max(
+      50, int((pageWidthMM - MarginOrDefaultMM(options.leftMM) - MarginOrDefaultMM(options.rightMM)) * 96 / 25.4) - 4);
+
   // Conditions not in use.
   QSet<int> conditionsNotInUse;
   {
@@ -209,6 +237,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
       continue;
     }
     RemoveConditions(*page.RVData(), conditionsNotInUse);
+    FitPictures(*page.RVData(), printWidth);
     page.RVData()->NormalizeItems(true);
     if (session) {
       session->ReplaceVariables(page);

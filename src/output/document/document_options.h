@@ -56,6 +56,9 @@ TDocumentOptions LoadDocumentOptions(Tdm& module);
 // Millimetres of paper size number (portrait); A4 for a number outside the list.
 QSizeF PaperSizeMM(int number);
 
+// A margin as the documents use it: one left at 0 (or below) is 20 mm.
+inline double MarginOrDefaultMM(int mm) { return mm > 0 ? double(mm) : 20.0; }
+
 // The page-number line of a page: format with its markers replaced.
 QString PageNumberText(const QString& format, int pageNo, int pageTotal);
 

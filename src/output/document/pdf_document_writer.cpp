@@ -27,8 +27,6 @@ namespace zeruzi {
 namespace {
 
 constexpr double kUnitsPerMM = 96.0 / 25.4;  // drawing units: 96 per inch
-// Margins used where the options leave them at 0, in millimetres.
-constexpr double kDefaultMarginMM = 20;
 constexpr double kLineHeight = 22;
 
 struct TPlan {
@@ -114,7 +112,7 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     };
     setUpPage();
     const double width = doc.CurrentPage()->GetWidth(), height = doc.CurrentPage()->GetHeight();
-    const auto margin = [](int mm) { return mm > 0 ? double(mm) : kDefaultMarginMM; };
+    const auto margin = MarginOrDefaultMM;
     TDocumentPageGeometry geometry;
     geometry.pageMM = QSizeF(width / kUnitsPerMM, height / kUnitsPerMM);
     geometry.leftMM = margin(options.leftMM);

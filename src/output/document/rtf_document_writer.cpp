@@ -55,7 +55,7 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
   TCompileResult result;
   const QSizeF paper = PaperSizeMM(options.paperSize);
   const QSizeF page = options.landscape ? paper.transposed() : paper;
-  const auto margin = [](int mm) { return mm > 0 ? double(mm) : 20.0; };
+  const auto margin = MarginOrDefaultMM;
   rv::TRVDocParameters parameters;
   parameters.Units = rv::rvuMillimeters;
   parameters.PageWidth = page.width();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +30,7 @@
 #include "output/document/rv_document_pager.h"
 #include "pdf_test_support.h"
 #include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvgraphic.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
 
@@ -186,6 +188,40 @@ TEST_F(DocumentOutputTest, TextOfAConditionNotInUseIsLeftOutAndMarkersNeverPrint
   const QByteArray bytes = file.readAll();
   EXPECT_TRUE(bytes.contains("kept by condition"));
   EXPECT_FALSE(bytes.contains("hidden by condition"));
+}
+
+TEST_F(DocumentOutputTest, APictureWiderThanThePageShrinksToThePrintArea) {
+  rv::TRichViewEdit editor;
+  QImage wide(3000, 300, QImage::Format_RGB32);
+  wide.fill(qRgb(220, 0, 0));
+  editor.RVData()->AddNL(u"A wide picture:"_s, 0, 0);
+  editor.RVData()->AddPicture(u"wide.png"_s, rv::TRVGraphic::FromImage(wide, u"TPNGObject"_s), 0, rv::rvvaBaseline);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
+  module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeTOC = 0, IncludeIndex = 0"_s);
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  // Pages: heading, Intro, Reference with the picture.
+  const QImage page = RenderPage(result.outputFile, 36, QString(), 3);
+  ASSERT_FALSE(page.isNull());
+  int left = page.width(), right = -1, top = page.height(), bottom = -1;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      const QRgb p = page.pixel(x, y);
+      if (qRed(p) > 180 && qGreen(p) < 60 && qBlue(p) < 60) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  ASSERT_GE(right, 0) << "the picture is drawn";
+  const int margin = int(20 / 25.4 * 36);  // 20 mm at 36 dpi
+  EXPECT_GE(left, margin - 2);
+  EXPECT_LE(right, page.width() - margin + 2) << "inside the right margin";
+  EXPECT_GT(right - left, page.width() - 2 * margin - 8) << "as wide as the print area";
+  // Shrunk, not cut: a tenth as high as wide, as the picture is.
+  EXPECT_NEAR(double(bottom - top + 1) / (right - left + 1), 0.1, 0.03);
 }
 
 TEST_F(DocumentOutputTest, PageBreakSwitchesAndTheDocumentOptions) {
