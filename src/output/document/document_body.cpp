@@ -120,6 +120,51 @@ void FitPictures(rv::TCustomRVData& data, int maxWidth) {
   }
 }
 
+// The link items of the body: a jump-style text whose tag is a Links row
+// leading to a page (type "T"), or whose tag is an address itself.
+void CollectLinks(Tdm& module, TDocumentBody& body, const std::map<int, int>& entryOfPage) {
+  std::map<int, QString> pageLinks;  // LinkID -> context string
+  auto links = Query(module, QStringLiteral("select LinkID, LinkType, LinkToCS from Links"));
+  links->Open();
+  for (links->First(); !links->Eof(); links->Next()) {
+    if (links->FieldByName(QStringLiteral("LinkType")).AsString() != QLatin1String("T")) continue;
+    pageLinks[links->FieldByName(QStringLiteral("LinkID")).AsInteger()] =
+        links->FieldByName(QStringLiteral("LinkToCS")).AsString().toLower();
+  }
+  std::map<QString, int> pageOfContext;
+  auto pages = Query(module, QStringLiteral("select ID, ContextString from Topics"));
+  pages->Open();
+  for (pages->First(); !pages->Eof(); pages->Next()) {
+    pageOfContext[pages->FieldByName(QStringLiteral("ContextString")).AsString().toLower()] =
+        pages->FieldByName(QStringLiteral("ID")).AsInteger();
+  }
+  const rv::TRVStyle& style = body.Style;
+  body.View.RVData()->ForEachItem([&](rv::TCustomRVData* data, int itemNo) {
+    const rv::TCustomRVItemInfo* item = data->GetItem(itemNo);
+    const int styleNo = item->StyleNo();
+    if (!item->IsText() || styleNo < 0 || styleNo >= int(style.TextStyles.size()) || !style.TextStyles[styleNo].Jump) {
+      return true;
+    }
+    const QString tag = data->GetItemTag(itemNo).trimmed();
+    bool numeric = false;
+    const int linkId = tag.toInt(&numeric);
+    if (!numeric) {
+      if (tag.startsWith(QLatin1String("http://")) || tag.startsWith(QLatin1String("https://")) ||
+          tag.startsWith(QLatin1String("mailto:"))) {
+        body.Links[item] = {-1, tag};
+      }
+      return true;
+    }
+    const auto link = pageLinks.find(linkId);
+    if (link == pageLinks.end()) return true;
+    const auto page = pageOfContext.find(link->second);
+    if (page == pageOfContext.end()) return true;
+    const auto entry = entryOfPage.find(page->second);
+    if (entry != entryOfPage.end()) body.Links[item] = {entry->second, QString()};
+    return true;
+  });
+}
+
 }  // namespace
 
 TDocumentBody::TDocumentBody() : View(nullptr, &Style) {
@@ -255,9 +300,11 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   // The title keeps its own paragraph: a page's first item starts a new one.
   data.NormalizeItems(true);
 
-  // Keywords and the entries they lead to.
   std::map<int, int> entryOfPage;
   for (int e = 0; e < int(body.Entries.size()); ++e) entryOfPage[body.Entries[size_t(e)].pageId] = e;
+  CollectLinks(module, body, entryOfPage);
+
+  // Keywords and the entries they lead to.
   auto links = Query(module, QStringLiteral("select Keyword, ContextString from KeysTopics"));
   links->Open();
   auto pages = Query(module, QStringLiteral("select ID, ContextString from Topics"));

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace zeruzi {
@@ -46,6 +47,12 @@ struct TDocumentKeyword {
   std::vector<int> entries;  // indexes into the body's entries, in contents order
 };
 
+// Where a link of the body leads: an entry of the document, or an address.
+struct TDocumentLink {
+  int entry = -1;
+  QString url;
+};
+
 class TDocumentBody {
  public:
   TDocumentBody();
@@ -54,6 +61,9 @@ class TDocumentBody {
   std::vector<TDocumentEntry> Entries;
   std::vector<TDocumentKeyword> Keywords;  // sorted by keyword, only those with entries
   QStringList Unreadable;  // titles of pages whose stored document could not be read
+  // The body's link items (text of a jump style) and where each leads;
+  // links to pages the document leaves out are not listed.
+  std::unordered_map<const rv::TCustomRVItemInfo*, TDocumentLink> Links;
 };
 
 // Builds the body of the open project for kind. Returns false when the

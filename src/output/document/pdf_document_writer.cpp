@@ -18,6 +18,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -214,13 +215,35 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
       }
     }
 
-    // Body.
+    // Body. The links of a page are found where the layout drew their text.
+    struct TLinkArea { QRect rect; TDocumentLink target; };
+    std::vector<TLinkArea> linkAreas;
+    const auto forgetHandler = qScopeGuard([&body] { body.Style.OnDrawStyleText = nullptr; });
+    if (!body.Links.empty()) {
+      body.Style.OnDrawStyleText = [&](rv::TRVStyle*, const QString&, QPainter*, int, int, int left, int top, int width,
+                                       int height, rv::TRVTextDrawStates, bool&, rv::TCustomRVData* data, int itemNo) {
+        const auto link = body.Links.find(data ? data->GetItem(itemNo) : nullptr);
+        if (link != body.Links.end()) linkAreas.push_back({QRect(left, top, width, height), link->second});
+      };
+    }
     for (int b = 1; b <= plan.bodyPages; ++b) {
       nextPage();
       if (session && b % 20 == 1) session->ShowStatus(QStringLiteral("Page %1 of %2").arg(b).arg(plan.bodyPages));
-      QPainter p(doc.GetCanvas());
-      pager.DrawPage(b, p, QRectF(0, 0, width, height));
-      decorate(p, current - 1);
+      linkAreas.clear();
+      {
+        QPainter p(doc.GetCanvas());
+        pager.DrawPage(b, p, QRectF(0, 0, width, height));
+        decorate(p, current - 1);
+      }
+      for (const TLinkArea& area : linkAreas) {
+        const QRect& r = area.rect;
+        if (area.target.entry >= 0) {
+          doc.CurrentPage()->AddLinkToPage(r.left(), r.top(), r.right(), r.bottom(), entryPage[size_t(area.target.entry)], 0)
+              ->Border = "[0 0 0]";
+        } else {
+          doc.CurrentPage()->AddUrlLink(r.left(), r.top(), r.right(), r.bottom(), area.target.url)->Border = "[0 0 0]";
+        }
+      }
     }
 
     // Keyword index.

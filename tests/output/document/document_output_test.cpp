@@ -224,6 +224,37 @@ TEST_F(DocumentOutputTest, APictureWiderThanThePageShrinksToThePrintArea) {
   EXPECT_NEAR(double(bottom - top + 1) / (right - left + 1), 0.1, 0.03);
 }
 
+TEST_F(DocumentOutputTest, LinksInPagesOpenTheirPageOrAddressAndLinksToLeftOutPagesAreNone) {
+  rv::TRichViewEdit editor;
+  rv::TFontInfo jump;
+  jump.Jump = true;
+  jump.Color = 0xFF0000;
+  const int jumpStyle = editor.Style()->AddTextStyle(jump);
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"See "_s, 0, 0);
+  d.Add(u"the reference"_s, jumpStyle);
+  d.SetItemTag(1, u"900"_s);
+  d.AddNL(u"Visit "_s, 0, 0);
+  d.Add(u"the web site"_s, jumpStyle);
+  d.SetItemTag(3, u"https://example.org/guide"_s);
+  d.AddNL(u"Not "_s, 0, 0);
+  d.Add(u"the secret"_s, jumpStyle);
+  d.SetItemTag(5, u"901"_s);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {StoredDocument(editor)});
+  module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (900, 'Reference', 'T', 'Intro')"_s);
+  module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (901, 'Setup', 'T', 'Intro')"_s);
+  module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeTOC = 0, IncludeIndex = 0"_s);
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  const QByteArray qdf = QdfOf(result.outputFile);
+  EXPECT_EQ(qdf.count("/Subtype /Link"), 2) << "the link to the left-out page is none";
+  EXPECT_TRUE(qdf.contains("(https://example.org/guide)"));
+  // Both links sit on one page, the Intro page; the outline lists the pages.
+  EXPECT_EQ(qdf.count("/Annots"), 1);
+  const QString text = PdfText(result.outputFile);
+  EXPECT_TRUE(text.split(u'\f')[1].contains(u"the reference"_s));
+}
+
 TEST_F(DocumentOutputTest, PageBreakSwitchesAndTheDocumentOptions) {
   // Topics run on without breaks; no cover, contents or index; margins of 0 fall back to 20 mm.
   module->SetProjectProperty(ProjectProp::DocTopicsNewPage, u"N"_s);
