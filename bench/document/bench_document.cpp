@@ -2,7 +2,7 @@
 //
 // bench_document [pages]: makes a project from the template with the given
 // number of pages (default 1,000), each with text, a table and a picture and
-// one keyword, then times the PDF document (target under 20 s, peak memory
+// one keyword and a link to the next page, then times the PDF document (target under 20 s, peak memory
 // under 500 MB) and the Word RTF document (target under 10 s).
 #include <QApplication>
 #include <QBuffer>
@@ -40,6 +40,13 @@ QByteArray PageDocument(int page) {
     d.AddNL(QStringLiteral("Page %1, paragraph %2: ordinary running text of a help page, long enough to wrap.")
                 .arg(page).arg(p), 0, 0);
   }
+  // A link to the next page, as help pages have.
+  rv::TFontInfo jump;
+  jump.Jump = true;
+  const int jumpStyle = editor.Style()->AddTextStyle(jump);
+  d.AddNL(QStringLiteral("See also "), 0, 0);
+  d.Add(QStringLiteral("the next page"), jumpStyle);
+  d.SetItemTag(d.ItemCount() - 1, QString::number(100000 + page));
   auto table = std::make_unique<rv::TRVTableItemInfo>(3, 3);
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) table->Cells(r, c)->SetItemText(0, QStringLiteral("cell %1,%2").arg(r).arg(c));
@@ -90,6 +97,8 @@ int main(int argc, char** argv) {
                                 "HelpID, RV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {i, parent, i, QStringLiteral("Page %1").arg(i), heading ? QStringLiteral("H") : QStringLiteral("T"),
                   heading ? 1 : 9, QStringLiteral("Page%1").arg(i), 1000 + i, PageDocument(i)});
+      db.Execute(QStringLiteral("INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (?, ?, 'T', ?)"),
+                 {100000 + i, QStringLiteral("Page%1").arg(i % pages + 1), QStringLiteral("Page%1").arg(i)});
       db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
                  {QStringLiteral("keyword %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
     }
