@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zeruzi {
@@ -24,25 +25,16 @@ namespace {
 
 constexpr double kTwipsPerMM = 1440.0 / 25.4;
 
-// Text as RTF: "\", "{" and "}" escaped, anything beyond ASCII as "\uN?".
+// Text as RTF, escaped as the topic writer escapes page text.
 QByteArray RtfText(const QString& text) {
-  QByteArray out;
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u == u'\\' || u == u'{' || u == u'}') {
-      out += '\\';
-      out += char(u);
-    } else if (u == u'\t') {
-      out += "\\tab ";
-    } else if (u < 0x20) {
-      out += ' ';
-    } else if (u < 0x80) {
-      out += char(u);
-    } else {
-      out += "\\u" + QByteArray::number(int(int16_t(u))) + '?';
-    }
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    TRVRTFOut out(buffer);
+    WriteRTFUnicodeText(out, text, false, false, 1252);
+    out.Flush();
   }
-  return out;
+  return buffer.data();
 }
 
 QByteArray PageRef(int pageId) {
@@ -85,10 +77,29 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
     front += "{\\header \\pard\\plain\\ql\\fs18 " + RtfText(options.helpTitle) + "\\par}\r\n";
   }
   if (options.includePageNumbers) {
-    // The page number is always a PAGE field after the format's text.
-    QString prefix = options.pageNumberFormat;
-    prefix.remove(QLatin1String("[PAGE_NO]")).remove(QLatin1String("[PAGE_TOTAL]"));
-    front += "{\\footer \\pard\\plain\\qc\\fs18 " + RtfText(prefix) + "{\\field{\\*\\fldinst PAGE }{\\fldrslt 1}}\\par}\r\n";
+    // The page number is a PAGE field where the format says "[PAGE_NO]" (after
+    // its text when it does not say), the page count a NUMPAGES field.
+    QString format = options.pageNumberFormat.isEmpty() ? QStringLiteral("[PAGE_NO]") : options.pageNumberFormat;
+    if (!format.contains(QLatin1String("[PAGE_NO]"))) format += QStringLiteral(" [PAGE_NO]");
+    QByteArray line;
+    const QString noMarker = QStringLiteral("[PAGE_NO]"), totalMarker = QStringLiteral("[PAGE_TOTAL]");
+    for (qsizetype at = 0; at < format.size();) {
+      const qsizetype no = format.indexOf(noMarker, at), total = format.indexOf(totalMarker, at);
+      qsizetype next = no < 0 ? total : total < 0 ? no : std::min(no, total);
+      if (next < 0) {
+        line += RtfText(format.mid(at));
+        break;
+      }
+      line += RtfText(format.mid(at, next - at));
+      const bool isNo = next == no;
+      line += isNo ? "{\\field{\\*\\fldinst PAGE }{\\fldrslt 1}}" : "{\\field{\\*\\fldinst NUMPAGES }{\\fldrslt 1}}";
+      at = next + (isNo ? noMarker.size() : totalMarker.size());
+    }
+    front += "{\\footer \\pard\\plain\\qc\\fs18 " + line + "\\par}\r\n";
+  }
+  if (options.includeFrontPage) {
+    // The cover carries no header, footer or number.
+    front += "\\titlepg{\\headerf \\pard\\plain\\par}{\\footerf \\pard\\plain\\par}\r\n";
   }
   if (options.includeFrontPage) {
     front += "\\pard\\plain\\qc\\sb3000\\b\\fs56 " + RtfText(options.helpTitle) + "\\par\\page\r\n";

@@ -312,7 +312,7 @@ TEST_F(DocumentOutputTest, WordRtfHasBookmarksPageRefsFooterAndOpensInLibreOffic
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray rtf = file.readAll();
   for (const char* expected : {"{\\*\\bkmkstart p1}", "{\\*\\bkmkstart p2}", "{\\*\\bkmkstart p5}", "PAGEREF p2 ",
-                               "{\\footer ", "{\\*\\fldinst PAGE }", "\\margl1134", "\\margr1134",
+                               "{\\footer ", "{\\*\\fldinst PAGE }", "{\\*\\fldinst NUMPAGES }", "\\titlepg{\\headerf ", "\\margl1134", "\\margr1134",
                                "{\\header \\pard\\plain\\ql\\fs18 The \\{Guide\\}\\par}"}) {
     EXPECT_TRUE(rtf.contains(expected)) << expected;
   }
