@@ -2,6 +2,7 @@
 #include "output/document/document_body.h"
 
 #include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
 #include "compile/compile_session.h"
 #include "output/document/document_options.h"
 #include "pages/page_documents.h"
@@ -262,7 +263,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     const TRow& row = flat[size_t(indexOf[entry.pageId])];
     if (session) {
       if (session->FCancelRequested) return false;
-      session->ShowStatus(entry.title);
+      session->ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + entry.title);
     }
     const bool heading = row.pageType != QLatin1String("T");
     entry.bodyItem = data.ItemCount();

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace zeruzi {
 
@@ -42,6 +43,8 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
                                      const TDocumentPagerFactory& pagers) {
   MainLog().LogMessage(QStringLiteral("Document compile: ") + kind.word);
   session.FCancelRequested = false;
+  // The progress panel goes before any result is shown, however the run ends.
+  const auto finished = qScopeGuard([&session] { session.Finished(); });
   if (!session.FCommandLineIni.isEmpty()) session.ApplyCommandLineIni(kind.word, kind.word);
   TCompileResult result;
   if (session.CompileTranslation) {
@@ -77,7 +80,6 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
   } else {
     MainLog().LogError(QStringLiteral("The document was not written: ") + result.message);
   }
-  session.Finished();
   return result;
 }
 

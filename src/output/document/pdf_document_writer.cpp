@@ -123,7 +123,6 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     const double left = geometry.leftMM * kUnitsPerMM, right = width - geometry.rightMM * kUnitsPerMM;
     const double top = geometry.topMM * kUnitsPerMM, bottom = height - geometry.bottomMM * kUnitsPerMM;
 
-    if (session) session->ShowStatus(QStringLiteral("Laying out the pages"));
     TPlan plan;
     plan.bodyPages = body.View.RVData()->ItemCount() > 0 ? pager.Paginate(body.View, geometry) : 0;
     plan.coverPages = options.includeFrontPage ? 1 : 0;
@@ -228,7 +227,6 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     }
     for (int b = 1; b <= plan.bodyPages; ++b) {
       nextPage();
-      if (session && b % 20 == 1) session->ShowStatus(QStringLiteral("Page %1 of %2").arg(b).arg(plan.bodyPages));
       linkAreas.clear();
       {
         QPainter p(doc.GetCanvas());

@@ -304,6 +304,18 @@ TEST_F(DocumentOutputTest, AFailedOrCancelledCompileLeavesNoFileAndSaysWhy) {
   EXPECT_EQ(QDir(tmp.path() + u"/out/pdf"_s).entryList(QDir::Files).size(), 1);
 }
 
+TEST_F(DocumentOutputTest, ATranslationCompileSaysSoAndNeverWritesTheBaseLanguage) {
+  for (const QString word : {u"pdf"_s, u"rtf"_s}) {
+    TCompileSession session(*module, outputs);
+    session.CompileTranslation = true;
+    session.TranslationLanguage = u"German"_s;
+    const TCompileResult result = session.Compile(word);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(u"translation"_s)) << result.message.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/out"_s));
+}
+
 TEST_F(DocumentOutputTest, WordRtfHasBookmarksPageRefsFooterAndOpensInLibreOffice) {
   const TCompileResult result = Compile(u"rtf"_s);
   ASSERT_TRUE(result.ok) << result.message.toStdString();
