@@ -1184,7 +1184,11 @@ INSERT INTO Windows (Name, Title, BackColorNonscroll, BackColorScroll, Left, Top
 
 -- The web-site and document option rows; the option dialogs own their values.
 INSERT INTO Website (Width) VALUES (0);
-INSERT INTO Documentation (LeftM) VALUES (0);
+INSERT INTO Documentation (IncludeFrontPage, IncludeTOC, IncludeIndex, IncludePageNumbers, TOCShowPageNumbers,
+  TOCTrailingCharacter, LeftM, RightM, TopM, BottomM, HeaderSpacing, FooterSpacing, TOCTitle, KTitle,
+  PageNumberFormat, PDFCompress, PDFDisplaySinglePage, PDFShowOutline, PDFKey40)
+  VALUES (True, True, True, True, True, ".", 20, 20, 20, 20, 10, 10, "Contents", "Index",
+  "Page [PAGE_NO] of [PAGE_TOTAL]", True, True, True, True);
 
 -- The two default styles (the master style of new pages). The text colour is
 -- left undefined (NULL; a column left out would read 0, black), so text in

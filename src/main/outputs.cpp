@@ -11,6 +11,8 @@
 #include "compile/topic_rtf_writer.h"
 #include "import/referenced_compile_source.h"
 #include "editing/autolink_defaults.h"
+#include "output/document/document_output.h"
+#include "output/document/rv_document_pager.h"
 #include "output/htmlhelp/htmlhelp_output.h"
 
 namespace zeruzi {
@@ -19,9 +21,9 @@ void RegisterOutputs(TOutputRegistry& outputs) {
   THtmlHelpHooks htmlHelp;
   htmlHelp.ReferencedProjects = &ReferencedProjectsForCompile;
   RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));
+  RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
   // Not built yet, reported as not available: "winhelp", "wxwidgets",
-  // "website", "rtf", "pdf", "pocketpc". Their folders add their
-  // registration functions here.
+  // "website", "pocketpc". Their folders add their registration functions here.
 
   // A project compiled for the first time (the Compile command or -compile=)
   // gets its AutoLink defaults before the output runs.

@@ -5,6 +5,7 @@
 
 #include "mainwindow/tq_main.h"
 #include "output/htmlhelp/ui/tq_flyover_popups.h"
+#include "output/document/ui/tq_pdf.h"
 #include "settings/tq_hhp.h"
 #include "settings/tq_newproject.h"
 #include "settings/tq_settings.h"
@@ -42,6 +43,12 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
     QObject::connect(options, &QAction::triggered, &window, [&window, hooks] {
       if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
       ShowHtmlHelpOptions(*window.OwnedDm, hooks, &window);
+    });
+  }
+  if (QAction* options = window.Action(QStringLiteral("mnuProjectPDFOptions"))) {
+    QObject::connect(options, &QAction::triggered, &window, [&window] {
+      if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
+      ShowPdfOptions(*window.OwnedDm, &window);
     });
   }
 }

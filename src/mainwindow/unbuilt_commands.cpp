@@ -32,7 +32,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuProjectCompilerOptions", kNotYet},
     {"mnuProjectWebsiteOptions", kNotYet},
     {"mnuProjectDocOptions", kNotYet},
-    {"mnuProjectPDFOptions", kNotYet},
     {"mnuProjectPocketPCOptions", kNotYet},
     // Tools
     {"mnuClearHHDat", kNotYet},

@@ -69,7 +69,7 @@ TEST_F(CompileDialogTest, ANewProjectOpensWithTheDefaultStatesAndWritesItsDefaul
   form.SelectOutput(u"HtmlHelp"_s);
   dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
     const char* unchecked[] = {
-        "xbxPDFCompress", "xbxAutoBrowse", "xbxIncludeNonscroll", "xbxAddBrowseButtons", "xbxAutolink",
+        "xbxAutoBrowse", "xbxIncludeNonscroll", "xbxAddBrowseButtons", "xbxAutolink",
         "xbxAutolinkWeb", "xbxWxAutolink", "xbxWebFTS", "xbxEnableSSL", "xbxAppleMAC",
         "xbxAutomaticallySortIndexHtml", "xbxAutomaticallySortIndexHLP", "xbxQuickCompile", "xbxCopyHtmlFilesTo",
         "xbxCopyWinHelpFilesTo", "xbxCopyWxFileTo", "xbxSaveStyleNames", "xbxPrintEditableHeadingsRTF",
@@ -81,7 +81,9 @@ TEST_F(CompileDialogTest, ANewProjectOpensWithTheDefaultStatesAndWritesItsDefaul
         "xbxExternalImages", "xbxFlyoverPopups", "xbxDocOptimize", "xbxPDFOptimize", "xbxPDFDisplayPDF", "xbxPDFLinks",
         "xbxPPCAutoCreateContents", "xbxPPCIndex", "xbxPPCKeywords", "xbxPPCLinkFile", "xbxPPCDisplay",
         "xbxPPSaveAsUTF8", "xbxWxIncludeNonscroll", "xbxWxAddBrowseButtons", "xbxWxAutomaticallySortIndexHtml",
-        "rbtnPPCv2002", "cbxDocPrintable"};
+        "rbtnPPCv2002", "cbxDocPrintable",
+        // A new project's Documentation row compresses its PDF.
+        "xbxPDFCompress"};
     for (const char* name : unchecked) EXPECT_FALSE(Checked(d, name)) << name;
     for (const char* name : checked) EXPECT_TRUE(Checked(d, name)) << name;
     EXPECT_FALSE(form.pnlTr->isVisible()) << "no translation language";

@@ -107,6 +107,33 @@ TEST_F(CommandLineCompileTest, HtmlHelpMakesAChm) {
   EXPECT_TRUE(QFileInfo::exists(QFileInfo(project).absolutePath() + u"/HtmlHelp/Guide.hhc"_s));
 }
 
+TEST_F(CommandLineCompileTest, PdfAndWordRtfDocumentsAreMadeInContentsOrder) {
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"pdf"_s)}, printed), 0) << printed.toStdString();
+  const QString pdf = QFileInfo(project).absolutePath() + u"/PDF/Guide.pdf"_s;
+  EXPECT_TRUE(printed.contains(u"pdf: "_s + pdf)) << printed.toStdString();
+  QFile pdfFile(pdf);
+  ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdfFile.read(5) == "%PDF-");
+  if (!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
+    QProcess text;
+    text.start(u"pdftotext"_s, {pdf, u"-"_s});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    const qsizetype welcome = shown.indexOf(u"Welcome to the guide."_s), next = shown.indexOf(u"Then read on."_s);
+    EXPECT_TRUE(welcome >= 0 && welcome < next) << shown.toStdString();
+  }
+
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"rtf"_s)}, printed), 0) << printed.toStdString();
+  const QString rtf = QFileInfo(project).absolutePath() + u"/Documentation/Guide.rtf"_s;
+  EXPECT_TRUE(printed.contains(u"rtf: "_s + rtf)) << printed.toStdString();
+  QFile rtfFile(rtf);
+  ASSERT_TRUE(rtfFile.open(QIODevice::ReadOnly));
+  const QByteArray bytes = rtfFile.readAll();
+  EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
+  EXPECT_LT(bytes.indexOf("Welcome to the guide."), bytes.indexOf("Then read on."));
+}
+
 // A run from a script changes the project as the settings file says (the
 // output name is stored), but not the window's choices: the next start of the
 // window still opens the project the author worked on last.

@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QListWidget>
+#include <QTabWidget>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "mainwindow/tq_main.h"
+#include "platform/db/dataset.h"
 #include "settings_fixture.h"
 #include "store/property_indexes.h"
 #include "store/tq_project.h"
@@ -93,6 +95,28 @@ TEST_F(SettingsDialog, TheFlyoverThemeEditorOpensFromTheHtmlHelpOptions) {
   window->Action(u"mnuProjectHtmlHelpOptions"_s)->trigger();
   EXPECT_EQ(window->OwnedDm->GetProjectProperty(ProjectProp::FlyoverTheme), u"Long Arrow Pale Blue"_s);
   EXPECT_TRUE(bool(window->Hooks.ShowFlyoverThemes));  // the compile dialog's link opens the same editor
+}
+
+TEST_F(SettingsDialog, TheProjectMenusPdfOptionsOpenTheDialogAndOkStoresIt) {
+  MakeMainWindow();
+  QAction* item = window->Action(u"mnuProjectPDFOptions"_s);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  dialogs->ExpectForm(u"TfrmPDF"_s, [](QDialog& d) {
+    if (qEnvironmentVariableIsSet("ZERUZI_SHOT_DIR")) {
+      auto* tabs = d.findChild<QTabWidget*>(u"pcMain"_s);
+      for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        d.grab().save(qEnvironmentVariable("ZERUZI_SHOT_DIR") + u"/pdf-options-%1.png"_s.arg(i));
+      }
+      tabs->setCurrentIndex(0);
+    }
+    SetText(d, "fldKeywords", u"help, guide"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  item->trigger();
+  EXPECT_EQ(window->OwnedDm->dsDoc->FieldByName(u"PDFKeywords"_s).AsString(), u"help, guide"_s);
 }
 
 }  // namespace

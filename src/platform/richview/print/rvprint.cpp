@@ -163,7 +163,7 @@ void TRVPrint::RaiseTextPieces(QPainter& p, int pageNo, const QRectF& area) {
   if (!style || !style->OnDrawStyleText || !FBody.Doc) return;
   const double pageHeight = area.height();
   QAbstractTextDocumentLayout* docLayout = FBody.Doc->documentLayout();
-  FSource->RVData()->ForEachItem([&](TCustomRVData* data, int itemNo) {
+  const auto visit = [&](TCustomRVData* data, int itemNo) {
     const TCustomRVItemInfo* item = data->GetItem(itemNo);
     if (!item->IsText()) return true;
     const QString text = data->GetItemText(itemNo);
@@ -189,7 +189,24 @@ void TRVPrint::RaiseTextPieces(QPainter& p, int pageNo, const QRectF& area) {
                              doDefault, data, itemNo);
     }
     return true;
-  });
+  };
+  // Only the items that can stand on this page: from the first item of the
+  // page before (a paragraph that starts there may end here) to the first
+  // item of the next page. A whole-document walk per page would make long
+  // documents quadratic.
+  TCustomRVData& root = *FSource->RVData();
+  const int pages = int(FFirstItem.size());
+  const int from = pageNo >= 2 && pageNo - 2 < pages ? FFirstItem[size_t(pageNo - 2)] : 0;
+  const int to = pageNo >= 1 && pageNo < pages ? FFirstItem[size_t(pageNo)] : root.ItemCount() - 1;
+  for (int i = std::max(0, from); i <= std::min(to, root.ItemCount() - 1); ++i) {
+    visit(&root, i);
+    TCustomRVItemInfo* item = root.GetItem(i);
+    if (item->Kind() == TRVItemKind::Table) {
+      for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(item)->MainCells()) {
+        if (cell) cell->ForEachItem(visit);
+      }
+    }
+  }
 }
 
 void TRVPrint::DrawPage(int pageNo, QPainter& p, const QRectF& target, bool preview) {

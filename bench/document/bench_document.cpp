@@ -1,0 +1,127 @@
+// bench_document.cpp
+//
+// bench_document [pages]: makes a project from the template with the given
+// number of pages (default 1,000), each with text, a table and a picture and
+// one keyword and a link to the next page, then times the PDF document (target under 20 s, peak memory
+// under 500 MB) and the Word RTF document (target under 10 s).
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#include "app/globals.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "compile/compile_session.h"
+#include "compile/topic_rtf_writer.h"
+#include "output/document/document_output.h"
+#include "output/document/rv_document_pager.h"
+#include "platform/db/connection.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvtable.h"
+#include "platform/sys/files.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+using namespace zeruzi;
+
+namespace {
+
+QByteArray PageDocument(int page) {
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  for (int p = 0; p < 20; ++p) {
+    d.AddNL(QStringLiteral("Page %1, paragraph %2: ordinary running text of a help page, long enough to wrap.")
+                .arg(page).arg(p), 0, 0);
+  }
+  // A link to the next page, as help pages have.
+  rv::TFontInfo jump;
+  jump.Jump = true;
+  const int jumpStyle = editor.Style()->AddTextStyle(jump);
+  d.AddNL(QStringLiteral("See also "), 0, 0);
+  d.Add(QStringLiteral("the next page"), jumpStyle);
+  d.SetItemTag(d.ItemCount() - 1, QString::number(100000 + page));
+  auto table = std::make_unique<rv::TRVTableItemInfo>(3, 3);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) table->Cells(r, c)->SetItemText(0, QStringLiteral("cell %1,%2").arg(r).arg(c));
+  d.AddItem(std::move(table));
+  QImage image(48, 32, QImage::Format_RGB32);
+  image.fill(qRgb(page % 256, 80, 160));
+  d.AddPicture(QStringLiteral("p%1.png").arg(page), rv::TRVGraphic::FromImage(image, QStringLiteral("TPNGObject")), -1,
+               rv::rvvaBaseline);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+long PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
+  QTemporaryDir dir;
+  plIni = TIniSettings();
+  plIni.IniFile = dir.filePath(QStringLiteral("settings.ini"));
+  plIni.DirPDF = dir.filePath(QStringLiteral("PDF"));
+  plIni.DirDoc = dir.filePath(QStringLiteral("Doc"));
+  if (!SL_UI_TEXTS) CreateUITextTables();
+  LoadEnglish();
+  InstallTopicRtfWriter();
+  const QString project = dir.filePath(QStringLiteral("Bench/Bench.mdb"));
+  QDir().mkpath(dir.filePath(QStringLiteral("Bench")));
+  FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), project);
+  {
+    zdb::TADOConnection db(nullptr, QStringLiteral("bench"));
+    db.Open(project);
+    db.Execute(QStringLiteral("DELETE FROM Topics"));
+    db.Execute(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= pages; ++i) {
+      const bool heading = i % 20 == 1;
+      const int parent = heading ? 0 : ((i - 1) / 20) * 20 + 1;
+      db.Execute(QStringLiteral("INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, "
+                                "HelpID, RV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {i, parent, i, QStringLiteral("Page %1").arg(i), heading ? QStringLiteral("H") : QStringLiteral("T"),
+                  heading ? 1 : 9, QStringLiteral("Page%1").arg(i), 1000 + i, PageDocument(i)});
+      db.Execute(QStringLiteral("INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (?, ?, 'T', ?)"),
+                 {100000 + i, QStringLiteral("Page%1").arg(i % pages + 1), QStringLiteral("Page%1").arg(i)});
+      db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
+                 {QStringLiteral("keyword %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
+    }
+    db.Execute(QStringLiteral("COMMIT"));
+  }
+  Tdm module;
+  module.Hooks.Sleep = [](int) {};
+  dm = &module;
+  if (!module.OpenProjectDatabase(project, false)) return 1;
+  module.SetProjectProperty(ProjectProp::OutputFileName, QStringLiteral("Bench"));
+  module.SetProjectProperty(ProjectProp::HelpTitle, QStringLiteral("Bench"));
+
+  TOutputRegistry outputs;
+  RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+  TCompileSession session(module, outputs);
+  for (const char* word : {"pdf", "rtf"}) {
+    QElapsedTimer timer;
+    timer.start();
+    const TCompileResult result = session.Compile(QLatin1String(word));
+    std::printf("%s: %s in %lld ms, %lld bytes (%s)\n", word, result.ok ? "ok" : "FAILED", timer.elapsed(),
+                QFileInfo(result.outputFile).size(), qPrintable(result.ok ? result.outputFile : result.message));
+    std::printf("peak memory so far: %ld MB\n", PeakMegabytes());
+  }
+  module.CloseProjectDatabase();
+  return 0;
+}

@@ -1,0 +1,336 @@
+// document_body.cpp
+#include "output/document/document_body.h"
+
+#include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+#include "compile/compile_session.h"
+#include "output/document/document_options.h"
+#include "pages/page_documents.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvgraphic.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvtable.h"
+#include "platform/richview/rvitem.h"
+#include "store/tq_dm.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QSet>
+
+#include <map>
+#include <memory>
+
+namespace zeruzi {
+
+const TDocumentKind& PdfDocumentKind() {
+  static const TDocumentKind kind{QStringLiteral("pdf"), QStringLiteral("ExcludePDF"), QStringLiteral(".pdf")};
+  return kind;
+}
+
+const TDocumentKind& RtfDocumentKind() {
+  static const TDocumentKind kind{QStringLiteral("rtf"), QStringLiteral("ExcludeRTF"), QStringLiteral(".rtf")};
+  return kind;
+}
+
+namespace {
+
+// Text and paragraph styles of the body's own paragraphs.
+constexpr int kBodyText = 0, kHeadingTitle = 1, kTopicTitle = 2;
+constexpr int kBodyPara = 0, kTitlePara = 1;
+
+struct TRow {
+  int id = 0, parentId = 0;
+  QString title, pageType;
+  bool excluded = false;
+};
+
+std::unique_ptr<zdb::TADODataSet> Query(Tdm& module, const QString& sql) {
+  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsDocumentRows"));
+  rows->SetConnection(module.db);
+  rows->SetCommandText(sql);
+  return rows;
+}
+
+// A text property of a marker control: its own field, else what it stored.
+QString MarkerText(const rv::TRVControl& control, const QString& field, const QString& name) {
+  if (!field.isEmpty()) return field;
+  const rv::TStoredValue* value = rv::FindStoredProperty(rv::StoredPropertiesOf(control), name);
+  return value && (value->Type == rv::TStoredType::String || value->Type == rv::TStoredType::Ident) ? value->String
+                                                                                                    : QString();
+}
+
+// Condition markers never print; the text between the markers of a condition
+// not in use goes with them. A begin marker without its end keeps its text.
+void RemoveConditions(rv::TCustomRVData& data, const QSet<int>& notInUse) {
+  struct TMarker { int item; int id; bool begin; };
+  std::vector<TMarker> markers;
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    rv::TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Table) {
+      for (rv::TRVTableCellData* cell : static_cast<rv::TRVTableItemInfo*>(item)->MainCells()) {
+        if (cell) RemoveConditions(*cell, notInUse);
+      }
+      continue;
+    }
+    if (item->Kind() != rv::TRVItemKind::Control) continue;
+    const rv::TRVControl* control = static_cast<rv::TRVControlItemInfo*>(item)->Control.get();
+    if (!control || control->ClassName() != QLatin1String("TCondition")) continue;
+    bool isNumber = false;
+    const int id = MarkerText(*control, control->Caption, QStringLiteral("Caption")).toInt(&isNumber);
+    markers.push_back({i, isNumber ? id : -1,
+                       MarkerText(*control, control->Hint, QStringLiteral("Hint")) == QLatin1String("IF")});
+  }
+  if (markers.empty()) return;
+  std::vector<bool> drop(size_t(data.ItemCount()), false);
+  for (size_t m = 0; m < markers.size(); ++m) {
+    drop[size_t(markers[m].item)] = true;
+    if (!markers[m].begin || !notInUse.contains(markers[m].id)) continue;
+    for (size_t n = m + 1; n < markers.size(); ++n) {
+      if (markers[n].begin || markers[n].id != markers[m].id) continue;
+      for (int i = markers[m].item; i <= markers[n].item; ++i) drop[size_t(i)] = true;
+      break;
+    }
+  }
+  for (int i = data.ItemCount() - 1; i >= 0; --i) {
+    if (!drop[size_t(i)]) continue;
+    // A dropped item that started a paragraph hands the start on to the next one.
+    rv::TCustomRVItemInfo* next = data.GetItem(i + 1);
+    if (next && data.IsParaStart(i) && !(i + 1 < int(drop.size()) && drop[size_t(i + 1)])) next->SameAsPrev = false;
+    data.DeleteItems(i, 1);
+  }
+}
+
+// Pictures wider than the print area shrink to its width, keeping their shape.
+void FitPictures(rv::TCustomRVData& data, int maxWidth) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    rv::TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Table) {
+      // A cell is narrower than the page; the table's own layout fits what is inside.
+      continue;
+    }
+    auto* picture = dynamic_cast<rv::TRVGraphicItemInfo*>(item);
+    if (!picture || picture->Graphic.IsEmpty()) continue;
+    const QImage image = picture->Graphic.Image();
+    const int width = picture->ImageWidth > 0 ? picture->ImageWidth : image.width();
+    const int height = picture->ImageHeight > 0 ? picture->ImageHeight : image.height();
+    if (width <= maxWidth || width <= 0) continue;
+    picture->ImageWidth = maxWidth;
+    picture->ImageHeight = std::max(1, int(double(height) * maxWidth / width));
+  }
+}
+
+// The link items of the body: a jump-style text whose tag is a Links row
+// leading to a page (type "T"), or whose tag is an address itself.
+void CollectLinks(Tdm& module, TDocumentBody& body, const std::map<int, int>& entryOfPage) {
+  std::map<int, QString> pageLinks;  // LinkID -> context string
+  auto links = Query(module, QStringLiteral("select LinkID, LinkType, LinkToCS from Links"));
+  links->Open();
+  for (links->First(); !links->Eof(); links->Next()) {
+    if (links->FieldByName(QStringLiteral("LinkType")).AsString() != QLatin1String("T")) continue;
+    pageLinks[links->FieldByName(QStringLiteral("LinkID")).AsInteger()] =
+        links->FieldByName(QStringLiteral("LinkToCS")).AsString().toLower();
+  }
+  std::map<QString, int> pageOfContext;
+  auto pages = Query(module, QStringLiteral("select ID, ContextString from Topics"));
+  pages->Open();
+  for (pages->First(); !pages->Eof(); pages->Next()) {
+    pageOfContext[pages->FieldByName(QStringLiteral("ContextString")).AsString().toLower()] =
+        pages->FieldByName(QStringLiteral("ID")).AsInteger();
+  }
+  const rv::TRVStyle& style = body.Style;
+  body.View.RVData()->ForEachItem([&](rv::TCustomRVData* data, int itemNo) {
+    const rv::TCustomRVItemInfo* item = data->GetItem(itemNo);
+    const int styleNo = item->StyleNo();
+    if (!item->IsText() || styleNo < 0 || styleNo >= int(style.TextStyles.size()) || !style.TextStyles[styleNo].Jump) {
+      return true;
+    }
+    const QString tag = data->GetItemTag(itemNo).trimmed();
+    bool numeric = false;
+    const int linkId = tag.toInt(&numeric);
+    if (!numeric) {
+      if (tag.startsWith(QLatin1String("http://")) || tag.startsWith(QLatin1String("https://")) ||
+          tag.startsWith(QLatin1String("mailto:"))) {
+        body.Links[item] = {-1, tag};
+      }
+      return true;
+    }
+    const auto link = pageLinks.find(linkId);
+    if (link == pageLinks.end()) return true;
+    const auto page = pageOfContext.find(link->second);
+    if (page == pageOfContext.end()) return true;
+    const auto entry = entryOfPage.find(page->second);
+    if (entry != entryOfPage.end()) body.Links[item] = {entry->second, QString()};
+    return true;
+  });
+}
+
+}  // namespace
+
+TDocumentBody::TDocumentBody() : View(nullptr, &Style) {
+  Style.TextStyles[kBodyText].FontName = QStringLiteral("Arial");
+  rv::TFontInfo heading;
+  heading.StyleName = QStringLiteral("Heading Title");
+  heading.FontName = QStringLiteral("Arial");
+  heading.Size = 18;
+  heading.Style = rv::fsBold;
+  Style.AddTextStyle(heading);
+  rv::TFontInfo topic = heading;
+  topic.StyleName = QStringLiteral("Topic Title");
+  topic.Size = 14;
+  Style.AddTextStyle(topic);
+  rv::TParaInfo title;
+  title.StyleName = QStringLiteral("Title");
+  title.SpaceAfter = 12;
+  Style.AddParaStyle(title);
+}
+
+bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKind& kind,
+                       const TDocumentOptions& options, TDocumentBody& body) {
+  // The contents tree: rows by parent, then sequence; a page whose parent is
+  // missing stands at the top; a page left out leaves out its children too.
+  auto rows = Query(module, QStringLiteral("select ID, ParentID, Title, PageType, Revised, %1 from Topics "
+                                           "order by ParentID, Sequence").arg(kind.excludeColumn));
+  rows->Open();
+  std::vector<TRow> flat;
+  std::map<int, int> indexOf;
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    TRow r;
+    r.id = rows->FieldByName(QStringLiteral("ID")).AsInteger();
+    r.parentId = rows->FieldByName(QStringLiteral("ParentID")).AsInteger();
+    r.title = rows->FieldByName(QStringLiteral("Title")).AsString();
+    r.pageType = rows->FieldByName(QStringLiteral("PageType")).AsString();
+    r.excluded = rows->FieldByName(QStringLiteral("Revised")).AsBoolean() ||
+                 rows->FieldByName(kind.excludeColumn).AsBoolean();
+    indexOf[r.id] = int(flat.size());
+    flat.push_back(std::move(r));
+  }
+  std::map<int, std::vector<int>> childrenOf;
+  std::vector<int> tops;
+  for (int i = 0; i < int(flat.size()); ++i) {
+    const int parent = flat[size_t(i)].parentId;
+    if (parent != 0 && parent != flat[size_t(i)].id && indexOf.count(parent)) childrenOf[parent].push_back(i);
+    else tops.push_back(i);
+  }
+  struct TFrame { int row; int level; QString number; };
+  std::vector<TFrame> stack;
+  const auto pushChildren = [&](const std::vector<int>& children, int level, const QString& prefix) {
+    // Numbers count included pages only.
+    std::vector<int> kept;
+    for (int child : children) if (!flat[size_t(child)].excluded) kept.push_back(child);
+    for (int k = int(kept.size()) - 1; k >= 0; --k) {
+      stack.push_back({kept[size_t(k)], level, prefix + QString::number(k + 1)});
+    }
+  };
+  pushChildren(tops, 0, QString());
+  std::vector<bool> visited(flat.size(), false);
+  while (!stack.empty()) {
+    const TFrame f = stack.back();
+    stack.pop_back();
+    if (visited[size_t(f.row)]) continue;  // a cycle in ParentID: each row once
+    visited[size_t(f.row)] = true;
+    const TRow& row = flat[size_t(f.row)];
+    body.Entries.push_back({row.id, f.level, f.number, row.title, -1});
+    const auto found = childrenOf.find(row.id);
+    if (found != childrenOf.end()) pushChildren(found->second, f.level + 1, f.number + u'.');
+  }
+
+  // The print area's width in pixels at 96 per inch.
+  const QSizeF paper = PaperSizeMM(options.paperSize);
+  const double pageWidthMM = options.landscape ? paper.height() : paper.width();
+  const int printWidth = std::max(
+      50, int((pageWidthMM - MarginOrDefaultMM(options.leftMM) - MarginOrDefaultMM(options.rightMM)) * 96 / 25.4) - 4);
+
+  // Conditions not in use.
+  QSet<int> conditionsNotInUse;
+  {
+    auto conditions = Query(module, QStringLiteral("select ID, Use from Conditions"));
+    conditions->Open();
+    for (conditions->First(); !conditions->Eof(); conditions->Next()) {
+      if (!conditions->FieldByName(QStringLiteral("Use")).AsBoolean()) {
+        conditionsNotInUse.insert(conditions->FieldByName(QStringLiteral("ID")).AsInteger());
+      }
+    }
+  }
+
+  // The body: each entry's title, then its page's document.
+  auto documents = Query(module, QStringLiteral("select RV from Topics where ID=:X"));
+  rv::TRichViewEdit page;
+  rv::TCustomRVData& data = *body.View.RVData();
+  for (size_t e = 0; e < body.Entries.size(); ++e) {
+    TDocumentEntry& entry = body.Entries[e];
+    const TRow& row = flat[size_t(indexOf[entry.pageId])];
+    if (session) {
+      if (session->FCancelRequested) return false;
+      session->ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + entry.title);
+    }
+    const bool heading = row.pageType != QLatin1String("T");
+    entry.bodyItem = data.ItemCount();
+    data.AddCheckpoint(QStringLiteral("p%1").arg(entry.pageId));
+    data.AddNL(entry.number + QStringLiteral("  ") + entry.title, heading ? kHeadingTitle : kTopicTitle, kTitlePara);
+    if (e > 0 && (heading ? options.headingsNewPage : options.topicsNewPage)) {
+      data.GetItem(entry.bodyItem)->PageBreakBefore = true;
+    }
+    documents->Close();
+    documents->Parameters().ParamByName(QStringLiteral("X")).SetValue(entry.pageId);
+    documents->Open();
+    const QByteArray stored = documents->Eof() ? QByteArray() : documents->FieldByName(QStringLiteral("RV")).AsBytes();
+    if (stored.isEmpty()) continue;
+    if (!LoadPageDocument(page, stored)) {
+      MainLog().LogError(QStringLiteral("The stored page cannot be read, it is left empty in the document: ") + entry.title);
+      body.Unreadable << entry.title;
+      continue;
+    }
+    RemoveConditions(*page.RVData(), conditionsNotInUse);
+    FitPictures(*page.RVData(), printWidth);
+    page.RVData()->NormalizeItems(true);
+    if (session) {
+      session->ReplaceVariables(page);
+      TCompileSession::RemoveInvisibleHighlightColors(page);
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    if (!page.SaveRVFToStream(buffer)) continue;
+    buffer.seek(0);
+    if (!body.View.InsertRVFFromStream(buffer, data.ItemCount())) {
+      MainLog().LogError(QStringLiteral("A page could not be added to the document: ") + entry.title);
+      body.Unreadable << entry.title;
+    }
+  }
+  // The title keeps its own paragraph: a page's first item starts a new one.
+  data.NormalizeItems(true);
+
+  std::map<int, int> entryOfPage;
+  for (int e = 0; e < int(body.Entries.size()); ++e) entryOfPage[body.Entries[size_t(e)].pageId] = e;
+  CollectLinks(module, body, entryOfPage);
+
+  // Keywords and the entries they lead to.
+  auto links = Query(module, QStringLiteral("select Keyword, ContextString from KeysTopics"));
+  links->Open();
+  auto pages = Query(module, QStringLiteral("select ID, ContextString from Topics"));
+  pages->Open();
+  std::map<QString, int> idOfContext;
+  for (pages->First(); !pages->Eof(); pages->Next()) {
+    idOfContext[pages->FieldByName(QStringLiteral("ContextString")).AsString().toLower()] =
+        pages->FieldByName(QStringLiteral("ID")).AsInteger();
+  }
+  std::map<QString, std::pair<QString, std::vector<int>>> byKey;  // lower-case keyword
+  for (links->First(); !links->Eof(); links->Next()) {
+    const QString keyword = links->FieldByName(QStringLiteral("Keyword")).AsString().trimmed();
+    const auto id = idOfContext.find(links->FieldByName(QStringLiteral("ContextString")).AsString().toLower());
+    if (keyword.isEmpty() || id == idOfContext.end()) continue;
+    const auto entry = entryOfPage.find(id->second);
+    if (entry == entryOfPage.end()) continue;
+    auto& [text, list] = byKey[keyword.toLower()];
+    if (text.isEmpty()) text = keyword;
+    if (std::find(list.begin(), list.end(), entry->second) == list.end()) list.push_back(entry->second);
+  }
+  for (auto& [key, value] : byKey) {
+    std::sort(value.second.begin(), value.second.end());
+    body.Keywords.push_back({value.first, value.second});
+  }
+  return true;
+}
+
+}  // namespace zeruzi

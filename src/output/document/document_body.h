@@ -1,0 +1,74 @@
+// document_body.h
+//
+// The body of a printable document: every page of the contents tree that the
+// output includes, in contents order, each under its numbered title, joined
+// into one rich-text document with the page breaks the options ask for. Each
+// title carries a checkpoint "p<page id>" (a bookmark in the Word RTF file).
+// The entries remember where each title stands in the body, so the writers
+// can find the output page of every contents line, bookmark and keyword.
+// The same body serves the PDF and the Word RTF document; what differs
+// between them is a TDocumentKind.
+#pragma once
+
+#include "platform/richview/richview.h"
+#include "platform/richview/rvstyle.h"
+
+#include <QString>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace zeruzi {
+
+class Tdm;
+class TCompileSession;
+struct TDocumentOptions;
+
+// What differs between the document outputs, as data.
+struct TDocumentKind {
+  QString word;           // the compile word: "pdf", "rtf"
+  QString excludeColumn;  // the Topics flag that leaves a page out
+  QString extension;      // ".pdf", ".rtf"
+};
+const TDocumentKind& PdfDocumentKind();
+const TDocumentKind& RtfDocumentKind();
+
+struct TDocumentEntry {
+  int pageId = 0;
+  int level = 0;          // 0 at the top of the contents
+  QString number;         // "1", "1.2", ...
+  QString title;
+  int bodyItem = -1;      // the title's item in the body document
+};
+
+struct TDocumentKeyword {
+  QString keyword;
+  std::vector<int> entries;  // indexes into the body's entries, in contents order
+};
+
+// Where a link of the body leads: an entry of the document, or an address.
+struct TDocumentLink {
+  int entry = -1;
+  QString url;
+};
+
+class TDocumentBody {
+ public:
+  TDocumentBody();
+  rv::TRVStyle Style;
+  rv::TRichView View;
+  std::vector<TDocumentEntry> Entries;
+  std::vector<TDocumentKeyword> Keywords;  // sorted by keyword, only those with entries
+  QStringList Unreadable;  // titles of pages whose stored document could not be read
+  // The body's link items (text of a jump style) and where each leads;
+  // links to pages the document leaves out are not listed.
+  std::unordered_map<const rv::TCustomRVItemInfo*, TDocumentLink> Links;
+};
+
+// Builds the body of the open project for kind. Returns false when the
+// session's cancel flag was set; status goes through the session.
+bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKind& kind,
+                       const TDocumentOptions& options, TDocumentBody& body);
+
+}  // namespace zeruzi

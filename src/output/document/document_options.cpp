@@ -1,0 +1,113 @@
+// document_options.cpp
+#include "output/document/document_options.h"
+
+#include "platform/db/dataset.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <memory>
+
+namespace zeruzi {
+
+namespace {
+
+struct TPaper {
+  int number;
+  double width, height;
+};
+// The paper sizes of the document options, in the order of their numbers.
+constexpr TPaper kPapers[] = {
+    {1, 215.9, 279.4},  {2, 210, 297},      {3, 297, 420},   {4, 215.9, 355.6}, {5, 176, 250},
+    {6, 162, 229},      {7, 203.2, 279.4},  {8, 250, 353},   {9, 148, 210},     {10, 215.9, 330.2},
+    {11, 184.15, 266.7}, {12, 250, 353},    {13, 176, 250},  {14, 114, 162},    {15, 110, 220},
+    {16, 98.425, 190.5}, {17, 98.425, 225.425}, {18, 104.775, 241.3}, {19, 114.3, 263.525},
+};
+
+}  // namespace
+
+QSizeF PaperSizeMM(int number) {
+  for (const TPaper& paper : kPapers) {
+    if (paper.number == number) return {paper.width, paper.height};
+  }
+  return {210, 297};
+}
+
+QString PageNumberText(const QString& format, int pageNo, int pageTotal) {
+  QString text = format;
+  const qsizetype no = text.indexOf(QLatin1String("[PAGE_NO]"));
+  if (no >= 0) text.replace(no, 9, QString::number(pageNo));
+  const qsizetype total = text.indexOf(QLatin1String("[PAGE_TOTAL]"));
+  if (total >= 0) text.replace(total, 12, QString::number(pageTotal));
+  return text;
+}
+
+TDocumentOptions LoadDocumentOptions(Tdm& module) {
+  TDocumentOptions o;
+  o.helpTitle = module.GetProjectProperty(ProjectProp::HelpTitle);
+  bool ok = false;
+  const int paper = module.GetProjectProperty(ProjectProp::DocPageSize).toInt(&ok);
+  o.paperSize = ok && paper >= 1 && paper <= 19 ? paper : 2;
+  const QString orientation = module.GetProjectProperty(ProjectProp::DocOrientation).trimmed();
+  o.landscape = !orientation.isEmpty() && orientation != QLatin1String("0");
+  o.headingsNewPage = module.GetProjectProperty(ProjectProp::DocHeadingsNewPage) != QLatin1String("N");
+  o.topicsNewPage = module.GetProjectProperty(ProjectProp::DocTopicsNewPage) != QLatin1String("N");
+  o.pdfBookmarks = module.GetProjectProperty(ProjectProp::PdfBookmarks) != QLatin1String("No");
+  o.pdfExpandBookmarks = module.GetProjectProperty(ProjectProp::PdfExpandBookmarks) != QLatin1String("No");
+
+  auto row = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsDocumentOptions"));
+  row->SetConnection(module.db);
+  row->SetCommandText(QStringLiteral("select * from Documentation"));
+  row->Open();
+  if (row->Eof()) return o;
+  const auto flag = [&](const char* name) { return row->FieldByName(QString::fromLatin1(name)).AsBoolean(); };
+  const auto number = [&](const char* name) { return row->FieldByName(QString::fromLatin1(name)).AsInteger(); };
+  const auto text = [&](const char* name) { return row->FieldByName(QString::fromLatin1(name)).AsString(); };
+  o.includeFrontPage = flag("IncludeFrontPage");
+  o.includeToc = flag("IncludeTOC");
+  o.includeIndex = flag("IncludeIndex");
+  o.includePageNumbers = flag("IncludePageNumbers");
+  o.tocShowPageNumbers = flag("TOCShowPageNumbers");
+  o.leftMM = std::max(0, number("LeftM"));
+  o.rightMM = std::max(0, number("RightM"));
+  o.topMM = std::max(0, number("TopM"));
+  o.bottomMM = std::max(0, number("BottomM"));
+  o.headerMM = std::max(0, number("HeaderSpacing"));
+  o.footerMM = std::max(0, number("FooterSpacing"));
+  o.tocTitle = text("TOCTitle");
+  o.indexTitle = text("KTitle");
+  o.pageNumberFormat = text("PageNumberFormat");
+  o.pdfTitle = text("PDFTitle");
+  o.pdfSubject = text("PDFSubject");
+  o.pdfAuthor = text("PDFAuthor");
+  o.pdfCreator = text("PDFCreator");
+  o.pdfKeywords = text("PDFKeywords");
+  // Set means compressed, as the options dialog's "Compress" box and the
+  // compile dialog's box both say.
+  o.pdfCompress = flag("PDFCompress");
+  o.pdfSinglePage = flag("PDFDisplaySinglePage");
+  o.pdfShowOutline = flag("PDFShowOutline");
+  o.pdfShowThumbs = flag("PDFShowThumbs");
+  o.pdfFullScreen = flag("PDFShowFullScreen");
+  o.pdfHideToolbar = flag("PDFHideToolbar");
+  o.pdfHideMenubar = flag("PDFHideMenubar");
+  o.pdfHideNav = flag("PDFHideNav");
+  o.pdfFitWindow = flag("PDFFitWindow");
+  o.pdfCenterWindow = flag("PDFCenterWindow");
+  o.pdfUseProtection = flag("PDFUseProtection");
+  o.pdfKey40 = flag("PDFKey40");
+  o.pdfAllowPrinting = flag("PDFPreventPrinting");
+  o.pdfAllowModifying = flag("PDFPreventModifying");
+  o.pdfAllowCopying = flag("PDFPreventCopying");
+  o.pdfAllowAnnotations = flag("PDFPreventAnnotations");
+  o.pdfPassword = text("PDFPassword").toUtf8();
+  for (const QString& line : QString::fromUtf8(row->FieldByName(QStringLiteral("PDFNonEmbeddedFonts")).AsBytes())
+                                 .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+    o.pdfNonEmbeddedFonts << line.trimmed();
+  }
+  return o;
+}
+
+}  // namespace zeruzi

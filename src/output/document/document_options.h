@@ -1,0 +1,65 @@
+// document_options.h
+//
+// The options of a document compile as the project's Documentation row and
+// project properties hold them: which parts the document has, margins, the
+// contents and index titles, the page-number line and the PDF settings. Read
+// once at the start of a compile; the compile reads nothing else of the row.
+#pragma once
+
+#include <QByteArray>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace zeruzi {
+
+class Tdm;
+
+struct TDocumentOptions {
+  bool includeFrontPage = false;
+  bool includeToc = false;
+  bool includeIndex = false;
+  bool includePageNumbers = false;
+  bool tocShowPageNumbers = true;
+  // Millimetres.
+  int leftMM = 0, rightMM = 0, topMM = 0, bottomMM = 0, headerMM = 0, footerMM = 0;
+  QString tocTitle;
+  QString indexTitle;
+  // "[PAGE_NO]" stands for the page's number, "[PAGE_TOTAL]" for the page count.
+  QString pageNumberFormat;
+  QString helpTitle;  // the project's help title: the cover and the header
+  // Paper size number (1 Letter, 2 A4, ...) and its size; landscape swaps the sides.
+  int paperSize = 2;
+  bool landscape = false;
+  // Page breaks: before headings, before topics, before the first page.
+  bool headingsNewPage = true;
+  bool topicsNewPage = true;
+
+  // PDF.
+  QString pdfTitle, pdfSubject, pdfAuthor, pdfCreator, pdfKeywords;
+  bool pdfCompress = true;
+  bool pdfSinglePage = true;
+  bool pdfShowOutline = true, pdfShowThumbs = false, pdfFullScreen = false;
+  bool pdfHideToolbar = false, pdfHideMenubar = false, pdfHideNav = false, pdfFitWindow = false, pdfCenterWindow = false;
+  bool pdfUseProtection = false;
+  bool pdfKey40 = true;
+  bool pdfAllowPrinting = true, pdfAllowModifying = true, pdfAllowCopying = true, pdfAllowAnnotations = true;
+  QByteArray pdfPassword;  // never logged
+  QStringList pdfNonEmbeddedFonts;
+  bool pdfBookmarks = true;
+  bool pdfExpandBookmarks = true;
+};
+
+// The options of the open project. A missing Documentation row gives the defaults above.
+TDocumentOptions LoadDocumentOptions(Tdm& module);
+
+// Millimetres of paper size number (portrait); A4 for a number outside the list.
+QSizeF PaperSizeMM(int number);
+
+// A margin as the documents use it: one left at 0 (or below) is 20 mm.
+inline double MarginOrDefaultMM(int mm) { return mm > 0 ? double(mm) : 20.0; }
+
+// The page-number line of a page: format with its markers replaced.
+QString PageNumberText(const QString& format, int pageNo, int pageTotal);
+
+}  // namespace zeruzi

@@ -1,0 +1,95 @@
+// document_output.cpp
+//
+// The document compile driver: reads the options, builds the body in contents
+// order, hands it to the writer of the output and reports the result.
+#include "output/document/document_output.h"
+
+#include "app/diagnostic_log.h"
+#include "app/plini.h"
+#include "compile/compile_session.h"
+#include "output/document/document_body.h"
+#include "output/document/document_options.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace zeruzi {
+
+QString DocumentOutputFile(TCompileSession& session, const TDocumentKind& kind) {
+  Tdm& dm = session.dm;
+  const bool pdf = kind.word == PdfDocumentKind().word;
+  const QString configured = pdf ? plIni.DirPDF : plIni.DirDoc;
+  const QString folder = !configured.isEmpty()
+                             ? configured
+                             : IncludeTrailingSeparator(plIni.CurrentProjectDataPath) +
+                                   (pdf ? QStringLiteral("PDF") : QStringLiteral("Documentation"));
+  QString name = session.Controls.Text(pdf ? QStringLiteral("fldPDFFilename") : QStringLiteral("fldDocFileName"));
+  if (name.trimmed().isEmpty()) name = dm.GetProjectProperty(pdf ? ProjectProp::PdfFile : ProjectProp::DocumentFile);
+  if (name.trimmed().size() <= 1) name = dm.GetProjectProperty(ProjectProp::OutputFileName);
+  if (name.trimmed().isEmpty()) name = QFileInfo(dm.ProjectFile()).completeBaseName();
+  name = name.trimmed();
+  if (name.endsWith(kind.extension, Qt::CaseInsensitive)) name.chop(kind.extension.size());
+  // A name is data: it names a file in the output folder, never a place outside it.
+  name = QFileInfo(name).fileName();
+  return QDir(folder).filePath(name + kind.extension);
+}
+
+TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKind& kind,
+                                     const TDocumentPagerFactory& pagers) {
+  MainLog().LogMessage(QStringLiteral("Document compile: ") + kind.word);
+  session.FCancelRequested = false;
+  // The progress panel goes before any result is shown, however the run ends.
+  const auto finished = qScopeGuard([&session] { session.Finished(); });
+  if (!session.FCommandLineIni.isEmpty()) session.ApplyCommandLineIni(kind.word, kind.word);
+  TCompileResult result;
+  if (session.CompileTranslation) {
+    result.message = QStringLiteral("Documents of a translation are made with the translation compile; "
+                                    "this compile makes documents in the project's own language only.");
+    return result;
+  }
+  const QString file = DocumentOutputFile(session, kind);
+  if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
+    result.message = QStringLiteral("The folder of the document cannot be made: ") + QFileInfo(file).absolutePath();
+    MainLog().LogError(result.message);
+    return result;
+  }
+  const TDocumentOptions options = LoadDocumentOptions(session.dm);
+  TDocumentBody body;
+  if (!BuildDocumentBody(session.dm, &session, kind, options, body)) {
+    result.message = QStringLiteral("The compile was cancelled; no document was written.");
+    MainLog().LogWarning(result.message);
+    return result;
+  }
+  if (kind.word == PdfDocumentKind().word) {
+    std::unique_ptr<TDocumentPager> pager = pagers ? pagers() : nullptr;
+    if (!pager) {
+      result.message = OutputNotAvailableText(kind.word);
+      return result;
+    }
+    result = WritePdfDocument(body, options, *pager, file, &session);
+  } else {
+    result = WriteRtfDocument(body, options, file);
+  }
+  if (result.ok) {
+    MainLog().LogMessage(QStringLiteral("Document written: ") + file);
+  } else {
+    MainLog().LogError(QStringLiteral("The document was not written: ") + result.message);
+  }
+  return result;
+}
+
+void RegisterDocumentOutputs(TOutputRegistry& outputs, TDocumentPagerFactory pagers) {
+  outputs.Add({PdfDocumentKind().word, [pagers](TCompileSession& session) {
+                 return CompileDocumentOutput(session, PdfDocumentKind(), pagers);
+               }});
+  outputs.Add({RtfDocumentKind().word, [pagers](TCompileSession& session) {
+                 return CompileDocumentOutput(session, RtfDocumentKind(), pagers);
+               }});
+}
+
+}  // namespace zeruzi

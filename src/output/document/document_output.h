@@ -1,0 +1,37 @@
+// document_output.h
+//
+// The printable document outputs as the compile driver sees them: "pdf" and
+// "rtf", one compile routine over one pipeline (options, body, writer), the
+// writers differing in what their file format needs. A failed run leaves no
+// file behind (a document is written to a temporary file and committed whole)
+// and says why.
+#pragma once
+
+#include "compile/compile_registry.h"
+#include "output/document/document_pager.h"
+
+#include <QString>
+
+namespace zeruzi {
+
+class TCompileSession;
+class TDocumentBody;
+struct TDocumentKind;
+struct TDocumentOptions;
+
+// Where the document of kind is written for the open project.
+QString DocumentOutputFile(TCompileSession& session, const TDocumentKind& kind);
+
+// One compile of the session's project into a document of kind.
+TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKind& kind,
+                                     const TDocumentPagerFactory& pagers);
+
+// The writers (pdf_document_writer.cpp, rtf_document_writer.cpp).
+TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& options, TDocumentPager& pager,
+                                const QString& fileName, TCompileSession* session);
+TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& options, const QString& fileName);
+
+// Registers "pdf" and "rtf"; the pager factory lays out the PDF's pages.
+void RegisterDocumentOutputs(TOutputRegistry& outputs, TDocumentPagerFactory pagers);
+
+}  // namespace zeruzi

@@ -1,0 +1,301 @@
+// pdf_document_writer.cpp
+//
+// The PDF document: cover, numbered contents, the body's pages as the pager
+// lays them out, the keyword index; a header and a page-number line on every
+// page but the cover; links from contents and index lines to their pages; the
+// contents tree as bookmarks. The body is paginated first, so every page
+// number is known before the first page is drawn. Any failure abandons the
+// file: the writer commits it only at EndDoc.
+#include "app/diagnostic_log.h"
+#include "compile/compile_session.h"
+#include "output/document/document_body.h"
+#include "output/document/document_options.h"
+#include "output/document/document_output.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_outlines.h"
+#include "pdf/pdf_page.h"
+#include "platform/metafile/metafile_canvas.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zeruzi {
+
+namespace {
+
+constexpr double kUnitsPerMM = 96.0 / 25.4;  // drawing units: 96 per inch
+constexpr double kLineHeight = 22;
+
+struct TPlan {
+  int coverPages = 0, contentsPages = 0, bodyPages = 0, indexPages = 0;
+  int linesPerPage = 1;
+  int Total() const { return coverPages + contentsPages + bodyPages + indexPages; }
+  int FirstContents() const { return coverPages; }
+  int FirstBody() const { return coverPages + contentsPages; }
+  int FirstIndex() const { return FirstBody() + bodyPages; }
+};
+
+QFont PixelFont(int pixels, bool bold = false) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+// A line of a contents or index page: text on the left, dots, the page number on the right.
+void DrawLeaderLine(QPainter& p, double left, double right, double baseline, const QString& text, const QString& page) {
+  const QFontMetricsF metrics(p.font());
+  const double pageWidth = page.isEmpty() ? 0 : metrics.horizontalAdvance(page);
+  const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, right - left - pageWidth - 30));
+  p.drawText(QPointF(left, baseline), shown);
+  if (page.isEmpty()) return;
+  const double dotsFrom = left + metrics.horizontalAdvance(shown) + 6;
+  const double dotsTo = right - pageWidth - 6;
+  const double dot = metrics.horizontalAdvance(QStringLiteral("."));
+  if (dot > 0 && dotsTo > dotsFrom) {
+    p.drawText(QPointF(dotsFrom, baseline), QString(int((dotsTo - dotsFrom) / dot), u'.'));
+  }
+  p.drawText(QPointF(right - pageWidth, baseline), page);
+}
+
+}  // namespace
+
+TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& options, TDocumentPager& pager,
+                                const QString& fileName, TCompileSession* session) {
+  TCompileResult result;
+  TPDFDocument doc;
+  const auto cancelled = [&] { return session && session->FCancelRequested; };
+  try {
+    doc.SetFileName(fileName);
+    doc.Resolution = 96;
+    doc.Compression = options.pdfCompress ? TCompressionType::ctFlate : TCompressionType::ctNone;
+    doc.DocumentInfo.Title = options.pdfTitle.isEmpty() ? options.helpTitle : options.pdfTitle;
+    doc.DocumentInfo.Subject = options.pdfSubject;
+    doc.DocumentInfo.Author = options.pdfAuthor;
+    doc.DocumentInfo.Creator = options.pdfCreator.isEmpty() ? QStringLiteral("Zeruzi") : options.pdfCreator;
+    doc.DocumentInfo.Keywords = options.pdfKeywords;
+    doc.DocumentInfo.Producer = QStringLiteral("Zeruzi");
+    doc.PageLayout = options.pdfSinglePage ? TPageLayout::plSinglePage : TPageLayout::plTwoColumnLeft;
+    doc.PageMode = options.pdfFullScreen  ? TPageMode::pmFullScreen
+                   : options.pdfShowThumbs ? TPageMode::pmUseThumbs
+                   : options.pdfShowOutline && options.pdfBookmarks ? TPageMode::pmUseOutlines
+                                                                    : TPageMode::pmUseNone;
+    uint32_t preferences = 0;
+    if (options.pdfHideToolbar) preferences |= vpHideToolBar;
+    if (options.pdfHideMenubar) preferences |= vpHideMenuBar;
+    if (options.pdfHideNav) preferences |= vpHideWindowUI;
+    if (options.pdfFitWindow) preferences |= vpFitWindow;
+    if (options.pdfCenterWindow) preferences |= vpCenterWindow;
+    doc.ViewerPreferences = preferences;
+    doc.NonEmbeddedFont = options.pdfNonEmbeddedFonts;
+    doc.AutoCreateURL = false;
+    if (options.pdfUseProtection) {
+      doc.SetProtectionEnabled(true);
+      doc.SetProtectionKeyLength(options.pdfKey40 ? TPDFKeyLength::kl40 : TPDFKeyLength::kl128);
+      TPDFCtiptoOptions granted = 0;
+      if (options.pdfAllowPrinting) granted |= coPrint;
+      if (options.pdfAllowModifying) granted |= coModifyStructure;
+      if (options.pdfAllowCopying) granted |= coCopyInformation;
+      if (options.pdfAllowAnnotations) granted |= coModifyAnnotation;
+      doc.SetProtectionOptions(granted);
+      doc.SetOwnerPassword(options.pdfPassword);
+    }
+
+    // Page geometry from the PDF page itself, so the pager and the file agree.
+    doc.BeginDoc();
+    const auto setUpPage = [&] {
+      doc.CurrentPage()->SetSize(options.paperSize);
+      doc.CurrentPage()->SetOrientation(options.landscape ? 1 : 0);
+    };
+    setUpPage();
+    const double width = doc.CurrentPage()->GetWidth(), height = doc.CurrentPage()->GetHeight();
+    const auto margin = MarginOrDefaultMM;
+    TDocumentPageGeometry geometry;
+    geometry.pageMM = QSizeF(width / kUnitsPerMM, height / kUnitsPerMM);
+    geometry.leftMM = margin(options.leftMM);
+    geometry.rightMM = margin(options.rightMM);
+    geometry.topMM = margin(options.topMM);
+    geometry.bottomMM = margin(options.bottomMM);
+    const double left = geometry.leftMM * kUnitsPerMM, right = width - geometry.rightMM * kUnitsPerMM;
+    const double top = geometry.topMM * kUnitsPerMM, bottom = height - geometry.bottomMM * kUnitsPerMM;
+
+    TPlan plan;
+    plan.bodyPages = body.View.RVData()->ItemCount() > 0 ? pager.Paginate(body.View, geometry) : 0;
+    plan.coverPages = options.includeFrontPage ? 1 : 0;
+    plan.linesPerPage = std::max(1, int((bottom - top - 2 * kLineHeight) / kLineHeight));
+    const auto pagesFor = [&](size_t lines) { return std::max(1, int((lines + size_t(plan.linesPerPage) - 1) / size_t(plan.linesPerPage))); };
+    plan.contentsPages = options.includeToc ? pagesFor(body.Entries.size()) : 0;
+    plan.indexPages = options.includeIndex ? pagesFor(body.Keywords.size()) : 0;
+    if (plan.Total() == 0) throw TPDFException("The document has no pages: no page of the project is included.");
+
+    // The output page of every entry: the body page whose items hold its title.
+    std::vector<int> firstItem(size_t(plan.bodyPages) + 1, 0);
+    for (int b = 1; b <= plan.bodyPages; ++b) firstItem[size_t(b)] = pager.FirstItemOnPage(b);
+    std::vector<int> entryPage(body.Entries.size(), plan.FirstBody());
+    for (size_t e = 0; e < body.Entries.size(); ++e) {
+      int page = 1;
+      for (int b = 1; b <= plan.bodyPages; ++b) {
+        if (firstItem[size_t(b)] >= 0 && firstItem[size_t(b)] <= body.Entries[e].bodyItem) page = b;
+        else break;
+      }
+      entryPage[e] = plan.FirstBody() + page - 1;
+    }
+    const int total = plan.Total();
+    const auto numberOf = [&](int pageIndex) { return pageIndex + 1; };
+
+    int current = 0;
+    const auto nextPage = [&] {
+      if (cancelled()) throw TPDFException("The compile was cancelled; no document was written.");
+      if (current > 0) {
+        doc.NewPage();
+        setUpPage();
+      }
+      ++current;
+    };
+    // Header and page-number line of a numbered page.
+    const auto decorate = [&](QPainter& p, int pageIndex) {
+      p.save();
+      p.setPen(QColor(96, 96, 96));
+      p.setFont(PixelFont(11));
+      const double headerY = (options.headerMM > 0 ? options.headerMM : 10) * kUnitsPerMM;
+      if (!options.helpTitle.isEmpty()) {
+        p.drawText(QRectF(left, headerY - 14, right - left, 16), Qt::AlignLeft | Qt::AlignBottom, options.helpTitle);
+        p.drawLine(QPointF(left, headerY + 3), QPointF(right, headerY + 3));
+      }
+      if (options.includePageNumbers) {
+        const QString format = options.pageNumberFormat.isEmpty() ? QStringLiteral("[PAGE_NO]") : options.pageNumberFormat;
+        const double footerY = height - (options.footerMM > 0 ? options.footerMM : 10) * kUnitsPerMM;
+        p.drawText(QRectF(left, footerY - 16, right - left, 16), Qt::AlignHCenter | Qt::AlignBottom,
+                   PageNumberText(format, numberOf(pageIndex), total));
+      }
+      p.restore();
+    };
+    // The title of a contents or index page.
+    const auto pageTitle = [&](QPainter& p, const QString& title) {
+      p.setPen(Qt::black);
+      p.setFont(PixelFont(24, true));
+      p.drawText(QRectF(left, top - 8, right - left, 34), Qt::AlignLeft | Qt::AlignVCenter, title);
+    };
+
+    // Cover.
+    if (plan.coverPages) {
+      nextPage();
+      QPainter p(doc.GetCanvas());
+      p.setFont(PixelFont(36, true));
+      p.drawText(QRectF(left, height * 0.3, right - left, height * 0.2), Qt::AlignCenter | Qt::TextWordWrap,
+                 options.helpTitle.isEmpty() ? doc.DocumentInfo.Title : options.helpTitle);
+    }
+
+    // Contents.
+    const QString contentsTitle = options.tocTitle.isEmpty() ? QStringLiteral("Contents") : options.tocTitle;
+    for (int c = 0; c < plan.contentsPages; ++c) {
+      nextPage();
+      const int pageIndex = current - 1;
+      QPainter p(doc.GetCanvas());
+      decorate(p, pageIndex);
+      pageTitle(p, contentsTitle);
+      p.setPen(Qt::black);
+      double baseline = top + 2 * kLineHeight + 8;
+      for (int line = 0; line < plan.linesPerPage; ++line) {
+        const size_t e = size_t(c * plan.linesPerPage + line);
+        if (e >= body.Entries.size()) break;
+        const TDocumentEntry& entry = body.Entries[e];
+        p.setFont(PixelFont(13, entry.level == 0));
+        const double indent = left + 24.0 * entry.level;
+        DrawLeaderLine(p, indent, right, baseline, entry.number + QStringLiteral("  ") + entry.title,
+                       options.tocShowPageNumbers || !options.includeToc ? QString::number(numberOf(entryPage[e])) : QString());
+        doc.CurrentPage()->AddLinkToPage(int(indent), int(baseline - 16), int(right), int(baseline + 5), entryPage[e], 0)
+            ->Border = "[0 0 0]";
+        baseline += kLineHeight;
+      }
+    }
+
+    // Body. The links of a page are found where the layout drew their text.
+    struct TLinkArea { QRect rect; TDocumentLink target; };
+    std::vector<TLinkArea> linkAreas;
+    const auto forgetHandler = qScopeGuard([&body] { body.Style.OnDrawStyleText = nullptr; });
+    if (!body.Links.empty()) {
+      body.Style.OnDrawStyleText = [&](rv::TRVStyle*, const QString&, QPainter*, int, int, int left, int top, int width,
+                                       int height, rv::TRVTextDrawStates, bool&, rv::TCustomRVData* data, int itemNo) {
+        const auto link = body.Links.find(data ? data->GetItem(itemNo) : nullptr);
+        if (link != body.Links.end()) linkAreas.push_back({QRect(left, top, width, height), link->second});
+      };
+    }
+    for (int b = 1; b <= plan.bodyPages; ++b) {
+      nextPage();
+      linkAreas.clear();
+      {
+        QPainter p(doc.GetCanvas());
+        pager.DrawPage(b, p, QRectF(0, 0, width, height));
+        decorate(p, current - 1);
+      }
+      for (const TLinkArea& area : linkAreas) {
+        const QRect& r = area.rect;
+        if (area.target.entry >= 0) {
+          doc.CurrentPage()->AddLinkToPage(r.left(), r.top(), r.right(), r.bottom(), entryPage[size_t(area.target.entry)], 0)
+              ->Border = "[0 0 0]";
+        } else {
+          doc.CurrentPage()->AddUrlLink(r.left(), r.top(), r.right(), r.bottom(), area.target.url)->Border = "[0 0 0]";
+        }
+      }
+    }
+
+    // Keyword index.
+    const QString indexTitle = options.indexTitle.isEmpty() ? QStringLiteral("Index") : options.indexTitle;
+    for (int k = 0; k < plan.indexPages; ++k) {
+      nextPage();
+      QPainter p(doc.GetCanvas());
+      decorate(p, current - 1);
+      pageTitle(p, indexTitle);
+      p.setPen(Qt::black);
+      p.setFont(PixelFont(13));
+      double baseline = top + 2 * kLineHeight + 8;
+      for (int line = 0; line < plan.linesPerPage; ++line) {
+        const size_t i = size_t(k * plan.linesPerPage + line);
+        if (i >= body.Keywords.size()) break;
+        const TDocumentKeyword& keyword = body.Keywords[i];
+        QStringList pages;
+        for (int e : keyword.entries) pages << QString::number(numberOf(entryPage[size_t(e)]));
+        pages.removeDuplicates();
+        DrawLeaderLine(p, left, right, baseline, keyword.keyword, pages.join(QStringLiteral(", ")));
+        doc.CurrentPage()->AddLinkToPage(int(left), int(baseline - 16), int(right), int(baseline + 5),
+                                         entryPage[size_t(keyword.entries.front())], 0)->Border = "[0 0 0]";
+        baseline += kLineHeight;
+      }
+    }
+
+    // Bookmarks: the contents tree, each opening the page its title starts.
+    if (options.pdfBookmarks) {
+      std::vector<TPDFOutlineNode*> lastAt;
+      for (size_t e = 0; e < body.Entries.size(); ++e) {
+        const TDocumentEntry& entry = body.Entries[e];
+        TPDFAction* action = doc.CreateGoToPageAction(entryPage[e], 0);
+        const QString title = entry.number + u' ' + entry.title;
+        const size_t level = std::min(size_t(entry.level), lastAt.size());
+        TPDFOutlineNode* node = level == 0 ? doc.Outlines().Add(nullptr, title, action)
+                                           : doc.Outlines().AddChild(lastAt[level - 1], title, action);
+        node->SetExpanded(options.pdfExpandBookmarks);
+        lastAt.resize(level);
+        lastAt.push_back(node);
+      }
+    }
+    if (cancelled()) throw TPDFException("The compile was cancelled; no document was written.");
+    doc.EndDoc();
+  } catch (const std::exception& e) {
+    if (doc.Generating()) doc.Abort();
+    result.message = QString::fromUtf8(e.what());
+    if (!result.message.startsWith(QLatin1String("The compile was cancelled"))) {
+      result.message = QStringLiteral("The PDF document could not be written: ") + result.message;
+    }
+    return result;
+  }
+  result.ok = true;
+  result.outputFile = fileName;
+  return result;
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,358 @@
+// document_output_test.cpp
+//
+// The printable documents of a project made from the template: a heading with
+// two topics (one left out of PDF and Word RTF by its flags), a revised page,
+// a last topic and keywords. The PDF is checked with qpdf, pdftotext and
+// pdftoppm; the Word RTF by its fields and bookmarks and, where LibreOffice is
+// installed, by opening it there. A failing or cancelled compile leaves no file.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "app/plini.h"
+#include "common/page_document.h"
+#include "compile/compile_session.h"
+#include "compile/topic_rtf_writer.h"
+#include "output/document/document_body.h"
+#include "output/document/document_options.h"
+#include "output/document/document_output.h"
+#include "output/document/rv_document_pager.h"
+#include "pdf_test_support.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvgraphic.h"
+#include "store/property_indexes.h"
+#include "store_fixture.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A numbered title in extracted text, whatever space the extraction puts after the number.
+bool HasTitle(const QString& text, const QString& number, const QString& title) {
+  return QRegularExpression(QRegularExpression::escape(number) + u"\\s+"_s + QRegularExpression::escape(title))
+      .match(text).hasMatch();
+}
+
+class DocumentOutputTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    InstallTopicRtfWriter();
+    project = MakeProject(u"Guide"_s);
+    Exec(project, u"DELETE FROM Topics"_s);
+    struct Row { int id, parent, seq; const char* title; const char* type; const char* cs; int excluded; int revised; };
+    const Row rows[] = {
+        {1, 0, 1, "Getting Started", "H", "GettingStarted", 0, 0},
+        {2, 1, 1, "Intro", "T", "Intro", 0, 0},
+        {3, 1, 2, "Secret Setup", "T", "Setup", 1, 0},
+        {4, 0, 2, "Legacy Notes", "T", "Legacy", 0, 1},
+        {5, 0, 3, "Reference", "T", "Reference", 0, 0},
+    };
+    for (const Row& r : rows) {
+      Exec(project, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, ExcludePDF, "
+                    "ExcludeRTF, Revised) VALUES (%1, %2, %3, '%4', '%5', '%6', %1, %7, %7, %8)"_s
+                        .arg(r.id).arg(r.parent).arg(r.seq).arg(QLatin1String(r.title)).arg(QLatin1String(r.type))
+                        .arg(QLatin1String(r.cs)).arg(r.excluded).arg(r.revised));
+    }
+    Exec(project, u"DELETE FROM KeysTopics"_s);
+    Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('install', 'Intro', 'x')"_s);
+    Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('install', 'Reference', 'x')"_s);
+    Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('hidden', 'Setup', 'x')"_s);
+    ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+    for (int id = 1; id <= 5; ++id) {
+      module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = ?"_s, {PageDocument(u"Body text of page %1."_s.arg(id)), id});
+    }
+    module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+    module->SetProjectProperty(ProjectProp::HelpTitle, u"The {Guide}"_s);
+    plIni.DirPDF = tmp.path() + u"/out/pdf"_s;
+    plIni.DirDoc = tmp.path() + u"/out/doc"_s;
+    RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+  }
+  void TearDown() override {
+    plIni.DirPDF.clear();
+    plIni.DirDoc.clear();
+    StoreTest::TearDown();
+  }
+  TCompileResult Compile(const QString& word) {
+    TCompileSession session(*module, outputs);
+    return session.Compile(word);
+  }
+
+  QString project;
+  TOutputRegistry outputs;
+};
+
+TEST_F(DocumentOutputTest, PdfHasCoverContentsPagesInOrderIndexAndBookmarks) {
+  if (QStandardPaths::findExecutable(u"qpdf"_s).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  const QString file = tmp.path() + u"/out/pdf/Guide.pdf"_s;
+  EXPECT_EQ(result.outputFile, file);
+  EXPECT_EQ(QpdfCheck(file).exitCode, 0) << QpdfCheck(file).out.toStdString();
+
+  // Cover, one contents page, three body pages (heading, Intro, Reference), one index page.
+  const QString text = PdfText(file);
+  const QStringList pages = text.split(u'\f');
+  ASSERT_GE(pages.size(), 6) << text.toStdString();
+  EXPECT_TRUE(pages[0].contains(u"The {Guide}"_s));
+  EXPECT_FALSE(pages[0].contains(u"Page 1"_s)) << "the cover carries no number";
+  EXPECT_TRUE(pages[1].contains(u"Contents"_s));
+  EXPECT_TRUE(pages[1].contains(u"Page 2 of 6"_s)) << pages[1].toStdString();
+  EXPECT_TRUE(HasTitle(pages[2], u"1"_s, u"Getting Started"_s));
+  EXPECT_TRUE(HasTitle(pages[3], u"1.1"_s, u"Intro"_s));
+  EXPECT_TRUE(pages[3].contains(u"Body text of page 2."_s));
+  EXPECT_TRUE(HasTitle(pages[4], u"2"_s, u"Reference"_s));
+  EXPECT_TRUE(pages[5].contains(u"Index"_s));
+  EXPECT_TRUE(pages[5].contains(u"install"_s));
+  EXPECT_TRUE(pages[5].contains(u"4, 5"_s)) << pages[5].toStdString();
+  for (const char* absent : {"Secret Setup", "Legacy Notes", "hidden", "Body text of page 3."}) {
+    EXPECT_FALSE(text.contains(QLatin1String(absent))) << absent;
+  }
+  // The contents lines give the pages the titles stand on.
+  EXPECT_TRUE(QRegularExpression(u"1\\.1\\s+Intro[ .]*4"_s).match(pages[1]).hasMatch()) << pages[1].toStdString();
+
+  // Bookmarks: the contents tree less the excluded pages, each opening its title's page.
+  const QByteArray json =
+      RunTool(u"qpdf"_s, {u"--json"_s, u"--json-key=outlines"_s, file}).out;
+  const QJsonArray top = QJsonDocument::fromJson(json).object().value(u"outlines"_s).toArray();
+  ASSERT_EQ(top.size(), 2) << json.toStdString();
+  EXPECT_EQ(top[0].toObject().value(u"title"_s).toString(), u"1 Getting Started"_s);
+  EXPECT_EQ(top[0].toObject().value(u"destpageposfrom1"_s).toInt(), 3);
+  const QJsonArray kids = top[0].toObject().value(u"kids"_s).toArray();
+  ASSERT_EQ(kids.size(), 1);
+  EXPECT_EQ(kids[0].toObject().value(u"title"_s).toString(), u"1.1 Intro"_s);
+  EXPECT_EQ(kids[0].toObject().value(u"destpageposfrom1"_s).toInt(), 4);
+  EXPECT_EQ(top[1].toObject().value(u"destpageposfrom1"_s).toInt(), 5);
+  // Contents and index lines link to their pages.
+  EXPECT_GE(QdfOf(file).count("/Subtype /Link"), 4);
+
+  // The cover has ink in its middle band only; a body page has its header line.
+  const QImage cover = RenderPage(file, 36, QString(), 1);
+  ASSERT_FALSE(cover.isNull());
+  int inkTop = 0;
+  for (int x = 0; x < cover.width(); ++x) inkTop += qGray(cover.pixel(x, cover.height() / 20)) < 128;
+  EXPECT_EQ(inkTop, 0) << "no header on the cover";
+}
+
+// A page with the markers of a condition not in use (7) and of one in use (8), one inside a table cell.
+QByteArray PageWithConditions() {
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  const auto marker = [](int id, const char* hint) {
+    auto c = std::make_unique<rv::TRVGenericControl>(u"TCondition"_s);
+    c->Caption = QString::number(id);
+    c->Hint = QLatin1String(hint);
+    return c;
+  };
+  d.AddNL(u"before the markers"_s, 0, 0);
+  d.AddControl(u"c1"_s, marker(7, "IF"), 0, rv::rvvaBaseline);
+  d.Add(u"hidden by condition"_s, 0);
+  d.AddControl(u"c2"_s, marker(7, "END"), 0, rv::rvvaBaseline);
+  d.AddNL(QString(), 0, 0);
+  d.AddControl(u"c3"_s, marker(8, "IF"), 0, rv::rvvaBaseline);
+  d.Add(u"kept by condition"_s, 0);
+  d.AddControl(u"c4"_s, marker(8, "END"), 0, rv::rvvaBaseline);
+  d.AddNL(u"an open marker keeps its text:"_s, 0, 0);
+  d.AddControl(u"c5"_s, marker(7, "IF"), 0, rv::rvvaBaseline);
+  d.Add(u"still here"_s, 0);
+  return StoredDocument(editor);
+}
+
+TEST_F(DocumentOutputTest, TextOfAConditionNotInUseIsLeftOutAndMarkersNeverPrint) {
+  module->db->Execute(u"INSERT INTO Conditions (ID, Condition, Use) VALUES (7, 'Draft', 0)"_s);
+  module->db->Execute(u"INSERT INTO Conditions (ID, Condition, Use) VALUES (8, 'Final', 1)"_s);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageWithConditions()});
+  const TCompileResult pdf = Compile(u"pdf"_s);
+  ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
+  const QString text = PdfText(pdf.outputFile);
+  EXPECT_TRUE(text.contains(u"before the markers"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"kept by condition"_s));
+  EXPECT_TRUE(text.contains(u"still here"_s));
+  EXPECT_FALSE(text.contains(u"hidden by condition"_s));
+  const TCompileResult rtf = Compile(u"rtf"_s);
+  ASSERT_TRUE(rtf.ok) << rtf.message.toStdString();
+  QFile file(rtf.outputFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.contains("kept by condition"));
+  EXPECT_FALSE(bytes.contains("hidden by condition"));
+}
+
+TEST_F(DocumentOutputTest, APictureWiderThanThePageShrinksToThePrintArea) {
+  rv::TRichViewEdit editor;
+  QImage wide(3000, 300, QImage::Format_RGB32);
+  wide.fill(qRgb(220, 0, 0));
+  editor.RVData()->AddNL(u"A wide picture:"_s, 0, 0);
+  editor.RVData()->AddPicture(u"wide.png"_s, rv::TRVGraphic::FromImage(wide, u"TPNGObject"_s), 0, rv::rvvaBaseline);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
+  module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeTOC = 0, IncludeIndex = 0"_s);
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  // Pages: heading, Intro, Reference with the picture.
+  const QImage page = RenderPage(result.outputFile, 36, QString(), 3);
+  ASSERT_FALSE(page.isNull());
+  int left = page.width(), right = -1, top = page.height(), bottom = -1;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      const QRgb p = page.pixel(x, y);
+      if (qRed(p) > 180 && qGreen(p) < 60 && qBlue(p) < 60) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  ASSERT_GE(right, 0) << "the picture is drawn";
+  const int margin = int(20 / 25.4 * 36);  // 20 mm at 36 dpi
+  EXPECT_GE(left, margin - 2);
+  EXPECT_LE(right, page.width() - margin + 2) << "inside the right margin";
+  EXPECT_GT(right - left, page.width() - 2 * margin - 8) << "as wide as the print area";
+  // Shrunk, not cut: a tenth as high as wide, as the picture is.
+  EXPECT_NEAR(double(bottom - top + 1) / (right - left + 1), 0.1, 0.03);
+}
+
+TEST_F(DocumentOutputTest, LinksInPagesOpenTheirPageOrAddressAndLinksToLeftOutPagesAreNone) {
+  rv::TRichViewEdit editor;
+  rv::TFontInfo jump;
+  jump.Jump = true;
+  jump.Color = 0xFF0000;
+  const int jumpStyle = editor.Style()->AddTextStyle(jump);
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"See "_s, 0, 0);
+  d.Add(u"the reference"_s, jumpStyle);
+  d.SetItemTag(1, u"900"_s);
+  d.AddNL(u"Visit "_s, 0, 0);
+  d.Add(u"the web site"_s, jumpStyle);
+  d.SetItemTag(3, u"https://example.org/guide"_s);
+  d.AddNL(u"Not "_s, 0, 0);
+  d.Add(u"the secret"_s, jumpStyle);
+  d.SetItemTag(5, u"901"_s);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {StoredDocument(editor)});
+  module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (900, 'Reference', 'T', 'Intro')"_s);
+  module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (901, 'Setup', 'T', 'Intro')"_s);
+  module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeTOC = 0, IncludeIndex = 0"_s);
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  const QByteArray qdf = QdfOf(result.outputFile);
+  EXPECT_EQ(qdf.count("/Subtype /Link"), 2) << "the link to the left-out page is none";
+  EXPECT_TRUE(qdf.contains("(https://example.org/guide)"));
+  // Both links sit on one page, the Intro page; the outline lists the pages.
+  EXPECT_EQ(qdf.count("/Annots"), 1);
+  const QString text = PdfText(result.outputFile);
+  EXPECT_TRUE(text.split(u'\f')[1].contains(u"the reference"_s));
+}
+
+TEST_F(DocumentOutputTest, PageBreakSwitchesAndTheDocumentOptions) {
+  // Topics run on without breaks; no cover, contents or index; margins of 0 fall back to 20 mm.
+  module->SetProjectProperty(ProjectProp::DocTopicsNewPage, u"N"_s);
+  module->SetProjectProperty(ProjectProp::DocHeadingsNewPage, u"N"_s);
+  module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeTOC = 0, IncludeIndex = 0, LeftM = 0"_s);
+  const TDocumentOptions options = LoadDocumentOptions(*module);
+  EXPECT_FALSE(options.includeFrontPage);
+  EXPECT_EQ(options.rightMM, 20);
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  const QStringList pages = PdfText(result.outputFile).split(u'\f', Qt::SkipEmptyParts);
+  ASSERT_GE(pages.size(), 1);
+  EXPECT_TRUE(HasTitle(pages[0], u"1"_s, u"Getting Started"_s));
+  EXPECT_TRUE(HasTitle(pages[0], u"2"_s, u"Reference"_s)) << "all pages run on one page";
+  EXPECT_TRUE(pages[0].contains(u"Page 1 of 1"_s)) << pages[0].toStdString();
+}
+
+TEST_F(DocumentOutputTest, AFailedOrCancelledCompileLeavesNoFileAndSaysWhy) {
+  // An output folder that is a file: nothing can be written.
+  QFile blocker(tmp.path() + u"/out"_s);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  for (const QString word : {u"pdf"_s, u"rtf"_s}) {
+    const TCompileResult failed = Compile(word);
+    EXPECT_FALSE(failed.ok) << word.toStdString();
+    EXPECT_FALSE(failed.message.isEmpty());
+  }
+  ASSERT_TRUE(QFile::remove(tmp.path() + u"/out"_s));
+
+  // A password-protected PDF never shows its password in the log.
+  module->db->Execute(u"UPDATE Documentation SET PDFUseProtection = 1, PDFPassword = 'owner-secret-77'"_s);
+  ASSERT_TRUE(Compile(u"pdf"_s).ok);
+  EXPECT_FALSE(log.join(u'\n').contains(u"owner-secret-77"_s));
+  EXPECT_EQ(QpdfCheck(tmp.path() + u"/out/pdf/Guide.pdf"_s).exitCode, 0);
+
+  // A cancelled compile keeps the earlier file as it was and writes no new one.
+  const QString earlier = tmp.path() + u"/out/pdf/Guide.pdf"_s;
+  const QByteArray before = [&] { QFile f(earlier); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+  TCompileSession session(*module, outputs);
+  session.OnStatus = [&session](const QString&) { session.FCancelRequested = true; };
+  const TCompileResult cancelled = session.Compile(u"pdf"_s);
+  EXPECT_FALSE(cancelled.ok);
+  EXPECT_TRUE(cancelled.message.contains(u"cancelled"_s)) << cancelled.message.toStdString();
+  QFile after(earlier);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), before);
+  EXPECT_EQ(QDir(tmp.path() + u"/out/pdf"_s).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(DocumentOutputTest, ATranslationCompileSaysSoAndNeverWritesTheBaseLanguage) {
+  for (const QString word : {u"pdf"_s, u"rtf"_s}) {
+    TCompileSession session(*module, outputs);
+    session.CompileTranslation = true;
+    session.TranslationLanguage = u"German"_s;
+    const TCompileResult result = session.Compile(word);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(u"translation"_s)) << result.message.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/out"_s));
+}
+
+TEST_F(DocumentOutputTest, WordRtfHasBookmarksPageRefsFooterAndOpensInLibreOffice) {
+  const TCompileResult result = Compile(u"rtf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  EXPECT_EQ(result.outputFile, tmp.path() + u"/out/doc/Guide.rtf"_s);
+  QFile file(result.outputFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray rtf = file.readAll();
+  for (const char* expected : {"{\\*\\bkmkstart p1}", "{\\*\\bkmkstart p2}", "{\\*\\bkmkstart p5}", "PAGEREF p2 ",
+                               "{\\footer ", "{\\*\\fldinst PAGE }", "{\\*\\fldinst NUMPAGES }", "\\titlepg{\\headerf ", "\\margl1134", "\\margr1134",
+                               "{\\header \\pard\\plain\\ql\\fs18 The \\{Guide\\}\\par}"}) {
+    EXPECT_TRUE(rtf.contains(expected)) << expected;
+  }
+  EXPECT_FALSE(rtf.contains("bkmkstart p3}"));
+  EXPECT_FALSE(rtf.contains("Secret Setup"));
+  // Contents before the first title; the pages in contents order; the index after the last.
+  const qsizetype contents = rtf.indexOf("PAGEREF p1 "), first = rtf.indexOf("bkmkstart p1}"),
+                  intro = rtf.indexOf("bkmkstart p2}"), last = rtf.indexOf("bkmkstart p5}"), index = rtf.lastIndexOf("install");
+  EXPECT_TRUE(contents < first && first < intro && intro < last && last < index);
+
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  if (soffice.isEmpty()) GTEST_SKIP() << "soffice is not installed";
+  QTemporaryDir dir;
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
+                          u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"txt:Text (encoded):UTF8"_s,
+                          u"--outdir"_s, dir.path(), result.outputFile});
+  ASSERT_TRUE(process.waitForFinished(240000));
+  QFile txt(dir.filePath(u"Guide.txt"_s));
+  ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << process.readAll().toStdString();
+  const QString text = QString::fromUtf8(txt.readAll());
+  // The contents lists the titles first; the pages follow in contents order.
+  const qsizetype a = text.indexOf(u"Getting Started"_s, text.indexOf(u"Reference"_s)),
+                  b = text.indexOf(u"Body text of page 2."_s), c = text.indexOf(u"Reference"_s, b);
+  EXPECT_TRUE(a >= 0 && a < b && b < c) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Contents"_s));
+}
+
+}  // namespace
+}  // namespace zeruzi::test
