@@ -12,6 +12,7 @@
 #include "import/referenced_compile_source.h"
 #include "editing/autolink_defaults.h"
 #include "output/htmlhelp/htmlhelp_output.h"
+#include "output/winhelp/winhelp_compiler.h"
 
 namespace zeruzi {
 
@@ -19,7 +20,8 @@ void RegisterOutputs(TOutputRegistry& outputs) {
   THtmlHelpHooks htmlHelp;
   htmlHelp.ReferencedProjects = &ReferencedProjectsForCompile;
   RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));
-  // Not built yet, reported as not available: "winhelp", "wxwidgets",
+  RegisterWinHelpOutput(outputs);
+  // Not built yet, reported as not available: "wxwidgets",
   // "website", "rtf", "pdf", "pocketpc". Their folders add their
   // registration functions here.
 
