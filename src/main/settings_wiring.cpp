@@ -4,6 +4,7 @@
 #include <QAction>
 
 #include "mainwindow/tq_main.h"
+#include "output/winhelp/ui/tq_hpj.h"
 #include "settings/tq_hhp.h"
 #include "settings/tq_newproject.h"
 #include "settings/tq_settings.h"
@@ -31,6 +32,16 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
     QObject::connect(options, &QAction::triggered, &window, [&window, hooks] {
       if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
       ShowHtmlHelpOptions(*window.OwnedDm, hooks, &window);
+    });
+  }
+  if (QAction* options = window.Action(QStringLiteral("mnuProjectCompilerOptions"))) {
+    QObject::connect(options, &QAction::triggered, &window, [&window, hooks] {
+      if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
+      // After OK the project is saved and the editors take the main window's colours.
+      if (ShowWinHelpOptions(*window.OwnedDm, &window)) {
+        window.Project->btnSaveProjectClick(TSaveSender::MainWindow);
+        if (hooks.ApplyEditorBackgroundColours) hooks.ApplyEditorBackgroundColours();
+      }
     });
   }
 }

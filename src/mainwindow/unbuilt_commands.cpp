@@ -64,7 +64,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuTableSplitCells", kNotYet},
     {"mnuTableProperties", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled
-    {"mnuProjectCompilerOptions", kNotYet},
     {"mnuProjectWebsiteOptions", kNotYet},
     {"mnuProjectDocOptions", kNotYet},
     {"mnuProjectPDFOptions", kNotYet},
