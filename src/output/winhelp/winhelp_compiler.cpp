@@ -16,7 +16,9 @@
 #include "app/plini.h"
 #include "app/textmarkers.h"
 #include "app/ui_texts.h"
+#include "compile/compile_report.h"
 #include "compile/compile_session.h"
+#include "compile/compiled_output.h"
 #include "compile/topic_rtf_writer.h"
 #include "compile/topic_switches.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
@@ -565,10 +567,18 @@ int TWinHelpCompiler::RunCompiler() {
       Session->CopyCompiledFile(JoinPath(FFolder, FBaseName + QStringLiteral(".cnt")),
                                 JoinPath(copyTo, FBaseName + QStringLiteral(".cnt")));
     }
+    // From the window the author is told and the help file opens; a run from
+    // a settings file reports on the command line.
+    if (!Session || Session->FCommandLineFormat.isEmpty()) {
+      if (Session) Session->Finished();
+      ReportCompiledOutput(FHelpFile, FErrFile);
+    }
   } else {
     FNoticeText = GetUIText(QStringLiteral("IDS_COMPILE_WAS_UNSUCCESSFUL"));
     if (!Session || Session->FCommandLineFormat.isEmpty()) {
+      if (Session) Session->Finished();
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_COMPILE_WAS_UNSUCCESSFUL"), QString(), kMbOk);
+      ShowErrorLog(dm, true);
     }
   }
   return 1;
