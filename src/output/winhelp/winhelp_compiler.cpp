@@ -311,8 +311,9 @@ void TWinHelpCompiler::AddTopic(const TPage& page) {
       rvAll->RVData()->DeleteItems(before, rvAll->RVData()->ItemCount() - before);
     }
   }
+  // Unused styles are dropped once, when the file is written: a walk of the
+  // whole file per page would make assembling quadratic.
   if (page.bodyStored) AppendStored(page.body, true, true, page, page.title, "[$#2QC2]", "[$#2QR2]");
-  rvAll->DeleteUnusedStyles(true, true, true);
   if (page.helpId != FLastTopicHelpID) {
     rvAll->RVData()->AddNL(QStringLiteral(" "), 0, 0);
     FPendingPageBreak = true;
@@ -327,7 +328,6 @@ void TWinHelpCompiler::AddPopup(const TPage& page, const QString& title) {
   AppendMarkerText(QStringLiteral("[$#FOOTNOTE]") + ShieldAuthorMarkers(page.contextString) + QStringLiteral("[$#2BAR]") +
                    QStringLiteral("[$#FOOTNOTE_TITLE]") + ShieldAuthorMarkers(title) + QStringLiteral("[$#2BAR]"));
   if (page.bodyStored) AppendStored(page.body, true, true, page, title, nullptr, nullptr);
-  rvAll->DeleteUnusedStyles(true, true, true);
   rvAll->RVData()->AddNL(QStringLiteral(" "), 0, 0);
 }
 

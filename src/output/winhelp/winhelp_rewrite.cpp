@@ -32,15 +32,50 @@ QByteArray ReplaceAllCI(const QByteArray& text, QByteArrayView marker, QByteArra
   return out;
 }
 
-// Last occurrence of needle (lower case) in text at or before from, any letter case.
+// Last occurrence of needle in text at or before from, any letter case. The
+// needles here begin with a backslash, so the first byte is compared as is.
 qsizetype LastIndexOfCI(const QByteArray& text, QByteArrayView needle, qsizetype from) {
   const qsizetype n = needle.size();
+  const char first = needle[0];
+  const char* data = text.constData();
   for (qsizetype at = std::min(from, text.size() - n); at >= 0; --at) {
-    bool match = true;
-    for (qsizetype k = 0; k < n && match; ++k) match = char(std::tolower(uchar(text[at + k]))) == needle[k];
-    if (match) return at;
+    if (data[at] == first && qstrnicmp(data + at, needle.data(), n) == 0) return at;
   }
   return -1;
+}
+
+// Whether text holds marker (any letter case) at position at.
+bool MarkerAt(const QByteArray& text, qsizetype at, QByteArrayView marker) {
+  return text.size() - at >= marker.size() && qstrnicmp(text.constData() + at, marker.data(), marker.size()) == 0;
+}
+
+struct TMarkerReplacement {
+  QByteArrayView marker;  // begins with "[$"
+  QByteArray replacement;
+};
+
+// Every marker of the list replaced in one pass: all markers begin with "[$"
+// and end with "]", and no replacement holds "[", so the result is the same as
+// replacing them one after another.
+QByteArray ReplaceMarkers(const QByteArray& text, const std::vector<TMarkerReplacement>& markers) {
+  QByteArray out;
+  qsizetype copied = 0;
+  bool changed = false;
+  for (qsizetype at = text.indexOf("[$"); at >= 0; at = text.indexOf("[$", at + 1)) {
+    for (const TMarkerReplacement& m : markers) {
+      if (!MarkerAt(text, at, m.marker)) continue;
+      if (!changed) out.reserve(text.size() + text.size() / 4);
+      changed = true;
+      out.append(text.constData() + copied, at - copied);
+      out.append(m.replacement);
+      copied = at + m.marker.size();
+      at = copied - 1;
+      break;
+    }
+  }
+  if (!changed) return text;
+  out.append(text.constData() + copied, text.size() - copied);
+  return out;
 }
 
 }  // namespace
@@ -55,23 +90,34 @@ QString ShieldAuthorMarkers(const QString& text) {
 QByteArray RemoveKeepWithNext(const QByteArray& text) { return ReplaceAllCI(text, "\\keepn", ""); }
 
 QByteArray RewriteNonscrollRegions(const QByteArray& text, int* regions) {
-  static const QByteArray open = "[$#keepn]";
-  static const QByteArray close = "[$#endkeepn]";
-  const QByteArray lower = Lower(text);
+  static constexpr QByteArrayView open = "[$#KEEPN]";
+  static constexpr QByteArrayView close = "[$#ENDKEEPN]";
+  // The next marker at or after from, any letter case.
+  const auto find = [&text](QByteArrayView marker, qsizetype from) {
+    for (qsizetype at = text.indexOf("[$", from); at >= 0; at = text.indexOf("[$", at + 1)) {
+      if (MarkerAt(text, at, marker)) return at;
+    }
+    return qsizetype(-1);
+  };
   QByteArray out;
   qsizetype copied = 0;
   int counter = 0;
-  for (qsizetype at = lower.indexOf(open); at >= 0;) {
-    const qsizetype end = lower.indexOf(close, at + open.size());
+  for (qsizetype at = find(open, 0); at >= 0; at = find(open, copied)) {
+    const qsizetype end = find(close, at + open.size());
     if (end < 0) break;  // this opening marker stays; no later one can close either
-    ++counter;
-    QByteArray span = text.mid(at, end + close.size() - at);
-    span.replace("\\pard", "");
-    span = "{\\pard\\plain \\keepn {" + span.mid(open.size(), span.size() - open.size() - close.size()) + "}\\par\\pard }";
+    if (counter++ == 0) out.reserve(text.size() + text.size() / 8);
     out.append(text.constData() + copied, at - copied);
-    out.append(span);
+    // The region's paragraphs keep with the next one inside one group; their
+    // own paragraph starts would end that, so they go.
+    out.append("{\\pard\\plain \\keepn {");
+    qsizetype from = at + open.size();
+    for (qsizetype pard = text.indexOf("\\pard", from); pard >= 0 && pard < end; pard = text.indexOf("\\pard", from)) {
+      out.append(text.constData() + from, pard - from);
+      from = pard + 5;
+    }
+    out.append(text.constData() + from, end - from);
+    out.append("}\\par\\pard }");
     copied = end + close.size();
-    at = lower.indexOf(open, copied);
   }
   if (regions) *regions = counter;
   if (counter == 0) return text;
@@ -101,36 +147,42 @@ QByteArray ReplaceFootnoteMarkers(const QByteArray& text) {
       {"[$#FOOTNOTE_CUSTOM_PART3]", "} "},
       {"[$#2BAR]", "}}"},
   };
-  QByteArray result = text;
-  for (const Marker& m : markers) result = ReplaceAllCI(result, m.marker, m.replacement);
-  return result;
+  std::vector<TMarkerReplacement> list;
+  for (const Marker& m : markers) list.push_back({QByteArrayView(m.marker), m.replacement});
+  return ReplaceMarkers(text, list);
 }
 
 QByteArray ReplaceAlignmentMarkers(const QByteArray& text) {
   QByteArray result = text;
   // A region marker goes; the paragraph that opens the region takes the alignment.
-  for (const auto& [marker, word] : {std::pair{"[$#2qc]", "\\qc"}, std::pair{"[$#2qr]", "\\qr"}}) {
-    const QByteArray needle(marker);
-    const QByteArray lower = Lower(result);
-    if (!lower.contains(needle)) continue;
+  for (const auto& [marker, word] : {std::pair{"[$#2QC]", "\\qc"}, std::pair{"[$#2QR]", "\\qr"}}) {
+    const QByteArrayView needle(marker);
     QByteArray out;
-    out.reserve(result.size());
     qsizetype copied = 0;
-    for (qsizetype at = lower.indexOf(needle); at >= 0; at = lower.indexOf(needle, copied)) {
+    bool changed = false;
+    for (qsizetype at = result.indexOf("[$"); at >= 0; at = result.indexOf("[$", at + 1)) {
+      if (!MarkerAt(result, at, needle)) continue;
+      if (!changed) out.reserve(result.size());
+      changed = true;
       out.append(result.constData() + copied, at - copied);
       copied = at + needle.size();
       const qsizetype pard = LastIndexOfCI(out, "\\pard", out.size() - 1);
       if (pard >= 0) out.insert(pard + 5, word);
     }
+    if (!changed) continue;
     out.append(result.constData() + copied, result.size() - copied);
     result = std::move(out);
   }
-  result = ReplaceAllCI(result, "[$#2QC2]", "\\pard \\qc ");
-  result = ReplaceAllCI(result, "[$#2QR2]", "\\pard \\qr ");
-  return result;
+  return ReplaceMarkers(result, {{"[$#2QC2]", "\\pard \\qc "}, {"[$#2QR2]", "\\pard \\qr "}});
 }
 
 QByteArray RemoveConditionalText(const QByteArray& text, const QStringList& conditionIds) {
+  // Most files hold no conditional text at all: one quick look spares a pass per condition.
+  bool any = false;
+  for (qsizetype at = text.indexOf("[$"); at >= 0 && !any; at = text.indexOf("[$", at + 1)) {
+    any = MarkerAt(text, at, "[$X$IF_CON");
+  }
+  if (!any) return text;
   QByteArray result = text;
   for (const QString& id : conditionIds) {
     const QByteArray open = "[$x$if_con" + id.toLatin1().toLower() + ']';
