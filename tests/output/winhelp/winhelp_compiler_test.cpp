@@ -4,6 +4,7 @@
 // writes, the compiler named by "Settings"/HCW (missing, a fake that writes
 // a help file and an error log, one that writes none), the split of topic
 // files, and the pure pieces (window lines, link codes, the error-log filter).
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -175,6 +176,39 @@ TEST_F(WinHelpTest, WithoutACompilerEverySourceIsWrittenAndTheSettingIsNamed) {
   EXPECT_TRUE(hh.contains(u"#define Intro 11\r\n#define Reference 14\r\n#define Term 20\r\n"_s)) << hh.toStdString();
   // Every file was renamed into place: no temporary file is left.
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).filter(QRegularExpression(u"\\.[A-Za-z0-9]{6}$"_s)), QStringList());
+}
+
+// The project, contents and map files against their expected forms (fixed
+// clock); ZERUZI_UPDATE_GOLDEN=1 rewrites them. The language was chosen under
+// another UI language, so its name has no code here and the LCID line keeps
+// only the name.
+TEST_F(WinHelpTest, ProjectContentsAndMapFilesMatchTheirExpectedForms) {
+  module->SetProjectProperty(ProjectProp::HelpLanguage, u"Deutsch (Deutschland)"_s);
+  module->SetProjectProperty(ProjectProp::MapFileBas, u"N"_s);
+  TCompileSession session(*module, outputs);
+  session.FCommandLineFormat = u"winhelp"_s;
+  TWinHelpCompiler compiler(*module, &session);
+  compiler.Now = [] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30, 0)); };
+  ASSERT_EQ(compiler.Compile32bit(), 1) << compiler.FErrorText.toStdString();
+  module->SetProjectProperty(ProjectProp::MapFileHh, u"N"_s);
+  module->SetProjectProperty(ProjectProp::MapFileBas, u"Y"_s);
+  TWinHelpCompiler basic(*module, &session);
+  basic.Now = compiler.Now;
+  ASSERT_EQ(basic.Compile32bit(), 1);
+  for (const char* name : {"Guide.hpj", "Guide.cnt", "Guide.hh", "Guide.bas"}) {
+    SCOPED_TRACE(name);
+    const QByteArray actual = ReadAll(Out(QLatin1String(name)));
+    ASSERT_FALSE(actual.isEmpty());
+    const QString golden = QStringLiteral(ZERUZI_WINHELP_GOLDEN_DIR) + u'/' + QLatin1String(name);
+    if (qEnvironmentVariableIsSet("ZERUZI_UPDATE_GOLDEN")) {
+      QDir().mkpath(QStringLiteral(ZERUZI_WINHELP_GOLDEN_DIR));
+      QFile f(golden);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(actual);
+    }
+    EXPECT_EQ(actual, ReadAll(golden));
+  }
+  EXPECT_TRUE(ReadAll(Out(u"Guide.hpj"_s)).contains("\r\nLCID= 0x0 0x0 ;Deutsch (Deutschland)\r\n"));
 }
 
 TEST_F(WinHelpTest, LibreOfficeReadsEachWrittenFileWithItsFootnotes) {
