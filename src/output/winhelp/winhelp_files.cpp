@@ -17,6 +17,7 @@
 #include "compile/compile_session.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/winhelp/winhelp_compiler.h"
+#include "output/winhelp/winhelp_options.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/paths.h"
@@ -39,16 +40,8 @@ std::unique_ptr<zdb::TADODataSet> OpenRows(Tdm& module, const QString& sql) {
 }  // namespace
 
 QStringList WinHelpStoredTextLines(const QByteArray& stored) {
-  QString text;
-  if (stored.startsWith("\xFF\xFE")) {
-    text = QString::fromUtf16(reinterpret_cast<const char16_t*>(stored.constData() + 2), (stored.size() - 2) / 2);
-  } else if (stored.startsWith("\xEF\xBB\xBF")) {
-    text = QString::fromUtf8(stored.mid(3));
-  } else {
-    text = QString::fromUtf8(stored);
-  }
-  if (text.isEmpty() || text == QLatin1String("?")) return {};
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  QString text = WinHelpTextForBox(stored);
+  if (text.isEmpty()) return {};
   if (text.endsWith(u'\n')) text.chop(1);
   return text.split(u'\n');
 }
