@@ -114,7 +114,7 @@ TEST_F(CommandLineCompileTest, WinHelpWithoutACompilerWritesTheSourcesAndNamesTh
   ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"winhelp"_s)}, printed), 0) << printed.toStdString();
   const QString folder = QFileInfo(project).absolutePath() + u"/WinHelp/"_s;
   EXPECT_TRUE(printed.contains(u"winhelp: "_s + folder + u"Guide.hpj"_s)) << printed.toStdString();
-  EXPECT_TRUE(printed.contains(u"\"Settings\"/HCW"_s)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"(Settings/HCW = \"\")"_s)) << printed.toStdString();
   for (const char* name : {"Guide001.rtf", "GuideP002.rtf", "Guide.hpj", "Guide.cnt"}) {
     QFile file(folder + QLatin1String(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;

@@ -531,9 +531,12 @@ int TWinHelpCompiler::RunCompiler() {
   const QFileInfo info(program);
   if (program.isEmpty() || !info.isFile() || !info.isExecutable()) {
     MainLog().LogWarning(QStringLiteral("No WinHelp compiler in Settings/HCW: ") + program);
-    FNoticeText = GetUIText(QStringLiteral("IDS_2_HCW_COMPILER_MISSING"));
+    // The message names the setting and the value tried.
+    const QString tried = QStringLiteral("Settings/HCW = \"") + program + u'"';
+    FNoticeText = GetUIText(QStringLiteral("IDS_2_HCW_COMPILER_MISSING")).replace(QStringLiteral("%s"), tried);
     if (!Session || Session->FCommandLineFormat.isEmpty()) {
-      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_2_HCW_COMPILER_MISSING"), QString(), kMbOk);
+      if (Session) Session->Finished();
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_2_HCW_COMPILER_MISSING"), tried, kMbOk);
     }
     return 1;
   }

@@ -126,8 +126,7 @@ class WinHelpTest : public StoreTest {
 TEST_F(WinHelpTest, WithoutACompilerEverySourceIsWrittenAndTheSettingIsNamed) {
   const TCompileResult result = Compile();
   ASSERT_TRUE(result.ok) << result.message.toStdString();
-  EXPECT_EQ(result.message, GetUIText(u"IDS_2_HCW_COMPILER_MISSING"_s));
-  EXPECT_TRUE(result.message.contains(u"\"Settings\"/HCW"_s)) << result.message.toStdString();
+  EXPECT_EQ(result.message, GetUIText(u"IDS_2_HCW_COMPILER_MISSING"_s).replace(u"%s"_s, u"Settings/HCW = \"\""_s));
   EXPECT_EQ(result.outputFile, Out(u"Guide.hpj"_s));
   for (const char* name : {"Guide001.rtf", "GuideP002.rtf", "Guide.hpj", "Guide.cnt", "Guide.hh", "Guide.bas"}) {
     EXPECT_TRUE(QFileInfo::exists(Out(QLatin1String(name)))) << name;
@@ -269,7 +268,7 @@ TEST_F(WinHelpTest, ANonExecutableCompilerCountsAsMissing) {
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   const TCompileResult result = Compile();
   ASSERT_TRUE(result.ok);
-  EXPECT_EQ(result.message, GetUIText(u"IDS_2_HCW_COMPILER_MISSING"_s));
+  EXPECT_TRUE(result.message.contains(u"(Settings/HCW = \""_s + path + u"\")"_s)) << result.message.toStdString();
 }
 
 TEST_F(WinHelpTest, TopicFilesSplitAtTheirLimitAndPopupsContinueTheNumbering) {
