@@ -116,9 +116,24 @@ bool TWinHelpCompiler::SaveFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool TWinHelpCompiler::PrepareRun() {
+  // An icon the project names must exist, or the compiler stops on it.
+  const QString icon = Prop(ProjectProp::WinHelpIcon).trimmed();
+  if (!icon.isEmpty() && !QFileInfo(icon).isFile()) {
+    Warn(QStringLiteral("IDS_2_ICON_DOESNT_EXIST"));
+    return false;
+  }
+  // A missing help title is taken from the first window.
+  if (Prop(ProjectProp::HelpTitle).trimmed().isEmpty()) {
+    auto windows = OpenRows(dm, QStringLiteral("select Title from Windows"), QStringLiteral("dsWinHelpTitle"));
+    if (!windows->Eof()) {
+      const QString title = Field(*windows, "Title");
+      dm.SetProjectProperty(ProjectProp::HelpTitle, title);
+      dm.mw.fldHelpTitle = title;
+    }
+  }
   const QString name = Prop(ProjectProp::OutputFileName).trimmed();
   FBaseName = name.section(u'.', 0, 0);
-  if (FBaseName.isEmpty()) {
+  if (FBaseName.isEmpty() || Prop(ProjectProp::HelpTitle).trimmed().isEmpty()) {
     Warn(QStringLiteral("IDS_2_ENTER_FILENAME_TITLE"));
     return false;
   }
@@ -492,7 +507,7 @@ int TWinHelpCompiler::Compile32bit() {
   if (Session && Session->CompileTranslation && !Session->TranslationLanguage.isEmpty()) {
     // The translated WinHelp sources are not written yet; compiling the base
     // language instead would hand over the wrong help file.
-    Warn(QStringLiteral("IDS_HTMLHELP_TRANSLATION_NOT_AVAILABLE"), Session->TranslationLanguage);
+    Warn(QStringLiteral("IDS_WINHELP_TRANSLATION_NOT_AVAILABLE"), Session->TranslationLanguage);
     return 0;
   }
   try {

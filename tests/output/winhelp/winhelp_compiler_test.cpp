@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
@@ -288,6 +290,47 @@ TEST_F(WinHelpTest, AnOldHelpFileThatCannotGoStopsBeforeAnythingIsWritten) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.message, GetUIText(u"IDS_2_CLOSE_HELP_FILE_BEFORE_COMPILE"_s));
   EXPECT_FALSE(QFileInfo::exists(Out(u"Guide.hpj"_s)));
+}
+
+TEST_F(WinHelpTest, ChecksRefuseBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    std::function<void(Tdm&, TCompileSession&)> arrange;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"missing icon", [](Tdm& m, TCompileSession&) { m.SetProjectProperty(ProjectProp::WinHelpIcon, u"/nowhere/help.ico"_s); },
+       "IDS_2_ICON_DOESNT_EXIST"},
+      {"no file name", [](Tdm& m, TCompileSession&) { m.SetProjectProperty(ProjectProp::OutputFileName, QString()); },
+       "IDS_2_ENTER_FILENAME_TITLE"},
+      {"umlaut in the name", [](Tdm& m, TCompileSession&) { m.SetProjectProperty(ProjectProp::OutputFileName, u"Hilfe\u00e4"_s); },
+       "IDS_2_WINHELP_PLAIN_CHARS_IN_FILENAME"},
+      {"translation", [](Tdm&, TCompileSession& s) {
+         s.CompileTranslation = true;
+         s.TranslationLanguage = u"German"_s;
+       }, "IDS_WINHELP_TRANSLATION_NOT_AVAILABLE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+    module->SetProjectProperty(ProjectProp::WinHelpIcon, QString());
+    TCompileSession session(*module, outputs);
+    session.FCommandLineFormat = u"winhelp"_s;
+    c.arrange(*module, session);
+    TWinHelpCompiler compiler(*module, &session);
+    EXPECT_EQ(compiler.Compile32bit(), 0);
+    QString expected = GetUIText(QLatin1String(c.key));
+    expected.replace(u"%s"_s, u"German"_s);
+    EXPECT_EQ(compiler.FErrorText, expected);
+    EXPECT_FALSE(QFileInfo::exists(Out(u"Guide.hpj"_s)));
+  }
+}
+
+TEST_F(WinHelpTest, AnEmptyHelpTitleIsTakenFromTheFirstWindow) {
+  module->SetProjectProperty(ProjectProp::HelpTitle, QString());
+  ASSERT_TRUE(Compile().ok);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::HelpTitle), u"My Help"_s);
+  EXPECT_TRUE(ReadAll(Out(u"Guide.hpj"_s)).contains("\r\nTITLE=My Help\r\n"));
 }
 
 TEST(WinHelpWindowLine, FlagsAndPlacement) {
