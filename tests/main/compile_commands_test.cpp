@@ -172,6 +172,8 @@ TEST_F(CompileCommandsTest, TheWinHelpTabWritesTheSourcesAndRunsTheCompilerTheSe
       if (!tab) return int(mrCancel);
       tab->click();
       d.findChild<QLineEdit*>(u"fldHlpFileName"_s)->setText(u"Guide.hlp"_s);
+      // The tab keeps the main window's help title in a hidden field.
+      d.findChild<QLineEdit*>(u"fldHelpTitle"_s)->setText(u"The Guide"_s);
       d.findChild<QPushButton*>(u"btnOK"_s)->click();
       return d.result();
     });
