@@ -326,6 +326,23 @@ TEST_F(WinHelpTest, ChecksRefuseBeforeAnythingIsWritten) {
   }
 }
 
+TEST_F(WinHelpTest, CancelStopsThePassBeforeTheCompilerAndKeepsEarlierFiles) {
+  TCompileSession session(*module, outputs);
+  session.FCommandLineFormat = u"winhelp"_s;
+  // The author presses Cancel while the popup is processed.
+  session.OnStatus = [&](const QString& status) {
+    if (status == GetUIText(u"IDS_2_PROCESSING"_s) + u" Term"_s) session.FCancelRequested = true;
+  };
+  TWinHelpCompiler compiler(*module, &session);
+  compiler.TopicsPerFile = 1;
+  EXPECT_EQ(compiler.Compile32bit(), 0);
+  // The topic files written before the cancel stay; the popup file is not written.
+  EXPECT_TRUE(QFileInfo::exists(Out(u"Guide001.rtf"_s)));
+  EXPECT_TRUE(QFileInfo::exists(Out(u"Guide002.rtf"_s)));
+  EXPECT_FALSE(QFileInfo::exists(Out(u"GuideP003.rtf"_s)));
+  EXPECT_FALSE(QFileInfo::exists(Out(u"Guide.hpj"_s)));
+}
+
 TEST_F(WinHelpTest, AnEmptyHelpTitleIsTakenFromTheFirstWindow) {
   module->SetProjectProperty(ProjectProp::HelpTitle, QString());
   ASSERT_TRUE(Compile().ok);
