@@ -150,6 +150,8 @@ int RunCommandLineCompile(const QString& projectPath, const QString& settingsFil
         const TCompileResult result = session.Compile(word);
         if (result.ok) {
           out << word << ": " << result.outputFile << "\n";
+          // A compile that wrote its sources but could not finish them says why.
+          if (!result.message.isEmpty()) out << result.message << "\n";
         } else {
           out << word << ": FAILED: " << (result.message.isEmpty() ? QStringLiteral("the compile failed") : result.message)
               << "\n";

@@ -207,6 +207,10 @@ int RunZeruzi(int argc, char** argv) {
     window.UseOutputs(outputs);
     // The compile dialog's Options button opens what the Project menu opens.
     window.ShowOutputOptions = [&window](const QString& tabName) {
+      if (tabName == QLatin1String("WinHelp")) {
+        if (QAction* options = window.Action(QStringLiteral("mnuProjectCompilerOptions"))) options->trigger();
+        return;
+      }
       if (tabName != QLatin1String("HtmlHelp")) {
         // The other outputs' option forms are not in this version: the author is told so.
         TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_COMMAND_NOT_AVAILABLE_YET"),

@@ -14,6 +14,7 @@
 #include "output/document/document_output.h"
 #include "output/document/rv_document_pager.h"
 #include "output/htmlhelp/htmlhelp_output.h"
+#include "output/winhelp/winhelp_compiler.h"
 
 namespace zeruzi {
 
@@ -22,8 +23,9 @@ void RegisterOutputs(TOutputRegistry& outputs) {
   htmlHelp.ReferencedProjects = &ReferencedProjectsForCompile;
   RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));
   RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
-  // Not built yet, reported as not available: "winhelp", "wxwidgets",
-  // "website", "pocketpc". Their folders add their registration functions here.
+  RegisterWinHelpOutput(outputs);
+  // Not built yet, reported as not available: "wxwidgets", "website",
+  // "pocketpc". Their folders add their registration functions here.
 
   // A project compiled for the first time (the Compile command or -compile=)
   // gets its AutoLink defaults before the output runs.

@@ -6,6 +6,7 @@
 #include "mainwindow/tq_main.h"
 #include "output/htmlhelp/ui/tq_flyover_popups.h"
 #include "output/document/ui/tq_pdf.h"
+#include "output/winhelp/ui/tq_hpj.h"
 #include "settings/tq_hhp.h"
 #include "settings/tq_newproject.h"
 #include "settings/tq_settings.h"
@@ -49,6 +50,16 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
     QObject::connect(options, &QAction::triggered, &window, [&window] {
       if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
       ShowPdfOptions(*window.OwnedDm, &window);
+    });
+  }
+  if (QAction* options = window.Action(QStringLiteral("mnuProjectCompilerOptions"))) {
+    QObject::connect(options, &QAction::triggered, &window, [&window, hooks] {
+      if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
+      // After OK the project is saved and the editors take the main window's colours.
+      if (ShowWinHelpOptions(*window.OwnedDm, &window)) {
+        window.Project->btnSaveProjectClick(TSaveSender::MainWindow);
+        if (hooks.ApplyEditorBackgroundColours) hooks.ApplyEditorBackgroundColours();
+      }
     });
   }
 }

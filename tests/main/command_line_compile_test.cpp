@@ -134,6 +134,23 @@ TEST_F(CommandLineCompileTest, PdfAndWordRtfDocumentsAreMadeInContentsOrder) {
   EXPECT_LT(bytes.indexOf("Welcome to the guide."), bytes.indexOf("Then read on."));
 }
 
+// Without a WinHelp compiler the sources are still written: the run succeeds,
+// names the setting and lists the project file a compiler elsewhere takes.
+TEST_F(CommandLineCompileTest, WinHelpWithoutACompilerWritesTheSourcesAndNamesTheSetting) {
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"winhelp"_s)}, printed), 0) << printed.toStdString();
+  const QString folder = QFileInfo(project).absolutePath() + u"/WinHelp/"_s;
+  EXPECT_TRUE(printed.contains(u"winhelp: "_s + folder + u"Guide.hpj"_s)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"(Settings/HCW = \"\")"_s)) << printed.toStdString();
+  for (const char* name : {"Guide001.rtf", "GuideP002.rtf", "Guide.hpj", "Guide.cnt"}) {
+    QFile file(folder + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("[$#")) << name;
+    EXPECT_FALSE(text.contains("[$X$")) << name;
+  }
+}
+
 // A run from a script changes the project as the settings file says (the
 // output name is stored), but not the window's choices: the next start of the
 // window still opens the project the author worked on last.

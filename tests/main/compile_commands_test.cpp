@@ -7,6 +7,7 @@
 // a click on OK; the Display and error-log submenus show only what exists and
 // open it through the shell. Dialogs are answered by the strict scripted
 // responder; the shell launcher records what would have opened.
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
@@ -36,6 +37,7 @@
 #include "compile/compiled_output.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/htmlhelp/htmlhelp_output.h"
+#include "output/winhelp/winhelp_compiler.h"
 #include "platform/db/connection.h"
 #include "platform/sys/files.h"
 #include "platform/sys/shell.h"
@@ -156,6 +158,48 @@ class HideWatcher : public QObject {
  private:
   std::function<void()> FOnHide;
 };
+
+// The compile dialog's WinHelp tab: without a compiler in "Settings"/HCW the
+// sources are written and the author is told which setting names it; with one
+// the help file is reported and opened.
+TEST_F(CompileCommandsTest, TheWinHelpTabWritesTheSourcesAndRunsTheCompilerTheSettingNames) {
+  RegisterWinHelpOutput(outputs);
+  Open();
+  const auto pressOkOnWinHelp = [this] {
+    dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+      auto* tab = d.findChild<QAbstractButton*>(u"btnWinHelp"_s);
+      EXPECT_NE(tab, nullptr);
+      if (!tab) return int(mrCancel);
+      tab->click();
+      d.findChild<QLineEdit*>(u"fldHlpFileName"_s)->setText(u"Guide.hlp"_s);
+      // The tab keeps the main window's help title in a hidden field.
+      d.findChild<QLineEdit*>(u"fldHelpTitle"_s)->setText(u"The Guide"_s);
+      d.findChild<QPushButton*>(u"btnOK"_s)->click();
+      return d.result();
+    });
+  };
+  pressOkOnWinHelp();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_2_HCW_COMPILER_MISSING"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  const QString folder = tmp.path() + u"/Guide/WinHelp/"_s;
+  for (const char* name : {"Guide001.rtf", "GuideP002.rtf", "Guide.hpj", "Guide.cnt"}) {
+    EXPECT_TRUE(QFileInfo::exists(folder + QLatin1String(name))) << name;
+  }
+  EXPECT_TRUE(shell->Calls.empty());
+
+  const QString compiler = tmp.path() + u"/hcw.sh"_s;
+  QFile script(compiler);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\nprintf help > Guide.hlp\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  IniWriteString(plIni.IniFile, u"Settings"_s, u"HCW"_s, compiler);
+  pressOkOnWinHelp();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  ASSERT_EQ(shell->Calls.size(), 1u);
+  EXPECT_EQ(shell->Calls[0].target, folder + u"Guide.hlp"_s);
+}
 
 // The result message is not shown over a progress panel that still says it
 // compiles; the panel's status does not repeat its "Compiling..." title.

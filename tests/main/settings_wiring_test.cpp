@@ -119,4 +119,20 @@ TEST_F(SettingsDialog, TheProjectMenusPdfOptionsOpenTheDialogAndOkStoresIt) {
   EXPECT_EQ(window->OwnedDm->dsDoc->FieldByName(u"PDFKeywords"_s).AsString(), u"help, guide"_s);
 }
 
+TEST_F(SettingsDialog, TheWinHelpCompilerOptionsCommandOpensItsDialogAndOkIsSaved) {
+  MakeMainWindow();
+  dialogs->ExpectForm(u"TfrmHPJ"_s, [](QDialog& d) {
+    SetText(d, "fldHelpTitle", u"Wired Help"_s);
+    SetChecked(d, "xbxGenerateHhFile", true);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  QAction* command = window->Action(u"mnuProjectCompilerOptions"_s);
+  ASSERT_NE(command, nullptr);
+  EXPECT_TRUE(command->isEnabled());
+  command->trigger();
+  EXPECT_EQ(window->OwnedDm->GetProjectProperty(ProjectProp::HelpTitle), u"Wired Help"_s);
+  EXPECT_EQ(window->OwnedDm->GetProjectProperty(ProjectProp::MapFileHh), u"Y"_s);
+}
+
 }  // namespace

@@ -1,0 +1,167 @@
+// winhelp_links.cpp
+//
+// What the topic RTF writer asks of the WinHelp pass while it writes a topic
+// file: the code after each hotspot's text (jump, popup, macro, internet
+// address) and the RTF that stands for each embedded control (anchor
+// footnote, picture by reference, macro button, condition markers).
+#include <QFileInfo>
+#include <QImage>
+
+#include "app/diagnostic_log.h"
+#include "app/plini.h"
+#include "output/htmlhelp/page_controls.h"
+#include "output/winhelp/winhelp_compiler.h"
+#include "pages/tq_hot_image.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/richview.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/sys/paths.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+// Text from the project goes inside a hidden RTF group: a brace or backslash
+// there would end the group early or start a control word.
+QString RtfSafe(QString text) {
+  text.replace(u'\\', QStringLiteral("\\\\"));
+  text.replace(u'{', QStringLiteral("\\{"));
+  text.replace(u'}', QStringLiteral("\\}"));
+  return text;
+}
+
+}  // namespace
+
+QString WinHelpLinkCode(const QString& linkType, const QString& rawLinkToCS, const QString& bookmark,
+                        const QString& window, const QString& helpFile) {
+  const QString linkToCS = RtfSafe(rawLinkToCS);
+  QString mark = bookmark;
+  const qsizetype cut = mark.indexOf(QLatin1String(" ["));
+  if (cut >= 0) mark.truncate(cut);
+  QString target = rawLinkToCS + mark;
+  if (target.size() > 1 && target.startsWith(u'%')) target.remove(0, 1);
+  target = RtfSafe(target);
+  if (!window.isEmpty()) target += u'>' + RtfSafe(window);
+  if (!helpFile.isEmpty() && helpFile.contains(QLatin1String(".HLP"), Qt::CaseInsensitive)) {
+    target += u'@' + RtfSafe(helpFile);
+  }
+  if (linkType == QLatin1String("T")) return QStringLiteral("\\uldb\\v ") + target + u'}';
+  if (linkType == QLatin1String("P")) return QStringLiteral("\\ul\\v ") + target + u'}';
+  if (linkType == QLatin1String("M")) {
+    return QStringLiteral("\\v ") + (target.startsWith(u'!') ? target : u'!' + target) + u'}';
+  }
+  if (linkType == QLatin1String("I")) {
+    const QString upper = linkToCS.toUpper();
+    static const QStringList documents{QStringLiteral("doc"), QStringLiteral("xls"), QStringLiteral("txt"),
+                                       QStringLiteral("exe"), QStringLiteral("ppt"), QStringLiteral("rtf"),
+                                       QStringLiteral("com")};
+    if (upper.startsWith(QLatin1String("HTTP")) || upper.startsWith(QLatin1String("MAILTO")) ||
+        upper.startsWith(QLatin1String("WWW")) || documents.contains(linkToCS.right(3).toLower())) {
+      return QStringLiteral("\\uldb\\v !EF(\"") + linkToCS + QStringLiteral("\",\"\",5,\"\")}");
+    }
+    return QStringLiteral("\\uldb\\v ") + linkToCS + u'}';
+  }
+  return QStringLiteral(" ");
+}
+
+QString TWinHelpCompiler::LinkCode(int linkId) {
+  try {
+    FLinks->Close();
+    FLinks->Parameters().ParamByName(QStringLiteral("X")).SetValue(linkId);
+    FLinks->Open();
+    if (FLinks->Eof()) return QStringLiteral(" ");
+    const auto f = [this](const char* name) { return FLinks->FieldByName(QLatin1String(name)).AsString(); };
+    QString code = WinHelpLinkCode(f("LinkType"), f("LinkToCS"), f("Bookmark"), f("Window"), f("HelpFile"));
+    MainLog().LogMessage(QStringLiteral("  rvAllURLNeeded=") + code);
+    return code;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("rvAllURLNeeded exception: ") + QString::fromUtf8(e.what()));
+    return QStringLiteral(" ");
+  }
+}
+
+QString TWinHelpCompiler::PictureName(const rv::TRVControl& control) {
+  const QString file = ControlText(control, "ImageName");
+  const auto* image = dynamic_cast<const TtqHotImage*>(&control);
+  const QString folder = plIni.DirSharedImages;
+  QString name;
+  // Only a plain file name of the images folder is looked at.
+  const bool safe = !file.isEmpty() && !file.contains(u'/') && !file.contains(u'\\') && file != QLatin1String("..");
+  const QString path = safe ? JoinPath(folder, file) : QString();
+  if (safe && QFileInfo::exists(path)) {
+    const QString bmp = path.left(path.size() - 3) + QStringLiteral("bmp");
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    // WinHelp shows only bitmaps: JPEG, GIF and PNG pictures get a BMP beside them.
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("gif") || suffix == QLatin1String("png")) {
+      QImage picture(path);
+      if (picture.isNull() || !picture.save(bmp, "BMP")) MainLog().LogError(QStringLiteral("Could not convert ") + path);
+    }
+    const int width = int(ControlInt(control, "Width")), height = int(ControlInt(control, "Height"));
+    if (image && width > 0 && height > 0 && (width != image->ActualWidth || height != image->ActualHeight) &&
+        QFileInfo::exists(bmp)) {
+      MainLog().LogMessage(QStringLiteral("Resizing..."));
+      QImage picture(bmp);
+      if (!picture.isNull()) {
+        picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(bmp, "BMP");
+      }
+      MainLog().LogMessage(QStringLiteral("Resizing Done"));
+    }
+    name = file.left(file.size() - 3) + QStringLiteral("bmp");
+  } else {
+    name = JoinPath(JoinPath(plIni.DirTemplates, QStringLiteral("Images")), QStringLiteral("ImageNotFound.bmp"));
+  }
+  if (image && image->HotSpots().Count() > 0) name = name.left(name.size() - 3) + QStringLiteral("shg");
+  return name;
+}
+
+QString TWinHelpCompiler::ComponentRtf(const rv::TRVControl& control) {
+  const QString cls = control.ClassName();
+  if (cls == QLatin1String("TRzToolButton")) {
+    QString anchor = ControlText(control, "Hint");
+    const qsizetype cut = anchor.indexOf(QLatin1String(" ["));
+    if (cut >= 0) anchor.truncate(cut);
+    return QStringLiteral("{#{\\footnote{#} ") + ControlText(control, "Caption") + anchor + QStringLiteral("}}");
+  }
+  if (cls == QLatin1String("TorvButton")) {
+    return QStringLiteral("\\{button ") + ControlText(control, "Caption") + u',' + ControlText(control, "Macro") +
+           QStringLiteral("\\}");
+  }
+  if (cls == QLatin1String("TCondition")) {
+    const QString id = ControlText(control, "Caption");
+    if (!FConditionsNotInUse.contains(id)) return {};
+    return (ControlText(control, "Hint") == QLatin1String("IF") ? QStringLiteral("[$X$IF_CON")
+                                                                 : QStringLiteral("[$X$END_CON")) +
+           id + u']';
+  }
+  if (cls == QLatin1String("TtqHotImage")) {
+    const auto* image = dynamic_cast<const TtqHotImage*>(&control);
+    const int alignment = image ? image->WinHelpAlignment : int(ControlInt(control, "WinHelpAlignment"));
+    static const char* const kWords[] = {"bml", "bmc", "bmr"};
+    if (alignment < 0 || alignment > 2) return {};
+    const QString out = QStringLiteral("\\{") + QLatin1String(kWords[alignment]) + u' ' + PictureName(control) +
+                        QStringLiteral("\\}");
+    MainLog().LogMessage(out);
+    return out;
+  }
+  return {};
+}
+
+void TWinHelpCompiler::InstallWriterEvents(rv::TCustomRichView& view) {
+  view.OnURLNeeded = [this](rv::TCustomRichView* sender, int id, QString& url) {
+    bool isNumber = false;
+    const int linkId = sender->GetJumpTag(id).toInt(&isNumber);
+    url = isNumber ? LinkCode(linkId) : QStringLiteral(" ");
+  };
+  view.OnSaveComponentToFile = [this](rv::TCustomRichView*, const QString&, rv::TRVControl* control,
+                                      rv::TRVSaveFormat format, QString& out) {
+    if (format != rv::rvsfRTF || !control) return;
+    try {
+      out = ComponentRtf(*control);
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("rvAllSaveComponentToFile exception: ") + QString::fromUtf8(e.what()));
+    }
+  };
+}
+
+}  // namespace zeruzi
