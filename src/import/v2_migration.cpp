@@ -1,0 +1,638 @@
+// v2_migration.cpp
+//
+// The version-2 conversion: links and keywords first (on the RTF text, where
+// the hidden jump targets are still visible), then each region loaded into a
+// hidden editor where the remaining markers become pictures, hyperlinks and
+// protected variables, then stored as a page document. Every write goes
+// through the project connection inside the one transaction the entry point
+// holds, so a failure anywhere leaves the project untouched.
+#include "import/v2_migration.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <stdexcept>
+
+#include "app/diagnostic_log.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "pages/page_documents.h"
+#include "pages/page_images.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvgraphic.h"
+#include "platform/richview/rvrtfread.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/ui/modal.h"
+#include "store/property_store.h"
+#include "store/tq_dm.h"
+#include "store/v2_migration_seam.h"
+
+namespace zeruzi {
+namespace {
+
+constexpr TColor kBlue = 0xFF0000;    // Windows colour values: blue
+constexpr TColor kYellow = 0x00FFFF;  // yellow
+constexpr rv::TRVESearchOptions kForward = rv::rvseoDown | rv::rvseoMatchCase;
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+void Log(const QString& text) { MainLog().LogMessage(text); }
+
+struct TMigrateImage {
+  QString ImageName, Alignment;
+};
+
+// What the region converter needs besides the editor.
+struct TRegionContext {
+  Tdm& dm;
+  QHash<int, TMigrateImage>* images = nullptr;  // null: the table could not be read
+  QList<int>* imagesUsed = nullptr;
+  QStringList variables;
+  const TV2MigrationOptions& options;
+};
+
+void CaretToStart(rv::TCustomRichViewEdit& editor) {
+  editor.Format();
+  editor.MoveCaretToItem(0, 0);
+}
+
+// The last "\ul" control word of text that is not "\ulnone"; -1 when none.
+qsizetype LastUnderline(const QString& text) {
+  qsizetype from = text.size();
+  while (from > 0) {
+    const qsizetype at = text.lastIndexOf(QLatin1String("\\ul"), from - 1);
+    if (at < 0) return -1;
+    if (!text.mid(at, 7).startsWith(QLatin1String("\\ulnone"))) return at;
+    from = at;
+  }
+  return -1;
+}
+
+// The folder pictures of the project live in; names from version-2 rows may
+// carry a Windows folder, of which only the file name is kept.
+QString ImagePath(const QString& name) {
+  QString plain = name;
+  plain.replace(u'\\', u'/');
+  if (plain.contains(u':')) plain = plain.mid(plain.lastIndexOf(u'/') + 1);
+  if (QFileInfo(plain).isAbsolute() && QFileInfo::exists(plain)) return plain;
+  return QDir(plIni.DirSharedImages).filePath(plain);
+}
+
+// Puts a page image of the file at path in place of the selection.
+bool InsertPageImage(rv::TCustomRichViewEdit& editor, const QString& path) {
+  rv::TRVGraphic graphic;
+  if (!graphic.LoadFromFile(path)) return false;
+  if (!editor.InsertPicture(QFileInfo(path).fileName(), graphic, rv::rvvaBaseline)) return false;
+  const rv::TRVPosition at = editor.CaretPosition();
+  if (!at.Data) return false;
+  // The caret stands after the new picture, or before the item that follows it.
+  for (int itemNo : {at.ItemNo, at.ItemNo - 1}) {
+    if (itemNo >= 0 && at.Data->GetItemStyle(itemNo) < 0 && at.Data->GetItemText(itemNo) == QFileInfo(path).fileName())
+      return ReplacePictureWithPageImage(*at.Data, itemNo, path, 0, 0);
+  }
+  MainLog().LogWarning(QStringLiteral("The inserted picture was not found: ") + path);
+  return false;
+}
+
+void ConvertImageMarkers(rv::TCustomRichViewEdit& editor, TRegionContext& context, bool scrolling) {
+  Log(QStringLiteral("  Looking for images..."));
+  CaretToStart(editor);
+  while (editor.SearchText(QStringLiteral("[$TQIMAGE"), kForward)) {
+    editor.DeleteSelection();
+    const rv::TRVPosition start = editor.CaretPosition();
+    if (!editor.SearchText(QStringLiteral("]"), kForward)) break;
+    editor.DeleteSelection();
+    editor.SetCaretPosition(start, editor.CaretPosition());
+    bool parsed = false;
+    const int id = editor.GetSelText().trimmed().toInt(&parsed);
+    if (!parsed) {
+      Log(scrolling ? QStringLiteral("Could not cope with ID") : QStringLiteral("  Could not cope with ID"));
+      continue;
+    }
+    if (!context.images) {
+      editor.DeleteSelection();
+      continue;
+    }
+    const auto row = context.images->constFind(id);
+    if (row == context.images->constEnd()) continue;  // the number stays in the text
+    QString path = ImagePath(row->ImageName);
+    if (!QFileInfo::exists(path) && path.endsWith(QLatin1String("bmp"), Qt::CaseInsensitive)) {
+      const QString jpg = path.left(path.size() - 3) + QStringLiteral("jpg");
+      if (QFileInfo::exists(jpg)) path = jpg;
+    }
+    if (context.options.Status) context.options.Status(QStringLiteral("Migrating Image: ") + path);
+    if (!QFileInfo::exists(path) || !InsertPageImage(editor, path)) editor.DeleteSelection();
+    context.imagesUsed->append(id);
+  }
+}
+
+void ConvertBitmapReferences(rv::TCustomRichViewEdit& editor, const TV2MigrationOptions& options) {
+  CaretToStart(editor);
+  while (editor.SearchText(QStringLiteral("{bm"), kForward)) {
+    const rv::TRVPosition start = editor.AnchorPosition();
+    if (!editor.SearchText(QStringLiteral("}"), kForward)) break;
+    const rv::TRVPosition end = editor.CaretPosition();
+    if (end.Data != start.Data) continue;
+    editor.SetCaretPosition(start, end);
+    const QString reference = editor.GetSelText();
+    const qsizetype space = reference.indexOf(u' ');
+    if (space < 0) continue;
+    QString name = reference.mid(space + 1);
+    if (name.endsWith(u'}')) name.chop(1);
+    const QString path = ImagePath(name.trimmed());
+    if (options.Status) options.Status(QStringLiteral("Migrating Image: ") + path);
+    if (QFileInfo::exists(path) && InsertPageImage(editor, path)) continue;
+    Log(QStringLiteral("  Image will not be inserted as it was not found: ") + path);
+    editor.SetCaretPosition(end, end);
+  }
+}
+
+void ProtectVariables(rv::TCustomRichViewEdit& editor, const QStringList& variables) {
+  for (const QString& variable : variables) {
+    if (variable.isEmpty()) continue;
+    CaretToStart(editor);
+    if (!editor.SearchText(variable, kForward)) continue;
+    rv::TFontInfo style;
+    style.StyleName = QStringLiteral("Variable");
+    style.Standard = false;
+    style.FontName = QStringLiteral("Arial");
+    style.Size = 10;
+    style.Color = kBlue;
+    style.BackColor = kYellow;
+    style.Protection = rv::rvprStyleProtect | rv::rvprModifyProtect | rv::rvprConcateProtect | rv::rvprSticking;
+    editor.ApplyTextStyle(editor.Style()->AddTextStyle(style));
+  }
+}
+
+void RemoveEndMarks(rv::TCustomRichViewEdit& editor) {
+  CaretToStart(editor);
+  while (editor.SearchText(QStringLiteral("[$END]"), kForward)) editor.DeleteSelection();
+}
+
+// One region: RTF with version-2 markers in, stored page document out.
+QByteArray ConvertRegion(TRegionContext& context, const QByteArray& rtf, const QString& fromCS, bool scrolling) {
+  if (rtf.trimmed().isEmpty()) return {};
+  QStringList linkIds;
+  const QByteArray linked = MigrateLinksApril05(context.dm, rtf, fromCS, linkIds);
+  rv::TRichViewEdit editor;
+  QBuffer stream;
+  stream.setData(linked);
+  stream.open(QIODevice::ReadOnly);
+  if (!rv::LoadRTFFromStream(editor, stream)) throw std::runtime_error("the page's RTF text could not be read");
+  editor.Format();
+  MigrateLinksWeJustAdded(editor, linkIds);
+  // Buttons and control panels need the page controls of the window; their
+  // markers stay as text for the author to replace.
+  ConvertImageMarkers(editor, context, scrolling);
+  ConvertBitmapReferences(editor, context.options);
+  ProtectVariables(editor, context.variables);
+  RemoveEndMarks(editor);
+  editor.Format();
+  QByteArray container;
+  if (!StorePageDocument(editor, container)) throw std::runtime_error("a converted page could not be stored");
+  return container;
+}
+
+QByteArray PageStoreFromLines(const QByteArray& oldProperties, bool editableHeading) {
+  const QStringList lines = TPropertyStore::ParseStoredBytes(oldProperties);
+  TPropertyStore store;
+  QStringList items;
+  for (int i = 0; i < 101; ++i) items << QString();
+  store.SetItems(items);
+  for (int i = 0; i <= 4; ++i) store.SetItem(i, QStringLiteral("N"));
+  if (lines.size() >= 8) {
+    for (int i = 5; i <= 7; ++i) store.SetItem(i, lines.at(i));
+    if (editableHeading) store.SetItem(22, QStringLiteral("Yes"));
+  }
+  return store.ToStoredBytes();
+}
+
+QStringList ProjectStoreFromLines(const QByteArray& oldProperties) {
+  const QStringList lines = TPropertyStore::ParseStoredBytes(oldProperties);
+  const auto line = [&](int i) { return lines.value(i); };
+  TPropertyStore store;
+  QStringList items;
+  for (int i = 0; i < 201; ++i) items << QString();
+  store.SetItems(items);
+  const QList<std::pair<int, QString>> values = {
+      {0, QStringLiteral("Yes")}, {1, QStringLiteral("No")}, {2, QStringLiteral("Yes")}, {3, QStringLiteral("Yes")},
+      {4, QStringLiteral("N")},   {7, line(7)},              {8, line(8)},              {11, QStringLiteral("N")},
+      {24, QStringLiteral("N")},  {26, line(26)},            {27, line(27)},            {30, QStringLiteral("Y")},
+      {34, QStringLiteral("Y")},  {47, line(7)},             {49, QStringLiteral("index.html")},
+      {48, QStringLiteral("Print")}, {50, QStringLiteral("N")}, {51, QStringLiteral("Y")}, {52, QStringLiteral("Y")},
+      {58, QStringLiteral("Y")},  {29, QStringLiteral("16777215")}, {28, QStringLiteral("16777215")}};
+  for (const auto& [index, text] : values) store.SetItem(index, text);
+  return store.Items();
+}
+
+// A variable's version-2 replacement text becomes a document (bare, not in a container).
+QByteArray VariableDocument(const QByteArray& text) {
+  rv::TRichViewEdit editor;
+  QBuffer in;
+  in.setData(text);
+  in.open(QIODevice::ReadOnly);
+  editor.LoadTextFromStream(in, 0, 0, false, -1);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  if (!editor.SaveRVFToStream(out)) throw std::runtime_error("a variable could not be stored");
+  return out.data();
+}
+
+struct TPageRow {
+  int ID = 0;
+  QString Title, PageType, ContextString, SearchKeys;
+  QByteArray Rtf, RtfNonscroll, Properties;
+};
+
+QList<TPageRow> ReadPages(Tdm& dm, bool topics) {
+  zdb::TADOQuery q(nullptr, QStringLiteral("qMigratePages"));
+  q.SetConnection(dm.db);
+  q.SetCommandText(topics ? QStringLiteral("select ID, Title, PageType, ContextString, SearchKeys, Rtf, RtfNonscroll, "
+                                           "Properties from Topics order by ParentID, Sequence")
+                          : QStringLiteral("select ID, Title, PageType, ContextString, SearchKeys, Rtf, Rtf, "
+                                           "Properties from Popups order by Title"));
+  q.Open();
+  QList<TPageRow> rows;
+  for (q.First(); !q.Eof(); q.Next()) {
+    TPageRow row;
+    row.ID = q.Fields(0).AsInteger();
+    row.Title = q.Fields(1).AsString();
+    row.PageType = q.Fields(2).AsString();
+    row.ContextString = q.Fields(3).AsString();
+    row.SearchKeys = q.Fields(4).AsString();
+    row.Rtf = q.Fields(5).AsBytes();
+    row.RtfNonscroll = topics ? q.Fields(6).AsBytes() : QByteArray();
+    row.Properties = q.Fields(7).AsBytes();
+    rows << row;
+  }
+  return rows;
+}
+
+QHash<int, TMigrateImage>* ReadMigrateImages(Tdm& dm, QHash<int, TMigrateImage>& images) {
+  try {
+    zdb::TADOQuery q(nullptr, QStringLiteral("qMigrateImages"));
+    q.SetConnection(dm.db);
+    q.SetCommandText(QStringLiteral("select ID, ImageName, Alignment from MigrateImages"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      images.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsString(), q.Fields(2).AsString()});
+    return &images;
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("Open MigrateImages exception: ") + What(e));
+    return nullptr;
+  }
+}
+
+QStringList ReadColumn(Tdm& dm, const QString& sql) {
+  zdb::TADOQuery q(nullptr, QStringLiteral("qMigrateList"));
+  q.SetConnection(dm.db);
+  q.SetCommandText(sql);
+  q.Open();
+  QStringList values;
+  for (q.First(); !q.Eof(); q.Next()) values << q.Fields(0).AsString();
+  return values;
+}
+
+// A free name beside path for the copy taken before the conversion.
+QString BackupName(const QString& path) {
+  const QFileInfo info(path);
+  const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(" (version 2)");
+  QString name = stem + u'.' + info.suffix();
+  for (int n = 2; QFileInfo::exists(name); ++n) name = stem + QStringLiteral(" %1.").arg(n) + info.suffix();
+  return name;
+}
+
+void ConvertEverything(Tdm& dm, const TV2MigrationOptions& options) {
+  Log(QStringLiteral("-----------------"));
+  Log(QStringLiteral("MigrateDataFromV2"));
+  Log(QStringLiteral("-----------------"));
+  if (options.Status) options.Status(QStringLiteral("Migrating v2 Project..."));
+  zdb::TADOQuery project(nullptr, QStringLiteral("qMigrateProject"));
+  project.SetConnection(dm.db);
+  project.SetCommandText(QStringLiteral("select Properties from Project"));
+  project.Open();
+  const QByteArray oldProperties = project.IsEmpty() ? QByteArray() : project.Fields(0).AsBytes();
+  project.Close();
+  if (!options.ImportingWinHelp) {
+    TPropertyStore store;
+    store.SetItems(ProjectStoreFromLines(oldProperties));
+    dm.db->Execute(QStringLiteral("UPDATE Project SET Properties = ?"), {store.ToStoredBytes()});
+  }
+
+  QHash<int, TMigrateImage> imageRows;
+  QList<int> imagesUsed;
+  TRegionContext context{dm, ReadMigrateImages(dm, imageRows), &imagesUsed,
+                         ReadColumn(dm, QStringLiteral("select Variable from Variables")), options};
+
+  Log(QStringLiteral("Processing Topics"));
+  const QList<TPageRow> topics = ReadPages(dm, true);
+  for (int n = 0; n < topics.size(); ++n) {
+    const TPageRow& page = topics.at(n);
+    Log(QStringLiteral("  TOPIC: ") + page.Title + QStringLiteral(" [") + page.PageType + QStringLiteral("]"));
+    Log(QStringLiteral("  %1 of %2").arg(n + 1).arg(topics.size()));
+    if (options.Status) options.Status(QStringLiteral("Migrating ") + page.Title);
+    if (page.PageType == u"T" || !page.ContextString.isEmpty()) {
+      const QByteArray rv = ConvertRegion(context, page.Rtf, page.ContextString, true);
+      const QByteArray rvNonscroll = ConvertRegion(context, page.RtfNonscroll, page.ContextString, false);
+      dm.db->Execute(QStringLiteral("UPDATE Topics SET RV = ?, RVNonscroll = ?, Rtf = NULL, RtfNonscroll = NULL "
+                                    "WHERE ID = ?"),
+                     {rv, rvNonscroll, page.ID});
+    } else {
+      Log(QStringLiteral(" boProcessRtfThisPage=False"));
+    }
+    const bool editableHeading = page.PageType == u"H" && !page.ContextString.isEmpty();
+    dm.db->Execute(QStringLiteral("UPDATE Topics SET Properties = ?, Revised = ? WHERE ID = ?"),
+                   {PageStoreFromLines(page.Properties, editableHeading), false, page.ID});
+    MigrateIndex(dm, page.SearchKeys, page.ContextString, page.Title);
+    if (options.PageDone) options.PageDone(page.Title);
+  }
+  Log(QStringLiteral("TOPICS COMPLETED"));
+
+  const QList<TPageRow> popups = ReadPages(dm, false);
+  for (int n = 0; n < popups.size(); ++n) {
+    const TPageRow& page = popups.at(n);
+    Log(QStringLiteral("POPUP: ") + page.Title + QStringLiteral(" %1 of %2").arg(n + 1).arg(popups.size()));
+    if (options.Status) options.Status(QStringLiteral("Migrating Popup: ") + page.Title);
+    const QByteArray rv = ConvertRegion(context, page.Rtf, page.ContextString, false);
+    dm.db->Execute(QStringLiteral("UPDATE Popups SET RV = ?, Rtf = NULL, Properties = ? WHERE ID = ?"),
+                   {rv, PageStoreFromLines(page.Properties, false), page.ID});
+    if (options.PageDone) options.PageDone(page.Title);
+  }
+
+  for (int id : std::as_const(imagesUsed)) dm.db->Execute(QStringLiteral("DELETE FROM MigrateImages WHERE ID = ?"), {id});
+
+  Log(QStringLiteral("Refreshing dsV"));
+  zdb::TADOQuery variables(nullptr, QStringLiteral("qMigrateVariables"));
+  variables.SetConnection(dm.db);
+  variables.SetCommandText(QStringLiteral("select ID, Variable, ReplaceWith from Variables"));
+  variables.Open();
+  QList<std::pair<int, QByteArray>> replacements;
+  for (variables.First(); !variables.Eof(); variables.Next()) {
+    if (options.Status) options.Status(QStringLiteral("Migrating Variables: ") + variables.Fields(1).AsString());
+    replacements.append({variables.Fields(0).AsInteger(), VariableDocument(variables.Fields(2).AsBytes())});
+  }
+  variables.Close();
+  for (const auto& [id, document] : replacements)
+    dm.db->Execute(QStringLiteral("UPDATE Variables SET ReplaceWith = ? WHERE ID = ?"), {document, id});
+
+  // Window names ride in link targets as "target>window" in older projects.
+  const QList<std::pair<int, QString>> windowed = [&] {
+    QList<std::pair<int, QString>> rows;
+    zdb::TADOQuery q(nullptr, QStringLiteral("qMigrateWindows"));
+    q.SetConnection(dm.db);
+    q.SetCommandText(QStringLiteral("select LinkID, LinkToCS from Links"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      if (q.Fields(1).AsString().contains(u'>')) rows.append({q.Fields(0).AsInteger(), q.Fields(1).AsString()});
+    return rows;
+  }();
+  for (const auto& [id, target] : windowed) {
+    const qsizetype at = target.indexOf(u'>');
+    dm.db->Execute(QStringLiteral("UPDATE Links SET LinkToCS = ?, Window = ? WHERE LinkID = ?"),
+                   {target.left(at), target.mid(at + 1), id});
+  }
+  // Last, so that a failure anywhere above leaves the mark for the next opening.
+  dm.db->Execute(QStringLiteral("UPDATE Project SET Language = ?"), {QString()});
+}
+
+void Reopen(zdb::TDataSet* dataSet) {
+  if (!dataSet || !dataSet->Active()) return;
+  dataSet->Close();
+  dataSet->Open();
+}
+
+}  // namespace
+
+QByteArray MigrateLinksApril05(Tdm& dm, const QByteArray& rtf, const QString& fromCS, QStringList& linkIds) {
+  QString text = QString::fromLatin1(rtf);
+  if (!text.contains(QLatin1String("\\v ")) && !text.contains(QLatin1String("\\v\\"))) {
+    Log(QStringLiteral("No jumps on this page"));
+    return rtf;
+  }
+  struct TPass {
+    QStringList patterns;
+    int number;
+  };
+  const QList<TPass> passes = {
+      {{QStringLiteral("\\v !"), QStringLiteral("\\v %!"), QStringLiteral("\\v *")}, 1},
+      {{QStringLiteral("\\uldb\\v "), QStringLiteral("\\v\\uldb "), QStringLiteral("{\\v *")}, 2},
+      {{QStringLiteral("\\ul\\v "), QStringLiteral("{\\v\\"), QStringLiteral("{\\v ")}, 3}};
+  for (const TPass& pass : passes) {
+    for (int guard = 0; guard < 100000; ++guard) {
+      qsizetype pos = -1;
+      QString pattern;
+      for (const QString& candidate : pass.patterns) {
+        pos = text.indexOf(candidate);
+        if (pos >= 0) {
+          pattern = candidate;
+          break;
+        }
+      }
+      if (pos < 0) break;
+      // The hidden text runs to the next control word or group end.
+      const qsizetype from = pos + pattern.size();
+      const qsizetype limit = std::min<qsizetype>(text.size(), from + 201);
+      qsizetype end = from;
+      while (end < limit && text.at(end) != u'\\' && text.at(end) != u'}') ++end;
+      qsizetype hiddenStart = pos, hiddenEnd = end;
+      if (end < text.size() && text.at(end) == u'}' && pos > 0 && text.at(pos - 1) == u'{') {
+        hiddenStart = pos - 1;
+        hiddenEnd = end + 1;
+      }
+      if (pattern.startsWith(u'{') && end < text.size() && text.at(end) == u'}') hiddenEnd = end + 1;
+      // The target keeps the macro's "!" and the "*" rule below decides on the star.
+      QString target = text.mid(from, end - from);
+      if (pass.number == 1) target = pattern.mid(3) + target;
+      if (pattern.endsWith(u'*') && pass.number != 1) target.prepend(u'*');
+      target = target.trimmed();
+      Log(QStringLiteral("ContextString=") + target);
+      QString window;
+      if (pass.number == 2 && target.startsWith(u'*') && target.size() > 1) target.remove(0, 1);
+      if (const qsizetype at = target.indexOf(u'>'); at >= 0) {
+        window = target.mid(at + 1);
+        target = target.left(at);
+      }
+      if (target.startsWith(u'%')) target.remove(0, 1);
+      const QString before = text.left(hiddenStart);
+      const QString after = text.mid(hiddenEnd);
+      QString type = pass.number == 1 ? QStringLiteral("M") : QStringLiteral("T");
+      qsizetype start = -1;
+      if (pass.number < 3) {
+        start = before.lastIndexOf(QLatin1String("\\uldb "));
+        if (pass.number == 2) {
+          const QString upper = target.toUpper();
+          if (upper.contains(QLatin1String("HTTP:")) || upper.contains(QLatin1String("WWW.")) ||
+              upper.contains(QLatin1String("MAILTO")))
+            type = QStringLiteral("I");
+        }
+      } else {
+        const qsizetype ul = LastUnderline(before);
+        const qsizetype uldb = before.lastIndexOf(QLatin1String("\\uldb"));
+        if (ul < 0 || ul == uldb || uldb > ul) {
+          start = uldb;
+        } else {
+          type = QStringLiteral("P");
+          start = ul;
+        }
+        window.clear();
+      }
+      if (start < 0) start = before.size();  // no hotspot text: an empty link
+      if (start > 0 && before.at(start - 1) == u'{') --start;
+      QString linkText = before.mid(start);
+      for (const char* code : {"\\ulnone ", "\\ulnone", "\\uldb ", "\\uldb", "\\ul ", "\\ul"})
+        linkText.remove(QLatin1String(code));
+      const int id = dm.GetNewLinkID(fromCS, target, type, {}, window, {}, {}, QStringLiteral("250"));
+      if (id == 0) throw std::runtime_error("a link row could not be written");
+      linkIds << QString::number(id);
+      const QString marker = QStringLiteral("[$LINK%1]").arg(id);
+      QString rebuilt = before.left(start);
+      if (linkText.startsWith(QLatin1String("{ "))) rebuilt += u' ' + marker + u'{' + linkText.mid(2);
+      else rebuilt += marker + linkText;
+      text = rebuilt + QStringLiteral("[$END]") + after;
+    }
+  }
+  return text.toLatin1();
+}
+
+void MigrateLinksWeJustAdded(rv::TCustomRichViewEdit& editor, const QStringList& linkIds) {
+  try {
+    for (const QString& id : linkIds) {
+      CaretToStart(editor);
+      if (!editor.SearchText(QStringLiteral("[$LINK") + id + u']', kForward)) continue;
+      editor.DeleteSelection();
+      const rv::TRVPosition start = editor.CaretPosition();
+      if (!editor.SearchText(QStringLiteral("[$END]"), kForward)) continue;
+      editor.DeleteSelection();
+      const rv::TRVPosition end = editor.CaretPosition();
+      if (end == start || end.Data != start.Data) continue;
+      editor.SetCaretPosition(start, end);
+      rv::TFontInfo style = editor.Style()->TextStyles.value(editor.CurTextStyleNo());
+      style.Standard = false;
+      style.Color = kBlue;
+      style.HoverColor = kBlue;
+      style.Style |= rv::fsUnderline;
+      style.Jump = true;
+      editor.ApplyTextStyle(editor.Style()->AddTextStyle(style));
+      int startItem = 0, startOffs = 0, endItem = 0, endOffs = 0;
+      editor.GetSelectionBounds(startItem, startOffs, endItem, endOffs, true);
+      for (int item = startItem; item <= endItem && item < start.Data->ItemCount(); ++item)
+        if (start.Data->GetItem(item)->IsText()) start.Data->SetItemTag(item, id);
+    }
+    editor.Format();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MigrateLinksWeJustAdded exception: ") + What(e));
+    throw;
+  }
+}
+
+void MigrateIndex(Tdm& dm, const QString& keys, const QString& contextString, const QString& title) {
+  QStringList entries;
+  for (const QString& piece : keys.split(u';')) {
+    QString entry = piece;
+    while (entry.startsWith(u' ')) entry.remove(0, 1);
+    if (!entry.isEmpty()) entries << entry;
+  }
+  const auto keywordId = [&](const QString& keyword) {
+    zdb::TADOQuery q(nullptr, QStringLiteral("qMigrateKey"));
+    q.SetConnection(dm.db);
+    q.SetCommandText(QStringLiteral("select ID from Keys where Keyword=:K"));
+    q.Parameters().ParamByName(QStringLiteral("K")).SetValue(keyword);
+    q.Open();
+    return q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
+  };
+  const auto addTopic = [&](const QString& keyword) {
+    try {
+      dm.db->Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
+                     {keyword, contextString, title});
+    } catch (const std::exception& e) {
+      Log(QStringLiteral("KeysTopics row not added: ") + What(e));  // already filed
+    }
+  };
+  for (QString entry : std::as_const(entries)) {
+    if (const qsizetype colon = entry.indexOf(u':'); colon >= 0) {
+      const QString master = entry.left(colon);
+      const QString sub = entry.mid(colon + 1);
+      if (keywordId(master) == 0) {
+        dm.db->Execute(QStringLiteral("INSERT INTO Keys (ParentID, Keyword) VALUES (0, ?)"), {master});
+        Log(QStringLiteral("Added new Master Keyword: ") + master);
+      }
+      if (!sub.isEmpty()) {
+        dm.db->Execute(QStringLiteral("INSERT INTO Keys (ParentID, Keyword) VALUES (?, ?)"), {keywordId(master), sub});
+        Log(QStringLiteral("Added new Sub-Keyword: ") + sub);
+        addTopic(sub);
+      }
+      entry = master;
+    } else if (keywordId(entry) == 0) {
+      dm.db->Execute(QStringLiteral("INSERT INTO Keys (ParentID, Keyword) VALUES (0, ?)"), {entry});
+      Log(QStringLiteral("Added new Keyword: ") + entry);
+    }
+    addTopic(entry);
+  }
+}
+
+bool MigrateDataFromV2(Tdm& dm, const TV2MigrationOptions& options, QString* backupPath) {
+  Log(QStringLiteral("BEGIN MigrateDataFromV2"));
+  const bool withTranslations = dm.dbTr && dm.dbTr->Connected() && dm.dbTr != dm.db;
+  try {
+    // A copy of the project as it was, taken while it is open.
+    const QString backup = BackupName(dm.db->DatabasePath());
+    zdb::BackupTo(*dm.db, backup);
+    if (withTranslations) zdb::BackupTo(*dm.dbTr, BackupName(dm.dbTr->DatabasePath()));
+    if (backupPath) *backupPath = backup;
+    Log(QStringLiteral("Copy of the version-2 project kept as ") + backup);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MigrateDataFromV2: no copy could be taken, nothing converted: ") + What(e));
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_MIGRATION_FAILED"),
+                         QStringLiteral("IDS_PROJECT"), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  dm.db->BeginTrans();
+  if (withTranslations) dm.dbTr->BeginTrans();
+  try {
+    ConvertEverything(dm, options);
+    if (withTranslations) dm.dbTr->CommitTrans();
+    dm.db->CommitTrans();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MigrateDataFromV2 exception: ") + What(e));
+    try {
+      if (withTranslations && dm.dbTr->InTransaction()) dm.dbTr->RollbackTrans();
+      if (dm.db->InTransaction()) dm.db->RollbackTrans();
+    } catch (const std::exception& again) {
+      MainLog().LogError(QStringLiteral("MigrateDataFromV2 rollback exception: ") + What(again));
+    }
+    for (zdb::TDataSet* dataSet : std::initializer_list<zdb::TDataSet*>{dm.dsLinks, dm.dsK, dm.dsKT}) Reopen(dataSet);
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_MIGRATION_FAILED"),
+                         QStringLiteral("IDS_PROJECT"), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  // The opening read the old rows and store; show the converted ones.
+  try {
+    zdb::TADOQuery project(nullptr, QStringLiteral("qMigrateProject"));
+    project.SetConnection(dm.db);
+    project.SetCommandText(QStringLiteral("select Properties from Project"));
+    project.Open();
+    if (!project.IsEmpty()) LoadStoreFromField(dm.rvProperties, project.Fields(0));
+    for (zdb::TDataSet* dataSet : std::initializer_list<zdb::TDataSet*>{dm.ds, dm.dsT, dm.dsTGeneric, dm.dsP, dm.dsPGeneric,
+                                                                 dm.dsK, dm.dsKT, dm.dsLinks, dm.dsV})
+      Reopen(dataSet);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MigrateDataFromV2 refresh exception: ") + What(e));
+  }
+  if (options.Status) options.Status(QString());
+  Log(QStringLiteral("END MigrateDataFromV2"));
+  if (!options.ImportingWinHelp)
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_MIGRATION_OK"),
+                         QStringLiteral("IDS_PROJECT"), MB_OK | MB_ICONINFORMATION);
+  return true;
+}
+
+void InstallV2MigrationRoutine() {
+  InstallV2Migration([](Tdm& dm) { return MigrateDataFromV2(dm); });
+}
+
+}  // namespace zeruzi
