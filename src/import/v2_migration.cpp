@@ -10,6 +10,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHash>
 
@@ -23,6 +25,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvprops.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvgraphic.h"
 #include "platform/richview/rvrtfread.h"
@@ -46,12 +50,19 @@ struct TMigrateImage {
   QString ImageName, Alignment;
 };
 
+struct TMigrateObject {
+  int ID = 0;
+  QString ObjectType, Caption, Macro;
+  QStringList Lines;
+};
+
 // What the region converter needs besides the editor.
 struct TRegionContext {
   Tdm& dm;
   QHash<int, TMigrateImage>* images = nullptr;  // null: the table could not be read
   QList<int>* imagesUsed = nullptr;
   QStringList variables;
+  QList<TMigrateObject> objects;
   const TV2MigrationOptions& options;
 };
 
@@ -168,6 +179,104 @@ void ProtectVariables(rv::TCustomRichViewEdit& editor, const QStringList& variab
   }
 }
 
+// The stored control classes are registered by the program at start-up; a
+// run without them keeps the control's properties under its class name, so
+// the page still loads and saves it unchanged.
+bool InsertStoredControl(rv::TCustomRichViewEdit& editor, const QString& className, rv::TStoredProperties props) {
+  auto control = rv::CreateStoredControl(className, props);
+  if (!control) return false;
+  return editor.InsertControl(className, std::move(control), rv::rvvaBaseline);
+}
+
+// Quotes around a whole caption or macro go; quotes inside a macro are its
+// string arguments and stay.
+QString Unquoted(QString text) {
+  text = text.trimmed();
+  if (text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') && text.back() == text.front())
+    text = text.mid(1, text.size() - 2).trimmed();
+  return text;
+}
+
+void InsertButton(rv::TCustomRichViewEdit& editor, const QString& caption, const QString& macro) {
+  const int width = QFontMetrics(QFont(QStringLiteral("Arial"), 10)).horizontalAdvance(caption) + 20;
+  rv::TStoredProperties props;
+  props.push_back({QStringLiteral("Width"), rv::TStoredValue::FromInt(width)});
+  props.push_back({QStringLiteral("Height"), rv::TStoredValue::FromInt(20)});
+  props.push_back({QStringLiteral("Caption"), rv::TStoredValue::FromString(caption)});
+  props.push_back({QStringLiteral("Macro"), rv::TStoredValue::FromString(macro)});
+  if (!InsertStoredControl(editor, QStringLiteral("TorvButton"), props))
+    MainLog().LogError(QStringLiteral("InsertButtonInCode exception: the button could not be inserted"));
+}
+
+void ConvertButtons(rv::TCustomRichViewEdit& editor) {
+  CaretToStart(editor);
+  while (editor.SearchText(QStringLiteral("{button"), kForward)) {
+    editor.DeleteSelection();
+    const rv::TRVPosition start = editor.CaretPosition();
+    if (!editor.SearchText(QStringLiteral("}"), kForward)) break;
+    editor.DeleteSelection();
+    editor.SetCaretPosition(start, editor.CaretPosition());
+    const QString text = editor.GetSelText();
+    editor.DeleteSelection();
+    const qsizetype comma = text.indexOf(u',');
+    if (comma < 0) continue;
+    InsertButton(editor, Unquoted(text.left(comma)), Unquoted(text.mid(comma + 1)));
+  }
+}
+
+// An object of MigrateObjects: a macro button, or an HTML Help control panel
+// coloured by its kind.
+void InsertObject(rv::TCustomRichViewEdit& editor, const TMigrateObject& object) {
+  if (object.ObjectType == u"Button") {
+    InsertButton(editor, object.Caption, object.Macro);
+    return;
+  }
+  struct TLook {
+    const char* type;
+    const char* caption;
+    int width;
+    TColor color, fontColor;
+  };
+  static const TLook looks[] = {
+      {"TAG", "<TAG>", 42, 0x00FFFF, rv::clNone},
+      {"ShortCut", "ShortCut", 60, 0x0000FF, 0xFFFFFF},
+      {"Related Topics", "Related Topics", 100, 0x008000, 0x00FF00},
+      {"CloseWindow", "Close", 48, 0xC0C0C0, 0xFF0000},
+      {"ALinkSearch", "ALink Search", 100, 0x008080, 0x00FFFF},
+      {"Splash", "Splash Screen", 100, 0xFFFF00, 0x800000},
+  };
+  QString caption = object.ObjectType;
+  int width = 100;
+  TColor color = rv::clBtnFace, fontColor = rv::clNone;
+  for (const TLook& look : looks) {
+    if (object.ObjectType != QLatin1String(look.type)) continue;
+    caption = QString::fromLatin1(look.caption);
+    width = look.width;
+    color = look.color;
+    fontColor = look.fontColor;
+  }
+  rv::TStoredProperties props;
+  props.push_back({QStringLiteral("Width"), rv::TStoredValue::FromInt(width)});
+  props.push_back({QStringLiteral("Height"), rv::TStoredValue::FromInt(18)});
+  props.push_back({QStringLiteral("Caption"), rv::TStoredValue::FromString(caption)});
+  props.push_back({QStringLiteral("Color"), rv::TStoredValue::FromInt(qint64(color))});
+  if (fontColor != rv::clNone) props.push_back({QStringLiteral("Font.Color"), rv::TStoredValue::FromInt(qint64(fontColor))});
+  props.push_back({QStringLiteral("Macro"), rv::TStoredValue::FromString(object.Macro)});
+  props.push_back({QStringLiteral("HHType"), rv::TStoredValue::FromString(object.ObjectType)});
+  if (!object.Lines.isEmpty()) props.push_back({QStringLiteral("Lines.Strings"), rv::TStoredValue::FromStringList(object.Lines)});
+  if (!InsertStoredControl(editor, QStringLiteral("TorvButtonPanel"), props))
+    MainLog().LogError(QStringLiteral("InsertObjectInCode exception: the control could not be inserted"));
+}
+
+void ConvertObjects(rv::TCustomRichViewEdit& editor, const QList<TMigrateObject>& objects) {
+  for (const TMigrateObject& object : objects) {
+    CaretToStart(editor);
+    if (editor.SearchText(QStringLiteral("[$TQOBJECT%1]").arg(object.ID), kForward) ||
+        editor.SearchText(QStringLiteral("[$TQOBJECT %1]").arg(object.ID), kForward))
+      InsertObject(editor, object);
+  }
+}
+
 void RemoveEndMarks(rv::TCustomRichViewEdit& editor) {
   CaretToStart(editor);
   while (editor.SearchText(QStringLiteral("[$END]"), kForward)) editor.DeleteSelection();
@@ -185,10 +294,11 @@ QByteArray ConvertRegion(TRegionContext& context, const QByteArray& rtf, const Q
   if (!rv::LoadRTFFromStream(editor, stream)) throw std::runtime_error("the page's RTF text could not be read");
   editor.Format();
   MigrateLinksWeJustAdded(editor, linkIds);
-  // Buttons and control panels need the page controls of the window; their
-  // markers stay as text for the author to replace.
+  // WinHelp buttons belong to the scrolling region of a topic only.
+  if (scrolling) ConvertButtons(editor);
   ConvertImageMarkers(editor, context, scrolling);
   ConvertBitmapReferences(editor, context.options);
+  ConvertObjects(editor, context.objects);
   ProtectVariables(editor, context.variables);
   RemoveEndMarks(editor);
   editor.Format();
@@ -288,6 +398,25 @@ QHash<int, TMigrateImage>* ReadMigrateImages(Tdm& dm, QHash<int, TMigrateImage>&
   }
 }
 
+QList<TMigrateObject> ReadMigrateObjects(Tdm& dm) {
+  QList<TMigrateObject> objects;
+  try {
+    zdb::TADOQuery q(nullptr, QStringLiteral("qMigrateObjects"));
+    q.SetConnection(dm.db);
+    q.SetCommandText(QStringLiteral("select ID, ObjectType, Caption, Macro, Lines from MigrateObjects"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      QString lines = q.Fields(4).AsString();
+      lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+      objects.append({q.Fields(0).AsInteger(), q.Fields(1).AsString(), q.Fields(2).AsString(), q.Fields(3).AsString(),
+                      lines.isEmpty() ? QStringList() : lines.split(u'\n')});
+    }
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("Open MigrateObjects exception: ") + What(e));
+  }
+  return objects;
+}
+
 QStringList ReadColumn(Tdm& dm, const QString& sql) {
   zdb::TADOQuery q(nullptr, QStringLiteral("qMigrateList"));
   q.SetConnection(dm.db);
@@ -327,7 +456,8 @@ void ConvertEverything(Tdm& dm, const TV2MigrationOptions& options) {
   QHash<int, TMigrateImage> imageRows;
   QList<int> imagesUsed;
   TRegionContext context{dm, ReadMigrateImages(dm, imageRows), &imagesUsed,
-                         ReadColumn(dm, QStringLiteral("select Variable from Variables")), options};
+                         ReadColumn(dm, QStringLiteral("select Variable from Variables")), ReadMigrateObjects(dm),
+                         options};
 
   Log(QStringLiteral("Processing Topics"));
   const QList<TPageRow> topics = ReadPages(dm, true);

@@ -18,7 +18,9 @@
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvitem.h"
+#include "platform/richview/rvprops.h"
 #include "platform/richview/rvstyle.h"
 #include "store/property_store.h"
 #include "store/v2_migration_seam.h"
@@ -31,7 +33,7 @@ using namespace Qt::StringLiterals;
 const char* const kTopicRtf =
     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 See {\\uldb Other page}{\\v Other_Page} and "
     "{\\ul Glossary}{\\v Gloss} and {\\uldb Run}{\\v !ExecFile(x)} and {\\uldb Site}{\\uldb\\v http://example.com} "
-    "and {\\uldb Big}{\\uldb\\v Big>wide}. Pic [$TQIMAGE 1] and \\{bmc pic.bmp\\} for MyVar here.\\par}";
+    "and {\\uldb Big}{\\uldb\\v Big>wide}. Pic [$TQIMAGE 1] and \\{bmc pic.bmp\\} for MyVar here. \\{button \"Next\", JumpId(\"next\")\\} [$TQOBJECT2]\\par}";
 
 class V2Migration : public StoreTest {
  protected:
@@ -72,6 +74,8 @@ class V2Migration : public StoreTest {
     db.Execute(u"INSERT INTO Popups (Title, ContextString, Rtf) VALUES ('Gloss', 'Gloss', ?)"_s,
                {QByteArray("{\\rtf1\\ansi A word {\\uldb back}{\\v First}.\\par}")});
     db.Execute(u"INSERT INTO Variables (Variable, ReplaceWith) VALUES ('MyVar', ?)"_s, {QByteArray("Acme Ltd")});
+    db.Execute(u"INSERT INTO MigrateObjects (ID, ObjectType, Caption, Macro, Lines) "
+               "VALUES (2, 'Related Topics', 'See also', '', 'First\r\nOther_Page')"_s);
     db.Execute(u"INSERT INTO MigrateImages (ID, ImageName, Alignment) VALUES (1, 'C:\\old\\pic1.bmp', 'bmc')"_s);
     db.Close();
     return path;
@@ -128,21 +132,27 @@ TEST_F(V2Migration, OpeningConvertsPagesLinksPicturesVariablesAndTheIndex) {
   EXPECT_FALSE(text.contains(u"[$"_s)) << text.toStdString();
   EXPECT_FALSE(text.contains(u"bmc"_s)) << text.toStdString();
   EXPECT_TRUE(text.contains(u"See Other page and Glossary and Run"_s)) << text.toStdString();
-  QStringList linkTexts;
-  int pictures = 0;
+  QStringList linkTexts, controls;
   bool variableProtected = false;
   for (int i = 0; i < data.ItemCount(); ++i) {
     const int style = data.GetItemStyle(i);
-    if (style < 0) {
-      ++pictures;
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i))) {
+      const rv::TStoredProperties props = rv::StoredPropertiesOf(*item->Control);
+      QStringList values;
+      for (const auto& [name, value] : props)
+        if (name == u"Caption"_s || name == u"Macro"_s || name == u"HHType"_s || name == u"ImageName"_s)
+          values << value.String;
+      controls << item->Control->ClassName() + u':'  + values.join(u',');
       continue;
     }
+    if (style < 0) continue;
     const rv::TFontInfo& font = view.Style()->TextStyles.at(style);
     if (font.Jump) linkTexts << data.GetItemText(i) + u'#' + data.GetItemTag(i);
     if (data.GetItemText(i) == u"MyVar"_s) variableProtected = font.Protection & rv::rvprModifyProtect;
   }
   EXPECT_EQ(linkTexts, (QStringList{u"Other page#4"_s, u"Glossary#5"_s, u"Run#1"_s, u"Site#2"_s, u"Big#3"_s}));
-  EXPECT_EQ(pictures, 2);
+  EXPECT_EQ(controls, (QStringList{u"TtqHotImage:pic1.bmp"_s, u"TtqHotImage:pic.bmp"_s,
+                                    u"TorvButton:Next,JumpId(\"next\")"_s, u"TorvButtonPanel:Related Topics,,Related Topics"_s}));
   EXPECT_TRUE(variableProtected);
   EXPECT_EQ(Value(path, u"select count(*) from MigrateImages"_s).toInt(), 0);
   EXPECT_TRUE(Value(path, u"select Rtf from Topics where ContextString='First'"_s).toByteArray().isEmpty());
