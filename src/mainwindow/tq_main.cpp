@@ -306,6 +306,7 @@ void TfrmMain::FormCreate() {
     // After the forms of the run, so the translation language loader they
     // install runs before the referenced translations are refreshed.
     CreateReferencedProjects();
+    ConnectImportCommands();
     ApplyUnbuiltCommandTable();
     StepMessage(StepMessages, QStringLiteral("MAIN:011 - FormCreate finished OK."));
   } catch (const std::exception& e) {

@@ -26,7 +26,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuImportHtmlHelp", kNotYet},
     {"mnuImportHtmlFiles", kNotYet},
     {"mnuImportMSOffice", kNotYet},
-    {"mnuImportHM", kNotYet},
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},
     // Insert
