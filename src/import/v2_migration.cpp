@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QHash>
 
@@ -198,7 +199,10 @@ QString Unquoted(QString text) {
 }
 
 void InsertButton(rv::TCustomRichViewEdit& editor, const QString& caption, const QString& macro) {
-  const int width = QFontMetrics(QFont(QStringLiteral("Arial"), 10)).horizontalAdvance(caption) + 20;
+  // Without a GUI application there are no fonts to measure: a fair estimate.
+  const int textWidth = qGuiApp ? QFontMetrics(QFont(QStringLiteral("Arial"), 10)).horizontalAdvance(caption)
+                                : int(caption.size()) * 7;
+  const int width = textWidth + 20;
   rv::TStoredProperties props;
   props.push_back({QStringLiteral("Width"), rv::TStoredValue::FromInt(width)});
   props.push_back({QStringLiteral("Height"), rv::TStoredValue::FromInt(20)});
