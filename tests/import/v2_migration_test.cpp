@@ -81,29 +81,30 @@ class V2Migration : public StoreTest {
     return path;
   }
 
-  static QVariant Value(const QString& path, const QString& sql) {
+  // Runs sql on the project file outside the data module and hands the open query to read.
+  template <class F>
+  static auto WithQuery(const QString& path, const QString& sql, F read) {
     zdb::TADOConnection db;
     db.Open(path);
     zdb::TADOQuery q(nullptr, u"q"_s);
     q.SetConnection(&db);
     q.SetCommandText(sql);
     q.Open();
-    return q.IsEmpty() ? QVariant() : q.Fields(0).Value();
+    return read(q);
+  }
+  static QVariant Value(const QString& path, const QString& sql) {
+    return WithQuery(path, sql, [](zdb::TADOQuery& q) { return q.IsEmpty() ? QVariant() : q.Fields(0).Value(); });
   }
   static QStringList Rows(const QString& path, const QString& sql) {
-    zdb::TADOConnection db;
-    db.Open(path);
-    zdb::TADOQuery q(nullptr, u"q"_s);
-    q.SetConnection(&db);
-    q.SetCommandText(sql);
-    q.Open();
-    QStringList rows;
-    for (q.First(); !q.Eof(); q.Next()) {
-      QStringList fields;
-      for (int i = 0; i < q.FieldCount(); ++i) fields << q.Fields(i).AsString();
-      rows << fields.join(u'|');
-    }
-    return rows;
+    return WithQuery(path, sql, [](zdb::TADOQuery& q) {
+      QStringList rows;
+      for (q.First(); !q.Eof(); q.Next()) {
+        QStringList fields;
+        for (int i = 0; i < q.FieldCount(); ++i) fields << q.Fields(i).AsString();
+        rows << fields.join(u'|');
+      }
+      return rows;
+    });
   }
 
   void ExpectOpened(const QString& path, const QString& resultKey) {
