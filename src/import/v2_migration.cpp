@@ -765,6 +765,213 @@ bool MigrateDataFromV2(Tdm& dm, const TV2MigrationOptions& options, QString* bac
   return true;
 }
 
+// ------------------------------------------------------------ translation languages
+
+namespace {
+
+using TRows = QList<QVariantList>;
+
+TRows ReadRows(zdb::TADOConnection& connection, const QString& sql, const QVariantList& values = {}) {
+  zdb::TADOQuery q(nullptr, QStringLiteral("qMigrateRows"));
+  q.SetConnection(&connection);
+  q.SetCommandText(sql);
+  for (int i = 0; i < values.size(); ++i) q.Parameters().ParamByName(QStringLiteral("P%1").arg(i)).SetValue(values.at(i));
+  q.Open();
+  TRows rows;
+  for (q.First(); !q.Eof(); q.Next()) {
+    QVariantList row;
+    for (int i = 0; i < q.FieldCount(); ++i) row << q.Fields(i).Value();
+    rows << row;
+  }
+  return rows;
+}
+
+// The entries of a keywords text: split at ";", the last piece only when not empty.
+QStringList KeyEntries(const QString& keys, bool trimLeading) {
+  QStringList entries = keys.split(u';');
+  if (!entries.isEmpty() && entries.last().isEmpty()) entries.removeLast();
+  if (trimLeading)
+    for (QString& entry : entries)
+      while (entry.startsWith(u' ')) entry.remove(0, 1);
+  return entries;
+}
+
+// The translated keywords of one page: each original entry that differs from
+// its translation (both cut before ":") marks the language's keyword rows of
+// that original translated (status 2). Fewer translated than original entries
+// end the routine at the first missing one; the rows before it stay updated.
+void MigrateTRIndex(zdb::TADOConnection& tr, const QString& original, const QString& translated, const QString& language) {
+  const QStringList originals = KeyEntries(original, true);
+  // The translated entries lose their leading blanks too: a keyword that
+  // starts with a blank would sort and show apart from its own kind.
+  const QStringList translations = KeyEntries(translated, true);
+  for (int i = 0; i < originals.size(); ++i) {
+    QString from = originals.at(i);
+    if (from.isEmpty()) continue;
+    if (i >= translations.size()) {
+      Log(QStringLiteral("MigrateTRIndex exception: fewer translated keywords than original ones"));
+      return;
+    }
+    QString to = translations.at(i);
+    if (from.contains(u':')) {
+      from = from.left(from.indexOf(u':'));
+      to = to.left(to.indexOf(u':'));
+    }
+    if (from == to) continue;
+    tr.Execute(QStringLiteral("UPDATE TranslatedKeys SET KeywordTranslated = ?, StatusIndex = 2 "
+                              "WHERE TrLanguage = ? AND KeywordOriginal = ?"),
+               {to, language, from});
+  }
+}
+
+void ConvertLanguage(Tdm& dm, zdb::TADOConnection& tr, const QString& language, const TV2MigrationOptions& options) {
+  Log(QStringLiteral("MigrateTranslationLanguageDataFromV2: ") + language);
+  if (options.Status) options.Status(QStringLiteral("Migrating v2 Language ") + language);
+  // What an earlier attempt may have left goes first, so nothing is doubled.
+  for (const char* table : {"TranslatedKeys", "TranslatedKeysTopics", "TranslatedWindows", "TranslatedStatus"})
+    tr.Execute(QStringLiteral("DELETE FROM %1 WHERE TrLanguage = ?").arg(QLatin1String(table)), {language});
+
+  Log(QStringLiteral("Copying Index now..."));
+  for (const QVariantList& k : ReadRows(*dm.db, QStringLiteral("select ID, ParentID, Sequence, Keyword, AlternatePage, SortID, "
+                                                               "Level, SeeAlso, Window, Frame, Comment from Keys")))
+    tr.Execute(QStringLiteral("INSERT INTO TranslatedKeys (TrLanguage, TrRevision, ID, ParentID, Sequence, KeywordOriginal, "
+                              "KeywordTranslated, AlternatePage, SortID, Level, SeeAlso, Window, Frame, Comment) "
+                              "VALUES (?, '1.0', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {language, k[0], k[1], k[2], k[3], k[3], k[4], k[5], k[6], k[7], k[8], k[9], k[10]});
+  for (const QVariantList& kt : ReadRows(*dm.db, QStringLiteral("select Keyword, ContextString, Title from KeysTopics")))
+    tr.Execute(QStringLiteral("INSERT INTO TranslatedKeysTopics (TrLanguage, KeywordOriginal, KeywordTranslated, "
+                              "ContextString, Title) VALUES (?, ?, ?, ?, ?)"),
+               {language, kt[0], kt[0], kt[1], kt[2]});
+
+  QHash<int, TMigrateImage> imageRows;
+  QList<int> imagesUsed;
+  TRegionContext context{dm, ReadMigrateImages(dm, imageRows), &imagesUsed,
+                         ReadColumn(dm, QStringLiteral("select Variable from Variables")), ReadMigrateObjects(dm),
+                         options};
+  const TRows topics = ReadRows(tr, QStringLiteral("select ID, TranslatedTitle, Rtf, RtfNonscroll, OriginalSearchKeys, "
+                                                   "TranslatedSearchKeys, ContextString from TranslatedTopics "
+                                                   "where TrLanguage = :P0"),
+                                {language});
+  for (const QVariantList& t : topics) {
+    const int id = t[0].toInt();
+    Log(QStringLiteral("TR TOPIC: ") + t[1].toString());
+    if (options.Status) options.Status(QStringLiteral("Migrating ") + language + QStringLiteral(" : Topic ") + t[1].toString());
+    const QString cs = t[6].toString();
+    const QByteArray rv = ConvertRegion(context, t[2].toByteArray(), cs, true);
+    const QByteArray rvNonscroll = ConvertRegion(context, t[3].toByteArray(), cs, false);
+    const TRows base = ReadRows(*dm.db, QStringLiteral("select RV, RVNonscroll from Topics where ID = :P0"), {id});
+    tr.Execute(QStringLiteral("UPDATE TranslatedTopics SET RVTranslation = ?, RVNonscrollTranslation = ?, Rtf = NULL, "
+                              "RtfNonscroll = NULL, RVOriginal = ?, RVNonscrollOriginal = ? WHERE TrLanguage = ? AND ID = ?"),
+               {rv, rvNonscroll, base.isEmpty() ? QVariant() : base[0][0], base.isEmpty() ? QVariant() : base[0][1],
+                language, id});
+    MigrateTRIndex(tr, t[4].toString(), t[5].toString(), language);
+    if (options.PageDone) options.PageDone(t[1].toString());
+  }
+  const TRows popups = ReadRows(tr, QStringLiteral("select ID, TranslatedTitle, Rtf, ContextString from TranslatedPopups "
+                                                   "where TrLanguage = :P0"),
+                                {language});
+  for (const QVariantList& p : popups) {
+    const int id = p[0].toInt();
+    if (options.Status) options.Status(QStringLiteral("Migrating ") + language + QStringLiteral(" : Popup ") + p[1].toString());
+    const QByteArray rv = ConvertRegion(context, p[2].toByteArray(), p[3].toString(), false);
+    const TRows base = ReadRows(*dm.db, QStringLiteral("select RV from Popups where ID = :P0"), {id});
+    tr.Execute(QStringLiteral("UPDATE TranslatedPopups SET RVTranslation = ?, Rtf = NULL, RVOriginal = ? "
+                              "WHERE TrLanguage = ? AND ID = ?"),
+               {rv, base.isEmpty() ? QVariant() : base[0][0], language, id});
+    if (options.PageDone) options.PageDone(p[1].toString());
+  }
+  for (int used : std::as_const(imagesUsed)) dm.db->Execute(QStringLiteral("DELETE FROM MigrateImages WHERE ID = ?"), {used});
+
+  const TRows variables = ReadRows(tr, QStringLiteral("select Variable, ReplaceWithTranslated from TranslatedVariables "
+                                                      "where TrLanguage = :P0"),
+                                   {language});
+  for (const QVariantList& v : variables) {
+    const TRows base = ReadRows(*dm.db, QStringLiteral("select ReplaceWith from Variables where Variable = :P0"), {v[0]});
+    tr.Execute(QStringLiteral("UPDATE TranslatedVariables SET ReplaceWithTranslated = ?, ReplaceWithOriginal = ? "
+                              "WHERE TrLanguage = ? AND Variable = ?"),
+               {VariableDocument(v[1].toByteArray()), base.isEmpty() ? QVariant() : base[0][0], language, v[0]});
+  }
+
+  Log(QStringLiteral("Copying Windows now..."));
+  for (const QVariantList& w : ReadRows(*dm.db, QStringLiteral("select ID, Name, Title, HJump1Caption, HJump2Caption from Windows")))
+    tr.Execute(QStringLiteral("INSERT INTO TranslatedWindows (TrLanguage, ID, TrRevision, Name, OriginalTitle, TranslatedTitle, "
+                              "OriginalHJump1Caption, TranslatedHJump1Caption, OriginalHJump2Caption, "
+                              "TranslatedHJump2Caption) VALUES (?, ?, '1.0', ?, ?, ?, ?, ?, ?, ?)"),
+               {language, w[0], w[1], w[2], w[2], w[3], w[3], w[4], w[4]});
+
+  // The language's red, amber and green items, table by table.
+  const QList<std::pair<const char*, const char*>> counters = {{"TranslatedTopics", "Topics"},
+                                                               {"TranslatedWindows", "W"},
+                                                               {"TranslatedPopups", "Popups"},
+                                                               {"TranslatedKeys", "Index"},
+                                                               {"TranslatedVariables", "V"},
+                                                               {"TranslatedStrings", "Strings"}};
+  QStringList columns{QStringLiteral("TrLanguage")};
+  QVariantList values{language};
+  for (const auto& [table, prefix] : counters) {
+    int count[3] = {0, 0, 0};
+    for (const QVariantList& row : ReadRows(tr, QStringLiteral("select StatusIndex from %1 where TrLanguage = :P0")
+                                                    .arg(QLatin1String(table)),
+                                            {language})) {
+      const int status = row[0].toInt();
+      if (status >= 0 && status <= 2) ++count[status];
+    }
+    const char* colours[] = {"R", "A", "G"};
+    for (int i = 0; i < 3; ++i) {
+      columns << QLatin1String(prefix) + QLatin1String(colours[i]);
+      values << count[i];
+    }
+  }
+  tr.Execute(QStringLiteral("INSERT INTO TranslatedStatus (%1) VALUES (%2)")
+                 .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(u',')),
+             values);
+  Log(QStringLiteral("Status Index Count Refreshed."));
+  // Last, so that a failure above leaves the mark for the next loading.
+  dm.db->Execute(QStringLiteral("UPDATE TranslatedProject SET ImageIndex = 0 WHERE TrLanguage = ?"), {language});
+}
+
+}  // namespace
+
+bool MigrateTranslationLanguageDataFromV2(Tdm& dm, zdb::TADOConnection& tr, const QString& language,
+                                          const TV2MigrationOptions& options) {
+  const bool separate = &tr != dm.db;
+  try {
+    zdb::BackupTo(tr, BackupName(tr.DatabasePath()));
+    if (separate) zdb::BackupTo(*dm.db, BackupName(dm.db->DatabasePath()));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MigrateTranslationLanguageDataFromV2: no copy could be taken, nothing converted: ") +
+                       What(e));
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_MIGRATION_FAILED"),
+                         QStringLiteral("IDS_TRANSLATION"), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  dm.db->BeginTrans();
+  if (separate) tr.BeginTrans();
+  try {
+    ConvertLanguage(dm, tr, language, options);
+    if (separate) tr.CommitTrans();
+    dm.db->CommitTrans();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MigrateTranslationLanguageDataFromV2 exception: ") + What(e));
+    try {
+      if (separate && tr.InTransaction()) tr.RollbackTrans();
+      if (dm.db->InTransaction()) dm.db->RollbackTrans();
+    } catch (const std::exception& again) {
+      MainLog().LogError(QStringLiteral("MigrateTranslationLanguageDataFromV2 rollback exception: ") + What(again));
+    }
+    for (zdb::TDataSet* dataSet : std::initializer_list<zdb::TDataSet*>{dm.dsLinks, dm.dsTr}) Reopen(dataSet);
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_MIGRATION_FAILED"),
+                         QStringLiteral("IDS_TRANSLATION"), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  for (zdb::TDataSet* dataSet : std::initializer_list<zdb::TDataSet*>{dm.dsLinks, dm.dsTr}) Reopen(dataSet);
+  if (options.Status) options.Status(QString());
+  if (!options.ImportingWinHelp)
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_MIGRATION_OK"),
+                         QStringLiteral("IDS_TRANSLATION"), MB_OK | MB_ICONINFORMATION);
+  return true;
+}
+
 void InstallV2MigrationRoutine() {
   InstallV2Migration([](Tdm& dm) { return MigrateDataFromV2(dm); });
 }

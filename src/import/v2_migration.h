@@ -20,6 +20,10 @@
 
 #include <functional>
 
+namespace zdb {
+class TADOConnection;
+}
+
 namespace zeruzi {
 
 class Tdm;
@@ -51,6 +55,19 @@ void MigrateLinksWeJustAdded(rv::TCustomRichViewEdit& editor, const QStringList&
 
 // Files a page's version-2 keyword text ("a; master:sub; b") into Keys and KeysTopics.
 void MigrateIndex(Tdm& dm, const QString& keys, const QString& contextString, const QString& title);
+
+// Brings one version-2 translation language up to date in place: copies the
+// index, keyword assignments and windows into the language's translated
+// tables, converts its translated topics, popups and variables to documents
+// (with the base documents beside them), carries its translated keywords
+// over, counts its red, amber and green items and clears the language's mark
+// (TranslatedProject.ImageIndex 47). tr holds the translated tables (the
+// language database; the project database in a project that keeps them
+// there). Rows a failed earlier attempt may have left are replaced, never
+// doubled. As for the project: a copy first, one transaction over both
+// connections, and false (nothing changed) on failure.
+bool MigrateTranslationLanguageDataFromV2(Tdm& dm, zdb::TADOConnection& tr, const QString& language,
+                                          const TV2MigrationOptions& options = {});
 
 // Installs MigrateDataFromV2 as the routine every opening of a marked project runs.
 void InstallV2MigrationRoutine();

@@ -16,6 +16,7 @@
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/schema.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvcontrol.h"
@@ -255,6 +256,69 @@ TEST_F(V2Migration, HiddenTextTargetsBecomeLinkRowsAndMarkers) {
     EXPECT_EQ(Rows(path, u"select LinkToCS, LinkType, Window from Links where LinkID = "_s + ids.first()),
               QStringList{QString::fromLatin1(c.linkRow)});
   }
+}
+
+TEST_F(V2Migration, ATranslationLanguageIsConvertedOnceWithoutDoubledRowsAfterAFailure) {
+  const QString path = MakeProject(u"Tr"_s);
+  // The translated tables live in the language's own database.
+  const QString language = QFileInfo(path).absolutePath() + u"/Tr_French.mdb"_s;
+  {
+    zdb::TADOConnection db;
+    db.Open(path);
+    db.Execute(u"INSERT INTO TranslatedProject (Project, TrLanguage, ImageIndex) VALUES ('Tr', 'French', 47)"_s);
+    db.Execute(u"INSERT INTO Keys (ID, ParentID, Keyword) VALUES (1, 0, 'plain')"_s);
+    db.Execute(u"INSERT INTO Keys (ID, ParentID, Keyword) VALUES (2, 0, 'master')"_s);
+    db.Execute(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('plain', 'First', 'First')"_s);
+    db.Execute(u"INSERT INTO Windows (ID, Name, Title, HJump1Caption) VALUES (7, 'wide', 'Wide view', 'Next')"_s);
+    db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, RV) "
+               "VALUES (5, 0, 1, 'First', 'T', 'First', ?)"_s, {QByteArray("base document")});
+    db.Execute(u"INSERT INTO Variables (Variable, ReplaceWith) VALUES ('MyVar', ?)"_s, {QByteArray("base variable")});
+    db.Close();
+    zdb::CreateDatabaseFromScript(language, zdb::SchemaScript(), {u"translation"_s});
+    db.Open(language);
+    db.Execute(u"INSERT INTO TranslatedTopics (ID, TrLanguage, StatusIndex, TranslatedTitle, ContextString, Rtf, "
+               "OriginalSearchKeys, TranslatedSearchKeys) VALUES (5, 'French', 1, 'Premier', 'First', ?, "
+               "'plain; master:sub;', 'plat; maître:sous;')"_s,
+               {QByteArray("{\\rtf1\\ansi Voir {\\uldb la page}{\\v First} et MyVar.\\par}")});
+    db.Execute(u"INSERT INTO TranslatedVariables (ID, TrLanguage, StatusIndex, Variable, ReplaceWithTranslated) "
+               "VALUES (1, 'French', 2, 'MyVar', ?)"_s, {QByteArray("Acme SA")});
+    db.Execute(u"INSERT INTO TranslatedStrings (ID, TrLanguage, StatusIndex) VALUES (1, 'French', 0)"_s);
+    db.Close();
+  }
+  ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  zdb::TADOConnection tr;
+  tr.Open(language);
+
+  TV2MigrationOptions failing;
+  failing.PageDone = [](const QString&) { throw std::runtime_error("disk full"); };
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_MIGRATION_FAILED"_s, Ok());
+  EXPECT_FALSE(MigrateTranslationLanguageDataFromV2(*module, tr, u"French"_s, failing));
+  EXPECT_EQ(Value(path, u"select ImageIndex from TranslatedProject"_s).toInt(), 47);
+  EXPECT_EQ(Value(language, u"select count(*) from TranslatedKeys"_s).toInt(), 0);
+  EXPECT_FALSE(Value(language, u"select Rtf from TranslatedTopics"_s).toByteArray().isEmpty());
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_MIGRATION_OK"_s, Ok());
+  ASSERT_TRUE(MigrateTranslationLanguageDataFromV2(*module, tr, u"French"_s));
+  EXPECT_EQ(Value(path, u"select ImageIndex from TranslatedProject"_s).toInt(), 0);
+  // Each base keyword once; the page's translated keywords carried over, the sub-keyword's master by its part before ":".
+  EXPECT_EQ(Rows(language, u"select KeywordOriginal, KeywordTranslated, StatusIndex, TrRevision from TranslatedKeys order by ID"_s),
+            (QStringList{u"plain|plat|2|1.0"_s, u"master|maître|2|1.0"_s}));
+  EXPECT_EQ(Rows(language, u"select KeywordOriginal, ContextString from TranslatedKeysTopics"_s), QStringList{u"plain|First"_s});
+  EXPECT_EQ(Rows(language, u"select Name, OriginalTitle, TranslatedTitle, TranslatedHJump1Caption from TranslatedWindows where ID = 7"_s),
+            QStringList{u"wide|Wide view|Wide view|Next"_s});
+  EXPECT_EQ(Value(language, u"select RVOriginal from TranslatedTopics"_s).toByteArray(), QByteArray("base document"));
+  EXPECT_TRUE(Value(language, u"select Rtf from TranslatedTopics"_s).toByteArray().isEmpty());
+  rv::TCustomRichView view;
+  ASSERT_TRUE(LoadPageDocument(view, Value(language, u"select RVTranslation from TranslatedTopics"_s).toByteArray()));
+  EXPECT_EQ(view.RVData()->GetPlainText().trimmed(), u"Voir la page et MyVar."_s);
+  tr.Close();
+  EXPECT_EQ(Rows(path, u"select LinkFromCS, LinkToCS, LinkType from Links"_s), QStringList{u"First|First|T"_s});
+  EXPECT_EQ(Value(language, u"select ReplaceWithOriginal from TranslatedVariables"_s).toByteArray(), QByteArray("base variable"));
+  ASSERT_TRUE(LoadPageDocument(view, Value(language, u"select ReplaceWithTranslated from TranslatedVariables"_s).toByteArray()));
+  EXPECT_EQ(view.RVData()->GetPlainText().trimmed(), u"Acme SA"_s);
+  // Topics: one amber; windows: one red (new rows have no status); keys red; variables one green; strings one red.
+  EXPECT_EQ(Rows(language, u"select TopicsR, TopicsA, TopicsG, VG, StringsR, IndexR, IndexG from TranslatedStatus"_s),
+            QStringList{u"0|1|0|1|1|0|2"_s});
 }
 
 TEST_F(V2Migration, SubKeywordsOfTheSameNameOnTwoPagesGiveTwoRows) {
