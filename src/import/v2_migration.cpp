@@ -974,6 +974,9 @@ bool MigrateTranslationLanguageDataFromV2(Tdm& dm, zdb::TADOConnection& tr, cons
 
 void InstallV2MigrationRoutine() {
   InstallV2Migration([](Tdm& dm) { return MigrateDataFromV2(dm); });
+  InstallV2TranslationMigration([](Tdm& dm, zdb::TADOConnection& tr, const QString& language) {
+    return MigrateTranslationLanguageDataFromV2(dm, tr, language);
+  });
 }
 
 }  // namespace zeruzi

@@ -69,7 +69,8 @@ void MigrateIndex(Tdm& dm, const QString& keys, const QString& contextString, co
 bool MigrateTranslationLanguageDataFromV2(Tdm& dm, zdb::TADOConnection& tr, const QString& language,
                                           const TV2MigrationOptions& options = {});
 
-// Installs MigrateDataFromV2 as the routine every opening of a marked project runs.
+// Installs MigrateDataFromV2 as the routine every opening of a marked project
+// runs, and MigrateTranslationLanguageDataFromV2 as the one for a marked language.
 void InstallV2MigrationRoutine();
 
 }  // namespace zeruzi

@@ -6,7 +6,13 @@
 // the command-line compile) installs it here; the opening calls it.
 #pragma once
 
+#include <QString>
+
 #include <functional>
+
+namespace zdb {
+class TADOConnection;
+}
 
 namespace zeruzi {
 
@@ -18,5 +24,12 @@ using TV2Migration = std::function<bool(Tdm& dm)>;
 
 void InstallV2Migration(TV2Migration routine);
 const TV2Migration& InstalledV2Migration();
+
+// The same for one translation language whose TranslatedProject row carries
+// ImageIndex 47: the loader of a language calls it once the language's
+// database (tr) is open, before it reads the language's rows.
+using TV2TranslationMigration = std::function<bool(Tdm& dm, zdb::TADOConnection& tr, const QString& language)>;
+void InstallV2TranslationMigration(TV2TranslationMigration routine);
+const TV2TranslationMigration& InstalledV2TranslationMigration();
 
 }  // namespace zeruzi

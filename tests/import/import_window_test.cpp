@@ -87,6 +87,7 @@ TEST_F(ImportWindowTest, OpeningAVersion2ProjectConvertsItAndShowsItsIndex) {
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_MIGRATION_OK"_s, Ok());
   window->Project->btnOpenProjectClick();
   InstallV2Migration({});
+  InstallV2TranslationMigration({});
   EXPECT_TRUE(dialogs->AllConsumed());
   EXPECT_EQ(dm->ProjectFile(), old);
   TVTree& keywords = *window->Navigation->Keywords->vtI;

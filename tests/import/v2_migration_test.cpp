@@ -44,6 +44,7 @@ class V2Migration : public StoreTest {
   }
   void TearDown() override {
     InstallV2Migration({});
+    InstallV2TranslationMigration({});
     StoreTest::TearDown();
   }
 
