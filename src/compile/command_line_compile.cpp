@@ -133,6 +133,11 @@ int RunCommandLineCompile(const QString& projectPath, const QString& settingsFil
     if (!module->OpenProjectDatabase(projectPath, false)) {
       out << "The project " << projectPath << " could not be opened.\n";
       exitCode = 2;
+    } else if (module->ds->FieldByName(QStringLiteral("Language")).AsString() == u"Migratev2") {
+      // A version-2 project whose conversion failed keeps its pages as they
+      // were; compiling it would give empty pages and report success.
+      out << "The project " << projectPath << " could not be brought up to date; nothing was compiled.\n";
+      exitCode = 2;
     } else {
       for (const QString& word : run.outputs) {
         TCompileSession session(*module, outputs);

@@ -30,6 +30,7 @@
 #include "main/check_command.h"
 #include "main/link_analyzer_command.h"
 #include "compile/compile_registry.h"
+#include "import/v2_migration.h"
 #include "main/orderly_shutdown.h"
 #include "main/outputs.h"
 #include "main/settings_wiring.h"
@@ -151,6 +152,8 @@ int RunZeruzi(int argc, char** argv) {
   InstallTopicWriters();
   TOutputRegistry outputs;
   RegisterOutputs(outputs);
+  // Every opening of a version-2 project converts it, with or without the window.
+  InstallV2MigrationRoutine();
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   bool stepMessages = false;

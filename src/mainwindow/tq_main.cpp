@@ -307,6 +307,7 @@ void TfrmMain::FormCreate() {
     // install runs before the referenced translations are refreshed.
     CreateReferencedProjects();
     ConnectHtmlHelpImport();
+    ConnectImportCommands();
     ApplyUnbuiltCommandTable();
     StepMessage(StepMessages, QStringLiteral("MAIN:011 - FormCreate finished OK."));
   } catch (const std::exception& e) {

@@ -255,6 +255,9 @@ class TfrmMain : public QMainWindow {
   void mnuPopAddaTopicfromanotherProjectClick();
   // File > Import > Pages from other Projects.
   void mnuImportPagesfromotherProjectsClick();
+  // File > Import: the map file and WinHelp imports (tq_main_imports.cpp).
+  void ConnectImportCommands();
+  void mnuImportHMClick();
 
   // --- editing commands on the page editors (tq_main_editing.cpp) ---
   // The rich-text editor the Edit menu's editing commands and Format > Bold,

@@ -25,7 +25,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuImportWinHelp", kNotYet},
     {"mnuImportHtmlFiles", kNotYet},
     {"mnuImportMSOffice", kNotYet},
-    {"mnuImportHM", kNotYet},
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled

@@ -6,6 +6,7 @@
 // translation connection and the data set events. The project fields are
 // tq_dm_fields.cpp; users and page locks tq_dm_multiuser.cpp.
 #include "store/tq_dm.h"
+#include "store/v2_migration_seam.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -393,7 +394,11 @@ void Tdm::OpenExistingProject(const QString& path) {
   if (ds->FieldByName(QStringLiteral("Language")).AsString() == u"Migratev2") {
     if (Hooks.HideSplash) Hooks.HideSplash();
     Warn(QStringLiteral("IDS_MSG_MIGRATE_PROJECT"), QStringLiteral("IDS_PROJECT"));
-    if (Hooks.MigrateDataFromV2) Hooks.MigrateDataFromV2();
+    MainLog().LogMessage(QStringLiteral("MIGRATION from v2"));
+    // The conversion itself needs no window; the hook only shows its result.
+    const TV2Migration& migrate = InstalledV2Migration();
+    const bool migrated = migrate ? migrate(*this) : true;
+    if (migrated && Hooks.MigrateDataFromV2) Hooks.MigrateDataFromV2();
   }
 
   if (!dsTr->Active()) dsTr->Open();
