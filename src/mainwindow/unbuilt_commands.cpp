@@ -72,7 +72,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuSendDiagnosticLog", kNotYet},
     {"mnuClearHHDat", kNotYet},
     // Translations
-    {"mnuLanguageManager", kNotYet},
     {"mnuCascadeChanges", kNotYet},
     {"mnuRevisions", kNotYet},
     {"mnuTrUnprotect", kNotYet},

@@ -25,7 +25,7 @@ CORE_TARGETS = [
     "platform_sys", "platform_seam", "platform_spell", "platform_db", "platform_zip", "platform_metafile",
     "platform_richview", "platform_vt_model", "app", "store", "pages", "compile", "pdf",
     "output_htmlhelp", "import", "settings", "structure", "mainwindow_core", "editing", "pageprops",
-    "pagetools",
+    "pagetools", "translation_store",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}

@@ -1,0 +1,75 @@
+// tq_main_translations.cpp
+//
+// The main window's part of the translation store: it installs the loader of
+// translation languages on the data module (what the window shows of a
+// language follows through TWindowTrViews) and connects the language manager.
+// The store routines and the dialog live in translation/store.
+#include <QAction>
+#include <QTabWidget>
+
+#include "app/diagnostic_log.h"
+#include "mainwindow/tq_main.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+#include "store/tq_project.h"
+#include "translation/store/tr_language_load.h"
+#include "translation/store/ui/tq_language_manager.h"
+
+namespace zeruzi {
+
+namespace {
+
+// The window's side of a load: the language field, and the translation
+// pages on only while a language is open.
+class TWindowTrViews : public TTrLanguageViews {
+ public:
+  TWindowTrViews(QTabWidget* pages, std::function<void(bool)> setLoaded)
+      : FPages(pages), FSetLoaded(std::move(setLoaded)) {}
+  void BeginLoading(const QString&) override { FSetLoaded(false); }
+  void ShowNoLanguage() override {
+    if (dm) dm->mw.pcTranslationsEnabled = false;
+    if (FPages) FPages->setEnabled(false);
+  }
+  void ShowLanguage(const QString& language) override {
+    if (dm) {
+      dm->mw.fldTrLanguage = language;
+      dm->mw.pcTranslationsEnabled = true;
+    }
+    if (FPages) FPages->setEnabled(true);
+    FSetLoaded(true);
+  }
+
+ private:
+  QTabWidget* FPages;
+  std::function<void(bool)> FSetLoaded;
+};
+
+}  // namespace
+
+void TfrmMain::CreateTranslationStore() {
+  if (!dm) return;
+  InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(pcTranslations, [this](bool loaded) { BO_TR_LOADED = loaded; }));
+  if (QAction* action = Action(QStringLiteral("mnuLanguageManager")))
+    connect(action, &QAction::triggered, this, [this] { mnuLanguageManagerClick(); });
+}
+
+void TfrmMain::mnuLanguageManagerClick() {
+  if (!dm || !dm->db->Connected()) return;
+  try {
+    if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
+    BO_TR_LOADED = false;
+    TfrmLanguageManager manager(*dm, dm->mw.fldTrLanguage, this);
+    const bool ok = ExecModal(manager, QStringLiteral("TfrmLanguageManager")) == QDialog::Accepted;
+    QString language = dm->mw.fldTrLanguage;
+    if (manager.CurrentLanguageDeleted()) language.clear();
+    if (ok && !manager.SelectedLanguage().isEmpty()) language = manager.SelectedLanguage();
+    dm->mw.fldTrLanguage = language;
+    dm->SetProjectProperty(63, language);
+    if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(language);
+    if (dm->Hooks.ShowProjectFields) dm->Hooks.ShowProjectFields();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuLanguageManagerClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace zeruzi

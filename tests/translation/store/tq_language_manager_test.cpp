@@ -1,0 +1,122 @@
+// tq_language_manager_test.cpp
+//
+// The language manager in the real main window on the demo project: adding a
+// language through the manager and its add dialog, as a person would, gives
+// the language database and loads the language; deleting it removes it again.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/plini.h"
+#include "common/demo_window_test.h"
+#include "platform/ui/scripted_responder.h"
+#include "store/tq_dm.h"
+#include "translation/store/ui/tq_language_manager.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class LanguageManagerWindow : public DemoWindowTest {
+ protected:
+  void SetUp() override {
+    // Two folders deeper than the program's own: the shipped files are found by name.
+    qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
+    DemoWindowTest::SetUp();
+  }
+};
+
+TEST_F(LanguageManagerWindow, AddingFrenchGivesItsDatabaseAndLoadsIt) {
+  Open();
+  const QString data = QFileInfo(project).absolutePath();
+  const QString name = Scalar(u"select Project from Project"_s).toString();
+  QAction* command = Item("mnuLanguageManager");
+  ASSERT_NE(command, nullptr);
+  ASSERT_TRUE(command->isEnabled());
+
+  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [this](QDialog& d) {
+    auto& manager = static_cast<TfrmLanguageManager&>(d);
+    EXPECT_EQ(manager.vtL->count(), 0);
+    Shot(&manager, "language-manager-empty");
+    Click(manager, "btnAddLanguage");
+    return manager.result();
+  });
+  dialogs->ExpectForm(u"TfrmLanguages"_s, [this](QDialog& d) {
+    auto& add = static_cast<TfrmLanguages&>(d);
+    SetText(add, "cmbLanguage", u"French (France)"_s);
+    EXPECT_EQ(add.fldLID->text(), u"0x040c"_s);
+    EXPECT_TRUE(add.xbxUseBase->isChecked());
+    EXPECT_FALSE(add.fldOtherTranslation->isEnabled());
+    Shot(&add, "add-language");
+    Click(add, "btnOK");
+    return add.result();
+  });
+  command->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  const QString tr = data + u"/Translations/French (France)/["_s + name + u"] French (France).mdb"_s;
+  EXPECT_TRUE(QFileInfo(tr).isFile()) << tr.toStdString();
+  EXPECT_EQ(Scalar(u"select LID from TranslatedProject where TrLanguage=?"_s, {u"French (France)"_s}).toString(), u"0x040c"_s);
+  EXPECT_EQ(dm->mw.fldTrLanguage, u"French (France)"_s);
+  ASSERT_TRUE(dm->dbTr->Connected());
+  EXPECT_EQ(dm->dsTrT->Connection(), dm->dbTr);
+  EXPECT_TRUE(dm->dsTrT->Active());
+  EXPECT_GT(dm->dsTrT->RecordCount(), 0);
+  EXPECT_TRUE(QFileInfo(data + u"/Translations/French (France)/PDF"_s).isDir());
+
+  // The manager again: French is listed, its properties shown; deleting it
+  // (the current language) removes its folder and closes its database.
+  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [this](QDialog& d) {
+    auto& manager = static_cast<TfrmLanguageManager&>(d);
+    EXPECT_EQ(manager.vtL->count(), 1);
+    EXPECT_EQ(manager.fldLID->text(), u"0x040c"_s);
+    EXPECT_EQ(manager.cmbSize->currentText(), u"10"_s);
+    Shot(&manager, "language-manager");
+    Click(manager, "btnDeleteLanguage");
+    EXPECT_EQ(manager.vtL->count(), 0);
+    Click(manager, "btnCancel");
+    return manager.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_CONFIRM_DELETE_TR_LANGUAGE"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_LANG_DELETED"_s, Ok());
+  command->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_FALSE(QFileInfo::exists(data + u"/Translations/French (France)"_s));
+  EXPECT_FALSE(dm->dbTr->Connected());
+  EXPECT_EQ(dm->mw.fldTrLanguage, QString());
+  EXPECT_EQ(dm->GetProjectProperty(63), QString());
+  EXPECT_EQ(Scalar(u"select count(*) from TranslatedProject"_s).toInt(), 0);
+}
+
+// Moving between languages writes the shown one back; a font this machine
+// lacks keeps its stored name, a size that is no number stores 10.
+TEST_F(LanguageManagerWindow, EditingALanguageKeepsAMissingFontAndFallsBackToSize10) {
+  Open();
+  const QString name = Scalar(u"select Project from Project"_s).toString();
+  for (const char* language : {"Basque", "Catalan"}) {
+    dm->db->Execute(u"INSERT INTO TranslatedProject (Project, TrLanguage, LID, FontName, FontSize, FontCharset) "
+                    "VALUES (?, ?, '0x042d', 'No Such Font Anywhere', 12, 'ANSI')"_s,
+                    {name, QString::fromLatin1(language)});
+  }
+  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
+    auto& manager = static_cast<TfrmLanguageManager&>(d);
+    EXPECT_EQ(manager.vtL->count(), 2);
+    EXPECT_EQ(manager.cmbSize->currentText(), u"12"_s);
+    manager.cmbSize->setEditText(u"abc"_s);
+    manager.vtL->setCurrentRow(1);
+    Click(manager, "btnCancel");
+    return manager.result();
+  });
+  Item("mnuLanguageManager")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Scalar(u"select FontSize from TranslatedProject where TrLanguage='Basque'"_s).toInt(), 10);
+  EXPECT_EQ(Scalar(u"select FontName from TranslatedProject where TrLanguage='Basque'"_s).toString(),
+            u"No Such Font Anywhere"_s);
+  EXPECT_EQ(Scalar(u"select FontCharset from TranslatedProject where TrLanguage='Basque'"_s).toString(), u"ANSI"_s);
+}
+
+}  // namespace
+}  // namespace zeruzi::test
