@@ -449,6 +449,7 @@ class TfrmMain : public QMainWindow {
   // Installs the translation language loader and connects the language manager.
   void CreateTranslationStore();
   void mnuLanguageManagerClick();
+  void mnuRevisionsClick();
   // False while the translation views are being refilled.
   bool BO_TR_LOADED = false;
   // After pages of other projects were added, imported, refreshed or

@@ -14,6 +14,7 @@
 #include "store/tq_project.h"
 #include "translation/store/tr_language_load.h"
 #include "translation/store/ui/tq_language_manager.h"
+#include "translation/store/ui/tq_tr_revisions.h"
 
 namespace zeruzi {
 
@@ -51,6 +52,19 @@ void TfrmMain::CreateTranslationStore() {
   InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(pcTranslations, [this](bool loaded) { BO_TR_LOADED = loaded; }));
   if (QAction* action = Action(QStringLiteral("mnuLanguageManager")))
     connect(action, &QAction::triggered, this, [this] { mnuLanguageManagerClick(); });
+  if (QAction* action = Action(QStringLiteral("mnuRevisions")))
+    connect(action, &QAction::triggered, this, [this] { mnuRevisionsClick(); });
+}
+
+void TfrmMain::mnuRevisionsClick() {
+  if (!dm || !dm->db->Connected()) return;
+  try {
+    if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
+    TfrmTrRevisions revisions(*dm, this);
+    ExecModal(revisions, QStringLiteral("TfrmTrRevisions"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuRevisionsClick exception: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 void TfrmMain::mnuLanguageManagerClick() {

@@ -73,7 +73,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuClearHHDat", kNotYet},
     // Translations
     {"mnuCascadeChanges", kNotYet},
-    {"mnuRevisions", kNotYet},
     {"mnuTrUnprotect", kNotYet},
     {"mnuExportToTranslator", kNotYet},
     {"mnuImportFromTranslator", kNotYet},

@@ -13,7 +13,10 @@
 #include "common/demo_window_test.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_language_create.h"
 #include "translation/store/ui/tq_language_manager.h"
+#include "translation/store/ui/tq_tr_revisions.h"
+#include "platform/richview/rvdata.h"
 
 namespace zeruzi::test {
 namespace {
@@ -116,6 +119,39 @@ TEST_F(LanguageManagerWindow, EditingALanguageKeepsAMissingFontAndFallsBackToSiz
   EXPECT_EQ(Scalar(u"select FontName from TranslatedProject where TrLanguage='Basque'"_s).toString(),
             u"No Such Font Anywhere"_s);
   EXPECT_EQ(Scalar(u"select FontCharset from TranslatedProject where TrLanguage='Basque'"_s).toString(), u"ANSI"_s);
+}
+
+// Revisions shows the language's revision "1.0" with the log the adding
+// wrote; notes typed there are kept on that revision after OK.
+TEST_F(LanguageManagerWindow, RevisionsShowTheLogAndKeepTheNotes) {
+  Open();
+  TNewTrLanguage request;
+  request.language = u"Dutch (Netherlands)"_s;
+  request.lid = u"0x0413"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  dm->mw.fldTrLanguage = request.language;
+  dm->Hooks.LoadTranslationLanguage(request.language);
+  ASSERT_TRUE(Item("mnuRevisions")->isEnabled());
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmTrRevisions&>(d);
+    EXPECT_EQ(form.vtR->count(), 1);
+    EXPECT_EQ(form.ShownRevision(), u"1.0"_s);
+    EXPECT_EQ(form.fldLanguage->text(), u"Dutch (Netherlands)"_s);
+    EXPECT_FALSE(form.fldAdded->text().isEmpty());
+    const QString log = form.rvR.RVData()->GetPlainText();
+    EXPECT_TRUE(log.contains(u"Creating New Translation. Language=[Dutch (Netherlands)] Revision=[1.0]"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"    Added Topics"_s));
+    Shot(&form, "revisions");
+    form.rvNotes.RVData()->AddNL(u"Sent to the translator."_s, 0, 0);
+    form.rvNotes.Format();
+    form.rvNotes.SetModified(true);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  Item("mnuRevisions")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QStringList notes = RevisionLogLines(dm->dsTrR->FieldByName(u"Notes"_s).AsBytes());
+  EXPECT_EQ(notes, QStringList{u"Sent to the translator."_s});
 }
 
 }  // namespace
