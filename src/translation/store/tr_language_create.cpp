@@ -109,17 +109,7 @@ class TSqlRunner {
 class TCascadeLog {
  public:
   TCascadeLog() {
-    FStyle.ResetStyles();
-    while (FStyle.TextStyles.size() <= kChangedStyle) FStyle.TextStyles.append(rv::TFontInfo());
-    rv::TFontInfo& plain = FStyle.TextStyles[kPlainStyle];
-    plain.StyleName = QStringLiteral("Unicode");
-    plain.Unicode = true;
-    rv::TFontInfo& changed = FStyle.TextStyles[kChangedStyle];
-    changed.StyleName = QStringLiteral("Unicode TrLogChanged");
-    changed.Unicode = true;
-    changed.Style = rv::fsBold;
-    changed.Color = rv::clWhite;
-    changed.BackColor = rv::clRed;
+    PrepareRevisionLogStyles(FStyle);
     FView = std::make_unique<rv::TCustomRichView>(nullptr, &FStyle);
   }
   void Line(const QString& text, bool changed = false) {
@@ -259,6 +249,20 @@ void CopyImages(const QString& sourceFolder, const QString& targetFolder, TCasca
 }
 
 }  // namespace
+
+void PrepareRevisionLogStyles(rv::TRVStyle& style) {
+  style.ResetStyles();
+  while (style.TextStyles.size() <= kChangedStyle) style.TextStyles.append(rv::TFontInfo());
+  rv::TFontInfo& plain = style.TextStyles[kPlainStyle];
+  plain.StyleName = QStringLiteral("Unicode");
+  plain.Unicode = true;
+  rv::TFontInfo& changed = style.TextStyles[kChangedStyle];
+  changed.StyleName = QStringLiteral("Unicode TrLogChanged");
+  changed.Unicode = true;
+  changed.Style = rv::fsBold;
+  changed.Color = rv::clWhite;
+  changed.BackColor = rv::clRed;
+}
 
 QStringList RevisionLogLines(const QByteArray& stored) {
   QStringList lines;

@@ -18,6 +18,9 @@
 
 namespace zeruzi {
 
+namespace rv {
+class TRVStyle;
+}
 class Tdm;
 
 struct TNewTrLanguage {
@@ -43,5 +46,9 @@ TTrAddResult AddTranslationLanguage(Tdm& dm, const TNewTrLanguage& request);
 
 // The log of a revision (TranslatedRevisions.Log) as plain lines.
 QStringList RevisionLogLines(const QByteArray& stored);
+
+// Gives a style sheet the two text styles revision logs use: 11 for plain
+// lines, 12 (bold, white on red) for lines that report a change.
+void PrepareRevisionLogStyles(rv::TRVStyle& style);
 
 }  // namespace zeruzi

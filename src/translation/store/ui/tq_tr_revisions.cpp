@@ -12,6 +12,7 @@
 #include "app/ui_texts.h"
 #include "platform/db/dataset.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_language_create.h"
 
 namespace zeruzi {
 
@@ -49,16 +50,7 @@ TfrmTrRevisions::TfrmTrRevisions(Tdm& dm, QWidget* parent)
     : QDialog(parent), rvR(nullptr, &rvsGeneric), rvNotes(nullptr, &rvsGeneric), FDm(dm) {
   setObjectName(QStringLiteral("frmTrRevisions"));
   setWindowTitle(Text("IDS_TRANSLATION_REVISIONS", "Translation Revisions"));
-  // The log's two text styles: plain lines and the lines that report a change.
-  rvsGeneric.ResetStyles();
-  while (rvsGeneric.TextStyles.size() <= 12) rvsGeneric.TextStyles.append(rv::TFontInfo());
-  rvsGeneric.TextStyles[11].StyleName = QStringLiteral("Unicode");
-  rvsGeneric.TextStyles[11].Unicode = true;
-  rvsGeneric.TextStyles[12].StyleName = QStringLiteral("Unicode TrLogChanged");
-  rvsGeneric.TextStyles[12].Unicode = true;
-  rvsGeneric.TextStyles[12].Style = rv::fsBold;
-  rvsGeneric.TextStyles[12].Color = rv::clWhite;
-  rvsGeneric.TextStyles[12].BackColor = rv::clRed;
+  PrepareRevisionLogStyles(rvsGeneric);
   rvR.ReadOnly = true;
 
   vtR = new QListWidget(this);
