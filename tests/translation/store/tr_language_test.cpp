@@ -15,6 +15,7 @@
 #include "platform/db/dataset.h"
 #include "store/tq_dm.h"
 #include "store/store_fixture.h"
+#include "translation/store/tr_cascade.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/store/tr_language_delete.h"
 #include "translation/store/tr_language_files.h"
@@ -295,6 +296,89 @@ TEST_F(TrLanguage, DeletingTheCurrentLanguageRemovesItsFolderAndClosesItsDatabas
   EXPECT_EQ(module->GetProjectProperty(63), QString());
   EXPECT_EQ(Scalar(path, u"select count(*) from TranslatedProject"_s).toInt(), 0);
   EXPECT_TRUE(QFileInfo::exists(folder + u"/Images/logo.png"_s));
+}
+
+// The merge of pages: one row per case, run as one cascade over a project
+// whose base changed after the language was added.
+TEST_F(TrLanguage, CascadeCarriesBaseChangesIntoThePagesByStatusAndLock) {
+  struct Case {
+    const char* title;      // the page, in the base when the language was added
+    int status;             // its translation's status then
+    bool locked;            // CascadeLock
+    const char* newTitle;   // the base title afterwards ("" unchanged)
+    const char* original;   // expected afterwards
+    const char* translated;
+    bool reported;          // a CHANGE! line names it
+  };
+  const Case cases[] = {
+      {"Green", 2, false, "Green 2", "Green 2", "Vert", true},
+      {"Red", 0, false, "Red 2", "Red 2", "Red 2", false},
+      {"Locked", 2, true, "Locked 2", "Locked", "Vert", true},
+      {"Same", 2, false, "", "Same", "Vert", false},
+  };
+  for (const Case& c : cases)
+    Exec(path, u"INSERT INTO Topics (ParentID, Sequence, Title, PageType) VALUES (0, 9, '%1', 'T')"_s.arg(QString::fromLatin1(c.title)));
+  module->CloseProjectDatabase();
+  ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  ASSERT_TRUE(Add(u"French"_s).ok);
+  const QString tr = LanguageDb(u"French"_s);
+  for (const Case& c : cases) {
+    if (c.status != 0)
+      Exec(tr, u"UPDATE TranslatedTopics SET TranslatedTitle='Vert', StatusIndex=%1, CascadeLock=%2 WHERE OriginalTitle='%3'"_s
+                   .arg(c.status).arg(c.locked ? 1 : 0).arg(QString::fromLatin1(c.title)));
+    if (*c.newTitle)
+      Exec(path, u"UPDATE Topics SET Title='%1' WHERE Title='%2'"_s.arg(QString::fromLatin1(c.newTitle), QString::fromLatin1(c.title)));
+  }
+  Exec(path, u"DELETE FROM Topics WHERE Title='Printing'"_s);
+  Exec(path, u"INSERT INTO Topics (ParentID, Sequence, Title, PageType) VALUES (0, 10, 'Brand new', 'T')"_s);
+
+  // Update Status Icons off: statuses stay as they were.
+  const TTrCascadeResult first = CascadeTrPageChanges(*module, {u"French"_s, u"1.1"_s, false, {}});
+  ASSERT_TRUE(first.ok) << first.message.toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const QString id = Scalar(path, u"select ID from Topics where Title='%1'"_s.arg(QString::fromLatin1(*c.newTitle ? c.newTitle : c.title))).toString();
+    const QString where = u" FROM TranslatedTopics WHERE ID="_s + id;
+    EXPECT_EQ(Scalar(tr, u"select OriginalTitle"_s + where).toString(), QString::fromLatin1(c.original));
+    EXPECT_EQ(Scalar(tr, u"select TranslatedTitle"_s + where).toString(), QString::fromLatin1(c.translated));
+    EXPECT_EQ(Scalar(tr, u"select StatusIndex"_s + where).toInt(), c.status);
+    const bool reported = !first.logLines.filter(u"CHANGE! Topic Title: \""_s + QString::fromLatin1(c.title) + u'"').isEmpty();
+    EXPECT_EQ(reported, c.reported);
+  }
+  EXPECT_TRUE(first.logLines.contains(u"    NEW! Added Topic: \"Brand new\""_s));
+  EXPECT_TRUE(first.logLines.contains(
+      u"    DELETION! Topic \"Printing\" has been deleted from the Translation as it no longer exists in the Base Language"_s));
+  EXPECT_TRUE(first.logLines.contains(u"    Some Un-translated text was updated"_s));
+  EXPECT_TRUE(first.logLines.contains(u"Popups"_s));
+  EXPECT_EQ(Scalar(tr, u"select TrRevision from TranslatedTopics where OriginalTitle='Brand new'"_s).toString(), u"1.1"_s);
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedRevisions"_s).toInt(), 2);
+  EXPECT_EQ(Scalar(tr, u"select TopicsR + TopicsA + TopicsG from TranslatedStatus"_s).toInt(),
+            Scalar(tr, u"select count(*) from TranslatedTopics"_s).toInt());
+
+  // Icons on: a changed green page turns amber.
+  Exec(path, u"UPDATE Topics SET Title='Green 3' WHERE Title='Green 2'"_s);
+  ASSERT_TRUE(CascadeTrPageChanges(*module, {u"French"_s, u"1.1"_s, true, {}}).ok);
+  EXPECT_EQ(Scalar(tr, u"select StatusIndex from TranslatedTopics where OriginalTitle='Green 3'"_s).toInt(), 1);
+
+  // Nothing new in the base: popups say "No changes"; the locked page keeps
+  // its old original, so it is still reported; the same revision keeps one row.
+  const TTrCascadeResult quiet = CascadeTrPageChanges(*module, {u"French"_s, u"1.1"_s, true, {}});
+  ASSERT_TRUE(quiet.ok);
+  EXPECT_EQ(quiet.logLines.count(u"    No changes"_s), 1);
+  EXPECT_EQ(quiet.logLines.filter(u"CHANGE! Topic Title: \"Locked\""_s).size(), 1);
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedRevisions"_s).toInt(), 2);
+
+  // A failure inside the topics leaves both databases as they were.
+  Exec(path, u"UPDATE Topics SET Title='Green 4' WHERE Title='Green 3'"_s);
+  dialogs->Reset();
+  dialogs->Expect(TDialogKind::PlainMessage, u"nothing was changed"_s, Ok());
+  TTrCascadeRequest failing{u"French"_s, u"1.2"_s, true, [](const QString& s) {
+                              if (s == u"Popups"_s) throw std::runtime_error("disk full");
+                            }};
+  EXPECT_FALSE(CascadeTrPageChanges(*module, failing).ok);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedTopics where OriginalTitle='Green 4'"_s).toInt(), 0);
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedRevisions where TrRevision='1.2'"_s).toInt(), 0);
 }
 
 }  // namespace
