@@ -450,6 +450,7 @@ class TfrmMain : public QMainWindow {
   void CreateTranslationStore();
   void mnuLanguageManagerClick();
   void mnuRevisionsClick();
+  void mnuTrCascadeChangesClick();
   // False while the translation views are being refilled.
   bool BO_TR_LOADED = false;
   // After pages of other projects were added, imported, refreshed or

@@ -8,13 +8,17 @@
 #include <QTabWidget>
 
 #include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
 #include "mainwindow/tq_main.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
 #include "translation/store/tr_language_load.h"
 #include "translation/store/ui/tq_language_manager.h"
+#include "translation/store/ui/tq_tr_cascade.h"
 #include "translation/store/ui/tq_tr_revisions.h"
+#include "translation/store/tr_cascade.h"
+#include "platform/db/dataset.h"
 
 namespace zeruzi {
 
@@ -54,6 +58,36 @@ void TfrmMain::CreateTranslationStore() {
     connect(action, &QAction::triggered, this, [this] { mnuLanguageManagerClick(); });
   if (QAction* action = Action(QStringLiteral("mnuRevisions")))
     connect(action, &QAction::triggered, this, [this] { mnuRevisionsClick(); });
+  if (QAction* action = Action(QStringLiteral("mnuCascadeChanges")))
+    connect(action, &QAction::triggered, this, [this] { mnuTrCascadeChangesClick(); });
+}
+
+void TfrmMain::mnuTrCascadeChangesClick() {
+  if (!dm || !dm->db->Connected()) return;
+  try {
+    const QString language = dm->mw.fldTrLanguage;
+    if (language.isEmpty()) {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_SELECT_LANG"), {}, MB_OK | MB_ICONWARNING);
+      return;
+    }
+    if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
+    QStringList revisions;
+    if (dm->dsTrR->Active()) {
+      for (dm->dsTrR->First(); !dm->dsTrR->Eof(); dm->dsTrR->Next())
+        revisions << dm->dsTrR->FieldByName(QStringLiteral("TrRevision")).AsString();
+    }
+    TfrmTrCascade ask(language, revisions, this);
+    if (ExecModal(ask, QStringLiteral("TfrmTrCascade")) != QDialog::Accepted) return;
+    TTrCascadeRequest request{language, ask.Revision(), ask.xbxUpdateIcons->isChecked(), {}};
+    const TTrCascadeResult result = CascadeTrPageChanges(*dm, request);
+    if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(language);
+    if (!result.ok) return;
+    TfrmTrRevisions revisionsForm(*dm, this);
+    revisionsForm.PresetRevision = request.revision;
+    ExecModal(revisionsForm, QStringLiteral("TfrmTrRevisions"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuTrCascadeChangesClick exception: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 void TfrmMain::mnuRevisionsClick() {

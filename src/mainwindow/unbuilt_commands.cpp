@@ -72,7 +72,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuSendDiagnosticLog", kNotYet},
     {"mnuClearHHDat", kNotYet},
     // Translations
-    {"mnuCascadeChanges", kNotYet},
     {"mnuTrUnprotect", kNotYet},
     {"mnuExportToTranslator", kNotYet},
     {"mnuImportFromTranslator", kNotYet},

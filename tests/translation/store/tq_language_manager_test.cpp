@@ -15,6 +15,7 @@
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/store/ui/tq_language_manager.h"
+#include "translation/store/ui/tq_tr_cascade.h"
 #include "translation/store/ui/tq_tr_revisions.h"
 #include "platform/richview/rvdata.h"
 
@@ -152,6 +153,46 @@ TEST_F(LanguageManagerWindow, RevisionsShowTheLogAndKeepTheNotes) {
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   const QStringList notes = RevisionLogLines(dm->dsTrR->FieldByName(u"Notes"_s).AsBytes());
   EXPECT_EQ(notes, QStringList{u"Sent to the translator."_s});
+}
+
+// Cascade Changes: a page retitled in the base reaches the language under a
+// new revision, whose log the revisions dialog then shows.
+TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevision) {
+  Open();
+  TNewTrLanguage request;
+  request.language = u"Italian (Italy)"_s;
+  request.lid = u"0x0410"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  dm->mw.fldTrLanguage = request.language;
+  dm->Hooks.LoadTranslationLanguage(request.language);
+  const int page = Scalar(u"select ID from Topics where PageType<>'I' order by ID"_s).toInt();
+  ASSERT_GT(page, 0);
+  dm->db->Execute(u"UPDATE Topics SET Title='Retitled in the base' WHERE ID=?"_s, {page});
+
+  dialogs->ExpectForm(u"TfrmTrCascade"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmTrCascade&>(d);
+    EXPECT_EQ(form.fldLanguage->text(), u"Italian (Italy)"_s);
+    EXPECT_EQ(form.fldRevision->currentText(), u"1.0"_s);
+    SetText(form, "fldNewRevision", u"1.1"_s);
+    Shot(&form, "cascade-changes");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmTrRevisions&>(d);
+    EXPECT_EQ(form.vtR->count(), 2);
+    EXPECT_EQ(form.ShownRevision(), u"1.1"_s);
+    const QString log = form.rvR.RVData()->GetPlainText();
+    EXPECT_TRUE(log.contains(u"Revision=[1.1]"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"    Some Un-translated text was updated"_s)) << log.toStdString();
+    Click(form, "btnOK");
+    return form.result();
+  });
+  Item("mnuCascadeChanges")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_TRUE(dm->dsTrT->Locate(u"ID"_s, page));
+  EXPECT_EQ(dm->dsTrT->FieldByName(u"OriginalTitle"_s).AsString(), u"Retitled in the base"_s);
+  EXPECT_EQ(dm->dsTrT->FieldByName(u"TrRevision"_s).AsString(), u"1.1"_s);
 }
 
 }  // namespace
