@@ -2,11 +2,12 @@
 //
 // Speed of the translation store on a generated 1,000-page project whose pages
 // hold 20 KB documents: adding a language (template copy, every section
-// seeded with its blobs as stored, counters, revision log, folders, images)
-// and loading it (every translation dataset reopened on the language's own
-// database). Run by hand:
+// seeded with its blobs as stored, counters, revision log, folders, images),
+// loading it (every translation dataset reopened on the language's own
+// database) and a cascade with 20 retitled pages. Run by hand:
 //   bench_translation_store [--project <path>] [benchmark options]
-// Targets: adding under 4 s, loading under 300 ms, peak memory under 300 MB
+// Targets: adding under 4 s, loading under 300 ms, the cascade under 3 s,
+// peak memory under 300 MB
 // (see "maxrss_mb").
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include "app/plini.h"
 #include "common/bench_project.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_cascade.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/store/tr_language_delete.h"
 #include "translation/store/tr_language_load.h"
@@ -82,6 +84,37 @@ void BM_LoadLanguage(benchmark::State& state) {
   zeruzi::dm = nullptr;
 }
 BENCHMARK(BM_LoadLanguage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Cascade Changes with 20 pages retitled in the base.
+void BM_CascadeTwentyChangedPages(benchmark::State& state) {
+  zeruzi::Tdm module;
+  zeruzi::dm = &module;
+  if (!module.OpenProjectDatabase(g_project, false)) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  zeruzi::TNewTrLanguage request;
+  request.language = QStringLiteral("Spanish");
+  request.lid = QStringLiteral("0x0c0a");
+  if (!zeruzi::AddTranslationLanguage(module, request).ok) {
+    state.SkipWithError("adding failed");
+    return;
+  }
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++round;
+    module.db->Execute(QStringLiteral("UPDATE Topics SET Title = Title & '*' WHERE ID <= 20"));
+    state.ResumeTiming();
+    const zeruzi::TTrCascadeRequest cascade{request.language, QStringLiteral("1.%1").arg(round), true, {}};
+    if (!zeruzi::CascadeTrPageChanges(module, cascade).ok) state.SkipWithError("cascade failed");
+  }
+  state.counters["maxrss_mb"] = PeakMegabytes();
+  zeruzi::DeleteTrLanguage(module, request.language, request.language);
+  module.CloseProjectDatabase();
+  zeruzi::dm = nullptr;
+}
+BENCHMARK(BM_CascadeTwentyChangedPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

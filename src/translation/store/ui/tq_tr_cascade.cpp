@@ -23,7 +23,7 @@ QString Text(const char* key, const char* fallback) {
 
 TfrmTrCascade::TfrmTrCascade(const QString& language, const QStringList& revisions, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmTrCascade"));
-  setWindowTitle(Text("IDS_CASCADE_CHANGES", "Cascade Changes"));
+  setWindowTitle(Text("IDS_CASCADE_CHANGES", "Cascade Changes").remove(u'&'));
   fldLanguage = new QLineEdit(language, this);
   fldLanguage->setObjectName(QStringLiteral("fldLanguage"));
   fldLanguage->setReadOnly(true);
