@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
 #include "app/plini.h"
+#include "compile/command_line_compile.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "store/tq_dm.h"
@@ -264,6 +266,23 @@ TEST_F(TrLanguage, AWindowlessDataModuleOpensTheLanguageOnItsOwnDatabase) {
   EXPECT_EQ(QDir::cleanPath(plIni.DirTrHtmlHelp), QDir::cleanPath(languageFolder + u"/HtmlHelp"_s));
   EXPECT_TRUE(QFileInfo(languageFolder + u"/PDF"_s).isDir());
   EXPECT_TRUE(QFileInfo(languageFolder + u"/HtmlHelp"_s).isDir());
+
+  // The command-line compile's data module, which has no window, loads the
+  // language the same way.
+  fresh->CloseProjectDatabase();
+  {
+    QString printed;
+    QTextStream out(&printed);
+    THeadlessRun headless(out);
+    Tdm& compileModule = headless.Module();
+    ASSERT_TRUE(compileModule.OpenProjectDatabase(path, false));
+    ASSERT_TRUE(compileModule.dbTr->Connected());
+    for (zdb::TDataSet* d : compileModule.TranslationDataSets()) EXPECT_EQ(d->Connection(), compileModule.dbTr);
+    EXPECT_EQ(compileModule.dsTrT->RecordCount(), 2);
+    compileModule.CloseProjectDatabase();
+  }
+  dm = fresh.get();
+  ASSERT_TRUE(fresh->OpenProjectDatabase(path, false));
 
   // Loading it again gives the same state; the empty name unloads.
   EXPECT_TRUE(LoadTranslationLanguage(*fresh, u"French (France)"_s, *views));
