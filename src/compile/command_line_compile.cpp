@@ -18,6 +18,7 @@
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
+#include "translation/store/tr_language_load.h"
 
 namespace zeruzi {
 
@@ -51,6 +52,8 @@ THeadlessRun::THeadlessRun(QTextStream& out) : FPreviousResponder(InstalledDialo
   FModule = std::make_unique<Tdm>();
   FModule->Hooks.Sleep = [](int) {};
   FModule->RecordInProgramSettings = false;
+  // The translated compile reads the project's language from its own database.
+  InstallTranslationStore(*FModule);
   FPreviousModule = dm;
   dm = FModule.get();
 }

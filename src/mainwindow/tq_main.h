@@ -515,6 +515,14 @@ class TfrmMain : public QMainWindow {
   // Creates dm2, refreshes referenced pages when a project or a translation
   // language opens, and connects the commands above to their menu items.
   void CreateReferencedProjects();
+  // tq_main_translations.cpp
+  // Installs the translation language loader and connects the language manager.
+  void CreateTranslationStore();
+  void mnuLanguageManagerClick();
+  void mnuRevisionsClick();
+  void mnuTrCascadeChangesClick();
+  // False while the translation views are being refilled.
+  bool BO_TR_LOADED = false;
   // After pages of other projects were added, imported, refreshed or
   // removed: the trees are read again, the help-text tab shows the popups
   // list (popups) or the contents tree, and the page pageId (the first when

@@ -34,9 +34,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Tools
     {"mnuClearHHDat", kNotYet},
     // Translations
-    {"mnuLanguageManager", kNotYet},
-    {"mnuCascadeChanges", kNotYet},
-    {"mnuRevisions", kNotYet},
     {"mnuTrUnprotect", kNotYet},
     {"mnuExportToTranslator", kNotYet},
     {"mnuImportFromTranslator", kNotYet},

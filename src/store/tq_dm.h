@@ -147,6 +147,8 @@ class Tdm : public QObject {
   bool OpenTranslationDatabase(const QString& path);
   // The database file of the open project ("" when none).
   QString ProjectFile() const { return FProjectFile; }
+  // The eleven per-language datasets OpenTranslationDatabase binds to dbTr.
+  QList<zdb::TDataSet*> TranslationDataSets() const;
 
   // --- data set events ---
   void DataModuleCreate();
@@ -229,7 +231,6 @@ class Tdm : public QObject {
   void OpenExistingProject(const QString& path);
   QString EffectiveUserName() const;
   QString EffectiveLoginName() const;
-  QList<zdb::TDataSet*> TranslationDataSets() const;
 
   QString FProjectFile;
 };

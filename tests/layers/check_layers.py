@@ -29,6 +29,7 @@ CORE_TARGETS = [
     "formatdialogs",
     "formatting",
     "projecttools",
+    "translation_store",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}

@@ -1,0 +1,123 @@
+// tq_main_translations.cpp
+//
+// The main window's part of the translation store: it installs the loader of
+// translation languages on the data module (what the window shows of a
+// language follows through TWindowTrViews) and connects the language manager.
+// The store routines and the dialog live in translation/store.
+#include <QAction>
+#include <QTabWidget>
+
+#include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+#include "mainwindow/tq_main.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+#include "store/tq_project.h"
+#include "translation/store/tr_language_load.h"
+#include "translation/store/ui/tq_language_manager.h"
+#include "translation/store/ui/tq_tr_cascade.h"
+#include "translation/store/ui/tq_tr_revisions.h"
+#include "translation/store/tr_cascade.h"
+#include "platform/db/dataset.h"
+
+namespace zeruzi {
+
+namespace {
+
+// The window's side of a load: the language field, and the translation
+// pages on only while a language is open.
+class TWindowTrViews : public TTrLanguageViews {
+ public:
+  TWindowTrViews(QTabWidget* pages, std::function<void(bool)> setLoaded)
+      : FPages(pages), FSetLoaded(std::move(setLoaded)) {}
+  void BeginLoading(const QString&) override { FSetLoaded(false); }
+  void ShowNoLanguage() override {
+    if (dm) dm->mw.pcTranslationsEnabled = false;
+    if (FPages) FPages->setEnabled(false);
+  }
+  void ShowLanguage(const QString& language) override {
+    if (dm) {
+      dm->mw.fldTrLanguage = language;
+      dm->mw.pcTranslationsEnabled = true;
+    }
+    if (FPages) FPages->setEnabled(true);
+    FSetLoaded(true);
+  }
+
+ private:
+  QTabWidget* FPages;
+  std::function<void(bool)> FSetLoaded;
+};
+
+}  // namespace
+
+void TfrmMain::CreateTranslationStore() {
+  if (!dm) return;
+  InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(pcTranslations, [this](bool loaded) { BO_TR_LOADED = loaded; }));
+  if (QAction* action = Action(QStringLiteral("mnuLanguageManager")))
+    connect(action, &QAction::triggered, this, [this] { mnuLanguageManagerClick(); });
+  if (QAction* action = Action(QStringLiteral("mnuRevisions")))
+    connect(action, &QAction::triggered, this, [this] { mnuRevisionsClick(); });
+  if (QAction* action = Action(QStringLiteral("mnuCascadeChanges")))
+    connect(action, &QAction::triggered, this, [this] { mnuTrCascadeChangesClick(); });
+}
+
+void TfrmMain::mnuTrCascadeChangesClick() {
+  if (!dm || !dm->db->Connected()) return;
+  try {
+    const QString language = dm->mw.fldTrLanguage;
+    if (language.isEmpty()) {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_SELECT_LANG"), {}, MB_OK | MB_ICONWARNING);
+      return;
+    }
+    if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
+    QStringList revisions;
+    if (dm->dsTrR->Active()) {
+      for (dm->dsTrR->First(); !dm->dsTrR->Eof(); dm->dsTrR->Next())
+        revisions << dm->dsTrR->FieldByName(QStringLiteral("TrRevision")).AsString();
+    }
+    TfrmTrCascade ask(language, revisions, this);
+    if (ExecModal(ask, QStringLiteral("TfrmTrCascade")) != QDialog::Accepted) return;
+    TTrCascadeRequest request{language, ask.Revision(), ask.xbxUpdateIcons->isChecked(), {}};
+    const TTrCascadeResult result = CascadeTrPageChanges(*dm, request);
+    if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(language);
+    if (!result.ok) return;
+    TfrmTrRevisions revisionsForm(*dm, this);
+    revisionsForm.PresetRevision = request.revision;
+    ExecModal(revisionsForm, QStringLiteral("TfrmTrRevisions"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuTrCascadeChangesClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMain::mnuRevisionsClick() {
+  if (!dm || !dm->db->Connected()) return;
+  try {
+    if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
+    TfrmTrRevisions revisions(*dm, this);
+    ExecModal(revisions, QStringLiteral("TfrmTrRevisions"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuRevisionsClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMain::mnuLanguageManagerClick() {
+  if (!dm || !dm->db->Connected()) return;
+  try {
+    if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
+    BO_TR_LOADED = false;
+    TfrmLanguageManager manager(*dm, dm->mw.fldTrLanguage, this);
+    const bool ok = ExecModal(manager, QStringLiteral("TfrmLanguageManager")) == QDialog::Accepted;
+    QString language = dm->mw.fldTrLanguage;
+    if (manager.CurrentLanguageDeleted()) language.clear();
+    if (ok && !manager.SelectedLanguage().isEmpty()) language = manager.SelectedLanguage();
+    dm->mw.fldTrLanguage = language;
+    dm->SetProjectProperty(63, language);
+    if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(language);
+    if (dm->Hooks.ShowProjectFields) dm->Hooks.ShowProjectFields();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuLanguageManagerClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,249 @@
+// tr_cascade.cpp
+#include "translation/store/tr_cascade.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QScopeGuard>
+
+#include "app/diagnostic_log.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+#include "translation/store/tr_language_files.h"
+#include "translation/store/tr_store_sql.h"
+
+namespace zeruzi {
+
+namespace {
+
+struct TPageKind {
+  QString section;   // "Topics"
+  QString kind;      // "Topic"
+  QString table;     // base table
+  QString target;    // language table
+  QString where;     // base rows that have a translation
+  QString counter;   // counter prefix
+};
+
+// One section's merge: deletions, additions, changes, summary, recount.
+void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& request, const TPageKind& k) {
+  const QString& language = request.language;
+  log.Separator();
+  log.Line(k.section);
+  bool changed = false, untranslated = false;
+
+  // Deletions.
+  const QString gone = QStringLiteral("FROM main.%1 WHERE TrLanguage=? AND ID NOT IN (SELECT ID FROM proj.%2 AS s WHERE %3)")
+                           .arg(k.target, k.table, k.where);
+  sql.Rows(QStringLiteral("SELECT OriginalTitle ") + gone, {language}, [&](sqlite3_stmt* row) {
+    log.Line(QStringLiteral("    DELETION! ") + k.kind + QStringLiteral(" \"") + TSqlRunner::Text(row, 0) +
+                 QStringLiteral("\" has been deleted from the Translation as it no longer exists in the Base Language"),
+             true);
+  });
+  sql.Exec(QStringLiteral("DELETE ") + gone, {language});
+
+  // Additions: as when the language was made.
+  const QString fresh = QStringLiteral("(%1) AND s.ID NOT IN (SELECT ID FROM main.%2 WHERE TrLanguage=?)").arg(k.where, k.target);
+  sql.Rows(QStringLiteral("SELECT s.Title FROM proj.%1 AS s WHERE %2").arg(k.table, fresh), {language}, [&](sqlite3_stmt* row) {
+    log.Line(QStringLiteral("    NEW! Added ") + k.kind + QStringLiteral(": \"") + TSqlRunner::Text(row, 0) + u'"', true);
+    changed = true;
+  });
+  QStringList targets, expressions;
+  QVariantList values;
+  const QStringList sourceColumns = sql.Columns(QStringLiteral("proj"), k.table);
+  for (const QString& column : sql.Columns(QStringLiteral("main"), k.target)) {
+    if (column.startsWith(u'_') || column == u"CascadeLock" || column == u"TranslationProperties") continue;
+    QString from;
+    if (column == u"TrLanguage" || column == u"TrRevision" || column == u"StatusIndex" || column == u"TranslatedVersion") {
+      targets << Quoted(column);
+      expressions << QStringLiteral("?");
+      values << (column == u"TrLanguage" ? QVariant(language)
+                 : column == u"StatusIndex" ? QVariant(0)
+                 : column == u"TranslatedVersion" ? QVariant(QStringLiteral("1.0"))
+                                                   : QVariant(request.revision));
+      continue;
+    }
+    for (const QString& stem : {column, column.startsWith(u"Original") ? column.mid(8) : QString(),
+                                column.startsWith(u"Translated") ? column.mid(10) : QString(),
+                                column.endsWith(u"Original") ? column.chopped(8) : QString(),
+                                column.endsWith(u"Translation") ? column.chopped(11) : QString()}) {
+      if (!stem.isEmpty() && sourceColumns.contains(stem)) {
+        from = stem;
+        break;
+      }
+    }
+    if (from.isEmpty()) continue;
+    targets << Quoted(column);
+    expressions << QStringLiteral("s.") + Quoted(from);
+  }
+  values << language;
+  sql.Exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM proj.%4 AS s WHERE %5")
+               .arg(k.target, targets.join(u','), expressions.join(u','), k.table, fresh),
+           values);
+
+  // Changes: titles exactly, documents by their modification time.
+  struct TChange {
+    qint64 id;
+    int status;
+    bool locked, titleChanged, textChanged;
+    QString oldTitle, newTitle;
+  };
+  QList<TChange> changes;
+  sql.Rows(QStringLiteral("SELECT t.ID, COALESCE(t.StatusIndex,0), COALESCE(t.CascadeLock,0), t.OriginalTitle, s.Title, "
+                          "CASE WHEN s.ModifiedDateTime IS NOT NULL AND (t.ModifiedDateTime IS NULL OR "
+                          "s.ModifiedDateTime > t.ModifiedDateTime) THEN 1 ELSE 0 END "
+                          "FROM main.%1 AS t JOIN proj.%2 AS s ON s.ID = t.ID WHERE t.TrLanguage=? AND (%3)")
+               .arg(k.target, k.table, k.where),
+           {language}, [&](sqlite3_stmt* row) {
+             TChange c{sqlite3_column_int64(row, 0), sqlite3_column_int(row, 1), sqlite3_column_int(row, 2) != 0,
+                       false, sqlite3_column_int(row, 5) != 0, TSqlRunner::Text(row, 3), TSqlRunner::Text(row, 4)};
+             c.titleChanged = c.oldTitle != c.newTitle;
+             if (c.titleChanged || c.textChanged) changes << c;
+           });
+  const bool hasNonscroll = sourceColumns.contains(QStringLiteral("RVNonscroll"));
+  for (const TChange& c : changes) {
+    const bool red = c.status == 0;
+    QStringList sets = {QStringLiteral("TrRevision=?")};
+    QVariantList v = {request.revision};
+    if (c.titleChanged) {
+      if (!c.locked) sets << QStringLiteral("OriginalTitle=s.Title");
+      if (red) {
+        sets << QStringLiteral("TranslatedTitle=s.Title");
+        untranslated = true;
+      } else {
+        log.Line(QStringLiteral("    CHANGE! ") + k.kind + QStringLiteral(" Title: \"") + c.oldTitle +
+                     QStringLiteral("\" is now \"") + c.newTitle + u'"',
+                 true);
+        changed = true;
+      }
+    }
+    if (c.textChanged) {
+      sets << QStringLiteral("ModifiedDateTime=s.ModifiedDateTime");
+      if (!c.locked) {
+        sets << QStringLiteral("RVOriginal=s.RV");
+        if (hasNonscroll && k.target == u"TranslatedTopics") sets << QStringLiteral("RVNonscrollOriginal=s.RVNonscroll");
+      }
+      if (red) {
+        sets << QStringLiteral("RVTranslation=s.RV");
+        if (hasNonscroll && k.target == u"TranslatedTopics") sets << QStringLiteral("RVNonscrollTranslation=s.RVNonscroll");
+        untranslated = true;
+      } else {
+        log.Line(QStringLiteral("    CHANGE! ") + k.kind + QStringLiteral(" Text: \"") + c.newTitle + u'"', true);
+        changed = true;
+      }
+    }
+    if (!red && request.updateStatusIcons && c.status == 2) sets << QStringLiteral("StatusIndex=1");
+    v << c.id << language;
+    sql.Exec(QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM proj.%3) AS s WHERE s.ID=?1_ID")
+                 .arg(k.target, sets.join(u','), k.table)
+                 .replace(QStringLiteral("?1_ID"), QStringLiteral("? AND main.%1.ID=s.ID AND main.%1.TrLanguage=?").arg(k.target)),
+             v);
+  }
+  if (untranslated) log.Line(QStringLiteral("    Some Un-translated text was updated"));
+  else if (!changed) log.Line(QStringLiteral("    No changes"));
+
+  // Recount.
+  MainLog().LogMessage(QStringLiteral("Forcing Refresh of Status Index Count."));
+  for (int status = 0; status <= 2; ++status) {
+    const qint64 count = sql.Integer(
+        QStringLiteral("SELECT COUNT(*) FROM main.%1 WHERE TrLanguage=? AND COALESCE(StatusIndex,0)=?").arg(k.target),
+        {language, status});
+    sql.Exec(QStringLiteral("UPDATE main.TranslatedStatus SET %1%2=? WHERE TrLanguage=?")
+                 .arg(k.counter, QString(QStringLiteral("RAG")[status])),
+             {count, language});
+  }
+  MainLog().LogMessage(QStringLiteral("Status Index Count for ") + k.section + QStringLiteral(" Refreshed."));
+}
+
+}  // namespace
+
+TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request) {
+  TTrCascadeResult result;
+  const QString& language = request.language;
+  MainLog().LogMessage(QStringLiteral("dm.CascadeTrChangesSPLIT for: ") + language + QStringLiteral(", Revision: ") +
+                       request.revision);
+  const auto fail = [&](const QString& message) {
+    result.message = message;
+    MainLog().LogError(QStringLiteral("CascadeTrPageChanges: ") + message);
+    ShowMessage(message);
+    return result;
+  };
+  if (request.revision.trimmed().isEmpty() || request.revision.size() > 5)
+    return fail(QStringLiteral("A revision needs a label of one to five characters."));
+  const QString project = dm.ds->FieldByName(QStringLiteral("Project")).AsString();
+  const QString path = TrLanguageDatabasePath(plIni.CurrentProjectDataPath, project, language);
+  if (path.isEmpty() || !QFileInfo(path).isFile())
+    return fail(QStringLiteral("The language \"") + language + QStringLiteral("\" has no database: ") + path);
+  if (QFileInfo(dm.dbTr->DatabasePath()).canonicalFilePath() != QFileInfo(path).canonicalFilePath() || !dm.dbTr->Connected()) {
+    if (!dm.OpenTranslationDatabase(path)) {
+      result.message = QStringLiteral("The language database could not be opened: ") + path;
+      return result;
+    }
+  }
+  sqlite3* const handle = dm.dbTr->Handle();
+  sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 1);
+  const auto closeAttach = qScopeGuard([handle] { sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0); });
+  TSqlRunner sql(handle);
+  TCascadeLog log;
+  try {
+    sql.Exec(QStringLiteral("ATTACH DATABASE ? AS proj"), {dm.db->DatabasePath()});
+  } catch (const std::exception& e) {
+    return fail(QStringLiteral("Cascade Changes could not start: ") + QString::fromUtf8(e.what()));
+  }
+  const auto detach = qScopeGuard([&sql] {
+    try {
+      sql.Exec(QStringLiteral("DETACH DATABASE proj"));
+    } catch (const std::exception&) {
+    }
+  });
+  dm.dbTr->BeginTrans();
+  try {
+    const auto section = [&](const QString& name) {
+      if (request.beforeSection) request.beforeSection(name);
+      dm.ProcessMessages();
+    };
+    log.Line(GetUIText(QStringLiteral("IDS_CASCADING_CHANGES")) + QStringLiteral(". Language=[") + language +
+             QStringLiteral("] Revision=[") + request.revision + QStringLiteral("] ") +
+             QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    section(QStringLiteral("Revision"));
+    const QString now = Now();
+    if (sql.Integer(QStringLiteral("SELECT COUNT(*) FROM main.TranslatedRevisions WHERE TrLanguage=? AND TrRevision=?"),
+                    {language, request.revision}) > 0) {
+      sql.Exec(QStringLiteral("UPDATE main.TranslatedRevisions SET ModifiedDateTime=? WHERE TrLanguage=? AND TrRevision=?"),
+               {now, language, request.revision});
+    } else {
+      sql.Exec(QStringLiteral("INSERT INTO main.TranslatedRevisions (TrLanguage, TrRevision, Added) VALUES (?,?,?)"),
+               {language, request.revision, now});
+    }
+    if (sql.Integer(QStringLiteral("SELECT COUNT(*) FROM main.TranslatedStatus WHERE TrLanguage=?"), {language}) == 0)
+      sql.Exec(QStringLiteral("INSERT INTO main.TranslatedStatus (TrLanguage) VALUES (?)"), {language});
+    section(QStringLiteral("Topics"));
+    CascadePages(sql, log, request,
+                 {QStringLiteral("Topics"), QStringLiteral("Topic"), QStringLiteral("Topics"), QStringLiteral("TranslatedTopics"),
+                  QStringLiteral("s.PageType IS NULL OR s.PageType<>'I'"), QStringLiteral("Topics")});
+    section(QStringLiteral("Popups"));
+    CascadePages(sql, log, request,
+                 {QStringLiteral("Popups"), QStringLiteral("Popup"), QStringLiteral("Popups"), QStringLiteral("TranslatedPopups"),
+                  QStringLiteral("s.ContextString IS NOT NULL AND s.ContextString<>''"), QStringLiteral("Popups")});
+    section(QStringLiteral("Log"));
+    sql.Exec(QStringLiteral("UPDATE main.TranslatedRevisions SET Log=? WHERE TrLanguage=? AND TrRevision=?"),
+             {log.Bytes(), language, request.revision});
+    dm.dbTr->CommitTrans();
+  } catch (const std::exception& e) {
+    const QString message = QString::fromUtf8(e.what());
+    MainLog().LogError(QStringLiteral("dm.CascadeTrChangesSPLIT -A- exception: ") + message);
+    try {
+      dm.dbTr->RollbackTrans();
+      MainLog().LogMessage(QStringLiteral("Rolled Back Transaction"));
+    } catch (const std::exception&) {
+    }
+    return fail(QStringLiteral("Cascade Changes for \"") + language + QStringLiteral("\" failed; nothing was changed.\n") + message);
+  }
+  result.ok = true;
+  result.logLines = log.Lines();
+  return result;
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,186 @@
+// tr_language_load.cpp
+#include "translation/store/tr_language_load.h"
+
+#include <QFileInfo>
+
+#include "app/diagnostic_log.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+#include "translation/store/tr_language_files.h"
+
+namespace zeruzi {
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+zdb::TDataSet* DataSetNamed(Tdm& dm, const QString& name) {
+  for (zdb::TDataSet* d : dm.TranslationDataSets()) {
+    if (d->Name() == name) return d;
+  }
+  throw std::runtime_error("no translation dataset " + name.toStdString());
+}
+
+void ReopenForLanguage(zdb::TDataSet& dataSet, const QString& commandText, const QString& language) {
+  dataSet.Close();
+  dataSet.SetCommandText(commandText);
+  dataSet.Parameters().ParamByName(QStringLiteral("X")).SetValue(language);
+  dataSet.Open();
+}
+
+// The language's own database when it has one.
+void ConnectLanguageDatabase(Tdm& dm, const QString& language) {
+  const QString project = dm.ds->Active() ? dm.ds->FieldByName(QStringLiteral("Project")).AsString() : QString();
+  const QString path = TrLanguageDatabasePath(plIni.CurrentProjectDataPath, project, language);
+  if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    const bool already = dm.dbTr->Connected() &&
+                         QFileInfo(dm.dbTr->DatabasePath()).canonicalFilePath() == QFileInfo(path).canonicalFilePath();
+    if (!already && !dm.OpenTranslationDatabase(path))
+      throw std::runtime_error("the language database could not be opened: " + path.toStdString());
+    MainLog().LogMessage(QStringLiteral("Language database: ") + path);
+    return;
+  }
+  // No database of its own: the rows are read where the datasets point (the
+  // project itself for a translator's package, or whatever database was opened).
+  MainLog().LogMessage(QStringLiteral("No language database at ") + path + QStringLiteral(", reading through ") +
+                       (dm.dbTr->Connected() ? dm.dbTr->DatabasePath() : QStringLiteral("the project")));
+}
+
+void LoadTranslationProperties(Tdm& dm) {
+  QStringList items;
+  const QByteArray stored = dm.dsTr->Eof() ? QByteArray() : dm.dsTr->FieldByName(QStringLiteral("Properties")).AsBytes();
+  if (!TPropertyStore::TryParseStoredBytes(stored, items)) {
+    MainLog().LogError(QStringLiteral("EXCEPTION - LoadTrProjectFields: the translation properties are damaged"));
+    items.clear();
+  }
+  for (QString& item : items) {
+    if (item.contains(QChar(0x266A))) {
+      item.remove(QChar(0x266A));
+      item.replace(QChar(0x25D9), u'\r');
+    }
+  }
+  dm.rvTrProperties.SetItems(items);
+  dm.rvTrProperties.SetModified(false);
+}
+
+void RecountStrings(Tdm& dm) {
+  if (dm.dsTrStatus->IsEmpty()) return;
+  int counts[3] = {0, 0, 0};
+  for (dm.dsTrSt->First(); !dm.dsTrSt->Eof(); dm.dsTrSt->Next()) {
+    const int status = dm.dsTrSt->FieldByName(QStringLiteral("StatusIndex")).AsInteger();
+    if (status >= 0 && status <= 2) ++counts[status];
+  }
+  dm.dsTrSt->First();
+  dm.dsTrStatus->Edit();
+  dm.dsTrStatus->FieldByName(QStringLiteral("StringsR")).SetAsInteger(counts[0]);
+  dm.dsTrStatus->FieldByName(QStringLiteral("StringsA")).SetAsInteger(counts[1]);
+  dm.dsTrStatus->FieldByName(QStringLiteral("StringsG")).SetAsInteger(counts[2]);
+  dm.dsTrStatus->Post();
+}
+
+}  // namespace
+
+const QList<TTrDataSetQuery>& TrDataSetQueries() {
+  static const QList<TTrDataSetQuery> queries = {
+      {"dsTrStatus", "select * from TranslatedStatus where TrLanguage=:X"},
+      {"dsTrW", "select * from TranslatedWindows where TrLanguage=:X order by ID"},
+      {"dsTrT", "select * from TranslatedTopics where TrLanguage=:X order by ParentID, Sequence"},
+      {"dsTrP", "select * from TranslatedPopups where TrLanguage=:X order by OriginalTitle"},
+      {"dsTrK", "select * from TranslatedKeys where TrLanguage=:X order by ParentID, Sequence"},
+      {"dsTrKT", "select * from TranslatedKeysTopics where TrLanguage=:X"},
+      {"dsTrDoc", "select * from TranslatedDocumentation where TrLanguage=:X"},
+      {"dsTrWeb", "select * from TranslatedWebsite where TrLanguage=:X"},
+      {"dsTrVar", "select * from TranslatedVariables where TrLanguage=:X"},
+      {"dsTrSt", "select * from TranslatedStrings where TrLanguage=:X order by StringID"},
+      {"dsTrR", "select * from TranslatedRevisions where TrLanguage=:X"},
+  };
+  return queries;
+}
+
+bool LoadTranslationLanguage(Tdm& dm, const QString& language, TTrLanguageViews& views) {
+  MainLog().LogMessage(QStringLiteral("BEGIN LoadTranslationLanguage :") + language);
+  try {
+    views.BeginLoading(language);
+    if (language.isEmpty()) {
+      views.ShowNoLanguage();
+      MainLog().LogMessage(QStringLiteral("No language to load"));
+      MainLog().LogMessage(QStringLiteral("END LoadTranslationLanguage :"));
+      return true;
+    }
+    if (!IsUsableLanguageName(language)) {
+      MainLog().LogError(QStringLiteral("LoadTranslationLanguage: refused the language name ") + language);
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_PROJECT_OPEN_FAILED"),
+                           QStringLiteral("The language name \"") + language +
+                               QStringLiteral("\" cannot name a folder. Rename the language in the Language Manager."),
+                           MB_OK | MB_ICONWARNING);
+      return false;
+    }
+
+    // Folders: the translated compile writes below the language's folder, and
+    // a translator's package arrives without them.
+    SetTranslationFolders(plIni.CurrentProjectDataPath, language);
+    EnsureTrLanguageFolders(plIni.CurrentTrProjectDataPath);
+
+    ConnectLanguageDatabase(dm, language);
+
+    MainLog().LogMessage(QStringLiteral("Loading TrProject"));
+    if (!dm.dsTr->Active()) dm.dsTr->Open();
+    for (dm.dsTr->First(); !dm.dsTr->Eof(); dm.dsTr->Next()) {
+      if (dm.dsTr->FieldByName(QStringLiteral("TrLanguage")).AsString() == language) break;
+    }
+
+    MainLog().LogMessage(QStringLiteral("Enabling options"));
+    for (int index = 0; index <= 3; ++index) {
+      if (dm.GetProjectProperty(index).size() < 2) dm.SetProjectProperty(index, QStringLiteral("Yes"));
+    }
+    LoadTranslationProperties(dm);
+
+    for (const TTrDataSetQuery& query : TrDataSetQueries()) {
+      zdb::TDataSet* dataSet = DataSetNamed(dm, QString::fromLatin1(query.dataSet));
+      ReopenForLanguage(*dataSet, QString::fromLatin1(query.commandText), language);
+    }
+    MainLog().LogMessage(QStringLiteral("  Total Topics=") + QString::number(dm.dsTrT->RecordCount()));
+    dm.dsTrK->SetSort(QStringLiteral("ParentID, Sequence"));
+
+    // Rows written before the column existed read as empty: a page of this project.
+    if (!dm.dsTrT->IsEmpty() && dm.dsTrT->FieldByName(QStringLiteral("ReferencedProject")).IsNull()) {
+      MainLog().LogMessage(QStringLiteral("TRANSLATION ReferencedProject Fields need to be set to ZERO"));
+      for (dm.dsTrT->First(); !dm.dsTrT->Eof(); dm.dsTrT->Next()) {
+        if (!dm.dsTrT->FieldByName(QStringLiteral("ReferencedProject")).IsNull()) continue;
+        dm.dsTrT->Edit();
+        dm.dsTrT->FieldByName(QStringLiteral("ReferencedProject")).SetAsInteger(0);
+        dm.dsTrT->Post();
+      }
+      dm.dsTrT->First();
+    }
+
+    RecountStrings(dm);
+    views.ShowLanguage(language);
+    MainLog().LogMessage(QStringLiteral("END LoadTranslationLanguage :") + language);
+    return true;
+  } catch (const std::exception& e) {
+    const QString message = What(e);
+    MainLog().LogError(QStringLiteral("LoadTranslationLanguage exception: ") + message);
+    if (message.contains(QStringLiteral("already opened exclusively by another user"))) {
+      ShowMessage(QStringLiteral("WARNING! This Translation Project has already been opened exclusively by someone else. "
+                                 "Please ask them to allow you to share it and then re-open it. Thank you"));
+    } else {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_PROJECT_OPEN_FAILED"), message,
+                           MB_OK | MB_ICONWARNING);
+    }
+    return false;
+  }
+}
+
+void InstallTranslationStore(Tdm& dm, std::shared_ptr<TTrLanguageViews> views) {
+  if (!views) views = std::make_shared<TTrLanguageViews>();
+  Tdm* module = &dm;
+  dm.Hooks.LoadTranslationLanguage = [module, views](const QString& language) {
+    LoadTranslationLanguage(*module, language, *views);
+  };
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,139 @@
+// tr_store_sql.h
+//
+// What the language routines share inside the translation store: statements
+// run straight on the language connection's handle (the project database
+// attached beside it), and the rich-text log a run writes into its revision.
+#pragma once
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include <sqlite3.h>
+
+#include "platform/richview/richview.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvstyle.h"
+
+namespace zeruzi {
+
+inline constexpr int kPlainStyle = 11;
+inline constexpr int kChangedStyle = 12;
+
+void PrepareRevisionLogStyles(rv::TRVStyle& style);
+
+// Now in the data layer's storage form.
+inline QString Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); }
+
+inline QString Quoted(const QString& name) {
+  return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// Statements on the language connection's handle, with bound values.
+class TSqlRunner {
+ public:
+  explicit TSqlRunner(sqlite3* handle) : FHandle(handle) {}
+
+  void Exec(const QString& sql, const QVariantList& values = {}) {
+    sqlite3_stmt* stmt = Prepare(sql, values);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(sql);
+  }
+
+  qint64 Integer(const QString& sql, const QVariantList& values = {}) {
+    sqlite3_stmt* stmt = Prepare(sql, values);
+    const int rc = sqlite3_step(stmt);
+    const qint64 value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(sql);
+    return value;
+  }
+
+  // Runs a query and calls row for each result row.
+  void Rows(const QString& sql, const QVariantList& values, const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* stmt = Prepare(sql, values);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) row(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) Fail(sql);
+  }
+
+  static QString Text(sqlite3_stmt* stmt, int column) {
+    const void* text = sqlite3_column_text16(stmt, column);
+    return text ? QString::fromUtf16(static_cast<const char16_t*>(text), sqlite3_column_bytes16(stmt, column) / 2)
+                : QString();
+  }
+
+  QStringList Columns(const QString& schema, const QString& table) {
+    QStringList names;
+    sqlite3_stmt* stmt = Prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, Quoted(table)), {});
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    sqlite3_finalize(stmt);
+    return names;
+  }
+
+ private:
+  sqlite3_stmt* Prepare(const QString& sql, const QVariantList& values) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(FHandle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) Fail(sql);
+    for (int i = 0; i < values.size(); ++i) {
+      const QVariant& v = values[i];
+      if (v.isNull()) {
+        sqlite3_bind_null(stmt, i + 1);
+      } else if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = v.toByteArray();
+        sqlite3_bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+      } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+        sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+      } else {
+        const QString s = v.toString();
+        sqlite3_bind_text16(stmt, i + 1, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+      }
+    }
+    return stmt;
+  }
+
+  [[noreturn]] void Fail(const QString& sql) {
+    throw std::runtime_error(std::string(sqlite3_errmsg(FHandle)) + " in: " + sql.left(200).toStdString());
+  }
+
+  sqlite3* FHandle;
+};
+
+// The rich-text log of the revision, built as the work goes.
+class TCascadeLog {
+ public:
+  TCascadeLog() {
+    PrepareRevisionLogStyles(FStyle);
+    FView = std::make_unique<rv::TCustomRichView>(nullptr, &FStyle);
+  }
+  void Line(const QString& text, bool changed = false) {
+    FView->RVData()->AddNL(text, changed ? kChangedStyle : kPlainStyle, 0);
+    FLines << text;
+  }
+  void Separator() { FView->RVData()->AddBreak(1, rv::rvbsLine, rv::clBlue); }
+  QByteArray Bytes() {
+    FView->Format();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    FView->SaveRVFToStream(buffer);
+    return buffer.data();
+  }
+  QStringList Lines() const { return FLines; }
+
+ private:
+  rv::TRVStyle FStyle;
+  std::unique_ptr<rv::TCustomRichView> FView;
+  QStringList FLines;
+};
+
+}  // namespace zeruzi

@@ -1,0 +1,62 @@
+// tq_tr_revisions.h
+//
+// The revisions dialog (TfrmTrRevisions): the revisions of the open
+// translation language with their dates, the log each cascade wrote and the
+// notes the author keeps on them. It reads dsTrR as loading the language left
+// it and writes only the Notes of the revision shown.
+#pragma once
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <memory>
+
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/richview/view/rvwidget.h"
+
+namespace zeruzi {
+
+class Tdm;
+
+class TfrmTrRevisions : public QDialog {
+ public:
+  explicit TfrmTrRevisions(Tdm& dm, QWidget* parent = nullptr);
+  ~TfrmTrRevisions() override;
+
+  // A revision to show first ("" the first one); set before showing.
+  QString PresetRevision;
+
+  QListWidget* vtR;
+  QLineEdit *fldLanguage, *fldAdded, *fldModified;
+  QTabWidget* pc;
+  QWidget *tsLog, *tsNotes;
+  rv::TRVStyle rvsGeneric;
+  rv::TRichViewEdit rvR, rvNotes;
+  rv::TRichViewEditWidget *rvRView, *rvNotesView;
+  QPushButton *btnOK, *btnCancel;
+
+  void FormShow();
+  void LoadVRTree();
+  void ShowRevision(const QString& revision);
+  // Stores the notes editor on the shown revision's row.
+  void SaveNotes();
+  void btnOKClick();
+  QString ShownRevision() const { return FShown; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool LocateRevision(const QString& revision);
+
+  Tdm& FDm;
+  QString FShown;
+  bool FReady = false;
+  bool FShownOnce = false;
+};
+
+}  // namespace zeruzi

@@ -1,0 +1,404 @@
+// tr_language_test.cpp
+//
+// Adding, loading and deleting translation languages on projects made from
+// the template: the language database beside the project, its seeded rows,
+// the language list, the revision log, the folders and images, and what a
+// failure leaves behind (nothing).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "app/plini.h"
+#include "compile/command_line_compile.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "store/tq_dm.h"
+#include "store/store_fixture.h"
+#include "translation/store/tr_cascade.h"
+#include "translation/store/tr_language_create.h"
+#include "translation/store/tr_language_delete.h"
+#include "translation/store/tr_language_files.h"
+#include "translation/store/tr_language_load.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Counts what the given views saw.
+class TRecordingViews : public TTrLanguageViews {
+ public:
+  void BeginLoading(const QString& language) override { calls << u"begin "_s + language; }
+  void ShowNoLanguage() override { calls << u"none"_s; }
+  void ShowLanguage(const QString& language) override { calls << u"show "_s + language; }
+  QStringList calls;
+};
+
+class TrLanguage : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    path = MakeProject(u"Atlas"_s);
+    const QString f = QFileInfo(path).absolutePath();
+    folder = f;
+    Exec(path, u"INSERT INTO Topics (ParentID, Sequence, Title, PageType, ContextString, RV) VALUES (0, 1, 'Welcome', 'T', 'Welcome', X'0102')"_s);
+    Exec(path, u"INSERT INTO Topics (ParentID, Sequence, Title, PageType, ContextString) VALUES (0, 2, 'Printing', 'T', 'Printing')"_s);
+    Exec(path, u"INSERT INTO Topics (ParentID, Sequence, Title, PageType, MergeFile) VALUES (0, 3, 'Merged', 'I', 'other.chm')"_s);
+    Exec(path, u"INSERT INTO Popups (Title, ContextString, ParentID) VALUES ('Tip', 'Tip', 0)"_s);
+    Exec(path, u"INSERT INTO Popups (Title, ContextString, HelpID, ParentID) VALUES ('Loose', NULL, 5, 0)"_s);
+    Exec(path, u"INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, 1, 'Margins')"_s);
+    Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('Margins', 'Printing', 'Printing')"_s);
+    Exec(path, u"INSERT INTO Strings (StringID, String) VALUES ('IDS_OK', 'OK')"_s);
+    Exec(path, u"INSERT INTO Variables (Variable, Description) VALUES ('<%Product%>', 'name')"_s);
+    QDir().mkpath(folder + u"/Images"_s);
+    QFile image(folder + u"/Images/logo.png"_s);
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    image.write("png");
+    image.close();
+    ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  }
+
+  // The first column of the first row; invalid when none.
+  static QVariant Scalar(const QString& file, const QString& sql, const QVariantList& values = {}) {
+    zdb::TADOConnection db(nullptr, u"probe"_s);
+    db.Open(file);
+    zdb::TADODataSet q(nullptr, u"q"_s);
+    q.SetConnection(&db);
+    q.SetCommandText(sql);
+    for (int i = 0; i < values.size(); ++i) q.Parameters()[i].SetValue(values[i]);
+    q.Open();
+    const QVariant v = q.IsEmpty() ? QVariant() : q.Fields(0).Value();
+    q.Close();
+    db.Close();
+    return v;
+  }
+
+  TTrAddResult Add(const QString& language, const QString& lid = u"0x040c"_s) {
+    TNewTrLanguage request;
+    request.language = language;
+    request.lid = lid;
+    return AddTranslationLanguage(*module, request);
+  }
+
+  QString LanguageDb(const QString& language) const {
+    return folder + u"/Translations/"_s + language + u"/[Atlas] "_s + language + u".mdb"_s;
+  }
+
+  QString path, folder;
+};
+
+TEST_F(TrLanguage, AddingALanguageSeedsItsOwnDatabaseAndTheLanguageList) {
+  const TTrAddResult added = Add(u"French (France)"_s);
+  ASSERT_TRUE(added.ok) << added.message.toStdString();
+  const QString tr = LanguageDb(u"French (France)"_s);
+  ASSERT_TRUE(QFileInfo(tr).isFile());
+  EXPECT_EQ(QFileInfo(added.databasePath).canonicalFilePath(), QFileInfo(tr).canonicalFilePath());
+  EXPECT_EQ(Scalar(tr, u"select Project from CheckProject"_s).toString(), u"Atlas"_s);
+  EXPECT_EQ(Scalar(tr, u"select Language from CheckProject"_s).toString(), u"French (France)"_s);
+
+  // The language list stays in the project.
+  EXPECT_EQ(Scalar(path, u"select LID from TranslatedProject where TrLanguage='French (France)'"_s).toString(), u"0x040c"_s);
+  EXPECT_EQ(Scalar(path, u"select FontName from TranslatedProject"_s).toString(), u"Arial"_s);
+  EXPECT_EQ(Scalar(path, u"select FontSize from TranslatedProject"_s).toInt(), 10);
+  EXPECT_FALSE(Scalar(path, u"select FontCharset from TranslatedProject"_s).toString().isEmpty());
+  EXPECT_FALSE(Scalar(path, u"select Created from TranslatedProject"_s).isNull());
+
+  // Rows: no merge entry, no popup without a context string; both columns of a pair.
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedTopics where TrLanguage='French (France)'"_s).toInt(), 2);
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedTopics where OriginalTitle='Merged'"_s).toInt(), 0);
+  EXPECT_EQ(Scalar(tr, u"select TranslatedTitle from TranslatedTopics where OriginalTitle='Welcome'"_s).toString(), u"Welcome"_s);
+  EXPECT_EQ(Scalar(tr, u"select RVTranslation from TranslatedTopics where OriginalTitle='Welcome'"_s).toByteArray(), QByteArray("\x01\x02"));
+  EXPECT_EQ(Scalar(tr, u"select TrRevision from TranslatedTopics where OriginalTitle='Welcome'"_s).toString(), u"1.0"_s);
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedPopups"_s).toInt(), 1);
+  EXPECT_EQ(Scalar(tr, u"select KeywordTranslated from TranslatedKeys"_s).toString(), u"Margins"_s);
+  EXPECT_EQ(Scalar(tr, u"select KeywordOriginal from TranslatedKeysTopics"_s).toString(), u"Margins"_s);
+  EXPECT_EQ(Scalar(tr, u"select TranslatedString from TranslatedStrings"_s).toString(), u"OK"_s);
+  EXPECT_EQ(Scalar(tr, u"select Variable from TranslatedVariables"_s).toString(), u"<%Product%>"_s);
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedWindows"_s).toInt(),
+            Scalar(path, u"select count(*) from Windows"_s).toInt());
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedDocumentation"_s).toInt(), 1);
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedWebsite"_s).toInt(), 1);
+
+  // Counters: everything new is red.
+  EXPECT_EQ(Scalar(tr, u"select TopicsR from TranslatedStatus"_s).toInt(), 2);
+  EXPECT_EQ(Scalar(tr, u"select PopupsR from TranslatedStatus"_s).toInt(), 1);
+  EXPECT_EQ(Scalar(tr, u"select StringsR from TranslatedStatus"_s).toInt(), 1);
+  EXPECT_EQ(Scalar(tr, u"select IndexR from TranslatedStatus"_s).toInt(), 1);
+  EXPECT_EQ(Scalar(tr, u"select TopicsG from TranslatedStatus"_s).toInt(), 0);
+
+  // The first revision and its log, one "Added" line per section.
+  EXPECT_EQ(Scalar(tr, u"select TrRevision from TranslatedRevisions"_s).toString(), u"1.0"_s);
+  const QStringList log = RevisionLogLines(Scalar(tr, u"select Log from TranslatedRevisions"_s).toByteArray());
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_TRUE(log.first().startsWith(u"Creating New Translation. Language=[French (France)] Revision=[1.0] "_s));
+  for (const char* line : {"Added Project Data", "    Added Windows", "    Added Topics", "    Added Popups", "    Added Index",
+                           "    Added Documentation", "    Added Website", "    Added Variables", "    Added Strings",
+                           "    Added: logo.png"})
+    EXPECT_TRUE(log.contains(QString::fromLatin1(line))) << line;
+
+  // Folders and images.
+  for (const QString& name : TrOutputFolderNames())
+    EXPECT_TRUE(QFileInfo(folder + u"/Translations/French (France)/"_s + name).isDir()) << name.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(folder + u"/Translations/French (France)/Images/logo.png"_s));
+  EXPECT_TRUE(module->dbTr->Connected());
+}
+
+TEST_F(TrLanguage, AFailureAnywhereLeavesBothDatabasesAsTheyWere) {
+  // A database file already there (made by hand, no language row) must keep its rows.
+  const QString existing = LanguageDb(u"German"_s);
+  QDir().mkpath(QFileInfo(existing).absolutePath());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/TrMaster.mdb"_s, existing));
+  QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner);
+  Exec(existing, u"INSERT INTO TranslatedStrings (TrLanguage, StringID, TranslatedString) VALUES ('German', 'KEEP', 'Behalten')"_s);
+
+  struct Case {
+    const char* language;
+    const char* failingSection;
+    bool fileBefore;
+  };
+  const Case cases[] = {
+      {"French", "Check project", false}, {"French", "Topics", false}, {"French", "Strings", false},
+      {"French", "Revision", false},      {"German", "Topics", true},  {"German", "Images", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " fails at " + c.failingSection);
+    dialogs->Reset();
+    dialogs->Expect(TDialogKind::PlainMessage, u"could not be added"_s, Ok());
+    TNewTrLanguage request;
+    request.language = QString::fromLatin1(c.language);
+    request.lid = u"0x0407"_s;
+    request.beforeSection = [&](const QString& section) {
+      if (section == QString::fromLatin1(c.failingSection)) throw std::runtime_error("disk full");
+    };
+    const TTrAddResult added = AddTranslationLanguage(*module, request);
+    EXPECT_FALSE(added.ok);
+    EXPECT_TRUE(added.message.contains(u"disk full"_s));
+    EXPECT_TRUE(dialogs->AllConsumed());
+    EXPECT_EQ(Scalar(path, u"select count(*) from TranslatedProject"_s).toInt(), 0);
+    const QString tr = LanguageDb(request.language);
+    EXPECT_EQ(QFileInfo(tr).isFile(), c.fileBefore);
+    if (c.fileBefore) {
+      EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedStrings"_s).toInt(), 1);
+      EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedTopics"_s).toInt(), 0);
+      EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedRevisions"_s).toInt(), 0);
+      EXPECT_EQ(Scalar(tr, u"select count(*) from CheckProject"_s).toInt(), 0);
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(QFileInfo(tr).absolutePath()));
+    }
+  }
+  // And the same request without the failure goes through.
+  dialogs->Reset();
+  EXPECT_TRUE(Add(u"French"_s).ok);
+}
+
+TEST_F(TrLanguage, NamesThatCannotNameAFolderAreRefused) {
+  for (const QString& name : {u"../x"_s, u"a/b"_s, u"a\\b"_s, u".."_s, u"  "_s}) {
+    SCOPED_TRACE(name.toStdString());
+    dialogs->Reset();
+    dialogs->Expect(TDialogKind::PlainMessage, u"cannot be used"_s, Ok());
+    EXPECT_FALSE(Add(name).ok);
+    EXPECT_TRUE(dialogs->AllConsumed());
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder + u"/x"_s));
+  EXPECT_FALSE(QFileInfo::exists(folder + u"/Translations"_s));
+  EXPECT_EQ(Scalar(path, u"select count(*) from TranslatedProject"_s).toInt(), 0);
+}
+
+TEST_F(TrLanguage, AnotherTranslationCanGiveTheOriginals) {
+  ASSERT_TRUE(Add(u"French"_s).ok);
+  Exec(LanguageDb(u"French"_s), u"UPDATE TranslatedTopics SET TranslatedTitle='Bienvenue' WHERE OriginalTitle='Welcome'"_s);
+  Exec(path, u"UPDATE TranslatedProject SET TranslatedHelpTitle='Aide' WHERE TrLanguage='French'"_s);
+  TNewTrLanguage request;
+  request.language = u"Walloon"_s;
+  request.lid = u"0x080c"_s;
+  request.useBase = false;
+  request.otherLanguage = u"French"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
+  const QString tr = LanguageDb(u"Walloon"_s);
+  EXPECT_EQ(Scalar(tr, u"select OriginalTitle from TranslatedTopics where ContextString='Welcome'"_s).toString(), u"Bienvenue"_s);
+  EXPECT_EQ(Scalar(tr, u"select TranslatedTitle from TranslatedTopics where ContextString='Welcome'"_s).toString(), u"Bienvenue"_s);
+  EXPECT_EQ(Scalar(tr, u"select TrLanguage from TranslatedTopics"_s).toString(), u"Walloon"_s);
+  EXPECT_EQ(Scalar(path, u"select OriginalHelpTitle from TranslatedProject where TrLanguage='Walloon'"_s).toString(), u"Aide"_s);
+  const QStringList log = RevisionLogLines(Scalar(tr, u"select Log from TranslatedRevisions"_s).toByteArray());
+  EXPECT_TRUE(log.contains(u"Using the \"French\" Translation as the Base Language"_s));
+
+  // A base translation missing a page is out of date: nothing is made.
+  Exec(LanguageDb(u"French"_s), u"DELETE FROM TranslatedTopics WHERE OriginalTitle='Printing'"_s);
+  dialogs->Reset();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_OTHER_LANGUAGE_AS_BASE_IS_OUT_OF_DATE"_s, Ok());
+  request.language = u"Picard"_s;
+  EXPECT_FALSE(AddTranslationLanguage(*module, request).ok);
+  EXPECT_FALSE(QFileInfo::exists(LanguageDb(u"Picard"_s)));
+}
+
+TEST_F(TrLanguage, AWindowlessDataModuleOpensTheLanguageOnItsOwnDatabase) {
+  ASSERT_TRUE(Add(u"French (France)"_s).ok);
+  module->CloseProjectDatabase();
+  module->dbTr->Close();
+  // A translator's package arrives without the output folders.
+  const QString languageFolder = folder + u"/Translations/French (France)"_s;
+  QDir(languageFolder + u"/PDF"_s).removeRecursively();
+  QDir(languageFolder + u"/HtmlHelp"_s).removeRecursively();
+
+  auto fresh = NewDm();
+  auto views = std::make_shared<TRecordingViews>();
+  InstallTranslationStore(*fresh, views);
+  dm = fresh.get();
+  ASSERT_TRUE(fresh->OpenProjectDatabase(path, false));
+  ASSERT_GE(views->calls.size(), 2);
+  EXPECT_EQ(views->calls.mid(views->calls.size() - 2), (QStringList{u"begin French (France)"_s, u"show French (France)"_s}));
+  ASSERT_TRUE(fresh->dbTr->Connected());
+  EXPECT_EQ(QFileInfo(fresh->dbTr->DatabasePath()).canonicalFilePath(),
+            QFileInfo(LanguageDb(u"French (France)"_s)).canonicalFilePath());
+  for (zdb::TDataSet* d : fresh->TranslationDataSets()) {
+    EXPECT_EQ(d->Connection(), fresh->dbTr) << d->Name().toStdString();
+    EXPECT_TRUE(d->Active()) << d->Name().toStdString();
+  }
+  EXPECT_EQ(fresh->dsTrT->RecordCount(), 2);
+  EXPECT_EQ(fresh->dsTrSt->RecordCount(), 1);
+  EXPECT_EQ(fresh->dsTrStatus->FieldByName(u"StringsR"_s).AsInteger(), 1);
+  EXPECT_EQ(fresh->dsTr->FieldByName(u"TrLanguage"_s).AsString(), u"French (France)"_s);
+  EXPECT_EQ(QDir::cleanPath(plIni.CurrentTrProjectDataPath), QDir::cleanPath(languageFolder));
+  EXPECT_EQ(QDir::cleanPath(plIni.DirTrPDF), QDir::cleanPath(languageFolder + u"/PDF"_s));
+  EXPECT_EQ(QDir::cleanPath(plIni.DirTrHtmlHelp), QDir::cleanPath(languageFolder + u"/HtmlHelp"_s));
+  EXPECT_TRUE(QFileInfo(languageFolder + u"/PDF"_s).isDir());
+  EXPECT_TRUE(QFileInfo(languageFolder + u"/HtmlHelp"_s).isDir());
+
+  // The command-line compile's data module, which has no window, loads the
+  // language the same way.
+  fresh->CloseProjectDatabase();
+  {
+    QString printed;
+    QTextStream out(&printed);
+    THeadlessRun headless(out);
+    Tdm& compileModule = headless.Module();
+    ASSERT_TRUE(compileModule.OpenProjectDatabase(path, false));
+    ASSERT_TRUE(compileModule.dbTr->Connected());
+    for (zdb::TDataSet* d : compileModule.TranslationDataSets()) EXPECT_EQ(d->Connection(), compileModule.dbTr);
+    EXPECT_EQ(compileModule.dsTrT->RecordCount(), 2);
+    compileModule.CloseProjectDatabase();
+  }
+  dm = fresh.get();
+  ASSERT_TRUE(fresh->OpenProjectDatabase(path, false));
+
+  // Loading it again gives the same state; the empty name unloads.
+  EXPECT_TRUE(LoadTranslationLanguage(*fresh, u"French (France)"_s, *views));
+  EXPECT_EQ(fresh->dsTrT->RecordCount(), 2);
+  EXPECT_TRUE(LoadTranslationLanguage(*fresh, QString(), *views));
+  EXPECT_EQ(views->calls.last(), u"none"_s);
+  fresh->CloseProjectDatabase();
+  dm = module.get();
+}
+
+TEST_F(TrLanguage, DeletingTheCurrentLanguageRemovesItsFolderAndClosesItsDatabase) {
+  ASSERT_TRUE(Add(u"French"_s).ok);
+  ASSERT_TRUE(Add(u"German"_s, u"0x0407"_s).ok);
+  TTrLanguageViews views;
+  ASSERT_TRUE(LoadTranslationLanguage(*module, u"French"_s, views));
+  module->SetProjectProperty(63, u"French"_s);
+
+  // Another language: the current one stays open, property 63 is cleared all the same.
+  ASSERT_TRUE(DeleteTrLanguage(*module, u"German"_s, u"French"_s));
+  EXPECT_FALSE(QFileInfo::exists(folder + u"/Translations/German"_s));
+  EXPECT_TRUE(module->dbTr->Connected());
+  EXPECT_EQ(module->GetProjectProperty(63), QString());
+  EXPECT_EQ(Scalar(path, u"select count(*) from TranslatedProject where TrLanguage='German'"_s).toInt(), 0);
+
+  module->SetProjectProperty(63, u"French"_s);
+  ASSERT_TRUE(DeleteTrLanguage(*module, u"French"_s, u"French"_s));
+  EXPECT_FALSE(QFileInfo::exists(folder + u"/Translations/French"_s));
+  EXPECT_TRUE(QFileInfo(folder + u"/Translations"_s).isDir());
+  EXPECT_FALSE(module->dbTr->Connected());
+  EXPECT_EQ(module->GetProjectProperty(63), QString());
+  EXPECT_EQ(Scalar(path, u"select count(*) from TranslatedProject"_s).toInt(), 0);
+  EXPECT_TRUE(QFileInfo::exists(folder + u"/Images/logo.png"_s));
+}
+
+// The merge of pages: one row per case, run as one cascade over a project
+// whose base changed after the language was added.
+TEST_F(TrLanguage, CascadeCarriesBaseChangesIntoThePagesByStatusAndLock) {
+  struct Case {
+    const char* title;      // the page, in the base when the language was added
+    int status;             // its translation's status then
+    bool locked;            // CascadeLock
+    const char* newTitle;   // the base title afterwards ("" unchanged)
+    const char* original;   // expected afterwards
+    const char* translated;
+    bool reported;          // a CHANGE! line names it
+  };
+  const Case cases[] = {
+      {"Green", 2, false, "Green 2", "Green 2", "Vert", true},
+      {"Red", 0, false, "Red 2", "Red 2", "Red 2", false},
+      {"Locked", 2, true, "Locked 2", "Locked", "Vert", true},
+      {"Same", 2, false, "", "Same", "Vert", false},
+  };
+  for (const Case& c : cases)
+    Exec(path, u"INSERT INTO Topics (ParentID, Sequence, Title, PageType) VALUES (0, 9, '%1', 'T')"_s.arg(QString::fromLatin1(c.title)));
+  module->CloseProjectDatabase();
+  ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  ASSERT_TRUE(Add(u"French"_s).ok);
+  const QString tr = LanguageDb(u"French"_s);
+  for (const Case& c : cases) {
+    if (c.status != 0)
+      Exec(tr, u"UPDATE TranslatedTopics SET TranslatedTitle='Vert', StatusIndex=%1, CascadeLock=%2 WHERE OriginalTitle='%3'"_s
+                   .arg(c.status).arg(c.locked ? 1 : 0).arg(QString::fromLatin1(c.title)));
+    if (*c.newTitle)
+      Exec(path, u"UPDATE Topics SET Title='%1' WHERE Title='%2'"_s.arg(QString::fromLatin1(c.newTitle), QString::fromLatin1(c.title)));
+  }
+  Exec(path, u"DELETE FROM Topics WHERE Title='Printing'"_s);
+  Exec(path, u"INSERT INTO Topics (ParentID, Sequence, Title, PageType) VALUES (0, 10, 'Brand new', 'T')"_s);
+
+  // Update Status Icons off: statuses stay as they were.
+  const TTrCascadeResult first = CascadeTrPageChanges(*module, {u"French"_s, u"1.1"_s, false, {}});
+  ASSERT_TRUE(first.ok) << first.message.toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const QString id = Scalar(path, u"select ID from Topics where Title='%1'"_s.arg(QString::fromLatin1(*c.newTitle ? c.newTitle : c.title))).toString();
+    const QString where = u" FROM TranslatedTopics WHERE ID="_s + id;
+    EXPECT_EQ(Scalar(tr, u"select OriginalTitle"_s + where).toString(), QString::fromLatin1(c.original));
+    EXPECT_EQ(Scalar(tr, u"select TranslatedTitle"_s + where).toString(), QString::fromLatin1(c.translated));
+    EXPECT_EQ(Scalar(tr, u"select StatusIndex"_s + where).toInt(), c.status);
+    const bool reported = !first.logLines.filter(u"CHANGE! Topic Title: \""_s + QString::fromLatin1(c.title) + u'"').isEmpty();
+    EXPECT_EQ(reported, c.reported);
+  }
+  EXPECT_TRUE(first.logLines.contains(u"    NEW! Added Topic: \"Brand new\""_s));
+  EXPECT_TRUE(first.logLines.contains(
+      u"    DELETION! Topic \"Printing\" has been deleted from the Translation as it no longer exists in the Base Language"_s));
+  EXPECT_TRUE(first.logLines.contains(u"    Some Un-translated text was updated"_s));
+  EXPECT_TRUE(first.logLines.contains(u"Popups"_s));
+  EXPECT_EQ(Scalar(tr, u"select TrRevision from TranslatedTopics where OriginalTitle='Brand new'"_s).toString(), u"1.1"_s);
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedRevisions"_s).toInt(), 2);
+  EXPECT_EQ(Scalar(tr, u"select TopicsR + TopicsA + TopicsG from TranslatedStatus"_s).toInt(),
+            Scalar(tr, u"select count(*) from TranslatedTopics"_s).toInt());
+
+  // Icons on: a changed green page turns amber.
+  Exec(path, u"UPDATE Topics SET Title='Green 3' WHERE Title='Green 2'"_s);
+  ASSERT_TRUE(CascadeTrPageChanges(*module, {u"French"_s, u"1.1"_s, true, {}}).ok);
+  EXPECT_EQ(Scalar(tr, u"select StatusIndex from TranslatedTopics where OriginalTitle='Green 3'"_s).toInt(), 1);
+
+  // Nothing new in the base: popups say "No changes"; the locked page keeps
+  // its old original, so it is still reported; the same revision keeps one row.
+  const TTrCascadeResult quiet = CascadeTrPageChanges(*module, {u"French"_s, u"1.1"_s, true, {}});
+  ASSERT_TRUE(quiet.ok);
+  EXPECT_EQ(quiet.logLines.count(u"    No changes"_s), 1);
+  EXPECT_EQ(quiet.logLines.filter(u"CHANGE! Topic Title: \"Locked\""_s).size(), 1);
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedRevisions"_s).toInt(), 2);
+
+  // A failure inside the topics leaves both databases as they were.
+  Exec(path, u"UPDATE Topics SET Title='Green 4' WHERE Title='Green 3'"_s);
+  dialogs->Reset();
+  dialogs->Expect(TDialogKind::PlainMessage, u"nothing was changed"_s, Ok());
+  TTrCascadeRequest failing{u"French"_s, u"1.2"_s, true, [](const QString& s) {
+                              if (s == u"Popups"_s) throw std::runtime_error("disk full");
+                            }};
+  EXPECT_FALSE(CascadeTrPageChanges(*module, failing).ok);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedTopics where OriginalTitle='Green 4'"_s).toInt(), 0);
+  EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedRevisions where TrRevision='1.2'"_s).toInt(), 0);
+}
+
+}  // namespace
+}  // namespace zeruzi::test
