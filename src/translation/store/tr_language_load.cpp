@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
+#include "store/v2_migration_seam.h"
 #include "translation/store/tr_language_files.h"
 
 namespace zeruzi {
@@ -128,8 +129,25 @@ bool LoadTranslationLanguage(Tdm& dm, const QString& language, TTrLanguageViews&
 
     MainLog().LogMessage(QStringLiteral("Loading TrProject"));
     if (!dm.dsTr->Active()) dm.dsTr->Open();
-    for (dm.dsTr->First(); !dm.dsTr->Eof(); dm.dsTr->Next()) {
-      if (dm.dsTr->FieldByName(QStringLiteral("TrLanguage")).AsString() == language) break;
+    const auto findLanguageRow = [&dm, &language] {
+      for (dm.dsTr->First(); !dm.dsTr->Eof(); dm.dsTr->Next()) {
+        if (dm.dsTr->FieldByName(QStringLiteral("TrLanguage")).AsString() == language) break;
+      }
+    };
+    findLanguageRow();
+
+    // A language kept by a version-2 project is brought up to date once,
+    // before its rows are read; a failed attempt leaves the mark for the next load.
+    if (!dm.dsTr->Eof() && dm.dsTr->FieldByName(QStringLiteral("ImageIndex")).AsInteger() == 47) {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_MIGRATE_PROJECT"),
+                           QStringLiteral("IDS_TRANSLATION"), MB_OK | MB_ICONWARNING);
+      MainLog().LogMessage(QStringLiteral("MIGRATION of the translation language from v2: ") + language);
+      const TV2TranslationMigration& migrate = InstalledV2TranslationMigration();
+      zdb::TADOConnection& tables = dm.dbTr->Connected() ? *dm.dbTr : *dm.db;
+      if (migrate && !migrate(dm, tables, language))
+        MainLog().LogError(QStringLiteral("LoadTranslationLanguage: the language could not be brought up to date"));
+      dm.dsTr->Requery();
+      findLanguageRow();
     }
 
     MainLog().LogMessage(QStringLiteral("Enabling options"));

@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "store/tq_dm.h"
+#include "store/v2_migration_seam.h"
 #include "store/store_fixture.h"
 #include "translation/store/tr_cascade.h"
 #include "translation/store/tr_language_create.h"
@@ -291,6 +292,31 @@ TEST_F(TrLanguage, AWindowlessDataModuleOpensTheLanguageOnItsOwnDatabase) {
   EXPECT_EQ(views->calls.last(), u"none"_s);
   fresh->CloseProjectDatabase();
   dm = module.get();
+}
+
+// A language a version-2 project kept (its row of the language list marked 47)
+// is converted when it is loaded, after the warning, with the connection that
+// holds its translated tables, and only once.
+TEST_F(TrLanguage, AMarkedLanguageIsConvertedOnceWhenItIsLoaded) {
+  ASSERT_TRUE(Add(u"French (France)"_s).ok);
+  module->db->Execute(u"UPDATE TranslatedProject SET ImageIndex = 47 WHERE TrLanguage = 'French (France)'"_s);
+  module->dsTr->Requery();  // as an opening of the project reads it
+  const TV2TranslationMigration previous = InstalledV2TranslationMigration();
+  QStringList runs;
+  InstallV2TranslationMigration([&runs](Tdm& d, zdb::TADOConnection& tr, const QString& language) {
+    runs << language;
+    EXPECT_EQ(&tr, d.dbTr);
+    d.db->Execute(u"UPDATE TranslatedProject SET ImageIndex = 0 WHERE TrLanguage = ?"_s, {language});
+    return true;
+  });
+  TRecordingViews views;
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_MIGRATE_PROJECT"_s, Ok());
+  EXPECT_TRUE(LoadTranslationLanguage(*module, u"French (France)"_s, views));
+  EXPECT_TRUE(LoadTranslationLanguage(*module, u"French (France)"_s, views));
+  InstallV2TranslationMigration(previous);
+  EXPECT_EQ(runs, QStringList{u"French (France)"_s});
+  EXPECT_EQ(module->dsTr->FieldByName(u"TrLanguage"_s).AsString(), u"French (France)"_s);
+  EXPECT_EQ(module->dsTr->FieldByName(u"ImageIndex"_s).AsInteger(), 0);
 }
 
 TEST_F(TrLanguage, DeletingTheCurrentLanguageRemovesItsFolderAndClosesItsDatabase) {
