@@ -18,8 +18,9 @@ namespace zeruzi {
 void RegisterOutputs(TOutputRegistry& outputs) {
   THtmlHelpHooks htmlHelp;
   htmlHelp.ReferencedProjects = &ReferencedProjectsForCompile;
+  RegisterWxWidgetsOutput(outputs, htmlHelp);
   RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));
-  // Not built yet, reported as not available: "winhelp", "wxwidgets",
+  // Not built yet, reported as not available: "winhelp",
   // "website", "rtf", "pdf", "pocketpc". Their folders add their
   // registration functions here.
 
