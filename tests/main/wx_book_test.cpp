@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,11 @@ class WxBookTest : public test::StoreTest {
     module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
     module->CloseProjectDatabase();
     home = tmp.path() + u"/home"_s;
+    book = QFileInfo(project).absolutePath() + u"/wxWidgets/Guide.htb"_s;
+  }
+
+  // Compiles the project the way a build script does.
+  void Compile() {
     const QString settings = tmp.path() + u"/compile-wx.ini"_s;
     QFile f(settings);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -100,25 +106,35 @@ class WxBookTest : public test::StoreTest {
     exitCode = test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
                                          home, printed, 120000);
     output = printed;
-    book = QFileInfo(project).absolutePath() + u"/wxWidgets/Guide.htb"_s;
   }
 
-  // Runs a Python snippet; its exit code, its standard output in out.
+  // Runs a Python snippet; its exit code, its standard output in out. With
+  // display set, under that X display.
   static int Python(const QString& python, const QString& code, const QStringList& args, QString& out,
-                    bool underX = false) {
+                    const QString& display = {}) {
     QProcess p;
-    QStringList all{u"-c"_s, code};
-    all += args;
-    if (underX) {
-      all.prepend(python);
-      all = QStringList{u"-a"_s} + all;
-      p.start(u"xvfb-run"_s, all);
-    } else {
-      p.start(python, all);
+    if (!display.isEmpty()) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(u"DISPLAY"_s, display);
+      env.remove(u"WAYLAND_DISPLAY"_s);
+      p.setProcessEnvironment(env);
     }
+    p.start(python, QStringList{u"-c"_s, code} + args);
     if (!p.waitForFinished(120000)) return -1;
     out = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  }
+
+  // Starts a private X server; the server chooses a free display and names
+  // it, so parallel tests never race for one. "" when none could start.
+  static QString StartX(QProcess& server) {
+    server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"800x600x24"_s, u"-nolisten"_s,
+                             u"tcp"_s});
+    if (!server.waitForStarted(10000)) return {};
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(10000)) number += server.readAllStandardOutput();
+    number = number.trimmed();
+    return number.isEmpty() ? QString() : u":"_s + QString::fromLatin1(number);
   }
 
   QString project, home, output, book;
@@ -126,6 +142,7 @@ class WxBookTest : public test::StoreTest {
 };
 
 TEST_F(WxBookTest, TheCommandLineMakesABookEveryReaderFindsItsPagesIn) {
+  Compile();
   ASSERT_EQ(exitCode, 0) << output.toStdString();
   EXPECT_TRUE(output.contains(u"wxwidgets: "_s + book)) << output.toStdString();
   ASSERT_GT(QFileInfo(book).size(), 0);
@@ -145,6 +162,7 @@ TEST_F(WxBookTest, TheCommandLineMakesABookEveryReaderFindsItsPagesIn) {
 }
 
 TEST_F(WxBookTest, WxWidgetsReadsTheContentsAsTheTreeShowsThem) {
+  Compile();
   ASSERT_EQ(exitCode, 0) << output.toStdString();
   // Debian's wxPython lives beside the system's Python, not a private one.
   const QString python = u"/usr/bin/python3"_s;
@@ -152,14 +170,39 @@ TEST_F(WxBookTest, WxWidgetsReadsTheContentsAsTheTreeShowsThem) {
   if (Python(python, u"import wx.html"_s, {}, out) != 0) {
     GTEST_SKIP() << "wxPython (Debian python3-wxgtk4.0) is not installed: " << out.toStdString();
   }
-  if (QStandardPaths::findExecutable(u"xvfb-run"_s).isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
-  ASSERT_EQ(Python(python, QString::fromUtf16(kWxLoad), {book}, out, true), 0) << out.toStdString();
+  if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+  // GTK now and then fails to open a display that has just come up on a
+  // busy machine; that start-up, never the book, gets two more tries.
+  int code = -1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    QProcess server;
+    const QString display = StartX(server);
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
+    code = Python(python, QString::fromUtf16(kWxLoad), {book}, out, display);
+    server.terminate();
+    if (!server.waitForFinished(5000)) server.kill();
+    if (code == 0 || !out.contains(u"display"_s, Qt::CaseInsensitive)) break;
+  }
+  ASSERT_EQ(code, 0) << out.toStdString();
   QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
   // Only the contents lines: the X server may add its own.
   lines.removeIf([](const QString& l) { return l.count(u'|') != 2; });
   const QStringList expected{u"0|Руководство|Intro.html"_s, u"1|Глава первая|"_s, u"2|Введение|Intro.html"_s,
                              u"1|Next Steps|NextSteps.html"_s};
   EXPECT_EQ(lines, expected) << out.toStdString();
+}
+
+// A book that cannot be written (here the book folder's name is taken by a
+// file) is a failure with its message, never a success.
+TEST_F(WxBookTest, NoBookIsAFailure) {
+  QFile blocker(QFileInfo(project).absolutePath() + u"/wxWidgets"_s);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  Compile();
+  EXPECT_NE(exitCode, 0) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"wxwidgets: FAILED"_s)) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"the compile failed"_s)) << output.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(book));
 }
 
 }  // namespace

@@ -264,7 +264,10 @@ class THtmlHelpCompiler {
   QString PopupKind() const;
   // Each popup of the output (not excluded by its conditions or its HTML Help
   // flag) in table order, with its stored document, until the run is cancelled.
-  void ForEachOutputPopup(const std::function<void(THtmlHelpPage& popup, const QByteArray& stored)>& each);
+  // Popup pages of a wxWidgets book (pagesOfBook) go by the wxWidgets flag
+  // instead; text and WinHelp popups keep to the HTML Help flag in every mode.
+  void ForEachOutputPopup(const std::function<void(THtmlHelpPage& popup, const QByteArray& stored)>& each,
+                          bool pagesOfBook = false);
   // The HTML of a picture with hotspots, its file copied or resized into the
   // output's Images folder (page_controls.cpp).
   QString HotImageHtml(const rv::TRVControl& control);

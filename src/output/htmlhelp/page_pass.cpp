@@ -755,7 +755,7 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
     if (!writer.WritePage(file, popup, frame, 0)) return;
     WaitForDelayedWrite();
     if (!files.contains(name)) files << name;
-  });
+  }, /*pagesOfBook=*/true);
   return files;
 }
 
