@@ -8,6 +8,7 @@
 // open it through the shell. Dialogs are answered by the strict scripted
 // responder; the shell launcher records what would have opened.
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolButton>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -40,6 +42,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -122,6 +125,34 @@ class CompileCommandsTest : public test::SeamTest {
   std::shared_ptr<RecordingShell> shell;
   std::unique_ptr<TfrmMain> window;
 };
+
+// The wxWidgets button of the compile dialog makes a help book in the project
+// folder's wxWidgets folder, copies it to the folder the author typed and opens it.
+TEST_F(CompileCommandsTest, TheWxWidgetsTabMakesABookCopiesAndOpensIt) {
+  RegisterWxWidgetsOutput(outputs);
+  Open();
+  dm->SetProjectProperty(ProjectProp::HelpTitle, u"The Guide"_s);
+  const QString copies = tmp.path() + u"/Copies"_s;
+  QDir().mkpath(copies);
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&copies](QDialog& d) {
+    d.findChild<QToolButton*>(u"btnWx"_s)->click();
+    d.findChild<QLineEdit*>(u"fldWxFileName"_s)->setText(u"Guide.htb"_s);
+    QCheckBox* copy = d.findChild<QCheckBox*>(u"xbxCopyWxFileTo"_s);
+    if (!copy->isChecked()) copy->click();
+    QLineEdit* folder = d.findChild<QLineEdit*>(u"btnCopyWxFilesTo"_s);
+    folder->setText(copies);
+    emit folder->textEdited(copies);
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  const QString book = tmp.path() + u"/Guide/wxWidgets/Guide.htb"_s;
+  EXPECT_GT(QFileInfo(book).size(), 0);
+  EXPECT_EQ(QFileInfo(copies + u"/Guide.htb"_s).size(), QFileInfo(book).size());
+  ASSERT_FALSE(shell->Calls.isEmpty());
+  EXPECT_EQ(shell->Calls.last().target, book);
+}
 
 TEST_F(CompileCommandsTest, ACompileSaysWhatItWroteAndTheWarningsThenOpensTheHelpFile) {
   if (!HaveChmcmd()) GTEST_SKIP() << "chmcmd is not installed";

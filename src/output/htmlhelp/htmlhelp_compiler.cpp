@@ -344,8 +344,8 @@ void THtmlHelpCompiler::PrepareRun() {
     if (!sortIndex.isEmpty()) Options.sortIndex = sortIndex == QLatin1String("Y");
     const QString copyTo = value("CopyFileTo");
     if (!copyTo.isEmpty()) {
-      dm.SetProjectProperty(ProjectProp::HtmlHelpCopyFolder, copyTo);
-      dm.SetProjectProperty(ProjectProp::HtmlHelpCopy, QStringLiteral("Yes"));
+      dm.SetProjectProperty(WxMode ? ProjectProp::WxCopyFolder : ProjectProp::HtmlHelpCopyFolder, copyTo);
+      dm.SetProjectProperty(WxMode ? ProjectProp::WxCopyHtb : ProjectProp::HtmlHelpCopy, QStringLiteral("Yes"));
     }
     Session->ApplyCommandLineIniSharedSections(QStringLiteral("htmlhelp"));
   }
@@ -569,12 +569,13 @@ bool THtmlHelpCompiler::WriteSources() {
 
 void THtmlHelpCompiler::Deliver() {
   MainLog().LogMessage(QStringLiteral("Displaying help file: ") + FChmFile);
-  // The HTML Help copy-to folder takes compiled help files, not books.
-  if (!WxMode && dm.GetProjectProperty(ProjectProp::HtmlHelpCopy) == QLatin1String("Yes") &&
-      !(Session && Session->CompileTranslation)) {
-    const QString folder = dm.GetProjectProperty(ProjectProp::HtmlHelpCopyFolder);
+  // Books have a copy-to folder of their own; one that does not exist is skipped.
+  const int copyOn = WxMode ? ProjectProp::WxCopyHtb : ProjectProp::HtmlHelpCopy;
+  const int copyFolder = WxMode ? ProjectProp::WxCopyFolder : ProjectProp::HtmlHelpCopyFolder;
+  if (dm.GetProjectProperty(copyOn) == QLatin1String("Yes") && !(Session && Session->CompileTranslation)) {
+    const QString folder = dm.GetProjectProperty(copyFolder);
     if (!folder.isEmpty() && FolderExists(folder)) {
-      const QString target = JoinPath(folder, FBaseName + QStringLiteral(".chm"));
+      const QString target = JoinPath(folder, QFileInfo(FChmFile).fileName());
       if (QFileInfo(target).absoluteFilePath() != QFileInfo(FChmFile).absoluteFilePath()) {
         MainLog().LogMessage(QStringLiteral("Copying..."));
         if (!CopyFileOver(FChmFile, target)) MainLog().LogError(QStringLiteral("Could not copy to ") + target);
