@@ -6,7 +6,8 @@
 // and index at the top, every page a member, every Local of the contents a
 // member) and, where Debian's wxPython is installed, by wxWidgets' own help
 // reader, whose contents must equal the project's tree with its Cyrillic
-// titles intact. A page the author left out of wxWidgets books stays out.
+// titles intact. Its pages carry font markup, not style sheets. A page the
+// author left out of wxWidgets books stays out.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,8 @@ for ext in (".hhp", ".hhc", ".hhk"):
     assert len(top) == 1, (ext, names)
 for p in pages:
     assert p in names, ("page missing", p, names)
+    # wxWidgets' viewer reads no style sheets: the pages carry font markup.
+    assert "<style" not in z.read(p).decode("latin-1").lower(), ("style sheet in", p)
 hhc = z.read([n for n in names if n.endswith(".hhc")][0]).decode("utf-8")
 locals_ = re.findall(r'name="Local" value="([^"]*)"', hhc)
 assert locals_, hhc
