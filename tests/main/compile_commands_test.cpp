@@ -127,7 +127,9 @@ class CompileCommandsTest : public test::SeamTest {
 };
 
 // The wxWidgets button of the compile dialog makes a help book in the project
-// folder's wxWidgets folder, copies it to the folder the author typed and opens it.
+// folder's wxWidgets folder, copies it to the folder the author typed and opens
+// it; the dialog opens on that tab the next time, and the book then opens in
+// the wxWidgets help viewer of the program settings.
 TEST_F(CompileCommandsTest, TheWxWidgetsTabMakesABookCopiesAndOpensIt) {
   RegisterWxWidgetsOutput(outputs);
   Open();
@@ -152,6 +154,24 @@ TEST_F(CompileCommandsTest, TheWxWidgetsTabMakesABookCopiesAndOpensIt) {
   EXPECT_EQ(QFileInfo(copies + u"/Guide.htb"_s).size(), QFileInfo(book).size());
   ASSERT_FALSE(shell->Calls.isEmpty());
   EXPECT_EQ(shell->Calls.last().target, book);
+  EXPECT_FALSE(shell->Calls.last().viewer);
+
+  // With a wxWidgets help viewer in the program settings, the book opens in it.
+  const QString viewer = tmp.path() + u"/helpview"_s;
+  QFile program(viewer);
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.close();
+  IniWriteString(plIni.IniFile, u"IDE"_s, u"wxWidgetsHelpViewer"_s, viewer);
+  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  ASSERT_FALSE(shell->Calls.isEmpty());
+  EXPECT_TRUE(shell->Calls.last().viewer);
+  EXPECT_EQ(shell->Calls.last().target, viewer);
+  EXPECT_EQ(shell->Calls.last().args, QStringList{book});
 }
 
 TEST_F(CompileCommandsTest, ACompileSaysWhatItWroteAndTheWarningsThenOpensTheHelpFile) {

@@ -586,7 +586,17 @@ void THtmlHelpCompiler::Deliver() {
   if (Session && !Session->FCommandLineFormat.isEmpty()) return;
   MainLog().LogMessage(QStringLiteral("Opening file now."));
   if (Session) Session->Finished();
-  ReportCompiledOutput(FChmFile, FErrFile);
+  // A book opens in the wxWidgets help viewer of the program settings when
+  // that names a program, else in the desktop's viewer for the file.
+  QString viewer;
+  if (WxMode) {
+    viewer = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("wxWidgetsHelpViewer"), {});
+    if (!viewer.isEmpty() && !QFileInfo(viewer).isFile()) {
+      MainLog().LogWarning(QStringLiteral("The wxWidgets help viewer does not exist: ") + viewer);
+      viewer.clear();
+    }
+  }
+  ReportCompiledOutput(FChmFile, FErrFile, nullptr, viewer);
 }
 
 bool THtmlHelpCompiler::CompileHtmlHelp() {
