@@ -4,11 +4,13 @@
 // number of pages (default 1,000), each with text, a table and a picture and
 // two keywords, then times writing every HTML Help source (target under 2 s),
 // the same with AutoLink on, its ~3,000 titles and keywords as phrases (adds
-// under 3 s), and the whole compile with chmcmd (target under 15 s), and
-// prints the peak memory (target under 300 MB).
+// under 3 s), the whole compile with chmcmd (target under 15 s), the whole
+// wxWidgets help book compile with AutoLink on (target under 3 s), and prints
+// the peak memory (target under 300 MB).
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -138,9 +140,16 @@ int main(int argc, char** argv) {
   const qint64 wholeMs = timer.elapsed();
   std::printf("whole compile with chmcmd: %s in %lld ms (%s)\n", ok ? "ok" : "FAILED", wholeMs,
               qPrintable(whole.FChmFile));
+  THtmlHelpCompiler book(module, nullptr);
+  book.WxMode = true;
+  timer.restart();
+  const bool bookOk = book.CompileHtmlHelp();
+  const qint64 bookMs = timer.elapsed();
+  std::printf("whole wxWidgets book compile: %s in %lld ms (%s, %lld bytes)\n", bookOk ? "ok" : "FAILED", bookMs,
+              qPrintable(book.FChmFile), qint64(QFileInfo(book.FChmFile).size()));
   std::printf("peak memory: %ld MB (the compiler process: %ld MB)\n", PeakMegabytes(RUSAGE_SELF),
               PeakMegabytes(RUSAGE_CHILDREN));
   module.CloseProjectDatabase();
   dm = nullptr;
-  return ok ? 0 : 1;
+  return ok && bookOk ? 0 : 1;
 }

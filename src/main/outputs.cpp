@@ -21,11 +21,12 @@ namespace zeruzi {
 void RegisterOutputs(TOutputRegistry& outputs) {
   THtmlHelpHooks htmlHelp;
   htmlHelp.ReferencedProjects = &ReferencedProjectsForCompile;
+  RegisterWxWidgetsOutput(outputs, htmlHelp);
   RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));
   RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
   RegisterWinHelpOutput(outputs);
-  // Not built yet, reported as not available: "wxwidgets", "website",
-  // "pocketpc". Their folders add their registration functions here.
+  // Not built yet, reported as not available: "website", "pocketpc".
+  // Their folders add their registration functions here.
 
   // A project compiled for the first time (the Compile command or -compile=)
   // gets its AutoLink defaults before the output runs.

@@ -9,6 +9,7 @@
 // responder; the shell launcher records what would have opened.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolButton>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -42,6 +44,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -124,6 +127,54 @@ class CompileCommandsTest : public test::SeamTest {
   std::shared_ptr<RecordingShell> shell;
   std::unique_ptr<TfrmMain> window;
 };
+
+// The wxWidgets button of the compile dialog makes a help book in the project
+// folder's wxWidgets folder, copies it to the folder the author typed and opens
+// it; the dialog opens on that tab the next time, and the book then opens in
+// the wxWidgets help viewer of the program settings.
+TEST_F(CompileCommandsTest, TheWxWidgetsTabMakesABookCopiesAndOpensIt) {
+  RegisterWxWidgetsOutput(outputs);
+  Open();
+  dm->SetProjectProperty(ProjectProp::HelpTitle, u"The Guide"_s);
+  const QString copies = tmp.path() + u"/Copies"_s;
+  QDir().mkpath(copies);
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&copies](QDialog& d) {
+    d.findChild<QToolButton*>(u"btnWx"_s)->click();
+    d.findChild<QLineEdit*>(u"fldWxFileName"_s)->setText(u"Guide.htb"_s);
+    QCheckBox* copy = d.findChild<QCheckBox*>(u"xbxCopyWxFileTo"_s);
+    if (!copy->isChecked()) copy->click();
+    QLineEdit* folder = d.findChild<QLineEdit*>(u"btnCopyWxFilesTo"_s);
+    folder->setText(copies);
+    emit folder->textEdited(copies);
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  const QString book = tmp.path() + u"/Guide/wxWidgets/Guide.htb"_s;
+  EXPECT_GT(QFileInfo(book).size(), 0);
+  EXPECT_EQ(QFileInfo(copies + u"/Guide.htb"_s).size(), QFileInfo(book).size());
+  ASSERT_FALSE(shell->Calls.isEmpty());
+  EXPECT_EQ(shell->Calls.last().target, book);
+  EXPECT_FALSE(shell->Calls.last().viewer);
+
+  // With a wxWidgets help viewer in the program settings, the book opens in it.
+  const QString viewer = tmp.path() + u"/helpview"_s;
+  QFile program(viewer);
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.close();
+  IniWriteString(plIni.IniFile, u"IDE"_s, u"wxWidgetsHelpViewer"_s, viewer);
+  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  ASSERT_FALSE(shell->Calls.isEmpty());
+  EXPECT_TRUE(shell->Calls.last().viewer);
+  EXPECT_EQ(shell->Calls.last().target, viewer);
+  EXPECT_EQ(shell->Calls.last().args, QStringList{book});
+}
 
 TEST_F(CompileCommandsTest, ACompileSaysWhatItWroteAndTheWarningsThenOpensTheHelpFile) {
   if (!HaveChmcmd()) GTEST_SKIP() << "chmcmd is not installed";

@@ -77,7 +77,7 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
     lines << QStringLiteral("</OBJECT>") << QStringLiteral("<UL>");
 
     const THtmlHelpTree& tree = FTree;
-    const auto flagOf = [&](int node) { return tree.nodes[node].excludeHtmlHelp; };
+    const auto flagOf = [&](int node) { return IsOutputExcluded(tree.nodes[node]); };
     const auto isClear = [&](int node) { return node >= 0 && !tree.nodes[node].revised && !flagOf(node); };
     const auto ancestorExcluded = [&](int node) {
       int a = tree.nodes[node].parent;

@@ -94,6 +94,9 @@ void THtmlHelpCompiler::WriteProjectHead() {
     FHhp << QStringLiteral("Language=") + LanguageNameToLanguageCode(prop(ProjectProp::HelpLanguage)) + u' ' +
                 prop(ProjectProp::HelpLanguage);
   }
+  // wxWidgets reads the contents and the index in the encoding this line
+  // names and ignores the language; without it non-Latin titles break.
+  if (WxMode) FHhp << QStringLiteral("Charset=") + QString::fromLatin1(IconvName(FCodePage));
   const QString title = dm.mw.fldHelpTitle.isEmpty() ? prop(ProjectProp::HelpTitle) : dm.mw.fldHelpTitle;
   FHhp << QStringLiteral("TITLE=") + TitleText(title, nullptr);
   MainLog().LogMessage(QStringLiteral("User Options"));

@@ -320,7 +320,8 @@ void THtmlHelpCompiler::PrepareRun() {
 
   if (Session && !Session->FCommandLineIni.isEmpty()) {
     const auto value = [&](const char* key) {
-      return Session->CommandLineIniString(QStringLiteral("HtmlHelp Options"), QString::fromLatin1(key));
+      return Session->CommandLineIniString(WxMode ? QStringLiteral("wxWidgets Options") : QStringLiteral("HtmlHelp Options"),
+                                           QString::fromLatin1(key));
     };
     const QString fileName = value("FileName");
     if (!fileName.isEmpty()) dm.SetProjectProperty(ProjectProp::OutputFileName, fileName.section(u'.', 0, 0));
@@ -343,8 +344,8 @@ void THtmlHelpCompiler::PrepareRun() {
     if (!sortIndex.isEmpty()) Options.sortIndex = sortIndex == QLatin1String("Y");
     const QString copyTo = value("CopyFileTo");
     if (!copyTo.isEmpty()) {
-      dm.SetProjectProperty(ProjectProp::HtmlHelpCopyFolder, copyTo);
-      dm.SetProjectProperty(ProjectProp::HtmlHelpCopy, QStringLiteral("Yes"));
+      dm.SetProjectProperty(WxMode ? ProjectProp::WxCopyFolder : ProjectProp::HtmlHelpCopyFolder, copyTo);
+      dm.SetProjectProperty(WxMode ? ProjectProp::WxCopyHtb : ProjectProp::HtmlHelpCopy, QStringLiteral("Yes"));
     }
     Session->ApplyCommandLineIniSharedSections(QStringLiteral("htmlhelp"));
   }
@@ -374,6 +375,12 @@ void THtmlHelpCompiler::PrepareRun() {
   FBaseName = dm.GetProjectProperty(ProjectProp::OutputFileName).section(u'.', 0, 0);
   FChmFile = JoinPath(FDestination, FBaseName + QStringLiteral(".chm"));
   FErrFile = JoinPath(FDestination, FBaseName + QStringLiteral(".err"));
+  if (WxMode) {
+    // Contents and index in UTF-8, named by the project file's Charset line,
+    // so titles in any script reach the book as written.
+    FCodePage = 65001;
+    FChmFile = HelpBookPath();
+  }
 
   const QString setting = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), {});
   CompilerPath = ResolveProgram(setting, QStringLiteral("chmcmd"));
@@ -406,7 +413,7 @@ bool THtmlHelpCompiler::CompileHtmlHelpCheckBasics() {
       output = output.section(u'.', 0, 0);
       dm.SetProjectProperty(ProjectProp::OutputFileName, output);
       FBaseName = output;
-      FChmFile = JoinPath(FDestination, FBaseName + QStringLiteral(".chm"));
+      FChmFile = WxMode ? HelpBookPath() : JoinPath(FDestination, FBaseName + QStringLiteral(".chm"));
       FErrFile = JoinPath(FDestination, FBaseName + QStringLiteral(".err"));
     }
     if (output.isEmpty() || title.isEmpty()) {
@@ -424,7 +431,7 @@ bool THtmlHelpCompiler::CompileHtmlHelpCheckBasics() {
     }
     // The outside compiler is checked before anything is written, so a missing
     // one costs no waiting.
-    if (CompilerPath.isEmpty()) {
+    if (CompilerPath.isEmpty() && !WxMode) {
       const QString setting = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), {});
       Warn(QStringLiteral("IDS_HTMLHELP_COMPILER_NOT_FOUND"), setting.isEmpty() ? QStringLiteral("chmcmd") : setting);
       return false;
@@ -467,6 +474,11 @@ bool THtmlHelpCompiler::CompileHtmlHelpCheckBasics() {
     }
     QFile::remove(FChmFile);
     QFile::remove(FErrFile);
+    if (WxMode && QFileInfo::exists(FChmFile)) {
+      // An old book a viewer holds open would be handed over as the new one.
+      Warn(QStringLiteral("IDS_2_CLOSE_HELP_FILE_BEFORE_COMPILE"), FChmFile);
+      return false;
+    }
     return true;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("CompileHtmlHelpCheckBasics exception: ") + QString::fromUtf8(e.what()));
@@ -557,10 +569,13 @@ bool THtmlHelpCompiler::WriteSources() {
 
 void THtmlHelpCompiler::Deliver() {
   MainLog().LogMessage(QStringLiteral("Displaying help file: ") + FChmFile);
-  if (dm.GetProjectProperty(ProjectProp::HtmlHelpCopy) == QLatin1String("Yes") && !(Session && Session->CompileTranslation)) {
-    const QString folder = dm.GetProjectProperty(ProjectProp::HtmlHelpCopyFolder);
+  // Books have a copy-to folder of their own; one that does not exist is skipped.
+  const int copyOn = WxMode ? ProjectProp::WxCopyHtb : ProjectProp::HtmlHelpCopy;
+  const int copyFolder = WxMode ? ProjectProp::WxCopyFolder : ProjectProp::HtmlHelpCopyFolder;
+  if (dm.GetProjectProperty(copyOn) == QLatin1String("Yes") && !(Session && Session->CompileTranslation)) {
+    const QString folder = dm.GetProjectProperty(copyFolder);
     if (!folder.isEmpty() && FolderExists(folder)) {
-      const QString target = JoinPath(folder, FBaseName + QStringLiteral(".chm"));
+      const QString target = JoinPath(folder, QFileInfo(FChmFile).fileName());
       if (QFileInfo(target).absoluteFilePath() != QFileInfo(FChmFile).absoluteFilePath()) {
         MainLog().LogMessage(QStringLiteral("Copying..."));
         if (!CopyFileOver(FChmFile, target)) MainLog().LogError(QStringLiteral("Could not copy to ") + target);
@@ -571,7 +586,17 @@ void THtmlHelpCompiler::Deliver() {
   if (Session && !Session->FCommandLineFormat.isEmpty()) return;
   MainLog().LogMessage(QStringLiteral("Opening file now."));
   if (Session) Session->Finished();
-  ReportCompiledOutput(FChmFile, FErrFile);
+  // A book opens in the wxWidgets help viewer of the program settings when
+  // that names a program, else in the desktop's viewer for the file.
+  QString viewer;
+  if (WxMode) {
+    viewer = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("wxWidgetsHelpViewer"), {});
+    if (!viewer.isEmpty() && !QFileInfo(viewer).isFile()) {
+      MainLog().LogWarning(QStringLiteral("The wxWidgets help viewer does not exist: ") + viewer);
+      viewer.clear();
+    }
+  }
+  ReportCompiledOutput(FChmFile, FErrFile, nullptr, viewer);
 }
 
 bool THtmlHelpCompiler::CompileHtmlHelp() {
@@ -587,6 +612,18 @@ bool THtmlHelpCompiler::CompileHtmlHelp() {
   ShowStatus(LoadStrWV(QStringLiteral("IDS_COMPILING_FILE"), QStringLiteral(".CHM")) + QStringLiteral("..."));
   try {
     if (!WriteSources()) return false;
+    if (WxMode) {
+      const bool made = PackHelpBook();
+      QFile::remove(JoinPath(FDestination, QStringLiteral("~scroll901.html")));
+      QFile::remove(JoinPath(FDestination, QStringLiteral("~Nonscroll901.html")));
+      if (!made) {
+        if (!Session || Session->FCommandLineFormat.isEmpty()) ShowErrorLog(dm, false);
+        return false;
+      }
+      Deliver();
+      MainLog().LogMessage(QStringLiteral("Compile Completed"));
+      return true;
+    }
     // The panel's title already says "Compiling..."; the status names the file being built.
     ShowStatus(LoadStrWV(QStringLiteral("IDS_COMPILING_FILE"), FBaseName + QStringLiteral(".chm")) + QStringLiteral("..."));
     const TChmRunResult run = RunHtmlHelpCompiler(HhpPath(), CompilerPath, CancelFlag);

@@ -147,6 +147,10 @@ class THtmlHelpCompiler {
   THtmlHelpCompiler& operator=(const THtmlHelpCompiler&) = delete;
 
   // --- the whole run (htmlhelp_compiler.cpp) ---
+  // The run makes a wxWidgets help book instead of a compiled help file: the
+  // pages, project, contents and index go into a ".htb" archive (wx_book.cpp),
+  // and the pages' wxWidgets flag decides what is left out.
+  bool WxMode = false;
   // Pre-checks, sources, compiler run. True only when a non-empty .chm was made.
   bool CompileHtmlHelp();
   // Everything before the compiler starts: pages, map files, project, contents
@@ -163,6 +167,15 @@ class THtmlHelpCompiler {
 
   // Reads the contents tree, the keyword tree and the keyword links.
   void LoadTrees();
+
+  // --- wxWidgets help book (wx_book.cpp) ---
+  // The book's path: the project data folder's "wxWidgets" folder, base name, ".htb".
+  QString HelpBookPath() const;
+  // The files of the book relative to the output folder: the project,
+  // contents and index files, then every file the project file lists.
+  QStringList HelpBookFiles() const;
+  // Packs the book; false with the error text set when no book was made.
+  bool PackHelpBook();
 
   // --- project file and map files (hhp_writer.cpp) ---
   void WriteProjectHead();
@@ -251,7 +264,10 @@ class THtmlHelpCompiler {
   QString PopupKind() const;
   // Each popup of the output (not excluded by its conditions or its HTML Help
   // flag) in table order, with its stored document, until the run is cancelled.
-  void ForEachOutputPopup(const std::function<void(THtmlHelpPage& popup, const QByteArray& stored)>& each);
+  // Popup pages of a wxWidgets book (pagesOfBook) go by the wxWidgets flag
+  // instead; text and WinHelp popups keep to the HTML Help flag in every mode.
+  void ForEachOutputPopup(const std::function<void(THtmlHelpPage& popup, const QByteArray& stored)>& each,
+                          bool pagesOfBook = false);
   // The HTML of a picture with hotspots, its file copied or resized into the
   // output's Images folder (page_controls.cpp).
   QString HotImageHtml(const rv::TRVControl& control);
@@ -353,7 +369,9 @@ class THtmlHelpCompiler {
   QStringList UserSectionLines(const QString& column) const;
   // The context-string to page map used by link targets and the index.
   const THtmlHelpPage* PageByContextString(const QString& contextString) const;
-  bool IsOutputExcluded(const THtmlHelpPage& page) const { return page.excludeHtmlHelp; }
+  bool IsOutputExcluded(const THtmlHelpPage& page) const {
+    return WxMode ? page.excludeWxWidgets : page.excludeHtmlHelp;
+  }
 
   THtmlHelpTree FTree;
   QHash<QString, int> FPageIndex;  // context string to node

@@ -14,9 +14,13 @@ class TCompileSession;
 // Runs one HTML Help compile of the session's project; the result names the
 // compiled file, or says why there is none.
 TCompileResult CompileHtmlHelpOutput(TCompileSession& session, const THtmlHelpHooks& hooks = {});
+// The same run packing a wxWidgets help book; the result names the ".htb" file.
+TCompileResult CompileWxWidgetsOutput(TCompileSession& session, const THtmlHelpHooks& hooks = {});
 
 // The routines of the outputs built later (popups, AutoLink, flyovers, OLE
 // snapshots) come in through hooks; start-up passes what it has.
 void RegisterHtmlHelpOutput(TOutputRegistry& outputs, THtmlHelpHooks hooks = {});
+// Registers the wxWidgets help book under "wxwidgets".
+void RegisterWxWidgetsOutput(TOutputRegistry& outputs, THtmlHelpHooks hooks = {});
 
 }  // namespace zeruzi

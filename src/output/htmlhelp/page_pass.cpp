@@ -292,8 +292,9 @@ THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) : c(compiler) {
 bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, const TTopicPageFrame& frame,
                                 rv::TRVSaveOptions options) {
   QByteArray written;
+  // wxWidgets' viewer reads no style sheets: its pages carry font markup.
   if (!TopicHtmlPage(scroll, file, c.TitleText(page.title, &page), QStringLiteral("Images/TQBullets"), frame, options,
-                     true, written)) {
+                     !c.WxMode, written)) {
     MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
     return false;
   }
@@ -755,7 +756,7 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
     if (!writer.WritePage(file, popup, frame, 0)) return;
     WaitForDelayedWrite();
     if (!files.contains(name)) files << name;
-  });
+  }, /*pagesOfBook=*/true);
   return files;
 }
 

@@ -79,16 +79,18 @@ QString TextPopupVariable(const QString& contextString) {
   return QStringLiteral("popup_") + name;
 }
 
-void THtmlHelpCompiler::ForEachOutputPopup(const std::function<void(THtmlHelpPage&, const QByteArray&)>& each) {
+void THtmlHelpCompiler::ForEachOutputPopup(const std::function<void(THtmlHelpPage&, const QByteArray&)>& each,
+                                           bool pagesOfBook) {
+  const char* exclude = WxMode && pagesOfBook ? "ExcludeWxWidgets" : "ExcludeHtmlHelp";
   auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsOutputPopups"));
   rows->SetConnection(dm.db);
   rows->SetCommandText(QStringLiteral(
-      "select ID, Title, ContextString, HelpID, ModifiedDateTime, RV, Revised, ExcludeHtmlHelp, ReferencedProject, "
-      "ReferencedID from Popups"));
+      "select ID, Title, ContextString, HelpID, ModifiedDateTime, RV, Revised, ExcludeHtmlHelp, ExcludeWxWidgets, "
+      "ReferencedProject, ReferencedID from Popups"));
   rows->Open();
   for (rows->First(); !rows->Eof(); rows->Next()) {
     const auto field = [&](const char* name) -> zdb::TField& { return rows->FieldByName(QString::fromLatin1(name)); };
-    if (field("Revised").AsBoolean() || field("ExcludeHtmlHelp").AsBoolean()) continue;
+    if (field("Revised").AsBoolean() || field(exclude).AsBoolean()) continue;
     if (Cancelled()) break;
     THtmlHelpPage popup;
     popup.id = field("ID").AsInteger();

@@ -1,0 +1,85 @@
+// wx_book.cpp
+//
+// The wxWidgets help book: once the pages, the project file, the contents and
+// the index are written, they are packed into one ZIP archive with the
+// extension ".htb" in the project data folder's "wxWidgets" folder. The
+// archive holds the project, contents and index files at its top and every
+// other file under its path relative to the output folder, always with "/"
+// (wxWidgets' reader and the ZIP format expect it). A book that was not made
+// is a failure with its message, never a success.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/diagnostic_log.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "compile/compile_session.h"
+#include "output/htmlhelp/htmlhelp_compiler.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "platform/zip/zip.h"
+
+namespace zeruzi {
+
+QString THtmlHelpCompiler::HelpBookPath() const {
+  const QString folder = JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("wxWidgets"));
+  return JoinPath(folder, FBaseName + QStringLiteral(".htb"));
+}
+
+QStringList THtmlHelpCompiler::HelpBookFiles() const {
+  QStringList files{FBaseName + QStringLiteral(".hhp"), FBaseName + QStringLiteral(".hhc"),
+                    FBaseName + QStringLiteral(".hhk")};
+  // Every file the project file lists: pages, popup pages, scripts, pictures
+  // and the author's own files (a leading "?" only tells the HTML Help
+  // compiler not to complain when the file is missing).
+  bool inFiles = false;
+  for (const QString& line : FHhp) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(u'[')) {
+      inFiles = trimmed == QLatin1String("[FILES]");
+      continue;
+    }
+    if (!inFiles) continue;
+    QString name = trimmed.startsWith(u'?') ? trimmed.mid(1).trimmed() : trimmed;
+    if (name.isEmpty() || name.startsWith(u';')) continue;
+    name.replace(u'\\', u'/');
+    // Outside files of the author stay out: the book holds what lies under the output folder.
+    if (!IsSafeRelativePath(name)) continue;
+    if (!files.contains(name)) files << name;
+  }
+  for (const char* browse : {"Images/BrowseBlueRight.png", "Images/BrowseBlueLeft.png"}) {
+    const QString name = QString::fromLatin1(browse);
+    if (!files.contains(name) && QFileInfo::exists(JoinPath(FDestination, name))) files << name;
+  }
+  return files;
+}
+
+bool THtmlHelpCompiler::PackHelpBook() {
+  ShowStatus(GetUIText(QStringLiteral("IDS_COMPILING")));
+  const QString book = HelpBookPath();
+  ForceDirectories(QFileInfo(book).absolutePath());
+  TZipBuildSpec spec;
+  spec.rootFolder = FDestination;
+  spec.fileList = HelpBookFiles();
+  spec.recurse = false;
+  spec.storePaths = true;
+  spec.archivePath = book;
+  MainLog().LogMessage(QStringLiteral("-----"));
+  MainLog().LogMessage(QStringLiteral("ZIP Manifest: Root=") + FDestination);
+  for (const QString& name : spec.fileList) MainLog().LogMessage(name);
+  MainLog().LogMessage(QStringLiteral("-----"));
+  QString error;
+  QStringList added;
+  const bool zipped = BuildZip(spec, &added, &error);
+  MainLog().LogMessage(QStringLiteral("Zip complete"));
+  if (!zipped || !QFileInfo(book).isFile() || QFileInfo(book).size() == 0) {
+    MainLog().LogError(QStringLiteral("Could not find compiled file: ") + book +
+                       (error.isEmpty() ? QString() : QStringLiteral(" (") + error + u')'));
+    Warn(QStringLiteral("IDS_COMPILE_WAS_UNSUCCESSFUL"), {});
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,212 @@
+// wx_book_test.cpp
+//
+// The wxWidgets help book as a build script makes it: the real program,
+// offscreen, compiles a project made from the template with "wxwidgets" and
+// AutoLink on. The book is read back by Python's zipfile (project, contents
+// and index at the top, every page a member, every Local of the contents a
+// member) and, where Debian's wxPython is installed, by wxWidgets' own help
+// reader, whose contents must equal the project's tree with its Cyrillic
+// titles intact. Its pages carry font markup, not style sheets. A page the
+// author left out of wxWidgets books stays out.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include "common/page_document.h"
+#include "common/run_program.h"
+#include "store/property_indexes.h"
+#include "store/store_fixture.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+using test::PageDocument;
+
+// Lists the book's members and the contents' Local values, one check per
+// line; prints "OK" when all hold.
+constexpr const char16_t* kZipCheck = uR"PY(
+import sys, zipfile, re
+book, pages = sys.argv[1], sys.argv[2].split(",")
+z = zipfile.ZipFile(book)
+names = z.namelist()
+bad = [n for n in names if "\\" in n]
+assert not bad, ("backslash names", bad)
+for ext in (".hhp", ".hhc", ".hhk"):
+    top = [n for n in names if n.endswith(ext) and "/" not in n]
+    assert len(top) == 1, (ext, names)
+for p in pages:
+    assert p in names, ("page missing", p, names)
+    # wxWidgets' viewer reads no style sheets: the pages carry font markup.
+    assert "<style" not in z.read(p).decode("latin-1").lower(), ("style sheet in", p)
+hhc = z.read([n for n in names if n.endswith(".hhc")][0]).decode("utf-8")
+locals_ = re.findall(r'name="Local" value="([^"]*)"', hhc)
+assert locals_, hhc
+for l in locals_:
+    assert l.split("#")[0] in names, ("Local not in book", l, names)
+hhp = z.read([n for n in names if n.endswith(".hhp")][0]).decode("utf-8")
+assert "Charset=UTF-8" in hhp.splitlines(), hhp
+print("OK")
+)PY";
+
+// Loads the book with wxWidgets' help reader and prints the contents as
+// "level|name|page" lines, the book's own title line first.
+constexpr const char16_t* kWxLoad = uR"PY(
+import sys, wx, wx.html
+app = wx.App(False)
+wx.FileSystem.AddHandler(wx.ArchiveFSHandler())
+data = wx.html.HtmlHelpData()
+assert data.AddBook(sys.argv[1]), "AddBook failed"
+for item in data.GetContentsArray():
+    sys.stdout.buffer.write(("%d|%s|%s\n" % (item.level, item.name, item.page)).encode("utf-8"))
+)PY";
+
+class WxBookTest : public test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    project = MakeProject(u"Guide"_s);
+    Exec(project, u"DELETE FROM Topics"_s);
+    Exec(project, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID) "
+                  "VALUES (1, 0, 1, 'Глава первая', 'H', 'Chapter1', 10)"_s);
+    Exec(project, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID) "
+                  "VALUES (2, 1, 1, 'Введение', 'T', 'Intro', 11)"_s);
+    Exec(project, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID) "
+                  "VALUES (3, 0, 2, 'Next Steps', 'T', 'NextSteps', 12)"_s);
+    Exec(project, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, "
+                  "ExcludeWxWidgets) VALUES (4, 0, 3, 'Desktop Only', 'T', 'DesktopOnly', 13, 1)"_s);
+    Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (1, 0, 1, 'Начало')"_s);
+    Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('Начало', 'Intro')"_s);
+    ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageDocument(u"Добро пожаловать."_s)});
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 3"_s,
+                        {PageDocument(u"Then read the Введение again."_s)});
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 4"_s, {PageDocument(u"Only in the desktop help."_s)});
+    module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+    module->SetProjectProperty(ProjectProp::HelpTitle, u"Руководство"_s);
+    module->SetProjectProperty(ProjectProp::AutoLinkHtmlHelp, u"Y"_s);
+    module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+    module->CloseProjectDatabase();
+    home = tmp.path() + u"/home"_s;
+    book = QFileInfo(project).absolutePath() + u"/wxWidgets/Guide.htb"_s;
+  }
+
+  // Compiles the project the way a build script does.
+  void Compile() {
+    const QString settings = tmp.path() + u"/compile-wx.ini"_s;
+    QFile f(settings);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Compile Options]\r\nFormatToCompileTo=wxwidgets\r\n");
+    f.close();
+    QString printed;
+    exitCode = test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
+                                         home, printed, 120000);
+    output = printed;
+  }
+
+  // Runs a Python snippet; its exit code, its standard output in out. With
+  // display set, under that X display.
+  static int Python(const QString& python, const QString& code, const QStringList& args, QString& out,
+                    const QString& display = {}) {
+    QProcess p;
+    if (!display.isEmpty()) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(u"DISPLAY"_s, display);
+      env.remove(u"WAYLAND_DISPLAY"_s);
+      p.setProcessEnvironment(env);
+    }
+    p.start(python, QStringList{u"-c"_s, code} + args);
+    if (!p.waitForFinished(120000)) return -1;
+    out = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  }
+
+  // Starts a private X server; the server chooses a free display and names
+  // it, so parallel tests never race for one. "" when none could start.
+  static QString StartX(QProcess& server) {
+    server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"800x600x24"_s, u"-nolisten"_s,
+                             u"tcp"_s});
+    if (!server.waitForStarted(10000)) return {};
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(10000)) number += server.readAllStandardOutput();
+    number = number.trimmed();
+    return number.isEmpty() ? QString() : u":"_s + QString::fromLatin1(number);
+  }
+
+  QString project, home, output, book;
+  int exitCode = -1;
+};
+
+TEST_F(WxBookTest, TheCommandLineMakesABookEveryReaderFindsItsPagesIn) {
+  Compile();
+  ASSERT_EQ(exitCode, 0) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"wxwidgets: "_s + book)) << output.toStdString();
+  ASSERT_GT(QFileInfo(book).size(), 0);
+
+  QString out;
+  EXPECT_EQ(Python(u"python3"_s, QString::fromUtf16(kZipCheck), {book, u"Intro.html,NextSteps.html"_s}, out), 0)
+      << out.toStdString();
+  EXPECT_TRUE(out.contains(u"OK"_s)) << out.toStdString();
+
+  // The page the author kept out of wxWidgets books is neither a member nor an entry.
+  QProcess list;
+  list.start(u"python3"_s, {u"-c"_s, u"import sys,zipfile; print(zipfile.ZipFile(sys.argv[1]).namelist())"_s, book});
+  ASSERT_TRUE(list.waitForFinished(60000));
+  const QString members = QString::fromUtf8(list.readAllStandardOutput());
+  EXPECT_FALSE(members.contains(u"DesktopOnly"_s)) << members.toStdString();
+  EXPECT_TRUE(members.contains(u"Intro.html"_s)) << members.toStdString();
+}
+
+TEST_F(WxBookTest, WxWidgetsReadsTheContentsAsTheTreeShowsThem) {
+  Compile();
+  ASSERT_EQ(exitCode, 0) << output.toStdString();
+  // Debian's wxPython lives beside the system's Python, not a private one.
+  const QString python = u"/usr/bin/python3"_s;
+  QString out;
+  if (Python(python, u"import wx.html"_s, {}, out) != 0) {
+    GTEST_SKIP() << "wxPython (Debian python3-wxgtk4.0) is not installed: " << out.toStdString();
+  }
+  if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+  // GTK now and then fails to open a display that has just come up on a
+  // busy machine; that start-up, never the book, gets two more tries.
+  int code = -1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    QProcess server;
+    const QString display = StartX(server);
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
+    code = Python(python, QString::fromUtf16(kWxLoad), {book}, out, display);
+    server.terminate();
+    if (!server.waitForFinished(5000)) server.kill();
+    if (code == 0 || !out.contains(u"display"_s, Qt::CaseInsensitive)) break;
+  }
+  ASSERT_EQ(code, 0) << out.toStdString();
+  QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+  // Only the contents lines: the X server may add its own.
+  lines.removeIf([](const QString& l) { return l.count(u'|') != 2; });
+  const QStringList expected{u"0|Руководство|Intro.html"_s, u"1|Глава первая|"_s, u"2|Введение|Intro.html"_s,
+                             u"1|Next Steps|NextSteps.html"_s};
+  EXPECT_EQ(lines, expected) << out.toStdString();
+}
+
+// A book that cannot be written (here the book folder's name is taken by a
+// file) is a failure with its message, never a success.
+TEST_F(WxBookTest, NoBookIsAFailure) {
+  QFile blocker(QFileInfo(project).absolutePath() + u"/wxWidgets"_s);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  Compile();
+  EXPECT_NE(exitCode, 0) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"wxwidgets: FAILED"_s)) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"the compile failed"_s)) << output.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(book));
+}
+
+}  // namespace
+}  // namespace zeruzi
