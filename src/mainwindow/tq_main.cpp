@@ -440,6 +440,7 @@ void TfrmMain::CreateDataModule() {
   // menu, any other right-click goes on to the editors' menu installed before.
   ConnectPictureCommands();
   ConnectPageTools();
+  ConnectPrintPage();
   ConnectStyleCommands();
   ConnectMarkerCommands();
 }

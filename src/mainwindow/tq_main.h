@@ -550,6 +550,11 @@ class TfrmMain : public QMainWindow {
   // tq_main_formatdialogs.cpp: the control panel through which the rich-text
   // commands open the formatting dialogs; owned by owner.
   rv::TRVAControlPanel* CreateFormatControlPanel(QObject* owner);
+  // The control panel of the rich-text commands that ask the user or print.
+  rv::TRVAControlPanel* FormatPanel = nullptr;
+  // File > Print Page and Print Page Preview (tq_main_print_page.cpp).
+  void ConnectPrintPage();
+  void PrintCurrentPage(bool preview);
   // tq_main_pictures.cpp
   void ConnectPictureCommands();
   void ConnectPictureMenu();

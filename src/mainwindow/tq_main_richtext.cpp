@@ -83,6 +83,7 @@ void TfrmMain::ConnectRichTextCommands() {
   // Rows below the selected cells; at the table's end the row-count prompt asks how many.
   // The commands that ask the user do so through the formatting dialogs.
   rv::TRVAControlPanel* panel = CreateFormatControlPanel(owner);
+  FormatPanel = panel;
   auto asking = [panel](rv::TrvAction* command) {
     command->ControlPanel = panel;
     return command;

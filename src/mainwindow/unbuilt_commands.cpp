@@ -20,8 +20,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // File: saving and loading a page, printing, importing
     {"mnuLoadPageFromRTF", kNotYet},
     {"mnuLoadPageFromHtml", kNotYet},
-    {"mnuFilePrint", kNotYet},
-    {"mnuFilePrintPreview", kNotYet},
     {"mnuImportWinHelp", kNotYet},
     {"mnuImportHtmlFiles", kNotYet},
     {"mnuImportMSOffice", kNotYet},

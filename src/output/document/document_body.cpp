@@ -102,6 +102,40 @@ void RemoveConditions(rv::TCustomRVData& data, const QSet<int>& notInUse) {
   }
 }
 
+// The conditions whose text is left out.
+QSet<int> ConditionsNotInUse(Tdm& module) {
+  QSet<int> ids;
+  auto conditions = Query(module, QStringLiteral("select ID, Use from Conditions"));
+  conditions->Open();
+  for (conditions->First(); !conditions->Eof(); conditions->Next()) {
+    if (!conditions->FieldByName(QStringLiteral("Use")).AsBoolean())
+      ids.insert(conditions->FieldByName(QStringLiteral("ID")).AsInteger());
+  }
+  return ids;
+}
+
+// Controls that only work on screen: buttons, control panels and the
+// expandable-paragraph controls.
+void RemoveScreenControls(rv::TCustomRVData& data) {
+  for (int i = data.ItemCount() - 1; i >= 0; --i) {
+    rv::TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Table) {
+      for (rv::TRVTableCellData* cell : static_cast<rv::TRVTableItemInfo*>(item)->MainCells())
+        if (cell) RemoveScreenControls(*cell);
+      continue;
+    }
+    if (item->Kind() != rv::TRVItemKind::Control) continue;
+    const rv::TRVControl* control = static_cast<rv::TRVControlItemInfo*>(item)->Control.get();
+    const QString name = control ? control->ClassName() : QString();
+    if (name != QLatin1String("TRzToolButton") && name != QLatin1String("TorvButtonPanel") &&
+        name != QLatin1String("TExpandablePara"))
+      continue;
+    rv::TCustomRVItemInfo* next = data.GetItem(i + 1);
+    if (next && data.IsParaStart(i) && next->SameAsPrev) next->SameAsPrev = false;
+    data.DeleteItems(i, 1);
+  }
+}
+
 // Pictures wider than the print area shrink to its width, keeping their shape.
 void FitPictures(rv::TCustomRVData& data, int maxWidth) {
   for (int i = 0; i < data.ItemCount(); ++i) {
@@ -186,6 +220,12 @@ TDocumentBody::TDocumentBody() : View(nullptr, &Style) {
   Style.AddParaStyle(title);
 }
 
+void PreparePageForPrinting(Tdm& module, rv::TCustomRVData& data) {
+  RemoveConditions(data, ConditionsNotInUse(module));
+  RemoveScreenControls(data);
+  data.NormalizeItems(true);
+}
+
 bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKind& kind,
                        const TDocumentOptions& options, TDocumentBody& body) {
   // The contents tree: rows by parent, then sequence; a page whose parent is
@@ -242,17 +282,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   const int printWidth = std::max(
       50, int((pageWidthMM - MarginOrDefaultMM(options.leftMM) - MarginOrDefaultMM(options.rightMM)) * 96 / 25.4) - 4);
 
-  // Conditions not in use.
-  QSet<int> conditionsNotInUse;
-  {
-    auto conditions = Query(module, QStringLiteral("select ID, Use from Conditions"));
-    conditions->Open();
-    for (conditions->First(); !conditions->Eof(); conditions->Next()) {
-      if (!conditions->FieldByName(QStringLiteral("Use")).AsBoolean()) {
-        conditionsNotInUse.insert(conditions->FieldByName(QStringLiteral("ID")).AsInteger());
-      }
-    }
-  }
+  const QSet<int> conditionsNotInUse = ConditionsNotInUse(module);
 
   // The body: each entry's title, then its page's document.
   auto documents = Query(module, QStringLiteral("select RV from Topics where ID=:X"));

@@ -1,0 +1,73 @@
+// tq_main_print_page.cpp
+//
+// File > Print Page and Print Page Preview: the page in the editors, its
+// non-scrolling region above its body, printed or previewed as one
+// document. The page is made ready for paper as documents are: the markers
+// and the text of conditions not in use, and the controls that only work on
+// screen, are left out. The printing goes through the control panel's
+// print component and formatting dialogs, so page setup lasts for the run.
+#include "mainwindow/tq_main.h"
+
+#include <QAction>
+#include <QBuffer>
+
+#include "app/diagnostic_log.h"
+#include "mainwindow/tq_main_road.h"
+#include "output/document/document_body.h"
+#include "platform/richview/actions/rvactions.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvdata.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+// Appends a document's items to the end of target; false when it could not be read.
+bool AppendDocument(rv::TCustomRichViewEdit& source, rv::TCustomRichViewEdit& target) {
+  QBuffer buffer;
+  buffer.open(QIODevice::ReadWrite);
+  if (!source.SaveRVFToStream(buffer)) return false;
+  buffer.seek(0);
+  return target.InsertRVFFromStream(buffer, target.RVData()->ItemCount());
+}
+
+}  // namespace
+
+void TfrmMain::ConnectPrintPage() {
+  connect(Action(QStringLiteral("mnuFilePrint")), &QAction::triggered, this, [this] { PrintCurrentPage(false); });
+  connect(Action(QStringLiteral("mnuFilePrintPreview")), &QAction::triggered, this, [this] { PrintCurrentPage(true); });
+}
+
+void TfrmMain::PrintCurrentPage(bool preview) {
+  if (Busy || !PageEditors || !FormatPanel || !dm) return;
+  MainLog().LogMessage(preview ? QStringLiteral("PrintCurrentPage preview") : QStringLiteral("PrintCurrentPage"));
+  try {
+    rv::TRichViewEdit page;
+    if (!PageEditors->rvNonscroll.RVData()->GetPlainText().trimmed().isEmpty()) {
+      if (!AppendDocument(PageEditors->rvNonscroll, page))
+        MainLog().LogError(QStringLiteral("PrintCurrentPage: the non-scrolling region could not be copied"));
+      // A paragraph of its own between the region and the body.
+      page.RVData()->AddNL(QStringLiteral(" "), 0, 0);
+    }
+    if (!AppendDocument(PageEditors->rvScroll, page)) {
+      MainLog().LogError(QStringLiteral("PrintCurrentPage: the body could not be copied"));
+      return;
+    }
+    PreparePageForPrinting(*dm, *page.RVData());
+    page.Format();
+    if (preview) {
+      rv::TrvActionPrintPreview command(this);
+      command.ControlPanel = FormatPanel;
+      command.ExecuteTarget(&page);
+    } else {
+      rv::TrvActionPrint command(this);
+      command.ControlPanel = FormatPanel;
+      command.ExecuteTarget(&page);
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("PrintCurrentPage exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,72 @@
+// print_page_road_test.cpp
+//
+// File > Print Page and Print Page Preview in the real main window on the
+// shipped demo: the page's title region and body reach the preview and, through
+// the print dialog answered with a PDF-file printer, the printed file.
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "common/demo_window_test.h"
+#include "formatdialogs/ui/preview_dialog.h"
+#include "platform/richview/print/rvpreview.h"
+#include "platform/ui/scripted_responder.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The print dialog answered with a PDF file as the printer; everything else
+// goes to the test's strict responder.
+class PrintToPdf : public IDialogResponder {
+ public:
+  PrintToPdf(QString path, std::shared_ptr<IDialogResponder> rest) : FPath(std::move(path)), FRest(std::move(rest)) {}
+  TDialogAnswer Respond(TDialogRequest& request) override {
+    if (request.kind != TDialogKind::Print || !request.printer) return FRest->Respond(request);
+    request.printer->setOutputFormat(QPrinter::PdfFormat);
+    request.printer->setOutputFileName(FPath);
+    TDialogAnswer answer;
+    answer.result = mrOk;
+    return answer;
+  }
+
+ private:
+  QString FPath;
+  std::shared_ptr<IDialogResponder> FRest;
+};
+
+using PrintPageRoadTest = DemoWindowTest;
+
+TEST_F(PrintPageRoadTest, ThePageIsPreviewedAndPrintedWithItsTitleRegion) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  EXPECT_TRUE(Item("mnuFilePrint")->isEnabled());
+  EXPECT_TRUE(Item("mnuFilePrintPreview")->isEnabled());
+
+  int previewPages = 0;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&previewPages](QDialog& d) {
+    previewPages = static_cast<fmt::TfrmRVPreview&>(d).rvpp->PageCount();
+    return int(mrCancel);
+  });
+  Item("mnuFilePrintPreview")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_GE(previewPages, 1);
+
+  QTemporaryDir out;
+  const QString pdf = out.filePath(u"page.pdf"_s);
+  InstallDialogResponder(std::make_shared<PrintToPdf>(pdf, dialogs));
+  Item("mnuFilePrint")->trigger();
+  InstallDialogResponder(dialogs);
+  ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+  QProcess text;
+  text.start(u"pdftotext"_s, {pdf, u"-"_s});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  EXPECT_TRUE(printed.contains(u"Writing pages"_s)) << printed.toStdString();  // the title region
+  EXPECT_TRUE(printed.contains(u"Type into the body"_s)) << printed.toStdString();
+}
+
+}  // namespace
+}  // namespace zeruzi::test
