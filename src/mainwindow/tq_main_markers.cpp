@@ -18,6 +18,7 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "editing/condition_markers.h"
 #include "editing/expandable_paragraph.h"
 #include "editing/html_help_files.h"
 #include "editing/html_help_tags.h"
@@ -303,6 +304,8 @@ void TfrmMain::InsertConditionMarker(bool begin) {
                            PageEditors->Window.ConditionExclude);
     if (PageEditors->Window.AttachControlEvents) PageEditors->Window.AttachControlEvents(*marker);
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&view->Editor());
+    // The marker goes before the selected text; it never replaces it.
+    CollapseSelectionToStart(*edit);
     if (edit->InsertControl(QStringLiteral("Condition"), std::move(marker), rv::rvvaBaseline)) {
       view->Editor().Modified = true;
       if (PageEditors->Core) PageEditors->Core->rvScrollChange();

@@ -492,5 +492,30 @@ TEST_F(MarkersRoadTest, AnExpandableParagraphIsMadeFromTheSelectedText) {
   EXPECT_EQ(projectProps.Item(ProjectProp::HasExpandableParagraph), u"Yes"_s);
 }
 
+// Begin IF with a line selected puts the marker before the line and keeps
+// every word of it: the marker is added at the start of the selection, it
+// never replaces the selected text.
+TEST_F(MarkersRoadTest, BeginIfOnASelectionKeepsTheSelectedText) {
+  Open();
+  int id = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Web"_s, &id), QString());
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  Key(Qt::Key_End, Qt::ShiftModifier);
+  const QString line = BodyEditor().GetSelText();
+  ASSERT_GT(line.size(), 3);
+  ExpectConditionChosen(id);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(BodyText().contains(line)) << "the selected text stays";
+  ASSERT_EQ(BodyControls<TCondition>().size(), 1);
+  // The marker stands first, the line right behind it.
+  rv::TCustomRVData* data = BodyEditor().RVData();
+  auto* first = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(0));
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(dynamic_cast<TCondition*>(first->Control.get()));
+  EXPECT_TRUE(line.startsWith(data->GetItemText(1))) << data->GetItemText(1).toStdString();
+}
+
 }  // namespace
 }  // namespace zeruzi
