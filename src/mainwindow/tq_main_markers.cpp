@@ -1,8 +1,8 @@
 // tq_main_markers.cpp
 //
 // Markers and controls the author puts into a page from the Insert menu:
-// condition markers (Begin IF and END IF alternate in the menu, so every
-// begin marker is followed by its end marker), the HTML Help controls of the
+// condition markers (the menu offers END IF while the caret stands after an
+// IF not yet closed, Begin IF otherwise), the HTML Help controls of the
 // HtmlHelp Control submenu (tag objects, reopened by a double-click), and the
 // Tools menu's Conditions manager. The handlers pick the page editor the
 // author works in, refuse a read-only page, and leave the lines of a control
@@ -162,6 +162,13 @@ void TfrmMain::ConnectMarkerCommands() {
 
 void TfrmMain::mnuInsertClick() {
   try {
+    // The page at the caret decides: an IF still open there offers its END IF.
+    I_CONDITION_ID = 0;
+    if (PageEditors && pcMain->currentWidget() == tsContentsTopics) {
+      rv::TRichViewEditWidget* view = EditingTarget();
+      if (view != PageEditors->rvScrollView && view != PageEditors->rvNonscrollView) view = PageEditors->rvScrollView;
+      if (view) I_CONDITION_ID = OpenConditionBefore(view->Editor());
+    }
     Action(QStringLiteral("mnuConditionBeginIf"))->setVisible(I_CONDITION_ID == 0);
     Action(QStringLiteral("mnuConditionEndIf"))->setVisible(I_CONDITION_ID != 0);
   } catch (const std::exception& e) {
@@ -280,19 +287,26 @@ void TfrmMain::InsertConditionMarker(bool begin) {
   const char* handler = begin ? "mnuInsertConditionBeginIfClick" : "mnuInsertConditionEndIfClick";
   try {
     if (!dm || !PageEditors || Busy || !dm->db->Connected()) return;
-    int id = I_CONDITION_ID;
+    int id = 0;
     if (begin) {
       id = ChooseConditionForMarker();
       if (id == 0) return;
       I_CONDITION_ID = id;
-    } else {
-      // The END IF carries the id of its begin marker, even when that
-      // condition was deleted meanwhile (it then shows "?").
-      I_CONDITION_ID = 0;
     }
     rv::TRichViewEditWidget* view =
         pcMain->currentWidget() == tsContentsTopics ? MarkerEditor(handler) : nullptr;
     if (!view) return;
+    if (!begin) {
+      // The END IF closes the IF open at the caret and carries its id, even
+      // when that condition was deleted meanwhile (it then shows "?"). With
+      // no IF open there, an END IF would close nothing.
+      id = OpenConditionBefore(view->Editor());
+      I_CONDITION_ID = 0;
+      if (id == 0) {
+        MainLog().LogMessage(QStringLiteral("No open condition at the caret: END IF not inserted"));
+        return;
+      }
+    }
     const TConditionLook look = LookOfCondition(*dm->db, id);
     if (!look.Found && !begin) MainLog().LogMessage(QStringLiteral("Could not locate I_CONDITION_ID: ") + QString::number(id));
     auto marker = std::make_unique<TCondition>();

@@ -517,5 +517,49 @@ TEST_F(MarkersRoadTest, BeginIfOnASelectionKeepsTheSelectedText) {
   EXPECT_TRUE(line.startsWith(data->GetItemText(1))) << data->GetItemText(1).toStdString();
 }
 
+// The Insert menu reads the page at the caret: after an undo of Begin IF it
+// offers Begin IF again and an END IF command finds nothing to close; with
+// the caret after an IF still open it offers END IF, before it Begin IF.
+TEST_F(MarkersRoadTest, TheInsertMenuOffersEndIfOnlyAfterAnOpenIfAtTheCaret) {
+  Open();
+  int id = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Web"_s, &id), QString());
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ExpectConditionChosen(id);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  ASSERT_EQ(BodyControls<TCondition>().size(), 1);
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionEndIf"));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(BodyControls<TCondition>().isEmpty()) << "the undo took the marker away";
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionBeginIf"));
+  EXPECT_FALSE(InsertMenuOffers("mnuConditionEndIf")) << "no IF is open after the undo";
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  EXPECT_TRUE(BodyControls<TCondition>().isEmpty()) << "an END IF with no IF open is not inserted";
+
+  ExpectConditionChosen(id);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  Type(u"Zzonly"_s);
+  struct Case {
+    const char* where;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* offered;
+  };
+  for (const Case& c : {Case{"after the open IF", Qt::Key_End, Qt::NoModifier, "mnuConditionEndIf"},
+                        Case{"before the IF", Qt::Key_Home, Qt::ControlModifier, "mnuConditionBeginIf"},
+                        Case{"inside after the IF again", Qt::Key_End, Qt::NoModifier, "mnuConditionEndIf"}}) {
+    SCOPED_TRACE(c.where);
+    Key(c.key, c.modifiers);
+    EXPECT_TRUE(InsertMenuOffers(c.offered));
+  }
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionBeginIf")) << "the IF is closed";
+  const QList<TCondition*> markers = BodyControls<TCondition>();
+  ASSERT_EQ(markers.size(), 2);
+  EXPECT_FALSE(markers[1]->IsBegin());
+  EXPECT_EQ(markers[1]->Caption, QString::number(id));
+}
+
 }  // namespace
 }  // namespace zeruzi
