@@ -561,5 +561,40 @@ TEST_F(MarkersRoadTest, TheInsertMenuOffersEndIfOnlyAfterAnOpenIfAtTheCaret) {
   EXPECT_EQ(markers[1]->Caption, QString::number(id));
 }
 
+// Markers store no label: it is built when the page loads and kept by every
+// copy an undo makes. The demo's own expandable paragraphs show their
+// captions with the row number, and condition markers keep their labels
+// through an undo.
+TEST_F(MarkersRoadTest, MarkersShowTheirCaptionsAfterALoadAndAnUndo) {
+  Open();
+  Select(PageId(u"Expandable paragraphs"_s));
+  const QList<TExpandablePara*> paras = BodyControls<TExpandablePara>();
+  ASSERT_GE(paras.size(), 2);
+  for (TExpandablePara* para : paras) {
+    const bool begin = IsBeginMarkerCaption(para->Hint);
+    const QString expected = (begin ? u"BEGIN ExpandableParagraph#"_s : u".  END ExpandableParagraph#"_s) + para->Caption;
+    EXPECT_EQ(para->LabelText, expected);
+  }
+
+  int id = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Web"_s, &id), QString());
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ExpectConditionChosen(id);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  Type(u"Zzonly"_s);
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  const QString before = BodyText();
+  Type(u"x"_s);
+  QStringList labels;
+  for (TCondition* marker : BodyControls<TCondition>()) labels << marker->LabelText;
+  ASSERT_EQ(labels, (QStringList{u"IF Web"_s, u"END IF Web"_s}));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(BodyText(), before) << "the undo took the typing back";
+  QStringList after;
+  for (TCondition* marker : BodyControls<TCondition>()) after << marker->LabelText;
+  EXPECT_EQ(after, labels);
+}
+
 }  // namespace
 }  // namespace zeruzi
