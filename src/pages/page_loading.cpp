@@ -111,6 +111,22 @@ TConditionLook TPageEditorCore::ConditionLook(const QString& caption) {
   return look;
 }
 
+void TPageEditorCore::RebuildConditionMarkers() {
+  if (dm.dsConditions && dm.dsConditions->Active()) dm.dsConditions->Requery();
+  for (rv::TRichViewEdit* editor : {window.rvScroll, window.rvNonscroll}) {
+    if (!editor) continue;
+    bool any = false;
+    ForEachControl(*editor->RVData(), [this, &any](rv::TRVControl& control) {
+      auto* marker = dynamic_cast<TCondition*>(&control);
+      if (!marker) return;
+      RebuildConditionMarker(*marker, ConditionLook(marker->Caption), GetUIText(QStringLiteral("IDS_IF")),
+                             GetUIText(QStringLiteral("IDS_ENDIF")), window.ConditionInclude, window.ConditionExclude);
+      any = true;
+    });
+    if (any) LayOutAgain(editor);
+  }
+}
+
 void TPageEditorCore::AfterDocumentLoad(rv::TCustomRichView& editor) {
   const rv::TColor editorColour = editor.Color;
   ForEachControl(*editor.RVData(), [this, editorColour](rv::TRVControl& control) {

@@ -596,5 +596,39 @@ TEST_F(MarkersRoadTest, MarkersShowTheirCaptionsAfterALoadAndAnUndo) {
   EXPECT_EQ(after, labels);
 }
 
+// Tools > Conditions leaves the page's undo history as it was, with Refresh
+// All Pages clicked or not, and still shows the markers in the colours the
+// manager gave their condition.
+TEST_F(MarkersRoadTest, TheConditionsManagerKeepsThePagesUndoHistory) {
+  Open();
+  int id = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Web"_s, &id), QString());
+  Select(PageId(u"Writing pages"_s));
+  for (const bool refresh : {false, true}) {
+    SCOPED_TRACE(refresh ? "Refresh All Pages clicked" : "OK alone");
+    StartOfBody();
+    ExpectConditionChosen(id);
+    window->Action(u"mnuConditionBeginIf"_s)->trigger();
+    const QString before = BodyText();
+    Type(u"x"_s);
+    const int colour = refresh ? 0x00FF00 : 0x0000FF;
+    dialogs->ExpectForm(u"TfrmConditions"_s, [&](QDialog& d) {
+      SetConditionColours(*dm->db, id, colour, 0);
+      if (refresh) Click(d, "btnRefresh1");
+      Click(d, "btnOK");
+      return d.result();
+    });
+    window->Action(u"mnuConditions"_s)->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    const QList<TCondition*> markers = BodyControls<TCondition>();
+    ASSERT_FALSE(markers.isEmpty());
+    EXPECT_EQ(int(markers[0]->Arrow.BrushColor), colour) << "the marker shows the condition's new colour";
+    ASSERT_TRUE(BodyEditor().CanUndo()) << "the undo history is kept";
+    StartOfBody();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BodyText(), before) << "Ctrl+Z takes back the typing";
+  }
+}
+
 }  // namespace
 }  // namespace zeruzi
