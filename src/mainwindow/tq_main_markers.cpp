@@ -220,7 +220,8 @@ void TfrmMain::InsertHtmlHelpControl(const QString& kind) {
       lines = BuildTagLines(values, TagEditorHost().Settings);
     } else {
       TfrmTagEditor editor(TagEditorHost(), this);
-      editor.setWindowTitle(LookText(look->DialogCaptionKey, look->DialogCaption));
+      // The captions are menu texts; a title shows no accelerator mark.
+      editor.setWindowTitle(WithoutAcceleratorMark(LookText(look->DialogCaptionKey, look->DialogCaption)));
       editor.OpenKind(kind);
       if (ExecModal(editor, QStringLiteral("TfrmTagEditor")) != QDialog::Accepted) return;
       lines = editor.Lines();

@@ -630,5 +630,35 @@ TEST_F(MarkersRoadTest, TheConditionsManagerKeepsThePagesUndoHistory) {
   }
 }
 
+// Dialogs opened from the Insert and Tools menus take their titles from menu
+// captions; a title never shows the accelerator mark.
+TEST_F(MarkersRoadTest, DialogTitlesShowNoAcceleratorMark) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  struct Case {
+    const char* action;
+    const char* form;
+    const char* title;
+  };
+  for (const Case& c : {Case{"mnuHHCloseWindow", "TfrmTagEditor", "Close Window"},
+                        Case{"mnuHHKeywordSearch", "TfrmTagEditor", "Keyword Search"},
+                        Case{"mnuInsertExpandablePara", "TfrmExpandableParagraph", "Expandable Paragraph"},
+                        Case{"mnuConditions", "TfrmConditions", "Conditions"}}) {
+    SCOPED_TRACE(c.action);
+    QString title;
+    dialogs->ExpectForm(QString::fromLatin1(c.form), [&title](QDialog& d) {
+      title = d.windowTitle();
+      Click(d, "btnCancel");
+      return d.result();
+    });
+    window->Action(QString::fromLatin1(c.action))->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    EXPECT_EQ(title, QString::fromLatin1(c.title));
+  }
+}
+
 }  // namespace
 }  // namespace zeruzi

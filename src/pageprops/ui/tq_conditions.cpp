@@ -90,7 +90,7 @@ void FillConditionList(QListWidget* list, zdb::TADOConnection& db) {
 TfrmConditions::TfrmConditions(zdb::TADOConnection& db, TConditionsDialogHost host, QWidget* parent)
     : QDialog(parent), FDb(db), FHost(std::move(host)) {
   setObjectName(QStringLiteral("frmConditions"));
-  setWindowTitle(GetUIText(QStringLiteral("IDS_CONDITIONS")));
+  setWindowTitle(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_CONDITIONS"))));
   auto* bar = new QToolBar(this);
   btnAdd1 = ToolButton(bar, "btnAdd1", QStringLiteral("&") + GetUIText(QStringLiteral("IDS_ADD")), "IDS_ADD_CONDITION_HINT");
   btnDelete1 = ToolButton(bar, "btnDelete1", GetUIText(QStringLiteral("IDS_DELETE")), "IDS_DELETE_CONDITION_HINT");

@@ -84,7 +84,7 @@ class TLineWidthDelegate : public QStyledItemDelegate {
 TfrmExpandableParagraph::TfrmExpandableParagraph(Tdm& dataModule, const QString& imagesFolder, QWidget* parent)
     : QDialog(parent), dm(dataModule), FFolder(imagesFolder) {
   setObjectName(QStringLiteral("frmExpandableParagraph"));
-  setWindowTitle(GetUIText(QStringLiteral("IDS_EXPANDABLE_PARAGRAPH")));
+  setWindowTitle(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_EXPANDABLE_PARAGRAPH"))));
   auto* initial = new QGroupBox(GetUIText(QStringLiteral("IDS_INITIAL_PARAGRAP_STATE")), this);
   rbtHidden = new QRadioButton(GetUIText(QStringLiteral("IDS_HIDDEN")), initial);
   rbtHidden->setObjectName(QStringLiteral("rbtHidden"));
