@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -848,6 +849,22 @@ TEST_F(PagePropertiesWindow, TheHorizontalLineDialogGivesColourAndWidth) {
     return dialog.result();
   });
   EXPECT_FALSE(EditHorizontalLine(Qt::black, 2, window.get()));
+}
+
+// Each field label ends in one colon, whether its UI text brings one
+// ("Color:") or not ("Width").
+TEST_F(PagePropertiesWindow, TheHorizontalLineDialogLabelsEndInOneColon) {
+  Open();
+  TfrmHorizontalLine dialog(window.get());
+  auto* form = dialog.findChild<QFormLayout*>();
+  ASSERT_TRUE(form);
+  for (QWidget* field : {static_cast<QWidget*>(dialog.cob), static_cast<QWidget*>(dialog.fldWidth)}) {
+    SCOPED_TRACE(field->objectName().toStdString());
+    auto* label = qobject_cast<QLabel*>(form->labelForField(field));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->text().endsWith(u':')) << label->text().toStdString();
+    EXPECT_FALSE(label->text().contains(u"::"_s)) << label->text().toStdString();
+  }
 }
 
 TEST_F(PagePropertiesWindow, TheExpandableParagraphDialogFillsItsDefaultsAndCopiesPictures) {
