@@ -23,17 +23,8 @@ std::unique_ptr<TExpandablePara> MakeExpandableMarker(int linkId, bool begin, co
   auto marker = std::make_unique<TExpandablePara>();
   marker->Caption = QString::number(linkId);
   marker->Hint = hint;
-  marker->LabelText = (begin ? caption : QStringLiteral(".  ") + caption) + u'#' + QString::number(linkId);
-  marker->LabelTop = 2;
-  marker->LabelLeft = 4;
-  marker->LabelColor = rv::TColor(0x800000);  // navy
   marker->Color = rv::clWhite;
-  marker->Arrow.BrushColor = rv::clWhite;
-  marker->Arrow.Shape = begin ? jstFatArrowRight : jstFatArrowLeft;
-  marker->Arrow.Width = marker->LabelWidth() + 14;
-  marker->Arrow.Height = 18;
-  marker->Height = 18;
-  marker->Width = marker->Arrow.Width;
+  RebuildExpandableMarker(*marker, begin, caption);
   return marker;
 }
 

@@ -1,8 +1,8 @@
 // tq_main_markers.cpp
 //
 // Markers and controls the author puts into a page from the Insert menu:
-// condition markers (Begin IF and END IF alternate in the menu, so every
-// begin marker is followed by its end marker), the HTML Help controls of the
+// condition markers (the menu offers END IF while the caret stands after an
+// IF not yet closed, Begin IF otherwise), the HTML Help controls of the
 // HtmlHelp Control submenu (tag objects, reopened by a double-click), and the
 // Tools menu's Conditions manager. The handlers pick the page editor the
 // author works in, refuse a read-only page, and leave the lines of a control
@@ -18,6 +18,7 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "editing/condition_markers.h"
 #include "editing/expandable_paragraph.h"
 #include "editing/html_help_files.h"
 #include "editing/html_help_tags.h"
@@ -161,6 +162,13 @@ void TfrmMain::ConnectMarkerCommands() {
 
 void TfrmMain::mnuInsertClick() {
   try {
+    // The page at the caret decides: an IF still open there offers its END IF.
+    I_CONDITION_ID = 0;
+    if (PageEditors && pcMain->currentWidget() == tsContentsTopics) {
+      rv::TRichViewEditWidget* view = EditingTarget();
+      if (view != PageEditors->rvScrollView && view != PageEditors->rvNonscrollView) view = PageEditors->rvScrollView;
+      if (view) I_CONDITION_ID = OpenConditionBefore(view->Editor());
+    }
     Action(QStringLiteral("mnuConditionBeginIf"))->setVisible(I_CONDITION_ID == 0);
     Action(QStringLiteral("mnuConditionEndIf"))->setVisible(I_CONDITION_ID != 0);
   } catch (const std::exception& e) {
@@ -212,7 +220,8 @@ void TfrmMain::InsertHtmlHelpControl(const QString& kind) {
       lines = BuildTagLines(values, TagEditorHost().Settings);
     } else {
       TfrmTagEditor editor(TagEditorHost(), this);
-      editor.setWindowTitle(LookText(look->DialogCaptionKey, look->DialogCaption));
+      // The captions are menu texts; a title shows no accelerator mark.
+      editor.setWindowTitle(WithoutAcceleratorMark(LookText(look->DialogCaptionKey, look->DialogCaption)));
       editor.OpenKind(kind);
       if (ExecModal(editor, QStringLiteral("TfrmTagEditor")) != QDialog::Accepted) return;
       lines = editor.Lines();
@@ -279,19 +288,26 @@ void TfrmMain::InsertConditionMarker(bool begin) {
   const char* handler = begin ? "mnuInsertConditionBeginIfClick" : "mnuInsertConditionEndIfClick";
   try {
     if (!dm || !PageEditors || Busy || !dm->db->Connected()) return;
-    int id = I_CONDITION_ID;
+    int id = 0;
     if (begin) {
       id = ChooseConditionForMarker();
       if (id == 0) return;
       I_CONDITION_ID = id;
-    } else {
-      // The END IF carries the id of its begin marker, even when that
-      // condition was deleted meanwhile (it then shows "?").
-      I_CONDITION_ID = 0;
     }
     rv::TRichViewEditWidget* view =
         pcMain->currentWidget() == tsContentsTopics ? MarkerEditor(handler) : nullptr;
     if (!view) return;
+    if (!begin) {
+      // The END IF closes the IF open at the caret and carries its id, even
+      // when that condition was deleted meanwhile (it then shows "?"). With
+      // no IF open there, an END IF would close nothing.
+      id = OpenConditionBefore(view->Editor());
+      I_CONDITION_ID = 0;
+      if (id == 0) {
+        MainLog().LogMessage(QStringLiteral("No open condition at the caret: END IF not inserted"));
+        return;
+      }
+    }
     const TConditionLook look = LookOfCondition(*dm->db, id);
     if (!look.Found && !begin) MainLog().LogMessage(QStringLiteral("Could not locate I_CONDITION_ID: ") + QString::number(id));
     auto marker = std::make_unique<TCondition>();
@@ -303,6 +319,8 @@ void TfrmMain::InsertConditionMarker(bool begin) {
                            PageEditors->Window.ConditionExclude);
     if (PageEditors->Window.AttachControlEvents) PageEditors->Window.AttachControlEvents(*marker);
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&view->Editor());
+    // The marker goes before the selected text; it never replaces it.
+    CollapseSelectionToStart(*edit);
     if (edit->InsertControl(QStringLiteral("Condition"), std::move(marker), rv::rvvaBaseline)) {
       view->Editor().Modified = true;
       if (PageEditors->Core) PageEditors->Core->rvScrollChange();

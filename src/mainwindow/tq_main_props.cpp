@@ -305,11 +305,9 @@ void TfrmMain::ShowConditionsManager() {
     ShowConditionsDialog(*dm->db, std::move(host), this);
     if (dm->dsConditions && dm->dsConditions->Active()) dm->dsConditions->Requery();
     frmMainProps->LoadVConditionsTree();
-    if (!PageEditors->Core->PopupInEditors && pcLeft->currentWidget() == tsC) {
-      PageEditors->Core->ForgetLoadedPage();
-      if (TVNode* node = Navigation->Contents->vtC->FocusedNode())
-        PageEditors->Core->LoadTopic(TPageNode{node->Data.TableID, node->Data.Title, node->Data.Completed});
-    }
+    // The markers show the names, colours and pictures as they now stand;
+    // the page stays loaded, so its undo history survives the dialog.
+    PageEditors->Core->RebuildConditionMarkers();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuConditionsClick exception: ") + QString::fromUtf8(e.what()));
   }

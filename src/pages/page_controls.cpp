@@ -72,7 +72,22 @@ void TMarkerPanel::Paint(QPainter& p, const QRect& r) const {
   p.restore();
 }
 
+void TMarkerPanel::CopyBuiltLookTo(rv::TRVControl& copy) const {
+  auto* marker = dynamic_cast<TMarkerPanel*>(&copy);
+  if (!marker) return;
+  marker->Arrow = Arrow;
+  marker->LabelText = LabelText;
+  marker->LabelLeft = LabelLeft;
+  marker->LabelTop = LabelTop;
+  marker->LabelColor = LabelColor;
+}
+
 TCondition::TCondition() = default;
+
+void TCondition::CopyBuiltLookTo(rv::TRVControl& copy) const {
+  TMarkerPanel::CopyBuiltLookTo(copy);
+  if (auto* marker = dynamic_cast<TCondition*>(&copy)) marker->imgInclude = imgInclude;
+}
 
 void TCondition::Paint(QPainter& p, const QRect& r) const {
   TMarkerPanel::Paint(p, r);
@@ -105,6 +120,19 @@ void RebuildConditionMarker(TCondition& marker, const TConditionLook& look, cons
   marker.LabelColor = look.FontColor;
   marker.Arrow.BrushColor = look.Color;
   marker.Arrow.Width = marker.LabelWidth() + marker.LabelLeft + 6;
+  marker.Arrow.Height = 18;
+  marker.Height = 18;
+  marker.Width = marker.Arrow.Width;
+}
+
+void RebuildExpandableMarker(TExpandablePara& marker, bool begin, const QString& caption) {
+  marker.LabelText = (begin ? caption : QStringLiteral(".  ") + caption) + u'#' + marker.Caption;
+  marker.LabelTop = 2;
+  marker.LabelLeft = 4;
+  marker.LabelColor = rv::TColor(0x800000);  // navy
+  marker.Arrow.BrushColor = rv::clWhite;
+  marker.Arrow.Shape = begin ? jstFatArrowRight : jstFatArrowLeft;
+  marker.Arrow.Width = marker.LabelWidth() + 14;
   marker.Arrow.Height = 18;
   marker.Height = 18;
   marker.Width = marker.Arrow.Width;

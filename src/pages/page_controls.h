@@ -30,6 +30,9 @@ class TMarkerPanel : public rv::TRVControl {
   void ReadProperty(const QString& name, const rv::TStoredValue& value) override;
   void Paint(QPainter& p, const QRect& r) const override;
   int LabelWidth() const;
+
+ protected:
+  void CopyBuiltLookTo(rv::TRVControl& copy) const override;
 };
 
 class TCondition : public TMarkerPanel {
@@ -40,6 +43,9 @@ class TCondition : public TMarkerPanel {
   QImage imgInclude;
   bool IsBegin() const { return Hint == QLatin1String("IF"); }
   void Paint(QPainter& p, const QRect& r) const override;
+
+ protected:
+  void CopyBuiltLookTo(rv::TRVControl& copy) const override;
 };
 
 class TExpandablePara : public TMarkerPanel {
@@ -60,6 +66,11 @@ struct TConditionLook {
 // condition row; ifText and endIfText are the UI texts of the two words.
 void RebuildConditionMarker(TCondition& marker, const TConditionLook& look, const QString& ifText,
                             const QString& endIfText, const QImage& includeImage, const QImage& excludeImage);
+
+// Builds the label and arrow of an expandable-paragraph marker: caption is
+// the UI text of the begin or end words, the Links row number is the
+// marker's Caption.
+void RebuildExpandableMarker(TExpandablePara& marker, bool begin, const QString& caption);
 
 // Registers every control class a page document may name, once at start-up:
 // page images, both markers, and the generic classes of the rich-text layer

@@ -117,6 +117,10 @@ class TPageEditorCore {
   bool PopupInEditors = false;
   // Forces the next selection to load afresh.
   void ForgetLoadedPage();
+  // Shows the condition markers of the page in the editors with the names,
+  // colours and pictures their rows now hold, in place: the page is not
+  // reloaded, so its undo history stays.
+  void RebuildConditionMarkers();
 
   // --- saving ---
   // OnChange of the page editors: a change marks the page modified unless it is read-only.

@@ -11,6 +11,7 @@
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
 #include "app/plini.h"
+#include "app/tq_generic_text.h"
 #include "app/ui_texts.h"
 #include "pages/master_styles.h"
 #include "pages/page_controls.h"
@@ -110,6 +111,22 @@ TConditionLook TPageEditorCore::ConditionLook(const QString& caption) {
   return look;
 }
 
+void TPageEditorCore::RebuildConditionMarkers() {
+  if (dm.dsConditions && dm.dsConditions->Active()) dm.dsConditions->Requery();
+  for (rv::TRichViewEdit* editor : {window.rvScroll, window.rvNonscroll}) {
+    if (!editor) continue;
+    bool any = false;
+    ForEachControl(*editor->RVData(), [this, &any](rv::TRVControl& control) {
+      auto* marker = dynamic_cast<TCondition*>(&control);
+      if (!marker) return;
+      RebuildConditionMarker(*marker, ConditionLook(marker->Caption), GetUIText(QStringLiteral("IDS_IF")),
+                             GetUIText(QStringLiteral("IDS_ENDIF")), window.ConditionInclude, window.ConditionExclude);
+      any = true;
+    });
+    if (any) LayOutAgain(editor);
+  }
+}
+
 void TPageEditorCore::AfterDocumentLoad(rv::TCustomRichView& editor) {
   const rv::TColor editorColour = editor.Color;
   ForEachControl(*editor.RVData(), [this, editorColour](rv::TRVControl& control) {
@@ -119,6 +136,16 @@ void TPageEditorCore::AfterDocumentLoad(rv::TCustomRichView& editor) {
       RebuildConditionMarker(*marker, ConditionLook(marker->Caption), GetUIText(QStringLiteral("IDS_IF")),
                              GetUIText(QStringLiteral("IDS_ENDIF")), window.ConditionInclude,
                              window.ConditionExclude);
+      return;
+    }
+    // Expandable-paragraph markers store no label either: it is built here.
+    if (auto* para = dynamic_cast<TExpandablePara*>(&control)) {
+      const bool begin = IsBeginMarkerCaption(para->Hint);
+      RebuildExpandableMarker(*para, begin,
+                              begin ? GetUITextOrDefault(QStringLiteral("IDS_BEGIN_EXPANDABLE_PARAGRAPH"),
+                                                         QStringLiteral("BEGIN ExpandableParagraph"))
+                                    : GetUITextOrDefault(QStringLiteral("IDS_END_EXPANDABLE_PARAGRAPH"),
+                                                         QStringLiteral("END ExpandableParagraph")));
       return;
     }
     auto* image = dynamic_cast<TtqHotImage*>(&control);

@@ -492,5 +492,173 @@ TEST_F(MarkersRoadTest, AnExpandableParagraphIsMadeFromTheSelectedText) {
   EXPECT_EQ(projectProps.Item(ProjectProp::HasExpandableParagraph), u"Yes"_s);
 }
 
+// Begin IF with a line selected puts the marker before the line and keeps
+// every word of it: the marker is added at the start of the selection, it
+// never replaces the selected text.
+TEST_F(MarkersRoadTest, BeginIfOnASelectionKeepsTheSelectedText) {
+  Open();
+  int id = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Web"_s, &id), QString());
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  Key(Qt::Key_End, Qt::ShiftModifier);
+  const QString line = BodyEditor().GetSelText();
+  ASSERT_GT(line.size(), 3);
+  ExpectConditionChosen(id);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(BodyText().contains(line)) << "the selected text stays";
+  ASSERT_EQ(BodyControls<TCondition>().size(), 1);
+  // The marker stands first, the line right behind it.
+  rv::TCustomRVData* data = BodyEditor().RVData();
+  auto* first = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(0));
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(dynamic_cast<TCondition*>(first->Control.get()));
+  EXPECT_TRUE(line.startsWith(data->GetItemText(1))) << data->GetItemText(1).toStdString();
+}
+
+// The Insert menu reads the page at the caret: after an undo of Begin IF it
+// offers Begin IF again and an END IF command finds nothing to close; with
+// the caret after an IF still open it offers END IF, before it Begin IF.
+TEST_F(MarkersRoadTest, TheInsertMenuOffersEndIfOnlyAfterAnOpenIfAtTheCaret) {
+  Open();
+  int id = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Web"_s, &id), QString());
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ExpectConditionChosen(id);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  ASSERT_EQ(BodyControls<TCondition>().size(), 1);
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionEndIf"));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(BodyControls<TCondition>().isEmpty()) << "the undo took the marker away";
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionBeginIf"));
+  EXPECT_FALSE(InsertMenuOffers("mnuConditionEndIf")) << "no IF is open after the undo";
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  EXPECT_TRUE(BodyControls<TCondition>().isEmpty()) << "an END IF with no IF open is not inserted";
+
+  ExpectConditionChosen(id);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  Type(u"Zzonly"_s);
+  struct Case {
+    const char* where;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* offered;
+  };
+  for (const Case& c : {Case{"after the open IF", Qt::Key_End, Qt::NoModifier, "mnuConditionEndIf"},
+                        Case{"before the IF", Qt::Key_Home, Qt::ControlModifier, "mnuConditionBeginIf"},
+                        Case{"inside after the IF again", Qt::Key_End, Qt::NoModifier, "mnuConditionEndIf"}}) {
+    SCOPED_TRACE(c.where);
+    Key(c.key, c.modifiers);
+    EXPECT_TRUE(InsertMenuOffers(c.offered));
+  }
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  EXPECT_TRUE(InsertMenuOffers("mnuConditionBeginIf")) << "the IF is closed";
+  const QList<TCondition*> markers = BodyControls<TCondition>();
+  ASSERT_EQ(markers.size(), 2);
+  EXPECT_FALSE(markers[1]->IsBegin());
+  EXPECT_EQ(markers[1]->Caption, QString::number(id));
+}
+
+// Markers store no label: it is built when the page loads and kept by every
+// copy an undo makes. The demo's own expandable paragraphs show their
+// captions with the row number, and condition markers keep their labels
+// through an undo.
+TEST_F(MarkersRoadTest, MarkersShowTheirCaptionsAfterALoadAndAnUndo) {
+  Open();
+  Select(PageId(u"Expandable paragraphs"_s));
+  const QList<TExpandablePara*> paras = BodyControls<TExpandablePara>();
+  ASSERT_GE(paras.size(), 2);
+  for (TExpandablePara* para : paras) {
+    const bool begin = IsBeginMarkerCaption(para->Hint);
+    const QString expected = (begin ? u"BEGIN ExpandableParagraph#"_s : u".  END ExpandableParagraph#"_s) + para->Caption;
+    EXPECT_EQ(para->LabelText, expected);
+  }
+
+  int id = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Web"_s, &id), QString());
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ExpectConditionChosen(id);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  Type(u"Zzonly"_s);
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  const QString before = BodyText();
+  Type(u"x"_s);
+  QStringList labels;
+  for (TCondition* marker : BodyControls<TCondition>()) labels << marker->LabelText;
+  ASSERT_EQ(labels, (QStringList{u"IF Web"_s, u"END IF Web"_s}));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(BodyText(), before) << "the undo took the typing back";
+  QStringList after;
+  for (TCondition* marker : BodyControls<TCondition>()) after << marker->LabelText;
+  EXPECT_EQ(after, labels);
+}
+
+// Tools > Conditions leaves the page's undo history as it was, with Refresh
+// All Pages clicked or not, and still shows the markers in the colours the
+// manager gave their condition.
+TEST_F(MarkersRoadTest, TheConditionsManagerKeepsThePagesUndoHistory) {
+  Open();
+  int id = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Web"_s, &id), QString());
+  Select(PageId(u"Writing pages"_s));
+  for (const bool refresh : {false, true}) {
+    SCOPED_TRACE(refresh ? "Refresh All Pages clicked" : "OK alone");
+    StartOfBody();
+    ExpectConditionChosen(id);
+    window->Action(u"mnuConditionBeginIf"_s)->trigger();
+    const QString before = BodyText();
+    Type(u"x"_s);
+    const int colour = refresh ? 0x00FF00 : 0x0000FF;
+    dialogs->ExpectForm(u"TfrmConditions"_s, [&](QDialog& d) {
+      SetConditionColours(*dm->db, id, colour, 0);
+      if (refresh) Click(d, "btnRefresh1");
+      Click(d, "btnOK");
+      return d.result();
+    });
+    window->Action(u"mnuConditions"_s)->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    const QList<TCondition*> markers = BodyControls<TCondition>();
+    ASSERT_FALSE(markers.isEmpty());
+    EXPECT_EQ(int(markers[0]->Arrow.BrushColor), colour) << "the marker shows the condition's new colour";
+    ASSERT_TRUE(BodyEditor().CanUndo()) << "the undo history is kept";
+    StartOfBody();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BodyText(), before) << "Ctrl+Z takes back the typing";
+  }
+}
+
+// Dialogs opened from the Insert and Tools menus take their titles from menu
+// captions; a title never shows the accelerator mark.
+TEST_F(MarkersRoadTest, DialogTitlesShowNoAcceleratorMark) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  struct Case {
+    const char* action;
+    const char* form;
+    const char* title;
+  };
+  for (const Case& c : {Case{"mnuHHCloseWindow", "TfrmTagEditor", "Close Window"},
+                        Case{"mnuHHKeywordSearch", "TfrmTagEditor", "Keyword Search"},
+                        Case{"mnuInsertExpandablePara", "TfrmExpandableParagraph", "Expandable Paragraph"},
+                        Case{"mnuConditions", "TfrmConditions", "Conditions"}}) {
+    SCOPED_TRACE(c.action);
+    QString title;
+    dialogs->ExpectForm(QString::fromLatin1(c.form), [&title](QDialog& d) {
+      title = d.windowTitle();
+      Click(d, "btnCancel");
+      return d.result();
+    });
+    window->Action(QString::fromLatin1(c.action))->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    EXPECT_EQ(title, QString::fromLatin1(c.title));
+  }
+}
+
 }  // namespace
 }  // namespace zeruzi

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -476,6 +477,39 @@ TEST_F(PagePropertiesWindow, TheConditionsManagerAddsSwitchesAndDeletes) {
   EXPECT_EQ(Row(u"select count(*) from Conditions"_s).toInt(), 2);
 }
 
+// The manager's seven tool buttons sit side by side inside the dialog, none
+// over another, each showing its whole caption (wrapped where it is long);
+// the list's label shows no accelerator mark.
+TEST_F(PagePropertiesWindow, TheConditionsManagerShowsEveryToolButtonWhole) {
+  Open();
+  dialogs->ExpectForm(u"TfrmConditions"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmConditions&>(dialog);
+    dialog.layout()->activate();
+    QCoreApplication::processEvents();
+    dialog.grab().save(u"/tmp/zeruzi_conditions_buttons.png"_s);
+    QRect previous;
+    for (QToolButton* button : {form.btnAdd1, form.btnDelete1, form.btnRefresh1, form.btnGloballyAdd,
+                                form.btnGloballyRemove, form.btnBackColor, form.btnFontColor}) {
+      SCOPED_TRACE(button->objectName().toStdString());
+      EXPECT_TRUE(button->isVisible()) << "not pushed off the bar";
+      const QRect at(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(dialog.rect().contains(at)) << "inside the dialog";
+      EXPECT_FALSE(at.intersects(previous)) << "clear of the button before it";
+      previous = at;
+      const QString shown = WithoutAcceleratorMark(button->text());
+      for (const QString& line : shown.split(u'\n'))
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(line), button->width() - 4) << line.toStdString();
+      EXPECT_GE(button->height(), button->fontMetrics().height() * int(shown.count(u'\n') + 1)) << "every line shows";
+    }
+    EXPECT_EQ(form.labConditions->text(), WithoutAcceleratorMark(GetUIText(u"IDS_CONDITIONS"_s)));
+    EXPECT_FALSE(form.labConditions->text().contains(u'&'));
+    Click(dialog, "btnCancel");
+    return dialog.result();
+  });
+  ShowConditionsDialog(*dm->db, TConditionsDialogHost{}, window.get());
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
 TEST_F(PagePropertiesWindow, TheChooserOfABeginMarkerGivesTheConditionPicked) {
   Open();
   dialogs->ExpectForm(u"TfrmInsertCondition"_s, [](QDialog& dialog) {
@@ -815,6 +849,22 @@ TEST_F(PagePropertiesWindow, TheHorizontalLineDialogGivesColourAndWidth) {
     return dialog.result();
   });
   EXPECT_FALSE(EditHorizontalLine(Qt::black, 2, window.get()));
+}
+
+// Each field label ends in one colon, whether its UI text brings one
+// ("Color:") or not ("Width").
+TEST_F(PagePropertiesWindow, TheHorizontalLineDialogLabelsEndInOneColon) {
+  Open();
+  TfrmHorizontalLine dialog(window.get());
+  auto* form = dialog.findChild<QFormLayout*>();
+  ASSERT_TRUE(form);
+  for (QWidget* field : {static_cast<QWidget*>(dialog.cob), static_cast<QWidget*>(dialog.fldWidth)}) {
+    SCOPED_TRACE(field->objectName().toStdString());
+    auto* label = qobject_cast<QLabel*>(form->labelForField(field));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->text().endsWith(u':')) << label->text().toStdString();
+    EXPECT_FALSE(label->text().contains(u"::"_s)) << label->text().toStdString();
+  }
 }
 
 TEST_F(PagePropertiesWindow, TheExpandableParagraphDialogFillsItsDefaultsAndCopiesPictures) {

@@ -424,7 +424,7 @@ void TfrmTagEditor::LoadTag(const QString& kind, const QStringList& lines) {
       {TagKind::Index, T("IDS_INDEX", "Index")},
       {TagKind::TCard, T("IDS_TRAINING_CARD", "Training Card")}};
   for (const auto& [name, caption] : captions)
-    if (name == values.Kind) setWindowTitle(caption);
+    if (name == values.Kind) setWindowTitle(WithoutAcceleratorMark(caption));
 }
 
 QStringList TfrmTagEditor::Lines() const { return FLines; }

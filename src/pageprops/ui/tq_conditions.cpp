@@ -2,6 +2,7 @@
 #include "pageprops/ui/tq_conditions.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,12 +29,30 @@ QColor BackgroundOf(const QListWidgetItem* item) {
 }
 
 
+constexpr int kToolButtonWidth = 99;
+
+// A caption broken at blanks into lines that fit a tool button of the bar's
+// fixed width; a single word longer than that keeps a line of its own.
+QString WrappedCaption(const QString& caption, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
+    const QString joined = lines.isEmpty() ? word : lines.last() + u' ' + word;
+    if (!lines.isEmpty() && metrics.horizontalAdvance(WithoutAcceleratorMark(joined)) <= width)
+      lines.last() = joined;
+    else
+      lines << word;
+  }
+  return lines.join(u'\n');
+}
+
 QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& caption, const char* hintKey) {
   auto* button = new QToolButton(bar);
   button->setObjectName(QString::fromLatin1(name));
-  button->setText(caption);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Seven buttons side by side: long captions wrap instead of being cut.
+  button->setText(WrappedCaption(caption, button->fontMetrics(), kToolButtonWidth - 10));
   button->setToolTip(GetUIText(QString::fromLatin1(hintKey)));
-  button->setMinimumSize(99, 40);
+  button->setMinimumHeight(40);
   bar->addWidget(button);
   return button;
 }
@@ -71,7 +90,7 @@ void FillConditionList(QListWidget* list, zdb::TADOConnection& db) {
 TfrmConditions::TfrmConditions(zdb::TADOConnection& db, TConditionsDialogHost host, QWidget* parent)
     : QDialog(parent), FDb(db), FHost(std::move(host)) {
   setObjectName(QStringLiteral("frmConditions"));
-  setWindowTitle(GetUIText(QStringLiteral("IDS_CONDITIONS")));
+  setWindowTitle(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_CONDITIONS"))));
   auto* bar = new QToolBar(this);
   btnAdd1 = ToolButton(bar, "btnAdd1", QStringLiteral("&") + GetUIText(QStringLiteral("IDS_ADD")), "IDS_ADD_CONDITION_HINT");
   btnDelete1 = ToolButton(bar, "btnDelete1", GetUIText(QStringLiteral("IDS_DELETE")), "IDS_DELETE_CONDITION_HINT");
@@ -82,7 +101,7 @@ TfrmConditions::TfrmConditions(zdb::TADOConnection& db, TConditionsDialogHost ho
                                  "IDS_GLOBALLY_REMOVE_HINT");
   btnBackColor = ToolButton(bar, "btnBackColor", GetUIText(QStringLiteral("IDS_3_BACK_COLOR")), "IDS_BACK_COLOR_CONDITION_HINT");
   btnFontColor = ToolButton(bar, "btnFontColor", GetUIText(QStringLiteral("IDS_3_FONT_COLOR")), "IDS_FONT_COLOR_CONDITION_HINT");
-  labConditions = new QLabel(GetUIText(QStringLiteral("IDS_CONDITIONS")), this);
+  labConditions = new QLabel(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_CONDITIONS"))), this);
   vtCon = new QListWidget(this);
   vtCon->setObjectName(QStringLiteral("vtCon"));
   vtCon->setFixedWidth(193);

@@ -30,6 +30,14 @@ namespace zeruzi {
 
 namespace {
 
+// The label of a form field: the UI text with one colon after it, whether
+// or not the text brings its own.
+QString FieldLabel(const char* key) {
+  QString text = GetUIText(QString::fromLatin1(key)).trimmed();
+  while (text.endsWith(u':') || text.endsWith(u'\uFF1A')) text.chop(1);
+  return text + u':';
+}
+
 struct TReadyPair {
   const char* key;
   const char* name;  // between "ParagraphHidden"/"ParagraphVisible" and ".gif"
@@ -84,7 +92,7 @@ class TLineWidthDelegate : public QStyledItemDelegate {
 TfrmExpandableParagraph::TfrmExpandableParagraph(Tdm& dataModule, const QString& imagesFolder, QWidget* parent)
     : QDialog(parent), dm(dataModule), FFolder(imagesFolder) {
   setObjectName(QStringLiteral("frmExpandableParagraph"));
-  setWindowTitle(GetUIText(QStringLiteral("IDS_EXPANDABLE_PARAGRAPH")));
+  setWindowTitle(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_EXPANDABLE_PARAGRAPH"))));
   auto* initial = new QGroupBox(GetUIText(QStringLiteral("IDS_INITIAL_PARAGRAP_STATE")), this);
   rbtHidden = new QRadioButton(GetUIText(QStringLiteral("IDS_HIDDEN")), initial);
   rbtHidden->setObjectName(QStringLiteral("rbtHidden"));
@@ -229,8 +237,8 @@ TfrmHorizontalLine::TfrmHorizontalLine(QWidget* parent) : QDialog(parent) {
   btnOK->setDefault(true);
   btnCancel = DialogButton(this, "btnCancel", "IDS_CANCEL");
   auto* form = new QFormLayout;
-  form->addRow(GetUIText(QStringLiteral("IDS_COLOR")) + QLatin1Char(':'), cob);
-  form->addRow(GetUIText(QStringLiteral("IDS_WIDTH")) + QLatin1Char(':'), fldWidth);
+  form->addRow(FieldLabel("IDS_COLOR"), cob);
+  form->addRow(FieldLabel("IDS_WIDTH"), fldWidth);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   auto* buttons = new QHBoxLayout;

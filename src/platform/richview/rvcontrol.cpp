@@ -106,7 +106,9 @@ QImage TRVControl::PrintImage() const {
 }
 
 std::unique_ptr<TRVControl> TRVControl::Clone() const {
-  return CreateStoredControl(ClassName(), StoredPropertiesOf(*this));
+  std::unique_ptr<TRVControl> copy = CreateStoredControl(ClassName(), StoredPropertiesOf(*this));
+  if (copy) CopyBuiltLookTo(*copy);
+  return copy;
 }
 
 void ApplyStoredProperties(TRVControl& control, const TStoredProperties& bag) {

@@ -51,6 +51,10 @@ class TRVControl : public QObject {
   std::unique_ptr<TRVControl> Clone() const;
 
  protected:
+  // Hands what a class builds after a load rather than stores (a label, an
+  // arrow, a picture) to a copy made by Clone, so an undo or a paste shows
+  // the control as it was.
+  virtual void CopyBuiltLookTo(TRVControl& copy) const { (void)copy; }
   void WriteBaseProperties(TStoredProperties& out) const;
 };
 
