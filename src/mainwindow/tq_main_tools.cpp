@@ -276,6 +276,10 @@ void TfrmMain::mnuImagesReportClick() {
     host.GoToPage = [this](bool topic, int id) { GoToToolPage(!topic, id); };
     host.RebuildImagesTable = [this] {
       pcMain->setCurrentWidget(tsContentsTopics);
+      // The walk loads topics and popups alike: afterwards only the page the
+      // author was on comes back, so the editors show what the tree selects.
+      const bool onPopups = pcLeft->currentWidget() != tsC;
+      TVTree& authorsTree = onPopups ? *Navigation->Popups->vtP : *FindTreeOrContents();
       btnSaveProjectClick();
       TfrmProgress progress(this);
       progress.SetTitle(QStringLiteral("Images Report"));
@@ -296,8 +300,8 @@ void TfrmMain::mnuImagesReportClick() {
           PageEditors->Core->UpdateImagesTable((popups ? QStringLiteral("P") : QStringLiteral("T")) +
                                                QString::number(ids[i]));
         }
-        ReloadFocusedToolPage(tree, popups);
       }
+      ReloadFocusedToolPage(authorsTree, onPopups);
     };
     TfrmReportImages form(host, this);
     ExecModal(form, QStringLiteral("TfrmReportImages"));

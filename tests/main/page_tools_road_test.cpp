@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/globals.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main.h"
@@ -296,6 +297,35 @@ TEST_F(PageToolsRoadTest, ImagesReportListsAnImageWithItsPagesAndRefreshRebuilds
   });
   window->Action(u"mnuImagesReport"_s)->trigger();
   EXPECT_EQ(Scalar(u"select count(*) from Images where ImageName = 'shared.png'"_s).toInt(), 0);
+}
+
+// After a refresh walked every topic and popup, the editors show the page the
+// tree selects, with its title area, and typing changes that page only.
+TEST_F(PageToolsRoadTest, ImagesReportRefreshLeavesTheAuthorsPageInTheEditors) {
+  Open();
+  const int writing = PageId(u"Writing pages"_s);
+  Select(writing);
+  const QString before = BodyText();
+  ASSERT_TRUE(before.contains(u"Type into the body"_s)) << before.toStdString();
+  dialogs->ExpectForm(u"TfrmReportImages"_s, [&](QDialog& d) {
+    dialogs->Expect(TDialogKind::PlainMessage, u"Images Report"_s, Answer(1));
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnRefreshReport"_s), Qt::LeftButton);
+    return 2;
+  });
+  window->Action(u"mnuImagesReport"_s)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->pcLeft->currentWidget(), window->tsC);
+  EXPECT_EQ(FocusedId(), writing);
+  EXPECT_FALSE(window->PageEditors->Core->PopupInEditors);
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, writing);
+  EXPECT_EQ(BodyText(), before);
+  window->activateWindow();
+  QCoreApplication::processEvents();
+  StartOfBody();
+  Type(u"quoll "_s);
+  window->btnSaveProjectClick();
+  // The typed text went into the shown topic, not into the popup loaded last.
+  EXPECT_EQ(StoredRegionsHolding(u"quoll"_s), 1);
 }
 
 }  // namespace
