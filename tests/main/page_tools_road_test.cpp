@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -21,11 +22,13 @@
 #include "app/globals.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
 #include "pages/page_documents.h"
 #include "pagetools/ui/tq_delete_all.h"
 #include "pagetools/ui/tq_find.h"
+#include "pagetools/ui/tq_report_images.h"
 #include "pagetools/ui/tq_word_count.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -50,6 +53,7 @@ class PageToolsRoadTest : public test::DemoWindowTest {
  protected:
   void SetUp() override {
     DemoWindowTest::SetUp();
+    RegisterStoredControlClasses();  // as the program does at start, so page images read back whole
     shell = std::make_shared<RecordingShell>();
     InstallShellLauncher(shell);
   }
@@ -267,8 +271,8 @@ TEST_F(PageToolsRoadTest, WordCountRefreshShowsWhatTheCommandLinePrints) {
 TEST_F(PageToolsRoadTest, ImagesReportListsAnImageWithItsPagesAndRefreshRebuildsTheTable) {
   Open();
   const int welcome = PageId(u"Welcome to Zeruzi"_s), writing = PageId(u"Writing pages"_s);
-  // Rows as the page save writes them for a page image; the demo's own
-  // pictures are embedded in the pages, not page images.
+  // Rows as the page save writes them for a page image, beside the demo's
+  // own logo on the welcome page.
   for (const int id : {welcome, writing})
     dm->db->Execute(u"INSERT INTO Images (PageID, ImageName, Used, ISize, Missing) VALUES (?, 'shared.png', 1, 2048, 1)"_s,
                     {u"T%1"_s.arg(id)});
@@ -276,8 +280,11 @@ TEST_F(PageToolsRoadTest, ImagesReportListsAnImageWithItsPagesAndRefreshRebuilds
   dialogs->ExpectForm(u"TfrmReportImages"_s, [&](QDialog& d) {
     auto* names = d.findChild<QTreeWidget*>(u"vtNames"_s);
     auto* pages = d.findChild<QTreeWidget*>(u"vtTP"_s);
-    EXPECT_EQ(names->topLevelItemCount(), 1);
+    EXPECT_EQ(names->topLevelItemCount(), 2);
     EXPECT_EQ(names->topLevelItem(0)->text(0), u"shared.png"_s);
+    EXPECT_EQ(names->topLevelItem(1)->text(0), u"zeruzi-logo.png"_s);
+    EXPECT_EQ(names->topLevelItem(1)->text(1), u"1"_s);
+    EXPECT_EQ(d.findChild<QTabWidget*>(u"pc"_s)->tabText(1), u"All Images (2)"_s);
     EXPECT_EQ(names->topLevelItem(0)->text(1), u"2"_s);
     EXPECT_EQ(d.findChild<QTreeWidget*>(u"vtMissingNames"_s)->topLevelItemCount(), 1);
     EXPECT_EQ(pages->topLevelItemCount(), 2);
@@ -289,10 +296,14 @@ TEST_F(PageToolsRoadTest, ImagesReportListsAnImageWithItsPagesAndRefreshRebuilds
     EXPECT_EQ(rows.size(), 1);
     if (!rows.isEmpty()) emit pages->itemDoubleClicked(rows.first(), 0);
     EXPECT_EQ(FocusedId(), writing);
-    // Refresh loads every page and rewrites its rows: no page holds a page image.
+    // Refresh loads every page and rewrites its rows: only the logo is in a page.
     dialogs->Expect(TDialogKind::PlainMessage, u"Images Report"_s, Answer(1));
     QTest::mouseClick(d.findChild<QPushButton*>(u"btnRefreshReport"_s), Qt::LeftButton);
-    EXPECT_EQ(names->topLevelItemCount(), 0);
+    EXPECT_EQ(names->topLevelItemCount(), 1);
+    if (names->topLevelItemCount() == 1) EXPECT_EQ(names->topLevelItem(0)->text(0), u"zeruzi-logo.png"_s);
+    EXPECT_EQ(static_cast<TfrmReportImages&>(d).labTotalMissingNumber->text(), u"0"_s);
+    const QList<QTreeWidgetItem*> logoPages = pages->findItems(u"Welcome to Zeruzi"_s, Qt::MatchFixedString);
+    EXPECT_EQ(logoPages.size(), 1);
     return 2;
   });
   window->Action(u"mnuImagesReport"_s)->trigger();
