@@ -29,6 +29,7 @@
 #include "pagetools/ui/tq_find.h"
 #include "pagetools/ui/tq_report_images.h"
 #include "pagetools/ui/tq_word_count.h"
+#include "platform/richview/view/rvwidget.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 #include "platform/vt/vt_tree.h"
@@ -167,6 +168,10 @@ void TfrmMain::ShowFind(bool replace) {
   };
   host.ShowFoundPage = [this](bool popup, int id) { return GoToToolPage(popup, id); };
   host.MarkPageModified = [this] { PageEditors->Core->rvScrollChange(); };
+  host.ShowHit = [this](bool region) {
+    rv::TRichViewEditWidget* view = region ? PageEditors->rvNonscrollView : PageEditors->rvScrollView;
+    if (view) view->SyncCaretFromModel();
+  };
   // No PDF page is laid out here, so tables keep their stored widths.
   host.ReplaceWithinTags = [](rv::TCustomRVData& body, const QString& find, const QString& with) {
     return ReplaceWithinTags(body, find, with, 0).LinesChanged;

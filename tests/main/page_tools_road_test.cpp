@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,6 +310,55 @@ TEST_F(PageToolsRoadTest, ImagesReportListsAnImageWithItsPagesAndRefreshRebuilds
   });
   window->Action(u"mnuImagesReport"_s)->trigger();
   EXPECT_EQ(Scalar(u"select count(*) from Images where ImageName = 'shared.png'"_s).toInt(), 0);
+}
+
+// Find Next from the dialog shows the hit in the editor at once: the body's
+// own selection is the hit, scrolled into view and painted in the highlight
+// colour while the dialog stays open with the focus; Find Next from the
+// menu after the dialog closed does the same.
+TEST_F(PageToolsRoadTest, FindNextShowsTheHitSelectedAndScrolledIntoView) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  // The hit far below the first screen of the page.
+  for (int i = 0; i < 60; ++i) Key(Qt::Key_Return);
+  Type(u"bilby one"_s);
+  for (int i = 0; i < 60; ++i) Key(Qt::Key_Return);
+  Type(u"bilby two"_s);
+  StartOfBody();
+  QCoreApplication::processEvents();
+  const int top = Body()->verticalScrollBar()->value();
+
+  window->Action(u"mnuEditFind"_s)->trigger();
+  TfrmFind& find = FindDialog();
+  find.fldFind->setText(u"bilby"_s);
+  find.xbxJustCurrentTopic->setChecked(true);
+  Click(find.btnFindNext);
+  ASSERT_TRUE(find.isVisible());
+  const auto shown = [this](const QString& after) {
+    SCOPED_TRACE(after.toStdString());
+    const QTextCursor c = Body()->textCursor();
+    EXPECT_EQ(c.selectedText(), u"bilby"_s);
+    EXPECT_EQ(Body()->document()->toPlainText().mid(c.selectionEnd(), 4), after);
+    const QRect caret = Body()->cursorRect();
+    EXPECT_TRUE(Body()->viewport()->rect().contains(caret)) << caret.y() << " in " << Body()->viewport()->height();
+    // The selection is painted although the editor has not the focus.
+    const QColor highlight = Body()->palette().color(QPalette::Active, QPalette::Highlight);
+    const QImage painted = Body()->viewport()->grab().toImage();
+    int highlighted = 0;
+    for (int y = std::max(0, caret.top()); y <= std::min(painted.height() - 1, caret.bottom()); ++y)
+      for (int x = 0; x < painted.width(); ++x) highlighted += painted.pixelColor(x, y) == highlight;
+    EXPECT_GT(highlighted, 20);
+  };
+  EXPECT_FALSE(Body()->hasFocus());
+  shown(u" one"_s);
+  EXPECT_GT(Body()->verticalScrollBar()->value(), top + 200);
+  Shot("find_hit_shown");
+  find.close();
+  // Find Next of the menu goes on from the hit.
+  window->Action(u"mnuEditFindNext"_s)->trigger();
+  QCoreApplication::processEvents();
+  shown(u" two"_s);
 }
 
 // After a refresh walked every topic and popup, the editors show the page the
