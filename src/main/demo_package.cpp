@@ -30,11 +30,13 @@
 
 #include "pages/page_controls.h"
 #include "pages/stored_page_container.h"
+#include "pages/tq_hot_image.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvgraphic.h"
+#include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/rvtable.h"
 #include "platform/sys/files.h"
@@ -208,6 +210,31 @@ void AddInline(rv::TCustomRVData& d, const QString& text, TLinkSink* links, bool
   if (at < text.size() || first) add(text.mid(at), plainStyle);
 }
 
+const QString kLogoFile = QStringLiteral("zeruzi-logo.png");
+
+// The picture as a page image, as Insert > Image puts one in: the page names
+// the file of the shared images folder the package ships beside the project,
+// so the Images rows, the reports and the outputs find it.
+void AddLogo(rv::TCustomRVData& d, const QImage& picture) {
+  auto image = std::make_unique<TtqHotImage>();
+  image->ImageName = kLogoFile;
+  image->ImageType = QStringLiteral("png");
+  image->ActualWidth = image->Width = picture.width();
+  image->ActualHeight = image->Height = picture.height();
+  image->Transparent = true;
+  image->Stretch = true;
+  d.AddControl(QStringLiteral("HotImage"), std::move(image), kParaNormal, rv::rvvaBaseline);
+  static_cast<rv::TRVControlItemInfo*>(d.GetItem(d.ItemCount() - 1))->Resizable = true;
+}
+
+// The bytes of the picture's file, as the folder holds it.
+qint64 LogoFileSize(const QImage& picture) {
+  QBuffer png;
+  png.open(QIODevice::WriteOnly);
+  if (!picture.save(&png, "PNG")) throw std::runtime_error("cannot write the picture");
+  return png.size();
+}
+
 // One paragraph line of pages.txt: "heading: " a heading, "* " a bullet, "1. " a
 // numbered item, "| a | b |" a table row (rows in a row form one table),
 // "expand: link text | hidden text" an expandable paragraph, the picture
@@ -216,7 +243,7 @@ void AddParagraphs(rv::TCustomRVData& d, const QStringList& lines, const QImage*
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString& line = lines[i];
     if (line == QLatin1String("\x01picture")) {
-      if (picture) d.AddPicture(QStringLiteral("zeruzi-logo"), rv::TRVGraphic::FromImage(*picture, QStringLiteral("TPNGObject")), kParaNormal, rv::rvvaBaseline);
+      if (picture) AddLogo(d, *picture);
     } else if (line.startsWith(QLatin1String("heading: "))) {
       d.AddNL(line.mid(9), kHeading, kParaHeading);
     } else if (line.startsWith(QLatin1String("* ")) || QRegularExpression(QStringLiteral("^\\d+\\. ")).match(line).hasMatch()) {
@@ -386,6 +413,11 @@ void WritePages(const QString& database, const QList<TDemoPage>& pages, const QI
     rows.Edit();
     rows.FieldByName(QStringLiteral("Properties")).SetAsBytes(properties.ToStoredBytes());
     rows.Post();
+    // The page's row of the images in use, as saving the page writes it.
+    if (page.picture)
+      db.Execute(QStringLiteral("INSERT INTO Images (PageID, ImageName, Used, ISize, Missing) VALUES (?, ?, 1, ?, 0)"),
+                 {(isPopup ? QStringLiteral("P") : QStringLiteral("T")) + QString::number(id), kLogoFile,
+                  LogoFileSize(picture)});
     for (const QString& keyword : page.keywords) {
       db.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"), {++keywordSequence, keyword});
       db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,7 +22,9 @@
 #include "app/plini.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
+#include "mainwindow/navigation/navigation_panes.h"
 #include "platform/sys/files.h"
+#include "platform/vt/vt_tree.h"
 #include "platform/ui/modal.h"
 #include "projecttools/global_changes.h"
 #include "projecttools/project_backups.h"
@@ -76,8 +79,26 @@ void TfrmMain::ReopenProjectAfterTools() {
   // trees and editors show what is stored now.
   const QString project = dm->ProjectFile();
   if (project.isEmpty()) return;
+  // Where the author was: the page in front and the open branches of the
+  // contents come back after the reopening.
+  QSet<int> expanded;
+  int topic = 0, popup = 0;
+  const bool onPopups = pcLeft->currentWidget() == tsP;
+  if (Navigation) {
+    TVTreeModel& contents = Navigation->Contents->vtC->Model();
+    for (TVNode* n = contents.GetFirst(); n; n = contents.GetNext(n))
+      if (n->Expanded()) expanded.insert(n->Data.TableID);
+    if (TVNode* n = Navigation->Contents->vtC->FocusedNode()) topic = n->Data.TableID;
+    if (TVNode* n = Navigation->Popups->vtP->FocusedNode()) popup = n->Data.TableID;
+  }
   if (dm->db->Connected()) dm->CloseProjectDatabase();
   dm->OpenProjectDatabase(project, false);
+  if (!Navigation) return;
+  TVTree& contents = *Navigation->Contents->vtC;
+  for (TVNode* n = contents.Model().GetFirst(); n; n = contents.Model().GetNext(n))
+    if (expanded.contains(n->Data.TableID)) contents.SetExpanded(n, true);
+  const int id = onPopups ? popup : topic;
+  if (id > 0) GoToToolPage(onPopups, id);
 }
 
 void TfrmMain::mnuFormatGlobalChangesClick() {

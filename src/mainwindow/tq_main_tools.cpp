@@ -29,6 +29,7 @@
 #include "pagetools/ui/tq_find.h"
 #include "pagetools/ui/tq_report_images.h"
 #include "pagetools/ui/tq_word_count.h"
+#include "platform/richview/view/rvwidget.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 #include "platform/vt/vt_tree.h"
@@ -167,6 +168,10 @@ void TfrmMain::ShowFind(bool replace) {
   };
   host.ShowFoundPage = [this](bool popup, int id) { return GoToToolPage(popup, id); };
   host.MarkPageModified = [this] { PageEditors->Core->rvScrollChange(); };
+  host.ShowHit = [this](bool region) {
+    rv::TRichViewEditWidget* view = region ? PageEditors->rvNonscrollView : PageEditors->rvScrollView;
+    if (view) view->SyncCaretFromModel();
+  };
   // No PDF page is laid out here, so tables keep their stored widths.
   host.ReplaceWithinTags = [](rv::TCustomRVData& body, const QString& find, const QString& with) {
     return ReplaceWithinTags(body, find, with, 0).LinesChanged;
@@ -276,6 +281,10 @@ void TfrmMain::mnuImagesReportClick() {
     host.GoToPage = [this](bool topic, int id) { GoToToolPage(!topic, id); };
     host.RebuildImagesTable = [this] {
       pcMain->setCurrentWidget(tsContentsTopics);
+      // The walk loads topics and popups alike: afterwards only the page the
+      // author was on comes back, so the editors show what the tree selects.
+      const bool onPopups = pcLeft->currentWidget() != tsC;
+      TVTree& authorsTree = onPopups ? *Navigation->Popups->vtP : *FindTreeOrContents();
       btnSaveProjectClick();
       TfrmProgress progress(this);
       progress.SetTitle(QStringLiteral("Images Report"));
@@ -296,8 +305,8 @@ void TfrmMain::mnuImagesReportClick() {
           PageEditors->Core->UpdateImagesTable((popups ? QStringLiteral("P") : QStringLiteral("T")) +
                                                QString::number(ids[i]));
         }
-        ReloadFocusedToolPage(tree, popups);
       }
+      ReloadFocusedToolPage(authorsTree, onPopups);
     };
     TfrmReportImages form(host, this);
     ExecModal(form, QStringLiteral("TfrmReportImages"));

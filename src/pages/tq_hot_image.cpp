@@ -197,6 +197,8 @@ THotImageReload ReloadHotImage(TtqHotImage& image, const QString& imagesFolder) 
     image.Width = image.ActualWidth;
     image.Height = image.ActualHeight;
   }
+  // A page that recorded no time (a new or shipped page) has nothing to compare.
+  if (storedTime == 0) return THotImageReload::Loaded;
   // The stored time is a day fraction: a second's difference is a change, rounding is not.
   constexpr double kSecond = 1.0 / 86400.0;
   return std::abs(image.ModifiedDateTime - storedTime) > kSecond ? THotImageReload::ChangedOnDisk

@@ -747,6 +747,9 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
           result.Failed << name;
           continue;
         }
+        // A page without the text keeps its stored form, its time and no
+        // restore point: only pages that changed are written and counted.
+        if (variable && replaced == 0) continue;
         const TRestorePageKind kind = page.isTopic ? TRestorePageKind::Topic : TRestorePageKind::Popup;
         if (kept > 0 && (changeNonscroll || settings.Scroll)) {
           const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, kind, page.id);

@@ -10,7 +10,10 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -18,13 +21,16 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/globals.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
 #include "pages/page_documents.h"
 #include "pagetools/ui/tq_delete_all.h"
 #include "pagetools/ui/tq_find.h"
+#include "pagetools/ui/tq_report_images.h"
 #include "pagetools/ui/tq_word_count.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -49,6 +55,7 @@ class PageToolsRoadTest : public test::DemoWindowTest {
  protected:
   void SetUp() override {
     DemoWindowTest::SetUp();
+    RegisterStoredControlClasses();  // as the program does at start, so page images read back whole
     shell = std::make_shared<RecordingShell>();
     InstallShellLauncher(shell);
   }
@@ -266,8 +273,8 @@ TEST_F(PageToolsRoadTest, WordCountRefreshShowsWhatTheCommandLinePrints) {
 TEST_F(PageToolsRoadTest, ImagesReportListsAnImageWithItsPagesAndRefreshRebuildsTheTable) {
   Open();
   const int welcome = PageId(u"Welcome to Zeruzi"_s), writing = PageId(u"Writing pages"_s);
-  // Rows as the page save writes them for a page image; the demo's own
-  // pictures are embedded in the pages, not page images.
+  // Rows as the page save writes them for a page image, beside the demo's
+  // own logo on the welcome page.
   for (const int id : {welcome, writing})
     dm->db->Execute(u"INSERT INTO Images (PageID, ImageName, Used, ISize, Missing) VALUES (?, 'shared.png', 1, 2048, 1)"_s,
                     {u"T%1"_s.arg(id)});
@@ -275,8 +282,11 @@ TEST_F(PageToolsRoadTest, ImagesReportListsAnImageWithItsPagesAndRefreshRebuilds
   dialogs->ExpectForm(u"TfrmReportImages"_s, [&](QDialog& d) {
     auto* names = d.findChild<QTreeWidget*>(u"vtNames"_s);
     auto* pages = d.findChild<QTreeWidget*>(u"vtTP"_s);
-    EXPECT_EQ(names->topLevelItemCount(), 1);
+    EXPECT_EQ(names->topLevelItemCount(), 2);
     EXPECT_EQ(names->topLevelItem(0)->text(0), u"shared.png"_s);
+    EXPECT_EQ(names->topLevelItem(1)->text(0), u"zeruzi-logo.png"_s);
+    EXPECT_EQ(names->topLevelItem(1)->text(1), u"1"_s);
+    EXPECT_EQ(d.findChild<QTabWidget*>(u"pc"_s)->tabText(1), u"All Images (2)"_s);
     EXPECT_EQ(names->topLevelItem(0)->text(1), u"2"_s);
     EXPECT_EQ(d.findChild<QTreeWidget*>(u"vtMissingNames"_s)->topLevelItemCount(), 1);
     EXPECT_EQ(pages->topLevelItemCount(), 2);
@@ -288,14 +298,96 @@ TEST_F(PageToolsRoadTest, ImagesReportListsAnImageWithItsPagesAndRefreshRebuilds
     EXPECT_EQ(rows.size(), 1);
     if (!rows.isEmpty()) emit pages->itemDoubleClicked(rows.first(), 0);
     EXPECT_EQ(FocusedId(), writing);
-    // Refresh loads every page and rewrites its rows: no page holds a page image.
+    // Refresh loads every page and rewrites its rows: only the logo is in a page.
     dialogs->Expect(TDialogKind::PlainMessage, u"Images Report"_s, Answer(1));
     QTest::mouseClick(d.findChild<QPushButton*>(u"btnRefreshReport"_s), Qt::LeftButton);
-    EXPECT_EQ(names->topLevelItemCount(), 0);
+    EXPECT_EQ(names->topLevelItemCount(), 1);
+    if (names->topLevelItemCount() == 1) EXPECT_EQ(names->topLevelItem(0)->text(0), u"zeruzi-logo.png"_s);
+    EXPECT_EQ(static_cast<TfrmReportImages&>(d).labTotalMissingNumber->text(), u"0"_s);
+    const QList<QTreeWidgetItem*> logoPages = pages->findItems(u"Welcome to Zeruzi"_s, Qt::MatchFixedString);
+    EXPECT_EQ(logoPages.size(), 1);
     return 2;
   });
   window->Action(u"mnuImagesReport"_s)->trigger();
   EXPECT_EQ(Scalar(u"select count(*) from Images where ImageName = 'shared.png'"_s).toInt(), 0);
+}
+
+// Find Next from the dialog shows the hit in the editor at once: the body's
+// own selection is the hit, scrolled into view and painted in the highlight
+// colour while the dialog stays open with the focus; Find Next from the
+// menu after the dialog closed does the same.
+TEST_F(PageToolsRoadTest, FindNextShowsTheHitSelectedAndScrolledIntoView) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  // The hit far below the first screen of the page.
+  for (int i = 0; i < 60; ++i) Key(Qt::Key_Return);
+  Type(u"bilby one"_s);
+  for (int i = 0; i < 60; ++i) Key(Qt::Key_Return);
+  Type(u"bilby two"_s);
+  StartOfBody();
+  QCoreApplication::processEvents();
+  const int top = Body()->verticalScrollBar()->value();
+
+  window->Action(u"mnuEditFind"_s)->trigger();
+  TfrmFind& find = FindDialog();
+  find.fldFind->setText(u"bilby"_s);
+  find.xbxJustCurrentTopic->setChecked(true);
+  Click(find.btnFindNext);
+  ASSERT_TRUE(find.isVisible());
+  const auto shown = [this](const QString& after) {
+    SCOPED_TRACE(after.toStdString());
+    const QTextCursor c = Body()->textCursor();
+    EXPECT_EQ(c.selectedText(), u"bilby"_s);
+    EXPECT_EQ(Body()->document()->toPlainText().mid(c.selectionEnd(), 4), after);
+    const QRect caret = Body()->cursorRect();
+    EXPECT_TRUE(Body()->viewport()->rect().contains(caret)) << caret.y() << " in " << Body()->viewport()->height();
+    // The selection is painted although the editor has not the focus.
+    const QColor highlight = Body()->palette().color(QPalette::Active, QPalette::Highlight);
+    const QImage painted = Body()->viewport()->grab().toImage();
+    int highlighted = 0;
+    for (int y = std::max(0, caret.top()); y <= std::min(painted.height() - 1, caret.bottom()); ++y)
+      for (int x = 0; x < painted.width(); ++x) highlighted += painted.pixelColor(x, y) == highlight;
+    EXPECT_GT(highlighted, 20);
+  };
+  EXPECT_FALSE(Body()->hasFocus());
+  shown(u" one"_s);
+  EXPECT_GT(Body()->verticalScrollBar()->value(), top + 200);
+  Shot("find_hit_shown");
+  find.close();
+  // Find Next of the menu goes on from the hit.
+  window->Action(u"mnuEditFindNext"_s)->trigger();
+  QCoreApplication::processEvents();
+  shown(u" two"_s);
+}
+
+// After a refresh walked every topic and popup, the editors show the page the
+// tree selects, with its title area, and typing changes that page only.
+TEST_F(PageToolsRoadTest, ImagesReportRefreshLeavesTheAuthorsPageInTheEditors) {
+  Open();
+  const int writing = PageId(u"Writing pages"_s);
+  Select(writing);
+  const QString before = BodyText();
+  ASSERT_TRUE(before.contains(u"Type into the body"_s)) << before.toStdString();
+  dialogs->ExpectForm(u"TfrmReportImages"_s, [&](QDialog& d) {
+    dialogs->Expect(TDialogKind::PlainMessage, u"Images Report"_s, Answer(1));
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnRefreshReport"_s), Qt::LeftButton);
+    return 2;
+  });
+  window->Action(u"mnuImagesReport"_s)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->pcLeft->currentWidget(), window->tsC);
+  EXPECT_EQ(FocusedId(), writing);
+  EXPECT_FALSE(window->PageEditors->Core->PopupInEditors);
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, writing);
+  EXPECT_EQ(BodyText(), before);
+  window->activateWindow();
+  QCoreApplication::processEvents();
+  StartOfBody();
+  Type(u"quoll "_s);
+  window->btnSaveProjectClick();
+  // The typed text went into the shown topic, not into the popup loaded last.
+  EXPECT_EQ(StoredRegionsHolding(u"quoll"_s), 1);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 // outside and says so), Tools > Send Diagnostic Log (the message file and a
 // mailto: address for the mail program), and the real program's
 // -globalchanges= run followed by a compile whose pages use the new font.
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,9 +33,11 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/globals.h"
 #include "app/plini.h"
 #include "app/program_folders.h"
 #include "common/demo_window_test.h"
+#include "mainwindow/navigation/navigation_panes.h"
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -41,6 +45,7 @@
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/sys/shell.h"
+#include "platform/vt/vt_tree.h"
 #include "platform/ui/scripted_responder.h"
 #include "platform/zip/zip.h"
 #include "projecttools/global_changes.h"
@@ -275,6 +280,66 @@ TEST_F(ProjectToolsRoadTest, AWordBecomesAVariableInPagesTitlesAndKeywords) {
   EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
   EXPECT_TRUE(rtf.contains("Inserted Variable in Contents Title [Welcome to Zeruzi]"));
   EXPECT_TRUE(rtf.contains("Inserted Variable in Title [Welcome to Zeruzi]"));
+}
+
+// Only the pages that held the text are rewritten and counted; the others
+// keep their stored bytes. The author stays on the page and in the branch of
+// the contents that were open before the run.
+TEST_F(ProjectToolsRoadTest, AVariableChangeCountsOnlyThePagesHoldingTheTextAndKeepsTheAuthorsPlace) {
+  Open();
+  dm->db->Execute(u"INSERT INTO Variables (ParentID, Variable, Description) VALUES (0, ?, ?)"_s,
+                  {u"[Product]"_s, u"The product's name"_s});
+  const int writing = PageId(u"Writing pages"_s), heading = PageId(u"Writing your help"_s);
+  ASSERT_GT(writing, 0);
+  ASSERT_GT(heading, 0);
+  Select(writing);
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  TVNode* branch = contents.Model().FindNodeByTableID(heading);
+  ASSERT_NE(branch, nullptr);
+  ASSERT_TRUE(branch->Expanded());
+  const QRegularExpression word(u"\\bzeruzi\\b"_s, QRegularExpression::CaseInsensitiveOption);
+  const std::vector<TStored> before = StoredPages();
+  int holding = 0;
+  for (const TStored& page : before)
+    holding += word.match(PlainText(page.scroll)).hasMatch() ||
+               (!page.nonscroll.isEmpty() && word.match(PlainText(page.nonscroll)).hasMatch());
+  ASSERT_GT(holding, 0);
+  ASSERT_LT(holding, int(before.size()));
+
+  dialogs->Expect(TDialogKind::MessageBox, u"Pages changed: %1\n"_s.arg(holding), Ok());
+  dialogs->ExpectForm(u"TfrmFormatGlobalChanges"_s, [this](QDialog& d) {
+    d.findChild<QRadioButton*>(u"xbxVariable"_s)->setChecked(true);
+    SetChecked(d, "xbxBackup", false);
+    Click(d, "btnNext");
+    SetText(d, "fldVText", u"Zeruzi"_s);
+    auto* variables = d.findChild<QComboBox*>(u"fldV"_s);
+    variables->setCurrentIndex(variables->findText(u"[Product]"_s));
+    Click(d, "btnNext");
+    return d.result();
+  });
+  window->Action(u"mnuFormatGlobalChanges"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const std::vector<TStored> after = StoredPages();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    const bool held = word.match(PlainText(before[i].scroll)).hasMatch() ||
+                      (!before[i].nonscroll.isEmpty() && word.match(PlainText(before[i].nonscroll)).hasMatch());
+    if (held) continue;
+    SCOPED_TRACE(before[i].title.toStdString());
+    EXPECT_EQ(after[i].scroll, before[i].scroll);
+    EXPECT_EQ(after[i].nonscroll, before[i].nonscroll);
+  }
+  // The reopened project shows the author's page in the open branch.
+  TVTree& reopened = *window->Navigation->Contents->vtC;
+  ASSERT_NE(reopened.FocusedNode(), nullptr);
+  EXPECT_EQ(reopened.FocusedNode()->Data.TableID, writing);
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, writing);
+  TVNode* open = reopened.Model().FindNodeByTableID(heading);
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(open->Expanded());
+  const auto stored = std::find_if(after.begin(), after.end(), [&](const TStored& p) { return p.topic && p.id == writing; });
+  ASSERT_NE(stored, after.end());
+  EXPECT_EQ(BodyText().left(60), PlainText(stored->scroll).left(60));
 }
 
 TEST_F(ProjectToolsRoadTest, CancelStopsBetweenPagesAndKeepsWhatWasDone) {

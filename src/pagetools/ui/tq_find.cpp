@@ -255,11 +255,13 @@ bool TfrmFind::SearchEditors(bool forceDown) {
   if (Host.Region && Host.RegionVisible && Host.RegionVisible() && Host.Region->SearchText(s.Text, options)) {
     LastHitInRegion = true;
     SomethingFound = true;
+    if (Host.ShowHit) Host.ShowHit(true);
     return true;
   }
   if (Host.Body && Host.Body->SearchText(s.Text, options)) {
     LastHitInRegion = false;
     SomethingFound = true;
+    if (Host.ShowHit) Host.ShowHit(false);
     return true;
   }
   return false;

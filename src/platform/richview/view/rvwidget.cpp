@@ -115,6 +115,9 @@ void TRichViewEditWidget::ApplyBackground() {
       !FEdit.BackgroundBitmap.IsEmpty())
     brush.setTextureImage(FEdit.BackgroundBitmap.Image());
   pal.setBrush(QPalette::Base, brush);
+  // A selection made from a dialog (a search hit) shows while the dialog keeps the focus.
+  for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    pal.setBrush(QPalette::Inactive, role, pal.brush(QPalette::Active, role));
   viewport()->setPalette(pal);
   setPalette(pal);
 }
