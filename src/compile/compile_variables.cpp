@@ -13,6 +13,7 @@
 #include "compile/compile_session.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvlinear.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -98,7 +99,14 @@ void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor) {
         const int markerStyle = editor.CurTextStyleNo();
         if (rv::TRVStyle* style = editor.Style(); style && markerStyle >= 0 && markerStyle < style->TextStyles.size())
           style->TextStyles[markerStyle].Protection = 0;
+        // The value goes where the marker was: once the marker is deleted the
+        // caret may stand elsewhere (a marker that was a whole text item
+        // leaves it at the next or previous item), so it is put back there.
+        int markerStart = 0, markerLength = 0;
+        rv::RVGetSelection(&editor, markerStart, markerLength);
         editor.DeleteSelection();
+        editor.Format();
+        rv::RVSetLinearCaretPos(&editor, markerStart);
         try {
           bool inserted = false;
           if (variable.plainText) {

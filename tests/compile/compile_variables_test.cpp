@@ -50,6 +50,12 @@ class CompileVariablesTest : public CompileTest {
   std::unique_ptr<TCompileSession> session;
 };
 
+struct TextCase {
+  const char* name;
+  QString in;
+  QString out;
+};
+
 TEST_F(CompileVariablesTest, EveryMarkerInADocumentIsReplacedWhateverItsCase) {
   auto page = Page({u"About [$Product]: [$PRODUCT] and [$product]."_s, u"[$Unknown] stays"_s});
   session->ReplaceVariables(*page);
@@ -72,6 +78,31 @@ TEST_F(CompileVariablesTest, APlainTextValueOfTwoParagraphsTakesTheMarkersStyle)
   }
 }
 
+// A title the Global Changes command gave a variable: the marker is a text
+// item of its own at the end of the paragraph (and, in the second case, the
+// start). The value must take the marker's place, not the paragraph's start.
+TEST_F(CompileVariablesTest, AMarkerThatIsAWholeItemIsReplacedInPlace) {
+  const TextCase cases[] = {
+      {"at the end", u"Welcome to |[$Product]"_s, u"Welcome to Zeruzi\r\nNext"_s},
+      {"in the middle", u"Welcome to |[$Product]| today"_s, u"Welcome to Zeruzi today\r\nNext"_s},
+      {"at the start", u"[$Product]| welcomes you"_s, u"Zeruzi welcomes you\r\nNext"_s},
+      {"plain-text value at the end", u"About |[$Two]"_s, u"About First line\r\nSecond line\r\nNext"_s},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = std::make_unique<rv::TRichViewEdit>(nullptr, &style);
+    const QStringList items = c.in.split(u'|');
+    for (int i = 0; i < items.size(); ++i) {
+      if (i == 0) page->RVData()->AddNL(items[i], 1, 0);
+      else page->RVData()->Add(items[i], 1);
+    }
+    page->RVData()->AddNL(u"Next"_s, 0, 0);
+    page->Format();
+    session->ReplaceVariables(*page);
+    EXPECT_EQ(Text(*page), c.out);
+  }
+}
+
 TEST_F(CompileVariablesTest, AValueHoldingItsOwnMarkerIsInsertedAtMost401Times) {
   auto page = Page({u"[$Self]"_s});
   session->ReplaceVariables(*page);
@@ -79,12 +110,6 @@ TEST_F(CompileVariablesTest, AValueHoldingItsOwnMarkerIsInsertedAtMost401Times) 
   EXPECT_EQ(text.count(u'x'), 401);
   EXPECT_EQ(text.count(u"[$Self]"_s), 1);
 }
-
-struct TextCase {
-  const char* name;
-  QString in;
-  QString out;
-};
 
 TEST_F(CompileVariablesTest, TextsGetTheirMarkersReplacedOnOneLine) {
   QString many, manyReplaced;
