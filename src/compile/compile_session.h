@@ -136,11 +136,15 @@ class TCompileSession {
   // --- variables (compile_variables.cpp) ---
   // Replaces every user-variable marker in the editor's document, in place.
   void ReplaceVariables(rv::TCustomRichViewEdit& editor);
-  // The text with its markers replaced, at most 20 passes.
+  // The text with its markers replaced from left to right; a value is not
+  // searched again, so a value holding a marker is inserted once.
   QString ReplaceAllDmVariables(const QString& text);
   // The text with its first marker replaced when it names a variable with a
   // non-empty value; otherwise the text unchanged.
   QString ReplaceDmVariables(const QString& text);
+  // The same for the first marker at or after from; next (when given) gets
+  // where the search for the following marker starts, or -1 at the end.
+  QString ReplaceDmVariableFrom(const QString& text, qsizetype from, qsizetype* next);
   // The scratch editor that turns stored values into plain text.
   rv::TRichViewEdit& ScratchEditor();
 

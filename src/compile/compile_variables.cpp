@@ -4,8 +4,10 @@
 // titles are replaced by the variable's value, from the current translation
 // language's rows while a translation is compiled (a translation never falls
 // back to the project's value). Documents are searched without regard to
-// case; texts look up their first marker exactly. Both stop at a cap, so a
-// value that holds its own marker cannot loop for ever.
+// case, and each search goes on after the value just inserted, so a value
+// that holds its own marker ("ACME" -> "ACME Corporation") is inserted once
+// per marker. Texts are replaced from left to right the same way. Both keep
+// a cap on the work as a last guard.
 #include <QBuffer>
 #include <QCoreApplication>
 
@@ -13,6 +15,7 @@
 #include "compile/compile_session.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvlinear.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -21,8 +24,8 @@ namespace {
 
 // Insertions of one variable into one document per call; the 401st ends it.
 constexpr int kMaxReplacementsPerVariable = 400;
-// Passes of ReplaceDmVariables over one text.
-constexpr int kMaxTextPasses = 20;
+// Markers looked at in one text.
+constexpr int kMaxTextMarkers = 1000;
 
 const QString kMarkerStart = QStringLiteral("[$");
 
@@ -98,7 +101,14 @@ void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor) {
         const int markerStyle = editor.CurTextStyleNo();
         if (rv::TRVStyle* style = editor.Style(); style && markerStyle >= 0 && markerStyle < style->TextStyles.size())
           style->TextStyles[markerStyle].Protection = 0;
+        // The value goes where the marker was: once the marker is deleted the
+        // caret may stand elsewhere (a marker that was a whole text item
+        // leaves it at the next or previous item), so it is put back there.
+        int markerStart = 0, markerLength = 0;
+        rv::RVGetSelection(&editor, markerStart, markerLength);
         editor.DeleteSelection();
+        editor.Format();
+        rv::RVSetLinearCaretPos(&editor, markerStart);
         try {
           bool inserted = false;
           if (variable.plainText) {
@@ -112,8 +122,11 @@ void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor) {
             inserted = variable.value.isEmpty() || editor.InsertRVFFromStreamEd(stream);
           }
           if (!inserted) throw std::runtime_error("the value could not be inserted");
+          // Searching on from the end of the value keeps a value that holds
+          // the marker from being expanded again and again.
+          const int afterValue = rv::RVGetLinearCaretPos(&editor);
           editor.Format();
-          editor.MoveCaretToItem(0, 0);
+          rv::RVSetLinearCaretPos(&editor, afterValue);
         } catch (const std::exception& e) {
           MainLog().LogError(QStringLiteral("InsertRVFFromStreamEd F8AN29 exception: ") + QString::fromUtf8(e.what()));
           editor.Clear();
@@ -132,13 +145,22 @@ void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor) {
 
 QString TCompileSession::ReplaceAllDmVariables(const QString& text) {
   QString result = text;
-  for (int pass = 0; pass < kMaxTextPasses && result.contains(kMarkerStart); ++pass) result = ReplaceDmVariables(result);
+  qsizetype from = 0;
+  for (int markers = 0; markers < kMaxTextMarkers; ++markers) {
+    qsizetype next = -1;
+    result = ReplaceDmVariableFrom(result, from, &next);
+    if (next < 0) break;
+    from = next;
+  }
   return result;
 }
 
-QString TCompileSession::ReplaceDmVariables(const QString& text) {
+QString TCompileSession::ReplaceDmVariables(const QString& text) { return ReplaceDmVariableFrom(text, 0, nullptr); }
+
+QString TCompileSession::ReplaceDmVariableFrom(const QString& text, qsizetype from, qsizetype* next) {
+  if (next) *next = -1;
   try {
-    const qsizetype start = text.indexOf(kMarkerStart);
+    const qsizetype start = text.indexOf(kMarkerStart, from);
     if (start < 0) return text;
     const qsizetype end = text.indexOf(u']', start);
     if (end < 0) return text;
@@ -155,7 +177,14 @@ QString TCompileSession::ReplaceDmVariables(const QString& text) {
     QString valueText = ValueText(value);
     // Each paragraph break becomes one space: a title stays on one line.
     valueText.replace(u'\r', u' ').remove(u'\n');
-    if (valueText.isEmpty()) return text;
+    if (valueText.isEmpty()) {
+      // A marker that names nothing stays; the markers after it are still replaced.
+      if (next) *next = start + kMarkerStart.size();
+      return text;
+    }
+    // The next search starts after the value, so a value holding a marker
+    // is not expanded again.
+    if (next) *next = start + valueText.size();
     return text.left(start) + valueText + text.mid(end + 1);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("ReplaceDmVariables exception: ") + QString::fromUtf8(e.what()));

@@ -217,10 +217,13 @@ void THtmlSave::WritePlainBody(TCustomRVData& data, TColor docColor) {
       } else if (marker) {
         Write(PlainParagraphTag(*this, *item));
         paraOpen = true;
-      } else if (item->Kind() != TRVItemKind::Break) {
+      } else {
+        // A line closes a list too: an <hr> is no list item.
         closeList();
-        Write(PlainParagraphTag(*this, *item));
-        paraOpen = true;
+        if (item->Kind() != TRVItemKind::Break) {
+          Write(PlainParagraphTag(*this, *item));
+          paraOpen = true;
+        }
       }
     }
     if (item->Checkpoint) WriteCheckpoint(*item->Checkpoint, true);
@@ -350,6 +353,7 @@ void THtmlSave::WriteCssBody(TCustomRVData& data, TColor docColor) {
         Write(cls.isEmpty() ? QByteArray("<p>") : "<p " + cls + '>');
         para = Para::Normal;
       } else if (item->Kind() == TRVItemKind::Break) {
+        closeList();
         para = Para::None;
       } else if (item->Kind() == TRVItemKind::Table) {
         closeList();

@@ -101,6 +101,17 @@ bool TopicExists(Tdm& dm, const QString& contextString) {
   return !Query(dm, QStringLiteral("select ID from Topics where ContextString=:A"), {contextString})->IsEmpty();
 }
 
+QStringList PageContextStrings(Tdm& dm, bool popups) {
+  auto q = Query(dm,
+                 popups ? QStringLiteral("select ContextString from Popups where ContextString<>'' order by ContextString")
+                        : QStringLiteral("select ContextString from Topics where ContextString<>'' order by ContextString"),
+                 {});
+  QStringList result;
+  for (q->First(); !q->Eof(); q->Next()) result << q->Fields(0).AsString();
+  result.sort(Qt::CaseInsensitive);
+  return result;
+}
+
 bool PopupExists(Tdm& dm, const QString& contextString) {
   return !Query(dm, QStringLiteral("select ID from Popups where ContextString=:A"), {contextString})->IsEmpty();
 }

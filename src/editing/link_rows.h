@@ -47,6 +47,8 @@ QString TopicContextStringOfTitle(Tdm& dm, const QString& title);
 QString PopupContextStringOfTitle(Tdm& dm, const QString& title);
 bool TopicExists(Tdm& dm, const QString& contextString);
 bool PopupExists(Tdm& dm, const QString& contextString);
+// Every context string of the project's topics (popups), sorted without regard to case.
+QStringList PageContextStrings(Tdm& dm, bool popups);
 // The context string of the topic or popup with this id, "" when none.
 QString ContextStringOfPage(Tdm& dm, int id, bool popup);
 

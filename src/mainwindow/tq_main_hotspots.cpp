@@ -15,10 +15,12 @@
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
+#include "editing/link_rows.h"
 #include "editing/picture_hotspots.h"
 #include "editing/ui/tq_hotspot_editor.h"
 #include "mainwindow/tq_main_road.h"
 #include "pages/tq_hot_image.h"
+#include "store/tq_dm.h"
 #include "platform/image/image.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/view/rvwidget.h"
@@ -46,6 +48,7 @@ void TfrmMain::mnuPopEditHotSpotsClick() {
     dialog.SetImageInfo(image.ImageName, size, modified);
     dialog.SetHotSpots(image.HotSpots());
     dialog.SetDefaultExtension(plIni.DefaultHtmlExtension);
+    if (dm) dialog.SetPageTargets(PageContextStrings(*dm, false), PageContextStrings(*dm, true));
     if (!name.isEmpty()) dialog.SetShgPath(QDir(folder).filePath(ShgNameFor(name)));
     MainLog().LogMessage(QStringLiteral("Waiting for user to make changes"));
     if (ExecModal(dialog, QStringLiteral("TfrmHotSpotEditor")) != mrOk) return;

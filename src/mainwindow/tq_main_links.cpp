@@ -26,6 +26,7 @@
 #include "editing/delete_all_links.h"
 #include "editing/link_commands.h"
 #include "editing/link_export.h"
+#include "editing/page_image_export.h"
 #include "editing/link_navigation.h"
 #include "editing/ui/link_actions.h"
 #include "editing/link_rows.h"
@@ -39,6 +40,7 @@
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main_road.h"
 #include "pageprops/ui/tq_page_element_dialogs.h"
+#include "pages/tq_hot_image.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -103,10 +105,20 @@ void TfrmMain::ConnectLinkEvents(rv::TRichViewEditWidget* view) {
       MainLog().LogError(QStringLiteral("rvScrollURLNeeded exception: ") + What(e));
     }
   };
-  editor.OnSaveComponentToFile = [this](rv::TCustomRichView*, const QString&, rv::TRVControl* control,
+  editor.OnSaveComponentToFile = [this](rv::TCustomRichView*, const QString& path, rv::TRVControl* control,
                                         rv::TRVSaveFormat format, QString& out) {
     if (format == rv::rvsfRTF && control && control->ClassName() == QLatin1String("TRzToolButton"))
       out = AnchorRtf(CurrentPageContextString(), control->Hint);
+    // A page saved as HTML or RTF keeps its pictures.
+    if (auto* image = dynamic_cast<TtqHotImage*>(control)) {
+      if (format == rv::rvsfRTF) {
+        out = PageImageRtf(*image, plIni.DirSharedImages);
+      } else if (format == rv::rvsfHTML && !path.isEmpty()) {
+        QString error;
+        out = PageImageHtml(*image, plIni.DirSharedImages, path, &error);
+        if (out.isEmpty()) MainLog().LogError(QStringLiteral("Picture left out of the saved page: ") + error);
+      }
+    }
   };
   editor.OnJump = [this](rv::TCustomRichView* sender, int id) {
     try {

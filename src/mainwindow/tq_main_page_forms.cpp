@@ -223,7 +223,11 @@ void TfrmMain::mnuPopSaveAsClick(const QString& kindName) {
     bool written = false;
     QString failed = file;
     if (kind->Kind == u"HTML") {
-      written = current.SaveHTML(file, PageTitleForExport(), QString(), {});
+      // Pictures go into an Images folder beside the page, named after it, as
+      // compiled pages keep theirs.
+      const QFileInfo page(file);
+      QDir().mkpath(page.absoluteDir().filePath(QStringLiteral("Images")));
+      written = current.SaveHTML(file, PageTitleForExport(), QStringLiteral("Images/") + page.completeBaseName(), {});
     } else if (kind->Kind == u"RTF") {
       written = current.SaveRTF(file);
     } else if (kind->Kind == u"TQT") {

@@ -1,9 +1,9 @@
 // compile_variables_test.cpp
 //
 // Variables during a compile, over a real project's Variables rows: markers in
-// documents (any case, plain-text values in the marker's style, the cap of a
-// value that holds its own marker) and in texts (one line per value, the pass
-// cap, markers that name nothing, an unclosed marker, translations).
+// documents (any case, plain-text values in the marker's style, a value that
+// holds its own marker or name is inserted once) and in texts (one line per
+// value, markers that name nothing, an unclosed marker, translations).
 #include "compile/compile_registry.h"
 #include "compile/compile_session.h"
 #include "compile_fixture.h"
@@ -23,6 +23,7 @@ class CompileVariablesTest : public CompileTest {
     AddVariable(u"[$Two]"_s, {u"First line"_s, u"Second line"_s}, true);
     AddVariable(u"[$Blank]"_s, {}, false);
     AddVariable(u"[$Self]"_s, {u"x[$Self]"_s}, false);
+    AddVariable(u"ACME"_s, {u"ACME Corporation"_s}, true);
     ASSERT_TRUE(module->OpenProjectDatabase(projectPath, false));
     session = std::make_unique<TCompileSession>(*module, outputs);
     style.TextStyles.append(style.TextStyles[0]);
@@ -50,6 +51,12 @@ class CompileVariablesTest : public CompileTest {
   std::unique_ptr<TCompileSession> session;
 };
 
+struct TextCase {
+  const char* name;
+  QString in;
+  QString out;
+};
+
 TEST_F(CompileVariablesTest, EveryMarkerInADocumentIsReplacedWhateverItsCase) {
   auto page = Page({u"About [$Product]: [$PRODUCT] and [$product]."_s, u"[$Unknown] stays"_s});
   session->ReplaceVariables(*page);
@@ -72,35 +79,61 @@ TEST_F(CompileVariablesTest, APlainTextValueOfTwoParagraphsTakesTheMarkersStyle)
   }
 }
 
-TEST_F(CompileVariablesTest, AValueHoldingItsOwnMarkerIsInsertedAtMost401Times) {
-  auto page = Page({u"[$Self]"_s});
-  session->ReplaceVariables(*page);
-  const QString text = Text(*page);
-  EXPECT_EQ(text.count(u'x'), 401);
-  EXPECT_EQ(text.count(u"[$Self]"_s), 1);
+// A title the Global Changes command gave a variable: the marker is a text
+// item of its own at the end of the paragraph (and, in the second case, the
+// start). The value must take the marker's place, not the paragraph's start.
+TEST_F(CompileVariablesTest, AMarkerThatIsAWholeItemIsReplacedInPlace) {
+  const TextCase cases[] = {
+      {"at the end", u"Welcome to |[$Product]"_s, u"Welcome to Zeruzi\r\nNext"_s},
+      {"in the middle", u"Welcome to |[$Product]| today"_s, u"Welcome to Zeruzi today\r\nNext"_s},
+      {"at the start", u"[$Product]| welcomes you"_s, u"Zeruzi welcomes you\r\nNext"_s},
+      {"plain-text value at the end", u"About |[$Two]"_s, u"About First line\r\nSecond line\r\nNext"_s},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = std::make_unique<rv::TRichViewEdit>(nullptr, &style);
+    const QStringList items = c.in.split(u'|');
+    for (int i = 0; i < items.size(); ++i) {
+      if (i == 0) page->RVData()->AddNL(items[i], 1, 0);
+      else page->RVData()->Add(items[i], 1);
+    }
+    page->RVData()->AddNL(u"Next"_s, 0, 0);
+    page->Format();
+    session->ReplaceVariables(*page);
+    EXPECT_EQ(Text(*page), c.out);
+  }
 }
 
-struct TextCase {
-  const char* name;
-  QString in;
-  QString out;
-};
+TEST_F(CompileVariablesTest, AValueHoldingItsOwnMarkerIsInsertedOncePerMarker) {
+  const TextCase cases[] = {
+      {"own marker", u"[$Self] and [$Self]"_s, u"x[$Self] and x[$Self]"_s},
+      {"own name, plain text", u"ACME sells; acme ships."_s, u"ACME Corporation sells; ACME Corporation ships."_s},
+      {"own name at the end", u"Made by ACME"_s, u"Made by ACME Corporation"_s},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = Page({c.in});
+    session->ReplaceVariables(*page);
+    EXPECT_EQ(Text(*page), c.out);
+  }
+}
 
 TEST_F(CompileVariablesTest, TextsGetTheirMarkersReplacedOnOneLine) {
   QString many, manyReplaced;
   for (int i = 0; i < 25; ++i) {
     many += u"[$Product] "_s;
-    manyReplaced += i < 20 ? u"Zeruzi "_s : u"[$Product] "_s;
+    manyReplaced += u"Zeruzi "_s;
   }
   const TextCase cases[] = {
       {"one marker", u"Welcome to [$Product]!"_s, u"Welcome to Zeruzi!"_s},
       {"two paragraphs become one line", u"A [$Two] B"_s, u"A First line Second line B"_s},
-      {"first marker names nothing", u"[$Nothing] and [$Product]"_s, u"[$Nothing] and [$Product]"_s},
-      {"empty value", u"[$Blank] and [$Product]"_s, u"[$Blank] and [$Product]"_s},
+      {"first marker names nothing", u"[$Nothing] and [$Product]"_s, u"[$Nothing] and Zeruzi"_s},
+      {"empty value", u"[$Blank] and [$Product]"_s, u"[$Blank] and Zeruzi"_s},
+      {"value holding its own marker", u"[$Self] / [$Self]"_s, u"x[$Self] / x[$Self]"_s},
       {"known then unknown", u"[$Product] and [$Nothing]"_s, u"Zeruzi and [$Nothing]"_s},
       {"texts compare the marker exactly", u"[$PRODUCT]"_s, u"[$PRODUCT]"_s},
       {"unclosed marker", u"Cost [$Product and more"_s, u"Cost [$Product and more"_s},
-      {"25 markers, 20 passes", many, manyReplaced},
+      {"25 markers", many, manyReplaced},
       {"no marker", u"Plain title"_s, u"Plain title"_s},
   };
   for (const TextCase& c : cases) {

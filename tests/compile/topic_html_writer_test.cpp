@@ -397,11 +397,13 @@ TEST_F(TopicHtmlWriter, TabsLinesAndListsAroundThem) {
   v->Format();
   const QByteArray body = Body(SaveEx(*v));
   EXPECT_TRUE(body.contains("<p class=rvps1>a &nbsp; &nbsp;._.._.</p>")) << body.toStdString();
-  // The line stays inside the open list; the next ordinary paragraph closes it.
-  EXPECT_TRUE(body.contains("<li>item</li>\r\n<hr noshade size=1 style=\"color : #ff0000; border-style: dotted\">\r\n"
-                            "</ul>\r\n<p>after</p>"))
+  // A line after a list item closes the list: an <hr> is no list item.
+  EXPECT_TRUE(body.contains("<li>item</li>\r\n</ul>\r\n<hr noshade size=1 style=\"color : #ff0000; border-style: dotted\">\r\n"
+                            "<p>after</p>"))
       << body.toStdString();
-  EXPECT_TRUE(Body(SavePlain(*v)).contains("<hr noshade size=1 color=\"#ff0000\">\r\n"));
+  const QByteArray plain = Body(SavePlain(*v));
+  EXPECT_TRUE(plain.contains("<hr noshade size=1 color=\"#ff0000\">\r\n"));
+  EXPECT_LT(plain.indexOf("</ul>"), plain.indexOf("<hr")) << plain.toStdString();
 }
 
 TEST_F(TopicHtmlWriter, SymbolAndWingdingsText) {

@@ -242,14 +242,20 @@ TEST_F(Links, LinksWrittenAsHtmlAddressThePageFileAndAnchorsBecomeContextStrings
   const int other = dm().GetNewLinkID(u"Intro"_s, u"Setup"_s, u"T"_s, {}, {}, {}, u"Step"_s, u"0"_s);
   const int own = dm().GetNewLinkID(u"Intro"_s, u"Intro"_s, u"T"_s, {}, {}, {}, u"Step"_s, u"0"_s);
   const int popup = Row(u"Intro"_s, u"Gloss"_s, u"P"_s);
+  const int web = Row(u"Intro"_s, u"https://example.org/"_s, u"I"_s);
+  const int macro = Row(u"Intro"_s, u"CloseWindow()"_s, u"M"_s);
+  const int expand = Row(u"Intro"_s, u"Intro"_s, u"X"_s);
   struct Case {
     QString tag, address;
   } cases[] = {
       {QString::number(plain), u"Setup.htm"_s},
       {QString::number(other), u"Setup.htm#Step"_s},
       {QString::number(own), u"#Step"_s},
-      {QString::number(popup), QString::number(popup)},
-      {u"999"_s, u"999"_s},
+      {QString::number(popup), u"Gloss.htm"_s},
+      {QString::number(web), u"https://example.org/"_s},
+      {QString::number(macro), QString()},
+      {QString::number(expand), QString()},
+      {u"999"_s, QString()},
       {u"x"_s, u"x"_s},
   };
   for (const Case& c : cases) {

@@ -11,6 +11,8 @@
 // Yes inserts it under a free name.
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -780,6 +782,64 @@ TEST_F(InsertImageRoadTest, TheHotspotEditorDrawsHotspotsWithTheMouseAndOkWrites
   BodyEditor().Undo();
   ASSERT_EQ(PageImages().size(), 1u);
   EXPECT_EQ(PageImages()[0]->HotSpots().Count(), 1) << "one undo takes the hotspots back";
+}
+
+// The hotspot editor's Link To field offers the project's pages as the author
+// types: topics while the type is Topic, popups while it is Popup, nothing for
+// an address, which is still typed freely.
+TEST_F(InsertImageRoadTest, TheHotspotTargetOffersTheProjectsPagesWhileTyping) {
+  Open();
+  TtqHotImage* image = InsertNewPicture(u"offer-pic.png"_s, QColor(90, 40, 160), {80, 60});
+  ASSERT_NE(image, nullptr);
+  const QRect r = RectOf(image);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), Body()->viewport()->mapToGlobal(r.center()));
+  QApplication::sendEvent(Body()->viewport(), &event);
+  window->Menu(u"popImage"_s)->close();
+
+  struct TOffer {
+    const char* type;
+    const char* typed;
+    QStringList offered;
+  };
+  const TOffer cases[] = {
+      {"Topic", "TABL", {u"tables_and_pictures"_s}},
+      {"Topic", "pages", {u"writing_pages"_s}},
+      {"Popup", "popup", {u"what_is_a_popup"_s}},
+      {"Popup", "tabl", {}},
+      {"Internet", "www", {}},
+  };
+  QString typedAddress;
+  dialogs->ExpectForm(u"TfrmHotSpotEditor"_s, [&](QDialog& d) {
+    QWidget* pb = d.findChild<QWidget*>(u"PB"_s);
+    Click(d, "btRect");
+    QTest::mousePress(pb, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(pb, QPoint(30, 30));
+    QTest::mouseRelease(pb, Qt::LeftButton, {}, QPoint(30, 30));
+    auto* jump = d.findChild<QLineEdit*>(u"fldJump"_s);
+    for (const TOffer& c : cases) {
+      SCOPED_TRACE(std::string(c.type) + " " + c.typed);
+      SetText(d, "fldType", QString::fromLatin1(c.type));
+      jump->clear();
+      jump->setFocus();
+      QTest::keyClicks(jump, QString::fromLatin1(c.typed));
+      QCompleter* completer = jump->completer();
+      if (!completer) {
+        ADD_FAILURE() << "Link To offers nothing";
+        continue;
+      }
+      QStringList offered;
+      for (int i = 0; completer->setCurrentRow(i); ++i) offered << completer->currentCompletion();
+      offered.sort();
+      EXPECT_EQ(offered, c.offered);
+      if (completer->popup()) completer->popup()->hide();
+    }
+    jump->clear();
+    QTest::keyClicks(jump, u"https://example.org/x.html"_s);
+    typedAddress = jump->text();
+    return int(mrCancel);
+  });
+  Item("mnuPopEditHotSpots")->trigger();
+  EXPECT_EQ(typedAddress, u"https://example.org/x.html"_s);
 }
 
 // Choosing an SHG file in Insert Image: its picture is written as a PNG beside

@@ -23,7 +23,9 @@
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTabWidget>
@@ -58,6 +60,11 @@ QStringList MarkedWords(const QTextBlock& block) {
   for (const QTextLayout::FormatRange& r : block.layout()->formats())
     if (r.format.underlineStyle() == QTextCharFormat::WaveUnderline) words << block.text().mid(r.start, r.length);
   return words;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TDialogAnswer Ok(const QString& text = {}) {
@@ -282,6 +289,55 @@ print("ok")
   dialogs->Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, Ok(out + u"/page.html/inside.html"_s));
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_FILE_COULD_NOT_BE_SAVED"_s, Ok());
   Item("mnuSavePageAsHtml")->trigger();
+}
+
+// A page saved as HTML or RTF keeps its picture (the HTML beside it in an
+// Images folder, the RTF inside it), its links lead to real files or to
+// nothing rather than to link numbers, and a line after a list closes it.
+TEST_F(TextToolsRoadTest, PagesSavedAsHtmlOrRtfKeepPicturesAndRealLinks) {
+  OpenAtPage();
+  const QString out = tmp.filePath(u"pages"_s);
+  QDir().mkpath(out);
+  static const QRegularExpression numberLink(u"href=\"\\d+\""_s);
+
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  dialogs->Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, Ok(out + u"/welcome.html"_s));
+  Item("mnuSavePageAsHtml")->trigger();
+  const QString welcome = QString::fromUtf8(ReadAll(out + u"/welcome.html"_s));
+  static const QRegularExpression imageSource(u"<img [^>]*src=\"([^\"]+)\""_s);
+  int pictures = 0;
+  for (const QRegularExpressionMatch& m : imageSource.globalMatch(welcome)) {
+    ++pictures;
+    EXPECT_TRUE(m.captured(1).startsWith(u"Images/"_s)) << m.captured(1).toStdString();
+    EXPECT_FALSE(QImage(out + u'/' + m.captured(1)).isNull()) << m.captured(1).toStdString();
+  }
+  EXPECT_GE(pictures, 1) << welcome.toStdString();
+  EXPECT_TRUE(welcome.contains(u"href=\"writing_pages."_s)) << "a topic link names the page file";
+  EXPECT_TRUE(welcome.contains(u"href=\"what_is_a_popup."_s)) << "a popup link names the popup's file";
+  EXPECT_FALSE(welcome.contains(numberLink)) << welcome.toStdString();
+
+  dialogs->Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, Ok(out + u"/welcome.rtf"_s));
+  Item("mnuSavePageAsRTF")->trigger();
+  const QByteArray rtf = ReadAll(out + u"/welcome.rtf"_s);
+  EXPECT_TRUE(rtf.contains("{\\pict\\pngblip\\picw")) << "the picture is inside the RTF";
+
+  Select(PageId(u"Expandable paragraphs"_s));
+  dialogs->Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, Ok(out + u"/expand.html"_s));
+  Item("mnuSavePageAsHtml")->trigger();
+  const QString expand = QString::fromUtf8(ReadAll(out + u"/expand.html"_s));
+  ASSERT_FALSE(expand.isEmpty());
+  EXPECT_FALSE(expand.contains(numberLink)) << expand.toStdString();
+
+  // Nesting: no line stands inside a list, in any of the demo's pages written here.
+  for (const QString& page : {welcome, expand}) {
+    qsizetype open = page.indexOf(u"<ul"_s);
+    while (open >= 0) {
+      const qsizetype close = page.indexOf(u"</ul>"_s, open);
+      ASSERT_GE(close, 0);
+      EXPECT_FALSE(page.mid(open, close - open).contains(u"<hr"_s)) << page.mid(open, close - open).toStdString();
+      open = page.indexOf(u"<ul"_s, close);
+    }
+  }
 }
 
 TEST_F(TextToolsRoadTest, XmlSavedAndLoadedGivesThePageBack) {

@@ -6,6 +6,7 @@
 #include "editing/ui/tq_hotspot_editor.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -163,7 +165,16 @@ TfrmHotSpotEditor::TfrmHotSpotEditor(QWidget* parent) : QDialog(parent) {
   fldType->setObjectName(QStringLiteral("fldType"));
   fldType->addItems({Text("IDS_TOPIC", "Topic"), Text("IDS_POPUP", "Popup"), Text("IDS_MACRO", "Macro"),
                      Text("IDS_INTERNET", "Internet"), Text("IDS_HINT", "Hint")});
-  connect(fldType, &QComboBox::currentIndexChanged, this, [this] { ShowTypeLabel(); });
+  connect(fldType, &QComboBox::currentIndexChanged, this, [this] {
+    ShowTypeLabel();
+    OfferTargets();
+  });
+  FTargetModel = new QStringListModel(this);
+  FTargetCompleter = new QCompleter(FTargetModel, this);
+  FTargetCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+  FTargetCompleter->setFilterMode(Qt::MatchContains);
+  FTargetCompleter->setCompletionMode(QCompleter::PopupCompletion);
+  fldJump->setCompleter(FTargetCompleter);
   fldBookmark = new QLineEdit(this);
   fldBookmark->setObjectName(QStringLiteral("fldBookmark"));
   fldPopupWidth = new QLineEdit(this);
@@ -463,6 +474,17 @@ void TfrmHotSpotEditor::ShowCoordinates() {
 
 void TfrmHotSpotEditor::ShowTypeLabel() {
   labJumpTo->setText(fldType->currentIndex() == 4 ? Text("IDS_HINT", "Hint") : Text("IDS_LINK_TO", "Link To"));
+}
+
+void TfrmHotSpotEditor::SetPageTargets(const QStringList& topics, const QStringList& popups) {
+  FTopics = topics;
+  FPopups = popups;
+  OfferTargets();
+}
+
+void TfrmHotSpotEditor::OfferTargets() {
+  const int type = fldType->currentIndex();
+  FTargetModel->setStringList(type == 0 ? FTopics : type == 1 ? FPopups : QStringList());
 }
 
 void TfrmHotSpotEditor::btDeleteClick() {

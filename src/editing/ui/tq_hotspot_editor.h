@@ -25,6 +25,8 @@
 #include "pages/hotspot_image.h"
 
 class QComboBox;
+class QCompleter;
+class QStringListModel;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -51,6 +53,10 @@ class TfrmHotSpotEditor : public QDialog {
   // The project's default page extension: a Topic or Popup target ending in
   // it shows without it.
   void SetDefaultExtension(const QString& extension) { FExtension = extension; }
+  // The project's pages: the Link To field offers the topics while the type
+  // is Topic and the popups while it is Popup; any other text may still be
+  // typed (an address, a page of another help file).
+  void SetPageTargets(const QStringList& topics, const QStringList& popups);
 
   // --- read after OK ---
   const THotSpots& HotSpots() const { return FSpots; }
@@ -89,6 +95,7 @@ class TfrmHotSpotEditor : public QDialog {
   void ShowCurrent();
   void ShowCoordinates();
   void ShowTypeLabel();
+  void OfferTargets();
   void ApplyZoom(int offset);
   QPoint Clamp(QPoint picturePoint) const;
 
@@ -96,6 +103,9 @@ class TfrmHotSpotEditor : public QDialog {
   std::vector<bool> FBoxChanged;  // per hotspot: moved, resized or drawn here
   QImage FPicture;
   QString FShgPath, FExtension;
+  QStringList FTopics, FPopups;
+  QCompleter* FTargetCompleter = nullptr;
+  QStringListModel* FTargetModel = nullptr;
   int FZoom = 0, FCurrent = -1, FHandle = -1, FHover = -1;
   TMode FMode = TMode::Idle;
   QPoint FPress, FLast, FStart;  // picture points

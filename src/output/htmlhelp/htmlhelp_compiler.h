@@ -271,6 +271,8 @@ class THtmlHelpCompiler {
   // The HTML of a picture with hotspots, its file copied or resized into the
   // output's Images folder (page_controls.cpp).
   QString HotImageHtml(const rv::TRVControl& control);
+  // Warns (log and end message) when a hotspot's page target names no page of the project.
+  void ReportMissingHotSpotPage(const QString& imageName, const QString& contextString);
   // The href of a hyperlink whose tag is tag, for the page being written: a
   // LinkID of the Links of the project that owns the page. extras, when
   // given, receives attributes the link needs besides its address.

@@ -166,6 +166,7 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
         if (hint.contains(u'.')) href = hint;
         else if (hint.contains(u'#')) href = hint.section(u'#', 0, 0) + FExtension + u'#' + hint.section(u'#', 1);
         else href = hint + FExtension;
+        if (!hint.contains(u'.')) ReportMissingHotSpotPage(name, hint.section(u'#', 0, 0));
       } else if (kind == 1) {
         const qint64 popupWidth = Int(spot, "PopupWidth");
         const QString popupKind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
@@ -204,6 +205,17 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
     image = (image + styleAttribute).trimmed();
   }
   return open + image + u'>' + close + map;
+}
+
+void THtmlHelpCompiler::ReportMissingHotSpotPage(const QString& imageName, const QString& contextString) {
+  if (contextString.isEmpty() || PageByContextString(contextString)) return;
+  const QString page = FCurrentPage ? FCurrentPage->contextString : QString();
+  const QString text = QStringLiteral("A hotspot of the picture \"%1\" on the page \"%2\" links to \"%3\", "
+                                      "which is no page of the project: the link is broken.")
+                           .arg(imageName, page, contextString);
+  if (FWarnings.contains(text)) return;
+  MainLog().LogError(text);
+  FWarnings << text;
 }
 
 }  // namespace zeruzi

@@ -238,7 +238,13 @@ TEST_F(HtmlHelpTest, ConditionsExpandableParagraphsAndTagButtons) {
 }
 
 
-QByteArray PageWithHotImage() {
+struct TSpotCase {
+  int kind;
+  QString target;
+};
+
+QByteArray PageWithHotImage(const std::vector<TSpotCase>& targets = {{0, u"Reference#Step1"_s}, {1, u"Pop"_s},
+                                                                     {4, u"just a hint"_s}}) {
   rv::TRichViewEdit editor;
   rv::TCustomRVData& d = *editor.RVData();
   d.AddNL(u"Picture:"_s, 0, 0);
@@ -259,9 +265,12 @@ QByteArray PageWithHotImage() {
                   {u"ActualHeight"_s, rv::TStoredValue::FromInt(20)},
                   {u"HtmlAltText"_s, rv::TStoredValue::FromString(u"A \"picture\""_s)},
                   {u"HtmlAlignment"_s, rv::TStoredValue::FromInt(2)},
-                  {u"HotSpots"_s, rv::TStoredValue::FromCollection({spot(0, u"Reference#Step1"_s, 0),
-                                                                    spot(1, u"Pop"_s, 6),
-                                                                    spot(4, u"just a hint"_s, 12)})}};
+                  {u"HotSpots"_s, rv::TStoredValue::FromCollection([&] {
+                     std::vector<rv::TStoredProperties> spots;
+                     for (const TSpotCase& target : targets)
+                       spots.push_back(spot(target.kind, target.target, 6 * int(spots.size())));
+                     return spots;
+                   }())}};
   d.AddControl(u"img"_s, std::move(image), 0, rv::rvvaBaseline);
   editor.Format();
   QBuffer out;
@@ -291,6 +300,28 @@ TEST_F(HtmlHelpTest, PictureWithHotspotsBecomesAnImageMap) {
   // Shown at half its size: the output gets the picture as shown.
   EXPECT_EQ(QImage(Out(u"Images/pic.png"_s)).size(), QSize(20, 10));
   EXPECT_TRUE(ReadAll(Out(u"Guide.hhp"_s)).contains("\r\nImages/pic.png\r\n"));
+  EXPECT_TRUE(compiler->FWarnings.isEmpty()) << compiler->FWarnings.join(u'\n').toStdString();
+}
+
+TEST_F(HtmlHelpTest, AHotspotToAPageThatDoesNotExistIsReportedAsABrokenLink) {
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s,
+                      {PageWithHotImage({{0, u"Reference"_s},
+                                         {0, u"Tables"_s},
+                                         {0, u"Tables#Row"_s},
+                                         {0, u"Missing#There"_s},
+                                         {0, u"https://example.org/page.html"_s},
+                                         {2, u"JumpId(`x`)"_s},
+                                         {4, u"Nowhere"_s}})});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QString warnings = compiler->FWarnings.join(u'\n');
+  ASSERT_EQ(compiler->FWarnings.size(), 2) << warnings.toStdString();
+  EXPECT_TRUE(compiler->FWarnings[0].contains(u"\"Tables\""_s)) << warnings.toStdString();
+  EXPECT_TRUE(compiler->FWarnings[0].contains(u"\"Intro\""_s)) << "names the page holding the picture";
+  EXPECT_TRUE(compiler->FWarnings[1].contains(u"\"Missing\""_s)) << warnings.toStdString();
+  EXPECT_FALSE(warnings.contains(u"Reference"_s));
 }
 
 
