@@ -508,6 +508,31 @@ TEST_F(ProjectToolsRoadTest, SendWritesTheMessageFileAndOpensTheMailProgram) {
   EXPECT_TRUE(text.contains(".zip\"")) << "the project files are attached";
 }
 
+TEST_F(ProjectToolsRoadTest, SendSaysWhereTheMessageIsWhenNoMailProgramOpens) {
+  const struct {
+    int shellResult;
+    const char* said;
+  } cases[] = {{42, "Your e-mail program has been opened"}, {31, "The message was saved as "}};
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    shell->Result = c.shellResult;
+    dialogs->Expect(TDialogKind::MessageBox, QString::fromLatin1(c.said), Ok());
+    dialogs->ExpectForm(u"TfrmSendLog"_s, [this](QDialog& d) {
+      SetText(d, "fldEmail", u"author@example.org"_s);
+      Click(d, "btnSend");
+      return d.result();
+    });
+    window->Action(u"mnuSendDiagnosticLog"_s)->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    QString said;
+    for (const auto& shown : dialogs->Shown())
+      if (shown.request.kind == TDialogKind::MessageBox) said = shown.request.text;
+    EXPECT_TRUE(said.contains(u"Diagnostic Log for Support.eml"_s)) << said.toStdString();
+    EXPECT_EQ(said.contains(u"has been opened"_s), c.shellResult > 32) << said.toStdString();
+  }
+}
+
 TEST_F(ProjectToolsRoadTest, DeleteProjectOpensWithTheOutputsCheckedAndCancelDeletesNothing) {
   Open();
   QDir().mkpath(DataFolder() + u"/HtmlHelp"_s);
