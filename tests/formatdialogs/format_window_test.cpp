@@ -203,6 +203,16 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
     auto& form = static_cast<fmt::TfrmRVListGallery&>(d);
     EXPECT_EQ(form.pc->currentIndex(), 0);
     EXPECT_EQ(form.lv[0]->currentRow(), 0) << "a paragraph without a list: None";
+    // The numbering box and its start field are labelled, and show only for a chosen list.
+    form.Choose(1, 0);
+    EXPECT_FALSE(form.cmbNumbering->isVisibleTo(&form));
+    EXPECT_FALSE(form.seStart->isVisibleTo(&form));
+    form.Choose(1, 2);
+    ASSERT_TRUE(form.lblNumbering->isVisibleTo(&form));
+    EXPECT_EQ(form.lblNumbering->buddy(), form.cmbNumbering);
+    EXPECT_TRUE(form.cmbNumbering->isVisibleTo(&form));
+    EXPECT_GT(form.cmbNumbering->count(), 0);
+    Shot(&form, "TfrmRVListGallery-numbered");
     form.Choose(0, 3);
     EXPECT_FALSE(form.btnReset->isEnabled()) << "entry 3 is its template";
     form.btnCustomize[0]->click();  // closes the gallery with OK
