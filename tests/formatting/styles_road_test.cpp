@@ -90,11 +90,13 @@ class StylesRoadTest : public test::DemoWindowTest {
   // The cascade question belongs to another dialog; here the author says OK
   // without a backup.
   void AnswerCascadeWithOk() {
-    window->StyleCommands->hooks.AskCascade = [](const QString&, bool& backupFirst, bool&) {
+    window->StyleCommands->hooks.AskCascade = [this](const QString& changes, bool& backupFirst, bool&) {
+      cascadeAsked = changes;
       backupFirst = false;
       return true;
     };
   }
+  QString cascadeAsked;  // the question's count of changed styles
 };
 
 TEST_F(StylesRoadTest, TheGalleryStoresAChangeAtOnceAndTheCommandCarriesItIntoEveryPage) {
@@ -135,6 +137,7 @@ TEST_F(StylesRoadTest, TheGalleryStoresAChangeAtOnceAndTheCommandCarriesItIntoEv
     Shot(&g, "style-gallery");
   });
   EXPECT_EQ(changesSeen, QStringList{QString::number(id)});
+  EXPECT_EQ(cascadeAsked, u"You have made changes to 1 Style."_s);
   ASSERT_TRUE(dialogs->AllConsumed());
 
   // The style is offered in the box and applied to a word of each page.
