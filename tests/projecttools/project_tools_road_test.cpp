@@ -429,7 +429,7 @@ TEST_F(ProjectToolsRoadTest, MinimumBackupAndRestoreBringTheOldDatabaseBack) {
   // A change after the backup, then the restore.
   const int page = PageId(StoredPages().front().title);
   dm->db->Execute(u"UPDATE Topics SET Title = ? WHERE ID = ?"_s, {u"Changed after the backup"_s, page});
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_RESTORE_ALL"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_RESTORE_ALL"_s, Ok());
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_RESTORE_COMPLETED"_s, Ok());
   dialogs->ExpectForm(u"TfrmBackups"_s, [this](QDialog& d) {
     d.findChild<QTabWidget*>(u"pcMain"_s)->setCurrentIndex(1);
@@ -442,6 +442,9 @@ TEST_F(ProjectToolsRoadTest, MinimumBackupAndRestoreBringTheOldDatabaseBack) {
   });
   backup->trigger();
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  for (const auto& shown : dialogs->Shown())
+    if (shown.request.textKey == u"IDS_MSG_RESTORE_ALL"_s)
+      EXPECT_EQ(shown.request.flags & 0xF, int(MB_OKCANCEL)) << "the question says OK or Cancel";
   ASSERT_TRUE(dm->db->Connected());
   EXPECT_EQ(Scalar(u"SELECT Title FROM Topics WHERE ID = ?"_s, {page}).toString(), StoredPages().front().title);
   EXPECT_NE(Scalar(u"SELECT Title FROM Topics WHERE ID = ?"_s, {page}).toString(), u"Changed after the backup"_s);
@@ -464,7 +467,7 @@ TEST_F(ProjectToolsRoadTest, RestoreOfAZipWithEscapingMembersWritesNothingOutsid
                        {outside + u"/absolute.txt"_s, tmp.path() + u"/payload.txt"_s},
                        {u"Reports/fine.txt"_s, tmp.path() + u"/payload.txt"_s}};
   ASSERT_TRUE(BuildZip(spec));
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_RESTORE_ALL"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_RESTORE_ALL"_s, Ok());
   dialogs->Expect(TDialogKind::MessageBox, u"outside the project folder"_s, Ok());
   dialogs->ExpectForm(u"TfrmBackups"_s, [](QDialog& d) {
     d.findChild<QTabWidget*>(u"pcMain"_s)->setCurrentIndex(1);
