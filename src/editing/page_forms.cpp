@@ -56,6 +56,19 @@ bool CopyDocument(rv::TCustomRichView& from, rv::TCustomRichView& to) {
   return ok;
 }
 
+// Replaces the editor's whole document by from's as one editing step, so
+// that Undo brings back what the author had; from's styles join the editor's.
+bool ReplaceDocumentUndoably(rv::TCustomRichView& from, rv::TCustomRichViewEdit& to) {
+  QBuffer buffer;
+  buffer.open(QIODevice::ReadWrite);
+  if (!from.SaveRVFToStream(buffer)) return false;
+  buffer.seek(0);
+  to.SelectAll();
+  const bool ok = to.InsertRVFFromStreamEd(buffer);
+  to.Format();
+  return ok;
+}
+
 void WriteDocument(rv::TCustomRichView& view, rv::TXMLTag* tag) {
   rv::TRichViewEdit work;
   if (!CopyDocument(view, work)) return;
@@ -124,8 +137,9 @@ TPageXmlResult LoadPageXml(const QByteArray& xml, rv::TCustomRichViewEdit& nonsc
   body.Format();
   body.DeleteUnusedStyles(true, true, true);
 
-  if (topTag && !CopyDocument(top, nonscroll)) return fail(TPageXmlResult::BadContent, QStringLiteral("copy failed"));
-  if (!CopyDocument(body, scroll)) return fail(TPageXmlResult::BadContent, QStringLiteral("copy failed"));
+  if (topTag && !ReplaceDocumentUndoably(top, nonscroll))
+    return fail(TPageXmlResult::BadContent, QStringLiteral("copy failed"));
+  if (!ReplaceDocumentUndoably(body, scroll)) return fail(TPageXmlResult::BadContent, QStringLiteral("copy failed"));
   RepairBullets(*scroll.Style());
   scroll.Format();
   return TPageXmlResult::Loaded;

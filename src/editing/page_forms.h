@@ -28,7 +28,9 @@ enum class TPageXmlResult { Loaded, NotOurXml, Refused, BadContent };
 // Reads a page XML into the editors. Nothing changes unless the whole file
 // reads: a DTD or an entity declaration is refused, the root must be "topic"
 // (any letter case) and hold "helptextscroll"; without "helptextnonscroll"
-// the non-scrolling region stays as it is. error tells what was wrong.
+// the non-scrolling region stays as it is. Each region is replaced as one
+// editing step of its editor: Undo gives back the page as it was. error tells
+// what was wrong.
 TPageXmlResult LoadPageXml(const QByteArray& xml, rv::TCustomRichViewEdit& nonscroll, rv::TCustomRichViewEdit& scroll,
                            QString* error = nullptr);
 

@@ -49,11 +49,47 @@ QVector<TRVListLevel> Bullets(std::initializer_list<TMarker> markers) {
   QVector<TRVListLevel> levels;
   int k = 0;
   for (const TMarker& m : markers)
-    levels << Level(k++, rvlstBullet, QString(QChar(m.Char)), QString::fromLatin1(m.Font), 16);
+    levels << WithUnicodeBullet(Level(k++, rvlstBullet, QString(QChar(m.Char)), QString::fromLatin1(m.Font), 16));
   return levels;
 }
 
 }  // namespace
+
+QChar SymbolFontBullet(const QString& font, QChar ch) {
+  static const struct {
+    const char* font;
+    char16_t code, unicode;
+  } kBullets[] = {
+      {"Symbol", 0xB7, 0x2022},     // bullet
+      {"Symbol", 0xA8, 0x2666},     // black diamond
+      {"Symbol", 0xA7, 0x2663},     // club
+      {"Symbol", 0xDE, 0x21D2},     // double arrow
+      {"Wingdings", 0x76, 0x2756},  // four diamonds
+      {"Wingdings", 0xD8, 0x27A2},  // arrowhead
+      {"Wingdings", 0xA7, 0x25AA},  // small square
+      {"Wingdings", 0x71, 0x2751},  // shadowed square
+      {"Wingdings", 0xFC, 0x2714},  // check mark
+      {"Wingdings", 0x6C, 0x25CF},  // black circle
+      {"Wingdings", 0x6E, 0x25A0},  // black square
+      {"Wingdings", 0xA8, 0x25FB},  // white square
+  };
+  for (const auto& b : kBullets)
+    if (font.compare(QLatin1String(b.font), Qt::CaseInsensitive) == 0 && ch.unicode() == b.code) return QChar(b.unicode);
+  return {};
+}
+
+TRVListLevel WithUnicodeBullet(TRVListLevel level) {
+  if (level.ListType != rvlstBullet) return level;
+  const QString marker = level.FormatStringW.isEmpty() ? level.FormatString : level.FormatStringW;
+  const QChar unicode = marker.size() == 1 ? SymbolFontBullet(level.Font.Name, marker[0]) : QChar();
+  if (unicode.isNull()) return level;
+  level.ListType = rvlstUnicodeBullet;
+  level.FormatString.clear();
+  level.FormatStringW = QString(unicode);
+  level.Font.Name = QString::fromLatin1(kUnicodeBulletFont);
+  level.Font.Charset = DEFAULT_CHARSET;
+  return level;
+}
 
 QVector<TRVListInfo> BulletedTemplates() {
   const TMarker wdArrow{"Wingdings", 0xD8}, wdSquare{"Wingdings", 0xA7}, symDot{"Symbol", 0xB7},

@@ -17,6 +17,15 @@ namespace zeruzi::fmt {
 
 QVector<rv::TRVListInfo> BulletedTemplates();
 QVector<rv::TRVListInfo> NumberedTemplates();
+// The face the gallery's Unicode bullets are drawn and stored in.
+inline constexpr const char* kUnicodeBulletFont = "DejaVu Sans";
+// The Unicode character a bullet of the classic Symbol or Wingdings font
+// stands for (those fonts are not installed here, and their 8-bit codes would
+// show as letters); a null QChar for any other font or an unknown code.
+QChar SymbolFontBullet(const QString& font, QChar ch);
+// The same bullet level with its marker as that Unicode character in
+// kUnicodeBulletFont; other levels come back unchanged.
+rv::TRVListLevel WithUnicodeBullet(rv::TRVListLevel level);
 // Whether any level of the list is numbered.
 bool IsNumberedList(const rv::TRVListInfo& list);
 

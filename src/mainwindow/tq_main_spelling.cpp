@@ -244,6 +244,9 @@ bool TfrmMain::SpellCheckEditor(rv::TRichViewEditWidget& view, bool fromStart, b
     };
   const int result = ExecModal(dialog, QStringLiteral("TfrmSpellCheck"));
   if (session.ChangeCount() > 0 && PageEditors && PageEditors->Core) PageEditors->Core->rvScrollChange();
+  // The check moved the caret and may have changed the text under it.
+  view.SyncCaretFromModel();
+  RvScrollCurTextStyleChanged();
   cancelled = result != QDialog::Accepted;
   return !cancelled;
 }

@@ -197,6 +197,8 @@ void TfrmMain::FillStyleBox() {
     box->setItemData(box->count() - 1, item.Caption, Qt::UserRole);
   }
   box->setCurrentIndex(-1);
+  // A refilled box shows the style at the caret again.
+  RvScrollCurTextStyleChanged();
 }
 
 void TfrmMain::RvScrollCurTextStyleChanged() {
@@ -212,19 +214,22 @@ void TfrmMain::RvScrollCurTextStyleChanged() {
     if (table && styleNo >= 0 && styleNo < table->TextStyles.size()) {
       const rv::TFontInfo& font = table->TextStyles[styleNo];
       const TMasterStyleSet& master = PageEditors->MasterStyles;
-      QString shown;
       // Only a page style standing for a named style shows its name; text
       // reshaped by the font or size box is in no named style.
-      if (styleNo == 0) {
-        shown = master.DefaultStyleName;
-      } else if (font.Standard) {
-        const QString prefix = font.StyleName + QLatin1Char('=');
+      const auto displayName = [&master](const QString& styleName) {
+        const QString prefix = styleName + QLatin1Char('=');
         for (const QString& line : master.StyleNames)
-          if (line.startsWith(prefix)) {
-            shown = line.mid(prefix.size());
-            break;
-          }
-      }
+          if (!styleName.isEmpty() && line.startsWith(prefix)) return line.mid(prefix.size());
+        return QString();
+      };
+      QString shown;
+      if (styleNo != 0 && font.Standard) shown = displayName(font.StyleName);
+      // Text in no named style of its own, in a paragraph of a named style
+      // (a heading, say): the paragraph's style.
+      const int paraNo = edit->CurParaStyleNo();
+      if (shown.isEmpty() && paraNo > 0 && paraNo < table->ParaStyles.size())
+        shown = displayName(table->ParaStyles[paraNo].StyleName);
+      if (shown.isEmpty() && styleNo == 0) shown = master.DefaultStyleName;
       const QSignalBlocker b1(s.cmbS), b2(s.cmbFont), b3(s.cmbSizes);
       s.cmbFont->setCurrentIndex(s.cmbFont->findText(font.FontName));
       s.cmbFont->setEditText(font.FontName);

@@ -191,7 +191,9 @@ void TStyleCascade::mnuFormatStyleGalleryClick(const QString& sample) {
     BuildMasterStyles(*dm.dsStyles, master);
     bool backupFirst = IniReadInteger(plIni.IniFile, kPreferences, kBackupFirstKey, 1) == 1;
     bool restorePoints = IniReadInteger(plIni.IniFile, kPreferences, kRestorePointsKey, 1) == 1;
-    const QString changesText = LoadStrWV(QStringLiteral("IDS_CHANGES_TO_STYLES"), QString::number(SL_CHANGES_STYLES.size()));
+    const QString changesText = SL_CHANGES_STYLES.size() == 1
+                                    ? GetUITextOrDefault(QStringLiteral("IDS_CHANGES_TO_ONE_STYLE"), QStringLiteral("You have made changes to 1 Style."))
+                                    : LoadStrWV(QStringLiteral("IDS_CHANGES_TO_STYLES"), QString::number(SL_CHANGES_STYLES.size()));
     const bool confirmed = hooks.AskCascade && hooks.AskCascade(changesText, backupFirst, restorePoints);
     rv::TRichViewEdit* scroll = core.Editors().rvScroll;
     rv::TRichViewEdit* nonscroll = core.Editors().rvNonscroll;

@@ -136,7 +136,7 @@ TEST_F(InsertImageDialogTest, TheViewAndTypeSetBeforeShowingAreWhatOkReports) {
   EXPECT_TRUE(dialog.BtnViewDetails->isChecked());
   EXPECT_EQ(dialog.FileType(), u"*.png"_s);
   EXPECT_EQ(dialog.Folder(), QFileInfo(pictures).absoluteFilePath());
-  EXPECT_EQ(dialog.windowTitle(), QDir::toNativeSeparators(pictures + u"/sun.png"_s));
+  EXPECT_EQ(dialog.windowTitle(), u"Insert Image - sun.png"_s) << "the chosen file's name beside the title";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 // project one protected, each followed by a space in the normal style.
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
@@ -87,6 +89,44 @@ TEST_F(VariablesTest, TheManagersBarFormatsTheTextThatIsSaved) {
   EXPECT_EQ(data->GetItemText(0), u"Bold centred"_s);
   EXPECT_TRUE(back.Style()->TextStyles[data->GetItem(0)->StyleNo()].Style & rv::fsBold);
   EXPECT_EQ(back.Style()->ParaStyles[data->GetItem(0)->ParaNo].Alignment, rv::rvaCenter);
+}
+
+// The bar shows the font and size of the text at the caret from the start,
+// whether the variable has text, has none, or there is no variable at all.
+TEST_F(VariablesTest, TheBarStartsInTheFontOfTheText) {
+  zdb::TADOConnection db(nullptr, u"vars"_s);
+  db.Open(MakeProject(u"Fonts"_s));
+  const QString face = QFontDatabase::families().value(QFontDatabase::families().size() / 2);
+  const struct {
+    const char* name;  // empty: no variable
+    bool withText;
+  } cases[] = {{"Styled", true}, {"Empty", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.Execute(u"DELETE FROM Variables"_s);
+    rv::TRichViewEdit text;
+    if (c.withText) {
+      rv::TFontInfo font = text.Style()->TextStyles.value(0);
+      font.FontName = face;
+      font.Size = 14;
+      text.Style()->TextStyles[0] = font;
+      text.RVData()->AddNL(u"Acme"_s, 0, 0);
+      text.Format();
+    }
+    if (*c.name) {
+      TVariableRow row;
+      row.ID = AddVariable(db, QString::fromLatin1(c.name));
+      QBuffer buffer;
+      buffer.open(QIODevice::WriteOnly);
+      ASSERT_TRUE(text.SaveRVFToStream(buffer));
+      row.ReplaceWith = buffer.data();
+      SaveVariable(db, row, c.withText);
+    }
+    TfrmVariables form(db, {});
+    const rv::TFontInfo expected = c.withText ? text.Style()->TextStyles[0] : rv::TRichViewEdit().Style()->TextStyles[0];
+    EXPECT_EQ(form.cmbFont->currentText(), expected.FontName);
+    EXPECT_EQ(form.cmbSizes->currentText(), QString::number(expected.Size));
+  }
 }
 
 TEST_F(VariablesTest, AMarkerIsTypedInItsOwnStyleAndFollowedByASpace) {

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,6 +40,44 @@ TEST(CustomLists, TemplatesAreSevenOfEachKind) {
   EXPECT_EQ(numbered[3].Levels[4].FormatString, u"(%4:s)"_s);
   EXPECT_EQ(bulleted[1].Levels[1].Font.Name, u"Courier New"_s);
   EXPECT_EQ(bulleted[0].Levels[1].LeftIndent, 72);
+}
+
+// Symbol and Wingdings are not installed here: every bullet of the gallery is
+// a Unicode character that a face on this machine draws, and a list made
+// elsewhere with those fonts shows the characters its codes stand for.
+TEST(CustomLists, BulletsAreUnicodeCharactersOfAnInstalledFace) {
+  for (const TRVListInfo& list : BulletedTemplates())
+    for (const TRVListLevel& level : list.Levels) {
+      SCOPED_TRACE(list.StyleName.toStdString() + " " + level.Font.Name.toStdString());
+      EXPECT_NE(level.Font.Name, u"Symbol"_s);
+      EXPECT_NE(level.Font.Name, u"Wingdings"_s);
+      if (level.ListType != rvlstUnicodeBullet) continue;
+      ASSERT_EQ(level.FormatStringW.size(), 1);
+      EXPECT_TRUE(QFontMetrics(QFont(level.Font.Name)).inFont(level.FormatStringW[0]))
+          << std::hex << int(level.FormatStringW[0].unicode());
+    }
+  const struct {
+    const char* font;
+    char16_t code, shown;
+  } cases[] = {{"Symbol", 0xB7, 0x2022}, {"Wingdings", 0xD8, 0x27A2}, {"Wingdings", u'v', 0x2756},
+               {"Wingdings", u'q', 0x2751}, {"Wingdings", 0xFC, 0x2714}, {"Symbol", 0xA8, 0x2666}};
+  for (const auto& c : cases) {
+    TRVListLevel level;
+    level.ListType = rvlstBullet;
+    level.Font.Name = QString::fromLatin1(c.font);
+    level.FormatString = QString(QChar(c.code));
+    const TRVListLevel shown = WithUnicodeBullet(level);
+    EXPECT_EQ(shown.ListType, rvlstUnicodeBullet) << c.font;
+    EXPECT_EQ(shown.FormatStringW, QString(QChar(c.shown))) << c.font << " " << std::hex << int(c.code);
+    EXPECT_TRUE(QFontMetrics(QFont(shown.Font.Name)).inFont(QChar(c.shown))) << std::hex << int(c.shown);
+  }
+  // A letter of an ordinary face stays as it is.
+  TRVListLevel plain;
+  plain.ListType = rvlstBullet;
+  plain.Font.Name = u"Courier New"_s;
+  plain.FormatString = u"o"_s;
+  EXPECT_EQ(WithUnicodeBullet(plain).ListType, rvlstBullet);
+  EXPECT_EQ(WithUnicodeBullet(plain).FormatString, u"o"_s);
 }
 
 TEST(CustomLists, WrittenWithTheIniKeysAndReadBack) {

@@ -6,6 +6,8 @@
 // hanging indent and mixed alignment, inserting a table at half the width,
 // splitting merged cells back, the row count at a table's end and the symbol
 // dialog. OK on an untouched dialog and Cancel change nothing.
+#include <QFont>
+#include <QFontInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QClipboard>
@@ -553,7 +555,9 @@ TEST_F(FormatDialogsTest, SymbolDialogInsertsTheChosenCharacterInItsFont) {
   });
   ASSERT_TRUE(symbol.Execute());
   EXPECT_EQ(edit.RVData()->GetItemText(0).left(1), QString(QChar(0x2192)));
-  EXPECT_EQ(FontOf(0).FontName, font);
+  // The character is in the face the dialog showed (a face standing in for
+  // the caret's font keeps the caret's font name).
+  EXPECT_EQ(QFontInfo(QFont(FontOf(0).FontName)).family(), font);
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 

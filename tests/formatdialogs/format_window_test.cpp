@@ -11,10 +11,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -98,12 +102,23 @@ TEST_F(FormatWindowTest, FontAndSymbolFromTheMenus) {
   EXPECT_TRUE(BodyEditor().Modified);
 
   Key(Qt::Key_End);
-  Run("mnuInsertSymbol", "TfrmRVInsertSymbol", [](QDialog& d) {
+  // The dialog opens on the face of the text at the caret (or the one standing
+  // in for it here), with rows tall enough for accents on capitals.
+  const QString caretFont = BodyEditor().Style()->TextStyles[BodyEditor().CurTextStyleNo()].FontName;
+  Run("mnuInsertSymbol", "TfrmRVInsertSymbol", [caretFont](QDialog& d) {
     auto& form = static_cast<fmt::TfrmRVInsertSymbol&>(d);
+    EXPECT_EQ(form.FontName(), QFontInfo(QFont(caretFont)).family()) << caretFont.toStdString();
+    form.SelectSymbol(QChar(0x00C0));
+    const QFont grid = form.dg->model()->data(form.dg->currentIndex(), Qt::FontRole).value<QFont>();
+    EXPECT_GE(form.dg->rowHeight(form.dg->currentIndex().row()),
+              QFontMetrics(grid).boundingRect(u"\u00C0\u00C9\u00C7"_s).height() + 6);
     form.SelectSymbol(QChar(0x00A9));
     Click(form, "btnOk");
   });
   EXPECT_TRUE(BodyText().contains(QChar(0x00A9)));
+  for (int i = 0; i < d.ItemCount(); ++i)
+    if (d.GetItemText(i).contains(QChar(0x00A9)))
+      EXPECT_EQ(BodyEditor().Style()->TextStyles[d.GetItemStyle(i)].FontName, caretFont) << "the caret's own face";
   Shot("font-and-symbol");
 }
 
@@ -188,6 +203,16 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
     auto& form = static_cast<fmt::TfrmRVListGallery&>(d);
     EXPECT_EQ(form.pc->currentIndex(), 0);
     EXPECT_EQ(form.lv[0]->currentRow(), 0) << "a paragraph without a list: None";
+    // The numbering box and its start field are labelled, and show only for a chosen list.
+    form.Choose(1, 0);
+    EXPECT_FALSE(form.cmbNumbering->isVisibleTo(&form));
+    EXPECT_FALSE(form.seStart->isVisibleTo(&form));
+    form.Choose(1, 2);
+    ASSERT_TRUE(form.lblNumbering->isVisibleTo(&form));
+    EXPECT_EQ(form.lblNumbering->buddy(), form.cmbNumbering);
+    EXPECT_TRUE(form.cmbNumbering->isVisibleTo(&form));
+    EXPECT_GT(form.cmbNumbering->count(), 0);
+    Shot(&form, "TfrmRVListGallery-numbered");
     form.Choose(0, 3);
     EXPECT_FALSE(form.btnReset->isEnabled()) << "entry 3 is its template";
     form.btnCustomize[0]->click();  // closes the gallery with OK

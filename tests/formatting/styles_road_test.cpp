@@ -90,11 +90,13 @@ class StylesRoadTest : public test::DemoWindowTest {
   // The cascade question belongs to another dialog; here the author says OK
   // without a backup.
   void AnswerCascadeWithOk() {
-    window->StyleCommands->hooks.AskCascade = [](const QString&, bool& backupFirst, bool&) {
+    window->StyleCommands->hooks.AskCascade = [this](const QString& changes, bool& backupFirst, bool&) {
+      cascadeAsked = changes;
       backupFirst = false;
       return true;
     };
   }
+  QString cascadeAsked;  // the question's count of changed styles
 };
 
 TEST_F(StylesRoadTest, TheGalleryStoresAChangeAtOnceAndTheCommandCarriesItIntoEveryPage) {
@@ -135,6 +137,7 @@ TEST_F(StylesRoadTest, TheGalleryStoresAChangeAtOnceAndTheCommandCarriesItIntoEv
     Shot(&g, "style-gallery");
   });
   EXPECT_EQ(changesSeen, QStringList{QString::number(id)});
+  EXPECT_EQ(cascadeAsked, u"You have made changes to 1 Style."_s);
   ASSERT_TRUE(dialogs->AllConsumed());
 
   // The style is offered in the box and applied to a word of each page.
@@ -404,6 +407,62 @@ TEST_F(StylesRoadTest, ANewTopicStartsFromTheChosenTemplateWithItsTitle) {
   auto stored = StoredBody(page, "RVNonscroll");
   EXPECT_EQ(stored->RVData()->GetPlainText().trimmed(), u"Installing the program"_s);
   EXPECT_TRUE(StoredBody(page)->RVData()->GetPlainText().contains(u"Installing the program"_s));
+}
+
+
+// The style box names the style of the text at the caret: in a heading whose
+// paragraph is in a named paragraph style, that style; after a spell check,
+// the style where the check left the caret.
+TEST_F(StylesRoadTest, TheStyleBoxNamesTheHeadingsParagraphStyleAndFollowsASpellCheck) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  AnswerCascadeWithOk();
+  dialogs->Always(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, Ok());
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    SetText(d, "editText", u"Heading"_s);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  RunGallery([](TfrmStyleGallery& g) { Click(g, "btnAddParaStyle"); });
+  rv::TRichViewEdit& body = window->PageEditors->rvScroll;
+  auto caretInHeading = [&] {
+    StartOfBody();
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Right);
+    QCoreApplication::processEvents();
+  };
+  caretInHeading();
+  ASSERT_EQ(body.CurParaStyleNo(), body.RVData()->GetItem(1)->ParaNo) << "the caret is in the heading";
+  ChooseStyle(u"Heading"_s);
+  StartOfBody();
+  EXPECT_EQ(window->cmbS->currentData(Qt::UserRole).toString(), u"Normal"_s);
+  caretInHeading();
+  EXPECT_EQ(window->cmbS->currentData(Qt::UserRole).toString(), u"Heading"_s) << "the heading's paragraph style";
+
+  StartOfBody();
+  Type(u"Teh "_s);
+  StartOfBody();
+  dialogs->ExpectForm(u"TfrmSpellCheck"_s, [](QDialog& d) {
+    auto* to = d.findChild<QLineEdit*>(u"fldChangeTo"_s);
+    auto* change = d.findChild<QPushButton*>(u"btnChange"_s);
+    if (to && change) {
+      to->setText(u"The"_s);
+      change->click();
+    }
+    if (d.isVisible()) d.reject();
+    return d.result();
+  });
+  dialogs->Always(TDialogKind::MessageBox, u"IDS_SPELLING_COMPLETE"_s, Ok());
+  Key(Qt::Key_F7);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(BodyText().startsWith(u"The "_s)) << BodyText().toStdString();
+  // The box shows what it shows when the caret is put there by hand.
+  const int afterCheck = window->cmbS->currentIndex();
+  window->RvScrollCurTextStyleChanged();
+  EXPECT_EQ(afterCheck, window->cmbS->currentIndex()) << "after the spell check";
+  EXPECT_EQ(window->cmbS->currentData(Qt::UserRole).toString(),
+            body.CurTextStyleNo() == 0 ? u"Normal"_s : QString()) << body.CurTextStyleNo();
+  Shot(window.get(), "style-box-heading");
 }
 
 }  // namespace

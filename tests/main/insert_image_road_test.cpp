@@ -858,6 +858,7 @@ TEST_F(InsertImageRoadTest, AnShgChosenInInsertImageBecomesAPngWithItsHotspots) 
   dialogs->ExpectForm(u"TfrmInsertImage"_s, [&](QDialog& d) {
     static_cast<TfrmInsertImage&>(d).GoToFolder(QFileInfo(shg).absolutePath());
     static_cast<TfrmInsertImage&>(d).SelectFile(u"diagram.shg"_s);
+    EXPECT_EQ(d.windowTitle(), u"Insert Image - diagram.shg"_s) << "the file's name, not its whole path";
     Click(d, "btnOK");
     return int(mrCancel);
   });

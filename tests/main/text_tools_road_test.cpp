@@ -361,6 +361,12 @@ TEST_F(TextToolsRoadTest, XmlSavedAndLoadedGivesThePageBack) {
   dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Ok(file));
   Item("mnuLoadPageFromXML")->trigger();
   EXPECT_EQ(BodyText(), before);
+  // The load is one step: Undo gives back what the author had typed since.
+  ASSERT_TRUE(Item("mnuEditUndo")->isEnabled()) << "loading a page from XML can be undone";
+  Item("mnuEditUndo")->trigger();
+  EXPECT_TRUE(BodyText().startsWith(u"Later "_s)) << BodyText().toStdString();
+  Item("mnuEditRedo")->trigger();
+  EXPECT_EQ(BodyText(), before);
 
   // Another file is refused and the page stays.
   QFile other(tmp.filePath(u"other.xml"_s));

@@ -122,7 +122,7 @@ class StyleCascadeTest : public test::StoreTest {
 TEST_F(StyleCascadeTest, AChangedStyleReachesEveryPage) {
   GalleryChangesSeventeen();
   hooks.AskCascade = [](const QString& text, bool& backup, bool& restorePoints) {
-    EXPECT_EQ(text, u"You have made changes to 1 Styles."_s);
+    EXPECT_EQ(text, u"You have made changes to 1 Style."_s);
     backup = false;
     restorePoints = false;
     return true;

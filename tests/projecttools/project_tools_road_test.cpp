@@ -494,7 +494,7 @@ TEST_F(ProjectToolsRoadTest, MinimumBackupAndRestoreBringTheOldDatabaseBack) {
   // A change after the backup, then the restore.
   const int page = PageId(StoredPages().front().title);
   dm->db->Execute(u"UPDATE Topics SET Title = ? WHERE ID = ?"_s, {u"Changed after the backup"_s, page});
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_RESTORE_ALL"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_RESTORE_ALL"_s, Ok());
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_RESTORE_COMPLETED"_s, Ok());
   dialogs->ExpectForm(u"TfrmBackups"_s, [this](QDialog& d) {
     d.findChild<QTabWidget*>(u"pcMain"_s)->setCurrentIndex(1);
@@ -507,6 +507,9 @@ TEST_F(ProjectToolsRoadTest, MinimumBackupAndRestoreBringTheOldDatabaseBack) {
   });
   backup->trigger();
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  for (const auto& shown : dialogs->Shown())
+    if (shown.request.textKey == u"IDS_MSG_RESTORE_ALL"_s)
+      EXPECT_EQ(shown.request.flags & 0xF, int(MB_OKCANCEL)) << "the question says OK or Cancel";
   ASSERT_TRUE(dm->db->Connected());
   EXPECT_EQ(Scalar(u"SELECT Title FROM Topics WHERE ID = ?"_s, {page}).toString(), StoredPages().front().title);
   EXPECT_NE(Scalar(u"SELECT Title FROM Topics WHERE ID = ?"_s, {page}).toString(), u"Changed after the backup"_s);
@@ -529,7 +532,7 @@ TEST_F(ProjectToolsRoadTest, RestoreOfAZipWithEscapingMembersWritesNothingOutsid
                        {outside + u"/absolute.txt"_s, tmp.path() + u"/payload.txt"_s},
                        {u"Reports/fine.txt"_s, tmp.path() + u"/payload.txt"_s}};
   ASSERT_TRUE(BuildZip(spec));
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_RESTORE_ALL"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_RESTORE_ALL"_s, Ok());
   dialogs->Expect(TDialogKind::MessageBox, u"outside the project folder"_s, Ok());
   dialogs->ExpectForm(u"TfrmBackups"_s, [](QDialog& d) {
     d.findChild<QTabWidget*>(u"pcMain"_s)->setCurrentIndex(1);
@@ -571,6 +574,31 @@ TEST_F(ProjectToolsRoadTest, SendWritesTheMessageFileAndOpensTheMailProgram) {
   EXPECT_TRUE(text.contains("Content-Type: multipart/mixed"));
   EXPECT_TRUE(text.contains("filename=\"ZeruziDiagnosticLog.log\""));
   EXPECT_TRUE(text.contains(".zip\"")) << "the project files are attached";
+}
+
+TEST_F(ProjectToolsRoadTest, SendSaysWhereTheMessageIsWhenNoMailProgramOpens) {
+  const struct {
+    int shellResult;
+    const char* said;
+  } cases[] = {{42, "Your e-mail program has been opened"}, {31, "The message was saved as "}};
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    shell->Result = c.shellResult;
+    dialogs->Expect(TDialogKind::MessageBox, QString::fromLatin1(c.said), Ok());
+    dialogs->ExpectForm(u"TfrmSendLog"_s, [this](QDialog& d) {
+      SetText(d, "fldEmail", u"author@example.org"_s);
+      Click(d, "btnSend");
+      return d.result();
+    });
+    window->Action(u"mnuSendDiagnosticLog"_s)->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    QString said;
+    for (const auto& shown : dialogs->Shown())
+      if (shown.request.kind == TDialogKind::MessageBox) said = shown.request.text;
+    EXPECT_TRUE(said.contains(u"Diagnostic Log for Support.eml"_s)) << said.toStdString();
+    EXPECT_EQ(said.contains(u"has been opened"_s), c.shellResult > 32) << said.toStdString();
+  }
 }
 
 TEST_F(ProjectToolsRoadTest, DeleteProjectOpensWithTheOutputsCheckedAndCancelDeletesNothing) {

@@ -193,6 +193,8 @@ void TfrmVariables::LoadVTree() {
   if (vtV->count() > 0) {
     vtV->setCurrentRow(0);
     ShowVariable(vtV->item(0)->data(Qt::UserRole).toInt());
+  } else {
+    ShowCaretFont();
   }
 }
 

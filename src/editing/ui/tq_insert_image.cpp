@@ -258,7 +258,8 @@ void TfrmInsertImage::ApplyFileType(const QString& type) {
 void TfrmInsertImage::SelectFile(const QString& name) {
   try {
     const QString path = QDir(Folder()).filePath(name);
-    setWindowTitle(QDir::toNativeSeparators(path));
+    // The chosen file's name beside the dialog's own title; its full path shows below the preview.
+    setWindowTitle(Caption() + QStringLiteral(" - ") + name);
     labFilename->setText(path);
     fldFilename->setText(name);
     FPreview = QPixmap();
@@ -318,6 +319,10 @@ void TfrmInsertImage::ChooseFavorite() {
   fldFilename->clear();
 }
 
+QString TfrmInsertImage::Caption() const {
+  return FReplace ? Text("IDS_SELECT_NEW_IMAGE", "Select a New Image") : Text("IDS_INSERT_IMAGE", "Insert Image");
+}
+
 void TfrmInsertImage::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FormShow();
@@ -326,7 +331,7 @@ void TfrmInsertImage::showEvent(QShowEvent* event) {
 void TfrmInsertImage::FormShow() {
   MainLog().LogMessage(QStringLiteral("frmInsertImage.FormShow"));
   try {
-    setWindowTitle(FReplace ? Text("IDS_SELECT_NEW_IMAGE", "Select a New Image") : Text("IDS_INSERT_IMAGE", "Insert Image"));
+    setWindowTitle(Caption());
     const int width = IniReadInteger(FSettingsFile, kPreferences, QStringLiteral("InsertImageWidth"), kDefaultWidth);
     const int height = IniReadInteger(FSettingsFile, kPreferences, QStringLiteral("InsertImageHeight"), kDefaultHeight);
     resize(std::max(width, 400), std::max(height, 300));

@@ -84,6 +84,8 @@ class TfrmInsertImage : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // "Insert Image", or "Select a New Image" when choosing a replacement.
+  QString Caption() const;
   void FormShow();
   void ApplyFileType(const QString& type);
   void ShowPreview();

@@ -50,7 +50,8 @@ QIcon EntryPicture(const TRVListInfo* list) {
     // Three paragraphs at levels 0, 1, 2 (or all at level 0), indents halved.
     for (int i = 0; i < 3; ++i) {
       const int levelNo = list->OneLevelPreview ? 0 : i % list->Levels.size();
-      const TRVListLevel& level = list->Levels[levelNo];
+      // A bullet of a font this machine lacks shows as the character it stands for.
+      const TRVListLevel level = WithUnicodeBullet(list->Levels[levelNo]);
       const int y = 10 + i * 28;
       QFont marker(level.Font.Name, 7);
       p.setFont(marker);
@@ -116,6 +117,9 @@ TfrmRVListGallery::TfrmRVListGallery(QVector<TRVListInfo> bulleted, QVector<TRVL
     if (t == 1) {
       cmbNumbering = Named<QComboBox>(tab, "cmbNumbering");
       seStart = NamedSpin(tab, "seStart", 0, 1000);
+      lblNumbering = BuddyLabel(QStringLiteral("&Numbering:"), cmbNumbering);
+      lblNumbering->setObjectName(QStringLiteral("lblNumbering"));
+      row->addWidget(lblNumbering);
       row->addWidget(cmbNumbering);
       row->addWidget(seStart);
     }
@@ -190,6 +194,9 @@ void TfrmRVListGallery::EntryChosen(int tab) {
     btnReset->setEnabled(entry >= 1 && !(FLists[tab][entry - 1] == FTemplates[tab][entry - 1]));
   if (tab != 1) return;
   cmbNumbering->clear();
+  // "None" has no numbering to set: no empty box and field.
+  for (QWidget* w : {static_cast<QWidget*>(lblNumbering), static_cast<QWidget*>(cmbNumbering), static_cast<QWidget*>(seStart)})
+    w->setVisible(entry >= 1);
   if (entry < 1) {
     cmbNumbering->setEnabled(false);
     seStart->SetValue(std::nullopt);

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -39,6 +40,8 @@ class TfrmRVListGallery : public TfrmRVBase {
   QTabWidget* pc = nullptr;
   QListWidget* lv[2] = {nullptr, nullptr};
   QPushButton* btnCustomize[2] = {nullptr, nullptr};
+  // How a chosen numbered list counts; shown only while a list is chosen.
+  QLabel* lblNumbering = nullptr;
   QComboBox* cmbNumbering = nullptr;
   TRVSpinEdit* seStart = nullptr;
   QPushButton* btnReset = nullptr;

@@ -1,10 +1,14 @@
 // symbol_dialog.cpp
 #include "formatdialogs/ui/symbol_dialog.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -151,7 +155,9 @@ TfrmRVInsertSymbol::TfrmRVInsertSymbol(QWidget* parent) : TfrmRVBase(parent, 211
 }
 
 void TfrmRVInsertSymbol::SetFontName(const QString& name) {
-  const int index = cmbFont->findText(name, Qt::MatchFixedString);
+  int index = cmbFont->findText(name, Qt::MatchFixedString);
+  // A face this machine lacks shows as the face that stands in for it.
+  if (index < 0 && !name.isEmpty()) index = cmbFont->findText(QFontInfo(QFont(name)).family(), Qt::MatchFixedString);
   if (index >= 0) cmbFont->setCurrentIndex(index);
 }
 
@@ -184,6 +190,9 @@ void TfrmRVInsertSymbol::FontChosen() {
   QFont font(cmbFont->currentText());
   font.setPointSize(12);
   FModel->Font = font;
+  // Rows tall enough for accents on capitals and for the font's descent.
+  const QFontMetrics metrics(font);
+  dg->verticalHeader()->setDefaultSectionSize(std::max(20, metrics.height() + metrics.leading() + 10));
   FModel->SetRange(FModel->First, FModel->Last);
   dg->setCurrentIndex(FModel->index(0, 0));
   ShowCode();

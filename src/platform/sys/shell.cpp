@@ -43,6 +43,23 @@ bool HasUrlScheme(const QString& text) {
   return true;
 }
 
+// Whether the desktop names a program for the address's scheme. Web
+// addresses always find a browser; for "mailto:" and the like xdg-open gives
+// up when no program is registered, after the launch was already reported
+// started, so the registration is asked first. Unknown when xdg-mime is
+// missing: the launch is tried then.
+bool HasSchemeHandler(const QString& url) {
+  const QString scheme = url.left(url.indexOf(u':')).toLower();
+  if (scheme == u"http" || scheme == u"https" || scheme == u"file") return true;
+  const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (query.isEmpty()) return true;
+  const TProcessResult result = ProcessRunner().Run(
+      query, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme},
+      QString(), 10000, nullptr, true);
+  if (!result.started || result.timedOut) return true;
+  return !result.output.trimmed().isEmpty();
+}
+
 bool IsProgram(const QString& file) {
   const QFileInfo info(file);
   return info.isFile() && info.isExecutable();
@@ -64,7 +81,13 @@ IShellLauncher& ShellLauncher() {
 
 int TDesktopShell::OpenDocument(const QString& fileOrUrl) {
   if (fileOrUrl.isEmpty()) return 2;
-  if (HasUrlScheme(fileOrUrl)) return QDesktopServices::openUrl(QUrl(fileOrUrl)) ? 42 : 31;
+  if (HasUrlScheme(fileOrUrl)) {
+    if (!HasSchemeHandler(fileOrUrl)) {
+      PlatformLogWarning(QStringLiteral("No program is registered to open ") + fileOrUrl.left(fileOrUrl.indexOf(u':') + 1));
+      return 31;
+    }
+    return QDesktopServices::openUrl(QUrl(fileOrUrl)) ? 42 : 31;
+  }
   const QFileInfo info(fileOrUrl);
   if (!info.exists()) return QFileInfo(info.path()).isDir() ? 2 : 3;
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
@@ -85,7 +108,7 @@ bool TDesktopShell::StartViewer(const QString& program, const QStringList& args)
 
 int RecordingShell::OpenDocument(const QString& fileOrUrl) {
   Calls.append({fileOrUrl, {}, false});
-  return 42;
+  return Result;
 }
 
 bool RecordingShell::StartViewer(const QString& program, const QStringList& args) {

@@ -36,7 +36,8 @@ class TDesktopShell : public IShellLauncher {
   bool StartViewer(const QString& program, const QStringList& args) override;
 };
 
-// Records every call, opens nothing and reports success (42).
+// Records every call, opens nothing and reports Result for documents
+// (success, 42, unless a test says that nothing could open them).
 class RecordingShell : public IShellLauncher {
  public:
   struct TCall {
@@ -45,6 +46,7 @@ class RecordingShell : public IShellLauncher {
     bool viewer = false;
   };
   QList<TCall> Calls;
+  int Result = 42;
   int OpenDocument(const QString& fileOrUrl) override;
   bool StartViewer(const QString& program, const QStringList& args) override;
 };

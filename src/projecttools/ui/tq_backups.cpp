@@ -174,10 +174,11 @@ void TfrmBackups::btnRestoreClick() {
     return;
   }
   const QString archive = JoinPath(JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("Backups")), item->text());
+  // The question names OK and Cancel: those are its buttons.
   if (TranslatedMessageBoxWithDefault(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_MSG_RESTORE_ALL"),
                                       QStringLiteral("WARNING! All your current files will be overwritten with the files "
                                                      "in this backup file. Click OK to continue or Cancel to stop."),
-                                      QString(), MB_YESNO | MB_ICONWARNING, this) != mrYes) {
+                                      QString(), MB_OKCANCEL | MB_ICONWARNING, this) != mrOk) {
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);

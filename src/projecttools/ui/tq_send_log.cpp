@@ -114,11 +114,14 @@ void TfrmSendLog::btnOKClick() {
   }
   labStatus->setText(Text("IDS_STATUS", "Status") + QStringLiteral(": ") + result.MessageFile);
   const bool opened = ShellOpenUrl(result.MailtoUrl);
-  QString text = QStringLiteral("The message for Support is ready:\n%1\n\n").arg(result.MessageFile);
-  text += opened ? QStringLiteral("Your e-mail program has been opened: please attach this file (or open it and send "
-                                  "it) to Support.")
-                 : QStringLiteral("No e-mail program could be opened. Please send this file to Support with your "
-                                  "e-mail program.");
+  // Only a program that really opened is reported as opened.
+  QString text = opened ? QStringLiteral("The message for Support is ready:\n%1\n\nYour e-mail program has "
+                                                "been opened: please attach this file (or open it and send it) to "
+                                                "Support.")
+                                     .arg(result.MessageFile)
+                               : QStringLiteral("No e-mail program could be opened.\n\nThe message was saved as "
+                                                "%1; open it with your e-mail program and send it to Support.")
+                                     .arg(result.MessageFile);
   if (request.SupportAddress.trimmed().isEmpty())
     text += QStringLiteral("\n\nNo support address is set in the program settings; please fill in the recipient.");
   TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), text, QString(), MB_OK | MB_ICONINFORMATION, this);

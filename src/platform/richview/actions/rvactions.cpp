@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -541,11 +543,19 @@ bool TrvActionInsertHyperlink::ExecuteTarget(TCustomRichViewEdit* edit) {
 }
 
 bool TrvActionInsertSymbol::ExecuteTarget(TCustomRichViewEdit* edit) {
-  QString fontName;
+  // The dialog opens on the font of the text at the caret, else of the default text style.
+  const TRVStyle& table = *edit->Style();
+  const int styleNo = edit->CurTextStyleNo();
+  QString fontName = styleNo >= 0 && styleNo < table.TextStyles.size() ? table.TextStyles[styleNo].FontName
+                     : table.TextStyles.isEmpty()                     ? QString()
+                                                                      : table.TextStyles[0].FontName;
+  const QString caretFont = fontName;
   QChar symbol;
   if (!Dialogs() || !Dialogs()->SymbolDialog(fontName, symbol) || symbol.isNull()) return false;
   if (edit->ReadOnly) return false;
-  if (!fontName.isEmpty()) {
+  // The face that stands in for the caret's font on this machine is the caret's font.
+  const bool sameFace = QFontInfo(QFont(fontName)).family() == QFontInfo(QFont(caretFont)).family();
+  if (!fontName.isEmpty() && !sameFace) {
     TRVTextAttributes attrs;
     attrs.ValidProperties = rvfiFontName;
     attrs.Font.FontName = fontName;
