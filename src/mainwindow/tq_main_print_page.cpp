@@ -13,7 +13,7 @@
 
 #include "app/diagnostic_log.h"
 #include "mainwindow/tq_main_road.h"
-#include "output/document/document_body.h"
+#include "compile/print_preparation.h"
 #include "platform/richview/actions/rvactions.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"

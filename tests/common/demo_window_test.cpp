@@ -14,6 +14,7 @@
 #include "common/program_settings.h"
 #include "common/run_program.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main_road.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -29,6 +30,8 @@ void DemoWindowTest::SetUp() {
   ASSERT_TRUE(tmp.isValid());
   UsePrivateProgramSettings(tmp.path());
   BO_PROGRAM_CLOSING = false;
+  // As the program does at its start: the demo's pictures and controls read back whole.
+  RegisterStoredControlClasses();
 }
 
 void DemoWindowTest::TearDown() {

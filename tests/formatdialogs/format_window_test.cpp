@@ -199,7 +199,7 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
     Click(form, "btnOk");
     return form.result();
   });
-  Run("mnuFormatBulletsAndNumbering", "TfrmRVListGallery", [](QDialog& d) {
+  Run("mnuFormatBulletsAndNumbering", "TfrmRVListGallery", [this](QDialog& d) {
     auto& form = static_cast<fmt::TfrmRVListGallery&>(d);
     EXPECT_EQ(form.pc->currentIndex(), 0);
     EXPECT_EQ(form.lv[0]->currentRow(), 0) << "a paragraph without a list: None";

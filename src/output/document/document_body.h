@@ -53,11 +53,6 @@ struct TDocumentLink {
   QString url;
 };
 
-// A page made ready for paper, as documents print it: condition markers go,
-// with the text of the conditions not in use; buttons, control panels and
-// expandable-paragraph controls, which only work on screen, go too.
-void PreparePageForPrinting(Tdm& module, rv::TCustomRVData& data);
-
 class TDocumentBody {
  public:
   TDocumentBody();

@@ -1,0 +1,28 @@
+// print_preparation.h
+//
+// A page made ready for paper, as documents and the printed page show it:
+// condition markers go, with the text of the conditions not in use; the
+// buttons, control panels and expandable-paragraph controls, which only work
+// on screen, go too.
+#pragma once
+
+#include <QSet>
+
+namespace zeruzi {
+
+class Tdm;
+namespace rv {
+class TCustomRVData;
+}
+
+// The ids of the conditions whose text is left out.
+QSet<int> ConditionsNotInUse(Tdm& module);
+// Condition markers never print; the text between the markers of a condition
+// not in use goes with them. A begin marker without its end keeps its text.
+void RemoveConditions(rv::TCustomRVData& data, const QSet<int>& notInUse);
+// Buttons, control panels and expandable-paragraph controls removed.
+void RemoveScreenControls(rv::TCustomRVData& data);
+// Both of the above, then the items joined up again.
+void PreparePageForPrinting(Tdm& module, rv::TCustomRVData& data);
+
+}  // namespace zeruzi
