@@ -3,6 +3,7 @@
 // File > Print Page and Print Page Preview in the real main window on the
 // shipped demo: the page's title region and body reach the preview and, through
 // the print dialog answered with a PDF-file printer, the printed file.
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -66,6 +67,33 @@ TEST_F(PrintPageRoadTest, ThePageIsPreviewedAndPrintedWithItsTitleRegion) {
   const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
   EXPECT_TRUE(printed.contains(u"Writing pages"_s)) << printed.toStdString();  // the title region
   EXPECT_TRUE(printed.contains(u"Type into the body"_s)) << printed.toStdString();
+}
+
+}  // namespace
+}  // namespace zeruzi::test
+
+namespace zeruzi::test {
+namespace {
+
+// The demo's logo is a page image (the page keeps only its file's name): the
+// printable document reads the picture from the images folder.
+TEST_F(PrintPageRoadTest, ThePdfDocumentShowsThePageImagesOfThePages) {
+  Open();
+  Close();
+  const QString settings = tmp.path() + u"/pdf.ini"_s;
+  QFile f(settings);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[Compile Options]\r\nFormatToCompileTo=pdf\r\n");
+  f.close();
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  const QString pdf = QFileInfo(project).absolutePath() + u"/PDF/"_s + QFileInfo(project).completeBaseName() + u".pdf"_s;
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << printed.toStdString();
+  QProcess images;
+  images.start(u"pdfimages"_s, {u"-list"_s, pdf});
+  ASSERT_TRUE(images.waitForFinished(30000));
+  const QStringList rows = QString::fromUtf8(images.readAllStandardOutput()).trimmed().split(u'\n').mid(2);
+  EXPECT_GE(rows.size(), 1) << "the logo of the welcome page";
 }
 
 }  // namespace

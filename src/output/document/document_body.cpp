@@ -8,6 +8,9 @@
 #include "compile/compile_session.h"
 #include "output/document/document_options.h"
 #include "pages/page_documents.h"
+#include "pages/tq_hot_image.h"
+#include "app/plini.h"
+#include "platform/sys/paths.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
@@ -18,6 +21,7 @@
 #include "store/tq_dm.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QSet>
 
@@ -53,6 +57,42 @@ std::unique_ptr<zdb::TADODataSet> Query(Tdm& module, const QString& sql) {
   rows->SetConnection(module.db);
   rows->SetCommandText(sql);
   return rows;
+}
+
+// Page images keep no picture of their own in the stored page: each becomes
+// a picture item read from its file in the images folder, at the size the
+// page shows it. One whose file is missing stays as it is (an empty frame).
+void PicturesFromPageImages(rv::TCustomRVData& data) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    rv::TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Table) {
+      for (rv::TRVTableCellData* cell : static_cast<rv::TRVTableItemInfo*>(item)->MainCells())
+        if (cell) PicturesFromPageImages(*cell);
+      continue;
+    }
+    if (item->Kind() != rv::TRVItemKind::Control) continue;
+    const rv::TRVControl* control = static_cast<rv::TRVControlItemInfo*>(item)->Control.get();
+    if (!control || control->ClassName() != QLatin1String("TtqHotImage")) continue;
+    // Read as the stored page gives it, whether or not its class is registered.
+    const auto* known = dynamic_cast<const TtqHotImage*>(control);
+    QString name = known ? known->ImageName : QString();
+    if (!known) {
+      const rv::TStoredValue* stored = rv::FindStoredProperty(rv::StoredPropertiesOf(*control), QStringLiteral("ImageName"));
+      if (stored && stored->Type == rv::TStoredType::String) name = stored->String;
+    }
+    if (!IsSafeFileName(name)) continue;
+    const QImage picture(QDir(plIni.DirSharedImages).filePath(name));
+    if (picture.isNull()) continue;
+    auto replacement = std::make_unique<rv::TRVGraphicItemInfo>();
+    replacement->Graphic = rv::TRVGraphic::FromImage(picture, QStringLiteral("TPNGObject"));
+    replacement->ImageWidth = control->Width > 0 ? control->Width : picture.width();
+    replacement->ImageHeight = control->Height > 0 ? control->Height : picture.height();
+    replacement->ImageFileName = name;
+    replacement->ParaNo = item->ParaNo;
+    replacement->SameAsPrev = item->SameAsPrev;
+    data.DeleteItems(i, 1);
+    data.InsertItem(i, std::move(replacement));
+  }
 }
 
 // Pictures wider than the print area shrink to its width, keeping their shape.
@@ -226,6 +266,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
       continue;
     }
     RemoveConditions(*page.RVData(), conditionsNotInUse);
+    PicturesFromPageImages(*page.RVData());
     FitPictures(*page.RVData(), printWidth);
     page.RVData()->NormalizeItems(true);
     if (session) {
