@@ -12,6 +12,7 @@
 
 #include "app/globals.h"
 #include "app/plini.h"
+#include "platform/db/connection.h"
 #include "platform/sys/files.h"
 #include "store/tq_dm.h"
 
@@ -36,6 +37,19 @@ TBenchProjectCopy::TBenchProjectCopy(const QString& source) {
   plIni.IniFile = Work.filePath(QStringLiteral("ZeDaziSettings.ini"));
   S_USER_NAME = QStringLiteral("bench");
   Valid = true;
+}
+
+void InsertBenchChapters(zdb::TADOConnection& db, int pages, const std::function<QByteArray(int)>& page,
+                         const std::function<void(int)>& more) {
+  for (int i = 1; i <= pages; ++i) {
+    const bool heading = i % 20 == 1;
+    const int parent = heading ? 0 : ((i - 1) / 20) * 20 + 1;
+    db.Execute(QStringLiteral("INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, "
+                              "HelpID, RV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {i, parent, i, QStringLiteral("Page %1").arg(i), heading ? QStringLiteral("H") : QStringLiteral("T"),
+                heading ? 1 : 9, QStringLiteral("Page%1").arg(i), 1000 + i, page(i)});
+    if (more) more(i);
+  }
 }
 
 TBenchTemplateProject::TBenchTemplateProject() : FModule(std::make_unique<Tdm>()) {

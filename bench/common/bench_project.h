@@ -11,8 +11,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
+namespace zdb {
+class TADOConnection;
+}
 namespace zeruzi {
 class Tdm;
 }
@@ -40,6 +44,13 @@ class TBenchProjectCopy {
   QString ProjectPath;
   bool Valid = false;
 };
+
+// Topics 1..pages in chapters of twenty (a heading, then nineteen pages
+// below it), titled "Page <i>" with context string "Page<i>" and HelpID
+// 1000 + i, each with the document page(i); then more(i) for the page's own
+// further rows. The caller holds the transaction.
+void InsertBenchChapters(zdb::TADOConnection& db, int pages, const std::function<QByteArray(int)>& page,
+                         const std::function<void(int)>& more = {});
 
 // A new project made from the shipped template in a temporary folder that
 // also holds the program settings, opened in a window-less data module that

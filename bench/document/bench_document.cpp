@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "common/bench_project.h"
+
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -90,18 +92,12 @@ int main(int argc, char** argv) {
     db.Open(project);
     db.Execute(QStringLiteral("DELETE FROM Topics"));
     db.Execute(QStringLiteral("BEGIN"));
-    for (int i = 1; i <= pages; ++i) {
-      const bool heading = i % 20 == 1;
-      const int parent = heading ? 0 : ((i - 1) / 20) * 20 + 1;
-      db.Execute(QStringLiteral("INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, "
-                                "HelpID, RV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {i, parent, i, QStringLiteral("Page %1").arg(i), heading ? QStringLiteral("H") : QStringLiteral("T"),
-                  heading ? 1 : 9, QStringLiteral("Page%1").arg(i), 1000 + i, PageDocument(i)});
+    bench::InsertBenchChapters(db, pages, PageDocument, [&db, pages](int i) {
       db.Execute(QStringLiteral("INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (?, ?, 'T', ?)"),
                  {100000 + i, QStringLiteral("Page%1").arg(i % pages + 1), QStringLiteral("Page%1").arg(i)});
       db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
                  {QStringLiteral("keyword %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
-    }
+    });
     db.Execute(QStringLiteral("COMMIT"));
   }
   Tdm module;

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "common/bench_project.h"
+
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -84,13 +86,7 @@ int main(int argc, char** argv) {
     db.Open(project);
     db.Execute(QStringLiteral("DELETE FROM Topics"));
     db.Execute(QStringLiteral("BEGIN"));
-    for (int i = 1; i <= pages; ++i) {
-      const bool heading = i % 20 == 1;
-      const int parent = heading ? 0 : ((i - 1) / 20) * 20 + 1;
-      db.Execute(QStringLiteral("INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, "
-                                "HelpID, RV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {i, parent, i, QStringLiteral("Page %1").arg(i), heading ? QStringLiteral("H") : QStringLiteral("T"),
-                  heading ? 1 : 9, QStringLiteral("Page%1").arg(i), 1000 + i, PageDocument(i)});
+    bench::InsertBenchChapters(db, pages, PageDocument, [&db, pages](int i) {
       db.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"),
                  {i, QStringLiteral("keyword %1").arg(i)});
       db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
@@ -99,7 +95,7 @@ int main(int argc, char** argv) {
                  {QStringLiteral("paragraph %1").arg(i % 20), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
       db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
                  {QStringLiteral("topic %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
-    }
+    });
     db.Execute(QStringLiteral("COMMIT"));
   }
   Tdm module;

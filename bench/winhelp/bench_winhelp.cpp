@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "common/bench_project.h"
+
 #include <cstdio>
 
 #include "app/globals.h"
@@ -70,16 +72,10 @@ int main(int argc, char** argv) {
     db.Execute(QStringLiteral("DELETE FROM Topics"));
     db.Execute(QStringLiteral("DELETE FROM Popups"));
     db.Execute(QStringLiteral("BEGIN"));
-    for (int i = 1; i <= pages; ++i) {
-      const bool heading = i % 20 == 1;
-      const int parent = heading ? 0 : ((i - 1) / 20) * 20 + 1;
-      db.Execute(QStringLiteral("INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, "
-                                "HelpID, RV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {i, parent, i, QStringLiteral("Page %1").arg(i), heading ? QStringLiteral("H") : QStringLiteral("T"),
-                  heading ? 1 : 9, QStringLiteral("Page%1").arg(i), 1000 + i, PageDocument(i)});
+    bench::InsertBenchChapters(db, pages, PageDocument, [&db, pages](int i) {
       db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
                  {QStringLiteral("keyword %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
-    }
+    });
     for (int i = 1; i <= popups; ++i) {
       db.Execute(QStringLiteral("INSERT INTO Popups (ID, Title, ContextString, HelpID, RV) VALUES (?, ?, ?, ?, ?)"),
                  {i, QStringLiteral("Popup %1").arg(i), QStringLiteral("Popup%1").arg(i), 5000 + i, PageDocument(i)});
