@@ -256,6 +256,8 @@ TProjectSettingsValues LoadProjectSettings(Tdm& dm) {
   v.HelpViewer = IniReadString(plIni.IniFile, kIDE, kHelpViewerKey, QString());
   const QString bundledViewer = JoinPath(JoinPath(ProgramDataFolder(), QStringLiteral("Compilers")), QStringLiteral("HelpView.exe"));
   if (v.HelpViewer.isEmpty() && QFileInfo::exists(bundledViewer)) v.HelpViewer = bundledViewer;
+  v.HtmlHelpCompiler = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), QString());
+  v.WinHelpCompiler = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), QString());
   v.LanguageItem = UILanguageItem(plIni.Language);
   v.DelayWriteFor = IniReadInteger(plIni.IniFile, kUserSettings, kDelayWriteKey, 0);
   return v;
@@ -335,6 +337,8 @@ void StoreProjectSettings(Tdm& dm, const TProjectSettingsValues& v, const TProje
   }
   // 9 and 10
   IniWriteString(plIni.IniFile, kIDE, kHelpViewerKey, v.HelpViewer);
+  IniWriteString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), v.HtmlHelpCompiler.trimmed());
+  IniWriteString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), v.WinHelpCompiler.trimmed());
   StoreProjectsFolder(v.ProjectsFolder);
   StoreContentFolder(dm, v.TemplatesFolder, plIni.DirTemplates, ProjectProp::TemplatesFolder, true,
                      QStringLiteral("IDS_COPY_TEMPLATE_FILES_NOW"), hooks.SaveAll);

@@ -61,6 +61,8 @@ struct TProjectSettingsValues {
   bool ColoursValid = false;
   int NonscrollColour = 0, ScrollColour = 0;
   QString HelpViewer;
+  // The outside programs: "Settings"/HHC and "Settings"/HCW (a program or its folder).
+  QString HtmlHelpCompiler, WinHelpCompiler;
   QString ProjectsFolder, TemplatesFolder, ThemesFolder, StatusImagesFolder;
   int LanguageItem = -1;
 };

@@ -71,6 +71,7 @@ const std::pair<const char*, const char*> kCaptions[] = {
     {"xbxTrEditorIsUnicodeOnly", "IDS_EDITOR_IS_UNICODE_ONLY"}, {"labProjectsFolder", "IDS_PROJECTS_FOLDER_INFO"},
     {"labTemplates", "IDS_TEMPLATES_FOLDER_INFO"}, {"labThemes", "IDS_THEMES_FOLDER"},
     {"labStatusImages", "IDS_STATUS_IMAGES_FOLDER"}, {"labHelpViewer", "IDS_WXWIDGETS_HELP_VIEWER_EXE"},
+    {"labHtmlHelpCompiler", "IDS_HTMLHELP_COMPILER_PROGRAM"}, {"labWinHelpCompiler", "IDS_WINHELP_COMPILER_PROGRAM"},
     {"cbxCSSpacesNothing", "IDS_CS_REPLACE_WITH_NOTHING"}, {"cbxCSSpacesHyphen", "IDS_CS_REPLACE_WITH_HYPHEN"},
     {"cbxCSSpacesUnderscore", "IDS_CS_REPLACE_WITH_UNDERSCORE"}, {"xbxCS2Upper", "IDS_CS_CONVERT_TO_UPPERCASE"},
     {"xbxCS2Lower", "IDS_CS_CONVERT_TO_LOWERCASE"}, {"labCSPrefix", "IDS_CS_PREFIX"},
@@ -157,7 +158,9 @@ void TfrmSettings::Build() {
                                     {&fldTemplates, "labTemplates", "fldTemplates"},
                                     {&fldThemes, "labThemes", "fldThemes"},
                                     {&fldStatusImages, "labStatusImages", "fldStatusImages"},
-                                    {&fldHelpViewer, "labHelpViewer", "fldHelpViewer"}}) {
+                                    {&fldHelpViewer, "labHelpViewer", "fldHelpViewer"},
+                                    {&fldHtmlHelpCompiler, "labHtmlHelpCompiler", "fldHtmlHelpCompiler"},
+                                    {&fldWinHelpCompiler, "labWinHelpCompiler", "fldWinHelpCompiler"}}) {
     *field = Named(new QLineEdit, name);
     row(4, label, *field);
   }
@@ -173,6 +176,12 @@ void TfrmSettings::Build() {
   QAction* pickViewer = fldHelpViewer->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
   pickViewer->setText(QStringLiteral("..."));
   connect(pickViewer, &QAction::triggered, this, &TfrmSettings::fldHelpViewerButtonClick);
+  for (auto [field, caption] : {std::pair{fldHtmlHelpCompiler, "HTML Help compiler"}, {fldWinHelpCompiler, "WinHelp compiler"}}) {
+    QAction* pick = field->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
+    pick->setText(QStringLiteral("..."));
+    pick->setObjectName(field->objectName() + QStringLiteral("Button"));
+    connect(pick, &QAction::triggered, this, [this, field, caption] { ProgramButtonClick(field, QString::fromLatin1(caption)); });
+  }
   fldCSPrefix = Named(new QLineEdit, "fldCSPrefix");
   row(5, "labCSPrefix", fldCSPrefix);
 
@@ -224,6 +233,8 @@ void TfrmSettings::FormShow() {
     fldThemes->setText(v.ThemesFolder);
     fldStatusImages->setText(v.StatusImagesFolder);
     fldHelpViewer->setText(v.HelpViewer);
+    fldHtmlHelpCompiler->setText(v.HtmlHelpCompiler);
+    fldWinHelpCompiler->setText(v.WinHelpCompiler);
     LoadInternationalStrings();
     fldGUILanguage->setCurrentIndex(v.LanguageItem);
   } catch (const std::exception& e) {
@@ -315,6 +326,17 @@ void TfrmSettings::fldHelpViewerButtonClick() {
   if (answer.result == mrOk && !answer.text.isEmpty()) fldHelpViewer->setText(answer.text);
 }
 
+void TfrmSettings::ProgramButtonClick(QLineEdit* field, const QString& caption) {
+  TDialogRequest request;
+  request.kind = TDialogKind::OpenFile;
+  request.formName = QStringLiteral("od");
+  request.caption = caption;
+  request.initialPath = field->text().isEmpty() ? QStringLiteral("/usr/bin") : QFileInfo(field->text()).absolutePath();
+  request.owner = this;
+  const TDialogAnswer answer = RunDialog(request);
+  if (answer.result == mrOk && !answer.text.isEmpty()) field->setText(answer.text);
+}
+
 void TfrmSettings::btnOKClick() {
   TProjectSettingsValues v = FValues;
   for (auto it = v.Boxes.begin(); it != v.Boxes.end(); ++it) {
@@ -335,6 +357,8 @@ void TfrmSettings::btnOKClick() {
   v.ScrollColour = cobScroll->Colour();
   v.NonscrollColour = cobNonscroll->Colour();
   v.HelpViewer = fldHelpViewer->text();
+  v.HtmlHelpCompiler = fldHtmlHelpCompiler->text();
+  v.WinHelpCompiler = fldWinHelpCompiler->text();
   v.ProjectsFolder = fldProjects->text();
   v.TemplatesFolder = fldTemplates->text();
   v.ThemesFolder = fldThemes->text();

@@ -51,6 +51,7 @@ class TfrmSettings : public QDialog {
   QSpinBox *fldRestorePoints, *fldCloseSnapshotPanelAfter, *fldDelayWriteFor;
   QLineEdit *fldLastTopicID, *fldLastPopupID;
   QLineEdit *fldDefaultExt, *fldBackImage, *fldImportStringsFormat, *fldExportStringsFormat, *fldHelpViewer, *fldCSPrefix;
+  QLineEdit *fldHtmlHelpCompiler = nullptr, *fldWinHelpCompiler = nullptr;
   QLineEdit *fldProjects, *fldTemplates, *fldThemes, *fldStatusImages;
   TColourButton *cobNonscroll, *cobScroll;
   QPushButton *btnOK, *btnCancel;
@@ -64,6 +65,8 @@ class TfrmSettings : public QDialog {
   void FolderButtonClick(QLineEdit* field);
   void fldBackImageButtonClick();
   void fldHelpViewerButtonClick();
+  // A program for field, chosen in the open dialog.
+  void ProgramButtonClick(QLineEdit* field, const QString& caption);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -103,3 +103,26 @@ TEST_F(SettingsDialog, ABackgroundPictureFromElsewhereIsCopiedIntoTheProject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The outside programs the outputs run are shown and chosen here: what the
+// settings file holds is shown, the "..." picks a program, OK stores both.
+TEST_F(SettingsDialog, TheCompilerProgramsAreShownPickedAndStored) {
+  IniWriteString(plIni.IniFile, u"Settings"_s, u"HHC"_s, u"/usr/bin/chmcmd"_s);
+  IniWriteString(plIni.IniFile, u"Settings"_s, u"HCW"_s, QString());
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(u"/opt/hcw/hcrtf"_s));
+  dialogs->ExpectForm(u"TfrmSettings"_s, [](QDialog& d) {
+    EXPECT_EQ(d.findChild<QLineEdit*>(u"fldHtmlHelpCompiler"_s)->text(), u"/usr/bin/chmcmd"_s);
+    EXPECT_TRUE(d.findChild<QLineEdit*>(u"fldWinHelpCompiler"_s)->text().isEmpty());
+    d.findChild<QAction*>(u"fldWinHelpCompilerButton"_s)->trigger();
+    EXPECT_EQ(d.findChild<QLineEdit*>(u"fldWinHelpCompiler"_s)->text(), u"/opt/hcw/hcrtf"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  EXPECT_TRUE(ShowProjectSettings(*module, {}, {}, {}));
+  EXPECT_EQ(IniReadString(plIni.IniFile, u"Settings"_s, u"HCW"_s, QString()), u"/opt/hcw/hcrtf"_s);
+  EXPECT_EQ(IniReadString(plIni.IniFile, u"Settings"_s, u"HHC"_s, QString()), u"/usr/bin/chmcmd"_s);
+}
+
+}  // namespace
