@@ -127,7 +127,9 @@ bool DisplayCompiledOutput(Tdm& module, TCompiledOutput output) {
 }
 
 QString ErrorLogFile(Tdm& module, bool winHelp) {
-  const QString name = module.GetProjectProperty(ProjectProp::OutputFileName) + QStringLiteral(".err");
+  // The compilers name their files after the output name up to its first dot.
+  const QString name =
+      module.GetProjectProperty(ProjectProp::OutputFileName).trimmed().section(u'.', 0, 0) + QStringLiteral(".err");
   return winHelp ? JoinPath(Folder(plIni.DirWinHelp, QStringLiteral("WinHelp")), name)
                  : JoinPath(Folder(plIni.DirHtmlHelp, QStringLiteral("HtmlHelp")), name);
 }

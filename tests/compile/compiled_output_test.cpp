@@ -79,6 +79,13 @@ TEST_F(CompiledOutputTest, ExistingFilesOpenThroughTheShell) {
   Touch(ErrorLogFile(*module, false));
   EXPECT_TRUE(ShowErrorLog(*module, false));
   EXPECT_EQ(shell->Calls.last().target, ErrorLogFile(*module, false));
+
+  // An output name with a dot: the compilers write "<name up to the dot>.err".
+  const QString named = module->GetProjectProperty(ProjectProp::OutputFileName);
+  module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide.v2"_s);
+  EXPECT_EQ(QFileInfo(ErrorLogFile(*module, true)).fileName(), u"Guide.err"_s);
+  EXPECT_EQ(QFileInfo(ErrorLogFile(*module, false)).fileName(), u"Guide.err"_s);
+  module->SetProjectProperty(ProjectProp::OutputFileName, named);
 }
 
 // A desktop without a program for the file: the launcher answers "no
