@@ -470,7 +470,11 @@ int Run(const QStringList& args) {
   if (!BuildZip({work.filePath(QStringLiteral("Images")), {QStringLiteral("*.*")}, true, true, false, 6,
                  work.filePath(QStringLiteral("Images.zip"))}, nullptr, &error))
     throw std::runtime_error("Images.zip: " + error.toStdString());
-  if (!BuildZip({work.path(), {names.name + QStringLiteral(".mdb"), QStringLiteral("Images.zip")}, false, false, false, 6, out},
+  // The pictures also stand in the package as a folder beside the project,
+  // so a package unpacked by hand is a project that compiles as it comes.
+  if (!BuildZip({work.path(),
+                 {names.name + QStringLiteral(".mdb"), QStringLiteral("Images.zip"), QStringLiteral("Images/*.*")},
+                 false, true, false, 6, out},
                 nullptr, &error))
     throw std::runtime_error("TrData.zip: " + error.toStdString());
   return 0;

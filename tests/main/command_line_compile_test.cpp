@@ -73,7 +73,8 @@ class CommandLineCompileTest : public test::StoreTest {
     TZipStatus status{};
     auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
     const QString folder = tmp.path() + u"/TrData"_s;
-    return package && package->ExtractMatching(u"*"_s, folder, false) > 0 ? folder : QString();
+    // As an unzip program does: members keep their folders.
+    return package && package->ExtractMatching(u"*"_s, folder, true) > 0 ? folder : QString();
   }
 
   // Runs the program the way a script does; returns its exit code, its output in printed.

@@ -116,6 +116,16 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
       }
     }
   }
+  // A picture whose file is not in the images folder is left out and said:
+  // a reference to it would name a file the compiled help does not hold.
+  if (!QFileInfo::exists(target)) {
+    const QString text = QStringLiteral("The picture \"%1\" on the page \"%2\" is not in the images folder (%3): "
+                                        "it is left out.")
+                             .arg(name, FCurrentPage ? FCurrentPage->contextString : QString(), sourceFolder);
+    MainLog().LogError(text);
+    if (!FWarnings.contains(text)) FWarnings << text;
+    return {};
+  }
   QString open, close;
   const QString url = ControlText(control, "Url");
   if (!url.isEmpty()) {

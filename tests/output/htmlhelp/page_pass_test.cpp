@@ -304,6 +304,10 @@ TEST_F(HtmlHelpTest, PictureWithHotspotsBecomesAnImageMap) {
 }
 
 TEST_F(HtmlHelpTest, AHotspotToAPageThatDoesNotExistIsReportedAsABrokenLink) {
+  QDir().mkpath(plIni.DirSharedImages);
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(plIni.DirSharedImages + u"/pic.png"_s));
   module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s,
                       {PageWithHotImage({{0, u"Reference"_s},
                                          {0, u"Tables"_s},
@@ -322,6 +326,23 @@ TEST_F(HtmlHelpTest, AHotspotToAPageThatDoesNotExistIsReportedAsABrokenLink) {
   EXPECT_TRUE(compiler->FWarnings[0].contains(u"\"Intro\""_s)) << "names the page holding the picture";
   EXPECT_TRUE(compiler->FWarnings[1].contains(u"\"Missing\""_s)) << warnings.toStdString();
   EXPECT_FALSE(warnings.contains(u"Reference"_s));
+}
+
+// A page image whose file is missing from the images folder is left out of
+// the page and said in the end message, never written as a dead reference.
+TEST_F(HtmlHelpTest, APageImageWhoseFileIsMissingIsLeftOutAndSaid) {
+  QFile::remove(plIni.DirSharedImages + u"/pic.png"_s);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageWithHotImage()});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QByteArray page = ReadAll(Out(u"Intro.html"_s));
+  EXPECT_TRUE(page.contains("Picture:"));
+  EXPECT_FALSE(page.contains("pic.png"));
+  EXPECT_FALSE(page.contains("<map"));
+  ASSERT_EQ(compiler->FWarnings.size(), 1);
+  EXPECT_TRUE(compiler->FWarnings[0].contains(u"\"pic.png\""_s)) << compiler->FWarnings[0].toStdString();
 }
 
 
