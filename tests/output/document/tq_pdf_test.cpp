@@ -20,7 +20,7 @@
 #include "app/plini.h"
 #include "compile/compile_session.h"
 #include "output/document/document_output.h"
-#include "output/document/rv_document_pager.h"
+#include "output/document/ui/rv_document_pager.h"
 #include "pdf_test_support.h"
 #include "platform/db/dataset.h"
 #include "settings_fixture.h"

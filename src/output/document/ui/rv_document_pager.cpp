@@ -1,5 +1,5 @@
 // rv_document_pager.cpp
-#include "output/document/rv_document_pager.h"
+#include "output/document/ui/rv_document_pager.h"
 
 #include "platform/richview/print/rvprint.h"
 
