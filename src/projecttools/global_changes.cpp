@@ -640,44 +640,41 @@ bool ChangeRegion(rv::TCustomRichView& work, const QByteArray& stored, const TGl
 
 // Contents titles and keywords: the first occurrence, same case, even inside a longer word.
 void ReplaceInTitlesAndKeywords(Tdm& dm, const TGlobalChangeSettings& s, TGlobalChangesResult& result) {
-  auto replaceFirst = [&s](QString text) {
-    const qsizetype at = text.indexOf(s.FindText, 0, Qt::CaseSensitive);
-    return at < 0 ? text : text.replace(at, s.FindText.size(), s.VariableText);
-  };
-  if (s.VariableContents) {
-    zdb::TADOQuery q(nullptr, QStringLiteral("qGlobalChangesTitles"));
+  // The rows whose text holds the find text: id, text, text with its first occurrence replaced.
+  const auto rowsHolding = [&dm, &s](const QString& table, const QString& column) {
+    zdb::TADOQuery q(nullptr, QStringLiteral("qGlobalChanges") + table);
     q.SetConnection(dm.db);
-    q.SetCommandText(QStringLiteral("SELECT ID, Title FROM Topics"));
+    q.SetCommandText(QStringLiteral("SELECT ID, %1 FROM %2").arg(column, table));
     q.Open();
     QList<std::tuple<int, QString, QString>> changes;
     for (q.First(); !q.Eof(); q.Next()) {
-      const QString title = q.FieldByName(QStringLiteral("Title")).AsString();
-      if (title.contains(s.FindText, Qt::CaseSensitive))
-        changes.append({q.FieldByName(QStringLiteral("ID")).AsInteger(), title, replaceFirst(title)});
+      QString text = q.FieldByName(column).AsString();
+      const qsizetype at = text.indexOf(s.FindText, 0, Qt::CaseSensitive);
+      if (at < 0) continue;
+      const QString old = text;
+      changes.append({q.FieldByName(QStringLiteral("ID")).AsInteger(), old, text.replace(at, s.FindText.size(), s.VariableText)});
     }
+    return changes;
+  };
+  const auto report = [&result](const QString& what, const QString& old) {
+    const QString line = QStringLiteral("    Inserted Variable in ") + what + QStringLiteral(" [") + old + u']';
+    MainLog().LogMessage(line);
+    result.ReportLines << line;
+  };
+  if (s.VariableContents) {
+    const auto changes = rowsHolding(QStringLiteral("Topics"), QStringLiteral("Title"));
     for (const auto& [id, title, fresh] : changes) {
       dm.db->Execute(QStringLiteral("UPDATE Topics SET Title = ? WHERE ID = ?"), {fresh, id});
-      MainLog().LogMessage(QStringLiteral("    Inserted Variable in Contents Title [") + title + u']');
-      result.ReportLines << QStringLiteral("    Inserted Variable in Contents Title [") + title + u']';
+      report(QStringLiteral("Contents Title"), title);
     }
     result.TitlesChanged += int(changes.size());
   }
   if (s.VariableIndex) {
-    zdb::TADOQuery q(nullptr, QStringLiteral("qGlobalChangesKeys"));
-    q.SetConnection(dm.db);
-    q.SetCommandText(QStringLiteral("SELECT ID, Keyword FROM Keys"));
-    q.Open();
-    QList<std::tuple<int, QString, QString>> changes;
-    for (q.First(); !q.Eof(); q.Next()) {
-      const QString keyword = q.FieldByName(QStringLiteral("Keyword")).AsString();
-      if (keyword.contains(s.FindText, Qt::CaseSensitive))
-        changes.append({q.FieldByName(QStringLiteral("ID")).AsInteger(), keyword, replaceFirst(keyword)});
-    }
+    const auto changes = rowsHolding(QStringLiteral("Keys"), QStringLiteral("Keyword"));
     for (const auto& [id, old, fresh] : changes) {
       dm.db->Execute(QStringLiteral("UPDATE Keys SET Keyword = ? WHERE ID = ?"), {fresh, id});
       dm.db->Execute(QStringLiteral("UPDATE KeysTopics SET Keyword = ? WHERE Keyword = ?"), {fresh, old});
-      MainLog().LogMessage(QStringLiteral("    Inserted Variable in Keyword [") + old + u']');
-      result.ReportLines << QStringLiteral("    Inserted Variable in Keyword [") + old + u']';
+      report(QStringLiteral("Keyword"), old);
     }
     result.KeywordsChanged += int(changes.size());
   }
