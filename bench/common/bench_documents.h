@@ -6,6 +6,8 @@
 // (RVF, XML, HTML, the editor widget) are of the same document.
 #pragma once
 
+#include <QByteArray>
+
 namespace zeruzi::rv {
 class TCustomRichView;
 }
@@ -32,5 +34,10 @@ struct TLargePageShape {
 // Adds the bold and link text styles (1 and 2) to the view's style, fills the
 // view's document with the page and formats it.
 void BuildLargePage(rv::TCustomRichView& view, const TLargePageShape& shape = {});
+
+// The ordinary help page of the output benches, stored as RVF: twenty
+// paragraphs of running text, a "See also" link whose tag is 100000 + page
+// when withLink, a 3 × 3 table, and a 48 × 32 picture when withPicture.
+QByteArray SmallHelpPage(int page, bool withLink, bool withPicture);
 
 }  // namespace zeruzi::bench

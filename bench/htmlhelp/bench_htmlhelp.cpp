@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "common/bench_documents.h"
 #include "common/bench_project.h"
 
 #include <sys/resource.h>
@@ -38,27 +39,7 @@ using namespace zeruzi;
 
 namespace {
 
-QByteArray PageDocument(int page) {
-  rv::TRichViewEdit editor;
-  rv::TCustomRVData& d = *editor.RVData();
-  for (int p = 0; p < 20; ++p) {
-    d.AddNL(QStringLiteral("Page %1, paragraph %2: ordinary running text of a help page, long enough to wrap.")
-                .arg(page).arg(p), 0, 0);
-  }
-  auto table = std::make_unique<rv::TRVTableItemInfo>(3, 3);
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) table->Cells(r, c)->SetItemText(0, QStringLiteral("cell %1,%2").arg(r).arg(c));
-  d.AddItem(std::move(table));
-  QImage image(48, 32, QImage::Format_RGB32);
-  image.fill(qRgb(page % 256, 80, 160));
-  d.AddPicture(QStringLiteral("p%1.png").arg(page), rv::TRVGraphic::FromImage(image, QStringLiteral("TPNGObject")), -1,
-               rv::rvvaBaseline);
-  editor.Format();
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  editor.SaveRVFToStream(out);
-  return out.data();
-}
+QByteArray PageDocument(int page) { return bench::SmallHelpPage(page, false, true); }
 
 long PeakMegabytes(int who) {
   rusage usage{};
