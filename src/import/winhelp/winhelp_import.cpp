@@ -136,7 +136,7 @@ class TImport {
 
 void TImport::WriteWindows() {
   const QStringList section = HpjSection(lines_, QStringLiteral("[WINDOWS]"));
-  db_.Execute(QStringLiteral("UPDATE Windows SET Title = ? WHERE Name = 'Main'"), {req_.title});
+  db_.Execute(QStringLiteral("UPDATE Windows SET Title = ? WHERE lower(Name) = 'main'"), {req_.title});
   for (const QString& line : section) {
     const auto window = ParseHpjWindow(line.trimmed());
     if (!window || window->Name.isEmpty()) continue;
@@ -145,7 +145,7 @@ void TImport::WriteWindows() {
     {
       zdb::TADOQuery q(nullptr, QStringLiteral("qWinHelpWindow"));
       q.SetConnection(&db_);
-      q.SetCommandText(QStringLiteral("select ID from Windows where Name = :N"));
+      q.SetCommandText(QStringLiteral("select ID from Windows where lower(Name) = lower(:N)"));
       q.Parameters().ParamByName(QStringLiteral("N")).SetValue(window->Name);
       q.Open();
       if (!q.IsEmpty()) id = q.Fields(0).AsInteger();
@@ -167,7 +167,7 @@ void TImport::WriteWindows() {
   // The main window's colours are the project's page colours.
   zdb::TADOQuery main(nullptr, QStringLiteral("qWinHelpMain"));
   main.SetConnection(&db_);
-  main.SetCommandText(QStringLiteral("select BackColorNonscroll, BackColorScroll from Windows where Name = 'Main'"));
+  main.SetCommandText(QStringLiteral("select BackColorNonscroll, BackColorScroll from Windows where lower(Name) = 'main'"));
   main.Open();
   if (main.IsEmpty() || main.Fields(0).IsNull()) return;
   const QString nonscroll = main.Fields(0).AsString(), scroll = main.Fields(1).AsString();
@@ -252,13 +252,14 @@ void TImport::WritePage(const TWinHelpTopicPage& page) {
   }
   const QString title = page.Title.isEmpty() ? QStringLiteral("Topic") : page.Title;
   if (helpId == 0) helpId = ++nextHelpId_;
+  // Browse numbers are written zero-padded to sort as text; the page keeps the number.
   bool numbered = false;
-  page.BrowseNumber.toLongLong(&numbered);
+  const qlonglong browse = page.BrowseNumber.toLongLong(&numbered);
   db_.Execute(QStringLiteral("INSERT INTO Topics (ParentID, ImageIndex, PageType, Title, SearchKeys, ContextString, "
                              "HelpID, Sequence, ModifiedDateTime, BrowseID, BrowseName, RtfNonscroll, Rtf, Properties) "
                              "VALUES (0, 9, 'T', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {title, page.SearchKeys(), contextString, helpId, sequence_++, now,
-               numbered ? QVariant(page.BrowseNumber) : QVariant(), numbered ? page.BrowseName : QString(),
+               numbered ? QVariant(QString::number(browse)) : QVariant(), numbered ? page.BrowseName : QString(),
                page.HasNonscroll ? QVariant(page.RtfNonscroll) : QVariant(), page.Rtf, PageOptionLines(page)});
   ++result_.topics;
 }
@@ -313,7 +314,7 @@ void TImport::ApplyContextNumbers() {
       }
     }
   }
-  const auto apply = [&](const QString& table, bool onlyUnnumbered) {
+  const auto apply = [&](const QString& table) {
     const QList<TRow> rows = ReadRows(
         db_, QStringLiteral("select ID, HelpID, 0, 0, ContextString, Title from %1 order by %2")
                  .arg(table, table == u"Topics" ? QStringLiteral("ParentID, Sequence") : QStringLiteral("Title")));
@@ -321,15 +322,13 @@ void TImport::ApplyContextNumbers() {
       if (row.ContextString.isEmpty()) continue;
       int helpId = row.HelpID;
       QString contextString = row.ContextString;
-      if (!onlyUnnumbered || helpId == 0) {
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-          if (used[i] || entries[i].first != row.ContextString) continue;
-          if (const auto number = WinHelpContextNumber(entries[i].second)) {
-            Log(QStringLiteral("Changing HelpID for %1 to %2").arg(row.ContextString).arg(*number));
-            helpId = *number;
-            used[i] = true;
-            break;
-          }
+      for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (used[i] || entries[i].first != row.ContextString) continue;
+        if (const auto number = WinHelpContextNumber(entries[i].second)) {
+          Log(QStringLiteral("Changing HelpID for %1 to %2").arg(row.ContextString).arg(*number));
+          helpId = *number;
+          used[i] = true;
+          break;
         }
       }
       // A page named by its number gets its name from [ALIAS].
@@ -347,8 +346,10 @@ void TImport::ApplyContextNumbers() {
                     {helpId, contextString, row.ID});
     }
   };
-  apply(QStringLiteral("Topics"), false);
-  apply(QStringLiteral("Popups"), true);
+  apply(QStringLiteral("Topics"));
+  // The map names the author's numbers for popups too; an id the import
+  // gave a popup without one is only a stand-in.
+  apply(QStringLiteral("Popups"));
 }
 
 void TImport::ReadContents() {
