@@ -123,6 +123,7 @@ class TImport {
   void ApplyContextNumbers();
   void ReadContents();
   void Resequence();
+  int FirstTopicOfTree();
   QString FreeContextString(const QString& wanted);
 
   const TWinHelpImportRequest& req_;
@@ -400,6 +401,22 @@ void TImport::ReadContents() {
   db_.Execute(QStringLiteral("UPDATE Project SET NextHelpID = ?"), {helpId});
 }
 
+// The first topic (not heading) of the contents tree in display order.
+int TImport::FirstTopicOfTree() {
+  const QList<TRow> rows = ReadRows(
+      db_, QStringLiteral("select ID, 0, ParentID, Sequence, PageType, '' from Topics order by ParentID, Sequence, ID"));
+  QHash<int, QList<const TRow*>> children;
+  for (const TRow& row : rows) children[row.ParentID].append(&row);
+  QList<const TRow*> stack(children.value(0).rbegin(), children.value(0).rend());
+  for (int guard = 0; !stack.isEmpty() && guard <= rows.size(); ++guard) {
+    const TRow* row = stack.takeLast();
+    if (row->ContextString == u"T") return row->ID;
+    const QList<const TRow*> below = children.value(row->ID);
+    for (auto it = below.rbegin(); it != below.rend(); ++it) stack.append(*it);
+  }
+  return 0;
+}
+
 // Sequence numbers from 0 under each parent, in the order reached.
 void TImport::Resequence() {
   const QList<TRow> rows =
@@ -449,8 +466,7 @@ TWinHelpImportResult TImport::Run() {
     ReadContents();
     Resequence();
     db_.CommitTrans();
-    result_.firstPageId = ReadInt(
-        db_, QStringLiteral("select ID from Topics where ParentID = 0 order by Sequence limit 1"));
+    result_.firstPageId = FirstTopicOfTree();
     db_.Close();
   } catch (const std::exception& e) {
     if (db_.InTransaction()) db_.RollbackTrans();
