@@ -4,6 +4,9 @@
 // editing write them, on page splitting and on the non-scrolling region.
 #include "import/winhelp/winhelp_topics.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace zeruzi::test {
@@ -165,6 +168,37 @@ TEST(WinHelpTopics, DamagedInputGivesWhatCanBeRead) {
     for (const TWinHelpTopicPage& page : file.Pages)
       EXPECT_EQ(page.Rtf.count('{') - page.Rtf.count("\\{"), page.Rtf.count('}') - page.Rtf.count("\\}"))
           << input.constData();
+  }
+}
+
+// The depth the braces of text reach, escapes passed over as the reader does;
+// 0 when it is one balanced run, -1 when a "}" closes nothing.
+int Depth(const QByteArray& text) {
+  int depth = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      i += text.mid(i + 1, 1) == "'" ? 3 : 1;
+      continue;
+    }
+    if (text[i] == '{') ++depth;
+    if (text[i] == '}' && --depth < 0) return -1;
+  }
+  return depth;
+}
+
+// Inputs the fuzzer found: every page they give is still one balanced group.
+TEST(WinHelpTopics, FuzzFindingsGiveBalancedPages) {
+  const QDir folder(QStringLiteral(ZERUZI_WINHELP_FUZZ_FINDINGS));
+  const QStringList names = folder.entryList(QDir::Files);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const TWinHelpTopicFile topics = ReadWinHelpTopicFile(file.readAll());
+    for (const TWinHelpTopicPage& page : topics.Pages) {
+      EXPECT_EQ(Depth(page.Rtf), 0) << name.toStdString() << ": " << page.Rtf.right(300).constData();
+      if (page.HasNonscroll) EXPECT_EQ(Depth(page.RtfNonscroll), 0) << name.toStdString();
+    }
   }
 }
 

@@ -407,7 +407,8 @@ int TImport::FirstTopicOfTree() {
       db_, QStringLiteral("select ID, 0, ParentID, Sequence, PageType, '' from Topics order by ParentID, Sequence, ID"));
   QHash<int, QList<const TRow*>> children;
   for (const TRow& row : rows) children[row.ParentID].append(&row);
-  QList<const TRow*> stack(children.value(0).rbegin(), children.value(0).rend());
+  const QList<const TRow*> top = children.value(0);
+  QList<const TRow*> stack(top.rbegin(), top.rend());
   for (int guard = 0; !stack.isEmpty() && guard <= rows.size(); ++guard) {
     const TRow* row = stack.takeLast();
     if (row->ContextString == u"T") return row->ID;

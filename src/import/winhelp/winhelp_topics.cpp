@@ -77,9 +77,9 @@ TToken NextToken(QByteArrayView s, qsizetype pos) {
   return t;
 }
 
-// The position just after the "}" that closes the group opened at open; the
-// end of the text when it is never closed.
-qsizetype GroupEnd(QByteArrayView s, qsizetype open) {
+// The position just after the "}" that closes the group opened at open; -1
+// when it is never closed.
+qsizetype ClosedGroupEnd(QByteArrayView s, qsizetype open) {
   int depth = 0;
   for (qsizetype pos = open; pos < s.size();) {
     const TToken t = NextToken(s, pos);
@@ -87,7 +87,13 @@ qsizetype GroupEnd(QByteArrayView s, qsizetype open) {
     else if (t.kind == TToken::Close && --depth == 0) return t.end;
     pos = t.end;
   }
-  return s.size();
+  return -1;
+}
+
+// As ClosedGroupEnd; the end of the text when the group is never closed.
+qsizetype GroupEnd(QByteArrayView s, qsizetype open) {
+  const qsizetype end = ClosedGroupEnd(s, open);
+  return end < 0 ? s.size() : end;
 }
 
 // The first control word of the group opened at open ("\*" passed over).
@@ -117,14 +123,17 @@ bool IsIgnorableGroup(QByteArrayView s, qsizetype open) {
 // unmatched "}", "}" behind for each unmatched "{".
 QByteArray Balanced(QByteArrayView text) {
   int depth = 0, lowest = 0;
+  qsizetype end = text.size();
   for (qsizetype pos = 0; pos < text.size();) {
     const TToken t = NextToken(text, pos);
     if (t.kind == TToken::Open) ++depth;
     else if (t.kind == TToken::Close) lowest = std::min(lowest, --depth);
+    // A lone "\" at the end would escape the brace put after it.
+    else if (t.kind == TToken::Char && t.ch == '\\' && t.end == text.size()) end = t.start;
     pos = t.end;
   }
   QByteArray out(-lowest, '{');
-  out += text;
+  out += text.first(end);
   out += QByteArray(depth - lowest, '}');
   return out;
 }
@@ -457,7 +466,10 @@ TWinHelpTopicFile ReadWinHelpTopicFile(const QByteArray& rtf, const std::functio
         headerEnd = pos = t.end;
       } else if (t.kind == TToken::Open) {
         if (!HeaderGroups().contains(FirstWord(s, t.start).toByteArray())) break;
-        headerEnd = pos = GroupEnd(s, t.start);
+        const qsizetype end = ClosedGroupEnd(s, t.start);
+        // A table never closed is no header: the pages would inherit its open group.
+        if (end < 0) break;
+        headerEnd = pos = end;
       } else if (t.kind == TToken::Char && IsBlank(t.ch)) {
         pos = t.end;
       } else {
