@@ -9,7 +9,11 @@
 // nothing behind.
 #include "common/demo_window_test.h"
 
+#include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
 #include "import/winhelp/tq_import_winhelp.h"
+#include "platform/sys/process.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvtypes.h"
@@ -61,7 +65,7 @@ const QByteArray kTopics =
     "}";
 
 // A WinHelp project in source; returns the project file's path.
-QString WriteWinHelpProject(const QString& folder, bool withTopicFile = true) {
+QString WriteWinHelpProject(const QString& folder, bool withTopicFile = true, bool withContents = true) {
   Write(folder + u"/guide.hpj"_s,
         "[OPTIONS]\r\nTITLE=Field Guide\r\nHLP=out\\Guide.hlp\r\nBMROOT=pics\r\n\r\n"
         "[FILES]\r\nGUIDE.RTF\r\n\r\n"
@@ -69,7 +73,8 @@ QString WriteWinHelpProject(const QString& folder, bool withTopicFile = true) {
         "[WINDOWS]\r\nmain=\"Field Guide\",(0,0,700,600),0,(r16777215),(192,192,192),f3\r\n"
         "side=\"Side notes\",,0,(r12632256),(r16777215)\r\n");
   if (withTopicFile) Write(folder + u"/guide.rtf"_s, kTopics);
-  Write(folder + u"/guide.cnt"_s, ":Base Guide.hlp\r\n:Title Field Guide\r\n1 Getting started\r\n2 Welcome=welcome\r\n"
+  if (withContents)
+    Write(folder + u"/guide.cnt"_s, ":Base Guide.hlp\r\n:Title Field Guide\r\n1 Getting started\r\n2 Welcome=welcome\r\n"
                                   "2 Tips=tips@Guide.hlp\r\n");
   QImage picture(16, 8, QImage::Format_RGB32);
   picture.fill(Qt::blue);
@@ -167,6 +172,59 @@ TEST_F(WinHelpImportRoadTest, ACompiledFileWithoutADecompilerMakesNothing) {
   EXPECT_TRUE(dialogs->AllConsumed());
   EXPECT_EQ(dm->ProjectFile(), before);
   EXPECT_EQ(QDir(tmp.path() + u"/winhelp"_s).entryList(QDir::Files), QStringList{u"Guide.hlp"_s});
+}
+
+// The decompiler runs through the process seam with an argument list and
+// the work folder; what it writes there is imported, with the contents file
+// that lies beside the compiled file, and the work folder goes afterwards.
+TEST_F(WinHelpImportRoadTest, ACompiledFileIsDecompiledIntoTheWorkFolderAndImported) {
+  const QString hlp = tmp.path() + u"/shipped/Guide.hlp"_s;
+  Write(hlp, "?_\x03\x00 compiled help");
+  Write(tmp.path() + u"/shipped/Guide.cnt"_s, ":Base Guide.hlp\r\n1 Start here\r\n2 Tips=tips\r\n2 Welcome=welcome\r\n");
+  const QString decompiler = tmp.path() + u"/tools/helpdeco"_s;
+  Write(decompiler, "#!/bin/sh\nexit 0\n");
+  QFile::setPermissions(decompiler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  IniWriteString(plIni.IniFile, u"Settings"_s, u"HELPDECO"_s, decompiler);
+  auto runner = std::make_shared<FakeProcessRunner>();
+  runner->OnRun = [](const FakeProcessRunner::TCall& call) {
+    WriteWinHelpProject(call.workingDir, true, false);
+    TProcessResult result;
+    result.started = true;
+    result.exitCode = 0;
+    return result;
+  };
+  InstallProcessRunner(runner);
+  Open();
+  QString workFolder;
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->ExpectForm(u"frmImportWinHelp"_s, [&](QDialog& d) {
+    auto& wizard = static_cast<TfrmImportWinHelp&>(d);
+    workFolder = wizard.WorkFolder;
+    wizard.fldHLP->setText(hlp);
+    wizard.btnNext->click();
+    EXPECT_EQ(wizard.pc->currentWidget(), wizard.tsFinish);
+    EXPECT_EQ(wizard.fldProjectName->text(), u"Guide"_s);
+    // Never the work folder: a folder named after the project in the projects folder.
+    EXPECT_EQ(QDir::cleanPath(wizard.fldProjectDir->text()), QDir::cleanPath(WS_PROJECTS_FOLDER + u"/Guide"_s));
+    wizard.btnNext->click();
+    return int(mrCancel);
+  });
+  Item("mnuImportWinHelp")->trigger();
+  InstallProcessRunner(nullptr);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  ASSERT_EQ(runner->Calls.size(), 1);
+  EXPECT_EQ(runner->Calls[0].program, decompiler);
+  EXPECT_EQ(runner->Calls[0].args, (QStringList{hlp, u"/y"_s}));
+  EXPECT_EQ(runner->Calls[0].workingDir, workFolder);
+  EXPECT_FALSE(QFileInfo::exists(workFolder));
+  project = dm->ProjectFile();
+  EXPECT_EQ(QDir::cleanPath(project), QDir::cleanPath(WS_PROJECTS_FOLDER + u"/Guide/Guide.mdb"_s));
+  // The order of the contents file beside the compiled file.
+  EXPECT_EQ(Scalar(u"select group_concat(Title, '; ') from (select * from Topics where PageType = 'T' "
+                   "order by Sequence)"_s)
+                .toString(),
+            u"Tips; Welcome"_s);
+  EXPECT_EQ(Scalar(u"select Title from Topics where PageType = 'H'"_s).toString(), u"Start here"_s);
 }
 
 TEST_F(WinHelpImportRoadTest, AMissingTopicFileLeavesNothingHalfMade) {

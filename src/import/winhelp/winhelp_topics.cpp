@@ -128,8 +128,10 @@ QByteArray Balanced(QByteArrayView text) {
     const TToken t = NextToken(text, pos);
     if (t.kind == TToken::Open) ++depth;
     else if (t.kind == TToken::Close) lowest = std::min(lowest, --depth);
-    // A lone "\" at the end would escape the brace put after it.
-    else if (t.kind == TToken::Char && t.ch == '\\' && t.end == text.size()) end = t.start;
+    // A lone "\" or a cut "\'h" at the end would take the brace put after it.
+    else if (t.end == text.size() && ((t.kind == TToken::Char && t.ch == '\\') ||
+                                      (t.kind == TToken::Symbol && t.ch == '\'' && t.end - t.start < 4)))
+      end = t.start;
     pos = t.end;
   }
   QByteArray out(-lowest, '{');
