@@ -24,6 +24,7 @@
 #include "pages/page_images.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "store/property_indexes.h"
 #include "store/property_store.h"
 
 namespace zeruzi {
@@ -170,8 +171,9 @@ void TImport::WriteWindows() {
   main.SetConnection(&db_);
   main.SetCommandText(QStringLiteral("select BackColorNonscroll, BackColorScroll from Windows where lower(Name) = 'main'"));
   main.Open();
-  if (main.IsEmpty() || main.Fields(0).IsNull()) return;
-  const QString nonscroll = main.Fields(0).AsString(), scroll = main.Fields(1).AsString();
+  const bool colours = !main.IsEmpty() && !main.Fields(0).IsNull();
+  const QString nonscroll = colours ? main.Fields(0).AsString() : QString();
+  const QString scroll = colours ? main.Fields(1).AsString() : QString();
   main.Close();
   zdb::TADOQuery project(nullptr, QStringLiteral("qWinHelpProject"));
   project.SetConnection(&db_);
@@ -181,8 +183,16 @@ void TImport::WriteWindows() {
   TPropertyStore store;
   store.LoadFromStoredBytes(project.Fields(0).AsBytes());
   project.Close();
-  store.SetItem(28, nonscroll);
-  store.SetItem(29, scroll);
+  if (colours) {
+    store.SetItem(ProjectProp::BackColorNonscroll, nonscroll);
+    store.SetItem(ProjectProp::BackColorScroll, scroll);
+  }
+  store.SetItem(ProjectProp::Copyright, HpjValue(lines_, QStringLiteral("OPTIONS"), QStringLiteral("COPYRIGHT")));
+  // "LCID=0x409 0x0 0x0 ;English (United States)": the language is the comment.
+  QString language = HpjValue(lines_, QStringLiteral("OPTIONS"), QStringLiteral("LCID"));
+  if (const qsizetype semicolon = language.indexOf(u';'); semicolon >= 0) language = language.mid(semicolon + 1);
+  language = language.trimmed();
+  if (!language.isEmpty()) store.SetItem(ProjectProp::HelpLanguage, language);
   db_.Execute(QStringLiteral("UPDATE Project SET Properties = ?"), {store.ToStoredBytes()});
 }
 
