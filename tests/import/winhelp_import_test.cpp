@@ -18,6 +18,7 @@
 #include "store/property_indexes.h"
 #include "store/property_store.h"
 #include "store_fixture.h"
+#include "common/project_rows.h"
 
 namespace zeruzi::test {
 namespace {
@@ -32,21 +33,7 @@ class WinHelpProjectData : public StoreTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  QStringList Rows(const QString& sql) {
-    zdb::TADOConnection db(nullptr, u"lookProjectData"_s);
-    db.Open(target);
-    zdb::TADODataSet rows(nullptr, u"rows"_s);
-    rows.SetConnection(&db);
-    rows.SetCommandText(sql);
-    rows.Open();
-    QStringList values;
-    for (; !rows.Eof(); rows.Next()) {
-      QStringList fields;
-      for (int i = 0; i < rows.FieldCount(); ++i) fields << rows.Fields(i).AsString();
-      values << fields.join(u'|');
-    }
-    return values;
-  }
+  QStringList Rows(const QString& sql) { return RowsFromProject(target, sql); }
   QString source, target;
 };
 

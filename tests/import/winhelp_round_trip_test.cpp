@@ -29,37 +29,16 @@
 #include "platform/richview/rvstyle.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
+#include "common/project_rows.h"
 
 namespace zeruzi::test {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-QVariant Value(const QString& path, const QString& sql) {
-  zdb::TADOConnection db(nullptr, u"lookWinHelp"_s);
-  db.Open(path);
-  zdb::TADODataSet row(nullptr, u"row"_s);
-  row.SetConnection(&db);
-  row.SetCommandText(sql);
-  row.Open();
-  return row.IsEmpty() ? QVariant() : row.Fields(0).Value();
-}
+QString Value(const QString& path, const QString& sql) { return RowsFromProject(path, sql).value(0); }
 
-QStringList Column(const QString& path, const QString& sql) {
-  zdb::TADOConnection db(nullptr, u"lookWinHelp"_s);
-  db.Open(path);
-  zdb::TADODataSet rows(nullptr, u"rows"_s);
-  rows.SetConnection(&db);
-  rows.SetCommandText(sql);
-  rows.Open();
-  QStringList values;
-  for (; !rows.Eof(); rows.Next()) {
-    QStringList fields;
-    for (int i = 0; i < rows.FieldCount(); ++i) fields << rows.Fields(i).AsString();
-    values << fields.join(u'|');
-  }
-  return values;
-}
+QStringList Column(const QString& path, const QString& sql) { return RowsFromProject(path, sql); }
 
 // A paragraph of text with one hyperlink (tagged with its Links row) in it.
 QByteArray LinkedDocument(const QString& before, const QString& link, int linkId, const QString& after) {
@@ -221,13 +200,12 @@ TEST_F(WinHelpRoundTrip, OurOwnOutputComesBackWhole) {
   EXPECT_EQ(intro.text, u"Welcome. See the reference for details."_s);
   ASSERT_EQ(intro.tags.size(), 1);
   EXPECT_EQ(Value(target, u"select LinkToCS || '|' || LinkType || '|' || LinkFromCS from Links where LinkID = "_s +
-                              intro.tags.first()).toString(),
+                              intro.tags.first()),
             u"Reference|T|Intro"_s);
   const TLoaded setup = Loaded(stored(u"select RV from Topics where ContextString = 'Setup'"_s));
   EXPECT_EQ(setup.text, u"Run the setup. A term is explained."_s);
   ASSERT_EQ(setup.tags.size(), 1);
-  EXPECT_EQ(Value(target, u"select LinkToCS || '|' || LinkType from Links where LinkID = "_s + setup.tags.first())
-                .toString(),
+  EXPECT_EQ(Value(target, u"select LinkToCS || '|' || LinkType from Links where LinkID = "_s + setup.tags.first()),
             u"Term|P"_s);
   EXPECT_EQ(Loaded(stored(u"select RVNonscroll from Topics where ContextString = 'Setup'"_s)).text, u"Setup band"_s);
   EXPECT_EQ(Loaded(stored(u"select RV from Popups where ContextString = 'Term'"_s)).text, u"A word explained."_s);

@@ -11,6 +11,7 @@
 #include "app/plini.h"
 #include "app/program_folders.h"
 #include "app/ui_texts.h"
+#include "import/import_source_pickers.h"
 #include "import/winhelp/winhelp_import.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
@@ -164,17 +165,7 @@ void TfrmImportWinHelp::ShowStep(bool project) {
 }
 
 QString TfrmImportWinHelp::PickFile(const QString& filter, const QString& titleKey, const QString& iniKey) {
-  TDialogRequest request;
-  request.kind = TDialogKind::OpenFile;
-  request.formName = QStringLiteral("od");
-  request.caption = GetUIText(titleKey);
-  request.filter = filter;
-  request.initialPath = IniReadString(plIni.IniFile, QStringLiteral("LastUsed"), iniKey, QString());
-  request.owner = this;
-  const TDialogAnswer answer = RunDialog(request);
-  if (answer.result != mrOk || answer.text.isEmpty()) return {};
-  IniWriteString(plIni.IniFile, QStringLiteral("LastUsed"), iniKey, answer.text);
-  return answer.text;
+  return PickImportSourceFile(this, filter, titleKey, iniKey);
 }
 
 void TfrmImportWinHelp::fldHPJButtonClick() {
@@ -194,13 +185,8 @@ void TfrmImportWinHelp::fldHLPButtonClick() {
 }
 
 void TfrmImportWinHelp::fldProjectDirButtonClick() {
-  TDialogRequest request;
-  request.kind = TDialogKind::PickFolder;
-  request.formName = QStringLiteral("fd2");
-  request.initialPath = FolderExists(fldProjectDir->text()) ? fldProjectDir->text() : plIni.CurrentProjectDataPath;
-  request.owner = this;
-  const TDialogAnswer answer = RunDialog(request);
-  if (answer.result == mrOk && !answer.text.isEmpty()) fldProjectDir->setText(StripTrailingBackslash(answer.text));
+  const QString folder = PickNewProjectFolder(this, fldProjectDir->text());
+  if (!folder.isEmpty()) fldProjectDir->setText(folder);
 }
 
 QString TfrmImportWinHelp::DecompileHelpFile(const QString& helpFile) {
