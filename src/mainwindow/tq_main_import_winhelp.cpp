@@ -115,8 +115,12 @@ bool TfrmMain::RunWinHelpImport(const TImportWinHelpAnswer& answer, QWidget* own
   if (!result.ok) {
     progress.close();
     removeNewProject();
-    ShowMessageBox(GetUIText(QStringLiteral("IDS_WARNING")),
-                   result.error + QStringLiteral("\n\nNo project was made."), MB_OK | MB_ICONWARNING, owner);
+    if (!result.missingFile.isEmpty())
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_WINHELP_RTF_NOT_FOUND"), result.missingFile,
+                           MB_OK | MB_ICONWARNING, owner);
+    else
+      ShowMessageBox(GetUIText(QStringLiteral("IDS_WARNING")),
+                     result.error + QStringLiteral("\n\nNo project was made."), MB_OK | MB_ICONWARNING, owner);
     return false;
   }
 

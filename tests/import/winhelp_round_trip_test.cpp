@@ -219,6 +219,7 @@ TEST_F(WinHelpRoundTrip, AMissingTopicFileFailsTheImportAndNamesIt) {
   const TWinHelpImportResult result = Import();
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.error.contains(u"GuideP002.rtf"_s)) << result.error.toStdString();
+  EXPECT_EQ(result.missingFile, u"GuideP002.rtf"_s);
 }
 
 TEST_F(WinHelpRoundTrip, CancelKeepsThePagesImportedSoFar) {

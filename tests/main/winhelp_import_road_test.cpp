@@ -227,12 +227,39 @@ TEST_F(WinHelpImportRoadTest, ACompiledFileIsDecompiledIntoTheWorkFolderAndImpor
   EXPECT_EQ(Scalar(u"select Title from Topics where PageType = 'H'"_s).toString(), u"Start here"_s);
 }
 
+// Names that would leave the folder and the project open now are refused;
+// the wizard stays for a correction.
+TEST_F(WinHelpImportRoadTest, UnsafeNamesAndTheOpenProjectAreRefused) {
+  const QString hpj = WriteWinHelpProject(tmp.path() + u"/refused"_s);
+  Open();
+  const QString open = dm->ProjectFile();
+  dialogs->Expect(TDialogKind::MessageBox, u"cannot hold"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PROJECT_ALREADY_EXISTS"_s, {mrYes});
+  dialogs->Expect(TDialogKind::MessageBox, u"is the one open now"_s, {mrOk});
+  dialogs->ExpectForm(u"frmImportWinHelp"_s, [&](QDialog& d) {
+    auto& wizard = static_cast<TfrmImportWinHelp&>(d);
+    wizard.fldHPJ->setText(hpj);
+    wizard.btnNext->click();
+    wizard.fldProjectName->setText(u"../Guide"_s);
+    wizard.btnNext->click();
+    wizard.fldProjectName->setText(QFileInfo(open).completeBaseName());
+    wizard.fldProjectDir->setText(QFileInfo(open).absolutePath());
+    wizard.btnNext->click();
+    EXPECT_EQ(wizard.pc->currentWidget(), wizard.tsFinish);
+    return int(mrCancel);
+  });
+  Item("mnuImportWinHelp")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(dm->ProjectFile(), open);
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/Guide.mdb"_s));
+}
+
 TEST_F(WinHelpImportRoadTest, AMissingTopicFileLeavesNothingHalfMade) {
   const QString source = tmp.path() + u"/broken"_s;
   const QString hpj = WriteWinHelpProject(source, false);
   Open();
   const QString before = dm->ProjectFile();
-  dialogs->Expect(TDialogKind::MessageBox, u"GUIDE.RTF"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_WINHELP_RTF_NOT_FOUND"_s, {mrOk});
   dialogs->ExpectForm(u"frmImportWinHelp"_s, [&](QDialog& d) {
     auto& wizard = static_cast<TfrmImportWinHelp&>(d);
     wizard.fldHPJ->setText(hpj);

@@ -279,6 +279,7 @@ bool TImport::ImportTopicFile(const QString& written) {
   Log(QStringLiteral("ImportRtfFile ") + written);
   const QString path = ResolveSourcePath(folder_, written);
   if (path.isEmpty()) {
+    result_.missingFile = written;
     result_.error = QStringLiteral("The topic file %1 named by the project file was not found.").arg(written);
     return false;
   }

@@ -36,6 +36,7 @@ struct TWinHelpImportResult {
   bool ok = false;          // every topic file read (or the run was cancelled)
   bool cancelled = false;
   QString error;            // why the import failed; the project is then no use
+  QString missingFile;      // the topic file the project file names that was not found
   int topics = 0, popups = 0, headings = 0, windows = 0, pictures = 0;
   int firstPageId = 0;      // the first page of the contents
   QStringList warnings;     // contents lines naming no page, pictures not copied, …
