@@ -90,9 +90,9 @@ TEST_F(WinHelpImportRoadTest, AProjectFileBecomesANewProjectShowingItsFirstPage)
   const QString hpj = WriteWinHelpProject(source);
   Open();
   bool sawProjectStep = false;
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PLEASE_CHOOSE_HELP_FILE"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PLEASE_CHOOSE_HELP_FILE"_s, Ok());
   dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(hpj));
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
   dialogs->ExpectForm(u"frmImportWinHelp"_s, [&](QDialog& d) {
     auto& wizard = static_cast<TfrmImportWinHelp&>(d);
     EXPECT_EQ(wizard.windowTitle(), u"WinHelp Import Wizard"_s);
@@ -159,7 +159,7 @@ TEST_F(WinHelpImportRoadTest, ACompiledFileWithoutADecompilerMakesNothing) {
   Write(hlp, "?_\x03\x00 not decompiled here");
   Open();
   const QString before = dm->ProjectFile();
-  dialogs->Expect(TDialogKind::MessageBox, u"Settings/HELPDECO"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"Settings/HELPDECO"_s, Ok());
   dialogs->ExpectForm(u"frmImportWinHelp"_s, [&](QDialog& d) {
     auto& wizard = static_cast<TfrmImportWinHelp&>(d);
     wizard.fldHLP->setText(hlp);
@@ -196,7 +196,7 @@ TEST_F(WinHelpImportRoadTest, ACompiledFileIsDecompiledIntoTheWorkFolderAndImpor
   InstallProcessRunner(runner);
   Open();
   QString workFolder;
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
   dialogs->ExpectForm(u"frmImportWinHelp"_s, [&](QDialog& d) {
     auto& wizard = static_cast<TfrmImportWinHelp&>(d);
     workFolder = wizard.WorkFolder;
@@ -233,9 +233,9 @@ TEST_F(WinHelpImportRoadTest, UnsafeNamesAndTheOpenProjectAreRefused) {
   const QString hpj = WriteWinHelpProject(tmp.path() + u"/refused"_s);
   Open();
   const QString open = dm->ProjectFile();
-  dialogs->Expect(TDialogKind::MessageBox, u"cannot hold"_s, {mrOk});
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PROJECT_ALREADY_EXISTS"_s, {mrYes});
-  dialogs->Expect(TDialogKind::MessageBox, u"is the one open now"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"cannot hold"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PROJECT_ALREADY_EXISTS"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"is the one open now"_s, Ok());
   dialogs->ExpectForm(u"frmImportWinHelp"_s, [&](QDialog& d) {
     auto& wizard = static_cast<TfrmImportWinHelp&>(d);
     wizard.fldHPJ->setText(hpj);
@@ -259,7 +259,7 @@ TEST_F(WinHelpImportRoadTest, AMissingTopicFileLeavesNothingHalfMade) {
   const QString hpj = WriteWinHelpProject(source, false);
   Open();
   const QString before = dm->ProjectFile();
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_WINHELP_RTF_NOT_FOUND"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_WINHELP_RTF_NOT_FOUND"_s, Ok());
   dialogs->ExpectForm(u"frmImportWinHelp"_s, [&](QDialog& d) {
     auto& wizard = static_cast<TfrmImportWinHelp&>(d);
     wizard.fldHPJ->setText(hpj);
