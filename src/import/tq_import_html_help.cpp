@@ -9,6 +9,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "import/html_help_source.h"
+#include "import/import_source_pickers.h"
 #include "platform/chm/chm.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
@@ -169,17 +170,7 @@ void TfrmImportHtmlHelp::fldProjectNameChange(const QString& text) {
 }
 
 QString TfrmImportHtmlHelp::PickFile(const QString& filter, const QString& titleKey, const QString& iniKey) {
-  TDialogRequest request;
-  request.kind = TDialogKind::OpenFile;
-  request.formName = QStringLiteral("od");
-  request.caption = GetUIText(titleKey);
-  request.filter = filter;
-  request.initialPath = IniReadString(plIni.IniFile, QStringLiteral("LastUsed"), iniKey, QString());
-  request.owner = this;
-  const TDialogAnswer answer = RunDialog(request);
-  if (answer.result != mrOk || answer.text.isEmpty()) return {};
-  IniWriteString(plIni.IniFile, QStringLiteral("LastUsed"), iniKey, answer.text);
-  return answer.text;
+  return PickImportSourceFile(this, filter, titleKey, iniKey);
 }
 
 void TfrmImportHtmlHelp::fldHHPButtonClick() {
@@ -199,16 +190,10 @@ void TfrmImportHtmlHelp::fldCHMButtonClick() {
 }
 
 void TfrmImportHtmlHelp::fldProjectDirButtonClick() {
-  TDialogRequest request;
-  request.kind = TDialogKind::PickFolder;
-  request.formName = QStringLiteral("fd2");
-  request.initialPath = FolderExists(fldProjectDir->text()) ? fldProjectDir->text() : plIni.CurrentProjectDataPath;
-  request.owner = this;
-  const TDialogAnswer answer = RunDialog(request);
-  if (answer.result == mrOk && !answer.text.isEmpty()) {
-    fldProjectDir->setText(StripTrailingBackslash(answer.text));
-    folderTyped_ = true;
-  }
+  const QString folder = PickNewProjectFolder(this, fldProjectDir->text());
+  if (folder.isEmpty()) return;
+  fldProjectDir->setText(folder);
+  folderTyped_ = true;
 }
 
 bool TfrmImportHtmlHelp::CheckSource() {

@@ -308,6 +308,7 @@ void TfrmMain::FormCreate() {
     // install runs before the referenced translations are refreshed.
     CreateReferencedProjects();
     ConnectHtmlHelpImport();
+    ConnectWinHelpImport();
     ConnectImportCommands();
     ApplyUnbuiltCommandTable();
     StepMessage(StepMessages, QStringLiteral("MAIN:011 - FormCreate finished OK."));

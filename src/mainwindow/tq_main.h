@@ -69,6 +69,7 @@ class TNavigationHistory;
 struct TLinkCommandContext;
 struct TTagEditorHost;
 struct TImportHtmlHelpAnswer;
+struct TImportWinHelpAnswer;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -540,6 +541,14 @@ class TfrmMain : public QMainWindow {
   // True when the wizard may close: the project was made (the import then
   // reports how it went); false when no project could be made.
   bool RunHtmlHelpImport(const TImportHtmlHelpAnswer& answer, QWidget* owner);
+  // tq_main_import_winhelp.cpp
+  // File > Import > WinHelp (HLP) Project: the wizard, then a new project made
+  // from the template that the WinHelp sources are imported into.
+  void ConnectWinHelpImport();
+  void mnuImportWinHelpClick();
+  // True when the wizard may close; false when no project was made (a failed
+  // import takes back what it made).
+  bool RunWinHelpImport(const TImportWinHelpAnswer& answer, QWidget* owner);
   void RunEditingCommand(const char* handler, const std::function<void(rv::TRichViewEditWidget&)>& command);
   void ToggleFontStyle(const char* handler, quint8 style);
   // tq_main_richtext.cpp: Format > Bullets and Numbering, Insert > Page

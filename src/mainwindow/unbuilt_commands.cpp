@@ -20,7 +20,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // File: saving and loading a page, printing, importing
     {"mnuLoadPageFromRTF", kNotYet},
     {"mnuLoadPageFromHtml", kNotYet},
-    {"mnuImportWinHelp", kNotYet},
     {"mnuImportHtmlFiles", kNotYet},
     {"mnuImportMSOffice", kNotYet},
     // Edit: pages, search and restore points

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "platform/db/connection.h"
@@ -33,6 +34,23 @@ inline QVariant ValueFromProject(const QString& path, const QString& sql) {
   rows.Close();
   db.Close();
   return value;
+}
+
+// Every row sql gives, its fields as text joined by "|".
+inline QStringList RowsFromProject(const QString& path, const QString& sql) {
+  zdb::TADOConnection db(nullptr, QStringLiteral("fixtureRowsOf"));
+  db.Open(path);
+  zdb::TADODataSet rows(nullptr, QStringLiteral("fixtureRows"));
+  rows.SetConnection(&db);
+  rows.SetCommandText(sql);
+  rows.Open();
+  QStringList values;
+  for (; !rows.Eof(); rows.Next()) {
+    QStringList fields;
+    for (int i = 0; i < rows.FieldCount(); ++i) fields << rows.Fields(i).AsString();
+    values << fields.join(u'|');
+  }
+  return values;
 }
 
 }  // namespace zeruzi::test
