@@ -127,6 +127,7 @@ bool TPocketPcCompiler::PrepareRun() {
   }
   FWrittenPictures.clear();
   FWarnings.clear();
+  FMissingPictures.clear();
   return true;
 }
 
@@ -427,6 +428,12 @@ int TPocketPcCompiler::CompilePocketPC() {
     lines << QStringLiteral("</BODY></HTML>");
     if (!SaveFiles(lines)) return 0;
     MainLog().LogMessage(QStringLiteral("Pocket PC file written: ") + FHelpFile);
+    if (Session->FCommandLineFormat.isEmpty() && !FWarnings.isEmpty()) {
+      // The author learns which pictures the help lacks; the log holds the details.
+      Session->Finished();
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_PPC_PICTURES_LEFT_OUT"),
+                           FMissingPictures.join(QStringLiteral(", ")), kMbOk);
+    }
     if (Session->FCommandLineFormat.isEmpty() && Session->Controls.Checked(QStringLiteral("xbxPPCDisplay"))) {
       Session->Finished();
       ShellOpenDocument(FHelpFile);

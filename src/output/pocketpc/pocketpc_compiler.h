@@ -106,6 +106,7 @@ class TPocketPcCompiler {
   QString FErrorText;
   bool FCancelled = false;
   QStringList FWarnings;  // pictures left out
+  QStringList FMissingPictures;  // their names
 
  private:
   struct TNode {

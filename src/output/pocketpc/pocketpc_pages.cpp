@@ -241,6 +241,7 @@ QString TPocketPcCompiler::PictureHtml(const rv::TRVControl& control) {
                              .arg(name, FCurrentPage, plIni.DirSharedImages);
     MainLog().LogError(text);
     if (!FWarnings.contains(text)) FWarnings << text;
+    if (!FMissingPictures.contains(name)) FMissingPictures << name;
     return QString();
   }
   TPocketPcPicture picture;

@@ -26,6 +26,7 @@
 #include "output/pocketpc/pocketpc_compiler.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvstyle.h"
+#include "platform/ui/scripted_responder.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
 
@@ -247,6 +248,21 @@ TEST_F(PocketPcTest, PicturesAre24BitBitmapsAtTheirShownSize) {
   EXPECT_FALSE(file.contains("src=\"gif\""));
   EXPECT_FALSE(file.contains("src=\"Pics\\gif\""));
   EXPECT_TRUE(result.message.contains(u"gone.gif"_s)) << result.message.toStdString();
+}
+
+TEST_F(PocketPcTest, FromTheWindowTheAuthorIsToldWhichPicturesWereLeftOut) {
+  rv::TRichViewEdit editor;
+  editor.RVData()->AddNL(u"Pictures:"_s, 0, 0);
+  editor.RVData()->AddControl(u"p"_s, Picture(u"gone.gif"_s, 10, 10, 10, 10), 0, rv::rvvaBaseline);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PPC_PICTURES_LEFT_OUT"_s, Ok());
+  TCompileSession session(*module, outputs);
+  LoadCompileControls(*module, session.Controls, {}, false);
+  LoadCompileControls(*module, session.Controls, {}, true);
+  session.Controls.SetChecked(u"xbxPPCDisplay"_s, false);
+  ASSERT_TRUE(session.Compile(u"pocketpc"_s).ok);
+  ASSERT_FALSE(dialogs->Shown().empty());
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"gone.gif"_s));
 }
 
 TEST_F(PocketPcTest, TopicLinksPointIntoTheFileAndOtherLinksBecomePlainText) {
