@@ -28,6 +28,7 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -154,9 +155,19 @@ class PocketPcTest : public StoreTest {
 };
 
 TEST_F(PocketPcTest, GoldenLineLayout) {
+  // A heading whose page is written (editable) and a page with a non-scrolling region.
+  module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, HelpID, "
+                      "RV, Properties) VALUES (6, 0, 4, 'Editable', 'H', 21, 'EditableHeading', 16, ?, ?)"_s,
+                      {PageDocument(u"Heading text"_s), [] {
+                         TPropertyStore store;
+                         store.SetItem(PageProp::EditableHeading, u"Yes"_s);
+                         return store.ToStoredBytes();
+                       }()});
+  module->db->Execute(u"UPDATE Topics SET RVNonscroll = ? WHERE ID = 5"_s, {PageDocument(u"Reference heading"_s)});
   const TCompileResult result = Compile([](TCompileSession& s) {
     s.Controls.SetChecked(u"xbxLinkToContents"_s, true);
     s.Controls.SetChecked(u"xbxLinkToIndex"_s, true);
+    s.Controls.SetChecked(u"xbxIncludeNonscroll"_s, true);
   });
   ASSERT_TRUE(result.ok) << result.message.toStdString();
   EXPECT_EQ(result.outputFile, Out(u"Guide.htm"_s));
