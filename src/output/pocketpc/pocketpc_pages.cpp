@@ -29,6 +29,7 @@
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvexport.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/rvtable.h"
@@ -97,12 +98,12 @@ bool TPocketPcCompiler::AppendDocument(rv::TRichViewEdit& editor, const QByteArr
   InstallHandlers(editor);
   QByteArray written;
   const QString prefix = FImagesFolder.isEmpty() ? QString() : FImagesFolder + u'/';
-  if (!TopicHtmlFragment(editor, JoinPath(FFolder, FNames.file), prefix, 0, false, written)) {
+  // UTF-8 for what the handlers give (the author's own HTML, names and addresses).
+  if (!TopicHtmlFragment(editor, JoinPath(FFolder, FNames.file), prefix, rv::rvsoUTF8, false, written)) {
     MainLog().LogError(QStringLiteral("The page could not be written: ") + node.contextString);
     return false;
   }
-  // The writer keeps every character outside ASCII as a reference (see the pass).
-  html += QString::fromLatin1(written);
+  html += QString::fromUtf8(written);
   if (!html.endsWith(u'\n')) html += QStringLiteral("\r\n");
   return true;
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -259,6 +260,34 @@ TEST_F(PocketPcTest, PicturesAre24BitBitmapsAtTheirShownSize) {
   EXPECT_FALSE(file.contains("src=\"gif\""));
   EXPECT_FALSE(file.contains("src=\"Pics\\gif\""));
   EXPECT_TRUE(result.message.contains(u"gone.gif"_s)) << result.message.toStdString();
+}
+
+// Text outside ASCII reads the same from the UTF-8 file and from the 8-bit file.
+TEST_F(PocketPcTest, TextOutsideAsciiReadsTheSameInBothEncodings) {
+  Exec(project, u"UPDATE Topics SET Title = 'Über Ω' WHERE ID = 5"_s);
+  rv::TRichViewEdit editor;
+  editor.Style()->TextStyles[0].Unicode = true;  // as the page editors keep text
+  editor.RVData()->AddNL(u"Größe € Ω"_s, 0, 0);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
+  const auto shown = [](const QString& html) {
+    // What a browser shows: numeric references resolved.
+    QString text = html;
+    static const QRegularExpression reference(u"&#(\\d+);"_s);
+    QRegularExpressionMatch m;
+    while ((m = reference.match(text)).hasMatch())
+      text.replace(m.capturedStart(), m.capturedLength(), QString(QChar(m.captured(1).toInt())));
+    return text;
+  };
+  for (const bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8);
+    ASSERT_TRUE(Compile([utf8](TCompileSession& s) { s.Controls.SetChecked(u"xbxPPSaveAsUTF8"_s, utf8); }).ok);
+    const QByteArray bytes = ReadAll(Out(u"Guide.htm"_s));
+    EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), utf8);
+    const QString text = shown(utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
+    EXPECT_TRUE(text.contains(u"Größe"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u">Über Ω</A><BR>"_s)) << text.toStdString();
+    if (utf8) EXPECT_TRUE(text.contains(u"Größe € Ω"_s)) << text.toStdString();
+  }
 }
 
 TEST_F(PocketPcTest, FromTheWindowTheAuthorIsToldWhichPicturesWereLeftOut) {
