@@ -50,6 +50,13 @@ QString LeftTrimmed(const QString& s) {
 
 QString Html(const QString& text) { return QString::fromLatin1(GetHtmlCodesForWideString(text)); }
 
+// A value inside double quotes: a quote in it would end the attribute.
+QString Attribute(const QString& text) {
+  QString html = Html(text);
+  html.replace(u'"', QStringLiteral("&quot;"));
+  return html;
+}
+
 }  // namespace
 
 TPocketPcCompiler::TPocketPcCompiler(Tdm& module, TCompileSession* session)
@@ -232,9 +239,10 @@ void TPocketPcCompiler::AddHead(QStringList& lines) {
   if (Session->Controls.Checked(QStringLiteral("xbxPPCKeywords"))) {
     for (const TNode& node : FNodes) {
       if (node.excluded || node.pageType != QLatin1String("T")) continue;
-      lines << QStringLiteral("<KEYWORD VALUE=\"") + Html(dm.GetKeywords(node.contextString, false)) +
-                   QStringLiteral("\" TITLE=\"") + node.title + QStringLiteral("\" HREF=\"") + FNames.file + u'#' +
-                   node.contextString + QStringLiteral("\">");
+      lines << QStringLiteral("<KEYWORD VALUE=\"") + Attribute(dm.GetKeywords(node.contextString, false)) +
+                   QStringLiteral("\" TITLE=\"") + QString(node.title).replace(u'"', QStringLiteral("&quot;")) +
+                   QStringLiteral("\" HREF=\"") + Attribute(FNames.file + u'#' + node.contextString) +
+                   QStringLiteral("\">");
     }
   }
   lines << QStringLiteral("<TITLE>") + FTitle + QStringLiteral("</TITLE></HEAD>")
@@ -262,8 +270,8 @@ void TPocketPcCompiler::AddContents(QStringList& lines) {
     if (node.pageType == QLatin1String("H")) {
       lines << indent + node.title + QStringLiteral("<BR>");
     } else if (node.pageType == QLatin1String("T") && node.imageIndex != 46) {  // 46: a ghost topic
-      lines << indent + QStringLiteral("<A HREF=\"") + FNames.file + u'#' + node.contextString + QStringLiteral("\">") +
-                   node.title + QStringLiteral("</A><BR>");
+      lines << indent + QStringLiteral("<A HREF=\"") + Attribute(FNames.file + u'#' + node.contextString) +
+                   QStringLiteral("\">") + node.title + QStringLiteral("</A><BR>");
     }
   }
   if (!items.close.isEmpty()) lines << items.close;
@@ -294,7 +302,7 @@ bool TPocketPcCompiler::AddPages(QStringList& lines) {
       store.LoadFromStoredBytes(node.properties);
       if (store.Item(PageProp::EditableHeading) != QLatin1String("Yes")) continue;
     }
-    FAnchors[size_t(node.index)] = QStringLiteral("<A NAME=\"") + node.contextString + QStringLiteral("\"></A>");
+    FAnchors[size_t(node.index)] = QStringLiteral("<A NAME=\"") + Attribute(node.contextString) + QStringLiteral("\"></A>");
     QString html;
     PageHtml(node, rows->FieldByName(QStringLiteral("RV")).AsBytes(),
              FNonscroll ? rows->FieldByName(QStringLiteral("RVNonscroll")).AsBytes() : QByteArray(), html);
@@ -357,8 +365,8 @@ void TPocketPcCompiler::AddIndex(QStringList& lines) {
     if (page == firstPage.constEnd()) continue;
     QString text = ReplacePagePlaceholders(keyword.keyword, [] { return TPageMarkerRow{}; });
     text = Session->ReplaceAllDmVariables(text);
-    entries += QStringLiteral("&nbsp;").repeated(keyword.level + 1) + QStringLiteral("<A HREF=\"") + FNames.file + u'#' +
-               *page + QStringLiteral("\">") + Html(text) + QStringLiteral("</A><BR>");
+    entries += QStringLiteral("&nbsp;").repeated(keyword.level + 1) + QStringLiteral("<A HREF=\"") +
+               Attribute(FNames.file + u'#' + *page) + QStringLiteral("\">") + Html(text) + QStringLiteral("</A><BR>");
   }
   lines << entries;
   if (!look.close.isEmpty()) lines << look.close;

@@ -290,6 +290,19 @@ TEST_F(PocketPcTest, TextOutsideAsciiReadsTheSameInBothEncodings) {
   }
 }
 
+TEST_F(PocketPcTest, QuotesInKeywordsAndTitlesStayInsideTheirAttributes) {
+  Exec(project, u"UPDATE Topics SET Title = 'The \"best\" part' WHERE ID = 5"_s);
+  Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (9, 0, 9, 'say \"hi\" <now>')"_s);
+  Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('say \"hi\" <now>', 'Reference', 'x')"_s);
+  ASSERT_TRUE(Compile().ok);
+  const QByteArray file = ReadAll(Out(u"Guide.htm"_s));
+  EXPECT_TRUE(file.contains("<KEYWORD VALUE=\"install:from disk;say &quot;hi&quot; &lt;now&gt;\" "
+                            "TITLE=\"The &quot;best&quot; part\" HREF=\"Guide.htm#Reference\">"))
+      << file.constData();
+  EXPECT_TRUE(file.contains("<A HREF=\"Guide.htm#Reference\">The \"best\" part</A><BR>"));
+  EXPECT_TRUE(file.contains("<A HREF=\"Guide.htm#Reference\">say \"hi\" &lt;now&gt;</A><BR>"));
+}
+
 TEST_F(PocketPcTest, FromTheWindowTheAuthorIsToldWhichPicturesWereLeftOut) {
   rv::TRichViewEdit editor;
   editor.RVData()->AddNL(u"Pictures:"_s, 0, 0);
