@@ -24,8 +24,9 @@ from pathlib import Path
 CORE_TARGETS = [
     "platform_sys", "platform_seam", "platform_spell", "platform_db", "platform_zip", "platform_chm", "platform_metafile",
     "platform_richview", "platform_vt_model", "app", "store", "pages", "compile", "pdf",
-    "output_htmlhelp", "output_document", "output_winhelp", "output_pocketpc", "import", "settings", "structure", "mainwindow_core", "editing", "pageprops",
+    "output_htmlhelp", "output_document", "output_winhelp", "import", "settings", "structure", "mainwindow_core", "editing", "pageprops",
     "pagetools",
+    "output_pocketpc",
     "formatdialogs",
     "formatting",
     "projecttools",
