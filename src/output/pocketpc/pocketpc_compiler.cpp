@@ -18,6 +18,7 @@
 #include "compile/compile_session.h"
 #include "compile/topic_switches.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/fonts.h"
 #include "platform/sys/paths.h"
@@ -66,6 +67,15 @@ TPocketPcCompiler::~TPocketPcCompiler() = default;
 
 QString TPocketPcCompiler::Prop(int index) const { return dm.GetProjectProperty(index); }
 
+std::unique_ptr<zdb::TADODataSet> TPocketPcCompiler::OpenTranslated(const QString& sql) const {
+  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPPCTranslated"));
+  rows->SetConnection(dm.dbTr);
+  rows->SetCommandText(sql);
+  rows->Parameters().ParamByName(QStringLiteral("L")).SetValue(FLanguage);
+  rows->Open();
+  return rows;
+}
+
 void TPocketPcCompiler::ShowStatus(const QString& text) {
   if (Session) Session->ShowStatus(text);
   dm.ProcessMessages();
@@ -106,8 +116,13 @@ bool TPocketPcCompiler::PrepareRun() {
     Warn(QStringLiteral("IDS_PPC_FILE_NAME_NOT_VALID"), FImagesFolder);
     return false;
   }
-  FFolder = plIni.DirPocketPC.isEmpty() ? JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("PocketPC"))
-                                        : plIni.DirPocketPC;
+  if (!FLanguage.isEmpty()) {
+    FFolder = plIni.DirTrPocketPC.isEmpty() ? JoinPath(plIni.CurrentTrProjectDataPath, QStringLiteral("PocketPC"))
+                                            : plIni.DirTrPocketPC;
+  } else {
+    FFolder = plIni.DirPocketPC.isEmpty() ? JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("PocketPC"))
+                                          : plIni.DirPocketPC;
+  }
   const QString pictures = FImagesFolder.isEmpty() ? FFolder : JoinPath(FFolder, FImagesFolder);
   if (!ForceDirectories(pictures)) {
     Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), QDir::toNativeSeparators(pictures));
@@ -146,6 +161,21 @@ bool TPocketPcCompiler::LoadNodes() {
     excluded.insert(rows->FieldByName(QStringLiteral("ID")).AsInteger(),
                     rows->FieldByName(QStringLiteral("ExcludePocketPC")).AsBoolean());
   }
+  // A translated row decides the flag alone; its title stands for the page's.
+  struct TTranslated {
+    QString title;
+    bool excluded = false;
+  };
+  QHash<int, TTranslated> translated;
+  if (!FLanguage.isEmpty()) {
+    auto tr = OpenTranslated(
+        QStringLiteral("select ID, TranslatedTitle, ExcludePocketPC from TranslatedTopics where TrLanguage=:L"));
+    for (tr->First(); !tr->Eof(); tr->Next()) {
+      translated.insert(tr->FieldByName(QStringLiteral("ID")).AsInteger(),
+                        {tr->FieldByName(QStringLiteral("TranslatedTitle")).AsString(),
+                         tr->FieldByName(QStringLiteral("ExcludePocketPC")).AsBoolean()});
+    }
+  }
   FNodes.clear();
   FNodes.reserve(tree.nodes.size());
   const QDateTime now = QDateTime::currentDateTime();
@@ -162,13 +192,21 @@ bool TPocketPcCompiler::LoadNodes() {
     node.rawTitle = page.title;
     node.helpId = QString::number(page.helpId);
     node.excluded = page.revised || excluded.value(page.id, false);
+    QString stored = page.title;
+    if (!FLanguage.isEmpty()) {
+      const auto tr = translated.constFind(page.id);
+      node.translated = tr != translated.constEnd();
+      node.excluded = page.revised || (node.translated && tr->excluded);
+      if (node.translated) stored = tr->title;
+      node.rawTitle = stored;
+    }
     TPageMarkerRow row;
-    row.Title = page.title;
+    row.Title = stored;
     row.HelpID = QString::number(page.helpId);
     row.ContextString = page.contextString;
     const QDateTime modified = QDateTime::fromString(page.modified, Qt::ISODate);
     if (modified.isValid()) row.ModifiedDateTime = modified;
-    QString title = ReplacePagePlaceholders(page.title, [&row] { return row; }, [now] { return now; });
+    QString title = ReplacePagePlaceholders(stored, [&row] { return row; }, [now] { return now; });
     title = Session->ReplaceAllDmVariables(title);
     node.title = Html(title);
     FNodes.push_back(std::move(node));
@@ -239,7 +277,7 @@ void TPocketPcCompiler::AddHead(QStringList& lines) {
   if (Session->Controls.Checked(QStringLiteral("xbxPPCKeywords"))) {
     for (const TNode& node : FNodes) {
       if (node.excluded || node.pageType != QLatin1String("T")) continue;
-      lines << QStringLiteral("<KEYWORD VALUE=\"") + Attribute(dm.GetKeywords(node.contextString, false)) +
+      lines << QStringLiteral("<KEYWORD VALUE=\"") + Attribute(dm.GetKeywords(node.contextString, !FLanguage.isEmpty())) +
                    QStringLiteral("\" TITLE=\"") + QString(node.title).replace(u'"', QStringLiteral("&quot;")) +
                    QStringLiteral("\" HREF=\"") + Attribute(FNames.file + u'#' + node.contextString) +
                    QStringLiteral("\">");
@@ -283,6 +321,13 @@ bool TPocketPcCompiler::AddPages(QStringList& lines) {
   auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPPCPage"));
   rows->SetConnection(dm.db);
   rows->SetCommandText(QStringLiteral("select RV, RVNonscroll from Topics where ID=:X"));
+  std::unique_ptr<zdb::TADODataSet> translated;
+  if (!FLanguage.isEmpty()) {
+    translated = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPPCTrPage"));
+    translated->SetConnection(dm.dbTr);
+    translated->SetCommandText(QStringLiteral(
+        "select RVTranslation, RVNonscrollTranslation from TranslatedTopics where (TrLanguage=:L) AND (ID=:X)"));
+  }
   QString pages;
   for (const TNode& node : FNodes) {
     if (Cancelled()) return false;
@@ -295,6 +340,18 @@ bool TPocketPcCompiler::AddPages(QStringList& lines) {
       MainLog().LogError(QStringLiteral("Could not find ID:") + QString::number(node.id));
       continue;
     }
+    zdb::TDataSet* documents = rows.get();
+    if (translated) {
+      translated->Close();
+      translated->Parameters().ParamByName(QStringLiteral("L")).SetValue(FLanguage);
+      translated->Parameters().ParamByName(QStringLiteral("X")).SetValue(node.id);
+      translated->Open();
+      if (translated->Eof()) {
+        MainLog().LogError(QStringLiteral("Could not find translated ID:") + QString::number(node.id));
+        continue;
+      }
+      documents = translated.get();
+    }
     if (node.excluded) continue;
     ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + node.title);
     if (node.pageType != QLatin1String("T")) {
@@ -304,8 +361,10 @@ bool TPocketPcCompiler::AddPages(QStringList& lines) {
     }
     FAnchors[size_t(node.index)] = QStringLiteral("<A NAME=\"") + Attribute(node.contextString) + QStringLiteral("\"></A>");
     QString html;
-    PageHtml(node, rows->FieldByName(QStringLiteral("RV")).AsBytes(),
-             FNonscroll ? rows->FieldByName(QStringLiteral("RVNonscroll")).AsBytes() : QByteArray(), html);
+    const QString body = translated ? QStringLiteral("RVTranslation") : QStringLiteral("RV");
+    const QString region = translated ? QStringLiteral("RVNonscrollTranslation") : QStringLiteral("RVNonscroll");
+    PageHtml(node, documents->FieldByName(body).AsBytes(),
+             FNonscroll ? documents->FieldByName(region).AsBytes() : QByteArray(), html);
     pages += FAnchors[size_t(node.index)] + QStringLiteral("\r\n") + html;
     if (!FLinkBar.isEmpty()) pages += QStringLiteral("<BR>") + FLinkBar;
     pages += QStringLiteral("<!-- RuzAzid --><HR>\r\n") + kTopicBreak + QStringLiteral("\r\n");
@@ -348,22 +407,44 @@ void TPocketPcCompiler::AddIndex(QStringList& lines) {
   const TPocketPcLook look = GroupLook(PocketPcIndexTitleFont, PocketPcIndexTitleSize, PocketPcIndexTitleColor,
                                        PocketPcIndexTitleStyle, PocketPcIndexTitleAlign, false);
   lines << look.open;
-  // The first page of each keyword, as the table lists them.
+  // The pages of each keyword, as the table lists them. A keyword whose pages
+  // are all left out of this file is left out too; one without pages gets no
+  // entry. An entry opens the first of its pages the file holds, so it never
+  // points at a page that is not there.
+  QHash<QString, bool> pageExcluded;
+  for (const TNode& node : FNodes) {
+    if (node.pageType == QLatin1String("T") && !pageExcluded.contains(node.contextString))
+      pageExcluded.insert(node.contextString, node.excluded);
+  }
   QHash<QString, QString> firstPage;
   auto pages = OpenRows(dm, QStringLiteral("select Keyword, ContextString from KeysTopics"), QStringLiteral("dsPPCKeys"));
   for (pages->First(); !pages->Eof(); pages->Next()) {
     const QString key = pages->FieldByName(QStringLiteral("Keyword")).AsString().toCaseFolded();
-    if (!firstPage.contains(key)) firstPage.insert(key, pages->FieldByName(QStringLiteral("ContextString")).AsString());
+    const QString contextString = pages->FieldByName(QStringLiteral("ContextString")).AsString();
+    const auto excluded = pageExcluded.constFind(contextString);
+    if (excluded != pageExcluded.constEnd() && !*excluded && !firstPage.contains(key)) firstPage.insert(key, contextString);
+  }
+  QHash<int, QString> translatedKeywords;
+  if (!FLanguage.isEmpty()) {
+    auto tr = OpenTranslated(QStringLiteral("select ID, KeywordTranslated from TranslatedKeys where TrLanguage=:L"));
+    for (tr->First(); !tr->Eof(); tr->Next()) {
+      translatedKeywords.insert(tr->FieldByName(QStringLiteral("ID")).AsInteger(),
+                                tr->FieldByName(QStringLiteral("KeywordTranslated")).AsString());
+    }
   }
   QString entries = QStringLiteral("<A NAME=\"index\"></A>");
   const bool sorted = Prop(AutoSortIndex) == QLatin1String("Yes");
   for (const THtmlHelpKeyword& keyword : LoadKeywordTree(dm, sorted)) {
     dm.ProcessMessages();
     MainLog().LogMessage(QStringLiteral("CURRENT Keywords BEING PROCESSED = ") + keyword.keyword);
-    if (!IncludeKeyword(dm, keyword.keyword, QStringLiteral("PocketPC"))) continue;
     const auto page = firstPage.constFind(keyword.keyword.toCaseFolded());
     if (page == firstPage.constEnd()) continue;
-    QString text = ReplacePagePlaceholders(keyword.keyword, [] { return TPageMarkerRow{}; });
+    QString shown = keyword.keyword;
+    if (!FLanguage.isEmpty()) {
+      const auto tr = translatedKeywords.constFind(keyword.id);
+      if (tr != translatedKeywords.constEnd() && !tr->isEmpty()) shown = *tr;
+    }
+    QString text = ReplacePagePlaceholders(shown, [] { return TPageMarkerRow{}; });
     text = Session->ReplaceAllDmVariables(text);
     entries += QStringLiteral("&nbsp;").repeated(keyword.level + 1) + QStringLiteral("<A HREF=\"") +
                Attribute(FNames.file + u'#' + *page) + QStringLiteral("\">") + Html(text) + QStringLiteral("</A><BR>");
@@ -416,10 +497,11 @@ int TPocketPcCompiler::CompilePocketPC() {
       Session->ApplyCommandLineIni(QStringLiteral("pocketpc"), QStringLiteral("pocketpc"));
     }
     ShowStatus(LoadStrWV(QStringLiteral("IDS_COMPILING_FILE"), QStringLiteral("Pocket PC")) + QStringLiteral("..."));
-    if (Session->CompileTranslation && !Session->TranslationLanguage.isEmpty()) {
-      // The translated pages are not gathered yet; the base language's file
-      // under the translation's name would be the wrong help.
-      Warn(QStringLiteral("IDS_POCKETPC_TRANSLATION_NOT_AVAILABLE"), Session->TranslationLanguage);
+    FLanguage = Session->CompileTranslation ? Session->TranslationLanguage : QString();
+    if (!FLanguage.isEmpty() && !(dm.dbTr && dm.dbTr->Connected())) {
+      // Without the language's database the project's own pages would be
+      // written under the translation's name.
+      Warn(QStringLiteral("IDS_POCKETPC_TRANSLATION_NOT_AVAILABLE"), FLanguage);
       return 0;
     }
     if (!PrepareRun()) return 0;

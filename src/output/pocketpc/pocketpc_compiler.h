@@ -17,6 +17,9 @@
 // all pages are joined. The anchors of the pages are kept by tree position in
 // a table that grows with the tree. A node whose page row cannot be read is
 // skipped; Cancel is honoured between nodes, before anything is written.
+// A translation is compiled from its language database into the language's
+// own PocketPC folder with the translated titles, pages, keywords and
+// variables; the index still finds pages by the project's keywords.
 //
 // Definitions: pocketpc_compiler.cpp (the pass and the file),
 // pocketpc_pages.cpp (page documents, controls, links and pictures),
@@ -29,10 +32,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "compile/compile_registry.h"
+
+namespace zdb {
+class TADODataSet;
+}
 
 namespace zeruzi {
 
@@ -118,6 +126,7 @@ class TPocketPcCompiler {
     QString helpId;
     int imageIndex = 0;
     bool excluded = false;
+    bool translated = false;  // a translated row exists (translations only)
     QByteArray properties;
   };
   struct TLinkRow {
@@ -166,6 +175,10 @@ class TPocketPcCompiler {
   QHash<QString, QString> FWrittenPictures;  // source + size to the name written
   bool FNonscroll = false;
   QString FCurrentPage;
+  // Compiling a translation: its language ("" for the project's own) and the
+  // connection that holds its translated rows.
+  QString FLanguage;
+  std::unique_ptr<zdb::TADODataSet> OpenTranslated(const QString& sql) const;
 };
 
 // Registers "pocketpc" with the compile driver.

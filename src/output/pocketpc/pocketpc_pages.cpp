@@ -222,7 +222,8 @@ QString TPocketPcCompiler::PictureHtml(const rv::TRVControl& control) {
   }
   const QString written = ChangeThreeLetterExtension(name, QStringLiteral("2bp"));
   const QString folder = FImagesFolder.isEmpty() ? FFolder : JoinPath(FFolder, FImagesFolder);
-  const QString source = plIni.DirSharedImages.isEmpty() ? QString() : JoinPath(plIni.DirSharedImages, name);
+  const QString images = FLanguage.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages;
+  const QString source = images.isEmpty() ? QString() : JoinPath(images, name);
   const int width = int(ControlInt(control, "Width"));
   const int height = int(ControlInt(control, "Height"));
   const bool natural = ControlInt(control, "ActualWidth") == width && ControlInt(control, "ActualHeight") == height;
@@ -239,7 +240,7 @@ QString TPocketPcCompiler::PictureHtml(const rv::TRVControl& control) {
   if (!ok) {
     const QString text = QStringLiteral("The picture \"%1\" on the page \"%2\" is not in the images folder (%3) or "
                                         "cannot be read: it is left out.")
-                             .arg(name, FCurrentPage, plIni.DirSharedImages);
+                             .arg(name, FCurrentPage, images);
     MainLog().LogError(text);
     if (!FWarnings.contains(text)) FWarnings << text;
     if (!FMissingPictures.contains(name)) FMissingPictures << name;

@@ -30,6 +30,8 @@
 #include "platform/ui/scripted_responder.h"
 #include "store/property_indexes.h"
 #include "store/property_store.h"
+#include "translation/store/tr_language_create.h"
+#include "translation/store/tr_language_load.h"
 #include "store_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -301,6 +303,62 @@ TEST_F(PocketPcTest, QuotesInKeywordsAndTitlesStayInsideTheirAttributes) {
       << file.constData();
   EXPECT_TRUE(file.contains("<A HREF=\"Guide.htm#Reference\">The \"best\" part</A><BR>"));
   EXPECT_TRUE(file.contains("<A HREF=\"Guide.htm#Reference\">say \"hi\" &lt;now&gt;</A><BR>"));
+}
+
+class NoViews : public TTrLanguageViews {
+ public:
+  void BeginLoading(const QString&) override {}
+  void ShowNoLanguage() override {}
+  void ShowLanguage(const QString&) override {}
+};
+
+// A translation: its own folder, translated titles, pages, keywords and flags;
+// the index finds its pages by the project's keywords.
+TEST_F(PocketPcTest, ATranslationIsWrittenIntoItsOwnFolderWithItsOwnTexts) {
+  const QString language = u"French (France)"_s;
+  // Not loaded yet: refused before anything is written.
+  const TCompileResult refused = Compile([&](TCompileSession& s) {
+    s.CompileTranslation = true;
+    s.TranslationLanguage = language;
+  });
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(refused.message.contains(language)) << refused.message.toStdString();
+  TNewTrLanguage request;
+  request.language = language;
+  request.lid = u"0x040c"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
+  NoViews views;
+  ASSERT_TRUE(LoadTranslationLanguage(*module, language, views));
+  ASSERT_TRUE(module->dbTr->Connected());
+  module->mw.fldTrLanguage = language;  // as the main window shows the loaded language
+  module->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Référence', RVTranslation = ? "
+                        "WHERE ID = 5"_s, {PageDocument(u"Texte de référence"_s)});
+  module->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Intro FR', ExcludePocketPC = 1 WHERE ID = 2"_s, {});
+  // Setup is excluded in the project but not in the translation.
+  module->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Installation', ExcludePocketPC = 0, "
+                        "RVTranslation = ? WHERE ID = 3"_s, {PageDocument(u"Installer"_s)});
+  module->dbTr->Execute(u"UPDATE TranslatedKeys SET KeywordTranslated = 'du disque' WHERE ID = 2"_s, {});
+  module->dbTr->Execute(u"UPDATE TranslatedKeys SET KeywordTranslated = 'installer seulement' WHERE ID = 3"_s, {});
+  const TCompileResult result = Compile([&](TCompileSession& s) {
+    s.CompileTranslation = true;
+    s.TranslationLanguage = language;
+  });
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  EXPECT_EQ(result.outputFile, plIni.DirTrPocketPC + u"/Guide.htm"_s);
+  EXPECT_TRUE(result.outputFile.contains(u"/Translations/"_s)) << result.outputFile.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Out(u"Guide.htm"_s)));
+  const QString file = QString::fromUtf8(ReadAll(result.outputFile));
+  EXPECT_TRUE(file.contains(u"<A HREF=\"Guide.htm#Reference\">R&#233;f&#233;rence</A><BR>"_s)) << file.toStdString();
+  EXPECT_TRUE(file.contains(u"Texte de r"_s));
+  EXPECT_TRUE(file.contains(u"<A NAME=\"Setup\"></A>"_s));
+  EXPECT_TRUE(file.contains(u"Installer"_s));
+  EXPECT_FALSE(file.contains(u"Intro FR"_s));
+  EXPECT_FALSE(file.contains(u"<A NAME=\"Intro\"></A>"_s));
+  EXPECT_TRUE(file.contains(u">du disque</A><BR>"_s)) << file.toStdString();
+  // The only page of "install" is left out of the translation: so is the keyword.
+  EXPECT_FALSE(file.contains(u">install</A>"_s));
+  EXPECT_TRUE(file.contains(u"<KEYWORD VALUE=\"installer seulement\" TITLE=\"Installation\" HREF=\"Guide.htm#Setup\">"_s));
+  EXPECT_TRUE(file.contains(u"<A HREF=\"Guide.htm#Setup\">installer seulement</A><BR>"_s)) << file.toStdString();
 }
 
 TEST_F(PocketPcTest, FromTheWindowTheAuthorIsToldWhichPicturesWereLeftOut) {
