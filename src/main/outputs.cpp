@@ -14,6 +14,7 @@
 #include "output/document/document_output.h"
 #include "output/document/ui/rv_document_pager.h"
 #include "output/htmlhelp/htmlhelp_output.h"
+#include "output/pocketpc/pocketpc_compiler.h"
 #include "output/winhelp/winhelp_compiler.h"
 
 namespace zeruzi {
@@ -25,7 +26,8 @@ void RegisterOutputs(TOutputRegistry& outputs) {
   RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));
   RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
   RegisterWinHelpOutput(outputs);
-  // Not built yet, reported as not available: "website", "pocketpc".
+  RegisterPocketPcOutput(outputs);
+  // Not built yet, reported as not available: "website".
   // Their folders add their registration functions here.
 
   // A project compiled for the first time (the Compile command or -compile=)

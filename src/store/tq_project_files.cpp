@@ -180,6 +180,17 @@ bool TProjectCommands::NewProject(const TNewProjectAnswer& answer) {
         {ProjectProp::FlyoverTheme, QStringLiteral("Long Arrow Pale Blue")}, {ProjectProp::AutoBrowseSequence, QStringLiteral("Y")},
     };
     for (const auto& [index, value] : defaults) dm.SetProjectProperty(index, value);
+    // The Pocket PC looks as their options dialog proposes them: Verdana 10 in
+    // black, left aligned, the contents title bold.
+    for (const int font : {ProjectProp::PocketPcContentsTitleFont, ProjectProp::PocketPcContentsItemsFont,
+                           ProjectProp::PocketPcIndexTitleFont, ProjectProp::PocketPcIndexItemsFont}) {
+      dm.SetProjectProperty(font, QStringLiteral("Verdana"));
+      dm.SetProjectProperty(font + 1, QStringLiteral("10"));
+      dm.SetProjectProperty(font + 2, QStringLiteral("#000000"));
+      dm.SetProjectProperty(font + 3, font == ProjectProp::PocketPcContentsTitleFont ? QStringLiteral("100")
+                                                                                      : QStringLiteral("000"));
+      dm.SetProjectProperty(font + 4, QString());
+    }
 
     const QString img = JoinPath(plIni.DirTemplates, QStringLiteral("Images"));
     const QString left = dm.GetProjectProperty(ProjectProp::BrowseImagePrevious).trimmed();

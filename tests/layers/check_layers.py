@@ -26,6 +26,7 @@ CORE_TARGETS = [
     "platform_richview", "platform_vt_model", "app", "store", "pages", "compile", "pdf",
     "output_htmlhelp", "output_document", "output_winhelp", "import", "settings", "structure", "mainwindow_core", "editing", "pageprops",
     "pagetools",
+    "output_pocketpc",
     "formatdialogs",
     "formatting",
     "projecttools",

@@ -87,9 +87,24 @@ class CommandLineCompileTest : public test::StoreTest {
 
 TEST_F(CommandLineCompileTest, AnOutputNothingRegisteredFailsAndSaysSo) {
   QString printed;
-  EXPECT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"pocketpc"_s)}, printed), 1) << printed.toStdString();
-  EXPECT_TRUE(printed.contains(u"pocketpc: FAILED"_s)) << printed.toStdString();
+  EXPECT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"ebook"_s)}, printed), 1) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"ebook: FAILED"_s)) << printed.toStdString();
   EXPECT_TRUE(printed.contains(u"not available"_s)) << printed.toStdString();
+}
+
+TEST_F(CommandLineCompileTest, PocketPcMakesOneHelpFileAndItsLinkFile) {
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"pocketpc"_s)}, printed), 0) << printed.toStdString();
+  const QString folder = QFileInfo(project).absolutePath() + u"/PocketPC/"_s;
+  EXPECT_TRUE(printed.contains(u"pocketpc: "_s + folder + u"Guide.htm"_s)) << printed.toStdString();
+  QFile help(folder + u"Guide.htm"_s);
+  ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+  const QByteArray text = help.readAll();
+  EXPECT_TRUE(text.contains("<A NAME=\"Welcome\"></A>\r\n")) << text.constData();
+  EXPECT_LT(text.indexOf("Welcome to the guide."), text.indexOf("Then read on."));
+  QFile link(folder + u"Guide.lnk"_s);
+  ASSERT_TRUE(link.open(QIODevice::ReadOnly));
+  EXPECT_EQ(link.readAll(), "18#\\windows\\Guide.htm\r\n");
 }
 
 TEST_F(CommandLineCompileTest, MissingProjectOrSettingsFileEndsWithTwo) {

@@ -39,6 +39,7 @@
 #include "compile/compiled_output.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/htmlhelp/htmlhelp_output.h"
+#include "output/pocketpc/pocketpc_compiler.h"
 #include "output/winhelp/winhelp_compiler.h"
 #include "platform/db/connection.h"
 #include "platform/sys/files.h"
@@ -174,6 +175,42 @@ TEST_F(CompileCommandsTest, TheWxWidgetsTabMakesABookCopiesAndOpensIt) {
   EXPECT_TRUE(shell->Calls.last().viewer);
   EXPECT_EQ(shell->Calls.last().target, viewer);
   EXPECT_EQ(shell->Calls.last().args, QStringList{book});
+}
+
+// The Pocket PC tab writes the one help file and its link file and opens the
+// file; its options button asks for the Pocket PC options; the Display menu
+// then shows the file and opens it.
+TEST_F(CompileCommandsTest, ThePocketPcTabMakesTheHelpFileAndOpensIt) {
+  RegisterPocketPcOutput(outputs);
+  Open();
+  dm->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+  QStringList optionTabs;
+  window->ShowOutputOptions = [&optionTabs](const QString& tab) { optionTabs << tab; };
+  EXPECT_FALSE(Shown("mnuDisplay").contains(u"mnuDisplayPocketPC"_s));
+  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+    d.findChild<QToolButton*>(u"btnPocketPC"_s)->click();
+    EXPECT_EQ(d.findChild<QLineEdit*>(u"fldPocketPCFileName"_s)->text(), u"Guide.htm"_s);
+    d.findChild<QPushButton*>(u"btnOptions"_s)->click();
+    QCheckBox* display = d.findChild<QCheckBox*>(u"xbxPPCDisplay"_s);
+    if (!display->isChecked()) display->click();
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  window->Action(u"mnuCompile"_s)->trigger();
+  EXPECT_EQ(optionTabs, QStringList{u"PocketPC"_s});
+  const QString help = tmp.path() + u"/Guide/PocketPC/Guide.htm"_s;
+  QFile file(help);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("Welcome to the guide."));
+  EXPECT_TRUE(QFileInfo::exists(tmp.path() + u"/Guide/PocketPC/Guide.lnk"_s));
+  ASSERT_FALSE(shell->Calls.isEmpty());
+  EXPECT_EQ(shell->Calls.last().target, help);
+  // The dialog opens on the Pocket PC tab next time, and the Display menu offers the file.
+  EXPECT_TRUE(Shown("mnuDisplay").contains(u"mnuDisplayPocketPC"_s));
+  shell->Calls.clear();
+  window->Action(u"mnuDisplayPocketPC"_s)->trigger();
+  ASSERT_EQ(shell->Calls.size(), 1);
+  EXPECT_EQ(shell->Calls.last().target, help);
 }
 
 TEST_F(CompileCommandsTest, ACompileSaysWhatItWroteAndTheWarningsThenOpensTheHelpFile) {

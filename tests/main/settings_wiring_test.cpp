@@ -135,4 +135,18 @@ TEST_F(SettingsDialog, TheWinHelpCompilerOptionsCommandOpensItsDialogAndOkIsSave
   EXPECT_EQ(window->OwnedDm->GetProjectProperty(ProjectProp::MapFileHh), u"Y"_s);
 }
 
+TEST_F(SettingsDialog, ThePocketPcOptionsCommandOpensItsDialogAndOkStoresIt) {
+  MakeMainWindow();
+  QAction* command = window->Action(u"mnuProjectPocketPCOptions"_s);
+  ASSERT_NE(command, nullptr);
+  EXPECT_TRUE(command->isEnabled());
+  dialogs->ExpectForm(u"TfrmPPC"_s, [](QDialog& d) {
+    SetText(d, "fldLSize", u"8"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  command->trigger();
+  EXPECT_EQ(window->OwnedDm->GetProjectProperty(ProjectProp::PocketPcIndexItemsSize), u"8"_s);
+}
+
 }  // namespace

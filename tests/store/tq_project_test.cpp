@@ -269,6 +269,12 @@ TEST_F(Commands, NewProjectFromTheTemplate) {
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::OutputFileName), u"Atlas"_s);
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::TranslateVariables), u"Yes"_s);
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::FlyoverTheme), u"Long Arrow Pale Blue"_s);
+  // The Pocket PC looks its options dialog proposes.
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::PocketPcContentsTitleStyle), u"100"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::PocketPcIndexItemsFont), u"Verdana"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::PocketPcIndexItemsStyle), u"000"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::PocketPcContentsItemsSize), u"10"_s);
+  EXPECT_EQ(module->GetProjectProperty(ProjectProp::PocketPcIndexTitleColor), u"#000000"_s);
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::TemplatesFolder), plIni.DirTemplates);
   EXPECT_TRUE(module->GetProjectProperty(ProjectProp::BrowseImagePrevious).endsWith(u"Images/BrowseBlueLeft.png"_s));
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::HelpLanguage), LanguageCodeToLanguageName(u"0x040c"_s));
