@@ -15,6 +15,7 @@
 #include "output/document/ui/rv_document_pager.h"
 #include "output/htmlhelp/htmlhelp_output.h"
 #include "output/winhelp/winhelp_compiler.h"
+#include "output/website/website_output.h"
 
 namespace zeruzi {
 
@@ -22,10 +23,11 @@ void RegisterOutputs(TOutputRegistry& outputs) {
   THtmlHelpHooks htmlHelp;
   htmlHelp.ReferencedProjects = &ReferencedProjectsForCompile;
   RegisterWxWidgetsOutput(outputs, htmlHelp);
+  RegisterWebsiteOutput(outputs, htmlHelp);
   RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));
   RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
   RegisterWinHelpOutput(outputs);
-  // Not built yet, reported as not available: "website", "pocketpc".
+  // Not built yet, reported as not available: "pocketpc".
   // Their folders add their registration functions here.
 
   // A project compiled for the first time (the Compile command or -compile=)
