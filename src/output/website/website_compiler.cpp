@@ -227,6 +227,7 @@ bool TWebsiteCompiler::CheckBasics() {
     }
   }
   FHomePage = home;
+  if (dm.GetProjectProperty(ProjectProp::WebHomePage) != home) dm.SetProjectProperty(ProjectProp::WebHomePage, home);
   FTemplates = JoinPath(plIni.DirTemplates, QStringLiteral("Website"));
   QStringList required = {QStringLiteral("TQContent.css"), QStringLiteral("TQDisplayToc.js"),
                           QStringLiteral("TQTocParas.js"), QStringLiteral("index.htm")};
@@ -486,6 +487,7 @@ bool TWebsiteCompiler::CompileWebsite() {
     pass.Hooks = Hooks;
     pass.Hooks.WebsitePageWritten = [this](const THtmlHelpPage& page, rv::TRichViewEdit& scroll) { AddSearchRecord(page, scroll); };
     pass.PrepareWebsiteRun(FDestination);
+    pass.FWebsiteHomePage = FHomePage;
     if (!pass.RunWebsitePass()) {
       FErrorText = pass.FErrorText.isEmpty() ? QStringLiteral("The compile was cancelled.") : pass.FErrorText;
       return false;
