@@ -214,6 +214,10 @@ int RunZeruzi(int argc, char** argv) {
         if (QAction* options = window.Action(QStringLiteral("mnuProjectCompilerOptions"))) options->trigger();
         return;
       }
+      if (tabName == QLatin1String("Website")) {
+        if (QAction* options = window.Action(QStringLiteral("mnuProjectWebsiteOptions"))) options->trigger();
+        return;
+      }
       if (tabName != QLatin1String("HtmlHelp")) {
         // The other outputs' option forms are not in this version: the author is told so.
         TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_COMMAND_NOT_AVAILABLE_YET"),

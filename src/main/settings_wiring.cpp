@@ -7,6 +7,7 @@
 #include "output/htmlhelp/ui/tq_flyover_popups.h"
 #include "output/document/ui/tq_pdf.h"
 #include "output/winhelp/ui/tq_hpj.h"
+#include "output/website/ui/tq_website.h"
 #include "settings/tq_hhp.h"
 #include "settings/tq_newproject.h"
 #include "settings/tq_settings.h"
@@ -50,6 +51,12 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
     QObject::connect(options, &QAction::triggered, &window, [&window] {
       if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
       ShowPdfOptions(*window.OwnedDm, &window);
+    });
+  }
+  if (QAction* options = window.Action(QStringLiteral("mnuProjectWebsiteOptions"))) {
+    QObject::connect(options, &QAction::triggered, &window, [&window] {
+      if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
+      ShowWebsiteOptions(*window.OwnedDm, &window);
     });
   }
   if (QAction* options = window.Action(QStringLiteral("mnuProjectCompilerOptions"))) {

@@ -26,7 +26,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled
-    {"mnuProjectWebsiteOptions", kNotYet},
     {"mnuProjectDocOptions", kNotYet},
     {"mnuProjectPocketPCOptions", kNotYet},
     // Tools
