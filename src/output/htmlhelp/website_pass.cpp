@@ -9,6 +9,7 @@
 // help's project, contents or index files is written here.
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "app/charsets.h"
 #include "app/diagnostic_log.h"
@@ -18,9 +19,11 @@
 #include "compile/topic_html_writer.h"
 #include "compile/topic_switches.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
+#include "output/htmlhelp/page_controls.h"
 #include "pages/page_documents.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -229,6 +232,33 @@ void THtmlHelpCompiler::WriteWebsiteTopPage() {
       MainLog().LogError(QStringLiteral("WriteWebsiteTopPage exception: ") + QString::fromUtf8(e.what()));
     }
   }
+  // Conditions not in use leave their markers around their text, which goes
+  // below; pictures with hotspots are written as on the pages.
+  QList<int> conditionsNotInUse;
+  {
+    auto conditions = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsTopConditionUse"));
+    conditions->SetConnection(dm.db);
+    conditions->SetCommandText(QStringLiteral("select ID, Use from Conditions"));
+    conditions->Open();
+    for (conditions->First(); !conditions->Eof(); conditions->Next()) {
+      if (!conditions->FieldByName(QStringLiteral("Use")).AsBoolean()) {
+        conditionsNotInUse << conditions->FieldByName(QStringLiteral("ID")).AsInteger();
+      }
+    }
+  }
+  editor.OnSaveComponentToFile = [this, &conditionsNotInUse](rv::TCustomRichView*, const QString&, rv::TRVControl* control,
+                                                             rv::TRVSaveFormat, QString& out) {
+    if (!control) return;
+    if (control->ClassName() == QLatin1String("TCondition")) {
+      bool isNumber = false;
+      const int id = ControlText(*control, "Caption").toInt(&isNumber);
+      if (!isNumber || !conditionsNotInUse.contains(id)) return;
+      out = (ControlText(*control, "Hint") == QLatin1String("IF") ? QStringLiteral("[$X$IF_CON") : QStringLiteral("[$X$END_CON")) +
+            QString::number(id) + u']';
+    } else if (control->ClassName() == QLatin1String("TtqHotImage")) {
+      out = HotImageHtml(*control);
+    }
+  };
   if (!stored.isEmpty() && !LoadPageDocument(editor, stored)) {
     MainLog().LogError(QStringLiteral("The top section cannot be read, it is written empty"));
   }
@@ -322,6 +352,9 @@ void THtmlHelpCompiler::WriteWebsiteTopPage() {
 bool THtmlHelpCompiler::RunWebsitePass() {
   OpenReferencedProjects();
   LoadTrees();
+  // The AutoLink log is written however the run ends.
+  BuildAutoLinkSearchArrays();
+  const auto autoLinkLog = qScopeGuard([this] { SaveAutoLinkLog(); });
   FHhp.clear();
   FImageFiles.clear();
   UpdateWebsiteHomePage();

@@ -6,6 +6,7 @@
 // search run by headless Chromium from disk.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,8 @@
 #include "htmlhelp_fixture.h"
 #include "output/website/website_compiler.h"
 #include "output/website/website_output.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
 #include "platform/sys/paths.h"
 #include "store/property_indexes.h"
 
@@ -205,6 +208,61 @@ TEST_F(WebsiteTest, HomeAndTopPagesCarryTheOptions) {
                            "<a href=\"TQSearch.html\" target=\"toc\"><img src=\"Images/TQTabSearch.png\" alt=\"Search\" border=\"0\"></a></div>"_s));
   EXPECT_FALSE(top.contains(u"TQKeywords"_s));
   EXPECT_TRUE(top.contains(u"<title>Top</title><meta name=\"generator\" content=\"Zeruzi\">"_s));
+}
+
+// A top section with two blocks of a condition not in use and one of a condition in use.
+QByteArray TopSectionWithConditions() {
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  const auto marker = [&d](const char* name, const char* id, const char* hint) {
+    auto c = std::make_unique<rv::TRVGenericControl>(u"TCondition"_s);
+    c->Caption = QString::fromLatin1(id);
+    c->Hint = QString::fromLatin1(hint);
+    d.AddControl(QString::fromLatin1(name), std::move(c), 0, rv::rvvaBaseline);
+  };
+  d.AddNL(u"Product Guide "_s, 0, 0);
+  marker("a1", "7", "IF");
+  d.Add(u"draft one"_s, 0);
+  marker("a2", "7", "END");
+  d.Add(u" middle "_s, 0);
+  marker("b1", "7", "IF");
+  d.Add(u"draft two"_s, 0);
+  marker("b2", "7", "END");
+  marker("c1", "8", "IF");
+  d.Add(u"final text"_s, 0);
+  marker("c2", "8", "END");
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
+}
+
+TEST_F(WebsiteTest, TopPageLeavesOutEveryBlockOfAConditionNotInUse) {
+  module->db->Execute(u"INSERT INTO Conditions (ID, Condition, Use) VALUES (7, 'Draft', 0)"_s);
+  module->db->Execute(u"INSERT INTO Conditions (ID, Condition, Use) VALUES (8, 'Final', 1)"_s);
+  module->db->Execute(u"UPDATE Website SET RV = ?"_s, {TopSectionWithConditions()});
+  ASSERT_TRUE(Compile()) << error.toStdString();
+  const QString top = QString::fromLatin1(ReadAll(Site(u"TQTop.html"_s)));
+  EXPECT_TRUE(top.contains(u"Product Guide"_s)) << top.toStdString();
+  EXPECT_TRUE(top.contains(u"middle"_s));
+  EXPECT_TRUE(top.contains(u"final text"_s));
+  EXPECT_FALSE(top.contains(u"draft"_s)) << top.toStdString();
+  EXPECT_FALSE(top.contains(u"[$X$"_s));
+}
+
+TEST_F(WebsiteTest, PopupsArePagesOfTheSiteUnlessLeftOutOfIt) {
+  module->db->Execute(u"DELETE FROM Popups"_s);
+  module->db->Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID, RV, ExcludeWebsiteHelp) VALUES (1, 'Tip', 'Tip', 1, ?, 0)"_s,
+                      {PageDocument(u"A short tip"_s)});
+  module->db->Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID, RV, ExcludeWebsiteHelp) VALUES (2, 'Old', 'Old', 2, ?, 1)"_s,
+                      {PageDocument(u"Left out"_s)});
+  ASSERT_TRUE(Compile()) << error.toStdString();
+  const QString tip = QString::fromLatin1(ReadAll(Site(u"Tip.html"_s)));
+  EXPECT_TRUE(tip.startsWith(u"<!-- saved from url=(0014)about:internet -->"_s)) << tip.toStdString();
+  EXPECT_TRUE(tip.contains(u"A short tip"_s));
+  EXPECT_FALSE(tip.contains(u"TQHtmlPopups.js"_s));
+  EXPECT_FALSE(QFileInfo::exists(Site(u"Old.html"_s)));
 }
 
 TEST_F(WebsiteTest, KeywordIndexPageShowsCaptionsAndLinksInTheContentFrame) {
