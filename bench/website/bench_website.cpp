@@ -1,16 +1,13 @@
 // bench_website.cpp
 //
-// bench_website [pages]: makes the project of bench_htmlhelp (default 1,000
-// pages, each with text, a table and a picture and three keywords), then
-// times the whole web-site compile with full-text search (target under 3 s)
-// and prints the size of the search script (target under 4 MB) and the peak
-// memory.
-#include <QCoreApplication>
-#include <QDir>
+// bench_website [pages]: a project from the template with the pages of
+// bench_htmlhelp (default 1,000, each with text, a table and a picture and
+// three keywords), then the whole web-site compile with full-text search,
+// twice (target under 3 s each), the size of the search script (target under
+// 4 MB) and the peak memory.
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include "common/bench_documents.h"
 #include "common/bench_project.h"
@@ -27,60 +24,31 @@
 #include "compile/topic_html_writer.h"
 #include "output/website/website_compiler.h"
 #include "platform/db/connection.h"
-#include "platform/sys/files.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
 using namespace zeruzi;
 
-namespace {
-
-QByteArray PageDocument(int page) { return bench::SmallHelpPage(page, false, true); }
-
-long PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
-  QTemporaryDir dir;
-  plIni = TIniSettings();
-  plIni.IniFile = dir.filePath(QStringLiteral("settings.ini"));
   if (!SL_UI_TEXTS) CreateUITextTables();
   LoadEnglish();
   InstallTopicHtmlWriter();
-  const QString project = dir.filePath(QStringLiteral("Bench/Bench.mdb"));
-  QDir().mkpath(dir.filePath(QStringLiteral("Bench")));
-  FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), project);
-  {
-    zdb::TADOConnection db(nullptr, QStringLiteral("bench"));
-    db.Open(project);
-    db.Execute(QStringLiteral("DELETE FROM Topics"));
-    db.Execute(QStringLiteral("BEGIN"));
-    bench::InsertBenchChapters(db, pages, PageDocument, [&db](int i) {
-      db.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"),
-                 {i, QStringLiteral("keyword %1").arg(i)});
-      db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
-                 {QStringLiteral("keyword %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
-      db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
-                 {QStringLiteral("paragraph %1").arg(i % 20), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
-      db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
-                 {QStringLiteral("topic %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
-    });
-    db.Execute(QStringLiteral("COMMIT"));
+  bench::TBenchTemplateProject project;
+  if (!project.Error().isEmpty()) {
+    std::printf("%s\n", qPrintable(project.Error()));
+    return 1;
   }
-  Tdm module;
-  module.Hooks.Sleep = [](int) {};
-  dm = &module;
-  if (!module.OpenProjectDatabase(project, false)) return 1;
+  Tdm& module = project.Module();
+  module.db->Execute(QStringLiteral("DELETE FROM Topics"));
+  module.db->Execute(QStringLiteral("BEGIN"));
+  bench::InsertBenchChapters(*module.db, pages, [](int page) { return bench::SmallHelpPage(page, false, true); },
+                             [&module](int i) { bench::InsertBenchKeywords(*module.db, i); });
+  module.db->Execute(QStringLiteral("COMMIT"));
   plIni.DirTemplates = QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates");
-  plIni.DirWeb = dir.filePath(QStringLiteral("Bench/Website"));
+  plIni.DirWeb = project.Folder() + QStringLiteral("/Website");
   module.SetProjectProperty(ProjectProp::HelpTitle, QStringLiteral("Bench"));
 
   TOutputRegistry outputs;
@@ -99,8 +67,8 @@ int main(int argc, char** argv) {
     std::printf("whole web site (%s run): %s in %lld ms, %d search records, TQSearch.js %lld bytes (%.2f MB)\n", run,
                 ok ? "ok" : "FAILED", ms, site.FSearchCount, script, script / 1048576.0);
   }
-  std::printf("peak memory: %ld MB\n", PeakMegabytes());
-  module.CloseProjectDatabase();
-  dm = nullptr;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak memory: %ld MB\n", usage.ru_maxrss / 1024);
   return ok ? 0 : 1;
 }

@@ -443,6 +443,18 @@ QString FlyoverThemesFolder();
 // every character a script name cannot hold (the hyphen among them) as "_".
 QString TextPopupVariable(const QString& contextString);
 
+// Text for an HTML page: "&", "<", ">" and the double quote as references.
+QString EscapeHtmlText(QString text);
+// Every character beyond ASCII as a numeric character reference, so the text
+// fits a page in whatever 8-bit encoding it is written.
+QString AsciiCharacterReferences(const QString& text);
+
+// Replaces the first occurrence of what (any letter case) by with, searching
+// from the start, as the site's templates are filled; false when absent.
+bool ReplaceFirstFromTop(QString& text, const QString& what, const QString& with);
+// The bytes of a file; empty when it cannot be read.
+QByteArray ReadWholeFile(const QString& path);
+
 // Replaces a written page whole or not at all, without a disk sync per page
 // (the pages are made again by the next compile anyway).
 bool SavePageFile(const QString& path, const QByteArray& bytes);

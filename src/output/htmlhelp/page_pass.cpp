@@ -42,13 +42,7 @@ namespace zeruzi {
 
 namespace {
 
-QString EscapeHtml(QString text) {
-  text.replace(u'&', QStringLiteral("&amp;"));
-  text.replace(u'<', QStringLiteral("&lt;"));
-  text.replace(u'>', QStringLiteral("&gt;"));
-  text.replace(u'"', QStringLiteral("&quot;"));
-  return text;
-}
+QString EscapeHtml(const QString& text) { return EscapeHtmlText(text); }
 
 // Replaces the first occurrence of what (any letter case) by with; false when absent.
 bool ReplaceFirst(QString& text, const QString& what, const QString& with, qsizetype from = 0) {
@@ -148,20 +142,7 @@ void RemoveConditionalText(QString& html, const QList<int>& conditionIds) {
 
 // Characters beyond ASCII as character references, so a text fits a page in
 // whatever encoding the writer gave it.
-QByteArray AsciiHtml(const QString& text) {
-  QByteArray out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    char32_t c = text[i].unicode();
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-      ++i;
-    }
-    if (c < 0x80) out += char(c);
-    else out += "&#" + QByteArray::number(uint(c)) + ';';
-  }
-  return out;
-}
+QByteArray AsciiHtml(const QString& text) { return AsciiCharacterReferences(text).toLatin1(); }
 
 QString ScriptTag(const QString& file) {
   return QStringLiteral("<script type=\"text/javascript\" language=\"JavaScript\" src=\"") + file +

@@ -35,42 +35,8 @@ namespace zeruzi {
 
 namespace {
 
-QString EscapeAttribute(QString text) {
-  text.replace(u'&', QStringLiteral("&amp;"));
-  text.replace(u'<', QStringLiteral("&lt;"));
-  text.replace(u'>', QStringLiteral("&gt;"));
-  text.replace(u'"', QStringLiteral("&quot;"));
-  return text;
-}
-
-// Characters beyond ASCII as character references.
-QString AsciiReferences(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    char32_t c = text[i].unicode();
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-      ++i;
-    }
-    if (c < 0x80) out += QChar(char16_t(c));
-    else out += QStringLiteral("&#") + QString::number(uint(c)) + u';';
-  }
-  return out;
-}
-
-QByteArray ReadWholeFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
-bool ReplaceFirstFromTop(QString& text, const QString& what, const QString& with) {
-  const qsizetype at = text.indexOf(what, 0, Qt::CaseInsensitive);
-  if (at < 0) return false;
-  text.replace(at, what.size(), with);
-  return true;
-}
+QString EscapeAttribute(const QString& text) { return EscapeHtmlText(text); }
+QString AsciiReferences(const QString& text) { return AsciiCharacterReferences(text); }
 
 // The one row of the web-site options, read through a cursor of its own.
 std::unique_ptr<zdb::TADODataSet> WebsiteRow(Tdm& module) {
@@ -100,6 +66,42 @@ void CopyWebsitePicture(const QString& folder, const QString& name, const QStrin
 }
 
 }  // namespace
+
+QByteArray ReadWholeFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+bool ReplaceFirstFromTop(QString& text, const QString& what, const QString& with) {
+  const qsizetype at = text.indexOf(what, 0, Qt::CaseInsensitive);
+  if (at < 0) return false;
+  text.replace(at, what.size(), with);
+  return true;
+}
+
+QString EscapeHtmlText(QString text) {
+  text.replace(u'&', QStringLiteral("&amp;"));
+  text.replace(u'<', QStringLiteral("&lt;"));
+  text.replace(u'>', QStringLiteral("&gt;"));
+  text.replace(u'"', QStringLiteral("&quot;"));
+  return text;
+}
+
+QString AsciiCharacterReferences(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t c = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    if (c < 0x80) out += QChar(char16_t(c));
+    else out += QStringLiteral("&#") + QString::number(uint(c)) + u';';
+  }
+  return out;
+}
 
 void THtmlHelpCompiler::PrepareWebsiteRun(const QString& destination) {
   WebsiteMode = true;

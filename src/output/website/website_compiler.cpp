@@ -30,19 +30,6 @@ namespace {
 
 constexpr int kMbOk = 0;
 
-bool ReplaceFirstFromTop(QString& text, const QString& what, const QString& with) {
-  const qsizetype at = text.indexOf(what, 0, Qt::CaseInsensitive);
-  if (at < 0) return false;
-  text.replace(at, what.size(), with);
-  return true;
-}
-
-QByteArray ReadWholeFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
 // The templates are ours and written in UTF-8; a file with a byte-order mark says so itself.
 QString TemplateText(const QByteArray& bytes) {
   if (bytes.startsWith("\xef\xbb\xbf")) return QString::fromUtf8(bytes.mid(3));
@@ -111,26 +98,7 @@ QString JsStringText(const QString& text) {
 }
 
 QString HtmlText(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    char32_t c = text[i].unicode();
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-      ++i;
-    }
-    switch (c) {
-      case U'&': out += QStringLiteral("&amp;"); break;
-      case U'<': out += QStringLiteral("&lt;"); break;
-      case U'>': out += QStringLiteral("&gt;"); break;
-      case U'"': out += QStringLiteral("&quot;"); break;
-      case U'\'': out += QStringLiteral("&#39;"); break;
-      default:
-        if (c < 0x80) out += QChar(char16_t(c));
-        else out += QStringLiteral("&#") + QString::number(uint(c)) + u';';
-    }
-  }
-  return out;
+  return AsciiCharacterReferences(EscapeHtmlText(text).replace(u'\'', QStringLiteral("&#39;")));
 }
 
 TWebsiteCompiler::TWebsiteCompiler(Tdm& module, TCompileSession* session) : dm(module), Session(session) {}
