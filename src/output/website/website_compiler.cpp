@@ -257,7 +257,7 @@ bool TWebsiteCompiler::CopyTemplates() {
 void TWebsiteCompiler::WriteSearchPages() {
   const QString head = HeadText();
   const QString style = QStringLiteral("<style type=\"text/css\"><!-- body{font-size: ") + QString::number(FRow.Number("SSize", 10)) +
-                        QStringLiteral("pt; font-family: \"") + HtmlText(FRow.Text("SFont")) + QStringLiteral("\"; color: ") +
+                        QStringLiteral("pt; font-family: \"") + HtmlText(FRow.Text("SFont")) + QStringLiteral("\", sans-serif; color: ") +
                         HtmlText(FRow.Text("SFontColor")) + QStringLiteral(";} --></style></head>");
   const QString pictures = JoinPath(FTemplates, QStringLiteral("Images"));
   const auto bodyTag = [&](const char* use, const char* image, const char* colour) {

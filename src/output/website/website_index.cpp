@@ -80,7 +80,7 @@ bool TWebsiteCompiler::SaveWebsiteIndex(const QString& path) {
                        "<html><head><title>") + HtmlText(GetUIText(QStringLiteral("IDS_INDEX"))) +
         QStringLiteral("</title>\r\n<meta name=\"generator\" content=\"Zeruzi\">\r\n"
                        "<style type=\"text/css\"><!-- body{font-size: ") + QString::number(FRow.Number("ISize", 10)) +
-        QStringLiteral("pt; font-family: \"") + HtmlText(FRow.Text("IFont")) + QStringLiteral("\"; color: ") +
+        QStringLiteral("pt; font-family: \"") + HtmlText(FRow.Text("IFont")) + QStringLiteral("\", sans-serif; color: ") +
         HtmlText(FRow.Text("IFontColor")) + QStringLiteral(";} a{text-decoration: none;} a:hover{text-decoration: underline;} --></style></head>\r\n") +
         bodyTag + QStringLiteral("\r\n") + body.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n</body></html>\r\n");
     ShowStatus(LoadStrWV(QStringLiteral("IDS_SAVING_FILE"), GetUIText(QStringLiteral("IDS_INDEX"))) + QStringLiteral("..."));
