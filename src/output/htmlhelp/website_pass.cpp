@@ -220,20 +220,7 @@ void THtmlHelpCompiler::WriteWebsiteTopPage() {
   };
   const auto flag = [&](const char* name) { return !row->Eof() && row->FieldByName(QString::fromLatin1(name)).AsBoolean(); };
   rv::TRichViewEdit editor;
-  QByteArray stored = row->Eof() ? QByteArray() : row->FieldByName(QStringLiteral("RV")).AsBytes();
-  if (Session && Session->CompileTranslation && !Session->TranslationLanguage.isEmpty()) {
-    // A translated top section replaces the base one; everything else stays the base row's.
-    try {
-      auto translated = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsTrWebsitePass"));
-      translated->SetConnection(dm.dbTr ? dm.dbTr : dm.db);
-      translated->SetCommandText(QStringLiteral("select RVTranslated from TranslatedWebsite where TrLanguage=:X"));
-      translated->Parameters().ParamByName(QStringLiteral("X")).SetValue(Session->TranslationLanguage);
-      translated->Open();
-      if (!translated->Eof()) stored = translated->FieldByName(QStringLiteral("RVTranslated")).AsBytes();
-    } catch (const std::exception& e) {
-      MainLog().LogError(QStringLiteral("WriteWebsiteTopPage exception: ") + QString::fromUtf8(e.what()));
-    }
-  }
+  const QByteArray stored = row->Eof() ? QByteArray() : row->FieldByName(QStringLiteral("RV")).AsBytes();
   // Conditions not in use leave their markers around their text, which goes
   // below; pictures with hotspots are written as on the pages.
   QList<int> conditionsNotInUse;
