@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +21,9 @@
 #include "output/website/ui/tq_web_color.h"
 #include "output/website/ui/tq_website.h"
 #include "platform/db/dataset.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvitem.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
 
@@ -103,7 +108,9 @@ TEST_F(WebsiteOptionsTest, OkChecksEveryFieldBeforeItWritesAny) {
     EXPECT_EQ(module->GetProjectProperty(ProjectProp::WebSearchWeightTitle), QString::fromLatin1(c.storedTitle));
     EXPECT_EQ(module->GetProjectProperty(ProjectProp::HtmlHeadText), accepted ? u"<meta name=\"x\">"_s : QString());
     EXPECT_EQ(Row("TitleText"), accepted ? u"Guide"_s : QString());
-    if (QByteArray(c.expectedKey) == "IDS_RANK_PERCENTAGES_MUST_BE_100") EXPECT_EQ(dialog.pcMain->currentWidget(), dialog.tsRank);
+    if (QByteArray(c.expectedKey) == "IDS_RANK_PERCENTAGES_MUST_BE_100") {
+      EXPECT_EQ(dialog.pcMain->currentWidget(), dialog.tsRank);
+    }
   }
   // What the accepted OK stored: a height that is no number as 50, colours in upper case.
   EXPECT_EQ(Row("TopSectionHeight"), u"50"_s);
@@ -128,6 +135,37 @@ TEST_F(WebsiteOptionsTest, ColourButtonOpensThePickerOnTheBoxText) {
   });
   dialog.findChild<QToolButton*>(u"fldCActiveColorButton"_s)->click();
   EXPECT_EQ(dialog.fldCActiveColor->text(), u"#330000"_s);
+}
+
+TEST_F(WebsiteOptionsTest, PictureButtonPutsAPictureIntoTheTopSection) {
+  plIni.DirSharedImages = tmp.path() + u"/Site/Images"_s;
+  const QString chosen = tmp.path() + u"/logo.png"_s;
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  ASSERT_TRUE(logo.save(chosen));
+  TfrmWebsite dialog(*module);
+  dialogs->Expect(TDialogKind::OpenFile, u"dlgInsertImage"_s, Path(chosen));
+  dialog.btnInsertImage->click();
+  EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/logo.png"_s));
+  ASSERT_TRUE(dialog.btnOKClick());
+  // The stored top section holds the picture as a page image naming the file.
+  zdb::TADODataSet row(nullptr, u"row"_s);
+  row.SetConnection(module->db);
+  row.SetCommandText(u"select RV from Website"_s);
+  row.Open();
+  QBuffer stored;
+  stored.setData(row.FieldByName(u"RV"_s).AsBytes());
+  stored.open(QIODevice::ReadOnly);
+  rv::TRichViewEdit editor;
+  ASSERT_TRUE(editor.LoadRVFFromStream(stored));
+  bool found = false;
+  for (int i = 0; i < editor.RVData()->ItemCount(); ++i) {
+    const rv::TCustomRVItemInfo* item = editor.RVData()->GetItem(i);
+    if (item->Kind() != rv::TRVItemKind::Control) continue;
+    const auto* control = static_cast<const rv::TRVControlItemInfo*>(item);
+    found = found || (control->Control && control->Control->ClassName() == u"TtqHotImage"_s);
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST(WebColorPicker, SwatchesAreTheWebColoursAndAGreyRow) {

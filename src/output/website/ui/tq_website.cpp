@@ -25,9 +25,11 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "editing/picture_insert.h"
 #include "output/website/ui/tq_web_color.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -180,6 +182,8 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
     rv::RVInnermostEditor(rvVDocument)->InsertBreak(1, rv::rvbsLine, rv::TColor(0));
     rvV->setFocus();
   });
+  btnInsertImage = tool("btnInsertImage", QStringLiteral("▣"), T("IDS_INSERT_IMAGE").section(u'|', 0, 0));
+  connect(btnInsertImage, &QToolButton::clicked, this, [this] { btnInsertImageClick(); });
   connect(cmbRvFonts, &QComboBox::activated, this, [this, applyFont](int) {
     const QString name = cmbRvFonts->currentText();
     applyFont([name](rv::TFontInfo& f) { f.FontName = name; });
@@ -613,6 +617,45 @@ void TfrmWebsite::PictureButtonClick(QLineEdit* field) {
     field->setText(name);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("PictureButtonClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmWebsite::btnInsertImageClick() {
+  try {
+    TDialogRequest request;
+    request.kind = TDialogKind::OpenFile;
+    request.formName = QStringLiteral("dlgInsertImage");
+    request.caption = T("IDS_INSERT_IMAGE");
+    request.filter = QStringLiteral("All (*.gif;*.jpg;*.jpeg;*.bmp;*.shg;*.png)|*.gif;*.jpg;*.jpeg;*.bmp;*.shg;*.png");
+    QString folder = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), {});
+    if (folder.isEmpty() || !FolderExists(folder)) folder = plIni.DirSharedImages;
+    request.initialPath = folder;
+    request.owner = this;
+    const TDialogAnswer answer = RunDialog(request);
+    if (answer.result != mrOk || answer.text.isEmpty()) return;
+    IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), QFileInfo(answer.text).absolutePath());
+    ForceDirectories(plIni.DirSharedImages);
+    const TPictureIntoFolder copy = BringPictureIntoFolder(answer.text, plIni.DirSharedImages, [](const QString&) { return true; });
+    if (!copy.Inserts()) {
+      MainLog().LogError(QStringLiteral("btnInsertImageClick: ") + copy.Error);
+      return;
+    }
+    const QString name = QFileInfo(copy.Target).fileName();
+    std::unique_ptr<TtqHotImage> image =
+        MakePageImage(copy.Target, LoadStrWV(QStringLiteral("IDS_DBLCLICK_IMAGE_TO_CHANGE_PROPERTIES"), name));
+    if (!image) {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"), name, MB_OK | MB_ICONWARNING, this);
+      return;
+    }
+    auto item = std::make_unique<rv::TRVControlItemInfo>(std::move(image));
+    item->VAlign = rv::rvvaBaseline;
+    if (!rv::RVInnermostEditor(rvVDocument)->InsertItem(name, std::move(item))) {
+      MainLog().LogError(QStringLiteral("btnInsertImageClick: the editor refused the picture ") + name);
+    }
+    rvV->SyncCaretFromModel();
+    rvV->setFocus();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("RzToolButton1Click exception: ") + QString::fromUtf8(e.what()));
   }
 }
 

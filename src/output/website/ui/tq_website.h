@@ -43,7 +43,7 @@ class TfrmWebsite : public QDialog {
   // Top section.
   rv::TRichViewEdit* rvVDocument;
   rv::TRichViewEditWidget* rvV;
-  QToolButton *btnBold, *btnItalic, *btnUnderline, *btnAlignLeft, *btnAlignCenter, *btnAlignRight, *btnInsertLine;
+  QToolButton *btnBold, *btnItalic, *btnUnderline, *btnAlignLeft, *btnAlignCenter, *btnAlignRight, *btnInsertLine, *btnInsertImage;
   QFontComboBox* cmbRvFonts;
   QComboBox* cmbRvFontSize;
   QLineEdit *fldTopSectionHeight, *cobBackColor, *fldBackImage;
@@ -86,6 +86,9 @@ class TfrmWebsite : public QDialog {
   // The picture button of a file-name box: a picture chosen from disk goes
   // into the web-site images folder and its bare name into the box.
   void PictureButtonClick(QLineEdit* field);
+  // A picture chosen from disk goes into the project's images folder (under a
+  // free name when a different file has its name) and into the top section.
+  void btnInsertImageClick();
   // The colour button of a colour box: the web colour picker on its text.
   void ColorButtonClick(QLineEdit* field);
 
