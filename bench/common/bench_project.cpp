@@ -52,6 +52,15 @@ void InsertBenchChapters(zdb::TADOConnection& db, int pages, const std::function
   }
 }
 
+void InsertBenchKeywords(zdb::TADOConnection& db, int i) {
+  db.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"), {i, QStringLiteral("keyword %1").arg(i)});
+  for (const QString& keyword : {QStringLiteral("keyword %1").arg(i), QStringLiteral("paragraph %1").arg(i % 20),
+                                 QStringLiteral("topic %1").arg(i)}) {
+    db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
+               {keyword, QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
+  }
+}
+
 TBenchTemplateProject::TBenchTemplateProject() : FModule(std::make_unique<Tdm>()) {
   WS_PROJECTS_FOLDER = Work.filePath(QStringLiteral("Settings/"));
   QDir().mkpath(WS_PROJECTS_FOLDER);

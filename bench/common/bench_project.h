@@ -52,6 +52,11 @@ class TBenchProjectCopy {
 void InsertBenchChapters(zdb::TADOConnection& db, int pages, const std::function<QByteArray(int)>& page,
                          const std::function<void(int)>& more = {});
 
+// The keywords of bench page i: "keyword <i>" (a row of Keys) on the page,
+// and the page under "paragraph <i % 20>" and "topic <i>". The caller holds
+// the transaction.
+void InsertBenchKeywords(zdb::TADOConnection& db, int i);
+
 // A new project made from the shipped template in a temporary folder that
 // also holds the program settings, opened in a window-less data module that
 // is the program's current one while this lives.

@@ -67,16 +67,7 @@ int main(int argc, char** argv) {
     db.Open(project);
     db.Execute(QStringLiteral("DELETE FROM Topics"));
     db.Execute(QStringLiteral("BEGIN"));
-    bench::InsertBenchChapters(db, pages, PageDocument, [&db, pages](int i) {
-      db.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"),
-                 {i, QStringLiteral("keyword %1").arg(i)});
-      db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
-                 {QStringLiteral("keyword %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
-      db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
-                 {QStringLiteral("paragraph %1").arg(i % 20), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
-      db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
-                 {QStringLiteral("topic %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
-    });
+    bench::InsertBenchChapters(db, pages, PageDocument, [&db](int i) { bench::InsertBenchKeywords(db, i); });
     db.Execute(QStringLiteral("COMMIT"));
   }
   Tdm module;

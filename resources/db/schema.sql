@@ -1183,7 +1183,18 @@ INSERT INTO Windows (Name, Title, BackColorNonscroll, BackColorScroll, Left, Top
   True, True, True, True, True, True, True, True, True, True, True, True, True, True, True, True, True);
 
 -- The web-site and document option rows; the option dialogs own their values.
-INSERT INTO Website (Width) VALUES (0);
+INSERT INTO Website (BackColor, Width, Activecolor, LastVisitedColor, TitleText, TitleFont, TitleSize, TitleColor,
+  HeadingFont, HeadingSize, HeadingColor, CopyrightText, CopyrightFont, CopyrightSize, CopyrightColor,
+  ImageClosed, ImageOpen, ImageTopic, TopBackColor, TopBackImage, ContentsImage, IndexImage, SearchImage,
+  UseContentsImage, UseIndexImage, UseSearchImage, UseBackImage, SUseBackImage, SBackImage, SBackColor, SFont, SSize,
+  SFontColor, SPrefixNumbers, SExactMatchBold, SResultsUseBackImage, SResultsBackImage, SResultsBackColor,
+  IUseBackImage, IBackImage, IBackColor, IFont, ISize, IFontColor, ImagePosFromTop, FrameBorder, TopSectionHeight)
+  VALUES ("#FFFFFF", 240, "#CC3300", "#663399", "", "Verdana", 12, "#1F3A5F",
+  "Verdana", 10, "#000000", "", "Verdana", 8, "#808080",
+  "TQBookClosed.png", "TQBookOpen.png", "TQPage.png", "#DCE6F2", "", "TQTabContents.png", "TQTabIndex.png", "TQTabSearch.png",
+  True, True, True, False, False, "", "#FFFFFF", "Verdana", 10,
+  "#000000", True, True, False, "", "#FFFFFF",
+  False, "", "#FFFFFF", "Verdana", 10, "#000000", 50, True, 74);
 INSERT INTO Documentation (IncludeFrontPage, IncludeTOC, IncludeIndex, IncludePageNumbers, TOCShowPageNumbers,
   TOCTrailingCharacter, LeftM, RightM, TopM, BottomM, HeaderSpacing, FooterSpacing, TOCTitle, KTitle,
   PageNumberFormat, PDFCompress, PDFDisplaySinglePage, PDFShowOutline, PDFKey40)

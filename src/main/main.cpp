@@ -218,6 +218,10 @@ int RunZeruzi(int argc, char** argv) {
         if (QAction* options = window.Action(QStringLiteral("mnuProjectPocketPCOptions"))) options->trigger();
         return;
       }
+      if (tabName == QLatin1String("Website")) {
+        if (QAction* options = window.Action(QStringLiteral("mnuProjectWebsiteOptions"))) options->trigger();
+        return;
+      }
       if (tabName != QLatin1String("HtmlHelp")) {
         // The other outputs' option forms are not in this version: the author is told so.
         TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_COMMAND_NOT_AVAILABLE_YET"),

@@ -16,6 +16,7 @@
 #include "output/htmlhelp/htmlhelp_output.h"
 #include "output/pocketpc/pocketpc_compiler.h"
 #include "output/winhelp/winhelp_compiler.h"
+#include "output/website/website_output.h"
 
 namespace zeruzi {
 
@@ -23,11 +24,11 @@ void RegisterOutputs(TOutputRegistry& outputs) {
   THtmlHelpHooks htmlHelp;
   htmlHelp.ReferencedProjects = &ReferencedProjectsForCompile;
   RegisterWxWidgetsOutput(outputs, htmlHelp);
+  RegisterWebsiteOutput(outputs, htmlHelp);
   RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));
   RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
   RegisterWinHelpOutput(outputs);
   RegisterPocketPcOutput(outputs);
-  // Not built yet, reported as not available: "website".
   // Their folders add their registration functions here.
 
   // A project compiled for the first time (the Compile command or -compile=)

@@ -8,6 +8,7 @@
 #include "output/document/ui/tq_pdf.h"
 #include "output/pocketpc/ui/tq_ppc.h"
 #include "output/winhelp/ui/tq_hpj.h"
+#include "output/website/ui/tq_website.h"
 #include "settings/tq_hhp.h"
 #include "settings/tq_newproject.h"
 #include "settings/tq_settings.h"
@@ -57,6 +58,12 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
     QObject::connect(options, &QAction::triggered, &window, [&window] {
       if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
       ShowPocketPcOptions(*window.OwnedDm, &window);
+    });
+  }
+  if (QAction* options = window.Action(QStringLiteral("mnuProjectWebsiteOptions"))) {
+    QObject::connect(options, &QAction::triggered, &window, [&window] {
+      if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
+      ShowWebsiteOptions(*window.OwnedDm, &window);
     });
   }
   if (QAction* options = window.Action(QStringLiteral("mnuProjectCompilerOptions"))) {

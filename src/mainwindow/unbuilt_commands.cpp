@@ -25,7 +25,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled
-    {"mnuProjectWebsiteOptions", kNotYet},
     {"mnuProjectDocOptions", kNotYet},
     // Tools
     {"mnuClearHHDat", kNotYet},

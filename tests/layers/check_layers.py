@@ -32,6 +32,7 @@ CORE_TARGETS = [
     "projecttools",
     "translation_store",
     "import_winhelp",
+    "output_website",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}

@@ -123,6 +123,25 @@ TEST_F(CommandLineCompileTest, HtmlHelpMakesAChm) {
   EXPECT_TRUE(QFileInfo::exists(QFileInfo(project).absolutePath() + u"/HtmlHelp/Guide.hhc"_s));
 }
 
+TEST_F(CommandLineCompileTest, WebsiteMakesTheSiteWithItsSearch) {
+  const QString settings = SettingsFile(u"website"_s);
+  QFile f(settings);
+  ASSERT_TRUE(f.open(QIODevice::Append));
+  f.write("[WebSite Options]\r\nHomePageFileName=home.html\r\nFullTextSearch=Y\r\nIncludeSearch=Y\r\n");
+  f.close();
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  const QString site = QFileInfo(project).absolutePath() + u"/Website"_s;
+  EXPECT_TRUE(printed.contains(u"website: "_s + site + u"/home.html"_s)) << printed.toStdString();
+  for (const char* name : {"home.html", "Welcome.html", "NextSteps.html", "TQTop.html", "TQSearchResults.html"}) {
+    EXPECT_TRUE(QFileInfo::exists(site + u'/' + QString::fromLatin1(name))) << name;
+  }
+  QFile script(site + u"/TQSearch.js"_s);
+  ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+  const QByteArray search = script.readAll();
+  EXPECT_TRUE(search.contains("s[1] = \"Next Steps^NextSteps.html^Then read on....^^read,on.\";")) << search.constData();
+}
+
 TEST_F(CommandLineCompileTest, PdfAndWordRtfDocumentsAreMadeInContentsOrder) {
   QString printed;
   ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"pdf"_s)}, printed), 0) << printed.toStdString();

@@ -41,6 +41,7 @@
 #include "output/htmlhelp/htmlhelp_output.h"
 #include "output/pocketpc/pocketpc_compiler.h"
 #include "output/winhelp/winhelp_compiler.h"
+#include "output/website/website_output.h"
 #include "platform/db/connection.h"
 #include "platform/sys/files.h"
 #include "platform/sys/shell.h"
@@ -211,6 +212,32 @@ TEST_F(CompileCommandsTest, ThePocketPcTabMakesTheHelpFileAndOpensIt) {
   window->Action(u"mnuDisplayPocketPC"_s)->trigger();
   ASSERT_EQ(shell->Calls.size(), 1);
   EXPECT_EQ(shell->Calls.last().target, help);
+}
+
+// The Website button of the compile dialog makes the site in the project
+// folder's Website folder, says so and opens its home page; the Display menu
+// then offers it.
+TEST_F(CompileCommandsTest, TheWebsiteTabMakesTheSiteAndOpensItsHomePage) {
+  RegisterWebsiteOutput(outputs);
+  Open();
+  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+    d.findChild<QToolButton*>(u"btnWebsite"_s)->click();
+    d.findChild<QLineEdit*>(u"fldWebsiteHomePage"_s)->setText(u"start.html"_s);
+    QCheckBox* search = d.findChild<QCheckBox*>(u"xbxWebFTS"_s);
+    if (!search->isChecked()) search->click();
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  const QString home = tmp.path() + u"/Guide/Website/start.html"_s;
+  EXPECT_TRUE(QFileInfo(home).isFile());
+  EXPECT_TRUE(QFileInfo(tmp.path() + u"/Guide/Website/Welcome.html"_s).isFile());
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::WebHomePage), u"start.html"_s);
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::WebFullTextSearch), u"Yes"_s);
+  ASSERT_FALSE(shell->Calls.isEmpty());
+  EXPECT_EQ(shell->Calls.last().target, home);
+  EXPECT_TRUE(AvailableCompiledOutputs(*dm).contains(TCompiledOutput::Website));
 }
 
 TEST_F(CompileCommandsTest, ACompileSaysWhatItWroteAndTheWarningsThenOpensTheHelpFile) {

@@ -97,6 +97,33 @@ TEST_F(SettingsDialog, TheFlyoverThemeEditorOpensFromTheHtmlHelpOptions) {
   EXPECT_TRUE(bool(window->Hooks.ShowFlyoverThemes));  // the compile dialog's link opens the same editor
 }
 
+TEST_F(SettingsDialog, TheProjectMenusWebsiteOptionsOpenTheDialogAndOkStoresIt) {
+  MakeMainWindow();
+  QAction* item = window->Action(u"mnuProjectWebsiteOptions"_s);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  dialogs->ExpectForm(u"TfrmWebsite"_s, [](QDialog& d) {
+    if (qEnvironmentVariableIsSet("ZERUZI_SHOT_DIR")) {
+      auto* tabs = d.findChild<QTabWidget*>(u"pcMain"_s);
+      for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        d.grab().save(qEnvironmentVariable("ZERUZI_SHOT_DIR") + u"/website-options-%1.png"_s.arg(i));
+      }
+    }
+    SetText(d, "fldTOCTitle", u"Wired Site"_s);
+    SetText(d, "fldCWidth", u"260"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  item->trigger();
+  zdb::TADODataSet row(nullptr, u"row"_s);
+  row.SetConnection(window->OwnedDm->db);
+  row.SetCommandText(u"select TitleText, Width from Website"_s);
+  row.Open();
+  EXPECT_EQ(row.FieldByName(u"TitleText"_s).AsString(), u"Wired Site"_s);
+  EXPECT_EQ(row.FieldByName(u"Width"_s).AsInteger(), 260);
+}
+
 TEST_F(SettingsDialog, TheProjectMenusPdfOptionsOpenTheDialogAndOkStoresIt) {
   MakeMainWindow();
   QAction* item = window->Action(u"mnuProjectPDFOptions"_s);

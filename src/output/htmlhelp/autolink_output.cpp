@@ -24,7 +24,8 @@ namespace zeruzi {
 void THtmlHelpCompiler::BuildAutoLinkSearchArrays() {
   MainLog().LogMessage(QStringLiteral("BuildAutoLinkSearchArrays"));
   FAutoLinker.reset();
-  if (dm.GetProjectProperty(ProjectProp::AutoLinkHtmlHelp) != QLatin1String("Y")) return;
+  // A web site has an AutoLink box of its own.
+  if (dm.GetProjectProperty(WebsiteMode ? ProjectProp::AutoLinkWeb : ProjectProp::AutoLinkHtmlHelp) != QLatin1String("Y")) return;
   try {
     const TAutoLinkSettings settings = ReadAutoLinkSettings(dm);
     FAutoLinker = std::make_unique<TAutoLinker>();

@@ -54,7 +54,9 @@ QString FlyoverThemesFolder() {
   return JoinPath(JoinPath(ProgramDataFolder(), QStringLiteral("Templates")), QStringLiteral("Themes"));
 }
 
-bool THtmlHelpCompiler::UsesFlyovers() const { return PopupKind() == QLatin1String("Flyover"); }
+bool THtmlHelpCompiler::UsesFlyovers() const {
+  return WebsiteMode ? FWebsiteFlyovers : PopupKind() == QLatin1String("Flyover");
+}
 
 QStringList THtmlHelpCompiler::PlaceFlyoverSupport() {
   QStringList listed;

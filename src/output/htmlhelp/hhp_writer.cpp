@@ -229,6 +229,8 @@ void THtmlHelpCompiler::StartFilesSection() {
 }
 
 bool THtmlHelpCompiler::UsesHtmlPopupScript() const {
+  // A web site's popups are pages of the site, opened as links or as flyovers.
+  if (WebsiteMode) return false;
   return dm.GetProjectProperty(ProjectProp::HtmlPopupKind) == QLatin1String("Html");
 }
 

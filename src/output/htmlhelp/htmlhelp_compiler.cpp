@@ -61,7 +61,7 @@ std::unique_ptr<zdb::TADODataSet> OpenQuery(Tdm& module, const QString& sql) {
 THtmlHelpTree LoadContentsTree(Tdm& module) {
   auto rows = OpenQuery(module, QStringLiteral(
       "select ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, HelpID, SearchKeys, Revised, "
-      "ExcludeHtmlHelp, ExcludeWxWidgets, ReferencedProject, ReferencedID, ModifiedDateTime, Properties "
+      "ExcludeHtmlHelp, ExcludeWxWidgets, ExcludeWebsiteHelp, ReferencedProject, ReferencedID, ModifiedDateTime, Properties "
       "from Topics order by ParentID, Sequence"));
   std::vector<THtmlHelpPage> flat;
   for (rows->First(); !rows->Eof(); rows->Next()) {
@@ -77,6 +77,7 @@ THtmlHelpTree LoadContentsTree(Tdm& module) {
     p.revised = rows->FieldByName(QStringLiteral("Revised")).AsBoolean();
     p.excludeHtmlHelp = rows->FieldByName(QStringLiteral("ExcludeHtmlHelp")).AsBoolean();
     p.excludeWxWidgets = rows->FieldByName(QStringLiteral("ExcludeWxWidgets")).AsBoolean();
+    p.excludeWebsite = rows->FieldByName(QStringLiteral("ExcludeWebsiteHelp")).AsBoolean();
     p.referencedProject = rows->FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
     p.referencedId = rows->FieldByName(QStringLiteral("ReferencedID")).AsInteger();
     p.modified = rows->FieldByName(QStringLiteral("ModifiedDateTime")).AsString();
@@ -318,7 +319,7 @@ void THtmlHelpCompiler::PrepareRun() {
   while (FDestination.size() > 1 && FDestination.endsWith(u'/')) FDestination.chop(1);
   ForceDirectories(JoinPath(FDestination, QStringLiteral("Images")));
 
-  if (Session && !Session->FCommandLineIni.isEmpty()) {
+  if (Session && !Session->FCommandLineIni.isEmpty() && !WebsiteMode) {
     const auto value = [&](const char* key) {
       return Session->CommandLineIniString(WxMode ? QStringLiteral("wxWidgets Options") : QStringLiteral("HtmlHelp Options"),
                                            QString::fromLatin1(key));

@@ -64,6 +64,7 @@ struct THtmlHelpPage {
   bool revised = false;
   bool excludeHtmlHelp = false;
   bool excludeWxWidgets = false;
+  bool excludeWebsite = false;
   int referencedProject = 0;  // register ID of the project that owns the page, 0 for an own page
   int referencedId = 0;       // the page's ID in that project
   QString modified;  // ModifiedDateTime as the field's text
@@ -135,6 +136,9 @@ struct THtmlHelpHooks {
   // The projects whose pages this project references; without it referenced
   // pages are written from the copies this project keeps.
   TReferencedProjectsSource ReferencedProjects;
+  // Web-site mode: called after each page is written, with the page's body
+  // editor as it was written (the site's search record of that page).
+  std::function<void(const THtmlHelpPage& page, rv::TRichViewEdit& scroll)> WebsitePageWritten;
 };
 
 class TAutoLinker;
@@ -151,6 +155,10 @@ class THtmlHelpCompiler {
   // pages, project, contents and index go into a ".htb" archive (wx_book.cpp),
   // and the pages' wxWidgets flag decides what is left out.
   bool WxMode = false;
+  // The run writes the pages of a web site (website_pass.cpp): into the web
+  // folder, the pages' web-site flag decides what is left out, and no project,
+  // contents or index file is written.
+  bool WebsiteMode = false;
   // Pre-checks, sources, compiler run. True only when a non-empty .chm was made.
   bool CompileHtmlHelp();
   // Everything before the compiler starts: pages, map files, project, contents
@@ -176,6 +184,27 @@ class THtmlHelpCompiler {
   QStringList HelpBookFiles() const;
   // Packs the book; false with the error text set when no book was made.
   bool PackHelpBook();
+
+  // --- web-site mode (website_pass.cpp) ---
+  // The options, folder and extension of a web-site page pass into folder
+  // destination; call instead of PrepareRun.
+  void PrepareWebsiteRun(const QString& destination);
+  // The pass of a web site once its templates are in the web folder: the home
+  // page's placeholders, the page scripts, the pages, the top frame page and
+  // the popup pages. False when the run was cancelled.
+  bool RunWebsitePass();
+  // Fills the placeholders of the home page (project property 49) in the web folder.
+  void UpdateWebsiteHomePage();
+  // The top frame page TQTop with the tab pictures of the web-site options.
+  void WriteWebsiteTopPage();
+  // The page the site opens first (file name) and the page name the home page loads.
+  void WebsiteDefaultPage(QString& file, QString& name) const;
+  // The head text of the site's pages (project property 218).
+  QString WebsiteHeadText() const;
+  // Flyover popups in the web site (the Website tab's box).
+  bool FWebsiteFlyovers = false;
+  // The frameset's home page file name (project property 49).
+  QString FWebsiteHomePage;
 
   // --- project file and map files (hhp_writer.cpp) ---
   void WriteProjectHead();
@@ -372,7 +401,7 @@ class THtmlHelpCompiler {
   // The context-string to page map used by link targets and the index.
   const THtmlHelpPage* PageByContextString(const QString& contextString) const;
   bool IsOutputExcluded(const THtmlHelpPage& page) const {
-    return WxMode ? page.excludeWxWidgets : page.excludeHtmlHelp;
+    return WebsiteMode ? page.excludeWebsite : WxMode ? page.excludeWxWidgets : page.excludeHtmlHelp;
   }
 
   THtmlHelpTree FTree;
@@ -413,6 +442,18 @@ QString FlyoverThemesFolder();
 // The script variable of a text popup: "popup_" and the context string with
 // every character a script name cannot hold (the hyphen among them) as "_".
 QString TextPopupVariable(const QString& contextString);
+
+// Text for an HTML page: "&", "<", ">" and the double quote as references.
+QString EscapeHtmlText(QString text);
+// Every character beyond ASCII as a numeric character reference, so the text
+// fits a page in whatever 8-bit encoding it is written.
+QString AsciiCharacterReferences(const QString& text);
+
+// Replaces the first occurrence of what (any letter case) by with, searching
+// from the start, as the site's templates are filled; false when absent.
+bool ReplaceFirstFromTop(QString& text, const QString& what, const QString& with);
+// The bytes of a file; empty when it cannot be read.
+QByteArray ReadWholeFile(const QString& path);
 
 // Replaces a written page whole or not at all, without a disk sync per page
 // (the pages are made again by the next compile anyway).

@@ -42,13 +42,7 @@ namespace zeruzi {
 
 namespace {
 
-QString EscapeHtml(QString text) {
-  text.replace(u'&', QStringLiteral("&amp;"));
-  text.replace(u'<', QStringLiteral("&lt;"));
-  text.replace(u'>', QStringLiteral("&gt;"));
-  text.replace(u'"', QStringLiteral("&quot;"));
-  return text;
-}
+QString EscapeHtml(const QString& text) { return EscapeHtmlText(text); }
 
 // Replaces the first occurrence of what (any letter case) by with; false when absent.
 bool ReplaceFirst(QString& text, const QString& what, const QString& with, qsizetype from = 0) {
@@ -148,20 +142,7 @@ void RemoveConditionalText(QString& html, const QList<int>& conditionIds) {
 
 // Characters beyond ASCII as character references, so a text fits a page in
 // whatever encoding the writer gave it.
-QByteArray AsciiHtml(const QString& text) {
-  QByteArray out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    char32_t c = text[i].unicode();
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-      ++i;
-    }
-    if (c < 0x80) out += char(c);
-    else out += "&#" + QByteArray::number(uint(c)) + ';';
-  }
-  return out;
-}
+QByteArray AsciiHtml(const QString& text) { return AsciiCharacterReferences(text).toLatin1(); }
 
 QString ScriptTag(const QString& file) {
   return QStringLiteral("<script type=\"text/javascript\" language=\"JavaScript\" src=\"") + file +
@@ -308,6 +289,8 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
   }
   const TPageMarkerRow row = HtmlMarkerRow(THtmlHelpCompiler::MarkerRowOf(&page));
   html = ReplacePagePlaceholders(html, [&row] { return row; }, c.Now);
+  // Browsers open a page saved from the web without asking about its scripts.
+  if (c.WebsiteMode) html.prepend(QStringLiteral("<!-- saved from url=(0014)about:internet -->\r\n"));
   QByteArray bytes = html.toLatin1();
   c.AutoLinkPage(file, bytes);
   if (!SavePageFile(file, bytes)) {
@@ -386,6 +369,7 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
   if (Hooks.LinkTarget && Hooks.LinkTarget(linkId, type, url)) return url;
   if (type == QLatin1String("T")) {
     const QString bookmark = row.bookmark.section(QStringLiteral(" ["), 0, 0);
+    if (WebsiteMode && (!row.frame.isEmpty() || !row.window.isEmpty())) return to + FExtension;
     if (!row.frame.isEmpty() || !row.window.isEmpty()) {
       // The address is the page itself, so a browser without the help
       // viewer's window object still opens it.
@@ -411,6 +395,11 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
     if (UsesFlyovers() && extras) {
       const int pixels = width.toInt();
       return FlyoverLink(to, QString::number(pixels > 0 ? pixels : 250), *extras);
+    }
+    if (WebsiteMode) {
+      // A web site's popup is a page of the site.
+      const QString bookmark = row.bookmark.section(QStringLiteral(" ["), 0, 0);
+      return to + FExtension + (bookmark.isEmpty() ? QString() : u'#' + bookmark);
     }
     const QString address = PopupLinkAddress(linkId, to);
     return address.isEmpty() ? tag : address;
@@ -508,7 +497,19 @@ bool THtmlHelpCompiler::RunPagePass() {
   const QString bodyColour = RegionColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll), ProjectProp::DefaultBackColorScroll);
   const QString nonscrollColour = RegionColourText(dm.GetProjectProperty(ProjectProp::BackColorNonscroll), ProjectProp::DefaultBackColorNonscroll);
   // The author's extra head text of every page.
-  const QString htmlHeader = UserSectionLines(QStringLiteral("HtmlHeader")).join(QStringLiteral("\r\n"));
+  const QString htmlHeader = WebsiteMode ? WebsiteHeadText()
+                                         : UserSectionLines(QStringLiteral("HtmlHeader")).join(QStringLiteral("\r\n"));
+  // A site page opened on its own reloads inside the site's frameset, which then shows it.
+  QString websiteReload;
+  if (WebsiteMode && dm.GetProjectProperty(ProjectProp::WebForceFrameSet) != QLatin1String("No")) {
+    QString home = FWebsiteHomePage;
+    home.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(QStringLiteral("</"), QStringLiteral("<\\/"));
+    websiteReload = QStringLiteral("<script type=\"text/JavaScript\" language=\"JavaScript\">\r\n"
+                                   "<!-- If this page is displayed outside of the Website Help Frameset, then reload in the Frame set\r\n"
+                                   "if (parent.location.href == self.location.href)\r\n"
+                                   "{location.href = \"") + home +
+                    QStringLiteral("?\"+extractFileNameWithoutKnownExtension(location.href);}\r\n//--></script>\r\n");
+  }
 
   const auto BrowseCell = [&](int pageId) {
     if (!Options.addBrowseButtons) return QString();
@@ -657,6 +658,7 @@ bool THtmlHelpCompiler::RunPagePass() {
                    QStringLiteral("\">\r\n<meta name=\"keywords\" content=\"") + keys + QStringLiteral("\">\r\n");
     if (!htmlHeader.isEmpty()) head += htmlHeader + QStringLiteral("\r\n");
     head += ScriptTag(QStringLiteral("TQUtilities.js"));
+    if (WebsiteMode) head += websiteReload;
     if (!regionHtml.isEmpty()) head += ScriptTag(QStringLiteral("TQNonscroll.js"));
     if (UsesHtmlPopupScript()) head += ScriptTag(QStringLiteral("TQHtmlPopups.js"));
     head += PopupPageHead();
@@ -679,7 +681,7 @@ bool THtmlHelpCompiler::RunPagePass() {
     secondaryLinks->Close();
     secondaryLinks->Parameters().ParamByName(QStringLiteral("X")).SetValue(page.contextString);
     secondaryLinks->Open();
-    for (secondaryLinks->First(); !secondaryLinks->Eof(); secondaryLinks->Next()) {
+    for (secondaryLinks->First(); !WebsiteMode && !secondaryLinks->Eof(); secondaryLinks->Next()) {
       const auto field = [&](const char* name) { return secondaryLinks->FieldByName(QString::fromLatin1(name)).AsString(); };
       if (field("Window").isEmpty() && field("Frame").isEmpty()) continue;
       QString target = field("LinkToCS") + FExtension;
@@ -707,6 +709,7 @@ bool THtmlHelpCompiler::RunPagePass() {
     WaitForDelayedWrite();
     if (Hooks.AutoLink) Hooks.AutoLink(file);
     FWrittenPages << page.contextString;
+    if (WebsiteMode && Hooks.WebsitePageWritten) Hooks.WebsitePageWritten(page, scroll);
 
     // Dates for the next quick compile.
     store.SetItem(PageProp::QuickCompileOutputFile, GetFileDateText(file));
@@ -752,7 +755,8 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
     TTopicPageFrame frame;
     frame.documentBodyRule = false;
     frame.bodyAttributes = AsciiHtml(QStringLiteral("bgcolor=\"") + colour + u'"');
-    frame.headEnd = AsciiHtml(ScriptTag(QStringLiteral("TQUtilities.js")) + ScriptTag(QStringLiteral("TQHtmlPopups.js")));
+    frame.headEnd = AsciiHtml(ScriptTag(QStringLiteral("TQUtilities.js")) +
+                              (WebsiteMode ? QString() : ScriptTag(QStringLiteral("TQHtmlPopups.js"))));
     if (!writer.WritePage(file, popup, frame, 0)) return;
     WaitForDelayedWrite();
     if (!files.contains(name)) files << name;

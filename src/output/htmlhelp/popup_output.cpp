@@ -81,11 +81,13 @@ QString TextPopupVariable(const QString& contextString) {
 
 void THtmlHelpCompiler::ForEachOutputPopup(const std::function<void(THtmlHelpPage&, const QByteArray&)>& each,
                                            bool pagesOfBook) {
-  const char* exclude = WxMode && pagesOfBook ? "ExcludeWxWidgets" : "ExcludeHtmlHelp";
+  const char* exclude = WebsiteMode                ? "ExcludeWebsiteHelp"
+                        : WxMode && pagesOfBook    ? "ExcludeWxWidgets"
+                                                   : "ExcludeHtmlHelp";
   auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsOutputPopups"));
   rows->SetConnection(dm.db);
   rows->SetCommandText(QStringLiteral(
-      "select ID, Title, ContextString, HelpID, ModifiedDateTime, RV, Revised, ExcludeHtmlHelp, ExcludeWxWidgets, "
+      "select ID, Title, ContextString, HelpID, ModifiedDateTime, RV, Revised, ExcludeHtmlHelp, ExcludeWxWidgets, ExcludeWebsiteHelp, "
       "ReferencedProject, ReferencedID from Popups"));
   rows->Open();
   for (rows->First(); !rows->Eof(); rows->Next()) {
@@ -112,6 +114,8 @@ void THtmlHelpCompiler::ForEachOutputPopup(const std::function<void(THtmlHelpPag
 }
 
 QString THtmlHelpCompiler::PopupKind() const {
+  // The popup kinds of compiled help need the help viewer; a site has its own.
+  if (WebsiteMode) return FWebsiteFlyovers ? QStringLiteral("Flyover") : QStringLiteral("Website");
   return dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
 }
 

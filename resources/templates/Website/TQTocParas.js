@@ -1,0 +1,16 @@
+// The look and behaviour of the site's contents pane, filled in by the compile.
+var backColor = "[$BACK_COLOR]",
+  headingColor = "[$HEADING_COLOR]",
+  lastVisitedColor = "[$LAST_VISITED_COLOR]",
+  activeColor = "[$ACTIVE_COLOR]",
+  titleColor = "[$TITLE_COLOR]",
+  mLevel = 1,
+  titleSize = "[$TITLE_SIZE]",
+  headingSize = "[$HEADING_SIZE]",
+  entrySize = 0.8,
+  titleSizeIE = "[$TITLE_SIZE_IE]",
+  headingSizeIE = "[$HEADING_SIZE_IE]",
+  titleFont = "[$TITLE_FONT]",
+  headingFont = "[$HEADING_FONT]",
+  tocScroll=false,
+  tocBehaviour = new Array(2,0);

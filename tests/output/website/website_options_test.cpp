@@ -1,0 +1,202 @@
+// website_options_test.cpp
+//
+// The Website Options dialog on a project made from the template, offscreen,
+// and the web colour picker: what the dialog shows of a new project, OK that
+// checks every field before it writes any, and the picker's swatches.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "output/website/ui/tq_web_color.h"
+#include "output/website/ui/tq_website.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvitem.h"
+#include "store/property_indexes.h"
+#include "store_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zeruzi::test {
+namespace {
+
+class WebsiteOptionsTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    plIni.DirTemplates = QStringLiteral(ZERUZI_TEMPLATES_DIR);
+    ASSERT_TRUE(module->OpenProjectDatabase(MakeProject(u"Site"_s), false));
+  }
+  QString Row(const char* field) {
+    zdb::TADODataSet row(nullptr, u"row"_s);
+    row.SetConnection(module->db);
+    row.SetCommandText(u"select * from Website"_s);
+    row.Open();
+    return row.FieldByName(QString::fromLatin1(field)).AsString();
+  }
+  // Shot of the dialog for a person to look at, with ZERUZI_SCREENSHOT_DIR set.
+  static void Shot(QWidget& widget, const char* name) {
+    const QString folder = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+    if (folder.isEmpty()) return;
+    widget.show();
+    widget.grab().save(folder + u'/' + QString::fromLatin1(name) + u".png"_s);
+  }
+};
+
+TEST_F(WebsiteOptionsTest, NewProjectShowsTheSeededOptions) {
+  TfrmWebsite dialog(*module);
+  EXPECT_EQ(dialog.pcMain->currentWidget(), dialog.tsTopSection);
+  EXPECT_EQ(dialog.fldTopSectionHeight->text(), u"74"_s);
+  EXPECT_EQ(dialog.fldCWidth->text(), u"240"_s);
+  EXPECT_EQ(dialog.fldContentsTab->text(), u"TQTabContents.png"_s);
+  EXPECT_TRUE(dialog.xbxContentsTab->isChecked());
+  EXPECT_TRUE(dialog.xbxSearchTab->isChecked());
+  EXPECT_EQ(dialog.cmbSSize->currentText(), u"10"_s);
+  EXPECT_EQ(dialog.fldPercentageTitle->text(), u"15"_s);
+  EXPECT_EQ(dialog.fldPercentageKeywords->text(), u"25"_s);
+  EXPECT_EQ(dialog.fldPercentageHelpText->text(), u"60"_s);
+  // The first opening with these program settings gives the ranking caption its text.
+  EXPECT_EQ(dialog.fldRankingCaption->text(), u"Rank:"_s);
+  EXPECT_EQ(IniReadInteger(plIni.IniFile, u"IDE"_s, u"RankedBefore"_s, 0), 1);
+  // The preview shows the tab pictures of the templates.
+  EXPECT_FALSE(dialog.imgContents->pixmap().isNull());
+  Shot(dialog, "website_options");
+}
+
+TEST_F(WebsiteOptionsTest, OkChecksEveryFieldBeforeItWritesAny) {
+  struct Case {
+    const char* title;
+    const char* keywords;
+    const char* text;
+    const char* colour;
+    const char* picture;
+    const char* expectedKey;  // empty: accepted
+    const char* storedTitle;
+  } cases[] = {
+      {"50", "30", "30", "#FFFFFF", "", "IDS_RANK_PERCENTAGES_MUST_BE_100", "15"},
+      {"x", "30", "70", "#FFFFFF", "", "IDS_RANK_PERCENTAGES_MUST_BE_100", "15"},
+      {"15", "25", "60", "red", "", "IDS_WEBSITE_INVALID_COLOR", "15"},
+      {"15", "25", "60", "#FFFFFF", "../up.png", "IDS_INVALID_CHAR_IN_FILENAME", "15"},
+      {"0", "0", "0", "#ffffff", "", "", "100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TfrmWebsite dialog(*module);
+    dialog.fldPercentageTitle->setText(QString::fromLatin1(c.title));
+    dialog.fldPercentageKeywords->setText(QString::fromLatin1(c.keywords));
+    dialog.fldPercentageHelpText->setText(QString::fromLatin1(c.text));
+    dialog.cobSResultsBackColor->setText(QString::fromLatin1(c.colour));
+    dialog.fldIBackImage->setText(QString::fromLatin1(c.picture));
+    dialog.fldHEAD->setText(u"<meta name=\"x\">"_s);
+    dialog.fldTopSectionHeight->setText(u"abc"_s);
+    dialog.fldTOCTitle->setText(u"Guide"_s);
+    const bool accepted = *c.expectedKey == 0;
+    if (!accepted) dialogs->Expect(TDialogKind::MessageBox, QString::fromLatin1(c.expectedKey), Ok());
+    EXPECT_EQ(dialog.btnOKClick(), accepted);
+    EXPECT_EQ(module->GetProjectProperty(ProjectProp::WebSearchWeightTitle), QString::fromLatin1(c.storedTitle));
+    EXPECT_EQ(module->GetProjectProperty(ProjectProp::HtmlHeadText), accepted ? u"<meta name=\"x\">"_s : QString());
+    EXPECT_EQ(Row("TitleText"), accepted ? u"Guide"_s : QString());
+    if (QByteArray(c.expectedKey) == "IDS_RANK_PERCENTAGES_MUST_BE_100") {
+      EXPECT_EQ(dialog.pcMain->currentWidget(), dialog.tsRank);
+    }
+  }
+  // What the accepted OK stored: a height that is no number as 50, colours in upper case.
+  EXPECT_EQ(Row("TopSectionHeight"), u"50"_s);
+  EXPECT_EQ(Row("SResultsBackColor"), u"#FFFFFF"_s);
+}
+
+TEST_F(WebsiteOptionsTest, ColourButtonOpensThePickerOnTheBoxText) {
+  TfrmWebsite dialog(*module);
+  dialog.fldCActiveColor->setText(u"#ff9966"_s);
+  dialogs->ExpectForm(u"TfrmWebColor"_s, [](QDialog& d) {
+    auto& picker = static_cast<TfrmWebColor&>(d);
+    EXPECT_EQ(picker.OutlinedSwatch(), 2 * TfrmWebColor::kColumns + 15);
+    picker.Shape1MouseDown(0);
+    return int(mrOk);
+  });
+  dialog.findChild<QToolButton*>(u"fldCActiveColorButton"_s)->click();
+  EXPECT_EQ(dialog.fldCActiveColor->text(), u"#330000"_s);
+  // Cancel leaves the box as it was.
+  dialogs->ExpectForm(u"TfrmWebColor"_s, [](QDialog& d) {
+    static_cast<TfrmWebColor&>(d).Shape1MouseDown(5);
+    return int(mrCancel);
+  });
+  dialog.findChild<QToolButton*>(u"fldCActiveColorButton"_s)->click();
+  EXPECT_EQ(dialog.fldCActiveColor->text(), u"#330000"_s);
+}
+
+TEST_F(WebsiteOptionsTest, PictureButtonPutsAPictureIntoTheTopSection) {
+  plIni.DirSharedImages = tmp.path() + u"/Site/Images"_s;
+  const QString chosen = tmp.path() + u"/logo.png"_s;
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  ASSERT_TRUE(logo.save(chosen));
+  TfrmWebsite dialog(*module);
+  dialogs->Expect(TDialogKind::OpenFile, u"dlgInsertImage"_s, Path(chosen));
+  dialog.btnInsertImage->click();
+  EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/logo.png"_s));
+  ASSERT_TRUE(dialog.btnOKClick());
+  // The stored top section holds the picture as a page image naming the file.
+  zdb::TADODataSet row(nullptr, u"row"_s);
+  row.SetConnection(module->db);
+  row.SetCommandText(u"select RV from Website"_s);
+  row.Open();
+  QBuffer stored;
+  stored.setData(row.FieldByName(u"RV"_s).AsBytes());
+  stored.open(QIODevice::ReadOnly);
+  rv::TRichViewEdit editor;
+  ASSERT_TRUE(editor.LoadRVFFromStream(stored));
+  bool found = false;
+  for (int i = 0; i < editor.RVData()->ItemCount(); ++i) {
+    const rv::TCustomRVItemInfo* item = editor.RVData()->GetItem(i);
+    if (item->Kind() != rv::TRVItemKind::Control) continue;
+    const auto* control = static_cast<const rv::TRVControlItemInfo*>(item);
+    found = found || (control->Control && control->Control->ClassName() == u"TtqHotImage"_s);
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(WebColorPicker, SwatchesAreTheWebColoursAndAGreyRow) {
+  const QStringList colours = TfrmWebColor::SwatchColors();
+  ASSERT_EQ(colours.size(), 234);
+  EXPECT_EQ(QSet<QString>(colours.begin(), colours.begin() + 216).size(), 216);
+  EXPECT_EQ(colours[11 * 18], u"#000000"_s);
+  EXPECT_EQ(colours[5 * 18 + 17], u"#FFFFFF"_s);
+  EXPECT_EQ(colours.mid(12 * 18), (QStringList{u"#000000"_s, u"#000000"_s, u"#111111"_s, u"#222222"_s, u"#333333"_s,
+                                               u"#444444"_s, u"#555555"_s, u"#666666"_s, u"#777777"_s, u"#888888"_s,
+                                               u"#999999"_s, u"#AAAAAA"_s, u"#BBBBBB"_s, u"#CCCCCC"_s, u"#DDDDDD"_s,
+                                               u"#EEEEEE"_s, u"#FFFFFF"_s, u"#FFFFFF"_s}));
+}
+
+TEST(WebColorPicker, PresetOutlinesTheLastSwatchOfTheColour) {
+  struct Case {
+    const char* given;
+    const char* shown;
+    int outlined;  // row * 18 + column, -1 for none
+  } cases[] = {
+      {"#ff9966", "#FF9966", 2 * 18 + 15}, {"#000000", "#000000", 12 * 18 + 1}, {"#FFFFFF", "#FFFFFF", 12 * 18 + 17},
+      {"", "#000000", 12 * 18 + 1},        {"#12", "#000000", 12 * 18 + 1},     {"#123456", "#123456", -1},
+      {"#ffffff00", "#FFFFFF00", -1},
+  };
+  for (const Case& c : cases) {
+    TfrmWebColor picker;
+    picker.SelectWebColor(QString::fromLatin1(c.given));
+    EXPECT_EQ(picker.ColorText(), QString::fromLatin1(c.shown)) << c.given;
+    EXPECT_EQ(picker.OutlinedSwatch(), c.outlined) << c.given;
+  }
+}
+
+}  // namespace
+}  // namespace zeruzi::test
