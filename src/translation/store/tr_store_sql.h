@@ -7,9 +7,11 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantHash>
 
 #include <functional>
 #include <memory>
@@ -65,6 +67,32 @@ class TSqlRunner {
     if (rc != SQLITE_DONE) Fail(sql);
   }
 
+  // A column of a result row as the value it holds (Null: invalid QVariant).
+  static QVariant Value(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+      case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+      case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column));
+      case SQLITE_BLOB: {
+        const char* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(stmt, column)));
+      }
+      case SQLITE_NULL: return QVariant();
+      default: return QVariant(Text(stmt, column));
+    }
+  }
+
+  // Every row of a query, each as column name -> value.
+  QList<QVariantHash> Table(const QString& sql, const QVariantList& values = {}) {
+    QList<QVariantHash> rows;
+    Rows(sql, values, [&rows](sqlite3_stmt* stmt) {
+      QVariantHash row;
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        row.insert(QString::fromUtf8(sqlite3_column_name(stmt, i)), Value(stmt, i));
+      rows << row;
+    });
+    return rows;
+  }
+
   static QString Text(sqlite3_stmt* stmt, int column) {
     const void* text = sqlite3_column_text16(stmt, column);
     return text ? QString::fromUtf16(static_cast<const char16_t*>(text), sqlite3_column_bytes16(stmt, column) / 2)
@@ -92,8 +120,10 @@ class TSqlRunner {
       } else if (v.typeId() == QMetaType::QByteArray) {
         const QByteArray bytes = v.toByteArray();
         sqlite3_bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-      } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+      } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool) {
         sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+      } else if (v.typeId() == QMetaType::Double) {
+        sqlite3_bind_double(stmt, i + 1, v.toDouble());
       } else {
         const QString s = v.toString();
         sqlite3_bind_text16(stmt, i + 1, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
@@ -129,6 +159,17 @@ class TCascadeLog {
     return buffer.data();
   }
   QStringList Lines() const { return FLines; }
+  // The log as an RTF file (written whole or not at all).
+  bool SaveRtf(const QString& path) {
+    FView->Format();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!FView->SaveRTFToStream(file)) {
+      file.cancelWriting();
+      return false;
+    }
+    return file.commit();
+  }
 
  private:
   rv::TRVStyle FStyle;
