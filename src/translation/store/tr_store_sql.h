@@ -93,6 +93,32 @@ class TSqlRunner {
     return rows;
   }
 
+  // INSERT of the given column values (names are program constants).
+  void Insert(const QString& table, const QVariantHash& values) {
+    QStringList names;
+    QVariantList bound;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+      names << Quoted(it.key());
+      bound << it.value();
+    }
+    Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+             .arg(table, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')),
+         bound);
+  }
+
+  // UPDATE of the given columns of the rows where holds (nothing when empty).
+  void Update(const QString& table, const QVariantHash& sets, const QString& where, const QVariantList& keys) {
+    if (sets.isEmpty()) return;
+    QStringList assignments;
+    QVariantList bound;
+    for (auto it = sets.begin(); it != sets.end(); ++it) {
+      assignments << Quoted(it.key()) + QStringLiteral("=?");
+      bound << it.value();
+    }
+    bound << keys;
+    Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignments.join(u','), where), bound);
+  }
+
   static QString Text(sqlite3_stmt* stmt, int column) {
     const void* text = sqlite3_column_text16(stmt, column);
     return text ? QString::fromUtf16(static_cast<const char16_t*>(text), sqlite3_column_bytes16(stmt, column) / 2)
