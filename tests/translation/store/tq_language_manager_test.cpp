@@ -155,8 +155,9 @@ TEST_F(LanguageManagerWindow, RevisionsShowTheLogAndKeepTheNotes) {
   EXPECT_EQ(notes, QStringList{u"Sent to the translator."_s});
 }
 
-// Cascade Changes: a page retitled in the base reaches the language under a
-// new revision, whose log the revisions dialog then shows.
+// Cascade Changes: a page retitled and a string and keyword changed in the
+// base reach the language under a new revision, after a backup of the
+// language; the revisions dialog then shows the log of every section.
 TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevision) {
   Open();
   TNewTrLanguage request;
@@ -168,23 +169,31 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevis
   const int page = Scalar(u"select ID from Topics where PageType<>'I' order by ID"_s).toInt();
   ASSERT_GT(page, 0);
   dm->db->Execute(u"UPDATE Topics SET Title='Retitled in the base' WHERE ID=?"_s, {page});
+  dm->db->Execute(u"INSERT INTO Strings (StringID, String) VALUES ('IDS_LATE', 'Added late')"_s);
+  dm->db->Execute(u"INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, 99, 'Late keyword')"_s);
 
   dialogs->ExpectForm(u"TfrmTrCascade"_s, [this](QDialog& d) {
     auto& form = static_cast<TfrmTrCascade&>(d);
     EXPECT_EQ(form.fldLanguage->text(), u"Italian (Italy)"_s);
     EXPECT_EQ(form.fldRevision->currentText(), u"1.0"_s);
+    EXPECT_TRUE(form.xbxUpdateImages->isChecked());
+    EXPECT_TRUE(form.xbxBackup->isChecked());
     SetText(form, "fldNewRevision", u"1.1"_s);
     Shot(&form, "cascade-changes");
     Click(form, "btnOK");
     return form.result();
   });
-  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog& d) {
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [this](QDialog& d) {
     auto& form = static_cast<TfrmTrRevisions&>(d);
     EXPECT_EQ(form.vtR->count(), 2);
     EXPECT_EQ(form.ShownRevision(), u"1.1"_s);
     const QString log = form.rvR.RVData()->GetPlainText();
     EXPECT_TRUE(log.contains(u"Revision=[1.1]"_s)) << log.toStdString();
     EXPECT_TRUE(log.contains(u"    Some Un-translated text was updated"_s)) << log.toStdString();
+    for (const char* line : {"    No changes to Windows", "    NEW! Added Keyword: \"Late keyword\"",
+                             "    Added New StringID: IDS_LATE", "Documentation", "Website", "Variables", "Images"})
+      EXPECT_TRUE(log.contains(QString::fromLatin1(line))) << line;
+    Shot(&form, "cascade-revision");
     Click(form, "btnOK");
     return form.result();
   });
@@ -193,6 +202,9 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevis
   ASSERT_TRUE(dm->dsTrT->Locate(u"ID"_s, page));
   EXPECT_EQ(dm->dsTrT->FieldByName(u"OriginalTitle"_s).AsString(), u"Retitled in the base"_s);
   EXPECT_EQ(dm->dsTrT->FieldByName(u"TrRevision"_s).AsString(), u"1.1"_s);
+  EXPECT_TRUE(dm->dsTrSt->Locate(u"StringID"_s, u"IDS_LATE"_s));
+  const QString backups = QFileInfo(dm->dbTr->DatabasePath()).absolutePath() + u"/Backups"_s;
+  EXPECT_EQ(QDir(backups).entryList({u"*.mdb"_s}, QDir::Files).size(), 1) << backups.toStdString();
 }
 
 }  // namespace
