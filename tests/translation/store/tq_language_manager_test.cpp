@@ -17,6 +17,8 @@
 #include "translation/store/ui/tq_language_manager.h"
 #include "translation/store/ui/tq_tr_cascade.h"
 #include "translation/store/ui/tq_tr_revisions.h"
+#include "tr_package_fixture.h"
+#include "compile/topic_rtf_writer.h"
 #include "platform/richview/rvdata.h"
 
 namespace zeruzi::test {
@@ -205,6 +207,33 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevis
   EXPECT_TRUE(dm->dsTrSt->Locate(u"StringID"_s, u"IDS_LATE"_s));
   const QString backups = QFileInfo(dm->dbTr->DatabasePath()).absolutePath() + u"/Backups"_s;
   EXPECT_EQ(QDir(backups).entryList({u"*.mdb"_s}, QDir::Files).size(), 1) << backups.toStdString();
+}
+
+// Opening a project whose folder holds a revision package merges it in the
+// main window (its progress shown) before the language loads.
+TEST_F(LanguageManagerWindow, OpeningAProjectMergesAWaitingRevisionPackage) {
+  Open();
+  InstallTopicRtfWriter();   // as the program does at start-up
+  TNewTrLanguage request;
+  request.language = u"Basque"_s;
+  request.lid = u"0x042d"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  const QString project = dm->db->DatabasePath();
+  const QString languageDb = dm->dbTr->DatabasePath();
+  const int page = Scalar(u"select ID from Topics where PageType<>'I' order by ID"_s).toInt();
+  TRevisionPackageSpec spec{project, languageDb, tmp.path() + u"/package"_s,
+                            QDir(plIni.CurrentProjectDataPath).filePath(u"TrRevision.zip"_s),
+                            {u"UPDATE TranslatedTopics SET OriginalTitle='Retitled by the author', TrRevision='1.1' WHERE ID=%1"_s.arg(page)}};
+  ASSERT_TRUE(BuildRevisionPackage(spec));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TR_REVISION_ADDED"_s, Ok());
+  ASSERT_TRUE(dm->OpenProjectDatabase(project, false));
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_FALSE(QFileInfo::exists(spec.zipPath));
+  EXPECT_EQ(dm->mw.fldTrLanguage, u"Basque"_s);
+  ASSERT_TRUE(dm->dsTrT->Locate(u"ID"_s, page));
+  EXPECT_EQ(dm->dsTrT->FieldByName(u"OriginalTitle"_s).AsString(), u"Retitled by the author"_s);
+  // The log is named after the revision of the first row merged.
+  EXPECT_EQ(QDir(QDir(plIni.CurrentProjectDataPath).filePath(u"Logs"_s)).entryList({u"Revision *.rtf"_s}, QDir::Files).size(), 1);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 // section leaves both databases as they were.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +20,7 @@
 #include "store/tq_dm.h"
 #include "translation/store/tr_cascade.h"
 #include "translation/store/tr_language_create.h"
+#include "tr_package_fixture.h"
 
 namespace zeruzi::test {
 namespace {
@@ -66,11 +66,6 @@ class TrCascade : public StoreTest {
     q.Close();
     db.Close();
     return v;
-  }
-
-  static QByteArray Hash(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
   }
 
   QString path, folder, tr;
@@ -300,7 +295,7 @@ TEST_F(TrCascade, AFailureInAnySectionLeavesBothDatabasesAsTheyWere) {
   module->SetProjectProperty(ProjectProp::HelpTitle, u"Atlas Help 2"_s);
   for (const char* failAt : {"Windows", "Topics", "Index", "Documentation", "Website", "Variables", "Strings", "Images", "Log"}) {
     SCOPED_TRACE(failAt);
-    const QByteArray projectBefore = Hash(path), languageBefore = Hash(tr);
+    const QByteArray projectBefore = FileHash(path), languageBefore = FileHash(tr);
     dialogs->Reset();
     dialogs->Expect(TDialogKind::PlainMessage, u"nothing was changed"_s, Ok());
     const QString section = QString::fromLatin1(failAt);
@@ -309,8 +304,8 @@ TEST_F(TrCascade, AFailureInAnySectionLeavesBothDatabasesAsTheyWere) {
                               }};
     EXPECT_FALSE(CascadeTrPageChanges(*module, request).ok);
     EXPECT_TRUE(dialogs->AllConsumed());
-    EXPECT_EQ(Hash(path), projectBefore);
-    EXPECT_EQ(Hash(tr), languageBefore);
+    EXPECT_EQ(FileHash(path), projectBefore);
+    EXPECT_EQ(FileHash(tr), languageBefore);
   }
   dialogs->Reset();
   EXPECT_TRUE(CascadeTrPageChanges(*module, {u"French"_s, u"1.2"_s, true, {}}).ok);

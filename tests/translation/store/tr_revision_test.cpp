@@ -7,52 +7,27 @@
 // what a merged one changes, and that the counters are a fresh count.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <functional>
 
-#include <sqlite3.h>
-
 #include "app/plini.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
-#include "platform/db/jettext.h"
-#include "platform/sys/files.h"
-#include "platform/zip/zip.h"
 #include "compile/topic_rtf_writer.h"
 #include "store/store_fixture.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/store/tr_language_load.h"
 #include "translation/store/tr_revision_import.h"
+#include "tr_package_fixture.h"
 
 namespace zeruzi::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Statements on a file with ATTACH allowed (the data layer refuses it).
-void Raw(const QString& file, const QStringList& statements) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-  zdb::RegisterJetFunctions(db);
-  for (const QString& sql : statements) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << sql.toStdString() << ": " << (error ? error : "");
-    sqlite3_free(error);
-  }
-  sqlite3_close(db);
-}
-
-QByteArray Hash(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 class TrRevision : public StoreTest {
  protected:
@@ -81,47 +56,13 @@ class TrRevision : public StoreTest {
     Exec(language, u"UPDATE TranslatedStatus SET TopicsR=1, TopicsG=1"_s);
   }
 
-  // A package of the language as it stands, changed by the statements, with
-  // an image archive; members in the order given (the database first).
+  // A package of the language as it stands, changed by the statements.
   QString Package(const QStringList& changes, const QList<std::pair<QString, QString>>& extraMembers = {},
                   bool databaseFirst = true) {
-    const QString work = tmp.path() + u"/package"_s;
-    QDir(work).removeRecursively();
-    QDir().mkpath(work + u"/img"_s);
-    const QString db = work + u"/Atlas.mdb"_s;
-    EXPECT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterExport.mdb"_s, db));
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-    QStringList statements = {u"ATTACH DATABASE '%1' AS tr"_s.arg(language), u"ATTACH DATABASE '%1' AS proj"_s.arg(path),
-                              u"INSERT INTO main.TranslatedProject SELECT * FROM proj.TranslatedProject"_s};
-    for (const char* table : {"TranslatedRevisions", "TranslatedDocumentation", "TranslatedKeys", "TranslatedPopups",
-                              "TranslatedStrings", "TranslatedTopics", "TranslatedVariables", "TranslatedWebsite",
-                              "TranslatedWindows"})
-      statements << u"INSERT INTO main.%1 SELECT * FROM tr.%1"_s.arg(QString::fromLatin1(table));
-    statements << u"INSERT INTO main.TranslatedRevisions (TrLanguage, TrRevision, Added) VALUES ('French', '1.1', '2026-12-01T00:00:00.000')"_s;
-    statements << changes;
-    Raw(db, statements);
-    QFile image(work + u"/img/new.png"_s);
-    EXPECT_TRUE(image.open(QIODevice::WriteOnly));
-    image.write("png");
-    image.close();
-    TZipBuildSpec images;
-    images.namedMembers = {{u"new.png"_s, work + u"/img/new.png"_s}};
-    images.archivePath = work + u"/Images.zip"_s;
-    EXPECT_TRUE(BuildZip(images));
-    TZipBuildSpec spec;
-    for (const auto& [name, content] : extraMembers) {
-      QFile extra(work + u"/extra"_s + QString::number(spec.namedMembers.size()));
-      EXPECT_TRUE(extra.open(QIODevice::WriteOnly));
-      extra.write(content.toUtf8());
-      extra.close();
-      spec.namedMembers.append({name, extra.fileName()});
-    }
-    if (databaseFirst) spec.namedMembers.prepend({u"Atlas.mdb"_s, db});
-    else spec.namedMembers.append({u"Atlas.mdb"_s, db});
-    spec.namedMembers.append({u"Images.zip"_s, work + u"/Images.zip"_s});
-    spec.archivePath = QDir(plIni.CurrentProjectDataPath).filePath(u"TrRevision.zip"_s);
-    EXPECT_TRUE(BuildZip(spec));
-    return spec.archivePath;
+    TRevisionPackageSpec spec{path, language, tmp.path() + u"/package"_s,
+                              QDir(plIni.CurrentProjectDataPath).filePath(u"TrRevision.zip"_s), changes, extraMembers, databaseFirst};
+    EXPECT_TRUE(BuildRevisionPackage(spec));
+    return spec.zipPath;
   }
 
   QVariant Scalar(const QString& file, const QString& sql) {
@@ -179,7 +120,7 @@ TEST_F(TrRevision, APackageIsMergedOrRefusedAndKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QByteArray projectBefore = Hash(path), languageBefore = Hash(language);
+    const QByteArray projectBefore = FileHash(path), languageBefore = FileHash(language);
     const QString package = Package(c.changes, c.extra, c.databaseFirst);
     dialogs->Reset();
     dialogs->Expect(c.kind, QString::fromLatin1(c.says), Ok());
@@ -195,8 +136,8 @@ TEST_F(TrRevision, APackageIsMergedOrRefusedAndKept) {
     EXPECT_TRUE(dialogs->AllConsumed());
     EXPECT_NE(result.outcome, TTrRevisionResult::Outcome::Merged);
     EXPECT_TRUE(QFileInfo::exists(package)) << "the package stays";
-    EXPECT_EQ(Hash(path), projectBefore);
-    EXPECT_EQ(Hash(language), languageBefore);
+    EXPECT_EQ(FileHash(path), projectBefore);
+    EXPECT_EQ(FileHash(language), languageBefore);
     EXPECT_FALSE(QFileInfo::exists(folder + u"/x"_s));
     EXPECT_FALSE(QFileInfo::exists(folder + u"/Images/new.png"_s));
   }
