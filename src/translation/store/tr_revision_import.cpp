@@ -100,14 +100,20 @@ class TRevisionMerge {
     Section(s.nameKey);
     FLog.Line(s.heading);
     const QSet<QString> localColumns = ColumnSet(FLocal, s.table);
+    // The local rows without their documents (only compared columns are
+    // read; documents are taken from the package), and the package's rows
+    // one at a time, so a large language is never held in memory.
+    QStringList plain;
+    for (const QString& column : FLocal.PlainColumns(QStringLiteral("main"), s.table)) plain << Quoted(column);
     QHash<qint64, QVariantHash> local;
-    for (const QVariantHash& row : FLocal.Table(QStringLiteral("SELECT * FROM %1 WHERE TrLanguage=?").arg(Quoted(s.table)), {FLanguage}))
+    for (const QVariantHash& row :
+         FLocal.Table(QStringLiteral("SELECT %1 FROM %2 WHERE TrLanguage=?").arg(plain.join(u','), Quoted(s.table)), {FLanguage}))
       local.insert(row.value(QStringLiteral("ID")).toLongLong(), row);
     const bool windows = s.table == u"TranslatedWindows";
     const bool strings = s.table == u"TranslatedStrings";
     const bool topics = s.table == u"TranslatedTopics";
     const bool variables = s.table == u"TranslatedVariables";
-    for (const QVariantHash& pkg : FPackage.Table(QStringLiteral("SELECT * FROM %1 WHERE TrLanguage=?").arg(Quoted(s.table)), {FLanguage})) {
+    FPackage.Each(QStringLiteral("SELECT * FROM %1 WHERE TrLanguage=?").arg(Quoted(s.table)), {FLanguage}, [&](const QVariantHash& pkg) {
       Progress(s.nameKey);
       const qint64 id = pkg.value(QStringLiteral("ID")).toLongLong();
       auto found = local.find(id);
@@ -117,7 +123,7 @@ class TRevisionMerge {
                                      "the Translator: ") + pkg.value(QStringLiteral("Name")).toString());
         Insert(s.table, localColumns, pkg);
         FLog.Line(s.newPrefix + Q(pkg.value(s.nameColumn)) + QStringLiteral(" added"), true);
-        continue;
+        return;
       }
       QVariantHash& row = found.value();
       QVariantHash sets;
@@ -150,7 +156,7 @@ class TRevisionMerge {
       if (status != before || sets.contains(QStringLiteral("StatusIndex")))
         sets.insert(QStringLiteral("StatusIndex"), status);
       Update(s.table, localColumns, sets, QStringLiteral("TrLanguage=? AND ID=?"), {FLanguage, id});
-    }
+    });
     Recount(s.table, s.counter);
     MainLog().LogMessage(QStringLiteral("  Status Index Count Refreshed."));
   }

@@ -62,9 +62,36 @@ class TSqlRunner {
   void Rows(const QString& sql, const QVariantList& values, const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3_stmt* stmt = Prepare(sql, values);
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) row(stmt);
+    try {
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) row(stmt);
+    } catch (...) {
+      sqlite3_finalize(stmt);
+      throw;
+    }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) Fail(sql);
+  }
+
+  // Each result row as column name -> value, one at a time.
+  void Each(const QString& sql, const QVariantList& values, const std::function<void(const QVariantHash&)>& row) {
+    Rows(sql, values, [&row](sqlite3_stmt* stmt) {
+      QVariantHash values;
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        values.insert(QString::fromUtf8(sqlite3_column_name(stmt, i)), Value(stmt, i));
+      row(values);
+    });
+  }
+
+  // The columns of a table that hold no documents (declared type other than a blob's).
+  QStringList PlainColumns(const QString& schema, const QString& table) {
+    QStringList names;
+    Rows(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, Quoted(table)), {}, [&names](sqlite3_stmt* stmt) {
+      const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))).toUpper();
+      if (type.contains(QLatin1String("OLEOBJECT")) || type.contains(QLatin1String("BLOB")) || type.contains(QLatin1String("MEMO")))
+        return;
+      names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    });
+    return names;
   }
 
   // A column of a result row as the value it holds (Null: invalid QVariant).
@@ -84,12 +111,7 @@ class TSqlRunner {
   // Every row of a query, each as column name -> value.
   QList<QVariantHash> Table(const QString& sql, const QVariantList& values = {}) {
     QList<QVariantHash> rows;
-    Rows(sql, values, [&rows](sqlite3_stmt* stmt) {
-      QVariantHash row;
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-        row.insert(QString::fromUtf8(sqlite3_column_name(stmt, i)), Value(stmt, i));
-      rows << row;
-    });
+    Each(sql, values, [&rows](const QVariantHash& row) { rows << row; });
     return rows;
   }
 
