@@ -13,7 +13,10 @@
 
 #include <functional>
 
+#include <QTextStream>
+
 #include "app/plini.h"
+#include "compile/command_line_compile.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "compile/topic_rtf_writer.h"
@@ -224,6 +227,21 @@ TEST_F(TrRevision, OpeningTheProjectMergesAWaitingPackage) {
   EXPECT_FALSE(QFileInfo::exists(folder + u"/TrRevision.zip"_s));
   EXPECT_EQ(fresh->dsTrK->FieldByName(u"KeywordOriginal"_s).AsString(), u"Page margins"_s);
   fresh->CloseProjectDatabase();
+
+  // The command-line compile's data module merges a waiting package too.
+  Package({u"UPDATE TranslatedKeys SET KeywordOriginal='Margins of a page', TrRevision='1.2'"_s});
+  fresh->dbTr->Close();
+  {
+    QString printed;
+    QTextStream out(&printed);
+    THeadlessRun headless(out);
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TR_REVISION_ADDED"_s, Ok());
+    ASSERT_TRUE(headless.Module().OpenProjectDatabase(path, false));
+    EXPECT_TRUE(dialogs->AllConsumed());
+    EXPECT_EQ(headless.Module().dsTrK->FieldByName(u"KeywordOriginal"_s).AsString(), u"Margins of a page"_s);
+    headless.Module().CloseProjectDatabase();
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder + u"/TrRevision.zip"_s));
   dm = module.get();
 }
 
