@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "app/diagnostic_log.h"
+#include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
 #include "mainwindow/tq_main.h"
 #include "platform/ui/modal.h"
@@ -43,10 +44,22 @@ class TWindowTrViews : public TTrLanguageViews {
     if (FPages) FPages->setEnabled(true);
     FSetLoaded(true);
   }
+  bool ShowProgress(const QString& title, const QString& status) override {
+    if (!FProgress) {
+      FProgress = std::make_unique<TfrmProgress>(FPages ? FPages->window() : nullptr);
+      FProgress->SetTitle(title);
+      FProgress->show();
+    }
+    FProgress->labStatus->setText(status);
+    FProgress->repaint();
+    return FProgress->CancelRequested;
+  }
+  void EndProgress() override { FProgress.reset(); }
 
  private:
   QTabWidget* FPages;
   std::function<void(bool)> FSetLoaded;
+  std::unique_ptr<TfrmProgress> FProgress;
 };
 
 }  // namespace
@@ -71,19 +84,11 @@ void TfrmMain::mnuTrCascadeChangesClick() {
       return;
     }
     if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
-    QStringList revisions;
-    if (dm->dsTrR->Active()) {
-      for (dm->dsTrR->First(); !dm->dsTrR->Eof(); dm->dsTrR->Next())
-        revisions << dm->dsTrR->FieldByName(QStringLiteral("TrRevision")).AsString();
-    }
-    TfrmTrCascade ask(language, revisions, this);
-    if (ExecModal(ask, QStringLiteral("TfrmTrCascade")) != QDialog::Accepted) return;
-    TTrCascadeRequest request{language, ask.Revision(), ask.xbxUpdateIcons->isChecked(), {}};
-    const TTrCascadeResult result = CascadeTrPageChanges(*dm, request);
+    const QString revision = RunCascadeChanges(*dm, language, this);
+    if (revision.isEmpty()) return;
     if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(language);
-    if (!result.ok) return;
     TfrmTrRevisions revisionsForm(*dm, this);
-    revisionsForm.PresetRevision = request.revision;
+    revisionsForm.PresetRevision = revision;
     ExecModal(revisionsForm, QStringLiteral("TfrmTrRevisions"));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuTrCascadeChangesClick exception: ") + QString::fromUtf8(e.what()));

@@ -1,6 +1,7 @@
 // tr_cascade.cpp
 #include "translation/store/tr_cascade.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
@@ -10,7 +11,9 @@
 #include "app/ui_texts.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_cascade_sections.h"
 #include "translation/store/tr_language_files.h"
 #include "translation/store/tr_store_sql.h"
 
@@ -198,16 +201,30 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
     } catch (const std::exception&) {
     }
   });
+  // What the base says of the project's general texts, read before the work.
+  TProjectTexts projectTexts;
+  projectTexts.helpTitle = dm.GetProjectProperty(ProjectProp::HelpTitle);
+  projectTexts.copyright = dm.GetProjectProperty(ProjectProp::Copyright);
+  if (zdb::TField* field = dm.ds->FindField(QStringLiteral("HpjCitation")); field && !field->IsNull())
+    projectTexts.citation = field->AsBytes();
+  sql.Rows(QStringLiteral("SELECT HpjCitationModified FROM proj.Project LIMIT 1"), {},
+           [&projectTexts](sqlite3_stmt* row) { projectTexts.citationModified = TSqlRunner::Text(row, 0); });
+  TCascadeSectionContext context{sql, log, language, request.revision, request.updateStatusIcons, [&dm, &request] {
+                                   if (request.progress) request.progress(QString());
+                                   dm.ProcessMessages();
+                                 }};
   dm.dbTr->BeginTrans();
   try {
-    const auto section = [&](const QString& name) {
+    const auto section = [&](const QString& name, const char* statusKey) {
       if (request.beforeSection) request.beforeSection(name);
+      if (request.progress) request.progress(GetUIText(QString::fromLatin1(statusKey)));
       dm.ProcessMessages();
     };
     log.Line(GetUIText(QStringLiteral("IDS_CASCADING_CHANGES")) + QStringLiteral(". Language=[") + language +
              QStringLiteral("] Revision=[") + request.revision + QStringLiteral("] ") +
              QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
-    section(QStringLiteral("Revision"));
+    log.Separator();
+    section(QStringLiteral("Revision"), "IDS_SAVING_CHANGES");
     const QString now = Now();
     if (sql.Integer(QStringLiteral("SELECT COUNT(*) FROM main.TranslatedRevisions WHERE TrLanguage=? AND TrRevision=?"),
                     {language, request.revision}) > 0) {
@@ -219,15 +236,46 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
     }
     if (sql.Integer(QStringLiteral("SELECT COUNT(*) FROM main.TranslatedStatus WHERE TrLanguage=?"), {language}) == 0)
       sql.Exec(QStringLiteral("INSERT INTO main.TranslatedStatus (TrLanguage) VALUES (?)"), {language});
-    section(QStringLiteral("Topics"));
+    section(QStringLiteral("Project data"), "IDS_CASCADING_PROJECT_DATA");
+    CascadeProjectData(context, projectTexts);
+    section(QStringLiteral("Windows"), "IDS_CASCADING_PROJECT_DATA");
+    CascadeWindows(context);
+    section(QStringLiteral("Topics"), "IDS_CASCADING_TOPIC");
     CascadePages(sql, log, request,
                  {QStringLiteral("Topics"), QStringLiteral("Topic"), QStringLiteral("Topics"), QStringLiteral("TranslatedTopics"),
                   QStringLiteral("s.PageType IS NULL OR s.PageType<>'I'"), QStringLiteral("Topics")});
-    section(QStringLiteral("Popups"));
+    section(QStringLiteral("Popups"), "IDS_CASCADING_POPUP");
     CascadePages(sql, log, request,
                  {QStringLiteral("Popups"), QStringLiteral("Popup"), QStringLiteral("Popups"), QStringLiteral("TranslatedPopups"),
                   QStringLiteral("s.ContextString IS NOT NULL AND s.ContextString<>''"), QStringLiteral("Popups")});
-    section(QStringLiteral("Log"));
+    section(QStringLiteral("Index"), "IDS_CASCADING_INDEX");
+    CascadeIndex(context);
+    section(QStringLiteral("Documentation"), "IDS_CASCADING_DOC");
+    CascadeDocumentation(context);
+    section(QStringLiteral("Website"), "IDS_CASCADING_WEB");
+    CascadeWebsite(context);
+    section(QStringLiteral("Variables"), "IDS_CASCADING_VARIABLES");
+    CascadeVariables(context);
+    section(QStringLiteral("Strings"), "IDS_CASCADING_STRINGS");
+    CascadeStrings(context);
+
+    // Folders and images: files, copied before the rows are committed; a
+    // failure after them still leaves both databases as they were.
+    section(QStringLiteral("Images"), "IDS_CASCADING_IMAGES");
+    log.Separator();
+    const QString translations = TrTranslationsFolder(plIni.CurrentProjectDataPath);
+    MainLog().LogMessage(QStringLiteral("Creating Tr Project Dirs. Base=") + translations);
+    if (!QFileInfo(translations).isDir()) {
+      QDir().mkpath(translations);
+      log.Line(QStringLiteral("Folders created: ") + translations);
+    }
+    const QString languageFolder = TrLanguageFolder(plIni.CurrentProjectDataPath, language);
+    EnsureTrLanguageFolders(languageFolder);
+    CopyTrImages(plIni.DirSharedImages.isEmpty() ? QDir(plIni.CurrentProjectDataPath).filePath(QStringLiteral("Images"))
+                                                 : plIni.DirSharedImages,
+                 QDir(languageFolder).filePath(QStringLiteral("Images")), request.updateImages, log, context.processMessages);
+
+    section(QStringLiteral("Log"), "IDS_SAVING_CHANGES");
     sql.Exec(QStringLiteral("UPDATE main.TranslatedRevisions SET Log=? WHERE TrLanguage=? AND TrRevision=?"),
              {log.Bytes(), language, request.revision});
     dm.dbTr->CommitTrans();

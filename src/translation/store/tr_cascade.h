@@ -1,12 +1,16 @@
 // tr_cascade.h
 //
-// Cascade Changes for the pages of an existing language: every topic and
-// popup of the base is compared with the language's row of it. Pages gone
-// from the base are deleted, new pages added as when the language was made,
-// changed titles and documents carried into the original columns (a red page
-// takes them as its translation too; a locked row keeps its originals), and
-// the changes logged in the revision's log. The counters are recounted. All
-// of it in one transaction over the language database and the project.
+// Cascade Changes for an existing language: every section of the base (the
+// general texts and help windows, topics and popups, the keyword index,
+// documentation, web site, variables and strings) is compared with the
+// language's rows of it. Items gone from the base are deleted, new items
+// added as when the language was made, changed texts and documents carried
+// into the original columns (a red item takes them as its translation too; a
+// locked row keeps its originals), the status rule of each section applied,
+// the counters recounted, the language's folders made and the shared images
+// copied, and everything logged in the revision's log. All of it in one
+// transaction over the language database and the project: a failure changes
+// neither.
 #pragma once
 
 #include <QString>
@@ -21,8 +25,11 @@ class Tdm;
 struct TTrCascadeRequest {
   QString language;
   QString revision;                 // at most 5 characters; made when new
-  bool updateStatusIcons = false;   // a changed green page becomes amber
+  bool updateStatusIcons = false;   // changed items take the status their section gives
   std::function<void(const QString& section)> beforeSection;
+  bool updateImages = false;        // older copies of changed images are replaced
+  // Called with the section's status text and once per row, so a window can repaint.
+  std::function<void(const QString& status)> progress;
 };
 
 struct TTrCascadeResult {

@@ -33,6 +33,7 @@
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_cascade_sections.h"
 #include "translation/store/tr_language_files.h"
 #include "translation/store/tr_store_sql.h"
 
@@ -135,25 +136,6 @@ void Fail(TTrAddResult& result, const QString& message) {
   result.message = message;
   MainLog().LogError(QStringLiteral("AddTranslationLanguage: ") + message);
   ShowMessage(message);
-}
-
-// Copies every plain file of the shared image folder the language lacks.
-void CopyImages(const QString& sourceFolder, const QString& targetFolder, TCascadeLog& log,
-                const std::function<void()>& processMessages) {
-  log.Line(QStringLiteral("Images"));
-  MainLog().LogMessage(QStringLiteral("Copying Images from: ") + sourceFolder);
-  MainLog().LogMessage(QStringLiteral("                 to: ") + targetFolder);
-  bool changed = false;
-  const QFileInfoList entries = QDir(sourceFolder).entryInfoList(QDir::Files, QDir::Name);
-  for (const QFileInfo& entry : entries) {
-    if (processMessages) processMessages();
-    const QString target = targetFolder + u'/' + entry.fileName();
-    if (QFileInfo::exists(target)) continue;
-    log.Line(QStringLiteral("    Added: ") + entry.fileName());
-    FileCopy(entry.absoluteFilePath(), target);
-    changed = true;
-  }
-  if (!changed) log.Line(QStringLiteral("    No changes"));
 }
 
 }  // namespace
@@ -411,8 +393,8 @@ TTrAddResult AddTranslationLanguage(Tdm& dm, const TNewTrLanguage& request) {
       log.Line(QStringLiteral("Folders created: ") + translations);
     }
     EnsureTrLanguageFolders(folder);
-    CopyImages(plIni.DirSharedImages.isEmpty() ? data + QStringLiteral("Images") : plIni.DirSharedImages,
-               folder + QStringLiteral("/Images"), log, request.processMessages);
+    CopyTrImages(plIni.DirSharedImages.isEmpty() ? data + QStringLiteral("Images") : plIni.DirSharedImages,
+                 folder + QStringLiteral("/Images"), false, log, request.processMessages);
 
     section(QStringLiteral("Revision"));
     sql.Exec(QStringLiteral("INSERT INTO main.TranslatedRevisions (TrLanguage, TrRevision, Added, Log) VALUES (?,?,?,?)"),

@@ -11,6 +11,7 @@
 #include "store/tq_dm.h"
 #include "store/v2_migration_seam.h"
 #include "translation/store/tr_language_files.h"
+#include "translation/store/tr_revision_import.h"
 
 namespace zeruzi {
 
@@ -198,6 +199,17 @@ void InstallTranslationStore(Tdm& dm, std::shared_ptr<TTrLanguageViews> views) {
   Tdm* module = &dm;
   dm.Hooks.LoadTranslationLanguage = [module, views](const QString& language) {
     LoadTranslationLanguage(*module, language, *views);
+  };
+  dm.Hooks.ProcessRevision = [module, views](const QString& packagePath) {
+    TTrRevisionRequest request;
+    request.packagePath = packagePath;
+    const QString title = GetUIText(QStringLiteral("IDS_IMPORTING"));
+    request.progress = [module, views, title](const QString& status) {
+      module->ProcessMessages();
+      return views->ShowProgress(title, status);
+    };
+    ProcessRevision(*module, request);
+    views->EndProgress();
   };
 }
 

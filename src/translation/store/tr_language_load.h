@@ -28,14 +28,23 @@ class TTrLanguageViews {
   // Every dataset is open for the language: fill the trees and lists, focus
   // their first items, refresh the status display.
   virtual void ShowLanguage(const QString& language) { (void)language; }
+  // Long work (merging a revision package) shows its status; returns true
+  // when the user asked to cancel. EndProgress closes what it showed.
+  virtual bool ShowProgress(const QString& title, const QString& status) {
+    (void)title;
+    (void)status;
+    return false;
+  }
+  virtual void EndProgress() {}
 };
 
 // Makes the language current. Returns false when it could not be loaded (the
 // user was told and the log says why); never throws. The empty name unloads.
 bool LoadTranslationLanguage(Tdm& dm, const QString& language, TTrLanguageViews& views);
 
-// Fills dm.Hooks.LoadTranslationLanguage with the routine above and the given
-// views (the empty views when none).
+// Fills dm.Hooks.LoadTranslationLanguage with the routine above, and
+// dm.Hooks.ProcessRevision with the merge of a revision package, both with
+// the given views (the empty views when none).
 void InstallTranslationStore(Tdm& dm, std::shared_ptr<TTrLanguageViews> views = {});
 
 // The per-language query of each translation dataset, in the order they are

@@ -17,6 +17,8 @@
 #include "translation/store/ui/tq_language_manager.h"
 #include "translation/store/ui/tq_tr_cascade.h"
 #include "translation/store/ui/tq_tr_revisions.h"
+#include "tr_package_fixture.h"
+#include "compile/topic_rtf_writer.h"
 #include "platform/richview/rvdata.h"
 
 namespace zeruzi::test {
@@ -155,8 +157,9 @@ TEST_F(LanguageManagerWindow, RevisionsShowTheLogAndKeepTheNotes) {
   EXPECT_EQ(notes, QStringList{u"Sent to the translator."_s});
 }
 
-// Cascade Changes: a page retitled in the base reaches the language under a
-// new revision, whose log the revisions dialog then shows.
+// Cascade Changes: a page retitled and a string and keyword changed in the
+// base reach the language under a new revision, after a backup of the
+// language; the revisions dialog then shows the log of every section.
 TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevision) {
   Open();
   TNewTrLanguage request;
@@ -168,23 +171,31 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevis
   const int page = Scalar(u"select ID from Topics where PageType<>'I' order by ID"_s).toInt();
   ASSERT_GT(page, 0);
   dm->db->Execute(u"UPDATE Topics SET Title='Retitled in the base' WHERE ID=?"_s, {page});
+  dm->db->Execute(u"INSERT INTO Strings (StringID, String) VALUES ('IDS_LATE', 'Added late')"_s);
+  dm->db->Execute(u"INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, 99, 'Late keyword')"_s);
 
   dialogs->ExpectForm(u"TfrmTrCascade"_s, [this](QDialog& d) {
     auto& form = static_cast<TfrmTrCascade&>(d);
     EXPECT_EQ(form.fldLanguage->text(), u"Italian (Italy)"_s);
     EXPECT_EQ(form.fldRevision->currentText(), u"1.0"_s);
+    EXPECT_TRUE(form.xbxUpdateImages->isChecked());
+    EXPECT_TRUE(form.xbxBackup->isChecked());
     SetText(form, "fldNewRevision", u"1.1"_s);
     Shot(&form, "cascade-changes");
     Click(form, "btnOK");
     return form.result();
   });
-  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog& d) {
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [this](QDialog& d) {
     auto& form = static_cast<TfrmTrRevisions&>(d);
     EXPECT_EQ(form.vtR->count(), 2);
     EXPECT_EQ(form.ShownRevision(), u"1.1"_s);
     const QString log = form.rvR.RVData()->GetPlainText();
     EXPECT_TRUE(log.contains(u"Revision=[1.1]"_s)) << log.toStdString();
     EXPECT_TRUE(log.contains(u"    Some Un-translated text was updated"_s)) << log.toStdString();
+    for (const char* line : {"    No changes to Windows", "    NEW! Added Keyword: \"Late keyword\"",
+                             "    Added New StringID: IDS_LATE", "Documentation", "Website", "Variables", "Images"})
+      EXPECT_TRUE(log.contains(QString::fromLatin1(line))) << line;
+    Shot(&form, "cascade-revision");
     Click(form, "btnOK");
     return form.result();
   });
@@ -193,6 +204,36 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevis
   ASSERT_TRUE(dm->dsTrT->Locate(u"ID"_s, page));
   EXPECT_EQ(dm->dsTrT->FieldByName(u"OriginalTitle"_s).AsString(), u"Retitled in the base"_s);
   EXPECT_EQ(dm->dsTrT->FieldByName(u"TrRevision"_s).AsString(), u"1.1"_s);
+  EXPECT_TRUE(dm->dsTrSt->Locate(u"StringID"_s, u"IDS_LATE"_s));
+  const QString backups = QFileInfo(dm->dbTr->DatabasePath()).absolutePath() + u"/Backups"_s;
+  EXPECT_EQ(QDir(backups).entryList({u"*.mdb"_s}, QDir::Files).size(), 1) << backups.toStdString();
+}
+
+// Opening a project whose folder holds a revision package merges it in the
+// main window (its progress shown) before the language loads.
+TEST_F(LanguageManagerWindow, OpeningAProjectMergesAWaitingRevisionPackage) {
+  Open();
+  InstallTopicRtfWriter();   // as the program does at start-up
+  TNewTrLanguage request;
+  request.language = u"Basque"_s;
+  request.lid = u"0x042d"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  const QString project = dm->db->DatabasePath();
+  const QString languageDb = dm->dbTr->DatabasePath();
+  const int page = Scalar(u"select ID from Topics where PageType<>'I' order by ID"_s).toInt();
+  TRevisionPackageSpec spec{project, languageDb, tmp.path() + u"/package"_s,
+                            QDir(plIni.CurrentProjectDataPath).filePath(u"TrRevision.zip"_s),
+                            {u"UPDATE TranslatedTopics SET OriginalTitle='Retitled by the author', TrRevision='1.1' WHERE ID=%1"_s.arg(page)}};
+  ASSERT_TRUE(BuildRevisionPackage(spec));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TR_REVISION_ADDED"_s, Ok());
+  ASSERT_TRUE(dm->OpenProjectDatabase(project, false));
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_FALSE(QFileInfo::exists(spec.zipPath));
+  EXPECT_EQ(dm->mw.fldTrLanguage, u"Basque"_s);
+  ASSERT_TRUE(dm->dsTrT->Locate(u"ID"_s, page));
+  EXPECT_EQ(dm->dsTrT->FieldByName(u"OriginalTitle"_s).AsString(), u"Retitled by the author"_s);
+  // The log is named after the revision of the first row merged.
+  EXPECT_EQ(QDir(QDir(plIni.CurrentProjectDataPath).filePath(u"Logs"_s)).entryList({u"Revision *.rtf"_s}, QDir::Files).size(), 1);
 }
 
 }  // namespace

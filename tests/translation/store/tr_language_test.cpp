@@ -405,11 +405,14 @@ TEST_F(TrLanguage, CascadeCarriesBaseChangesIntoThePagesByStatusAndLock) {
   ASSERT_TRUE(CascadeTrPageChanges(*module, {u"French"_s, u"1.1"_s, true, {}}).ok);
   EXPECT_EQ(Scalar(tr, u"select StatusIndex from TranslatedTopics where OriginalTitle='Green 3'"_s).toInt(), 1);
 
-  // Nothing new in the base: popups say "No changes"; the locked page keeps
-  // its old original, so it is still reported; the same revision keeps one row.
+  // Nothing new in the base: every section but the topics says "No changes"
+  // (the general texts, popups, index, documentation, web site, variables,
+  // strings and images); the locked page keeps its old original, so it is
+  // still reported; the same revision keeps one row.
   const TTrCascadeResult quiet = CascadeTrPageChanges(*module, {u"French"_s, u"1.1"_s, true, {}});
   ASSERT_TRUE(quiet.ok);
-  EXPECT_EQ(quiet.logLines.count(u"    No changes"_s), 1);
+  EXPECT_EQ(quiet.logLines.count(u"    No changes"_s), 8);
+  EXPECT_TRUE(quiet.logLines.contains(u"    No changes to Windows"_s));
   EXPECT_EQ(quiet.logLines.filter(u"CHANGE! Topic Title: \"Locked\""_s).size(), 1);
   EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedRevisions"_s).toInt(), 2);
 

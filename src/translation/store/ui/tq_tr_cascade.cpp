@@ -7,8 +7,22 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+#include "translation/store/tr_cascade.h"
+#include "translation/store/tr_language_files.h"
 
 namespace zeruzi {
 
@@ -30,6 +44,9 @@ TfrmTrCascade::TfrmTrCascade(const QString& language, const QStringList& revisio
   xbxUpdateIcons = new QCheckBox(Text("IDS_TR_UPDATE_STATUS_ICONS", "Update Status Icons"), this);
   xbxUpdateIcons->setObjectName(QStringLiteral("xbxUpdateIcons"));
   xbxUpdateIcons->setChecked(true);
+  xbxUpdateImages = new QCheckBox(Text("IDS_TR_UPDATE_IMAGES", "Update Images"), this);
+  xbxUpdateImages->setObjectName(QStringLiteral("xbxUpdateImages"));
+  xbxUpdateImages->setChecked(true);
   auto* grpMisc = new QGroupBox(QStringLiteral("Revision Details"), this);
   fldRevision = new QComboBox(grpMisc);
   fldRevision->setObjectName(QStringLiteral("fldRevision"));
@@ -41,9 +58,9 @@ TfrmTrCascade::TfrmTrCascade(const QString& language, const QStringList& revisio
   auto* misc = new QFormLayout(grpMisc);
   misc->addRow(Text("IDS_TR_SELECT_REVISION", "Please select an existing Revision:"), fldRevision);
   misc->addRow(Text("IDS_TR_NEW_REVISION", "OR type in a New Revision:"), fldNewRevision);
-  // What this command carries today, so nobody expects more of it.
-  auto* scope = new QLabel(QStringLiteral("Carries the changes of the pages and popups into the translation."), this);
-  scope->setWordWrap(true);
+  xbxBackup = new QCheckBox(Text("IDS_AUTO_BACKUP_TRANSLATION_FIRST", "Automatically Backup my Translation first."), this);
+  xbxBackup->setObjectName(QStringLiteral("xbxBackup"));
+  xbxBackup->setChecked(true);
   btnOK = new QPushButton(QStringLiteral("&OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnOK->setDefault(true);
@@ -53,6 +70,7 @@ TfrmTrCascade::TfrmTrCascade(const QString& language, const QStringList& revisio
   auto* form = new QFormLayout;
   form->addRow(Text("IDS_CURRENT_LANGUAGE", "Current Translation Language:"), fldLanguage);
   form->addRow(xbxUpdateIcons);
+  form->addRow(xbxUpdateImages);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(btnOK);
@@ -60,7 +78,7 @@ TfrmTrCascade::TfrmTrCascade(const QString& language, const QStringList& revisio
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(grpMisc);
-  layout->addWidget(scope);
+  layout->addWidget(xbxBackup);
   layout->addLayout(buttons);
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -73,12 +91,81 @@ QString TfrmTrCascade::Revision() const {
 
 void TfrmTrCascade::btnOKClick() {
   if (Revision().isEmpty()) {
-    ShowMessageBox(Text("IDS_WARNING", "Warning"), QStringLiteral("Please select a revision or type in a new one."),
-                   MB_OK | MB_ICONWARNING, this);
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_TR_SELECT_REVISION_OR_ADD_ONE"), {},
+                         MB_OK | MB_ICONWARNING, this);
+    fldNewRevision->setFocus();
+    return;
+  }
+  if (fldNewRevision->text().trimmed().size() > 5) {
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_TR_REVISIONS_5CHARS"), {}, MB_OK | MB_ICONWARNING, this);
     fldNewRevision->setFocus();
     return;
   }
   accept();
+}
+
+QString BackupTrLanguage(Tdm& dm, const QString& language) {
+  const QString project = dm.ds->FieldByName(QStringLiteral("Project")).AsString();
+  const QString source = TrLanguageDatabasePath(plIni.CurrentProjectDataPath, project, language);
+  const QString folder = TrLanguageFolder(plIni.CurrentProjectDataPath, language);
+  if (source.isEmpty() || !QFileInfo(source).isFile()) return {};
+  const QString backups = QDir(folder).filePath(QStringLiteral("Backups"));
+  QDir().mkpath(backups);
+  const QString target = QDir(backups).filePath(QFileInfo(source).completeBaseName() + u' ' +
+                                                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) +
+                                                QStringLiteral(".mdb"));
+  try {
+    // A consistent copy of the live file, written beside and renamed.
+    QFile::remove(target);
+    zdb::CompactDatabase(source, target);
+    MainLog().LogMessage(QStringLiteral("Translation backed up to ") + target);
+    return target;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("Backing up the translation failed: ") + QString::fromUtf8(e.what()));
+    return {};
+  }
+}
+
+QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
+  static const QString section = QStringLiteral("Translations");
+  QStringList revisions;
+  if (dm.dsTrR->Active()) {
+    for (dm.dsTrR->First(); !dm.dsTrR->Eof(); dm.dsTrR->Next())
+      revisions << dm.dsTrR->FieldByName(QStringLiteral("TrRevision")).AsString();
+  }
+  TfrmTrCascade ask(language, revisions, owner);
+  const QString last = IniReadString(plIni.IniFile, section, QStringLiteral("LastRevision"), QString());
+  if (!last.isEmpty() && revisions.contains(last)) ask.fldRevision->setCurrentText(last);
+  ask.xbxUpdateIcons->setChecked(IniReadInteger(plIni.IniFile, section, QStringLiteral("UpdateIcons"), 1) == 1);
+  ask.xbxUpdateImages->setChecked(IniReadInteger(plIni.IniFile, section, QStringLiteral("UpdateImages"), 1) == 1);
+  ask.xbxBackup->setChecked(dm.GetTrProjectProperty(24).trimmed() != u"No");
+  if (ExecModal(ask, QStringLiteral("TfrmTrCascade")) != QDialog::Accepted) return {};
+
+  if (ask.xbxBackup->isChecked() && BackupTrLanguage(dm, language).isEmpty()) {
+    ShowMessage(QStringLiteral("The translation could not be backed up, so nothing was cascaded. The log says why."));
+    return {};
+  }
+  IniWriteInteger(plIni.IniFile, section, QStringLiteral("UpdateIcons"), ask.xbxUpdateIcons->isChecked() ? 1 : 0);
+  IniWriteInteger(plIni.IniFile, section, QStringLiteral("UpdateImages"), ask.xbxUpdateImages->isChecked() ? 1 : 0);
+  IniWriteString(plIni.IniFile, section, QStringLiteral("LastRevision"), ask.Revision());
+
+  TfrmProgress progress(owner);
+  progress.SetTitle(Text("IDS_CASCADING", "Cascading..."));
+  progress.labStatus->setText(Text("IDS_SAVING_CHANGES", "Saving changes..."));
+  progress.btnCancelCompile->hide();   // a run is one transaction and is not cancelled
+  progress.show();
+  progress.repaint();
+  TTrCascadeRequest request{language, ask.Revision(), ask.xbxUpdateIcons->isChecked(), {}};
+  request.updateImages = ask.xbxUpdateImages->isChecked();
+  request.progress = [&progress](const QString& status) {
+    if (!status.isEmpty() && progress.labStatus->text() != status) {
+      progress.labStatus->setText(status);
+      progress.repaint();
+    }
+  };
+  const TTrCascadeResult result = CascadeTrPageChanges(dm, request);
+  progress.hide();
+  return result.ok ? request.revision : QString();
 }
 
 }  // namespace zeruzi

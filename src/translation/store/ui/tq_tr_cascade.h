@@ -2,8 +2,11 @@
 //
 // The cascade dialog (TfrmTrCascade) of Cascade Changes: the language being
 // brought up to date, the revision to record (an existing one or a new
-// label) and whether changed green pages turn amber. It only asks; the
-// command runs the cascade with what it chose.
+// label), whether changed items take their section's status, whether newer
+// project images replace the language's copies, and whether the language is
+// backed up first. The dialog only asks; RunCascadeChanges shows it with the
+// remembered choices, backs up, runs the cascade over every section with a
+// progress window and remembers the choices.
 #pragma once
 
 #include <QCheckBox>
@@ -20,13 +23,26 @@ class TfrmTrCascade : public QDialog {
 
   QLineEdit* fldLanguage;
   QCheckBox* xbxUpdateIcons;
+  QCheckBox* xbxUpdateImages;
   QComboBox* fldRevision;
   QLineEdit* fldNewRevision;
+  QCheckBox* xbxBackup;
   QPushButton *btnOK, *btnCancel;
 
   // The revision chosen: the new label when one was typed, else the selection.
   QString Revision() const;
   void btnOKClick();
 };
+
+class Tdm;
+
+// Cascade Changes of the open language: the dialog, the backup, the run.
+// Returns the revision the run recorded, or "" when the user cancelled or
+// the run failed (the user was told). The caller reloads the language.
+QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner);
+
+// Copies the language database into its Backups folder; the copy's path, or
+// "" when it could not be made (logged).
+QString BackupTrLanguage(Tdm& dm, const QString& language);
 
 }  // namespace zeruzi
