@@ -27,10 +27,12 @@
 
 #include "common/seam_test.h"
 #include "dialog_shots.h"
+#include "formatdialogs/ui/color_grid.h"
 #include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/four_sides_dialog.h"
 #include "formatdialogs/ui/format_dialogs.h"
+#include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/para_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
 #include "formatdialogs/ui/table_dialogs.h"
@@ -473,6 +475,162 @@ TEST_F(FormatDialogsTest, FillColourOnParagraphsWithPadding) {
     EXPECT_EQ(ParaOf(i).Background.Color, clBlack) << i;
     EXPECT_EQ(ParaOf(i).Background.BorderOffsets, (TRVRect4{2, 2, 2, 2})) << i;
   }
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST(ParagraphBorder, TotalWidthByType) {
+  const struct {
+    TRVBorderStyle style;
+    int width, internal, total;
+  } cases[] = {{rvbNone, 3, 2, 0},      {rvbSingle, 3, 2, 3},         {rvbDouble, 2, 1, 5},
+               {rvbTriple, 2, 1, 8},    {rvbThickInside, 2, 1, 7},    {rvbThickOutside, 1, 4, 7}};
+  for (const auto& c : cases) {
+    TRVBorder border;
+    border.Style = c.style;
+    border.Width = c.width;
+    border.InternalWidth = c.internal;
+    EXPECT_EQ(RVBorderTotalWidth(border), c.total) << int(c.style);
+  }
+}
+
+// The second paragraph carries a thick red border without its top side.
+TEST_F(FormatDialogsTest, ParagraphBorderOnDisagreeingParagraphsLeavesTheirBordersAlone) {
+  TParaInfo bordered = edit.Style()->ParaStyles[1];
+  bordered.Border.Style = rvbSingle;
+  bordered.Border.Width = 8;
+  bordered.Border.Color = clRed;
+  bordered.Border.VisibleBorders = rvbAll & ~rvbTop;
+  edit.Style()->ParaStyles[1] = bordered;
+  SelectAll();
+  const int paraStyles = int(edit.Style()->ParaStyles.size());
+  TrvActionParaBorder command;
+  command.ControlPanel = &panel;
+
+  // Untouched OK: nothing changes.
+  dialogs->ExpectForm(u"TfrmRVParaBrdr"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVParaBrdr&>(d);
+    for (QRadioButton* b : form.rbType) EXPECT_FALSE(b->isChecked()) << "None and Single";
+    EXPECT_EQ(form.cmbWidth->currentIndex(), -1);
+    EXPECT_FALSE(form.cmbColor->Color().has_value());
+    EXPECT_EQ(form.SideState(1), TfrmRVParaBrdr::Flat) << "the top differs";
+    EXPECT_EQ(form.SideState(0), TfrmRVParaBrdr::Down) << "both draw the left";
+    EXPECT_EQ(form.lblFill->text(), u"Transparent"_s) << "neither has a fill";
+    shots::Shot(&form, "TfrmRVParaBrdr");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  command.Execute();
+  EXPECT_EQ(ParaOf(0).Border, TRVBorder()) << "still none";
+  EXPECT_EQ(ParaOf(0).LeftIndent, 0);
+  EXPECT_EQ(ParaOf(2).Border, bordered.Border);
+  // The text of the bordered paragraph no longer runs into its border: 8 - 1.
+  EXPECT_EQ(ParaOf(2).LeftIndent, 7);
+  EXPECT_EQ(int(edit.Style()->ParaStyles.size()), paraStyles + 1);
+
+  // Only a fill colour and the top side: each border keeps its type, width and colour.
+  dialogs->ExpectForm(u"TfrmRVParaBrdr"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVParaBrdr&>(d);
+    form.pc->setCurrentIndex(1);
+    form.grid->Cell(36)->click();  // Light Green
+    EXPECT_EQ(form.lblFill->text(), u"Light Green"_s);
+    shots::Shot(&form, "TfrmRVParaBrdr-background");
+    form.pc->setCurrentIndex(0);
+    QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(form.SideState(1), TfrmRVParaBrdr::Down);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(command.Execute());
+  for (int i : {0, 2}) {
+    EXPECT_EQ(ParaOf(i).Background.Color, QColorToTColor(QColor(204, 255, 204))) << i;
+    EXPECT_EQ(ParaOf(i).Border.VisibleBorders, rvbAll) << i;
+  }
+  EXPECT_EQ(ParaOf(0).Border.Style, rvbNone);
+  EXPECT_EQ(ParaOf(2).Border.Style, rvbSingle);
+  EXPECT_EQ(ParaOf(2).Border.Width, 8);
+  EXPECT_EQ(ParaOf(2).Border.Color, clRed);
+  EXPECT_EQ(ParaOf(2).Alignment, rvaCenter) << "the rest of the paragraph style stays";
+
+  // One undo step takes it all back.
+  ASSERT_TRUE(edit.Undo());
+  EXPECT_EQ(ParaOf(0).Background.Color, clNone);
+  EXPECT_EQ(ParaOf(2).Border.VisibleBorders, rvbAll & ~rvbTop);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// Double, width 2, internal width 1: total width 5; with a left offset of 2
+// and padding of 3 the text keeps 5 - 1 + 2 = 6 pixels from the border's side.
+TEST_F(FormatDialogsTest, ParagraphBorderTypeOffsetsAndPaddingRaiseTheIndents) {
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 0});
+  TrvActionParaBorder command;
+  command.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVParaBrdr"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVParaBrdr&>(d);
+    EXPECT_TRUE(form.rbType[rvbNone]->isChecked());
+    EXPECT_FALSE(form.seInternalWidth->isEnabled());
+    // A side pressed on a paragraph without a border gives it a single one on all sides.
+    form.btnSide[2]->click();
+    EXPECT_EQ(form.SideState(2), TfrmRVParaBrdr::Up) << "drawn, were there a border";
+    EXPECT_TRUE(form.rbType[rvbNone]->isChecked());
+    form.btnSide[2]->click();
+    EXPECT_TRUE(form.rbType[rvbSingle]->isChecked());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(form.SideState(i), TfrmRVParaBrdr::Down) << i;
+    form.rbType[rvbDouble]->click();
+    EXPECT_TRUE(form.seInternalWidth->isEnabled());
+    form.cmbWidth->setCurrentIndex(1);
+    form.seInternalWidth->setText(u"1"_s);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Blue"_s));
+    form.btnMargins->click();
+    form.pc->setCurrentIndex(1);
+    form.btnPadding->click();
+    form.pc->setCurrentIndex(0);
+    shots::Shot(&form, "TfrmRVParaBrdr-double");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  // The text margins and padding prompts it opens.
+  dialogs->ExpectForm(u"TfrmRVFourSides"_s, [](QDialog& s) {
+    auto& sides = static_cast<TfrmRVFourSides&>(s);
+    EXPECT_EQ(sides.windowTitle(), u"Text Margins"_s);
+    EXPECT_EQ(sides.gb->title().trimmed(), u"Border offsets"_s);
+    sides.cbEqual->click();
+    sides.seLeft->setText(u"2"_s);
+    Click(sides, "btnOk");
+    return sides.result();
+  });
+  dialogs->ExpectForm(u"TfrmRVFourSides"_s, [](QDialog& s) {
+    auto& sides = static_cast<TfrmRVFourSides&>(s);
+    EXPECT_EQ(sides.windowTitle(), u"Padding"_s);
+    sides.cbEqual->click();
+    sides.seLeft->setText(u"3"_s);
+    sides.seTop->setText(u"9"_s);
+    Click(sides, "btnOk");
+    return sides.result();
+  });
+  ASSERT_TRUE(command.Execute());
+  const TParaInfo& p = ParaOf(0);
+  EXPECT_EQ(p.Border.Style, rvbDouble);
+  EXPECT_EQ(p.Border.Width, 2);
+  EXPECT_EQ(p.Border.InternalWidth, 1);
+  EXPECT_EQ(p.Border.Color, clBlue);
+  EXPECT_EQ(p.Border.BorderOffsets.Left, 2);
+  EXPECT_EQ(p.Background.BorderOffsets.Left, 3);
+  EXPECT_EQ(p.LeftIndent, 6) << "5 - 1 + 2";
+  EXPECT_EQ(p.SpaceBefore, 9) << "the top padding is larger than 5 - 1 + 0";
+  EXPECT_EQ(p.RightIndent, 4);
+  EXPECT_EQ(ParaOf(2).Border.Style, rvbNone) << "the caret's paragraph only";
+
+  // Cancel changes nothing.
+  dialogs->ExpectForm(u"TfrmRVParaBrdr"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVParaBrdr&>(d);
+    EXPECT_TRUE(form.rbType[rvbDouble]->isChecked());
+    EXPECT_EQ(form.cmbWidth->currentIndex(), 1);
+    form.rbType[rvbNone]->click();
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  EXPECT_FALSE(command.Execute());
+  EXPECT_EQ(ParaOf(0).Border.Style, rvbDouble);
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 

@@ -21,13 +21,17 @@
 #include <QTableView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "common/demo_window_test.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
+#include "formatdialogs/ui/color_grid.h"
+#include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
 #include "formatdialogs/ui/table_dialogs.h"
 #include "formatdialogs/ui/table_props_dialog.h"
@@ -248,6 +252,53 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
   QFile f(S_CUSTOM_LISTS_FILE);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), before);
+}
+
+// The window holds the paragraph border command on no menu; run as the
+// window runs it, it borders the caret's paragraph in one undo step, and the
+// compiled page draws the border.
+TEST_F(FormatWindowTest, ParagraphBorderAndBackgroundThroughTheWindowsCommand) {
+  Open();
+  TypeAndSelect(u"Framed"_s);
+  Run("rvActionParaBorder1", "TfrmRVParaBrdr", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVParaBrdr&>(d);
+    EXPECT_TRUE(form.rbType[rv::rvbNone]->isChecked());
+    form.rbType[rv::rvbSingle]->click();
+    form.cmbWidth->setCurrentIndex(2);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Dark Red"_s));
+    form.pc->setCurrentIndex(1);
+    form.grid->Cell(35)->click();  // Light Yellow
+    Click(form, "btnOk");
+  });
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  int found = -1;
+  for (int i = 0; i < d.ItemCount(); ++i)
+    if (d.GetItemText(i).startsWith(u"Framed"_s)) found = i;
+  ASSERT_GE(found, 0);
+  const rv::TParaInfo para = BodyEditor().Style()->ParaStyles[d.GetItemPara(found)];
+  EXPECT_EQ(para.Border.Style, rv::rvbSingle);
+  EXPECT_EQ(para.Border.Width, 3);
+  EXPECT_EQ(para.Border.Color, rv::QColorToTColor(QColor(128, 0, 0)));
+  EXPECT_EQ(para.Background.Color, rv::QColorToTColor(QColor(255, 255, 153)));
+  EXPECT_GE(para.LeftIndent, 2) << "clear of the border";
+  Shot("paragraph-border");
+
+  // Ctrl+Z takes the whole change back in one step; Ctrl+Y brings it again.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BodyEditor().Style()->ParaStyles[d.GetItemPara(found)].Border.Style, rv::rvbNone);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(BodyEditor().Style()->ParaStyles[d.GetItemPara(found)].Border.Style, rv::rvbSingle);
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                                        [](const QString& text) { return text.contains(u"Framed"_s); });
+  ASSERT_FALSE(html.isEmpty());
+  EXPECT_TRUE(html.contains(u"border"_s, Qt::CaseInsensitive) && html.contains(u"#800000"_s, Qt::CaseInsensitive))
+      << html.left(3000).toStdString();
 }
 
 }  // namespace

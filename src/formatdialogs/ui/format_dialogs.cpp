@@ -13,6 +13,7 @@
 #include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/page_setup_dialog.h"
+#include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/para_dialog.h"
 #include "formatdialogs/ui/preview_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
@@ -55,6 +56,15 @@ bool TFormatDialogs::FontDialog(TCustomRichViewEdit& edit, TRVTextAttributes& at
 bool TFormatDialogs::ParagraphDialog(TCustomRichViewEdit& edit, TRVParaAttributes& attrs) {
   TfrmRVPara dialog(FOwner);
   dialog.SetAttributes(attrs, edit.LeftMargin, edit.RightMargin);
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  dialog.GetAttributes(attrs);
+  return true;
+}
+
+bool TFormatDialogs::ParaBorderDialog(TCustomRichViewEdit&, TRVParaBorderAttributes& attrs) {
+  TfrmRVParaBrdr dialog(FOwner);
+  dialog.ChooseColor = [this](TColor& color) { return ChooseColor(color); };
+  dialog.SetAttributes(attrs);
   if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
   dialog.GetAttributes(attrs);
   return true;

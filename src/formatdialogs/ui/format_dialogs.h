@@ -27,6 +27,7 @@ class TFormatDialogs : public rv::TRVActionDialogs {
   bool ChooseColor(rv::TColor& color) override;
   bool FontDialog(rv::TCustomRichViewEdit& edit, rv::TRVTextAttributes& attrs) override;
   bool ParagraphDialog(rv::TCustomRichViewEdit& edit, rv::TRVParaAttributes& attrs) override;
+  bool ParaBorderDialog(rv::TCustomRichViewEdit& edit, rv::TRVParaBorderAttributes& attrs) override;
   bool FillColorDialog(rv::TRVFillColorRequest& request) override;
   // After OK the gallery's lists are written to the custom lists file.
   bool ListGalleryDialog(rv::TCustomRichViewEdit& edit, rv::TRVListGalleryResult& result) override;
