@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,10 @@
 #include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/para_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
+#include "formatdialogs/ui/picture_panel.h"
+#include "formatdialogs/ui/table_border_dialog.h"
 #include "formatdialogs/ui/table_dialogs.h"
+#include "formatdialogs/ui/table_props_dialog.h"
 #include "platform/richview/actions/rvactions.h"
 #include "platform/richview/actions/rvtableactions.h"
 #include "platform/richview/richviewedit.h"
@@ -631,6 +635,107 @@ TEST_F(FormatDialogsTest, ParagraphBorderTypeOffsetsAndPaddingRaiseTheIndents) {
   });
   EXPECT_FALSE(command.Execute());
   EXPECT_EQ(ParaOf(0).Border.Style, rvbDouble);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(FormatDialogsTest, TableBorderTypesColoursAndWidths) {
+  const struct {
+    TRVTableBorderStyle style;
+    int width;
+    const char* pick;  // a colour chosen in the first box, or nothing
+    TRVTableBorderStyle expectedStyle;
+    int expectedWidth;
+  } cases[] = {
+      {rvtbLowered, 3, nullptr, rvtbLowered, 3},       // read back unchanged
+      {rvtbLowered, 3, "Red", rvtbLoweredColor, 3},    // a colour of its own
+      {rvtbRaised, 12, nullptr, rvtbRaised, 1},        // beyond the list: the first entry
+      {rvtbColor, 2, nullptr, rvtbColor, 2},
+  };
+  for (const auto& c : cases) {
+    TfrmRVTableBrdr form;
+    form.SetTableBorder(c.style, clBtnHighlight, clRed, c.width);
+    if (c.pick) form.cmbColor->setCurrentIndex(form.cmbColor->findText(QString::fromLatin1(c.pick)));
+    TRVTableBorderStyle style = c.style;
+    TColor light = clBtnHighlight, color = clRed;
+    int width = c.width;
+    form.GetTableBorder(style, light, width, color);
+    EXPECT_EQ(style, c.expectedStyle) << int(c.style) << ' ' << c.width;
+    EXPECT_EQ(width, c.expectedWidth) << int(c.style) << ' ' << c.width;
+  }
+
+  // No border: width 0, and a colour chosen then makes it sunken; flat has no light colour.
+  TfrmRVTableBrdr form;
+  form.SetTableBorder(rvtbRaised, clBtnHighlight, clWindowText, 0);
+  EXPECT_TRUE(form.rbType[TfrmRVTableBrdr::None]->isChecked());
+  EXPECT_EQ(form.cmbWidth->currentIndex(), -1);
+  form.rbType[TfrmRVTableBrdr::Flat]->click();
+  EXPECT_EQ(form.cmbWidth->currentIndex(), 0);
+  EXPECT_FALSE(form.cmbLightColor->isVisibleTo(&form));
+  EXPECT_EQ(form.lblColor->text(), u"&Color:"_s);
+  form.rbType[TfrmRVTableBrdr::None]->click();
+  EXPECT_EQ(form.cmbWidth->currentIndex(), -1);
+  form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Blue"_s));
+  EXPECT_TRUE(form.rbType[TfrmRVTableBrdr::Sunken]->isChecked());
+  EXPECT_TRUE(form.cmbLightColor->isVisibleTo(&form));
+  TRVTableBorderStyle style = rvtbRaised;
+  TColor light = clBtnHighlight, color = clWindowText;
+  int width = 0;
+  form.GetTableBorder(style, light, width, color);
+  EXPECT_EQ(style, rvtbLoweredColor);
+  EXPECT_EQ(color, clBlue);
+  EXPECT_EQ(width, 1);
+  shots::Shot(&form, "TfrmRVTableBrdr");
+}
+
+TEST_F(FormatDialogsTest, TableBackgroundNeedsAPictureForAPosition) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath(u"tile.png"_s), text = dir.filePath(u"notes.png"_s);
+  QImage tile(8, 8, QImage::Format_RGB32);
+  tile.fill(QColor(0, 128, 0));
+  ASSERT_TRUE(tile.save(png));
+  QFile notes(text);
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.write("not a picture");
+  notes.close();
+
+  TfrmRVTableBack form;
+  form.SetBackground(clNone, rvbsColor, TRVGraphic());
+  EXPECT_TRUE(form.btnOk->isEnabled());
+  EXPECT_FALSE(form.panel->btnSave->isEnabled());
+  EXPECT_FALSE(form.panel->btnClear->isEnabled());
+  form.rbPosition[2]->click();
+  EXPECT_FALSE(form.btnOk->isEnabled()) << "centred, but no picture";
+
+  // A file that is no picture is said and changes nothing.
+  form.rbPosition[0]->click();
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(text));
+  dialogs->Expect(TDialogKind::MessageBox, u"Error loading image file"_s, Ok());
+  form.panel->btnOpen->click();
+  EXPECT_FALSE(form.panel->HasPicture());
+  EXPECT_TRUE(form.rbPosition[0]->isChecked());
+
+  // A picture opened without a position is tiled.
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(png));
+  form.panel->btnOpen->click();
+  EXPECT_TRUE(form.panel->HasPicture());
+  EXPECT_TRUE(form.rbPosition[1]->isChecked());
+  EXPECT_TRUE(form.btnOk->isEnabled());
+  shots::Shot(&form, "TfrmRVTableBack");
+  TRVItemBackgroundStyle style = rvbsColor;
+  TRVGraphic picture;
+  form.GetBackground(style, picture);
+  EXPECT_EQ(style, rvbsTiled);
+  EXPECT_EQ(picture.Width(), 8);
+
+  // Saved in its own format; Clear goes back to no position.
+  dialogs->Expect(TDialogKind::SaveFile, u"sd"_s, Path(dir.filePath(u"copy"_s)));
+  form.panel->btnSave->click();
+  EXPECT_EQ(QImage(dir.filePath(u"copy.png"_s)).size(), QSize(8, 8));
+  form.panel->btnClear->click();
+  EXPECT_TRUE(form.rbPosition[0]->isChecked());
+  form.GetBackground(style, picture);
+  EXPECT_EQ(style, rvbsColor);
+  EXPECT_TRUE(picture.IsEmpty());
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 

@@ -33,6 +33,8 @@
 #include "formatdialogs/ui/color_grid.h"
 #include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
+#include "formatdialogs/ui/picture_panel.h"
+#include "formatdialogs/ui/table_border_dialog.h"
 #include "formatdialogs/ui/table_dialogs.h"
 #include "formatdialogs/ui/table_props_dialog.h"
 #include "platform/richview/actions/rvtableactions.h"
@@ -299,6 +301,84 @@ TEST_F(FormatWindowTest, ParagraphBorderAndBackgroundThroughTheWindowsCommand) {
   ASSERT_FALSE(html.isEmpty());
   EXPECT_TRUE(html.contains(u"border"_s, Qt::CaseInsensitive) && html.contains(u"#800000"_s, Qt::CaseInsensitive))
       << html.left(3000).toStdString();
+}
+
+// Table > Properties opens the table's border and its background picture;
+// what they return reaches the table with the rest on OK, and the compiled
+// page shows the picture behind the table.
+TEST_F(FormatWindowTest, TableBorderAndPictureFromTheTableProperties) {
+  Open();
+  TypeAndSelect(u"Tabled"_s);
+  Key(Qt::Key_End);
+  Run("mnuTableInsert", "TfrmInsTable", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmInsTable&>(d);
+    form.seColumns->setText(u"2"_s);
+    form.seRows->setText(u"2"_s);
+    Click(form, "btnOk");
+  });
+  rv::TRVTableItemInfo* table = FirstTable();
+  ASSERT_NE(table, nullptr);
+  rv::TRVTableCellData* cell = table->Cells(0, 0);
+  BodyEditor().SetCaretPosition({cell, 0, 0}, {cell, 0, 0});
+  Body()->SyncCaretFromModel();
+  Type(u"Celled"_s);
+
+  const QString tile = tmp.filePath(u"tile.png"_s);
+  QImage picture(16, 16, QImage::Format_RGB32);
+  picture.fill(QColor(255, 204, 0));
+  ASSERT_TRUE(picture.save(tile));
+  dialogs->ExpectForm(u"TfrmRVTableBrdr"_s, [this](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVTableBrdr&>(d);
+    Shot(&form, "TfrmRVTableBrdr");
+    EXPECT_EQ(form.windowTitle(), u"Table Border"_s);
+    form.rbType[fmt::TfrmRVTableBrdr::Flat]->click();
+    form.cmbWidth->setCurrentIndex(2);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Dark Blue"_s));
+    Click(form, "btnOk");
+    return form.result();
+  });
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(tile));
+  dialogs->ExpectForm(u"TfrmRVTableBack"_s, [this](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVTableBack&>(d);
+    EXPECT_TRUE(form.rbPosition[0]->isChecked()) << "the new table has no picture";
+    form.panel->btnOpen->click();
+    EXPECT_TRUE(form.rbPosition[1]->isChecked());
+    Shot(&form, "TfrmRVTableBack");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  Run("mnuTableProperties", "TfrmRVItemProp", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVItemProp&>(d);
+    form.btnTableBorder->click();
+    form.btnTablePicture->click();
+    Click(form, "btnOk");
+  });
+  table = FirstTable();
+  EXPECT_EQ(table->BorderStyle, rv::rvtbColor);
+  EXPECT_EQ(table->BorderWidth, 3);
+  EXPECT_EQ(table->BorderColor, rv::QColorToTColor(QColor(0, 0, 128)));
+  EXPECT_EQ(table->BackgroundStyle, rv::rvbsTiled);
+  EXPECT_EQ(table->BackgroundImage.Width(), 16);
+  EXPECT_TRUE(BodyEditor().Modified);
+  Shot("table-border-and-picture");
+
+  // One undo step takes both back.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(FirstTable()->BackgroundImage.IsEmpty());
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_FALSE(FirstTable()->BackgroundImage.IsEmpty());
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                                        [](const QString& text) { return text.contains(u"Celled"_s); });
+  ASSERT_FALSE(html.isEmpty());
+  const int at = html.lastIndexOf(u"<table"_s, html.indexOf(u"Celled"_s));
+  ASSERT_GE(at, 0);
+  EXPECT_TRUE(html.mid(at, 400).contains(u"background"_s)) << html.mid(at, 400).toStdString();
 }
 
 }  // namespace
