@@ -112,6 +112,7 @@ void TfrmMain::ConnectRichTextCommands() {
       {"rvActionParaBorder1", "Paragraph &Borders and Background...", new rv::TrvActionParaBorder(owner)},
       {"rvActionFillColor1", "&Fill Color...", new rv::TrvActionFillColor(owner)},
       {"rvActionPasteSpecial1", "Paste &Special...", new rv::TrvActionPasteSpecial(owner)},
+      {"rvActionBackground1", "&Background...", new rv::TrvActionBackground(owner)},
   };
   for (const auto& h : held) {
     auto* item = new QAction(QString::fromLatin1(h.caption), this);

@@ -28,6 +28,7 @@
 
 #include "common/seam_test.h"
 #include "dialog_shots.h"
+#include "formatdialogs/ui/background_dialog.h"
 #include "formatdialogs/ui/color_grid.h"
 #include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
@@ -736,6 +737,74 @@ TEST_F(FormatDialogsTest, TableBackgroundNeedsAPictureForAPosition) {
   form.GetBackground(style, picture);
   EXPECT_EQ(style, rvbsColor);
   EXPECT_TRUE(picture.IsEmpty());
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// The editor's colour, picture and margins through the background command,
+// as one undoable change.
+TEST_F(FormatDialogsTest, BackgroundColourPictureAndPaddingOfTheEditor) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath(u"paper.png"_s);
+  QImage paper(12, 12, QImage::Format_RGB32);
+  paper.fill(QColor(255, 255, 153));
+  ASSERT_TRUE(paper.save(png));
+  edit.Color = clNone;
+  edit.Style()->Color = QColorToTColor(QColor(204, 255, 255));  // Light Turquoise
+  const TRVDocumentProps before = edit.DocumentProps();
+  TrvActionBackground command;
+  command.ControlPanel = &panel;
+
+  dialogs->ExpectForm(u"TfrmRVBack"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVBack&>(d);
+    EXPECT_EQ(form.cmbColor->currentText(), u"Light Turquoise"_s) << "the style sheet's colour";
+    EXPECT_TRUE(form.rbPosition[bsNoBitmap]->isChecked());
+    EXPECT_FALSE(form.panel->btnSave->isEnabled());
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Pale Blue"_s));
+    form.panel->btnOpen->click();
+    EXPECT_TRUE(form.rbPosition[bsTiled]->isChecked()) << "Fixed Tiles for a first picture";
+    EXPECT_TRUE(form.panel->btnClear->isEnabled());
+    form.rbPosition[bsCentered]->click();
+    form.btnMargins->click();
+    EXPECT_EQ(form.sample->Props.LeftMargin, 20);
+    shots::Shot(&form, "TfrmRVBack");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(png));
+  dialogs->ExpectForm(u"TfrmRVFourSides"_s, [](QDialog& s) {
+    auto& sides = static_cast<TfrmRVFourSides&>(s);
+    EXPECT_TRUE(sides.cbEqual->isChecked()) << "5 on every side";
+    EXPECT_EQ(sides.seLeft->text(), u"5"_s);
+    sides.seLeft->setText(u"20"_s);  // all four follow
+    Click(sides, "btnOk");
+    return sides.result();
+  });
+  ASSERT_TRUE(command.Execute());
+  EXPECT_EQ(edit.Color, QColorToTColor(QColor(153, 204, 255)));
+  EXPECT_EQ(edit.BackgroundStyle, bsCentered);
+  EXPECT_EQ(edit.BackgroundBitmap.Width(), 12);
+  EXPECT_EQ(edit.LeftMargin, 20);
+  EXPECT_EQ(edit.BottomMargin, 20);
+  EXPECT_TRUE(edit.Modified);
+
+  // One undo step brings all of it back; redo again.
+  const TRVDocumentProps after = edit.DocumentProps();
+  ASSERT_TRUE(edit.Undo());
+  EXPECT_EQ(edit.DocumentProps(), before);
+  ASSERT_TRUE(edit.Redo());
+  EXPECT_EQ(edit.DocumentProps(), after);
+
+  // Clear keeps the colour and margins; Cancel changes nothing.
+  dialogs->ExpectForm(u"TfrmRVBack"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVBack&>(d);
+    EXPECT_TRUE(form.rbPosition[bsCentered]->isChecked());
+    form.panel->btnClear->click();
+    EXPECT_FALSE(form.panel->btnSave->isEnabled());
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  EXPECT_FALSE(command.Execute());
+  EXPECT_EQ(edit.DocumentProps(), after);
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 

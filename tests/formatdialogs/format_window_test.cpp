@@ -30,6 +30,7 @@
 #include "common/demo_window_test.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
+#include "formatdialogs/ui/background_dialog.h"
 #include "formatdialogs/ui/color_grid.h"
 #include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
@@ -379,6 +380,35 @@ TEST_F(FormatWindowTest, TableBorderAndPictureFromTheTableProperties) {
   const int at = html.lastIndexOf(u"<table"_s, html.indexOf(u"Celled"_s));
   ASSERT_GE(at, 0);
   EXPECT_TRUE(html.mid(at, 400).contains(u"background"_s)) << html.mid(at, 400).toStdString();
+}
+
+// The window's background command on the page body: colour, picture and
+// padding as one step that Ctrl+Z takes back.
+TEST_F(FormatWindowTest, PageBackgroundThroughTheWindowsCommand) {
+  Open();
+  TypeAndSelect(u"Backed"_s);
+  const QString paper = tmp.filePath(u"paper.png"_s);
+  QImage picture(24, 24, QImage::Format_RGB32);
+  picture.fill(QColor(255, 204, 153));
+  ASSERT_TRUE(picture.save(paper));
+  const rv::TRVDocumentProps before = BodyEditor().DocumentProps();
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(paper));
+  Run("rvActionBackground1", "TfrmRVBack", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVBack&>(d);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Light Yellow"_s));
+    form.panel->btnOpen->click();
+    form.rbPosition[rv::bsTiledAndScrolled]->click();
+    Click(form, "btnOk");
+  });
+  EXPECT_EQ(BodyEditor().Color, rv::QColorToTColor(QColor(255, 255, 153)));
+  EXPECT_EQ(BodyEditor().BackgroundStyle, rv::bsTiledAndScrolled);
+  EXPECT_EQ(BodyEditor().BackgroundBitmap.Width(), 24);
+  EXPECT_TRUE(BodyEditor().Modified);
+  Shot("page-background");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BodyEditor().DocumentProps(), before);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(BodyEditor().BackgroundStyle, rv::bsTiledAndScrolled);
 }
 
 }  // namespace

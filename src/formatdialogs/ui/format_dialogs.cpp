@@ -9,6 +9,7 @@
 
 #include "formatdialogs/custom_lists.h"
 #include "formatdialogs/format_rules.h"
+#include "formatdialogs/ui/background_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
 #include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
@@ -192,6 +193,13 @@ bool TFormatDialogs::SymbolDialog(QString& fontName, QChar& symbol) {
   fontName = FSymbolFont = dialog.FontName();
   symbol = dialog.Symbol();
   return true;
+}
+
+bool TFormatDialogs::BackgroundDialog(TCustomRichViewEdit& edit) {
+  TfrmRVBack dialog(FOwner);
+  dialog.SetFromEditor(edit);
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  return edit.ChangeDocumentProps(dialog.Props(edit));
 }
 
 namespace {

@@ -61,6 +61,13 @@ TRVPicturePanel::TRVPicturePanel(QWidget* parent) : QWidget(parent) {
   ShowPicture();
 }
 
+void TRVPicturePanel::SetPreview(QWidget* preview) {
+  FPreview = preview;
+  imgPreview->hide();
+  static_cast<QHBoxLayout*>(layout())->insertWidget(0, preview, 1);
+  preview->installEventFilter(this);
+}
+
 void TRVPicturePanel::SetPicture(const TRVGraphic& picture) {
   FPicture = picture;
   ShowPicture();
@@ -133,11 +140,11 @@ void TRVPicturePanel::Clear() {
 }
 
 bool TRVPicturePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && (watched == imgPreview || (FPreview && watched == FPreview))) {
+    Open();
+    return true;
+  }
   if (watched == imgPreview) {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-      Open();
-      return true;
-    }
     if (event->type() == QEvent::Resize) ShowPicture();
   }
   return QWidget::eventFilter(watched, event);

@@ -29,6 +29,8 @@ class TRVPicturePanel : public QWidget {
   void SetBackColor(rv::TColor color);
   // The open dialog's filter; empty offers every picture format the program reads.
   QString Filter;
+  // Shows preview in place of the picture box (a double click still opens).
+  void SetPreview(QWidget* preview);
   // The file last opened; empty after Clear or a file that could not be read.
   QString FileName() const { return FFileName; }
 
@@ -50,6 +52,7 @@ class TRVPicturePanel : public QWidget {
   void ShowPicture();
   rv::TRVGraphic FPicture;
   QString FFileName;
+  QWidget* FPreview = nullptr;
 };
 
 }  // namespace zeruzi::fmt
