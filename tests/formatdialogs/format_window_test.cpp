@@ -71,6 +71,16 @@ class FormatWindowTest : public test::DemoWindowTest {
     });
     return table;
   }
+  // Saves the project, closes the window and compiles it to HTML Help: the
+  // compiled page that holds word.
+  QString SavedAndCompiledPage(const QString& word) {
+    window->Action(u"mnuFileSaveProject"_s)->trigger();
+    Close();
+    QString printed;
+    EXPECT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+    return FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                            [&word](const QString& text) { return text.contains(word); });
+  }
   // Runs the command of the menu item name with the dialog formName scripted.
   void Run(const char* name, const char* formName, std::function<void(QDialog&)> act) {
     QAction* item = Item(name);
@@ -291,14 +301,8 @@ TEST_F(FormatWindowTest, ParagraphBorderAndBackgroundThroughTheWindowsCommand) {
   EXPECT_EQ(BodyEditor().Style()->ParaStyles[d.GetItemPara(found)].Border.Style, rv::rvbNone);
   Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(BodyEditor().Style()->ParaStyles[d.GetItemPara(found)].Border.Style, rv::rvbSingle);
-  window->Action(u"mnuFileSaveProject"_s)->trigger();
-  Close();
-
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
-  QString printed;
-  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
-  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
-                                        [](const QString& text) { return text.contains(u"Framed"_s); });
+  const QString html = SavedAndCompiledPage(u"Framed"_s);
   ASSERT_FALSE(html.isEmpty());
   EXPECT_TRUE(html.contains(u"border"_s, Qt::CaseInsensitive) && html.contains(u"#800000"_s, Qt::CaseInsensitive))
       << html.left(3000).toStdString();
@@ -368,14 +372,8 @@ TEST_F(FormatWindowTest, TableBorderAndPictureFromTheTableProperties) {
   EXPECT_TRUE(FirstTable()->BackgroundImage.IsEmpty());
   Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_FALSE(FirstTable()->BackgroundImage.IsEmpty());
-  window->Action(u"mnuFileSaveProject"_s)->trigger();
-  Close();
-
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
-  QString printed;
-  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
-  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
-                                        [](const QString& text) { return text.contains(u"Celled"_s); });
+  const QString html = SavedAndCompiledPage(u"Celled"_s);
   ASSERT_FALSE(html.isEmpty());
   const int at = html.lastIndexOf(u"<table"_s, html.indexOf(u"Celled"_s));
   ASSERT_GE(at, 0);
