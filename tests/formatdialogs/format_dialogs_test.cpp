@@ -808,6 +808,99 @@ TEST_F(FormatDialogsTest, BackgroundColourPictureAndPaddingOfTheEditor) {
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 
+// The first paragraph has stops at 20 (left) and 40 (right, dotted); the
+// second the same and one at 60: the dialog lists the two they share.
+TEST_F(FormatDialogsTest, ParagraphTabStopsSharedDeletedAndSet) {
+  const TRVTabInfo at20{20, rvtaLeft, {}}, at40{40, rvtaRight, u"."_s}, at60{60, rvtaCenter, {}};
+  edit.Style()->ParaStyles[0].Tabs = {at20, at40};
+  edit.Style()->ParaStyles[1].Tabs = {at20, at40, at60};
+  SelectAll();
+  TrvActionParagraph paragraph;
+  paragraph.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVPara"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVPara&>(d);
+    form.pc->setCurrentWidget(form.tsTabs);
+    EXPECT_EQ(form.lstTabs->count(), 2);
+    if (form.lstTabs->count() != 2) return int(mrCancel);
+    EXPECT_EQ(form.lstTabs->item(1)->text(), u"40"_s);
+    EXPECT_EQ(form.lblDeleted->text(), u"(None)"_s);
+    form.lstTabs->setCurrentRow(1);
+    emit form.lstTabs->itemClicked(form.lstTabs->item(1));
+    EXPECT_EQ(form.seTabPos->text(), u"40"_s);
+    EXPECT_TRUE(form.rbTabRight->isChecked());
+    EXPECT_TRUE(form.rbLeader[1]->isChecked()) << "full stops";
+    form.btnDelete->click();
+    form.seTabPos->clear();
+    QTest::keyClicks(form.seTabPos, u"20"_s);
+    EXPECT_TRUE(form.rbLeader[0]->isChecked()) << "a typed position starts with no leader";
+    form.btnDelete->click();
+    form.seTabPos->setText(u"40"_s);
+    form.btnDelete->click();
+    EXPECT_EQ(form.lblDeleted->text(), u"20; 40."_s);
+    EXPECT_EQ(form.lstTabs->count(), 0);
+    form.seTabPos->setText(u"80"_s);
+    form.rbTabCenter->click();
+    form.rbLeader[2]->click();
+    form.btnSet->click();
+    EXPECT_EQ(form.lstTabs->count(), 1);
+    EXPECT_TRUE(form.lstTabs->currentItem() && form.lstTabs->currentItem()->text() == u"80"_s);
+    shots::Shot(&form, "TfrmRVPara-tabs");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(paragraph.Execute());
+  const TRVTabInfo at80{80, rvtaCenter, u"-"_s};
+  EXPECT_EQ(ParaOf(0).Tabs, (QVector<TRVTabInfo>{at80}));
+  EXPECT_EQ(ParaOf(2).Tabs, (QVector<TRVTabInfo>{at60, at80})) << "a stop not shared stays";
+
+  // Delete All takes every stop of every selected paragraph.
+  dialogs->ExpectForm(u"TfrmRVPara"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVPara&>(d);
+    EXPECT_EQ(form.lstTabs->count(), 1);
+    form.btnDeleteAll->click();
+    EXPECT_EQ(form.lblDeleted->text(), u"All."_s);
+    EXPECT_FALSE(form.btnDeleteAll->isEnabled());
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(paragraph.Execute());
+  EXPECT_TRUE(ParaOf(0).Tabs.isEmpty());
+  EXPECT_TRUE(ParaOf(2).Tabs.isEmpty());
+
+  // Tabs written as spaces: no Tabs tab, and OK leaves the stops alone.
+  edit.Style()->ParaStyles[edit.RVData()->GetItemPara(0)].Tabs = {at20};
+  edit.Style()->SpacesInTab = 4;
+  dialogs->ExpectForm(u"TfrmRVPara"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVPara&>(d);
+    EXPECT_FALSE(form.pc->isTabVisible(form.pc->indexOf(form.tsTabs)));
+    Click(form, "btnOk");
+    return form.result();
+  });
+  paragraph.Execute();
+  EXPECT_EQ(ParaOf(0).Tabs, (QVector<TRVTabInfo>{at20}));
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// A border of total width 3 with a left offset of 2 keeps the left indent at 4 or more.
+TEST_F(FormatDialogsTest, ParagraphIndentsStayClearOfTheBorder) {
+  TParaInfo& p = edit.Style()->ParaStyles[0];
+  p.Border.Style = rvbSingle;
+  p.Border.Width = 3;
+  p.Border.BorderOffsets.Left = 2;
+  p.LeftIndent = 10;
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 0});
+  TrvActionParagraph paragraph;
+  paragraph.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVPara"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVPara&>(d);
+    form.seLeft->setText(u"0"_s);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(paragraph.Execute());
+  EXPECT_EQ(ParaOf(0).LeftIndent, 4);
+}
+
 TEST_F(FormatDialogsTest, FourSidesEqualValuesFollowOneAnother) {
   TfrmRVFourSides sides;
   sides.SetSideValues({3, 3, 3, 3}, rvbLeft | rvbTop | rvbRight);

@@ -30,6 +30,7 @@
 #include "common/demo_window_test.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
+#include "formatdialogs/ui/para_dialog.h"
 #include "formatdialogs/ui/background_dialog.h"
 #include "formatdialogs/ui/color_grid.h"
 #include "formatdialogs/ui/para_border_dialog.h"
@@ -407,6 +408,31 @@ TEST_F(FormatWindowTest, PageBackgroundThroughTheWindowsCommand) {
   EXPECT_EQ(BodyEditor().DocumentProps(), before);
   Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(BodyEditor().BackgroundStyle, rv::bsTiledAndScrolled);
+}
+
+// The window's paragraph command: a tab stop set on the caret's paragraph.
+TEST_F(FormatWindowTest, ParagraphTabStopThroughTheWindowsCommand) {
+  Open();
+  TypeAndSelect(u"Tabbed"_s);
+  Run("rvActionParagraph1", "TfrmRVPara", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVPara&>(d);
+    form.pc->setCurrentWidget(form.tsTabs);
+    QTest::keyClicks(form.seTabPos, u"120"_s);
+    form.rbTabRight->click();
+    form.btnSet->click();
+    Click(form, "btnOk");
+  });
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  int found = -1;
+  for (int i = 0; i < d.ItemCount(); ++i)
+    if (d.GetItemText(i).startsWith(u"Tabbed"_s)) found = i;
+  ASSERT_GE(found, 0);
+  const QVector<rv::TRVTabInfo> tabs = BodyEditor().Style()->ParaStyles[d.GetItemPara(found)].Tabs;
+  ASSERT_EQ(tabs.size(), 1);
+  EXPECT_EQ(tabs[0].Position, 120);
+  EXPECT_EQ(tabs[0].Align, rv::rvtaRight);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(BodyEditor().Style()->ParaStyles[d.GetItemPara(found)].Tabs.isEmpty());
 }
 
 }  // namespace

@@ -97,6 +97,18 @@ void Agree(quint32& valid, quint32 bit, const T& a, const T& b) {
   if (!(a == b)) valid &= ~bit;
 }
 
+// Text never runs into its border (nor, with padding, out of its background):
+// each indent and space is at least the border's total width - 1 plus its
+// offset on that side.
+void KeepClearOfBorder(TParaInfo& p, bool padding) {
+  int* room[4] = {&p.LeftIndent, &p.SpaceBefore, &p.RightIndent, &p.SpaceAfter};
+  const int total = RVBorderTotalWidth(p.Border);
+  for (int i = 0; i < 4; ++i) {
+    if (p.Border.Style != rvbNone) *room[i] = std::max(*room[i], total - 1 + RVSide(p.Border.BorderOffsets, i));
+    if (padding) *room[i] = std::max(*room[i], RVSide(p.Background.BorderOffsets, i));
+  }
+}
+
 // The style equal to p: paraNo itself, an existing one, else p appended.
 int ParaStyleFor(TRVStyle& style, int paraNo, TParaInfo p) {
   if (SameParaStyle(p, style.ParaStyles[paraNo], rvscFull)) return paraNo;
@@ -187,7 +199,10 @@ TRVParaAttributes GetSelectionParaAttributes(TCustomRichViewEdit& edit) {
     Agree(v, rvpiKeepLinesTogether, a.Options & rvpaoKeepLinesTogether, b.Options & rvpaoKeepLinesTogether);
     Agree(v, rvpiKeepWithNext, a.Options & rvpaoKeepWithNext, b.Options & rvpaoKeepWithNext);
     Agree(v, rvpiBiDiMode, a.BiDiMode, b.BiDiMode);
+    // The stops all paragraphs share.
+    attrs.Para.Tabs.removeIf([&b](const TRVTabInfo& t) { return !b.Tabs.contains(t); });
   }
+  if (edit.Style()->SpacesInTab > 0) v &= ~rvpiTabs;
   attrs.ValidProperties = v;
   return attrs;
 }
@@ -303,6 +318,16 @@ int ConvertParaStyle(TRVStyle& style, int paraNo, const TRVParaAttributes& attrs
   if (v & rvpiKeepLinesTogether) opt(rvpaoKeepLinesTogether, a.Options & rvpaoKeepLinesTogether);
   if (v & rvpiKeepWithNext) opt(rvpaoKeepWithNext, a.Options & rvpaoKeepWithNext);
   if (v & rvpiBiDiMode) p.BiDiMode = a.BiDiMode;
+  if (v & (rvpiLeftIndent | rvpiRightIndent | rvpiSpaceBefore | rvpiSpaceAfter)) KeepClearOfBorder(p, false);
+  if (v & rvpiTabs) {
+    if (attrs.DeleteAllTabs) p.Tabs.clear();
+    else p.Tabs.removeIf([&attrs](const TRVTabInfo& t) { return attrs.DeletedTabs.contains(t.Position); });
+    for (const TRVTabInfo& t : a.Tabs) {
+      p.Tabs.removeIf([&t](const TRVTabInfo& old) { return old.Position == t.Position; });
+      p.Tabs.push_back(t);
+    }
+    std::sort(p.Tabs.begin(), p.Tabs.end(), [](const TRVTabInfo& x, const TRVTabInfo& y) { return x.Position < y.Position; });
+  }
   return ParaStyleFor(style, paraNo, p);
 }
 
@@ -323,13 +348,7 @@ int ConvertParaBorder(TRVStyle& style, int paraNo, const TRVParaBorderAttributes
       p.Border.VisibleBorders = (p.Border.VisibleBorders & ~(1 << i)) | (b.VisibleBorders & (1 << i));
     if (v & (rvpbPaddingLeft << i)) RVSide(p.Background.BorderOffsets, i) = RVSide(attrs.Background.BorderOffsets, i);
   }
-  // Text never runs into its border or out of its background.
-  int* room[4] = {&p.LeftIndent, &p.SpaceBefore, &p.RightIndent, &p.SpaceAfter};
-  const int total = RVBorderTotalWidth(p.Border);
-  for (int i = 0; i < 4; ++i) {
-    if (p.Border.Style != rvbNone) *room[i] = std::max(*room[i], total - 1 + RVSide(p.Border.BorderOffsets, i));
-    *room[i] = std::max(*room[i], RVSide(p.Background.BorderOffsets, i));
-  }
+  KeepClearOfBorder(p, true);
   return ParaStyleFor(style, paraNo, p);
 }
 

@@ -29,7 +29,8 @@ enum : quint32 {
   rvpiAlignment = 1u << 0, rvpiFirstIndent = 1u << 1, rvpiLeftIndent = 1u << 2, rvpiRightIndent = 1u << 3,
   rvpiSpaceBefore = 1u << 4, rvpiSpaceAfter = 1u << 5, rvpiLineSpacing = 1u << 6, rvpiBorder = 1u << 7,
   rvpiBackground = 1u << 8, rvpiKeepLinesTogether = 1u << 9, rvpiKeepWithNext = 1u << 10, rvpiBiDiMode = 1u << 11,
-  rvpiAll = (1u << 12) - 1
+  rvpiTabs = 1u << 12,
+  rvpiAll = (1u << 13) - 1
 };
 
 // Fields of a paragraph's border and background, one bit each; the side
@@ -52,6 +53,13 @@ struct TRVTextAttributes {
 struct TRVParaAttributes {
   TRVParaInfoProperties ValidProperties = 0;
   TParaInfo Para;
+  // Tab stops. Read from a selection, Para.Tabs holds the stops every
+  // selected paragraph has (same position, alignment and leader), valid
+  // unless the style sheet writes tabs as spaces. Applied, all stops (with
+  // DeleteAllTabs) or the stops at DeletedTabs go first, then Para.Tabs
+  // are added, each replacing a stop at its position.
+  QVector<int> DeletedTabs;
+  bool DeleteAllTabs = false;
 };
 
 // The border and background of the selected paragraphs, each field valid
