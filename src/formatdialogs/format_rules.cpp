@@ -1,6 +1,7 @@
 // format_rules.cpp
 #include "formatdialogs/format_rules.h"
 
+#include <QFontDatabase>
 #include <QHash>
 
 #include <algorithm>
@@ -401,6 +402,35 @@ int FontSizeFromText(const QString& text) {
   bool ok = false;
   const int size = text.trimmed().toInt(&ok);
   return ok ? size : 10;
+}
+
+QVector<TScriptEntry> FontScripts(const QList<int>& writingSystems) {
+  struct TScript {
+    QFontDatabase::WritingSystem System;
+    const char* Name;
+    int Charset;
+  };
+  static const TScript kScripts[] = {
+      {QFontDatabase::Latin, "Western", 0},          {QFontDatabase::Latin, "Central European", 238},
+      {QFontDatabase::Latin, "Turkish", 162},        {QFontDatabase::Latin, "Baltic", 186},
+      {QFontDatabase::Vietnamese, "Vietnamese", 163}, {QFontDatabase::Greek, "Greek", 161},
+      {QFontDatabase::Cyrillic, "Cyrillic", 204},    {QFontDatabase::Hebrew, "Hebrew", 177},
+      {QFontDatabase::Arabic, "Arabic", 178},        {QFontDatabase::Thai, "Thai", 222},
+      {QFontDatabase::Japanese, "Japanese", 128},    {QFontDatabase::Korean, "Hangul", 129},
+      {QFontDatabase::SimplifiedChinese, "Chinese GB2312", 134},
+      {QFontDatabase::TraditionalChinese, "Chinese Big5", 136},
+      {QFontDatabase::Symbol, "Symbol", 2},
+  };
+  QVector<TScriptEntry> out{{RVMessage(321), 1}};
+  for (const TScript& s : kScripts)
+    if (writingSystems.contains(int(s.System))) out.push_back({QString::fromLatin1(s.Name), s.Charset});
+  return out;
+}
+
+QVector<TScriptEntry> FontScripts(const QString& family) {
+  QList<int> systems;
+  for (QFontDatabase::WritingSystem w : QFontDatabase::writingSystems(family)) systems << int(w);
+  return FontScripts(systems);
 }
 
 int MaxCharSpacing(bool condensed) { return condensed ? 20 : 100; }

@@ -36,6 +36,18 @@ QString RVGroupCaption(int number);
 QString CorrectFontSizeText(const QString& text);
 // The size a size text applies: its whole number, 10 when it is not one.
 int FontSizeFromText(const QString& text);
+// The scripts (character sets) a font offers, from the writing systems it
+// covers, in the order of the script list: "(Default)" (DEFAULT_CHARSET 1)
+// first, then each script once. A Latin font offers Western, Central
+// European, Turkish and Baltic.
+struct TScriptEntry {
+  QString Name;
+  int Charset;
+};
+QVector<TScriptEntry> FontScripts(const QList<int>& writingSystems);
+// The scripts of an installed font family.
+QVector<TScriptEntry> FontScripts(const QString& family);
+
 // The largest character spacing: 100 when expanded, 20 when condensed.
 int MaxCharSpacing(bool condensed);
 

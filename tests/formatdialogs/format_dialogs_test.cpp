@@ -104,6 +104,8 @@ TEST_F(FormatDialogsTest, FontDialogOnAMixedSelectionLeavesWhatItDoesNotTouch) {
     EXPECT_EQ(form.cbItalic->checkState(), Qt::Unchecked);
     EXPECT_TRUE(form.cmbFont->currentText().isEmpty()) << "two fonts";
     EXPECT_EQ(form.cmbSize->currentText(), u"10"_s);
+    EXPECT_EQ(form.cmbScript->currentText(), u"(Default)"_s) << "the same charset throughout";
+    EXPECT_EQ(form.cmbScript->itemText(0), u"(Default)"_s);
     Click(form, "btnOk");
     return form.result();
   });
@@ -137,6 +139,30 @@ TEST_F(FormatDialogsTest, FontDialogOnAMixedSelectionLeavesWhatItDoesNotTouch) {
   });
   EXPECT_FALSE(font.Execute());
   EXPECT_EQ(ItemStyles(), before);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// The script list follows the font chosen; a script chosen reaches every part.
+TEST_F(FormatDialogsTest, FontDialogScriptsOfTheChosenFont) {
+  SelectAll();
+  TrvActionFontEx font;
+  font.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVFont"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVFont&>(d);
+    form.cmbFont->setEditText(u"DejaVu Sans"_s);
+    const int cyrillic = form.cmbScript->findText(u"Cyrillic"_s);
+    EXPECT_GE(cyrillic, 0) << "DejaVu Sans writes Cyrillic";
+    EXPECT_EQ(form.cmbScript->currentText(), u"(Default)"_s) << "the charset chosen stays";
+    form.cmbScript->setCurrentIndex(cyrillic);
+    shots::Shot(&form, "TfrmRVFont-script");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(font.Execute());
+  for (int i = 0; i < edit.RVData()->ItemCount(); ++i) {
+    EXPECT_EQ(FontOf(i).Charset, 204) << i;
+    EXPECT_EQ(FontOf(i).FontName, u"DejaVu Sans"_s) << i;
+  }
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 
