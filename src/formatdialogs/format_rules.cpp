@@ -385,7 +385,32 @@ const QVector<TPaletteColor>& Palette() {
   return colors;
 }
 
-QString RVMessage(int number) { return EnglishMessages().value(number); }
+namespace {
+
+QHash<int, QString>& TranslatedMessages() {
+  static QHash<int, QString> table;
+  return table;
+}
+
+}  // namespace
+
+void LoadDialogMessages(const QStringList& uiTable) {
+  static const QLatin1StringView kPrefix("IDS_RV_");
+  QHash<int, QString>& table = TranslatedMessages();
+  table.clear();
+  for (const QString& line : uiTable) {
+    if (!line.startsWith(kPrefix, Qt::CaseInsensitive)) continue;
+    const qsizetype eq = line.indexOf(u'=');
+    bool ok = false;
+    const int number = QStringView(line).mid(kPrefix.size(), eq - kPrefix.size()).toInt(&ok);
+    if (eq > 0 && ok && eq + 1 < line.size()) table.insert(number, line.mid(eq + 1));
+  }
+}
+
+QString RVMessage(int number) {
+  if (const auto it = TranslatedMessages().constFind(number); it != TranslatedMessages().constEnd()) return *it;
+  return EnglishMessages().value(number);
+}
 
 QString RVGroupCaption(int number) { return u' ' + RVMessage(number) + u' '; }
 

@@ -15,9 +15,15 @@
 
 namespace zeruzi::fmt {
 
-// The text of a message number in the dialog language. Every language holds
-// the English text until it is translated; an unknown number gives "".
+// The text of a message number in the dialog language: the language's own
+// text when it has one, else the English text (every language holds English
+// until it is translated); an unknown number gives "".
 QString RVMessage(int number);
+// The dialog language's own texts are the lines "IDS_RV_<number>=text" of the
+// UI language's text table; this reads them (an empty table leaves English).
+// Every dialog reads them again as it is made, so a change of the UI
+// language shows in the next dialog.
+void LoadDialogMessages(const QStringList& uiTable);
 // The 40 named colours of the colour boxes, in palette order: the message
 // number of each name (247 to 286) and the colour.
 struct TPaletteColor {

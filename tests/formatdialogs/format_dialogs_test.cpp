@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/globals.h"
 #include "common/seam_test.h"
 #include "dialog_shots.h"
 #include "formatdialogs/ui/background_dialog.h"
@@ -925,6 +926,28 @@ TEST_F(FormatDialogsTest, ParagraphIndentsStayClearOfTheBorder) {
   });
   ASSERT_TRUE(paragraph.Execute());
   EXPECT_EQ(ParaOf(0).LeftIndent, 4);
+}
+
+// A UI language whose table translates some dialog messages shows them in
+// the next dialog; the rest stay English.
+TEST_F(FormatDialogsTest, DialogTextsFollowTheUILanguagesTable) {
+  auto saved = std::move(SL_UI_TEXTS);
+  SL_UI_TEXTS = std::make_unique<QStringList>(
+      QStringList{u"IDS_OK=OK"_s, u"IDS_RV_311=Schriftart"_s, u"IDS_RV_209=Abbrechen"_s, u"IDS_RV_x=broken"_s,
+                  u"IDS_RV_312="_s});
+  {
+    TfrmRVFont form;
+    EXPECT_EQ(form.windowTitle(), u"Schriftart"_s);
+    EXPECT_EQ(form.btnCancel->text(), u"Abbrechen"_s);
+    EXPECT_EQ(form.btnOk->text(), u"OK"_s) << "not translated: English";
+  }
+  SL_UI_TEXTS = std::make_unique<QStringList>(QStringList{u"IDS_OK=OK"_s});
+  {
+    TfrmRVFont form;
+    EXPECT_EQ(form.windowTitle(), u"Font"_s) << "back to English with the next dialog";
+  }
+  SL_UI_TEXTS = std::move(saved);
+  LoadDialogMessages({});
 }
 
 TEST_F(FormatDialogsTest, FourSidesEqualValuesFollowOneAnother) {
