@@ -615,6 +615,9 @@ TEST_F(FormatDialogsTest, ParagraphBorderTypeOffsetsAndPaddingRaiseTheIndents) {
     form.btnMargins->click();
     form.pc->setCurrentIndex(1);
     form.btnPadding->click();
+    // A colour outside the grid is named by its components.
+    form.btnMore->click();
+    EXPECT_EQ(form.lblFill->text(), u"RGB(18,52,86)"_s);
     form.pc->setCurrentIndex(0);
     shots::Shot(&form, "TfrmRVParaBrdr-double");
     Click(form, "btnOk");
@@ -639,8 +642,10 @@ TEST_F(FormatDialogsTest, ParagraphBorderTypeOffsetsAndPaddingRaiseTheIndents) {
     Click(sides, "btnOk");
     return sides.result();
   });
+  dialogs->Expect(TDialogKind::Color, u"ColorDialog"_s, Path(u"#123456"_s));
   ASSERT_TRUE(command.Execute());
   const TParaInfo& p = ParaOf(0);
+  EXPECT_EQ(p.Background.Color, QColorToTColor(QColor(0x12, 0x34, 0x56)));
   EXPECT_EQ(p.Border.Style, rvbDouble);
   EXPECT_EQ(p.Border.Width, 2);
   EXPECT_EQ(p.Border.InternalWidth, 1);
