@@ -82,6 +82,14 @@ class FormatWindowTest : public test::DemoWindowTest {
     return FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
                             [&word](const QString& text) { return text.contains(word); });
   }
+  // The last item of the body whose text starts with word; -1 when none does.
+  int ItemStarting(const QString& word) const {
+    const rv::TCustomRVData& d = *BodyEditor().RVData();
+    int found = -1;
+    for (int i = 0; i < d.ItemCount(); ++i)
+      if (d.GetItemText(i).startsWith(word)) found = i;
+    return found;
+  }
   // Runs the command of the menu item name with the dialog formName scripted.
   void Run(const char* name, const char* formName, std::function<void(QDialog&)> act) {
     QAction* item = Item(name);
@@ -285,9 +293,7 @@ TEST_F(FormatWindowTest, ParagraphBorderAndBackgroundThroughTheWindowsCommand) {
     Click(form, "btnOk");
   });
   const rv::TCustomRVData& d = *BodyEditor().RVData();
-  int found = -1;
-  for (int i = 0; i < d.ItemCount(); ++i)
-    if (d.GetItemText(i).startsWith(u"Framed"_s)) found = i;
+  const int found = ItemStarting(u"Framed"_s);
   ASSERT_GE(found, 0);
   const rv::TParaInfo para = BodyEditor().Style()->ParaStyles[d.GetItemPara(found)];
   EXPECT_EQ(para.Border.Style, rv::rvbSingle);
@@ -423,9 +429,7 @@ TEST_F(FormatWindowTest, ParagraphTabStopThroughTheWindowsCommand) {
     Click(form, "btnOk");
   });
   const rv::TCustomRVData& d = *BodyEditor().RVData();
-  int found = -1;
-  for (int i = 0; i < d.ItemCount(); ++i)
-    if (d.GetItemText(i).startsWith(u"Tabbed"_s)) found = i;
+  const int found = ItemStarting(u"Tabbed"_s);
   ASSERT_GE(found, 0);
   const QVector<rv::TRVTabInfo> tabs = BodyEditor().Style()->ParaStyles[d.GetItemPara(found)].Tabs;
   ASSERT_EQ(tabs.size(), 1);
