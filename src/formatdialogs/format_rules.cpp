@@ -1,6 +1,7 @@
 // format_rules.cpp
 #include "formatdialogs/format_rules.h"
 
+#include <QFontDatabase>
 #include <QHash>
 
 #include <algorithm>
@@ -16,9 +17,18 @@ const QHash<int, QString>& EnglishMessages() {
       {208, QStringLiteral("OK")},
       {209, QStringLiteral("Cancel")},
       {211, QStringLiteral("Insert")},
+      {212, QStringLiteral("&Open...")},
+      {213, QStringLiteral("&Save...")},
+      {214, QStringLiteral("&Clear")},
       {216, QStringLiteral("percent")},
       {217, QStringLiteral("pixels")},
+      {218, QStringLiteral("Left Side")},
+      {219, QStringLiteral("Top Side")},
+      {220, QStringLiteral("Right Side")},
+      {221, QStringLiteral("Bottom Side")},
       {225, QStringLiteral("RichView Format")},
+      {226, QStringLiteral("Error")},
+      {228, QStringLiteral("Error loading image file.\n\nPossible reasons:\n- the file has image in format which is not supported by this application;\n- the file does not contain an image;\n- the file is corrupted;\n- the file is opened and locked by another application.")},
       {245, QStringLiteral("Transparent")},
       {246, QStringLiteral("Auto")},
       {247, QStringLiteral("Black")},
@@ -63,6 +73,17 @@ const QHash<int, QString>& EnglishMessages() {
       {286, QStringLiteral("White")},
       {31, QStringLiteral("Print|Sets print settings and prints the document")},
       {210, QStringLiteral("Close")},
+      {291, QStringLiteral("Background")},
+      {292, QStringLiteral("C&olor:")},
+      {293, QStringLiteral("Position")},
+      {294, QStringLiteral("Background")},
+      {295, QStringLiteral("Sample text.")},
+      {296, QStringLiteral("&None")},
+      {297, QStringLiteral("St&retched")},
+      {298, QStringLiteral("F&ixed Tiles")},
+      {299, QStringLiteral("&Tiles")},
+      {300, QStringLiteral("C&enter")},
+      {301, QStringLiteral("P&adding...")},
       {302, QStringLiteral("Fill Color")},
       {303, QStringLiteral("&Apply to:")},
       {304, QStringLiteral("&More Colors...")},
@@ -133,6 +154,11 @@ const QHash<int, QString>& EnglishMessages() {
       {412, QStringLiteral("&Fill color:")},
       {413, QStringLiteral("Cell &padding:")},
       {414, QStringLiteral("&Cell spacing:")},
+      {415, QStringLiteral("&More...")},
+      {416, QStringLiteral("&Table Border...")},
+      {417, QStringLiteral("&Cell Borders...")},
+      {418, QStringLiteral("Table Border")},
+      {419, QStringLiteral("Default Cells Borders")},
       {420, QStringLiteral("Printing")},
       {421, QStringLiteral("&Don't allow columns to break across pages")},
       {422, QStringLiteral("Number of &heading rows:")},
@@ -144,6 +170,7 @@ const QHash<int, QString>& EnglishMessages() {
       {428, QStringLiteral("Settings")},
       {429, QStringLiteral("Preferred &width:")},
       {431, QStringLiteral("&Fill color:")},
+      {437, QStringLiteral("P&icture...")},
       {438, QStringLiteral("Paste Special")},
       {439, QStringLiteral("&Paste as:")},
       {440, QStringLiteral("Rich text format")},
@@ -177,6 +204,26 @@ const QHash<int, QString>& EnglishMessages() {
       {478, QStringLiteral("L&eft indent:")},
       {479, QStringLiteral("&First line indent:")},
       {480, QStringLiteral("from left indent")},
+      {490, QStringLiteral("Paragraph Border and Background")},
+      {491, QStringLiteral("Border")},
+      {492, QStringLiteral("Background")},
+      {493, QStringLiteral("Settings")},
+      {494, QStringLiteral("&Color:")},
+      {495, QStringLiteral("&Width:")},
+      {496, QStringLiteral("Int&ernal width:")},
+      {497, QStringLiteral("Text &Margins...")},
+      {498, QStringLiteral("Sample")},
+      {499, QStringLiteral("Border type")},
+      {500, QStringLiteral("&None")},
+      {501, QStringLiteral("&Single")},
+      {502, QStringLiteral("&Double")},
+      {503, QStringLiteral("&Triple")},
+      {504, QStringLiteral("Thick &inside")},
+      {505, QStringLiteral("Thick &outside")},
+      {506, QStringLiteral("Fill color")},
+      {507, QStringLiteral("&More Colors...")},
+      {508, QStringLiteral("&Padding...")},
+      {509, QStringLiteral("Text text text text text. Text text text text text. Text text text text text.")},
       {510, QStringLiteral("Text Margins")},
       {511, QStringLiteral("Border offsets")},
       {512, QStringLiteral("Paragraph")},
@@ -204,8 +251,21 @@ const QHash<int, QString>& EnglishMessages() {
       {534, QStringLiteral("Text text text text text. Text text text text text. Text text text text text. "
                            "Text text text text text. Text text text text text. Text text text text text.")},
       {535, QStringLiteral("Indents and Spacing")},
+      {536, QStringLiteral("Tabs")},
       {537, QStringLiteral("Text Flow")},
+      {538, QStringLiteral("&Tab stop position:")},
+      {539, QStringLiteral("&Set")},
+      {540, QStringLiteral("&Delete")},
+      {541, QStringLiteral("Delete &All")},
+      {542, QStringLiteral("Alignment")},
+      {543, QStringLiteral("&Left")},
+      {544, QStringLiteral("&Right")},
+      {545, QStringLiteral("&Center")},
+      {546, QStringLiteral("Leader")},
       {547, QStringLiteral("(None)")},
+      {548, QStringLiteral("Tab stops to be deleted:")},
+      {549, QStringLiteral("(None)")},
+      {550, QStringLiteral("All.")},
       {551, QStringLiteral("Pagination")},
       {552, QStringLiteral("&Keep with next")},
       {553, QStringLiteral("&Keep lines together")},
@@ -219,6 +279,17 @@ const QHash<int, QString>& EnglishMessages() {
       {561, QStringLiteral("Prior Page")},
       {562, QStringLiteral("Next Page")},
       {563, QStringLiteral("Last Page")},
+      {572, QStringLiteral("Borders")},
+      {573, QStringLiteral("Settings")},
+      {574, QStringLiteral("&Color:")},
+      {575, QStringLiteral("&Light color:")},
+      {576, QStringLiteral("Shadow &color:")},
+      {577, QStringLiteral("&Width:")},
+      {578, QStringLiteral("Border type")},
+      {579, QStringLiteral("&None")},
+      {580, QStringLiteral("&Sunken")},
+      {581, QStringLiteral("&Raised")},
+      {582, QStringLiteral("&Flat")},
       {583, QStringLiteral("Split")},
       {584, QStringLiteral("Split to")},
       {585, QStringLiteral("&Specified number of rows and columns")},
@@ -314,7 +385,32 @@ const QVector<TPaletteColor>& Palette() {
   return colors;
 }
 
-QString RVMessage(int number) { return EnglishMessages().value(number); }
+namespace {
+
+QHash<int, QString>& TranslatedMessages() {
+  static QHash<int, QString> table;
+  return table;
+}
+
+}  // namespace
+
+void LoadDialogMessages(const QStringList& uiTable) {
+  static const QLatin1StringView kPrefix("IDS_RV_");
+  QHash<int, QString>& table = TranslatedMessages();
+  table.clear();
+  for (const QString& line : uiTable) {
+    if (!line.startsWith(kPrefix, Qt::CaseInsensitive)) continue;
+    const qsizetype eq = line.indexOf(u'=');
+    bool ok = false;
+    const int number = QStringView(line).mid(kPrefix.size(), eq - kPrefix.size()).toInt(&ok);
+    if (eq > 0 && ok && eq + 1 < line.size()) table.insert(number, line.mid(eq + 1));
+  }
+}
+
+QString RVMessage(int number) {
+  if (const auto it = TranslatedMessages().constFind(number); it != TranslatedMessages().constEnd()) return *it;
+  return EnglishMessages().value(number);
+}
 
 QString RVGroupCaption(int number) { return u' ' + RVMessage(number) + u' '; }
 
@@ -331,6 +427,35 @@ int FontSizeFromText(const QString& text) {
   bool ok = false;
   const int size = text.trimmed().toInt(&ok);
   return ok ? size : 10;
+}
+
+QVector<TScriptEntry> FontScripts(const QList<int>& writingSystems) {
+  struct TScript {
+    QFontDatabase::WritingSystem System;
+    const char* Name;
+    int Charset;
+  };
+  static const TScript kScripts[] = {
+      {QFontDatabase::Latin, "Western", 0},          {QFontDatabase::Latin, "Central European", 238},
+      {QFontDatabase::Latin, "Turkish", 162},        {QFontDatabase::Latin, "Baltic", 186},
+      {QFontDatabase::Vietnamese, "Vietnamese", 163}, {QFontDatabase::Greek, "Greek", 161},
+      {QFontDatabase::Cyrillic, "Cyrillic", 204},    {QFontDatabase::Hebrew, "Hebrew", 177},
+      {QFontDatabase::Arabic, "Arabic", 178},        {QFontDatabase::Thai, "Thai", 222},
+      {QFontDatabase::Japanese, "Japanese", 128},    {QFontDatabase::Korean, "Hangul", 129},
+      {QFontDatabase::SimplifiedChinese, "Chinese GB2312", 134},
+      {QFontDatabase::TraditionalChinese, "Chinese Big5", 136},
+      {QFontDatabase::Symbol, "Symbol", 2},
+  };
+  QVector<TScriptEntry> out{{RVMessage(321), 1}};
+  for (const TScript& s : kScripts)
+    if (writingSystems.contains(int(s.System))) out.push_back({QString::fromLatin1(s.Name), s.Charset});
+  return out;
+}
+
+QVector<TScriptEntry> FontScripts(const QString& family) {
+  QList<int> systems;
+  for (QFontDatabase::WritingSystem w : QFontDatabase::writingSystems(family)) systems << int(w);
+  return FontScripts(systems);
 }
 
 int MaxCharSpacing(bool condensed) { return condensed ? 20 : 100; }

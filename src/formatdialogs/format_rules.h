@@ -15,9 +15,15 @@
 
 namespace zeruzi::fmt {
 
-// The text of a message number in the dialog language. Every language holds
-// the English text until it is translated; an unknown number gives "".
+// The text of a message number in the dialog language: the language's own
+// text when it has one, else the English text (every language holds English
+// until it is translated); an unknown number gives "".
 QString RVMessage(int number);
+// The dialog language's own texts are the lines "IDS_RV_<number>=text" of the
+// UI language's text table; this reads them (an empty table leaves English).
+// Every dialog reads them again as it is made, so a change of the UI
+// language shows in the next dialog.
+void LoadDialogMessages(const QStringList& uiTable);
 // The 40 named colours of the colour boxes, in palette order: the message
 // number of each name (247 to 286) and the colour.
 struct TPaletteColor {
@@ -36,6 +42,18 @@ QString RVGroupCaption(int number);
 QString CorrectFontSizeText(const QString& text);
 // The size a size text applies: its whole number, 10 when it is not one.
 int FontSizeFromText(const QString& text);
+// The scripts (character sets) a font offers, from the writing systems it
+// covers, in the order of the script list: "(Default)" (DEFAULT_CHARSET 1)
+// first, then each script once. A Latin font offers Western, Central
+// European, Turkish and Baltic.
+struct TScriptEntry {
+  QString Name;
+  int Charset;
+};
+QVector<TScriptEntry> FontScripts(const QList<int>& writingSystems);
+// The scripts of an installed font family.
+QVector<TScriptEntry> FontScripts(const QString& family);
+
 // The largest character spacing: 100 when expanded, 20 when condensed.
 int MaxCharSpacing(bool condensed);
 

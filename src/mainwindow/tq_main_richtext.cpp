@@ -101,6 +101,24 @@ void TfrmMain::ConnectRichTextCommands() {
   gallery->Bullets = owner->bullets;
   gallery->Numbering = owner->numbering;
   add("mnuFormatBulletsAndNumbering", "mnuFormatBulletsAndNumberingClick", asking(gallery), Always);
+  // Commands the window holds on no menu, toolbar or shortcut; they act on
+  // the editor being edited like the menu's own.
+  const struct {
+    const char* name;
+    const char* caption;
+    rv::TrvAction* command;
+  } held[] = {
+      {"rvActionParagraph1", "&Paragraph...", new rv::TrvActionParagraph(owner)},
+      {"rvActionParaBorder1", "Paragraph &Borders and Background...", new rv::TrvActionParaBorder(owner)},
+      {"rvActionFillColor1", "&Fill Color...", new rv::TrvActionFillColor(owner)},
+      {"rvActionPasteSpecial1", "Paste &Special...", new rv::TrvActionPasteSpecial(owner)},
+      {"rvActionBackground1", "&Background...", new rv::TrvActionBackground(owner)},
+  };
+  for (const auto& h : held) {
+    auto* item = new QAction(QString::fromLatin1(h.caption), this);
+    item->setObjectName(QString::fromLatin1(h.name));
+    add(h.name, h.name, asking(h.command), Always);
+  }
   const struct {
     const char* name;
     const char* handler;

@@ -21,19 +21,27 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "app/globals.h"
 #include "common/seam_test.h"
 #include "dialog_shots.h"
+#include "formatdialogs/ui/background_dialog.h"
+#include "formatdialogs/ui/color_grid.h"
 #include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/four_sides_dialog.h"
 #include "formatdialogs/ui/format_dialogs.h"
+#include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/para_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
+#include "formatdialogs/ui/picture_panel.h"
+#include "formatdialogs/ui/table_border_dialog.h"
 #include "formatdialogs/ui/table_dialogs.h"
+#include "formatdialogs/ui/table_props_dialog.h"
 #include "platform/richview/actions/rvactions.h"
 #include "platform/richview/actions/rvtableactions.h"
 #include "platform/richview/richviewedit.h"
@@ -97,6 +105,8 @@ TEST_F(FormatDialogsTest, FontDialogOnAMixedSelectionLeavesWhatItDoesNotTouch) {
     EXPECT_EQ(form.cbItalic->checkState(), Qt::Unchecked);
     EXPECT_TRUE(form.cmbFont->currentText().isEmpty()) << "two fonts";
     EXPECT_EQ(form.cmbSize->currentText(), u"10"_s);
+    EXPECT_EQ(form.cmbScript->currentText(), u"(Default)"_s) << "the same charset throughout";
+    EXPECT_EQ(form.cmbScript->itemText(0), u"(Default)"_s);
     Click(form, "btnOk");
     return form.result();
   });
@@ -130,6 +140,30 @@ TEST_F(FormatDialogsTest, FontDialogOnAMixedSelectionLeavesWhatItDoesNotTouch) {
   });
   EXPECT_FALSE(font.Execute());
   EXPECT_EQ(ItemStyles(), before);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// The script list follows the font chosen; a script chosen reaches every part.
+TEST_F(FormatDialogsTest, FontDialogScriptsOfTheChosenFont) {
+  SelectAll();
+  TrvActionFontEx font;
+  font.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVFont"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVFont&>(d);
+    form.cmbFont->setEditText(u"DejaVu Sans"_s);
+    const int cyrillic = form.cmbScript->findText(u"Cyrillic"_s);
+    EXPECT_GE(cyrillic, 0) << "DejaVu Sans writes Cyrillic";
+    EXPECT_EQ(form.cmbScript->currentText(), u"(Default)"_s) << "the charset chosen stays";
+    form.cmbScript->setCurrentIndex(cyrillic);
+    shots::Shot(&form, "TfrmRVFont-script");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(font.Execute());
+  for (int i = 0; i < edit.RVData()->ItemCount(); ++i) {
+    EXPECT_EQ(FontOf(i).Charset, 204) << i;
+    EXPECT_EQ(FontOf(i).FontName, u"DejaVu Sans"_s) << i;
+  }
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 
@@ -474,6 +508,451 @@ TEST_F(FormatDialogsTest, FillColourOnParagraphsWithPadding) {
     EXPECT_EQ(ParaOf(i).Background.BorderOffsets, (TRVRect4{2, 2, 2, 2})) << i;
   }
   EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST(ParagraphBorder, TotalWidthByType) {
+  const struct {
+    TRVBorderStyle style;
+    int width, internal, total;
+  } cases[] = {{rvbNone, 3, 2, 0},      {rvbSingle, 3, 2, 3},         {rvbDouble, 2, 1, 5},
+               {rvbTriple, 2, 1, 8},    {rvbThickInside, 2, 1, 7},    {rvbThickOutside, 1, 4, 7}};
+  for (const auto& c : cases) {
+    TRVBorder border;
+    border.Style = c.style;
+    border.Width = c.width;
+    border.InternalWidth = c.internal;
+    EXPECT_EQ(RVBorderTotalWidth(border), c.total) << int(c.style);
+  }
+}
+
+// The second paragraph carries a thick red border without its top side.
+TEST_F(FormatDialogsTest, ParagraphBorderOnDisagreeingParagraphsLeavesTheirBordersAlone) {
+  TParaInfo bordered = edit.Style()->ParaStyles[1];
+  bordered.Border.Style = rvbSingle;
+  bordered.Border.Width = 8;
+  bordered.Border.Color = clRed;
+  bordered.Border.VisibleBorders = rvbAll & ~rvbTop;
+  edit.Style()->ParaStyles[1] = bordered;
+  SelectAll();
+  const int paraStyles = int(edit.Style()->ParaStyles.size());
+  TrvActionParaBorder command;
+  command.ControlPanel = &panel;
+
+  // Untouched OK: nothing changes.
+  dialogs->ExpectForm(u"TfrmRVParaBrdr"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVParaBrdr&>(d);
+    for (QRadioButton* b : form.rbType) EXPECT_FALSE(b->isChecked()) << "None and Single";
+    EXPECT_EQ(form.cmbWidth->currentIndex(), -1);
+    EXPECT_FALSE(form.cmbColor->Color().has_value());
+    EXPECT_EQ(form.SideState(1), TfrmRVParaBrdr::Flat) << "the top differs";
+    EXPECT_EQ(form.SideState(0), TfrmRVParaBrdr::Down) << "both draw the left";
+    EXPECT_EQ(form.lblFill->text(), u"Transparent"_s) << "neither has a fill";
+    shots::Shot(&form, "TfrmRVParaBrdr");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  command.Execute();
+  EXPECT_EQ(ParaOf(0).Border, TRVBorder()) << "still none";
+  EXPECT_EQ(ParaOf(0).LeftIndent, 0);
+  EXPECT_EQ(ParaOf(2).Border, bordered.Border);
+  // The text of the bordered paragraph no longer runs into its border: 8 - 1.
+  EXPECT_EQ(ParaOf(2).LeftIndent, 7);
+  EXPECT_EQ(int(edit.Style()->ParaStyles.size()), paraStyles + 1);
+
+  // Only a fill colour and the top side: each border keeps its type, width and colour.
+  dialogs->ExpectForm(u"TfrmRVParaBrdr"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVParaBrdr&>(d);
+    form.pc->setCurrentIndex(1);
+    form.grid->Cell(36)->click();  // Light Green
+    EXPECT_EQ(form.lblFill->text(), u"Light Green"_s);
+    shots::Shot(&form, "TfrmRVParaBrdr-background");
+    form.pc->setCurrentIndex(0);
+    QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(form.SideState(1), TfrmRVParaBrdr::Down);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(command.Execute());
+  for (int i : {0, 2}) {
+    EXPECT_EQ(ParaOf(i).Background.Color, QColorToTColor(QColor(204, 255, 204))) << i;
+    EXPECT_EQ(ParaOf(i).Border.VisibleBorders, rvbAll) << i;
+  }
+  EXPECT_EQ(ParaOf(0).Border.Style, rvbNone);
+  EXPECT_EQ(ParaOf(2).Border.Style, rvbSingle);
+  EXPECT_EQ(ParaOf(2).Border.Width, 8);
+  EXPECT_EQ(ParaOf(2).Border.Color, clRed);
+  EXPECT_EQ(ParaOf(2).Alignment, rvaCenter) << "the rest of the paragraph style stays";
+
+  // One undo step takes it all back.
+  ASSERT_TRUE(edit.Undo());
+  EXPECT_EQ(ParaOf(0).Background.Color, clNone);
+  EXPECT_EQ(ParaOf(2).Border.VisibleBorders, rvbAll & ~rvbTop);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// Double, width 2, internal width 1: total width 5; with a left offset of 2
+// and padding of 3 the text keeps 5 - 1 + 2 = 6 pixels from the border's side.
+TEST_F(FormatDialogsTest, ParagraphBorderTypeOffsetsAndPaddingRaiseTheIndents) {
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 0});
+  TrvActionParaBorder command;
+  command.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVParaBrdr"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVParaBrdr&>(d);
+    EXPECT_TRUE(form.rbType[rvbNone]->isChecked());
+    EXPECT_FALSE(form.seInternalWidth->isEnabled());
+    // A side pressed on a paragraph without a border gives it a single one on all sides.
+    form.btnSide[2]->click();
+    EXPECT_EQ(form.SideState(2), TfrmRVParaBrdr::Up) << "drawn, were there a border";
+    EXPECT_TRUE(form.rbType[rvbNone]->isChecked());
+    form.btnSide[2]->click();
+    EXPECT_TRUE(form.rbType[rvbSingle]->isChecked());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(form.SideState(i), TfrmRVParaBrdr::Down) << i;
+    form.rbType[rvbDouble]->click();
+    EXPECT_TRUE(form.seInternalWidth->isEnabled());
+    form.cmbWidth->setCurrentIndex(1);
+    form.seInternalWidth->setText(u"1"_s);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Blue"_s));
+    form.btnMargins->click();
+    form.pc->setCurrentIndex(1);
+    form.btnPadding->click();
+    // A colour outside the grid is named by its components.
+    form.btnMore->click();
+    EXPECT_EQ(form.lblFill->text(), u"RGB(18,52,86)"_s);
+    form.pc->setCurrentIndex(0);
+    shots::Shot(&form, "TfrmRVParaBrdr-double");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  // The text margins and padding prompts it opens.
+  dialogs->ExpectForm(u"TfrmRVFourSides"_s, [](QDialog& s) {
+    auto& sides = static_cast<TfrmRVFourSides&>(s);
+    EXPECT_EQ(sides.windowTitle(), u"Text Margins"_s);
+    EXPECT_EQ(sides.gb->title().trimmed(), u"Border offsets"_s);
+    sides.cbEqual->click();
+    sides.seLeft->setText(u"2"_s);
+    Click(sides, "btnOk");
+    return sides.result();
+  });
+  dialogs->ExpectForm(u"TfrmRVFourSides"_s, [](QDialog& s) {
+    auto& sides = static_cast<TfrmRVFourSides&>(s);
+    EXPECT_EQ(sides.windowTitle(), u"Padding"_s);
+    sides.cbEqual->click();
+    sides.seLeft->setText(u"3"_s);
+    sides.seTop->setText(u"9"_s);
+    Click(sides, "btnOk");
+    return sides.result();
+  });
+  dialogs->Expect(TDialogKind::Color, u"ColorDialog"_s, Path(u"#123456"_s));
+  ASSERT_TRUE(command.Execute());
+  const TParaInfo& p = ParaOf(0);
+  EXPECT_EQ(p.Background.Color, QColorToTColor(QColor(0x12, 0x34, 0x56)));
+  EXPECT_EQ(p.Border.Style, rvbDouble);
+  EXPECT_EQ(p.Border.Width, 2);
+  EXPECT_EQ(p.Border.InternalWidth, 1);
+  EXPECT_EQ(p.Border.Color, clBlue);
+  EXPECT_EQ(p.Border.BorderOffsets.Left, 2);
+  EXPECT_EQ(p.Background.BorderOffsets.Left, 3);
+  EXPECT_EQ(p.LeftIndent, 6) << "5 - 1 + 2";
+  EXPECT_EQ(p.SpaceBefore, 9) << "the top padding is larger than 5 - 1 + 0";
+  EXPECT_EQ(p.RightIndent, 4);
+  EXPECT_EQ(ParaOf(2).Border.Style, rvbNone) << "the caret's paragraph only";
+
+  // Cancel changes nothing.
+  dialogs->ExpectForm(u"TfrmRVParaBrdr"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVParaBrdr&>(d);
+    EXPECT_TRUE(form.rbType[rvbDouble]->isChecked());
+    EXPECT_EQ(form.cmbWidth->currentIndex(), 1);
+    form.rbType[rvbNone]->click();
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  EXPECT_FALSE(command.Execute());
+  EXPECT_EQ(ParaOf(0).Border.Style, rvbDouble);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+TEST_F(FormatDialogsTest, TableBorderTypesColoursAndWidths) {
+  const struct {
+    TRVTableBorderStyle style;
+    int width;
+    const char* pick;  // a colour chosen in the first box, or nothing
+    TRVTableBorderStyle expectedStyle;
+    int expectedWidth;
+  } cases[] = {
+      {rvtbLowered, 3, nullptr, rvtbLowered, 3},       // read back unchanged
+      {rvtbLowered, 3, "Red", rvtbLoweredColor, 3},    // a colour of its own
+      {rvtbRaised, 12, nullptr, rvtbRaised, 1},        // beyond the list: the first entry
+      {rvtbColor, 2, nullptr, rvtbColor, 2},
+  };
+  for (const auto& c : cases) {
+    TfrmRVTableBrdr form;
+    form.SetTableBorder(c.style, clBtnHighlight, clRed, c.width);
+    if (c.pick) form.cmbColor->setCurrentIndex(form.cmbColor->findText(QString::fromLatin1(c.pick)));
+    TRVTableBorderStyle style = c.style;
+    TColor light = clBtnHighlight, color = clRed;
+    int width = c.width;
+    form.GetTableBorder(style, light, width, color);
+    EXPECT_EQ(style, c.expectedStyle) << int(c.style) << ' ' << c.width;
+    EXPECT_EQ(width, c.expectedWidth) << int(c.style) << ' ' << c.width;
+  }
+
+  // No border: width 0, and a colour chosen then makes it sunken; flat has no light colour.
+  TfrmRVTableBrdr form;
+  form.SetTableBorder(rvtbRaised, clBtnHighlight, clWindowText, 0);
+  EXPECT_TRUE(form.rbType[TfrmRVTableBrdr::None]->isChecked());
+  EXPECT_EQ(form.cmbWidth->currentIndex(), -1);
+  form.rbType[TfrmRVTableBrdr::Flat]->click();
+  EXPECT_EQ(form.cmbWidth->currentIndex(), 0);
+  EXPECT_FALSE(form.cmbLightColor->isVisibleTo(&form));
+  EXPECT_EQ(form.lblColor->text(), u"&Color:"_s);
+  form.rbType[TfrmRVTableBrdr::None]->click();
+  EXPECT_EQ(form.cmbWidth->currentIndex(), -1);
+  form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Blue"_s));
+  EXPECT_TRUE(form.rbType[TfrmRVTableBrdr::Sunken]->isChecked());
+  EXPECT_TRUE(form.cmbLightColor->isVisibleTo(&form));
+  TRVTableBorderStyle style = rvtbRaised;
+  TColor light = clBtnHighlight, color = clWindowText;
+  int width = 0;
+  form.GetTableBorder(style, light, width, color);
+  EXPECT_EQ(style, rvtbLoweredColor);
+  EXPECT_EQ(color, clBlue);
+  EXPECT_EQ(width, 1);
+  shots::Shot(&form, "TfrmRVTableBrdr");
+}
+
+TEST_F(FormatDialogsTest, TableBackgroundNeedsAPictureForAPosition) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath(u"tile.png"_s), text = dir.filePath(u"notes.png"_s);
+  QImage tile(8, 8, QImage::Format_RGB32);
+  tile.fill(QColor(0, 128, 0));
+  ASSERT_TRUE(tile.save(png));
+  QFile notes(text);
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.write("not a picture");
+  notes.close();
+
+  TfrmRVTableBack form;
+  form.SetBackground(clNone, rvbsColor, TRVGraphic());
+  EXPECT_TRUE(form.btnOk->isEnabled());
+  EXPECT_FALSE(form.panel->btnSave->isEnabled());
+  EXPECT_FALSE(form.panel->btnClear->isEnabled());
+  form.rbPosition[2]->click();
+  EXPECT_FALSE(form.btnOk->isEnabled()) << "centred, but no picture";
+
+  // A file that is no picture is said and changes nothing.
+  form.rbPosition[0]->click();
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(text));
+  dialogs->Expect(TDialogKind::MessageBox, u"Error loading image file"_s, Ok());
+  form.panel->btnOpen->click();
+  EXPECT_FALSE(form.panel->HasPicture());
+  EXPECT_TRUE(form.rbPosition[0]->isChecked());
+
+  // A picture opened without a position is tiled.
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(png));
+  form.panel->btnOpen->click();
+  EXPECT_TRUE(form.panel->HasPicture());
+  EXPECT_TRUE(form.rbPosition[1]->isChecked());
+  EXPECT_TRUE(form.btnOk->isEnabled());
+  shots::Shot(&form, "TfrmRVTableBack");
+  TRVItemBackgroundStyle style = rvbsColor;
+  TRVGraphic picture;
+  form.GetBackground(style, picture);
+  EXPECT_EQ(style, rvbsTiled);
+  EXPECT_EQ(picture.Width(), 8);
+
+  // Saved in its own format; Clear goes back to no position.
+  dialogs->Expect(TDialogKind::SaveFile, u"sd"_s, Path(dir.filePath(u"copy"_s)));
+  form.panel->btnSave->click();
+  EXPECT_EQ(QImage(dir.filePath(u"copy.png"_s)).size(), QSize(8, 8));
+  form.panel->btnClear->click();
+  EXPECT_TRUE(form.rbPosition[0]->isChecked());
+  form.GetBackground(style, picture);
+  EXPECT_EQ(style, rvbsColor);
+  EXPECT_TRUE(picture.IsEmpty());
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// The editor's colour, picture and margins through the background command,
+// as one undoable change.
+TEST_F(FormatDialogsTest, BackgroundColourPictureAndPaddingOfTheEditor) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath(u"paper.png"_s);
+  QImage paper(12, 12, QImage::Format_RGB32);
+  paper.fill(QColor(255, 255, 153));
+  ASSERT_TRUE(paper.save(png));
+  edit.Color = clNone;
+  edit.Style()->Color = QColorToTColor(QColor(204, 255, 255));  // Light Turquoise
+  const TRVDocumentProps before = edit.DocumentProps();
+  TrvActionBackground command;
+  command.ControlPanel = &panel;
+
+  dialogs->ExpectForm(u"TfrmRVBack"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVBack&>(d);
+    EXPECT_EQ(form.cmbColor->currentText(), u"Light Turquoise"_s) << "the style sheet's colour";
+    EXPECT_TRUE(form.rbPosition[bsNoBitmap]->isChecked());
+    EXPECT_FALSE(form.panel->btnSave->isEnabled());
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Pale Blue"_s));
+    form.panel->btnOpen->click();
+    EXPECT_TRUE(form.rbPosition[bsTiled]->isChecked()) << "Fixed Tiles for a first picture";
+    EXPECT_TRUE(form.panel->btnClear->isEnabled());
+    form.rbPosition[bsCentered]->click();
+    form.btnMargins->click();
+    EXPECT_EQ(form.sample->Props.LeftMargin, 20);
+    shots::Shot(&form, "TfrmRVBack");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(png));
+  dialogs->ExpectForm(u"TfrmRVFourSides"_s, [](QDialog& s) {
+    auto& sides = static_cast<TfrmRVFourSides&>(s);
+    EXPECT_TRUE(sides.cbEqual->isChecked()) << "5 on every side";
+    EXPECT_EQ(sides.seLeft->text(), u"5"_s);
+    sides.seLeft->setText(u"20"_s);  // all four follow
+    Click(sides, "btnOk");
+    return sides.result();
+  });
+  ASSERT_TRUE(command.Execute());
+  EXPECT_EQ(edit.Color, QColorToTColor(QColor(153, 204, 255)));
+  EXPECT_EQ(edit.BackgroundStyle, bsCentered);
+  EXPECT_EQ(edit.BackgroundBitmap.Width(), 12);
+  EXPECT_EQ(edit.LeftMargin, 20);
+  EXPECT_EQ(edit.BottomMargin, 20);
+  EXPECT_TRUE(edit.Modified);
+
+  // One undo step brings all of it back; redo again.
+  const TRVDocumentProps after = edit.DocumentProps();
+  ASSERT_TRUE(edit.Undo());
+  EXPECT_EQ(edit.DocumentProps(), before);
+  ASSERT_TRUE(edit.Redo());
+  EXPECT_EQ(edit.DocumentProps(), after);
+
+  // Clear keeps the colour and margins; Cancel changes nothing.
+  dialogs->ExpectForm(u"TfrmRVBack"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVBack&>(d);
+    EXPECT_TRUE(form.rbPosition[bsCentered]->isChecked());
+    form.panel->btnClear->click();
+    EXPECT_FALSE(form.panel->btnSave->isEnabled());
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  EXPECT_FALSE(command.Execute());
+  EXPECT_EQ(edit.DocumentProps(), after);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// The first paragraph has stops at 20 (left) and 40 (right, dotted); the
+// second the same and one at 60: the dialog lists the two they share.
+TEST_F(FormatDialogsTest, ParagraphTabStopsSharedDeletedAndSet) {
+  const TRVTabInfo at20{20, rvtaLeft, {}}, at40{40, rvtaRight, u"."_s}, at60{60, rvtaCenter, {}};
+  edit.Style()->ParaStyles[0].Tabs = {at20, at40};
+  edit.Style()->ParaStyles[1].Tabs = {at20, at40, at60};
+  SelectAll();
+  TrvActionParagraph paragraph;
+  paragraph.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVPara"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVPara&>(d);
+    form.pc->setCurrentWidget(form.tsTabs);
+    EXPECT_EQ(form.lstTabs->count(), 2);
+    if (form.lstTabs->count() != 2) return int(mrCancel);
+    EXPECT_EQ(form.lstTabs->item(1)->text(), u"40"_s);
+    EXPECT_EQ(form.lblDeleted->text(), u"(None)"_s);
+    form.lstTabs->setCurrentRow(1);
+    emit form.lstTabs->itemClicked(form.lstTabs->item(1));
+    EXPECT_EQ(form.seTabPos->text(), u"40"_s);
+    EXPECT_TRUE(form.rbTabRight->isChecked());
+    EXPECT_TRUE(form.rbLeader[1]->isChecked()) << "full stops";
+    form.btnDelete->click();
+    form.seTabPos->clear();
+    QTest::keyClicks(form.seTabPos, u"20"_s);
+    EXPECT_TRUE(form.rbLeader[0]->isChecked()) << "a typed position starts with no leader";
+    form.btnDelete->click();
+    form.seTabPos->setText(u"40"_s);
+    form.btnDelete->click();
+    EXPECT_EQ(form.lblDeleted->text(), u"20; 40."_s);
+    EXPECT_EQ(form.lstTabs->count(), 0);
+    form.seTabPos->setText(u"80"_s);
+    form.rbTabCenter->click();
+    form.rbLeader[2]->click();
+    form.btnSet->click();
+    EXPECT_EQ(form.lstTabs->count(), 1);
+    EXPECT_TRUE(form.lstTabs->currentItem() && form.lstTabs->currentItem()->text() == u"80"_s);
+    shots::Shot(&form, "TfrmRVPara-tabs");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(paragraph.Execute());
+  const TRVTabInfo at80{80, rvtaCenter, u"-"_s};
+  EXPECT_EQ(ParaOf(0).Tabs, (QVector<TRVTabInfo>{at80}));
+  EXPECT_EQ(ParaOf(2).Tabs, (QVector<TRVTabInfo>{at60, at80})) << "a stop not shared stays";
+
+  // Delete All takes every stop of every selected paragraph.
+  dialogs->ExpectForm(u"TfrmRVPara"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVPara&>(d);
+    EXPECT_EQ(form.lstTabs->count(), 1);
+    form.btnDeleteAll->click();
+    EXPECT_EQ(form.lblDeleted->text(), u"All."_s);
+    EXPECT_FALSE(form.btnDeleteAll->isEnabled());
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(paragraph.Execute());
+  EXPECT_TRUE(ParaOf(0).Tabs.isEmpty());
+  EXPECT_TRUE(ParaOf(2).Tabs.isEmpty());
+
+  // Tabs written as spaces: no Tabs tab, and OK leaves the stops alone.
+  edit.Style()->ParaStyles[edit.RVData()->GetItemPara(0)].Tabs = {at20};
+  edit.Style()->SpacesInTab = 4;
+  dialogs->ExpectForm(u"TfrmRVPara"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVPara&>(d);
+    EXPECT_FALSE(form.pc->isTabVisible(form.pc->indexOf(form.tsTabs)));
+    Click(form, "btnOk");
+    return form.result();
+  });
+  paragraph.Execute();
+  EXPECT_EQ(ParaOf(0).Tabs, (QVector<TRVTabInfo>{at20}));
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// A border of total width 3 with a left offset of 2 keeps the left indent at 4 or more.
+TEST_F(FormatDialogsTest, ParagraphIndentsStayClearOfTheBorder) {
+  TParaInfo& p = edit.Style()->ParaStyles[0];
+  p.Border.Style = rvbSingle;
+  p.Border.Width = 3;
+  p.Border.BorderOffsets.Left = 2;
+  p.LeftIndent = 10;
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 0});
+  TrvActionParagraph paragraph;
+  paragraph.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVPara"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVPara&>(d);
+    form.seLeft->setText(u"0"_s);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(paragraph.Execute());
+  EXPECT_EQ(ParaOf(0).LeftIndent, 4);
+}
+
+// A UI language whose table translates some dialog messages shows them in
+// the next dialog; the rest stay English.
+TEST_F(FormatDialogsTest, DialogTextsFollowTheUILanguagesTable) {
+  auto saved = std::move(SL_UI_TEXTS);
+  SL_UI_TEXTS = std::make_unique<QStringList>(
+      QStringList{u"IDS_OK=OK"_s, u"IDS_RV_311=Schriftart"_s, u"IDS_RV_209=Abbrechen"_s, u"IDS_RV_x=broken"_s,
+                  u"IDS_RV_312="_s});
+  {
+    TfrmRVFont form;
+    EXPECT_EQ(form.windowTitle(), u"Schriftart"_s);
+    EXPECT_EQ(form.btnCancel->text(), u"Abbrechen"_s);
+    EXPECT_EQ(form.btnOk->text(), u"OK"_s) << "not translated: English";
+  }
+  SL_UI_TEXTS = std::make_unique<QStringList>(QStringList{u"IDS_OK=OK"_s});
+  {
+    TfrmRVFont form;
+    EXPECT_EQ(form.windowTitle(), u"Font"_s) << "back to English with the next dialog";
+  }
+  SL_UI_TEXTS = std::move(saved);
+  LoadDialogMessages({});
 }
 
 TEST_F(FormatDialogsTest, FourSidesEqualValuesFollowOneAnother) {

@@ -5,6 +5,8 @@
 // first-line correction of the left indent and line spacing.
 #include "formatdialogs/format_rules.h"
 
+#include <QFontDatabase>
+
 #include <gtest/gtest.h>
 
 namespace zeruzi::fmt {
@@ -15,6 +17,27 @@ TEST(FormatRules, EqualSidesTakeTheTruncatedAverage) {
     int l, t, r, b, expected;
   } cases[] = {{1, 2, 3, 4, 2}, {5, 5, 5, 5, 5}, {0, 0, 0, 3, 0}, {-1, -2, -3, -3, -2}, {-50, 100, 100, 100, 62}};
   for (const auto& c : cases) EXPECT_EQ(EqualSidesValue(c.l, c.t, c.r, c.b), c.expected) << c.l << c.t << c.r << c.b;
+}
+
+TEST(FormatRules, ScriptsFollowTheFontsWritingSystems) {
+  using W = QFontDatabase;
+  const struct {
+    QList<int> systems;
+    QVector<int> charsets;
+  } cases[] = {
+      {{}, {1}},
+      {{W::Latin}, {1, 0, 238, 162, 186}},
+      {{W::Latin, W::Greek, W::Cyrillic}, {1, 0, 238, 162, 186, 161, 204}},
+      {{W::Cyrillic, W::Latin}, {1, 0, 238, 162, 186, 204}},  // in the list's order, not the font's
+      {{W::Symbol}, {1, 2}},
+      {{W::SimplifiedChinese, W::TraditionalChinese}, {1, 134, 136}},
+  };
+  for (const auto& c : cases) {
+    QVector<int> charsets;
+    for (const TScriptEntry& e : FontScripts(c.systems)) charsets << e.Charset;
+    EXPECT_EQ(charsets, c.charsets) << c.systems.size();
+  }
+  EXPECT_EQ(FontScripts(QList<int>{}).front().Name, QStringLiteral("(Default)"));
 }
 
 TEST(FormatRules, TableWidthCodes) {

@@ -21,14 +21,22 @@
 #include <QTableView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "common/demo_window_test.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
+#include "formatdialogs/ui/para_dialog.h"
+#include "formatdialogs/ui/background_dialog.h"
+#include "formatdialogs/ui/color_grid.h"
+#include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
+#include "formatdialogs/ui/picture_panel.h"
+#include "formatdialogs/ui/table_border_dialog.h"
 #include "formatdialogs/ui/table_dialogs.h"
 #include "formatdialogs/ui/table_props_dialog.h"
 #include "platform/richview/actions/rvtableactions.h"
@@ -63,6 +71,24 @@ class FormatWindowTest : public test::DemoWindowTest {
       return table == nullptr;
     });
     return table;
+  }
+  // Saves the project, closes the window and compiles it to HTML Help: the
+  // compiled page that holds word.
+  QString SavedAndCompiledPage(const QString& word) {
+    window->Action(u"mnuFileSaveProject"_s)->trigger();
+    Close();
+    QString printed;
+    EXPECT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+    return FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                            [&word](const QString& text) { return text.contains(word); });
+  }
+  // The last item of the body whose text starts with word; -1 when none does.
+  int ItemStarting(const QString& word) const {
+    const rv::TCustomRVData& d = *BodyEditor().RVData();
+    int found = -1;
+    for (int i = 0; i < d.ItemCount(); ++i)
+      if (d.GetItemText(i).startsWith(word)) found = i;
+    return found;
   }
   // Runs the command of the menu item name with the dialog formName scripted.
   void Run(const char* name, const char* formName, std::function<void(QDialog&)> act) {
@@ -248,6 +274,169 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
   QFile f(S_CUSTOM_LISTS_FILE);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), before);
+}
+
+// The window holds the paragraph border command on no menu; run as the
+// window runs it, it borders the caret's paragraph in one undo step, and the
+// compiled page draws the border.
+TEST_F(FormatWindowTest, ParagraphBorderAndBackgroundThroughTheWindowsCommand) {
+  Open();
+  TypeAndSelect(u"Framed"_s);
+  Run("rvActionParaBorder1", "TfrmRVParaBrdr", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVParaBrdr&>(d);
+    EXPECT_TRUE(form.rbType[rv::rvbNone]->isChecked());
+    form.rbType[rv::rvbSingle]->click();
+    form.cmbWidth->setCurrentIndex(2);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Dark Red"_s));
+    form.pc->setCurrentIndex(1);
+    form.grid->Cell(35)->click();  // Light Yellow
+    Click(form, "btnOk");
+  });
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  const int found = ItemStarting(u"Framed"_s);
+  ASSERT_GE(found, 0);
+  const rv::TParaInfo para = BodyEditor().Style()->ParaStyles[d.GetItemPara(found)];
+  EXPECT_EQ(para.Border.Style, rv::rvbSingle);
+  EXPECT_EQ(para.Border.Width, 3);
+  EXPECT_EQ(para.Border.Color, rv::QColorToTColor(QColor(128, 0, 0)));
+  EXPECT_EQ(para.Background.Color, rv::QColorToTColor(QColor(255, 255, 153)));
+  EXPECT_GE(para.LeftIndent, 2) << "clear of the border";
+  Shot("paragraph-border");
+
+  // Ctrl+Z takes the whole change back in one step; Ctrl+Y brings it again.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BodyEditor().Style()->ParaStyles[d.GetItemPara(found)].Border.Style, rv::rvbNone);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(BodyEditor().Style()->ParaStyles[d.GetItemPara(found)].Border.Style, rv::rvbSingle);
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const QString html = SavedAndCompiledPage(u"Framed"_s);
+  ASSERT_FALSE(html.isEmpty());
+  EXPECT_TRUE(html.contains(u"border"_s, Qt::CaseInsensitive) && html.contains(u"#800000"_s, Qt::CaseInsensitive))
+      << html.left(3000).toStdString();
+}
+
+// Table > Properties opens the table's border and its background picture;
+// what they return reaches the table with the rest on OK, and the compiled
+// page shows the picture behind the table.
+TEST_F(FormatWindowTest, TableBorderAndPictureFromTheTableProperties) {
+  Open();
+  TypeAndSelect(u"Tabled"_s);
+  Key(Qt::Key_End);
+  Run("mnuTableInsert", "TfrmInsTable", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmInsTable&>(d);
+    form.seColumns->setText(u"2"_s);
+    form.seRows->setText(u"2"_s);
+    Click(form, "btnOk");
+  });
+  rv::TRVTableItemInfo* table = FirstTable();
+  ASSERT_NE(table, nullptr);
+  rv::TRVTableCellData* cell = table->Cells(0, 0);
+  BodyEditor().SetCaretPosition({cell, 0, 0}, {cell, 0, 0});
+  Body()->SyncCaretFromModel();
+  Type(u"Celled"_s);
+
+  const QString tile = tmp.filePath(u"tile.png"_s);
+  QImage picture(16, 16, QImage::Format_RGB32);
+  picture.fill(QColor(255, 204, 0));
+  ASSERT_TRUE(picture.save(tile));
+  dialogs->ExpectForm(u"TfrmRVTableBrdr"_s, [this](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVTableBrdr&>(d);
+    Shot(&form, "TfrmRVTableBrdr");
+    EXPECT_EQ(form.windowTitle(), u"Table Border"_s);
+    form.rbType[fmt::TfrmRVTableBrdr::Flat]->click();
+    form.cmbWidth->setCurrentIndex(2);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Dark Blue"_s));
+    Click(form, "btnOk");
+    return form.result();
+  });
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(tile));
+  dialogs->ExpectForm(u"TfrmRVTableBack"_s, [this](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVTableBack&>(d);
+    EXPECT_TRUE(form.rbPosition[0]->isChecked()) << "the new table has no picture";
+    form.panel->btnOpen->click();
+    EXPECT_TRUE(form.rbPosition[1]->isChecked());
+    Shot(&form, "TfrmRVTableBack");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  Run("mnuTableProperties", "TfrmRVItemProp", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVItemProp&>(d);
+    form.btnTableBorder->click();
+    form.btnTablePicture->click();
+    Click(form, "btnOk");
+  });
+  table = FirstTable();
+  EXPECT_EQ(table->BorderStyle, rv::rvtbColor);
+  EXPECT_EQ(table->BorderWidth, 3);
+  EXPECT_EQ(table->BorderColor, rv::QColorToTColor(QColor(0, 0, 128)));
+  EXPECT_EQ(table->BackgroundStyle, rv::rvbsTiled);
+  EXPECT_EQ(table->BackgroundImage.Width(), 16);
+  EXPECT_TRUE(BodyEditor().Modified);
+  Shot("table-border-and-picture");
+
+  // One undo step takes both back.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(FirstTable()->BackgroundImage.IsEmpty());
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_FALSE(FirstTable()->BackgroundImage.IsEmpty());
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const QString html = SavedAndCompiledPage(u"Celled"_s);
+  ASSERT_FALSE(html.isEmpty());
+  const int at = html.lastIndexOf(u"<table"_s, html.indexOf(u"Celled"_s));
+  ASSERT_GE(at, 0);
+  EXPECT_TRUE(html.mid(at, 400).contains(u"background"_s)) << html.mid(at, 400).toStdString();
+}
+
+// The window's background command on the page body: colour, picture and
+// padding as one step that Ctrl+Z takes back.
+TEST_F(FormatWindowTest, PageBackgroundThroughTheWindowsCommand) {
+  Open();
+  TypeAndSelect(u"Backed"_s);
+  const QString paper = tmp.filePath(u"paper.png"_s);
+  QImage picture(24, 24, QImage::Format_RGB32);
+  picture.fill(QColor(255, 204, 153));
+  ASSERT_TRUE(picture.save(paper));
+  const rv::TRVDocumentProps before = BodyEditor().DocumentProps();
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(paper));
+  Run("rvActionBackground1", "TfrmRVBack", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVBack&>(d);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Light Yellow"_s));
+    form.panel->btnOpen->click();
+    form.rbPosition[rv::bsTiledAndScrolled]->click();
+    Click(form, "btnOk");
+  });
+  EXPECT_EQ(BodyEditor().Color, rv::QColorToTColor(QColor(255, 255, 153)));
+  EXPECT_EQ(BodyEditor().BackgroundStyle, rv::bsTiledAndScrolled);
+  EXPECT_EQ(BodyEditor().BackgroundBitmap.Width(), 24);
+  EXPECT_TRUE(BodyEditor().Modified);
+  Shot("page-background");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BodyEditor().DocumentProps(), before);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(BodyEditor().BackgroundStyle, rv::bsTiledAndScrolled);
+}
+
+// The window's paragraph command: a tab stop set on the caret's paragraph.
+TEST_F(FormatWindowTest, ParagraphTabStopThroughTheWindowsCommand) {
+  Open();
+  TypeAndSelect(u"Tabbed"_s);
+  Run("rvActionParagraph1", "TfrmRVPara", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVPara&>(d);
+    form.pc->setCurrentWidget(form.tsTabs);
+    QTest::keyClicks(form.seTabPos, u"120"_s);
+    form.rbTabRight->click();
+    form.btnSet->click();
+    Click(form, "btnOk");
+  });
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  const int found = ItemStarting(u"Tabbed"_s);
+  ASSERT_GE(found, 0);
+  const QVector<rv::TRVTabInfo> tabs = BodyEditor().Style()->ParaStyles[d.GetItemPara(found)].Tabs;
+  ASSERT_EQ(tabs.size(), 1);
+  EXPECT_EQ(tabs[0].Position, 120);
+  EXPECT_EQ(tabs[0].Align, rv::rvtaRight);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(BodyEditor().Style()->ParaStyles[d.GetItemPara(found)].Tabs.isEmpty());
 }
 
 }  // namespace

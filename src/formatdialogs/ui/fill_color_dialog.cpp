@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "formatdialogs/format_rules.h"
+#include "formatdialogs/ui/color_grid.h"
 #include "formatdialogs/ui/four_sides_dialog.h"
 #include "formatdialogs/ui/rv_widgets.h"
 #include "platform/ui/modal.h"
@@ -41,30 +42,7 @@ TfrmRVFillColor::TfrmRVFillColor(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVFillColor"));
   setWindowTitle(Msg(302));
   auto* group = new QGroupBox(RVGroupCaption(302), this);
-  auto* grid = new QGridLayout;
-  grid->setSpacing(2);
-  FGrid = new QButtonGroup(this);
-  auto addCell = [&](int index, TColor color, const QString& name) {
-    auto* b = new QToolButton(group);
-    b->setObjectName(QStringLiteral("clr%1").arg(index));
-    b->setCheckable(true);
-    b->setToolTip(name);
-    b->setFixedSize(index == 0 ? QSize(8 * 24 + 7 * 2, 22) : QSize(24, 22));
-    if (index == 0) {
-      b->setText(name);
-    } else {
-      QPixmap swatch(16, 14);
-      swatch.fill(TColorToQColor(color));
-      b->setIcon(QIcon(swatch));
-    }
-    FGrid->addButton(b, index);
-    FGridColors << color;
-    if (index == 0) grid->addWidget(b, 0, 0, 1, 8);
-    else grid->addWidget(b, 1 + (index - 1) / 8, (index - 1) % 8);
-  };
-  addCell(0, clNone, Msg(245));
-  int index = 1;
-  for (const TPaletteColor& p : Palette()) addCell(index++, QColorToTColor(QColor(p.Color)), RVMessage(p.Message));
+  FGrid = new TRVColorGrid(group);
   lblColor = Named<QLabel>(group, "lblColor");
   cmbApplyTo = Named<QComboBox>(group, "cmbApplyTo");
   btnMore = Named<QPushButton>(group, "btnMore", Msg(304));
@@ -76,7 +54,7 @@ TfrmRVFillColor::TfrmRVFillColor(QWidget* parent) : TfrmRVBase(parent) {
   buttonsRow->addWidget(btnMore);
   buttonsRow->addWidget(btnPadding);
   auto* groupLayout = new QVBoxLayout(group);
-  groupLayout->addLayout(grid);
+  groupLayout->addWidget(FGrid);
   groupLayout->addWidget(lblColor);
   groupLayout->addLayout(applyRow);
   groupLayout->addLayout(buttonsRow);
@@ -84,7 +62,7 @@ TfrmRVFillColor::TfrmRVFillColor(QWidget* parent) : TfrmRVBase(parent) {
   layout->addWidget(group);
   layout->addWidget(Buttons());
 
-  connect(FGrid, &QButtonGroup::idClicked, this, [this](int id) { ShowFillColor(FGridColors.value(id)); });
+  connect(FGrid, &TRVColorGrid::colorClicked, this, [this](quint32 color) { ShowFillColor(color); });
   connect(cmbApplyTo, &QComboBox::currentIndexChanged, this, [this] { ApplyToChanged(); });
   connect(btnPadding, &QPushButton::clicked, this, [this] { EditPadding(); });
   connect(btnMore, &QPushButton::clicked, this, [this] {
@@ -93,7 +71,7 @@ TfrmRVFillColor::TfrmRVFillColor(QWidget* parent) : TfrmRVBase(parent) {
   });
 }
 
-QToolButton* TfrmRVFillColor::Cell(int index) const { return static_cast<QToolButton*>(FGrid->button(index)); }
+QToolButton* TfrmRVFillColor::Cell(int index) const { return FGrid->Cell(index); }
 
 void TfrmRVFillColor::SetRequest(const TRVFillColorRequest& request) {
   cmbApplyTo->clear();
@@ -117,21 +95,9 @@ void TfrmRVFillColor::ShowFillColor(std::optional<TColor> color) {
   // System colours become plain RGB.
   if (color && *color != clNone) color = QColorToTColor(TColorToQColor(*color));
   FColor = color;
-  FGrid->setExclusive(false);
-  for (QAbstractButton* b : FGrid->buttons()) b->setChecked(false);
-  FGrid->setExclusive(true);
-  if (!color) {
-    lblColor->clear();
-    return;
-  }
-  const int index = FGridColors.indexOf(*color);
-  if (index >= 0) {
-    FGrid->button(index)->setChecked(true);
-    lblColor->setText(FGrid->button(index)->toolTip());
-  } else {
-    const QColor c = TColorToQColor(*color);
-    lblColor->setText(QStringLiteral("RGB(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()));
-  }
+  FGrid->Select(color);
+  if (!color) lblColor->clear();
+  else lblColor->setText(FGrid->ColorName(*color));
 }
 
 void TfrmRVFillColor::ApplyToChanged() {

@@ -18,6 +18,8 @@ class QToolButton;
 
 namespace zeruzi::fmt {
 
+class TRVColorGrid;
+
 class TfrmRVFillColor : public TfrmRVBase {
   Q_OBJECT
  public:
@@ -40,8 +42,7 @@ class TfrmRVFillColor : public TfrmRVBase {
  private:
   void ApplyToChanged();
   void EditPadding();
-  QButtonGroup* FGrid = nullptr;
-  QVector<rv::TColor> FGridColors;
+  TRVColorGrid* FGrid = nullptr;
   std::optional<rv::TColor> FColor;
   rv::TRVRect4 FPadding;
   quint8 FPaddingValid = 0;

@@ -47,11 +47,14 @@ TfrmRVFont::TfrmRVFont(QWidget* parent) : TfrmRVBase(parent) {
   cmbSize->setEditable(true);
   for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) cmbSize->addItem(QString::number(s));
   cmbSize->setCurrentIndex(-1);
+  cmbScript = Named<QComboBox>(fontTab, "cmbScript");
+  cmbScript->setMaxVisibleItems(20);
   cmbColor = new TRVColorCombo(clWindowText, false, fontTab);
   cmbColor->setObjectName(QStringLiteral("cmbColor"));
   auto* top = new QFormLayout;
   top->addRow(Msg(314), cmbFont);
   top->addRow(Msg(315), cmbSize);
+  top->addRow(Msg(319), cmbScript);
   top->addRow(Msg(320), cmbColor);
 
   auto* style = new QGroupBox(RVGroupCaption(316));
@@ -151,7 +154,11 @@ TfrmRVFont::TfrmRVFont(QWidget* parent) : TfrmRVBase(parent) {
   layout->addWidget(Buttons());
 
   auto refresh = [this] { UpdateSample(); };
-  connect(cmbFont, &QComboBox::currentTextChanged, this, refresh);
+  connect(cmbFont, &QComboBox::currentTextChanged, this, [this] {
+    FillScripts();
+    UpdateSample();
+  });
+  connect(cmbScript, &QComboBox::activated, this, refresh);
   connect(cmbSize, &QComboBox::activated, this, refresh);
   connect(cmbSize->lineEdit(), &QLineEdit::editingFinished, this, refresh);
   connect(cmbColor, &QComboBox::currentIndexChanged, this, refresh);
@@ -189,6 +196,8 @@ void TfrmRVFont::SetAttributes(const TRVTextAttributes& attrs, const QString& sa
   if (v & rvfiFontName) cmbFont->setCurrentIndex(cmbFont->findText(f.FontName, Qt::MatchFixedString));
   if (v & rvfiFontName) cmbFont->setEditText(f.FontName);
   cmbColor->SetColor((v & rvfiColor) ? std::optional<TColor>(f.Color) : std::nullopt);
+  FillScripts();
+  cmbScript->setCurrentIndex((v & rvfiCharset) ? cmbScript->findData(f.Charset) : -1);
   cmbSize->setCurrentIndex(-1);
   cmbSize->setEditText((v & rvfiSize) ? QString::number(f.Size) : QString());
   ClearGroup(FSpacingKind);
@@ -244,6 +253,10 @@ void TfrmRVFont::GetAttributes(TRVTextAttributes& attrs) const {
   if (const QString name = cmbFont->currentText().trimmed(); !name.isEmpty()) {
     f.FontName = name;
     v |= rvfiFontName;
+  }
+  if (cmbScript->currentIndex() >= 0) {
+    f.Charset = cmbScript->currentData().toInt();
+    v |= rvfiCharset;
   }
   if (const QString size = CorrectFontSizeText(cmbSize->currentText().trimmed()); !size.isEmpty()) {
     f.Size = FontSizeFromText(size);
@@ -304,6 +317,15 @@ void TfrmRVFont::OffsetEdited() {
   if (!seOffset->Value()) ClearGroup(FOffsetKind);
   else if (!FOffsetKind->checkedButton()) rbDown->setChecked(true);
   UpdateSample();
+}
+
+void TfrmRVFont::FillScripts() {
+  const QVariant chosen = cmbScript->currentData();
+  cmbScript->clear();
+  const QString name = cmbFont->currentText().trimmed();
+  for (const TScriptEntry& e : FontScripts(name.isEmpty() ? QStringLiteral("Arial") : name))
+    cmbScript->addItem(e.Name, e.Charset);
+  cmbScript->setCurrentIndex(chosen.isValid() ? cmbScript->findData(chosen) : -1);
 }
 
 void TfrmRVFont::UpdateSample() {

@@ -35,6 +35,8 @@ class TfrmRVFont : public TfrmRVBase {
   QTabWidget* pc = nullptr;
   QComboBox* cmbFont = nullptr;
   QComboBox* cmbSize = nullptr;
+  // The scripts the chosen font offers.
+  QComboBox* cmbScript = nullptr;
   TRVColorCombo* cmbColor = nullptr;
   QCheckBox *cbBold = nullptr, *cbItalic = nullptr, *cbOverline = nullptr, *cbStrike = nullptr, *cbAllCaps = nullptr;
   QComboBox* cmbUnderline = nullptr;
@@ -49,6 +51,8 @@ class TfrmRVFont : public TfrmRVBase {
 
   // Corrects the size text (below 1 "1", above 100 "100") and redraws the sample.
   void UpdateSample();
+  // The script list for the font in the font box, keeping the chosen charset when the font has it.
+  void FillScripts();
 
  private:
   void UnderlineChanged();

@@ -9,10 +9,12 @@
 
 #include "formatdialogs/custom_lists.h"
 #include "formatdialogs/format_rules.h"
+#include "formatdialogs/ui/background_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
 #include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/page_setup_dialog.h"
+#include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/para_dialog.h"
 #include "formatdialogs/ui/preview_dialog.h"
 #include "formatdialogs/ui/symbol_dialog.h"
@@ -55,6 +57,15 @@ bool TFormatDialogs::FontDialog(TCustomRichViewEdit& edit, TRVTextAttributes& at
 bool TFormatDialogs::ParagraphDialog(TCustomRichViewEdit& edit, TRVParaAttributes& attrs) {
   TfrmRVPara dialog(FOwner);
   dialog.SetAttributes(attrs, edit.LeftMargin, edit.RightMargin);
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  dialog.GetAttributes(attrs);
+  return true;
+}
+
+bool TFormatDialogs::ParaBorderDialog(TCustomRichViewEdit&, TRVParaBorderAttributes& attrs) {
+  TfrmRVParaBrdr dialog(FOwner);
+  dialog.ChooseColor = [this](TColor& color) { return ChooseColor(color); };
+  dialog.SetAttributes(attrs);
   if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
   dialog.GetAttributes(attrs);
   return true;
@@ -182,6 +193,13 @@ bool TFormatDialogs::SymbolDialog(QString& fontName, QChar& symbol) {
   fontName = FSymbolFont = dialog.FontName();
   symbol = dialog.Symbol();
   return true;
+}
+
+bool TFormatDialogs::BackgroundDialog(TCustomRichViewEdit& edit) {
+  TfrmRVBack dialog(FOwner);
+  dialog.SetFromEditor(edit);
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  return edit.ChangeDocumentProps(dialog.Props(edit));
 }
 
 namespace {

@@ -27,6 +27,7 @@ class TFormatDialogs : public rv::TRVActionDialogs {
   bool ChooseColor(rv::TColor& color) override;
   bool FontDialog(rv::TCustomRichViewEdit& edit, rv::TRVTextAttributes& attrs) override;
   bool ParagraphDialog(rv::TCustomRichViewEdit& edit, rv::TRVParaAttributes& attrs) override;
+  bool ParaBorderDialog(rv::TCustomRichViewEdit& edit, rv::TRVParaBorderAttributes& attrs) override;
   bool FillColorDialog(rv::TRVFillColorRequest& request) override;
   // After OK the gallery's lists are written to the custom lists file.
   bool ListGalleryDialog(rv::TCustomRichViewEdit& edit, rv::TRVListGalleryResult& result) override;
@@ -40,6 +41,8 @@ class TFormatDialogs : public rv::TRVActionDialogs {
   // The table at the caret; its changes are one undoable change of the table.
   bool TablePropertiesDialog(rv::TCustomRichViewEdit& edit) override;
   bool SymbolDialog(QString& fontName, QChar& symbol) override;
+  // The editor's colour, picture and margins; applied as one undoable change.
+  bool BackgroundDialog(rv::TCustomRichViewEdit& edit) override;
   // printComponent is the panel's TRVPrint.
   int PreviewPageCount(rv::TCustomRichViewEdit& edit, QObject* printComponent) override;
   bool PreviewDialog(rv::TCustomRichViewEdit& edit, QObject* printComponent, bool maximized) override;

@@ -9,7 +9,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -89,6 +93,61 @@ TfrmRVPara::TfrmRVPara(QWidget* parent) : TfrmRVBase(parent) {
   for (QGroupBox* g : {align, indent, spacing, sample}) indentsLayout->addWidget(g);
   pc->addTab(indentsTab, Msg(535));
 
+  tsTabs = new QWidget;
+  seTabPos = NamedSpin(tsTabs, "seTabPos", 0, 1000);
+  lstTabs = Named<QListWidget>(tsTabs, "lstTabs");
+  lstTabs->setIconSize(QSize(16, 16));
+  auto* tabAlign = new QGroupBox(RVGroupCaption(542));
+  rbTabLeft = Named<QRadioButton>(tabAlign, "rbTabLeft", Msg(543));
+  rbTabRight = Named<QRadioButton>(tabAlign, "rbTabRight", Msg(544));
+  rbTabCenter = Named<QRadioButton>(tabAlign, "rbTabCenter", Msg(545));
+  FTabAlign = new QButtonGroup(this);
+  FTabAlign->addButton(rbTabLeft, rvtaLeft);
+  FTabAlign->addButton(rbTabRight, rvtaRight);
+  FTabAlign->addButton(rbTabCenter, rvtaCenter);
+  auto* tabAlignLayout = new QHBoxLayout(tabAlign);
+  for (QRadioButton* b : {rbTabLeft, rbTabRight, rbTabCenter}) tabAlignLayout->addWidget(b);
+  auto* leader = new QGroupBox(RVGroupCaption(546));
+  FLeader = new QButtonGroup(this);
+  auto* leaderLayout = new QGridLayout(leader);
+  const QString leaders[5] = {Msg(547), QStringLiteral(".........."), QStringLiteral("----------"),
+                              QStringLiteral("______"), QString(10, QChar(0x00B7))};
+  for (int i = 0; i < 5; ++i) {
+    rbLeader[i] = new QRadioButton(leaders[i], leader);
+    rbLeader[i]->setObjectName(QStringLiteral("rbLeader%1").arg(i));
+    FLeader->addButton(rbLeader[i], i);
+    leaderLayout->addWidget(rbLeader[i], i % 3, i / 3);
+  }
+  btnSet = Named<QPushButton>(tsTabs, "btnSet", Msg(539));
+  btnDelete = Named<QPushButton>(tsTabs, "btnDelete", Msg(540));
+  btnDeleteAll = Named<QPushButton>(tsTabs, "btnDeleteAll", Msg(541));
+  lblDeleted = Named<QLabel>(tsTabs, "lblDeleted", Msg(549));
+  auto* tabButtons = new QVBoxLayout;
+  for (QPushButton* b : {btnSet, btnDelete, btnDeleteAll}) {
+    b->setEnabled(false);
+    tabButtons->addWidget(b);
+  }
+  tabButtons->addStretch();
+  auto* stops = new QVBoxLayout;
+  stops->addWidget(BuddyLabel(Msg(538), seTabPos));
+  stops->addWidget(seTabPos);
+  stops->addWidget(lstTabs, 1);
+  auto* kinds = new QVBoxLayout;
+  kinds->addWidget(tabAlign);
+  kinds->addWidget(leader);
+  kinds->addStretch();
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(stops, 1);
+  columns->addLayout(kinds, 2);
+  columns->addLayout(tabButtons);
+  auto* deletedRow = new QHBoxLayout;
+  deletedRow->addWidget(new QLabel(Msg(548)));
+  deletedRow->addWidget(lblDeleted, 1);
+  auto* tabsLayout = new QVBoxLayout(tsTabs);
+  tabsLayout->addLayout(columns, 1);
+  tabsLayout->addLayout(deletedRow);
+  pc->addTab(tsTabs, Msg(536));
+
   auto* flowTab = new QWidget;
   auto* pagination = new QGroupBox(RVGroupCaption(551));
   cbKeepLinesTogether = Tristate(pagination, "cbKeepLinesTogether", Msg(553));
@@ -113,6 +172,11 @@ TfrmRVPara::TfrmRVPara(QWidget* parent) : TfrmRVBase(parent) {
   connect(FFirstKind, &QButtonGroup::buttonClicked, this, [this] { FirstKindClicked(); });
   connect(cmbLineSpacing, &QComboBox::activated, this, [this] { LineSpacingChosen(); });
   connect(seAt, &QLineEdit::textEdited, this, [this] { AtEdited(); });
+  connect(lstTabs, &QListWidget::itemClicked, this, [this] { TabClicked(); });
+  connect(seTabPos, &QLineEdit::textEdited, this, [this] { TabPosEdited(); });
+  connect(btnSet, &QPushButton::clicked, this, [this] { SetTab(); });
+  connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteTab(); });
+  connect(btnDeleteAll, &QPushButton::clicked, this, [this] { DeleteAllTabs(); });
   // A double click on an alignment or on the first-line kind is OK.
   for (QRadioButton* b : {rbLeft, rbRight, rbCenter, rbJustify, rbIndented, rbHanging}) b->installEventFilter(this);
 }
@@ -148,6 +212,9 @@ void TfrmRVPara::SetAttributes(const TRVParaAttributes& attrs, int leftMargin, i
   }
   SetTristate(cbKeepWithNext, v & rvpiKeepWithNext, p.Options & rvpaoKeepWithNext);
   SetTristate(cbKeepLinesTogether, v & rvpiKeepLinesTogether, p.Options & rvpaoKeepLinesTogether);
+  // A style sheet that writes tabs as spaces has no stops to edit.
+  pc->setTabVisible(pc->indexOf(tsTabs), v & rvpiTabs);
+  SetTabs(p.Tabs);
   FUpdating = false;
   UpdateSample();
 }
@@ -185,6 +252,12 @@ void TfrmRVPara::GetAttributes(TRVParaAttributes& attrs) const {
   };
   option(cbKeepWithNext, rvpiKeepWithNext, rvpaoKeepWithNext);
   option(cbKeepLinesTogether, rvpiKeepLinesTogether, rvpaoKeepLinesTogether);
+  if (FTabsModified) {
+    p.Tabs = FTabs;
+    attrs.DeleteAllTabs = FAllTabsDeleted;
+    attrs.DeletedTabs = FAllTabsDeleted ? QVector<int>() : FDeletedTabs;
+    v |= rvpiTabs;
+  }
   attrs.ValidProperties = v;
 }
 
@@ -270,6 +343,131 @@ void TfrmRVPara::UpdateSample() {
                          .arg(after)
                          .arg(QString::fromLatin1(kAlign[a]))
                          .arg(line));
+}
+
+// ---------------------------------------------------------------- tabs
+
+namespace {
+
+// The leader entry whose fifth character is leader ("(None)" for none); -1 when none matches.
+int LeaderEntry(const QString& leader, QRadioButton* const entries[5]) {
+  if (leader.isEmpty()) return 0;
+  for (int i = 1; i < 5; ++i)
+    if (entries[i]->text().mid(4, 1) == leader.left(1)) return i;
+  return -1;
+}
+
+// A stop's picture: its stem, and its foot toward the side the text runs.
+QIcon TabIcon(TRVTabAlign align) {
+  QPixmap p(16, 16);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setPen(QPen(QColor(0, 0, 128), 2));
+  const int x = align == rvtaLeft ? 4 : align == rvtaRight ? 12 : 8;
+  g.drawLine(x, 3, x, 12);
+  g.drawLine(align == rvtaRight ? 4 : align == rvtaCenter ? 4 : x, 12, align == rvtaRight ? x : 12, 12);
+  return QIcon(p);
+}
+
+}  // namespace
+
+void TfrmRVPara::SetTabs(const QVector<TRVTabInfo>& tabs) {
+  FTabs = tabs;
+  std::sort(FTabs.begin(), FTabs.end(), [](const TRVTabInfo& a, const TRVTabInfo& b) { return a.Position < b.Position; });
+  FDeletedTabs.clear();
+  FAllTabsDeleted = FTabsModified = false;
+  lblDeleted->setText(Msg(549));
+  RebuildTabs(-1);
+}
+
+void TfrmRVPara::RebuildTabs(int row) {
+  lstTabs->clear();
+  for (const TRVTabInfo& t : FTabs) {
+    auto* item = new QListWidgetItem(TabIcon(t.Align), QString::number(t.Position), lstTabs);
+    item->setData(Qt::UserRole, t.Position);
+  }
+  btnDeleteAll->setEnabled(!(FAllTabsDeleted && FTabs.isEmpty()));
+  if (row < 0) {
+    const std::optional<int> pos = seTabPos->IntValue();
+    if (!pos && !FTabs.isEmpty()) row = 0;
+    else if (pos)
+      for (int i = 0; i < FTabs.size(); ++i)
+        if (FTabs[i].Position == *pos) row = i;
+  }
+  if (row >= 0 && row < lstTabs->count()) lstTabs->setCurrentRow(row);
+}
+
+void TfrmRVPara::TabClicked() {
+  const int row = lstTabs->currentRow();
+  if (row < 0 || row >= FTabs.size()) return;
+  const TRVTabInfo& t = FTabs[row];
+  seTabPos->SetValue(t.Position);
+  FTabAlign->button(int(t.Align))->setChecked(true);
+  ClearGroup(FLeader);
+  if (const int entry = LeaderEntry(t.Leader, rbLeader); entry >= 0) rbLeader[entry]->setChecked(true);
+  btnSet->setEnabled(true);
+  btnDelete->setEnabled(true);
+}
+
+void TfrmRVPara::TabPosEdited() {
+  const bool determined = seTabPos->IntValue().has_value();
+  btnSet->setEnabled(determined);
+  btnDelete->setEnabled(determined);
+  rbLeader[0]->setChecked(true);
+}
+
+void TfrmRVPara::SetTab() {
+  const std::optional<int> pos = seTabPos->IntValue();
+  if (!pos) {
+    QApplication::beep();
+    return;
+  }
+  FTabsModified = true;
+  auto it = std::find_if(FTabs.begin(), FTabs.end(), [&](const TRVTabInfo& t) { return t.Position == *pos; });
+  if (it == FTabs.end()) {
+    TRVTabInfo t;
+    t.Position = *pos;
+    it = FTabs.insert(std::upper_bound(FTabs.begin(), FTabs.end(), t,
+                                       [](const TRVTabInfo& a, const TRVTabInfo& b) { return a.Position < b.Position; }),
+                      t);
+  }
+  if (FTabAlign->checkedId() >= 0) it->Align = TRVTabAlign(FTabAlign->checkedId());
+  if (FLeader->checkedId() == 0) it->Leader.clear();
+  else if (FLeader->checkedId() > 0) it->Leader = rbLeader[FLeader->checkedId()]->text().mid(4, 1);
+  RebuildTabs(int(it - FTabs.begin()));
+}
+
+void TfrmRVPara::DeleteTab() {
+  const std::optional<int> pos = seTabPos->IntValue();
+  if (!pos) {
+    QApplication::beep();
+    return;
+  }
+  FTabsModified = true;
+  if (!FAllTabsDeleted) {
+    if (!FDeletedTabs.contains(*pos)) {
+      FDeletedTabs.insert(std::upper_bound(FDeletedTabs.begin(), FDeletedTabs.end(), *pos), *pos);
+    }
+    QStringList shown;
+    for (int p : FDeletedTabs) shown << QString::number(p);
+    lblDeleted->setText(shown.join(QStringLiteral("; ")) + u'.');
+  }
+  int row = lstTabs->currentRow();
+  for (int i = 0; i < FTabs.size(); ++i)
+    if (FTabs[i].Position == *pos) {
+      FTabs.removeAt(i);
+      row = i;
+      break;
+    }
+  RebuildTabs(std::min(row, int(FTabs.size()) - 1));
+}
+
+void TfrmRVPara::DeleteAllTabs() {
+  FTabsModified = FAllTabsDeleted = true;
+  FDeletedTabs.clear();
+  lblDeleted->setText(Msg(550));
+  FTabs.clear();
+  RebuildTabs(-1);
 }
 
 }  // namespace zeruzi::fmt

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "app/globals.h"
 #include "formatdialogs/format_rules.h"
 
 namespace zeruzi::fmt {
@@ -85,6 +86,8 @@ void TRVColorCombo::SetColor(std::optional<rv::TColor> color) {
 }
 
 TfrmRVBase::TfrmRVBase(QWidget* parent, int okMessage) : QDialog(parent) {
+  // The texts of the UI language chosen now.
+  LoadDialogMessages(SL_UI_TEXTS ? *SL_UI_TEXTS : QStringList());
   QPalette look = palette();
   look.setColor(QPalette::Window, QColor(210, 227, 250));
   look.setColor(QPalette::WindowText, QColor(0, 0, 128));

@@ -9,12 +9,16 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "formatdialogs/format_rules.h"
 #include "formatdialogs/ui/rv_widgets.h"
+#include "formatdialogs/ui/picture_panel.h"
+#include "formatdialogs/ui/table_border_dialog.h"
+#include "platform/ui/modal.h"
 
 namespace zeruzi::fmt {
 
@@ -64,6 +68,12 @@ TfrmRVItemProp::TfrmRVItemProp(QWidget* parent) : TfrmRVBase(parent) {
   tableForm->addRow(Msg(412), cmbTableColor);
   tableForm->addRow(Msg(413), seCellPadding);
   tableForm->addRow(Msg(414), seCellSpacing);
+  btnTableBorder = Named<QPushButton>(table, "btnTableBorder", Msg(416));
+  btnCellBorders = Named<QPushButton>(table, "btnCellBorders", Msg(417));
+  btnTablePicture = Named<QPushButton>(table, "btnTablePicture", Msg(437));
+  auto* tableButtons = new QHBoxLayout;
+  for (QPushButton* b : {btnTableBorder, btnCellBorders, btnTablePicture}) tableButtons->addWidget(b);
+  tableForm->addRow(tableButtons);
   auto* printing = new QGroupBox(RVGroupCaption(420));
   cbNoSplit = Named<QCheckBox>(printing, "cbNoSplit", Msg(421));
   seHeadingRows = NamedSpin(printing, "seHeadingRows", 0, 1000);
@@ -86,6 +96,8 @@ TfrmRVItemProp::TfrmRVItemProp(QWidget* parent) : TfrmRVBase(parent) {
   auto* settingsForm = new QFormLayout(settings);
   settingsForm->addRow(cbCellWidth, WidthRow(seCellWidth, cmbCellWidthUnit));
   settingsForm->addRow(Msg(431), cmbCellColor);
+  btnCellPicture = Named<QPushButton>(settings, "btnCellPicture", Msg(437));
+  settingsForm->addRow(btnCellPicture);
   auto* valign = new QGroupBox(RVGroupCaption(394));
   rbTop = Named<QRadioButton>(valign, "rbTop", Msg(424));
   rbCenter = Named<QRadioButton>(valign, "rbCenter", Msg(425));
@@ -107,10 +119,31 @@ TfrmRVItemProp::TfrmRVItemProp(QWidget* parent) : TfrmRVBase(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pc);
   layout->addWidget(Buttons());
+  connect(btnTableBorder, &QPushButton::clicked, this, [this] { EditBorder(FTableBorder, 418); });
+  connect(btnCellBorders, &QPushButton::clicked, this, [this] { EditBorder(FCellBorder, 419); });
+  connect(btnTablePicture, &QPushButton::clicked, this, [this] { EditBackground(FTableBack, cmbTableColor->Color()); });
+  connect(btnCellPicture, &QPushButton::clicked, this, [this] { EditBackground(FCellBack, std::nullopt); });
   connect(cbCellWidth, &QCheckBox::toggled, this, [this](bool on) {
     seCellWidth->setEnabled(on);
     cmbCellWidthUnit->setEnabled(on);
   });
+}
+
+void TfrmRVItemProp::EditBorder(TBorderValues& values, int caption) {
+  TfrmRVTableBrdr dialog(this);
+  dialog.setWindowTitle(Msg(caption));
+  dialog.SetTableBorder(values.Style, values.LightColor, values.Color, values.Width);
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return;
+  dialog.GetTableBorder(values.Style, values.LightColor, values.Width, values.Color);
+}
+
+void TfrmRVItemProp::EditBackground(TBackground& background, std::optional<TColor> color) {
+  TfrmRVTableBack dialog(this);
+  dialog.panel->Filter = BackgroundFilter;
+  dialog.SetBackground(color.value_or(clNone), background.Style, background.Picture);
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return;
+  dialog.GetBackground(background.Style, background.Picture);
+  background.Changed = true;
 }
 
 void TfrmRVItemProp::SetTable(const TRVTableItemInfo& table, const std::vector<TRVTableCellData*>& cells) {
@@ -122,8 +155,19 @@ void TfrmRVItemProp::SetTable(const TRVTableItemInfo& table, const std::vector<T
                                                                    : std::nullopt);
   cbNoSplit->setChecked(!(table.PrintOptions & rvtoRowsSplit));
   seHeadingRows->SetValue(table.HeadingRowCount);
+  FTableBorder = {table.BorderStyle, table.BorderColor, table.BorderLightColor, table.BorderWidth};
+  FCellBorder = {table.CellBorderStyle, table.CellBorderColor, table.CellBorderLightColor, table.CellBorderWidth};
+  FTableBack = {table.BackgroundImage, table.BackgroundStyle, false};
   pc->setTabVisible(1, !cells.empty());
   if (cells.empty()) return;
+  // The cells' picture is the first one a selected cell has; without one,
+  // the position is the last cell's.
+  FCellBack = {{}, cells.back()->BackgroundStyle, false};
+  for (const TRVTableCellData* c : cells)
+    if (!c->BackgroundImage.IsEmpty()) {
+      FCellBack = {c->BackgroundImage, c->BackgroundStyle, false};
+      break;
+    }
   auto same = [&cells](auto field) {
     for (const TRVTableCellData* c : cells)
       if (field(*c) != field(*cells.front())) return false;
@@ -147,7 +191,25 @@ void TfrmRVItemProp::GetTable(TRVTableItemInfo& table, const std::vector<TRVTabl
   if (const std::optional<int> v = seCellSpacing->IntValue()) table.CellHSpacing = table.CellVSpacing = *v;
   table.PrintOptions = cbNoSplit->isChecked() ? (table.PrintOptions & ~rvtoRowsSplit) : (table.PrintOptions | rvtoRowsSplit);
   if (const std::optional<int> v = seHeadingRows->IntValue()) table.HeadingRowCount = *v;
+  table.BorderStyle = FTableBorder.Style;
+  table.BorderColor = FTableBorder.Color;
+  table.BorderLightColor = FTableBorder.LightColor;
+  table.BorderWidth = FTableBorder.Width;
+  table.CellBorderStyle = FCellBorder.Style;
+  table.CellBorderColor = FCellBorder.Color;
+  table.CellBorderLightColor = FCellBorder.LightColor;
+  table.CellBorderWidth = FCellBorder.Width;
+  if (FTableBack.Changed) {
+    table.BackgroundImage = FTableBack.Picture;
+    table.BackgroundStyle = FTableBack.Style;
+    table.BackgroundImageFileName.clear();
+  }
   for (TRVTableCellData* cell : cells) {
+    if (FCellBack.Changed) {
+      cell->BackgroundImage = FCellBack.Picture;
+      cell->BackgroundStyle = FCellBack.Style;
+      cell->BackgroundImageFileName.clear();
+    }
     if (const std::optional<TColor> c = cmbCellColor->Color()) cell->Color = *c;
     if (FVAlign->checkedId() >= 0) cell->VAlign = TRVCellVAlign(FVAlign->checkedId());
     if (!cbCellWidth->isChecked()) cell->BestWidth = 0;

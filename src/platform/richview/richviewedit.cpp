@@ -419,10 +419,52 @@ bool TCustomRichViewEdit::EndEdit(bool ok) {
   return true;
 }
 
+bool TCustomRichViewEdit::ChangeDocumentProps(const TRVDocumentProps& props) {
+  if (FTop->ReadOnly) {
+    Refused();
+    return false;
+  }
+  const TRVDocumentProps old = FTop->DocumentProps();
+  if (old == props) return false;
+  TUndoRecord record;
+  record.Props = old;
+  record.Anchor = RVPositionToLinear(*TopRoot(), FState->Anchor);
+  record.Caret = RVPositionToLinear(*TopRoot(), FState->Caret);
+  FTop->SetDocumentProps(props);
+  if (FTop->UndoLimit != 0) {
+    FState->Undo.push_back(std::move(record));
+    if (FTop->UndoLimit > 0 && int(FState->Undo.size()) > FTop->UndoLimit) FState->Undo.erase(FState->Undo.begin());
+  }
+  FState->Redo.clear();
+  FState->LastWasTyping = false;
+  FTop->Format();
+  if (FTop->OnViewUpdate) FTop->OnViewUpdate(FTop);
+  FTop->Modified = true;
+  if (FTop->OnChange) FTop->OnChange(FTop);
+  return true;
+}
+
+void TCustomRichViewEdit::SwapDocumentProps(TUndoRecord& record, std::vector<TUndoRecord>& opposite) {
+  TUndoRecord other;
+  other.Props = FTop->DocumentProps();
+  other.Anchor = record.Anchor;
+  other.Caret = record.Caret;
+  FTop->SetDocumentProps(*record.Props);
+  FTop->Format();
+  if (FTop->OnViewUpdate) FTop->OnViewUpdate(FTop);
+  opposite.push_back(std::move(other));
+  FTop->Modified = true;
+  if (FTop->OnChange) FTop->OnChange(FTop);
+}
+
 bool TCustomRichViewEdit::Undo() {
   if (FTop->ReadOnly || FState->Undo.empty()) return false;
   TUndoRecord record = std::move(FState->Undo.back());
   FState->Undo.pop_back();
+  if (record.Props) {
+    SwapDocumentProps(record, FState->Redo);
+    return true;
+  }
   TCustomRVData* data = Resolve(record);
   if (!data) return false;
   TUndoRecord redo = Snapshot(data);
@@ -438,6 +480,10 @@ bool TCustomRichViewEdit::Redo() {
   if (FTop->ReadOnly || FState->Redo.empty()) return false;
   TUndoRecord record = std::move(FState->Redo.back());
   FState->Redo.pop_back();
+  if (record.Props) {
+    SwapDocumentProps(record, FState->Undo);
+    return true;
+  }
   TCustomRVData* data = Resolve(record);
   if (!data) return false;
   TUndoRecord undo = Snapshot(data);

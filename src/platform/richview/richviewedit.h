@@ -31,6 +31,9 @@ class TRVCellEditor;
 // One undo step: the items of one container (found by its path of table
 // item, row and column from the document down) and the caret around it.
 struct TRVUndoRecord {
+  // A change of the document's margins, colour or background: its other
+  // state, and no items.
+  std::optional<TRVDocumentProps> Props;
   std::vector<std::pair<int, std::pair<int, int>>> Path;
   std::vector<std::unique_ptr<TCustomRVItemInfo>> Items;
   std::optional<TRVCPInfo> Trailing;
@@ -183,6 +186,9 @@ class TCustomRichViewEdit : public TCustomRichView {
   bool Redo();
   bool CanUndo() const { return !FState->Undo.empty(); }
   bool CanRedo() const { return !FState->Redo.empty(); }
+  // The document's margins, colour and background become props, as one
+  // undoable change; false when refused or nothing differs.
+  bool ChangeDocumentProps(const TRVDocumentProps& props);
   void BeginUndoGroup(const QString& caption);
   void EndUndoGroup();
   void ClearUndo();
@@ -213,6 +219,8 @@ class TCustomRichViewEdit : public TCustomRichView {
   TUndoRecord Snapshot(TCustomRVData* container) const;
   TCustomRVData* Resolve(const TUndoRecord& record);
   void Restore(TUndoRecord& record);
+  // Undo and redo of a Props record: the other state goes to the opposite stack.
+  void SwapDocumentProps(TUndoRecord& record, std::vector<TUndoRecord>& opposite);
   void Refused();
 
   // Selection ends ordered and lifted to one container.

@@ -87,7 +87,7 @@ TRVActionDialogs::~TRVActionDialogs() = default;
 bool TRVActionDialogs::ChooseColor(TColor&) { return false; }
 bool TRVActionDialogs::FontDialog(TCustomRichViewEdit&, TRVTextAttributes&) { return false; }
 bool TRVActionDialogs::ParagraphDialog(TCustomRichViewEdit&, TRVParaAttributes&) { return false; }
-bool TRVActionDialogs::ParaBorderDialog(TCustomRichViewEdit&, TRVParaAttributes&) { return false; }
+bool TRVActionDialogs::ParaBorderDialog(TCustomRichViewEdit&, TRVParaBorderAttributes&) { return false; }
 bool TRVActionDialogs::FillColorDialog(TRVFillColorRequest&) { return false; }
 bool TRVActionDialogs::ListGalleryDialog(TCustomRichViewEdit&, TRVListGalleryResult&) { return false; }
 bool TRVActionDialogs::InsertTableDialog(int&, int&, int&) { return false; }
@@ -212,10 +212,9 @@ bool TrvActionParagraph::ExecuteTarget(TCustomRichViewEdit* edit) {
 }
 
 bool TrvActionParaBorder::ExecuteTarget(TCustomRichViewEdit* edit) {
-  TRVParaAttributes attrs = GetSelectionParaAttributes(*edit);
+  TRVParaBorderAttributes attrs = GetSelectionParaBorder(*edit);
   if (!Dialogs() || !Dialogs()->ParaBorderDialog(*edit, attrs)) return false;
-  attrs.ValidProperties &= rvpiBorder | rvpiBackground;
-  return ApplyParaAttributes(*edit, attrs);
+  return attrs.ValidProperties != 0 && ApplyParaBorderAttributes(*edit, attrs);
 }
 
 namespace {

@@ -65,7 +65,7 @@ class TRVActionDialogs {
   virtual bool ChooseColor(TColor& color);
   virtual bool FontDialog(TCustomRichViewEdit& edit, TRVTextAttributes& attrs);
   virtual bool ParagraphDialog(TCustomRichViewEdit& edit, TRVParaAttributes& attrs);
-  virtual bool ParaBorderDialog(TCustomRichViewEdit& edit, TRVParaAttributes& attrs);
+  virtual bool ParaBorderDialog(TCustomRichViewEdit& edit, TRVParaBorderAttributes& attrs);
   virtual bool FillColorDialog(TRVFillColorRequest& request);
   virtual bool ListGalleryDialog(TCustomRichViewEdit& edit, TRVListGalleryResult& result);
   virtual bool InsertTableDialog(int& rows, int& cols, int& bestWidth);

@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <functional>
+
 namespace zeruzi::rv {
 
 namespace {
@@ -95,6 +97,27 @@ void Agree(quint32& valid, quint32 bit, const T& a, const T& b) {
   if (!(a == b)) valid &= ~bit;
 }
 
+// Text never runs into its border (nor, with padding, out of its background):
+// each indent and space is at least the border's total width - 1 plus its
+// offset on that side.
+void KeepClearOfBorder(TParaInfo& p, bool padding) {
+  int* room[4] = {&p.LeftIndent, &p.SpaceBefore, &p.RightIndent, &p.SpaceAfter};
+  const int total = RVBorderTotalWidth(p.Border);
+  for (int i = 0; i < 4; ++i) {
+    if (p.Border.Style != rvbNone) *room[i] = std::max(*room[i], total - 1 + RVSide(p.Border.BorderOffsets, i));
+    if (padding) *room[i] = std::max(*room[i], RVSide(p.Background.BorderOffsets, i));
+  }
+}
+
+// The style equal to p: paraNo itself, an existing one, else p appended.
+int ParaStyleFor(TRVStyle& style, int paraNo, TParaInfo p) {
+  if (SameParaStyle(p, style.ParaStyles[paraNo], rvscFull)) return paraNo;
+  const int found = style.FindParaStyle(p, rvscFull);
+  if (found >= 0) return found;
+  p.Standard = false;
+  return style.AddParaStyle(p);
+}
+
 }  // namespace
 
 QVector<int> SelectedTextStyles(TCustomRichViewEdit& edit) {
@@ -176,6 +199,62 @@ TRVParaAttributes GetSelectionParaAttributes(TCustomRichViewEdit& edit) {
     Agree(v, rvpiKeepLinesTogether, a.Options & rvpaoKeepLinesTogether, b.Options & rvpaoKeepLinesTogether);
     Agree(v, rvpiKeepWithNext, a.Options & rvpaoKeepWithNext, b.Options & rvpaoKeepWithNext);
     Agree(v, rvpiBiDiMode, a.BiDiMode, b.BiDiMode);
+    // The stops all paragraphs share.
+    attrs.Para.Tabs.removeIf([&b](const TRVTabInfo& t) { return !b.Tabs.contains(t); });
+  }
+  if (edit.Style()->SpacesInTab > 0) v &= ~rvpiTabs;
+  attrs.ValidProperties = v;
+  return attrs;
+}
+
+int& RVSide(TRVRect4& r, int i) {
+  switch (i) {
+    case 0: return r.Left;
+    case 1: return r.Top;
+    case 2: return r.Right;
+    default: return r.Bottom;
+  }
+}
+
+int RVSide(const TRVRect4& r, int i) { return RVSide(const_cast<TRVRect4&>(r), i); }
+
+int RVBorderTotalWidth(const TRVBorder& border) {
+  const int w = border.Width, in = border.InternalWidth;
+  switch (border.Style) {
+    case rvbNone: return 0;
+    case rvbSingle: return w;
+    case rvbDouble: return 2 * w + in;
+    case rvbTriple: return 3 * w + 2 * in;
+    case rvbThickInside:
+    case rvbThickOutside: return 3 * w + in;
+  }
+  return 0;
+}
+
+TRVParaBorderAttributes GetSelectionParaBorder(TCustomRichViewEdit& edit) {
+  TRVParaBorderAttributes attrs;
+  const QVector<TParaInfo>& styles = edit.Style()->ParaStyles;
+  if (styles.isEmpty()) return attrs;
+  const QVector<int> used = SelectedParaStyles(edit);
+  const TParaInfo& first = styles[std::clamp(used.front(), 0, int(styles.size()) - 1)];
+  attrs.Border = first.Border;
+  attrs.Background = first.Background;
+  quint32 v = rvpbAllBorder;
+  for (int s : used) {
+    const TRVBorder& a = attrs.Border;
+    const TRVBorder& b = styles[std::clamp(s, 0, int(styles.size()) - 1)].Border;
+    const TRVBackgroundRect& ba = attrs.Background;
+    const TRVBackgroundRect& bb = styles[std::clamp(s, 0, int(styles.size()) - 1)].Background;
+    Agree(v, rvpbWidth, a.Width, b.Width);
+    Agree(v, rvpbColor, a.Color, b.Color);
+    Agree(v, rvpbStyle, a.Style, b.Style);
+    Agree(v, rvpbInternalWidth, a.InternalWidth, b.InternalWidth);
+    for (int i = 0; i < 4; ++i) {
+      Agree(v, rvpbOffsetLeft << i, RVSide(a.BorderOffsets, i), RVSide(b.BorderOffsets, i));
+      Agree(v, rvpbSideLeft << i, a.VisibleBorders & (1 << i), b.VisibleBorders & (1 << i));
+      Agree(v, rvpbPaddingLeft << i, RVSide(ba.BorderOffsets, i), RVSide(bb.BorderOffsets, i));
+    }
+    Agree(v, rvpbBackColor, ba.Color, bb.Color);
   }
   attrs.ValidProperties = v;
   return attrs;
@@ -239,11 +318,38 @@ int ConvertParaStyle(TRVStyle& style, int paraNo, const TRVParaAttributes& attrs
   if (v & rvpiKeepLinesTogether) opt(rvpaoKeepLinesTogether, a.Options & rvpaoKeepLinesTogether);
   if (v & rvpiKeepWithNext) opt(rvpaoKeepWithNext, a.Options & rvpaoKeepWithNext);
   if (v & rvpiBiDiMode) p.BiDiMode = a.BiDiMode;
-  if (SameParaStyle(p, style.ParaStyles[paraNo], rvscFull)) return paraNo;
-  const int found = style.FindParaStyle(p, rvscFull);
-  if (found >= 0) return found;
-  p.Standard = false;
-  return style.AddParaStyle(p);
+  if (v & (rvpiLeftIndent | rvpiRightIndent | rvpiSpaceBefore | rvpiSpaceAfter)) KeepClearOfBorder(p, false);
+  if (v & rvpiTabs) {
+    if (attrs.DeleteAllTabs) p.Tabs.clear();
+    else p.Tabs.removeIf([&attrs](const TRVTabInfo& t) { return attrs.DeletedTabs.contains(t.Position); });
+    for (const TRVTabInfo& t : a.Tabs) {
+      p.Tabs.removeIf([&t](const TRVTabInfo& old) { return old.Position == t.Position; });
+      p.Tabs.push_back(t);
+    }
+    std::sort(p.Tabs.begin(), p.Tabs.end(), [](const TRVTabInfo& x, const TRVTabInfo& y) { return x.Position < y.Position; });
+  }
+  return ParaStyleFor(style, paraNo, p);
+}
+
+int ConvertParaBorder(TRVStyle& style, int paraNo, const TRVParaBorderAttributes& attrs) {
+  if (paraNo < 0 || paraNo >= style.ParaStyles.size()) paraNo = 0;
+  if (style.ParaStyles.isEmpty()) return 0;
+  TParaInfo p = style.ParaStyles[paraNo];
+  const quint32 v = attrs.ValidProperties;
+  const TRVBorder& b = attrs.Border;
+  if (v & rvpbWidth) p.Border.Width = b.Width;
+  if (v & rvpbColor) p.Border.Color = b.Color;
+  if (v & rvpbStyle) p.Border.Style = b.Style;
+  if (v & rvpbInternalWidth) p.Border.InternalWidth = b.InternalWidth;
+  if (v & rvpbBackColor) p.Background.Color = attrs.Background.Color;
+  for (int i = 0; i < 4; ++i) {
+    if (v & (rvpbOffsetLeft << i)) RVSide(p.Border.BorderOffsets, i) = RVSide(b.BorderOffsets, i);
+    if (v & (rvpbSideLeft << i))
+      p.Border.VisibleBorders = (p.Border.VisibleBorders & ~(1 << i)) | (b.VisibleBorders & (1 << i));
+    if (v & (rvpbPaddingLeft << i)) RVSide(p.Background.BorderOffsets, i) = RVSide(attrs.Background.BorderOffsets, i);
+  }
+  KeepClearOfBorder(p, true);
+  return ParaStyleFor(style, paraNo, p);
 }
 
 bool ApplyTextAttributes(TCustomRichViewEdit& edit, const TRVTextAttributes& attrs) {
@@ -257,15 +363,28 @@ bool ApplyTextAttributes(TCustomRichViewEdit& edit, const TRVTextAttributes& att
   return edit.ApplyStyleConversion(0);
 }
 
-bool ApplyParaAttributes(TCustomRichViewEdit& edit, const TRVParaAttributes& attrs) {
+namespace {
+
+bool ConvertSelectedParagraphs(TCustomRichViewEdit& edit, const std::function<int(TRVStyle&, int)>& convert) {
   if (edit.ReadOnly) return false;
   auto saved = std::move(edit.OnParaStyleConversion);
   const auto restore = qScopeGuard([&] { edit.OnParaStyleConversion = std::move(saved); });
   TRVStyle& style = *edit.Style();
   edit.OnParaStyleConversion = [&](TCustomRichViewEdit*, int paraNo, int, int& newParaNo) {
-    newParaNo = ConvertParaStyle(style, paraNo, attrs);
+    newParaNo = convert(style, paraNo);
   };
   return edit.ApplyParaStyleConversion(0);
+}
+
+}  // namespace
+
+bool ApplyParaAttributes(TCustomRichViewEdit& edit, const TRVParaAttributes& attrs) {
+  return ConvertSelectedParagraphs(edit, [&](TRVStyle& style, int paraNo) { return ConvertParaStyle(style, paraNo, attrs); });
+}
+
+bool ApplyParaBorderAttributes(TCustomRichViewEdit& edit, const TRVParaBorderAttributes& attrs) {
+  return ConvertSelectedParagraphs(edit,
+                                   [&](TRVStyle& style, int paraNo) { return ConvertParaBorder(style, paraNo, attrs); });
 }
 
 }  // namespace zeruzi::rv

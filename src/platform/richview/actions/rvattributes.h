@@ -29,7 +29,20 @@ enum : quint32 {
   rvpiAlignment = 1u << 0, rvpiFirstIndent = 1u << 1, rvpiLeftIndent = 1u << 2, rvpiRightIndent = 1u << 3,
   rvpiSpaceBefore = 1u << 4, rvpiSpaceAfter = 1u << 5, rvpiLineSpacing = 1u << 6, rvpiBorder = 1u << 7,
   rvpiBackground = 1u << 8, rvpiKeepLinesTogether = 1u << 9, rvpiKeepWithNext = 1u << 10, rvpiBiDiMode = 1u << 11,
-  rvpiAll = (1u << 12) - 1
+  rvpiTabs = 1u << 12,
+  rvpiAll = (1u << 13) - 1
+};
+
+// Fields of a paragraph's border and background, one bit each; the side
+// bits of offsets, visible sides and padding run left, top, right, bottom.
+using TRVParaBorderProperties = quint32;
+enum : quint32 {
+  rvpbWidth = 1u << 0, rvpbColor = 1u << 1, rvpbStyle = 1u << 2, rvpbInternalWidth = 1u << 3,
+  rvpbOffsetLeft = 1u << 4,   // then top, right, bottom
+  rvpbSideLeft = 1u << 8,     // then top, right, bottom
+  rvpbBackColor = 1u << 12,
+  rvpbPaddingLeft = 1u << 13,  // then top, right, bottom
+  rvpbAllBorder = (1u << 17) - 1
 };
 
 struct TRVTextAttributes {
@@ -40,7 +53,30 @@ struct TRVTextAttributes {
 struct TRVParaAttributes {
   TRVParaInfoProperties ValidProperties = 0;
   TParaInfo Para;
+  // Tab stops. Read from a selection, Para.Tabs holds the stops every
+  // selected paragraph has (same position, alignment and leader), valid
+  // unless the style sheet writes tabs as spaces. Applied, all stops (with
+  // DeleteAllTabs) or the stops at DeletedTabs go first, then Para.Tabs
+  // are added, each replacing a stop at its position.
+  QVector<int> DeletedTabs;
+  bool DeleteAllTabs = false;
 };
+
+// The border and background of the selected paragraphs, each field valid
+// only where every selected paragraph agrees.
+struct TRVParaBorderAttributes {
+  TRVParaBorderProperties ValidProperties = 0;
+  TRVBorder Border;
+  TRVBackgroundRect Background;
+};
+
+// Side i (0 left, 1 top, 2 right, 3 bottom) of a four-sided value.
+int& RVSide(TRVRect4& r, int i);
+int RVSide(const TRVRect4& r, int i);
+// The width a border takes from the text side to its outer edge: none 0,
+// single W, double 2W + I, triple 3W + 2I, thick inside or outside 3W + I
+// (W the width, I the internal width).
+int RVBorderTotalWidth(const TRVBorder& border);
 
 // Text styles of the selected text items (the current style when nothing is
 // selected), in first-seen order.
@@ -51,13 +87,19 @@ QVector<int> SelectedParaStyles(TCustomRichViewEdit& edit);
 
 TRVTextAttributes GetSelectionTextAttributes(TCustomRichViewEdit& edit);
 TRVParaAttributes GetSelectionParaAttributes(TCustomRichViewEdit& edit);
+TRVParaBorderAttributes GetSelectionParaBorder(TCustomRichViewEdit& edit);
 
 // The style a text style becomes with the valid fields of attrs set.
 int ConvertTextStyle(TRVStyle& style, int styleNo, const TRVTextAttributes& attrs);
 int ConvertParaStyle(TRVStyle& style, int paraNo, const TRVParaAttributes& attrs);
+// The valid border and background fields set; then, with a border drawn, each
+// indent and space raised to the border's total width - 1 plus its offset on
+// that side, and to at least the background's padding on that side.
+int ConvertParaBorder(TRVStyle& style, int paraNo, const TRVParaBorderAttributes& attrs);
 
 // Editing operations (one undo step); false when refused or nothing applies.
 bool ApplyTextAttributes(TCustomRichViewEdit& edit, const TRVTextAttributes& attrs);
 bool ApplyParaAttributes(TCustomRichViewEdit& edit, const TRVParaAttributes& attrs);
+bool ApplyParaBorderAttributes(TCustomRichViewEdit& edit, const TRVParaBorderAttributes& attrs);
 
 }  // namespace zeruzi::rv

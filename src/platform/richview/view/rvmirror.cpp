@@ -288,11 +288,15 @@ size_t TRVMirror::TableShape(const TRVTableItemInfo& t) const {
     for (int c = 0; c < t.ColCount(); ++c) {
       const TRVTableCellData* cell = t.Cells(r, c);
       h = Mix(h, cell ? size_t(cell->RowSpan) * 977 + size_t(cell->ColSpan) * 7 + cell->Color + cell->VAlign : 1);
+      if (cell && !cell->BackgroundImage.IsEmpty())
+        h = Mix(h, qHash(cell->BackgroundImage.Data) ^ size_t(cell->BackgroundStyle));
     }
   for (int w : t.ColumnWidths) h = Mix(h, size_t(w));
   h = Mix(h, size_t(t.BestWidth) ^ (size_t(t.BorderWidth) << 8) ^ (size_t(t.CellBorderWidth) << 16) ^
                  (size_t(t.CellHSpacing) << 24) ^ (size_t(t.CellVPadding) << 32));
   h = Mix(h, size_t(t.Color) ^ (size_t(t.BorderColor) << 20) ^ t.ParaNo);
+  h = Mix(h, size_t(t.BorderStyle) ^ (size_t(t.BorderLightColor) << 8) ^ (size_t(t.BackgroundStyle) << 40));
+  if (!t.BackgroundImage.IsEmpty()) h = Mix(h, qHash(t.BackgroundImage.Data));
   return h;
 }
 
@@ -453,6 +457,9 @@ QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table)
     tf.setColumnWidthConstraints(cols);
   }
   if (table.Color != clNone) tf.setBackground(ToQColor(table.Color));
+  // A background picture shows tiled behind the table or cell, whatever its position.
+  if (table.BackgroundStyle != rvbsColor && !table.BackgroundImage.IsEmpty())
+    tf.setBackground(QBrush(table.BackgroundImage.Image()));
   const TRVStyle& style = *FView.Style();
   if (table.ParaNo >= 0 && table.ParaNo < style.ParaStyles.size()) {
     const TRVAlignment a = style.ParaStyles[table.ParaNo].Alignment;
@@ -468,6 +475,8 @@ QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table)
       QTextTableCell qc = t->cellAt(r, c);
       QTextTableCellFormat cf = qc.format().toTableCellFormat();
       if (cell->Color != clNone) cf.setBackground(ToQColor(cell->Color));
+      if (cell->BackgroundStyle != rvbsColor && !cell->BackgroundImage.IsEmpty())
+        cf.setBackground(QBrush(cell->BackgroundImage.Image()));
       const TRVCellVAlign va = cell->VAlign == rvcVDefault ? table.Rows[size_t(r)].VAlign : cell->VAlign;
       cf.setVerticalAlignment(va == rvcMiddle ? QTextCharFormat::AlignMiddle
                               : va == rvcBottom ? QTextCharFormat::AlignBottom
