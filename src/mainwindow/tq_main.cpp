@@ -309,6 +309,7 @@ void TfrmMain::FormCreate() {
     CreateReferencedProjects();
     ConnectHtmlHelpImport();
     ConnectImportCommands();
+    ConnectDocumentImports();
     ApplyUnbuiltCommandTable();
     StepMessage(StepMessages, QStringLiteral("MAIN:011 - FormCreate finished OK."));
   } catch (const std::exception& e) {

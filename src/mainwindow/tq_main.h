@@ -69,6 +69,7 @@ class TNavigationHistory;
 struct TLinkCommandContext;
 struct TTagEditorHost;
 struct TImportHtmlHelpAnswer;
+struct TImportHtmlFilesAnswer;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -540,6 +541,12 @@ class TfrmMain : public QMainWindow {
   // True when the wizard may close: the project was made (the import then
   // reports how it went); false when no project could be made.
   bool RunHtmlHelpImport(const TImportHtmlHelpAnswer& answer, QWidget* owner);
+  // tq_main_import_documents.cpp: File > Import > Html Files and MS Office
+  // Document into the open project or a new one.
+  void ConnectDocumentImports();
+  void mnuImportHtmlFilesClick();
+  // True when the wizard may close (every file imported).
+  bool RunHtmlFilesImport(const TImportHtmlFilesAnswer& answer, QWidget* owner);
   void RunEditingCommand(const char* handler, const std::function<void(rv::TRichViewEditWidget&)>& command);
   void ToggleFontStyle(const char* handler, quint8 style);
   // tq_main_richtext.cpp: Format > Bullets and Numbering, Insert > Page

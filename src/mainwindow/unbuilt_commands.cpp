@@ -21,7 +21,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuLoadPageFromRTF", kNotYet},
     {"mnuLoadPageFromHtml", kNotYet},
     {"mnuImportWinHelp", kNotYet},
-    {"mnuImportHtmlFiles", kNotYet},
     {"mnuImportMSOffice", kNotYet},
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},

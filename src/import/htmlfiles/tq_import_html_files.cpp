@@ -1,0 +1,369 @@
+// tq_import_html_files.cpp
+//
+// The wizard gathers and checks; the import itself runs in OnFinish, so the
+// wizard needs nothing of the main window. The list of step 2 is kept sorted
+// (by file name at first, by either column on a header click) and that order
+// is the order of the pages.
+#include "import/htmlfiles/tq_import_html_files.h"
+
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "platform/sys/paths.h"
+#include "platform/ui/modal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace zeruzi {
+
+namespace {
+
+QString Text(const char* key) { return GetUIText(QString::fromLatin1(key)); }
+
+void Inform(QWidget* owner, const QString& key) {
+  TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), key, QString(), MB_OK | MB_ICONINFORMATION, owner);
+}
+
+bool IsHtmlName(const QString& name) {
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  return suffix == u"htm" || suffix == u"html";
+}
+
+// Rows compare without regard to case.
+class TTopicRow : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 1;
+    return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+  }
+};
+
+}  // namespace
+
+QString TImportHtmlFilesAnswer::DatabasePath() const {
+  return JoinPath(projectDir, projectName + QStringLiteral(".mdb"));
+}
+
+TfrmImportHtmlFiles::TfrmImportHtmlFiles(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmImportHtmlFiles"));
+  setWindowTitle(Text("IDS_IMPORT_HTMLFILES"));
+  auto* layout = new QVBoxLayout(this);
+  labHtmlFileImport = new QLabel(Text("IDS_HTML_FILE_IMPORT"), this);
+  QFont big = labHtmlFileImport->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  labHtmlFileImport->setFont(big);
+  labSubTitle = new QLabel(this);
+  labSubTitle->setWordWrap(true);
+  layout->addWidget(labHtmlFileImport);
+  layout->addWidget(labSubTitle);
+  pc = new QStackedWidget(this);
+  layout->addWidget(pc, 1);
+
+  // Step 1: the folder and its files.
+  tsPick = new QWidget(pc);
+  tsPick->setObjectName(QStringLiteral("tsPick"));
+  auto* pick = new QGridLayout(tsPick);
+  shDrives = new QLineEdit(tsPick);
+  shDrives->setObjectName(QStringLiteral("shDrives"));
+  btnFolder = new QPushButton(QStringLiteral("..."), tsPick);
+  btnFolder->setObjectName(QStringLiteral("btnFolder"));
+  btnUpOneLevel = new QPushButton(QStringLiteral("\u2191"), tsPick);
+  btnUpOneLevel->setObjectName(QStringLiteral("btnUpOneLevel"));
+  btnUpOneLevel->setToolTip(Text("IDS_MOVE_UP_ONE_LEVEL"));
+  pick->addWidget(shDrives, 0, 0, 1, 2);
+  pick->addWidget(btnFolder, 0, 2);
+  pick->addWidget(btnUpOneLevel, 0, 3);
+  shList = new QListWidget(tsPick);
+  shList->setObjectName(QStringLiteral("shList"));
+  shList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  pick->addWidget(shList, 1, 0, 1, 4);
+  pick->addWidget(new QLabel(Text("IDS_FILENAME") + u':', tsPick), 2, 0);
+  fldFilename = new QLineEdit(QStringLiteral("*.htm"), tsPick);
+  fldFilename->setObjectName(QStringLiteral("fldFilename"));
+  pick->addWidget(fldFilename, 2, 1, 1, 3);
+  pick->addWidget(new QLabel(Text("IDS_FILES_OF_TYPE"), tsPick), 3, 0);
+  cbxFileType = new QComboBox(tsPick);
+  cbxFileType->setObjectName(QStringLiteral("cbxFileType"));
+  cbxFileType->addItems({QStringLiteral("All (*.*)"), QStringLiteral("*.html"), QStringLiteral("*.htm"),
+                         QStringLiteral("*.html;*.htm")});
+  cbxFileType->setCurrentIndex(3);
+  pick->addWidget(cbxFileType, 3, 1, 1, 3);
+  pick->setColumnStretch(1, 1);
+  pc->addWidget(tsPick);
+
+  // Step 2: the titles.
+  tsTopics = new QWidget(pc);
+  tsTopics->setObjectName(QStringLiteral("tsTopics"));
+  auto* topics = new QVBoxLayout(tsTopics);
+  vt = new QTreeWidget(tsTopics);
+  vt->setObjectName(QStringLiteral("vt"));
+  vt->setRootIsDecorated(false);
+  vt->setHeaderLabels({Text("IDS_TITLE"), Text("IDS_FILENAME")});
+  vt->setSortingEnabled(true);
+  vt->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  topics->addWidget(vt, 1);
+  topics->addWidget(new QLabel(Text("IDS_CURRENT_TITLE"), tsTopics));
+  fldNewTitle = new QLineEdit(tsTopics);
+  fldNewTitle->setObjectName(QStringLiteral("fldNewTitle"));
+  topics->addWidget(fldNewTitle);
+  pc->addWidget(tsTopics);
+
+  // Step 3: where the pages go.
+  tsMethod = new QWidget(pc);
+  tsMethod->setObjectName(QStringLiteral("tsMethod"));
+  auto* method = new QVBoxLayout(tsMethod);
+  auto* into = new QGroupBox(Text("IDS_IMPORT_INTO"), tsMethod);
+  auto* intoLayout = new QVBoxLayout(into);
+  rbtnCurrenProject = new QRadioButton(Text("IDS_THE_CURRENT_PROJECT"), into);
+  rbtnCurrenProject->setObjectName(QStringLiteral("rbtnCurrenProject"));
+  rbtnCurrenProject->setChecked(true);
+  rbtnCreateProject = new QRadioButton(Text("IDS_CREATE_NEW_PROJECT"), into);
+  rbtnCreateProject->setObjectName(QStringLiteral("rbtnCreateProject"));
+  intoLayout->addWidget(rbtnCurrenProject);
+  intoLayout->addWidget(rbtnCreateProject);
+  method->addWidget(into);
+  grpNewProject = new QGroupBox(Text("IDS_NEW_PROJECT_DETAILS"), tsMethod);
+  grpNewProject->setObjectName(QStringLiteral("grpNewProject"));
+  auto* grid = new QGridLayout(grpNewProject);
+  grid->addWidget(new QLabel(Text("IDS_NEW_PROJECT_NAME") + u':', grpNewProject), 0, 0);
+  fldProjectName = new QLineEdit(grpNewProject);
+  fldProjectName->setObjectName(QStringLiteral("fldProjectName"));
+  grid->addWidget(fldProjectName, 0, 1, 1, 2);
+  grid->addWidget(new QLabel(Text("IDS_TITLE") + u':', grpNewProject), 1, 0);
+  fldTitle = new QLineEdit(grpNewProject);
+  fldTitle->setObjectName(QStringLiteral("fldTitle"));
+  grid->addWidget(fldTitle, 1, 1, 1, 2);
+  grid->addWidget(new QLabel(Text("IDS_PROJECT_FOLDER"), grpNewProject), 2, 0);
+  fldProjectDir = new QLineEdit(grpNewProject);
+  fldProjectDir->setObjectName(QStringLiteral("fldProjectDir"));
+  btnProjectDir = new QPushButton(QStringLiteral("..."), grpNewProject);
+  btnProjectDir->setObjectName(QStringLiteral("fldProjectDirButton"));
+  grid->addWidget(fldProjectDir, 2, 1);
+  grid->addWidget(btnProjectDir, 2, 2);
+  method->addWidget(grpNewProject);
+  auto* options = new QGroupBox(Text("IDS_OPTIONS"), tsMethod);
+  auto* optionsLayout = new QVBoxLayout(options);
+  xbxUseNonscroll = new QCheckBox(Text("IDS_MOVE_FIRST_HEADING_TO_NONSCROLL"), options);
+  xbxUseNonscroll->setObjectName(QStringLiteral("xbxUseNonscroll"));
+  xbxUseNonscroll->setChecked(true);
+  optionsLayout->addWidget(xbxUseNonscroll);
+  method->addWidget(options);
+  method->addStretch(1);
+  pc->addWidget(tsMethod);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  btnPrevious = new QPushButton(Text("IDS_PREVIOUS"), this);
+  btnPrevious->setObjectName(QStringLiteral("btnPrevious"));
+  btnNext = new QPushButton(Text("IDS_NEXT"), this);
+  btnNext->setObjectName(QStringLiteral("btnNext"));
+  btnNext->setDefault(true);
+  btnCancel = new QPushButton(Text("IDS_CANCEL"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  buttons->addWidget(btnPrevious);
+  buttons->addWidget(btnNext);
+  buttons->addWidget(btnCancel);
+  layout->addLayout(buttons);
+
+  connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
+  connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnUpOneLevel, &QPushButton::clicked, this, [this] { btnUpOneLevelClick(); });
+  connect(btnFolder, &QPushButton::clicked, this, [this] { btnFolderClick(); });
+  connect(btnProjectDir, &QPushButton::clicked, this, [this] { fldProjectDirButtonClick(); });
+  connect(shDrives, &QLineEdit::editingFinished, this, [this] { FillFileList(); });
+  connect(cbxFileType, &QComboBox::currentIndexChanged, this, [this] { FillFileList(); });
+  connect(shList, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> chosen = shList->selectedItems();
+    if (!chosen.isEmpty()) fldFilename->setText(chosen.first()->text());
+  });
+  connect(vt, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    fldNewTitle->setText(item ? item->text(0) : QString());
+  });
+  connect(fldNewTitle, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // The list stays in its order while a title is typed; a header click sorts again.
+    if (QTreeWidgetItem* item = vt->currentItem()) {
+      vt->setSortingEnabled(false);
+      item->setText(0, text);
+    }
+  });
+  connect(vt->header(), &QHeaderView::sectionClicked, this, [this](int) { vt->setSortingEnabled(true); });
+  connect(rbtnCurrenProject, &QRadioButton::toggled, this, [this] { UpdateNewProjectGroup(); });
+  connect(fldProjectName, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!folderTyped_) {
+      const QString folder = QFileInfo(fldProjectDir->text()).path();
+      fldProjectDir->setText(JoinPath(folder == u"." ? plIni.CurrentProjectDataPath : folder, text));
+    }
+    if (!titleTyped_) fldTitle->setText(text);
+  });
+  connect(fldProjectDir, &QLineEdit::textEdited, this, [this] { folderTyped_ = true; });
+  fldTitle->installEventFilter(this);
+  fldProjectDir->setText(StripTrailingBackslash(plIni.CurrentProjectDataPath));
+  UpdateNewProjectGroup();
+  ShowStep(0);
+  resize(600, 460);
+}
+
+bool TfrmImportHtmlFiles::eventFilter(QObject* watched, QEvent* event) {
+  // Any key typed into the title stops it from following the name.
+  if (watched == fldTitle && event->type() == QEvent::KeyPress) titleTyped_ = true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmImportHtmlFiles::SetFolder(const QString& folder) {
+  shDrives->setText(QDir::cleanPath(folder));
+  FillFileList();
+}
+
+QString TfrmImportHtmlFiles::Folder() const { return QDir::cleanPath(shDrives->text().trimmed()); }
+
+void TfrmImportHtmlFiles::FillFileList() {
+  shList->clear();
+  const QString folder = Folder();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+  QStringList filters;
+  const int type = cbxFileType->currentIndex();
+  if (type == 0) filters << QStringLiteral("*");
+  if (type == 1 || type == 3) filters << QStringLiteral("*.html");
+  if (type == 2 || type == 3) filters << QStringLiteral("*.htm");
+  QDir dir(folder);
+  dir.setNameFilters(filters);
+  dir.setFilter(QDir::Files | QDir::Readable);
+  dir.setSorting(QDir::Name | QDir::IgnoreCase);
+  shList->addItems(dir.entryList());
+}
+
+void TfrmImportHtmlFiles::btnUpOneLevelClick() {
+  QDir dir(Folder());
+  if (dir.cdUp()) SetFolder(dir.absolutePath());
+}
+
+void TfrmImportHtmlFiles::btnFolderClick() {
+  TDialogRequest request;
+  request.kind = TDialogKind::PickFolder;
+  request.formName = QStringLiteral("fdHtmlFiles");
+  request.initialPath = Folder();
+  request.owner = this;
+  const TDialogAnswer answer = RunDialog(request);
+  if (answer.result == mrOk && !answer.text.isEmpty()) SetFolder(answer.text);
+}
+
+void TfrmImportHtmlFiles::fldProjectDirButtonClick() {
+  TDialogRequest request;
+  request.kind = TDialogKind::PickFolder;
+  request.formName = QStringLiteral("fd2");
+  request.initialPath = FolderExists(fldProjectDir->text()) ? fldProjectDir->text() : plIni.CurrentProjectDataPath;
+  request.owner = this;
+  const TDialogAnswer answer = RunDialog(request);
+  if (answer.result == mrOk && !answer.text.isEmpty()) {
+    fldProjectDir->setText(StripTrailingBackslash(answer.text));
+    folderTyped_ = true;
+  }
+}
+
+void TfrmImportHtmlFiles::UpdateNewProjectGroup() {
+  const bool make = rbtnCreateProject->isChecked();
+  grpNewProject->setEnabled(make);
+  if (make) fldProjectName->setFocus();
+}
+
+void TfrmImportHtmlFiles::ShowStep(int step) {
+  pc->setCurrentIndex(step);
+  btnPrevious->setEnabled(step > 0);
+  btnNext->setText(Text(step == 2 ? "IDS_FINISH" : "IDS_NEXT"));
+  labSubTitle->setText(Text(step == 0 ? "IDS_IMPORT_HTML_STEP1" : step == 1 ? "IDS_IMPORT_HTML_STEP2" : "IDS_IMPORT_HTML_STEP3"));
+}
+
+bool TfrmImportHtmlFiles::FillTopics() {
+  QStringList names;
+  if (fldFilename->text().toLower().contains(QLatin1String("*.htm"))) {
+    QDir dir(Folder());
+    dir.setFilter(QDir::Files | QDir::Readable);
+    for (const QString& name : dir.entryList())
+      if (IsHtmlName(name)) names << name;
+  } else {
+    for (const QListWidgetItem* item : shList->selectedItems()) names << item->text();
+  }
+  if (names.isEmpty()) return false;
+  vt->clear();
+  vt->setSortingEnabled(false);
+  for (const QString& name : names) {
+    auto* row = new TTopicRow(vt);
+    row->setText(0, GetTitleForHtmlFile(QDir(Folder()).filePath(name)));
+    row->setText(1, name);
+  }
+  vt->setSortingEnabled(true);
+  vt->sortByColumn(1, Qt::AscendingOrder);
+  vt->setCurrentItem(vt->topLevelItem(0));
+  return true;
+}
+
+TImportHtmlFilesAnswer TfrmImportHtmlFiles::Answer() const {
+  TImportHtmlFilesAnswer answer;
+  answer.folder = Folder();
+  for (int i = 0; i < vt->topLevelItemCount(); ++i)
+    answer.files << THtmlFileToImport{vt->topLevelItem(i)->text(1), vt->topLevelItem(i)->text(0)};
+  answer.newProject = rbtnCreateProject->isChecked();
+  answer.projectName = fldProjectName->text().trimmed();
+  answer.title = fldTitle->text().trimmed();
+  answer.projectDir = StripTrailingBackslash(fldProjectDir->text().trimmed());
+  answer.moveFirstHeading = xbxUseNonscroll->isChecked();
+  return answer;
+}
+
+void TfrmImportHtmlFiles::btnPreviousClick() { ShowStep(std::max(0, pc->currentIndex() - 1)); }
+
+void TfrmImportHtmlFiles::btnNextClick() {
+  if (pc->currentWidget() == tsPick) {
+    if (fldFilename->text().trimmed().isEmpty() || !FillTopics()) {
+      Inform(this, QStringLiteral("IDS_SELECT_FILE_OR_ALL_HTML_FILES"));
+      return;
+    }
+    ShowStep(1);
+    return;
+  }
+  if (pc->currentWidget() == tsTopics) {
+    ShowStep(2);
+    return;
+  }
+  const TImportHtmlFilesAnswer answer = Answer();
+  if (answer.newProject) {
+    if (answer.projectName.isEmpty() || answer.title.isEmpty() || answer.projectDir.isEmpty()) {
+      Inform(this, QStringLiteral("IDS_ENTER_NEW_PROJECT_DETAILS"));
+      return;
+    }
+    if (!IsSafeFileName(answer.projectName)) {
+      Inform(this, QStringLiteral("Please type in a project name that holds no \\ / : and is not only dots."));
+      return;
+    }
+    const QString target = QFileInfo(answer.DatabasePath()).absoluteFilePath();
+    if (!OpenProjectFile.isEmpty() && target == QFileInfo(OpenProjectFile).absoluteFilePath()) {
+      Inform(this, QStringLiteral("This is the project that is open now. Please choose another name or folder."));
+      return;
+    }
+    if (QFileInfo::exists(target) &&
+        TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_PROJECT_ALREADY_EXISTS"), QString(),
+                             MB_YESNO | MB_ICONWARNING, this) != mrYes)
+      return;
+  }
+  if (OnFinish && OnFinish(answer)) accept();
+}
+
+}  // namespace zeruzi

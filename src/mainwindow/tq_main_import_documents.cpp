@@ -1,0 +1,110 @@
+// tq_main_import_documents.cpp
+//
+// File > Import > Html Files. The page on screen is saved first (the import
+// writes rows behind the editors); the wizard gathers the files and the
+// target; Finish makes a new project when asked (nothing goes into the
+// project open before when that fails), imports through the core routine
+// with the shared progress window and its Cancel, opens the project again so
+// every tree reads the new rows, and shows the first imported page.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+#include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/tq_smallforms.h"
+#include "app/ui_texts.h"
+#include "import/htmlfiles/html_files_import.h"
+#include "import/htmlfiles/tq_import_html_files.h"
+#include "mainwindow/tq_main.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+#include "store/tq_project.h"
+
+namespace zeruzi {
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+const QString kLastUsed = QStringLiteral("LastUsed");
+
+}  // namespace
+
+void TfrmMain::ConnectDocumentImports() {
+  if (QAction* action = Action(QStringLiteral("mnuImportHtmlFiles")))
+    connect(action, &QAction::triggered, this, [this] { mnuImportHtmlFilesClick(); });
+}
+
+void TfrmMain::mnuImportHtmlFilesClick() {
+  try {
+    if (!dm || !Project || dm->ProjectFile().isEmpty()) return;
+    btnSaveProjectClick();
+    TfrmImportHtmlFiles wizard(this);
+    wizard.OpenProjectFile = dm->ProjectFile();
+    QString start = IniReadString(plIni.IniFile, kLastUsed, QStringLiteral("LastVisitedHtmlFilesImportFolder"), QString());
+    if (start.isEmpty()) start = plIni.DirHtmlHelp;
+    if (!start.isEmpty() && QFileInfo(start).isDir()) wizard.SetFolder(start);
+    wizard.OnFinish = [this, &wizard](const TImportHtmlFilesAnswer& answer) { return RunHtmlFilesImport(answer, &wizard); };
+    ExecModal(wizard, QStringLiteral("frmImportHtmlFiles"));
+    if (!wizard.Folder().isEmpty())
+      IniWriteString(plIni.IniFile, kLastUsed, QStringLiteral("LastVisitedHtmlFilesImportFolder"), wizard.Folder());
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuImportHtmlFilesClick exception: ") + What(e));
+  }
+}
+
+bool TfrmMain::RunHtmlFilesImport(const TImportHtmlFilesAnswer& answer, QWidget* owner) {
+  if (answer.newProject) {
+    TNewProjectAnswer project;
+    project.ProjectName = answer.projectName;
+    project.Title = answer.title;
+    project.ProjectDir = answer.projectDir;
+    // The message is shown; the wizard stays open for a correction.
+    if (!Project->NewProject(project)) return false;
+    // The new project's settings go into its file before the import writes rows.
+    btnSaveProjectClick();
+  }
+  const QString database = dm->ProjectFile();
+  TfrmProgress progress(owner);
+  progress.SetTitle(GetUIText(QStringLiteral("IDS_IMPORTING")));
+  progress.labStatus->setText(GetUIText(QStringLiteral("IDS_TR_IMPORTING")).replace(QStringLiteral("%s"), GetUIText(QStringLiteral("IDS_TOPICS"))) +
+                              QStringLiteral("..."));
+  progress.CancelRequested = false;
+  progress.show();
+  QCoreApplication::processEvents();
+
+  THtmlFilesImportRequest request;
+  request.folder = answer.folder;
+  request.files = answer.files;
+  request.database = database;
+  request.imagesFolder = plIni.DirSharedImages;
+  request.moveFirstHeading = answer.moveFirstHeading;
+  request.progress = [&progress](const QString& file, int done, int total) {
+    progress.labStatus->setText(GetUIText(QStringLiteral("IDS_IMPORTING")) + u' ' + file +
+                                QStringLiteral(" (%1 / %2)").arg(done + 1).arg(total));
+    QCoreApplication::processEvents();
+    return !progress.CancelRequested;
+  };
+  const THtmlFilesImportResult result = ImportHtmlFiles(request);
+  MainLog().LogMessage(QStringLiteral("HTML files import: %1 pages, %2 pictures").arg(result.pages).arg(result.pictures));
+  progress.close();
+  if (result.pages > 0) {
+    dm->OpenProjectDatabase(database, false);
+    ReloadPagesAfterOtherProjects(false, false, result.firstPageId);
+  }
+  if (result.ok) return true;
+  const QString why = result.cancelled ? QStringLiteral("The import was cancelled.") : result.error;
+  ShowMessageBox(GetUIText(QStringLiteral("IDS_WARNING")),
+                 QStringLiteral("The import did not finish: %1\n\n%2 pages were imported and are kept.")
+                     .arg(why)
+                     .arg(result.pages),
+                 MB_OK | MB_ICONWARNING, owner);
+  // After a cancel or a failure the wizard stays open; Finish may run again.
+  return false;
+}
+
+}  // namespace zeruzi
