@@ -70,6 +70,8 @@ struct TLinkCommandContext;
 struct TTagEditorHost;
 struct TImportHtmlHelpAnswer;
 struct TImportHtmlFilesAnswer;
+struct TImportWordAnswer;
+class TfrmImportWord;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -547,6 +549,9 @@ class TfrmMain : public QMainWindow {
   void mnuImportHtmlFilesClick();
   // True when the wizard may close (every file imported).
   bool RunHtmlFilesImport(const TImportHtmlFilesAnswer& answer, QWidget* owner);
+  void mnuImportMSOfficeDocumentsClick();
+  // True when the wizard may close (every page written).
+  bool RunOfficeImport(const TImportWordAnswer& answer, TfrmImportWord& wizard);
   void RunEditingCommand(const char* handler, const std::function<void(rv::TRichViewEditWidget&)>& command);
   void ToggleFontStyle(const char* handler, quint8 style);
   // tq_main_richtext.cpp: Format > Bullets and Numbering, Insert > Page

@@ -21,7 +21,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuLoadPageFromRTF", kNotYet},
     {"mnuLoadPageFromHtml", kNotYet},
     {"mnuImportWinHelp", kNotYet},
-    {"mnuImportMSOffice", kNotYet},
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled

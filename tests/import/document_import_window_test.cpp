@@ -19,6 +19,17 @@
 #include "app/plini.h"
 #include "common/demo_window_test.h"
 #include "import/htmlfiles/tq_import_html_files.h"
+#include "import/office/topic_markers.h"
+#include "import/office/tq_import_word.h"
+#include "app/tq_smallforms.h"
+#include "app/tntpxedit.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/view/rvwidget.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QMenu>
+#include <QProcess>
 
 namespace zeruzi::test {
 namespace {
@@ -27,6 +38,40 @@ using namespace Qt::StringLiterals;
 
 class DocumentImportWindowTest : public DemoWindowTest {
  protected:
+  // Three bold-headed chapters split by page breaks, the second with a picture.
+  QByteArray ChaptersRtf() {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n"
+           "\\pard\\b Chapter One\\b0\\par\\pard First chapter text.\\par\n"
+           "\\page\\pard\\b Chapter Two\\b0\\par\\pard Second chapter text.\\par\n"
+           "\\pard{\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450 " +
+           png.data().toHex() +
+           "}\\par\n"
+           "\\page\\pard\\b Chapter Three\\b0\\par\\pard Third chapter text.\\par}";
+  }
+  // The document as LibreOffice saves it in format.
+  QString OfficeDocument(const char* format) {
+    const QString source = tmp.path() + u"/doc/chapters.rtf"_s;
+    Write(source, ChaptersRtf());
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(u"soffice"_s, {u"--headless"_s, u"--norestore"_s, u"-env:UserInstallation=file://"_s + tmp.path() + u"/lo"_s,
+                              u"--convert-to"_s, QString::fromLatin1(format), u"--outdir"_s, tmp.path() + u"/doc"_s, source});
+    EXPECT_TRUE(run.waitForFinished(120000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+    return tmp.path() + u"/doc/chapters."_s + QString::fromLatin1(format);
+  }
+  static QStringList MarkerTitles(const TfrmImportWord& form, bool all) {
+    QStringList titles;
+    for (const TTopicMarkerPlace& p : CollectTopicMarkers(*form.rvDOC.RVData(), all ? QString() : u"Ignore this Topic"_s))
+      titles << p.title;
+    return titles;
+  }
+
   void Write(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -98,6 +143,95 @@ TEST_F(DocumentImportWindowTest, HtmlFilesBecomePagesOfTheOpenProject) {
   // The window shows the first imported page.
   EXPECT_TRUE(BodyText().contains(u"First page"_s)) << BodyText().toStdString();
   Shot("html-files-imported");
+}
+
+TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKeeps) {
+  Open();
+  const QString document = OfficeDocument("docx");
+  const int topicsBefore = Scalar(u"select count(*) from Topics"_s).toInt();
+  const int picturesBefore = QDir(plIni.DirSharedImages).entryList(QDir::Files).size();
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_MSOFFICE_DOC_TO_IMPORT"_s, Ok());
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(document));
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetResponse&>(d);
+    EXPECT_EQ(prompt.editText->text(), u"Chapter One"_s);
+    prompt.editText->setText(u"First Chapter"_s);
+    return int(mrOk);
+  });
+  dialogs->ExpectForm(u"frmImportWord"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportWord&>(d);
+    EXPECT_EQ(form.windowTitle(), u"Import MS Office Document"_s);
+    form.show();
+    Click(form, "btnNext");  // no document yet
+    Shot(&form, "office-step1");
+    Click(form, "fldFileButton");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsTopicMarkers);
+    EXPECT_EQ(MarkerTitles(form, true), (QStringList{u"Chapter One"_s, u"Chapter Two"_s, u"Chapter Three"_s}));
+    QApplication::processEvents();
+    Shot(&form, "office-step2");
+    // A click on the second marker opens the marker menu; the author ignores its page.
+    const QList<TTopicMarkerPlace> places = CollectTopicMarkers(*form.rvDOC.RVData(), QString());
+    const QRect second = form.rvDOCView->ItemRect(form.rvDOC.RVData(), places[1].itemNo);
+    EXPECT_FALSE(second.isEmpty());
+    QTest::mouseClick(form.rvDOCView->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_TRUE(form.popTopicMarker->isVisible());
+    EXPECT_TRUE(form.mnuPopIgnorethisTopic->isEnabled());
+    form.popTopicMarker->hide();
+    form.mnuPopIgnorethisTopic->trigger();
+    EXPECT_EQ(MarkerTitles(form, false), (QStringList{u"Chapter One"_s, u"Chapter Three"_s}));
+    // The first marker gets a title of the author's.
+    const QRect first = form.rvDOCView->ItemRect(form.rvDOC.RVData(), places[0].itemNo);
+    QTest::mouseClick(form.rvDOCView->viewport(), Qt::LeftButton, {}, first.center());
+    form.popTopicMarker->hide();
+    form.mnuPopEditTitle->trigger();
+    EXPECT_EQ(MarkerTitles(form, false), (QStringList{u"First Chapter"_s, u"Chapter Three"_s}));
+    QApplication::processEvents();
+    Shot(&form, "office-step2-checked");
+    Click(form, "btnNext");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsMethod);
+    Shot(&form, "office-step3");
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportMSOffice")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topicsBefore + 2);
+  const int first = PageId(u"First Chapter"_s);
+  ASSERT_GT(first, 0);
+  EXPECT_GT(PageId(u"Chapter Three"_s), 0);
+  EXPECT_EQ(PageId(u"Chapter Two"_s), 0);
+  EXPECT_EQ(Scalar(u"select count(*) from KeysTopics where Keyword = 'Chapter Three'"_s).toInt(), 1);
+  EXPECT_EQ(QDir(plIni.DirSharedImages).entryList(QDir::Files).size(), picturesBefore + 1);
+  // The window shows the first page, the ignored page's text in it, no marker.
+  const QString body = BodyText();
+  EXPECT_TRUE(body.contains(u"Second chapter text"_s)) << body.toStdString();
+  EXPECT_FALSE(body.contains(u"BEGIN TOPIC"_s)) << body.toStdString();
+  Shot("office-imported");
+}
+
+TEST_F(DocumentImportWindowTest, WithoutTheConverterTheMessageNamesTheSettingAndNothingIsImported) {
+  Open();
+  const QString document = tmp.path() + u"/plain.odt"_s;
+  Write(document, "not read");
+  const int topicsBefore = Scalar(u"select count(*) from Topics"_s).toInt();
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", tmp.path().toUtf8());
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(document));
+  dialogs->Expect(TDialogKind::MessageBox, u"OfficeConverter"_s, Ok());
+  dialogs->ExpectForm(u"frmImportWord"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportWord&>(d);
+    Click(form, "fldFileButton");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsPick);
+    EXPECT_TRUE(form.fldFile->text().isEmpty());
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  Item("mnuImportMSOffice")->trigger();
+  qputenv("PATH", path);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topicsBefore);
 }
 
 }  // namespace

@@ -53,6 +53,13 @@ void RemoveMarkers(rv::TCustomRVData& data) {
       return false;
     });
     if (!holder) break;
+    // The text after a marker goes on in the marker's line: it now starts
+    // the paragraph the marker started.
+    rv::TCustomRVItemInfo* marker = holder->GetItem(at);
+    if (rv::TCustomRVItemInfo* next = holder->GetItem(at + 1); next && next->SameAsPrev) {
+      next->SameAsPrev = marker->SameAsPrev;
+      next->BR = marker->BR;
+    }
     holder->DeleteItems(at, 1);
     holder->NormalizeItems(false);
   }
