@@ -310,6 +310,7 @@ void TfrmMain::FormCreate() {
     ConnectHtmlHelpImport();
     ConnectImportCommands();
     ConnectDocumentImports();
+    ConnectLoadPageFromFile();
     ApplyUnbuiltCommandTable();
     StepMessage(StepMessages, QStringLiteral("MAIN:011 - FormCreate finished OK."));
   } catch (const std::exception& e) {

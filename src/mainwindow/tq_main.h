@@ -552,6 +552,9 @@ class TfrmMain : public QMainWindow {
   void mnuImportMSOfficeDocumentsClick();
   // True when the wizard may close (every page written).
   bool RunOfficeImport(const TImportWordAnswer& answer, TfrmImportWord& wizard);
+  // tq_main_load_page.cpp: File > Load Page From > RTF Document and Html.
+  void ConnectLoadPageFromFile();
+  void mnuLoadPageFromFileClick(bool rtf);
   void RunEditingCommand(const char* handler, const std::function<void(rv::TRichViewEditWidget&)>& command);
   void ToggleFontStyle(const char* handler, quint8 style);
   // tq_main_richtext.cpp: Format > Bullets and Numbering, Insert > Page

@@ -18,8 +18,6 @@ constexpr const char* kNotYet = "IDS_COMMAND_NOT_AVAILABLE_YET";
 
 constexpr TUnbuiltCommand kUnbuilt[] = {
     // File: saving and loading a page, printing, importing
-    {"mnuLoadPageFromRTF", kNotYet},
-    {"mnuLoadPageFromHtml", kNotYet},
     {"mnuImportWinHelp", kNotYet},
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},

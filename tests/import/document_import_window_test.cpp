@@ -234,5 +234,49 @@ TEST_F(DocumentImportWindowTest, WithoutTheConverterTheMessageNamesTheSettingAnd
   EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topicsBefore);
 }
 
+TEST_F(DocumentImportWindowTest, LoadPageFromRtfAndHtmlReplacesTheBodyAsOneStep) {
+  Open();
+  const int page = PageId(u"Welcome to Zeruzi"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  const QString before = BodyText();
+  ASSERT_FALSE(before.isEmpty());
+  const QString rtf = tmp.path() + u"/doc/chapters.rtf"_s;
+  Write(rtf, ChaptersRtf());
+  const QString html = tmp.path() + u"/web/page.htm"_s;
+  QImage picture(6, 6, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  QDir().mkpath(tmp.path() + u"/web"_s);
+  ASSERT_TRUE(picture.save(tmp.path() + u"/web/green-dot.png"_s));
+  Write(html, "<html><body><p>Loaded from <a href=\"https://example.org/x\">the web</a></p>"
+              "<p><img src=\"green-dot.png\"></p></body></html>");
+  const int picturesBefore = QDir(plIni.DirSharedImages).entryList(QDir::Files).size();
+
+  EXPECT_TRUE(Item("mnuLoadPageFromRTF")->isVisible());
+  EXPECT_TRUE(Item("mnuLoadPageFromRTF")->isEnabled());
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(rtf));
+  Item("mnuLoadPageFromRTF")->trigger();
+  EXPECT_TRUE(BodyText().startsWith(u"Chapter One"_s)) << BodyText().toStdString();
+  EXPECT_TRUE(BodyText().contains(u"Third chapter text."_s));
+  EXPECT_FALSE(BodyText().contains(before.left(20)));
+  EXPECT_EQ(QDir(plIni.DirSharedImages).entryList(QDir::Files).size(), picturesBefore + 1);
+  Shot("load-page-from-rtf");
+  // One undo step gives the page back.
+  StartOfBody();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BodyText(), before);
+
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(html));
+  Item("mnuLoadPageFromHtml")->trigger();
+  EXPECT_TRUE(BodyText().startsWith(u"Loaded from the web"_s)) << BodyText().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(QDir(plIni.DirSharedImages).filePath(u"green-dot.png"_s)));
+  EXPECT_EQ(Scalar(u"select LinkType from Links where LinkToCS = 'https://example.org/x'"_s).toString(), u"I"_s);
+  // The page was saved: loading it again shows the file's text.
+  Select(PageId(u"Writing your help"_s));
+  Select(page);
+  EXPECT_TRUE(BodyText().startsWith(u"Loaded from the web"_s)) << BodyText().toStdString();
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
 }  // namespace
 }  // namespace zeruzi::test
