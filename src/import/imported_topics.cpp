@@ -8,6 +8,8 @@
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
 #include "platform/sys/platform_log.h"
 #include "store/property_store.h"
 
@@ -149,6 +151,26 @@ void TImportedTopicWriter::Close() {
     PlatformLogError(QStringLiteral("The help-id counter could not be stored: ") + QString::fromUtf8(e.what()));
   }
   db_.Close();
+}
+
+void RetagImportedLinks(rv::TCustomRVData& data, const QString& base,
+                        const std::function<QString(const QString& target)>& retag) {
+  data.ForEachItem([&](rv::TCustomRVData* d, int i) {
+    rv::TCustomRVItemInfo* item = d->GetItem(i);
+    const bool jump = item->Kind() == rv::TRVItemKind::HotPicture ||
+                      (d->GetItemStyle(i) >= 0 && d->GetRVStyle() &&
+                       d->GetRVStyle()->TextStyles.value(d->GetItemStyle(i)).Jump);
+    if (!jump || item->Tag.isEmpty()) return true;
+    QString target = item->Tag;
+    if (!base.isEmpty() && target.startsWith(base)) target = target.mid(base.size());
+    item->Tag = retag(target);
+    return true;
+  });
+}
+
+bool IsOutsideLink(const QString& target) {
+  const QString lower = target.toLower();
+  return lower.startsWith(QLatin1String("mailto:")) || lower.contains(QLatin1String("://"));
 }
 
 QByteArray StoredPageDocument(rv::TCustomRichView& view) {

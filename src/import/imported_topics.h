@@ -21,6 +21,7 @@ namespace zeruzi {
 
 namespace rv {
 class TCustomRichView;
+class TCustomRVData;
 }
 
 struct TImportedTopic {
@@ -55,6 +56,14 @@ class TImportedTopicWriter {
   int helpId_ = 10000, sequence_ = 0;
   bool open_ = false;
 };
+
+// Gives every hyperlink of data read by the HTML importer (jump text and hot
+// pictures with a target, in cells too) the tag retag returns for its target,
+// base taken off the target's front; "" drops the link.
+void RetagImportedLinks(rv::TCustomRVData& data, const QString& base,
+                        const std::function<QString(const QString& target)>& retag);
+// A target outside the help: a mail or web address.
+bool IsOutsideLink(const QString& target);
 
 // The document as a page row stores it: formatted, in the rich-text format,
 // in the stored-page container. An empty document gets one empty line.

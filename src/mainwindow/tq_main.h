@@ -546,6 +546,8 @@ class TfrmMain : public QMainWindow {
   // tq_main_import_documents.cpp: File > Import > Html Files and MS Office
   // Document into the open project or a new one.
   void ConnectDocumentImports();
+  // Makes and opens the new project an import goes into; false (the reason shown) when it could not be made.
+  bool MakeImportProject(const QString& name, const QString& title, const QString& folder);
   void mnuImportHtmlFilesClick();
   // True when the wizard may close (every file imported).
   bool RunHtmlFilesImport(const TImportHtmlFilesAnswer& answer, QWidget* owner);

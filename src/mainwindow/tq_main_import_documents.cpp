@@ -47,7 +47,27 @@ void StartProgress(TfrmProgress& progress) {
   QCoreApplication::processEvents();
 }
 
+// Why an import stopped, and that what it wrote stays.
+void ReportUnfinishedImport(bool cancelled, const QString& error, int pages, QWidget* owner) {
+  const QString why = cancelled ? QStringLiteral("The import was cancelled.") : error;
+  ShowMessageBox(GetUIText(QStringLiteral("IDS_WARNING")),
+                 QStringLiteral("The import did not finish: %1\n\n%2 pages were imported and are kept.").arg(why).arg(pages),
+                 MB_OK | MB_ICONWARNING, owner);
+}
+
 }  // namespace
+
+bool TfrmMain::MakeImportProject(const QString& name, const QString& title, const QString& folder) {
+  TNewProjectAnswer project;
+  project.ProjectName = name;
+  project.Title = title;
+  project.ProjectDir = folder;
+  // The message is shown; the wizard stays open for a correction.
+  if (!Project->NewProject(project)) return false;
+  // The new project's settings go into its file before the import writes rows.
+  btnSaveProjectClick();
+  return true;
+}
 
 void TfrmMain::ConnectDocumentImports() {
   if (QAction* action = Action(QStringLiteral("mnuImportHtmlFiles")))
@@ -75,16 +95,7 @@ void TfrmMain::mnuImportHtmlFilesClick() {
 }
 
 bool TfrmMain::RunHtmlFilesImport(const TImportHtmlFilesAnswer& answer, QWidget* owner) {
-  if (answer.newProject) {
-    TNewProjectAnswer project;
-    project.ProjectName = answer.projectName;
-    project.Title = answer.title;
-    project.ProjectDir = answer.projectDir;
-    // The message is shown; the wizard stays open for a correction.
-    if (!Project->NewProject(project)) return false;
-    // The new project's settings go into its file before the import writes rows.
-    btnSaveProjectClick();
-  }
+  if (answer.newProject && !MakeImportProject(answer.projectName, answer.title, answer.projectDir)) return false;
   const QString database = dm->ProjectFile();
   TfrmProgress progress(owner);
   StartProgress(progress);
@@ -108,15 +119,8 @@ bool TfrmMain::RunHtmlFilesImport(const TImportHtmlFilesAnswer& answer, QWidget*
     dm->OpenProjectDatabase(database, false);
     ReloadPagesAfterOtherProjects(false, false, result.firstPageId);
   }
-  if (result.ok) return true;
-  const QString why = result.cancelled ? QStringLiteral("The import was cancelled.") : result.error;
-  ShowMessageBox(GetUIText(QStringLiteral("IDS_WARNING")),
-                 QStringLiteral("The import did not finish: %1\n\n%2 pages were imported and are kept.")
-                     .arg(why)
-                     .arg(result.pages),
-                 MB_OK | MB_ICONWARNING, owner);
   // After a cancel or a failure the wizard stays open; Finish may run again.
-  return false;
+  return result.ok || (ReportUnfinishedImport(result.cancelled, result.error, result.pages, owner), false);
 }
 
 void TfrmMain::mnuImportMSOfficeDocumentsClick() {
@@ -134,14 +138,7 @@ void TfrmMain::mnuImportMSOfficeDocumentsClick() {
 
 bool TfrmMain::RunOfficeImport(const TImportWordAnswer& answer, TfrmImportWord& wizard) {
   MainLog().LogMessage(QStringLiteral("FINISH button pressed - Importing Doc"));
-  if (answer.newProject) {
-    TNewProjectAnswer project;
-    project.ProjectName = answer.projectName;
-    project.Title = answer.title;
-    project.ProjectDir = answer.projectDir;
-    if (!Project->NewProject(project)) return false;
-    btnSaveProjectClick();
-  }
+  if (answer.newProject && !MakeImportProject(answer.projectName, answer.title, answer.projectDir)) return false;
   const QString database = dm->ProjectFile();
   TfrmProgress progress(&wizard);
   StartProgress(progress);
@@ -167,14 +164,7 @@ bool TfrmMain::RunOfficeImport(const TImportWordAnswer& answer, TfrmImportWord& 
     dm->OpenProjectDatabase(database, false);
     ReloadPagesAfterOtherProjects(false, true, result.firstPageId);
   }
-  if (result.ok) return true;
-  const QString why = result.cancelled ? QStringLiteral("The import was cancelled.") : result.error;
-  ShowMessageBox(GetUIText(QStringLiteral("IDS_WARNING")),
-                 QStringLiteral("The import did not finish: %1\n\n%2 pages were imported and are kept.")
-                     .arg(why)
-                     .arg(result.pages),
-                 MB_OK | MB_ICONWARNING, &wizard);
-  return false;
+  return result.ok || (ReportUnfinishedImport(result.cancelled, result.error, result.pages, &wizard), false);
 }
 
 }  // namespace zeruzi

@@ -76,17 +76,9 @@ class TFilesImport {
 };
 
 void TFilesImport::TurnLinks(rv::TCustomRVData& data, const QString& from, const QString& base) {
-  data.ForEachItem([&](rv::TCustomRVData* d, int i) {
-    rv::TCustomRVItemInfo* item = d->GetItem(i);
-    const bool jump = item->Kind() == rv::TRVItemKind::HotPicture ||
-                      (d->GetItemStyle(i) >= 0 && d->GetRVStyle() &&
-                       d->GetRVStyle()->TextStyles.value(d->GetItemStyle(i)).Jump);
-    if (!jump || item->Tag.isEmpty()) return true;
-    QString target = item->Tag;
-    if (target.startsWith(base)) target = target.mid(base.size());
-    const QString lower = target.toLower();
+  RetagImportedLinks(data, base, [&](const QString& target) {
     int id = 0;
-    if (lower.startsWith(QLatin1String("mailto:")) || lower.contains(QLatin1String("://"))) {
+    if (IsOutsideLink(target)) {
       id = writer_.AddLink(QStringLiteral("I"), from, target, QString());
     } else {
       const QString fragment = target.contains(u'#') ? target.section(u'#', 1) : QString();
@@ -95,8 +87,7 @@ void TFilesImport::TurnLinks(rv::TCustomRVData& data, const QString& from, const
       const QString to = file.isEmpty() ? from : contextOfFile_.value(QDir::cleanPath(file).toLower());
       if (!to.isEmpty()) id = writer_.AddLink(QStringLiteral("T"), from, to, fragment);
     }
-    item->Tag = id ? QString::number(id) : QString();
-    return true;
+    return id ? QString::number(id) : QString();
   });
 }
 

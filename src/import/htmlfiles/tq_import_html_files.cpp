@@ -6,6 +6,8 @@
 // is the order of the pages.
 #include "import/htmlfiles/tq_import_html_files.h"
 
+#include "import/import_target_page.h"
+
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "platform/sys/paths.h"
@@ -126,46 +128,24 @@ TfrmImportHtmlFiles::TfrmImportHtmlFiles(QWidget* parent) : QDialog(parent) {
   pc->addWidget(tsTopics);
 
   // Step 3: where the pages go.
-  tsMethod = new QWidget(pc);
-  tsMethod->setObjectName(QStringLiteral("tsMethod"));
-  auto* method = new QVBoxLayout(tsMethod);
-  auto* into = new QGroupBox(Text("IDS_IMPORT_INTO"), tsMethod);
-  auto* intoLayout = new QVBoxLayout(into);
-  rbtnCurrenProject = new QRadioButton(Text("IDS_THE_CURRENT_PROJECT"), into);
-  rbtnCurrenProject->setObjectName(QStringLiteral("rbtnCurrenProject"));
-  rbtnCurrenProject->setChecked(true);
-  rbtnCreateProject = new QRadioButton(Text("IDS_CREATE_NEW_PROJECT"), into);
-  rbtnCreateProject->setObjectName(QStringLiteral("rbtnCreateProject"));
-  intoLayout->addWidget(rbtnCurrenProject);
-  intoLayout->addWidget(rbtnCreateProject);
-  method->addWidget(into);
-  grpNewProject = new QGroupBox(Text("IDS_NEW_PROJECT_DETAILS"), tsMethod);
-  grpNewProject->setObjectName(QStringLiteral("grpNewProject"));
-  auto* grid = new QGridLayout(grpNewProject);
-  grid->addWidget(new QLabel(Text("IDS_NEW_PROJECT_NAME") + u':', grpNewProject), 0, 0);
-  fldProjectName = new QLineEdit(grpNewProject);
-  fldProjectName->setObjectName(QStringLiteral("fldProjectName"));
-  grid->addWidget(fldProjectName, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(Text("IDS_TITLE") + u':', grpNewProject), 1, 0);
-  fldTitle = new QLineEdit(grpNewProject);
-  fldTitle->setObjectName(QStringLiteral("fldTitle"));
-  grid->addWidget(fldTitle, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(Text("IDS_PROJECT_FOLDER"), grpNewProject), 2, 0);
-  fldProjectDir = new QLineEdit(grpNewProject);
-  fldProjectDir->setObjectName(QStringLiteral("fldProjectDir"));
-  btnProjectDir = new QPushButton(QStringLiteral("..."), grpNewProject);
-  btnProjectDir->setObjectName(QStringLiteral("fldProjectDirButton"));
-  grid->addWidget(fldProjectDir, 2, 1);
-  grid->addWidget(btnProjectDir, 2, 2);
-  method->addWidget(grpNewProject);
+  auto* target = new TImportTargetPage(pc);
+  Target = target;
+  tsMethod = target;
+  rbtnCurrenProject = target->rbtnCurrenProject;
+  rbtnCreateProject = target->rbtnCreateProject;
+  grpNewProject = target->grpNewProject;
+  fldProjectName = target->fldProjectName;
+  fldTitle = target->fldTitle;
+  fldProjectDir = target->fldProjectDir;
+  btnProjectDir = target->btnProjectDir;
   auto* options = new QGroupBox(Text("IDS_OPTIONS"), tsMethod);
   auto* optionsLayout = new QVBoxLayout(options);
   xbxUseNonscroll = new QCheckBox(Text("IDS_MOVE_FIRST_HEADING_TO_NONSCROLL"), options);
   xbxUseNonscroll->setObjectName(QStringLiteral("xbxUseNonscroll"));
   xbxUseNonscroll->setChecked(true);
   optionsLayout->addWidget(xbxUseNonscroll);
-  method->addWidget(options);
-  method->addStretch(1);
+  target->Layout->addWidget(options);
+  target->Layout->addStretch(1);
   pc->addWidget(tsMethod);
 
   auto* buttons = new QHBoxLayout;
@@ -187,7 +167,6 @@ TfrmImportHtmlFiles::TfrmImportHtmlFiles(QWidget* parent) : QDialog(parent) {
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnUpOneLevel, &QPushButton::clicked, this, [this] { btnUpOneLevelClick(); });
   connect(btnFolder, &QPushButton::clicked, this, [this] { btnFolderClick(); });
-  connect(btnProjectDir, &QPushButton::clicked, this, [this] { fldProjectDirButtonClick(); });
   connect(shDrives, &QLineEdit::editingFinished, this, [this] { FillFileList(); });
   connect(cbxFileType, &QComboBox::currentIndexChanged, this, [this] { FillFileList(); });
   connect(shList, &QListWidget::itemSelectionChanged, this, [this] {
@@ -205,26 +184,8 @@ TfrmImportHtmlFiles::TfrmImportHtmlFiles(QWidget* parent) : QDialog(parent) {
     }
   });
   connect(vt->header(), &QHeaderView::sectionClicked, this, [this](int) { vt->setSortingEnabled(true); });
-  connect(rbtnCurrenProject, &QRadioButton::toggled, this, [this] { UpdateNewProjectGroup(); });
-  connect(fldProjectName, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (!folderTyped_) {
-      const QString folder = QFileInfo(fldProjectDir->text()).path();
-      fldProjectDir->setText(JoinPath(folder == u"." ? plIni.CurrentProjectDataPath : folder, text));
-    }
-    if (!titleTyped_) fldTitle->setText(text);
-  });
-  connect(fldProjectDir, &QLineEdit::textEdited, this, [this] { folderTyped_ = true; });
-  fldTitle->installEventFilter(this);
-  fldProjectDir->setText(StripTrailingBackslash(plIni.CurrentProjectDataPath));
-  UpdateNewProjectGroup();
   ShowStep(0);
   resize(600, 460);
-}
-
-bool TfrmImportHtmlFiles::eventFilter(QObject* watched, QEvent* event) {
-  // Any key typed into the title stops it from following the name.
-  if (watched == fldTitle && event->type() == QEvent::KeyPress) titleTyped_ = true;
-  return QDialog::eventFilter(watched, event);
 }
 
 void TfrmImportHtmlFiles::SetFolder(const QString& folder) {
@@ -265,25 +226,6 @@ void TfrmImportHtmlFiles::btnFolderClick() {
   if (answer.result == mrOk && !answer.text.isEmpty()) SetFolder(answer.text);
 }
 
-void TfrmImportHtmlFiles::fldProjectDirButtonClick() {
-  TDialogRequest request;
-  request.kind = TDialogKind::PickFolder;
-  request.formName = QStringLiteral("fd2");
-  request.initialPath = FolderExists(fldProjectDir->text()) ? fldProjectDir->text() : plIni.CurrentProjectDataPath;
-  request.owner = this;
-  const TDialogAnswer answer = RunDialog(request);
-  if (answer.result == mrOk && !answer.text.isEmpty()) {
-    fldProjectDir->setText(StripTrailingBackslash(answer.text));
-    folderTyped_ = true;
-  }
-}
-
-void TfrmImportHtmlFiles::UpdateNewProjectGroup() {
-  const bool make = rbtnCreateProject->isChecked();
-  grpNewProject->setEnabled(make);
-  if (make) fldProjectName->setFocus();
-}
-
 void TfrmImportHtmlFiles::ShowStep(int step) {
   pc->setCurrentIndex(step);
   btnPrevious->setEnabled(step > 0);
@@ -320,10 +262,10 @@ TImportHtmlFilesAnswer TfrmImportHtmlFiles::Answer() const {
   answer.folder = Folder();
   for (int i = 0; i < vt->topLevelItemCount(); ++i)
     answer.files << THtmlFileToImport{vt->topLevelItem(i)->text(1), vt->topLevelItem(i)->text(0)};
-  answer.newProject = rbtnCreateProject->isChecked();
-  answer.projectName = fldProjectName->text().trimmed();
-  answer.title = fldTitle->text().trimmed();
-  answer.projectDir = StripTrailingBackslash(fldProjectDir->text().trimmed());
+  answer.newProject = Target->NewProject();
+  answer.projectName = Target->ProjectName();
+  answer.title = Target->Title();
+  answer.projectDir = Target->ProjectDir();
   answer.moveFirstHeading = xbxUseNonscroll->isChecked();
   return answer;
 }
@@ -343,26 +285,8 @@ void TfrmImportHtmlFiles::btnNextClick() {
     ShowStep(2);
     return;
   }
+  if (!Target->CheckNewProject(OpenProjectFile)) return;
   const TImportHtmlFilesAnswer answer = Answer();
-  if (answer.newProject) {
-    if (answer.projectName.isEmpty() || answer.title.isEmpty() || answer.projectDir.isEmpty()) {
-      Inform(this, QStringLiteral("IDS_ENTER_NEW_PROJECT_DETAILS"));
-      return;
-    }
-    if (!IsSafeFileName(answer.projectName)) {
-      Inform(this, QStringLiteral("Please type in a project name that holds no \\ / : and is not only dots."));
-      return;
-    }
-    const QString target = QFileInfo(answer.DatabasePath()).absoluteFilePath();
-    if (!OpenProjectFile.isEmpty() && target == QFileInfo(OpenProjectFile).absoluteFilePath()) {
-      Inform(this, QStringLiteral("This is the project that is open now. Please choose another name or folder."));
-      return;
-    }
-    if (QFileInfo::exists(target) &&
-        TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_PROJECT_ALREADY_EXISTS"), QString(),
-                             MB_YESNO | MB_ICONWARNING, this) != mrYes)
-      return;
-  }
   if (OnFinish && OnFinish(answer)) accept();
 }
 

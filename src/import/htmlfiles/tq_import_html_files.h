@@ -29,6 +29,8 @@ class QTreeWidget;
 
 namespace zeruzi {
 
+class TImportTargetPage;
+
 struct TImportHtmlFilesAnswer {
   QString folder;
   QList<THtmlFileToImport> files;  // in the order of the list of step 2
@@ -69,20 +71,13 @@ class TfrmImportHtmlFiles : public QDialog {
   void btnPreviousClick();
   void btnUpOneLevelClick();
   void btnFolderClick();
-  void fldProjectDirButtonClick();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  TImportTargetPage* Target;
 
  private:
   void FillFileList();
   void ShowStep(int step);
   bool FillTopics();
-  void UpdateNewProjectGroup();
   TImportHtmlFilesAnswer Answer() const;
-
-  bool titleTyped_ = false;
-  bool folderTyped_ = false;
 };
 
 }  // namespace zeruzi

@@ -157,6 +157,17 @@ bool LoadOfficeRtf(const QString& rtfPath, rv::TCustomRichView& document, QStrin
   return true;
 }
 
+bool CutOfficePage(const rv::TCustomRichView& document, int first, int last, rv::TCustomRichView& page) {
+  const rv::TCustomRVData& whole = *document.RVData();
+  page.Clear();
+  if (first < 0 || last < first || last >= whole.ItemCount()) return false;
+  if (document.Style() && page.Style()) CopyStyles(*document.Style(), *page.Style());
+  for (auto& item : whole.CopyItems(first, last - first + 1)) page.RVData()->AddItem(std::move(item));
+  RemoveMarkers(*page.RVData());
+  page.RVData()->NormalizeItems();
+  return true;
+}
+
 TOfficePagesResult ImportOfficePages(const rv::TCustomRichView& document, const TOfficePagesRequest& request) {
   TOfficePagesResult result;
   const rv::TCustomRVData& whole = *document.RVData();
@@ -186,11 +197,8 @@ TOfficePagesResult ImportOfficePages(const rv::TCustomRichView& document, const 
       const int first = place.itemNo;
       const int last = k + 1 < markers.size() ? markers[k + 1].itemNo - 1 : whole.ItemCount() - 1;
       rv::TRVStyle style;
-      if (document.Style()) CopyStyles(*document.Style(), style);
       rv::TRichView page(nullptr, &style);
-      for (auto& item : whole.CopyItems(first, last - first + 1)) page.RVData()->AddItem(std::move(item));
-      RemoveMarkers(*page.RVData());
-      page.RVData()->NormalizeItems();
+      CutOfficePage(document, first, last, page);
       TPageImagePass pass;
       pass.ImagesFolder = request.imagesFolder;
       if (!request.imagesFolder.isEmpty()) result.pictures += SaveAllUnknownImages(*page.RVData(), pass);

@@ -59,6 +59,11 @@ struct TOfficePagesResult {
   int firstPageId = 0;
 };
 
+// Copies items first to last of document's top level into page (emptied
+// first, given document's styles), without topic markers, as a document of
+// its own; false for a range outside the document.
+bool CutOfficePage(const rv::TCustomRichView& document, int first, int last, rv::TCustomRichView& page);
+
 // The pages of document's kept markers; document is not changed.
 TOfficePagesResult ImportOfficePages(const rv::TCustomRichView& document, const TOfficePagesRequest& request);
 

@@ -11,6 +11,7 @@
 #include "app/tq_smallforms.h"
 #include "app/tntpxedit.h"
 #include "app/ui_texts.h"
+#include "import/import_target_page.h"
 #include "import/office/office_import.h"
 #include "import/office/topic_markers.h"
 #include "platform/richview/rvdata.h"
@@ -148,39 +149,16 @@ TfrmImportWord::TfrmImportWord(QWidget* parent) : QDialog(parent), rvDOC(nullptr
   mnuPopDeletethisTopicMarker->setObjectName(QStringLiteral("mnuPopDeletethisTopicMarker"));
 
   // Step 3: where the pages go.
-  tsMethod = new QWidget(pc);
-  tsMethod->setObjectName(QStringLiteral("tsMethod"));
-  auto* method = new QVBoxLayout(tsMethod);
-  auto* into = new QGroupBox(Text("IDS_IMPORT_INTO"), tsMethod);
-  auto* intoLayout = new QVBoxLayout(into);
-  rbtnCurrenProject = new QRadioButton(Text("IDS_THE_CURRENT_PROJECT"), into);
-  rbtnCurrenProject->setObjectName(QStringLiteral("rbtnCurrenProject"));
-  rbtnCurrenProject->setChecked(true);
-  rbtnCreateProject = new QRadioButton(Text("IDS_CREATE_NEW_PROJECT"), into);
-  rbtnCreateProject->setObjectName(QStringLiteral("rbtnCreateProject"));
-  intoLayout->addWidget(rbtnCurrenProject);
-  intoLayout->addWidget(rbtnCreateProject);
-  method->addWidget(into);
-  grpNewProject = new QGroupBox(Text("IDS_NEW_PROJECT_DETAILS"), tsMethod);
-  grpNewProject->setObjectName(QStringLiteral("grpNewProject"));
-  auto* grid = new QGridLayout(grpNewProject);
-  grid->addWidget(new QLabel(Text("IDS_NEW_PROJECT_NAME") + u':', grpNewProject), 0, 0);
-  fldProjectName = new QLineEdit(grpNewProject);
-  fldProjectName->setObjectName(QStringLiteral("fldProjectName"));
-  grid->addWidget(fldProjectName, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(Text("IDS_TITLE") + u':', grpNewProject), 1, 0);
-  fldTitle = new QLineEdit(grpNewProject);
-  fldTitle->setObjectName(QStringLiteral("fldTitle"));
-  grid->addWidget(fldTitle, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(Text("IDS_PROJECT_FOLDER"), grpNewProject), 2, 0);
-  fldProjectDir = new QLineEdit(grpNewProject);
-  fldProjectDir->setObjectName(QStringLiteral("fldProjectDir"));
-  btnProjectDir = new QPushButton(QStringLiteral("..."), grpNewProject);
-  btnProjectDir->setObjectName(QStringLiteral("fldProjectDirButton"));
-  grid->addWidget(fldProjectDir, 2, 1);
-  grid->addWidget(btnProjectDir, 2, 2);
-  method->addWidget(grpNewProject);
-  method->addStretch(1);
+  Target = new TImportTargetPage(pc);
+  tsMethod = Target;
+  rbtnCurrenProject = Target->rbtnCurrenProject;
+  rbtnCreateProject = Target->rbtnCreateProject;
+  grpNewProject = Target->grpNewProject;
+  fldProjectName = Target->fldProjectName;
+  fldTitle = Target->fldTitle;
+  fldProjectDir = Target->fldProjectDir;
+  btnProjectDir = Target->btnProjectDir;
+  Target->Layout->addStretch(1);
   pc->addWidget(tsMethod);
 
   auto* buttons = new QHBoxLayout;
@@ -212,30 +190,6 @@ TfrmImportWord::TfrmImportWord(QWidget* parent) : QDialog(parent), rvDOC(nullptr
   rvDOCView->OnClick = [this](rv::TRichViewEditWidget*) {
     if (CurrentMarker()) ShowMarkerMenu();
   };
-  connect(btnProjectDir, &QPushButton::clicked, this, [this] {
-    TDialogRequest request;
-    request.kind = TDialogKind::PickFolder;
-    request.formName = QStringLiteral("fd2");
-    request.initialPath = FolderExists(fldProjectDir->text()) ? fldProjectDir->text() : plIni.CurrentProjectDataPath;
-    request.owner = this;
-    const TDialogAnswer answer = RunDialog(request);
-    if (answer.result == mrOk && !answer.text.isEmpty()) {
-      fldProjectDir->setText(StripTrailingBackslash(answer.text));
-      folderTyped_ = true;
-    }
-  });
-  connect(rbtnCurrenProject, &QRadioButton::toggled, this, [this] { UpdateNewProjectGroup(); });
-  connect(fldProjectName, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (!folderTyped_) {
-      const QString folder = QFileInfo(fldProjectDir->text()).path();
-      fldProjectDir->setText(JoinPath(folder == u"." ? plIni.CurrentProjectDataPath : folder, text));
-    }
-    if (!titleTyped_) fldTitle->setText(text);
-  });
-  connect(fldProjectDir, &QLineEdit::textEdited, this, [this] { folderTyped_ = true; });
-  fldTitle->installEventFilter(this);
-  fldProjectDir->setText(StripTrailingBackslash(plIni.CurrentProjectDataPath));
-  UpdateNewProjectGroup();
   ShowStep(0);
 }
 
@@ -243,17 +197,6 @@ TfrmImportWord::~TfrmImportWord() {
   // The view refers to the editor: it goes first.
   delete rvDOCView;
   rvDOCView = nullptr;
-}
-
-bool TfrmImportWord::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == fldTitle && event->type() == QEvent::KeyPress) titleTyped_ = true;
-  return QDialog::eventFilter(watched, event);
-}
-
-void TfrmImportWord::UpdateNewProjectGroup() {
-  const bool make = rbtnCreateProject->isChecked();
-  grpNewProject->setEnabled(make);
-  if (make) fldProjectName->setFocus();
 }
 
 void TfrmImportWord::ShowStep(int step) {
@@ -345,30 +288,12 @@ void TfrmImportWord::btnNextClick() {
     ShowStep(2);
     return;
   }
+  if (!Target->CheckNewProject(OpenProjectFile)) return;
   TImportWordAnswer answer;
-  answer.newProject = rbtnCreateProject->isChecked();
-  answer.projectName = fldProjectName->text().trimmed();
-  answer.title = fldTitle->text().trimmed();
-  answer.projectDir = StripTrailingBackslash(fldProjectDir->text().trimmed());
-  if (answer.newProject) {
-    if (answer.projectName.isEmpty() || answer.title.isEmpty() || answer.projectDir.isEmpty()) {
-      Inform(this, QStringLiteral("IDS_ENTER_NEW_PROJECT_DETAILS"));
-      return;
-    }
-    if (!IsSafeFileName(answer.projectName)) {
-      Inform(this, QStringLiteral("Please type in a project name that holds no \\ / : and is not only dots."));
-      return;
-    }
-    const QString target = QFileInfo(answer.DatabasePath()).absoluteFilePath();
-    if (!OpenProjectFile.isEmpty() && target == QFileInfo(OpenProjectFile).absoluteFilePath()) {
-      Inform(this, QStringLiteral("This is the project that is open now. Please choose another name or folder."));
-      return;
-    }
-    if (QFileInfo::exists(target) &&
-        TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_PROJECT_ALREADY_EXISTS"), QString(),
-                             MB_YESNO | MB_ICONWARNING, this) != mrYes)
-      return;
-  }
+  answer.newProject = Target->NewProject();
+  answer.projectName = Target->ProjectName();
+  answer.title = Target->Title();
+  answer.projectDir = Target->ProjectDir();
   if (OnFinish && OnFinish(answer)) accept();
 }
 

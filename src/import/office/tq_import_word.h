@@ -34,6 +34,7 @@ class TRichViewEditWidget;
 }
 
 class TTopicMarker;
+class TImportTargetPage;
 
 struct TImportWordAnswer {
   bool newProject = false;
@@ -87,18 +88,12 @@ class TfrmImportWord : public QDialog {
   void mnuPopDeletethisTopicMarkerClick();
   // The marker the editor's caret is on, else null.
   TTopicMarker* CurrentMarker() const;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  TImportTargetPage* Target;
 
  private:
   void ShowStep(int step);
   void SetCurrentMarkerTitle(const QString& title);
   void ShowMarkerMenu();
-  void UpdateNewProjectGroup();
-
-  bool titleTyped_ = false;
-  bool folderTyped_ = false;
 };
 
 }  // namespace zeruzi

@@ -6,6 +6,7 @@
 #include "import/pagefile/page_file_load.h"
 
 #include "import/html_importer.h"
+#include "import/imported_topics.h"
 #include "pages/page_controls.h"
 #include "pages/page_images.h"
 #include "platform/richview/richviewedit.h"
@@ -20,26 +21,6 @@
 #include <QFileInfo>
 
 namespace zeruzi {
-
-namespace {
-
-void TurnLinks(rv::TCustomRVData& data, const QString& base, const TPageFileLoad& load) {
-  data.ForEachItem([&](rv::TCustomRVData* d, int i) {
-    rv::TCustomRVItemInfo* item = d->GetItem(i);
-    const bool jump = item->Kind() == rv::TRVItemKind::HotPicture ||
-                      (d->GetItemStyle(i) >= 0 && d->GetRVStyle() &&
-                       d->GetRVStyle()->TextStyles.value(d->GetItemStyle(i)).Jump);
-    if (!jump || item->Tag.isEmpty()) return true;
-    QString target = item->Tag;
-    if (target.startsWith(base)) target = target.mid(base.size());
-    const QString lower = target.toLower();
-    const bool outside = lower.startsWith(QLatin1String("mailto:")) || lower.contains(QLatin1String("://"));
-    item->Tag = outside && load.linkTag ? load.linkTag(target) : QString();
-    return true;
-  });
-}
-
-}  // namespace
 
 bool LoadPageBodyFromFile(const TPageFileLoad& load, rv::TCustomRichViewEdit& scroll, QString& error) {
   QFile file(load.file);
@@ -65,7 +46,9 @@ bool LoadPageBodyFromFile(const TPageFileLoad& load, rv::TCustomRichViewEdit& sc
     const QString base = IncludeTrailingSeparator(QFileInfo(load.file).absolutePath());
     importer.BasePath = base;
     importer.LoadHtml(DecodeHtmlBytes(bytes, load.fallbackCodePage), scratch);
-    TurnLinks(*scratch.RVData(), base, load);
+    RetagImportedLinks(*scratch.RVData(), base, [&load](const QString& target) {
+      return IsOutsideLink(target) && load.linkTag ? load.linkTag(target) : QString();
+    });
     pass.ImportSourcePage = load.file;
     if (!load.imagesFolder.isEmpty() && ForceDirectories(load.imagesFolder))
       SaveAllImportedImages(*scratch.RVData(), pass, false);
