@@ -10,6 +10,7 @@
 
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "import/wizard_frame.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
 
@@ -66,15 +67,7 @@ TfrmImportHtmlFiles::TfrmImportHtmlFiles(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmImportHtmlFiles"));
   setWindowTitle(Text("IDS_IMPORT_HTMLFILES"));
   auto* layout = new QVBoxLayout(this);
-  labHtmlFileImport = new QLabel(Text("IDS_HTML_FILE_IMPORT"), this);
-  QFont big = labHtmlFileImport->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  labHtmlFileImport->setFont(big);
-  labSubTitle = new QLabel(this);
-  labSubTitle->setWordWrap(true);
-  layout->addWidget(labHtmlFileImport);
-  layout->addWidget(labSubTitle);
+  labHtmlFileImport = AddWizardHeading(this, layout, Text("IDS_HTML_FILE_IMPORT"), labSubTitle);
   pc = new QStackedWidget(this);
   layout->addWidget(pc, 1);
 
@@ -148,23 +141,10 @@ TfrmImportHtmlFiles::TfrmImportHtmlFiles(QWidget* parent) : QDialog(parent) {
   target->Layout->addStretch(1);
   pc->addWidget(tsMethod);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnPrevious = new QPushButton(Text("IDS_PREVIOUS"), this);
-  btnPrevious->setObjectName(QStringLiteral("btnPrevious"));
-  btnNext = new QPushButton(Text("IDS_NEXT"), this);
-  btnNext->setObjectName(QStringLiteral("btnNext"));
-  btnNext->setDefault(true);
-  btnCancel = new QPushButton(Text("IDS_CANCEL"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnPrevious);
-  buttons->addWidget(btnNext);
-  buttons->addWidget(btnCancel);
-  layout->addLayout(buttons);
+  AddWizardButtons(this, layout, btnPrevious, btnNext, btnCancel);
 
   connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
   connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnUpOneLevel, &QPushButton::clicked, this, [this] { btnUpOneLevelClick(); });
   connect(btnFolder, &QPushButton::clicked, this, [this] { btnFolderClick(); });
   connect(shDrives, &QLineEdit::editingFinished, this, [this] { FillFileList(); });

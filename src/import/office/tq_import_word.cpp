@@ -17,6 +17,7 @@
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvwidget.h"
+#include "import/wizard_frame.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/platform_log.h"
 #include "platform/ui/modal.h"
@@ -88,14 +89,7 @@ TfrmImportWord::TfrmImportWord(QWidget* parent) : QDialog(parent), rvDOC(nullptr
   setWindowTitle(Text("IDS_IMPORT_MSOFFICE_DOCUMENT"));
   RegisterTopicMarkerClass();
   auto* layout = new QVBoxLayout(this);
-  labImport = new QLabel(Text("IDS_IMPORT_MSOFFICE_DOCUMENT"), this);
-  QFont big = labImport->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  labImport->setFont(big);
-  labSubTitle = WrappedLabel(QString(), this);
-  layout->addWidget(labImport);
-  layout->addWidget(labSubTitle);
+  labImport = AddWizardHeading(this, layout, Text("IDS_IMPORT_MSOFFICE_DOCUMENT"), labSubTitle);
   pc = new QStackedWidget(this);
   layout->addWidget(pc, 1);
 
@@ -161,23 +155,10 @@ TfrmImportWord::TfrmImportWord(QWidget* parent) : QDialog(parent), rvDOC(nullptr
   Target->Layout->addStretch(1);
   pc->addWidget(tsMethod);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnPrevious = new QPushButton(Text("IDS_PREVIOUS"), this);
-  btnPrevious->setObjectName(QStringLiteral("btnPrevious"));
-  btnNext = new QPushButton(Text("IDS_NEXT"), this);
-  btnNext->setObjectName(QStringLiteral("btnNext"));
-  btnNext->setDefault(true);
-  btnCancel = new QPushButton(Text("IDS_CANCEL"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnPrevious);
-  buttons->addWidget(btnNext);
-  buttons->addWidget(btnCancel);
-  layout->addLayout(buttons);
+  AddWizardButtons(this, layout, btnPrevious, btnNext, btnCancel);
 
   connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
   connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnFile, &QPushButton::clicked, this, [this] { fldFileButtonClick(); });
   connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
   connect(mnuPopEditTitle, &QAction::triggered, this, [this] { mnuPopEditTitleClick(); });
