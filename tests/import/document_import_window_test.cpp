@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "app/plini.h"
+#include "store/tq_dm.h"
 #include "common/demo_window_test.h"
 #include "import/htmlfiles/tq_import_html_files.h"
 #include "import/office/topic_markers.h"
@@ -232,6 +233,52 @@ TEST_F(DocumentImportWindowTest, WithoutTheConverterTheMessageNamesTheSettingAnd
   qputenv("PATH", path);
   EXPECT_TRUE(dialogs->AllConsumed());
   EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topicsBefore);
+}
+
+// A new project for the import: an existing one is replaced only when the
+// author says so, the open project's own file never, and the pages go into
+// the new project, which the window then shows.
+TEST_F(DocumentImportWindowTest, HtmlFilesIntoANewProject) {
+  Open();
+  const QString demo = project;
+  const int demoTopics = Scalar(u"select count(*) from Topics"_s).toInt();
+  const QString folder = tmp.path() + u"/site"_s;
+  Write(folder + u"/guide.htm"_s, "<html><head><title>Guide</title></head><body><p>Guide text</p></body></html>");
+  const QString target = tmp.path() + u"/Made"_s;
+  Write(target + u"/Taken.mdb"_s, "someone's project");
+
+  dialogs->Expect(TDialogKind::MessageBox, u"This is the project that is open now"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PROJECT_ALREADY_EXISTS"_s, No());
+  dialogs->ExpectForm(u"frmImportHtmlFiles"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportHtmlFiles&>(d);
+    form.SetFolder(folder);
+    Click(form, "btnNext");
+    Click(form, "btnNext");
+    form.rbtnCreateProject->click();
+    form.fldProjectName->setText(QFileInfo(demo).completeBaseName());
+    form.fldTitle->setText(u"Made by import"_s);
+    form.fldProjectDir->setText(QFileInfo(demo).absolutePath());
+    Click(form, "btnNext");  // the open project
+    form.fldProjectName->setText(u"Taken"_s);
+    form.fldProjectDir->setText(target);
+    Click(form, "btnNext");  // exists: the author says No
+    EXPECT_EQ(form.pc->currentWidget(), form.tsMethod);
+    form.fldProjectName->setText(u"Fresh"_s);
+    Shot(&form, "html-files-new-project");
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportHtmlFiles")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+
+  QFile taken(target + u"/Taken.mdb"_s);
+  ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+  EXPECT_EQ(taken.readAll(), QByteArray("someone's project"));
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), demoTopics);
+  ASSERT_EQ(QFileInfo(dm->ProjectFile()).absoluteFilePath(), QFileInfo(target + u"/Fresh.mdb"_s).absoluteFilePath());
+  project = dm->ProjectFile();
+  EXPECT_GT(PageId(u"Guide"_s), 0);
+  EXPECT_TRUE(BodyText().contains(u"Guide text"_s)) << BodyText().toStdString();
 }
 
 TEST_F(DocumentImportWindowTest, LoadPageFromRtfAndHtmlReplacesTheBodyAsOneStep) {
