@@ -64,7 +64,7 @@ QString NewProject(const QString& folder) {
 }
 
 // The stored document's text and whether a marker is left in it.
-QString StoredText(const QByteArray& stored, bool* hasMarker = nullptr) {
+QString StoredText(const QByteArray& stored, bool* hasMarker = nullptr, QSize* pictureSize = nullptr) {
   QBuffer packed;
   packed.setData(stored);
   packed.open(QIODevice::ReadOnly);
@@ -75,6 +75,16 @@ QString StoredText(const QByteArray& stored, bool* hasMarker = nullptr) {
   rv::TRichView view(nullptr, &style);
   plain->seek(0);
   if (!view.LoadRVFFromStream(*plain)) return u"<unreadable>"_s;
+  if (pictureSize) {
+    view.RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      QString name, tag;
+      rv::TRVControl* control = nullptr;
+      rv::TRVVAlign va;
+      if (d->GetControlInfo(i, name, control, va, tag) && control && !TopicMarkerAt(*d, i))
+        *pictureSize = QSize(control->Width, control->Height);
+      return true;
+    });
+  }
   if (hasMarker) {
     *hasMarker = false;
     view.RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
@@ -182,7 +192,10 @@ TEST_F(OfficeImportTest, AnIgnoredMarkerJoinsItsTextToThePageBeforeAndPicturesBe
   QStringList seen;
   for (; !rows.Eof(); rows.Next()) {
     bool marker = true;
-    const QString text = StoredText(rows.Fields(2).AsBytes(), &marker);
+    QSize picture;
+    const QString text = StoredText(rows.Fields(2).AsBytes(), &marker, &picture);
+    // The picture keeps the size the document gave it (600 x 450 twips).
+    if (rows.Fields(0).AsString() == u"Chapter One"_s) EXPECT_EQ(picture, QSize(40, 30));
     EXPECT_FALSE(marker) << rows.Fields(0).AsString().toStdString();
     EXPECT_EQ(rows.Fields(3).AsString(), u"T"_s);
     seen.prepend(rows.Fields(0).AsString() + u" | "_s + rows.Fields(1).AsString() + u" | "_s + text);
