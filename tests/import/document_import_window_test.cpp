@@ -212,6 +212,53 @@ TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKee
   Shot("office-imported");
 }
 
+// An RTF file is read as it is; Add starts a page at the selection, titled
+// with the selected text, and a marker the author deletes starts none.
+TEST_F(DocumentImportWindowTest, AddAndDeleteMarkersInAnRtfFile) {
+  Open();
+  const QString rtf = tmp.path() + u"/doc/chapters.rtf"_s;
+  Write(rtf, ChaptersRtf());
+  const int topicsBefore = Scalar(u"select count(*) from Topics"_s).toInt();
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(rtf));
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetResponse&>(d);
+    EXPECT_EQ(prompt.editText->text(), u"Third chapter text."_s);
+    prompt.editText->setText(u"Closing words"_s);
+    return int(mrOk);
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_SELECT_TOPIC_MARKER"_s, Ok());
+  dialogs->ExpectForm(u"frmImportWord"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportWord&>(d);
+    Click(form, "fldFileButton");
+    EXPECT_EQ(MarkerTitles(form, true), (QStringList{u"Chapter One"_s, u"Chapter Two"_s, u"Chapter Three"_s}));
+    rv::TCustomRVData& data = *form.rvDOC.RVData();
+    int third = -1;
+    for (int i = 0; i < data.ItemCount(); ++i)
+      if (data.GetItemText(i) == u"Third chapter text."_s) third = i;
+    EXPECT_GE(third, 0);
+    if (third < 0) return int(mrCancel);
+    form.rvDOC.SetSelectionBounds(third, 0, third, int(data.GetItemText(third).size()));
+    Click(form, "btnAdd");
+    EXPECT_EQ(MarkerTitles(form, true),
+              (QStringList{u"Chapter One"_s, u"Chapter Two"_s, u"Chapter Three"_s, u"Closing words"_s}));
+    // Delete the second marker; with the caret on text the menu asks for a marker first.
+    const QList<TTopicMarkerPlace> places = CollectTopicMarkers(data, QString());
+    form.rvDOC.SelectControl(TopicMarkerAt(data, places[1].itemNo));
+    form.mnuPopDeletethisTopicMarker->trigger();
+    EXPECT_EQ(MarkerTitles(form, true), (QStringList{u"Chapter One"_s, u"Chapter Three"_s, u"Closing words"_s}));
+    form.rvDOC.SetSelectionBounds(third, 0, third, 0);
+    form.mnuPopDeletethisTopicMarker->trigger();
+    Click(form, "btnNext");
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportMSOffice")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topicsBefore + 3);
+  EXPECT_GT(PageId(u"Closing words"_s), 0);
+  EXPECT_EQ(PageId(u"Chapter Two"_s), 0);
+}
+
 TEST_F(DocumentImportWindowTest, WithoutTheConverterTheMessageNamesTheSettingAndNothingIsImported) {
   Open();
   const QString document = tmp.path() + u"/plain.odt"_s;
