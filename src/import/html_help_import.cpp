@@ -11,6 +11,7 @@
 #include "app/contextstrings.h"
 #include "import/html_help_source.h"
 #include "import/html_importer.h"
+#include "import/imported_topics.h"
 #include "pages/page_controls.h"
 #include "pages/page_images.h"
 #include "pages/stored_page_container.h"
@@ -65,18 +66,6 @@ QString FileOfLocal(const QString& local) {
   if (at >= 0) file = file.mid(at + 2);
   while (file.startsWith(u'/')) file.remove(0, 1);
   return QUrl::fromPercentEncoding(file.toUtf8());
-}
-
-// The document as a page row stores it: formatted, in the rich-text format,
-// in the stored-page container.
-QByteArray StoredDocument(rv::TRichView& view) {
-  view.Format();
-  QBuffer plain;
-  plain.open(QIODevice::ReadWrite);
-  if (!view.SaveRVFToStream(plain)) return {};
-  plain.seek(0);
-  auto packed = CompressStream(plain);
-  return packed ? packed->data() : QByteArray();
 }
 
 struct TPlannedPage {
@@ -236,17 +225,9 @@ int TImport::AddLink(const QString& type, const QString& from, const QString& to
 void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
   const QString pageFolder = QFileInfo(page.file).path();
   const QString base = IncludeTrailingSeparator(QDir(root_).filePath(pageFolder == u"." ? QString() : pageFolder));
-  data.ForEachItem([&](rv::TCustomRVData* d, int i) {
-    rv::TCustomRVItemInfo* item = d->GetItem(i);
-    const bool jump = item->Kind() == rv::TRVItemKind::HotPicture ||
-                      (d->GetItemStyle(i) >= 0 && d->GetRVStyle() &&
-                       d->GetRVStyle()->TextStyles.value(d->GetItemStyle(i)).Jump);
-    if (!jump || item->Tag.isEmpty()) return true;
-    QString target = item->Tag;
-    if (target.startsWith(base)) target = target.mid(base.size());
-    const QString lower = target.toLower();
+  RetagImportedLinks(data, base, [&](const QString& target) {
     int id = 0;
-    if (lower.startsWith(QLatin1String("mailto:")) || lower.contains(QLatin1String("://"))) {
+    if (IsOutsideLink(target)) {
       id = AddLink(QStringLiteral("I"), page.contextString, target, QString());
     } else {
       const QString fragment = target.contains(u'#') ? target.section(u'#', 1) : QString();
@@ -259,8 +240,7 @@ void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
       }
       if (!to.isEmpty()) id = AddLink(QStringLiteral("T"), page.contextString, to, fragment);
     }
-    item->Tag = id ? QString::number(id) : QString();
-    return true;
+    return id ? QString::number(id) : QString();
   });
 }
 
@@ -283,8 +263,7 @@ QByteArray TImport::PageDocument(const TPlannedPage& page) {
       result_.missingFiles << page.file;
     }
   }
-  if (view.RVData()->ItemCount() == 0) view.RVData()->AddNL(QString(), 0, 0);
-  return StoredDocument(view);
+  return StoredPageDocument(view);
 }
 
 QByteArray TitleDocument(const QString& title) {
@@ -296,7 +275,7 @@ QByteArray TitleDocument(const QString& title) {
   style.TextStyles = {heading};
   rv::TRichView view(nullptr, &style);
   view.RVData()->AddNL(title, 0, 0);
-  return StoredDocument(view);
+  return StoredPageDocument(view);
 }
 
 bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSequence, QHash<int, int>& rowIds,

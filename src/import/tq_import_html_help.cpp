@@ -11,6 +11,7 @@
 #include "import/html_help_source.h"
 #include "import/import_source_pickers.h"
 #include "platform/chm/chm.h"
+#include "import/wizard_frame.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
 
@@ -57,14 +58,7 @@ TfrmImportHtmlHelp::TfrmImportHtmlHelp(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmImportHtmlHelp"));
   setWindowTitle(Text("IDS_HTMLHELP_IMPORT_WIZARD"));
   auto* layout = new QVBoxLayout(this);
-  labMainTitle = new QLabel(Text("IDS_HTMLHELP_IMPORT_WIZARD"), this);
-  QFont big = labMainTitle->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  labMainTitle->setFont(big);
-  labSubTitle = new QLabel(this);
-  layout->addWidget(labMainTitle);
-  layout->addWidget(labSubTitle);
+  labMainTitle = AddWizardHeading(this, layout, Text("IDS_HTMLHELP_IMPORT_WIZARD"), labSubTitle);
 
   pc = new QStackedWidget(this);
   layout->addWidget(pc, 1);
@@ -121,23 +115,10 @@ TfrmImportHtmlHelp::TfrmImportHtmlHelp(QWidget* parent) : QDialog(parent) {
   projectLayout->addStretch(1);
   pc->addWidget(tsProject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnPrevious = new QPushButton(Text("IDS_PREVIOUS"), this);
-  btnPrevious->setObjectName(QStringLiteral("btnPrevious"));
-  btnNext = new QPushButton(Text("IDS_NEXT"), this);
-  btnNext->setObjectName(QStringLiteral("btnNext"));
-  btnNext->setDefault(true);
-  btnCancel = new QPushButton(Text("IDS_CANCEL"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnPrevious);
-  buttons->addWidget(btnNext);
-  buttons->addWidget(btnCancel);
-  layout->addLayout(buttons);
+  AddWizardButtons(this, layout, btnPrevious, btnNext, btnCancel);
 
   connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
   connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHHP, &QPushButton::clicked, this, [this] { fldHHPButtonClick(); });
   connect(btnCHM, &QPushButton::clicked, this, [this] { fldCHMButtonClick(); });
   connect(btnProjectDir, &QPushButton::clicked, this, [this] { fldProjectDirButtonClick(); });

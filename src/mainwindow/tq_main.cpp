@@ -310,6 +310,8 @@ void TfrmMain::FormCreate() {
     ConnectHtmlHelpImport();
     ConnectWinHelpImport();
     ConnectImportCommands();
+    ConnectDocumentImports();
+    ConnectLoadPageFromFile();
     ApplyUnbuiltCommandTable();
     StepMessage(StepMessages, QStringLiteral("MAIN:011 - FormCreate finished OK."));
   } catch (const std::exception& e) {

@@ -70,6 +70,9 @@ struct TLinkCommandContext;
 struct TTagEditorHost;
 struct TImportHtmlHelpAnswer;
 struct TImportWinHelpAnswer;
+struct TImportHtmlFilesAnswer;
+struct TImportWordAnswer;
+class TfrmImportWord;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
@@ -549,6 +552,20 @@ class TfrmMain : public QMainWindow {
   // True when the wizard may close; false when no project was made (a failed
   // import takes back what it made).
   bool RunWinHelpImport(const TImportWinHelpAnswer& answer, QWidget* owner);
+  // tq_main_import_documents.cpp: File > Import > Html Files and MS Office
+  // Document into the open project or a new one.
+  void ConnectDocumentImports();
+  // Makes and opens the new project an import goes into; false (the reason shown) when it could not be made.
+  bool MakeImportProject(const QString& name, const QString& title, const QString& folder);
+  void mnuImportHtmlFilesClick();
+  // True when the wizard may close (every file imported).
+  bool RunHtmlFilesImport(const TImportHtmlFilesAnswer& answer, QWidget* owner);
+  void mnuImportMSOfficeDocumentsClick();
+  // True when the wizard may close (every page written).
+  bool RunOfficeImport(const TImportWordAnswer& answer, TfrmImportWord& wizard);
+  // tq_main_load_page.cpp: File > Load Page From > RTF Document and Html.
+  void ConnectLoadPageFromFile();
+  void mnuLoadPageFromFileClick(bool rtf);
   void RunEditingCommand(const char* handler, const std::function<void(rv::TRichViewEditWidget&)>& command);
   void ToggleFontStyle(const char* handler, quint8 style);
   // tq_main_richtext.cpp: Format > Bullets and Numbering, Insert > Page

@@ -18,10 +18,6 @@ constexpr const char* kNotYet = "IDS_COMMAND_NOT_AVAILABLE_YET";
 
 constexpr TUnbuiltCommand kUnbuilt[] = {
     // File: saving and loading a page, printing, importing
-    {"mnuLoadPageFromRTF", kNotYet},
-    {"mnuLoadPageFromHtml", kNotYet},
-    {"mnuImportHtmlFiles", kNotYet},
-    {"mnuImportMSOffice", kNotYet},
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled

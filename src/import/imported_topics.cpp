@@ -1,0 +1,187 @@
+// imported_topics.cpp
+//
+// The rows follow what a page added by hand gets: page type "T", the closed
+// book image, the help id as browse id and the page's own property store.
+#include "import/imported_topics.h"
+
+#include "pages/stored_page_container.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/richview.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/sys/platform_log.h"
+#include "store/property_store.h"
+
+#include <QBuffer>
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace zeruzi {
+
+namespace {
+
+QVariant ScalarOf(zdb::TADOConnection& db, const QString& sql) {
+  zdb::TADODataSet q(nullptr, QStringLiteral("dsImportedTopicsScalar"));
+  q.SetConnection(&db);
+  q.SetCommandText(sql);
+  q.Open();
+  const QVariant value = q.Eof() ? QVariant() : q.Fields(0).Value();
+  q.Close();
+  return value;
+}
+
+}  // namespace
+
+TImportedTopicWriter::TImportedTopicWriter(const QString& connectionName) : db_(nullptr, connectionName) {}
+
+TImportedTopicWriter::~TImportedTopicWriter() {
+  try {
+    Close();
+  } catch (const std::exception& e) {
+    PlatformLogError(QStringLiteral("TImportedTopicWriter: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+bool TImportedTopicWriter::Open(const QString& database, QString& error) {
+  try {
+    db_.Open(database);
+    zdb::TADODataSet names(nullptr, QStringLiteral("dsImportedTopicNames"));
+    names.SetConnection(&db_);
+    names.SetCommandText(QStringLiteral("select ContextString from Topics union select ContextString from Popups"));
+    names.Open();
+    for (; !names.Eof(); names.Next()) used_.insert(names.Fields(0).AsString().toLower());
+    names.Close();
+    helpId_ = std::max(helpId_, ScalarOf(db_, QStringLiteral("select NextHelpID from Project")).toInt() + 1);
+    helpId_ = std::max(helpId_, ScalarOf(db_, QStringLiteral("select max(HelpID) from Topics")).toInt() + 1);
+    sequence_ = ScalarOf(db_, QStringLiteral("select max(Sequence) from Topics")).toInt();
+    open_ = true;
+    return true;
+  } catch (const std::exception& e) {
+    error = QStringLiteral("The project %1 could not be opened: %2").arg(database, QString::fromUtf8(e.what()));
+    PlatformLogError(error);
+    return false;
+  }
+}
+
+QString TImportedTopicWriter::NewContextString(const QString& proposed) {
+  const QString base = proposed.isEmpty() ? QStringLiteral("page") : proposed;
+  QString candidate = base;
+  for (int n = 1; used_.contains(candidate.toLower()); ++n) candidate = base + QString::number(n);
+  used_.insert(candidate.toLower());
+  return candidate;
+}
+
+int TImportedTopicWriter::AddLink(const QString& type, const QString& from, const QString& to,
+                                  const QString& bookmark) {
+  db_.Execute(QStringLiteral("INSERT INTO Links (LinkToCS, LinkType, LinkFromCS, Bookmark, HtmlPopupWidth) "
+                             "VALUES (?, ?, ?, ?, 0)"),
+              {to, type, from, bookmark});
+  return ScalarOf(db_, QStringLiteral("select max(LinkID) from Links")).toInt();
+}
+
+int TImportedTopicWriter::Write(TImportedTopic& topic, QString& error,
+                                const std::function<void(TImportedTopic&)>& fill) {
+  if (!open_) {
+    error = QStringLiteral("The project is not open.");
+    return 0;
+  }
+  db_.BeginTrans();
+  try {
+    if (fill) fill(topic);
+    zdb::TADODataSet rows(nullptr, QStringLiteral("dsImportedTopics"));
+    rows.SetConnection(&db_);
+    rows.SetCommandText(QStringLiteral("select * from Topics where ID = -1"));
+    rows.Open();
+    rows.Append();
+    const int helpId = helpId_;
+    rows.FieldByName(QStringLiteral("ParentID")).SetAsInteger(0);
+    rows.FieldByName(QStringLiteral("Sequence")).SetAsInteger(sequence_ + 1);
+    rows.FieldByName(QStringLiteral("PageType")).SetAsString(QStringLiteral("T"));
+    rows.FieldByName(QStringLiteral("ImageIndex")).SetAsInteger(9);
+    rows.FieldByName(QStringLiteral("HelpID")).SetAsInteger(helpId);
+    rows.FieldByName(QStringLiteral("BrowseID")).SetAsString(QString::number(helpId));
+    rows.FieldByName(QStringLiteral("Title")).SetAsString(topic.title);
+    rows.FieldByName(QStringLiteral("SearchKeys")).SetAsString(topic.title);
+    rows.FieldByName(QStringLiteral("ContextString")).SetAsString(topic.contextString);
+    rows.FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
+    rows.FieldByName(QStringLiteral("RV")).SetAsBytes(topic.body);
+    rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(topic.nonscroll);
+    rows.Post();
+    const int id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
+    TPropertyStore properties;
+    InitialisePageStore(properties, true);
+    properties.SetItem(29, QString::number(id));
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("Properties")).SetAsBytes(properties.ToStoredBytes());
+    rows.Post();
+    rows.Close();
+    if (topic.keyword) {
+      db_.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
+                  {topic.title, topic.contextString, topic.title});
+      zdb::TADOQuery keys(nullptr, QStringLiteral("qImportedTopicKeys"));
+      keys.SetConnection(&db_);
+      keys.SetCommandText(QStringLiteral("select ID from Keys where Keyword = :K"));
+      keys.Parameters().ParamByName(QStringLiteral("K")).SetValue(topic.title);
+      keys.Open();
+      const bool known = !keys.IsEmpty();
+      keys.Close();
+      if (!known)
+        db_.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, 0, ?)"), {topic.title});
+    }
+    db_.CommitTrans();
+    ++helpId_;
+    ++sequence_;
+    return id;
+  } catch (const std::exception& e) {
+    db_.RollbackTrans();
+    error = QStringLiteral("The page %1 could not be written: %2").arg(topic.title, QString::fromUtf8(e.what()));
+    PlatformLogError(error);
+    return 0;
+  }
+}
+
+void TImportedTopicWriter::Close() {
+  if (!open_) return;
+  open_ = false;
+  try {
+    db_.Execute(QStringLiteral("UPDATE Project SET NextHelpID = ? WHERE NextHelpID < ?"), {helpId_ - 1, helpId_ - 1});
+  } catch (const std::exception& e) {
+    PlatformLogError(QStringLiteral("The help-id counter could not be stored: ") + QString::fromUtf8(e.what()));
+  }
+  db_.Close();
+}
+
+void RetagImportedLinks(rv::TCustomRVData& data, const QString& base,
+                        const std::function<QString(const QString& target)>& retag) {
+  data.ForEachItem([&](rv::TCustomRVData* d, int i) {
+    rv::TCustomRVItemInfo* item = d->GetItem(i);
+    const bool jump = item->Kind() == rv::TRVItemKind::HotPicture ||
+                      (d->GetItemStyle(i) >= 0 && d->GetRVStyle() &&
+                       d->GetRVStyle()->TextStyles.value(d->GetItemStyle(i)).Jump);
+    if (!jump || item->Tag.isEmpty()) return true;
+    QString target = item->Tag;
+    if (!base.isEmpty() && target.startsWith(base)) target = target.mid(base.size());
+    item->Tag = retag(target);
+    return true;
+  });
+}
+
+bool IsOutsideLink(const QString& target) {
+  const QString lower = target.toLower();
+  return lower.startsWith(QLatin1String("mailto:")) || lower.contains(QLatin1String("://"));
+}
+
+QByteArray StoredPageDocument(rv::TCustomRichView& view) {
+  if (view.RVData()->ItemCount() == 0) view.RVData()->AddNL(QString(), 0, 0);
+  view.Format();
+  QBuffer plain;
+  plain.open(QIODevice::ReadWrite);
+  if (!view.SaveRVFToStream(plain)) return {};
+  plain.seek(0);
+  auto packed = CompressStream(plain);
+  return packed ? packed->data() : QByteArray();
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,376 @@
+// document_import_window_test.cpp
+//
+// File > Import > Html Files and MS Office Document, and File > Load Page
+// From > RTF Document and Html, in the real main window on the demo project,
+// used as a person would: the wizards' own checks, files chosen through the
+// dialogs, the pages made and shown.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/plini.h"
+#include "store/tq_dm.h"
+#include "common/demo_window_test.h"
+#include "import/htmlfiles/tq_import_html_files.h"
+#include "import/office/topic_markers.h"
+#include "import/office/tq_import_word.h"
+#include "app/tq_smallforms.h"
+#include "app/tntpxedit.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/view/rvwidget.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QMenu>
+#include <QProcess>
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class DocumentImportWindowTest : public DemoWindowTest {
+ protected:
+  // Three bold-headed chapters split by page breaks, the second with a picture.
+  QByteArray ChaptersRtf() {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n"
+           "\\pard\\b Chapter One\\b0\\par\\pard First chapter text.\\par\n"
+           "\\page\\pard\\b Chapter Two\\b0\\par\\pard Second chapter text.\\par\n"
+           "\\pard{\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450 " +
+           png.data().toHex() +
+           "}\\par\n"
+           "\\page\\pard\\b Chapter Three\\b0\\par\\pard Third chapter text.\\par}";
+  }
+  // The document as LibreOffice saves it in format.
+  QString OfficeDocument(const char* format) {
+    const QString source = tmp.path() + u"/doc/chapters.rtf"_s;
+    Write(source, ChaptersRtf());
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(u"soffice"_s, {u"--headless"_s, u"--norestore"_s, u"-env:UserInstallation=file://"_s + tmp.path() + u"/lo"_s,
+                              u"--convert-to"_s, QString::fromLatin1(format), u"--outdir"_s, tmp.path() + u"/doc"_s, source});
+    EXPECT_TRUE(run.waitForFinished(120000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+    return tmp.path() + u"/doc/chapters."_s + QString::fromLatin1(format);
+  }
+  static QStringList MarkerTitles(const TfrmImportWord& form, bool all) {
+    QStringList titles;
+    for (const TTopicMarkerPlace& p : CollectTopicMarkers(*form.rvDOC.RVData(), all ? QString() : u"Ignore this Topic"_s))
+      titles << p.title;
+    return titles;
+  }
+
+  void Write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+};
+
+TEST_F(DocumentImportWindowTest, HtmlFilesBecomePagesOfTheOpenProject) {
+  Open();
+  const QString folder = tmp.path() + u"/site"_s;
+  QImage picture(10, 10, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  QDir().mkpath(folder);
+  ASSERT_TRUE(picture.save(folder + u"/blue-square.png"_s));
+  Write(folder + u"/intro.htm"_s,
+        "<html><body><h1>Welcome</h1><p>First page <img src=\"blue-square.png\"></p></body></html>");
+  Write(folder + u"/intro.html"_s, "<html><head><title>Second</title></head><body><p>Second text</p></body></html>");
+  Write(folder + u"/myPageName.htm"_s, "<html><body><h1>Mine</h1><p>My text</p></body></html>");
+  Write(folder + u"/notes.txt"_s, "not a page");
+  const int topicsBefore = Scalar(u"select count(*) from Topics"_s).toInt();
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_FILE_OR_ALL_HTML_FILES"_s, Ok());
+  dialogs->Expect(TDialogKind::PickFolder, u"fdHtmlFiles"_s, Path(folder));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_ENTER_NEW_PROJECT_DETAILS"_s, Ok());
+  dialogs->ExpectForm(u"frmImportHtmlFiles"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportHtmlFiles&>(d);
+    EXPECT_EQ(form.windowTitle(), u"Import Html Files Wizard"_s);
+    form.fldFilename->clear();
+    Click(form, "btnNext");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsPick);
+    Click(form, "btnFolder");
+    EXPECT_EQ(form.shList->count(), 3);  // the HTML files only
+    form.fldFilename->setText(u"*.htm"_s);
+    Shot(&form, "html-files-step1");
+    Click(form, "btnNext");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsTopics);
+    QStringList shown;
+    for (int i = 0; i < form.vt->topLevelItemCount(); ++i)
+      shown << form.vt->topLevelItem(i)->text(1) + u'=' + form.vt->topLevelItem(i)->text(0);
+    EXPECT_EQ(shown, (QStringList{u"intro.htm=INTRO"_s, u"intro.html=Second"_s, u"myPageName.htm=MY PAGE NAME"_s}));
+    // The author renames the first page in the title field.
+    form.vt->setCurrentItem(form.vt->topLevelItem(0));
+    form.fldNewTitle->selectAll();
+    QTest::keyClicks(form.fldNewTitle, u"Introduction"_s);
+    EXPECT_EQ(form.vt->topLevelItem(0)->text(0), u"Introduction"_s);
+    Shot(&form, "html-files-step2");
+    Click(form, "btnNext");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsMethod);
+    EXPECT_EQ(form.btnNext->text(), u"&Finish"_s);
+    form.rbtnCreateProject->click();
+    form.fldProjectName->clear();
+    Click(form, "btnNext");  // a new project needs its details
+    form.rbtnCurrenProject->click();
+    Shot(&form, "html-files-step3");
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportHtmlFiles")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topicsBefore + 3);
+  const int intro = PageId(u"Introduction"_s);
+  ASSERT_GT(intro, 0);
+  EXPECT_EQ(Scalar(u"select ContextString from Topics where ID = ?"_s, {intro}).toString(), u"intro"_s);
+  EXPECT_EQ(Scalar(u"select ContextString from Topics where Title = 'Second'"_s).toString(), u"intro1"_s);
+  EXPECT_GT(PageId(u"MY PAGE NAME"_s), 0);
+  EXPECT_TRUE(QFileInfo::exists(QDir(plIni.DirSharedImages).filePath(u"blue-square.png"_s))) << plIni.DirSharedImages.toStdString();
+  // The window shows the first imported page.
+  EXPECT_TRUE(BodyText().contains(u"First page"_s)) << BodyText().toStdString();
+  Shot("html-files-imported");
+}
+
+TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKeeps) {
+  Open();
+  const QString document = OfficeDocument("docx");
+  const int topicsBefore = Scalar(u"select count(*) from Topics"_s).toInt();
+  const int picturesBefore = QDir(plIni.DirSharedImages).entryList(QDir::Files).size();
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_MSOFFICE_DOC_TO_IMPORT"_s, Ok());
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(document));
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetResponse&>(d);
+    EXPECT_EQ(prompt.editText->text(), u"Chapter One"_s);
+    prompt.editText->setText(u"First Chapter"_s);
+    return int(mrOk);
+  });
+  dialogs->ExpectForm(u"frmImportWord"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportWord&>(d);
+    EXPECT_EQ(form.windowTitle(), u"Import MS Office Document"_s);
+    form.show();
+    Click(form, "btnNext");  // no document yet
+    Shot(&form, "office-step1");
+    Click(form, "fldFileButton");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsTopicMarkers);
+    EXPECT_EQ(MarkerTitles(form, true), (QStringList{u"Chapter One"_s, u"Chapter Two"_s, u"Chapter Three"_s}));
+    QApplication::processEvents();
+    Shot(&form, "office-step2");
+    // A click on the second marker opens the marker menu; the author ignores its page.
+    const QList<TTopicMarkerPlace> places = CollectTopicMarkers(*form.rvDOC.RVData(), QString());
+    const QRect second = form.rvDOCView->ItemRect(form.rvDOC.RVData(), places[1].itemNo);
+    EXPECT_FALSE(second.isEmpty());
+    QTest::mouseClick(form.rvDOCView->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_TRUE(form.popTopicMarker->isVisible());
+    EXPECT_TRUE(form.mnuPopIgnorethisTopic->isEnabled());
+    form.popTopicMarker->hide();
+    form.mnuPopIgnorethisTopic->trigger();
+    EXPECT_EQ(MarkerTitles(form, false), (QStringList{u"Chapter One"_s, u"Chapter Three"_s}));
+    // The first marker gets a title of the author's.
+    const QRect first = form.rvDOCView->ItemRect(form.rvDOC.RVData(), places[0].itemNo);
+    QTest::mouseClick(form.rvDOCView->viewport(), Qt::LeftButton, {}, first.center());
+    form.popTopicMarker->hide();
+    form.mnuPopEditTitle->trigger();
+    EXPECT_EQ(MarkerTitles(form, false), (QStringList{u"First Chapter"_s, u"Chapter Three"_s}));
+    QApplication::processEvents();
+    Shot(&form, "office-step2-checked");
+    Click(form, "btnNext");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsMethod);
+    Shot(&form, "office-step3");
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportMSOffice")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topicsBefore + 2);
+  const int first = PageId(u"First Chapter"_s);
+  ASSERT_GT(first, 0);
+  EXPECT_GT(PageId(u"Chapter Three"_s), 0);
+  EXPECT_EQ(PageId(u"Chapter Two"_s), 0);
+  EXPECT_EQ(Scalar(u"select count(*) from KeysTopics where Keyword = 'Chapter Three'"_s).toInt(), 1);
+  EXPECT_EQ(QDir(plIni.DirSharedImages).entryList(QDir::Files).size(), picturesBefore + 1);
+  // The window shows the first page, the ignored page's text in it, no marker.
+  const QString body = BodyText();
+  EXPECT_TRUE(body.contains(u"Second chapter text"_s)) << body.toStdString();
+  EXPECT_FALSE(body.contains(u"BEGIN TOPIC"_s)) << body.toStdString();
+  Shot("office-imported");
+}
+
+// An RTF file is read as it is; Add starts a page at the selection, titled
+// with the selected text, and a marker the author deletes starts none.
+TEST_F(DocumentImportWindowTest, AddAndDeleteMarkersInAnRtfFile) {
+  Open();
+  const QString rtf = tmp.path() + u"/doc/chapters.rtf"_s;
+  Write(rtf, ChaptersRtf());
+  const int topicsBefore = Scalar(u"select count(*) from Topics"_s).toInt();
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(rtf));
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetResponse&>(d);
+    EXPECT_EQ(prompt.editText->text(), u"Third chapter text."_s);
+    prompt.editText->setText(u"Closing words"_s);
+    return int(mrOk);
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_SELECT_TOPIC_MARKER"_s, Ok());
+  dialogs->ExpectForm(u"frmImportWord"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportWord&>(d);
+    Click(form, "fldFileButton");
+    EXPECT_EQ(MarkerTitles(form, true), (QStringList{u"Chapter One"_s, u"Chapter Two"_s, u"Chapter Three"_s}));
+    rv::TCustomRVData& data = *form.rvDOC.RVData();
+    int third = -1;
+    for (int i = 0; i < data.ItemCount(); ++i)
+      if (data.GetItemText(i) == u"Third chapter text."_s) third = i;
+    EXPECT_GE(third, 0);
+    if (third < 0) return int(mrCancel);
+    form.rvDOC.SetSelectionBounds(third, 0, third, int(data.GetItemText(third).size()));
+    Click(form, "btnAdd");
+    EXPECT_EQ(MarkerTitles(form, true),
+              (QStringList{u"Chapter One"_s, u"Chapter Two"_s, u"Chapter Three"_s, u"Closing words"_s}));
+    // Delete the second marker; with the caret on text the menu asks for a marker first.
+    const QList<TTopicMarkerPlace> places = CollectTopicMarkers(data, QString());
+    form.rvDOC.SelectControl(TopicMarkerAt(data, places[1].itemNo));
+    form.mnuPopDeletethisTopicMarker->trigger();
+    EXPECT_EQ(MarkerTitles(form, true), (QStringList{u"Chapter One"_s, u"Chapter Three"_s, u"Closing words"_s}));
+    form.rvDOC.SetSelectionBounds(third, 0, third, 0);
+    form.mnuPopDeletethisTopicMarker->trigger();
+    Click(form, "btnNext");
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportMSOffice")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topicsBefore + 3);
+  EXPECT_GT(PageId(u"Closing words"_s), 0);
+  EXPECT_EQ(PageId(u"Chapter Two"_s), 0);
+}
+
+TEST_F(DocumentImportWindowTest, WithoutTheConverterTheMessageNamesTheSettingAndNothingIsImported) {
+  Open();
+  const QString document = tmp.path() + u"/plain.odt"_s;
+  Write(document, "not read");
+  const int topicsBefore = Scalar(u"select count(*) from Topics"_s).toInt();
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", tmp.path().toUtf8());
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(document));
+  dialogs->Expect(TDialogKind::MessageBox, u"OfficeConverter"_s, Ok());
+  dialogs->ExpectForm(u"frmImportWord"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportWord&>(d);
+    Click(form, "fldFileButton");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsPick);
+    EXPECT_TRUE(form.fldFile->text().isEmpty());
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  Item("mnuImportMSOffice")->trigger();
+  qputenv("PATH", path);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topicsBefore);
+}
+
+// A new project for the import: an existing one is replaced only when the
+// author says so, the open project's own file never, and the pages go into
+// the new project, which the window then shows.
+TEST_F(DocumentImportWindowTest, HtmlFilesIntoANewProject) {
+  Open();
+  const QString demo = project;
+  const int demoTopics = Scalar(u"select count(*) from Topics"_s).toInt();
+  const QString folder = tmp.path() + u"/site"_s;
+  Write(folder + u"/guide.htm"_s, "<html><head><title>Guide</title></head><body><p>Guide text</p></body></html>");
+  const QString target = tmp.path() + u"/Made"_s;
+  Write(target + u"/Taken.mdb"_s, "someone's project");
+
+  dialogs->Expect(TDialogKind::MessageBox, u"This is the project that is open now"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PROJECT_ALREADY_EXISTS"_s, No());
+  dialogs->ExpectForm(u"frmImportHtmlFiles"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportHtmlFiles&>(d);
+    form.SetFolder(folder);
+    Click(form, "btnNext");
+    Click(form, "btnNext");
+    form.rbtnCreateProject->click();
+    form.fldProjectName->setText(QFileInfo(demo).completeBaseName());
+    form.fldTitle->setText(u"Made by import"_s);
+    form.fldProjectDir->setText(QFileInfo(demo).absolutePath());
+    Click(form, "btnNext");  // the open project
+    form.fldProjectName->setText(u"Taken"_s);
+    form.fldProjectDir->setText(target);
+    Click(form, "btnNext");  // exists: the author says No
+    EXPECT_EQ(form.pc->currentWidget(), form.tsMethod);
+    form.fldProjectName->setText(u"Fresh"_s);
+    Shot(&form, "html-files-new-project");
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportHtmlFiles")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+
+  QFile taken(target + u"/Taken.mdb"_s);
+  ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+  EXPECT_EQ(taken.readAll(), QByteArray("someone's project"));
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), demoTopics);
+  ASSERT_EQ(QFileInfo(dm->ProjectFile()).absoluteFilePath(), QFileInfo(target + u"/Fresh.mdb"_s).absoluteFilePath());
+  project = dm->ProjectFile();
+  EXPECT_GT(PageId(u"Guide"_s), 0);
+  EXPECT_TRUE(BodyText().contains(u"Guide text"_s)) << BodyText().toStdString();
+}
+
+TEST_F(DocumentImportWindowTest, LoadPageFromRtfAndHtmlReplacesTheBodyAsOneStep) {
+  Open();
+  const int page = PageId(u"Welcome to Zeruzi"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  const QString before = BodyText();
+  ASSERT_FALSE(before.isEmpty());
+  const QString rtf = tmp.path() + u"/doc/chapters.rtf"_s;
+  Write(rtf, ChaptersRtf());
+  const QString html = tmp.path() + u"/web/page.htm"_s;
+  QImage picture(6, 6, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  QDir().mkpath(tmp.path() + u"/web"_s);
+  ASSERT_TRUE(picture.save(tmp.path() + u"/web/green-dot.png"_s));
+  Write(html, "<html><body><p>Loaded from <a href=\"https://example.org/x\">the web</a></p>"
+              "<p><img src=\"green-dot.png\"></p></body></html>");
+  const int picturesBefore = QDir(plIni.DirSharedImages).entryList(QDir::Files).size();
+
+  EXPECT_TRUE(Item("mnuLoadPageFromRTF")->isVisible());
+  EXPECT_TRUE(Item("mnuLoadPageFromRTF")->isEnabled());
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(rtf));
+  Item("mnuLoadPageFromRTF")->trigger();
+  EXPECT_TRUE(BodyText().startsWith(u"Chapter One"_s)) << BodyText().toStdString();
+  EXPECT_TRUE(BodyText().contains(u"Third chapter text."_s));
+  EXPECT_FALSE(BodyText().contains(before.left(20)));
+  EXPECT_EQ(QDir(plIni.DirSharedImages).entryList(QDir::Files).size(), picturesBefore + 1);
+  Shot("load-page-from-rtf");
+  // One undo step gives the page back.
+  StartOfBody();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BodyText(), before);
+
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(html));
+  Item("mnuLoadPageFromHtml")->trigger();
+  EXPECT_TRUE(BodyText().startsWith(u"Loaded from the web"_s)) << BodyText().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(QDir(plIni.DirSharedImages).filePath(u"green-dot.png"_s)));
+  EXPECT_EQ(Scalar(u"select LinkType from Links where LinkToCS = 'https://example.org/x'"_s).toString(), u"I"_s);
+  // The page was saved: loading it again shows the file's text.
+  Select(PageId(u"Writing your help"_s));
+  Select(page);
+  EXPECT_TRUE(BodyText().startsWith(u"Loaded from the web"_s)) << BodyText().toStdString();
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+}  // namespace
+}  // namespace zeruzi::test

@@ -1,0 +1,230 @@
+// html_files_import_test.cpp
+//
+// The HTML files import into projects made from the template: titles from
+// title elements or file names, context strings from file names, pictures
+// copied, links between the imported files, the first heading moved into the
+// non-scrolling region, and a file that cannot be read or a cancel leaving
+// only whole pages.
+#include "import/htmlfiles/html_files_import.h"
+
+#include "pages/stored_page_container.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/richview.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvstyle.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QString NewProject(const QString& folder) {
+  QDir().mkpath(folder + u"/Images"_s);
+  const QString path = folder + u"/p.mdb"_s;
+  EXPECT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, path));
+  QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+  return path;
+}
+
+QString DocumentText(const QByteArray& stored) {
+  QBuffer packed;
+  packed.setData(stored);
+  packed.open(QIODevice::ReadOnly);
+  auto plain = UnCompressStream(packed);
+  if (!plain) return u"<unreadable>"_s;
+  rv::TRVStyle style;
+  rv::TRichView view(nullptr, &style);
+  plain->seek(0);
+  return view.LoadRVFFromStream(*plain) ? view.RVData()->GetPlainText().simplified() : u"<unreadable>"_s;
+}
+
+struct TRow {
+  QString title, contextString, body, nonscroll;
+  int sequence = 0, helpId = 0;
+};
+
+QList<TRow> Topics(const QString& database) {
+  QList<TRow> rows;
+  zdb::TADOConnection db(nullptr, u"look"_s);
+  db.Open(database);
+  zdb::TADODataSet ds(nullptr, u"rows"_s);
+  ds.SetConnection(&db);
+  ds.SetCommandText(u"select Title, ContextString, RV, RVNonscroll, Sequence, HelpID from Topics order by Sequence, ID"_s);
+  ds.Open();
+  for (; !ds.Eof(); ds.Next())
+    rows << TRow{ds.Fields(0).AsString(), ds.Fields(1).AsString(), DocumentText(ds.Fields(2).AsBytes()),
+                 DocumentText(ds.Fields(3).AsBytes()), ds.Fields(4).AsInteger(), ds.Fields(5).AsInteger()};
+  return rows;
+}
+
+QStringList Links(const QString& database) {
+  QStringList rows;
+  zdb::TADOConnection db(nullptr, u"links"_s);
+  db.Open(database);
+  zdb::TADODataSet ds(nullptr, u"rows"_s);
+  ds.SetConnection(&db);
+  ds.SetCommandText(u"select LinkType, LinkFromCS, LinkToCS, Bookmark from Links order by LinkID"_s);
+  ds.Open();
+  for (; !ds.Eof(); ds.Next())
+    rows << ds.Fields(0).AsString() + u' ' + ds.Fields(1).AsString() + u'>' + ds.Fields(2).AsString() + u'#' +
+                ds.Fields(3).AsString();
+  return rows;
+}
+
+TEST(HtmlFilesImport, TitleFromTheFileName) {
+  const struct {
+    const char* file;
+    const char* title;
+  } cases[] = {
+      {"myPageName.htm", "MY PAGE NAME"}, {"introduction.htm", "INTRODUCTION"}, {"intro.html", "INTRO"},
+      {"my page.htm", "my page"},         {"README.htm", "README"},             {"page2.old.htm", "PAGE 2"},
+      {"/some/folder/aB.htm", "A B"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TitleFromHtmlFileName(QString::fromUtf8(c.file)), QString::fromUtf8(c.title)) << c.file;
+}
+
+TEST(HtmlFilesImport, TitleElementFirstElseTheFileName) {
+  QTemporaryDir dir;
+  const struct {
+    const char* file;
+    const char* html;
+    const char* title;
+  } cases[] = {
+      {"a.htm", "<html><head><TITLE>Getting &amp; started</TITLE></head><body>x</body></html>", "Getting & started"},
+      {"b.htm", "<html><head><title>&nbsp;</title></head><body>x</body></html>", "B"},
+      {"myPageName.htm", "<p>no head</p>", "MY PAGE NAME"},
+      {"c.htm", "<title>Opened but never closed", "C"},
+  };
+  for (const auto& c : cases) {
+    Write(dir.filePath(QString::fromUtf8(c.file)), c.html);
+    EXPECT_EQ(GetTitleForHtmlFile(dir.filePath(QString::fromUtf8(c.file))), QString::fromUtf8(c.title)) << c.file;
+  }
+  EXPECT_EQ(GetTitleForHtmlFile(dir.filePath(u"none.htm"_s)), QString());
+}
+
+class HtmlFilesImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    src = dir.filePath(u"html"_s);
+    project = NewProject(dir.filePath(u"project"_s));
+    images = dir.filePath(u"project/Images"_s);
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QDir().mkpath(src + u"/pics"_s);
+    ASSERT_TRUE(picture.save(src + u"/pics/red.png"_s));
+    Write(src + u"/intro.htm"_s,
+          "<html><body><h1>Welcome</h1><p>First page <a href=\"intro.html#part\">on</a>, "
+          "<a href=\"https://example.org/\">web</a>, <a href=\"other.htm\">gone</a>.</p>"
+          "<p><img src=\"pics/red.png\" width=8 height=6></p></body></html>");
+    Write(src + u"/intro.html"_s,
+          "<html><head><title>Second</title></head><body><h2>Second heading</h2><p>Second text</p></body></html>");
+    Write(src + u"/myPageName.htm"_s, "<html><body><p>Only one paragraph</p></body></html>");
+  }
+
+  THtmlFilesImportRequest Request() const {
+    THtmlFilesImportRequest request;
+    request.folder = src;
+    request.database = project;
+    request.imagesFolder = images;
+    for (const char* name : {"intro.htm", "intro.html", "myPageName.htm"}) {
+      const QString file = QString::fromUtf8(name);
+      request.files << THtmlFileToImport{file, GetTitleForHtmlFile(src + u'/' + file)};
+    }
+    return request;
+  }
+
+  QTemporaryDir dir;
+  QString src, project, images;
+};
+
+TEST_F(HtmlFilesImportTest, EachFileBecomesATopicAtTheEndOfTheContents) {
+  const int before = int(Topics(project).size());
+  const THtmlFilesImportResult result = ImportHtmlFiles(Request());
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_EQ(result.pages, 3);
+  EXPECT_EQ(result.pictures, 1);
+  const QList<TRow> rows = Topics(project);
+  ASSERT_EQ(int(rows.size()), before + 3);
+  const TRow& intro = rows[before];
+  const TRow& second = rows[before + 1];
+  const TRow& single = rows[before + 2];
+  EXPECT_EQ(intro.title, u"INTRO"_s);
+  EXPECT_EQ(intro.contextString, u"intro"_s);
+  EXPECT_EQ(second.title, u"Second"_s);
+  EXPECT_EQ(second.contextString, u"intro1"_s);
+  EXPECT_EQ(single.title, u"MY PAGE NAME"_s);
+  EXPECT_EQ(single.contextString, u"myPageName"_s);
+  EXPECT_LT(intro.sequence, second.sequence);
+  EXPECT_LT(second.sequence, single.sequence);
+  EXPECT_NE(intro.helpId, second.helpId);
+  // The first heading heads the page; the body keeps the rest.
+  EXPECT_EQ(intro.nonscroll, u"Welcome"_s);
+  EXPECT_FALSE(intro.body.contains(u"Welcome"_s)) << intro.body.toStdString();
+  EXPECT_TRUE(intro.body.contains(u"First page"_s)) << intro.body.toStdString();
+  EXPECT_EQ(second.nonscroll, u"Second heading"_s);
+  // A page of one paragraph keeps it as its body.
+  EXPECT_EQ(single.nonscroll, QString());
+  EXPECT_EQ(single.body, u"Only one paragraph"_s);
+  EXPECT_TRUE(QFileInfo::exists(images + u"/red.png"_s));
+  EXPECT_EQ(Links(project), (QStringList{u"T intro>intro1#part"_s, u"I intro>https://example.org/#"_s}));
+}
+
+TEST_F(HtmlFilesImportTest, WithoutTheOptionTheHeadingStaysInTheBody) {
+  THtmlFilesImportRequest request = Request();
+  request.moveFirstHeading = false;
+  ASSERT_TRUE(ImportHtmlFiles(request).ok);
+  const QList<TRow> rows = Topics(project);
+  EXPECT_TRUE(rows[rows.size() - 3].body.startsWith(u"Welcome"_s)) << rows[rows.size() - 3].body.toStdString();
+  EXPECT_EQ(rows[rows.size() - 3].nonscroll, QString());
+}
+
+TEST_F(HtmlFilesImportTest, AFileThatCannotBeReadChangesNothing) {
+  const int before = int(Topics(project).size());
+  THtmlFilesImportRequest request = Request();
+  request.files.insert(1, THtmlFileToImport{u"missing.htm"_s, u"Missing"_s});
+  const THtmlFilesImportResult result = ImportHtmlFiles(request);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.error.contains(u"missing.htm"_s)) << result.error.toStdString();
+  EXPECT_EQ(int(Topics(project).size()), before);
+  EXPECT_FALSE(QFileInfo::exists(images + u"/red.png"_s));
+}
+
+TEST_F(HtmlFilesImportTest, CancelKeepsTheWholePagesWrittenSoFar) {
+  const int before = int(Topics(project).size());
+  THtmlFilesImportRequest request = Request();
+  request.progress = [](const QString&, int done, int) { return done < 2; };
+  const THtmlFilesImportResult result = ImportHtmlFiles(request);
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.pages, 2);
+  EXPECT_EQ(int(Topics(project).size()), before + 2);
+}
+
+TEST_F(HtmlFilesImportTest, ASecondImportOfTheSameFilesGetsFreeNames) {
+  ASSERT_TRUE(ImportHtmlFiles(Request()).ok);
+  ASSERT_TRUE(ImportHtmlFiles(Request()).ok);
+  QStringList names;
+  for (const TRow& row : Topics(project)) names << row.contextString;
+  for (const char* name : {"intro", "intro1", "intro2", "intro3", "myPageName", "myPageName1"})
+    EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name << " in " << names.join(u", "_s).toStdString();
+}
+
+}  // namespace
+}  // namespace zeruzi
