@@ -72,6 +72,7 @@ struct TImportHtmlHelpAnswer;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
+class TTrPageViews;
 class TRichTextCommands;
 class TStructureWiring;
 class TStyleCommands;
@@ -214,6 +215,7 @@ class TfrmMain : public QMainWindow {
   TfrmProgress* frmProgress = nullptr;
   TNavigationPanes* Navigation = nullptr;  // the trees of the left side; a child of the window
   TPageEditors* PageEditors = nullptr;     // rvNonscroll, rvScroll and the page core; a child of the window
+  TTrPageViews* TrPages = nullptr;         // the translation trees and editors of the Help Text tab; a child
   const TOutputRegistry* Outputs = nullptr;  // what the Compile command can compile to; start-up's registry
   quint8 CompileAgain = 0;                 // the compile dialog's compile-again flag
   // The options dialog of a compile dialog's output tab ("WinHelp", "HtmlHelp",
@@ -521,6 +523,10 @@ class TfrmMain : public QMainWindow {
   void mnuLanguageManagerClick();
   void mnuRevisionsClick();
   void mnuTrCascadeChangesClick();
+  // tq_main_translation_commands.cpp: the translated page's commands on the
+  // menus (unprotected editing, saving the translation as a project, …).
+  void ConnectTranslationPageCommands();
+  void mnuTrUnprotectClick();
   // False while the translation views are being refilled.
   bool BO_TR_LOADED = false;
   // After pages of other projects were added, imported, refreshed or

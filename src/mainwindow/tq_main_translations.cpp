@@ -5,11 +5,13 @@
 // language follows through TWindowTrViews) and connects the language manager.
 // The store routines and the dialog live in translation/store.
 #include <QAction>
+#include <QPointer>
 #include <QTabWidget>
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_translation_pages.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
@@ -28,9 +30,12 @@ namespace {
 // pages on only while a language is open.
 class TWindowTrViews : public TTrLanguageViews {
  public:
-  TWindowTrViews(QTabWidget* pages, std::function<void(bool)> setLoaded)
-      : FPages(pages), FSetLoaded(std::move(setLoaded)) {}
-  void BeginLoading(const QString&) override { FSetLoaded(false); }
+  TWindowTrViews(QTabWidget* pages, std::function<void(bool)> setLoaded, TTrPageViews* trPages)
+      : FPages(pages), FSetLoaded(std::move(setLoaded)), FTrPages(trPages) {}
+  void BeginLoading(const QString&) override {
+    FSetLoaded(false);
+    if (FTrPages) FTrPages->BeginLoading();
+  }
   void ShowNoLanguage() override {
     if (dm) dm->mw.pcTranslationsEnabled = false;
     if (FPages) FPages->setEnabled(false);
@@ -41,19 +46,24 @@ class TWindowTrViews : public TTrLanguageViews {
       dm->mw.pcTranslationsEnabled = true;
     }
     if (FPages) FPages->setEnabled(true);
+    if (FTrPages) FTrPages->ShowLanguage();
     FSetLoaded(true);
   }
 
  private:
   QTabWidget* FPages;
   std::function<void(bool)> FSetLoaded;
+  QPointer<TTrPageViews> FTrPages;
 };
 
 }  // namespace
 
 void TfrmMain::CreateTranslationStore() {
   if (!dm) return;
-  InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(pcTranslations, [this](bool loaded) { BO_TR_LOADED = loaded; }));
+  if (!TrPages) TrPages = new TTrPageViews(*this);
+  InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(pcTranslations, [this](bool loaded) { BO_TR_LOADED = loaded; },
+                                                                TrPages));
+  ConnectTranslationPageCommands();
   if (QAction* action = Action(QStringLiteral("mnuLanguageManager")))
     connect(action, &QAction::triggered, this, [this] { mnuLanguageManagerClick(); });
   if (QAction* action = Action(QStringLiteral("mnuRevisions")))

@@ -32,7 +32,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Tools
     {"mnuClearHHDat", kNotYet},
     // Translations
-    {"mnuTrUnprotect", kNotYet},
     {"mnuExportToTranslator", kNotYet},
     {"mnuImportFromTranslator", kNotYet},
     {"mnuSaveTranslationToNewProject", kNotYet},

@@ -30,6 +30,7 @@ CORE_TARGETS = [
     "formatting",
     "projecttools",
     "translation_store",
+    "translation_pages",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}

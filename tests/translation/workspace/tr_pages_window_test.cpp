@@ -1,0 +1,343 @@
+// tr_pages_window_test.cpp
+//
+// The Help Text tab of the translation mode in the real main window on the
+// demo project, with a French translation made for the test and cut down to
+// three topics (a page, a heading and a page under it): the trees, loading a
+// page beside its original, the first key that turns a red page amber, the
+// save question when the page is left, restore points, a save that fails,
+// protected links, unprotected editing and the output exclusion boxes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "common/demo_window_test.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include "pages/page_documents.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/ui/scripted_responder.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+#include "translation/store/tr_language_create.h"
+#include "translation/workspace/tr_protection.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class TrPagesWindow : public DemoWindowTest {
+ protected:
+  void SetUp() override {
+    qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
+    DemoWindowTest::SetUp();
+  }
+
+  // The demo with a French translation of "Welcome to Zeruzi" (1), the
+  // heading "Writing your help" (2) and "Writing pages" (3) under it, all red.
+  void OpenWithFrench(const std::function<void(zdb::TADOConnection&)>& prepare = {}) {
+    Open();
+    TNewTrLanguage request;
+    request.language = u"French"_s;
+    request.lid = u"0x040c"_s;
+    const TTrAddResult added = AddTranslationLanguage(*dm, request);
+    ASSERT_TRUE(added.ok) << added.message.toStdString();
+    trDb = added.databasePath;
+    {
+      zdb::TADOConnection c(nullptr, u"prepare"_s);
+      c.Open(trDb);
+      c.Execute(u"DELETE FROM TranslatedTopics WHERE ID NOT IN (1, 2, 3)"_s);
+      c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 0, TranslatedTitle = 'FR ' || OriginalTitle"_s);
+      c.Execute(u"UPDATE TranslatedStatus SET TopicsR = 3, TopicsA = 0, TopicsG = 0"_s);
+      if (prepare) prepare(c);
+      c.Close();
+    }
+    dm->mw.fldTrLanguage = request.language;
+    dm->Hooks.LoadTranslationLanguage(request.language);
+    window->pcMain->setCurrentWidget(window->tsTranslations);
+    QCoreApplication::processEvents();
+    pages = window->TrPages;
+    ASSERT_NE(pages, nullptr);
+  }
+
+  QVariant TrScalar(const QString& sql, const QVariantList& values = {}) { return ScalarIn(trDb, sql, values); }
+
+  int Status(int id) { return TrScalar(u"select StatusIndex from TranslatedTopics where ID = ?"_s, {id}).toInt(); }
+  int Counter(const char* field) {
+    return TrScalar(u"select "_s + QLatin1String(field) + u" from TranslatedStatus"_s).toInt();
+  }
+  QByteArray Stored(int id) {
+    return TrScalar(u"select RVTranslation from TranslatedTopics where ID = ?"_s, {id}).toByteArray();
+  }
+
+  // A click on the page's row of the navigation list.
+  void ClickTopic(int id) {
+    TVTree& list = *pages->vtTrT;
+    TVNode* node = list.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    list.ScrollIntoView(node);
+    const QRect rect = list.GetDisplayRect(node, 1, false);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+    QCoreApplication::processEvents();
+  }
+
+  // Clicks into the translated body and types at its end.
+  void TypeIntoBody(const QString& text) {
+    QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QCoreApplication::processEvents();
+    QTest::keyClick(pages->rvTrScrollView, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(pages->rvTrScrollView, text);
+    QCoreApplication::processEvents();
+  }
+
+  QString TrBodyText() const { return pages->rvTrScroll.RVData()->GetPlainText(); }
+
+  QString trDb;
+  TTrPageViews* pages = nullptr;
+};
+
+TEST_F(TrPagesWindow, TheTreesListTheLanguageAndTheFirstPageLoadsBesideItsOriginal) {
+  OpenWithFrench();
+  EXPECT_EQ(pages->pcTrContents->tabText(0), u"Contents (3)"_s);
+  EXPECT_EQ(pages->pcTrContents->tabText(1), u"Popups (1)"_s);
+  EXPECT_EQ(pages->vtTrT->Model().TotalCount(), 3);
+  EXPECT_EQ(pages->vtTrC->Model().TotalCount(), 3);
+  // The contents tree keeps the hierarchy: "Writing pages" under its heading.
+  TVNode* page3 = pages->vtTrC->Model().FindNodeByTableID(3);
+  ASSERT_NE(page3, nullptr);
+  ASSERT_NE(page3->Parent(), nullptr);
+  EXPECT_EQ(page3->Parent()->Data.TableID, 2);
+  EXPECT_EQ(pages->pcTrC->currentWidget(), pages->tsTrNav);
+
+  // The list is sorted by status, then title: "FR Welcome to Zeruzi" is last
+  // and "FR Writing pages" ... the first node is focused and shown.
+  TVNode* first = pages->vtTrT->Model().GetFirst();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(pages->vtTrT->FocusedNode(), first);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, first->Data.TableID);
+  EXPECT_EQ(pages->vtTrT->Model().NodeText(first, 0), u"Untranslated"_s);
+
+  ClickTopic(1);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  EXPECT_EQ(pages->fldTrTitle->text(), u"FR Welcome to Zeruzi"_s);
+  EXPECT_EQ(pages->fldTrTitleOriginal->text(), u"Welcome to Zeruzi"_s);
+  EXPECT_EQ(pages->fldRevisionT->text(), u"1.0"_s);
+  EXPECT_TRUE(pages->btnTrStatusRed->isChecked());
+  EXPECT_FALSE(pages->pnlTrRvEdits->isHidden());
+  const QString original = pages->rvTrOriginal.RVData()->GetPlainText();
+  EXPECT_FALSE(original.trimmed().isEmpty());
+  // A new translation starts as a copy of the original, and the original
+  // editor cannot be changed.
+  EXPECT_EQ(TrBodyText(), original);
+  EXPECT_TRUE(pages->rvTrOriginal.ReadOnly);
+  EXPECT_FALSE(pages->rvTrScroll.ReadOnly);
+  Shot(window.get(), "translations-tab");
+}
+
+TEST_F(TrPagesWindow, AHeadingWithoutTextHidesTheEditors) {
+  OpenWithFrench();
+  ClickTopic(2);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 2);
+  EXPECT_TRUE(pages->pnlTrRvEdits->isHidden());
+  EXPECT_TRUE(pages->Core->BO_TR_DOCS_LOADED);
+  ClickTopic(3);
+  EXPECT_FALSE(pages->pnlTrRvEdits->isHidden());
+}
+
+TEST_F(TrPagesWindow, TheFirstKeyInARedPageMakesItAmberAndMovesTheCounters) {
+  OpenWithFrench();
+  ClickTopic(1);
+  ASSERT_EQ(Status(1), 0);
+  TypeIntoBody(u"x"_s);
+  EXPECT_EQ(Status(1), 1);
+  EXPECT_EQ(Counter("TopicsR"), 2);
+  EXPECT_EQ(Counter("TopicsA"), 1);
+  EXPECT_TRUE(pages->btnTrStatusAmber->isChecked());
+  EXPECT_EQ(pages->vtTrT->Model().FindNodeByTableID(1)->Data.ImageIndex, 1);
+  EXPECT_EQ(pages->vtTrC->Model().FindNodeByTableID(1)->Data.ImageIndex, 1);
+  // Later keys change nothing more.
+  TypeIntoBody(u"yz"_s);
+  EXPECT_EQ(Counter("TopicsR"), 2);
+  EXPECT_EQ(Counter("TopicsA"), 1);
+
+  // Green, then the same status again: one decrement and one increment.
+  pages->btnTrStatusGreen->click();
+  EXPECT_EQ(Status(1), 2);
+  EXPECT_EQ(Counter("TopicsA"), 0);
+  EXPECT_EQ(Counter("TopicsG"), 1);
+  pages->btnTrStatusGreen->click();
+  EXPECT_EQ(Counter("TopicsG"), 1);
+  // A green page stays green whatever is typed.
+  TypeIntoBody(u"!"_s);
+  EXPECT_EQ(Status(1), 2);
+}
+
+// Leaving a changed page asks; Yes saves (with a restore point of what was
+// stored), No drops the change, Cancel keeps the page and the change.
+struct TLeaveCase {
+  const char* name;
+  int answer;
+  bool saved;
+  bool stays;
+};
+
+class TrPagesLeaving : public TrPagesWindow, public ::testing::WithParamInterface<TLeaveCase> {};
+
+TEST_P(TrPagesLeaving, LeavingAChangedPageAsksFirst) {
+  const TLeaveCase& c = GetParam();
+  OpenWithFrench();
+  ClickTopic(1);
+  const QByteArray before = Stored(1);
+  TypeIntoBody(u" bonjour"_s);
+  ASSERT_TRUE(pages->Core->Modified());
+  const int answer = c.answer;
+  dialogs->ExpectForm(u"TfrmSave"_s, [answer](QDialog&) { return answer; });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, c.stays ? 1 : 3);
+  EXPECT_EQ(pages->vtTrT->FocusedNode()->Data.TableID, c.stays ? 1 : 3);
+  EXPECT_EQ(Stored(1) != before, c.saved);
+  const QString folder = QFileInfo(trDb).absolutePath() + u"/Restore Points/T1"_s;
+  EXPECT_EQ(QDir(folder).entryList({u"TS*.tqr"_s}, QDir::Files).size(), c.saved ? 1 : 0);
+  if (c.stays) {
+    EXPECT_TRUE(TrBodyText().contains(u"bonjour"_s));
+    EXPECT_TRUE(pages->Core->Modified());
+  }
+  if (c.saved) {
+    // What was stored reads back with the typed text.
+    rv::TRichViewEdit probe;
+    ASSERT_TRUE(LoadPageDocument(probe, Stored(1)));
+    EXPECT_TRUE(probe.RVData()->GetPlainText().contains(u"bonjour"_s));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TrPagesLeaving,
+                         ::testing::Values(TLeaveCase{"Yes", mrYes, true, false}, TLeaveCase{"No", mrNo, false, false},
+                                           TLeaveCase{"Cancel", mrCancel, false, true}),
+                         [](const ::testing::TestParamInfo<TLeaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TrPagesWindow, TheProjectLimitKeepsTheNewestRestorePoints) {
+  OpenWithFrench();
+  dm->SetProjectProperty(ProjectProp::RestorePointsKept, u"2"_s);
+  dm->SetProjectProperty(ProjectProp::AutoSave, u"Yes"_s);
+  ClickTopic(1);
+  for (int i = 0; i < 3; ++i) {
+    TypeIntoBody(QString::number(i));
+    ClickTopic(3);
+    ClickTopic(1);
+  }
+  const QDir folder(QFileInfo(trDb).absolutePath() + u"/Restore Points/T1"_s);
+  EXPECT_EQ(folder.entryList({u"TS*.tqr"_s}, QDir::Files).size(), 2);
+  EXPECT_EQ(folder.entryList({u"TN*.tqr"_s}, QDir::Files).size(), 2);
+  EXPECT_TRUE(TrBodyText().endsWith(u"012"_s)) << TrBodyText().toStdString();
+}
+
+// A save the database refuses keeps the translator on the page with the
+// edits, and the row as it was.
+TEST_F(TrPagesWindow, AFailedSaveKeepsThePageAndItsEdits) {
+  OpenWithFrench();
+  // The rows of the pages can no longer be written, as on a full disk (the
+  // program's connections run no triggers; this one is let run the refusal).
+  sqlite3* handle = dm->dsTrT->Connection()->Handle();
+  ASSERT_EQ(sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(handle,
+                         "CREATE TRIGGER refuse BEFORE UPDATE OF RVTranslation ON TranslatedTopics "
+                         "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ClickTopic(1);
+  const QByteArray before = Stored(1);
+  TypeIntoBody(u" perdu?"_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_OUT_OF_RESOURCES"_s, Ok());
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  EXPECT_TRUE(TrBodyText().contains(u"perdu?"_s));
+  EXPECT_TRUE(pages->Core->Modified());
+  EXPECT_EQ(Stored(1), before);
+  EXPECT_NE(dm->dsTrT->State(), zdb::DsState::Edit);
+}
+
+TEST_F(TrPagesWindow, TheExclusionBoxWritesTheRowAndBothTreesAndLoadingWritesNothing) {
+  OpenWithFrench();
+  ClickTopic(1);
+  pages->pcTrEdit->setCurrentWidget(pages->tsTrPropProperties);
+  QCheckBox* pdf = pages->xbxTrExcludes[5];
+  ASSERT_EQ(pdf->objectName(), u"xbxTrPDF"_s);
+  QTest::mouseClick(pdf, Qt::LeftButton, {}, QPoint(8, pdf->height() / 2));
+  EXPECT_TRUE(TrScalar(u"select ExcludePDF from TranslatedTopics where ID = 1"_s).toBool());
+  EXPECT_TRUE(pages->vtTrT->Model().FindNodeByTableID(1)->Data.ExcludePDF);
+  EXPECT_TRUE(pages->vtTrC->Model().FindNodeByTableID(1)->Data.ExcludePDF);
+  EXPECT_FALSE(Scalar(u"select ExcludePDF from Topics where ID = 1"_s).toBool());
+
+  zdb::TADOConnection* connection = dm->dsTrT->Connection();
+  const quint64 writes = connection->WriteCounter();
+  ClickTopic(3);
+  EXPECT_FALSE(pdf->isChecked());
+  ClickTopic(1);
+  EXPECT_TRUE(pdf->isChecked());
+  EXPECT_EQ(connection->WriteCounter(), writes);
+  QTest::mouseClick(pdf, Qt::LeftButton, {}, QPoint(8, pdf->height() / 2));
+  EXPECT_FALSE(TrScalar(u"select ExcludePDF from TranslatedTopics where ID = 1"_s).toBool());
+  Shot(window.get(), "translations-properties");
+}
+
+// A link of the translated page: its text cannot be deleted while the page is
+// protected; with unprotected editing (a stored setting) the page is read
+// again and the link may be edited.
+TEST_F(TrPagesWindow, ProtectedLinksAndUnprotectedEditing) {
+  QByteArray stored;
+  {
+    rv::TRichViewEdit doc;
+    rv::TFontInfo link = doc.Style()->TextStyles[0];
+    link.Jump = true;
+    doc.Style()->TextStyles.append(link);
+    const int linkStyle = doc.Style()->TextStyles.size() - 1;
+    doc.RVData()->AddNL(u"Voir "_s, 0, 0);
+    doc.RVData()->AddNL(u"la page"_s, linkStyle, -1);
+    doc.Format();
+    ASSERT_TRUE(StorePageDocument(doc, stored));
+  }
+  OpenWithFrench([&stored](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {stored});
+  });
+  ClickTopic(1);
+  ASSERT_EQ(TrBodyText(), u"Voir la page"_s);
+  TypeIntoBody(QString());
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_Backspace);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TrBodyText(), u"Voir la page"_s);
+
+  QAction* unprotect = Item("mnuTrUnprotect");
+  ASSERT_TRUE(unprotect->isEnabled());
+  ASSERT_FALSE(unprotect->isChecked());
+  dm->SetProjectProperty(ProjectProp::AutoSave, u"Yes"_s);
+  unprotect->trigger();
+  EXPECT_TRUE(IniReadBool(plIni.IniFile, u"Translations"_s, u"AllowUnprotectedEditing"_s));
+  for (const rv::TFontInfo& style : pages->rvTrScroll.Style()->TextStyles) EXPECT_EQ(style.Protection, 0);
+  TypeIntoBody(QString());
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_Backspace);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TrBodyText(), u"Voir la pag"_s);
+  unprotect->trigger();
+  EXPECT_FALSE(IniReadBool(plIni.IniFile, u"Translations"_s, u"AllowUnprotectedEditing"_s));
+  for (const rv::TFontInfo& style : pages->rvTrScroll.Style()->TextStyles)
+    if (style.Jump) EXPECT_EQ(style.Protection, kProtectedLink);
+}
+
+}  // namespace
+}  // namespace zeruzi::test
