@@ -527,6 +527,7 @@ class TfrmMain : public QMainWindow {
   // menus (unprotected editing, saving the translation as a project, …).
   void ConnectTranslationPageCommands();
   void mnuTrUnprotectClick();
+  void mnuSaveTranslationToNewProjectClick();
   // False while the translation views are being refilled.
   bool BO_TR_LOADED = false;
   // After pages of other projects were added, imported, refreshed or

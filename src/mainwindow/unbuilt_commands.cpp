@@ -34,7 +34,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Translations
     {"mnuExportToTranslator", kNotYet},
     {"mnuImportFromTranslator", kNotYet},
-    {"mnuSaveTranslationToNewProject", kNotYet},
     // The page editors' context menu popRV: spelling, protection, keywords and pictures
     {"mnuClearProtectionSettings", kNotYet},
 };

@@ -366,7 +366,7 @@ bool TTrPageCore::SavePage(TTrPageKind kind, bool withoutAsking) {
       MainLog().LogMessage(QStringLiteral("Saving Restore Point"));
       WriteRestorePoint(RestoreFolder(kind, id), popup ? TRestorePageKind::Popup : TRestorePageKind::Topic,
                         popup ? QByteArray() : rows.FieldByName(QStringLiteral("RVNonscrollTranslation")).AsBytes(),
-                        rows.FieldByName(QStringLiteral("RVTranslation")).AsBytes(), kept);
+                        rows.FieldByName(QStringLiteral("RVTranslation")).AsBytes(), kept, false);
     }
     QByteArray nonscroll, scroll, originalNonscroll, original;
     const bool withNonscroll = !popup && window.rvTrNonscroll;

@@ -29,6 +29,8 @@
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/ui/scripted_responder.h"
+#include "settings/tq_newproject.h"
+#include "store/tq_project.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
@@ -337,6 +339,67 @@ TEST_F(TrPagesWindow, ProtectedLinksAndUnprotectedEditing) {
   EXPECT_FALSE(IniReadBool(plIni.IniFile, u"Translations"_s, u"AllowUnprotectedEditing"_s));
   for (const rv::TFontInfo& style : pages->rvTrScroll.Style()->TextStyles)
     if (style.Jump) EXPECT_EQ(style.Protection, kProtectedLink);
+}
+
+// The translation saved as a project of its own: the copy is named after the
+// project and the language, holds the translated titles and documents and no
+// translation languages, and becomes the project in the window; the project
+// it came from is unchanged.
+TEST_F(TrPagesWindow, SavingTheTranslationAsAProjectOpensTheTranslatedCopy) {
+  QByteArray body;
+  {
+    rv::TRichViewEdit doc;
+    doc.RVData()->AddNL(u"Bonjour tout le monde"_s, 0, 0);
+    doc.Format();
+    ASSERT_TRUE(StorePageDocument(doc, body));
+  }
+  OpenWithFrench([&body](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Bienvenue', RVTranslation = ? WHERE ID = 1"_s, {body});
+  });
+  const QString original = project;
+  window->Project->Hooks.AskNewProject = [](const TNewProjectAnswer& preset, bool saveAs) {
+    return AskNewProject(preset, saveAs, {}, nullptr);
+  };
+  const QString folder = tmp.path() + u"/French edition"_s;
+  dialogs->ExpectForm(u"TfrmNewProject"_s, [&folder](QDialog& d) {
+    auto& form = static_cast<TfrmNewProject&>(d);
+    EXPECT_EQ(form.fldProjectName->text(), u"Demo - French"_s);
+    form.fldProjectDir->setText(folder);
+    return int(mrOk);
+  });
+  QAction* command = Item("mnuSaveTranslationToNewProject");
+  ASSERT_TRUE(command->isEnabled());
+  command->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString copy = folder + u"/Demo - French.mdb"_s;
+  ASSERT_TRUE(QFileInfo(copy).isFile());
+  EXPECT_EQ(QFileInfo(dm->ProjectFile()).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
+  EXPECT_EQ(ScalarIn(copy, u"select Title from Topics where ID = 1"_s).toString(), u"Bienvenue"_s);
+  EXPECT_EQ(ScalarIn(copy, u"select Title from Topics where ID = 3"_s).toString(), u"FR Writing pages"_s);
+  EXPECT_EQ(ScalarIn(copy, u"select Project from Project"_s).toString(), u"Demo - French"_s);
+  EXPECT_EQ(ScalarIn(copy, u"select count(*) from TranslatedProject"_s).toInt(), 0);
+  rv::TRichViewEdit stored;
+  ASSERT_TRUE(LoadPageDocument(stored, ScalarIn(copy, u"select RV from Topics where ID = 1"_s).toByteArray()));
+  EXPECT_EQ(stored.RVData()->GetPlainText(), u"Bonjour tout le monde"_s);
+  EXPECT_EQ(ScalarIn(original, u"select Title from Topics where ID = 1"_s).toString(), u"Welcome to Zeruzi"_s);
+  EXPECT_EQ(ScalarIn(original, u"select count(*) from TranslatedProject"_s).toInt(), 1);
+}
+
+// A name that would reach another folder is refused and nothing is written.
+TEST_F(TrPagesWindow, AnUnsafeProjectNameIsRefused) {
+  OpenWithFrench();
+  window->Project->Hooks.AskNewProject = [this](const TNewProjectAnswer& preset, bool) {
+    TNewProjectAnswer answer = preset;
+    answer.ProjectName = u"../Elsewhere"_s;
+    answer.ProjectDir = tmp.path() + u"/out"_s;
+    return std::optional<TNewProjectAnswer>(answer);
+  };
+  const QString before = dm->ProjectFile();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_FOLDER_NOT_CREATED"_s, Ok());
+  Item("mnuSaveTranslationToNewProject")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/Elsewhere.mdb"_s));
+  EXPECT_EQ(dm->ProjectFile(), before);
 }
 
 }  // namespace
