@@ -4,6 +4,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QThread>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +33,12 @@
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
 #include "translation/workspace/tr_protection.h"
+#include "translation/workspace/tr_referenced.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "import/tq_dm2.h"
+#include "platform/sys/process.h"
+#include "platform/ui/event_loop.h"
 
 namespace zeruzi {
 
@@ -370,6 +380,31 @@ void TTrPageViews::BuildPage() {
     connect(box, &QCheckBox::clicked, this, [this, i](bool on) { ExclusionClicked(i, on); });
   }
   tsTrPropProperties->layout()->addWidget(excludes);
+
+  // A page referenced from another project: where it comes from, and the two
+  // ways to its translation there.
+  auto* referenced = new QWidget(tsTrPropProperties);
+  referenced->setObjectName(QStringLiteral("pnlTrReferenced"));
+  auto* referencedLayout = new QHBoxLayout(referenced);
+  referencedLayout->setContentsMargins(0, 6, 0, 0);
+  labTrReferenced = new QLabel(referenced);
+  labTrReferenced->setObjectName(QStringLiteral("labTrReferenced"));
+  labTrReferenced->setWordWrap(true);
+  btnRefresh = new QPushButton(QStringLiteral("Refresh from Original"), referenced);
+  btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+  btnRefresh->setToolTip(QStringLiteral("Copies the current translation of this page from the project it is referenced from"));
+  btnEditOriginal = new QPushButton(QStringLiteral("Edit the Original"), referenced);
+  btnEditOriginal->setObjectName(QStringLiteral("btnEditOriginal"));
+  btnEditOriginal->setToolTip(QStringLiteral("Opens the project this page is referenced from on this page, to translate it there"));
+  referencedLayout->addWidget(labTrReferenced, 1);
+  referencedLayout->addWidget(btnRefresh);
+  referencedLayout->addWidget(btnEditOriginal);
+  for (QWidget* w : {static_cast<QWidget*>(labTrReferenced), static_cast<QWidget*>(btnRefresh),
+                     static_cast<QWidget*>(btnEditOriginal)})
+    w->hide();
+  connect(btnRefresh, &QPushButton::clicked, this, [this] { btnRefreshClick(); });
+  connect(btnEditOriginal, &QPushButton::clicked, this, [this] { btnEditOriginalClick(); });
+  tsTrPropProperties->layout()->addWidget(referenced);
   static_cast<QVBoxLayout*>(tsTrPropProperties->layout())->addStretch(1);
 }
 
@@ -633,6 +668,10 @@ void TTrPageViews::ShowPage(const TTrPageShown& shown) {
   rvTrScrollView->setToolTip(shown.ReferencedText);
   labReferenced->setText(shown.ReferencedText);
   labReferenced->setVisible(referenced);
+  labTrReferenced->setText(shown.ReferencedText);
+  for (QWidget* w : {static_cast<QWidget*>(labTrReferenced), static_cast<QWidget*>(btnRefresh),
+                     static_cast<QWidget*>(btnEditOriginal)})
+    w->setVisible(referenced);
   if (referenced) FWindow.labStatus->setText(shown.ReferencedText);
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView, rvTrOriginalNonscrollView, rvTrOriginalView})
     view->RefreshView();
@@ -695,6 +734,67 @@ void TTrPageViews::ExclusionClicked(int index, bool on) {
                       &d.ExcludeRTF,      &d.ExcludePDF,     &d.ExcludePocketPC,    &d.ExcludeWxWidgets};
     *flags[index] = on;
   });
+}
+
+// --- pages referenced from another project ---
+
+void TTrPageViews::btnRefreshClick() {
+  try {
+    const TTrPageKind kind = Core->Shown;
+    const int id = kind == TTrPageKind::Popup ? Core->I_CURRENTLY_LOADED_TR_POPUP_ID : Core->I_CURRENTLY_LOADED_TR_TOPIC_ID;
+    if (id < 0 || !dm2) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RefreshFromOriginal(FDm, *dm2, kind, id, FDm.mw.fldTrLanguage);
+    QApplication::restoreOverrideCursor();
+    // Read again whatever came (a page missing there is shown as it was).
+    zdb::TDataSet& rows = kind == TTrPageKind::Popup ? static_cast<zdb::TDataSet&>(*FDm.dsTrP)
+                                                     : static_cast<zdb::TDataSet&>(*FDm.dsTrT);
+    if (rows.Locate(QStringLiteral("ID"), id)) {
+      const int status = rows.FieldByName(QStringLiteral("StatusIndex")).AsInteger();
+      const QString title = rows.FieldByName(QStringLiteral("TranslatedTitle")).AsString();
+      UpdateNodes(kind, id, [status, &title](TDBVTData& d) {
+        d.ImageIndex = status;
+        d.Title = title;
+      });
+    }
+    (kind == TTrPageKind::Popup ? Core->I_CURRENTLY_LOADED_TR_POPUP_ID : Core->I_CURRENTLY_LOADED_TR_TOPIC_ID) = -1;
+    if (kind == TTrPageKind::Popup) Core->LoadPopup(id);
+    else Core->LoadTopic(id);
+    pcTrEdit->setCurrentWidget(tsTrPropEdit);
+  } catch (const std::exception& e) {
+    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    MainLog().LogError(QStringLiteral("btnRefreshClick exception: ") + What(e));
+  }
+}
+
+// The other project opens in a second instance of the program; that instance
+// records its project as the last one, so this one's is put back afterwards.
+void TTrPageViews::btnEditOriginalClick() {
+  try {
+    const TTrPageKind kind = Core->Shown;
+    const int id = kind == TTrPageKind::Popup ? Core->I_CURRENTLY_LOADED_TR_POPUP_ID : Core->I_CURRENTLY_LOADED_TR_TOPIC_ID;
+    if (id < 0) return;
+    const QString lastProject = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastProject"), QString());
+    const std::optional<TProgramCall> call =
+        EditOriginalCall(FDm, kind, id, FDm.mw.fldTrLanguage, QCoreApplication::applicationFilePath());
+    if (!call) return;
+    if (StartProgram(call->program, call->args) != 0) {
+      MainLog().LogError(QStringLiteral("btnEditOriginalClick: the program could not be started"));
+      return;
+    }
+    MainLog().LogMessage(QStringLiteral("closing"));
+    for (int i = 0; i < 100; ++i) {
+      if (FDm.Hooks.Sleep) {
+        FDm.Hooks.Sleep(100);
+      } else {
+        ProcessMessages();
+        QThread::msleep(100);
+      }
+    }
+    IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastProject"), lastProject);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnEditOriginalClick exception: ") + What(e));
+  }
 }
 
 // --- the language and the project ---

@@ -65,6 +65,9 @@ class TTrPageViews : public QObject {
   rv::TRichViewEditWidget *rvTrOriginalNonscrollView = nullptr, *rvTrOriginalView = nullptr;
   std::array<QCheckBox*, 8> xbxTrExcludes{};  // in the order of TrExclusionFields
   QLabel* labReferenced = nullptr;
+  // Properties tab of a page referenced from another project.
+  QLabel* labTrReferenced = nullptr;
+  QPushButton *btnRefresh = nullptr, *btnEditOriginal = nullptr;
 
   TTrPageWindow Window;
   std::unique_ptr<TTrPageCore> Core;
@@ -87,6 +90,10 @@ class TTrPageViews : public QObject {
   void RefreshTrStatusDisplay();
   // Focuses the translated topic (or popup) with that ID; false when it is not listed.
   bool FocusPage(bool popup, int id);
+
+  // --- pages referenced from another project ---
+  void btnRefreshClick();
+  void btnEditOriginalClick();
 
   // --- the loaders of the three trees ---
   void LoadVTrContentsTree();

@@ -64,6 +64,26 @@ void TfrmMain::CreateTranslationStore() {
   InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(pcTranslations, [this](bool loaded) { BO_TR_LOADED = loaded; },
                                                                 TrPages));
   ConnectTranslationPageCommands();
+  // A second instance asked for a translated page (Edit the Original in the
+  // project that references it): the language is loaded and the page focused.
+  const auto openRequested = Hooks.OpenRequestedPage;
+  Hooks.OpenRequestedPage = [this, openRequested](const TInstanceArguments& args) {
+    const bool popup = args.kind == TInstanceArguments::Kind::TrPopup;
+    if (!popup && args.kind != TInstanceArguments::Kind::TrTopic) {
+      if (openRequested) openRequested(args);
+      return;
+    }
+    if (!dm || !TrPages || args.language.isEmpty()) return;
+    if (dm->mw.fldTrLanguage != args.language) {
+      dm->mw.fldTrLanguage = args.language;
+      dm->SetProjectProperty(63, args.language);
+      if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(args.language);
+    }
+    pcMain->setCurrentWidget(tsTranslations);
+    pcTranslations->setCurrentWidget(tsZeDaziText);
+    if (!TrPages->FocusPage(popup, args.id))
+      MainLog().LogWarning(QStringLiteral("The requested translated page was not found: ") + QString::number(args.id));
+  };
   if (QAction* action = Action(QStringLiteral("mnuLanguageManager")))
     connect(action, &QAction::triggered, this, [this] { mnuLanguageManagerClick(); });
   if (QAction* action = Action(QStringLiteral("mnuRevisions")))

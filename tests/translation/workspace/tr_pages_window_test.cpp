@@ -10,10 +10,13 @@
 #include <sqlite3.h>
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -30,6 +33,8 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/ui/scripted_responder.h"
 #include "settings/tq_newproject.h"
+#include "mainwindow/startup_rules.h"
+#include "platform/sys/process.h"
 #include "store/tq_project.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
@@ -400,6 +405,98 @@ TEST_F(TrPagesWindow, AnUnsafeProjectNameIsRefused) {
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/Elsewhere.mdb"_s));
   EXPECT_EQ(dm->ProjectFile(), before);
+}
+
+// "Writing pages" (3) is referenced from the registered project "Other",
+// whose French translation has it as page 50, part-translated.
+class TrReferencedPages : public TrPagesWindow {
+ protected:
+  void OpenWithReferencedPage() {
+    const QString other = tmp.path() + u"/other/"_s;
+    otherTr = other + u"Translations/French/[Other] French.mdb"_s;
+    QByteArray body;
+    {
+      rv::TRichViewEdit doc;
+      doc.RVData()->AddNL(u"Texte de l'autre projet"_s, 0, 0);
+      doc.Format();
+      ASSERT_TRUE(StorePageDocument(doc, body));
+    }
+    OpenWithFrench([&](zdb::TADOConnection& c) {
+      c.Execute(u"UPDATE TranslatedTopics SET ReferencedProject = 7, ReferencedID = 50 WHERE ID = 3"_s);
+      dm->db->Execute(u"INSERT INTO ProjectRegister (ID, ReferencedProject, FolderPath, FolderPath2) VALUES (7, 'Other', ?, 'Other.mdb')"_s,
+                      {other});
+      dm->dsRegister->Requery();
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(otherTr).absolutePath()));
+      ASSERT_TRUE(QFile::copy(c.DatabasePath(), otherTr));
+      zdb::TADOConnection theirs(nullptr, u"other"_s);
+      theirs.Open(otherTr);
+      theirs.Execute(u"UPDATE TranslatedTopics SET ID = 50, StatusIndex = 1, TranslatedTitle = 'Autre page', "
+                     "RVTranslation = ? WHERE ID = 1"_s,
+                     {body});
+      theirs.Close();
+    });
+  }
+  QString otherTr;
+};
+
+TEST_F(TrReferencedPages, RefreshFromOriginalCopiesTheirTranslationAndStoresStatusPlusNine) {
+  OpenWithReferencedPage();
+  ClickTopic(3);
+  EXPECT_TRUE(pages->rvTrScroll.ReadOnly);
+  EXPECT_FALSE(pages->labReferenced->isHidden());
+  EXPECT_TRUE(pages->labReferenced->text().contains(u"Other"_s)) << pages->labReferenced->text().toStdString();
+  pages->pcTrEdit->setCurrentWidget(pages->tsTrPropProperties);
+  ASSERT_FALSE(pages->btnRefresh->isHidden());
+  Shot(window.get(), "translations-referenced");
+  QTest::mouseClick(pages->btnRefresh, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Status(3), 10);
+  EXPECT_EQ(TrScalar(u"select TranslatedTitle from TranslatedTopics where ID = 3"_s).toString(), u"Autre page"_s);
+  EXPECT_EQ(TrBodyText(), u"Texte de l'autre projet"_s);
+  EXPECT_TRUE(pages->btnTrStatusAmber->isChecked());
+  EXPECT_EQ(pages->vtTrT->Model().FindNodeByTableID(3)->Data.ImageIndex, 10);
+  EXPECT_EQ(pages->pcTrEdit->currentWidget(), pages->tsTrPropEdit);
+  // The status buttons refuse a referenced page and say why.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_THIS_PAGE_IS_REFERENCED_EDIT_FROM_PROPERTIES"_s, Ok());
+  pages->btnTrStatusGreen->click();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Status(3), 10);
+  EXPECT_TRUE(pages->btnTrStatusAmber->isChecked());
+}
+
+TEST_F(TrReferencedPages, EditTheOriginalStartsTheOtherProjectAndKeepsThisOneAsTheLast) {
+  OpenWithReferencedPage();
+  auto runner = std::make_shared<FakeProcessRunner>();
+  runner->DetachedResult = true;
+  InstallProcessRunner(runner);
+  const auto restore = qScopeGuard([] { InstallProcessRunner(nullptr); });
+  dm->Hooks.Sleep = [this](int) {
+    // Meanwhile the second instance records its own project.
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, tmp.path() + u"/other/Other.mdb"_s);
+  };
+  IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, project);
+  ClickTopic(3);
+  pages->pcTrEdit->setCurrentWidget(pages->tsTrPropProperties);
+  QTest::mouseClick(pages->btnEditOriginal, Qt::LeftButton);
+  ASSERT_EQ(runner->Calls.size(), 1);
+  EXPECT_TRUE(runner->Calls[0].detached);
+  EXPECT_EQ(runner->Calls[0].args, (QStringList{tmp.path() + u"/other/Other.mdb"_s, u"-opentrtopic=50:French"_s}));
+  EXPECT_EQ(IniReadString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, {}), project);
+}
+
+// The receiving side: a second instance started with the page and the
+// language loads the language and focuses the page.
+TEST_F(TrPagesWindow, ASecondInstanceAskedForATranslatedPageFocusesIt) {
+  OpenWithFrench();
+  window->pcMain->setCurrentWidget(window->tsContentsTopics);
+  const TInstanceArguments args = ParseInstanceArguments({project, u"-opentrtopic=3:French"_s});
+  ASSERT_EQ(args.kind, TInstanceArguments::Kind::TrTopic);
+  ASSERT_TRUE(window->Hooks.OpenRequestedPage);
+  window->Hooks.OpenRequestedPage(args);
+  EXPECT_EQ(window->pcMain->currentWidget(), window->tsTranslations);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 3);
+  EXPECT_EQ(pages->VisibleTopicsTree()->FocusedNode()->Data.TableID, 3);
+  EXPECT_EQ(pages->fldTrTitle->text(), u"FR Writing pages"_s);
 }
 
 }  // namespace
