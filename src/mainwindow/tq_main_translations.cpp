@@ -12,6 +12,10 @@
 #include "app/ui_texts.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "store/property_indexes.h"
+#include "translation/workspace/tr_backup.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
@@ -108,7 +112,20 @@ void TfrmMain::mnuTrCascadeChangesClick() {
     }
     TfrmTrCascade ask(language, revisions, this);
     if (ExecModal(ask, QStringLiteral("TfrmTrCascade")) != QDialog::Accepted) return;
+    // The safety copy comes first; when it cannot be made nothing is changed.
+    if (dm->GetTrProjectProperty(TrProjectProp::CascadeBackup).trimmed() != QLatin1String("No")) {
+      try {
+        BackupTranslationNow(*dm, language);
+      } catch (const std::exception& e) {
+        MainLog().LogError(QStringLiteral("BackupTranslationNow exception: ") + QString::fromUtf8(e.what()));
+        TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_TRANSLATION_BACKUP_FAILED"),
+                             QString::fromUtf8(e.what()), MB_OK | MB_ICONWARNING);
+        return;
+      }
+    }
     TTrCascadeRequest request{language, ask.Revision(), ask.xbxUpdateIcons->isChecked(), {}};
+    IniWriteString(plIni.IniFile, QStringLiteral("Translations"), QStringLiteral("LastRevision"), request.revision);
+    IniWriteBool(plIni.IniFile, QStringLiteral("Translations"), QStringLiteral("UpdateIcons"), request.updateStatusIcons);
     const TTrCascadeResult result = CascadeTrPageChanges(*dm, request);
     if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(language);
     if (!result.ok) return;

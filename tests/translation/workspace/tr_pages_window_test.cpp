@@ -33,6 +33,9 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/ui/scripted_responder.h"
 #include "settings/tq_newproject.h"
+#include "translation/store/ui/tq_tr_cascade.h"
+#include "translation/store/ui/tq_tr_revisions.h"
+#include "translation/workspace/tr_backup.h"
 #include "mainwindow/startup_rules.h"
 #include "platform/sys/process.h"
 #include "store/tq_project.h"
@@ -497,6 +500,62 @@ TEST_F(TrPagesWindow, ASecondInstanceAskedForATranslatedPageFocusesIt) {
   EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 3);
   EXPECT_EQ(pages->VisibleTopicsTree()->FocusedNode()->Data.TableID, 3);
   EXPECT_EQ(pages->fldTrTitle->text(), u"FR Writing pages"_s);
+}
+
+// Cascade Changes backs the translation up first: the archive's name holds
+// no ":", "/", "\" or "." of the date; then the cascade runs, the language
+// is reloaded and the revisions dialog shows the new revision.
+TEST_F(TrPagesWindow, CascadeChangesBacksUpTheTranslationFirst) {
+  OpenWithFrench();
+  const QString name = TranslationBackupName(u"French"_s, QDateTime(QDate(2026, 12, 17), QTime(23, 5, 9)));
+  EXPECT_TRUE(name.startsWith(u"Backup of Translation [French] Prior to Cascade Changes "_s)) << name.toStdString();
+  const QString stamp = name.mid(name.indexOf(u"Changes "_s) + 8);
+  for (const QChar c : {QChar(u':'), QChar(u'/'), QChar(u'\\'), QChar(u'.')}) EXPECT_FALSE(stamp.contains(c)) << name.toStdString();
+
+  dm->db->Execute(u"UPDATE Topics SET Title = 'Welcome, again' WHERE ID = 1"_s);
+  dialogs->ExpectForm(u"TfrmTrCascade"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmTrCascade&>(d);
+    SetText(form, "fldNewRevision", u"1.1"_s);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog& d) {
+    EXPECT_EQ(static_cast<TfrmTrRevisions&>(d).ShownRevision(), u"1.1"_s);
+    return int(mrOk);
+  });
+  Item("mnuCascadeChanges")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QStringList archives =
+      QDir(QFileInfo(project).absolutePath() + u"/Backups"_s).entryList({u"*.zip"_s}, QDir::Files);
+  ASSERT_EQ(archives.size(), 1) << archives.join(u", "_s).toStdString();
+  EXPECT_TRUE(archives[0].startsWith(u"Backup of Translation [French] Prior to Cascade Changes "_s)) << archives[0].toStdString();
+  EXPECT_EQ(TrScalar(u"select OriginalTitle from TranslatedTopics where ID = 1"_s).toString(), u"Welcome, again"_s);
+  // The reloaded trees show the new original title.
+  ClickTopic(1);
+  EXPECT_EQ(pages->fldTrTitleOriginal->text(), u"Welcome, again"_s);
+}
+
+// A backup that cannot be made stops the cascade: nothing of the language changes.
+TEST_F(TrPagesWindow, ACascadeWhoseBackupFailsChangesNothing) {
+  OpenWithFrench();
+  // A file where the backups folder should be.
+  const QString backups = QFileInfo(project).absolutePath() + u"/Backups"_s;
+  QDir(backups).removeRecursively();
+  QFile blocker(backups);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  dm->db->Execute(u"UPDATE Topics SET Title = 'Welcome, again' WHERE ID = 1"_s);
+  dialogs->ExpectForm(u"TfrmTrCascade"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmTrCascade&>(d);
+    SetText(form, "fldNewRevision", u"1.1"_s);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TRANSLATION_BACKUP_FAILED"_s, Ok());
+  Item("mnuCascadeChanges")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(TrScalar(u"select OriginalTitle from TranslatedTopics where ID = 1"_s).toString(), u"Welcome to Zeruzi"_s);
+  EXPECT_EQ(TrScalar(u"select count(*) from TranslatedRevisions where TrRevision = '1.1'"_s).toInt(), 0);
 }
 
 }  // namespace
