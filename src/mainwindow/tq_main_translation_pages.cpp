@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QAction>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -631,6 +632,24 @@ void TTrPageViews::ConnectEditors() {
     };
   }
   connect(fldTrTitle, &QLineEdit::textEdited, this, [this](const QString& text) { TitleEdited(text); });
+  // A double-click on a protected link translates its text in a prompt; the
+  // link keeps its target. Ctrl+double-click does not follow links here.
+  for (rv::TRichViewEdit* editor : {&rvTrNonscroll, &rvTrScroll}) {
+    editor->OnRVDblClick = [this, editor](rv::TCustomRichView*, const QString&, int) {
+      if (editor->ReadOnly || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) || !FWindow.Project ||
+          !FWindow.Project->Hooks.GetResponse)
+        return;
+      const auto ask = [this](const QString& text) {
+        return FWindow.Project->Hooks.GetResponse(GetUIText(QStringLiteral("IDS_TRANSLATE_LINK")),
+                                                  GetUITextOrDefault(QStringLiteral("IDS_TRANSLATED_TEXT"),
+                                                                     QStringLiteral("Translated Text:")),
+                                                  text);
+      };
+      if (!TranslateLinkAtCaret(*editor, ask)) return;
+      Core->EditorChanged();
+      (editor == &rvTrScroll ? rvTrScrollView : rvTrNonscrollView)->RefreshView();
+    };
+  }
 }
 
 void TTrPageViews::ShowStatusButtons(int status) {

@@ -4,7 +4,9 @@
 #include <QSet>
 
 #include "app/diagnostic_log.h"
+#include "pages/editor_utils.h"
 #include "platform/richview/richview.h"
+#include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -85,6 +87,40 @@ void ProtectEditor(rv::TCustomRichView& editor, bool protect) {
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("ProtectEditor exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+bool TranslateLinkAtCaret(rv::TCustomRichViewEdit& editor,
+                          const std::function<std::optional<QString>(const QString& linkText)>& ask) {
+  MainLog().LogMessage(QStringLiteral("Translate the link"));
+  try {
+    const QString text = SelectCurrentLink(&editor);
+    if (text.isEmpty()) return false;
+    rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&editor);
+    rv::TCustomRVData& data = *edit->RVData();
+    int first = 0, firstOffset = 0, last = 0, lastOffset = 0;
+    edit->GetSelectionBounds(first, firstOffset, last, lastOffset, true);
+    MainLog().LogMessage(QStringLiteral("TR Link Text=") + text);
+    const std::optional<QString> answer = ask(text);
+    if (!answer || answer->isEmpty()) return false;
+    MainLog().LogMessage(QStringLiteral("New Text = ") + *answer);
+    const rv::TRVStyle& style = *edit->Style();
+    int link = -1;
+    for (int i = first; i <= last && i < data.ItemCount(); ++i) {
+      const int styleNo = data.GetItem(i) ? data.GetItem(i)->StyleNo() : -1;
+      if (styleNo < 0 || styleNo >= style.TextStyles.size() || !style.TextStyles[styleNo].Jump) continue;
+      if (link < 0) link = i;
+      data.SetItemText(i, QString());
+    }
+    if (link < 0) return false;
+    data.SetItemText(link, *answer);
+    edit->Format();
+    edit->SetSelectionBounds(link, answer->size(), link, answer->size());
+    editor.Modified = true;
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("rvTrScrollRVDblClick exception: ") + QString::fromUtf8(e.what()));
+    return false;
   }
 }
 

@@ -11,10 +11,16 @@
 
 #include "platform/richview/rvstyle.h"
 
+#include <QString>
+
+#include <functional>
+#include <optional>
+
 namespace zeruzi {
 
 namespace rv {
 class TCustomRichView;
+class TCustomRichViewEdit;
 }
 
 // The protection sets of the translation editors (bits of rvstyle.h).
@@ -25,5 +31,13 @@ inline constexpr rv::TRVProtectOptions kProtectedVariable = 285;
 // Protects (protect true) or unprotects the document of editor. Never
 // throws; errors are logged as "ProtectEditor exception: ".
 void ProtectEditor(rv::TCustomRichView& editor, bool protect);
+
+// Translates the text of the link at the caret without unprotecting it: ask
+// gets the link's text and answers the new one (nullopt or empty: nothing
+// changes). The first item of the link takes the new text, with its style and
+// tag, so the link keeps its target; the link's other items are emptied.
+// False when the caret is in no link or nothing changed.
+bool TranslateLinkAtCaret(rv::TCustomRichViewEdit& editor,
+                          const std::function<std::optional<QString>(const QString& linkText)>& ask);
 
 }  // namespace zeruzi

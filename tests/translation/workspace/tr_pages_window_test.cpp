@@ -33,6 +33,8 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/ui/scripted_responder.h"
 #include "settings/tq_newproject.h"
+#include "app/tntpxedit.h"
+#include "app/tq_smallforms.h"
 #include "translation/store/ui/tq_tr_cascade.h"
 #include "translation/store/ui/tq_tr_revisions.h"
 #include "translation/workspace/tr_backup.h"
@@ -114,6 +116,36 @@ class TrPagesWindow : public DemoWindowTest {
   }
 
   QString TrBodyText() const { return pages->rvTrScroll.RVData()->GetPlainText(); }
+
+  // French, with "Welcome to Zeruzi" translated as "Voir " and a link (tag
+  // 4711) whose text is linkText.
+  void OpenWithLinkPage(const QString& linkText) {
+    QByteArray stored;
+    {
+      rv::TRichViewEdit doc;
+      rv::TFontInfo link = doc.Style()->TextStyles[0];
+      link.Jump = true;
+      doc.Style()->TextStyles.append(link);
+      doc.RVData()->AddNL(u"Voir "_s, 0, 0);
+      doc.RVData()->AddNL(linkText, doc.Style()->TextStyles.size() - 1, -1);
+      doc.RVData()->SetItemTag(1, u"4711"_s);
+      doc.Format();
+      ASSERT_TRUE(StorePageDocument(doc, stored));
+    }
+    OpenWithFrench([&stored](zdb::TADOConnection& c) {
+      c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {stored});
+    });
+  }
+
+  // The cascade dialog answered with a new revision.
+  void ExpectCascadeTo(const QString& revision) {
+    dialogs->ExpectForm(u"TfrmTrCascade"_s, [revision](QDialog& d) {
+      auto& form = static_cast<TfrmTrCascade&>(d);
+      SetText(form, "fldNewRevision", revision);
+      Click(form, "btnOK");
+      return form.result();
+    });
+  }
 
   QString trDb;
   TTrPageViews* pages = nullptr;
@@ -310,21 +342,7 @@ TEST_F(TrPagesWindow, TheExclusionBoxWritesTheRowAndBothTreesAndLoadingWritesNot
 // protected; with unprotected editing (a stored setting) the page is read
 // again and the link may be edited.
 TEST_F(TrPagesWindow, ProtectedLinksAndUnprotectedEditing) {
-  QByteArray stored;
-  {
-    rv::TRichViewEdit doc;
-    rv::TFontInfo link = doc.Style()->TextStyles[0];
-    link.Jump = true;
-    doc.Style()->TextStyles.append(link);
-    const int linkStyle = doc.Style()->TextStyles.size() - 1;
-    doc.RVData()->AddNL(u"Voir "_s, 0, 0);
-    doc.RVData()->AddNL(u"la page"_s, linkStyle, -1);
-    doc.Format();
-    ASSERT_TRUE(StorePageDocument(doc, stored));
-  }
-  OpenWithFrench([&stored](zdb::TADOConnection& c) {
-    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {stored});
-  });
+  OpenWithLinkPage(u"la page"_s);
   ClickTopic(1);
   ASSERT_EQ(TrBodyText(), u"Voir la page"_s);
   TypeIntoBody(QString());
@@ -347,6 +365,74 @@ TEST_F(TrPagesWindow, ProtectedLinksAndUnprotectedEditing) {
   EXPECT_FALSE(IniReadBool(plIni.IniFile, u"Translations"_s, u"AllowUnprotectedEditing"_s));
   for (const rv::TFontInfo& style : pages->rvTrScroll.Style()->TextStyles)
     if (style.Jump) EXPECT_EQ(style.Protection, kProtectedLink);
+}
+
+// Contents and Popups: the page being left is asked about first (Cancel keeps
+// the tab and the page); the popups tab shows a popup without a
+// non-scrolling region, and coming back shows the topic again.
+TEST_F(TrPagesWindow, SwitchingToPopupsAsksAboutThePageAndShowsAPopup) {
+  OpenWithFrench();
+  ClickTopic(1);
+  TypeIntoBody(u" encore"_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrCancel); });
+  pages->pcTrContents->setCurrentWidget(pages->tsTrPopups);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(pages->pcTrContents->currentWidget(), pages->tsTrContents);
+  EXPECT_EQ(pages->Core->Shown, TTrPageKind::Topic);
+  EXPECT_TRUE(TrBodyText().contains(u"encore"_s));
+
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  pages->pcTrContents->setCurrentWidget(pages->tsTrPopups);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const int popup = TrScalar(u"select ID from TranslatedPopups"_s).toInt();
+  EXPECT_EQ(pages->Core->Shown, TTrPageKind::Popup);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_POPUP_ID, popup);
+  EXPECT_TRUE(pages->rvTrNonscrollView->isHidden());
+  EXPECT_EQ(pages->fldTrTitleOriginal->text(), TrScalar(u"select OriginalTitle from TranslatedPopups"_s).toString());
+  Shot(window.get(), "translations-popups");
+
+  pages->pcTrContents->setCurrentWidget(pages->tsTrContents);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pages->Core->Shown, TTrPageKind::Topic);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  EXPECT_FALSE(pages->rvTrNonscrollView->isHidden());
+  EXPECT_TRUE(TrBodyText().contains(u"encore"_s));
+}
+
+// A double-click on a protected link asks for its translated text; the link
+// takes it and keeps its target.
+TEST_F(TrPagesWindow, ALinkTranslatedInThePromptKeepsItsTarget) {
+  OpenWithLinkPage(u"the page"_s);
+  ClickTopic(1);
+  ASSERT_EQ(TrBodyText(), u"Voir the page"_s);
+  // The caret into the link, then a double-click there.
+  TypeIntoBody(QString());
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_Left);
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_Left);
+  QCoreApplication::processEvents();
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetResponse&>(d);
+    EXPECT_EQ(prompt.editText->text(), u"the page"_s);
+    prompt.editText->setText(u"la page"_s);
+    return int(mrOk);
+  });
+  const QPoint at = pages->rvTrScrollView->cursorRect().center();
+  QTest::mouseDClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, at);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(TrBodyText(), u"Voir la page"_s);
+  const rv::TCustomRVData& data = *pages->rvTrScroll.RVData();
+  bool found = false;
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (data.GetItemText(i) != u"la page"_s) continue;
+    found = true;
+    EXPECT_TRUE(pages->rvTrScroll.Style()->TextStyles[data.GetItemStyle(i)].Jump);
+    EXPECT_EQ(data.GetItemTag(i), u"4711"_s);
+  }
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(pages->Core->Modified());
 }
 
 // The translation saved as a project of its own: the copy is named after the
@@ -513,12 +599,7 @@ TEST_F(TrPagesWindow, CascadeChangesBacksUpTheTranslationFirst) {
   for (const QChar c : {QChar(u':'), QChar(u'/'), QChar(u'\\'), QChar(u'.')}) EXPECT_FALSE(stamp.contains(c)) << name.toStdString();
 
   dm->db->Execute(u"UPDATE Topics SET Title = 'Welcome, again' WHERE ID = 1"_s);
-  dialogs->ExpectForm(u"TfrmTrCascade"_s, [](QDialog& d) {
-    auto& form = static_cast<TfrmTrCascade&>(d);
-    SetText(form, "fldNewRevision", u"1.1"_s);
-    Click(form, "btnOK");
-    return form.result();
-  });
+  ExpectCascadeTo(u"1.1"_s);
   dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog& d) {
     EXPECT_EQ(static_cast<TfrmTrRevisions&>(d).ShownRevision(), u"1.1"_s);
     return int(mrOk);
@@ -545,12 +626,7 @@ TEST_F(TrPagesWindow, ACascadeWhoseBackupFailsChangesNothing) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   dm->db->Execute(u"UPDATE Topics SET Title = 'Welcome, again' WHERE ID = 1"_s);
-  dialogs->ExpectForm(u"TfrmTrCascade"_s, [](QDialog& d) {
-    auto& form = static_cast<TfrmTrCascade&>(d);
-    SetText(form, "fldNewRevision", u"1.1"_s);
-    Click(form, "btnOK");
-    return form.result();
-  });
+  ExpectCascadeTo(u"1.1"_s);
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TRANSLATION_BACKUP_FAILED"_s, Ok());
   Item("mnuCascadeChanges")->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
