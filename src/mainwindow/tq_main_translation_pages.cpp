@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QAction>
 #include <QGuiApplication>
 #include <QApplication>
@@ -254,11 +255,12 @@ void TTrPageViews::BuildPage() {
   fldTrTitleOriginal = new QLineEdit(top);
   fldTrTitleOriginal->setObjectName(QStringLiteral("fldTrTitleOriginal"));
   fldTrTitleOriginal->setReadOnly(true);
-  fldRevisionT = new QLineEdit(top);
+  fldRevisionT = new QComboBox(top);
   fldRevisionT->setObjectName(QStringLiteral("fldRevisionT"));
-  fldRevisionT->setReadOnly(true);
-  fldRevisionT->setMaximumWidth(60);
+  fldRevisionT->setMinimumWidth(70);
   fldRevisionT->setToolTip(QStringLiteral("The revision this page was last cascaded or assigned to"));
+  // activated comes from the user only: showing a page writes nothing.
+  connect(fldRevisionT, &QComboBox::textActivated, this, [this](const QString& text) { fldRevisionTSelect(text); });
   grid->addWidget(labTrTitle, 0, 0);
   grid->addWidget(fldTrTitle, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("Revision:"), top), 0, 2);
@@ -605,7 +607,7 @@ void TTrPageViews::ContentsTabChanged(int index) {
     Core->Shown = toPopups ? TTrPageKind::Popup : TTrPageKind::Topic;
     fldTrTitle->clear();
     fldTrTitleOriginal->clear();
-    fldRevisionT->clear();
+    fldRevisionT->setCurrentIndex(-1);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("pcTrContentsChanging exception: ") + What(e));
   }
@@ -674,7 +676,8 @@ void TTrPageViews::ShowStatusButtons(int status) {
 void TTrPageViews::ShowPage(const TTrPageShown& shown) {
   fldTrTitle->setText(shown.Title);
   fldTrTitleOriginal->setText(shown.OriginalTitle);
-  fldRevisionT->setText(shown.Revision);
+  if (fldRevisionT->findText(shown.Revision) < 0 && !shown.Revision.isEmpty()) fldRevisionT->addItem(shown.Revision);
+  fldRevisionT->setCurrentIndex(fldRevisionT->findText(shown.Revision));
   ShowStatusButtons(shown.Status);
   for (size_t i = 0; i < xbxTrExcludes.size(); ++i) xbxTrExcludes[i]->setChecked(shown.Excluded[i]);
   pnlTrRvEdits->setVisible(shown.EditorsVisible);
@@ -731,6 +734,25 @@ void TTrPageViews::RefreshTrStatusDisplay() {
   } catch (...) {
     // The display is a picture of the counters; a failure leaves the old one.
   }
+}
+
+void TTrPageViews::FillRevisions() {
+  fldRevisionT->clear();
+  try {
+    zdb::TDataSet& revisions = *FDm.dsTrR;
+    if (!revisions.Active()) return;
+    for (revisions.First(); !revisions.Eof(); revisions.Next())
+      fldRevisionT->addItem(revisions.FieldByName(QStringLiteral("TrRevision")).AsString());
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("FillRevisions exception: ") + What(e));
+  }
+}
+
+void TTrPageViews::fldRevisionTSelect(const QString& revision) {
+  const TTrPageKind kind = Core->Shown;
+  const int id = kind == TTrPageKind::Popup ? Core->I_CURRENTLY_LOADED_TR_POPUP_ID : Core->I_CURRENTLY_LOADED_TR_TOPIC_ID;
+  if (id < 0 || !Core->SetRevision(revision)) return;
+  UpdateNodes(kind, id, [&revision](TDBVTData& d) { d.TrRevision = revision.toLatin1(); });
 }
 
 void TTrPageViews::TitleEdited(const QString& text) {
@@ -832,6 +854,7 @@ void TTrPageViews::ShowLanguage() {
   FSwitchingTabs = false;
   rvTrNonscrollView->setVisible(true);
   rvTrOriginalNonscrollView->setVisible(true);
+  FillRevisions();
   LoadVTrContentsTree();
   LoadVTrPopupsTree();
   BO_VTTR_READY = true;

@@ -23,6 +23,7 @@
 #include "translation/workspace/tr_page_core.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,7 +55,8 @@ class TTrPageViews : public QObject {
   TVTree *vtTrC = nullptr, *vtTrT = nullptr, *vtTrP = nullptr;
 
   // --- the page ---
-  QLineEdit *fldTrTitle = nullptr, *fldTrTitleOriginal = nullptr, *fldRevisionT = nullptr;
+  QLineEdit *fldTrTitle = nullptr, *fldTrTitleOriginal = nullptr;
+  QComboBox* fldRevisionT = nullptr;  // the language's revisions; choosing one assigns it to the page
   QToolButton *btnTrStatusRed = nullptr, *btnTrStatusAmber = nullptr, *btnTrStatusGreen = nullptr;
   QTabWidget* pcTrEdit = nullptr;
   QWidget *tsTrPropEdit = nullptr, *tsTrPropProperties = nullptr;
@@ -113,6 +115,9 @@ class TTrPageViews : public QObject {
   void UpdateNodes(TTrPageKind kind, int id, const std::function<void(TDBVTData&)>& change);
   void TitleEdited(const QString& text);
   void ExclusionClicked(int index, bool on);
+  void fldRevisionTSelect(const QString& revision);
+  // The revision box lists the language's revisions.
+  void FillRevisions();
   void ContentsTabChanged(int index);
   void SwitchTopicsTree(bool toNavigation);
   QString vtTrTGetText(TVNode* node, int column) const;

@@ -421,22 +421,31 @@ bool TTrPageCore::SavePage(TTrPageKind kind, bool withoutAsking) {
   }
 }
 
-bool TTrPageCore::SetExclusion(int index, bool excluded) {
-  if (index < 0 || index >= int(TrExclusionFields().size())) return false;
-  const QString field = QString::fromLatin1(TrExclusionFields()[size_t(index)]);
+bool TTrPageCore::StoreShownField(const QString& field, const QVariant& value, const QString& handler) {
   const int id = Shown == TTrPageKind::Popup ? I_CURRENTLY_LOADED_TR_POPUP_ID : I_CURRENTLY_LOADED_TR_TOPIC_ID;
   zdb::TDataSet& rows = Rows(dm, Shown);
   try {
     if (!LocateShown(Shown, id)) return false;
     if (rows.State() != zdb::DsState::Edit && rows.State() != zdb::DsState::Insert) rows.Edit();
-    rows.FieldByName(field).SetAsBoolean(excluded);
+    rows.FieldByName(field).SetValue(value);
     rows.Post();
     return true;
   } catch (const std::exception& e) {
     if (rows.State() == zdb::DsState::Edit) rows.Cancel();
-    MainLog().LogError(QStringLiteral("xbx") + field + QStringLiteral("Click exception: ") + What(e));
+    MainLog().LogError(handler + QStringLiteral(" exception: ") + What(e));
     return false;
   }
+}
+
+bool TTrPageCore::SetExclusion(int index, bool excluded) {
+  if (index < 0 || index >= int(TrExclusionFields().size())) return false;
+  const QString field = QString::fromLatin1(TrExclusionFields()[size_t(index)]);
+  return StoreShownField(field, excluded, QStringLiteral("xbx") + field + QStringLiteral("Click"));
+}
+
+bool TTrPageCore::SetRevision(const QString& revision) {
+  if (revision.isEmpty() || revision.size() > 5) return false;
+  return StoreShownField(QStringLiteral("TrRevision"), revision, QStringLiteral("fldRevisionTSelect"));
 }
 
 bool TTrPageCore::SetStatus(int status) {

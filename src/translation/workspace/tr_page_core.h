@@ -128,6 +128,8 @@ class TTrPageCore {
   // Stores the exclusion flag (index into TrExclusionFields) of the page
   // shown in its row at once. False when the row could not be written.
   bool SetExclusion(int index, bool excluded);
+  // Stores the revision (at most five characters) of the page shown in its row.
+  bool SetRevision(const QString& revision);
 
   // --- status ---
   // Sets the status of the page shown (0 red, 1 amber, 2 green); the counters
@@ -140,6 +142,8 @@ class TTrPageCore {
 
  private:
   bool LocateShown(TTrPageKind kind, int id);
+  // Writes one field of the shown page's row at once; errors are logged under handler.
+  bool StoreShownField(const QString& field, const QVariant& value, const QString& handler);
   bool SavePage(TTrPageKind kind, bool withoutAsking);
   Tdm& dm;
   TTrPageWindow& window;

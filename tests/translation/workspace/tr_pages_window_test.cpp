@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QScopeGuard>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -176,7 +177,7 @@ TEST_F(TrPagesWindow, TheTreesListTheLanguageAndTheFirstPageLoadsBesideItsOrigin
   EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
   EXPECT_EQ(pages->fldTrTitle->text(), u"FR Welcome to Zeruzi"_s);
   EXPECT_EQ(pages->fldTrTitleOriginal->text(), u"Welcome to Zeruzi"_s);
-  EXPECT_EQ(pages->fldRevisionT->text(), u"1.0"_s);
+  EXPECT_EQ(pages->fldRevisionT->currentText(), u"1.0"_s);
   EXPECT_TRUE(pages->btnTrStatusRed->isChecked());
   EXPECT_FALSE(pages->pnlTrRvEdits->isHidden());
   const QString original = pages->rvTrOriginal.RVData()->GetPlainText();
@@ -336,6 +337,26 @@ TEST_F(TrPagesWindow, TheExclusionBoxWritesTheRowAndBothTreesAndLoadingWritesNot
   QTest::mouseClick(pdf, Qt::LeftButton, {}, QPoint(8, pdf->height() / 2));
   EXPECT_FALSE(TrScalar(u"select ExcludePDF from TranslatedTopics where ID = 1"_s).toBool());
   Shot(window.get(), "translations-properties");
+}
+
+// The revision box lists the language's revisions; choosing one assigns it
+// to the page shown (row and nodes); showing a page assigns nothing.
+TEST_F(TrPagesWindow, ChoosingARevisionAssignsItToThePage) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"INSERT INTO TranslatedRevisions (TrLanguage, TrRevision) VALUES ('French', '1.1')"_s);
+  });
+  ClickTopic(1);
+  ASSERT_EQ(pages->fldRevisionT->count(), 2);
+  EXPECT_EQ(pages->fldRevisionT->currentText(), u"1.0"_s);
+  pages->fldRevisionT->setFocus();
+  QTest::keyClick(pages->fldRevisionT, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TrScalar(u"select TrRevision from TranslatedTopics where ID = 1"_s).toString(), u"1.1"_s);
+  EXPECT_EQ(pages->vtTrT->Model().FindNodeByTableID(1)->Data.TrRevision, QByteArray("1.1"));
+  EXPECT_EQ(pages->vtTrC->Model().FindNodeByTableID(1)->Data.TrRevision, QByteArray("1.1"));
+  ClickTopic(3);
+  EXPECT_EQ(pages->fldRevisionT->currentText(), u"1.0"_s);
+  EXPECT_EQ(TrScalar(u"select TrRevision from TranslatedTopics where ID = 3"_s).toString(), u"1.0"_s);
 }
 
 // A link of the translated page: its text cannot be deleted while the page is
