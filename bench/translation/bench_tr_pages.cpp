@@ -7,7 +7,9 @@
 // the page shown, saves it (restore point, both regions stored, the row
 // posted) and loads the other page into the four editors. Run by hand:
 //   bench_tr_pages [benchmark options]
-// Target: under 30 ms a round.
+// Target: under 30 ms a round. Also saving a 1,000-page translation as a
+// project of its own (the copy, every translated text written over the base
+// texts): target under 10 s.
 #include <QBuffer>
 #include <QGuiApplication>
 
@@ -25,6 +27,7 @@
 #include "translation/store/tr_language_create.h"
 #include "translation/store/tr_language_load.h"
 #include "translation/workspace/tr_page_core.h"
+#include "translation/workspace/tr_save_as_project.h"
 
 namespace {
 
@@ -99,6 +102,42 @@ void BM_LeaveChangedPageAndLoadNext(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LeaveChangedPageAndLoadNext)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SaveTranslationAsProject(benchmark::State& state) {
+  TBenchTemplateProject project;
+  if (!project.Error().isEmpty()) {
+    state.SkipWithError(project.Error().toStdString().c_str());
+    return;
+  }
+  zeruzi::Tdm& module = project.Module();
+  module.db->BeginTrans();
+  zeruzi::bench::InsertBenchChapters(*module.db, 1000,
+                                     [](int page) { return zeruzi::bench::SmallHelpPage(page, true, false); });
+  module.db->CommitTrans();
+  module.dsT->Requery();
+  zeruzi::TNewTrLanguage request;
+  request.language = QStringLiteral("French");
+  request.lid = QStringLiteral("0x040c");
+  if (!zeruzi::AddTranslationLanguage(module, request).ok) {
+    state.SkipWithError("adding the language failed");
+    return;
+  }
+  module.mw.fldTrLanguage = request.language;
+  zeruzi::TTrLanguageViews views;
+  if (!zeruzi::LoadTranslationLanguage(module, request.language, views)) {
+    state.SkipWithError("loading the language failed");
+    return;
+  }
+  int round = 0;
+  for (auto _ : state) {
+    const zeruzi::TTrProjectCopyResult made = zeruzi::SaveTranslationAsProject(
+        module, {request.language, project.Folder() + QStringLiteral("/copy%1").arg(++round), QStringLiteral("Bench - French"),
+                 QStringLiteral("Aide")});
+    if (!made.ok) state.SkipWithError("the copy failed");
+  }
+  state.counters["topics"] = module.dsTrT->RecordCount();
+}
+BENCHMARK(BM_SaveTranslationAsProject)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
