@@ -104,6 +104,7 @@ TTrPageViews::TTrPageViews(TfrmMain& window) : QObject(&window), FWindow(window)
   Core = std::make_unique<TTrPageCore>(FDm, Window);
   BuildLeftPane();
   BuildPage();
+  BuildStatusTab();
   ConnectTrees();
   ConnectEditors();
   ConnectDataModule();
@@ -409,6 +410,51 @@ void TTrPageViews::BuildPage() {
   connect(btnEditOriginal, &QPushButton::clicked, this, [this] { btnEditOriginalClick(); });
   tsTrPropProperties->layout()->addWidget(referenced);
   static_cast<QVBoxLayout*>(tsTrPropProperties->layout())->addStretch(1);
+}
+
+void TTrPageViews::BuildStatusTab() {
+  tsTrStatus = Pane("tsTrStatus");
+  FWindow.pcTranslations->addTab(tsTrStatus, GetUITextOrDefault(QStringLiteral("IDS_STATUS"), QStringLiteral("Status")));
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(8, 8, 8, 8);
+  grid->setHorizontalSpacing(24);
+  const QString heads[4] = {GetUIText(QStringLiteral("IDS_UNTRANSLATED")), GetUIText(QStringLiteral("IDS_PART_TRANSLATED")),
+                            GetUIText(QStringLiteral("IDS_TRANSLATED")), QString()};
+  for (int c = 0; c < 3; ++c) {
+    auto* head = new QLabel(heads[c], tsTrStatus);
+    auto* cell = new QWidget(tsTrStatus);
+    auto* cellLayout = new QHBoxLayout(cell);
+    cellLayout->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(cell);
+    icon->setPixmap(imgTr.value(c).pixmap(16, 16));
+    cellLayout->addWidget(icon);
+    cellLayout->addWidget(head);
+    cellLayout->addStretch(1);
+    grid->addWidget(cell, 0, c + 2);
+  }
+  const struct {
+    const char* section;
+    const char* caption;
+  } sections[] = {{"T", "Topics"}, {"P", "Popups"}, {"K", "Index"}, {"V", "Variables"}, {"Strings", "Strings"}, {"W", "Windows"}};
+  int row = 1;
+  for (const auto& section : sections) {
+    TStatusRow status;
+    status.section = section.section;
+    status.image = new QLabel(tsTrStatus);
+    status.image->setObjectName(QStringLiteral("btnTrStatus") + QString::fromLatin1(section.section));
+    grid->addWidget(status.image, row, 0);
+    grid->addWidget(new QLabel(QString::fromLatin1(section.caption), tsTrStatus), row, 1);
+    for (int c = 0; c < 3; ++c) {
+      status.counts[c] = new QLabel(QStringLiteral("0"), tsTrStatus);
+      status.counts[c]->setObjectName(QStringLiteral("labTrStatus%1%2").arg(QString::fromLatin1(section.section)).arg(c));
+      grid->addWidget(status.counts[c], row, c + 2);
+    }
+    StatusRows << status;
+    ++row;
+  }
+  grid->setColumnStretch(5, 1);
+  grid->setRowStretch(row, 1);
+  static_cast<QVBoxLayout*>(tsTrStatus->layout())->addLayout(grid);
 }
 
 // --- trees ---
@@ -731,6 +777,38 @@ void TTrPageViews::RefreshTrStatusDisplay() {
       helpText = sum == 0 ? 0 : sum == 4 ? 2 : 1;
     }
     FWindow.pcTranslations->setTabIcon(FWindow.pcTranslations->indexOf(FWindow.tsZeDaziText), imgTr.value(helpText));
+    // The Status tab: every section's counts and picture, and the overall picture.
+    const auto prefix = [](const char* section) {
+      const QString s = QString::fromLatin1(section);
+      return s == QLatin1String("T") ? QStringLiteral("Topics")
+             : s == QLatin1String("P") ? QStringLiteral("Popups")
+             : s == QLatin1String("K") ? QStringLiteral("Index")
+                                       : s;
+    };
+    int green = 0, amber = 0, counted = 0;
+    for (const TStatusRow& row : StatusRows) {
+      const QString name = prefix(row.section);
+      const char* letters[3] = {"R", "A", "G"};
+      int n[3];
+      for (int c = 0; c < 3; ++c) {
+        zdb::TField* field = FDm.dsTrStatus->FindField(name + QLatin1String(letters[c]));
+        n[c] = field ? field->AsInteger() : 0;
+        row.counts[c]->setText(QString::number(n[c]));
+      }
+      const int image = TrSectionStatus(n[0], n[1], n[2]);
+      row.image->setPixmap(imgTr.value(image).pixmap(16, 16));
+      // Topics, popups and the index always count; the optional sections
+      // count while the project translates them.
+      const QString s = QString::fromLatin1(row.section);
+      const int property = s == QLatin1String("V") ? 0 : s == QLatin1String("Strings") ? 1 : -1;
+      if (s == QLatin1String("W")) continue;
+      if (property >= 0 && FDm.GetProjectProperty(property) != QLatin1String("Yes")) continue;
+      ++counted;
+      if (image == 2) ++green;
+      else if (image == 1) ++amber;
+    }
+    const int overall = green >= counted ? 2 : (green > 0 || amber > 0) ? 1 : 0;
+    FWindow.pcTranslations->setTabIcon(FWindow.pcTranslations->indexOf(tsTrStatus), imgTr.value(overall));
   } catch (...) {
     // The display is a picture of the counters; a failure leaves the old one.
   }

@@ -71,6 +71,16 @@ class TTrPageViews : public QObject {
   QLabel* labTrReferenced = nullptr;
   QPushButton *btnRefresh = nullptr, *btnEditOriginal = nullptr;
 
+  // The Status tab: per section the red, amber and green counts and the
+  // section's picture (labTrStatusT0..2, btnTrStatusT, …).
+  QWidget* tsTrStatus = nullptr;
+  struct TStatusRow {
+    const char* section;  // "T", "P", "K", "V", "Strings", "W"
+    QLabel* counts[3] = {nullptr, nullptr, nullptr};
+    QLabel* image = nullptr;
+  };
+  QList<TStatusRow> StatusRows;
+
   TTrPageWindow Window;
   std::unique_ptr<TTrPageCore> Core;
   bool BO_VTTR_READY = false;
@@ -104,6 +114,7 @@ class TTrPageViews : public QObject {
  private:
   void BuildLeftPane();
   void BuildPage();
+  void BuildStatusTab();
   void ConnectTrees();
   void ConnectEditors();
   void ConnectDataModule();

@@ -211,6 +211,17 @@ TEST_F(TrPagesWindow, TheFirstKeyInARedPageMakesItAmberAndMovesTheCounters) {
   EXPECT_TRUE(pages->btnTrStatusAmber->isChecked());
   EXPECT_EQ(pages->vtTrT->Model().FindNodeByTableID(1)->Data.ImageIndex, 1);
   EXPECT_EQ(pages->vtTrC->Model().FindNodeByTableID(1)->Data.ImageIndex, 1);
+  // The Status tab follows the counters.
+  const auto count = [this](const char* name) {
+    auto* label = pages->tsTrStatus->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+  };
+  EXPECT_EQ(count("labTrStatusT0"), u"2"_s);
+  EXPECT_EQ(count("labTrStatusT1"), u"1"_s);
+  EXPECT_EQ(count("labTrStatusT2"), u"0"_s);
+  window->pcTranslations->setCurrentWidget(pages->tsTrStatus);
+  Shot(window.get(), "translations-status");
+  window->pcTranslations->setCurrentWidget(window->tsZeDaziText);
   // Later keys change nothing more.
   TypeIntoBody(u"yz"_s);
   EXPECT_EQ(Counter("TopicsR"), 2);
