@@ -76,6 +76,7 @@ class TfrmImportWord;
 class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
+class TTrPageViews;
 class TRichTextCommands;
 class TStructureWiring;
 class TStyleCommands;
@@ -218,6 +219,7 @@ class TfrmMain : public QMainWindow {
   TfrmProgress* frmProgress = nullptr;
   TNavigationPanes* Navigation = nullptr;  // the trees of the left side; a child of the window
   TPageEditors* PageEditors = nullptr;     // rvNonscroll, rvScroll and the page core; a child of the window
+  TTrPageViews* TrPages = nullptr;         // the translation trees and editors of the Help Text tab; a child
   const TOutputRegistry* Outputs = nullptr;  // what the Compile command can compile to; start-up's registry
   quint8 CompileAgain = 0;                 // the compile dialog's compile-again flag
   // The options dialog of a compile dialog's output tab ("WinHelp", "HtmlHelp",
@@ -525,6 +527,11 @@ class TfrmMain : public QMainWindow {
   void mnuLanguageManagerClick();
   void mnuRevisionsClick();
   void mnuTrCascadeChangesClick();
+  // tq_main_translation_commands.cpp: the translated page's commands on the
+  // menus (unprotected editing, saving the translation as a project, …).
+  void ConnectTranslationPageCommands();
+  void mnuTrUnprotectClick();
+  void mnuSaveTranslationToNewProjectClick();
   // False while the translation views are being refilled.
   bool BO_TR_LOADED = false;
   // After pages of other projects were added, imported, refreshed or

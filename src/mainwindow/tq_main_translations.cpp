@@ -5,12 +5,18 @@
 // language follows through TWindowTrViews) and connects the language manager.
 // The store routines and the dialog live in translation/store.
 #include <QAction>
+#include <QPointer>
 #include <QTabWidget>
 
 #include "app/diagnostic_log.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
 #include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "store/property_indexes.h"
+#include "translation/workspace/tr_backup.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
@@ -29,9 +35,12 @@ namespace {
 // pages on only while a language is open.
 class TWindowTrViews : public TTrLanguageViews {
  public:
-  TWindowTrViews(QTabWidget* pages, std::function<void(bool)> setLoaded)
-      : FPages(pages), FSetLoaded(std::move(setLoaded)) {}
-  void BeginLoading(const QString&) override { FSetLoaded(false); }
+  TWindowTrViews(QTabWidget* pages, std::function<void(bool)> setLoaded, TTrPageViews* trPages)
+      : FPages(pages), FSetLoaded(std::move(setLoaded)), FTrPages(trPages) {}
+  void BeginLoading(const QString&) override {
+    FSetLoaded(false);
+    if (FTrPages) FTrPages->BeginLoading();
+  }
   void ShowNoLanguage() override {
     if (dm) dm->mw.pcTranslationsEnabled = false;
     if (FPages) FPages->setEnabled(false);
@@ -42,6 +51,7 @@ class TWindowTrViews : public TTrLanguageViews {
       dm->mw.pcTranslationsEnabled = true;
     }
     if (FPages) FPages->setEnabled(true);
+    if (FTrPages) FTrPages->ShowLanguage();
     FSetLoaded(true);
   }
   bool ShowProgress(const QString& title, const QString& status) override {
@@ -60,13 +70,37 @@ class TWindowTrViews : public TTrLanguageViews {
   QTabWidget* FPages;
   std::function<void(bool)> FSetLoaded;
   std::unique_ptr<TfrmProgress> FProgress;
+  QPointer<TTrPageViews> FTrPages;
 };
 
 }  // namespace
 
 void TfrmMain::CreateTranslationStore() {
   if (!dm) return;
-  InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(pcTranslations, [this](bool loaded) { BO_TR_LOADED = loaded; }));
+  if (!TrPages) TrPages = new TTrPageViews(*this);
+  InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(pcTranslations, [this](bool loaded) { BO_TR_LOADED = loaded; },
+                                                                TrPages));
+  ConnectTranslationPageCommands();
+  // A second instance asked for a translated page (Edit the Original in the
+  // project that references it): the language is loaded and the page focused.
+  const auto openRequested = Hooks.OpenRequestedPage;
+  Hooks.OpenRequestedPage = [this, openRequested](const TInstanceArguments& args) {
+    const bool popup = args.kind == TInstanceArguments::Kind::TrPopup;
+    if (!popup && args.kind != TInstanceArguments::Kind::TrTopic) {
+      if (openRequested) openRequested(args);
+      return;
+    }
+    if (!dm || !TrPages || args.language.isEmpty()) return;
+    if (dm->mw.fldTrLanguage != args.language) {
+      dm->mw.fldTrLanguage = args.language;
+      dm->SetProjectProperty(63, args.language);
+      if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(args.language);
+    }
+    pcMain->setCurrentWidget(tsTranslations);
+    pcTranslations->setCurrentWidget(tsZeDaziText);
+    if (!TrPages->FocusPage(popup, args.id))
+      MainLog().LogWarning(QStringLiteral("The requested translated page was not found: ") + QString::number(args.id));
+  };
   if (QAction* action = Action(QStringLiteral("mnuLanguageManager")))
     connect(action, &QAction::triggered, this, [this] { mnuLanguageManagerClick(); });
   if (QAction* action = Action(QStringLiteral("mnuRevisions")))

@@ -25,10 +25,8 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Tools
     {"mnuClearHHDat", kNotYet},
     // Translations
-    {"mnuTrUnprotect", kNotYet},
     {"mnuExportToTranslator", kNotYet},
     {"mnuImportFromTranslator", kNotYet},
-    {"mnuSaveTranslationToNewProject", kNotYet},
     // The page editors' context menu popRV: spelling, protection, keywords and pictures
     {"mnuClearProtectionSettings", kNotYet},
 };

@@ -57,9 +57,11 @@ void DemoWindowTest::Close() {
   window.reset();
 }
 
-QVariant DemoWindowTest::Scalar(const QString& sql, const QVariantList& values) {
+QVariant DemoWindowTest::Scalar(const QString& sql, const QVariantList& values) { return ScalarIn(project, sql, values); }
+
+QVariant DemoWindowTest::ScalarIn(const QString& file, const QString& sql, const QVariantList& values) {
   zdb::TADOConnection db(nullptr, u"look"_s);
-  db.Open(project);
+  db.Open(file);
   zdb::TADODataSet row(nullptr, u"row"_s);
   row.SetConnection(&db);
   row.SetCommandText(sql);

@@ -37,6 +37,8 @@ class DemoWindowTest : public SeamTest {
   // The first column of the first row sql selects from the project file, with
   // values bound to its ? parameters in order; an invalid QVariant when no row.
   QVariant Scalar(const QString& sql, const QVariantList& values = {});
+  // The same in another database file (a language's own, a copy).
+  static QVariant ScalarIn(const QString& file, const QString& sql, const QVariantList& values = {});
   // The ID of the page with that title; 0 when there is none (IDs start at 1).
   int PageId(const QString& title);
   // Focuses the page in the contents tree, which loads it into the editors.

@@ -1,0 +1,146 @@
+// tq_main_translation_pages.h
+//
+// The Help Text tab of the translation mode: the translated contents tree,
+// the navigation list and the popups list on the left, and on the right the
+// translated page in the two translation editors beside the read-only
+// original, with its titles, revision, status buttons and the output
+// exclusion boxes. The trees' focus handshake saves the page being left
+// (through the save question) before the next one loads; the core
+// (translation/workspace) does the loading, saving and status bookkeeping.
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "platform/richview/richviewedit.h"
+#include "platform/vt/vt_tree.h"
+#include "translation/workspace/tr_page_core.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace zeruzi {
+
+class TfrmMain;
+class Tdm;
+
+namespace rv {
+class TRichViewEditWidget;
+}
+
+class TTrPageViews : public QObject {
+ public:
+  explicit TTrPageViews(TfrmMain& window);
+  ~TTrPageViews() override;
+
+  // --- the left pane ---
+  QTabWidget* pcTrContents = nullptr;
+  QWidget *tsTrContents = nullptr, *tsTrPopups = nullptr;
+  QTabWidget* pcTrC = nullptr;  // tabs hidden: tsTrHT (contents tree) or tsTrNav (navigation list)
+  QWidget *tsTrHT = nullptr, *tsTrNav = nullptr;
+  QToolButton *btnShowTrC = nullptr, *btnShowTrNav = nullptr;
+  TVTree *vtTrC = nullptr, *vtTrT = nullptr, *vtTrP = nullptr;
+
+  // --- the page ---
+  QLineEdit *fldTrTitle = nullptr, *fldTrTitleOriginal = nullptr;
+  QComboBox* fldRevisionT = nullptr;  // the language's revisions; choosing one assigns it to the page
+  QToolButton *btnTrStatusRed = nullptr, *btnTrStatusAmber = nullptr, *btnTrStatusGreen = nullptr;
+  QTabWidget* pcTrEdit = nullptr;
+  QWidget *tsTrPropEdit = nullptr, *tsTrPropProperties = nullptr;
+  QWidget* pnlTrRvEdits = nullptr;
+  QSplitter *splitTrScrollNonscroll = nullptr, *splitTrScrollNonscrollOriginal = nullptr;
+  rv::TRichViewEdit rvTrNonscroll, rvTrScroll, rvTrOriginalNonscroll, rvTrOriginal;
+  rv::TRichViewEditWidget *rvTrNonscrollView = nullptr, *rvTrScrollView = nullptr;
+  rv::TRichViewEditWidget *rvTrOriginalNonscrollView = nullptr, *rvTrOriginalView = nullptr;
+  std::array<QCheckBox*, 8> xbxTrExcludes{};  // in the order of TrExclusionFields
+  QLabel* labReferenced = nullptr;
+  // Properties tab of a page referenced from another project.
+  QLabel* labTrReferenced = nullptr;
+  QPushButton *btnRefresh = nullptr, *btnEditOriginal = nullptr;
+
+  // The Status tab: per section the red, amber and green counts and the
+  // section's picture (labTrStatusT0..2, btnTrStatusT, …).
+  QWidget* tsTrStatus = nullptr;
+  struct TStatusRow {
+    const char* section;  // "T", "P", "K", "V", "Strings", "W"
+    QLabel* counts[3] = {nullptr, nullptr, nullptr};
+    QLabel* image = nullptr;
+  };
+  QList<TStatusRow> StatusRows;
+
+  TTrPageWindow Window;
+  std::unique_ptr<TTrPageCore> Core;
+  bool BO_VTTR_READY = false;
+
+  // --- what the language loader and the project ask ---
+  // Before a language is (re)loaded: the page shown is forgotten, the trees emptied.
+  void BeginLoading();
+  // The language is open: the trees are filled and the first topic is loaded.
+  void ShowLanguage();
+  // Empties the three trees and the editors.
+  void ClearAll();
+  // The page shown is saved when it changed (Save All); false after Cancel or a failure.
+  bool SaveShown(bool withoutAsking);
+  // The tree on the contents tab that is showing (vtTrT or vtTrC).
+  TVTree* VisibleTopicsTree() const;
+  // Loads the page focused in the visible tree (or vtTrP) again.
+  void ReloadShown();
+  // The red, amber and green images of the contents, popups and help text tabs.
+  void RefreshTrStatusDisplay();
+  // Focuses the translated topic (or popup) with that ID; false when it is not listed.
+  bool FocusPage(bool popup, int id);
+
+  // --- pages referenced from another project ---
+  void btnRefreshClick();
+  void btnEditOriginalClick();
+
+  // --- the loaders of the three trees ---
+  void LoadVTrContentsTree();
+  void LoadVTrPopupsTree();
+
+ private:
+  void BuildLeftPane();
+  void BuildPage();
+  void BuildStatusTab();
+  void ConnectTrees();
+  void ConnectEditors();
+  void ConnectDataModule();
+  void FillWindow();
+  void ShowPage(const TTrPageShown& shown);
+  void ShowStatusButtons(int status);
+  void StatusChanged(TTrPageKind kind, int id, int status);
+  // The nodes of the page (both topic trees, or the popups list) follow a change of its row.
+  void UpdateNodes(TTrPageKind kind, int id, const std::function<void(TDBVTData&)>& change);
+  void TitleEdited(const QString& text);
+  void ExclusionClicked(int index, bool on);
+  void fldRevisionTSelect(const QString& revision);
+  // The revision box lists the language's revisions.
+  void FillRevisions();
+  void ContentsTabChanged(int index);
+  void SwitchTopicsTree(bool toNavigation);
+  QString vtTrTGetText(TVNode* node, int column) const;
+  int vtTrTCompareNodes(TVNode* a, TVNode* b, int column) const;
+  void FocusChanging(TVTree& tree, TVNode* oldNode, bool& allowed);
+  void FillTree(TVTree& tree, const QString& sql);
+
+  TfrmMain& FWindow;
+  Tdm& FDm;
+  QList<QIcon> imgTr;
+  int FShownContentsTab = 0;
+  bool FSwitchingTabs = false;
+};
+
+}  // namespace zeruzi

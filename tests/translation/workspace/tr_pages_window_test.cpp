@@ -1,0 +1,670 @@
+// tr_pages_window_test.cpp
+//
+// The Help Text tab of the translation mode in the real main window on the
+// demo project, with a French translation made for the test and cut down to
+// three topics (a page, a heading and a page under it): the trees, loading a
+// page beside its original, the first key that turns a red page amber, the
+// save question when the page is left, restore points, a save that fails,
+// protected links, unprotected editing and the output exclusion boxes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QScopeGuard>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "common/demo_window_test.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include "pages/page_documents.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/ui/scripted_responder.h"
+#include "settings/tq_newproject.h"
+#include "app/tntpxedit.h"
+#include "app/tq_smallforms.h"
+#include "translation/store/ui/tq_tr_cascade.h"
+#include "translation/store/ui/tq_tr_revisions.h"
+#include "translation/workspace/tr_backup.h"
+#include "mainwindow/startup_rules.h"
+#include "platform/sys/process.h"
+#include "store/tq_project.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+#include "translation/store/tr_language_create.h"
+#include "translation/workspace/tr_protection.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class TrPagesWindow : public DemoWindowTest {
+ protected:
+  void SetUp() override {
+    qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
+    DemoWindowTest::SetUp();
+  }
+
+  // The demo with a French translation of "Welcome to Zeruzi" (1), the
+  // heading "Writing your help" (2) and "Writing pages" (3) under it, all red.
+  void OpenWithFrench(const std::function<void(zdb::TADOConnection&)>& prepare = {}) {
+    Open();
+    TNewTrLanguage request;
+    request.language = u"French"_s;
+    request.lid = u"0x040c"_s;
+    const TTrAddResult added = AddTranslationLanguage(*dm, request);
+    ASSERT_TRUE(added.ok) << added.message.toStdString();
+    trDb = added.databasePath;
+    {
+      zdb::TADOConnection c(nullptr, u"prepare"_s);
+      c.Open(trDb);
+      c.Execute(u"DELETE FROM TranslatedTopics WHERE ID NOT IN (1, 2, 3)"_s);
+      c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 0, TranslatedTitle = 'FR ' || OriginalTitle"_s);
+      c.Execute(u"UPDATE TranslatedStatus SET TopicsR = 3, TopicsA = 0, TopicsG = 0"_s);
+      if (prepare) prepare(c);
+      c.Close();
+    }
+    dm->mw.fldTrLanguage = request.language;
+    dm->Hooks.LoadTranslationLanguage(request.language);
+    window->pcMain->setCurrentWidget(window->tsTranslations);
+    QCoreApplication::processEvents();
+    pages = window->TrPages;
+    ASSERT_NE(pages, nullptr);
+  }
+
+  QVariant TrScalar(const QString& sql, const QVariantList& values = {}) { return ScalarIn(trDb, sql, values); }
+
+  int Status(int id) { return TrScalar(u"select StatusIndex from TranslatedTopics where ID = ?"_s, {id}).toInt(); }
+  int Counter(const char* field) {
+    return TrScalar(u"select "_s + QLatin1String(field) + u" from TranslatedStatus"_s).toInt();
+  }
+  QByteArray Stored(int id) {
+    return TrScalar(u"select RVTranslation from TranslatedTopics where ID = ?"_s, {id}).toByteArray();
+  }
+
+  // A click on the page's row of the navigation list.
+  void ClickTopic(int id) {
+    TVTree& list = *pages->vtTrT;
+    TVNode* node = list.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    list.ScrollIntoView(node);
+    const QRect rect = list.GetDisplayRect(node, 1, false);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+    QCoreApplication::processEvents();
+  }
+
+  // Clicks into the translated body and types at its end.
+  void TypeIntoBody(const QString& text) {
+    QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QCoreApplication::processEvents();
+    QTest::keyClick(pages->rvTrScrollView, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(pages->rvTrScrollView, text);
+    QCoreApplication::processEvents();
+  }
+
+  QString TrBodyText() const { return pages->rvTrScroll.RVData()->GetPlainText(); }
+
+  // French, with "Welcome to Zeruzi" translated as "Voir " and a link (tag
+  // 4711) whose text is linkText.
+  void OpenWithLinkPage(const QString& linkText) {
+    QByteArray stored;
+    {
+      rv::TRichViewEdit doc;
+      rv::TFontInfo link = doc.Style()->TextStyles[0];
+      link.Jump = true;
+      doc.Style()->TextStyles.append(link);
+      doc.RVData()->AddNL(u"Voir "_s, 0, 0);
+      doc.RVData()->AddNL(linkText, doc.Style()->TextStyles.size() - 1, -1);
+      doc.RVData()->SetItemTag(1, u"4711"_s);
+      doc.Format();
+      ASSERT_TRUE(StorePageDocument(doc, stored));
+    }
+    OpenWithFrench([&stored](zdb::TADOConnection& c) {
+      c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {stored});
+    });
+  }
+
+  // The cascade dialog answered with a new revision.
+  void ExpectCascadeTo(const QString& revision) {
+    dialogs->ExpectForm(u"TfrmTrCascade"_s, [revision](QDialog& d) {
+      auto& form = static_cast<TfrmTrCascade&>(d);
+      SetText(form, "fldNewRevision", revision);
+      Click(form, "btnOK");
+      return form.result();
+    });
+  }
+
+  QString trDb;
+  TTrPageViews* pages = nullptr;
+};
+
+TEST_F(TrPagesWindow, TheTreesListTheLanguageAndTheFirstPageLoadsBesideItsOriginal) {
+  OpenWithFrench();
+  EXPECT_EQ(pages->pcTrContents->tabText(0), u"Contents (3)"_s);
+  EXPECT_EQ(pages->pcTrContents->tabText(1), u"Popups (1)"_s);
+  EXPECT_EQ(pages->vtTrT->Model().TotalCount(), 3);
+  EXPECT_EQ(pages->vtTrC->Model().TotalCount(), 3);
+  // The contents tree keeps the hierarchy: "Writing pages" under its heading.
+  TVNode* page3 = pages->vtTrC->Model().FindNodeByTableID(3);
+  ASSERT_NE(page3, nullptr);
+  ASSERT_NE(page3->Parent(), nullptr);
+  EXPECT_EQ(page3->Parent()->Data.TableID, 2);
+  EXPECT_EQ(pages->pcTrC->currentWidget(), pages->tsTrNav);
+
+  // The list is sorted by status, then title: "FR Welcome to Zeruzi" is last
+  // and "FR Writing pages" ... the first node is focused and shown.
+  TVNode* first = pages->vtTrT->Model().GetFirst();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(pages->vtTrT->FocusedNode(), first);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, first->Data.TableID);
+  EXPECT_EQ(pages->vtTrT->Model().NodeText(first, 0), u"Untranslated"_s);
+
+  ClickTopic(1);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  EXPECT_EQ(pages->fldTrTitle->text(), u"FR Welcome to Zeruzi"_s);
+  EXPECT_EQ(pages->fldTrTitleOriginal->text(), u"Welcome to Zeruzi"_s);
+  EXPECT_EQ(pages->fldRevisionT->currentText(), u"1.0"_s);
+  EXPECT_TRUE(pages->btnTrStatusRed->isChecked());
+  EXPECT_FALSE(pages->pnlTrRvEdits->isHidden());
+  const QString original = pages->rvTrOriginal.RVData()->GetPlainText();
+  EXPECT_FALSE(original.trimmed().isEmpty());
+  // A new translation starts as a copy of the original, and the original
+  // editor cannot be changed.
+  EXPECT_EQ(TrBodyText(), original);
+  EXPECT_TRUE(pages->rvTrOriginal.ReadOnly);
+  EXPECT_FALSE(pages->rvTrScroll.ReadOnly);
+  Shot(window.get(), "translations-tab");
+}
+
+TEST_F(TrPagesWindow, AHeadingWithoutTextHidesTheEditors) {
+  OpenWithFrench();
+  ClickTopic(2);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 2);
+  EXPECT_TRUE(pages->pnlTrRvEdits->isHidden());
+  EXPECT_TRUE(pages->Core->BO_TR_DOCS_LOADED);
+  ClickTopic(3);
+  EXPECT_FALSE(pages->pnlTrRvEdits->isHidden());
+}
+
+TEST_F(TrPagesWindow, TheFirstKeyInARedPageMakesItAmberAndMovesTheCounters) {
+  OpenWithFrench();
+  ClickTopic(1);
+  ASSERT_EQ(Status(1), 0);
+  TypeIntoBody(u"x"_s);
+  EXPECT_EQ(Status(1), 1);
+  EXPECT_EQ(Counter("TopicsR"), 2);
+  EXPECT_EQ(Counter("TopicsA"), 1);
+  EXPECT_TRUE(pages->btnTrStatusAmber->isChecked());
+  EXPECT_EQ(pages->vtTrT->Model().FindNodeByTableID(1)->Data.ImageIndex, 1);
+  EXPECT_EQ(pages->vtTrC->Model().FindNodeByTableID(1)->Data.ImageIndex, 1);
+  // The Status tab follows the counters.
+  const auto count = [this](const char* name) {
+    auto* label = pages->tsTrStatus->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+  };
+  EXPECT_EQ(count("labTrStatusT0"), u"2"_s);
+  EXPECT_EQ(count("labTrStatusT1"), u"1"_s);
+  EXPECT_EQ(count("labTrStatusT2"), u"0"_s);
+  window->pcTranslations->setCurrentWidget(pages->tsTrStatus);
+  Shot(window.get(), "translations-status");
+  window->pcTranslations->setCurrentWidget(window->tsZeDaziText);
+  // Later keys change nothing more.
+  TypeIntoBody(u"yz"_s);
+  EXPECT_EQ(Counter("TopicsR"), 2);
+  EXPECT_EQ(Counter("TopicsA"), 1);
+
+  // Green, then the same status again: one decrement and one increment.
+  pages->btnTrStatusGreen->click();
+  EXPECT_EQ(Status(1), 2);
+  EXPECT_EQ(Counter("TopicsA"), 0);
+  EXPECT_EQ(Counter("TopicsG"), 1);
+  pages->btnTrStatusGreen->click();
+  EXPECT_EQ(Counter("TopicsG"), 1);
+  // A green page stays green whatever is typed.
+  TypeIntoBody(u"!"_s);
+  EXPECT_EQ(Status(1), 2);
+}
+
+// Leaving a changed page asks; Yes saves (with a restore point of what was
+// stored), No drops the change, Cancel keeps the page and the change.
+struct TLeaveCase {
+  const char* name;
+  int answer;
+  bool saved;
+  bool stays;
+};
+
+class TrPagesLeaving : public TrPagesWindow, public ::testing::WithParamInterface<TLeaveCase> {};
+
+TEST_P(TrPagesLeaving, LeavingAChangedPageAsksFirst) {
+  const TLeaveCase& c = GetParam();
+  OpenWithFrench();
+  ClickTopic(1);
+  const QByteArray before = Stored(1);
+  TypeIntoBody(u" bonjour"_s);
+  ASSERT_TRUE(pages->Core->Modified());
+  const int answer = c.answer;
+  dialogs->ExpectForm(u"TfrmSave"_s, [answer](QDialog&) { return answer; });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, c.stays ? 1 : 3);
+  EXPECT_EQ(pages->vtTrT->FocusedNode()->Data.TableID, c.stays ? 1 : 3);
+  EXPECT_EQ(Stored(1) != before, c.saved);
+  const QString folder = QFileInfo(trDb).absolutePath() + u"/Restore Points/T1"_s;
+  EXPECT_EQ(QDir(folder).entryList({u"TS*.tqr"_s}, QDir::Files).size(), c.saved ? 1 : 0);
+  if (c.stays) {
+    EXPECT_TRUE(TrBodyText().contains(u"bonjour"_s));
+    EXPECT_TRUE(pages->Core->Modified());
+  }
+  if (c.saved) {
+    // What was stored reads back with the typed text.
+    rv::TRichViewEdit probe;
+    ASSERT_TRUE(LoadPageDocument(probe, Stored(1)));
+    EXPECT_TRUE(probe.RVData()->GetPlainText().contains(u"bonjour"_s));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TrPagesLeaving,
+                         ::testing::Values(TLeaveCase{"Yes", mrYes, true, false}, TLeaveCase{"No", mrNo, false, false},
+                                           TLeaveCase{"Cancel", mrCancel, false, true}),
+                         [](const ::testing::TestParamInfo<TLeaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TrPagesWindow, TheProjectLimitKeepsTheNewestRestorePoints) {
+  OpenWithFrench();
+  dm->SetProjectProperty(ProjectProp::RestorePointsKept, u"2"_s);
+  dm->SetProjectProperty(ProjectProp::AutoSave, u"Yes"_s);
+  ClickTopic(1);
+  for (int i = 0; i < 3; ++i) {
+    TypeIntoBody(QString::number(i));
+    ClickTopic(3);
+    ClickTopic(1);
+  }
+  const QDir folder(QFileInfo(trDb).absolutePath() + u"/Restore Points/T1"_s);
+  EXPECT_EQ(folder.entryList({u"TS*.tqr"_s}, QDir::Files).size(), 2);
+  EXPECT_EQ(folder.entryList({u"TN*.tqr"_s}, QDir::Files).size(), 2);
+  EXPECT_TRUE(TrBodyText().endsWith(u"012"_s)) << TrBodyText().toStdString();
+}
+
+// A save the database refuses keeps the translator on the page with the
+// edits, and the row as it was.
+TEST_F(TrPagesWindow, AFailedSaveKeepsThePageAndItsEdits) {
+  OpenWithFrench();
+  // The rows of the pages can no longer be written, as on a full disk (the
+  // program's connections run no triggers; this one is let run the refusal).
+  sqlite3* handle = dm->dsTrT->Connection()->Handle();
+  ASSERT_EQ(sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(handle,
+                         "CREATE TRIGGER refuse BEFORE UPDATE OF RVTranslation ON TranslatedTopics "
+                         "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ClickTopic(1);
+  const QByteArray before = Stored(1);
+  TypeIntoBody(u" perdu?"_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_OUT_OF_RESOURCES"_s, Ok());
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  EXPECT_TRUE(TrBodyText().contains(u"perdu?"_s));
+  EXPECT_TRUE(pages->Core->Modified());
+  EXPECT_EQ(Stored(1), before);
+  EXPECT_NE(dm->dsTrT->State(), zdb::DsState::Edit);
+}
+
+TEST_F(TrPagesWindow, TheExclusionBoxWritesTheRowAndBothTreesAndLoadingWritesNothing) {
+  OpenWithFrench();
+  ClickTopic(1);
+  pages->pcTrEdit->setCurrentWidget(pages->tsTrPropProperties);
+  QCheckBox* pdf = pages->xbxTrExcludes[5];
+  ASSERT_EQ(pdf->objectName(), u"xbxTrPDF"_s);
+  QTest::mouseClick(pdf, Qt::LeftButton, {}, QPoint(8, pdf->height() / 2));
+  EXPECT_TRUE(TrScalar(u"select ExcludePDF from TranslatedTopics where ID = 1"_s).toBool());
+  EXPECT_TRUE(pages->vtTrT->Model().FindNodeByTableID(1)->Data.ExcludePDF);
+  EXPECT_TRUE(pages->vtTrC->Model().FindNodeByTableID(1)->Data.ExcludePDF);
+  EXPECT_FALSE(Scalar(u"select ExcludePDF from Topics where ID = 1"_s).toBool());
+
+  zdb::TADOConnection* connection = dm->dsTrT->Connection();
+  const quint64 writes = connection->WriteCounter();
+  ClickTopic(3);
+  EXPECT_FALSE(pdf->isChecked());
+  ClickTopic(1);
+  EXPECT_TRUE(pdf->isChecked());
+  EXPECT_EQ(connection->WriteCounter(), writes);
+  QTest::mouseClick(pdf, Qt::LeftButton, {}, QPoint(8, pdf->height() / 2));
+  EXPECT_FALSE(TrScalar(u"select ExcludePDF from TranslatedTopics where ID = 1"_s).toBool());
+  Shot(window.get(), "translations-properties");
+}
+
+// The revision box lists the language's revisions; choosing one assigns it
+// to the page shown (row and nodes); showing a page assigns nothing.
+TEST_F(TrPagesWindow, ChoosingARevisionAssignsItToThePage) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"INSERT INTO TranslatedRevisions (TrLanguage, TrRevision) VALUES ('French', '1.1')"_s);
+  });
+  ClickTopic(1);
+  ASSERT_EQ(pages->fldRevisionT->count(), 2);
+  EXPECT_EQ(pages->fldRevisionT->currentText(), u"1.0"_s);
+  pages->fldRevisionT->setFocus();
+  QTest::keyClick(pages->fldRevisionT, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TrScalar(u"select TrRevision from TranslatedTopics where ID = 1"_s).toString(), u"1.1"_s);
+  EXPECT_EQ(pages->vtTrT->Model().FindNodeByTableID(1)->Data.TrRevision, QByteArray("1.1"));
+  EXPECT_EQ(pages->vtTrC->Model().FindNodeByTableID(1)->Data.TrRevision, QByteArray("1.1"));
+  ClickTopic(3);
+  EXPECT_EQ(pages->fldRevisionT->currentText(), u"1.0"_s);
+  EXPECT_EQ(TrScalar(u"select TrRevision from TranslatedTopics where ID = 3"_s).toString(), u"1.0"_s);
+}
+
+// A link of the translated page: its text cannot be deleted while the page is
+// protected; with unprotected editing (a stored setting) the page is read
+// again and the link may be edited.
+TEST_F(TrPagesWindow, ProtectedLinksAndUnprotectedEditing) {
+  OpenWithLinkPage(u"la page"_s);
+  ClickTopic(1);
+  ASSERT_EQ(TrBodyText(), u"Voir la page"_s);
+  TypeIntoBody(QString());
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_Backspace);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TrBodyText(), u"Voir la page"_s);
+
+  QAction* unprotect = Item("mnuTrUnprotect");
+  ASSERT_TRUE(unprotect->isEnabled());
+  ASSERT_FALSE(unprotect->isChecked());
+  dm->SetProjectProperty(ProjectProp::AutoSave, u"Yes"_s);
+  unprotect->trigger();
+  EXPECT_TRUE(IniReadBool(plIni.IniFile, u"Translations"_s, u"AllowUnprotectedEditing"_s));
+  for (const rv::TFontInfo& style : pages->rvTrScroll.Style()->TextStyles) EXPECT_EQ(style.Protection, 0);
+  TypeIntoBody(QString());
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_Backspace);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TrBodyText(), u"Voir la pag"_s);
+  unprotect->trigger();
+  EXPECT_FALSE(IniReadBool(plIni.IniFile, u"Translations"_s, u"AllowUnprotectedEditing"_s));
+  for (const rv::TFontInfo& style : pages->rvTrScroll.Style()->TextStyles)
+    if (style.Jump) EXPECT_EQ(style.Protection, kProtectedLink);
+}
+
+// Contents and Popups: the page being left is asked about first (Cancel keeps
+// the tab and the page); the popups tab shows a popup without a
+// non-scrolling region, and coming back shows the topic again.
+TEST_F(TrPagesWindow, SwitchingToPopupsAsksAboutThePageAndShowsAPopup) {
+  OpenWithFrench();
+  ClickTopic(1);
+  TypeIntoBody(u" encore"_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrCancel); });
+  pages->pcTrContents->setCurrentWidget(pages->tsTrPopups);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(pages->pcTrContents->currentWidget(), pages->tsTrContents);
+  EXPECT_EQ(pages->Core->Shown, TTrPageKind::Topic);
+  EXPECT_TRUE(TrBodyText().contains(u"encore"_s));
+
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  pages->pcTrContents->setCurrentWidget(pages->tsTrPopups);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const int popup = TrScalar(u"select ID from TranslatedPopups"_s).toInt();
+  EXPECT_EQ(pages->Core->Shown, TTrPageKind::Popup);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_POPUP_ID, popup);
+  EXPECT_TRUE(pages->rvTrNonscrollView->isHidden());
+  EXPECT_EQ(pages->fldTrTitleOriginal->text(), TrScalar(u"select OriginalTitle from TranslatedPopups"_s).toString());
+  Shot(window.get(), "translations-popups");
+
+  pages->pcTrContents->setCurrentWidget(pages->tsTrContents);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pages->Core->Shown, TTrPageKind::Topic);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  EXPECT_FALSE(pages->rvTrNonscrollView->isHidden());
+  EXPECT_TRUE(TrBodyText().contains(u"encore"_s));
+}
+
+// A double-click on a protected link asks for its translated text; the link
+// takes it and keeps its target.
+TEST_F(TrPagesWindow, ALinkTranslatedInThePromptKeepsItsTarget) {
+  OpenWithLinkPage(u"the page"_s);
+  ClickTopic(1);
+  ASSERT_EQ(TrBodyText(), u"Voir the page"_s);
+  // The caret into the link, then a double-click there.
+  TypeIntoBody(QString());
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_Left);
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_Left);
+  QCoreApplication::processEvents();
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetResponse&>(d);
+    EXPECT_EQ(prompt.editText->text(), u"the page"_s);
+    prompt.editText->setText(u"la page"_s);
+    return int(mrOk);
+  });
+  const QPoint at = pages->rvTrScrollView->cursorRect().center();
+  QTest::mouseDClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, at);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(TrBodyText(), u"Voir la page"_s);
+  const rv::TCustomRVData& data = *pages->rvTrScroll.RVData();
+  bool found = false;
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (data.GetItemText(i) != u"la page"_s) continue;
+    found = true;
+    EXPECT_TRUE(pages->rvTrScroll.Style()->TextStyles[data.GetItemStyle(i)].Jump);
+    EXPECT_EQ(data.GetItemTag(i), u"4711"_s);
+  }
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(pages->Core->Modified());
+}
+
+// The translation saved as a project of its own: the copy is named after the
+// project and the language, holds the translated titles and documents and no
+// translation languages, and becomes the project in the window; the project
+// it came from is unchanged.
+TEST_F(TrPagesWindow, SavingTheTranslationAsAProjectOpensTheTranslatedCopy) {
+  QByteArray body;
+  {
+    rv::TRichViewEdit doc;
+    doc.RVData()->AddNL(u"Bonjour tout le monde"_s, 0, 0);
+    doc.Format();
+    ASSERT_TRUE(StorePageDocument(doc, body));
+  }
+  OpenWithFrench([&body](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Bienvenue', RVTranslation = ? WHERE ID = 1"_s, {body});
+  });
+  const QString original = project;
+  window->Project->Hooks.AskNewProject = [](const TNewProjectAnswer& preset, bool saveAs) {
+    return AskNewProject(preset, saveAs, {}, nullptr);
+  };
+  const QString folder = tmp.path() + u"/French edition"_s;
+  dialogs->ExpectForm(u"TfrmNewProject"_s, [&folder](QDialog& d) {
+    auto& form = static_cast<TfrmNewProject&>(d);
+    EXPECT_EQ(form.fldProjectName->text(), u"Demo - French"_s);
+    form.fldProjectDir->setText(folder);
+    return int(mrOk);
+  });
+  QAction* command = Item("mnuSaveTranslationToNewProject");
+  ASSERT_TRUE(command->isEnabled());
+  command->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString copy = folder + u"/Demo - French.mdb"_s;
+  ASSERT_TRUE(QFileInfo(copy).isFile());
+  EXPECT_EQ(QFileInfo(dm->ProjectFile()).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
+  EXPECT_EQ(ScalarIn(copy, u"select Title from Topics where ID = 1"_s).toString(), u"Bienvenue"_s);
+  EXPECT_EQ(ScalarIn(copy, u"select Title from Topics where ID = 3"_s).toString(), u"FR Writing pages"_s);
+  EXPECT_EQ(ScalarIn(copy, u"select Project from Project"_s).toString(), u"Demo - French"_s);
+  EXPECT_EQ(ScalarIn(copy, u"select count(*) from TranslatedProject"_s).toInt(), 0);
+  rv::TRichViewEdit stored;
+  ASSERT_TRUE(LoadPageDocument(stored, ScalarIn(copy, u"select RV from Topics where ID = 1"_s).toByteArray()));
+  EXPECT_EQ(stored.RVData()->GetPlainText(), u"Bonjour tout le monde"_s);
+  EXPECT_EQ(ScalarIn(original, u"select Title from Topics where ID = 1"_s).toString(), u"Welcome to Zeruzi"_s);
+  EXPECT_EQ(ScalarIn(original, u"select count(*) from TranslatedProject"_s).toInt(), 1);
+}
+
+// A name that would reach another folder is refused and nothing is written.
+TEST_F(TrPagesWindow, AnUnsafeProjectNameIsRefused) {
+  OpenWithFrench();
+  window->Project->Hooks.AskNewProject = [this](const TNewProjectAnswer& preset, bool) {
+    TNewProjectAnswer answer = preset;
+    answer.ProjectName = u"../Elsewhere"_s;
+    answer.ProjectDir = tmp.path() + u"/out"_s;
+    return std::optional<TNewProjectAnswer>(answer);
+  };
+  const QString before = dm->ProjectFile();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_FOLDER_NOT_CREATED"_s, Ok());
+  Item("mnuSaveTranslationToNewProject")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/Elsewhere.mdb"_s));
+  EXPECT_EQ(dm->ProjectFile(), before);
+}
+
+// "Writing pages" (3) is referenced from the registered project "Other",
+// whose French translation has it as page 50, part-translated.
+class TrReferencedPages : public TrPagesWindow {
+ protected:
+  void OpenWithReferencedPage() {
+    const QString other = tmp.path() + u"/other/"_s;
+    otherTr = other + u"Translations/French/[Other] French.mdb"_s;
+    QByteArray body;
+    {
+      rv::TRichViewEdit doc;
+      doc.RVData()->AddNL(u"Texte de l'autre projet"_s, 0, 0);
+      doc.Format();
+      ASSERT_TRUE(StorePageDocument(doc, body));
+    }
+    OpenWithFrench([&](zdb::TADOConnection& c) {
+      c.Execute(u"UPDATE TranslatedTopics SET ReferencedProject = 7, ReferencedID = 50 WHERE ID = 3"_s);
+      dm->db->Execute(u"INSERT INTO ProjectRegister (ID, ReferencedProject, FolderPath, FolderPath2) VALUES (7, 'Other', ?, 'Other.mdb')"_s,
+                      {other});
+      dm->dsRegister->Requery();
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(otherTr).absolutePath()));
+      ASSERT_TRUE(QFile::copy(c.DatabasePath(), otherTr));
+      zdb::TADOConnection theirs(nullptr, u"other"_s);
+      theirs.Open(otherTr);
+      theirs.Execute(u"UPDATE TranslatedTopics SET ID = 50, StatusIndex = 1, TranslatedTitle = 'Autre page', "
+                     "RVTranslation = ? WHERE ID = 1"_s,
+                     {body});
+      theirs.Close();
+    });
+  }
+  QString otherTr;
+};
+
+TEST_F(TrReferencedPages, RefreshFromOriginalCopiesTheirTranslationAndStoresStatusPlusNine) {
+  OpenWithReferencedPage();
+  ClickTopic(3);
+  EXPECT_TRUE(pages->rvTrScroll.ReadOnly);
+  EXPECT_FALSE(pages->labReferenced->isHidden());
+  EXPECT_TRUE(pages->labReferenced->text().contains(u"Other"_s)) << pages->labReferenced->text().toStdString();
+  pages->pcTrEdit->setCurrentWidget(pages->tsTrPropProperties);
+  ASSERT_FALSE(pages->btnRefresh->isHidden());
+  Shot(window.get(), "translations-referenced");
+  QTest::mouseClick(pages->btnRefresh, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Status(3), 10);
+  EXPECT_EQ(TrScalar(u"select TranslatedTitle from TranslatedTopics where ID = 3"_s).toString(), u"Autre page"_s);
+  EXPECT_EQ(TrBodyText(), u"Texte de l'autre projet"_s);
+  EXPECT_TRUE(pages->btnTrStatusAmber->isChecked());
+  EXPECT_EQ(pages->vtTrT->Model().FindNodeByTableID(3)->Data.ImageIndex, 10);
+  EXPECT_EQ(pages->pcTrEdit->currentWidget(), pages->tsTrPropEdit);
+  // The status buttons refuse a referenced page and say why.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_THIS_PAGE_IS_REFERENCED_EDIT_FROM_PROPERTIES"_s, Ok());
+  pages->btnTrStatusGreen->click();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Status(3), 10);
+  EXPECT_TRUE(pages->btnTrStatusAmber->isChecked());
+}
+
+TEST_F(TrReferencedPages, EditTheOriginalStartsTheOtherProjectAndKeepsThisOneAsTheLast) {
+  OpenWithReferencedPage();
+  auto runner = std::make_shared<FakeProcessRunner>();
+  runner->DetachedResult = true;
+  InstallProcessRunner(runner);
+  const auto restore = qScopeGuard([] { InstallProcessRunner(nullptr); });
+  dm->Hooks.Sleep = [this](int) {
+    // Meanwhile the second instance records its own project.
+    IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, tmp.path() + u"/other/Other.mdb"_s);
+  };
+  IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, project);
+  ClickTopic(3);
+  pages->pcTrEdit->setCurrentWidget(pages->tsTrPropProperties);
+  QTest::mouseClick(pages->btnEditOriginal, Qt::LeftButton);
+  ASSERT_EQ(runner->Calls.size(), 1);
+  EXPECT_TRUE(runner->Calls[0].detached);
+  EXPECT_EQ(runner->Calls[0].args, (QStringList{tmp.path() + u"/other/Other.mdb"_s, u"-opentrtopic=50:French"_s}));
+  EXPECT_EQ(IniReadString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, {}), project);
+}
+
+// The receiving side: a second instance started with the page and the
+// language loads the language and focuses the page.
+TEST_F(TrPagesWindow, ASecondInstanceAskedForATranslatedPageFocusesIt) {
+  OpenWithFrench();
+  window->pcMain->setCurrentWidget(window->tsContentsTopics);
+  const TInstanceArguments args = ParseInstanceArguments({project, u"-opentrtopic=3:French"_s});
+  ASSERT_EQ(args.kind, TInstanceArguments::Kind::TrTopic);
+  ASSERT_TRUE(window->Hooks.OpenRequestedPage);
+  window->Hooks.OpenRequestedPage(args);
+  EXPECT_EQ(window->pcMain->currentWidget(), window->tsTranslations);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 3);
+  EXPECT_EQ(pages->VisibleTopicsTree()->FocusedNode()->Data.TableID, 3);
+  EXPECT_EQ(pages->fldTrTitle->text(), u"FR Writing pages"_s);
+}
+
+// Cascade Changes backs the translation up first: the archive's name holds
+// no ":", "/", "\" or "." of the date; then the cascade runs, the language
+// is reloaded and the revisions dialog shows the new revision.
+TEST_F(TrPagesWindow, CascadeChangesBacksUpTheTranslationFirst) {
+  OpenWithFrench();
+  const QString name = TranslationBackupName(u"French"_s, QDateTime(QDate(2026, 12, 17), QTime(23, 5, 9)));
+  EXPECT_TRUE(name.startsWith(u"Backup of Translation [French] Prior to Cascade Changes "_s)) << name.toStdString();
+  const QString stamp = name.mid(name.indexOf(u"Changes "_s) + 8);
+  for (const QChar c : {QChar(u':'), QChar(u'/'), QChar(u'\\'), QChar(u'.')}) EXPECT_FALSE(stamp.contains(c)) << name.toStdString();
+
+  dm->db->Execute(u"UPDATE Topics SET Title = 'Welcome, again' WHERE ID = 1"_s);
+  ExpectCascadeTo(u"1.1"_s);
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog& d) {
+    EXPECT_EQ(static_cast<TfrmTrRevisions&>(d).ShownRevision(), u"1.1"_s);
+    return int(mrOk);
+  });
+  Item("mnuCascadeChanges")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QStringList archives =
+      QDir(QFileInfo(project).absolutePath() + u"/Backups"_s).entryList({u"*.zip"_s}, QDir::Files);
+  ASSERT_EQ(archives.size(), 1) << archives.join(u", "_s).toStdString();
+  EXPECT_TRUE(archives[0].startsWith(u"Backup of Translation [French] Prior to Cascade Changes "_s)) << archives[0].toStdString();
+  EXPECT_EQ(TrScalar(u"select OriginalTitle from TranslatedTopics where ID = 1"_s).toString(), u"Welcome, again"_s);
+  // The reloaded trees show the new original title.
+  ClickTopic(1);
+  EXPECT_EQ(pages->fldTrTitleOriginal->text(), u"Welcome, again"_s);
+}
+
+// A backup that cannot be made stops the cascade: nothing of the language changes.
+TEST_F(TrPagesWindow, ACascadeWhoseBackupFailsChangesNothing) {
+  OpenWithFrench();
+  // A file where the backups folder should be.
+  const QString backups = QFileInfo(project).absolutePath() + u"/Backups"_s;
+  QDir(backups).removeRecursively();
+  QFile blocker(backups);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  dm->db->Execute(u"UPDATE Topics SET Title = 'Welcome, again' WHERE ID = 1"_s);
+  ExpectCascadeTo(u"1.1"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TRANSLATION_BACKUP_FAILED"_s, Ok());
+  Item("mnuCascadeChanges")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(TrScalar(u"select OriginalTitle from TranslatedTopics where ID = 1"_s).toString(), u"Welcome to Zeruzi"_s);
+  EXPECT_EQ(TrScalar(u"select count(*) from TranslatedRevisions where TrRevision = '1.1'"_s).toInt(), 0);
+}
+
+}  // namespace
+}  // namespace zeruzi::test
