@@ -214,6 +214,12 @@ int RunZeruzi(int argc, char** argv) {
         if (QAction* options = window.Action(QStringLiteral("mnuProjectCompilerOptions"))) options->trigger();
         return;
       }
+      if (tabName == QLatin1String("Doc") || tabName == QLatin1String("PDF")) {
+        const QString command = tabName == QLatin1String("Doc") ? QStringLiteral("mnuProjectDocOptions")
+                                                                : QStringLiteral("mnuProjectPDFOptions");
+        if (QAction* options = window.Action(command)) options->trigger();
+        return;
+      }
       if (tabName != QLatin1String("HtmlHelp")) {
         // The other outputs' option forms are not in this version: the author is told so.
         TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_COMMAND_NOT_AVAILABLE_YET"),

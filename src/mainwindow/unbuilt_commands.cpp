@@ -27,7 +27,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuPasteAsOle", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled
     {"mnuProjectWebsiteOptions", kNotYet},
-    {"mnuProjectDocOptions", kNotYet},
     {"mnuProjectPocketPCOptions", kNotYet},
     // Tools
     {"mnuClearHHDat", kNotYet},
