@@ -159,7 +159,63 @@ void CollectLinks(Tdm& module, TDocumentBody& body, const std::map<int, int>& en
   });
 }
 
+// A page document made ready for a printed document: conditions not in use
+// left out, page images given their pictures, pictures fitted to the print
+// width, variables replaced.
+void PreparePrintedDocument(rv::TRichViewEdit& page, TCompileSession* session, const QSet<int>& conditionsNotInUse,
+                            int printWidth) {
+  RemoveConditions(*page.RVData(), conditionsNotInUse);
+  PicturesFromPageImages(*page.RVData());
+  FitPictures(*page.RVData(), printWidth);
+  page.RVData()->NormalizeItems(true);
+  if (session) {
+    session->ReplaceVariables(page);
+    TCompileSession::RemoveInvisibleHighlightColors(page);
+  }
+}
+
+// The sections of the Documentation row that the options include and that hold something.
+void PrepareSections(TCompileSession* session, const TDocumentOptions& options, const QSet<int>& conditionsNotInUse,
+                     int printWidth, TDocumentBody& body) {
+  const struct {
+    TDocumentSection section;
+    bool included;
+    const QByteArray* stored;
+    const char* name;
+  } sections[] = {
+      {TDocumentSection::FrontCover, options.includeFrontPage, &options.frontCover, "front cover"},
+      {TDocumentSection::Foreword, options.includeForeword, &options.foreword, "foreword"},
+      {TDocumentSection::Appendix, options.includeAppendix, &options.appendix, "appendix"},
+      {TDocumentSection::BackCover, options.includeBackCover, &options.backCover, "back cover"},
+      {TDocumentSection::Header, true, &options.header, "header"},
+      {TDocumentSection::Footer, true, &options.footer, "footer"},
+  };
+  for (const auto& s : sections) {
+    if (!s.included || s.stored->isEmpty()) continue;
+    auto view = std::make_unique<rv::TRichViewEdit>();
+    if (!LoadPageDocument(*view, *s.stored)) {
+      // The section is left out; the document goes on without it.
+      MainLog().LogError(QStringLiteral("The %1 document cannot be read; the document is made without it.")
+                             .arg(QLatin1String(s.name)));
+      continue;
+    }
+    PreparePrintedDocument(*view, session, conditionsNotInUse, printWidth);
+    view->Format();
+    // A document of blank lines alone adds nothing.
+    const bool blank = view->RVData()->ForEachItem([](rv::TCustomRVData* data, int item) {
+      return data->GetItem(item)->IsText() && data->GetItemText(item).trimmed().isEmpty();
+    });
+    if (blank) continue;
+    body.Sections[s.section] = std::move(view);
+  }
+}
+
 }  // namespace
+
+rv::TRichViewEdit* TDocumentBody::Section(TDocumentSection section) const {
+  const auto found = Sections.find(section);
+  return found == Sections.end() ? nullptr : found->second.get();
+}
 
 TDocumentBody::TDocumentBody() : View(nullptr, &Style) {
   Style.TextStyles[kBodyText].FontName = QStringLiteral("Arial");
@@ -236,6 +292,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
       50, int((pageWidthMM - MarginOrDefaultMM(options.leftMM) - MarginOrDefaultMM(options.rightMM)) * 96 / 25.4) - 4);
 
   const QSet<int> conditionsNotInUse = ConditionsNotInUse(module);
+  PrepareSections(session, options, conditionsNotInUse, printWidth, body);
 
   // The body: each entry's title, then its page's document.
   auto documents = Query(module, QStringLiteral("select RV from Topics where ID=:X"));
@@ -265,14 +322,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
       body.Unreadable << entry.title;
       continue;
     }
-    RemoveConditions(*page.RVData(), conditionsNotInUse);
-    PicturesFromPageImages(*page.RVData());
-    FitPictures(*page.RVData(), printWidth);
-    page.RVData()->NormalizeItems(true);
-    if (session) {
-      session->ReplaceVariables(page);
-      TCompileSession::RemoveInvisibleHighlightColors(page);
-    }
+    PreparePrintedDocument(page, session, conditionsNotInUse, printWidth);
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     if (!page.SaveRVFToStream(buffer)) continue;

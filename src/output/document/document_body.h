@@ -11,11 +11,14 @@
 #pragma once
 
 #include "platform/richview/richview.h"
+#include "platform/richview/richviewedit.h"
 #include "platform/richview/rvstyle.h"
 
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +36,9 @@ struct TDocumentKind {
 };
 const TDocumentKind& PdfDocumentKind();
 const TDocumentKind& RtfDocumentKind();
+
+// The documents of the Documentation row that join a printable document.
+enum class TDocumentSection { FrontCover, Foreword, Appendix, BackCover, Header, Footer };
 
 struct TDocumentEntry {
   int pageId = 0;
@@ -64,6 +70,11 @@ class TDocumentBody {
   // The body's link items (text of a jump style) and where each leads;
   // links to pages the document leaves out are not listed.
   std::unordered_map<const rv::TCustomRVItemInfo*, TDocumentLink> Links;
+  // The sections the options include whose document has content, made ready
+  // as a page is (conditions not in use removed, pictures fitted, variables replaced).
+  std::map<TDocumentSection, std::unique_ptr<rv::TRichViewEdit>> Sections;
+  // The section's document, or null when it is left out or empty.
+  rv::TRichViewEdit* Section(TDocumentSection section) const;
 };
 
 // Builds the body of the open project for kind. Returns false when the

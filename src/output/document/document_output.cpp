@@ -66,12 +66,11 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
     return result;
   }
   if (kind.word == PdfDocumentKind().word) {
-    std::unique_ptr<TDocumentPager> pager = pagers ? pagers() : nullptr;
-    if (!pager) {
+    if (!pagers) {
       result.message = OutputNotAvailableText(kind.word);
       return result;
     }
-    result = WritePdfDocument(body, options, *pager, file, &session);
+    result = WritePdfDocument(body, options, pagers, file, &session);
   } else {
     result = WriteRtfDocument(body, options, file);
   }

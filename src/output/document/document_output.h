@@ -27,7 +27,8 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
                                      const TDocumentPagerFactory& pagers);
 
 // The writers (pdf_document_writer.cpp, rtf_document_writer.cpp).
-TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& options, TDocumentPager& pager,
+// The PDF writer lays the body and each section out with pagers of its own.
+TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& options, const TDocumentPagerFactory& pagers,
                                 const QString& fileName, TCompileSession* session);
 TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& options, const QString& fileName);
 

@@ -354,5 +354,112 @@ TEST_F(DocumentOutputTest, WordRtfHasBookmarksPageRefsFooterAndOpensInLibreOffic
   EXPECT_TRUE(text.contains(u"Contents"_s));
 }
 
+// The row's documents: cover, blank page, foreword, contents, pages, appendix,
+// index, back cover; header and footer documents on every page but the covers.
+class DocumentSectionsTest : public DocumentOutputTest {
+ protected:
+  void SetUp() override {
+    DocumentOutputTest::SetUp();
+    module->db->Execute(u"UPDATE Documentation SET IncludeForewordPage = 1, IncludeAppendix = 1, IncludeBackCover = 1, "
+                        "AddBlankAfterFP = 1, PNShowInHeader = 0, FrontCover = ?, Foreword = ?, Appendix = ?, "
+                        "BackCover = ?, Header = ?, Footer = ?"_s,
+                        {PageDocument(u"Welcome cover text"_s), PageDocument(u"Foreword words"_s),
+                         PageDocument(u"Appendix words"_s), PageDocument(u"Back cover words"_s),
+                         PageDocument(u"Header words {x}"_s), PageDocument(u"Footer words"_s)});
+  }
+  // Page images for a person to look at, when asked for.
+  void Shoot(const QString& pdf, const QString& name, int page) {
+    if (!qEnvironmentVariableIsSet("ZERUZI_SHOT_DIR")) return;
+    RunTool(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"50"_s, u"-f"_s, QString::number(page), u"-l"_s, QString::number(page),
+                            pdf, qEnvironmentVariable("ZERUZI_SHOT_DIR") + u'/' + name});
+  }
+};
+
+TEST_F(DocumentSectionsTest, PdfHasTheSectionsInTheirPlacesAndHeaderAndFooterBetweenTheCovers) {
+  if (QStandardPaths::findExecutable(u"qpdf"_s).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  EXPECT_EQ(QpdfCheck(result.outputFile).exitCode, 0) << QpdfCheck(result.outputFile).out.toStdString();
+  const QStringList pages = PdfText(result.outputFile).split(u'\f');
+  // Cover, blank, foreword, contents, three pages, appendix, index, back cover.
+  ASSERT_GE(pages.size(), 10) << PdfText(result.outputFile).toStdString();
+  EXPECT_TRUE(pages[0].contains(u"Welcome cover text"_s));
+  for (int covered : {0, 9}) {
+    EXPECT_FALSE(pages[covered].contains(u"Header words"_s)) << covered;
+    EXPECT_FALSE(pages[covered].contains(u"Footer words"_s)) << covered;
+    EXPECT_FALSE(pages[covered].contains(u" of 10"_s)) << covered;
+  }
+  EXPECT_TRUE(pages[1].simplified().remove(u"Header words {x}"_s).remove(u"Footer words"_s).remove(u"Page 2 of 10"_s)
+                  .trimmed().isEmpty()) << "a blank page after the cover: " << pages[1].toStdString();
+  EXPECT_TRUE(pages[2].contains(u"Foreword words"_s));
+  EXPECT_TRUE(pages[2].contains(u"Header words {x}"_s)) << pages[2].toStdString();
+  EXPECT_TRUE(pages[2].contains(u"Footer words"_s));
+  EXPECT_TRUE(pages[2].contains(u"Page 3 of 10"_s));
+  EXPECT_TRUE(pages[3].contains(u"Contents"_s));
+  EXPECT_TRUE(HasTitle(pages[4], u"1"_s, u"Getting Started"_s));
+  EXPECT_TRUE(HasTitle(pages[6], u"2"_s, u"Reference"_s));
+  EXPECT_TRUE(pages[7].contains(u"Appendix words"_s));
+  EXPECT_TRUE(pages[8].contains(u"install"_s));
+  EXPECT_TRUE(pages[9].contains(u"Back cover words"_s));
+  // The contents and the index count the cover pages: Intro is on page 6, Reference on 7.
+  EXPECT_TRUE(pages[8].contains(u"6, 7"_s)) << pages[8].toStdString();
+  Shoot(result.outputFile, u"sections-cover"_s, 1);
+  Shoot(result.outputFile, u"sections-foreword"_s, 3);
+}
+
+TEST_F(DocumentSectionsTest, EmptyOrUnreadableSectionsKeepTheirPagesAndLeaveNothingElseOut) {
+  // An unreadable foreword and an empty appendix: their pages stay, the cover falls back to the help title.
+  module->db->Execute(u"UPDATE Documentation SET AddBlankAfterFP = 0, FrontCover = NULL, Foreword = ?, Appendix = ?"_s,
+                      {QByteArray("not a document"), PageDocument(u"   "_s)});
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  const QStringList pages = PdfText(result.outputFile).split(u'\f');
+  ASSERT_GE(pages.size(), 9);
+  EXPECT_TRUE(pages[0].contains(u"The {Guide}"_s));
+  EXPECT_FALSE(pages[1].contains(u"not a document"_s));
+  EXPECT_TRUE(pages[2].contains(u"Contents"_s));
+  EXPECT_TRUE(pages[8].contains(u"Back cover words"_s));
+  EXPECT_TRUE(Logged(u"foreword document cannot be read"_s));
+}
+
+TEST_F(DocumentSectionsTest, WordRtfHasTheSectionsInOrderAndOpensInLibreOffice) {
+  const TCompileResult result = Compile(u"rtf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  QFile file(result.outputFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray rtf = file.readAll();
+  EXPECT_TRUE(rtf.contains("{\\header \\pard\\plain\\ql\\fs18 Header words \\{x\\}\\par}")) << rtf.left(3000).toStdString();
+  EXPECT_TRUE(rtf.contains("{\\footer \\pard\\plain\\qc\\fs18 Footer words\\par\\pard\\plain\\qc\\fs18 Page ")) << rtf.toStdString();
+  const qsizetype cover = rtf.indexOf("Welcome cover text"), foreword = rtf.indexOf("Foreword words"),
+                  contents = rtf.indexOf("PAGEREF p1 "), first = rtf.indexOf("bkmkstart p1}"),
+                  appendix = rtf.indexOf("Appendix words"), index = rtf.lastIndexOf("install"),
+                  back = rtf.indexOf("Back cover words"), header = rtf.indexOf("{\\header ");
+  EXPECT_TRUE(header >= 0 && header < cover && cover < foreword && foreword < contents && contents < first &&
+              first < appendix && appendix < index && index < back)
+      << header << ' ' << cover << ' ' << foreword << ' ' << contents << ' ' << first << ' ' << appendix << ' ' << index
+      << ' ' << back;
+
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  if (soffice.isEmpty()) GTEST_SKIP() << "soffice is not installed";
+  QTemporaryDir dir;
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
+                          u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, dir.path(),
+                          result.outputFile});
+  ASSERT_TRUE(process.waitForFinished(240000));
+  const QString pdf = dir.filePath(u"Guide.pdf"_s);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << process.readAll().toStdString();
+  const QStringList pages = PdfText(pdf).split(u'\f');
+  ASSERT_GE(pages.size(), 9) << PdfText(pdf).toStdString();
+  EXPECT_TRUE(pages[0].contains(u"Welcome cover text"_s));
+  EXPECT_FALSE(pages[0].contains(u"Header words"_s)) << "the cover has no header";
+  EXPECT_TRUE(pages[2].contains(u"Foreword words"_s)) << pages[2].toStdString();
+  EXPECT_TRUE(pages[2].contains(u"Header words {x}"_s));
+  EXPECT_TRUE(PdfText(pdf).contains(u"Appendix words"_s));
+  EXPECT_TRUE(pages[pages.size() - 1].contains(u"Back cover words"_s) || pages[pages.size() - 2].contains(u"Back cover words"_s));
+  Shoot(pdf, u"sections-rtf-foreword"_s, 3);
+}
+
 }  // namespace
 }  // namespace zeruzi::test

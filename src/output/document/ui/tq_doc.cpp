@@ -113,6 +113,24 @@ QToolButton* StyleButton(const char* name, const QString& text, const char* hint
 
 QCheckBox* Check(const char* name, const char* key) { return Named(new QCheckBox(T(key)), name); }
 
+// The large bold heading of a page.
+QLabel* Heading(const QString& text) {
+  auto* heading = new QLabel(text);
+  QFont big = heading->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  heading->setFont(big);
+  return heading;
+}
+
+// The white panel of a preview.
+QFrame* SamplePanel() {
+  auto* sample = new QFrame;
+  sample->setFrameShape(QFrame::StyledPanel);
+  sample->setStyleSheet(QStringLiteral("QFrame { background: white; }"));
+  return sample;
+}
+
 QSpinBox* Spin(const char* name, int low, int high) {
   auto* box = Named(new QSpinBox, name);
   box->setRange(low, high);
@@ -163,11 +181,7 @@ TfrmDoc::TfrmDoc(Tdm& module, QWidget* parent) : QDialog(parent), dm(module) {
     // The documents under one formatting bar.
     tsRichText = Named(new QWidget, "tsRichText");
     auto* rich = new QVBoxLayout(tsRichText);
-    labSection = Named(new QLabel(T("IDS_FRONT_COVER")), "labSection");
-    QFont big = labSection->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    labSection->setFont(big);
+    labSection = Named(Heading(T("IDS_FRONT_COVER")), "labSection");
     rich->addWidget(labSection);
     rich->addWidget(BuildFormattingBar());
     pcDocuments = Named(new QStackedWidget, "pcDocuments");
@@ -512,11 +526,7 @@ QWidget* TfrmDoc::BuildLayoutPage() {
   orientationLayout->addWidget(xbxLandscape);
   printerLayout->addRow(Label("IDS_PAGE_ORIENTATION"), orientation);
 
-  auto* heading = new QLabel(T("IDS_LAYOUT"));
-  QFont big = heading->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  heading->setFont(big);
+  auto* heading = Heading(T("IDS_LAYOUT"));
   grid->addWidget(heading, 0, 0, 1, 2);
   grid->addWidget(margins, 1, 0);
   grid->addWidget(distance, 2, 0);
@@ -565,9 +575,7 @@ QWidget* TfrmDoc::BuildHelpTextPage() {
   xbxFirstTopicAfterHeadingStartsNewPage = Check("xbxFirstTopicAfterHeadingStartsNewPage", "IDS_2_FIRST_TOPIC_AFTER_HEADING");
   Bind(QStringLiteral("HTTAddLine"), xbxHTTAddLine);
   for (QCheckBox* b : {xbxHTTAddLine, xbxAddPageBreakAfterTopic, xbxFirstTopicAfterHeadingStartsNewPage}) topicLayout->addWidget(b);
-  auto* sample = new QFrame;
-  sample->setFrameShape(QFrame::StyledPanel);
-  sample->setStyleSheet(QStringLiteral("QFrame { background: white; }"));
+  auto* sample = SamplePanel();
   auto* sampleLayout = new QVBoxLayout(sample);
   labHTH = Named(new QLabel, "labHTH");
   labHTT = Named(new QLabel, "labHTT");
@@ -652,11 +660,7 @@ QWidget* TfrmDoc::BuildTocPage() {
   auto* page = Named(new QWidget, "tsTOC");
   auto* grid = new QGridLayout(page);
   const auto preview = [this] { SimulateTOC(); };
-  auto* heading = new QLabel(T("IDS_TABLE_OF_CONTENTS"));
-  QFont big = heading->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  heading->setFont(big);
+  auto* heading = Heading(T("IDS_TABLE_OF_CONTENTS"));
   grid->addWidget(heading, 0, 0, 1, 2);
 
   auto* title = new QGroupBox(T("IDS_TOC_TITLE"));
@@ -682,9 +686,7 @@ QWidget* TfrmDoc::BuildTocPage() {
   connect(xbxTocShowPageNumbers, &QCheckBox::toggled, this, [this] { if (!FFilling) SimulateTOC(); });
   numbersLayout->addWidget(xbxTocShowPageNumbers);
 
-  auto* sample = new QFrame;
-  sample->setFrameShape(QFrame::StyledPanel);
-  sample->setStyleSheet(QStringLiteral("QFrame { background: white; }"));
+  auto* sample = SamplePanel();
   auto* sampleLayout = new QGridLayout(sample);
   labTOCTitle = Named(new QLabel, "labTOCTitle");
   labTOCHeading = Named(new QLabel(T("IDS_HEADING_TITLE")), "labTOCHeading");
@@ -713,11 +715,7 @@ QWidget* TfrmDoc::BuildIndexPage() {
   auto* page = Named(new QWidget, "tsIndex");
   auto* grid = new QGridLayout(page);
   const auto preview = [this] { SimulateIndex(); };
-  auto* heading = new QLabel(T("IDS_INDEX"));
-  QFont big = heading->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  heading->setFont(big);
+  auto* heading = Heading(T("IDS_INDEX"));
   grid->addWidget(heading, 0, 0, 1, 2);
 
   auto* title = new QGroupBox(T("IDS_INDEX_TITLE"));
@@ -741,9 +739,7 @@ QWidget* TfrmDoc::BuildIndexPage() {
   auto* keywords = new QGroupBox(T("IDS_KEYWORDS"));
   (new QVBoxLayout(keywords))->addWidget(FontGroup({"fldKWFont", "fldKWSize", "fldKWColor", "btnKWBold", "btnKWItalic",
                                                     "btnKWUnderline"}, "KW", false, preview));
-  auto* sample = new QFrame;
-  sample->setFrameShape(QFrame::StyledPanel);
-  sample->setStyleSheet(QStringLiteral("QFrame { background: white; }"));
+  auto* sample = SamplePanel();
   auto* sampleLayout = new QVBoxLayout(sample);
   labIndex = Named(new QLabel, "labIndex");
   labAH = Named(new QLabel(QStringLiteral("-A-")), "labAH");
