@@ -45,6 +45,16 @@ bool HasTitle(const QString& text, const QString& number, const QString& title) 
       .match(text).hasMatch();
 }
 
+// Converts file with LibreOffice into dir; what it said, for a failure message.
+QString ConvertWithLibreOffice(const QString& soffice, const QString& file, const QString& format, const QTemporaryDir& dir) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
+                          u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, format, u"--outdir"_s, dir.path(), file});
+  if (!process.waitForFinished(240000)) return u"LibreOffice did not finish"_s;
+  return QString::fromLocal8Bit(process.readAll());
+}
+
 class DocumentOutputTest : public StoreTest {
  protected:
   void SetUp() override {
@@ -338,14 +348,9 @@ TEST_F(DocumentOutputTest, WordRtfHasBookmarksPageRefsFooterAndOpensInLibreOffic
   const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
   if (soffice.isEmpty()) GTEST_SKIP() << "soffice is not installed";
   QTemporaryDir dir;
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
-                          u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"txt:Text (encoded):UTF8"_s,
-                          u"--outdir"_s, dir.path(), result.outputFile});
-  ASSERT_TRUE(process.waitForFinished(240000));
+  const QString said = ConvertWithLibreOffice(soffice, result.outputFile, u"txt:Text (encoded):UTF8"_s, dir);
   QFile txt(dir.filePath(u"Guide.txt"_s));
-  ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << process.readAll().toStdString();
+  ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << said.toStdString();
   const QString text = QString::fromUtf8(txt.readAll());
   // The contents lists the titles first; the pages follow in contents order.
   const qsizetype a = text.indexOf(u"Getting Started"_s, text.indexOf(u"Reference"_s)),
@@ -442,14 +447,9 @@ TEST_F(DocumentSectionsTest, WordRtfHasTheSectionsInOrderAndOpensInLibreOffice) 
   const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
   if (soffice.isEmpty()) GTEST_SKIP() << "soffice is not installed";
   QTemporaryDir dir;
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
-                          u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, dir.path(),
-                          result.outputFile});
-  ASSERT_TRUE(process.waitForFinished(240000));
+  const QString said = ConvertWithLibreOffice(soffice, result.outputFile, u"pdf"_s, dir);
   const QString pdf = dir.filePath(u"Guide.pdf"_s);
-  ASSERT_TRUE(QFileInfo::exists(pdf)) << process.readAll().toStdString();
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << said.toStdString();
   const QStringList pages = PdfText(pdf).split(u'\f');
   ASSERT_GE(pages.size(), 9) << PdfText(pdf).toStdString();
   EXPECT_TRUE(pages[0].contains(u"Welcome cover text"_s));
