@@ -21,6 +21,7 @@
 #include "store/tq_dm.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QSet>
@@ -294,8 +295,17 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   const QSet<int> conditionsNotInUse = ConditionsNotInUse(module);
   PrepareSections(session, options, conditionsNotInUse, printWidth, body);
 
-  // The body: each entry's title, then its page's document.
-  auto documents = Query(module, QStringLiteral("select RV from Topics where ID=:X"));
+  // The body: each entry's title, then its page's document. A page is prepared
+  // once and kept in the page cache (PreCompile) with the change time of the
+  // page it came from; with optimise compile time on, an unchanged page is
+  // taken from there as it was prepared.
+  const bool pdf = kind.word == PdfDocumentKind().word;
+  const QString cacheColumn = pdf ? QStringLiteral("PDF") : QStringLiteral("RTF");
+  const bool optimise =
+      session && session->Controls.Checked(pdf ? QStringLiteral("xbxPDFOptimize") : QStringLiteral("xbxDocOptimize"));
+  auto documents = Query(module, QStringLiteral("select RV, ModifiedDateTime from Topics where ID=:X"));
+  auto cache = Query(module, QStringLiteral("select PageID, %1, %1Modified from PreCompile where PageID=:X").arg(cacheColumn));
+  int fromCache = 0;
   rv::TRichViewEdit page;
   rv::TCustomRVData& data = *body.View.RVData();
   for (size_t e = 0; e < body.Entries.size(); ++e) {
@@ -315,23 +325,57 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     documents->Close();
     documents->Parameters().ParamByName(QStringLiteral("X")).SetValue(entry.pageId);
     documents->Open();
-    const QByteArray stored = documents->Eof() ? QByteArray() : documents->FieldByName(QStringLiteral("RV")).AsBytes();
+    if (documents->Eof()) continue;
+    const QByteArray stored = documents->FieldByName(QStringLiteral("RV")).AsBytes();
     if (stored.isEmpty()) continue;
-    if (!LoadPageDocument(page, stored)) {
-      MainLog().LogError(QStringLiteral("The stored page cannot be read, it is left empty in the document: ") + entry.title);
-      body.Unreadable << entry.title;
-      continue;
+    const bool dated = !documents->FieldByName(QStringLiteral("ModifiedDateTime")).IsNull();
+    const QDateTime modified = documents->FieldByName(QStringLiteral("ModifiedDateTime")).AsDateTime();
+    const QString cacheKey = QStringLiteral("T%1").arg(entry.pageId);
+    cache->Close();
+    cache->Parameters().ParamByName(QStringLiteral("X")).SetValue(cacheKey);
+    cache->Open();
+    const bool cached = !cache->Eof();
+    QByteArray prepared;
+    if (optimise && cached && dated && !cache->FieldByName(cacheColumn + QStringLiteral("Modified")).IsNull() &&
+        cache->FieldByName(cacheColumn + QStringLiteral("Modified")).AsDateTime() == modified) {
+      prepared = cache->FieldByName(cacheColumn).AsBytes();
+      if (!prepared.isEmpty()) ++fromCache;
     }
-    PreparePrintedDocument(page, session, conditionsNotInUse, printWidth);
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    if (!page.SaveRVFToStream(buffer)) continue;
-    buffer.seek(0);
+    if (prepared.isEmpty()) {
+      if (!LoadPageDocument(page, stored)) {
+        MainLog().LogError(QStringLiteral("The stored page cannot be read, it is left empty in the document: ") + entry.title);
+        body.Unreadable << entry.title;
+        continue;
+      }
+      PreparePrintedDocument(page, session, conditionsNotInUse, printWidth);
+      QBuffer buffer;
+      buffer.open(QIODevice::WriteOnly);
+      if (!page.SaveRVFToStream(buffer)) continue;
+      prepared = buffer.data();
+      // Kept for the next compile; a cache that cannot be written costs time only.
+      try {
+        const QVariant when = dated ? QVariant(modified) : QVariant();
+        if (cached) {
+          module.db->Execute(QStringLiteral("UPDATE PreCompile SET %1 = ?, %1Modified = ? WHERE PageID = ?").arg(cacheColumn),
+                             {prepared, when, cacheKey});
+        } else {
+          module.db->Execute(QStringLiteral("INSERT INTO PreCompile (PageID, %1, %1Modified) VALUES (?, ?, ?)").arg(cacheColumn),
+                             {cacheKey, prepared, when});
+        }
+      } catch (const std::exception& error) {
+        MainLog().LogWarning(QStringLiteral("The prepared page could not be kept for the next compile: ") +
+                             QString::fromUtf8(error.what()));
+      }
+    }
+    QBuffer buffer(&prepared);
+    buffer.open(QIODevice::ReadOnly);
     if (!body.View.InsertRVFFromStream(buffer, data.ItemCount())) {
       MainLog().LogError(QStringLiteral("A page could not be added to the document: ") + entry.title);
       body.Unreadable << entry.title;
     }
   }
+  if (optimise) MainLog().LogMessage(QStringLiteral("Pages taken as prepared by an earlier compile: %1").arg(fromCache));
+  body.PagesFromCache = fromCache;
   // The title keeps its own paragraph: a page's first item starts a new one.
   data.NormalizeItems(true);
 

@@ -67,6 +67,7 @@ class TDocumentBody {
   std::vector<TDocumentEntry> Entries;
   std::vector<TDocumentKeyword> Keywords;  // sorted by keyword, only those with entries
   QStringList Unreadable;  // titles of pages whose stored document could not be read
+  int PagesFromCache = 0;  // pages taken as an earlier compile prepared them
   // The body's link items (text of a jump style) and where each leads;
   // links to pages the document leaves out are not listed.
   std::unordered_map<const rv::TCustomRVItemInfo*, TDocumentLink> Links;

@@ -5,6 +5,7 @@
 // a last topic and keywords. The PDF is checked with qpdf, pdftotext and
 // pdftoppm; the Word RTF by its fields and bookmarks and, where LibreOffice is
 // installed, by opening it there. A failing or cancelled compile leaves no file.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -357,6 +358,43 @@ TEST_F(DocumentOutputTest, WordRtfHasBookmarksPageRefsFooterAndOpensInLibreOffic
                   b = text.indexOf(u"Body text of page 2."_s), c = text.indexOf(u"Reference"_s, b);
   EXPECT_TRUE(a >= 0 && a < b && b < c) << text.toStdString();
   EXPECT_TRUE(text.contains(u"Contents"_s));
+}
+
+TEST_F(DocumentOutputTest, AnOptimisedCompileTakesUnchangedPagesAsPreparedAndRedoesATouchedOne) {
+  const struct {
+    const char* word;
+    const char* optimise;
+  } kinds[] = {{"pdf", "xbxPDFOptimize"}, {"rtf", "xbxDocOptimize"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.word);
+    module->db->Execute(u"UPDATE Topics SET RV = ?, ModifiedDateTime = ? WHERE ID = 2"_s,
+                        {PageDocument(u"Body text of page 2."_s), QDateTime(QDate(2026, 1, 2), QTime(10, 0))});
+    module->db->Execute(u"UPDATE Topics SET RV = ?, ModifiedDateTime = ? WHERE ID = 5"_s,
+                        {PageDocument(u"Body text of page 5."_s), QDateTime(QDate(2026, 1, 2), QTime(10, 0))});
+    const auto compile = [&](bool optimise) {
+      TCompileSession session(*module, outputs);
+      session.Controls.SetChecked(QLatin1String(kind.optimise), optimise);
+      const TCompileResult result = session.Compile(QLatin1String(kind.word));
+      EXPECT_TRUE(result.ok) << result.message.toStdString();
+      if (QLatin1String(kind.word) == QLatin1String("pdf")) return PdfText(result.outputFile);
+      QFile file(result.outputFile);
+      return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    };
+    const QString first = compile(true);
+    ASSERT_TRUE(first.contains(u"Body text of page 2."_s));
+    // Unchanged: the same document again, every page as prepared before.
+    EXPECT_EQ(compile(true), first);
+    // Page 2 changes behind the change time's back; page 5 is touched.
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageDocument(u"Quietly changed."_s)});
+    module->db->Execute(u"UPDATE Topics SET RV = ?, ModifiedDateTime = ? WHERE ID = 5"_s,
+                        {PageDocument(u"Touched page."_s), QDateTime(QDate(2026, 2, 3), QTime(9, 30))});
+    const QString second = compile(true);
+    EXPECT_TRUE(second.contains(u"Body text of page 2."_s)) << "an unchanged page comes from the cache";
+    EXPECT_TRUE(second.contains(u"Touched page."_s)) << "a touched page is prepared again";
+    EXPECT_FALSE(second.contains(u"Body text of page 5."_s));
+    // Optimise off: every page prepared anew.
+    EXPECT_TRUE(compile(false).contains(u"Quietly changed."_s));
+  }
 }
 
 // The row's documents: cover, blank page, foreword, contents, pages, appendix,

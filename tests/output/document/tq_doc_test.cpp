@@ -108,8 +108,11 @@ TEST_F(DocOptionsDialog, OkStoresEveryPageAndTheNextShowingReadsItBack) {
     Click(d, "btnOK");
     return int(mrNone);
   });
+  module->SetProjectProperty(ProjectProp::PdfOptimise, u"Y"_s);
   ASSERT_TRUE(ShowDocOptions(*module));
   EXPECT_EQ(Row("LeftM"), u"25"_s);
+  // Prepared pages fit the old print width: the next compiles prepare them anew.
+  EXPECT_EQ(Prop(ProjectProp::PdfOptimise), u"N"_s);
   EXPECT_EQ(Row("HeaderSpacing"), u"12"_s);
   EXPECT_TRUE(Flag("IncludeForewordPage"));
   EXPECT_TRUE(Flag("IncludeAppendix"));

@@ -1057,6 +1057,11 @@ void TfrmDoc::btnOKClick() {
       ShowMessageBox(windowTitle(), QStringLiteral("The options were not stored: ") + problem, MB_OK | MB_ICONWARNING, this);
       return;
     }
+    // Pages are prepared for the print width: a new width makes the next compiles prepare every page anew.
+    if (v.Text("LeftM") != FValues.Text("LeftM") || v.Text("RightM") != FValues.Text("RightM") ||
+        v.paperSize != FValues.paperSize || v.landscape != FValues.landscape) {
+      ClearDocumentOptimiseFlags(dm);
+    }
     accept();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("TfrmDoc.btnOKClick exception: ") + What(e));
