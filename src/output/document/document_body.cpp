@@ -211,7 +211,91 @@ void PrepareSections(TCompileSession* session, const TDocumentOptions& options, 
   }
 }
 
+// A paragraph of one space starting a new page: a blank page between sections.
+std::unique_ptr<rv::TCustomRVItemInfo> BlankPage() {
+  auto item = std::make_unique<rv::TRVTextItemInfo>(QStringLiteral(" "), 0);
+  item->PageBreakBefore = true;
+  return item;
+}
+
+// Copies a section's document into data before index; returns the items added.
+int InsertSection(rv::TCustomRichView& into, rv::TCustomRichView* section, int index) {
+  if (!section) return 0;
+  QBuffer buffer;
+  buffer.open(QIODevice::ReadWrite);
+  if (!section->SaveRVFToStream(buffer)) return 0;
+  buffer.seek(0);
+  const int before = into.RVData()->ItemCount();
+  if (!into.InsertRVFFromStream(buffer, index)) return 0;
+  return into.RVData()->ItemCount() - before;
+}
+
+// Makes the writer restate the item's paragraph and text formatting, so that
+// text put before its paragraph leaves it as it was: it gets copies of its
+// styles of its own.
+void StartsAfresh(rv::TRVStyle& style, rv::TCustomRVItemInfo& item) {
+  if (item.ParaNo >= 0 && item.ParaNo < int(style.ParaStyles.size())) {
+    style.ParaStyles.append(style.ParaStyles[item.ParaNo]);
+    item.ParaNo = int(style.ParaStyles.size()) - 1;
+  }
+  if (auto* text = dynamic_cast<rv::TRVTextItemInfo*>(&item);
+      text && text->TextStyleNo >= 0 && text->TextStyleNo < int(style.TextStyles.size())) {
+    style.TextStyles.append(style.TextStyles[text->TextStyleNo]);
+    text->TextStyleNo = int(style.TextStyles.size()) - 1;
+  }
+}
+
 }  // namespace
+
+const QString kDocumentFrontMark = QStringLiteral("zfront");
+const QString kDocumentBackMark = QStringLiteral("zback");
+
+TJoinedSections JoinDocumentSections(TDocumentBody& body, const TDocumentOptions& options) {
+  TJoinedSections joined;
+  rv::TCustomRVData& data = *body.View.RVData();
+  rv::TRichViewEdit* cover = body.Section(TDocumentSection::FrontCover);
+  int front = 0;
+  if (cover) {
+    front += InsertSection(body.View, cover, front);
+    if (options.blankAfterFrontPage) data.InsertItem(front++, BlankPage());
+  }
+  if (options.includeForeword) {
+    rv::TRichViewEdit* foreword = body.Section(TDocumentSection::Foreword);
+    const int added = InsertSection(body.View, foreword, front);
+    if (added == 0) data.InsertItem(front, BlankPage());  // an empty foreword keeps its page
+    if (front > 0) data.GetItem(front)->PageBreakBefore = true;
+    front += std::max(added, 1);
+    if (options.blankAfterForeword) data.InsertItem(front++, BlankPage());
+  }
+  if (front > 0) {
+    if (!data.GetItem(0)->Checkpoint) data.GetItem(0)->Checkpoint = rv::TRVCPInfo{kDocumentFrontMark};
+    if (front < data.ItemCount() && !options.includeToc) data.GetItem(front)->PageBreakBefore = true;
+  }
+  if (options.includeAppendix) {
+    const int at = data.ItemCount();
+    if (InsertSection(body.View, body.Section(TDocumentSection::Appendix), at) == 0) data.InsertItem(at, BlankPage());
+    data.GetItem(at)->PageBreakBefore = true;
+    if (options.blankAfterAppendix) data.InsertItem(data.ItemCount(), BlankPage());
+  }
+  if (options.includeBackCover) {
+    int at = data.ItemCount();
+    if (options.blankAfterIndex) data.InsertItem(at++, BlankPage());
+    if (InsertSection(body.View, body.Section(TDocumentSection::BackCover), at) == 0) data.InsertItem(at, BlankPage());
+    data.GetItem(at)->PageBreakBefore = true;
+    rv::TCustomRVItemInfo* first = data.GetItem(options.blankAfterIndex ? at - 1 : at);
+    if (!first->Checkpoint) {
+      first->Checkpoint = rv::TRVCPInfo{kDocumentBackMark};
+      StartsAfresh(body.Style, *first);
+      joined.backMarked = true;
+    }
+  }
+  // The contents go before the first title, after the front sections.
+  if (front > 0 && !body.Entries.empty() && front < data.ItemCount()) StartsAfresh(body.Style, *data.GetItem(front));
+  data.NormalizeItems(true);
+
+  joined.frontItems = front;
+  return joined;
+}
 
 rv::TRichViewEdit* TDocumentBody::Section(TDocumentSection section) const {
   const auto found = Sections.find(section);

@@ -78,6 +78,22 @@ class TDocumentBody {
   rv::TRichViewEdit* Section(TDocumentSection section) const;
 };
 
+// Where the sections were put by JoinDocumentSections.
+struct TJoinedSections {
+  int frontItems = 0;       // items of the cover, the foreword and their blank pages before the first title
+  bool backMarked = false;  // the back cover's first paragraph carries the checkpoint kDocumentBackMark
+};
+// Checkpoints of the joined document: the first item of the front sections,
+// and the first paragraph after the index place (the back cover's).
+extern const QString kDocumentFrontMark;
+extern const QString kDocumentBackMark;
+
+// Puts the included sections into the body, each on pages of its own with the
+// blank pages the options ask for: cover and foreword before the first title,
+// appendix and back cover after the last page (the index goes before the back
+// cover). For the flowing documents: Word RTF and the printout.
+TJoinedSections JoinDocumentSections(TDocumentBody& body, const TDocumentOptions& options);
+
 // Builds the body of the open project for kind. Returns false when the
 // session's cancel flag was set; status goes through the session.
 bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKind& kind,

@@ -40,44 +40,6 @@ QByteArray RtfText(const QString& text) {
   return buffer.data();
 }
 
-// Marks where the front sections start and where the index goes (before the back cover).
-const QString kFrontMark = QStringLiteral("zfront");
-const QString kBackMark = QStringLiteral("zback");
-
-// A paragraph of one space starting a new page: a blank page between sections.
-std::unique_ptr<rv::TCustomRVItemInfo> BlankPage() {
-  auto item = std::make_unique<rv::TRVTextItemInfo>(QStringLiteral(" "), 0);
-  item->PageBreakBefore = true;
-  return item;
-}
-
-// Copies a section's document into data before index; returns the items added.
-int InsertSection(rv::TCustomRichView& into, rv::TCustomRichView* section, int index) {
-  if (!section) return 0;
-  QBuffer buffer;
-  buffer.open(QIODevice::ReadWrite);
-  if (!section->SaveRVFToStream(buffer)) return 0;
-  buffer.seek(0);
-  const int before = into.RVData()->ItemCount();
-  if (!into.InsertRVFFromStream(buffer, index)) return 0;
-  return into.RVData()->ItemCount() - before;
-}
-
-// Makes the writer restate the item's paragraph and text formatting, so that
-// text put before its paragraph leaves it as it was: it gets copies of its
-// styles of its own.
-void StartsAfresh(rv::TRVStyle& style, rv::TCustomRVItemInfo& item) {
-  if (item.ParaNo >= 0 && item.ParaNo < int(style.ParaStyles.size())) {
-    style.ParaStyles.append(style.ParaStyles[item.ParaNo]);
-    item.ParaNo = int(style.ParaStyles.size()) - 1;
-  }
-  if (auto* text = dynamic_cast<rv::TRVTextItemInfo*>(&item);
-      text && text->TextStyleNo >= 0 && text->TextStyleNo < int(style.TextStyles.size())) {
-    style.TextStyles.append(style.TextStyles[text->TextStyleNo]);
-    text->TextStyleNo = int(style.TextStyles.size()) - 1;
-  }
-}
-
 // The plain text of a header or footer document on one line.
 QString OneLine(rv::TCustomRichView* section) {
   if (!section) return QString();
@@ -109,48 +71,10 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
   body.View.DocParameters = parameters;
 
   // The sections join the body: cover and foreword before it, appendix and back cover after it.
-  rv::TCustomRVData& data = *body.View.RVData();
-  rv::TRichViewEdit* cover = body.Section(TDocumentSection::FrontCover);
-  const bool titleCover = options.includeFrontPage && !cover;
-  int front = 0;
-  if (cover) {
-    front += InsertSection(body.View, cover, front);
-    if (options.blankAfterFrontPage) data.InsertItem(front++, BlankPage());
-  }
-  if (options.includeForeword) {
-    rv::TRichViewEdit* foreword = body.Section(TDocumentSection::Foreword);
-    const int added = InsertSection(body.View, foreword, front);
-    if (added == 0) data.InsertItem(front, BlankPage());  // an empty foreword keeps its page
-    if (front > 0) data.GetItem(front)->PageBreakBefore = true;
-    front += std::max(added, 1);
-    if (options.blankAfterForeword) data.InsertItem(front++, BlankPage());
-  }
-  if (front > 0) {
-    if (!data.GetItem(0)->Checkpoint) data.GetItem(0)->Checkpoint = rv::TRVCPInfo{kFrontMark};
-    if (front < data.ItemCount() && !options.includeToc) data.GetItem(front)->PageBreakBefore = true;
-  }
-  if (options.includeAppendix) {
-    const int at = data.ItemCount();
-    if (InsertSection(body.View, body.Section(TDocumentSection::Appendix), at) == 0) data.InsertItem(at, BlankPage());
-    data.GetItem(at)->PageBreakBefore = true;
-    if (options.blankAfterAppendix) data.InsertItem(data.ItemCount(), BlankPage());
-  }
-  bool backMark = false;
-  if (options.includeBackCover) {
-    int at = data.ItemCount();
-    if (options.blankAfterIndex) data.InsertItem(at++, BlankPage());
-    if (InsertSection(body.View, body.Section(TDocumentSection::BackCover), at) == 0) data.InsertItem(at, BlankPage());
-    data.GetItem(at)->PageBreakBefore = true;
-    rv::TCustomRVItemInfo* first = data.GetItem(options.blankAfterIndex ? at - 1 : at);
-    if (!first->Checkpoint) {
-      first->Checkpoint = rv::TRVCPInfo{kBackMark};
-      StartsAfresh(body.Style, *first);
-      backMark = true;
-    }
-  }
-  // The contents go before the first title, after the front sections.
-  if (front > 0 && !body.Entries.empty() && front < data.ItemCount()) StartsAfresh(body.Style, *data.GetItem(front));
-  data.NormalizeItems(true);
+  const TJoinedSections joined = JoinDocumentSections(body, options);
+  const int front = joined.frontItems;
+  const bool backMark = joined.backMarked;
+  const bool titleCover = options.includeFrontPage && !body.Section(TDocumentSection::FrontCover);
 
   QBuffer buffer;
   buffer.open(QIODevice::ReadWrite);
@@ -242,7 +166,7 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
   // From the end backwards, so the places found stay valid.
   if (options.includeIndex && !body.Keywords.empty()) {
     const QString title = options.indexTitle.isEmpty() ? QStringLiteral("Index") : options.indexTitle;
-    const qsizetype back = backMark ? paragraphOf(kBackMark) : -1;
+    const qsizetype back = backMark ? paragraphOf(kDocumentBackMark) : -1;
     // Before the back cover (whose paragraph starts the next page), else at the end.
     QByteArray index = back >= 0 ? QByteArray() : QByteArray("\\page");
     index += "\\pard\\plain\\sa240\\b\\fs36 " + RtfText(title) + "\\par\r\n";
@@ -258,7 +182,7 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
     rtf.insert(back >= 0 ? back : close, index);
   }
   qsizetype titleAt = body.Entries.empty() ? -1 : paragraphOf(QStringLiteral("p%1").arg(body.Entries.front().pageId));
-  const qsizetype frontAt = front > 0 ? paragraphOf(kFrontMark) : -1;
+  const qsizetype frontAt = front > 0 ? paragraphOf(kDocumentFrontMark) : -1;
   if (titleAt < 0) titleAt = rtf.lastIndexOf('}');
   if (frontAt >= 0 && frontAt < titleAt) {
     rtf.insert(titleAt, contents);
