@@ -6,6 +6,7 @@
 // and the text of conditions not in use, and the controls that only work on
 // screen, are left out. The printing goes through the control panel's
 // print component and formatting dialogs, so page setup lasts for the run.
+// The compiled printout is shown in the same print preview.
 #include "mainwindow/tq_main.h"
 
 #include <QAction>
@@ -68,6 +69,25 @@ void TfrmMain::PrintCurrentPage(bool preview) {
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("PrintCurrentPage exception: ") + QString::fromUtf8(e.what()));
   }
+}
+
+bool TfrmMain::PreviewPrintableDocument(const QString& fileName) {
+  if (!FormatPanel) return false;
+  MainLog().LogMessage(QStringLiteral("Previewing ") + fileName);
+  try {
+    rv::TRichViewEdit document;
+    if (!document.LoadRVF(fileName)) {
+      MainLog().LogError(QStringLiteral("The printable document cannot be read: ") + fileName);
+      return false;
+    }
+    document.Format();
+    rv::TrvActionPrintPreview command(this);
+    command.ControlPanel = FormatPanel;
+    return command.ExecuteTarget(&document);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("PreviewPrintableDocument exception: ") + QString::fromUtf8(e.what()));
+  }
+  return false;
 }
 
 }  // namespace zeruzi

@@ -41,6 +41,11 @@ const TDocumentKind& RtfDocumentKind() {
   return kind;
 }
 
+const TDocumentKind& PrintableDocumentKind() {
+  static const TDocumentKind kind{QStringLiteral("printable"), QStringLiteral("ExcludePrintable"), QStringLiteral(".tqd")};
+  return kind;
+}
+
 namespace {
 
 // Text and paragraph styles of the body's own paragraphs.
@@ -384,7 +389,9 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   // page it came from; with optimise compile time on, an unchanged page is
   // taken from there as it was prepared.
   const bool pdf = kind.word == PdfDocumentKind().word;
-  const QString cacheColumn = pdf ? QStringLiteral("PDF") : QStringLiteral("RTF");
+  const QString cacheColumn = pdf                                            ? QStringLiteral("PDF")
+                              : kind.word == PrintableDocumentKind().word ? QStringLiteral("Printable")
+                                                                          : QStringLiteral("RTF");
   const bool optimise =
       session && session->Controls.Checked(pdf ? QStringLiteral("xbxPDFOptimize") : QStringLiteral("xbxDocOptimize"));
   auto documents = Query(module, QStringLiteral("select RV, ModifiedDateTime from Topics where ID=:X"));

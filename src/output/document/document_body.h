@@ -36,6 +36,8 @@ struct TDocumentKind {
 };
 const TDocumentKind& PdfDocumentKind();
 const TDocumentKind& RtfDocumentKind();
+// The printout: the documentation output with "Printable document" chosen.
+const TDocumentKind& PrintableDocumentKind();
 
 // The documents of the Documentation row that join a printable document.
 enum class TDocumentSection { FrontCover, Foreword, Appendix, BackCover, Header, Footer };

@@ -71,6 +71,8 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
       return result;
     }
     result = WritePdfDocument(body, options, pagers, file, &session);
+  } else if (kind.word == PrintableDocumentKind().word) {
+    result = WritePrintableDocument(body, options, pagers, file);
   } else {
     result = WriteRtfDocument(body, options, file);
   }
@@ -87,7 +89,8 @@ void RegisterDocumentOutputs(TOutputRegistry& outputs, TDocumentPagerFactory pag
                  return CompileDocumentOutput(session, PdfDocumentKind(), pagers);
                }});
   outputs.Add({RtfDocumentKind().word, [pagers](TCompileSession& session) {
-                 return CompileDocumentOutput(session, RtfDocumentKind(), pagers);
+                 const bool printout = session.Controls.Checked(QStringLiteral("cbxDocPrintable"));
+                 return CompileDocumentOutput(session, printout ? PrintableDocumentKind() : RtfDocumentKind(), pagers);
                }});
 }
 

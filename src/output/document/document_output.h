@@ -31,8 +31,12 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
 TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& options, const TDocumentPagerFactory& pagers,
                                 const QString& fileName, TCompileSession* session);
 TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& options, const QString& fileName);
+// The printout's document file (printable_document_writer.cpp), for the print preview.
+TCompileResult WritePrintableDocument(TDocumentBody& body, const TDocumentOptions& options,
+                                      const TDocumentPagerFactory& pagers, const QString& fileName);
 
-// Registers "pdf" and "rtf"; the pager factory lays out the PDF's pages.
+// Registers "pdf" and "rtf" ("rtf" with the compile dialog's "Printable document"
+// chosen makes the printout's document file); the pager factory lays out pages.
 void RegisterDocumentOutputs(TOutputRegistry& outputs, TDocumentPagerFactory pagers);
 
 }  // namespace zeruzi

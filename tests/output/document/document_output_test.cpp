@@ -30,6 +30,7 @@
 #include "output/document/document_output.h"
 #include "output/document/ui/rv_document_pager.h"
 #include "pdf_test_support.h"
+#include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvgraphic.h"
 #include "store/property_indexes.h"
@@ -497,6 +498,37 @@ TEST_F(DocumentSectionsTest, WordRtfHasTheSectionsInOrderAndOpensInLibreOffice) 
   EXPECT_TRUE(PdfText(pdf).contains(u"Appendix words"_s));
   EXPECT_TRUE(pages[pages.size() - 1].contains(u"Back cover words"_s) || pages[pages.size() - 2].contains(u"Back cover words"_s));
   Shoot(pdf, u"sections-rtf-foreword"_s, 3);
+}
+
+TEST_F(DocumentSectionsTest, ThePrintoutIsOneDocumentWithNumberedContentsAndIndexInOrder) {
+  // The printout leaves out the pages its own flag leaves out.
+  module->db->Execute(u"UPDATE Topics SET ExcludePrintable = 1 WHERE ID = 3"_s);
+  TCompileSession session(*module, outputs);
+  session.Controls.SetChecked(u"cbxDocPrintable"_s, true);
+  const TCompileResult result = session.Compile(u"rtf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  EXPECT_EQ(result.outputFile, tmp.path() + u"/out/doc/Guide.tqd"_s);
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/out/doc/Guide.rtf"_s));
+  rv::TRichViewEdit printout;
+  ASSERT_TRUE(printout.LoadRVF(result.outputFile));
+  const QString text = printout.RVData()->GetPlainText(1000);
+  const QStringList order = {u"Welcome cover text"_s, u"Foreword words"_s, u"Contents"_s, u"Getting Started"_s,
+                             u"Body text of page 2."_s, u"Appendix words"_s, u"install"_s, u"Back cover words"_s};
+  qsizetype at = -1;
+  for (const QString& part : order) {
+    const qsizetype found = text.indexOf(part, at + 1);
+    EXPECT_GT(found, at) << part.toStdString() << "\n" << text.toStdString();
+    at = std::max(at, found);
+  }
+  EXPECT_FALSE(text.contains(u"Secret Setup"_s));
+  EXPECT_FALSE(text.contains(u"000"_s)) << "every contents and index line has its page";
+  // Cover, blank page and foreword come first: the first title is on page 5 at the earliest.
+  const QRegularExpressionMatch first = QRegularExpression(u"Getting Started\\t(\\d+)"_s).match(text);
+  ASSERT_TRUE(first.hasMatch()) << text.toStdString();
+  EXPECT_GE(first.captured(1).toInt(), 5);
+  const QRegularExpressionMatch reference = QRegularExpression(u"2  Reference\\t(\\d+)"_s).match(text);
+  ASSERT_TRUE(reference.hasMatch());
+  EXPECT_GT(reference.captured(1).toInt(), first.captured(1).toInt());
 }
 
 }  // namespace
