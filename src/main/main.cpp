@@ -33,6 +33,7 @@
 #include "import/v2_migration.h"
 #include "main/orderly_shutdown.h"
 #include "main/outputs.h"
+#include "main/print_decorations.h"
 #include "main/settings_wiring.h"
 #include "mainwindow/startup_rules.h"
 #include "mainwindow/stored_control_classes.h"
@@ -207,6 +208,7 @@ int RunZeruzi(int argc, char** argv) {
     LogMessageSafe(QStringLiteral("Creating Main Form"));
     TfrmMain window(args);
     InstallSettingsDialogs(window);
+    InstallPrintDecorations(window);
     window.UseOutputs(outputs);
     // The compile dialog's Options button opens what the Project menu opens.
     window.ShowOutputOptions = [&window](const QString& tabName) {

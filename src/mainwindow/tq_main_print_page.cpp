@@ -57,6 +57,8 @@ void TfrmMain::PrintCurrentPage(bool preview) {
     }
     PreparePageForPrinting(*dm, *page.RVData());
     page.Format();
+    const std::shared_ptr<void> numbers =
+        Hooks.DecoratePrinting ? Hooks.DecoratePrinting(FormatPanel->PrintComponent, false) : nullptr;
     if (preview) {
       rv::TrvActionPrintPreview command(this);
       command.ControlPanel = FormatPanel;
@@ -72,7 +74,7 @@ void TfrmMain::PrintCurrentPage(bool preview) {
 }
 
 bool TfrmMain::PreviewPrintableDocument(const QString& fileName) {
-  if (!FormatPanel) return false;
+  if (!FormatPanel || !dm) return false;
   MainLog().LogMessage(QStringLiteral("Previewing ") + fileName);
   try {
     rv::TRichViewEdit document;
@@ -81,6 +83,8 @@ bool TfrmMain::PreviewPrintableDocument(const QString& fileName) {
       return false;
     }
     document.Format();
+    const std::shared_ptr<void> decorations =
+        Hooks.DecoratePrinting ? Hooks.DecoratePrinting(FormatPanel->PrintComponent, true) : nullptr;
     rv::TrvActionPrintPreview command(this);
     command.ControlPanel = FormatPanel;
     return command.ExecuteTarget(&document);

@@ -2,10 +2,15 @@
 #include "output/document/document_options.h"
 
 #include "platform/db/dataset.h"
+#include "platform/sys/colors.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QRegularExpression>
+
+#include <cmath>
 
 #include <algorithm>
 #include <memory>
@@ -42,6 +47,29 @@ QString PageNumberText(const QString& format, int pageNo, int pageTotal) {
   const qsizetype total = text.indexOf(QLatin1String("[PAGE_TOTAL]"));
   if (total >= 0) text.replace(total, 12, QString::number(pageTotal));
   return text;
+}
+
+void DrawPageNumberLine(QPainter& p, const TDocumentOptions& options, int pageNo, int pageTotal, const QRectF& printArea,
+                        double headerY, double footerY, double pixelsPerPoint) {
+  if (!options.includePageNumbers) return;
+  const QString format = options.pageNumberFormat.isEmpty() ? QStringLiteral("[PAGE_NO]") : options.pageNumberFormat;
+  QFont font(options.pnFont);
+  font.setPixelSize(std::max(6, int(std::lround(options.pnSize * pixelsPerPoint))));
+  font.setBold(options.pnBold);
+  font.setItalic(options.pnItalic);
+  font.setUnderline(options.pnUnderline);
+  const Qt::Alignment alignment = options.pnAlignment == 0   ? Qt::AlignLeft
+                                  : options.pnAlignment == 2 ? Qt::AlignRight
+                                                             : Qt::AlignHCenter;
+  p.save();
+  p.setFont(font);
+  const QColor color = TColorToQColor(options.pnColor);
+  p.setPen(color.isValid() ? color : QColor(Qt::black));
+  const double lineHeight = QFontMetricsF(font).height();
+  const QRectF area = options.pageNumbersInHeader ? QRectF(printArea.left(), headerY, printArea.width(), lineHeight)
+                                                  : QRectF(printArea.left(), footerY - lineHeight, printArea.width(), lineHeight);
+  p.drawText(area, alignment | Qt::AlignVCenter, PageNumberText(format, pageNo, pageTotal));
+  p.restore();
 }
 
 TDocumentOptions LoadDocumentOptions(Tdm& module) {

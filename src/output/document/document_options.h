@@ -7,9 +7,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+class QPainter;
 
 namespace zeruzi {
 
@@ -76,5 +79,11 @@ inline double MarginOrDefaultMM(int mm) { return mm > 0 ? double(mm) : 20.0; }
 
 // The page-number line of a page: format with its markers replaced.
 QString PageNumberText(const QString& format, int pageNo, int pageTotal);
+
+// Draws the page-number line of options on a page in its font, colour and
+// alignment across the print area's width: below headerY when the line is in
+// the header, above footerY when in the footer. Nothing when page numbers are off.
+void DrawPageNumberLine(QPainter& painter, const TDocumentOptions& options, int pageNo, int pageTotal,
+                        const QRectF& printArea, double headerY, double footerY, double pixelsPerPoint);
 
 }  // namespace zeruzi

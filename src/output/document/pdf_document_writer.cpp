@@ -200,14 +200,6 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     const auto numberOf = [&](int pageIndex) { return pageIndex + 1; };
 
     // Header, footer and page-number line of a numbered page.
-    QFont numberFont(options.pnFont);
-    numberFont.setPixelSize(std::max(6, int(std::lround(options.pnSize * 96.0 / 72.0))));
-    numberFont.setBold(options.pnBold);
-    numberFont.setItalic(options.pnItalic);
-    numberFont.setUnderline(options.pnUnderline);
-    const Qt::Alignment numberAlignment = options.pnAlignment == 0   ? Qt::AlignLeft
-                                          : options.pnAlignment == 2 ? Qt::AlignRight
-                                                                     : Qt::AlignHCenter;
     const double headerY = headerMM * kUnitsPerMM, footerY = height - footerMM * kUnitsPerMM;
     const auto decorate = [&](QPainter& p, int pageIndex) {
       p.save();
@@ -223,17 +215,8 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
         const double bandHeight = footerBand.pageMM.height() * kUnitsPerMM;
         footer.pager->DrawPage(1, p, QRectF(0, footerY - bandHeight, width, bandHeight));
       }
-      if (options.includePageNumbers) {
-        const QString format = options.pageNumberFormat.isEmpty() ? QStringLiteral("[PAGE_NO]") : options.pageNumberFormat;
-        p.setFont(numberFont);
-        const QColor color = TColorToQColor(options.pnColor);
-        p.setPen(color.isValid() ? color : QColor(Qt::black));
-        const double lineHeight = QFontMetricsF(numberFont).height();
-        // In the header the line sits below the header distance, in the footer above the footer distance.
-        const QRectF area = options.pageNumbersInHeader ? QRectF(left, headerY, right - left, lineHeight)
-                                                        : QRectF(left, footerY - lineHeight, right - left, lineHeight);
-        p.drawText(area, numberAlignment | Qt::AlignVCenter, PageNumberText(format, numberOf(pageIndex), total));
-      }
+      DrawPageNumberLine(p, options, numberOf(pageIndex), total, QRectF(left, top, right - left, bottom - top), headerY,
+                         footerY, 96.0 / 72.0);
       p.restore();
     };
     // The title of a contents or index page.
