@@ -3,9 +3,11 @@
 // bench_document [pages]: makes a project from the template with the given
 // number of pages (default 1,000), each with text, a table and a picture and
 // one keyword and a link to the next page, then times the PDF document (target under 20 s, peak memory
-// under 500 MB) and the Word RTF document (target under 10 s).
+// under 500 MB), the Word RTF document (target under 10 s) and an unchanged second PDF compile with
+// optimise compile time on (target under 8 s).
 #include <QApplication>
 #include <QBuffer>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -91,6 +93,15 @@ int main(int argc, char** argv) {
     std::printf("%s: %s in %lld ms, %lld bytes (%s)\n", word, result.ok ? "ok" : "FAILED", timer.elapsed(),
                 QFileInfo(result.outputFile).size(), qPrintable(result.ok ? result.outputFile : result.message));
     std::printf("peak memory so far: %ld MB\n", PeakMegabytes());
+  }
+  // Every page as prepared by the compiles above (each keeps its page's change time).
+  module.db->Execute(QStringLiteral("UPDATE Topics SET ModifiedDateTime = ?"), {QDateTime(QDate(2026, 1, 1), QTime(9, 0))});
+  session.Controls.SetChecked(QStringLiteral("xbxPDFOptimize"), true);
+  for (const char* run : {"first, fills the page cache", "second, unchanged"}) {
+    QElapsedTimer timer;
+    timer.start();
+    const TCompileResult result = session.Compile(QStringLiteral("pdf"));
+    std::printf("pdf optimised (%s): %s in %lld ms\n", run, result.ok ? "ok" : "FAILED", timer.elapsed());
   }
   module.CloseProjectDatabase();
   return 0;

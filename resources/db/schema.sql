@@ -1195,11 +1195,36 @@ INSERT INTO Website (BackColor, Width, Activecolor, LastVisitedColor, TitleText,
   True, True, True, False, False, "", "#FFFFFF", "Verdana", 10,
   "#000000", True, True, False, "", "#FFFFFF",
   False, "", "#FFFFFF", "Verdana", 10, "#000000", 50, True, 74);
-INSERT INTO Documentation (IncludeFrontPage, IncludeTOC, IncludeIndex, IncludePageNumbers, TOCShowPageNumbers,
+INSERT INTO Documentation (IncludeFrontPage, AddBlankAfterFP, IncludeForewordPage, AddBlankAfterForeword,
+  IncludeTOC, AddBlankAfterTOC, IncludeAppendix, AddBlankAfterAppendix, IncludeIndex, AddBlankAfterIndex,
+  IncludeBackCover, IncludePageNumbers, TOCShowPageNumbers,
   TOCTrailingCharacter, LeftM, RightM, TopM, BottomM, HeaderSpacing, FooterSpacing, TOCTitle, KTitle,
-  PageNumberFormat, PDFCompress, PDFDisplaySinglePage, PDFShowOutline, PDFKey40)
-  VALUES (True, True, True, True, True, ".", 20, 20, 20, 20, 10, 10, "Contents", "Index",
-  "Page [PAGE_NO] of [PAGE_TOTAL]", True, True, True, True);
+  PageNumberFormat, PDFCompress, PDFDisplaySinglePage, PDFShowOutline, PDFKey40,
+  TOCTitleFont, TOCTitleSize, TOCTitleColor, TOCTitleAlign, TOCTitleStyleBold, TOCTitleStyleItalic, TOCTitleStyleUnderline,
+  TOCHFont, TOCHSize, TOCHColor, TOCHStyleBold, TOCHStyleItalic, TOCHStyleUnderline,
+  TOCTFont, TOCTSize, TOCTColor, TOCTStyleBold, TOCTStyleItalic, TOCTStyleUnderline,
+  UseExistingNonscroll, HTHFont, HTHSize, HTHColor, HTHStyleBold, HTHStyleItalic, HTHStyleUnderline, HTHAlignment,
+  HTHAddLine, HTTFont, HTTSize, HTTColor, HTTStyleBold, HTTStyleItalic, HTTStyleUnderline, HTTAlignment, HTTAddLine,
+  PNShowInHeader, PNFont, PNSize, PNColor, PNStyleBold, PNStyleItalic, PNStyleUnderline, PNAlignment,
+  KFont, KSize, KColor, KStyleBold, KStyleItalic, KStyleUnderline, KAlignment, KUseAlphabeticalHeadings,
+  KAHFont, KAHSize, KAHColor, KAHStyleBold, KAHStyleItalic, KAHStyleUnderline,
+  KWFont, KWSize, KWColor, KWStyleBold, KWStyleItalic, KWStyleUnderline,
+  NoLinesAfterHeadingTitle, NoLinesAfterTopicTitle, TextAfterHelpText, TextAfterHelpTextAlignment, AfterHTAddHLine,
+  BlankLinesAfterHT)
+  VALUES (True, False, False, False, True, False, False, False, True, False, False, True, True,
+  ".", 20, 20, 20, 20, 10, 10, "Contents", "Index",
+  "Page [PAGE_NO] of [PAGE_TOTAL]", True, True, True, True,
+  "Arial", 20, 0, 0, True, False, False,
+  "Arial", 12, 0, True, False, False,
+  "Arial", 10, 0, False, False, False,
+  True, "Arial", 16, 0, True, False, False, 0,
+  False, "Arial", 14, 0, True, False, False, 0, False,
+  False, "Arial", 9, 0, False, False, False, 1,
+  "Arial", 20, 0, True, False, False, 0, True,
+  "Arial", 12, 0, True, False, False,
+  "Arial", 10, 0, False, False, False,
+  1, 1, "", 0, False,
+  1);
 
 -- The two default styles (the master style of new pages). The text colour is
 -- left undefined (NULL; a column left out would read 0, black), so text in

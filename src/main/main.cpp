@@ -33,6 +33,7 @@
 #include "import/v2_migration.h"
 #include "main/orderly_shutdown.h"
 #include "main/outputs.h"
+#include "main/print_decorations.h"
 #include "main/settings_wiring.h"
 #include "mainwindow/startup_rules.h"
 #include "mainwindow/stored_control_classes.h"
@@ -207,6 +208,7 @@ int RunZeruzi(int argc, char** argv) {
     LogMessageSafe(QStringLiteral("Creating Main Form"));
     TfrmMain window(args);
     InstallSettingsDialogs(window);
+    InstallPrintDecorations(window);
     window.UseOutputs(outputs);
     // The compile dialog's Options button opens what the Project menu opens.
     window.ShowOutputOptions = [&window](const QString& tabName) {
@@ -220,6 +222,12 @@ int RunZeruzi(int argc, char** argv) {
       }
       if (tabName == QLatin1String("Website")) {
         if (QAction* options = window.Action(QStringLiteral("mnuProjectWebsiteOptions"))) options->trigger();
+        return;
+      }
+      if (tabName == QLatin1String("Doc") || tabName == QLatin1String("PDF")) {
+        const QString command = tabName == QLatin1String("Doc") ? QStringLiteral("mnuProjectDocOptions")
+                                                                : QStringLiteral("mnuProjectPDFOptions");
+        if (QAction* options = window.Action(command)) options->trigger();
         return;
       }
       if (tabName != QLatin1String("HtmlHelp")) {

@@ -5,6 +5,7 @@
 
 #include "mainwindow/tq_main.h"
 #include "output/htmlhelp/ui/tq_flyover_popups.h"
+#include "output/document/ui/tq_doc.h"
 #include "output/document/ui/tq_pdf.h"
 #include "output/pocketpc/ui/tq_ppc.h"
 #include "output/winhelp/ui/tq_hpj.h"
@@ -64,6 +65,12 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
     QObject::connect(options, &QAction::triggered, &window, [&window] {
       if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
       ShowWebsiteOptions(*window.OwnedDm, &window);
+    });
+  }
+  if (QAction* options = window.Action(QStringLiteral("mnuProjectDocOptions"))) {
+    QObject::connect(options, &QAction::triggered, &window, [&window] {
+      if (window.Busy || window.OwnedDm->ProjectFile().isEmpty()) return;
+      ShowDocOptions(*window.OwnedDm, &window);
     });
   }
   if (QAction* options = window.Action(QStringLiteral("mnuProjectCompilerOptions"))) {

@@ -95,6 +95,10 @@ struct TfrmMainHooks {
   std::function<void()> LoadTrControls;
   // The flyover theme editor, shown modally over owner.
   std::function<void(QWidget* owner)> ShowFlyoverThemes;
+  // Decorates the rich-text print component for one print or preview (the
+  // page-number line; for a printout also its header and footer); dropping
+  // the token undoes it.
+  std::function<std::shared_ptr<void>(QObject* printComponent, bool printout)> DecoratePrinting;
   // Id of the page focused in the contents tree, 0 when none.
   std::function<int()> FocusedContentsPageId;
   // Node counts for the tab captions "Contents (n)" and "Popups (n)".
@@ -588,6 +592,8 @@ class TfrmMain : public QMainWindow {
   // File > Print Page and Print Page Preview (tq_main_print_page.cpp).
   void ConnectPrintPage();
   void PrintCurrentPage(bool preview);
+  // The printout's document file in the print preview; false when it cannot be read.
+  bool PreviewPrintableDocument(const QString& fileName);
   // tq_main_pictures.cpp
   void ConnectPictureCommands();
   void ConnectPictureMenu();

@@ -68,6 +68,12 @@ void TfrmMain::ConnectCompileCommands() {
       if (Busy || !HasProject()) return;
       try {
         MainLog().LogMessage(name + QStringLiteral("Click"));
+        // The printout is shown in the print preview, where it is printed.
+        const QString printout = CompiledOutputFile(*dm, TCompiledOutput::PrintableDocument);
+        if (output == TCompiledOutput::PrintableDocument && QFileInfo(printout).isFile() &&
+            PreviewPrintableDocument(printout)) {
+          return;
+        }
         DisplayCompiledOutput(*dm, output);
       } catch (const std::exception& e) {
         MainLog().LogError(name + QStringLiteral("Click exception: ") + QString::fromUtf8(e.what()));

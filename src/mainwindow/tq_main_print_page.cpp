@@ -6,6 +6,7 @@
 // and the text of conditions not in use, and the controls that only work on
 // screen, are left out. The printing goes through the control panel's
 // print component and formatting dialogs, so page setup lasts for the run.
+// The compiled printout is shown in the same print preview.
 #include "mainwindow/tq_main.h"
 
 #include <QAction>
@@ -56,6 +57,8 @@ void TfrmMain::PrintCurrentPage(bool preview) {
     }
     PreparePageForPrinting(*dm, *page.RVData());
     page.Format();
+    const std::shared_ptr<void> numbers =
+        Hooks.DecoratePrinting ? Hooks.DecoratePrinting(FormatPanel->PrintComponent, false) : nullptr;
     if (preview) {
       rv::TrvActionPrintPreview command(this);
       command.ControlPanel = FormatPanel;
@@ -68,6 +71,27 @@ void TfrmMain::PrintCurrentPage(bool preview) {
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("PrintCurrentPage exception: ") + QString::fromUtf8(e.what()));
   }
+}
+
+bool TfrmMain::PreviewPrintableDocument(const QString& fileName) {
+  if (!FormatPanel || !dm) return false;
+  MainLog().LogMessage(QStringLiteral("Previewing ") + fileName);
+  try {
+    rv::TRichViewEdit document;
+    if (!document.LoadRVF(fileName)) {
+      MainLog().LogError(QStringLiteral("The printable document cannot be read: ") + fileName);
+      return false;
+    }
+    document.Format();
+    const std::shared_ptr<void> decorations =
+        Hooks.DecoratePrinting ? Hooks.DecoratePrinting(FormatPanel->PrintComponent, true) : nullptr;
+    rv::TrvActionPrintPreview command(this);
+    command.ControlPanel = FormatPanel;
+    return command.ExecuteTarget(&document);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("PreviewPrintableDocument exception: ") + QString::fromUtf8(e.what()));
+  }
+  return false;
 }
 
 }  // namespace zeruzi

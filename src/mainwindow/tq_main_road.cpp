@@ -248,6 +248,7 @@ void TfrmMain::mnuCompileClick() {
         if (Navigation) Navigation->Keywords->vtI->Model().SortTree(0, TSortDirection::Ascending);
       };
       hooks.ShowOutputOptions = ShowOutputOptions;
+      hooks.PreviewPrintable = [this](const QString& file) { PreviewPrintableDocument(file); };
       hooks.ShowAutoLinkSettings = [this] { ShowAutoLinkSettings(); };
       hooks.ShowHelp = [](int context) { ShowProgramHelpOnRequest(context); };
       hooks.ShowFirstTimeHelp = [](const QString& feature, int context) { DisplayFTH(feature, context); };

@@ -21,7 +21,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled
-    {"mnuProjectDocOptions", kNotYet},
     // Tools
     {"mnuClearHHDat", kNotYet},
     // Translations

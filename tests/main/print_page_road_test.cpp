@@ -4,12 +4,21 @@
 // shipped demo: the page's title region and body reach the preview and, through
 // the print dialog answered with a PDF-file printer, the printed file.
 #include <QFile>
+#include <QMenu>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "compile/compile_session.h"
+#include "compile/compiled_output.h"
+#include "main/print_decorations.h"
+#include "output/document/document_output.h"
+#include "output/document/ui/rv_document_pager.h"
+#include "platform/db/dataset.h"
+#include "store/tq_dm.h"
 #include "formatdialogs/ui/preview_dialog.h"
 #include "platform/richview/print/rvpreview.h"
 #include "platform/ui/scripted_responder.h"
@@ -67,6 +76,57 @@ TEST_F(PrintPageRoadTest, ThePageIsPreviewedAndPrintedWithItsTitleRegion) {
   const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
   EXPECT_TRUE(printed.contains(u"Writing pages"_s)) << printed.toStdString();  // the title region
   EXPECT_TRUE(printed.contains(u"Type into the body"_s)) << printed.toStdString();
+}
+
+TEST_F(PrintPageRoadTest, APrintedPageCarriesThePageNumberLineOfTheDocumentationOptions) {
+  Open();
+  InstallPrintDecorations(*window);
+  dm->dsDoc->Edit();
+  dm->dsDoc->FieldByName(u"IncludePageNumbers"_s).SetAsBoolean(true);
+  dm->dsDoc->FieldByName(u"PageNumberFormat"_s).SetAsString(u"Sheet [PAGE_NO] of [PAGE_TOTAL]"_s);
+  dm->dsDoc->Post();
+  Select(PageId(u"Writing pages"_s));
+  QTemporaryDir out;
+  const QString pdf = out.filePath(u"page.pdf"_s);
+  InstallDialogResponder(std::make_shared<PrintToPdf>(pdf, dialogs));
+  Item("mnuFilePrint")->trigger();
+  InstallDialogResponder(dialogs);
+  QProcess text;
+  text.start(u"pdftotext"_s, {pdf, u"-"_s});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  EXPECT_TRUE(printed.contains(u"Sheet 1 of 1"_s)) << printed.toStdString();
+}
+
+TEST_F(PrintPageRoadTest, TheCompiledPrintoutOpensInThePrintPreviewFromTheDisplayMenu) {
+  Open();
+  InstallPrintDecorations(*window);
+  QTemporaryDir out;
+  plIni.DirDoc = out.path();
+  // The outputs outlive the window, as the program's do.
+  static TOutputRegistry outputs;
+  if (!outputs.Find(u"rtf"_s)) RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+  window->UseOutputs(outputs);
+  TCompileSession session(*dm, outputs);
+  session.Controls.SetChecked(u"cbxDocPrintable"_s, true);
+  const TCompileResult result = session.Compile(u"rtf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  ASSERT_EQ(result.outputFile, CompiledOutputFile(*dm, TCompiledOutput::PrintableDocument));
+  int previewPages = 0;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [this, &previewPages](QDialog& d) {
+    previewPages = static_cast<fmt::TfrmRVPreview&>(d).rvpp->PageCount();
+    d.resize(900, 700);
+    Shot(&d, "printout-preview");
+    return int(mrCancel);
+  });
+  // The Display menu offers what has been compiled when it opens.
+  emit window->Menu(u"mnuDisplay"_s)->aboutToShow();
+  ASSERT_TRUE(Item("mnuDisplayPrintable")->isEnabled());
+  Item("mnuDisplayPrintable")->trigger();
+  plIni.DirDoc.clear();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  // Cover, contents and the demo's pages.
+  EXPECT_GE(previewPages, 3);
 }
 
 }  // namespace

@@ -146,6 +146,21 @@ TEST_F(SettingsDialog, TheProjectMenusPdfOptionsOpenTheDialogAndOkStoresIt) {
   EXPECT_EQ(window->OwnedDm->dsDoc->FieldByName(u"PDFKeywords"_s).AsString(), u"help, guide"_s);
 }
 
+TEST_F(SettingsDialog, TheProjectMenusDocumentationOptionsOpenTheDialogAndOkStoresIt) {
+  MakeMainWindow();
+  QAction* item = window->Action(u"mnuProjectDocOptions"_s);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  dialogs->ExpectForm(u"TfrmDoc"_s, [](QDialog& d) {
+    Click(d, "btnTOC");
+    SetText(d, "fldTocTitle", u"In This Guide"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  item->trigger();
+  EXPECT_EQ(window->OwnedDm->dsDoc->FieldByName(u"TOCTitle"_s).AsString(), u"In This Guide"_s);
+}
+
 TEST_F(SettingsDialog, TheWinHelpCompilerOptionsCommandOpensItsDialogAndOkIsSaved) {
   MakeMainWindow();
   dialogs->ExpectForm(u"TfrmHPJ"_s, [](QDialog& d) {

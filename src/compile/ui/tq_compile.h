@@ -42,6 +42,8 @@ struct TCompileDialogHooks {
   std::function<void()> SortIndexAscending;
   // The options dialog of an output tab ("WinHelp", "HtmlHelp", "Website", "Doc", "PDF", "PocketPC").
   std::function<void(const QString& tabName)> ShowOutputOptions;
+  // Shows the compiled printout (its document file) in the print preview.
+  std::function<void(const QString& file)> PreviewPrintable;
   std::function<void()> ShowAutoLinkSettings;
   std::function<void()> ShowFlyoverThemes;
   std::function<void(int helpContext)> ShowHelp;

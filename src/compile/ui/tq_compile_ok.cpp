@@ -230,6 +230,9 @@ void TfrmCompile::btnOKClick() {
     Session.Controls = TCompileControls();
     CollectControls(Session.Controls);
     const TCompileResult result = Session.Compile(word);
+    if (result.ok && tab == tsDoc && cbxDocPrintable->isChecked() && Hooks.PreviewPrintable) {
+      Hooks.PreviewPrintable(result.outputFile);
+    }
     if (result.ok) done(mrOk);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnOKClick exception: ") + QString::fromUtf8(e.what()));

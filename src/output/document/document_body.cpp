@@ -21,6 +21,7 @@
 #include "store/tq_dm.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QSet>
@@ -37,6 +38,11 @@ const TDocumentKind& PdfDocumentKind() {
 
 const TDocumentKind& RtfDocumentKind() {
   static const TDocumentKind kind{QStringLiteral("rtf"), QStringLiteral("ExcludeRTF"), QStringLiteral(".rtf")};
+  return kind;
+}
+
+const TDocumentKind& PrintableDocumentKind() {
+  static const TDocumentKind kind{QStringLiteral("printable"), QStringLiteral("ExcludePrintable"), QStringLiteral(".tqd")};
   return kind;
 }
 
@@ -159,7 +165,147 @@ void CollectLinks(Tdm& module, TDocumentBody& body, const std::map<int, int>& en
   });
 }
 
+// A page document made ready for a printed document: conditions not in use
+// left out, page images given their pictures, pictures fitted to the print
+// width, variables replaced.
+void PreparePrintedDocument(rv::TRichViewEdit& page, TCompileSession* session, const QSet<int>& conditionsNotInUse,
+                            int printWidth) {
+  RemoveConditions(*page.RVData(), conditionsNotInUse);
+  PicturesFromPageImages(*page.RVData());
+  FitPictures(*page.RVData(), printWidth);
+  page.RVData()->NormalizeItems(true);
+  if (session) {
+    session->ReplaceVariables(page);
+    TCompileSession::RemoveInvisibleHighlightColors(page);
+  }
+}
+
+// The sections of the Documentation row that the options include and that hold something.
+void PrepareSections(TCompileSession* session, const TDocumentOptions& options, const QSet<int>& conditionsNotInUse,
+                     int printWidth, TDocumentBody& body) {
+  const struct {
+    TDocumentSection section;
+    bool included;
+    const QByteArray* stored;
+    const char* name;
+  } sections[] = {
+      {TDocumentSection::FrontCover, options.includeFrontPage, &options.frontCover, "front cover"},
+      {TDocumentSection::Foreword, options.includeForeword, &options.foreword, "foreword"},
+      {TDocumentSection::Appendix, options.includeAppendix, &options.appendix, "appendix"},
+      {TDocumentSection::BackCover, options.includeBackCover, &options.backCover, "back cover"},
+      {TDocumentSection::Header, true, &options.header, "header"},
+      {TDocumentSection::Footer, true, &options.footer, "footer"},
+  };
+  for (const auto& s : sections) {
+    if (!s.included || s.stored->isEmpty()) continue;
+    auto view = std::make_unique<rv::TRichViewEdit>();
+    if (!LoadPageDocument(*view, *s.stored)) {
+      // The section is left out; the document goes on without it.
+      MainLog().LogError(QStringLiteral("The %1 document cannot be read; the document is made without it.")
+                             .arg(QLatin1String(s.name)));
+      continue;
+    }
+    PreparePrintedDocument(*view, session, conditionsNotInUse, printWidth);
+    view->Format();
+    // A document of blank lines alone adds nothing.
+    const bool blank = view->RVData()->ForEachItem([](rv::TCustomRVData* data, int item) {
+      return data->GetItem(item)->IsText() && data->GetItemText(item).trimmed().isEmpty();
+    });
+    if (blank) continue;
+    body.Sections[s.section] = std::move(view);
+  }
+}
+
+// A paragraph of one space starting a new page: a blank page between sections.
+std::unique_ptr<rv::TCustomRVItemInfo> BlankPage() {
+  auto item = std::make_unique<rv::TRVTextItemInfo>(QStringLiteral(" "), 0);
+  item->PageBreakBefore = true;
+  return item;
+}
+
+// Copies a section's document into data before index; returns the items added.
+int InsertSection(rv::TCustomRichView& into, rv::TCustomRichView* section, int index) {
+  if (!section) return 0;
+  QBuffer buffer;
+  buffer.open(QIODevice::ReadWrite);
+  if (!section->SaveRVFToStream(buffer)) return 0;
+  buffer.seek(0);
+  const int before = into.RVData()->ItemCount();
+  if (!into.InsertRVFFromStream(buffer, index)) return 0;
+  return into.RVData()->ItemCount() - before;
+}
+
+// Makes the writer restate the item's paragraph and text formatting, so that
+// text put before its paragraph leaves it as it was: it gets copies of its
+// styles of its own.
+void StartsAfresh(rv::TRVStyle& style, rv::TCustomRVItemInfo& item) {
+  if (item.ParaNo >= 0 && item.ParaNo < int(style.ParaStyles.size())) {
+    style.ParaStyles.append(style.ParaStyles[item.ParaNo]);
+    item.ParaNo = int(style.ParaStyles.size()) - 1;
+  }
+  if (auto* text = dynamic_cast<rv::TRVTextItemInfo*>(&item);
+      text && text->TextStyleNo >= 0 && text->TextStyleNo < int(style.TextStyles.size())) {
+    style.TextStyles.append(style.TextStyles[text->TextStyleNo]);
+    text->TextStyleNo = int(style.TextStyles.size()) - 1;
+  }
+}
+
 }  // namespace
+
+const QString kDocumentFrontMark = QStringLiteral("zfront");
+const QString kDocumentBackMark = QStringLiteral("zback");
+
+TJoinedSections JoinDocumentSections(TDocumentBody& body, const TDocumentOptions& options) {
+  TJoinedSections joined;
+  rv::TCustomRVData& data = *body.View.RVData();
+  rv::TRichViewEdit* cover = body.Section(TDocumentSection::FrontCover);
+  int front = 0;
+  if (cover) {
+    front += InsertSection(body.View, cover, front);
+    if (options.blankAfterFrontPage) data.InsertItem(front++, BlankPage());
+  }
+  if (options.includeForeword) {
+    rv::TRichViewEdit* foreword = body.Section(TDocumentSection::Foreword);
+    const int added = InsertSection(body.View, foreword, front);
+    if (added == 0) data.InsertItem(front, BlankPage());  // an empty foreword keeps its page
+    if (front > 0) data.GetItem(front)->PageBreakBefore = true;
+    front += std::max(added, 1);
+    if (options.blankAfterForeword) data.InsertItem(front++, BlankPage());
+  }
+  if (front > 0) {
+    if (!data.GetItem(0)->Checkpoint) data.GetItem(0)->Checkpoint = rv::TRVCPInfo{kDocumentFrontMark};
+    if (front < data.ItemCount() && !options.includeToc) data.GetItem(front)->PageBreakBefore = true;
+  }
+  if (options.includeAppendix) {
+    const int at = data.ItemCount();
+    if (InsertSection(body.View, body.Section(TDocumentSection::Appendix), at) == 0) data.InsertItem(at, BlankPage());
+    data.GetItem(at)->PageBreakBefore = true;
+    if (options.blankAfterAppendix) data.InsertItem(data.ItemCount(), BlankPage());
+  }
+  if (options.includeBackCover) {
+    int at = data.ItemCount();
+    if (options.blankAfterIndex) data.InsertItem(at++, BlankPage());
+    if (InsertSection(body.View, body.Section(TDocumentSection::BackCover), at) == 0) data.InsertItem(at, BlankPage());
+    data.GetItem(at)->PageBreakBefore = true;
+    rv::TCustomRVItemInfo* first = data.GetItem(options.blankAfterIndex ? at - 1 : at);
+    if (!first->Checkpoint) {
+      first->Checkpoint = rv::TRVCPInfo{kDocumentBackMark};
+      StartsAfresh(body.Style, *first);
+      joined.backMarked = true;
+    }
+  }
+  // The contents go before the first title, after the front sections.
+  if (front > 0 && !body.Entries.empty() && front < data.ItemCount()) StartsAfresh(body.Style, *data.GetItem(front));
+  data.NormalizeItems(true);
+
+  joined.frontItems = front;
+  return joined;
+}
+
+rv::TRichViewEdit* TDocumentBody::Section(TDocumentSection section) const {
+  const auto found = Sections.find(section);
+  return found == Sections.end() ? nullptr : found->second.get();
+}
 
 TDocumentBody::TDocumentBody() : View(nullptr, &Style) {
   Style.TextStyles[kBodyText].FontName = QStringLiteral("Arial");
@@ -236,9 +382,21 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
       50, int((pageWidthMM - MarginOrDefaultMM(options.leftMM) - MarginOrDefaultMM(options.rightMM)) * 96 / 25.4) - 4);
 
   const QSet<int> conditionsNotInUse = ConditionsNotInUse(module);
+  PrepareSections(session, options, conditionsNotInUse, printWidth, body);
 
-  // The body: each entry's title, then its page's document.
-  auto documents = Query(module, QStringLiteral("select RV from Topics where ID=:X"));
+  // The body: each entry's title, then its page's document. A page is prepared
+  // once and kept in the page cache (PreCompile) with the change time of the
+  // page it came from; with optimise compile time on, an unchanged page is
+  // taken from there as it was prepared.
+  const bool pdf = kind.word == PdfDocumentKind().word;
+  const QString cacheColumn = pdf                                            ? QStringLiteral("PDF")
+                              : kind.word == PrintableDocumentKind().word ? QStringLiteral("Printable")
+                                                                          : QStringLiteral("RTF");
+  const bool optimise =
+      session && session->Controls.Checked(pdf ? QStringLiteral("xbxPDFOptimize") : QStringLiteral("xbxDocOptimize"));
+  auto documents = Query(module, QStringLiteral("select RV, ModifiedDateTime from Topics where ID=:X"));
+  auto cache = Query(module, QStringLiteral("select PageID, %1, %1Modified from PreCompile where PageID=:X").arg(cacheColumn));
+  int fromCache = 0;
   rv::TRichViewEdit page;
   rv::TCustomRVData& data = *body.View.RVData();
   for (size_t e = 0; e < body.Entries.size(); ++e) {
@@ -258,30 +416,57 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     documents->Close();
     documents->Parameters().ParamByName(QStringLiteral("X")).SetValue(entry.pageId);
     documents->Open();
-    const QByteArray stored = documents->Eof() ? QByteArray() : documents->FieldByName(QStringLiteral("RV")).AsBytes();
+    if (documents->Eof()) continue;
+    const QByteArray stored = documents->FieldByName(QStringLiteral("RV")).AsBytes();
     if (stored.isEmpty()) continue;
-    if (!LoadPageDocument(page, stored)) {
-      MainLog().LogError(QStringLiteral("The stored page cannot be read, it is left empty in the document: ") + entry.title);
-      body.Unreadable << entry.title;
-      continue;
+    const bool dated = !documents->FieldByName(QStringLiteral("ModifiedDateTime")).IsNull();
+    const QDateTime modified = documents->FieldByName(QStringLiteral("ModifiedDateTime")).AsDateTime();
+    const QString cacheKey = QStringLiteral("T%1").arg(entry.pageId);
+    cache->Close();
+    cache->Parameters().ParamByName(QStringLiteral("X")).SetValue(cacheKey);
+    cache->Open();
+    const bool cached = !cache->Eof();
+    QByteArray prepared;
+    if (optimise && cached && dated && !cache->FieldByName(cacheColumn + QStringLiteral("Modified")).IsNull() &&
+        cache->FieldByName(cacheColumn + QStringLiteral("Modified")).AsDateTime() == modified) {
+      prepared = cache->FieldByName(cacheColumn).AsBytes();
+      if (!prepared.isEmpty()) ++fromCache;
     }
-    RemoveConditions(*page.RVData(), conditionsNotInUse);
-    PicturesFromPageImages(*page.RVData());
-    FitPictures(*page.RVData(), printWidth);
-    page.RVData()->NormalizeItems(true);
-    if (session) {
-      session->ReplaceVariables(page);
-      TCompileSession::RemoveInvisibleHighlightColors(page);
+    if (prepared.isEmpty()) {
+      if (!LoadPageDocument(page, stored)) {
+        MainLog().LogError(QStringLiteral("The stored page cannot be read, it is left empty in the document: ") + entry.title);
+        body.Unreadable << entry.title;
+        continue;
+      }
+      PreparePrintedDocument(page, session, conditionsNotInUse, printWidth);
+      QBuffer buffer;
+      buffer.open(QIODevice::WriteOnly);
+      if (!page.SaveRVFToStream(buffer)) continue;
+      prepared = buffer.data();
+      // Kept for the next compile; a cache that cannot be written costs time only.
+      try {
+        const QVariant when = dated ? QVariant(modified) : QVariant();
+        if (cached) {
+          module.db->Execute(QStringLiteral("UPDATE PreCompile SET %1 = ?, %1Modified = ? WHERE PageID = ?").arg(cacheColumn),
+                             {prepared, when, cacheKey});
+        } else {
+          module.db->Execute(QStringLiteral("INSERT INTO PreCompile (PageID, %1, %1Modified) VALUES (?, ?, ?)").arg(cacheColumn),
+                             {cacheKey, prepared, when});
+        }
+      } catch (const std::exception& error) {
+        MainLog().LogWarning(QStringLiteral("The prepared page could not be kept for the next compile: ") +
+                             QString::fromUtf8(error.what()));
+      }
     }
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    if (!page.SaveRVFToStream(buffer)) continue;
-    buffer.seek(0);
+    QBuffer buffer(&prepared);
+    buffer.open(QIODevice::ReadOnly);
     if (!body.View.InsertRVFFromStream(buffer, data.ItemCount())) {
       MainLog().LogError(QStringLiteral("A page could not be added to the document: ") + entry.title);
       body.Unreadable << entry.title;
     }
   }
+  if (optimise) MainLog().LogMessage(QStringLiteral("Pages taken as prepared by an earlier compile: %1").arg(fromCache));
+  body.PagesFromCache = fromCache;
   // The title keeps its own paragraph: a page's first item starts a new one.
   data.NormalizeItems(true);
 

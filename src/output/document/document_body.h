@@ -11,11 +11,14 @@
 #pragma once
 
 #include "platform/richview/richview.h"
+#include "platform/richview/richviewedit.h"
 #include "platform/richview/rvstyle.h"
 
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +36,11 @@ struct TDocumentKind {
 };
 const TDocumentKind& PdfDocumentKind();
 const TDocumentKind& RtfDocumentKind();
+// The printout: the documentation output with "Printable document" chosen.
+const TDocumentKind& PrintableDocumentKind();
+
+// The documents of the Documentation row that join a printable document.
+enum class TDocumentSection { FrontCover, Foreword, Appendix, BackCover, Header, Footer };
 
 struct TDocumentEntry {
   int pageId = 0;
@@ -61,10 +69,32 @@ class TDocumentBody {
   std::vector<TDocumentEntry> Entries;
   std::vector<TDocumentKeyword> Keywords;  // sorted by keyword, only those with entries
   QStringList Unreadable;  // titles of pages whose stored document could not be read
+  int PagesFromCache = 0;  // pages taken as an earlier compile prepared them
   // The body's link items (text of a jump style) and where each leads;
   // links to pages the document leaves out are not listed.
   std::unordered_map<const rv::TCustomRVItemInfo*, TDocumentLink> Links;
+  // The sections the options include whose document has content, made ready
+  // as a page is (conditions not in use removed, pictures fitted, variables replaced).
+  std::map<TDocumentSection, std::unique_ptr<rv::TRichViewEdit>> Sections;
+  // The section's document, or null when it is left out or empty.
+  rv::TRichViewEdit* Section(TDocumentSection section) const;
 };
+
+// Where the sections were put by JoinDocumentSections.
+struct TJoinedSections {
+  int frontItems = 0;       // items of the cover, the foreword and their blank pages before the first title
+  bool backMarked = false;  // the back cover's first paragraph carries the checkpoint kDocumentBackMark
+};
+// Checkpoints of the joined document: the first item of the front sections,
+// and the first paragraph after the index place (the back cover's).
+extern const QString kDocumentFrontMark;
+extern const QString kDocumentBackMark;
+
+// Puts the included sections into the body, each on pages of its own with the
+// blank pages the options ask for: cover and foreword before the first title,
+// appendix and back cover after the last page (the index goes before the back
+// cover). For the flowing documents: Word RTF and the printout.
+TJoinedSections JoinDocumentSections(TDocumentBody& body, const TDocumentOptions& options);
 
 // Builds the body of the open project for kind. Returns false when the
 // session's cancel flag was set; status goes through the session.

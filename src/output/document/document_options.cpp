@@ -2,10 +2,15 @@
 #include "output/document/document_options.h"
 
 #include "platform/db/dataset.h"
+#include "platform/sys/colors.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QRegularExpression>
+
+#include <cmath>
 
 #include <algorithm>
 #include <memory>
@@ -44,6 +49,29 @@ QString PageNumberText(const QString& format, int pageNo, int pageTotal) {
   return text;
 }
 
+void DrawPageNumberLine(QPainter& p, const TDocumentOptions& options, int pageNo, int pageTotal, const QRectF& printArea,
+                        double headerY, double footerY, double pixelsPerPoint) {
+  if (!options.includePageNumbers) return;
+  const QString format = options.pageNumberFormat.isEmpty() ? QStringLiteral("[PAGE_NO]") : options.pageNumberFormat;
+  QFont font(options.pnFont);
+  font.setPixelSize(std::max(6, int(std::lround(options.pnSize * pixelsPerPoint))));
+  font.setBold(options.pnBold);
+  font.setItalic(options.pnItalic);
+  font.setUnderline(options.pnUnderline);
+  const Qt::Alignment alignment = options.pnAlignment == 0   ? Qt::AlignLeft
+                                  : options.pnAlignment == 2 ? Qt::AlignRight
+                                                             : Qt::AlignHCenter;
+  p.save();
+  p.setFont(font);
+  const QColor color = TColorToQColor(options.pnColor);
+  p.setPen(color.isValid() ? color : QColor(Qt::black));
+  const double lineHeight = QFontMetricsF(font).height();
+  const QRectF area = options.pageNumbersInHeader ? QRectF(printArea.left(), headerY, printArea.width(), lineHeight)
+                                                  : QRectF(printArea.left(), footerY - lineHeight, printArea.width(), lineHeight);
+  p.drawText(area, alignment | Qt::AlignVCenter, PageNumberText(format, pageNo, pageTotal));
+  p.restore();
+}
+
 TDocumentOptions LoadDocumentOptions(Tdm& module) {
   TDocumentOptions o;
   o.helpTitle = module.GetProjectProperty(ProjectProp::HelpTitle);
@@ -66,6 +94,29 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   const auto number = [&](const char* name) { return row->FieldByName(QString::fromLatin1(name)).AsInteger(); };
   const auto text = [&](const char* name) { return row->FieldByName(QString::fromLatin1(name)).AsString(); };
   o.includeFrontPage = flag("IncludeFrontPage");
+  o.includeForeword = flag("IncludeForewordPage");
+  o.includeAppendix = flag("IncludeAppendix");
+  o.includeBackCover = flag("IncludeBackCover");
+  o.blankAfterFrontPage = flag("AddBlankAfterFP");
+  o.blankAfterForeword = flag("AddBlankAfterForeword");
+  o.blankAfterToc = flag("AddBlankAfterTOC");
+  o.blankAfterAppendix = flag("AddBlankAfterAppendix");
+  o.blankAfterIndex = flag("AddBlankAfterIndex");
+  o.pageNumbersInHeader = flag("PNShowInHeader");
+  if (!text("PNFont").trimmed().isEmpty()) o.pnFont = text("PNFont").trimmed();
+  if (number("PNSize") > 0) o.pnSize = number("PNSize");
+  o.pnColor = number("PNColor");
+  o.pnBold = flag("PNStyleBold");
+  o.pnItalic = flag("PNStyleItalic");
+  o.pnUnderline = flag("PNStyleUnderline");
+  o.pnAlignment = row->FieldByName(QStringLiteral("PNAlignment")).IsNull() ? 1 : number("PNAlignment");
+  const auto document = [&](const char* name) { return row->FieldByName(QString::fromLatin1(name)).AsBytes(); };
+  o.frontCover = document("FrontCover");
+  o.foreword = document("Foreword");
+  o.appendix = document("Appendix");
+  o.backCover = document("BackCover");
+  o.header = document("Header");
+  o.footer = document("Footer");
   o.includeToc = flag("IncludeTOC");
   o.includeIndex = flag("IncludeIndex");
   o.includePageNumbers = flag("IncludePageNumbers");

@@ -7,9 +7,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+class QPainter;
 
 namespace zeruzi {
 
@@ -17,6 +20,12 @@ class Tdm;
 
 struct TDocumentOptions {
   bool includeFrontPage = false;
+  bool includeForeword = false;
+  bool includeAppendix = false;
+  bool includeBackCover = false;
+  // A blank page after the cover, the foreword, the contents, the appendix; after the index only before a back cover.
+  bool blankAfterFrontPage = false, blankAfterForeword = false, blankAfterToc = false, blankAfterAppendix = false,
+       blankAfterIndex = false;
   bool includeToc = false;
   bool includeIndex = false;
   bool includePageNumbers = false;
@@ -27,6 +36,15 @@ struct TDocumentOptions {
   QString indexTitle;
   // "[PAGE_NO]" stands for the page's number, "[PAGE_TOTAL]" for the page count.
   QString pageNumberFormat;
+  // The page-number line: in the header or the footer, its font (points) and alignment (0 left, 1 centre, 2 right).
+  bool pageNumbersInHeader = false;
+  QString pnFont = QStringLiteral("Arial");
+  int pnSize = 9;
+  int pnColor = 0;  // Windows colour value
+  bool pnBold = false, pnItalic = false, pnUnderline = false;
+  int pnAlignment = 1;
+  // The row's documents in the rich-text component's stored form; empty when none was written.
+  QByteArray frontCover, foreword, appendix, backCover, header, footer;
   QString helpTitle;  // the project's help title: the cover and the header
   // Paper size number (1 Letter, 2 A4, ...) and its size; landscape swaps the sides.
   int paperSize = 2;
@@ -61,5 +79,11 @@ inline double MarginOrDefaultMM(int mm) { return mm > 0 ? double(mm) : 20.0; }
 
 // The page-number line of a page: format with its markers replaced.
 QString PageNumberText(const QString& format, int pageNo, int pageTotal);
+
+// Draws the page-number line of options on a page in its font, colour and
+// alignment across the print area's width: below headerY when the line is in
+// the header, above footerY when in the footer. Nothing when page numbers are off.
+void DrawPageNumberLine(QPainter& painter, const TDocumentOptions& options, int pageNo, int pageTotal,
+                        const QRectF& printArea, double headerY, double footerY, double pixelsPerPoint);
 
 }  // namespace zeruzi

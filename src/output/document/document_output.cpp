@@ -66,12 +66,13 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
     return result;
   }
   if (kind.word == PdfDocumentKind().word) {
-    std::unique_ptr<TDocumentPager> pager = pagers ? pagers() : nullptr;
-    if (!pager) {
+    if (!pagers) {
       result.message = OutputNotAvailableText(kind.word);
       return result;
     }
-    result = WritePdfDocument(body, options, *pager, file, &session);
+    result = WritePdfDocument(body, options, pagers, file, &session);
+  } else if (kind.word == PrintableDocumentKind().word) {
+    result = WritePrintableDocument(body, options, pagers, file);
   } else {
     result = WriteRtfDocument(body, options, file);
   }
@@ -88,7 +89,8 @@ void RegisterDocumentOutputs(TOutputRegistry& outputs, TDocumentPagerFactory pag
                  return CompileDocumentOutput(session, PdfDocumentKind(), pagers);
                }});
   outputs.Add({RtfDocumentKind().word, [pagers](TCompileSession& session) {
-                 return CompileDocumentOutput(session, RtfDocumentKind(), pagers);
+                 const bool printout = session.Controls.Checked(QStringLiteral("cbxDocPrintable"));
+                 return CompileDocumentOutput(session, printout ? PrintableDocumentKind() : RtfDocumentKind(), pagers);
                }});
 }
 

@@ -27,11 +27,16 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
                                      const TDocumentPagerFactory& pagers);
 
 // The writers (pdf_document_writer.cpp, rtf_document_writer.cpp).
-TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& options, TDocumentPager& pager,
+// The PDF writer lays the body and each section out with pagers of its own.
+TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& options, const TDocumentPagerFactory& pagers,
                                 const QString& fileName, TCompileSession* session);
 TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& options, const QString& fileName);
+// The printout's document file (printable_document_writer.cpp), for the print preview.
+TCompileResult WritePrintableDocument(TDocumentBody& body, const TDocumentOptions& options,
+                                      const TDocumentPagerFactory& pagers, const QString& fileName);
 
-// Registers "pdf" and "rtf"; the pager factory lays out the PDF's pages.
+// Registers "pdf" and "rtf" ("rtf" with the compile dialog's "Printable document"
+// chosen makes the printout's document file); the pager factory lays out pages.
 void RegisterDocumentOutputs(TOutputRegistry& outputs, TDocumentPagerFactory pagers);
 
 }  // namespace zeruzi

@@ -1,9 +1,11 @@
 // pdf_document_writer.cpp
 //
-// The PDF document: cover, numbered contents, the body's pages as the pager
-// lays them out, the keyword index; a header and a page-number line on every
-// page but the cover; links from contents and index lines to their pages; the
-// contents tree as bookmarks. The body is paginated first, so every page
+// The PDF document: front cover, foreword, numbered contents, the body's
+// pages as the pager lays them out, appendix, keyword index and back cover,
+// each with the blank page the options ask for after it; the header and
+// footer documents and the page-number line on every page but the covers;
+// links from contents and index lines to their pages; the contents tree as
+// bookmarks. The body and the sections are paginated first, so every page
 // number is known before the first page is drawn. Any failure abandons the
 // file: the writer commits it only at EndDoc.
 #include "app/diagnostic_log.h"
@@ -15,6 +17,7 @@
 #include "pdf/pdf_outlines.h"
 #include "pdf/pdf_page.h"
 #include "platform/metafile/metafile_canvas.h"
+#include "platform/sys/colors.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -30,13 +33,19 @@ namespace {
 constexpr double kUnitsPerMM = 96.0 / 25.4;  // drawing units: 96 per inch
 constexpr double kLineHeight = 22;
 
-struct TPlan {
-  int coverPages = 0, contentsPages = 0, bodyPages = 0, indexPages = 0;
-  int linesPerPage = 1;
-  int Total() const { return coverPages + contentsPages + bodyPages + indexPages; }
-  int FirstContents() const { return coverPages; }
-  int FirstBody() const { return coverPages + contentsPages; }
-  int FirstIndex() const { return FirstBody() + bodyPages; }
+// What one output page shows.
+enum class TPart { Cover, TitleCover, Blank, Foreword, Contents, Body, Appendix, Index, BackCover };
+struct TOutputPage {
+  TPart part;
+  int sub = 0;             // the page of its part, from 1 (contents and index from 0)
+  bool decorated = true;   // header, footer and page-number line
+};
+
+// A section document laid out in pages of its own.
+struct TSectionPages {
+  rv::TCustomRichView* view = nullptr;
+  std::unique_ptr<TDocumentPager> pager;
+  int pages = 0;
 };
 
 QFont PixelFont(int pixels, bool bold = false) {
@@ -64,7 +73,7 @@ void DrawLeaderLine(QPainter& p, double left, double right, double baseline, con
 
 }  // namespace
 
-TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& options, TDocumentPager& pager,
+TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& options, const TDocumentPagerFactory& pagers,
                                 const QString& fileName, TCompileSession* session) {
   TCompileResult result;
   TPDFDocument doc;
@@ -123,55 +132,91 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     const double left = geometry.leftMM * kUnitsPerMM, right = width - geometry.rightMM * kUnitsPerMM;
     const double top = geometry.topMM * kUnitsPerMM, bottom = height - geometry.bottomMM * kUnitsPerMM;
 
-    TPlan plan;
-    plan.bodyPages = body.View.RVData()->ItemCount() > 0 ? pager.Paginate(body.View, geometry) : 0;
-    plan.coverPages = options.includeFrontPage ? 1 : 0;
-    plan.linesPerPage = std::max(1, int((bottom - top - 2 * kLineHeight) / kLineHeight));
-    const auto pagesFor = [&](size_t lines) { return std::max(1, int((lines + size_t(plan.linesPerPage) - 1) / size_t(plan.linesPerPage))); };
-    plan.contentsPages = options.includeToc ? pagesFor(body.Entries.size()) : 0;
-    plan.indexPages = options.includeIndex ? pagesFor(body.Keywords.size()) : 0;
-    if (plan.Total() == 0) throw TPDFException("The document has no pages: no page of the project is included.");
+    std::unique_ptr<TDocumentPager> bodyPager = pagers ? pagers() : nullptr;
+    if (!bodyPager) throw TPDFException("The pages cannot be laid out.");
+    TDocumentPager& pager = *bodyPager;
+    const int bodyPages = body.View.RVData()->ItemCount() > 0 ? pager.Paginate(body.View, geometry) : 0;
+    const auto paginate = [&](TDocumentSection section, const TDocumentPageGeometry& shape) {
+      TSectionPages result;
+      result.view = body.Section(section);
+      if (!result.view) return result;
+      result.pager = pagers();
+      result.pages = result.pager->Paginate(*result.view, shape);
+      return result;
+    };
+    TSectionPages cover = paginate(TDocumentSection::FrontCover, geometry);
+    TSectionPages foreword = paginate(TDocumentSection::Foreword, geometry);
+    TSectionPages appendix = paginate(TDocumentSection::Appendix, geometry);
+    TSectionPages backCover = paginate(TDocumentSection::BackCover, geometry);
+    // Header and footer lie in the bands between the page edge distances and the margins.
+    const double headerMM = options.headerMM > 0 ? options.headerMM : 10;
+    const double footerMM = options.footerMM > 0 ? options.footerMM : 10;
+    TDocumentPageGeometry band = geometry;
+    band.topMM = band.bottomMM = 0;
+    TDocumentPageGeometry headerBand = band, footerBand = band;
+    headerBand.pageMM.setHeight(std::max(8.0, geometry.topMM - headerMM));
+    footerBand.pageMM.setHeight(std::max(8.0, geometry.bottomMM - footerMM));
+    TSectionPages header = paginate(TDocumentSection::Header, headerBand);
+    TSectionPages footer = paginate(TDocumentSection::Footer, footerBand);
+
+    const int linesPerPage = std::max(1, int((bottom - top - 2 * kLineHeight) / kLineHeight));
+    const auto pagesFor = [&](size_t lines) { return std::max(1, int((lines + size_t(linesPerPage) - 1) / size_t(linesPerPage))); };
+
+    // The pages in their order.
+    std::vector<TOutputPage> pages;
+    const auto add = [&](TPart part, int count, bool decorated, bool blankAfter) {
+      for (int i = 0; i < count; ++i) pages.push_back({part, i + (part == TPart::Contents || part == TPart::Index ? 0 : 1), decorated});
+      if (blankAfter) pages.push_back({TPart::Blank, 0, decorated});
+    };
+    if (options.includeFrontPage) {
+      if (cover.pages > 0) add(TPart::Cover, cover.pages, false, options.blankAfterFrontPage);
+      else add(TPart::TitleCover, 1, false, options.blankAfterFrontPage);
+    }
+    if (options.includeForeword) add(TPart::Foreword, std::max(1, foreword.pages), true, options.blankAfterForeword);
+    if (options.includeToc) add(TPart::Contents, pagesFor(body.Entries.size()), true, options.blankAfterToc);
+    const int firstBody = int(pages.size());
+    add(TPart::Body, bodyPages, true, false);
+    if (options.includeAppendix) add(TPart::Appendix, std::max(1, appendix.pages), true, options.blankAfterAppendix);
+    if (options.includeIndex) add(TPart::Index, pagesFor(body.Keywords.size()), true, false);
+    if (options.includeBackCover) {
+      if (options.blankAfterIndex) pages.push_back({TPart::Blank, 0, true});
+      add(TPart::BackCover, std::max(1, backCover.pages), false, false);
+    }
+    if (pages.empty()) throw TPDFException("The document has no pages: no page of the project is included.");
 
     // The output page of every entry: the body page whose items hold its title.
-    std::vector<int> firstItem(size_t(plan.bodyPages) + 1, 0);
-    for (int b = 1; b <= plan.bodyPages; ++b) firstItem[size_t(b)] = pager.FirstItemOnPage(b);
-    std::vector<int> entryPage(body.Entries.size(), plan.FirstBody());
+    std::vector<int> firstItem(size_t(bodyPages) + 1, 0);
+    for (int b = 1; b <= bodyPages; ++b) firstItem[size_t(b)] = pager.FirstItemOnPage(b);
+    std::vector<int> entryPage(body.Entries.size(), firstBody);
     for (size_t e = 0; e < body.Entries.size(); ++e) {
       int page = 1;
-      for (int b = 1; b <= plan.bodyPages; ++b) {
+      for (int b = 1; b <= bodyPages; ++b) {
         if (firstItem[size_t(b)] >= 0 && firstItem[size_t(b)] <= body.Entries[e].bodyItem) page = b;
         else break;
       }
-      entryPage[e] = plan.FirstBody() + page - 1;
+      entryPage[e] = firstBody + page - 1;
     }
-    const int total = plan.Total();
+    const int total = int(pages.size());
     const auto numberOf = [&](int pageIndex) { return pageIndex + 1; };
 
-    int current = 0;
-    const auto nextPage = [&] {
-      if (cancelled()) throw TPDFException("The compile was cancelled; no document was written.");
-      if (current > 0) {
-        doc.NewPage();
-        setUpPage();
-      }
-      ++current;
-    };
-    // Header and page-number line of a numbered page.
+    // Header, footer and page-number line of a numbered page.
+    const double headerY = headerMM * kUnitsPerMM, footerY = height - footerMM * kUnitsPerMM;
     const auto decorate = [&](QPainter& p, int pageIndex) {
       p.save();
-      p.setPen(QColor(96, 96, 96));
-      p.setFont(PixelFont(11));
-      const double headerY = (options.headerMM > 0 ? options.headerMM : 10) * kUnitsPerMM;
-      if (!options.helpTitle.isEmpty()) {
+      if (header.pages > 0) {
+        header.pager->DrawPage(1, p, QRectF(0, headerY, width, headerBand.pageMM.height() * kUnitsPerMM));
+      } else if (!options.helpTitle.isEmpty()) {
+        p.setPen(QColor(96, 96, 96));
+        p.setFont(PixelFont(11));
         p.drawText(QRectF(left, headerY - 14, right - left, 16), Qt::AlignLeft | Qt::AlignBottom, options.helpTitle);
         p.drawLine(QPointF(left, headerY + 3), QPointF(right, headerY + 3));
       }
-      if (options.includePageNumbers) {
-        const QString format = options.pageNumberFormat.isEmpty() ? QStringLiteral("[PAGE_NO]") : options.pageNumberFormat;
-        const double footerY = height - (options.footerMM > 0 ? options.footerMM : 10) * kUnitsPerMM;
-        p.drawText(QRectF(left, footerY - 16, right - left, 16), Qt::AlignHCenter | Qt::AlignBottom,
-                   PageNumberText(format, numberOf(pageIndex), total));
+      if (footer.pages > 0) {
+        const double bandHeight = footerBand.pageMM.height() * kUnitsPerMM;
+        footer.pager->DrawPage(1, p, QRectF(0, footerY - bandHeight, width, bandHeight));
       }
+      DrawPageNumberLine(p, options, numberOf(pageIndex), total, QRectF(left, top, right - left, bottom - top), headerY,
+                         footerY, 96.0 / 72.0);
       p.restore();
     };
     // The title of a contents or index page.
@@ -181,40 +226,6 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
       p.drawText(QRectF(left, top - 8, right - left, 34), Qt::AlignLeft | Qt::AlignVCenter, title);
     };
 
-    // Cover.
-    if (plan.coverPages) {
-      nextPage();
-      QPainter p(doc.GetCanvas());
-      p.setFont(PixelFont(36, true));
-      p.drawText(QRectF(left, height * 0.3, right - left, height * 0.2), Qt::AlignCenter | Qt::TextWordWrap,
-                 options.helpTitle.isEmpty() ? doc.DocumentInfo.Title : options.helpTitle);
-    }
-
-    // Contents.
-    const QString contentsTitle = options.tocTitle.isEmpty() ? QStringLiteral("Contents") : options.tocTitle;
-    for (int c = 0; c < plan.contentsPages; ++c) {
-      nextPage();
-      const int pageIndex = current - 1;
-      QPainter p(doc.GetCanvas());
-      decorate(p, pageIndex);
-      pageTitle(p, contentsTitle);
-      p.setPen(Qt::black);
-      double baseline = top + 2 * kLineHeight + 8;
-      for (int line = 0; line < plan.linesPerPage; ++line) {
-        const size_t e = size_t(c * plan.linesPerPage + line);
-        if (e >= body.Entries.size()) break;
-        const TDocumentEntry& entry = body.Entries[e];
-        p.setFont(PixelFont(13, entry.level == 0));
-        const double indent = left + 24.0 * entry.level;
-        DrawLeaderLine(p, indent, right, baseline, entry.number + QStringLiteral("  ") + entry.title,
-                       options.tocShowPageNumbers || !options.includeToc ? QString::number(numberOf(entryPage[e])) : QString());
-        doc.CurrentPage()->AddLinkToPage(int(indent), int(baseline - 16), int(right), int(baseline + 5), entryPage[e], 0)
-            ->Border = "[0 0 0]";
-        baseline += kLineHeight;
-      }
-    }
-
-    // Body. The links of a page are found where the layout drew their text.
     struct TLinkArea { QRect rect; TDocumentLink target; };
     std::vector<TLinkArea> linkAreas;
     const auto forgetHandler = qScopeGuard([&body] { body.Style.OnDrawStyleText = nullptr; });
@@ -225,14 +236,75 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
         if (link != body.Links.end()) linkAreas.push_back({QRect(left, top, width, height), link->second});
       };
     }
-    for (int b = 1; b <= plan.bodyPages; ++b) {
-      nextPage();
+    const QString contentsTitle = options.tocTitle.isEmpty() ? QStringLiteral("Contents") : options.tocTitle;
+    const QString indexTitle = options.indexTitle.isEmpty() ? QStringLiteral("Index") : options.indexTitle;
+    const auto drawSection = [&](QPainter& p, TSectionPages& section, int sub) {
+      if (section.pager && sub <= section.pages) section.pager->DrawPage(sub, p, QRectF(0, 0, width, height));
+    };
+
+    for (int current = 0; current < total; ++current) {
+      if (cancelled()) throw TPDFException("The compile was cancelled; no document was written.");
+      if (current > 0) {
+        doc.NewPage();
+        setUpPage();
+      }
+      const TOutputPage& page = pages[size_t(current)];
       linkAreas.clear();
       {
         QPainter p(doc.GetCanvas());
-        pager.DrawPage(b, p, QRectF(0, 0, width, height));
-        decorate(p, current - 1);
+        switch (page.part) {
+          case TPart::TitleCover:
+            p.setFont(PixelFont(36, true));
+            p.drawText(QRectF(left, height * 0.3, right - left, height * 0.2), Qt::AlignCenter | Qt::TextWordWrap,
+                       options.helpTitle.isEmpty() ? doc.DocumentInfo.Title : options.helpTitle);
+            break;
+          case TPart::Cover: drawSection(p, cover, page.sub); break;
+          case TPart::Foreword: drawSection(p, foreword, page.sub); break;
+          case TPart::Appendix: drawSection(p, appendix, page.sub); break;
+          case TPart::BackCover: drawSection(p, backCover, page.sub); break;
+          case TPart::Blank: break;
+          case TPart::Body: pager.DrawPage(page.sub, p, QRectF(0, 0, width, height)); break;
+          case TPart::Contents: {
+            pageTitle(p, contentsTitle);
+            p.setPen(Qt::black);
+            double baseline = top + 2 * kLineHeight + 8;
+            for (int line = 0; line < linesPerPage; ++line) {
+              const size_t e = size_t(page.sub * linesPerPage + line);
+              if (e >= body.Entries.size()) break;
+              const TDocumentEntry& entry = body.Entries[e];
+              p.setFont(PixelFont(13, entry.level == 0));
+              const double indent = left + 24.0 * entry.level;
+              DrawLeaderLine(p, indent, right, baseline, entry.number + QStringLiteral("  ") + entry.title,
+                             options.tocShowPageNumbers ? QString::number(numberOf(entryPage[e])) : QString());
+              doc.CurrentPage()->AddLinkToPage(int(indent), int(baseline - 16), int(right), int(baseline + 5), entryPage[e], 0)
+                  ->Border = "[0 0 0]";
+              baseline += kLineHeight;
+            }
+            break;
+          }
+          case TPart::Index: {
+            pageTitle(p, indexTitle);
+            p.setPen(Qt::black);
+            p.setFont(PixelFont(13));
+            double baseline = top + 2 * kLineHeight + 8;
+            for (int line = 0; line < linesPerPage; ++line) {
+              const size_t i = size_t(page.sub * linesPerPage + line);
+              if (i >= body.Keywords.size()) break;
+              const TDocumentKeyword& keyword = body.Keywords[i];
+              QStringList numbers;
+              for (int e : keyword.entries) numbers << QString::number(numberOf(entryPage[size_t(e)]));
+              numbers.removeDuplicates();
+              DrawLeaderLine(p, left, right, baseline, keyword.keyword, numbers.join(QStringLiteral(", ")));
+              doc.CurrentPage()->AddLinkToPage(int(left), int(baseline - 16), int(right), int(baseline + 5),
+                                               entryPage[size_t(keyword.entries.front())], 0)->Border = "[0 0 0]";
+              baseline += kLineHeight;
+            }
+            break;
+          }
+        }
+        if (page.decorated) decorate(p, current);
       }
+      // Links of a body page, found where the layout drew their text.
       for (const TLinkArea& area : linkAreas) {
         const QRect& r = area.rect;
         if (area.target.entry >= 0) {
@@ -241,30 +313,6 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
         } else {
           doc.CurrentPage()->AddUrlLink(r.left(), r.top(), r.right(), r.bottom(), area.target.url)->Border = "[0 0 0]";
         }
-      }
-    }
-
-    // Keyword index.
-    const QString indexTitle = options.indexTitle.isEmpty() ? QStringLiteral("Index") : options.indexTitle;
-    for (int k = 0; k < plan.indexPages; ++k) {
-      nextPage();
-      QPainter p(doc.GetCanvas());
-      decorate(p, current - 1);
-      pageTitle(p, indexTitle);
-      p.setPen(Qt::black);
-      p.setFont(PixelFont(13));
-      double baseline = top + 2 * kLineHeight + 8;
-      for (int line = 0; line < plan.linesPerPage; ++line) {
-        const size_t i = size_t(k * plan.linesPerPage + line);
-        if (i >= body.Keywords.size()) break;
-        const TDocumentKeyword& keyword = body.Keywords[i];
-        QStringList pages;
-        for (int e : keyword.entries) pages << QString::number(numberOf(entryPage[size_t(e)]));
-        pages.removeDuplicates();
-        DrawLeaderLine(p, left, right, baseline, keyword.keyword, pages.join(QStringLiteral(", ")));
-        doc.CurrentPage()->AddLinkToPage(int(left), int(baseline - 16), int(right), int(baseline + 5),
-                                         entryPage[size_t(keyword.entries.front())], 0)->Border = "[0 0 0]";
-        baseline += kLineHeight;
       }
     }
 

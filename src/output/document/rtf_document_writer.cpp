@@ -1,12 +1,15 @@
 // rtf_document_writer.cpp
 //
 // The Word RTF document: the body written by the topic RTF writer (its title
-// checkpoints become the bookmarks "p<page id>"), with the page set-up in
-// twips, a header and a footer group (the page number a PAGE field), a cover
-// and a contents whose page numbers are PAGEREF fields placed before the
-// first title, and the keyword index after the last page. Word works out the
-// page numbers when it lays the document out. The file is written whole to a
-// temporary file and committed, so a failure leaves no half file.
+// checkpoints become the bookmarks "p<page id>"), with the front cover and
+// foreword documents before it and the appendix and back cover documents
+// after it, each on pages of its own with the blank pages the options ask
+// for; the page set-up in twips, a header and a footer group (the header and
+// footer documents' text, the page number a PAGE field), a contents whose page
+// numbers are PAGEREF fields placed before the first title, and the keyword
+// index before the back cover. Word works out the page numbers when it lays
+// the document out. The file is written whole to a temporary file and
+// committed, so a failure leaves no half file.
 #include "compile/topic_rtf_writer.h"
 #include "output/document/document_body.h"
 #include "output/document/document_options.h"
@@ -37,6 +40,12 @@ QByteArray RtfText(const QString& text) {
   return buffer.data();
 }
 
+// The plain text of a header or footer document on one line.
+QString OneLine(rv::TCustomRichView* section) {
+  if (!section) return QString();
+  return section->RVData()->GetPlainText().split(u'\n', Qt::SkipEmptyParts).join(u' ').simplified();
+}
+
 QByteArray PageRef(int pageId) {
   return "{\\field{\\*\\fldinst PAGEREF p" + QByteArray::number(pageId) + " \\\\h }{\\fldrslt 1}}";
 }
@@ -61,6 +70,12 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
   parameters.Orientation = options.landscape ? 1 : 0;
   body.View.DocParameters = parameters;
 
+  // The sections join the body: cover and foreword before it, appendix and back cover after it.
+  const TJoinedSections joined = JoinDocumentSections(body, options);
+  const int front = joined.frontItems;
+  const bool backMark = joined.backMarked;
+  const bool titleCover = options.includeFrontPage && !body.Section(TDocumentSection::FrontCover);
+
   QBuffer buffer;
   buffer.open(QIODevice::ReadWrite);
   TTopicRtfOptions writerOptions;
@@ -70,66 +85,91 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
     return result;
   }
   QByteArray rtf = buffer.data();
+  const auto paragraphOf = [&rtf](const QString& bookmark) -> qsizetype {
+    const qsizetype mark = rtf.indexOf("{\\*\\bkmkstart " + bookmark.toLatin1() + '}');
+    return mark < 0 ? -1 : rtf.lastIndexOf("\\pard", mark);
+  };
 
-  // Header, footer, cover and contents go where the first title's paragraph starts.
-  QByteArray front;
-  if (!options.helpTitle.isEmpty()) {
-    front += "{\\header \\pard\\plain\\ql\\fs18 " + RtfText(options.helpTitle) + "\\par}\r\n";
-  }
+  // Header and footer groups go where the document's first paragraph starts,
+  // the contents where the first title's paragraph starts.
+  QByteArray groups;
+  const QString headerText = body.Section(TDocumentSection::Header) ? OneLine(body.Section(TDocumentSection::Header))
+                                                                    : options.helpTitle;
+  const QString footerText = OneLine(body.Section(TDocumentSection::Footer));
+  QByteArray numberLine;
   if (options.includePageNumbers) {
     // The page number is a PAGE field where the format says "[PAGE_NO]" (after
     // its text when it does not say), the page count a NUMPAGES field.
     QString format = options.pageNumberFormat.isEmpty() ? QStringLiteral("[PAGE_NO]") : options.pageNumberFormat;
     if (!format.contains(QLatin1String("[PAGE_NO]"))) format += QStringLiteral(" [PAGE_NO]");
-    QByteArray line;
     const QString noMarker = QStringLiteral("[PAGE_NO]"), totalMarker = QStringLiteral("[PAGE_TOTAL]");
     for (qsizetype at = 0; at < format.size();) {
       const qsizetype no = format.indexOf(noMarker, at), total = format.indexOf(totalMarker, at);
       qsizetype next = no < 0 ? total : total < 0 ? no : std::min(no, total);
       if (next < 0) {
-        line += RtfText(format.mid(at));
+        numberLine += RtfText(format.mid(at));
         break;
       }
-      line += RtfText(format.mid(at, next - at));
+      numberLine += RtfText(format.mid(at, next - at));
       const bool isNo = next == no;
-      line += isNo ? "{\\field{\\*\\fldinst PAGE }{\\fldrslt 1}}" : "{\\field{\\*\\fldinst NUMPAGES }{\\fldrslt 1}}";
+      numberLine += isNo ? "{\\field{\\*\\fldinst PAGE }{\\fldrslt 1}}" : "{\\field{\\*\\fldinst NUMPAGES }{\\fldrslt 1}}";
       at = next + (isNo ? noMarker.size() : totalMarker.size());
     }
-    front += "{\\footer \\pard\\plain\\qc\\fs18 " + line + "\\par}\r\n";
+    const QByteArray align = options.pnAlignment == 0 ? "\\ql" : options.pnAlignment == 2 ? "\\qr" : "\\qc";
+    numberLine = "\\pard\\plain" + align + "\\fs" + QByteArray::number(std::max(2, options.pnSize * 2)) +
+                 (options.pnBold ? "\\b" : "") + (options.pnItalic ? "\\i" : "") + (options.pnUnderline ? "\\ul" : "") +
+                 ' ' + numberLine + "\\par";
+  }
+  const bool numbersInHeader = options.includePageNumbers && options.pageNumbersInHeader;
+  const bool numbersInFooter = options.includePageNumbers && !options.pageNumbersInHeader;
+  if (!headerText.isEmpty() || numbersInHeader) {
+    groups += "{\\header ";
+    if (!headerText.isEmpty()) groups += "\\pard\\plain\\ql\\fs18 " + RtfText(headerText) + "\\par";
+    if (numbersInHeader) groups += numberLine;
+    groups += "}\r\n";
+  }
+  if (!footerText.isEmpty() || numbersInFooter) {
+    groups += "{\\footer ";
+    if (!footerText.isEmpty()) groups += "\\pard\\plain\\qc\\fs18 " + RtfText(footerText) + "\\par";
+    if (numbersInFooter) groups += numberLine;
+    groups += "}\r\n";
   }
   if (options.includeFrontPage) {
     // The cover carries no header, footer or number.
-    front += "\\titlepg{\\headerf \\pard\\plain\\par}{\\footerf \\pard\\plain\\par}\r\n";
+    groups += "\\titlepg{\\headerf \\pard\\plain\\par}{\\footerf \\pard\\plain\\par}\r\n";
   }
-  if (options.includeFrontPage) {
-    front += "\\pard\\plain\\qc\\sb3000\\b\\fs56 " + RtfText(options.helpTitle) + "\\par\\page\r\n";
+  QByteArray contents;
+  if (titleCover) {
+    contents += "\\pard\\plain\\qc\\sb3000\\b\\fs56 " + RtfText(options.helpTitle) + "\\par\\page\r\n";
+    if (options.blankAfterFrontPage) contents += "\\pard\\plain \\par\\page\r\n";
   }
   const int textRight = int(std::lround((page.width() - parameters.LeftMargin - parameters.RightMargin) * kTwipsPerMM));
   if (options.includeToc) {
     const QString title = options.tocTitle.isEmpty() ? QStringLiteral("Contents") : options.tocTitle;
-    front += "\\pard\\plain\\sa240\\b\\fs36 " + RtfText(title) + "\\par\r\n";
+    if (front > 0) contents += "\\page\r\n";
+    contents += "\\pard\\plain\\sa240\\b\\fs36 " + RtfText(title) + "\\par\r\n";
     for (const TDocumentEntry& entry : body.Entries) {
-      front += "\\pard\\plain\\li" + QByteArray::number(360 * entry.level) + "\\tqr\\tldot\\tx" +
-               QByteArray::number(textRight) + (entry.level == 0 ? "\\b" : "") + "\\fs22 " +
-               RtfText(entry.number + QStringLiteral("  ") + entry.title);
-      if (options.tocShowPageNumbers) front += "\\tab " + PageRef(entry.pageId);
-      front += "\\par\r\n";
+      contents += "\\pard\\plain\\li" + QByteArray::number(360 * entry.level) + "\\tqr\\tldot\\tx" +
+                  QByteArray::number(textRight) + (entry.level == 0 ? "\\b" : "") + "\\fs22 " +
+                  RtfText(entry.number + QStringLiteral("  ") + entry.title);
+      if (options.tocShowPageNumbers) contents += "\\tab " + PageRef(entry.pageId);
+      contents += "\\par\r\n";
     }
-    front += "\\page\r\n";
-  }
-  qsizetype at = -1;
-  if (!body.Entries.empty()) {
-    const qsizetype mark = rtf.indexOf("{\\*\\bkmkstart p" + QByteArray::number(body.Entries.front().pageId) + '}');
-    if (mark >= 0) at = rtf.lastIndexOf("\\pard", mark);
+    contents += "\\page\r\n";
+    if (options.blankAfterToc) contents += "\\pard\\plain \\par\\page\r\n";
   }
   const qsizetype close = rtf.lastIndexOf('}');
   if (close < 0) {
     result.message = QStringLiteral("The Word RTF document could not be written: the pages could not be converted.");
     return result;
   }
+  // From the end backwards, so the places found stay valid.
   if (options.includeIndex && !body.Keywords.empty()) {
     const QString title = options.indexTitle.isEmpty() ? QStringLiteral("Index") : options.indexTitle;
-    QByteArray index = "\\page\\pard\\plain\\sa240\\b\\fs36 " + RtfText(title) + "\\par\r\n";
+    const qsizetype back = backMark ? paragraphOf(kDocumentBackMark) : -1;
+    // Before the back cover (whose paragraph starts the next page), else at the end.
+    QByteArray index = back >= 0 ? QByteArray() : QByteArray("\\page");
+    index += "\\pard\\plain\\sa240\\b\\fs36 " + RtfText(title) + "\\par\r\n";
     for (const TDocumentKeyword& keyword : body.Keywords) {
       index += "\\pard\\plain\\tqr\\tldot\\tx" + QByteArray::number(textRight) + "\\fs22 " + RtfText(keyword.keyword) + "\\tab ";
       for (size_t i = 0; i < keyword.entries.size(); ++i) {
@@ -138,10 +178,18 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
       }
       index += "\\par\r\n";
     }
-    rtf.insert(close, index);
+    if (back >= 0) index += "\\page\r\n";
+    rtf.insert(back >= 0 ? back : close, index);
   }
-  if (at < 0) at = rtf.lastIndexOf('}');
-  rtf.insert(at, front);
+  qsizetype titleAt = body.Entries.empty() ? -1 : paragraphOf(QStringLiteral("p%1").arg(body.Entries.front().pageId));
+  const qsizetype frontAt = front > 0 ? paragraphOf(kDocumentFrontMark) : -1;
+  if (titleAt < 0) titleAt = rtf.lastIndexOf('}');
+  if (frontAt >= 0 && frontAt < titleAt) {
+    rtf.insert(titleAt, contents);
+    rtf.insert(frontAt, groups);
+  } else {
+    rtf.insert(titleAt, groups + contents);
+  }
 
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit()) {

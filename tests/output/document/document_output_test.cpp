@@ -5,6 +5,7 @@
 // a last topic and keywords. The PDF is checked with qpdf, pdftotext and
 // pdftoppm; the Word RTF by its fields and bookmarks and, where LibreOffice is
 // installed, by opening it there. A failing or cancelled compile leaves no file.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,7 @@
 #include "output/document/document_output.h"
 #include "output/document/ui/rv_document_pager.h"
 #include "pdf_test_support.h"
+#include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvgraphic.h"
 #include "store/property_indexes.h"
@@ -43,6 +45,16 @@ using namespace Qt::StringLiterals;
 bool HasTitle(const QString& text, const QString& number, const QString& title) {
   return QRegularExpression(QRegularExpression::escape(number) + u"\\s+"_s + QRegularExpression::escape(title))
       .match(text).hasMatch();
+}
+
+// Converts file with LibreOffice into dir; what it said, for a failure message.
+QString ConvertWithLibreOffice(const QString& soffice, const QString& file, const QString& format, const QTemporaryDir& dir) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
+                          u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, format, u"--outdir"_s, dir.path(), file});
+  if (!process.waitForFinished(240000)) return u"LibreOffice did not finish"_s;
+  return QString::fromLocal8Bit(process.readAll());
 }
 
 class DocumentOutputTest : public StoreTest {
@@ -338,20 +350,185 @@ TEST_F(DocumentOutputTest, WordRtfHasBookmarksPageRefsFooterAndOpensInLibreOffic
   const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
   if (soffice.isEmpty()) GTEST_SKIP() << "soffice is not installed";
   QTemporaryDir dir;
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
-                          u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"txt:Text (encoded):UTF8"_s,
-                          u"--outdir"_s, dir.path(), result.outputFile});
-  ASSERT_TRUE(process.waitForFinished(240000));
+  const QString said = ConvertWithLibreOffice(soffice, result.outputFile, u"txt:Text (encoded):UTF8"_s, dir);
   QFile txt(dir.filePath(u"Guide.txt"_s));
-  ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << process.readAll().toStdString();
+  ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << said.toStdString();
   const QString text = QString::fromUtf8(txt.readAll());
   // The contents lists the titles first; the pages follow in contents order.
   const qsizetype a = text.indexOf(u"Getting Started"_s, text.indexOf(u"Reference"_s)),
                   b = text.indexOf(u"Body text of page 2."_s), c = text.indexOf(u"Reference"_s, b);
   EXPECT_TRUE(a >= 0 && a < b && b < c) << text.toStdString();
   EXPECT_TRUE(text.contains(u"Contents"_s));
+}
+
+TEST_F(DocumentOutputTest, AnOptimisedCompileTakesUnchangedPagesAsPreparedAndRedoesATouchedOne) {
+  const struct {
+    const char* word;
+    const char* optimise;
+  } kinds[] = {{"pdf", "xbxPDFOptimize"}, {"rtf", "xbxDocOptimize"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.word);
+    module->db->Execute(u"UPDATE Topics SET RV = ?, ModifiedDateTime = ? WHERE ID = 2"_s,
+                        {PageDocument(u"Body text of page 2."_s), QDateTime(QDate(2026, 1, 2), QTime(10, 0))});
+    module->db->Execute(u"UPDATE Topics SET RV = ?, ModifiedDateTime = ? WHERE ID = 5"_s,
+                        {PageDocument(u"Body text of page 5."_s), QDateTime(QDate(2026, 1, 2), QTime(10, 0))});
+    const auto compile = [&](bool optimise) {
+      TCompileSession session(*module, outputs);
+      session.Controls.SetChecked(QLatin1String(kind.optimise), optimise);
+      const TCompileResult result = session.Compile(QLatin1String(kind.word));
+      EXPECT_TRUE(result.ok) << result.message.toStdString();
+      if (QLatin1String(kind.word) == QLatin1String("pdf")) return PdfText(result.outputFile);
+      QFile file(result.outputFile);
+      return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    };
+    const QString first = compile(true);
+    ASSERT_TRUE(first.contains(u"Body text of page 2."_s));
+    // Unchanged: the same document again, every page as prepared before.
+    EXPECT_EQ(compile(true), first);
+    // Page 2 changes behind the change time's back; page 5 is touched.
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageDocument(u"Quietly changed."_s)});
+    module->db->Execute(u"UPDATE Topics SET RV = ?, ModifiedDateTime = ? WHERE ID = 5"_s,
+                        {PageDocument(u"Touched page."_s), QDateTime(QDate(2026, 2, 3), QTime(9, 30))});
+    const QString second = compile(true);
+    EXPECT_TRUE(second.contains(u"Body text of page 2."_s)) << "an unchanged page comes from the cache";
+    EXPECT_TRUE(second.contains(u"Touched page."_s)) << "a touched page is prepared again";
+    EXPECT_FALSE(second.contains(u"Body text of page 5."_s));
+    // Optimise off: every page prepared anew.
+    EXPECT_TRUE(compile(false).contains(u"Quietly changed."_s));
+  }
+}
+
+// The row's documents: cover, blank page, foreword, contents, pages, appendix,
+// index, back cover; header and footer documents on every page but the covers.
+class DocumentSectionsTest : public DocumentOutputTest {
+ protected:
+  void SetUp() override {
+    DocumentOutputTest::SetUp();
+    module->db->Execute(u"UPDATE Documentation SET IncludeForewordPage = 1, IncludeAppendix = 1, IncludeBackCover = 1, "
+                        "AddBlankAfterFP = 1, PNShowInHeader = 0, FrontCover = ?, Foreword = ?, Appendix = ?, "
+                        "BackCover = ?, Header = ?, Footer = ?"_s,
+                        {PageDocument(u"Welcome cover text"_s), PageDocument(u"Foreword words"_s),
+                         PageDocument(u"Appendix words"_s), PageDocument(u"Back cover words"_s),
+                         PageDocument(u"Header words {x}"_s), PageDocument(u"Footer words"_s)});
+  }
+  // Page images for a person to look at, when asked for.
+  void Shoot(const QString& pdf, const QString& name, int page) {
+    if (!qEnvironmentVariableIsSet("ZERUZI_SHOT_DIR")) return;
+    RunTool(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"50"_s, u"-f"_s, QString::number(page), u"-l"_s, QString::number(page),
+                            pdf, qEnvironmentVariable("ZERUZI_SHOT_DIR") + u'/' + name});
+  }
+};
+
+TEST_F(DocumentSectionsTest, PdfHasTheSectionsInTheirPlacesAndHeaderAndFooterBetweenTheCovers) {
+  if (QStandardPaths::findExecutable(u"qpdf"_s).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  EXPECT_EQ(QpdfCheck(result.outputFile).exitCode, 0) << QpdfCheck(result.outputFile).out.toStdString();
+  const QStringList pages = PdfText(result.outputFile).split(u'\f');
+  // Cover, blank, foreword, contents, three pages, appendix, index, back cover.
+  ASSERT_GE(pages.size(), 10) << PdfText(result.outputFile).toStdString();
+  EXPECT_TRUE(pages[0].contains(u"Welcome cover text"_s));
+  for (int covered : {0, 9}) {
+    EXPECT_FALSE(pages[covered].contains(u"Header words"_s)) << covered;
+    EXPECT_FALSE(pages[covered].contains(u"Footer words"_s)) << covered;
+    EXPECT_FALSE(pages[covered].contains(u" of 10"_s)) << covered;
+  }
+  EXPECT_TRUE(pages[1].simplified().remove(u"Header words {x}"_s).remove(u"Footer words"_s).remove(u"Page 2 of 10"_s)
+                  .trimmed().isEmpty()) << "a blank page after the cover: " << pages[1].toStdString();
+  EXPECT_TRUE(pages[2].contains(u"Foreword words"_s));
+  EXPECT_TRUE(pages[2].contains(u"Header words {x}"_s)) << pages[2].toStdString();
+  EXPECT_TRUE(pages[2].contains(u"Footer words"_s));
+  EXPECT_TRUE(pages[2].contains(u"Page 3 of 10"_s));
+  EXPECT_TRUE(pages[3].contains(u"Contents"_s));
+  EXPECT_TRUE(HasTitle(pages[4], u"1"_s, u"Getting Started"_s));
+  EXPECT_TRUE(HasTitle(pages[6], u"2"_s, u"Reference"_s));
+  EXPECT_TRUE(pages[7].contains(u"Appendix words"_s));
+  EXPECT_TRUE(pages[8].contains(u"install"_s));
+  EXPECT_TRUE(pages[9].contains(u"Back cover words"_s));
+  // The contents and the index count the cover pages: Intro is on page 6, Reference on 7.
+  EXPECT_TRUE(pages[8].contains(u"6, 7"_s)) << pages[8].toStdString();
+  Shoot(result.outputFile, u"sections-cover"_s, 1);
+  Shoot(result.outputFile, u"sections-foreword"_s, 3);
+}
+
+TEST_F(DocumentSectionsTest, EmptyOrUnreadableSectionsKeepTheirPagesAndLeaveNothingElseOut) {
+  // An unreadable foreword and an empty appendix: their pages stay, the cover falls back to the help title.
+  module->db->Execute(u"UPDATE Documentation SET AddBlankAfterFP = 0, FrontCover = NULL, Foreword = ?, Appendix = ?"_s,
+                      {QByteArray("not a document"), PageDocument(u"   "_s)});
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  const QStringList pages = PdfText(result.outputFile).split(u'\f');
+  ASSERT_GE(pages.size(), 9);
+  EXPECT_TRUE(pages[0].contains(u"The {Guide}"_s));
+  EXPECT_FALSE(pages[1].contains(u"not a document"_s));
+  EXPECT_TRUE(pages[2].contains(u"Contents"_s));
+  EXPECT_TRUE(pages[8].contains(u"Back cover words"_s));
+  EXPECT_TRUE(Logged(u"foreword document cannot be read"_s));
+}
+
+TEST_F(DocumentSectionsTest, WordRtfHasTheSectionsInOrderAndOpensInLibreOffice) {
+  const TCompileResult result = Compile(u"rtf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  QFile file(result.outputFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray rtf = file.readAll();
+  EXPECT_TRUE(rtf.contains("{\\header \\pard\\plain\\ql\\fs18 Header words \\{x\\}\\par}")) << rtf.left(3000).toStdString();
+  EXPECT_TRUE(rtf.contains("{\\footer \\pard\\plain\\qc\\fs18 Footer words\\par\\pard\\plain\\qc\\fs18 Page ")) << rtf.toStdString();
+  const qsizetype cover = rtf.indexOf("Welcome cover text"), foreword = rtf.indexOf("Foreword words"),
+                  contents = rtf.indexOf("PAGEREF p1 "), first = rtf.indexOf("bkmkstart p1}"),
+                  appendix = rtf.indexOf("Appendix words"), index = rtf.lastIndexOf("install"),
+                  back = rtf.indexOf("Back cover words"), header = rtf.indexOf("{\\header ");
+  EXPECT_TRUE(header >= 0 && header < cover && cover < foreword && foreword < contents && contents < first &&
+              first < appendix && appendix < index && index < back)
+      << header << ' ' << cover << ' ' << foreword << ' ' << contents << ' ' << first << ' ' << appendix << ' ' << index
+      << ' ' << back;
+
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  if (soffice.isEmpty()) GTEST_SKIP() << "soffice is not installed";
+  QTemporaryDir dir;
+  const QString said = ConvertWithLibreOffice(soffice, result.outputFile, u"pdf"_s, dir);
+  const QString pdf = dir.filePath(u"Guide.pdf"_s);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << said.toStdString();
+  const QStringList pages = PdfText(pdf).split(u'\f');
+  ASSERT_GE(pages.size(), 9) << PdfText(pdf).toStdString();
+  EXPECT_TRUE(pages[0].contains(u"Welcome cover text"_s));
+  EXPECT_FALSE(pages[0].contains(u"Header words"_s)) << "the cover has no header";
+  EXPECT_TRUE(pages[2].contains(u"Foreword words"_s)) << pages[2].toStdString();
+  EXPECT_TRUE(pages[2].contains(u"Header words {x}"_s));
+  EXPECT_TRUE(PdfText(pdf).contains(u"Appendix words"_s));
+  EXPECT_TRUE(pages[pages.size() - 1].contains(u"Back cover words"_s) || pages[pages.size() - 2].contains(u"Back cover words"_s));
+  Shoot(pdf, u"sections-rtf-foreword"_s, 3);
+}
+
+TEST_F(DocumentSectionsTest, ThePrintoutIsOneDocumentWithNumberedContentsAndIndexInOrder) {
+  // The printout leaves out the pages its own flag leaves out.
+  module->db->Execute(u"UPDATE Topics SET ExcludePrintable = 1 WHERE ID = 3"_s);
+  TCompileSession session(*module, outputs);
+  session.Controls.SetChecked(u"cbxDocPrintable"_s, true);
+  const TCompileResult result = session.Compile(u"rtf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  EXPECT_EQ(result.outputFile, tmp.path() + u"/out/doc/Guide.tqd"_s);
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/out/doc/Guide.rtf"_s));
+  rv::TRichViewEdit printout;
+  ASSERT_TRUE(printout.LoadRVF(result.outputFile));
+  const QString text = printout.RVData()->GetPlainText(1000);
+  const QStringList order = {u"Welcome cover text"_s, u"Foreword words"_s, u"Contents"_s, u"Getting Started"_s,
+                             u"Body text of page 2."_s, u"Appendix words"_s, u"install"_s, u"Back cover words"_s};
+  qsizetype at = -1;
+  for (const QString& part : order) {
+    const qsizetype found = text.indexOf(part, at + 1);
+    EXPECT_GT(found, at) << part.toStdString() << "\n" << text.toStdString();
+    at = std::max(at, found);
+  }
+  EXPECT_FALSE(text.contains(u"Secret Setup"_s));
+  EXPECT_FALSE(text.contains(u"000"_s)) << "every contents and index line has its page";
+  // Cover, blank page and foreword come first: the first title is on page 5 at the earliest.
+  const QRegularExpressionMatch first = QRegularExpression(u"Getting Started\\t(\\d+)"_s).match(text);
+  ASSERT_TRUE(first.hasMatch()) << text.toStdString();
+  EXPECT_GE(first.captured(1).toInt(), 5);
+  const QRegularExpressionMatch reference = QRegularExpression(u"2  Reference\\t(\\d+)"_s).match(text);
+  ASSERT_TRUE(reference.hasMatch());
+  EXPECT_GT(reference.captured(1).toInt(), first.captured(1).toInt());
 }
 
 }  // namespace

@@ -1,0 +1,288 @@
+// tq_doc_test.cpp
+//
+// The documentation options dialog on a project made from the template: what
+// OK stores in the Documentation row and the project properties and what the
+// next showing reads back, the documents typed into its editors, the checks
+// OK makes before anything is written, what Cancel leaves, and the edge
+// cases of the stored values (index without contents, paper size, first-topic
+// property, sizes outside the list).
+#include "output/document/ui/tq_doc.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "output/document/doc_option_values.h"
+#include "platform/db/dataset.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/view/rvwidget.h"
+#include "settings_fixture.h"
+#include "store/property_indexes.h"
+
+using namespace zeruzi;
+using namespace zeruzi::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DocOptionsDialog : public SettingsTest {
+ protected:
+  QString Row(const char* field) { return module->dsDoc->FieldByName(QLatin1String(field)).AsString(); }
+  bool Flag(const char* field) { return module->dsDoc->FieldByName(QLatin1String(field)).AsBoolean(); }
+  bool IsNull(const char* field) { return module->dsDoc->FieldByName(QLatin1String(field)).IsNull(); }
+  QString Prop(int index) { return module->GetProjectProperty(index); }
+};
+
+template <typename T>
+T* Find(QDialog& d, const char* name) {
+  T* w = d.findChild<T*>(QLatin1String(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+void Shot(QDialog& d, const QString& name) {
+  if (qEnvironmentVariableIsSet("ZERUZI_SHOT_DIR")) d.grab().save(qEnvironmentVariable("ZERUZI_SHOT_DIR") + u'/' + name);
+}
+
+// Types text into one of the dialog's document editors as the author would.
+void Type(QDialog& d, const char* editor, const QString& text) {
+  auto* view = Find<rv::TRichViewEditWidget>(d, editor);
+  view->setFocus();
+  QTest::keyClicks(view->viewport(), text);
+}
+
+TEST_F(DocOptionsDialog, OkStoresEveryPageAndTheNextShowingReadsItBack) {
+  dialogs->ExpectForm(u"TfrmDoc"_s, [](QDialog& d) {
+    d.show();
+    // A new project's values, from the template.
+    EXPECT_EQ(Find<QSpinBox>(d, "fldLeft")->value(), 20);
+    EXPECT_EQ(Find<QLineEdit>(d, "fldTocTitle")->text(), u"Contents"_s);
+    EXPECT_TRUE(Find<QCheckBox>(d, "xbxIncludeIndex")->isEnabled());
+    Shot(d, u"doc-options-layout.png"_s);
+    Find<QSpinBox>(d, "fldLeft")->setValue(25);
+    Find<QSpinBox>(d, "fldHeaderGap")->setValue(12);
+    SetChecked(d, "xbxIncludeForeword", true);
+    SetChecked(d, "xbxIncludeAppendix", true);
+    SetChecked(d, "xbxIncludeBackCover", true);
+    SetText(d, "fldBlankLinesAHT", u"2"_s);
+    SetText(d, "fldPageSize", u"Letter"_s);
+    SetChecked(d, "xbxLandscape", true);
+    Click(d, "btnTOC");
+    SetText(d, "fldTocTitle", u"Table of Contents"_s);
+    SetText(d, "fldTocTitleSize", u"28"_s);
+    SetChecked(d, "btnTitleAlignCenter", true);
+    SetChecked(d, "btnHBold", true);
+    EXPECT_EQ(Find<QLabel>(d, "labTOCTitle")->text(), u"Table of Contents"_s);
+    EXPECT_EQ(Find<QLabel>(d, "labTOCTitle")->font().pointSize(), 28);
+    Shot(d, u"doc-options-toc.png"_s);
+    Click(d, "btnIndex");
+    SetText(d, "fldKTitle", u"Keywords A-Z"_s);
+    SetChecked(d, "grpUseAH", true);
+    Shot(d, u"doc-options-index.png"_s);
+    Click(d, "btnHelpText");
+    SetText(d, "fldHTHSize", u"18"_s);
+    SetChecked(d, "cbxUseTitle", true);
+    SetChecked(d, "xbxAddPageBreakAfterHeading", true);
+    SetChecked(d, "xbxFirstTopicAfterHeadingStartsNewPage", true);
+    Shot(d, u"doc-options-titles.png"_s);
+    Find<QTabWidget>(d, "pcHT")->setCurrentIndex(1);
+    SetText(d, "fldPageNumberFormat", u"- [PAGE_NO] -"_s);
+    SetChecked(d, "cbxPNHeader", true);
+    Find<QSpinBox>(d, "fldHeaderVPos")->setValue(-20);
+    Type(d, "rvHeader", u"The Guide {draft}"_s);
+    Shot(d, u"doc-options-header.png"_s);
+    Click(d, "btnFrontCover");
+    EXPECT_EQ(Find<QStackedWidget>(d, "pcDocuments")->currentWidget()->objectName(), u"pnlDocFC"_s);
+    Type(d, "rvFrontCover", u"Welcome to the guide"_s);
+    Shot(d, u"doc-options-cover.png"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  module->SetProjectProperty(ProjectProp::PdfOptimise, u"Y"_s);
+  ASSERT_TRUE(ShowDocOptions(*module));
+  EXPECT_EQ(Row("LeftM"), u"25"_s);
+  // Prepared pages fit the old print width: the next compiles prepare them anew.
+  EXPECT_EQ(Prop(ProjectProp::PdfOptimise), u"N"_s);
+  EXPECT_EQ(Row("HeaderSpacing"), u"12"_s);
+  EXPECT_TRUE(Flag("IncludeForewordPage"));
+  EXPECT_TRUE(Flag("IncludeAppendix"));
+  EXPECT_TRUE(Flag("IncludeBackCover"));
+  EXPECT_EQ(Row("BlankLinesAfterHT"), u"2"_s);
+  EXPECT_EQ(Row("TOCTitle"), u"Table of Contents"_s);
+  EXPECT_EQ(Row("TOCTitleSize"), u"28"_s);
+  EXPECT_EQ(Row("TOCTitleAlign"), u"1"_s);
+  EXPECT_TRUE(Flag("TOCHStyleBold"));
+  EXPECT_EQ(Row("KTitle"), u"Keywords A-Z"_s);
+  EXPECT_TRUE(Flag("KUseAlphabeticalHeadings"));
+  EXPECT_EQ(Row("HTHSize"), u"18"_s);
+  EXPECT_FALSE(Flag("UseExistingNonscroll"));
+  EXPECT_EQ(Row("PageNumberFormat"), u"- [PAGE_NO] -"_s);
+  EXPECT_TRUE(Flag("PNShowInHeader"));
+  EXPECT_EQ(Prop(ProjectProp::DocPageSize), u"1"_s);
+  EXPECT_EQ(Prop(ProjectProp::DocOrientation), u"1"_s);
+  EXPECT_EQ(Prop(ProjectProp::DocHeadingsNewPage), u"Yes"_s);
+  EXPECT_EQ(Prop(ProjectProp::DocTopicsNewPage), u"No"_s);
+  EXPECT_EQ(Prop(ProjectProp::DocFirstTopicNewPage), u"Y"_s);
+  EXPECT_EQ(Prop(ProjectProp::DocHeaderPosition), u"-20"_s);
+  // Typed documents are stored with a change time; the others without.
+  EXPECT_FALSE(module->dsDoc->FieldByName(u"FrontCover"_s).AsBytes().isEmpty());
+  EXPECT_FALSE(IsNull("FrontCoverModified"));
+  EXPECT_FALSE(IsNull("HeaderModified"));
+  EXPECT_TRUE(IsNull("FooterModified"));
+  EXPECT_TRUE(IsNull("AppendixModified"));
+
+  // Saved and read by a second data module, then shown again.
+  module = SaveAndReopen();
+  dialogs->ExpectForm(u"TfrmDoc"_s, [](QDialog& d) {
+    EXPECT_EQ(Find<QSpinBox>(d, "fldLeft")->value(), 25);
+    EXPECT_EQ(Find<QComboBox>(d, "fldPageSize")->currentText(), u"Letter"_s);
+    EXPECT_TRUE(Find<QRadioButton>(d, "xbxLandscape")->isChecked());
+    EXPECT_EQ(Find<QComboBox>(d, "fldTocTitleSize")->currentText(), u"28"_s);
+    EXPECT_TRUE(Find<QToolButton>(d, "btnTitleAlignCenter")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(d, "cbxUseTitle")->isChecked());
+    EXPECT_TRUE(Find<QWidget>(d, "pnlgnoreNonscrollSettings")->isEnabled());
+    EXPECT_TRUE(Find<QCheckBox>(d, "xbxFirstTopicAfterHeadingStartsNewPage")->isChecked());
+    EXPECT_EQ(Find<QSpinBox>(d, "fldHeaderVPos")->value(), -20);
+    auto* cover = Find<rv::TRichViewEdit>(d, "rvFrontCover");
+    QString text;
+    for (int i = 0; i < cover->RVData()->ItemCount(); ++i) text += cover->RVData()->GetItemText(i);
+    EXPECT_EQ(text, u"Welcome to the guide"_s);
+    Click(d, "btnCancel");
+    return int(mrNone);
+  });
+  EXPECT_FALSE(ShowDocOptions(*module));
+}
+
+TEST_F(DocOptionsDialog, AValueTheRowCannotTakeKeepsTheDialogOpenAndStoresNothing) {
+  const struct {
+    const char* control;
+    QString text;
+  } cases[] = {
+      {"fldHTHSize", u"big"_s},       // a size that is not a whole number
+      {"fldPNSize", u"10.5"_s},       // nor is this
+      {"fldBlankLinesAHT", QString()},  // the blank lines are a number even when empty
+      {"fldBlankLinesAHT", u"two"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    dialogs->Expect(TDialogKind::MessageBox, u"not a whole number"_s, Ok());
+    dialogs->ExpectForm(u"TfrmDoc"_s, [&c](QDialog& d) {
+      SetText(d, "fldTocTitle", u"Never stored"_s);
+      Find<QSpinBox>(d, "fldLeft")->setValue(33);
+      SetChecked(d, "xbxAddPageBreakAfterTopic", true);
+      SetText(d, c.control, c.text);
+      Click(d, "btnOK");
+      EXPECT_NE(d.result(), int(QDialog::Accepted)) << "the dialog stays open";
+      Click(d, "btnCancel");
+      return int(mrNone);
+    });
+    EXPECT_FALSE(ShowDocOptions(*module));
+    EXPECT_EQ(Row("TOCTitle"), u"Contents"_s);
+    EXPECT_EQ(Row("LeftM"), u"20"_s);
+    EXPECT_NE(Prop(ProjectProp::DocTopicsNewPage), u"Yes"_s);
+  }
+}
+
+TEST_F(DocOptionsDialog, StoredValuesThatTheControlsCannotShow) {
+  // Index without contents, a paper size outside the list, a first-topic
+  // property in the wrong form, a size not in the list of sixteen.
+  module->dsDoc->Edit();
+  module->dsDoc->FieldByName(u"IncludeTOC"_s).SetAsBoolean(false);
+  module->dsDoc->FieldByName(u"IncludeIndex"_s).SetAsBoolean(true);
+  module->dsDoc->FieldByName(u"KSize"_s).SetAsInteger(13);
+  module->dsDoc->FieldByName(u"HTHAlignment"_s).SetAsInteger(7);
+  module->dsDoc->Post();
+  module->SetProjectProperty(ProjectProp::DocPageSize, u"25"_s);
+  module->SetProjectProperty(ProjectProp::DocFirstTopicNewPage, u"Yes"_s);
+  dialogs->ExpectForm(u"TfrmDoc"_s, [](QDialog& d) {
+    EXPECT_FALSE(Find<QCheckBox>(d, "xbxIncludeIndex")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(d, "xbxIncludeIndex")->isEnabled());
+    EXPECT_EQ(Find<QComboBox>(d, "fldPageSize")->currentIndex(), -1);
+    EXPECT_FALSE(Find<QCheckBox>(d, "xbxFirstTopicAfterHeadingStartsNewPage")->isChecked());
+    EXPECT_EQ(Find<QComboBox>(d, "fldKSize")->currentIndex(), -1);
+    // Ticking the contents again offers the index.
+    Click(d, "xbxIncludeTOC");
+    EXPECT_TRUE(Find<QCheckBox>(d, "xbxIncludeIndex")->isEnabled());
+    Click(d, "xbxIncludeTOC");
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowDocOptions(*module));
+  EXPECT_FALSE(Flag("IncludeIndex"));
+  EXPECT_EQ(Prop(ProjectProp::DocPageSize), u"0"_s);
+  EXPECT_EQ(Prop(ProjectProp::DocFirstTopicNewPage), u"N"_s);
+  EXPECT_TRUE(IsNull("KSize"));
+  // No alignment button was pressed: the stored value stays.
+  EXPECT_EQ(Row("HTHAlignment"), u"7"_s);
+}
+
+TEST_F(DocOptionsDialog, ATitleLayoutClickClearsTheOptimiseFlagsEvenWhenCancelled) {
+  module->SetProjectProperty(ProjectProp::PdfOptimise, u"Y"_s);
+  module->SetProjectProperty(ProjectProp::DocOptimise, u"Y"_s);
+  // Opening and cancelling changes nothing.
+  dialogs->ExpectForm(u"TfrmDoc"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return int(mrNone);
+  });
+  EXPECT_FALSE(ShowDocOptions(*module));
+  EXPECT_EQ(Prop(ProjectProp::PdfOptimise), u"Y"_s);
+  dialogs->ExpectForm(u"TfrmDoc"_s, [](QDialog& d) {
+    Click(d, "btnHelpText");
+    // The title settings are open only while the page title replaces the non-scrolling region.
+    EXPECT_FALSE(Find<QWidget>(d, "pnlgnoreNonscrollSettings")->isEnabled());
+    Click(d, "cbxUseTitle");
+    EXPECT_TRUE(Find<QWidget>(d, "pnlgnoreNonscrollSettings")->isEnabled());
+    Click(d, "xbxHTHAddLine");
+    SetText(d, "fldTocTitle", u"Not kept"_s);
+    Click(d, "btnCancel");
+    return int(mrNone);
+  });
+  EXPECT_FALSE(ShowDocOptions(*module));
+  EXPECT_EQ(Prop(ProjectProp::PdfOptimise), u"N"_s);
+  EXPECT_EQ(Prop(ProjectProp::DocOptimise), u"N"_s);
+  EXPECT_EQ(Row("TOCTitle"), u"Contents"_s);
+  EXPECT_FALSE(Flag("HTHAddLine"));
+  EXPECT_TRUE(Flag("UseExistingNonscroll"));
+}
+
+TEST_F(DocOptionsDialog, AHugeStoredDocumentIsReducedAndStoredAgainWithANewChangeTime) {
+  // A cover whose style table carries many unused styles.
+  rv::TRichViewEdit cover;
+  for (int i = 0; i < 3000; ++i) {
+    rv::TFontInfo font = cover.Style()->TextStyles.value(0);
+    font.Size = 8 + i % 60;
+    font.FontName = u"Unused Font %1"_s.arg(i);
+    font.Standard = false;
+    cover.Style()->TextStyles.append(font);
+  }
+  cover.RVData()->AddNL(u"Cover text"_s, 0, 0);
+  cover.Format();
+  QBuffer stream;
+  stream.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(cover.SaveRVFToStream(stream));
+  ASSERT_GT(stream.data().size(), 100000);
+  module->dsDoc->Edit();
+  module->dsDoc->FieldByName(u"FrontCover"_s).SetAsBytes(stream.data());
+  module->dsDoc->Post();
+  dialogs->ExpectForm(u"TfrmDoc"_s, [](QDialog& d) {
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowDocOptions(*module));
+  EXPECT_LT(module->dsDoc->FieldByName(u"FrontCover"_s).AsBytes().size(), 100000);
+  EXPECT_FALSE(IsNull("FrontCoverModified"));
+  EXPECT_TRUE(IsNull("ForewordModified"));
+  EXPECT_TRUE(Logged(u"seems huge"_s));
+}
+
+}  // namespace
