@@ -21,6 +21,7 @@ namespace zeruzi {
 void RegisterOutputs(TOutputRegistry& outputs) {
   THtmlHelpHooks htmlHelp;
   htmlHelp.ReferencedProjects = &ReferencedProjectsForCompile;
+  htmlHelp.WriteWinHelpPopups = &WriteWinHelpPopupSources;
   RegisterWxWidgetsOutput(outputs, htmlHelp);
   RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));
   RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);

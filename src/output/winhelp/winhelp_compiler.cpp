@@ -169,6 +169,11 @@ bool TWinHelpCompiler::PrepareRun() {
   if (Prop(ProjectProp::CharsetName).isEmpty()) dm.SetProjectProperty(ProjectProp::CharsetName, QStringLiteral("ANSI"));
   FCodePage = rv::CharsetToCodePage(CharsetNameToCharsetNumber(Prop(ProjectProp::CharsetName)).toInt(), 1252);
   FAutoBrowse = Session && Session->Controls.Checked(QStringLiteral("xbxAutoBrowse"));
+  LoadConditionsAndLinks();
+  return true;
+}
+
+void TWinHelpCompiler::LoadConditionsAndLinks() {
   FConditionsNotInUse.clear();
   auto conditions = OpenRows(dm, QStringLiteral("select ID, Condition, Use from Conditions order by Condition"),
                              QStringLiteral("dsWinHelpConditions"));
@@ -178,7 +183,6 @@ bool TWinHelpCompiler::PrepareRun() {
   FLinks = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsWinHelpLinks"));
   FLinks->SetConnection(dm.db);
   FLinks->SetCommandText(QStringLiteral("select * from Links where LinkID=:X"));
-  return true;
 }
 
 // ---------------------------------------------------------------- assembly
@@ -346,10 +350,7 @@ void TWinHelpCompiler::AddPopup(const TPage& page, const QString& title) {
   rvAll->RVData()->AddNL(QStringLiteral(" "), 0, 0);
 }
 
-bool TWinHelpCompiler::WriteRtfFile(bool popups) {
-  const QString name = FBaseName + (popups ? QStringLiteral("P") : QString()) + ThreeDigits(FRtfFiles.size() + 1) +
-                       QStringLiteral(".rtf");
-  FRtfFiles << name;
+bool TWinHelpCompiler::RenderRtf(const QString& path, QByteArray& rtf) {
   if (Session) Session->ReplaceVariables(*rvAll);
   rvAll->DeleteUnusedStyles(true, true, true);
   rvAll->Format();
@@ -358,14 +359,25 @@ bool TWinHelpCompiler::WriteRtfFile(bool popups) {
   options.WinHelpLinks = true;
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  if (!SaveTopicRtfToStream(*rvAll, buffer, FFolder, options)) {
-    Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), JoinPath(FFolder, name));
-    return false;
-  }
-  const bool saved = SaveFile(JoinPath(FFolder, name), buffer.data());
+  const bool written = SaveTopicRtfToStream(*rvAll, buffer, FFolder, options);
   rvAll->Clear();
   FPendingPageBreak = false;
   FInFile = 0;
+  if (!written) {
+    Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), QDir::toNativeSeparators(path));
+    return false;
+  }
+  rtf = buffer.data();
+  return true;
+}
+
+bool TWinHelpCompiler::WriteRtfFile(bool popups) {
+  const QString name = FBaseName + (popups ? QStringLiteral("P") : QString()) + ThreeDigits(FRtfFiles.size() + 1) +
+                       QStringLiteral(".rtf");
+  FRtfFiles << name;
+  QByteArray rtf;
+  if (!RenderRtf(JoinPath(FFolder, name), rtf)) return false;
+  const bool saved = SaveFile(JoinPath(FFolder, name), rtf);
   dm.ProcessMessages();
   return saved;
 }
@@ -543,8 +555,7 @@ int TWinHelpCompiler::RunCompiler() {
   // The setting names the compiler program itself; without one the sources
   // stay ready to compile elsewhere.
   const QString program = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), QString()).trimmed();
-  const QFileInfo info(program);
-  if (program.isEmpty() || !info.isFile() || !info.isExecutable()) {
+  if (ConfiguredWinHelpCompiler().isEmpty()) {
     MainLog().LogWarning(QStringLiteral("No WinHelp compiler in Settings/HCW: ") + program);
     // The message names the setting and the value tried.
     const QString tried = QStringLiteral("Settings/HCW = \"") + program + u'"';
@@ -600,6 +611,12 @@ int TWinHelpCompiler::RunCompiler() {
     }
   }
   return 1;
+}
+
+QString ConfiguredWinHelpCompiler() {
+  const QString program = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), QString()).trimmed();
+  const QFileInfo info(program);
+  return !program.isEmpty() && info.isFile() && info.isExecutable() ? program : QString();
 }
 
 QByteArray FilterWinHelpErrorLog(const QByteArray& log, const QString& headerLine) {

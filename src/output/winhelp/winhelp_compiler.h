@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "compile/compile_registry.h"
 
@@ -38,6 +39,8 @@ namespace zeruzi {
 
 class Tdm;
 class TCompileSession;
+class THtmlHelpCompiler;
+struct TOutputPopup;
 
 namespace rv {
 class TCustomRichView;
@@ -78,6 +81,15 @@ class TWinHelpCompiler {
   // help file, with or without a compiler), 0 when it stopped earlier.
   int Compile32bit();
 
+  // The WinHelp popups of an HTML Help compile: popups (in their order) go
+  // into folder/baseName + "Popups.rtf" with a "#" and a "$" footnote each,
+  // the popups project file baseName + "Popups.hpj" names it, and the
+  // compiler of "Settings"/HCW makes baseName + "Popups.hlp". False when a
+  // source could not be saved (FErrorText); a missing compiler or help file
+  // is told in FWarnings and the sources stay.
+  bool WriteHtmlHelpPopups(const QString& folder, const QString& baseName, const std::vector<TOutputPopup>& popups);
+  QStringList FWarnings;
+
   // Clock of the generated headers; tests fix it.
   std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
@@ -107,6 +119,10 @@ class TWinHelpCompiler {
   bool WriteTopicFiles();
   bool WritePopupFiles();
   bool WriteRtfFile(bool popups);
+  // Writes rvAll as a WinHelp RTF file (empties it); false after the message.
+  bool RenderRtf(const QString& path, QByteArray& rtf);
+  void LoadConditionsAndLinks();
+  QStringList PopupsProjectFile(const QString& rtfName, const QStringList& map) const;
   bool RewriteRtfFiles();
   bool SaveFile(const QString& path, const QByteArray& bytes);
   void AddTopic(const TPage& page);
@@ -152,7 +168,15 @@ class TWinHelpCompiler {
   QStringList FConditionsNotInUse;
   int FCodePage = 1252;
   std::unique_ptr<zdb::TADODataSet> FLinks;
+  // Picture files the written RTF names, each once, for a [Bitmaps] section.
+  QStringList FPictures;
 };
+
+// The program "Settings"/HCW names, when it is an executable file; else empty.
+QString ConfiguredWinHelpCompiler();
+
+// The WinHelp popup kind of the HTML Help output (THtmlHelpHooks::WriteWinHelpPopups).
+bool WriteWinHelpPopupSources(THtmlHelpCompiler& compiler, const std::vector<TOutputPopup>& popups);
 
 // Registers "winhelp" with the compile driver.
 void RegisterWinHelpOutput(TOutputRegistry& outputs);
