@@ -33,6 +33,7 @@
 
 namespace zdb {
 class TADODataSet;
+class TDataSet;
 }
 
 namespace zeruzi {
@@ -168,6 +169,21 @@ class TWinHelpCompiler {
   QStringList FConditionsNotInUse;
   int FCodePage = 1252;
   std::unique_ptr<zdb::TADODataSet> FLinks;
+  // A translation compile: the language loaded in the main window, else empty.
+  // Titles and pages come from the language's rows, the sources go to its
+  // WinHelp folder (the map files stay in the project's).
+  QString FTrLanguage;
+  struct TTranslatedTopic {
+    QString title;
+    bool excluded = false;
+  };
+  QHash<int, TTranslatedTopic> FTrTopics;
+  QHash<QString, QString> FTrProject;  // text fields of the language's TranslatedProject row
+  QByteArray FTrCitation;
+  bool LoadTranslation();
+  std::unique_ptr<zdb::TDataSet> OpenTranslated(const QString& sql) const;
+  // A text of the project file: the language's field in a translation compile, else the property.
+  QString ProjectText(int property, const char* translatedField) const;
   // Picture files the written RTF names, each once, for a [Bitmaps] section.
   QStringList FPictures;
 };
