@@ -584,14 +584,12 @@ bool TWinHelpCompiler::RewriteRtfFiles() {
 
 // ---------------------------------------------------------------- the pass
 
+TWinHelpHotspots::TWinHelpHotspots() : previous(BO_RTF_WINHELP_LINKS) { BO_RTF_WINHELP_LINKS = true; }
+TWinHelpHotspots::~TWinHelpHotspots() { BO_RTF_WINHELP_LINKS = previous; }
+
 int TWinHelpCompiler::Compile32bit() {
   MainLog().LogMessage(QStringLiteral("Compile32bit V2"));
-  const bool hotspots = BO_RTF_WINHELP_LINKS;
-  BO_RTF_WINHELP_LINKS = true;
-  struct Restore {
-    bool value;
-    ~Restore() { BO_RTF_WINHELP_LINKS = value; }
-  } restore{hotspots};
+  const TWinHelpHotspots hotspots;
   MainLog().LogSeparator();
   MainLog().LogMessage(QStringLiteral("BEGIN Compile32bit V2"));
   if (Session && !Session->FCommandLineIni.isEmpty()) {

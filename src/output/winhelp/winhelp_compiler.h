@@ -73,6 +73,15 @@ QByteArray FilterWinHelpErrorLog(const QByteArray& log, const QString& headerLin
 // between lines) as lines; none when the text is empty or exactly "?".
 QStringList WinHelpStoredTextLines(const QByteArray& stored);
 
+// The topic RTF writer writes links as WinHelp hotspots while one of these lives.
+struct TWinHelpHotspots {
+  TWinHelpHotspots();
+  ~TWinHelpHotspots();
+  TWinHelpHotspots(const TWinHelpHotspots&) = delete;
+  TWinHelpHotspots& operator=(const TWinHelpHotspots&) = delete;
+  bool previous;
+};
+
 class TWinHelpCompiler {
  public:
   TWinHelpCompiler(Tdm& module, TCompileSession* session);

@@ -21,7 +21,6 @@
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
 #include "compile/topic_rtf_writer.h"
-#include "compile/topic_switches.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/winhelp/winhelp_compiler.h"
 #include "output/winhelp/winhelp_rewrite.h"
@@ -52,13 +51,7 @@ QStringList TWinHelpCompiler::PopupsProjectFile(const QString& rtfName, const QS
 
 bool TWinHelpCompiler::WriteHtmlHelpPopups(const QString& folder, const QString& baseName,
                                            const std::vector<TOutputPopup>& popups) {
-  // The writer asks for WinHelp hotspots while this file is written.
-  const bool hotspots = BO_RTF_WINHELP_LINKS;
-  BO_RTF_WINHELP_LINKS = true;
-  struct Restore {
-    bool value;
-    ~Restore() { BO_RTF_WINHELP_LINKS = value; }
-  } restore{hotspots};
+  const TWinHelpHotspots hotspots;
   FFolder = folder;
   FBaseName = baseName;
   const QString charset = Prop(ProjectProp::CharsetName);
