@@ -23,6 +23,7 @@ namespace zeruzi {
 void RegisterOutputs(TOutputRegistry& outputs) {
   THtmlHelpHooks htmlHelp;
   htmlHelp.ReferencedProjects = &ReferencedProjectsForCompile;
+  htmlHelp.WriteWinHelpPopups = &WriteWinHelpPopupSources;
   RegisterWxWidgetsOutput(outputs, htmlHelp);
   RegisterWebsiteOutput(outputs, htmlHelp);
   RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));

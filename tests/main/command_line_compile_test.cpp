@@ -171,6 +171,29 @@ TEST_F(CommandLineCompileTest, PdfAndWordRtfDocumentsAreMadeInContentsOrder) {
 
 // Without a WinHelp compiler the sources are still written: the run succeeds,
 // names the setting and lists the project file a compiler elsewhere takes.
+TEST_F(CommandLineCompileTest, HtmlHelpWithWinHelpPopupsWritesThePopupSources) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"WinHelp"_s);
+  module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+  module->db->Execute(u"DELETE FROM Popups"_s);
+  module->db->Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID, RV) VALUES (1, 'Term', 'Term', 20, ?)"_s,
+                      {PageDocument(u"A term explained."_s)});
+  module->CloseProjectDatabase();
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 0) << printed.toStdString();
+  const QString folder = QFileInfo(project).absolutePath() + u"/HtmlHelp/"_s;
+  QFile rtf(folder + u"GuidePopups.rtf"_s);
+  ASSERT_TRUE(rtf.open(QIODevice::ReadOnly)) << printed.toStdString();
+  const QByteArray text = rtf.readAll();
+  EXPECT_TRUE(text.contains("{\\cs16\\super #} Term}") && text.contains("A term explained.")) << text.constData();
+  QFile hpj(folder + u"GuidePopups.hpj"_s);
+  ASSERT_TRUE(hpj.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(hpj.readAll().contains("\r\n[Files]\r\nGuidePopups.rtf\r\n\r\n[MAP]\r\nTerm 20\r\n"));
+  // No WinHelp compiler here: the end of the run says which setting names one.
+  EXPECT_TRUE(printed.contains(u"Settings/HCW"_s)) << printed.toStdString();
+}
+
 TEST_F(CommandLineCompileTest, WinHelpWithoutACompilerWritesTheSourcesAndNamesTheSetting) {
   QString printed;
   ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"winhelp"_s)}, printed), 0) << printed.toStdString();

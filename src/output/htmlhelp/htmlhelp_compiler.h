@@ -119,6 +119,13 @@ struct THtmlHelpOptions {
   bool sortIndex = false;  // sort the index by keyword text for this run
 };
 
+class THtmlHelpCompiler;
+// One popup of the output with its stored document.
+struct TOutputPopup {
+  THtmlHelpPage popup;
+  QByteArray stored;
+};
+
 // Routines other outputs fill later. Every one is optional; an empty one is skipped.
 struct THtmlHelpHooks {
   // The HTML of an embedded control this output does not write itself (OLE
@@ -133,6 +140,12 @@ struct THtmlHelpHooks {
   std::function<void(const QString& pageFile)> AutoLink;
   // The popup pass; returns the popup page files to list in the project file.
   std::function<QStringList()> WritePopups;
+  // The WinHelp popup kind: writes the popup RTF and project files (base name
+  // + "Popups.rtf" and "Popups.hpj") of popups into the output folder and has
+  // the WinHelp compiler make the popups help file. False when a source could
+  // not be saved (compiler.FErrorText says why); what the run went on without
+  // joins compiler.FWarnings. Without it the kind is only warned about.
+  std::function<bool(THtmlHelpCompiler& compiler, const std::vector<TOutputPopup>& popups)> WriteWinHelpPopups;
   // The projects whose pages this project references; without it referenced
   // pages are written from the copies this project keeps.
   TReferencedProjectsSource ReferencedProjects;

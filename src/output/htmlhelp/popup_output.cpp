@@ -2,8 +2,8 @@
 //
 // The popup pass of the HTML Help compile by the project's popup kind: HTML
 // popup pages (page_pass.cpp), the three text popup files the help viewer's
-// text popup object reads, and the WinHelp popups, whose compiler does not
-// run on this system. Also what a topic page needs to call them: the link
+// text popup object reads, and the WinHelp popups, whose sources and
+// compiler run the WinHelp output does (Hooks.WriteWinHelpPopups). Also what a topic page needs to call them: the link
 // address of a popup link and the script and objects its page carries.
 //
 // Text popup files are written as UTF-8 with a byte-order mark straight from
@@ -125,13 +125,19 @@ QStringList THtmlHelpCompiler::WritePopupsOfKind() {
   if (kind == QLatin1String("Text")) {
     if (!WriteTextPopups()) FPopupFilesFailed = true;
   } else if (kind == QLatin1String("WinHelp")) {
-    // The Help Workshop compiler that made the popups help file does not run
-    // here: the run goes on without it and says so at its end.
-    const QString text = QStringLiteral(
-        "WinHelp popups are not available on this system: the popups help file was not made, "
-        "choose HTML or text popups in the HTML Help options.");
-    MainLog().LogError(text);
-    FWarnings << text;
+    if (!Hooks.WriteWinHelpPopups) {
+      const QString text = QStringLiteral(
+          "WinHelp popups are not available in this build: the popups help file was not made, "
+          "choose HTML or text popups in the HTML Help options.");
+      MainLog().LogError(text);
+      FWarnings << text;
+      return {};
+    }
+    // Text and WinHelp popups keep to the HTML Help flag in every mode.
+    std::vector<TOutputPopup> popups;
+    ForEachOutputPopup([&popups](THtmlHelpPage& popup, const QByteArray& stored) { popups.push_back({popup, stored}); });
+    if (Cancelled()) return {};
+    if (!Hooks.WriteWinHelpPopups(*this, popups)) FPopupFilesFailed = true;
   }
   return {};
 }

@@ -146,6 +146,18 @@ bool TWinHelpCompiler::PrepareRun() {
   }
   if (plIni.DirWinHelp.isEmpty()) plIni.DirWinHelp = JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("WinHelp"));
   FFolder = plIni.DirWinHelp;
+  if (!FTrLanguage.isEmpty()) {
+    if (plIni.DirTrWinHelp.isEmpty()) {
+      plIni.DirTrWinHelp = JoinPath(JoinPath(JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("Translations")), FTrLanguage),
+                                    QStringLiteral("WinHelp"));
+    }
+    FFolder = plIni.DirTrWinHelp;
+    // The map files stay in the project's WinHelp folder.
+    if (!QDir().mkpath(plIni.DirWinHelp)) {
+      Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), plIni.DirWinHelp);
+      return false;
+    }
+  }
   if (!QDir().mkpath(FFolder)) {
     Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), FFolder);
     return false;
@@ -167,8 +179,14 @@ bool TWinHelpCompiler::PrepareRun() {
     dm.SetProjectProperty(ProjectProp::HelpLanguage, QStringLiteral("English (United States)"));
   }
   if (Prop(ProjectProp::CharsetName).isEmpty()) dm.SetProjectProperty(ProjectProp::CharsetName, QStringLiteral("ANSI"));
-  FCodePage = rv::CharsetToCodePage(CharsetNameToCharsetNumber(Prop(ProjectProp::CharsetName)).toInt(), 1252);
+  const QString charsetName = FTrLanguage.isEmpty() ? Prop(ProjectProp::CharsetName) : FTrProject.value(QStringLiteral("FontCharset"));
+  FCodePage = rv::CharsetToCodePage(CharsetNameToCharsetNumber(charsetName).toInt(), 1252);
   FAutoBrowse = Session && Session->Controls.Checked(QStringLiteral("xbxAutoBrowse"));
+  LoadConditionsAndLinks();
+  return true;
+}
+
+void TWinHelpCompiler::LoadConditionsAndLinks() {
   FConditionsNotInUse.clear();
   auto conditions = OpenRows(dm, QStringLiteral("select ID, Condition, Use from Conditions order by Condition"),
                              QStringLiteral("dsWinHelpConditions"));
@@ -178,6 +196,43 @@ bool TWinHelpCompiler::PrepareRun() {
   FLinks = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsWinHelpLinks"));
   FLinks->SetConnection(dm.db);
   FLinks->SetCommandText(QStringLiteral("select * from Links where LinkID=:X"));
+}
+
+std::unique_ptr<zdb::TDataSet> TWinHelpCompiler::OpenTranslated(const QString& sql) const {
+  // The language's tables live in its own database when one is open.
+  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsWinHelpTranslated"));
+  rows->SetConnection(dm.dbTr && dm.dbTr->Connected() ? dm.dbTr : dm.db);
+  rows->SetCommandText(sql);
+  rows->Parameters().ParamByName(QStringLiteral("X")).SetValue(FTrLanguage);
+  rows->Open();
+  return rows;
+}
+
+bool TWinHelpCompiler::LoadTranslation() {
+  // The language list, and with it each language's project row, is the project's own.
+  auto project = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsWinHelpTrProject"));
+  project->SetConnection(dm.db);
+  project->SetCommandText(QStringLiteral("select * from TranslatedProject where TrLanguage=:X"));
+  project->Parameters().ParamByName(QStringLiteral("X")).SetValue(FTrLanguage);
+  project->Open();
+  if (project->Eof()) {
+    MainLog().LogError(QStringLiteral("The translation has no project row: ") + FTrLanguage);
+    Warn(QStringLiteral("IDS_WINHELP_TRANSLATION_NOT_AVAILABLE"), FTrLanguage);
+    return false;
+  }
+  FTrProject.clear();
+  for (const char* field : {"TrLanguage", "LID", "FontName", "FontSize", "FontCharset", "TranslatedHelpTitle",
+                            "TranslatedCopyright"}) {
+    FTrProject.insert(QLatin1String(field), project->FieldByName(QLatin1String(field)).AsString());
+  }
+  FTrCitation = project->FieldByName(QStringLiteral("HpjCitationTranslated")).AsBytes();
+  FTrTopics.clear();
+  auto topics = OpenTranslated(QStringLiteral("select ID, TranslatedTitle, ExcludeWinHelp from TranslatedTopics where TrLanguage=:X"));
+  for (topics->First(); !topics->Eof(); topics->Next()) {
+    FTrTopics.insert(topics->FieldByName(QStringLiteral("ID")).AsInteger(),
+                     {topics->FieldByName(QStringLiteral("TranslatedTitle")).AsString(),
+                      topics->FieldByName(QStringLiteral("ExcludeWinHelp")).AsBoolean()});
+  }
   return true;
 }
 
@@ -346,10 +401,7 @@ void TWinHelpCompiler::AddPopup(const TPage& page, const QString& title) {
   rvAll->RVData()->AddNL(QStringLiteral(" "), 0, 0);
 }
 
-bool TWinHelpCompiler::WriteRtfFile(bool popups) {
-  const QString name = FBaseName + (popups ? QStringLiteral("P") : QString()) + ThreeDigits(FRtfFiles.size() + 1) +
-                       QStringLiteral(".rtf");
-  FRtfFiles << name;
+bool TWinHelpCompiler::RenderRtf(const QString& path, QByteArray& rtf) {
   if (Session) Session->ReplaceVariables(*rvAll);
   rvAll->DeleteUnusedStyles(true, true, true);
   rvAll->Format();
@@ -358,14 +410,25 @@ bool TWinHelpCompiler::WriteRtfFile(bool popups) {
   options.WinHelpLinks = true;
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  if (!SaveTopicRtfToStream(*rvAll, buffer, FFolder, options)) {
-    Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), JoinPath(FFolder, name));
-    return false;
-  }
-  const bool saved = SaveFile(JoinPath(FFolder, name), buffer.data());
+  const bool written = SaveTopicRtfToStream(*rvAll, buffer, FFolder, options);
   rvAll->Clear();
   FPendingPageBreak = false;
   FInFile = 0;
+  if (!written) {
+    Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), QDir::toNativeSeparators(path));
+    return false;
+  }
+  rtf = buffer.data();
+  return true;
+}
+
+bool TWinHelpCompiler::WriteRtfFile(bool popups) {
+  const QString name = FBaseName + (popups ? QStringLiteral("P") : QString()) + ThreeDigits(FRtfFiles.size() + 1) +
+                       QStringLiteral(".rtf");
+  FRtfFiles << name;
+  QByteArray rtf;
+  if (!RenderRtf(JoinPath(FFolder, name), rtf)) return false;
+  const bool saved = SaveFile(JoinPath(FFolder, name), rtf);
   dm.ProcessMessages();
   return saved;
 }
@@ -405,6 +468,17 @@ bool TWinHelpCompiler::WriteTopicFiles() {
       return false;
     }
     if (node.pageType != QLatin1String("T")) continue;
+    QString title = node.title;
+    std::unique_ptr<zdb::TDataSet> translated;
+    if (!FTrLanguage.isEmpty()) {
+      // A topic the language has no row for, or leaves out of WinHelp, is not compiled.
+      const auto row = FTrTopics.constFind(node.id);
+      if (row == FTrTopics.constEnd() || row->excluded) continue;
+      title = row->title;
+      translated = OpenTranslated(QStringLiteral("select RVTranslation, RVNonscrollTranslation from TranslatedTopics "
+                                                 "where TrLanguage=:X and ID=") + QString::number(node.id));
+      if (translated->Eof()) continue;
+    }
     if (++FInFile > TopicsPerFile) {
       MainLog().LogMessage(QStringLiteral("iTopicsProcessed > iTopicsBreakPoint"));
       if (!WriteRtfFile(false)) return false;
@@ -412,16 +486,18 @@ bool TWinHelpCompiler::WriteTopicFiles() {
     }
     TPage page;
     page.id = node.id;
-    page.title = node.title;
+    page.title = title;
     page.contextString = node.contextString;
     page.helpId = node.helpId;
     page.modified = node.modified;
     page.properties = node.properties;
     page.browseId = Field(*rows, "BrowseID").trimmed();
     page.browseName = Field(*rows, "BrowseName");
-    page.body = rows->FieldByName(QStringLiteral("RV")).AsBytes();
+    zdb::TDataSet& pages = translated ? *translated : static_cast<zdb::TDataSet&>(*rows);
+    page.body = pages.FieldByName(translated ? QStringLiteral("RVTranslation") : QStringLiteral("RV")).AsBytes();
     page.bodyStored = !page.body.isEmpty();
-    page.region = rows->FieldByName(QStringLiteral("RVNonscroll")).AsBytes();
+    page.region =
+        pages.FieldByName(translated ? QStringLiteral("RVNonscrollTranslation") : QStringLiteral("RVNonscroll")).AsBytes();
     FProject << page.contextString + u' ' + QString::number(page.helpId);
     AddMapLines(page.contextString, page.helpId);
     AddTopic(page);
@@ -432,11 +508,29 @@ bool TWinHelpCompiler::WriteTopicFiles() {
 
 bool TWinHelpCompiler::WritePopupFiles() {
   MainLog().LogMessage(QStringLiteral("Processing POPUPS"));
-  auto rows = OpenRows(dm, QStringLiteral("select * from Popups"), QStringLiteral("dsWinHelpPopups"));
+  // A translation compile takes the language's rows; the base row still
+  // gives the context string, the date and whether conditions leave it out.
+  const bool translating = !FTrLanguage.isEmpty();
+  std::unique_ptr<zdb::TDataSet> rows =
+      translating ? OpenTranslated(QStringLiteral("select * from TranslatedPopups where TrLanguage=:X"))
+                  : std::unique_ptr<zdb::TDataSet>(OpenRows(dm, QStringLiteral("select * from Popups"),
+                                                            QStringLiteral("dsWinHelpPopups")));
+  auto base = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsWinHelpBasePopup"));
+  base->SetConnection(dm.db);
+  base->SetCommandText(QStringLiteral("select ID, ContextString, ModifiedDateTime, Revised from Popups where ID=:X"));
   FInFile = 0;
   rvAll->Clear();
   for (rows->First(); !rows->Eof(); rows->Next()) {
-    if (rows->FieldByName(QStringLiteral("Revised")).AsBoolean() ||
+    const int id = rows->FieldByName(QStringLiteral("ID")).AsInteger();
+    zdb::TDataSet* baseRow = rows.get();
+    if (translating) {
+      base->Close();
+      base->Parameters().ParamByName(QStringLiteral("X")).SetValue(id);
+      base->Open();
+      if (base->Eof()) continue;
+      baseRow = base.get();
+    }
+    if (baseRow->FieldByName(QStringLiteral("Revised")).AsBoolean() ||
         rows->FieldByName(QStringLiteral("ExcludeWinHelp")).AsBoolean()) {
       continue;
     }
@@ -446,12 +540,12 @@ bool TWinHelpCompiler::WritePopupFiles() {
       FInFile = 1;
     }
     TPage page;
-    page.id = rows->FieldByName(QStringLiteral("ID")).AsInteger();
-    page.title = Field(*rows, "Title");
-    page.contextString = Field(*rows, "ContextString");
+    page.id = id;
+    page.title = rows->FieldByName(translating ? QStringLiteral("TranslatedTitle") : QStringLiteral("Title")).AsString();
+    page.contextString = baseRow->FieldByName(QStringLiteral("ContextString")).AsString();
     page.helpId = rows->FieldByName(QStringLiteral("HelpID")).AsInteger();
-    page.modified = Field(*rows, "ModifiedDateTime");
-    page.body = rows->FieldByName(QStringLiteral("RV")).AsBytes();
+    page.modified = baseRow->FieldByName(QStringLiteral("ModifiedDateTime")).AsString();
+    page.body = rows->FieldByName(translating ? QStringLiteral("RVTranslation") : QStringLiteral("RV")).AsBytes();
     page.bodyStored = !page.body.isEmpty();
     ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + page.title);
     if (Cancelled()) {
@@ -490,27 +584,21 @@ bool TWinHelpCompiler::RewriteRtfFiles() {
 
 // ---------------------------------------------------------------- the pass
 
+TWinHelpHotspots::TWinHelpHotspots() : previous(BO_RTF_WINHELP_LINKS) { BO_RTF_WINHELP_LINKS = true; }
+TWinHelpHotspots::~TWinHelpHotspots() { BO_RTF_WINHELP_LINKS = previous; }
+
 int TWinHelpCompiler::Compile32bit() {
   MainLog().LogMessage(QStringLiteral("Compile32bit V2"));
-  const bool hotspots = BO_RTF_WINHELP_LINKS;
-  BO_RTF_WINHELP_LINKS = true;
-  struct Restore {
-    bool value;
-    ~Restore() { BO_RTF_WINHELP_LINKS = value; }
-  } restore{hotspots};
+  const TWinHelpHotspots hotspots;
   MainLog().LogSeparator();
   MainLog().LogMessage(QStringLiteral("BEGIN Compile32bit V2"));
   if (Session && !Session->FCommandLineIni.isEmpty()) {
     Session->ApplyCommandLineIni(QStringLiteral("winhelp"), QStringLiteral("winhelp"));
   }
   ShowStatus(LoadStrWV(QStringLiteral("IDS_COMPILING_FILE"), QStringLiteral(".HLP")) + QStringLiteral("..."));
-  if (Session && Session->CompileTranslation && !Session->TranslationLanguage.isEmpty()) {
-    // The translated WinHelp sources are not written yet; compiling the base
-    // language instead would hand over the wrong help file.
-    Warn(QStringLiteral("IDS_WINHELP_TRANSLATION_NOT_AVAILABLE"), Session->TranslationLanguage);
-    return 0;
-  }
+  FTrLanguage = Session && Session->CompileTranslation ? Session->TranslationLanguage : QString();
   try {
+    if (!FTrLanguage.isEmpty() && !LoadTranslation()) return 0;
     if (!PrepareRun()) return 0;
     BeginProjectFile();
     if (!WriteTopicFiles()) return 0;
@@ -543,8 +631,7 @@ int TWinHelpCompiler::RunCompiler() {
   // The setting names the compiler program itself; without one the sources
   // stay ready to compile elsewhere.
   const QString program = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), QString()).trimmed();
-  const QFileInfo info(program);
-  if (program.isEmpty() || !info.isFile() || !info.isExecutable()) {
+  if (ConfiguredWinHelpCompiler().isEmpty()) {
     MainLog().LogWarning(QStringLiteral("No WinHelp compiler in Settings/HCW: ") + program);
     // The message names the setting and the value tried.
     const QString tried = QStringLiteral("Settings/HCW = \"") + program + u'"';
@@ -580,7 +667,7 @@ int TWinHelpCompiler::RunCompiler() {
   if (FHelpFileMade) {
     const QString copyTo = Prop(ProjectProp::WinHelpCopyFolder).trimmed();
     const bool copy = Session && Session->Controls.Checked(QStringLiteral("xbxCopyWinHelpFilesTo"));
-    if (copy && !copyTo.isEmpty() && QFileInfo(copyTo).isDir()) {
+    if (copy && FTrLanguage.isEmpty() && !copyTo.isEmpty() && QFileInfo(copyTo).isDir()) {
       Session->CopyCompiledFile(FHelpFile, JoinPath(copyTo, FBaseName + QStringLiteral(".hlp")));
       Session->CopyCompiledFile(JoinPath(FFolder, FBaseName + QStringLiteral(".cnt")),
                                 JoinPath(copyTo, FBaseName + QStringLiteral(".cnt")));
@@ -600,6 +687,12 @@ int TWinHelpCompiler::RunCompiler() {
     }
   }
   return 1;
+}
+
+QString ConfiguredWinHelpCompiler() {
+  const QString program = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), QString()).trimmed();
+  const QFileInfo info(program);
+  return !program.isEmpty() && info.isFile() && info.isExecutable() ? program : QString();
 }
 
 QByteArray FilterWinHelpErrorLog(const QByteArray& log, const QString& headerLine) {

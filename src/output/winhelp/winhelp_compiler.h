@@ -27,17 +27,21 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "compile/compile_registry.h"
 
 namespace zdb {
 class TADODataSet;
+class TDataSet;
 }
 
 namespace zeruzi {
 
 class Tdm;
 class TCompileSession;
+class THtmlHelpCompiler;
+struct TOutputPopup;
 
 namespace rv {
 class TCustomRichView;
@@ -69,6 +73,15 @@ QByteArray FilterWinHelpErrorLog(const QByteArray& log, const QString& headerLin
 // between lines) as lines; none when the text is empty or exactly "?".
 QStringList WinHelpStoredTextLines(const QByteArray& stored);
 
+// The topic RTF writer writes links as WinHelp hotspots while one of these lives.
+struct TWinHelpHotspots {
+  TWinHelpHotspots();
+  ~TWinHelpHotspots();
+  TWinHelpHotspots(const TWinHelpHotspots&) = delete;
+  TWinHelpHotspots& operator=(const TWinHelpHotspots&) = delete;
+  bool previous;
+};
+
 class TWinHelpCompiler {
  public:
   TWinHelpCompiler(Tdm& module, TCompileSession* session);
@@ -77,6 +90,15 @@ class TWinHelpCompiler {
   // The whole pass: 1 when it reached the compiler run (with or without a
   // help file, with or without a compiler), 0 when it stopped earlier.
   int Compile32bit();
+
+  // The WinHelp popups of an HTML Help compile: popups (in their order) go
+  // into folder/baseName + "Popups.rtf" with a "#" and a "$" footnote each,
+  // the popups project file baseName + "Popups.hpj" names it, and the
+  // compiler of "Settings"/HCW makes baseName + "Popups.hlp". False when a
+  // source could not be saved (FErrorText); a missing compiler or help file
+  // is told in FWarnings and the sources stay.
+  bool WriteHtmlHelpPopups(const QString& folder, const QString& baseName, const std::vector<TOutputPopup>& popups);
+  QStringList FWarnings;
 
   // Clock of the generated headers; tests fix it.
   std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -107,6 +129,10 @@ class TWinHelpCompiler {
   bool WriteTopicFiles();
   bool WritePopupFiles();
   bool WriteRtfFile(bool popups);
+  // Writes rvAll as a WinHelp RTF file (empties it); false after the message.
+  bool RenderRtf(const QString& path, QByteArray& rtf);
+  void LoadConditionsAndLinks();
+  QStringList PopupsProjectFile(const QString& rtfName, const QStringList& map) const;
   bool RewriteRtfFiles();
   bool SaveFile(const QString& path, const QByteArray& bytes);
   void AddTopic(const TPage& page);
@@ -152,7 +178,30 @@ class TWinHelpCompiler {
   QStringList FConditionsNotInUse;
   int FCodePage = 1252;
   std::unique_ptr<zdb::TADODataSet> FLinks;
+  // A translation compile: the language loaded in the main window, else empty.
+  // Titles and pages come from the language's rows, the sources go to its
+  // WinHelp folder (the map files stay in the project's).
+  QString FTrLanguage;
+  struct TTranslatedTopic {
+    QString title;
+    bool excluded = false;
+  };
+  QHash<int, TTranslatedTopic> FTrTopics;
+  QHash<QString, QString> FTrProject;  // text fields of the language's TranslatedProject row
+  QByteArray FTrCitation;
+  bool LoadTranslation();
+  std::unique_ptr<zdb::TDataSet> OpenTranslated(const QString& sql) const;
+  // A text of the project file: the language's field in a translation compile, else the property.
+  QString ProjectText(int property, const char* translatedField) const;
+  // Picture files the written RTF names, each once, for a [Bitmaps] section.
+  QStringList FPictures;
 };
+
+// The program "Settings"/HCW names, when it is an executable file; else empty.
+QString ConfiguredWinHelpCompiler();
+
+// The WinHelp popup kind of the HTML Help output (THtmlHelpHooks::WriteWinHelpPopups).
+bool WriteWinHelpPopupSources(THtmlHelpCompiler& compiler, const std::vector<TOutputPopup>& popups);
 
 // Registers "winhelp" with the compile driver.
 void RegisterWinHelpOutput(TOutputRegistry& outputs);

@@ -88,12 +88,17 @@ QByteArray TWinHelpCompiler::StoredProjectField(const QString& field) const {
   }
 }
 
+QString TWinHelpCompiler::ProjectText(int property, const char* translatedField) const {
+  return FTrLanguage.isEmpty() ? Prop(property) : FTrProject.value(QLatin1String(translatedField));
+}
+
 QByteArray TWinHelpCompiler::Encode(const QStringList& lines) const {
   return WideToCodePage(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), FCodePage);
 }
 
 void TWinHelpCompiler::BeginProjectFile() {
-  const QString charsetName = Prop(ProjectProp::CharsetName);
+  const bool translating = !FTrLanguage.isEmpty();
+  const QString charsetName = translating ? FTrProject.value(QStringLiteral("FontCharset")) : Prop(ProjectProp::CharsetName);
   const QString charset = CharsetNameToCharsetNumber(charsetName);
   MainLog().LogMessage(QStringLiteral("Writing WinHelp HPJ file. CharSet=") + charset);
   const auto yes = [this](int index) { return Prop(index) == QLatin1String("Y"); };
@@ -103,24 +108,34 @@ void TWinHelpCompiler::BeginProjectFile() {
     << QStringLiteral("ERRORLOG=") + FBaseName + QStringLiteral(".err");
   if (yes(ProjectProp::DoubleByteCharsets)) p << QStringLiteral("DBCS=Yes");
   const QString language = Prop(ProjectProp::HelpLanguage);
-  if (!language.isEmpty()) {
+  if (translating) {
+    const QString lid = FTrProject.value(QStringLiteral("LID"));
+    if (!lid.isEmpty()) p << QStringLiteral("LCID=") + lid + QStringLiteral(" 0x0 0x0 ;") + FTrProject.value(QStringLiteral("TrLanguage"));
+  } else if (!language.isEmpty()) {
     p << QStringLiteral("LCID=") + LanguageNameToLanguageCode(language) + QStringLiteral(" 0x0 0x0 ;") + language;
   }
-  p << QStringLiteral("REPORT=Yes") << QStringLiteral("TITLE=") + Prop(ProjectProp::HelpTitle);
+  p << QStringLiteral("REPORT=Yes") << QStringLiteral("TITLE=") + ProjectText(ProjectProp::HelpTitle, "TranslatedHelpTitle");
   if (!Prop(ProjectProp::DefaultTopic).isEmpty()) p << QStringLiteral("CONTENTS=") + Prop(ProjectProp::DefaultTopic);
   if (!charsetName.isEmpty()) p << QStringLiteral("CHARSET=") + charset;
   if (yes(ProjectProp::FullTextSearch)) p << QStringLiteral("FTS=1");
   if (yes(ProjectProp::CompressCompiled)) p << QStringLiteral("COMPRESS=12 Hall Zeck");
   if (!Prop(ProjectProp::WinHelpIcon).isEmpty()) p << QStringLiteral("ICON=") + Prop(ProjectProp::WinHelpIcon);
-  if (!Prop(ProjectProp::Copyright).isEmpty()) p << QStringLiteral("COPYRIGHT=") + Prop(ProjectProp::Copyright);
+  const QString copyright = ProjectText(ProjectProp::Copyright, "TranslatedCopyright");
+  if (!copyright.isEmpty()) p << QStringLiteral("COPYRIGHT=") + copyright;
   p << QStringLiteral("CNT=") + FBaseName + QStringLiteral(".cnt");
-  const QStringList citation = WinHelpStoredTextLines(StoredProjectField(QStringLiteral("HpjCitation")));
+  const QStringList citation =
+      WinHelpStoredTextLines(translating ? FTrCitation : StoredProjectField(QStringLiteral("HpjCitation")));
   if (!citation.isEmpty() && !citation.first().isEmpty()) {
     p << QStringLiteral("CITATION=") + citation.first() << citation.mid(1);
   } else {
     MainLog().LogMessage(QStringLiteral("No Citation"));
   }
-  if (!Prop(ProjectProp::DialogFontName).isEmpty()) {
+  if (translating) {
+    if (!FTrProject.value(QStringLiteral("FontName")).isEmpty()) {
+      p << QStringLiteral("DEFFONT=") + FTrProject.value(QStringLiteral("FontName")) + u',' +
+               FTrProject.value(QStringLiteral("FontSize")) + u',' + charset;
+    }
+  } else if (!Prop(ProjectProp::DialogFontName).isEmpty()) {
     p << QStringLiteral("DEFFONT=") + Prop(ProjectProp::DialogFontName) + u',' + Prop(ProjectProp::DialogFontSize) + u',' +
              CharsetNameToCharsetNumber(Prop(ProjectProp::WinHelpDialogCharset));
   }
@@ -177,6 +192,17 @@ QByteArray TWinHelpCompiler::FinishProjectFile() {
     TWinHelpWindow w;
     w.name = windows->FieldByName(QStringLiteral("Name")).AsString();
     w.title = windows->FieldByName(QStringLiteral("Title")).AsString();
+    if (!FTrLanguage.isEmpty()) {
+      // The language's title of the window, empty when it has none.
+      auto translated = OpenTranslated(QStringLiteral("select Name, TranslatedTitle from TranslatedWindows where TrLanguage=:X"));
+      w.title.clear();
+      for (translated->First(); !translated->Eof(); translated->Next()) {
+        if (translated->FieldByName(QStringLiteral("Name")).AsString() == w.name) {
+          w.title = translated->FieldByName(QStringLiteral("TranslatedTitle")).AsString();
+          break;
+        }
+      }
+    }
     w.left = i("Left");
     w.top = i("Top");
     w.width = i("Width");
@@ -226,7 +252,7 @@ QByteArray TWinHelpCompiler::ContentsFile() {
   const bool forceMain =
       IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("WinHelpForceMainWindow"), 0) == 1;
   lines << QStringLiteral(":Base ") + FBaseName + QStringLiteral(".hlp") + (forceMain ? QStringLiteral(">Main") : QString());
-  lines << QStringLiteral(":Title ") + Prop(ProjectProp::HelpTitle);
+  lines << QStringLiteral(":Title ") + ProjectText(ProjectProp::HelpTitle, "TranslatedHelpTitle");
   const auto listed = [&](const char* field, const char* prefix) {
     for (const QString& raw : WinHelpStoredTextLines(StoredProjectField(QLatin1String(field)))) {
       const QString line = raw.trimmed();
@@ -243,7 +269,13 @@ QByteArray TWinHelpCompiler::ContentsFile() {
     excludeWinHelp.insert(excluded->FieldByName(QStringLiteral("ID")).AsInteger(),
                           excluded->FieldByName(QStringLiteral("ExcludeWinHelp")).AsBoolean());
   }
-  for (const THtmlHelpPage& node : tree.nodes) {
+  for (THtmlHelpPage node : tree.nodes) {
+    if (!FTrLanguage.isEmpty() && (node.pageType == QLatin1String("T") || node.pageType == QLatin1String("H"))) {
+      // The language's titles; a topic it has no row for, or leaves out, is not listed.
+      const auto row = FTrTopics.constFind(node.id);
+      if (node.pageType == QLatin1String("T") && (row == FTrTopics.constEnd() || row->excluded)) continue;
+      if (row != FTrTopics.constEnd()) node.title = row->title;
+    }
     TPropertyStore store;
     store.LoadFromStoredBytes(node.properties);
     if (store.Item(PageProp::IsExternalFile) == QLatin1String("Yes")) continue;

@@ -112,6 +112,7 @@ QString TWinHelpCompiler::PictureName(const rv::TRVControl& control) {
     name = JoinPath(JoinPath(plIni.DirTemplates, QStringLiteral("Images")), QStringLiteral("ImageNotFound.bmp"));
   }
   if (image && image->HotSpots().Count() > 0) name = name.left(name.size() - 3) + QStringLiteral("shg");
+  if (!FPictures.contains(name)) FPictures << name;
   return name;
 }
 

@@ -2,15 +2,28 @@
 //
 // Popups of the kinds other than HTML pages: the three text popup files
 // (golden), how a topic page calls a text or WinHelp popup, the files listed
-// for the compiler and compiled into the .chm by the real chmcmd, and a
-// WinHelp run that goes on without its compiler and says so.
+// for the compiler and compiled into the .chm by the real chmcmd, and the
+// WinHelp popup sources (project file, RTF read back by LibreOffice) with the
+// compiler missing, a stand-in that makes the popups help file and one that
+// makes none.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
 #include "htmlhelp_fixture.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "compile/compile_registry.h"
+#include "compile/compile_session.h"
 #include "output/htmlhelp/chm_compiler.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
+#include "output/winhelp/winhelp_compiler.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "store/property_indexes.h"
@@ -119,15 +132,77 @@ TEST_F(PopupsTest, TextPopupFileThatCannotBeSavedFailsTheRun) {
   EXPECT_TRUE(compiler->FErrorText.contains(Out(u"CSGuide.h"_s))) << compiler->FErrorText.toStdString();
 }
 
-TEST_F(PopupsTest, WinHelpPopupsGoOnWithoutTheirCompiler) {
-  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"WinHelp"_s);
-  AddPopup(1, u"Pop"_s, u"PopOne"_s, Paragraphs({u"Text"_s}));
-  AddPopupLink(601, u"PopOne"_s);
-  LinkFromIntro({601});
-  auto compiler = NewCompiler();
-  compiler->PrepareRun();
-  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
-  ASSERT_TRUE(compiler->WriteSources()) << compiler->FErrorText.toStdString();
+// A popup document: text, then each link as (text, link id), then more text.
+QByteArray WithLinks(const QString& before, const QList<std::pair<QString, int>>& links, const QString& after) {
+  rv::TRichViewEdit editor;
+  rv::TFontInfo link;
+  link.Jump = true;
+  const int linkStyle = editor.Style()->AddTextStyle(link);
+  editor.RVData()->AddNL(before, 0, 0);
+  for (const auto& [text, id] : links) {
+    editor.RVData()->AddNL(text, linkStyle, -1);
+    editor.RVData()->SetItemTag(editor.RVData()->ItemCount() - 1, QString::number(id));
+  }
+  editor.RVData()->AddNL(after, 0, -1);
+  return StoredDocument(editor);
+}
+
+class WinHelpPopupsTest : public PopupsTest {
+ protected:
+  void SetUp() override {
+    PopupsTest::SetUp();
+    module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"WinHelp"_s);
+    module->SetProjectProperty(ProjectProp::HelpLanguage, u"English (United States)"_s);
+    module->SetProjectProperty(ProjectProp::CharsetName, u"ANSI"_s);
+    AddPopup(1, u"Pop [$HELPID]"_s, u"PopOne"_s,
+             WithLinks(u"About [$title]: see "_s, {{u"the intro"_s, 610}, {u"our site"_s, 611}, {u"an ftp"_s, 612}},
+                       u" and typed [$#2BAR] stays."_s));
+    AddPopup(2, u"Empty"_s, u"PopEmpty"_s, QByteArray());
+    AddPopup(3, u"Left out"_s, u"PopOut"_s, Paragraphs({u"Not for HTML Help"_s}));
+    module->db->Execute(u"UPDATE Popups SET ExcludeHtmlHelp = 1 WHERE ID = 3"_s);
+    AddPopup(4, u"Revised"_s, u"PopRevised"_s, Paragraphs({u"Conditions leave it out"_s}));
+    module->db->Execute(u"UPDATE Popups SET Revised = 1 WHERE ID = 4"_s);
+    module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS, Bookmark) "
+                        "VALUES (610, 'Intro', 'T', 'PopOne', 'Part [2]')"_s);
+    module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) "
+                        "VALUES (611, 'www.example.com', 'I', 'PopOne')"_s);
+    module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) "
+                        "VALUES (612, 'ftp://files.example.org/readme', 'I', 'PopOne')"_s);
+    AddPopupLink(601, u"PopOne"_s);
+    LinkFromIntro({601});
+  }
+
+  // A compiler with the WinHelp output's popup writer, in a run that reports
+  // on the command line (no message boxes).
+  bool WriteSources(const QString& hcw = {}) {
+    IniWriteString(plIni.IniFile, u"Settings"_s, u"HCW"_s, hcw);
+    session = std::make_unique<TCompileSession>(*module, outputs);
+    session->FCommandLineFormat = u"htmlhelp"_s;
+    compiler = std::make_unique<THtmlHelpCompiler>(*module, session.get());
+    compiler->Now = [] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30, 0)); };
+    compiler->Hooks.WriteWinHelpPopups = &WriteWinHelpPopupSources;
+    compiler->PrepareRun();
+    EXPECT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+    return compiler->WriteSources();
+  }
+
+  QString FakeCompiler(const QString& body) {
+    const QString path = tmp.filePath(u"hcw.sh"_s);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+  }
+
+  TOutputRegistry outputs;
+  std::unique_ptr<TCompileSession> session;
+  std::unique_ptr<THtmlHelpCompiler> compiler;
+};
+
+TEST_F(WinHelpPopupsTest, SourcesAreWrittenAndTheMissingCompilerIsNamed) {
+  ASSERT_TRUE(WriteSources()) << compiler->FErrorText.toStdString();
   const QByteArray page = ReadAll(Out(u"Intro.html"_s));
   EXPECT_TRUE(page.contains("href=\"JavaScript:TQWHPop601.Click()\"")) << page.constData();
   EXPECT_TRUE(page.contains("<object id=\"TQWHPop601\" type=\"application/x-oleobject\"\r\n"
@@ -136,8 +211,88 @@ TEST_F(PopupsTest, WinHelpPopupsGoOnWithoutTheirCompiler) {
                             "    <param name=\"Item1\" value=\"GuidePopups.hlp\">\r\n"
                             "    <param name=\"Item2\" value=\"PopOne\">\r\n</object>"))
       << page.constData();
+
+  // The popups project file, line by line, in the WinHelp code page.
+  EXPECT_EQ(ReadAll(Out(u"GuidePopups.hpj"_s)),
+            QByteArray("\r\n[Options]\r\nLCID=0x0409 0x0 0x0 ;English (United States)\r\nTITLE=WinHelp Popups\r\n"
+                       "CHARSET=0\r\nBMROOT=..\\Images\r\n\r\n[Windows]\r\nmain=\"\",,,,\r\n\r\n[Bitmaps]\r\n\r\n"
+                       "[Files]\r\nGuidePopups.rtf\r\n\r\n[MAP]\r\nPopOne 9001\r\nPopEmpty 9002\r\n"));
+
+  // The popup file: a "#" and a "$" footnote per popup, WinHelp link codes,
+  // the author's marker-like text as typed, no marker of the pass left.
+  const QByteArray rtf = ReadAll(Out(u"GuidePopups.rtf"_s));
+  for (const char* marker : {"[$#FOOTNOTE", "[$#2BAR]}", "[\\'01"}) EXPECT_FALSE(rtf.contains(marker)) << marker;
+  EXPECT_TRUE(rtf.contains("typed [$#2BAR] stays.")) << rtf.constData();
+  EXPECT_EQ(rtf.count("{\\cs16\\super #{\\*\\footnote"), 2) << rtf.constData();
+  EXPECT_EQ(rtf.count("{\\cs16\\super ${\\*\\footnote"), 2);
+  const struct {
+    const char* code;
+  } codes[] = {{"\\uldb\\v IntroPart}"}, {"\\v !EF(\"www.example.com\",\"\",5,\"\")}"}, {"\\uldb\\v ftp://files.example.org/readme}"}};
+  for (const auto& c : codes) EXPECT_TRUE(rtf.contains(c.code)) << c.code << "\n" << rtf.constData();
+  EXPECT_FALSE(rtf.contains("Not for HTML Help"));
+  EXPECT_FALSE(rtf.contains("Conditions leave it out"));
+  EXPECT_EQ(rtf.count('{'), rtf.count('}'));
+
+  ASSERT_EQ(compiler->FWarnings.size(), 1);
+  EXPECT_TRUE(compiler->FWarnings[0].startsWith(
+      GetUIText(u"IDS_2_HCW_COMPILER_MISSING"_s).section(u"%s"_s, 0, 0) + u"Settings/HCW"_s))
+      << compiler->FWarnings[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Out(u"GuidePopups.hlp"_s)));
+
+  // LibreOffice reads the popup file back with its footnotes and texts.
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  if (soffice.isEmpty()) GTEST_SKIP() << "soffice is not installed";
+  QProcess lo;
+  lo.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(tmp.filePath(u"lo"_s)).toString(), u"--headless"_s,
+                     u"--norestore"_s, u"--convert-to"_s, u"html"_s, u"--outdir"_s, tmp.filePath(u"html"_s),
+                     Out(u"GuidePopups.rtf"_s)});
+  ASSERT_TRUE(lo.waitForFinished(240000));
+  const QString text = QString::fromUtf8(ReadAll(tmp.filePath(u"html/GuidePopups.html"_s)))
+                           .remove(QRegularExpression(u"<[^>]*>"_s))
+                           .simplified();
+  for (const char* expected : {"# PopOne", "$ Pop 9001", "# PopEmpty", "$ Empty", "About Pop 9001: see the intro",
+                               "typed [$#2BAR] stays."}) {
+    EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+  }
+}
+
+TEST_F(WinHelpPopupsTest, TheCompilerMakesThePopupsHelpFile) {
+  const QString hcw = FakeCompiler(u"test \"$1\" = /c && test \"$2\" = /e && test -f \"$3\" || exit 3\n"
+                                   "grep -q GuidePopups.rtf \"$3\" && printf 'help' > GuidePopups.hlp"_s);
+  ASSERT_TRUE(WriteSources(hcw)) << compiler->FErrorText.toStdString();
+  EXPECT_EQ(ReadAll(Out(u"GuidePopups.hlp"_s)), QByteArray("help"));
+  EXPECT_TRUE(compiler->FWarnings.isEmpty()) << compiler->FWarnings.join(u'\n').toStdString();
+}
+
+TEST_F(WinHelpPopupsTest, ACompilerThatMakesNoHelpFileIsReported) {
+  // A popups help file of an earlier run does not pass for this run's.
+  QFile old(Out(u"GuidePopups.hlp"_s));
+  ASSERT_TRUE(QDir().mkpath(output) && old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  ASSERT_TRUE(WriteSources(FakeCompiler(u"exit 0"_s))) << compiler->FErrorText.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Out(u"GuidePopups.hlp"_s)));
+  ASSERT_EQ(compiler->FWarnings.size(), 1);
+  EXPECT_TRUE(compiler->FWarnings[0].contains(u"made no popups help file"_s)) << compiler->FWarnings[0].toStdString();
+}
+
+TEST_F(WinHelpPopupsTest, APopupFileThatCannotBeSavedFailsTheRun) {
+  ASSERT_TRUE(QDir().mkpath(Out(u"GuidePopups.rtf"_s)));
+  EXPECT_FALSE(WriteSources());
+  EXPECT_TRUE(compiler->FErrorText.contains(u"GuidePopups.rtf"_s)) << compiler->FErrorText.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Out(u"GuidePopups.hpj"_s)));
+}
+
+TEST_F(PopupsTest, WinHelpPopupsWithoutTheirWriterAreWarnedAbout) {
+  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"WinHelp"_s);
+  AddPopup(1, u"Pop"_s, u"PopOne"_s, Paragraphs({u"Text"_s}));
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources()) << compiler->FErrorText.toStdString();
   ASSERT_EQ(compiler->FWarnings.size(), 1);
   EXPECT_TRUE(compiler->FWarnings[0].contains(u"WinHelp popups are not available"_s));
+  EXPECT_FALSE(QFileInfo::exists(Out(u"GuidePopups.rtf"_s)));
 }
 
 TEST_F(PopupsTest, FlyoversShowThePopupBesideItsLink) {

@@ -8,6 +8,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -170,6 +174,38 @@ TEST_F(HpjDialog, PagesAsTheAuthorSeesThem) {
     return int(mrNone);
   });
   EXPECT_FALSE(ShowWinHelpOptions(*module));
+}
+
+TEST_F(HpjDialog, TheIconIsPreviewedAndHelpOpensAtTheShownPage) {
+  QImage picture(32, 32, QImage::Format_ARGB32);
+  picture.fill(Qt::darkCyan);
+  const QString icon = tmp.filePath(u"help.ico"_s);
+  ASSERT_TRUE(picture.save(icon, "ICO"));
+  const QString notAnIcon = tmp.filePath(u"text.ico"_s);
+  QFile text(notAnIcon);
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("not a picture");
+  text.close();
+  module->SetProjectProperty(ProjectProp::WinHelpIcon, icon);
+  TfrmHPJ form(*module);
+  EXPECT_FALSE(form.imgIcon->pixmap().isNull());
+  const struct {
+    QString file;
+    bool shown;
+  } cases[] = {{QString(), false}, {u"/nowhere/help.ico"_s, false}, {notAnIcon, false}, {icon, true}};
+  for (const auto& c : cases) {
+    form.fldIcon->setText(c.file);
+    EXPECT_EQ(!form.imgIcon->pixmap().isNull(), c.shown) << c.file.toStdString();
+  }
+  const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+  form.ShowPage(1);
+  if (!dir.isEmpty()) form.grab().save(dir + u"/hpj_icon.png"_s);
+  // Help opens the topic of the page shown.
+  for (int page = 0; page < 6; ++page) {
+    form.ShowPage(page);
+    form.btnHelp->click();
+    EXPECT_TRUE(Logged(u"ShowProgramHelp context="_s + QString::number(10194 + page))) << page;
+  }
 }
 
 }  // namespace

@@ -25,7 +25,11 @@
 #include "compile/compile_session.h"
 #include "output/winhelp/winhelp_compiler.h"
 #include "platform/richview/rvcontrol.h"
+#include "platform/db/connection.h"
 #include "store/property_indexes.h"
+#include "store/tq_dm.h"
+#include "translation/store/tr_language_create.h"
+#include "translation/store/tr_language_load.h"
 #include "store_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -415,6 +419,64 @@ TEST(WinHelpStoredText, EmptyOrQuestionMarkGivesNoLine) {
   EXPECT_TRUE(WinHelpStoredTextLines(Utf16Stored(u"?"_s)).isEmpty());
   EXPECT_TRUE(WinHelpStoredTextLines(QByteArray()).isEmpty());
   EXPECT_EQ(WinHelpStoredTextLines(Utf16Stored(u"a\r\nb"_s)), (QStringList{u"a"_s, u"b"_s}));
+}
+
+TEST_F(WinHelpTest, ATranslationCompileTakesTheLanguagesTitlesAndPages) {
+  TNewTrLanguage request;
+  request.language = u"French"_s;
+  request.lid = u"0x040c"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
+  TTrLanguageViews views;
+  ASSERT_TRUE(LoadTranslationLanguage(*module, u"French"_s, views));
+  zdb::TADOConnection& tr = *module->dbTr;
+  tr.Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Presentation', RVTranslation = ? WHERE ID = 2"_s,
+             {PageDocument(u"Texte traduit de [$TITLE]"_s)});
+  // The language leaves Reference out of its WinHelp file; the project keeps it.
+  tr.Execute(u"UPDATE TranslatedTopics SET ExcludeWinHelp = 1 WHERE ID = 5"_s);
+  tr.Execute(u"UPDATE TranslatedPopups SET TranslatedTitle = 'Terme', HelpID = 30, RVTranslation = ? WHERE ID = 1"_s,
+             {PageDocument(u"Un terme traduit"_s)});
+  module->db->Execute(u"UPDATE TranslatedProject SET TranslatedHelpTitle = 'Le Guide', TranslatedCopyright = 'Droits', "
+             "FontName = 'Tahoma', FontSize = 9, FontCharset = 'ANSI'"_s);
+  tr.Execute(u"UPDATE TranslatedWindows SET TranslatedTitle = 'Mon aide' WHERE Name = 'main'"_s);
+  const QString base = plIni.DirWinHelp;
+  const QString language = plIni.DirTrWinHelp;
+  ASSERT_FALSE(language.isEmpty());
+  ASSERT_NE(language, base);
+
+  TCompileSession session(*module, outputs);
+  session.FCommandLineFormat = u"winhelp"_s;
+  session.CompileTranslation = true;
+  session.TranslationLanguage = u"French"_s;
+  TWinHelpCompiler compiler(*module, &session);
+  ASSERT_EQ(compiler.Compile32bit(), 1) << compiler.FErrorText.toStdString();
+  EXPECT_EQ(compiler.FFolder, language);
+
+  // Sources in the language's folder, the map files in the project's.
+  const auto in = [](const QString& folder, const char* name) { return folder + u'/' + QLatin1String(name); };
+  for (const char* name : {"Guide.hpj", "Guide.cnt", "Guide001.rtf", "GuideP002.rtf"}) {
+    EXPECT_TRUE(QFileInfo::exists(in(language, name))) << name;
+    EXPECT_FALSE(QFileInfo::exists(in(base, name))) << name;
+  }
+  EXPECT_TRUE(QFileInfo::exists(in(base, "Guide.hh")));
+  EXPECT_FALSE(QFileInfo::exists(in(language, "Guide.hh")));
+
+  const QByteArray hpj = ReadAll(in(language, "Guide.hpj"));
+  for (const char* line : {"\r\nLCID=0x040c 0x0 0x0 ;French\r\n", "\r\nTITLE=Le Guide\r\n", "\r\nCOPYRIGHT=Droits\r\n",
+                           "\r\nDEFFONT=Tahoma,9,0\r\n", "\r\nmain=\"Mon aide\",(10,20,500,400)", "\r\nTerm 30\r\n"}) {
+    EXPECT_TRUE(hpj.contains(line)) << line << "\n" << hpj.constData();
+  }
+  const QByteArray topics = ReadAll(in(language, "Guide001.rtf"));
+  EXPECT_TRUE(topics.contains("{\\cs16\\super $} Presentation}")) << topics.constData();
+  EXPECT_TRUE(topics.contains("Texte traduit de Presentation"));
+  EXPECT_FALSE(topics.contains("Intro text"));
+  EXPECT_FALSE(topics.contains("Reference")) << topics.constData();
+  const QByteArray popups = ReadAll(in(language, "GuideP002.rtf"));
+  EXPECT_TRUE(popups.contains("{\\cs16\\super #} Term}") && popups.contains("{\\cs16\\super $} Terme}")) << popups.constData();
+  EXPECT_TRUE(popups.contains("Un terme traduit"));
+  const QByteArray contents = ReadAll(in(language, "Guide.cnt"));
+  EXPECT_TRUE(contents.contains(":Title Le Guide\r\n")) << contents.constData();
+  EXPECT_TRUE(contents.contains(" Presentation=Intro\r\n")) << contents.constData();
+  EXPECT_FALSE(contents.contains("=Reference"));
 }
 
 }  // namespace

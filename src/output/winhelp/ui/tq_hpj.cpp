@@ -8,10 +8,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -20,6 +23,7 @@
 
 #include "app/charsets.h"
 #include "app/diagnostic_log.h"
+#include "app/program_help.h"
 #include "app/tntpxedit.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
@@ -162,10 +166,16 @@ void TfrmHPJ::BuildPages() {
     fldIcon = Named(new QLineEdit, "fldIcon");
     btnIcon = Named(new QPushButton(QStringLiteral("...")), "btnIcon");
     btnIcon->setMaximumWidth(40);
+    imgIcon = Named(new QLabel, "imgIcon");
+    imgIcon->setFixedSize(36, 36);
+    imgIcon->setAlignment(Qt::AlignCenter);
+    imgIcon->setFrameShape(QFrame::StyledPanel);
     auto* icon = new QHBoxLayout;
     icon->addWidget(fldIcon, 1);
     icon->addWidget(btnIcon);
+    icon->addWidget(imgIcon);
     form->addRow(T("IDS_ICON"), icon);
+    connect(fldIcon, &QLineEdit::textChanged, this, &TfrmHPJ::ShowIconPreview);
     connect(btnIcon, &QPushButton::clicked, this, [this] {
       TDialogRequest request;
       request.kind = TDialogKind::OpenFile;
@@ -307,6 +317,11 @@ void TfrmHPJ::BuildPages() {
     layout->addWidget(tabs, 1);
   }
   auto* bottom = new QHBoxLayout;
+  btnHelp = Named(new QPushButton(T("IDS_HELP")), "btnHelp");
+  bottom->addWidget(btnHelp);
+  connect(btnHelp, &QPushButton::clicked, this, &TfrmHPJ::btnHelpClick);
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+  connect(f1, &QShortcut::activated, this, &TfrmHPJ::btnHelpClick);
   bottom->addStretch();
   btnOK = Named(new QPushButton(T("IDS_OK")), "btnOK");
   btnCancel = Named(new QPushButton(T("IDS_CANCEL")), "btnCancel");
@@ -354,6 +369,32 @@ void TfrmHPJ::CoupleChecks() {
   connect(xbxMaximize, &QCheckBox::toggled, this, [this](bool on) {
     if (on) xbxAutoSize->setChecked(false);
   });
+}
+
+int TfrmHPJ::HelpContext() const {
+  // The topics of the six pages follow each other in button order.
+  return 10194 + pages->currentIndex();
+}
+
+void TfrmHPJ::btnHelpClick() { ShowProgramHelpOnRequest(HelpContext()); }
+
+void TfrmHPJ::ShowIconPreview() {
+  const QString file = fldIcon->text().trimmed();
+  QImageReader reader(file);
+  // An icon file holds several sizes; the one nearest the preview is shown.
+  QImage best;
+  if (!file.isEmpty()) {
+    do {
+      const QImage image = reader.read();
+      if (image.isNull()) break;
+      if (best.isNull() || qAbs(image.width() - 32) < qAbs(best.width() - 32)) best = image;
+    } while (reader.jumpToNextImage());
+  }
+  if (best.isNull()) {
+    imgIcon->clear();
+    return;
+  }
+  imgIcon->setPixmap(QPixmap::fromImage(best.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TfrmHPJ::ShowPage(int index) {

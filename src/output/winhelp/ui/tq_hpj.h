@@ -3,7 +3,8 @@
 // TfrmHPJ, "WinHelp Compiler Options": six pages switched by buttons on the
 // left (general settings, copyright and icon, windows, application support,
 // contents properties, advanced options). It shows the options of
-// winhelp_options.h; OK stores them in one transaction, Cancel stores
+// winhelp_options.h (the icon with a preview); Help and F1 open the program's
+// help at the shown page's topic. OK stores them in one transaction, Cancel stores
 // nothing. Window rows change at once (switching, adding, deleting,
 // recolouring), as the window page always shows a row of the Windows table.
 #pragma once
@@ -14,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
@@ -41,6 +43,8 @@ class TfrmHPJ : public QDialog {
   // Copyright and icon.
   QLineEdit *fldCopyright, *fldIcon;
   QPushButton* btnIcon;
+  // The icon of fldIcon as the help file will show it; empty when the file cannot be shown.
+  QLabel* imgIcon;
   QPlainTextEdit* rvCitation;
   // Windows.
   QComboBox* cmbWindows;
@@ -59,6 +63,10 @@ class TfrmHPJ : public QDialog {
   // Advanced options.
   QPlainTextEdit *rvOptions, *rvConfig, *rvFiles, *rvMap, *rvAlias, *rvOther;
   QPushButton *btnOK, *btnCancel;
+  // The program's help at the shown page's topic (also F1).
+  QPushButton* btnHelp;
+  int HelpContext() const;
+  void btnHelpClick();
 
   void ShowPage(int index);
   void LoadWindowProperties(const QString& name);
@@ -73,6 +81,7 @@ class TfrmHPJ : public QDialog {
   void LoadFieldsEtc();
   void LoadWindowNames();
   void CoupleChecks();
+  void ShowIconPreview();
   QPlainTextEdit* TextBox(const char* name, const QString& column);
 
   Tdm& dm;
