@@ -522,6 +522,10 @@ class TfrmMain : public QMainWindow {
   void mnuLanguageManagerClick();
   void mnuRevisionsClick();
   void mnuTrCascadeChangesClick();
+  // tq_main_trexchange.cpp
+  // Connects the commands that act on the loaded language's database.
+  void CreateTranslationExchangeCommands();
+  void mnuTrCompactandRepairClick();
   // False while the translation views are being refilled.
   bool BO_TR_LOADED = false;
   // After pages of other projects were added, imported, refreshed or

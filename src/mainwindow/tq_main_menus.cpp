@@ -258,6 +258,7 @@ void TfrmMain::BuildMenus() {
                      {"mnuRevisions", "Revisions", "IDS_REVISIONS", "IDS_REVISIONS_HINT", {}},
                      {"mnuTrUnprotect", "Allow Unprotected Editing", "IDS_ALLOW_UNPROTECTED_EDITING",
                       "IDS_ALLOW_UNPROTECTED_EDITING_HINT", {}},
+                     {"mnuTrCompactandRepair", "Compact and Repair", "IDS_COMPACT_REPAIR_TRANSLATION", nullptr, {}},
                      {"mnuExportToTranslator", "Export to Translator", "IDS_EXPORT_TO_TRANSLATOR",
                       "IDS_EXPORT_TO_TRANSLATOR_HINT", {}},
                      {"mnuImportFromTranslator", "Import from Translator", "IDS_IMPORT_FROM_TRANSLATOR",

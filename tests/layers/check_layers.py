@@ -31,6 +31,7 @@ CORE_TARGETS = [
     "formatting",
     "projecttools",
     "translation_store",
+    "translation_exchange",
     "import_winhelp",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
