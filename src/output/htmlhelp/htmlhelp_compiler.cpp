@@ -609,6 +609,9 @@ void THtmlHelpCompiler::Deliver() {
 
 bool THtmlHelpCompiler::CompileHtmlHelp() {
   FLanguage.clear();
+  // A compile settings file decides whether a translation is compiled before
+  // anything is chosen by it.
+  if (Session && !Session->FCommandLineIni.isEmpty()) Session->ApplyCommandLineIniTranslation();
   if (Session && Session->CompileTranslation) {
     if (Session->TranslationLanguage.isEmpty()) {
       Warn(QStringLiteral("IDS_2_SELECT_TR_LANG_TO_COMPILE"), {});
