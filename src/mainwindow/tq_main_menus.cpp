@@ -259,6 +259,8 @@ void TfrmMain::BuildMenus() {
                      {"mnuTrUnprotect", "Allow Unprotected Editing", "IDS_ALLOW_UNPROTECTED_EDITING",
                       "IDS_ALLOW_UNPROTECTED_EDITING_HINT", {}},
                      {"mnuTrCompactandRepair", "Compact and Repair", "IDS_COMPACT_REPAIR_TRANSLATION", nullptr, {}},
+                     {"mnuTrDisplayCHM", "Display the Translated HtmlHelp File", nullptr, nullptr, {}},
+                     {"mnuTrViewHtmlHelpErrorLog", "View the Translated HtmlHelp Error Log", nullptr, nullptr, {}},
                      {"mnuExportToTranslator", "Export to Translator", "IDS_EXPORT_TO_TRANSLATOR",
                       "IDS_EXPORT_TO_TRANSLATOR_HINT", {}},
                      {"mnuImportFromTranslator", "Import from Translator", "IDS_IMPORT_FROM_TRANSLATOR",
