@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 
 #include "app/plini.h"
 #include "common/demo_window_test.h"
@@ -42,6 +43,10 @@ TEST_F(TrOutputsWindow, TheTranslatedHelpFileAndItsLogOpenOrAreReportedMissing) 
   ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
   dm->Hooks.LoadTranslationLanguage(request.language);
   ASSERT_EQ(dm->mw.fldTrLanguage, request.language);
+  if (auto* menu = window->findChild<QMenu*>(u"mnuTranslations"_s)) {
+    menu->adjustSize();
+    Shot(menu, "translations-menu");
+  }
   auto shell = std::make_shared<RecordingShell>();
   InstallShellLauncher(shell);
   const QString base = dm->GetProjectProperty(ProjectProp::OutputFileName).section(u'.', 0, 0);
