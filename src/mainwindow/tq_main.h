@@ -536,6 +536,13 @@ class TfrmMain : public QMainWindow {
   void ConnectTranslationPageCommands();
   void mnuTrUnprotectClick();
   void mnuSaveTranslationToNewProjectClick();
+  // tq_main_trexchange.cpp
+  // Connects the commands that act on the loaded language's database.
+  void CreateTranslationExchangeCommands();
+  void mnuTrCompactandRepairClick();
+  // Open the loaded language's compiled HTML Help file or its error log.
+  void mnuTrDisplayCHMClick();
+  void mnuTrViewHtmlHelpErrorLogClick();
   // False while the translation views are being refilled.
   bool BO_TR_LOADED = false;
   // After pages of other projects were added, imported, refreshed or

@@ -31,6 +31,7 @@ CORE_TARGETS = [
     "formatting",
     "projecttools",
     "translation_store",
+    "translation_exchange",
     "import_winhelp",
     "output_website",
     "translation_pages",

@@ -70,9 +70,8 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
     for (const auto& [index, bit] : extendedFlags) if (yes(index)) extended += bit;
     lines << QStringLiteral("  <param name=\"ExWindow Styles\" value=\"") + HexStyle(extended) + QStringLiteral("\">");
     lines << QStringLiteral("  <param name=\"Window Styles\" value=\"") + HexStyle(style) + QStringLiteral("\">");
-    if (!prop(ProjectProp::CharsetName).isEmpty()) {
-      lines << QStringLiteral("  <param name=\"Font\" value=\"") + prop(ProjectProp::DialogFontName) + u',' +
-                   prop(ProjectProp::DialogFontSize) + u',' + QString::number(FCharsetNumber) + QStringLiteral("\">");
+    if (const QString font = FontParamValue(); !font.isEmpty()) {
+      lines << QStringLiteral("  <param name=\"Font\" value=\"") + font + QStringLiteral("\">");
     }
     lines << QStringLiteral("</OBJECT>") << QStringLiteral("<UL>");
 

@@ -132,21 +132,22 @@ bool THtmlHelpCompiler::SaveHtmlHelpIndex(const QString& fileName) {
     lines << QStringLiteral("<object type=\"text/site properties\">");
     if (prop(ProjectProp::MergedHtmlHelp) == QLatin1String("Y"))
       lines << QStringLiteral("  <param name=\"WindowName\" value=\"$global_Main\">");
-    if (!prop(ProjectProp::CharsetName).isEmpty()) {
-      lines << QStringLiteral("  <param name=\"Font\" value=\"") + prop(ProjectProp::DialogFontName) + u',' +
-                   prop(ProjectProp::DialogFontSize) + u',' + QString::number(FCharsetNumber) + QStringLiteral("\">");
+    if (const QString font = FontParamValue(); !font.isEmpty()) {
+      lines << QStringLiteral("  <param name=\"Font\" value=\"") + font + QStringLiteral("\">");
     }
     lines << QStringLiteral("</object>") << QStringLiteral("<UL>");
     int lastLevel = 0;
     int open = 0;  // lists opened after a keyword and not yet closed
     for (const THtmlHelpKeyword& k : FKeywords) {
       if (!IncludeKeyword(k.keyword, QStringLiteral("HtmlHelp"))) continue;
-      ShowStatus(GetUIText(QStringLiteral("IDS_KEYWORD")) + QStringLiteral(": ") + k.keyword);
+      // A translation shows its own text; the pages stay those of the project's keyword.
+      const QString shown = k.shown.isNull() ? k.keyword : k.shown;
+      ShowStatus(GetUIText(QStringLiteral("IDS_KEYWORD")) + QStringLiteral(": ") + shown);
       for (int l = k.level; l < lastLevel && open > 0; ++l, --open) lines << QStringLiteral("</UL>");
       const QString indent(2 * k.level + 2, u' ');
       lines << indent + QStringLiteral("<LI><OBJECT type=\"text/sitemap\">");
       lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") +
-                   SitemapText(TitleText(k.keyword, nullptr)) + QStringLiteral("\">");
+                   SitemapText(TitleText(shown, nullptr)) + QStringLiteral("\">");
       for (const QString& cs : FKeywordPages.value(k.keyword.toLower())) {
         // Only pages the output has a file for: a heading without its own
         // page, say, would give an entry that opens nothing.

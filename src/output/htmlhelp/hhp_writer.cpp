@@ -46,7 +46,12 @@ void THtmlHelpCompiler::WriteProjectHead() {
   FHhp << QStringLiteral("Contents file=") + FBaseName + QStringLiteral(".hhc");
   if (prop(ProjectProp::HtmlHelpChiFile) == QLatin1String("Y")) FHhp << QStringLiteral("Create CHI file=Yes");
   const QString charset = prop(ProjectProp::CharsetName);
-  if (!charset.isEmpty() && !prop(ProjectProp::DialogFontName).isEmpty()) {
+  if (!FLanguage.isEmpty()) {
+    if (!FTrProject.fontCharset.isEmpty()) {
+      FHhp << QStringLiteral("Default Font=") + FTrProject.fontName + u',' + FTrProject.fontSize + u',' +
+                  CharsetNameToCharsetNumber(FTrProject.fontCharset);
+    }
+  } else if (!charset.isEmpty() && !prop(ProjectProp::DialogFontName).isEmpty()) {
     FHhp << QStringLiteral("Default Font=") + prop(ProjectProp::DialogFontName) + u',' +
                 prop(ProjectProp::DialogFontSize) + u',' + CharsetNameToCharsetNumber(charset);
   }
@@ -90,14 +95,17 @@ void THtmlHelpCompiler::WriteProjectHead() {
   if (!prop(ProjectProp::HtmlHelpStopListFile).isEmpty()) {
     FHhp << QStringLiteral("Full text search stop list file=") + prop(ProjectProp::HtmlHelpStopListFile);
   }
-  if (!prop(ProjectProp::HelpLanguage).isEmpty()) {
+  if (!FLanguage.isEmpty()) {
+    if (!FTrProject.lid.isEmpty()) FHhp << QStringLiteral("Language=") + FTrProject.lid + u' ' + FLanguage;
+  } else if (!prop(ProjectProp::HelpLanguage).isEmpty()) {
     FHhp << QStringLiteral("Language=") + LanguageNameToLanguageCode(prop(ProjectProp::HelpLanguage)) + u' ' +
                 prop(ProjectProp::HelpLanguage);
   }
   // wxWidgets reads the contents and the index in the encoding this line
   // names and ignores the language; without it non-Latin titles break.
   if (WxMode) FHhp << QStringLiteral("Charset=") + QString::fromLatin1(IconvName(FCodePage));
-  const QString title = dm.mw.fldHelpTitle.isEmpty() ? prop(ProjectProp::HelpTitle) : dm.mw.fldHelpTitle;
+  QString title = dm.mw.fldHelpTitle.isEmpty() ? prop(ProjectProp::HelpTitle) : dm.mw.fldHelpTitle;
+  if (!FLanguage.isEmpty() && !FTrProject.helpTitle.isEmpty()) title = FTrProject.helpTitle;
   FHhp << QStringLiteral("TITLE=") + TitleText(title, nullptr);
   MainLog().LogMessage(QStringLiteral("User Options"));
   AppendUserSection(FHhp, QStringLiteral("HhpOptions"));

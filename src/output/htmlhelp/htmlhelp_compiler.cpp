@@ -29,6 +29,7 @@
 #include "compile/topic_switches.h"
 #include "output/htmlhelp/chm_compiler.h"
 #include "compile/compiled_output.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/paths.h"
@@ -315,7 +316,11 @@ void THtmlHelpCompiler::PrepareRun() {
     // Projects keep their HTML Help output beside the database unless the settings say otherwise.
     plIni.DirHtmlHelp = IncludeTrailingSeparator(plIni.CurrentProjectDataPath) + QStringLiteral("HtmlHelp");
   }
-  FDestination = StripTrailingBackslash(plIni.DirHtmlHelp);
+  if (!FLanguage.isEmpty() && plIni.DirTrHtmlHelp.isEmpty()) {
+    // A translation's output goes into the language's own folder, never over the project's.
+    plIni.DirTrHtmlHelp = JoinPath(plIni.CurrentTrProjectDataPath, QStringLiteral("HtmlHelp"));
+  }
+  FDestination = StripTrailingBackslash(FLanguage.isEmpty() ? plIni.DirHtmlHelp : plIni.DirTrHtmlHelp);
   while (FDestination.size() > 1 && FDestination.endsWith(u'/')) FDestination.chop(1);
   ForceDirectories(JoinPath(FDestination, QStringLiteral("Images")));
 
@@ -360,7 +365,8 @@ void THtmlHelpCompiler::PrepareRun() {
   Options.convertToAnsi = ReadCompileSetting(CompileKeys::ConvertToAnsi) == 1;
   Options.listsAsText = IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("SaveListsAsText"), 0) == 1;
 
-  const QString charsetName = dm.GetProjectProperty(ProjectProp::CharsetName);
+  // A translation is written in the character set of its own font.
+  const QString charsetName = FLanguage.isEmpty() ? dm.GetProjectProperty(ProjectProp::CharsetName) : FTrProject.fontCharset;
   FCharsetNumber = charsetName.isEmpty() ? 0 : CharsetNameToCharsetNumber(charsetName).toInt();
   FCodePage = SystemAnsiCodePage();
   if (!charsetName.isEmpty()) {
@@ -368,7 +374,8 @@ void THtmlHelpCompiler::PrepareRun() {
     if (GetCodePageFromDescription(CharsetNameToCodePageText(charsetName), cp) && cp > 1) FCodePage = cp;
   }
   BO_HTML_CONVERT_TO_ANSI = Options.convertToAnsi;
-  BO_HTML_RTL = dm.GetProjectProperty(201) == QLatin1String("Yes");
+  BO_HTML_RTL = FLanguage.isEmpty() ? dm.GetProjectProperty(201) == QLatin1String("Yes")
+                                    : dm.GetTrProjectProperty(21) == QLatin1String("Yes");
   BO_HTML_USE_CHARSET = Options.useIntCharset;
   dm.SetProjectProperty(ProjectProp::InternationalCharset, Options.useIntCharset ? QStringLiteral("Y") : QStringLiteral("N"));
   if (Options.useIntCharset) S_HTML_CODE_PAGE = CharsetNameToCodePageText(charsetName);
@@ -494,6 +501,7 @@ void THtmlHelpCompiler::LoadTrees() {
   for (int i = int(FTree.nodes.size()) - 1; i >= 0; --i) FPageIndex.insert(FTree.nodes[i].contextString, i);
   LoadKeywordLinks();
   FKeywords = LoadKeywordTree(dm, Options.sortIndex || dm.GetProjectProperty(ProjectProp::AutoSortIndex) == QLatin1String("Yes"));
+  if (!FLanguage.isEmpty()) ApplyTranslationToTrees();
 }
 
 bool THtmlHelpCompiler::WriteSources() {
@@ -601,11 +609,27 @@ void THtmlHelpCompiler::Deliver() {
 }
 
 bool THtmlHelpCompiler::CompileHtmlHelp() {
-  if (Session && Session->CompileTranslation && !Session->TranslationLanguage.isEmpty()) {
-    // Translated contents and index files are not written yet; compiling the
-    // base language instead would hand over the wrong help file.
-    Warn(QStringLiteral("IDS_HTMLHELP_TRANSLATION_NOT_AVAILABLE"), Session->TranslationLanguage);
-    return false;
+  FLanguage.clear();
+  // A compile settings file decides whether a translation is compiled before
+  // anything is chosen by it.
+  if (Session && !Session->FCommandLineIni.isEmpty()) Session->ApplyCommandLineIniTranslation();
+  if (Session && Session->CompileTranslation) {
+    if (Session->TranslationLanguage.isEmpty()) {
+      Warn(QStringLiteral("IDS_2_SELECT_TR_LANG_TO_COMPILE"), {});
+      return false;
+    }
+    // Without the language's database the project's own pages would be
+    // written under the translation's name.
+    if (!(dm.dbTr && dm.dbTr->Connected())) {
+      Warn(QStringLiteral("IDS_HTMLHELP_TRANSLATION_NOT_AVAILABLE"), Session->TranslationLanguage);
+      return false;
+    }
+    FLanguage = Session->TranslationLanguage;
+    if (!LoadTranslatedProject()) {
+      FLanguage.clear();
+      Warn(QStringLiteral("IDS_HTMLHELP_TRANSLATION_NOT_AVAILABLE"), Session->TranslationLanguage);
+      return false;
+    }
   }
   PrepareRun();
   if (!CompileHtmlHelpCheckBasics()) return false;

@@ -89,11 +89,16 @@ THtmlHelpTree LoadContentsTree(Tdm& module);
 struct THtmlHelpKeyword {
   int id = 0;
   QString keyword, frame, window, comment;
+  QString shown;  // the text the index shows when it differs from keyword (a translation's)
   int level = 0;
   bool hasChildren = false;
 };
 // The keyword tree in depth-first order; sorted by keyword text when sorted is true.
 std::vector<THtmlHelpKeyword> LoadKeywordTree(Tdm& module, bool sorted);
+// A translated keyword tree: every level sorted by the shown text, letter case
+// ignored; of keywords whose shown texts differ only in case the first in that
+// order stays and the later ones go with their sub-keywords.
+void SortTranslatedKeywords(std::vector<THtmlHelpKeyword>& keywords);
 
 // The failure codes of a run that passed the checks.
 enum class THtmlHelpFailure {
@@ -188,6 +193,23 @@ class THtmlHelpCompiler {
 
   // Reads the contents tree, the keyword tree and the keyword links.
   void LoadTrees();
+
+  // --- compiling a translation (translated_output.cpp) ---
+  // The language being compiled, empty for the project's own pages. Its
+  // TranslatedProject row stands for the project's title, font and language.
+  QString FLanguage;
+  struct TTranslatedProject {
+    QString lid, fontName, fontSize, fontCharset, helpTitle;
+  };
+  TTranslatedProject FTrProject;
+  // Reads the language's TranslatedProject row; false when it has none.
+  bool LoadTranslatedProject();
+  // Puts the translated titles and output flags on the contents tree and the
+  // translated keyword texts on the keyword tree (sorted and without
+  // duplicates, as the translated index always is).
+  void ApplyTranslationToTrees();
+  // The value of the Font line of the contents and index files; empty for none.
+  QString FontParamValue() const;
 
   // --- wxWidgets help book (wx_book.cpp) ---
   // The book's path: the project data folder's "wxWidgets" folder, base name, ".htb".

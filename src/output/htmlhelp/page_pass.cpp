@@ -486,8 +486,16 @@ bool THtmlHelpCompiler::RunPagePass() {
   const QString nextHint = hint(QStringLiteral("[$NEXT_TOPIC_HINT]"), QStringLiteral("IDS_NEXT_TOPIC"));
 
   auto documents = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPageDocuments"));
-  documents->SetConnection(dm.db);
-  documents->SetCommandText(QStringLiteral("select RV, RVNonscroll from Topics where ID=:X"));
+  if (FLanguage.isEmpty()) {
+    documents->SetConnection(dm.db);
+    documents->SetCommandText(QStringLiteral("select RV, RVNonscroll from Topics where ID=:X"));
+  } else {
+    // A translation writes its own documents under the project's page names.
+    documents->SetConnection(dm.dbTr);
+    documents->SetCommandText(QStringLiteral(
+        "select RVTranslation as RV, RVNonscrollTranslation as RVNonscroll from TranslatedTopics "
+        "where (TrLanguage=:L) AND (ID=:X)"));
+  }
   THtmlPageWriter writer(*this);
   rv::TRichViewEdit& scroll = writer.scroll;
   rv::TRichViewEdit& nonscroll = writer.nonscroll;
@@ -591,12 +599,14 @@ bool THtmlHelpCompiler::RunPagePass() {
       continue;
     }
     documents->Close();
+    if (!FLanguage.isEmpty()) documents->Parameters().ParamByName(QStringLiteral("L")).SetValue(FLanguage);
     documents->Parameters().ParamByName(QStringLiteral("X")).SetValue(page.id);
     documents->Open();
     // A referenced page is written from its project's current row; the copy
     // kept here serves when that project or the page there cannot be read.
+    // A translation keeps its own copy of a referenced page.
     const auto document = [&](const QString& name) {
-      if (FPageIsReferenced) {
+      if (FPageIsReferenced && FLanguage.isEmpty()) {
         const QVariant current = ReferencedValue(page.referencedProject, page.referencedId, true, name);
         if (current.isValid()) return current.toByteArray();
       }

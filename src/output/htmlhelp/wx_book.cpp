@@ -23,7 +23,8 @@
 namespace zeruzi {
 
 QString THtmlHelpCompiler::HelpBookPath() const {
-  const QString folder = JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("wxWidgets"));
+  const QString folder = JoinPath(FLanguage.isEmpty() ? plIni.CurrentProjectDataPath : plIni.CurrentTrProjectDataPath,
+                                  QStringLiteral("wxWidgets"));
   return JoinPath(folder, FBaseName + QStringLiteral(".htb"));
 }
 

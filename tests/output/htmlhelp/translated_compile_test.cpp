@@ -1,0 +1,160 @@
+// translated_compile_test.cpp
+//
+// The HTML Help compile of a translation: the language's own folder, its
+// titles, pages, keywords, output flags and project row, compiled by the real
+// chmcmd; and the keyword order and duplicates of a translated index.
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "app/plini.h"
+#include "compile/compile_registry.h"
+#include "compile/compile_session.h"
+#include "htmlhelp_fixture.h"
+#include "output/htmlhelp/htmlhelp_output.h"
+#include "platform/db/connection.h"
+#include "translation/store/tr_language_create.h"
+#include "translation/store/tr_language_load.h"
+
+using namespace zeruzi;
+using namespace zeruzi::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NoViews : public TTrLanguageViews {
+ public:
+  void BeginLoading(const QString&) override {}
+  void ShowNoLanguage() override {}
+  void ShowLanguage(const QString&) override {}
+};
+
+class TranslatedHtmlHelpTest : public HtmlHelpTest {
+ protected:
+  const QString language = u"French (France)"_s;
+
+  void LoadLanguage() {
+    TNewTrLanguage request;
+    request.language = language;
+    request.lid = u"0x040c"_s;
+    ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
+    NoViews views;
+    ASSERT_TRUE(LoadTranslationLanguage(*module, language, views));
+    ASSERT_TRUE(module->dbTr->Connected());
+    module->mw.fldTrLanguage = language;
+  }
+
+  TCompileResult Compile() {
+    TOutputRegistry outputs;
+    RegisterHtmlHelpOutput(outputs);
+    TCompileSession session(*module, outputs);
+    session.FCommandLineFormat = u"htmlhelp"_s;  // nothing is opened afterwards
+    session.CompileTranslation = true;
+    session.TranslationLanguage = language;
+    return session.Compile(u"htmlhelp"_s);
+  }
+};
+
+TEST_F(TranslatedHtmlHelpTest, ALanguageNotLoadedIsRefusedAndNothingIsWritten) {
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HTMLHELP_TRANSLATION_NOT_AVAILABLE"_s, Ok());
+  const TCompileResult result = Compile();
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.message.contains(language)) << result.message.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Out(u"Guide.hhp"_s)));
+}
+
+TEST_F(TranslatedHtmlHelpTest, TheTranslationIsCompiledIntoItsOwnFolderWithItsOwnTexts) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  LoadLanguage();
+  const auto exec = [&](const QString& sql, const QVariantList& values = {}) { module->dbTr->Execute(sql, values); };
+  module->db->Execute(u"UPDATE TranslatedProject SET TranslatedHelpTitle = 'Le Guide' WHERE TrLanguage = ?"_s, {language});
+  exec(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Pour commencer' WHERE ID = 1"_s);
+  exec(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Présentation \"A\" & <b>', ExcludeHtmlHelp = 0, "
+       "RVTranslation = ? WHERE ID = 2"_s, {PageDocument(u"Texte de présentation"_s)});
+  // Setup is left out of the project's help but not of the translation's;
+  // Reference the other way round.
+  exec(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Installation', ExcludeHtmlHelp = 0, RVTranslation = ? "
+       "WHERE ID = 3"_s, {PageDocument(u"Installer"_s)});
+  exec(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Référence', ExcludeHtmlHelp = 1 WHERE ID = 5"_s);
+  exec(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Ancien' WHERE ID = 4"_s);
+  exec(u"UPDATE TranslatedKeys SET KeywordTranslated = 'installer' WHERE ID = 1"_s);
+  exec(u"UPDATE TranslatedKeys SET KeywordTranslated = 'premiers pas' WHERE ID = 2"_s);
+  exec(u"UPDATE TranslatedKeys SET KeywordTranslated = 'caché' WHERE ID = 3"_s);
+  exec(u"UPDATE TranslatedKeys SET KeywordTranslated = 'Renvois' WHERE ID = 4"_s);
+
+  const TCompileResult result = Compile();
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  const QString folder = plIni.DirTrHtmlHelp;
+  EXPECT_TRUE(folder.contains(u"/Translations/"_s)) << folder.toStdString();
+  const QString chm = folder + u"/Guide.chm"_s;
+  ASSERT_GT(QFileInfo(chm).size(), 0) << ReadAll(folder + u"/Guide.err"_s).constData();
+  EXPECT_FALSE(QFileInfo::exists(Out(u"Guide.chm"_s))) << "the project's own folder stays untouched";
+  const std::set<QString> entries = ChmEntries(chm);
+  for (const char* name : {"/Intro.html", "/Setup.html", "/Guide.hhc", "/Guide.hhk"}) {
+    EXPECT_TRUE(entries.count(QLatin1String(name))) << name;
+  }
+  // Left out by the translation's flag, and by the project's conditions.
+  for (const char* name : {"/Reference.html", "/Legacy.html"}) EXPECT_FALSE(entries.count(QLatin1String(name))) << name;
+
+  const QString hhc = QString::fromLatin1(ReadAll(folder + u"/Guide.hhc"_s));
+  EXPECT_TRUE(hhc.contains(u"value=\"Pour commencer\""_s)) << hhc.toStdString();
+  EXPECT_TRUE(hhc.contains(u"value=\"Installation\""_s));
+  EXPECT_TRUE(hhc.contains(u"sentation ''A'' &amp; &lt;b&gt;"_s)) << hhc.toStdString();
+  EXPECT_FALSE(hhc.contains(u"Getting Started"_s));
+  EXPECT_FALSE(hhc.contains(u"Reference"_s));
+  EXPECT_EQ(hhc.count(u"<UL>"_s), hhc.count(u"</UL>"_s));
+
+  const QString hhk = QString::fromLatin1(ReadAll(folder + u"/Guide.hhk"_s));
+  EXPECT_TRUE(hhk.contains(u"value=\"installer\""_s)) << hhk.toStdString();
+  EXPECT_FALSE(hhk.contains(u"Renvois"_s)) << "its only page is left out of the translation";
+  EXPECT_TRUE(hhk.contains(u"value=\"premiers pas\""_s));
+  EXPECT_FALSE(hhk.contains(u"cach"_s)) << "its only page is left out by the project's conditions";
+  EXPECT_FALSE(hhk.contains(u"\"install\""_s));
+
+  const QString hhp = QString::fromLatin1(ReadAll(folder + u"/Guide.hhp"_s));
+  EXPECT_TRUE(hhp.contains(u"TITLE=Le Guide"_s)) << hhp.toStdString();
+  EXPECT_TRUE(hhp.contains(u"Language=0x040c French (France)"_s));
+  const QString page = QString::fromLatin1(ReadAll(folder + u"/Intro.html"_s));
+  EXPECT_TRUE(page.contains(u"Texte de pr"_s)) << page.toStdString();
+  EXPECT_FALSE(page.contains(u"Text of page 2"_s));
+}
+
+TEST(TranslatedKeywordOrder, LevelsAreSortedAndLaterDuplicatesGoWithTheirSubKeywords) {
+  struct TCase {
+    const char* name;
+    std::vector<std::pair<int, const char*>> in;   // level, shown text
+    std::vector<std::pair<int, const char*>> out;
+  };
+  const TCase cases[] = {
+      {"sorted at every level", {{0, "b"}, {1, "z"}, {1, "y"}, {0, "a"}}, {{0, "a"}, {0, "b"}, {1, "y"}, {1, "z"}}},
+      {"case-only duplicate takes its children along",
+       {{0, "Word"}, {1, "kept"}, {0, "word"}, {1, "gone"}},
+       {{0, "Word"}, {1, "kept"}}},
+      {"a sub-keyword met first wins over a later top-level one",
+       {{0, "a"}, {1, "same"}, {0, "same"}, {1, "child"}},
+       {{0, "a"}, {1, "same"}}},
+      {"two empty texts keep one", {{0, ""}, {0, ""}, {0, "x"}}, {{0, ""}, {0, "x"}}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<THtmlHelpKeyword> keywords;
+    int id = 0;
+    for (const auto& [level, text] : c.in) {
+      THtmlHelpKeyword k;
+      k.id = ++id;
+      k.keyword = u"base%1"_s.arg(id);
+      k.shown = QString::fromUtf8(text);
+      if (k.shown.isNull()) k.shown = u""_s;
+      k.level = level;
+      keywords.push_back(k);
+    }
+    SortTranslatedKeywords(keywords);
+    ASSERT_EQ(keywords.size(), c.out.size()) << c.name;
+    for (size_t i = 0; i < keywords.size(); ++i) {
+      EXPECT_EQ(keywords[i].level, c.out[i].first) << c.name << " #" << i;
+      EXPECT_EQ(keywords[i].shown, QString::fromUtf8(c.out[i].second)) << c.name << " #" << i;
+      EXPECT_EQ(keywords[i].hasChildren, i + 1 < keywords.size() && keywords[i + 1].level > keywords[i].level) << c.name;
+    }
+  }
+}
+
+}  // namespace
