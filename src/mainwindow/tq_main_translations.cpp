@@ -16,7 +16,6 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "store/property_indexes.h"
-#include "translation/workspace/tr_backup.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"

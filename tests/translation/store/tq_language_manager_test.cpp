@@ -205,8 +205,10 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevis
   EXPECT_EQ(dm->dsTrT->FieldByName(u"OriginalTitle"_s).AsString(), u"Retitled in the base"_s);
   EXPECT_EQ(dm->dsTrT->FieldByName(u"TrRevision"_s).AsString(), u"1.1"_s);
   EXPECT_TRUE(dm->dsTrSt->Locate(u"StringID"_s, u"IDS_LATE"_s));
-  const QString backups = QFileInfo(dm->dbTr->DatabasePath()).absolutePath() + u"/Backups"_s;
-  EXPECT_EQ(QDir(backups).entryList({u"*.mdb"_s}, QDir::Files).size(), 1) << backups.toStdString();
+  // The safety copy is the zipped language in the project's Backups folder.
+  const QString backups = QDir(plIni.CurrentProjectDataPath).filePath(u"Backups"_s);
+  const QStringList copies = QDir(backups).entryList({u"Backup of Translation*.zip"_s}, QDir::Files);
+  EXPECT_EQ(copies.size(), 1) << backups.toStdString();
 }
 
 // Opening a project whose folder holds a revision package merges it in the

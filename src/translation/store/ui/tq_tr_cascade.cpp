@@ -23,6 +23,7 @@
 #include "store/tq_dm.h"
 #include "translation/store/tr_cascade.h"
 #include "translation/store/tr_language_files.h"
+#include "translation/workspace/tr_backup.h"
 
 namespace zeruzi {
 
@@ -104,28 +105,6 @@ void TfrmTrCascade::btnOKClick() {
   accept();
 }
 
-QString BackupTrLanguage(Tdm& dm, const QString& language) {
-  const QString project = dm.ds->FieldByName(QStringLiteral("Project")).AsString();
-  const QString source = TrLanguageDatabasePath(plIni.CurrentProjectDataPath, project, language);
-  const QString folder = TrLanguageFolder(plIni.CurrentProjectDataPath, language);
-  if (source.isEmpty() || !QFileInfo(source).isFile()) return {};
-  const QString backups = QDir(folder).filePath(QStringLiteral("Backups"));
-  QDir().mkpath(backups);
-  const QString target = QDir(backups).filePath(QFileInfo(source).completeBaseName() + u' ' +
-                                                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) +
-                                                QStringLiteral(".mdb"));
-  try {
-    // A consistent copy of the live file, written beside and renamed.
-    QFile::remove(target);
-    zdb::CompactDatabase(source, target);
-    MainLog().LogMessage(QStringLiteral("Translation backed up to ") + target);
-    return target;
-  } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("Backing up the translation failed: ") + QString::fromUtf8(e.what()));
-    return {};
-  }
-}
-
 QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
   static const QString section = QStringLiteral("Translations");
   QStringList revisions;
@@ -141,9 +120,16 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
   ask.xbxBackup->setChecked(dm.GetTrProjectProperty(24).trimmed() != u"No");
   if (ExecModal(ask, QStringLiteral("TfrmTrCascade")) != QDialog::Accepted) return {};
 
-  if (ask.xbxBackup->isChecked() && BackupTrLanguage(dm, language).isEmpty()) {
-    ShowMessage(QStringLiteral("The translation could not be backed up, so nothing was cascaded. The log says why."));
-    return {};
+  // The safety copy comes first; when it cannot be made nothing is cascaded.
+  if (ask.xbxBackup->isChecked()) {
+    try {
+      BackupTranslationNow(dm, language);
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("Backing up the translation failed: ") + QString::fromUtf8(e.what()));
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_TRANSLATION_BACKUP_FAILED"),
+                           QString::fromUtf8(e.what()), MB_OK | MB_ICONWARNING, owner);
+      return {};
+    }
   }
   IniWriteInteger(plIni.IniFile, section, QStringLiteral("UpdateIcons"), ask.xbxUpdateIcons->isChecked() ? 1 : 0);
   IniWriteInteger(plIni.IniFile, section, QStringLiteral("UpdateImages"), ask.xbxUpdateImages->isChecked() ? 1 : 0);

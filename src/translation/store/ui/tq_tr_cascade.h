@@ -41,8 +41,4 @@ class Tdm;
 // the run failed (the user was told). The caller reloads the language.
 QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner);
 
-// Copies the language database into its Backups folder; the copy's path, or
-// "" when it could not be made (logged).
-QString BackupTrLanguage(Tdm& dm, const QString& language);
-
 }  // namespace zeruzi
