@@ -46,6 +46,33 @@ void BM_SaveHTMLExPage(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveHTMLExPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One page of 500 to 4,000 paragraphs, each ending in a link, through the
+// writer as the HTML Help page pass runs it: the link handler reads each
+// tag from the item the writer hands over. The time per paragraph should
+// stay flat as the page grows.
+void BM_PagePassLinkedParagraphs(benchmark::State& state) {
+  InstallTopicHtmlWriter();
+  QTemporaryDir dir;
+  TRichView view;
+  bench::TLargePageShape shape;
+  shape.Paragraphs = int(state.range(0));
+  bench::BuildLargePage(view, shape);
+  view.OnWriteHyperlink = [](TCustomRichView*, int, TCustomRVData* data, int itemNo, TRVSaveFormat, QString& target,
+                             QString&) { target = data->GetItemTag(itemNo) + QStringLiteral(".html"); };
+  const QString file = dir.filePath(QStringLiteral("page.html"));
+  const QString prefix = QStringLiteral("Images\\TQBullets");
+  view.SaveHTMLEx(file, {}, prefix, {}, {}, {}, rvsoOverrideImages);
+  for (auto _ : state) {
+    if (!view.SaveHTMLEx(file, {}, prefix, {}, {}, {}, rvsoOverrideImages)) state.SkipWithError("save failed");
+  }
+  state.counters["links"] = double(view.JumpCount());
+  // Seconds per million paragraphs, that is microseconds per paragraph.
+  state.counters["per_paragraph"] =
+      benchmark::Counter(double(shape.Paragraphs) / 1e6, benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PagePassLinkedParagraphs)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 void BM_SaveHTMLExPlainText(benchmark::State& state) {
   InstallTopicHtmlWriter();
   QTemporaryDir dir;

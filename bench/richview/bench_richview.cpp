@@ -10,6 +10,8 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 
 using namespace zeruzi;
@@ -23,6 +25,13 @@ QByteArray Save(TRichView& view) {
   buffer.open(QIODevice::WriteOnly);
   view.SaveRVFToStream(buffer);
   return bytes;
+}
+
+void Load(TRichViewEdit& edit, const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  edit.LoadRVFFromStream(buffer);
 }
 
 void BM_RVFSave(benchmark::State& state) {
@@ -62,10 +71,7 @@ void BM_ReplaceAll1000(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     TRichViewEdit edit;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    edit.LoadRVFFromStream(buffer);
+    Load(edit, bytes);
     edit.UndoLimit = 0;
     edit.MoveCaretToItem(0, 0);
     state.ResumeTiming();
@@ -77,6 +83,62 @@ void BM_ReplaceAll1000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReplaceAll1000)->Unit(benchmark::kMillisecond);
+
+// Replace All on pages of growing length: 1,000 matches (every paragraph's
+// "running" on shorter pages), each an editing operation, with undo kept as
+// in the editor (second argument 1) or off (0). Growth per match should stay
+// flat as the page grows.
+void BM_ReplaceAllOnPage(benchmark::State& state) {
+  const int paragraphs = int(state.range(0));
+  const int matches = std::min(paragraphs, 1000);
+  TRichView source;
+  bench::TLargePageShape shape;
+  shape.Paragraphs = paragraphs;
+  bench::BuildLargePage(source, shape);
+  const QByteArray bytes = Save(source);
+  for (auto _ : state) {
+    state.PauseTiming();
+    TRichViewEdit edit;
+    Load(edit, bytes);
+    edit.UndoLimit = state.range(1) ? -1 : 0;
+    edit.MoveCaretToItem(0, 0);
+    state.ResumeTiming();
+    int count = 0;
+    while (count < matches && edit.SearchText(QStringLiteral("running"), rvseoDown | rvseoMatchCase) &&
+           edit.InsertText(QStringLiteral("RUNNING")))
+      ++count;
+    if (count != matches) state.SkipWithError("wrong count");
+  }
+  state.counters["matches"] = double(matches);
+}
+BENCHMARK(BM_ReplaceAllOnPage)
+    ->ArgsProduct({{500, 1000, 2000, 4000}, {1}})
+    ->Args({4000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// One typed character in the middle of a long page, undo on.
+void BM_TypeCharacter(benchmark::State& state) {
+  TRichViewEdit edit;
+  bench::TLargePageShape shape;
+  shape.Paragraphs = int(state.range(0));
+  bench::BuildLargePage(edit, shape);
+  const int middle = edit.RVData()->ItemCount() / 2;
+  int item = middle;
+  while (!edit.RVData()->GetItem(item)->IsText()) ++item;
+  edit.MoveCaretToItem(item, 3);
+  int typed = 0;
+  for (auto _ : state) {
+    if (!edit.InsertText(QStringLiteral("x"))) state.SkipWithError("refused");
+    // A long run of typing grows one item; start over now and then.
+    if (++typed % 2000 == 0) {
+      state.PauseTiming();
+      edit.Undo();
+      edit.MoveCaretToItem(item, 3);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_TypeCharacter)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 void BM_ContainerRoundTrip100KB(benchmark::State& state) {
   TRichView view;

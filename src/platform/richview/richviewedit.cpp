@@ -205,6 +205,7 @@ void TCustomRichViewEdit::GetSelectionBounds(int& startItem, int& startOffs, int
 bool TCustomRichViewEdit::SelectionExists() const {
   FixCaret();
   if (!FState->Caret.Data || !FState->Anchor.Data) return false;
+  if (FState->Caret.Data == FState->Anchor.Data) return LinearDelta(FState->Anchor, FState->Caret) != 0;
   return RVPositionToLinear(*TopRoot(), FState->Anchor) != RVPositionToLinear(*TopRoot(), FState->Caret);
 }
 
@@ -255,8 +256,10 @@ void TCustomRichViewEdit::MoveCaretToItem(int itemNo, int offs) {
 
 bool TCustomRichViewEdit::NormalizedSelection(TRVPosition& start, TRVPosition& end) const {
   FixCaret();
-  const int la = RVPositionToLinear(*TopRoot(), FState->Anchor);
-  const int lc = RVPositionToLinear(*TopRoot(), FState->Caret);
+  // Within one container the items between the ends decide the order.
+  const bool one = FState->Caret.Data == FState->Anchor.Data;
+  const int la = one ? 0 : RVPositionToLinear(*TopRoot(), FState->Anchor);
+  const int lc = one ? LinearDelta(FState->Anchor, FState->Caret) : RVPositionToLinear(*TopRoot(), FState->Caret);
   if (la == lc) {
     start = end = FState->Caret;
     return false;
@@ -336,7 +339,7 @@ void TCustomRichViewEdit::Refused() {
 
 // ---------------------------------------------------------------- undo
 
-TRVUndoRecord TCustomRichViewEdit::Snapshot(TCustomRVData* container) const {
+TRVUndoRecord TCustomRichViewEdit::Snapshot(TCustomRVData* container, int first, int tail) const {
   TUndoRecord record;
   TCustomRVData* data = container;
   while (data && data->ParentTable()) {
@@ -347,10 +350,15 @@ TRVUndoRecord TCustomRichViewEdit::Snapshot(TCustomRVData* container) const {
     record.Path.insert(record.Path.begin(), {IndexOf(*parent, table), {r, c}});
     data = parent;
   }
-  record.Items = container->CopyItems(0, container->ItemCount());
+  const int count = container->ItemCount();
+  record.First = std::clamp(first, 0, count);
+  record.Tail = std::clamp(tail, 0, count - record.First);
+  record.Items = container->CopyItems(record.First, count - record.First - record.Tail);
   record.Trailing = container->TrailingCheckpoint;
-  record.Anchor = RVPositionToLinear(*TopRoot(), FState->Anchor);
   record.Caret = RVPositionToLinear(*TopRoot(), FState->Caret);
+  record.Anchor = FState->Anchor.Data == FState->Caret.Data
+                      ? record.Caret + LinearDelta(FState->Caret, FState->Anchor)
+                      : RVPositionToLinear(*TopRoot(), FState->Anchor);
   return record;
 }
 
@@ -370,7 +378,7 @@ void TCustomRichViewEdit::Restore(TUndoRecord& record) {
   if (!data) return;
   // The caret may lie in a cell that the replacement destroys.
   FState->Caret = FState->Anchor = {TopRoot(), 0, 0};
-  data->ReplaceItems(std::move(record.Items));
+  data->ReplaceRange(record.First, data->ItemCount() - record.First - record.Tail, std::move(record.Items));
   data->TrailingCheckpoint = record.Trailing;
   FTop->Format();
   SetCaretPosition(RVLinearToPosition(*TopRoot(), record.Anchor), RVLinearToPosition(*TopRoot(), record.Caret));
@@ -390,6 +398,83 @@ bool TCustomRichViewEdit::BeginEdit(TCustomRVData* container, bool typing) {
   return true;
 }
 
+bool TCustomRichViewEdit::SelectionStretch(TCustomRVData*& container, int& first, int& tail) const {
+  if (MultiCellSelection()) return false;
+  TRVPosition s, e;
+  NormalizedSelection(s, e);
+  if (!s.Data) return false;
+  const TCustomRVData& d = *s.Data;
+  const int count = d.ItemCount();
+  if (count == 0) return false;
+  int a = std::clamp(std::min(s.ItemNo, e.ItemNo) - 1, 0, count - 1);
+  while (a > 0 && !d.GetItem(a)->IsParaStart()) --a;
+  int b = std::clamp(std::max(s.ItemNo, e.ItemNo) + 2, 0, count);
+  while (b < count && !d.GetItem(b)->IsParaStart()) ++b;
+  container = s.Data;
+  first = a;
+  tail = count - b;
+  return true;
+}
+
+bool TCustomRichViewEdit::BeginSelectionEdit(bool typing) {
+  FixCaret();
+  TCustomRVData* container = nullptr;
+  int first = 0, tail = 0;
+  // Inside an undo group the first operation keeps the whole document.
+  if ((FState->GroupDepth > 0 && !FState->GroupRecorded) || !SelectionStretch(container, first, tail))
+    return BeginEdit(EditContainer(), typing);
+  if (FTop->ReadOnly) {
+    Refused();
+    return false;
+  }
+  FState->Pending = Snapshot(container, first, tail);
+  FState->PendingTyping = typing;
+  return true;
+}
+
+bool TCustomRichViewEdit::RenumberStretch(const TUndoRecord& record) {
+  // A record of a whole container comes from operations that may have
+  // changed more than their items (styles, tables): those renumber all.
+  if (record.First == 0 && record.Tail == 0) return false;
+  const TRVStyle* style = FTop->Style();
+  auto structural = [](const TCustomRVItemInfo& item) {
+    return item.Kind() == TRVItemKind::Marker || item.Kind() == TRVItemKind::Table;
+  };
+  // Links are numbered in document order: the stretch's first number comes
+  // from its links before the edit.
+  int links = 0, firstJump = -1;
+  for (const auto& item : record.Items) {
+    if (structural(*item)) return false;
+    if (!item->IsHyperlinkItem(style)) continue;
+    if (item->JumpIndex < 0) return false;
+    if (links++ == 0) firstJump = item->JumpIndex;
+  }
+  TCustomRVData* data = Resolve(record);
+  if (!data) return false;
+  const int end = data->ItemCount() - record.Tail;
+  int now = 0;
+  for (int i = record.First; i < end; ++i) {
+    const TCustomRVItemInfo& item = *data->GetItem(i);
+    if (structural(item)) return false;
+    if (item.IsHyperlinkItem(style)) ++now;
+  }
+  if (now != links) return false;
+  int jump = firstJump;
+  for (int i = record.First; i < end; ++i) {
+    TCustomRVItemInfo* item = data->GetItem(i);
+    item->JumpIndex = item->IsHyperlinkItem(style) ? jump++ : -1;
+  }
+  return true;
+}
+
+void TCustomRichViewEdit::NormalizeEdited(TCustomRVData& d) {
+  const std::optional<TUndoRecord>& p = FState->Pending;
+  if (p && (p->First > 0 || p->Tail > 0) && Resolve(*p) == &d)
+    d.NormalizeRange(p->First, d.ItemCount() - p->Tail);
+  else
+    d.NormalizeItems();
+}
+
 bool TCustomRichViewEdit::EndEdit(bool ok) {
   if (!FState->Pending) return ok;
   if (!ok) {
@@ -398,8 +483,18 @@ bool TCustomRichViewEdit::EndEdit(bool ok) {
     Refused();
     return false;
   }
-  const bool merge = FState->PendingTyping && FState->LastWasTyping && !FState->Undo.empty();
+  // Typing joins the previous typing step while it stays inside the stretch
+  // that step restores.
+  bool merge = FState->PendingTyping && FState->LastWasTyping && !FState->Undo.empty();
+  if (merge) {
+    const TUndoRecord& last = FState->Undo.back();
+    merge = !last.Props && last.Path == FState->Pending->Path && FState->Pending->First >= last.First &&
+            FState->Pending->Tail >= last.Tail;
+  }
   const bool grouped = FState->GroupDepth > 0 && FState->GroupRecorded;
+  // Numbering is document-wide: an edit of a stretch numbers its own links
+  // when it kept their count and met no list marker or table.
+  const bool renumber = !RenumberStretch(*FState->Pending);
   if (FTop->UndoLimit != 0 && !merge && !grouped) {
     FState->Undo.push_back(std::move(*FState->Pending));
     if (FTop->UndoLimit > 0 && int(FState->Undo.size()) > FTop->UndoLimit) FState->Undo.erase(FState->Undo.begin());
@@ -407,9 +502,9 @@ bool TCustomRichViewEdit::EndEdit(bool ok) {
   }
   FState->Pending.reset();
   FState->Redo.clear();
-  // Operations keep their container's structure themselves; numbering is
-  // document-wide. Table layout waits for the next Format().
-  FTop->RefreshNumbering();
+  // Operations keep their container's structure themselves. Table layout
+  // waits for the next Format().
+  if (renumber) FTop->RefreshNumbering();
   if (FTop->OnViewUpdate) FTop->OnViewUpdate(FTop);
   FixCaret();
   const bool typing = FState->PendingTyping;
@@ -467,7 +562,7 @@ bool TCustomRichViewEdit::Undo() {
   }
   TCustomRVData* data = Resolve(record);
   if (!data) return false;
-  TUndoRecord redo = Snapshot(data);
+  TUndoRecord redo = Snapshot(data, record.First, record.Tail);
   redo.Path = record.Path;
   Restore(record);
   FState->Redo.push_back(std::move(redo));
@@ -486,7 +581,7 @@ bool TCustomRichViewEdit::Redo() {
   }
   TCustomRVData* data = Resolve(record);
   if (!data) return false;
-  TUndoRecord undo = Snapshot(data);
+  TUndoRecord undo = Snapshot(data, record.First, record.Tail);
   undo.Path = record.Path;
   Restore(record);
   FState->Undo.push_back(std::move(undo));
@@ -514,29 +609,33 @@ void TCustomRichViewEdit::ClearUndo() {
 bool TCustomRichViewEdit::SearchText(const QString& text, TRVESearchOptions options) {
   if (text.isEmpty()) return false;
   FixCaret();
-  std::vector<TTextEntry> entries;
-  int pos = 0;
-  CollectText(*RVData(), pos, entries);
   const Qt::CaseSensitivity cs = (options & rvseoMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const bool whole = options & rvseoWholeWord;
-  const int la = RVPositionToLinear(*RVData(), FState->Anchor);
   const int lc = RVPositionToLinear(*RVData(), FState->Caret);
+  const int la = FState->Anchor.Data == FState->Caret.Data ? lc + LinearDelta(FState->Caret, FState->Anchor)
+                                                           : RVPositionToLinear(*RVData(), FState->Anchor);
   auto select = [&](const TTextEntry& e, qsizetype at) {
     SetCaretPosition({e.Data, e.ItemNo, int(at)}, {e.Data, e.ItemNo, int(at + text.size())});
     return true;
   };
+  int pos = 0;
   if (options & rvseoDown) {
+    // Forward: the walk stops at the first match after the selection.
     const int from = std::max(la, lc);
-    for (const TTextEntry& e : entries) {
+    auto match = [&](const TTextEntry& e) {
       const QString& s = TextAt(*e.Data, e.ItemNo)->Text;
-      if (e.Start + s.size() < from) continue;
+      if (e.Start + s.size() < from) return false;
       qsizetype at = std::max<qsizetype>(0, from - e.Start);
       while ((at = s.indexOf(text, at, cs)) >= 0) {
         if (!whole || WholeWordAt(s, at, text.size())) return select(e, at);
         ++at;
       }
-    }
+      return false;
+    };
+    return VisitText(*RVData(), pos, match);
   } else {
+    std::vector<TTextEntry> entries;
+    CollectText(*RVData(), pos, entries);
     const int from = std::min(la, lc);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       if (it->Start > from) continue;
@@ -639,7 +738,7 @@ bool TCustomRichViewEdit::DeleteSelectionInternal() {
       empty->BR = firstBR;
       empty->PageBreakBefore = firstPageBreak;
       d.InsertItem(start, std::move(empty));
-      d.NormalizeItems();
+      NormalizeEdited(d);
       FState->Caret = FState->Anchor = {&d, start, 0};
       return true;
     }
@@ -658,12 +757,12 @@ bool TCustomRichViewEdit::DeleteSelectionInternal() {
       const int at = int(a->Text.size());
       a->Text += b->Text;
       d.DeleteItems(start, 1);
-      d.NormalizeItems();
+      NormalizeEdited(d);
       FState->Caret = FState->Anchor = {&d, start - 1, at};
       return true;
     }
   }
-  d.NormalizeItems();
+  NormalizeEdited(d);
   if (startAtPrevEnd && start > 0) FState->Caret = {&d, start - 1, RVItemEndOffset(d, start - 1)};
   else FState->Caret = {&d, std::min(start, d.ItemCount() - 1), 0};
   FState->Anchor = FState->Caret;
@@ -672,7 +771,7 @@ bool TCustomRichViewEdit::DeleteSelectionInternal() {
 
 bool TCustomRichViewEdit::DeleteSelection() {
   if (!SelectionExists()) return false;
-  if (!BeginEdit(EditContainer())) return false;
+  if (!BeginSelectionEdit()) return false;
   return EndEdit(DeleteSelectionInternal());
 }
 
@@ -857,7 +956,7 @@ bool TCustomRichViewEdit::InsertBreakInternal(bool lineBreak) {
 
 bool TCustomRichViewEdit::InsertText(const QString& text) {
   const bool typing = text.size() == 1 && !SelectionExists() && text[0] != QLatin1Char('\r') && text[0] != QLatin1Char('\n');
-  if (!BeginEdit(EditContainer(), typing)) return false;
+  if (!BeginSelectionEdit(typing)) return false;
   bool ok = DeleteSelectionInternal();
   QString normalized = text;
   normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -867,7 +966,7 @@ bool TCustomRichViewEdit::InsertText(const QString& text) {
     if (ok && !lines[k].isEmpty()) ok = InsertTextPiece(lines[k]);
   }
   if (ok) {
-    FState->Caret.Data->NormalizeItems();
+    NormalizeEdited(*FState->Caret.Data);
     FState->Anchor = FState->Caret;
   }
   const int keepStyle = FState->CurTextStyleNo;
@@ -881,20 +980,20 @@ bool TCustomRichViewEdit::InsertTextA(const QByteArray& text) {
 }
 
 bool TCustomRichViewEdit::InsertParagraphBreak() {
-  if (!BeginEdit(EditContainer())) return false;
+  if (!BeginSelectionEdit()) return false;
   bool ok = DeleteSelectionInternal() && InsertBreakInternal(false);
   if (ok) {
-    FState->Caret.Data->NormalizeItems();
+    NormalizeEdited(*FState->Caret.Data);
     FState->Anchor = FState->Caret;
   }
   return EndEdit(ok);
 }
 
 bool TCustomRichViewEdit::InsertLineBreak() {
-  if (!BeginEdit(EditContainer())) return false;
+  if (!BeginSelectionEdit()) return false;
   bool ok = DeleteSelectionInternal() && InsertBreakInternal(true);
   if (ok) {
-    FState->Caret.Data->NormalizeItems();
+    NormalizeEdited(*FState->Caret.Data);
     FState->Anchor = FState->Caret;
   }
   return EndEdit(ok);
@@ -916,7 +1015,7 @@ bool TCustomRichViewEdit::InsertItemInternal(std::unique_ptr<TCustomRVItemInfo> 
   TCustomRVItemInfo* raw = item.get();
   PlaceNewItem(d, k, *raw, atParaStart, CurParaStyleNo());
   d.InsertItem(k, std::move(item));
-  d.NormalizeItems();
+  NormalizeEdited(d);
   FState->Caret = FState->Anchor = {&d, k, 1};
   return true;
 }
@@ -924,7 +1023,7 @@ bool TCustomRichViewEdit::InsertItemInternal(std::unique_ptr<TCustomRVItemInfo> 
 bool TCustomRichViewEdit::InsertItem(const QString& name, std::unique_ptr<TCustomRVItemInfo> item) {
   if (!item) return false;
   if (!item->IsText()) item->Name = name;
-  if (!BeginEdit(EditContainer())) return false;
+  if (!BeginSelectionEdit()) return false;
   return EndEdit(InsertItemInternal(std::move(item)));
 }
 

@@ -28,14 +28,18 @@ inline constexpr const char* kRVFMimeType = "application/x-zeruzi-rvf";
 
 class TRVCellEditor;
 
-// One undo step: the items of one container (found by its path of table
-// item, row and column from the document down) and the caret around it.
+// One undo step: items of one container (found by its path of table item,
+// row and column from the document down) and the caret around it. Items
+// holds the container's items from First up to Tail items before its end;
+// the items outside that stretch were left alone by the edit, so a long
+// page costs an edit only the paragraphs it touched.
 struct TRVUndoRecord {
   // A change of the document's margins, colour or background: its other
   // state, and no items.
   std::optional<TRVDocumentProps> Props;
   std::vector<std::pair<int, std::pair<int, int>>> Path;
   std::vector<std::unique_ptr<TCustomRVItemInfo>> Items;
+  int First = 0, Tail = 0;
   std::optional<TRVCPInfo> Trailing;
   int Anchor = 0, Caret = 0;
 };
@@ -214,9 +218,24 @@ class TCustomRichViewEdit : public TCustomRichView {
   TRVPosition LevelCaret() const;
   // Begins an editing operation on container; false when refused.
   bool BeginEdit(TCustomRVData* container, bool typing = false);
+  // Begins an operation that changes only the selection (or the caret's
+  // place) and its paragraphs: the rollback state holds just those.
+  bool BeginSelectionEdit(bool typing = false);
+  // The stretch of the selection's container such an operation may change:
+  // from the start of the paragraph before its first item to the end of the
+  // paragraph after its last one. False when the selection spans cells.
+  bool SelectionStretch(TCustomRVData*& container, int& first, int& tail) const;
   // Ends it: success keeps the change, failure restores the snapshot.
   bool EndEdit(bool ok);
-  TUndoRecord Snapshot(TCustomRVData* container) const;
+  TUndoRecord Snapshot(TCustomRVData* container, int first = 0, int tail = 0) const;
+  // After an edit that turned record's items into the container's current
+  // stretch: numbers the stretch's links in place when the edit kept their
+  // count and touched no list marker or table. False when the document must
+  // be renumbered as a whole.
+  bool RenumberStretch(const TUndoRecord& record);
+  // Normalizes d after the running operation: only its stretch (and the
+  // item after it) when the operation keeps a stretch of d.
+  void NormalizeEdited(TCustomRVData& d);
   TCustomRVData* Resolve(const TUndoRecord& record);
   void Restore(TUndoRecord& record);
   // Undo and redo of a Props record: the other state goes to the opposite stack.

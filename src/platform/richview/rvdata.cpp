@@ -306,13 +306,17 @@ bool TCustomRVData::ForEachItem(const std::function<bool(TCustomRVData*, int)>& 
   return true;
 }
 
-void TCustomRVData::NormalizeItems(bool intoCells) {
+void TCustomRVData::NormalizeItems(bool intoCells) { NormalizeRange(0, ItemCount() - 1, intoCells); }
+
+void TCustomRVData::NormalizeRange(int first, int last, bool intoCells) {
   const TRVStyle* style = GetRVStyle();
   const int textCount = style ? int(style->TextStyles.size()) : 1;
   const int paraCount = style ? int(style->ParaStyles.size()) : 1;
   const int listCount = style ? int(style->ListStyles.size()) : 0;
-  int paraNo = 0;
-  for (int i = 0; i < ItemCount(); ++i) {
+  first = std::clamp(first, 0, ItemCount());
+  // Continuing items take the style of the paragraph the range begins in.
+  int paraNo = first > 0 ? FItems[size_t(first - 1)]->ParaNo : 0;
+  for (int i = first; i <= last && i < ItemCount(); ++i) {
     TCustomRVItemInfo* item = FItems[size_t(i)].get();
     item->SetContainer(this);
     const TCustomRVItemInfo* prev = i > 0 ? FItems[size_t(i - 1)].get() : nullptr;
@@ -417,6 +421,19 @@ std::vector<std::unique_ptr<TCustomRVItemInfo>> TCustomRVData::CopyItems(int fir
 void TCustomRVData::ReplaceItems(std::vector<std::unique_ptr<TCustomRVItemInfo>> items) {
   FItems = std::move(items);
   for (auto& item : FItems) item->SetContainer(this);
+}
+
+void TCustomRVData::ReplaceRange(int first, int count, std::vector<std::unique_ptr<TCustomRVItemInfo>> items) {
+  first = std::clamp(first, 0, ItemCount());
+  count = std::clamp(count, 0, ItemCount() - first);
+  for (auto& item : items) item->SetContainer(this);
+  const auto at = FItems.begin() + first;
+  if (size_t(count) == items.size()) {
+    std::move(items.begin(), items.end(), at);
+    return;
+  }
+  FItems.erase(at, at + count);
+  FItems.insert(FItems.begin() + first, std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
 }
 
 std::vector<std::unique_ptr<TCustomRVItemInfo>> TCustomRVData::TakeAllItems() {

@@ -91,12 +91,18 @@ class TCustomRVData {
   // its paragraph; numbers outside the style tables become 0 (lists: -1).
   // Empty cells get an empty text item.
   void NormalizeItems(bool intoCells = true);
+  // The same for items [first, last] alone, for an edit that changed only
+  // those (the items before them already normal).
+  void NormalizeRange(int first, int last, bool intoCells = true);
   void RefreshListMarkers();
 
   // Deep copy of items [first, first + count) into a new item list.
   std::vector<std::unique_ptr<TCustomRVItemInfo>> CopyItems(int first, int count) const;
   // Replaces all items (used by undo and readers).
   void ReplaceItems(std::vector<std::unique_ptr<TCustomRVItemInfo>> items);
+  // Replaces items [first, first + count) by items (used by undo records
+  // that hold only the part of a container an edit changed).
+  void ReplaceRange(int first, int count, std::vector<std::unique_ptr<TCustomRVItemInfo>> items);
   std::vector<std::unique_ptr<TCustomRVItemInfo>> TakeAllItems();
   // Deep comparison of two containers' content.
   bool SameContent(const TCustomRVData& other) const;

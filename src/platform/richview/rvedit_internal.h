@@ -66,22 +66,61 @@ struct TTextEntry {
   int Start;
 };
 
-inline void CollectText(TCustomRVData& data, int& pos, std::vector<TTextEntry>& out) {
+// Visits the text items in document order with their linear start, until
+// visit returns true (found); returns whether it did.
+template <typename Visit>
+bool VisitText(TCustomRVData& data, int& pos, Visit& visit) {
   for (int i = 0; i < data.ItemCount(); ++i) {
     TCustomRVItemInfo* item = data.GetItem(i);
     if (i > 0 && (item->IsParaStart() || item->BR)) ++pos;
     if (item->IsText()) {
-      out.push_back({&data, i, pos});
+      if (visit(TTextEntry{&data, i, pos})) return true;
       pos += int(static_cast<TRVTextItemInfo*>(item)->Text.size());
     } else if (item->Kind() == TRVItemKind::Table) {
       for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(item)->MainCells()) {
-        CollectText(*cell, pos, out);
+        if (VisitText(*cell, pos, visit)) return true;
         ++pos;
       }
     } else {
       ++pos;
     }
   }
+  return false;
+}
+
+inline void CollectText(TCustomRVData& data, int& pos, std::vector<TTextEntry>& out) {
+  auto add = [&](const TTextEntry& e) {
+    out.push_back(e);
+    return false;
+  };
+  VisitText(data, pos, add);
+}
+
+// RVPositionToLinear(b) - RVPositionToLinear(a) for two positions in one
+// container, from the items between them alone: an edit near the caret
+// needs no walk from the top of a long page.
+inline int LinearDelta(const TRVPosition& a, const TRVPosition& b) {
+  const TCustomRVData& d = *a.Data;
+  const int count = d.ItemCount();
+  auto separator = [&](int i) {
+    if (i <= 0 || i >= count) return 0;
+    const TCustomRVItemInfo* item = d.GetItem(i);
+    return item->IsParaStart() || item->BR ? 1 : 0;
+  };
+  auto inner = [&](const TRVPosition& p) {
+    const TCustomRVItemInfo* item = d.GetItem(p.ItemNo);
+    if (!item) return 0;
+    if (item->IsText()) return std::clamp(p.Offset, 0, RVItemEndOffset(d, p.ItemNo));
+    return p.Offset > 0 ? RVItemLinearLength(d, p.ItemNo) : 0;
+  };
+  const int lo = std::min(a.ItemNo, b.ItemNo);
+  // Linear place of p counted from the start of item lo.
+  auto from = [&](const TRVPosition& p) {
+    int sum = 0;
+    for (int k = lo; k < p.ItemNo && k < count; ++k) sum += separator(k) + RVItemLinearLength(d, k);
+    return sum + separator(p.ItemNo) + inner(p);
+  };
+  return from(b) - from(a);
 }
 
 inline bool IsWordChar(QChar c) { return c.isLetterOrNumber(); }
