@@ -304,6 +304,7 @@ void TfrmMain::FormCreate() {
     LogMessageSafe(QStringLiteral("MASTER - TR ONLY loading Tr Controls"));
     if (Hooks.LoadTrControls) Hooks.LoadTrControls();
     CreateTranslationStore();
+    CreateTranslationLists();
     // After the forms of the run, so the translation language loader they
     // install runs before the referenced translations are refreshed.
     CreateReferencedProjects();

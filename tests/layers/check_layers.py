@@ -33,6 +33,7 @@ CORE_TARGETS = [
     "translation_store",
     "import_winhelp",
     "output_website",
+    "translation_lists",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}
