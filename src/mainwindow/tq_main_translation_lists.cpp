@@ -14,6 +14,7 @@
 #include "mainwindow/tq_main.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
 #include "translation/lists/tr_list_core.h"
@@ -38,6 +39,10 @@ class TTrListTabs : public QObject {
   }
   void Clear() {
     for (TfrmMainTrList* list : Lists) list->ClearFields();
+  }
+  // No language: no items.
+  void Empty() {
+    for (TfrmMainTrList* list : Lists) list->vtTr->Model().Clear();
   }
   void Fill() {
     const QStringList revisions = Revisions();
@@ -88,9 +93,14 @@ void TfrmMain::CreateTranslationLists() {
   const auto load = dm->Hooks.LoadTranslationLanguage;
   TTrListTabs* lists = TrLists;
   dm->Hooks.LoadTranslationLanguage = [this, load, lists](const QString& language) {
+    // What the lists hold of the language being left is written to it first.
+    if (BO_TR_LOADED) lists->Save();
     lists->Clear();
     if (load) load(language);
-    if (!language.isEmpty() && BO_TR_LOADED && dm && dm->mw.fldTrLanguage == language) lists->Fill();
+    if (!language.isEmpty() && BO_TR_LOADED && dm && dm->mw.fldTrLanguage == language)
+      lists->Fill();
+    else
+      lists->Empty();
   };
   if (Project) {
     const auto save = Project->Hooks.SaveTranslation;

@@ -196,6 +196,7 @@ TEST_F(TrListsWindow, KeywordTypedTurnsGreenAndRenamesItsItem) {
   ASSERT_NE(list, nullptr);
   ClickItem(*list, 2);
   TypeInto(list->fldTranslated[0], u" fr"_s);
+  Shot("tr_index");
   EXPECT_TRUE(list->btnStatusGreen->isChecked());
   ClickItem(*list, 1);
   EXPECT_EQ(Stored("TranslatedKeys", "KeywordTranslated", 2), u"key 2 fr"_s);
@@ -209,6 +210,7 @@ TEST_F(TrListsWindow, WindowTitleTypedIsSavedAtOnceAndTurnsRedAmber) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->fldOriginal[0]->text(), u"Title 1"_s);
   TypeInto(list->fldTranslated[0], u"Titre"_s);
+  Shot("tr_windows");
   EXPECT_EQ(Stored("TranslatedWindows", "TranslatedTitle", 1), u"Titre"_s);
   EXPECT_EQ(Stored("TranslatedWindows", "StatusIndex", 1), u"1"_s);
   EXPECT_TRUE(list->btnStatusAmber->isChecked());
@@ -219,6 +221,18 @@ TEST_F(TrListsWindow, WindowTitleTypedIsSavedAtOnceAndTurnsRedAmber) {
   EXPECT_EQ(Counter("WA"), 1);
 }
 
+TEST_F(TrListsWindow, AnEditIsWrittenToTheLanguageLeftWhenAnotherLoads) {
+  OpenWithFrench();
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  list->fldTranslated[0]->setText(u"Bonjour"_s);
+  dm->mw.fldTrLanguage = u"French"_s;
+  dm->Hooks.LoadTranslationLanguage(u"French"_s);
+  EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 1), u"Bonjour"_s);
+  EXPECT_EQ(list->ShownID(), 1);
+  EXPECT_EQ(list->fldTranslated[0]->text(), u"Bonjour"_s);
+}
+
 TEST_F(TrListsWindow, UnloadedLanguageLeavesTheListsInert) {
   OpenWithFrench();
   TfrmMainTrList* list = List("tsTrStrings");
@@ -226,6 +240,7 @@ TEST_F(TrListsWindow, UnloadedLanguageLeavesTheListsInert) {
   dm->mw.fldTrLanguage.clear();
   dm->Hooks.LoadTranslationLanguage(QString());
   EXPECT_EQ(list->ShownID(), -1);
+  EXPECT_EQ(list->vtTr->Model().TotalCount(), 0);
   QTest::mouseClick(list->btnStatusGreen, Qt::LeftButton);
   EXPECT_EQ(Counter("StringsG"), 0);
   EXPECT_EQ(Stored("TranslatedStrings", "StatusIndex", 1), u"0"_s);

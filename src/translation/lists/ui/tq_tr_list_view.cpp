@@ -227,7 +227,7 @@ void TfrmMainTrList::Fill(const QStringList& revisions) {
       node->Data.ImageIndex = row.status;
     }
     model.EndUpdate();
-    vtTr->header()->resizeSection(0, 120);
+    vtTr->header()->resizeSection(0, 32);  // the status picture; the word shows when widened
     vtTr->header()->resizeSection(1, 150);
     if (FStore.Kind().secondField) vtTr->header()->resizeSection(2, 150);
     FReady = true;
