@@ -4,6 +4,7 @@
 // list (the rows read and the nodes made) should stay under 300 ms, and
 // leaving one item for the next (save, load) under 5 ms.
 #include <QApplication>
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "common/bench_main.h"
 #include "common/bench_project.h"
 #include "platform/db/connection.h"
+#include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
 #include "translation/lists/tr_list_core.h"
 #include "translation/lists/ui/tq_tr_list_view.h"
@@ -95,6 +97,21 @@ void BM_NextString(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NextString)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// Leaving an item that was only read: nothing is written, the next one loads.
+void BM_NextStringUnchanged(benchmark::State& state) {
+  TLanguage& language = Language();
+  if (!language.ok) {
+    state.SkipWithError("the language could not be made");
+    return;
+  }
+  zeruzi::TfrmMainTrList list(language.project.Module(), zeruzi::TrStringsListKind());
+  list.Fill({QStringLiteral("1")});
+  for (auto _ : state) {
+    if (!list.Step(true)) list.Fill({QStringLiteral("1")});
+  }
+}
+BENCHMARK(BM_NextStringUnchanged)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 
