@@ -272,6 +272,21 @@ TEST_F(TrListsWindow, OnlyWritingKeysTurnARedStringGreen) {
   }
 }
 
+TEST_F(TrListsWindow, PasteButtonPastesAndTurnsTheStringGreen) {
+  OpenWithFrench();
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->btnPasteTranslation, nullptr);
+  QTest::mouseClick(list->btnCopyOriginalString, Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Hello 1"_s);
+  QTest::mouseClick(list->btnPasteTranslation, Qt::LeftButton);
+  EXPECT_EQ(list->fldTranslated[0]->text(), u"Hello 1"_s);
+  EXPECT_TRUE(list->labStringSize->text().contains(u"7"_s));
+  EXPECT_EQ(Stored("TranslatedStrings", "StatusIndex", 1), u"2"_s);
+  EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 1), u"Hello 1"_s);
+  EXPECT_EQ(Counter("StringsG"), 1);
+}
+
 TEST(ProjectStringChecks, TheDialogsRules) {
   const QList<TProjectString> strings{{1, u"MSG_OPEN"_s, u"Open"_s}, {2, u"MSG_SAVE"_s, u"Save"_s}};
   struct Case {

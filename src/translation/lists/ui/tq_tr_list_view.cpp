@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
@@ -167,11 +168,64 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
     fldOriginal << original;
   }
   layout->addLayout(form);
+  if (&kind == &TrStringsListKind()) {
+    auto* sizes = new QHBoxLayout;
+    labStringSize = new QLabel(right);
+    labStringSize->setObjectName(QStringLiteral("labStringSize"));
+    labOriginalStringSize = new QLabel(right);
+    labOriginalStringSize->setObjectName(QStringLiteral("labOriginalStringSize"));
+    sizes->addWidget(labStringSize);
+    sizes->addWidget(labOriginalStringSize);
+    sizes->addStretch();
+    const struct {
+      QToolButton** button;
+      const char* name;
+      const char* key;
+      const char* english;
+      std::function<void()> act;
+    } tools[] = {
+        {&btnCopyTranslationString, "btnCopyTranslationString", "IDS_COPY_HINT", "Copy",
+         [this] {
+           QLineEdit* field = fldTranslated[0];
+           if (!field->hasSelectedText()) field->selectAll();
+           field->copy();
+         }},
+        {&btnPasteTranslation, "btnPasteTranslation", "IDS_PASTE_HINT", "Paste",
+         [this] { btnPasteTranslationClick(); }},
+        {&btnCopyOriginalString, "btnCopyOriginalString", nullptr, "Copy the Original|Copies the original to the Clipboard",
+         [this] {
+           QLineEdit* field = fldOriginal[0];
+           if (!field->hasSelectedText()) field->selectAll();
+           field->copy();
+         }},
+        {&btnSelectAll, "btnSelectAll", "IDS_SELECT_ALL", "Select All",
+         [this] {
+           fldTranslated[0]->setFocus();
+           fldTranslated[0]->selectAll();
+         }},
+    };
+    for (const auto& tool : tools) {
+      auto* button = new QToolButton(right);
+      button->setObjectName(QLatin1String(tool.name));
+      // Hint texts read "caption|hint".
+      const QString text = tool.key ? GetUITextOrDefault(QLatin1String(tool.key), QLatin1String(tool.english))
+                                    : QString::fromLatin1(tool.english);
+      button->setText(text.section(u'|', 0, 0));
+      button->setToolTip(text.section(u'|', -1));
+      connect(button, &QToolButton::clicked, this, tool.act);
+      sizes->addWidget(button);
+      *tool.button = button;
+    }
+    layout->addLayout(sizes);
+    connect(fldTranslated[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });
+    connect(fldOriginal[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });
+    ShowSizes();
+  }
   labCounters = new QLabel(right);
   labCounters->setObjectName(QStringLiteral("labCounters") + QLatin1String(kind.key));
   layout->addWidget(labCounters);
   layout->addStretch();
-  vtTr->setMinimumWidth(200);
+  vtTr->setMinimumWidth(300);
   splitter->setStretchFactor(0, 2);
   splitter->setStretchFactor(1, 3);
   splitter->setSizes({400, 600});
@@ -368,6 +422,27 @@ void TfrmMainTrList::ShowStatus(int status) {
     buttons[i]->setChecked(i == status);
     buttons[i]->setAutoRaise(i != status);
   }
+}
+
+void TfrmMainTrList::ShowSizes() {
+  if (!labStringSize) return;
+  const auto size = [](const char* key, const char* english, int length) {
+    QString text = GetUITextOrDefault(QLatin1String(key), QLatin1String(english));
+    return u'(' + text.replace(QStringLiteral("%s"), QString::number(length)) + u')';
+  };
+  const int length = fldTranslated[0]->text().size();
+  labStringSize->setText(size("IDS_CURRENT_STRING_SIZE", "This string has %s characters.", length));
+  labStringSize->setStyleSheet(length > 255 ? QStringLiteral("color: red") : QStringLiteral("color: navy"));
+  labOriginalStringSize->setText(
+      size("IDS_ORIGINAL_STRING_SIZE", "The original has %s characters.", fldOriginal[0]->text().size()));
+}
+
+// A paste over the selection; the string is then translated (green).
+void TfrmMainTrList::btnPasteTranslationClick() {
+  if (!FReady || FShownID < 0) return;
+  fldTranslated[0]->setFocus();
+  fldTranslated[0]->paste();
+  SetStatus(2);
 }
 
 void TfrmMainTrList::ShowCounters() {

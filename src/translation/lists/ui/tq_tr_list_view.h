@@ -50,6 +50,12 @@ class TfrmMainTrList : public QWidget {
   QList<QLineEdit*> fldTranslated;
   QList<QLineEdit*> fldOriginal;
   QLabel* labCounters = nullptr;
+  // Strings only: the sizes of the translation and the original, and the
+  // copy, paste and select-all buttons beside them.
+  QLabel *labStringSize = nullptr, *labOriginalStringSize = nullptr;
+  QToolButton *btnCopyTranslationString = nullptr, *btnPasteTranslation = nullptr, *btnCopyOriginalString = nullptr,
+              *btnSelectAll = nullptr;
+  void btnPasteTranslationClick();
   int ShownID() const { return FShownID; }
 
  protected:
@@ -60,6 +66,7 @@ class TfrmMainTrList : public QWidget {
   void SaveShown();
   void ShowStatus(int status);
   void ShowCounters();
+  void ShowSizes();
   void TextEdited();
   TVNode* NodeOf(int id) const;
 
