@@ -305,6 +305,7 @@ void TfrmMain::FormCreate() {
     if (Hooks.LoadTrControls) Hooks.LoadTrControls();
     CreateTranslationStore();
     CreateTranslationExchangeCommands();
+    CreateTranslationLists();
     // After the forms of the run, so the translation language loader they
     // install runs before the referenced translations are refreshed.
     CreateReferencedProjects();

@@ -528,6 +528,10 @@ class TfrmMain : public QMainWindow {
   // tq_main_translations.cpp
   // Installs the translation language loader and connects the language manager.
   void CreateTranslationStore();
+  // tq_main_translation_lists.cpp: the Windows, Index and Strings tabs of the
+  // translation mode, filled after each language load and saved with Save All.
+  void CreateTranslationLists();
+  class TTrListTabs* TrLists = nullptr;
   void mnuLanguageManagerClick();
   void mnuRevisionsClick();
   void mnuTrCascadeChangesClick();

@@ -35,6 +35,7 @@ CORE_TARGETS = [
     "import_winhelp",
     "output_website",
     "translation_pages",
+    "translation_lists",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}

@@ -1,0 +1,101 @@
+// tr_list_core.h
+//
+// The rows behind a translation list (help windows, index keywords, project
+// strings) of the loaded language: reading the list, loading one item's
+// original beside its translation, writing back what changed, and moving an
+// item between red, amber and green while the language's status counters
+// follow. A kind of list is a table of field names, so each list shares one
+// routine for every step. No widgets: the views in ui/ sit on top.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zdb {
+class TDataSet;
+}
+
+namespace zeruzi {
+
+class Tdm;
+
+// What typing into a translation does to the item's status.
+enum class TTrTypingRule {
+  None,
+  // A saved change to a red item turns it amber (help windows).
+  SavedRedTurnsAmber,
+  // The first key turns an item that is not green green (index, strings).
+  KeyTurnsGreen,
+};
+
+struct TTrListText {
+  const char* translated;
+  const char* original;
+};
+
+struct TTrListKind {
+  const char* key;            // a name for the log ("Windows", "Index", "Strings")
+  zdb::TDataSet* (*dataSet)(Tdm&);
+  const char* nameField;      // column after Status
+  const char* secondField;    // the original shown as a third column, or nullptr
+  const char* counterPrefix;  // TranslatedStatus fields prefix + R, A, G
+  QList<TTrListText> texts;
+  TTrTypingRule typing;
+};
+
+const TTrListKind& TrWindowsListKind();
+const TTrListKind& TrIndexListKind();
+const TTrListKind& TrStringsListKind();
+
+// The longest text a translation field keeps.
+constexpr int kTrListTextLimit = 255;
+
+struct TTrListRow {
+  int id = 0;
+  QString name;
+  QString second;
+  QString revision;
+  int status = 0;
+};
+
+struct TTrListItem {
+  int id = 0;
+  QString name;
+  QString revision;
+  int status = 0;
+  QStringList translated;  // in the order of the kind's texts
+  QStringList original;
+};
+
+class TTrListStore {
+ public:
+  TTrListStore(Tdm& dm, const TTrListKind& kind) : FDm(dm), FKind(kind) {}
+  const TTrListKind& Kind() const { return FKind; }
+
+  // Every row of the open language, in the data set's order; empty when the
+  // data set is closed.
+  QList<TTrListRow> Rows() const;
+  // The item's texts, or nothing when its row is gone.
+  std::optional<TTrListItem> Load(int id) const;
+  // Writes the translations (each cut to kTrListTextLimit) and the revision
+  // when any of them differs from the row. True when the row was written.
+  // Never changes the status, except by the kind's SavedRedTurnsAmber rule;
+  // statusAfter gets the item's status after the save.
+  bool Save(int id, const QStringList& translated, const QString& revision, int* statusAfter = nullptr);
+  // Moves the item to status 0, 1 or 2: the old status's counter falls by one,
+  // the new one's rises by one (the same status leaves them alone). False when
+  // the row is gone or the status is out of range.
+  bool SetStatus(int id, int status);
+  // The language's red, amber and green counters of this kind.
+  void Counters(int& red, int& amber, int& green) const;
+
+ private:
+  bool Locate(int id) const;
+  Tdm& FDm;
+  const TTrListKind& FKind;
+};
+
+}  // namespace zeruzi

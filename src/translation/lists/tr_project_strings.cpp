@@ -1,0 +1,90 @@
+// tr_project_strings.cpp
+//
+// Project strings on the data module's dsStrings.
+#include "translation/lists/tr_project_strings.h"
+
+#include <QScopeGuard>
+
+#include "app/diagnostic_log.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+zdb::TDataSet& Strings(Tdm& dm) {
+  if (!dm.dsStrings->Active()) dm.dsStrings->Open();
+  return *dm.dsStrings;
+}
+
+bool LocateString(zdb::TDataSet& ds, int id) { return ds.Locate(QStringLiteral("ID"), id); }
+
+}  // namespace
+
+QList<TProjectString> ProjectStrings(Tdm& dm) {
+  QList<TProjectString> list;
+  zdb::TDataSet& ds = Strings(dm);
+  ds.SetSort(QStringLiteral("StringID"));
+  for (ds.First(); !ds.Eof(); ds.Next())
+    list.append({ds.FieldByName(QStringLiteral("ID")).AsInteger(), ds.FieldByName(QStringLiteral("StringID")).AsString(),
+                 ds.FieldByName(QStringLiteral("String")).AsString()});
+  ds.First();
+  return list;
+}
+
+int AddProjectString(Tdm& dm, const QString& stringId, const QString& text) {
+  MainLog().LogMessage(QStringLiteral("Adding StringID: ") + stringId);
+  zdb::TDataSet& ds = Strings(dm);
+  dm.AllowStringsInsert = true;
+  const auto clear = qScopeGuard([&dm] { dm.AllowStringsInsert = false; });
+  ds.Last();
+  ds.Insert();
+  ds.FieldByName(QStringLiteral("StringID")).SetAsString(stringId);
+  ds.FieldByName(QStringLiteral("String")).SetAsString(text.left(255));
+  ds.Post();
+  return ds.FieldByName(QStringLiteral("ID")).AsInteger();
+}
+
+bool EditProjectString(Tdm& dm, int id, const QString& stringId, const QString& text) {
+  zdb::TDataSet& ds = Strings(dm);
+  if (!LocateString(ds, id)) return false;
+  MainLog().LogMessage(QStringLiteral("Updating: ") + stringId);
+  dm.AllowStringsInsert = true;
+  const auto clear = qScopeGuard([&dm] { dm.AllowStringsInsert = false; });
+  ds.Edit();
+  ds.FieldByName(QStringLiteral("StringID")).SetAsString(stringId);
+  ds.FieldByName(QStringLiteral("String")).SetAsString(text.left(255));
+  ds.Post();
+  return true;
+}
+
+bool DeleteProjectString(Tdm& dm, int id) {
+  zdb::TDataSet& ds = Strings(dm);
+  if (!LocateString(ds, id)) return false;
+  MainLog().LogMessage(QStringLiteral("Deleting: ") + ds.FieldByName(QStringLiteral("StringID")).AsString());
+  ds.Delete();
+  return true;
+}
+
+TStringVerdict CheckProjectString(const QList<TProjectString>& strings, const QString& stringId, const QString& text,
+                                  const QString& originalId, bool acceptRepeatedText) {
+  if (stringId.isEmpty() || text.isEmpty()) return {TStringCheck::Empty, {}};
+  if (text.size() > 255) return {TStringCheck::TooLong, {}};
+  if (!originalId.isEmpty()) {
+    if (stringId == originalId) return {};
+    for (const TProjectString& s : strings)
+      if (s.stringId.compare(stringId, Qt::CaseInsensitive) == 0) return {TStringCheck::IdUsed, s.stringId};
+    return {};
+  }
+  TStringVerdict textUsed;
+  for (const TProjectString& s : strings) {
+    if (s.stringId == stringId) return {TStringCheck::IdUsed, s.stringId};
+    if (!acceptRepeatedText && textUsed.check == TStringCheck::Accepted && s.text == text)
+      textUsed = {TStringCheck::TextUsed, s.stringId};
+  }
+  return textUsed;
+}
+
+}  // namespace zeruzi

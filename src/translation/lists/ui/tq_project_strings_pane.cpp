@@ -1,0 +1,295 @@
+// tq_project_strings_pane.cpp
+//
+// The project strings pane and its add and edit dialog. Every change is
+// written at once through the project strings routines; the list keeps the
+// rows' order by StringID and follows each change without a refill, except
+// after adding.
+#include "translation/lists/ui/tq_project_strings_pane.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "app/diagnostic_log.h"
+#include "app/questions.h"
+#include "app/ui_texts.h"
+#include "platform/ui/modal.h"
+#include "store/tq_dm.h"
+
+namespace zeruzi {
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole + 1;
+
+QString Text(const char* key, const char* english) {
+  return GetUITextOrDefault(QLatin1String(key), QString::fromUtf8(english));
+}
+
+}  // namespace
+
+TfrmAddString::TfrmAddString(QList<TProjectString> strings, const QString& originalId, QWidget* parent)
+    : QDialog(parent), FStrings(std::move(strings)), FOriginalId(originalId) {
+  setObjectName(QStringLiteral("TfrmAddString"));
+  setWindowTitle(originalId.isEmpty() ? Text("IDS_ADD_STRING", "Add String") : Text("IDS_EDIT_STRING", "Edit String"));
+  auto* form = new QFormLayout;
+  fldStringID = new QLineEdit(this);
+  fldStringID->setObjectName(QStringLiteral("fldStringID"));
+  fldStringID->setMinimumWidth(380);
+  fldString = new QLineEdit(this);
+  fldString->setObjectName(QStringLiteral("fldString"));
+  fldString->setMinimumWidth(600);
+  form->addRow(QStringLiteral("StringID:"), fldStringID);
+  form->addRow(Text("IDS_STRING", "String") + u':', fldString);
+  labStringSize = new QLabel(this);
+  labStringSize->setObjectName(QStringLiteral("labStringSize"));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &TfrmAddString::btnOKClick);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(fldString, &QLineEdit::textChanged, this, &TfrmAddString::ShowSize);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(labStringSize, 1);
+  bottom->addWidget(buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(bottom);
+  ShowSize();
+}
+
+void TfrmAddString::ShowSize() {
+  QString size = Text("IDS_CURRENT_STRING_SIZE", "This string has %s characters.");
+  labStringSize->setText(size.replace(QStringLiteral("%s"), QString::number(fldString->text().size())));
+  labStringSize->setStyleSheet(fldString->text().size() > 255 ? QStringLiteral("color: red")
+                                                              : QStringLiteral("color: navy"));
+}
+
+void TfrmAddString::btnOKClick() {
+  TStringVerdict verdict = CheckProjectString(FStrings, fldStringID->text(), fldString->text(), FOriginalId);
+  if (verdict.check == TStringCheck::TextUsed) {
+    const int answer = TranslatedMessageBox(
+        QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_MSG_STRING_USED_BEFORE"), u'"' + verdict.usedBy + u'"',
+        MB_YESNO | MB_ICONQUESTION, this);
+    if (answer != mrYes) {
+      QGuiApplication::clipboard()->setText(verdict.usedBy);
+      fldStringID->setFocus();
+      return;
+    }
+    verdict = CheckProjectString(FStrings, fldStringID->text(), fldString->text(), FOriginalId, true);
+  }
+  switch (verdict.check) {
+    case TStringCheck::Accepted:
+      accept();
+      return;
+    case TStringCheck::Empty:
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_FILL_IN_STRING"), {}, MB_OK | MB_ICONWARNING,
+                           this);
+      return;
+    case TStringCheck::TooLong:
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_STRING_OVER_255"),
+                           QString::number(fldString->text().size()), MB_OK | MB_ICONWARNING, this);
+      return;
+    case TStringCheck::IdUsed:
+    case TStringCheck::TextUsed:
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_STRING_ID_USED_BEFORE"), {},
+                           MB_OK | MB_ICONWARNING, this);
+      return;
+  }
+}
+
+TfrmProjectStrings::TfrmProjectStrings(Tdm& dm, QWidget* parent) : QWidget(parent), FDm(dm) {
+  setObjectName(QStringLiteral("pnlStrings"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QHBoxLayout;
+  labProjectStrings = new QLabel(this);
+  labProjectStrings->setObjectName(QStringLiteral("labProjectStrings"));
+  bar->addWidget(labProjectStrings);
+  const struct {
+    QToolButton** button;
+    const char* name;
+    const char* key;
+    const char* english;
+    void (TfrmProjectStrings::*handler)();
+  } buttons[] = {
+      {&btnAddString, "btnAddString", "IDS_ADD_STRING", "Add String", &TfrmProjectStrings::btnAddStringClick},
+      {&btnEditString, "btnEditString", "IDS_EDIT_CURRENT_STRING", "Edit String",
+       &TfrmProjectStrings::btnEditStringClick},
+      {&btnDeleteString, "btnDeleteString", "IDS_DELETE_STRING", "Delete String",
+       &TfrmProjectStrings::btnDeleteStringClick},
+  };
+  for (const auto& b : buttons) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QLatin1String(b.name));
+    button->setText(Text(b.key, b.english));
+    button->setToolTip(button->text());
+    connect(button, &QToolButton::clicked, this, b.handler);
+    bar->addWidget(button);
+    *b.button = button;
+  }
+  bar->addStretch();
+  layout->addLayout(bar);
+  auto* row = new QHBoxLayout;
+  vtS = new QTreeWidget(this);
+  vtS->setObjectName(QStringLiteral("vtS"));
+  vtS->setRootIsDecorated(false);
+  vtS->setHeaderLabels({QStringLiteral("StringID"), Text("IDS_STRING", "String")});
+  vtS->header()->resizeSection(0, 200);
+  vtS->setSortingEnabled(false);
+  connect(vtS, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (FReady && item) Show(item->data(0, kIdRole).toInt());
+  });
+  row->addWidget(vtS, 1);
+  auto* form = new QFormLayout;
+  fldStringID = new QLineEdit(this);
+  fldStringID->setObjectName(QStringLiteral("fldStringID"));
+  fldStringID->setReadOnly(true);
+  fldString = new QLineEdit(this);
+  fldString->setObjectName(QStringLiteral("fldString"));
+  fldString->setMaxLength(255);
+  form->addRow(QStringLiteral("StringID:"), fldStringID);
+  form->addRow(Text("IDS_STRING", "String") + u':', fldString);
+  row->addLayout(form, 1);
+  layout->addLayout(row);
+}
+
+int TfrmProjectStrings::FocusedId() const {
+  QTreeWidgetItem* item = vtS->currentItem();
+  return item ? item->data(0, kIdRole).toInt() : -1;
+}
+
+void TfrmProjectStrings::Fill(int focusId) {
+  try {
+    FReady = false;
+    FShownID = -1;
+    FStrings = ProjectStrings(FDm);
+    vtS->clear();
+    QTreeWidgetItem* focus = nullptr;
+    QList<QTreeWidgetItem*> items;
+    for (const TProjectString& s : FStrings) {
+      auto* item = new QTreeWidgetItem({s.stringId, s.text});
+      item->setData(0, kIdRole, s.id);
+      items << item;
+      if (s.id == focusId || (!focus && focusId == 0)) focus = item;
+    }
+    vtS->addTopLevelItems(items);
+    labProjectStrings->setText(Text("IDS_PROJECT_STRINGS", "Project Strings") + QStringLiteral(" (") +
+                               QString::number(FStrings.size()) + u')');
+    FReady = true;
+    if (!focus && !items.isEmpty()) focus = items.first();
+    if (focus) {
+      vtS->setCurrentItem(focus);
+      Show(focus->data(0, kIdRole).toInt());
+    } else {
+      fldStringID->clear();
+      fldString->clear();
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("TfrmProjectStrings.Fill exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmProjectStrings::Show(int id) {
+  if (id == FShownID) return;
+  SaveChanges();
+  for (const TProjectString& s : FStrings) {
+    if (s.id != id) continue;
+    FShownID = id;
+    fldStringID->setText(s.stringId);
+    fldString->setText(s.text);
+    return;
+  }
+}
+
+void TfrmProjectStrings::SaveChanges() {
+  if (!FReady || FShownID < 0) return;
+  try {
+    for (TProjectString& s : FStrings) {
+      if (s.id != FShownID || s.text == fldString->text()) continue;
+      if (!EditProjectString(FDm, s.id, s.stringId, fldString->text())) return;
+      s.text = fldString->text();
+      for (int i = 0; i < vtS->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = vtS->topLevelItem(i);
+        if (item->data(0, kIdRole).toInt() == s.id) item->setText(1, s.text);
+      }
+      return;
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("TfrmProjectStrings.SaveChanges exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmProjectStrings::btnAddStringClick() {
+  if (FDm.mw.fldTrLanguage.isEmpty()) return;
+  try {
+    MainLog().LogMessage(QStringLiteral("btnAddStringClick"));
+    SaveChanges();
+    TfrmAddString ask(FStrings, {}, this);
+    if (ExecModal(ask, QStringLiteral("TfrmAddString")) != QDialog::Accepted) return;
+    const int id = AddProjectString(FDm, ask.fldStringID->text(), ask.fldString->text());
+    FShownID = -1;
+    Fill(id);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnAddStringClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmProjectStrings::btnEditStringClick() {
+  if (FDm.mw.fldTrLanguage.isEmpty() || FShownID < 0) return;
+  try {
+    SaveChanges();
+    const int id = FShownID;
+    QString stringId, text;
+    for (const TProjectString& s : FStrings)
+      if (s.id == id) stringId = s.stringId, text = s.text;
+    TfrmAddString ask(FStrings, stringId, this);
+    ask.fldStringID->setText(stringId);
+    ask.fldString->setText(text);
+    if (ExecModal(ask, QStringLiteral("TfrmAddString")) != QDialog::Accepted) return;
+    if (!EditProjectString(FDm, id, ask.fldStringID->text(), ask.fldString->text())) return;
+    Fill(id);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnEditStringClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmProjectStrings::btnDeleteStringClick() {
+  if (FStrings.isEmpty() || FShownID < 0) return;
+  try {
+    MainLog().LogMessage(QStringLiteral("btnDeleteStringClick"));
+    if (ConfirmWithDontAskAgain(QStringLiteral("Please Confirm"),
+                                QStringLiteral("Are you sure you want to permanently delete this String?"),
+                                QStringLiteral("DeleteString")) != 0)
+      return;
+    int index = -1;
+    for (int i = 0; i < FStrings.size(); ++i)
+      if (FStrings[i].id == FShownID) index = i;
+    if (index < 0 || !DeleteProjectString(FDm, FShownID)) return;
+    const int next = index + 1 < FStrings.size() ? FStrings[index + 1].id : index > 0 ? FStrings[index - 1].id : -1;
+    FShownID = -1;
+    if (next < 0) {
+      // The only string is gone: nothing loads, the fields stay as they were.
+      FStrings.clear();
+      vtS->clear();
+      labProjectStrings->setText(Text("IDS_PROJECT_STRINGS", "Project Strings") + QStringLiteral(" (0)"));
+      return;
+    }
+    Fill(next);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnDeleteStringClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace zeruzi

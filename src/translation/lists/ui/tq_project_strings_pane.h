@@ -1,0 +1,68 @@
+// tq_project_strings_pane.h
+//
+// The project strings pane of the strings tab: the project's own strings
+// (StringID and String) with their fields, and the buttons that add, edit and
+// delete a string; and the add and edit dialog, which checks the typed texts
+// before the pane writes them.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QWidget>
+
+#include "translation/lists/tr_project_strings.h"
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QTreeWidget;
+
+namespace zeruzi {
+
+class Tdm;
+
+class TfrmAddString : public QDialog {
+  Q_OBJECT
+ public:
+  // Edit mode when originalId is not empty.
+  TfrmAddString(QList<TProjectString> strings, const QString& originalId, QWidget* parent = nullptr);
+  QLineEdit* fldStringID = nullptr;
+  QLineEdit* fldString = nullptr;
+  QLabel* labStringSize = nullptr;
+  void btnOKClick();
+
+ private:
+  void ShowSize();
+  QList<TProjectString> FStrings;
+  QString FOriginalId;
+};
+
+class TfrmProjectStrings : public QWidget {
+  Q_OBJECT
+ public:
+  TfrmProjectStrings(Tdm& dm, QWidget* parent = nullptr);
+  // Refills the list (after a language load) and shows the first string.
+  void Fill(int focusId = 0);
+  // Writes the String field of the shown string when it changed.
+  void SaveChanges();
+  void btnAddStringClick();
+  void btnEditStringClick();
+  void btnDeleteStringClick();
+
+  QLabel* labProjectStrings = nullptr;
+  QToolButton *btnAddString = nullptr, *btnEditString = nullptr, *btnDeleteString = nullptr;
+  QTreeWidget* vtS = nullptr;
+  QLineEdit* fldStringID = nullptr;
+  QLineEdit* fldString = nullptr;
+  int ShownID() const { return FShownID; }
+
+ private:
+  void Show(int id);
+  int FocusedId() const;
+  Tdm& FDm;
+  QList<TProjectString> FStrings;
+  int FShownID = -1;
+  bool FReady = false;
+};
+
+}  // namespace zeruzi

@@ -1,0 +1,456 @@
+// tq_tr_list_view.cpp
+//
+// The docked translation list: one widget for every list kind, laid out from
+// the kind's table of texts. Loading follows the list's focus; the item shown
+// is saved before another loads, so an edit never lands on the next item.
+#include "translation/lists/ui/tq_tr_list_view.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <functional>
+
+#include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+#include "platform/vt/vt_tree.h"
+
+namespace zeruzi {
+
+namespace {
+
+const char* const kStatusKeys[] = {"IDS_UNTRANSLATED", "IDS_PART_TRANSLATED", "IDS_TRANSLATED"};
+const char* const kStatusWords[] = {"Untranslated", "Part-Translated", "Translated"};
+
+QString StatusWord(int status) {
+  if (status < 0 || status > 2) return {};
+  return GetUITextOrDefault(QLatin1String(kStatusKeys[status]), QLatin1String(kStatusWords[status]));
+}
+
+QColor StatusColor(int status) {
+  switch (status) {
+    case 0: return QColor(0xd0, 0x30, 0x30);
+    case 1: return QColor(0xe0, 0x90, 0x10);
+    case 2: return QColor(0x20, 0xa0, 0x40);
+    default: return QColor(Qt::gray);
+  }
+}
+
+QIcon StatusIcon(int status) {
+  QPixmap pixmap(12, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(StatusColor(status));
+  painter.setPen(Qt::NoPen);
+  painter.drawEllipse(1, 1, 10, 10);
+  return QIcon(pixmap);
+}
+
+const TImageList& StatusImages() {
+  static const TImageList images{StatusIcon(0), StatusIcon(1), StatusIcon(2)};
+  return images;
+}
+
+QString Caption(const char* field) {
+  static const QHash<QString, QString> captions{
+      {QStringLiteral("TranslatedTitle"), QStringLiteral("Window title")},
+      {QStringLiteral("TranslatedHJump1Caption"), QStringLiteral("Button 1 caption")},
+      {QStringLiteral("TranslatedHJump2Caption"), QStringLiteral("Button 2 caption")},
+      {QStringLiteral("KeywordTranslated"), QStringLiteral("Translation")},
+      {QStringLiteral("TranslatedString"), QStringLiteral("Translation")},
+  };
+  return captions.value(QString::fromLatin1(field), QString::fromLatin1(field));
+}
+
+}  // namespace
+
+TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent)
+    : QWidget(parent), FStore(dm, kind) {
+  setObjectName(QStringLiteral("frmMainTr") + QLatin1String(kind.key));
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(splitter);
+
+  vtTr = new TVTree(splitter);
+  vtTr->setObjectName(QStringLiteral("vtTr") + QLatin1String(kind.key));
+  vtTr->SetImages(&StatusImages());
+  vtTr->SetFullRowSelect(true);
+  vtTr->SetGridLines(true);
+  vtTr->SetIncrementalSearch(true, 2000);
+  vtTr->setRootIsDecorated(false);
+  vtTr->Model().OnGetText = [this](TVNode* node, int column) -> QString {
+    if (column == 0) return StatusWord(node->Data.ImageIndex);
+    if (column == 1) return node->Data.Title;
+    if (FStore.Kind().secondField && column == 2) return node->Data.OriginalTitle;
+    return QString::fromUtf8(node->Data.TrRevision);
+  };
+  vtTr->OnGetImageIndex = [](TVNode* node, TImageKind, int column, bool&, int& index) {
+    index = column == 0 ? node->Data.ImageIndex : -1;
+  };
+  vtTr->OnFocusChanged = [this](TVNode* node, int) { Load(node); };
+  vtTr->OnHeaderClick = [this](int column, Qt::MouseButton button, Qt::KeyboardModifiers) {
+    if (button != Qt::LeftButton) return;
+    TVTreeModel& model = vtTr->Model();
+    const bool again = model.SortColumn() == column && model.SortDirection() == TSortDirection::Ascending;
+    model.SetSortColumn(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
+    model.SortTree(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
+  };
+  vtTr->Model().OnCompareNodes = [this](TVNode* a, TVNode* b, int column) -> int {
+    if (column == 0) return (a->Data.ImageIndex > b->Data.ImageIndex) - (a->Data.ImageIndex < b->Data.ImageIndex);
+    const QString x = vtTr->Model().NodeText(a, column), y = vtTr->Model().NodeText(b, column);
+    return QString::compare(x, y, Qt::CaseInsensitive);
+  };
+
+  auto* right = new QWidget(splitter);
+  auto* layout = new QVBoxLayout(right);
+  auto* buttons = new QHBoxLayout;
+  auto* group = new QButtonGroup(this);
+  group->setExclusive(true);
+  QToolButton** targets[] = {&btnStatusRed, &btnStatusAmber, &btnStatusGreen};
+  const char* names[] = {"Red", "Amber", "Green"};
+  for (int status = 0; status < 3; ++status) {
+    auto* button = new QToolButton(right);
+    button->setObjectName(QStringLiteral("btnTr") + QLatin1String(kind.key) + QStringLiteral("Status") +
+                          QLatin1String(names[status]));
+    button->setCheckable(true);
+    button->setIcon(StatusIcon(status));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    group->addButton(button, status);
+    buttons->addWidget(button);
+    *targets[status] = button;
+    connect(button, &QToolButton::clicked, this, [this, status] { SetStatus(status); });
+  }
+  btnStatusRed->setChecked(true);
+  buttons->addStretch();
+  fldRevision = new QComboBox(right);
+  fldRevision->setObjectName(QStringLiteral("fldRevision") + QLatin1String(kind.key));
+  fldRevision->setEditable(false);
+  fldRevision->setMaxVisibleItems(4);
+  fldRevision->setMinimumWidth(70);
+  buttons->addWidget(new QLabel(GetUITextOrDefault(QStringLiteral("IDS_REVISION"), QStringLiteral("Revision")) + u':', right));
+  buttons->addWidget(fldRevision);
+  layout->addLayout(buttons);
+  // A revision chosen is written with the item when it is left or saved;
+  // the help windows list writes each change at once.
+  connect(fldRevision, &QComboBox::activated, this, [this] {
+    if (FStore.Kind().typing == TTrTypingRule::SavedRedTurnsAmber) SaveShown();
+  });
+
+  auto* form = new QFormLayout;
+  for (const TTrListText& text : kind.texts) {
+    auto* original = new QLineEdit(right);
+    original->setReadOnly(true);
+    original->setObjectName(QStringLiteral("fldOriginal") + QLatin1String(text.original));
+    auto* translated = new QLineEdit(right);
+    translated->setObjectName(QStringLiteral("fld") + QLatin1String(text.translated));
+    translated->setMaxLength(kTrListTextLimit);
+    connect(translated, &QLineEdit::textEdited, this, [this] { TextEdited(); });
+    translated->installEventFilter(this);
+    auto* label = new QLabel(Caption(text.translated) + u':', right);
+    FTextLabels << label;
+    form->addRow(label, translated);
+    form->addRow(GetUITextOrDefault(QStringLiteral("IDS_ORIGINAL"), QStringLiteral("Original")) + u':', original);
+    fldTranslated << translated;
+    fldOriginal << original;
+  }
+  layout->addLayout(form);
+  if (&kind == &TrStringsListKind()) {
+    auto* sizes = new QHBoxLayout;
+    labStringSize = new QLabel(right);
+    labStringSize->setObjectName(QStringLiteral("labStringSize"));
+    labOriginalStringSize = new QLabel(right);
+    labOriginalStringSize->setObjectName(QStringLiteral("labOriginalStringSize"));
+    sizes->addWidget(labStringSize);
+    sizes->addWidget(labOriginalStringSize);
+    sizes->addStretch();
+    const struct {
+      QToolButton** button;
+      const char* name;
+      const char* key;
+      const char* english;
+      std::function<void()> act;
+    } tools[] = {
+        {&btnCopyTranslationString, "btnCopyTranslationString", "IDS_COPY_HINT", "Copy",
+         [this] {
+           QLineEdit* field = fldTranslated[0];
+           if (!field->hasSelectedText()) field->selectAll();
+           field->copy();
+         }},
+        {&btnPasteTranslation, "btnPasteTranslation", "IDS_PASTE_HINT", "Paste",
+         [this] { btnPasteTranslationClick(); }},
+        {&btnCopyOriginalString, "btnCopyOriginalString", nullptr, "Copy the Original|Copies the original to the Clipboard",
+         [this] {
+           QLineEdit* field = fldOriginal[0];
+           if (!field->hasSelectedText()) field->selectAll();
+           field->copy();
+         }},
+        {&btnSelectAll, "btnSelectAll", "IDS_SELECT_ALL", "Select All",
+         [this] {
+           fldTranslated[0]->setFocus();
+           fldTranslated[0]->selectAll();
+         }},
+    };
+    for (const auto& tool : tools) {
+      auto* button = new QToolButton(right);
+      button->setObjectName(QLatin1String(tool.name));
+      // Hint texts read "caption|hint".
+      const QString text = tool.key ? GetUITextOrDefault(QLatin1String(tool.key), QLatin1String(tool.english))
+                                    : QString::fromLatin1(tool.english);
+      button->setText(text.section(u'|', 0, 0));
+      button->setToolTip(text.section(u'|', -1));
+      connect(button, &QToolButton::clicked, this, tool.act);
+      sizes->addWidget(button);
+      *tool.button = button;
+    }
+    layout->addLayout(sizes);
+    connect(fldTranslated[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });
+    connect(fldOriginal[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });
+    ShowSizes();
+  }
+  labCounters = new QLabel(right);
+  labCounters->setObjectName(QStringLiteral("labCounters") + QLatin1String(kind.key));
+  layout->addWidget(labCounters);
+  layout->addStretch();
+  vtTr->setMinimumWidth(300);
+  splitter->setStretchFactor(0, 2);
+  splitter->setStretchFactor(1, 3);
+  splitter->setSizes({400, 600});
+  LoadInternationalStrings();
+  ClearFields();
+}
+
+TfrmMainTrList::~TfrmMainTrList() = default;
+
+void TfrmMainTrList::LoadInternationalStrings() {
+  const TTrListKind& kind = FStore.Kind();
+  QStringList columns{QStringLiteral("Status")};
+  if (kind.typing == TTrTypingRule::SavedRedTurnsAmber) {
+    columns << GetUITextOrDefault(QStringLiteral("IDS_WINDOW_NAME"), QStringLiteral("Window Name"));
+  } else if (kind.secondField && QLatin1String(kind.nameField) == QLatin1String("KeywordTranslated")) {
+    columns << QStringLiteral("Translated Keyword") << QStringLiteral("Original Keyword");
+  } else {
+    columns << QStringLiteral("String ID") << QStringLiteral("Original String");
+  }
+  columns << GetUITextOrDefault(QStringLiteral("IDS_REVISION"), QStringLiteral("Revision"));
+  vtTr->Model().SetColumns(columns);
+  for (int status = 0; status < 3; ++status) {
+    QToolButton* button = status == 0 ? btnStatusRed : status == 1 ? btnStatusAmber : btnStatusGreen;
+    button->setToolTip(StatusWord(status));
+    button->setText(StatusWord(status));
+  }
+}
+
+void TfrmMainTrList::ClearFields() {
+  FReady = false;
+  FShownID = -1;
+  FLoading = true;
+  for (QLineEdit* field : fldTranslated) field->clear();
+  for (QLineEdit* field : fldOriginal) field->clear();
+  FLoading = false;
+}
+
+void TfrmMainTrList::Fill(const QStringList& revisions) {
+  try {
+    ClearFields();
+    fldRevision->clear();
+    fldRevision->addItems(revisions);
+    const QList<TTrListRow> rows = FStore.Rows();
+    TVTreeModel& model = vtTr->Model();
+    model.BeginUpdate();
+    model.Clear();
+    for (const TTrListRow& row : rows) {
+      TVNode* node = model.AddChild(nullptr);
+      node->Data.TableID = row.id;
+      node->Data.Title = row.name;
+      node->Data.OriginalTitle = row.second;
+      node->Data.TrRevision = row.revision.toUtf8();
+      node->Data.ImageIndex = row.status;
+    }
+    model.EndUpdate();
+    vtTr->header()->resizeSection(0, 32);  // the status picture; the word shows when widened
+    vtTr->header()->resizeSection(1, 150);
+    if (FStore.Kind().secondField) vtTr->header()->resizeSection(2, 150);
+    FReady = true;
+    ShowCounters();
+    if (TVNode* first = model.GetFirst()) {
+      vtTr->ClearSelection();
+      vtTr->SetFocusedNode(first);
+      vtTr->SetSelected(first, true);
+      Load(first);
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(objectName() + QStringLiteral(".Fill exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+TVNode* TfrmMainTrList::NodeOf(int id) const { return vtTr->Model().FindNodeByTableID(id); }
+
+void TfrmMainTrList::Load(TVNode* node) {
+  if (!FReady || !node || node->Data.TableID == FShownID) return;
+  try {
+    // The item being left is written before anything of the next one shows.
+    SaveShown();
+    const std::optional<TTrListItem> item = FStore.Load(node->Data.TableID);
+    if (!item) return;
+    FLoading = true;
+    FShownID = item->id;
+    fldRevision->setCurrentIndex(fldRevision->findText(item->revision));
+    if (fldRevision->currentText() != item->revision) {
+      fldRevision->setEditable(true);
+      fldRevision->setEditText(item->revision);
+      fldRevision->setEditable(false);
+      if (fldRevision->currentText() != item->revision) {
+        fldRevision->addItem(item->revision);
+        fldRevision->setCurrentIndex(fldRevision->count() - 1);
+      }
+    }
+    for (int i = 0; i < fldTranslated.size(); ++i) {
+      fldTranslated[i]->setText(item->translated.value(i));
+      fldTranslated[i]->setCursorPosition(0);
+      fldOriginal[i]->setText(item->original.value(i));
+      fldOriginal[i]->setCursorPosition(0);
+    }
+    FLoading = false;
+    ShowStatus(item->status);
+  } catch (const std::exception& e) {
+    FLoading = false;
+    MainLog().LogError(objectName() + QStringLiteral(".Load exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMainTrList::SaveShown() {
+  if (!FReady || FShownID < 0) return;
+  try {
+    QStringList texts;
+    for (QLineEdit* field : fldTranslated) texts << field->text();
+    int status = FShownStatus;
+    const QString revision = fldRevision->currentText();
+    if (!FStore.Save(FShownID, texts, revision, &status)) return;
+    if (TVNode* node = NodeOf(FShownID)) {
+      node->Data.TrRevision = revision.toUtf8();
+      // The index list names its items by their translation.
+      if (QLatin1String(FStore.Kind().nameField) == QLatin1String(FStore.Kind().texts[0].translated))
+        node->Data.Title = texts.value(0).left(kTrListTextLimit);
+      node->Data.ImageIndex = status;
+      vtTr->Model().NodeChanged(node);
+    }
+    if (status != FShownStatus) {
+      ShowStatus(status);
+      ShowCounters();
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(objectName() + QStringLiteral(".SaveChanges exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMainTrList::SaveChanges() { SaveShown(); }
+
+void TfrmMainTrList::SetStatus(int status) {
+  TVNode* node = vtTr->FocusedNode();
+  if (!FReady || !node || node->Data.TableID != FShownID) {
+    ShowStatus(FShownStatus);
+    return;
+  }
+  try {
+    SaveShown();
+    if (!FStore.SetStatus(FShownID, status)) return;
+    node->Data.ImageIndex = status;
+    vtTr->Model().NodeChanged(node);
+    vtTr->ScrollIntoView(node);
+    ShowStatus(status);
+    ShowCounters();
+  } catch (const std::exception& e) {
+    MainLog().LogError(objectName() + QStringLiteral(".SetStatus exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMainTrList::TextEdited() {
+  if (FLoading || !FReady || FShownID < 0) return;
+  switch (FStore.Kind().typing) {
+    case TTrTypingRule::SavedRedTurnsAmber:
+      SaveShown();
+      break;
+    case TTrTypingRule::KeyTurnsGreen:  // by the key itself (eventFilter)
+    case TTrTypingRule::None:
+      break;
+  }
+}
+
+// A key that writes a letter, digit or sign (not a space, Backspace or a
+// cursor key), or any Ctrl chord such as a paste, turns the item green at once.
+bool TfrmMainTrList::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && FStore.Kind().typing == TTrTypingRule::KeyTurnsGreen && !FLoading &&
+      FReady && FShownID >= 0 && FShownStatus != 2 && fldTranslated.contains(qobject_cast<QLineEdit*>(watched))) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    const bool writes = !text.isEmpty() && text.at(0).unicode() > 40;
+    if (writes || (key->modifiers() & Qt::ControlModifier)) SetStatus(2);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmMainTrList::Step(bool forward) {
+  TVNode* node = vtTr->FocusedNode();
+  if (!node) return false;
+  TVNode* next = forward ? vtTr->Model().GetNext(node) : vtTr->Model().GetPrevious(node);
+  if (!next) return false;
+  vtTr->ClearSelection();
+  vtTr->SetFocusedNode(next);
+  vtTr->SetSelected(next, true);
+  Load(next);
+  return true;
+}
+
+void TfrmMainTrList::ShowStatus(int status) {
+  FShownStatus = status;
+  QToolButton* buttons[] = {btnStatusRed, btnStatusAmber, btnStatusGreen};
+  for (int i = 0; i < 3; ++i) {
+    buttons[i]->setChecked(i == status);
+    buttons[i]->setAutoRaise(i != status);
+  }
+}
+
+void TfrmMainTrList::ShowSizes() {
+  if (!labStringSize) return;
+  const auto size = [](const char* key, const char* english, int length) {
+    QString text = GetUITextOrDefault(QLatin1String(key), QLatin1String(english));
+    return u'(' + text.replace(QStringLiteral("%s"), QString::number(length)) + u')';
+  };
+  const int length = fldTranslated[0]->text().size();
+  labStringSize->setText(size("IDS_CURRENT_STRING_SIZE", "This string has %s characters.", length));
+  labStringSize->setStyleSheet(length > 255 ? QStringLiteral("color: red") : QStringLiteral("color: navy"));
+  labOriginalStringSize->setText(
+      size("IDS_ORIGINAL_STRING_SIZE", "The original has %s characters.", fldOriginal[0]->text().size()));
+}
+
+// A paste over the selection; the string is then translated (green).
+void TfrmMainTrList::btnPasteTranslationClick() {
+  if (!FReady || FShownID < 0) return;
+  fldTranslated[0]->setFocus();
+  fldTranslated[0]->paste();
+  SetStatus(2);
+}
+
+void TfrmMainTrList::ShowCounters() {
+  int red = 0, amber = 0, green = 0;
+  FStore.Counters(red, amber, green);
+  labCounters->setText(StatusWord(0) + QStringLiteral(": ") + QString::number(red) + QStringLiteral("   ") +
+                       StatusWord(1) + QStringLiteral(": ") + QString::number(amber) + QStringLiteral("   ") +
+                       StatusWord(2) + QStringLiteral(": ") + QString::number(green));
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,81 @@
+// tq_tr_list_view.h
+//
+// A docked translation list (help windows, index keywords, project strings):
+// the items of the loaded language with their status, name and revision; the
+// focused item's translation fields beside its read-only originals; the red,
+// amber and green buttons and the revision box. The item being left is saved
+// before the next one loads; the rows live in TTrListStore.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "translation/lists/tr_list_core.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace zeruzi {
+
+class TVTree;
+class TVNode;
+
+class TfrmMainTrList : public QWidget {
+  Q_OBJECT
+ public:
+  TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent = nullptr);
+  ~TfrmMainTrList() override;
+
+  // Empties the fields; nothing loads or saves until Fill.
+  void ClearFields();
+  // Refills the list from the language's rows and the revision box from its
+  // revisions, then loads the first item.
+  void Fill(const QStringList& revisions);
+  // Writes the shown item's translation and revision when they changed.
+  void SaveChanges();
+  // Status 0, 1, 2 for the focused item (the status buttons).
+  void SetStatus(int status);
+  // Next and Previous: moves the focus one item on; false at the end.
+  bool Step(bool forward);
+  void LoadInternationalStrings();
+
+  TVTree* vtTr = nullptr;
+  QToolButton *btnStatusRed = nullptr, *btnStatusAmber = nullptr, *btnStatusGreen = nullptr;
+  QComboBox* fldRevision = nullptr;
+  QList<QLineEdit*> fldTranslated;
+  QList<QLineEdit*> fldOriginal;
+  QLabel* labCounters = nullptr;
+  // Strings only: the sizes of the translation and the original, and the
+  // copy, paste and select-all buttons beside them.
+  QLabel *labStringSize = nullptr, *labOriginalStringSize = nullptr;
+  QToolButton *btnCopyTranslationString = nullptr, *btnPasteTranslation = nullptr, *btnCopyOriginalString = nullptr,
+              *btnSelectAll = nullptr;
+  void btnPasteTranslationClick();
+  int ShownID() const { return FShownID; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Load(TVNode* node);
+  void SaveShown();
+  void ShowStatus(int status);
+  void ShowCounters();
+  void ShowSizes();
+  void TextEdited();
+  TVNode* NodeOf(int id) const;
+
+  TTrListStore FStore;
+  bool FReady = false;
+  bool FLoading = false;
+  int FShownID = -1;
+  int FShownStatus = 0;
+  QList<QLabel*> FTextLabels;
+};
+
+}  // namespace zeruzi

@@ -1,0 +1,411 @@
+// tr_lists_window_test.cpp
+//
+// The Windows, Index and Strings tabs of the translation mode in the real
+// main window on the demo project, with a French translation made for the
+// test: an edit is saved on the item left (by mouse, keys or Next), typing
+// turns a string or keyword green and a help window amber, the status buttons
+// move the language's counters, and Save All writes the item shown.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "common/demo_window_test.h"
+#include "platform/db/connection.h"
+#include "platform/vt/vt_tree.h"
+#include "store/tq_dm.h"
+#include "store/tq_project.h"
+#include "translation/lists/tr_project_strings.h"
+#include "translation/lists/ui/tq_project_strings_pane.h"
+#include "translation/lists/ui/tq_tr_list_view.h"
+#include "translation/store/tr_language_create.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class TrListsWindow : public DemoWindowTest {
+ protected:
+  void SetUp() override {
+    qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
+    DemoWindowTest::SetUp();
+  }
+
+  // French with three strings, three keywords and two help windows, all red.
+  void OpenWithFrench() {
+    Open();
+    TNewTrLanguage request;
+    request.language = u"French"_s;
+    request.lid = u"0x040c"_s;
+    const TTrAddResult added = AddTranslationLanguage(*dm, request);
+    ASSERT_TRUE(added.ok) << added.message.toStdString();
+    trDb = added.databasePath;
+    {
+      zdb::TADOConnection c(nullptr, u"prepare"_s);
+      c.Open(trDb);
+      c.Execute(u"DELETE FROM TranslatedStrings"_s);
+      c.Execute(u"DELETE FROM TranslatedKeys"_s);
+      c.Execute(u"DELETE FROM TranslatedWindows"_s);
+      for (int id = 1; id <= 3; ++id) {
+        c.Execute(u"INSERT INTO TranslatedStrings (TrLanguage, ID, ParentID, StatusIndex, TrRevision, StringID, "
+                  "OriginalString, TranslatedString) VALUES ('French', %1, 0, 0, '1', 'S%1', 'Hello %1', '')"_s.arg(id));
+        c.Execute(u"INSERT INTO TranslatedKeys (TrLanguage, ID, ParentID, Sequence, StatusIndex, TrRevision, "
+                  "KeywordOriginal, KeywordTranslated) VALUES ('French', %1, 0, %1, 0, '1', 'key %1', 'key %1')"_s.arg(id));
+      }
+      for (int id = 1; id <= 2; ++id)
+        c.Execute(u"INSERT INTO TranslatedWindows (TrLanguage, ID, ParentID, TrRevision, StatusIndex, Name, "
+                  "OriginalTitle, TranslatedTitle) VALUES ('French', %1, 0, '1', 0, 'W%1', 'Title %1', '')"_s.arg(id));
+      c.Execute(u"UPDATE TranslatedStatus SET StringsR = 3, StringsA = 0, StringsG = 0, IndexR = 3, IndexA = 0, "
+                "IndexG = 0, WR = 2, WA = 0, WG = 0"_s);
+      c.Close();
+    }
+    dm->mw.fldTrLanguage = request.language;
+    dm->Hooks.LoadTranslationLanguage(request.language);
+    window->pcMain->setCurrentWidget(window->tsTranslations);
+    QCoreApplication::processEvents();
+  }
+
+  TfrmMainTrList* List(const char* name) {
+    auto* list = window->pcTranslations->findChild<TfrmMainTrList*>(QLatin1String(name));
+    EXPECT_NE(list, nullptr) << name;
+    for (int i = 0; list && i < window->pcTranslations->count(); ++i) {
+      QWidget* page = window->pcTranslations->widget(i);
+      if (page == list || page->isAncestorOf(list)) window->pcTranslations->setCurrentIndex(i);
+    }
+    QCoreApplication::processEvents();
+    return list;
+  }
+
+  QVariant TrScalar(const QString& sql, int id) {
+    sqlite3* db = nullptr;
+    QVariant value;
+    if (sqlite3_open_v2(trDb.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        if (id) sqlite3_bind_int(st, 1, id);
+        if (sqlite3_step(st) == SQLITE_ROW)
+          value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+  }
+  QString Stored(const char* table, const char* field, int id) {
+    return TrScalar(u"select "_s + QLatin1String(field) + u" from "_s + QLatin1String(table) + u" where ID = ?"_s, id)
+        .toString();
+  }
+  int Counter(const char* field) {
+    return TrScalar(u"select "_s + QLatin1String(field) + u" from TranslatedStatus"_s, 0).toInt();
+  }
+
+  void ClickItem(TfrmMainTrList& list, int id) {
+    TVTree& tree = *list.vtTr;
+    TVNode* node = tree.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    tree.ScrollIntoView(node);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.GetDisplayRect(node, 1, false).center());
+    QCoreApplication::processEvents();
+  }
+  void TypeInto(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->end(false);
+    QTest::keyClicks(field, text);
+    QCoreApplication::processEvents();
+  }
+
+  QString trDb;
+};
+
+TEST_F(TrListsWindow, StringTypedIntoRedTurnsGreenAndIsSavedOnTheItemLeft) {
+  OpenWithFrench();
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  Shot("tr_strings");
+  ASSERT_EQ(list->ShownID(), 1);
+  EXPECT_EQ(list->fldOriginal[0]->text(), u"Hello 1"_s);
+  EXPECT_TRUE(list->btnStatusRed->isChecked());
+
+  TypeInto(list->fldTranslated[0], u"Bonjour"_s);
+  EXPECT_TRUE(list->btnStatusGreen->isChecked());
+  EXPECT_EQ(Stored("TranslatedStrings", "StatusIndex", 1), u"2"_s);
+  EXPECT_EQ(Counter("StringsR"), 2);
+  EXPECT_EQ(Counter("StringsG"), 1);
+
+  // Left by mouse: the text lands on item 1, never on item 2.
+  ClickItem(*list, 2);
+  EXPECT_EQ(list->ShownID(), 2);
+  EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 1), u"Bonjour"_s);
+  EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 2), QString());
+  EXPECT_EQ(list->fldTranslated[0]->text(), QString());
+
+  // Left by the Down key.
+  TypeInto(list->fldTranslated[0], u"Salut"_s);
+  list->vtTr->setFocus();
+  QTest::keyClick(list->vtTr, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list->ShownID(), 3);
+  EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 2), u"Salut"_s);
+
+  // Left by Previous.
+  TypeInto(list->fldTranslated[0], u"Coucou"_s);
+  EXPECT_TRUE(list->Step(false));
+  EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 3), u"Coucou"_s);
+  EXPECT_EQ(Counter("StringsG"), 3);
+  EXPECT_EQ(Counter("StringsR"), 0);
+}
+
+TEST_F(TrListsWindow, SaveAllWritesTheItemShownAndCutsItTo255) {
+  OpenWithFrench();
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  list->fldTranslated[0]->setMaxLength(1000);
+  TypeInto(list->fldTranslated[0], QString(300, u'x'));
+  window->Project->btnSaveProjectClick(TSaveSender::SaveAllButton);
+  EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 1), QString(255, u'x'));
+}
+
+TEST_F(TrListsWindow, StatusButtonsMoveTheCountersOnce) {
+  OpenWithFrench();
+  TfrmMainTrList* list = List("tsTrIndex");
+  ASSERT_NE(list, nullptr);
+  QTest::mouseClick(list->btnStatusAmber, Qt::LeftButton);
+  EXPECT_EQ(Counter("IndexR"), 2);
+  EXPECT_EQ(Counter("IndexA"), 1);
+  QTest::mouseClick(list->btnStatusAmber, Qt::LeftButton);
+  EXPECT_EQ(Counter("IndexA"), 1);
+  QTest::mouseClick(list->btnStatusGreen, Qt::LeftButton);
+  EXPECT_EQ(Counter("IndexA"), 0);
+  EXPECT_EQ(Counter("IndexG"), 1);
+  EXPECT_EQ(Stored("TranslatedKeys", "StatusIndex", 1), u"2"_s);
+  EXPECT_EQ(list->vtTr->Model().FindNodeByTableID(1)->Data.ImageIndex, 2);
+}
+
+TEST_F(TrListsWindow, KeywordTypedTurnsGreenAndRenamesItsItem) {
+  OpenWithFrench();
+  TfrmMainTrList* list = List("tsTrIndex");
+  ASSERT_NE(list, nullptr);
+  ClickItem(*list, 2);
+  TypeInto(list->fldTranslated[0], u" fr"_s);
+  Shot("tr_index");
+  EXPECT_TRUE(list->btnStatusGreen->isChecked());
+  ClickItem(*list, 1);
+  EXPECT_EQ(Stored("TranslatedKeys", "KeywordTranslated", 2), u"key 2 fr"_s);
+  EXPECT_EQ(list->vtTr->Model().FindNodeByTableID(2)->Data.Title, u"key 2 fr"_s);
+  EXPECT_EQ(Counter("IndexG"), 1);
+}
+
+TEST_F(TrListsWindow, WindowTitleTypedIsSavedAtOnceAndTurnsRedAmber) {
+  OpenWithFrench();
+  TfrmMainTrList* list = List("tsTrW");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->fldOriginal[0]->text(), u"Title 1"_s);
+  TypeInto(list->fldTranslated[0], u"Titre"_s);
+  Shot("tr_windows");
+  EXPECT_EQ(Stored("TranslatedWindows", "TranslatedTitle", 1), u"Titre"_s);
+  EXPECT_EQ(Stored("TranslatedWindows", "StatusIndex", 1), u"1"_s);
+  EXPECT_TRUE(list->btnStatusAmber->isChecked());
+  EXPECT_EQ(Counter("WR"), 1);
+  EXPECT_EQ(Counter("WA"), 1);
+  // Typing on an amber window keeps it amber.
+  TypeInto(list->fldTranslated[0], u" 2"_s);
+  EXPECT_EQ(Counter("WA"), 1);
+}
+
+TEST_F(TrListsWindow, AnEditIsWrittenToTheLanguageLeftWhenAnotherLoads) {
+  OpenWithFrench();
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  list->fldTranslated[0]->setText(u"Bonjour"_s);
+  dm->mw.fldTrLanguage = u"French"_s;
+  dm->Hooks.LoadTranslationLanguage(u"French"_s);
+  EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 1), u"Bonjour"_s);
+  EXPECT_EQ(list->ShownID(), 1);
+  EXPECT_EQ(list->fldTranslated[0]->text(), u"Bonjour"_s);
+}
+
+TEST_F(TrListsWindow, UnloadedLanguageLeavesTheListsInert) {
+  OpenWithFrench();
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  dm->mw.fldTrLanguage.clear();
+  dm->Hooks.LoadTranslationLanguage(QString());
+  EXPECT_EQ(list->ShownID(), -1);
+  EXPECT_EQ(list->vtTr->Model().TotalCount(), 0);
+  QTest::mouseClick(list->btnStatusGreen, Qt::LeftButton);
+  EXPECT_EQ(Counter("StringsG"), 0);
+  EXPECT_EQ(Stored("TranslatedStrings", "StatusIndex", 1), u"0"_s);
+}
+
+// Typing that writes turns a red string green; a space, Backspace or a cursor
+// key does not; a Ctrl chord (a paste) does.
+TEST_F(TrListsWindow, OnlyWritingKeysTurnARedStringGreen) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int status;
+  };
+  const Case cases[] = {{Qt::Key_Space, {}, 0},  {Qt::Key_Backspace, {}, 0}, {Qt::Key_Left, {}, 0},
+                        {Qt::Key_A, {}, 2},      {Qt::Key_5, {}, 2},         {Qt::Key_V, Qt::ControlModifier, 2}};
+  OpenWithFrench();
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  int id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+    id = id % 3 + 1;
+    if (list->ShownID() != id) ClickItem(*list, id);
+    QTest::mouseClick(list->btnStatusRed, Qt::LeftButton);
+    list->fldTranslated[0]->setFocus();
+    QTest::keyClick(list->fldTranslated[0], c.key, c.modifiers);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Stored("TranslatedStrings", "StatusIndex", id).toInt(), c.status);
+  }
+}
+
+TEST_F(TrListsWindow, PasteButtonPastesAndTurnsTheStringGreen) {
+  OpenWithFrench();
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->btnPasteTranslation, nullptr);
+  QTest::mouseClick(list->btnCopyOriginalString, Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Hello 1"_s);
+  QTest::mouseClick(list->btnPasteTranslation, Qt::LeftButton);
+  EXPECT_EQ(list->fldTranslated[0]->text(), u"Hello 1"_s);
+  EXPECT_TRUE(list->labStringSize->text().contains(u"7"_s));
+  EXPECT_EQ(Stored("TranslatedStrings", "StatusIndex", 1), u"2"_s);
+  EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 1), u"Hello 1"_s);
+  EXPECT_EQ(Counter("StringsG"), 1);
+}
+
+TEST(ProjectStringChecks, TheDialogsRules) {
+  const QList<TProjectString> strings{{1, u"MSG_OPEN"_s, u"Open"_s}, {2, u"MSG_SAVE"_s, u"Save"_s}};
+  struct Case {
+    const char* stringId;
+    QString text;
+    const char* originalId;
+    bool acceptRepeated;
+    TStringCheck check;
+    const char* usedBy;
+  };
+  const Case cases[] = {
+      {"", u"x"_s, "", false, TStringCheck::Empty, ""},
+      {"MSG_NEW", u""_s, "", false, TStringCheck::Empty, ""},
+      {"MSG_NEW", QString(255, u'a'), "", false, TStringCheck::Accepted, ""},
+      {"MSG_NEW", QString(256, u'a'), "", false, TStringCheck::TooLong, ""},
+      {"MSG_SAVE", u"Other"_s, "", false, TStringCheck::IdUsed, "MSG_SAVE"},
+      {"msg_save", u"Other"_s, "", false, TStringCheck::Accepted, ""},
+      {"MSG_NEW", u"Open"_s, "", false, TStringCheck::TextUsed, "MSG_OPEN"},
+      {"MSG_NEW", u"Open"_s, "", true, TStringCheck::Accepted, ""},
+      {"MSG_SAVE", u"Open"_s, "", true, TStringCheck::IdUsed, "MSG_SAVE"},
+      // Edit mode: the same identifier closes at once, another must be unused.
+      {"MSG_OPEN", u"Save"_s, "MSG_OPEN", false, TStringCheck::Accepted, ""},
+      {"MSG_SAVE", u"Opened"_s, "MSG_OPEN", false, TStringCheck::IdUsed, "MSG_SAVE"},
+      {"MSG_OPENED", u"Save"_s, "MSG_OPEN", false, TStringCheck::Accepted, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stringId) + " / " + c.text.left(10).toStdString());
+    const TStringVerdict verdict = CheckProjectString(strings, QString::fromLatin1(c.stringId), c.text,
+                                                      QString::fromLatin1(c.originalId), c.acceptRepeated);
+    EXPECT_EQ(int(verdict.check), int(c.check));
+    EXPECT_EQ(verdict.usedBy, QString::fromLatin1(c.usedBy));
+  }
+}
+
+class ProjectStringsWindow : public TrListsWindow {
+ protected:
+  TfrmProjectStrings* Pane() {
+    auto* pane = window->pcTranslations->findChild<TfrmProjectStrings*>();
+    EXPECT_NE(pane, nullptr);
+    List("tsTrStrings");
+    return pane;
+  }
+  int StringsRows() { return Scalar(u"select count(*) from Strings"_s).toInt(); }
+  static std::function<int(QDialog&)> Type(const QString& id, const QString& text) {
+    return [id, text](QDialog& d) {
+      auto& ask = static_cast<TfrmAddString&>(d);
+      ask.fldStringID->setText(id);
+      ask.fldString->setText(text);
+      ask.btnOKClick();
+      return ask.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+  }
+};
+
+TEST_F(ProjectStringsWindow, AddEditAndDeleteAProjectString) {
+  OpenWithFrench();
+  TfrmProjectStrings* pane = Pane();
+  ASSERT_NE(pane, nullptr);
+  const int before = StringsRows();
+  EXPECT_EQ(pane->vtS->topLevelItemCount(), before);
+
+  dialogs->ExpectForm(u"TfrmAddString"_s, Type(u"ZZ_GREETING"_s, u"Good morning"_s));
+  QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
+  ASSERT_EQ(StringsRows(), before + 1);
+  EXPECT_EQ(pane->fldStringID->text(), u"ZZ_GREETING"_s);
+  EXPECT_EQ(pane->vtS->currentItem()->text(0), u"ZZ_GREETING"_s);
+  EXPECT_TRUE(pane->labProjectStrings->text().endsWith(u"("_s + QString::number(before + 1) + u")"_s));
+  // No translation row until the next cascade.
+  EXPECT_EQ(TrScalar(u"select count(*) from TranslatedStrings where StringID = 'ZZ_GREETING'"_s, 0).toInt(), 0);
+
+  // Edited by hand and saved with Save All.
+  pane->fldString->setText(u"Good evening"_s);
+  window->Project->btnSaveProjectClick(TSaveSender::SaveAllButton);
+  EXPECT_EQ(Scalar(u"select String from Strings where StringID = 'ZZ_GREETING'"_s).toString(), u"Good evening"_s);
+
+  // The edit dialog renames it; a taken name is refused first.
+  if (before > 0) {
+    const QString taken = Scalar(u"select StringID from Strings where StringID <> 'ZZ_GREETING'"_s).toString();
+    dialogs->ExpectForm(u"TfrmAddString"_s, [taken](QDialog& d) {
+      auto& ask = static_cast<TfrmAddString&>(d);
+      ask.fldStringID->setText(taken);
+      ask.btnOKClick();
+      EXPECT_NE(ask.result(), int(QDialog::Accepted));
+      ask.fldStringID->setText(u"ZZ_EVENING"_s);
+      ask.btnOKClick();
+      return ask.result();
+    });
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_STRING_ID_USED_BEFORE"_s, {mrOk});
+  } else {
+    dialogs->ExpectForm(u"TfrmAddString"_s, Type(u"ZZ_EVENING"_s, u"Good evening"_s));
+  }
+  QTest::mouseClick(pane->btnEditString, Qt::LeftButton);
+  EXPECT_EQ(Scalar(u"select count(*) from Strings where StringID = 'ZZ_EVENING'"_s).toInt(), 1);
+  EXPECT_EQ(pane->fldStringID->text(), u"ZZ_EVENING"_s);
+
+  // Deleted after the question.
+  dialogs->ExpectForm(u"DeleteString"_s, [](QDialog& d) {
+    auto* ok = d.findChild<QAbstractButton*>(u"btnOK"_s);
+    if (ok) ok->click();
+    return int(mrOk);
+  });
+  QTest::mouseClick(pane->btnDeleteString, Qt::LeftButton);
+  EXPECT_EQ(StringsRows(), before);
+  EXPECT_EQ(Scalar(u"select count(*) from Strings where StringID = 'ZZ_EVENING'"_s).toInt(), 0);
+}
+
+TEST_F(ProjectStringsWindow, RepeatedTextAnsweredNoLeavesTheOtherIdOnTheClipboard) {
+  OpenWithFrench();
+  TfrmProjectStrings* pane = Pane();
+  ASSERT_NE(pane, nullptr);
+  dialogs->ExpectForm(u"TfrmAddString"_s, Type(u"ZZ_ONE"_s, u"Same text"_s));
+  QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
+  const int rows = StringsRows();
+  dialogs->ExpectForm(u"TfrmAddString"_s, Type(u"ZZ_TWO"_s, u"Same text"_s));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_STRING_USED_BEFORE"_s, {mrNo});
+  QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
+  EXPECT_EQ(StringsRows(), rows);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"ZZ_ONE"_s);
+}
+
+}  // namespace
+}  // namespace zeruzi::test
