@@ -540,6 +540,12 @@ class TfrmMain : public QMainWindow {
   void ConnectTranslationPageCommands();
   void mnuTrUnprotectClick();
   void mnuSaveTranslationToNewProjectClick();
+  // The page editors' shortcut menu: Clear Protection Settings empties the
+  // protection of the text style at the caret (shown only when it has any).
+  void mnuClearProtectionSettingsClick();
+  void UpdateClearProtectionItem();
+  // Tools: the Windows viewer's remembered settings do not exist here; says so.
+  void mnuClearHHDatClick();
   // tq_main_trexchange.cpp
   // Connects the commands that act on the loaded language's database.
   void CreateTranslationExchangeCommands();

@@ -4,10 +4,14 @@
 // Unprotected Editing (a program-wide switch kept in the program settings;
 // the page shown is reloaded so its protection follows at once) and Save
 // Translation to a New Project (the new-project form, the converted copy
-// made by the translation workspace, then the copy opened).
+// made by the translation workspace, then the copy opened), and the page
+// editors' Clear Protection Settings.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+
+#include <stdexcept>
 
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
@@ -16,6 +20,8 @@
 #include "mainwindow/tq_main_translation_pages.h"
 #include "app/ui_texts.h"
 #include "platform/db/dataset.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/richview/view/rvwidget.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
@@ -37,6 +43,46 @@ void TfrmMain::ConnectTranslationPageCommands() {
   }
   if (QAction* save = Action(QStringLiteral("mnuSaveTranslationToNewProject")))
     connect(save, &QAction::triggered, this, [this] { mnuSaveTranslationToNewProjectClick(); });
+  if (QAction* clear = Action(QStringLiteral("mnuClearProtectionSettings")))
+    connect(clear, &QAction::triggered, this, [this] { mnuClearProtectionSettingsClick(); });
+  if (popRV) connect(popRV, &QMenu::aboutToShow, this, [this] { UpdateClearProtectionItem(); });
+  if (QAction* hhDat = Action(QStringLiteral("mnuClearHHDat")))
+    connect(hhDat, &QAction::triggered, this, [this] { mnuClearHHDatClick(); });
+}
+
+namespace {
+// The text style at the caret of the page editor, or nullptr when the caret
+// is not in text (a picture or control) or no editor had the focus.
+rv::TFontInfo* TextStyleAtCaret(rv::TRichViewEditWidget* view) {
+  if (!view) return nullptr;
+  rv::TCustomRichViewEdit& edit = view->Editor();
+  rv::TRVStyle* style = edit.Style();
+  const int styleNo = edit.CurTextStyleNo();
+  if (!style || styleNo < 0 || styleNo >= int(style->TextStyles.size())) return nullptr;
+  return &style->TextStyles[styleNo];
+}
+}  // namespace
+
+void TfrmMain::UpdateClearProtectionItem() {
+  QAction* clear = Action(QStringLiteral("mnuClearProtectionSettings"));
+  if (!clear) return;
+  const rv::TFontInfo* font = TextStyleAtCaret(rvCurrent());
+  clear->setVisible(font && font->Protection != 0);
+}
+
+void TfrmMain::mnuClearProtectionSettingsClick() {
+  try {
+    rv::TFontInfo* font = TextStyleAtCaret(rvCurrent());
+    if (!font) throw std::runtime_error("the caret is not in text");
+    font->Protection = 0;
+  } catch (const std::exception& e) {
+    MainLog().LogMessage(QStringLiteral("EXCEPTION: mnuClearProtectionSettingsClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMain::mnuClearHHDatClick() {
+  TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_HH_DAT_NOT_ON_THIS_SYSTEM"), {},
+                       MB_OK | MB_ICONINFORMATION, this);
 }
 
 void TfrmMain::mnuSaveTranslationToNewProjectClick() {

@@ -22,12 +22,10 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {"mnuPasteAsOle", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled
     // Tools
-    {"mnuClearHHDat", kNotYet},
     // Translations
     {"mnuExportToTranslator", kNotYet},
     {"mnuImportFromTranslator", kNotYet},
     // The page editors' context menu popRV: spelling, protection, keywords and pictures
-    {"mnuClearProtectionSettings", kNotYet},
 };
 
 const TUnbuiltCommand* Find(const QString& name) {

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -664,6 +665,34 @@ TEST_F(TrPagesWindow, ACascadeWhoseBackupFailsChangesNothing) {
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   EXPECT_EQ(TrScalar(u"select OriginalTitle from TranslatedTopics where ID = 1"_s).toString(), u"Welcome to Zeruzi"_s);
   EXPECT_EQ(TrScalar(u"select count(*) from TranslatedRevisions where TrRevision = '1.1'"_s).toInt(), 0);
+}
+
+// Clear Protection Settings shows on the page editors' shortcut menu only
+// while the text at the caret is protected, and empties that protection.
+TEST_F(TrPagesWindow, ClearProtectionSettingsEmptiesTheProtectionAtTheCaret) {
+  Open();
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  StartOfBody();
+  QAction* clear = Item("mnuClearProtectionSettings");
+  ASSERT_NE(clear, nullptr);
+  rv::TRVStyle* style = BodyEditor().Style();
+  const int styleNo = BodyEditor().CurTextStyleNo();
+  ASSERT_GE(styleNo, 0);
+  style->TextStyles[styleNo].Protection = 1;
+  emit window->popRV->aboutToShow();
+  EXPECT_TRUE(clear->isVisible());
+  clear->trigger();
+  EXPECT_EQ(style->TextStyles[styleNo].Protection, 0);
+  emit window->popRV->aboutToShow();
+  EXPECT_FALSE(clear->isVisible());
+}
+
+// The Windows viewer's remembered settings do not exist here: the command says so.
+TEST_F(TrPagesWindow, ClearingTheRememberedHtmlHelpSettingsSaysThereAreNone) {
+  Open();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HH_DAT_NOT_ON_THIS_SYSTEM"_s, Ok());
+  Item("mnuClearHHDat")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 }
 
 }  // namespace
