@@ -24,8 +24,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Tools
     {"mnuClearHHDat", kNotYet},
     // Translations
-    {"mnuExportToTranslator", kNotYet},
-    {"mnuImportFromTranslator", kNotYet},
     // The page editors' context menu popRV: spelling, protection, keywords and pictures
     {"mnuClearProtectionSettings", kNotYet},
 };
