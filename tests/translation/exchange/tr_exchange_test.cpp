@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -27,6 +28,7 @@
 #include "store/tq_dm.h"
 #include "translation/exchange/tr_export_package.h"
 #include "translation/exchange/tr_import_package.h"
+#include "translation/exchange/tr_send_package.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/store/tr_language_load.h"
 
@@ -299,6 +301,35 @@ TEST_F(TrImport, ValuesAreTakenCountersRecountedAndTwiceIsOnce) {
   ASSERT_EQ(Import(package).outcome, TTrImportResult::Outcome::Imported);
   EXPECT_EQ(State(), afterOnce);
   EXPECT_EQ(Column(path, u"SELECT TranslatedHelpTitle FROM TranslatedProject"_s), project);
+}
+
+// The whole round: the author's package opened as the translator's project,
+// a title translated there, the return package (one entry) sent back and
+// taken by the author.
+TEST_F(TrImport, AnExportedLanguageTranslatedAndSentBackIsTaken) {
+  const TTrExportResult exported = Export();
+  ASSERT_EQ(exported.outcome, TTrExportResult::Outcome::Exported) << exported.message.toStdString();
+  const QString translatorDb = Unpack(exported.packagePath) + u"/Atlas.mdb"_s;
+  std::unique_ptr<Tdm> translator = NewDm();
+  ASSERT_TRUE(translator->OpenProjectDatabase(translatorDb, false));
+  translator->db->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Impression & <co>', StatusIndex = 2 WHERE OriginalTitle = 'Printing'"_s);
+
+  const QString zipPath = tmp.path() + u"/Send to Customer/Atlas-French All.zip"_s;
+  const TTrSendResult sent = SendTranslationToCustomer(*translator, {u"French"_s, {}, zipPath});
+  ASSERT_EQ(sent.outcome, TTrSendResult::Outcome::Written) << sent.message.toStdString();
+  TZipStatus status;
+  auto zip = TZipArchive::Open(zipPath, &status);
+  ASSERT_TRUE(zip);
+  EXPECT_EQ(zip->MemberNames(), QStringList{u"MasterImport.mdb"_s});
+  EXPECT_TRUE(sent.mailto.startsWith(u"mailto:?subject="_s)) << sent.mailto.toStdString();
+  EXPECT_TRUE(sent.mailto.contains(QString::fromUtf8(QUrl::toPercentEncoding(QDir::toNativeSeparators(zipPath))))) << sent.mailto.toStdString();
+  translator.reset();
+
+  const TTrImportResult taken = Import(zipPath);
+  ASSERT_EQ(taken.outcome, TTrImportResult::Outcome::Imported) << taken.argument.toStdString();
+  EXPECT_EQ(Column(language, u"SELECT TranslatedTitle||'|'||StatusIndex FROM TranslatedTopics WHERE OriginalTitle='Printing'"_s),
+            QStringList{u"Impression & <co>|2"_s});
+  EXPECT_EQ(Column(language, u"SELECT TranslatedTitle FROM TranslatedTopics WHERE OriginalTitle='Welcome'"_s), QStringList{u"Bienvenue"_s});
 }
 
 }  // namespace
