@@ -29,6 +29,7 @@
 #include "platform/sys/paths.h"
 #include "platform/zip/zip.h"
 #include "store/tq_dm.h"
+#include "translation/exchange/tr_exchange_sql.h"
 #include "translation/store/tr_store_sql.h"
 
 namespace zeruzi {
@@ -71,19 +72,11 @@ const QList<TTableStep>& Steps() {
   return steps;
 }
 
-QStringList ColumnsOf(TSqlRunner& sql, const QString& schema, const QString& table) {
-  QStringList names;
-  sql.Rows(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, Quoted(table)), {}, [&names](sqlite3_stmt* stmt) {
-    names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-  });
-  return names;
-}
-
 // The source's columns the copy also has, in the source's order.
 QStringList SharedColumns(TSqlRunner& sql, const QString& schema, const QString& table, const QStringList& only = {}) {
-  const QStringList copy = ColumnsOf(sql, QStringLiteral("main"), table);
+  const QStringList copy = ExchangeColumns(sql, QStringLiteral("main"), table);
   QStringList shared;
-  for (const QString& column : ColumnsOf(sql, schema, table)) {
+  for (const QString& column : ExchangeColumns(sql, schema, table)) {
     if (!copy.contains(column, Qt::CaseInsensitive)) continue;
     if (!only.isEmpty() && !only.contains(column, Qt::CaseInsensitive)) continue;
     shared << Quoted(column);
@@ -126,15 +119,7 @@ class TExchangeDb {
 
 }  // namespace
 
-QString MasterExportTemplate() {
-  const QString name = QStringLiteral("MasterExport.mdb");
-  if (!plIni.DirTemplates.isEmpty()) {
-    const QString own = JoinPath(plIni.DirTemplates, name);
-    if (QFileInfo(own).isFile()) return own;
-  }
-  const QString shipped = JoinPath(JoinPath(ProgramDataFolder(), QStringLiteral("Templates")), name);
-  return QFileInfo(shipped).isFile() ? shipped : QString();
-}
+QString MasterExportTemplate() { return ExchangeTemplate(QStringLiteral("MasterExport.mdb")); }
 
 QStringList TrRevisionLabels(Tdm& dm, const QString& language) {
   QStringList labels;
@@ -245,7 +230,7 @@ TTrExportResult ExportTranslatorPackage(Tdm& dm, const TTrExportRequest& request
           const QString schema = s.source == TSource::Project ? QStringLiteral("proj") : QStringLiteral("lang");
           MainLog().LogMessage(QStringLiteral("Exporting ") + table);
           if (table != u"Website") step(QString::fromLatin1(s.statusKey));
-          const QStringList sourceColumns = ColumnsOf(sql, schema, table);
+          const QStringList sourceColumns = ExchangeColumns(sql, schema, table);
           if (sourceColumns.isEmpty()) {
             MainLog().LogWarning(QStringLiteral("tr export - no table ") + table + QStringLiteral(" in the source"));
             continue;

@@ -22,6 +22,7 @@
 #include "platform/sys/paths.h"
 #include "platform/zip/zip.h"
 #include "store/tq_dm.h"
+#include "translation/exchange/tr_exchange_sql.h"
 #include "translation/store/tr_store_sql.h"
 
 namespace zeruzi {
@@ -75,14 +76,6 @@ QStringList WebsiteColumns() {
           QStringLiteral("HeadingSizeTranslated"), QStringLiteral("CopyrightTextTranslated"), QStringLiteral("CopyrightFontTranslated"),
           QStringLiteral("CopyrightSizeTranslated"), QStringLiteral("IFontTranslated"), QStringLiteral("ISizeTranslated"),
           QStringLiteral("SFontTranslated"), QStringLiteral("SSizeTranslated"), QStringLiteral("RVTranslated")};
-}
-
-QStringList Columns(TSqlRunner& sql, const QString& table) {
-  QStringList names;
-  sql.Rows(QStringLiteral("PRAGMA main.table_info(%1)").arg(Quoted(table)), {}, [&names](sqlite3_stmt* stmt) {
-    names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-  });
-  return names;
 }
 
 // Sets the listed columns both sides have from pkg on the rows where matches.
@@ -186,7 +179,7 @@ TTrImportResult ImportTranslatorPackage(Tdm& dm, const TTrImportRequest& request
     const auto single = [&](const QString& table, const QStringList& wanted, const QString& key) {
       if (!has(table)) return;
       MainLog().LogMessage(QStringLiteral("Importing ") + table);
-      const QStringList targetColumns = Columns(localSql, table);
+      const QStringList targetColumns = ExchangeColumns(localSql, QStringLiteral("main"), table);
       pkg.Each(QStringLiteral("SELECT * FROM %1 WHERE TrLanguage=?").arg(Quoted(table)), {language}, [&](const QVariantHash& row) {
         step(key);
         result.rowsTaken += UpdateFrom(localSql, table, wanted, targetColumns, row,
@@ -200,7 +193,7 @@ TTrImportResult ImportTranslatorPackage(Tdm& dm, const TTrImportRequest& request
       const QString table = QString::fromLatin1(t.table);
       if (!has(table)) return;
       MainLog().LogMessage(QStringLiteral("Importing ") + table);
-      const QStringList targetColumns = Columns(localSql, table);
+      const QStringList targetColumns = ExchangeColumns(localSql, QStringLiteral("main"), table);
       pkg.Each(QStringLiteral("SELECT * FROM %1 WHERE TrLanguage=?").arg(Quoted(table)), {language}, [&](const QVariantHash& row) {
         step(QString::fromLatin1(t.statusKey));
         const QVariant id = row.value(QStringLiteral("ID"));
@@ -226,7 +219,7 @@ TTrImportResult ImportTranslatorPackage(Tdm& dm, const TTrImportRequest& request
     many(tables[1]);
     if (package.HasTable(QStringLiteral("TranslatedProject"))) {
       MainLog().LogMessage(QStringLiteral("Importing TranslatedProject"));
-      const QStringList targetColumns = Columns(projectSql, QStringLiteral("TranslatedProject"));
+      const QStringList targetColumns = ExchangeColumns(projectSql, QStringLiteral("main"), QStringLiteral("TranslatedProject"));
       pkg.Each(QStringLiteral("SELECT * FROM TranslatedProject WHERE TrLanguage=?"), {language}, [&](const QVariantHash& row) {
         step(QStringLiteral("IDS_PROJECT"));
         result.rowsTaken += UpdateFrom(projectSql, QStringLiteral("TranslatedProject"),

@@ -25,31 +25,12 @@
 #include "platform/sys/paths.h"
 #include "platform/zip/zip.h"
 #include "store/tq_dm.h"
+#include "translation/exchange/tr_exchange_sql.h"
 #include "translation/store/tr_store_sql.h"
 
 namespace zeruzi {
 
-namespace {
-
-QStringList ColumnsIn(TSqlRunner& sql, const QString& schema, const QString& table) {
-  QStringList names;
-  sql.Rows(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, Quoted(table)), {}, [&names](sqlite3_stmt* stmt) {
-    names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-  });
-  return names;
-}
-
-}  // namespace
-
-QString MasterImportTemplate() {
-  const QString name = QStringLiteral("MasterImport.mdb");
-  if (!plIni.DirTemplates.isEmpty()) {
-    const QString own = JoinPath(plIni.DirTemplates, name);
-    if (QFileInfo(own).isFile()) return own;
-  }
-  const QString shipped = JoinPath(JoinPath(ProgramDataFolder(), QStringLiteral("Templates")), name);
-  return QFileInfo(shipped).isFile() ? shipped : QString();
-}
+QString MasterImportTemplate() { return ExchangeTemplate(QStringLiteral("MasterImport.mdb")); }
 
 QString ReturnPackageMailto(const QString& project, const QString& language, const QString& zipPath) {
   const QString subject = QStringLiteral("Translation of %1 (%2)").arg(project, language);
@@ -112,9 +93,9 @@ TTrSendResult SendTranslationToCustomer(Tdm& dm, const TTrSendRequest& request) 
       for (const TStep& s : steps) {
         const QString table = QString::fromLatin1(s.table);
         const QString schema = table == u"TranslatedProject" ? QStringLiteral("proj") : QStringLiteral("lang");
-        const QStringList target = ColumnsIn(sql, QStringLiteral("main"), table);
+        const QStringList target = ExchangeColumns(sql, QStringLiteral("main"), table);
         QStringList shared;
-        for (const QString& column : ColumnsIn(sql, schema, table))
+        for (const QString& column : ExchangeColumns(sql, schema, table))
           if (target.contains(column, Qt::CaseInsensitive)) shared << Quoted(column);
         if (shared.isEmpty()) continue;
         QString where = QStringLiteral(" WHERE TrLanguage=?");
