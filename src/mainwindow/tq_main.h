@@ -553,6 +553,10 @@ class TfrmMain : public QMainWindow {
   // Open the loaded language's compiled HTML Help file or its error log.
   void mnuTrDisplayCHMClick();
   void mnuTrViewHtmlHelpErrorLogClick();
+  // Writes the loaded language's translator package (the export dialog).
+  void mnuExportToTranslatorClick();
+  // Merges a translator's return package into the loaded language.
+  void mnuImportFromTranslatorClick();
   // False while the translation views are being refilled.
   bool BO_TR_LOADED = false;
   // After pages of other projects were added, imported, refreshed or

@@ -17,6 +17,9 @@
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "translation/exchange/tr_compact.h"
+#include "translation/exchange/tr_export_package.h"
+#include "translation/exchange/ui/tq_tr_export.h"
+#include "translation/exchange/ui/tq_tr_import.h"
 
 namespace zeruzi {
 
@@ -27,6 +30,10 @@ void TfrmMain::CreateTranslationExchangeCommands() {
     connect(action, &QAction::triggered, this, [this] { mnuTrDisplayCHMClick(); });
   if (QAction* action = Action(QStringLiteral("mnuTrViewHtmlHelpErrorLog")))
     connect(action, &QAction::triggered, this, [this] { mnuTrViewHtmlHelpErrorLogClick(); });
+  if (QAction* action = Action(QStringLiteral("mnuExportToTranslator")))
+    connect(action, &QAction::triggered, this, [this] { mnuExportToTranslatorClick(); });
+  if (QAction* action = Action(QStringLiteral("mnuImportFromTranslator")))
+    connect(action, &QAction::triggered, this, [this] { mnuImportFromTranslatorClick(); });
 }
 
 namespace {
@@ -118,6 +125,49 @@ void TfrmMain::mnuTrCompactandRepairClick() {
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuTrCompactandRepairClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMain::mnuExportToTranslatorClick() {
+  if (!dm || Busy) return;
+  MainLog().LogMessage(QStringLiteral("mnuExportToTranslatorClick"));
+  try {
+    const QString language = dm->mw.fldTrLanguage;
+    if (language.isEmpty() || !dm->mw.pcTranslationsEnabled) {
+      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),
+                           QStringLiteral("Please load a translation language first: Translations menu, Language Manager."),
+                           {}, MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    TfrmTrExport form(*dm, this);
+    form.SaveAll = [this] { btnSaveProjectClick(); };
+    form.FormShow(language, TrRevisionLabels(*dm, language));
+    ExecModal(form, QStringLiteral("TfrmTrExport"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuExportToTranslatorClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMain::mnuImportFromTranslatorClick() {
+  if (!dm || Busy) return;
+  MainLog().LogMessage(QStringLiteral("mnuImportFromTranslatorClick"));
+  try {
+    btnSaveProjectClick();
+    const QString language = dm->mw.fldTrLanguage;
+    if (language.isEmpty() || !dm->mw.pcTranslationsEnabled) {
+      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),
+                           QStringLiteral("Please load a translation language first: Translations menu, Language Manager."),
+                           {}, MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    TfrmTrImport form(*dm, language, this);
+    form.SaveAll = [this] { btnSaveProjectClick(); };
+    form.Reload = [this, language] {
+      if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(language);
+    };
+    ExecModal(form, QStringLiteral("TfrmTrImport"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuImportFromTranslatorClick exception: ") + QString::fromUtf8(e.what()));
   }
 }
 

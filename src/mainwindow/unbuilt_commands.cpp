@@ -23,8 +23,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Project: compiling again, the other outputs' options, showing what was compiled
     // Tools
     // Translations
-    {"mnuExportToTranslator", kNotYet},
-    {"mnuImportFromTranslator", kNotYet},
     // The page editors' context menu popRV: spelling, protection, keywords and pictures
 };
 

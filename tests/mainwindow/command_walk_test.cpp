@@ -402,18 +402,22 @@ TEST_F(CommandWalkTest, TheMainToolbarShowsTheMenusOwnCommands) {
   EXPECT_EQ(window->statusShared->toolTip(), QStringLiteral("2 users share this project"));
 
   // A command that is not available says so when the pointer rests on it in its menu.
-  // Any top-level menu command still on the table of unbuilt commands.
+  // Any menu command still on the table of unbuilt commands (in a submenu too).
   QMenu* format = nullptr;
   QAction* unbuilt = nullptr;
-  for (QAction* top : window->menuBar()->actions()) {
-    QMenu* menu = top->menu();
-    if (!menu || unbuilt) continue;
-    for (QAction* a : menu->actions())
-      if (!unbuilt && !a->menu() && a->isVisible() && !a->objectName().isEmpty() && !UnbuiltCommandHint(a->objectName()).isEmpty()) {
+  std::function<void(QMenu*)> look = [&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (unbuilt) return;
+      if (a->menu()) {
+        if (a->isVisible()) look(a->menu());
+      } else if (a->isVisible() && !a->objectName().isEmpty() && !UnbuiltCommandHint(a->objectName()).isEmpty()) {
         unbuilt = a;
         format = menu;
       }
-  }
+    }
+  };
+  for (QAction* top : window->menuBar()->actions())
+    if (top->menu() && !unbuilt) look(top->menu());
   ASSERT_NE(unbuilt, nullptr);
   format->popup(window->mapToGlobal(QPoint(150, 30)));
   QCoreApplication::processEvents();

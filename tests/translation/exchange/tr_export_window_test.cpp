@@ -1,0 +1,110 @@
+// tr_export_window_test.cpp
+//
+// Export to Translator from the real main window's Translations menu, on the
+// demo project with a loaded language: the dialog writes TrData.zip holding
+// the project's database and Images.zip, reports it and shows the folder; a
+// folder that cannot be made is refused and the dialog stays open.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/plini.h"
+#include "common/demo_window_test.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/sys/shell.h"
+#include "platform/ui/scripted_responder.h"
+#include "platform/zip/zip.h"
+#include "store/tq_dm.h"
+#include "translation/store/tr_language_create.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class TrExportWindow : public DemoWindowTest {
+ protected:
+  void SetUp() override {
+    qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
+    DemoWindowTest::SetUp();
+    shell = std::make_shared<RecordingShell>();
+    InstallShellLauncher(shell);
+  }
+  void TearDown() override {
+    InstallShellLauncher(nullptr);
+    DemoWindowTest::TearDown();
+  }
+  void OpenWithLanguage() {
+    Open();
+    TNewTrLanguage request;
+    request.language = u"Italian (Italy)"_s;
+    request.lid = u"0x0410"_s;
+    ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+    dm->Hooks.LoadTranslationLanguage(request.language);
+    ASSERT_EQ(dm->mw.fldTrLanguage, request.language);
+    dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti & <tutti>' WHERE TrLanguage = ?"_s, {request.language});
+  }
+  std::shared_ptr<RecordingShell> shell;
+};
+
+TEST_F(TrExportWindow, ExportWritesTrDataAndShowsTheFolder) {
+  OpenWithLanguage();
+  QAction* command = Item("mnuExportToTranslator");
+  ASSERT_NE(command, nullptr);
+  ASSERT_TRUE(command->isEnabled());
+  const QString folder = tmp.path() + u"/handover/Export"_s;
+  dialogs->ExpectForm(u"TfrmTrExport"_s, [&](QDialog& form) {
+    auto* language = form.findChild<QLineEdit*>(u"fldLanguage"_s);
+    EXPECT_EQ(language ? language->text() : QString(), u"Italian (Italy)"_s);
+    form.findChild<QLineEdit*>(u"fldProjectDir"_s)->setText(folder);
+    Shot(&form, "export-to-translator");
+    form.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return form.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TR_EXPORT_ALL_COMPLETE"_s, Ok());
+  command->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  const QString package = folder + u"/TrData.zip"_s;
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"TrData.zip"_s});
+  TZipStatus status;
+  auto zip = TZipArchive::Open(package, &status);
+  ASSERT_TRUE(zip);
+  const QString projectName = dm->ds->FieldByName(u"Project"_s).AsString();
+  EXPECT_EQ(zip->MemberNames(), (QStringList{projectName + u".mdb"_s, u"Images.zip"_s}));
+  QStringList written;
+  zip->ExtractMatching(u"*.mdb"_s, tmp.path() + u"/unpacked"_s, false, nullptr, &written);
+  ASSERT_EQ(written.size(), 1);
+  EXPECT_EQ(ScalarIn(written.first(), u"SELECT COUNT(*) FROM TranslatedTopics WHERE TranslatedTitle = 'Benvenuti & <tutti>'"_s).toInt(),
+            ScalarIn(dm->dbTr->DatabasePath(), u"SELECT COUNT(*) FROM TranslatedTopics WHERE TrLanguage = 'Italian (Italy)'"_s).toInt());
+  ASSERT_FALSE(shell->Calls.isEmpty());
+  EXPECT_EQ(QDir::cleanPath(shell->Calls.last().target), QDir::cleanPath(folder));
+}
+
+TEST_F(TrExportWindow, AFolderThatCannotBeMadeIsRefusedAndTheDialogStays) {
+  OpenWithLanguage();
+  QFile blocker(tmp.path() + u"/plain-file"_s);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  bool stayed = false;
+  dialogs->ExpectForm(u"TfrmTrExport"_s, [&](QDialog& form) {
+    form.findChild<QLineEdit*>(u"fldProjectDir"_s)->setText(blocker.fileName() + u"/Export"_s);
+    form.findChild<QPushButton*>(u"btnOK"_s)->click();
+    stayed = form.result() == 0;
+    return int(mrCancel);
+  });
+  dialogs->Expect(TDialogKind::PlainMessage, u"This folder does not exist."_s, Ok());
+  Item("mnuExportToTranslator")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(stayed);
+}
+
+}  // namespace
+}  // namespace zeruzi::test
