@@ -418,16 +418,24 @@ TEST_F(CommandWalkTest, TheMainToolbarShowsTheMenusOwnCommands) {
   };
   for (QAction* top : window->menuBar()->actions())
     if (top->menu() && !unbuilt) look(top->menu());
-  ASSERT_NE(unbuilt, nullptr);
-  format->popup(window->mapToGlobal(QPoint(150, 30)));
-  QCoreApplication::processEvents();
-  const QRect place = format->actionGeometry(unbuilt);
-  QHelpEvent rest(QEvent::ToolTip, place.center(), format->mapToGlobal(place.center()));
-  QCoreApplication::sendEvent(format, &rest);
-  EXPECT_EQ(QToolTip::text(), UnbuiltCommandHint(unbuilt->objectName()));
-  ScreenShot(QStringLiteral("menu_hint_of_an_unavailable_command"));
-  QToolTip::hideText();
-  format->hide();
+  if (!unbuilt) {
+    // Every command a menu shows is built: what the table still holds is hidden.
+    for (const TUnbuiltCommand& command : UnbuiltCommands()) {
+      QAction* action = window->Action(QString::fromLatin1(command.name));
+      ASSERT_NE(action, nullptr) << command.name;
+      EXPECT_FALSE(action->isVisible()) << command.name;
+    }
+  } else {
+    format->popup(window->mapToGlobal(QPoint(150, 30)));
+    QCoreApplication::processEvents();
+    const QRect place = format->actionGeometry(unbuilt);
+    QHelpEvent rest(QEvent::ToolTip, place.center(), format->mapToGlobal(place.center()));
+    QCoreApplication::sendEvent(format, &rest);
+    EXPECT_EQ(QToolTip::text(), UnbuiltCommandHint(unbuilt->objectName()));
+    ScreenShot(QStringLiteral("menu_hint_of_an_unavailable_command"));
+    QToolTip::hideText();
+    format->hide();
+  }
 
   // Pictures for a person to look at.
   window->setWindowState(Qt::WindowNoState);
