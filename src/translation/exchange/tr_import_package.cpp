@@ -146,13 +146,17 @@ TTrImportResult ImportTranslatorPackage(Tdm& dm, const TTrImportRequest& request
     return refuse(Outcome::NotOpened, QString::fromUtf8(e.what()));
   }
   TSqlRunner pkg(package.Handle());
-  {
+  // A damaged package can open and still fail at its first read: it is one
+  // that could not be opened, not a failure of the import.
+  try {
     const QString project = dm.ds->FieldByName(QStringLiteral("Project")).AsString();
     const QList<QVariantHash> first = pkg.Table(QStringLiteral("SELECT Project, TrLanguage FROM TranslatedProject LIMIT 1"));
     const QString packageProject = first.isEmpty() ? QString() : first.first().value(QStringLiteral("Project")).toString();
     const QString packageLanguage = first.isEmpty() ? QString() : first.first().value(QStringLiteral("TrLanguage")).toString();
     if (packageProject != project) return refuse(Outcome::OtherProject, packageProject);
     if (packageLanguage != language) return refuse(Outcome::OtherLanguage, packageLanguage);
+  } catch (const std::exception& e) {
+    return refuse(Outcome::NotOpened, QString::fromUtf8(e.what()));
   }
 
   zdb::TADOConnection* local = dm.dbTr->Connected() && dm.dbTr->HasTable(QStringLiteral("TranslatedTopics")) ? dm.dbTr : dm.db;

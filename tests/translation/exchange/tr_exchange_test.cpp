@@ -262,6 +262,15 @@ TEST_F(TrImport, RefusedPackagesChangeNeitherDatabase) {
          return zip.archivePath;
        },
        Outcome::NotOpened, ""},
+      // A database that opens and then fails at its first read (a fuzzing find).
+      {"a damaged database", [&] {
+         TZipBuildSpec zip;
+         zip.namedMembers = {{u"MasterImport.mdb"_s, QStringLiteral(ZERUZI_TRANSLATOR_PACKAGE_FIXTURES "/damaged-masterimport.mdb")}};
+         zip.archivePath = tmp.path() + u"/Damaged.zip"_s;
+         EXPECT_TRUE(BuildZip(zip));
+         return zip.archivePath;
+       },
+       Outcome::NotOpened, ""},
       {"no file", [&] { return tmp.path() + u"/missing.zip"_s; }, Outcome::NoFile, ""},
   };
   for (const TCase& c : cases) {
