@@ -27,6 +27,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "compile/compiled_output.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
@@ -510,6 +511,41 @@ TEST_F(TrPagesWindow, SavingTheTranslationAsAProjectOpensTheTranslatedCopy) {
   EXPECT_EQ(stored.RVData()->GetPlainText(), u"Bonjour tout le monde"_s);
   EXPECT_EQ(ScalarIn(original, u"select Title from Topics where ID = 1"_s).toString(), u"Welcome to Zeruzi"_s);
   EXPECT_EQ(ScalarIn(original, u"select count(*) from TranslatedProject"_s).toInt(), 1);
+}
+
+// The saved translation compiles into its own folder under its own name, even
+// after the project it came from was compiled (which settles the output
+// folders) and had its document and PDF named.
+TEST_F(TrPagesWindow, TheSavedTranslationCompilesIntoItsOwnFolder) {
+  OpenWithFrench();
+  const QString source = QFileInfo(project).absolutePath();
+  plIni.DirHtmlHelp = source + u"/HtmlHelp"_s;
+  plIni.DirWeb = source + u"/Website"_s;
+  plIni.DirPDF = source + u"/PDF"_s;
+  plIni.DirDoc = source + u"/Documentation"_s;
+  dm->SetProjectProperty(ProjectProp::DocumentFile, u"Demo manual"_s);
+  dm->SetProjectProperty(ProjectProp::PdfFile, u"Demo manual"_s);
+  const QString folder = tmp.path() + u"/French edition"_s;
+  window->Project->Hooks.AskNewProject = [&folder](const TNewProjectAnswer& preset, bool) {
+    TNewProjectAnswer answer = preset;
+    answer.ProjectDir = folder;
+    return std::optional<TNewProjectAnswer>(answer);
+  };
+  Item("mnuSaveTranslationToNewProject")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString own = QFileInfo(folder).canonicalFilePath();
+  const struct {
+    TCompiledOutput output;
+    QString file;
+  } cases[] = {
+      {TCompiledOutput::HtmlHelp, u"/HtmlHelp/Demo - French.chm"_s},
+      {TCompiledOutput::Website, u"/Website/index.html"_s},
+      {TCompiledOutput::PdfDocument, u"/PDF/Demo - French.pdf"_s},
+      {TCompiledOutput::RtfDocument, u"/Documentation/Demo - French.rtf"_s},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(QDir::cleanPath(CompiledOutputFile(*dm, c.output)), own + c.file) << c.file.toStdString();
+  EXPECT_NE(dm->GetProjectProperty(ProjectProp::DocumentFile), u"Demo manual"_s);
 }
 
 // A name that would reach another folder is refused and nothing is written.
