@@ -495,10 +495,17 @@ TEST_F(TrPagesWindow, SavingTheTranslationAsAProjectOpensTheTranslatedCopy) {
     form.fldProjectDir->setText(folder);
     return int(mrOk);
   });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TRANSLATION_SAVED_AS_PROJECT"_s, Ok());
   QAction* command = Item("mnuSaveTranslationToNewProject");
   ASSERT_TRUE(command->isEnabled());
   command->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  // A short confirmation names the new project, and the window shows its
+  // pages, not the Translations tab of a project that has no translation.
+  ASSERT_FALSE(dialogs->Shown().empty());
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"Demo - French"_s))
+      << dialogs->Shown().back().request.text.toStdString();
+  EXPECT_EQ(window->pcMain->currentWidget(), window->tsContentsTopics);
   const QString copy = folder + u"/Demo - French.mdb"_s;
   ASSERT_TRUE(QFileInfo(copy).isFile());
   EXPECT_EQ(QFileInfo(dm->ProjectFile()).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
@@ -531,6 +538,7 @@ TEST_F(TrPagesWindow, TheSavedTranslationCompilesIntoItsOwnFolder) {
     answer.ProjectDir = folder;
     return std::optional<TNewProjectAnswer>(answer);
   };
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TRANSLATION_SAVED_AS_PROJECT"_s, Ok());
   Item("mnuSaveTranslationToNewProject")->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   const QString own = QFileInfo(folder).canonicalFilePath();
@@ -539,12 +547,12 @@ TEST_F(TrPagesWindow, TheSavedTranslationCompilesIntoItsOwnFolder) {
     QString file;
   } cases[] = {
       {TCompiledOutput::HtmlHelp, u"/HtmlHelp/Demo - French.chm"_s},
-      {TCompiledOutput::Website, u"/Website/index.html"_s},
+      {TCompiledOutput::Website, u"/Website/"_s + dm->GetProjectProperty(ProjectProp::WebHomePage)},
       {TCompiledOutput::PdfDocument, u"/PDF/Demo - French.pdf"_s},
       {TCompiledOutput::RtfDocument, u"/Documentation/Demo - French.rtf"_s},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(QDir::cleanPath(CompiledOutputFile(*dm, c.output)), own + c.file) << c.file.toStdString();
+    EXPECT_EQ(QDir::cleanPath(CompiledOutputFile(*dm, c.output)).toStdString(), QDir::cleanPath(own + c.file).toStdString());
   EXPECT_NE(dm->GetProjectProperty(ProjectProp::DocumentFile), u"Demo manual"_s);
 }
 
