@@ -693,6 +693,31 @@ TEST_F(TrPagesWindow, CascadeChangesBacksUpTheTranslationFirst) {
   EXPECT_EQ(pages->fldTrTitleOriginal->text(), u"Welcome, again"_s);
 }
 
+// After Cascade Changes the left pane stays as the user had it: the contents
+// tree with the page they were on, whose revision box shows the new revision.
+TEST_F(TrPagesWindow, CascadeChangesKeepsTheTreeAndPageAndShowsTheNewRevision) {
+  OpenWithFrench();
+  QTest::mouseClick(pages->btnShowTrC, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(pages->VisibleTopicsTree(), pages->vtTrC);
+  ASSERT_TRUE(pages->FocusPage(false, 3));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(pages->fldTrTitle->text(), u"FR Writing pages"_s);
+
+  dm->db->Execute(u"UPDATE Topics SET Title = 'Writing pages, again' WHERE ID = 3"_s);
+  ExpectCascadeTo(u"1.1"_s);
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuCascadeChanges")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  EXPECT_EQ(pages->VisibleTopicsTree(), pages->vtTrC);
+  EXPECT_TRUE(pages->btnShowTrC->isChecked());
+  ASSERT_NE(pages->vtTrC->FocusedNode(), nullptr);
+  EXPECT_EQ(pages->vtTrC->FocusedNode()->Data.TableID, 3);
+  EXPECT_EQ(pages->fldTrTitleOriginal->text(), u"Writing pages, again"_s);
+  EXPECT_EQ(pages->fldRevisionT->currentText(), u"1.1"_s);
+}
+
 // A backup that cannot be made stops the cascade: nothing of the language changes.
 TEST_F(TrPagesWindow, ACascadeWhoseBackupFailsChangesNothing) {
   OpenWithFrench();
