@@ -121,11 +121,16 @@ void TfrmMain::mnuSaveTranslationToNewProjectClick() {
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), made.messageKey, made.detail, MB_OK | MB_ICONWARNING);
       return;
     }
-    // The copy becomes the project in the window.
+    // The copy becomes the project in the window; it has no translation, so
+    // the window shows its pages rather than an empty Translations tab.
+    if (Project->Hooks.ShowHelpTextTab) Project->Hooks.ShowHelpTextTab();
     if (!dm->CloseProjectDatabase() || !dm->OpenProjectDatabase(made.path, false)) {
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_PROJECT_COULD_NOT_BE_OPENED"), made.path,
                            MB_OK | MB_ICONWARNING);
+      return;
     }
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_TRANSLATION_SAVED_AS_PROJECT"),
+                         answer->ProjectName, MB_OK | MB_ICONINFORMATION);
   } catch (const std::exception& e) {
     if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     MainLog().LogError(QStringLiteral("mnuTrSaveTranslationtoaNewProjectClick exception: ") + QString::fromUtf8(e.what()));

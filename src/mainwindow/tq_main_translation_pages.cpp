@@ -602,6 +602,19 @@ void TTrPageViews::SwitchTopicsTree(bool toNavigation) {
   (toNavigation ? btnShowTrNav : btnShowTrC)->setChecked(true);
 }
 
+TTrPageViews::TPlace TTrPageViews::Place() const {
+  TPlace place;
+  TVTree* tree = VisibleTopicsTree();
+  place.navigation = tree == vtTrT;
+  if (const TVNode* node = tree->FocusedNode()) place.topic = node->Data.TableID;
+  return place;
+}
+
+void TTrPageViews::ReturnTo(const TPlace& place) {
+  if (VisibleTopicsTree() != (place.navigation ? vtTrT : vtTrC)) SwitchTopicsTree(place.navigation);
+  if (place.topic > 0) FocusPage(false, place.topic);
+}
+
 bool TTrPageViews::FocusPage(bool popup, int id) {
   TVTree* tree = popup ? vtTrP : VisibleTopicsTree();
   pcTrContents->setCurrentWidget(popup ? tsTrPopups : tsTrContents);

@@ -102,6 +102,14 @@ class TTrPageViews : public QObject {
   void RefreshTrStatusDisplay();
   // Focuses the translated topic (or popup) with that ID; false when it is not listed.
   bool FocusPage(bool popup, int id);
+  // Where the user is in the left pane: the topic tree shown and the topic
+  // focused in it, so a reload of the language can return there.
+  struct TPlace {
+    bool navigation = true;
+    int topic = 0;
+  };
+  TPlace Place() const;
+  void ReturnTo(const TPlace& place);
 
   // --- pages referenced from another project ---
   void btnRefreshClick();

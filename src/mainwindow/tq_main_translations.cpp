@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTabWidget>
 
+#include <optional>
+
 #include "app/diagnostic_log.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
@@ -117,9 +119,13 @@ void TfrmMain::mnuTrCascadeChangesClick() {
       return;
     }
     if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
+    // The reload after the cascade returns to the tree and page the user had,
+    // which now shows the revision the cascade gave it.
+    const std::optional<TTrPageViews::TPlace> place = TrPages ? std::optional(TrPages->Place()) : std::nullopt;
     const QString revision = RunCascadeChanges(*dm, language, this);
     if (revision.isEmpty()) return;
     if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(language);
+    if (TrPages && place) TrPages->ReturnTo(*place);
     TfrmTrRevisions revisionsForm(*dm, this);
     revisionsForm.PresetRevision = revision;
     ExecModal(revisionsForm, QStringLiteral("TfrmTrRevisions"));

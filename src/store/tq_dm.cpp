@@ -360,6 +360,11 @@ void Tdm::OpenExistingProject(const QString& path) {
   const QString folder = IncludeTrailingSeparator(QFileInfo(path).absolutePath());
   plIni.CurrentProjectDataPath = folder;
   plIni.DirWinHelp = folder + QStringLiteral("WinHelp");
+  // The output folders a compile of the project opened before settled on
+  // belong to that project: emptied, every compile finds this project's own.
+  for (QString* output : {&plIni.DirHtmlHelp, &plIni.DirHtmlHelpImages, &plIni.DirWeb, &plIni.DirWebImages, &plIni.DirDoc,
+                          &plIni.DirPDF, &plIni.DirPocketPC, &plIni.DirPocketPCImages})
+    output->clear();
   plIni.DirSharedImages = folder + QStringLiteral("Images");
   plIni.DirTrSharedImages = plIni.DirSharedImages;
   QDir().mkpath(folder + QStringLiteral("Misc"));

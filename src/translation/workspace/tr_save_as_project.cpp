@@ -101,7 +101,10 @@ void ConvertProjectRow(Tdm& dm, zdb::TADOConnection& copy, const TTrProjectCopyR
   };
   const bool rightToLeft = tr.Active() && !tr.Eof() && tr.FindField(QStringLiteral("RightToLeft")) &&
                            tr.FieldByName(QStringLiteral("RightToLeft")).AsBoolean();
+  // The output files are named after the new project, never after the one it
+  // came from: the document, PDF and Pocket PC names emptied take its name.
   store.SetItem(ProjectProp::OutputFileName, request.name);
+  for (const int file : {ProjectProp::DocumentFile, ProjectProp::PdfFile, ProjectProp::PocketPcFile}) store.SetItem(file, QString());
   store.SetItem(ProjectProp::HelpTitle, request.title);
   store.SetItem(ProjectProp::HelpLanguage, request.language);
   store.SetItem(ProjectProp::CharsetName, trText("FontCharset"));

@@ -48,6 +48,11 @@ TEST_F(LanguageManagerWindow, AddingFrenchGivesItsDatabaseAndLoadsIt) {
     EXPECT_EQ(manager.vtL->count(), 0);
     Shot(&manager, "language-manager-empty");
     Click(manager, "btnAddLanguage");
+    // The manager stays open and shows the new language selected.
+    EXPECT_EQ(manager.vtL->count(), 1);
+    EXPECT_EQ(manager.vtL->currentItem() ? manager.vtL->currentItem()->text() : QString(), u"French (France)"_s);
+    EXPECT_TRUE(manager.grpProps->isEnabled());
+    Click(manager, "btnOK");
     return manager.result();
   });
   dialogs->ExpectForm(u"TfrmLanguages"_s, [this](QDialog& d) {

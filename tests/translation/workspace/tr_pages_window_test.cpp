@@ -27,6 +27,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "compile/compiled_output.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
@@ -494,10 +495,17 @@ TEST_F(TrPagesWindow, SavingTheTranslationAsAProjectOpensTheTranslatedCopy) {
     form.fldProjectDir->setText(folder);
     return int(mrOk);
   });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TRANSLATION_SAVED_AS_PROJECT"_s, Ok());
   QAction* command = Item("mnuSaveTranslationToNewProject");
   ASSERT_TRUE(command->isEnabled());
   command->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  // A short confirmation names the new project, and the window shows its
+  // pages, not the Translations tab of a project that has no translation.
+  ASSERT_FALSE(dialogs->Shown().empty());
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"Demo - French"_s))
+      << dialogs->Shown().back().request.text.toStdString();
+  EXPECT_EQ(window->pcMain->currentWidget(), window->tsContentsTopics);
   const QString copy = folder + u"/Demo - French.mdb"_s;
   ASSERT_TRUE(QFileInfo(copy).isFile());
   EXPECT_EQ(QFileInfo(dm->ProjectFile()).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
@@ -510,6 +518,42 @@ TEST_F(TrPagesWindow, SavingTheTranslationAsAProjectOpensTheTranslatedCopy) {
   EXPECT_EQ(stored.RVData()->GetPlainText(), u"Bonjour tout le monde"_s);
   EXPECT_EQ(ScalarIn(original, u"select Title from Topics where ID = 1"_s).toString(), u"Welcome to Zeruzi"_s);
   EXPECT_EQ(ScalarIn(original, u"select count(*) from TranslatedProject"_s).toInt(), 1);
+}
+
+// The saved translation compiles into its own folder under its own name, even
+// after the project it came from was compiled (which settles the output
+// folders) and had its document and PDF named.
+TEST_F(TrPagesWindow, TheSavedTranslationCompilesIntoItsOwnFolder) {
+  OpenWithFrench();
+  const QString source = QFileInfo(project).absolutePath();
+  plIni.DirHtmlHelp = source + u"/HtmlHelp"_s;
+  plIni.DirWeb = source + u"/Website"_s;
+  plIni.DirPDF = source + u"/PDF"_s;
+  plIni.DirDoc = source + u"/Documentation"_s;
+  dm->SetProjectProperty(ProjectProp::DocumentFile, u"Demo manual"_s);
+  dm->SetProjectProperty(ProjectProp::PdfFile, u"Demo manual"_s);
+  const QString folder = tmp.path() + u"/French edition"_s;
+  window->Project->Hooks.AskNewProject = [&folder](const TNewProjectAnswer& preset, bool) {
+    TNewProjectAnswer answer = preset;
+    answer.ProjectDir = folder;
+    return std::optional<TNewProjectAnswer>(answer);
+  };
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TRANSLATION_SAVED_AS_PROJECT"_s, Ok());
+  Item("mnuSaveTranslationToNewProject")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString own = QFileInfo(folder).canonicalFilePath();
+  const struct {
+    TCompiledOutput output;
+    QString file;
+  } cases[] = {
+      {TCompiledOutput::HtmlHelp, u"/HtmlHelp/Demo - French.chm"_s},
+      {TCompiledOutput::Website, u"/Website/"_s + dm->GetProjectProperty(ProjectProp::WebHomePage)},
+      {TCompiledOutput::PdfDocument, u"/PDF/Demo - French.pdf"_s},
+      {TCompiledOutput::RtfDocument, u"/Documentation/Demo - French.rtf"_s},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(QDir::cleanPath(CompiledOutputFile(*dm, c.output)).toStdString(), QDir::cleanPath(own + c.file).toStdString());
+  EXPECT_NE(dm->GetProjectProperty(ProjectProp::DocumentFile), u"Demo manual"_s);
 }
 
 // A name that would reach another folder is refused and nothing is written.
@@ -647,6 +691,31 @@ TEST_F(TrPagesWindow, CascadeChangesBacksUpTheTranslationFirst) {
   // The reloaded trees show the new original title.
   ClickTopic(1);
   EXPECT_EQ(pages->fldTrTitleOriginal->text(), u"Welcome, again"_s);
+}
+
+// After Cascade Changes the left pane stays as the user had it: the contents
+// tree with the page they were on, whose revision box shows the new revision.
+TEST_F(TrPagesWindow, CascadeChangesKeepsTheTreeAndPageAndShowsTheNewRevision) {
+  OpenWithFrench();
+  QTest::mouseClick(pages->btnShowTrC, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(pages->VisibleTopicsTree(), pages->vtTrC);
+  ASSERT_TRUE(pages->FocusPage(false, 3));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(pages->fldTrTitle->text(), u"FR Writing pages"_s);
+
+  dm->db->Execute(u"UPDATE Topics SET Title = 'Writing pages, again' WHERE ID = 3"_s);
+  ExpectCascadeTo(u"1.1"_s);
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuCascadeChanges")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  EXPECT_EQ(pages->VisibleTopicsTree(), pages->vtTrC);
+  EXPECT_TRUE(pages->btnShowTrC->isChecked());
+  ASSERT_NE(pages->vtTrC->FocusedNode(), nullptr);
+  EXPECT_EQ(pages->vtTrC->FocusedNode()->Data.TableID, 3);
+  EXPECT_EQ(pages->fldTrTitleOriginal->text(), u"Writing pages, again"_s);
+  EXPECT_EQ(pages->fldRevisionT->currentText(), u"1.1"_s);
 }
 
 // A backup that cannot be made stops the cascade: nothing of the language changes.

@@ -345,8 +345,12 @@ void TfrmLanguageManager::btnAddLanguageClick() {
     return;
   }
   MainLog().LogMessage(QStringLiteral(" END OF - ADD NEW TRANSLATION LANGUAGE"));
+  // The manager stays open with the new language in the list and selected,
+  // so the user sees it and sets its font before OK loads it.
+  LoadVLTree();
+  const auto added = vtL->findItems(request.language, Qt::MatchExactly);
+  if (!added.isEmpty()) vtL->setCurrentItem(added.first());
   FSelected = request.language;
-  accept();
 }
 
 void TfrmLanguageManager::btnDeleteLanguageClick() {
