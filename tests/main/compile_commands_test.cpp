@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/ui_texts.h"
 #include "common/htmlhelp_sources.h"
 #include "common/page_document.h"
 #include "common/program_settings.h"
@@ -437,6 +439,24 @@ TEST_F(CompileCommandsTest, DisplayAndErrorLogShowOnlyWhatExistsAndOpenIt) {
   }
   EXPECT_EQ(Shown("mnuDisplay"), (QStringList{u"mnuDisplayHtmlHelp"_s, u"mnuDisplayPDF"_s}));
   EXPECT_EQ(Shown("mnuViewErrorLog"), QStringList{u"mnuViewErrorLogHtmlHelp"_s});
+  // The compile message sends the author to the error log by a menu path:
+  // every step of it is a visible item of the menu bar.
+  const QString warned = GetUIText(u"IDS_COMPILE_WARNINGS"_s);
+  const QString path = warned.section(u": "_s, 1).chopped(2);
+  QList<QAction*> level = window->menuBar()->actions();
+  for (const QString& step : path.split(u" > "_s)) {
+    QAction* found = nullptr;
+    for (QAction* a : level)
+      if (a->isVisible() && a->text().remove(u'&').remove(u"..."_s).trimmed() == step) found = a;
+    QStringList offered;
+    for (QAction* a : level) offered << a->text() + (a->isVisible() ? u""_s : u" (hidden)"_s);
+    ASSERT_NE(found, nullptr) << "no menu item " << step.toStdString() << " in " << path.toStdString() << ": "
+                              << offered.join(u", "_s).toStdString();
+    if (found->menu()) {
+      emit found->menu()->aboutToShow();
+      level = found->menu()->actions();
+    }
+  }
   window->Action(u"mnuDisplayHtmlHelp"_s)->trigger();
   window->Action(u"mnuDisplayPDF"_s)->trigger();
   window->Action(u"mnuViewErrorLogHtmlHelp"_s)->trigger();
