@@ -47,7 +47,8 @@ bool OpenCompiledFileOrFolder(const QString& file, QWidget* owner) {
   return false;
 }
 
-bool ReportCompiledOutput(const QString& outputFile, const QString& errorLog, QWidget* owner, const QString& viewer) {
+bool ReportCompiledOutput(const QString& outputFile, const QString& errorLog, QWidget* owner, const QString& viewer,
+                          bool display) {
   try {
     QString details = QDir::toNativeSeparators(outputFile);
     const QStringList warnings = CompilerWarnings(errorLog);
@@ -62,6 +63,7 @@ bool ReportCompiledOutput(const QString& outputFile, const QString& errorLog, QW
                          QString::number(warnings.size()));
     TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_COMPILE_FINISHED"), details,
                          MB_OK | (warnings.isEmpty() ? MB_ICONINFORMATION : MB_ICONWARNING), owner);
+    if (!display) return true;
     if (!viewer.isEmpty()) return ShellLauncher().StartViewer(viewer, {outputFile});
     return OpenCompiledFileOrFolder(outputFile, owner);
   } catch (const std::exception& e) {

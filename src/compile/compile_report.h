@@ -22,10 +22,11 @@ QStringList CompilerWarnings(const QString& errorLog);
 
 // Tells the author the compile wrote outputFile (with the warnings of
 // errorLog, which may be "" or missing), then opens the file: with the viewer
-// program when one is given, else with the desktop's. False when the file
+// program when one is given, else with the desktop's; only the message when
+// display is false (the author did not ask to see it). False when the file
 // could not be shown (the author was told).
 bool ReportCompiledOutput(const QString& outputFile, const QString& errorLog, QWidget* owner = nullptr,
-                          const QString& viewer = {});
+                          const QString& viewer = {}, bool display = true);
 
 // Opens a compiled file with the desktop's viewer; when none shows it, says
 // so and offers to open the folder that holds it. False when not shown.

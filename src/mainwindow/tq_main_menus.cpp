@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QStatusTipEvent>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "compile/compiled_output.h"
 #include "mainwindow/main_settings.h"
 #include "app/program_help.h"
 #include "mainwindow/navigation/navigation_panes.h"
@@ -350,8 +352,11 @@ void TfrmMain::mnuProjectClick() {
     const TCompiledOutputs found = FindCompiledOutputs(
         plIni, {dm->GetProjectProperty(ProjectProp::OutputFileName), dm->GetProjectProperty(ProjectProp::WebHomePage),
                 dm->GetProjectProperty(ProjectProp::PdfFile), dm->GetProjectProperty(ProjectProp::PocketPcFile)});
-    display->setVisible(found.display);
-    errorLog->setVisible(found.errorLog);
+    // The configured folders may be unset: the outputs then sit in the
+    // project's own folders, where the Display and error-log items look.
+    display->setVisible(found.display || !AvailableCompiledOutputs(*dm).isEmpty());
+    errorLog->setVisible(found.errorLog || QFileInfo(ErrorLogFile(*dm, false)).isFile() ||
+                         QFileInfo(ErrorLogFile(*dm, true)).isFile());
   } catch (const std::exception& e) {
     LogHandlerError("mnuProjectClick", e);
   }

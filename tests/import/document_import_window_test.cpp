@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "app/plini.h"
+#include "app/ui_texts.h"
 #include "store/tq_dm.h"
 #include "common/demo_window_test.h"
 #include "import/htmlfiles/tq_import_html_files.h"
@@ -152,7 +153,7 @@ TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKee
   const int topicsBefore = Scalar(u"select count(*) from Topics"_s).toInt();
   const int picturesBefore = QDir(plIni.DirSharedImages).entryList(QDir::Files).size();
 
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_MSOFFICE_DOC_TO_IMPORT"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"Please choose the MS Office document"_s, Ok());
   dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(document));
   dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
     auto& prompt = static_cast<TfrmGetResponse&>(d);
@@ -257,6 +258,39 @@ TEST_F(DocumentImportWindowTest, AddAndDeleteMarkersInAnRtfFile) {
   EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topicsBefore + 3);
   EXPECT_GT(PageId(u"Closing words"_s), 0);
   EXPECT_EQ(PageId(u"Chapter Two"_s), 0);
+}
+
+// The author may type the document's path instead of picking it; Next
+// without one says what to do, and the markers step fits a 1400x900 screen.
+TEST_F(DocumentImportWindowTest, ATypedPathIsReadAndTheMarkersStepFitsTheScreen) {
+  Open();
+  const QString rtf = tmp.path() + u"/doc/chapters.rtf"_s;
+  Write(rtf, ChaptersRtf());
+  dialogs->Expect(TDialogKind::MessageBox, u"Please choose the MS Office document"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"There is no document at"_s, Ok());
+  dialogs->ExpectForm(u"frmImportWord"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportWord&>(d);
+    Click(form, "btnNext");
+    QTest::keyClicks(form.fldFile, rtf + u".missing"_s);
+    Click(form, "btnNext");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsPick);
+    form.fldFile->clear();
+    QTest::keyClicks(form.fldFile, rtf);
+    EXPECT_EQ(form.fldFile->text(), rtf);
+    Click(form, "btnNext");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsTopicMarkers);
+    EXPECT_EQ(MarkerTitles(form, true), (QStringList{u"Chapter One"_s, u"Chapter Two"_s, u"Chapter Three"_s}));
+    QCoreApplication::processEvents();
+    EXPECT_LE(form.frameGeometry().height(), 860);
+    EXPECT_LE(form.minimumSizeHint().height(), 860);
+    const QPoint bottom = form.btnNext->mapTo(&form, QPoint(0, form.btnNext->height()));
+    EXPECT_LE(bottom.y(), form.height());
+    return int(mrCancel);
+  });
+  Item("mnuImportMSOffice")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  for (const auto& record : dialogs->Shown())
+    EXPECT_NE(record.request.text, GetUIText(u"IDS_SELECT_MSOFFICE_DOC_TO_IMPORT"_s));
 }
 
 TEST_F(DocumentImportWindowTest, WithoutTheConverterTheMessageNamesTheSettingAndNothingIsImported) {

@@ -191,7 +191,7 @@ TEST_F(CommandLineCompileTest, HtmlHelpWithWinHelpPopupsWritesThePopupSources) {
   ASSERT_TRUE(hpj.open(QIODevice::ReadOnly));
   EXPECT_TRUE(hpj.readAll().contains("\r\n[Files]\r\nGuidePopups.rtf\r\n\r\n[MAP]\r\nTerm 20\r\n"));
   // No WinHelp compiler here: the end of the run says which setting names one.
-  EXPECT_TRUE(printed.contains(u"Settings/HCW"_s)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"\"WinHelp compiler (program or folder)\" box in Program Settings"_s)) << printed.toStdString();
 }
 
 TEST_F(CommandLineCompileTest, WinHelpWithoutACompilerWritesTheSourcesAndNamesTheSetting) {
@@ -199,7 +199,8 @@ TEST_F(CommandLineCompileTest, WinHelpWithoutACompilerWritesTheSourcesAndNamesTh
   ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"winhelp"_s)}, printed), 0) << printed.toStdString();
   const QString folder = QFileInfo(project).absolutePath() + u"/WinHelp/"_s;
   EXPECT_TRUE(printed.contains(u"winhelp: "_s + folder + u"Guide.hpj"_s)) << printed.toStdString();
-  EXPECT_TRUE(printed.contains(u"(Settings/HCW = \"\")"_s)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"(the \"WinHelp compiler (program or folder)\" box in Program Settings is empty)"_s))
+      << printed.toStdString();
   for (const char* name : {"Guide001.rtf", "GuideP002.rtf", "Guide.hpj", "Guide.cnt"}) {
     QFile file(folder + QLatin1String(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;

@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/ui_texts.h"
 #include "common/htmlhelp_sources.h"
 #include "common/page_document.h"
 #include "common/program_settings.h"
@@ -37,6 +39,8 @@
 #include "compile/topic_html_writer.h"
 #include "mainwindow/tq_main.h"
 #include "compile/compiled_output.h"
+#include "output/document/document_output.h"
+#include "output/document/ui/rv_document_pager.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/htmlhelp/htmlhelp_output.h"
 #include "output/pocketpc/pocketpc_compiler.h"
@@ -197,6 +201,7 @@ TEST_F(CompileCommandsTest, ThePocketPcTabMakesTheHelpFileAndOpensIt) {
     d.findChild<QPushButton*>(u"btnOK"_s)->click();
     return d.result();
   });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
   window->Action(u"mnuCompile"_s)->trigger();
   EXPECT_EQ(optionTabs, QStringList{u"PocketPC"_s});
   const QString help = tmp.path() + u"/Guide/PocketPC/Guide.htm"_s;
@@ -217,6 +222,52 @@ TEST_F(CompileCommandsTest, ThePocketPcTabMakesTheHelpFileAndOpensIt) {
 // The Website button of the compile dialog makes the site in the project
 // folder's Website folder, says so and opens its home page; the Display menu
 // then offers it.
+// The PDF, Word RTF and Pocket PC compiles say the file is written; the file
+// opens only when the tab's display box is ticked (Word RTF has none).
+TEST_F(CompileCommandsTest, DocumentCompilesSayTheyFinishedAndOpenWhenTheDisplayBoxAsks) {
+  RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+  RegisterPocketPcOutput(outputs);
+  Open();
+  dm->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+  window->ShowOutputOptions = [](const QString&) {};
+  const struct {
+    const char* tab;
+    const char* displayBox;  // nullptr: the tab has none
+    bool display;
+    const char* file;
+  } cases[] = {
+      {"btnPDF", "xbxPDFDisplayPDF", true, ".pdf"},
+      {"btnPDF", "xbxPDFDisplayPDF", false, ".pdf"},
+      {"btnPocketPC", "xbxPPCDisplay", false, ".htm"},
+      {"btnDoc", nullptr, false, ".rtf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tab) + (c.display ? " shown" : " not shown"));
+    shell->Calls.clear();
+    dialogs->ExpectForm(u"TfrmCompile"_s, [&c](QDialog& d) {
+      d.findChild<QToolButton*>(QLatin1String(c.tab))->click();
+      if (QString::fromLatin1(c.tab) == u"btnDoc"_s) d.findChild<QAbstractButton*>(u"cbxDocRtf"_s)->click();
+      if (c.displayBox) d.findChild<QCheckBox*>(QLatin1String(c.displayBox))->setChecked(c.display);
+      d.findChild<QPushButton*>(u"btnOK"_s)->click();
+      return d.result();
+    });
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+    const size_t before = dialogs->Shown().size();
+    window->Action(u"mnuCompile"_s)->trigger();
+    QString told;
+    for (size_t i = before; i < dialogs->Shown().size(); ++i)
+      if (dialogs->Shown()[i].request.textKey == u"IDS_COMPILE_FINISHED"_s) told = dialogs->Shown()[i].request.text;
+    EXPECT_TRUE(told.endsWith(QLatin1String(c.file))) << told.toStdString() << "\n" << Dump(dialogs->Shown());
+    if (c.display) {
+      ASSERT_EQ(shell->Calls.size(), 1);
+      EXPECT_TRUE(shell->Calls[0].target.endsWith(QLatin1String(c.file)));
+      EXPECT_TRUE(QFileInfo(shell->Calls[0].target).isFile());
+    } else {
+      for (const auto& call : shell->Calls) EXPECT_FALSE(call.target.endsWith(QLatin1String(c.file))) << call.target.toStdString();
+    }
+  }
+}
+
 TEST_F(CompileCommandsTest, TheWebsiteTabMakesTheSiteAndOpensItsHomePage) {
   RegisterWebsiteOutput(outputs);
   Open();
@@ -437,6 +488,24 @@ TEST_F(CompileCommandsTest, DisplayAndErrorLogShowOnlyWhatExistsAndOpenIt) {
   }
   EXPECT_EQ(Shown("mnuDisplay"), (QStringList{u"mnuDisplayHtmlHelp"_s, u"mnuDisplayPDF"_s}));
   EXPECT_EQ(Shown("mnuViewErrorLog"), QStringList{u"mnuViewErrorLogHtmlHelp"_s});
+  // The compile message sends the author to the error log by a menu path:
+  // every step of it is a visible item of the menu bar.
+  const QString warned = GetUIText(u"IDS_COMPILE_WARNINGS"_s);
+  const QString path = warned.section(u": "_s, 1).chopped(2);
+  QList<QAction*> level = window->menuBar()->actions();
+  for (const QString& step : path.split(u" > "_s)) {
+    QAction* found = nullptr;
+    for (QAction* a : level)
+      if (a->isVisible() && a->text().remove(u'&').remove(u"..."_s).trimmed() == step) found = a;
+    QStringList offered;
+    for (QAction* a : level) offered << a->text() + (a->isVisible() ? u""_s : u" (hidden)"_s);
+    ASSERT_NE(found, nullptr) << "no menu item " << step.toStdString() << " in " << path.toStdString() << ": "
+                              << offered.join(u", "_s).toStdString();
+    if (found->menu()) {
+      emit found->menu()->aboutToShow();
+      level = found->menu()->actions();
+    }
+  }
   window->Action(u"mnuDisplayHtmlHelp"_s)->trigger();
   window->Action(u"mnuDisplayPDF"_s)->trigger();
   window->Action(u"mnuViewErrorLogHtmlHelp"_s)->trigger();

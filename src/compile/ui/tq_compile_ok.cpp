@@ -17,6 +17,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "compile/compile_report.h"
 #include "compile/compile_settings_keys.h"
 #include "compile/ui/tq_compile.h"
 #include "platform/db/dataset.h"
@@ -232,6 +233,13 @@ void TfrmCompile::btnOKClick() {
     const TCompileResult result = Session.Compile(word);
     if (result.ok && tab == tsDoc && cbxDocPrintable->isChecked() && Hooks.PreviewPrintable) {
       Hooks.PreviewPrintable(result.outputFile);
+    } else if (result.ok && !result.outputFile.isEmpty() && (tab == tsDoc || tab == tsPDF || tab == tsPocketPC)) {
+      // These compiles show no progress panel of their own at the end: the
+      // author is told the file is written and sees it when the box asks so.
+      const bool display = tab == tsPDF        ? xbxPDFDisplayPDF->isChecked()
+                           : tab == tsPocketPC ? xbxPPCDisplay->isChecked()
+                                               : false;
+      ReportCompiledOutput(result.outputFile, {}, this, {}, display);
     }
     if (result.ok) done(mrOk);
   } catch (const std::exception& e) {

@@ -23,6 +23,7 @@
 #include "platform/ui/modal.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -101,7 +102,6 @@ TfrmImportWord::TfrmImportWord(QWidget* parent) : QDialog(parent), rvDOC(nullptr
   pick->addWidget(labSelectFile, 0, 0, 1, 2);
   fldFile = new QLineEdit(tsPick);
   fldFile->setObjectName(QStringLiteral("fldFile"));
-  fldFile->setReadOnly(true);
   btnFile = new QPushButton(QStringLiteral("..."), tsPick);
   btnFile->setObjectName(QStringLiteral("fldFileButton"));
   pick->addWidget(fldFile, 1, 0);
@@ -202,6 +202,9 @@ bool TfrmImportWord::LoadDocument(const QString& path) {
     progress.labStatus->setText(GetUITextOrDefault(QStringLiteral("IDS_CONVERTING_DOCUMENT"),
                                                    QStringLiteral("Converting the document...")));
     connect(progress.btnCancelCompile, &QPushButton::clicked, &progress, [&cancel] { cancel = true; });
+    // Nothing else in the wizard answers while the document converts: a
+    // click on Next would find no document yet.
+    progress.setWindowModality(Qt::ApplicationModal);
     if (QFileInfo(path).suffix().compare(u"rtf", Qt::CaseInsensitive) != 0) progress.show();
     const bool converted = work.isValid() &&
                            ConvertOfficeDocumentToRtf(OfficeConverterProgram(plIni.IniFile), path, work.path(), rtf,
@@ -243,8 +246,13 @@ void TfrmImportWord::fldFileButtonClick() {
   if (answer.result != mrOk || answer.text.isEmpty()) return;
   fldFile->setText(answer.text);
   IniWriteString(plIni.IniFile, QStringLiteral("LastUsed"), QStringLiteral("LastImportedMSOfficeFile"), answer.text);
-  if (LoadDocument(answer.text)) ShowStep(1);
-  else fldFile->clear();
+  if (LoadDocument(answer.text)) {
+    FLoadedFile = answer.text;
+    ShowStep(1);
+  } else {
+    fldFile->clear();
+    FLoadedFile.clear();
+  }
 }
 
 void TfrmImportWord::btnPreviousClick() { ShowStep(std::max(0, pc->currentIndex() - 1)); }
@@ -252,9 +260,24 @@ void TfrmImportWord::btnPreviousClick() { ShowStep(std::max(0, pc->currentIndex(
 void TfrmImportWord::btnNextClick() {
   if (pc->currentWidget() == tsPick) {
     // The document stays read with its markers when the author comes back.
-    if (fldFile->text().isEmpty() || rvDOC.RVData()->ItemCount() == 0) {
-      Inform(this, QStringLiteral("IDS_SELECT_MSOFFICE_DOC_TO_IMPORT"));
+    const QString typed = fldFile->text().trimmed();
+    if (typed.isEmpty() || !QFileInfo(typed).isFile()) {
+      ShowMessageBox(Text("IDS_INFORMATION"),
+                     typed.isEmpty() ? QStringLiteral("Please choose the MS Office document to import: type its path "
+                                                      "or pick it with the \"...\" button.")
+                                     : QStringLiteral("There is no document at\n") + QDir::toNativeSeparators(typed) +
+                                           QStringLiteral("\nPlease check the path, or pick the document with the \"...\" button."),
+                     MB_OK | MB_ICONINFORMATION, this);
       return;
+    }
+    // A path typed into the field is read as a picked one is.
+    if (typed != FLoadedFile || rvDOC.RVData()->ItemCount() == 0) {
+      if (!LoadDocument(typed)) {
+        FLoadedFile.clear();
+        return;
+      }
+      FLoadedFile = typed;
+      IniWriteString(plIni.IniFile, QStringLiteral("LastUsed"), QStringLiteral("LastImportedMSOfficeFile"), typed);
     }
     ShowStep(1);
     return;

@@ -91,6 +91,7 @@ class TfrmImportWord : public QDialog {
   TImportTargetPage* Target;
 
  private:
+  QString FLoadedFile;  // the document rvDOC holds, as its path was given
   void ShowStep(int step);
   void SetCurrentMarkerTitle(const QString& title);
   void ShowMarkerMenu();

@@ -203,6 +203,12 @@ void RemoveWarningsFromCHMErrorLog(const QString& fileName) {
         continue;
       }
       if (line.contains(QLatin1String("HHC3015: Warning: An alias has been created to \""))) continue;
+      // chmcmd follows every href while scanning pages, so a popup's script
+      // link ("JavaScript:void(0);") is reported as a file missing on disk
+      // although it is a sound link; keeping it would flag every compile.
+      if (line.contains(QLatin1String("couldn't find it on disk")) &&
+          line.contains(QLatin1String("Found file javascript:"), Qt::CaseInsensitive))
+        continue;
       if (failed && !listing) {
         if (line.contains(QLatin1String("The following files were not compiled:"))) {
           listing = true;

@@ -524,10 +524,8 @@ int TPocketPcCompiler::CompilePocketPC() {
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_PPC_PICTURES_LEFT_OUT"),
                            FMissingPictures.join(QStringLiteral(", ")), kMbOk);
     }
-    if (Session->FCommandLineFormat.isEmpty() && Session->Controls.Checked(QStringLiteral("xbxPPCDisplay"))) {
-      Session->Finished();
-      ShellOpenDocument(FHelpFile);
-    }
+    // The compile dialog tells the author the file is written and opens it.
+    if (Session->FCommandLineFormat.isEmpty()) Session->Finished();
     return 1;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("CompilePocketPC exception: ") + QString::fromUtf8(e.what()));

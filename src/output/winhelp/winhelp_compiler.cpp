@@ -633,8 +633,8 @@ int TWinHelpCompiler::RunCompiler() {
   const QString program = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), QString()).trimmed();
   if (ConfiguredWinHelpCompiler().isEmpty()) {
     MainLog().LogWarning(QStringLiteral("No WinHelp compiler in Settings/HCW: ") + program);
-    // The message names the setting and the value tried.
-    const QString tried = QStringLiteral("Settings/HCW = \"") + program + u'"';
+    // The message names, in the author's words, the Program Settings box to fill.
+    const QString tried = WinHelpCompilerSettingProblem(program);
     FNoticeText = GetUIText(QStringLiteral("IDS_2_HCW_COMPILER_MISSING")).replace(QStringLiteral("%s"), tried);
     if (!Session || Session->FCommandLineFormat.isEmpty()) {
       if (Session) Session->Finished();
@@ -693,6 +693,12 @@ QString ConfiguredWinHelpCompiler() {
   const QString program = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), QString()).trimmed();
   const QFileInfo info(program);
   return !program.isEmpty() && info.isFile() && info.isExecutable() ? program : QString();
+}
+
+QString WinHelpCompilerSettingProblem(const QString& program) {
+  return program.trimmed().isEmpty()
+             ? GetUIText(QStringLiteral("IDS_2_HCW_COMPILER_NOT_SET"))
+             : LoadStrWV(QStringLiteral("IDS_2_HCW_COMPILER_NOT_RUNNABLE"), QDir::toNativeSeparators(program.trimmed()));
 }
 
 QByteArray FilterWinHelpErrorLog(const QByteArray& log, const QString& headerLine) {

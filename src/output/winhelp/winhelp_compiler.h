@@ -200,6 +200,10 @@ class TWinHelpCompiler {
 // The program "Settings"/HCW names, when it is an executable file; else empty.
 QString ConfiguredWinHelpCompiler();
 
+// Why the configured WinHelp compiler cannot be used, in the words of the
+// Program Settings box that names it: empty, or a program that cannot run.
+QString WinHelpCompilerSettingProblem(const QString& program);
+
 // The WinHelp popup kind of the HTML Help output (THtmlHelpHooks::WriteWinHelpPopups).
 bool WriteWinHelpPopupSources(THtmlHelpCompiler& compiler, const std::vector<TOutputPopup>& popups);
 

@@ -18,6 +18,8 @@
 
 #include "app/charsets.h"
 #include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
 #include "compile/topic_rtf_writer.h"
@@ -103,7 +105,8 @@ bool TWinHelpCompiler::WriteHtmlHelpPopups(const QString& folder, const QString&
   QFile::remove(FHelpFile);
   const QString program = ConfiguredWinHelpCompiler();
   if (program.isEmpty()) {
-    const QString tried = QStringLiteral("Settings/HCW");
+    const QString tried = WinHelpCompilerSettingProblem(
+        IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), QString()));
     MainLog().LogWarning(QStringLiteral("No WinHelp compiler in Settings/HCW: the popup sources stay in ") + folder);
     FWarnings << GetUIText(QStringLiteral("IDS_2_HCW_COMPILER_MISSING")).replace(QStringLiteral("%s"), tried);
     return true;

@@ -118,7 +118,9 @@ TEST(RemoveWarningsFromCHMErrorLog, DropsTheNotCompiledNoise) {
   const QString log = dir.filePath(u"Book.err"_s);
   QFile f(log);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("  first  \r\nHHC3015: Warning: An alias has been created to \"x\"\r\nHHC5003: Error: failed\r\nkept one\r\n"
+  f.write("  first  \r\nWarning: Found file JavaScript:void(0); while scanning welcome.html, but couldn't find it on disk\r\n"
+          "Warning: Found file missing.html while scanning welcome.html, but couldn't find it on disk\r\n"
+          "HHC3015: Warning: An alias has been created to \"x\"\r\nHHC5003: Error: failed\r\nkept one\r\n"
           "The following files were not compiled:\r\nhttp://example.com/a.html\r\nkept two\r\n");
   f.close();
   RemoveWarningsFromCHMErrorLog(log);
@@ -129,7 +131,9 @@ TEST(RemoveWarningsFromCHMErrorLog, DropsTheNotCompiledNoise) {
   EXPECT_EQ(lines[2], QString(71, u'-'));
   lines = lines.mid(3);
   while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  EXPECT_EQ(lines, (QStringList{u"first"_s, u"kept one"_s, u"kept two"_s}));
+  EXPECT_EQ(lines, (QStringList{u"first"_s,
+                                u"Warning: Found file missing.html while scanning welcome.html, but couldn't find it on disk"_s,
+                                u"kept one"_s, u"kept two"_s}));
   RemoveWarningsFromCHMErrorLog(dir.filePath(u"missing.err"_s));
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"missing.err"_s)));
 }

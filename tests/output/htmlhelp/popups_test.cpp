@@ -235,7 +235,7 @@ TEST_F(WinHelpPopupsTest, SourcesAreWrittenAndTheMissingCompilerIsNamed) {
 
   ASSERT_EQ(compiler->FWarnings.size(), 1);
   EXPECT_TRUE(compiler->FWarnings[0].startsWith(
-      GetUIText(u"IDS_2_HCW_COMPILER_MISSING"_s).section(u"%s"_s, 0, 0) + u"Settings/HCW"_s))
+      GetUIText(u"IDS_2_HCW_COMPILER_MISSING"_s).section(u"%s"_s, 0, 0) + u"the \"WinHelp compiler (program or folder)\" box in Program Settings is empty"_s))
       << compiler->FWarnings[0].toStdString();
   EXPECT_FALSE(QFileInfo::exists(Out(u"GuidePopups.hlp"_s)));
 

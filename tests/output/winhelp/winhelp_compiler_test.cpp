@@ -132,7 +132,10 @@ class WinHelpTest : public StoreTest {
 TEST_F(WinHelpTest, WithoutACompilerEverySourceIsWrittenAndTheSettingIsNamed) {
   const TCompileResult result = Compile();
   ASSERT_TRUE(result.ok) << result.message.toStdString();
-  EXPECT_EQ(result.message, GetUIText(u"IDS_2_HCW_COMPILER_MISSING"_s).replace(u"%s"_s, u"Settings/HCW = \"\""_s));
+  // The author is told which Program Settings box to fill, never an internal key.
+  EXPECT_EQ(result.message, GetUIText(u"IDS_2_HCW_COMPILER_MISSING"_s)
+                                .replace(u"%s"_s, u"the \"WinHelp compiler (program or folder)\" box in Program Settings is empty"_s));
+  EXPECT_FALSE(result.message.contains(u"HCW"_s)) << result.message.toStdString();
   EXPECT_EQ(result.outputFile, Out(u"Guide.hpj"_s));
   for (const char* name : {"Guide001.rtf", "GuideP002.rtf", "Guide.hpj", "Guide.cnt", "Guide.hh", "Guide.bas"}) {
     EXPECT_TRUE(QFileInfo::exists(Out(QLatin1String(name)))) << name;
@@ -274,7 +277,9 @@ TEST_F(WinHelpTest, ANonExecutableCompilerCountsAsMissing) {
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   const TCompileResult result = Compile();
   ASSERT_TRUE(result.ok);
-  EXPECT_TRUE(result.message.contains(u"(Settings/HCW = \""_s + path + u"\")"_s)) << result.message.toStdString();
+  EXPECT_TRUE(result.message.contains(u"(the program \""_s + path +
+                                      u"\" named in the \"WinHelp compiler (program or folder)\" box in Program Settings cannot be run)"_s))
+      << result.message.toStdString();
 }
 
 TEST_F(WinHelpTest, TopicFilesSplitAtTheirLimitAndPopupsContinueTheNumbering) {
