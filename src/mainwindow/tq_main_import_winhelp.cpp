@@ -20,7 +20,7 @@
 #include "app/plini.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
-#include "import/winhelp/tq_import_winhelp.h"
+#include "import/winhelp/ui/tq_import_winhelp.h"
 #include "import/winhelp/winhelp_import.h"
 #include "mainwindow/tq_main.h"
 #include "platform/sys/paths.h"

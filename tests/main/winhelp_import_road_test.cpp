@@ -12,7 +12,7 @@
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
-#include "import/winhelp/tq_import_winhelp.h"
+#include "import/winhelp/ui/tq_import_winhelp.h"
 #include "platform/sys/process.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"

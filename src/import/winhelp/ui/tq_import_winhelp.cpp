@@ -3,7 +3,7 @@
 // The wizard checks what the author chose, decompiles a compiled help file
 // and gathers the new project's details; making the project and the import
 // itself run in OnFinish, so the wizard needs nothing of the main window.
-#include "import/winhelp/tq_import_winhelp.h"
+#include "import/winhelp/ui/tq_import_winhelp.h"
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
