@@ -26,7 +26,7 @@
 #include "compile/compile_session.h"
 #include "compile/topic_rtf_writer.h"
 #include "output/document/document_output.h"
-#include "output/document/ui/rv_document_pager.h"
+#include "settings/outputs/document/rv_document_pager.h"
 #include "platform/db/connection.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvtable.h"

@@ -12,7 +12,7 @@
 #include "import/referenced_compile_source.h"
 #include "editing/autolink_defaults.h"
 #include "output/document/document_output.h"
-#include "output/document/ui/rv_document_pager.h"
+#include "settings/outputs/document/rv_document_pager.h"
 #include "output/htmlhelp/htmlhelp_output.h"
 #include "output/pocketpc/pocketpc_compiler.h"
 #include "output/winhelp/winhelp_compiler.h"

@@ -4,12 +4,12 @@
 #include <QAction>
 
 #include "mainwindow/tq_main.h"
-#include "output/htmlhelp/ui/tq_flyover_popups.h"
-#include "output/document/ui/tq_doc.h"
-#include "output/document/ui/tq_pdf.h"
-#include "output/pocketpc/ui/tq_ppc.h"
-#include "output/winhelp/ui/tq_hpj.h"
-#include "output/website/ui/tq_website.h"
+#include "settings/outputs/htmlhelp/tq_flyover_popups.h"
+#include "settings/outputs/document/tq_doc.h"
+#include "settings/outputs/document/tq_pdf.h"
+#include "settings/outputs/pocketpc/tq_ppc.h"
+#include "settings/outputs/winhelp/tq_hpj.h"
+#include "settings/outputs/website/tq_website.h"
 #include "settings/tq_hhp.h"
 #include "settings/tq_newproject.h"
 #include "settings/tq_settings.h"

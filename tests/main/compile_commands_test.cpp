@@ -40,7 +40,7 @@
 #include "mainwindow/tq_main.h"
 #include "compile/compiled_output.h"
 #include "output/document/document_output.h"
-#include "output/document/ui/rv_document_pager.h"
+#include "settings/outputs/document/rv_document_pager.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/htmlhelp/htmlhelp_output.h"
 #include "output/pocketpc/pocketpc_compiler.h"

@@ -16,7 +16,7 @@
 #include "compile/compiled_output.h"
 #include "main/print_decorations.h"
 #include "output/document/document_output.h"
-#include "output/document/ui/rv_document_pager.h"
+#include "settings/outputs/document/rv_document_pager.h"
 #include "platform/db/dataset.h"
 #include "store/tq_dm.h"
 #include "formatdialogs/ui/preview_dialog.h"

@@ -28,7 +28,7 @@
 #include "output/document/document_body.h"
 #include "output/document/document_options.h"
 #include "output/document/document_output.h"
-#include "output/document/ui/rv_document_pager.h"
+#include "settings/outputs/document/rv_document_pager.h"
 #include "pdf_test_support.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"

@@ -6,7 +6,7 @@
 // OK makes before anything is written, what Cancel leaves, and the edge
 // cases of the stored values (index without contents, paper size, first-topic
 // property, sizes outside the list).
-#include "output/document/ui/tq_doc.h"
+#include "settings/outputs/document/tq_doc.h"
 
 #include <QBuffer>
 #include <QCheckBox>

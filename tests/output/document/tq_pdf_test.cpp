@@ -3,7 +3,7 @@
 // The PDF options dialog on a project made from the template: what OK stores
 // and where, what Cancel still stores, the password limit, the font lists,
 // and a PDF compiled with what the dialog set.
-#include "output/document/ui/tq_pdf.h"
+#include "settings/outputs/document/tq_pdf.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,7 +20,7 @@
 #include "app/plini.h"
 #include "compile/compile_session.h"
 #include "output/document/document_output.h"
-#include "output/document/ui/rv_document_pager.h"
+#include "settings/outputs/document/rv_document_pager.h"
 #include "pdf_test_support.h"
 #include "platform/db/dataset.h"
 #include "settings_fixture.h"

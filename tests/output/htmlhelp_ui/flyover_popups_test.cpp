@@ -14,7 +14,7 @@
 
 #include "app/plini.h"
 #include "output/htmlhelp/flyover_themes.h"
-#include "output/htmlhelp/ui/tq_flyover_popups.h"
+#include "settings/outputs/htmlhelp/tq_flyover_popups.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "store_fixture.h"

@@ -5,7 +5,7 @@
 // stores, stored values shown as they are, sizes and colours as typed, the
 // colour button, and Cancel. Under ZERUZI_SCREENSHOT_DIR the dialog is
 // grabbed to look at.
-#include "output/pocketpc/ui/tq_ppc.h"
+#include "settings/outputs/pocketpc/tq_ppc.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -18,8 +18,8 @@
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
-#include "output/website/ui/tq_web_color.h"
-#include "output/website/ui/tq_website.h"
+#include "settings/outputs/website/tq_web_color.h"
+#include "settings/outputs/website/tq_website.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"

@@ -4,7 +4,7 @@
 // the strict scripted responder: defaults on opening, the coupled boxes, the
 // project texts, the window rows (add, refuse, delete, switch) and OK and
 // Cancel. Under ZERUZI_SCREENSHOT_DIR the pages are grabbed to look at.
-#include "output/winhelp/ui/tq_hpj.h"
+#include "settings/outputs/winhelp/tq_hpj.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // tq_website.cpp
-#include "output/website/ui/tq_website.h"
+#include "settings/outputs/website/tq_website.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -26,7 +26,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "editing/picture_insert.h"
-#include "output/website/ui/tq_web_color.h"
+#include "settings/outputs/website/tq_web_color.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvitem.h"

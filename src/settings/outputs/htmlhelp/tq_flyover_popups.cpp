@@ -1,5 +1,5 @@
 // tq_flyover_popups.cpp
-#include "output/htmlhelp/ui/tq_flyover_popups.h"
+#include "settings/outputs/htmlhelp/tq_flyover_popups.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // tq_pdf.cpp
-#include "output/document/ui/tq_pdf.h"
+#include "settings/outputs/document/tq_pdf.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,5 +1,5 @@
 // tq_hpj.cpp
-#include "output/winhelp/ui/tq_hpj.h"
+#include "settings/outputs/winhelp/tq_hpj.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // rv_document_pager.cpp
-#include "output/document/ui/rv_document_pager.h"
+#include "settings/outputs/document/rv_document_pager.h"
 
 #include "platform/richview/print/rvprint.h"
 

@@ -1,5 +1,5 @@
 // tq_doc.cpp
-#include "output/document/ui/tq_doc.h"
+#include "settings/outputs/document/tq_doc.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,5 +1,5 @@
 // tq_ppc.cpp
-#include "output/pocketpc/ui/tq_ppc.h"
+#include "settings/outputs/pocketpc/tq_ppc.h"
 
 #include <QButtonGroup>
 #include <QColor>

@@ -1,5 +1,5 @@
 // tq_web_color.cpp
-#include "output/website/ui/tq_web_color.h"
+#include "settings/outputs/website/tq_web_color.h"
 
 #include <QFrame>
 #include <QLabel>
