@@ -1,13 +1,14 @@
-// fuzz_translator_package.cpp
+// fuzz_language_package.cpp
 //
-// Takes arbitrary bytes back as a translator's return package into a project
-// with one language, the way Import from Translator does: for an even number
-// of bytes they are the package's database (zipped here as the first member
-// "MasterImport.mdb", so the import reaches the database checks and the
-// tables), for an odd number the bytes are the zip itself. Any outcome but a
-// clean return (crash, hang, sanitizer report) is a finding. With
-// ZERUZI_FUZZ_WRITE_SEED set to a file name, the target writes a valid
-// package database there and exits.
+// Takes arbitrary bytes as a package for a project with one language. Built
+// twice: as a revision package merged the way opening the project does, and
+// (with ZERUZI_FUZZ_RETURN_PACKAGE) as a translator's return package taken
+// back the way Import from Translator does. For an even number of bytes they
+// are the package's database (zipped here as the first member, so the merge
+// reaches the database checks and the tables), for an odd number the bytes
+// are the zip itself. Any outcome but a clean return (crash, hang, sanitizer
+// report) is a finding. With ZERUZI_FUZZ_WRITE_SEED set to a file name, the
+// target writes a valid package database there and exits.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <sqlite3.h>
@@ -28,10 +30,23 @@
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/exchange/tr_import_package.h"
+#include "translation/store/tr_revision_import.h"
 
 namespace {
 
 using namespace zeruzi;
+
+#ifdef ZERUZI_FUZZ_RETURN_PACKAGE
+constexpr char kTargetName[] = "fuzz_translator_package";
+constexpr char kSeedTemplate[] = ZERUZI_PROGRAM_DATA_DIR "/Templates/MasterImport.mdb";
+constexpr char kPackageFile[] = "return.zip";
+constexpr char kDatabaseMember[] = "MasterImport.mdb";
+#else
+constexpr char kTargetName[] = "fuzz_revision_package";
+constexpr char kSeedTemplate[] = ZERUZI_PROGRAM_DATA_DIR "/Templates/MasterExport.mdb";
+constexpr char kPackageFile[] = "A/TrRevision.zip";
+constexpr char kDatabaseMember[] = "package.mdb";
+#endif
 
 class TAnswerSafely : public IDialogResponder {
  public:
@@ -82,7 +97,7 @@ TWorld& World() {
 // A package database of the world's language with a few changes.
 void WriteSeed(TWorld& world, const QString& file) {
   QFile::remove(file);
-  FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR "/Templates/MasterImport.mdb"), file);
+  FileCopy(QString::fromUtf8(kSeedTemplate), file);
   QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
   sqlite3* db = nullptr;
   sqlite3_open(QFile::encodeName(file).constData(), &db);
@@ -105,7 +120,8 @@ void WriteSeed(TWorld& world, const QString& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int argc = 1;
-  static char name[] = "fuzz_translator_package";
+  static char name[sizeof kTargetName];
+  std::memcpy(name, kTargetName, sizeof kTargetName);
   static char* argv[] = {name, nullptr};
   static bool env = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -123,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)seeded;
   // The language grows with every merge; start again now and then.
   if (++world.runs % 100 == 0) world.OpenFreshProject();
-  const QString package = world.dir.filePath(QStringLiteral("return.zip"));
+  const QString package = world.dir.filePath(QString::fromLatin1(kPackageFile));
   QFile::remove(package);
   const QString work = world.dir.filePath(QStringLiteral("input"));
   QDir().mkpath(work);
@@ -135,13 +151,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if ((size & 1) == 0) {
     TZipBuildSpec spec;
-    spec.namedMembers = {{QStringLiteral("MasterImport.mdb"), input}};
+    spec.namedMembers = {{QString::fromLatin1(kDatabaseMember), input}};
     spec.archivePath = package;
     if (!BuildZip(spec)) return 0;
   }
+#ifdef ZERUZI_FUZZ_RETURN_PACKAGE
   TTrImportRequest request;
   request.packagePath = package;
   request.language = QStringLiteral("French");
   (void)ImportTranslatorPackage(*world.module, request);
+#else
+  TTrRevisionRequest request;
+  request.packagePath = package;
+  (void)ProcessRevision(*world.module, request);
+#endif
   return 0;
 }
