@@ -38,6 +38,15 @@ void TfrmMain::CreateTranslationExchangeCommands() {
 
 namespace {
 
+// The loaded translation language; "" (the author told to load one) when none is.
+QString LoadedLanguageOrSaySo(const Tdm& dm) {
+  if (!dm.mw.fldTrLanguage.isEmpty() && dm.mw.pcTranslationsEnabled) return dm.mw.fldTrLanguage;
+  TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),
+                       QStringLiteral("Please load a translation language first: Translations menu, Language Manager."), {},
+                       MB_OK | MB_ICONINFORMATION);
+  return {};
+}
+
 // "<translation HtmlHelp folder>/<output base name><extension>", "" without a loaded language.
 QString TranslatedHtmlHelpFile(Tdm& dm, const QString& extension) {
   if (dm.mw.fldTrLanguage.isEmpty() || plIni.CurrentTrProjectDataPath.isEmpty()) return {};
@@ -83,13 +92,8 @@ void TfrmMain::mnuTrCompactandRepairClick() {
   if (!dm || Busy) return;
   MainLog().LogMessage(QStringLiteral("mnuTrCompactandRepairClick"));
   try {
-    const QString language = dm->mw.fldTrLanguage;
-    if (language.isEmpty() || !dm->mw.pcTranslationsEnabled) {
-      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),
-                           QStringLiteral("Please load a translation language first: Translations menu, Language Manager."),
-                           {}, MB_OK | MB_ICONINFORMATION);
-      return;
-    }
+    const QString language = LoadedLanguageOrSaySo(*dm);
+    if (language.isEmpty()) return;
     if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_MSG_COMPACT_REPAIR"),
                              GetUIText(QStringLiteral("IDS_TRANSLATION")), MB_YESNO | MB_ICONQUESTION) == mrNo) {
       return;
@@ -132,13 +136,8 @@ void TfrmMain::mnuExportToTranslatorClick() {
   if (!dm || Busy) return;
   MainLog().LogMessage(QStringLiteral("mnuExportToTranslatorClick"));
   try {
-    const QString language = dm->mw.fldTrLanguage;
-    if (language.isEmpty() || !dm->mw.pcTranslationsEnabled) {
-      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),
-                           QStringLiteral("Please load a translation language first: Translations menu, Language Manager."),
-                           {}, MB_OK | MB_ICONINFORMATION);
-      return;
-    }
+    const QString language = LoadedLanguageOrSaySo(*dm);
+    if (language.isEmpty()) return;
     TfrmTrExport form(*dm, this);
     form.SaveAll = [this] { btnSaveProjectClick(); };
     form.FormShow(language, TrRevisionLabels(*dm, language));
@@ -153,13 +152,8 @@ void TfrmMain::mnuImportFromTranslatorClick() {
   MainLog().LogMessage(QStringLiteral("mnuImportFromTranslatorClick"));
   try {
     btnSaveProjectClick();
-    const QString language = dm->mw.fldTrLanguage;
-    if (language.isEmpty() || !dm->mw.pcTranslationsEnabled) {
-      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),
-                           QStringLiteral("Please load a translation language first: Translations menu, Language Manager."),
-                           {}, MB_OK | MB_ICONINFORMATION);
-      return;
-    }
+    const QString language = LoadedLanguageOrSaySo(*dm);
+    if (language.isEmpty()) return;
     TfrmTrImport form(*dm, language, this);
     form.SaveAll = [this] { btnSaveProjectClick(); };
     form.Reload = [this, language] {
