@@ -115,6 +115,11 @@ bool TStyleCascade::ReworkField(zdb::TDataSet& rows, const QString& field) {
   const QByteArray stored = rows.FieldByName(field).AsBytes();
   MainLog().LogMessage((field == QLatin1String("RV") ? QStringLiteral("Scroll size = ") : QStringLiteral("NonScroll size = ")) +
                        QString::number(stored.size()));
+  // An empty region has no style to change; writing it back would only swap
+  // "nothing stored" for an empty document.
+  if (stored.isEmpty()) return true;
+  rvPreSaver.Clear();
+  rvPreSaver.Style()->ResetStyles();
   if (!LoadPageDocument(rvPreSaver, stored)) {
     // Writing back an empty document would lose the page: leave it as stored.
     MainLog().LogMessage(QStringLiteral("LoadTopicHidden: the stored ") + field + QStringLiteral(" cannot be read; left as it is"));
@@ -136,8 +141,19 @@ bool TStyleCascade::ReworkField(zdb::TDataSet& rows, const QString& field) {
 
 bool TStyleCascade::LoadTopicHidden(bool isTopic, int id) {
   MainLog().EnterMethod(QStringLiteral("LoadTopicHidden: ") + QString::number(id));
-  zdb::TDataSet& rows = isTopic ? static_cast<zdb::TDataSet&>(*dm.dsT) : static_cast<zdb::TDataSet&>(*dm.dsP);
+  // Topics are read and written through their own row: pages are saved
+  // through the one-row query of the page shown, so the contents data set
+  // holds each page's text as it was when the project opened (a page added
+  // since holds none) and rewriting from it would undo every edit since.
+  // Popups are loaded and saved through their data set, which is current.
+  zdb::TADOQuery topicRow(nullptr, QStringLiteral("qCascadeTopic"));
+  zdb::TDataSet& rows = isTopic ? static_cast<zdb::TDataSet&>(topicRow) : static_cast<zdb::TDataSet&>(*dm.dsP);
   try {
+    if (isTopic) {
+      topicRow.SetConnection(dm.db);
+      topicRow.SetCommandText(QStringLiteral("SELECT * FROM Topics WHERE ID = :A"));
+      topicRow.Parameters().ParamByName(QStringLiteral("A")).SetValue(id);
+    }
     if (!rows.Active()) rows.Open();
     if (!rows.Locate(QStringLiteral("ID"), id)) {
       MainLog().LeaveMethod(QStringLiteral("LoadTopicHidden - could not find ID"));

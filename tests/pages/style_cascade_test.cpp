@@ -93,6 +93,16 @@ class StyleCascadeTest : public test::StoreTest {
     if (!page.LoadRVFFromStream(*document) || page.RVData()->ItemCount() == 0) return {};
     return page.Style()->TextStyles[page.RVData()->GetItem(0)->StyleNo()].FontName;
   }
+  QString TextOfFirstItem(const QByteArray& container) {
+    QBuffer field;
+    field.setData(container);
+    field.open(QIODevice::ReadOnly);
+    auto document = UnCompressStream(field);
+    document->seek(0);
+    rv::TRichView page;
+    if (!page.LoadRVFFromStream(*document) || page.RVData()->ItemCount() == 0) return {};
+    return page.RVData()->GetItemText(0);
+  }
   QByteArray Field(const char* table, int id, const char* field) {
     zdb::TADODataSet rows;
     rows.SetConnection(module->db);
@@ -145,6 +155,53 @@ TEST_F(StyleCascadeTest, AChangedStyleReachesEveryPage) {
   EXPECT_TRUE(QDir(folder).exists());
   EXPECT_TRUE(ListRestorePoints(folder, TRestorePageKind::Topic).isEmpty());
   EXPECT_EQ(IniReadInteger(plIni.IniFile, u"Preferences"_s, u"CascadeStyleChangesRestorePoints"_s, 1), 0);
+}
+
+// Pages are saved through the one-row query of the page shown, so the
+// contents data set keeps what a page held at opening (nothing for a page
+// added since). The cascade must rework what is stored now.
+TEST_F(StyleCascadeTest, PagesSavedOrAddedSinceOpeningKeepTheirText) {
+  module->db->Execute(u"INSERT INTO Topics (ID, Title, PageType, ReferencedProject, ContextString) VALUES (4, 'Added', 'T', 0, 'P4')"_s);
+  if (module->dsT->Active()) module->dsT->Close();
+  module->dsT->Open();  // the added page is in the data set without its text, as after Add Topic
+  module->db->Execute(u"UPDATE Topics SET RV = ?, RVNonscroll = ? WHERE ID = 2"_s,
+                      {StyledPage(u"edited since opening"_s), StyledPage(u"new title"_s)});
+  module->db->Execute(u"UPDATE Topics SET RV = ?, RVNonscroll = ? WHERE ID = 4"_s,
+                      {StyledPage(u"typed into the new page"_s), StyledPage(u"Added"_s)});
+  hooks.TopicIds = [] { return QList<int>{1, 2, 3, 4}; };
+  GalleryChangesSeventeen();
+  hooks.AskCascade = [](const QString&, bool& backup, bool& restorePoints) {
+    backup = false;
+    restorePoints = false;
+    return true;
+  };
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, TDialogAnswer{mrOk, {}, {}, 1});
+  cascade->mnuFormatStyleGalleryClick();
+
+  EXPECT_EQ(TextOfFirstItem(Field("Topics", 2, "RV")), u"edited since opening"_s);
+  EXPECT_EQ(TextOfFirstItem(Field("Topics", 2, "RVNonscroll")), u"new title"_s);
+  EXPECT_EQ(FontOfFirstItem(Field("Topics", 2, "RV")), u"Tahoma"_s);
+  EXPECT_EQ(TextOfFirstItem(Field("Topics", 4, "RV")), u"typed into the new page"_s);
+  EXPECT_EQ(TextOfFirstItem(Field("Topics", 4, "RVNonscroll")), u"Added"_s);
+  EXPECT_EQ(FontOfFirstItem(Field("Topics", 4, "RV")), u"Tahoma"_s);
+}
+
+// A region stored empty stays empty: there is no style in it to change.
+TEST_F(StyleCascadeTest, AnEmptyRegionIsLeftEmpty) {
+  module->db->Execute(u"UPDATE Popups SET RVNonscroll = NULL WHERE ID = 1"_s);
+  module->db->Execute(u"INSERT INTO Topics (ID, Title, PageType, ReferencedProject, ContextString, RV) VALUES (5, 'Empty', 'T', 0, 'P5', ?)"_s,
+                      {StyledPage(u"body only"_s)});
+  hooks.TopicIds = [] { return QList<int>{5}; };
+  GalleryChangesSeventeen();
+  hooks.AskCascade = [](const QString&, bool& backup, bool& restorePoints) {
+    backup = false;
+    restorePoints = false;
+    return true;
+  };
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, TDialogAnswer{mrOk, {}, {}, 1});
+  cascade->mnuFormatStyleGalleryClick();
+  EXPECT_TRUE(Field("Topics", 5, "RVNonscroll").isEmpty());
+  EXPECT_EQ(FontOfFirstItem(Field("Topics", 5, "RV")), u"Tahoma"_s);
 }
 
 TEST_F(StyleCascadeTest, ACancelledCascadeRewritesNothing) {
@@ -244,3 +301,4 @@ TEST(StyleConversion, RemovingLinkFormattingAppendsAPlainCopy) {
 
 }  // namespace
 }  // namespace zeruzi
+
