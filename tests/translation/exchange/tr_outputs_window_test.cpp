@@ -81,5 +81,119 @@ TEST_F(TrOutputsWindow, TheTranslatedHelpFileAndItsLogOpenOrAreReportedMissing) 
   }
 }
 
+// The menu in its order with its separators; hidden items are left out.
+QStringList VisibleEntries(QMenu* menu) {
+  QStringList entries;
+  for (QAction* action : menu->actions()) {
+    if (!action->isVisible()) continue;
+    entries << (action->isSeparator() ? u"-"_s : action->objectName());
+  }
+  return entries;
+}
+
+TEST_F(TrOutputsWindow, TheMenuItsSubmenusAndEachOutputOpenOrSayWhatIsMissing) {
+  Open();
+  TNewTrLanguage request;
+  request.language = u"Italian (Italy)"_s;
+  request.lid = u"0x0410"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  dm->Hooks.LoadTranslationLanguage(request.language);
+  ASSERT_EQ(dm->mw.fldTrLanguage, request.language);
+  auto* menu = window->findChild<QMenu*>(u"mnuTranslations"_s);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(VisibleEntries(menu),
+            (QStringList{u"mnuLanguageManager"_s, u"-"_s, u"mnuCascadeChanges"_s, u"mnuRevisions"_s, u"-"_s,
+                         u"mnuTrUnprotect"_s, u"-"_s, u"mnuTrDisplayItem"_s, u"mnuTrViewErrorLogItem"_s,
+                         u"mnuTrReportsItem"_s, u"-"_s, u"mnuTrCompactandRepair"_s, u"-"_s,
+                         u"mnuExportToTranslator"_s, u"mnuImportFromTranslator"_s, u"mnuTrSendToCustomer"_s, u"-"_s,
+                         u"mnuSaveTranslationToNewProject"_s}));
+  // The desktop's regional settings are no command here.
+  EXPECT_EQ(window->findChild<QAction*>(u"mnuTrWindowsRegionalandLanguageOptions"_s), nullptr);
+  auto* display = window->findChild<QMenu*>(u"mnuTrDisplay"_s);
+  auto* logs = window->findChild<QMenu*>(u"mnuTrViewErrorLog"_s);
+  ASSERT_TRUE(display && logs);
+  const auto refresh = [&] {
+    emit display->aboutToShow();
+    emit logs->aboutToShow();
+  };
+  // Nothing compiled: both submenus are empty.
+  refresh();
+  EXPECT_TRUE(VisibleEntries(display).isEmpty()) << VisibleEntries(display).join(u' ').toStdString();
+  EXPECT_TRUE(VisibleEntries(logs).isEmpty());
+
+  auto shell = std::make_shared<RecordingShell>();
+  InstallShellLauncher(shell);
+  const QString base = dm->GetProjectProperty(ProjectProp::OutputFileName);
+  dm->SetProjectProperty(ProjectProp::PocketPcFile, u"x"_s);  // one character: the base name with ".htm"
+  dm->SetProjectProperty(ProjectProp::WebHomePage, u"index.htm"_s);
+  const QString home = dm->GetProjectProperty(ProjectProp::WebHomePage);
+  const QString language = plIni.CurrentTrProjectDataPath;
+  ASSERT_FALSE(language.isEmpty());
+  struct TCase {
+    const char* command;
+    QString file;
+    const char* missingKey;  // said while the file is missing
+    QString argument;        // of the missing message
+    const char* presentKey;  // said instead of opening an existing file; nullptr: the shell opens it
+  };
+  const TCase cases[] = {
+      {"mnuTrDisplayCHM", language + u"/HtmlHelp/"_s + base + u".chm"_s, "IDS_MSG_COMPILED_FILE_NOT_FOUND", {}, nullptr},
+      {"mnuTrDisplayHLP", language + u"/WinHelp/"_s + base + u".hlp"_s, "IDS_MSG_COMPILED_FILE_NOT_FOUND", {}, "IDS_WINHELP_VISTA"},
+      {"mnuTrDisplayWebHelp", language + u"/Web/"_s + home, "IDS_MSG_COMPILED_FILE_NOT_FOUND", {}, nullptr},
+      {"mnuTrDisplayRTF", language + u"/Documents/"_s + base + u".rtf"_s, "IDS_MSG_DOCUMENT_FILE_NOT_FOUND", u"RTF"_s, nullptr},
+      {"mnuTrDisplayPDF", language + u"/PDF/"_s + base + u".pdf"_s, "IDS_MSG_DOCUMENT_FILE_NOT_FOUND", u"PDF"_s, nullptr},
+      {"mnuTrDisplayPrintableDoc", language + u"/Documents/"_s + base + u".tqd"_s, "IDS_MSG_DOCUMENT_FILE_NOT_FOUND", {}, nullptr},
+      {"mnuTrDisplayPocketPC", language + u"/PocketPC/"_s + base + u".htm"_s, "IDS_MSG_COMPILED_FILE_NOT_FOUND", {}, nullptr},
+      {"mnuTrDisplayWxWidgets", language + u"/wxWidgets/"_s + base + u".htb"_s, "IDS_MSG_COMPILED_FILE_NOT_FOUND", {},
+       "IDS_WXWIDGETS_HELP_VIEWER_MISSING"},
+      {"mnuTrViewHtmlHelpErrorLog", language + u"/HtmlHelp/"_s + base + u".err"_s, "IDS_MSG_ERROR_LOG_NOT_FOUND", {}, nullptr},
+      {"mnuTrViewWinHelpErrorLog", language + u"/WinHelp/"_s + base + u".err"_s, "IDS_MSG_ERROR_LOG_NOT_FOUND", {}, nullptr},
+  };
+  const auto write = [](const QString& file) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile written(file);
+    return written.open(QIODevice::WriteOnly) && written.write("x") == 1;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    QAction* command = Item(c.command);
+    ASSERT_NE(command, nullptr);
+    // Shown once its file exists; a file gone by the time the item is chosen is said to be missing.
+    ASSERT_TRUE(write(c.file));
+    refresh();
+    ASSERT_TRUE(command->isVisible());
+    ASSERT_TRUE(command->isEnabled());
+    ASSERT_TRUE(QFile::remove(c.file));
+    dialogs->Expect(TDialogKind::MessageBox, QLatin1String(c.missingKey), Ok());
+    command->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    if (!c.argument.isEmpty()) {
+      EXPECT_TRUE(dialogs->Shown().back().request.text.contains(c.argument)) << dialogs->Shown().back().request.text.toStdString();
+    }
+    EXPECT_TRUE(shell->Calls.isEmpty());
+    refresh();
+    EXPECT_FALSE(command->isVisible());
+
+    ASSERT_TRUE(write(c.file));
+    refresh();
+    if (c.presentKey) dialogs->Expect(TDialogKind::MessageBox, QLatin1String(c.presentKey), Ok());
+    command->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    if (!c.presentKey) {
+      ASSERT_EQ(shell->Calls.size(), 1);
+      EXPECT_EQ(QDir::cleanPath(shell->Calls[0].target), QDir::cleanPath(c.file));
+    }
+    shell->Calls.clear();
+  }
+  // Every output and both logs now exist: the submenus show all their items.
+  refresh();
+  EXPECT_EQ(VisibleEntries(display).size(), 8);
+  EXPECT_EQ(VisibleEntries(logs).size(), 2);
+  menu->adjustSize();
+  Shot(menu, "translations-menu-full");
+  display->adjustSize();
+  Shot(display, "translations-display-submenu");
+}
+
 }  // namespace
 }  // namespace zeruzi::test
