@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "common/page_document.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/property_indexes.h"
@@ -193,6 +196,63 @@ TEST_F(TrOutputsWindow, TheMenuItsSubmenusAndEachOutputOpenOrSayWhatIsMissing) {
   Shot(menu, "translations-menu-full");
   display->adjustSize();
   Shot(display, "translations-display-submenu");
+}
+
+// The demo project with a language whose titles and popup are translated,
+// compiled by the real program from a compile settings file that asks for the
+// translation: the language's own .chm names the translated titles and holds
+// the translated popup; the Display item then opens it.
+TEST_F(TrOutputsWindow, TheRealProgramCompilesTheDemosTranslationIntoItsOwnChm) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  Open();
+  const QString language = u"Italian (Italy)"_s;
+  TNewTrLanguage request;
+  request.language = language;
+  request.lid = u"0x0410"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  dm->Hooks.LoadTranslationLanguage(language);
+  ASSERT_EQ(dm->mw.fldTrLanguage, language);
+  const QString languageFolder = plIni.CurrentTrProjectDataPath;
+  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti in Zeruzi' WHERE OriginalTitle = 'Welcome to Zeruzi'"_s);
+  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Scrivere le pagine' WHERE OriginalTitle = 'Writing pages'"_s);
+  dm->dbTr->Execute(u"UPDATE TranslatedPopups SET TranslatedTitle = 'Che cos''e un popup', RVTranslation = ?"_s,
+                    {PageDocument(u"Un popup tradotto"_s)});
+  ASSERT_GT(ScalarIn(dm->dbTr->DatabasePath(), u"SELECT COUNT(*) FROM TranslatedPopups"_s).toInt(), 0);
+  dm->SetProjectProperty(ProjectProp::LastTranslationLanguage, language);
+  window->btnSaveProjectClick();
+  const QString base = dm->GetProjectProperty(ProjectProp::OutputFileName);
+  Close();
+
+  const QString settings = tmp.path() + u"/compile-translation.ini"_s;
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n[Translations]\r\nCompileTranslation=Y\r\n");
+  }
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  const QString chm = languageFolder + u"/HtmlHelp/"_s + base + u".chm"_s;
+  ASSERT_GT(QFileInfo(chm).size(), 0) << printed.toStdString();
+  // Kept beside the screenshots for a person to open.
+  if (const QString shots = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !shots.isEmpty()) {
+    QDir().mkpath(shots);
+    QFile::remove(shots + u"/translated-demo.chm"_s);
+    QFile::copy(chm, shots + u"/translated-demo.chm"_s);
+  }
+  const QString chmls = QStandardPaths::findExecutable(u"chmls"_s);
+  if (chmls.isEmpty()) return;
+  const QString unpacked = tmp.path() + u"/unpacked"_s;
+  QProcess extract;
+  extract.start(chmls, {u"extractall"_s, chm, unpacked});
+  ASSERT_TRUE(extract.waitForFinished(60000));
+  QFile hhcFile(unpacked + u'/' + base + u".hhc"_s);
+  ASSERT_TRUE(hhcFile.open(QIODevice::ReadOnly)) << hhcFile.fileName().toStdString();
+  const QString hhc = QString::fromLatin1(hhcFile.readAll());
+  EXPECT_TRUE(hhc.contains(u"value=\"Benvenuti in Zeruzi\""_s)) << hhc.toStdString();
+  EXPECT_TRUE(hhc.contains(u"value=\"Scrivere le pagine\""_s)) << hhc.toStdString();
+  EXPECT_FALSE(hhc.contains(u"value=\"Welcome to Zeruzi\""_s));
+  EXPECT_FALSE(FindCompiledPage(unpacked, [](const QString& page) { return page.contains(u"Un popup tradotto"_s); }).isEmpty())
+      << "the translated popup is in the compiled help";
 }
 
 }  // namespace
