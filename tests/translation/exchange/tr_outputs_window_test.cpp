@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -253,6 +255,47 @@ TEST_F(TrOutputsWindow, TheRealProgramCompilesTheDemosTranslationIntoItsOwnChm) 
   EXPECT_FALSE(hhc.contains(u"value=\"Welcome to Zeruzi\""_s));
   EXPECT_FALSE(FindCompiledPage(unpacked, [](const QString& page) { return page.contains(u"Un popup tradotto"_s); }).isEmpty())
       << "the translated popup is in the compiled help";
+}
+
+// Reports: the Link Analyzer runs on the loaded language and writes its report
+// into the language's own Reports folder; without a language it says so. The
+// translation's word count is not built yet and says so by its hint.
+TEST_F(TrOutputsWindow, TheLinkAnalyzerReportsOnTheLoadedLanguage) {
+  Open();
+  auto shell = std::make_shared<RecordingShell>();
+  InstallShellLauncher(shell);
+  QAction* analyzer = Item("mnuTrLinkAnalyzer");
+  ASSERT_NE(analyzer, nullptr);
+  ASSERT_TRUE(analyzer->isEnabled());
+  dialogs->Expect(TDialogKind::MessageBox, u"Please load a translation language first"_s, Ok());
+  analyzer->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(shell->Calls.isEmpty());
+  EXPECT_FALSE(Item("mnuTrWordCount")->isEnabled());
+  EXPECT_FALSE(Item("mnuTrWordCount")->toolTip().isEmpty());
+
+  TNewTrLanguage request;
+  request.language = u"Italian (Italy)"_s;
+  request.lid = u"0x0410"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  dm->Hooks.LoadTranslationLanguage(request.language);
+  ASSERT_EQ(dm->mw.fldTrLanguage, request.language);
+  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti in Zeruzi' WHERE OriginalTitle = 'Welcome to Zeruzi'"_s);
+  dialogs->ExpectForm(u"TfrmLinkAnalyzer"_s, [](QDialog& form) {
+    form.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return form.result();
+  });
+  analyzer->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString report = plIni.CurrentTrProjectDataPath + u"/Reports/LinkAnalysis.rtf"_s;
+  ASSERT_TRUE(QFileInfo(report).isFile()) << report.toStdString();
+  QFile text(report);
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(text.readAll().contains("Benvenuti in Zeruzi")) << "the report names the translated pages";
+  ASSERT_EQ(shell->Calls.size(), 1);
+  EXPECT_EQ(QDir::cleanPath(shell->Calls[0].target), QDir::cleanPath(report));
+  EXPECT_FALSE(QFileInfo::exists(plIni.CurrentProjectDataPath + u"/Reports/LinkAnalysis.rtf"_s))
+      << "the project's own report is not written";
 }
 
 }  // namespace
