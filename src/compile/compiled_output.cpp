@@ -21,9 +21,17 @@ namespace {
 
 constexpr int kMbIconInformation = 0x40;
 
-QString Folder(const QString& configured, const QString& fallbackName) {
-  if (!configured.isEmpty()) return configured;
-  return IncludeTrailingSeparator(plIni.CurrentProjectDataPath) + fallbackName;
+// The data folder the outputs live under: the project's, or the loaded
+// translation language's ("" when no language is loaded, so nothing is found).
+QString DataPath(bool translated) {
+  return translated ? plIni.CurrentTrProjectDataPath : plIni.CurrentProjectDataPath;
+}
+
+// An output folder: the configured one, else its usual place in the data folder.
+QString Folder(bool translated, const QString& configured, const QString& configuredTr, const QString& fallbackName) {
+  const QString& chosen = translated ? configuredTr : configured;
+  if (!chosen.isEmpty()) return chosen;
+  return IncludeTrailingSeparator(DataPath(translated)) + fallbackName;
 }
 
 void Inform(const QString& textKey, const QString& argument = {}) {
@@ -32,22 +40,27 @@ void Inform(const QString& textKey, const QString& argument = {}) {
 
 }  // namespace
 
-QString CompiledOutputFile(Tdm& module, TCompiledOutput output) {
+QString CompiledOutputFile(Tdm& module, TCompiledOutput output, bool translated) {
+  if (translated && DataPath(true).isEmpty()) return {};
   const QString p7 = module.GetProjectProperty(ProjectProp::OutputFileName);
-  const QString data = IncludeTrailingSeparator(plIni.CurrentProjectDataPath);
+  const QString data = IncludeTrailingSeparator(DataPath(translated));
+  const auto folder = [translated](const QString& configured, const QString& configuredTr, const char* name) {
+    return Folder(translated, configured, configuredTr, QString::fromLatin1(name));
+  };
   switch (output) {
     case TCompiledOutput::WinHelp:
-      return JoinPath(Folder(plIni.DirWinHelp, QStringLiteral("WinHelp")), p7 + QStringLiteral(".hlp"));
+      return JoinPath(folder(plIni.DirWinHelp, plIni.DirTrWinHelp, "WinHelp"), p7 + QStringLiteral(".hlp"));
     case TCompiledOutput::HtmlHelp:
-      return JoinPath(Folder(plIni.DirHtmlHelp, QStringLiteral("HtmlHelp")), p7 + QStringLiteral(".chm"));
+      return JoinPath(folder(plIni.DirHtmlHelp, plIni.DirTrHtmlHelp, "HtmlHelp"), p7 + QStringLiteral(".chm"));
     case TCompiledOutput::Website:
-      return JoinPath(Folder(plIni.DirWeb, QStringLiteral("Website")), module.GetProjectProperty(ProjectProp::WebHomePage));
+      return JoinPath(folder(plIni.DirWeb, plIni.DirTrWeb, translated ? "Web" : "Website"),
+                      module.GetProjectProperty(ProjectProp::WebHomePage));
     case TCompiledOutput::PrintableDocument:
-      return JoinPath(Folder(plIni.DirDoc, QStringLiteral("Documentation")), p7 + QStringLiteral(".tqd"));
+      return JoinPath(folder(plIni.DirDoc, plIni.DirTrDoc, translated ? "Documents" : "Documentation"), p7 + QStringLiteral(".tqd"));
     case TCompiledOutput::RtfDocument:
-      return JoinPath(Folder(plIni.DirDoc, QStringLiteral("Documentation")), p7 + QStringLiteral(".rtf"));
+      return JoinPath(folder(plIni.DirDoc, plIni.DirTrDoc, translated ? "Documents" : "Documentation"), p7 + QStringLiteral(".rtf"));
     case TCompiledOutput::PdfDocument: {
-      const QString folder = Folder(plIni.DirPDF, QStringLiteral("PDF"));
+      const QString folder = Folder(translated, plIni.DirPDF, plIni.DirTrPDF, QStringLiteral("PDF"));
       const QString named = JoinPath(folder, module.GetProjectProperty(ProjectProp::PdfFile) + QStringLiteral(".pdf"));
       return QFileInfo::exists(named) ? named : JoinPath(folder, p7 + QStringLiteral(".pdf"));
     }
@@ -61,19 +74,20 @@ QString CompiledOutputFile(Tdm& module, TCompiledOutput output) {
   return {};
 }
 
-QList<TCompiledOutput> AvailableCompiledOutputs(Tdm& module) {
+QList<TCompiledOutput> AvailableCompiledOutputs(Tdm& module, bool translated) {
   QList<TCompiledOutput> result;
   for (TCompiledOutput output :
        {TCompiledOutput::WinHelp, TCompiledOutput::HtmlHelp, TCompiledOutput::Website, TCompiledOutput::PrintableDocument,
         TCompiledOutput::RtfDocument, TCompiledOutput::PdfDocument, TCompiledOutput::PocketPC, TCompiledOutput::WxWidgets}) {
-    if (QFileInfo(CompiledOutputFile(module, output)).isFile()) result << output;
+    const QString file = CompiledOutputFile(module, output, translated);
+    if (!file.isEmpty() && QFileInfo(file).isFile()) result << output;
   }
   return result;
 }
 
-bool DisplayCompiledOutput(Tdm& module, TCompiledOutput output) {
-  const QString file = CompiledOutputFile(module, output);
-  const bool exists = QFileInfo(file).isFile();
+bool DisplayCompiledOutput(Tdm& module, TCompiledOutput output, bool translated) {
+  const QString file = CompiledOutputFile(module, output, translated);
+  const bool exists = !file.isEmpty() && QFileInfo(file).isFile();
   switch (output) {
     case TCompiledOutput::WinHelp:
       // No viewer for compiled WinHelp files exists on this system.
@@ -126,17 +140,18 @@ bool DisplayCompiledOutput(Tdm& module, TCompiledOutput output) {
   return false;
 }
 
-QString ErrorLogFile(Tdm& module, bool winHelp) {
+QString ErrorLogFile(Tdm& module, bool winHelp, bool translated) {
+  if (translated && DataPath(true).isEmpty()) return {};
   // The compilers name their files after the output name up to its first dot.
   const QString name =
       module.GetProjectProperty(ProjectProp::OutputFileName).trimmed().section(u'.', 0, 0) + QStringLiteral(".err");
-  return winHelp ? JoinPath(Folder(plIni.DirWinHelp, QStringLiteral("WinHelp")), name)
-                 : JoinPath(Folder(plIni.DirHtmlHelp, QStringLiteral("HtmlHelp")), name);
+  return winHelp ? JoinPath(Folder(translated, plIni.DirWinHelp, plIni.DirTrWinHelp, QStringLiteral("WinHelp")), name)
+                 : JoinPath(Folder(translated, plIni.DirHtmlHelp, plIni.DirTrHtmlHelp, QStringLiteral("HtmlHelp")), name);
 }
 
-bool ShowErrorLog(Tdm& module, bool winHelp) {
-  const QString log = ErrorLogFile(module, winHelp);
-  if (!QFileInfo(log).isFile()) {
+bool ShowErrorLog(Tdm& module, bool winHelp, bool translated) {
+  const QString log = ErrorLogFile(module, winHelp, translated);
+  if (log.isEmpty() || !QFileInfo(log).isFile()) {
     Inform(QStringLiteral("IDS_MSG_ERROR_LOG_NOT_FOUND"));
     return false;
   }

@@ -553,6 +553,13 @@ class TfrmMain : public QMainWindow {
   // Open the loaded language's compiled HTML Help file or its error log.
   void mnuTrDisplayCHMClick();
   void mnuTrViewHtmlHelpErrorLogClick();
+  // The Display and error-log submenus show only the loaded language's files that exist.
+  void mnuTrDisplayClick();
+  void mnuTrViewErrorLogClick();
+  // The Link Analyzer on the loaded language's pages.
+  void mnuTrLinkAnalyzerClick();
+  // The translator's return package for the customer (the send dialog).
+  void btnTrToCustomerClick();
   // Writes the loaded language's translator package (the export dialog).
   void mnuExportToTranslatorClick();
   // Merges a translator's return package into the loaded language.
@@ -652,6 +659,8 @@ class TfrmMain : public QMainWindow {
   // link tools: tq_main_link_tools.cpp
   void ConnectLinkTools();
   void mnuLinkAnalyzerClick();
+  // The analysis of the project (language "") or of a loaded translation language.
+  void RunLinkAnalyzer(const QString& translationLanguage);
   void mnuAutoLinkSettingsClick();
   void ShowAutoLinkSettings();
   // tq_main_styles.cpp

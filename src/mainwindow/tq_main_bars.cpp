@@ -73,6 +73,8 @@ const TBarButton kBarButtons[] = {
     {nullptr, nullptr, nullptr, kNoPicture},
     {"btnSpell", "mnuSpell", "tools-check-spelling", kNoPicture},
     {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnTrToCustomer", "mnuTrSendToCustomer", "mail-send", kNoPicture},
+    {nullptr, nullptr, nullptr, kNoPicture},
     {"btnHelpContents", "mnuHelpContents", "help-contents", QStyle::SP_DialogHelpButton},
     {"btnExit", "mnuFileExit", "application-exit", QStyle::SP_DialogCloseButton},
 };

@@ -43,13 +43,20 @@ void TfrmMain::ConnectLinkTools() {
 
 void TfrmMain::mnuLinkAnalyzerClick() {
   MainLog().LogMessage(QStringLiteral("mnuLinkAnalyzerClick"));
+  RunLinkAnalyzer({});
+}
+
+void TfrmMain::RunLinkAnalyzer(const QString& translationLanguage) {
   if (!dm || dm->ProjectFile().isEmpty() || Busy) return;
   bool cursorSet = false;
   try {
     // The analysis reads the pages from the project: what is on screen is saved first.
     btnSaveProjectClick();
-    const QString reportFile = LinkAnalysisReportFile(plIni.CurrentProjectDataPath);
+    // A translation's report goes to the translation's own Reports folder.
+    const QString reportFile = LinkAnalysisReportFile(translationLanguage.isEmpty() ? plIni.CurrentProjectDataPath
+                                                                                    : plIni.CurrentTrProjectDataPath);
     TLinkAnalyzerOptions options;
+    options.TranslationLanguage = translationLanguage;
     {
       TfrmLinkAnalyzer dialog(plIni.IniFile, reportFile, this);
       if (ExecModal(dialog, QStringLiteral("TfrmLinkAnalyzer")) != QDialog::Accepted) return;

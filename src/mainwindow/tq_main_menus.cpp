@@ -255,19 +255,41 @@ void TfrmMain::BuildMenus() {
           QKeySequence(Qt::Key_F9), false);
 
   QMenu* translations = AddMenu(nullptr, "mnuTranslations", "T&ranslations", "IDS_TRANSLATIONS");
-  add(translations, {{"mnuLanguageManager", "Language Manager", "IDS_LANGUAGE_MANAGER", "IDS_LANGUAGE_MANAGER_HINT", {}},
-                     {"mnuCascadeChanges", "Cascade Changes", "IDS_CASCADE_CHANGES", "IDS_CASCADE_CHANGES_HINT", {}},
-                     {"mnuRevisions", "Revisions", "IDS_REVISIONS", "IDS_REVISIONS_HINT", {}},
-                     {"mnuTrUnprotect", "Allow Unprotected Editing", "IDS_ALLOW_UNPROTECTED_EDITING",
-                      "IDS_ALLOW_UNPROTECTED_EDITING_HINT", {}},
-                     {"mnuTrCompactandRepair", "Compact and Repair", "IDS_COMPACT_REPAIR_TRANSLATION", nullptr, {}},
-                     {"mnuTrDisplayCHM", "Display the Translated HtmlHelp File", nullptr, nullptr, {}},
-                     {"mnuTrViewHtmlHelpErrorLog", "View the Translated HtmlHelp Error Log", nullptr, nullptr, {}},
-                     {"mnuExportToTranslator", "Export to Translator", "IDS_EXPORT_TO_TRANSLATOR",
+  add(translations, {{"mnuLanguageManager", "Language Manager", "IDS_LANGUAGE_MANAGER", "IDS_LANGUAGE_MANAGER_HINT", {}}});
+  translations->addSeparator();
+  add(translations, {{"mnuCascadeChanges", "Cascade Changes", "IDS_CASCADE_CHANGES", "IDS_CASCADE_CHANGES_HINT", {}},
+                     {"mnuRevisions", "Revisions", "IDS_REVISIONS", "IDS_REVISIONS_HINT", {}}});
+  translations->addSeparator();
+  add(translations, {{"mnuTrUnprotect", "Allow Unprotected Editing", "IDS_ALLOW_UNPROTECTED_EDITING",
+                      "IDS_ALLOW_UNPROTECTED_EDITING_HINT", {}}});
+  translations->addSeparator();
+  QMenu* trDisplay = AddMenu(translations, "mnuTrDisplay", "&Display...", "IDS_DISPLAY");
+  add(trDisplay, {{"mnuTrDisplayCHM", "Compiled &HtmlHelp File", "IDS_COMPILED_HH_FILE", nullptr, {}},
+                  {"mnuTrDisplayHLP", "Compiled &WinHelp File", "IDS_COMPILED_HLP_FILE", nullptr, {}},
+                  {"mnuTrDisplayWebHelp", "W&ebSite Help", "IDS_WEBSITE_HELP", nullptr, {}},
+                  {"mnuTrDisplayPrintableDoc", "Printable &Document", "IDS_PRINTABLE_DOCUMENT", nullptr, {}},
+                  {"mnuTrDisplayRTF", "&RTF Document", "IDS_RTF_DOCUMENT", nullptr, {}},
+                  {"mnuTrDisplayPDF", "&PDF Document", "IDS_PDF_DOCUMENT", nullptr, {}},
+                  {"mnuTrDisplayPocketPC", "PocketPC Help", "IDS_POCKETPC_HELP", nullptr, {}},
+                  {"mnuTrDisplayWxWidgets", "wxWidgets Help", nullptr, nullptr, {}}});
+  QMenu* trLogs = AddMenu(translations, "mnuTrViewErrorLog", "View &Error Log...", "IDS_VIEW_ERROR_LOG");
+  add(trLogs, {{"mnuTrViewHtmlHelpErrorLog", "&HtmlHelp Error Log", "IDS_HH_ERROR_LOG", nullptr, {}},
+               {"mnuTrViewWinHelpErrorLog", "&WinHelp Error Log", "IDS_HLP_ERROR_LOG", nullptr, {}}});
+  QMenu* trReports = AddMenu(translations, "mnuTrReports", "Reports", "IDS_REPORTS");
+  add(trReports, {{"mnuTrLinkAnalyzer", "Link Analyzer", "IDS_LINK_ANALYZER", "IDS_LINK_ANALYZER_HINT", {}},
+                  {"mnuTrWordCount", "Word Count", "IDS_WORD_COUNT", nullptr, {}}});
+  translations->addSeparator();
+  add(translations, {{"mnuTrCompactandRepair", "Compact and Repair", "IDS_COMPACT_REPAIR_TRANSLATION", nullptr, {}}});
+  translations->addSeparator();
+  add(translations, {{"mnuExportToTranslator", "Export to Translator", "IDS_EXPORT_TO_TRANSLATOR",
                       "IDS_EXPORT_TO_TRANSLATOR_HINT", {}},
                      {"mnuImportFromTranslator", "Import from Translator", "IDS_IMPORT_FROM_TRANSLATOR",
                       "IDS_IMPORT_FROM_TRANSLATOR_HINT", {}},
-                     {"mnuSaveTranslationToNewProject", "Save Translation to a new Project",
+                     {"mnuTrSendToCustomer", "Send Translation to Customer", "IDS_SEND_TR_TO_CUST",
+                      "IDS_SEND_TR_TO_CUST_HINT", {}}});
+  translations->addSeparator();
+  // The desktop's own regional settings are no command of this program: no item for them.
+  add(translations, {{"mnuSaveTranslationToNewProject", "Save Translation to a new Project",
                       "IDS_SAVE_TRANSLATION_TO_NEW_PROJECT", nullptr, {}}});
   Action(QStringLiteral("mnuTrUnprotect"))->setCheckable(true);
 

@@ -1,15 +1,18 @@
 // tq_main_trexchange.cpp
 //
 // The Translations menu commands that act on the loaded language as a whole:
-// compacting its database, opening its compiled HTML Help file and that
-// file's error log. The handlers ask and report; the work is in
-// translation/exchange.
+// compacting its database, the exchange with a translator and a customer,
+// the Display and error-log submenus of the language's compiled outputs, and
+// the Link Analyzer on its pages. The handlers ask and report; the work is in
+// translation/exchange and compile/compiled_output.
 #include <QAction>
 #include <QFileInfo>
+#include <QMenu>
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "compile/compiled_output.h"
 #include "mainwindow/tq_main.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shell.h"
@@ -20,20 +23,84 @@
 #include "translation/exchange/tr_export_package.h"
 #include "translation/exchange/ui/tq_tr_export.h"
 #include "translation/exchange/ui/tq_tr_import.h"
+#include "translation/exchange/ui/tq_tr_to_customer.h"
 
 namespace zeruzi {
 
+namespace {
+
+// The Display submenu's items in menu order, with the output each opens.
+struct TTrDisplayItem {
+  const char* action;
+  TCompiledOutput output;
+};
+const TTrDisplayItem kTrDisplayItems[] = {
+    {"mnuTrDisplayCHM", TCompiledOutput::HtmlHelp},
+    {"mnuTrDisplayHLP", TCompiledOutput::WinHelp},
+    {"mnuTrDisplayWebHelp", TCompiledOutput::Website},
+    {"mnuTrDisplayPrintableDoc", TCompiledOutput::PrintableDocument},
+    {"mnuTrDisplayRTF", TCompiledOutput::RtfDocument},
+    {"mnuTrDisplayPDF", TCompiledOutput::PdfDocument},
+    {"mnuTrDisplayPocketPC", TCompiledOutput::PocketPC},
+    {"mnuTrDisplayWxWidgets", TCompiledOutput::WxWidgets},
+};
+
+struct TTrLogItem {
+  const char* action;
+  bool winHelp;
+};
+const TTrLogItem kTrLogItems[] = {{"mnuTrViewHtmlHelpErrorLog", false}, {"mnuTrViewWinHelpErrorLog", true}};
+
+// An action the menus are built with; a missing one is a programming error.
+QAction* TrAction(const TfrmMain& window, const char* name) {
+  QAction* action = window.Action(QString::fromLatin1(name));
+  if (!action) throw std::logic_error(std::string("the main window has no action ") + name);
+  return action;
+}
+
+}  // namespace
+
 void TfrmMain::CreateTranslationExchangeCommands() {
-  if (QAction* action = Action(QStringLiteral("mnuTrCompactandRepair")))
-    connect(action, &QAction::triggered, this, [this] { mnuTrCompactandRepairClick(); });
-  if (QAction* action = Action(QStringLiteral("mnuTrDisplayCHM")))
-    connect(action, &QAction::triggered, this, [this] { mnuTrDisplayCHMClick(); });
-  if (QAction* action = Action(QStringLiteral("mnuTrViewHtmlHelpErrorLog")))
-    connect(action, &QAction::triggered, this, [this] { mnuTrViewHtmlHelpErrorLogClick(); });
-  if (QAction* action = Action(QStringLiteral("mnuExportToTranslator")))
-    connect(action, &QAction::triggered, this, [this] { mnuExportToTranslatorClick(); });
-  if (QAction* action = Action(QStringLiteral("mnuImportFromTranslator")))
-    connect(action, &QAction::triggered, this, [this] { mnuImportFromTranslatorClick(); });
+  connect(TrAction(*this, "mnuTrCompactandRepair"), &QAction::triggered, this, [this] { mnuTrCompactandRepairClick(); });
+  connect(TrAction(*this, "mnuExportToTranslator"), &QAction::triggered, this, [this] { mnuExportToTranslatorClick(); });
+  connect(TrAction(*this, "mnuImportFromTranslator"), &QAction::triggered, this, [this] { mnuImportFromTranslatorClick(); });
+  connect(TrAction(*this, "mnuTrSendToCustomer"), &QAction::triggered, this, [this] { btnTrToCustomerClick(); });
+  connect(TrAction(*this, "mnuTrLinkAnalyzer"), &QAction::triggered, this, [this] { mnuTrLinkAnalyzerClick(); });
+  for (const TTrDisplayItem& item : kTrDisplayItems) {
+    const TCompiledOutput output = item.output;
+    const QString name = QString::fromLatin1(item.action);
+    connect(TrAction(*this, item.action), &QAction::triggered, this, [this, output, name] {
+      if (!dm || Busy) return;
+      try {
+        MainLog().LogMessage(name + QStringLiteral("Click"));
+        // The printout is shown in the print preview, where it is printed.
+        const QString printout = CompiledOutputFile(*dm, TCompiledOutput::PrintableDocument, true);
+        if (output == TCompiledOutput::PrintableDocument && !printout.isEmpty() && QFileInfo(printout).isFile() &&
+            PreviewPrintableDocument(printout)) {
+          return;
+        }
+        DisplayCompiledOutput(*dm, output, true);
+      } catch (const std::exception& e) {
+        MainLog().LogError(name + QStringLiteral("Click exception: ") + QString::fromUtf8(e.what()));
+      }
+    });
+  }
+  for (const TTrLogItem& item : kTrLogItems) {
+    const bool winHelp = item.winHelp;
+    const QString name = QString::fromLatin1(item.action);
+    connect(TrAction(*this, item.action), &QAction::triggered, this, [this, winHelp, name] {
+      if (!dm || Busy) return;
+      try {
+        ShowErrorLog(*dm, winHelp, true);
+      } catch (const std::exception& e) {
+        MainLog().LogError(name + QStringLiteral("Click exception: ") + QString::fromUtf8(e.what()));
+      }
+    });
+  }
+  if (QMenu* display = Menu(QStringLiteral("mnuTrDisplay")))
+    connect(display, &QMenu::aboutToShow, this, &TfrmMain::mnuTrDisplayClick);
+  if (QMenu* logs = Menu(QStringLiteral("mnuTrViewErrorLog")))
+    connect(logs, &QMenu::aboutToShow, this, &TfrmMain::mnuTrViewErrorLogClick);
 }
 
 namespace {
@@ -47,44 +114,59 @@ QString LoadedLanguageOrSaySo(const Tdm& dm) {
   return {};
 }
 
-// "<translation HtmlHelp folder>/<output base name><extension>", "" without a loaded language.
-QString TranslatedHtmlHelpFile(Tdm& dm, const QString& extension) {
-  if (dm.mw.fldTrLanguage.isEmpty() || plIni.CurrentTrProjectDataPath.isEmpty()) return {};
-  const QString folder = plIni.DirTrHtmlHelp.isEmpty() ? JoinPath(plIni.CurrentTrProjectDataPath, QStringLiteral("HtmlHelp"))
-                                                       : plIni.DirTrHtmlHelp;
-  const QString base = dm.GetProjectProperty(ProjectProp::OutputFileName).section(u'.', 0, 0);
-  return base.isEmpty() ? QString() : JoinPath(folder, base + extension);
-}
-
-// Opens file, or says that it is missing (messageKey).
-void OpenTranslatedOutput(const QString& file, const QString& messageKey, QWidget* owner) {
-  MainLog().LogMessage(QStringLiteral("Opening translated output: ") + file);
-  if (!file.isEmpty() && QFileInfo(file).isFile()) {
-    ShellOpenDocument(file, owner);
-    return;
-  }
-  TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), messageKey, {}, MB_OK | MB_ICONINFORMATION);
-}
-
 }  // namespace
 
-void TfrmMain::mnuTrDisplayCHMClick() {
-  if (!dm) return;
+void TfrmMain::mnuTrDisplayClick() {
   try {
-    OpenTranslatedOutput(TranslatedHtmlHelpFile(*dm, QStringLiteral(".chm")),
-                         QStringLiteral("IDS_MSG_COMPILED_FILE_NOT_FOUND"), this);
+    const QList<TCompiledOutput> found = dm ? AvailableCompiledOutputs(*dm, true) : QList<TCompiledOutput>();
+    for (const TTrDisplayItem& item : kTrDisplayItems) TrAction(*this, item.action)->setVisible(found.contains(item.output));
   } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("mnuTrDisplayCHMClick exception: ") + QString::fromUtf8(e.what()));
+    MainLog().LogError(QStringLiteral("mnuTrDisplayClick exception: ") + QString::fromUtf8(e.what()));
   }
 }
 
-void TfrmMain::mnuTrViewHtmlHelpErrorLogClick() {
-  if (!dm) return;
+void TfrmMain::mnuTrViewErrorLogClick() {
   try {
-    OpenTranslatedOutput(TranslatedHtmlHelpFile(*dm, QStringLiteral(".err")),
-                         QStringLiteral("IDS_MSG_ERROR_LOG_NOT_FOUND"), this);
+    for (const TTrLogItem& item : kTrLogItems) {
+      const QString log = dm ? ErrorLogFile(*dm, item.winHelp, true) : QString();
+      TrAction(*this, item.action)->setVisible(!log.isEmpty() && QFileInfo(log).isFile());
+    }
   } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("mnuTrViewHtmlHelpErrorLogClick exception: ") + QString::fromUtf8(e.what()));
+    MainLog().LogError(QStringLiteral("mnuTrViewErrorLogClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMain::mnuTrDisplayCHMClick() { TrAction(*this, "mnuTrDisplayCHM")->trigger(); }
+
+void TfrmMain::mnuTrViewHtmlHelpErrorLogClick() { TrAction(*this, "mnuTrViewHtmlHelpErrorLog")->trigger(); }
+
+void TfrmMain::mnuTrLinkAnalyzerClick() {
+  if (!dm || Busy) return;
+  MainLog().LogMessage(QStringLiteral("mnuTrLinkAnalyzerClick"));
+  try {
+    btnSaveProjectClick();
+    const QString language = LoadedLanguageOrSaySo(*dm);
+    if (language.isEmpty()) return;
+    RunLinkAnalyzer(language);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuLinkAnalyzerClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMain::btnTrToCustomerClick() {
+  if (!dm || Busy) return;
+  MainLog().LogMessage(QStringLiteral("btnTrToCustomerClick"));
+  try {
+    btnSaveProjectClick();
+    const QString language = LoadedLanguageOrSaySo(*dm);
+    if (language.isEmpty()) return;
+    TfrmTrToCustomer form(*dm, this);
+    form.SaveAll = [this] { btnSaveProjectClick(); };
+    form.FormShow(dm->mw.fldProject.isEmpty() ? QFileInfo(dm->ProjectFile()).completeBaseName() : dm->mw.fldProject, language,
+                  TrRevisionLabels(*dm, language));
+    ExecModal(form, QStringLiteral("TfrmTrToCustomer"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnTrToCustomerClick exception: ") + QString::fromUtf8(e.what()));
   }
 }
 

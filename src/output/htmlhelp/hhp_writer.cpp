@@ -133,8 +133,10 @@ QString THtmlHelpCompiler::WindowLine(zdb::TDataSet& row) const {
   };
   const QString name = text("Name");
   const bool isMain = name == QLatin1String("Main");
+  // A translation shows its own window titles; a window it has no row for gets none.
+  const QString title = FLanguage.isEmpty() ? text("Title") : FTrWindowTitles.value(name);
   QString line = (FGlobalWindowNames ? QStringLiteral("$global_") : QString()) + name + QStringLiteral("=\"") +
-                 TitleText(text("Title"), nullptr) + QStringLiteral("\",");
+                 TitleText(title, nullptr) + QStringLiteral("\",");
   QString contents = text("ContentsFileName");
   if (contents.isEmpty() && isMain && flag("HShowButtonBarAndContents")) contents = FBaseName + QStringLiteral(".hhc");
   QString index = text("IndexFileName");

@@ -210,6 +210,15 @@ class THtmlHelpCompiler {
   void ApplyTranslationToTrees();
   // The value of the Font line of the contents and index files; empty for none.
   QString FontParamValue() const;
+  // The language's popups (title, document, output flags) by popup ID and its
+  // window titles by window name, read by ApplyTranslationToTrees.
+  struct TTranslatedPopup {
+    QString title;
+    QByteArray document;
+    bool excludeHtmlHelp = false, excludeWxWidgets = false, excludeWebsiteHelp = false;
+  };
+  QHash<int, TTranslatedPopup> FTrPopups;
+  QHash<QString, QString> FTrWindowTitles;
 
   // --- wxWidgets help book (wx_book.cpp) ---
   // The book's path: the project data folder's "wxWidgets" folder, base name, ".htb".

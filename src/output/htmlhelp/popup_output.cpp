@@ -92,11 +92,22 @@ void THtmlHelpCompiler::ForEachOutputPopup(const std::function<void(THtmlHelpPag
   rows->Open();
   for (rows->First(); !rows->Eof(); rows->Next()) {
     const auto field = [&](const char* name) -> zdb::TField& { return rows->FieldByName(QString::fromLatin1(name)); };
-    if (field("Revised").AsBoolean() || field(exclude).AsBoolean()) continue;
+    // A translation writes its own title and document and decides its own
+    // output flags; a popup it has no row for keeps the project's, so no
+    // link to it is left dangling. The project's conditions still apply.
+    const auto translated = FLanguage.isEmpty() ? FTrPopups.constEnd() : FTrPopups.constFind(field("ID").AsInteger());
+    const bool isTranslated = translated != FTrPopups.constEnd();
+    if (!FLanguage.isEmpty() && !isTranslated)
+      MainLog().LogError(QStringLiteral("Could not find translated popup ID:") + QString::number(field("ID").AsInteger()));
+    const bool excluded = !isTranslated ? field(exclude).AsBoolean()
+                          : WebsiteMode ? translated->excludeWebsiteHelp
+                          : WxMode && pagesOfBook ? translated->excludeWxWidgets
+                                                  : translated->excludeHtmlHelp;
+    if (field("Revised").AsBoolean() || excluded) continue;
     if (Cancelled()) break;
     THtmlHelpPage popup;
     popup.id = field("ID").AsInteger();
-    popup.title = field("Title").AsString();
+    popup.title = isTranslated ? translated->title : field("Title").AsString();
     popup.contextString = field("ContextString").AsString();
     popup.helpId = field("HelpID").AsInteger();
     popup.modified = field("ModifiedDateTime").AsString();
@@ -104,8 +115,8 @@ void THtmlHelpCompiler::ForEachOutputPopup(const std::function<void(THtmlHelpPag
     popup.referencedId = field("ReferencedID").AsInteger();
     ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + popup.title);
     // A popup another project owns is written from that project's current row when it can be read.
-    QByteArray stored = field("RV").AsBytes();
-    if (popup.referencedProject >= 1) {
+    QByteArray stored = isTranslated ? translated->document : field("RV").AsBytes();
+    if (popup.referencedProject >= 1 && !isTranslated) {
       const QVariant current = ReferencedValue(popup.referencedProject, popup.referencedId, false, QStringLiteral("RV"));
       if (current.isValid()) stored = current.toByteArray();
     }

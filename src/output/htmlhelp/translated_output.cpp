@@ -157,6 +157,25 @@ void THtmlHelpCompiler::ApplyTranslationToTrees() {
     if (k.shown.isNull()) k.shown = QStringLiteral("");
   }
   SortTranslatedKeywords(FKeywords);
+
+  // Popups and window titles are read when their files are written.
+  FTrPopups.clear();
+  auto popups = OpenTranslated(dm, FLanguage, QStringLiteral(
+      "select ID, TranslatedTitle, RVTranslation, ExcludeHtmlHelp, ExcludeWxWidgets, ExcludeWebsiteHelp "
+      "from TranslatedPopups where TrLanguage=:L"));
+  for (popups->First(); !popups->Eof(); popups->Next()) {
+    const auto field = [&](const char* name) -> zdb::TField& { return popups->FieldByName(QString::fromLatin1(name)); };
+    FTrPopups.insert(field("ID").AsInteger(), {field("TranslatedTitle").AsString(), field("RVTranslation").AsBytes(),
+                                               field("ExcludeHtmlHelp").AsBoolean(), field("ExcludeWxWidgets").AsBoolean(),
+                                               field("ExcludeWebsiteHelp").AsBoolean()});
+  }
+  FTrWindowTitles.clear();
+  auto windows = OpenTranslated(dm, FLanguage,
+                                QStringLiteral("select Name, TranslatedTitle from TranslatedWindows where TrLanguage=:L"));
+  for (windows->First(); !windows->Eof(); windows->Next()) {
+    FTrWindowTitles.insert(windows->FieldByName(QStringLiteral("Name")).AsString(),
+                           windows->FieldByName(QStringLiteral("TranslatedTitle")).AsString());
+  }
 }
 
 }  // namespace zeruzi

@@ -3,6 +3,7 @@
 // The HTML Help compile of a translation: the language's own folder, its
 // titles, pages, keywords, output flags and project row, compiled by the real
 // chmcmd; and the keyword order and duplicates of a translated index.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -13,6 +14,7 @@
 #include "htmlhelp_fixture.h"
 #include "output/htmlhelp/htmlhelp_output.h"
 #include "platform/db/connection.h"
+#include "store/property_indexes.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/store/tr_language_load.h"
 
@@ -117,6 +119,63 @@ TEST_F(TranslatedHtmlHelpTest, TheTranslationIsCompiledIntoItsOwnFolderWithItsOw
   const QString page = QString::fromLatin1(ReadAll(folder + u"/Intro.html"_s));
   EXPECT_TRUE(page.contains(u"Texte de pr"_s)) << page.toStdString();
   EXPECT_FALSE(page.contains(u"Text of page 2"_s));
+}
+
+// Popups and help-window titles of a translation: HTML and text popups
+// carry the translated text, a popup the language has no row for keeps the
+// project's, the translation's own flag leaves one out, and a window without a
+// translated row gets an empty title.
+TEST_F(TranslatedHtmlHelpTest, PopupsAndWindowTitlesAreTheTranslations) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const auto popup = [&](int id, const QString& title, const QString& cs, const QString& text) {
+    module->db->Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID) VALUES (?, ?, ?, ?)"_s, {id, title, cs, 9000 + id});
+    module->db->Execute(u"UPDATE Popups SET RV = ? WHERE ID = ?"_s, {PageDocument(text), id});
+  };
+  popup(61, u"Note"_s, u"PopNote"_s, u"Original note"_s);
+  popup(62, u"Hint"_s, u"PopHint"_s, u"Original hint"_s);
+  popup(63, u"Draft"_s, u"PopDraft"_s, u"Draft text"_s);
+  module->db->Execute(u"DELETE FROM Windows"_s);
+  module->db->Execute(u"INSERT INTO Windows (ID, Name, Title) VALUES (1, 'Main', 'Guide window'), (2, 'Side', 'Side window')"_s);
+  LoadLanguage();
+  const auto exec = [&](const QString& sql, const QVariantList& values = {}) { module->dbTr->Execute(sql, values); };
+  exec(u"UPDATE TranslatedPopups SET TranslatedTitle = 'Remarque', RVTranslation = ? WHERE ID = 61"_s,
+       {PageDocument(u"Note traduite"_s)});
+  exec(u"DELETE FROM TranslatedPopups WHERE ID = 62"_s);
+  exec(u"UPDATE TranslatedPopups SET ExcludeHtmlHelp = 1 WHERE ID = 63"_s);
+  exec(u"DELETE FROM TranslatedWindows"_s);
+  exec(u"INSERT INTO TranslatedWindows (TrLanguage, ID, Name, OriginalTitle, TranslatedTitle) "
+       "VALUES (?, 1, 'Main', 'Guide window', 'Fenetre du guide')"_s, {language});
+
+  for (const char* kind : {"Html", "Text"}) {
+    SCOPED_TRACE(kind);
+    module->SetProjectProperty(ProjectProp::HtmlPopupKind, QLatin1String(kind));
+    const TCompileResult result = Compile();
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const QString folder = plIni.DirTrHtmlHelp;
+    ASSERT_GT(QFileInfo(folder + u"/Guide.chm"_s).size(), 0) << ReadAll(folder + u"/Guide.err"_s).constData();
+    const std::set<QString> entries = ChmEntries(folder + u"/Guide.chm"_s);
+    if (QLatin1String(kind) == u"Html") {
+      const QString note = QString::fromUtf8(ReadAll(folder + u"/PopNote.html"_s));
+      EXPECT_TRUE(note.contains(u"Note traduite"_s)) << note.toStdString();
+      EXPECT_FALSE(note.contains(u"Original note"_s));
+      EXPECT_TRUE(QString::fromUtf8(ReadAll(folder + u"/PopHint.html"_s)).contains(u"Original hint"_s));
+      EXPECT_TRUE(entries.count(u"/PopNote.html"_s));
+      EXPECT_TRUE(entries.count(u"/PopHint.html"_s));
+      EXPECT_FALSE(entries.count(u"/PopDraft.html"_s)) << "left out by the translation's flag";
+    } else {
+      QString texts;
+      for (const QString& name : QDir(folder).entryList({u"*.txt"_s}, QDir::Files))
+        texts += QString::fromUtf8(ReadAll(folder + u'/' + name));
+      EXPECT_TRUE(texts.contains(u"Note traduite"_s)) << texts.toStdString();
+      EXPECT_FALSE(texts.contains(u"Original note"_s));
+      EXPECT_TRUE(texts.contains(u"Original hint"_s));
+      EXPECT_FALSE(texts.contains(u"Draft text"_s));
+    }
+    const QString hhp = QString::fromLatin1(ReadAll(folder + u"/Guide.hhp"_s));
+    EXPECT_TRUE(hhp.contains(u"Main=\"Fenetre du guide\","_s)) << hhp.toStdString();
+    EXPECT_TRUE(hhp.contains(u"Side=\"\","_s)) << hhp.toStdString();
+    EXPECT_FALSE(hhp.contains(u"Guide window"_s));
+  }
 }
 
 TEST(TranslatedKeywordOrder, LevelsAreSortedAndLaterDuplicatesGoWithTheirSubKeywords) {

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "common/page_document.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/property_indexes.h"
@@ -79,6 +84,218 @@ TEST_F(TrOutputsWindow, TheTranslatedHelpFileAndItsLogOpenOrAreReportedMissing) 
     EXPECT_EQ(shell->Calls[0].target, file);
     shell->Calls.clear();
   }
+}
+
+// The menu in its order with its separators; hidden items are left out.
+QStringList VisibleEntries(QMenu* menu) {
+  QStringList entries;
+  for (QAction* action : menu->actions()) {
+    if (!action->isVisible()) continue;
+    entries << (action->isSeparator() ? u"-"_s : action->objectName());
+  }
+  return entries;
+}
+
+TEST_F(TrOutputsWindow, TheMenuItsSubmenusAndEachOutputOpenOrSayWhatIsMissing) {
+  Open();
+  TNewTrLanguage request;
+  request.language = u"Italian (Italy)"_s;
+  request.lid = u"0x0410"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  dm->Hooks.LoadTranslationLanguage(request.language);
+  ASSERT_EQ(dm->mw.fldTrLanguage, request.language);
+  auto* menu = window->findChild<QMenu*>(u"mnuTranslations"_s);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(VisibleEntries(menu),
+            (QStringList{u"mnuLanguageManager"_s, u"-"_s, u"mnuCascadeChanges"_s, u"mnuRevisions"_s, u"-"_s,
+                         u"mnuTrUnprotect"_s, u"-"_s, u"mnuTrDisplayItem"_s, u"mnuTrViewErrorLogItem"_s,
+                         u"mnuTrReportsItem"_s, u"-"_s, u"mnuTrCompactandRepair"_s, u"-"_s,
+                         u"mnuExportToTranslator"_s, u"mnuImportFromTranslator"_s, u"mnuTrSendToCustomer"_s, u"-"_s,
+                         u"mnuSaveTranslationToNewProject"_s}));
+  // The desktop's regional settings are no command here.
+  EXPECT_EQ(window->findChild<QAction*>(u"mnuTrWindowsRegionalandLanguageOptions"_s), nullptr);
+  auto* display = window->findChild<QMenu*>(u"mnuTrDisplay"_s);
+  auto* logs = window->findChild<QMenu*>(u"mnuTrViewErrorLog"_s);
+  ASSERT_TRUE(display && logs);
+  const auto refresh = [&] {
+    emit display->aboutToShow();
+    emit logs->aboutToShow();
+  };
+  // Nothing compiled: both submenus are empty.
+  refresh();
+  EXPECT_TRUE(VisibleEntries(display).isEmpty()) << VisibleEntries(display).join(u' ').toStdString();
+  EXPECT_TRUE(VisibleEntries(logs).isEmpty());
+
+  auto shell = std::make_shared<RecordingShell>();
+  InstallShellLauncher(shell);
+  const QString base = dm->GetProjectProperty(ProjectProp::OutputFileName);
+  dm->SetProjectProperty(ProjectProp::PocketPcFile, u"x"_s);  // one character: the base name with ".htm"
+  dm->SetProjectProperty(ProjectProp::WebHomePage, u"index.htm"_s);
+  const QString home = dm->GetProjectProperty(ProjectProp::WebHomePage);
+  const QString language = plIni.CurrentTrProjectDataPath;
+  ASSERT_FALSE(language.isEmpty());
+  struct TCase {
+    const char* command;
+    QString file;
+    const char* missingKey;  // said while the file is missing
+    QString argument;        // of the missing message
+    const char* presentKey;  // said instead of opening an existing file; nullptr: the shell opens it
+  };
+  const TCase cases[] = {
+      {"mnuTrDisplayCHM", language + u"/HtmlHelp/"_s + base + u".chm"_s, "IDS_MSG_COMPILED_FILE_NOT_FOUND", {}, nullptr},
+      {"mnuTrDisplayHLP", language + u"/WinHelp/"_s + base + u".hlp"_s, "IDS_MSG_COMPILED_FILE_NOT_FOUND", {}, "IDS_WINHELP_VISTA"},
+      {"mnuTrDisplayWebHelp", language + u"/Web/"_s + home, "IDS_MSG_COMPILED_FILE_NOT_FOUND", {}, nullptr},
+      {"mnuTrDisplayRTF", language + u"/Documents/"_s + base + u".rtf"_s, "IDS_MSG_DOCUMENT_FILE_NOT_FOUND", u"RTF"_s, nullptr},
+      {"mnuTrDisplayPDF", language + u"/PDF/"_s + base + u".pdf"_s, "IDS_MSG_DOCUMENT_FILE_NOT_FOUND", u"PDF"_s, nullptr},
+      {"mnuTrDisplayPrintableDoc", language + u"/Documents/"_s + base + u".tqd"_s, "IDS_MSG_DOCUMENT_FILE_NOT_FOUND", {}, nullptr},
+      {"mnuTrDisplayPocketPC", language + u"/PocketPC/"_s + base + u".htm"_s, "IDS_MSG_COMPILED_FILE_NOT_FOUND", {}, nullptr},
+      {"mnuTrDisplayWxWidgets", language + u"/wxWidgets/"_s + base + u".htb"_s, "IDS_MSG_COMPILED_FILE_NOT_FOUND", {},
+       "IDS_WXWIDGETS_HELP_VIEWER_MISSING"},
+      {"mnuTrViewHtmlHelpErrorLog", language + u"/HtmlHelp/"_s + base + u".err"_s, "IDS_MSG_ERROR_LOG_NOT_FOUND", {}, nullptr},
+      {"mnuTrViewWinHelpErrorLog", language + u"/WinHelp/"_s + base + u".err"_s, "IDS_MSG_ERROR_LOG_NOT_FOUND", {}, nullptr},
+  };
+  const auto write = [](const QString& file) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile written(file);
+    return written.open(QIODevice::WriteOnly) && written.write("x") == 1;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    QAction* command = Item(c.command);
+    ASSERT_NE(command, nullptr);
+    // Shown once its file exists; a file gone by the time the item is chosen is said to be missing.
+    ASSERT_TRUE(write(c.file));
+    refresh();
+    ASSERT_TRUE(command->isVisible());
+    ASSERT_TRUE(command->isEnabled());
+    ASSERT_TRUE(QFile::remove(c.file));
+    dialogs->Expect(TDialogKind::MessageBox, QLatin1String(c.missingKey), Ok());
+    command->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    if (!c.argument.isEmpty()) {
+      EXPECT_TRUE(dialogs->Shown().back().request.text.contains(c.argument)) << dialogs->Shown().back().request.text.toStdString();
+    }
+    EXPECT_TRUE(shell->Calls.isEmpty());
+    refresh();
+    EXPECT_FALSE(command->isVisible());
+
+    ASSERT_TRUE(write(c.file));
+    refresh();
+    if (c.presentKey) dialogs->Expect(TDialogKind::MessageBox, QLatin1String(c.presentKey), Ok());
+    command->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    if (!c.presentKey) {
+      ASSERT_EQ(shell->Calls.size(), 1);
+      EXPECT_EQ(QDir::cleanPath(shell->Calls[0].target), QDir::cleanPath(c.file));
+    }
+    shell->Calls.clear();
+  }
+  // Every output and both logs now exist: the submenus show all their items.
+  refresh();
+  EXPECT_EQ(VisibleEntries(display).size(), 8);
+  EXPECT_EQ(VisibleEntries(logs).size(), 2);
+  menu->adjustSize();
+  Shot(menu, "translations-menu-full");
+  display->adjustSize();
+  Shot(display, "translations-display-submenu");
+}
+
+// The demo project with a language whose titles and popup are translated,
+// compiled by the real program from a compile settings file that asks for the
+// translation: the language's own .chm names the translated titles and holds
+// the translated popup; the Display item then opens it.
+TEST_F(TrOutputsWindow, TheRealProgramCompilesTheDemosTranslationIntoItsOwnChm) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  Open();
+  const QString language = u"Italian (Italy)"_s;
+  TNewTrLanguage request;
+  request.language = language;
+  request.lid = u"0x0410"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  dm->Hooks.LoadTranslationLanguage(language);
+  ASSERT_EQ(dm->mw.fldTrLanguage, language);
+  const QString languageFolder = plIni.CurrentTrProjectDataPath;
+  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti in Zeruzi' WHERE OriginalTitle = 'Welcome to Zeruzi'"_s);
+  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Scrivere le pagine' WHERE OriginalTitle = 'Writing pages'"_s);
+  dm->dbTr->Execute(u"UPDATE TranslatedPopups SET TranslatedTitle = 'Che cos''e un popup', RVTranslation = ?"_s,
+                    {PageDocument(u"Un popup tradotto"_s)});
+  ASSERT_GT(ScalarIn(dm->dbTr->DatabasePath(), u"SELECT COUNT(*) FROM TranslatedPopups"_s).toInt(), 0);
+  dm->SetProjectProperty(ProjectProp::LastTranslationLanguage, language);
+  window->btnSaveProjectClick();
+  const QString base = dm->GetProjectProperty(ProjectProp::OutputFileName);
+  Close();
+
+  const QString settings = tmp.path() + u"/compile-translation.ini"_s;
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n[Translations]\r\nCompileTranslation=Y\r\n");
+  }
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  const QString chm = languageFolder + u"/HtmlHelp/"_s + base + u".chm"_s;
+  ASSERT_GT(QFileInfo(chm).size(), 0) << printed.toStdString();
+  // Kept beside the screenshots for a person to open.
+  if (const QString shots = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !shots.isEmpty()) {
+    QDir().mkpath(shots);
+    QFile::remove(shots + u"/translated-demo.chm"_s);
+    QFile::copy(chm, shots + u"/translated-demo.chm"_s);
+  }
+  const QString chmls = QStandardPaths::findExecutable(u"chmls"_s);
+  if (chmls.isEmpty()) return;
+  const QString unpacked = tmp.path() + u"/unpacked"_s;
+  QProcess extract;
+  extract.start(chmls, {u"extractall"_s, chm, unpacked});
+  ASSERT_TRUE(extract.waitForFinished(60000));
+  QFile hhcFile(unpacked + u'/' + base + u".hhc"_s);
+  ASSERT_TRUE(hhcFile.open(QIODevice::ReadOnly)) << hhcFile.fileName().toStdString();
+  const QString hhc = QString::fromLatin1(hhcFile.readAll());
+  EXPECT_TRUE(hhc.contains(u"value=\"Benvenuti in Zeruzi\""_s)) << hhc.toStdString();
+  EXPECT_TRUE(hhc.contains(u"value=\"Scrivere le pagine\""_s)) << hhc.toStdString();
+  EXPECT_FALSE(hhc.contains(u"value=\"Welcome to Zeruzi\""_s));
+  EXPECT_FALSE(FindCompiledPage(unpacked, [](const QString& page) { return page.contains(u"Un popup tradotto"_s); }).isEmpty())
+      << "the translated popup is in the compiled help";
+}
+
+// Reports: the Link Analyzer runs on the loaded language and writes its report
+// into the language's own Reports folder; without a language it says so. The
+// translation's word count is not built yet and says so by its hint.
+TEST_F(TrOutputsWindow, TheLinkAnalyzerReportsOnTheLoadedLanguage) {
+  Open();
+  auto shell = std::make_shared<RecordingShell>();
+  InstallShellLauncher(shell);
+  QAction* analyzer = Item("mnuTrLinkAnalyzer");
+  ASSERT_NE(analyzer, nullptr);
+  ASSERT_TRUE(analyzer->isEnabled());
+  dialogs->Expect(TDialogKind::MessageBox, u"Please load a translation language first"_s, Ok());
+  analyzer->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(shell->Calls.isEmpty());
+  EXPECT_FALSE(Item("mnuTrWordCount")->isEnabled());
+  EXPECT_FALSE(Item("mnuTrWordCount")->toolTip().isEmpty());
+
+  TNewTrLanguage request;
+  request.language = u"Italian (Italy)"_s;
+  request.lid = u"0x0410"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  dm->Hooks.LoadTranslationLanguage(request.language);
+  ASSERT_EQ(dm->mw.fldTrLanguage, request.language);
+  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti in Zeruzi' WHERE OriginalTitle = 'Welcome to Zeruzi'"_s);
+  dialogs->ExpectForm(u"TfrmLinkAnalyzer"_s, [](QDialog& form) {
+    form.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return form.result();
+  });
+  analyzer->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString report = plIni.CurrentTrProjectDataPath + u"/Reports/LinkAnalysis.rtf"_s;
+  ASSERT_TRUE(QFileInfo(report).isFile()) << report.toStdString();
+  QFile text(report);
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(text.readAll().contains("Benvenuti in Zeruzi")) << "the report names the translated pages";
+  ASSERT_EQ(shell->Calls.size(), 1);
+  EXPECT_EQ(QDir::cleanPath(shell->Calls[0].target), QDir::cleanPath(report));
+  EXPECT_FALSE(QFileInfo::exists(plIni.CurrentProjectDataPath + u"/Reports/LinkAnalysis.rtf"_s))
+      << "the project's own report is not written";
 }
 
 }  // namespace
