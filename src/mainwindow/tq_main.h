@@ -558,6 +558,7 @@ class TfrmMain : public QMainWindow {
   void mnuTrViewErrorLogClick();
   // The Link Analyzer on the loaded language's pages.
   void mnuTrLinkAnalyzerClick();
+  void mnuTrWordCountClick();
   // The translator's return package for the customer (the send dialog).
   void btnTrToCustomerClick();
   // Writes the loaded language's translator package (the export dialog).

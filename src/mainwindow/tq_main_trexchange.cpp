@@ -21,6 +21,7 @@
 #include "store/tq_dm.h"
 #include "translation/exchange/tr_compact.h"
 #include "translation/exchange/tr_export_package.h"
+#include "pagetools/ui/tq_word_count.h"
 #include "translation/exchange/ui/tq_tr_export.h"
 #include "translation/exchange/ui/tq_tr_import.h"
 #include "translation/exchange/ui/tq_tr_to_customer.h"
@@ -66,6 +67,7 @@ void TfrmMain::CreateTranslationExchangeCommands() {
   connect(TrAction(*this, "mnuImportFromTranslator"), &QAction::triggered, this, [this] { mnuImportFromTranslatorClick(); });
   connect(TrAction(*this, "mnuTrSendToCustomer"), &QAction::triggered, this, [this] { btnTrToCustomerClick(); });
   connect(TrAction(*this, "mnuTrLinkAnalyzer"), &QAction::triggered, this, [this] { mnuTrLinkAnalyzerClick(); });
+  connect(TrAction(*this, "mnuTrWordCount"), &QAction::triggered, this, [this] { mnuTrWordCountClick(); });
   for (const TTrDisplayItem& item : kTrDisplayItems) {
     const TCompiledOutput output = item.output;
     const QString name = QString::fromLatin1(item.action);
@@ -150,6 +152,25 @@ void TfrmMain::mnuTrLinkAnalyzerClick() {
     RunLinkAnalyzer(language);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuLinkAnalyzerClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmMain::mnuTrWordCountClick() {
+  if (!dm || Busy) return;
+  MainLog().LogMessage(QStringLiteral("mnuTrWordCountClick"));
+  try {
+    const QString language = LoadedLanguageOrSaySo(*dm);
+    if (language.isEmpty()) return;
+    TfrmWordCount form(*dm, this);
+    form.TranslationLanguage = language;
+    form.SaveAll = [this] { btnSaveProjectClick(); };
+    form.OpenDocument = [this](const QString& path) { ShellOpenDocument(path, this); };
+    form.LoadStoredFigures();
+    ExecModal(form, QStringLiteral("TfrmWordCount"));
+    btnSaveProjectClick();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuTrWordCountClick exception: ") + QString::fromUtf8(e.what()));
+    MainLog().LogMessage(QStringLiteral("* EXCEPT mnuTrWordCountClick: ") + QString::fromUtf8(e.what()));
   }
 }
 

@@ -23,7 +23,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Project: compiling again, the other outputs' options, showing what was compiled
     // Tools
     // Translations
-    {"mnuTrWordCount", kNotYet},
     // The page editors' context menu popRV: spelling, protection, keywords and pictures
 };
 

@@ -253,7 +253,174 @@ TWordCountResult CountProjectWords(Tdm& dm, const std::function<bool()>& progres
   return result;
 }
 
+TWordCountResult CountTranslationWords(Tdm& dm, const QString& language, const std::function<bool()>& progress) {
+  MainLog().LogMessage(QStringLiteral("Word Stats: ") + language);
+  if (!dm.dbTr || !dm.dbTr->Connected()) throw std::runtime_error("no translation language is loaded");
+  zdb::TADOConnection& tr = *dm.dbTr;
+  zdb::TADOConnection& db = *dm.db;
+  TPass pass{progress};
+  TWordCountResult result;
+  result.Language = language;
+  auto addRow = [](TWordCountSection& section, const QString& label, int n) {
+    section.Rows << TWordCountRow{label, {n}};
+    section.Figure += n;
+  };
+
+  MainLog().LogMessage(QStringLiteral("TOPICS"));
+  TWordCountSection topics{Text("IDS_TOPICS"), {Text("IDS_TITLE"), Text("IDS_HEADER"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
+  {
+    auto rows = ToolQuery(tr, QStringLiteral("select TranslatedTitle, RVNonscrollTranslation, RVTranslation from TranslatedTopics "
+                                             "where TrLanguage=:A order by ParentID, Sequence, ID"),
+                          {language});
+    topics.Items = rows->RecordCount();
+    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next()) {
+      const QString title = rows->Fields(0).AsString();
+      const int t = CountShortText(title), h = CountStoredDocumentWords(rows->Fields(1).AsBytes()),
+                b = CountStoredDocumentWords(rows->Fields(2).AsBytes());
+      topics.Rows << TWordCountRow{title, {t, h, b, t + h + b}};
+      topics.Figure += t + h + b;
+    }
+  }
+  result.Sections << topics;
+
+  MainLog().LogMessage(QStringLiteral("POPUPS"));
+  TWordCountSection popups{Text("IDS_POPUPS"), {Text("IDS_TITLE"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
+  {
+    auto rows = ToolQuery(tr, QStringLiteral("select TranslatedTitle, RVTranslation from TranslatedPopups where TrLanguage=:A "
+                                             "order by ParentID, ID"),
+                          {language});
+    popups.Items = rows->RecordCount();
+    popups.Skipped = rows->IsEmpty();
+    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next()) {
+      const QString title = rows->Fields(0).AsString();
+      const int t = CountShortText(title), b = CountStoredDocumentWords(rows->Fields(1).AsBytes());
+      popups.Rows << TWordCountRow{title, {t, b, t + b}};
+      popups.Figure += t + b;
+    }
+  }
+  result.Sections << popups;
+
+  MainLog().LogMessage(QStringLiteral("INDEX"));
+  TWordCountSection index{Text("IDS_INDEX"), {Text("IDS_TOTAL")}};
+  {
+    auto rows = ToolQuery(tr, QStringLiteral("select KeywordTranslated from TranslatedKeys where TrLanguage=:A order by Sequence, ID"),
+                          {language});
+    index.Items = rows->RecordCount();
+    index.Skipped = rows->IsEmpty();
+    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next()) addRow(index, rows->Fields(0).AsString(), CountShortText(rows->Fields(0).AsString()));
+  }
+  result.Sections << index;
+
+  MainLog().LogMessage(QStringLiteral("VARIABLES"));
+  TWordCountSection variables{Text("IDS_VARIABLES"), {Text("IDS_TOTAL")}};
+  {
+    auto rows = ToolQuery(tr, QStringLiteral("select Variable, ReplaceWithTranslated from TranslatedVariables where TrLanguage=:A "
+                                             "order by Variable"),
+                          {language});
+    variables.Items = rows->RecordCount();
+    variables.Skipped = rows->IsEmpty();
+    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next())
+      addRow(variables, rows->Fields(0).AsString(), CountStoredDocumentWords(rows->Fields(1).AsBytes()));
+  }
+  result.Sections << variables;
+
+  MainLog().LogMessage(QStringLiteral("GENERAL"));
+  TWordCountSection general{Text("IDS_GENERAL"), {Text("IDS_TOTAL")}};
+  {
+    auto project = ToolQuery(db, QStringLiteral("select TranslatedHelpTitle, TranslatedCopyright, HpjCitationTranslated "
+                                                "from TranslatedProject where TrLanguage=:A"),
+                             {language});
+    const bool has = !project->IsEmpty();
+    addRow(general, Text("IDS_HELP_TITLE"), has ? CountShortText(project->Fields(0).AsString()) : 0);
+    QString copyright = dm.GetProjectProperty(ProjectProp::Copyright);
+    while (copyright.startsWith(u' ')) copyright.remove(0, 1);
+    if (!copyright.isEmpty())
+      addRow(general, QStringLiteral("WinHelp ") + Text("IDS_COPYRIGHT"), has ? CountShortText(project->Fields(1).AsString()) : 0);
+    QString citation = has ? QString::fromUtf8(project->Fields(2).AsBytes()) : QString();
+    citation.remove(QChar(0x266A));
+    citation.replace(QChar(0x25D9), u'\r');
+    if (const int n = CountWordsInText(citation); n > 0) addRow(general, QStringLiteral("WinHelp ") + Text("IDS_CITATION"), n);
+    auto windows = ToolQuery(tr, QStringLiteral("select TranslatedTitle, TranslatedHJump1Caption, TranslatedHJump2Caption "
+                                                "from TranslatedWindows where TrLanguage=:A order by Name"),
+                             {language});
+    for (windows->First(); !windows->Eof(); windows->Next()) {
+      const QString title = windows->Fields(0).AsString();
+      if (title.isEmpty()) continue;
+      addRow(general, Text("IDS_WINDOW") + QStringLiteral(": \"") + title + u'"', CountShortText(title));
+      for (int b = 1; b <= 2; ++b) {
+        const QString caption = windows->Fields(b).AsString();
+        if (caption.isEmpty()) continue;
+        const QString key = b == 1 ? QStringLiteral("IDS_CUSTOMER_BUTTON_1_CAPTION") : QStringLiteral("IDS_CUSTOMER_BUTTON_2_CAPTION");
+        addRow(general, QStringLiteral("    ") + GetUIText(key) + QStringLiteral(": \"") + caption + u'"', CountShortText(caption));
+      }
+    }
+  }
+  result.Sections << general;
+
+  MainLog().LogMessage(QStringLiteral("DOC"));
+  TWordCountSection doc{Text("IDS_DOCUMENTATION"), {Text("IDS_TOTAL")}};
+  {
+    auto row = ToolQuery(tr, QStringLiteral("select TOCTitleTranslated, KTitleTranslated, HeaderTranslated, FooterTranslated, "
+                                            "FrontCoverTranslated, ForewordTranslated, AppendixTranslated, BackCoverTranslated, "
+                                            "PDFTitleTranslated, PDFSubjectTranslated, PDFKeywordsTranslated "
+                                            "from TranslatedDocumentation where TrLanguage=:A"),
+                         {language});
+    const bool has = !row->IsEmpty();
+    auto text = [&](int i) { return has ? CountShortText(row->Fields(i).AsString()) : 0; };
+    auto document = [&](int i) { return has ? CountStoredDocumentWords(row->Fields(i).AsBytes()) : 0; };
+    const QString titled = QStringLiteral(" (") + Text("IDS_TITLE") + u')';
+    addRow(doc, Text("IDS_TABLE_OF_CONTENTS") + titled, text(0));
+    addRow(doc, Text("IDS_INDEX") + titled, text(1));
+    const char* parts[] = {"IDS_HEADER", "IDS_FOOTER", "IDS_FRONT_COVER", "IDS_FOREWORD", "IDS_APPENDIX", "IDS_BACK_COVER"};
+    for (int i = 0; i < 6; ++i) addRow(doc, Text(parts[i]), document(2 + i));
+    addRow(doc, QStringLiteral("PDF ") + Text("IDS_TITLE"), text(8));
+    addRow(doc, QStringLiteral("PDF ") + Text("IDS_SUBJECT"), text(9));
+    addRow(doc, QStringLiteral("PDF ") + Text("IDS_KEYWORDS"), text(10));
+  }
+  result.Sections << doc;
+
+  MainLog().LogMessage(QStringLiteral("WEB"));
+  TWordCountSection web{Text("IDS_WEBSITE"), {Text("IDS_TOTAL")}};
+  {
+    auto row = ToolQuery(tr, QStringLiteral("select TitleTextTranslated, CopyrightTextTranslated, RVTranslated "
+                                            "from TranslatedWebsite where TrLanguage=:A"),
+                         {language});
+    const bool has = !row->IsEmpty();
+    addRow(web, Text("IDS_TABLE_OF_CONTENTS") + QStringLiteral(" (") + Text("IDS_TITLE") + u')',
+           has ? CountShortText(row->Fields(0).AsString()) : 0);
+    addRow(web, Text("IDS_COPYRIGHT"), has ? CountShortText(row->Fields(1).AsString()) : 0);
+    addRow(web, Text("IDS_TOP_SECTION"), has ? CountStoredDocumentWords(row->Fields(2).AsBytes()) : 0);
+  }
+  result.Sections << web;
+
+  MainLog().LogMessage(QStringLiteral("STRINGS"));
+  TWordCountSection strings{Text("IDS_STRINGS"), {Text("IDS_TOTAL")}};
+  {
+    auto rows = ToolQuery(tr, QStringLiteral("select StringID, TranslatedString from TranslatedStrings where TrLanguage=:A "
+                                             "order by StringID"),
+                          {language});
+    strings.Items = rows->RecordCount();
+    strings.Skipped = rows->IsEmpty();
+    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next())
+      addRow(strings, rows->Fields(0).AsString(), CountShortText(rows->Fields(1).AsString()));
+  }
+  result.Sections << strings;
+
+  for (const TWordCountSection& s : result.Sections) result.Total += s.Figure;
+  if (!pass.stopped) result.CountedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+  return result;
+}
+
 void StoreWordCount(Tdm& dm, const TWordCountResult& result) {
+  if (!result.Language.isEmpty()) {
+    // Translation project properties 1-8 the figures, 9 the date, 10 the report, 11 the total.
+    for (int i = 0; i < 8 && i < result.Sections.size(); ++i)
+      dm.SetTrProjectProperty(1 + i, FormatWordFigure(result.Sections[i].Figure));
+    dm.SetTrProjectProperty(9, result.CountedAt);
+    dm.SetTrProjectProperty(10, result.ReportPath);
+    dm.SetTrProjectProperty(11, FormatWordFigure(result.Total));
+    return;
+  }
   const int properties[] = {ProjectProp::WordCountTopics,        ProjectProp::WordCountPopups,
                             ProjectProp::WordCountIndex,         ProjectProp::WordCountVariables,
                             ProjectProp::WordCountGeneralTexts,  ProjectProp::WordCountDocumentation,
@@ -265,8 +432,15 @@ void StoreWordCount(Tdm& dm, const TWordCountResult& result) {
   dm.SetProjectProperty(ProjectProp::WordCountTotal, FormatWordFigure(result.Total));
 }
 
-TStoredWordCount ReadStoredWordCount(Tdm& dm) {
+TStoredWordCount ReadStoredWordCount(Tdm& dm, bool translation) {
   TStoredWordCount stored;
+  if (translation) {
+    for (int p = 1; p <= 8; ++p) stored.Figures << ReadWordFigure(dm.GetTrProjectProperty(p));
+    stored.CountedAt = dm.GetTrProjectProperty(9);
+    stored.ReportPath = dm.GetTrProjectProperty(10);
+    stored.Total = ReadWordFigure(dm.GetTrProjectProperty(11));
+    return stored;
+  }
   for (int p = ProjectProp::WordCountTopics; p <= ProjectProp::WordCountStrings; ++p)
     stored.Figures << ReadWordFigure(dm.GetProjectProperty(p));
   stored.Total = ReadWordFigure(dm.GetProjectProperty(ProjectProp::WordCountTotal));

@@ -55,6 +55,7 @@ struct TWordCountResult {
   int Total = 0;
   QString CountedAt;   // date and time as stored and shown
   QString ReportPath;  // the RTF report, once written
+  QString Language;    // the translation language counted; "" for the project's own language
 };
 
 // Figures as the dialog shows and stores them: thousands separated by ",",
@@ -68,7 +69,14 @@ int ReadWordFigure(const QString& stored);
 // then marked incomplete by an empty CountedAt).
 TWordCountResult CountProjectWords(Tdm& dm, const std::function<bool()>& progress = {});
 
-// Writes the figures, date, report path and total as project properties 138-148.
+// Counts a translation language's texts: translated titles, documents,
+// keywords, variables, general texts, documentation, web-site texts and
+// strings, from the language's rows (the language must be loaded).
+TWordCountResult CountTranslationWords(Tdm& dm, const QString& language, const std::function<bool()>& progress = {});
+
+// Writes the figures, date, report path and total as project properties
+// 138-148, or for a translation (result.Language set) as translation
+// project properties 1-11.
 void StoreWordCount(Tdm& dm, const TWordCountResult& result);
 
 // The stored figures in the order of the properties 138-145, then the total.
@@ -78,7 +86,7 @@ struct TStoredWordCount {
   QString CountedAt;
   QString ReportPath;
 };
-TStoredWordCount ReadStoredWordCount(Tdm& dm);
+TStoredWordCount ReadStoredWordCount(Tdm& dm, bool translation = false);
 
 // The figure lines printed by `zeruzi <project> -wordcount` and shown by the dialog.
 QStringList WordCountLines(const QList<int>& figures, int total);

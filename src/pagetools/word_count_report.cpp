@@ -110,7 +110,9 @@ QByteArray SectionTable(const TWordCountSection& s) {
 QByteArray WordCountReportRtf(const TWordCountResult& result, const QString& projectName, const QString& savedTo) {
   QByteArray out = kHeader;
   const QString now = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-  out += Row({{GetUIText(QStringLiteral("IDS_PROJECT_WORD_COUNT")) + QStringLiteral(" [") + projectName + u']', 75, 'c',
+  out += Row({{GetUIText(QStringLiteral("IDS_PROJECT_WORD_COUNT")) + QStringLiteral(" [") + projectName + u']' +
+                   (result.Language.isEmpty() ? QString() : u' ' + result.Language),
+               75, 'c',
                true, 2, true},
               {now, 15, 'c', false, 2}},
              2);

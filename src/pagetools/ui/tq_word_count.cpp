@@ -105,7 +105,8 @@ QList<QLineEdit*> TfrmWordCount::Fields() const {
 }
 
 void TfrmWordCount::LoadStoredFigures() {
-  const TStoredWordCount stored = ReadStoredWordCount(dm);
+  grp->setTitle(TranslationLanguage);
+  const TStoredWordCount stored = ReadStoredWordCount(dm, !TranslationLanguage.isEmpty());
   const QList<QLineEdit*> fields = Fields();
   for (int i = 0; i < fields.size(); ++i) fields[i]->setText(FormatWordFigure(stored.Figures.value(i)));
   fldStatsTotalBase->setText(FormatWordFigure(stored.Total));
@@ -123,13 +124,15 @@ void TfrmWordCount::btnRefreshClick() {
     if (SaveAll) SaveAll();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int rows = 0;
-    TWordCountResult result = CountProjectWords(dm, [this, &rows] {
+    const auto progress = [this, &rows] {
       if (++rows % 20 == 0) {
         labProgress->setText(QStringLiteral("%1 \u2026").arg(rows));
         QApplication::processEvents();
       }
       return !FCancelled;
-    });
+    };
+    TWordCountResult result = TranslationLanguage.isEmpty() ? CountProjectWords(dm, progress)
+                                                            : CountTranslationWords(dm, TranslationLanguage, progress);
     QApplication::restoreOverrideCursor();
     labProgress->clear();
     if (FCancelled || result.CountedAt.isEmpty()) {
@@ -141,7 +144,8 @@ void TfrmWordCount::btnRefreshClick() {
       fldStatsTotalBase->setText(FormatWordFigure(result.Total));
       QString error;
       result.ReportPath = WriteWordCountReport(result, dm.mw.fldProject,
-                                               QDir(plIni.CurrentProjectDataPath).filePath(QStringLiteral("Reports")),
+                                               QDir(TranslationLanguage.isEmpty() ? plIni.CurrentProjectDataPath : plIni.CurrentTrProjectDataPath)
+                                                   .filePath(QStringLiteral("Reports")),
                                                &error);
       if (result.ReportPath.isEmpty()) {
         MainLog().LogError(QStringLiteral("Word Stats exception: ") + error);

@@ -37,6 +37,9 @@ class TfrmWordCount : public QDialog {
   QLabel* labProgress;
   QPushButton *btnRefresh, *btnDetails, *btnHelp, *btnCancel;
   QString ReportPath;
+  // The translation language counted (set before LoadStoredFigures); empty
+  // for the project's own language.
+  QString TranslationLanguage;
 
   // Shows the stored figures (mnuWordCountClick does this before showing).
   void LoadStoredFigures();

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QProcess>
@@ -17,6 +19,7 @@
 #include "app/plini.h"
 #include "common/demo_window_test.h"
 #include "common/page_document.h"
+#include "platform/db/dataset.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/property_indexes.h"
@@ -271,8 +274,6 @@ TEST_F(TrOutputsWindow, TheLinkAnalyzerReportsOnTheLoadedLanguage) {
   analyzer->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   EXPECT_TRUE(shell->Calls.isEmpty());
-  EXPECT_FALSE(Item("mnuTrWordCount")->isEnabled());
-  EXPECT_FALSE(Item("mnuTrWordCount")->toolTip().isEmpty());
 
   TNewTrLanguage request;
   request.language = u"Italian (Italy)"_s;
@@ -296,6 +297,59 @@ TEST_F(TrOutputsWindow, TheLinkAnalyzerReportsOnTheLoadedLanguage) {
   EXPECT_EQ(QDir::cleanPath(shell->Calls[0].target), QDir::cleanPath(report));
   EXPECT_FALSE(QFileInfo::exists(plIni.CurrentProjectDataPath + u"/Reports/LinkAnalysis.rtf"_s))
       << "the project's own report is not written";
+}
+
+// Word Count in the Translations menu counts the loaded language's own texts,
+// keeps its figures with the language (not with the project) and writes its
+// report into the language's folder.
+TEST_F(TrOutputsWindow, WordCountCountsTheLoadedLanguage) {
+  Open();
+  auto shell = std::make_shared<RecordingShell>();
+  InstallShellLauncher(shell);
+  QAction* count = Item("mnuTrWordCount");
+  ASSERT_NE(count, nullptr);
+  ASSERT_TRUE(count->isEnabled());
+  dialogs->Expect(TDialogKind::MessageBox, u"Please load a translation language first"_s, Ok());
+  count->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  TNewTrLanguage request;
+  request.language = u"Italian (Italy)"_s;
+  request.lid = u"0x0410"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  dm->Hooks.LoadTranslationLanguage(request.language);
+  // Every translated title is one word; the bodies are empty but for one page.
+  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Titolo', RVNonscrollTranslation = NULL, RVTranslation = NULL"_s);
+  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE OriginalTitle = 'Welcome to Zeruzi'"_s,
+                    {PageDocument(u"uno due tre"_s)});
+  zdb::TADOQuery rows(nullptr, u"qCount"_s);
+  rows.SetConnection(dm->dbTr);
+  rows.SetCommandText(u"SELECT ID FROM TranslatedTopics WHERE TrLanguage = :A"_s);
+  rows.Parameters().ParamByName(u"A"_s).SetValue(request.language);
+  rows.Open();
+  const int pages = rows.RecordCount();
+  ASSERT_GT(pages, 0);
+  const QString projectTotal = dm->GetProjectProperty(ProjectProp::WordCountTotal);
+
+  QString topics, title;
+  dialogs->ExpectForm(u"TfrmWordCount"_s, [&](QDialog& form) {
+    title = form.findChild<QGroupBox*>(u"grp"_s)->title();
+    form.findChild<QPushButton*>(u"btnRefresh"_s)->click();
+    topics = form.findChild<QLineEdit*>(u"fldStatsTopicsBase"_s)->text();
+    return int(QDialog::Rejected);
+  });
+  count->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(title, request.language);
+  EXPECT_EQ(topics, QString::number(pages + 3));
+  EXPECT_EQ(dm->GetTrProjectProperty(1), QString::number(pages + 3));
+  EXPECT_FALSE(dm->GetTrProjectProperty(9).isEmpty()) << "the date of the count is kept";
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::WordCountTotal), projectTotal) << "the project's own figures stay";
+  const QString report = dm->GetTrProjectProperty(10);
+  EXPECT_TRUE(report.startsWith(plIni.CurrentTrProjectDataPath + u"/Reports/"_s)) << report.toStdString();
+  QFile file(report);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("Italian (Italy)")) << "the report's title names the language";
 }
 
 }  // namespace
