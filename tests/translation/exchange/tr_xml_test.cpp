@@ -343,6 +343,14 @@ TEST_F(TrXml, TheBackupComesFirstAndAFailedBackupStopsTheImport) {
     q.Close();
   }
   EXPECT_EQ(Scalar(u"SELECT TranslatedTitle FROM TranslatedTopics WHERE ID=?"_s, {printing}).toString(), u"Imprimer"_s);
+  // The import log is written as RTF in the Reports folder.
+  const QString logFile = SaveTrXmlImportLog(read.log);
+  EXPECT_EQ(logFile, plIni.CurrentTrProjectDataPath + u"/Reports/XML Import Log.rtf"_s);
+  QFile rtf(logFile);
+  ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+  const QByteArray rtfText = rtf.readAll();
+  EXPECT_TRUE(rtfText.startsWith("{\\rtf"));
+  EXPECT_TRUE(rtfText.contains("IMPORTING TRANSLATION. Project=[Atlas] Language=[French]"));
 
   // A Backups "folder" that is a file: the backup fails and nothing is imported.
   Tr(u"UPDATE TranslatedTopics SET TranslatedTitle='Changed again' WHERE ID=?"_s, {printing});

@@ -38,6 +38,9 @@ const QString kXmlPreferences = QStringLiteral("XML Preferences");
 QString PackageFolder() { return JoinPath(plIni.CurrentTrProjectDataPath, QStringLiteral("Export")); }
 QString XmlFolder() { return JoinPath(plIni.CurrentTrProjectDataPath, Plain(QStringLiteral("IDS_XML_EXPORT"))); }
 
+// "Exporting <language>..." (the stored title text reads as if the status were exported).
+QString ProgressTitle(const QString& language) { return LoadStrWV(QStringLiteral("IDS_TR_EXPORTING"), language) + QStringLiteral("..."); }
+
 // Whether the language has rows in table (the Variables and Strings boxes).
 bool HasRows(Tdm& dm, const QString& table, const QString& language) {
   try {
@@ -253,7 +256,7 @@ void TfrmTrExport::ExportPackage() {
     return;
   }
   TfrmProgress progress(this);
-  StartTrProgress(progress, GetUIText(QStringLiteral("IDS_EXPORTING_STATUS")), GetUIText(QStringLiteral("IDS_SAVING_CHANGES")));
+  StartTrProgress(progress, ProgressTitle(fldLanguage->text()), GetUIText(QStringLiteral("IDS_SAVING_CHANGES")));
   if (SaveAll) SaveAll();
   request.progress = TrProgressStatus(progress);
   const TTrExportResult result = ExportTranslatorPackage(FDm, request);
@@ -302,7 +305,7 @@ void TfrmTrExport::ExportXml() {
     return;
   }
   TfrmProgress progress(this);
-  StartTrProgress(progress, GetUIText(QStringLiteral("IDS_EXPORTING_STATUS")), GetUIText(QStringLiteral("IDS_SAVING_CHANGES")));
+  StartTrProgress(progress, ProgressTitle(fldLanguage->text()), GetUIText(QStringLiteral("IDS_SAVING_CHANGES")));
   if (SaveAll) SaveAll();
   request.progress = TrProgressStatus(progress);
   const TTrXmlExportResult result = ExportTranslationToXml(FDm, request);

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/tq_smallforms.h"
+#include "app/ui_texts.h"
 
 namespace zeruzi {
 
@@ -21,6 +22,8 @@ inline void StartTrProgress(TfrmProgress& progress, const QString& title, const 
   progress.SetTitle(title);
   progress.labStatus->setText(status);
   progress.CancelRequested = false;
+  progress.btnCancelCompile->setText(GetUIText(QStringLiteral("IDS_CANCEL")));
+  progress.btnCancelCompile->show();
   progress.show();
   progress.raise();
   QCoreApplication::processEvents();
