@@ -19,6 +19,7 @@
 #include "platform/zip/zip.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_store_sql.h"
+#include "translation/workspace/tr_backup.h"
 
 namespace zeruzi {
 
@@ -126,10 +127,7 @@ QString SaveTrXmlImportLog(const QList<TTrXmlLogLine>& log) {
 }
 
 QString TrImportBackupName(const QString& language, const QDateTime& when) {
-  QString stamp = DateTimeText(when);
-  for (const QChar c : {QChar(u':'), QChar(u'/'), QChar(u'\\')}) stamp.replace(c, u'-');
-  stamp.remove(u'.');
-  return QStringLiteral("Backup of [") + language + QStringLiteral("] ") + stamp;
+  return QStringLiteral("Backup of [") + language + QStringLiteral("] ") + BackupDateStamp(when);
 }
 
 QString BackupTranslationBeforeImport(Tdm& dm, const QString& language) {
@@ -139,22 +137,10 @@ QString BackupTranslationBeforeImport(Tdm& dm, const QString& language) {
   if (!IsSafeFileName(language)) throw std::runtime_error("the language name cannot name a file");
   const QString base = plIni.CurrentTrProjectDataPath.isEmpty() ? QFileInfo(connection->DatabasePath()).absolutePath()
                                                                  : plIni.CurrentTrProjectDataPath;
-  const QString backups = JoinPath(base, QStringLiteral("Backups"));
-  const QString work = JoinPath(backups, QStringLiteral("~pl"));
-  if (!ForceDirectories(work)) throw std::runtime_error("the backup folder could not be created");
-  const auto cleanUp = qScopeGuard([&work] { DeleteFolderAndContents(work); });
-  const QString copy = JoinPath(work, QFileInfo(connection->DatabasePath()).fileName());
-  if (QFileInfo::exists(copy)) QFile::remove(copy);
-  zdb::BackupTo(*connection, copy);
-  TZipBuildSpec spec;
-  spec.rootFolder = work;
-  spec.fileList = {QFileInfo(copy).fileName()};
-  spec.storePaths = false;
-  spec.archivePath = JoinPath(backups, TrImportBackupName(language, QDateTime::currentDateTime()) + QStringLiteral(".zip"));
-  QString error;
-  if (!BuildZip(spec, nullptr, &error)) throw std::runtime_error(("the backup could not be written: " + error).toStdString());
-  MainLog().LogMessage(QStringLiteral("Translation backed up: ") + spec.archivePath);
-  return spec.archivePath;
+  const QString archive = ZipDatabaseBackup(*connection, JoinPath(base, QStringLiteral("Backups")),
+                                            TrImportBackupName(language, QDateTime::currentDateTime()));
+  MainLog().LogMessage(QStringLiteral("Translation backed up: ") + archive);
+  return archive;
 }
 
 TTrXmlImportResult ImportXmlTranslation(Tdm& dm, const TTrXmlImportRequest& request) {

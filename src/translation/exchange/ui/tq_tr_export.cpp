@@ -244,20 +244,25 @@ void TfrmTrExport::btnOKClick() {
   }
 }
 
+bool TfrmTrExport::StartRun(const QString& folder, TfrmProgress& progress) {
+  QDir().mkpath(folder);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    ShowMessage(QStringLiteral("This folder does not exist."));
+    return false;
+  }
+  StartTrProgress(progress, ProgressTitle(fldLanguage->text()), GetUIText(QStringLiteral("IDS_SAVING_CHANGES")));
+  if (SaveAll) SaveAll();
+  return true;
+}
+
 void TfrmTrExport::ExportPackage() {
   MainLog().LogMessage(QStringLiteral("frmTrExport.btnOKClick"));
   TTrExportRequest request;
   request.language = fldLanguage->text();
   request.revision = fldRevision->currentIndex() <= 0 ? QString() : fldRevision->currentText();
   request.folder = fldProjectDir->text().trimmed();
-  QDir().mkpath(request.folder);
-  if (request.folder.isEmpty() || !QFileInfo(request.folder).isDir()) {
-    ShowMessage(QStringLiteral("This folder does not exist."));
-    return;
-  }
   TfrmProgress progress(this);
-  StartTrProgress(progress, ProgressTitle(fldLanguage->text()), GetUIText(QStringLiteral("IDS_SAVING_CHANGES")));
-  if (SaveAll) SaveAll();
+  if (!StartRun(request.folder, progress)) return;
   request.progress = TrProgressStatus(progress);
   const TTrExportResult result = ExportTranslatorPackage(FDm, request);
   progress.hide();
@@ -299,14 +304,8 @@ void TfrmTrExport::ExportXml() {
   request.sections.website = xbxWebsite->isChecked();
   request.zip = xbxZip->isChecked();
   request.zipName = fldZip->text();
-  QDir().mkpath(request.folder);
-  if (request.folder.isEmpty() || !QFileInfo(request.folder).isDir()) {
-    ShowMessage(QStringLiteral("This folder does not exist."));
-    return;
-  }
   TfrmProgress progress(this);
-  StartTrProgress(progress, ProgressTitle(fldLanguage->text()), GetUIText(QStringLiteral("IDS_SAVING_CHANGES")));
-  if (SaveAll) SaveAll();
+  if (!StartRun(request.folder, progress)) return;
   request.progress = TrProgressStatus(progress);
   const TTrXmlExportResult result = ExportTranslationToXml(FDm, request);
   progress.hide();

@@ -25,6 +25,7 @@
 namespace zeruzi {
 
 class Tdm;
+class TfrmProgress;
 
 class TfrmTrExport : public QDialog {
  public:
@@ -59,6 +60,9 @@ class TfrmTrExport : public QDialog {
   void xbxZipClick();
   void SectionClicked(QCheckBox* box);
   void fldProjectDirButtonClick();
+  // Makes the folder (false, the user told, when it cannot be), shows the
+  // progress window and saves the project.
+  bool StartRun(const QString& folder, TfrmProgress& progress);
   void ExportPackage();
   void ExportXml();
   QString ProjectName() const;
