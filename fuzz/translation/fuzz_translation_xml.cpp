@@ -11,6 +11,8 @@
 // - ZERUZI_FUZZ_STRINGS_FILE: the bytes are a strings text file, parsed and
 //   read into the project's strings.
 // Any outcome but a clean return (crash, hang, sanitizer report) is a finding.
+// With ZERUZI_FUZZ_WRITE_SEED naming a folder, the pages target writes the
+// language's page files there and exits (a seed).
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -18,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -130,6 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ImportStringsFromXml(dm, scope, file);
   (void)ImportGeneralSettingsFromXml(dm, scope, file);
 #elif defined(ZERUZI_FUZZ_XML_PAGES)
+  static bool seeded = [&] {
+    const QByteArray seed = qgetenv("ZERUZI_FUZZ_WRITE_SEED");
+    if (seed.isEmpty()) return false;
+    QDir().mkpath(QString::fromLocal8Bit(seed));
+    (void)ExportTrPageFiles(dm, scope, QString::fromLocal8Bit(seed));
+    std::exit(0);
+  }();
+  (void)seeded;
   const QString page = write(TrPageFileName(TTrXmlPageKind::Topic, QStringLiteral("One")), bytes);
   QList<TTrXmlLogLine> log;
   try {

@@ -198,8 +198,10 @@ TTrXmlImportResult ImportXmlTranslation(Tdm& dm, const TTrXmlImportRequest& requ
     MainLog().LogMessage(QStringLiteral("Unzipped"));
     folder = unpacked->path();
   }
-  const QString settings = QDir(folder).filePath(TrXmlSectionFileName(scope, QStringLiteral("IDS_PROJECT_SETTINGS")));
-  if (!QFileInfo(settings).isFile()) {
+  const QString settingsName = TrXmlSectionFileName(scope, QStringLiteral("IDS_PROJECT_SETTINGS"));
+  const QString settings = QDir(folder).filePath(settingsName);
+  // A project or language name that cannot name a file names no file of the set.
+  if (!IsSafeFileName(settingsName) || !QFileInfo(settings).isFile()) {
     result.outcome = Outcome::NoSettingsFile;
     result.argument = request.fromZip ? QFileInfo(settings).fileName() : settings;
     return result;
