@@ -47,7 +47,7 @@ bool OpenWithLanguage(zeruzi::Tdm& module, benchmark::State& state) {
     return false;
   }
   module.mw.fldTrLanguage = request.language;
-  plIni.CurrentTrProjectDataPath = QFileInfo(module.dbTr->DatabasePath()).absolutePath();
+  zeruzi::plIni.CurrentTrProjectDataPath = QFileInfo(module.dbTr->DatabasePath()).absolutePath();
   return true;
 }
 
