@@ -69,13 +69,27 @@ bool ReplaceDocumentUndoably(rv::TCustomRichView& from, rv::TCustomRichViewEdit&
   return ok;
 }
 
-void WriteDocument(rv::TCustomRichView& view, rv::TXMLTag* tag) {
+}  // namespace
+
+void WritePageDocumentToTag(rv::TCustomRichView& view, rv::TXMLTag* tag) {
   rv::TRichViewEdit work;
   if (!CopyDocument(view, work)) return;
   work.DeleteUnusedStyles(true, true, true);
   rv::TRichViewXML xml;
   ConfigurePageXml(xml, work);
   xml.SaveDocumentToTag(tag);
+}
+
+bool ReadPageDocumentFromTag(rv::TXMLTag* tag, rv::TCustomRichView& editor, QString* error) {
+  rv::TRichViewXML reader;
+  ConfigurePageXml(reader, editor);
+  if (!reader.LoadDocumentFromTag(tag)) {
+    if (error) *error = reader.ErrorText();
+    return false;
+  }
+  editor.Format();
+  editor.DeleteUnusedStyles(true, true, true);
+  return true;
 }
 
 // The list bullets read as the UTF-8 bytes of a character are that character.
@@ -92,15 +106,13 @@ void RepairBullets(rv::TRVStyle& style) {
     }
 }
 
-}  // namespace
-
 QByteArray PageToXml(rv::TCustomRichView* nonscroll, rv::TCustomRichView& scroll, const QString& projectName) {
   rv::TXMLTree tree(QStringLiteral("UTF-8"));
   rv::TXMLTag* root = tree.Items.AddTag(kRoot, &tree, &tree);
   root->Attr.AddAttr(QStringLiteral("project"), projectName);
   rv::TXMLTag* top = root->Items.AddTag(kNonscroll, root, &tree);
-  if (nonscroll) WriteDocument(*nonscroll, top);
-  WriteDocument(scroll, root->Items.AddTag(kScroll, root, &tree));
+  if (nonscroll) WritePageDocumentToTag(*nonscroll, top);
+  WritePageDocumentToTag(scroll, root->Items.AddTag(kScroll, root, &tree));
   return tree.SaveToBytes(false);
 }
 

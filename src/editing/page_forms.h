@@ -18,7 +18,19 @@ namespace zeruzi {
 namespace rv {
 class TCustomRichView;
 class TCustomRichViewEdit;
+class TRVStyle;
+class TXMLTag;
 }
+
+// One document into an element of a page XML, through a scratch copy (the
+// styles no item uses are left out).
+void WritePageDocumentToTag(rv::TCustomRichView& view, rv::TXMLTag* tag);
+// One document out of such an element into editor (formatted, unused styles
+// dropped). False, with error, when the content is bad.
+bool ReadPageDocumentFromTag(rv::TXMLTag* tag, rv::TCustomRichView& editor, QString* error = nullptr);
+// List bullets that came back as the UTF-8 bytes of a middle dot, a section
+// sign or a u with diaeresis become that character again.
+void RepairBullets(rv::TRVStyle& style);
 
 // The page XML of the editors; nonscroll may be null (a popup: the element
 // stays empty).

@@ -25,6 +25,16 @@ inline QStringList ExchangeColumns(TSqlRunner& sql, const QString& schema, const
   return names;
 }
 
+// Sets the language's red, amber and green counters of one section
+// (TranslatedStatus <prefix>R, A, G) to a fresh count of the table's rows.
+inline void RecountTrStatus(TSqlRunner& sql, const QString& language, const QString& table, const QString& prefix) {
+  const QString count = QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE TrLanguage=?1 AND StatusIndex=%2)");
+  sql.Exec(QStringLiteral("UPDATE TranslatedStatus SET %1R=%2, %1A=%3, %1G=%4 WHERE TrLanguage=?1")
+               .arg(prefix, count.arg(Quoted(table), QStringLiteral("0")), count.arg(Quoted(table), QStringLiteral("1")),
+                    count.arg(Quoted(table), QStringLiteral("2"))),
+           {language});
+}
+
 // "" when neither folder has the template.
 inline QString ExchangeTemplate(const QString& name) {
   if (!plIni.DirTemplates.isEmpty()) {

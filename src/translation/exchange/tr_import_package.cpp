@@ -212,11 +212,7 @@ TTrImportResult ImportTranslatorPackage(Tdm& dm, const TTrImportRequest& request
         result.rowsTaken += UpdateFrom(localSql, table, t.columns, targetColumns, row, QStringLiteral("TrLanguage=? AND ID=?"), {language, id});
       });
       // A fresh count of the language's rows, carried or not.
-      const QString counter = QString::fromLatin1(t.counter);
-      const QString count = QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE TrLanguage=?1 AND StatusIndex=%2)");
-      localSql.Exec(QStringLiteral("UPDATE TranslatedStatus SET %1R=%2, %1A=%3, %1G=%4 WHERE TrLanguage=?1")
-                        .arg(counter, count.arg(Quoted(table), QStringLiteral("0")), count.arg(Quoted(table), QStringLiteral("1")), count.arg(Quoted(table), QStringLiteral("2"))),
-                    {language});
+      RecountTrStatus(localSql, language, table, QString::fromLatin1(t.counter));
       MainLog().LogMessage(QStringLiteral("Status Index Count Refreshed."));
     };
     many(tables[0]);

@@ -20,11 +20,34 @@
 
 namespace zeruzi {
 
-QString TranslationBackupName(const QString& language, const QDateTime& when) {
+QString BackupDateStamp(const QDateTime& when) {
   QString stamp = DateTimeText(when);
   for (const QChar c : {QChar(u':'), QChar(u'/'), QChar(u'\\')}) stamp.replace(c, u'-');
   stamp.remove(u'.');
-  return QStringLiteral("Backup of Translation [") + language + QStringLiteral("] Prior to Cascade Changes ") + stamp;
+  return stamp;
+}
+
+QString TranslationBackupName(const QString& language, const QDateTime& when) {
+  return QStringLiteral("Backup of Translation [") + language + QStringLiteral("] Prior to Cascade Changes ") + BackupDateStamp(when);
+}
+
+QString ZipDatabaseBackup(zdb::TADOConnection& connection, const QString& backups, const QString& name,
+                          const QList<QPair<QString, QString>>& extraMembers) {
+  const QString work = JoinPath(backups, QStringLiteral("~pl"));
+  if (!ForceDirectories(work)) throw std::runtime_error("the backup folder could not be created");
+  const auto cleanUp = qScopeGuard([&work] { DeleteFolderAndContents(work); });
+  const QString copy = JoinPath(work, QFileInfo(connection.DatabasePath()).fileName());
+  if (QFileInfo::exists(copy)) QFile::remove(copy);
+  zdb::BackupTo(connection, copy);
+  TZipBuildSpec spec;
+  spec.rootFolder = work;
+  spec.fileList = {QFileInfo(copy).fileName()};
+  spec.storePaths = true;
+  spec.archivePath = JoinPath(backups, name + QStringLiteral(".zip"));
+  for (const auto& [member, file] : extraMembers) spec.namedMembers << TZipBuildSpec::TNamedMember{member, file};
+  QString error;
+  if (!BuildZip(spec, nullptr, &error)) throw std::runtime_error(("the backup could not be written: " + error).toStdString());
+  return spec.archivePath;
 }
 
 QString BackupTranslationNow(Tdm& dm, const QString& language) {
@@ -32,29 +55,17 @@ QString BackupTranslationNow(Tdm& dm, const QString& language) {
   zdb::TADOConnection* connection = dm.dsTrT->Connection();
   if (!connection || !connection->Connected()) throw std::runtime_error("no translation database is open");
   if (!IsSafeFileName(language)) throw std::runtime_error("the language name cannot name a file");
-  const QString backups = JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("Backups"));
-  const QString work = JoinPath(backups, QStringLiteral("~pl"));
-  if (!ForceDirectories(work)) throw std::runtime_error("the backup folder could not be created");
-  const auto cleanUp = qScopeGuard([&work] { DeleteFolderAndContents(work); });
-  // A consistent copy of the open database, under its own file name.
-  const QString copy = JoinPath(work, QFileInfo(connection->DatabasePath()).fileName());
-  if (QFileInfo::exists(copy)) QFile::remove(copy);
-  zdb::BackupTo(*connection, copy);
-  TZipBuildSpec spec;
-  spec.rootFolder = work;
-  spec.fileList = {QFileInfo(copy).fileName()};
-  spec.storePaths = true;
-  spec.archivePath = JoinPath(backups, TranslationBackupName(language, QDateTime::currentDateTime()) + QStringLiteral(".zip"));
   // The translation's images go in under their folder's name.
-  const QString images = plIni.DirTrSharedImages;
-  if (!images.isEmpty() && QFileInfo(images).isDir()) {
-    for (const QFileInfo& file : QDir(images).entryInfoList(QDir::Files))
-      spec.namedMembers << TZipBuildSpec::TNamedMember{QStringLiteral("Images/") + file.fileName(), file.absoluteFilePath()};
+  QList<QPair<QString, QString>> images;
+  const QString folder = plIni.DirTrSharedImages;
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+      images.append({QStringLiteral("Images/") + file.fileName(), file.absoluteFilePath()});
   }
-  QString error;
-  if (!BuildZip(spec, nullptr, &error)) throw std::runtime_error(("the backup could not be written: " + error).toStdString());
-  MainLog().LogMessage(QStringLiteral("Translation backed up: ") + spec.archivePath);
-  return spec.archivePath;
+  const QString archive = ZipDatabaseBackup(*connection, JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("Backups")),
+                                            TranslationBackupName(language, QDateTime::currentDateTime()), images);
+  MainLog().LogMessage(QStringLiteral("Translation backed up: ") + archive);
+  return archive;
 }
 
 }  // namespace zeruzi

@@ -7,12 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "app/ini_helpers.h"
+#include "app/tq_smallforms.h"
 
 #include "app/plini.h"
 #include "common/demo_window_test.h"
@@ -21,6 +27,7 @@
 #include "platform/sys/shell.h"
 #include "platform/ui/scripted_responder.h"
 #include "platform/zip/zip.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
 
@@ -104,6 +111,79 @@ TEST_F(TrExportWindow, AFolderThatCannotBeMadeIsRefusedAndTheDialogStays) {
   Item("mnuExportToTranslator")->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   EXPECT_TRUE(stayed);
+}
+
+// Runs act on the progress window as soon as the export shows it.
+void OnProgress(std::function<void(TfrmProgress&)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<TfrmProgress*>(w); progress && progress->isVisible()) {
+        timer->stop();
+        timer->deleteLater();
+        act(*progress);
+        return;
+      }
+  });
+  timer->start();
+}
+
+TEST_F(TrExportWindow, TheXmlMethodWritesTheZippedSetAndIsRememberedWithItsFolder) {
+  OpenWithLanguage();
+  const QString folder = tmp.path() + u"/handover/XML"_s;
+  // A cancel in the progress window leaves the dialog open and no zip.
+  bool stayed = false;
+  dialogs->ExpectForm(u"TfrmTrExport"_s, [&](QDialog& form) {
+    form.findChild<QRadioButton*>(u"xbxXML"_s)->click();
+    EXPECT_TRUE(form.findChild<QWidget*>(u"xbxOptions"_s)->isEnabled());
+    form.findChild<QLineEdit*>(u"fldProjectDir"_s)->setText(folder);
+    form.findChild<QLineEdit*>(u"fldZip"_s)->setText(u"Italian.zip"_s);
+    OnProgress([](TfrmProgress& progress) { progress.btnCancelCompile->click(); });
+    form.findChild<QPushButton*>(u"btnOK"_s)->click();
+    stayed = form.result() == 0;
+    // Website ticked by the user ticks Documentation; both are stored.
+    auto* website = form.findChild<QCheckBox*>(u"xbxWebsite"_s);
+    auto* documentation = form.findChild<QCheckBox*>(u"xbxDocumentation"_s);
+    documentation->click();
+    EXPECT_FALSE(website->isChecked());
+    website->click();
+    EXPECT_TRUE(documentation->isChecked());
+    OnProgress([this](TfrmProgress& progress) { Shot(&progress, "export-xml-progress"); });
+    Shot(&form, "export-xml");
+    form.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return form.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_XML_TRANSLATION_EXPORTED"_s, Ok());
+  Item("mnuExportToTranslator")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"Italian.zip"_s});
+  TZipStatus status;
+  auto zip = TZipArchive::Open(folder + u"/Italian.zip"_s, &status);
+  ASSERT_TRUE(zip);
+  const QString projectName = dm->ds->FieldByName(u"Project"_s).AsString();
+  const QStringList members = zip->MemberNames();
+  ASSERT_FALSE(members.isEmpty());
+  EXPECT_EQ(members.first(), u"["_s + projectName + u"] Italian (Italy) Project Settings.xml"_s);
+  EXPECT_GT(members.filter(u"[Topic] "_s).size(), 1);
+  EXPECT_EQ(dm->GetTrProjectProperty(TrProjectProp::ExportWebsite), u"Yes"_s);
+  EXPECT_EQ(dm->GetTrProjectProperty(TrProjectProp::ExportDocumentation), u"Yes"_s);
+  EXPECT_EQ(IniReadInteger(plIni.IniFile, u"LastUsed"_s, u"ExportToTranslatorXML"_s, 0), 1);
+
+  // Shown again: the XML method and its folder; showing stores nothing.
+  dm->SetTrProjectProperty(TrProjectProp::ExportIndex, u"No"_s);
+  dialogs->ExpectForm(u"TfrmTrExport"_s, [&](QDialog& form) {
+    EXPECT_TRUE(form.findChild<QRadioButton*>(u"xbxXML"_s)->isChecked());
+    EXPECT_EQ(form.findChild<QLineEdit*>(u"fldProjectDir"_s)->text(), folder);
+    EXPECT_FALSE(form.findChild<QCheckBox*>(u"xbxIndex"_s)->isChecked());
+    EXPECT_TRUE(form.findChild<QCheckBox*>(u"xbxContents"_s)->isChecked());
+    return int(mrCancel);
+  });
+  Item("mnuExportToTranslator")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(dm->GetTrProjectProperty(TrProjectProp::ExportIndex), u"No"_s);
+  EXPECT_EQ(dm->GetTrProjectProperty(TrProjectProp::ExportContents), QString());
 }
 
 }  // namespace
