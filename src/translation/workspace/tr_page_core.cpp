@@ -39,7 +39,8 @@ int RestorePointsKept(const Tdm& dm) {
 }
 
 // An empty field gives an empty document; a document that cannot be read
-// leaves its editor empty (logged) and the other documents still load.
+// leaves its editor empty (logged) and the other documents still load. Page
+// images get their pictures back from the shared images folder.
 void LoadDocument(rv::TRichViewEdit* editor, zdb::TDataSet& rows, const char* field, const char* logLine) {
   if (!editor) return;
   MainLog().LogMessage(QString::fromLatin1(logLine));
@@ -49,6 +50,9 @@ void LoadDocument(rv::TRichViewEdit* editor, zdb::TDataSet& rows, const char* fi
                        QStringLiteral(" exception: the document could not be read"));
     editor->Clear();
   }
+  // The stored form carries only the pictures' file names.
+  ReloadHotImagePictures(*editor->RVData(),
+                         plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages);
   editor->Format();
   editor->Modified = false;
 }

@@ -30,6 +30,9 @@
 #include "compile/compiled_output.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "pages/page_documents.h"
+#include "pages/tq_hot_image.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvtable.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
@@ -190,6 +193,61 @@ TEST_F(TrPagesWindow, TheTreesListTheLanguageAndTheFirstPageLoadsBesideItsOrigin
   EXPECT_TRUE(pages->rvTrOriginal.ReadOnly);
   EXPECT_FALSE(pages->rvTrScroll.ReadOnly);
   Shot(window.get(), "translations-tab");
+}
+
+// The page images of a document, table cells included.
+QList<const TtqHotImage*> PageImages(rv::TCustomRVData& data) {
+  QList<const TtqHotImage*> images;
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i))) {
+      if (auto* image = dynamic_cast<const TtqHotImage*>(item->Control.get())) images << image;
+    } else if (auto* table = dynamic_cast<rv::TRVTableItemInfo*>(data.GetItem(i))) {
+      for (rv::TRVTableCellData* cell : table->MainCells())
+        if (cell) images << PageImages(*cell);
+    }
+  }
+  return images;
+}
+
+// The logo of "Welcome to Zeruzi" shows its picture in the translation and
+// in the original, as it does on the Help Text tab; the translation saved
+// still stores only the file name.
+TEST_F(TrPagesWindow, PageImagesShowTheirPicturesInBothPanes) {
+  OpenWithFrench();
+  ClickTopic(1);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  const struct {
+    const char* pane;
+    rv::TRichViewEdit* nonscroll;
+    rv::TRichViewEdit* scroll;
+  } panes[] = {{"translation", &pages->rvTrNonscroll, &pages->rvTrScroll},
+               {"original", &pages->rvTrOriginalNonscroll, &pages->rvTrOriginal}};
+  for (const auto& pane : panes) {
+    SCOPED_TRACE(pane.pane);
+    QList<const TtqHotImage*> images = PageImages(*pane.nonscroll->RVData());
+    images << PageImages(*pane.scroll->RVData());
+    ASSERT_FALSE(images.isEmpty());
+    for (const TtqHotImage* image : images) {
+      EXPECT_FALSE(image->Picture.IsEmpty()) << image->ImageName.toStdString();
+      EXPECT_FALSE(image->FileMissing) << image->ImageName.toStdString();
+    }
+  }
+  Shot(window.get(), "translations-tab-logo");
+
+  // Saved and loaded again: the row keeps no picture bytes, the editor shows the picture.
+  TypeIntoBody(u" x"_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  rv::TRichView stored;
+  ASSERT_TRUE(LoadPageDocument(stored, Stored(1)));
+  ASSERT_FALSE(PageImages(*stored.RVData()).isEmpty());
+  ClickTopic(1);
+  QList<const TtqHotImage*> shown = PageImages(*pages->rvTrNonscroll.RVData());
+  shown << PageImages(*pages->rvTrScroll.RVData());
+  ASSERT_FALSE(shown.isEmpty());
+  for (const TtqHotImage* image : shown) EXPECT_FALSE(image->Picture.IsEmpty());
+  for (const TtqHotImage* image : PageImages(*stored.RVData())) EXPECT_TRUE(image->Picture.IsEmpty());
 }
 
 TEST_F(TrPagesWindow, AHeadingWithoutTextHidesTheEditors) {
