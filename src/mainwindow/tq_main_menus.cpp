@@ -260,6 +260,7 @@ void TfrmMain::BuildMenus() {
                      {"mnuRevisions", "Revisions", "IDS_REVISIONS", "IDS_REVISIONS_HINT", {}},
                      {"mnuTrUnprotect", "Allow Unprotected Editing", "IDS_ALLOW_UNPROTECTED_EDITING",
                       "IDS_ALLOW_UNPROTECTED_EDITING_HINT", {}},
+                     {"mnuTrDealwithDuplicatedText", "Deal with Duplicated Text", nullptr, nullptr, {}},
                      {"mnuTrCompactandRepair", "Compact and Repair", "IDS_COMPACT_REPAIR_TRANSLATION", nullptr, {}},
                      {"mnuTrDisplayCHM", "Display the Translated HtmlHelp File", nullptr, nullptr, {}},
                      {"mnuTrViewHtmlHelpErrorLog", "View the Translated HtmlHelp Error Log", nullptr, nullptr, {}},

@@ -51,6 +51,13 @@
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/workspace/tr_protection.h"
+#include "translation/workspace/tr_duplicated_text.h"
+#include "translation/workspace/ui/tq_tr_duplicated_text.h"
+#include "formatdialogs/ui/preview_dialog.h"
+#include "platform/richview/rvrtfread.h"
+#include "platform/richview/print/rvpreview.h"
+#include <QTimer>
+#include <QApplication>
 
 namespace zeruzi::test {
 namespace {
@@ -820,6 +827,187 @@ TEST_F(TrPagesWindow, ClearingTheRememberedHtmlHelpSettingsSaysThereAreNone) {
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_HH_DAT_NOT_ON_THIS_SYSTEM"_s, Ok());
   Item("mnuClearHHDat")->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+}
+
+// --- Deal with Duplicated Text ---
+
+QByteArray DocumentOf(const QStringList& paragraphs) {
+  rv::TRichViewEdit doc;
+  for (const QString& p : paragraphs) doc.RVData()->AddNL(p, 0, 0);
+  doc.Format();
+  QByteArray stored;
+  EXPECT_TRUE(StorePageDocument(doc, stored));
+  return stored;
+}
+
+QString TextOf(const QByteArray& stored) {
+  rv::TRichView doc;
+  EXPECT_TRUE(LoadPageDocument(doc, stored));
+  doc.Format();  // list markers are numbered by the layout
+  return doc.RVData()->GetPlainText();
+}
+
+// Two source titles: "Writing pages" (green) and a Greek one (amber, a
+// heading); the red page "Welcome to Zeruzi" holds both originals in its
+// regions; a red keyword and a red string still equal the original.
+void PrepareDuplicates(zdb::TADOConnection& c) {
+  c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 2, TranslatedTitle = 'Écrire des pages' WHERE ID = 3"_s);
+  c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 1, OriginalTitle = 'Σελίδες', TranslatedTitle = 'Les pages' "
+            "WHERE ID = 2"_s);
+  c.Execute(u"UPDATE TranslatedTopics SET RVNonscrollTranslation = ?, RVTranslation = ? WHERE ID = 1"_s,
+            {DocumentOf({u"Chapter: writing PAGES"_s}),
+             DocumentOf({u"See Writing pages here."_s, u"Writing pagesque stays."_s, u"Όλες οι Σελίδες."_s})});
+  c.Execute(u"UPDATE TranslatedStatus SET TopicsR = 1, TopicsA = 1, TopicsG = 1, IndexR = 2, IndexA = 0, IndexG = 0"_s);
+  c.Execute(u"DELETE FROM TranslatedKeys"_s);
+  c.Execute(u"INSERT INTO TranslatedKeys (ID, TrLanguage, StatusIndex, KeywordOriginal, KeywordTranslated) VALUES "
+            "(901, 'French', 0, 'Writing pages', 'Writing pages'), (902, 'French', 0, 'Writing pages', 'Pages écrites')"_s);
+  c.Execute(u"DELETE FROM TranslatedStrings"_s);
+  c.Execute(u"INSERT INTO TranslatedStrings (ID, TrLanguage, StatusIndex, StringID, OriginalString, TranslatedString) "
+            "VALUES (801, 'French', 0, 'S1', 'Σελίδες', 'Σελίδες')"_s);
+}
+
+// Titles as the source, every target but titles: the red page's regions, the
+// keyword and the string take the translations (Unicode text found as it
+// stands, help text by whole words only), the language is loaded again, and
+// the report is written into the language's Reports folder and previewed.
+TEST_F(TrPagesWindow, DuplicatedTitlesAreWrittenWhereTheOriginalStillStands) {
+  OpenWithFrench(PrepareDuplicates);
+  QAction* command = Item("mnuTrDealwithDuplicatedText");
+  ASSERT_NE(command, nullptr);
+  ASSERT_TRUE(command->isEnabled());
+  // It stands on the Translations menu before Compact and Repair.
+  auto* menu = window->findChild<QMenu*>(u"mnuTranslations"_s);
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> items = menu->actions();
+  const qsizetype at = items.indexOf(command);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(items.value(at + 1)->objectName(), u"mnuTrCompactandRepair"_s);
+
+  dialogs->ExpectForm(u"TfrmTrDuplicatedText"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmTrDuplicatedText&>(d);
+    EXPECT_TRUE(form.cbxSearchTitles->isChecked());
+    EXPECT_FALSE(form.xbxApplyTitles->isEnabled());
+    form.cbxSearchIndex->click();
+    EXPECT_TRUE(form.xbxApplyTitles->isEnabled());
+    EXPECT_FALSE(form.xbxApplyIndex->isEnabled());
+    form.cbxSearchTitles->click();
+    form.xbxApplyHelpText->setChecked(true);
+    Shot(&form, "duplicated-text-dialog");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  int previewPages = 0;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [this, &previewPages](QDialog& d) {
+    previewPages = static_cast<fmt::TfrmRVPreview&>(d).rvpp->PageCount();
+    Shot(&d, "duplicated-text-report");
+    return int(mrCancel);
+  });
+  command->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_GE(previewPages, 1);
+
+  EXPECT_EQ(TextOf(TrScalar(u"select RVNonscrollTranslation from TranslatedTopics where ID = 1"_s).toByteArray()),
+            u"Chapter: Écrire des pages"_s);
+  EXPECT_EQ(TextOf(Stored(1)), u"See Écrire des pages here.\r\nWriting pagesque stays.\r\nΌλες οι Les pages."_s);
+  EXPECT_EQ(Status(1), 0);
+  EXPECT_EQ(TrScalar(u"select KeywordTranslated || '/' || StatusIndex from TranslatedKeys where ID = 901"_s).toString(),
+            u"Écrire des pages/2"_s);
+  EXPECT_EQ(TrScalar(u"select KeywordTranslated || '/' || StatusIndex from TranslatedKeys where ID = 902"_s).toString(),
+            u"Pages écrites/0"_s);
+  EXPECT_EQ(TrScalar(u"select IndexR || '/' || IndexG from TranslatedStatus"_s).toString(), u"1/1"_s);
+  EXPECT_EQ(TrScalar(u"select TranslatedString || '/' || StatusIndex from TranslatedStrings where ID = 801"_s).toString(),
+            u"Les pages/2"_s);
+  // The titles were not a target.
+  EXPECT_EQ(TrScalar(u"select TranslatedTitle from TranslatedTopics where ID = 1"_s).toString(), u"FR Welcome to Zeruzi"_s);
+  // The language was loaded again: the page shown holds the new text.
+  ClickTopic(1);
+  EXPECT_TRUE(pages->rvTrNonscroll.RVData()->GetPlainText().contains(u"Écrire des pages"_s));
+
+  // The report: in the Reports folder, a name without ":", the counts.
+  const QString report = window->LastDuplicatedTextReport;
+  ASSERT_FALSE(report.isEmpty());
+  EXPECT_EQ(QFileInfo(report).absolutePath(), QDir(plIni.CurrentTrProjectDataPath).absoluteFilePath(u"Reports"_s));
+  EXPECT_TRUE(QFileInfo(report).fileName().startsWith(u"DuplicatedText "_s));
+  EXPECT_FALSE(QFileInfo(report).fileName().contains(u':'));
+  rv::TRichViewEdit shown;
+  ASSERT_TRUE(rv::LoadRTF(shown, report));
+  const QString text = shown.RVData()->GetPlainText();
+  for (const QString& line :
+       {u"Searching for Translated Text in Titles"_s, u"Using Title \"Écrire des pages\"."_s,
+        u"[Nonscroll] Original Topic Title = \"Welcome to Zeruzi\""_s, u"[Index] Original Keyword = \"Writing pages\""_s,
+        u"[String] Original String = \"Σελίδες\""_s, u"There were 1 changes made to Nonscroll regions."_s,
+        u"There were 2 changes made in Help Text."_s, u"There were 1 changes made to Keywords in the Index."_s,
+        u"There were 1 changes made to Strings."_s, u"This Report has been saved to:"_s})
+    EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+}
+
+// Only red targets unless the rules say otherwise; "Translated Items" takes
+// every status whatever "Part-Translated Items" says.
+TEST_F(TrPagesWindow, DuplicatedTextTargetsFollowTheirStatus) {
+  OpenWithFrench(PrepareDuplicates);
+  zdb::TADOConnection& c = *(dm->dsTrT->Connection() ? dm->dsTrT->Connection() : dm->db);
+  c.Execute(u"UPDATE TranslatedStrings SET StatusIndex = 1"_s);
+  const struct {
+    bool translated, part;
+    bool changed;
+  } cases[] = {{false, false, false}, {false, true, true}, {true, false, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.translated << k.part);
+    c.Execute(u"UPDATE TranslatedStrings SET StatusIndex = 1, TranslatedString = 'Σελίδες'"_s);
+    TDupOptions o;
+    o.ApplyNonscroll = o.ApplyIndex = o.ApplyHelpText = false;
+    o.ApplyToTranslated = k.translated;
+    o.ApplyToPartTranslated = k.part;
+    const TDupResult r = DealWithDuplicatedText(c, u"French"_s, o, {});
+    EXPECT_EQ(r.Counts[dupStrings], k.changed ? 1 : 0);
+    EXPECT_EQ(TrScalar(u"select TranslatedString from TranslatedStrings"_s).toString(),
+              k.changed ? u"Les pages"_s : u"Σελίδες"_s);
+  }
+}
+
+// Cancel on the progress window: what was changed before stays, the report
+// says the run was cancelled, the language is loaded again.
+TEST_F(TrPagesWindow, ACancelledDuplicatedTextRunKeepsAndReportsItsChanges) {
+  OpenWithFrench(PrepareDuplicates);
+  dialogs->ExpectForm(u"TfrmTrDuplicatedText"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmTrDuplicatedText&>(d);
+    form.xbxApplyHelpText->setChecked(true);
+    // Cancel once the progress window reaches the help text.
+    auto* timer = new QTimer(&d);
+    timer->setParent(nullptr);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<TfrmProgress*>(w);
+        if (progress && progress->isVisible() && progress->labStatus->text().startsWith(u"Checking Help Text"_s)) {
+          progress->btnCancelCompile->click();
+          timer->stop();
+          timer->deleteLater();
+        }
+      }
+    });
+    timer->start();
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [](QDialog&) { return int(mrCancel); });
+  Item("mnuTrDealwithDuplicatedText")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  // The non-scrolling region (searched first) changed; the help text, whose
+  // search was cancelled, did not.
+  EXPECT_EQ(TextOf(TrScalar(u"select RVNonscrollTranslation from TranslatedTopics where ID = 1"_s).toByteArray()),
+            u"Chapter: Écrire des pages"_s);
+  EXPECT_TRUE(TextOf(Stored(1)).startsWith(u"See Writing pages here."_s));
+  const QString report = window->LastDuplicatedTextReport;
+  ASSERT_FALSE(report.isEmpty());
+  rv::TRichViewEdit shown;
+  ASSERT_TRUE(rv::LoadRTF(shown, report));
+  const QString text = shown.RVData()->GetPlainText();
+  EXPECT_TRUE(text.contains(u"The run was cancelled"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"There were 1 changes made to Nonscroll regions."_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"Help Text."_s)) << text.toStdString();
+  ClickTopic(1);
+  EXPECT_TRUE(pages->rvTrNonscroll.RVData()->GetPlainText().contains(u"Écrire des pages"_s));
 }
 
 }  // namespace
