@@ -299,6 +299,9 @@ class TfrmMain : public QMainWindow {
   void SetRvTrCurrent(rv::TRichViewEditWidget* view);
   // rvCurrent on the help-text tab, rvTrCurrent on the translations tab, else nullptr.
   rv::TRichViewEditWidget* ActiveTabEditor() const;
+  // The editor the formatting bar acts on: the translation editor that last
+  // had the focus on the Translations tab (its body at first), else rvCurrent.
+  rv::TRichViewEditWidget* FormatBarEditor() const;
   // The report file of the last Deal with Duplicated Text run.
   QString LastDuplicatedTextReport;
 

@@ -27,6 +27,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "mainwindow/tq_main_road.h"
 #include "compile/compiled_output.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "pages/page_documents.h"
@@ -57,6 +58,10 @@
 #include "platform/richview/rvrtfread.h"
 #include "platform/richview/print/rvpreview.h"
 #include <QTimer>
+#include <QListWidget>
+#include "pageprops/ui/tq_restore_point.h"
+#include <QPrinter>
+#include <QProcess>
 #include <QApplication>
 
 namespace zeruzi::test {
@@ -1008,6 +1013,211 @@ TEST_F(TrPagesWindow, ACancelledDuplicatedTextRunKeepsAndReportsItsChanges) {
   EXPECT_FALSE(text.contains(u"Help Text."_s)) << text.toStdString();
   ClickTopic(1);
   EXPECT_TRUE(pages->rvTrNonscroll.RVData()->GetPlainText().contains(u"Écrire des pages"_s));
+}
+
+// The padlock at the original title: locking keeps the original from
+// cascades (CascadeLock of the row) and makes it editable; an edited
+// original title is stored at once and turns the red page amber; the lock
+// shows again when the page comes back; unlocking makes it read-only.
+TEST_F(TrPagesWindow, TheCascadeLockMakesTheOriginalEditableAndIsStored) {
+  OpenWithFrench();
+  ClickTopic(1);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  EXPECT_FALSE(pages->imgUnlocked->isHidden());
+  EXPECT_TRUE(pages->imgLocked->isHidden());
+  EXPECT_TRUE(pages->fldTrTitleOriginal->isReadOnly());
+  EXPECT_TRUE(pages->rvTrOriginal.ReadOnly);
+
+  QTest::mouseClick(pages->imgUnlocked, Qt::LeftButton);
+  EXPECT_EQ(TrScalar(u"select CascadeLock from TranslatedTopics where ID = 1"_s).toInt(), 1);
+  EXPECT_TRUE(pages->imgUnlocked->isHidden());
+  EXPECT_FALSE(pages->imgLocked->isHidden());
+  EXPECT_FALSE(pages->fldTrTitleOriginal->isReadOnly());
+  EXPECT_FALSE(pages->rvTrOriginal.ReadOnly);
+  EXPECT_FALSE(pages->rvTrOriginalNonscroll.ReadOnly);
+  Shot(window.get(), "translations-tab-locked");
+
+  const int red = Counter("TopicsR");
+  pages->fldTrTitleOriginal->setFocus();
+  pages->fldTrTitleOriginal->selectAll();
+  QTest::keyClicks(pages->fldTrTitleOriginal, u"Hello"_s);
+  EXPECT_EQ(TrScalar(u"select OriginalTitle from TranslatedTopics where ID = 1"_s).toString(), u"Hello"_s);
+  EXPECT_EQ(Status(1), 1);
+  EXPECT_EQ(Counter("TopicsR"), red - 1);
+  EXPECT_EQ(pages->vtTrT->Model().NodeText(pages->vtTrT->Model().FindNodeByTableID(1), 2), u"Hello"_s);
+
+  // Another page and back: the row's lock is shown again.
+  ClickTopic(3);
+  EXPECT_TRUE(pages->imgLocked->isHidden());
+  EXPECT_TRUE(pages->rvTrOriginal.ReadOnly);
+  ClickTopic(1);
+  EXPECT_FALSE(pages->imgLocked->isHidden());
+  EXPECT_FALSE(pages->rvTrOriginal.ReadOnly);
+
+  QTest::mouseClick(pages->imgLocked, Qt::LeftButton);
+  EXPECT_EQ(TrScalar(u"select CascadeLock from TranslatedTopics where ID = 1"_s).toInt(), 0);
+  EXPECT_TRUE(pages->fldTrTitleOriginal->isReadOnly());
+  EXPECT_TRUE(pages->rvTrOriginal.ReadOnly);
+  // A read-only original title: typing stores nothing.
+  QTest::keyClicks(pages->fldTrTitleOriginal, u"X"_s);
+  EXPECT_EQ(TrScalar(u"select OriginalTitle from TranslatedTopics where ID = 1"_s).toString(), u"Hello"_s);
+}
+
+// On the popups tab the lock belongs to the focused popup's row.
+TEST_F(TrPagesWindow, LockingAPopupWritesThePopupRow) {
+  OpenWithFrench();
+  pages->pcTrContents->setCurrentWidget(pages->tsTrPopups);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(pages->Core->Shown, TTrPageKind::Popup);
+  const int popup = pages->Core->I_CURRENTLY_LOADED_TR_POPUP_ID;
+  ASSERT_GE(popup, 0);
+  const int topicLocks = TrScalar(u"select count(*) from TranslatedTopics where CascadeLock"_s).toInt();
+  QTest::mouseClick(pages->imgUnlocked, Qt::LeftButton);
+  EXPECT_EQ(TrScalar(u"select CascadeLock from TranslatedPopups where ID = ?"_s, {popup}).toInt(), 1);
+  EXPECT_EQ(TrScalar(u"select count(*) from TranslatedTopics where CascadeLock"_s).toInt(), topicLocks);
+  EXPECT_FALSE(pages->rvTrOriginal.ReadOnly);
+}
+
+// Copy Original Text to the Translation asks first: No keeps the
+// translation; Yes puts the original's documents in its place as a change
+// that the save question then offers.
+TEST_F(TrPagesWindow, CopyingTheOriginalIntoTheTranslationAsksFirst) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {DocumentOf({u"Bonjour"_s})});
+  });
+  ClickTopic(1);
+  ASSERT_EQ(TrBodyText(), u"Bonjour"_s);
+  const QString original = pages->rvTrOriginal.RVData()->GetPlainText();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_ORIGINAL_TO_TRANSLATION"_s, TDialogAnswer{int(mrNo)});
+  QTest::mouseClick(pages->btnCopyOriginalToTr, Qt::LeftButton);
+  EXPECT_EQ(TrBodyText(), u"Bonjour"_s);
+  EXPECT_FALSE(pages->Core->Modified());
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_ORIGINAL_TO_TRANSLATION"_s, TDialogAnswer{int(mrYes)});
+  QTest::mouseClick(pages->btnCopyOriginalToTr, Qt::LeftButton);
+  EXPECT_EQ(TrBodyText(), original);
+  EXPECT_EQ(pages->rvTrNonscroll.RVData()->GetPlainText(), pages->rvTrOriginalNonscroll.RVData()->GetPlainText());
+  EXPECT_TRUE(pages->Core->Modified());
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(TextOf(Stored(1)).toStdString(), original.toStdString());
+}
+
+// The print dialog answered with a PDF file as the printer; everything else
+// goes to the test's strict responder.
+class PrintToPdf : public IDialogResponder {
+ public:
+  PrintToPdf(QString path, std::shared_ptr<IDialogResponder> rest) : FPath(std::move(path)), FRest(std::move(rest)) {}
+  TDialogAnswer Respond(TDialogRequest& request) override {
+    if (request.kind != TDialogKind::Print || !request.printer) return FRest->Respond(request);
+    request.printer->setOutputFormat(QPrinter::PdfFormat);
+    request.printer->setOutputFileName(FPath);
+    return Ok();
+  }
+
+ private:
+  QString FPath;
+  std::shared_ptr<IDialogResponder> FRest;
+};
+
+// Print Page on the Translations tab prints the translated page, its
+// non-scrolling region above its body, not the page of the Help Text tab.
+TEST_F(TrPagesWindow, PrintPagePrintsTheTranslatedPage) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVNonscrollTranslation = ?, RVTranslation = ? WHERE ID = 3"_s,
+              {DocumentOf({u"Titre traduit"_s}), DocumentOf({u"Texte traduit de la page"_s})});
+  });
+  ClickTopic(3);
+  int previewPages = 0;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [this, &previewPages](QDialog& d) {
+    previewPages = static_cast<fmt::TfrmRVPreview&>(d).rvpp->PageCount();
+    Shot(&d, "translated-page-preview");
+    return int(mrCancel);
+  });
+  Item("mnuFilePrintPreview")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_GE(previewPages, 1);
+
+  const QString pdf = tmp.path() + u"/page.pdf"_s;
+  InstallDialogResponder(std::make_shared<PrintToPdf>(pdf, dialogs));
+  Item("mnuFilePrint")->trigger();
+  InstallDialogResponder(dialogs);
+  ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+  QProcess text;
+  text.start(u"pdftotext"_s, {pdf, u"-"_s});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  EXPECT_TRUE(printed.contains(u"Titre traduit"_s)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"Texte traduit de la page"_s)) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(u"Type into the body"_s)) << printed.toStdString();
+}
+
+// The translation editors' shortcut menu: Restore to an earlier point puts
+// the chosen restore point's text back as a change the next save stores; a
+// project that keeps no points disables the item.
+TEST_F(TrPagesWindow, ATranslatedPageIsRestoredFromItsShortcutMenu) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {DocumentOf({u"Bonjour"_s})});
+  });
+  dm->SetProjectProperty(ProjectProp::RestorePointsKept, u"2"_s);
+  ClickTopic(1);
+  TypeIntoBody(u" x"_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  ClickTopic(1);
+  ASSERT_EQ(TrBodyText(), u"Bonjour x"_s);
+
+  QAction* restore = pages->popTrRv->findChild<QAction*>(u"mnuTrPopRestoretoanearlierPoint"_s);
+  ASSERT_NE(restore, nullptr);
+  bool handled = false;
+  pages->rvTrScrollView->OnContextPopup(pages->rvTrScrollView, QPoint(5, 5), handled);
+  EXPECT_TRUE(restore->isEnabled());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_RESTORE_OVERWRITES"_s, Yes());
+  dialogs->ExpectForm(u"TfrmRestorePoint"_s, [this](QDialog& dialog) {
+    auto& form = static_cast<TfrmRestorePoint&>(dialog);
+    EXPECT_EQ(form.listRP->count(), 1);
+    EXPECT_EQ(form.rvPreviewScrollDocument->RVData()->GetPlainText(), u"Bonjour"_s);
+    EXPECT_EQ(form.rvScrollDocument->RVData()->GetPlainText(), u"Bonjour x"_s);
+    Shot(&dialog, "translated-restore-point");
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  restore->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(TrBodyText(), u"Bonjour"_s);
+  EXPECT_TRUE(pages->Core->Modified());
+
+  dm->SetProjectProperty(ProjectProp::RestorePointsKept, u"0"_s);
+  pages->rvTrScrollView->OnContextPopup(pages->rvTrScrollView, QPoint(5, 5), handled);
+  EXPECT_FALSE(restore->isEnabled());
+}
+
+// On the Translations tab the formatting bar follows the translation editor
+// at the caret and acts on it, not on the page editors.
+TEST_F(TrPagesWindow, TheFormattingBarActsOnTheTranslationEditor) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {DocumentOf({u"Bonjour"_s})});
+  });
+  ClickTopic(1);
+  QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->FormatBarEditor(), pages->rvTrScrollView);
+  rv::TCustomRichViewEdit& edit = pages->rvTrScroll;
+  const rv::TFontInfo& before = edit.Style()->TextStyles[edit.CurTextStyleNo()];
+  EXPECT_EQ(window->cmbSizes->currentText(), QString::number(before.Size));
+  EXPECT_EQ(window->cmbFont->currentText(), before.FontName);
+
+  const QString pageBody = window->PageEditors->rvScroll.RVData()->GetPlainText();
+  const int pageStyles = int(window->PageEditors->rvScroll.Style()->TextStyles.size());
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_A, Qt::ControlModifier);
+  window->cmbSizes->setEditText(u"23"_s);
+  QTest::keyClick(window->cmbSizes->lineEdit(), Qt::Key_Return);
+  pages->rvTrScroll.SetSelectionBounds(0, 1, 0, 1);
+  EXPECT_EQ(edit.Style()->TextStyles[edit.CurTextStyleNo()].Size, 23);
+  EXPECT_TRUE(pages->Core->Modified());
+  EXPECT_EQ(int(window->PageEditors->rvScroll.Style()->TextStyles.size()), pageStyles);
+  EXPECT_EQ(window->PageEditors->rvScroll.RVData()->GetPlainText(), pageBody);
 }
 
 }  // namespace
