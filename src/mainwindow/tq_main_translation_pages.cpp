@@ -895,6 +895,10 @@ void TTrPageViews::ShowPage(const TTrPageShown& shown) {
 }
 
 void TTrPageViews::ShowLock(bool locked, bool offered) {
+  if (QWidget* side = pnlTrRvEdits ? pnlTrRvEdits->findChild<QWidget*>(QStringLiteral("pnlTrOriginalSide")) : nullptr)
+    if (auto* caption = side->findChild<QLabel*>())
+      caption->setText(locked ? QStringLiteral("Original (locked: kept by cascades, editable)")
+                              : QStringLiteral("Original (read-only)"));
   imgLocked->setVisible(offered && locked);
   imgUnlocked->setVisible(offered && !locked);
   fldTrTitleOriginal->setReadOnly(!locked);

@@ -101,6 +101,7 @@ class TRunner {
                          QStringLiteral("\" cannot be read"));
       return false;
     }
+    if (work.RVData()->ItemCount() == 0) return false;
     work.Format();
     // Nothing of the run's documents is protected from the replacement.
     ProtectEditor(work, false);
