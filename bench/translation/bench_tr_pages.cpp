@@ -22,6 +22,7 @@
 #include "common/bench_project.h"
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "store/property_indexes.h"
@@ -169,6 +170,35 @@ void BM_DuplicatedText(benchmark::State& state) {
   language.Execute(QStringLiteral("UPDATE TranslatedTopics SET StatusIndex = 0"));
   language.Execute(QStringLiteral("UPDATE TranslatedTopics SET StatusIndex = 2, TranslatedTitle = 'FR ' || OriginalTitle "
                                   "WHERE ID IN (SELECT ID FROM TranslatedTopics ORDER BY ID LIMIT 100)"));
+  // Each red page's body names one of the 100 titles, so every pair has
+  // matches to replace.
+  {
+    QStringList titles;
+    zdb::TADOQuery rows(nullptr, QStringLiteral("qTitles"));
+    rows.SetConnection(&language);
+    rows.SetSQL(QStringLiteral("select ID, OriginalTitle, StatusIndex from TranslatedTopics order by ID"));
+    rows.Open();
+    QList<int> red;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      if (rows.FieldByName(QStringLiteral("StatusIndex")).AsInteger() == 2)
+        titles << rows.FieldByName(QStringLiteral("OriginalTitle")).AsString();
+      else
+        red << rows.FieldByName(QStringLiteral("ID")).AsInteger();
+    }
+    rows.Close();
+    language.BeginTrans();
+    for (int i = 0; i < red.size() && !titles.isEmpty(); ++i) {
+      zeruzi::rv::TRichViewEdit body;
+      for (int p = 0; p < 20; ++p)
+        body.RVData()->AddNL(QStringLiteral("Paragraph %1 of the page: see %2 for more.").arg(p).arg(titles[(i + p) % titles.size()]),
+                             0, 0);
+      body.Format();
+      QByteArray stored;
+      zeruzi::StorePageDocument(body, stored);
+      language.Execute(QStringLiteral("UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = ?"), {stored, red[i]});
+    }
+    language.CommitTrans();
+  }
   zeruzi::TDupOptions options;
   options.ApplyHelpText = true;
   options.ApplyNonscroll = true;
