@@ -16,6 +16,7 @@
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
 #include "store/tq_dm.h"
 #include "translation/workspace/tr_protection.h"
 
@@ -80,6 +81,24 @@ QString DocumentText(rv::TRichViewEdit& work, const QByteArray& stored) {
   return work.GetSelText();
 }
 
+// A match lies inside one text run: the run's text is rewritten around it,
+// so the run keeps its style and tag (a link keeps its target even when the
+// match is all of its text), and the caret goes after the translation.
+bool ReplaceSelectedMatch(rv::TRichViewEdit& work, const QString& translated) {
+  rv::TCustomRichViewEdit* inner = rv::RVInnermostEditor(&work);
+  if (!inner) return false;
+  int startItem = 0, startOffs = 0, endItem = 0, endOffs = 0;
+  inner->GetSelectionBounds(startItem, startOffs, endItem, endOffs, true);
+  rv::TCustomRVData& data = *inner->RVData();
+  rv::TCustomRVItemInfo* item = data.GetItem(startItem);
+  if (startItem != endItem || !item || !item->IsText()) return work.InsertText(translated);
+  const QString text = data.GetItemText(startItem);
+  if (!inner->SetItemTextEd(startItem, text.left(startOffs) + translated + text.mid(endOffs))) return false;
+  const int after = startOffs + int(translated.size());
+  inner->SetSelectionBounds(startItem, after, startItem, after);
+  return true;
+}
+
 class TRunner {
  public:
   TRunner(const TDupOptions& options, const TDupProgress& progress, TDupResult& result)
@@ -115,7 +134,7 @@ class TRunner {
       // A replacement that is refused leaves the match selected; the next
       // search starts after it, so the walk always ends.
       while (work.SearchText(pair.Original, search)) {
-        if (!work.InsertText(pair.Translated)) continue;
+        if (!ReplaceSelectedMatch(work, pair.Translated)) continue;
         ++made;
         result.Replacements << TDupReplacement{p, target, popup, name};
         ++result.Counts[target];

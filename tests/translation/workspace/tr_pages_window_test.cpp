@@ -859,9 +859,23 @@ void PrepareDuplicates(zdb::TADOConnection& c) {
   c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 2, TranslatedTitle = 'Écrire des pages' WHERE ID = 3"_s);
   c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 1, OriginalTitle = 'Σελίδες', TranslatedTitle = 'Les pages' "
             "WHERE ID = 2"_s);
+  // The body ends with a link whose whole text is an original title.
+  QByteArray body;
+  {
+    rv::TRichViewEdit doc;
+    rv::TFontInfo link = doc.Style()->TextStyles[0];
+    link.Jump = true;
+    doc.Style()->TextStyles.append(link);
+    for (const QString& p : {u"See Writing pages here."_s, u"Writing pagesque stays."_s, u"Όλες οι Σελίδες."_s})
+      doc.RVData()->AddNL(p, 0, 0);
+    doc.RVData()->AddNL(u"Read "_s, 0, 0);
+    doc.RVData()->AddNL(u"Writing pages"_s, doc.Style()->TextStyles.size() - 1, -1);
+    doc.RVData()->SetItemTag(doc.RVData()->ItemCount() - 1, u"4711"_s);
+    doc.Format();
+    EXPECT_TRUE(StorePageDocument(doc, body));
+  }
   c.Execute(u"UPDATE TranslatedTopics SET RVNonscrollTranslation = ?, RVTranslation = ? WHERE ID = 1"_s,
-            {DocumentOf({u"Chapter: writing PAGES"_s}),
-             DocumentOf({u"See Writing pages here."_s, u"Writing pagesque stays."_s, u"Όλες οι Σελίδες."_s})});
+            {DocumentOf({u"Chapter: writing PAGES"_s}), body});
   c.Execute(u"UPDATE TranslatedStatus SET TopicsR = 1, TopicsA = 1, TopicsG = 1, IndexR = 2, IndexA = 0, IndexG = 0"_s);
   c.Execute(u"DELETE FROM TranslatedKeys"_s);
   c.Execute(u"INSERT INTO TranslatedKeys (ID, TrLanguage, StatusIndex, KeywordOriginal, KeywordTranslated) VALUES "
@@ -913,7 +927,17 @@ TEST_F(TrPagesWindow, DuplicatedTitlesAreWrittenWhereTheOriginalStillStands) {
 
   EXPECT_EQ(TextOf(TrScalar(u"select RVNonscrollTranslation from TranslatedTopics where ID = 1"_s).toByteArray()),
             u"Chapter: Écrire des pages"_s);
-  EXPECT_EQ(TextOf(Stored(1)), u"See Écrire des pages here.\r\nWriting pagesque stays.\r\nΌλες οι Les pages."_s);
+  EXPECT_EQ(TextOf(Stored(1)),
+            u"See Écrire des pages here.\r\nWriting pagesque stays.\r\nΌλες οι Les pages.\r\nRead Écrire des pages"_s);
+  {
+    // The link whose whole text was replaced is still a link to its target.
+    rv::TRichView stored;
+    ASSERT_TRUE(LoadPageDocument(stored, Stored(1)));
+    const int last = stored.RVData()->ItemCount() - 1;
+    EXPECT_EQ(stored.RVData()->GetItemText(last), u"Écrire des pages"_s);
+    EXPECT_EQ(stored.RVData()->GetItemTag(last), u"4711"_s);
+    EXPECT_TRUE(stored.Style()->TextStyles[stored.RVData()->GetItemStyle(last)].Jump);
+  }
   EXPECT_EQ(Status(1), 0);
   EXPECT_EQ(TrScalar(u"select KeywordTranslated || '/' || StatusIndex from TranslatedKeys where ID = 901"_s).toString(),
             u"Écrire des pages/2"_s);
@@ -941,7 +965,7 @@ TEST_F(TrPagesWindow, DuplicatedTitlesAreWrittenWhereTheOriginalStillStands) {
        {u"Searching for Translated Text in Titles"_s, u"Using Title \"Écrire des pages\"."_s,
         u"[Nonscroll] Original Topic Title = \"Welcome to Zeruzi\""_s, u"[Index] Original Keyword = \"Writing pages\""_s,
         u"[String] Original String = \"Σελίδες\""_s, u"There were 1 changes made to Nonscroll regions."_s,
-        u"There were 2 changes made in Help Text."_s, u"There were 1 changes made to Keywords in the Index."_s,
+        u"There were 3 changes made in Help Text."_s, u"There were 1 changes made to Keywords in the Index."_s,
         u"There were 1 changes made to Strings."_s, u"This Report has been saved to:"_s})
     EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
 }
