@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/diagnostic_log.h"
+#include "app/tq_generic_text.h"
 #include "app/ui_texts.h"
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
@@ -124,8 +125,8 @@ class TRunner {
     work.Format();
     // Nothing of the run's documents is protected from the replacement.
     ProtectEditor(work, false);
-    const rv::TRVESearchOptions search =
-        rv::rvseoDown | (target == dupHelpText ? rv::rvseoWholeWord : rv::TRVESearchOptions(0));
+    rv::TRVESearchOptions search = rv::rvseoDown;
+    if (target == dupHelpText) search |= rv::rvseoWholeWord;
     int made = 0;
     for (int p = 0; p < result.Pairs.size(); ++p) {
       const TDupPair& pair = result.Pairs[p];
@@ -355,24 +356,7 @@ TDupResult DealWithDuplicatedText(zdb::TADOConnection& connection, const QString
 
 namespace {
 
-// Unicode text as RTF: specials escaped, everything past ASCII as \uN?.
-QByteArray Rtf(const QString& text) {
-  QByteArray out;
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u == u'\\' || u == u'{' || u == u'}') {
-      out += '\\';
-      out += char(u);
-    } else if (u == u'\n' || u == u'\r') {
-      out += "\\line ";
-    } else if (u < 0x80) {
-      out += char(u);
-    } else {
-      out += "\\u" + QByteArray::number(qint16(u)) + '?';
-    }
-  }
-  return out;
-}
+QByteArray Rtf(const QString& text) { return RtfUnicodeText(text); }
 
 constexpr int kTableWidth = 9638;  // twips between the margins
 

@@ -994,6 +994,41 @@ TEST_F(TrPagesWindow, DuplicatedTextTargetsFollowTheirStatus) {
   }
 }
 
+// The other two sources: a translated keyword renames matching titles; a
+// non-scrolling region's whole text is the pair, and one of several
+// paragraphs is never found inside another document.
+TEST_F(TrPagesWindow, DuplicatedTextFromKeywordsAndNonscrollRegions) {
+  OpenWithFrench(PrepareDuplicates);
+  zdb::TADOConnection& c = *(dm->dsTrT->Connection() ? dm->dsTrT->Connection() : dm->db);
+  c.Execute(u"UPDATE TranslatedKeys SET StatusIndex = 2 WHERE ID = 902"_s);
+  c.Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Writing pages' WHERE ID = 1"_s);
+  TDupOptions fromIndex;
+  fromIndex.Source = TDupSource::Index;
+  fromIndex.ApplyTitles = true;
+  fromIndex.ApplyNonscroll = fromIndex.ApplyHelpText = fromIndex.ApplyStrings = false;
+  TDupResult r = DealWithDuplicatedText(c, u"French"_s, fromIndex, {});
+  ASSERT_EQ(r.Pairs.size(), 1);  // 901 still equals its original
+  EXPECT_EQ(r.Counts[dupTitles], 1);
+  EXPECT_EQ(TrScalar(u"select TranslatedTitle from TranslatedTopics where ID = 1"_s).toString(), u"Pages écrites"_s);
+
+  const struct {
+    QStringList original, translated;
+    int replaced;
+  } cases[] = {{{u"Writing pages"_s}, {u"Pages"_s}, 1}, {{u"Writing"_s, u"pages"_s}, {u"Les"_s, u"pages"_s}, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.original.join(u'|').toStdString());
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {DocumentOf({u"See Writing pages."_s})});
+    c.Execute(u"UPDATE TranslatedTopics SET RVNonscrollOriginal = ?, RVNonscrollTranslation = ? WHERE ID = 3"_s,
+              {DocumentOf(k.original), DocumentOf(k.translated)});
+    TDupOptions fromNonscroll;
+    fromNonscroll.Source = TDupSource::Nonscroll;
+    fromNonscroll.ApplyHelpText = true;
+    fromNonscroll.ApplyIndex = fromNonscroll.ApplyStrings = false;
+    r = DealWithDuplicatedText(c, u"French"_s, fromNonscroll, {});
+    EXPECT_EQ(r.Counts[dupHelpText], k.replaced);
+  }
+}
+
 // Cancel on the progress window: what was changed before stays, the report
 // says the run was cancelled, the language is loaded again.
 TEST_F(TrPagesWindow, ACancelledDuplicatedTextRunKeepsAndReportsItsChanges) {
@@ -1112,12 +1147,12 @@ TEST_F(TrPagesWindow, CopyingTheOriginalIntoTheTranslationAsksFirst) {
   ClickTopic(1);
   ASSERT_EQ(TrBodyText(), u"Bonjour"_s);
   const QString original = pages->rvTrOriginal.RVData()->GetPlainText();
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_ORIGINAL_TO_TRANSLATION"_s, TDialogAnswer{int(mrNo)});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_ORIGINAL_TO_TRANSLATION"_s, No());
   QTest::mouseClick(pages->btnCopyOriginalToTr, Qt::LeftButton);
   EXPECT_EQ(TrBodyText(), u"Bonjour"_s);
   EXPECT_FALSE(pages->Core->Modified());
 
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_ORIGINAL_TO_TRANSLATION"_s, TDialogAnswer{int(mrYes)});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_ORIGINAL_TO_TRANSLATION"_s, Yes());
   QTest::mouseClick(pages->btnCopyOriginalToTr, Qt::LeftButton);
   EXPECT_EQ(TrBodyText(), original);
   EXPECT_EQ(pages->rvTrNonscroll.RVData()->GetPlainText(), pages->rvTrOriginalNonscroll.RVData()->GetPlainText());
