@@ -9,7 +9,9 @@
 //   bench_tr_pages [benchmark options]
 // Target: under 30 ms a round. Also saving a 1,000-page translation as a
 // project of its own (the copy, every translated text written over the base
-// texts): target under 10 s.
+// texts): target under 10 s. And Deal with Duplicated Text with 100 title
+// pairs over a 1,000-page language, help text and non-scrolling targets on:
+// target under 20 s.
 #include <QBuffer>
 #include <QGuiApplication>
 
@@ -20,12 +22,14 @@
 #include "common/bench_project.h"
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/store/tr_language_load.h"
+#include "translation/workspace/tr_duplicated_text.h"
 #include "translation/workspace/tr_page_core.h"
 #include "translation/workspace/tr_save_as_project.h"
 
@@ -138,6 +142,81 @@ void BM_SaveTranslationAsProject(benchmark::State& state) {
   state.counters["topics"] = module.dsTrT->RecordCount();
 }
 BENCHMARK(BM_SaveTranslationAsProject)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_DuplicatedText(benchmark::State& state) {
+  TBenchTemplateProject project;
+  if (!project.Error().isEmpty()) {
+    state.SkipWithError(project.Error().toStdString().c_str());
+    return;
+  }
+  zeruzi::Tdm& module = project.Module();
+  module.db->BeginTrans();
+  zeruzi::bench::InsertBenchChapters(*module.db, 1000,
+                                     [](int page) { return zeruzi::bench::SmallHelpPage(page, true, false); });
+  module.db->CommitTrans();
+  module.dsT->Requery();
+  zeruzi::TNewTrLanguage request;
+  request.language = QStringLiteral("French");
+  request.lid = QStringLiteral("0x040c");
+  const zeruzi::TTrAddResult added = zeruzi::AddTranslationLanguage(module, request);
+  if (!added.ok) {
+    state.SkipWithError("adding the language failed");
+    return;
+  }
+  zdb::TADOConnection language(nullptr, QStringLiteral("bench"));
+  language.Open(added.databasePath);
+  // 100 green pages give the title pairs; the others are red targets whose
+  // non-scrolling region and body are searched for every pair.
+  language.Execute(QStringLiteral("UPDATE TranslatedTopics SET StatusIndex = 0"));
+  language.Execute(QStringLiteral("UPDATE TranslatedTopics SET StatusIndex = 2, TranslatedTitle = 'FR ' || OriginalTitle "
+                                  "WHERE ID IN (SELECT ID FROM TranslatedTopics ORDER BY ID LIMIT 100)"));
+  // Each red page's body names one of the 100 titles, so every pair has
+  // matches to replace.
+  {
+    QStringList titles;
+    zdb::TADOQuery rows(nullptr, QStringLiteral("qTitles"));
+    rows.SetConnection(&language);
+    rows.SetSQL(QStringLiteral("select ID, OriginalTitle, StatusIndex from TranslatedTopics order by ID"));
+    rows.Open();
+    QList<int> red;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      if (rows.FieldByName(QStringLiteral("StatusIndex")).AsInteger() == 2)
+        titles << rows.FieldByName(QStringLiteral("OriginalTitle")).AsString();
+      else
+        red << rows.FieldByName(QStringLiteral("ID")).AsInteger();
+    }
+    rows.Close();
+    language.BeginTrans();
+    for (int i = 0; i < red.size() && !titles.isEmpty(); ++i) {
+      zeruzi::rv::TRichViewEdit body;
+      for (int p = 0; p < 20; ++p)
+        body.RVData()->AddNL(QStringLiteral("Paragraph %1 of the page: see %2 for more.").arg(p).arg(titles[(i + p) % titles.size()]),
+                             0, 0);
+      body.Format();
+      QByteArray stored;
+      zeruzi::StorePageDocument(body, stored);
+      language.Execute(QStringLiteral("UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = ?"), {stored, red[i]});
+    }
+    language.CommitTrans();
+  }
+  zeruzi::TDupOptions options;
+  options.ApplyHelpText = true;
+  options.ApplyNonscroll = true;
+  int searched = 0;
+  zeruzi::TDupProgress progress;
+  progress.Status = [&searched](const QString&) {
+    ++searched;
+    return true;
+  };
+  for (auto _ : state) {
+    const zeruzi::TDupResult result = zeruzi::DealWithDuplicatedText(language, request.language, options, progress);
+    if (result.Failed) state.SkipWithError("the run failed");
+    state.counters["pairs"] = double(result.Pairs.size());
+    state.counters["replacements"] = double(result.Replacements.size());
+  }
+  state.counters["rows_checked"] = double(searched);
+}
+BENCHMARK(BM_DuplicatedText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -187,4 +187,26 @@ QString AddThousandSeparators(const QString& digits) {
   return result;
 }
 
+QByteArray RtfUnicodeText(const QString& text) {
+  QByteArray out;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u'\\' || u == u'{' || u == u'}') {
+      out += '\\';
+      out += char(u);
+    } else if (u == u'\t') {
+      out += "\\tab ";
+    } else if (u == u'\n') {
+      out += "\\line ";
+    } else if (u == u'\r') {
+      continue;
+    } else if (u < 0x80) {
+      out += char(u);
+    } else {
+      out += "\\u" + QByteArray::number(qint16(u)) + '?';
+    }
+  }
+  return out;
+}
+
 }  // namespace zeruzi

@@ -8,6 +8,7 @@
 // texts (ui_texts.h), which use it first.
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QFont>
 #include <QString>
@@ -58,5 +59,10 @@ int TQGetLabelWidth(const QString& text, const QFont& font = QFont());
 // "1234567" gives "1,234,567" for 4 to 12 digits; other lengths unchanged. A
 // leading minus sign is set apart before grouping.
 QString AddThousandSeparators(const QString& digits);
+
+// Unicode text for the body of an RTF file the program writes (reports):
+// "\", "{" and "}" escaped, a tab as \tab, a line break as \line, ASCII as it
+// stands and every other character as \uN? (N the signed 16-bit code).
+QByteArray RtfUnicodeText(const QString& text);
 
 }  // namespace zeruzi

@@ -299,6 +299,11 @@ class TfrmMain : public QMainWindow {
   void SetRvTrCurrent(rv::TRichViewEditWidget* view);
   // rvCurrent on the help-text tab, rvTrCurrent on the translations tab, else nullptr.
   rv::TRichViewEditWidget* ActiveTabEditor() const;
+  // The editor the formatting bar acts on: the translation editor that last
+  // had the focus on the Translations tab (its body at first), else rvCurrent.
+  rv::TRichViewEditWidget* FormatBarEditor() const;
+  // The report file of the last Deal with Duplicated Text run.
+  QString LastDuplicatedTextReport;
 
   // --- named styles, paragraph properties, style boxes, templates (tq_main_styles.cpp) ---
   void mnuFormatStyleGalleryClick();
@@ -546,6 +551,8 @@ class TfrmMain : public QMainWindow {
   void UpdateClearProtectionItem();
   // Tools: the Windows viewer's remembered settings do not exist here; says so.
   void mnuClearHHDatClick();
+  // tq_main_duplicated_text.cpp: Translations > Deal with Duplicated Text.
+  void mnuTrDealwithDuplicatedTextClick();
   // tq_main_trexchange.cpp
   // Connects the commands that act on the loaded language's database.
   void CreateTranslationExchangeCommands();

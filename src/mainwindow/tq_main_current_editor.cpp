@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "mainwindow/tq_main_road.h"
+#include "mainwindow/tq_main_translation_pages.h"
 #include "platform/richview/view/rvwidget.h"
 
 namespace zeruzi {
@@ -35,6 +36,12 @@ rv::TRichViewEditWidget* TfrmMain::ActiveTabEditor() const {
   if (pcMain->currentWidget() == tsContentsTopics) return rvCurrent();
   if (pcMain->currentWidget() == tsTranslations) return rvTrCurrent();
   return nullptr;
+}
+
+rv::TRichViewEditWidget* TfrmMain::FormatBarEditor() const {
+  if (pcMain->currentWidget() == tsTranslations && TrPages)
+    return rvTrCurrent() ? rvTrCurrent() : TrPages->rvTrScrollView;
+  return rvCurrent();
 }
 
 }  // namespace zeruzi

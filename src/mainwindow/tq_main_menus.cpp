@@ -279,7 +279,8 @@ void TfrmMain::BuildMenus() {
   add(trReports, {{"mnuTrLinkAnalyzer", "Link Analyzer", "IDS_LINK_ANALYZER", "IDS_LINK_ANALYZER_HINT", {}},
                   {"mnuTrWordCount", "Word Count", "IDS_WORD_COUNT", nullptr, {}}});
   translations->addSeparator();
-  add(translations, {{"mnuTrCompactandRepair", "Compact and Repair", "IDS_COMPACT_REPAIR_TRANSLATION", nullptr, {}}});
+  add(translations, {{"mnuTrDealwithDuplicatedText", "Deal with Duplicated Text", nullptr, nullptr, {}},
+                     {"mnuTrCompactandRepair", "Compact and Repair", "IDS_COMPACT_REPAIR_TRANSLATION", nullptr, {}}});
   translations->addSeparator();
   add(translations, {{"mnuExportToTranslator", "Export to Translator", "IDS_EXPORT_TO_TRANSLATOR",
                       "IDS_EXPORT_TO_TRANSLATOR_HINT", {}},

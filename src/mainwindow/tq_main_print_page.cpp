@@ -1,6 +1,7 @@
 // tq_main_print_page.cpp
 //
-// File > Print Page and Print Page Preview: the page in the editors, its
+// File > Print Page and Print Page Preview: the page in the editors (on the
+// Translations tab the translated page), its
 // non-scrolling region above its body, printed or previewed as one
 // document. The page is made ready for paper as documents are: the markers
 // and the text of conditions not in use, and the controls that only work on
@@ -18,7 +19,9 @@
 #include "platform/richview/actions/rvactions.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
+#include "mainwindow/tq_main_translation_pages.h"
 #include "store/tq_dm.h"
+#include "translation/workspace/tr_protection.h"
 
 namespace zeruzi {
 
@@ -44,17 +47,23 @@ void TfrmMain::PrintCurrentPage(bool preview) {
   if (Busy || !PageEditors || !FormatPanel || !dm) return;
   MainLog().LogMessage(preview ? QStringLiteral("PrintCurrentPage preview") : QStringLiteral("PrintCurrentPage"));
   try {
+    // On the Translations tab the translated page is printed.
+    const bool translated = TrPages && pcMain->currentWidget() == tsTranslations;
+    rv::TRichViewEdit& nonscroll = translated ? TrPages->rvTrNonscroll : PageEditors->rvNonscroll;
+    rv::TRichViewEdit& scroll = translated ? TrPages->rvTrScroll : PageEditors->rvScroll;
     rv::TRichViewEdit page;
-    if (!PageEditors->rvNonscroll.RVData()->GetPlainText().trimmed().isEmpty()) {
-      if (!AppendDocument(PageEditors->rvNonscroll, page))
+    if (!nonscroll.RVData()->GetPlainText().trimmed().isEmpty()) {
+      if (!AppendDocument(nonscroll, page))
         MainLog().LogError(QStringLiteral("PrintCurrentPage: the non-scrolling region could not be copied"));
       // A paragraph of its own between the region and the body.
       page.RVData()->AddNL(QStringLiteral(" "), 0, 0);
     }
-    if (!AppendDocument(PageEditors->rvScroll, page)) {
+    if (!AppendDocument(scroll, page)) {
       MainLog().LogError(QStringLiteral("PrintCurrentPage: the body could not be copied"));
       return;
     }
+    // The translation's protected links and controls may be left out for paper.
+    if (translated) ProtectEditor(page, false);
     PreparePageForPrinting(*dm, *page.RVData());
     page.Format();
     const std::shared_ptr<void> numbers =

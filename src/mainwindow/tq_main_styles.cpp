@@ -39,6 +39,7 @@
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main_road.h"
 #include "mainwindow/tq_main_styles.h"
+#include "mainwindow/tq_main_translation_pages.h"
 #include "pageprops/ui/tq_page_element_dialogs.h"
 #include "projecttools/ui/tq_styles_cascade_changes.h"
 #include "pages/style_cascade.h"
@@ -167,6 +168,11 @@ void TfrmMain::ConnectStyleCommands() {
       SetRvCurrent(static_cast<rv::TRichViewEditWidget*>(now));
       RvScrollCurTextStyleChanged();
     }
+    // The translation editors: the bar shows the text at their caret.
+    if (TrPages && (now == TrPages->rvTrScrollView || now == TrPages->rvTrNonscrollView)) {
+      SetRvTrCurrent(static_cast<rv::TRichViewEditWidget*>(now));
+      RvScrollCurTextStyleChanged();
+    }
   });
   // The style box is refilled whenever the master styles are rebuilt.
   if (dm) {
@@ -203,7 +209,7 @@ void TfrmMain::FillStyleBox() {
 
 void TfrmMain::RvScrollCurTextStyleChanged() {
   if (!StyleCommands || !BO_FormLoaded) return;
-  rv::TRichViewEditWidget* view = rvCurrent();
+  rv::TRichViewEditWidget* view = FormatBarEditor();
   if (!view) return;
   TStyleCommands& s = *StyleCommands;
   BO_UPDATING_STYLE_COMBOS = true;
@@ -267,7 +273,7 @@ void TfrmMain::cmbFontSelect() {
     const int listed = box->findText(name);
     if (listed < 0) return;
     if (box->currentIndex() < 0) box->setCurrentIndex(listed);
-    rv::TRichViewEditWidget* view = rvCurrent();
+    rv::TRichViewEditWidget* view = FormatBarEditor();
     if (!view) return;
     if (box->currentIndex() < 0) {
       QApplication::beep();
@@ -285,7 +291,7 @@ void TfrmMain::cmbFontSelect() {
 void TfrmMain::cmbSizesSelect() {
   if (!StyleCommands || BO_UPDATING_STYLE_COMBOS) return;
   try {
-    rv::TRichViewEditWidget* view = rvCurrent();
+    rv::TRichViewEditWidget* view = FormatBarEditor();
     if (!view) return;
     bool number = false;
     const int size = StyleCommands->cmbSizes->currentText().trimmed().toInt(&number);
@@ -312,7 +318,7 @@ void TfrmMain::cmbSSelect() {
   if (!StyleCommands || BO_UPDATING_STYLE_COMBOS) return;
   try {
     QComboBox* box = StyleCommands->cmbS;
-    rv::TRichViewEditWidget* view = rvCurrent();
+    rv::TRichViewEditWidget* view = FormatBarEditor();
     if (!view || box->currentIndex() < 0) return;
     const QString caption = box->currentData(Qt::UserRole).toString();
     const int image = box->currentData(kImageRole).toInt();

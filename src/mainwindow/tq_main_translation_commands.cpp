@@ -46,6 +46,8 @@ void TfrmMain::ConnectTranslationPageCommands() {
   if (QAction* clear = Action(QStringLiteral("mnuClearProtectionSettings")))
     connect(clear, &QAction::triggered, this, [this] { mnuClearProtectionSettingsClick(); });
   if (popRV) connect(popRV, &QMenu::aboutToShow, this, [this] { UpdateClearProtectionItem(); });
+  if (QAction* duplicated = Action(QStringLiteral("mnuTrDealwithDuplicatedText")))
+    connect(duplicated, &QAction::triggered, this, [this] { mnuTrDealwithDuplicatedTextClick(); });
   if (QAction* hhDat = Action(QStringLiteral("mnuClearHHDat")))
     connect(hhDat, &QAction::triggered, this, [this] { mnuClearHHDatClick(); });
 }

@@ -29,6 +29,10 @@
 #include "mainwindow/navigation/tree_nodes.h"
 #include "mainwindow/tq_main.h"
 #include "pages/tq_save.h"
+#include "pages/page_documents.h"
+#include "pageprops/ui/tq_restore_point.h"
+#include "store/property_indexes.h"
+#include <QMenu>
 #include "platform/db/dataset.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/vt/vt_dbfill.h"
@@ -41,6 +45,7 @@
 #include "import/tq_dm2.h"
 #include "platform/sys/process.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/modal.h"
 
 namespace zeruzi {
 
@@ -93,6 +98,29 @@ rv::TRichViewEditWidget* PlaceEditor(rv::TRichViewEdit& editor, QWidget* parent,
   return view;
 }
 
+// A padlock, closed or open.
+QIcon PadlockIcon(bool closed) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor body = closed ? QColor(0xB0, 0x80, 0x10) : QColor(0x70, 0x70, 0x70);
+  painter.setPen(QPen(body.darker(140), 2));
+  painter.setBrush(Qt::NoBrush);
+  // The shackle: over the body when closed, lifted to one side when open.
+  painter.drawArc(closed ? QRectF(4, 1.5, 8, 9) : QRectF(8, 0.5, 7, 8), 0, 180 * 16);
+  if (closed) {
+    painter.drawLine(QPointF(4, 6), QPointF(4, 8));
+    painter.drawLine(QPointF(12, 6), QPointF(12, 8));
+  } else {
+    painter.drawLine(QPointF(15, 4.5), QPointF(15, 7));
+  }
+  painter.setPen(body.darker(140));
+  painter.setBrush(body);
+  painter.drawRoundedRect(QRectF(2.5, 7.5, 11, 8), 1.5, 1.5);
+  return QIcon(pixmap);
+}
+
 TVNode* FindInTree(TVTree* tree, int id) { return tree ? FindNodeWithID(tree->Model(), id) : nullptr; }
 
 }  // namespace
@@ -107,6 +135,7 @@ TTrPageViews::TTrPageViews(TfrmMain& window) : QObject(&window), FWindow(window)
   BuildStatusTab();
   ConnectTrees();
   ConnectEditors();
+  BuildEditorMenu();
   ConnectDataModule();
 }
 
@@ -126,6 +155,20 @@ void TTrPageViews::FillWindow() {
   };
   Window.ShowPage = [this](const TTrPageShown& shown) { ShowPage(shown); };
   Window.StatusChanged = [this](TTrPageKind kind, int id, int status) { StatusChanged(kind, id, status); };
+  Window.ChooseRestorePoint = [this](const QString& folder, const QStringList& points, const QString& title) {
+    TRestorePointViewer viewer;
+    viewer.Folder = folder;
+    viewer.Points = points;
+    viewer.Popup = Core->Shown == TTrPageKind::Popup;
+    viewer.Title = title;
+    viewer.CurrentNonscroll = viewer.Popup ? nullptr : &rvTrNonscroll;
+    viewer.CurrentScroll = &rvTrScroll;
+    viewer.AfterLoad = [](rv::TCustomRichView& editor) {
+      ReloadHotImagePictures(*editor.RVData(),
+                             plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages);
+    };
+    return ChooseRestorePoint(std::move(viewer), &FWindow);
+  };
   Window.ProtectEditor = [this](rv::TRichViewEdit& editor) {
     QAction* unprotect = FWindow.Action(QStringLiteral("mnuTrUnprotect"));
     ProtectEditor(editor, !(unprotect && unprotect->isChecked()));
@@ -267,7 +310,34 @@ void TTrPageViews::BuildPage() {
   grid->addWidget(new QLabel(QStringLiteral("Revision:"), top), 0, 2);
   grid->addWidget(fldRevisionT, 0, 3);
   grid->addWidget(labTrTitleOriginal, 1, 0);
-  grid->addWidget(fldTrTitleOriginal, 1, 1, 1, 3);
+  auto* original = new QWidget(top);
+  auto* originalLayout = new QHBoxLayout(original);
+  originalLayout->setContentsMargins(0, 0, 0, 0);
+  originalLayout->setSpacing(2);
+  originalLayout->addWidget(fldTrTitleOriginal, 1);
+  imgLocked = new QToolButton(original);
+  imgLocked->setObjectName(QStringLiteral("imgLocked"));
+  imgLocked->setIcon(PadlockIcon(true));
+  imgLocked->setToolTip(GetUIText(QStringLiteral("IDS_ORIGINAL_LOCKED")));
+  imgUnlocked = new QToolButton(original);
+  imgUnlocked->setObjectName(QStringLiteral("imgUnlocked"));
+  imgUnlocked->setIcon(PadlockIcon(false));
+  imgUnlocked->setToolTip(GetUIText(QStringLiteral("IDS_ORIGINAL_UNLOCKED")));
+  for (QToolButton* b : {imgLocked, imgUnlocked}) {
+    b->setAutoRaise(true);
+    originalLayout->addWidget(b);
+  }
+  btnCopyOriginalToTr = new QToolButton(original);
+  btnCopyOriginalToTr->setObjectName(QStringLiteral("btnCopyOriginalToTr"));
+  btnCopyOriginalToTr->setText(QStringLiteral("\u2190"));
+  btnCopyOriginalToTr->setToolTip(GetUIText(QStringLiteral("IDS_COPY_ORIGINAL_TO_TRANSLATION")));
+  originalLayout->addWidget(btnCopyOriginalToTr);
+  connect(btnCopyOriginalToTr, &QToolButton::clicked, this, [this] { btnCopyOriginalToTrClick(); });
+  connect(imgUnlocked, &QToolButton::clicked, this, [this] { CascadeLockClicked(true); });
+  connect(imgLocked, &QToolButton::clicked, this, [this] { CascadeLockClicked(false); });
+  // textEdited comes from the user only: loading a page writes nothing.
+  connect(fldTrTitleOriginal, &QLineEdit::textEdited, this, [this](const QString& text) { OriginalTitleEdited(text); });
+  grid->addWidget(original, 1, 1, 1, 3);
   auto* status = new QWidget(top);
   auto* statusLayout = new QHBoxLayout(status);
   statusLayout->setContentsMargins(0, 0, 0, 0);
@@ -362,6 +432,7 @@ void TTrPageViews::BuildPage() {
   rvTrOriginalNonscroll.ReadOnly = true;
   rvTrScroll.ShowHint = true;
   tsTrPropEdit->layout()->addWidget(pnlTrRvEdits);
+  ShowLock(false, false);
 
   // Properties: the outputs this translated page is left out of.
   auto* excludes = new QGroupBox(QStringLiteral("Exclude this page when compiling to the following formats"),
@@ -682,6 +753,10 @@ void TTrPageViews::ConnectEditors() {
   }
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView}) {
     view->OnEnter = [this](rv::TRichViewEditWidget* sender) { FWindow.SetRvTrCurrent(sender); };
+    // The formatting bar shows the style, font and size at the caret.
+    connect(view, &rv::TRichViewEditWidget::caretMoved, this, [this, view] {
+      if (FWindow.FormatBarEditor() == view) FWindow.RvScrollCurTextStyleChanged();
+    });
     view->OnKeyPress = [this](rv::TRichViewEditWidget* sender, QKeyEvent* event) {
       // A character typed (not a bare arrow or modifier) into a page that may change.
       if (event->text().isEmpty() || sender->Editor().ReadOnly) return;
@@ -710,6 +785,66 @@ void TTrPageViews::ConnectEditors() {
       Core->EditorChanged();
       (editor == &rvTrScroll ? rvTrScrollView : rvTrNonscrollView)->RefreshView();
     };
+  }
+}
+
+void TTrPageViews::BuildEditorMenu() {
+  popTrRv = new QMenu(&FWindow);
+  popTrRv->setObjectName(QStringLiteral("popTrRv"));
+  const auto add = [this](const char* name, const QString& caption, std::function<void()> handler) {
+    QAction* action = popTrRv->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, std::move(handler));
+    return action;
+  };
+  const auto text = [](const char* key, const char* english) {
+    return GetUITextOrDefault(QString::fromLatin1(key), QString::fromUtf8(english));
+  };
+  const auto current = [this]() -> rv::TCustomRichViewEdit* {
+    rv::TRichViewEditWidget* view = FWindow.rvTrCurrent();
+    return view ? rv::RVInnermostEditor(&view->Editor()) : nullptr;
+  };
+  add("mnuPopTrCut", text("IDS_CUT", "Cu&t"), [this, current] {
+    if (rv::TCustomRichViewEdit* edit = current(); edit && edit->CutDef()) Core->EditorChanged();
+  });
+  add("mnuPopTrCopy", text("IDS_COPY", "&Copy"), [current] {
+    if (rv::TCustomRichViewEdit* edit = current()) edit->CopyDef();
+  });
+  add("mnuPopTrPaste", text("IDS_PASTE", "&Paste"), [this, current] {
+    if (rv::TCustomRichViewEdit* edit = current(); edit && edit->Paste()) Core->EditorChanged();
+  });
+  popTrRv->addSeparator();
+  add("mnuTrPopRestoretoanearlierPoint", text("IDS_RESTORE_TO_EARLIER_POINT", "Restore to an earlier point"), [this] {
+    Core->RestoreEarlierPoint();
+    for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView}) view->RefreshView();
+  });
+  for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView}) {
+    view->PopupMenu = popTrRv;
+    view->OnContextPopup = [this](rv::TRichViewEditWidget* sender, QPoint, bool& handled) {
+      popTrRvPopup(sender);
+      handled = false;  // the widget shows popTrRv
+    };
+  }
+}
+
+// What the menu offers depends on the page and the caret: nothing changes a
+// page referenced from another project; the restore needs kept points.
+void TTrPageViews::popTrRvPopup(rv::TRichViewEditWidget* view) {
+  try {
+    FWindow.SetRvTrCurrent(view);
+    const bool editable = !Core->ReadOnly && Core->BO_TR_DOCS_LOADED;
+    const bool selected = view->Editor().SelectionExists();
+    bool ok = false;
+    const int kept = FDm.GetProjectProperty(ProjectProp::RestorePointsKept).trimmed().toInt(&ok);
+    for (QAction* action : popTrRv->actions()) {
+      const QString name = action->objectName();
+      if (name == QLatin1String("mnuPopTrCut")) action->setEnabled(editable && selected);
+      else if (name == QLatin1String("mnuPopTrCopy")) action->setEnabled(selected);
+      else if (name == QLatin1String("mnuPopTrPaste")) action->setEnabled(editable);
+      else if (name == QLatin1String("mnuTrPopRestoretoanearlierPoint")) action->setEnabled(editable && !(ok && kept == 0));
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("popTrRvPopup exception: ") + What(e));
   }
 }
 
@@ -754,8 +889,51 @@ void TTrPageViews::ShowPage(const TTrPageShown& shown) {
                      static_cast<QWidget*>(btnEditOriginal)})
     w->setVisible(referenced);
   if (referenced) FWindow.labStatus->setText(shown.ReferencedText);
+  ShowLock(shown.Locked, !referenced);
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView, rvTrOriginalNonscrollView, rvTrOriginalView})
     view->RefreshView();
+}
+
+void TTrPageViews::ShowLock(bool locked, bool offered) {
+  if (QWidget* side = pnlTrRvEdits ? pnlTrRvEdits->findChild<QWidget*>(QStringLiteral("pnlTrOriginalSide")) : nullptr)
+    if (auto* caption = side->findChild<QLabel*>())
+      caption->setText(locked ? QStringLiteral("Original (locked: kept by cascades, editable)")
+                              : QStringLiteral("Original (read-only)"));
+  imgLocked->setVisible(offered && locked);
+  imgUnlocked->setVisible(offered && !locked);
+  fldTrTitleOriginal->setReadOnly(!locked);
+  QPalette palette = fldTrTitleOriginal->palette();
+  palette.setColor(QPalette::Base, locked ? QColor(Qt::white) : QColor(0xDD, 0xDD, 0xDD));
+  fldTrTitleOriginal->setPalette(palette);
+  for (rv::TRichViewEditWidget* view : {rvTrOriginalNonscrollView, rvTrOriginalView}) {
+    QPalette editor = view->palette();
+    editor.setColor(QPalette::Base, locked ? QColor(Qt::white) : QColor(0xF4, 0xF4, 0xF0));
+    view->setPalette(editor);
+  }
+}
+
+void TTrPageViews::CascadeLockClicked(bool lock) {
+  try {
+    if (!Core->SetCascadeLock(lock)) return;
+    ShowLock(lock, true);
+    const TTrPageKind kind = Core->Shown;
+    const int id = kind == TTrPageKind::Popup ? Core->I_CURRENTLY_LOADED_TR_POPUP_ID : Core->I_CURRENTLY_LOADED_TR_TOPIC_ID;
+    MainLog().LogMessage((lock ? QStringLiteral("Original locked: ") : QStringLiteral("Original unlocked: ")) +
+                         QString::number(id));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("imgLockedClick exception: ") + What(e));
+  }
+}
+
+void TTrPageViews::OriginalTitleEdited(const QString& text) {
+  try {
+    const TTrPageKind kind = Core->Shown;
+    const int id = kind == TTrPageKind::Popup ? Core->I_CURRENTLY_LOADED_TR_POPUP_ID : Core->I_CURRENTLY_LOADED_TR_TOPIC_ID;
+    if (!Core->StoreOriginalTitle(text)) return;
+    UpdateNodes(kind, id, [&text](TDBVTData& d) { d.OriginalTitle = text; });
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("fldTrTitleOriginalChange exception: ") + What(e));
+  }
 }
 
 void TTrPageViews::StatusChanged(TTrPageKind kind, int id, int status) {
@@ -899,6 +1077,19 @@ void TTrPageViews::btnRefreshClick() {
   }
 }
 
+void TTrPageViews::btnCopyOriginalToTrClick() {
+  try {
+    if (Core->ReadOnly || !Core->BO_TR_DOCS_LOADED) return;
+    if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_MSG_CONFIRM_ORIGINAL_TO_TRANSLATION"), {},
+                             MB_YESNO | MB_ICONQUESTION, &FWindow) != mrYes)
+      return;
+    if (!Core->CopyOriginalToTranslation()) return;
+    for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView}) view->RefreshView();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnCopyOriginalToTrClick exception: ") + What(e));
+  }
+}
+
 // The other project opens in a second instance of the program; that instance
 // records its project as the last one, so this one's is put back afterwards.
 void TTrPageViews::btnEditOriginalClick() {
@@ -964,6 +1155,7 @@ void TTrPageViews::ClearAll() {
   fldTrTitleOriginal->clear();
   fldRevisionT->clear();
   labReferenced->hide();
+  ShowLock(false, false);
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView, rvTrOriginalNonscrollView, rvTrOriginalView})
     view->RefreshView();
 }

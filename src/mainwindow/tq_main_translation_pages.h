@@ -25,6 +25,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
@@ -57,6 +58,13 @@ class TTrPageViews : public QObject {
   // --- the page ---
   QLineEdit *fldTrTitle = nullptr, *fldTrTitleOriginal = nullptr;
   QComboBox* fldRevisionT = nullptr;  // the language's revisions; choosing one assigns it to the page
+  // At the original title: imgUnlocked (shown while unlocked) locks the page's
+  // original against cascades and makes it editable; imgLocked unlocks it.
+  QToolButton *imgLocked = nullptr, *imgUnlocked = nullptr;
+  // Copies the original's documents into the translation (after a question).
+  QToolButton* btnCopyOriginalToTr = nullptr;
+  // The translation editors' shortcut menu.
+  QMenu* popTrRv = nullptr;
   QToolButton *btnTrStatusRed = nullptr, *btnTrStatusAmber = nullptr, *btnTrStatusGreen = nullptr;
   QTabWidget* pcTrEdit = nullptr;
   QWidget *tsTrPropEdit = nullptr, *tsTrPropProperties = nullptr;
@@ -113,6 +121,7 @@ class TTrPageViews : public QObject {
 
   // --- pages referenced from another project ---
   void btnRefreshClick();
+  void btnCopyOriginalToTrClick();
   void btnEditOriginalClick();
 
   // --- the loaders of the three trees ---
@@ -125,10 +134,17 @@ class TTrPageViews : public QObject {
   void BuildStatusTab();
   void ConnectTrees();
   void ConnectEditors();
+  void BuildEditorMenu();
+  void popTrRvPopup(rv::TRichViewEditWidget* view);
   void ConnectDataModule();
   void FillWindow();
   void ShowPage(const TTrPageShown& shown);
   void ShowStatusButtons(int status);
+  // The original's look: editable (locked) or read-only; no toggle for a
+  // page referenced from another project.
+  void ShowLock(bool locked, bool offered);
+  void CascadeLockClicked(bool lock);
+  void OriginalTitleEdited(const QString& text);
   void StatusChanged(TTrPageKind kind, int id, int status);
   // The nodes of the page (both topic trees, or the popups list) follow a change of its row.
   void UpdateNodes(TTrPageKind kind, int id, const std::function<void(TDBVTData&)>& change);

@@ -5,6 +5,7 @@
 // the stored form carries only the file names.
 #include "pages/page_documents.h"
 
+#include "app/diagnostic_log.h"
 #include "pages/stored_page_container.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/richview.h"
@@ -23,6 +24,20 @@ void EmptyHotImagePictures(rv::TCustomRVData& data) {
     } else if (auto* table = dynamic_cast<rv::TRVTableItemInfo*>(data.GetItem(i))) {
       for (rv::TRVTableCellData* cell : table->MainCells())
         if (cell) EmptyHotImagePictures(*cell);
+    }
+  }
+}
+
+void ReloadHotImagePictures(rv::TCustomRVData& data, const QString& imagesFolder) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i))) {
+      auto* image = dynamic_cast<TtqHotImage*>(item->Control.get());
+      if (image && !image->ImageName.isEmpty() &&
+          ReloadHotImage(*image, imagesFolder) == THotImageReload::Missing)
+        MainLog().LogMessage(QStringLiteral("Image file not found: ") + image->ImageName);
+    } else if (auto* table = dynamic_cast<rv::TRVTableItemInfo*>(data.GetItem(i))) {
+      for (rv::TRVTableCellData* cell : table->MainCells())
+        if (cell) ReloadHotImagePictures(*cell, imagesFolder);
     }
   }
 }

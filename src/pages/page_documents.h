@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace zeruzi {
 
@@ -18,6 +19,11 @@ class TCustomRVData;
 
 // Empties the picture of every page image of data, table cells included.
 void EmptyHotImagePictures(rv::TCustomRVData& data);
+
+// Brings back the picture of every page image of data (table cells
+// included) from its file in imagesFolder, as a page load does; a missing
+// file leaves the image's placeholder.
+void ReloadHotImagePictures(rv::TCustomRVData& data, const QString& imagesFolder);
 
 // False when the document could not be written; container is then untouched.
 bool StorePageDocument(rv::TCustomRichView& editor, QByteArray& container);

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include "app/tq_generic_text.h"
 #include "app/ui_texts.h"
 #include "pagetools/word_count.h"
 
@@ -13,24 +14,7 @@ namespace zeruzi {
 
 namespace {
 
-// Unicode text as RTF: specials escaped, everything past ASCII as \uN?.
-QByteArray Escaped(const QString& text) {
-  QByteArray out;
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u == u'\\' || u == u'{' || u == u'}') {
-      out += '\\';
-      out += char(u);
-    } else if (u == u'\t') {
-      out += "\\tab ";
-    } else if (u < 0x80) {
-      out += char(u);
-    } else {
-      out += "\\u" + QByteArray::number(qint16(u)) + '?';
-    }
-  }
-  return out;
-}
+QByteArray Escaped(const QString& text) { return RtfUnicodeText(text); }
 
 // Colour table: 1 maroon, 2 heading background, 3 shaded rows, 4 silver.
 constexpr const char* kHeader =

@@ -1,7 +1,9 @@
 // tr_page_core.cpp
 #include "translation/workspace/tr_page_core.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QScopeGuard>
 
 #include <stdexcept>
@@ -39,7 +41,8 @@ int RestorePointsKept(const Tdm& dm) {
 }
 
 // An empty field gives an empty document; a document that cannot be read
-// leaves its editor empty (logged) and the other documents still load.
+// leaves its editor empty (logged) and the other documents still load. Page
+// images get their pictures back from the shared images folder.
 void LoadDocument(rv::TRichViewEdit* editor, zdb::TDataSet& rows, const char* field, const char* logLine) {
   if (!editor) return;
   MainLog().LogMessage(QString::fromLatin1(logLine));
@@ -49,6 +52,9 @@ void LoadDocument(rv::TRichViewEdit* editor, zdb::TDataSet& rows, const char* fi
                        QStringLiteral(" exception: the document could not be read"));
     editor->Clear();
   }
+  // The stored form carries only the pictures' file names.
+  ReloadHotImagePictures(*editor->RVData(),
+                         plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages);
   editor->Format();
   editor->Modified = false;
 }
@@ -136,6 +142,7 @@ void TTrPageCore::Clear() {
   BO_TR_PENDING_MODIFIED = false;
   BO_TR_DOCS_LOADED = false;
   ReadOnly = false;
+  OriginalLocked = false;
 }
 
 bool TTrPageCore::LoadTopic(int id) {
@@ -207,6 +214,8 @@ bool TTrPageCore::LoadTopic(int id) {
     }
     for (rv::TRichViewEdit* e : {window.rvTrScroll, window.rvTrNonscroll})
       if (e) e->ReadOnly = ReadOnly;
+    OriginalLocked = !ReadOnly && rows.FieldByName(QStringLiteral("CascadeLock")).AsBoolean();
+    shown.Locked = OriginalLocked;
     if (window.rvTrOriginal) window.rvTrOriginal->ReadOnly = !OriginalLocked;
     if (window.rvTrOriginalNonscroll) window.rvTrOriginalNonscroll->ReadOnly = !OriginalLocked;
 
@@ -260,6 +269,8 @@ bool TTrPageCore::LoadPopup(int id) {
       window.rvTrScroll->ReadOnly = ReadOnly;
       window.rvTrScroll->Modified = pending && !ReadOnly;
     }
+    OriginalLocked = !ReadOnly && rows.FieldByName(QStringLiteral("CascadeLock")).AsBoolean();
+    shown.Locked = OriginalLocked;
     if (window.rvTrOriginal) window.rvTrOriginal->ReadOnly = !OriginalLocked;
     BO_TR_RV_MODIFIED = false;
     BO_TR_DOCS_LOADED = true;
@@ -435,6 +446,109 @@ bool TTrPageCore::StoreShownField(const QString& field, const QVariant& value, c
     MainLog().LogError(handler + QStringLiteral(" exception: ") + What(e));
     return false;
   }
+}
+
+bool TTrPageCore::SetCascadeLock(bool locked) {
+  const int id = Shown == TTrPageKind::Popup ? I_CURRENTLY_LOADED_TR_POPUP_ID : I_CURRENTLY_LOADED_TR_TOPIC_ID;
+  if (id < 0 || ReadOnly || dm.mw.fldTrLanguage.isEmpty()) return false;
+  if (!StoreShownField(QStringLiteral("CascadeLock"), locked,
+                       locked ? QStringLiteral("imgUnlockedClick") : QStringLiteral("imgLockedClick")))
+    return false;
+  OriginalLocked = locked;
+  if (window.rvTrOriginal) window.rvTrOriginal->ReadOnly = !locked;
+  if (window.rvTrOriginalNonscroll) window.rvTrOriginalNonscroll->ReadOnly = !locked || Shown == TTrPageKind::Popup;
+  return true;
+}
+
+void TTrPageCore::RestoreEarlierPoint() {
+  try {
+    bool ok = false;
+    const int kept = dm.GetProjectProperty(ProjectProp::RestorePointsKept).trimmed().toInt(&ok);
+    if (ok && kept == 0) {
+      ShowMessage(QStringLiteral("You do not have any Restore Points set. Please select \"Project | Project Settings\" "
+                                 "and set the number of Restore Points to track."));
+      return;
+    }
+    const bool popup = Shown == TTrPageKind::Popup;
+    const int id = popup ? I_CURRENTLY_LOADED_TR_POPUP_ID : I_CURRENTLY_LOADED_TR_TOPIC_ID;
+    if (id < 0 || ReadOnly || !window.rvTrScroll || (!popup && !window.rvTrNonscroll)) {
+      MainLog().LogWarning(QStringLiteral("Node data is nil, exiting..."));
+      return;
+    }
+    const TRestorePageKind kind = popup ? TRestorePageKind::Popup : TRestorePageKind::Topic;
+    const QString folder = RestoreFolder(Shown, id);
+    QDir().mkpath(folder);
+    QStringList points = ListRestorePoints(folder, kind);
+    if (points.isEmpty()) {
+      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_NO_RESTORE_POINTS"),
+                           GetUIText(popup ? QStringLiteral("IDS_POPUP") : QStringLiteral("IDS_TOPIC")), MB_OK);
+      return;
+    }
+    if (points.size() > RestorePointsKept(dm) && RestorePointsKept(dm) > 0) points = points.mid(0, RestorePointsKept(dm));
+    QString title;
+    if (LocateShown(Shown, id)) title = Text(Rows(dm, Shown), "TranslatedTitle");
+    const int chosen = window.ChooseRestorePoint ? window.ChooseRestorePoint(folder, points, title) : -1;
+    if (chosen < 0 || chosen >= points.size()) return;
+    const TRestorePoint point = ReadRestorePoint(folder, kind, chosen);
+    if (!point.Found) return;
+    // Every document is read first: a point that cannot be read leaves the editors alone.
+    rv::TRichViewEdit nonscroll, scroll;
+    if ((!popup && !LoadPageDocument(nonscroll, point.Nonscroll)) || !LoadPageDocument(scroll, point.Scroll)) {
+      MainLog().LogError(QStringLiteral("munPopRestoretoanearlierPointClick exception: the restore point cannot be read"));
+      return;
+    }
+    const auto restore = [this](const QByteArray& stored, rv::TRichViewEdit* to) {
+      LoadPageDocument(*to, stored);
+      ReloadHotImagePictures(*to->RVData(),
+                             plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages);
+      to->Format();
+      if (window.ProtectEditor) window.ProtectEditor(*to);
+      to->Modified = true;
+    };
+    if (!popup) restore(point.Nonscroll, window.rvTrNonscroll);
+    restore(point.Scroll, window.rvTrScroll);
+    BO_TR_RV_MODIFIED = true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("munPopRestoretoanearlierPointClick exception: ") + What(e));
+  }
+}
+
+bool TTrPageCore::CopyOriginalToTranslation() {
+  const int id = Shown == TTrPageKind::Popup ? I_CURRENTLY_LOADED_TR_POPUP_ID : I_CURRENTLY_LOADED_TR_TOPIC_ID;
+  if (id < 0 || ReadOnly || !BO_TR_DOCS_LOADED) return false;
+  const auto copy = [this](rv::TRichViewEdit* from, rv::TRichViewEdit* to, const char* code) {
+    if (!from || !to) return;
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    const bool saved = from->SaveRVFToStream(stream);
+    stream.seek(0);
+    // Inserted as one editing step, which Undo takes back.
+    to->Clear();
+    to->Format();
+    if (!saved || !to->InsertRVFFromStreamEd(stream)) {
+      MainLog().LogError(QStringLiteral("Compile InsertRVFFromStreamEd ") + QString::fromLatin1(code) +
+                         QStringLiteral(" exception: the original could not be copied"));
+      to->Clear();
+    }
+    to->Format();
+    to->Modified = true;
+    if (window.ProtectEditor) window.ProtectEditor(*to);
+  };
+  if (Shown == TTrPageKind::Popup) {
+    copy(window.rvTrOriginal, window.rvTrScroll, "F8AN5");
+  } else {
+    copy(window.rvTrOriginal, window.rvTrScroll, "F8AN6");
+    copy(window.rvTrOriginalNonscroll, window.rvTrNonscroll, "F8AN7");
+  }
+  BO_TR_RV_MODIFIED = true;
+  return true;
+}
+
+bool TTrPageCore::StoreOriginalTitle(const QString& title) {
+  if (!OriginalLocked || ReadOnly) return false;
+  if (!StoreShownField(QStringLiteral("OriginalTitle"), title, QStringLiteral("fldTrTitleOriginalChange"))) return false;
+  KeyTyped();
+  return true;
 }
 
 bool TTrPageCore::SetExclusion(int index, bool excluded) {

@@ -41,6 +41,8 @@ struct TTrPageShown {
   // is referenced from (the page is then read-only).
   QString ReferencedText;
   int ReferencedProject = 0;
+  // CascadeLock of the row: cascades keep its original, which may be edited.
+  bool Locked = false;
 };
 
 // The exclusion fields in the order of TTrPageShown::Excluded.
@@ -73,6 +75,8 @@ struct TTrPageWindow {
   std::function<void(TTrPageKind, int id, int status)> StatusChanged;
   // Protects (or, with unprotected editing, unprotects) an editor after a load.
   std::function<void(rv::TRichViewEdit&)> ProtectEditor;
+  // The restore point viewer: the index of the point to restore (0 newest) or -1.
+  std::function<int(const QString& folder, const QStringList& points, const QString& title)> ChooseRestorePoint;
 };
 
 class TTrPageCore {
@@ -130,6 +134,24 @@ class TTrPageCore {
   bool SetExclusion(int index, bool excluded);
   // Stores the revision (at most five characters) of the page shown in its row.
   bool SetRevision(const QString& revision);
+
+  // --- the original ---
+  // Locks (cascades keep the original, which becomes editable) or unlocks the
+  // page shown: CascadeLock of its row. False when nothing changed (no page,
+  // a page referenced from another project, a failure).
+  bool SetCascadeLock(bool locked);
+  // Restore to an earlier point: the translated page shown gets the
+  // documents of the restore point the translator chooses, as a change that
+  // the next save stores. Says why when the project keeps no points or the
+  // page has none.
+  void RestoreEarlierPoint();
+  // Replaces the translation editors' documents by copies of the original's
+  // (the body, and for a topic the non-scrolling region) as one change of
+  // the page, protected as after a load. False when the page may not change.
+  bool CopyOriginalToTranslation();
+  // The edited original title of a locked page is stored at once; the first
+  // change of a red page makes it amber.
+  bool StoreOriginalTitle(const QString& title);
 
   // --- status ---
   // Sets the status of the page shown (0 red, 1 amber, 2 green); the counters

@@ -112,7 +112,7 @@ TEST_F(TrOutputsWindow, TheMenuItsSubmenusAndEachOutputOpenOrSayWhatIsMissing) {
   EXPECT_EQ(VisibleEntries(menu),
             (QStringList{u"mnuLanguageManager"_s, u"-"_s, u"mnuCascadeChanges"_s, u"mnuRevisions"_s, u"-"_s,
                          u"mnuTrUnprotect"_s, u"-"_s, u"mnuTrDisplayItem"_s, u"mnuTrViewErrorLogItem"_s,
-                         u"mnuTrReportsItem"_s, u"-"_s, u"mnuTrCompactandRepair"_s, u"-"_s,
+                         u"mnuTrReportsItem"_s, u"-"_s, u"mnuTrDealwithDuplicatedText"_s, u"mnuTrCompactandRepair"_s, u"-"_s,
                          u"mnuExportToTranslator"_s, u"mnuImportFromTranslator"_s, u"mnuTrSendToCustomer"_s, u"-"_s,
                          u"mnuSaveTranslationToNewProject"_s}));
   // The desktop's regional settings are no command here.

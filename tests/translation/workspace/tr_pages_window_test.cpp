@@ -27,9 +27,13 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "mainwindow/tq_main_road.h"
 #include "compile/compiled_output.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "pages/page_documents.h"
+#include "pages/tq_hot_image.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvtable.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
@@ -48,6 +52,17 @@
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/workspace/tr_protection.h"
+#include "translation/workspace/tr_duplicated_text.h"
+#include "translation/workspace/ui/tq_tr_duplicated_text.h"
+#include "formatdialogs/ui/preview_dialog.h"
+#include "platform/richview/rvrtfread.h"
+#include "platform/richview/print/rvpreview.h"
+#include <QTimer>
+#include <QListWidget>
+#include "pageprops/ui/tq_restore_point.h"
+#include <QPrinter>
+#include <QProcess>
+#include <QApplication>
 
 namespace zeruzi::test {
 namespace {
@@ -190,6 +205,61 @@ TEST_F(TrPagesWindow, TheTreesListTheLanguageAndTheFirstPageLoadsBesideItsOrigin
   EXPECT_TRUE(pages->rvTrOriginal.ReadOnly);
   EXPECT_FALSE(pages->rvTrScroll.ReadOnly);
   Shot(window.get(), "translations-tab");
+}
+
+// The page images of a document, table cells included.
+QList<const TtqHotImage*> PageImages(rv::TCustomRVData& data) {
+  QList<const TtqHotImage*> images;
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i))) {
+      if (auto* image = dynamic_cast<const TtqHotImage*>(item->Control.get())) images << image;
+    } else if (auto* table = dynamic_cast<rv::TRVTableItemInfo*>(data.GetItem(i))) {
+      for (rv::TRVTableCellData* cell : table->MainCells())
+        if (cell) images << PageImages(*cell);
+    }
+  }
+  return images;
+}
+
+// The logo of "Welcome to Zeruzi" shows its picture in the translation and
+// in the original, as it does on the Help Text tab; the translation saved
+// still stores only the file name.
+TEST_F(TrPagesWindow, PageImagesShowTheirPicturesInBothPanes) {
+  OpenWithFrench();
+  ClickTopic(1);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  const struct {
+    const char* pane;
+    rv::TRichViewEdit* nonscroll;
+    rv::TRichViewEdit* scroll;
+  } panes[] = {{"translation", &pages->rvTrNonscroll, &pages->rvTrScroll},
+               {"original", &pages->rvTrOriginalNonscroll, &pages->rvTrOriginal}};
+  for (const auto& pane : panes) {
+    SCOPED_TRACE(pane.pane);
+    QList<const TtqHotImage*> images = PageImages(*pane.nonscroll->RVData());
+    images << PageImages(*pane.scroll->RVData());
+    ASSERT_FALSE(images.isEmpty());
+    for (const TtqHotImage* image : images) {
+      EXPECT_FALSE(image->Picture.IsEmpty()) << image->ImageName.toStdString();
+      EXPECT_FALSE(image->FileMissing) << image->ImageName.toStdString();
+    }
+  }
+  Shot(window.get(), "translations-tab-logo");
+
+  // Saved and loaded again: the row keeps no picture bytes, the editor shows the picture.
+  TypeIntoBody(u" x"_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  rv::TRichView stored;
+  ASSERT_TRUE(LoadPageDocument(stored, Stored(1)));
+  ASSERT_FALSE(PageImages(*stored.RVData()).isEmpty());
+  ClickTopic(1);
+  QList<const TtqHotImage*> shown = PageImages(*pages->rvTrNonscroll.RVData());
+  shown << PageImages(*pages->rvTrScroll.RVData());
+  ASSERT_FALSE(shown.isEmpty());
+  for (const TtqHotImage* image : shown) EXPECT_FALSE(image->Picture.IsEmpty());
+  for (const TtqHotImage* image : PageImages(*stored.RVData())) EXPECT_TRUE(image->Picture.IsEmpty());
 }
 
 TEST_F(TrPagesWindow, AHeadingWithoutTextHidesTheEditors) {
@@ -762,6 +832,451 @@ TEST_F(TrPagesWindow, ClearingTheRememberedHtmlHelpSettingsSaysThereAreNone) {
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_HH_DAT_NOT_ON_THIS_SYSTEM"_s, Ok());
   Item("mnuClearHHDat")->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+}
+
+// --- Deal with Duplicated Text ---
+
+QByteArray DocumentOf(const QStringList& paragraphs) {
+  rv::TRichViewEdit doc;
+  for (const QString& p : paragraphs) doc.RVData()->AddNL(p, 0, 0);
+  doc.Format();
+  QByteArray stored;
+  EXPECT_TRUE(StorePageDocument(doc, stored));
+  return stored;
+}
+
+QString TextOf(const QByteArray& stored) {
+  rv::TRichView doc;
+  EXPECT_TRUE(LoadPageDocument(doc, stored));
+  doc.Format();  // list markers are numbered by the layout
+  return doc.RVData()->GetPlainText();
+}
+
+// Two source titles: "Writing pages" (green) and a Greek one (amber, a
+// heading); the red page "Welcome to Zeruzi" holds both originals in its
+// regions; a red keyword and a red string still equal the original.
+void PrepareDuplicates(zdb::TADOConnection& c) {
+  c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 2, TranslatedTitle = 'Écrire des pages' WHERE ID = 3"_s);
+  c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 1, OriginalTitle = 'Σελίδες', TranslatedTitle = 'Les pages' "
+            "WHERE ID = 2"_s);
+  // The body ends with a link whose whole text is an original title.
+  QByteArray body;
+  {
+    rv::TRichViewEdit doc;
+    rv::TFontInfo link = doc.Style()->TextStyles[0];
+    link.Jump = true;
+    doc.Style()->TextStyles.append(link);
+    for (const QString& p : {u"See Writing pages here."_s, u"Writing pagesque stays."_s, u"Όλες οι Σελίδες."_s})
+      doc.RVData()->AddNL(p, 0, 0);
+    doc.RVData()->AddNL(u"Read "_s, 0, 0);
+    doc.RVData()->AddNL(u"Writing pages"_s, doc.Style()->TextStyles.size() - 1, -1);
+    doc.RVData()->SetItemTag(doc.RVData()->ItemCount() - 1, u"4711"_s);
+    doc.Format();
+    EXPECT_TRUE(StorePageDocument(doc, body));
+  }
+  c.Execute(u"UPDATE TranslatedTopics SET RVNonscrollTranslation = ?, RVTranslation = ? WHERE ID = 1"_s,
+            {DocumentOf({u"Chapter: writing PAGES"_s}), body});
+  c.Execute(u"UPDATE TranslatedStatus SET TopicsR = 1, TopicsA = 1, TopicsG = 1, IndexR = 2, IndexA = 0, IndexG = 0"_s);
+  c.Execute(u"DELETE FROM TranslatedKeys"_s);
+  c.Execute(u"INSERT INTO TranslatedKeys (ID, TrLanguage, StatusIndex, KeywordOriginal, KeywordTranslated) VALUES "
+            "(901, 'French', 0, 'Writing pages', 'Writing pages'), (902, 'French', 0, 'Writing pages', 'Pages écrites')"_s);
+  c.Execute(u"DELETE FROM TranslatedStrings"_s);
+  c.Execute(u"INSERT INTO TranslatedStrings (ID, TrLanguage, StatusIndex, StringID, OriginalString, TranslatedString) "
+            "VALUES (801, 'French', 0, 'S1', 'Σελίδες', 'Σελίδες')"_s);
+}
+
+// Titles as the source, every target but titles: the red page's regions, the
+// keyword and the string take the translations (Unicode text found as it
+// stands, help text by whole words only), the language is loaded again, and
+// the report is written into the language's Reports folder and previewed.
+TEST_F(TrPagesWindow, DuplicatedTitlesAreWrittenWhereTheOriginalStillStands) {
+  OpenWithFrench(PrepareDuplicates);
+  QAction* command = Item("mnuTrDealwithDuplicatedText");
+  ASSERT_NE(command, nullptr);
+  ASSERT_TRUE(command->isEnabled());
+  // It stands on the Translations menu before Compact and Repair.
+  auto* menu = window->findChild<QMenu*>(u"mnuTranslations"_s);
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> items = menu->actions();
+  const qsizetype at = items.indexOf(command);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(items.value(at + 1)->objectName(), u"mnuTrCompactandRepair"_s);
+
+  dialogs->ExpectForm(u"TfrmTrDuplicatedText"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmTrDuplicatedText&>(d);
+    EXPECT_TRUE(form.cbxSearchTitles->isChecked());
+    EXPECT_FALSE(form.xbxApplyTitles->isEnabled());
+    form.cbxSearchIndex->click();
+    EXPECT_TRUE(form.xbxApplyTitles->isEnabled());
+    EXPECT_FALSE(form.xbxApplyIndex->isEnabled());
+    form.cbxSearchTitles->click();
+    form.xbxApplyHelpText->setChecked(true);
+    Shot(&form, "duplicated-text-dialog");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  int previewPages = 0;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [this, &previewPages](QDialog& d) {
+    previewPages = static_cast<fmt::TfrmRVPreview&>(d).rvpp->PageCount();
+    Shot(&d, "duplicated-text-report");
+    return int(mrCancel);
+  });
+  command->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_GE(previewPages, 1);
+
+  EXPECT_EQ(TextOf(TrScalar(u"select RVNonscrollTranslation from TranslatedTopics where ID = 1"_s).toByteArray()),
+            u"Chapter: Écrire des pages"_s);
+  EXPECT_EQ(TextOf(Stored(1)),
+            u"See Écrire des pages here.\r\nWriting pagesque stays.\r\nΌλες οι Les pages.\r\nRead Écrire des pages"_s);
+  {
+    // The link whose whole text was replaced is still a link to its target.
+    rv::TRichView stored;
+    ASSERT_TRUE(LoadPageDocument(stored, Stored(1)));
+    const int last = stored.RVData()->ItemCount() - 1;
+    EXPECT_EQ(stored.RVData()->GetItemText(last), u"Écrire des pages"_s);
+    EXPECT_EQ(stored.RVData()->GetItemTag(last), u"4711"_s);
+    EXPECT_TRUE(stored.Style()->TextStyles[stored.RVData()->GetItemStyle(last)].Jump);
+  }
+  EXPECT_EQ(Status(1), 0);
+  EXPECT_EQ(TrScalar(u"select KeywordTranslated || '/' || StatusIndex from TranslatedKeys where ID = 901"_s).toString(),
+            u"Écrire des pages/2"_s);
+  EXPECT_EQ(TrScalar(u"select KeywordTranslated || '/' || StatusIndex from TranslatedKeys where ID = 902"_s).toString(),
+            u"Pages écrites/0"_s);
+  EXPECT_EQ(TrScalar(u"select IndexR || '/' || IndexG from TranslatedStatus"_s).toString(), u"1/1"_s);
+  EXPECT_EQ(TrScalar(u"select TranslatedString || '/' || StatusIndex from TranslatedStrings where ID = 801"_s).toString(),
+            u"Les pages/2"_s);
+  // The titles were not a target.
+  EXPECT_EQ(TrScalar(u"select TranslatedTitle from TranslatedTopics where ID = 1"_s).toString(), u"FR Welcome to Zeruzi"_s);
+  // The language was loaded again: the page shown holds the new text.
+  ClickTopic(1);
+  EXPECT_TRUE(pages->rvTrNonscroll.RVData()->GetPlainText().contains(u"Écrire des pages"_s));
+
+  // The report: in the Reports folder, a name without ":", the counts.
+  const QString report = window->LastDuplicatedTextReport;
+  ASSERT_FALSE(report.isEmpty());
+  EXPECT_EQ(QFileInfo(report).absolutePath(), QDir(plIni.CurrentTrProjectDataPath).absoluteFilePath(u"Reports"_s));
+  EXPECT_TRUE(QFileInfo(report).fileName().startsWith(u"DuplicatedText "_s));
+  EXPECT_FALSE(QFileInfo(report).fileName().contains(u':'));
+  rv::TRichViewEdit shown;
+  ASSERT_TRUE(rv::LoadRTF(shown, report));
+  const QString text = shown.RVData()->GetPlainText();
+  for (const QString& line :
+       {u"Searching for Translated Text in Titles"_s, u"Using Title \"Écrire des pages\"."_s,
+        u"[Nonscroll] Original Topic Title = \"Welcome to Zeruzi\""_s, u"[Index] Original Keyword = \"Writing pages\""_s,
+        u"[String] Original String = \"Σελίδες\""_s, u"There were 1 changes made to Nonscroll regions."_s,
+        u"There were 3 changes made in Help Text."_s, u"There were 1 changes made to Keywords in the Index."_s,
+        u"There were 1 changes made to Strings."_s, u"This Report has been saved to:"_s})
+    EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+}
+
+// Only red targets unless the rules say otherwise; "Translated Items" takes
+// every status whatever "Part-Translated Items" says.
+TEST_F(TrPagesWindow, DuplicatedTextTargetsFollowTheirStatus) {
+  OpenWithFrench(PrepareDuplicates);
+  zdb::TADOConnection& c = *(dm->dsTrT->Connection() ? dm->dsTrT->Connection() : dm->db);
+  c.Execute(u"UPDATE TranslatedStrings SET StatusIndex = 1"_s);
+  const struct {
+    bool translated, part;
+    bool changed;
+  } cases[] = {{false, false, false}, {false, true, true}, {true, false, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.translated << k.part);
+    c.Execute(u"UPDATE TranslatedStrings SET StatusIndex = 1, TranslatedString = 'Σελίδες'"_s);
+    TDupOptions o;
+    o.ApplyNonscroll = o.ApplyIndex = o.ApplyHelpText = false;
+    o.ApplyToTranslated = k.translated;
+    o.ApplyToPartTranslated = k.part;
+    const TDupResult r = DealWithDuplicatedText(c, u"French"_s, o, {});
+    EXPECT_EQ(r.Counts[dupStrings], k.changed ? 1 : 0);
+    EXPECT_EQ(TrScalar(u"select TranslatedString from TranslatedStrings"_s).toString(),
+              k.changed ? u"Les pages"_s : u"Σελίδες"_s);
+  }
+}
+
+// The other two sources: a translated keyword renames matching titles; a
+// non-scrolling region's whole text is the pair, and one of several
+// paragraphs is never found inside another document.
+TEST_F(TrPagesWindow, DuplicatedTextFromKeywordsAndNonscrollRegions) {
+  OpenWithFrench(PrepareDuplicates);
+  zdb::TADOConnection& c = *(dm->dsTrT->Connection() ? dm->dsTrT->Connection() : dm->db);
+  c.Execute(u"UPDATE TranslatedKeys SET StatusIndex = 2 WHERE ID = 902"_s);
+  c.Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Writing pages' WHERE ID = 1"_s);
+  TDupOptions fromIndex;
+  fromIndex.Source = TDupSource::Index;
+  fromIndex.ApplyTitles = true;
+  fromIndex.ApplyNonscroll = fromIndex.ApplyHelpText = fromIndex.ApplyStrings = false;
+  TDupResult r = DealWithDuplicatedText(c, u"French"_s, fromIndex, {});
+  ASSERT_EQ(r.Pairs.size(), 1);  // 901 still equals its original
+  EXPECT_EQ(r.Counts[dupTitles], 1);
+  EXPECT_EQ(TrScalar(u"select TranslatedTitle from TranslatedTopics where ID = 1"_s).toString(), u"Pages écrites"_s);
+
+  const struct {
+    QStringList original, translated;
+    int replaced;
+  } cases[] = {{{u"Writing pages"_s}, {u"Pages"_s}, 1}, {{u"Writing"_s, u"pages"_s}, {u"Les"_s, u"pages"_s}, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.original.join(u'|').toStdString());
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {DocumentOf({u"See Writing pages."_s})});
+    c.Execute(u"UPDATE TranslatedTopics SET RVNonscrollOriginal = ?, RVNonscrollTranslation = ? WHERE ID = 3"_s,
+              {DocumentOf(k.original), DocumentOf(k.translated)});
+    TDupOptions fromNonscroll;
+    fromNonscroll.Source = TDupSource::Nonscroll;
+    fromNonscroll.ApplyHelpText = true;
+    fromNonscroll.ApplyIndex = fromNonscroll.ApplyStrings = false;
+    r = DealWithDuplicatedText(c, u"French"_s, fromNonscroll, {});
+    EXPECT_EQ(r.Counts[dupHelpText], k.replaced);
+  }
+}
+
+// Cancel on the progress window: what was changed before stays, the report
+// says the run was cancelled, the language is loaded again.
+TEST_F(TrPagesWindow, ACancelledDuplicatedTextRunKeepsAndReportsItsChanges) {
+  OpenWithFrench(PrepareDuplicates);
+  dialogs->ExpectForm(u"TfrmTrDuplicatedText"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmTrDuplicatedText&>(d);
+    form.xbxApplyHelpText->setChecked(true);
+    // Cancel once the progress window reaches the help text.
+    auto* timer = new QTimer(&d);
+    timer->setParent(nullptr);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<TfrmProgress*>(w);
+        if (progress && progress->isVisible() && progress->labStatus->text().startsWith(u"Checking Help Text"_s)) {
+          progress->btnCancelCompile->click();
+          timer->stop();
+          timer->deleteLater();
+        }
+      }
+    });
+    timer->start();
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [](QDialog&) { return int(mrCancel); });
+  Item("mnuTrDealwithDuplicatedText")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  // The non-scrolling region (searched first) changed; the help text, whose
+  // search was cancelled, did not.
+  EXPECT_EQ(TextOf(TrScalar(u"select RVNonscrollTranslation from TranslatedTopics where ID = 1"_s).toByteArray()),
+            u"Chapter: Écrire des pages"_s);
+  EXPECT_TRUE(TextOf(Stored(1)).startsWith(u"See Writing pages here."_s));
+  const QString report = window->LastDuplicatedTextReport;
+  ASSERT_FALSE(report.isEmpty());
+  rv::TRichViewEdit shown;
+  ASSERT_TRUE(rv::LoadRTF(shown, report));
+  const QString text = shown.RVData()->GetPlainText();
+  EXPECT_TRUE(text.contains(u"The run was cancelled"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"There were 1 changes made to Nonscroll regions."_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"Help Text."_s)) << text.toStdString();
+  ClickTopic(1);
+  EXPECT_TRUE(pages->rvTrNonscroll.RVData()->GetPlainText().contains(u"Écrire des pages"_s));
+}
+
+// The padlock at the original title: locking keeps the original from
+// cascades (CascadeLock of the row) and makes it editable; an edited
+// original title is stored at once and turns the red page amber; the lock
+// shows again when the page comes back; unlocking makes it read-only.
+TEST_F(TrPagesWindow, TheCascadeLockMakesTheOriginalEditableAndIsStored) {
+  OpenWithFrench();
+  ClickTopic(1);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  EXPECT_FALSE(pages->imgUnlocked->isHidden());
+  EXPECT_TRUE(pages->imgLocked->isHidden());
+  EXPECT_TRUE(pages->fldTrTitleOriginal->isReadOnly());
+  EXPECT_TRUE(pages->rvTrOriginal.ReadOnly);
+
+  QTest::mouseClick(pages->imgUnlocked, Qt::LeftButton);
+  EXPECT_EQ(TrScalar(u"select CascadeLock from TranslatedTopics where ID = 1"_s).toInt(), 1);
+  EXPECT_TRUE(pages->imgUnlocked->isHidden());
+  EXPECT_FALSE(pages->imgLocked->isHidden());
+  EXPECT_FALSE(pages->fldTrTitleOriginal->isReadOnly());
+  EXPECT_FALSE(pages->rvTrOriginal.ReadOnly);
+  EXPECT_FALSE(pages->rvTrOriginalNonscroll.ReadOnly);
+  Shot(window.get(), "translations-tab-locked");
+
+  const int red = Counter("TopicsR");
+  pages->fldTrTitleOriginal->setFocus();
+  pages->fldTrTitleOriginal->selectAll();
+  QTest::keyClicks(pages->fldTrTitleOriginal, u"Hello"_s);
+  EXPECT_EQ(TrScalar(u"select OriginalTitle from TranslatedTopics where ID = 1"_s).toString(), u"Hello"_s);
+  EXPECT_EQ(Status(1), 1);
+  EXPECT_EQ(Counter("TopicsR"), red - 1);
+  EXPECT_EQ(pages->vtTrT->Model().NodeText(pages->vtTrT->Model().FindNodeByTableID(1), 2), u"Hello"_s);
+
+  // Another page and back: the row's lock is shown again.
+  ClickTopic(3);
+  EXPECT_TRUE(pages->imgLocked->isHidden());
+  EXPECT_TRUE(pages->rvTrOriginal.ReadOnly);
+  ClickTopic(1);
+  EXPECT_FALSE(pages->imgLocked->isHidden());
+  EXPECT_FALSE(pages->rvTrOriginal.ReadOnly);
+
+  QTest::mouseClick(pages->imgLocked, Qt::LeftButton);
+  EXPECT_EQ(TrScalar(u"select CascadeLock from TranslatedTopics where ID = 1"_s).toInt(), 0);
+  EXPECT_TRUE(pages->fldTrTitleOriginal->isReadOnly());
+  EXPECT_TRUE(pages->rvTrOriginal.ReadOnly);
+  // A read-only original title: typing stores nothing.
+  QTest::keyClicks(pages->fldTrTitleOriginal, u"X"_s);
+  EXPECT_EQ(TrScalar(u"select OriginalTitle from TranslatedTopics where ID = 1"_s).toString(), u"Hello"_s);
+}
+
+// On the popups tab the lock belongs to the focused popup's row.
+TEST_F(TrPagesWindow, LockingAPopupWritesThePopupRow) {
+  OpenWithFrench();
+  pages->pcTrContents->setCurrentWidget(pages->tsTrPopups);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(pages->Core->Shown, TTrPageKind::Popup);
+  const int popup = pages->Core->I_CURRENTLY_LOADED_TR_POPUP_ID;
+  ASSERT_GE(popup, 0);
+  const int topicLocks = TrScalar(u"select count(*) from TranslatedTopics where CascadeLock"_s).toInt();
+  QTest::mouseClick(pages->imgUnlocked, Qt::LeftButton);
+  EXPECT_EQ(TrScalar(u"select CascadeLock from TranslatedPopups where ID = ?"_s, {popup}).toInt(), 1);
+  EXPECT_EQ(TrScalar(u"select count(*) from TranslatedTopics where CascadeLock"_s).toInt(), topicLocks);
+  EXPECT_FALSE(pages->rvTrOriginal.ReadOnly);
+}
+
+// Copy Original Text to the Translation asks first: No keeps the
+// translation; Yes puts the original's documents in its place as a change
+// that the save question then offers.
+TEST_F(TrPagesWindow, CopyingTheOriginalIntoTheTranslationAsksFirst) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {DocumentOf({u"Bonjour"_s})});
+  });
+  ClickTopic(1);
+  ASSERT_EQ(TrBodyText(), u"Bonjour"_s);
+  const QString original = pages->rvTrOriginal.RVData()->GetPlainText();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_ORIGINAL_TO_TRANSLATION"_s, No());
+  QTest::mouseClick(pages->btnCopyOriginalToTr, Qt::LeftButton);
+  EXPECT_EQ(TrBodyText(), u"Bonjour"_s);
+  EXPECT_FALSE(pages->Core->Modified());
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONFIRM_ORIGINAL_TO_TRANSLATION"_s, Yes());
+  QTest::mouseClick(pages->btnCopyOriginalToTr, Qt::LeftButton);
+  EXPECT_EQ(TrBodyText(), original);
+  EXPECT_EQ(pages->rvTrNonscroll.RVData()->GetPlainText(), pages->rvTrOriginalNonscroll.RVData()->GetPlainText());
+  EXPECT_TRUE(pages->Core->Modified());
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(TextOf(Stored(1)).toStdString(), original.toStdString());
+}
+
+// The print dialog answered with a PDF file as the printer; everything else
+// goes to the test's strict responder.
+class PrintToPdf : public IDialogResponder {
+ public:
+  PrintToPdf(QString path, std::shared_ptr<IDialogResponder> rest) : FPath(std::move(path)), FRest(std::move(rest)) {}
+  TDialogAnswer Respond(TDialogRequest& request) override {
+    if (request.kind != TDialogKind::Print || !request.printer) return FRest->Respond(request);
+    request.printer->setOutputFormat(QPrinter::PdfFormat);
+    request.printer->setOutputFileName(FPath);
+    return Ok();
+  }
+
+ private:
+  QString FPath;
+  std::shared_ptr<IDialogResponder> FRest;
+};
+
+// Print Page on the Translations tab prints the translated page, its
+// non-scrolling region above its body, not the page of the Help Text tab.
+TEST_F(TrPagesWindow, PrintPagePrintsTheTranslatedPage) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVNonscrollTranslation = ?, RVTranslation = ? WHERE ID = 3"_s,
+              {DocumentOf({u"Titre traduit"_s}), DocumentOf({u"Texte traduit de la page"_s})});
+  });
+  ClickTopic(3);
+  int previewPages = 0;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [this, &previewPages](QDialog& d) {
+    previewPages = static_cast<fmt::TfrmRVPreview&>(d).rvpp->PageCount();
+    Shot(&d, "translated-page-preview");
+    return int(mrCancel);
+  });
+  Item("mnuFilePrintPreview")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_GE(previewPages, 1);
+
+  const QString pdf = tmp.path() + u"/page.pdf"_s;
+  InstallDialogResponder(std::make_shared<PrintToPdf>(pdf, dialogs));
+  Item("mnuFilePrint")->trigger();
+  InstallDialogResponder(dialogs);
+  ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+  QProcess text;
+  text.start(u"pdftotext"_s, {pdf, u"-"_s});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  EXPECT_TRUE(printed.contains(u"Titre traduit"_s)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"Texte traduit de la page"_s)) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(u"Type into the body"_s)) << printed.toStdString();
+}
+
+// The translation editors' shortcut menu: Restore to an earlier point puts
+// the chosen restore point's text back as a change the next save stores; a
+// project that keeps no points disables the item.
+TEST_F(TrPagesWindow, ATranslatedPageIsRestoredFromItsShortcutMenu) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {DocumentOf({u"Bonjour"_s})});
+  });
+  dm->SetProjectProperty(ProjectProp::RestorePointsKept, u"2"_s);
+  ClickTopic(1);
+  TypeIntoBody(u" x"_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  ClickTopic(1);
+  ASSERT_EQ(TrBodyText(), u"Bonjour x"_s);
+
+  QAction* restore = pages->popTrRv->findChild<QAction*>(u"mnuTrPopRestoretoanearlierPoint"_s);
+  ASSERT_NE(restore, nullptr);
+  bool handled = false;
+  pages->rvTrScrollView->OnContextPopup(pages->rvTrScrollView, QPoint(5, 5), handled);
+  EXPECT_TRUE(restore->isEnabled());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_RESTORE_OVERWRITES"_s, Yes());
+  dialogs->ExpectForm(u"TfrmRestorePoint"_s, [this](QDialog& dialog) {
+    auto& form = static_cast<TfrmRestorePoint&>(dialog);
+    EXPECT_EQ(form.listRP->count(), 1);
+    EXPECT_EQ(form.rvPreviewScrollDocument->RVData()->GetPlainText(), u"Bonjour"_s);
+    EXPECT_EQ(form.rvScrollDocument->RVData()->GetPlainText(), u"Bonjour x"_s);
+    Shot(&dialog, "translated-restore-point");
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  restore->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(TrBodyText(), u"Bonjour"_s);
+  EXPECT_TRUE(pages->Core->Modified());
+
+  dm->SetProjectProperty(ProjectProp::RestorePointsKept, u"0"_s);
+  pages->rvTrScrollView->OnContextPopup(pages->rvTrScrollView, QPoint(5, 5), handled);
+  EXPECT_FALSE(restore->isEnabled());
+}
+
+// On the Translations tab the formatting bar follows the translation editor
+// at the caret and acts on it, not on the page editors.
+TEST_F(TrPagesWindow, TheFormattingBarActsOnTheTranslationEditor) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {DocumentOf({u"Bonjour"_s})});
+  });
+  ClickTopic(1);
+  QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->FormatBarEditor(), pages->rvTrScrollView);
+  rv::TCustomRichViewEdit& edit = pages->rvTrScroll;
+  const rv::TFontInfo& before = edit.Style()->TextStyles[edit.CurTextStyleNo()];
+  EXPECT_EQ(window->cmbSizes->currentText(), QString::number(before.Size));
+  EXPECT_EQ(window->cmbFont->currentText(), before.FontName);
+
+  const QString pageBody = window->PageEditors->rvScroll.RVData()->GetPlainText();
+  const int pageStyles = int(window->PageEditors->rvScroll.Style()->TextStyles.size());
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_A, Qt::ControlModifier);
+  window->cmbSizes->setEditText(u"23"_s);
+  QTest::keyClick(window->cmbSizes->lineEdit(), Qt::Key_Return);
+  pages->rvTrScroll.SetSelectionBounds(0, 1, 0, 1);
+  EXPECT_EQ(edit.Style()->TextStyles[edit.CurTextStyleNo()].Size, 23);
+  EXPECT_TRUE(pages->Core->Modified());
+  EXPECT_EQ(int(window->PageEditors->rvScroll.Style()->TextStyles.size()), pageStyles);
+  EXPECT_EQ(window->PageEditors->rvScroll.RVData()->GetPlainText(), pageBody);
 }
 
 }  // namespace
