@@ -20,6 +20,7 @@
 #include "app/ui_texts.h"
 #include "store/tq_dm.h"
 #include "common/demo_window_test.h"
+#include "common/small_screen.h"
 #include "import/htmlfiles/tq_import_html_files.h"
 #include "import/office/topic_markers.h"
 #include "import/office/tq_import_word.h"
@@ -109,6 +110,7 @@ TEST_F(DocumentImportWindowTest, HtmlFilesBecomePagesOfTheOpenProject) {
     EXPECT_EQ(form.shList->count(), 3);  // the HTML files only
     form.fldFilename->setText(u"*.htm"_s);
     Shot(&form, "html-files-step1");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel}, "html files, step 1");
     Click(form, "btnNext");
     EXPECT_EQ(form.pc->currentWidget(), form.tsTopics);
     QStringList shown;
@@ -121,6 +123,7 @@ TEST_F(DocumentImportWindowTest, HtmlFilesBecomePagesOfTheOpenProject) {
     QTest::keyClicks(form.fldNewTitle, u"Introduction"_s);
     EXPECT_EQ(form.vt->topLevelItem(0)->text(0), u"Introduction"_s);
     Shot(&form, "html-files-step2");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel}, "html files, step 2");
     Click(form, "btnNext");
     EXPECT_EQ(form.pc->currentWidget(), form.tsMethod);
     EXPECT_EQ(form.btnNext->text(), u"&Finish"_s);
@@ -129,6 +132,7 @@ TEST_F(DocumentImportWindowTest, HtmlFilesBecomePagesOfTheOpenProject) {
     Click(form, "btnNext");  // a new project needs its details
     form.rbtnCurrenProject->click();
     Shot(&form, "html-files-step3");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel}, "html files, step 3");
     Click(form, "btnNext");
     return form.result();
   });
@@ -167,11 +171,13 @@ TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKee
     form.show();
     Click(form, "btnNext");  // no document yet
     Shot(&form, "office-step1");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel}, "office, step 1");
     Click(form, "fldFileButton");
     EXPECT_EQ(form.pc->currentWidget(), form.tsTopicMarkers);
     EXPECT_EQ(MarkerTitles(form, true), (QStringList{u"Chapter One"_s, u"Chapter Two"_s, u"Chapter Three"_s}));
     QApplication::processEvents();
     Shot(&form, "office-step2");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel, form.btnAdd}, "office, step 2");
     // A click on the second marker opens the marker menu; the author ignores its page.
     const QList<TTopicMarkerPlace> places = CollectTopicMarkers(*form.rvDOC.RVData(), QString());
     const QRect second = form.rvDOCView->ItemRect(form.rvDOC.RVData(), places[1].itemNo);
@@ -193,6 +199,7 @@ TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKee
     Click(form, "btnNext");
     EXPECT_EQ(form.pc->currentWidget(), form.tsMethod);
     Shot(&form, "office-step3");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel}, "office, step 3");
     Click(form, "btnNext");
     return form.result();
   });
