@@ -21,6 +21,7 @@
 #include "store/tq_dm.h"
 #include "common/demo_window_test.h"
 #include "common/small_screen.h"
+#include "import/wizard_frame.h"
 #include "import/htmlfiles/tq_import_html_files.h"
 #include "import/office/topic_markers.h"
 #include "import/office/tq_import_word.h"
@@ -298,6 +299,31 @@ TEST_F(DocumentImportWindowTest, ATypedPathIsReadAndTheMarkersStepFitsTheScreen)
   EXPECT_TRUE(dialogs->AllConsumed());
   for (const auto& record : dialogs->Shown())
     EXPECT_NE(record.request.text, GetUIText(u"IDS_SELECT_MSOFFICE_DOC_TO_IMPORT"_s));
+}
+
+// A wizard that grows for a step stays on the screen: on 1280x800 (less a
+// task bar) the Office import's step 1, centred, grows to the markers step
+// and moves up so that its buttons stay above the screen's edge.
+TEST(WizardStepGeometry, AGrowingStepStaysOnTheScreen) {
+  const QRect screen(0, 0, 1280, 760);
+  const QMargins frame(4, 30, 4, 4);
+  const struct {
+    const char* name;
+    QRect current;
+    QSize wanted;
+    QRect expected;
+  } cases[] = {
+      {"grows below the edge: moves up", {340, 270, 600, 260}, {900, 680}, {340, 76, 900, 680}},
+      {"fits where it is", {100, 100, 600, 260}, {600, 460}, {100, 100, 600, 460}},
+      {"taller than the screen: as tall as it can be", {100, 100, 600, 260}, {900, 1000}, {100, 30, 900, 726}},
+      {"past the right edge: moves left", {900, 50, 600, 260}, {900, 680}, {376, 50, 900, 680}},
+      {"above the screen: moves down", {100, -50, 600, 260}, {600, 260}, {100, 30, 600, 260}},
+  };
+  for (const auto& c : cases) {
+    const QRect placed = WizardStepGeometry(c.current, c.wanted, screen, frame);
+    EXPECT_EQ(placed, c.expected) << c.name;
+    EXPECT_TRUE(screen.contains(placed.marginsAdded(frame))) << c.name;
+  }
 }
 
 TEST_F(DocumentImportWindowTest, WithoutTheConverterTheMessageNamesTheSettingAndNothingIsImported) {

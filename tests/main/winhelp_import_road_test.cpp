@@ -232,6 +232,25 @@ TEST_F(WinHelpImportRoadTest, TheDemosBulletedPageComesBackAsAList) {
     QFile::remove(shots + u"/winhelp_import_bullets.mdb"_s);
     QFile::copy(project, shots + u"/winhelp_import_bullets.mdb"_s);
   }
+
+  // The web site of the imported project gives the items as a bulleted list
+  // (the browser draws the bullet left of the text), no stray control character.
+  Close();
+  const QString website = tmp.path() + u"/website.ini"_s;
+  Write(website, "[Compile Options]\r\nFormatToCompileTo=website\r\n");
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + website}, printed), 0) << printed.toStdString();
+  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/Website"_s,
+                                        [](const QString& text) { return text.contains(u"to see headings, lists"_s); });
+  ASSERT_FALSE(html.isEmpty()) << printed.toStdString();
+  const qsizetype read = html.indexOf(u"Read&nbsp;"_s);
+  ASSERT_GT(read, 0) << html.toStdString();
+  const qsizetype list = html.lastIndexOf(u"<ul"_s, read);
+  const qsizetype item = html.lastIndexOf(u"<li"_s, read);
+  EXPECT_GE(list, 0) << html.mid(read - 300, 400).toStdString();
+  EXPECT_GT(item, list) << html.mid(read - 300, 400).toStdString();
+  EXPECT_GT(html.indexOf(u"</ul>"_s, list), read);
+  EXPECT_FALSE(html.contains(QChar(0x95)));
+  EXPECT_FALSE(html.contains(u"&#149;"_s));
 }
 
 TEST_F(WinHelpImportRoadTest, ACompiledFileWithoutADecompilerMakesNothing) {

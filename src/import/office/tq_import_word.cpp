@@ -188,7 +188,7 @@ void TfrmImportWord::ShowStep(int step) {
                             : step == 1 ? "IDS_CHECK_TOPIC_MARKERS"
                                         : "IDS_IMPORT_HTML_STEP3"));
   // The document needs room; the other steps are small.
-  resize(step == 1 ? QSize(900, 680) : QSize(600, step == 0 ? 260 : 460));
+  ResizeWizardStep(this, step == 1 ? QSize(900, 680) : QSize(600, step == 0 ? 260 : 460));
 }
 
 bool TfrmImportWord::LoadDocument(const QString& path) {
