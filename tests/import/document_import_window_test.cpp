@@ -5,6 +5,8 @@
 // used as a person would: the wizards' own checks, files chosen through the
 // dialogs, the pages made and shown.
 #include <QAction>
+#include <QComboBox>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -21,6 +23,7 @@
 #include "store/tq_dm.h"
 #include "common/demo_window_test.h"
 #include "common/small_screen.h"
+#include "import/office/office_format_bar.h"
 #include "import/wizard_frame.h"
 #include "import/htmlfiles/tq_import_html_files.h"
 #include "import/office/topic_markers.h"
@@ -28,6 +31,9 @@
 #include "app/tq_smallforms.h"
 #include "app/tntpxedit.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/ui/scripted_responder.h"
 #include "platform/richview/view/rvwidget.h"
 
 #include <QApplication>
@@ -219,6 +225,77 @@ TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKee
   EXPECT_TRUE(body.contains(u"Second chapter text"_s)) << body.toStdString();
   EXPECT_FALSE(body.contains(u"BEGIN TOPIC"_s)) << body.toStdString();
   Shot("office-imported");
+}
+
+// The markers step's formatting bar changes the document before it is cut
+// into pages: the first chapter's text made bold, 14 points, centred, red
+// and a bulleted item comes into its page so.
+TEST_F(DocumentImportWindowTest, TheFormattingBarChangesTheDocumentBeforeItIsCut) {
+  Open();
+  const QString rtf = tmp.path() + u"/doc/chapters.rtf"_s;
+  Write(rtf, ChaptersRtf());
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(rtf));
+  dialogs->Expect(TDialogKind::Color, u"ColorDialog"_s, ColorAnswer(QColor(200, 0, 0)));
+  dialogs->ExpectForm(u"frmImportWord"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportWord&>(d);
+    Click(form, "fldFileButton");
+    EXPECT_NE(form.FormatBar, nullptr);
+    if (!form.FormatBar) return int(mrCancel);
+    TOfficeFormatBar& bar = *form.FormatBar;
+    for (QToolButton* b : {bar.btnBold, bar.btnItalic, bar.btnUnderline, bar.btnAlignLeft, bar.btnAlignCenter,
+                           bar.btnAlignRight, bar.btnNumbering, bar.btnBullets, bar.btnBackColor, bar.btnTextColor}) {
+      EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+      EXPECT_FALSE(b->toolTip().contains(u'&')) << b->objectName().toStdString();
+    }
+    for (QToolButton* b : {bar.btnAlignCenter, bar.btnBullets, bar.btnNumbering, bar.btnTextColor})
+      EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+    EXPECT_EQ(bar.cmbSizes->itemText(0), u"8"_s);
+    EXPECT_EQ(bar.cmbSizes->itemText(bar.cmbSizes->count() - 1), u"72"_s);
+    rv::TCustomRVData& data = *form.rvDOC.RVData();
+    int first = -1;
+    for (int i = 0; i < data.ItemCount(); ++i)
+      if (data.GetItemText(i) == u"First chapter text."_s) first = i;
+    EXPECT_GE(first, 0);
+    if (first < 0) return int(mrCancel);
+    form.rvDOC.SetSelectionBounds(first, 0, first, int(data.GetItemText(first).size()));
+    bar.btnBold->click();
+    EXPECT_TRUE(bar.btnBold->isChecked());
+    bar.cmbSizes->setCurrentIndex(bar.cmbSizes->findText(u"14"_s));
+    emit bar.cmbSizes->activated(bar.cmbSizes->currentIndex());
+    bar.btnTextColor->click();
+    bar.btnAlignCenter->click();
+    EXPECT_TRUE(bar.btnAlignCenter->isChecked());
+    bar.btnBullets->click();
+    EXPECT_TRUE(bar.btnBullets->isChecked());
+    QApplication::processEvents();
+    Shot(&form, "office-step2-format-bar");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel, form.btnAdd}, "office, format bar");
+    EXPECT_EQ(MarkerTitles(form, true), (QStringList{u"Chapter One"_s, u"Chapter Two"_s, u"Chapter Three"_s}));
+    Click(form, "btnNext");
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportMSOffice")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+
+  const int page = PageId(u"Chapter One"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  const rv::TCustomRVData& body = *BodyEditor().RVData();
+  const rv::TRVStyle& style = *BodyEditor().Style();
+  int found = -1, markers = 0;
+  for (int i = 0; i < body.ItemCount(); ++i) {
+    if (body.GetItemText(i) == u"First chapter text."_s) found = i;
+    if (body.GetItem(i)->Kind() == rv::TRVItemKind::Marker) ++markers;
+  }
+  ASSERT_GE(found, 0) << BodyText().toStdString();
+  const rv::TFontInfo& font = style.TextStyles[body.GetItemStyle(found)];
+  EXPECT_TRUE(font.Style & rv::fsBold);
+  EXPECT_EQ(font.Size, 14);
+  EXPECT_EQ(font.Color, rv::QColorToTColor(QColor(200, 0, 0)));
+  EXPECT_EQ(style.ParaStyles[body.GetItemPara(found)].Alignment, rv::rvaCenter);
+  EXPECT_EQ(markers, 1);
+  Shot("office-imported-formatted");
 }
 
 // An RTF file is read as it is; Add starts a page at the selection, titled

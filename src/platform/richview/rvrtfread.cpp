@@ -116,8 +116,9 @@ int TwipsToPixels(qint64 twips) { return int(std::clamp<qint64>(twips / TwipsPer
 // text's indent.
 void SetMarkerIndents(TRVListLevel& level, int li, int fi, int tab) {
   level.LeftIndent = std::max(0, TwipsToPixels(li));
-  level.MarkerIndent = std::max(0, TwipsToPixels(qint64(li) + fi));
-  const int textAt = tab > li + fi && tab > li ? TwipsToPixels(tab) : level.LeftIndent;
+  const qint64 marker = qint64(li) + fi;
+  level.MarkerIndent = std::max(0, TwipsToPixels(marker));
+  const int textAt = tab > marker && tab > li ? TwipsToPixels(tab) : level.LeftIndent;
   level.FirstIndent = fi < 0 ? textAt - level.LeftIndent : TwipsToPixels(fi);
 }
 

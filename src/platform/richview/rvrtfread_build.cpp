@@ -127,7 +127,7 @@ void TRTFParser::EndParagraph(bool force, int level) {
       // An old-style number has no indents of its own: it hangs in the
       // indents of the (first) paragraph it numbers.
       TRVListInfo& pnList = FPnLists[size_t(g.Pa.PnList)];
-      if (!pnList.Levels.isEmpty()) {
+      if (!pnList.Levels.isEmpty() && (g.Pa.Li != 0 || g.Pa.Fi != 0)) {
         int tab = -1;
         for (const TRVTabInfo& t : g.Pa.Tabs) tab = std::max(tab, t.Position * TwipsPerPixel);
         SetMarkerIndents(pnList.Levels.front(), g.Pa.Li, g.Pa.Fi, g.Pa.Fi < 0 ? tab : -1);

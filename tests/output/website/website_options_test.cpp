@@ -18,7 +18,7 @@
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
-#include "settings/outputs/website/format_bar_icons.h"
+#include "platform/ui/format_bar_icons.h"
 #include "settings/outputs/website/tq_web_color.h"
 #include "settings/outputs/website/tq_website.h"
 #include "platform/db/dataset.h"

@@ -1,7 +1,7 @@
 // tq_website.cpp
 #include "settings/outputs/website/tq_website.h"
 
-#include "settings/outputs/website/format_bar_icons.h"
+#include "platform/ui/format_bar_icons.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,5 +1,5 @@
 // format_bar_icons.cpp
-#include "settings/outputs/website/format_bar_icons.h"
+#include "platform/ui/format_bar_icons.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -17,6 +17,10 @@ const char* ThemeName(TFormatBarIcon kind) {
     case TFormatBarIcon::AlignRight: return "format-justify-right";
     case TFormatBarIcon::HorizontalLine: return "insert-horizontal-rule";
     case TFormatBarIcon::Picture: return "insert-image";
+    case TFormatBarIcon::Bullets: return "format-list-unordered";
+    case TFormatBarIcon::Numbering: return "format-list-ordered";
+    case TFormatBarIcon::TextColor: return "format-text-color";
+    case TFormatBarIcon::TextBackColor: return "format-text-highlight";
   }
   return "";
 }
@@ -66,6 +70,40 @@ QPixmap Draw(TFormatBarIcon kind, int size, const QColor& ink) {
       const QPointF hills[] = {{2.5 * unit, 12.5 * unit}, {6.5 * unit, 6.5 * unit}, {9.5 * unit, 10.5 * unit},
                                {11 * unit, 9 * unit},     {13.5 * unit, 12.5 * unit}};
       p.drawPolygon(hills, 5);
+      break;
+    }
+    case TFormatBarIcon::Bullets:
+    case TFormatBarIcon::Numbering: {
+      // Three lines of text, each after its marker: a dot, or a short stroke per number.
+      for (int i = 0; i < 3; ++i) {
+        const qreal y = 2.5 + i * 4.5;
+        if (kind == TFormatBarIcon::Bullets) {
+          p.setRenderHint(QPainter::Antialiasing, true);
+          p.setPen(Qt::NoPen);
+          p.setBrush(ink);
+          p.drawEllipse(QPointF(2.5 * unit, (y + 0.75) * unit), 1.4 * unit, 1.4 * unit);
+          p.setRenderHint(QPainter::Antialiasing, false);
+        } else {
+          for (int k = 0; k <= i; ++k) bar(0.5 + k * 1.3, y - 1, 0.8, 3.5, ink);
+        }
+        bar(5.5, y, 10, 1.5, ink);
+      }
+      break;
+    }
+    case TFormatBarIcon::TextColor:
+    case TFormatBarIcon::TextBackColor: {
+      // A letter A over a band of the colour (red text, a yellow marker).
+      const bool back = kind == TFormatBarIcon::TextBackColor;
+      if (back) bar(1, 1, 14, 10.5, QColor(0xFF, 0xF0, 0x40));
+      p.setRenderHint(QPainter::Antialiasing, true);
+      QPen pen(ink, 1.6 * unit);
+      pen.setCapStyle(Qt::FlatCap);
+      p.setPen(pen);
+      p.drawLine(QPointF(4 * unit, 11 * unit), QPointF(8 * unit, 2 * unit));
+      p.drawLine(QPointF(8 * unit, 2 * unit), QPointF(12 * unit, 11 * unit));
+      p.drawLine(QPointF(5.6 * unit, 7.8 * unit), QPointF(10.4 * unit, 7.8 * unit));
+      p.setRenderHint(QPainter::Antialiasing, false);
+      bar(1, 12.5, 14, 3, back ? QColor(0xFF, 0xD0, 0x00) : QColor(0xE0, 0x20, 0x20));
       break;
     }
   }
