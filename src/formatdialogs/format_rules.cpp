@@ -1,7 +1,9 @@
 // format_rules.cpp
 #include "formatdialogs/format_rules.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -453,8 +455,12 @@ QVector<TScriptEntry> FontScripts(const QList<int>& writingSystems) {
 }
 
 QVector<TScriptEntry> FontScripts(const QString& family) {
+  QList<QFontDatabase::WritingSystem> found = QFontDatabase::writingSystems(family);
+  // A family the machine lacks is drawn in the one the font system substitutes
+  // for it, so that one's scripts are the ones the text can be shown in.
+  if (found.isEmpty() && !family.isEmpty()) found = QFontDatabase::writingSystems(QFontInfo(QFont(family)).family());
   QList<int> systems;
-  for (QFontDatabase::WritingSystem w : QFontDatabase::writingSystems(family)) systems << int(w);
+  for (QFontDatabase::WritingSystem w : found) systems << int(w);
   return FontScripts(systems);
 }
 

@@ -51,7 +51,8 @@ struct TScriptEntry {
   int Charset;
 };
 QVector<TScriptEntry> FontScripts(const QList<int>& writingSystems);
-// The scripts of an installed font family.
+// The scripts of a font family; for a family the machine lacks, those of the
+// family the font system draws it in.
 QVector<TScriptEntry> FontScripts(const QString& family);
 
 // The largest character spacing: 100 when expanded, 20 when condensed.

@@ -4,6 +4,7 @@
 #include "app/ui_texts.h"
 
 #include <QDialog>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,34 @@ void AddWizardButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& previo
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+QRect WizardStepGeometry(const QRect& current, QSize wanted, const QRect& available, const QMargins& frame) {
+  const QSize room(available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom());
+  const QSize size = wanted.boundedTo(room).expandedTo(QSize(1, 1));
+  QRect placed(current.topLeft(), size);
+  // The frame's right and bottom edges inside the free area first, then its left and top.
+  const int overRight = placed.right() + frame.right() - available.right();
+  if (overRight > 0) placed.translate(-overRight, 0);
+  const int overBottom = placed.bottom() + frame.bottom() - available.bottom();
+  if (overBottom > 0) placed.translate(0, -overBottom);
+  if (placed.left() - frame.left() < available.left()) placed.moveLeft(available.left() + frame.left());
+  if (placed.top() - frame.top() < available.top()) placed.moveTop(available.top() + frame.top());
+  return placed;
+}
+
+void ResizeWizardStep(QDialog* dialog, QSize wanted) {
+  const QScreen* screen = dialog->screen();
+  if (!screen || !dialog->isVisible()) {
+    // Not on a screen yet: the window system places it whole when it shows.
+    dialog->resize(screen ? wanted.boundedTo(screen->availableGeometry().size()) : wanted);
+    return;
+  }
+  const QRect inner = dialog->geometry();
+  const QRect outer = dialog->frameGeometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+  dialog->setGeometry(WizardStepGeometry(inner, wanted, screen->availableGeometry(), frame));
 }
 
 }  // namespace zeruzi

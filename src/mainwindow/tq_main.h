@@ -619,6 +619,8 @@ class TfrmMain : public QMainWindow {
   // Break and Horizontal Line, the table commands without a dialog.
   void ConnectRichTextCommands();
   void UpdateRichTextCommands(rv::TCustomRichViewEdit* edit);
+  // The background command changed an editor's colour: on the page body, the page keeps it.
+  void PageBackColourChosen(rv::TCustomRichViewEdit& edit);
   TRichTextCommands* FRichTextCommands = nullptr;  // owned by FEditingContext
   // tq_main_formatdialogs.cpp: the control panel through which the rich-text
   // commands open the formatting dialogs; owned by owner.

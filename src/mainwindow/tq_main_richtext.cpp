@@ -17,6 +17,7 @@
 #include <QMenu>
 
 #include "app/diagnostic_log.h"
+#include "mainwindow/page_background.h"
 #include "mainwindow/tq_main_road.h"
 #include "platform/richview/actions/rvactions.h"
 #include "platform/richview/actions/rvtableactions.h"
@@ -112,7 +113,8 @@ void TfrmMain::ConnectRichTextCommands() {
       {"rvActionParaBorder1", "Paragraph &Borders and Background...", new rv::TrvActionParaBorder(owner)},
       {"rvActionFillColor1", "&Fill Color...", new rv::TrvActionFillColor(owner)},
       {"rvActionPasteSpecial1", "Paste &Special...", new rv::TrvActionPasteSpecial(owner)},
-      {"rvActionBackground1", "&Background...", new rv::TrvActionBackground(owner)},
+      {"rvActionBackground1", "&Background...",
+       new TPageBackgroundCommand(owner, [this](rv::TCustomRichViewEdit& edit) { PageBackColourChosen(edit); })},
   };
   for (const auto& h : held) {
     auto* item = new QAction(QString::fromLatin1(h.caption), this);

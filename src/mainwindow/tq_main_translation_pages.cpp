@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
@@ -250,8 +253,9 @@ void TTrPageViews::BuildLeftPane() {
   vtTrT->Model().SetColumns(topicColumns);
   vtTrP->Model().SetColumns(popupColumns);
   for (TVTree* list : {vtTrT, vtTrP}) {
+    // Each column at least as wide as its header's caption, so no header is cut.
     const int widths[6] = {24, 150, 150, 80, 78, 150};
-    for (int c = 0; c < 6; ++c) list->setColumnWidth(c, widths[c]);
+    for (int c = 0; c < 6; ++c) list->setColumnWidth(c, std::max(widths[c], list->header()->sectionSizeHint(c)));
     list->setRootIsDecorated(false);
     list->SetColumnAlignment(4, Qt::AlignRight);
     list->SetGridLines(true);

@@ -167,6 +167,30 @@ TEST_F(FormatDialogsTest, FontDialogScriptsOfTheChosenFont) {
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 
+// A font the machine lacks (the demo's Arial where only its look-alikes are
+// installed) offers the scripts of the face it is drawn in, not "(Default)" alone.
+TEST_F(FormatDialogsTest, FontDialogScriptsOfAFontTheMachineLacks) {
+  const struct {
+    QString family;
+  } cases[] = {{u"Arial"_s}, {u"Times New Roman"_s}, {u"No Such Face Anywhere"_s}};
+  for (const auto& c : cases) {
+    TrvActionFontEx font;
+    font.ControlPanel = &panel;
+    dialogs->ExpectForm(u"TfrmRVFont"_s, [&](QDialog& d) {
+      auto& form = static_cast<TfrmRVFont&>(d);
+      form.cmbFont->setEditText(c.family);
+      EXPECT_GE(form.cmbScript->findText(u"Western"_s), 0) << c.family.toStdString();
+      EXPECT_GT(form.cmbScript->count(), 1) << c.family.toStdString();
+      if (c.family == u"Arial"_s) shots::Shot(&form, "TfrmRVFont-substituted-scripts");
+      Click(form, "btnCancel");
+      return form.result();
+    });
+    SelectAll();
+    EXPECT_FALSE(font.Execute());
+  }
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
 TEST_F(FormatDialogsTest, FontDialogCorrectsTheSizeAndCondensedSpacing) {
   edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 5});
   TrvActionFontEx font;

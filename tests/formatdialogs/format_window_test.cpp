@@ -8,6 +8,7 @@
 // ZERUZI_SCREENSHOT_DIR is set; the page shows what the dialog chose.
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
@@ -45,6 +46,8 @@
 #include "platform/richview/rvtable.h"
 #include "platform/ui/scripted_responder.h"
 #include "platform/sys/profile.h"
+#include "pageprops/ui/tq_main_props.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -414,6 +417,45 @@ TEST_F(FormatWindowTest, PageBackgroundThroughTheWindowsCommand) {
   EXPECT_EQ(BodyEditor().DocumentProps(), before);
   Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(BodyEditor().BackgroundStyle, rv::bsTiledAndScrolled);
+}
+
+// A colour chosen with the background command is the page's own: Page
+// Properties shows it at once, and the page has it again when it is opened
+// after another page (it is not lost when the page is left).
+TEST_F(FormatWindowTest, PageBackgroundColourIsKeptOnThePage) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  StartOfBody();
+  ASSERT_NE(dm->GetPageProperty(PageProp::OverrideBackColor), u"Yes"_s);
+  Run("rvActionBackground1", "TfrmRVBack", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVBack&>(d);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Light Yellow"_s));
+    Click(form, "btnOk");
+  });
+  const rv::TColor yellow = rv::QColorToTColor(QColor(255, 255, 153));
+  EXPECT_EQ(BodyEditor().Color, yellow);
+  EXPECT_EQ(dm->GetPageProperty(PageProp::OverrideBackColor), u"Yes"_s);
+  EXPECT_EQ(dm->GetPageProperty(PageProp::BackColor), QString::number(yellow));
+  ASSERT_NE(window->frmMainProps, nullptr);
+  EXPECT_TRUE(window->frmMainProps->grpPPBackColor->isChecked());
+  EXPECT_TRUE(window->frmMainProps->cobPPColor->styleSheet().contains(u"#ffff99"_s))
+      << window->frmMainProps->cobPPColor->styleSheet().toStdString();
+
+  // Away (saving the change, as the author answers) and back: the page loads with its colour.
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_NE(BodyEditor().Color, yellow);
+  Select(page);
+  EXPECT_EQ(BodyEditor().Color, yellow);
+  EXPECT_EQ(dm->GetPageProperty(PageProp::OverrideBackColor), u"Yes"_s);
+  Shot("page-background-kept");
+
+  // Only the margins changed: the page's colour stays as it is.
+  Run("rvActionBackground1", "TfrmRVBack", [](QDialog& d) { Click(d, "btnOk"); });
+  EXPECT_EQ(dm->GetPageProperty(PageProp::BackColor), QString::number(yellow));
 }
 
 // The window's paragraph command: a tab stop set on the caret's paragraph.

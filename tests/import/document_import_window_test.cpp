@@ -5,6 +5,8 @@
 // used as a person would: the wizards' own checks, files chosen through the
 // dialogs, the pages made and shown.
 #include <QAction>
+#include <QComboBox>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -20,12 +22,18 @@
 #include "app/ui_texts.h"
 #include "store/tq_dm.h"
 #include "common/demo_window_test.h"
+#include "common/small_screen.h"
+#include "import/office/office_format_bar.h"
+#include "import/wizard_frame.h"
 #include "import/htmlfiles/tq_import_html_files.h"
 #include "import/office/topic_markers.h"
 #include "import/office/tq_import_word.h"
 #include "app/tq_smallforms.h"
 #include "app/tntpxedit.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/ui/scripted_responder.h"
 #include "platform/richview/view/rvwidget.h"
 
 #include <QApplication>
@@ -109,6 +117,7 @@ TEST_F(DocumentImportWindowTest, HtmlFilesBecomePagesOfTheOpenProject) {
     EXPECT_EQ(form.shList->count(), 3);  // the HTML files only
     form.fldFilename->setText(u"*.htm"_s);
     Shot(&form, "html-files-step1");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel}, "html files, step 1");
     Click(form, "btnNext");
     EXPECT_EQ(form.pc->currentWidget(), form.tsTopics);
     QStringList shown;
@@ -121,6 +130,7 @@ TEST_F(DocumentImportWindowTest, HtmlFilesBecomePagesOfTheOpenProject) {
     QTest::keyClicks(form.fldNewTitle, u"Introduction"_s);
     EXPECT_EQ(form.vt->topLevelItem(0)->text(0), u"Introduction"_s);
     Shot(&form, "html-files-step2");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel}, "html files, step 2");
     Click(form, "btnNext");
     EXPECT_EQ(form.pc->currentWidget(), form.tsMethod);
     EXPECT_EQ(form.btnNext->text(), u"&Finish"_s);
@@ -129,6 +139,7 @@ TEST_F(DocumentImportWindowTest, HtmlFilesBecomePagesOfTheOpenProject) {
     Click(form, "btnNext");  // a new project needs its details
     form.rbtnCurrenProject->click();
     Shot(&form, "html-files-step3");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel}, "html files, step 3");
     Click(form, "btnNext");
     return form.result();
   });
@@ -167,11 +178,13 @@ TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKee
     form.show();
     Click(form, "btnNext");  // no document yet
     Shot(&form, "office-step1");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel}, "office, step 1");
     Click(form, "fldFileButton");
     EXPECT_EQ(form.pc->currentWidget(), form.tsTopicMarkers);
     EXPECT_EQ(MarkerTitles(form, true), (QStringList{u"Chapter One"_s, u"Chapter Two"_s, u"Chapter Three"_s}));
     QApplication::processEvents();
     Shot(&form, "office-step2");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel, form.btnAdd}, "office, step 2");
     // A click on the second marker opens the marker menu; the author ignores its page.
     const QList<TTopicMarkerPlace> places = CollectTopicMarkers(*form.rvDOC.RVData(), QString());
     const QRect second = form.rvDOCView->ItemRect(form.rvDOC.RVData(), places[1].itemNo);
@@ -193,6 +206,7 @@ TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKee
     Click(form, "btnNext");
     EXPECT_EQ(form.pc->currentWidget(), form.tsMethod);
     Shot(&form, "office-step3");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel}, "office, step 3");
     Click(form, "btnNext");
     return form.result();
   });
@@ -211,6 +225,77 @@ TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKee
   EXPECT_TRUE(body.contains(u"Second chapter text"_s)) << body.toStdString();
   EXPECT_FALSE(body.contains(u"BEGIN TOPIC"_s)) << body.toStdString();
   Shot("office-imported");
+}
+
+// The markers step's formatting bar changes the document before it is cut
+// into pages: the first chapter's text made bold, 14 points, centred, red
+// and a bulleted item comes into its page so.
+TEST_F(DocumentImportWindowTest, TheFormattingBarChangesTheDocumentBeforeItIsCut) {
+  Open();
+  const QString rtf = tmp.path() + u"/doc/chapters.rtf"_s;
+  Write(rtf, ChaptersRtf());
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(rtf));
+  dialogs->Expect(TDialogKind::Color, u"ColorDialog"_s, ColorAnswer(QColor(200, 0, 0)));
+  dialogs->ExpectForm(u"frmImportWord"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportWord&>(d);
+    Click(form, "fldFileButton");
+    EXPECT_NE(form.FormatBar, nullptr);
+    if (!form.FormatBar) return int(mrCancel);
+    TOfficeFormatBar& bar = *form.FormatBar;
+    for (QToolButton* b : {bar.btnBold, bar.btnItalic, bar.btnUnderline, bar.btnAlignLeft, bar.btnAlignCenter,
+                           bar.btnAlignRight, bar.btnNumbering, bar.btnBullets, bar.btnBackColor, bar.btnTextColor}) {
+      EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+      EXPECT_FALSE(b->toolTip().contains(u'&')) << b->objectName().toStdString();
+    }
+    for (QToolButton* b : {bar.btnAlignCenter, bar.btnBullets, bar.btnNumbering, bar.btnTextColor})
+      EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+    EXPECT_EQ(bar.cmbSizes->itemText(0), u"8"_s);
+    EXPECT_EQ(bar.cmbSizes->itemText(bar.cmbSizes->count() - 1), u"72"_s);
+    rv::TCustomRVData& data = *form.rvDOC.RVData();
+    int first = -1;
+    for (int i = 0; i < data.ItemCount(); ++i)
+      if (data.GetItemText(i) == u"First chapter text."_s) first = i;
+    EXPECT_GE(first, 0);
+    if (first < 0) return int(mrCancel);
+    form.rvDOC.SetSelectionBounds(first, 0, first, int(data.GetItemText(first).size()));
+    bar.btnBold->click();
+    EXPECT_TRUE(bar.btnBold->isChecked());
+    bar.cmbSizes->setCurrentIndex(bar.cmbSizes->findText(u"14"_s));
+    emit bar.cmbSizes->activated(bar.cmbSizes->currentIndex());
+    bar.btnTextColor->click();
+    bar.btnAlignCenter->click();
+    EXPECT_TRUE(bar.btnAlignCenter->isChecked());
+    bar.btnBullets->click();
+    EXPECT_TRUE(bar.btnBullets->isChecked());
+    QApplication::processEvents();
+    Shot(&form, "office-step2-format-bar");
+    ExpectFitsSmallScreen(form, {form.btnPrevious, form.btnNext, form.btnCancel, form.btnAdd}, "office, format bar");
+    EXPECT_EQ(MarkerTitles(form, true), (QStringList{u"Chapter One"_s, u"Chapter Two"_s, u"Chapter Three"_s}));
+    Click(form, "btnNext");
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportMSOffice")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+
+  const int page = PageId(u"Chapter One"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  const rv::TCustomRVData& body = *BodyEditor().RVData();
+  const rv::TRVStyle& style = *BodyEditor().Style();
+  int found = -1, markers = 0;
+  for (int i = 0; i < body.ItemCount(); ++i) {
+    if (body.GetItemText(i) == u"First chapter text."_s) found = i;
+    if (body.GetItem(i)->Kind() == rv::TRVItemKind::Marker) ++markers;
+  }
+  ASSERT_GE(found, 0) << BodyText().toStdString();
+  const rv::TFontInfo& font = style.TextStyles[body.GetItemStyle(found)];
+  EXPECT_TRUE(font.Style & rv::fsBold);
+  EXPECT_EQ(font.Size, 14);
+  EXPECT_EQ(font.Color, rv::QColorToTColor(QColor(200, 0, 0)));
+  EXPECT_EQ(style.ParaStyles[body.GetItemPara(found)].Alignment, rv::rvaCenter);
+  EXPECT_EQ(markers, 1);
+  Shot("office-imported-formatted");
 }
 
 // An RTF file is read as it is; Add starts a page at the selection, titled
@@ -291,6 +376,31 @@ TEST_F(DocumentImportWindowTest, ATypedPathIsReadAndTheMarkersStepFitsTheScreen)
   EXPECT_TRUE(dialogs->AllConsumed());
   for (const auto& record : dialogs->Shown())
     EXPECT_NE(record.request.text, GetUIText(u"IDS_SELECT_MSOFFICE_DOC_TO_IMPORT"_s));
+}
+
+// A wizard that grows for a step stays on the screen: on 1280x800 (less a
+// task bar) the Office import's step 1, centred, grows to the markers step
+// and moves up so that its buttons stay above the screen's edge.
+TEST(WizardStepGeometry, AGrowingStepStaysOnTheScreen) {
+  const QRect screen(0, 0, 1280, 760);
+  const QMargins frame(4, 30, 4, 4);
+  const struct {
+    const char* name;
+    QRect current;
+    QSize wanted;
+    QRect expected;
+  } cases[] = {
+      {"grows below the edge: moves up", {340, 270, 600, 260}, {900, 680}, {340, 76, 900, 680}},
+      {"fits where it is", {100, 100, 600, 260}, {600, 460}, {100, 100, 600, 460}},
+      {"taller than the screen: as tall as it can be", {100, 100, 600, 260}, {900, 1000}, {100, 30, 900, 726}},
+      {"past the right edge: moves left", {900, 50, 600, 260}, {900, 680}, {376, 50, 900, 680}},
+      {"above the screen: moves down", {100, -50, 600, 260}, {600, 260}, {100, 30, 600, 260}},
+  };
+  for (const auto& c : cases) {
+    const QRect placed = WizardStepGeometry(c.current, c.wanted, screen, frame);
+    EXPECT_EQ(placed, c.expected) << c.name;
+    EXPECT_TRUE(screen.contains(placed.marginsAdded(frame))) << c.name;
+  }
 }
 
 TEST_F(DocumentImportWindowTest, WithoutTheConverterTheMessageNamesTheSettingAndNothingIsImported) {

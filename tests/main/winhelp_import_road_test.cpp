@@ -8,6 +8,7 @@
 // decompiler; a project whose topic file is missing, which must leave
 // nothing behind.
 #include "common/demo_window_test.h"
+#include "common/small_screen.h"
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -16,6 +17,8 @@
 #include "platform/sys/process.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
 #include "platform/richview/rvtypes.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/tq_dm.h"
@@ -23,6 +26,10 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -100,12 +107,14 @@ TEST_F(WinHelpImportRoadTest, AProjectFileBecomesANewProjectShowingItsFirstPage)
     wizard.btnHPJ->click();
     EXPECT_EQ(wizard.fldHPJ->text(), hpj);
     Shot(&wizard, "winhelp_import_wizard_source");
+    ExpectFitsSmallScreen(wizard, {wizard.btnPrevious, wizard.btnNext, wizard.btnCancel}, "winhelp, step 1");
     wizard.btnNext->click();
     sawProjectStep = wizard.pc->currentWidget() == wizard.tsFinish;
     EXPECT_EQ(wizard.fldProjectName->text(), u"Guide"_s);
     EXPECT_EQ(wizard.fldTitle->text(), u"Field Guide"_s);
     EXPECT_EQ(QDir::cleanPath(wizard.fldProjectDir->text()), QDir::cleanPath(source));
     Shot(&wizard, "winhelp_import_wizard_project");
+    ExpectFitsSmallScreen(wizard, {wizard.btnPrevious, wizard.btnNext, wizard.btnCancel}, "winhelp, step 2");
     wizard.btnNext->click();
     return int(mrCancel);
   });
@@ -152,6 +161,96 @@ TEST_F(WinHelpImportRoadTest, AProjectFileBecomesANewProjectShowingItsFirstPage)
     if (BodyEditor().RVData()->GetItemStyle(i) == rv::rvsComponent) ++controls;
   EXPECT_EQ(controls, 2);
   Shot("winhelp_import_first_page");
+}
+
+// The demo's own WinHelp sources, imported back: the bulleted paragraphs of
+// its welcome page are list items again, each with a bullet the editor can
+// draw (the Unicode bullet in a font that has it, not a box), hanging left
+// of its text.
+TEST_F(WinHelpImportRoadTest, TheDemosBulletedPageComesBackAsAList) {
+  Open();
+  // The demo compiled to WinHelp sources from a copy, as a script would.
+  const QString copy = tmp.path() + u"/demo-copy"_s;
+  const QString demoFolder = QFileInfo(project).absolutePath();
+  for (QDirIterator it(demoFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    const QString file = it.next();
+    const QString to = copy + u'/' + QDir(demoFolder).relativeFilePath(file);
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    ASSERT_TRUE(QFile::copy(file, to)) << file.toStdString();
+  }
+  const QString copied = copy + u'/' + QFileInfo(project).fileName();
+  const QString settings = tmp.path() + u"/winhelp.ini"_s;
+  Write(settings, "[Compile Options]\r\nFormatToCompileTo=winhelp\r\n");
+  QString printed;
+  ASSERT_EQ(RunProgram({copied, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  QString hpj;
+  for (QDirIterator it(copy + u"/WinHelp"_s, {u"*.hpj"_s}, QDir::Files); it.hasNext();) hpj = it.next();
+  ASSERT_FALSE(hpj.isEmpty()) << printed.toStdString();
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
+  dialogs->ExpectForm(u"frmImportWinHelp"_s, [&](QDialog& d) {
+    auto& wizard = static_cast<TfrmImportWinHelp&>(d);
+    wizard.fldHPJ->setText(hpj);
+    wizard.btnNext->click();
+    wizard.fldProjectDir->setText(tmp.path() + u"/imported"_s);
+    wizard.btnNext->click();
+    return int(mrCancel);
+  });
+  Item("mnuImportWinHelp")->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  project = dm->ProjectFile();
+  ASSERT_TRUE(project.startsWith(tmp.path() + u"/imported"_s)) << project.toStdString();
+
+  const int welcome = PageId(u"Welcome to Zeruzi"_s);
+  ASSERT_GT(welcome, 0);
+  Select(welcome);
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  const rv::TRVStyle& style = *BodyEditor().Style();
+  QStringList items;
+  for (int i = 0; i < d.ItemCount(); ++i) {
+    if (d.GetItem(i)->Kind() != rv::TRVItemKind::Marker) continue;
+    const auto& marker = static_cast<const rv::TRVMarkerItemInfo&>(*d.GetItem(i));
+    ASSERT_GE(marker.ListNo, 0);
+    ASSERT_LT(marker.ListNo, style.ListStyles.size());
+    const rv::TRVListLevel& level = style.ListStyles[marker.ListNo].Levels.value(marker.Level);
+    EXPECT_EQ(marker.DisplayString, QString(QChar(0x2022))) << i;
+    QFont font(level.Font.Name);
+    EXPECT_TRUE(QFontMetrics(font).inFontUcs4(0x2022)) << QFontInfo(font).family().toStdString();
+    // The text starts right of the bullet: the marker hangs in the indent.
+    EXPECT_GT(level.LeftIndent + level.FirstIndent, level.MarkerIndent) << i;
+    EXPECT_GE(level.LeftIndent + level.FirstIndent - level.MarkerIndent,
+              QFontMetrics(font).horizontalAdvance(QChar(0x2022)))
+        << i;
+    if (i + 1 < d.ItemCount()) items << d.GetItemText(i + 1);
+  }
+  ASSERT_EQ(items.size(), 3) << BodyText().toStdString();
+  EXPECT_EQ(items.first(), u"Read "_s);
+  Shot("winhelp_import_bullets");
+  // The imported project too, to compile to a web site and a PDF and look at.
+  const QString shots = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+  if (!shots.isEmpty()) {
+    QFile::remove(shots + u"/winhelp_import_bullets.mdb"_s);
+    QFile::copy(project, shots + u"/winhelp_import_bullets.mdb"_s);
+  }
+
+  // The web site of the imported project gives the items as a bulleted list
+  // (the browser draws the bullet left of the text), no stray control character.
+  Close();
+  const QString website = tmp.path() + u"/website.ini"_s;
+  Write(website, "[Compile Options]\r\nFormatToCompileTo=website\r\n");
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + website}, printed), 0) << printed.toStdString();
+  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/Website"_s,
+                                        [](const QString& text) { return text.contains(u"to see headings, lists"_s); });
+  ASSERT_FALSE(html.isEmpty()) << printed.toStdString();
+  const qsizetype read = html.indexOf(u"Read&nbsp;"_s);
+  ASSERT_GT(read, 0) << html.toStdString();
+  const qsizetype list = html.lastIndexOf(u"<ul"_s, read);
+  const qsizetype item = html.lastIndexOf(u"<li"_s, read);
+  EXPECT_GE(list, 0) << html.mid(read - 300, 400).toStdString();
+  EXPECT_GT(item, list) << html.mid(read - 300, 400).toStdString();
+  EXPECT_GT(html.indexOf(u"</ul>"_s, list), read);
+  EXPECT_FALSE(html.contains(QChar(0x95)));
+  EXPECT_FALSE(html.contains(u"&#149;"_s));
 }
 
 TEST_F(WinHelpImportRoadTest, ACompiledFileWithoutADecompilerMakesNothing) {

@@ -370,6 +370,10 @@ void TfrmCompile::BuildForm() {
   pcNav->addWidget(BuildPdfTab());
   pcNav->addWidget(BuildPocketPcTab());
   pcNav->addWidget(BuildWxTab());
+  // Each page keeps its controls together at the top; the room a short page
+  // does not need stays below them instead of opening gaps between them.
+  for (int i = 0; i < pcNav->count(); ++i)
+    if (auto* column = qobject_cast<QVBoxLayout*>(pcNav->widget(i)->layout())) column->addStretch(1);
   body->addWidget(pcNav, 1);
 
   pnlTr = new QGroupBox(T("IDS_TRANSLATIONS"), this);

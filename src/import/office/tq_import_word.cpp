@@ -17,6 +17,7 @@
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvwidget.h"
+#include "import/office/office_format_bar.h"
 #include "import/wizard_frame.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/platform_log.h"
@@ -120,15 +121,16 @@ TfrmImportWord::TfrmImportWord(QWidget* parent) : QDialog(parent), rvDOC(nullptr
   labInfo3 = WrappedLabel(Text("IDS_IMPORT_MSOFFICE_DOC_INFO3"), tsTopicMarkers);
   labInfo4 = WrappedLabel(Text("IDS_IMPORT_MSOFFICE_DOC_INFO4"), tsTopicMarkers);
   for (QLabel* l : {labInfo1, labInfo2, labInfo3, labInfo4}) markers->addWidget(l);
-  auto* bar = new QHBoxLayout;
-  btnAdd = new QPushButton(Text("IDS_ADD"), tsTopicMarkers);
-  btnAdd->setObjectName(QStringLiteral("btnAdd"));
-  bar->addWidget(btnAdd);
-  bar->addStretch(1);
-  markers->addLayout(bar);
   rvDOCView = new rv::TRichViewEditWidget(rvDOC, tsTopicMarkers);
   rvDOCView->setObjectName(QStringLiteral("rvDOC"));
   rvDOCView->ShowPageBreaks = true;
+  // The formatting bar, with Add (a marker at the caret) at its end.
+  FormatBar = new TOfficeFormatBar(rvDOC, *rvDOCView, tsTopicMarkers);
+  FormatBar->addSeparator();
+  btnAdd = new QPushButton(Text("IDS_ADD"), FormatBar);
+  btnAdd->setObjectName(QStringLiteral("btnAdd"));
+  FormatBar->addWidget(btnAdd);
+  markers->addWidget(FormatBar);
   markers->addWidget(rvDOCView, 1);
   pc->addWidget(tsTopicMarkers);
 
@@ -188,7 +190,7 @@ void TfrmImportWord::ShowStep(int step) {
                             : step == 1 ? "IDS_CHECK_TOPIC_MARKERS"
                                         : "IDS_IMPORT_HTML_STEP3"));
   // The document needs room; the other steps are small.
-  resize(step == 1 ? QSize(900, 680) : QSize(600, step == 0 ? 260 : 460));
+  ResizeWizardStep(this, step == 1 ? QSize(900, 680) : QSize(600, step == 0 ? 260 : 460));
 }
 
 bool TfrmImportWord::LoadDocument(const QString& path) {

@@ -29,6 +29,8 @@ class QStackedWidget;
 
 namespace zeruzi {
 
+class TOfficeFormatBar;
+
 namespace rv {
 class TRichViewEditWidget;
 }
@@ -64,6 +66,7 @@ class TfrmImportWord : public QDialog {
   rv::TRichViewEdit rvDOC;
   rv::TRichViewEditWidget* rvDOCView = nullptr;
   QPushButton* btnAdd;
+  TOfficeFormatBar* FormatBar = nullptr;  // the formatting bar over rvDOC
   QMenu* popTopicMarker;
   QAction *mnuPopEditTitle, *mnuPopIgnorethisTopic, *mnuPopDeletethisTopicMarker;
   QRadioButton *rbtnCurrenProject, *rbtnCreateProject;

@@ -138,6 +138,8 @@ class TfrmMainProps : public QWidget {
   // A popup was loaded: General and Conditions only.
   void LoadPopupProperties();
   void EnableOutputPageProperties(bool enabled);
+  // The page's background colour changed elsewhere (the background command): shown again.
+  void ShowPageBackColour();
   void ShowHeadingIsEditable(bool visible);
   void EnableKeywordButtons(bool enabled);
   void RefreshPageWindowLists(const QStringList& names);

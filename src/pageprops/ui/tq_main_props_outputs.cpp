@@ -8,6 +8,8 @@
 // items 5 to 12 as damaged: they are emptied and saved on load.
 #include <QCheckBox>
 #include <QColor>
+
+#include <utility>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -289,6 +291,13 @@ void TfrmMainProps::ConnectOutputs() {
     fldPP32HelpFile->setText(chosen);
     StoreItem(PageProp::WinHelpHelpFile, chosen);
   });
+}
+
+void TfrmMainProps::ShowPageBackColour() {
+  const bool loading = std::exchange(FLoading, true);
+  grpPPBackColor->setChecked(dm.GetPageProperty(PageProp::OverrideBackColor) == QLatin1String("Yes"));
+  ShowColour(cobPPColor, FromStored(dm.GetPageProperty(PageProp::BackColor)));
+  FLoading = loading;
 }
 
 void TfrmMainProps::LoadHtmlHelp(bool topic) {

@@ -110,6 +110,18 @@ int HexValue(char c) {
 
 int TwipsToPixels(qint64 twips) { return int(std::clamp<qint64>(twips / TwipsPerPixel, -100000, 100000)); }
 
+// RTF places a list marker at \li + \fi and starts the text after it at the
+// level's tab stop (or at \li when the tab lies before it); a level keeps the
+// text's indent, the marker's position and the first line's offset from the
+// text's indent.
+void SetMarkerIndents(TRVListLevel& level, int li, int fi, int tab) {
+  level.LeftIndent = std::max(0, TwipsToPixels(li));
+  const qint64 marker = qint64(li) + fi;
+  level.MarkerIndent = std::max(0, TwipsToPixels(marker));
+  const int textAt = tab > marker && tab > li ? TwipsToPixels(tab) : level.LeftIndent;
+  level.FirstIndent = fi < 0 ? textAt - level.LeftIndent : TwipsToPixels(fi);
+}
+
 // ------------------------------------------------------------------ tokenizer
 
 bool TRTFParser::Run(Items& out, std::optional<TRVCPInfo>& trailing) {
@@ -259,10 +271,12 @@ void TRTFParser::EndDestination(const TGroup& g) {
       }
       QString format;
       bool wide = false;
+      for (QChar ch : body)
+        if (ch.unicode() > 255) wide = true;
+      body = MarkerText(body, FCurLevel.Font, nfc == 23 || nfc == 255);
       for (QChar ch : body) {
         if (ch.unicode() < 9) format += QStringLiteral("%%1:s").arg(int(ch.unicode()));
         else format += ch;
-        if (ch.unicode() > 255) wide = true;
       }
       switch (nfc) {
         case 1: level.ListType = rvlstUpperRoman; break;
@@ -276,11 +290,15 @@ void TRTFParser::EndDestination(const TGroup& g) {
       if (level.ListType == rvlstUnicodeBullet) level.FormatStringW = format;
       else level.FormatString = format;
       if (level.ListType != rvlstBullet && level.ListType != rvlstUnicodeBullet) level.FormatStringW = format;
-      if (FCurLevel.Font >= 0) {
+      if (FCurLevel.Font >= 0 && !((nfc == 23 || nfc == 255) && IsSymbolFont(FCurLevel.Font))) {
         level.Font.Name = FontName(FCurLevel.Font);
         const auto it = FFonts.find(FCurLevel.Font);
         if (it != FFonts.end()) level.Font.Charset = it->second.Charset;
+      } else if (FCurLevel.Font >= 0) {
+        // A symbol font's bullet is now a Unicode one: drawn in the document's own font.
+        level.Font.Name = FontName(FDefFont);
       }
+      SetMarkerIndents(level, FCurLevel.Li, FCurLevel.Fi, FCurLevel.Tab);
       if (FCurList.Levels.size() < 9) FCurList.Levels.push_back(level);
       FCurLevel = {};
       break;
@@ -299,9 +317,11 @@ void TRTFParser::EndDestination(const TGroup& g) {
       if (FPn.Continue || FPnLists.size() >= 10000) break;
       // An old-style bullet or number becomes a one-level list.
       TRVListLevel level;
-      QString text = FPn.Before;
       bool wide = false;
       for (QChar ch : FPn.Before + FPn.After) wide = wide || ch.unicode() > 255;
+      FPn.Before = MarkerText(FPn.Before, FPn.Font, FPn.Bullet);
+      FPn.After = MarkerText(FPn.After, FPn.Font, false);
+      QString text = FPn.Before;
       if (FPn.Bullet) {
         level.ListType = wide ? rvlstUnicodeBullet : rvlstBullet;
         if (text.isEmpty()) text = QString(QChar(0x2022)), level.ListType = rvlstUnicodeBullet;
@@ -312,7 +332,9 @@ void TRTFParser::EndDestination(const TGroup& g) {
         level.FormatString = level.FormatStringW = FPn.Before + QStringLiteral("%0:s") + FPn.After;
       }
       level.StartFrom = FPn.Start;
-      if (FPn.Font >= 0) {
+      if (FPn.Font >= 0 && FPn.Bullet && IsSymbolFont(FPn.Font)) {
+        level.Font.Name = FontName(FDefFont);
+      } else if (FPn.Font >= 0) {
         level.Font.Name = FontName(FPn.Font);
         const auto it = FFonts.find(FPn.Font);
         if (it != FFonts.end()) level.Font.Charset = it->second.Charset;
@@ -540,9 +562,9 @@ bool TRTFParser::ControlWord(const QByteArray& word, bool hasParam, int param) {
     case Kw::qc: pa.Align = rvaCenter; break;
     case Kw::qr: pa.Align = rvaRight; break;
     case Kw::qj: pa.Align = rvaJustify; break;
-    case Kw::li: if (g.D == Dest::ListLevel) FCurLevel.Level.LeftIndent = TwipsToPixels(param); else pa.Li = param; break;
+    case Kw::li: if (g.D == Dest::ListLevel) FCurLevel.Li = param; else pa.Li = param; break;
     case Kw::ri: pa.Ri = param; break;
-    case Kw::fi: if (g.D == Dest::ListLevel) FCurLevel.Level.FirstIndent = TwipsToPixels(param); else pa.Fi = param; break;
+    case Kw::fi: if (g.D == Dest::ListLevel) FCurLevel.Fi = param; else pa.Fi = param; break;
     case Kw::sb: pa.Sb = param; break;
     case Kw::sa: pa.Sa = param; break;
     case Kw::sl: pa.Sl = param; break;
@@ -559,6 +581,10 @@ bool TRTFParser::ControlWord(const QByteArray& word, bool hasParam, int param) {
     case Kw::tlul:
     case Kw::tlth: pa.TabLeader = QStringLiteral("_"); break;
     case Kw::tx:
+      if (g.D == Dest::ListLevel) {
+        FCurLevel.Tab = param;
+        break;
+      }
       if (pa.Tabs.size() < 64) pa.Tabs.push_back({TwipsToPixels(param), pa.TabAlign, pa.TabLeader});
       pa.TabAlign = rvtaLeft;
       pa.TabLeader.clear();
@@ -832,6 +858,71 @@ int TRTFParser::CodePageOfFont(int font) const {
   if (it->second.Charset == SYMBOL_CHARSET) return -2;  // bytes kept as they are
   const int cp = CharsetToCodePage(it->second.Charset, FCodePage);
   return cp == 0 ? FCodePage : cp;
+}
+
+bool TRTFParser::IsSymbolFont(int font) const {
+  const auto it = FFonts.find(font < 0 ? FDefFont : font);
+  if (it == FFonts.end()) return false;
+  if (it->second.Charset == SYMBOL_CHARSET) return true;
+  const QString name = it->second.Name.trimmed();
+  return name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 ||
+         name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive) ||
+         name.compare(QLatin1String("Webdings"), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+// The bullets of the symbol fonts word processors put in lists, by the byte
+// they are written as (symbol fonts also appear as U+F000 plus the byte).
+QChar SymbolBullet(const QString& fontName, uchar code) {
+  const bool wingdings = fontName.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive);
+  if (wingdings) {
+    switch (code) {
+      case 0x6C: return QChar(0x25CF);  // black circle
+      case 0x6E: return QChar(0x25A0);  // black square
+      case 0x71: return QChar(0x2751);  // shadowed square
+      case 0x76: return QChar(0x2756);  // black diamond minus white X
+      case 0xA7: return QChar(0x25AA);  // small black square
+      case 0xA8: return QChar(0x25FB);  // white medium square
+      case 0xD8: return QChar(0x27A2);  // arrowhead
+      case 0xFC: return QChar(0x2713);  // check mark
+      default: return QChar(0x2022);
+    }
+  }
+  switch (code) {
+    case 0xA7: return QChar(0x2663);  // club
+    case 0xA8: return QChar(0x2666);  // diamond
+    case 0xA9: return QChar(0x2665);  // heart
+    case 0xAA: return QChar(0x2660);  // spade
+    case 0xB0: return QChar(0x00B0);  // degree
+    case 0xDE: return QChar(0x21D2);  // double arrow
+    default: return QChar(0x2022);    // \'b7 and whatever else: the bullet
+  }
+}
+
+}  // namespace
+
+QString TRTFParser::MarkerText(const QString& raw, int font, bool bullet) const {
+  QString out;
+  out.reserve(raw.size());
+  if (bullet && IsSymbolFont(font)) {
+    const QString name = FontName(font);
+    for (QChar ch : raw) {
+      const ushort u = ch.unicode();
+      if (u < 9 || u == ' ') out += ch;  // placeholders and spaces stay
+      else if (u < 0x100 || (u >= 0xF000 && u <= 0xF0FF)) out += SymbolBullet(name, uchar(u & 0xFF));
+      else out += ch;
+    }
+    return out;
+  }
+  const int cp = CodePageOfFont(font);
+  for (QChar ch : raw) {
+    const ushort u = ch.unicode();
+    // Bytes above ASCII were kept as they came; U+0080…U+009F never are text.
+    if (u >= 0x80 && u <= 0xFF && cp != -2) out += RVFromCodePage(QByteArray(1, char(u)), cp);
+    else out += ch;
+  }
+  return out;
 }
 
 QString TRTFParser::FontName(int font) const {

@@ -124,6 +124,14 @@ void TRTFParser::EndParagraph(bool force, int level) {
   if (FOpt.ReadLists && g.Pa.Ls <= 0 && g.Pa.PnList >= 0 && g.Pa.PnList < int(FPnLists.size())) {
     int& cached = FPnListStyleNo[size_t(g.Pa.PnList)];
     if (cached == -2) {
+      // An old-style number has no indents of its own: it hangs in the
+      // indents of the (first) paragraph it numbers.
+      TRVListInfo& pnList = FPnLists[size_t(g.Pa.PnList)];
+      if (!pnList.Levels.isEmpty() && (g.Pa.Li != 0 || g.Pa.Fi != 0)) {
+        int tab = -1;
+        for (const TRVTabInfo& t : g.Pa.Tabs) tab = std::max(tab, t.Position * TwipsPerPixel);
+        SetMarkerIndents(pnList.Levels.front(), g.Pa.Li, g.Pa.Fi, g.Pa.Fi < 0 ? tab : -1);
+      }
       cached = FStyle.FindListStyle(FPnLists[size_t(g.Pa.PnList)]);
       if (cached < 0 && FOpt.StyleMode != rvrsUseSpecified && FStyle.ListStyles.size() < 10000)
         cached = FStyle.AddListStyle(FPnLists[size_t(g.Pa.PnList)]);

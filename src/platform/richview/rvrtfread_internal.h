@@ -131,6 +131,9 @@ struct TListLevelBuild {
   int Nfc = 0;
   QString Text;
   int Font = -1;
+  // In twips: the text's left indent, the marker's offset from it (\fi) and
+  // the tab stop the text after the marker starts at.
+  int Li = 0, Fi = 0, Tab = -1;
 };
 
 // Control words the reader acts on.
@@ -154,6 +157,8 @@ enum class Kw {
 // The control words by name.
 const QHash<QByteArray, Kw>& Keywords();
 int TwipsToPixels(qint64 twips);
+// The indents of a list level from RTF's \li, \fi and tab stop (twips; tab -1 for none).
+void SetMarkerIndents(TRVListLevel& level, int li, int fi, int tab);
 // A device-independent bitmap as a BMP file; a Windows metafile with a placeable header.
 QByteArray DibToBmpFile(const QByteArray& dib);
 QByteArray PlaceableWmf(const QByteArray& wmf, int widthTwips, int heightTwips);
@@ -203,6 +208,12 @@ class TRTFParser {
   int CodePageOfFont(int font) const;
   TColor ColorAt(int index, TColor fallback) const;
   QString FontName(int font) const;
+  // The characters of a list marker (level text or old-style number text)
+  // as the font the marker is drawn in means them: bytes through the font's
+  // code page; the bullets of symbol fonts as the Unicode bullets they
+  // picture, which every text font has.
+  QString MarkerText(const QString& raw, int font, bool bullet) const;
+  bool IsSymbolFont(int font) const;
 
   const QByteArray& FIn;
   const TRVRTFReaderOptions& FOpt;

@@ -163,6 +163,23 @@ TEST_F(DocOptionsDialog, OkStoresEveryPageAndTheNextShowingReadsItBack) {
   EXPECT_FALSE(ShowDocOptions(*module));
 }
 
+// The alignment and colour buttons show pictures with short tips, not bare
+// letters with a whole hint.
+TEST_F(DocOptionsDialog, FormatButtonsShowPicturesWithShortTips) {
+  dialogs->ExpectForm(u"TfrmDoc"_s, [](QDialog& d) {
+    for (const char* name : {"btnAlignLeft", "btnAlignCenter", "btnAlignRight", "btnTitleAlignCenter", "btnTextColor"}) {
+      auto* b = Find<QToolButton>(d, name);
+      if (!b) continue;
+      EXPECT_FALSE(b->icon().isNull()) << name;
+      EXPECT_FALSE(b->toolTip().isEmpty()) << name;
+      EXPECT_FALSE(b->toolTip().contains(u'|')) << name << " " << b->toolTip().toStdString();
+    }
+    Click(d, "btnCancel");
+    return int(mrNone);
+  });
+  EXPECT_FALSE(ShowDocOptions(*module));
+}
+
 TEST_F(DocOptionsDialog, AValueTheRowCannotTakeKeepsTheDialogOpenAndStoresNothing) {
   const struct {
     const char* control;

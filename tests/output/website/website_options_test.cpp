@@ -18,6 +18,7 @@
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "platform/ui/format_bar_icons.h"
 #include "settings/outputs/website/tq_web_color.h"
 #include "settings/outputs/website/tq_website.h"
 #include "platform/db/dataset.h"
@@ -73,6 +74,46 @@ TEST_F(WebsiteOptionsTest, NewProjectShowsTheSeededOptions) {
   // The preview shows the tab pictures of the templates.
   EXPECT_FALSE(dialog.imgContents->pixmap().isNull());
   Shot(dialog, "website_options");
+}
+
+// The top section's bar shows pictures, not bare letters and symbols, each
+// button with a tip that names what it does; the alignment pictures tell
+// left, centre and right apart.
+TEST_F(WebsiteOptionsTest, TopSectionBarButtonsShowPicturesWithTips) {
+  TfrmWebsite dialog(*module);
+  const struct {
+    QToolButton* button;
+    const char* tip;
+  } cases[] = {{dialog.btnAlignLeft, "Align Left"},       {dialog.btnAlignCenter, "Center"},
+               {dialog.btnAlignRight, "Align Right"},     {dialog.btnInsertLine, "horizontal line"},
+               {dialog.btnInsertImage, "Insert Image"}};
+  for (const auto& c : cases) {
+    const std::string name = c.button->objectName().toStdString();
+    EXPECT_FALSE(c.button->icon().isNull()) << name;
+    EXPECT_EQ(c.button->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+    EXPECT_TRUE(c.button->toolTip().contains(QLatin1String(c.tip), Qt::CaseInsensitive))
+        << name << " " << c.button->toolTip().toStdString();
+  }
+  for (QToolButton* b : {dialog.btnBold, dialog.btnItalic, dialog.btnUnderline})
+    EXPECT_FALSE(b->toolTip().contains(u'&')) << b->toolTip().toStdString();
+  EXPECT_TRUE(dialog.btnBold->font().bold());
+  EXPECT_TRUE(dialog.btnItalic->font().italic());
+  EXPECT_TRUE(dialog.btnUnderline->font().underline());
+
+  // The drawn pictures (used where the desktop has no theme) are all different and not blank.
+  QList<QImage> drawn;
+  for (TFormatBarIcon kind : {TFormatBarIcon::AlignLeft, TFormatBarIcon::AlignCenter, TFormatBarIcon::AlignRight,
+                              TFormatBarIcon::HorizontalLine, TFormatBarIcon::Picture}) {
+    const QImage image = DrawnFormatBarIcon(kind).pixmap(16, 16).toImage();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_GT(inked, 20) << int(kind);
+    for (const QImage& other : drawn) EXPECT_NE(image, other) << int(kind);
+    drawn << image;
+  }
+  dialog.pcMain->setCurrentWidget(dialog.tsTopSection);
+  Shot(dialog, "website_options_top_bar");
 }
 
 TEST_F(WebsiteOptionsTest, OkChecksEveryFieldBeforeItWritesAny) {

@@ -246,8 +246,10 @@ TEST(RVRTFReader, TableOfInputs) {
          EXPECT_EQ(level.ListType, rvlstDecimal);
          EXPECT_EQ(level.StartFrom, 3);
          EXPECT_EQ(level.FormatString, QStringLiteral("%0:s."));
+         // The number hangs: at \li + \fi, the text at \li.
          EXPECT_EQ(level.LeftIndent, 48);
-         EXPECT_EQ(level.FirstIndent, -24);
+         EXPECT_EQ(level.MarkerIndent, 24);
+         EXPECT_EQ(level.FirstIndent, 0);
          r.Data->RefreshListMarkers();
          EXPECT_EQ(static_cast<const TRVMarkerItemInfo*>(r.Data->GetItem(2))->DisplayString, QStringLiteral("4."));
        }},
@@ -260,13 +262,49 @@ TEST(RVRTFReader, TableOfInputs) {
          ASSERT_EQ(r.Style->ListStyles.size(), 2);
          const TRVListLevel& bullet = r.Style->ListStyles[0].Levels.at(0);
          EXPECT_EQ(bullet.ListType, rvlstBullet);
-         EXPECT_EQ(bullet.FormatString, QString(QChar(0xB7)));
-         EXPECT_EQ(bullet.Font.Name, QStringLiteral("Symbol"));
+         // Symbol's \'b7 is the bullet; drawn as the Unicode bullet in the text's font.
+         EXPECT_EQ(bullet.FormatString, QString(QChar(0x2022)));
+         EXPECT_EQ(bullet.Font.Name, QStringLiteral("Arial"));
+         EXPECT_EQ(bullet.LeftIndent, 48);
+         EXPECT_EQ(bullet.MarkerIndent, 0);
+         EXPECT_EQ(bullet.FirstIndent, 0);
          const TRVListLevel& number = r.Style->ListStyles[1].Levels.at(0);
          EXPECT_EQ(number.ListType, rvlstDecimal);
          EXPECT_EQ(number.FormatString, QStringLiteral("%0:s."));
          r.Data->RefreshListMarkers();
          EXPECT_EQ(static_cast<const TRVMarkerItemInfo*>(r.Data->GetItem(4))->DisplayString, QStringLiteral("1."));
+       }},
+      {"bullets of list levels in the font's code page and in symbol fonts",
+       "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fcharset2 Symbol;}{\\f2 Wingdings;}}"
+       "{\\*\\listtable{\\list\\listsimple1{\\listlevel\\levelnfc23\\li360\\fi-360\\jclisttab\\tx360"
+       "{\\leveltext\\'01\\'95;}{\\levelnumbers;}\\f0\\fs16}\\listid1}"
+       "{\\list\\listsimple1{\\listlevel\\levelnfc23\\li720\\fi-360{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f1}"
+       "\\listid2}{\\list\\listsimple1{\\listlevel\\levelnfc23\\li720\\fi-360\\tx1080{\\leveltext\\'01\\'a7;}"
+       "{\\levelnumbers;}\\f2}\\listid3}}"
+       "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+       "{\\listoverride\\listid2\\listoverridecount0\\ls2}{\\listoverride\\listid3\\listoverridecount0\\ls3}}"
+       "\\pard\\li360\\fi-360{\\listtext\\f0 \\'95\\tab}\\ls1 ours\\par"
+       "\\pard\\li720\\fi-360{\\listtext\\f1 \\'b7\\tab}\\ls2 word\\par"
+       "\\pard{\\listtext\\f2 \\'a7\\tab}\\ls3 square\\par}",
+       [](const TReadResult& r) {
+         EXPECT_EQ(r.Paragraphs(), (QStringList{"[marker]ours", "[marker]word", "[marker]square"}));
+         ASSERT_EQ(r.Style->ListStyles.size(), 3);
+         r.Data->RefreshListMarkers();
+         const struct {
+           int item;
+           QChar glyph;
+           int left, marker, first;
+         } expected[] = {{0, QChar(0x2022), 24, 0, 0}, {2, QChar(0x2022), 48, 24, 0}, {4, QChar(0x25AA), 48, 24, 24}};
+         for (const auto& e : expected) {
+           const auto* marker = static_cast<const TRVMarkerItemInfo*>(r.Data->GetItem(e.item));
+           EXPECT_EQ(marker->DisplayString, QString(e.glyph)) << e.item;
+           const TRVListLevel& level = r.Style->ListStyles[marker->ListNo].Levels.at(0);
+           EXPECT_NE(level.Font.Name, QStringLiteral("Symbol")) << e.item;
+           EXPECT_FALSE(level.Font.Name.startsWith(QStringLiteral("Wingdings"))) << e.item;
+           EXPECT_EQ(level.LeftIndent, e.left) << e.item;
+           EXPECT_EQ(level.MarkerIndent, e.marker) << e.item;
+           EXPECT_EQ(level.FirstIndent, e.first) << e.item;
+         }
        }},
       {"objects give their result", head + "{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result kept}}\\par}",
        [](const TReadResult& r) { EXPECT_EQ(r.Paragraphs(), QStringList{"kept"}); }},

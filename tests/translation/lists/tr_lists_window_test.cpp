@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QTabWidget>
@@ -162,6 +163,20 @@ TEST_F(TrListsWindow, StringTypedIntoRedTurnsGreenAndIsSavedOnTheItemLeft) {
   EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 3), u"Coucou"_s);
   EXPECT_EQ(Counter("StringsG"), 3);
   EXPECT_EQ(Counter("StringsR"), 0);
+}
+
+// Every list's columns are as wide as their captions: no header is cut
+// ("Stat", "Original S").
+TEST_F(TrListsWindow, NoColumnHeaderIsCut) {
+  OpenWithFrench();
+  for (const char* tab : {"tsTrStrings", "tsTrIndex", "tsTrW"}) {
+    TfrmMainTrList* list = List(tab);
+    ASSERT_NE(list, nullptr) << tab;
+    const QHeaderView& header = *list->vtTr->header();
+    for (int c = 0; c < header.count(); ++c)
+      EXPECT_GE(header.sectionSize(c), header.sectionSizeHint(c))
+          << tab << " " << list->vtTr->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+  }
 }
 
 TEST_F(TrListsWindow, SaveAllWritesTheItemShownAndCutsItTo255) {

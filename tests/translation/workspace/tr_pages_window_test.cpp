@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QHeaderView>
 #include <QAction>
 #include <QScopeGuard>
 #include <QCheckBox>
@@ -204,6 +205,13 @@ TEST_F(TrPagesWindow, TheTreesListTheLanguageAndTheFirstPageLoadsBesideItsOrigin
   EXPECT_EQ(TrBodyText(), original);
   EXPECT_TRUE(pages->rvTrOriginal.ReadOnly);
   EXPECT_FALSE(pages->rvTrScroll.ReadOnly);
+  // No header of the page lists is cut ("Stat", "Original T").
+  for (TVTree* list : {pages->vtTrT, pages->vtTrP}) {
+    const QHeaderView& header = *list->header();
+    for (int c = 0; c < header.count(); ++c)
+      EXPECT_GE(header.sectionSize(c), header.sectionSizeHint(c))
+          << list->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+  }
   Shot(window.get(), "translations-tab");
 }
 

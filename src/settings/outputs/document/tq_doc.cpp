@@ -35,6 +35,7 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/sys/colors.h"
+#include "platform/ui/format_bar_icons.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
@@ -42,6 +43,16 @@ namespace zeruzi {
 namespace {
 
 QString T(const char* key) { return GetUIText(QLatin1String(key)); }
+
+// A hint's short form ("Align Left|Aligns the selected paragraphs..."), as a button's tip.
+QString Tip(const char* key) { return T(key).section(u'|', 0, 0).remove(u'&'); }
+
+// The picture of an alignment button (the letters stay as the buttons' text for readers of the screen).
+QIcon AlignmentIcon(rv::TRVAlignment alignment) {
+  return FormatBarIcon(alignment == rv::rvaCenter  ? TFormatBarIcon::AlignCenter
+                       : alignment == rv::rvaRight ? TFormatBarIcon::AlignRight
+                                                   : TFormatBarIcon::AlignLeft);
+}
 // A label's text ending in one colon, whether or not the UI text has its own.
 QString Label(const char* key) {
   const QString text = GetUIText(QLatin1String(key));
@@ -102,7 +113,7 @@ QToolButton* StyleButton(const char* name, const QString& text, const char* hint
   auto* b = Named(new QToolButton, name);
   b->setText(text);
   b->setCheckable(true);
-  b->setToolTip(T(hint));
+  b->setToolTip(Tip(hint));
   QFont f = b->font();
   if (text == QLatin1String("B")) f.setBold(true);
   if (text == QLatin1String("I")) f.setItalic(true);
@@ -269,7 +280,8 @@ QWidget* TfrmDoc::BuildFormattingBar() {
   for (const auto& a : alignments) {
     auto* b = Named(new QToolButton, a.name);
     b->setText(QLatin1String(a.text));
-    b->setToolTip(T(a.hint));
+    b->setIcon(AlignmentIcon(a.alignment));
+    b->setToolTip(Tip(a.hint));
     bar->addWidget(b);
     const rv::TRVAlignment alignment = a.alignment;
     connect(b, &QToolButton::clicked, this, [this, alignment] {
@@ -283,8 +295,9 @@ QWidget* TfrmDoc::BuildFormattingBar() {
   }
   bar->addSeparator();
   auto* color = Named(new QToolButton, "btnTextColor");
-  color->setToolTip(T("IDS_TEXT_COLOR_HINT"));
+  color->setToolTip(Tip("IDS_TEXT_COLOR_HINT"));
   color->setText(QStringLiteral("A"));
+  color->setIcon(FormatBarIcon(TFormatBarIcon::TextColor));
   color->setPopupMode(QToolButton::InstantPopup);
   auto* colors = new QMenu(color);
   for (const auto& c : kColors) {
@@ -405,7 +418,8 @@ QWidget* TfrmDoc::AlignmentButtons(const std::array<const char*, 3>& names, cons
   for (int i = 0; i < 3; ++i) {
     buttons[i] = Named(new QToolButton, names[size_t(i)]);
     buttons[i]->setText(QLatin1String(texts[i]));
-    buttons[i]->setToolTip(T(hints[i]));
+    buttons[i]->setIcon(AlignmentIcon(i == 0 ? rv::rvaLeft : i == 1 ? rv::rvaCenter : rv::rvaRight));
+    buttons[i]->setToolTip(Tip(hints[i]));
     buttons[i]->setCheckable(true);
     group->addButton(buttons[i]);
     layout->addWidget(buttons[i]);

@@ -1,6 +1,8 @@
 // tq_website.cpp
 #include "settings/outputs/website/tq_website.h"
 
+#include "platform/ui/format_bar_icons.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -150,21 +152,32 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
     auto* button = new QToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
-    button->setToolTip(hint);
+    // A caption's accelerator mark means nothing in a tip.
+    button->setToolTip(QString(hint).remove(u'&'));
     bar->addWidget(button);
     return button;
   };
   btnBold = tool("btnBold", QStringLiteral("B"), T("IDS_BOLD"));
   btnItalic = tool("btnItalic", QStringLiteral("I"), T("IDS_ITALIC"));
   btnUnderline = tool("btnUnderline", QStringLiteral("U"), T("IDS_UNDERLINE"));
+  // The letters show what they do: a bold B, an italic I, an underlined U.
+  for (const auto& [button, setStyle] : {std::pair{btnBold, &QFont::setBold}, {btnItalic, &QFont::setItalic},
+                                         {btnUnderline, &QFont::setUnderline}}) {
+    QFont face = button->font();
+    (face.*setStyle)(true);
+    button->setFont(face);
+  }
   for (const auto& [button, flag] : {std::pair{btnBold, rv::fsBold}, {btnItalic, rv::fsItalic}, {btnUnderline, rv::fsUnderline}}) {
     const quint8 style = flag;
     connect(button, &QToolButton::clicked, this, [applyFont, style] { applyFont([style](rv::TFontInfo& f) { f.Style ^= style; }); });
   }
   bar->addSeparator();
   btnAlignLeft = tool("btnAlignLeft", QStringLiteral("L"), T("IDS_ALIGN_LEFT_HINT").section(u'|', 0, 0));
+  btnAlignLeft->setIcon(FormatBarIcon(TFormatBarIcon::AlignLeft));
   btnAlignCenter = tool("btnAlignCenter", QStringLiteral("C"), T("IDS_ALIGN_CENTER_HINT").section(u'|', 0, 0));
+  btnAlignCenter->setIcon(FormatBarIcon(TFormatBarIcon::AlignCenter));
   btnAlignRight = tool("btnAlignRight", QStringLiteral("R"), T("IDS_ALIGN_RIGHT_HINT").section(u'|', 0, 0));
+  btnAlignRight->setIcon(FormatBarIcon(TFormatBarIcon::AlignRight));
   for (const auto& [button, alignment] :
        {std::pair{btnAlignLeft, rv::rvaLeft}, {btnAlignCenter, rv::rvaCenter}, {btnAlignRight, rv::rvaRight}}) {
     const rv::TRVAlignment a = alignment;
@@ -178,11 +191,13 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
     });
   }
   btnInsertLine = tool("btnInsertLine", QStringLiteral("―"), T("IDS_ADD_HORIZONTAL_LINE").section(u'|', 0, 0));
+  btnInsertLine->setIcon(FormatBarIcon(TFormatBarIcon::HorizontalLine));
   connect(btnInsertLine, &QToolButton::clicked, this, [this] {
     rv::RVInnermostEditor(rvVDocument)->InsertBreak(1, rv::rvbsLine, rv::TColor(0));
     rvV->setFocus();
   });
   btnInsertImage = tool("btnInsertImage", QStringLiteral("▣"), T("IDS_INSERT_IMAGE").section(u'|', 0, 0));
+  btnInsertImage->setIcon(FormatBarIcon(TFormatBarIcon::Picture));
   connect(btnInsertImage, &QToolButton::clicked, this, [this] { btnInsertImageClick(); });
   connect(cmbRvFonts, &QComboBox::activated, this, [this, applyFont](int) {
     const QString name = cmbRvFonts->currentText();

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -281,9 +282,14 @@ void TfrmMainTrList::Fill(const QStringList& revisions) {
       node->Data.ImageIndex = row.status;
     }
     model.EndUpdate();
-    vtTr->header()->resizeSection(0, 32);  // the status picture; the word shows when widened
-    vtTr->header()->resizeSection(1, 150);
-    if (FStore.Kind().secondField) vtTr->header()->resizeSection(2, 150);
+    // Each column at least as wide as its header's caption, so no header is cut.
+    QHeaderView* header = vtTr->header();
+    const auto fit = [header](int column, int width) {
+      header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
+    };
+    fit(0, 32);  // the status picture and its word
+    fit(1, 150);
+    if (FStore.Kind().secondField) fit(2, 150);
     FReady = true;
     ShowCounters();
     if (TVNode* first = model.GetFirst()) {
