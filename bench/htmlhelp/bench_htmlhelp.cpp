@@ -1,8 +1,10 @@
 // bench_htmlhelp.cpp
 //
-// bench_htmlhelp [pages]: makes a project from the template with the given
-// number of pages (default 1,000), each with text, a table and a picture and
-// two keywords, then times writing every HTML Help source (target under 2 s),
+// bench_htmlhelp [pages] [--generated] [--sources-only]: makes a project from
+// the template with the given number of pages (default 1,000), each with
+// text, a table and a picture and two keywords (with --generated: the
+// realistic project of zeruzi-make-project --rich, seven links a page, lists,
+// tables and pictures), then times writing every HTML Help source (target under 2 s),
 // the same with AutoLink on, its ~3,000 titles and keywords as phrases (adds
 // under 3 s), the whole compile with chmcmd (target under 15 s), the whole
 // wxWidgets help book compile with AutoLink on (target under 3 s), and prints
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "common/bench_documents.h"
@@ -52,7 +55,14 @@ long PeakMegabytes(int who) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
+  int pages = 1000;
+  bool generated = false, sourcesOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg(argv[i]);
+    if (arg == "--generated") generated = true;
+    else if (arg == "--sources-only") sourcesOnly = true;
+    else pages = std::atoi(argv[i]);
+  }
   QTemporaryDir dir;
   plIni = TIniSettings();
   plIni.IniFile = dir.filePath(QStringLiteral("settings.ini"));
@@ -61,8 +71,16 @@ int main(int argc, char** argv) {
   InstallTopicHtmlWriter();
   const QString project = dir.filePath(QStringLiteral("Bench/Bench.mdb"));
   QDir().mkpath(dir.filePath(QStringLiteral("Bench")));
-  FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), project);
-  {
+  if (generated) {
+    QElapsedTimer made;
+    made.start();
+    // Pages of the size the plain bench pages have, so the figures compare.
+    if (QProcess::execute(QStringLiteral(ZERUZI_MAKE_PROJECT),
+                          bench::RealisticProjectArguments(pages, 1500) + QStringList{project}) != 0)
+      return 1;
+    std::printf("generated %d pages with 7 links each in %lld ms\n", pages, made.elapsed());
+  } else {
+    FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), project);
     zdb::TADOConnection db(nullptr, QStringLiteral("bench"));
     db.Open(project);
     db.Execute(QStringLiteral("DELETE FROM Topics"));
@@ -84,6 +102,12 @@ int main(int argc, char** argv) {
   if (!sources.CompileHtmlHelpCheckBasics() || !sources.WriteSources()) return 1;
   const qint64 sourcesMs = timer.elapsed();
   std::printf("sources: %d pages written in %lld ms\n", int(sources.FWrittenPages.size()), sourcesMs);
+  if (sourcesOnly) {
+    std::printf("peak memory: %ld MB\n", PeakMegabytes(RUSAGE_SELF));
+    module.CloseProjectDatabase();
+    dm = nullptr;
+    return 0;
+  }
 
   // The same again over the pages now there, the baseline of the AutoLink run.
   THtmlHelpCompiler again(module, nullptr);
