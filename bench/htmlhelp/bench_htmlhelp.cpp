@@ -44,6 +44,14 @@ namespace {
 
 QByteArray PageDocument(int page) { return bench::SmallHelpPage(page, false, true); }
 
+// Processor time of this process so far, user and system, in milliseconds:
+// on a loaded machine the figure that says what the pass itself costs.
+long long CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
 long PeakMegabytes(int who) {
   rusage usage{};
   getrusage(who, &usage);
@@ -97,11 +105,13 @@ int main(int argc, char** argv) {
 
   THtmlHelpCompiler sources(module, nullptr);
   QElapsedTimer timer;
+  const long long cpuBefore = CpuMs();
   timer.start();
   sources.PrepareRun();
   if (!sources.CompileHtmlHelpCheckBasics() || !sources.WriteSources()) return 1;
   const qint64 sourcesMs = timer.elapsed();
-  std::printf("sources: %d pages written in %lld ms\n", int(sources.FWrittenPages.size()), sourcesMs);
+  std::printf("sources: %d pages written in %lld ms (processor %lld ms)\n", int(sources.FWrittenPages.size()), sourcesMs,
+              CpuMs() - cpuBefore);
   if (sourcesOnly) {
     std::printf("peak memory: %ld MB\n", PeakMegabytes(RUSAGE_SELF));
     module.CloseProjectDatabase();
