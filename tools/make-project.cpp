@@ -251,6 +251,18 @@ QByteArray RichPage(const zeruzi::rv::TRVStyle& style, int page, int linkCount, 
   return out.data();
 }
 
+// The page's non-scrolling region: its title as a heading.
+QByteArray HeaderPage(const zeruzi::rv::TRVStyle& style, int page) {
+  namespace rv = zeruzi::rv;
+  rv::TRichView view(nullptr, const_cast<rv::TRVStyle*>(&style));
+  view.RVData()->AddNL(QStringLiteral("Page %1").arg(page), kHeading, kParaHeading);
+  view.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  if (!view.SaveRVFToStream(out)) throw std::runtime_error("a page could not be stored");
+  return out.data();
+}
+
 QImage Picture(int page) {
   QImage image(64, 48, QImage::Format_RGB32);
   for (int y = 0; y < image.height(); ++y)
@@ -282,7 +294,7 @@ int MakeRich(const QString& out, int pages, int popups, int docSize, int linksPe
                {heading ? 0 : parent, ((i - 1) % 20 + 1) * 10000, QStringLiteral("Page %1").arg(i),
                 heading ? QStringLiteral("H") : QStringLiteral("T"), heading ? 1 : 9, contextString(i), 10000 + i,
                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")), document,
-                RichPage(*style, i, 0, 0, nullptr, {})});
+                HeaderPage(*style, i)});
     if (heading) parent = int(sqlite3_last_insert_rowid(db.Handle()));
     if (i % 5 == 1) {
       db.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"),
