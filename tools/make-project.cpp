@@ -1,9 +1,18 @@
 // make-project.cpp
 //
-// zeruzi-make-project [--v2] [--pages N] [--popups N] [--doc-size BYTES] <out.mdb>:
+// zeruzi-make-project [--v2 | --rich] [--pages N] [--popups N] [--doc-size BYTES]
+//                     [--links-per-page N] <out.mdb>:
 // builds a large project database from the schema script for benchmarks and
-// tests: N pages in a tree of headings and topics, each with a document of the
-// given size in RV and RVNonscroll, keywords and links between pages.
+// tests: N pages (up to 10,000 and more) in a tree of headings and topics,
+// each with a document of the given size in RV and RVNonscroll, keywords and
+// links between pages.
+//
+// With --rich the pages are real stored documents, as the editor saves them:
+// a heading, running text in the project's text styles (normal, heading,
+// bold, link), a bulleted and a numbered list, a table on every fifth page and
+// a picture on every tenth, and --links-per-page links (default 7) to other
+// pages, each a row of Links whose id the link text carries as its tag. Text
+// paragraphs are added until the page holds about --doc-size characters.
 //
 // With --v2 the project is in the form version 2 of the program kept, marked
 // for conversion at its next opening: pages as RTF with hidden-text jumps,
@@ -14,9 +23,18 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/schema.h"
+#include "platform/richview/richview.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvgraphic.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/richview/rvtable.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QGuiApplication>
+#include <QImage>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -25,7 +43,10 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include <cstdio>
 
@@ -104,29 +125,227 @@ int MakeV2(const QString& out, int pages, int popups, int docSize) {
   return 0;
 }
 
+
+// --- realistic pages -----------------------------------------------------
+
+// Text styles 0 normal, 1 heading, 2 link, 3 bold; paragraph styles 0 normal,
+// 1 heading; list styles 0 bullets, 1 numbers.
+enum { kNormal = 0, kHeading = 1, kLink = 2, kBold = 3 };
+enum { kParaNormal = 0, kParaHeading = 1 };
+
+std::unique_ptr<zeruzi::rv::TRVStyle> PageStyle() {
+  namespace rv = zeruzi::rv;
+  auto style = std::make_unique<rv::TRVStyle>();
+  rv::TFontInfo normal;
+  normal.StyleName = QStringLiteral("Normal text");
+  normal.FontName = QStringLiteral("Arial");
+  normal.Size = 10;
+  normal.Color = rv::clBlack;
+  style->TextStyles = {normal};
+  rv::TFontInfo heading = normal;
+  heading.StyleName = QStringLiteral("Heading");
+  heading.Size = 14;
+  heading.Style = rv::fsBold;
+  style->TextStyles.append(heading);
+  rv::TFontInfo link = normal;
+  link.StyleName = QStringLiteral("Hyperlink");
+  link.Jump = true;
+  link.Color = rv::clBlue;
+  link.Style = rv::fsUnderline;
+  style->TextStyles.append(link);
+  rv::TFontInfo bold = normal;
+  bold.StyleName = QStringLiteral("Bold");
+  bold.Style = rv::fsBold;
+  style->TextStyles.append(bold);
+  rv::TParaInfo para;
+  para.StyleName = QStringLiteral("Paragraph");
+  para.SpaceAfter = 6;
+  style->ParaStyles = {para};
+  rv::TParaInfo headingPara = para;
+  headingPara.StyleName = QStringLiteral("Heading paragraph");
+  headingPara.SpaceBefore = 6;
+  style->ParaStyles.append(headingPara);
+  rv::TRVListInfo bullets;
+  bullets.StyleName = QStringLiteral("Bullets");
+  rv::TRVListLevel bullet;
+  bullet.ListType = rv::rvlstBullet;
+  bullet.FormatString = QString(QChar(0x2022));
+  bullet.LeftIndent = 24;
+  bullet.FirstIndent = 0;
+  bullets.Levels = {bullet};
+  style->AddListStyle(bullets);
+  rv::TRVListInfo numbers;
+  numbers.StyleName = QStringLiteral("Numbers");
+  rv::TRVListLevel number = bullet;
+  number.ListType = rv::rvlstDecimal;
+  number.FormatString = QStringLiteral("%0:s.");
+  numbers.Levels = {number};
+  style->AddListStyle(numbers);
+  return style;
+}
+
+const char* const kWords[] = {"help",  "page",   "project", "window", "topic",  "index",  "search", "author",
+                              "table", "picture", "list",   "compile", "output", "keyword", "link",  "style"};
+
+// A sentence of ordinary text, varied by seed.
+QString Sentence(int seed) {
+  QString out = QStringLiteral("The");
+  for (int w = 0; w < 11; ++w) out += u' ' + QLatin1String(kWords[(seed * 7 + w * 5) % 16]);
+  return out + QStringLiteral(" of this guide, as an author writes it.");
+}
+
+// One stored page: its RVF bytes. links(k) adds the page's k-th link row and
+// returns its id and the target page's title.
+QByteArray RichPage(const zeruzi::rv::TRVStyle& style, int page, int linkCount, int textSize, const QImage* picture,
+                    const std::function<std::pair<int, QString>(int)>& links) {
+  namespace rv = zeruzi::rv;
+  rv::TRichView view(nullptr, const_cast<rv::TRVStyle*>(&style));
+  rv::TCustomRVData& d = *view.RVData();
+  d.AddNL(QStringLiteral("Page %1").arg(page), kHeading, kParaHeading);
+  // Running text; the links spread over the first paragraphs, three to one.
+  int written = 0, link = 0, p = 0;
+  while (written < textSize || link < linkCount) {
+    const QString text = Sentence(page + p) + u' ';
+    d.AddNL(text, kNormal, kParaNormal);
+    d.Add(QLatin1String(kWords[(page + p) % 16]), kBold);
+    d.Add(QStringLiteral(" matters here. ") + Sentence(page * 3 + p), kNormal);
+    written += int(text.size()) + 80;
+    for (int k = 0; k < 3 && link < linkCount; ++k, ++link) {
+      const auto [id, title] = links(link);
+      d.Add(QStringLiteral(" See "), kNormal);
+      d.Add(title, kLink);
+      d.SetItemTag(d.ItemCount() - 1, QString::number(id));
+      d.Add(QStringLiteral("."), kNormal);
+    }
+    if (++p == 2) {
+      // A bulleted and a numbered list.
+      for (int list = 0; list < 2; ++list)
+        for (int item = 0; item < 3; ++item) {
+          auto marker = std::make_unique<rv::TRVMarkerItemInfo>(list, 0);
+          marker->ParaNo = kParaNormal;
+          d.AddItem(std::move(marker));
+          d.Add(QStringLiteral("Step %1 of the %2 list").arg(item + 1).arg(list ? QStringLiteral("numbered")
+                                                                                : QStringLiteral("bulleted")),
+                kNormal);
+        }
+    }
+  }
+  if (page % 5 == 0) {
+    auto item = std::make_unique<rv::TRVTableItemInfo>(3, 3);
+    rv::TRVTableItemInfo* table = item.get();
+    item->ParaNo = kParaNormal;
+    d.AddItem(std::move(item));
+    table->BorderWidth = table->CellBorderWidth = 1;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        table->Cells(r, c)->Clear();
+        table->Cells(r, c)->AddNL(QStringLiteral("cell %1,%2").arg(r + 1).arg(c + 1), r == 0 ? kBold : kNormal, kParaNormal);
+      }
+  }
+  if (picture) d.AddPicture(QStringLiteral("shot%1.png").arg(page), rv::TRVGraphic::FromImage(*picture, QStringLiteral("TPNGObject")),
+                            kParaNormal, rv::rvvaBaseline);
+  view.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  if (!view.SaveRVFToStream(out)) throw std::runtime_error("a page could not be stored");
+  return out.data();
+}
+
+// The page's non-scrolling region: its title as a heading.
+QByteArray HeaderPage(const zeruzi::rv::TRVStyle& style, int page) {
+  namespace rv = zeruzi::rv;
+  rv::TRichView view(nullptr, const_cast<rv::TRVStyle*>(&style));
+  view.RVData()->AddNL(QStringLiteral("Page %1").arg(page), kHeading, kParaHeading);
+  view.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  if (!view.SaveRVFToStream(out)) throw std::runtime_error("a page could not be stored");
+  return out.data();
+}
+
+QImage Picture(int page) {
+  QImage image(64, 48, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb((x * 4 + page) % 256, (y * 5) % 256, 160));
+  return image;
+}
+
+int MakeRich(const QString& out, int pages, int popups, int docSize, int linksPerPage) {
+  zdb::TADOConnection db(nullptr, QStringLiteral("db"));
+  db.UseInUseMarker = false;
+  db.Open(out);
+  const std::unique_ptr<zeruzi::rv::TRVStyle> style = PageStyle();
+  const auto contextString = [](int page) { return QStringLiteral("page_%1").arg(page); };
+  db.BeginTrans();
+  int parent = 0;
+  for (int i = 1; i <= pages; ++i) {
+    const bool heading = i % 20 == 1;
+    // Links to pages spread over the project: the next page, then strides.
+    const auto addLink = [&](int k) {
+      const int target = (i - 1 + 1 + k * 37) % pages + 1;
+      db.Execute(QStringLiteral("INSERT INTO Links (LinkFromCS, LinkToCS, LinkType, HtmlPopupWidth) VALUES (?, ?, 'T', 0)"),
+                 {contextString(i), contextString(target)});
+      return std::pair<int, QString>(int(sqlite3_last_insert_rowid(db.Handle())), QStringLiteral("Page %1").arg(target));
+    };
+    const QImage picture = i % 10 == 0 ? Picture(i) : QImage();
+    const QByteArray document = RichPage(*style, i, linksPerPage, docSize, picture.isNull() ? nullptr : &picture, addLink);
+    db.Execute(QStringLiteral("INSERT INTO Topics (ParentID, Sequence, Title, PageType, ImageIndex, ContextString, HelpID, "
+                              "ModifiedDateTime, RV, RVNonscroll) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {heading ? 0 : parent, ((i - 1) % 20 + 1) * 10000, QStringLiteral("Page %1").arg(i),
+                heading ? QStringLiteral("H") : QStringLiteral("T"), heading ? 1 : 9, contextString(i), 10000 + i,
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")), document,
+                HeaderPage(*style, i)});
+    if (heading) parent = int(sqlite3_last_insert_rowid(db.Handle()));
+    if (i % 5 == 1) {
+      db.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"),
+                 {i, QStringLiteral("keyword %1").arg(i)});
+      db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
+                 {QStringLiteral("keyword %1").arg(i), contextString(i), QStringLiteral("Page %1").arg(i)});
+    }
+    if (i % 1000 == 0) {
+      db.CommitTrans();
+      db.BeginTrans();
+    }
+  }
+  for (int i = 0; i < popups; ++i)
+    db.Execute(QStringLiteral("INSERT INTO Popups (Title, ContextString, HelpID, RV) VALUES (?, ?, ?, ?)"),
+               {QStringLiteral("Popup %1").arg(i + 1), QStringLiteral("popup_%1").arg(i + 1), i + 1,
+                RichPage(*style, i + 1, 0, 200, nullptr, {})});
+  db.CommitTrans();
+  db.Close();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int pages = 1000, popups = 100, docSize = 20000;
-  bool v2 = false;
+  // Laying out the stored pages needs fonts, not a screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  int pages = 1000, popups = 100, docSize = 20000, linksPerPage = 7;
+  bool v2 = false, rich = false;
   QString out;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == u"--pages" && i + 1 < args.size()) pages = args[++i].toInt();
     else if (args[i] == u"--popups" && i + 1 < args.size()) popups = args[++i].toInt();
     else if (args[i] == u"--doc-size" && i + 1 < args.size()) docSize = args[++i].toInt();
+    else if (args[i] == u"--links-per-page" && i + 1 < args.size()) linksPerPage = args[++i].toInt();
     else if (args[i] == u"--v2") v2 = true;
+    else if (args[i] == u"--rich") rich = true;
     else out = args[i];
   }
-  if (out.isEmpty() || pages < 0 || docSize < 0) {
-    std::fprintf(stderr, "usage: zeruzi-make-project [--v2] [--pages N] [--popups N] [--doc-size BYTES] out.mdb\n");
+  if (out.isEmpty() || pages < 0 || docSize < 0 || linksPerPage < 0) {
+    std::fprintf(stderr,
+                 "usage: zeruzi-make-project [--v2 | --rich] [--pages N] [--popups N] [--doc-size BYTES] "
+                 "[--links-per-page N] out.mdb\n");
     return 2;
   }
   try {
     QFile::remove(out);
     zdb::CreateDatabaseFromScript(out, zdb::SchemaScript(), {QStringLiteral("core"), QStringLiteral("seed")});
     if (v2) return MakeV2(out, pages, popups, docSize);
+    if (rich) return MakeRich(out, pages, popups, docSize, linksPerPage);
     zdb::TADOConnection db(nullptr, QStringLiteral("db"));
     db.Open(out);
     QRandomGenerator rng(42);

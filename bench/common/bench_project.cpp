@@ -29,6 +29,19 @@ QString BenchProjectSource(int argc, char** argv, const QString& fileName, const
   return rc == 0 ? source : QString();
 }
 
+QStringList RealisticProjectArguments(int pages, int textSize) {
+  return {QStringLiteral("--rich"), QStringLiteral("--pages"), QString::number(pages), QStringLiteral("--links-per-page"),
+          QStringLiteral("7"), QStringLiteral("--doc-size"), QString::number(textSize)};
+}
+
+QString RealisticProjectFileName(int pages, int textSize) {
+  return QStringLiteral("zeruzi-bench-realistic-%1-%2.mdb").arg(pages).arg(textSize);
+}
+
+QString RealisticProjectSource(int argc, char** argv, int pages, int textSize) {
+  return BenchProjectSource(argc, argv, RealisticProjectFileName(pages, textSize), RealisticProjectArguments(pages, textSize));
+}
+
 TBenchProjectCopy::TBenchProjectCopy(const QString& source) {
   ProjectPath = Work.filePath(QStringLiteral("Bench.mdb"));
   if (!Work.isValid() || source.isEmpty() || !QFile::copy(source, ProjectPath)) return;

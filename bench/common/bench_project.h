@@ -29,6 +29,17 @@ namespace zeruzi::bench {
 // failed.
 QString BenchProjectSource(int argc, char** argv, const QString& fileName, const QStringList& makeArguments);
 
+// The realistic project every bench that needs a large project shares, as
+// zeruzi-make-project --rich makes it: pages real stored documents with the
+// text styles, a bulleted and a numbered list, a table on every fifth page, a
+// picture on every tenth and seven links each to other pages, keywords;
+// about textSize characters of text a page. The arguments for the generator,
+// and the file name it is kept under in the temporary folder.
+QStringList RealisticProjectArguments(int pages, int textSize = 4000);
+QString RealisticProjectFileName(int pages, int textSize = 4000);
+// BenchProjectSource of that project.
+QString RealisticProjectSource(int argc, char** argv, int pages, int textSize = 4000);
+
 // A private, writable copy of a project in a temporary folder that also holds
 // the settings file; the projects folder, settings file and user name of the
 // program point there while the copy lives.

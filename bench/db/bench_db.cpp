@@ -1,10 +1,13 @@
 // bench_db.cpp
 //
-// Speed and memory of the data layer on a generated 10,000-page project whose
-// pages hold 20 KB documents: opening every data set the project opening opens,
+// Speed and memory of the data layer on the generated realistic 10,000-page
+// project with 70,000 links: opening every data set the project opening opens
+// (argument 0: every row read at once; 1: the link rows read on first use, as
+// the project store opens them),
 // posting one changed column, and locating pages by ID. Run by hand:
 //   bench_db [--project <path>] [benchmark options]
-// Without --project the project is generated once into the temporary folder.
+// Without --project the project is generated once into the temporary folder
+// (the realistic project the other benches share, see bench_project.h).
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
@@ -35,6 +38,7 @@ struct OpenedDataSet {
   const char* name;
   const char* text;
   const char* sort;
+  bool deferred = false;   // the store reads its rows on first use
 };
 // The data sets the project opening opens, in its order, with their sorts.
 const OpenedDataSet kOpening[] = {
@@ -44,7 +48,7 @@ const OpenedDataSet kOpening[] = {
     {"dsP", "select * from Popups order by Title", "Title"},
     {"dsPGeneric", "select * from Popups order by Title", "Title"},
     {"dsK", "select * from Keys order by ParentID, Sequence", "ParentID, Sequence"},
-    {"dsLinks", "select * from Links order by LinkID", "LinkID"},
+    {"dsLinks", "select * from Links order by LinkID", "LinkID", true},
     {"dsStyles", "select * from Styles order by StyleName", "StyleType, StyleName"},
     {"dsKT", "select * from KeysTopics", ""},
     {"dsIPBFN", "select * from KeysTopics", ""},
@@ -62,12 +66,13 @@ const OpenedDataSet kOpening[] = {
     {"dsVtDbPopups", "select * from Topics order by ParentID, Sequence", ""},
 };
 
-std::vector<std::unique_ptr<zdb::TADODataSet>> OpenAll(zdb::TADOConnection& db) {
+std::vector<std::unique_ptr<zdb::TADODataSet>> OpenAll(zdb::TADOConnection& db, bool deferLinks) {
   std::vector<std::unique_ptr<zdb::TADODataSet>> out;
   for (const OpenedDataSet& s : kOpening) {
     auto ds = std::make_unique<zdb::TADODataSet>(nullptr, QLatin1String(s.name));
     ds->SetConnection(&db);
     ds->SetCommandText(QLatin1String(s.text));
+    ds->DeferRows = deferLinks && s.deferred;
     ds->Open();
     if (*s.sort) ds->SetSort(QLatin1String(s.sort));
     out.push_back(std::move(ds));
@@ -81,13 +86,13 @@ void BM_OpenProjectDataSets(benchmark::State& state) {
     const long before = ResidentKb();
     zdb::TADOConnection db(nullptr, QStringLiteral("db"));
     db.Open(g_project);
-    auto sets = OpenAll(db);
+    auto sets = OpenAll(db, state.range(0) != 0);
     benchmark::DoNotOptimize(sets.size());
     grown = std::max(grown, ResidentKb() - before);
   }
   state.counters["rss_growth_MB"] = double(grown) / 1024.0;
 }
-BENCHMARK(BM_OpenProjectDataSets)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenProjectDataSets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PostOneColumn(benchmark::State& state) {
   zdb::TADOConnection db(nullptr, QStringLiteral("db"));
@@ -147,11 +152,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (QByteArray(argv[i]) == "--project") g_project = QString::fromLocal8Bit(argv[i + 1]);
   if (g_project.isEmpty()) {
-    g_project = QDir::temp().filePath(QStringLiteral("zeruzi-bench-10000.mdb"));
+    g_project = QDir::temp().filePath(QStringLiteral("zeruzi-bench-realistic-10000-4000.mdb"));
     if (!QFileInfo::exists(g_project)) {
       const int rc = QProcess::execute(QStringLiteral(ZERUZI_MAKE_PROJECT),
-                                       {QStringLiteral("--pages"), QStringLiteral("10000"), QStringLiteral("--doc-size"),
-                                        QStringLiteral("20000"), g_project});
+                                       {QStringLiteral("--rich"), QStringLiteral("--pages"), QStringLiteral("10000"),
+                                        QStringLiteral("--links-per-page"), QStringLiteral("7"),
+                                        QStringLiteral("--doc-size"), QStringLiteral("4000"), g_project});
       if (rc != 0) return 1;
     }
   }

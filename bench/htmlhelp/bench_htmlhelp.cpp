@@ -1,8 +1,10 @@
 // bench_htmlhelp.cpp
 //
-// bench_htmlhelp [pages]: makes a project from the template with the given
-// number of pages (default 1,000), each with text, a table and a picture and
-// two keywords, then times writing every HTML Help source (target under 2 s),
+// bench_htmlhelp [pages] [--generated] [--sources-only]: makes a project from
+// the template with the given number of pages (default 1,000), each with
+// text, a table and a picture and two keywords (with --generated: the
+// realistic project of zeruzi-make-project --rich, seven links a page, lists,
+// tables and pictures), then times writing every HTML Help source (target under 2 s),
 // the same with AutoLink on, its ~3,000 titles and keywords as phrases (adds
 // under 3 s), the whole compile with chmcmd (target under 15 s), the whole
 // wxWidgets help book compile with AutoLink on (target under 3 s), and prints
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "common/bench_documents.h"
@@ -41,6 +44,14 @@ namespace {
 
 QByteArray PageDocument(int page) { return bench::SmallHelpPage(page, false, true); }
 
+// Processor time of this process so far, user and system, in milliseconds:
+// on a loaded machine the figure that says what the pass itself costs.
+long long CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
 long PeakMegabytes(int who) {
   rusage usage{};
   getrusage(who, &usage);
@@ -52,7 +63,14 @@ long PeakMegabytes(int who) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
+  int pages = 1000;
+  bool generated = false, sourcesOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg(argv[i]);
+    if (arg == "--generated") generated = true;
+    else if (arg == "--sources-only") sourcesOnly = true;
+    else pages = std::atoi(argv[i]);
+  }
   QTemporaryDir dir;
   plIni = TIniSettings();
   plIni.IniFile = dir.filePath(QStringLiteral("settings.ini"));
@@ -61,8 +79,16 @@ int main(int argc, char** argv) {
   InstallTopicHtmlWriter();
   const QString project = dir.filePath(QStringLiteral("Bench/Bench.mdb"));
   QDir().mkpath(dir.filePath(QStringLiteral("Bench")));
-  FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), project);
-  {
+  if (generated) {
+    QElapsedTimer made;
+    made.start();
+    // Pages of the size the plain bench pages have, so the figures compare.
+    if (QProcess::execute(QStringLiteral(ZERUZI_MAKE_PROJECT),
+                          bench::RealisticProjectArguments(pages, 1500) + QStringList{project}) != 0)
+      return 1;
+    std::printf("generated %d pages with 7 links each in %lld ms\n", pages, made.elapsed());
+  } else {
+    FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), project);
     zdb::TADOConnection db(nullptr, QStringLiteral("bench"));
     db.Open(project);
     db.Execute(QStringLiteral("DELETE FROM Topics"));
@@ -79,11 +105,19 @@ int main(int argc, char** argv) {
 
   THtmlHelpCompiler sources(module, nullptr);
   QElapsedTimer timer;
+  const long long cpuBefore = CpuMs();
   timer.start();
   sources.PrepareRun();
   if (!sources.CompileHtmlHelpCheckBasics() || !sources.WriteSources()) return 1;
   const qint64 sourcesMs = timer.elapsed();
-  std::printf("sources: %d pages written in %lld ms\n", int(sources.FWrittenPages.size()), sourcesMs);
+  std::printf("sources: %d pages written in %lld ms (processor %lld ms)\n", int(sources.FWrittenPages.size()), sourcesMs,
+              CpuMs() - cpuBefore);
+  if (sourcesOnly) {
+    std::printf("peak memory: %ld MB\n", PeakMegabytes(RUSAGE_SELF));
+    module.CloseProjectDatabase();
+    dm = nullptr;
+    return 0;
+  }
 
   // The same again over the pages now there, the baseline of the AutoLink run.
   THtmlHelpCompiler again(module, nullptr);

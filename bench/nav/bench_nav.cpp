@@ -84,9 +84,7 @@ BENCHMARK(BM_MoveFocusBetweenPages)->Unit(benchmark::kMillisecond)->Iterations(5
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const zeruzi::bench::TBenchProjectCopy project(zeruzi::bench::BenchProjectSource(
-      argc, argv, QStringLiteral("zeruzi-bench-nav-10000.mdb"),
-      {QStringLiteral("--pages"), QStringLiteral("10000")}));
+  const zeruzi::bench::TBenchProjectCopy project(zeruzi::bench::RealisticProjectSource(argc, argv, 10000));
   if (!project.IsValid()) return 1;
   g_project = project.Path();
   benchmark::Initialize(&argc, argv);

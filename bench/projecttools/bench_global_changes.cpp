@@ -91,9 +91,7 @@ BENCHMARK(BM_ChangeAllFonts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  const zeruzi::bench::TBenchProjectCopy project(zeruzi::bench::BenchProjectSource(
-      argc, argv, QStringLiteral("zeruzi-bench-store-10000.mdb"),
-      {QStringLiteral("--pages"), QStringLiteral("10000"), QStringLiteral("--doc-size"), QStringLiteral("20000")}));
+  const zeruzi::bench::TBenchProjectCopy project(zeruzi::bench::RealisticProjectSource(argc, argv, 10000));
   if (!project.IsValid()) return 1;
   g_project = project.Path();
   benchmark::Initialize(&argc, argv);

@@ -1,8 +1,9 @@
 // bench_store.cpp
 //
-// Speed of the project store on a generated 10,000-page project whose pages
-// hold 20 KB documents: opening the project without a window (every data set
-// of the opening, the upgrades, the project fields and the sign-on), and Save
+// Speed of the project store on the generated realistic 10,000-page project
+// with 70,000 links: opening the project without a window (every data set of
+// the opening, the upgrades, the project fields and the sign-on; argument 0
+// reads the link rows at the opening, 1 on first use as the store does), and Save
 // All with one modified page (the project row, its property store and one
 // page's document and properties). Run by hand:
 //   bench_store [--project <path>] [benchmark options]
@@ -10,6 +11,7 @@
 #include "store/tq_project.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -20,17 +22,30 @@ namespace {
 
 QString g_project;
 
+long ResidentKb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+  return 0;
+}
+
 void BM_OpenProjectDatabase(benchmark::State& state) {
   zeruzi::Tdm module;
+  module.dsLinks->DeferRows = state.range(0) != 0;
+  long grown = 0;
   for (auto _ : state) {
+    const long before = ResidentKb();
     if (!module.OpenProjectDatabase(g_project, false)) state.SkipWithError("open failed");
     state.PauseTiming();
+    grown = std::max(grown, ResidentKb() - before);
     module.CloseProjectDatabase();
     state.ResumeTiming();
   }
   state.counters["pages"] = 10000;
+  state.counters["rss_growth_MB"] = double(grown) / 1024.0;
 }
-BENCHMARK(BM_OpenProjectDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenProjectDatabase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SaveAllOneModifiedPage(benchmark::State& state) {
   zeruzi::Tdm module;
@@ -69,9 +84,7 @@ BENCHMARK(BM_SaveAllOneModifiedPage)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const zeruzi::bench::TBenchProjectCopy project(zeruzi::bench::BenchProjectSource(
-      argc, argv, QStringLiteral("zeruzi-bench-store-10000.mdb"),
-      {QStringLiteral("--pages"), QStringLiteral("10000"), QStringLiteral("--doc-size"), QStringLiteral("20000")}));
+  const zeruzi::bench::TBenchProjectCopy project(zeruzi::bench::RealisticProjectSource(argc, argv, 10000));
   if (!project.IsValid()) return 1;
   g_project = project.Path();
   benchmark::Initialize(&argc, argv);

@@ -1,7 +1,7 @@
 // bench_translation_store.cpp
 //
-// Speed of the translation store on a generated 1,000-page project whose pages
-// hold 20 KB documents: adding a language (template copy, every section
+// Speed of the translation store on the generated realistic 1,000-page
+// project (bench_project.h): adding a language (template copy, every section
 // seeded with its blobs as stored, counters, revision log, folders, images),
 // loading it (every translation dataset reopened on the language's own
 // database), a cascade with 20 retitled pages over every section, and the
@@ -179,9 +179,7 @@ BENCHMARK(BM_MergeRevisionPackage)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const zeruzi::bench::TBenchProjectCopy project(zeruzi::bench::BenchProjectSource(
-      argc, argv, QStringLiteral("zeruzi-bench-translation-1000.mdb"),
-      {QStringLiteral("--pages"), QStringLiteral("1000"), QStringLiteral("--doc-size"), QStringLiteral("20000")}));
+  const zeruzi::bench::TBenchProjectCopy project(zeruzi::bench::RealisticProjectSource(argc, argv, 1000));
   if (!project.IsValid()) return 1;
   g_project = project.Path();
   benchmark::Initialize(&argc, argv);

@@ -4,7 +4,9 @@
 #include "platform/sys/codepage.h"
 #include "platform/sys/fonts.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 
 namespace zeruzi {
@@ -14,18 +16,19 @@ QByteArray FormatNumber(double value) {
   // Round to four decimals first so that -0.00001 does not print as "-0".
   double rounded = std::round(value * 10000.0) / 10000.0;
   if (rounded == 0) rounded = 0;
+  // Every drawing operator writes its numbers through here: the shortest
+  // conversion without the locale and format parsing of printf.
   char buffer[64];
-  const int n = std::snprintf(buffer, sizeof buffer, "%.4f", rounded);
-  QByteArray s(buffer, n);
-  const int dot = s.indexOf('.');
-  if (dot >= 0) {
-    int end = s.size();
-    while (end > dot && s[end - 1] == '0') --end;
-    if (end == dot + 1) --end;
-    s.truncate(end);
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 4);
+  int end = r.ec == std::errc() ? int(r.ptr - buffer) : std::snprintf(buffer, sizeof buffer, "%.4f", rounded);
+  const char* dot = static_cast<const char*>(std::memchr(buffer, '.', size_t(end)));
+  if (dot) {
+    const int at = int(dot - buffer);
+    while (end > at && buffer[end - 1] == '0') --end;
+    if (end == at + 1) --end;
   }
-  if (s == "-0") s = "0";
-  return s;
+  if (end == 2 && buffer[0] == '-' && buffer[1] == '0') return QByteArrayLiteral("0");
+  return QByteArray(buffer, end);
 }
 
 QByteArray EscapeString(const QByteArray& text) {

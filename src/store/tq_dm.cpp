@@ -93,6 +93,10 @@ Tdm::Tdm(QObject* owner) : QObject(owner) {
   dsPGeneric->SetFilter(QStringLiteral(" ( ParentID=0)"));
   dsK = Make<zdb::TADODataSet>(this, "dsK", db, QStringLiteral("select * from Keys order by ParentID, Sequence"));
   dsLinks = Make<zdb::TADODataSet>(this, "dsLinks", db, QStringLiteral("select * from Links order by LinkID"));
+  // Every link of the project, tens of thousands in a large one, yet only a
+  // new link or a clean-up of link rows reads them: read on first use, they
+  // cost the opening nothing and are current when read.
+  dsLinks->DeferRows = true;
   dsStyles = Make<zdb::TADODataSet>(this, "dsStyles", db, QStringLiteral("select * from Styles order by StyleName"));
   dsStyles->SetFilter(QStringLiteral("DefaultStyle=False"));
   dsKT = MakeTable(this, "dsKT", db, QStringLiteral("KeysTopics"));

@@ -202,27 +202,39 @@ int Tdm::GetNewLinkID(const QString& linkFromCS, const QString& linkToCS, const 
                       const QString& helpFile, const QString& window, const QString& frame, const QString& bookmark,
                       const QString& htmlPopupWidth) {
   bool began = false;
+  // While dsLinks has not read its rows, the new row goes in through a cursor
+  // over no rows: reading every link of a large project to add one would cost
+  // the first new link of a session as much as the opening saved, and dsLinks
+  // reads the new row with the others when first used. Once read, dsLinks
+  // takes the row itself and stays current.
+  zdb::TADODataSet fresh(nullptr, QStringLiteral("dsNewLink"));
+  zdb::TDataSet* rows = dsLinks;
   try {
     db->BeginTrans();
     began = true;
-    if (!dsLinks->Active()) dsLinks->Open();
-    dsLinks->Append();
-    dsLinks->FieldByName(QStringLiteral("LinkFromCS")).SetAsString(linkFromCS);
-    dsLinks->FieldByName(QStringLiteral("LinkToCS")).SetAsString(linkToCS);
-    dsLinks->FieldByName(QStringLiteral("LinkType")).SetAsString(linkType);
-    dsLinks->FieldByName(QStringLiteral("HelpFile")).SetAsString(helpFile);
-    dsLinks->FieldByName(QStringLiteral("Window")).SetAsString(window);
-    dsLinks->FieldByName(QStringLiteral("Frame")).SetAsString(frame);
-    dsLinks->FieldByName(QStringLiteral("Bookmark")).SetAsString(bookmark);
-    dsLinks->FieldByName(QStringLiteral("HtmlPopupWidth")).SetAsString(htmlPopupWidth);
-    dsLinks->Post();
-    const int id = dsLinks->FieldByName(QStringLiteral("LinkID")).AsInteger();
+    if (!dsLinks->RowsRead()) {
+      fresh.SetConnection(db);
+      fresh.SetCommandText(QStringLiteral("select * from Links where LinkID=0"));
+      fresh.Open();
+      rows = &fresh;
+    }
+    rows->Append();
+    rows->FieldByName(QStringLiteral("LinkFromCS")).SetAsString(linkFromCS);
+    rows->FieldByName(QStringLiteral("LinkToCS")).SetAsString(linkToCS);
+    rows->FieldByName(QStringLiteral("LinkType")).SetAsString(linkType);
+    rows->FieldByName(QStringLiteral("HelpFile")).SetAsString(helpFile);
+    rows->FieldByName(QStringLiteral("Window")).SetAsString(window);
+    rows->FieldByName(QStringLiteral("Frame")).SetAsString(frame);
+    rows->FieldByName(QStringLiteral("Bookmark")).SetAsString(bookmark);
+    rows->FieldByName(QStringLiteral("HtmlPopupWidth")).SetAsString(htmlPopupWidth);
+    rows->Post();
+    const int id = rows->FieldByName(QStringLiteral("LinkID")).AsInteger();
     db->CommitTrans();
     return id;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("GetNewLinkID exception: ") + What(e));
     try {
-      if (dsLinks->State() == zdb::DsState::Insert) dsLinks->Cancel();
+      if (rows->State() == zdb::DsState::Insert) rows->Cancel();
       if (began && db->InTransaction()) db->RollbackTrans();
     } catch (const std::exception& again) {
       MainLog().LogError(QStringLiteral("GetNewLinkID rollback exception: ") + What(again));
@@ -257,7 +269,10 @@ bool Tdm::GetTopicFromTable(int id) {
 
 void Tdm::StripOutAnyWindowReferencesFromImportedWinHelpProjects() {
   try {
-    if (!dsLinks->Active()) dsLinks->Open();
+    // Links written since the rows were read (an import adds them by
+    // statement) must be seen too.
+    if (dsLinks->Active()) dsLinks->Requery();
+    else dsLinks->Open();
     for (dsLinks->First(); !dsLinks->Eof(); dsLinks->Next()) {
       const QString target = dsLinks->FieldByName(QStringLiteral("LinkToCS")).AsString();
       const qsizetype at = target.indexOf(u'>');

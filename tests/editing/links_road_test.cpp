@@ -22,12 +22,14 @@
 #include <QMenu>
 #include <QLabel>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <chm_lib.h>
 
 #include "app/globals.h"
 #include "common/program_settings.h"
 #include "common/demo_window_test.h"
+#include "editing/link_analyzer.h"
 #include "editing/link_rows.h"
 #include "editing/ui/tq_Bookmarks.h"
 #include "editing/ui/tq_EditAnchor.h"
@@ -40,6 +42,7 @@
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
 #include "pages/page_documents.h"
+#include "pageprops/ui/tq_main_props.h"
 #include "pageprops/ui/tq_page_element_dialogs.h"
 #include "store/property_indexes.h"
 #include "store/property_store.h"
@@ -402,6 +405,84 @@ TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers
   EXPECT_EQ(Scalar(u"select count(*) from Links where Bookmark = 'Step3'"_s).toInt(), 2);
   EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = ?"_s, {foreign}).toString(), u"Step2"_s);
   EXPECT_TRUE(window->PageEditors->Modified());
+}
+
+
+// The opening leaves the project's link rows unread until something uses
+// them. A link made after the opening is seen by every use of the Links
+// table: the row its tag names, the link data set once read, a new context
+// string of its target, the link analyzer, the links counted before a page
+// is deleted, and the compile.
+TEST_F(LinksRoadTest, ALinkMadeAfterTheOpeningIsSeenByEveryUseOfTheLinks) {
+  Open();
+  ASSERT_TRUE(dm->dsLinks->Active());
+  EXPECT_FALSE(dm->dsLinks->RowsRead()) << "the opening reads no link rows";
+  const int page = PageId(u"Writing pages"_s);
+  const int target = PageId(u"Keywords and the index"_s);
+  ASSERT_GT(page, 0);
+  ASSERT_GT(target, 0);
+  const QString from = Scalar(u"select ContextString from Topics where ID = ?"_s, {page}).toString();
+  Select(page);
+  MakeLink(u"Fresh"_s, u"Keywords and the index"_s);
+  const int id = Scalar(u"select max(LinkID) from Links"_s).toInt();
+  ASSERT_TRUE(BodyLinks().contains(u"Fresh@"_s + QString::number(id))) << BodyLinks().join(u", "_s).toStdString();
+
+  // The page's link: the row its tag names.
+  const std::optional<TLinkRow> row = ReadLinkRow(*dm, id);
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->LinkFromCS, from);
+  // The link data set, read now, holds every row, the new one too.
+  if (!dm->dsLinks->Active()) dm->dsLinks->Open();
+  EXPECT_EQ(dm->dsLinks->RecordCount(), Scalar(u"select count(*) from Links"_s).toInt());
+  ASSERT_TRUE(dm->dsLinks->Locate(u"LinkID"_s, id));
+  EXPECT_TRUE(dm->dsLinks->RowsRead());
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+
+  // A new context string of the target reaches the link row and the read data set.
+  Select(target);
+  dialogs->ExpectForm(u"TfrmChangeCS"_s, [](QDialog& dialog) {
+    SetText(dialog, "fldNewCS", u"Index_renamed"_s);
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  window->frmMainProps->btnPPCS->click();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {id}).toString(), u"Index_renamed"_s);
+  ASSERT_TRUE(dm->dsLinks->Locate(u"LinkID"_s, id));
+  EXPECT_EQ(dm->dsLinks->FieldByName(u"LinkToCS"_s).AsString(), u"Index_renamed"_s);
+
+  // The link analyzer finds the link good.
+  const TLinkAnalysis analysis = AnalyzeProjectLinks(*dm, {});
+  EXPECT_TRUE(analysis.Error.isEmpty()) << analysis.Error.toStdString();
+  bool reported = false;
+  for (const TAnalysedPage& analysed : analysis.Pages)
+    for (const TAnalysedLink& link : analysed.Links)
+      if (analysed.ContextString == from && link.Text == u"Fresh"_s) reported = link.Good;
+  EXPECT_TRUE(reported) << "the analyzer lists the new link as good";
+
+  // Deleting the target counts the links to it, the new one among them; No keeps it.
+  const int linksTo = Scalar(u"select count(*) from Links where LinkToCS = 'Index_renamed'"_s).toInt();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_DELETE_PAGE_LINKS_COUNTED"_s, No());
+  window->Action(u"mnuDeleteTopic"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(QString::number(linksTo)))
+      << dialogs->Shown().back().request.text.toStdString();
+  EXPECT_EQ(PageId(u"Keywords and the index"_s), target);
+
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  window->close();
+  window.reset();
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString folder = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  const QString html = FindCompiledPage(folder, [](const QString& text) { return text.contains(u"Fresh"_s); });
+  ASSERT_FALSE(html.isEmpty()) << "the compiled page with the link";
+  const QRegularExpressionMatch link =
+      QRegularExpression(u"<a [^>]*href=\"([^\"#]+)[^\"]*\"[^>]*>\\s*(<[^>]+>\\s*)*Fresh"_s).match(html);
+  ASSERT_TRUE(link.hasMatch()) << html.mid(html.indexOf(u"Fresh"_s) - 300, 400).toStdString();
+  EXPECT_TRUE(link.captured(1).contains(u"Index_renamed"_s, Qt::CaseInsensitive))
+      << "the link leads to the renamed page: " << link.captured(1).toStdString();
 }
 
 }  // namespace

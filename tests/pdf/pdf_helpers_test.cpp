@@ -10,7 +10,7 @@ TEST(FormatNumber, FourDecimalsNoTrailingZeros) {
   struct Case { double in; const char* out; };
   const Case cases[] = {{0, "0"},        {1, "1"},          {-1.5, "-1.5"},        {793.3333333, "793.3333"},
                         {0.00004, "0"},  {-0.00004, "0"},   {1234567.125, "1234567.125"}, {2.50001, "2.5"},
-                        {0.12345, "0.1235"}};
+                        {0.12345, "0.1235"}, {100, "100"}, {-2500.25, "-2500.25"}, {1e12, "1000000000000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(FormatNumber(c.in), QByteArray(c.out));

@@ -1,6 +1,8 @@
 // tq_dm_ids_test.cpp
 #include <QFile>
 
+#include <utility>
+
 #include "app/contextstrings.h"
 #include "app/globals.h"
 #include "store/property_indexes.h"
@@ -141,6 +143,34 @@ TEST_F(Ids, WindowReferencesAreSplitOff) {
   EXPECT_EQ(module->dsLinks->FieldByName(u"Window"_s).AsString(), u"Main"_s);
   ASSERT_TRUE(module->dsLinks->Locate(u"LinkToCS"_s, u"Plain"_s));
   EXPECT_EQ(module->dsLinks->FieldByName(u"Window"_s).AsString(), QString());
+}
+
+// The opening leaves the link rows unread; a new link then goes in without
+// reading them, and whatever reads them later (here the window split of an
+// import, also after a first read) sees every row written by then.
+TEST_F(Ids, LinkRowsAreReadOnFirstUseAndMissNoLink) {
+  Exec(path, u"INSERT INTO Links (LinkFromCS, LinkToCS, LinkType) VALUES ('A', 'Before', 'T')"_s);
+  Open();
+  ASSERT_TRUE(module->dsLinks->Active());
+  EXPECT_FALSE(module->dsLinks->RowsRead());
+  const int made = module->GetNewLinkID(u"A"_s, u"Made>Side"_s, u"T"_s, {}, {}, {}, {}, u"0"_s);
+  ASSERT_GT(made, 0);
+  EXPECT_FALSE(module->dsLinks->RowsRead()) << "a new link reads no other link";
+  module->db->Execute(u"INSERT INTO Links (LinkFromCS, LinkToCS, LinkType) VALUES ('A', 'Imported>Wide', 'T')"_s);
+  EXPECT_EQ(module->dsLinks->RecordCount(), 3);
+  ASSERT_TRUE(module->dsLinks->Locate(u"LinkID"_s, made));
+  // Read now; a row an import writes by statement afterwards is split too.
+  module->db->Execute(u"INSERT INTO Links (LinkFromCS, LinkToCS, LinkType) VALUES ('A', 'Late>Main', 'T')"_s);
+  module->StripOutAnyWindowReferencesFromImportedWinHelpProjects();
+  for (const auto& [target, window] : {std::pair{u"Made"_s, u"Side"_s}, std::pair{u"Imported"_s, u"Wide"_s},
+                                       std::pair{u"Late"_s, u"Main"_s}, std::pair{u"Before"_s, QString()}}) {
+    ASSERT_TRUE(module->dsLinks->Locate(u"LinkToCS"_s, target)) << target.toStdString();
+    EXPECT_EQ(module->dsLinks->FieldByName(u"Window"_s).AsString(), window) << target.toStdString();
+  }
+  // With the rows read, a new link joins them in the data set itself.
+  const int next = module->GetNewLinkID(u"A"_s, u"Next"_s, u"T"_s, {}, {}, {}, {}, u"0"_s);
+  EXPECT_EQ(module->dsLinks->RecordCount(), 5);
+  EXPECT_EQ(module->dsLinks->FieldByName(u"LinkID"_s).AsInteger(), next);
 }
 
 TEST_F(Ids, TopicDeletedByAnotherUser) {

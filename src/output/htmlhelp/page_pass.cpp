@@ -287,8 +287,12 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
     const qsizetype end = html.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
     html.insert(end >= 0 ? end : html.size(), c.FFlyoverHtml);
   }
-  const TPageMarkerRow row = HtmlMarkerRow(THtmlHelpCompiler::MarkerRowOf(&page));
-  html = ReplacePagePlaceholders(html, [&row] { return row; }, c.Now);
+  // Every page marker starts so; most pages hold none, and looking for each
+  // of the thirty spellings in turn costs more than the rest of the page.
+  if (html.contains(QLatin1String("[$"))) {
+    const TPageMarkerRow row = HtmlMarkerRow(THtmlHelpCompiler::MarkerRowOf(&page));
+    html = ReplacePagePlaceholders(html, [&row] { return row; }, c.Now);
+  }
   // Browsers open a page saved from the web without asking about its scripts.
   if (c.WebsiteMode) html.prepend(QStringLiteral("<!-- saved from url=(0014)about:internet -->\r\n"));
   QByteArray bytes = html.toLatin1();

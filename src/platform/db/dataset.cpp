@@ -95,22 +95,51 @@ void TDataSet::Open() {
   if (!connection_->Connected()) connection_->Open();
   if (commandText_.trimmed().isEmpty())
     StateError(objectName(), QStringLiteral("CommandText does not return a result set"));
-  Load();
+  Load(!DeferRows);
   state_ = DsState::Browse;
-  try {
-    Rebuild(0, false);
-  } catch (...) {
-    state_ = DsState::Inactive;
-    rows_.clear();
-    visible_.clear();
+  if (DeferRows) {
+    rowsPending_ = true;
     cur_ = -1;
-    throw;
+    bof_ = eof_ = true;
+  } else {
+    try {
+      Rebuild(0, false);
+    } catch (...) {
+      state_ = DsState::Inactive;
+      rows_.clear();
+      visible_.clear();
+      cur_ = -1;
+      throw;
+    }
   }
   if (AfterOpen) AfterOpen(*this);
   NotifyReset();
 }
 
-void TDataSet::Load() {
+void TDataSet::ReadDeferredRows() {
+  if (!rowsPending_) return;
+  rowsPending_ = false;
+  try {
+    sqlite3_stmt* s = connection_->Prepare(statement_.sql);
+    const auto reset = qScopeGuard([s] {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    });
+    params_.Bind(s);
+    ReadRows(s, statement_);
+    Rebuild(0, false);
+  } catch (...) {
+    // Left unread, so the next look tries again rather than seeing no rows.
+    rowsPending_ = true;
+    rows_.clear();
+    visible_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    throw;
+  }
+}
+
+void TDataSet::Load(bool readRows) {
   const TranslatedStatement st = connection_->Translate(commandText_);
   if (st.kind != StatementKind::Select)
     throw EDatabaseError(EDatabaseError::Code::State, QStringLiteral("CommandText does not return a result set"));
@@ -124,12 +153,18 @@ void TDataSet::Load() {
   updatable_ = st.updatable;
   table_ = st.table;
   BuildFields(s, st);
-  const int offset = updatable_ ? 1 : 0;
-  const int total = int(fields_.size());
   rows_.clear();
   blobKey_ = 0;
   blobCache_.clear();
   InvalidateLocate();
+  if (readRows) ReadRows(s, st);
+}
+
+void TDataSet::ReadRows(void* stmtPtr, const TranslatedStatement& st) {
+  auto* s = static_cast<sqlite3_stmt*>(stmtPtr);
+  const int offset = st.updatable ? 1 : 0;
+  const int total = int(fields_.size());
+  rows_.clear();
   // Identical statements with identical values and nothing written since share rows.
   QString snapshotKey;
   if (calcDefs_.isEmpty()) {
@@ -272,6 +307,7 @@ void TDataSet::Close() {
     zeruzi::PlatformLogWarning(QStringLiteral("closing %1 discarded unposted changes to: %2").arg(objectName(), names.join(QStringLiteral(", "))));
   }
   state_ = DsState::Inactive;
+  rowsPending_ = false;
   rows_.clear();
   visible_.clear();
   buf_.clear();
@@ -287,6 +323,7 @@ void TDataSet::Close() {
 void TDataSet::Requery() {
   CheckActive();
   CheckBrowseMode();
+  if (rowsPending_) return;   // read on first use, as they are then
   Load();
   Rebuild(0, false);
   NotifyReset();
@@ -295,6 +332,7 @@ void TDataSet::Requery() {
 void TDataSet::Refresh() {
   CheckActive();
   CheckBrowseMode();
+  if (rowsPending_) return;
   const qint64 key = cur_ >= 0 ? std::as_const(rows_)[visible_[cur_]].key : 0;
   Load();
   Rebuild(key, true);
@@ -302,7 +340,7 @@ void TDataSet::Refresh() {
 }
 
 void TDataSet::ConnectionRolledBack(quint64 writeMark) {
-  if (!Active()) return;
+  if (!Active() || rowsPending_) return;
   if (state_ == DsState::Edit || state_ == DsState::Insert) Cancel();
   if (lastWrite_ > writeMark) {
     try {
@@ -334,6 +372,7 @@ void TDataSet::AfterMove() {
 void TDataSet::First() {
   CheckActive();
   CheckBrowseMode();
+  ReadPendingRows();
   SetCurrent(visible_.isEmpty() ? -1 : 0);
   bof_ = true;
   eof_ = visible_.isEmpty();
@@ -343,6 +382,7 @@ void TDataSet::First() {
 void TDataSet::Last() {
   CheckActive();
   CheckBrowseMode();
+  ReadPendingRows();
   SetCurrent(int(visible_.size()) - 1);
   eof_ = true;
   bof_ = visible_.isEmpty();
@@ -352,6 +392,7 @@ void TDataSet::Last() {
 void TDataSet::Next() {
   CheckActive();
   CheckBrowseMode();
+  ReadPendingRows();
   if (cur_ + 1 < visible_.size()) {
     SetCurrent(cur_ + 1);
     bof_ = eof_ = false;
@@ -364,6 +405,7 @@ void TDataSet::Next() {
 void TDataSet::Prior() {
   CheckActive();
   CheckBrowseMode();
+  ReadPendingRows();
   if (cur_ > 0) {
     SetCurrent(cur_ - 1);
     bof_ = eof_ = false;
@@ -376,6 +418,7 @@ void TDataSet::Prior() {
 int TDataSet::MoveBy(int n) {
   CheckActive();
   CheckBrowseMode();
+  ReadPendingRows();
   if (visible_.isEmpty()) {
     bof_ = eof_ = true;
     return 0;
@@ -392,6 +435,7 @@ int TDataSet::MoveBy(int n) {
 void TDataSet::SetRecNo(int oneBased) {
   CheckActive();
   CheckBrowseMode();
+  ReadPendingRows();
   if (visible_.isEmpty()) return;
   SetCurrent(std::clamp(oneBased, 1, int(visible_.size())) - 1);
   bof_ = eof_ = false;
@@ -401,6 +445,7 @@ void TDataSet::SetRecNo(int oneBased) {
 bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, LocateOptions options) {
   CheckActive();
   CheckBrowseMode();
+  ReadPendingRows();
   const QStringList names = keyFields.split(u';', Qt::SkipEmptyParts);
   QVariantList values = names.size() > 1 ? keyValues.toList() : QVariantList{keyValues};
   if (values.size() != names.size()) StateError(objectName(), QStringLiteral("Locate needs one value per field"));
@@ -449,12 +494,14 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, Locat
 }
 
 TBookmark TDataSet::GetBookmark() const {
+  ReadPendingRows();
   if (!Active() || cur_ < 0 || state_ == DsState::Insert) return {};
   return {std::as_const(rows_)[visible_[cur_]].key, true};
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& b) const {
   if (!b.valid || !Active()) return false;
+  ReadPendingRows();
   for (int i : visible_)
     if (std::as_const(rows_)[i].key == b.key) return true;
   return false;
@@ -463,6 +510,7 @@ bool TDataSet::BookmarkValid(const TBookmark& b) const {
 void TDataSet::GotoBookmark(const TBookmark& b) {
   CheckActive();
   CheckBrowseMode();
+  ReadPendingRows();
   if (b.valid)
     for (int i = 0; i < visible_.size(); ++i)
       if (std::as_const(rows_)[visible_[i]].key == b.key) {
@@ -478,7 +526,7 @@ void TDataSet::SetSort(const QString& s) {
   if (Active()) CheckBrowseMode();
   const QString old = sort_;
   sort_ = s;
-  if (!Active()) return;
+  if (!Active() || rowsPending_) return;
   try {
     Rebuild(0, false);
   } catch (...) {
@@ -492,7 +540,7 @@ void TDataSet::SetSort(const QString& s) {
 void TDataSet::SetFilter(const QString& f) {
   if (Active()) CheckBrowseMode();
   filter_ = f;
-  if (!Active() || !filtered_) return;
+  if (!Active() || !filtered_ || rowsPending_) return;
   Rebuild(0, false);
   NotifyReset();
 }
@@ -500,7 +548,7 @@ void TDataSet::SetFilter(const QString& f) {
 void TDataSet::SetFiltered(bool on) {
   if (Active()) CheckBrowseMode();
   filtered_ = on;
-  if (!Active()) return;
+  if (!Active() || rowsPending_) return;
   Rebuild(0, false);
   NotifyReset();
 }
@@ -551,6 +599,7 @@ QVariant TDataSet::StoredValue(int i) {
     return v;
   }
   CheckActive();
+  ReadPendingRows();
   if (cur_ < 0) return {};
   TField& f = *fields_[size_t(i)];
   if (state_ == DsState::Edit || state_ == DsState::Insert) {
@@ -567,6 +616,7 @@ QVariant TDataSet::StoredValue(int i) {
 
 qint64 TDataSet::LazyBlobSize(int i) {
   CheckActive();
+  ReadPendingRows();
   if (cur_ < 0) return 0;
   if ((state_ == DsState::Edit || state_ == DsState::Insert) && bufBlobLoaded_[i])
     return IsNullish(buf_[i]) ? 0 : buf_[i].toByteArray().size();
@@ -599,6 +649,7 @@ QByteArray TDataSet::LoadBlob(int i, qint64 key) {
 }
 
 QVariant TDataSet::CellValue(int visibleRow, int i) {
+  ReadPendingRows();
   if (!Active() || visibleRow < 0 || visibleRow >= visible_.size() || i < 0 || i >= int(fields_.size())) return {};
   if (visibleRow == cur_ && (state_ == DsState::Edit || state_ == DsState::Insert)) {
     if (fields_[size_t(i)]->lazy_ && !bufBlobLoaded_[i]) return {};

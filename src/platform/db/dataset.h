@@ -5,7 +5,9 @@
 // client-side Sort and Filter, Locate, bookmarks, calculated fields, events, and
 // editing written through to the file at once (Post writes only the assigned
 // columns of the row, found by its key). Large binary columns of "select *"
-// statements are read on first use. Sort and filter parsing is in sortfilter.cpp.
+// statements are read on first use. A data set may also defer its rows until
+// something looks at them (DeferRows). Sort and filter parsing is in
+// sortfilter.cpp.
 #pragma once
 
 #include "platform/db/connection.h"
@@ -60,6 +62,17 @@ class TDataSet : public QObject {
   void SetCommandText(const QString& text);
   TParameters& Parameters() { return params_; }
 
+  // Rows read on first use: Open prepares the statement and its fields at
+  // once, and the rows are read the first time anything looks at them (moves,
+  // counts, Eof, values, Locate, bookmarks, editing, a bound view). What is
+  // read then holds every row written before that moment, so a large table
+  // the opening of a project opens for later use costs nothing until used.
+  // Requery and Refresh of a data set whose rows are not read yet leave them
+  // to be read on first use. Parameters are bound when the rows are read.
+  bool DeferRows = false;
+  // False while an open data set with DeferRows has not read its rows yet.
+  bool RowsRead() const { return Active() && !rowsPending_; }
+
   void Open();
   void Close();
   bool Active() const { return state_ != DsState::Inactive; }
@@ -75,11 +88,26 @@ class TDataSet : public QObject {
   void Next();
   void Prior();
   int MoveBy(int n);
-  bool Eof() const { return eof_; }
-  bool Bof() const { return bof_; }
-  bool IsEmpty() const { return visible_.isEmpty(); }
-  int RecordCount() const { return int(visible_.size()); }
-  int RecNo() const { return cur_ < 0 ? 0 : cur_ + 1; }
+  bool Eof() const {
+    ReadPendingRows();
+    return eof_;
+  }
+  bool Bof() const {
+    ReadPendingRows();
+    return bof_;
+  }
+  bool IsEmpty() const {
+    ReadPendingRows();
+    return visible_.isEmpty();
+  }
+  int RecordCount() const {
+    ReadPendingRows();
+    return int(visible_.size());
+  }
+  int RecNo() const {
+    ReadPendingRows();
+    return cur_ < 0 ? 0 : cur_ + 1;
+  }
   void SetRecNo(int oneBased);
   bool Locate(const QString& keyFields, const QVariant& keyValues, LocateOptions options = {});
   TBookmark GetBookmark() const;
@@ -150,7 +178,13 @@ class TDataSet : public QObject {
 
   void CheckActive() const;
   void CheckUpdatable();
-  void Load();
+  void Load(bool readRows = true);
+  void ReadRows(void* stmt, const TranslatedStatement& st);
+  // Reads the rows a data set with DeferRows left unread (a no-op otherwise).
+  void ReadPendingRows() const {
+    if (rowsPending_) const_cast<TDataSet*>(this)->ReadDeferredRows();
+  }
+  void ReadDeferredRows();
   void BuildFields(void* stmt, const TranslatedStatement& st);
   void Rebuild(qint64 keepKey, bool keepPosition);
   void ComputeCalc(QVector<QVariant>& values, qint64 key);
@@ -204,6 +238,7 @@ class TDataSet : public QObject {
   QList<TDataSource*> sources_;
   quint64 lastWrite_ = 0;
   bool notifying_ = false;
+  bool rowsPending_ = false;
 };
 
 class TADODataSet : public TDataSet {

@@ -48,6 +48,7 @@ void TDataSet::AssignStored(int i, const QVariant& stored) {
 
 void TDataSet::Edit() {
   CheckUpdatable();
+  ReadPendingRows();
   if (state_ == DsState::Edit || state_ == DsState::Insert) return;
   if (visible_.isEmpty()) {
     Insert();
@@ -65,6 +66,7 @@ void TDataSet::Edit() {
 void TDataSet::Insert() {
   CheckUpdatable();
   CheckBrowseMode();
+  ReadPendingRows();
   if (BeforeInsert) BeforeInsert(*this);   // an EAbort leaves the data set as it was
   Row r;
   r.v = QVector<QVariant>(int(fields_.size()));
@@ -238,6 +240,7 @@ void TDataSet::Delete() {
     return;
   }
   if (state_ == DsState::Edit) Cancel();
+  ReadPendingRows();
   if (visible_.isEmpty()) StateError(objectName(), QStringLiteral("Cannot perform this operation on an empty dataset"));
   Row& r = rows_[visible_[cur_]];
   sqlite3_stmt* s = connection_->Prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(QuoteName(table_)));

@@ -125,9 +125,41 @@ QString DateToStorage(const QDateTime& dt) {
   return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
+namespace {
+
+// The digits of text from at, count of them; -1 when any is no digit.
+int Digits(const QString& text, qsizetype at, int count) {
+  int value = 0;
+  for (int i = 0; i < count; ++i) {
+    const char16_t c = text[at + i].unicode();
+    if (c < u'0' || c > u'9') return -1;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+// The form the layer writes, "yyyy-MM-ddTHH:mm:ss.zzz" (or a blank for the
+// T), read without the general date parser: a compile reads one per page.
+QDateTime StoredFormDate(const QString& text) {
+  if (text.size() != 23 || text[4] != u'-' || text[7] != u'-' || (text[10] != u'T' && text[10] != u' ') ||
+      text[13] != u':' || text[16] != u':' || text[19] != u'.')
+    return {};
+  const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+  const int hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
+  const int ms = Digits(text, 20, 3);
+  if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || ms < 0) return {};
+  const QDate date(year, month, day);
+  const QTime time(hour, minute, second, ms);
+  if (!date.isValid() || !time.isValid()) return {};
+  return QDateTime(date, time);
+}
+
+}  // namespace
+
 QDateTime DateFromStorage(const QString& input) {
   const QString text = input.trimmed();
   if (text.isEmpty()) return {};
+  if (const QDateTime stored = StoredFormDate(text); stored.isValid()) return stored;
   static const char* const formats[] = {"yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                         "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm", "yyyy-MM-dd HH:mm"};
   for (const char* f : formats) {

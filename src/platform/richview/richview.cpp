@@ -183,7 +183,7 @@ bool TCustomRichView::InsertRVFFromStream(QIODevice& stream, int index) {
   }
   const int first = index;
   for (auto& item : items) FData.InsertItem(index++, std::move(item));
-  FData.NormalizeItems(true);
+  FData.NormalizeInserted(first, index - 1, true);
   // Controls of the inserted part get their after-load action.
   if (OnControlAction) {
     for (int i = first; i < index; ++i) {

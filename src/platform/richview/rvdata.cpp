@@ -308,6 +308,13 @@ bool TCustomRVData::ForEachItem(const std::function<bool(TCustomRVData*, int)>& 
 
 void TCustomRVData::NormalizeItems(bool intoCells) { NormalizeRange(0, ItemCount() - 1, intoCells); }
 
+void TCustomRVData::NormalizeInserted(int first, int last, bool intoCells) {
+  if (ItemCount() == 0) return;
+  int end = std::max(last + 1, first);
+  while (end + 1 < ItemCount() && !FItems[size_t(end + 1)]->IsParaStart()) ++end;
+  NormalizeRange(first, std::min(end, ItemCount() - 1), intoCells);
+}
+
 void TCustomRVData::NormalizeRange(int first, int last, bool intoCells) {
   const TRVStyle* style = GetRVStyle();
   const int textCount = style ? int(style->TextStyles.size()) : 1;

@@ -94,6 +94,10 @@ class TCustomRVData {
   // The same for items [first, last] alone, for an edit that changed only
   // those (the items before them already normal).
   void NormalizeRange(int first, int last, bool intoCells = true);
+  // Normalizes items first..last just put in, and the items after them up to
+  // the next paragraph start: all that an insertion can change, so appending
+  // page after page costs what the pages hold, not the whole document each.
+  void NormalizeInserted(int first, int last, bool intoCells = true);
   void RefreshListMarkers();
 
   // Deep copy of items [first, first + count) into a new item list.

@@ -115,9 +115,18 @@ QString ShortDateText(const QDate& date) { return QLocale::system().toString(dat
 QString LongTimeText(const QTime& time) {
   // The long format of some locales names the time zone; the texts this feeds
   // (file names, headings) never carry one.
-  QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-  format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-  return QLocale::system().toString(time, format.trimmed());
+  // The cleaned format is kept for the locale's format it came from: a
+  // compile asks once per page.
+  static QString lastFormat, lastCleaned;
+  const QLocale locale = QLocale::system();
+  const QString format = locale.timeFormat(QLocale::LongFormat);
+  if (format != lastFormat || lastCleaned.isEmpty()) {
+    QString cleaned = format;
+    cleaned.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    lastFormat = format;
+    lastCleaned = cleaned.trimmed();
+  }
+  return locale.toString(time, lastCleaned);
 }
 
 QString DateTimeText(const QDateTime& dateTime) {

@@ -73,6 +73,11 @@ TEST(StoredDates, ReadTolerantlyAndRoundTrip) {
       {u"2024-03-05"_s, QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
       {u"2.5"_s, QDateTime(QDate(1900, 1, 1), QTime(12, 0))},
       {u"nonsense"_s, QDateTime()},
+      // The stored form's own shape with values no date has, and with a letter.
+      {u"2024-13-05T14:07:09.123"_s, QDateTime()},
+      {u"2024-02-30T14:07:09.123"_s, QDateTime()},
+      {u"2024-03-05T14:07:0x.123"_s, QDateTime()},
+      {u"2024-03-05T24:00:00.000"_s, QDateTime()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());

@@ -266,4 +266,53 @@ TEST(RVF, FailedInsertionLeavesTheDocumentUnchanged) {
 }
 
 }  // namespace
+// Insertion normalizes only what it can change; the result must equal a
+// normalization of the whole document, wherever the part goes: at the start,
+// inside a paragraph (the paragraph's later items continue it), before a
+// line break and at the end, and with a table whose empty cell needs an item.
+TEST(RVF, InsertionNormalizesAsTheWholeDocumentWould) {
+  TRichView part;
+  TParaInfo indented;
+  indented.LeftIndent = 20;
+  part.Style()->ParaStyles.append(indented);  // 1
+  part.RVData()->AddNL(QStringLiteral("p1"), 0, 1);
+  part.RVData()->Add(QStringLiteral("p1b"), 0);
+  auto table = std::make_unique<TRVTableItemInfo>(1, 2);
+  table->Cells(0, 0)->SetItemText(0, QStringLiteral("cell"));
+  table->Cells(0, 1)->Clear();
+  part.RVData()->AddItem(std::move(table));
+  part.RVData()->AddNL(QStringLiteral("p2"), 0, 1);
+  const QByteArray bytes = SaveToBytes(part);
+  const auto shape = [](TCustomRVData& d) {
+    QStringList out;
+    for (int i = 0; i < d.ItemCount(); ++i) {
+      const TCustomRVItemInfo* item = d.GetItem(i);
+      out << QStringLiteral("%1|%2|%3|%4").arg(d.GetItemText(i)).arg(item->ParaNo).arg(item->SameAsPrev).arg(item->BR);
+    }
+    return out;
+  };
+  for (int at = 0; at <= 4; ++at) {
+    SCOPED_TRACE(at);
+    TRichView target;
+    TCustomRVData& d = *target.RVData();
+    d.AddNL(QStringLiteral("a"), 0, 0);
+    d.Add(QStringLiteral("a2"), 0);
+    d.Add(QStringLiteral("a3"), 0);
+    d.AddNL(QStringLiteral("b"), 0, 0);
+    d.GetItem(3)->BR = true;   // a line break inside the first paragraph
+    d.GetItem(3)->SameAsPrev = false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(target.InsertRVFFromStream(buffer, at));
+    const QStringList inserted = shape(d);
+    d.NormalizeItems(true);
+    EXPECT_EQ(inserted, shape(d));
+    for (int i = 0; i < d.ItemCount(); ++i)
+      if (d.GetItem(i)->Kind() == TRVItemKind::Table)
+        for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(d.GetItem(i))->MainCells())
+          EXPECT_GT(cell->ItemCount(), 0);
+  }
+}
+
 }  // namespace zeruzi::rv
