@@ -268,19 +268,8 @@ void TfrmMainTrList::Fill(const QStringList& revisions) {
     ClearFields();
     fldRevision->clear();
     fldRevision->addItems(revisions);
-    const QList<TTrListRow> rows = FStore.Rows();
     TVTreeModel& model = vtTr->Model();
-    model.BeginUpdate();
-    model.Clear();
-    for (const TTrListRow& row : rows) {
-      TVNode* node = model.AddChild(nullptr);
-      node->Data.TableID = row.id;
-      node->Data.Title = row.name;
-      node->Data.OriginalTitle = row.second;
-      node->Data.TrRevision = row.revision.toUtf8();
-      node->Data.ImageIndex = row.status;
-    }
-    model.EndUpdate();
+    FStore.LoadTree(model);
     vtTr->header()->resizeSection(0, 32);  // the status picture; the word shows when widened
     vtTr->header()->resizeSection(1, 150);
     if (FStore.Kind().secondField) vtTr->header()->resizeSection(2, 150);
