@@ -46,7 +46,7 @@ TfrmMainTrDoc::TfrmMainTrDoc(Tdm& dm, QWidget* parent)
   tsDocMisc = Page("tsDocMisc");
   MiscStatus = new TTrStatusGroup(QStringLiteral("btnTrDocMisc"), tsDocMisc);
   MiscStatus->OnClick = [this](int status) { StatusClicked(MiscStatus, "MiscStatusIndex", status); };
-  tsDocMisc->layout()->addWidget(MiscStatus);
+  static_cast<QVBoxLayout*>(tsDocMisc->layout())->addWidget(MiscStatus, 0, Qt::AlignLeft);
   Titles = new TTrSectionForm(TrDocTitlesSection(), tsDocMisc);
   tsDocMisc->layout()->addWidget(Titles);
   pcTrDoc->addTab(tsDocMisc, QString());
@@ -97,7 +97,7 @@ TfrmMainTrDoc::TfrmMainTrDoc(Tdm& dm, QWidget* parent)
   tsDocPDF = Page("tsDocPDF");
   PdfStatus = new TTrStatusGroup(QStringLiteral("btnTrDocPDF"), tsDocPDF);
   PdfStatus->OnClick = [this](int status) { StatusClicked(PdfStatus, "PDFStatusIndex", status); };
-  tsDocPDF->layout()->addWidget(PdfStatus);
+  static_cast<QVBoxLayout*>(tsDocPDF->layout())->addWidget(PdfStatus, 0, Qt::AlignLeft);
   Pdf = new TTrSectionForm(TrDocPdfSection(), tsDocPDF);
   tsDocPDF->layout()->addWidget(Pdf);
   pcTrDoc->addTab(tsDocPDF, QString());
