@@ -188,6 +188,23 @@ bool TTrListStore::SetStatus(int id, int status) {
   return true;
 }
 
+bool TTrListStore::CopyKeywordToFirstLink(int id) {
+  if (!Locate(id)) return false;
+  zdb::TDataSet& keys = *FKind.dataSet(FDm);
+  const QString original = Field(keys, "KeywordOriginal");
+  const QString translated = Field(keys, "KeywordTranslated");
+  zdb::TDataSet* links = FDm.dsTrKT;
+  if (!links || !links->Active()) return false;
+  for (links->First(); !links->Eof(); links->Next()) {
+    if (Field(*links, "KeywordOriginal") != original) continue;
+    if (links->State() != zdb::DsState::Edit) links->Edit();
+    links->FieldByName(QStringLiteral("KeywordTranslated")).SetAsString(translated);
+    links->Post();
+    return true;
+  }
+  return false;
+}
+
 void TTrListStore::Counters(int& red, int& amber, int& green) const {
   red = amber = green = 0;
   zdb::TDataSet* counters = FDm.dsTrStatus;

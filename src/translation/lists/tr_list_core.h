@@ -98,6 +98,11 @@ class TTrListStore {
   // the new one's rises by one (the same status leaves them alone). False when
   // the row is gone or the status is out of range.
   bool SetStatus(int id, int status);
+  // Index: a keyword turned green gives its translation to the first of its
+  // keyword-to-page links (the first TranslatedKeysTopics row with the same
+  // original keyword, compared exactly); the others keep theirs. False when
+  // there is no such link.
+  bool CopyKeywordToFirstLink(int id);
   // The language's red, amber and green counters of this kind.
   void Counters(int& red, int& amber, int& green) const;
 

@@ -362,6 +362,8 @@ void TfrmMainTrList::SetStatus(int status) {
     vtTr->ScrollIntoView(node);
     ShowStatus(status);
     ShowCounters();
+    // A keyword turned green lends its translation to its first page link.
+    if (status == 2 && &FStore.Kind() == &TrIndexListKind()) FStore.CopyKeywordToFirstLink(FShownID);
   } catch (const std::exception& e) {
     MainLog().LogError(objectName() + QStringLiteral(".SetStatus exception: ") + QString::fromUtf8(e.what()));
   }
