@@ -133,46 +133,35 @@ void TfrmMain::CreateTranslationLists() {
     if (page->objectName().isEmpty()) page->setObjectName(QLatin1String(name));
     pcTranslations->addTab(page, GetUITextOrDefault(QLatin1String(key), QLatin1String(caption)));
   };
+  // A view docked on a tab page of its own, so the page keeps the tab's name.
+  const auto dock = [&tab](QWidget* view, const char* name, const char* key, const char* caption) {
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
+    page->layout()->addWidget(view);
+    tab(page, name, key, caption);
+    return page;
+  };
 
   // General: the help windows list on the host's first tab.
   lists->General = new TfrmMainTrGeneral(*dm);
   lists->Windows = new TfrmMainTrList(*dm, TrWindowsListKind());
   lists->Windows->setObjectName(QStringLiteral("tsTrW"));
   lists->General->tsTrGWindows->layout()->addWidget(lists->Windows);
-  auto* general = new QWidget;
-  general->setObjectName(QStringLiteral("tsTrGeneral"));
-  (new QVBoxLayout(general))->setContentsMargins(0, 0, 0, 0);
-  general->layout()->addWidget(lists->General);
-  lists->tsTrGeneral = general;
-  tab(general, "tsTrGeneral", "IDS_GENERAL", "General");
+  lists->tsTrGeneral = dock(lists->General, "tsTrGeneral", "IDS_GENERAL", "General");
 
   lists->Doc = new TfrmMainTrDoc(*dm);
-  auto* doc = new QWidget;
-  doc->setObjectName(QStringLiteral("tsTrDoc"));
-  (new QVBoxLayout(doc))->setContentsMargins(0, 0, 0, 0);
-  doc->layout()->addWidget(lists->Doc);
-  lists->tsTrDoc = doc;
-  tab(doc, "tsTrDoc", "IDS_DOCUMENTATION", "Documentation");
+  lists->tsTrDoc = dock(lists->Doc, "tsTrDoc", "IDS_DOCUMENTATION", "Documentation");
 
   lists->Index = new TfrmMainTrList(*dm, TrIndexListKind());
   lists->Index->setObjectName(QStringLiteral("tsTrIndex"));
   tab(lists->Index, "tsTrIndex", "IDS_INDEX", "Index");
 
   lists->Variables = new TfrmMainTrV(*dm);
-  auto* variables = new QWidget;
-  variables->setObjectName(QStringLiteral("tsTrV"));
-  (new QVBoxLayout(variables))->setContentsMargins(0, 0, 0, 0);
-  variables->layout()->addWidget(lists->Variables);
-  lists->tsTrV = variables;
-  tab(variables, "tsTrV", "IDS_VARIABLES", "Variables");
+  lists->tsTrV = dock(lists->Variables, "tsTrV", "IDS_VARIABLES", "Variables");
 
   lists->Web = new TfrmMainTrWeb(*dm);
-  auto* web = new QWidget;
-  web->setObjectName(QStringLiteral("tsTrWebsite"));
-  (new QVBoxLayout(web))->setContentsMargins(0, 0, 0, 0);
-  web->layout()->addWidget(lists->Web);
-  lists->tsTrWebsite = web;
-  tab(web, "tsTrWebsite", "IDS_WEBSITE", "Website");
+  lists->tsTrWebsite = dock(lists->Web, "tsTrWebsite", "IDS_WEBSITE", "Website");
 
   // Strings: the project's own strings above their translations.
   lists->Strings = new TfrmMainTrList(*dm, TrStringsListKind());

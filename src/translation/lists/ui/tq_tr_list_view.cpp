@@ -77,6 +77,30 @@ QString Caption(const char* field) {
 
 }  // namespace
 
+void PrepareTrListTree(TVTree& tree, const TImageList& statusImages) {
+  tree.SetImages(&statusImages);
+  tree.SetFullRowSelect(true);
+  tree.SetGridLines(true);
+  tree.SetIncrementalSearch(true, 2000);
+  tree.setRootIsDecorated(false);
+  tree.OnGetImageIndex = [](TVNode* node, TImageKind, int column, bool&, int& index) {
+    index = column == 0 ? node->Data.ImageIndex : -1;
+  };
+  TVTree* shown = &tree;
+  tree.OnHeaderClick = [shown](int column, Qt::MouseButton button, Qt::KeyboardModifiers) {
+    if (button != Qt::LeftButton) return;
+    TVTreeModel& model = shown->Model();
+    const bool again = model.SortColumn() == column && model.SortDirection() == TSortDirection::Ascending;
+    model.SetSortColumn(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
+    model.SortTree(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
+  };
+  tree.Model().OnCompareNodes = [shown](TVNode* a, TVNode* b, int column) -> int {
+    if (column == 0) return (a->Data.ImageIndex > b->Data.ImageIndex) - (a->Data.ImageIndex < b->Data.ImageIndex);
+    const QString x = shown->Model().NodeText(a, column), y = shown->Model().NodeText(b, column);
+    return QString::compare(x, y, Qt::CaseInsensitive);
+  };
+}
+
 TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent)
     : QWidget(parent), FStore(dm, kind) {
   setObjectName(QStringLiteral("frmMainTr") + QLatin1String(kind.key));
@@ -87,33 +111,14 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
 
   vtTr = new TVTree(splitter);
   vtTr->setObjectName(QStringLiteral("vtTr") + QLatin1String(kind.key));
-  vtTr->SetImages(&StatusImages());
-  vtTr->SetFullRowSelect(true);
-  vtTr->SetGridLines(true);
-  vtTr->SetIncrementalSearch(true, 2000);
-  vtTr->setRootIsDecorated(false);
+  PrepareTrListTree(*vtTr, StatusImages());
   vtTr->Model().OnGetText = [this](TVNode* node, int column) -> QString {
     if (column == 0) return StatusWord(node->Data.ImageIndex);
     if (column == 1) return node->Data.Title;
     if (FStore.Kind().secondField && column == 2) return node->Data.OriginalTitle;
     return QString::fromUtf8(node->Data.TrRevision);
   };
-  vtTr->OnGetImageIndex = [](TVNode* node, TImageKind, int column, bool&, int& index) {
-    index = column == 0 ? node->Data.ImageIndex : -1;
-  };
   vtTr->OnFocusChanged = [this](TVNode* node, int) { Load(node); };
-  vtTr->OnHeaderClick = [this](int column, Qt::MouseButton button, Qt::KeyboardModifiers) {
-    if (button != Qt::LeftButton) return;
-    TVTreeModel& model = vtTr->Model();
-    const bool again = model.SortColumn() == column && model.SortDirection() == TSortDirection::Ascending;
-    model.SetSortColumn(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
-    model.SortTree(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
-  };
-  vtTr->Model().OnCompareNodes = [this](TVNode* a, TVNode* b, int column) -> int {
-    if (column == 0) return (a->Data.ImageIndex > b->Data.ImageIndex) - (a->Data.ImageIndex < b->Data.ImageIndex);
-    const QString x = vtTr->Model().NodeText(a, column), y = vtTr->Model().NodeText(b, column);
-    return QString::compare(x, y, Qt::CaseInsensitive);
-  };
 
   auto* right = new QWidget(splitter);
   auto* layout = new QVBoxLayout(right);

@@ -15,6 +15,7 @@
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "platform/vt/vt_tree.h"
+#include "translation/lists/ui/tq_tr_list_view.h"
 #include "translation/views/ui/tq_tr_doc_pair.h"
 #include "translation/views/ui/tq_tr_status_group.h"
 
@@ -40,31 +41,13 @@ TfrmMainTrV::TfrmMainTrV(Tdm& dm, QWidget* parent) : QWidget(parent), FStore(dm)
 
   vtTrV = new TVTree(splitter);
   vtTrV->setObjectName(QStringLiteral("vtTrV"));
-  vtTrV->SetImages(&StatusImages());
-  vtTrV->SetFullRowSelect(true);
-  vtTrV->SetGridLines(true);
-  vtTrV->SetIncrementalSearch(true, 2000);
-  vtTrV->setRootIsDecorated(false);
+  PrepareTrListTree(*vtTrV, StatusImages());
   vtTrV->Model().OnGetText = [](TVNode* node, int column) -> QString {
     if (column == 0) return TrStatusWord(node->Data.ImageIndex);
     if (column == 1) return node->Data.Title;
     return QString::fromUtf8(node->Data.TrRevision);
   };
-  vtTrV->OnGetImageIndex = [](TVNode* node, TImageKind, int column, bool&, int& index) {
-    index = column == 0 ? node->Data.ImageIndex : -1;
-  };
   vtTrV->OnFocusChanged = [this](TVNode* node, int) { Load(node); };
-  vtTrV->OnHeaderClick = [this](int column, Qt::MouseButton button, Qt::KeyboardModifiers) {
-    if (button != Qt::LeftButton) return;
-    TVTreeModel& model = vtTrV->Model();
-    const bool again = model.SortColumn() == column && model.SortDirection() == TSortDirection::Ascending;
-    model.SetSortColumn(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
-    model.SortTree(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
-  };
-  vtTrV->Model().OnCompareNodes = [this](TVNode* a, TVNode* b, int column) -> int {
-    if (column == 0) return (a->Data.ImageIndex > b->Data.ImageIndex) - (a->Data.ImageIndex < b->Data.ImageIndex);
-    return QString::compare(vtTrV->Model().NodeText(a, column), vtTrV->Model().NodeText(b, column), Qt::CaseInsensitive);
-  };
 
   auto* right = new QWidget(splitter);
   auto* layout = new QVBoxLayout(right);
