@@ -1,9 +1,11 @@
 // bench_tr_lists.cpp
 //
-// The strings and index lists of a language with 5,000 rows each: filling a
-// list (the rows read and the nodes made) should stay under 300 ms, and
-// leaving one item for the next (save, load) under 5 ms.
+// The strings, index and variables lists of a language with 5,000 rows each:
+// filling a list (the rows read and the nodes made) should stay under 300 ms,
+// and leaving one item for the next (save, load) under 5 ms. The
+// documentation and web-site views load their one row each.
 #include <QApplication>
+#include <QBuffer>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -19,10 +21,28 @@
 #include "translation/lists/ui/tq_tr_list_view.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/store/tr_language_load.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvstyle.h"
+#include "translation/views/ui/tq_tr_doc_pair.h"
+#include "translation/views/ui/tq_tr_doc_view.h"
+#include "translation/views/ui/tq_tr_variables_view.h"
+#include "translation/views/ui/tq_tr_web_view.h"
 
 namespace {
 
 using zeruzi::bench::TBenchTemplateProject;
+
+// A variable's value: a short stored document.
+QByteArray Value(const QString& text) {
+  zeruzi::rv::TRVStyle style;
+  zeruzi::rv::TRichViewEdit editor(nullptr, &style);
+  editor.RVData()->AddNL(text, 0, 0);
+  editor.Format();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(buffer, false);
+  return buffer.data();
+}
 
 // The template project with French holding 5,000 strings and 5,000 keywords, loaded.
 struct TLanguage {
@@ -51,6 +71,12 @@ struct TLanguage {
                     .arg(id)
                     .arg(id % 3));
     }
+    for (int id = 1; id <= 5000; ++id)
+      c.Execute(QStringLiteral("INSERT INTO TranslatedVariables (TrLanguage, ID, ParentID, StatusIndex, TrRevision, "
+                               "Variable, ReplaceWithOriginal, ReplaceWithTranslated) VALUES ('French', ?, 0, ?, '1', "
+                               "?, ?, ?)"),
+                {id, id % 3, QStringLiteral("VAR_%1").arg(id), Value(QStringLiteral("Value %1").arg(id)),
+                 Value(QStringLiteral("Valeur %1").arg(id))});
     c.Execute(QStringLiteral("COMMIT"));
     c.Close();
     dm.mw.fldTrLanguage = request.language;
@@ -112,6 +138,54 @@ void BM_NextStringUnchanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NextStringUnchanged)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_FillVariables(benchmark::State& state) {
+  TLanguage& language = Language();
+  if (!language.ok) {
+    state.SkipWithError("the language could not be made");
+    return;
+  }
+  zeruzi::TfrmMainTrV view(language.project.Module());
+  view.resize(1000, 600);
+  for (auto _ : state) view.Fill({QStringLiteral("1")});
+  state.counters["items"] = view.vtTrV->Model().TotalCount();
+}
+BENCHMARK(BM_FillVariables)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Leaving a variable whose value was edited: its document is written, the
+// next one's two documents load.
+void BM_NextVariable(benchmark::State& state) {
+  TLanguage& language = Language();
+  if (!language.ok) {
+    state.SkipWithError("the language could not be made");
+    return;
+  }
+  zeruzi::TfrmMainTrV view(language.project.Module());
+  view.Fill({QStringLiteral("1")});
+  for (auto _ : state) {
+    view.Pair->rvTr.SetModified(true);
+    if (!view.Step(true)) view.Fill({QStringLiteral("1")});
+  }
+}
+BENCHMARK(BM_NextVariable)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// The documentation's and the web site's one row each, loaded and saved.
+void BM_LoadAndSaveDocumentation(benchmark::State& state) {
+  TLanguage& language = Language();
+  if (!language.ok) {
+    state.SkipWithError("the language could not be made");
+    return;
+  }
+  zeruzi::TfrmMainTrDoc doc(language.project.Module());
+  zeruzi::TfrmMainTrWeb web(language.project.Module());
+  for (auto _ : state) {
+    doc.LoadFields();
+    web.LoadFields();
+    doc.SaveChanges();
+    web.SaveChanges();
+  }
+}
+BENCHMARK(BM_LoadAndSaveDocumentation)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -537,6 +537,10 @@ class TfrmMain : public QMainWindow {
   // translation mode, filled after each language load and saved with Save All.
   void CreateTranslationLists();
   class TTrListTabs* TrLists = nullptr;
+  // The translated document pane with the keyboard focus (a variable, a
+  // documentation part, the web site's top section), where a Translate
+  // command acts; nullptr when none has it.
+  class TTrDocPair* FocusedTranslationPane() const;
   void mnuLanguageManagerClick();
   void mnuRevisionsClick();
   void mnuTrCascadeChangesClick();

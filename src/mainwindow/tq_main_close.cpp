@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QApplication>
 #include <QFile>
 #include <QSplitter>
 #include <QTabWidget>
@@ -76,6 +77,9 @@ void TfrmMain::FormCloseQuery() {
       IniWriteInteger(ini, kPreferences, kMainTrContentSplitter, trMainSplitter->sizes().value(0));
     if (dm && !dm->ProjectFile().isEmpty()) dm->SetProjectProperty(63, dm->mw.fldTrLanguage);
 
+    // An open cell editor (a task being typed) hands its text over now, while
+    // the data it belongs to is open, so Save All keeps it.
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     LogMessageSafe(QStringLiteral("Save All"));
     btnSaveProjectClick();
 

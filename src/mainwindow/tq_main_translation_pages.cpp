@@ -1,5 +1,6 @@
 // tq_main_translation_pages.cpp
 #include "mainwindow/tq_main_translation_pages.h"
+#include "translation/views/ui/tq_get_tr_response.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -776,15 +777,8 @@ void TTrPageViews::ConnectEditors() {
   // link keeps its target. Ctrl+double-click does not follow links here.
   for (rv::TRichViewEdit* editor : {&rvTrNonscroll, &rvTrScroll}) {
     editor->OnRVDblClick = [this, editor](rv::TCustomRichView*, const QString&, int) {
-      if (editor->ReadOnly || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) || !FWindow.Project ||
-          !FWindow.Project->Hooks.GetResponse)
-        return;
-      const auto ask = [this](const QString& text) {
-        return FWindow.Project->Hooks.GetResponse(GetUIText(QStringLiteral("IDS_TRANSLATE_LINK")),
-                                                  GetUITextOrDefault(QStringLiteral("IDS_TRANSLATED_TEXT"),
-                                                                     QStringLiteral("Translated Text:")),
-                                                  text);
-      };
+      if (editor->ReadOnly || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier)) return;
+      const auto ask = [this](const QString& text) { return AskTrLinkText(&FWindow, text); };
       if (!TranslateLinkAtCaret(*editor, ask)) return;
       Core->EditorChanged();
       (editor == &rvTrScroll ? rvTrScrollView : rvTrNonscrollView)->RefreshView();

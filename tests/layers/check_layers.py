@@ -36,6 +36,7 @@ CORE_TARGETS = [
     "output_website",
     "translation_pages",
     "translation_lists",
+    "translation_views",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}

@@ -7,6 +7,7 @@
 #include "app/diagnostic_log.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/vt/vt_dbfill.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -16,6 +17,7 @@ namespace {
 zdb::TDataSet* WindowsData(Tdm& dm) { return dm.dsTrW; }
 zdb::TDataSet* IndexData(Tdm& dm) { return dm.dsTrK; }
 zdb::TDataSet* StringsData(Tdm& dm) { return dm.dsTrSt; }
+zdb::TDataSet* VariablesData(Tdm& dm) { return dm.dsTrVar; }
 
 QString Field(zdb::TDataSet& ds, const char* name) {
   zdb::TField& field = ds.FieldByName(QString::fromLatin1(name));
@@ -62,6 +64,35 @@ const TTrListKind& TrStringsListKind() {
                                 {{"TranslatedString", "OriginalString"}},
                                 TTrTypingRule::KeyTurnsGreen};
   return kind;
+}
+
+const TTrListKind& TrVariablesListKind() {
+  static const TTrListKind kind{"Variables", &VariablesData, "Variable", nullptr, "V", {}, TTrTypingRule::None};
+  return kind;
+}
+
+void TTrListStore::LoadTree(TVTreeModel& tree) const {
+  zdb::TDataSet* ds = FKind.dataSet(FDm);
+  if (!ds || !ds->Active()) {
+    tree.Clear();
+    return;
+  }
+  zdb::TField& name = ds->FieldByName(QString::fromLatin1(FKind.nameField));
+  zdb::TField* second = FKind.secondField ? &ds->FieldByName(QString::fromLatin1(FKind.secondField)) : nullptr;
+  zdb::TField& revision = ds->FieldByName(QStringLiteral("TrRevision"));
+  zdb::TField& status = ds->FieldByName(QStringLiteral("StatusIndex"));
+  zdb::TField& id = ds->FieldByName(QStringLiteral("ID"));
+  // Each row names itself as its parent, so every item is a top-level node.
+  TDbTreeFields fields;
+  fields.ParentFieldName = fields.KeyFieldName;
+  FillTreeFromDataSet(tree, *ds, fields, [&](TVNode* node, zdb::TDataSet&) {
+    node->Data.TableID = id.AsInteger();
+    node->Data.Title = name.AsString();
+    if (second) node->Data.OriginalTitle = second->AsString();
+    node->Data.TrRevision = revision.AsString().toUtf8();
+    node->Data.ImageIndex = status.AsInteger();
+  });
+  ds->First();
 }
 
 QList<TTrListRow> TTrListStore::Rows() const {
@@ -155,6 +186,23 @@ bool TTrListStore::SetStatus(int id, int status) {
   ds.FieldByName(QStringLiteral("StatusIndex")).SetAsInteger(status);
   ds.Post();
   return true;
+}
+
+bool TTrListStore::CopyKeywordToFirstLink(int id) {
+  if (!Locate(id)) return false;
+  zdb::TDataSet& keys = *FKind.dataSet(FDm);
+  const QString original = Field(keys, "KeywordOriginal");
+  const QString translated = Field(keys, "KeywordTranslated");
+  zdb::TDataSet* links = FDm.dsTrKT;
+  if (!links || !links->Active()) return false;
+  for (links->First(); !links->Eof(); links->Next()) {
+    if (Field(*links, "KeywordOriginal") != original) continue;
+    if (links->State() != zdb::DsState::Edit) links->Edit();
+    links->FieldByName(QStringLiteral("KeywordTranslated")).SetAsString(translated);
+    links->Post();
+    return true;
+  }
+  return false;
 }
 
 void TTrListStore::Counters(int& red, int& amber, int& green) const {

@@ -21,6 +21,7 @@ class TDataSet;
 namespace zeruzi {
 
 class Tdm;
+class TVTreeModel;
 
 // What typing into a translation does to the item's status.
 enum class TTrTypingRule {
@@ -49,6 +50,9 @@ struct TTrListKind {
 const TTrListKind& TrWindowsListKind();
 const TTrListKind& TrIndexListKind();
 const TTrListKind& TrStringsListKind();
+// The variables: their values are rich-text documents (TTrVariableStore), so
+// the kind has no line texts.
+const TTrListKind& TrVariablesListKind();
 
 // The longest text a translation field keeps.
 constexpr int kTrListTextLimit = 255;
@@ -78,6 +82,11 @@ class TTrListStore {
   // Every row of the open language, in the data set's order; empty when the
   // data set is closed.
   QList<TTrListRow> Rows() const;
+  // The list's loader: one flat node per row of the open language, in the
+  // data set's order, with the record the views show (TableID, Title,
+  // OriginalTitle, TrRevision, ImageIndex = status). Empties the tree when the
+  // data set is closed.
+  void LoadTree(TVTreeModel& tree) const;
   // The item's texts, or nothing when its row is gone.
   std::optional<TTrListItem> Load(int id) const;
   // Writes the translations (each cut to kTrListTextLimit) and the revision
@@ -89,6 +98,11 @@ class TTrListStore {
   // the new one's rises by one (the same status leaves them alone). False when
   // the row is gone or the status is out of range.
   bool SetStatus(int id, int status);
+  // Index: a keyword turned green gives its translation to the first of its
+  // keyword-to-page links (the first TranslatedKeysTopics row with the same
+  // original keyword, compared exactly); the others keep theirs. False when
+  // there is no such link.
+  bool CopyKeywordToFirstLink(int id);
   // The language's red, amber and green counters of this kind.
   void Counters(int& red, int& amber, int& green) const;
 

@@ -219,6 +219,36 @@ TEST_F(TrListsWindow, KeywordTypedTurnsGreenAndRenamesItsItem) {
   EXPECT_EQ(Counter("IndexG"), 1);
 }
 
+// Green lends a keyword's translation to the first of its page links only.
+TEST_F(TrListsWindow, AGreenKeywordGivesItsTranslationToItsFirstPageLink) {
+  OpenWithFrench();
+  {
+    zdb::TADOConnection c(nullptr, u"links"_s);
+    c.Open(trDb);
+    c.Execute(u"DELETE FROM TranslatedKeysTopics"_s);
+    for (const char* title : {"First", "Second"})
+      c.Execute(u"INSERT INTO TranslatedKeysTopics (TrLanguage, KeywordOriginal, KeywordTranslated, Title) "
+                "VALUES ('French', 'key 1', 'old', ?)"_s,
+                {QString::fromLatin1(title)});
+    c.Execute(u"INSERT INTO TranslatedKeysTopics (TrLanguage, KeywordOriginal, KeywordTranslated, Title) "
+              "VALUES ('French', 'Key 1', 'other', 'Case')"_s);
+    c.Close();
+  }
+  dm->Hooks.LoadTranslationLanguage(u"French"_s);
+  TfrmMainTrList* list = List("tsTrIndex");
+  ASSERT_NE(list, nullptr);
+  list->fldTranslated[0]->setText(u"cl\u00e9 1"_s);
+  QTest::mouseClick(list->btnStatusGreen, Qt::LeftButton);
+  const auto link = [this](const char* title) {
+    return ScalarIn(trDb, u"select KeywordTranslated from TranslatedKeysTopics where Title = ?"_s,
+                    {QString::fromLatin1(title)})
+        .toString();
+  };
+  EXPECT_EQ(link("First"), u"cl\u00e9 1"_s);
+  EXPECT_EQ(link("Second"), u"old"_s);
+  EXPECT_EQ(link("Case"), u"other"_s);
+}
+
 TEST_F(TrListsWindow, WindowTitleTypedIsSavedAtOnceAndTurnsRedAmber) {
   OpenWithFrench();
   TfrmMainTrList* list = List("tsTrW");

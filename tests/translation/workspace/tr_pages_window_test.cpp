@@ -43,6 +43,7 @@
 #include "settings/tq_newproject.h"
 #include "app/tntpxedit.h"
 #include "app/tq_smallforms.h"
+#include "translation/views/ui/tq_get_tr_response.h"
 #include "translation/store/ui/tq_tr_cascade.h"
 #include "translation/store/ui/tq_tr_revisions.h"
 #include "translation/workspace/tr_backup.h"
@@ -524,10 +525,12 @@ TEST_F(TrPagesWindow, ALinkTranslatedInThePromptKeepsItsTarget) {
   QTest::keyClick(pages->rvTrScrollView, Qt::Key_Left);
   QTest::keyClick(pages->rvTrScrollView, Qt::Key_Left);
   QCoreApplication::processEvents();
-  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
-    auto& prompt = static_cast<TfrmGetResponse&>(d);
-    EXPECT_EQ(prompt.editText->text(), u"the page"_s);
-    prompt.editText->setText(u"la page"_s);
+  dialogs->ExpectForm(u"TfrmGetTrResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetTrResponse&>(d);
+    EXPECT_EQ(prompt.fldText->text(), u"the page"_s);
+    EXPECT_FALSE(prompt.xbxAnsi->isChecked());
+    prompt.fldTr->setText(u"la page"_s);
+    prompt.btnOK->click();
     return int(mrOk);
   });
   const QPoint at = pages->rvTrScrollView->cursorRect().center();

@@ -78,6 +78,30 @@ QString Caption(const char* field) {
 
 }  // namespace
 
+void PrepareTrListTree(TVTree& tree, const TImageList& statusImages) {
+  tree.SetImages(&statusImages);
+  tree.SetFullRowSelect(true);
+  tree.SetGridLines(true);
+  tree.SetIncrementalSearch(true, 2000);
+  tree.setRootIsDecorated(false);
+  tree.OnGetImageIndex = [](TVNode* node, TImageKind, int column, bool&, int& index) {
+    index = column == 0 ? node->Data.ImageIndex : -1;
+  };
+  TVTree* shown = &tree;
+  tree.OnHeaderClick = [shown](int column, Qt::MouseButton button, Qt::KeyboardModifiers) {
+    if (button != Qt::LeftButton) return;
+    TVTreeModel& model = shown->Model();
+    const bool again = model.SortColumn() == column && model.SortDirection() == TSortDirection::Ascending;
+    model.SetSortColumn(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
+    model.SortTree(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
+  };
+  tree.Model().OnCompareNodes = [shown](TVNode* a, TVNode* b, int column) -> int {
+    if (column == 0) return (a->Data.ImageIndex > b->Data.ImageIndex) - (a->Data.ImageIndex < b->Data.ImageIndex);
+    const QString x = shown->Model().NodeText(a, column), y = shown->Model().NodeText(b, column);
+    return QString::compare(x, y, Qt::CaseInsensitive);
+  };
+}
+
 TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent)
     : QWidget(parent), FStore(dm, kind) {
   setObjectName(QStringLiteral("frmMainTr") + QLatin1String(kind.key));
@@ -88,33 +112,14 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
 
   vtTr = new TVTree(splitter);
   vtTr->setObjectName(QStringLiteral("vtTr") + QLatin1String(kind.key));
-  vtTr->SetImages(&StatusImages());
-  vtTr->SetFullRowSelect(true);
-  vtTr->SetGridLines(true);
-  vtTr->SetIncrementalSearch(true, 2000);
-  vtTr->setRootIsDecorated(false);
+  PrepareTrListTree(*vtTr, StatusImages());
   vtTr->Model().OnGetText = [this](TVNode* node, int column) -> QString {
     if (column == 0) return StatusWord(node->Data.ImageIndex);
     if (column == 1) return node->Data.Title;
     if (FStore.Kind().secondField && column == 2) return node->Data.OriginalTitle;
     return QString::fromUtf8(node->Data.TrRevision);
   };
-  vtTr->OnGetImageIndex = [](TVNode* node, TImageKind, int column, bool&, int& index) {
-    index = column == 0 ? node->Data.ImageIndex : -1;
-  };
   vtTr->OnFocusChanged = [this](TVNode* node, int) { Load(node); };
-  vtTr->OnHeaderClick = [this](int column, Qt::MouseButton button, Qt::KeyboardModifiers) {
-    if (button != Qt::LeftButton) return;
-    TVTreeModel& model = vtTr->Model();
-    const bool again = model.SortColumn() == column && model.SortDirection() == TSortDirection::Ascending;
-    model.SetSortColumn(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
-    model.SortTree(column, again ? TSortDirection::Descending : TSortDirection::Ascending);
-  };
-  vtTr->Model().OnCompareNodes = [this](TVNode* a, TVNode* b, int column) -> int {
-    if (column == 0) return (a->Data.ImageIndex > b->Data.ImageIndex) - (a->Data.ImageIndex < b->Data.ImageIndex);
-    const QString x = vtTr->Model().NodeText(a, column), y = vtTr->Model().NodeText(b, column);
-    return QString::compare(x, y, Qt::CaseInsensitive);
-  };
 
   auto* right = new QWidget(splitter);
   auto* layout = new QVBoxLayout(right);
@@ -269,19 +274,8 @@ void TfrmMainTrList::Fill(const QStringList& revisions) {
     ClearFields();
     fldRevision->clear();
     fldRevision->addItems(revisions);
-    const QList<TTrListRow> rows = FStore.Rows();
     TVTreeModel& model = vtTr->Model();
-    model.BeginUpdate();
-    model.Clear();
-    for (const TTrListRow& row : rows) {
-      TVNode* node = model.AddChild(nullptr);
-      node->Data.TableID = row.id;
-      node->Data.Title = row.name;
-      node->Data.OriginalTitle = row.second;
-      node->Data.TrRevision = row.revision.toUtf8();
-      node->Data.ImageIndex = row.status;
-    }
-    model.EndUpdate();
+    FStore.LoadTree(model);
     // Each column at least as wide as its header's caption, so no header is cut.
     QHeaderView* header = vtTr->header();
     const auto fit = [header](int column, int width) {
@@ -379,6 +373,8 @@ void TfrmMainTrList::SetStatus(int status) {
     vtTr->ScrollIntoView(node);
     ShowStatus(status);
     ShowCounters();
+    // A keyword turned green lends its translation to its first page link.
+    if (status == 2 && &FStore.Kind() == &TrIndexListKind()) FStore.CopyKeywordToFirstLink(FShownID);
   } catch (const std::exception& e) {
     MainLog().LogError(objectName() + QStringLiteral(".SetStatus exception: ") + QString::fromUtf8(e.what()));
   }

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "platform/vt/vt_tree.h"
 #include "translation/lists/tr_list_core.h"
 
 class QComboBox;
@@ -22,8 +23,13 @@ class QToolButton;
 
 namespace zeruzi {
 
-class TVTree;
 class TVNode;
+
+// What every translation list's tree does: status pictures in column 0, full
+// rows with grid lines, typing searches, and a left click on a column header
+// sorts by it (again: the other way), by status number in column 0 and by
+// text, ignoring case, elsewhere.
+void PrepareTrListTree(TVTree& tree, const TImageList& statusImages);
 
 class TfrmMainTrList : public QWidget {
   Q_OBJECT

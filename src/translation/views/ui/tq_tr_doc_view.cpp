@@ -1,0 +1,213 @@
+// tq_tr_doc_view.cpp
+#include "translation/views/ui/tq_tr_doc_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+#include "translation/views/tr_status_rules.h"
+#include "translation/views/ui/tq_tr_doc_pair.h"
+#include "translation/views/ui/tq_tr_section_form.h"
+#include "translation/views/ui/tq_tr_status_group.h"
+
+namespace zeruzi {
+
+namespace {
+
+QString Text(const char* key, const char* english) {
+  return GetUITextOrDefault(QLatin1String(key), QLatin1String(english));
+}
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+QWidget* Page(const char* name) {
+  auto* page = new QWidget;
+  page->setObjectName(QLatin1String(name));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(2, 2, 2, 2);
+  return page;
+}
+
+}  // namespace
+
+TfrmMainTrDoc::TfrmMainTrDoc(Tdm& dm, QWidget* parent)
+    : QWidget(parent), FDm(dm), FTitles(dm, TrDocTitlesSection()),
+      FPdf(dm, TrDocPdfSection()) {
+  setObjectName(QStringLiteral("frmMainTrDoc"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  pcTrDoc = new QTabWidget(this);
+  pcTrDoc->setObjectName(QStringLiteral("pcTrDoc"));
+  outer->addWidget(pcTrDoc);
+
+  tsDocMisc = Page("tsDocMisc");
+  MiscStatus = new TTrStatusGroup(QStringLiteral("btnTrDocMisc"), tsDocMisc);
+  MiscStatus->OnClick = [this](int status) { StatusClicked(MiscStatus, "MiscStatusIndex", status); };
+  static_cast<QVBoxLayout*>(tsDocMisc->layout())->addWidget(MiscStatus, 0, Qt::AlignLeft);
+  Titles = new TTrSectionForm(TrDocTitlesSection(), tsDocMisc);
+  tsDocMisc->layout()->addWidget(Titles);
+  pcTrDoc->addTab(tsDocMisc, QString());
+
+  tsDocHF = Page("tsDocHF");
+  const struct {
+    TTrDocPair** target;
+    const char* name;
+    const char* field;
+  } hf[] = {{&Header, "Header", "HeaderStatusIndex"}, {&Footer, "Footer", "FooterStatusIndex"}};
+  for (const auto& one : hf) {
+    TTrDocPair::Options options;
+    options.name = QLatin1String(one.name);
+    options.statusName = QStringLiteral("btnTrDoc") + QLatin1String(one.name);
+    options.copyName = QStringLiteral("btnCopyOriginalToTrDoc") + QLatin1String(one.name);
+    auto* pair = new TTrDocPair(options, tsDocHF);
+    const char* field = one.field;
+    pair->Status->OnClick = [this, pair, field](int status) { StatusClicked(pair->Status, field, status); };
+    tsDocHF->layout()->addWidget(pair);
+    *one.target = pair;
+  }
+  pcTrDoc->addTab(tsDocHF, QString());
+
+  Parts = {
+      {"tsDocFrontCover", "IDS_FRONT_COVER", "Front Cover", "FrontCover", "FrontCoverStatusIndex",
+       "FrontCoverTranslated", "FrontCoverOriginal", "btnCopyOriginalToTrDocFC", true},
+      {"tsDocForeword", "IDS_FOREWORD", "Foreword", "Foreword", "ForewordStatusIndex", "ForewordTranslated",
+       "ForewordOriginal", "btnCopyOriginalToTrDocForeword", true},
+      {"tsDocAppendix", "IDS_APPENDIX", "Appendix", "Appendix", "AppendixStatusIndex", "AppendixTranslated",
+       "AppendixOriginal", "btnCopyOriginalToTrDocAppendix", false},
+      {"tsDocBackCover", "IDS_BACK_COVER", "Back Cover", "BackCover", "BackCoverStatusIndex", "BackCoverTranslated",
+       "BackCoverOriginal", "btnCopyOriginalToTrDocBC", false},
+  };
+  for (Part& part : Parts) {
+    part.page = Page(part.tab);
+    TTrDocPair::Options options;
+    options.name = QLatin1String(part.name);
+    options.statusName = QStringLiteral("btnTrDoc") + QLatin1String(part.name);
+    options.copyName = QLatin1String(part.copyName);
+    part.pair = new TTrDocPair(options, part.page);
+    TTrDocPair* pair = part.pair;
+    const char* field = part.statusField;
+    pair->Status->OnClick = [this, pair, field](int status) { StatusClicked(pair->Status, field, status); };
+    part.page->layout()->addWidget(pair);
+    pcTrDoc->addTab(part.page, QString());
+  }
+
+  tsDocPDF = Page("tsDocPDF");
+  PdfStatus = new TTrStatusGroup(QStringLiteral("btnTrDocPDF"), tsDocPDF);
+  PdfStatus->OnClick = [this](int status) { StatusClicked(PdfStatus, "PDFStatusIndex", status); };
+  static_cast<QVBoxLayout*>(tsDocPDF->layout())->addWidget(PdfStatus, 0, Qt::AlignLeft);
+  Pdf = new TTrSectionForm(TrDocPdfSection(), tsDocPDF);
+  tsDocPDF->layout()->addWidget(Pdf);
+  pcTrDoc->addTab(tsDocPDF, QString());
+  LoadInternationalStrings();
+}
+
+void TfrmMainTrDoc::LoadInternationalStrings() {
+  pcTrDoc->setTabText(pcTrDoc->indexOf(tsDocMisc), Text("IDS_TITLES_AND_FONTS", "Titles and Fonts"));
+  pcTrDoc->setTabText(pcTrDoc->indexOf(tsDocHF), Text("IDS_HEADER_FOOTER", "Header and Footer"));
+  for (const Part& part : Parts) pcTrDoc->setTabText(pcTrDoc->indexOf(part.page), Text(part.captionKey, part.caption));
+  pcTrDoc->setTabText(pcTrDoc->indexOf(tsDocPDF), Text("IDS_PDF_OPTIONS", "PDF Options"));
+  Header->labTranslation->setText(Text("IDS_HEADER_TRANSLATION", "Header of the translation"));
+  Footer->labTranslation->setText(Text("IDS_FOOTER_TRANSLATION", "Footer of the translation"));
+  for (TTrStatusGroup* group : {MiscStatus, PdfStatus}) group->LoadInternationalStrings();
+  Titles->LoadInternationalStrings();
+  Pdf->LoadInternationalStrings();
+}
+
+void TfrmMainTrDoc::StatusClicked(TTrStatusGroup* group, const char* field, int status) {
+  try {
+    if (!FTitles.SetStatus(field, status)) return;
+    group->Show(status);
+    UpdateStatus();
+    if (OnStatusChanged) OnStatusChanged();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnTrDoc") + QLatin1String(field) + QStringLiteral("Click exception: ") + What(e));
+  }
+}
+
+void TfrmMainTrDoc::ClearFields() {
+  Titles->Clear();
+  Pdf->Clear();
+  for (TTrDocPair* pair : {Header, Footer}) pair->Clear();
+  for (const Part& part : Parts) part.pair->Clear();
+}
+
+void TfrmMainTrDoc::LoadFields() {
+  MainLog().LogMessage(QStringLiteral("frmMainTrDoc.LoadFields;"));
+  try {
+    ClearFields();
+    if (!FTitles.HasRow()) return;
+    Header->Load(FTitles.Bytes("HeaderTranslated"), FTitles.Bytes("HeaderOriginal"));
+    Header->Status->Show(FTitles.Status("HeaderStatusIndex"));
+    Footer->Load(FTitles.Bytes("FooterTranslated"), FTitles.Bytes("FooterOriginal"));
+    Footer->Status->Show(FTitles.Status("FooterStatusIndex"));
+    for (const Part& part : Parts) {
+      part.pair->Load(FTitles.Bytes(part.translated), FTitles.Bytes(part.original));
+      part.pair->Status->Show(FTitles.Status(part.statusField));
+    }
+    Titles->Load(FTitles.Load());
+    MiscStatus->Show(FTitles.Status("MiscStatusIndex"));
+    Pdf->Load(FPdf.Load());
+    PdfStatus->Show(FTitles.Status("PDFStatusIndex"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("TfrmMainTrDoc.LoadFields exception: ") + What(e));
+  }
+}
+
+void TfrmMainTrDoc::SaveChanges() {
+  try {
+    if (!FTitles.HasRow()) return;
+    for (const Part& part : Parts)
+      if (const std::optional<QByteArray> document = part.pair->Changes(false)) FTitles.WriteBytes(part.translated, *document);
+    if (const std::optional<QByteArray> document = Header->Changes(true)) FTitles.WriteBytes("HeaderTranslated", *document);
+    if (const std::optional<QByteArray> document = Footer->Changes(true)) FTitles.WriteBytes("FooterTranslated", *document);
+    FTitles.Write(Titles->Values());
+    FPdf.Write(Pdf->Values());
+    FTitles.Post();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("TfrmMainTrDoc.SaveChanges exception: ") + What(e));
+  }
+}
+
+int TfrmMainTrDoc::UpdateStatus() {
+  try {
+    if (!FTitles.HasRow()) return 0;
+    const auto status = [this](const char* field) { return FTitles.Status(field); };
+    const int misc = status("MiscStatusIndex"), pdf = status("PDFStatusIndex");
+    const int header = status("HeaderStatusIndex"), footer = status("FooterStatusIndex");
+    pcTrDoc->setTabIcon(pcTrDoc->indexOf(tsDocMisc), TrStatusIcon(misc));
+    pcTrDoc->setTabIcon(pcTrDoc->indexOf(tsDocHF), TrStatusIcon(TrPairStatus(header, footer)));
+    pcTrDoc->setTabIcon(pcTrDoc->indexOf(tsDocPDF), TrStatusIcon(pdf));
+    QList<int> all{misc, pdf, header, footer};
+    for (const Part& part : Parts) {
+      const int value = status(part.statusField);
+      pcTrDoc->setTabIcon(pcTrDoc->indexOf(part.page), TrStatusIcon(value));
+      all << value;
+    }
+    return TrAllStatus(all);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("TfrmMainTrDoc.UpdateStatuss exception: ") + What(e));
+    return 0;
+  }
+}
+
+void TfrmMainTrDoc::SetRightToLeft(bool rightToLeft) {
+  Header->SetRightToLeft(rightToLeft);
+  Footer->SetRightToLeft(rightToLeft);
+  for (const Part& part : Parts)
+    if (part.rightToLeft) part.pair->SetRightToLeft(rightToLeft);
+  pcTrDoc->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+TTrDocPair* TfrmMainTrDoc::FocusedPair() const {
+  QWidget* focus = QApplication::focusWidget();
+  for (TTrDocPair* pair : {Header, Footer})
+    if (focus == pair->rvTrView) return pair;
+  for (const Part& part : Parts)
+    if (focus == part.pair->rvTrView) return part.pair;
+  return nullptr;
+}
+
+}  // namespace zeruzi

@@ -1,0 +1,464 @@
+// tr_views_window_test.cpp
+//
+// The Variables, General, Documentation and Website tabs of the translation
+// mode in the real main window on the demo project, with a French
+// translation made for the test: a variable edited is saved on the variable
+// left (by mouse, keys or Next), a failed read is never written back, a large
+// stored translation is rewritten once, the status buttons store their parts
+// and the tab pictures follow, Save All writes texts, fonts and sizes, and the
+// link-text prompt of the translated pages.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include <functional>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "common/demo_window_test.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/ui/scripted_responder.h"
+#include "platform/vt/vt_tree.h"
+#include "store/property_indexes.h"
+#include "store/tq_dm.h"
+#include "store/tq_project.h"
+#include "translation/store/tr_language_create.h"
+#include "translation/views/ui/tq_get_tr_response.h"
+#include "translation/views/ui/tq_tr_doc_pair.h"
+#include "translation/views/ui/tq_tr_doc_view.h"
+#include "translation/views/ui/tq_tr_general_view.h"
+#include "translation/views/ui/tq_tr_section_form.h"
+#include "translation/views/ui/tq_tr_status_group.h"
+#include "translation/views/ui/tq_tr_variables_view.h"
+#include "translation/views/ui/tq_tr_web_view.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A stored document holding text in one paragraph.
+// A second text style that no text uses rides along, as editing leaves them.
+QByteArray Document(const QString& text) {
+  rv::TRVStyle style;
+  style.TextStyles.append(rv::TFontInfo());
+  style.TextStyles.last().FontName = u"Courier New"_s;
+  rv::TRichViewEdit editor(nullptr, &style);
+  editor.RVData()->AddNL(text, 0, 0);
+  editor.Format();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(buffer, false);
+  return buffer.data();
+}
+
+// The text of a stored document; "<unreadable>" when it cannot be read.
+QString DocumentText(const QByteArray& stored) {
+  if (stored.isEmpty()) return {};
+  rv::TRVStyle style;
+  rv::TRichViewEdit editor(nullptr, &style);
+  QBuffer buffer;
+  buffer.setData(stored);
+  buffer.open(QIODevice::ReadOnly);
+  if (!editor.LoadRVFFromStream(buffer)) return u"<unreadable>"_s;
+  QString text;
+  for (int i = 0; i < editor.RVData()->ItemCount(); ++i) text += editor.RVData()->GetItemText(i);
+  return text;
+}
+
+// A document of exactly size bytes, found by the length of its text.
+QByteArray DocumentOfSize(qsizetype size) {
+  const qsizetype base = Document(QString()).size();
+  qsizetype length = size - base;
+  for (int round = 0; round < 50 && length > 0; ++round) {
+    const QByteArray made = Document(QString(length, u'a'));
+    if (made.size() == size) return made;
+    length += size - made.size();
+  }
+  return {};
+}
+
+class TrViewsWindow : public DemoWindowTest {
+ protected:
+  void SetUp() override {
+    qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
+    DemoWindowTest::SetUp();
+  }
+
+  // French with three variables (the third one's stored translation given),
+  // all red, and the documentation and web rows the cascade made.
+  // prepare runs before the language first loads (a later load would first
+  // write back what the views hold).
+  void OpenWithFrench(const QByteArray& third = {}, const std::function<void()>& prepare = {},
+                      const QByteArray& second = {}) {
+    Open();
+    TNewTrLanguage request;
+    request.language = u"French"_s;
+    request.lid = u"0x040c"_s;
+    const TTrAddResult added = AddTranslationLanguage(*dm, request);
+    ASSERT_TRUE(added.ok) << added.message.toStdString();
+    trDb = added.databasePath;
+    Execute(u"DELETE FROM TranslatedVariables"_s);
+    for (int id = 1; id <= 3; ++id) {
+      const QByteArray translated = id == 3                       ? third
+                                    : id == 2 && !second.isEmpty() ? second
+                                                                   : Document(u"value %1"_s.arg(id));
+      ExecuteWith(u"INSERT INTO TranslatedVariables (TrLanguage, ID, ParentID, StatusIndex, TrRevision, Variable, "
+                  "ReplaceWithOriginal, ReplaceWithTranslated) VALUES ('French', ?, 0, 0, '1.0', ?, ?, ?)"_s,
+                  {id, u"VAR%1"_s.arg(id), Document(u"value %1"_s.arg(id)), translated});
+    }
+    Execute(u"UPDATE TranslatedStatus SET VR = 3, VA = 0, VG = 0, GeneralTitles = 0"_s);
+    if (prepare) prepare();
+    Reload();
+  }
+  void Reload() {
+    dm->mw.fldTrLanguage = u"French"_s;
+    dm->Hooks.LoadTranslationLanguage(u"French"_s);
+    window->pcMain->setCurrentWidget(window->tsTranslations);
+    QCoreApplication::processEvents();
+  }
+  void Execute(const QString& sql) { ExecuteWith(sql, {}); }
+  void ExecuteWith(const QString& sql, const QVariantList& values) {
+    zdb::TADOConnection c(nullptr, u"prepare"_s);
+    c.Open(trDb);
+    c.Execute(sql, values);
+    c.Close();
+  }
+  QVariant Tr(const QString& sql) { return ScalarIn(trDb, sql); }
+  QByteArray StoredVariable(int id) {
+    return Tr(u"select ReplaceWithTranslated from TranslatedVariables where ID = %1"_s.arg(id)).toByteArray();
+  }
+  int Counter(const char* field) { return Tr(u"select "_s + QLatin1String(field) + u" from TranslatedStatus"_s).toInt(); }
+
+  template <class T>
+  T* Show(const char* tab) {
+    QWidget* page = window->pcTranslations->findChild<QWidget*>(QLatin1String(tab));
+    EXPECT_NE(page, nullptr) << tab;
+    if (!page) return nullptr;
+    window->pcTranslations->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    T* view = page->findChild<T*>();
+    EXPECT_NE(view, nullptr) << tab;
+    return view;
+  }
+  void ClickVariable(TfrmMainTrV& view, int id) {
+    TVTree& tree = *view.vtTrV;
+    TVNode* node = tree.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.GetDisplayRect(node, 1, false).center());
+    QCoreApplication::processEvents();
+  }
+  // Types at the end of a translation editor.
+  void TypeInto(rv::TRichViewEditWidget* editor, const QString& text) {
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QCoreApplication::processEvents();
+  }
+  void SaveAll() { window->Project->btnSaveProjectClick(TSaveSender::SaveAllButton); }
+  QIcon TabIcon(const char* tab) {
+    QWidget* page = window->pcTranslations->findChild<QWidget*>(QLatin1String(tab));
+    return window->pcTranslations->tabIcon(window->pcTranslations->indexOf(page));
+  }
+  static bool SameIcon(const QIcon& a, const QIcon& b) {
+    return a.pixmap(12, 12).toImage() == b.pixmap(12, 12).toImage();
+  }
+
+  QString trDb;
+};
+
+TEST_F(TrViewsWindow, AVariableEditedIsSavedOnTheVariableLeft) {
+  OpenWithFrench(Document(u"value 3"_s));
+  TfrmMainTrV* view = Show<TfrmMainTrV>("tsTrV");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->ShownID(), 1);
+  Shot("tr_variables");
+
+  // Left by mouse: the edit lands on 1, never on 2.
+  TypeInto(view->Pair->rvTrView, u" fr"_s);
+  ClickVariable(*view, 2);
+  EXPECT_EQ(view->ShownID(), 2);
+  EXPECT_EQ(DocumentText(StoredVariable(1)), u"value 1 fr"_s);
+  EXPECT_EQ(DocumentText(StoredVariable(2)), u"value 2"_s);
+
+  // Left by the Down key.
+  TypeInto(view->Pair->rvTrView, u" deux"_s);
+  view->vtTrV->setFocus();
+  QTest::keyClick(view->vtTrV, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->ShownID(), 3);
+  EXPECT_EQ(DocumentText(StoredVariable(2)), u"value 2 deux"_s);
+  EXPECT_EQ(DocumentText(StoredVariable(3)), u"value 3"_s);
+
+  // Left by Previous.
+  TypeInto(view->Pair->rvTrView, u" trois"_s);
+  EXPECT_TRUE(view->Step(false));
+  EXPECT_EQ(DocumentText(StoredVariable(3)), u"value 3 trois"_s);
+
+  // Save All writes the variable shown.
+  TypeInto(view->Pair->rvTrView, u"!"_s);
+  SaveAll();
+  EXPECT_EQ(DocumentText(StoredVariable(2)), u"value 2 deux!"_s);
+}
+
+TEST_F(TrViewsWindow, GreenOnARedVariableMovesItsCounterOnce) {
+  OpenWithFrench(Document(u"value 3"_s));
+  TfrmMainTrV* view = Show<TfrmMainTrV>("tsTrV");
+  ASSERT_NE(view, nullptr);
+  TypeInto(view->Pair->rvTrView, u" vert"_s);
+  QTest::mouseClick(view->Status->btnGreen, Qt::LeftButton);
+  EXPECT_EQ(Counter("VR"), 2);
+  EXPECT_EQ(Counter("VG"), 1);
+  EXPECT_EQ(Tr(u"select StatusIndex from TranslatedVariables where ID = 1"_s).toInt(), 2);
+  // The text is saved before the status is written.
+  EXPECT_EQ(DocumentText(StoredVariable(1)), u"value 1 vert"_s);
+  EXPECT_EQ(view->vtTrV->Model().FindNodeByTableID(1)->Data.ImageIndex, 2);
+  QTest::mouseClick(view->Status->btnGreen, Qt::LeftButton);
+  EXPECT_EQ(Counter("VR"), 2);
+  EXPECT_EQ(Counter("VG"), 1);
+}
+
+TEST_F(TrViewsWindow, AStatusClickWithoutAVariableDoesNothing) {
+  OpenWithFrench(Document(u"value 3"_s));
+  Execute(u"DELETE FROM TranslatedVariables"_s);
+  Execute(u"UPDATE TranslatedStatus SET VR = 0, VA = 0, VG = 0"_s);
+  Reload();
+  TfrmMainTrV* view = Show<TfrmMainTrV>("tsTrV");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->vtTrV->Model().GetFirst(), nullptr);
+  QTest::mouseClick(view->Status->btnGreen, Qt::LeftButton);
+  EXPECT_TRUE(view->Status->btnRed->isChecked());
+  EXPECT_EQ(Counter("VG"), 0);
+  EXPECT_EQ(Tr(u"select count(*) from TranslatedVariables"_s).toInt(), 0);
+}
+
+// A translation that cannot be read is shown empty and never written back,
+// whatever the user types, until they copy the original over it.
+TEST_F(TrViewsWindow, AnUnreadableTranslationIsNeverOverwritten) {
+  const QByteArray damaged("not a document at all");
+  OpenWithFrench(damaged);
+  TfrmMainTrV* view = Show<TfrmMainTrV>("tsTrV");
+  ASSERT_NE(view, nullptr);
+  ClickVariable(*view, 3);
+  ASSERT_EQ(view->ShownID(), 3);
+  EXPECT_TRUE(view->Pair->LoadFailed());
+  TypeInto(view->Pair->rvTrView, u"typed"_s);
+  ClickVariable(*view, 1);
+  SaveAll();
+  EXPECT_EQ(StoredVariable(3), damaged);
+}
+
+// A stored translation above 100,000 bytes is rewritten without its unused
+// styles when it is left, though nothing was typed; 100,000 bytes is not.
+// (The editor's modified flag is what makes the next save write it.)
+TEST_F(TrViewsWindow, OnlyATranslationAboveTheReductionSizeIsRewritten) {
+  const QByteArray large = DocumentOfSize(100001), limit = DocumentOfSize(100000);
+  ASSERT_EQ(large.size(), 100001);
+  ASSERT_EQ(limit.size(), 100000);
+  OpenWithFrench(large, {}, limit);
+  TfrmMainTrV* view = Show<TfrmMainTrV>("tsTrV");
+  ASSERT_NE(view, nullptr);
+  // 100,000 bytes: loaded as stored, left unwritten.
+  ClickVariable(*view, 2);
+  EXPECT_FALSE(view->Pair->rvTr.Modified);
+  // 100,001 bytes: reduced on loading and marked for writing.
+  ClickVariable(*view, 3);
+  EXPECT_TRUE(view->Pair->rvTr.Modified);
+  ClickVariable(*view, 1);
+  EXPECT_EQ(StoredVariable(2), limit);
+  EXPECT_EQ(DocumentText(StoredVariable(3)), DocumentText(large));
+  EXPECT_FALSE(view->Pair->rvTr.Modified);
+}
+
+// The documentation: status buttons store their part at once and the tab
+// pictures add up; Save All writes a cover, titles, fonts and sizes.
+TEST_F(TrViewsWindow, DocumentationStatusesAndTexts) {
+  OpenWithFrench(Document(u"value 3"_s), [this] {
+    Execute(u"UPDATE TranslatedDocumentation SET MiscStatusIndex = 0, HeaderStatusIndex = 0, FooterStatusIndex = 0, "
+            "FrontCoverStatusIndex = 0, ForewordStatusIndex = 0, AppendixStatusIndex = 0, BackCoverStatusIndex = 0, "
+            "PDFStatusIndex = 0, TOCTitleSize = NULL, TOCHSize = NULL, TOCTSize = NULL, KWFont = 'No Such Font Pro', "
+            "KSize = 13"_s);
+    ExecuteWith(u"UPDATE TranslatedDocumentation SET FrontCoverTranslated = ?, FrontCoverOriginal = ?"_s,
+                {Document(u"Cover"_s), Document(u"Cover"_s)});
+  });
+  TfrmMainTrDoc* doc = Show<TfrmMainTrDoc>("tsTrDoc");
+  ASSERT_NE(doc, nullptr);
+  doc->pcTrDoc->setCurrentWidget(doc->tsDocMisc);
+  QCoreApplication::processEvents();
+  Shot("tr_documentation");
+
+  // Header green, footer red: the header/footer tab is amber; both green, green.
+  doc->pcTrDoc->setCurrentWidget(doc->tsDocHF);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(doc->Header->Status->btnGreen, Qt::LeftButton);
+  EXPECT_EQ(Tr(u"select HeaderStatusIndex from TranslatedDocumentation"_s).toInt(), 2);
+  EXPECT_TRUE(SameIcon(doc->pcTrDoc->tabIcon(doc->pcTrDoc->indexOf(doc->tsDocHF)), TrStatusIcon(1)));
+  EXPECT_TRUE(SameIcon(TabIcon("tsTrDoc"), TrStatusIcon(1)));
+  QTest::mouseClick(doc->Footer->Status->btnGreen, Qt::LeftButton);
+  EXPECT_TRUE(SameIcon(doc->pcTrDoc->tabIcon(doc->pcTrDoc->indexOf(doc->tsDocHF)), TrStatusIcon(2)));
+
+  // Every part green: the Documentation tab turns green.
+  for (TTrStatusGroup* group : {doc->MiscStatus, doc->PdfStatus}) QTest::mouseClick(group->btnGreen, Qt::LeftButton);
+  for (const TfrmMainTrDoc::Part& part : doc->Parts) {
+    doc->pcTrDoc->setCurrentWidget(part.page);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(part.pair->Status->btnGreen, Qt::LeftButton);
+  }
+  EXPECT_TRUE(SameIcon(TabIcon("tsTrDoc"), TrStatusIcon(2)));
+
+  // A cover typed, a title and the PDF title typed, then Save All.
+  doc->pcTrDoc->setCurrentWidget(doc->Parts[0].page);
+  QCoreApplication::processEvents();
+  TypeInto(doc->Parts[0].pair->rvTrView, u" traduite"_s);
+  doc->pcTrDoc->setCurrentWidget(doc->tsDocMisc);
+  auto* title = qobject_cast<QLineEdit*>(doc->Titles->Control("fldTocTitle"));
+  ASSERT_NE(title, nullptr);
+  title->setText(u"Table des mati\u00e8res"_s);
+  qobject_cast<QLineEdit*>(doc->Pdf->Control("fldTrPDFTitle"))->setText(u"Titre PDF"_s);
+  SaveAll();
+  EXPECT_EQ(DocumentText(Tr(u"select FrontCoverTranslated from TranslatedDocumentation"_s).toByteArray()),
+            u"Cover traduite"_s);
+  EXPECT_EQ(Tr(u"select TOCTitleTranslated from TranslatedDocumentation"_s).toString(), u"Table des mati\u00e8res"_s);
+  EXPECT_EQ(Tr(u"select PDFTitleTranslated from TranslatedDocumentation"_s).toString(), u"Titre PDF"_s);
+  // Sizes without a choice save their row's default; a font or size the box
+  // did not offer is saved back unchanged.
+  const struct {
+    const char* field;
+    const char* expected;
+  } stored[] = {{"TOCTitleSize", "20"}, {"TOCHSize", "14"}, {"TOCTSize", "10"}, {"KWFont", "No Such Font Pro"},
+                {"KSize", "13"}};
+  for (const auto& s : stored)
+    EXPECT_EQ(Tr(u"select "_s + QLatin1String(s.field) + u" from TranslatedDocumentation"_s).toString(),
+              QLatin1String(s.expected))
+        << s.field;
+  auto* font = qobject_cast<QComboBox*>(doc->Titles->Control("cmbKFontK"));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->currentText(), u"No Such Font Pro"_s);
+}
+
+// The web site: the titles and fonts and the top section with their statuses.
+TEST_F(TrViewsWindow, WebsiteStatusesBackgroundAndTexts) {
+  OpenWithFrench(Document(u"value 3"_s), [this] {
+    ExecuteWith(u"UPDATE TranslatedWebsite SET RVTranslated = ?, RVOriginal = ?, BackColor = '#FF0000', "
+                "MiscStatusIndex = 0, TopStatusIndex = 0, TitleTextOriginal = 'Contents', TitleSizeTranslated = NULL"_s,
+                {Document(u"Top"_s), Document(u"Top"_s)});
+  });
+  TfrmMainTrWeb* web = Show<TfrmMainTrWeb>("tsTrWebsite");
+  ASSERT_NE(web, nullptr);
+  Shot("tr_website");
+  EXPECT_EQ(web->findChild<QLineEdit*>(u"fldTocTitleOriginal"_s)->text(), u"Contents"_s);
+
+  QTest::mouseClick(web->MiscStatus->btnGreen, Qt::LeftButton);
+  web->pcTrWeb->setCurrentWidget(web->tsTrWebTop);
+  QCoreApplication::processEvents();
+  Shot("tr_website_top");
+  EXPECT_EQ(web->Top->rvTrView->palette().color(QPalette::Base), QColor(Qt::red));
+  QTest::mouseClick(web->Top->Status->btnAmber, Qt::LeftButton);
+  EXPECT_EQ(Tr(u"select MiscStatusIndex from TranslatedWebsite"_s).toInt(), 2);
+  EXPECT_EQ(Tr(u"select TopStatusIndex from TranslatedWebsite"_s).toInt(), 1);
+  EXPECT_TRUE(SameIcon(TabIcon("tsTrWebsite"), TrStatusIcon(1)));
+
+  TypeInto(web->Top->rvTrView, u" haut"_s);
+  qobject_cast<QLineEdit*>(web->Misc->Control("fldTocTitle"))->setText(u"Sommaire"_s);
+  SaveAll();
+  EXPECT_EQ(Tr(u"select TitleTextTranslated from TranslatedWebsite"_s).toString(), u"Sommaire"_s);
+  EXPECT_EQ(Tr(u"select TitleSizeTranslated from TranslatedWebsite"_s).toInt(), 20);
+  EXPECT_EQ(DocumentText(Tr(u"select RVTranslated from TranslatedWebsite"_s).toByteArray()), u"Top haut"_s);
+}
+
+// The General tab: the titles' status, a help title equal to the original is
+// not written, the author sees the author's settings, and the stored
+// direction is applied when the language loads.
+TEST_F(TrViewsWindow, GeneralTitlesAndTheAuthorsSettings) {
+  OpenWithFrench(Document(u"value 3"_s), [this] {
+    // The language's row of the project file.
+    ASSERT_TRUE(dm->dsTr->Locate(u"TrLanguage"_s, u"French"_s));
+    dm->dsTr->Edit();
+    dm->dsTr->FieldByName(u"OriginalHelpTitle"_s).SetAsString(u"Atlas"_s);
+    dm->dsTr->FieldByName(u"TranslatedHelpTitle"_s).SetAsString(u"Atlas FR"_s);
+    dm->dsTr->Post();
+  });
+  // Right to left stored in the language's properties, then loaded again.
+  dm->SetTrProjectProperty(TrProjectProp::RightToLeft, u"Yes"_s);
+  SaveAll();
+  Reload();
+  TfrmMainTrGeneral* general = Show<TfrmMainTrGeneral>("tsTrGeneral");
+  ASSERT_NE(general, nullptr);
+  general->pcTrGeneral->setCurrentWidget(general->tsTrGTitles);
+  QCoreApplication::processEvents();
+  Shot("tr_general");
+  // An author's project: the settings tab is there, showing the stored direction.
+  EXPECT_TRUE(general->pcTrGeneral->isTabVisible(general->pcTrGeneral->indexOf(general->tsTrGSettings)));
+  EXPECT_TRUE(general->xbxTrR2L->isChecked());
+  TfrmMainTrV* variables = window->pcTranslations->findChild<TfrmMainTrV*>();
+  ASSERT_NE(variables, nullptr);
+  EXPECT_EQ(variables->Pair->rvTr.BiDiMode, rv::rvbdRightToLeft);
+
+  QTest::mouseClick(general->Status->btnAmber, Qt::LeftButton);
+  EXPECT_EQ(Counter("GeneralTitles"), 1);
+
+  auto* title = qobject_cast<QLineEdit*>(general->Titles->Control("fldZeDaziTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), u"Atlas FR"_s);
+  title->setText(u"Atlas"_s);  // the original: not written
+  SaveAll();
+  EXPECT_EQ(ScalarIn(project, u"select TranslatedHelpTitle from TranslatedProject where TrLanguage = 'French'"_s)
+                .toString(),
+            u"Atlas FR"_s);
+
+  // The box clicked off: property 20 says so and the editors turn back.
+  general->pcTrGeneral->setCurrentWidget(general->tsTrGSettings);
+  QCoreApplication::processEvents();
+  Shot("tr_general_author");
+  // Right to left puts the box's square at its right edge.
+  QCheckBox* box = general->xbxTrR2L;
+  EXPECT_TRUE(box->isRightToLeft());
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
+  EXPECT_EQ(dm->GetTrProjectProperty(TrProjectProp::RightToLeft), u"No"_s);
+  EXPECT_EQ(variables->Pair->rvTr.BiDiMode, rv::rvbdLeftToRight);
+}
+
+// The link-text prompt: OK without a translation warns and stays open; the
+// Ansi box converts and is remembered.
+TEST_F(TrViewsWindow, TheLinkPromptWarnsOnEmptyAndRemembersTheAnsiBox) {
+  Open();
+  IniWriteInteger(plIni.IniFile, u"Preferences"_s, u"TranslateLinkConvertToAnsi"_s, 0);
+  dialogs->ExpectForm(u"TfrmGetTrResponse"_s, [this](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetTrResponse&>(d);
+    EXPECT_EQ(prompt.fldText->text(), u"the page"_s);
+    EXPECT_FALSE(prompt.xbxAnsi->isChecked());
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_PLEASE_ENTER_TEXT"_s, {mrOk});
+    prompt.fldTr->clear();
+    prompt.btnOK->click();
+    EXPECT_TRUE(prompt.isVisible() || prompt.result() == 0);
+    prompt.fldTr->setText(u"\u03a9 page"_s);
+    prompt.xbxAnsi->setChecked(true);
+    prompt.btnOK->click();
+    return int(mrOk);
+  });
+  EXPECT_EQ(AskTrLinkText(window.get(), u"the page"_s), std::optional<QString>(u"? page"_s));
+  EXPECT_EQ(IniReadInteger(plIni.IniFile, u"Preferences"_s, u"TranslateLinkConvertToAnsi"_s, 0), 1);
+
+  dialogs->ExpectForm(u"TfrmGetTrResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetTrResponse&>(d);
+    EXPECT_TRUE(prompt.xbxAnsi->isChecked());
+    return int(mrCancel);
+  });
+  EXPECT_EQ(AskTrLinkText(window.get(), u"the page"_s), std::nullopt);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+}
+
+}  // namespace
+}  // namespace zeruzi::test
