@@ -36,6 +36,8 @@ CORE_TARGETS = [
     "output_website",
     "translation_pages",
     "translation_lists",
+    "platform_net",
+    "translation_mt",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}
