@@ -532,6 +532,19 @@ class TfrmMain : public QMainWindow {
   // translation mode, filled after each language load and saved with Save All.
   void CreateTranslationLists();
   class TTrListTabs* TrLists = nullptr;
+  // tq_main_machine_translation.cpp: machine translation through the
+  // translation service (the Translate button of the Help Text tab, the
+  // strings' Translate and Check, the Automated Translation submenu).
+  void CreateMachineTranslation();
+  void mnuPopTranslateTitleClick();
+  void mnuPopTranslateHelpTextClick();
+  void btnTranslateStringClick();
+  void btnCheckTranslationClick();
+  void mnuTranslationSettingsClick();
+  void mnuTranslateAllStringsClick();
+  class TfrmMainTrList* StringsTrList() const;
+  class TfrmTranslatePanel* TranslatePanel();
+  class TfrmTranslatePanel* pnlTranslate = nullptr;
   void mnuLanguageManagerClick();
   void mnuRevisionsClick();
   void mnuTrCascadeChangesClick();
