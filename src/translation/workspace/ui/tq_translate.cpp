@@ -73,7 +73,7 @@ TfrmTranslate::TfrmTranslate(ITranslationService& service, const QString& lid, Q
   grid->addWidget(cmbToLang, 0, 3);
   grid->addWidget(new QLabel(QStringLiteral("Text to Translate:"), this), 1, 0, 1, 4);
   grid->addWidget(fldOriginal, 2, 0, 1, 4);
-  grid->addWidget(new QLabel(Text("IDS_TRANSLATION", "Translation") + u':', this), 3, 0, 1, 4);
+  grid->addWidget(new QLabel(QStringLiteral("Translation:"), this), 3, 0, 1, 4);
   grid->addWidget(fldTranslated, 4, 0, 1, 4);
   auto* pairRow = new QHBoxLayout;
   pairRow->addWidget(btnTranslate);
