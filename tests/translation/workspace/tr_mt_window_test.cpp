@@ -200,6 +200,7 @@ TEST_F(MtWindow, HelpTextIsTranslatedItemByItemAndMarkedModified) {
     }
   }
   EXPECT_GT(translated, 0);
+  Shot("mt_help_text_translated");
   EXPECT_TRUE(pages->Core->Modified()) << "a translated page must be saved when left";
 }
 
@@ -216,6 +217,7 @@ TEST_F(MtWindow, StringTranslateTurnsGreenAndNoAnswerChangesNothing) {
   EXPECT_EQ(TrText(u"select TranslatedString from TranslatedStrings where ID = 1"_s), u"fr:Hello 1"_s);
   EXPECT_EQ(Counter("StringsG"), 2);
   EXPECT_EQ(Counter("StringsR"), 6);
+  Shot("mt_strings_translated");
 
   // An empty answer: text, status and counters stay.
   dialogs->Expect(TDialogKind::MessageBox, u"no translation"_s, Ok());
