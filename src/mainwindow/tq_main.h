@@ -541,6 +541,19 @@ class TfrmMain : public QMainWindow {
   // documentation part, the web site's top section), where a Translate
   // command acts; nullptr when none has it.
   class TTrDocPair* FocusedTranslationPane() const;
+  // tq_main_machine_translation.cpp: machine translation through the
+  // translation service (the Translate button of the Help Text tab, the
+  // strings' Translate and Check, the Automated Translation submenu).
+  void CreateMachineTranslation();
+  void mnuPopTranslateTitleClick();
+  void mnuPopTranslateHelpTextClick();
+  void btnTranslateStringClick();
+  void btnCheckTranslationClick();
+  void mnuTranslationSettingsClick();
+  void mnuTranslateAllStringsClick();
+  class TfrmMainTrList* StringsTrList() const;
+  class TfrmTranslatePanel* TranslatePanel();
+  class TfrmTranslatePanel* pnlTranslate = nullptr;
   void mnuLanguageManagerClick();
   void mnuRevisionsClick();
   void mnuTrCascadeChangesClick();

@@ -258,6 +258,10 @@ TProjectSettingsValues LoadProjectSettings(Tdm& dm) {
   if (v.HelpViewer.isEmpty() && QFileInfo::exists(bundledViewer)) v.HelpViewer = bundledViewer;
   v.HtmlHelpCompiler = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), QString());
   v.WinHelpCompiler = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), QString());
+  v.TranslationServiceUrl =
+      IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("TranslationServiceUrl"), QString());
+  v.TranslationServiceKey =
+      IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("TranslationServiceKey"), QString());
   v.LanguageItem = UILanguageItem(plIni.Language);
   v.DelayWriteFor = IniReadInteger(plIni.IniFile, kUserSettings, kDelayWriteKey, 0);
   return v;
@@ -339,6 +343,10 @@ void StoreProjectSettings(Tdm& dm, const TProjectSettingsValues& v, const TProje
   IniWriteString(plIni.IniFile, kIDE, kHelpViewerKey, v.HelpViewer);
   IniWriteString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), v.HtmlHelpCompiler.trimmed());
   IniWriteString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), v.WinHelpCompiler.trimmed());
+  IniWriteString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("TranslationServiceUrl"),
+                 v.TranslationServiceUrl.trimmed());
+  IniWriteString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("TranslationServiceKey"),
+                 v.TranslationServiceKey.trimmed());
   StoreProjectsFolder(v.ProjectsFolder);
   StoreContentFolder(dm, v.TemplatesFolder, plIni.DirTemplates, ProjectProp::TemplatesFolder, true,
                      QStringLiteral("IDS_COPY_TEMPLATE_FILES_NOW"), hooks.SaveAll);

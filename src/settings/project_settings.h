@@ -63,6 +63,8 @@ struct TProjectSettingsValues {
   QString HelpViewer;
   // The outside programs: "Settings"/HHC and "Settings"/HCW (a program or its folder).
   QString HtmlHelpCompiler, WinHelpCompiler;
+  // The machine-translation service: "Settings"/TranslationServiceUrl and TranslationServiceKey.
+  QString TranslationServiceUrl, TranslationServiceKey;
   QString ProjectsFolder, TemplatesFolder, ThemesFolder, StatusImagesFolder;
   int LanguageItem = -1;
 };

@@ -72,6 +72,7 @@ const std::pair<const char*, const char*> kCaptions[] = {
     {"labTemplates", "IDS_TEMPLATES_FOLDER_INFO"}, {"labThemes", "IDS_THEMES_FOLDER"},
     {"labStatusImages", "IDS_STATUS_IMAGES_FOLDER"}, {"labHelpViewer", "IDS_WXWIDGETS_HELP_VIEWER_EXE"},
     {"labHtmlHelpCompiler", "IDS_HTMLHELP_COMPILER_PROGRAM"}, {"labWinHelpCompiler", "IDS_WINHELP_COMPILER_PROGRAM"},
+    {"labTranslationServiceUrl", "IDS_TRANSLATION_SERVICE_URL"}, {"labTranslationServiceKey", "IDS_TRANSLATION_SERVICE_KEY"},
     {"cbxCSSpacesNothing", "IDS_CS_REPLACE_WITH_NOTHING"}, {"cbxCSSpacesHyphen", "IDS_CS_REPLACE_WITH_HYPHEN"},
     {"cbxCSSpacesUnderscore", "IDS_CS_REPLACE_WITH_UNDERSCORE"}, {"xbxCS2Upper", "IDS_CS_CONVERT_TO_UPPERCASE"},
     {"xbxCS2Lower", "IDS_CS_CONVERT_TO_LOWERCASE"}, {"labCSPrefix", "IDS_CS_PREFIX"},
@@ -182,6 +183,13 @@ void TfrmSettings::Build() {
     pick->setObjectName(field->objectName() + QStringLiteral("Button"));
     connect(pick, &QAction::triggered, this, [this, field, caption] { ProgramButtonClick(field, QString::fromLatin1(caption)); });
   }
+  // The machine-translation service on the translations page; the key is never shown.
+  fldTranslationServiceUrl = Named(new QLineEdit, "fldTranslationServiceUrl");
+  fldTranslationServiceUrl->setPlaceholderText(QStringLiteral("https://"));
+  fldTranslationServiceKey = Named(new QLineEdit, "fldTranslationServiceKey");
+  fldTranslationServiceKey->setEchoMode(QLineEdit::Password);
+  row(3, "labTranslationServiceUrl", fldTranslationServiceUrl);
+  row(3, "labTranslationServiceKey", fldTranslationServiceKey);
   fldCSPrefix = Named(new QLineEdit, "fldCSPrefix");
   row(5, "labCSPrefix", fldCSPrefix);
 
@@ -235,6 +243,8 @@ void TfrmSettings::FormShow() {
     fldHelpViewer->setText(v.HelpViewer);
     fldHtmlHelpCompiler->setText(v.HtmlHelpCompiler);
     fldWinHelpCompiler->setText(v.WinHelpCompiler);
+    fldTranslationServiceUrl->setText(v.TranslationServiceUrl);
+    fldTranslationServiceKey->setText(v.TranslationServiceKey);
     LoadInternationalStrings();
     fldGUILanguage->setCurrentIndex(v.LanguageItem);
   } catch (const std::exception& e) {
@@ -359,6 +369,8 @@ void TfrmSettings::btnOKClick() {
   v.HelpViewer = fldHelpViewer->text();
   v.HtmlHelpCompiler = fldHtmlHelpCompiler->text();
   v.WinHelpCompiler = fldWinHelpCompiler->text();
+  v.TranslationServiceUrl = fldTranslationServiceUrl->text();
+  v.TranslationServiceKey = fldTranslationServiceKey->text();
   v.ProjectsFolder = fldProjects->text();
   v.TemplatesFolder = fldTemplates->text();
   v.ThemesFolder = fldThemes->text();

@@ -52,6 +52,7 @@ class TfrmSettings : public QDialog {
   QLineEdit *fldLastTopicID, *fldLastPopupID;
   QLineEdit *fldDefaultExt, *fldBackImage, *fldImportStringsFormat, *fldExportStringsFormat, *fldHelpViewer, *fldCSPrefix;
   QLineEdit *fldHtmlHelpCompiler = nullptr, *fldWinHelpCompiler = nullptr;
+  QLineEdit *fldTranslationServiceUrl = nullptr, *fldTranslationServiceKey = nullptr;
   QLineEdit *fldProjects, *fldTemplates, *fldThemes, *fldStatusImages;
   TColourButton *cobNonscroll, *cobScroll;
   QPushButton *btnOK, *btnCancel;

@@ -37,6 +37,8 @@ CORE_TARGETS = [
     "translation_pages",
     "translation_lists",
     "translation_views",
+    "platform_net",
+    "translation_mt",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
 WIRING_TARGETS = {"main_wiring"}

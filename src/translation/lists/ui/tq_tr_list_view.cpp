@@ -222,6 +222,23 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
       sizes->addWidget(button);
       *tool.button = button;
     }
+    btnTranslateString = new QToolButton(right);
+    btnTranslateString->setObjectName(QStringLiteral("btnTranslateString"));
+    btnTranslateString->setText(GetUITextOrDefault(QStringLiteral("IDS_TRANSLATE"), QStringLiteral("Translate")));
+    btnCheckTranslation = new QToolButton(right);
+    btnCheckTranslation->setObjectName(QStringLiteral("btnCheckTranslation"));
+    btnCheckTranslation->setText(
+        GetUITextOrDefault(QStringLiteral("IDS_CHECK_TRANSLATION"), QStringLiteral("Check the Translation")));
+    for (QToolButton* button : {btnTranslateString, btnCheckTranslation}) {
+      button->setVisible(false);
+      sizes->addWidget(button);
+    }
+    connect(btnTranslateString, &QToolButton::clicked, this, [this] {
+      if (OnTranslateString) OnTranslateString();
+    });
+    connect(btnCheckTranslation, &QToolButton::clicked, this, [this] {
+      if (OnCheckTranslation) OnCheckTranslation();
+    });
     layout->addLayout(sizes);
     connect(fldTranslated[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });
     connect(fldOriginal[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });

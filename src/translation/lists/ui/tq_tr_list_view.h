@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "platform/vt/vt_tree.h"
@@ -63,6 +64,11 @@ class TfrmMainTrList : public QWidget {
               *btnSelectAll = nullptr;
   void btnPasteTranslationClick();
   int ShownID() const { return FShownID; }
+  int ShownStatus() const { return FShownStatus; }
+  // Strings only: machine translation of the original and the check of the
+  // translation; hidden until the window gives them their handlers.
+  QToolButton *btnTranslateString = nullptr, *btnCheckTranslation = nullptr;
+  std::function<void()> OnTranslateString, OnCheckTranslation;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
