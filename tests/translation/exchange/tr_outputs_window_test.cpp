@@ -114,7 +114,7 @@ TEST_F(TrOutputsWindow, TheMenuItsSubmenusAndEachOutputOpenOrSayWhatIsMissing) {
                          u"mnuTrUnprotect"_s, u"-"_s, u"mnuTrDisplayItem"_s, u"mnuTrViewErrorLogItem"_s,
                          u"mnuTrReportsItem"_s, u"-"_s, u"mnuTrDealwithDuplicatedText"_s, u"mnuTrCompactandRepair"_s, u"-"_s,
                          u"mnuExportToTranslator"_s, u"mnuImportFromTranslator"_s, u"mnuTrSendToCustomer"_s, u"-"_s,
-                         u"mnuSaveTranslationToNewProject"_s}));
+                         u"mnuSaveTranslationToNewProject"_s, u"-"_s, u"mnuTranslateItem"_s}));
   // The desktop's regional settings are no command here.
   EXPECT_EQ(window->findChild<QAction*>(u"mnuTrWindowsRegionalandLanguageOptions"_s), nullptr);
   auto* display = window->findChild<QMenu*>(u"mnuTrDisplay"_s);
