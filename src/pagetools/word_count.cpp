@@ -104,6 +104,100 @@ int ReadWordFigure(const QString& stored) {
   return ok ? value : 0;
 }
 
+namespace {
+
+void AddRow(TWordCountSection& section, const QString& label, int n) {
+  section.Rows << TWordCountRow{label, {n}};
+  section.Figure += n;
+}
+
+// A one-column section over rows whose first field labels the row and whose
+// second is counted; no rows: no table in the report.
+TWordCountSection ListSection(const char* key, zdb::TADOQuery& rows, TPass& pass, int (*count)(const zdb::TField&)) {
+  TWordCountSection section{Text(key), {Text("IDS_TOTAL")}};
+  section.Items = rows.RecordCount();
+  section.Skipped = rows.IsEmpty();
+  for (rows.First(); !rows.Eof() && pass.Next(); rows.Next()) AddRow(section, rows.Fields(0).AsString(), count(rows.Fields(1)));
+  return section;
+}
+int ShortTextOf(const zdb::TField& field) { return CountShortText(field.AsString()); }
+int DocumentOf(const zdb::TField& field) { return CountStoredDocumentWords(field.AsBytes()); }
+
+// The WinHelp citation is plain text; its music-note marker is no word.
+void AddCitationRow(TWordCountSection& general, QString citation) {
+  citation.remove(QChar(0x266A));
+  citation.replace(QChar(0x25D9), u'\r');
+  if (const int n = CountWordsInText(citation); n > 0) AddRow(general, QStringLiteral("WinHelp ") + Text("IDS_CITATION"), n);
+}
+
+// Help windows: title, button 1 and button 2 captions, a row each when not empty.
+void AddWindowRows(TWordCountSection& general, zdb::TADOQuery& windows) {
+  for (windows.First(); !windows.Eof(); windows.Next()) {
+    const QString title = windows.Fields(0).AsString();
+    if (title.isEmpty()) continue;
+    AddRow(general, Text("IDS_WINDOW") + QStringLiteral(": \"") + title + u'"', CountShortText(title));
+    for (int b = 1; b <= 2; ++b) {
+      const QString caption = windows.Fields(b).AsString();
+      if (caption.isEmpty()) continue;
+      const QString key = b == 1 ? QStringLiteral("IDS_CUSTOMER_BUTTON_1_CAPTION") : QStringLiteral("IDS_CUSTOMER_BUTTON_2_CAPTION");
+      AddRow(general, QStringLiteral("    ") + GetUIText(key) + QStringLiteral(": \"") + caption + u'"', CountShortText(caption));
+    }
+  }
+}
+
+// The printable document's eleven texts, from a row holding (in this order)
+// the contents and index titles, header, footer, front cover, foreword,
+// appendix, back cover, PDF title, subject and keywords.
+TWordCountSection DocumentationSection(zdb::TADOQuery& row) {
+  TWordCountSection doc{Text("IDS_DOCUMENTATION"), {Text("IDS_TOTAL")}};
+  const bool has = !row.IsEmpty();
+  auto text = [&](int i) { return has ? CountShortText(row.Fields(i).AsString()) : 0; };
+  auto document = [&](int i) { return has ? CountStoredDocumentWords(row.Fields(i).AsBytes()) : 0; };
+  const QString titled = QStringLiteral(" (") + Text("IDS_TITLE") + u')';
+  AddRow(doc, Text("IDS_TABLE_OF_CONTENTS") + titled, text(0));
+  AddRow(doc, Text("IDS_INDEX") + titled, text(1));
+  const char* parts[] = {"IDS_HEADER", "IDS_FOOTER", "IDS_FRONT_COVER", "IDS_FOREWORD", "IDS_APPENDIX", "IDS_BACK_COVER"};
+  for (int i = 0; i < 6; ++i) AddRow(doc, Text(parts[i]), document(2 + i));
+  AddRow(doc, QStringLiteral("PDF ") + Text("IDS_TITLE"), text(8));
+  AddRow(doc, QStringLiteral("PDF ") + Text("IDS_SUBJECT"), text(9));
+  AddRow(doc, QStringLiteral("PDF ") + Text("IDS_KEYWORDS"), text(10));
+  return doc;
+}
+
+// The web site's title, copyright and top section, from a row holding them in this order.
+TWordCountSection WebsiteSection(zdb::TADOQuery& row) {
+  TWordCountSection web{Text("IDS_WEBSITE"), {Text("IDS_TOTAL")}};
+  const bool has = !row.IsEmpty();
+  AddRow(web, Text("IDS_TABLE_OF_CONTENTS") + QStringLiteral(" (") + Text("IDS_TITLE") + u')',
+         has ? CountShortText(row.Fields(0).AsString()) : 0);
+  AddRow(web, Text("IDS_COPYRIGHT"), has ? CountShortText(row.Fields(1).AsString()) : 0);
+  AddRow(web, Text("IDS_TOP_SECTION"), has ? CountStoredDocumentWords(row.Fields(2).AsBytes()) : 0);
+  return web;
+}
+
+// Title, header region and help text of one topic; title and help text of one popup.
+void AddTopicRow(TWordCountSection& topics, const QString& title, const QByteArray& header, const QByteArray& body) {
+  const int t = CountShortText(title), h = CountStoredDocumentWords(header), b = CountStoredDocumentWords(body);
+  topics.Rows << TWordCountRow{title, {t, h, b, t + h + b}};
+  topics.Figure += t + h + b;
+}
+void AddPopupRow(TWordCountSection& popups, const QString& title, const QByteArray& body) {
+  const int t = CountShortText(title), b = CountStoredDocumentWords(body);
+  popups.Rows << TWordCountRow{title, {t, b, t + b}};
+  popups.Figure += t + b;
+}
+TWordCountSection TopicsSection() {
+  return {Text("IDS_TOPICS"), {Text("IDS_TITLE"), Text("IDS_HEADER"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
+}
+TWordCountSection PopupsSection() { return {Text("IDS_POPUPS"), {Text("IDS_TITLE"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}}; }
+
+void Finish(TWordCountResult& result, const TPass& pass) {
+  for (const TWordCountSection& s : result.Sections) result.Total += s.Figure;
+  if (!pass.stopped) result.CountedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+
+}  // namespace
+
 TWordCountResult CountProjectWords(Tdm& dm, const std::function<bool()>& progress) {
   MainLog().LogMessage(QStringLiteral("Word Stats"));
   zdb::TADOConnection& db = *dm.db;
@@ -112,7 +206,7 @@ TWordCountResult CountProjectWords(Tdm& dm, const std::function<bool()>& progres
 
   // Topics: title, header region, help text, in contents order.
   MainLog().LogMessage(QStringLiteral("TOPICS"));
-  TWordCountSection topics{Text("IDS_TOPICS"), {Text("IDS_TITLE"), Text("IDS_HEADER"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
+  TWordCountSection topics = TopicsSection();
   const QList<int> topicIds = TopicIdsInContentsOrder(db);
   topics.Items = int(topicIds.size());
   for (const int id : topicIds) {
@@ -123,16 +217,12 @@ TWordCountResult CountProjectWords(Tdm& dm, const std::function<bool()>& progres
       topics.Rows << TWordCountRow{};
       continue;
     }
-    const QString title = row->Fields(0).AsString();
-    const int t = CountShortText(title), h = CountStoredDocumentWords(row->Fields(1).AsBytes()),
-              b = CountStoredDocumentWords(row->Fields(2).AsBytes());
-    topics.Rows << TWordCountRow{title, {t, h, b, t + h + b}};
-    topics.Figure += t + h + b;
+    AddTopicRow(topics, row->Fields(0).AsString(), row->Fields(1).AsBytes(), row->Fields(2).AsBytes());
   }
   result.Sections << topics;
 
   MainLog().LogMessage(QStringLiteral("POPUPS"));
-  TWordCountSection popups{Text("IDS_POPUPS"), {Text("IDS_TITLE"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
+  TWordCountSection popups = PopupsSection();
   const QList<int> popupIds = PopupIdsInListOrder(db);
   popups.Items = int(popupIds.size());
   popups.Skipped = popupIds.isEmpty();
@@ -140,106 +230,36 @@ TWordCountResult CountProjectWords(Tdm& dm, const std::function<bool()>& progres
     if (!pass.Next()) break;
     auto row = ToolQuery(db, QStringLiteral("select Title, RV from Popups where ID=:A"), {id});
     if (row->IsEmpty()) continue;
-    const QString title = row->Fields(0).AsString();
-    const int t = CountShortText(title), b = CountStoredDocumentWords(row->Fields(1).AsBytes());
-    popups.Rows << TWordCountRow{title, {t, b, t + b}};
-    popups.Figure += t + b;
+    AddPopupRow(popups, row->Fields(0).AsString(), row->Fields(1).AsBytes());
   }
   result.Sections << popups;
 
   MainLog().LogMessage(QStringLiteral("INDEX"));
-  TWordCountSection index{Text("IDS_INDEX"), {Text("IDS_TOTAL")}};
-  {
-    auto rows = ToolQuery(db, QStringLiteral("select Keyword from Keys order by Sequence, ID"));
-    index.Items = rows->RecordCount();
-    index.Skipped = rows->IsEmpty();
-    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next()) {
-      const QString keyword = rows->Fields(0).AsString();
-      const int n = CountShortText(keyword);
-      index.Rows << TWordCountRow{keyword, {n}};
-      index.Figure += n;
-    }
-  }
-  result.Sections << index;
-
+  result.Sections << ListSection("IDS_INDEX", *ToolQuery(db, QStringLiteral("select Keyword, Keyword from Keys order by Sequence, ID")),
+                                 pass, ShortTextOf);
   MainLog().LogMessage(QStringLiteral("VARIABLES"));
-  TWordCountSection variables{Text("IDS_VARIABLES"), {Text("IDS_TOTAL")}};
-  {
-    auto rows = ToolQuery(db, QStringLiteral("select Variable, ReplaceWith from Variables order by Variable"));
-    variables.Items = rows->RecordCount();
-    variables.Skipped = rows->IsEmpty();
-    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next()) {
-      const int n = CountStoredDocumentWords(rows->Fields(1).AsBytes());
-      variables.Rows << TWordCountRow{rows->Fields(0).AsString(), {n}};
-      variables.Figure += n;
-    }
-  }
-  result.Sections << variables;
+  result.Sections << ListSection("IDS_VARIABLES",
+                                 *ToolQuery(db, QStringLiteral("select Variable, ReplaceWith from Variables order by Variable")), pass,
+                                 DocumentOf);
 
   MainLog().LogMessage(QStringLiteral("GENERAL"));
   TWordCountSection general{Text("IDS_GENERAL"), {Text("IDS_TOTAL")}};
-  auto addRow = [](TWordCountSection& section, const QString& label, int n) {
-    section.Rows << TWordCountRow{label, {n}};
-    section.Figure += n;
-  };
-  {
-    const QString helpTitle =
-        dm.mw.fldHelpTitle.isEmpty() ? dm.GetProjectProperty(ProjectProp::HelpTitle) : dm.mw.fldHelpTitle;
-    addRow(general, Text("IDS_HELP_TITLE"), CountShortText(helpTitle));
-    QString copyright = dm.GetProjectProperty(ProjectProp::Copyright);
-    while (copyright.startsWith(u' ')) copyright.remove(0, 1);
-    if (!copyright.isEmpty())
-      addRow(general, QStringLiteral("WinHelp ") + Text("IDS_COPYRIGHT"), CountShortText(dm.GetProjectProperty(ProjectProp::Copyright)));
-    // The citation is plain text; its music-note marker is no word.
-    QString citation = QString::fromUtf8(ToolScalar(db, QStringLiteral("select HpjCitation from Project")).toByteArray());
-    citation.remove(QChar(0x266A));
-    citation.replace(QChar(0x25D9), u'\r');
-    if (const int n = CountWordsInText(citation); n > 0) addRow(general, QStringLiteral("WinHelp ") + Text("IDS_CITATION"), n);
-    auto windows = ToolQuery(db, QStringLiteral("select Title, HJump1Caption, HJump2Caption from Windows order by Name"));
-    for (windows->First(); !windows->Eof(); windows->Next()) {
-      const QString title = windows->Fields(0).AsString();
-      if (title.isEmpty()) continue;
-      addRow(general, Text("IDS_WINDOW") + QStringLiteral(": \"") + title + u'"', CountShortText(title));
-      for (int b = 1; b <= 2; ++b) {
-        const QString caption = windows->Fields(b).AsString();
-        if (caption.isEmpty()) continue;
-        const QString key = b == 1 ? QStringLiteral("IDS_CUSTOMER_BUTTON_1_CAPTION") : QStringLiteral("IDS_CUSTOMER_BUTTON_2_CAPTION");
-        addRow(general, QStringLiteral("    ") + GetUIText(key) + QStringLiteral(": \"") + caption + u'"', CountShortText(caption));
-      }
-    }
-  }
+  const QString helpTitle = dm.mw.fldHelpTitle.isEmpty() ? dm.GetProjectProperty(ProjectProp::HelpTitle) : dm.mw.fldHelpTitle;
+  AddRow(general, Text("IDS_HELP_TITLE"), CountShortText(helpTitle));
+  QString copyright = dm.GetProjectProperty(ProjectProp::Copyright);
+  while (copyright.startsWith(u' ')) copyright.remove(0, 1);
+  if (!copyright.isEmpty())
+    AddRow(general, QStringLiteral("WinHelp ") + Text("IDS_COPYRIGHT"), CountShortText(dm.GetProjectProperty(ProjectProp::Copyright)));
+  AddCitationRow(general, QString::fromUtf8(ToolScalar(db, QStringLiteral("select HpjCitation from Project")).toByteArray()));
+  AddWindowRows(general, *ToolQuery(db, QStringLiteral("select Title, HJump1Caption, HJump2Caption from Windows order by Name")));
   result.Sections << general;
 
   MainLog().LogMessage(QStringLiteral("DOC"));
-  TWordCountSection doc{Text("IDS_DOCUMENTATION"), {Text("IDS_TOTAL")}};
-  {
-    auto row = ToolQuery(db, QStringLiteral("select TOCTitle, KTitle, Header, Footer, FrontCover, Foreword, Appendix, "
-                                            "BackCover, PDFTitle, PDFSubject, PDFKeywords from Documentation"));
-    const bool has = !row->IsEmpty();
-    auto text = [&](int i) { return has ? CountShortText(row->Fields(i).AsString()) : 0; };
-    auto document = [&](int i) { return has ? CountStoredDocumentWords(row->Fields(i).AsBytes()) : 0; };
-    const QString titled = QStringLiteral(" (") + Text("IDS_TITLE") + u')';
-    addRow(doc, Text("IDS_TABLE_OF_CONTENTS") + titled, text(0));
-    addRow(doc, Text("IDS_INDEX") + titled, text(1));
-    const char* parts[] = {"IDS_HEADER", "IDS_FOOTER", "IDS_FRONT_COVER", "IDS_FOREWORD", "IDS_APPENDIX", "IDS_BACK_COVER"};
-    for (int i = 0; i < 6; ++i) addRow(doc, Text(parts[i]), document(2 + i));
-    addRow(doc, QStringLiteral("PDF ") + Text("IDS_TITLE"), text(8));
-    addRow(doc, QStringLiteral("PDF ") + Text("IDS_SUBJECT"), text(9));
-    addRow(doc, QStringLiteral("PDF ") + Text("IDS_KEYWORDS"), text(10));
-  }
-  result.Sections << doc;
-
+  result.Sections << DocumentationSection(*ToolQuery(db, QStringLiteral("select TOCTitle, KTitle, Header, Footer, FrontCover, Foreword, "
+                                                                        "Appendix, BackCover, PDFTitle, PDFSubject, PDFKeywords "
+                                                                        "from Documentation")));
   MainLog().LogMessage(QStringLiteral("WEB"));
-  TWordCountSection web{Text("IDS_WEBSITE"), {Text("IDS_TOTAL")}};
-  {
-    auto row = ToolQuery(db, QStringLiteral("select TitleText, CopyrightText, RV from Website"));
-    const bool has = !row->IsEmpty();
-    addRow(web, Text("IDS_TABLE_OF_CONTENTS") + QStringLiteral(" (") + Text("IDS_TITLE") + u')',
-           has ? CountShortText(row->Fields(0).AsString()) : 0);
-    addRow(web, Text("IDS_COPYRIGHT"), has ? CountShortText(row->Fields(1).AsString()) : 0);
-    addRow(web, Text("IDS_TOP_SECTION"), has ? CountStoredDocumentWords(row->Fields(2).AsBytes()) : 0);
-  }
-  result.Sections << web;
+  result.Sections << WebsiteSection(*ToolQuery(db, QStringLiteral("select TitleText, CopyrightText, RV from Website")));
 
   // Strings are counted only in a translation's count: the base language has none to translate.
   MainLog().LogMessage(QStringLiteral("STRINGS"));
@@ -248,8 +268,7 @@ TWordCountResult CountProjectWords(Tdm& dm, const std::function<bool()>& progres
   strings.Items = 0;
   result.Sections << strings;
 
-  for (const TWordCountSection& s : result.Sections) result.Total += s.Figure;
-  if (!pass.stopped) result.CountedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+  Finish(result, pass);
   return result;
 }
 
@@ -257,157 +276,76 @@ TWordCountResult CountTranslationWords(Tdm& dm, const QString& language, const s
   MainLog().LogMessage(QStringLiteral("Word Stats: ") + language);
   if (!dm.dbTr || !dm.dbTr->Connected()) throw std::runtime_error("no translation language is loaded");
   zdb::TADOConnection& tr = *dm.dbTr;
-  zdb::TADOConnection& db = *dm.db;
   TPass pass{progress};
   TWordCountResult result;
   result.Language = language;
-  auto addRow = [](TWordCountSection& section, const QString& label, int n) {
-    section.Rows << TWordCountRow{label, {n}};
-    section.Figure += n;
-  };
+  const auto query = [&tr, &language](const char* sql) { return ToolQuery(tr, QString::fromLatin1(sql), {language}); };
 
   MainLog().LogMessage(QStringLiteral("TOPICS"));
-  TWordCountSection topics{Text("IDS_TOPICS"), {Text("IDS_TITLE"), Text("IDS_HEADER"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
+  TWordCountSection topics = TopicsSection();
   {
-    auto rows = ToolQuery(tr, QStringLiteral("select TranslatedTitle, RVNonscrollTranslation, RVTranslation from TranslatedTopics "
-                                             "where TrLanguage=:A order by ParentID, Sequence, ID"),
-                          {language});
+    auto rows = query("select TranslatedTitle, RVNonscrollTranslation, RVTranslation from TranslatedTopics "
+                      "where TrLanguage=:A order by ParentID, Sequence, ID");
     topics.Items = rows->RecordCount();
-    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next()) {
-      const QString title = rows->Fields(0).AsString();
-      const int t = CountShortText(title), h = CountStoredDocumentWords(rows->Fields(1).AsBytes()),
-                b = CountStoredDocumentWords(rows->Fields(2).AsBytes());
-      topics.Rows << TWordCountRow{title, {t, h, b, t + h + b}};
-      topics.Figure += t + h + b;
-    }
+    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next())
+      AddTopicRow(topics, rows->Fields(0).AsString(), rows->Fields(1).AsBytes(), rows->Fields(2).AsBytes());
   }
   result.Sections << topics;
 
   MainLog().LogMessage(QStringLiteral("POPUPS"));
-  TWordCountSection popups{Text("IDS_POPUPS"), {Text("IDS_TITLE"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
+  TWordCountSection popups = PopupsSection();
   {
-    auto rows = ToolQuery(tr, QStringLiteral("select TranslatedTitle, RVTranslation from TranslatedPopups where TrLanguage=:A "
-                                             "order by ParentID, ID"),
-                          {language});
+    auto rows = query("select TranslatedTitle, RVTranslation from TranslatedPopups where TrLanguage=:A order by ParentID, ID");
     popups.Items = rows->RecordCount();
     popups.Skipped = rows->IsEmpty();
-    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next()) {
-      const QString title = rows->Fields(0).AsString();
-      const int t = CountShortText(title), b = CountStoredDocumentWords(rows->Fields(1).AsBytes());
-      popups.Rows << TWordCountRow{title, {t, b, t + b}};
-      popups.Figure += t + b;
-    }
+    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next())
+      AddPopupRow(popups, rows->Fields(0).AsString(), rows->Fields(1).AsBytes());
   }
   result.Sections << popups;
 
   MainLog().LogMessage(QStringLiteral("INDEX"));
-  TWordCountSection index{Text("IDS_INDEX"), {Text("IDS_TOTAL")}};
-  {
-    auto rows = ToolQuery(tr, QStringLiteral("select KeywordTranslated from TranslatedKeys where TrLanguage=:A order by Sequence, ID"),
-                          {language});
-    index.Items = rows->RecordCount();
-    index.Skipped = rows->IsEmpty();
-    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next()) addRow(index, rows->Fields(0).AsString(), CountShortText(rows->Fields(0).AsString()));
-  }
-  result.Sections << index;
-
+  result.Sections << ListSection("IDS_INDEX",
+                                 *query("select KeywordTranslated, KeywordTranslated from TranslatedKeys where TrLanguage=:A "
+                                        "order by Sequence, ID"),
+                                 pass, ShortTextOf);
   MainLog().LogMessage(QStringLiteral("VARIABLES"));
-  TWordCountSection variables{Text("IDS_VARIABLES"), {Text("IDS_TOTAL")}};
-  {
-    auto rows = ToolQuery(tr, QStringLiteral("select Variable, ReplaceWithTranslated from TranslatedVariables where TrLanguage=:A "
-                                             "order by Variable"),
-                          {language});
-    variables.Items = rows->RecordCount();
-    variables.Skipped = rows->IsEmpty();
-    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next())
-      addRow(variables, rows->Fields(0).AsString(), CountStoredDocumentWords(rows->Fields(1).AsBytes()));
-  }
-  result.Sections << variables;
+  result.Sections << ListSection("IDS_VARIABLES",
+                                 *query("select Variable, ReplaceWithTranslated from TranslatedVariables where TrLanguage=:A "
+                                        "order by Variable"),
+                                 pass, DocumentOf);
 
   MainLog().LogMessage(QStringLiteral("GENERAL"));
   TWordCountSection general{Text("IDS_GENERAL"), {Text("IDS_TOTAL")}};
   {
-    auto project = ToolQuery(db, QStringLiteral("select TranslatedHelpTitle, TranslatedCopyright, HpjCitationTranslated "
-                                                "from TranslatedProject where TrLanguage=:A"),
+    auto project = ToolQuery(*dm.db, QStringLiteral("select TranslatedHelpTitle, TranslatedCopyright, HpjCitationTranslated "
+                                                    "from TranslatedProject where TrLanguage=:A"),
                              {language});
     const bool has = !project->IsEmpty();
-    addRow(general, Text("IDS_HELP_TITLE"), has ? CountShortText(project->Fields(0).AsString()) : 0);
+    AddRow(general, Text("IDS_HELP_TITLE"), has ? CountShortText(project->Fields(0).AsString()) : 0);
     QString copyright = dm.GetProjectProperty(ProjectProp::Copyright);
     while (copyright.startsWith(u' ')) copyright.remove(0, 1);
     if (!copyright.isEmpty())
-      addRow(general, QStringLiteral("WinHelp ") + Text("IDS_COPYRIGHT"), has ? CountShortText(project->Fields(1).AsString()) : 0);
-    QString citation = has ? QString::fromUtf8(project->Fields(2).AsBytes()) : QString();
-    citation.remove(QChar(0x266A));
-    citation.replace(QChar(0x25D9), u'\r');
-    if (const int n = CountWordsInText(citation); n > 0) addRow(general, QStringLiteral("WinHelp ") + Text("IDS_CITATION"), n);
-    auto windows = ToolQuery(tr, QStringLiteral("select TranslatedTitle, TranslatedHJump1Caption, TranslatedHJump2Caption "
-                                                "from TranslatedWindows where TrLanguage=:A order by Name"),
-                             {language});
-    for (windows->First(); !windows->Eof(); windows->Next()) {
-      const QString title = windows->Fields(0).AsString();
-      if (title.isEmpty()) continue;
-      addRow(general, Text("IDS_WINDOW") + QStringLiteral(": \"") + title + u'"', CountShortText(title));
-      for (int b = 1; b <= 2; ++b) {
-        const QString caption = windows->Fields(b).AsString();
-        if (caption.isEmpty()) continue;
-        const QString key = b == 1 ? QStringLiteral("IDS_CUSTOMER_BUTTON_1_CAPTION") : QStringLiteral("IDS_CUSTOMER_BUTTON_2_CAPTION");
-        addRow(general, QStringLiteral("    ") + GetUIText(key) + QStringLiteral(": \"") + caption + u'"', CountShortText(caption));
-      }
-    }
+      AddRow(general, QStringLiteral("WinHelp ") + Text("IDS_COPYRIGHT"), has ? CountShortText(project->Fields(1).AsString()) : 0);
+    AddCitationRow(general, has ? QString::fromUtf8(project->Fields(2).AsBytes()) : QString());
+    AddWindowRows(general, *query("select TranslatedTitle, TranslatedHJump1Caption, TranslatedHJump2Caption "
+                                  "from TranslatedWindows where TrLanguage=:A order by Name"));
   }
   result.Sections << general;
 
   MainLog().LogMessage(QStringLiteral("DOC"));
-  TWordCountSection doc{Text("IDS_DOCUMENTATION"), {Text("IDS_TOTAL")}};
-  {
-    auto row = ToolQuery(tr, QStringLiteral("select TOCTitleTranslated, KTitleTranslated, HeaderTranslated, FooterTranslated, "
-                                            "FrontCoverTranslated, ForewordTranslated, AppendixTranslated, BackCoverTranslated, "
-                                            "PDFTitleTranslated, PDFSubjectTranslated, PDFKeywordsTranslated "
-                                            "from TranslatedDocumentation where TrLanguage=:A"),
-                         {language});
-    const bool has = !row->IsEmpty();
-    auto text = [&](int i) { return has ? CountShortText(row->Fields(i).AsString()) : 0; };
-    auto document = [&](int i) { return has ? CountStoredDocumentWords(row->Fields(i).AsBytes()) : 0; };
-    const QString titled = QStringLiteral(" (") + Text("IDS_TITLE") + u')';
-    addRow(doc, Text("IDS_TABLE_OF_CONTENTS") + titled, text(0));
-    addRow(doc, Text("IDS_INDEX") + titled, text(1));
-    const char* parts[] = {"IDS_HEADER", "IDS_FOOTER", "IDS_FRONT_COVER", "IDS_FOREWORD", "IDS_APPENDIX", "IDS_BACK_COVER"};
-    for (int i = 0; i < 6; ++i) addRow(doc, Text(parts[i]), document(2 + i));
-    addRow(doc, QStringLiteral("PDF ") + Text("IDS_TITLE"), text(8));
-    addRow(doc, QStringLiteral("PDF ") + Text("IDS_SUBJECT"), text(9));
-    addRow(doc, QStringLiteral("PDF ") + Text("IDS_KEYWORDS"), text(10));
-  }
-  result.Sections << doc;
-
+  result.Sections << DocumentationSection(*query("select TOCTitleTranslated, KTitleTranslated, HeaderTranslated, FooterTranslated, "
+                                                 "FrontCoverTranslated, ForewordTranslated, AppendixTranslated, BackCoverTranslated, "
+                                                 "PDFTitleTranslated, PDFSubjectTranslated, PDFKeywordsTranslated "
+                                                 "from TranslatedDocumentation where TrLanguage=:A"));
   MainLog().LogMessage(QStringLiteral("WEB"));
-  TWordCountSection web{Text("IDS_WEBSITE"), {Text("IDS_TOTAL")}};
-  {
-    auto row = ToolQuery(tr, QStringLiteral("select TitleTextTranslated, CopyrightTextTranslated, RVTranslated "
-                                            "from TranslatedWebsite where TrLanguage=:A"),
-                         {language});
-    const bool has = !row->IsEmpty();
-    addRow(web, Text("IDS_TABLE_OF_CONTENTS") + QStringLiteral(" (") + Text("IDS_TITLE") + u')',
-           has ? CountShortText(row->Fields(0).AsString()) : 0);
-    addRow(web, Text("IDS_COPYRIGHT"), has ? CountShortText(row->Fields(1).AsString()) : 0);
-    addRow(web, Text("IDS_TOP_SECTION"), has ? CountStoredDocumentWords(row->Fields(2).AsBytes()) : 0);
-  }
-  result.Sections << web;
-
+  result.Sections << WebsiteSection(*query("select TitleTextTranslated, CopyrightTextTranslated, RVTranslated "
+                                           "from TranslatedWebsite where TrLanguage=:A"));
   MainLog().LogMessage(QStringLiteral("STRINGS"));
-  TWordCountSection strings{Text("IDS_STRINGS"), {Text("IDS_TOTAL")}};
-  {
-    auto rows = ToolQuery(tr, QStringLiteral("select StringID, TranslatedString from TranslatedStrings where TrLanguage=:A "
-                                             "order by StringID"),
-                          {language});
-    strings.Items = rows->RecordCount();
-    strings.Skipped = rows->IsEmpty();
-    for (rows->First(); !rows->Eof() && pass.Next(); rows->Next())
-      addRow(strings, rows->Fields(0).AsString(), CountShortText(rows->Fields(1).AsString()));
-  }
-  result.Sections << strings;
+  result.Sections << ListSection("IDS_STRINGS",
+                                 *query("select StringID, TranslatedString from TranslatedStrings where TrLanguage=:A order by StringID"),
+                                 pass, ShortTextOf);
 
-  for (const TWordCountSection& s : result.Sections) result.Total += s.Figure;
-  if (!pass.stopped) result.CountedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+  Finish(result, pass);
   return result;
 }
 
