@@ -28,6 +28,7 @@
 #include "platform/richview/rvgraphic.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
+#include "platform/richview/rvstyle_sample.h"
 #include "platform/richview/rvtable.h"
 
 #include <QBuffer>
@@ -133,56 +134,7 @@ int MakeV2(const QString& out, int pages, int popups, int docSize) {
 enum { kNormal = 0, kHeading = 1, kLink = 2, kBold = 3 };
 enum { kParaNormal = 0, kParaHeading = 1 };
 
-std::unique_ptr<zeruzi::rv::TRVStyle> PageStyle() {
-  namespace rv = zeruzi::rv;
-  auto style = std::make_unique<rv::TRVStyle>();
-  rv::TFontInfo normal;
-  normal.StyleName = QStringLiteral("Normal text");
-  normal.FontName = QStringLiteral("Arial");
-  normal.Size = 10;
-  normal.Color = rv::clBlack;
-  style->TextStyles = {normal};
-  rv::TFontInfo heading = normal;
-  heading.StyleName = QStringLiteral("Heading");
-  heading.Size = 14;
-  heading.Style = rv::fsBold;
-  style->TextStyles.append(heading);
-  rv::TFontInfo link = normal;
-  link.StyleName = QStringLiteral("Hyperlink");
-  link.Jump = true;
-  link.Color = rv::clBlue;
-  link.Style = rv::fsUnderline;
-  style->TextStyles.append(link);
-  rv::TFontInfo bold = normal;
-  bold.StyleName = QStringLiteral("Bold");
-  bold.Style = rv::fsBold;
-  style->TextStyles.append(bold);
-  rv::TParaInfo para;
-  para.StyleName = QStringLiteral("Paragraph");
-  para.SpaceAfter = 6;
-  style->ParaStyles = {para};
-  rv::TParaInfo headingPara = para;
-  headingPara.StyleName = QStringLiteral("Heading paragraph");
-  headingPara.SpaceBefore = 6;
-  style->ParaStyles.append(headingPara);
-  rv::TRVListInfo bullets;
-  bullets.StyleName = QStringLiteral("Bullets");
-  rv::TRVListLevel bullet;
-  bullet.ListType = rv::rvlstBullet;
-  bullet.FormatString = QString(QChar(0x2022));
-  bullet.LeftIndent = 24;
-  bullet.FirstIndent = 0;
-  bullets.Levels = {bullet};
-  style->AddListStyle(bullets);
-  rv::TRVListInfo numbers;
-  numbers.StyleName = QStringLiteral("Numbers");
-  rv::TRVListLevel number = bullet;
-  number.ListType = rv::rvlstDecimal;
-  number.FormatString = QStringLiteral("%0:s.");
-  numbers.Levels = {number};
-  style->AddListStyle(numbers);
-  return style;
-}
+std::unique_ptr<zeruzi::rv::TRVStyle> PageStyle() { return zeruzi::rv::SampleStyleSheet(); }
 
 const char* const kWords[] = {"help",  "page",   "project", "window", "topic",  "index",  "search", "author",
                               "table", "picture", "list",   "compile", "output", "keyword", "link",  "style"};

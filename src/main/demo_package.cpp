@@ -38,6 +38,7 @@
 #include "platform/richview/rvgraphic.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
+#include "platform/richview/rvstyle_sample.h"
 #include "platform/richview/rvtable.h"
 #include "platform/sys/files.h"
 #include "platform/zip/zip.h"
@@ -109,57 +110,7 @@ QImage DemoPicture() {
 enum { kNormal = 0, kHeading = 1, kLink = 2, kBold = 3 };
 enum { kParaNormal = 0, kParaHeading = 1 };
 
-std::unique_ptr<rv::TRVStyle> DemoStyle() {
-  auto style = std::make_unique<rv::TRVStyle>();
-  rv::TFontInfo normal;
-  normal.StyleName = QStringLiteral("Normal text");
-  normal.FontName = QStringLiteral("Arial");
-  normal.Size = 10;
-  normal.Color = rv::clBlack;
-  style->TextStyles = {normal};
-  rv::TFontInfo heading = normal;
-  heading.StyleName = QStringLiteral("Heading");
-  heading.Size = 14;
-  heading.Style = rv::fsBold;
-  heading.Color = rv::TColor(0x994C00);  // dark blue
-  style->TextStyles.append(heading);
-  rv::TFontInfo link = normal;
-  link.StyleName = QStringLiteral("Hyperlink");
-  link.Jump = true;
-  link.Color = rv::clBlue;
-  link.Style = rv::fsUnderline;
-  style->TextStyles.append(link);
-  rv::TFontInfo bold = normal;
-  bold.StyleName = QStringLiteral("Bold");
-  bold.Style = rv::fsBold;
-  style->TextStyles.append(bold);
-  rv::TParaInfo para;
-  para.StyleName = QStringLiteral("Paragraph");
-  para.SpaceAfter = 6;
-  style->ParaStyles = {para};
-  rv::TParaInfo headingPara = para;
-  headingPara.StyleName = QStringLiteral("Heading paragraph");
-  headingPara.SpaceBefore = 6;
-  style->ParaStyles.append(headingPara);
-  rv::TRVListInfo bullets;
-  bullets.StyleName = QStringLiteral("Bullets");
-  rv::TRVListLevel bullet;
-  bullet.ListType = rv::rvlstBullet;
-  bullet.FormatString = QString(QChar(0x2022));
-  // No hanging indent: browsers put the marker outside the text, as the editor does.
-  bullet.LeftIndent = 24;
-  bullet.FirstIndent = 0;
-  bullets.Levels = {bullet};
-  style->AddListStyle(bullets);
-  rv::TRVListInfo numbers;
-  numbers.StyleName = QStringLiteral("Numbers");
-  rv::TRVListLevel number = bullet;
-  number.ListType = rv::rvlstDecimal;
-  number.FormatString = QStringLiteral("%0:s.");
-  numbers.Levels = {number};
-  style->AddListStyle(numbers);
-  return style;
-}
+std::unique_ptr<rv::TRVStyle> DemoStyle() { return rv::SampleStyleSheet(rv::TColor(0x994C00)); }  // dark blue headings
 
 // Links of a page go to the project's Links table; the text of a link
 // carries the row's id as its tag, as the link commands store it.
