@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/globals.h"
@@ -293,10 +294,10 @@ void TfrmMain::FollowLink(const QString& tag, bool recordPopup) {
         // Web and mail addresses open at once; anything else (a file, a
         // path) only after the author agrees, so page text cannot start programs.
         if (IsDirectlyOpenableUrl(to.Target)) {
-          ShellOpenUrl(to.Target);
+          OpenUrlOrSay(to.Target, this);
         } else if (ShowMessageBox(GetUITextOrDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("Warning")),
                                   QStringLiteral("Open %1?").arg(to.Target), MB_YESNO | MB_ICONQUESTION, this) == mrYes) {
-          ShellOpenDocument(to.Target, this);
+          OpenDocumentOrOfferFolder(to.Target, this);
         }
         return;
       default:

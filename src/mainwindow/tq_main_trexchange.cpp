@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QFileInfo>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
@@ -60,7 +61,7 @@ QString TranslatedHtmlHelpFile(Tdm& dm, const QString& extension) {
 void OpenTranslatedOutput(const QString& file, const QString& messageKey, QWidget* owner) {
   MainLog().LogMessage(QStringLiteral("Opening translated output: ") + file);
   if (!file.isEmpty() && QFileInfo(file).isFile()) {
-    ShellOpenDocument(file, owner);
+    OpenDocumentOrOfferFolder(file, owner);
     return;
   }
   TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), messageKey, {}, MB_OK | MB_ICONINFORMATION);

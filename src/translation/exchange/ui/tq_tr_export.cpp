@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
@@ -127,7 +128,7 @@ void TfrmTrExport::btnOKClick() {
   TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),
                        request.revision.isEmpty() ? QStringLiteral("IDS_TR_EXPORT_ALL_COMPLETE") : QStringLiteral("IDS_TR_EXPORT_REVISION_COMPLETE"),
                        QDir::toNativeSeparators(result.packagePath), MB_OK | MB_ICONINFORMATION);
-  if (xbxDisplayFolder->isChecked() && QFileInfo(request.folder).isDir()) ShellOpenFolder(request.folder);
+  if (xbxDisplayFolder->isChecked() && QFileInfo(request.folder).isDir()) OpenFolderOrSay(request.folder, this);
   accept();
 }
 
