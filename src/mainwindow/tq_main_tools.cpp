@@ -263,6 +263,7 @@ void TfrmMain::mnuWordCountClick() {
     form.SaveAll = [this] { btnSaveProjectClick(); };
     form.OpenDocument = [this](const QString& path) { OpenDocumentOrOfferFolder(path, this); };
     form.LoadStoredFigures();
+    form.CountIfNeverCounted();
     ExecModal(form, QStringLiteral("TfrmWordCount"));
     // The stored figures reach the project file with the next save.
     btnSaveProjectClick();
