@@ -494,7 +494,7 @@ void TfrmMain::BuildEditorMenu() {
   }
   add(popRV, "mnuPopupInsertBookmark", QStringLiteral("&Bookmark"), [this] { mnuInsertBookmarkClick(); });
   add(popRV, "mnuPopAddKeyword", QStringLiteral("Add as a &Keyword"));
-  add(popRV, "mnuPopParagraph", text("IDS_PARAGRAPH", "&Paragraph") + QStringLiteral("..."), [this] { mnuFormatParagraphClick(); });
+  add(popRV, "mnuPopParagraph", text("IDS_PARAGRAPH", "&Paragraph..."), [this] { mnuFormatParagraphClick(); });
   popRV->addSeparator();
   // The page core refuses it, with its reason, on a read-only page or without kept points.
   add(popRV, "mnuPopRestoretoanearlierPoint", text("IDS_RESTORE_TO_EARLIER_POINT", "Restore to an earlier point"), [this] {
