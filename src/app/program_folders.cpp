@@ -6,9 +6,15 @@
 #include <QFileInfo>
 
 #include "app/globals.h"
+#include "app/plini.h"
 #include "platform/sys/paths.h"
 
 namespace zeruzi {
+
+QString ThemesFolder() {
+  if (!plIni.DirThemes.isEmpty() && QFileInfo(plIni.DirThemes).isDir()) return plIni.DirThemes;
+  return JoinPath(JoinPath(ProgramDataFolder(), QStringLiteral("Templates")), QStringLiteral("Themes"));
+}
 
 QString ProgramDataFolder() {
   QStringList candidates;

@@ -19,4 +19,10 @@ QString ProgramDataFolder();
 // WS_PROJECTS_FOLDER.
 QString SettingsFolder();
 
+// The folder of the flyover themes: the one the project or the settings name
+// (plIni.DirThemes) when it exists, else the themes the program ships in
+// <program data>/Templates/Themes. The compile and the options dialogs read
+// the same folder, so a theme the compile finds is never called missing.
+QString ThemesFolder();
+
 }  // namespace zeruzi

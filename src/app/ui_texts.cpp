@@ -172,6 +172,12 @@ QString GetUITextOrDefault(const QString& key, const QString& def) {
   return result.isEmpty() ? def : result;
 }
 
+QString AsFieldLabel(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.endsWith(u':') || trimmed.endsWith(QChar(0xFF1A))) return trimmed;
+  return trimmed + u':';
+}
+
 QString WithoutAcceleratorMark(const QString& caption) {
   QString result;
   result.reserve(caption.size());

@@ -46,6 +46,9 @@ QString LoadStrWV(const QString& key, const QString& argument);
 // A caption as a window title or a prompt shows it: a menu's or button's text
 // without its accelerator mark ("&Compile" gives "Compile"; "&&" stays "&").
 QString WithoutAcceleratorMark(const QString& caption);
+// A text as the label of a field: ended by one colon, whether or not the
+// language's text already has one (":" or the full-width colon U+FF1A).
+QString AsFieldLabel(const QString& text);
 
 // Places where part begins in text; occurrences may overlap ("aaaa", "aa" is 3).
 int CountSubstring(const QString& text, const QString& part);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "platform/sys/shell.h"
@@ -37,14 +38,7 @@ QStringList CompilerWarnings(const QString& errorLog) {
 }
 
 bool OpenCompiledFileOrFolder(const QString& file, QWidget* owner) {
-  if (ShellOpenDocument(file, owner)) return true;
-  MainLog().LogWarning(QStringLiteral("No viewer opened ") + file);
-  const QString folder = QFileInfo(file).absolutePath();
-  if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_NO_VIEWER_OPEN_FOLDER"), file,
-                           MB_YESNO | MB_ICONQUESTION, owner) == mrYes) {
-    if (!ShellOpenFolder(folder)) MainLog().LogWarning(QStringLiteral("The folder could not be opened: ") + folder);
-  }
-  return false;
+  return OpenDocumentOrOfferFolder(file, owner);
 }
 
 bool ReportCompiledOutput(const QString& outputFile, const QString& errorLog, QWidget* owner, const QString& viewer,

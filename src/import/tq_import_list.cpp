@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -126,7 +127,7 @@ void TfrmImportList::btnNextClick() {
   QStringList report = result.Report;
   if (!result.Error.isEmpty()) report << QStringLiteral("STOPPED: ") + result.Error;
   ReportFile = MapImportReportPath(plIni.CurrentProjectDataPath);
-  if (WriteMapImportReport(ReportFile, report)) ShellOpenDocument(ReportFile, this);
+  if (WriteMapImportReport(ReportFile, report)) OpenDocumentOrOfferFolder(ReportFile, this);
   else ShowMessage(QStringLiteral("The report could not be written: ") + ReportFile);
   if (result.Changed > 0 && OnImported) OnImported();
   accept();

@@ -381,8 +381,9 @@ void TfrmMain::CreateDataModule() {
   Project->Hooks.GetResponse = [this](const QString& caption, const QString& label,
                                       const QString& preset) -> std::optional<QString> {
     TfrmGetResponse prompt(this);
-    prompt.setWindowTitle(caption);
-    prompt.lblTitle->setText(label);
+    // Callers pass menu texts; a title or a label shows no accelerator mark.
+    prompt.setWindowTitle(WithoutAcceleratorMark(caption));
+    prompt.lblTitle->setText(WithoutAcceleratorMark(label));
     prompt.editText->setText(preset);
     if (ExecModal(prompt, QStringLiteral("TfrmGetResponse")) != mrOk) return std::nullopt;
     return prompt.editText->text();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/tq_smallforms.h"
@@ -89,7 +90,7 @@ void TfrmMain::RunLinkAnalyzer(const QString& translationLanguage) {
     }
     MainLog().LogMessage(LinkAnalysisSummaryLine(analysis, reportFile));
     // The report on screen, in the desktop's viewer for RTF documents.
-    ShellOpenDocument(reportFile, this);
+    OpenDocumentOrOfferFolder(reportFile, this);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuLinkAnalyzerClick exception: ") + What(e));
   }

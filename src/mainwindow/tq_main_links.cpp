@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/globals.h"
@@ -293,10 +294,10 @@ void TfrmMain::FollowLink(const QString& tag, bool recordPopup) {
         // Web and mail addresses open at once; anything else (a file, a
         // path) only after the author agrees, so page text cannot start programs.
         if (IsDirectlyOpenableUrl(to.Target)) {
-          ShellOpenUrl(to.Target);
+          OpenUrlOrSay(to.Target, this);
         } else if (ShowMessageBox(GetUITextOrDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("Warning")),
                                   QStringLiteral("Open %1?").arg(to.Target), MB_YESNO | MB_ICONQUESTION, this) == mrYes) {
-          ShellOpenDocument(to.Target, this);
+          OpenDocumentOrOfferFolder(to.Target, this);
         }
         return;
       default:
@@ -493,6 +494,7 @@ void TfrmMain::BuildEditorMenu() {
   }
   add(popRV, "mnuPopupInsertBookmark", QStringLiteral("&Bookmark"), [this] { mnuInsertBookmarkClick(); });
   add(popRV, "mnuPopAddKeyword", QStringLiteral("Add as a &Keyword"));
+  add(popRV, "mnuPopParagraph", text("IDS_PARAGRAPH", "&Paragraph..."), [this] { mnuFormatParagraphClick(); });
   popRV->addSeparator();
   // The page core refuses it, with its reason, on a read-only page or without kept points.
   add(popRV, "mnuPopRestoretoanearlierPoint", text("IDS_RESTORE_TO_EARLIER_POINT", "Restore to an earlier point"), [this] {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
 #include "app/plini.h"
@@ -260,8 +261,9 @@ void TfrmMain::mnuWordCountClick() {
     if (Busy || !dm || dm->ProjectFile().isEmpty()) return;
     TfrmWordCount form(*dm, this);
     form.SaveAll = [this] { btnSaveProjectClick(); };
-    form.OpenDocument = [this](const QString& path) { ShellOpenDocument(path, this); };
+    form.OpenDocument = [this](const QString& path) { OpenDocumentOrOfferFolder(path, this); };
     form.LoadStoredFigures();
+    form.CountIfNeverCounted();
     ExecModal(form, QStringLiteral("TfrmWordCount"));
     // The stored figures reach the project file with the next save.
     btnSaveProjectClick();

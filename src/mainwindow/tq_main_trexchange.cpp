@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
@@ -164,7 +165,7 @@ void TfrmMain::mnuTrWordCountClick() {
     TfrmWordCount form(*dm, this);
     form.TranslationLanguage = language;
     form.SaveAll = [this] { btnSaveProjectClick(); };
-    form.OpenDocument = [this](const QString& path) { ShellOpenDocument(path, this); };
+    form.OpenDocument = [this](const QString& path) { OpenDocumentOrOfferFolder(path, this); };
     form.LoadStoredFigures();
     ExecModal(form, QStringLiteral("TfrmWordCount"));
     btnSaveProjectClick();

@@ -31,6 +31,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/program_folders.h"
 #include "app/program_help.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
@@ -343,7 +344,7 @@ void TfrmHHP::UpdateFlyoverPreview() {
       dm.SetProjectProperty(ProjectProp::FlyoverTheme, theme);
     }
     if (!IsSafeFileName(theme + QStringLiteral(".HelpTheme"))) return;
-    const QString file = JoinPath(plIni.DirThemes, theme + QStringLiteral(".HelpTheme"));
+    const QString file = JoinPath(ThemesFolder(), theme + QStringLiteral(".HelpTheme"));
     if (!QFileInfo::exists(file)) {
       ShowMessage(QStringLiteral("This Theme no longer exists. The file was not found. ") + theme);
       return;

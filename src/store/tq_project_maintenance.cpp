@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 
 #include "app/diagnostic_log.h"
@@ -75,7 +76,12 @@ void TrimPageStores(Tdm& dm, const QString& logIndent, const QString& newSizeTex
 }  // namespace
 
 QString QuickBackupName(const QString& projectName, const QDateTime& when, const QString& note) {
-  QString name = QStringLiteral("Backup of [") + projectName + QStringLiteral("] ") + DateTimeText(when);
+  // "17 Dec 2026 at 13-05-09": the time set apart from the date, in
+  // characters every file system takes.
+  const QLocale c = QLocale::c();
+  QString name = QStringLiteral("Backup of [") + projectName + QStringLiteral("] ") +
+                 c.toString(when.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(" at ") +
+                 c.toString(when.time(), QStringLiteral("HH-mm-ss"));
   if (!note.isEmpty()) name += u' ' + note;
   for (const QChar c : {QChar(u':'), QChar(u'/'), QChar(u'\\')}) name.replace(c, u'-');
   name.remove(u'.');

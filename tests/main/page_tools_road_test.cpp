@@ -270,6 +270,20 @@ TEST_F(PageToolsRoadTest, WordCountRefreshShowsWhatTheCommandLinePrints) {
   EXPECT_TRUE(printed.contains(u"Total: "_s + total)) << printed.toStdString();
 }
 
+// A project never counted is counted as the dialog opens: no zeros waiting
+// for Refresh, and no report opened that nobody asked for.
+TEST_F(PageToolsRoadTest, WordCountCountsOnOpenWhenNeverCounted) {
+  Open();
+  QString topics;
+  dialogs->ExpectForm(u"TfrmWordCount"_s, [&](QDialog& d) {
+    topics = static_cast<TfrmWordCount&>(d).fldStatsTopicsBase->text();
+    return 2;
+  });
+  window->Action(u"mnuWordCount"_s)->trigger();
+  EXPECT_GT(topics.toInt(), 50);
+  EXPECT_TRUE(shell->Calls.isEmpty());
+}
+
 TEST_F(PageToolsRoadTest, ImagesReportListsAnImageWithItsPagesAndRefreshRebuildsTheTable) {
   Open();
   const int welcome = PageId(u"Welcome to Zeruzi"_s), writing = PageId(u"Writing pages"_s);

@@ -66,7 +66,10 @@ TEST_F(SettingsDialog, ChoosingALanguageRelabelsTheMainWindowAtOnceAndOkKeepsIt)
 
 TEST_F(SettingsDialog, TheMainWindowsCommandsOpenTheDialogs) {
   MakeMainWindow();
-  dialogs->Always(TDialogKind::PlainMessage, u"This Theme no longer exists"_s, Ok());
+  // A project that names no themes folder reads the themes the program ships,
+  // as the compile does: its theme is there and nothing says it is missing.
+  plIni.DirThemes.clear();
+  ASSERT_TRUE(window->OwnedDm->GetProjectProperty(ProjectProp::ThemesFolder).trimmed().isEmpty());
   dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
     SetText(d, "fldChmFileName", u"Wired.chm"_s);
     Click(d, "btnOK");

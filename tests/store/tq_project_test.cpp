@@ -463,6 +463,8 @@ TEST(QuickBackupName, SeparatorsAndPoints) {
   EXPECT_TRUE(name.startsWith(u"Backup of [A-B] "_s));
   EXPECT_TRUE(name.endsWith(u" note"_s));
   EXPECT_TRUE(name.contains(u"13-05-09"_s));
+  // The time stands apart from the date.
+  EXPECT_TRUE(name.startsWith(u"Backup of [A-B] 17 Dec 2026 at 13-05-09"_s)) << name.toStdString();
 }
 
 // ---------------------------------------------------------------- locks and title

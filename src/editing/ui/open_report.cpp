@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "platform/sys/shell.h"
@@ -15,7 +16,7 @@ namespace zeruzi {
 
 void OpenReportOrSayNotFound(const QString& file, QWidget* owner, const QString& handler) {
   try {
-    if (QFileInfo::exists(file)) ShellOpenDocument(file, owner);
+    if (QFileInfo::exists(file)) OpenDocumentOrOfferFolder(file, owner);
     else
       TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_DOCUMENT_FILE_NOT_FOUND"),
                            QDir::toNativeSeparators(file), MB_OK | MB_ICONINFORMATION, owner);

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "platform/sys/shell.h"
@@ -115,6 +116,11 @@ TfrmTagEditor::TfrmTagEditor(TTagEditorHost host, QWidget* parent) : QDialog(par
   {
     auto* l = new QVBoxLayout(tsTAG);
     mHTML = Named(new QPlainTextEdit, QStringLiteral("mHTML"));
+    auto* prompt = Named(new QLabel(T("IDS_TAG_EDITOR_PROMPT", "Type the HTML code that this marker places in the compiled page:")),
+                         QStringLiteral("labTagPrompt"));
+    prompt->setWordWrap(true);
+    prompt->setBuddy(mHTML);
+    l->addWidget(prompt);
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::Monospace);
     mHTML->setFont(mono);
@@ -182,7 +188,7 @@ TfrmTagEditor::TfrmTagEditor(TTagEditorHost host, QWidget* parent) : QDialog(par
   {
     auto* f = new QFormLayout(tsSplash);
     QHBoxLayout* row = BrowseRow(editSplash, "editSplash", btnSplash, "btnSplash");
-    f->addRow(T("IDS_SPLASH_SCREEN_BITMAP", "Splash Screen Bitmap") + QLatin1Char(':'), row);
+    f->addRow(AsFieldLabel(T("IDS_SPLASH_SCREEN_BITMAP", "Splash screen bitmap:")), row);
     cboxDelay = Named(new QComboBox, QStringLiteral("cboxDelay"));
     for (int s = 1; s <= 30; ++s) cboxDelay->addItem(QString::number(s));
     cboxDelay->setCurrentIndex(-1);
@@ -727,7 +733,7 @@ void TfrmTagEditor::btnTestWinHelpClick() {
     }
     // No WinHelp viewer here: the help file goes to the desktop's opener, as any document.
     const QString file = editWTHelpFile->text().trimmed();
-    if (!ShellOpenDocument(file, this)) ShowShellError(31, file);
+    OpenDocumentOrOfferFolder(file, this);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnTestWinHelpClick exception: ") + QString::fromUtf8(e.what()));
   }

@@ -359,6 +359,9 @@ TfrmInsertVariable::TfrmInsertVariable(zdb::TADOConnection& db, QWidget* parent)
     MainLog().LogError(QStringLiteral("LoadVTree exception: ") + What(e));
   }
   vtRV->addItems(ReservedVariableMarkers());
+  // The reserved names are read whole, never behind a scroll bar.
+  vtRV->setMinimumWidth(vtRV->sizeHintForColumn(0) + 2 * vtRV->frameWidth() + 8);
+  vtRV->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(T("IDS_PROJECT_VARIABLES", "Project Variables:")), 0, 0);
   grid->addWidget(new QLabel(T("IDS_RESERVED_VARIABLES", "Reserved Zeruzi Variables:")), 0, 1);

@@ -12,6 +12,8 @@
 #include "formatting/ui/form_parts.h"
 #include "formatting/paragraph_styles.h"
 #include "formatting/ui/paragraph_controls.h"
+#include "formatdialogs/ui/para_dialog.h"
+#include "platform/richview/actions/rvattributes.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
@@ -25,6 +27,12 @@ TfrmParagraphProperties::TfrmParagraphProperties(QWidget* parent) : QDialog(pare
   xbxR2L = new QCheckBox(FormText("IDS_RIGHT_TO_LEFT", "Right-To-Left?"), pcParagraph->tsLayout);
   xbxR2L->setObjectName(QStringLiteral("xbxR2L"));
   if (auto* tab = qobject_cast<QVBoxLayout*>(pcParagraph->tsLayout->layout())) tab->insertWidget(tab->count() - 1, xbxR2L);
+  FTabStops = std::make_unique<fmt::TfrmRVPara>();
+  tsTabs = FTabStops->tsTabs;
+  const int tabsAt = FTabStops->pc->indexOf(tsTabs);
+  const QString tabsCaption = FTabStops->pc->tabText(tabsAt);
+  FTabStops->pc->removeTab(tabsAt);
+  pcParagraph->addTab(tsTabs, tabsCaption);
   body->addWidget(pcParagraph, 1);
   auto* grpSample = new QGroupBox(FormText("IDS_SAMPLE", "Sample"), this);
   auto* sample = new QVBoxLayout(grpSample);
@@ -48,8 +56,17 @@ TfrmParagraphProperties::TfrmParagraphProperties(QWidget* parent) : QDialog(pare
   resize(640, 480);
 }
 
+TfrmParagraphProperties::~TfrmParagraphProperties() {
+  // The page goes before the dialog whose handlers serve it.
+  delete tsTabs;
+}
+
 void TfrmParagraphProperties::Load(const rv::TParaInfo& style) {
   FStyle = style;
+  rv::TRVParaAttributes attrs;
+  attrs.Para = style;
+  attrs.ValidProperties = rv::rvpiAll;
+  FTabStops->SetAttributes(attrs, 0, 0);
   xbxR2L->setChecked(style.BiDiMode == rv::rvbdRightToLeft);
   const TParaStyleRow values = ParaRowFromStyle(style);
   pcParagraph->Load(values);
@@ -61,6 +78,10 @@ rv::TParaInfo TfrmParagraphProperties::Result() const {
   rv::TParaInfo style = FStyle;
   style.BiDiMode = xbxR2L->isChecked() ? rv::rvbdRightToLeft : rv::rvbdLeftToRight;
   WriteParaRow(pcParagraph->Values(), style);
+  rv::TRVParaAttributes tabs;
+  tabs.Para = FStyle;
+  FTabStops->GetAttributes(tabs);
+  if (tabs.ValidProperties & rv::rvpiTabs) style.Tabs = tabs.Para.Tabs;
   return style;
 }
 

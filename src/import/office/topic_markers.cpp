@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace zeruzi {
 
@@ -36,7 +37,27 @@ bool IsBoldText(const rv::TCustomRVData& data, int itemNo) {
          (style->TextStyles[styleNo].Style & rv::fsBold) != 0;
 }
 
+// "Heading 1", "heading 2", … as the converter names the heading styles.
+bool IsHeadingParagraph(const rv::TCustomRVData& data, int itemNo) {
+  if (!data.IsParaStart(itemNo)) return false;
+  const rv::TRVStyle* style = data.GetRVStyle();
+  const int paraNo = data.GetItem(itemNo)->ParaNo;
+  if (!style || paraNo < 0 || paraNo >= style->ParaStyles.size()) return false;
+  static const QRegularExpression heading(QStringLiteral("^heading\\s*\\d$"), QRegularExpression::CaseInsensitiveOption);
+  return heading.match(style->ParaStyles[paraNo].StyleName.trimmed()).hasMatch();
+}
+
 }  // namespace
+
+QString ParagraphTextAt(const rv::TCustomRVData& data, int itemNo) {
+  if (itemNo < 0 || itemNo >= data.ItemCount()) return {};
+  int first = itemNo;
+  while (first > 0 && !data.IsParaStart(first)) --first;
+  QString text;
+  for (int i = first; i < data.ItemCount() && (i == first || !data.IsParaStart(i)); ++i)
+    if (data.GetItem(i)->IsText()) text += data.GetItemText(i);
+  return text.simplified();
+}
 
 TTopicMarker::TTopicMarker() {
   Color = rv::TColor(0x00FFFF);  // yellow, as Windows colours are stored (BGR)
@@ -149,10 +170,13 @@ int FindPageBreaks(rv::TCustomRVData& data, const QString& beginText) {
   int added = 1;
   for (int i = 2; i < data.ItemCount(); ++i) {
     rv::TCustomRVItemInfo* item = data.GetItem(i);
-    if (!item->PageBreakBefore || TopicMarkerAt(data, i)) continue;
+    if (TopicMarkerAt(data, i) || TopicMarkerAt(data, i - 1)) continue;
+    const bool heading = IsHeadingParagraph(data, i);
+    if (!item->PageBreakBefore && !heading) continue;
     // The item that opens the page is the first looked at: a chapter's bold
     // heading usually is that item.
-    const QString title = FindTopicTitle(data, i, i + kPageSearchItems);
+    const QString headingText = heading ? ParagraphTextAt(data, i) : QString();
+    const QString title = headingText.isEmpty() ? FindTopicTitle(data, i, i + kPageSearchItems) : headingText;
     InsertMarker(data, i, title, beginText);
     ++added;
     ++i;  // past the item that was moved behind the marker

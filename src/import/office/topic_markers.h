@@ -52,9 +52,14 @@ QString FindTopicTitle(const rv::TCustomRVData& data, int start, int last);
 
 // Places the markers into the top level of data: the first before item 0,
 // then one before each item with a page break (the page break moves to the
-// marker). Returns the number placed; 0 when data holds one item or none,
-// which means the document was not read.
+// marker) and one before each heading paragraph (a paragraph style named
+// "Heading N", as word processors name them), titled with the heading's text.
+// Returns the number placed; 0 when data holds one item or none, which means
+// the document was not read.
 int FindPageBreaks(rv::TCustomRVData& data, const QString& beginText);
+
+// The text of the paragraph that holds item itemNo, simplified ("" past the end).
+QString ParagraphTextAt(const rv::TCustomRVData& data, int itemNo);
 
 struct TTopicMarkerPlace {
   int itemNo = 0;

@@ -366,7 +366,11 @@ void TfrmImportWord::btnAddClick() {
     TfrmGetResponse prompt(this);
     prompt.setWindowTitle(Text("IDS_TOPIC_TITLE"));
     prompt.lblTitle->setText(Text("IDS_TITLE") + u':');
-    prompt.editText->setText(rvDOC.GetSelText().simplified());
+    // The selected text, else the paragraph at the caret: usually the heading
+    // the author puts the marker before.
+    QString offered = rvDOC.GetSelText().simplified();
+    if (offered.isEmpty() && !rvDOC.CaretInTable()) offered = ParagraphTextAt(*rvDOC.RVData(), rvDOC.GetCurrentItemNo());
+    prompt.editText->setText(offered);
     prompt.btnHelp->hide();
     if (ExecModal(prompt, QStringLiteral("TfrmGetResponse")) != mrOk) return;
     const QString title = prompt.editText->text().trimmed();

@@ -49,10 +49,7 @@ qsizetype ReplaceFirst(QByteArray& text, const QByteArray& placeholder, const QB
 
 }  // namespace
 
-QString FlyoverThemesFolder() {
-  if (!plIni.DirThemes.isEmpty() && QFileInfo(plIni.DirThemes).isDir()) return plIni.DirThemes;
-  return JoinPath(JoinPath(ProgramDataFolder(), QStringLiteral("Templates")), QStringLiteral("Themes"));
-}
+QString FlyoverThemesFolder() { return ThemesFolder(); }
 
 bool THtmlHelpCompiler::UsesFlyovers() const {
   return WebsiteMode ? FWebsiteFlyovers : PopupKind() == QLatin1String("Flyover");

@@ -310,6 +310,11 @@ TfrmInsertCondition::TfrmInsertCondition(zdb::TADOConnection& db, QWidget* paren
   vtCon->setObjectName(QStringLiteral("vtCon"));
   QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
   auto* layout = new QVBoxLayout(this);
+  auto* prompt = new QLabel(GetUIText(QStringLiteral("IDS_INSERT_CONDITION_PROMPT")), this);
+  prompt->setObjectName(QStringLiteral("labPrompt"));
+  prompt->setWordWrap(true);
+  prompt->setBuddy(vtCon);
+  layout->addWidget(prompt);
   layout->addWidget(vtCon);
   layout->addLayout(buttons);
   resize(234, 255);
@@ -338,6 +343,12 @@ int ShowConditionsDialog(zdb::TADOConnection& db, TConditionsDialogHost host, QW
 
 std::optional<int> ChooseConditionToInsert(zdb::TADOConnection& db, QWidget* owner) {
   TfrmInsertCondition dialog(db, owner);
+  // An empty list would leave the author guessing where conditions come from.
+  if (dialog.vtCon->count() == 0) {
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_NO_CONDITIONS_YET"), QString(),
+                         MB_OK | MB_ICONINFORMATION, owner);
+    return std::nullopt;
+  }
   if (ExecModal(dialog, QStringLiteral("TfrmInsertCondition")) != mrOk || dialog.ChosenId <= 0) return std::nullopt;
   return dialog.ChosenId;
 }

@@ -162,7 +162,7 @@ QWidget* TfrmMainProps::BuildWinHelp() {
   btnPP32HelpFile->setFixedWidth(30);
   helpFileRow->addWidget(fldPP32HelpFile);
   helpFileRow->addWidget(btnPP32HelpFile);
-  form->addRow(GetUIText(QStringLiteral("IDS_HELP_FILE")) + QLatin1Char(':'), helpFileRow);
+  form->addRow(AsFieldLabel(GetUIText(QStringLiteral("IDS_HELP_FILE"))), helpFileRow);
   fldPP32Window = List("fldPP32Window", contents);
   form->addRow(GetUIText(QStringLiteral("IDS_WINDOW")) + QLatin1Char(':'), fldPP32Window);
   fldPP32Macro = Edit("fldPP32Macro", contents);
@@ -181,15 +181,15 @@ QWidget* TfrmMainProps::BuildWinHelp() {
   fldPPCustomChar->setFixedWidth(22);
   fldPPCustomText = Edit("fldPPCustomText", footnotes);
   const QString footnote = GetUIText(QStringLiteral("IDS_FOOTNOTE"));
-  notes->addRow(GetUIText(QStringLiteral("IDS_BROWSE_NAME")) + QLatin1Char(':'), fldPPBrowseName);
-  notes->addRow(GetUIText(QStringLiteral("IDS_BROWSE_ID")) + QLatin1Char(':'), fldPPBrowseID);
+  notes->addRow(AsFieldLabel(GetUIText(QStringLiteral("IDS_BROWSE_NAME"))), fldPPBrowseName);
+  notes->addRow(AsFieldLabel(GetUIText(QStringLiteral("IDS_BROWSE_ID"))), fldPPBrowseID);
   notes->addRow(QStringLiteral("A ") + footnote + QLatin1Char(':'), fldPPAFootnote);
   notes->addRow(QStringLiteral("B ") + footnote + QLatin1Char(':'), fldPPBFootnote);
-  notes->addRow(GetUIText(QStringLiteral("IDS_TOPIC_MACRO")) + QLatin1Char(':'), fldPPTopicMacro);
+  notes->addRow(AsFieldLabel(GetUIText(QStringLiteral("IDS_TOPIC_MACRO"))), fldPPTopicMacro);
   auto* customRow = new QHBoxLayout;
   customRow->addWidget(fldPPCustomChar);
   customRow->addWidget(fldPPCustomText);
-  notes->addRow(GetUIText(QStringLiteral("IDS_CUSTOM_FOOTNOTE")) + QLatin1Char(':'), customRow);
+  notes->addRow(AsFieldLabel(GetUIText(QStringLiteral("IDS_CUSTOM_FOOTNOTE"))), customRow);
   layout->addWidget(footnotes);
   layout->addStretch();
   return panel;

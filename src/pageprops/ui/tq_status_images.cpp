@@ -53,7 +53,7 @@ TfrmStatusImages::TfrmStatusImages(Tdm& dataModule, TStatusImagesHost host, QWid
 
   auto* rowsPanel = new QWidget;
   auto* grid = new QGridLayout(rowsPanel);
-  auto* labImage = new QLabel(GetUIText(QStringLiteral("IDS_IMAGE")), rowsPanel);
+  auto* labImage = new QLabel(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_IMAGE"))), rowsPanel);
   grid->addWidget(labImage, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("#"), rowsPanel), 0, 0);
   grid->addWidget(new QLabel(GetUIText(QStringLiteral("IDS_CAPTION")), rowsPanel), 0, 4);

@@ -1,6 +1,8 @@
 // tq_word_count.cpp
 #include "pagetools/ui/tq_word_count.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -113,6 +115,14 @@ void TfrmWordCount::LoadStoredFigures() {
   labLastUpdated->setText(GetUIText(QStringLiteral("IDS_LAST_UPDATED")) + QStringLiteral(": ") + stored.CountedAt);
   ReportPath = stored.ReportPath;
   btnDetails->setEnabled(!ReportPath.isEmpty());
+}
+
+bool TfrmWordCount::CountIfNeverCounted() {
+  if (!ReadStoredWordCount(dm).CountedAt.isEmpty()) return false;
+  const auto open = std::exchange(OpenDocument, nullptr);
+  btnRefreshClick();
+  OpenDocument = open;
+  return true;
 }
 
 void TfrmWordCount::btnRefreshClick() {

@@ -43,6 +43,9 @@ class TfrmWordCount : public QDialog {
 
   // Shows the stored figures (mnuWordCountClick does this before showing).
   void LoadStoredFigures();
+  // Counts at once when the project was never counted, so the dialog never
+  // opens on zeros; the report is written but not opened. True when it counted.
+  bool CountIfNeverCounted();
   void btnRefreshClick();
   void btnDetailsClick();
 

@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -1010,7 +1011,16 @@ int TRTFParser::ParaStyleFor(const TParaProps& pa) {
   s.Background.Color = ColorAt(pa.Shading, clNone);
   s.Tabs = pa.Tabs;
   if (FLastParaStyle >= 0 && FLastParaKey == s) return FLastParaStyle;
-  int paraNo = FStyle.FindParaStyle(s, rvscFull);
+  int paraNo = -1;
+  // A heading keeps its style name even where its looks equal body text's:
+  // readers of the document (the Office import) find the headings by it.
+  static const QRegularExpression heading(QStringLiteral("^heading\\s*\\d$"), QRegularExpression::CaseInsensitiveOption);
+  if (heading.match(s.StyleName.trimmed()).hasMatch()) {
+    for (int i = 0; i < FStyle.ParaStyles.size() && paraNo < 0; ++i)
+      if (FStyle.ParaStyles[i].StyleName == s.StyleName && SameParaStyle(FStyle.ParaStyles[i], s, rvscFull)) paraNo = i;
+  } else {
+    paraNo = FStyle.FindParaStyle(s, rvscFull);
+  }
   if (paraNo < 0) {
     if (FOpt.StyleMode == rvrsUseClosest) paraNo = std::max(0, FStyle.FindParaStyleByName(s.StyleName));
     else if (FStyle.ParaStyles.size() < 30000) paraNo = FStyle.AddParaStyle(s);

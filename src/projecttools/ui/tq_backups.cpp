@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -163,7 +164,7 @@ void TfrmBackups::btnBackupClick() {
                                   QStringLiteral("Backup completed successfully. Your backup has been saved to the "
                                                  "Backups folder of your Project."),
                                   QString(), MB_OK | MB_ICONINFORMATION, this);
-  if (xbxDisplayFolder->isChecked()) ShellOpenFolder(QFileInfo(result.Archive).absolutePath());
+  if (xbxDisplayFolder->isChecked()) OpenFolderOrSay(QFileInfo(result.Archive).absolutePath(), this);
   accept();
 }
 

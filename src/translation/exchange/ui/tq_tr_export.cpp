@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -287,7 +288,7 @@ void TfrmTrExport::ExportPackage() {
   TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),
                        request.revision.isEmpty() ? QStringLiteral("IDS_TR_EXPORT_ALL_COMPLETE") : QStringLiteral("IDS_TR_EXPORT_REVISION_COMPLETE"),
                        QDir::toNativeSeparators(result.packagePath), MB_OK | MB_ICONINFORMATION);
-  if (xbxDisplayFolder->isChecked() && QFileInfo(request.folder).isDir()) ShellOpenFolder(request.folder);
+  if (xbxDisplayFolder->isChecked() && QFileInfo(request.folder).isDir()) OpenFolderOrSay(request.folder, this);
   accept();
 }
 
