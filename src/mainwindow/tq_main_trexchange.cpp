@@ -104,6 +104,21 @@ void TfrmMain::CreateTranslationExchangeCommands() {
     connect(display, &QMenu::aboutToShow, this, &TfrmMain::mnuTrDisplayClick);
   if (QMenu* logs = Menu(QStringLiteral("mnuTrViewErrorLog")))
     connect(logs, &QMenu::aboutToShow, this, &TfrmMain::mnuTrViewErrorLogClick);
+  // A submenu whose items are all hidden never opens, so its own aboutToShow
+  // cannot bring them back: the items are sorted out as the Translations menu
+  // opens, and a submenu with nothing to show is greyed rather than dead.
+  if (QMenu* translations = Menu(QStringLiteral("mnuTranslations")))
+    connect(translations, &QMenu::aboutToShow, this, [this] {
+      mnuTrDisplayClick();
+      mnuTrViewErrorLogClick();
+      for (const char* name : {"mnuTrDisplay", "mnuTrViewErrorLog"}) {
+        QMenu* sub = Menu(QString::fromLatin1(name));
+        if (!sub) continue;
+        bool any = false;
+        for (QAction* item : sub->actions()) any = any || item->isVisible();
+        sub->menuAction()->setEnabled(any);
+      }
+    });
 }
 
 namespace {

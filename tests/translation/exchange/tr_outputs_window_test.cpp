@@ -120,14 +120,15 @@ TEST_F(TrOutputsWindow, TheMenuItsSubmenusAndEachOutputOpenOrSayWhatIsMissing) {
   auto* display = window->findChild<QMenu*>(u"mnuTrDisplay"_s);
   auto* logs = window->findChild<QMenu*>(u"mnuTrViewErrorLog"_s);
   ASSERT_TRUE(display && logs);
-  const auto refresh = [&] {
-    emit display->aboutToShow();
-    emit logs->aboutToShow();
-  };
-  // Nothing compiled: both submenus are empty.
+  // Opening the Translations menu sorts the submenus out: a submenu whose
+  // items are all hidden never opens, so its own signal would come too late.
+  const auto refresh = [&] { emit menu->aboutToShow(); };
+  // Nothing compiled: both submenus are empty and greyed.
   refresh();
   EXPECT_TRUE(VisibleEntries(display).isEmpty()) << VisibleEntries(display).join(u' ').toStdString();
   EXPECT_TRUE(VisibleEntries(logs).isEmpty());
+  EXPECT_FALSE(display->menuAction()->isEnabled());
+  EXPECT_FALSE(logs->menuAction()->isEnabled());
 
   auto shell = std::make_shared<RecordingShell>();
   InstallShellLauncher(shell);
@@ -171,6 +172,7 @@ TEST_F(TrOutputsWindow, TheMenuItsSubmenusAndEachOutputOpenOrSayWhatIsMissing) {
     refresh();
     ASSERT_TRUE(command->isVisible());
     ASSERT_TRUE(command->isEnabled());
+    EXPECT_TRUE((display->actions().contains(command) ? display : logs)->menuAction()->isEnabled());
     ASSERT_TRUE(QFile::remove(c.file));
     dialogs->Expect(TDialogKind::MessageBox, QLatin1String(c.missingKey), Ok());
     command->trigger();

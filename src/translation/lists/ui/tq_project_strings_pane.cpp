@@ -42,7 +42,7 @@ QString Text(const char* key, const char* english) {
 TfrmAddString::TfrmAddString(QList<TProjectString> strings, const QString& originalId, QWidget* parent)
     : QDialog(parent), FStrings(std::move(strings)), FOriginalId(originalId) {
   setObjectName(QStringLiteral("TfrmAddString"));
-  setWindowTitle(originalId.isEmpty() ? Text("IDS_ADD_STRING", "Add String") : Text("IDS_EDIT_STRING", "Edit String"));
+  setWindowTitle(WithoutAcceleratorMark(originalId.isEmpty() ? Text("IDS_ADD_STRING", "Add String") : Text("IDS_EDIT_STRING", "Edit String")));
   auto* form = new QFormLayout;
   fldStringID = new QLineEdit(this);
   fldStringID->setObjectName(QStringLiteral("fldStringID"));

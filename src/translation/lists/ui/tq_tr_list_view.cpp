@@ -183,6 +183,12 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
     sizes->addWidget(labStringSize);
     sizes->addWidget(labOriginalStringSize);
     sizes->addStretch();
+    // The tools go on lines of their own so the pane never asks for more
+    // width than a small screen has (the main window would grow past it).
+    for (QLabel* label : {labStringSize, labOriginalStringSize})
+      label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* clipboardTools = new QHBoxLayout;
+    auto* translateTools = new QHBoxLayout;
     const struct {
       QToolButton** button;
       const char* name;
@@ -219,7 +225,7 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
       button->setText(text.section(u'|', 0, 0));
       button->setToolTip(text.section(u'|', -1));
       connect(button, &QToolButton::clicked, this, tool.act);
-      sizes->addWidget(button);
+      clipboardTools->addWidget(button);
       *tool.button = button;
     }
     btnTranslateString = new QToolButton(right);
@@ -231,8 +237,10 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
         GetUITextOrDefault(QStringLiteral("IDS_CHECK_TRANSLATION"), QStringLiteral("Check the Translation")));
     for (QToolButton* button : {btnTranslateString, btnCheckTranslation}) {
       button->setVisible(false);
-      sizes->addWidget(button);
+      translateTools->addWidget(button);
     }
+    clipboardTools->addStretch();
+    translateTools->addStretch();
     connect(btnTranslateString, &QToolButton::clicked, this, [this] {
       if (OnTranslateString) OnTranslateString();
     });
@@ -240,6 +248,8 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
       if (OnCheckTranslation) OnCheckTranslation();
     });
     layout->addLayout(sizes);
+    layout->addLayout(clipboardTools);
+    layout->addLayout(translateTools);
     connect(fldTranslated[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });
     connect(fldOriginal[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });
     ShowSizes();
