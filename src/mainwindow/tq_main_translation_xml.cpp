@@ -10,6 +10,7 @@
 // project and language, and tells the user how it went. The files are read
 // and written by the translation exchange core; an import first stores what
 // the views hold, then reloads the language so every view shows the rows.
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -425,9 +426,9 @@ void TfrmMain::btnImportStringsClick() {
     if (!StoreTranslationViews()) return;
     const bool hasStrings = !ProjectStrings(*dm).isEmpty();
     if (hasStrings &&
-        ConfirmWithDontAskAgain(Text("IDS_PLEASE_CONFIRM", "Please Confirm"),
+        ConfirmWithDontAskAgain(Text("IDS_CONFIRM", "Please Confirm"),
                                 QStringLiteral("The existing Strings may be overwritten by any new strings. Do you wish to continue?"),
-                                QStringLiteral("ImportStringsOverwrite")) != mrYes)
+                                QStringLiteral("ImportStringsOverwrite")) != 0)
       return;
     const TStringsPattern pattern = ReadStringsPattern(dm->GetProjectProperty(ProjectProp::StringsImportPattern));
     if (pattern.replaced) dm->SetProjectProperty(ProjectProp::StringsImportPattern, pattern.pattern);
@@ -511,8 +512,11 @@ void TfrmMain::CreateTranslationXmlCommands(TfrmMainTrList* windows, TfrmMainTrL
     connect(AddXmlAction(menu, QLatin1String(exportName), true), &QAction::triggered, this, [this, which] { ExportTranslationXml(which); });
     connect(AddXmlAction(menu, QLatin1String(importName), false), &QAction::triggered, this, [this, which] { ImportTranslationXml(which); });
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(widget, &QWidget::customContextMenuRequested, menu, [widget, menu](const QPoint& at) {
-      menu->popup(widget->mapToGlobal(at));
+    // A scroll area reports the position in its viewport's coordinates.
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    QWidget* origin = area ? area->viewport() : widget;
+    connect(widget, &QWidget::customContextMenuRequested, menu, [origin, menu](const QPoint& at) {
+      menu->popup(origin->mapToGlobal(at));
     });
   };
   if (TrPages) {

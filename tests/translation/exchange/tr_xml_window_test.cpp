@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 #include "app/tntpxedit.h"
 #include "app/tq_smallforms.h"
 #include "common/demo_window_test.h"
@@ -44,7 +46,7 @@ class TrXmlWindow : public DemoWindowTest {
     DemoWindowTest::SetUp();
   }
 
-  void OpenWithFrench() {
+  void OpenWithFrench(const std::function<void(zdb::TADOConnection&)>& prepare = {}) {
     Open();
     TNewTrLanguage request;
     request.language = language;
@@ -56,6 +58,7 @@ class TrXmlWindow : public DemoWindowTest {
       zdb::TADOConnection c(nullptr, u"prepare"_s);
       c.Open(trDb);
       c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 0, TranslatedTitle = 'FR ' || OriginalTitle"_s);
+      if (prepare) prepare(c);
       c.Close();
     }
     dm->mw.fldTrLanguage = language;
@@ -201,16 +204,15 @@ TEST_F(TrXmlWindow, ContentsTitlesGoOutAndComeBackThroughTheListMenu) {
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 }
 
+// Two strings: one red, one green; the translations hold "&" and "<".
+void PlantStrings(zdb::TADOConnection& c) {
+  c.Execute(u"DELETE FROM TranslatedStrings"_s);
+  c.Execute(u"INSERT INTO TranslatedStrings (ID, TrLanguage, StatusIndex, StringID, OriginalString, TranslatedString) "
+            "VALUES (1, 'French', 2, 'MSG_OK', 'Good', 'Bien'), (2, 'French', 0, 'MSG_AND', 'This & that', 'Ceci & <cela>')"_s);
+}
+
 TEST_F(TrXmlWindow, TheStringsTabExportsTheTranslatedStrings) {
-  OpenWithFrench();
-  {
-    zdb::TADOConnection c(nullptr, u"strings"_s);
-    c.Open(trDb);
-    c.Execute(u"DELETE FROM TranslatedStrings"_s);
-    c.Execute(u"INSERT INTO TranslatedStrings (ID, TrLanguage, StatusIndex, StringID, OriginalString, TranslatedString) "
-              "VALUES (1, 'French', 2, 'MSG_OK', 'Good', 'Bien')"_s);
-    c.Close();
-  }
+  OpenWithFrench(PlantStrings);
   const QString file = tmp.filePath(u"strings.txt"_s);
   dialogs->ExpectForm(u"TfrmGetResponse"_s, [&](QDialog& form) {
     static_cast<TfrmGetResponse&>(form).editText->setText(file);
@@ -225,7 +227,108 @@ TEST_F(TrXmlWindow, TheStringsTabExportsTheTranslatedStrings) {
   const QByteArray bytes = in.readAll();
   ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
   const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-  EXPECT_TRUE(text.contains(u"MSG_OK=Bien"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"MSG_OK=Bien\r\n"_s)) << text.toStdString();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+}
+
+TEST_F(TrXmlWindow, TheStringsTabReadsAStringsFileIntoTheProjectStrings) {
+  OpenWithFrench();
+  const auto write = [&](const char* name, const QByteArray& bytes) {
+    const QString file = tmp.filePath(QString::fromLatin1(name));
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    return file;
+  };
+  QByteArray unicode("\xFF\xFE", 2);
+  const QString lines = u"MSG_OK=A=B\r\nno delimiter\r\nMSG_NEW=Neu\r\n"_s;
+  unicode.append(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* message;
+  } cases[] = {
+      {"unicode.txt", unicode, "IDS_MSG_FILE_READ_IN_OK"},
+      {"ansi.txt", "MSG_EIGHT=bit\r\n", "The text file needs to be in Unicode format"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = write(c.name, c.bytes);
+    if (Scalar(u"select count(*) from Strings"_s).toInt() > 0)
+      dialogs->ExpectForm(u"TfrmCheckBoxQuestion"_s, [](QDialog&) { return mrOk; });
+    dialogs->Expect(TDialogKind::OpenFile, u"odStrings"_s, Path(file));
+    dialogs->Expect(QByteArray(c.message).startsWith("IDS_") ? TDialogKind::MessageBox : TDialogKind::PlainMessage,
+                    QString::fromLatin1(c.message), Ok());
+    window->findChild<QToolButton*>(u"btnImportStrings"_s)->click();
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  }
+  EXPECT_EQ(Scalar(u"select String from Strings where StringID = 'MSG_OK'"_s).toString(), u"A=B"_s);
+  EXPECT_EQ(Scalar(u"select String from Strings where StringID = 'MSG_NEW'"_s).toString(), u"Neu"_s);
+  EXPECT_FALSE(Scalar(u"select String from Strings where StringID = 'MSG_EIGHT'"_s).isValid());
+}
+
+TEST_F(TrXmlWindow, StringsAndKeywordsGoOutAndComeBackThroughTheirListMenus) {
+  OpenWithFrench(PlantStrings);
+  const struct {
+    const char* exportName;
+    const char* importName;
+    const char* table;
+    const char* field;
+    const char* mustHold;
+  } cases[] = {
+      {"mnuTrSExportToXML", "mnuTrSImportFromXML", "TranslatedStrings", "TranslatedString", "Ceci &amp; <cela>"},
+      {"mnuTrIExportToXML", "mnuTrIImportFromXML", "TranslatedKeys", "KeywordTranslated", "<indexentry id="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exportName);
+    const QString file = tmp.filePath(QString::fromLatin1(c.exportName) + u".xml"_s);
+    const QString sql = u"select group_concat(coalesce(%1, ''), '|') from (select %1 from %2 order by ID)"_s
+                            .arg(QLatin1String(c.field), QLatin1String(c.table));
+    const QString before = TrScalar(sql).toString();
+    ASSERT_FALSE(before.isEmpty());
+    dialogs->Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, Path(file));
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_XML_EXPORTED_OK"_s, Ok());
+    Item(c.exportName)->trigger();
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(in.readAll().contains(c.mustHold));
+    in.close();
+    {
+      zdb::TADOConnection db(nullptr, u"wipe"_s);
+      db.Open(trDb);
+      db.Execute(u"UPDATE %1 SET %2 = 'x'"_s.arg(QLatin1String(c.table), QLatin1String(c.field)));
+      db.Close();
+    }
+    dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(file));
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_XML_IMPORTED_OK"_s, Ok());
+    Item(c.importName)->trigger();
+    EXPECT_EQ(TrScalar(sql).toString(), before);
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  }
+}
+
+TEST_F(TrXmlWindow, TheDocumentationPaneExportsAndImportsItsDocuments) {
+  OpenWithFrench();
+  const QString file = tmp.filePath(u"doc.xml"_s);
+  dialogs->Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, Path(file));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_XML_EXPORTED_OK"_s, Ok());
+  Item("mnuTrDocExportToXML")->trigger();
+  QFile in(file);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray bytes = in.readAll();
+  for (const char* part : {"<topic", "<header", "<footer", "<frontcover", "<foreword", "<appendix", "<backcover"})
+    EXPECT_TRUE(bytes.contains(part)) << part;
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(file));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_XML_IMPORTED_OK"_s, Ok());
+  Item("mnuTrDocImportFromXML")->trigger();
+  // A file without the root changes nothing and says so.
+  QFile other(tmp.filePath(u"other.xml"_s));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<page/>\n");
+  other.close();
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(other.fileName()));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_THIS_FILE_IS_NOT_OUR_XML"_s, Ok());
+  Item("mnuTrVImportFromXML")->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 }
 
