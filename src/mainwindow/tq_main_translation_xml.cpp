@@ -499,8 +499,11 @@ void TfrmMain::CreateTranslationXmlCommands(TfrmMainTrList* windows, TfrmMainTrL
       mnuPopTrImportFromXMLClick();
     });
     // Nothing changes a page referenced from another project.
-    connect(menu, &QMenu::aboutToShow, this, [this, importPage] {
-      importPage->setEnabled(TrPages->Core && !TrPages->Core->ReadOnly && TrPages->Core->BO_TR_DOCS_LOADED);
+    // With no page shown there is nothing to write or read.
+    connect(menu, &QMenu::aboutToShow, this, [this, exportPage, importPage] {
+      const bool shown = TrPages->Core && TrPages->Core->BO_TR_DOCS_LOADED && ShownPageNode(*TrPages);
+      exportPage->setEnabled(shown);
+      importPage->setEnabled(shown && !TrPages->Core->ReadOnly);
     });
   }
   // A shortcut menu with the two XML commands of one file kind on a widget.
@@ -509,8 +512,16 @@ void TfrmMain::CreateTranslationXmlCommands(TfrmMainTrList* windows, TfrmMainTrL
     auto* menu = new QMenu(this);
     menu->setObjectName(QLatin1String(menuName));
     const int which = static_cast<int>(kind);
-    connect(AddXmlAction(menu, QLatin1String(exportName), true), &QAction::triggered, this, [this, which] { ExportTranslationXml(which); });
-    connect(AddXmlAction(menu, QLatin1String(importName), false), &QAction::triggered, this, [this, which] { ImportTranslationXml(which); });
+    QAction* exporting = AddXmlAction(menu, QLatin1String(exportName), true);
+    QAction* importing = AddXmlAction(menu, QLatin1String(importName), false);
+    connect(exporting, &QAction::triggered, this, [this, which] { ExportTranslationXml(which); });
+    connect(importing, &QAction::triggered, this, [this, which] { ImportTranslationXml(which); });
+    // Without a loaded language there is nothing to exchange.
+    connect(menu, &QMenu::aboutToShow, this, [this, exporting, importing] {
+      const bool loaded = dm && BO_TR_LOADED && !dm->mw.fldTrLanguage.isEmpty();
+      exporting->setEnabled(loaded);
+      importing->setEnabled(loaded);
+    });
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     // A scroll area reports the position in its viewport's coordinates.
     auto* area = qobject_cast<QAbstractScrollArea*>(widget);

@@ -130,6 +130,20 @@ TEST_F(TrXmlWindow, APageExportedAndImportedThroughTheMenuComesBackUnchanged) {
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 }
 
+TEST_F(TrXmlWindow, WithoutALanguageTheXmlCommandsAreOfferedDisabled) {
+  Open();
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  QCoreApplication::processEvents();
+  ASSERT_NE(window->TrPages, nullptr);
+  for (const char* menuName : {"popTrRv", "popTrT", "popTrS", "popTrI", "popTrDoc"}) {
+    auto* menu = window->findChild<QMenu*>(QString::fromLatin1(menuName));
+    ASSERT_NE(menu, nullptr) << menuName;
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions())
+      if (action->objectName().contains(u"XML"_s)) EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+  }
+}
+
 TEST_F(TrXmlWindow, APageFileWithoutTheRootIsRefusedAndChangesNothing) {
   OpenWithFrench();
   const int id = ShownTopic();
