@@ -368,6 +368,36 @@ void TfrmMain::mnuPopTrImportFromXMLClick() {
 
 // --- strings text files ---
 
+namespace {
+
+// The export or import pattern of the project (a short one replaced by the
+// default and stored back); a pattern without a reserved word or without a
+// delimiter is reported, and comes back not Usable.
+TStringsPattern StringsPatternInForce(Tdm& dm, bool exporting, QWidget* owner) {
+  const int property = exporting ? ProjectProp::StringsExportPattern : ProjectProp::StringsImportPattern;
+  const TStringsPattern pattern = ReadStringsPattern(dm.GetProjectProperty(property));
+  if (pattern.replaced) dm.SetProjectProperty(property, pattern.pattern);
+  if (!pattern.missingWord.isEmpty()) {
+    if (exporting)
+      Warn(owner, "IDS_STRINGS_NEED_STRINGID",
+           "The reserved word %s is expected in the Export format. Please modify the export options in Project Settings. Thank you",
+           pattern.missingWord);
+    else
+      Warn(owner, "IDS_STRINGS_NEED_IMPORT",
+           "The reserved word %s is expected in the Import format. Please modify the export options in Project Settings. Thank you",
+           pattern.missingWord);
+    return pattern;
+  }
+  MainLog().LogMessage(QStringLiteral("stDelimiter=") + pattern.delimiter);
+  if (pattern.delimiter.isEmpty())
+    Warn(owner, "IDS_STRINGS_NEED_DELIMITER",
+         "The %s format needs a delimiter such as an equals sign or comma. Please modify the export options in Project Settings. Thank you.",
+         exporting ? Text("IDS_EXPORT", "Export").remove(u'&') : Text("IDS_IMPORT", "Import").remove(u'&'));
+  return pattern;
+}
+
+}  // namespace
+
 void TfrmMain::btnExportStringsClick() {
   try {
     if (!StoreTranslationViews()) return;
@@ -391,21 +421,8 @@ void TfrmMain::btnExportStringsClick() {
     const QString file = prompt.editText->text().trimmed();
     if (file.isEmpty()) return;
     dm->SetTrProjectProperty(TrProjectProp::LastStringsExportFile, file);
-    const TStringsPattern pattern = ReadStringsPattern(dm->GetProjectProperty(ProjectProp::StringsExportPattern));
-    if (pattern.replaced) dm->SetProjectProperty(ProjectProp::StringsExportPattern, pattern.pattern);
-    if (!pattern.missingWord.isEmpty()) {
-      Warn(this, "IDS_STRINGS_NEED_STRINGID",
-           "The reserved word %s is expected in the Export format. Please modify the export options in Project Settings. Thank you",
-           pattern.missingWord);
-      return;
-    }
-    MainLog().LogMessage(QStringLiteral("stDelimiter=") + pattern.delimiter);
-    if (pattern.delimiter.isEmpty()) {
-      Warn(this, "IDS_STRINGS_NEED_DELIMITER",
-           "The %s format needs a delimiter such as an equals sign or comma. Please modify the export options in Project Settings. Thank you.",
-           Text("IDS_EXPORT", "Export").remove(u'&'));
-      return;
-    }
+    const TStringsPattern pattern = StringsPatternInForce(*dm, true, this);
+    if (!pattern.Usable()) return;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written = ExportTranslatedStrings(*dm, language, file, pattern.delimiter, &error);
@@ -430,21 +447,8 @@ void TfrmMain::btnImportStringsClick() {
                                 QStringLiteral("The existing Strings may be overwritten by any new strings. Do you wish to continue?"),
                                 QStringLiteral("ImportStringsOverwrite")) != 0)
       return;
-    const TStringsPattern pattern = ReadStringsPattern(dm->GetProjectProperty(ProjectProp::StringsImportPattern));
-    if (pattern.replaced) dm->SetProjectProperty(ProjectProp::StringsImportPattern, pattern.pattern);
-    if (!pattern.missingWord.isEmpty()) {
-      Warn(this, "IDS_STRINGS_NEED_IMPORT",
-           "The reserved word %s is expected in the Import format. Please modify the export options in Project Settings. Thank you",
-           pattern.missingWord);
-      return;
-    }
-    MainLog().LogMessage(QStringLiteral("stDelimiter=") + pattern.delimiter);
-    if (pattern.delimiter.isEmpty()) {
-      Warn(this, "IDS_STRINGS_NEED_DELIMITER",
-           "The %s format needs a delimiter such as an equals sign or comma. Please modify the export options in Project Settings. Thank you.",
-           Text("IDS_IMPORT", "Import").remove(u'&'));
-      return;
-    }
+    const TStringsPattern pattern = StringsPatternInForce(*dm, false, this);
+    if (!pattern.Usable()) return;
     TDialogRequest request;
     request.kind = TDialogKind::OpenFile;
     request.formName = QStringLiteral("odStrings");

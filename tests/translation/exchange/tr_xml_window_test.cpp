@@ -243,6 +243,16 @@ TEST_F(TrXmlWindow, TheStringsTabExportsTheTranslatedStrings) {
   const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
   EXPECT_TRUE(text.contains(u"MSG_OK=Bien\r\n"_s)) << text.toStdString();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  // A pattern without the identifier stops the export before the file is touched.
+  in.close();
+  QFile::remove(file);
+  dm->SetProjectProperty(57, u"[STRING]:"_s);
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog&) { return mrOk; });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_STRINGS_NEED_STRINGID"_s, Ok());
+  button->click();
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 }
 
 TEST_F(TrXmlWindow, TheStringsTabReadsAStringsFileIntoTheProjectStrings) {
