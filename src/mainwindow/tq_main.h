@@ -537,6 +537,24 @@ class TfrmMain : public QMainWindow {
   // translation mode, filled after each language load and saved with Save All.
   void CreateTranslationLists();
   class TTrListTabs* TrLists = nullptr;
+  // tq_main_translation_xml.cpp: the XML exchange commands of the translated
+  // page editors, contents trees, lists and panes, and the strings tab's text
+  // file export and import.
+  void CreateTranslationXmlCommands(class TfrmMainTrList* windows, class TfrmMainTrList* index,
+                                    class TfrmMainTrList* strings, class TfrmProjectStrings* projectStrings,
+                                    QWidget* documentation, QWidget* variables);
+  void mnuPopTrExportToXMLClick();
+  void mnuPopTrImportFromXMLClick();
+  void ExportTranslationXml(int which);
+  void ImportTranslationXml(int which);
+  void btnExportStringsClick();
+  void btnImportStringsClick();
+  // Stores the translated page and the views before an exchange; false when
+  // no language is open or the page could not be stored.
+  bool StoreTranslationViews();
+  // Loads the language again and returns to the page shown.
+  void ReloadTranslationViews();
+  class TfrmProjectStrings* TrStringsPane = nullptr;
   // The translated document pane with the keyboard focus (a variable, a
   // documentation part, the web site's top section), where a Translate
   // command acts; nullptr when none has it.

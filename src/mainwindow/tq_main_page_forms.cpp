@@ -252,6 +252,7 @@ void TfrmMain::mnuPopSaveAsClick(const QString& kindName) {
 
 void TfrmMain::mnuPopSaveXMLClick() {
   try {
+    if (TrPages && pcMain->currentWidget() == tsTranslations) return mnuPopTrExportToXMLClick();
     if (Busy || !PageEditors || !dm) return;
     const QString settings = dm->ProjectSettingsFile();
     const QString section = QStringLiteral("XML Preferences");
@@ -293,6 +294,7 @@ void TfrmMain::mnuPopSaveXMLClick() {
 
 void TfrmMain::mnuLoadXMLClick() {
   try {
+    if (TrPages && pcMain->currentWidget() == tsTranslations) return mnuPopTrImportFromXMLClick();
     if (Busy || !PageEditors || !dm || !PageEditors->Core) return;
     if (PageEditors->Core->IsReadOnly()) {
       RequestFadeNotice();

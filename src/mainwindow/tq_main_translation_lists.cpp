@@ -185,6 +185,8 @@ void TfrmMain::CreateTranslationLists() {
   lists->Web->OnStatusChanged = refresh;
   lists->Variables->OnStatusChanged = refresh;
   lists->General->OnRightToLeft = [lists](bool rightToLeft) { lists->SetRightToLeft(rightToLeft); };
+  CreateTranslationXmlCommands(lists->Windows, lists->Index, lists->Strings, lists->ProjectStrings, lists->Doc,
+                               lists->Variables->vtTrV);
 
   // The lists follow every language load: emptied before the data sets move,
   // refilled once they are open on the new language.
