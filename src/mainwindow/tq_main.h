@@ -537,6 +537,16 @@ class TfrmMain : public QMainWindow {
   // translation mode, filled after each language load and saved with Save All.
   void CreateTranslationLists();
   class TTrListTabs* TrLists = nullptr;
+  // Next and Previous on the list of the translation tab shown; false when
+  // nothing moved (no list there, or at its end).
+  bool StepTranslationList(bool forward);
+  // tq_main_translation_nav.cpp: Next and Previous in the translation mode.
+  void ConnectTranslationNavigation();
+  void mnuTrNextClick(bool forward);
+  // Delete Link of the translation editors' menu, and the link hint in the
+  // status bar while the mouse is over a link of a translation editor.
+  void mnuPopTrDeleteLinkClick();
+  void rvTrScrollMouseMove(rv::TRichViewEditWidget* view, QPoint pos);
   // The translated document pane with the keyboard focus (a variable, a
   // documentation part, the web site's top section), where a Translate
   // command acts; nullptr when none has it.
