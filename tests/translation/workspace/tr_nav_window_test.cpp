@@ -12,6 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -72,7 +75,7 @@ class TrNavWindow : public DemoWindowTest {
   // French with three topics ("Welcome to Zeruzi" 1, the heading "Writing
   // your help" 2 and "Writing pages" 3 under it), three variables, three
   // keywords, two help windows and three strings, all red.
-  void OpenWithFrench() {
+  void OpenWithFrench(const std::function<void(zdb::TADOConnection&)>& prepare = {}) {
     Open();
     TNewTrLanguage request;
     request.language = u"French"_s;
@@ -101,6 +104,7 @@ class TrNavWindow : public DemoWindowTest {
                   "OriginalTitle, TranslatedTitle) VALUES ('French', %1, 0, '1', 0, 'W%1', 'Title %1', '')"_s.arg(id));
       c.Execute(u"UPDATE TranslatedStatus SET TopicsR = 3, TopicsA = 0, TopicsG = 0, VR = 3, VA = 0, VG = 0, "
                 "StringsR = 3, StringsA = 0, StringsG = 0, IndexR = 3, IndexA = 0, IndexG = 0, WR = 2, WA = 0, WG = 0"_s);
+      if (prepare) prepare(c);
       c.Close();
     }
     dm->mw.fldTrLanguage = request.language;
@@ -352,6 +356,89 @@ TEST_F(TrNavWindow, NextOnTheStringsTabWalksTheProjectStringsOutsideTheTranslati
   EXPECT_EQ(QApplication::focusWidget(), strings->fldString);
   Previous();
   EXPECT_EQ(strings->ShownID(), shownBefore);
+}
+
+// "Welcome to Zeruzi" translated as "Voir " and a link (tag 4711) "la page".
+class TrLinkWindow : public TrNavWindow {
+ protected:
+  void OpenWithLink() {
+    QByteArray stored;
+    {
+      rv::TRichViewEdit doc;
+      rv::TFontInfo link = doc.Style()->TextStyles[0];
+      link.Jump = true;
+      doc.Style()->TextStyles.append(link);
+      doc.RVData()->AddNL(u"Voir "_s, 0, 0);
+      doc.RVData()->AddNL(u"la page"_s, doc.Style()->TextStyles.size() - 1, -1);
+      doc.RVData()->SetItemTag(1, u"4711"_s);
+      doc.Format();
+      ASSERT_TRUE(StorePageDocument(doc, stored));
+    }
+    OpenWithFrench([&stored](zdb::TADOConnection& c) {
+      c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {stored});
+    });
+    ShowTab("tsZeDaziText");
+    ASSERT_TRUE(pages->FocusPage(false, 1));
+    ASSERT_EQ(ShownTopic(), 1);
+  }
+  bool HasLink() {
+    rv::TCustomRVData& data = *pages->rvTrScroll.RVData();
+    for (int i = 0; i < data.ItemCount(); ++i) {
+      const int style = data.GetItemStyle(i);
+      if (style >= 0 && pages->rvTrScroll.Style()->TextStyles[style].Jump) return true;
+    }
+    return false;
+  }
+  QAction* DeleteLinkItem() { return pages->popTrRv->findChild<QAction*>(u"mnuPopTrDeleteLink"_s); }
+  // The menu as a right-click in the body prepares it.
+  void PrepareMenu() {
+    window->SetRvTrCurrent(pages->rvTrScrollView);
+    emit pages->popTrRv->aboutToShow();
+  }
+  void CaretInto(int item) {
+    rv::TCustomRVData* data = pages->rvTrScroll.RVData();
+    pages->rvTrScroll.SetCaretPosition({data, item, 1}, {data, item, 1});
+    pages->rvTrScrollView->SyncCaretFromModel();
+  }
+};
+
+// Delete Link is offered with the caret in a link only; it turns the link
+// into plain text, keeps the words and marks the page changed.
+TEST_F(TrLinkWindow, DeleteLinkTurnsTheLinkAtTheCaretIntoText) {
+  OpenWithLink();
+  QAction* item = DeleteLinkItem();
+  ASSERT_NE(item, nullptr);
+  CaretInto(0);
+  PrepareMenu();
+  EXPECT_FALSE(item->isEnabled());
+  CaretInto(1);
+  PrepareMenu();
+  ASSERT_TRUE(item->isEnabled());
+  Shot(window.get(), "translations-link-menu");
+  item->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(HasLink());
+  EXPECT_EQ(pages->rvTrScroll.RVData()->GetPlainText().simplified(), u"Voir la page"_s);
+  EXPECT_TRUE(pages->Core->Modified());
+}
+
+// The mouse over the link puts the double-click hint in the status bar.
+TEST_F(TrLinkWindow, TheMouseOverALinkShowsTheTranslateHint) {
+  OpenWithLink();
+  window->labStatus->clear();
+  QWidget* viewport = pages->rvTrScrollView->viewport();
+  const QString hint = u"You can double-click a Link to translate it"_s;
+  QTest::mouseMove(viewport, QPoint(3, 8));
+  QCoreApplication::processEvents();
+  EXPECT_NE(window->labStatus->text(), hint);
+  bool shown = false;
+  for (int x = 3; x < 400 && !shown; x += 4) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, 8), viewport->mapToGlobal(QPointF(x, 8)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    shown = window->labStatus->text() == hint;
+  }
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
