@@ -414,7 +414,10 @@ TEST_F(TrLinkWindow, DeleteLinkTurnsTheLinkAtTheCaretIntoText) {
   CaretInto(1);
   PrepareMenu();
   ASSERT_TRUE(item->isEnabled());
-  Shot(window.get(), "translations-link-menu");
+  pages->popTrRv->popup(pages->rvTrScrollView->mapToGlobal(QPoint(60, 20)));
+  QCoreApplication::processEvents();
+  Shot(pages->popTrRv, "translations-link-menu");
+  pages->popTrRv->close();
   item->trigger();
   QCoreApplication::processEvents();
   EXPECT_FALSE(HasLink());
