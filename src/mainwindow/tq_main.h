@@ -546,6 +546,8 @@ class TfrmMain : public QMainWindow {
   // Delete Link of the translation editors' menu, and the link hint in the
   // status bar while the mouse is over a link of a translation editor.
   void mnuPopTrDeleteLinkClick();
+  // Prints a translation list's rows as shown, without its header.
+  void popTrTPrintTranslationListClick(TVTree& tree);
   void rvTrScrollMouseMove(rv::TRichViewEditWidget* view, QPoint pos);
   // The translated document pane with the keyboard focus (a variable, a
   // documentation part, the web site's top section), where a Translate

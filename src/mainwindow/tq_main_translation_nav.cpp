@@ -11,6 +11,10 @@
 // Also the translation editors' Delete Link item (enabled only with the
 // caret in a link of an editable page) and the status-bar hint shown while
 // the mouse rests on a link: a double-click translates its text.
+//
+// And "Print Translation List" on the shortcut menu of every translation
+// list: the rows as shown (status word and columns, one line each, without
+// the header) printed through the print dialog of the page printing.
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "editing/link_commands.h"
@@ -18,6 +22,8 @@
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "platform/richview/actions/rvactions.h"
+#include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/view/rvwidget.h"
@@ -71,6 +77,24 @@ void TfrmMain::ConnectTranslationNavigation() {
       });
     }
   }
+  // Print Translation List on each list's shortcut menu.
+  QList<TVTree*> lists;
+  if (TrPages) lists << TrPages->vtTrT << TrPages->vtTrP;
+  for (TVTree* tree : pcTranslations->findChildren<TVTree*>()) {
+    const QString name = tree->objectName();
+    if (!lists.contains(tree) && name.startsWith(QLatin1String("vtTr")) && name != QLatin1String("vtTrC")) lists << tree;
+  }
+  for (TVTree* tree : lists) {
+    auto* menu = new QMenu(tree);
+    menu->setObjectName(QStringLiteral("popTrT"));
+    QAction* print = menu->addAction(
+        GetUITextOrDefault(QStringLiteral("IDS_PRINT_TRANSLATION_LIST"), QStringLiteral("&Print Translation List")));
+    print->setObjectName(QStringLiteral("popTrTPrintTranslationList"));
+    connect(print, &QAction::triggered, this, [this, tree] { popTrTPrintTranslationListClick(*tree); });
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree, &QWidget::customContextMenuRequested, menu,
+            [tree, menu](const QPoint& pos) { menu->popup(tree->viewport()->mapToGlobal(pos)); });
+  }
   if (!TrPages) return;
   TTrPageViews* pages = TrPages;
   // Delete Link, above the restore item's separator.
@@ -103,6 +127,27 @@ void TfrmMain::ConnectTranslationNavigation() {
       if (before) before(sender, e);
       rvTrScrollMouseMove(sender, e->position().toPoint());
     };
+  }
+}
+
+void TfrmMain::popTrTPrintTranslationListClick(TVTree& tree) {
+  try {
+    if (Busy || !FormatPanel) return;
+    rv::TRichViewEdit document;
+    const int columns = tree.Model().Columns().size();
+    for (TVNode* node = tree.Model().GetFirst(); node; node = tree.Model().GetNext(node)) {
+      QStringList cells;
+      for (int column = 0; column < qMax(1, columns); ++column) cells << tree.Model().NodeText(node, column);
+      document.RVData()->AddNL(cells.join(QLatin1Char('\t')), 0, 0);
+    }
+    if (document.RVData()->ItemCount() == 0) return;
+    document.Format();
+    rv::TrvActionPrint command(this);
+    command.ControlPanel = FormatPanel;
+    command.ExecuteTarget(&document);
+    tree.setFocus();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("popTrTPrintTranslationListClick exception: ") + What(e));
   }
 }
 

@@ -12,6 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -442,6 +445,53 @@ TEST_F(TrLinkWindow, TheMouseOverALinkShowsTheTranslateHint) {
     shown = window->labStatus->text() == hint;
   }
   EXPECT_TRUE(shown);
+}
+
+// The print dialog answered with a PDF file as the printer; everything else
+// goes to the test's strict responder.
+class PrintToPdf : public IDialogResponder {
+ public:
+  PrintToPdf(QString path, std::shared_ptr<IDialogResponder> rest) : FPath(std::move(path)), FRest(std::move(rest)) {}
+  TDialogAnswer Respond(TDialogRequest& request) override {
+    if (request.kind != TDialogKind::Print || !request.printer) return FRest->Respond(request);
+    request.printer->setOutputFormat(QPrinter::PdfFormat);
+    request.printer->setOutputFileName(FPath);
+    return Ok();
+  }
+
+ private:
+  QString FPath;
+  std::shared_ptr<IDialogResponder> FRest;
+};
+
+// Print Translation List on a list's shortcut menu prints its rows as shown:
+// the navigation list of the Help Text tab and the variables list, one
+// after the other (the second printout never repeats the first).
+TEST_F(TrNavWindow, PrintTranslationListPrintsTheRowsAsShown) {
+  OpenWithFrench();
+  const struct {
+    TVTree* tree;
+    QStringList expected;
+  } cases[] = {{pages->vtTrT, {u"FR Welcome to Zeruzi"_s, u"FR Writing pages"_s, u"Untranslated"_s}},
+               {window->pcTranslations->findChild<TVTree*>(u"vtTrV"_s), {u"VAR1"_s, u"VAR3"_s}}};
+  int n = 0;
+  for (const auto& c : cases) {
+    ASSERT_NE(c.tree, nullptr);
+    auto* item = c.tree->findChild<QAction*>(u"popTrTPrintTranslationList"_s);
+    ASSERT_NE(item, nullptr) << c.tree->objectName().toStdString();
+    const QString pdf = tmp.path() + u"/list%1.pdf"_s.arg(++n);
+    InstallDialogResponder(std::make_shared<PrintToPdf>(pdf, dialogs));
+    item->trigger();
+    InstallDialogResponder(dialogs);
+    ASSERT_GT(QFileInfo(pdf).size(), 0) << c.tree->objectName().toStdString();
+    QProcess text;
+    text.start(u"pdftotext"_s, {pdf, u"-"_s});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    for (const QString& expected : c.expected) EXPECT_TRUE(printed.contains(expected)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"Translated Title"_s)) << printed.toStdString();
+    if (n == 2) EXPECT_FALSE(printed.contains(u"FR Welcome"_s)) << printed.toStdString();
+  }
 }
 
 }  // namespace
