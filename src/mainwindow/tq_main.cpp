@@ -306,6 +306,7 @@ void TfrmMain::FormCreate() {
     CreateTranslationStore();
     CreateTranslationExchangeCommands();
     CreateTranslationLists();
+    ConnectTranslationNavigation();
     CreateMachineTranslation();
     // After the forms of the run, so the translation language loader they
     // install runs before the referenced translations are refreshed.

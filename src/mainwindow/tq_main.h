@@ -555,6 +555,18 @@ class TfrmMain : public QMainWindow {
   // Loads the language again and returns to the page shown.
   void ReloadTranslationViews();
   class TfrmProjectStrings* TrStringsPane = nullptr;
+  // Next and Previous on the list of the translation tab shown; false when
+  // nothing moved (no list there, or at its end).
+  bool StepTranslationList(bool forward);
+  // tq_main_translation_nav.cpp: Next and Previous in the translation mode.
+  void ConnectTranslationNavigation();
+  void mnuTrNextClick(bool forward);
+  // Delete Link of the translation editors' menu, and the link hint in the
+  // status bar while the mouse is over a link of a translation editor.
+  void mnuPopTrDeleteLinkClick();
+  // Prints a translation list's rows as shown, without its header.
+  void popTrTPrintTranslationListClick(TVTree& tree);
+  void rvTrScrollMouseMove(rv::TRichViewEditWidget* view, QPoint pos);
   // The translated document pane with the keyboard focus (a variable, a
   // documentation part, the web site's top section), where a Translate
   // command acts; nullptr when none has it.

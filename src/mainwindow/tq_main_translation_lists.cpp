@@ -8,6 +8,8 @@
 // order (general texts, documentation, index, variables, web site, strings);
 // a language unloaded leaves them empty.
 #include <QApplication>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QObject>
 #include <QSplitter>
 #include <QTabWidget>
@@ -217,6 +219,52 @@ void TfrmMain::CreateTranslationLists() {
         lists->Variables->SaveChanges();
     };
   }
+}
+
+// Next and Previous on the list of the tab shown: the item being left is
+// saved before the next one loads (each list's own Load does both). The
+// Windows, Index and Strings lists then put the keyboard in the translated
+// field, its text selected, so the translator can type over it at once.
+bool TfrmMain::StepTranslationList(bool forward) {
+  if (!TrLists) return false;
+  TTrListTabs* lists = TrLists;
+  QWidget* shown = pcTranslations->currentWidget();
+  const auto typeInto = [](QLineEdit* field) {
+    field->setFocus();
+    field->selectAll();
+  };
+  if (shown == lists->tsTrV) return lists->Variables->Step(forward);
+  if (shown == lists->Index) {
+    if (!lists->Index->Step(forward)) return false;
+    typeInto(lists->Index->fldTranslated[0]);
+    return true;
+  }
+  if (shown == lists->tsTrGeneral) {
+    if (lists->General->pcTrGeneral->currentWidget() != lists->General->tsTrGWindows) return false;
+    if (!lists->Windows->Step(forward)) return false;
+    typeInto(lists->Windows->fldTranslated[0]);
+    return true;
+  }
+  if (shown->isAncestorOf(lists->Strings)) {
+    // The translated strings while the keyboard is in them; else the project's own.
+    QWidget* focus = QApplication::focusWidget();
+    const bool inTranslations = focus && (focus == lists->Strings->vtTr || focus == lists->Strings->fldTranslated[0] ||
+                                          focus == lists->Strings->fldOriginal.value(0));
+    if (inTranslations || !lists->ProjectStrings) {
+      if (!lists->Strings->Step(forward)) return false;
+      typeInto(lists->Strings->fldTranslated[0]);
+      return true;
+    }
+    QTreeWidget* vtS = lists->ProjectStrings->vtS;
+    QTreeWidgetItem* item = vtS->currentItem();
+    QTreeWidgetItem* next = item ? (forward ? vtS->itemBelow(item) : vtS->itemAbove(item)) : nullptr;
+    if (!next) return false;
+    vtS->setCurrentItem(next);
+    vtS->scrollToItem(next);
+    typeInto(lists->ProjectStrings->fldString);
+    return true;
+  }
+  return false;
 }
 
 TTrDocPair* TfrmMain::FocusedTranslationPane() const { return TrLists ? TrLists->FocusedTranslationPane() : nullptr; }

@@ -239,7 +239,9 @@ bool TFormatDialogs::PageSetupDialog(QObject* printComponent) {
 bool TFormatDialogs::PrintDialog(TCustomRichViewEdit& edit, QObject* printComponent) {
   TRVPrint* print = PrintOf(printComponent);
   if (!print) return false;
-  if (print->rv() != &edit || print->PagesCount() == 0) PreviewPageCount(edit, printComponent);
+  // Always laid out afresh: a document made for one printout may sit at the
+  // address of the one printed before, whose pages would otherwise be reused.
+  PreviewPageCount(edit, printComponent);
   if (print->PagesCount() == 0) return false;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(print->PageSize);

@@ -413,6 +413,7 @@ void TStructureWiring::mnuConvertAllPopupsToTopicsClick() {
 
 void TStructureWiring::mnuNextClick(bool forward) {
   try {
+    if (StepOtherList && StepOtherList(forward)) return;
     TVTree* tree = PopupsShown() ? panes.Popups->vtP : panes.Contents->vtC;
     TVNode* focused = tree->FocusedNode();
     TVNode* node = forward ? Commands->NextNode(tree->Model(), focused) : Commands->PreviousNode(tree->Model(), focused);

@@ -70,6 +70,9 @@ class TStructureWiring : public QObject {
   void mnuContentsConvertTopicToPopupClick();
   void mnuConvertAllPopupsToTopicsClick();
   void mnuNextClick(bool forward);
+  // Next and Previous on a tab whose list the window steps itself (the
+  // translation mode): true when that tab is showing, moved or not.
+  std::function<bool(bool forward)> StepOtherList;
   void mnuGoToTopicNumberClick();
   void mnuCheckforCircularReferencesClick();
   void mnuInsertMergeClick();
