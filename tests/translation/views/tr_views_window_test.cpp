@@ -282,7 +282,7 @@ TEST_F(TrViewsWindow, OnlyATranslationAboveTheReductionSizeIsRewritten) {
   EXPECT_FALSE(view->Pair->rvTr.Modified);
 }
 
-// The documentation: status buttons store their part at once and the tab
+// The documentation: status buttons store their page at once and the tab
 // pictures add up; Save All writes a cover, titles, fonts and sizes.
 TEST_F(TrViewsWindow, DocumentationStatusesAndTexts) {
   OpenWithFrench(Document(u"value 3"_s), [this] {
@@ -309,19 +309,19 @@ TEST_F(TrViewsWindow, DocumentationStatusesAndTexts) {
   QTest::mouseClick(doc->Footer->Status->btnGreen, Qt::LeftButton);
   EXPECT_TRUE(SameIcon(doc->pcTrDoc->tabIcon(doc->pcTrDoc->indexOf(doc->tsDocHF)), TrStatusIcon(2)));
 
-  // Every part green: the Documentation tab turns green.
+  // Every page green: the Documentation tab turns green.
   for (TTrStatusGroup* group : {doc->MiscStatus, doc->PdfStatus}) QTest::mouseClick(group->btnGreen, Qt::LeftButton);
-  for (const TfrmMainTrDoc::Part& part : doc->Parts) {
-    doc->pcTrDoc->setCurrentWidget(part.page);
+  for (const TfrmMainTrDoc::TDocPage& docPage : doc->DocPages) {
+    doc->pcTrDoc->setCurrentWidget(docPage.page);
     QCoreApplication::processEvents();
-    QTest::mouseClick(part.pair->Status->btnGreen, Qt::LeftButton);
+    QTest::mouseClick(docPage.pair->Status->btnGreen, Qt::LeftButton);
   }
   EXPECT_TRUE(SameIcon(TabIcon("tsTrDoc"), TrStatusIcon(2)));
 
   // A cover typed, a title and the PDF title typed, then Save All.
-  doc->pcTrDoc->setCurrentWidget(doc->Parts[0].page);
+  doc->pcTrDoc->setCurrentWidget(doc->DocPages[0].page);
   QCoreApplication::processEvents();
-  TypeInto(doc->Parts[0].pair->rvTrView, u" traduite"_s);
+  TypeInto(doc->DocPages[0].pair->rvTrView, u" traduite"_s);
   doc->pcTrDoc->setCurrentWidget(doc->tsDocMisc);
   auto* title = qobject_cast<QLineEdit*>(doc->Titles->Control("fldTocTitle"));
   ASSERT_NE(title, nullptr);

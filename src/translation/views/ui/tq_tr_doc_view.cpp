@@ -70,7 +70,7 @@ TfrmMainTrDoc::TfrmMainTrDoc(Tdm& dm, QWidget* parent)
   }
   pcTrDoc->addTab(tsDocHF, QString());
 
-  Parts = {
+  DocPages = {
       {"tsDocFrontCover", "IDS_FRONT_COVER", "Front Cover", "FrontCover", "FrontCoverStatusIndex",
        "FrontCoverTranslated", "FrontCoverOriginal", "btnCopyOriginalToTrDocFC", true},
       {"tsDocForeword", "IDS_FOREWORD", "Foreword", "Foreword", "ForewordStatusIndex", "ForewordTranslated",
@@ -80,18 +80,18 @@ TfrmMainTrDoc::TfrmMainTrDoc(Tdm& dm, QWidget* parent)
       {"tsDocBackCover", "IDS_BACK_COVER", "Back Cover", "BackCover", "BackCoverStatusIndex", "BackCoverTranslated",
        "BackCoverOriginal", "btnCopyOriginalToTrDocBC", false},
   };
-  for (Part& part : Parts) {
-    part.page = Page(part.tab);
+  for (TDocPage& docPage : DocPages) {
+    docPage.page = Page(docPage.tab);
     TTrDocPair::Options options;
-    options.name = QLatin1String(part.name);
-    options.statusName = QStringLiteral("btnTrDoc") + QLatin1String(part.name);
-    options.copyName = QLatin1String(part.copyName);
-    part.pair = new TTrDocPair(options, part.page);
-    TTrDocPair* pair = part.pair;
-    const char* field = part.statusField;
+    options.name = QLatin1String(docPage.name);
+    options.statusName = QStringLiteral("btnTrDoc") + QLatin1String(docPage.name);
+    options.copyName = QLatin1String(docPage.copyName);
+    docPage.pair = new TTrDocPair(options, docPage.page);
+    TTrDocPair* pair = docPage.pair;
+    const char* field = docPage.statusField;
     pair->Status->OnClick = [this, pair, field](int status) { StatusClicked(pair->Status, field, status); };
-    part.page->layout()->addWidget(pair);
-    pcTrDoc->addTab(part.page, QString());
+    docPage.page->layout()->addWidget(pair);
+    pcTrDoc->addTab(docPage.page, QString());
   }
 
   tsDocPDF = Page("tsDocPDF");
@@ -107,7 +107,7 @@ TfrmMainTrDoc::TfrmMainTrDoc(Tdm& dm, QWidget* parent)
 void TfrmMainTrDoc::LoadInternationalStrings() {
   pcTrDoc->setTabText(pcTrDoc->indexOf(tsDocMisc), Text("IDS_TITLES_AND_FONTS", "Titles and Fonts"));
   pcTrDoc->setTabText(pcTrDoc->indexOf(tsDocHF), Text("IDS_HEADER_FOOTER", "Header and Footer"));
-  for (const Part& part : Parts) pcTrDoc->setTabText(pcTrDoc->indexOf(part.page), Text(part.captionKey, part.caption));
+  for (const TDocPage& docPage : DocPages) pcTrDoc->setTabText(pcTrDoc->indexOf(docPage.page), Text(docPage.captionKey, docPage.caption));
   pcTrDoc->setTabText(pcTrDoc->indexOf(tsDocPDF), Text("IDS_PDF_OPTIONS", "PDF Options"));
   Header->labTranslation->setText(Text("IDS_HEADER_TRANSLATION", "Header of the translation"));
   Footer->labTranslation->setText(Text("IDS_FOOTER_TRANSLATION", "Footer of the translation"));
@@ -131,7 +131,7 @@ void TfrmMainTrDoc::ClearFields() {
   Titles->Clear();
   Pdf->Clear();
   for (TTrDocPair* pair : {Header, Footer}) pair->Clear();
-  for (const Part& part : Parts) part.pair->Clear();
+  for (const TDocPage& docPage : DocPages) docPage.pair->Clear();
 }
 
 void TfrmMainTrDoc::LoadFields() {
@@ -143,9 +143,9 @@ void TfrmMainTrDoc::LoadFields() {
     Header->Status->Show(FTitles.Status("HeaderStatusIndex"));
     Footer->Load(FTitles.Bytes("FooterTranslated"), FTitles.Bytes("FooterOriginal"));
     Footer->Status->Show(FTitles.Status("FooterStatusIndex"));
-    for (const Part& part : Parts) {
-      part.pair->Load(FTitles.Bytes(part.translated), FTitles.Bytes(part.original));
-      part.pair->Status->Show(FTitles.Status(part.statusField));
+    for (const TDocPage& docPage : DocPages) {
+      docPage.pair->Load(FTitles.Bytes(docPage.translated), FTitles.Bytes(docPage.original));
+      docPage.pair->Status->Show(FTitles.Status(docPage.statusField));
     }
     Titles->Load(FTitles.Load());
     MiscStatus->Show(FTitles.Status("MiscStatusIndex"));
@@ -159,8 +159,8 @@ void TfrmMainTrDoc::LoadFields() {
 void TfrmMainTrDoc::SaveChanges() {
   try {
     if (!FTitles.HasRow()) return;
-    for (const Part& part : Parts)
-      if (const std::optional<QByteArray> document = part.pair->Changes(false)) FTitles.WriteBytes(part.translated, *document);
+    for (const TDocPage& docPage : DocPages)
+      if (const std::optional<QByteArray> document = docPage.pair->Changes(false)) FTitles.WriteBytes(docPage.translated, *document);
     if (const std::optional<QByteArray> document = Header->Changes(true)) FTitles.WriteBytes("HeaderTranslated", *document);
     if (const std::optional<QByteArray> document = Footer->Changes(true)) FTitles.WriteBytes("FooterTranslated", *document);
     FTitles.Write(Titles->Values());
@@ -181,9 +181,9 @@ int TfrmMainTrDoc::UpdateStatus() {
     pcTrDoc->setTabIcon(pcTrDoc->indexOf(tsDocHF), TrStatusIcon(TrPairStatus(header, footer)));
     pcTrDoc->setTabIcon(pcTrDoc->indexOf(tsDocPDF), TrStatusIcon(pdf));
     QList<int> all{misc, pdf, header, footer};
-    for (const Part& part : Parts) {
-      const int value = status(part.statusField);
-      pcTrDoc->setTabIcon(pcTrDoc->indexOf(part.page), TrStatusIcon(value));
+    for (const TDocPage& docPage : DocPages) {
+      const int value = status(docPage.statusField);
+      pcTrDoc->setTabIcon(pcTrDoc->indexOf(docPage.page), TrStatusIcon(value));
       all << value;
     }
     return TrAllStatus(all);
@@ -196,8 +196,8 @@ int TfrmMainTrDoc::UpdateStatus() {
 void TfrmMainTrDoc::SetRightToLeft(bool rightToLeft) {
   Header->SetRightToLeft(rightToLeft);
   Footer->SetRightToLeft(rightToLeft);
-  for (const Part& part : Parts)
-    if (part.rightToLeft) part.pair->SetRightToLeft(rightToLeft);
+  for (const TDocPage& docPage : DocPages)
+    if (docPage.rightToLeft) docPage.pair->SetRightToLeft(rightToLeft);
   pcTrDoc->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
@@ -205,8 +205,8 @@ TTrDocPair* TfrmMainTrDoc::FocusedPair() const {
   QWidget* focus = QApplication::focusWidget();
   for (TTrDocPair* pair : {Header, Footer})
     if (focus == pair->rvTrView) return pair;
-  for (const Part& part : Parts)
-    if (focus == part.pair->rvTrView) return part.pair;
+  for (const TDocPage& docPage : DocPages)
+    if (focus == docPage.pair->rvTrView) return docPage.pair;
   return nullptr;
 }
 

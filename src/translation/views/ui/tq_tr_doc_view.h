@@ -3,7 +3,7 @@
 // The Documentation tab of the translation mode: the titles and fonts of the
 // printed and PDF documents, the header and footer, the front cover,
 // foreword, appendix and back cover (each a translated document beside its
-// original), and the PDF title, subject and keywords. Each part has its own
+// original), and the PDF title, subject and keywords. Each page has its own
 // status, stored at once by its buttons; the texts are written by Save All.
 #pragma once
 
@@ -35,7 +35,7 @@ class TfrmMainTrDoc : public QWidget {
   void SetRightToLeft(bool rightToLeft);
   void LoadInternationalStrings();
 
-  struct Part {
+  struct TDocPage {
     const char* tab;
     const char* captionKey;
     const char* caption;
@@ -59,7 +59,7 @@ class TfrmMainTrDoc : public QWidget {
   TTrDocPair* Header = nullptr;
   TTrDocPair* Footer = nullptr;
   // Front cover, foreword, appendix, back cover.
-  QList<Part> Parts;
+  QList<TDocPage> DocPages;
   std::function<void()> OnStatusChanged;
   // What the page editors' Translate would act on: the document pane with
   // the keyboard focus, or nullptr.
