@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include "common/fuzz_settings.h"
+#include "common/fuzz_translation_world.h"
 #include "platform/db/jettext.h"
 #include "platform/sys/files.h"
 #include "platform/ui/modal.h"
@@ -48,50 +49,15 @@ constexpr char kPackageFile[] = "A/TrRevision.zip";
 constexpr char kDatabaseMember[] = "package.mdb";
 #endif
 
-class TAnswerSafely : public IDialogResponder {
- public:
-  TDialogAnswer Respond(TDialogRequest& request) override { return SafeAnswer(request); }
-};
-
-struct TWorld {
-  QTemporaryDir dir;
-  QString project, language;
-  std::unique_ptr<Tdm> module;
-  int runs = 0;
-
-  void OpenFreshProject() {
-    if (module) module->CloseProjectDatabase();
-    module = std::make_unique<Tdm>();
-    module->Hooks.Sleep = [](int) {};
-    dm = module.get();
-    QDir(dir.filePath(QStringLiteral("A"))).removeRecursively();
-    QDir().mkpath(dir.filePath(QStringLiteral("A/Images")));
-    FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR "/Templates/MasterDatabase.mdb"), project);
-    QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
-    module->OpenProjectDatabase(project, false);
-    module->db->Execute(QStringLiteral("UPDATE Project SET Project='A'"));
-    module->ds->Requery();
-    module->db->Execute(QStringLiteral("INSERT INTO Topics (ParentID, Sequence, Title, PageType) VALUES (0, 1, 'One', 'T')"));
-    module->db->Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, 1, 'Key')"));
-    TNewTrLanguage request;
-    request.language = QStringLiteral("French");
-    request.lid = QStringLiteral("0x040c");
-    AddTranslationLanguage(*module, request);
-    module->mw.fldTrLanguage = request.language;
-    language = dir.filePath(QStringLiteral("A/Translations/French/[A] French.mdb"));
-  }
-};
+using TWorld = zeruzi::fuzz::TTranslationWorld;
 
 TWorld& World() {
-  static TWorld* world = [] {
-    auto* w = new TWorld;
-    w->project = w->dir.filePath(QStringLiteral("A/A.mdb"));
-    zeruzi::fuzz::SetUpFuzzSettings(w->dir.filePath(QStringLiteral("Settings/")));
-    InstallDialogResponder(std::make_shared<TAnswerSafely>());
-    w->OpenFreshProject();
-    return w;
-  }();
-  return *world;
+  return zeruzi::fuzz::TranslationWorld([](TWorld& world) {
+    world.SeedProject = [](Tdm& module) {
+      module.db->Execute(QStringLiteral("INSERT INTO Topics (ParentID, Sequence, Title, PageType) VALUES (0, 1, 'One', 'T')"));
+      module.db->Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, 1, 'Key')"));
+    };
+  });
 }
 
 // A package database of the world's language with a few changes.

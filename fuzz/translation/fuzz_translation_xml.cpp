@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "common/fuzz_settings.h"
+#include "common/fuzz_translation_world.h"
 #include "platform/db/connection.h"
 #include "platform/sys/files.h"
 #include "platform/ui/modal.h"
@@ -46,52 +47,20 @@ constexpr char kTargetName[] = "fuzz_translation_xml_pages";
 constexpr char kTargetName[] = "fuzz_strings_file";
 #endif
 
-class TAnswerSafely : public IDialogResponder {
- public:
-  TDialogAnswer Respond(TDialogRequest& request) override { return SafeAnswer(request); }
-};
-
-struct TWorld {
-  QTemporaryDir dir;
-  QString project;
-  std::unique_ptr<Tdm> module;
-  int runs = 0;
-
-  void OpenFreshProject() {
-    if (module) module->CloseProjectDatabase();
-    module = std::make_unique<Tdm>();
-    module->Hooks.Sleep = [](int) {};
-    dm = module.get();
-    QDir(dir.filePath(QStringLiteral("A"))).removeRecursively();
-    QDir().mkpath(dir.filePath(QStringLiteral("A/Images")));
-    FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR "/Templates/MasterDatabase.mdb"), project);
-    QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
-    module->OpenProjectDatabase(project, false);
-    module->db->Execute(QStringLiteral("UPDATE Project SET Project='A'"));
-    module->ds->Requery();
-    module->db->Execute(QStringLiteral("INSERT INTO Topics (ParentID, Sequence, Title, PageType, ContextString) VALUES (0, 1, 'One', 'T', 'One')"));
-    module->db->Execute(QStringLiteral("INSERT INTO Strings (StringID, String) VALUES ('S', 'x')"));
-    TNewTrLanguage request;
-    request.language = QStringLiteral("French");
-    request.lid = QStringLiteral("0x040c");
-    AddTranslationLanguage(*module, request);
-    module->mw.fldTrLanguage = request.language;
-    module->dbTr->Execute(QStringLiteral("INSERT INTO TranslatedKeys (ID, TrLanguage, StatusIndex, KeywordOriginal) VALUES (1, 'French', 0, 'k')"));
-    module->dbTr->Execute(QStringLiteral("INSERT INTO TranslatedStrings (ID, TrLanguage, StatusIndex, StringID, OriginalString) VALUES (1, 'French', 0, 'S', 'x')"));
-    module->dbTr->Execute(QStringLiteral("INSERT INTO TranslatedVariables (ID, TrLanguage, StatusIndex, Variable) VALUES (1, 'French', 0, 'V')"));
-  }
-};
+using TWorld = zeruzi::fuzz::TTranslationWorld;
 
 TWorld& World() {
-  static TWorld* world = [] {
-    auto* w = new TWorld;
-    w->project = w->dir.filePath(QStringLiteral("A/A.mdb"));
-    zeruzi::fuzz::SetUpFuzzSettings(w->dir.filePath(QStringLiteral("Settings/")));
-    InstallDialogResponder(std::make_shared<TAnswerSafely>());
-    w->OpenFreshProject();
-    return w;
-  }();
-  return *world;
+  return zeruzi::fuzz::TranslationWorld([](TWorld& world) {
+    world.SeedProject = [](Tdm& module) {
+      module.db->Execute(QStringLiteral("INSERT INTO Topics (ParentID, Sequence, Title, PageType, ContextString) VALUES (0, 1, 'One', 'T', 'One')"));
+      module.db->Execute(QStringLiteral("INSERT INTO Strings (StringID, String) VALUES ('S', 'x')"));
+    };
+    world.SeedLanguage = [](Tdm& module) {
+      module.dbTr->Execute(QStringLiteral("INSERT INTO TranslatedKeys (ID, TrLanguage, StatusIndex, KeywordOriginal) VALUES (1, 'French', 0, 'k')"));
+      module.dbTr->Execute(QStringLiteral("INSERT INTO TranslatedStrings (ID, TrLanguage, StatusIndex, StringID, OriginalString) VALUES (1, 'French', 0, 'S', 'x')"));
+      module.dbTr->Execute(QStringLiteral("INSERT INTO TranslatedVariables (ID, TrLanguage, StatusIndex, Variable) VALUES (1, 'French', 0, 'V')"));
+    };
+  });
 }
 
 }  // namespace
