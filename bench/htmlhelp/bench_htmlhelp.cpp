@@ -1,6 +1,6 @@
 // bench_htmlhelp.cpp
 //
-// bench_htmlhelp [pages] [--generated] [--sources-only]: makes a project from
+// bench_htmlhelp [pages] [--generated] [--project FILE] [--sources-only]: makes a project from
 // the template with the given number of pages (default 1,000), each with
 // text, a table and a picture and two keywords (with --generated: the
 // realistic project of zeruzi-make-project --rich, seven links a page, lists,
@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -65,9 +66,11 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   int pages = 1000;
   bool generated = false, sourcesOnly = false;
+  QString given;
   for (int i = 1; i < argc; ++i) {
     const QByteArray arg(argv[i]);
     if (arg == "--generated") generated = true;
+    else if (arg == "--project" && i + 1 < argc) given = QString::fromLocal8Bit(argv[++i]);
     else if (arg == "--sources-only") sourcesOnly = true;
     else pages = std::atoi(argv[i]);
   }
@@ -79,7 +82,10 @@ int main(int argc, char** argv) {
   InstallTopicHtmlWriter();
   const QString project = dir.filePath(QStringLiteral("Bench/Bench.mdb"));
   QDir().mkpath(dir.filePath(QStringLiteral("Bench")));
-  if (generated) {
+  if (!given.isEmpty()) {
+    if (!QFile::copy(given, project)) return 1;
+    QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+  } else if (generated) {
     QElapsedTimer made;
     made.start();
     // Pages of the size the plain bench pages have, so the figures compare.

@@ -333,7 +333,7 @@ class THtmlHelpCompiler {
   QString PopupLinkAddress(int linkId, const QString& contextString) const;
   // What a topic page adds to its head and before its body's end so its popup links work.
   QString PopupPageHead() const;
-  QString PopupPageObjects(const QString& contextString) const;
+  QString PopupPageObjects(const QString& contextString);
   QString PopupKind() const;
   // Each popup of the output (not excluded by its conditions or its HTML Help
   // flag) in table order, with its stored document, until the run is cancelled.
@@ -352,10 +352,14 @@ class THtmlHelpCompiler {
   QString LinkTargetFor(const QString& tag, QString* extras = nullptr);
   // The fields of a Links row an address is made from.
   struct TLinkTargetRow {
-    QString type, to, bookmark, frame, window, helpFile, popupWidth;
+    QString type, to, bookmark, frame, window, helpFile, popupWidth, from;
   };
   // A row of this project's Links; read once per page pass.
   bool FindOwnLink(int linkId, TLinkTargetRow& row);
+  // The LinkIDs of this project's links of the given type made on the page
+  // with that context string (compared as the database compares it), lowest
+  // first; from the same one read of the table.
+  QList<int> OwnLinksFrom(const QString& contextString, const QString& type);
 
   // --- pages other projects own (referenced_sources.cpp) ---
   // Opens the projects of the register through Hooks.ReferencedProjects, once
@@ -398,7 +402,10 @@ class THtmlHelpCompiler {
   // The page being written belongs to another project (its ReferencedProject is 1 or more).
   bool FPageIsReferenced = false;
   std::unordered_map<int, TLinkTargetRow> FOwnLinks;
+  // LinkIDs by the folded type and context string of the page they are made on.
+  QHash<QString, QList<int>> FOwnLinksFrom;
   bool FOwnLinksLoaded = false;
+  void LoadOwnLinks();
   QString FChmFile;
   // Things the run could not do that it went on without, for the end message.
   QStringList FWarnings;
@@ -500,8 +507,9 @@ bool ReplaceFirstFromTop(QString& text, const QString& what, const QString& with
 QByteArray ReadWholeFile(const QString& path);
 
 // Replaces a written page whole or not at all, without a disk sync per page
-// (the pages are made again by the next compile anyway).
-bool SavePageFile(const QString& path, const QByteArray& bytes);
+// (the pages are made again by the next compile anyway). modifiedSeconds, when
+// given, receives the written file's modification time (seconds since 1970).
+bool SavePageFile(const QString& path, const QByteArray& bytes, qint64* modifiedSeconds = nullptr);
 
 // Writes lines as 8-bit text in codePage, each ending in CR LF, through a
 // save file so a failed write leaves no half file.

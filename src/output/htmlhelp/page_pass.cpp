@@ -9,11 +9,20 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <filesystem>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <optional>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/diagnostic_log.h"
 #include "app/textmarkers.h"
@@ -27,7 +36,9 @@
 #include "output/htmlhelp/page_controls.h"
 #include "output/htmlhelp/support_files.h"
 #include "pages/page_documents.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/jettext.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvprops.h"
@@ -159,23 +170,118 @@ TPageMarkerRow HtmlMarkerRow(const TPageMarkerRow& row) {
 
 }  // namespace
 
-// A page is replaced whole or not at all: it is written beside its place
-// under a temporary name and renamed over the old page. Unlike QSaveFile this
-// asks for no disk sync per page, which costs more than the whole pass; the
-// compile's outputs are made again on the next compile anyway.
-bool SavePageFile(const QString& path, const QByteArray& bytes) {
-  QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-  file.setAutoRemove(true);
-  if (!file.open()) return false;
-  if (file.write(bytes) != bytes.size() || !file.flush()) return false;
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-  file.close();
-  std::error_code error;
-  std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(path).toStdString(), error);
-  if (error) return false;
-  file.setAutoRemove(false);
+// A page is replaced whole or not at all: an old page is replaced by a file
+// written beside it under a temporary name and renamed over it; a page not
+// there yet is written in place, as there is nothing to keep. Unlike QSaveFile
+// this asks for no disk sync per page, which costs more than the whole pass;
+// the compile's outputs are made again on the next compile anyway. Plain calls:
+// a compile writes thousands of pages, and each call the kernel answers counts.
+bool SavePageFile(const QString& path, const QByteArray& bytes, qint64* modifiedSeconds) {
+  const QByteArray target = QFile::encodeName(path);
+  const auto writeAndClose = [&](int fd) {
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    bool ok = true;
+    while (ok && left > 0) {
+      const ssize_t written = ::write(fd, at, size_t(left));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) ok = false;
+      else {
+        at += written;
+        left -= written;
+      }
+    }
+    struct stat status {};
+    if (ok && modifiedSeconds && ::fstat(fd, &status) == 0) *modifiedSeconds = qint64(status.st_mtim.tv_sec);
+    return ::close(fd) == 0 && ok;
+  };
+  int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    if (writeAndClose(fd)) return true;
+    ::unlink(target.constData());
+    return false;
+  }
+  if (errno != EEXIST) return false;
+  static std::atomic<unsigned> serial{0};
+  const QByteArray temporary = target + ".~" + QByteArray::number(qint64(::getpid())) + u'-' +
+                               QByteArray::number(serial.fetch_add(1)) + ".tmp";
+  fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return false;
+  if (!writeAndClose(fd) || ::rename(temporary.constData(), target.constData()) != 0) {
+    ::unlink(temporary.constData());
+    return false;
+  }
   return true;
 }
+
+// Page files written on a thread of their own while the pass makes the next
+// page: creating thousands of files costs the kernel as much as making the
+// pages costs us. Pages go out in the order they were handed over; what each
+// write did is known once Finish has waited for the last.
+class TPageFileQueue {
+ public:
+  struct TResult {
+    bool ok = false;
+    qint64 modifiedSeconds = -1;
+  };
+
+  TPageFileQueue() : thread_([this] { Run(); }) {}
+  ~TPageFileQueue() { Finish(); }
+  TPageFileQueue(const TPageFileQueue&) = delete;
+  TPageFileQueue& operator=(const TPageFileQueue&) = delete;
+
+  // Hands a page over; its result will stand at the returned index.
+  int Add(const QString& path, QByteArray bytes) {
+    std::lock_guard lock(mutex_);
+    const int index = int(results_.size());
+    results_.emplace_back();
+    pending_.push_back({index, path, std::move(bytes)});
+    wake_.notify_one();
+    return index;
+  }
+
+  // Waits for every page handed over; the results by index.
+  const std::vector<TResult>& Finish() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      wake_.notify_one();
+    }
+    if (thread_.joinable()) thread_.join();
+    return results_;
+  }
+
+ private:
+  struct TJob {
+    int index;
+    QString path;
+    QByteArray bytes;
+  };
+
+  void Run() {
+    for (;;) {
+      TJob job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+        if (pending_.empty()) return;
+        job = std::move(pending_.front());
+        pending_.pop_front();
+      }
+      TResult result;
+      result.ok = SavePageFile(job.path, job.bytes, &result.modifiedSeconds);
+      std::lock_guard lock(mutex_);
+      results_[size_t(job.index)] = result;
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<TJob> pending_;
+  std::vector<TResult> results_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
 
 // The two work editors of the page and popup passes with what they answer
 // while the topic writer saves them (link targets, embedded controls), and the
@@ -189,6 +295,12 @@ class THtmlPageWriter {
   // nothing was written.
   bool WritePage(const QString& file, const THtmlHelpPage& page, const TTopicPageFrame& frame,
                  rv::TRVSaveOptions options);
+  // The modification time of the page WritePage wrote last (seconds since 1970).
+  qint64 modifiedSeconds = -1;
+  // When set, WritePage hands the finished page to it instead of writing it;
+  // queuedAs is then the index of its result there.
+  TPageFileQueue* queue = nullptr;
+  int queuedAs = -1;
 
   rv::TRichViewEdit scroll, nonscroll;
   QList<int> conditionIds, conditionsNotInUse;
@@ -297,7 +409,13 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
   if (c.WebsiteMode) html.prepend(QStringLiteral("<!-- saved from url=(0014)about:internet -->\r\n"));
   QByteArray bytes = html.toLatin1();
   c.AutoLinkPage(file, bytes);
-  if (!SavePageFile(file, bytes)) {
+  modifiedSeconds = -1;
+  queuedAs = -1;
+  if (queue) {
+    queuedAs = queue->Add(file, std::move(bytes));
+    return true;
+  }
+  if (!SavePageFile(file, bytes, &modifiedSeconds)) {
     MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
     return false;
   }
@@ -314,27 +432,116 @@ void THtmlPageWriter::ResolveMarkers(QString& html) const {
 
 namespace {
 
+// Links by the page they are made on and their type, both compared as the
+// database compares text.
+QString OwnLinksKey(const QString& contextString, const QString& type) {
+  return zdb::JetTextKey(type) + QChar(0x1f) + zdb::JetTextKey(contextString);
+}
+
 THtmlHelpCompiler::TLinkTargetRow LinkTargetRowOf(zdb::TDataSet& ds) {
   const auto field = [&](const char* name) { return ds.FieldByName(QString::fromLatin1(name)).AsString(); };
-  return {field("LinkType"), field("LinkToCS"), field("Bookmark"),      field("Frame"),
-          field("Window"),   field("HelpFile"), field("HtmlPopupWidth")};
+  return {field("LinkType"), field("LinkToCS"), field("Bookmark"),       field("Frame"),
+          field("Window"),   field("HelpFile"), field("HtmlPopupWidth"), field("LinkFromCS")};
 }
+
+// The stored documents of the pages a pass writes, read a batch of pages at a
+// time in the order the pass asks for them: one statement serves many pages,
+// where a query per page cost a round trip to the file (and its lock) each.
+class TPageDocumentReader {
+ public:
+  // order: the IDs of the pages the pass will ask for, in the order it asks.
+  TPageDocumentReader(zdb::TADOConnection* db, const QString& language, bool withRegion, std::vector<int> order)
+      : db_(db), language_(language), withRegion_(withRegion), order_(std::move(order)) {
+    for (qsizetype i = 0; i < qsizetype(order_.size()); ++i) positionOf_.insert(order_[size_t(i)], i);
+  }
+
+  // The body and non-scrolling documents of page id (empty when it has none).
+  std::pair<QByteArray, QByteArray> Documents(int id) {
+    auto found = batch_.find(id);
+    if (found == batch_.end()) {
+      ReadBatchFrom(id);
+      found = batch_.find(id);
+      if (found == batch_.end()) return {};
+    }
+    std::pair<QByteArray, QByteArray> documents = std::move(found->second);
+    batch_.erase(found);
+    return documents;
+  }
+
+ private:
+  static constexpr int kBatch = 64;
+
+  void ReadBatchFrom(int id) {
+    batch_.clear();
+    QList<int> ids;
+    const auto at = positionOf_.constFind(id);
+    if (at == positionOf_.constEnd()) {
+      ids << id;
+    } else {
+      for (qsizetype i = *at; ids.size() < kBatch && i < qsizetype(order_.size()); ++i) ids << order_[size_t(i)];
+    }
+    // Always the same number of values, so the one prepared statement serves every batch.
+    QVariantList values;
+    if (!language_.isEmpty()) values << language_;
+    for (int i = 0; i < kBatch; ++i) values << (i < ids.size() ? QVariant(ids[i]) : QVariant());
+    QString marks = QStringLiteral("?");
+    for (int i = 1; i < kBatch; ++i) marks += QStringLiteral(",?");
+    const QString sql =
+        language_.isEmpty()
+            ? QStringLiteral("select ID, RV, ") + (withRegion_ ? QStringLiteral("RVNonscroll") : QStringLiteral("NULL")) +
+                  QStringLiteral(" from Topics where ID in (") + marks + u')'
+            : QStringLiteral("select ID, RVTranslation, ") +
+                  (withRegion_ ? QStringLiteral("RVNonscrollTranslation") : QStringLiteral("NULL")) +
+                  QStringLiteral(" from TranslatedTopics where (TrLanguage=?) AND ID in (") + marks + u')';
+    db_->ForEachRow(sql, values, [this](const QVector<QVariant>& row) {
+      batch_.emplace(row[0].toInt(), std::pair{row[1].toByteArray(), row[2].toByteArray()});
+    });
+    // Pages without a row answer empty without asking again.
+    for (const int asked : ids) batch_.try_emplace(asked);
+  }
+
+  zdb::TADOConnection* db_;
+  QString language_;
+  bool withRegion_;
+  std::vector<int> order_;
+  QHash<int, qsizetype> positionOf_;
+  std::unordered_map<int, std::pair<QByteArray, QByteArray>> batch_;
+};
 
 }  // namespace
 
-bool THtmlHelpCompiler::FindOwnLink(int linkId, TLinkTargetRow& row) {
+void THtmlHelpCompiler::LoadOwnLinks() {
   // Every page asks for its links: one read of the table serves the pass,
-  // where a query per link would cost a round trip to the file each.
-  if (!FOwnLinksLoaded) {
-    FOwnLinksLoaded = true;
-    FOwnLinks.clear();
-    zdb::TADODataSet all(nullptr, QStringLiteral("dsLinkTargets"));
-    all.SetConnection(dm.db);
-    all.SetCommandText(QStringLiteral(
-        "select LinkID, LinkType, LinkToCS, Bookmark, Frame, Window, HelpFile, HtmlPopupWidth from Links"));
-    all.Open();
-    for (all.First(); !all.Eof(); all.Next()) FOwnLinks.emplace(all.FieldByName(QStringLiteral("LinkID")).AsInteger(), LinkTargetRowOf(all));
-  }
+  // where a query per link or per page would cost a round trip to the file each.
+  FOwnLinksLoaded = true;
+  FOwnLinks.clear();
+  FOwnLinksFrom.clear();
+  dm.db->ForEachRow(
+      QStringLiteral("select LinkID, LinkType, LinkToCS, Bookmark, Frame, Window, HelpFile, HtmlPopupWidth, LinkFromCS "
+                     "from Links"),
+      {}, [this, lastFrom = QString(), lastType = QString(), lastKey = QString()](const QVector<QVariant>& v) mutable {
+        const int linkId = v[0].toInt();
+        TLinkTargetRow row{v[1].toString(), v[2].toString(), v[3].toString(), v[4].toString(),
+                           v[5].toString(), v[6].toString(), v[7].toString(),  v[8].toString()};
+        // A page's links mostly follow each other: its key is folded once.
+        if (row.from != lastFrom || row.type != lastType) {
+          lastFrom = row.from;
+          lastType = row.type;
+          lastKey = OwnLinksKey(row.from, row.type);
+        }
+        FOwnLinksFrom[lastKey] << linkId;
+        FOwnLinks.emplace(linkId, std::move(row));
+      });
+  for (QList<int>& ids : FOwnLinksFrom) std::sort(ids.begin(), ids.end());
+}
+
+QList<int> THtmlHelpCompiler::OwnLinksFrom(const QString& contextString, const QString& type) {
+  if (!FOwnLinksLoaded) LoadOwnLinks();
+  return FOwnLinksFrom.value(OwnLinksKey(contextString, type));
+}
+
+bool THtmlHelpCompiler::FindOwnLink(int linkId, TLinkTargetRow& row) {
+  if (!FOwnLinksLoaded) LoadOwnLinks();
   const auto it = FOwnLinks.find(linkId);
   if (it != FOwnLinks.end()) {
     row = it->second;
@@ -489,23 +696,9 @@ bool THtmlHelpCompiler::RunPagePass() {
   const QString previousHint = hint(QStringLiteral("[$PREVIOUS_TOPIC_HINT]"), QStringLiteral("IDS_PREVIOUS_TOPIC"));
   const QString nextHint = hint(QStringLiteral("[$NEXT_TOPIC_HINT]"), QStringLiteral("IDS_NEXT_TOPIC"));
 
-  auto documents = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsPageDocuments"));
-  if (FLanguage.isEmpty()) {
-    documents->SetConnection(dm.db);
-    documents->SetCommandText(QStringLiteral("select RV, RVNonscroll from Topics where ID=:X"));
-  } else {
-    // A translation writes its own documents under the project's page names.
-    documents->SetConnection(dm.dbTr);
-    documents->SetCommandText(QStringLiteral(
-        "select RVTranslation as RV, RVNonscrollTranslation as RVNonscroll from TranslatedTopics "
-        "where (TrLanguage=:L) AND (ID=:X)"));
-  }
   THtmlPageWriter writer(*this);
   rv::TRichViewEdit& scroll = writer.scroll;
   rv::TRichViewEdit& nonscroll = writer.nonscroll;
-  auto secondaryLinks = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsSecondaryLinks"));
-  secondaryLinks->SetConnection(dm.db);
-  secondaryLinks->SetCommandText(QStringLiteral("select * from Links where (LinkType='T') AND (LinkFromCS=:X)"));
   const QString bodyColour = RegionColourText(dm.GetProjectProperty(ProjectProp::BackColorScroll), ProjectProp::DefaultBackColorScroll);
   const QString nonscrollColour = RegionColourText(dm.GetProjectProperty(ProjectProp::BackColorNonscroll), ProjectProp::DefaultBackColorNonscroll);
   // The author's extra head text of every page.
@@ -538,12 +731,86 @@ bool THtmlHelpCompiler::RunPagePass() {
     return QStringLiteral("<td width=\"120\" align=\"right\" nowrap><font face=\"Verdana\" size=\"2\">") +
            (BO_HTML_RTL ? nextButton + previousButton : previousButton + nextButton) + QStringLiteral("</font></td>");
   };
+  // What each page needs is settled before any is written, so the stored
+  // documents of exactly the pages to write can be read in batches.
+  const int count = int(FTree.nodes.size());
+  std::vector<TPropertyStore> stores(static_cast<size_t>(count));
+  std::vector<char> skipped(size_t(count), 0), processing(size_t(count), 1);
+  std::vector<int> documentOrder;
+  for (int n = 0; n < count; ++n) {
+    const THtmlHelpPage& page = FTree.nodes[n];
+    if (page.revised || IsOutputExcluded(page)) {
+      skipped[size_t(n)] = 1;
+      continue;
+    }
+    TPropertyStore& store = stores[size_t(n)];
+    store.LoadFromStoredBytes(page.properties);
+    if (Options.quickCompile) {
+      MainLog().LogMessage(QStringLiteral("QuickCompile: File=") + page.contextString + FExtension);
+      processing[size_t(n)] = page.modified != store.Item(PageProp::QuickCompileRowModified);
+      if (!QFileInfo::exists(PageFile(page.contextString))) {
+        MainLog().LogMessage(QStringLiteral("QuickCompile: This page does not exist, so needs to be processed"));
+        processing[size_t(n)] = 1;
+      }
+    }
+    const bool written = (page.pageType == QLatin1String("T") || store.Item(PageProp::EditableHeading) == QLatin1String("Yes")) &&
+                         store.Item(PageProp::IsExternalFile) != QLatin1String("Yes") && processing[size_t(n)];
+    if (written && !(page.referencedProject >= 1 && FLanguage.isEmpty())) documentOrder.push_back(page.id);
+  }
+  // The dates of a written page, for the next quick compile. The modification
+  // time last turned into a date text is kept: pages written within one second
+  // share it, and the local-time conversion asks the system each time.
+  qint64 lastModified = -1;
+  QString lastModifiedText;
+  std::vector<std::pair<int, QByteArray>> storedDates;
+  const auto recordDates = [&](int n, const QString& file, qint64 modifiedSeconds) {
+    TPropertyStore& store = stores[size_t(n)];
+    if (modifiedSeconds < 0) {
+      store.SetItem(PageProp::QuickCompileOutputFile, GetFileDateText(file));
+    } else {
+      if (modifiedSeconds != lastModified) {
+        lastModified = modifiedSeconds;
+        lastModifiedText = DateTimeText(QDateTime::fromSecsSinceEpoch(lastModified));
+      }
+      store.SetItem(PageProp::QuickCompileOutputFile, lastModifiedText);
+    }
+    const THtmlHelpPage& page = FTree.nodes[n];
+    store.SetItem(PageProp::QuickCompileModifiedTime, page.modified);
+    store.SetItem(PageProp::QuickCompileRowModified, page.modified);
+    const QByteArray stored = store.ToStoredBytes();
+    FTree.nodes[n].properties = stored;
+    storedDates.push_back({page.id, stored});
+  };
+  // Page files go out on a thread of their own, unless something reads a
+  // page file back as soon as it is written or the writes must wait for a
+  // network folder.
+  std::optional<TPageFileQueue> fileQueue;
+  if (!Hooks.AutoLink && FDelayedWriteSeconds <= 0) fileQueue.emplace();
+  struct TQueuedPage {
+    int node;
+    int result;
+    QString file;
+  };
+  std::vector<TQueuedPage> queuedPages;
   // The dates of the pages written so far are stored however the pass ends,
   // a cancel included, in one transaction: a commit per page costs a disk sync each.
-  std::vector<std::pair<int, QByteArray>> storedDates;
-  const auto storeDates = qScopeGuard([this, &storedDates] {
+  const auto storeDates = qScopeGuard([&] {
     FCurrentPage = nullptr;
+    if (fileQueue) {
+      const std::vector<TPageFileQueue::TResult>& results = fileQueue->Finish();
+      for (const TQueuedPage& queued : queuedPages) {
+        const TPageFileQueue::TResult& result = results[size_t(queued.result)];
+        if (!result.ok) {
+          MainLog().LogError(QStringLiteral("The page could not be written: ") + queued.file);
+          FWrittenPages.removeOne(FTree.nodes[queued.node].contextString);
+          continue;
+        }
+        recordDates(queued.node, queued.file, result.modifiedSeconds);
+      }
+    }
     if (storedDates.empty()) return;
+    // In the order of the rows, so neighbouring rows are changed together.
+    std::sort(storedDates.begin(), storedDates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     try {
       dm.db->Execute(QStringLiteral("BEGIN"));
       for (const auto& [id, stored] : storedDates) {
@@ -559,7 +826,10 @@ bool THtmlHelpCompiler::RunPagePass() {
       }
     }
   });
-  for (int n = 0; n < int(FTree.nodes.size()); ++n) {
+  writer.queue = fileQueue ? &*fileQueue : nullptr;
+  TPageDocumentReader documents(FLanguage.isEmpty() ? dm.db : dm.dbTr, FLanguage, Options.includeNonscroll,
+                                std::move(documentOrder));
+  for (int n = 0; n < count; ++n) {
     const THtmlHelpPage& page = FTree.nodes[n];
     FCurrentPage = &page;
     FFlyoverHtml.clear();
@@ -567,19 +837,10 @@ bool THtmlHelpCompiler::RunPagePass() {
     // One page is read as the file stands when it starts.
     const zdb::TADOConnection::TReadStretch stretch(dm.db);
     FPageIsReferenced = page.referencedProject >= 1;
-    if (page.revised || IsOutputExcluded(page)) continue;
-    TPropertyStore store;
-    store.LoadFromStoredBytes(page.properties);
+    if (skipped[size_t(n)]) continue;
+    TPropertyStore& store = stores[size_t(n)];
     const QString file = PageFile(page.contextString);
-    bool needsProcessing = true;
-    if (Options.quickCompile) {
-      MainLog().LogMessage(QStringLiteral("QuickCompile: File=") + page.contextString + FExtension);
-      needsProcessing = page.modified != store.Item(PageProp::QuickCompileRowModified);
-      if (!QFileInfo::exists(file)) {
-        MainLog().LogMessage(QStringLiteral("QuickCompile: This page does not exist, so needs to be processed"));
-        needsProcessing = true;
-      }
-    }
+    const bool needsProcessing = processing[size_t(n)];
     ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + page.title);
     if (Cancelled()) {
       MainLog().LogWarning(QStringLiteral("USER PRESSED CANCEL on Progress screen"));
@@ -602,19 +863,17 @@ bool THtmlHelpCompiler::RunPagePass() {
       FUnchangedPages << page.contextString;
       continue;
     }
-    documents->Close();
-    if (!FLanguage.isEmpty()) documents->Parameters().ParamByName(QStringLiteral("L")).SetValue(FLanguage);
-    documents->Parameters().ParamByName(QStringLiteral("X")).SetValue(page.id);
-    documents->Open();
     // A referenced page is written from its project's current row; the copy
     // kept here serves when that project or the page there cannot be read.
     // A translation keeps its own copy of a referenced page.
+    std::optional<std::pair<QByteArray, QByteArray>> own;
     const auto document = [&](const QString& name) {
       if (FPageIsReferenced && FLanguage.isEmpty()) {
         const QVariant current = ReferencedValue(page.referencedProject, page.referencedId, true, name);
         if (current.isValid()) return current.toByteArray();
       }
-      return documents->Eof() ? QByteArray() : documents->FieldByName(name).AsBytes();
+      if (!own) own = documents.Documents(page.id);
+      return name == QLatin1String("RV") ? own->first : own->second;
     };
     if (!LoadPageDocument(scroll, document(QStringLiteral("RV")))) {
       MainLog().LogError(QStringLiteral("The stored page cannot be read, it is written empty: ") + page.contextString);
@@ -692,23 +951,20 @@ bool THtmlHelpCompiler::RunPagePass() {
       frame.bodyEnd = "</div>";
     }
     // Secondary windows: each link that opens a window or frame clicks an object of its own.
-    secondaryLinks->Close();
-    secondaryLinks->Parameters().ParamByName(QStringLiteral("X")).SetValue(page.contextString);
-    secondaryLinks->Open();
-    for (secondaryLinks->First(); !WebsiteMode && !secondaryLinks->Eof(); secondaryLinks->Next()) {
-      const auto field = [&](const char* name) { return secondaryLinks->FieldByName(QString::fromLatin1(name)).AsString(); };
-      if (field("Window").isEmpty() && field("Frame").isEmpty()) continue;
-      QString target = field("LinkToCS") + FExtension;
-      const QString bookmark = field("Bookmark").section(QStringLiteral(" ["), 0, 0);
+    for (const int linkId : WebsiteMode ? QList<int>() : OwnLinksFrom(page.contextString, QStringLiteral("T"))) {
+      TLinkTargetRow link;
+      if (!FindOwnLink(linkId, link) || (link.window.isEmpty() && link.frame.isEmpty())) continue;
+      QString target = link.to + FExtension;
+      const QString bookmark = link.bookmark.section(QStringLiteral(" ["), 0, 0);
       if (!bookmark.isEmpty()) target += u'#' + bookmark;
-      const QString window = (FGlobalWindowNames ? QStringLiteral("$global_") : QString()) + field("Window");
+      const QString window = (FGlobalWindowNames ? QStringLiteral("$global_") : QString()) + link.window;
       frame.bodyEnd += AsciiHtml(
-          QStringLiteral("<object id=\"TQHHSW") + field("LinkID") +
+          QStringLiteral("<object id=\"TQHHSW") + QString::number(linkId) +
           QStringLiteral("\" type=\"application/x-oleobject\"\r\n"
                          "    classid=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\"\r\n"
                          "    codebase=\"hhctrl.ocx#Version=4,74,9273,0\">\r\n"
                          "    <param name=\"Command\" value=\"Related Topics\">\r\n"
-                         "    <param name=\"Frame\" value=\"") + EscapeHtml(field("Frame")) +
+                         "    <param name=\"Frame\" value=\"") + EscapeHtml(link.frame) +
           QStringLiteral("\">\r\n    <param name=\"Window\" value=\"") + EscapeHtml(window) +
           QStringLiteral("\">\r\n    <param name=\"Item1\" value=\";") + EscapeHtml(FBaseName) +
           QStringLiteral(".chm::/") + EscapeHtml(target) + QStringLiteral("\">\r\n</object>"));
@@ -725,13 +981,8 @@ bool THtmlHelpCompiler::RunPagePass() {
     FWrittenPages << page.contextString;
     if (WebsiteMode && Hooks.WebsitePageWritten) Hooks.WebsitePageWritten(page, scroll);
 
-    // Dates for the next quick compile.
-    store.SetItem(PageProp::QuickCompileOutputFile, GetFileDateText(file));
-    store.SetItem(PageProp::QuickCompileModifiedTime, page.modified);
-    store.SetItem(PageProp::QuickCompileRowModified, page.modified);
-    const QByteArray stored = store.ToStoredBytes();
-    FTree.nodes[n].properties = stored;
-    storedDates.push_back({page.id, stored});
+    if (writer.queuedAs >= 0) queuedPages.push_back({n, writer.queuedAs, file});
+    else recordDates(n, file, writer.modifiedSeconds);
   }
   return true;
 }

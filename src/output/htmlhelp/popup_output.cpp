@@ -214,7 +214,7 @@ QString THtmlHelpCompiler::PopupPageHead() const {
          QStringLiteral(".js\"></script>\r\n");
 }
 
-QString THtmlHelpCompiler::PopupPageObjects(const QString& contextString) const {
+QString THtmlHelpCompiler::PopupPageObjects(const QString& contextString) {
   const QString kind = PopupKind();
   if (kind == QLatin1String("Text")) {
     return QStringLiteral("<object id=TxtPopup type=\"application/x-oleobject\"\r\n\t"
@@ -222,22 +222,19 @@ QString THtmlHelpCompiler::PopupPageObjects(const QString& contextString) const 
   }
   if (kind != QLatin1String("WinHelp")) return {};
   QString objects;
-  zdb::TADODataSet links(nullptr, QStringLiteral("dsWinHelpPopupLinks"));
-  links.SetConnection(dm.db);
-  links.SetCommandText(QStringLiteral("select LinkID, LinkToCS from Links where LinkType='P' and LinkFromCS=:X"));
-  links.Parameters().ParamByName(QStringLiteral("X")).SetValue(contextString);
-  links.Open();
   const auto attribute = [](QString value) {
     return value.replace(u'&', QStringLiteral("&amp;")).replace(u'"', QStringLiteral("&quot;")).replace(u'<', QStringLiteral("&lt;"));
   };
-  for (links.First(); !links.Eof(); links.Next()) {
-    objects += QStringLiteral("<object id=\"TQWHPop") + links.FieldByName(QStringLiteral("LinkID")).AsString() +
+  for (const int linkId : OwnLinksFrom(contextString, QStringLiteral("P"))) {
+    TLinkTargetRow row;
+    if (!FindOwnLink(linkId, row)) continue;
+    objects += QStringLiteral("<object id=\"TQWHPop") + QString::number(linkId) +
                QStringLiteral("\" type=\"application/x-oleobject\"\r\n"
                               "    classid=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\">\r\n"
                               "    <param name=\"Command\" value=\"WinHelp, Popup\">\r\n"
                               "    <param name=\"Item1\" value=\"") +
                attribute(FBaseName) + QStringLiteral("Popups.hlp\">\r\n    <param name=\"Item2\" value=\"") +
-               attribute(links.FieldByName(QStringLiteral("LinkToCS")).AsString()) + QStringLiteral("\">\r\n</object>");
+               attribute(row.to) + QStringLiteral("\">\r\n</object>");
   }
   return objects;
 }

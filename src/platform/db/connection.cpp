@@ -420,6 +420,30 @@ int TADOConnection::Execute(const QString& jetSql, const QVariantList& positiona
   return Run(st, nullptr, &positionalValues);
 }
 
+void TADOConnection::ForEachRow(const QString& jetSql, const QVariantList& positionalValues,
+                                const std::function<void(const QVector<QVariant>& row)>& onRow) {
+  CheckOpen();
+  const TranslatedStatement st = Translate(jetSql);
+  if (st.kind != StatementKind::Select) {
+    throw EDatabaseError(EDatabaseError::Code::State, QStringLiteral("CommandText does not return a result set"));
+  }
+  sqlite3_stmt* s = Prepare(st.sql, st.table);
+  ScopedReset reset{s};
+  const int n = sqlite3_bind_parameter_count(s);
+  if (positionalValues.size() < n) throw EDatabaseError(EDatabaseError::Code::MissingParameter, msg::MissingParameter());
+  for (int i = 0; i < n; ++i) BindValue(s, i + 1, positionalValues.at(i));
+  // An updatable statement reads the row's key first; it is not one of the asked columns.
+  const int offset = st.updatable ? 1 : 0;
+  const int columns = sqlite3_column_count(s) - offset;
+  QVector<QVariant> row(columns);
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    for (int i = 0; i < columns; ++i) row[i] = ColumnValue(s, i + offset);
+    onRow(row);
+  }
+  if (rc != SQLITE_DONE) throw SqliteError(db_, rc, st.table);
+}
+
 void TADOConnection::AlterColumn(const TranslatedStatement& st) {
   const TableInfo* info = Table(st.table);
   if (!info) throw EDatabaseError(EDatabaseError::Code::NoSuchTable, msg::NoSuchTable(st.table));

@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -61,6 +63,12 @@ class TADOConnection : public QObject {
 
   // ADO Connection.Execute: one statement, values for "?" in order; rows affected.
   int Execute(const QString& jetSql, const QVariantList& positionalValues = {});
+  // A read that needs no data set: one query, values for "?" in order, each
+  // row's columns in stored form handed to onRow as they are stepped through.
+  // No cursor, no row store, no shared snapshot: for passes that read a
+  // column once and move on.
+  void ForEachRow(const QString& jetSql, const QVariantList& positionalValues,
+                  const std::function<void(const QVector<QVariant>& row)>& onRow);
 
   QStringList GetTableNames();
   QStringList GetFieldNames(const QString& table);

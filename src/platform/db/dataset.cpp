@@ -9,6 +9,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/errors.h"
 #include "platform/db/jettext.h"
+#include "platform/db/params.h"
 #include "platform/db/sortfilter.h"
 #include "platform/sys/platform_log.h"
 
@@ -20,22 +21,6 @@
 
 namespace zdb {
 namespace {
-
-QVariant ColumnValue(sqlite3_stmt* s, int i) {
-  switch (sqlite3_column_type(s, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, i)));
-    case SQLITE_FLOAT: return sqlite3_column_double(s, i);
-    case SQLITE_TEXT: {
-      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-      return QString::fromUtf8(p, sqlite3_column_bytes(s, i));
-    }
-    case SQLITE_BLOB: {
-      const void* p = sqlite3_column_blob(s, i);
-      return QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(s, i));
-    }
-    default: return {};
-  }
-}
 
 bool IsNullish(const QVariant& v) { return !v.isValid() || v.isNull(); }
 

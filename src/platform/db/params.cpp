@@ -79,6 +79,22 @@ void TParameters::ParseSQL(const QString& jetSql) {
   }
 }
 
+QVariant ColumnValue(sqlite3_stmt* s, int i) {
+  switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: return sqlite3_column_double(s, i);
+    case SQLITE_TEXT: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+      return QString::fromUtf8(p, sqlite3_column_bytes(s, i));
+    }
+    case SQLITE_BLOB: {
+      const void* p = sqlite3_column_blob(s, i);
+      return QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(s, i));
+    }
+    default: return {};
+  }
+}
+
 void BindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
   if (!v.isValid() || v.isNull()) {
     sqlite3_bind_null(stmt, index);

@@ -59,5 +59,8 @@ QStringList ParameterNames(const QString& jetSql);
 
 // Binds one value by its type (see TParameters::Bind).
 void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+// One result column of the current row, in stored form (integer, double, text,
+// bytes, or null).
+QVariant ColumnValue(sqlite3_stmt* stmt, int index);
 
 }  // namespace zdb

@@ -2,6 +2,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 
 #include "app/plini.h"
@@ -11,6 +13,8 @@
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvtable.h"
 #include "platform/sys/colors.h"
+#include "platform/sys/files.h"
+#include "platform/db/dataset.h"
 #include "store/property_indexes.h"
 
 using namespace zeruzi;
@@ -363,6 +367,63 @@ TEST_F(HtmlHelpTest, ContextStringsNeverWriteOutsideTheOutput) {
   // A context string with a backslash is a page in a subfolder.
   EXPECT_TRUE(QFileInfo::exists(Out(u"Guides/Nested.html"_s)));
   EXPECT_TRUE(compiler->FWrittenPages.contains(u"Guides\\Nested"_s));
+}
+
+// Pages go out on a writer thread of their own; a page that cannot be written
+// is neither counted as written nor given dates, and the others carry the
+// date of their own file for the next quick compile.
+TEST_F(HtmlHelpTest, AFailedPageWriteIsNotCountedAndTheOthersKeepTheirFileDates) {
+  // A folder standing where the reference page goes: its file cannot be made.
+  ASSERT_TRUE(QDir().mkpath(Out(u"Reference.html"_s)));
+  // A window link made on the page, its page named in another letter case,
+  // as the database compares names.
+  module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS, Window) "
+                      "VALUES (301, 'Reference', 'T', 'INTRO', 'Second')"_s);
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  EXPECT_EQ(compiler->FWrittenPages, QStringList{u"Intro"_s});
+  EXPECT_TRUE(QFileInfo(Out(u"Reference.html"_s)).isDir());
+  EXPECT_EQ(QDir(output).entryList({u"*.tmp"_s}, QDir::Files), QStringList());
+  EXPECT_EQ(ReadAll(Out(u"Intro.html"_s)).count("<object id=\"TQHHSW301\""), 1);
+  const auto stored = [&](int id) {
+    zdb::TADODataSet row(nullptr, u"row"_s);
+    row.SetConnection(module->db);
+    row.SetCommandText(u"select Properties from Topics where ID = :X"_s);
+    row.Parameters().ParamByName(u"X"_s).SetValue(id);
+    row.Open();
+    TPropertyStore store;
+    store.LoadFromStoredBytes(row.FieldByName(u"Properties"_s).AsBytes());
+    return store;
+  };
+  EXPECT_EQ(stored(2).Item(PageProp::QuickCompileOutputFile), GetFileDateText(Out(u"Intro.html"_s)));
+  EXPECT_FALSE(stored(2).Item(PageProp::QuickCompileRowModified).isEmpty());
+  EXPECT_TRUE(stored(5).Item(PageProp::QuickCompileOutputFile).isEmpty());
+  EXPECT_TRUE(stored(5).Item(PageProp::QuickCompileRowModified).isEmpty());
+}
+
+TEST(SavePageFileTest, WritesNewPagesAndReplacesOldOnesWhole) {
+  QTemporaryDir dir;
+  const QString page = dir.filePath(u"page.html"_s);
+  qint64 modified = -1;
+  ASSERT_TRUE(SavePageFile(page, "first", &modified));
+  EXPECT_EQ(ReadAll(page), QByteArray("first"));
+  EXPECT_EQ(modified, QFileInfo(page).lastModified().toSecsSinceEpoch());
+  ASSERT_TRUE(SavePageFile(page, "second, longer"));
+  EXPECT_EQ(ReadAll(page), QByteArray("second, longer"));
+  // A link standing at the page's place is replaced, never followed.
+  const QString elsewhere = dir.filePath(u"elsewhere.txt"_s);
+  ASSERT_TRUE(SavePageFile(elsewhere, "keep"));
+  const QString linked = dir.filePath(u"linked.html"_s);
+  ASSERT_TRUE(QFile::link(elsewhere, linked));
+  ASSERT_TRUE(SavePageFile(linked, "page"));
+  EXPECT_FALSE(QFileInfo(linked).isSymLink());
+  EXPECT_EQ(ReadAll(linked), QByteArray("page"));
+  EXPECT_EQ(ReadAll(elsewhere), QByteArray("keep"));
+  // No folder, no page; nothing is left behind either way.
+  EXPECT_FALSE(SavePageFile(dir.filePath(u"missing/page.html"_s), "x"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 }  // namespace

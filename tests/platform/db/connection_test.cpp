@@ -322,5 +322,31 @@ TEST_F(StretchTest, VersionsAreAskedOnceAndOwnChangesStillCount) {
   EXPECT_EQ(titles(), (QStringList{u"One"_s, u"Three"_s, u"Two"_s}));
 }
 
+TEST_F(ConnectionTest, ForEachRowHandsEveryRowInStoredForm) {
+  OpenProject();
+  db.Execute(u"DELETE FROM Topics"_s);
+  db.Execute(u"INSERT INTO Topics (ID, Title, RV) VALUES (1, 'One', ?)"_s, {QByteArray("\x01\x00\x02", 3)});
+  db.Execute(u"INSERT INTO Topics (ID, Title) VALUES (2, 'Two')"_s);
+  db.Execute(u"INSERT INTO Topics (ID, Title) VALUES (3, 'Three')"_s);
+  // A fixed number of values with nulls for the unused ones, as a batched read binds them.
+  QList<QVector<QVariant>> rows;
+  db.ForEachRow(u"select ID, Title, RV from Topics where ID in (?,?,?,?) order by ID"_s, {3, 1, QVariant(), QVariant()},
+                [&](const QVector<QVariant>& row) { rows << row; });
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0][0].toInt(), 1);
+  EXPECT_EQ(rows[0][1].toString(), u"One"_s);
+  EXPECT_EQ(rows[0][2].toByteArray(), QByteArray("\x01\x00\x02", 3));
+  EXPECT_EQ(rows[1][0].toInt(), 3);
+  EXPECT_TRUE(rows[1][2].isNull());
+  // Too few values, a statement that is no query and SQL errors are refused as such.
+  EXPECT_THROW(db.ForEachRow(u"select ID from Topics where ID=?"_s, {}, [](const QVector<QVariant>&) {}), EDatabaseError);
+  EXPECT_THROW(db.ForEachRow(u"DELETE FROM Topics"_s, {}, [](const QVector<QVariant>&) {}), EDatabaseError);
+  EXPECT_THROW(db.ForEachRow(u"select Nothing from Topics"_s, {}, [](const QVector<QVariant>&) {}), EDatabaseError);
+  // Nothing was deleted by the refused statement.
+  int count = 0;
+  db.ForEachRow(u"select ID from Topics"_s, {}, [&](const QVector<QVariant>&) { ++count; });
+  EXPECT_EQ(count, 3);
+}
+
 }  // namespace
 }  // namespace zdb
