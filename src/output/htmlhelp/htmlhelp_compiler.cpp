@@ -335,7 +335,12 @@ void THtmlHelpCompiler::PrepareRun() {
       const QString v = value(key);
       if (!v.isEmpty()) dm.SetProjectProperty(property, v == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N"));
     };
-    box("QuickCompile", ProjectProp::QuickCompile);
+    // The quick-compile boxes store "Yes"/"No", as the compile dialog does.
+    const QString quick = value("QuickCompile");
+    if (!quick.isEmpty()) {
+      dm.SetProjectProperty(WxMode ? ProjectProp::WxQuickCompile : ProjectProp::QuickCompile,
+                            quick == QLatin1String("Y") ? QStringLiteral("Yes") : QStringLiteral("No"));
+    }
     box("IncludeNonscroll", ProjectProp::HtmlNonscrollRegion);
     box("AddBrowseButtons", ProjectProp::HtmlBrowseButtons);
     box("UserInternationalCharacterSet", ProjectProp::InternationalCharset);
@@ -358,7 +363,9 @@ void THtmlHelpCompiler::PrepareRun() {
   FDelayedWriteSeconds =
       IniReadInteger(plIni.IniFile, QStringLiteral("UserSettings"), QStringLiteral("WaitForDelayedWriteOnNetwork"), 0);
 
-  Options.quickCompile = dm.GetProjectProperty(ProjectProp::QuickCompile) == QLatin1String("Y");
+  // Each mode has its own box; "Y" is what command-line compiles stored before.
+  const QString quick = dm.GetProjectProperty(WxMode ? ProjectProp::WxQuickCompile : ProjectProp::QuickCompile);
+  Options.quickCompile = quick == QLatin1String("Yes") || quick == QLatin1String("Y");
   Options.includeNonscroll = dm.GetProjectProperty(ProjectProp::HtmlNonscrollRegion) == QLatin1String("Y");
   Options.addBrowseButtons = dm.GetProjectProperty(ProjectProp::HtmlBrowseButtons) == QLatin1String("Y");
   Options.useIntCharset = dm.GetProjectProperty(ProjectProp::InternationalCharset) == QLatin1String("Y");

@@ -356,6 +356,9 @@ class THtmlHelpCompiler {
   };
   // A row of this project's Links; read once per page pass.
   bool FindOwnLink(int linkId, TLinkTargetRow& row);
+  // Lists for the project file the pictures a page written by an earlier
+  // compile shows (a quick compile leaves such pages as they are).
+  void ListPicturesOfPage(const QString& file);
   // The LinkIDs of this project's links of the given type made on the page
   // with that context string (compared as the database compares it), lowest
   // first; from the same one read of the table.

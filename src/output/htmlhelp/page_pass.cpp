@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -645,6 +646,24 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
   return {};
 }
 
+void THtmlHelpCompiler::ListPicturesOfPage(const QString& file) {
+  QFile page(file);
+  if (!page.open(QIODevice::ReadOnly)) return;
+  const QByteArray html = page.readAll();
+  // Pictures are named relative to the output folder, in attributes and in
+  // the scripts of expandable paragraphs alike.
+  static const QByteArray prefix("Images/");
+  for (qsizetype at = html.indexOf(prefix); at >= 0; at = html.indexOf(prefix, at + prefix.size())) {
+    if (at > 0 && (std::isalnum(static_cast<unsigned char>(html[at - 1])) || html[at - 1] == '/')) continue;
+    qsizetype end = at + prefix.size();
+    while (end < html.size() && !QByteArrayView("\"'<> )#?").contains(html[end])) ++end;
+    const QString entry = QString::fromLatin1(html.mid(at, end - at));
+    if (end > at + prefix.size() && IsSafeRelativePath(entry) && QFileInfo::exists(JoinPath(FDestination, entry))) {
+      FImageFiles.insert(entry);
+    }
+  }
+}
+
 void THtmlHelpCompiler::PrepareBrowseSequences() {
   MainLog().LogMessage(QStringLiteral("PrepareBrowseSequences"));
   FBrowse.clear();
@@ -861,6 +880,9 @@ bool THtmlHelpCompiler::RunPagePass() {
     }
     if (!needsProcessing) {
       FUnchangedPages << page.contextString;
+      // The page stays as the last compile wrote it; the pictures it shows
+      // must still go into the compiled file.
+      ListPicturesOfPage(file);
       continue;
     }
     // A referenced page is written from its project's current row; the copy

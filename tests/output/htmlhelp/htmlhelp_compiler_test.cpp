@@ -64,6 +64,19 @@ TEST_F(HtmlHelpTest, QuickCompileLeavesUnchangedPagesUntouched) {
   ASSERT_TRUE(first->CompileHtmlHelpCheckBasics());
   ASSERT_TRUE(first->WriteSources());
   const QString intro = Out(u"Intro.html"_s);
+  // Pictures the unchanged page shows, as an earlier compile wrote them: in an
+  // attribute and in a script; one of them is gone from the folder since.
+  {
+    QFile page(intro);
+    ASSERT_TRUE(page.open(QIODevice::Append));
+    page.write("<img src=\"Images/kept.png\"><a onclick=\"return TQToggleHiddenParagraphs('ExpPara1','x',"
+               "'Images/Hidden.png','Images/gone.png');\">");
+  }
+  for (const char* name : {"Images/kept.png", "Images/Hidden.png"}) {
+    QFile picture(Out(QString::fromLatin1(name)));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("png");
+  }
   {
     QFile touch(intro);
     ASSERT_TRUE(touch.open(QIODevice::ReadWrite));
@@ -73,7 +86,7 @@ TEST_F(HtmlHelpTest, QuickCompileLeavesUnchangedPagesUntouched) {
   const QByteArray before = ReadAll(intro);
   // The reference page changed since; the other stays as it was.
   module->db->Execute(u"UPDATE Topics SET ModifiedDateTime = '2026-12-16 08:00:00' WHERE ID = 5"_s);
-  module->SetProjectProperty(ProjectProp::QuickCompile, u"Y"_s);
+  module->SetProjectProperty(ProjectProp::QuickCompile, u"Yes"_s);
 
   auto second = NewCompiler();
   second->PrepareRun();
@@ -83,8 +96,12 @@ TEST_F(HtmlHelpTest, QuickCompileLeavesUnchangedPagesUntouched) {
   EXPECT_EQ(second->FWrittenPages, QStringList{u"Reference"_s});
   EXPECT_EQ(QFileInfo(intro).lastModified(), stamp);
   EXPECT_EQ(ReadAll(intro), before);
-  // The unchanged page is still listed in the project file.
-  EXPECT_TRUE(ReadAll(Out(u"Guide.hhp"_s)).contains("\r\nIntro.html\r\n"));
+  // The unchanged page is still listed in the project file, with the pictures it shows.
+  const QByteArray hhp = ReadAll(Out(u"Guide.hhp"_s));
+  EXPECT_TRUE(hhp.contains("\r\nIntro.html\r\n"));
+  EXPECT_TRUE(hhp.contains("\r\nImages/kept.png\r\n")) << hhp.constData();
+  EXPECT_TRUE(hhp.contains("\r\nImages/Hidden.png\r\n"));
+  EXPECT_FALSE(hhp.contains("gone.png"));
 }
 
 
