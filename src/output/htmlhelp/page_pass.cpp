@@ -424,11 +424,17 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
 }
 
 void THtmlPageWriter::ResolveMarkers(QString& html) const {
-  ProcessExpandableParagraphs(html);
-  RemoveConditionalText(html, conditionIds);
-  html.replace(QStringLiteral("[$#VK_RETURN_HERE]"), QStringLiteral("\r\n"));
-  html.remove(QStringLiteral(" line-height: 0%;"));
-  html.remove(QStringLiteral(" line-height: 0.0;"));
+  // Most pages hold none of these; one look for what they all start with
+  // spares a pass over the page for each.
+  if (html.contains(QLatin1String("TQToggleHiddenParagraphs"), Qt::CaseInsensitive) || html.contains(QLatin1String("[$"))) {
+    ProcessExpandableParagraphs(html);
+    RemoveConditionalText(html, conditionIds);
+    html.replace(QStringLiteral("[$#VK_RETURN_HERE]"), QStringLiteral("\r\n"));
+  }
+  if (html.contains(QLatin1String(" line-height: 0"))) {
+    html.remove(QStringLiteral(" line-height: 0%;"));
+    html.remove(QStringLiteral(" line-height: 0.0;"));
+  }
 }
 
 namespace {
