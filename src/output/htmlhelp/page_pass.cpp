@@ -6,6 +6,7 @@
 // additions, the non-scrolling region), the markers the embedded controls
 // leave are resolved there, and the page is written once. Link targets of the
 // writer's hyperlinks are answered here.
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
 #include "app/textmarkers.h"
 #include "app/tq_generic_text.h"
 #include "app/plini.h"
@@ -756,6 +758,34 @@ bool THtmlHelpCompiler::RunPagePass() {
     return QStringLiteral("<td width=\"120\" align=\"right\" nowrap><font face=\"Verdana\" size=\"2\">") +
            (BO_HTML_RTL ? nextButton + previousButton : previousButton + nextButton) + QStringLiteral("</font></td>");
   };
+  // What every page is written with besides its own row. A quick compile
+  // rewrites only changed pages, so when any of this changed since the pages
+  // were last written, every page is written again: browse buttons added in
+  // the dialog must not reach only the pages edited since.
+  const QString pageOptions = [&] {
+    QStringList parts{FExtension, FBaseName, FWebsiteHomePage, bodyColour, nonscrollColour, htmlHeader, websiteReload,
+                      previousHint, nextHint, FPreviousButton, FNextButton, FBackgroundPicture, PopupKind(),
+                      QString::number(FCodePage), QString::number(FCharsetNumber), S_HTML_CODE_PAGE};
+    for (const bool on : {Options.includeNonscroll, Options.addBrowseButtons, Options.useIntCharset, Options.convertToAnsi,
+                          Options.listsAsText, BO_HTML_RTL, FGlobalWindowNames, UsesFlyovers(), UsesHtmlPopupScript(),
+                          WebsiteMode, WxMode, FAutoLinker != nullptr}) {
+      parts << QString::number(on);
+    }
+    return QString::fromLatin1(
+        QCryptographicHash::hash(parts.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1).toHex());
+  }();
+  const QString optionsSection = QStringLiteral("QuickCompilePageOptions");
+  const QString optionsKey = QString::fromLatin1(
+      QCryptographicHash::hash(FDestination.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+  const bool optionsChanged =
+      IniReadString(plIni.IniFile, optionsSection, optionsKey, {}) != pageOptions;
+  // Until the pass ends, the pages stand written with a mix of options.
+  IniWriteString(plIni.IniFile, optionsSection, optionsKey, QString());
+  if (Options.quickCompile && optionsChanged) {
+    MainLog().LogMessage(QStringLiteral(
+        "QuickCompile: the options the pages are written with changed since the last compile, so every page is processed"));
+  }
+
   // What each page needs is settled before any is written, so the stored
   // documents of exactly the pages to write can be read in batches.
   const int count = int(FTree.nodes.size());
@@ -772,7 +802,7 @@ bool THtmlHelpCompiler::RunPagePass() {
     store.LoadFromStoredBytes(page.properties);
     if (Options.quickCompile) {
       MainLog().LogMessage(QStringLiteral("QuickCompile: File=") + page.contextString + FExtension);
-      processing[size_t(n)] = page.modified != store.Item(PageProp::QuickCompileRowModified);
+      processing[size_t(n)] = optionsChanged || page.modified != store.Item(PageProp::QuickCompileRowModified);
       if (!QFileInfo::exists(PageFile(page.contextString))) {
         MainLog().LogMessage(QStringLiteral("QuickCompile: This page does not exist, so needs to be processed"));
         processing[size_t(n)] = 1;
@@ -1012,6 +1042,7 @@ bool THtmlHelpCompiler::RunPagePass() {
     if (writer.queuedAs >= 0) queuedPages.push_back({n, writer.queuedAs, file});
     else recordDates(n, file, writer.modifiedSeconds);
   }
+  IniWriteString(plIni.IniFile, optionsSection, optionsKey, pageOptions);
   return true;
 }
 

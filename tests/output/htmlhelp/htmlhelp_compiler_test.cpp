@@ -105,6 +105,35 @@ TEST_F(HtmlHelpTest, QuickCompileLeavesUnchangedPagesUntouched) {
 }
 
 
+// Pages written with other options than the compile's are written again by a
+// quick compile; with the same options only changed pages are.
+TEST_F(HtmlHelpTest, QuickCompileWritesEveryPageAgainWhenThePageOptionsChanged) {
+  module->SetProjectProperty(ProjectProp::QuickCompile, u"Yes"_s);
+  const auto compile = [&] {
+    auto compiler = NewCompiler();
+    compiler->PrepareRun();
+    EXPECT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+    EXPECT_TRUE(compiler->WriteSources());
+    return compiler->FWrittenPages;
+  };
+  const QStringList all{u"Intro"_s, u"Reference"_s};
+  EXPECT_EQ(compile(), all);  // no page written before
+  EXPECT_EQ(compile(), QStringList());
+  module->SetProjectProperty(ProjectProp::HtmlBrowseButtons, u"Y"_s);
+  EXPECT_EQ(compile(), all);
+  EXPECT_EQ(compile(), QStringList());
+  // A pass that ends early leaves the pages with mixed options: the next quick compile writes all.
+  std::atomic_bool cancel{false};
+  module->SetProjectProperty(ProjectProp::HtmlBrowseButtons, u"N"_s);
+  auto stopped = NewCompiler();
+  stopped->PrepareRun();
+  stopped->CancelFlag = &cancel;
+  stopped->Hooks.AutoLink = [&](const QString&) { cancel = true; };
+  ASSERT_TRUE(stopped->CompileHtmlHelpCheckBasics());
+  EXPECT_FALSE(stopped->WriteSources());
+  EXPECT_EQ(compile(), all);
+}
+
 TEST_F(HtmlHelpTest, CancelAfterTheFirstPageEndsAsCancelled) {
   std::atomic_bool cancel{false};
   auto compiler = NewCompiler();
