@@ -36,7 +36,7 @@ TEST_F(DeletePageTest, CountsIncomingLinksBeforeRemovingThem) {
   const auto& shown = dialogs->Shown();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_TRUE(shown[0].request.text.contains(u'2')) << shown[0].request.text.toStdString();
-  EXPECT_TRUE(shown[1].request.text.contains(QStringLiteral(" 2 "))) << shown[1].request.text.toStdString();
+  EXPECT_TRUE(shown[1].request.text.contains(QStringLiteral(": 2."))) << shown[1].request.text.toStdString();
   EXPECT_EQ(Count(QStringLiteral("select count(*) from Topics where ID=:A"), {target}), 0);
   EXPECT_EQ(Count(QStringLiteral("select count(*) from Links where LinkToCS='Setup'")), 0);
   EXPECT_EQ(Count(QStringLiteral("select count(*) from Links")), 1);  // its own outgoing link is another page's concern
