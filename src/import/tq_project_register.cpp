@@ -181,6 +181,9 @@ void TfrmProjectRegister::LoadVTree() {
   FTreeLoaded = true;
   labNoProjects->setText(Text("IDS_REGISTER_EMPTY_HINT"));
   labNoProjects->setVisible(vtV->topLevelItemCount() == 0);
+  // Remove and Edit Path act on the focused project: none, nothing to act on.
+  btnRemove->setEnabled(vtV->topLevelItemCount() > 0);
+  btnEditPath->setEnabled(vtV->topLevelItemCount() > 0);
   if (vtV->topLevelItemCount() > 0) {
     vtV->setCurrentItem(vtV->topLevelItem(0));
     vtVFocusChanged();

@@ -46,8 +46,9 @@ TEST_F(ProjectRegisterDialogTest, AddChoosesAProjectShowsItsDetailsAndReopensThe
 }
 
 // A project nobody registered yet: the list is empty (the open project is
-// never one of its entries) and a line under it says how to register one; the
-// line goes with the first project added and comes back with the last removed.
+// never one of its entries), a line under it says how to register one and
+// Remove and Edit Path wait for a project; the line goes with the first
+// project added and comes back with the last removed.
 TEST_F(ProjectRegisterDialogTest, AnEmptyRegisterSaysHowToRegisterAProject) {
   OpenA();
   TfrmProjectRegister form(*module, *second);
@@ -56,12 +57,18 @@ TEST_F(ProjectRegisterDialogTest, AnEmptyRegisterSaysHowToRegisterAProject) {
     EXPECT_EQ(form.vtV->topLevelItemCount(), 0);
     EXPECT_TRUE(form.labNoProjects->isVisible());
     EXPECT_TRUE(form.labNoProjects->text().contains(u"Click Add"_s)) << form.labNoProjects->text().toStdString();
+    // Nothing to remove or re-point yet.
+    EXPECT_FALSE(form.btnRemove->isEnabled());
+    EXPECT_FALSE(form.btnEditPath->isEnabled());
     Click(d, "btnAdd");
     EXPECT_EQ(form.vtV->topLevelItemCount(), 1);
     EXPECT_FALSE(form.labNoProjects->isVisible());
+    EXPECT_TRUE(form.btnRemove->isEnabled());
+    EXPECT_TRUE(form.btnEditPath->isEnabled());
     Click(d, "btnRemove");
     EXPECT_EQ(form.vtV->topLevelItemCount(), 0);
     EXPECT_TRUE(form.labNoProjects->isVisible());
+    EXPECT_FALSE(form.btnRemove->isEnabled());
     Click(d, "btnClose");
     return mrOk;
   });

@@ -120,9 +120,9 @@ void FitTrStatusColumn(TVTree& tree) {
     option.icon = StatusIcon(status);
     width = std::max(width, tree.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &tree).width());
   }
-  constexpr int kGridLine = 2;
+  constexpr int kGridLineAndGap = 8;  // the word never touches the next column
   QHeaderView* header = tree.header();
-  header->resizeSection(0, std::max(width + kGridLine, header->sectionSizeHint(0)));
+  header->resizeSection(0, std::max(width + kGridLineAndGap, header->sectionSizeHint(0)));
 }
 
 TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent)
