@@ -186,6 +186,12 @@ TfrmAddReferencedPage::TfrmAddReferencedPage(Tdm& store, bool topics, int target
   auto* projectLayout = new QVBoxLayout(tsProject);
   projectLayout->addWidget(labProjects);
   projectLayout->addWidget(vtV, 1);
+  labNoProjects = new QLabel(tsProject);
+  labNoProjects->setObjectName(QStringLiteral("labNoProjects"));
+  labNoProjects->setWordWrap(true);
+  labNoProjects->setForegroundRole(QPalette::PlaceholderText);
+  labNoProjects->hide();
+  projectLayout->addWidget(labNoProjects);
   projectLayout->addWidget(labClickToAddRegister);
 
   // Step 2, topics: the tree and its commands left, the preview right.
@@ -342,6 +348,8 @@ void TfrmAddReferencedPage::LoadVTree() {
       }
     }
     MainLog().LogMessage(QStringLiteral("Finished loading nodes"));
+    labNoProjects->setText(Text("IDS_NO_PROJECTS_HERE"));
+    labNoProjects->setVisible(vtV->topLevelItemCount() == 0);
     if (vtV->topLevelItemCount() > 0) vtV->setCurrentItem(vtV->topLevelItem(0));
     if (missing) Warn("IDS_PROJECTS_MISSING");
   } catch (const std::exception& e) {

@@ -46,6 +46,8 @@ class TfrmAddReferencedPage : public QDialog {
   QStackedWidget* pc;
   QWidget *tsProject, *tsTopics, *tsPopups, *tsLog;
   QLabel *labMainTitle, *labProjects, *labClickToAddRegister;
+  // Shown under the empty project list: no project is registered yet.
+  QLabel* labNoProjects = nullptr;
   QTreeWidget *vtV, *vtC, *vtP;
   QCheckBox* xbxBelow;
   // The topic preview: the non-scrolling region above the body.

@@ -98,6 +98,11 @@ TfrmProjectRegister::TfrmProjectRegister(Tdm& store, Tdm2& referenced, QWidget* 
   auto* listColumn = new QVBoxLayout;
   listColumn->addWidget(new QLabel(Text("IDS_REGISTERED_PROJECTS"), this));
   listColumn->addWidget(vtV);
+  labNoProjects = Field(this, "labNoProjects");
+  labNoProjects->setWordWrap(true);
+  labNoProjects->setForegroundRole(QPalette::PlaceholderText);
+  labNoProjects->hide();
+  listColumn->addWidget(labNoProjects);
   auto* top = new QHBoxLayout;
   top->addLayout(listColumn, 1);
   top->addLayout(details, 2);
@@ -174,6 +179,11 @@ void TfrmProjectRegister::LoadVTree() {
     }
   }
   FTreeLoaded = true;
+  labNoProjects->setText(Text("IDS_REGISTER_EMPTY_HINT"));
+  labNoProjects->setVisible(vtV->topLevelItemCount() == 0);
+  // Remove and Edit Path act on the focused project: none, nothing to act on.
+  btnRemove->setEnabled(vtV->topLevelItemCount() > 0);
+  btnEditPath->setEnabled(vtV->topLevelItemCount() > 0);
   if (vtV->topLevelItemCount() > 0) {
     vtV->setCurrentItem(vtV->topLevelItem(0));
     vtVFocusChanged();

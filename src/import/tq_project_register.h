@@ -32,6 +32,8 @@ class TfrmProjectRegister : public QDialog {
   QTreeWidget* vtV;
   QLabel *labSelectedProjectField, *labDateAddedField, *labFolderPathField, *labAvailableTopicsField,
       *labUsedTopicsField, *labAvailablePopupsField, *labUsedPopupsField;
+  // Shown instead of a blank list while no project is registered: how to register one.
+  QLabel* labNoProjects = nullptr;
   QPushButton *btnAdd, *btnRemove, *btnEditPath, *btnRefresh, *btnPreferences, *btnClose, *btnHelp;
   QGroupBox* grpPreferences;
   QCheckBox *xbxRefreshWhenOpening, *xbxRefreshTranslatedOnLoad, *xbxUseLocal;

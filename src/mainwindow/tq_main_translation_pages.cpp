@@ -42,6 +42,7 @@
 #include "platform/vt/vt_dbfill.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
+#include "translation/lists/ui/tq_tr_list_view.h"
 #include "translation/workspace/tr_protection.h"
 #include "translation/workspace/tr_referenced.h"
 #include "app/ini_helpers.h"
@@ -257,6 +258,7 @@ void TTrPageViews::BuildLeftPane() {
     // Each column at least as wide as its header's caption, so no header is cut.
     const int widths[6] = {24, 150, 150, 80, 78, 150};
     for (int c = 0; c < 6; ++c) list->setColumnWidth(c, std::max(widths[c], list->header()->sectionSizeHint(c)));
+    FitTrStatusColumn(*list);
     list->setRootIsDecorated(false);
     list->SetColumnAlignment(4, Qt::AlignRight);
     list->SetGridLines(true);

@@ -177,6 +177,64 @@ TEST_F(LinksRoadTest, ALinkMadeWithF4IsSavedAndCompiledToALinkToThePageFile) {
   EXPECT_TRUE(gone.isEmpty()) << "the unlinked word is plain text: " << gone.toStdString();
 }
 
+// The links made with F4 come back in the link dialog's recently used list,
+// newest first; the box says it holds them (and, before any link, that it
+// will) instead of looking empty, and choosing one with the keyboard makes
+// it the target.
+TEST_F(LinksRoadTest, TheRecentlyUsedListOffersTheLinksMadeNewestFirst) {
+  Open();
+  const auto contextOf = [this](const QString& title) {
+    return Scalar(u"select ContextString from Topics where Title = ?"_s, {title}).toString();
+  };
+  const QString first = contextOf(u"Keywords and the index"_s), second = contextOf(u"Welcome to Zeruzi"_s);
+  ASSERT_FALSE(first.isEmpty());
+  ASSERT_FALSE(second.isEmpty());
+  Select(PageId(u"Writing pages"_s));
+
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    EXPECT_EQ(form.cmbRecent->count(), 0);
+    EXPECT_TRUE(form.cmbRecent->placeholderText().startsWith(u"None yet"_s))
+        << form.cmbRecent->placeholderText().toStdString();
+    return int(QDialog::Rejected);
+  });
+  const auto selectNewWordAtEnd = [this](const QString& word) {
+    StartOfBody();
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Key(Qt::Key_Return);
+    Type(word);
+    for (int i = 0; i < word.size(); ++i) Key(Qt::Key_Left, Qt::ShiftModifier);
+  };
+  selectNewWordAtEnd(u"Zero"_s);
+  Key(Qt::Key_F4);
+  ASSERT_TRUE(dialogs->AllConsumed());
+
+  MakeLink(u"One"_s, u"Keywords and the index"_s);
+  MakeLink(u"Two"_s, u"Welcome to Zeruzi"_s, nullptr, true);
+
+  selectNewWordAtEnd(u"Three"_s);
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [this, first, second](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    Shot(&form, "link-dialog-recent");
+    EXPECT_EQ(form.cmbRecent->count(), 2);
+    if (form.cmbRecent->count() == 2) {
+      EXPECT_EQ(form.cmbRecent->itemText(0), second);
+      EXPECT_EQ(form.cmbRecent->itemText(1), first);
+    }
+    EXPECT_EQ(form.cmbRecent->currentIndex(), -1);
+    EXPECT_TRUE(form.cmbRecent->placeholderText().startsWith(u"Choose"_s))
+        << form.cmbRecent->placeholderText().toStdString();
+    form.cbxType->setCurrentIndex(2);
+    form.cmbRecent->setFocus();
+    QTest::keyClick(form.cmbRecent, Qt::Key_Down);
+    EXPECT_EQ(form.fldLinkTo->text(), second);
+    EXPECT_EQ(form.cbxType->currentIndex(), 0);
+    return int(QDialog::Rejected);
+  });
+  Key(Qt::Key_F4);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
 // Deleting a page in the window removes every link to it: the author is
 // told how many, and the linking page keeps the link text as plain text.
 TEST_F(LinksRoadTest, DeletingAPageTurnsTheLinksToItIntoPlainText) {

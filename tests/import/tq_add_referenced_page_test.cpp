@@ -145,6 +145,9 @@ TEST_F(AddReferencedPageWizardTest, NoRegisteredProjectIsReported) {
   TfrmAddReferencedPage form(*module, false, 0);
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_NO_PROJECTS_HERE"_s, Ok());
   dialogs->ExpectForm(u"frmAddReferencedPage"_s, [&](QDialog& d) {
+    // The empty list says why it is empty before Next is tried.
+    EXPECT_TRUE(form.labNoProjects->isVisible());
+    EXPECT_TRUE(form.labNoProjects->text().contains(u"Multi-Project Register"_s)) << form.labNoProjects->text().toStdString();
     Click(d, "btnNext");
     EXPECT_EQ(form.pc->currentWidget(), form.tsProject);
     return mrCancel;
@@ -354,6 +357,7 @@ TEST_F(AddReferencedPageWizardTest, ClickHereOpensTheRegisterAndReloadsTheProjec
   });
   RunWizard(form, [&](QDialog&) {
     EXPECT_EQ(form.vtV->topLevelItemCount(), 1);
+    EXPECT_FALSE(form.labNoProjects->isVisible());
     EXPECT_TRUE(form.labClickToAddRegister->text().contains(u"To add another Project to the Register, click here."_s));
     emit form.labClickToAddRegister->linkActivated(u"register"_s);
     EXPECT_EQ(form.vtV->topLevelItemCount(), 2);

@@ -45,6 +45,36 @@ TEST_F(ProjectRegisterDialogTest, AddChoosesAProjectShowsItsDetailsAndReopensThe
   EXPECT_TRUE(second->GetReferencedDataSet(I_REFERENCED_PROJECT_IDS[0], true)->Active());
 }
 
+// A project nobody registered yet: the list is empty (the open project is
+// never one of its entries), a line under it says how to register one and
+// Remove and Edit Path wait for a project; the line goes with the first
+// project added and comes back with the last removed.
+TEST_F(ProjectRegisterDialogTest, AnEmptyRegisterSaysHowToRegisterAProject) {
+  OpenA();
+  TfrmProjectRegister form(*module, *second);
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(b));
+  dialogs->ExpectForm(u"frmProjectRegister"_s, [&](QDialog& d) {
+    EXPECT_EQ(form.vtV->topLevelItemCount(), 0);
+    EXPECT_TRUE(form.labNoProjects->isVisible());
+    EXPECT_TRUE(form.labNoProjects->text().contains(u"Click Add"_s)) << form.labNoProjects->text().toStdString();
+    // Nothing to remove or re-point yet.
+    EXPECT_FALSE(form.btnRemove->isEnabled());
+    EXPECT_FALSE(form.btnEditPath->isEnabled());
+    Click(d, "btnAdd");
+    EXPECT_EQ(form.vtV->topLevelItemCount(), 1);
+    EXPECT_FALSE(form.labNoProjects->isVisible());
+    EXPECT_TRUE(form.btnRemove->isEnabled());
+    EXPECT_TRUE(form.btnEditPath->isEnabled());
+    Click(d, "btnRemove");
+    EXPECT_EQ(form.vtV->topLevelItemCount(), 0);
+    EXPECT_TRUE(form.labNoProjects->isVisible());
+    EXPECT_FALSE(form.btnRemove->isEnabled());
+    Click(d, "btnClose");
+    return mrOk;
+  });
+  EXPECT_EQ(ExecModal(form, u"frmProjectRegister"_s), mrOk);
+}
+
 TEST_F(ProjectRegisterDialogTest, AMovedProjectIsRedAndReported) {
   OpenA();
   Register(b);

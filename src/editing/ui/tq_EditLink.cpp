@@ -242,7 +242,12 @@ void TfrmEditLink::showEvent(QShowEvent* event) {
       cmbRecent->setItemData(cmbRecent->count() - 1, recent.Type, kIdRole);
       cmbRecent->setItemData(cmbRecent->count() - 1, recent.Target, kCsRole);
     }
+    // No entry is chosen until the author picks one (picking sets the type
+    // and the target), so the box says what it holds instead of looking empty.
     cmbRecent->setCurrentIndex(-1);
+    cmbRecent->setPlaceholderText(cmbRecent->count() > 0
+                                      ? T("IDS_RECENT_LINKS_CHOOSE", "Choose one of the links you made recently")
+                                      : T("IDS_RECENT_LINKS_NONE", "None yet: every link you make is listed here"));
     MainLog().LogMessage(QStringLiteral("Selecting Topic"));
     if (fldLinkTo->text().isEmpty()) cbxType->setCurrentIndex(ltTopic);
     if (!fldLinkTo->text().isEmpty()) {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPrinter>
 #include <QProcess>
 #include <QLabel>
@@ -467,6 +468,36 @@ class PrintToPdf : public IDialogResponder {
 // Print Translation List on a list's shortcut menu prints its rows as shown:
 // the navigation list of the Help Text tab and the variables list, one
 // after the other (the second printout never repeats the first).
+// Every translation list shows its status pictures and words whole when it
+// first fills, whatever status the rows hold ("Part-Translated" is the
+// longest word): no status cell reads "Untra..." before the user widens it.
+TEST_F(TrNavWindow, EveryStatusColumnShowsItsWordsWhole) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    for (const char* table : {"TranslatedTopics", "TranslatedPopups", "TranslatedVariables", "TranslatedStrings",
+                              "TranslatedKeys", "TranslatedWindows"})
+      c.Execute(u"UPDATE "_s + QLatin1String(table) + u" SET StatusIndex = ID % 3"_s);
+  });
+  for (const char* name : {"vtTrT", "vtTrP", "vtTrV", "vtTrWindows", "vtTrIndex", "vtTrStrings"}) {
+    TVTree* tree = nullptr;
+    if (QLatin1String(name) == "vtTrT" || QLatin1String(name) == "vtTrP") {
+      ShowTab("tsZeDaziText");
+      tree = QLatin1String(name) == "vtTrT" ? pages->vtTrT : pages->vtTrP;
+      pages->pcTrContents->setCurrentWidget(tree == pages->vtTrP ? pages->tsTrPopups : pages->tsTrContents);
+    } else {
+      ShowTab(name);
+      tree = Find<TVTree>(name);
+    }
+    ASSERT_NE(tree, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tree->isVisible()) << name;
+    ASSERT_GT(tree->Model().TotalCount(), 0) << name;
+    const int shown = tree->header()->sectionSize(0);
+    // What the list's own cells ask for, over the rows on screen.
+    EXPECT_GE(shown, static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0)) << name;
+    EXPECT_GE(shown, tree->header()->sectionSizeHint(0)) << name;
+  }
+}
+
 TEST_F(TrNavWindow, PrintTranslationListPrintsTheRowsAsShown) {
   OpenWithFrench();
   const struct {

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -100,6 +102,27 @@ void PrepareTrListTree(TVTree& tree, const TImageList& statusImages) {
     const QString x = shown->Model().NodeText(a, column), y = shown->Model().NodeText(b, column);
     return QString::compare(x, y, Qt::CaseInsensitive);
   };
+}
+
+void FitTrStatusColumn(TVTree& tree) {
+  // Measured the way the list's cells measure themselves: picture, gap,
+  // text and the style's margins.
+  QStyleOptionViewItem option;
+  option.initFrom(&tree);
+  option.widget = &tree;
+  option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+  option.decorationSize = QSize(16, 16);
+  option.decorationPosition = QStyleOptionViewItem::Left;
+  option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  int width = 0;
+  for (int status = 0; status < 3; ++status) {
+    option.text = StatusWord(status);
+    option.icon = StatusIcon(status);
+    width = std::max(width, tree.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &tree).width());
+  }
+  constexpr int kGridLineAndGap = 8;  // the word never touches the next column
+  QHeaderView* header = tree.header();
+  header->resizeSection(0, std::max(width + kGridLineAndGap, header->sectionSizeHint(0)));
 }
 
 TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent)
@@ -308,7 +331,7 @@ void TfrmMainTrList::Fill(const QStringList& revisions) {
     const auto fit = [header](int column, int width) {
       header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
     };
-    fit(0, 32);  // the status picture and its word
+    FitTrStatusColumn(*vtTr);
     fit(1, 150);
     if (FStore.Kind().secondField) fit(2, 150);
     FReady = true;

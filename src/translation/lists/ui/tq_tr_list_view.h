@@ -32,6 +32,12 @@ class TVNode;
 // text, ignoring case, elsewhere.
 void PrepareTrListTree(TVTree& tree, const TImageList& statusImages);
 
+// Widens column 0 of a translation list so its status picture and the
+// longest status word show whole ("Part-Translated" is the longest in
+// English); never narrower than the column's caption. Widths the user sets
+// by dragging are kept until the next call.
+void FitTrStatusColumn(TVTree& tree);
+
 class TfrmMainTrList : public QWidget {
   Q_OBJECT
  public:

@@ -102,7 +102,7 @@ void TfrmMainTrV::Fill(const QStringList& revisions) {
     fldRevisionV->clear();
     fldRevisionV->addItems(revisions);
     FStore.List().LoadTree(vtTrV->Model());
-    vtTrV->header()->resizeSection(0, 32);
+    FitTrStatusColumn(*vtTrV);
     vtTrV->header()->resizeSection(1, 150);
     FReady = true;
     ShowCounters();
