@@ -6,6 +6,8 @@
 // footnote, picture by reference, macro button, condition markers).
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QSaveFile>
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
@@ -32,6 +34,28 @@ QString RtfSafe(QString text) {
 }
 
 }  // namespace
+
+bool SaveWinHelpBitmap(const QImage& picture, const QString& path) {
+  if (picture.isNull()) return false;
+  // The WinHelp compiler reads 1-, 4-, 8- and 24-bit bitmaps only: a picture
+  // with transparent parts is laid on white (what the topic shows behind it)
+  // and every picture is written with 24 bits a pixel.
+  QImage flat(picture.size(), QImage::Format_RGB888);
+  flat.setDotsPerMeterX(picture.dotsPerMeterX());
+  flat.setDotsPerMeterY(picture.dotsPerMeterY());
+  flat.fill(Qt::white);
+  {
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!flat.save(&file, "BMP")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
 
 QString WinHelpLinkCode(const QString& linkType, const QString& rawLinkToCS, const QString& bookmark,
                         const QString& window, const QString& helpFile) {
@@ -89,25 +113,29 @@ QString TWinHelpCompiler::PictureName(const rv::TRVControl& control) {
   // Only a plain file name of the images folder is looked at.
   const bool safe = !file.isEmpty() && !file.contains(u'/') && !file.contains(u'\\') && file != QLatin1String("..");
   const QString path = safe ? JoinPath(folder, file) : QString();
+  const QString suffix = QFileInfo(file).suffix().toLower();
+  // WinHelp shows only bitmaps: JPEG, GIF and PNG pictures get a BMP beside
+  // them, under the name the topic names. A picture of another kind (a BMP,
+  // a metafile) is named as it is and never written over: it is the
+  // author's own file.
+  const bool converted = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ||
+                         suffix == QLatin1String("gif") || suffix == QLatin1String("png");
   if (safe && QFileInfo::exists(path)) {
-    const QString bmp = path.left(path.size() - 3) + QStringLiteral("bmp");
-    const QString suffix = QFileInfo(file).suffix().toLower();
-    // WinHelp shows only bitmaps: JPEG, GIF and PNG pictures get a BMP beside them.
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("gif") || suffix == QLatin1String("png")) {
+    const QString bmp = QFileInfo(path).path() + u'/' + QFileInfo(file).completeBaseName() + QStringLiteral(".bmp");
+    if (converted) {
       QImage picture(path);
-      if (picture.isNull() || !picture.save(bmp, "BMP")) MainLog().LogError(QStringLiteral("Could not convert ") + path);
-    }
-    const int width = int(ControlInt(control, "Width")), height = int(ControlInt(control, "Height"));
-    if (image && width > 0 && height > 0 && (width != image->ActualWidth || height != image->ActualHeight) &&
-        QFileInfo::exists(bmp)) {
-      MainLog().LogMessage(QStringLiteral("Resizing..."));
-      QImage picture(bmp);
-      if (!picture.isNull()) {
-        picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(bmp, "BMP");
+      const int width = int(ControlInt(control, "Width")), height = int(ControlInt(control, "Height"));
+      if (!picture.isNull() && width > 0 && height > 0 &&
+          (width != ControlInt(control, "ActualWidth") || height != ControlInt(control, "ActualHeight"))) {
+        MainLog().LogMessage(QStringLiteral("Resizing..."));
+        picture = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        MainLog().LogMessage(QStringLiteral("Resizing Done"));
       }
-      MainLog().LogMessage(QStringLiteral("Resizing Done"));
+      if (!SaveWinHelpBitmap(picture, bmp)) MainLog().LogError(QStringLiteral("Could not convert ") + path);
+      name = QFileInfo(bmp).fileName();
+    } else {
+      name = file;
     }
-    name = file.left(file.size() - 3) + QStringLiteral("bmp");
   } else {
     name = JoinPath(JoinPath(plIni.DirTemplates, QStringLiteral("Images")), QStringLiteral("ImageNotFound.bmp"));
   }
