@@ -4,6 +4,8 @@
 // file: the code after each hotspot's text (jump, popup, macro, internet
 // address) and the RTF that stands for each embedded control (anchor
 // footnote, picture by reference, macro button, condition markers).
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -108,21 +110,29 @@ QString TWinHelpCompiler::LinkCode(int linkId) {
 QString TWinHelpCompiler::PictureName(const rv::TRVControl& control) {
   const QString file = ControlText(control, "ImageName");
   const auto* image = dynamic_cast<const TtqHotImage*>(&control);
-  const QString folder = plIni.DirSharedImages;
+  // A translation compile shows the language's pictures.
+  const QString folder =
+      !FTrLanguage.isEmpty() && !plIni.DirTrSharedImages.isEmpty() ? plIni.DirTrSharedImages : plIni.DirSharedImages;
+  // The WinHelp compiler looks for pictures where the project file's
+  // "BMROOT=..\Images" points, seen from the folder of the sources: the
+  // images folder itself in a project's compile, a folder of the language's
+  // own in a translation compile.
+  const QString bitmaps = FFolder.isEmpty() ? folder : QDir::cleanPath(QDir(FFolder).absoluteFilePath(QStringLiteral("../Images")));
   QString name;
   // Only a plain file name of the images folder is looked at.
   const bool safe = !file.isEmpty() && !file.contains(u'/') && !file.contains(u'\\') && file != QLatin1String("..");
   const QString path = safe ? JoinPath(folder, file) : QString();
   const QString suffix = QFileInfo(file).suffix().toLower();
-  // WinHelp shows only bitmaps: JPEG, GIF and PNG pictures get a BMP beside
-  // them, under the name the topic names. A picture of another kind (a BMP,
-  // a metafile) is named as it is and never written over: it is the
-  // author's own file.
+  // WinHelp shows only bitmaps: JPEG, GIF and PNG pictures get a BMP under
+  // the name the topic names. A picture of another kind (a BMP, a metafile)
+  // is named as it is and never written over: it is the author's own file.
   const bool converted = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ||
                          suffix == QLatin1String("gif") || suffix == QLatin1String("png");
+  const bool hotspots = image && image->HotSpots().Count() > 0;
   if (safe && QFileInfo::exists(path)) {
-    const QString bmp = QFileInfo(path).path() + u'/' + QFileInfo(file).completeBaseName() + QStringLiteral(".bmp");
     if (converted) {
+      QDir().mkpath(bitmaps);
+      const QString bmp = JoinPath(bitmaps, QFileInfo(file).completeBaseName() + QStringLiteral(".bmp"));
       QImage picture(path);
       const int width = int(ControlInt(control, "Width")), height = int(ControlInt(control, "Height"));
       if (!picture.isNull() && width > 0 && height > 0 &&
@@ -136,10 +146,20 @@ QString TWinHelpCompiler::PictureName(const rv::TRVControl& control) {
     } else {
       name = file;
     }
+    if (hotspots) name = name.left(name.size() - 3) + QStringLiteral("shg");
+    // A file taken as it is (a bitmap, a metafile, the hotspot file) is
+    // copied where the compiler looks when that is another folder.
+    const QString from = JoinPath(folder, name), to = JoinPath(bitmaps, name);
+    if ((!converted || hotspots) && QFileInfo::exists(from) &&
+        QFileInfo(from).canonicalFilePath() != QFileInfo(to).canonicalFilePath()) {
+      QDir().mkpath(bitmaps);
+      QFile::remove(to);
+      if (!QFile::copy(from, to)) MainLog().LogError(QStringLiteral("Could not copy ") + from + QStringLiteral(" to ") + to);
+    }
   } else {
     name = JoinPath(JoinPath(plIni.DirTemplates, QStringLiteral("Images")), QStringLiteral("ImageNotFound.bmp"));
+    if (hotspots) name = name.left(name.size() - 3) + QStringLiteral("shg");
   }
-  if (image && image->HotSpots().Count() > 0) name = name.left(name.size() - 3) + QStringLiteral("shg");
   if (!FPictures.contains(name)) FPictures << name;
   return name;
 }
