@@ -129,6 +129,16 @@ class WinHelpTest : public StoreTest {
     return path;
   }
 
+  // The language French added to the project and loaded, as the window does.
+  void AddFrench() {
+    TNewTrLanguage request;
+    request.language = u"French"_s;
+    request.lid = u"0x040c"_s;
+    ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
+    TTrLanguageViews views;
+    ASSERT_TRUE(LoadTranslationLanguage(*module, u"French"_s, views));
+  }
+
   QString project, folder;
   TOutputRegistry outputs;
   bool copyTo = false;
@@ -432,12 +442,8 @@ TEST(WinHelpStoredText, EmptyOrQuestionMarkGivesNoLine) {
 }
 
 TEST_F(WinHelpTest, ATranslationCompileTakesTheLanguagesTitlesAndPages) {
-  TNewTrLanguage request;
-  request.language = u"French"_s;
-  request.lid = u"0x040c"_s;
-  ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
-  TTrLanguageViews views;
-  ASSERT_TRUE(LoadTranslationLanguage(*module, u"French"_s, views));
+  AddFrench();
+  if (HasFatalFailure()) return;
   zdb::TADOConnection& tr = *module->dbTr;
   tr.Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Presentation', RVTranslation = ? WHERE ID = 2"_s,
              {PageDocument(u"Texte traduit de [$TITLE]"_s)});
@@ -513,12 +519,8 @@ QByteArray PicturesDocument(const QStringList& names, const QSize& size) {
 // "BMROOT=..\Images" names the language's own pictures folder: the converted
 // bitmap and a copy of a bitmap taken as it is must be there, readable.
 TEST_F(WinHelpTest, ATranslationCompileWritesItsBitmapsWhereItsProjectFileLooks) {
-  TNewTrLanguage request;
-  request.language = u"French"_s;
-  request.lid = u"0x040c"_s;
-  ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
-  TTrLanguageViews views;
-  ASSERT_TRUE(LoadTranslationLanguage(*module, u"French"_s, views));
+  AddFrench();
+  if (HasFatalFailure()) return;
   const QString images = plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages;
   QDir().mkpath(images);
   QImage picture(30, 20, QImage::Format_ARGB32);
