@@ -96,6 +96,20 @@ QString ImagePath(const QString& name) {
   return QDir(plIni.DirSharedImages).filePath(plain);
 }
 
+// A bitmap reference written on Windows names its file in any letter case,
+// sometimes with the folder below the pictures root: the file of the images
+// folder whose name matches, ignoring case; empty when none does.
+QString ImageFileIgnoringCase(const QString& name) {
+  QString plain = name;
+  plain.replace(u'\\', u'/');
+  plain = plain.mid(plain.lastIndexOf(u'/') + 1);
+  if (plain.isEmpty()) return {};
+  const QDir images(plIni.DirSharedImages);
+  for (const QString& file : images.entryList(QDir::Files))
+    if (file.compare(plain, Qt::CaseInsensitive) == 0) return images.filePath(file);
+  return {};
+}
+
 // Puts a page image of the file at path in place of the selection.
 // The WinHelp alignment of a bitmap reference's word: "bml" left (0), "bmr"
 // right (2), anything else ("bmc") with the text (1).
@@ -170,7 +184,11 @@ void ConvertBitmapReferences(rv::TCustomRichViewEdit& editor, const TV2Migration
     if (space < 0) continue;
     QString name = reference.mid(space + 1);
     if (name.endsWith(u'}')) name.chop(1);
-    const QString path = ImagePath(name.trimmed());
+    QString path = ImagePath(name.trimmed());
+    if (!QFileInfo::exists(path)) {
+      const QString found = ImageFileIgnoringCase(name.trimmed());
+      if (!found.isEmpty()) path = found;
+    }
     if (options.Status) options.Status(QStringLiteral("Migrating Image: ") + path);
     if (QFileInfo::exists(path) && InsertPageImage(editor, path, WinHelpAlignmentOf(reference.mid(1, space - 1))))
       continue;

@@ -272,6 +272,11 @@ TEST_F(WinHelpPictureRoundTrip, PicturesGoOutAsBitmapsAndComeBackAsPictures) {
   // The pictures the author put in stay as they were.
   EXPECT_EQ(QImage(bitmaps + u"/half.png"_s).size(), QSize(40, 30));
 
+  // Sources edited on Windows may name a file in another letter case.
+  rtf.close();
+  ASSERT_TRUE(rtf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  rtf.write(QByteArray(topics).replace("{bmc cell.bmp", "{bmc CELL.Bmp"));
+  rtf.close();
   const TWinHelpImportResult result = Import();
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   ASSERT_TRUE(module->OpenProjectDatabase(target, false));
