@@ -23,6 +23,7 @@
 #include "app/ui_texts.h"
 #include "pages/page_documents.h"
 #include "pages/page_images.h"
+#include "pages/tq_hot_image.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
@@ -30,6 +31,7 @@
 #include "platform/richview/rvprops.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvgraphic.h"
+#include "platform/richview/rvitem.h"
 #include "platform/richview/rvrtfread.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/ui/modal.h"
@@ -94,8 +96,30 @@ QString ImagePath(const QString& name) {
   return QDir(plIni.DirSharedImages).filePath(plain);
 }
 
+// A bitmap reference written on Windows names its file in any letter case,
+// sometimes with the folder below the pictures root: the file of the images
+// folder whose name matches, ignoring case; empty when none does.
+QString ImageFileIgnoringCase(const QString& name) {
+  QString plain = name;
+  plain.replace(u'\\', u'/');
+  plain = plain.mid(plain.lastIndexOf(u'/') + 1);
+  if (plain.isEmpty()) return {};
+  const QDir images(plIni.DirSharedImages);
+  for (const QString& file : images.entryList(QDir::Files))
+    if (file.compare(plain, Qt::CaseInsensitive) == 0) return images.filePath(file);
+  return {};
+}
+
 // Puts a page image of the file at path in place of the selection.
-bool InsertPageImage(rv::TCustomRichViewEdit& editor, const QString& path) {
+// The WinHelp alignment of a bitmap reference's word: "bml" left (0), "bmr"
+// right (2), anything else ("bmc") with the text (1).
+int WinHelpAlignmentOf(const QString& word) {
+  if (word.compare(QLatin1String("bml"), Qt::CaseInsensitive) == 0) return 0;
+  if (word.compare(QLatin1String("bmr"), Qt::CaseInsensitive) == 0) return 2;
+  return 1;
+}
+
+bool InsertPageImage(rv::TCustomRichViewEdit& editor, const QString& path, int winHelpAlignment = 1) {
   rv::TRVGraphic graphic;
   if (!graphic.LoadFromFile(path)) return false;
   if (!editor.InsertPicture(QFileInfo(path).fileName(), graphic, rv::rvvaBaseline)) return false;
@@ -104,7 +128,12 @@ bool InsertPageImage(rv::TCustomRichViewEdit& editor, const QString& path) {
   // The caret stands after the new picture, or before the item that follows it.
   for (int itemNo : {at.ItemNo, at.ItemNo - 1}) {
     if (itemNo >= 0 && at.Data->GetItemStyle(itemNo) < 0 && at.Data->GetItemText(itemNo) == QFileInfo(path).fileName())
-      return ReplacePictureWithPageImage(*at.Data, itemNo, path, 0, 0);
+    {
+      if (!ReplacePictureWithPageImage(*at.Data, itemNo, path, 0, 0)) return false;
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(at.Data->GetItem(itemNo)))
+        if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) image->WinHelpAlignment = winHelpAlignment;
+      return true;
+    }
   }
   MainLog().LogWarning(QStringLiteral("The inserted picture was not found: ") + path);
   return false;
@@ -155,9 +184,14 @@ void ConvertBitmapReferences(rv::TCustomRichViewEdit& editor, const TV2Migration
     if (space < 0) continue;
     QString name = reference.mid(space + 1);
     if (name.endsWith(u'}')) name.chop(1);
-    const QString path = ImagePath(name.trimmed());
+    QString path = ImagePath(name.trimmed());
+    if (!QFileInfo::exists(path)) {
+      const QString found = ImageFileIgnoringCase(name.trimmed());
+      if (!found.isEmpty()) path = found;
+    }
     if (options.Status) options.Status(QStringLiteral("Migrating Image: ") + path);
-    if (QFileInfo::exists(path) && InsertPageImage(editor, path)) continue;
+    if (QFileInfo::exists(path) && InsertPageImage(editor, path, WinHelpAlignmentOf(reference.mid(1, space - 1))))
+      continue;
     Log(QStringLiteral("  Image will not be inserted as it was not found: ") + path);
     editor.SetCaretPosition(end, end);
   }

@@ -27,6 +27,9 @@
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
+#include "platform/richview/rvtable.h"
+#include "output/htmlhelp/page_controls.h"
+#include "pages/tq_hot_image.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
 #include "common/project_rows.h"
@@ -127,6 +130,7 @@ class WinHelpRoundTrip : public StoreTest {
     module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
     module->SetProjectProperty(ProjectProp::HelpTitle, u"The Guide"_s);
     module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+    if (withPictures) AddPictures();
     TOutputRegistry outputs;
     outputs.Add({u"winhelp"_s, [](TCompileSession& s) { return CompileWinHelpOutput(s); }});
     TCompileSession session(*module, outputs);
@@ -139,6 +143,50 @@ class WinHelpRoundTrip : public StoreTest {
     target = MakeProject(u"Back"_s, u"back"_s);
   }
 
+  // Topic "Reference" gets pictures of the images folder: a PNG with
+  // transparent parts shown smaller than it is, right-aligned, and a JPEG
+  // inside a table cell.
+  void AddPictures() {
+    const QString images = plIni.DirSharedImages;
+    QDir().mkpath(images);
+    QImage clear(40, 30, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    for (int x = 0; x < 20; ++x)
+      for (int y = 0; y < 30; ++y) clear.setPixelColor(x, y, Qt::red);
+    ASSERT_TRUE(clear.save(images + u"/half.png"_s, "PNG"));
+    QImage photo(24, 16, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    ASSERT_TRUE(photo.save(images + u"/cell.jpg"_s, "JPG"));
+    const auto picture = [](const QString& name, const QSize& own, const QSize& shown, int alignment) {
+      auto image = std::make_unique<TtqHotImage>();
+      image->ImageName = name;
+      image->ImageType = QFileInfo(name).suffix();
+      image->ActualWidth = own.width();
+      image->ActualHeight = own.height();
+      image->Width = shown.width();
+      image->Height = shown.height();
+      image->WinHelpAlignment = alignment;
+      image->Stretch = true;
+      if (own != shown) image->HelpContext = 1;  // the author's size, kept on load
+      return image;
+    };
+    rv::TRichView view;
+    rv::TCustomRVData& d = *view.RVData();
+    d.AddNL(u"All the details."_s, 0, 0);
+    d.AddControl(u"HotImage"_s, picture(u"half.png"_s, {40, 30}, {20, 15}, 2), 0, rv::rvvaBaseline);
+    auto item = std::make_unique<rv::TRVTableItemInfo>(1, 2);
+    rv::TRVTableItemInfo* table = item.get();
+    d.AddItem(std::move(item));
+    table->Cells(0, 0)->Clear();
+    table->Cells(0, 0)->AddNL(u"In a cell:"_s, 0, 0);
+    table->Cells(0, 1)->Clear();
+    table->Cells(0, 1)->AddControl(u"HotImage"_s, picture(u"cell.jpg"_s, {24, 16}, {24, 16}, 1), 0, rv::rvvaBaseline);
+    view.Format();
+    QByteArray stored;
+    ASSERT_TRUE(StorePageDocument(view, stored));
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 4"_s, {stored});
+  }
+
   TWinHelpImportResult Import() {
     TWinHelpImportRequest request;
     request.projectFile = hpj;
@@ -149,7 +197,109 @@ class WinHelpRoundTrip : public StoreTest {
   }
 
   QString source, target, hpj;
+  bool withPictures = false;
 };
+
+// The hot pictures of a stored page document, those of table cells too.
+struct TPictureSeen {
+  QString name;
+  int alignment = 0;
+  QSize size;
+};
+QList<TPictureSeen> Pictures(const rv::TCustomRVData& d) {
+  QList<TPictureSeen> found;
+  for (int i = 0; i < d.ItemCount(); ++i) {
+    const rv::TCustomRVItemInfo* item = d.GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Control) {
+      // Read by stored property names: these tests load controls without their own classes.
+      const rv::TRVControl* control = static_cast<const rv::TRVControlItemInfo*>(item)->Control.get();
+      if (control && control->ClassName() == u"TtqHotImage"_s)
+        found << TPictureSeen{ControlText(*control, "ImageName"), int(ControlInt(*control, "WinHelpAlignment")),
+                              QSize(int(ControlInt(*control, "ActualWidth")), int(ControlInt(*control, "ActualHeight")))};
+    } else if (item->Kind() == rv::TRVItemKind::Table) {
+      const auto* table = static_cast<const rv::TRVTableItemInfo*>(item);
+      for (int r = 0; r < table->RowCount(); ++r)
+        for (int c = 0; c < table->ColCount(); ++c)
+          if (const rv::TRVTableCellData* cell = table->Cells(r, c)) found << Pictures(*cell);
+    }
+  }
+  return found;
+}
+
+class WinHelpPictureRoundTrip : public WinHelpRoundTrip {
+ protected:
+  void SetUp() override {
+    withPictures = true;
+    WinHelpRoundTrip::SetUp();
+  }
+};
+
+// Every picture a topic names is a 24-bit bitmap in the BMROOT folder of the
+// project file, at the size the page shows it; imported back, each is a
+// picture of the page again (the one in the table cell in its cell), no
+// "{bm…}" text left.
+TEST_F(WinHelpPictureRoundTrip, PicturesGoOutAsBitmapsAndComeBackAsPictures) {
+  QFile rtf(plIni.DirWinHelp + u"/Guide001.rtf"_s);
+  ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+  const QByteArray topics = rtf.readAll();
+  EXPECT_TRUE(topics.contains("\\{bmr half.bmp\\}")) << topics.toStdString();
+  EXPECT_TRUE(topics.contains("\\{bmc cell.bmp\\}")) << topics.toStdString();
+  const QString bitmaps = QDir(plIni.DirWinHelp).absoluteFilePath(u"../Images"_s);
+  struct Case {
+    const char* name;
+    QSize size;
+    QRgb left, right;
+  };
+  // The transparent half is laid on white.
+  const Case cases[] = {{"half.bmp", {20, 15}, qRgb(255, 0, 0), qRgb(255, 255, 255)},
+                        {"cell.bmp", {24, 16}, qRgb(0, 0, 255), qRgb(0, 0, 255)}};
+  for (const Case& c : cases) {
+    const QString path = bitmaps + u'/' + QLatin1String(c.name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+    const QByteArray header = file.read(30);
+    EXPECT_EQ(header.left(2), QByteArray("BM")) << c.name;
+    EXPECT_EQ(quint8(header[28]) | quint8(header[29]) << 8, 24) << c.name;
+    const QImage image(path, "BMP");
+    ASSERT_FALSE(image.isNull()) << c.name;
+    EXPECT_EQ(image.size(), c.size) << c.name;
+    const auto near = [](QRgb a, QRgb b) {
+      return qAbs(qRed(a) - qRed(b)) < 40 && qAbs(qGreen(a) - qGreen(b)) < 40 && qAbs(qBlue(a) - qBlue(b)) < 40;
+    };
+    EXPECT_TRUE(near(image.pixel(2, c.size.height() / 2), c.left)) << c.name;
+    EXPECT_TRUE(near(image.pixel(c.size.width() - 2, c.size.height() / 2), c.right)) << c.name;
+  }
+  // The pictures the author put in stay as they were.
+  EXPECT_EQ(QImage(bitmaps + u"/half.png"_s).size(), QSize(40, 30));
+
+  // Sources edited on Windows may name a file in another letter case.
+  rtf.close();
+  ASSERT_TRUE(rtf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  rtf.write(QByteArray(topics).replace("{bmc cell.bmp", "{bmc CELL.Bmp"));
+  rtf.close();
+  const TWinHelpImportResult result = Import();
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  ASSERT_TRUE(module->OpenProjectDatabase(target, false));
+  ASSERT_TRUE(FinishWinHelpImport(*module));
+  module->CloseProjectDatabase();
+  zdb::TADOConnection db(nullptr, u"lookPictures"_s);
+  db.Open(target);
+  zdb::TADODataSet row(nullptr, u"row"_s);
+  row.SetConnection(&db);
+  row.SetCommandText(u"select RV from Topics where ContextString = 'Reference'"_s);
+  row.Open();
+  ASSERT_FALSE(row.IsEmpty());
+  rv::TRichView view;
+  ASSERT_TRUE(LoadPageDocument(view, row.Fields(0).AsBytes()));
+  EXPECT_FALSE(view.RVData()->GetPlainText().contains(u"{bm"_s)) << view.RVData()->GetPlainText().toStdString();
+  const QList<TPictureSeen> pictures = Pictures(*view.RVData());
+  ASSERT_EQ(pictures.size(), 2);
+  EXPECT_EQ(pictures[0].name, u"half.bmp"_s);
+  EXPECT_EQ(pictures[0].alignment, 2);
+  EXPECT_EQ(pictures[0].size, QSize(20, 15));
+  EXPECT_EQ(pictures[1].name, u"cell.bmp"_s);
+  EXPECT_EQ(pictures[1].size, QSize(24, 16));
+}
 
 TEST_F(WinHelpRoundTrip, OurOwnOutputComesBackWhole) {
   EXPECT_EQ(WinHelpProjectName(hpj), u"Guide"_s);

@@ -14,6 +14,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "import/winhelp/ui/tq_import_winhelp.h"
+#include "pages/tq_hot_image.h"
 #include "platform/sys/process.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
@@ -35,6 +36,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -44,7 +46,16 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class WinHelpImportRoadTest : public DemoWindowTest {};
+class WinHelpImportRoadTest : public DemoWindowTest {
+ public:
+  QString Folder() const { return tmp.path(); }
+  int Run(const QStringList& args, QString& printed) { return RunProgram(args, printed); }
+
+ protected:
+  // File > Import > WinHelp Project of hpj into a new project under the
+  // test's folder, which the window then holds.
+  void ImportThroughTheWizard(const QString& hpj);
+};
 
 void Write(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
@@ -167,26 +178,30 @@ TEST_F(WinHelpImportRoadTest, AProjectFileBecomesANewProjectShowingItsFirstPage)
 // its welcome page are list items again, each with a bullet the editor can
 // draw (the Unicode bullet in a font that has it, not a box), hanging left
 // of its text.
-TEST_F(WinHelpImportRoadTest, TheDemosBulletedPageComesBackAsAList) {
-  Open();
-  // The demo compiled to WinHelp sources from a copy, as a script would.
-  const QString copy = tmp.path() + u"/demo-copy"_s;
-  const QString demoFolder = QFileInfo(project).absolutePath();
+// The demo (open in the window) copied and compiled to WinHelp sources by
+// the real program, as a script would; the project file's path.
+QString CompileDemoCopyToWinHelp(WinHelpImportRoadTest& t, const QString& demoProject, QString& printed) {
+  const QString copy = t.Folder() + u"/demo-copy"_s;
+  const QString demoFolder = QFileInfo(demoProject).absolutePath();
   for (QDirIterator it(demoFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
     const QString file = it.next();
     const QString to = copy + u'/' + QDir(demoFolder).relativeFilePath(file);
     QDir().mkpath(QFileInfo(to).absolutePath());
-    ASSERT_TRUE(QFile::copy(file, to)) << file.toStdString();
+    if (!QFile::copy(file, to)) {
+      printed = u"cannot copy "_s + file;
+      return {};
+    }
   }
-  const QString copied = copy + u'/' + QFileInfo(project).fileName();
-  const QString settings = tmp.path() + u"/winhelp.ini"_s;
+  const QString copied = copy + u'/' + QFileInfo(demoProject).fileName();
+  const QString settings = t.Folder() + u"/winhelp.ini"_s;
   Write(settings, "[Compile Options]\r\nFormatToCompileTo=winhelp\r\n");
-  QString printed;
-  ASSERT_EQ(RunProgram({copied, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  if (t.Run({copied, u"-compile="_s + settings}, printed) != 0) return {};
   QString hpj;
   for (QDirIterator it(copy + u"/WinHelp"_s, {u"*.hpj"_s}, QDir::Files); it.hasNext();) hpj = it.next();
-  ASSERT_FALSE(hpj.isEmpty()) << printed.toStdString();
+  return hpj;
+}
 
+void WinHelpImportRoadTest::ImportThroughTheWizard(const QString& hpj) {
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
   dialogs->ExpectForm(u"frmImportWinHelp"_s, [&](QDialog& d) {
     auto& wizard = static_cast<TfrmImportWinHelp&>(d);
@@ -200,6 +215,15 @@ TEST_F(WinHelpImportRoadTest, TheDemosBulletedPageComesBackAsAList) {
   ASSERT_TRUE(dialogs->AllConsumed());
   project = dm->ProjectFile();
   ASSERT_TRUE(project.startsWith(tmp.path() + u"/imported"_s)) << project.toStdString();
+}
+
+TEST_F(WinHelpImportRoadTest, TheDemosBulletedPageComesBackAsAList) {
+  Open();
+  QString printed;
+  const QString hpj = CompileDemoCopyToWinHelp(*this, project, printed);
+  ASSERT_FALSE(hpj.isEmpty()) << printed.toStdString();
+  ImportThroughTheWizard(hpj);
+  if (HasFatalFailure()) return;
 
   const int welcome = PageId(u"Welcome to Zeruzi"_s);
   ASSERT_GT(welcome, 0);
@@ -251,6 +275,62 @@ TEST_F(WinHelpImportRoadTest, TheDemosBulletedPageComesBackAsAList) {
   EXPECT_GT(html.indexOf(u"</ul>"_s, list), read);
   EXPECT_FALSE(html.contains(QChar(0x95)));
   EXPECT_FALSE(html.contains(u"&#149;"_s));
+}
+
+// The demo's logo is a PNG; the WinHelp compiler reads only bitmaps. Every
+// picture a topic file names is a real 24-bit BMP in the folder the project
+// file's BMROOT names, as large as the picture it was made from, and the
+// sources imported back show the logo as a picture, not as its code text.
+TEST_F(WinHelpImportRoadTest, TheDemosLogoGoesOutAsABitmapAndComesBackAsAPicture) {
+  Open();
+  const QString demoImages = QFileInfo(project).absolutePath() + u"/Images"_s;
+  const QImage logo(demoImages + u"/zeruzi-logo.png"_s);
+  ASSERT_FALSE(logo.isNull());
+  QString printed;
+  const QString hpj = CompileDemoCopyToWinHelp(*this, project, printed);
+  ASSERT_FALSE(hpj.isEmpty()) << printed.toStdString();
+
+  QFile hpjFile(hpj);
+  ASSERT_TRUE(hpjFile.open(QIODevice::ReadOnly));
+  const QString hpjText = QString::fromLatin1(hpjFile.readAll());
+  const QRegularExpressionMatch root = QRegularExpression(uR"(BMROOT=([^\r\n]*))"_s).match(hpjText);
+  ASSERT_TRUE(root.hasMatch()) << hpjText.toStdString();
+  const QDir pictures(QDir(QFileInfo(hpj).absolutePath()).filePath(root.captured(1).replace(u'\\', u'/')));
+  QStringList names;
+  for (QDirIterator it(QFileInfo(hpj).absolutePath(), {u"*.rtf"_s}, QDir::Files); it.hasNext();) {
+    QFile rtf(it.next());
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(rtf.readAll());
+    for (auto m = QRegularExpression(uR"(\\\{bm[lcr] ([^\\}]+)\\\})"_s).globalMatch(text); m.hasNext();)
+      names << m.next().captured(1);
+  }
+  ASSERT_EQ(names, QStringList{u"zeruzi-logo.bmp"_s});
+  const QString bmp = pictures.filePath(names.first());
+  QFile bmpFile(bmp);
+  ASSERT_TRUE(bmpFile.open(QIODevice::ReadOnly)) << bmp.toStdString();
+  const QByteArray header = bmpFile.read(30);
+  ASSERT_EQ(header.left(2), QByteArray("BM"));
+  EXPECT_EQ(quint8(header[28]) | quint8(header[29]) << 8, 24);  // bits per pixel
+  const QImage written(bmp, "BMP");
+  ASSERT_FALSE(written.isNull()) << bmp.toStdString();
+  EXPECT_EQ(written.size(), logo.size());
+
+  ImportThroughTheWizard(hpj);
+  if (HasFatalFailure()) return;
+  const int welcome = PageId(u"Welcome to Zeruzi"_s);
+  ASSERT_GT(welcome, 0);
+  Select(welcome);
+  EXPECT_FALSE(BodyText().contains(u"{bm"_s)) << BodyText().toStdString();
+  const TtqHotImage* picture = nullptr;
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  for (int i = 0; i < d.ItemCount() && !picture; ++i)
+    if (d.GetItem(i)->Kind() == rv::TRVItemKind::Control)
+      picture = dynamic_cast<const TtqHotImage*>(static_cast<const rv::TRVControlItemInfo*>(d.GetItem(i))->Control.get());
+  ASSERT_NE(picture, nullptr) << BodyText().toStdString();
+  EXPECT_EQ(picture->ImageName, u"zeruzi-logo.bmp"_s);
+  EXPECT_EQ(QSize(picture->ActualWidth, picture->ActualHeight), logo.size());
+  EXPECT_FALSE(QImage(QFileInfo(project).absolutePath() + u"/Images/zeruzi-logo.bmp"_s).isNull());
+  Shot("winhelp_import_demo_logo");
 }
 
 TEST_F(WinHelpImportRoadTest, ACompiledFileWithoutADecompilerMakesNothing) {

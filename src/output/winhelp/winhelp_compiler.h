@@ -31,6 +31,8 @@
 
 #include "compile/compile_registry.h"
 
+class QImage;
+
 namespace zdb {
 class TADODataSet;
 class TDataSet;
@@ -64,6 +66,10 @@ QString WinHelpWindowLine(const TWinHelpWindow& w);
 // The link code that follows a hotspot's text, from the fields of its Links row.
 QString WinHelpLinkCode(const QString& linkType, const QString& linkToCS, const QString& bookmark,
                         const QString& window, const QString& helpFile);
+
+// Writes picture as the WinHelp compiler reads it: a 24-bit BMP at path (a
+// picture with transparent parts laid on white). False when it cannot.
+bool SaveWinHelpBitmap(const QImage& picture, const QString& path);
 
 // The error log rewritten: a header of three lines, then the compiler's lines
 // without the warnings that do not matter (and their continuation lines).

@@ -4,8 +4,12 @@
 // file: the code after each hotspot's text (jump, popup, macro, internet
 // address) and the RTF that stands for each embedded control (anchor
 // footnote, picture by reference, macro button, condition markers).
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QSaveFile>
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
@@ -32,6 +36,28 @@ QString RtfSafe(QString text) {
 }
 
 }  // namespace
+
+bool SaveWinHelpBitmap(const QImage& picture, const QString& path) {
+  if (picture.isNull()) return false;
+  // The WinHelp compiler reads 1-, 4-, 8- and 24-bit bitmaps only: a picture
+  // with transparent parts is laid on white (what the topic shows behind it)
+  // and every picture is written with 24 bits a pixel.
+  QImage flat(picture.size(), QImage::Format_RGB888);
+  flat.setDotsPerMeterX(picture.dotsPerMeterX());
+  flat.setDotsPerMeterY(picture.dotsPerMeterY());
+  flat.fill(Qt::white);
+  {
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!flat.save(&file, "BMP")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
 
 QString WinHelpLinkCode(const QString& linkType, const QString& rawLinkToCS, const QString& bookmark,
                         const QString& window, const QString& helpFile) {
@@ -84,34 +110,56 @@ QString TWinHelpCompiler::LinkCode(int linkId) {
 QString TWinHelpCompiler::PictureName(const rv::TRVControl& control) {
   const QString file = ControlText(control, "ImageName");
   const auto* image = dynamic_cast<const TtqHotImage*>(&control);
-  const QString folder = plIni.DirSharedImages;
+  // A translation compile shows the language's pictures.
+  const QString folder =
+      !FTrLanguage.isEmpty() && !plIni.DirTrSharedImages.isEmpty() ? plIni.DirTrSharedImages : plIni.DirSharedImages;
+  // The WinHelp compiler looks for pictures where the project file's
+  // "BMROOT=..\Images" points, seen from the folder of the sources: the
+  // images folder itself in a project's compile, a folder of the language's
+  // own in a translation compile.
+  const QString bitmaps = FFolder.isEmpty() ? folder : QDir::cleanPath(QDir(FFolder).absoluteFilePath(QStringLiteral("../Images")));
   QString name;
   // Only a plain file name of the images folder is looked at.
   const bool safe = !file.isEmpty() && !file.contains(u'/') && !file.contains(u'\\') && file != QLatin1String("..");
   const QString path = safe ? JoinPath(folder, file) : QString();
+  const QString suffix = QFileInfo(file).suffix().toLower();
+  // WinHelp shows only bitmaps: JPEG, GIF and PNG pictures get a BMP under
+  // the name the topic names. A picture of another kind (a BMP, a metafile)
+  // is named as it is and never written over: it is the author's own file.
+  const bool converted = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ||
+                         suffix == QLatin1String("gif") || suffix == QLatin1String("png");
+  const bool hotspots = image && image->HotSpots().Count() > 0;
   if (safe && QFileInfo::exists(path)) {
-    const QString bmp = path.left(path.size() - 3) + QStringLiteral("bmp");
-    const QString suffix = QFileInfo(file).suffix().toLower();
-    // WinHelp shows only bitmaps: JPEG, GIF and PNG pictures get a BMP beside them.
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("gif") || suffix == QLatin1String("png")) {
+    if (converted) {
+      QDir().mkpath(bitmaps);
+      const QString bmp = JoinPath(bitmaps, QFileInfo(file).completeBaseName() + QStringLiteral(".bmp"));
       QImage picture(path);
-      if (picture.isNull() || !picture.save(bmp, "BMP")) MainLog().LogError(QStringLiteral("Could not convert ") + path);
-    }
-    const int width = int(ControlInt(control, "Width")), height = int(ControlInt(control, "Height"));
-    if (image && width > 0 && height > 0 && (width != image->ActualWidth || height != image->ActualHeight) &&
-        QFileInfo::exists(bmp)) {
-      MainLog().LogMessage(QStringLiteral("Resizing..."));
-      QImage picture(bmp);
-      if (!picture.isNull()) {
-        picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(bmp, "BMP");
+      const int width = int(ControlInt(control, "Width")), height = int(ControlInt(control, "Height"));
+      if (!picture.isNull() && width > 0 && height > 0 &&
+          (width != ControlInt(control, "ActualWidth") || height != ControlInt(control, "ActualHeight"))) {
+        MainLog().LogMessage(QStringLiteral("Resizing..."));
+        picture = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        MainLog().LogMessage(QStringLiteral("Resizing Done"));
       }
-      MainLog().LogMessage(QStringLiteral("Resizing Done"));
+      if (!SaveWinHelpBitmap(picture, bmp)) MainLog().LogError(QStringLiteral("Could not convert ") + path);
+      name = QFileInfo(bmp).fileName();
+    } else {
+      name = file;
     }
-    name = file.left(file.size() - 3) + QStringLiteral("bmp");
+    if (hotspots) name = name.left(name.size() - 3) + QStringLiteral("shg");
+    // A file taken as it is (a bitmap, a metafile, the hotspot file) is
+    // copied where the compiler looks when that is another folder.
+    const QString from = JoinPath(folder, name), to = JoinPath(bitmaps, name);
+    if ((!converted || hotspots) && QFileInfo::exists(from) &&
+        QFileInfo(from).canonicalFilePath() != QFileInfo(to).canonicalFilePath()) {
+      QDir().mkpath(bitmaps);
+      QFile::remove(to);
+      if (!QFile::copy(from, to)) MainLog().LogError(QStringLiteral("Could not copy ") + from + QStringLiteral(" to ") + to);
+    }
   } else {
     name = JoinPath(JoinPath(plIni.DirTemplates, QStringLiteral("Images")), QStringLiteral("ImageNotFound.bmp"));
+    if (hotspots) name = name.left(name.size() - 3) + QStringLiteral("shg");
   }
-  if (image && image->HotSpots().Count() > 0) name = name.left(name.size() - 3) + QStringLiteral("shg");
   if (!FPictures.contains(name)) FPictures << name;
   return name;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -24,7 +25,11 @@
 #include "compile/compile_registry.h"
 #include "compile/compile_session.h"
 #include "output/winhelp/winhelp_compiler.h"
+#include "pages/page_documents.h"
+#include "pages/tq_hot_image.h"
+#include "platform/richview/richview.h"
 #include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvdata.h"
 #include "platform/db/connection.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
@@ -122,6 +127,16 @@ class WinHelpTest : public StoreTest {
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     IniWriteString(plIni.IniFile, u"Settings"_s, u"HCW"_s, path);
     return path;
+  }
+
+  // The language French added to the project and loaded, as the window does.
+  void AddFrench() {
+    TNewTrLanguage request;
+    request.language = u"French"_s;
+    request.lid = u"0x040c"_s;
+    ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
+    TTrLanguageViews views;
+    ASSERT_TRUE(LoadTranslationLanguage(*module, u"French"_s, views));
   }
 
   QString project, folder;
@@ -427,12 +442,8 @@ TEST(WinHelpStoredText, EmptyOrQuestionMarkGivesNoLine) {
 }
 
 TEST_F(WinHelpTest, ATranslationCompileTakesTheLanguagesTitlesAndPages) {
-  TNewTrLanguage request;
-  request.language = u"French"_s;
-  request.lid = u"0x040c"_s;
-  ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
-  TTrLanguageViews views;
-  ASSERT_TRUE(LoadTranslationLanguage(*module, u"French"_s, views));
+  AddFrench();
+  if (HasFatalFailure()) return;
   zdb::TADOConnection& tr = *module->dbTr;
   tr.Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Presentation', RVTranslation = ? WHERE ID = 2"_s,
              {PageDocument(u"Texte traduit de [$TITLE]"_s)});
@@ -482,6 +493,61 @@ TEST_F(WinHelpTest, ATranslationCompileTakesTheLanguagesTitlesAndPages) {
   EXPECT_TRUE(contents.contains(":Title Le Guide\r\n")) << contents.constData();
   EXPECT_TRUE(contents.contains(" Presentation=Intro\r\n")) << contents.constData();
   EXPECT_FALSE(contents.contains("=Reference"));
+}
+
+// A page of two pictures of the images folder, each shown at its own size.
+QByteArray PicturesDocument(const QStringList& names, const QSize& size) {
+  rv::TRichView view;
+  rv::TCustomRVData& d = *view.RVData();
+  d.AddNL(u"Pictures:"_s, 0, 0);
+  for (const QString& name : names) {
+    auto image = std::make_unique<TtqHotImage>();
+    image->ImageName = name;
+    image->ImageType = QFileInfo(name).suffix();
+    image->ActualWidth = image->Width = size.width();
+    image->ActualHeight = image->Height = size.height();
+    image->WinHelpAlignment = 1;
+    d.AddControl(u"HotImage"_s, std::move(image), 0, rv::rvvaBaseline);
+  }
+  view.Format();
+  QByteArray stored;
+  EXPECT_TRUE(StorePageDocument(view, stored));
+  return stored;
+}
+
+// The sources of a translation live in the language's folder, so its
+// "BMROOT=..\Images" names the language's own pictures folder: the converted
+// bitmap and a copy of a bitmap taken as it is must be there, readable.
+TEST_F(WinHelpTest, ATranslationCompileWritesItsBitmapsWhereItsProjectFileLooks) {
+  AddFrench();
+  if (HasFatalFailure()) return;
+  const QString images = plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages;
+  QDir().mkpath(images);
+  QImage picture(30, 20, QImage::Format_ARGB32);
+  picture.fill(QColor(0, 128, 0));
+  ASSERT_TRUE(picture.save(images + u"/logo.png"_s, "PNG"));
+  ASSERT_TRUE(picture.save(images + u"/plain.bmp"_s, "BMP"));
+  module->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Presentation', RVTranslation = ? WHERE ID = 2"_s,
+                        {PicturesDocument({u"logo.png"_s, u"plain.bmp"_s}, picture.size())});
+  TCompileSession session(*module, outputs);
+  session.FCommandLineFormat = u"winhelp"_s;
+  session.CompileTranslation = true;
+  session.TranslationLanguage = u"French"_s;
+  TWinHelpCompiler compiler(*module, &session);
+  ASSERT_EQ(compiler.Compile32bit(), 1) << compiler.FErrorText.toStdString();
+  const QByteArray topics = ReadAll(compiler.FFolder + u"/Guide001.rtf"_s);
+  EXPECT_TRUE(topics.contains("\\{bmc logo.bmp\\}")) << topics.constData();
+  EXPECT_TRUE(topics.contains("\\{bmc plain.bmp\\}")) << topics.constData();
+  const QString bitmaps = QDir::cleanPath(compiler.FFolder + u"/../Images"_s);
+  ASSERT_NE(bitmaps, QDir::cleanPath(images));
+  for (const char* name : {"logo.bmp", "plain.bmp"}) {
+    const QImage written(bitmaps + u'/' + QLatin1String(name), "BMP");
+    EXPECT_EQ(written.size(), picture.size()) << name << " in " << bitmaps.toStdString();
+  }
+  EXPECT_EQ(ReadAll(bitmaps + u"/logo.bmp"_s).mid(28, 2), QByteArray("\x18\x00", 2));  // 24 bits a pixel
+  // The author's pictures stay as they are.
+  EXPECT_EQ(ReadAll(images + u"/plain.bmp"_s), ReadAll(bitmaps + u"/plain.bmp"_s));
+  EXPECT_FALSE(QFileInfo::exists(images + u"/logo.bmp"_s));
 }
 
 }  // namespace
