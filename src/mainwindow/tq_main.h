@@ -410,6 +410,13 @@ class TfrmMain : public QMainWindow {
   void ConvertallImagestoJPGs1Click();
   // The page image at the caret of the picture commands' editor (not in a table cell), or nullptr.
   TtqHotImage* CurrentPageImage(rv::TRichViewEditWidget** view, int* itemNo) const;
+  // The picture commands of the translation editors' menu (tq_main_translation_images.cpp),
+  // on the picture at the caret of rvTrCurrent (CurrentTrImage; nullptr when there is none
+  // or the translated page may not change).
+  void mnuPopTrDeleteImageClick();
+  void mnuPopTrResetImagetoOriginalSizeClick();
+  void mnuPopTrReplaceImageClick();
+  TtqHotImage* CurrentTrImage(rv::TRichViewEditWidget** view, int* itemNo) const;
 
   // --- find and replace, several pages, word count, images report (tq_main_tools.cpp) ---
   void ConnectPageTools();
@@ -687,11 +694,15 @@ class TfrmMain : public QMainWindow {
   // The insert-image dialog (replace: "Select a New Image"), the file brought
   // into the images folder; its path there, or empty when nothing was chosen.
   // An SHG file's hotspots go into hotspots, when given.
-  QString ChoosePictureForPage(bool replace, THotSpots* hotspots = nullptr);
+  QString ChoosePictureForPage(bool replace, THotSpots* hotspots = nullptr, const QString& folder = QString());
   // The page image at itemNo shows the file at path at its natural size.
   bool PointPageImageAt(rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image, const QString& path);
   bool RunPictureCommand(const char* handler,
                          const std::function<void(rv::TRichViewEditWidget&, int, TtqHotImage&)>& command);
+  // The same on the translation editors; the command says whether it changed the page.
+  bool RunTrPictureCommand(const char* handler,
+                           const std::function<bool(rv::TRichViewEditWidget&, rv::TCustomRichViewEdit&, int,
+                                                    TtqHotImage&)>& command);
   QPointer<QWidget> FLastPageEditor;
   QPointer<QWidget> FTrCurrent;  // rvTrCurrent
   // The receiver of the signals that keep the commands' state; a member, so

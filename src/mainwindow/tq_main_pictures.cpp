@@ -283,7 +283,8 @@ bool TfrmMain::PointPageImageAt(rv::TRichViewEditWidget& view, int itemNo, TtqHo
                          QDir::toNativeSeparators(path), MB_OK | MB_ICONWARNING, this);
     return false;
   }
-  rv::TCustomRichViewEdit& edit = view.Editor();
+  // The editor of the picture's container (a table cell's, for a picture in one).
+  rv::TCustomRichViewEdit& edit = *rv::RVInnermostEditor(&view.Editor());
   edit.BeginUndoGroup(QStringLiteral("Picture"));
   edit.BeginItemModify(itemNo);
   image.ImageName = fresh->ImageName;
@@ -302,7 +303,8 @@ bool TfrmMain::PointPageImageAt(rv::TRichViewEditWidget& view, int itemNo, TtqHo
   edit.EndUndoGroup();
   // The picture's own size, not one the author gave it.
   image.HelpContext = 0;
-  if (PageEditors && PageEditors->Core) {
+  // A picture of a page editor (not of a translation editor) belongs to the page being edited.
+  if (PageEditors && PageEditors->Core && (&view == PageEditors->rvScrollView || &view == PageEditors->rvNonscrollView)) {
     PageEditors->Core->PageImageFiles << image.ImageName;
     PageEditors->Core->BO_RV_MODIFIED = true;
   }
@@ -367,8 +369,8 @@ void TfrmMain::UpdatePictureCommands() {
   if (QAction* action = Action(QStringLiteral("mnuInsertImage"))) action->setEnabled(PictureTarget() != nullptr);
 }
 
-QString TfrmMain::ChoosePictureForPage(bool replace, THotSpots* hotspots) {
-  const QString imagesFolder = plIni.DirSharedImages;
+QString TfrmMain::ChoosePictureForPage(bool replace, THotSpots* hotspots, const QString& folder) {
+  const QString imagesFolder = folder.isEmpty() ? plIni.DirSharedImages : folder;
   const int view0 = IniReadInteger(plIni.IniFile, kIde, QStringLiteral("LastImageFileView"), 1);
   TfrmInsertImage dialog(plIni.IniFile, this);
   dialog.SetImagesFolder(imagesFolder);

@@ -141,6 +141,7 @@ TTrPageViews::TTrPageViews(TfrmMain& window) : QObject(&window), FWindow(window)
   ConnectTrees();
   ConnectEditors();
   BuildEditorMenu();
+  BuildOriginalMenus();
   ConnectDataModule();
 }
 
@@ -818,9 +819,17 @@ void TTrPageViews::BuildEditorMenu() {
     Core->RestoreEarlierPoint();
     for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView}) view->RefreshView();
   });
+  // The picture at the caret (a right-click on a picture selects it).
+  QAction* bar = popTrRv->addSeparator();
+  bar->setObjectName(QStringLiteral("mnuPopTrBarImage"));
+  add("mnuPopTrDeleteImage", QStringLiteral("Delete Image"), [this] { FWindow.mnuPopTrDeleteImageClick(); });
+  add("mnuPopTrResetImagetoOriginalSize", text("IDS_RESET_IMAGE_TO_ORIGINAL_SIZE", "Reset Image to Original Size"),
+      [this] { FWindow.mnuPopTrResetImagetoOriginalSizeClick(); });
+  add("mnuPopTrReplaceImage", text("IDS_REPLACE_IMAGE", "Replace Image"), [this] { FWindow.mnuPopTrReplaceImageClick(); });
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView}) {
     view->PopupMenu = popTrRv;
-    view->OnContextPopup = [this](rv::TRichViewEditWidget* sender, QPoint, bool& handled) {
+    view->OnContextPopup = [this](rv::TRichViewEditWidget* sender, QPoint pos, bool& handled) {
+      SelectPictureAt(sender, pos);
       popTrRvPopup(sender);
       handled = false;  // the widget shows popTrRv
     };
@@ -843,6 +852,7 @@ void TTrPageViews::popTrRvPopup(rv::TRichViewEditWidget* view) {
       else if (name == QLatin1String("mnuPopTrPaste")) action->setEnabled(editable);
       else if (name == QLatin1String("mnuTrPopRestoretoanearlierPoint")) action->setEnabled(editable && !(ok && kept == 0));
     }
+    ShowPictureItems();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("popTrRvPopup exception: ") + What(e));
   }

@@ -65,6 +65,8 @@ class TTrPageViews : public QObject {
   QToolButton* btnCopyOriginalToTr = nullptr;
   // The translation editors' shortcut menu.
   QMenu* popTrRv = nullptr;
+  // The original editors' menus (body, non-scrolling region).
+  QMenu *popTrOrig = nullptr, *popTrOrigNS = nullptr;
   QToolButton *btnTrStatusRed = nullptr, *btnTrStatusAmber = nullptr, *btnTrStatusGreen = nullptr;
   QTabWidget* pcTrEdit = nullptr;
   QWidget *tsTrPropEdit = nullptr, *tsTrPropProperties = nullptr;
@@ -136,6 +138,15 @@ class TTrPageViews : public QObject {
   void ConnectEditors();
   void BuildEditorMenu();
   void popTrRvPopup(rv::TRichViewEditWidget* view);
+  // The picture items of popTrRv (tq_main_translation_images.cpp): a
+  // right-click on a picture selects it; the items show only for a picture.
+  void SelectPictureAt(rv::TRichViewEditWidget* view, QPoint pos);
+  void ShowPictureItems();
+  // The original editors' menus popTrOrig and popTrOrigNS
+  // (tq_main_translation_original.cpp): Copy, and while the original is
+  // locked (editable) Cut and Paste.
+  void BuildOriginalMenus();
+  void popTrOrigPopup(rv::TRichViewEditWidget* view, QMenu* menu);
   void ConnectDataModule();
   void FillWindow();
   void ShowPage(const TTrPageShown& shown);

@@ -1,0 +1,383 @@
+// tr_images_window_test.cpp
+//
+// The picture items of the translation editors' shortcut menu and the Cut,
+// Copy and Paste items of the original editors' menus, in the real main
+// window on the demo project with a French translation made for the test:
+// which items show over a picture (protected or not, resized or not), reset,
+// delete and replace as undoable steps that make leaving the page ask to
+// save, and pasting into an original that is locked against cascades.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/plini.h"
+#include "common/demo_window_test.h"
+#include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include "pages/page_documents.h"
+#include "pages/tq_hot_image.h"
+#include "platform/db/connection.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvtable.h"
+#include "platform/richview/view/rvwidget.h"
+#include "platform/ui/scripted_responder.h"
+#include "store/tq_dm.h"
+#include "translation/store/tr_language_create.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A page image and where it stands (the document or a table cell).
+struct TPicture {
+  TtqHotImage* image = nullptr;
+  rv::TCustomRVData* data = nullptr;
+  int itemNo = -1;
+};
+
+// The page images of a document, table cells included.
+QList<TPicture> Pictures(rv::TCustomRVData& data) {
+  QList<TPicture> images;
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i))) {
+      if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) images << TPicture{image, &data, i};
+    } else if (auto* table = dynamic_cast<rv::TRVTableItemInfo*>(data.GetItem(i))) {
+      for (rv::TRVTableCellData* cell : table->MainCells())
+        if (cell) images << Pictures(*cell);
+    }
+  }
+  return images;
+}
+
+class TrImagesWindow : public DemoWindowTest {
+ protected:
+  void SetUp() override {
+    qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
+    DemoWindowTest::SetUp();
+  }
+
+  // The demo with a French translation of "Welcome to Zeruzi" (1, whose
+  // body shows the logo), "Writing your help" (2) and
+  // "Writing pages" (3), all red; topic 1 is shown.
+  void OpenWithFrench() {
+    Open();
+    TNewTrLanguage request;
+    request.language = u"French"_s;
+    request.lid = u"0x040c"_s;
+    const TTrAddResult added = AddTranslationLanguage(*dm, request);
+    ASSERT_TRUE(added.ok) << added.message.toStdString();
+    trDb = added.databasePath;
+    {
+      zdb::TADOConnection c(nullptr, u"prepare"_s);
+      c.Open(trDb);
+      c.Execute(u"DELETE FROM TranslatedTopics WHERE ID NOT IN (1, 2, 3)"_s);
+      c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 0, TranslatedTitle = 'FR ' || OriginalTitle"_s);
+      c.Execute(u"UPDATE TranslatedStatus SET TopicsR = 3, TopicsA = 0, TopicsG = 0"_s);
+      c.Close();
+    }
+    dm->mw.fldTrLanguage = request.language;
+    dm->Hooks.LoadTranslationLanguage(request.language);
+    window->pcMain->setCurrentWidget(window->tsTranslations);
+    QCoreApplication::processEvents();
+    pages = window->TrPages;
+    ASSERT_NE(pages, nullptr);
+    ClickTopic(1);
+    ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  }
+
+  void ClickTopic(int id) {
+    TVTree& list = *pages->vtTrT;
+    TVNode* node = list.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    list.ScrollIntoView(node);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetDisplayRect(node, 1, false).center());
+    QCoreApplication::processEvents();
+  }
+
+  // The logo in the translated body.
+  TtqHotImage* Logo() { return LogoAt().image; }
+  TPicture LogoAt() {
+    const QList<TPicture> images = Pictures(*pages->rvTrScroll.RVData());
+    return images.isEmpty() ? TPicture{} : images.first();
+  }
+
+  // A right-click on the picture, as the editor passes it to the menu's
+  // preparation (the menu itself is not opened here).
+  void RightClickOn(TtqHotImage* image) {
+    rv::TRichViewEditWidget* view = pages->rvTrScrollView;
+    const TPicture at = LogoAt();
+    ASSERT_EQ(at.image, image);
+    const QRect rect = view->ItemRect(at.data, at.itemNo);
+    ASSERT_FALSE(rect.isEmpty());
+    bool handled = false;
+    view->OnContextPopup(view, rect.center(), handled);
+  }
+  // A right-click in the body away from any picture, the caret at the end of its text.
+  void RightClickOnText() {
+    rv::TRichViewEditWidget* view = pages->rvTrScrollView;
+    const QPoint empty(view->viewport()->width() - 4, view->viewport()->height() - 4);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, empty);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    bool handled = false;
+    view->OnContextPopup(view, empty, handled);
+  }
+
+  QAction* TrItem(const char* name) { return pages->popTrRv->findChild<QAction*>(QLatin1String(name)); }
+  QString Shown() {
+    QStringList shown;
+    for (const char* name : {"mnuPopTrDeleteImage", "mnuPopTrResetImagetoOriginalSize", "mnuPopTrReplaceImage"})
+      if (TrItem(name)->isVisible()) shown << QString::fromLatin1(name).mid(8);
+    return shown.join(u' ');
+  }
+
+  void SetUnprotected(bool on) {
+    QAction* unprotect = Item("mnuTrUnprotect");
+    if (unprotect->isChecked() != on) unprotect->trigger();
+    QCoreApplication::processEvents();
+  }
+
+  QString trDb;
+  TTrPageViews* pages = nullptr;
+};
+
+// Which picture items the menu shows: none away from a picture; over one,
+// Replace always, Delete only with unprotected editing, Reset then or when
+// the picture is not at its own size (and enabled only then).
+TEST_F(TrImagesWindow, ThePictureItemsShowOverAPictureAsTheProtectionAndSizeAllow) {
+  OpenWithFrench();
+  TtqHotImage* logo = Logo();
+  ASSERT_NE(logo, nullptr);
+  const QSize natural(logo->ActualWidth, logo->ActualHeight);
+  ASSERT_EQ(QSize(logo->Width, logo->Height), natural);
+
+  RightClickOnText();
+  EXPECT_EQ(Shown(), QString());
+  EXPECT_FALSE(TrItem("mnuPopTrBarImage")->isVisible());
+
+  const struct {
+    bool unprotected;
+    bool resized;
+    const char* shown;
+    bool resetEnabled;
+  } cases[] = {{false, false, "ReplaceImage", false},
+               {false, true, "ResetImagetoOriginalSize ReplaceImage", true},
+               {true, false, "DeleteImage ResetImagetoOriginalSize ReplaceImage", false},
+               {true, true, "DeleteImage ResetImagetoOriginalSize ReplaceImage", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "unprotected " << c.unprotected << ", resized " << c.resized);
+    SetUnprotected(c.unprotected);
+    logo = Logo();
+    ASSERT_NE(logo, nullptr);
+    logo->Width = c.resized ? natural.width() + 10 : natural.width();
+    RightClickOn(logo);
+    EXPECT_EQ(window->rvTrCurrent(), pages->rvTrScrollView);
+    EXPECT_TRUE(pages->rvTrScroll.SelectionExists()) << "the right-click selects the picture";
+    EXPECT_EQ(Shown(), QString::fromLatin1(c.shown));
+    EXPECT_TRUE(TrItem("mnuPopTrBarImage")->isVisible());
+    EXPECT_EQ(TrItem("mnuPopTrResetImagetoOriginalSize")->isEnabled(), c.resetEnabled);
+  }
+  logo->Width = natural.width();
+}
+
+// Reset and Delete: each one step that undo takes back; the page is marked
+// changed, leaving it asks to save, and the saved translation holds the result.
+TEST_F(TrImagesWindow, ResetAndDeleteAreUndoableAndTheSavedPageKeepsThem) {
+  OpenWithFrench();
+  SetUnprotected(true);
+  TtqHotImage* logo = Logo();
+  ASSERT_NE(logo, nullptr);
+  const QSize natural(logo->ActualWidth, logo->ActualHeight);
+  // Made larger by the author: the caret on the picture, resized in its container.
+  RightClickOn(logo);
+  rv::TCustomRichViewEdit* container = rv::RVInnermostEditor(&pages->rvTrScroll);
+  ASSERT_TRUE(container->ResizeControl(LogoAt().itemNo, natural.width() * 2, natural.height() * 2, true));
+  pages->Core->BO_TR_RV_MODIFIED = false;
+  pages->rvTrScroll.Modified = false;
+  pages->rvTrScroll.Modified = false;
+  ASSERT_FALSE(pages->Core->Modified());
+
+  RightClickOn(logo);
+  TrItem("mnuPopTrResetImagetoOriginalSize")->trigger();
+  logo = Logo();
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(QSize(logo->Width, logo->Height), natural);
+  EXPECT_EQ(logo->HelpContext, 0);
+  EXPECT_TRUE(pages->Core->Modified());
+  pages->rvTrScroll.Undo();
+  ASSERT_NE(Logo(), nullptr);
+  EXPECT_EQ(Logo()->Width, natural.width() * 2) << "undo gives the author's size back";
+  pages->rvTrScroll.Redo();
+  EXPECT_EQ(Logo()->Width, natural.width());
+
+  RightClickOn(Logo());
+  TrItem("mnuPopTrDeleteImage")->trigger();
+  EXPECT_EQ(Logo(), nullptr);
+  pages->rvTrScroll.Undo();
+  ASSERT_NE(Logo(), nullptr) << "undo brings the picture back";
+  RightClickOn(Logo());
+  TrItem("mnuPopTrDeleteImage")->trigger();
+  ASSERT_EQ(Logo(), nullptr);
+  Shot(window.get(), "translation-picture-deleted");
+
+  // Leaving the page asks; Yes stores the region without the picture.
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  rv::TRichView stored;
+  ASSERT_TRUE(LoadPageDocument(
+      stored, ScalarIn(trDb, u"select RVTranslation from TranslatedTopics where ID = 1"_s).toByteArray()));
+  EXPECT_TRUE(Pictures(*stored.RVData()).isEmpty());
+  // The original beside it keeps its logo.
+  ClickTopic(1);
+  EXPECT_FALSE(Pictures(*pages->rvTrOriginal.RVData()).isEmpty());
+}
+
+// Replace: the author picks another picture in the insert-image dialog; it is
+// brought into the translation's images folder and shown at its own size in
+// place of the logo, in the translation only.
+TEST_F(TrImagesWindow, ReplaceImagePutsAnotherPictureInTheTranslation) {
+  OpenWithFrench();
+  TtqHotImage* logo = Logo();
+  ASSERT_NE(logo, nullptr);
+  const QString oldName = logo->ImageName;
+  const QString picked = QDir(tmp.path()).filePath(u"logo-fr.png"_s);
+  QImage picture(40, 24, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  ASSERT_TRUE(picture.save(picked));
+
+  RightClickOn(logo);
+  ASSERT_TRUE(TrItem("mnuPopTrReplaceImage")->isVisible());
+  dialogs->ExpectForm(u"TfrmInsertImage"_s, [picked](QDialog& d) {
+    SetText(d, "fldFilename", picked);
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  TrItem("mnuPopTrReplaceImage")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  logo = Logo();
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->ImageName, u"logo-fr.png"_s);
+  EXPECT_EQ(QSize(logo->Width, logo->Height), QSize(40, 24));
+  EXPECT_EQ(logo->ActualWidth, 40);
+  EXPECT_EQ(logo->Picture.Image().pixelColor(3, 3), QColor(Qt::darkGreen));
+  EXPECT_TRUE(QFileInfo::exists(QDir(plIni.DirTrSharedImages).filePath(u"logo-fr.png"_s)));
+  EXPECT_TRUE(pages->Core->Modified());
+  ASSERT_FALSE(Pictures(*pages->rvTrOriginal.RVData()).isEmpty());
+  EXPECT_EQ(Pictures(*pages->rvTrOriginal.RVData()).first().image->ImageName, oldName);
+  // The page editors' page is not touched by a translation's picture.
+  EXPECT_FALSE(window->PageEditors->Core->PageImageFiles.contains(u"logo-fr.png"_s));
+  Shot(window.get(), "translation-picture-replaced");
+
+  pages->rvTrScroll.Undo();
+  ASSERT_NE(Logo(), nullptr);
+  EXPECT_EQ(Logo()->ImageName, oldName) << "undo brings the logo back";
+}
+
+// The original's menu: Copy only while the original is read-only; once it is
+// locked, Cut and Paste too, and Paste puts the clipboard's text into the
+// original, which the save stores.
+TEST_F(TrImagesWindow, TheLockedOriginalsMenuPastesAndCuts) {
+  OpenWithFrench();
+  rv::TRichViewEditWidget* view = pages->rvTrOriginalView;
+  QMenu* menu = pages->popTrOrig;
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(view->PopupMenu, menu);
+  const auto item = [menu](const char* name) { return menu->findChild<QAction*>(QLatin1String(name)); };
+  const auto prepare = [view] {
+    bool handled = false;
+    view->OnContextPopup(view, QPoint(10, 10), handled);
+  };
+  QGuiApplication::clipboard()->setText(u"Collé "_s);
+
+  prepare();
+  EXPECT_TRUE(item("popTrOrigCopy")->isVisible());
+  EXPECT_FALSE(item("popTrOrigPaste")->isVisible());
+  EXPECT_FALSE(item("popTrOrigCut")->isVisible());
+  const QString before = pages->rvTrOriginal.RVData()->GetPlainText();
+  item("popTrOrigPaste")->trigger();
+  EXPECT_EQ(pages->rvTrOriginal.RVData()->GetPlainText(), before) << "a read-only original takes nothing";
+
+  QTest::mouseClick(pages->imgUnlocked, Qt::LeftButton);
+  ASSERT_FALSE(pages->rvTrOriginal.ReadOnly);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+  prepare();
+  EXPECT_TRUE(item("popTrOrigPaste")->isVisible());
+  EXPECT_TRUE(item("popTrOrigPaste")->isEnabled());
+  EXPECT_TRUE(item("popTrOrigCut")->isVisible());
+  EXPECT_FALSE(item("popTrOrigCut")->isEnabled()) << "nothing selected";
+  EXPECT_TRUE(item("popTrOrigPaste")->text().endsWith(u"\tCtrl+V"_s)) << "the key shown beside it";
+  item("popTrOrigPaste")->trigger();
+  EXPECT_EQ(pages->rvTrOriginal.RVData()->GetPlainText(), u"Collé "_s + before);
+  EXPECT_TRUE(pages->Core->Modified());
+
+  // Cut: the pasted word selected, cut, back on the clipboard.
+  QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+  prepare();
+  ASSERT_TRUE(item("popTrOrigCut")->isEnabled());
+  item("popTrOrigCut")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Collé"_s);
+  EXPECT_EQ(pages->rvTrOriginal.RVData()->GetPlainText(), u" "_s + before);
+  pages->rvTrOriginal.Undo();
+  EXPECT_EQ(pages->rvTrOriginal.RVData()->GetPlainText(), u"Collé "_s + before);
+
+  // The non-scrolling region's menu pastes into its own editor.
+  QMenu* ns = pages->popTrOrigNS;
+  ASSERT_NE(ns, nullptr);
+  bool handled = false;
+  pages->rvTrOriginalNonscrollView->OnContextPopup(pages->rvTrOriginalNonscrollView, QPoint(5, 5), handled);
+  EXPECT_TRUE(ns->findChild<QAction*>(u"popTrOrigPasteNS"_s)->isVisible());
+
+  // Leaving the page saves the edited original.
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  rv::TRichView stored;
+  ASSERT_TRUE(LoadPageDocument(
+      stored, ScalarIn(trDb, u"select RVOriginal from TranslatedTopics where ID = 1"_s).toByteArray()));
+  EXPECT_TRUE(stored.RVData()->GetPlainText().startsWith(u"Collé "_s));
+}
+
+// The real right-click on the locked original opens its menu with Paste; the
+// menu as the author sees it.
+TEST_F(TrImagesWindow, ARightClickOnTheLockedOriginalOpensItsMenu) {
+  OpenWithFrench();
+  QTest::mouseClick(pages->imgUnlocked, Qt::LeftButton);
+  QGuiApplication::clipboard()->setText(u"x"_s);
+  rv::TRichViewEditWidget* view = pages->rvTrOriginalView;
+  QStringList seen;
+  QTimer::singleShot(200, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : menu->actions())
+        if (a->isVisible() && a->isEnabled()) seen << a->objectName();
+      Shot(menu, "original-locked-menu");
+      menu->close();
+    }
+  });
+  const QPoint at(20, 10);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view->viewport(), &event);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(seen.contains(u"popTrOrigPaste"_s)) << seen.join(u',').toStdString();
+}
+
+}  // namespace
+}  // namespace zeruzi::test
