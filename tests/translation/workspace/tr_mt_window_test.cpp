@@ -24,6 +24,7 @@
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "common/loopback_http_server.h"
 #include "mainwindow/tq_main_translation_pages.h"
@@ -72,17 +73,7 @@ class MtWindow : public DemoWindowTest {
     IniWriteString(plIni.IniFile, u"Settings"_s, u"TranslationServiceUrl"_s, serviceUrl);
     IniWriteString(plIni.IniFile, u"Settings"_s, u"TranslationServiceKey"_s, u"Key-7731"_s);
     IniWriteInteger(plIni.IniFile, u"Settings"_s, u"TranslationServiceTimeout"_s, 2);
-    TNewTrLanguage request;
-    request.language = u"French"_s;
-    request.lid = u"0x040c"_s;
-    const TTrAddResult added = AddTranslationLanguage(*dm, request);
-    ASSERT_TRUE(added.ok) << added.message.toStdString();
-    trDb = added.databasePath;
-    {
-      zdb::TADOConnection c(nullptr, u"prepare"_s);
-      c.Open(trDb);
-      c.Execute(u"DELETE FROM TranslatedTopics WHERE ID NOT IN (1, 2, 3)"_s);
-      c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 0, TranslatedTitle = 'FR ' || OriginalTitle"_s);
+    trDb = AddDemoFrench(*dm, [&](zdb::TADOConnection& c) {
       c.Execute(u"DELETE FROM TranslatedStrings"_s);
       for (int id = 1; id <= 10; ++id) {
         const int status = id == 2 || id == 5 ? 1 : id == 9 ? 2 : 0;
@@ -91,10 +82,8 @@ class MtWindow : public DemoWindowTest {
       }
       c.Execute(u"UPDATE TranslatedStatus SET TopicsR = 3, TopicsA = 0, TopicsG = 0, StringsR = 7, StringsA = 2, "
                 "StringsG = 1"_s);
-      c.Close();
-    }
-    dm->mw.fldTrLanguage = request.language;
-    dm->Hooks.LoadTranslationLanguage(request.language);
+    });
+    ASSERT_FALSE(trDb.isEmpty());
     window->pcMain->setCurrentWidget(window->tsTranslations);
     QCoreApplication::processEvents();
     MainLog().SetMemorySink(&log);

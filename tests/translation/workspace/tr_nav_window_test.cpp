@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main_translation_pages.h"
@@ -81,17 +82,7 @@ class TrNavWindow : public DemoWindowTest {
   // keywords, two help windows and three strings, all red.
   void OpenWithFrench(const std::function<void(zdb::TADOConnection&)>& prepare = {}) {
     Open();
-    TNewTrLanguage request;
-    request.language = u"French"_s;
-    request.lid = u"0x040c"_s;
-    const TTrAddResult added = AddTranslationLanguage(*dm, request);
-    ASSERT_TRUE(added.ok) << added.message.toStdString();
-    trDb = added.databasePath;
-    {
-      zdb::TADOConnection c(nullptr, u"prepare"_s);
-      c.Open(trDb);
-      c.Execute(u"DELETE FROM TranslatedTopics WHERE ID NOT IN (1, 2, 3)"_s);
-      c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 0, TranslatedTitle = 'FR ' || OriginalTitle"_s);
+    trDb = AddDemoFrench(*dm, [&](zdb::TADOConnection& c) {
       for (const char* table : {"TranslatedVariables", "TranslatedStrings", "TranslatedKeys", "TranslatedWindows"})
         c.Execute(u"DELETE FROM "_s + QLatin1String(table));
       for (int id = 1; id <= 3; ++id) {
@@ -109,10 +100,8 @@ class TrNavWindow : public DemoWindowTest {
       c.Execute(u"UPDATE TranslatedStatus SET TopicsR = 3, TopicsA = 0, TopicsG = 0, VR = 3, VA = 0, VG = 0, "
                 "StringsR = 3, StringsA = 0, StringsG = 0, IndexR = 3, IndexA = 0, IndexG = 0, WR = 2, WA = 0, WG = 0"_s);
       if (prepare) prepare(c);
-      c.Close();
-    }
-    dm->mw.fldTrLanguage = request.language;
-    dm->Hooks.LoadTranslationLanguage(request.language);
+    });
+    ASSERT_FALSE(trDb.isEmpty());
     window->pcMain->setCurrentWidget(window->tsTranslations);
     QCoreApplication::processEvents();
     pages = window->TrPages;

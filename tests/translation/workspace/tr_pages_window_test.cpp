@@ -27,6 +27,7 @@
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/tq_main_road.h"
 #include "compile/compiled_output.h"
@@ -82,23 +83,8 @@ class TrPagesWindow : public DemoWindowTest {
   // heading "Writing your help" (2) and "Writing pages" (3) under it, all red.
   void OpenWithFrench(const std::function<void(zdb::TADOConnection&)>& prepare = {}) {
     Open();
-    TNewTrLanguage request;
-    request.language = u"French"_s;
-    request.lid = u"0x040c"_s;
-    const TTrAddResult added = AddTranslationLanguage(*dm, request);
-    ASSERT_TRUE(added.ok) << added.message.toStdString();
-    trDb = added.databasePath;
-    {
-      zdb::TADOConnection c(nullptr, u"prepare"_s);
-      c.Open(trDb);
-      c.Execute(u"DELETE FROM TranslatedTopics WHERE ID NOT IN (1, 2, 3)"_s);
-      c.Execute(u"UPDATE TranslatedTopics SET StatusIndex = 0, TranslatedTitle = 'FR ' || OriginalTitle"_s);
-      c.Execute(u"UPDATE TranslatedStatus SET TopicsR = 3, TopicsA = 0, TopicsG = 0"_s);
-      if (prepare) prepare(c);
-      c.Close();
-    }
-    dm->mw.fldTrLanguage = request.language;
-    dm->Hooks.LoadTranslationLanguage(request.language);
+    trDb = AddDemoFrench(*dm, prepare);
+    ASSERT_FALSE(trDb.isEmpty());
     window->pcMain->setCurrentWidget(window->tsTranslations);
     QCoreApplication::processEvents();
     pages = window->TrPages;
