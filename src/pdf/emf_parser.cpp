@@ -637,7 +637,7 @@ void TEMWParser::Bitmap(const TMetaRecord& r) {
         index = document->AddJpegImage(r.jpegData);
       } else {
         TImageCompression compression = document->EMFImageAsJpeg ? TImageCompression::JPEG : TImageCompression::Flate;
-        if (r.image.depth() == 1) compression = TImageCompression::CCITTGroup4;
+        if (IsBlackAndWhite(r.image)) compression = TImageCompression::CCITTGroup4;
         index = document->AddImage(r.image, compression);
       }
       page_->ShowImage(index, box.left() * factorX_, box.top() * factorY_, box.width() * factorX_,

@@ -55,6 +55,18 @@ QByteArray AlphaSamples(const QImage& image) {
 
 }  // namespace
 
+bool IsBlackAndWhite(const QImage& image) {
+  if (image.depth() != 1) return false;
+  const QList<QRgb> palette = image.colorTable();
+  for (int index = 0; index < 2; ++index) {
+    // A missing entry reads as the fax encoder reads it: 0 black, 1 white.
+    const QRgb c = index < palette.size() ? palette[index] : (index ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    if (qAlpha(c) != 255) return false;
+    if ((c & 0xFFFFFF) != 0 && (c & 0xFFFFFF) != 0xFFFFFF) return false;
+  }
+  return true;
+}
+
 QByteArray EncodeJpeg(const QImage& image, int quality) {
   const bool gray = image.isGrayscale() && image.format() != QImage::Format_Mono;
   const QImage source = gray ? image.convertToFormat(QImage::Format_Grayscale8)
@@ -158,11 +170,19 @@ TPDFImage::TPDFImage(const QImage& image, TImageCompression compression, TPDFDoc
       break;
     default:
       if (!oneBit) throw TPDFException("Not b/w image.");
+      if (!IsBlackAndWhite(image)) {
+        // Fax data knows only black and white: an orange-and-blue picture
+        // would come out blank, so its colours are written as samples.
+        Compression = TImageCompression::Flate;
+        Data = TPDFDocument::Deflate(RgbSamples(image));
+        BitsPerComponent = 8;
+        break;
+      }
       BitsPerComponent = 1;
       Data = CCITTCompressBitmap(image, int(compression) - 2);
       break;
   }
-  if (!oneBit && HasTransparency(image)) SoftMask = TPDFDocument::Deflate(AlphaSamples(image));
+  if (Compression < TImageCompression::CCITTGroup3OneD && HasTransparency(image)) SoftMask = TPDFDocument::Deflate(AlphaSamples(image));
 }
 
 TPDFImage::TPDFImage(const QByteArray& jpegData, TPDFDocument*) {

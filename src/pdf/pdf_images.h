@@ -2,7 +2,9 @@
 //
 // Picture XObjects. A picture is encoded once, when it is added: JPEG file data
 // (passed through, or made with libjpeg), deflated RGB samples, or CCITT fax
-// data for black-and-white bitmaps. A picture with transparency also carries an
+// data for black-and-white bitmaps. A two-colour picture whose colours are
+// not black and white keeps its colours as samples: fax data has no palette. A
+// picture with transparency also carries an
 // 8-bit soft mask of its alpha channel. Written once, at the first page that
 // shows it or at the end of the document.
 #pragma once
@@ -38,6 +40,10 @@ class TPDFImage {
   QByteArray SoftMask;  // deflated 8-bit alpha, empty when opaque
   qint64 SourceKey = 0;  // the source picture's cache key, to share repeats
 };
+
+// True for a 1-bit picture whose palette holds only opaque black and white, the
+// only pictures fax data can carry; a 1-bit picture of other colours is false.
+bool IsBlackAndWhite(const QImage& image);
 
 // Encodes a 1-bit image: mode 0 Group 3 one-dimensional, 1 Group 3
 // two-dimensional, 2 Group 4. A set bit of the image's data is white unless

@@ -326,6 +326,44 @@ TEST(ReplaySymbols, WingdingsAndSymbolBulletsBecomeUnicode) {
 namespace zeruzi {
 namespace {
 
+// A plain orange picture as ImageMagick saves it: a 1-bit PNG whose palette
+// holds orange and white. Drawn on the page canvas it stays orange.
+TEST(ReplayCanvas, OneBitColourPictureKeepsItsColour) {
+  static const char kOrangePng[] =
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\xa0\x00\x00\x00\x3c"
+      "\x01\x03\x00\x00\x00\xdb\xa5\x23\x56\x00\x00\x00\x04\x67\x41\x4d\x41\x00\x00\xb1\x8f\x0b\xfc\x61\x05"
+      "\x00\x00\x00\x20\x63\x48\x52\x4d\x00\x00\x7a\x26\x00\x00\x80\x84\x00\x00\xfa\x00\x00\x00\x80\xe8"
+      "\x00\x00\x75\x30\x00\x00\xea\x60\x00\x00\x3a\x98\x00\x00\x17\x70\x9c\xba\x51\x3c\x00\x00\x00\x06"
+      "\x50\x4c\x54\x45\xff\xa5\x00\xff\xff\xff\xf9\xda\x24\xf7\x00\x00\x00\x01\x62\x4b\x47\x44\x01\xff"
+      "\x02\x2d\xde\x00\x00\x00\x12\x49\x44\x41\x54\x38\xcb\x63\x60\x18\x05\xa3\x60\x14\x8c\x82\xe1\x0f"
+      "\x00\x04\xec\x00\x01\x0d\xb4\xf4\x0d\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+  const QImage picture = QImage::fromData(QByteArray(kOrangePng, sizeof kOrangePng - 1), "PNG");
+  ASSERT_EQ(picture.depth(), 1);
+  ASSERT_EQ(picture.size(), QSize(160, 60));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("orange.pdf"));
+  TPDFDocument doc;
+  doc.Resolution = 96;
+  doc.SetFileName(file);
+  doc.BeginDoc();
+  {
+    QPainter p(doc.GetCanvas());
+    p.drawImage(QPointF(96, 96), picture);
+  }
+  doc.CurrentPage()->EndCanvas();
+  doc.EndDoc();
+  ASSERT_EQ(test::QpdfCheck(file).exitCode, 0) << test::QpdfCheck(file).out.toStdString();
+  EXPECT_FALSE(test::QdfOf(file).contains("/CCITTFaxDecode"));
+  // At 96 dpi the picture covers 96..256 x 96..156 of the rendered page.
+  const QImage page = test::RenderPage(file, 96);
+  ASSERT_FALSE(page.isNull());
+  for (const QPoint at : {QPoint(100, 100), QPoint(176, 126), QPoint(250, 150)}) {
+    const QRgb c = page.pixel(at);
+    EXPECT_TRUE(qRed(c) > 245 && std::abs(qGreen(c) - 165) <= 8 && qBlue(c) < 10) << at.x() << "," << at.y() << " " << std::hex << c;
+  }
+  EXPECT_EQ(page.pixel(50, 50), qRgb(255, 255, 255));
+}
+
 TEST(ReplayCanvas, UnderlinedTextHasExactlyOneUnderline) {
   QTemporaryDir dir;
   TPDFDocument doc;

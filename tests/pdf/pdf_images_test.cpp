@@ -110,6 +110,61 @@ TEST(PdfImages, EncodingsRenderWhereDrawn) {
   }
 }
 
+// A 1-bit picture is fax data only when its two colours are black and white
+// (in either order); any other pair is drawn in its own colours, never as a
+// blank or a black-and-white guess.
+TEST(PdfImages, TwoColourPicturesKeepTheirColours) {
+  const QRgb orange = qRgb(255, 165, 0), blue = qRgb(0, 0, 200), white = qRgb(255, 255, 255),
+             black = qRgb(0, 0, 0), lightGrey = qRgb(192, 192, 192), red = qRgb(220, 0, 0);
+  struct Case {
+    const char* name;
+    QRgb color0, color1;
+    bool fax;
+  };
+  const Case cases[] = {{"orange and white", orange, white, false}, {"orange only", orange, orange, false},
+                        {"orange and blue", orange, blue, false},   {"blue and orange", blue, orange, false},
+                        {"light grey and black", lightGrey, black, false},
+                        {"white and black", white, black, true},    {"black and white", black, white, true},
+                        {"see-through and red", qRgba(0, 0, 0, 0), red, false}};
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("two-colour.pdf"));
+  TPDFDocument doc;
+  doc.SetFileName(file);
+  doc.BeginDoc();
+  int at = 0;
+  for (const Case& c : cases) {
+    // Left half colour 0, right half colour 1.
+    QImage image(40, 20, QImage::Format_Mono);
+    image.setColorTable({c.color0, c.color1});
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) image.setPixel(x, y, x < 20 ? 0 : 1);
+    EXPECT_EQ(IsBlackAndWhite(image), c.fax) << c.name;
+    // Asked for fax data, as a replayed 1-bit bitmap used to be.
+    const int index = doc.AddImage(image, TImageCompression::CCITTGroup4);
+    doc.CurrentPage()->ShowImage(index, 10 + 50 * (at % 8), 10, 40, 20, 0);
+    ++at;
+  }
+  doc.EndDoc();
+  ASSERT_EQ(test::QpdfCheck(file).exitCode, 0) << test::QpdfCheck(file).out.toStdString();
+  EXPECT_EQ(test::QdfOf(file).count("/CCITTFaxDecode"), 2);
+  const QImage page = test::RenderPage(file, 72);
+  ASSERT_FALSE(page.isNull());
+  auto near = [](QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 && std::abs(qBlue(a) - qBlue(b)) <= 8;
+  };
+  at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int left = 10 + 50 * (at % 8);
+    ++at;
+    // A see-through colour shows the white page.
+    const QRgb want0 = qAlpha(c.color0) == 0 ? white : c.color0, want1 = qAlpha(c.color1) == 0 ? white : c.color1;
+    const QRgb got0 = page.pixel(left + 10, 20), got1 = page.pixel(left + 30, 20);
+    EXPECT_TRUE(near(got0, want0)) << std::hex << got0 << " for " << want0;
+    EXPECT_TRUE(near(got1, want1)) << std::hex << got1 << " for " << want1;
+  }
+}
+
 TEST(PdfImages, RandomFaxPicturesSurviveTheRoundTrip) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("fax.pdf"));
