@@ -251,10 +251,14 @@ void TStyleCascade::mnuFormatStyleGalleryClick(const QString& sample) {
     if (hooks.PopupIds)
       for (int id : hooks.PopupIds())
         if (!popupShown || id != I_CURRENT_POPUP_ID) LoadTopicHidden(false, id);
+    // The page shown was skipped above: it is stored from its editors, now
+    // reconciled with the new master styles, so the project holds the
+    // cascaded page and the author is not asked to save a change never made.
+    reconcileShownPage();
+    popupShown ? core.SavePopupHelpText(true) : core.SaveTopicHelpText(true);
     if (hooks.ShowProgress) hooks.ShowProgress(QString(), true);
     TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"),
                          QString(), MB_OK);
-    reconcileShownPage();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuFormatStyleGalleryClick exception: ") + What(e));
   }

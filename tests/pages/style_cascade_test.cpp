@@ -146,10 +146,13 @@ TEST_F(StyleCascadeTest, AChangedStyleReachesEveryPage) {
   EXPECT_EQ(FontOfFirstItem(Field("Popups", 1, "RV")), u"Tahoma"_s);
   EXPECT_TRUE(Field("Popups", 1, "RVNonscroll").isEmpty());
   EXPECT_EQ(Field("Topics", 3, "RV"), damaged);
-  // The page shown changes in the editors and is stored by its next save.
-  EXPECT_EQ(Field("Topics", 1, "RV"), shownBefore);
+  // The page shown changes in the editors and is stored with the change, so
+  // it is left saved: leaving it asks nothing.
+  EXPECT_NE(Field("Topics", 1, "RV"), shownBefore);
+  EXPECT_EQ(FontOfFirstItem(Field("Topics", 1, "RV")), u"Tahoma"_s);
   EXPECT_EQ(rvScroll.Style()->TextStyles[rvScroll.RVData()->GetItem(0)->StyleNo()].FontName, u"Tahoma"_s);
-  EXPECT_TRUE(core->BO_RV_MODIFIED);
+  EXPECT_FALSE(core->BO_RV_MODIFIED);
+  EXPECT_FALSE(rvScroll.Modified);
   // No restore points were asked for, but the folder is there.
   const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Topic, 2);
   EXPECT_TRUE(QDir(folder).exists());
