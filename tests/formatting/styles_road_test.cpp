@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -556,6 +558,14 @@ TEST_F(StylesRoadTest, ACascadedSpacingChangeIsOnThePageShownWhichIsLeftSaved) {
       }
     };
     spacingIs(BodyEditor(), "the editor");
+    // What the author sees: the editor's laid-out paragraphs carry it too.
+    const auto viewShows = [&](const char* where) {
+      bool seen = false;
+      for (QTextBlock b = Body()->document()->begin(); b.isValid() && !seen; b = b.next())
+        seen = int(b.blockFormat().topMargin()) == before && int(b.blockFormat().bottomMargin()) == after;
+      EXPECT_TRUE(seen) << where;
+    };
+    viewShows("the editor");
     spacingIs(*StoredBody(shown), "the stored page shown");
     EXPECT_FALSE(window->PageEditors->Core->BO_RV_MODIFIED);
     EXPECT_FALSE(BodyEditor().Modified);
@@ -565,6 +575,7 @@ TEST_F(StylesRoadTest, ACascadedSpacingChangeIsOnThePageShownWhichIsLeftSaved) {
     if (id == defaultId) spacingIs(BodyEditor(), "the other page shown");
     Select(shown);
     spacingIs(BodyEditor(), "the page shown again");
+    viewShows("the page shown again");
   }
 }
 
