@@ -42,6 +42,7 @@
 #include "mainwindow/tq_main_translation_pages.h"
 #include "pageprops/ui/tq_page_element_dialogs.h"
 #include "projecttools/ui/tq_styles_cascade_changes.h"
+#include "pages/page_properties.h"
 #include "pages/style_cascade.h"
 #include "platform/richview/actions/rvactions.h"
 #include "platform/richview/actions/rvattributes.h"
@@ -493,6 +494,9 @@ void TfrmMain::FillFromTemplate(int pageId, const QString& templateFile, const Q
     const QString local = GetUITextOrDefault(QStringLiteral("IDS_TITLE_VARIABLE"), QString::fromLatin1(kTitlePlaceholder));
     ReplaceTitlePlaceholders(*nonscroll.RVData(), local, title);
     ReplaceTitlePlaceholders(*scroll.RVData(), local, title);
+    // A template document brings its own background; the page shows the
+    // project's colours, as it does whenever it is loaded from the project.
+    if (dm) SetEditorBackgroundColors(*dm, &scroll, &nonscroll);
     if (core.MasterStyles) LoadMasterStylesForCurrentPage(*core.MasterStyles, scroll, nonscroll);
     for (rv::TRichViewEdit* editor : {&nonscroll, &scroll}) {
       editor->Format();

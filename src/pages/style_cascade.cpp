@@ -37,6 +37,17 @@ int RestorePointsKept(const Tdm& dm) {
   return ok ? kept : 5;
 }
 
+// Puts dsStyles on the row of that id and kind. The default text style and
+// the default paragraph style may share an id, so the id alone could give a
+// paragraph style the text row's values (no spacing, no indents).
+bool LocateStyleRow(zdb::TDataSet& dsStyles, int id, bool paragraph) {
+  // A style's own type, then the type of the default style of its kind.
+  const int types[2] = {paragraph ? 1 : 0, paragraph ? 3 : 2};
+  for (const int type : types)
+    if (dsStyles.Locate(QStringLiteral("StyleID;StyleType"), QVariantList{id, type})) return true;
+  return false;
+}
+
 }  // namespace
 
 void ApplyStyleChangesForCurrentPage(rv::TCustomRichViewEdit& editor, const QStringList& changes,
@@ -54,7 +65,7 @@ void ApplyStyleChangesForCurrentPage(rv::TCustomRichViewEdit& editor, const QStr
     const auto refilter = qScopeGuard([&dsStyles, filtered] { dsStyles.SetFiltered(filtered); });
     for (const QString& entry : changes) {
       MainLog().LogMessage(QStringLiteral("StyleID: ") + entry + QStringLiteral(" has changed"));
-      const bool found = dsStyles.Locate(QStringLiteral("StyleID"), entry.toInt());
+      bool found = LocateStyleRow(dsStyles, entry.toInt(), false);
       for (const rv::TFontInfo& old : oldMaster.TextStyles) {
         if (old.StyleName != entry) continue;
         if (!found) {
@@ -81,6 +92,7 @@ void ApplyStyleChangesForCurrentPage(rv::TCustomRichViewEdit& editor, const QStr
         target.StyleName = name;
         MainLog().LogMessage(QStringLiteral("Old Font=") + old.FontName + QStringLiteral(", New font=") + fresh.FontName);
       }
+      found = LocateStyleRow(dsStyles, entry.toInt(), true);
       for (const rv::TParaInfo& old : oldMaster.ParaStyles) {
         if (old.StyleName != entry) continue;
         if (!found) {
@@ -213,8 +225,12 @@ void TStyleCascade::mnuFormatStyleGalleryClick(const QString& sample) {
     const bool confirmed = hooks.AskCascade && hooks.AskCascade(changesText, backupFirst, restorePoints);
     rv::TRichViewEdit* scroll = core.Editors().rvScroll;
     rv::TRichViewEdit* nonscroll = core.Editors().rvNonscroll;
+    // The reconciled tables are laid out again, so the editors show them.
     auto reconcileShownPage = [&] {
-      if (scroll && nonscroll) LoadMasterStylesForCurrentPage(master.rvsMaster, *scroll, *nonscroll);
+      if (!scroll || !nonscroll) return;
+      LoadMasterStylesForCurrentPage(master.rvsMaster, *scroll, *nonscroll);
+      scroll->Format();
+      nonscroll->Format();
     };
     if (!confirmed) {
       reconcileShownPage();
@@ -251,10 +267,14 @@ void TStyleCascade::mnuFormatStyleGalleryClick(const QString& sample) {
     if (hooks.PopupIds)
       for (int id : hooks.PopupIds())
         if (!popupShown || id != I_CURRENT_POPUP_ID) LoadTopicHidden(false, id);
+    // The page shown was skipped above: it is stored from its editors, now
+    // reconciled with the new master styles, so the project holds the
+    // cascaded page and the author is not asked to save a change never made.
+    reconcileShownPage();
+    popupShown ? core.SavePopupHelpText(true) : core.SaveTopicHelpText(true);
     if (hooks.ShowProgress) hooks.ShowProgress(QString(), true);
     TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"),
                          QString(), MB_OK);
-    reconcileShownPage();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuFormatStyleGalleryClick exception: ") + What(e));
   }

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -38,6 +40,7 @@
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/scripted_responder.h"
 #include "platform/db/dataset.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -381,6 +384,10 @@ TEST_F(StylesRoadTest, HorizontalLineIsOfferedOnALineAndKeepsAWidthTheListLacks)
 TEST_F(StylesRoadTest, ANewTopicStartsFromTheChosenTemplateWithItsTitle) {
   Open();
   Select(PageId(u"Writing pages"_s));
+  // The region above the body takes the project's colour for it (the demo's
+  // is white, like the templates' own background).
+  const rv::TColor blue = rv::TColor(ProjectProp::DefaultBackColorNonscroll);
+  dm->SetProjectProperty(ProjectProp::BackColorNonscroll, QString::number(blue));
   ASSERT_FALSE(TemplateNames(plIni.DirTemplates).isEmpty()) << plIni.DirTemplates.toStdString();
   dialogs->ExpectForm(u"TfrmAddTopic"_s, [this](QDialog& d) {
     auto& form = static_cast<TfrmAddTopic&>(d);
@@ -403,6 +410,17 @@ TEST_F(StylesRoadTest, ANewTopicStartsFromTheChosenTemplateWithItsTitle) {
   ASSERT_GT(page, 0);
   EXPECT_EQ(window->PageEditors->rvNonscroll.RVData()->GetPlainText().trimmed(), u"Installing the program"_s);
   EXPECT_TRUE(BodyText().contains(u"what Installing the program is about"_s)) << BodyText().toStdString();
+  // The same colour when the page is first shown and when it is shown again.
+  for (const char* when : {"first shown", "shown again"}) {
+    SCOPED_TRACE(when);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->PageEditors->rvNonscroll.Color, blue);
+    EXPECT_EQ(window->PageEditors->rvNonscrollView->viewport()->palette().color(QPalette::Base),
+              rv::TColorToQColor(blue, Qt::white));
+    Shot(when[0] == 'f' ? "new-page-first" : "new-page-again");
+    Select(PageId(u"Writing pages"_s));
+    Select(page);
+  }
   window->Action(u"mnuFileSaveProject"_s)->trigger();
   auto stored = StoredBody(page, "RVNonscroll");
   EXPECT_EQ(stored->RVData()->GetPlainText().trimmed(), u"Installing the program"_s);
@@ -472,6 +490,94 @@ namespace zeruzi {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// A spacing change of a paragraph style, cascaded, is on the page shown at
+// once and in its stored document, and the page is left saved: leaving it
+// asks nothing, and shown again it has the new spacing. Both the default
+// paragraph style and a named one the page uses.
+TEST_F(StylesRoadTest, ACascadedSpacingChangeIsOnThePageShownWhichIsLeftSaved) {
+  Open();
+  const int shown = PageId(u"Writing pages"_s), other = PageId(u"Translations"_s);
+  ASSERT_GT(shown, 0);
+  ASSERT_GT(other, 0);
+  AnswerCascadeWithOk();
+  dialogs->Always(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, Ok());
+  // The paragraph style numbers of the body's paragraphs in the style of id.
+  const auto parasOf = [](rv::TCustomRichViewEdit& doc, const QString& id) {
+    QList<int> found;
+    for (int i = 0; i < doc.RVData()->ItemCount(); ++i) {
+      const int para = doc.RVData()->GetItemPara(i);
+      if (doc.RVData()->IsParaStart(i) && doc.Style()->ParaStyles[para].StyleName == id) found << para;
+    }
+    return found;
+  };
+  const QString defaultId = Scalar(u"select StyleID from Styles where StyleType=3"_s).toString();
+  Select(shown);
+  // A named paragraph style, new in the gallery, given to the heading below
+  // the first paragraph.
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    SetText(d, "editText", u"Heading"_s);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  QString namedId;
+  RunGallery([&](TfrmStyleGallery& g) {
+    Click(g, "btnAddParaStyle");
+    namedId = QString::number(g.LoadedStyleID);
+  });
+  StartOfBody();
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Right);
+  ChooseStyle(u"Heading"_s);
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  ASSERT_NE(namedId, defaultId);
+  for (const QString& id : {defaultId, namedId}) {
+    SCOPED_TRACE(id.toStdString());
+    Select(shown);
+    ASSERT_FALSE(parasOf(BodyEditor(), id).isEmpty());
+    const int before = Scalar(u"select SpaceBefore from Styles where StyleID=? and StyleType in (1, 3)"_s, {id}).toInt() + 9;
+    const int after = Scalar(u"select SpaceAfter from Styles where StyleID=? and StyleType in (1, 3)"_s, {id}).toInt() + 5;
+    RunGallery([&](TfrmStyleGallery& g) {
+      // The default text and paragraph styles may share an id: the
+      // paragraph styles come last.
+      for (QTreeWidgetItemIterator it(g.vtStyles); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == id) g.vtStyles->setCurrentItem(*it);
+      ASSERT_EQ(QString::number(g.LoadedStyleID), id);
+      g.pcStyle->fldSpacingBefore->setValue(before);
+      g.pcStyle->fldSpaceAfter->setValue(after);
+    });
+    ASSERT_TRUE(dialogs->AllConsumed());
+    ASSERT_EQ(Scalar(u"select SpaceBefore from Styles where StyleID=? and StyleType in (1, 3)"_s, {id}).toInt(), before);
+    Shot("cascaded-spacing");
+    const auto spacingIs = [&](rv::TCustomRichViewEdit& doc, const char* where) {
+      const QList<int> paras = parasOf(doc, id);
+      EXPECT_FALSE(paras.isEmpty()) << where;
+      for (int para : paras) {
+        EXPECT_EQ(doc.Style()->ParaStyles[para].SpaceBefore, before) << where;
+        EXPECT_EQ(doc.Style()->ParaStyles[para].SpaceAfter, after) << where;
+      }
+    };
+    spacingIs(BodyEditor(), "the editor");
+    // What the author sees: the editor's laid-out paragraphs carry it too.
+    const auto viewShows = [&](const char* where) {
+      bool seen = false;
+      for (QTextBlock b = Body()->document()->begin(); b.isValid() && !seen; b = b.next())
+        seen = int(b.blockFormat().topMargin()) == before && int(b.blockFormat().bottomMargin()) == after;
+      EXPECT_TRUE(seen) << where;
+    };
+    viewShows("the editor");
+    spacingIs(*StoredBody(shown), "the stored page shown");
+    EXPECT_FALSE(window->PageEditors->Core->BO_RV_MODIFIED);
+    EXPECT_FALSE(BodyEditor().Modified);
+    EXPECT_FALSE(window->PageEditors->rvNonscroll.Modified);
+    // The strict responder fails on any save question.
+    Select(other);
+    if (id == defaultId) spacingIs(BodyEditor(), "the other page shown");
+    Select(shown);
+    spacingIs(BodyEditor(), "the page shown again");
+    viewShows("the page shown again");
+  }
+}
 
 // Tools > Refresh All Pages stores every page again, reconciled with the
 // master styles, and says when it is done; the pages read back whole.

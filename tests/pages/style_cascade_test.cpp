@@ -146,15 +146,54 @@ TEST_F(StyleCascadeTest, AChangedStyleReachesEveryPage) {
   EXPECT_EQ(FontOfFirstItem(Field("Popups", 1, "RV")), u"Tahoma"_s);
   EXPECT_TRUE(Field("Popups", 1, "RVNonscroll").isEmpty());
   EXPECT_EQ(Field("Topics", 3, "RV"), damaged);
-  // The page shown changes in the editors and is stored by its next save.
-  EXPECT_EQ(Field("Topics", 1, "RV"), shownBefore);
+  // The page shown changes in the editors and is stored with the change, so
+  // it is left saved: leaving it asks nothing.
+  EXPECT_NE(Field("Topics", 1, "RV"), shownBefore);
+  EXPECT_EQ(FontOfFirstItem(Field("Topics", 1, "RV")), u"Tahoma"_s);
   EXPECT_EQ(rvScroll.Style()->TextStyles[rvScroll.RVData()->GetItem(0)->StyleNo()].FontName, u"Tahoma"_s);
-  EXPECT_TRUE(core->BO_RV_MODIFIED);
+  EXPECT_FALSE(core->BO_RV_MODIFIED);
+  EXPECT_FALSE(rvScroll.Modified);
   // No restore points were asked for, but the folder is there.
   const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, TRestorePageKind::Topic, 2);
   EXPECT_TRUE(QDir(folder).exists());
   EXPECT_TRUE(ListRestorePoints(folder, TRestorePageKind::Topic).isEmpty());
   EXPECT_EQ(IniReadInteger(plIni.IniFile, u"Preferences"_s, u"CascadeStyleChangesRestorePoints"_s, 1), 0);
+}
+
+// The default text and paragraph styles share an id: a spacing change of
+// the paragraph style is read from the paragraph row, not the text row, in
+// the editors of the page shown and in what is stored of it.
+TEST_F(StyleCascadeTest, TheDefaultParagraphStylesSpacingIsReadFromItsOwnRow) {
+  zdb::TADODataSet defaults;
+  defaults.SetConnection(module->db);
+  defaults.SetCommandText(u"select count(*) as N from Styles where StyleID = 0 and StyleType in (2, 3)"_s);
+  defaults.Open();
+  ASSERT_EQ(defaults.FieldByName(u"N"_s).AsInteger(), 2);
+  hooks.RunStyleGallery = [this](const QString&, QStringList& changes) {
+    module->db->Execute(u"UPDATE Styles SET SpaceBefore = 12, SpaceAfter = 7 WHERE StyleID = 0 AND StyleType = 3"_s);
+    changes << u"0"_s;
+    return true;
+  };
+  hooks.AskCascade = [](const QString&, bool& backup, bool& restorePoints) {
+    backup = false;
+    restorePoints = false;
+    return true;
+  };
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, TDialogAnswer{mrOk, {}, {}, 1});
+  cascade->mnuFormatStyleGalleryClick();
+  const auto spacingOfFirstParagraph = [](rv::TCustomRichView& page) {
+    const rv::TParaInfo& para = page.Style()->ParaStyles[page.RVData()->GetItemPara(0)];
+    return std::pair{para.SpaceBefore, para.SpaceAfter};
+  };
+  EXPECT_EQ(spacingOfFirstParagraph(rvScroll), std::pair(12, 7)) << "the page shown";
+  QBuffer field;
+  field.setData(Field("Topics", 1, "RV"));
+  field.open(QIODevice::ReadOnly);
+  auto document = UnCompressStream(field);
+  document->seek(0);
+  rv::TRichView page;
+  ASSERT_TRUE(page.LoadRVFFromStream(*document));
+  EXPECT_EQ(spacingOfFirstParagraph(page), std::pair(12, 7)) << "the page shown, as stored";
 }
 
 // Pages are saved through the one-row query of the page shown, so the
