@@ -52,6 +52,8 @@ struct TDocumentOptions {
   // Page breaks: before headings, before topics, before the first page.
   bool headingsNewPage = true;
   bool topicsNewPage = true;
+  // Word RTF: pictures are written as files beside the document and linked, not embedded.
+  bool externalImages = true;
 
   // PDF.
   QString pdfTitle, pdfSubject, pdfAuthor, pdfCreator, pdfKeywords;
