@@ -419,6 +419,42 @@ TEST_F(DocumentOutputTest, StoreImagesExternallyWritesThePictureBesideTheWordDoc
   }
 }
 
+TEST_F(DocumentOutputTest, WordRtfStyleSheetGivesTheProjectStylesTheirNamesAndLibreOfficeTheirFonts) {
+  // The editor names a page's project styles by their StyleID; the default
+  // text and paragraph styles share the name the author gave them.
+  module->db->Execute(u"UPDATE Styles SET StyleID = 0, StyleName = 'Body' WHERE StyleType IN (2, 3)"_s);
+  rv::TRichViewEdit editor;
+  editor.Style()->TextStyles[0].StyleName = u"0"_s;
+  editor.Style()->TextStyles[0].FontName = u"Arial"_s;
+  editor.Style()->TextStyles[0].Standard = true;
+  editor.Style()->ParaStyles[0].StyleName = u"0"_s;
+  editor.Style()->ParaStyles[0].Standard = true;
+  editor.RVData()->AddNL(u"Plain body words in the default style."_s, 0, 0);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
+  const TCompileResult result = Compile(u"rtf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  QFile file(result.outputFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray rtf = file.readAll();
+  const QByteArray sheet = rtf.mid(rtf.indexOf("{\\stylesheet"), rtf.indexOf("{\\*\\listtable") - rtf.indexOf("{\\stylesheet"));
+  EXPECT_FALSE(sheet.contains(" 0;}")) << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains(" Body;}")) << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains(" Body Char;}")) << sheet.toStdString();
+
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  const QString pdffonts = QStandardPaths::findExecutable(u"pdffonts"_s);
+  if (soffice.isEmpty() || pdffonts.isEmpty()) GTEST_SKIP() << "soffice or pdffonts is not installed";
+  QTemporaryDir dir;
+  const QString said = ConvertWithLibreOffice(soffice, result.outputFile, u"pdf"_s, dir);
+  QProcess fonts;
+  fonts.start(pdffonts, {dir.filePath(u"Guide.pdf"_s)});
+  ASSERT_TRUE(fonts.waitForFinished(60000));
+  const QString listed = QString::fromLocal8Bit(fonts.readAllStandardOutput());
+  // Every text of the document is Arial (LibreOffice's stand-in: Liberation Sans); no run falls back to a serif.
+  EXPECT_TRUE(listed.contains(u"LiberationSans"_s)) << listed.toStdString() << said.toStdString();
+  EXPECT_FALSE(listed.contains(u"Serif"_s)) << listed.toStdString();
+}
+
 TEST_F(DocumentOutputTest, AnOptimisedCompileTakesUnchangedPagesAsPreparedAndRedoesATouchedOne) {
   const struct {
     const char* word;
