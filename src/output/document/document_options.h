@@ -54,6 +54,8 @@ struct TDocumentOptions {
   bool topicsNewPage = true;
   // Word RTF: pictures are written as files beside the document and linked, not embedded.
   bool externalImages = true;
+  // Word RTF: the document carries a style sheet naming its styles ("Save Style Names").
+  bool saveStyleNames = false;
 
   // PDF.
   QString pdfTitle, pdfSubject, pdfAuthor, pdfCreator, pdfKeywords;

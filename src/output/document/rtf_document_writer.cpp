@@ -130,6 +130,8 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
   buffer.open(QIODevice::ReadWrite);
   TTopicRtfOptions writerOptions;
   writerOptions.ListIdSeed = 1;
+  if (options.saveStyleNames) body.View.RTFOptions |= rv::rvrtfSaveStyleSheet;
+  else body.View.RTFOptions &= ~rv::rvrtfSaveStyleSheet;
   TExternalPictures external{QFileInfo(fileName).absoluteDir(), QFileInfo(fileName).completeBaseName(), {}, {}};
   if (options.externalImages) {
     body.View.OnSaveItemToFile = [&external](rv::TCustomRichView*, const QString&, rv::TCustomRVData* data, int itemNo,

@@ -431,6 +431,14 @@ TEST_F(DocumentOutputTest, WordRtfStyleSheetGivesTheProjectStylesTheirNamesAndLi
   editor.Style()->ParaStyles[0].Standard = true;
   editor.RVData()->AddNL(u"Plain body words in the default style."_s, 0, 0);
   module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
+  // "Save Style Names" unticked (a new project's choice): no style sheet at all.
+  const TCompileResult bare = Compile(u"rtf"_s);
+  ASSERT_TRUE(bare.ok) << bare.message.toStdString();
+  QFile bareFile(bare.outputFile);
+  ASSERT_TRUE(bareFile.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(bareFile.readAll().contains("{\\stylesheet"));
+  bareFile.close();
+  module->SetProjectProperty(ProjectProp::RtfSaveStyleNames, u"Y"_s);
   const TCompileResult result = Compile(u"rtf"_s);
   ASSERT_TRUE(result.ok) << result.message.toStdString();
   QFile file(result.outputFile);
