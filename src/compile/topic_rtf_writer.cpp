@@ -18,6 +18,7 @@
 #include "platform/sys/codepage.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSaveFile>
 
 #include <charconv>
@@ -534,17 +535,29 @@ void WriteHeader(TRVRTFSaveContext& ctx) {
   out << "}";
   if (ctx.RTFOptions & rvrtfSaveStyleSheet) {
     out << "{\\stylesheet";
+    // Readers find styles by name: a character style named as a paragraph
+    // style (or a second style of one name) would take the other's formatting.
+    QSet<QString> used;
+    const auto uniqueName = [&used](const QString& name, const QString& clashSuffix) {
+      QString unique = name;
+      if (used.contains(unique.toCaseFolded())) unique = name + clashSuffix;
+      for (int n = 2; used.contains(unique.toCaseFolded()); ++n) unique = name + clashSuffix + u' ' + QString::number(n);
+      used.insert(unique.toCaseFolded());
+      return unique;
+    };
     for (int i = 0; i < style.ParaStyles.size(); ++i) {
       if (!style.ParaStyles[i].Standard) continue;
       out.Word("{\\s", i);
       WriteParaProps(ctx, i, true, 0, nullptr);
-      out << MakeRtfSafeText(RtfBytes(style.ParaStyles[i].StyleName, style.DefCodePage)) << ";}";
+      const QString name = uniqueName(style.ParaStyles[i].StyleName, QString());
+      out << MakeRtfSafeText(RtfBytes(name, style.DefCodePage)) << ";}";
     }
     for (int i = 0; i < style.TextStyles.size(); ++i) {
       if (!style.TextStyles[i].Standard) continue;
       out.Word("{\\*\\cs", i + style.ParaStyles.size());
       WriteCharProps(ctx, i, true);
-      out << MakeRtfSafeText(RtfBytes(style.TextStyles[i].StyleName, style.DefCodePage)) << ";}";
+      const QString name = uniqueName(style.TextStyles[i].StyleName, QStringLiteral(" Char"));
+      out << MakeRtfSafeText(RtfBytes(name, style.DefCodePage)) << ";}";
     }
     out << "}";
   }

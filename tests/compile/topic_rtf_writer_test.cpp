@@ -125,6 +125,39 @@ TEST(TopicRtfWriter, OneParagraphOfPlainText) {
   EXPECT_EQ(v.Body().toStdString(), "\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 Hello\\par}");
 }
 
+// Readers look styles up by name: every entry of the style sheet has a name
+// of its own, a character style clashing with a paragraph style taking " Char".
+TEST(TopicRtfWriter, StyleSheetNamesAreUnique) {
+  PlainView v;
+  v.rv.RTFOptions = rvrtfSaveStyleSheet;
+  TRVStyle& style = *v.rv.Style();
+  style.ParaStyles[0].StyleName = QStringLiteral("Normal");
+  TParaInfo second = style.ParaStyles[0];
+  second.SpaceAfter = 6;
+  style.AddParaStyle(second);
+  style.TextStyles[0].StyleName = QStringLiteral("Normal");
+  TFontInfo bold = style.TextStyles[0];
+  bold.Style = fsBold;
+  bold.StyleName = QStringLiteral("normal");
+  style.AddTextStyle(bold);
+  TFontInfo link = style.TextStyles[0];
+  link.StyleName = QStringLiteral("Link");
+  style.AddTextStyle(link);
+  for (TParaInfo& p : style.ParaStyles) p.Standard = true;
+  for (TFontInfo& f : style.TextStyles) f.Standard = true;
+  v.rv.RVData()->AddNL(QStringLiteral("Hello"), 0, 0);
+  const QByteArray all = WriteRtf(v.rv);
+  const qsizetype start = all.indexOf("{\\stylesheet");
+  ASSERT_GE(start, 0) << all.toStdString();
+  const QByteArray sheet = all.mid(start, all.indexOf("}}", start) + 2 - start);
+  std::vector<std::string> names;
+  for (qsizetype at = sheet.indexOf(' '); at >= 0; at = sheet.indexOf(' ', sheet.indexOf(";}", at))) {
+    names.push_back(sheet.mid(at + 1, sheet.indexOf(";}", at) - at - 1).toStdString());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Normal", "Normal 2", "Normal Char", "normal Char 2", "Link"}))
+      << sheet.toStdString();
+}
+
 struct TextCase {
   const char* name;
   QString text;

@@ -499,7 +499,34 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     std::sort(value.second.begin(), value.second.end());
     body.Keywords.push_back({value.first, value.second});
   }
+  NameProjectStyles(module, body.Style);
+  for (auto& [section, view] : body.Sections) NameProjectStyles(module, *view->Style());
   return true;
+}
+
+void NameProjectStyles(Tdm& module, rv::TRVStyle& style) {
+  // A page that followed the project's styles in the editor names them by
+  // their StyleID; a document's style sheet shows the names the author gave.
+  std::map<int, QString> textNames, paraNames;
+  auto rows = Query(module, QStringLiteral("select StyleID, StyleType, StyleName from Styles"));
+  rows->Open();
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    const QString name = rows->FieldByName(QStringLiteral("StyleName")).AsString().trimmed();
+    if (name.isEmpty()) continue;
+    const int type = rows->FieldByName(QStringLiteral("StyleType")).AsInteger();
+    // Types 0 and 2 are text styles (2 the default), 1 and 3 paragraph styles (3 the default).
+    auto& names = (type == 0 || type == 2) ? textNames : paraNames;
+    names.emplace(rows->FieldByName(QStringLiteral("StyleID")).AsInteger(), name);
+  }
+  const auto rename = [](QString& styleName, const std::map<int, QString>& names) {
+    bool isNumber = false;
+    const int id = styleName.toInt(&isNumber);
+    if (!isNumber) return;
+    const auto found = names.find(id);
+    if (found != names.end()) styleName = found->second;
+  };
+  for (rv::TFontInfo& f : style.TextStyles) rename(f.StyleName, textNames);
+  for (rv::TParaInfo& p : style.ParaStyles) rename(p.StyleName, paraNames);
 }
 
 }  // namespace zeruzi

@@ -101,4 +101,8 @@ TJoinedSections JoinDocumentSections(TDocumentBody& body, const TDocumentOptions
 bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKind& kind,
                        const TDocumentOptions& options, TDocumentBody& body);
 
+// Styles named by a StyleID of the project's Styles table (as the editor names
+// the project's styles in a page) take the name the table gives them.
+void NameProjectStyles(Tdm& module, rv::TRVStyle& style);
+
 }  // namespace zeruzi

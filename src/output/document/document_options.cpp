@@ -82,6 +82,8 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   o.landscape = !orientation.isEmpty() && orientation != QLatin1String("0");
   o.headingsNewPage = module.GetProjectProperty(ProjectProp::DocHeadingsNewPage) != QLatin1String("N");
   o.topicsNewPage = module.GetProjectProperty(ProjectProp::DocTopicsNewPage) != QLatin1String("N");
+  o.externalImages = module.GetProjectProperty(ProjectProp::WinHelpImagesExternal).trimmed() != QLatin1String("N");
+  o.saveStyleNames = module.GetProjectProperty(ProjectProp::RtfSaveStyleNames).trimmed() == QLatin1String("Y");
   o.pdfBookmarks = module.GetProjectProperty(ProjectProp::PdfBookmarks) != QLatin1String("No");
   o.pdfExpandBookmarks = module.GetProjectProperty(ProjectProp::PdfExpandBookmarks) != QLatin1String("No");
 

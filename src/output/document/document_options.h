@@ -52,6 +52,10 @@ struct TDocumentOptions {
   // Page breaks: before headings, before topics, before the first page.
   bool headingsNewPage = true;
   bool topicsNewPage = true;
+  // Word RTF: pictures are written as files beside the document and linked, not embedded.
+  bool externalImages = true;
+  // Word RTF: the document carries a style sheet naming its styles ("Save Style Names").
+  bool saveStyleNames = false;
 
   // PDF.
   QString pdfTitle, pdfSubject, pdfAuthor, pdfCreator, pdfKeywords;

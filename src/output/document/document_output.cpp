@@ -58,7 +58,12 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
     MainLog().LogError(result.message);
     return result;
   }
-  const TDocumentOptions options = LoadDocumentOptions(session.dm);
+  TDocumentOptions options = LoadDocumentOptions(session.dm);
+  // The dialog's box (or a settings file's key) goes before the stored value.
+  if (session.Controls.HasCheck(QStringLiteral("xbxExternalImages")))
+    options.externalImages = session.Controls.Checked(QStringLiteral("xbxExternalImages"));
+  if (session.Controls.HasCheck(QStringLiteral("xbxSaveStyleNames")))
+    options.saveStyleNames = session.Controls.Checked(QStringLiteral("xbxSaveStyleNames"));
   TDocumentBody body;
   if (!BuildDocumentBody(session.dm, &session, kind, options, body)) {
     result.message = QStringLiteral("The compile was cancelled; no document was written.");

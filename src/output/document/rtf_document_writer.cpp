@@ -8,8 +8,9 @@
 // footer documents' text, the page number a PAGE field), a contents whose page
 // numbers are PAGEREF fields placed before the first title, and the keyword
 // index before the back cover. Word works out the page numbers when it lays
-// the document out. The file is written whole to a temporary file and
-// committed, so a failure leaves no half file.
+// the document out. With "Store Images Externally" the pictures are PNG files
+// beside the document, linked by INCLUDEPICTURE fields. The file is written
+// whole to a temporary file and committed, so a failure leaves no half file.
 #include "compile/topic_rtf_writer.h"
 #include "output/document/document_body.h"
 #include "output/document/document_options.h"
@@ -17,10 +18,16 @@
 #include "platform/richview/rvf.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace zeruzi {
 
@@ -49,6 +56,49 @@ QString OneLine(rv::TCustomRichView* section) {
 QByteArray PageRef(int pageId) {
   return "{\\field{\\*\\fldinst PAGEREF p" + QByteArray::number(pageId) + " \\\\h }{\\fldrslt 1}}";
 }
+
+// The pictures of a document that keeps them outside: each picture at the
+// size it shows in the page becomes a PNG file beside the document, linked by
+// an INCLUDEPICTURE field by its bare name, so the document and its pictures
+// move together. The same picture at the same size is written once.
+struct TExternalPictures {
+  QDir folder;
+  QString documentBase;
+  std::map<std::tuple<QString, int, int>, QString> names;  // (picture, width, height) -> file name
+  std::vector<std::pair<QString, QImage>> files;
+
+  QString FileFor(const rv::TRVGraphicItemInfo& picture) {
+    const QImage image = picture.Graphic.Image();
+    const int width = picture.ImageWidth > 0 ? picture.ImageWidth : image.width();
+    const int height = picture.ImageHeight > 0 ? picture.ImageHeight : image.height();
+    const auto key = std::make_tuple(picture.ImageFileName, width, height);
+    if (const auto found = names.find(key); found != names.end()) return found->second;
+    // A plain ASCII name: the field names the file in the document's code page.
+    QString stem = QFileInfo(picture.ImageFileName).completeBaseName();
+    for (QChar& c : stem)
+      if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_') c = u'_';
+    if (stem.isEmpty()) stem = QStringLiteral("picture");
+    QString name = documentBase + u'_' + stem + QStringLiteral(".png");
+    for (int n = 2; std::any_of(files.begin(), files.end(), [&name](const auto& f) { return f.first == name; }); ++n)
+      name = documentBase + u'_' + stem + u'_' + QString::number(n) + QStringLiteral(".png");
+    const QImage shown = image.size() == QSize(width, height)
+                             ? image
+                             : image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    names.emplace(key, name);
+    files.emplace_back(name, shown);
+    return name;
+  }
+
+  // Writes the files; the first failure's message, or an empty text.
+  QString Write() const {
+    for (const auto& [name, image] : files) {
+      QSaveFile file(folder.filePath(name));
+      if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        return QStringLiteral("The picture file could not be written: ") + folder.filePath(name);
+    }
+    return QString();
+  }
+};
 
 }  // namespace
 
@@ -80,6 +130,22 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
   buffer.open(QIODevice::ReadWrite);
   TTopicRtfOptions writerOptions;
   writerOptions.ListIdSeed = 1;
+  if (options.saveStyleNames) body.View.RTFOptions |= rv::rvrtfSaveStyleSheet;
+  else body.View.RTFOptions &= ~rv::rvrtfSaveStyleSheet;
+  TExternalPictures external{QFileInfo(fileName).absoluteDir(), QFileInfo(fileName).completeBaseName(), {}, {}};
+  if (options.externalImages) {
+    body.View.OnSaveItemToFile = [&external](rv::TCustomRichView*, const QString&, rv::TCustomRVData* data, int itemNo,
+                                             rv::TRVSaveFormat format, bool, QString& text, bool& doDefault) {
+      const rv::TCustomRVItemInfo* item = data->GetItem(itemNo);
+      if (format != rv::rvsfRTF || item->Kind() != rv::TRVItemKind::Picture) return;
+      const auto* picture = static_cast<const rv::TRVGraphicItemInfo*>(item);
+      if (picture->Graphic.IsEmpty()) return;
+      // Word's linked picture: \d keeps only the link, the result is empty until the field is updated.
+      text = QStringLiteral("\\plain{\\field{\\*\\fldinst{ INCLUDEPICTURE \"") + external.FileFor(*picture) +
+             QStringLiteral("\" \\\\* MERGEFORMAT \\\\d }}{\\fldrslt {}}}");
+      doDefault = false;
+    };
+  }
   if (!SaveTopicRtfToStream(body.View, buffer, QString(), writerOptions)) {
     result.message = QStringLiteral("The Word RTF document could not be written: the pages could not be converted.");
     return result;
@@ -191,6 +257,10 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
     rtf.insert(titleAt, groups + contents);
   }
 
+  if (const QString failed = external.Write(); !failed.isEmpty()) {
+    result.message = QStringLiteral("The Word RTF document could not be written: ") + failed;
+    return result;
+  }
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit()) {
     result.message = QStringLiteral("The Word RTF document could not be written: ") + file.errorString();

@@ -361,6 +361,108 @@ TEST_F(DocumentOutputTest, WordRtfHasBookmarksPageRefsFooterAndOpensInLibreOffic
   EXPECT_TRUE(text.contains(u"Contents"_s));
 }
 
+// Red pixels on the page image, as a picture drawn there shows them.
+int RedPixels(const QImage& page) {
+  int red = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QRgb p = page.pixel(x, y);
+      if (qRed(p) > 180 && qGreen(p) < 60 && qBlue(p) < 60) ++red;
+    }
+  return red;
+}
+
+TEST_F(DocumentOutputTest, StoreImagesExternallyWritesThePictureBesideTheWordDocumentAndLinksIt) {
+  rv::TRichViewEdit editor;
+  QImage red(120, 90, QImage::Format_RGB32);
+  red.fill(qRgb(220, 0, 0));
+  editor.RVData()->AddNL(u"A picture:"_s, 0, 0);
+  editor.RVData()->AddPicture(u"red dot.png"_s, rv::TRVGraphic::FromImage(red, u"TPNGObject"_s), 0, rv::rvvaBaseline);
+  static_cast<rv::TRVGraphicItemInfo*>(editor.RVData()->GetItem(1))->ImageFileName = u"red dot.png"_s;
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
+  module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeTOC = 0, IncludeIndex = 0"_s);
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  const struct {
+    const char* property;  // project property 9 as stored
+    bool external;
+  } cases[] = {{"", true}, {"Y", true}, {"N", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.property);
+    QDir(tmp.path() + u"/out/doc"_s).removeRecursively();
+    module->SetProjectProperty(ProjectProp::WinHelpImagesExternal, QString::fromLatin1(c.property));
+    const TCompileResult result = Compile(u"rtf"_s);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    QFile file(result.outputFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    const QString beside = tmp.path() + u"/out/doc/Guide_red_dot.png"_s;
+    EXPECT_EQ(QFileInfo::exists(beside), c.external);
+    EXPECT_EQ(rtf.contains("{\\field{\\*\\fldinst{ INCLUDEPICTURE \"Guide_red_dot.png\" \\\\* MERGEFORMAT \\\\d }}"),
+              c.external);
+    EXPECT_EQ(rtf.contains("\\pngblip"), !c.external);
+    if (c.external) {
+      EXPECT_EQ(QImage(beside).size(), QSize(120, 90));
+    }
+    if (soffice.isEmpty()) continue;
+    // LibreOffice finds the linked file beside the document and draws it.
+    QTemporaryDir dir;
+    const QString said = ConvertWithLibreOffice(soffice, result.outputFile, u"pdf"_s, dir);
+    const QImage page = RenderPage(dir.filePath(u"Guide.pdf"_s), 36, QString(), 3);
+    ASSERT_FALSE(page.isNull()) << said.toStdString();
+    EXPECT_GT(RedPixels(page), 100);
+    if (!c.external) continue;
+    // Without the file the link draws nothing: the picture is not inside the document.
+    ASSERT_TRUE(QFile::remove(beside));
+    QTemporaryDir bare;
+    ConvertWithLibreOffice(soffice, result.outputFile, u"pdf"_s, bare);
+    EXPECT_EQ(RedPixels(RenderPage(bare.filePath(u"Guide.pdf"_s), 36, QString(), 3)), 0);
+  }
+}
+
+TEST_F(DocumentOutputTest, WordRtfStyleSheetGivesTheProjectStylesTheirNamesAndLibreOfficeTheirFonts) {
+  // The editor names a page's project styles by their StyleID; the default
+  // text and paragraph styles share the name the author gave them.
+  module->db->Execute(u"UPDATE Styles SET StyleID = 0, StyleName = 'Body' WHERE StyleType IN (2, 3)"_s);
+  rv::TRichViewEdit editor;
+  editor.Style()->TextStyles[0].StyleName = u"0"_s;
+  editor.Style()->TextStyles[0].FontName = u"Arial"_s;
+  editor.Style()->TextStyles[0].Standard = true;
+  editor.Style()->ParaStyles[0].StyleName = u"0"_s;
+  editor.Style()->ParaStyles[0].Standard = true;
+  editor.RVData()->AddNL(u"Plain body words in the default style."_s, 0, 0);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
+  // "Save Style Names" unticked (a new project's choice): no style sheet at all.
+  const TCompileResult bare = Compile(u"rtf"_s);
+  ASSERT_TRUE(bare.ok) << bare.message.toStdString();
+  QFile bareFile(bare.outputFile);
+  ASSERT_TRUE(bareFile.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(bareFile.readAll().contains("{\\stylesheet"));
+  bareFile.close();
+  module->SetProjectProperty(ProjectProp::RtfSaveStyleNames, u"Y"_s);
+  const TCompileResult result = Compile(u"rtf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  QFile file(result.outputFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray rtf = file.readAll();
+  const QByteArray sheet = rtf.mid(rtf.indexOf("{\\stylesheet"), rtf.indexOf("{\\*\\listtable") - rtf.indexOf("{\\stylesheet"));
+  EXPECT_FALSE(sheet.contains(" 0;}")) << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains(" Body;}")) << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains(" Body Char;}")) << sheet.toStdString();
+
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  const QString pdffonts = QStandardPaths::findExecutable(u"pdffonts"_s);
+  if (soffice.isEmpty() || pdffonts.isEmpty()) GTEST_SKIP() << "soffice or pdffonts is not installed";
+  QTemporaryDir dir;
+  const QString said = ConvertWithLibreOffice(soffice, result.outputFile, u"pdf"_s, dir);
+  QProcess fonts;
+  fonts.start(pdffonts, {dir.filePath(u"Guide.pdf"_s)});
+  ASSERT_TRUE(fonts.waitForFinished(60000));
+  const QString listed = QString::fromLocal8Bit(fonts.readAllStandardOutput());
+  // Every text of the document is Arial (LibreOffice's stand-in: Liberation Sans); no run falls back to a serif.
+  EXPECT_TRUE(listed.contains(u"LiberationSans"_s)) << listed.toStdString() << said.toStdString();
+  EXPECT_FALSE(listed.contains(u"Serif"_s)) << listed.toStdString();
+}
+
 TEST_F(DocumentOutputTest, AnOptimisedCompileTakesUnchangedPagesAsPreparedAndRedoesATouchedOne) {
   const struct {
     const char* word;
