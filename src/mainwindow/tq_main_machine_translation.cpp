@@ -124,10 +124,11 @@ void TfrmMain::CreateMachineTranslation() {
   // Help Text tab: the Translate menu button beside the status buttons.
   if (TrPages && TrPages->btnTrStatusGreen && TrPages->btnTrStatusGreen->parentWidget()->layout()) {
     QWidget* row = TrPages->btnTrStatusGreen->parentWidget();
-    auto* button = new QToolButton(row);
+    // A push button with a menu keeps room for its arrow beside the text
+    // (a tool button draws it over the text's last letter).
+    auto* button = new QPushButton(row);
     button->setObjectName(QStringLiteral("btnOnlineTranslation"));
     button->setText(Text("IDS_TRANSLATE", "Translate"));
-    button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("popTranslate"));
     AddItem(menu, "mnuPopTranslateTitle", "Title", nullptr, nullptr);

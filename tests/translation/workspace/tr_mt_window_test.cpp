@@ -115,9 +115,12 @@ TEST_F(MtWindow, TranslateDialogTranslatesRemembersThePairAndGivesTheTitle) {
   OpenWithFrench(QString::fromLatin1(server.Url("/translate")));
   TTrPageViews* pages = window->TrPages;
   ASSERT_NE(pages, nullptr);
-  auto* button = window->findChild<QToolButton*>(u"btnOnlineTranslation"_s);
+  auto* button = window->findChild<QPushButton*>(u"btnOnlineTranslation"_s);
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->isVisibleTo(window.get()));
+  // Its text and its menu arrow both fit.
+  EXPECT_GE(button->width(), button->sizeHint().width());
+  Shot(button, "translate_button");
   const QString originalTitle = pages->fldTrTitleOriginal->text();
   ASSERT_FALSE(originalTitle.isEmpty());
 
