@@ -77,17 +77,16 @@ int main(int argc, char** argv) {
   const QImage picture = MakePicture();
 
   // The PDF writer: record each page on its canvas, add links and bookmarks.
-  const QString ours = QDir(folder).filePath(QStringLiteral("zeruzi.pdf"));
-  QElapsedTimer timer;
-  timer.start();
-  {
+  const auto writeOurs = [&picture](const QString& file, int count) {
+    QElapsedTimer timer;
+    timer.start();
     zeruzi::TPDFDocument doc;
-    doc.SetFileName(ours);
+    doc.SetFileName(file);
     doc.Resolution = 96;
     doc.Compression = zeruzi::TCompressionType::ctFlate;
     doc.BeginDoc();
     zeruzi::TPDFOutlineNode* part = nullptr;
-    for (int i = 0; i < pages; ++i) {
+    for (int i = 0; i < count; ++i) {
       if (i > 0) doc.NewPage();
       TPageLinks links;
       {
@@ -96,30 +95,39 @@ int main(int argc, char** argv) {
       }
       zeruzi::TPDFPage* page = doc.CurrentPage();
       const QRect toPage = links.toPage.toRect(), toUrl = links.toUrl.toRect();
-      page->AddLinkToPage(toPage.left(), toPage.top(), toPage.right(), toPage.bottom(), std::min(i + 1, pages - 1), 0);
+      page->AddLinkToPage(toPage.left(), toPage.top(), toPage.right(), toPage.bottom(), std::min(i + 1, count - 1), 0);
       page->AddUrlLink(toUrl.left(), toUrl.top(), toUrl.right(), toUrl.bottom(), QStringLiteral("http://example.org/%1").arg(i + 1));
       if (i % 10 == 0) part = doc.Outlines().Add(part, QStringLiteral("Part %1").arg(i / 10 + 1), doc.CreateGoToPageAction(i, 0));
       doc.Outlines().AddChild(part, QStringLiteral("Chapter %1").arg(i + 1), doc.CreateGoToPageAction(i, 0));
     }
     doc.EndDoc();
-  }
-  const qint64 oursMs = timer.elapsed();
-
+    return timer.elapsed();
+  };
   // Qt's own writer drawing the same pages.
-  const QString qts = QDir(folder).filePath(QStringLiteral("qpdfwriter.pdf"));
-  timer.restart();
-  {
-    QPdfWriter writer(qts);
+  const auto writeQt = [&picture](const QString& file, int count) {
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(file);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(96);
-    QPainter p(&writer);
-    for (int i = 0; i < pages; ++i) {
-      if (i > 0) writer.newPage();
-      DrawPage(p, i, picture);
+    {
+      QPainter p(&writer);
+      for (int i = 0; i < count; ++i) {
+        if (i > 0) writer.newPage();
+        DrawPage(p, i, picture);
+      }
     }
-  }
-  const qint64 qtMs = timer.elapsed();
+    return timer.elapsed();
+  };
+  // A few pages with each first, so neither timed run pays for loading the
+  // fonts and filling the glyph caches the other then finds ready.
+  writeOurs(temp.filePath(QStringLiteral("warm-ours.pdf")), 5);
+  writeQt(temp.filePath(QStringLiteral("warm-qt.pdf")), 5);
+  const QString ours = QDir(folder).filePath(QStringLiteral("zeruzi.pdf"));
+  const qint64 oursMs = writeOurs(ours, pages);
+  const QString qts = QDir(folder).filePath(QStringLiteral("qpdfwriter.pdf"));
+  const qint64 qtMs = writeQt(qts, pages);
 
   std::printf("pages: %d\n", pages);
   std::printf("PDF writer:  %6lld ms  %10lld bytes  (%s)\n", static_cast<long long>(oursMs),
