@@ -11,6 +11,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "pages/page_controls.h"
+#include "pages/page_documents.h"
 #include "pages/page_editor_core.h"
 #include "pages/restore_points.h"
 #include "platform/db/connection.h"
@@ -84,24 +85,22 @@ class StyleCascadeTest : public test::StoreTest {
     return CompressStream(rvf)->data();
   }
   QString FontOfFirstItem(const QByteArray& container) {
-    QBuffer field;
-    field.setData(container);
-    field.open(QIODevice::ReadOnly);
-    auto document = UnCompressStream(field);
-    document->seek(0);
     rv::TRichView page;
-    if (!page.LoadRVFFromStream(*document) || page.RVData()->ItemCount() == 0) return {};
+    if (!LoadPageDocument(page, container) || page.RVData()->ItemCount() == 0) return {};
     return page.Style()->TextStyles[page.RVData()->GetItem(0)->StyleNo()].FontName;
   }
   QString TextOfFirstItem(const QByteArray& container) {
-    QBuffer field;
-    field.setData(container);
-    field.open(QIODevice::ReadOnly);
-    auto document = UnCompressStream(field);
-    document->seek(0);
     rv::TRichView page;
-    if (!page.LoadRVFFromStream(*document) || page.RVData()->ItemCount() == 0) return {};
+    if (!LoadPageDocument(page, container) || page.RVData()->ItemCount() == 0) return {};
     return page.RVData()->GetItemText(0);
+  }
+  // The cascade's question answered yes, without a backup or restore points.
+  void CascadeWithoutBackup() {
+    hooks.AskCascade = [](const QString&, bool& backup, bool& restorePoints) {
+      backup = false;
+      restorePoints = false;
+      return true;
+    };
   }
   QByteArray Field(const char* table, int id, const char* field) {
     zdb::TADODataSet rows;
@@ -174,11 +173,7 @@ TEST_F(StyleCascadeTest, TheDefaultParagraphStylesSpacingIsReadFromItsOwnRow) {
     changes << u"0"_s;
     return true;
   };
-  hooks.AskCascade = [](const QString&, bool& backup, bool& restorePoints) {
-    backup = false;
-    restorePoints = false;
-    return true;
-  };
+  CascadeWithoutBackup();
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, TDialogAnswer{mrOk, {}, {}, 1});
   cascade->mnuFormatStyleGalleryClick();
   const auto spacingOfFirstParagraph = [](rv::TCustomRichView& page) {
@@ -186,13 +181,8 @@ TEST_F(StyleCascadeTest, TheDefaultParagraphStylesSpacingIsReadFromItsOwnRow) {
     return std::pair{para.SpaceBefore, para.SpaceAfter};
   };
   EXPECT_EQ(spacingOfFirstParagraph(rvScroll), std::pair(12, 7)) << "the page shown";
-  QBuffer field;
-  field.setData(Field("Topics", 1, "RV"));
-  field.open(QIODevice::ReadOnly);
-  auto document = UnCompressStream(field);
-  document->seek(0);
   rv::TRichView page;
-  ASSERT_TRUE(page.LoadRVFFromStream(*document));
+  ASSERT_TRUE(LoadPageDocument(page, Field("Topics", 1, "RV")));
   EXPECT_EQ(spacingOfFirstParagraph(page), std::pair(12, 7)) << "the page shown, as stored";
 }
 
@@ -209,11 +199,7 @@ TEST_F(StyleCascadeTest, PagesSavedOrAddedSinceOpeningKeepTheirText) {
                       {StyledPage(u"typed into the new page"_s), StyledPage(u"Added"_s)});
   hooks.TopicIds = [] { return QList<int>{1, 2, 3, 4}; };
   GalleryChangesSeventeen();
-  hooks.AskCascade = [](const QString&, bool& backup, bool& restorePoints) {
-    backup = false;
-    restorePoints = false;
-    return true;
-  };
+  CascadeWithoutBackup();
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, TDialogAnswer{mrOk, {}, {}, 1});
   cascade->mnuFormatStyleGalleryClick();
 
@@ -232,11 +218,7 @@ TEST_F(StyleCascadeTest, AnEmptyRegionIsLeftEmpty) {
                       {StyledPage(u"body only"_s)});
   hooks.TopicIds = [] { return QList<int>{5}; };
   GalleryChangesSeventeen();
-  hooks.AskCascade = [](const QString&, bool& backup, bool& restorePoints) {
-    backup = false;
-    restorePoints = false;
-    return true;
-  };
+  CascadeWithoutBackup();
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, TDialogAnswer{mrOk, {}, {}, 1});
   cascade->mnuFormatStyleGalleryClick();
   EXPECT_TRUE(Field("Topics", 5, "RVNonscroll").isEmpty());

@@ -460,8 +460,16 @@ class TPageDocumentReader {
  public:
   // order: the IDs of the pages the pass will ask for, in the order it asks.
   TPageDocumentReader(zdb::TADOConnection* db, const QString& language, bool withRegion, std::vector<int> order)
-      : db_(db), language_(language), withRegion_(withRegion), order_(std::move(order)) {
+      : db_(db), language_(language), order_(std::move(order)) {
     for (qsizetype i = 0; i < qsizetype(order_.size()); ++i) positionOf_.insert(order_[size_t(i)], i);
+    QString marks = QStringLiteral("?");
+    for (int i = 1; i < kBatch; ++i) marks += QStringLiteral(",?");
+    sql_ = language_.isEmpty()
+               ? QStringLiteral("select ID, RV, ") + (withRegion ? QStringLiteral("RVNonscroll") : QStringLiteral("NULL")) +
+                     QStringLiteral(" from Topics where ID in (") + marks + u')'
+               : QStringLiteral("select ID, RVTranslation, ") +
+                     (withRegion ? QStringLiteral("RVNonscrollTranslation") : QStringLiteral("NULL")) +
+                     QStringLiteral(" from TranslatedTopics where (TrLanguage=?) AND ID in (") + marks + u')';
   }
 
   // The body and non-scrolling documents of page id (empty when it has none).
@@ -493,16 +501,7 @@ class TPageDocumentReader {
     QVariantList values;
     if (!language_.isEmpty()) values << language_;
     for (int i = 0; i < kBatch; ++i) values << (i < ids.size() ? QVariant(ids[i]) : QVariant());
-    QString marks = QStringLiteral("?");
-    for (int i = 1; i < kBatch; ++i) marks += QStringLiteral(",?");
-    const QString sql =
-        language_.isEmpty()
-            ? QStringLiteral("select ID, RV, ") + (withRegion_ ? QStringLiteral("RVNonscroll") : QStringLiteral("NULL")) +
-                  QStringLiteral(" from Topics where ID in (") + marks + u')'
-            : QStringLiteral("select ID, RVTranslation, ") +
-                  (withRegion_ ? QStringLiteral("RVNonscrollTranslation") : QStringLiteral("NULL")) +
-                  QStringLiteral(" from TranslatedTopics where (TrLanguage=?) AND ID in (") + marks + u')';
-    db_->ForEachRow(sql, values, [this](const QVector<QVariant>& row) {
+    db_->ForEachRow(sql_, values, [this](const QVector<QVariant>& row) {
       batch_.emplace(row[0].toInt(), std::pair{row[1].toByteArray(), row[2].toByteArray()});
     });
     // Pages without a row answer empty without asking again.
@@ -511,7 +510,7 @@ class TPageDocumentReader {
 
   zdb::TADOConnection* db_;
   QString language_;
-  bool withRegion_;
+  QString sql_;  // the one batch statement, with kBatch values for the IDs
   std::vector<int> order_;
   QHash<int, qsizetype> positionOf_;
   std::unordered_map<int, std::pair<QByteArray, QByteArray>> batch_;
