@@ -300,6 +300,8 @@ TEST_F(CompileDialogTest, OkStoresTheOutputBaseNameWithoutTheTabsExtension) {
   RegisterStubs();
   outputs.Add({u"winhelp"_s, [](TCompileSession&) { return TCompileResult{false, {}, {}}; }});
   outputs.Add({u"rtf"_s, [](TCompileSession&) { return TCompileResult{false, {}, {}}; }});
+  // The document stub writes nothing, and the dialog says so.
+  dialogs->Always(TDialogKind::MessageBox, u"IDS_DOCUMENT_NOT_WRITTEN"_s, Ok());
   const FileNameCase cases[] = {
       {"WinHelp extension in any case", "WinHelp", "fldHlpFileName", u"Guide.HlP"_s, u"Guide"_s},
       {"four characters are kept", "WinHelp", "fldHlpFileName", u".hlp"_s, u".hlp"_s},

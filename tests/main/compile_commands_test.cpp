@@ -268,6 +268,53 @@ TEST_F(CompileCommandsTest, DocumentCompilesSayTheyFinishedAndOpenWhenTheDisplay
   }
 }
 
+// A document compile that cannot write its file (a folder stands where the
+// file goes) tells the author which file and why, never that it finished, and
+// the dialog stays open on the tab; the folder is left as it was.
+TEST_F(CompileCommandsTest, ADocumentThatCannotBeWrittenIsToldWithItsFileAndReason) {
+  RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+  Open();
+  dm->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+  window->ShowOutputOptions = [](const QString&) {};
+  const struct {
+    const char* tab;
+    const char* kind;  // the document tab's choice; nullptr on the PDF tab
+    const char* file;
+  } cases[] = {
+      {"btnPDF", nullptr, "PDF/Guide.pdf"},
+      {"btnDoc", "cbxDocRtf", "Documentation/Guide.rtf"},
+      {"btnDoc", "cbxDocPrintable", "Documentation/Guide.tqd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString file = tmp.path() + u"/Guide/"_s + QLatin1String(c.file);
+    ASSERT_TRUE(QDir().mkpath(file + u"/blocked"_s));
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_DOCUMENT_NOT_WRITTEN"_s, Ok());
+    bool stayedOpen = false;
+    dialogs->ExpectForm(u"TfrmCompile"_s, [&c, &stayedOpen](QDialog& d) {
+      d.findChild<QToolButton*>(QLatin1String(c.tab))->click();
+      if (c.kind) d.findChild<QAbstractButton*>(QLatin1String(c.kind))->click();
+      d.findChild<QPushButton*>(u"btnOK"_s)->click();
+      stayedOpen = d.result() == 0;
+      d.findChild<QPushButton*>(u"btnCancel"_s)->click();
+      return d.result();
+    });
+    const size_t before = dialogs->Shown().size();
+    window->Action(u"mnuCompile"_s)->trigger();
+    EXPECT_TRUE(stayedOpen);
+    QString told;
+    for (size_t i = before; i < dialogs->Shown().size(); ++i) {
+      const auto& shown = dialogs->Shown()[i].request;
+      EXPECT_NE(shown.textKey, u"IDS_COMPILE_FINISHED"_s);
+      if (shown.textKey == u"IDS_DOCUMENT_NOT_WRITTEN"_s) told = shown.text;
+    }
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(file))) << told.toStdString() << "\n" << Dump(dialogs->Shown());
+    EXPECT_TRUE(told.contains(u"directory"_s, Qt::CaseInsensitive)) << "the reason: " << told.toStdString();
+    EXPECT_TRUE(QFileInfo(file + u"/blocked"_s).isDir());
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  }
+}
+
 TEST_F(CompileCommandsTest, TheWebsiteTabMakesTheSiteAndOpensItsHomePage) {
   RegisterWebsiteOutput(outputs);
   Open();

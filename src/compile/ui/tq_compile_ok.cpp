@@ -231,6 +231,15 @@ void TfrmCompile::btnOKClick() {
     Session.Controls = TCompileControls();
     CollectControls(Session.Controls);
     const TCompileResult result = Session.Compile(word);
+    if (!result.ok && (tab == tsDoc || tab == tsPDF)) {
+      // The other outputs tell their own failures as they happen; a document
+      // compile only returns its reason, and the dialog staying open is no
+      // news to the author that no document was written.
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_DOCUMENT_NOT_WRITTEN"),
+                           result.message.isEmpty() ? QStringLiteral("The compile stopped.") : result.message,
+                           MB_OK | MB_ICONWARNING, this);
+      return;
+    }
     if (result.ok && tab == tsDoc && cbxDocPrintable->isChecked() && Hooks.PreviewPrintable) {
       Hooks.PreviewPrintable(result.outputFile);
     } else if (result.ok && !result.outputFile.isEmpty() && (tab == tsDoc || tab == tsPDF || tab == tsPocketPC)) {

@@ -19,6 +19,7 @@
 #include "platform/metafile/metafile_canvas.h"
 #include "platform/sys/colors.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScopeGuard>
@@ -337,7 +338,8 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     if (doc.Generating()) doc.Abort();
     result.message = QString::fromUtf8(e.what());
     if (!result.message.startsWith(QLatin1String("The compile was cancelled"))) {
-      result.message = QStringLiteral("The PDF document could not be written: ") + result.message;
+      result.message = QStringLiteral("The PDF document %1 could not be written: %2")
+                           .arg(QDir::toNativeSeparators(fileName), result.message);
     }
     return result;
   }

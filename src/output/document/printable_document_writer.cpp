@@ -12,6 +12,7 @@
 #include "output/document/document_output.h"
 #include "platform/richview/rvitem.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -173,7 +174,8 @@ TCompileResult WritePrintableDocument(TDocumentBody& body, const TDocumentOption
 
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || !body.View.SaveRVFToStream(file) || !file.commit()) {
-    result.message = QStringLiteral("The printable document could not be written: ") + file.errorString();
+    result.message = QStringLiteral("The printable document %1 could not be written: %2")
+                         .arg(QDir::toNativeSeparators(fileName), file.errorString());
     return result;
   }
   result.ok = true;

@@ -258,12 +258,14 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
   }
 
   if (const QString failed = external.Write(); !failed.isEmpty()) {
-    result.message = QStringLiteral("The Word RTF document could not be written: ") + failed;
+    result.message = QStringLiteral("The Word RTF document %1 could not be written: %2")
+                         .arg(QDir::toNativeSeparators(fileName), failed);
     return result;
   }
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit()) {
-    result.message = QStringLiteral("The Word RTF document could not be written: ") + file.errorString();
+    result.message = QStringLiteral("The Word RTF document %1 could not be written: %2")
+                         .arg(QDir::toNativeSeparators(fileName), file.errorString());
     return result;
   }
   result.ok = true;
