@@ -17,6 +17,7 @@
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/sys/process.h"
+#include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
@@ -72,6 +73,7 @@ TCompileResult TCompileSession::Compile(const QString& word) {
   FCompiling = true;
   const auto running = qScopeGuard([this] { FCompiling = false; });
   FCancelRequested = false;
+  VariableWarnings.clear();
   // Another process compiling this project would write the same files: a
   // command-line run gives up at once, the dialog waits until it ends or the
   // author cancels.
@@ -100,7 +102,21 @@ TCompileResult TCompileSession::Compile(const QString& word) {
     result.ok = false;
     result.message = QString::fromUtf8(e.what());
   }
+  ReportVariableWarnings(result);
   return result;
+}
+
+void TCompileSession::ReportVariableWarnings(TCompileResult& result) const {
+  if (VariableWarnings.isEmpty()) return;
+  const QString list = QStringLiteral("\n") + VariableWarnings.join(u'\n');
+  MainLog().LogWarning(QStringLiteral("Variables not replaced: ") + VariableWarnings.join(QStringLiteral(", ")));
+  if (!FCommandLineFormat.isEmpty()) {
+    result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) +
+                      LoadStrWV(QStringLiteral("IDS_VARIABLES_NOT_REPLACED"), list);
+    return;
+  }
+  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_VARIABLES_NOT_REPLACED"), list,
+                       MB_OK | MB_ICONWARNING);
 }
 
 int TCompileSession::RunProcessAndWait(const QString& program, const QStringList& args,

@@ -135,7 +135,13 @@ class TCompileSession {
 
   // --- variables (compile_variables.cpp) ---
   // Replaces every user-variable marker in the editor's document, in place.
-  void ReplaceVariables(rv::TCustomRichViewEdit& editor);
+  // place names the page or section the document is, for the warning about
+  // a value that cannot be inserted (its marker is then left as it stands).
+  void ReplaceVariables(rv::TCustomRichViewEdit& editor, const QString& place = {});
+  // One line per page and variable whose value could not be put in, as
+  // "Page title ([$Name])"; emptied as each compile starts, and told once at
+  // its end (Compile).
+  QStringList VariableWarnings;
   // The text with its markers replaced from left to right; a value is not
   // searched again, so a value holding a marker is inserted once.
   QString ReplaceAllDmVariables(const QString& text);
@@ -162,8 +168,13 @@ class TCompileSession {
   // translated variables while compiling a translation, else the project's.
   std::unique_ptr<zdb::TDataSet> OpenVariableRows() const;
   bool UsingTranslatedVariables() const { return CompileTranslation && !TranslationLanguage.isEmpty(); }
-  // The plain text of a stored value document ("" for empty bytes).
+  // The plain text of a stored value document ("" for empty bytes); throws
+  // when the value cannot be read.
   QString ValueText(const QByteArray& value);
+  static QString VariableWarningText(const QString& marker, const QString& place);
+  // Tells the author, once, which variables could not be put in: on the
+  // command line with the result, else in one message.
+  void ReportVariableWarnings(TCompileResult& result) const;
 
   bool FCompiling = false;
   std::unique_ptr<rv::TRichViewEdit> FScratch;

@@ -8,6 +8,12 @@
 // that holds its own marker ("ACME" -> "ACME Corporation") is inserted once
 // per marker. Texts are replaced from left to right the same way. Both keep
 // a cap on the work as a last guard.
+//
+// A plain-text value is written in the style of the text around its marker:
+// the editor shows a marker in a style of its own (blue on yellow), which is
+// no part of the page's look. A value that cannot be inserted leaves its
+// marker and the rest of the document as they were, and is kept in
+// VariableWarnings for the one warning at the end of the compile.
 #include <QBuffer>
 #include <QCoreApplication>
 
@@ -28,6 +34,41 @@ constexpr int kMaxReplacementsPerVariable = 400;
 constexpr int kMaxTextMarkers = 1000;
 
 const QString kMarkerStart = QStringLiteral("[$");
+// The name of the text style that Insert Variable, Global Changes and the
+// version-2 conversion give a marker so the editor shows it apart.
+const QString kMarkerStyleName = QStringLiteral("Variable");
+
+bool IsMarkerStyle(const rv::TRVStyle* style, int styleNo) {
+  return style && styleNo >= 0 && styleNo < style->TextStyles.size() &&
+         style->TextStyles[styleNo].StyleName == kMarkerStyleName;
+}
+
+// The text style a plain-text value takes in place of the selected marker:
+// the style of the text the marker stands in. A marker that is a text item of
+// its own in a marker style takes the style of the text before it in its
+// paragraph, else of the text after it, else the document's normal style; a
+// marker the author typed into text, or formatted as a whole in a style of
+// the page, keeps that style.
+int SurroundingTextStyle(rv::TCustomRichViewEdit& editor) {
+  const rv::TCustomRVData* data = editor.CaretData();
+  const rv::TRVStyle* style = editor.Style();
+  int startItem = 0, startOffset = 0, endItem = 0, endOffset = 0;
+  editor.GetSelectionBounds(startItem, startOffset, endItem, endOffset, true);
+  if (!data || !data->GetItem(startItem) || !data->GetItem(endItem)) return editor.CurTextStyleNo();
+  const int markerStyle = data->GetItem(startItem)->StyleNo();
+  if (!IsMarkerStyle(style, markerStyle)) return editor.CurTextStyleNo();
+  const auto textStyleOf = [&](int item) {
+    const rv::TCustomRVItemInfo* info = data->GetItem(item);
+    return info && info->IsText() && !IsMarkerStyle(style, info->StyleNo()) ? info->StyleNo() : -1;
+  };
+  for (int item = startItem; item > 0 && !data->GetItem(item)->IsParaStart();) {
+    if (const int found = textStyleOf(--item); found >= 0) return found;
+  }
+  for (int item = endItem + 1; item < data->ItemCount() && !data->GetItem(item)->IsParaStart(); ++item) {
+    if (const int found = textStyleOf(item); found >= 0) return found;
+  }
+  return 0;
+}
 
 struct TVariableRow {
   QString marker;
@@ -57,7 +98,7 @@ QString TCompileSession::ValueText(const QByteArray& value) {
     QBuffer stream;
     stream.setData(value);
     stream.open(QIODevice::ReadOnly);
-    scratch.LoadRVFFromStream(stream);
+    if (!scratch.LoadRVFFromStream(stream)) throw std::runtime_error("the value cannot be read");
     scratch.Format();
     scratch.SelectAll();
     return scratch.GetSelText();
@@ -68,7 +109,7 @@ QString TCompileSession::ValueText(const QByteArray& value) {
   }
 }
 
-void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor) {
+void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor, const QString& place) {
   MainLog().LogMessage(QStringLiteral("ReplaceVariables"));
   int overall = 0;
   try {
@@ -101,19 +142,22 @@ void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor) {
         const int markerStyle = editor.CurTextStyleNo();
         if (rv::TRVStyle* style = editor.Style(); style && markerStyle >= 0 && markerStyle < style->TextStyles.size())
           style->TextStyles[markerStyle].Protection = 0;
+        const int valueStyle = variable.plainText ? SurroundingTextStyle(editor) : markerStyle;
+        const QString markerText = editor.GetSelText();
         // The value goes where the marker was: once the marker is deleted the
         // caret may stand elsewhere (a marker that was a whole text item
         // leaves it at the next or previous item), so it is put back there.
         int markerStart = 0, markerLength = 0;
         rv::RVGetSelection(&editor, markerStart, markerLength);
-        editor.DeleteSelection();
-        editor.Format();
-        rv::RVSetLinearCaretPos(&editor, markerStart);
         try {
+          // A value that cannot be read fails here, before the page is touched.
+          const QString text = variable.plainText ? ValueText(variable.value) : QString();
+          editor.DeleteSelection();
+          editor.Format();
+          rv::RVSetLinearCaretPos(&editor, markerStart);
           bool inserted = false;
           if (variable.plainText) {
-            const QString text = ValueText(variable.value);
-            editor.SetCurTextStyleNo(markerStyle);
+            editor.SetCurTextStyleNo(valueStyle);
             inserted = text.isEmpty() || editor.InsertText(text);
           } else {
             QBuffer stream;
@@ -121,7 +165,15 @@ void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor) {
             stream.open(QIODevice::ReadOnly);
             inserted = variable.value.isEmpty() || editor.InsertRVFFromStreamEd(stream);
           }
-          if (!inserted) throw std::runtime_error("the value could not be inserted");
+          if (!inserted) {
+            // A refused insertion changes nothing, so the marker goes back
+            // where it was and the page stays as the author wrote it.
+            editor.Format();
+            rv::RVSetLinearCaretPos(&editor, markerStart);
+            editor.SetCurTextStyleNo(markerStyle);
+            editor.InsertText(markerText);
+            throw std::runtime_error("the value could not be inserted");
+          }
           // Searching on from the end of the value keeps a value that holds
           // the marker from being expanded again and again.
           const int afterValue = rv::RVGetLinearCaretPos(&editor);
@@ -129,8 +181,11 @@ void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor) {
           rv::RVSetLinearCaretPos(&editor, afterValue);
         } catch (const std::exception& e) {
           MainLog().LogError(QStringLiteral("InsertRVFFromStreamEd F8AN29 exception: ") + QString::fromUtf8(e.what()));
-          editor.Clear();
           editor.Format();
+          // The search goes on after the marker left in place.
+          rv::RVSetLinearCaretPos(&editor, markerStart + markerLength);
+          const QString warning = VariableWarningText(variable.marker, place);
+          if (!VariableWarnings.contains(warning)) VariableWarnings << warning;
         }
         ++count;
         if (count > kMaxReplacementsPerVariable) break;
@@ -141,6 +196,10 @@ void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor) {
     MainLog().LogError(QStringLiteral("ReplaceVariables exception: ") + QString::fromUtf8(e.what()));
   }
   MainLog().LogMessage(QStringLiteral("Overall=") + QString::number(overall));
+}
+
+QString TCompileSession::VariableWarningText(const QString& marker, const QString& place) {
+  return place.isEmpty() ? marker : QStringLiteral("%1 (%2)").arg(place, marker);
 }
 
 QString TCompileSession::ReplaceAllDmVariables(const QString& text) {
@@ -159,12 +218,13 @@ QString TCompileSession::ReplaceDmVariables(const QString& text) { return Replac
 
 QString TCompileSession::ReplaceDmVariableFrom(const QString& text, qsizetype from, qsizetype* next) {
   if (next) *next = -1;
+  QString marker;
   try {
     const qsizetype start = text.indexOf(kMarkerStart, from);
     if (start < 0) return text;
     const qsizetype end = text.indexOf(u']', start);
     if (end < 0) return text;
-    const QString marker = text.mid(start, end - start + 1);
+    marker = text.mid(start, end - start + 1);
     const bool translated = UsingTranslatedVariables();
     std::unique_ptr<zdb::TDataSet> rows = OpenVariableRows();
     QByteArray value;
@@ -189,6 +249,8 @@ QString TCompileSession::ReplaceDmVariableFrom(const QString& text, qsizetype fr
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("ReplaceDmVariables exception: ") + QString::fromUtf8(e.what()));
     if (FScratch) FScratch->Clear();
+    if (!marker.isEmpty() && !VariableWarnings.contains(VariableWarningText(marker, {})))
+      VariableWarnings << VariableWarningText(marker, {});
     return text;
   }
 }

@@ -1,7 +1,8 @@
 // compile_variables_test.cpp
 //
 // Variables during a compile, over a real project's Variables rows: markers in
-// documents (any case, plain-text values in the marker's style, a value that
+// documents (any case, plain-text values in the style of the text around the
+// marker, a value that cannot be read leaves the page and is named, a value that
 // holds its own marker or name is inserted once) and in texts (one line per
 // value, markers that name nothing, an unclosed marker, translations).
 #include "compile/compile_registry.h"
@@ -64,7 +65,7 @@ TEST_F(CompileVariablesTest, EveryMarkerInADocumentIsReplacedWhateverItsCase) {
   EXPECT_TRUE(Logged(u"Overall=3"_s));
 }
 
-TEST_F(CompileVariablesTest, APlainTextValueOfTwoParagraphsTakesTheMarkersStyle) {
+TEST_F(CompileVariablesTest, APlainTextValueOfTwoParagraphsTakesTheStyleOfTheTextItIsTypedIn) {
   auto page = Page({u"Before [$Two] after"_s}, 1);
   session->ReplaceVariables(*page);
   const QString text = Text(*page);
@@ -101,6 +102,68 @@ TEST_F(CompileVariablesTest, AMarkerThatIsAWholeItemIsReplacedInPlace) {
     page->Format();
     session->ReplaceVariables(*page);
     EXPECT_EQ(Text(*page), c.out);
+  }
+}
+
+// Insert Variable puts a marker in as a text item of its own, in a style that
+// shows it blue on yellow in the editor; a plain-text value takes the style of
+// the text around the marker instead.
+TEST_F(CompileVariablesTest, APlainTextValueInAMarkerStyleTakesTheStyleOfTheTextAroundIt) {
+  rv::TFontInfo marker = style.TextStyles[0];
+  marker.StyleName = u"Variable"_s;
+  marker.Color = rv::TColor(0xFF0000);
+  marker.BackColor = rv::TColor(0x00FFFF);
+  marker.Protection = rv::rvprStyleProtect | rv::rvprModifyProtect | rv::rvprConcateProtect | rv::rvprSticking;
+  style.TextStyles.append(marker);
+  const int markerStyle = int(style.TextStyles.size()) - 1;
+  Exec(u"UPDATE Variables SET PlainText = 1 WHERE Variable = '[$Product]'"_s);
+  struct StyleCase {
+    const char* name;
+    QString before;  // "" when the marker starts its paragraph
+    int beforeStyle;
+    QString after;  // "" when the marker ends it
+    int afterStyle;
+    QString text;
+    int valueStyle;
+  };
+  const StyleCase cases[] = {
+      {"after text", u"Version "_s, 1, u" "_s, 0, u"Version Zeruzi \r\nNext"_s, 1},
+      {"at the paragraph's start", {}, 0, u" is here"_s, 1, u"Zeruzi is here\r\nNext"_s, 1},
+      {"alone in its paragraph", {}, 0, {}, 0, u"Zeruzi\r\nNext"_s, 0},
+  };
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = std::make_unique<rv::TRichViewEdit>(nullptr, &style);
+    rv::TCustomRVData& data = *page->RVData();
+    if (!c.before.isEmpty()) data.AddNL(c.before, c.beforeStyle, 0);
+    if (c.before.isEmpty()) data.AddNL(u"[$Product]"_s, markerStyle, 0);
+    else data.Add(u"[$Product]"_s, markerStyle);
+    if (!c.after.isEmpty()) data.Add(c.after, c.afterStyle);
+    data.AddNL(u"Next"_s, 0, 0);
+    page->Format();
+    session->ReplaceVariables(*page);
+    EXPECT_EQ(Text(*page), c.text);
+    for (int i = 0; i < data.ItemCount(); ++i) {
+      if (data.GetItemText(i).contains(u"Zeruzi"_s)) EXPECT_EQ(data.GetItemStyle(i), c.valueStyle);
+    }
+  }
+}
+
+// A value that cannot be read, inserted as a document or as plain text: the
+// page keeps everything it had, marker included, and the session names the
+// page and the variable once for the warning at the end of the compile.
+TEST_F(CompileVariablesTest, AValueThatCannotBeInsertedLeavesThePageAndIsNamedOnce) {
+  for (const bool plainText : {false, true}) {
+    SCOPED_TRACE(plainText ? "plain text" : "document");
+    Exec(u"DELETE FROM Variables WHERE Variable = '[$Bad]'"_s);
+    Exec(u"INSERT INTO Variables (Variable, ReplaceWith, PlainText) VALUES (?, ?, ?)"_s,
+         {u"[$Bad]"_s, QByteArray::fromHex("00112233445566778899AABBCCDDEEFF0102030405"), plainText});
+    session->VariableWarnings.clear();
+    auto page = Page({u"About [$Product]: [$Bad] twice [$BAD]."_s, u"Second paragraph"_s});
+    session->ReplaceVariables(*page, u"Welcome"_s);
+    EXPECT_EQ(Text(*page), u"About Zeruzi: [$Bad] twice [$BAD].\r\nSecond paragraph"_s);
+    EXPECT_EQ(session->VariableWarnings, QStringList{u"Welcome ([$Bad])"_s});
+    EXPECT_TRUE(Logged(u"InsertRVFFromStreamEd F8AN29 exception"_s));
   }
 }
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -313,6 +314,51 @@ TEST_F(CompileCommandsTest, ADocumentThatCannotBeWrittenIsToldWithItsFileAndReas
     EXPECT_TRUE(QFileInfo(file + u"/blocked"_s).isDir());
     ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   }
+}
+
+// A variable whose stored value cannot be read: the PDF compile from the
+// dialog still writes the page with its marker, and tells the author once
+// which page and variable before it says it finished.
+TEST_F(CompileCommandsTest, AVariableThatCannotBeReplacedIsToldOnceWhenTheCompileEnds) {
+  RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+  {
+    zdb::TADOConnection db(nullptr, u"damage"_s);
+    db.Open(project);
+    db.Execute(u"UPDATE Topics SET RV = ? WHERE ID = 1"_s, {test::PageDocument(u"Welcome to [$Bad] and [$Bad]."_s)});
+    db.Execute(u"INSERT INTO Variables (Variable, Description, ReplaceWith, PlainText) VALUES (?, ?, ?, ?)"_s,
+               {u"[$Bad]"_s, u"damaged"_s, QByteArray::fromHex("00112233445566778899AABBCCDDEEFF"), false});
+    db.Close();
+  }
+  Open();
+  dm->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+  window->ShowOutputOptions = [](const QString&) {};
+  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+    d.findChild<QToolButton*>(u"btnPDF"_s)->click();
+    d.findChild<QCheckBox*>(u"xbxPDFDisplayPDF"_s)->setChecked(false);
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_VARIABLES_NOT_REPLACED"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  const size_t before = dialogs->Shown().size();
+  window->Action(u"mnuCompile"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  int warnings = 0;
+  for (size_t i = before; i < dialogs->Shown().size(); ++i) {
+    const auto& shown = dialogs->Shown()[i].request;
+    if (shown.textKey != u"IDS_VARIABLES_NOT_REPLACED"_s) continue;
+    ++warnings;
+    EXPECT_EQ(shown.text.count(u"Welcome ([$Bad])"_s), 1) << shown.text.toStdString();
+  }
+  EXPECT_EQ(warnings, 1);
+  const QString pdf = tmp.path() + u"/Guide/PDF/Guide.pdf"_s;
+  ASSERT_TRUE(QFileInfo(pdf).isFile());
+  if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) return;
+  QProcess text;
+  text.start(u"pdftotext"_s, {pdf, u"-"_s});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(shown.contains(u"Welcome to [$Bad] and [$Bad]."_s)) << shown.toStdString();
 }
 
 TEST_F(CompileCommandsTest, TheWebsiteTabMakesTheSiteAndOpensItsHomePage) {

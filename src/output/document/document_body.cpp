@@ -167,15 +167,15 @@ void CollectLinks(Tdm& module, TDocumentBody& body, const std::map<int, int>& en
 
 // A page document made ready for a printed document: conditions not in use
 // left out, page images given their pictures, pictures fitted to the print
-// width, variables replaced.
+// width, variables replaced (place names it in a warning).
 void PreparePrintedDocument(rv::TRichViewEdit& page, TCompileSession* session, const QSet<int>& conditionsNotInUse,
-                            int printWidth) {
+                            int printWidth, const QString& place) {
   RemoveConditions(*page.RVData(), conditionsNotInUse);
   PicturesFromPageImages(*page.RVData());
   FitPictures(*page.RVData(), printWidth);
   page.RVData()->NormalizeItems(true);
   if (session) {
-    session->ReplaceVariables(page);
+    session->ReplaceVariables(page, place);
     TCompileSession::RemoveInvisibleHighlightColors(page);
   }
 }
@@ -205,7 +205,7 @@ void PrepareSections(TCompileSession* session, const TDocumentOptions& options, 
                              .arg(QLatin1String(s.name)));
       continue;
     }
-    PreparePrintedDocument(*view, session, conditionsNotInUse, printWidth);
+    PreparePrintedDocument(*view, session, conditionsNotInUse, printWidth, QLatin1String(s.name));
     view->Format();
     // A document of blank lines alone adds nothing.
     const bool blank = view->RVData()->ForEachItem([](rv::TCustomRVData* data, int item) {
@@ -438,7 +438,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
         body.Unreadable << entry.title;
         continue;
       }
-      PreparePrintedDocument(page, session, conditionsNotInUse, printWidth);
+      PreparePrintedDocument(page, session, conditionsNotInUse, printWidth, entry.title);
       QBuffer buffer;
       buffer.open(QIODevice::WriteOnly);
       if (!page.SaveRVFToStream(buffer)) continue;

@@ -936,7 +936,7 @@ bool THtmlHelpCompiler::RunPagePass() {
       MainLog().LogError(QStringLiteral("The stored page cannot be read, it is written empty: ") + page.contextString);
     }
     if (Session) {
-      Session->ReplaceVariables(scroll);
+      Session->ReplaceVariables(scroll, page.title);
       TCompileSession::RemoveInvisibleHighlightColors(scroll);
     }
     scroll.Format();
@@ -959,7 +959,7 @@ bool THtmlHelpCompiler::RunPagePass() {
         MainLog().LogError(QStringLiteral("InsertRVFFromStreamEd F8AN31 exception: the stored region cannot be read"));
       }
       if (Session) {
-        Session->ReplaceVariables(nonscroll);
+        Session->ReplaceVariables(nonscroll, page.title);
         TCompileSession::RemoveInvisibleHighlightColors(nonscroll);
       }
       nonscroll.Format();
@@ -1071,7 +1071,7 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
     if (!LoadPageDocument(writer.scroll, stored)) {
       MainLog().LogError(QStringLiteral("The stored popup cannot be read, it is written empty: ") + popup.contextString);
     }
-    if (Session) Session->ReplaceVariables(writer.scroll);
+    if (Session) Session->ReplaceVariables(writer.scroll, popup.title);
     writer.scroll.Format();
     const QString file = PageFile(popup.contextString);
     if (popup.contextString.contains(u'\\')) ForceDirectories(QFileInfo(file).absolutePath());

@@ -170,7 +170,7 @@ bool THtmlHelpCompiler::WriteTextPopups() {
     if (!LoadPageDocument(editor, stored)) {
       MainLog().LogError(QStringLiteral("The stored popup cannot be read, it is written empty: ") + popup.contextString);
     }
-    if (Session) Session->ReplaceVariables(editor);
+    if (Session) Session->ReplaceVariables(editor, popup.title);
     editor.Format();
     const TPageMarkerRow row = MarkerRowOf(&popup);
     QString paragraph = ReplacePagePlaceholders(FirstParagraphText(*editor.RVData()), [&row] { return row; }, Now);

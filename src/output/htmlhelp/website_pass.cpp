@@ -251,7 +251,7 @@ void THtmlHelpCompiler::WriteWebsiteTopPage() {
   if (!stored.isEmpty() && !LoadPageDocument(editor, stored)) {
     MainLog().LogError(QStringLiteral("The top section cannot be read, it is written empty"));
   }
-  if (Session) Session->ReplaceVariables(editor);
+  if (Session) Session->ReplaceVariables(editor, QStringLiteral("TQTop.html"));
   editor.Format();
   QByteArray written;
   TTopicPageFrame frame;

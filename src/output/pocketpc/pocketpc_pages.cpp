@@ -89,7 +89,7 @@ bool TPocketPcCompiler::AppendDocument(rv::TRichViewEdit& editor, const QByteArr
     }
   }
   if (region && DocumentIsEmpty(editor)) return true;
-  Session->ReplaceVariables(editor);
+  Session->ReplaceVariables(editor, node.rawTitle);
   TCompileSession::RemoveInvisibleHighlightColors(editor);
   QHash<int, int> plainStyles;
   DeletePopupLinks(editor, data, plainStyles);

@@ -283,7 +283,7 @@ bool TWinHelpCompiler::AppendStored(const QByteArray& stored, bool joinFirstPara
   }
   if (!isBody && !DocumentHasText(work)) return false;
   if (isBody && !DocumentHasText(work)) data.AddNL(QStringLiteral(" "), 0, 0);
-  if (Session) Session->ReplaceVariables(work);
+  if (Session) Session->ReplaceVariables(work, title);
   ShieldDocument(data);
   if (centred && data.ItemCount() > 0) {
     const int para = data.GetItem(0)->ParaNo;
@@ -402,7 +402,7 @@ void TWinHelpCompiler::AddPopup(const TPage& page, const QString& title) {
 }
 
 bool TWinHelpCompiler::RenderRtf(const QString& path, QByteArray& rtf) {
-  if (Session) Session->ReplaceVariables(*rvAll);
+  if (Session) Session->ReplaceVariables(*rvAll, QFileInfo(path).fileName());
   rvAll->DeleteUnusedStyles(true, true, true);
   rvAll->Format();
   InstallWriterEvents(*rvAll);

@@ -1,0 +1,248 @@
+// variables_road_test.cpp
+//
+// Variables as a person puts them into a page of the demo project in the
+// real main window, compiled by the real program with -compile= into every
+// output that replaces variables. A variable made in the Variables window and
+// put in with Insert > Variable is compiled in the style of the text around
+// its marker, not in the marker's blue on yellow: in the HTML Help and web
+// pages, the Word RTF document and the PDF as drawn. A variable whose stored
+// value cannot be read leaves its marker and the rest of the page as they
+// were, and the run says which page and which variable.
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "app/tntpxedit.h"
+#include "app/tq_smallforms.h"
+#include "common/demo_window_test.h"
+#include "editing/ui/tq_Variables.h"
+#include "mainwindow/tq_main.h"
+#include "platform/db/connection.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/ui/scripted_responder.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+bool Have(const char* program) { return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty(); }
+
+QString ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Every file under folder whose name ends with one of the suffixes, read as text.
+QStringList FilesUnder(const QString& folder, const QStringList& patterns) {
+  QStringList texts;
+  for (QDirIterator it(folder, patterns, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    texts << ReadFile(it.next());
+  return texts;
+}
+
+QString OutputOf(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForFinished(120000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class VariablesRoadTest : public test::DemoWindowTest {
+ protected:
+  // The name the Variables window asks for when Add is pressed.
+  void ExpectName(const QString& name) {
+    dialogs->ExpectForm(u"TfrmGetResponse"_s, [name](QDialog& d) {
+      static_cast<TfrmGetResponse&>(d).editText->setText(name);
+      return int(QDialog::Accepted);
+    });
+  }
+  // Tools > Variables: Add, the name, the value typed, OK.
+  void AddVariableInTheWindow(const QString& name, const QString& value) {
+    ExpectName(name);
+    dialogs->ExpectForm(u"TfrmVariables"_s, [value](QDialog& d) -> int {
+      auto& form = static_cast<TfrmVariables&>(d);
+      Click(form, "btnAdd");
+      form.rvVDocument->InsertText(value);
+      Click(form, "btnOK");
+      return form.result();
+    });
+    window->Action(u"mnuVariables"_s)->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  }
+  // Insert > Variable with marker chosen, at the caret of the body.
+  void InsertVariable(const QString& marker) {
+    dialogs->ExpectForm(u"TfrmInsertVariable"_s, [marker](QDialog& d) {
+      auto& form = static_cast<TfrmInsertVariable&>(d);
+      form.vtV->setCurrentItem(form.vtV->findItems(marker, Qt::MatchExactly).value(0));
+      Click(form, "btnOK");
+      return form.result();
+    });
+    window->Action(u"mnuInsertVariable"_s)->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  }
+  // The real program compiles the project to each output word in turn from one settings file.
+  int CompileTo(const QStringList& words, QString& printed) {
+    static const char* const keys[] = {"FormatToCompileTo", "SecondCompile", "ThirdCompile", "FourthCompile",
+                                       "FifthCompile",      "SixthCompile",  "SeventhCompile"};
+    QByteArray text = "[Compile Options]\r\n";
+    for (qsizetype i = 0; i < words.size(); ++i) text += QByteArray(keys[i]) + '=' + words[i].toUtf8() + "\r\n";
+    const QString settings = tmp.path() + u"/outputs.ini"_s;
+    QFile f(settings);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0) return -103;
+    f.close();
+    return RunProgram({project, u"-compile="_s + settings}, printed);
+  }
+  QString Folder() const { return QFileInfo(project).absolutePath(); }
+  // The one compiled page of folder (HTML, in subfolders too) that holds text.
+  QString PageHolding(const QString& folder, const QString& text) {
+    return FindCompiledPage(folder, [&text](const QString& page) { return page.contains(text); });
+  }
+};
+
+// In the PDF as drawn, the box of the word following "Version" on its page:
+// the page number (from 1) and the box in points; page 0 when not found.
+struct TWordBox {
+  int page = 0;
+  QRectF box;
+};
+
+TWordBox WordAfter(const QString& pdf, const QString& before, const QString& word) {
+  const QString xml = OutputOf(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+  static const QRegularExpression token(
+      uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+  TWordBox found;
+  int page = 0;
+  QString previous;
+  for (auto it = token.globalMatch(xml); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(0).startsWith(u"<page"_s)) {
+      ++page;
+      continue;
+    }
+    if (m.captured(5) == word && previous == before) {
+      found.page = page;
+      found.box = QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+      return found;
+    }
+    previous = m.captured(5);
+  }
+  return found;
+}
+
+// Tools > Variables makes VERSION with the text 2.4; Insert > Variable puts
+// its marker after the typed "Version " (the marker shows blue on yellow in
+// the editor). Every output writes "Version 2.4" as one run of the page's text.
+TEST_F(VariablesRoadTest, AnInsertedVariableIsCompiledInTheStyleOfTheTextAroundIt) {
+  if (!Have("chmcmd")) GTEST_SKIP() << "chmcmd is not installed";
+  Open();
+  AddVariableInTheWindow(u"VERSION"_s, u"2.4"_s);
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  Type(u"Version "_s);
+  InsertVariable(u"[$VERSION]"_s);
+  ASSERT_TRUE(BodyText().startsWith(u"Version [$VERSION] "_s)) << BodyText().left(80).toStdString();
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+
+  QString printed;
+  ASSERT_EQ(CompileTo({u"htmlhelp"_s, u"website"_s, u"rtf"_s, u"pdf"_s}, printed), 0) << printed.toStdString();
+  for (const char* output : {"HtmlHelp", "Website"}) {
+    SCOPED_TRACE(output);
+    const QString html = PageHolding(Folder() + u'/' + QLatin1String(output), u"This page shows the ways"_s);
+    ASSERT_FALSE(html.isEmpty()) << printed.toStdString();
+    EXPECT_FALSE(html.contains(u"[$VERSION]"_s));
+    const qsizetype at = html.indexOf(u"2.4"_s);
+    EXPECT_TRUE(html.contains(u"Version 2.4"_s)) << html.mid(std::max<qsizetype>(0, at - 300), 400).toStdString();
+  }
+
+  const QStringList rtf = FilesUnder(Folder() + u"/Documentation"_s, {u"*.rtf"_s});
+  ASSERT_EQ(rtf.size(), 1) << printed.toStdString();
+  const qsizetype at = rtf[0].indexOf(u"2.4"_s);
+  EXPECT_TRUE(rtf[0].contains(u"Version 2.4"_s)) << rtf[0].mid(std::max<qsizetype>(0, at - 300), 400).toStdString();
+
+  if (!Have("pdftotext") || !Have("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+  const QString pdf = Folder() + u"/PDF/Demo.pdf"_s;
+  const TWordBox word = WordAfter(pdf, u"Version"_s, u"2.4"_s);
+  ASSERT_GT(word.page, 0) << "the PDF shows \"Version 2.4\"";
+  // The page drawn at 72 dots per inch: one pixel per point, as the boxes are measured.
+  QTemporaryDir shots;
+  const QString prefix = shots.path() + u"/page"_s;
+  OutputOf(u"pdftoppm"_s, {u"-r"_s, u"72"_s, u"-f"_s, QString::number(word.page), u"-l"_s, QString::number(word.page),
+                      u"-singlefile"_s, u"-png"_s, pdf, prefix});
+  const QImage image(prefix + u".png"_s);
+  ASSERT_FALSE(image.isNull());
+  int yellow = 0, blue = 0, ink = 0;
+  const QRect box = word.box.toAlignedRect().intersected(image.rect());
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() > 200 && c.blue() < 120) ++yellow;
+      if (c.blue() > 150 && c.red() < 100 && c.green() < 100) ++blue;
+      if (c.lightness() < 128) ++ink;
+    }
+  }
+  EXPECT_EQ(yellow, 0) << "no marker background behind the value";
+  EXPECT_EQ(blue, 0) << "the value is not in the marker's blue";
+  EXPECT_GT(ink, 0) << "the value is drawn in the page's dark text";
+}
+
+// A variable whose stored value cannot be read (a damaged row): each output
+// keeps the page whole with the marker where the author typed it, the run
+// succeeds, and says once which page and variable could not be replaced.
+TEST_F(VariablesRoadTest, AValueThatCannotBeReadLeavesThePageAndSaysWhichVariableOnWhichPage) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  Type(u"Damaged [$Bad] value and [$BadText] text. "_s);
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+  {
+    zdb::TADOConnection db(nullptr, u"damage"_s);
+    db.Open(project);
+    // One value inserted as a document, one as plain text.
+    for (const auto& [marker, plainText] : {std::pair{u"[$Bad]"_s, false}, std::pair{u"[$BadText]"_s, true}}) {
+      db.Execute(u"INSERT INTO Variables (Variable, Description, ReplaceWith, PlainText) VALUES (?, ?, ?, ?)"_s,
+                 {marker, u"damaged"_s, QByteArray::fromHex("00112233445566778899AABBCCDDEEFF0102030405"), plainText});
+    }
+    db.Close();
+  }
+  QStringList words = {u"website"_s, u"rtf"_s, u"pdf"_s, u"winhelp"_s, u"pocketpc"_s};
+  if (Have("chmcmd")) words.prepend(u"htmlhelp"_s);
+  QString printed;
+  ASSERT_EQ(CompileTo(words, printed), 0) << printed.toStdString();
+  // One warning per output run, each naming the page and the variable once.
+  EXPECT_EQ(printed.count(u"Writing pages ([$Bad])"_s), words.size()) << printed.toStdString();
+  EXPECT_EQ(printed.count(u"Writing pages ([$BadText])"_s), words.size()) << printed.toStdString();
+
+  const auto keepsThePage = [](const QString& text) {
+    return text.contains(u"Damaged [$Bad] value and [$BadText] text."_s) && text.contains(u"This page shows the ways"_s);
+  };
+  if (words.contains(u"htmlhelp"_s)) {
+    EXPECT_TRUE(keepsThePage(PageHolding(Folder() + u"/HtmlHelp"_s, u"Damaged"_s))) << "HTML Help";
+  }
+  EXPECT_TRUE(keepsThePage(PageHolding(Folder() + u"/Website"_s, u"Damaged"_s))) << "web site";
+  bool pocket = false, word = false, winHelp = false;
+  for (const QString& text : FilesUnder(Folder() + u"/PocketPC"_s, {u"*.htm"_s})) pocket |= keepsThePage(text);
+  for (const QString& text : FilesUnder(Folder() + u"/Documentation"_s, {u"*.rtf"_s})) word |= keepsThePage(text);
+  for (const QString& text : FilesUnder(Folder() + u"/WinHelp"_s, {u"*.rtf"_s})) winHelp |= keepsThePage(text);
+  EXPECT_TRUE(pocket) << "Pocket PC";
+  EXPECT_TRUE(word) << "Word RTF";
+  EXPECT_TRUE(winHelp) << "WinHelp sources";
+  if (Have("pdftotext")) {
+    const QString text = OutputOf(u"pdftotext"_s, {Folder() + u"/PDF/Demo.pdf"_s, u"-"_s});
+    EXPECT_TRUE(keepsThePage(text)) << text.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zeruzi
