@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -107,9 +109,18 @@ TCompileResult TCompileSession::Compile(const QString& word) {
 }
 
 void TCompileSession::ReportVariableWarnings(TCompileResult& result) const {
-  if (VariableWarnings.isEmpty()) return;
-  const QString list = QStringLiteral("\n") + VariableWarnings.join(u'\n');
-  MainLog().LogWarning(QStringLiteral("Variables not replaced: ") + VariableWarnings.join(QStringLiteral(", ")));
+  // A marker met in a title or a search text is named alone; once a page
+  // names it too, that line says more.
+  QStringList lines;
+  for (const QString& warning : VariableWarnings) {
+    const bool named = std::any_of(VariableWarnings.begin(), VariableWarnings.end(), [&warning](const QString& other) {
+      return other != warning && other.endsWith(u'(' + warning + u')');
+    });
+    if (!named) lines << warning;
+  }
+  if (lines.isEmpty()) return;
+  const QString list = QStringLiteral("\n") + lines.join(u'\n');
+  MainLog().LogWarning(QStringLiteral("Variables not replaced: ") + lines.join(QStringLiteral(", ")));
   if (!FCommandLineFormat.isEmpty()) {
     result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) +
                       LoadStrWV(QStringLiteral("IDS_VARIABLES_NOT_REPLACED"), list);

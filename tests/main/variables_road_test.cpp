@@ -102,6 +102,21 @@ class VariablesRoadTest : public test::DemoWindowTest {
     return RunProgram({project, u"-compile="_s + settings}, printed);
   }
   QString Folder() const { return QFileInfo(project).absolutePath(); }
+  // With ZERUZI_SCREENSHOT_DIR set, the compiled outputs are copied there
+  // (under name) for a person to look at.
+  void KeepCompiledOutputs(const char* name) {
+    const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    for (const char* output : {"HtmlHelp", "Website", "PDF", "Documentation", "WinHelp", "PocketPC"}) {
+      const QString from = Folder() + u'/' + QLatin1String(output);
+      for (QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        const QString to = dir + u'/' + QLatin1String(name) + u'/' + QLatin1String(output) + file.mid(from.size());
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::copy(file, to);
+      }
+    }
+  }
   // The one compiled page of folder (HTML, in subfolders too) that holds text.
   QString PageHolding(const QString& folder, const QString& text) {
     return FindCompiledPage(folder, [&text](const QString& page) { return page.contains(text); });
@@ -156,6 +171,7 @@ TEST_F(VariablesRoadTest, AnInsertedVariableIsCompiledInTheStyleOfTheTextAroundI
 
   QString printed;
   ASSERT_EQ(CompileTo({u"htmlhelp"_s, u"website"_s, u"rtf"_s, u"pdf"_s}, printed), 0) << printed.toStdString();
+  KeepCompiledOutputs("inserted-variable");
   for (const char* output : {"HtmlHelp", "Website"}) {
     SCOPED_TRACE(output);
     const QString html = PageHolding(Folder() + u'/' + QLatin1String(output), u"This page shows the ways"_s);
@@ -220,9 +236,12 @@ TEST_F(VariablesRoadTest, AValueThatCannotBeReadLeavesThePageAndSaysWhichVariabl
   if (Have("chmcmd")) words.prepend(u"htmlhelp"_s);
   QString printed;
   ASSERT_EQ(CompileTo(words, printed), 0) << printed.toStdString();
+  KeepCompiledOutputs("damaged-variable");
+  RecordProperty("printed", printed.toStdString());
   // One warning per output run, each naming the page and the variable once.
   EXPECT_EQ(printed.count(u"Writing pages ([$Bad])"_s), words.size()) << printed.toStdString();
   EXPECT_EQ(printed.count(u"Writing pages ([$BadText])"_s), words.size()) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(u"\n[$Bad]\n"_s)) << "a marker a page names is not named again alone";
 
   const auto keepsThePage = [](const QString& text) {
     return text.contains(u"Damaged [$Bad] value and [$BadText] text."_s) && text.contains(u"This page shows the ways"_s);
