@@ -30,28 +30,6 @@ struct TPageKind {
   QString counter;   // counter prefix
 };
 
-// Where a page stands and what it is called follow the base on every
-// cascade, whatever its status or lock: the translation's trees, its
-// Next/Previous, its exported file names and a language later seeded from it
-// all read these columns from the language. A popup has no place in a tree,
-// only its names.
-void CopyPageStructure(TSqlRunner& sql, const TPageKind& k, const QString& language) {
-  const QStringList columns =
-      k.target == u"TranslatedTopics"
-          ? QStringList{QStringLiteral("Sequence"), QStringLiteral("PageType"), QStringLiteral("ParentID"),
-                        QStringLiteral("ContextString"), QStringLiteral("HelpID")}
-          : QStringList{QStringLiteral("ContextString"), QStringLiteral("HelpID")};
-  QStringList sets, differs;
-  for (const QString& column : columns) {
-    sets << Quoted(column) + QStringLiteral("=s.") + Quoted(column);
-    differs << QStringLiteral("main.%1.%2 IS NOT s.%2").arg(k.target, Quoted(column));
-  }
-  sql.Exec(QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM proj.%3) AS s "
-                          "WHERE s.ID=main.%1.ID AND main.%1.TrLanguage=? AND (%4) AND (%5)")
-               .arg(k.target, sets.join(u','), k.table, k.where, differs.join(QStringLiteral(" OR "))),
-           {language});
-}
-
 // One section's merge: deletions, additions, changes, summary, recount.
 void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& request, const TPageKind& k) {
   const QString& language = request.language;
@@ -166,7 +144,7 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
                  .replace(QStringLiteral("?1_ID"), QStringLiteral("? AND main.%1.ID=s.ID AND main.%1.TrLanguage=?").arg(k.target)),
              v);
   }
-  CopyPageStructure(sql, k, language);
+  CopyTrPageStructure(sql, k.target == u"TranslatedTopics", language);
   if (untranslated) log.Line(QStringLiteral("    Some Un-translated text was updated"));
   else if (!changed) log.Line(QStringLiteral("    No changes"));
 
