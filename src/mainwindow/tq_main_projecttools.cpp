@@ -3,9 +3,9 @@
 // The main window's project tools: Global Changes (the wizard, then the run
 // over every page of the project, or of the translation when the
 // Translations tab is in front, with the progress window and its Cancel,
-// and the end message that counts what was skipped or failed), Backup/Restore (the
-// backups dialog behind the project commands' hook), and Send Diagnostic
-// Log to Support. The work is in projecttools; this file puts it on the
+// and the end message that counts what was skipped or failed),
+// Backup/Restore (the backups dialog behind the project commands' hook),
+// and Send Diagnostic Log to Support. The work is in projecttools; this file puts it on the
 // menu items and reloads the window afterwards.
 #include "mainwindow/tq_main.h"
 
