@@ -1,10 +1,11 @@
 // tq_main_projecttools.cpp
 //
 // The main window's project tools: Global Changes (the wizard, then the run
-// over every page with the progress window and its Cancel, and the end
-// message that counts what was skipped or failed), Backup/Restore (the
-// backups dialog behind the project commands' hook), and Send Diagnostic
-// Log to Support. The work is in projecttools; this file puts it on the
+// over every page of the project, or of the translation when the
+// Translations tab is in front, with the progress window and its Cancel,
+// and the end message that counts what was skipped or failed),
+// Backup/Restore (the backups dialog behind the project commands' hook),
+// and Send Diagnostic Log to Support. The work is in projecttools; this file puts it on the
 // menu items and reloads the window afterwards.
 #include "mainwindow/tq_main.h"
 
@@ -17,13 +18,19 @@
 #include <QSet>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
+
+#include <optional>
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include "platform/db/dataset.h"
 #include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "platform/vt/vt_tree.h"
 #include "platform/ui/modal.h"
 #include "projecttools/global_changes.h"
@@ -33,6 +40,7 @@
 #include "projecttools/ui/tq_send_log.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
+#include "translation/workspace/tr_backup.h"
 
 namespace zeruzi {
 
@@ -44,6 +52,14 @@ void Guarded(const char* handler, const std::function<void()>& run) {
   } catch (const std::exception& e) {
     MainLog().LogError(QString::fromLatin1(handler) + QStringLiteral(" exception: ") + QString::fromUtf8(e.what()));
   }
+}
+
+// The ids of a tree's pages, in the order it shows them.
+QList<int> TreeIds(TVTree& tree) {
+  QList<int> ids;
+  TVTreeModel& model = tree.Model();
+  for (TVNode* n = model.GetFirst(); n; n = model.GetNext(n)) ids.append(n->Data.TableID);
+  return ids;
 }
 
 // The end message: what changed and, by name, what did not.
@@ -125,6 +141,19 @@ void TfrmMain::mnuFormatGlobalChangesClick() {
                          QString(), MB_OK | MB_ICONINFORMATION, this);
     return;
   }
+  // With the Translations tab in front, the changes that act on "the pages"
+  // act on the translated pages of the language loaded. The variable change
+  // names its pages itself and stays on the project.
+  const bool translation =
+      settings.Operation != TGlobalOperation::ReplaceTextWithVariable && pcMain->currentWidget() == tsTranslations;
+  if (translation && (!TrPages || dm->mw.fldTrLanguage.isEmpty() || !dm->dsTrT || !dm->dsTrT->Active())) {
+    // Without a language there are no translated pages, and the project's
+    // pages are not what the author asked to change from this tab.
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),
+                         QStringLiteral("Please load a translation language first: Translations menu, Language Manager."),
+                         QString(), MB_OK | MB_ICONINFORMATION, this);
+    return;
+  }
   TfrmProgress* progress = frmProgress ? frmProgress : new TfrmProgress(this);
   progress->SetTitle(GetUITextOrDefault(QStringLiteral("IDS_2_PROCESSING"), QStringLiteral("Processing")) +
                      QStringLiteral("..."));
@@ -139,10 +168,26 @@ void TfrmMain::mnuFormatGlobalChangesClick() {
     QApplication::processEvents();
     return !progress->CancelRequested;
   };
-  hooks.Backup = [this] { return BackupDatabaseOnly(*dm); };
   TGlobalChangesResult result;
+  std::optional<TTrPageViews::TPlace> place;
   try {
-    result = RunGlobalChanges(*dm, settings, TopicIdsInTreeOrder(*dm), PopupIdsInListOrder(*dm), hooks);
+    if (translation) {
+      // The translation's own database is what the run rewrites, so that is what is backed up.
+      const QString language = dm->mw.fldTrLanguage;
+      zdb::TADOConnection* connection = dm->dsTrT->Connection() ? dm->dsTrT->Connection() : dm->db;
+      hooks.Backup = [connection, language] {
+        if (!IsSafeFileName(language)) throw std::runtime_error("the language name cannot name a backup file");
+        return ZipDatabaseBackup(*connection, JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("Backups")),
+                                 QStringLiteral("Backup of Translation [") + language +
+                                     QStringLiteral("] Prior to Global Changes ") + BackupDateStamp(QDateTime::currentDateTime()));
+      };
+      place = TrPages->Place();
+      result = RunGlobalChangesOnTranslation(*dm, *connection, language, plIni.CurrentTrProjectDataPath, settings,
+                                             TreeIds(*TrPages->vtTrT), TreeIds(*TrPages->vtTrP), hooks);
+    } else {
+      hooks.Backup = [this] { return BackupDatabaseOnly(*dm); };
+      result = RunGlobalChanges(*dm, settings, TopicIdsInTreeOrder(*dm), PopupIdsInListOrder(*dm), hooks);
+    }
   } catch (const std::exception& e) {
     result.Error = QString::fromUtf8(e.what());
   }
@@ -156,7 +201,14 @@ void TfrmMain::mnuFormatGlobalChangesClick() {
                             u' ' + DateTimeText(now);
     WriteVariablesReport(plIni.CurrentProjectDataPath, heading, result.ReportLines, now);
   }
-  ReopenProjectAfterTools();
+  if (translation) {
+    // The translation's trees and editors show what is stored now; the
+    // project's pages were not touched and stay as they are shown.
+    if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(dm->mw.fldTrLanguage);
+    if (place) TrPages->ReturnTo(*place);
+  } else {
+    ReopenProjectAfterTools();
+  }
   const bool clean = result.Error.isEmpty() && !result.Cancelled && result.Failed.isEmpty() && result.Locked.isEmpty() &&
                      result.Referenced.isEmpty();
   TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), GlobalChangesSummary(result), QString(),

@@ -17,7 +17,6 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/user_identity.h"
-#include "mainwindow/structure/structure_commands.h"
 #include "pages/page_documents.h"
 #include "pages/restore_points.h"
 #include "platform/db/connection.h"
@@ -594,6 +593,43 @@ int RestorePointsKept(const Tdm& dm) {
 // thousands of pages fast, and a failure loses at most the batch.
 constexpr int kPagesPerCommit = 200;
 
+// Whose pages a run reads and writes: the project's (Topics and Popups of the
+// project database, restore points in the project's data folder), or the
+// translated pages of one language (TranslatedTopics and TranslatedPopups of
+// that language's database, restore points in the translation's data folder).
+struct TPageStore {
+  zdb::TADOConnection* connection = nullptr;
+  QString language;  // empty for the project
+  QString dataFolder;
+  bool Translation() const { return !language.isEmpty(); }
+};
+
+// One transaction on the store's database: begun on construction, rolled
+// back on destruction unless committed.
+class TPageBatch {
+ public:
+  explicit TPageBatch(zdb::TADOConnection& connection) : FConnection(connection) { FConnection.BeginTrans(); }
+  ~TPageBatch() {
+    if (!FOpen) return;
+    try {
+      FConnection.RollbackTrans();
+      MainLog().LogMessage(QStringLiteral("Rolled Back Transaction"));
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("RollbackTrans exception: ") + What(e));
+    }
+  }
+  void Commit() {
+    FConnection.CommitTrans();
+    FOpen = false;
+  }
+  TPageBatch(const TPageBatch&) = delete;
+  TPageBatch& operator=(const TPageBatch&) = delete;
+
+ private:
+  zdb::TADOConnection& FConnection;
+  bool FOpen = true;
+};
+
 struct TPageRow {
   bool found = false;
   QString title, contextString;
@@ -601,12 +637,21 @@ struct TPageRow {
   QByteArray scroll, nonscroll;
 };
 
-TPageRow ReadPage(Tdm& dm, bool isTopic, int id) {
+TPageRow ReadPage(const TPageStore& store, bool isTopic, int id) {
   TPageRow row;
   zdb::TADOQuery q(nullptr, QStringLiteral("qGlobalChanges"));
-  q.SetConnection(dm.db);
-  q.SetCommandText(isTopic ? QStringLiteral("SELECT Title, ContextString, ReferencedProject, RV, RVNonscroll FROM Topics WHERE ID = :A")
-                           : QStringLiteral("SELECT Title, ContextString, ReferencedProject, RV FROM Popups WHERE ID = :A"));
+  q.SetConnection(store.connection);
+  if (store.Translation()) {
+    q.SetCommandText(isTopic ? QStringLiteral("SELECT TranslatedTitle AS Title, ContextString, ReferencedProject, RVTranslation AS RV, "
+                                              "RVNonscrollTranslation AS RVNonscroll FROM TranslatedTopics "
+                                              "WHERE TrLanguage = :L AND ID = :A")
+                             : QStringLiteral("SELECT TranslatedTitle AS Title, ContextString, ReferencedProject, RVTranslation AS RV "
+                                              "FROM TranslatedPopups WHERE TrLanguage = :L AND ID = :A"));
+    q.Parameters().ParamByName(QStringLiteral("L")).SetValue(store.language);
+  } else {
+    q.SetCommandText(isTopic ? QStringLiteral("SELECT Title, ContextString, ReferencedProject, RV, RVNonscroll FROM Topics WHERE ID = :A")
+                             : QStringLiteral("SELECT Title, ContextString, ReferencedProject, RV FROM Popups WHERE ID = :A"));
+  }
   q.Parameters().ParamByName(QStringLiteral("A")).SetValue(id);
   q.Open();
   if (q.IsEmpty()) return row;
@@ -617,6 +662,27 @@ TPageRow ReadPage(Tdm& dm, bool isTopic, int id) {
   row.scroll = q.FieldByName(QStringLiteral("RV")).AsBytes();
   if (isTopic) row.nonscroll = q.FieldByName(QStringLiteral("RVNonscroll")).AsBytes();
   return row;
+}
+
+// A translated row keeps its ModifiedDateTime: it is the time of the base
+// documents the last cascade brought in, and a newer time here would hide
+// the author's later changes from the next cascade.
+void WritePage(const TPageStore& store, bool isTopic, int id, const QByteArray& nonscroll, const QByteArray& scroll,
+               const QString& now) {
+  if (store.Translation()) {
+    if (isTopic)
+      store.connection->Execute(QStringLiteral("UPDATE TranslatedTopics SET RVNonscrollTranslation = ?, RVTranslation = ? "
+                                               "WHERE TrLanguage = ? AND ID = ?"),
+                                {nonscroll, scroll, store.language, id});
+    else
+      store.connection->Execute(QStringLiteral("UPDATE TranslatedPopups SET RVTranslation = ? WHERE TrLanguage = ? AND ID = ?"),
+                                {scroll, store.language, id});
+  } else if (isTopic) {
+    store.connection->Execute(QStringLiteral("UPDATE Topics SET RVNonscroll = ?, RV = ?, ModifiedDateTime = ? WHERE ID = ?"),
+                              {nonscroll, scroll, now, id});
+  } else {
+    store.connection->Execute(QStringLiteral("UPDATE Popups SET RV = ?, ModifiedDateTime = ? WHERE ID = ?"), {scroll, now, id});
+  }
 }
 
 // The region as changed; false when its stored document cannot be read (it
@@ -682,23 +748,41 @@ void ReplaceInTitlesAndKeywords(Tdm& dm, const TGlobalChangeSettings& s, TGlobal
 
 }  // namespace
 
-TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& settings, const QList<int>& topicIds,
-                                      const QList<int>& popupIds, const TGlobalChangesHooks& hooks) {
+namespace {
+
+TGlobalChangesResult RunOverPages(Tdm& dm, const TPageStore& store, const TGlobalChangeSettings& settings,
+                                  const QList<int>& topicIds, const QList<int>& popupIds, const TGlobalChangesHooks& hooks) {
   TGlobalChangesResult result;
-  MainLog().EnterMethod(QStringLiteral("RunGlobalChanges: ") + OperationName(settings.Operation));
+  MainLog().EnterMethod(QStringLiteral("RunGlobalChanges: ") + OperationName(settings.Operation) +
+                        (store.Translation() ? QStringLiteral(" [") + store.language + u']' : QString()));
   try {
     if (settings.Operation == TGlobalOperation::None || settings.Operation == TGlobalOperation::ConvertProjectToUnicode ||
         settings.Operation == TGlobalOperation::ConvertTranslationToUnicode) {
-      result.Error = QStringLiteral("This change cannot be run on the project's pages.");
+      result.Error = QStringLiteral("This change is not made by a run over the pages.");
+      MainLog().LeaveMethod(QStringLiteral("RunGlobalChanges"));
+      return result;
+    }
+    if (store.Translation() && settings.Operation == TGlobalOperation::ReplaceTextWithVariable) {
+      result.Error = QStringLiteral("The variable change is not made on the pages of a translation.");
+      MainLog().LeaveMethod(QStringLiteral("RunGlobalChanges"));
+      return result;
+    }
+    if (!store.connection || !store.connection->Connected()) {
+      result.Error = store.Translation() ? QStringLiteral("The database of the translation \"") + store.language +
+                                               QStringLiteral("\" is not open.")
+                                         : QStringLiteral("The project's database is not open.");
       MainLog().LeaveMethod(QStringLiteral("RunGlobalChanges"));
       return result;
     }
     if (settings.BackupFirst && hooks.Backup) {
-      if (hooks.Progress) hooks.Progress(QStringLiteral("Backing up Project..."), 0, 0);
+      if (hooks.Progress)
+        hooks.Progress(store.Translation() ? QStringLiteral("Backing up Translation...") : QStringLiteral("Backing up Project..."), 0, 0);
       result.BackupFile = hooks.Backup();
     }
     const bool variable = settings.Operation == TGlobalOperation::ReplaceTextWithVariable;
-    const QSet<int> locked = PagesLockedByOthers(dm);
+    const QString routine = store.Translation() ? QStringLiteral("LoadranslationTopicHidden") : QStringLiteral("LoadTopicHidden");
+    // The lock file holds the project's pages: a translated page is not locked through it.
+    const QSet<int> locked = store.Translation() ? QSet<int>() : PagesLockedByOthers(dm);
     const int kept = settings.RestorePoints ? RestorePointsKept(dm) : 0;
     struct TPage {
       bool isTopic;
@@ -711,12 +795,12 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
       for (int id : popupIds) pages.append({false, id});
 
     rv::TCustomRichView work;
-    std::unique_ptr<TStructureTransaction> batch;
+    std::unique_ptr<TPageBatch> batch;
     int inBatch = 0;
     const QString now = zdb::DateToStorage(QDateTime::currentDateTime());
     for (int n = 0; n < pages.size(); ++n) {
       const TPage& page = pages[n];
-      TPageRow row = ReadPage(dm, page.isTopic, page.id);
+      TPageRow row = ReadPage(store, page.isTopic, page.id);
       if (!row.found) continue;
       if (hooks.Progress && !hooks.Progress(row.contextString + QStringLiteral("..."), n, int(pages.size()))) {
         result.Cancelled = true;
@@ -740,7 +824,7 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
         if (ok && settings.Scroll) ok = ChangeRegion(work, row.scroll, settings, scroll, &replaced);
         if (ok && replaced > 0) result.ReportLines << QStringLiteral("    Inserted Variable in Title [") + row.title + u']';
         if (!ok) {
-          MainLog().LogError(QStringLiteral("LoadTopicHidden: the stored page cannot be read; left as it is: ") + name);
+          MainLog().LogError(routine + QStringLiteral(": the stored page cannot be read; left as it is: ") + name);
           result.Failed << name;
           continue;
         }
@@ -749,7 +833,7 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
         if (variable && replaced == 0) continue;
         const TRestorePageKind kind = page.isTopic ? TRestorePageKind::Topic : TRestorePageKind::Popup;
         if (kept > 0 && (changeNonscroll || settings.Scroll)) {
-          const QString folder = RestorePointFolder(plIni.CurrentProjectDataPath, kind, page.id);
+          const QString folder = RestorePointFolder(store.dataFolder, kind, page.id);
           QDir().mkpath(folder);
           if (!WriteRestorePoint(folder, kind, row.nonscroll, row.scroll, kept, false)) {
             // Without its restore point the page is not changed.
@@ -757,31 +841,27 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
             continue;
           }
         }
-        if (!batch) batch = std::make_unique<TStructureTransaction>(dm);
-        if (page.isTopic)
-          dm.db->Execute(QStringLiteral("UPDATE Topics SET RVNonscroll = ?, RV = ?, ModifiedDateTime = ? WHERE ID = ?"),
-                         {nonscroll, scroll, now, page.id});
-        else
-          dm.db->Execute(QStringLiteral("UPDATE Popups SET RV = ?, ModifiedDateTime = ? WHERE ID = ?"), {scroll, now, page.id});
+        if (!batch) batch = std::make_unique<TPageBatch>(*store.connection);
+        WritePage(store, page.isTopic, page.id, nonscroll, scroll, now);
         ++result.Changed;
         if (++inBatch >= kPagesPerCommit) {
           // The restore points reach the disk before the pages they keep change there.
-          if (kept > 0) SyncRestorePoints(plIni.CurrentProjectDataPath);
+          if (kept > 0) SyncRestorePoints(store.dataFolder);
           batch->Commit();
           batch.reset();
           inBatch = 0;
         }
       } catch (const std::exception& e) {
-        MainLog().LogError(QStringLiteral("LoadTopicHidden exception: ") + What(e));
+        MainLog().LogError(routine + QStringLiteral(" exception: ") + What(e));
         result.Failed << name;
       }
     }
     if (variable && !result.Cancelled) {
-      if (!batch) batch = std::make_unique<TStructureTransaction>(dm);
+      if (!batch) batch = std::make_unique<TPageBatch>(*store.connection);
       ReplaceInTitlesAndKeywords(dm, settings, result);
     }
     if (batch) {
-      if (kept > 0) SyncRestorePoints(plIni.CurrentProjectDataPath);
+      if (kept > 0) SyncRestorePoints(store.dataFolder);
       batch->Commit();
     }
   } catch (const std::exception& e) {
@@ -790,6 +870,25 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
   }
   MainLog().LeaveMethod(QStringLiteral("RunGlobalChanges"));
   return result;
+}
+
+}  // namespace
+
+TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& settings, const QList<int>& topicIds,
+                                      const QList<int>& popupIds, const TGlobalChangesHooks& hooks) {
+  return RunOverPages(dm, TPageStore{dm.db, QString(), plIni.CurrentProjectDataPath}, settings, topicIds, popupIds, hooks);
+}
+
+TGlobalChangesResult RunGlobalChangesOnTranslation(Tdm& dm, zdb::TADOConnection& connection, const QString& language,
+                                                   const QString& translationDataFolder,
+                                                   const TGlobalChangeSettings& settings, const QList<int>& topicIds,
+                                                   const QList<int>& popupIds, const TGlobalChangesHooks& hooks) {
+  if (language.isEmpty()) {
+    TGlobalChangesResult result;
+    result.Error = QStringLiteral("No translation language is loaded.");
+    return result;
+  }
+  return RunOverPages(dm, TPageStore{&connection, language, translationDataFolder}, settings, topicIds, popupIds, hooks);
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // global_changes.h
 //
 // Global changes: one change made to the stored documents of every page of
-// the project. The settings of a run (which change, which regions, the
-// criteria and replacements, the snippet), the changes themselves on one
+// the project, or of the translation language loaded. The settings of a run
+// (which change, which regions, the criteria and replacements, the
+// snippet), the changes themselves on one
 // loaded document (change all fonts, find a text or paragraph format and
 // replace it, add a snippet, empty a region, replace a word by a variable),
 // the remembered settings of the wizard in the program settings file, and
@@ -24,6 +25,11 @@
 namespace zeruzi {
 
 class Tdm;
+}  // namespace zeruzi
+namespace zdb {
+class TADOConnection;
+}
+namespace zeruzi {
 namespace rv {
 class TCustomRichView;
 }
@@ -141,6 +147,15 @@ struct TGlobalChangesResult {
 // changed when the run stops stay changed.
 TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& settings, const QList<int>& topicIds,
                                       const QList<int>& popupIds, const TGlobalChangesHooks& hooks);
+// The same change over the translated pages of language, in that language's
+// database (connection): the translated documents of its topics and popups
+// are rewritten, the project's pages are not touched. Restore points go to
+// the translation's data folder; the variable change is refused (it chooses
+// its pages itself).
+TGlobalChangesResult RunGlobalChangesOnTranslation(Tdm& dm, zdb::TADOConnection& connection, const QString& language,
+                                                   const QString& translationDataFolder,
+                                                   const TGlobalChangeSettings& settings, const QList<int>& topicIds,
+                                                   const QList<int>& popupIds, const TGlobalChangesHooks& hooks);
 
 // The report of a variable change, as RTF, in the Reports folder of the
 // project data folder: "Global Changes - Variables <date and time>.rtf". The

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -38,6 +39,7 @@
 #include "app/program_folders.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/tq_main_translation_pages.h"
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -51,6 +53,7 @@
 #include "projecttools/global_changes.h"
 #include "projecttools/ui/tq_styles_cascade_changes.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_language_create.h"
 
 namespace zeruzi {
 namespace {
@@ -119,6 +122,8 @@ class ProjectToolsRoadTest : public test::DemoWindowTest {
   }
   std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
   void SetUp() override {
+    // The language template is found among the shipped files.
+    qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
     DemoWindowTest::SetUp();
     InstallShellLauncher(shell);
   }
@@ -192,6 +197,112 @@ TEST_F(ProjectToolsRoadTest, ChangeAllFontsRewritesEveryRegionWithRestorePointsA
   }();
   EXPECT_TRUE(shown.isEmpty() || shown == QSet<QString>{kFont});
   Shot("global_changes_done");
+}
+
+// From the Translations tab the pass is over the translated pages of the
+// language loaded: their stored documents take the new font in the
+// language's own database, which is backed up first, with restore points in
+// the translation's folder; the project's pages keep their bytes and the
+// author stays on the Translations tab.
+TEST_F(ProjectToolsRoadTest, ChangeAllFontsFromTheTranslationsTabRewritesTheTranslationNotTheProject) {
+  Open();
+  const QString language = u"French (Belgium)"_s;
+  {
+    TNewTrLanguage request;
+    request.language = language;
+    request.lid = u"0x080c"_s;
+    const TTrAddResult added = AddTranslationLanguage(*dm, request);
+    ASSERT_TRUE(added.ok) << added.message.toStdString();
+  }
+  dm->mw.fldTrLanguage = language;
+  dm->Hooks.LoadTranslationLanguage(language);
+  ASSERT_TRUE(dm->dsTrT->Active());
+  zdb::TADOConnection* trDb = dm->dsTrT->Connection();
+  ASSERT_NE(trDb, dm->db);
+  QTabBar* tabs = window->pcMain->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->pcMain->indexOf(window->tsTranslations)).center());
+  ASSERT_EQ(window->pcMain->currentWidget(), window->tsTranslations);
+
+  struct TTranslated {
+    int id;
+    bool topic;
+    QByteArray scroll, nonscroll;
+    QString modified;
+  };
+  const auto translated = [trDb, &language] {
+    std::vector<TTranslated> pages;
+    for (const bool topic : {true, false}) {
+      zdb::TADOQuery q(nullptr, u"qTest"_s);
+      q.SetConnection(trDb);
+      q.SetCommandText(topic ? u"SELECT ID, RVTranslation, RVNonscrollTranslation, ModifiedDateTime FROM TranslatedTopics "
+                               "WHERE TrLanguage = :L ORDER BY ID"_s
+                             : u"SELECT ID, RVTranslation, ModifiedDateTime FROM TranslatedPopups WHERE TrLanguage = :L ORDER BY ID"_s);
+      q.Parameters().ParamByName(u"L"_s).SetValue(language);
+      q.Open();
+      for (q.First(); !q.Eof(); q.Next())
+        pages.push_back({q.FieldByName(u"ID"_s).AsInteger(), topic, q.FieldByName(u"RVTranslation"_s).AsBytes(),
+                         topic ? q.FieldByName(u"RVNonscrollTranslation"_s).AsBytes() : QByteArray(),
+                         q.FieldByName(u"ModifiedDateTime"_s).AsString()});
+    }
+    return pages;
+  };
+  const std::vector<TStored> projectBefore = StoredPages();
+  const std::vector<TTranslated> before = translated();
+  ASSERT_GE(before.size(), 3u);
+  ASSERT_FALSE(Fonts(before.front().scroll).contains(kFont));
+
+  RunWizardChangingFontsTo(kFont);
+  dialogs->Expect(TDialogKind::MessageBox, u"Pages changed: "_s, Ok());
+  window->Action(u"mnuFormatGlobalChanges"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString summary = dialogs->Shown().back().request.text;
+  EXPECT_TRUE(summary.startsWith(u"Your Global Changes have completed successfully."_s)) << summary.toStdString();
+  EXPECT_TRUE(summary.endsWith(u"Pages changed: %1"_s.arg(before.size()))) << summary.toStdString();
+
+  // The project's pages are as they were.
+  const std::vector<TStored> projectAfter = StoredPages();
+  ASSERT_EQ(projectAfter.size(), projectBefore.size());
+  for (size_t i = 0; i < projectAfter.size(); ++i) {
+    EXPECT_TRUE(projectAfter[i].scroll == projectBefore[i].scroll && projectAfter[i].nonscroll == projectBefore[i].nonscroll)
+        << "a page of the project was rewritten: " << projectAfter[i].title.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(DataFolder() + u"/Restore Points"_s));
+  EXPECT_TRUE(Backups().filter(u"Backup of ["_s).isEmpty()) << Backups().join(u", "_s).toStdString();
+
+  // Every translated region is in the new font; the time of the base
+  // documents the last cascade brought in is kept.
+  const std::vector<TTranslated> after = translated();
+  ASSERT_EQ(after.size(), before.size());
+  const QString trFolder = plIni.CurrentTrProjectDataPath;
+  ASSERT_FALSE(trFolder.isEmpty());
+  for (size_t i = 0; i < after.size(); ++i) {
+    const TTranslated& page = after[i];
+    SCOPED_TRACE((page.topic ? "topic " : "popup ") + std::to_string(page.id));
+    EXPECT_TRUE(page.scroll != before[i].scroll) << "the translated page was not rewritten";
+    for (const QByteArray* region : {&page.scroll, &page.nonscroll}) {
+      if (!page.topic && region == &page.nonscroll) continue;
+      const QSet<QString> fonts = Fonts(*region);
+      EXPECT_TRUE(fonts.isEmpty() || fonts == QSet<QString>{kFont});
+    }
+    EXPECT_EQ(page.modified, before[i].modified);
+    const QString folder = trFolder + (page.topic ? u"/Restore Points/T%1"_s : u"/Restore Points/P%1"_s).arg(page.id);
+    EXPECT_EQ(QDir(folder).entryList({page.topic ? u"TS*.tqr"_s : u"PS*.tqr"_s}, QDir::Files).size(), 1) << folder.toStdString();
+  }
+  // The backup holds the language's database.
+  const QStringList backups = Backups().filter(u"Backup of Translation ["_s + language + u"] Prior to Global Changes"_s);
+  ASSERT_EQ(backups.size(), 1) << Backups().join(u", "_s).toStdString();
+  EXPECT_EQ(Members(DataFolder() + u"/Backups/"_s + backups.first()), QStringList{QFileInfo(trDb->DatabasePath()).fileName()});
+
+  // The author is still on the Translations tab, and its editor shows the stored page.
+  EXPECT_EQ(window->pcMain->currentWidget(), window->tsTranslations);
+  QSet<QString> shown;
+  rv::TRichViewEdit& editor = window->TrPages->rvTrScroll;
+  editor.RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    if (d->GetItem(i)->IsText()) shown.insert(editor.Style()->TextStyles[d->GetItemStyle(i)].FontName);
+    return true;
+  });
+  EXPECT_EQ(shown, QSet<QString>{kFont});
+  Shot("global_changes_translation_done");
 }
 
 TEST_F(ProjectToolsRoadTest, AddedTextStandsAsANewFirstParagraphOfEveryBody) {

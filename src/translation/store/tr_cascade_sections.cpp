@@ -595,4 +595,21 @@ void CopyTrImages(const QString& sourceFolder, const QString& targetFolder, bool
   if (!changed) log.Line(QStringLiteral("    No changes"));
 }
 
+void CopyTrPageStructure(TSqlRunner& sql, bool topics, const QString& language) {
+  const QString target = topics ? QStringLiteral("TranslatedTopics") : QStringLiteral("TranslatedPopups");
+  const QString table = topics ? QStringLiteral("Topics") : QStringLiteral("Popups");
+  const QStringList columns = topics ? QStringList{QStringLiteral("Sequence"), QStringLiteral("PageType"), QStringLiteral("ParentID"),
+                                                   QStringLiteral("ContextString"), QStringLiteral("HelpID")}
+                                     : QStringList{QStringLiteral("ContextString"), QStringLiteral("HelpID")};
+  QStringList sets, differs;
+  for (const QString& column : columns) {
+    sets << Quoted(column) + QStringLiteral("=s.") + Quoted(column);
+    differs << QStringLiteral("main.%1.%2 IS NOT s.%2").arg(target, Quoted(column));
+  }
+  sql.Exec(QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM proj.%3) AS s "
+                          "WHERE s.ID=main.%1.ID AND main.%1.TrLanguage=? AND (%4)")
+               .arg(target, sets.join(u','), table, differs.join(QStringLiteral(" OR "))),
+           {language});
+}
+
 }  // namespace zeruzi

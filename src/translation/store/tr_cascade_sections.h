@@ -51,4 +51,12 @@ void CascadeStrings(TCascadeSectionContext& c);
 void CopyTrImages(const QString& sourceFolder, const QString& targetFolder, bool updateImages, TCascadeLog& log,
                   const std::function<void()>& processMessages);
 
+// Where each page stands and what it is called, from the project's rows
+// (attached as "proj") into the language's: for topics Sequence, PageType,
+// ParentID, ContextString and HelpID, for popups ContextString and HelpID.
+// The translation's trees, its Next/Previous, its exported file names and a
+// language later made from it read these columns from the language, so they
+// follow the project whatever the page's status or lock.
+void CopyTrPageStructure(TSqlRunner& sql, bool topics, const QString& language);
+
 }  // namespace zeruzi

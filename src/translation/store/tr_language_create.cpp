@@ -363,6 +363,10 @@ TTrAddResult AddTranslationLanguage(Tdm& dm, const TNewTrLanguage& request) {
       log.Separator();
       log.Line(s.section);
       seeder.Copy(s, overrides);
+      // Another translation gives the titles and documents; where a page
+      // stands and what it is called are the project's.
+      if (!request.useBase && (s.target == u"TranslatedTopics" || s.target == u"TranslatedPopups"))
+        CopyTrPageStructure(sql, s.target == u"TranslatedTopics", language);
       log.Line(QStringLiteral("    Added ") + s.section);
     }
 

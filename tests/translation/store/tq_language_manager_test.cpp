@@ -8,9 +8,16 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
+#include <QToolBar>
 
 #include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/vt/vt_tree.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
@@ -214,6 +221,111 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevis
   const QString backups = QDir(plIni.CurrentProjectDataPath).filePath(u"Backups"_s);
   const QStringList copies = QDir(backups).entryList({u"Backup of Translation*.zip"_s}, QDir::Files);
   EXPECT_EQ(copies.size(), 1) << backups.toStdString();
+}
+
+// Cascade Changes carries where the base's pages stand and what they are
+// called: a page moved up and one moved a level left with the contents tree
+// bar, and a page and a popup given a new context string and HelpID, reach
+// the language's rows whatever their status, and the translation's contents
+// tree then has the project's shape.
+TEST_F(LanguageManagerWindow, CascadeChangesCarriesMovedAndRenamedPagesIntoTheTranslation) {
+  Open();
+  TNewTrLanguage request;
+  request.language = u"French (Belgium)"_s;
+  request.lid = u"0x080c"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+  dm->mw.fldTrLanguage = request.language;
+  dm->Hooks.LoadTranslationLanguage(request.language);
+  zdb::TADOConnection* trDb = dm->dsTrT->Connection();
+  ASSERT_NE(trDb, nullptr);
+  const int expandable = PageId(u"Expandable paragraphs"_s), tables = PageId(u"Tables and pictures"_s);
+  ASSERT_GT(expandable, 0);
+  ASSERT_GT(tables, 0);
+  // A translated page the translator finished: its place follows all the same.
+  trDb->Execute(u"UPDATE TranslatedTopics SET StatusIndex = 2 WHERE ID = ?"_s, {tables});
+
+  const auto clickTreeBar = [this](const char* name) {
+    auto* action = window->findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(action, nullptr) << name;
+    QWidget* button = nullptr;
+    for (QObject* o : action->associatedObjects())
+      if (auto* bar = qobject_cast<QToolBar*>(o)) button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isVisible()) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  };
+  // "Expandable paragraphs" up twice: first under "Writing your help".
+  Select(expandable);
+  clickTreeBar("btnContentsMoveUp");
+  clickTreeBar("btnContentsMoveUp");
+  Select(tables);
+  clickTreeBar("btnContentsMoveLeft");
+  ASSERT_EQ(Scalar(u"SELECT ParentID FROM Topics WHERE ID = ?"_s, {tables}).toInt(), 0);
+  // New names, as Change IDs gives them.
+  dm->db->Execute(u"UPDATE Topics SET ContextString = 'tables_images', HelpID = 20003 WHERE ID = ?"_s, {tables});
+  const int popup = Scalar(u"SELECT ID FROM Popups ORDER BY ID"_s).toInt();
+  ASSERT_GT(popup, 0);
+  dm->db->Execute(u"UPDATE Popups SET ContextString = 'popup_explained', HelpID = 30001 WHERE ID = ?"_s, {popup});
+
+  dialogs->ExpectForm(u"TfrmTrCascade"_s, [this](QDialog& d) {
+    SetText(d, "fldNewRevision", u"1.1"_s);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [this](QDialog& d) {
+    Click(d, "btnOK");
+    return d.result();
+  });
+  Item("mnuCascadeChanges")->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  // The stored rows: the five columns of every page, and a popup's names, as the project has them.
+  const auto rows = [](zdb::TADOConnection& c, const QString& sql, const QVariantList& values) {
+    zdb::TADOQuery q(nullptr, u"qTest"_s);
+    q.SetConnection(&c);
+    q.SetCommandText(sql);
+    for (int i = 0; i < values.size(); ++i) q.Parameters().Items(i).SetValue(values[i]);
+    q.Open();
+    QStringList out;
+    for (q.First(); !q.Eof(); q.Next()) {
+      QStringList fields;
+      for (int i = 0; i < q.FieldCount(); ++i) fields << q.Fields(i).AsString();
+      out << fields.join(u'|');
+    }
+    return out;
+  };
+  const QStringList projectTopics =
+      rows(*dm->db, u"SELECT ID, Sequence, PageType, ParentID, ContextString, HelpID FROM Topics ORDER BY ID"_s, {});
+  const QStringList trTopics = rows(*trDb, u"SELECT ID, Sequence, PageType, ParentID, ContextString, HelpID "
+                                            "FROM TranslatedTopics WHERE TrLanguage = :L ORDER BY ID"_s, {request.language});
+  EXPECT_EQ(trTopics.join(u'\n').toStdString(), projectTopics.join(u'\n').toStdString());
+  EXPECT_EQ(rows(*trDb, u"SELECT ContextString, HelpID FROM TranslatedPopups WHERE TrLanguage = :L AND ID = :A"_s,
+                 {request.language, popup}).join(u'\n').toStdString(),
+            "popup_explained|30001");
+  // The translator's work stays as it was.
+  EXPECT_EQ(rows(*trDb, u"SELECT StatusIndex FROM TranslatedTopics WHERE TrLanguage = :L AND ID = :A"_s,
+                 {request.language, tables}).join(u'\n').toStdString(),
+            "2");
+
+  // The translation's contents tree has the project's shape: the same pages
+  // under the same parents in the same order.
+  const auto shape = [](TVTree& tree) {
+    QStringList out;
+    TVTreeModel& model = tree.Model();
+    for (TVNode* n = model.GetFirst(); n; n = model.GetNext(n))
+      out << u"%1/%2"_s.arg(n->Parent() ? n->Parent()->Data.TableID : 0).arg(n->Data.TableID);
+    return out;
+  };
+  ASSERT_NE(window->TrPages, nullptr);
+  const QStringList translationTree = shape(*window->TrPages->vtTrC);
+  EXPECT_EQ(translationTree.join(u' ').toStdString(), shape(*window->Navigation->Contents->vtC).join(u' ').toStdString());
+  EXPECT_LT(translationTree.indexOf(u"2/%1"_s.arg(expandable)), translationTree.indexOf(u"2/%1"_s.arg(PageId(u"Writing pages"_s))));
+  EXPECT_TRUE(translationTree.contains(u"0/%1"_s.arg(tables))) << translationTree.join(u' ').toStdString();
+  TVNode* listed = window->TrPages->vtTrT->Model().FindNodeByTableID(tables);
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->Data.ContextString, QByteArray("tables_images"));
+  EXPECT_EQ(listed->Data.HelpID, QByteArray("20003"));
 }
 
 // Opening a project whose folder holds a revision package merges it in the

@@ -212,6 +212,9 @@ TEST_F(TrLanguage, AnotherTranslationCanGiveTheOriginals) {
   ASSERT_TRUE(Add(u"French"_s).ok);
   Exec(LanguageDb(u"French"_s), u"UPDATE TranslatedTopics SET TranslatedTitle='Bienvenue' WHERE OriginalTitle='Welcome'"_s);
   Exec(path, u"UPDATE TranslatedProject SET TranslatedHelpTitle='Aide' WHERE TrLanguage='French'"_s);
+  // A page moved and renamed in the project since French was last cascaded.
+  Exec(path, u"UPDATE Topics SET ParentID=(SELECT ID FROM Topics WHERE Title='Welcome'), Sequence=99000, "
+             "ContextString='printing_moved', HelpID=4711 WHERE Title='Printing'"_s);
   TNewTrLanguage request;
   request.language = u"Walloon"_s;
   request.lid = u"0x080c"_s;
@@ -222,6 +225,12 @@ TEST_F(TrLanguage, AnotherTranslationCanGiveTheOriginals) {
   EXPECT_EQ(Scalar(tr, u"select OriginalTitle from TranslatedTopics where ContextString='Welcome'"_s).toString(), u"Bienvenue"_s);
   EXPECT_EQ(Scalar(tr, u"select TranslatedTitle from TranslatedTopics where ContextString='Welcome'"_s).toString(), u"Bienvenue"_s);
   EXPECT_EQ(Scalar(tr, u"select TrLanguage from TranslatedTopics"_s).toString(), u"Walloon"_s);
+  // Where the page stands and what it is called come from the project, not from French.
+  const QString printing = u"select ParentID || '|' || Sequence || '|' || ContextString || '|' || HelpID from %1 where %2"_s;
+  EXPECT_EQ(Scalar(tr, printing.arg(u"TranslatedTopics"_s, u"OriginalTitle='Printing'"_s)).toString().toStdString(),
+            Scalar(path, printing.arg(u"Topics"_s, u"Title='Printing'"_s)).toString().toStdString());
+  EXPECT_EQ(Scalar(tr, u"select ContextString from TranslatedTopics where OriginalTitle='Printing'"_s).toString().toStdString(),
+            "printing_moved");
   EXPECT_EQ(Scalar(path, u"select OriginalHelpTitle from TranslatedProject where TrLanguage='Walloon'"_s).toString(), u"Aide"_s);
   const QStringList log = RevisionLogLines(Scalar(tr, u"select Log from TranslatedRevisions"_s).toByteArray());
   EXPECT_TRUE(log.contains(u"Using the \"French\" Translation as the Base Language"_s));
