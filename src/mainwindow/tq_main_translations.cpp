@@ -52,11 +52,17 @@ void AddNoLanguageNotice(TfrmMain& window) {
   auto* notice = new QFrame(window.tsTranslations);
   notice->setObjectName(QStringLiteral("pnlTrNoLanguage"));
   notice->setFrameShape(QFrame::StyledPanel);
+  notice->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  // The line must not raise the smallest size of the whole window; in a
+  // window that small it gives way to the tabs instead.
+  notice->setMinimumSize(1, 1);
   auto* row = new QHBoxLayout(notice);
   auto* text = new QLabel(notice);
   text->setObjectName(QStringLiteral("labTrNoLanguage"));
   text->setTextFormat(Qt::RichText);
-  text->setWordWrap(true);
+  // One line, as wide as the window lets it be (wrapped words would make the
+  // line as tall as a narrow column of text).
+  text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   text->setText(QStringLiteral(
       "<b>No translation language is loaded.</b> To add a Translation Language, select the "
       "<b>\"Translations\"</b> menu, then <b>\"Language Manager\"</b> then click the <b>\"[Add]\"</b> button."));
