@@ -19,6 +19,7 @@
 #include "mainwindow/tq_main.h"
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
+#include "store/tq_project.h"
 
 namespace zeruzi {
 
@@ -36,18 +37,33 @@ void OnTerminationSignal(int) {
   [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
 }
 
+bool gClosing = false;
+
 void ShutdownStep(QTimer* timer, const QElapsedTimer& since) {
   if (since.elapsed() > kLastResortMs) {
     MainLog().LogError(QStringLiteral("Termination: the program did not close in time and ends now"));
     ::_exit(1);
   }
+  // Also while the window closes: a question asked then has nobody to answer it.
   if (!CancelOpenModalDialogs()) return;
+  if (gClosing) return;
   // Inside a modal loop that is still unwinding, or before the program's own
   // loop runs (start-up closes the window itself): wait.
   if (QThread::currentThread()->loopLevel() != 1) return;
-  timer->stop();
+  gClosing = true;
+  if (frmMain && frmMain->Project) {
+    // Everything is saved first as the Save All button saves it, without a
+    // question: the page editors' page and the translated page alike. The
+    // window's own close then finds nothing left to ask about; asking there
+    // would wait on a question nobody sees (answered Cancel, the page is lost).
+    LogMessageSafe(QStringLiteral("Termination: Save All"));
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    frmMain->Project->btnSaveProjectClick(TSaveSender::SaveAllButton);
+  }
   LogMessageSafe(QStringLiteral("Termination: closing the main window"));
+  // The timer runs on while the window closes, so the time limit holds there too.
   if (frmMain) frmMain->close();
+  timer->stop();
   QCoreApplication::quit();
 }
 

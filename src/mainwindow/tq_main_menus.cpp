@@ -112,7 +112,8 @@ void TfrmMain::BuildMenus() {
                {"mnuImportOtherProjects", "Pages from other Projects", "IDS_PAGES_FROM_OTHER_PROJECTS", nullptr, {}},
                {"mnuImportHM", ".HM File", nullptr, nullptr, {}}});
   file->addSeparator();
-  add(file, {{"mnuFileExit", "E&xit", "IDS_EXIT", nullptr, QKeySequence::Quit}});
+  // Ctrl+Q as such: some platform themes give the standard Quit key no binding.
+  add(file, {{"mnuFileExit", "E&xit", "IDS_EXIT", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Q)}});
   file->addSeparator()->setObjectName(QStringLiteral("mnuRecentSeparator"));
   for (int i = 1; i <= 10; ++i) {
     QAction* recent = AddItem(file, "", "", nullptr, nullptr, {}, false);

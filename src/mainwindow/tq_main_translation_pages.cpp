@@ -756,7 +756,14 @@ void TTrPageViews::ContentsTabChanged(int index) {
 void TTrPageViews::ConnectEditors() {
   for (rv::TRichViewEdit* editor : {&rvTrNonscroll, &rvTrScroll, &rvTrOriginalNonscroll, &rvTrOriginal}) {
     editor->OnChange = [this, editor](rv::TCustomRichViewEdit*) {
-      if (editor == &rvTrNonscroll || editor == &rvTrScroll) Core->EditorChanged();
+      if (editor != &rvTrNonscroll && editor != &rvTrScroll) return;
+      Core->EditorChanged();
+      if (!FKeyBeingHandled) return;
+      try {
+        Core->KeyTyped();
+      } catch (const std::exception& e) {
+        MainLog().LogError(QStringLiteral("rvTrScrollKeyPress exception: ") + What(e));
+      }
     };
   }
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView}) {
@@ -765,14 +772,12 @@ void TTrPageViews::ConnectEditors() {
     connect(view, &rv::TRichViewEditWidget::caretMoved, this, [this, view] {
       if (FWindow.FormatBarEditor() == view) FWindow.RvScrollCurTextStyleChanged();
     });
-    view->OnKeyPress = [this](rv::TRichViewEditWidget* sender, QKeyEvent* event) {
-      // A character typed (not a bare arrow or modifier) into a page that may change.
-      if (event->text().isEmpty() || sender->Editor().ReadOnly) return;
-      try {
-        Core->KeyTyped();
-      } catch (const std::exception& e) {
-        MainLog().LogError(QStringLiteral("rvTrScrollKeyPress exception: ") + What(e));
-      }
+    // A key starts the Part-Translated status only when it changes the text
+    // (the editor's change event above, while the key is being handled): Ctrl
+    // shortcuts such as Copy carry a control character too, yet change nothing.
+    view->OnKeyPress = [this](rv::TRichViewEditWidget*, QKeyEvent*) {
+      FKeyBeingHandled = true;
+      QMetaObject::invokeMethod(this, [this] { FKeyBeingHandled = false; }, Qt::QueuedConnection);
     };
   }
   connect(fldTrTitle, &QLineEdit::textEdited, this, [this](const QString& text) { TitleEdited(text); });

@@ -176,6 +176,8 @@ class TTrPageViews : public QObject {
   QList<QIcon> imgTr;
   int FShownContentsTab = 0;
   bool FSwitchingTabs = false;
+  // True from a key press in a translation editor until the key has been handled.
+  bool FKeyBeingHandled = false;
 };
 
 }  // namespace zeruzi

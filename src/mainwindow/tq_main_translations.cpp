@@ -5,6 +5,10 @@
 // language follows through TWindowTrViews) and connects the language manager.
 // The store routines and the dialog live in translation/store.
 #include <QAction>
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QTabWidget>
 
@@ -32,26 +36,67 @@ namespace zeruzi {
 
 namespace {
 
+// With no language loaded there is nothing the translation tabs could keep:
+// what was typed there would vanish with the next load or at the end of the
+// run. So the tabs take no input then, and the line above them says why and
+// how to add a language; its button opens the Language Manager.
+void ShowTranslationLanguageState(TfrmMain& window) {
+  const bool loaded = dm && !dm->mw.fldTrLanguage.isEmpty() && dm->mw.pcTranslationsEnabled;
+  window.pcTranslations->setEnabled(loaded);
+  window.pnlvtTrC->setEnabled(loaded);
+  if (auto* notice = window.tsTranslations->findChild<QWidget*>(QStringLiteral("pnlTrNoLanguage")))
+    notice->setVisible(!loaded);
+}
+
+void AddNoLanguageNotice(TfrmMain& window) {
+  auto* notice = new QFrame(window.tsTranslations);
+  notice->setObjectName(QStringLiteral("pnlTrNoLanguage"));
+  notice->setFrameShape(QFrame::StyledPanel);
+  notice->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  // The line must not raise the smallest size of the whole window; in a
+  // window that small it gives way to the tabs instead.
+  notice->setMinimumSize(1, 1);
+  auto* row = new QHBoxLayout(notice);
+  auto* text = new QLabel(notice);
+  text->setObjectName(QStringLiteral("labTrNoLanguage"));
+  text->setTextFormat(Qt::RichText);
+  // One line, as wide as the window lets it be (wrapped words would make the
+  // line as tall as a narrow column of text).
+  text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  text->setText(QStringLiteral(
+      "<b>No translation language is loaded.</b> To add a Translation Language, select the "
+      "<b>\"Translations\"</b> menu, then <b>\"Language Manager\"</b> then click the <b>\"[Add]\"</b> button."));
+  auto* button = new QPushButton(GetUIText(QStringLiteral("IDS_LANGUAGE_MANAGER")) + QStringLiteral("..."), notice);
+  button->setObjectName(QStringLiteral("btnTrNoLanguageManager"));
+  if (QAction* manager = window.Action(QStringLiteral("mnuLanguageManager")))
+    QObject::connect(button, &QPushButton::clicked, manager, &QAction::trigger);
+  row->addWidget(text, 1);
+  row->addWidget(button);
+  if (auto* layout = qobject_cast<QBoxLayout*>(window.tsTranslations->layout())) layout->insertWidget(0, notice);
+  else window.tsTranslations->layout()->addWidget(notice);
+}
+
 // The window's side of a load: the language field, and the translation
 // pages on only while a language is open.
 class TWindowTrViews : public TTrLanguageViews {
  public:
-  TWindowTrViews(QTabWidget* pages, std::function<void(bool)> setLoaded, TTrPageViews* trPages)
-      : FPages(pages), FSetLoaded(std::move(setLoaded)), FTrPages(trPages) {}
+  TWindowTrViews(QTabWidget* pages, std::function<void(bool)> setLoaded, std::function<void()> showState,
+                 TTrPageViews* trPages)
+      : FPages(pages), FSetLoaded(std::move(setLoaded)), FShowState(std::move(showState)), FTrPages(trPages) {}
   void BeginLoading(const QString&) override {
     FSetLoaded(false);
     if (FTrPages) FTrPages->BeginLoading();
   }
   void ShowNoLanguage() override {
     if (dm) dm->mw.pcTranslationsEnabled = false;
-    if (FPages) FPages->setEnabled(false);
+    FShowState();
   }
   void ShowLanguage(const QString& language) override {
     if (dm) {
       dm->mw.fldTrLanguage = language;
       dm->mw.pcTranslationsEnabled = true;
     }
-    if (FPages) FPages->setEnabled(true);
+    FShowState();
     if (FTrPages) FTrPages->ShowLanguage();
     FSetLoaded(true);
   }
@@ -70,6 +115,7 @@ class TWindowTrViews : public TTrLanguageViews {
  private:
   QTabWidget* FPages;
   std::function<void(bool)> FSetLoaded;
+  std::function<void()> FShowState;
   std::unique_ptr<TfrmProgress> FProgress;
   QPointer<TTrPageViews> FTrPages;
 };
@@ -79,8 +125,18 @@ class TWindowTrViews : public TTrLanguageViews {
 void TfrmMain::CreateTranslationStore() {
   if (!dm) return;
   if (!TrPages) TrPages = new TTrPageViews(*this);
-  InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(pcTranslations, [this](bool loaded) { BO_TR_LOADED = loaded; },
-                                                                TrPages));
+  AddNoLanguageNotice(*this);
+  InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(
+                                   pcTranslations, [this](bool loaded) { BO_TR_LOADED = loaded; },
+                                   [this] { ShowTranslationLanguageState(*this); }, TrPages));
+  // A project without any language never runs the loader: the project's
+  // fields decide then (and again after the Language Manager).
+  const auto showFields = dm->Hooks.ShowProjectFields;
+  dm->Hooks.ShowProjectFields = [this, showFields] {
+    if (showFields) showFields();
+    ShowTranslationLanguageState(*this);
+  };
+  ShowTranslationLanguageState(*this);
   ConnectTranslationPageCommands();
   // A second instance asked for a translated page (Edit the Original in the
   // project that references it): the language is loaded and the page focused.

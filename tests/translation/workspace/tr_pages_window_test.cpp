@@ -66,6 +66,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QApplication>
+#include <QKeySequence>
+#include <QSignalSpy>
 
 namespace zeruzi::test {
 namespace {
@@ -1274,6 +1276,107 @@ TEST_F(TrPagesWindow, TheFormattingBarActsOnTheTranslationEditor) {
   EXPECT_TRUE(pages->Core->Modified());
   EXPECT_EQ(int(window->PageEditors->rvScroll.Style()->TextStyles.size()), pageStyles);
   EXPECT_EQ(window->PageEditors->rvScroll.RVData()->GetPlainText(), pageBody);
+}
+
+// Shortcuts that change nothing leave a red page red and unchanged; a key
+// that changes the text (Backspace) makes it amber; Exit's Ctrl+Q works from the
+// translation editor as from anywhere in the window.
+TEST_F(TrPagesWindow, OnlyKeysThatChangeTheTextMakeARedPageAmberAndCtrlQQuits) {
+  OpenWithFrench();
+  ClickTopic(1);
+  ASSERT_EQ(Status(1), 0);
+  QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), pages->rvTrScrollView);
+  const QString body = TrBodyText();
+  struct TShortcut {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const TShortcut& k : {TShortcut{Qt::Key_C, Qt::ControlModifier}, TShortcut{Qt::Key_Home, Qt::ControlModifier},
+                             TShortcut{Qt::Key_Right, Qt::ControlModifier}, TShortcut{Qt::Key_Z, Qt::ControlModifier},
+                             TShortcut{Qt::Key_Y, Qt::ControlModifier}, TShortcut{Qt::Key_End, Qt::ShiftModifier},
+                             TShortcut{Qt::Key_C, Qt::ControlModifier}}) {
+    SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+    Key(k.key, k.modifiers);
+    EXPECT_EQ(Status(1), 0);
+    EXPECT_TRUE(pages->btnTrStatusRed->isChecked());
+  }
+  EXPECT_EQ(Counter("TopicsR"), 3);
+  EXPECT_EQ(Counter("TopicsA"), 0);
+  EXPECT_EQ(pages->vtTrT->Model().FindNodeByTableID(1)->Data.ImageIndex, 0);
+  EXPECT_EQ(TrBodyText(), body);
+  EXPECT_FALSE(pages->Core->Modified());
+
+  // Backspace at the end of the text takes its last character (the full stop) away.
+  ASSERT_TRUE(body.trimmed().endsWith(u"help viewer."_s));
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Backspace);
+  EXPECT_TRUE(TrBodyText().trimmed().endsWith(u"help viewer"_s));
+  EXPECT_EQ(Status(1), 1);
+  EXPECT_EQ(Counter("TopicsR"), 2);
+  EXPECT_EQ(Counter("TopicsA"), 1);
+
+  // Exit asks about the changed page, saves it and closes the window.
+  QSignalSpy exits(Item("mnuFileExit"), &QAction::triggered);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ASSERT_EQ(QApplication::focusWidget(), pages->rvTrScrollView);
+  Key(Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(exits.count(), 1);
+  EXPECT_FALSE(window->isVisible());
+  rv::TRichViewEdit probe;
+  ASSERT_TRUE(LoadPageDocument(probe, Stored(1)));
+  EXPECT_TRUE(probe.RVData()->GetPlainText().trimmed().endsWith(u"help viewer"_s));
+}
+
+// With no language loaded the translation tabs take no input: a click into
+// the translation body and typing put nothing anywhere, the status buttons
+// are off, and the line above the tabs says how to add a language; its
+// button opens the Language Manager. Loading a language turns them on.
+TEST_F(TrPagesWindow, WithNoLanguageTheTabTakesNoInputAndSaysHowToAddOne) {
+  Open();
+  ASSERT_TRUE(dm->mw.fldTrLanguage.isEmpty());
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  QCoreApplication::processEvents();
+  pages = window->TrPages;
+  ASSERT_NE(pages, nullptr);
+  QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  QCoreApplication::processEvents();
+  EXPECT_NE(QApplication::focusWidget(), pages->rvTrScrollView);
+  QTest::keyClicks(pages->rvTrScrollView, u"lost"_s);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(TrBodyText().contains(u"lost"_s));
+  EXPECT_FALSE(pages->Core->Modified());
+  for (QWidget* w : std::initializer_list<QWidget*>{pages->rvTrScrollView, pages->rvTrNonscrollView, pages->fldTrTitle,
+                                                    pages->btnTrStatusRed, pages->btnTrStatusAmber,
+                                                    pages->btnTrStatusGreen})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+  auto* notice = window->tsTranslations->findChild<QWidget*>(u"pnlTrNoLanguage"_s);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  auto* words = notice->findChild<QLabel*>(u"labTrNoLanguage"_s);
+  ASSERT_NE(words, nullptr);
+  EXPECT_TRUE(words->text().contains(u"No translation language is loaded."_s));
+  EXPECT_TRUE(words->text().contains(u"Language Manager"_s));
+  Shot(window.get(), "translations-no-language");
+
+  auto* manager = notice->findChild<QPushButton*>(u"btnTrNoLanguageManager"_s);
+  ASSERT_NE(manager, nullptr);
+  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
+    d.reject();
+    return int(QDialog::Rejected);
+  });
+  QTest::mouseClick(manager, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(notice->isVisible());
+
+  trDb = AddDemoFrench(*dm);
+  ASSERT_FALSE(trDb.isEmpty());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(notice->isVisible());
+  EXPECT_TRUE(pages->rvTrScrollView->isEnabled());
+  EXPECT_TRUE(pages->btnTrStatusGreen->isEnabled());
 }
 
 }  // namespace
