@@ -4,16 +4,29 @@
 // crash loses nothing already logged. A file that cannot be opened or written
 // loses its entries without a message: the log has nowhere to report its own
 // failures.
+//
+// Several copies of the program may run for one user (a window and a
+// command-line compile, two windows). The file lock is what tells a starting
+// copy that a log is still being written: the kernel drops it when its holder
+// ends, however it ends, so a crashed run's file is rotated as usual.
 #include "app/diagnostic_log.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QSysInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/globals.h"
 #include "platform/sys/paths.h"
@@ -54,7 +67,68 @@ void ReportSetupFailure(const QString& text) {
   MainLog().LogError(QStringLiteral("SetupDiagnosticLog exception: ") + text);
 }
 
+enum class TLockResult { Locked, HeldByAnother, Failed };
+
+// Opens path for appending (creating it) and takes the exclusive lock without
+// waiting. The descriptor is closed on exec, so the programs the compiles
+// start never inherit the lock. A file renamed or deleted by another start
+// between the open and the lock is not the file the name now stands for:
+// then the name is opened again.
+TLockResult OpenLocked(const QString& path, int* descriptor) {
+  const QByteArray name = QFile::encodeName(path);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return TLockResult::Failed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      if (error == EWOULDBLOCK) {
+        ::close(fd);
+        return TLockResult::HeldByAnother;
+      }
+      // A file system without locks: the file is used as it is, unprotected.
+      *descriptor = fd;
+      return TLockResult::Locked;
+    }
+    struct stat opened {}, named {};
+    if (::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino) {
+      *descriptor = fd;
+      return TLockResult::Locked;
+    }
+    ::close(fd);
+  }
+  return TLockResult::Failed;
+}
+
+qint64 FileSize(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 ? qint64(info.st_size) : -1;
+}
+
+// The per-process logs of copies that have ended: no lock on them any more.
+void RemoveEndedCopiesLogs(const QString& folder) {
+  static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+      QRegularExpression::escape(QFileInfo(kDiagnosticLogName).completeBaseName()) + QStringLiteral("_[0-9]+\\.log")));
+  const QStringList names = QDir(folder).entryList({QFileInfo(kDiagnosticLogName).completeBaseName() + QStringLiteral("_*.log")},
+                                                   QDir::Files);
+  for (const QString& entry : names) {
+    if (!pattern.match(entry).hasMatch()) continue;
+    const QByteArray name = QFile::encodeName(JoinPath(folder, entry));
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 &&
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+      ::unlink(name.constData());
+    ::close(fd);
+  }
+}
+
 }  // namespace
+
+QString ProcessDiagnosticLogName(qint64 pid) {
+  return QFileInfo(kDiagnosticLogName).completeBaseName() + u'_' + QString::number(pid) + QStringLiteral(".log");
+}
 
 QString LogLevelName(TLogLevel level) { return kLevelNames[static_cast<int>(level)]; }
 QString LogKindName(TLogKind kind) { return kKindNames[static_cast<int>(kind)]; }
@@ -130,6 +204,14 @@ void TDiagnosticLog::SetFile(const QString& path) {
   if (FFile.isOpen()) FFile.close();
   FFileName = path;
   FStartWritten = false;
+}
+
+void TDiagnosticLog::AdoptFile(const QString& path, int descriptor) {
+  std::lock_guard lock(FMutex);
+  if (FFile.isOpen()) FFile.close();
+  FFileName = path;
+  FStartWritten = false;
+  if (!FFile.open(descriptor, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) ::close(descriptor);
 }
 
 QString TDiagnosticLog::FileName() const {
@@ -231,22 +313,49 @@ void ForwardPlatformLogToDiagnosticLog() {
 void SetupDiagnosticLog() {
   try {
     // A second set-up in one run must not keep writing into the file it is
-    // about to move away.
+    // about to move away; closing it also gives up this run's lock.
     MainLog().SetEnabled(false);
     MainLog().SetFile(QString());
     if (WS_PROJECTS_FOLDER.isEmpty())
       WS_PROJECTS_FOLDER = IncludeTrailingSeparator(JoinPath(GetMyDocumentsFolder(), QStringLiteral("Zeruzi Projects")));
     const QString folder = WS_PROJECTS_FOLDER;
-    S_DIAGNOSTIC_LOG_FILE = JoinPath(folder, kDiagnosticLogName);
+    const QString current = JoinPath(folder, kDiagnosticLogName);
     const QString previous = JoinPath(folder, kPreviousDiagnosticLogName);
+    S_DIAGNOSTIC_LOG_FILE = current;
     if (!ForceDirectories(folder)) throw std::runtime_error("cannot create the folder " + folder.toStdString());
-    if (QFileInfo::exists(previous) && !QFile::remove(previous))
-      throw std::runtime_error("cannot delete " + previous.toStdString());
-    if (QFileInfo::exists(S_DIAGNOSTIC_LOG_FILE) && !QFile::rename(S_DIAGNOSTIC_LOG_FILE, previous))
-      throw std::runtime_error("cannot rename " + S_DIAGNOSTIC_LOG_FILE.toStdString());
-    MainLog().SetFile(S_DIAGNOSTIC_LOG_FILE);
+    RemoveEndedCopiesLogs(folder);
+    int fd = -1;
+    TLockResult lock = OpenLocked(current, &fd);
+    // Held by this run, the current file holds a run that has ended (unless
+    // it is empty): it becomes the previous run's file.
+    if (lock == TLockResult::Locked && FileSize(fd) > 0) {
+      const QByteArray previousName = QFile::encodeName(previous);
+      const bool moved = (::unlink(previousName.constData()) == 0 || errno == ENOENT) &&
+                         ::rename(QFile::encodeName(current).constData(), previousName.constData()) == 0;
+      ::close(fd);
+      fd = -1;
+      if (!moved) throw std::runtime_error("cannot move " + current.toStdString() + " to " + previous.toStdString());
+      lock = OpenLocked(current, &fd);
+    }
+    QString inUse;
+    if (lock == TLockResult::HeldByAnother) {
+      inUse = current;
+      S_DIAGNOSTIC_LOG_FILE = JoinPath(folder, ProcessDiagnosticLogName(QCoreApplication::applicationPid()));
+      lock = OpenLocked(S_DIAGNOSTIC_LOG_FILE, &fd);
+      // What an ended copy of the same process id left is not this run's.
+      if (lock == TLockResult::Locked && ::ftruncate(fd, 0) != 0) lock = TLockResult::Failed;
+    }
+    if (lock != TLockResult::Locked) {
+      if (fd >= 0) ::close(fd);
+      throw std::runtime_error("cannot open " + S_DIAGNOSTIC_LOG_FILE.toStdString() +
+                               (lock == TLockResult::HeldByAnother ? " (in use)" : ""));
+    }
+    MainLog().AdoptFile(S_DIAGNOSTIC_LOG_FILE, fd);
     MainLog().SetEnabled(true);
     ForwardPlatformLogToDiagnosticLog();
+    if (!inUse.isEmpty())
+      MainLog().LogMessage(QStringLiteral("The diagnostic log ") + inUse +
+                           QStringLiteral(" is in use by another running copy of the program: this run logs here"));
   } catch (const std::exception& e) {
     ReportSetupFailure(QString::fromUtf8(e.what()));
   }

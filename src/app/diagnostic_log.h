@@ -1,7 +1,10 @@
 // diagnostic_log.h
 //
 // The diagnostic log: one file per run in the settings folder, the previous
-// run's file kept beside it. One entry per line, six tab-separated fields
+// run's file kept beside it. A running copy of the program holds an advisory
+// lock on its file, so a copy that starts meanwhile neither moves nor deletes
+// it: that copy writes a log of its own named after its process id. One entry
+// per line, six tab-separated fields
 //   time  level  kind  channel  application@computer  text
 // with "\", tab, CR and LF escaped in the text, so every entry is one line and
 // the file can be read back by ParseLogLine. Entries are written and flushed
@@ -42,6 +45,10 @@ class TDiagnosticLog {
 
   // Closes the current file; the next entry opens path for appending.
   void SetFile(const QString& path);
+  // Closes the current file and writes from now on to descriptor, an open
+  // descriptor of path that the log owns (and closes, releasing any lock held
+  // through it) from here on.
+  void AdoptFile(const QString& path, int descriptor);
   QString FileName() const;
   void SetEnabled(bool enabled);
   bool Enabled() const;
@@ -85,6 +92,13 @@ TDiagnosticLog& MainLog();
 // name, points the log at the new file, enables it and forwards the platform
 // layer's log into it. Never throws; on a failure the run goes unlogged and the
 // reason goes to standard error.
+//
+// The run holds an exclusive advisory lock (flock) on its file until the log
+// is pointed elsewhere or the program ends. A file another running copy holds
+// is never moved or deleted: while the current file is held, this run writes
+// to kDiagnosticLogName's stem + "_<pid>.log" instead, and S_DIAGNOSTIC_LOG_FILE
+// names that file. Such per-process files that no running copy holds any more
+// are deleted at the next start.
 void SetupDiagnosticLog();
 
 // Routes zeruzi::PlatformLog* (the layers below app/) into the main channel.
@@ -92,6 +106,8 @@ void ForwardPlatformLogToDiagnosticLog();
 
 inline const QString kDiagnosticLogName = QStringLiteral("ZeruziDiagnosticLog.log");
 inline const QString kPreviousDiagnosticLogName = QStringLiteral("ZeruziDiagnosticLog_Previous.log");
+// The log of a run that started while another copy held kDiagnosticLogName.
+QString ProcessDiagnosticLogName(qint64 pid);
 
 // The wrappers most routines write through. The Safe forms never throw; the
 // others let an error of the log reach the caller.

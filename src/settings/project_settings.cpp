@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/private_settings.h"
 #include "app/program_folders.h"
 #include "app/settings_keys.h"
 #include "app/ui_texts.h"
@@ -260,8 +261,7 @@ TProjectSettingsValues LoadProjectSettings(Tdm& dm) {
   v.WinHelpCompiler = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), QString());
   v.TranslationServiceUrl =
       IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("TranslationServiceUrl"), QString());
-  v.TranslationServiceKey =
-      IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("TranslationServiceKey"), QString());
+  v.TranslationServiceKey = ReadTranslationServiceKey(plIni.IniFile);
   v.LanguageItem = UILanguageItem(plIni.Language);
   v.DelayWriteFor = IniReadInteger(plIni.IniFile, kUserSettings, kDelayWriteKey, 0);
   return v;
@@ -345,9 +345,9 @@ void StoreProjectSettings(Tdm& dm, const TProjectSettingsValues& v, const TProje
   IniWriteString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), v.WinHelpCompiler.trimmed());
   IniWriteString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("TranslationServiceUrl"),
                  v.TranslationServiceUrl.trimmed());
-  IniWriteString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("TranslationServiceKey"),
-                 v.TranslationServiceKey.trimmed());
   StoreProjectsFolder(v.ProjectsFolder);
+  // After a move of the settings folder: the key goes beside the settings file now in use.
+  WriteTranslationServiceKey(plIni.IniFile, v.TranslationServiceKey);
   StoreContentFolder(dm, v.TemplatesFolder, plIni.DirTemplates, ProjectProp::TemplatesFolder, true,
                      QStringLiteral("IDS_COPY_TEMPLATE_FILES_NOW"), hooks.SaveAll);
   StoreContentFolder(dm, v.ThemesFolder, plIni.DirThemes, ProjectProp::ThemesFolder, false,

@@ -63,7 +63,8 @@ struct TProjectSettingsValues {
   QString HelpViewer;
   // The outside programs: "Settings"/HHC and "Settings"/HCW (a program or its folder).
   QString HtmlHelpCompiler, WinHelpCompiler;
-  // The machine-translation service: "Settings"/TranslationServiceUrl and TranslationServiceKey.
+  // The machine-translation service: "Settings"/TranslationServiceUrl of the program settings file and
+  // TranslationServiceKey of the private settings file beside it, readable by its owner only.
   QString TranslationServiceUrl, TranslationServiceKey;
   QString ProjectsFolder, TemplatesFolder, ThemesFolder, StatusImagesFolder;
   int LanguageItem = -1;

@@ -1,6 +1,7 @@
 // diagnostic_log_test.cpp
 #include "app/diagnostic_log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -92,6 +93,96 @@ TEST_F(DiagnosticLogTest, TwoStartsOfTheProgramKeepBothRuns) {
   EXPECT_EQ(second.size(), 2);
   EXPECT_TRUE(second.contains(u"second run"_s));
   EXPECT_FALSE(second.contains(u"first run"_s));
+}
+
+// A copy that keeps running while others start: a window left open while a
+// command-line compile runs, or two windows. Its log is neither moved nor
+// deleted; the others log beside it, each in a file of its own, and the
+// leftovers of copies that have ended go at the next start.
+TEST_F(DiagnosticLogTest, ARunningCopysLogSurvivesTheStartsOfOtherCopies) {
+  struct TCopy {
+    QProcess process;
+    qint64 pid = 0;  // the process forgets it once it has ended
+    QString logFile;
+  };
+  auto startHolding = [this](TCopy& copy, const QString& text) {
+    copy.process.start(QStringLiteral(ZERUZI_LOG_DRIVER), {folder, text, u"--hold"_s});
+    if (!copy.process.waitForStarted(30000)) return false;
+    copy.pid = copy.process.processId();
+    while (!copy.process.canReadLine())
+      if (!copy.process.waitForReadyRead(30000)) return false;
+    copy.logFile = QString::fromLocal8Bit(copy.process.readLine()).trimmed();
+    return true;
+  };
+  auto release = [](TCopy& copy) {
+    copy.process.write("go\n");
+    copy.process.closeWriteChannel();
+    return copy.process.waitForFinished(30000) && copy.process.exitCode() == 0;
+  };
+  auto start = [this](const QString& text) {
+    QProcess driver;
+    driver.start(QStringLiteral(ZERUZI_LOG_DRIVER), {folder, text});
+    return driver.waitForFinished(60000) && driver.exitStatus() == QProcess::NormalExit && driver.exitCode() == 0;
+  };
+  auto pidLog = [this](const TCopy& copy) { return folder + ProcessDiagnosticLogName(copy.pid); };
+
+  TCopy window, secondWindow;
+  ASSERT_TRUE(startHolding(window, u"window"_s));
+  EXPECT_EQ(window.logFile.toStdString(), current.toStdString());
+  ASSERT_TRUE(startHolding(secondWindow, u"second window"_s));
+  EXPECT_EQ(secondWindow.logFile.toStdString(), pidLog(secondWindow).toStdString());
+  ASSERT_TRUE(start(u"compile 1"_s));
+  ASSERT_TRUE(start(u"compile 2"_s));
+  ASSERT_TRUE(release(secondWindow));
+  ASSERT_TRUE(release(window));
+
+  const QStringList windowLog = Texts(FileLines(current));
+  ASSERT_EQ(windowLog.size(), 3) << windowLog.join(u" | "_s).toStdString();
+  EXPECT_TRUE(windowLog[0].startsWith(u"Log started: "_s));
+  EXPECT_TRUE(windowLog[0].endsWith(u" pid "_s + QString::number(window.pid)));
+  EXPECT_EQ(windowLog[1], u"window"_s);
+  EXPECT_EQ(windowLog[2], u"window again"_s);
+  EXPECT_FALSE(QFile::exists(previous));
+  // The second window's log was not taken for an ended copy's by the compiles.
+  const QStringList secondLog = Texts(FileLines(pidLog(secondWindow)));
+  ASSERT_EQ(secondLog.size(), 4) << secondLog.join(u" | "_s).toStdString();
+  EXPECT_TRUE(secondLog[1].contains(u"is in use by another running copy"_s));
+  EXPECT_EQ(secondLog.mid(2), (QStringList{u"second window"_s, u"second window again"_s}));
+  // One file per copy, the second compile's the only compile file left.
+  const QStringList logs = QDir(folder).entryList({u"*.log"_s}, QDir::Files);
+  EXPECT_EQ(logs.size(), 3) << logs.join(u" | "_s).toStdString();
+
+  // With no other copy running, a start is as it always was: the window's run
+  // becomes the previous run, and the ended copies' files go.
+  ASSERT_TRUE(start(u"next day"_s));
+  EXPECT_EQ(Texts(FileLines(previous)), windowLog);
+  EXPECT_EQ(Texts(FileLines(current)).value(1), u"next day"_s);
+  EXPECT_EQ(QDir(folder).entryList({u"*.log"_s}, QDir::Files),
+            (QStringList{kDiagnosticLogName, kPreviousDiagnosticLogName}));
+}
+
+// Send Diagnostic Log attaches the file the main channel writes: in a copy
+// that started beside a running one, that is the copy's own file.
+TEST_F(DiagnosticLogTest, ACopyStartedBesideARunningOneNamesItsOwnFile) {
+  QProcess running;
+  running.start(QStringLiteral(ZERUZI_LOG_DRIVER), {folder, u"running"_s, u"--hold"_s});
+  ASSERT_TRUE(running.waitForStarted(30000));
+  while (!running.canReadLine()) ASSERT_TRUE(running.waitForReadyRead(30000));
+  SetupDiagnosticLog();
+  MainLog().LogMessage(u"this copy"_s);
+  const QString own = folder + ProcessDiagnosticLogName(QCoreApplication::applicationPid());
+  EXPECT_EQ(MainLog().FileName().toStdString(), own.toStdString());
+  EXPECT_EQ(S_DIAGNOSTIC_LOG_FILE.toStdString(), own.toStdString());
+  EXPECT_EQ(Texts(FileLines(own)).last(), u"this copy"_s);
+  running.write("go\n");
+  running.closeWriteChannel();
+  ASSERT_TRUE(running.waitForFinished(30000));
+  EXPECT_EQ(Texts(FileLines(current)).mid(1), (QStringList{u"running"_s, u"running again"_s}));
+  // This copy still holds its file: a start now leaves it alone.
+  ASSERT_TRUE(QProcess::execute(QStringLiteral(ZERUZI_LOG_DRIVER), {folder, u"later"_s}) == 0);
+  MainLog().LogMessage(u"still here"_s);
+  EXPECT_EQ(Texts(FileLines(own)).last(), u"still here"_s);
+  EXPECT_TRUE(Texts(FileLines(previous)).contains(u"running again"_s));
 }
 
 TEST_F(DiagnosticLogTest, EntryForms) {

@@ -7,12 +7,18 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
+
+#include <sys/stat.h>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/private_settings.h"
 #include "app/ui_texts.h"
 #include "mainwindow/tq_main.h"
 #include "platform/db/dataset.h"
@@ -192,6 +198,89 @@ TEST_F(SettingsDialog, ThePocketPcOptionsCommandOpensItsDialogAndOkStoresIt) {
   });
   command->trigger();
   EXPECT_EQ(window->OwnedDm->GetProjectProperty(ProjectProp::PocketPcIndexItemsSize), u"8"_s);
+}
+
+// The machine-translation service's key, typed into Project Settings as a
+// person types it: kept in a file only its owner can read, never in the
+// program settings file that others on the machine can read.
+int FileMode(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(SettingsDialog, TheTranslationServiceKeyTypedInProjectSettingsIsReadableByItsOwnerOnly) {
+  MakeMainWindow();
+  const QString privateFile = PrivateSettingsFile(plIni.IniFile);
+  auto typeKey = [this](const QString& shownBefore, const QString& typed) {
+    dialogs->ExpectForm(u"TfrmSettings"_s, [shownBefore, typed](QDialog& d) {
+      auto* field = d.findChild<QLineEdit*>(u"fldTranslationServiceKey"_s);
+      EXPECT_EQ(field->text().toStdString(), shownBefore.toStdString());
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Delete);
+      QTest::keyClicks(field, typed);
+      Click(d, "btnOK");
+      return int(mrNone);
+    });
+    window->Action(u"mnuProjectSettings"_s)->trigger();
+  };
+
+  typeKey(QString(), u"mt-key-7731"_s);
+  EXPECT_EQ(FileMode(privateFile), 0600);
+  EXPECT_EQ(ReadTranslationServiceKey(plIni.IniFile).toStdString(), "mt-key-7731");
+  EXPECT_FALSE(FileBytes(plIni.IniFile).contains("mt-key-7731"));
+  // A changed key replaces the old one in the same private file.
+  typeKey(u"mt-key-7731"_s, u"mt-key-8842"_s);
+  EXPECT_EQ(FileMode(privateFile), 0600);
+  EXPECT_EQ(ReadTranslationServiceKey(plIni.IniFile).toStdString(), "mt-key-8842");
+  EXPECT_FALSE(FileBytes(privateFile).contains("mt-key-7731"));
+}
+
+// What earlier versions and copied files leave behind: the key in the clear in
+// the program settings file, and a private file with a mode others can read.
+TEST_F(SettingsDialog, AKeyLeftReadableByOthersIsMadeOwnerOnlyWhenTheDialogOpens) {
+  MakeMainWindow();
+  const QString privateFile = PrivateSettingsFile(plIni.IniFile);
+  struct TCase {
+    const char* name;
+    QString inSettingsFile;  // "Settings"/TranslationServiceKey of the program settings file
+    QByteArray privateText;  // the private file at mode 0644; empty: no such file
+    QString shown;
+  } cases[] = {
+      {"the key in the program settings file", u"old-key-5510"_s, {}, u"old-key-5510"_s},
+      {"a private file readable by others", {}, "[Settings]\nTranslationServiceKey=copied-key-6620\n",
+       u"copied-key-6620"_s},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(privateFile);
+    if (!c.inSettingsFile.isEmpty()) {
+      ASSERT_TRUE(IniWriteString(plIni.IniFile, u"Settings"_s, u"TranslationServiceKey"_s, c.inSettingsFile));
+    }
+    if (!c.privateText.isEmpty()) {
+      QFile f(privateFile);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.privateText);
+      f.close();
+      ASSERT_EQ(::chmod(QFile::encodeName(privateFile).constData(), 0644), 0);
+    }
+    dialogs->ExpectForm(u"TfrmSettings"_s, [&c, &privateFile](QDialog& d) {
+      EXPECT_EQ(d.findChild<QLineEdit*>(u"fldTranslationServiceKey"_s)->text().toStdString(), c.shown.toStdString());
+      // Already while the dialog shows it, no one else can read it.
+      EXPECT_EQ(FileMode(privateFile), 0600);
+      EXPECT_FALSE(FileBytes(plIni.IniFile).contains(c.shown.toUtf8()));
+      Click(d, "btnOK");
+      return int(mrNone);
+    });
+    window->Action(u"mnuProjectSettings"_s)->trigger();
+    EXPECT_EQ(FileMode(privateFile), 0600);
+    EXPECT_EQ(ReadTranslationServiceKey(plIni.IniFile).toStdString(), c.shown.toStdString());
+    EXPECT_FALSE(FileBytes(plIni.IniFile).contains(c.shown.toUtf8()));
+  }
 }
 
 }  // namespace

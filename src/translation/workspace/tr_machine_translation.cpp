@@ -11,6 +11,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
+#include "app/private_settings.h"
 #include "app/ui_texts.h"
 #include "platform/net/net.h"
 
@@ -222,7 +223,7 @@ QList<std::optional<QString>> SplitMarkedReply(QString reply, const QStringList&
 TTranslationServiceSettings ReadTranslationServiceSettings(const QString& iniFile) {
   TTranslationServiceSettings settings;
   settings.url = IniReadString(iniFile, QStringLiteral("Settings"), QStringLiteral("TranslationServiceUrl"), {}).trimmed();
-  settings.key = IniReadString(iniFile, QStringLiteral("Settings"), QStringLiteral("TranslationServiceKey"), {}).trimmed();
+  settings.key = ReadTranslationServiceKey(iniFile);
   settings.timeoutSec = IniReadInteger(iniFile, QStringLiteral("Settings"), QStringLiteral("TranslationServiceTimeout"), 30);
   if (settings.timeoutSec <= 0) settings.timeoutSec = 30;
   return settings;

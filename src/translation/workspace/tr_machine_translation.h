@@ -4,6 +4,7 @@
 // by an HTTP POST to the address "Settings"/TranslationServiceUrl of the
 // program settings file with the form fields q (the text), source and target
 // (language codes) and format=text; the key "Settings"/TranslationServiceKey
+// of the private settings file (app/private_settings.h)
 // travels in the Authorization header only, never in an address, the log or a
 // message. The reply is read as data: a JSON object's string member
 // "translatedText", else the result spans of a translation web page (forms A
@@ -70,8 +71,9 @@ struct TTranslationServiceSettings {
   QString key;
   int timeoutSec = 30;
 };
-// "Settings"/TranslationServiceUrl, TranslationServiceKey and
-// TranslationServiceTimeout (seconds, default 30) of the program settings file.
+// "Settings"/TranslationServiceUrl and TranslationServiceTimeout (seconds,
+// default 30) of the program settings file; the key from the private settings
+// file beside it.
 TTranslationServiceSettings ReadTranslationServiceSettings(const QString& iniFile);
 // "No translation service is configured" with where to set it.
 QString NoTranslationServiceText();

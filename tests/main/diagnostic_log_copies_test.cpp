@@ -1,0 +1,115 @@
+// diagnostic_log_copies_test.cpp
+//
+// The real program left open on the demo while command-line runs of the
+// program start and end: the open program's diagnostic log keeps its own
+// start line and everything it writes afterwards, the command-line runs log
+// beside it, and the next start after it has ended keeps its run as the
+// previous one.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "app/diagnostic_log.h"
+#include "common/run_program.h"
+#include "platform/zip/zip.h"
+
+using namespace zeruzi;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList LogTexts(const QString& path) {
+  QStringList texts;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return texts;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (const auto entry = ParseLogLine(QString::fromUtf8(line))) texts << entry->text;
+  return texts;
+}
+
+class DiagnosticLogOfCopies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    TZipStatus status = TZipStatus::Ok;
+    auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
+    ASSERT_TRUE(package);
+    ASSERT_EQ(package->ExtractMatching(u"*.mdb"_s, tmp.path() + u"/p"_s, false), 1);
+    demo = tmp.path() + u"/p/Demo.mdb"_s;
+    home = tmp.path() + u"/home"_s;
+    settings = home + u"/Documents/Zeruzi Projects/"_s;
+    QDir().mkpath(settings);
+  }
+  void TearDown() override {
+    if (window.state() != QProcess::NotRunning) {
+      window.kill();
+      window.waitForFinished(10000);
+    }
+  }
+  // The program's window on the demo, until its first show is done.
+  void StartWindow() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, home);
+    env.insert(u"XDG_DOCUMENTS_DIR"_s, home + u"/Documents"_s);
+    env.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"ZERUZI_PROGRAM_DATA_DIR"_s, QStringLiteral(ZERUZI_PROGRAM_DATA_DIR));
+    window.setProcessEnvironment(env);
+    window.start(QStringLiteral(ZERUZI_PROGRAM_FILE), {demo});
+    ASSERT_TRUE(window.waitForStarted(30000));
+    for (int i = 0; i < 600 && window.state() == QProcess::Running; ++i) {
+      if (LogTexts(settings + kDiagnosticLogName).contains(u"END TfrmMain.FormShow"_s)) return;
+      window.waitForFinished(100);
+    }
+    FAIL() << "the program did not show: " << window.readAllStandardError().toStdString();
+  }
+  int WordCount() {
+    QString printed;
+    const int code = test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {demo, u"-wordcount"_s}, home,
+                                               printed, 120000);
+    EXPECT_EQ(code, 0) << printed.toStdString();
+    return code;
+  }
+
+  QTemporaryDir tmp;
+  QString demo, home, settings;
+  QProcess window;
+};
+
+TEST_F(DiagnosticLogOfCopies, TheOpenProgramsLogSurvivesTwoCommandLineRuns) {
+  ASSERT_NO_FATAL_FAILURE(StartWindow());
+  const QString pid = QString::number(window.processId());
+  WordCount();
+  WordCount();
+  // The window is still running: its file is where it was, and the second
+  // run has cleared away the first run's file.
+  QStringList logs = QDir(settings).entryList({u"*.log"_s}, QDir::Files);
+  EXPECT_EQ(logs.size(), 2) << logs.join(u" | "_s).toStdString();
+  EXPECT_FALSE(logs.contains(kPreviousDiagnosticLogName));
+
+  ::kill(pid_t(window.processId()), SIGTERM);
+  ASSERT_TRUE(window.waitForFinished(30000));
+  ASSERT_EQ(window.exitCode(), 0);
+  const QStringList windowLog = LogTexts(settings + kDiagnosticLogName);
+  ASSERT_FALSE(windowLog.isEmpty());
+  EXPECT_TRUE(windowLog.first().startsWith(u"Log started: zeruzi "_s)) << windowLog.first().toStdString();
+  EXPECT_TRUE(windowLog.first().endsWith(u" pid "_s + pid)) << windowLog.first().toStdString();
+  EXPECT_TRUE(windowLog.contains(u"END TfrmMain.FormShow"_s));
+  EXPECT_EQ(windowLog.last(), u"Stopped"_s);  // written after the other runs
+  EXPECT_EQ(windowLog.filter(u"Log started: "_s).size(), 1);
+  EXPECT_TRUE(windowLog.filter(u"Command-line word count"_s).isEmpty());
+
+  // The run after: the window's log is the previous run's, every other file has gone.
+  WordCount();
+  EXPECT_EQ(LogTexts(settings + kPreviousDiagnosticLogName), windowLog);
+  EXPECT_FALSE(LogTexts(settings + kDiagnosticLogName).filter(u"Command-line word count"_s).isEmpty());
+  logs = QDir(settings).entryList({u"*.log"_s}, QDir::Files);
+  EXPECT_EQ(logs, (QStringList{kDiagnosticLogName, kPreviousDiagnosticLogName}));
+}
+
+}  // namespace
