@@ -139,7 +139,9 @@ void TPageEditors::ConnectNavigation() {
   };
   pages.SavePopupHelpText = [&core] {
     if (!core.SavePopupHelpText(false)) return false;
-    core.BO_RV_MODIFIED = false;
+    // With a contents page in the editors nothing was saved: its changes
+    // stay marked, so leaving it still asks about them.
+    if (core.PopupInEditors) core.BO_RV_MODIFIED = false;
     return true;
   };
   pages.SavePopupProperties = [&core] { core.SavePopupProperties(); };
@@ -147,6 +149,7 @@ void TPageEditors::ConnectNavigation() {
     if (Modified() && !core.PopupInEditors && !SaveBeforeLeaving()) return;
     if (const std::optional<TPageNode> popup = PageNodeOf(node)) core.LoadPopup(*popup);
   };
+  pages.PopupInEditors = [&core] { return core.PopupInEditors; };
   pages.PageLoading = [&core] { return core.BO_LOADING_TOPIC; };
   pages.PageSaving = [&core] { return core.PageSaving; };
   pages.SaveAll = [this] { FWindow.btnSaveProjectClick(); };

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <future>
 
@@ -33,6 +34,7 @@
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
+#include "pages/page_documents.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
@@ -517,6 +519,79 @@ TEST_F(PageEditorsTest, DeletingThePageOnScreenDropsItsUnsavedEdits) {
   EXPECT_EQ(I_CURRENT_POPUP_ID, 2) << "the next popup is loaded";
   EXPECT_FALSE(Body().contains(u"Gone"_s)) << Body().toStdString();
   EXPECT_TRUE(Body().contains(u"Tip text."_s)) << Body().toStdString();
+}
+
+// Contents and popups visited in turn: a popup, then a page, then the Popups
+// tab again. The popup highlighted in the list is the one in the editors, and
+// what the author types there is saved into that popup when another is chosen.
+TEST_F(PageEditorsTest, BackOnThePopupsTheHighlightedPopupIsTheOneEdited) {
+  Open();
+  QTabBar* leftTabs = window->pcLeft->tabBar();
+  const auto clickTab = [&](QWidget* tab) {
+    QTest::mouseClick(leftTabs, Qt::LeftButton, {}, leftTabs->tabRect(window->pcLeft->indexOf(tab)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->pcLeft->currentWidget(), tab);
+  };
+  const auto clickRow = [](TVTree& tree, int id) {
+    TVNode* node = tree.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.GetDisplayRect(node, 0, false).center());
+    QCoreApplication::processEvents();
+  };
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  clickTab(window->tsP);
+  clickRow(popups, 1);
+  ASSERT_TRUE(Body().contains(u"Hint text."_s)) << Body().toStdString();
+  clickTab(window->tsC);
+  clickRow(contents, 1);
+  ASSERT_EQ(Loaded(), 1);
+  ASSERT_TRUE(Body().contains(u"Alpha text."_s)) << Body().toStdString();
+
+  clickTab(window->tsP);
+  ASSERT_NE(popups.FocusedNode(), nullptr);
+  EXPECT_EQ(popups.FocusedNode()->Data.TableID, 1);
+  EXPECT_TRUE(Body().contains(u"Hint text."_s)) << "the highlighted popup is shown: " << Body().toStdString();
+  EXPECT_FALSE(window->pnlPopupContainer->isVisibleTo(window.get())) << "no page header region above a popup";
+
+  Type(u"Typed "_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  clickRow(popups, 2);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "leaving the changed popup asks about it";
+  EXPECT_TRUE(Body().contains(u"Tip text."_s)) << Body().toStdString();
+  const auto stored = [this](const char* table, int id) {
+    rv::TRichViewEdit doc;
+    zdb::TADOConnection db(nullptr, u"look"_s);
+    db.Open(project);
+    zdb::TADODataSet row(nullptr, u"row"_s);
+    row.SetConnection(&db);
+    row.SetCommandText(u"select RV from "_s + QLatin1String(table) + u" where ID = ?"_s);
+    row.Parameters().AddParameter().SetValue(id);
+    row.Open();
+    if (!row.IsEmpty()) LoadPageDocument(doc, row.Fields(0).AsBytes());
+    return doc.RVData()->GetPlainText();
+  };
+  EXPECT_TRUE(stored("Popups", 1).contains(u"Typed Hint text."_s)) << stored("Popups", 1).toStdString();
+  EXPECT_FALSE(stored("Topics", 1).contains(u"Typed"_s)) << stored("Topics", 1).toStdString();
+  EXPECT_FALSE(stored("Popups", 2).contains(u"Typed"_s)) << stored("Popups", 2).toStdString();
+}
+
+// Switching to the popups with a changed page and answering Cancel keeps the
+// page, and the pane stays on the contents it belongs to.
+TEST_F(PageEditorsTest, CancelWhenSwitchingToThePopupsKeepsThePageAndTheContents) {
+  Open();
+  Select(1);
+  Type(u"Kept "_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrCancel); });
+  QTabBar* leftTabs = window->pcLeft->tabBar();
+  QTest::mouseClick(leftTabs, Qt::LeftButton, {}, leftTabs->tabRect(window->pcLeft->indexOf(window->tsP)).center());
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(window->pcLeft->currentWidget(), window->tsC);
+  EXPECT_EQ(Loaded(), 1);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  EXPECT_TRUE(Body().contains(u"Kept Alpha text."_s)) << Body().toStdString();
 }
 
 }  // namespace
