@@ -576,22 +576,42 @@ TEST_F(PageEditorsTest, BackOnThePopupsTheHighlightedPopupIsTheOneEdited) {
   EXPECT_FALSE(stored("Popups", 2).contains(u"Typed"_s)) << stored("Popups", 2).toStdString();
 }
 
-// Switching to the popups with a changed page and answering Cancel keeps the
-// page, and the pane stays on the contents it belongs to.
-TEST_F(PageEditorsTest, CancelWhenSwitchingToThePopupsKeepsThePageAndTheContents) {
+// Switching between the contents and the popups with a change on screen and
+// answering Cancel keeps the page or popup, and the pane stays on the list it
+// belongs to.
+TEST_F(PageEditorsTest, CancelWhenSwitchingTheLeftPaneKeepsWhatIsOnScreen) {
   Open();
+  QTabBar* leftTabs = window->pcLeft->tabBar();
+  const auto clickTab = [&](QWidget* tab) {
+    QTest::mouseClick(leftTabs, Qt::LeftButton, {}, leftTabs->tabRect(window->pcLeft->indexOf(tab)).center());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  };
+  const auto cancel = [](QDialog&) { return int(mrCancel); };
+  // A changed page, then the Popups tab.
   Select(1);
   Type(u"Kept "_s);
-  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrCancel); });
-  QTabBar* leftTabs = window->pcLeft->tabBar();
-  QTest::mouseClick(leftTabs, Qt::LeftButton, {}, leftTabs->tabRect(window->pcLeft->indexOf(window->tsP)).center());
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
+  dialogs->ExpectForm(u"TfrmSave"_s, cancel);
+  clickTab(window->tsP);
   EXPECT_TRUE(dialogs->AllConsumed());
   EXPECT_EQ(window->pcLeft->currentWidget(), window->tsC);
   EXPECT_EQ(Loaded(), 1);
+  EXPECT_FALSE(window->PageEditors->Core->PopupInEditors);
   EXPECT_TRUE(window->PageEditors->Modified());
   EXPECT_TRUE(Body().contains(u"Kept Alpha text."_s)) << Body().toStdString();
+  // Saved after all; then a changed popup, and the Contents tab.
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  clickTab(window->tsP);
+  ASSERT_EQ(window->pcLeft->currentWidget(), window->tsP);
+  ASSERT_TRUE(window->PageEditors->Core->PopupInEditors);
+  Type(u"Also "_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, cancel);
+  clickTab(window->tsC);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(window->pcLeft->currentWidget(), window->tsP);
+  EXPECT_TRUE(window->PageEditors->Core->PopupInEditors);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  EXPECT_TRUE(Body().contains(u"Also "_s)) << Body().toStdString();
 }
 
 }  // namespace

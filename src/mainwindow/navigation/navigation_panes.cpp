@@ -115,8 +115,15 @@ void TNavigationPanes::LeftPaneChanging(bool toPopups) {
     bool& flag;
     ~Clear() { flag = false; }
   } clear{State.BO_LEFT_TAB_CHANGING};
+  const auto popupInEditors = [this] { return Pages.PopupInEditors && Pages.PopupInEditors(); };
+  // The author kept the changed page or popup (Cancel at the save question):
+  // the pane stays on the list it belongs to. The tab bar switches after this
+  // click handler, so the way back is queued.
+  const auto stayOn = [this](QWidget* tab) {
+    if (!places_.pcLeft || !tab) return;
+    QTimer::singleShot(0, places_.pcLeft, [pcLeft = places_.pcLeft, tab] { pcLeft->setCurrentWidget(tab); });
+  };
   if (toPopups) {
-    const auto popupInEditors = [this] { return Pages.PopupInEditors && Pages.PopupInEditors(); };
     // A contents page shown since the last popup leaves that popup's id
     // behind: the popup focused in the list must be loaded again, or the list
     // would show one popup while the editors show (and lose the edits of) a page.
@@ -125,13 +132,7 @@ void TNavigationPanes::LeftPaneChanging(bool toPopups) {
     TVNode* first = list.Model().GetFirst();
     Popups->vtPFocusChanged(list.FocusedNode(), 0);
     if (first && !popupInEditors()) {
-      // The author kept the changed page (Cancel at the save question): the
-      // pane stays on the contents that page belongs to. The tab bar switches
-      // after this click handler, so the way back is queued.
-      if (places_.pcLeft && places_.tsC) {
-        QTimer::singleShot(0, places_.pcLeft,
-                           [pcLeft = places_.pcLeft, tsC = places_.tsC] { pcLeft->setCurrentWidget(tsC); });
-      }
+      stayOn(places_.tsC);
     } else if (first && !list.FocusedNode()) {
       // The first popup was loaded: the list shows it as the one in the editors.
       list.SetFocusedNode(first);
@@ -140,6 +141,7 @@ void TNavigationPanes::LeftPaneChanging(bool toPopups) {
     }
   } else if (TVNode* node = Contents->vtC->FocusedNode()) {
     Contents->vtCFocusChanged(node, 0);
+    if (popupInEditors()) stayOn(places_.tsP);
   }
 }
 
