@@ -96,7 +96,7 @@ TEST_F(PageTitleRoadTest, ARenamedPageShowsAndCompilesItsNewHeading) {
     std::function<void(PageTitleRoadTest&, int)> open;
   } cases[] = {
       {"contents menu", u"Welcome Aboard"_s, &PageTitleRoadTest::EditTitleFromTheContentsMenu},
-      {"properties button", u"Welcome Audit"_s, &PageTitleRoadTest::EditTitleFromTheProperties},
+      {"properties button", u"Welcome Tour"_s, &PageTitleRoadTest::EditTitleFromTheProperties},
   };
   Open();
   const int welcome = PageId(u"Welcome to Zeruzi"_s);
@@ -133,10 +133,10 @@ TEST_F(PageTitleRoadTest, ARenamedPageShowsAndCompilesItsNewHeading) {
   QString printed;
   ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
   const QString folder = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
-  const QString html = FindCompiledPage(folder, [](const QString& text) { return text.contains(u"<title>Welcome Audit"_s); });
+  const QString html = FindCompiledPage(folder, [](const QString& text) { return text.contains(u"<title>Welcome Tour"_s); });
   ASSERT_FALSE(html.isEmpty()) << "the compiled page of the renamed page";
   const QString body = html.mid(html.indexOf(u"<body"_s));
-  EXPECT_TRUE(body.contains(u"Welcome Audit"_s)) << body.left(1500).toStdString();
+  EXPECT_TRUE(body.contains(u"Welcome Tour"_s)) << body.left(1500).toStdString();
   EXPECT_FALSE(body.contains(u"Welcome to Zeruzi"_s)) << body.left(1500).toStdString();
 }
 
