@@ -19,6 +19,7 @@
 #include "app/program_help.h"
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
+#include "mainwindow/structure/tq_contents_tree.h"
 #include "mainwindow/tq_main.h"
 #include "pages/tq_save.h"
 #include "platform/richview/view/rvwidget.h"
@@ -139,7 +140,9 @@ void TPageEditors::ConnectNavigation() {
   };
   pages.SavePopupHelpText = [&core] {
     if (!core.SavePopupHelpText(false)) return false;
-    core.BO_RV_MODIFIED = false;
+    // With a contents page in the editors nothing was saved: its changes
+    // stay marked, so leaving it still asks about them.
+    if (core.PopupInEditors) core.BO_RV_MODIFIED = false;
     return true;
   };
   pages.SavePopupProperties = [&core] { core.SavePopupProperties(); };
@@ -147,6 +150,7 @@ void TPageEditors::ConnectNavigation() {
     if (Modified() && !core.PopupInEditors && !SaveBeforeLeaving()) return;
     if (const std::optional<TPageNode> popup = PageNodeOf(node)) core.LoadPopup(*popup);
   };
+  pages.PopupInEditors = [&core] { return core.PopupInEditors; };
   pages.PageLoading = [&core] { return core.BO_LOADING_TOPIC; };
   pages.PageSaving = [&core] { return core.PageSaving; };
   pages.SaveAll = [this] { FWindow.btnSaveProjectClick(); };
@@ -157,6 +161,35 @@ bool TPageEditors::SaveBeforeLeaving() {
   if (!Core->SaveCurrentPage(true)) return false;
   Core->BO_RV_MODIFIED = false;
   return true;
+}
+
+void TPageEditors::ReplaceNonscrollTitle(int pageId, const QString& oldTitle, const QString& newTitle) {
+  try {
+    if (oldTitle.isEmpty()) return;
+    TPageEditorCore& core = *Core;
+    if (core.PopupInEditors || I_V5_CURRENTLY_LOADED_TOPIC_ID != pageId) {
+      // The title belongs to the page that is about to be shown: it is
+      // brought into the editors, so the region is changed where it is seen.
+      if (Modified() && !SaveBeforeLeaving()) return;
+      core.LoadTopicById(pageId);
+      if (core.PopupInEditors || I_V5_CURRENTLY_LOADED_TOPIC_ID != pageId) return;
+    }
+    // A locked page, and a heading whose text is not edited, are not written here either.
+    if (core.IsReadOnly() || core.Notice != TPageNotice::None) {
+      MainLog().LogMessage(QStringLiteral("ReplaceNonscrollTitle: the page is not editable, its region is kept"));
+      return;
+    }
+    rvNonscroll.SetSelectionBounds(0, 0, 0, 0);
+    if (!rvNonscroll.SearchText(oldTitle, rv::rvseoDown)) return;
+    if (!rvNonscroll.InsertText(newTitle)) return;
+    rvNonscrollView->SyncCaretFromModel();
+    // The title row is already written; the page is stored with it, so the
+    // region and every output agree with the new title at once.
+    core.BO_RV_MODIFIED = true;
+    core.SaveCurrentPage(false);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ReplaceNonscrollTitle exception: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 // Save All saves the page on screen with the project.
@@ -208,6 +241,12 @@ void TPageEditors::ConnectDataModule() {
 void TfrmMain::CreatePageEditors() {
   PageEditors = new TPageEditors(*this);
   if (!Hooks.ClearAllEditors) Hooks.ClearAllEditors = [this] { PageEditors->ClearAll(); };
+  // Edit Title with "Update Nonscroll Title" ticked: the heading above the page follows.
+  if (Structure && Structure->ContentsTree) {
+    Structure->ContentsTree->ReplaceNonscrollTitle = [this](int pageId, const QString& oldTitle, const QString& newTitle) {
+      if (PageEditors) PageEditors->ReplaceNonscrollTitle(pageId, oldTitle, newTitle);
+    };
+  }
   // Deleting the page on screen takes its unsaved edits with it: nothing may
   // ask to save a page that no longer exists, nor carry its edits into the
   // page or popup shown next.

@@ -46,6 +46,10 @@ class TPageEditors : public QObject {
   bool SaveBeforeLeaving();
   // Empties both editors (the window closes; nothing is saved).
   void ClearAll();
+  // A contents page was renamed: the first occurrence of the old title in its
+  // non-scrolling region (any case) becomes the new title, in the editor
+  // shown and in the stored page. A page that cannot be edited keeps its region.
+  void ReplaceNonscrollTitle(int pageId, const QString& oldTitle, const QString& newTitle);
 
  private:
   void FillPageWindow();

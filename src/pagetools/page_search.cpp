@@ -101,17 +101,20 @@ TReplaceAllResult RunOverPages(TPageEditorCore& core, zdb::TADOConnection& db, b
                                const std::function<bool(int done, int total)>& progress) {
   TReplaceAllResult result;
   for (int i = 0; i < ids.size(); ++i) {
+    const int id = ids[i];
+    const auto titleOf = [&db, popups](int pageId) {
+      return ToolScalar(db, popups ? QStringLiteral("select Title from Popups where ID=:A")
+                                   : QStringLiteral("select Title from Topics where ID=:A"),
+                        {pageId})
+          .toString();
+    };
     if (progress && !progress(i, int(ids.size()))) {
       result.Cancelled = true;
+      result.StoppedAt = titleOf(id);
       break;
     }
-    const int id = ids[i];
     if (wanted && !wanted(id)) continue;
-    const QString title =
-        ToolScalar(db, popups ? QStringLiteral("select Title from Popups where ID=:A")
-                              : QStringLiteral("select Title from Topics where ID=:A"),
-                   {id})
-            .toString();
+    const QString title = titleOf(id);
     if (popups)
       core.LoadPopup(TPageNode{id, title, false});
     else

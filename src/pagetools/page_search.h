@@ -59,6 +59,7 @@ struct TReplaceAllResult {
   QStringList Skipped;  // titles of read-only pages that held the text
   QStringList Failed;   // titles of pages whose save failed
   bool Cancelled = false;
+  QString StoppedAt;    // after a cancel: the title of the first page not done
 };
 
 // Replace All in the loaded page's editors: the header region (not for a

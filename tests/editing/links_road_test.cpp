@@ -26,6 +26,8 @@
 
 #include <chm_lib.h>
 
+#include <functional>
+
 #include "app/globals.h"
 #include "common/program_settings.h"
 #include "common/demo_window_test.h"
@@ -541,6 +543,83 @@ TEST_F(LinksRoadTest, ALinkMadeAfterTheOpeningIsSeenByEveryUseOfTheLinks) {
   ASSERT_TRUE(link.hasMatch()) << html.mid(html.indexOf(u"Fresh"_s) - 300, 400).toStdString();
   EXPECT_TRUE(link.captured(1).contains(u"Index_renamed"_s, Qt::CaseInsensitive))
       << "the link leads to the renamed page: " << link.captured(1).toStdString();
+}
+
+// An existing link is edited whole, however the author points at it: a
+// double-click on one word of it, or F4 with a few words selected that reach
+// past its end. The dialog shows the link's target, OK changes its row and
+// nothing else: no new row, and the link is not cut in two.
+TEST_F(LinksRoadTest, ADoubleClickOrAPartialSelectionEditsTheWholeLink) {
+  Open();
+  const auto contextOf = [this](const QString& title) {
+    return Scalar(u"select ContextString from Topics where Title = ?"_s, {title}).toString();
+  };
+  const int welcome = PageId(u"Welcome to Zeruzi"_s);
+  ASSERT_GT(welcome, 0);
+  Select(welcome);
+  const QString linkText = u"Writing pages"_s;
+  const auto itemsOfTheLink = [&] {
+    QStringList items;
+    for (const QString& link : BodyLinks())
+      if (linkText.contains(link.section(u'@', 0, 0).trimmed()) && !link.section(u'@', 0, 0).trimmed().isEmpty())
+        items << link;
+    return items;
+  };
+  const QStringList before = itemsOfTheLink();
+  ASSERT_FALSE(before.isEmpty()) << BodyLinks().join(u", "_s).toStdString();
+  const QString tag = before.first().section(u'@', 1);
+  const int rows = Scalar(u"select count(*) from Links"_s).toInt();
+  ASSERT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {tag.toInt()}).toString(), contextOf(linkText));
+
+  const auto caretInLink = [&](int offset) {
+    QTextCursor found = Body()->document()->find(linkText);
+    EXPECT_FALSE(found.isNull());
+    found.setPosition(found.selectionStart() + offset);
+    return Body()->cursorRect(found).center();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> point;  // how the author reaches the link
+    QString shown, picked;
+  } cases[] = {
+      {"double-click on its first word",
+       [&] { QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, caretInLink(3)); },
+       contextOf(linkText), u"Tables and pictures"_s},
+      {"F4 on its last word and the space after it",
+       [&] {
+         QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, caretInLink(8));
+         Key(Qt::Key_Left, Qt::ControlModifier);
+         Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+         Key(Qt::Key_F4);
+       },
+       contextOf(u"Tables and pictures"_s), u"Keywords and the index"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString shown;
+    dialogs->ExpectForm(u"TfrmEditLink"_s, [&](QDialog& d) {
+      auto& form = static_cast<TfrmEditLink&>(d);
+      shown = form.fldLinkTo->text();
+      const QList<QTreeWidgetItem*> found = form.vtC->findItems(c.picked, Qt::MatchExactly | Qt::MatchRecursive);
+      EXPECT_EQ(found.size(), 1);
+      if (found.isEmpty()) return int(QDialog::Rejected);
+      form.vtC->setCurrentItem(found.first());
+      Click(form, "btnOK");
+      return form.result();
+    });
+    c.point();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dialogs->AllConsumed());
+    EXPECT_EQ(shown, c.shown) << "the dialog opens on the link's own target";
+    EXPECT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rows) << "no new row";
+    EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {tag.toInt()}).toString(), contextOf(c.picked));
+    const QStringList after = itemsOfTheLink();
+    EXPECT_EQ(after, before) << "the link keeps its text and its one tag: " << after.join(u", "_s).toStdString();
+  }
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Select(PageId(u"Writing pages"_s));
+  Select(welcome);
+  EXPECT_EQ(itemsOfTheLink(), before) << "the stored page has the whole link";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <future>
 
@@ -33,6 +34,7 @@
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
+#include "pages/page_documents.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
@@ -517,6 +519,99 @@ TEST_F(PageEditorsTest, DeletingThePageOnScreenDropsItsUnsavedEdits) {
   EXPECT_EQ(I_CURRENT_POPUP_ID, 2) << "the next popup is loaded";
   EXPECT_FALSE(Body().contains(u"Gone"_s)) << Body().toStdString();
   EXPECT_TRUE(Body().contains(u"Tip text."_s)) << Body().toStdString();
+}
+
+// Contents and popups visited in turn: a popup, then a page, then the Popups
+// tab again. The popup highlighted in the list is the one in the editors, and
+// what the author types there is saved into that popup when another is chosen.
+TEST_F(PageEditorsTest, BackOnThePopupsTheHighlightedPopupIsTheOneEdited) {
+  Open();
+  QTabBar* leftTabs = window->pcLeft->tabBar();
+  const auto clickTab = [&](QWidget* tab) {
+    QTest::mouseClick(leftTabs, Qt::LeftButton, {}, leftTabs->tabRect(window->pcLeft->indexOf(tab)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->pcLeft->currentWidget(), tab);
+  };
+  const auto clickRow = [](TVTree& tree, int id) {
+    TVNode* node = tree.Model().FindNodeByTableID(id);
+    ASSERT_NE(node, nullptr);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.GetDisplayRect(node, 0, false).center());
+    QCoreApplication::processEvents();
+  };
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  clickTab(window->tsP);
+  clickRow(popups, 1);
+  ASSERT_TRUE(Body().contains(u"Hint text."_s)) << Body().toStdString();
+  clickTab(window->tsC);
+  clickRow(contents, 1);
+  ASSERT_EQ(Loaded(), 1);
+  ASSERT_TRUE(Body().contains(u"Alpha text."_s)) << Body().toStdString();
+
+  clickTab(window->tsP);
+  ASSERT_NE(popups.FocusedNode(), nullptr);
+  EXPECT_EQ(popups.FocusedNode()->Data.TableID, 1);
+  EXPECT_TRUE(Body().contains(u"Hint text."_s)) << "the highlighted popup is shown: " << Body().toStdString();
+  EXPECT_FALSE(window->pnlPopupContainer->isVisibleTo(window.get())) << "no page header region above a popup";
+
+  Type(u"Typed "_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  clickRow(popups, 2);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "leaving the changed popup asks about it";
+  EXPECT_TRUE(Body().contains(u"Tip text."_s)) << Body().toStdString();
+  const auto stored = [this](const char* table, int id) {
+    rv::TRichViewEdit doc;
+    zdb::TADOConnection db(nullptr, u"look"_s);
+    db.Open(project);
+    zdb::TADODataSet row(nullptr, u"row"_s);
+    row.SetConnection(&db);
+    row.SetCommandText(u"select RV from "_s + QLatin1String(table) + u" where ID = ?"_s);
+    row.Parameters().AddParameter().SetValue(id);
+    row.Open();
+    if (!row.IsEmpty()) LoadPageDocument(doc, row.Fields(0).AsBytes());
+    return doc.RVData()->GetPlainText();
+  };
+  EXPECT_TRUE(stored("Popups", 1).contains(u"Typed Hint text."_s)) << stored("Popups", 1).toStdString();
+  EXPECT_FALSE(stored("Topics", 1).contains(u"Typed"_s)) << stored("Topics", 1).toStdString();
+  EXPECT_FALSE(stored("Popups", 2).contains(u"Typed"_s)) << stored("Popups", 2).toStdString();
+}
+
+// Switching between the contents and the popups with a change on screen and
+// answering Cancel keeps the page or popup, and the pane stays on the list it
+// belongs to.
+TEST_F(PageEditorsTest, CancelWhenSwitchingTheLeftPaneKeepsWhatIsOnScreen) {
+  Open();
+  QTabBar* leftTabs = window->pcLeft->tabBar();
+  const auto clickTab = [&](QWidget* tab) {
+    QTest::mouseClick(leftTabs, Qt::LeftButton, {}, leftTabs->tabRect(window->pcLeft->indexOf(tab)).center());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  };
+  const auto cancel = [](QDialog&) { return int(mrCancel); };
+  // A changed page, then the Popups tab.
+  Select(1);
+  Type(u"Kept "_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, cancel);
+  clickTab(window->tsP);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(window->pcLeft->currentWidget(), window->tsC);
+  EXPECT_EQ(Loaded(), 1);
+  EXPECT_FALSE(window->PageEditors->Core->PopupInEditors);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  EXPECT_TRUE(Body().contains(u"Kept Alpha text."_s)) << Body().toStdString();
+  // Saved after all; then a changed popup, and the Contents tab.
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  clickTab(window->tsP);
+  ASSERT_EQ(window->pcLeft->currentWidget(), window->tsP);
+  ASSERT_TRUE(window->PageEditors->Core->PopupInEditors);
+  Type(u"Also "_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, cancel);
+  clickTab(window->tsC);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(window->pcLeft->currentWidget(), window->tsP);
+  EXPECT_TRUE(window->PageEditors->Core->PopupInEditors);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  EXPECT_TRUE(Body().contains(u"Also "_s)) << Body().toStdString();
 }
 
 }  // namespace

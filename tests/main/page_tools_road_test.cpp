@@ -20,8 +20,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QApplication>
+#include <QRadioButton>
+#include <QTimer>
 
 #include "app/globals.h"
+#include "app/tq_smallforms.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
@@ -86,6 +90,56 @@ class PageToolsRoadTest : public test::DemoWindowTest {
         if (doc.RVData()->GetPlainText().contains(text)) ++holding;
       }
     return holding;
+  }
+  // How many times the stored page regions hold text.
+  int StoredOccurrences(const QString& text) {
+    zdb::TADOConnection db(nullptr, u"look"_s);
+    db.Open(project);
+    zdb::TADODataSet rows(nullptr, u"rows"_s);
+    rows.SetConnection(&db);
+    rows.SetCommandText(u"select RV, RVNonscroll from Topics"_s);
+    rows.Open();
+    int count = 0;
+    for (rows.First(); !rows.Eof(); rows.Next())
+      for (int f = 0; f < 2; ++f) {
+        rv::TRichViewEdit doc;
+        LoadPageDocument(doc, rows.Fields(f).AsBytes());
+        count += int(doc.RVData()->GetPlainText().count(text));
+      }
+    return count;
+  }
+  // The pages of the contents tree in its order, and those an author can type into.
+  QList<int> TreeOrder() {
+    QList<int> ids;
+    for (TVNode* n = Contents().Model().GetFirst(); n; n = Contents().Model().GetNext(n)) ids << n->Data.TableID;
+    return ids;
+  }
+  QList<int> EditableTopics() {
+    QList<int> ids;
+    for (const int id : TreeOrder())
+      if (Scalar(u"select count(*) from Topics where ID = ? and PageType = 'T' and Completed = 0 "
+                 "and (ReferencedProject is null or ReferencedProject < 1)"_s,
+                 {id})
+              .toInt() == 1)
+        ids << id;
+    return ids;
+  }
+  // The Replace dialog as the author fills it: the two texts typed, the boxes clicked.
+  TfrmFind& OpenReplace(const QString& find, const QString& with, bool justThisPage, bool up) {
+    window->Action(u"mnuEditReplace"_s)->trigger();
+    TfrmFind& dialog = FindDialog();
+    EXPECT_TRUE(dialog.isVisible());
+    for (QLineEdit* field : {dialog.fldFind, dialog.fldReplace}) {
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Delete);
+      QTest::keyClicks(field, field == dialog.fldFind ? find : with);
+    }
+    if (dialog.xbxJustCurrentTopic->isChecked() != justThisPage) QTest::mouseClick(dialog.xbxJustCurrentTopic, Qt::LeftButton);
+    EXPECT_EQ(dialog.xbxJustCurrentTopic->isChecked(), justThisPage);
+    QRadioButton* direction = up ? dialog.rbtnUp : dialog.rbtnDown;
+    QTest::mouseClick(direction, Qt::LeftButton, {}, QPoint(8, direction->height() / 2));
+    EXPECT_TRUE(direction->isChecked());
+    return dialog;
   }
   TVTree& Contents() { return *window->Navigation->Contents->vtC; }
   int FocusedId() { return Contents().FocusedNode() ? Contents().FocusedNode()->Data.TableID : 0; }
@@ -402,6 +456,85 @@ TEST_F(PageToolsRoadTest, ImagesReportRefreshLeavesTheAuthorsPageInTheEditors) {
   window->btnSaveProjectClick();
   // The typed text went into the shown topic, not into the popup loaded last.
   EXPECT_EQ(StoredRegionsHolding(u"quoll"_s), 1);
+}
+
+// Replace All over the project from a page near the end of the tree, in
+// either direction: every page is changed, the pages above the author's
+// included, and the message gives the number of replacements really made.
+TEST_F(PageToolsRoadTest, ReplaceAllChangesEveryPageWhereverTheAuthorStands) {
+  Open();
+  const QList<int> pages = EditableTopics();
+  ASSERT_GE(pages.size(), 5);
+  const int n = int(pages.size());
+  const int standing = pages[n - 2];
+  TypeInto(pages[0], u"quokka quokka "_s);
+  TypeInto(pages[1], u"quokka "_s);
+  TypeInto(pages[2], u"quokka "_s);
+  TypeInto(standing, u"quokka "_s);
+  TypeInto(pages[n - 1], u"quokka quokka "_s);
+  ASSERT_EQ(StoredOccurrences(u"quokka"_s), 7);
+  const struct {
+    const char* name;
+    bool up;
+    QString from, to;
+  } cases[] = {{"down", false, u"quokka"_s, u"numbat"_s}, {"up", true, u"numbat"_s, u"quokka"_s}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(standing);
+    TfrmFind& find = OpenReplace(c.from, c.to, false, c.up);
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_FOUND"_s, Answer(1));
+    Click(find.btnReplaceAll);
+    EXPECT_TRUE(dialogs->AllConsumed());
+    ASSERT_FALSE(dialogs->Shown().empty());
+    const QString said = dialogs->Shown().back().request.text;
+    EXPECT_TRUE(said.contains(u"made 7 replacements"_s)) << said.toStdString();
+    EXPECT_EQ(StoredOccurrences(c.from), 0);
+    EXPECT_EQ(StoredOccurrences(c.to), 7);
+    EXPECT_EQ(FocusedId(), standing) << "the author's page is shown again";
+    EXPECT_TRUE(BodyText().startsWith(c.to)) << BodyText().toStdString();
+  }
+}
+
+// Cancel in the progress window part-way: the pages done are saved, and the
+// author is told how many replacements were made and where the walk stopped.
+TEST_F(PageToolsRoadTest, ACancelledReplaceAllSaysWhatItMadeAndWhereItStopped) {
+  Open();
+  const QList<int> order = TreeOrder();
+  const QList<int> pages = EditableTopics();
+  for (const int id : pages) TypeInto(id, u"quokka "_s);
+  ASSERT_EQ(StoredOccurrences(u"quokka"_s), int(pages.size()));
+  ASSERT_GE(order.size(), 4);
+  // The walk is cancelled while it stands on the third page of the tree.
+  const int done = int(pages.contains(order[0])) + int(pages.contains(order[1]));
+  const QString stoppedAt = Scalar(u"select Title from Topics where ID = ?"_s, {order[2]}).toString();
+  Select(pages.last());
+  TfrmFind& find = OpenReplace(u"quokka"_s, u"numbat"_s, false, false);
+  QTimer canceller;
+  QObject::connect(&canceller, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<TfrmProgress*>(w);
+          progress && progress->isVisible() && progress->labStatus->text().startsWith(u"3 /"_s) &&
+          !progress->CancelRequested)
+        QTest::mouseClick(progress->btnCancelCompile, Qt::LeftButton);
+  });
+  canceller.start(0);
+  dialogs->Expect(TDialogKind::MessageBox,
+                  done > 0 ? u"IDS_FINISHED_SEARCHING_FOUND"_s : u"IDS_FINISHED_SEARCHING_NOT_FOUND"_s, Answer(1));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_REPLACE_STOPPED_AT"_s, Answer(1));
+  Click(find.btnReplaceAll);
+  canceller.stop();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  const auto& shown = dialogs->Shown();
+  ASSERT_GE(shown.size(), 2u);
+  if (done > 0) {
+    EXPECT_TRUE(shown[shown.size() - 2].request.text.contains(u"made %1 replacements"_s.arg(done)))
+        << shown[shown.size() - 2].request.text.toStdString();
+  }
+  EXPECT_TRUE(shown.back().request.text.contains(stoppedAt)) << shown.back().request.text.toStdString();
+  EXPECT_EQ(StoredOccurrences(u"numbat"_s), done);
+  EXPECT_EQ(StoredOccurrences(u"quokka"_s), int(pages.size()) - done);
+  EXPECT_TRUE(find.isVisible()) << "the dialog stays for another run";
+  find.close();
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ struct TPageHooks {
   // Loads the popup of the node (the Popups row is current) into the
   // scrolling editor; I_CURRENT_POPUP_ID still names the popup being left.
   std::function<void(TVNode* node)> LoadPopupBody;
+  // True while the editors hold a popup rather than a contents page.
+  std::function<bool()> PopupInEditors;
   // The editors' own "a page is loading / being saved" marks, read beside
   // BO_LOADING_TOPIC and the store's BO_SAVING_PAGE.
   std::function<bool()> PageLoading;

@@ -8,9 +8,11 @@
 #include <QLayout>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/diagnostic_log.h"
+#include "app/globals.h"
 #include "mainwindow/navigation/tree_nodes.h"
 #include "platform/ui/application.h"
 #include "store/tq_dm.h"
@@ -113,10 +115,33 @@ void TNavigationPanes::LeftPaneChanging(bool toPopups) {
     bool& flag;
     ~Clear() { flag = false; }
   } clear{State.BO_LEFT_TAB_CHANGING};
+  const auto popupInEditors = [this] { return Pages.PopupInEditors && Pages.PopupInEditors(); };
+  // The author kept the changed page or popup (Cancel at the save question):
+  // the pane stays on the list it belongs to. The tab bar switches after this
+  // click handler, so the way back is queued.
+  const auto stayOn = [this](QWidget* tab) {
+    if (!places_.pcLeft || !tab) return;
+    QTimer::singleShot(0, places_.pcLeft, [pcLeft = places_.pcLeft, tab] { pcLeft->setCurrentWidget(tab); });
+  };
   if (toPopups) {
-    Popups->vtPFocusChanged(Popups->vtP->FocusedNode(), 0);
+    // A contents page shown since the last popup leaves that popup's id
+    // behind: the popup focused in the list must be loaded again, or the list
+    // would show one popup while the editors show (and lose the edits of) a page.
+    if (!popupInEditors()) I_CURRENT_POPUP_ID = -1;
+    TVTree& list = *Popups->vtP;
+    TVNode* first = list.Model().GetFirst();
+    Popups->vtPFocusChanged(list.FocusedNode(), 0);
+    if (first && !popupInEditors()) {
+      stayOn(places_.tsC);
+    } else if (first && !list.FocusedNode()) {
+      // The first popup was loaded: the list shows it as the one in the editors.
+      list.SetFocusedNode(first);
+      list.SetSelected(first, true);
+      list.ScrollIntoView(first);
+    }
   } else if (TVNode* node = Contents->vtC->FocusedNode()) {
     Contents->vtCFocusChanged(node, 0);
+    if (popupInEditors()) stayOn(places_.tsP);
   }
 }
 

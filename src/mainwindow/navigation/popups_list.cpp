@@ -293,6 +293,9 @@ void TPopupsPane::vtPFocusChanged(TVNode* node, int) {
     // The loader compares I_CURRENT_POPUP_ID with the popup it is given, so
     // the id changes only after it ran.
     if (pages_.LoadPopupBody) pages_.LoadPopupBody(node);
+    // A load the author refused (Cancel when asked about the page on screen)
+    // leaves no popup in the editors, and no id that would pass for one.
+    if (pages_.PopupInEditors && !pages_.PopupInEditors()) return;
     I_CURRENT_POPUP_ID = node->Data.TableID;
     FillMissingValues(node);
   } catch (const std::exception& e) {

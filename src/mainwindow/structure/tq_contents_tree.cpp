@@ -139,7 +139,7 @@ bool TContentsTreeCommands::RenameContentsPage(TVNode* node, const QString& newT
     return false;
   }
   c.RefreshDataSets();
-  if (updateNonscroll && ReplaceNonscrollTitle) ReplaceNonscrollTitle(oldTitle, title);
+  if (updateNonscroll && ReplaceNonscrollTitle) ReplaceNonscrollTitle(id, oldTitle, title);
   c.vtC.BeginUpdate();
   node->Data.Title = title;
   c.vtC.EndUpdate();

@@ -41,9 +41,9 @@ class TContentsTreeCommands {
  public:
   explicit TContentsTreeCommands(TStructureCommands& commands);
 
-  // The page editors put the new title into the non-scrolling region in
-  // place of the old one (first match, any case).
-  std::function<void(const QString& oldTitle, const QString& newTitle)> ReplaceNonscrollTitle;
+  // The page editors put the new title into the non-scrolling region of page
+  // pageId in place of the old one (first match, any case) and store it.
+  std::function<void(int pageId, const QString& oldTitle, const QString& newTitle)> ReplaceNonscrollTitle;
 
   // vtCDragDrop: moves dragged relative to target and writes its ParentID and
   // the numbers of the level it lands on. False when nothing moved (no

@@ -276,6 +276,12 @@ void TfrmFind::EndMessage() {
           SomethingFound ? QStringLiteral("IDS_FINISHED_SEARCHING") : QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND"));
 }
 
+void TfrmFind::StoppedMessage(const TReplaceAllResult& result) {
+  CountMessage(result.Skipped, result.Failed);
+  TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_REPLACE_STOPPED_AT"), result.StoppedAt,
+                       MB_OK | MB_ICONINFORMATION, nullptr);
+}
+
 void TfrmFind::CountMessage(const QStringList& skipped, const QStringList& failed) {
   if (ReplacementCount > 0)
     TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_FOUND"),
@@ -293,13 +299,13 @@ void TfrmFind::CountMessage(const QStringList& skipped, const QStringList& faile
 }
 
 QList<int> TfrmFind::WalkIds() const {
-  const QList<int> order = Host.PageOrder ? Host.PageOrder() : QList<int>();
-  const int focused = Host.FocusedPage ? Host.FocusedPage() : 0;
-  const int at = std::max(0, int(order.indexOf(focused)));
+  // Replace All means every page of the tree, wherever the author stands:
+  // starting at the focused page left the pages on the other side of it
+  // unchanged while the count looked like the whole project's. The direction
+  // only orders the walk.
+  QList<int> ids = Host.PageOrder ? Host.PageOrder() : QList<int>();
   const bool up = pc->currentWidget() == tsTags ? rbtnUpTag->isChecked() : rbtnUp->isChecked();
-  if (!up) return order.mid(at);
-  QList<int> ids = order.mid(0, at + 1);
-  std::reverse(ids.begin(), ids.end());
+  if (up) std::reverse(ids.begin(), ids.end());
   return ids;
 }
 
@@ -385,7 +391,12 @@ void TfrmFind::btnReplaceAllClick() {
           return ReplaceInPageEditors(editors, popup, search, with);
         });
     ReplacementCount += result.Replacements;
-    if (result.Cancelled) return;
+    // A walk cancelled part-way has still changed and saved pages: the author
+    // is told how many replacements were made and where the walk stopped.
+    if (result.Cancelled) {
+      StoppedMessage(result);
+      return;
+    }
     CountMessage(result.Skipped, result.Failed);
     close();
   } catch (const std::exception& e) {
@@ -411,7 +422,10 @@ void TfrmFind::btnFindNextTagClick() {
       result = Host.RunOverPages(WalkIds(), std::function<bool(int)>(), work);
     }
     ReplacementCount += result.Replacements;
-    if (result.Cancelled) return;
+    if (result.Cancelled) {
+      StoppedMessage(result);
+      return;
+    }
     CountMessage(result.Skipped, result.Failed);
     close();
   } catch (const std::exception& e) {

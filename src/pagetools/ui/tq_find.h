@@ -4,7 +4,7 @@
 // finds the next hit in the two page editors and then page after page along
 // the tree the author works in (a scan of the stored pages skips the pages
 // without a hit), replaces the hit, or replaces every hit in the current page
-// or in all pages from the current one on; "Search Other Fields" finds pages
+// or in every page of the tree; "Search Other Fields" finds pages
 // by title, context string or help id; "Within <TAG>s" replaces text in the
 // tag lines of the tag panels. The dialog reaches the window only through
 // TFindHost, which the main window fills each time it shows the dialog.
@@ -119,6 +119,8 @@ class TfrmFind : public QDialog {
   int Message(const QString& caption, const QString& text, const QString& argument = {});
   void EndMessage();
   void CountMessage(const QStringList& skipped, const QStringList& failed);
+  // The count so far and the page where a cancelled walk stopped.
+  void StoppedMessage(const TReplaceAllResult& result);
   QList<int> WalkIds() const;
   std::unique_ptr<zdb::TADOQuery> FFieldResult;
   QString FLastFieldText;

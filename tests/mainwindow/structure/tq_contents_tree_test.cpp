@@ -103,7 +103,9 @@ TEST_F(ContentsTreeTest, RenameCarriesTheIndexEntryAndKeywordAlong) {
   AddKeyTopic(u"Other"_s, u"A"_s);
   LoadTrees();
   QString replaced;
-  tree->ReplaceNonscrollTitle = [&replaced](const QString& from, const QString& to) { replaced = from + u'>' + to; };
+  tree->ReplaceNonscrollTitle = [&replaced](int id, const QString& from, const QString& to) {
+    replaced = QString::number(id) + u':' + from + u'>' + to;
+  };
   const int keyId = Count(u"select ID from Keys where Keyword='A'"_s);
   TVNode* page = Node(u"A"_s);
   ASSERT_TRUE(tree->RenameContentsPage(page, u"Apples"_s, true, true));
@@ -113,7 +115,7 @@ TEST_F(ContentsTreeTest, RenameCarriesTheIndexEntryAndKeywordAlong) {
   EXPECT_EQ(Count(u"select count(*) from KeysTopics where Keyword='Other'"_s), 1) << "other keywords stay";
   EXPECT_EQ(Value(u"select Keyword from Keys where ID=:A"_s, {keyId}).toString(), u"Apples"_s);
   EXPECT_EQ(vtI.FindNodeByTableID(keyId)->Data.ExtraText, u"Apples"_s);
-  EXPECT_EQ(replaced, u"A>Apples"_s);
+  EXPECT_EQ(replaced, QString::number(page->Data.TableID) + u":A>Apples"_s);
 }
 
 TEST_F(ContentsTreeTest, RenameKeepsAKeywordOtherPagesStillUse) {

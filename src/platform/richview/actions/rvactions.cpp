@@ -16,6 +16,7 @@
 #include <QMimeData>
 
 #include <stdexcept>
+#include <utility>
 
 namespace zeruzi::rv {
 
@@ -480,27 +481,46 @@ bool TrvActionInsertHyperlink::ExecuteTarget(TCustomRichViewEdit* edit) {
   };
   bool isNew = true;
   QString target;
+  // Selects the whole link around item: its neighbours in the paragraph with the same target.
+  auto selectWholeLink = [&](TCustomRVData& d, int item) {
+    const QString tag = d.GetItemTag(item);
+    int a = item, b = item;
+    while (!d.GetItem(a)->IsParaStart() && a > 0 && isLink(d, a - 1) && d.GetItemTag(a - 1) == tag) --a;
+    while (b + 1 < d.ItemCount() && d.GetItem(b + 1)->SameAsPrev && isLink(d, b + 1) && d.GetItemTag(b + 1) == tag) ++b;
+    edit->SetCaretPosition({&d, a, 0}, {&d, b, RVItemEndOffset(d, b)});
+    isNew = false;
+    target = tag;
+  };
   TRVPosition caret = edit->CaretPosition();
   TCustomRVData* d = caret.Data;
   if (!edit->SelectionExists() && d && isLink(*d, caret.ItemNo)) {
-    // The whole link: neighbours in the paragraph with the same target.
-    const QString tag = d->GetItemTag(caret.ItemNo);
-    int a = caret.ItemNo, b = caret.ItemNo;
-    while (!d->GetItem(a)->IsParaStart() && a > 0 && isLink(*d, a - 1) && d->GetItemTag(a - 1) == tag) --a;
-    while (b + 1 < d->ItemCount() && d->GetItem(b + 1)->SameAsPrev && isLink(*d, b + 1) && d->GetItemTag(b + 1) == tag) ++b;
-    edit->SetCaretPosition({d, a, 0}, {d, b, RVItemEndOffset(*d, b)});
-    isNew = false;
-    target = tag;
+    selectWholeLink(*d, caret.ItemNo);
   } else if (edit->SelectionExists()) {
+    // A selection that begins or ends inside a link (a word of it picked by a
+    // double-click, or a few words reaching past its end) means that link:
+    // it is edited whole rather than cut in two by a new one.
     const TRVPosition a = edit->AnchorPosition(), c = edit->CaretPosition();
     if (a.Data == c.Data && a.Data) {
-      const int first = std::min(a.ItemNo, c.ItemNo), last = std::max(a.ItemNo, c.ItemNo);
-      bool all = true;
-      for (int i = first; i <= last; ++i)
-        if (!isLink(*a.Data, i) || a.Data->GetItemTag(i) != a.Data->GetItemTag(first)) all = false;
-      if (all) {
-        isNew = false;
-        target = a.Data->GetItemTag(first);
+      TCustomRVData& data = *a.Data;
+      const bool caretAtEnd = std::pair(a.ItemNo, a.Offset) < std::pair(c.ItemNo, c.Offset);
+      const TRVPosition& start = caretAtEnd ? a : c;
+      const TRVPosition& end = caretAtEnd ? c : a;
+      // The item of the first selected character, and of the last one.
+      auto firstChar = [&]() -> int {
+        if (start.Offset < RVItemEndOffset(data, start.ItemNo)) return start.ItemNo;
+        const int next = start.ItemNo + 1;
+        return next < data.ItemCount() && !data.GetItem(next)->IsParaStart() ? next : -1;
+      };
+      auto lastChar = [&]() -> int {
+        if (end.Offset > 0) return end.ItemNo;
+        return end.ItemNo > 0 && !data.GetItem(end.ItemNo)->IsParaStart() ? end.ItemNo - 1 : -1;
+      };
+      const int ends[2] = {caretAtEnd ? lastChar() : firstChar(), caretAtEnd ? firstChar() : lastChar()};
+      for (const int item : ends) {
+        if (item >= 0 && isLink(data, item)) {
+          selectWholeLink(data, item);
+          break;
+        }
       }
     }
   }
