@@ -3,6 +3,9 @@
 // TChmArchive over chmlib. The units found by one enumeration are kept, so a
 // member is read from its own directory record: a damaged index that would
 // send a lookup elsewhere cannot change which bytes a listed name gives.
+// The file's own headers are read beside the library: what it would divide
+// by is checked before it opens the file, and a member is read only when
+// the file holds all the bytes it is decoded from.
 #include "platform/chm/chm.h"
 
 #include "platform/sys/paths.h"
