@@ -50,6 +50,20 @@ bool IsHtmlFile(const QString& path) {
   return suffix == u"htm" || suffix == u"html" || suffix == u"xhtml";
 }
 
+bool IsPicture(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == u"png" || suffix == u"gif" || suffix == u"jpg" || suffix == u"jpeg" || suffix == u"bmp" ||
+         suffix == u"ico";
+}
+
+// "a.htm, b.htm and 3 more": a few names, so a long list stays readable.
+QString FewNames(const QStringList& names) {
+  constexpr int kShown = 8;
+  QString text = names.mid(0, kShown).join(QStringLiteral(", "));
+  if (names.size() > kShown) text += QStringLiteral(" and %1 more").arg(names.size() - kShown);
+  return text;
+}
+
 // A path of the source relative to its root, with "/" and without "./".
 QString Normalised(const QString& path) {
   QString p = QDir::cleanPath(ForeignToNativePath(path));
@@ -80,10 +94,14 @@ struct TPlannedPage {
 class TImport {
  public:
   explicit TImport(const THtmlHelpImportRequest& request) : req_(request) {}
-  THtmlHelpImportResult Run();
+  bool OpenSource();
+  QString Unreadable() const;
+  // Writes what OpenSource read into req_.database.
+  THtmlHelpImportResult Write();
+  THtmlHelpImportRequest& Request() { return req_; }
+  const THtmlHelpImportResult& Result() const { return result_; }
 
  private:
-  bool OpenSource();
   void PlanEntries(const std::vector<THhcEntry>& entries, int parent, int depth);
   QString NewContextString(const QString& file, const QString& title);
   bool WritePage(int index, int& sequenceTop, QHash<int, int>& childSequence, QHash<int, int>& rowIds, int& helpId);
@@ -92,8 +110,13 @@ class TImport {
   int AddLink(const QString& type, const QString& from, const QString& to, const QString& bookmark);
   void WriteKeywords(const std::vector<THhcEntry>& entries, int depth, int& sequence);
 
-  const THtmlHelpImportRequest& req_;
+  THtmlHelpImportRequest req_;
   THtmlHelpImportResult result_;
+  // What the source lists but could not be read.
+  QStringList unreadPages_, unreadPictures_, unreadOthers_;
+  int listedPages_ = 0, listedPictures_ = 0;
+  QString unreadContents_, unreadIndex_;
+  bool truncated_ = false;
   std::unique_ptr<QTemporaryDir> work_;
   QString root_;  // folder the source's relative names start from
   THtmlHelpProject project_;
@@ -124,13 +147,24 @@ bool TImport::OpenSource() {
       return false;
     }
     root_ = work_->path();
-    QStringList written, refused;
-    if (ExtractChm(*archive, root_, written, refused) < 0) {
+    QStringList written, refused, unreadable;
+    if (ExtractChm(*archive, root_, written, refused, qint64(2) * 1024 * 1024 * 1024, &unreadable) < 0) {
       result_.error = QStringLiteral("The compiled help file could not be unpacked.");
       return false;
     }
     for (const QString& name : refused) PlatformLogWarning(QStringLiteral("Refused member: ") + name);
-    ReadChmSystem(*archive, project_);
+    truncated_ = archive->Truncated();
+    bool listsSystem = false;
+    for (const TChmEntry& e : archive->Entries()) {
+      listsSystem = listsSystem || e.path == u"#SYSTEM";
+      if (e.isFolder || IsChmSystemMember(e.path)) continue;
+      listedPages_ += IsHtmlFile(e.path) ? 1 : 0;
+      listedPictures_ += IsPicture(e.path) ? 1 : 0;
+    }
+    for (const QString& name : unreadable)
+      (IsHtmlFile(name) ? unreadPages_ : IsPicture(name) ? unreadPictures_ : unreadOthers_) << name;
+    // The file's own settings name the title, the contents and the index.
+    if (!ReadChmSystem(*archive, project_) && listsSystem) unreadOthers_ << QStringLiteral("#SYSTEM");
     // The pages, in the order the file lists them.
     for (const TChmEntry& e : archive->Entries())
       if (!e.isFolder && !IsChmSystemMember(e.path) && IsHtmlFile(e.path)) project_.files << e.path;
@@ -150,19 +184,44 @@ bool TImport::OpenSource() {
   }
   codePage_ = project_.lcid ? CodePageOfLcid(project_.lcid) : req_.fallbackCodePage;
   result_.title = project_.title;
-  auto readSitemap = [&](const QString& name, std::vector<THhcEntry>& into) {
+  auto readSitemap = [&](const QString& name, std::vector<THhcEntry>& into, QString& unread) {
     if (name.isEmpty()) return;
     const QString path = SafeArchivePath(root_, name);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
       result_.missingFiles << name;
+      unread = name;
+      unreadOthers_.removeAll(name);
       return;
     }
     into = ReadSitemap(file.readAll(), codePage_);
   };
-  readSitemap(project_.contentsFile, contents_);
-  readSitemap(project_.indexFile, index_);
+  readSitemap(project_.contentsFile, contents_, unreadContents_);
+  readSitemap(project_.indexFile, index_, unreadIndex_);
   return true;
+}
+
+QString TImport::Unreadable() const {
+  QStringList lines;
+  if (!unreadPages_.isEmpty())
+    lines << QStringLiteral("%1 of its %2 pages: %3").arg(unreadPages_.size()).arg(listedPages_).arg(FewNames(unreadPages_));
+  if (!unreadPictures_.isEmpty())
+    lines << QStringLiteral("%1 of its %2 pictures: %3")
+                 .arg(unreadPictures_.size())
+                 .arg(listedPictures_)
+                 .arg(FewNames(unreadPictures_));
+  if (!unreadContents_.isEmpty())
+    lines << QStringLiteral("its table of contents (%1): the pages would follow in the order the file lists them, "
+                            "without headings")
+                 .arg(unreadContents_);
+  if (!unreadIndex_.isEmpty())
+    lines << QStringLiteral("its index (%1): no keywords would be imported").arg(unreadIndex_);
+  if (!unreadOthers_.isEmpty()) lines << QStringLiteral("other files: %1").arg(FewNames(unreadOthers_));
+  if (lines.isEmpty()) return QString();
+  const QString text = truncated_ ? QStringLiteral("The file %1 is incomplete: it ends before the end of its own data.")
+                                  .arg(QFileInfo(req_.source).fileName())
+                            : QStringLiteral("Parts of %1 could not be read.").arg(QFileInfo(req_.source).fileName());
+  return text + QStringLiteral("\n\nCould not be read:\n- ") + lines.join(QStringLiteral("\n- "));
 }
 
 QString TImport::NewContextString(const QString& file, const QString& title) {
@@ -345,8 +404,7 @@ void TImport::WriteKeywords(const std::vector<THhcEntry>& entries, int depth, in
   }
 }
 
-THtmlHelpImportResult TImport::Run() {
-  if (!OpenSource()) return result_;
+THtmlHelpImportResult TImport::Write() {
   try {
     db_.Open(req_.database);
   } catch (const std::exception& e) {
@@ -452,9 +510,35 @@ QString HtmlHelpSourceTitle(const QString& path) {
   return project.title;
 }
 
+struct THtmlHelpImport::TState {
+  explicit TState(const THtmlHelpImportRequest& request) : import(request) {}
+  TImport import;
+};
+
+THtmlHelpImport::THtmlHelpImport(const THtmlHelpImportRequest& request)
+    : state_(std::make_unique<TState>(request)) {}
+THtmlHelpImport::~THtmlHelpImport() = default;
+
+bool THtmlHelpImport::Open() { return state_->import.OpenSource(); }
+QString THtmlHelpImport::Unreadable() const { return state_->import.Unreadable(); }
+const THtmlHelpImportResult& THtmlHelpImport::Result() const { return state_->import.Result(); }
+
+THtmlHelpImportResult THtmlHelpImport::Import(const QString& database, const QString& imagesFolder) {
+  state_->import.Request().database = database;
+  state_->import.Request().imagesFolder = imagesFolder;
+  return state_->import.Write();
+}
+
 THtmlHelpImportResult ImportHtmlHelp(const THtmlHelpImportRequest& request) {
-  TImport import(request);
-  return import.Run();
+  THtmlHelpImport import(request);
+  if (!import.Open()) return import.Result();
+  const QString unreadable = import.Unreadable();
+  if (!unreadable.isEmpty()) {
+    THtmlHelpImportResult result = import.Result();
+    result.error = unreadable;
+    return result;
+  }
+  return import.Import(request.database, request.imagesFolder);
 }
 
 }  // namespace zeruzi

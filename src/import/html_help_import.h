@@ -9,12 +9,16 @@
 // Links between imported files become page links to the context string each
 // file got, "#anchor" links keep their anchor, mailto and web addresses
 // become internet links; pictures are copied into the project's images folder.
+// A source that could be read only in part (a damaged or truncated compiled
+// file, a missing contents or index file) says what is missing before any
+// row is written, so the author decides whether to keep the rest.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace zeruzi {
 
@@ -44,6 +48,32 @@ bool CanReadHtmlHelp(const QString& path);
 // The source's help title (for the wizard's title field), "" when unknown.
 QString HtmlHelpSourceTitle(const QString& path);
 
+// The import in two steps, for a caller that lets the author decide between
+// them: Open reads the source (a compiled file is unpacked into a private
+// work folder kept while the object lives), Import writes the pages.
+class THtmlHelpImport {
+ public:
+  explicit THtmlHelpImport(const THtmlHelpImportRequest& request);
+  ~THtmlHelpImport();
+  THtmlHelpImport(const THtmlHelpImport&) = delete;
+  THtmlHelpImport& operator=(const THtmlHelpImport&) = delete;
+
+  // False when nothing can be imported from the source; Result().error says why.
+  bool Open();
+  // What the source lists but could not be read, told for the author; empty
+  // when it was read whole.
+  QString Unreadable() const;
+  // Writes the pages into database, pictures into imagesFolder.
+  THtmlHelpImportResult Import(const QString& database, const QString& imagesFolder);
+  const THtmlHelpImportResult& Result() const;
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> state_;
+};
+
+// Both steps; a source that could be read only in part imports nothing, and
+// the error says what could not be read.
 THtmlHelpImportResult ImportHtmlHelp(const THtmlHelpImportRequest& request);
 
 }  // namespace zeruzi

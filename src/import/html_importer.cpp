@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -478,7 +479,11 @@ class TBuilder {
   TRvHtmlImporter& imp_;
   TCustomRichView& view_;
   TRVStyle& style_;
-  std::vector<TContainer> stack_;
+  // The open containers, innermost last. Pointers to them (the innermost
+  // table) are held while rows and cells open inside: a deque keeps every
+  // container where it is when another is pushed, where a vector would move
+  // them all away.
+  std::deque<TContainer> stack_;
   TFontInfo font_;
   int current_ = 0;
   QString pending_;

@@ -44,6 +44,13 @@ QString BeforeChm(const QString& value) {
   return at >= 0 ? value.left(at) : value;
 }
 
+// Both names lead to one file (a link or a "." in the folder counts).
+bool SameFile(const QString& a, const QString& b) {
+  const QFileInfo x(a), y(b);
+  if (x.exists() && y.exists()) return x.canonicalFilePath() == y.canonicalFilePath();
+  return x.absoluteFilePath() == y.absoluteFilePath();
+}
+
 void Inform(QWidget* owner, const QString& textOrKey, const QString& argument = {}) {
   TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), textOrKey, argument, MB_OK | MB_ICONINFORMATION, owner);
 }
@@ -258,6 +265,10 @@ void TfrmImportHtmlHelp::btnNextClick() {
   answer.projectDir = StripTrailingBackslash(fldProjectDir->text().trimmed());
   if (answer.projectName.isEmpty() || answer.title.isEmpty() || answer.projectDir.isEmpty()) {
     Inform(this, QStringLiteral("Please fill in a New Project name, Title and Folder. Thank you."));
+    return;
+  }
+  if (!OpenProjectFile.isEmpty() && SameFile(answer.DatabasePath(), OpenProjectFile)) {
+    Inform(this, QStringLiteral("This is the project that is open now. Please choose another name or folder."));
     return;
   }
   if (QFileInfo::exists(answer.DatabasePath()) &&

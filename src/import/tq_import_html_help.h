@@ -2,8 +2,9 @@
 //
 // TfrmImportHtmlHelp, the HTML Help import wizard: the first step picks an
 // HTML Help project (".hhp") or a compiled help file (".chm") and checks it;
-// the second takes the new project's name, help title and folder. Finish asks
-// before an existing project is replaced and hands the answer to OnFinish,
+// the second takes the new project's name, help title and folder. Finish
+// refuses the file of the project open now, asks before another existing
+// project is replaced and hands the answer to OnFinish,
 // which makes the project and imports into it; the wizard closes when that
 // says so and stays open for a correction otherwise.
 #pragma once
@@ -37,6 +38,9 @@ class TfrmImportHtmlHelp : public QDialog {
 
   // Makes the project and imports; true when the wizard may close.
   std::function<bool(const TImportHtmlHelpAnswer&)> OnFinish;
+  // The project open in the window: the import never goes into its file,
+  // which making the new project would replace.
+  QString OpenProjectFile;
 
   void btnNextClick();
   void btnPreviousClick();

@@ -1,9 +1,11 @@
 // tq_main_import_html_help.cpp
 //
 // File > Import > HtmlHelp (CHM) Project. The wizard gathers the source and
-// the new project's details; Finish makes the project from the template (and
-// nothing goes into the project open before when that fails), imports the
-// source into it through the core import with the shared progress window,
+// the new project's details; Finish reads the source first (one that cannot be
+// read makes nothing, and one read only in part says what is missing and
+// lets the author stop), makes the project from the template (and nothing
+// goes into the project open before when that fails), imports the source
+// into it through the core import with the shared progress window,
 // opens it again so every tree and setting is read from the imported rows,
 // and shows the first page. An import that stops says so and keeps what it
 // made.
@@ -35,6 +37,7 @@ void TfrmMain::mnuImportCHMHtmlHelpProjectClick() {
     if (!dm || !Project) return;
     btnSaveProjectClick();
     TfrmImportHtmlHelp wizard(this);
+    wizard.OpenProjectFile = dm->ProjectFile();
     wizard.OnFinish = [this, &wizard](const TImportHtmlHelpAnswer& answer) { return RunHtmlHelpImport(answer, &wizard); };
     ExecModal(wizard, QStringLiteral("frmImportHtmlHelp"));
   } catch (const std::exception& e) {
@@ -50,6 +53,35 @@ bool TfrmMain::RunHtmlHelpImport(const TImportHtmlHelpAnswer& answer, QWidget* o
   progress.show();
   QCoreApplication::processEvents();
 
+  THtmlHelpImportRequest request;
+  request.source = answer.source;
+  request.fallbackCodePage = 0;  // the program's 8-bit code page
+  request.progress = [&progress](const QString& title, int done, int total) {
+    progress.labStatus->setText(QStringLiteral("%1 (%2 / %3)").arg(title).arg(done + 1).arg(total));
+    QCoreApplication::processEvents();
+    return !progress.CancelRequested;
+  };
+  // The source is read before anything is made, so a source that cannot be
+  // read, or that the author does not want in part, leaves no project behind.
+  THtmlHelpImport import(request);
+  if (!import.Open()) {
+    progress.close();
+    ShowMessageBox(GetUIText(QStringLiteral("IDS_WARNING")),
+                   import.Result().error + QStringLiteral("\n\nNo project was made."), MB_OK | MB_ICONWARNING, owner);
+    return false;
+  }
+  const QString unreadable = import.Unreadable();
+  if (!unreadable.isEmpty()) {
+    MainLog().LogWarning(QStringLiteral("HTML Help import: ") + unreadable);
+    if (ShowMessageBox(GetUIText(QStringLiteral("IDS_CONFIRM")),
+                       unreadable + QStringLiteral("\n\nImport what could be read into the new project %1?")
+                                        .arg(answer.projectName),
+                       MB_YESNO | MB_ICONWARNING, owner) != mrYes) {
+      progress.close();
+      return false;
+    }
+  }
+
   TNewProjectAnswer project;
   project.ProjectName = answer.projectName;
   project.Title = answer.title;
@@ -63,17 +95,7 @@ bool TfrmMain::RunHtmlHelpImport(const TImportHtmlHelpAnswer& answer, QWidget* o
   btnSaveProjectClick();
   const QString database = dm->ProjectFile();
 
-  THtmlHelpImportRequest request;
-  request.source = answer.source;
-  request.database = database;
-  request.imagesFolder = plIni.DirSharedImages;
-  request.fallbackCodePage = 0;  // the program's 8-bit code page
-  request.progress = [&progress](const QString& title, int done, int total) {
-    progress.labStatus->setText(QStringLiteral("%1 (%2 / %3)").arg(title).arg(done + 1).arg(total));
-    QCoreApplication::processEvents();
-    return !progress.CancelRequested;
-  };
-  const THtmlHelpImportResult result = ImportHtmlHelp(request);
+  const THtmlHelpImportResult result = import.Import(database, plIni.DirSharedImages);
   MainLog().LogMessage(QStringLiteral("HTML Help import: %1 pages, %2 keywords, %3 pictures")
                            .arg(result.pages)
                            .arg(result.keywords)

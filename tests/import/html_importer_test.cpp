@@ -13,6 +13,7 @@
 #include "platform/richview/rvtable.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -160,6 +161,57 @@ TEST(HtmlImporter, MergedCellsGrowTheTable) {
   EXPECT_EQ(doc.style.TextStyles[heading->GetItemStyle(0)].Style, fsBold);
   EXPECT_EQ(doc.Data().GetItemText(1), QStringLiteral("after"));
   EXPECT_TRUE(doc.Data().IsParaStart(1));
+}
+
+// Rows and cells open inside their table while the importer holds on to it;
+// the table must stay where it was. The first row of a table read its
+// number from memory already given back (the sanitizer caught it on every
+// page with a table, the pages this program writes among them), so its
+// settings were lost.
+TEST(HtmlImporter, RowsKeepTheirSettingsFromTheFirstRowOn) {
+  struct Case {
+    const char* name;
+    QString html;
+    std::vector<TRVCellVAlign> rows;
+  };
+  const Case cases[] = {
+      {"one row", QStringLiteral("<table><tr valign=bottom><td>a</td></tr></table>"), {rvcBottom}},
+      {"two rows", QStringLiteral("<table><tr valign=middle><td>a<td>b<tr valign=bottom><td>c</table>"),
+       {rvcMiddle, rvcBottom}},
+      {"inside a list", QStringLiteral("<ul><li><table border=1><tr valign=bottom><th>h</th></tr></table></ul>"),
+       {rvcBottom}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TImported doc;
+    doc.Load(c.html);
+    TRVTableItemInfo* table = nullptr;
+    for (int i = 0; i < doc.Data().ItemCount() && !table; ++i)
+      table = dynamic_cast<TRVTableItemInfo*>(doc.Data().GetItem(i));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->RowCount(), int(c.rows.size()));
+    for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(table->Rows[r].VAlign, c.rows[r]) << r;
+  }
+}
+
+// A page as the topic writer writes it, table and all.
+TEST(HtmlImporter, APageThisProgramWritesComesBackWithItsTable) {
+  QFile file(QStringLiteral(ZERUZI_TEST_DATA_DIR "/html/fixture_plain.html"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  TImported doc;
+  doc.Load(DecodeHtmlBytes(file.readAll(), 1252));
+  TRVTableItemInfo* table = nullptr;
+  for (int i = 0; i < doc.Data().ItemCount() && !table; ++i)
+    table = dynamic_cast<TRVTableItemInfo*>(doc.Data().GetItem(i));
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->RowCount(), 2);
+  ASSERT_EQ(table->ColCount(), 2);
+  EXPECT_EQ(table->Cells(0, 0)->ColSpan, 2);
+  EXPECT_EQ(table->Cells(0, 0)->GetPlainText(), QStringLiteral("Merged header"));
+  EXPECT_EQ(table->Cells(1, 0)->GetPlainText(), QStringLiteral("Left"));
+  EXPECT_EQ(table->Cells(1, 1)->Color, TColor(0xC0C0C0));
+  EXPECT_EQ(table->Rows[0].VAlign, rvcTop);
+  EXPECT_TRUE(doc.Text().contains(QStringLiteral("after the control")));
 }
 
 TEST(HtmlImporter, DeepNestingAndHugeSpansNeverHang) {

@@ -3,7 +3,9 @@
 // The round trip: the shipped demo project compiled by the real program into
 // HTML Help sources and a .chm by chmcmd, then both imported into a project
 // made from the template. Titles, the contents tree, keywords, the text of the
-// pages, pictures and the links between pages come back as they were.
+// pages, pictures and the links between pages come back as they were. The
+// wizard in the real window: the project open now is never the target, and a
+// truncated .chm says what it lost before anything is made.
 #include "common/demo_window_test.h"
 
 #include "import/html_help_import.h"
@@ -20,8 +22,11 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <QBuffer>
 #include <QDir>
@@ -219,6 +224,163 @@ TEST_F(HtmlHelpImportRoadTest, WizardImportsIntoANewProjectAndShowsTheFirstPage)
   // The first page is on screen.
   EXPECT_TRUE(BodyText().contains(u"Welcome aboard"_s)) << BodyText().toStdString();
   Shot("html_help_import_first_page");
+}
+
+// Words no page shares with another, so a page's text tells it apart, and
+// long enough that the compressed pages fill most of the file.
+QString PageWords(int page) {
+  QStringList words;
+  quint32 seed = quint32(page) * 7919u + 1u;
+  for (int i = 0; i < 300; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    words << u"w%1x%2"_s.arg(page).arg(seed >> 8, 0, 36);
+  }
+  return words.join(u' ');
+}
+
+// A help file of `pages` pages (one a heading over the others), a picture
+// per five pages, contents and index, compiled by chmcmd into folder/name.chm.
+QString CompileChm(const QString& folder, const QString& name, int pages) {
+  QByteArray files, contents = "<HTML><BODY><UL>\n<LI> <OBJECT type=\"text/sitemap\">"
+                                      "<param name=\"Name\" value=\"Part\"><param name=\"Local\" value=\"p00.htm\">"
+                                      "</OBJECT>\n<UL>\n";
+  QByteArray index = "<HTML><BODY><UL>\n";
+  for (int i = 0; i < pages; ++i) {
+    const QByteArray file = QStringLiteral("p%1.htm").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+    const QByteArray title = "Page " + QByteArray::number(i);
+    Write(folder + u'/' + QString::fromLatin1(file),
+          "<html><head><title>" + title + "</title></head><body><p>" + PageWords(i).toLatin1() + "</p>" +
+              (i % 5 == 0 ? "<p><img src=\"pic" + QByteArray::number(i / 5) + ".png\"></p>" : "") + "</body></html>");
+    files += file + "\r\n";
+    if (i > 0)
+      contents += "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + title +
+                  "\"><param name=\"Local\" value=\"" + file + "\"></OBJECT>\n";
+    index += "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"key" + QByteArray::number(i) +
+             "\"><param name=\"Local\" value=\"" + file + "\"></OBJECT>\n";
+  }
+  for (int p = 0; p * 5 < pages; ++p) {
+    QImage picture(40, 40, QImage::Format_RGB32);
+    quint32 seed = quint32(p) + 3u;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) picture.setPixel(x, y, (seed = seed * 1103515245u + 12345u) >> 8);
+    EXPECT_TRUE(picture.save(folder + u"/pic%1.png"_s.arg(p)));
+    files += "pic" + QByteArray::number(p) + ".png\r\n";
+  }
+  Write(folder + u"/s.hhc"_s, contents + "</UL></UL></BODY></HTML>");
+  Write(folder + u"/s.hhk"_s, index + "</UL></BODY></HTML>");
+  Write(folder + u"/s.hhp"_s, "[OPTIONS]\r\nCompiled file=" + name.toLatin1() +
+                                  ".chm\r\nContents file=s.hhc\r\nIndex file=s.hhk\r\nDefault topic=p00.htm\r\n"
+                                  "Title=Sample\r\nLanguage=0x409 English (United States)\r\n\r\n[FILES]\r\n" +
+                                  files);
+  QProcess chmcmd;
+  chmcmd.setWorkingDirectory(folder);
+  chmcmd.start(u"chmcmd"_s, {u"s.hhp"_s});
+  EXPECT_TRUE(chmcmd.waitForFinished(60000));
+  return folder + u'/' + name + u".chm"_s;
+}
+
+// File > Import > HtmlHelp (CHM) Project with the name and folder of the
+// project open now (typed as they are, or with "." in the folder): making the
+// new project would replace the open one's file, so Finish refuses it and the
+// wizard stays open. The open project keeps its pages.
+TEST_F(HtmlHelpImportRoadTest, TheProjectOpenNowIsNeverTheTarget) {
+  const QString chm = CompileChm(tmp.path() + u"/source"_s, u"Sample"_s, 3);
+  Open();
+  const QString demo = dm->ProjectFile();
+  const QMap<QString, TPageRow> before = ReadPages(demo);
+  ASSERT_GT(before.size(), 3);
+  const QString folder = QFileInfo(demo).absolutePath();
+  const QStringList folders = {folder, folder + u"/."_s};
+  for (int i = 0; i < folders.size(); ++i)
+    dialogs->Expect(TDialogKind::MessageBox, u"This is the project that is open now"_s, Ok());
+  dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
+    auto* pages = d.findChild<QStackedWidget*>();
+    auto* name = d.findChild<QLineEdit*>(u"fldProjectName"_s);
+    auto* dir = d.findChild<QLineEdit*>(u"fldProjectDir"_s);
+    QTest::keyClicks(d.findChild<QLineEdit*>(u"fldCHM"_s), chm);
+    Click(d, "btnNext");
+    EXPECT_EQ(pages->currentWidget()->objectName(), u"tsProject"_s);
+    for (const QString& typed : folders) {
+      name->clear();
+      QTest::keyClicks(name, QFileInfo(demo).completeBaseName());
+      dir->clear();
+      QTest::keyClicks(dir, typed);
+      Click(d, "btnNext");
+      EXPECT_EQ(pages->currentWidget()->objectName(), u"tsProject"_s) << typed.toStdString();
+      EXPECT_EQ(d.result(), 0) << "the wizard stays open";
+    }
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  Item("mnuImportHtmlHelp")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(dm->ProjectFile(), demo);
+  const QMap<QString, TPageRow> after = ReadPages(demo);
+  EXPECT_EQ(after.keys(), before.keys());
+  for (const TPageRow& page : before) EXPECT_EQ(after.value(page.title).text, page.text) << page.title.toStdString();
+}
+
+// A .chm cut short loses its last pages, its pictures, its contents and its
+// index; the library would hand out made-up bytes for them. Finish says what
+// could not be read and asks: No makes nothing and leaves the wizard open,
+// Yes imports the pages the file holds whole, each with its own text.
+TEST_F(HtmlHelpImportRoadTest, ATruncatedChmSaysWhatItLostBeforeAnythingIsMade) {
+  constexpr int kPages = 55;
+  const QByteArray whole = [&] {
+    QFile f(CompileChm(tmp.path() + u"/source"_s, u"Sample"_s, kPages));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_GT(whole.size(), 40000);
+  const QString cut = tmp.path() + u"/cut/Cut.chm"_s;
+  Write(cut, whole.left(whole.size() * 50 / 100));
+  const QString target = tmp.path() + u"/cut/Cut.mdb"_s;
+
+  Open();
+  const QString demo = dm->ProjectFile();
+  dialogs->Expect(TDialogKind::MessageBox, u"Import what could be read"_s, No());
+  dialogs->Expect(TDialogKind::MessageBox, u"Import what could be read"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
+  dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
+    auto* pages = d.findChild<QStackedWidget*>();
+    QTest::keyClicks(d.findChild<QLineEdit*>(u"fldCHM"_s), cut);
+    Click(d, "btnNext");
+    EXPECT_EQ(d.findChild<QLineEdit*>(u"fldProjectName"_s)->text(), u"Cut"_s);
+    Click(d, "btnNext");
+    // No: nothing is made, the project open before stays open.
+    EXPECT_EQ(pages->currentWidget()->objectName(), u"tsProject"_s);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(dm->ProjectFile(), demo);
+    Click(d, "btnNext");
+    return d.result();
+  });
+  Item("mnuImportHtmlHelp")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+
+  QString question;
+  for (const auto& record : dialogs->Shown())
+    if (record.request.text.contains(u"Import what could be read"_s)) question = record.request.text;
+  SCOPED_TRACE(question.toStdString());
+  const QRegularExpressionMatch lost = QRegularExpression(u"(\\d+) of its (\\d+) pages"_s).match(question);
+  ASSERT_TRUE(lost.hasMatch());
+  EXPECT_EQ(lost.captured(2).toInt(), kPages);
+  const int unread = lost.captured(1).toInt();
+  EXPECT_GT(unread, 0);
+  EXPECT_LT(unread, kPages);
+  EXPECT_TRUE(question.contains(u"pictures"_s));
+  EXPECT_TRUE(question.contains(u"table of contents (s.hhc)"_s));
+  EXPECT_TRUE(question.contains(u"index (s.hhk)"_s));
+
+  ASSERT_EQ(QFileInfo(dm->ProjectFile()).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+  project = dm->ProjectFile();
+  // Every page kept is one the file holds whole: its own words, nothing made up.
+  const QMap<QString, TPageRow> imported = ReadPages(target);
+  EXPECT_EQ(imported.size(), kPages - unread);
+  for (const TPageRow& page : imported) {
+    const int number = page.title.mid(5).toInt();
+    EXPECT_TRUE(page.title.startsWith(u"Page "_s)) << page.title.toStdString();
+    EXPECT_TRUE(page.text.contains(PageWords(number))) << page.title.toStdString();
+  }
+  EXPECT_EQ(Scalar(u"select count(*) from KeysTopics"_s).toInt(), 0);
 }
 
 }  // namespace

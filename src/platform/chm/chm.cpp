@@ -3,6 +3,9 @@
 // TChmArchive over chmlib. The units found by one enumeration are kept, so a
 // member is read from its own directory record: a damaged index that would
 // send a lookup elsewhere cannot change which bytes a listed name gives.
+// The file's own headers are read beside the library: what it would divide
+// by is checked before it opens the file, and a member is read only when
+// the file holds all the bytes it is decoded from.
 #include "platform/chm/chm.h"
 
 #include "platform/sys/paths.h"
@@ -15,6 +18,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include <csetjmp>
@@ -32,9 +36,12 @@ struct TChmArchive::TUnit {
 namespace {
 
 // chmlib divides by sizes read from the file without checking them, so a
-// damaged file raises SIGFPE inside the library. Calls into it run under a
-// guard that turns that signal into a failed call (the library's memory for
-// that file is lost, which is the lesser harm).
+// damaged file raises SIGFPE inside the library. The sizes it divides by are
+// checked before it sees them (LibraryCanOpen, ReadLayout); as a last
+// resort, calls into it run under a guard that turns that signal into a
+// failed call. What the library held at that moment (an open file, its
+// memory, a lock of the handle) is lost, so a handle that failed once is
+// not used again.
 thread_local sigjmp_buf* tGuard = nullptr;
 struct sigaction gPreviousFpe;
 
@@ -111,74 +118,294 @@ bool ReadEncInt(const QByteArray& data, qsizetype& pos, qsizetype end, quint64& 
   return false;
 }
 
+// A little-endian number at `at`; 0 when the bytes are not all there.
 quint64 ReadLE(const QByteArray& data, qsizetype at, int bytes) {
+  if (at < 0 || at + bytes > data.size()) return 0;
   quint64 value = 0;
   for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | quint8(data[at + i]);
   return value;
 }
 
-// Every name of every listing chunk of the directory. chmlib's enumeration
+// a + b <= limit without overflow.
+bool FitsWithin(quint64 a, quint64 b, quint64 limit) { return a <= limit && b <= limit - a; }
+
+const char kContent[] = "::DataSpace/Storage/MSCompressed/Content";
+const char kControlData[] = "::DataSpace/Storage/MSCompressed/ControlData";
+const char kResetTable[] =
+    "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable";
+
+// The file header, the directory header and the directory itself.
+struct TDirectory {
+  quint64 dirOffset = 0, dirLength = 0, dataOffset = 0;
+  quint64 headerLength = 0, chunkSize = 0;
+  qint32 indexRoot = -1, indexHead = -1;
+  QByteArray bytes;  // the directory as far as the file holds it
+};
+
+bool ReadDirectory(QFile& f, TDirectory& d) {
+  if (!f.seek(0)) return false;
+  const QByteArray header = f.read(0x60);
+  if (header.size() < 0x58 || !header.startsWith("ITSF")) return false;
+  d.dirOffset = ReadLE(header, 0x48, 8);
+  d.dirLength = ReadLE(header, 0x50, 8);
+  // Version 3 names where the data starts; version 2 puts it after the directory.
+  d.dataOffset = ReadLE(header, 0x04, 4) == 3 ? ReadLE(header, 0x58, 8) : d.dirOffset + d.dirLength;
+  if (d.dirLength < 0x54 || d.dirLength > quint64(64) * 1024 * 1024 || d.dirOffset > quint64(INT64_MAX) ||
+      !f.seek(qint64(d.dirOffset)))
+    return false;
+  d.bytes = f.read(qint64(d.dirLength));
+  if (d.bytes.size() < 0x54 || !d.bytes.startsWith("ITSP")) return false;
+  d.headerLength = ReadLE(d.bytes, 0x08, 4);
+  d.chunkSize = ReadLE(d.bytes, 0x10, 4);
+  d.indexRoot = qint32(quint32(ReadLE(d.bytes, 0x1C, 4)));
+  d.indexHead = qint32(quint32(ReadLE(d.bytes, 0x20, 4)));
+  return d.chunkSize >= 32 && d.chunkSize <= 1024 * 1024;
+}
+
+struct TDirEntry {
+  QByteArray name;
+  quint64 section = 0, offset = 0, length = 0;
+};
+
+// The entries of one listing chunk ("PMGL").
+void ListingEntries(const QByteArray& chunk, QList<TDirEntry>& into) {
+  if (!chunk.startsWith("PMGL")) return;
+  const quint64 freeSpace = ReadLE(chunk, 4, 4);
+  if (freeSpace > quint64(chunk.size()) - 20) return;
+  const qsizetype end = chunk.size() - qsizetype(freeSpace);
+  qsizetype pos = 20;
+  while (pos < end && into.size() < 1000000) {
+    TDirEntry entry;
+    quint64 length = 0;
+    if (!ReadEncInt(chunk, pos, end, length) || length == 0 || length > CHM_MAX_PATHLEN ||
+        pos + qsizetype(length) > end)
+      break;
+    entry.name = chunk.mid(pos, qsizetype(length));
+    pos += qsizetype(length);
+    if (!ReadEncInt(chunk, pos, end, entry.section) || !ReadEncInt(chunk, pos, end, entry.offset) ||
+        !ReadEncInt(chunk, pos, end, entry.length))
+      break;
+    into << entry;
+  }
+}
+
+// Every entry of every listing chunk of the directory. chmlib's enumeration
 // starts at the chunk the header calls the first, which some writers (chmcmd
 // with a few hundred files) set past the real first one, so members would go
 // missing; the directory itself lists them all.
-QList<QByteArray> DirectoryNames(const QString& file) {
-  QList<QByteArray> names;
+QList<TDirEntry> DirectoryEntries(const TDirectory& d) {
+  QList<TDirEntry> entries;
+  if (d.headerLength >= quint64(d.bytes.size())) return entries;
+  for (qsizetype chunk = qsizetype(d.headerLength); chunk + qsizetype(d.chunkSize) <= d.bytes.size();
+       chunk += qsizetype(d.chunkSize))
+    ListingEntries(d.bytes.mid(chunk, qsizetype(d.chunkSize)), entries);
+  return entries;
+}
+
+// The library finds a name by walking its index from the root chunk through
+// the index chunks ("PMGI") to a listing chunk, reading each chunk from the
+// file wherever its number puts it. Walks every chunk so reachable and adds
+// the entries of its listing chunks; false when a chunk leads back to one on
+// its own path, where a lookup would go round without end.
+bool IndexEntries(QFile& f, const TDirectory& d, QList<TDirEntry>& into) {
+  const qint64 root = d.indexRoot <= -1 ? d.indexHead : d.indexRoot;
+  QSet<qint64> done, onPath;
+  int visits = 0;
+  std::function<bool(qint64, int)> walk = [&](qint64 page, int depth) {
+    if (page < 0 || done.contains(page)) return true;
+    if (onPath.contains(page) || depth > 64) return false;
+    if (++visits > 100000) return true;  // far beyond any real index
+    const quint64 at = d.dirOffset + d.headerLength + quint64(page) * d.chunkSize;
+    if (at > quint64(INT64_MAX) || !f.seek(qint64(at))) return true;
+    const QByteArray chunk = f.read(qint64(d.chunkSize));
+    if (chunk.size() != qsizetype(d.chunkSize)) return true;
+    if (chunk.startsWith("PMGL")) {
+      ListingEntries(chunk, into);
+    } else if (chunk.startsWith("PMGI")) {
+      onPath.insert(page);
+      const quint64 freeSpace = ReadLE(chunk, 4, 4);
+      const qsizetype end = freeSpace > quint64(chunk.size()) - 8 ? 8 : chunk.size() - qsizetype(freeSpace);
+      qsizetype pos = 8;
+      while (pos < end) {
+        quint64 length = 0, child = 0;
+        if (!ReadEncInt(chunk, pos, end, length) || length > CHM_MAX_PATHLEN || pos + qsizetype(length) > end) break;
+        pos += qsizetype(length);
+        if (!ReadEncInt(chunk, pos, end, child)) break;
+        if (!walk(qint64(qint32(quint32(child))), depth + 1)) return false;
+      }
+      onPath.remove(page);
+    }
+    done.insert(page);
+    return true;
+  };
+  return walk(root, 0);
+}
+
+// False when chm_open would fail inside itself on this file: it divides by
+// half the window size of the compression data, and a failure there loses
+// the open file and the memory the library took for it; or a lookup in the
+// index would never end.
+bool LibraryCanOpen(const QString& file) {
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return names;
-  const QByteArray header = f.read(0x60);
-  if (header.size() < 0x58 || !header.startsWith("ITSF")) return names;
-  const quint64 dirOffset = ReadLE(header, 0x48, 8), dirLength = ReadLE(header, 0x50, 8);
-  if (dirLength < 0x54 || dirLength > quint64(64) * 1024 * 1024 || !f.seek(qint64(dirOffset))) return names;
-  const QByteArray dir = f.read(qint64(dirLength));
-  if (dir.size() < 0x54 || !dir.startsWith("ITSP")) return names;
-  const quint64 headerLength = ReadLE(dir, 0x08, 4), chunkSize = ReadLE(dir, 0x10, 4);
-  if (chunkSize < 32 || chunkSize > 1024 * 1024 || headerLength >= quint64(dir.size())) return names;
-  for (qsizetype chunk = qsizetype(headerLength); chunk + qsizetype(chunkSize) <= dir.size();
-       chunk += qsizetype(chunkSize)) {
-    if (dir.mid(chunk, 4) != "PMGL") continue;
-    const quint64 freeSpace = ReadLE(dir, chunk + 4, 4);
-    if (freeSpace > chunkSize - 20) continue;
-    const qsizetype end = chunk + qsizetype(chunkSize - freeSpace);
-    qsizetype pos = chunk + 20;
-    while (pos < end && names.size() < 1000000) {
-      quint64 length = 0, section = 0, offset = 0, size = 0;
-      if (!ReadEncInt(dir, pos, end, length) || length == 0 || length > CHM_MAX_PATHLEN ||
-          pos + qsizetype(length) > end)
-        break;
-      names << dir.mid(pos, qsizetype(length));
-      pos += qsizetype(length);
-      if (!ReadEncInt(dir, pos, end, section) || !ReadEncInt(dir, pos, end, offset) ||
-          !ReadEncInt(dir, pos, end, size))
-        break;
+  TDirectory d;
+  if (!f.open(QIODevice::ReadOnly) || !ReadDirectory(f, d)) return true;  // the library refuses it itself
+  QList<TDirEntry> entries = DirectoryEntries(d);
+  if (!IndexEntries(f, d, entries)) {
+    PlatformLogWarning(QStringLiteral("A compiled help file whose index goes round in a circle: ") + file);
+    return false;
+  }
+  for (const TDirEntry& entry : entries) {
+    if (entry.section != 0 || entry.name.compare(kControlData, Qt::CaseInsensitive) != 0) continue;
+    // The library takes the numbers as they are, without looking for the
+    // "LZXC" mark; a record too short to hold them leaves it with whatever
+    // its buffer held.
+    QByteArray control;
+    if (FitsWithin(d.dataOffset, entry.offset, quint64(INT64_MAX)) && f.seek(qint64(d.dataOffset + entry.offset)))
+      control = f.read(0x18);
+    if (entry.length < 0x18) {
+      if (control.size() < qsizetype(entry.length)) continue;  // unreadable for the library too
+      PlatformLogWarning(QStringLiteral("A compiled help file with damaged compression data: ") + file);
+      return false;
+    }
+    // Not there whole: the library leaves the data uncompressed.
+    if (control.size() < 0x18) continue;
+    quint32 window = quint32(ReadLE(control, 0x10, 4));
+    if (ReadLE(control, 0x08, 4) == 2) window *= 0x8000u;  // counted in 32 kB units, as the library does
+    if (window / 2 == 0) {
+      PlatformLogWarning(QStringLiteral("A compiled help file without a compression window: ") + file);
+      return false;
     }
   }
-  return names;
+  return true;
 }
 
 }  // namespace
 
+// Where the members' bytes lie in the file, to tell a member the file holds
+// whole from one it ends inside.
+struct TChmArchive::TLayout {
+  bool known = false;              // the file's own headers could be read
+  quint64 fileSize = 0, dataOffset = 0;
+  quint64 contentStart = 0;
+  bool compressed = false;         // the compressed members can be read at all
+  quint64 blockLength = 0;         // bytes a compressed block holds
+  quint64 uncompressedLength = 0;  // bytes all compressed members hold
+  std::vector<quint64> blockNeeds; // per block: compressed bytes needed to decode it
+};
+
 TChmArchive::TChmArchive(chmFile* handle, const QString& file) : handle_(handle) {
   std::vector<chmUnitInfo> infos;
-  if (!Guarded([&] { chm_enumerate(handle_, CHM_ENUMERATE_ALL, CollectUnit, &infos); })) infos.clear();
+  if (!Guarded([&] { chm_enumerate(handle_, CHM_ENUMERATE_ALL, CollectUnit, &infos); })) {
+    infos.clear();
+    broken_ = true;
+  }
   QSet<QString> seen;
   units_.reserve(infos.size());
   for (const chmUnitInfo& info : infos) {
     units_.push_back(TUnit{StoredName(info), info});
     seen.insert(units_.back().path);
   }
-  for (const QByteArray& name : DirectoryNames(file)) {
-    const QString path = QString::fromUtf8(name);
+  QFile f(file);
+  TDirectory directory;
+  const bool hasDirectory = f.open(QIODevice::ReadOnly) && ReadDirectory(f, directory);
+  for (const TDirEntry& entry : hasDirectory && !broken_ ? DirectoryEntries(directory) : QList<TDirEntry>()) {
+    const QString path = QString::fromUtf8(entry.name);
     if (seen.contains(path)) continue;
     chmUnitInfo info{};
     int resolved = CHM_RESOLVE_FAILURE;
-    const QByteArray zeroEnded = name;  // QByteArray keeps a terminating NUL
-    if (!Guarded([&] { resolved = chm_resolve_object(handle_, zeroEnded.constData(), &info); })) break;
+    const QByteArray zeroEnded = entry.name;  // QByteArray keeps a terminating NUL
+    if (!Guarded([&] { resolved = chm_resolve_object(handle_, zeroEnded.constData(), &info); })) {
+      broken_ = true;
+      break;
+    }
     if (resolved != CHM_RESOLVE_SUCCESS) continue;
     seen.insert(path);
     units_.push_back(TUnit{path, info});
   }
+  layout_ = std::make_unique<TLayout>();
+  layout_->fileSize = quint64(QFileInfo(file).size());
+  if (hasDirectory) {
+    layout_->known = true;
+    layout_->dataOffset = directory.dataOffset;
+    truncated_ = !FitsWithin(directory.dirOffset, directory.dirLength, layout_->fileSize);
+  }
+  ReadLayout(file);
 }
 
+void TChmArchive::ReadLayout(const QString& file) {
+  TLayout& l = *layout_;
+  if (broken_) return;
+  // The units the library itself uses, found as it finds them. They are all
+  // stored uncompressed.
+  auto unit = [&](const char* name, chmUnitInfo& info, QByteArray* bytes, quint64 most) {
+    int resolved = CHM_RESOLVE_FAILURE;
+    if (!Guarded([&] { resolved = chm_resolve_object(handle_, name, &info); })) broken_ = true;
+    if (broken_ || resolved != CHM_RESOLVE_SUCCESS || info.space != CHM_UNCOMPRESSED) return false;
+    if (!bytes) return true;
+    if (!InFile(info) || info.length > most) return false;
+    bytes->resize(qsizetype(info.length));
+    LONGINT64 got = -1;
+    if (!Guarded([&] {
+          got = chm_retrieve_object(handle_, &info, reinterpret_cast<unsigned char*>(bytes->data()), 0,
+                                    LONGINT64(info.length));
+        }))
+      broken_ = true;
+    return !broken_ && got == LONGINT64(info.length);
+  };
+  chmUnitInfo content{}, control{}, reset{};
+  QByteArray controlBytes, resetBytes;
+  if (!unit(kContent, content, nullptr, 0)) return;
+  l.contentStart = content.start;
+  if (!FitsWithin(l.dataOffset, content.start, l.fileSize) ||
+      !FitsWithin(l.dataOffset + content.start, content.length, l.fileSize)) {
+    truncated_ = true;
+    PlatformLogWarning(QStringLiteral("The compiled help file ends inside its compressed data: ") + file);
+  }
+  if (!unit(kControlData, control, &controlBytes, 256) || !unit(kResetTable, reset, &resetBytes, 64 * 1024 * 1024))
+    return;
+  if (controlBytes.size() < 0x18 || controlBytes.mid(4, 4) != "LZXC" || resetBytes.size() < 0x28) return;
+  // The library decodes block b starting from the block its group of
+  // blocks between resets begins with; both counts come from here, and a
+  // zero would make it divide by zero.
+  quint32 resetInterval = quint32(ReadLE(controlBytes, 0x0C, 4)), window = quint32(ReadLE(controlBytes, 0x10, 4));
+  if (ReadLE(controlBytes, 0x08, 4) == 2) {
+    resetInterval *= 0x8000u;
+    window *= 0x8000u;
+  }
+  if (window / 2 == 0 || resetInterval / (window / 2) * quint32(ReadLE(controlBytes, 0x14, 4)) == 0) return;
+  const quint64 blocks = ReadLE(resetBytes, 0x04, 4), tableOffset = ReadLE(resetBytes, 0x0C, 4);
+  const quint64 compressedLength = ReadLE(resetBytes, 0x18, 8);
+  l.blockLength = ReadLE(resetBytes, 0x20, 8);
+  l.uncompressedLength = ReadLE(resetBytes, 0x10, 8);
+  // A block is decoded whole into a buffer of its length; real files use
+  // 32 kB, and no block is longer than the largest window.
+  if (l.blockLength == 0 || l.blockLength > quint64(2) * 1024 * 1024 || blocks == 0 ||
+      tableOffset + blocks * 8 > quint64(resetBytes.size()))
+    return;
+  l.blockNeeds.resize(size_t(blocks));
+  quint64 most = 0;
+  for (quint64 b = 0; b < blocks; ++b) {
+    const quint64 end = b + 1 < blocks ? ReadLE(resetBytes, qsizetype(tableOffset + (b + 1) * 8), 8) : compressedLength;
+    most = std::max(most, end);
+    l.blockNeeds[size_t(b)] = most;
+  }
+  l.compressed = true;
+}
+
+bool TChmArchive::InFile(const chmUnitInfo& info) const {
+  const TLayout& l = *layout_;
+  if (info.length == 0) return true;
+  if (!l.known) return false;
+  if (info.space == CHM_UNCOMPRESSED)
+    return FitsWithin(l.dataOffset, info.start, l.fileSize) &&
+           FitsWithin(l.dataOffset + info.start, info.length, l.fileSize);
+  if (info.space != CHM_COMPRESSED || !l.compressed) return false;
+  if (!FitsWithin(info.start, info.length, l.uncompressedLength)) return false;
+  const quint64 last = (info.start + info.length - 1) / l.blockLength;
+  if (last >= l.blockNeeds.size()) return false;
+  const quint64 base = l.dataOffset + l.contentStart;
+  return FitsWithin(l.dataOffset, l.contentStart, l.fileSize) && FitsWithin(base, l.blockNeeds[size_t(last)], l.fileSize);
+}
 
 TChmArchive::~TChmArchive() {
   if (handle_) chm_close(handle_);
@@ -186,6 +413,7 @@ TChmArchive::~TChmArchive() {
 
 std::unique_ptr<TChmArchive> TChmArchive::Open(const QString& file) {
   if (!QFileInfo(file).isFile()) return nullptr;
+  if (!LibraryCanOpen(file)) return nullptr;
   chmFile* handle = nullptr;
   const QByteArray name = QFile::encodeName(file);
   if (!Guarded([&] { handle = chm_open(name.constData()); })) handle = nullptr;
@@ -226,6 +454,7 @@ std::vector<TChmEntry> TChmArchive::Entries() const {
 
 bool TChmArchive::Read(const QString& path, QByteArray& out) const {
   out.clear();
+  if (broken_) return false;
   const QString stored = path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
   chmUnitInfo info{};
   auto found = std::find_if(units_.begin(), units_.end(), [&](const TUnit& u) { return u.path == stored; });
@@ -234,18 +463,24 @@ bool TChmArchive::Read(const QString& path, QByteArray& out) const {
   } else {
     const QByteArray name = stored.toUtf8();
     int resolved = CHM_RESOLVE_FAILURE;
-    if (!Guarded([&] { resolved = chm_resolve_object(handle_, name.constData(), &info); }) ||
-        resolved != CHM_RESOLVE_SUCCESS)
+    if (!Guarded([&] { resolved = chm_resolve_object(handle_, name.constData(), &info); })) {
+      broken_ = true;
       return false;
+    }
+    if (resolved != CHM_RESOLVE_SUCCESS) return false;
   }
   if (info.length == 0) return true;
   // A damaged directory can claim any length; the file itself bounds what is real.
   if (info.length > LONGUINT64(512) * 1024 * 1024) return false;
+  // The library decodes missing bytes into plausible garbage of the full
+  // length: a member the file does not hold whole is not read at all.
+  if (!InFile(info)) return false;
   out.resize(qsizetype(info.length));
   LONGINT64 got = -1;
   const bool done = Guarded([&] {
     got = chm_retrieve_object(handle_, &info, reinterpret_cast<unsigned char*>(out.data()), 0, LONGINT64(info.length));
   });
+  if (!done) broken_ = true;
   if (!done || got != LONGINT64(info.length)) {
     out.clear();
     return false;
@@ -260,7 +495,7 @@ bool IsChmSystemMember(const QString& path) {
 }
 
 int ExtractChm(const TChmArchive& archive, const QString& targetFolder, QStringList& written,
-               QStringList& refused, qint64 maxBytes) {
+               QStringList& refused, qint64 maxBytes, QStringList* unreadable) {
   if (!ForceDirectories(targetFolder)) {
     PlatformLogError(QStringLiteral("Could not create the folder ") + targetFolder);
     return -1;
@@ -288,6 +523,7 @@ int ExtractChm(const TChmArchive& archive, const QString& targetFolder, QStringL
     QByteArray data;
     if (!archive.Read(entry.path, data)) {
       PlatformLogWarning(QStringLiteral("Compiled help member unreadable: ") + entry.path);
+      if (unreadable) *unreadable << entry.path;
       continue;
     }
     total += data.size();

@@ -4,7 +4,11 @@
 // members and reads one member's bytes; ExtractChm writes the pages and
 // pictures of a file into a folder. Member names come from outside input: every
 // target passes SafeArchivePath, so a name with ".." or an absolute path is
-// refused and nothing is written outside the folder.
+// refused and nothing is written outside the folder. A damaged or truncated
+// file gives what it really holds: a member whose bytes are not all in the
+// file is unreadable (the library would hand out what it decoded from the
+// missing bytes), and values that would make the library divide by zero are
+// found before it sees them.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +19,7 @@
 #include <vector>
 
 struct chmFile;
+struct chmUnitInfo;
 
 namespace zeruzi {
 
@@ -36,14 +41,25 @@ class TChmArchive {
   // sorted by path so the order is stable.
   std::vector<TChmEntry> Entries() const;
   // The bytes of one member (path with or without the leading "/"); false when
-  // there is no such member or it cannot be read whole.
+  // there is no such member or it cannot be read whole, as when the file ends
+  // before the member's bytes.
   bool Read(const QString& path, QByteArray& out) const;
+  // True when the file is shorter than its own header and sections say: some
+  // members cannot be read.
+  bool Truncated() const { return truncated_; }
 
  private:
   TChmArchive(chmFile* handle, const QString& file);
   struct TUnit;
+  struct TLayout;
+  void ReadLayout(const QString& file);
+  bool InFile(const ::chmUnitInfo& info) const;
   chmFile* handle_ = nullptr;
   std::vector<TUnit> units_;
+  std::unique_ptr<TLayout> layout_;
+  bool truncated_ = false;
+  // Set when the library failed inside a call: the handle is not used again.
+  mutable bool broken_ = false;
 };
 
 // Members the extraction never writes: the file's own system data and
@@ -52,10 +68,12 @@ bool IsChmSystemMember(const QString& path);
 
 // Writes every member except the system ones into targetFolder (folders
 // recreated). written gets the full paths written, refused the member names
-// whose target would not be safe. Stops when the running total would exceed
-// maxBytes. Returns the number of files written, -1 when the target folder
-// cannot be made.
+// whose target would not be safe, unreadable (when given) the member names
+// that could not be read. Stops when the running total would exceed maxBytes.
+// Returns the number of files written, -1 when the target folder cannot be
+// made.
 int ExtractChm(const TChmArchive& archive, const QString& targetFolder, QStringList& written,
-               QStringList& refused, qint64 maxBytes = qint64(2) * 1024 * 1024 * 1024);
+               QStringList& refused, qint64 maxBytes = qint64(2) * 1024 * 1024 * 1024,
+               QStringList* unreadable = nullptr);
 
 }  // namespace zeruzi

@@ -1,8 +1,9 @@
 // chm_test.cpp
 //
 // Compiled help files made by chmcmd: listing, reading and extracting
-// byte for byte, the system members left out, and a file whose directory
-// names a member "../../../x.htm" writing nothing outside the target.
+// byte for byte, the system members left out, a file whose directory names a
+// member "../../../x.htm" writing nothing outside the target, a damaged file
+// that leaves nothing open, and a truncated file giving only what it holds.
 #include "platform/chm/chm.h"
 
 #include <QDir>
@@ -148,10 +149,68 @@ TEST(ChmArchive, UnreadableFilesGiveNoArchive) {
   EXPECT_FALSE(TChmArchive::Open(dir.filePath(QStringLiteral("missing.chm"))));
   EXPECT_FALSE(TChmArchive::Open(dir.path()));
   // A window size of 0 in the compression data made the library divide by zero.
-  auto damaged = TChmArchive::Open(QStringLiteral(ZERUZI_TEST_DATA_DIR "/chm/zero-window.chm"));
-  if (damaged) {
-    QStringList written, refused;
-    ExtractChm(*damaged, dir.filePath(QStringLiteral("out")), written, refused);
+  EXPECT_FALSE(TChmArchive::Open(QStringLiteral(ZERUZI_TEST_DATA_DIR "/chm/zero-window.chm")));
+}
+
+int OpenFiles() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files).size()); }
+
+// The library failed inside its own open on that file and kept the file it
+// had opened and its memory: a folder of such files used up the process's
+// files.
+TEST(ChmArchive, ADamagedFileLeavesNoFileOpen) {
+  const QString damaged = QStringLiteral(ZERUZI_TEST_DATA_DIR "/chm/zero-window.chm");
+  const int before = OpenFiles();
+  for (int i = 0; i < 300; ++i) EXPECT_FALSE(TChmArchive::Open(damaged));
+  EXPECT_EQ(OpenFiles(), before);
+}
+
+// Random bytes, so the compressed data is about as long as the pages.
+QByteArray Noise(int size, quint32 seed) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (char& c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = char(seed >> 16);
+  }
+  return bytes;
+}
+
+TEST(ChmArchive, ATruncatedFileGivesOnlyTheMembersItHoldsWhole) {
+  QTemporaryDir dir;
+  std::vector<std::pair<QString, QByteArray>> pages;
+  for (int i = 0; i < 12; ++i)
+    pages.emplace_back(QStringLiteral("p%1.htm").arg(i, 2, 10, QLatin1Char('0')), "<p>" + Noise(9000, i).toHex() + "</p>");
+  const QString chm = Compile(dir.filePath(QStringLiteral("src")), pages);
+  ASSERT_TRUE(TChmArchive::Open(chm));
+  ASSERT_FALSE(TChmArchive::Open(chm)->Truncated());
+  const QByteArray whole = ReadFile(chm);
+  for (const double kept : {0.9, 0.6, 0.3}) {
+    SCOPED_TRACE(kept);
+    const QString cut = dir.filePath(QStringLiteral("cut.chm"));
+    WriteFile(cut, whole.left(qsizetype(whole.size() * kept)));
+    auto archive = TChmArchive::Open(cut);
+    ASSERT_TRUE(archive);
+    EXPECT_TRUE(archive->Truncated());
+    // What is read is the page itself; the rest is not read at all (the
+    // library made up bytes of the full length for them).
+    QStringList unreadPages;
+    for (const auto& [name, data] : pages) {
+      QByteArray read;
+      if (archive->Read(name, read))
+        EXPECT_EQ(read, data) << name.toStdString();
+      else
+        unreadPages << name;
+    }
+    EXPECT_FALSE(unreadPages.isEmpty());
+    EXPECT_LT(unreadPages.size(), int(pages.size()));
+    EXPECT_TRUE(unreadPages.contains(pages.back().first));
+    // The extraction names them and writes none of them.
+    QStringList written, refused, unreadable;
+    const QString target = dir.filePath(QStringLiteral("out%1").arg(int(kept * 10)));
+    ExtractChm(*archive, target, written, refused, qint64(1) << 30, &unreadable);
+    for (const QString& name : unreadPages) {
+      EXPECT_TRUE(unreadable.contains(name)) << name.toStdString();
+      EXPECT_FALSE(QFile::exists(target + QLatin1Char('/') + name)) << name.toStdString();
+    }
   }
 }
 
