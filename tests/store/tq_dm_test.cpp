@@ -205,6 +205,33 @@ TEST_F(OpenDm, ReadOnlyFileLeavesThePreviousProjectOpen) {
   EXPECT_EQ(module->ProjectFile(), good);
 }
 
+// What a save writes when the file changed under it: this program's changes
+// over what the file holds now; a clash only where both changed one item to
+// different values.
+TEST(MergeProjectStore, Table) {
+  struct Case {
+    const char* name;
+    QStringList asRead, ours, theirs, merged;
+    QList<int> both;
+  };
+  const Case cases[] = {
+      {"nobody changed anything", {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}, {}},
+      {"only the other author", {u"a"_s, u"5"_s}, {u"a"_s, u"5"_s}, {u"a"_s, u"7"_s}, {u"a"_s, u"7"_s}, {}},
+      {"only this program", {u"a"_s, u"5"_s}, {u"x"_s, u"5"_s}, {u"a"_s, u"5"_s}, {u"x"_s, u"5"_s}, {}},
+      {"different items", {u"a"_s, u"5"_s}, {u"x"_s, u"5"_s}, {u"a"_s, u"7"_s}, {u"x"_s, u"7"_s}, {}},
+      {"one item, one value", {u"a"_s, u"5"_s}, {u"a"_s, u"7"_s}, {u"a"_s, u"7"_s}, {u"a"_s, u"7"_s}, {}},
+      {"one item, two values", {u"a"_s, u"5"_s}, {u"a"_s, u"4"_s}, {u"a"_s, u"9"_s}, {u"a"_s, u"4"_s}, {1}},
+      {"the other author added items", {u"a"_s}, {u"a"_s}, {u"a"_s, QString(), u"z"_s}, {u"a"_s, QString(), u"z"_s}, {}},
+      {"this program added items", {u"a"_s}, {u"a"_s, u"y"_s}, {u"b"_s}, {u"b"_s, u"y"_s}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<int> both;
+    EXPECT_EQ(MergeProjectStore(c.asRead, c.ours, c.theirs, &both), c.merged);
+    EXPECT_EQ(both, c.both);
+  }
+}
+
 // A save writes its journal beside the project, named after the file with
 // "-journal" added, and a file name has at most 255 bytes: a project file name
 // of 248 bytes or more opens and then loses every save. It is refused at once
