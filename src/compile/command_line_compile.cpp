@@ -171,6 +171,13 @@ int RunCommandLineCompile(const QString& projectPath, const QString& settingsFil
       // folders, home page and the like) stays after the run, as it would
       // after a compile from the window.
       TProjectCommands(*module).btnSaveProjectClick(TSaveSender::Other);
+      // Save All logs its failures and goes on; a run whose results were not
+      // kept is not done.
+      if (module->rvProperties.Modified()) {
+        out << "The project could not be saved after the compile; what the compile settings file stores with it "
+               "was lost (the diagnostic log says why).\n";
+        exitCode = 1;
+      }
     }
     module->CloseProjectDatabase();
   } catch (const std::exception& e) {

@@ -67,8 +67,7 @@ void WriteRow(Tdm& dm, const TAutoLinkSettings* settings) {
       for (const TList& list : kLists)
         row.FieldByName(QString::fromLatin1(list.field)).SetAsBytes(StoredList(settings->*list.value));
     }
-    SaveStoreToField(dm.rvProperties, row.FieldByName(QStringLiteral("Properties")));
-    row.Post();
+    dm.PostProjectProperties();
   } catch (...) {
     if (row.State() == zdb::DsState::Edit) row.Cancel();
     throw;

@@ -25,6 +25,7 @@ int RunCheckCommand(int argc, char** argv) {
   }
   const QString path = QDir::toNativeSeparators(QFileInfo(args[2]).absoluteFilePath());
   const TProjectCheckResult result = CheckProject(args[2]);
+  for (const QString& note : result.notes) out << path << ": " << note << '\n';
   switch (result.verdict) {
     case TProjectCheckResult::Verdict::Sound:
       out << path << ": ok\n";

@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -12,6 +14,8 @@
 #include "app/user_identity.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/schema.h"
+#include "store/project_file_rules.h"
 #include "store/shared_file_change.h"
 #include "platform/sys/profile.h"
 
@@ -47,12 +51,33 @@ bool HasTable(sqlite3* db, const char* table) {
   return found;
 }
 
+// The tables of a project as the schema script makes them, less those the
+// opening creates itself when an older project lacks them.
+QStringList RequiredTables() {
+  static const QRegularExpression create(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\\[?(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const QStringList createdByOpening = {QStringLiteral("PreCompile"), QStringLiteral("Images"),
+                                        QStringLiteral("ProjectRegister")};
+  QStringList tables;
+  for (const QString& statement : zdb::ScriptStatements(zdb::SchemaScript(), {QStringLiteral("core")})) {
+    const auto m = create.match(statement);
+    if (m.hasMatch() && !createdByOpening.contains(m.captured(1), Qt::CaseInsensitive)) tables << m.captured(1);
+  }
+  return tables;
+}
+
 void CheckStore(sqlite3* db, QStringList& damage) {
-  ForEachRow(db, "PRAGMA integrity_check", damage, [&](const QStringList& row) {
-    if (row.value(0) != QLatin1String("ok")) damage << QStringLiteral("database: ") + row.value(0);
+  QStringList integrity;
+  ForEachRow(db, "PRAGMA integrity_check", integrity, [&](const QStringList& row) {
+    if (row.value(0) != QLatin1String("ok")) integrity << QStringLiteral("database: ") + row.value(0);
   });
-  for (const char* table : {"Project", "Topics", "Popups", "Keys", "KeysTopics", "Links"}) {
-    if (!HasTable(db, table)) damage << QStringLiteral("database: the table %1 is missing").arg(QString::fromLatin1(table));
+  if (!integrity.isEmpty()) {
+    damage << QStringLiteral("database: the file is damaged; SQLite's integrity check reports:") << integrity;
+  }
+  // Every table the program opens or compiles from: without one the project
+  // would pass here and then fail to open or to compile.
+  for (const QString& table : RequiredTables()) {
+    if (!HasTable(db, table.toUtf8().constData())) damage << QStringLiteral("database: the table %1 is missing").arg(table);
   }
   if (!damage.isEmpty()) return;
   // A page is a topic or a popup; both are found by their context string.
@@ -127,19 +152,71 @@ void CheckSharedFiles(sqlite3* db, const QString& folder, QStringList& damage) {
   }
 }
 
+// A save that a crash or a kill stopped half way leaves its rollback journal
+// beside the file, and the file itself may hold part of the save. Any program
+// that opens the file for writing rolls the save back first, as SQLite
+// itself would; a reader cannot, so it is done here before the check reads.
+// A journal still in use by a program that is saving is not hot, and SQLite
+// leaves it alone. Returns false, with the reason, when the roll back could
+// not be made.
+bool RollBackUnfinishedSave(const QString& path, TProjectCheckResult& result) {
+  const QString journal = path + QStringLiteral("-journal");
+  const QFileInfo before(journal);
+  if (!before.exists() || before.size() == 0) return true;
+  zdb::TADOConnection writer;
+  writer.UseInUseMarker = false;
+  try {
+    writer.Open(path);
+    writer.Close();
+  } catch (const zdb::EDatabaseError& e) {
+    result.openError =
+        QStringLiteral("%1 has the journal %2 of a save that did not finish, and it could not be rolled back (%3). "
+                       "Make the file and its folder writable and run the check again, or open the project in "
+                       "Zeruzi, which rolls the save back.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(journal), e.Message());
+    return false;
+  }
+  if (!QFileInfo::exists(journal)) {
+    result.notes << QStringLiteral("a save that did not finish was rolled back from %1; the project is as its last "
+                                   "completed save left it")
+                        .arg(QFileInfo(journal).fileName());
+  }
+  return true;
+}
+
 }  // namespace
 
 TProjectCheckResult CheckProject(const QString& projectFile) {
   TProjectCheckResult result;
   const QFileInfo info(projectFile);
+  if (info.isFile() && !RollBackUnfinishedSave(info.absoluteFilePath(), result)) {
+    result.verdict = TProjectCheckResult::Verdict::CannotOpen;
+    return result;
+  }
   zdb::TADOConnection connection;
   connection.UseInUseMarker = false;  // a reader that changes nothing
   connection.SetReadOnlyMode(true);
   try {
     connection.Open(info.absoluteFilePath());
   } catch (const zdb::EDatabaseError& e) {
+    // A file that begins as a database but cannot be read as one is a damaged
+    // project (cut short by a full disk or a broken copy), not some other file.
+    if (e.code() == zdb::EDatabaseError::Code::NotADatabase && HasDatabaseHeader(info.absoluteFilePath())) {
+      result.verdict = TProjectCheckResult::Verdict::Damaged;
+      result.damage << QStringLiteral("database: the file is damaged and cannot be read (%1)")
+                           .arg(e.SqliteCode() != 0 ? QString::fromUtf8(sqlite3_errstr(e.SqliteCode())) : e.Message());
+      return result;
+    }
     result.verdict = TProjectCheckResult::Verdict::CannotOpen;
     result.openError = e.Message();
+    return result;
+  }
+  // The list of tables cannot be read from a file cut short within it.
+  QStringList schemaError;
+  ForEachRow(connection.Handle(), "SELECT count(*) FROM sqlite_schema", schemaError, [](const QStringList&) {});
+  if (!schemaError.isEmpty()) {
+    result.verdict = TProjectCheckResult::Verdict::Damaged;
+    result.damage << QStringLiteral("database: the file is damaged and its tables cannot be read") << schemaError;
     return result;
   }
   if (!HasTable(connection.Handle(), "Project")) {
@@ -150,6 +227,12 @@ TProjectCheckResult CheckProject(const QString& projectFile) {
   }
   CheckStore(connection.Handle(), result.damage);
   CheckSharedFiles(connection.Handle(), info.absolutePath(), result.damage);
+  if (const int bytes = ProjectFileNameTooLong(info.absoluteFilePath())) {
+    result.damage << QStringLiteral("file name: %1 bytes long, more than the %2 that leave room for the journal "
+                                    "a save writes beside it; no save of this project can succeed until it is renamed")
+                         .arg(bytes)
+                         .arg(LongestProjectFileName(info.absolutePath()));
+  }
   connection.Close();
   if (!result.damage.isEmpty()) result.verdict = TProjectCheckResult::Verdict::Damaged;
   return result;

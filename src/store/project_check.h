@@ -5,7 +5,9 @@
 // SQLite cannot know (keywords, links and pages that point at pages which no
 // longer exist) and the files several programs share beside the project
 // (page claims and sign-on slots left by programs that have ended, claims on
-// pages that no longer exist). It only reads: nothing is repaired.
+// pages that no longer exist). It only reads, but for the one thing any
+// opening does first: a save a crash left unfinished is rolled back from its
+// journal, so the check reads the project as the program will find it.
 #pragma once
 
 #include <QString>
@@ -20,6 +22,9 @@ struct TProjectCheckResult {
   QStringList damage;
   // Why the file could not be read as a project (CannotOpen only).
   QString openError;
+  // What the check did before it read, which is no damage (a save left
+  // unfinished by a crash, rolled back).
+  QStringList notes;
 };
 
 TProjectCheckResult CheckProject(const QString& projectFile);

@@ -30,6 +30,7 @@ TSharedFileChange::TSharedFileChange(const QString& file, int waitMs) {
   // Read access is all flock needs, so a side file another user created still serves.
   const int fd = ::open(lockPath.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
+    FReadOnly = errno == EACCES || errno == EPERM || errno == EROFS;
     FError = QStringLiteral("Cannot open the lock file %1 (%2); the change of %3 was not made.")
                  .arg(QDir::toNativeSeparators(QFile::decodeName(lockPath)),
                       QString::fromLocal8Bit(std::strerror(errno)), name);

@@ -26,12 +26,17 @@ class TSharedFileChange {
   bool Held() const { return FFd >= 0; }
   // Why the lock is not held: a sentence naming the file and the wait.
   QString Error() const { return FError; }
+  // The lock is not held because nothing may be written in the file's folder
+  // (a read-only folder or file system), rather than because another program
+  // is changing the file.
+  bool ReadOnly() const { return FReadOnly; }
 
   static QString LockPathFor(const QString& file) { return file + QStringLiteral(".lck"); }
 
  private:
   int FFd = -1;
   QString FError;
+  bool FReadOnly = false;
 };
 
 // The text of a shared file as read: UTF-8 when the bytes are valid UTF-8 (as

@@ -10,7 +10,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
+
+#include <sqlite3.h>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
@@ -24,6 +27,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
+#include "store/project_file_rules.h"
 
 namespace zeruzi {
 
@@ -65,6 +69,18 @@ void Warn(const QString& textKey, const QString& argument = {}) {
 }
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// What is wrong with a damaged project, in words: the missing table by name,
+// otherwise SQLite's own account of the damage.
+QString DamageDetail(const zdb::EDatabaseError& e) {
+  static const QRegularExpression table(QStringLiteral("input table or query '([^']+)'"));
+  if (const auto m = table.match(e.Message()); m.hasMatch())
+    return QStringLiteral("the table %1 is missing.").arg(m.captured(1));
+  static const QRegularExpression detail(QStringLiteral("\\[SQLite \\d+: (.*)\\]$"));
+  if (const auto m = detail.match(e.Message()); m.hasMatch()) return m.captured(1) + u'.';
+  if (e.SqliteCode() != 0) return QString::fromUtf8(sqlite3_errstr(e.SqliteCode())) + u'.';
+  return e.Message();
+}
 
 // The wide string parameters of 255 characters the keyword and translation
 // queries declare.
@@ -212,6 +228,19 @@ bool Tdm::OpenProjectDatabase(const QString& path, bool newDatabase) {
       Warn(QStringLiteral("IDS_MSG_PROJECT_IS_READ_ONLY"));
       return false;
     }
+    // Either would let the project open and then fail every save, blaming
+    // another user: SQLite must create its journal beside the file.
+    if (const int bytes = ProjectFileNameTooLong(path)) {
+      MainLog().LogError(QStringLiteral("Project file name too long for its journal: %1 bytes").arg(bytes));
+      Warn(QStringLiteral("IDS_MSG_PROJECT_FILE_NAME_TOO_LONG"), QString::number(bytes));
+      return false;
+    }
+    if (QString reason; !CanCreateFilesIn(QFileInfo(path).absolutePath(), &reason)) {
+      MainLog().LogError(QStringLiteral("Project folder is read-only: ") + reason);
+      Warn(QStringLiteral("IDS_MSG_PROJECT_FOLDER_READ_ONLY"),
+           QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + QStringLiteral(" (") + reason + QStringLiteral(")."));
+      return false;
+    }
     if (!CloseProjectDatabase()) {
       ShowMessage(QStringLiteral("Could not close the current project. Please save it first"));
       return false;
@@ -244,7 +273,10 @@ bool Tdm::OpenProjectDatabase(const QString& path, bool newDatabase) {
         // A file that is still no database after the second try (a text file, a picture) is
         // not a project: say so rather than send the user to check its locks and rights.
         const auto* dbError = dynamic_cast<const zdb::EDatabaseError*>(&again);
-        if (dbError && dbError->code() == zdb::EDatabaseError::Code::NotADatabase) {
+        if (dbError && dbError->code() == zdb::EDatabaseError::Code::NotADatabase && HasDatabaseHeader(path)) {
+          // A database file cut short or overwritten in part: the project is damaged.
+          Warn(QStringLiteral("IDS_MSG_PROJECT_DAMAGED"), DamageDetail(*dbError));
+        } else if (dbError && dbError->code() == zdb::EDatabaseError::Code::NotADatabase) {
           Warn(QStringLiteral("IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ"));
         } else {
           Warn(QStringLiteral("IDS_MSG_PROJECT_COULD_NOT_BE_OPENED"), path);
@@ -350,8 +382,20 @@ bool Tdm::OpenTables() {
     const QString message = What(e);
     MainLog().LogError(QStringLiteral("Table open exception: ") + message);
     if (Hooks.HideSplash) Hooks.HideSplash();
+    const auto* dbError = dynamic_cast<const zdb::EDatabaseError*>(&e);
+    const auto code = dbError ? dbError->code() : zdb::EDatabaseError::Code::Generic;
+    bool isProject = true;
+    try {
+      isProject = db->HasTable(QStringLiteral("Project"));
+    } catch (const std::exception& probe) {
+      MainLog().LogError(QStringLiteral("Table open: the tables cannot be listed: ") + What(probe));
+    }
     if (message.contains(QStringLiteral("already opened exclusively by another user"))) {
       Warn(QStringLiteral("IDS_MSG_PROJECT_OPENED_EXCLUSIVELY"));
+    } else if (code == zdb::EDatabaseError::Code::NotADatabase ||
+               (code == zdb::EDatabaseError::Code::NoSuchTable && isProject)) {
+      // A project that lost a table, or whose pages cannot be read, is damaged, not some other file.
+      Warn(QStringLiteral("IDS_MSG_PROJECT_DAMAGED"), DamageDetail(*dbError));
     } else {
       Warn(QStringLiteral("IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ"));
     }

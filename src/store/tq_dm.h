@@ -81,6 +81,20 @@ struct TdmHooks {
   std::function<void(int ms)> Sleep;
 };
 
+// A project setting that this program and another author both changed since
+// this program read the store: the value saved now and the one it replaced.
+struct TProjectSettingConflict {
+  int index = 0;
+  QString theirs, ours;
+};
+
+// The store to write when asRead is what the file held when this program read
+// it, ours what this program holds now and theirs what the file holds now:
+// each item this program changed takes its value, every other item keeps the
+// file's. The items both changed to different values are added to bothChanged.
+QStringList MergeProjectStore(const QStringList& asRead, const QStringList& ours, const QStringList& theirs,
+                              QList<int>* bothChanged);
+
 // The main window's values the store writes: field texts, caption and the
 // flags other subsystems read. The main window shows them when ShowProjectFields
 // runs and writes typed changes back.
@@ -213,6 +227,17 @@ class Tdm : public QObject {
   // False when the file was not written (logged).
   bool SaveTopicLockFile();
 
+  // --- writing the project store (tq_dm_project_store.cpp) ---
+  // Puts the project store into the Project row (with whatever else the row
+  // is being edited for) and posts it, under the write lock: only the items
+  // changed since the store was read are written, items other authors saved
+  // meanwhile are kept and taken into rvProperties, and the author is told of
+  // any setting both changed. Throws what the database throws; the store is
+  // then as it was and still marked modified.
+  QList<TProjectSettingConflict> PostProjectProperties();
+  // The store as it stands is what the open project's file holds.
+  void NoteProjectStoreRead();
+
   // --- the store accessors (tq_dm_properties.cpp) ---
   QString GetProjectProperty(int index) const;
   void SetProjectProperty(int index, const QString& text);
@@ -231,8 +256,12 @@ class Tdm : public QObject {
   void OpenExistingProject(const QString& path);
   QString EffectiveUserName() const;
   QString EffectiveLoginName() const;
+  // The main window's flags and fields that follow project items.
+  void ApplyProjectStoreFlags();
 
   QString FProjectFile;
+  QStringList FProjectStoreAsRead;
+  QString FProjectStoreFile;
 };
 
 // The one data module of the run, set by whoever creates it (the main window).

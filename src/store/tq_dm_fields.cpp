@@ -81,18 +81,22 @@ bool Tdm::LoadProjectFields() {
                          QString::number(stored.size()) + QStringLiteral(" bytes)"));
       KeepDamagedStore(stored);
       rvProperties.SetModified(false);
+      // Nothing readable to keep: the next save writes the repaired store whole.
+      NoteProjectStoreRead();
       RecoverFromCorruptSettings();
       if (Hooks.ShowProjectFields) Hooks.ShowProjectFields();
       return true;
     }
     rvProperties.SetItems(items);
     rvProperties.SetModified(false);
+    // Before this program fills in anything of its own: what it changes from
+    // here on is what a save writes over another author's values.
+    NoteProjectStoreRead();
     MainLog().LogMessage(QStringLiteral("Checking for Vista Carriage Returns"));
     MainLog().LogMessage(QStringLiteral("Bypassing Vista Checks"));
 
     MainLog().LogMessage(QStringLiteral("Load Individual Properties"));
-    mw.fldFilename = GetProjectProperty(ProjectProp::OutputFileName);
-    mw.fldHelpTitle = GetProjectProperty(ProjectProp::HelpTitle);
+    ApplyProjectStoreFlags();
 
     MainLog().LogSeparator();
     MainLog().LogMessage(QStringLiteral("PROJECT PROPERTIES"));
@@ -104,7 +108,6 @@ bool Tdm::LoadProjectFields() {
     }
     MainLog().LogMessage(QStringLiteral("--------------------------------------------------------------"));
 
-    mw.BO_STATUS_IMAGES_SHOWN = GetProjectProperty(ProjectProp::StatusImagesShown) == u"Yes";
     LoadCompilerFolder(*this, ProjectProp::WinHelpCompilerFolder, QStringLiteral("HCW"), QStringLiteral("HCW.exe"));
     // The HTML Help compiler setting names the program itself; without a
     // setting it is chmcmd from the PATH.
@@ -113,14 +116,6 @@ bool Tdm::LoadProjectFields() {
                        hhc.isEmpty() ? QStringLiteral("chmcmd") : QFileInfo(hhc).fileName());
     if (GetProjectProperty(ProjectProp::HtmlHelpCompiler).isEmpty()) {
       SetProjectProperty(ProjectProp::HtmlHelpCompiler, ResolveProgram(QString(), QStringLiteral("chmcmd")));
-    }
-    mw.BO_AUTO_SAVE = GetProjectProperty(ProjectProp::AutoSave) == u"Yes";
-    {
-      QString kept = GetProjectProperty(ProjectProp::RestorePointsKept).trimmed();
-      if (kept.isEmpty()) kept = QStringLiteral("5");
-      bool ok = false;
-      const int count = kept.toInt(&ok);
-      mw.I_RESTORE_POINTS_KEPT = ok ? count : 5;
     }
     MainLog().LogMessage(QStringLiteral("LoadWindowNames"));
     LoadWindowNames();

@@ -24,6 +24,7 @@
 #include "app/ui_texts.h"
 #include "app/user_identity.h"
 #include "platform/sys/profile.h"
+#include "store/project_file_rules.h"
 #include "store/shared_file_change.h"
 
 namespace zeruzi {
@@ -181,7 +182,8 @@ bool Tdm::MultiUserCanWeEditThisPage(bool isTopic, int pageId) {
     TSharedFileChange change(TopicLockFile, MultiUserWaitMs);
     if (!change.Held()) {
       MainLog().LogError(QStringLiteral("MultiUserCanWeEditThisPage: ") + change.Error());
-      showConflict(GetUIText(QStringLiteral("IDS_MULTI_USER_LOCKS_BUSY")));
+      showConflict(GetUIText(change.ReadOnly() ? QStringLiteral("IDS_MULTI_USER_LOCKS_READ_ONLY")
+                                               : QStringLiteral("IDS_MULTI_USER_LOCKS_BUSY")));
       return false;
     }
     LoadTopicLockFile();
@@ -204,8 +206,12 @@ bool Tdm::MultiUserCanWeEditThisPage(bool isTopic, int pageId) {
     } else {
       SL_TOPIC_LOCKS << entry;
     }
-    // A claim that was not written is no claim: the page stays read-only.
-    return SaveTopicLockFile();
+    // A claim that was not written is no claim: the page stays read-only,
+    // and the author is told why when the folder takes no writes.
+    if (SaveTopicLockFile()) return true;
+    if (!CanCreateFilesIn(QFileInfo(TopicLockFile).absolutePath()))
+      showConflict(GetUIText(QStringLiteral("IDS_MULTI_USER_LOCKS_READ_ONLY")));
+    return false;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("MultiUserCanWeEditThisPage exception: ") + What(e));
     return false;

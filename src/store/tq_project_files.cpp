@@ -23,6 +23,7 @@
 #include "platform/sys/keyboard.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
+#include "store/project_file_rules.h"
 #include "store/property_indexes.h"
 
 namespace zeruzi {
@@ -49,6 +50,23 @@ TNewProjectAnswer PresetAnswer() {
   return preset;
 }
 
+// A name the Project row cannot hold, or one that leaves no room for the
+// files named after it (the journal of every save, the settings and lock
+// files, on a disk with short names), would fail half way, or make a project
+// that is never saved: refused before anything is written.
+bool FitsItsFiles(const QString& folder, const QString& name) {
+  // The Project row holds the name in a column of 50 characters.
+  if (name.size() > 50) {
+    Warn(QStringLiteral("IDS_MSG_PROJECT_NAME_OVER_50"), QString::number(name.size()));
+    return false;
+  }
+  const int bytes = ProjectNameTooLong(folder, name);
+  if (bytes == 0) return true;
+  MainLog().LogError(QStringLiteral("Project name too long for the files named after it: %1 bytes").arg(bytes));
+  Warn(QStringLiteral("IDS_MSG_PROJECT_NAME_TOO_LONG"), QString::number(bytes));
+  return false;
+}
+
 bool EnsureFolder(const QString& folder) {
   if (!FolderExists(folder)) ForceDirectories(folder);
   if (FolderExists(folder)) return true;
@@ -68,11 +86,7 @@ void TitleMainWindow(Tdm& dm, const QString& title) {
   dm.LoadWindowNames();
 }
 
-void StoreProjectProperties(Tdm& dm) {
-  if (!Editing(*dm.ds)) dm.ds->Edit();
-  SaveStoreToField(dm.rvProperties, dm.ds->FieldByName(QStringLiteral("Properties")));
-  dm.ds->CheckBrowseMode();
-}
+void StoreProjectProperties(Tdm& dm) { dm.PostProjectProperties(); }
 
 void SetPdfTitle(Tdm& dm, const QString& title) {
   if (!dm.dsDoc->Active()) dm.dsDoc->Open();
@@ -115,6 +129,7 @@ bool TProjectCommands::NewProject(const TNewProjectAnswer& answer) {
       Warn(QStringLiteral("IDS_MSG_PROJECT_FOLDER_NOT_CREATED"));
       return false;
     }
+    if (!FitsItsFiles(folder, name)) return false;
     if (!EnsureFolder(folder)) return false;
     const QString title = answer.Title;
     MainLog().LogMessage(QStringLiteral("Copying Master Database"));
@@ -282,6 +297,7 @@ bool TProjectCommands::SaveProjectAs(const TNewProjectAnswer& answer) {
       Warn(QStringLiteral("IDS_MSG_PROJECT_FOLDER_NOT_CREATED"));
       return false;
     }
+    if (!FitsItsFiles(folder, name)) return false;
     if (!EnsureFolder(folder)) return false;
     const QString title = answer.Title;
     const QString images = JoinPath(folder, QStringLiteral("Images"));

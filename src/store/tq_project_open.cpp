@@ -71,8 +71,8 @@ void TProjectCommands::btnSaveProjectClick(TSaveSender sender) {
     if (!Editing(*dm.ds)) dm.ds->Edit();
     dm.ds->FieldByName(QStringLiteral("Project")).SetAsString(dm.mw.fldProject);
     dm.SetProjectProperty(ProjectProp::SaveMark, QStringLiteral("R"));
-    SaveStoreToField(dm.rvProperties, dm.ds->FieldByName(QStringLiteral("Properties")));
-    dm.ds->CheckBrowseMode();
+    // Only what this program changed: settings other authors saved meanwhile stay.
+    dm.PostProjectProperties();
 
     if (translationShown) {
       try {

@@ -92,6 +92,18 @@ TEST_F(CommandLineCompileTest, AnOutputNothingRegisteredFailsAndSaysSo) {
   EXPECT_TRUE(printed.contains(u"not available"_s)) << printed.toStdString();
 }
 
+// A project whose file name leaves no room for the journal of a save
+// ("<name>-journal" in at most 255 bytes): the compile says so and fails,
+// rather than compile, lose what it saves and report the compile done.
+TEST_F(CommandLineCompileTest, AProjectNameWithoutRoomForItsJournalFailsWithTheReason) {
+  const QString longName = QFileInfo(project).absolutePath() + u'/' + QString(246, u'g') + u".mdb"_s;
+  ASSERT_TRUE(QFile::copy(project, longName));
+  QString printed;
+  EXPECT_EQ(RunProgram({longName, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 2) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"The file name of this project is 250 bytes long"_s)) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(u"htmlhelp: /"_s)) << printed.toStdString();
+}
+
 TEST_F(CommandLineCompileTest, PocketPcMakesOneHelpFileAndItsLinkFile) {
   QString printed;
   ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"pocketpc"_s)}, printed), 0) << printed.toStdString();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "common/run_program.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -151,6 +153,16 @@ TEST_F(ProjectCheck, DamageIsNamed) {
        },
        2, u"cannot be opened"_s},
       {"a missing file", [](const QString& p) { QFile::remove(p); }, 2, u"cannot be opened"_s},
+      // A table the opening and the compile read, which the check must name
+      // rather than pass a project that then cannot compile.
+      {"a missing help-window table", [](const QString& p) { Exec(p, u"DROP TABLE Windows"_s); }, 1,
+       u"database: the table Windows is missing"_s},
+      {"a file cut short",
+       [](const QString& p) {
+         QFile f(p);
+         ASSERT_TRUE(f.resize(f.size() / 3));
+       },
+       1, u"damaged"_s},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -166,6 +178,75 @@ TEST_F(ProjectCheck, DamageIsNamed) {
   QString printed;
   EXPECT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {u"--check"_s}, home, printed, 60000), 2);
   EXPECT_TRUE(printed.contains(u"usage: zeruzi --check <project file>"_s)) << printed.toStdString();
+}
+
+// A save stopped half way by a crash: the project file holds part of the
+// save and its rollback journal lies beside it. Made as a crash leaves it: the
+// file and its journal are copied while a write holds them, the changed pages
+// already in the file. The check rolls the save back first, as any opening
+// would, says so, and then finds the project sound and as it was.
+TEST_F(ProjectCheck, ASaveLeftUnfinishedIsRolledBackThenChecked) {
+  const QString folder = tmp.path() + u"/crashed"_s;
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString copy = folder + u"/Demo.mdb"_s;
+  // Straight to SQLite, as the write of a save reaches it.
+  const auto run = [](zdb::TADOConnection& db, const char* sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db.Handle(), sql, nullptr, nullptr, &error);
+    const std::string text = error ? error : "";
+    sqlite3_free(error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << text;
+  };
+  const auto titles = [](const QString& file) {
+    zdb::TADOConnection db;
+    db.Open(file);
+    QString all;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db.Handle(), "SELECT Title, length(RV) FROM Topics ORDER BY ID", -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+      all += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) + u'/' +
+             QString::number(sqlite3_column_int(statement, 1)) + u'|';
+    sqlite3_finalize(statement);
+    return all;
+  };
+  const QString before = titles(demo);
+  {
+    zdb::TADOConnection db;
+    db.Open(demo);
+    // A small page cache makes the write spill its changed pages into the
+    // file before it commits, as a long save does.
+    run(db, "PRAGMA cache_size = 2");
+    run(db, "BEGIN IMMEDIATE");
+    run(db, "UPDATE Topics SET Title = Title || ' (half saved)', RV = zeroblob(300000)");
+    const QFileInfo journal(demo + u"-journal"_s);
+    ASSERT_TRUE(journal.exists());
+    ASSERT_GT(journal.size(), 0);
+    ASSERT_TRUE(QFile::copy(demo, copy));
+    ASSERT_TRUE(QFile::copy(demo + u"-journal"_s, copy + u"-journal"_s));
+    run(db, "ROLLBACK");
+  }
+  QFile demoFile(demo), copyFile(copy);
+  ASSERT_TRUE(demoFile.open(QIODevice::ReadOnly) && copyFile.open(QIODevice::ReadOnly));
+  ASSERT_NE(demoFile.readAll(), copyFile.readAll()) << "the copy holds part of the save";
+
+  QString printed;
+  EXPECT_EQ(Check(copy, printed), 0) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"a save that did not finish was rolled back from Demo.mdb-journal"_s))
+      << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QDir::toNativeSeparators(copy) + u": ok"_s)) << printed.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(copy + u"-journal"_s));
+  EXPECT_EQ(titles(copy), before);
+}
+
+// A project whose file name leaves no room beside it for the journal a save
+// writes ("<name>-journal", at most 255 bytes) is named by the check.
+TEST_F(ProjectCheck, AFileNameTooLongForItsJournalIsNamed) {
+  const QString name = QString(250 - 4, u'n') + u".mdb"_s;
+  const QString copy = tmp.path() + u"/"_s + name;
+  ASSERT_TRUE(QFile::copy(demo, copy));
+  QString printed;
+  EXPECT_EQ(Check(copy, printed), 1) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"file name: 250 bytes long, more than the 247"_s)) << printed.toStdString();
 }
 
 }  // namespace

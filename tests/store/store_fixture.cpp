@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
@@ -17,6 +18,14 @@ namespace zeruzi::test {
 
 QString TemplateDatabase() {
   return QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb");
+}
+
+TReadOnlyFolder::TReadOnlyFolder(const QString& folder) : FFolder(folder) {
+  FMade = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+}
+
+TReadOnlyFolder::~TReadOnlyFolder() {
+  if (FMade) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), FFolder});
 }
 
 void StoreTest::SetUp() {

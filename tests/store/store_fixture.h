@@ -36,4 +36,20 @@ class StoreTest : public SeamTest {
 
 QString TemplateDatabase();
 
+// A folder in which nothing can be created while this lives, whoever runs
+// the test (the superuser writes past permission bits, not past the
+// immutable flag). Made() is false where the file system has no such flag.
+class TReadOnlyFolder {
+ public:
+  explicit TReadOnlyFolder(const QString& folder);
+  ~TReadOnlyFolder();
+  TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+  TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
+  bool Made() const { return FMade; }
+
+ private:
+  QString FFolder;
+  bool FMade = false;
+};
+
 }  // namespace zeruzi::test

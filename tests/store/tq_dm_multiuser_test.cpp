@@ -13,6 +13,7 @@
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/ui_texts.h"
 #include "app/user_identity.h"
 #include "store/shared_file_change.h"
 #include "store/tq_dm.h"
@@ -319,6 +320,29 @@ TEST_F(MultiUser, ABusyLockFileLeavesThePageReadOnlyAfterTheWait) {
   }
   EXPECT_EQ(LockFile(), before);
   EXPECT_TRUE(module->MultiUserCanWeEditThisPage(true, 4));
+}
+
+// The project's folder turns read-only while the project is open (a share
+// remounted, rights taken away): a page cannot be claimed, and the author is
+// told the folder is read-only, not that another program holds the locks.
+TEST_F(MultiUser, AReadOnlyFolderIsNamedAsTheReasonAPageOpensReadOnly) {
+  TReadOnlyFolder readOnly(QFileInfo(path).absolutePath());
+  if (!readOnly.Made()) GTEST_SKIP() << "the file system here cannot make a folder read-only";
+  module->MultiUserWaitMs = 200;
+  EXPECT_FALSE(module->MultiUserCanWeEditThisPage(true, 4));
+  EXPECT_EQ(module->mw.EditConflictText, GetUIText(u"IDS_MULTI_USER_LOCKS_READ_ONLY"_s));
+  EXPECT_TRUE(module->mw.EditConflictText.startsWith(u"The folder of this project is read-only"_s));
+}
+
+// The same when the lock file and its side lock were made before: the claim
+// cannot be written.
+TEST_F(MultiUser, AReadOnlyFolderWithLockFilesIsNamedToo) {
+  ASSERT_TRUE(module->MultiUserCanWeEditThisPage(true, 3));
+  TReadOnlyFolder readOnly(QFileInfo(path).absolutePath());
+  if (!readOnly.Made()) GTEST_SKIP() << "the file system here cannot make a folder read-only";
+  EXPECT_FALSE(module->MultiUserCanWeEditThisPage(true, 4));
+  EXPECT_EQ(module->mw.EditConflictText, GetUIText(u"IDS_MULTI_USER_LOCKS_READ_ONLY"_s));
+  EXPECT_TRUE(module->mw.EditConflictText.startsWith(u"The folder of this project is read-only"_s));
 }
 
 // The input the shared-files fuzz target failed on: its first byte picks the

@@ -14,6 +14,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/schema.h"
 #include "store/property_indexes.h"
+#include "store/tq_project.h"
 #include "store_fixture.h"
 
 using namespace zeruzi;
@@ -115,13 +116,29 @@ TEST_F(OpenDm, BadFilesShowTheirMessage) {
          zdb::CreateDatabaseFromScript(p, u"CREATE TABLE Other (A INTEGER)"_s, {});
        },
        "IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ", nullptr},
+      // A project that lost a table, or was cut short, is damaged; it is no other kind of file.
       {"project without Topics",
        [this](const QString& p) {
          QFile::copy(TemplateDatabase(), p);
          QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
          Exec(p, u"DROP TABLE Topics"_s);
        },
-       "IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ", nullptr},
+       "IDS_MSG_PROJECT_DAMAGED", "the table Topics is missing"},
+      {"project without Windows",
+       [this](const QString& p) {
+         QFile::copy(TemplateDatabase(), p);
+         QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+         Exec(p, u"DROP TABLE Windows"_s);
+       },
+       "IDS_MSG_PROJECT_DAMAGED", "the table Windows is missing"},
+      {"project cut short",
+       [this](const QString& p) {
+         QFile::copy(TemplateDatabase(), p);
+         QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+         QFile f(p);
+         f.resize(f.size() / 2);
+       },
+       "IDS_MSG_PROJECT_DAMAGED", "damaged"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -134,7 +151,9 @@ TEST_F(OpenDm, BadFilesShowTheirMessage) {
     ASSERT_EQ(dialogs->Shown().size(), 1u);
     EXPECT_EQ(dialogs->Shown()[0].request.textKey, QString::fromLatin1(c.messageKey));
     if (c.textPart) {
-      EXPECT_TRUE(Logged(QString::fromLatin1(c.textPart)));
+      EXPECT_TRUE(Logged(QString::fromLatin1(c.textPart)) ||
+                  dialogs->Shown()[0].request.text.contains(QString::fromLatin1(c.textPart)))
+          << dialogs->Shown()[0].request.text.toStdString();
     }
     // The good project opens afterwards; nothing of it was touched.
     dialogs->Reset();
@@ -184,6 +203,85 @@ TEST_F(OpenDm, ReadOnlyFileLeavesThePreviousProjectOpen) {
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_IS_READ_ONLY"_s, Ok());
   EXPECT_FALSE(module->OpenProjectDatabase(locked, false));
   EXPECT_EQ(module->ProjectFile(), good);
+}
+
+// What a save writes when the file changed under it: this program's changes
+// over what the file holds now; a clash only where both changed one item to
+// different values.
+TEST(MergeProjectStore, Table) {
+  struct Case {
+    const char* name;
+    QStringList asRead, ours, theirs, merged;
+    QList<int> both;
+  };
+  const Case cases[] = {
+      {"nobody changed anything", {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}, {}},
+      {"only the other author", {u"a"_s, u"5"_s}, {u"a"_s, u"5"_s}, {u"a"_s, u"7"_s}, {u"a"_s, u"7"_s}, {}},
+      {"only this program", {u"a"_s, u"5"_s}, {u"x"_s, u"5"_s}, {u"a"_s, u"5"_s}, {u"x"_s, u"5"_s}, {}},
+      {"different items", {u"a"_s, u"5"_s}, {u"x"_s, u"5"_s}, {u"a"_s, u"7"_s}, {u"x"_s, u"7"_s}, {}},
+      {"one item, one value", {u"a"_s, u"5"_s}, {u"a"_s, u"7"_s}, {u"a"_s, u"7"_s}, {u"a"_s, u"7"_s}, {}},
+      {"one item, two values", {u"a"_s, u"5"_s}, {u"a"_s, u"4"_s}, {u"a"_s, u"9"_s}, {u"a"_s, u"4"_s}, {1}},
+      {"the other author added items", {u"a"_s}, {u"a"_s}, {u"a"_s, QString(), u"z"_s}, {u"a"_s, QString(), u"z"_s}, {}},
+      {"this program added items", {u"a"_s}, {u"a"_s, u"y"_s}, {u"b"_s}, {u"b"_s, u"y"_s}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<int> both;
+    EXPECT_EQ(MergeProjectStore(c.asRead, c.ours, c.theirs, &both), c.merged);
+    EXPECT_EQ(both, c.both);
+  }
+}
+
+// A save writes its journal beside the project, named after the file with
+// "-journal" added, and a file name has at most 255 bytes: a project file name
+// of 248 bytes or more opens and then loses every save. It is refused at once
+// with the reason; one of 247 bytes opens and saves.
+TEST_F(OpenDm, AFileNameWithoutRoomForItsJournalIsRefusedWithTheReason) {
+  const QString good = MakeProject(u"Good"_s);
+  const QString folder = tmp.path() + u"/long"_s;
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const int bytes : {247, 248, 255}) {
+    SCOPED_TRACE(bytes);
+    const QString path = folder + u'/' + QString(bytes - 4, u'p') + u".mdb"_s;
+    ASSERT_TRUE(QFile::copy(good, path));
+    dialogs->Reset();
+    if (bytes == 247) {
+      ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+      module->SetProjectProperty(ProjectProp::HelpTitle, u"Saved beside its journal"_s);
+      TProjectCommands(*module).btnSaveProjectClick(TSaveSender::SaveAllButton);
+      auto reader = NewDm();
+      reader->UserName = u"reader"_s;
+      ASSERT_TRUE(reader->OpenProjectDatabase(path, false));
+      EXPECT_EQ(reader->GetProjectProperty(ProjectProp::HelpTitle), u"Saved beside its journal"_s);
+      continue;
+    }
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_FILE_NAME_TOO_LONG"_s, Ok());
+    EXPECT_FALSE(module->OpenProjectDatabase(path, false));
+    ASSERT_EQ(dialogs->Shown().size(), 1u);
+    EXPECT_TRUE(dialogs->Shown()[0].request.text.contains(u"is %1 bytes long"_s.arg(bytes)))
+        << dialogs->Shown()[0].request.text.toStdString();
+    EXPECT_FALSE(dialogs->Shown()[0].request.text.contains(u"another user"_s));
+  }
+}
+
+// A project in a folder where nothing can be created would open and then
+// fail every save for want of its journal, and its pages would open
+// read-only "because another program" holds the locks: it is refused at
+// once, and the message says the folder is read-only.
+TEST_F(OpenDm, AProjectInAReadOnlyFolderIsRefusedAsReadOnly) {
+  const QString good = MakeProject(u"Good"_s);
+  ASSERT_TRUE(module->OpenProjectDatabase(good, false));
+  const QString path = MakeProject(u"Shelf"_s);
+  TReadOnlyFolder readOnly(QFileInfo(path).absolutePath());
+  if (!readOnly.Made()) GTEST_SKIP() << "the file system here cannot make a folder read-only";
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_FOLDER_READ_ONLY"_s, Ok());
+  EXPECT_FALSE(module->OpenProjectDatabase(path, false));
+  ASSERT_EQ(dialogs->Shown().size(), 1u);
+  const QString told = dialogs->Shown()[0].request.text;
+  EXPECT_TRUE(told.startsWith(u"The folder of this project is read-only: "_s + QFileInfo(path).absolutePath()))
+      << told.toStdString();
+  EXPECT_EQ(module->ProjectFile(), good);
+  EXPECT_TRUE(module->db->Connected());
 }
 
 TEST_F(OpenDm, OlderProjectIsMigratedAndTheFirstLanguageLoaded) {

@@ -292,6 +292,34 @@ TEST_F(Commands, NewProjectWithoutTemplate) {
   EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/Atlas/Atlas.mdb"_s));
 }
 
+// A name the project row cannot hold (50 characters) is refused by New
+// Project and Save As with the reason, before anything is written; before,
+// the files were copied and the command stopped half way with a log line.
+TEST_F(Commands, ANameTooLongForTheProjectIsRefusedBeforeAnythingIsWritten) {
+  const QString longest(50, u'n');
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_NAME_OVER_50"_s, Ok());
+  EXPECT_FALSE(commands->NewProject(NewAnswer(longest + u'n', u"new"_s)));
+  ASSERT_EQ(dialogs->Shown().size(), 1u);
+  EXPECT_TRUE(dialogs->Shown()[0].request.text.contains(u"this one has 51"_s)) << dialogs->Shown()[0].request.text.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/new"_s));
+
+  ASSERT_TRUE(commands->NewProject(NewAnswer(longest, u"new"_s))) << log.filter(u"xception"_s).join(u'\n').toStdString();
+  module->SetProjectProperty(ProjectProp::HelpTitle, u"Long"_s);
+  commands->btnSaveProjectClick(TSaveSender::SaveAllButton);
+  auto reader = NewDm();
+  reader->UserName = u"reader"_s;
+  ASSERT_TRUE(reader->OpenProjectDatabase(module->ProjectFile(), false));
+  EXPECT_EQ(reader->GetProjectProperty(ProjectProp::HelpTitle), u"Long"_s);
+  reader.reset();
+
+  dialogs->Reset();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_NAME_OVER_50"_s, Ok());
+  EXPECT_FALSE(commands->SaveProjectAs(NewAnswer(QString(120, u'\u00e9'), u"copy"_s)));
+  ASSERT_EQ(dialogs->Shown().size(), 1u);
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/copy"_s));
+  EXPECT_EQ(QFileInfo(module->ProjectFile()).fileName(), longest + u".mdb"_s);
+}
+
 TEST_F(Commands, SaveAsCopiesTranslationsImagesAndMisc) {
   ASSERT_TRUE(commands->NewProject(NewAnswer(u"Atlas"_s, u"Atlas"_s)));
   const QString folder = tmp.path() + u"/Atlas/"_s;

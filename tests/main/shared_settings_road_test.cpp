@@ -1,0 +1,141 @@
+// shared_settings_road_test.cpp
+//
+// Two authors on one project: the real main window on the shipped demo (the
+// author who opened it first) and a second data module on the same file
+// that changes a project setting through the real settings dialog. A save of
+// one never puts back a setting the other saved; a setting both changed is
+// told to the author whose save replaces the other's value.
+#include <QAction>
+#include <QDialog>
+#include <QSpinBox>
+
+#include "common/demo_window_test.h"
+#include "main/settings_wiring.h"
+#include "platform/db/dataset.h"
+#include "settings/tq_settings.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
+#include "store/tq_project.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class SharedSettingsTest : public DemoWindowTest {
+ protected:
+  void SetUp() override {
+    DemoWindowTest::SetUp();
+    Open();
+    InstallSettingsDialogs(*window);
+  }
+  void TearDown() override {
+    if (other) other->CloseProjectDatabase();
+    other.reset();
+    DemoWindowTest::TearDown();
+  }
+  // The second author opens the project the window shows.
+  void OpenSecondAuthor() {
+    other = std::make_unique<Tdm>();
+    other->Hooks.Sleep = [](int) {};
+    ASSERT_TRUE(other->OpenProjectDatabase(project, false));
+  }
+  // The next settings dialog gets "Restore points to keep" set to value (a
+  // negative value leaves the box as it is) and OK.
+  void ExpectRestorePointsSetTo(int value) {
+    dialogs->ExpectForm(u"TfrmSettings"_s, [value](QDialog& d) {
+      auto* spin = d.findChild<QSpinBox*>(u"fldRestorePoints"_s);
+      EXPECT_NE(spin, nullptr);
+      if (spin && value >= 0) spin->setValue(value);
+      Click(d, "btnOK");
+      return int(mrNone);
+    });
+  }
+  // The second author's settings dialog, then its Save All.
+  void SecondAuthorSetsRestorePoints(int value) {
+    ExpectRestorePointsSetTo(value);
+    ASSERT_TRUE(ShowProjectSettings(*other, {}, {}, {}, false, nullptr));
+    TProjectCommands(*other).btnSaveProjectClick(TSaveSender::SaveAllButton);
+  }
+  // The window's author opens the settings, sets the box (or not), OK, Save All.
+  void WindowSetsRestorePoints(int value) {
+    ExpectRestorePointsSetTo(value);
+    window->Action(u"mnuProjectSettings"_s)->trigger();
+    Item("mnuFileSaveProject")->trigger();
+  }
+  // An item of the project store as the project file holds it.
+  QString StoredProjectItem(int index) {
+    TPropertyStore store;
+    store.LoadFromStoredBytes(Scalar(u"select Properties from Project"_s).toByteArray());
+    return store.Item(index);
+  }
+  // The window's author goes to a page, types into it and presses Save All.
+  void WindowSavesAPageEdit(int page, const QString& typed) {
+    Select(PageId(u"Keywords and the index"_s));
+    Select(page);
+    StartOfBody();
+    Type(typed);
+    Item("mnuFileSaveProject")->trigger();
+  }
+
+  std::unique_ptr<Tdm> other;
+};
+
+// The window opened the project first; the second author sets "Restore
+// points to keep" to 7 and saves; the window's author then saves a page
+// edit. The 7 stays, and the window's program takes it over.
+TEST_F(SharedSettingsTest, ASettingAnotherAuthorSavedSurvivesAPageSave) {
+  const int page = PageId(u"Writing pages"_s);
+  ASSERT_GT(page, 0);
+  ASSERT_NE(StoredProjectItem(ProjectProp::RestorePointsKept), u"7"_s);
+  OpenSecondAuthor();
+  SecondAuthorSetsRestorePoints(7);
+  ASSERT_EQ(StoredProjectItem(ProjectProp::RestorePointsKept), u"7"_s);
+
+  WindowSavesAPageEdit(page, u"Shared "_s);
+  EXPECT_EQ(StoredProjectItem(ProjectProp::RestorePointsKept), u"7"_s) << "the page save put the old value back";
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::RestorePointsKept), u"7"_s);
+  EXPECT_EQ(dm->mw.I_RESTORE_POINTS_KEPT, 7);
+  // The page edit itself was saved.
+  Select(PageId(u"Keywords and the index"_s));
+  Select(page);
+  EXPECT_TRUE(BodyText().startsWith(u"Shared "_s)) << BodyText().toStdString();
+
+  // And the other way round: the second author's next save, after OK in a
+  // settings dialog that still shows 7, keeps the 4 the window saved meanwhile.
+  WindowSetsRestorePoints(4);
+  ASSERT_EQ(StoredProjectItem(ProjectProp::RestorePointsKept), u"4"_s);
+  SecondAuthorSetsRestorePoints(-1);
+  EXPECT_EQ(StoredProjectItem(ProjectProp::RestorePointsKept), u"4"_s);
+  EXPECT_EQ(other->GetProjectProperty(ProjectProp::RestorePointsKept), u"4"_s);
+}
+
+// Both authors change the same setting: the window's author sets 4 in the
+// settings dialog (Project Settings saves first, so the dialog shows what
+// the file holds), the second author sets 9 and saves, then the window's
+// author saves. The one who saves last is told that the other had saved
+// another value, and which value now stands.
+TEST_F(SharedSettingsTest, ASettingBothAuthorsChangedIsTold) {
+  OpenSecondAuthor();
+  ExpectRestorePointsSetTo(4);
+  window->Action(u"mnuProjectSettings"_s)->trigger();
+  SecondAuthorSetsRestorePoints(9);
+  ASSERT_EQ(StoredProjectItem(ProjectProp::RestorePointsKept), u"9"_s);
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_SETTINGS_CHANGED_BY_OTHER"_s, Ok());
+  Item("mnuFileSaveProject")->trigger();
+  ASSERT_FALSE(dialogs->Shown().empty());
+  const TDialogRequest& told = dialogs->Shown().back().request;
+  EXPECT_EQ(told.textKey, u"IDS_MSG_PROJECT_SETTINGS_CHANGED_BY_OTHER"_s);
+  EXPECT_TRUE(told.text.contains(u"Restore points to keep: \"4\" (the other author saved \"9\")"_s))
+      << told.text.toStdString();
+  EXPECT_EQ(StoredProjectItem(ProjectProp::RestorePointsKept), u"4"_s);
+  // Saved again by both with the setting left as each dialog shows it,
+  // nobody is told anything and the 4 stands.
+  WindowSetsRestorePoints(-1);
+  SecondAuthorSetsRestorePoints(-1);
+  EXPECT_EQ(StoredProjectItem(ProjectProp::RestorePointsKept), u"4"_s);
+}
+
+}  // namespace
+}  // namespace zeruzi::test
