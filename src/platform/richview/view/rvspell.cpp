@@ -207,26 +207,36 @@ void TRVLiveSpelling::ContentsChange(int from, int removed, int added) {
 
 std::pair<QTextBlock, QTextBlock> TRVLiveSpelling::VisibleBlocks() const {
   if (!FDoc) return {};
-  if (!FWidget || FWidget->document() != FDoc) return {FDoc->begin(), QTextBlock()};
-  // The scroll position is read once: laying out up to the bottom of the
-  // screen may move it.
-  const QPoint scroll(FWidget->horizontalScrollBar()->value(), FWidget->verticalScrollBar()->value());
-  const QRect screen = FWidget->viewport()->rect().translated(scroll);
+  QTextBlock first = FDoc->begin();
+  const bool shown = FWidget && FWidget->document() == FDoc;
+  const QPoint scroll = shown ? QPoint(FWidget->horizontalScrollBar()->value(), FWidget->verticalScrollBar()->value())
+                              : QPoint();
+  const QRect screen = shown ? FWidget->viewport()->rect().translated(scroll) : QRect();
   QAbstractTextDocumentLayout* layout = FDoc->documentLayout();
-  const QTextBlock last = FDoc->findBlock(std::max(0, layout->hitTest(screen.bottomRight(), Qt::FuzzyHit)));
-  QTextBlock first = FDoc->findBlock(std::max(0, layout->hitTest(screen.topLeft(), Qt::FuzzyHit)));
-  if (!first.isValid()) first = FDoc->begin();
-  if (!last.isValid() || last.position() < first.position()) return {first, QTextBlock()};
+  if (shown && scroll.y() > 0) {
+    // Laid out down to the bottom of the screen first: while the lazy layout
+    // is under way, a hit above that can land on a block's old place.
+    layout->hitTest(screen.bottomLeft(), Qt::FuzzyHit);
+    const QTextBlock hit = FDoc->findBlock(std::max(0, layout->hitTest(screen.topLeft(), Qt::FuzzyHit)));
+    if (hit.isValid()) first = hit;
+  }
+  // Down from the first block while blocks start on screen. A screen holds
+  // far fewer blocks than the limit, which only guards against a layout that
+  // cannot tell where the screen ends.
+  constexpr int kMostOnScreen = 300;
+  QTextBlock last = first;
+  int n = 0;
+  for (QTextBlock block = first.next(); block.isValid() && ++n < kMostOnScreen; block = block.next()) {
+    if (shown && layout->blockBoundingRect(block).top() > screen.bottom()) break;
+    last = block;
+  }
   return {first, last};
 }
 
 void TRVLiveSpelling::CheckVisibleBlocks() {
   if (!FDoc) return;
-  auto [block, last] = VisibleBlocks();
-  // A screen holds far fewer blocks than this; the limit only guards against
-  // a layout that cannot tell where the screen ends.
-  constexpr int kMostOnScreen = 500;
-  for (int n = 0; block.isValid() && n < kMostOnScreen; block = block.next(), ++n) {
+  const auto [first, last] = VisibleBlocks();
+  for (QTextBlock block = first; block.isValid(); block = block.next()) {
     CheckBlock(block);
     if (block == last) break;
   }
@@ -243,17 +253,19 @@ void TRVLiveSpelling::RunSlice(int budgetMs) {
   clock.start();
   if (FFullPassDue) {
     FFullPassDue = false;
-    CheckVisibleBlocks();
-    // The rest: from below the screen to the end, then from the start up to the screen.
     const auto [top, bottom] = VisibleBlocks();
+    for (QTextBlock block = top; block.isValid(); block = block.next()) {
+      CheckBlock(block);
+      if (block == bottom) break;
+    }
+    LayOutChangedBlocks();
+    // The rest: from below the screen to the end, then from the start up to the screen.
     FRanges.clear();
     if (bottom.isValid() && bottom.next().isValid()) {
       FRanges.push_back({QTextCursor(FDoc), QTextCursor()});
       FRanges.back().next.setPosition(bottom.next().position());
-    } else if (!bottom.isValid()) {
-      FRanges.push_back({QTextCursor(FDoc), QTextCursor()});
     }
-    if (bottom.isValid() && top.isValid() && top.position() > 0) {
+    if (top.isValid() && top.position() > 0) {
       FRanges.push_back({QTextCursor(FDoc), QTextCursor(FDoc)});
       FRanges.back().end.setPosition(top.position());
     }
@@ -316,8 +328,11 @@ void TRVLiveSpelling::CheckBlock(const QTextBlock& block) {
   const QList<QTextLayout::FormatRange> marks = Marks(block);
   // Most blocks keep their marks: nothing to lay out again.
   if (layout->formats() == marks) return;
-  // New marks drop the block's lines. A block the layout has not reached yet
-  // takes them when it gets there.
+  // New marks drop the block's lines, which are then made again here. A
+  // block the lazy layout has not reached yet is laid out first (with the
+  // blocks before it, a step Qt takes anyway), so every block gets its marks
+  // the same way.
+  if (layout->lineCount() == 0) FDoc->documentLayout()->blockBoundingRect(block);
   if (layout->lineCount() == 0) {
     layout->setFormats(marks);
     return;

@@ -10,8 +10,9 @@
 // it changes, while a pass over the document (a new page, a validated word,
 // spelling switched on or off) checks the blocks on screen first and the
 // rest in short slices from a timer, so the window stays live on a page of
-// any size. A block whose marks do not change is not laid out again, and a
-// block Qt has not laid out yet takes its marks without forcing the layout.
+// any size. A block whose marks do not change is not touched, and one whose
+// marks change keeps its lines: a wave underline changes no metrics, and a
+// relayout request to Qt walks the document from the block to its end.
 #pragma once
 
 #include "platform/richview/richviewedit.h"
