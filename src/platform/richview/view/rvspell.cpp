@@ -284,12 +284,8 @@ void TRVLiveSpelling::RunSlice(int budgetMs) {
     else range.next.setPosition(block.position());
   }
   LayOutChangedBlocks();
-  if (PassPending()) {
-    FTimer.start();
-  } else {
-    FTimer.stop();
-    emit passFinished();
-  }
+  if (PassPending()) FTimer.start();
+  else FTimer.stop();
 }
 
 QList<QTextLayout::FormatRange> TRVLiveSpelling::Marks(const QTextBlock& block) {

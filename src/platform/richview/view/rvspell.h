@@ -92,10 +92,6 @@ class TRVLiveSpelling : public QObject {
   // The most characters a slice lays out again (a few hundred paragraphs).
   static constexpr int kMostToLayOut = 30000;
 
- signals:
-  // The pass over the document has checked its last block.
-  void passFinished();
-
  private:
   // A stretch of blocks still to check: from the block at next up to (not
   // including) the block at end, or to the end of the document when end is
@@ -116,8 +112,7 @@ class TRVLiveSpelling : public QObject {
   bool TooMuchToLayOut() const { return FDirtyFrom >= 0 && FDirtyTo - FDirtyFrom > kMostToLayOut; }
   // The wave underlines the block should carry (none while spelling is off).
   QList<QTextLayout::FormatRange> Marks(const QTextBlock& block);
-  // The first and last block on screen; the last is null when the layout
-  // cannot tell.
+  // The first and last block on screen (a few hundred blocks apart at most).
   std::pair<QTextBlock, QTextBlock> VisibleBlocks() const;
 
   QPointer<TRichViewEditWidget> FWidget;
