@@ -2,7 +2,9 @@
 //
 // The self-pipe: the signal handler only writes a byte; a socket notifier in
 // the main thread reads it and starts the shut-down, which a timer carries
-// on step by step while modal loops unwind.
+// on step by step while modal loops unwind. A main thread that never returns
+// to an event loop would never read the byte, so the first request also arms
+// an alarm that ends the process unless the byte is read before it rings.
 #include "main/orderly_shutdown.h"
 
 #include <QApplication>
@@ -31,10 +33,23 @@ bool gRequested = false;
 // program alive: past this the process ends without the main window's close.
 constexpr int kLastResortMs = 8000;
 constexpr int kStepMs = 50;
+// For a main thread that does not come back to read the request at all.
+constexpr unsigned kBusyLastResortSeconds = 12;
+volatile std::sig_atomic_t gSignalled = 0;
 
 void OnTerminationSignal(int) {
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
+  if (!gSignalled) {
+    gSignalled = 1;
+    ::alarm(kBusyLastResortSeconds);
+  }
+}
+
+void OnLastResortAlarm(int) {
+  static const char text[] = "Termination: the program was busy and did not close in time; it ends now\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, sizeof text - 1);
+  ::_exit(1);
 }
 
 bool gClosing = false;
@@ -72,6 +87,7 @@ void ShutdownStep(QTimer* timer, const QElapsedTimer& since) {
 bool OrderlyShutdownRequested() { return gRequested; }
 
 void InstallOrderlyShutdown(QObject* context) {
+  gSignalled = 0;
   if (::pipe(gPipe) != 0) return;
   ::fcntl(gPipe[1], F_SETFL, ::fcntl(gPipe[1], F_GETFL) | O_NONBLOCK);
   ::fcntl(gPipe[0], F_SETFD, FD_CLOEXEC);
@@ -84,6 +100,9 @@ void InstallOrderlyShutdown(QObject* context) {
   QObject::connect(notifier, &QSocketNotifier::activated, context, [notifier, timer, since] {
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(gPipe[0], &byte, 1);
+    // The main thread serves its events: the steps below and their own last
+    // resort take over from the alarm.
+    ::alarm(0);
     if (gRequested) return;
     gRequested = true;
     notifier->setEnabled(false);
@@ -97,6 +116,10 @@ void InstallOrderlyShutdown(QObject* context) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  struct sigaction alarmAction = {};
+  alarmAction.sa_handler = OnLastResortAlarm;
+  sigemptyset(&alarmAction.sa_mask);
+  sigaction(SIGALRM, &alarmAction, nullptr);
 }
 
 }  // namespace zeruzi

@@ -6,7 +6,10 @@
 // the settings folder and opens its project. A project that does not open
 // closes the window and ends the program. Unpacking never writes outside the
 // "TrData" folder: members with absolute names, drive letters or ".." are
-// refused and logged.
+// refused and logged. A start that never got back to its event loop after
+// opening the recorded project (a hang, a kill) leaves a mark beside the
+// settings file; the next start then asks before opening that project again,
+// so one bad project cannot lock the author out of the program.
 #include "mainwindow/tq_main.h"
 
 #include <QDir>
@@ -47,6 +50,40 @@ void Warn(const char* key) { TranslatedMessageBox(QStringLiteral("IDS_WARNING"),
 // The close must not run inside the show event: it is queued.
 void CloseLater(TfrmMain* window) { QTimer::singleShot(0, window, [window] { window->close(); }); }
 
+// Beside the settings file that records the last project, so each settings
+// folder keeps its own.
+QString OpeningMarkFile() {
+  return JoinPath(QFileInfo(plIni.IniFile).absolutePath(), QStringLiteral("OpeningProject.dat"));
+}
+
+// True when a start that was opening this project ended before it was done.
+bool LastStartHungOn(const QString& project) {
+  QFile mark(OpeningMarkFile());
+  if (!mark.open(QIODevice::ReadOnly)) return false;
+  const QString marked = QString::fromUtf8(mark.readAll()).trimmed();
+  return QFileInfo(marked).absoluteFilePath() == QFileInfo(project).absoluteFilePath();
+}
+
+void MarkOpening(const QString& project) {
+  QFile mark(OpeningMarkFile());
+  if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate) || mark.write(project.toUtf8()) < 0)
+    MainLog().LogWarning(QStringLiteral("The opening mark could not be written: ") + mark.fileName());
+}
+
+void ClearOpeningMark() { QFile::remove(OpeningMarkFile()); }
+
+// True when the author wants the project opened again after a start that did
+// not finish opening it.
+bool OpenAgainAfterUnfinishedStart(const QString& project) {
+  LogMessageSafe(QStringLiteral("The last start did not finish opening ") + project);
+  const int answer = TranslatedMessageBoxWithDefault(
+      QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_LAST_START_DID_NOT_FINISH_OPENING"),
+      QStringLiteral("The last time Zeruzi started, it did not finish opening the project \"%s\".\n\n"
+                     "Open it again? Choose No to open another project instead."),
+      project, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+  return answer == mrYes;
+}
+
 }  // namespace
 
 // The recovery dialog at start-up; true when a project is open afterwards.
@@ -84,8 +121,15 @@ void TfrmMain::FormShow() {
     if (project.isEmpty()) project = IniReadString(plIni.IniFile, kIde, kLastProject, QString());
     if (!project.isEmpty()) {
       // A project that moved or was deleted does not end the program: the
-      // author chooses another one, a new one or the demo, or cancels.
-      if (!dm || (!dm->OpenProjectDatabase(project, false) && !RecoverAtStart())) {
+      // author chooses another one, a new one or the demo, or cancels. So
+      // does a No to opening again a project the last start hung on.
+      const bool openIt = !LastStartHungOn(project) || OpenAgainAfterUnfinishedStart(project);
+      bool opened = false;
+      if (dm && openIt) {
+        MarkOpening(project);
+        opened = dm->OpenProjectDatabase(project, false);
+      }
+      if (!dm || (!opened && !RecoverAtStart())) {
         CloseLater(this);
         endedEarly = true;
       }
@@ -102,6 +146,9 @@ void TfrmMain::FormShow() {
         }
       }
     }
+    // The mark goes once the event loop has run what the opening queued
+    // (the first page, its layout and spelling).
+    QTimer::singleShot(0, this, [] { ClearOpeningMark(); });
     if (!endedEarly) {
       BO_FormLoaded = true;
       LoadInternationalStrings();  // the tabs show the loaded trees' counts

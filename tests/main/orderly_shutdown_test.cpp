@@ -4,6 +4,8 @@
 // inside the program's loop: the innermost dialog is answered first (a
 // message box as Escape would), then the one around it, and only then does
 // the program's own loop end. The signal is a real one sent to this process.
+// A program whose main thread is busy and never returns to its loop still
+// ends on a termination request.
 #include "main/orderly_shutdown.h"
 
 #include <QApplication>
@@ -13,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zeruzi {
 namespace {
@@ -44,6 +50,40 @@ TEST(OrderlyShutdown, ARequestInsideNestedDialogsCancelsThemThenEndsTheLoop) {
   EXPECT_EQ(boxResult, QMessageBox::Cancel);
   EXPECT_EQ(dialogResult, QDialog::Rejected);
   EXPECT_EQ(order, (QStringList{QStringLiteral("box"), QStringLiteral("dialog")}));
+}
+
+// The child installs the handlers and then works without ever reaching an
+// event loop, as the main thread does inside a long layout. Before, the
+// request only waited in the pipe and the process ran on until killed.
+TEST(OrderlyShutdown, ARequestEndsAProgramWhoseMainThreadIsBusy) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    InstallOrderlyShutdown(qApp);
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(ready[1], &byte, 1);
+    volatile unsigned long spin = 0;
+    for (;;) spin = spin + 1;
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child did not get ready";
+  ::close(ready[0]);
+  ::kill(child, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  QElapsedTimer clock;
+  clock.start();
+  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && clock.elapsed() < 60000) ::usleep(50 * 1000);
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  ASSERT_EQ(ended, child) << "still running a minute after the request";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, not by itself";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 }  // namespace

@@ -54,6 +54,18 @@ const TRVMarkerItemInfo* ParagraphMarker(const TCustomRVData& data, int itemNo) 
 
 constexpr int kHandleSize = 6;
 
+// The first block that may show at the height y of the document. Painting
+// starts there instead of at the top: on a page of many thousand paragraphs
+// asking every block for its rectangle lays out the whole page. A few blocks
+// before the hit are taken too, for the cells of a table row above it.
+QTextBlock FirstBlockNear(QTextDocument& doc, qreal y) {
+  const int pos = doc.documentLayout()->hitTest(QPointF(0, y), Qt::FuzzyHit);
+  QTextBlock block = pos >= 0 ? doc.findBlock(pos) : doc.begin();
+  if (!block.isValid()) return doc.begin();
+  for (int n = 0; n < 64 && block.previous().isValid(); ++n) block = block.previous();
+  return block;
+}
+
 }  // namespace
 
 TRichViewEditWidget* CreateView(TCustomRichViewEdit& edit, QWidget* parent) {
@@ -632,12 +644,15 @@ void TRichViewEditWidget::PaintParagraphBorders(QPainter& p) {
   if (!any) return;
   const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
   const QRect visible = viewport()->rect().translated(scroll);
-  for (QTextBlock b = FDoc->begin(); b.isValid(); b = b.next()) {
+  // A border reaches this far outside its paragraph's lines at most.
+  constexpr int kBorderReach = 100;
+  for (QTextBlock b = FirstBlockNear(*FDoc, visible.top() - kBorderReach); b.isValid(); b = b.next()) {
+    const QRectF br = FDoc->documentLayout()->blockBoundingRect(b);
+    if (br.top() > visible.bottom() + kBorderReach) break;
     const int paraNo = b.blockFormat().intProperty(RvParaNo);
     if (paraNo < 0 || paraNo >= style.ParaStyles.size()) continue;
     const TRVBorder& border = style.ParaStyles[paraNo].Border;
     if (border.Style == rvbNone) continue;
-    const QRectF br = FDoc->documentLayout()->blockBoundingRect(b);
     if (!br.intersects(visible)) continue;
     // The layout's rectangle holds the lines only; the margins made room for the border.
     const TRVRect4& off = border.BorderOffsets;
@@ -661,7 +676,7 @@ void TRichViewEditWidget::PaintParagraphBorders(QPainter& p) {
 void TRichViewEditWidget::PaintMarks(QPainter& p) {
   const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
   const QRect visible = viewport()->rect().translated(scroll);
-  for (QTextBlock b = FDoc->begin(); b.isValid(); b = b.next()) {
+  for (QTextBlock b = FirstBlockNear(*FDoc, visible.top()); b.isValid(); b = b.next()) {
     const QRectF br = FDoc->documentLayout()->blockBoundingRect(b);
     if (br.bottom() < visible.top()) continue;
     if (br.top() > visible.bottom()) break;

@@ -3,14 +3,20 @@
 // Live spelling against the installed English dictionary: misspelled words
 // of text items get a wave underline without touching the mirror's
 // fragments, the hook overrides the dictionary, validated words lose their
-// marks, and the word walker steps through text items and cells.
+// marks, and the word walker steps through text items and cells. A page of
+// tens of thousands of paragraphs keeps the event loop live while it is
+// checked, and its last paragraph gets its marks all the same.
 #include "platform/richview/view/rvspell.h"
 
 #include "platform/richview/rvtable.h"
 #include "platform/richview/view/rvwidget.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +127,91 @@ TEST_F(TSpellFixture, CurrentMisspellingAndWordWalker) {
                                 QStringLiteral("don't"), QStringLiteral("worry"), QStringLiteral("Second"),
                                 QStringLiteral("paragrapf"), QStringLiteral("here"), QStringLiteral("cel"),
                                 QStringLiteral("wordz")}));
+}
+
+namespace {
+
+// Red wave pixels drawn in the viewport as it shows now.
+int RedPixels(TRichViewEditWidget& widget) {
+  const QImage shot = widget.viewport()->grab().toImage();
+  int red = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++red;
+    }
+  return red;
+}
+
+}  // namespace
+
+// The size of a large imported HTML page: the first screen is marked at once,
+// the rest is checked while the event loop keeps serving timers, and nothing
+// is lost on the way. The bounds are loose on purpose (ten times the cost of
+// building the view, at least seconds); checking the whole page in one go
+// took minutes.
+TEST(TLiveSpellingLargePage, TheLoopStaysLiveAndTheLastParagraphIsMarked) {
+  const QString base = THunspellChecker::DictionaryBase(QStringLiteral("en_US"));
+  THunspellChecker checker(base + QStringLiteral(".aff"), base + QStringLiteral(".dic"));
+  ASSERT_TRUE(checker.IsValid());
+  TRichViewEdit edit;
+  TCustomRVData& d = *edit.RVData();
+  constexpr int kParagraphs = 20000;
+  const QStringList wrong{QStringLiteral("teh"), QStringLiteral("recieve"), QStringLiteral("seperate"),
+                          QStringLiteral("occured")};
+  for (int p = 0; p < kParagraphs - 1; ++p)
+    d.AddNL(QStringLiteral("Paragraph %1 of a long page, where %2 words are spelled as written in the %3 text.")
+                .arg(p)
+                .arg(wrong[p % 4], wrong[(p + 1) % 4]),
+            0, 0);
+  d.AddNL(QStringLiteral("The last paragraph ends with a lastwrongg word."), 0, 0);
+  edit.Format();
+  edit.SetCaretPosition({&d, 0, 0}, {&d, 0, 0});  // a page opens at its top
+
+  QElapsedTimer clock;
+  clock.start();
+  TRichViewEditWidget widget(edit);
+  widget.resize(800, 600);
+  widget.show();
+  QApplication::processEvents();
+  const qint64 buildMs = clock.elapsed();
+  const qint64 bound = std::max<qint64>(3000, 10 * buildMs);
+
+  TRVLiveSpelling spelling(widget, &checker);
+  clock.restart();
+  spelling.StartLiveSpelling();
+  const qint64 startMs = clock.elapsed();
+  EXPECT_LT(startMs, bound) << "building the view took " << buildMs << " ms";
+  EXPECT_EQ(MarkedWords(widget.document()->firstBlock()), (QStringList{QStringLiteral("teh"), QStringLiteral("recieve")}));
+  EXPECT_GT(RedPixels(widget), 0) << "the first screen shows its marks";
+
+  // A timer due in 50 ms fires while the page is still being checked.
+  bool fired = false;
+  qint64 firedAt = -1;
+  clock.restart();
+  QTimer::singleShot(50, &widget, [&] {
+    fired = true;
+    firedAt = clock.elapsed();
+  });
+  const QTextBlock last = widget.document()->lastBlock();
+  qint64 longestGap = 0, previous = 0;
+  while (MarkedWords(last).isEmpty() && clock.elapsed() < 30 * bound) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    longestGap = std::max(longestGap, clock.elapsed() - previous);
+    previous = clock.elapsed();
+  }
+  EXPECT_TRUE(fired);
+  EXPECT_LT(firedAt, bound);
+  EXPECT_LT(longestGap, bound);
+  EXPECT_EQ(MarkedWords(last), QStringList{QStringLiteral("lastwrongg")});
+  EXPECT_FALSE(spelling.PassPending());
+
+  // The end of the page, laid out after its marks were set, shows them too.
+  widget.verticalScrollBar()->setValue(widget.verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_GT(RedPixels(widget), 0) << "the end of the page shows its marks";
+  // A paragraph in the middle kept its lines when it got its marks.
+  const QTextBlock middle = widget.document()->findBlockByNumber(kParagraphs / 2);
+  EXPECT_EQ(MarkedWords(middle).size(), 2);
+  EXPECT_GT(middle.layout()->lineCount(), 0);
 }
