@@ -10,7 +10,30 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/zip/zip.h"
+
 namespace zeruzi::test {
+
+// The environment the program runs in: offscreen, with its home, documents and
+// settings folders under home.
+inline QProcessEnvironment ProgramEnvironment(const QString& home) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), home);
+  env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home + QStringLiteral("/Documents"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("ZERUZI_PROGRAM_DATA_DIR"), QStringLiteral(ZERUZI_PROGRAM_DATA_DIR));
+  return env;
+}
+
+// Unpacks the demo project of the built program into folder; returns its
+// path, or an empty text when the package could not be read.
+inline QString UnpackDemoProject(const QString& folder) {
+  TZipStatus status = TZipStatus::Ok;
+  auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/TrData.zip"), &status);
+  if (!package || package->ExtractMatching(QStringLiteral("*.mdb"), folder, false) != 1) return {};
+  return folder + QStringLiteral("/Demo.mdb");
+}
 
 // Returns the exit code (-100 not started, -101 timed out, -102 crashed);
 // printed receives standard output followed by standard error.
@@ -18,13 +41,7 @@ inline int RunProgramOffscreen(const QString& program, const QStringList& args, 
                                int timeoutMs = 180000) {
   QDir().mkpath(home + QStringLiteral("/Documents"));
   QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("HOME"), home);
-  env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home + QStringLiteral("/Documents"));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("ZERUZI_PROGRAM_DATA_DIR"), QStringLiteral(ZERUZI_PROGRAM_DATA_DIR));
-  process.setProcessEnvironment(env);
+  process.setProcessEnvironment(ProgramEnvironment(home));
   process.start(program, args);
   if (!process.waitForStarted(30000)) return -100;
   if (!process.waitForFinished(timeoutMs)) {

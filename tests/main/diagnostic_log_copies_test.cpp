@@ -16,7 +16,6 @@
 
 #include "app/diagnostic_log.h"
 #include "common/run_program.h"
-#include "platform/zip/zip.h"
 
 using namespace zeruzi;
 using namespace Qt::StringLiterals;
@@ -36,11 +35,8 @@ class DiagnosticLogOfCopies : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(tmp.isValid());
-    TZipStatus status = TZipStatus::Ok;
-    auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
-    ASSERT_TRUE(package);
-    ASSERT_EQ(package->ExtractMatching(u"*.mdb"_s, tmp.path() + u"/p"_s, false), 1);
-    demo = tmp.path() + u"/p/Demo.mdb"_s;
+    demo = test::UnpackDemoProject(tmp.path() + u"/p"_s);
+    ASSERT_FALSE(demo.isEmpty());
     home = tmp.path() + u"/home"_s;
     settings = home + u"/Documents/Zeruzi Projects/"_s;
     QDir().mkpath(settings);
@@ -53,13 +49,7 @@ class DiagnosticLogOfCopies : public ::testing::Test {
   }
   // The program's window on the demo, until its first show is done.
   void StartWindow() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_s, home);
-    env.insert(u"XDG_DOCUMENTS_DIR"_s, home + u"/Documents"_s);
-    env.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"ZERUZI_PROGRAM_DATA_DIR"_s, QStringLiteral(ZERUZI_PROGRAM_DATA_DIR));
-    window.setProcessEnvironment(env);
+    window.setProcessEnvironment(test::ProgramEnvironment(home));
     window.start(QStringLiteral(ZERUZI_PROGRAM_FILE), {demo});
     ASSERT_TRUE(window.waitForStarted(30000));
     for (int i = 0; i < 600 && window.state() == QProcess::Running; ++i) {

@@ -17,7 +17,6 @@
 #include "common/run_program.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
-#include "platform/zip/zip.h"
 
 using namespace zeruzi;
 using namespace Qt::StringLiterals;
@@ -30,11 +29,8 @@ class ProjectCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(tmp.isValid());
-    TZipStatus status = TZipStatus::Ok;
-    auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
-    ASSERT_TRUE(package);
-    ASSERT_EQ(package->ExtractMatching(u"*.mdb"_s, tmp.path() + u"/TrData"_s, false), 1);
-    demo = tmp.path() + u"/TrData/Demo.mdb"_s;
+    demo = test::UnpackDemoProject(tmp.path() + u"/TrData"_s);
+    ASSERT_FALSE(demo.isEmpty());
     home = tmp.path() + u"/home"_s;
   }
   // The sqlite3 shell on the demo; with the extension unless told otherwise.

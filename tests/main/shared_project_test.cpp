@@ -19,7 +19,6 @@
 #include "app/ini_helpers.h"
 #include "app/user_identity.h"
 #include "common/run_program.h"
-#include "platform/zip/zip.h"
 
 using namespace zeruzi;
 using namespace Qt::StringLiterals;
@@ -35,11 +34,8 @@ class SharedProject : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(tmp.isValid());
-    TZipStatus status = TZipStatus::Ok;
-    auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
-    ASSERT_TRUE(package);
-    ASSERT_EQ(package->ExtractMatching(u"*.mdb"_s, tmp.path() + u"/p"_s, false), 1);
-    demo = tmp.path() + u"/p/Demo.mdb"_s;
+    demo = test::UnpackDemoProject(tmp.path() + u"/p"_s);
+    ASSERT_FALSE(demo.isEmpty());
     home = tmp.path() + u"/home"_s;
     QDir().mkpath(home + u"/Documents/Zeruzi Projects"_s);
   }
@@ -51,13 +47,7 @@ class SharedProject : public ::testing::Test {
   }
   // Starts the program on the demo and waits until its first show is done.
   void StartProgram() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_s, home);
-    env.insert(u"XDG_DOCUMENTS_DIR"_s, home + u"/Documents"_s);
-    env.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"ZERUZI_PROGRAM_DATA_DIR"_s, QStringLiteral(ZERUZI_PROGRAM_DATA_DIR));
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(test::ProgramEnvironment(home));
     program.start(QStringLiteral(ZERUZI_PROGRAM_FILE), {demo});
     ASSERT_TRUE(program.waitForStarted(30000));
     const QString log = home + u"/Documents/Zeruzi Projects/ZeruziDiagnosticLog.log"_s;
