@@ -8,13 +8,19 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "app/plini.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/navigation/popups_list.h"
+#include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "pageprops/ui/tq_main_props.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/vt/vt_tree.h"
@@ -262,11 +268,37 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesMovedAndRenamedPagesIntoTheTr
   Select(tables);
   clickTreeBar("btnContentsMoveLeft");
   ASSERT_EQ(Scalar(u"SELECT ParentID FROM Topics WHERE ID = ?"_s, {tables}).toInt(), 0);
-  // New names, as Change IDs gives them.
-  dm->db->Execute(u"UPDATE Topics SET ContextString = 'tables_images', HelpID = 20003 WHERE ID = ?"_s, {tables});
+  // New names through the Properties of the page shown: its context string and HelpID buttons.
+  const auto rename = [this](const QString& contextString, const QString& helpId) {
+    dialogs->ExpectForm(u"TfrmChangeCS"_s, [this, contextString](QDialog& d) {
+      SetText(d, "fldNewCS", contextString);
+      Click(d, "btnOK");
+      return d.result();
+    });
+    QTest::mouseClick(window->frmMainProps->btnPPCS, Qt::LeftButton);
+    dialogs->ExpectForm(u"TfrmChangeHelpID"_s, [this, helpId](QDialog& d) {
+      SetText(d, "fldNewHelpID", helpId);
+      Click(d, "btnOK");
+      return d.result();
+    });
+    QTest::mouseClick(window->frmMainProps->btnPPHelpID, Qt::LeftButton);
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  };
+  rename(u"tables_images"_s, u"20003"_s);
+  ASSERT_EQ(Scalar(u"SELECT ContextString || ' ' || HelpID FROM Topics WHERE ID = ?"_s, {tables}).toString(),
+            u"tables_images 20003"_s);
   const int popup = Scalar(u"SELECT ID FROM Popups ORDER BY ID"_s).toInt();
   ASSERT_GT(popup, 0);
-  dm->db->Execute(u"UPDATE Popups SET ContextString = 'popup_explained', HelpID = 30001 WHERE ID = ?"_s, {popup});
+  QTabBar* leftTabs = window->pcLeft->tabBar();
+  QTest::mouseClick(leftTabs, Qt::LeftButton, {}, leftTabs->tabRect(window->pcLeft->indexOf(window->tsP)).center());
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  TVNode* popupNode = popups.Model().FindNodeByTableID(popup);
+  ASSERT_NE(popupNode, nullptr);
+  QTest::mouseClick(popups.viewport(), Qt::LeftButton, {}, popups.GetDisplayRect(popupNode, 0, false).center());
+  QCoreApplication::processEvents();
+  rename(u"popup_explained"_s, u"30001"_s);
+  ASSERT_EQ(Scalar(u"SELECT ContextString || ' ' || HelpID FROM Popups WHERE ID = ?"_s, {popup}).toString(),
+            u"popup_explained 30001"_s);
 
   dialogs->ExpectForm(u"TfrmTrCascade"_s, [this](QDialog& d) {
     SetText(d, "fldNewRevision", u"1.1"_s);
