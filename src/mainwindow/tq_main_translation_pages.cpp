@@ -772,7 +772,7 @@ void TTrPageViews::ConnectEditors() {
     connect(view, &rv::TRichViewEditWidget::caretMoved, this, [this, view] {
       if (FWindow.FormatBarEditor() == view) FWindow.RvScrollCurTextStyleChanged();
     });
-    // A key starts the Part-Translated status only when it changes the text
+    // A key makes a red page amber (partly translated) only when it changes the text
     // (the editor's change event above, while the key is being handled): Ctrl
     // shortcuts such as Copy carry a control character too, yet change nothing.
     view->OnKeyPress = [this](rv::TRichViewEditWidget*, QKeyEvent*) {
