@@ -163,6 +163,19 @@ bool TImport::OpenSource() {
     }
     for (const QString& name : unreadable)
       (IsHtmlFile(name) ? unreadPages_ : IsPicture(name) ? unreadPictures_ : unreadOthers_) << name;
+    // With no page to bring in there is nothing to ask about: a new project
+    // would stay empty, and making it closes the one that is open.
+    if (listedPages_ <= unreadPages_.size()) {
+      const QString file = QFileInfo(req_.source).fileName();
+      result_.error = listedPages_ == 0
+                          ? QStringLiteral("%1 holds no pages, so there is nothing to import.").arg(file)
+                          : QStringLiteral("None of the %1 pages of %2 could be read%3, so there is nothing to import.")
+                                .arg(listedPages_)
+                                .arg(file)
+                                .arg(archive->Truncated() ? QStringLiteral(": the file ends before the end of its own data")
+                                                          : QString());
+      return false;
+    }
     // The file's own settings name the title, the contents and the index.
     if (!ReadChmSystem(*archive, project_) && listsSystem) unreadOthers_ << QStringLiteral("#SYSTEM");
     // The pages, in the order the file lists them.

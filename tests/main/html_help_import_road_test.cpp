@@ -383,5 +383,44 @@ TEST_F(HtmlHelpImportRoadTest, ATruncatedChmSaysWhatItLostBeforeAnythingIsMade) 
   EXPECT_EQ(Scalar(u"select count(*) from KeysTopics"_s).toInt(), 0);
 }
 
+// A file cut so short that none of its pages survives has nothing to import:
+// it is refused with the reason, no question is asked, no project is made and
+// the project open before stays open.
+TEST_F(HtmlHelpImportRoadTest, AChmWithNoReadablePageIsRefusedWithoutMakingAProject) {
+  const QByteArray whole = [&] {
+    QFile f(CompileChm(tmp.path() + u"/source"_s, u"Sample"_s, 8));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_GT(whole.size(), 4000);
+  const QString cut = tmp.path() + u"/cut/Cut.chm"_s;
+  Write(cut, whole.left(whole.size() * 90 / 100));
+  const QString target = tmp.path() + u"/cut/Cut.mdb"_s;
+
+  Open();
+  const QString demo = dm->ProjectFile();
+  const int demoPages = Scalar(u"select count(*) from Topics"_s).toInt();
+  dialogs->Expect(TDialogKind::MessageBox, u"could be read"_s, Ok());
+  dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
+    auto* pages = d.findChild<QStackedWidget*>();
+    QTest::keyClicks(d.findChild<QLineEdit*>(u"fldCHM"_s), cut);
+    Click(d, "btnNext");
+    Click(d, "btnNext");
+    EXPECT_EQ(pages->currentWidget()->objectName(), u"tsProject"_s);
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  Item("mnuImportHtmlHelp")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  QString said;
+  for (const auto& record : dialogs->Shown())
+    if (record.request.text.contains(u"could be read"_s)) said = record.request.text;
+  EXPECT_TRUE(said.contains(u"None of the"_s)) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"No project was made"_s)) << said.toStdString();
+  EXPECT_FALSE(said.contains(u"Import what could be read"_s)) << said.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_EQ(dm->ProjectFile(), demo);
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), demoPages);
+}
+
 }  // namespace
 }  // namespace zeruzi::test
