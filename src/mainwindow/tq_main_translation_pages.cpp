@@ -1165,6 +1165,9 @@ void TTrPageViews::ShowLanguage() {
 
 void TTrPageViews::ClearAll() {
   for (TVTree* tree : {vtTrC, vtTrT, vtTrP}) tree->Model().Clear();
+  // The counts belong to the trees just emptied; a load writes them again.
+  pcTrContents->setTabText(pcTrContents->indexOf(tsTrContents), GetUIText(QStringLiteral("IDS_CONTENTS")));
+  pcTrContents->setTabText(pcTrContents->indexOf(tsTrPopups), GetUIText(QStringLiteral("IDS_POPUPS")));
   Core->Clear();
   fldTrTitle->clear();
   fldTrTitleOriginal->clear();

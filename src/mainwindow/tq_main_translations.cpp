@@ -44,6 +44,8 @@ void ShowTranslationLanguageState(TfrmMain& window) {
   const bool loaded = dm && !dm->mw.fldTrLanguage.isEmpty() && dm->mw.pcTranslationsEnabled;
   window.pcTranslations->setEnabled(loaded);
   window.pnlvtTrC->setEnabled(loaded);
+  // Nothing of a language the previous project had may stay in view.
+  if (!loaded && window.TrPages) window.TrPages->ClearAll();
   if (auto* notice = window.tsTranslations->findChild<QWidget*>(QStringLiteral("pnlTrNoLanguage")))
     notice->setVisible(!loaded);
 }

@@ -27,6 +27,7 @@
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/ui_texts.h"
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/tq_main_road.h"
@@ -587,6 +588,14 @@ TEST_F(TrPagesWindow, SavingTheTranslationAsAProjectOpensTheTranslatedCopy) {
   EXPECT_EQ(stored.RVData()->GetPlainText(), u"Bonjour tout le monde"_s);
   EXPECT_EQ(ScalarIn(original, u"select Title from Topics where ID = 1"_s).toString(), u"Welcome to Zeruzi"_s);
   EXPECT_EQ(ScalarIn(original, u"select count(*) from TranslatedProject"_s).toInt(), 1);
+  // Nothing of the French translation stays on the copy's Translations tab:
+  // no pages in its trees, no counts on its tabs.
+  TTrPageViews* views = window->TrPages;
+  ASSERT_NE(views, nullptr);
+  for (TVTree* tree : {views->vtTrC, views->vtTrT, views->vtTrP}) EXPECT_EQ(tree->Model().TotalCount(), 0);
+  EXPECT_EQ(views->pcTrContents->tabText(views->pcTrContents->indexOf(views->tsTrContents)),
+            GetUIText(u"IDS_CONTENTS"_s));
+  EXPECT_EQ(views->pcTrContents->tabText(views->pcTrContents->indexOf(views->tsTrPopups)), GetUIText(u"IDS_POPUPS"_s));
 }
 
 // The saved translation compiles into its own folder under its own name, even
