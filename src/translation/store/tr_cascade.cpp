@@ -144,7 +144,12 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
                  .replace(QStringLiteral("?1_ID"), QStringLiteral("? AND main.%1.ID=s.ID AND main.%1.TrLanguage=?").arg(k.target)),
              v);
   }
-  CopyTrPageStructure(sql, k.target == u"TranslatedTopics", language);
+  // A page moved or given new names changes no text, yet the translator
+  // sees it elsewhere in the tree or under another file name.
+  for (const QString& title : CopyTrPageStructure(sql, k.target == u"TranslatedTopics", language)) {
+    log.Line(QStringLiteral("    CHANGE! ") + k.kind + QStringLiteral(" moved or given new IDs: \"") + title + u'"', true);
+    changed = true;
+  }
   if (untranslated) log.Line(QStringLiteral("    Some Un-translated text was updated"));
   else if (!changed) log.Line(QStringLiteral("    No changes"));
 

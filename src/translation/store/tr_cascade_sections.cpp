@@ -595,7 +595,7 @@ void CopyTrImages(const QString& sourceFolder, const QString& targetFolder, bool
   if (!changed) log.Line(QStringLiteral("    No changes"));
 }
 
-void CopyTrPageStructure(TSqlRunner& sql, bool topics, const QString& language) {
+QStringList CopyTrPageStructure(TSqlRunner& sql, bool topics, const QString& language) {
   const QString target = topics ? QStringLiteral("TranslatedTopics") : QStringLiteral("TranslatedPopups");
   const QString table = topics ? QStringLiteral("Topics") : QStringLiteral("Popups");
   const QStringList columns = topics ? QStringList{QStringLiteral("Sequence"), QStringLiteral("PageType"), QStringLiteral("ParentID"),
@@ -606,10 +606,17 @@ void CopyTrPageStructure(TSqlRunner& sql, bool topics, const QString& language) 
     sets << Quoted(column) + QStringLiteral("=s.") + Quoted(column);
     differs << QStringLiteral("main.%1.%2 IS NOT s.%2").arg(target, Quoted(column));
   }
+  QStringList titles;
+  sql.Rows(QStringLiteral("SELECT s.Title FROM main.%1 JOIN proj.%2 AS s ON s.ID=main.%1.ID "
+                          "WHERE main.%1.TrLanguage=? AND (%3) ORDER BY s.ID")
+               .arg(target, table, differs.join(QStringLiteral(" OR "))),
+           {language}, [&titles](sqlite3_stmt* row) { titles << TSqlRunner::Text(row, 0); });
+  if (titles.isEmpty()) return titles;
   sql.Exec(QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM proj.%3) AS s "
                           "WHERE s.ID=main.%1.ID AND main.%1.TrLanguage=? AND (%4)")
                .arg(target, sets.join(u','), table, differs.join(QStringLiteral(" OR "))),
            {language});
+  return titles;
 }
 
 }  // namespace zeruzi

@@ -56,7 +56,8 @@ void CopyTrImages(const QString& sourceFolder, const QString& targetFolder, bool
 // ParentID, ContextString and HelpID, for popups ContextString and HelpID.
 // The translation's trees, its Next/Previous, its exported file names and a
 // language later made from it read these columns from the language, so they
-// follow the project whatever the page's status or lock.
-void CopyTrPageStructure(TSqlRunner& sql, bool topics, const QString& language);
+// follow the project whatever the page's status or lock. Returns the
+// project's titles of the pages it changed.
+QStringList CopyTrPageStructure(TSqlRunner& sql, bool topics, const QString& language);
 
 }  // namespace zeruzi

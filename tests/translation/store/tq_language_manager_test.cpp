@@ -305,7 +305,13 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesMovedAndRenamedPagesIntoTheTr
     Click(d, "btnOK");
     return d.result();
   });
+  // The revision's log names each page that moved or got new IDs, though no text changed.
   dialogs->ExpectForm(u"TfrmTrRevisions"_s, [this](QDialog& d) {
+    const QString log = static_cast<TfrmTrRevisions&>(d).rvR.RVData()->GetPlainText();
+    for (const QString& line : {u"CHANGE! Topic moved or given new IDs: \"Expandable paragraphs\""_s,
+                                u"CHANGE! Topic moved or given new IDs: \"Tables and pictures\""_s,
+                                u"CHANGE! Popup moved or given new IDs: \"What is a popup?\""_s})
+      EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << log.toStdString();
     Click(d, "btnOK");
     return d.result();
   });
