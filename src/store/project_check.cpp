@@ -67,13 +67,16 @@ QStringList RequiredTables() {
 }
 
 void CheckStore(sqlite3* db, QStringList& damage) {
-  QStringList integrity;
-  ForEachRow(db, "PRAGMA integrity_check", integrity, [&](const QStringList& row) {
-    if (row.value(0) != QLatin1String("ok")) integrity << QStringLiteral("database: ") + row.value(0);
+  // One finding per line of SQLite's report (a row may hold several lines),
+  // so the count printed matches the findings listed.
+  ForEachRow(db, "PRAGMA integrity_check", damage, [&](const QStringList& row) {
+    if (row.value(0) == QLatin1String("ok")) return;
+    for (const QString& line : row.value(0).split(u'\n', Qt::SkipEmptyParts)) {
+      const QString finding = line.trimmed();
+      if (finding.isEmpty() || finding.startsWith(QLatin1String("*** in database"))) continue;
+      damage << QStringLiteral("database: damaged: ") + finding;
+    }
   });
-  if (!integrity.isEmpty()) {
-    damage << QStringLiteral("database: the file is damaged; SQLite's integrity check reports:") << integrity;
-  }
   // Every table the program opens or compiles from: without one the project
   // would pass here and then fail to open or to compile.
   for (const QString& table : RequiredTables()) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -159,6 +160,26 @@ TEST_F(ProjectCheck, DamageIsNamed) {
          ASSERT_TRUE(f.resize(f.size() / 3));
        },
        1, u"damaged"_s},
+      {"pages overwritten in the middle of the file",
+       [](const QString& p) {
+         QFile f(p);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(f.seek(48 * 1024));
+         QByteArray noise(28 * 1024, '\0');
+         for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+         f.write(noise);
+       },
+       1, u"  database: damaged: Page "_s},
+  };
+  // "<project>: N problems found", then the N findings, one indented line each.
+  const auto countMatchesLines = [](const QString& printed) {
+    QStringList lines = printed.split(u'\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& line) { return line.startsWith(u"QStandardPaths"_s); });
+    const QRegularExpressionMatch head = QRegularExpression(u": (\\d+) problems? found$"_s).match(lines.value(0));
+    if (!head.hasMatch()) return false;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+      if (!lines[i].startsWith(u"  "_s)) return false;
+    return head.captured(1).toInt() == lines.size() - 1;
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -170,6 +191,7 @@ TEST_F(ProjectCheck, DamageIsNamed) {
     QString printed;
     EXPECT_EQ(Check(copy, printed), c.exitCode) << c.name << "\n" << printed.toStdString();
     EXPECT_TRUE(printed.contains(c.expected)) << c.name << "\n" << printed.toStdString();
+    if (c.exitCode == 1) EXPECT_TRUE(countMatchesLines(printed)) << c.name << "\n" << printed.toStdString();
   }
   QString printed;
   EXPECT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {u"--check"_s}, home, printed, 60000), 2);
