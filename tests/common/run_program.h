@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -33,6 +34,21 @@ inline QString UnpackDemoProject(const QString& folder) {
   auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/TrData.zip"), &status);
   if (!package || package->ExtractMatching(QStringLiteral("*.mdb"), folder, false) != 1) return {};
   return folder + QStringLiteral("/Demo.mdb");
+}
+
+// Starts the program's window on project and waits until its first show is
+// done (its diagnostic log says so). Returns an empty text, or why it did not show.
+inline QString StartProgramWindow(QProcess& process, const QString& project, const QString& home) {
+  process.setProcessEnvironment(ProgramEnvironment(home));
+  process.start(QStringLiteral(ZERUZI_PROGRAM_FILE), {project});
+  if (!process.waitForStarted(30000)) return QStringLiteral("the program did not start");
+  const QString log = home + QStringLiteral("/Documents/Zeruzi Projects/ZeruziDiagnosticLog.log");
+  for (int i = 0; i < 600 && process.state() == QProcess::Running; ++i) {
+    QFile file(log);
+    if (file.open(QIODevice::ReadOnly) && file.readAll().contains("END TfrmMain.FormShow")) return {};
+    process.waitForFinished(100);
+  }
+  return QStringLiteral("the program did not show: ") + QString::fromUtf8(process.readAllStandardError());
 }
 
 // Returns the exit code (-100 not started, -101 timed out, -102 crashed);

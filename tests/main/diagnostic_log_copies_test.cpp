@@ -49,14 +49,8 @@ class DiagnosticLogOfCopies : public ::testing::Test {
   }
   // The program's window on the demo, until its first show is done.
   void StartWindow() {
-    window.setProcessEnvironment(test::ProgramEnvironment(home));
-    window.start(QStringLiteral(ZERUZI_PROGRAM_FILE), {demo});
-    ASSERT_TRUE(window.waitForStarted(30000));
-    for (int i = 0; i < 600 && window.state() == QProcess::Running; ++i) {
-      if (LogTexts(settings + kDiagnosticLogName).contains(u"END TfrmMain.FormShow"_s)) return;
-      window.waitForFinished(100);
-    }
-    FAIL() << "the program did not show: " << window.readAllStandardError().toStdString();
+    const QString failure = test::StartProgramWindow(window, demo, home);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
   }
   int WordCount() {
     QString printed;

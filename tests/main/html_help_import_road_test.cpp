@@ -279,6 +279,18 @@ QString CompileChm(const QString& folder, const QString& name, int pages) {
   return folder + u'/' + name + u".chm"_s;
 }
 
+// A help file of `pages` pages compiled by chmcmd and cut to `percent` of its
+// length, as a broken copy or download leaves it, at folder/cut/Cut.chm;
+// empty when the file was not made.
+QString CutChm(const QString& folder, int pages, int percent) {
+  QFile whole(CompileChm(folder + u"/source"_s, u"Sample"_s, pages));
+  if (!whole.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = whole.readAll();
+  const QString cut = folder + u"/cut/Cut.chm"_s;
+  Write(cut, bytes.left(bytes.size() * percent / 100));
+  return cut;
+}
+
 // File > Import > HtmlHelp (CHM) Project with the name and folder of the
 // project open now (typed as they are, or with "." in the folder): making the
 // new project would replace the open one's file, so Finish refuses it and the
@@ -326,13 +338,8 @@ TEST_F(HtmlHelpImportRoadTest, TheProjectOpenNowIsNeverTheTarget) {
 // Yes imports the pages the file holds whole, each with its own text.
 TEST_F(HtmlHelpImportRoadTest, ATruncatedChmSaysWhatItLostBeforeAnythingIsMade) {
   constexpr int kPages = 55;
-  const QByteArray whole = [&] {
-    QFile f(CompileChm(tmp.path() + u"/source"_s, u"Sample"_s, kPages));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }();
-  ASSERT_GT(whole.size(), 40000);
-  const QString cut = tmp.path() + u"/cut/Cut.chm"_s;
-  Write(cut, whole.left(whole.size() * 50 / 100));
+  const QString cut = CutChm(tmp.path(), kPages, 50);
+  ASSERT_FALSE(cut.isEmpty());
   const QString target = tmp.path() + u"/cut/Cut.mdb"_s;
 
   Open();
@@ -387,13 +394,8 @@ TEST_F(HtmlHelpImportRoadTest, ATruncatedChmSaysWhatItLostBeforeAnythingIsMade) 
 // it is refused with the reason, no question is asked, no project is made and
 // the project open before stays open.
 TEST_F(HtmlHelpImportRoadTest, AChmWithNoReadablePageIsRefusedWithoutMakingAProject) {
-  const QByteArray whole = [&] {
-    QFile f(CompileChm(tmp.path() + u"/source"_s, u"Sample"_s, 8));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }();
-  ASSERT_GT(whole.size(), 4000);
-  const QString cut = tmp.path() + u"/cut/Cut.chm"_s;
-  Write(cut, whole.left(whole.size() * 90 / 100));
+  const QString cut = CutChm(tmp.path(), 8, 90);
+  ASSERT_FALSE(cut.isEmpty());
   const QString target = tmp.path() + u"/cut/Cut.mdb"_s;
 
   Open();

@@ -74,38 +74,29 @@ class PageToolsRoadTest : public test::DemoWindowTest {
     Type(text);
     window->btnSaveProjectClick();
   }
-  // How many stored page regions hold text, read as the editors read them.
-  int StoredRegionsHolding(const QString& text) {
+  // The text of every stored page region, read as the editors read them.
+  QStringList StoredRegionTexts() {
     zdb::TADOConnection db(nullptr, u"look"_s);
     db.Open(project);
     zdb::TADODataSet rows(nullptr, u"rows"_s);
     rows.SetConnection(&db);
     rows.SetCommandText(u"select RV, RVNonscroll from Topics"_s);
     rows.Open();
-    int holding = 0;
+    QStringList texts;
     for (rows.First(); !rows.Eof(); rows.Next())
       for (int f = 0; f < 2; ++f) {
         rv::TRichViewEdit doc;
         LoadPageDocument(doc, rows.Fields(f).AsBytes());
-        if (doc.RVData()->GetPlainText().contains(text)) ++holding;
+        texts << doc.RVData()->GetPlainText();
       }
-    return holding;
+    return texts;
   }
+  // How many stored page regions hold text.
+  int StoredRegionsHolding(const QString& text) { return int(StoredRegionTexts().filter(text).size()); }
   // How many times the stored page regions hold text.
   int StoredOccurrences(const QString& text) {
-    zdb::TADOConnection db(nullptr, u"look"_s);
-    db.Open(project);
-    zdb::TADODataSet rows(nullptr, u"rows"_s);
-    rows.SetConnection(&db);
-    rows.SetCommandText(u"select RV, RVNonscroll from Topics"_s);
-    rows.Open();
     int count = 0;
-    for (rows.First(); !rows.Eof(); rows.Next())
-      for (int f = 0; f < 2; ++f) {
-        rv::TRichViewEdit doc;
-        LoadPageDocument(doc, rows.Fields(f).AsBytes());
-        count += int(doc.RVData()->GetPlainText().count(text));
-      }
+    for (const QString& region : StoredRegionTexts()) count += int(region.count(text));
     return count;
   }
   // The pages of the contents tree in its order, and those an author can type into.

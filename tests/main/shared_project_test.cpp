@@ -47,15 +47,8 @@ class SharedProject : public ::testing::Test {
   }
   // Starts the program on the demo and waits until its first show is done.
   void StartProgram() {
-    program.setProcessEnvironment(test::ProgramEnvironment(home));
-    program.start(QStringLiteral(ZERUZI_PROGRAM_FILE), {demo});
-    ASSERT_TRUE(program.waitForStarted(30000));
-    const QString log = home + u"/Documents/Zeruzi Projects/ZeruziDiagnosticLog.log"_s;
-    for (int i = 0; i < 600 && program.state() == QProcess::Running; ++i) {
-      if (ReadAll(log).contains("END TfrmMain.FormShow")) return;
-      program.waitForFinished(100);
-    }
-    FAIL() << "the program did not show: " << program.readAllStandardError().toStdString();
+    const QString failure = test::StartProgramWindow(program, demo, home);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
   }
   // A second program claiming one page: its answer line.
   QString SecondProgramClaims(int page) {
