@@ -2,8 +2,9 @@
 //
 // The program's own help as the build compiles it: Transmere.chm in the
 // program data folder, read back with chmlib. Every area of the main window
-// and every command group has its page, the pages hold their text, and the
-// contents and index came along.
+// and every command group has its page, the pages hold their text, the
+// contents and index came along, and every help number a window asks for
+// leads to a page.
 #include <QFileInfo>
 #include <QString>
 
@@ -58,20 +59,24 @@ struct PageCase {
 };
 const PageCase pageCases[] = {
     {"/welcome.html", "help-authoring tool"},
-    {"/main_window.html", "four tabs"},
+    {"/TfrmMain.html", "three tabs"},
     {"/contents_tree.html", "contents tree"},
     {"/navigation_list.html", "CSV file"},
     {"/popups_list.html", "Popups tab"},
     {"/index_tab.html", "keyword tree"},
     {"/page_editors.html", "non-scrolling region"},
-    {"/page_properties.html", "context string"},
+    {"/TfrmMainProps.html", "Ghost Topic"},
     {"/tasks_tab.html", "to-do list"},
     {"/file_commands.html", "New Project"},
     {"/edit_commands.html", "Paste as Plain Text"},
-    {"/insert_commands.html", "Merge another Contents"},
+    {"/insert_commands.html", "Merge Another Contents"},
     {"/format_commands.html", "Convert to Unicode"},
     {"/compiling.html", "chmcmd"},
-    {"/tools_commands.html", "Project Settings"},
+    {"/tools_commands.html", "Spell Check"},
+    {"/project_commands.html", "Project Settings"},
+    {"/TfrmCompile.html", "Compile Translation"},
+    {"/TfrmLanguageManager.html", "Languages of this project"},
+    {"/TfrmHotSpotEditor.html", "Type of HotSpot"},
 };
 
 TEST_F(ProgramHelpFileTest, EveryAreaAndCommandGroupHasItsPage) {
@@ -100,13 +105,21 @@ TEST_F(ProgramHelpFileTest, ContentsAndIndexAreCompiledIn) {
 
 // The windows that ask the help for a page by number find it: those pages carry the numbers.
 TEST_F(ProgramHelpFileTest, PagesTheWindowsAskForCarryTheirHelpIds) {
+  // A window's page is named after the window's form class.
   const std::pair<const char*, int> asked[] = {
-      {"new_project", 10001},       // the New Project window's Help button
-      {"htmlhelp_options", 10180},  // the HtmlHelp options' General tab
-      {"project_register", 10395},  // the Multi-Project Register
-      {"import_pages", 10336},      // the import of pages from other projects
-      {"editable_headings", 10325}, // the first editable heading
+      {"TfrmNewProject", 10001},       // the New Project window's Help button
+      {"TfrmHHP", 10180},              // the HtmlHelp options' General tab
+      {"TfrmProjectRegister", 10395},  // the Multi-Project Register
+      {"TfrmImportPages", 10336},      // the import of pages from other projects
+      {"editable_headings", 10325},    // the first editable heading
+      {"TfrmCompile", 10173},          // the Compile window on its HtmlHelp output
+      {"TfrmDoc", 10206},              // the Documentation Options on their Layout section
   };
+  // Every number the program's windows and tabs pass to the help.
+  const int numbers[] = {10001, 10036, 10080, 10171, 10173, 10174, 10175, 10176, 10180, 10182, 10184, 10185, 10187,
+                         10190, 10191, 10192, 10194, 10206, 10207, 10208, 10209, 10210, 10211, 10212, 10213, 10215,
+                         10216, 10217, 10218, 10280, 10289, 10301, 10307, 10309, 10310, 10314, 10325, 10336, 10347,
+                         10348, 10349, 10352, 10360, 10375, 10384, 10395, 10401};
   zdb::TADOConnection db(nullptr, u"help"_s);
   db.Open(QStringLiteral(ZERUZI_HELP_PROJECT));
   zdb::TADODataSet rows(nullptr, u"rows"_s);
@@ -121,6 +134,7 @@ TEST_F(ProgramHelpFileTest, PagesTheWindowsAskForCarryTheirHelpIds) {
   std::set<int> unique;
   for (const auto& [cs, id] : ids) EXPECT_TRUE(unique.insert(id).second) << "help id " << id << " given twice";
   for (const auto& [cs, id] : asked) EXPECT_EQ(ids[cs], id) << cs;
+  for (int number : numbers) EXPECT_TRUE(unique.count(number)) << "no page has help id " << number;
 }
 
 }  // namespace
