@@ -29,6 +29,14 @@ int Collect(chmFile*, chmUnitInfo* unit, void* context) {
   return CHM_ENUMERATOR_CONTINUE;
 }
 
+// Looked up through the archive's index: chmlib's enumeration stops short in
+// an archive whose listing spans several directory chunks, as a help of this
+// size has, while the help viewers find every page.
+bool Holds(chmFile* chm, const std::string& path) {
+  chmUnitInfo unit;
+  return chm_resolve_object(chm, path.c_str(), &unit) == CHM_RESOLVE_SUCCESS;
+}
+
 std::string Read(chmFile* chm, const std::string& path) {
   chmUnitInfo unit;
   if (chm_resolve_object(chm, path.c_str(), &unit) != CHM_RESOLVE_SUCCESS) return {};
@@ -82,7 +90,7 @@ const PageCase pageCases[] = {
 TEST_F(ProgramHelpFileTest, EveryAreaAndCommandGroupHasItsPage) {
   for (const PageCase& c : pageCases) {
     SCOPED_TRACE(c.file);
-    ASSERT_TRUE(entries.count(c.file)) << "missing page";
+    ASSERT_TRUE(Holds(chm, c.file)) << "missing page";
     const std::string page = Read(chm, c.file);
     EXPECT_NE(page.find(c.text), std::string::npos) << page;
   }
