@@ -213,28 +213,17 @@ void TfrmHhpW::LayOutButtons(QGridLayout& grid, const QMap<QString, QWidget*>& c
   }
   grid.addLayout(standard, 1, 0, 1, 2);
   // The Home button and each custom button in a frame of its own: the box that
-  // turns the button on, then its caption and its page under it, so what is
-  // typed beside a caption is the button's that heads the frame.
-  struct TButtonFrame {
-    const char *frame, *box, *caption, *captionLabel, *url, *urlLabel;
-  };
-  const TButtonFrame frames[] = {{"frmHome", "HBHome", nullptr, nullptr, "HHomeURL", "labTopicUrl"},
-                                 {"frmButton1", "HBJump1", "HJump1Caption", "labCap1", "HJump1URL", "labTop1"},
-                                 {"frmButton2", "HBJump2", "HJump2Caption", "labCap2", "HJump2URL", "labTop2"}};
+  // turns the button on, then its caption and its page under it (each field
+  // says which while empty), so what is typed there is the button's that heads
+  // the frame.
+  const QList<QList<const char*>> frames = {{"frmHome", "HBHome", "HHomeURL"},
+                                            {"frmButton1", "HBJump1", "HJump1Caption", "HJump1URL"},
+                                            {"frmButton2", "HBJump2", "HJump2Caption", "HJump2URL"}};
   int column = 0;
-  for (const TButtonFrame& f : frames) {
-    auto* frame = Named(new QGroupBox, f.frame);
-    auto* form = new QFormLayout(frame);
-    form->addRow(controls.value(QLatin1String(f.box)));
-    const auto row = [form, &controls](const char* label, const char* field) {
-      auto* caption = Named(new QLabel(FieldCaption(QLatin1String(field))), label);
-      if (!caption->text().endsWith(u':')) caption->setText(caption->text() + u':');
-      QWidget* edit = controls.value(QLatin1String(field));
-      caption->setBuddy(edit);
-      form->addRow(caption, edit);
-    };
-    if (f.caption) row(f.captionLabel, f.caption);
-    row(f.urlLabel, f.url);
+  for (const QList<const char*>& names : frames) {
+    auto* frame = Named(new QGroupBox, names.first());
+    auto* stack = new QVBoxLayout(frame);
+    for (const char* field : names.mid(1)) stack->addWidget(controls.value(QLatin1String(field)));
     if (column == 0) {
       grid.addWidget(frame, 2, 0, 1, 2);  // Home across the page
     } else {

@@ -313,16 +313,17 @@ TEST_F(HhpDialog, TheShippedBrowseButtonsAreShownAndTheProjectPointsAtThem) {
       auto* picture = Find<QLabel>(d, name);
       EXPECT_TRUE(picture->isVisible()) << name;
       const QImage shown = picture->pixmap().toImage();
-      ASSERT_EQ(shown.size(), QSize(22, 22)) << name;
+      EXPECT_EQ(shown.size(), QSize(22, 22)) << name;
+      if (shown.size() != QSize(22, 22)) continue;
       // A white arrow on a blue button.
       EXPECT_EQ(shown.pixelColor(11, 11), QColor(Qt::white)) << name;
       const QColor edge = shown.pixelColor(2, 11);
       EXPECT_GT(edge.blue(), edge.red() + 60) << name;
     }
-    d.grab().save(u"/tmp/shots-pickers/hhp-general.png"_s);
-    return int(mrCancel);
+    ClickVisible(d, "btnOK");
+    return int(mrNone);
   });
-  ShowHtmlHelpOptions(*module, {});
+  ASSERT_TRUE(ShowHtmlHelpOptions(*module, {}));
   for (int property : {ProjectProp::BrowseImagePrevious, ProjectProp::BrowseImageNext})
     EXPECT_TRUE(QFileInfo(module->GetProjectProperty(property)).isFile()) << module->GetProjectProperty(property).toStdString();
 }

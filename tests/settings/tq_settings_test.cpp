@@ -14,7 +14,9 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "common/htmlhelp_sources.h"
+#include "common/page_document.h"
 #include "compile/topic_html_writer.h"
+#include "platform/db/connection.h"
 #include "settings_fixture.h"
 #include "visible_clicks.h"
 #include "store/property_indexes.h"
@@ -175,6 +177,9 @@ namespace {
 // "Write HTML pages from right to left", ticked here, turns the compiled pages.
 TEST_F(SettingsDialog, RightToLeftHtmlTickedHereTurnsTheCompiledPages) {
   InstallTopicHtmlWriter();
+  module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, RV) "
+                      "VALUES (1, 0, 1, 'Welcome', 'T', 0, 'Welcome', ?)"_s,
+                      {PageDocument(u"Shalom"_s)});
   const auto pages = [this] {
     QString html;
     const QMap<QString, QByteArray> files = HtmlHelpSourcesWithoutStamp(*module);

@@ -6,8 +6,12 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -41,8 +45,17 @@ inline void ClickVisible(QDialog& d, const char* name) {
   ASSERT_TRUE(button->isEnabled()) << name;
   ASSERT_FALSE(button->text().isEmpty() && button->icon().isNull()) << name;
   ASSERT_GT(button->width(), 4) << name;
-  ASSERT_EQ(d.childAt(button->mapTo(&d, button->rect().center())), button) << name;
-  QTest::mouseClick(button, Qt::LeftButton);
+  // A box or a round button reacts on its mark and caption, not across the row it spans.
+  QRect target = button->rect();
+  if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    target = button->style()->subElementRect(
+        qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &option, button);
+  }
+  ASSERT_EQ(d.childAt(button->mapTo(&d, target.center())), button) << name;
+  QTest::mouseClick(button, Qt::LeftButton, {}, target.center());
 }
 
 // The shown text fields straight below a widget on the screen, nearest first:
