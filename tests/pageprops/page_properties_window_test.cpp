@@ -873,13 +873,14 @@ TEST_F(PagePropertiesWindow, TheHorizontalLineDialogLabelsEndInOneColon) {
 TEST_F(PagePropertiesWindow, TheShippedExpandableParagraphPicturesAreOfferedWithThumbnails) {
   Open();
   const QString images = QStringLiteral(ZERUZI_PROGRAM_DATA_DIR "/Templates/Images");
-  dialogs->ExpectForm(u"TfrmExpandableParagraph"_s, [](QDialog& dialog) {
+  dialogs->ExpectForm(u"TfrmExpandableParagraph"_s, [](QDialog& dialog) -> int {
     auto& form = static_cast<TfrmExpandableParagraph&>(dialog);
     EXPECT_EQ(form.fldHiddenImage->text(), u"ParagraphHidden.gif"_s);
     EXPECT_EQ(form.fldVisibleImage->text(), u"ParagraphVisible.gif"_s);
     EXPECT_FALSE(form.imgHidden->pixmap().isNull());
     EXPECT_FALSE(form.imgVisible->pixmap().isNull());
-    ASSERT_EQ(form.listImages->count(), 22);
+    EXPECT_EQ(form.listImages->count(), 22);
+    if (form.listImages->count() != 22) return int(mrCancel);
     for (int row = 0; row < form.listImages->count(); ++row)
       EXPECT_FALSE(form.listImages->item(row)->icon().isNull()) << form.listImages->item(row)->text().toStdString();
     form.listImages->scrollToItem(form.listImages->item(16));  // "Ball Blue"
@@ -888,7 +889,6 @@ TEST_F(PagePropertiesWindow, TheShippedExpandableParagraphPicturesAreOfferedWith
     EXPECT_EQ(form.fldHiddenImage->text(), u"ParagraphHiddenBallBlue.gif"_s);
     EXPECT_EQ(form.fldVisibleImage->text(), u"ParagraphVisibleBallBlue.gif"_s);
     EXPECT_NE(form.imgHidden->pixmap().toImage(), form.imgVisible->pixmap().toImage());
-    dialog.grab().save(u"/tmp/shots-pickers/expandable-paragraph.png"_s);
     return int(mrCancel);
   });
   EXPECT_FALSE(EditExpandableParagraph(*dm, images, {}, window.get()));
