@@ -25,6 +25,7 @@
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
 
@@ -57,6 +58,12 @@ TPageEditors::TPageEditors(TfrmMain& window) : QObject(&window), FWindow(window)
   rvScrollView = PlaceEditor(rvScroll, window.pnlRvScrollContainer, "rvScroll");
   // The body's hint says where a referenced page comes from; other pages leave it empty.
   rvScroll.ShowHint = true;
+  // Alt+X types a character by its code while the project's settings ask for it.
+  for (rv::TRichViewEditWidget* view : {rvNonscrollView, rvScrollView}) {
+    view->UnicodeCodeKeys = [] {
+      return dm && dm->GetProjectProperty(ProjectProp::AdvancedUnicodeKeyboard) == QLatin1String("Yes");
+    };
+  }
   FillPageWindow();
   Core = std::make_unique<TPageEditorCore>(*dm, Window);
   // Typing into a read-only page (locked, referenced, held by another user)

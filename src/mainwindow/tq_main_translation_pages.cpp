@@ -768,6 +768,10 @@ void TTrPageViews::ConnectEditors() {
   }
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView}) {
     view->OnEnter = [this](rv::TRichViewEditWidget* sender) { FWindow.SetRvTrCurrent(sender); };
+    // Alt+X types a character by its code while the project's settings ask for it.
+    view->UnicodeCodeKeys = [this] {
+      return FDm.GetProjectProperty(ProjectProp::AdvancedUnicodeKeyboard) == QLatin1String("Yes");
+    };
     // The formatting bar shows the style, font and size at the caret.
     connect(view, &rv::TRichViewEditWidget::caretMoved, this, [this, view] {
       if (FWindow.FormatBarEditor() == view) FWindow.RvScrollCurTextStyleChanged();

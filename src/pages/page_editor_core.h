@@ -190,6 +190,9 @@ class TPageEditorCore {
   bool StoreRegion(rv::TRichViewEdit& editor, QByteArray& container);
   bool SavePageHelpText(bool popup, bool force);
   void SetReadOnly(bool on);
+  // After a load: Unicode text styles throughout when the project's page
+  // editor uses Unicode only, and the indicator saying whether the body is Unicode.
+  void ApplyUnicodeSetting();
   TConditionLook ConditionLook(const QString& caption);
   void ShowNotice(TPageNotice notice);
 

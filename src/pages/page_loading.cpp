@@ -15,6 +15,7 @@
 #include "app/ui_texts.h"
 #include "pages/master_styles.h"
 #include "pages/page_controls.h"
+#include "pages/editor_utils.h"
 #include "pages/page_documents.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/rvdata.h"
@@ -167,6 +168,24 @@ void TPageEditorCore::AfterDocumentLoad(rv::TCustomRichView& editor) {
       MainLog().LogMessage(QStringLiteral("Reload Image exception: ") + What(e));
     }
   });
+}
+
+void TPageEditorCore::ApplyUnicodeSetting() {
+  try {
+    // Unicode styles take any script as typed; the page itself is stored in
+    // them only when the author saves a change, so loading marks nothing.
+    if (dm.GetProjectProperty(ProjectProp::EditorUnicodeOnly) == QLatin1String("Yes")) {
+      for (rv::TRichViewEdit* editor : {window.rvNonscroll, window.rvScroll})
+        if (editor && !editor->ReadOnly) ConvertEditorToUnicode(editor);
+    }
+    if (!window.ShowUnicodeStatus || !window.rvScroll) return;
+    const rv::TCustomRVData& body = *window.rvScroll->RVData();
+    const rv::TRVStyle& style = *window.rvScroll->Style();
+    const int first = body.ItemCount() > 0 ? body.GetItem(0)->StyleNo() : -1;
+    window.ShowUnicodeStatus(first >= 0 && first < style.TextStyles.size() && style.TextStyles[first].Unicode);
+  } catch (const std::exception& e) {
+    MainLog().LogMessage(QStringLiteral("EXCEPTION: ApplyUnicodeSetting: ") + What(e));
+  }
 }
 
 bool TPageEditorCore::IsItOkToContinue(const std::optional<TPageNode>& node, TPageNode& chosen) {
@@ -404,6 +423,7 @@ void TPageEditorCore::LoadTopic(const std::optional<TPageNode>& node) {
     bool hasText = false;
     if (!LoadNonscroll(hasText)) FLoadFailed = true;
     LoadScroll(hasText, chosen);
+    ApplyUnicodeSetting();
     if (FLoadFailed) {
       // Keep the stored page: an editor that could not read it must not write it back empty.
       SetReadOnly(true);
@@ -482,6 +502,7 @@ void TPageEditorCore::LoadPopup(const TPageNode& node) {
       LayOutAgain(window.rvScroll);
       LayOutAgain(window.rvNonscroll);
     }
+    ApplyUnicodeSetting();
     BO_RV_MODIFIED = CodeOptionsDropped || PageChangedOnLoad;
     PageChangedOnLoad = false;
     if (FLoadFailed) {

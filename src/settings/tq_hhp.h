@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMap>
 #include <QWidget>
 
 #include "settings/hhp_options.h"
@@ -20,6 +21,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QFontComboBox;
 class QLabel;
 class QLineEdit;
@@ -80,6 +82,8 @@ class TfrmHhpW : public QWidget {
   void ColourPicked();
   void btnWHideClick();
   void PickTopicInto(QLineEdit* field, const char* handler);
+  // The Buttons tab below the simulated bar: each button's box with its own fields.
+  void LayOutButtons(QGridLayout& grid, const QMap<QString, QWidget*>& controls);
 
  private:
   THhpWindow ReadPage() const;

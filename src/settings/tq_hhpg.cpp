@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
+#include "app/picker_button.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "platform/ui/modal.h"
@@ -48,13 +49,11 @@ TfrmHhpG::TfrmHhpG(TfrmHHP& owner, const TSettingsDialogHooks& hooks) : QWidget(
   auto* g1 = new QGridLayout(grpFileNameWindow);
   fldChmFileName = Named(new QLineEdit(grpFileNameWindow), "fldChmFileName");
   fldDefaultTopic = Named(new QLineEdit(grpFileNameWindow), "fldDefaultTopic");
-  fldDefaultTopicButton = Named(new QToolButton(grpFileNameWindow), "fldDefaultTopicButton");
   fldDefaultWindow = Named(new QComboBox(grpFileNameWindow), "fldDefaultWindow");
   g1->addWidget(Named(new QLabel(grpFileNameWindow), "labChmFN"), 0, 0);
   g1->addWidget(fldChmFileName, 0, 1, 1, 2);
   g1->addWidget(Named(new QLabel(grpFileNameWindow), "labDefautlTopic"), 1, 0);
-  g1->addWidget(fldDefaultTopic, 1, 1);
-  g1->addWidget(fldDefaultTopicButton, 1, 2);
+  g1->addWidget(fldDefaultTopic, 1, 1, 1, 2);
   g1->addWidget(Named(new QLabel(grpFileNameWindow), "labDefWin"), 2, 0);
   g1->addWidget(fldDefaultWindow, 2, 1, 1, 2);
   layout->addWidget(grpFileNameWindow);
@@ -65,10 +64,8 @@ TfrmHhpG::TfrmHhpG(TfrmHHP& owner, const TSettingsDialogHooks& hooks) : QWidget(
   g2->addWidget(FlagBox(grpSearchOptions, "xbxBinaryIndex"), 1, 0, 1, 3);
   g2->addWidget(FlagBox(grpSearchOptions, "xbxFTS"), 2, 0, 1, 3);
   fldExcludeList = Named(new QLineEdit(grpSearchOptions), "fldExcludeList");
-  fldExcludeListButton = Named(new QToolButton(grpSearchOptions), "fldExcludeListButton");
   g2->addWidget(Named(new QLabel(grpSearchOptions), "labExclude"), 3, 0);
-  g2->addWidget(fldExcludeList, 3, 1);
-  g2->addWidget(fldExcludeListButton, 3, 2);
+  g2->addWidget(fldExcludeList, 3, 1, 1, 2);
   layout->addWidget(grpSearchOptions);
 
   auto* grpNon = Named(new QGroupBox(pnlHhpG), "grpNon");
@@ -107,12 +104,11 @@ TfrmHhpG::TfrmHhpG(TfrmHHP& owner, const TSettingsDialogHooks& hooks) : QWidget(
   }
   layout->addWidget(grpInt);
 
-  // The two choosers beside their fields: a button that shows nothing is not seen as one.
-  fldDefaultTopicButton->setText(QStringLiteral("..."));
-  fldDefaultTopicButton->setToolTip(GetUITextOrDefault(QStringLiteral("IDS_PICK_TOPIC"), QStringLiteral("Pick Topic")));
-  fldExcludeListButton->setText(QStringLiteral("..."));
-  fldExcludeListButton->setToolTip(
-      GetUITextOrDefault(QStringLiteral("IDS_SELECT_EXCLUSION_LIST"), QStringLiteral("Select Exclusion List")));
+  // The two choosers beside their fields.
+  fldDefaultTopicButton =
+      AddPickerButton(fldDefaultTopic, GetUITextOrDefault(QStringLiteral("IDS_PICK_TOPIC"), QStringLiteral("Pick Topic")));
+  fldExcludeListButton = AddPickerButton(
+      fldExcludeList, GetUITextOrDefault(QStringLiteral("IDS_SELECT_EXCLUSION_LIST"), QStringLiteral("Select Exclusion List")));
   connect(fldDefaultTopicButton, &QToolButton::clicked, this, &TfrmHhpG::fldDefaultTopicButtonClick);
   connect(fldExcludeListButton, &QToolButton::clicked, this, &TfrmHhpG::fldExcludeListButtonClick);
   connect(btnPickBrowseLeft, &QPushButton::clicked, this,

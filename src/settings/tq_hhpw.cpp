@@ -4,6 +4,7 @@
 // window definitions table (hhp_windows.h gives which), the window list with
 // adding and deleting, colours saved the moment they are picked, the
 // simulated button bar and the topic pickers of the URL fields.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPalette>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -21,6 +24,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
+#include "app/picker_button.h"
 #include "app/ui_texts.h"
 #include "app/tq_smallforms.h"
 #include "app/tntpxedit.h"
@@ -136,7 +140,8 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
   buttonsGrid->addWidget(bar, 0, 0, 1, 2);
   cmbDefaultTab = Named(new QComboBox(tsLayout), "cmbDefaultTab");
 
-  int buttonsRow = 1, filesRow = 0, styleIndex = 0;
+  QMap<QString, QWidget*> buttonControls;  // laid out below, once all are made
+  int filesRow = 0, styleIndex = 0;
   for (const TWindowField& f : std::span(kWindowFields, kWindowFieldCount)) {
     const QString field = QLatin1String(f.field);
     if (field == QLatin1String("Title")) continue;  // at the top
@@ -169,8 +174,7 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
       ++styleIndex;
     } else if (field.startsWith(QLatin1String("HB")) || field.startsWith(QLatin1String("HJump")) ||
                field == QLatin1String("HHomeURL")) {
-      buttonsGrid->addWidget(control, buttonsRow / 2 + 1, buttonsRow % 2);
-      ++buttonsRow;
+      buttonControls.insert(field, control);
     } else if (field == QLatin1String("DefaultTopic") || field.endsWith(QLatin1String("FileName"))) {
       filesGrid->addWidget(control, 0, filesRow++);
     } else if (f.kind == TWindowFieldKind::Boolean) {
@@ -181,6 +185,7 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
     if (auto* box = qobject_cast<QCheckBox*>(control)) connect(box, &QCheckBox::toggled, this, &TfrmHhpW::btnWHideClick);
     if (auto* colour = qobject_cast<TColourButton*>(control)) connect(colour, &TColourButton::Picked, this, &TfrmHhpW::ColourPicked);
   }
+  LayOutButtons(*buttonsGrid, buttonControls);
   connect(cmbWindows, &QComboBox::activated, this, &TfrmHhpW::cmbWindowsChange);
   connect(btnAddWindow, &QToolButton::clicked, this, &TfrmHhpW::btnAddWindowClick);
   connect(btnDeleteWindow, &QToolButton::clicked, this, &TfrmHhpW::btnDeleteWindowClick);
@@ -189,13 +194,44 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
                                        {"fldButton2Url", "fldButton2UrlButtonClick"},
                                        {"fldWinDefaultTopic", "fldWinDefaultTopicButtonClick"}}) {
     auto* edit = pnlHhpW->findChild<QLineEdit*>(QLatin1String(field));
-    QAction* pick = edit->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
-    pick->setText(QStringLiteral("..."));
     const char* name = handler;
-    connect(pick, &QAction::triggered, this, [this, edit, name] { PickTopicInto(edit, name); });
+    connect(AddPickerButton(edit, GetUITextOrDefault(QStringLiteral("IDS_PICK_TOPIC"), QStringLiteral("Pick Topic"))),
+            &QToolButton::clicked, this, [this, edit, name] { PickTopicInto(edit, name); });
   }
   FormCreate();
   btnWHideClick();
+}
+
+void TfrmHhpW::LayOutButtons(QGridLayout& grid, const QMap<QString, QWidget*>& controls) {
+  // The standard buttons, three to a row, in the order of the bar.
+  auto* standard = new QGridLayout;
+  int index = 0;
+  for (const char* field : {"HBHideShow", "HBLocate", "HBBack", "HBForward", "HBStop", "HBRefresh", "HBFontZoom", "HBPrint",
+                            "HBOptions"}) {
+    standard->addWidget(controls.value(QLatin1String(field)), index / 3, index % 3);
+    ++index;
+  }
+  grid.addLayout(standard, 1, 0, 1, 2);
+  // The Home button and each custom button in a frame of its own: the box that
+  // turns the button on, then its caption and its page under it (each field
+  // says which while empty), so what is typed there is the button's that heads
+  // the frame.
+  const QList<QList<const char*>> frames = {{"frmHome", "HBHome", "HHomeURL"},
+                                            {"frmButton1", "HBJump1", "HJump1Caption", "HJump1URL"},
+                                            {"frmButton2", "HBJump2", "HJump2Caption", "HJump2URL"}};
+  int column = 0;
+  for (const QList<const char*>& names : frames) {
+    auto* frame = Named(new QGroupBox, names.first());
+    auto* stack = new QVBoxLayout(frame);
+    for (const char* field : names.mid(1)) stack->addWidget(controls.value(QLatin1String(field)));
+    if (column == 0) {
+      grid.addWidget(frame, 2, 0, 1, 2);  // Home across the page
+    } else {
+      grid.addWidget(frame, 3, column - 1);
+    }
+    ++column;
+  }
+  grid.setRowStretch(4, 1);
 }
 
 void TfrmHhpW::FormCreate() {
@@ -312,6 +348,20 @@ void TfrmHhpW::btnWHideClick() {
     auto* b = pnlHhpW->findChild<QToolButton*>(QLatin1String(button));
     auto* x = pnlHhpW->findChild<QCheckBox*>(QLatin1String(box));
     if (b && x) b->setVisible(x->isChecked());
+  }
+  // A button's own fields are greyed while the button is off, and stay editable.
+  const std::pair<const char*, const char*> ownFields[] = {{"grpHome", "fldHomeUrl"},
+                                                           {"grpButton1", "fldButton1Caption"},
+                                                           {"grpButton1", "fldButton1Url"},
+                                                           {"grpButton2", "fldButton2Caption"},
+                                                           {"grpButton2", "fldButton2Url"}};
+  for (const auto& [box, field] : ownFields) {
+    auto* x = pnlHhpW->findChild<QCheckBox*>(QLatin1String(box));
+    auto* edit = pnlHhpW->findChild<QLineEdit*>(QLatin1String(field));
+    if (!x || !edit) continue;
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, x->isChecked() ? QApplication::palette().color(QPalette::Base) : QColor(0xDD, 0xDD, 0xDD));
+    edit->setPalette(palette);
   }
 }
 

@@ -19,10 +19,12 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
+#include "app/picker_button.h"
 #include "app/plini.h"
 #include "app/program_folders.h"
 #include "app/ui_texts.h"
@@ -165,23 +167,16 @@ void TfrmSettings::Build() {
     *field = Named(new QLineEdit, name);
     row(4, label, *field);
   }
-  for (QLineEdit* folder : {fldProjects, fldTemplates, fldThemes, fldStatusImages}) {
-    QAction* pick = folder->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
-    pick->setText(QStringLiteral("..."));
-    connect(pick, &QAction::triggered, this, [this, folder] { FolderButtonClick(folder); });
-  }
-  QAction* pickImage = fldBackImage->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
-  pickImage->setText(QStringLiteral("..."));
-  pickImage->setObjectName(QStringLiteral("fldBackImageButton"));
-  connect(pickImage, &QAction::triggered, this, &TfrmSettings::fldBackImageButtonClick);
-  QAction* pickViewer = fldHelpViewer->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
-  pickViewer->setText(QStringLiteral("..."));
-  connect(pickViewer, &QAction::triggered, this, &TfrmSettings::fldHelpViewerButtonClick);
+  // Each path has its chooser beside it.
+  for (QLineEdit* folder : {fldProjects, fldTemplates, fldThemes, fldStatusImages})
+    connect(AddPickerButton(folder), &QToolButton::clicked, this, [this, folder] { FolderButtonClick(folder); });
+  connect(AddPickerButton(fldBackImage, GetUITextOrDefault(QStringLiteral("IDS_SELECT_BACKGROUND_IMAGE"),
+                                                           QStringLiteral("Select a Background Image"))),
+          &QToolButton::clicked, this, &TfrmSettings::fldBackImageButtonClick);
+  connect(AddPickerButton(fldHelpViewer), &QToolButton::clicked, this, &TfrmSettings::fldHelpViewerButtonClick);
   for (auto [field, caption] : {std::pair{fldHtmlHelpCompiler, "HTML Help compiler"}, {fldWinHelpCompiler, "WinHelp compiler"}}) {
-    QAction* pick = field->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
-    pick->setText(QStringLiteral("..."));
-    pick->setObjectName(field->objectName() + QStringLiteral("Button"));
-    connect(pick, &QAction::triggered, this, [this, field, caption] { ProgramButtonClick(field, QString::fromLatin1(caption)); });
+    connect(AddPickerButton(field), &QToolButton::clicked, this,
+            [this, field, caption] { ProgramButtonClick(field, QString::fromLatin1(caption)); });
   }
   // The machine-translation service on the translations page; the key is never shown.
   fldTranslationServiceUrl = Named(new QLineEdit, "fldTranslationServiceUrl");

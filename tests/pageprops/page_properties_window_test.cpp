@@ -867,6 +867,33 @@ TEST_F(PagePropertiesWindow, TheHorizontalLineDialogLabelsEndInOneColon) {
   }
 }
 
+// With the pictures the program ships, every quick selection shows its
+// thumbnail, the plain pair is offered first, and choosing a pair shows both
+// of its pictures beside their names.
+TEST_F(PagePropertiesWindow, TheShippedExpandableParagraphPicturesAreOfferedWithThumbnails) {
+  Open();
+  const QString images = QStringLiteral(ZERUZI_PROGRAM_DATA_DIR "/Templates/Images");
+  dialogs->ExpectForm(u"TfrmExpandableParagraph"_s, [](QDialog& dialog) -> int {
+    auto& form = static_cast<TfrmExpandableParagraph&>(dialog);
+    EXPECT_EQ(form.fldHiddenImage->text(), u"ParagraphHidden.gif"_s);
+    EXPECT_EQ(form.fldVisibleImage->text(), u"ParagraphVisible.gif"_s);
+    EXPECT_FALSE(form.imgHidden->pixmap().isNull());
+    EXPECT_FALSE(form.imgVisible->pixmap().isNull());
+    EXPECT_EQ(form.listImages->count(), 22);
+    if (form.listImages->count() != 22) return int(mrCancel);
+    for (int row = 0; row < form.listImages->count(); ++row)
+      EXPECT_FALSE(form.listImages->item(row)->icon().isNull()) << form.listImages->item(row)->text().toStdString();
+    form.listImages->scrollToItem(form.listImages->item(16));  // "Ball Blue"
+    QTest::mouseClick(form.listImages->viewport(), Qt::LeftButton, {},
+                      form.listImages->visualItemRect(form.listImages->item(16)).center());
+    EXPECT_EQ(form.fldHiddenImage->text(), u"ParagraphHiddenBallBlue.gif"_s);
+    EXPECT_EQ(form.fldVisibleImage->text(), u"ParagraphVisibleBallBlue.gif"_s);
+    EXPECT_NE(form.imgHidden->pixmap().toImage(), form.imgVisible->pixmap().toImage());
+    return int(mrCancel);
+  });
+  EXPECT_FALSE(EditExpandableParagraph(*dm, images, {}, window.get()));
+}
+
 TEST_F(PagePropertiesWindow, TheExpandableParagraphDialogFillsItsDefaultsAndCopiesPictures) {
   Open();
   const QString images = tmp.path() + u"/Templates/Images"_s;

@@ -11,6 +11,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "pages/page_controls.h"
+#include "pages/page_documents.h"
 #include "pages/restore_points.h"
 #include "pages/tq_hot_image.h"
 #include "pages/tq_save.h"
@@ -406,6 +407,30 @@ TEST_F(PageCoreTest, ConvertToUnicodeMarksThePageModified) {
   for (const rv::TFontInfo& f : rvScroll.Style()->TextStyles) EXPECT_TRUE(f.Unicode);
   EXPECT_EQ(status, GetUIText(u"IDS_TOPIC_CONVERTED_TO_UNICODE"_s));
   EXPECT_TRUE(unicodeShown);
+}
+
+// A project whose page editor uses Unicode only opens every page in Unicode
+// text styles, so any script typed is kept as typed, and says so in the
+// indicator; loading alone changes nothing that needs saving.
+TEST_F(PageCoreTest, APageOpensInUnicodeStylesWhenTheEditorUsesUnicodeOnly) {
+  rv::TRichViewEdit doc;
+  doc.RVData()->AddNL(u"plain text"_s, 0, 0);
+  QByteArray body;
+  ASSERT_TRUE(StorePageDocument(doc, body));
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 1"_s, {body});
+  bool unicodeShown = true;
+  window.ShowUnicodeStatus = [&unicodeShown](bool on) { unicodeShown = on; };
+  for (const auto& [setting, unicode] : {std::pair{u"No"_s, false}, {QString(), false}, {u"Yes"_s, true}}) {
+    module->SetProjectProperty(ProjectProp::EditorUnicodeOnly, setting);
+    core->ForgetLoadedPage();
+    core->LoadTopic(Node(1, u"Alpha"_s));
+    ASSERT_EQ(BodyText(), u"plain text"_s);
+    const int style = rvScroll.RVData()->GetItem(0)->StyleNo();
+    EXPECT_EQ(rvScroll.Style()->TextStyles[style].Unicode, unicode) << setting.toStdString();
+    EXPECT_EQ(unicodeShown, unicode) << setting.toStdString();
+    EXPECT_FALSE(core->BO_RV_MODIFIED);
+    EXPECT_FALSE(rvScroll.Modified);
+  }
 }
 
 TEST_F(PageCoreTest, AMergeEntryNeverReceivesThePreviousPagesDocuments) {

@@ -5,17 +5,21 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMap>
 #include <QFontComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTest>
 
 #include "app/globals.h"
 #include "common/htmlhelp_sources.h"
 #include "compile/topic_html_writer.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "settings_fixture.h"
+#include "visible_clicks.h"
 #include "store/property_indexes.h"
 
 using namespace zeruzi;
@@ -234,6 +238,94 @@ TEST_F(HhpDialog, CancelLeavesTheNextOutputByteEqual) {
     EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString() << "\n"
                                                   << after.value(it.key()).toStdString();
   }
+}
+
+// The four page fields of the window page each have a chooser beside them,
+// drawn and clickable, and the page chosen lands in that field.
+TEST_F(HhpDialog, TheWindowPagesTopicChoosersAreDrawnAndFillTheirOwnField) {
+  TSettingsDialogHooks hooks;
+  int picked = 0;
+  hooks.PickTopic = [&picked](const QString&, QWidget*) -> std::optional<QString> {
+    return u"page%1.htm"_s.arg(++picked);
+  };
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    OpenTab(d, "tsW");
+    const std::pair<const char*, const char*> cases[] = {
+        {"tsButtons", "fldHomeUrl"}, {"tsButtons", "fldButton1Url"}, {"tsButtons", "fldButton2Url"},
+        {"tsFilesOptions", "fldWinDefaultTopic"}};
+    int n = 0;
+    for (const auto& [page, field] : cases) {
+      OpenTab(d, page);
+      ClickVisible(d, (QByteArray(field) + "Button").constData());
+      EXPECT_EQ(Find<QLineEdit>(d, field)->text(), u"page%1.htm"_s.arg(++n)) << field;
+    }
+    return int(mrCancel);
+  });
+  ShowHtmlHelpOptions(*module, hooks);
+  EXPECT_EQ(picked, 4);
+}
+
+// The caption and page typed under each custom button's box are that button's:
+// the project file gets them in its places, not crossed.
+TEST_F(HhpDialog, EachCustomButtonTakesTheCaptionAndPageTypedUnderItsBox) {
+  InstallTopicHtmlWriter();
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    OpenTab(d, "tsW");
+    OpenTab(d, "tsButtons");
+    const std::tuple<const char*, const char*, const char*> buttons[] = {{"grpButton1", "Glossary", "gloss.htm"},
+                                                                        {"grpButton2", "Samples", "samples.htm"}};
+    for (const auto& [box, caption, page] : buttons) {
+      auto* check = Find<QCheckBox>(d, box);
+      ClickVisible(d, box);
+      EXPECT_TRUE(check->isChecked());
+      const QList<QLineEdit*> fields = FieldsBelow(d, check);
+      if (fields.size() < 2) {
+        ADD_FAILURE() << "no caption and page under " << box;
+        continue;
+      }
+      for (const auto& [field, text] : {std::pair{fields[0], caption}, std::pair{fields[1], page}}) {
+        field->clear();
+        QTest::keyClicks(field, QString::fromLatin1(text));
+      }
+    }
+    ClickVisible(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowHtmlHelpOptions(*module, {}));
+  THtmlHelpCompiler compiler(*module, nullptr);
+  compiler.PrepareRun();
+  ASSERT_TRUE(compiler.WriteSources()) << compiler.FErrorText.toStdString();
+  QFile hhp(compiler.HhpPath());
+  ASSERT_TRUE(hhp.open(QIODevice::ReadOnly));
+  const QString text = QString::fromLatin1(hhp.readAll());
+  // Window line order: ..., home, jump 1 page, jump 1 caption, jump 2 page, jump 2 caption.
+  EXPECT_TRUE(text.contains(u"\"gloss.htm\",\"Glossary\",\"samples.htm\",\"Samples\","_s)) << text.toStdString();
+}
+
+// The browse buttons the program ships are shown on the General page, and the
+// project is pointed at files that are there, also when its own is gone.
+TEST_F(HhpDialog, TheShippedBrowseButtonsAreShownAndTheProjectPointsAtThem) {
+  module->SetProjectProperty(ProjectProp::BrowseImagePrevious, QString());
+  module->SetProjectProperty(ProjectProp::BrowseImageNext, u"/media/gone/next.png"_s);
+  dialogs->ExpectForm(u"TfrmHHP"_s, [](QDialog& d) {
+    OpenTab(d, "tsGeneral");
+    for (const char* name : {"imgBrowseLeft", "imgBrowseRight"}) {
+      auto* picture = Find<QLabel>(d, name);
+      EXPECT_TRUE(picture->isVisible()) << name;
+      const QImage shown = picture->pixmap().toImage();
+      EXPECT_EQ(shown.size(), QSize(22, 22)) << name;
+      if (shown.size() != QSize(22, 22)) continue;
+      // A white arrow on a blue button.
+      EXPECT_EQ(shown.pixelColor(11, 11), QColor(Qt::white)) << name;
+      const QColor edge = shown.pixelColor(2, 11);
+      EXPECT_GT(edge.blue(), edge.red() + 60) << name;
+    }
+    ClickVisible(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowHtmlHelpOptions(*module, {}));
+  for (int property : {ProjectProp::BrowseImagePrevious, ProjectProp::BrowseImageNext})
+    EXPECT_TRUE(QFileInfo(module->GetProjectProperty(property)).isFile()) << module->GetProjectProperty(property).toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // tq_settings_test.cpp
 #include "settings/tq_settings.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -14,7 +13,12 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "common/htmlhelp_sources.h"
+#include "common/page_document.h"
+#include "compile/topic_html_writer.h"
+#include "platform/db/connection.h"
 #include "settings_fixture.h"
+#include "visible_clicks.h"
 #include "store/property_indexes.h"
 #include "store/tq_project.h"
 
@@ -25,6 +29,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using SettingsDialog = SettingsTest;
+
+// Opens the page by its tab and clicks the chooser beside a field.
+void ClickPicker(QDialog& d, const char* page, const char* button) {
+  OpenTab(d, page);
+  ClickVisible(d, button);
+}
 
 TEST_F(SettingsDialog, AFolderThatCannotBeMadeIsRefusedAndNothingIsStored) {
   const QString themes = plIni.DirThemes;
@@ -91,7 +101,7 @@ TEST_F(SettingsDialog, ABackgroundPictureFromElsewhereIsCopiedIntoTheProject) {
   file.write("png");
   file.close();
   dialogs->ExpectForm(u"TfrmSettings"_s, [](QDialog& d) {
-    d.findChild<QAction*>(u"fldBackImageButton"_s)->trigger();
+    ClickPicker(d, "tsHtml", "fldBackImageButton");
     EXPECT_EQ(d.findChild<QLineEdit*>(u"fldBackImage"_s)->text(), u"paper.png"_s);
     Click(d, "btnOK");
     return int(mrNone);
@@ -115,7 +125,7 @@ TEST_F(SettingsDialog, TheCompilerProgramsAreShownPickedAndStored) {
   dialogs->ExpectForm(u"TfrmSettings"_s, [](QDialog& d) {
     EXPECT_EQ(d.findChild<QLineEdit*>(u"fldHtmlHelpCompiler"_s)->text(), u"/usr/bin/chmcmd"_s);
     EXPECT_TRUE(d.findChild<QLineEdit*>(u"fldWinHelpCompiler"_s)->text().isEmpty());
-    d.findChild<QAction*>(u"fldWinHelpCompilerButton"_s)->trigger();
+    ClickPicker(d, "tsPaths", "fldWinHelpCompilerButton");
     EXPECT_EQ(d.findChild<QLineEdit*>(u"fldWinHelpCompiler"_s)->text(), u"/opt/hcw/hcrtf"_s);
     Click(d, "btnOK");
     return int(mrNone);
@@ -126,3 +136,69 @@ TEST_F(SettingsDialog, TheCompilerProgramsAreShownPickedAndStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every path of the dialog has its chooser beside it, drawn and clickable, and
+// what is chosen there lands in that path's own field.
+TEST_F(SettingsDialog, EveryPathHasAVisibleChooserThatFillsItsOwnField) {
+  const struct {
+    const char *page, *field;
+    TDialogKind kind;
+    const char* form;
+    QString answer;
+  } cases[] = {
+      {"tsPaths", "fldProjects", TDialogKind::PickFolder, "fd2", tmp.path() + u"/projects"_s},
+      {"tsPaths", "fldTemplates", TDialogKind::PickFolder, "fd2", tmp.path() + u"/templates"_s},
+      {"tsPaths", "fldThemes", TDialogKind::PickFolder, "fd2", tmp.path() + u"/themes"_s},
+      {"tsPaths", "fldStatusImages", TDialogKind::PickFolder, "fd2", tmp.path() + u"/status"_s},
+      {"tsPaths", "fldHelpViewer", TDialogKind::OpenFile, "od", u"/opt/viewer/helpview"_s},
+      {"tsPaths", "fldHtmlHelpCompiler", TDialogKind::OpenFile, "od", u"/opt/chm/chmcmd"_s},
+      {"tsPaths", "fldWinHelpCompiler", TDialogKind::OpenFile, "od", u"/opt/hcw/hcrtf"_s},
+  };
+  for (const auto& c : cases) {
+    dialogs->Expect(c.kind, QString::fromLatin1(c.form), Path(c.answer));
+  }
+  dialogs->ExpectForm(u"TfrmSettings"_s, [&cases](QDialog& d) {
+    for (const auto& c : cases) {
+      ClickPicker(d, c.page, (QByteArray(c.field) + "Button").constData());
+      EXPECT_EQ(d.findChild<QLineEdit*>(QLatin1String(c.field))->text(), c.answer) << c.field;
+    }
+    return int(mrCancel);
+  });
+  ShowProjectSettings(*module, {}, {}, {});
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+}
+
+}  // namespace
+
+namespace {
+
+// "Write HTML pages from right to left", ticked here, turns the compiled pages.
+TEST_F(SettingsDialog, RightToLeftHtmlTickedHereTurnsTheCompiledPages) {
+  InstallTopicHtmlWriter();
+  module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, RV) "
+                      "VALUES (1, 0, 1, 'Welcome', 'T', 0, 'Welcome', ?)"_s,
+                      {PageDocument(u"Shalom"_s)});
+  const auto pages = [this] {
+    QString html;
+    const QMap<QString, QByteArray> files = HtmlHelpSourcesWithoutStamp(*module);
+    for (auto it = files.begin(); it != files.end(); ++it)
+      if (it.key().endsWith(u".htm"_s) || it.key().endsWith(u".html"_s)) html += QString::fromUtf8(it.value());
+    return html;
+  };
+  const QString before = pages();
+  ASSERT_FALSE(before.isEmpty());
+  EXPECT_FALSE(before.contains(u"<html dir=rtl>"_s));
+  dialogs->ExpectForm(u"TfrmSettings"_s, [](QDialog& d) {
+    OpenTab(d, "tsGeneral");
+    ClickVisible(d, "xbxHtmlDirection");
+    ClickVisible(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowProjectSettings(*module, {}, {}, {}));
+  EXPECT_TRUE(pages().contains(u"<html dir=rtl>"_s));
+}
+
+}  // namespace
+

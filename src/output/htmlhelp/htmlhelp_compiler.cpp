@@ -381,7 +381,7 @@ void THtmlHelpCompiler::PrepareRun() {
     if (GetCodePageFromDescription(CharsetNameToCodePageText(charsetName), cp) && cp > 1) FCodePage = cp;
   }
   BO_HTML_CONVERT_TO_ANSI = Options.convertToAnsi;
-  BO_HTML_RTL = FLanguage.isEmpty() ? dm.GetProjectProperty(201) == QLatin1String("Yes")
+  BO_HTML_RTL = FLanguage.isEmpty() ? dm.GetProjectProperty(ProjectProp::HtmlRightToLeft) == QLatin1String("Yes")
                                     : dm.GetTrProjectProperty(21) == QLatin1String("Yes");
   BO_HTML_USE_CHARSET = Options.useIntCharset;
   dm.SetProjectProperty(ProjectProp::InternationalCharset, Options.useIntCharset ? QStringLiteral("Y") : QStringLiteral("N"));

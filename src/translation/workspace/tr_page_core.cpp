@@ -11,6 +11,7 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "pages/editor_utils.h"
 #include "pages/page_documents.h"
 #include "pages/page_properties.h"
 #include "pages/restore_points.h"
@@ -78,6 +79,15 @@ void EmptyEditor(rv::TRichViewEdit* editor) {
   editor->Clear();
   editor->Format();
   editor->Modified = false;
+}
+
+// A project whose translation editor uses Unicode only gives the translation
+// editors Unicode text styles after each load, so any script is kept as typed.
+// The originals are shown as stored.
+void ApplyTrUnicodeSetting(Tdm& dm, std::initializer_list<rv::TRichViewEdit*> editors) {
+  if (dm.GetProjectProperty(ProjectProp::TrEditorUnicodeOnly) != QLatin1String("Yes")) return;
+  for (rv::TRichViewEdit* editor : editors)
+    if (editor) ConvertEditorToUnicode(editor);
 }
 
 }  // namespace
@@ -190,6 +200,7 @@ bool TTrPageCore::LoadTopic(int id) {
       LoadDocument(window.rvTrOriginalNonscroll, rows, "RVNonscrollOriginal", "Loading Tr Nonscroll Original");
       LoadDocument(window.rvTrScroll, rows, "RVTranslation", "Loading Tr Scroll");
       LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading Tr Scroll Original");
+      ApplyTrUnicodeSetting(dm, {window.rvTrNonscroll, window.rvTrScroll});
       // A page never saved in the translation: leaving it asks to save, so
       // the translation gets a body of its own.
       pending = rows.FieldByName(QStringLiteral("RVTranslation")).AsBytes().isEmpty();
@@ -259,6 +270,7 @@ bool TTrPageCore::LoadPopup(int id) {
     I_CURRENTLY_LOADED_TR_POPUP_ID = id;
     if (window.ProtectEditor && window.rvTrScroll) window.ProtectEditor(*window.rvTrScroll);
     LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading TrOriginal");
+    ApplyTrUnicodeSetting(dm, {window.rvTrScroll});
 
     const int referenced = rows.FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
     ReadOnly = referenced >= 1;

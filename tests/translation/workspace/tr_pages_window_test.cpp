@@ -1290,6 +1290,26 @@ TEST_F(TrPagesWindow, TheFormattingBarActsOnTheTranslationEditor) {
 // Shortcuts that change nothing leave a red page red and unchanged; a key
 // that changes the text (Backspace) makes it amber; Exit's Ctrl+Q works from the
 // translation editor as from anywhere in the window.
+// The project's Unicode settings reach the translation editors: the translation
+// opens in Unicode text styles, and Alt+X types a character by its code.
+TEST_F(TrPagesWindow, TheProjectsUnicodeSettingsReachTheTranslationEditors) {
+  OpenWithFrench();
+  dm->SetProjectProperty(ProjectProp::TrEditorUnicodeOnly, u"Yes"_s);
+  dm->SetProjectProperty(ProjectProp::AdvancedUnicodeKeyboard, u"Yes"_s);
+  ClickTopic(3);
+  ClickTopic(1);
+  for (const rv::TFontInfo& f : pages->rvTrScroll.Style()->TextStyles) EXPECT_TRUE(f.Unicode);
+  TypeIntoBody(u" 3a9"_s);
+  Key(Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(TrBodyText().trimmed().endsWith(u" \u03A9"_s)) << TrBodyText().toStdString();
+  // Switched off, the same keys leave the code as typed.
+  dm->SetProjectProperty(ProjectProp::AdvancedUnicodeKeyboard, u"No"_s);
+  TypeIntoBody(u" 3a9"_s);
+  Key(Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(TrBodyText().contains(u"\u03A9 3a9"_s)) << TrBodyText().toStdString();
+  EXPECT_FALSE(TrBodyText().trimmed().endsWith(u"\u03A9"_s));
+}
+
 TEST_F(TrPagesWindow, OnlyKeysThatChangeTheTextMakeARedPageAmberAndCtrlQQuits) {
   OpenWithFrench();
   ClickTopic(1);

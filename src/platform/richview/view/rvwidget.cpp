@@ -230,6 +230,11 @@ void TRichViewEditWidget::keyPressEvent(QKeyEvent* e) {
     QTextEdit::keyPressEvent(e);
     return;
   }
+  if (key == Qt::Key_X && (e->modifiers() & Qt::AltModifier) && !ctrl && UnicodeCodeKeys && UnicodeCodeKeys()) {
+    if (FEdit.ReadOnly) Refuse();
+    else if (!Edit([this] { return ToggleUnicodeCode(); })) QApplication::beep();
+    return;
+  }
   const bool editingKey = e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) ||
                           e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste) ||
                           key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Return ||
@@ -255,6 +260,39 @@ void TRichViewEditWidget::keyPressEvent(QKeyEvent* e) {
     const QString text = e->text();
     Edit([this, text] { return FEdit.InsertText(text); });
   }
+}
+
+bool TRichViewEditWidget::ToggleUnicodeCode() {
+  if (FEdit.SelectionExists()) return false;
+  const TRVPosition caret = FEdit.CaretPosition();
+  const TCustomRVItemInfo* item = caret.Data ? caret.Data->GetItem(caret.ItemNo) : nullptr;
+  if (!item || !item->IsText() || caret.Offset <= 0) return false;
+  const QString text = caret.Data->GetItemText(caret.ItemNo);
+  const int end = std::min<int>(caret.Offset, int(text.size()));
+  int start = end;
+  const auto hex = [](QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+  };
+  while (start > 0 && end - start < 6 && hex(text[start - 1])) --start;
+  QString replacement;
+  if (start < end) {
+    bool ok = false;
+    const uint code = text.mid(start, end - start).toUInt(&ok, 16);
+    if (!ok || code == 0 || code > 0x10FFFF || QChar::isSurrogate(code)) return false;
+    if (start >= 2 && text.mid(start - 2, 2).compare(QLatin1String("U+"), Qt::CaseInsensitive) == 0) start -= 2;
+    replacement = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+  } else {
+    // The character before the caret, a surrogate pair taken whole, as its code.
+    start = end - 1;
+    char32_t code = text[start].unicode();
+    if (text[start].isLowSurrogate() && start > 0 && text[start - 1].isHighSurrogate()) {
+      --start;
+      code = QChar::surrogateToUcs4(text[start], text[start + 1]);
+    }
+    replacement = QString::number(uint(code), 16).toUpper().rightJustified(4, u'0');
+  }
+  FEdit.SetSelectionBounds(caret.ItemNo, start, caret.ItemNo, end);
+  return FEdit.InsertText(replacement);
 }
 
 void TRichViewEditWidget::keyReleaseEvent(QKeyEvent* e) {

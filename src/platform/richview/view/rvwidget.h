@@ -46,6 +46,11 @@ class TRichViewEditWidget : public QTextEdit {
   bool WantTabs = false;             // Tab inserts a tab item
   bool CtrlJumps = false;            // links jump on Ctrl+click only
   bool DblClickSelectsWord = true;
+  // Alt+X typing of characters by their code: asked on each press, so it
+  // follows the setting that decides it. While it says yes, Alt+X turns the
+  // hexadecimal code before the caret ("3a9" or "U+03A9") into its character,
+  // and a character that is no such code back into its code.
+  std::function<bool()> UnicodeCodeKeys;
   bool ShowPageBreaks = false;       // a dashed line above paragraphs that start a page
   bool ShowCheckpoints = false;      // a small flag where a checkpoint sits
   QPointer<QMenu> PopupMenu;         // shown when OnContextPopup does not handle the request
@@ -117,6 +122,7 @@ class TRichViewEditWidget : public QTextEdit {
   bool Edit(const std::function<bool()>& operation);
   bool DeleteNextOrPrevious(bool forward, bool word);
   bool InsertParagraphBreakWithMarker();
+  bool ToggleUnicodeCode();
   bool Refuse();
   // Object (picture, control, marker) at a viewport point.
   bool ObjectAt(QPoint clientPos, TCustomRVData*& data, int& itemNo) const;

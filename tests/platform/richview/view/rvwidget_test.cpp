@@ -102,6 +102,43 @@ TEST_F(TWidgetFixture, TypingInsideALinkKeepsItsStyleAndTag) {
   ExpectPositionsRoundTrip(widget->Mirror());
 }
 
+// Alt+X types a character by its code, and shows a character's code, only
+// while the editor's setting says so; off, the key changes nothing.
+TEST_F(TWidgetFixture, AltXTurnsACodeIntoItsCharacterAndBackWhenSwitchedOn) {
+  TCustomRVData& d = *edit.RVData();
+  const int para = FindItem(d, [](TCustomRVItemInfo* i) { return i->IsText() && i->PageBreakBefore; });
+  ASSERT_GE(para, 0);
+  bool on = false;
+  widget->UnicodeCodeKeys = [&on] { return on; };
+  const auto altX = [this] { Key(widget.get(), Qt::Key_X, QStringLiteral("x"), Qt::AltModifier); };
+  const struct {
+    QString typed, after;
+  } cases[] = {
+      {QStringLiteral("3a9"), QStringLiteral("\u03A9")},                    // a bare code
+      {QStringLiteral("U+00e9"), QStringLiteral("\u00E9")},                 // with its U+ in front
+      {QStringLiteral("1F600"), QString::fromUcs4(U"\U0001F600", 1)},      // beyond the first plane
+      {QStringLiteral("\u03A9"), QStringLiteral("03A9")},                   // a character back to its code
+  };
+  for (const auto& c : cases) {
+    Caret(para, 0);
+    const QString original = d.GetItemText(para);
+    Type(widget.get(), QStringLiteral(" "));
+    for (QChar ch : c.typed) Key(widget.get(), ch.toUpper().unicode(), QString(ch));
+    on = true;
+    altX();
+    EXPECT_EQ(d.GetItemText(para), u' ' + c.after + original) << c.typed.toStdString();
+    EXPECT_EQ(edit.CaretPosition().Offset, 1 + c.after.size());
+    edit.SetItemTextEd(para, original);
+  }
+  // Switched off, Alt+X makes no character of the code.
+  on = false;
+  Caret(para, 0);
+  Type(widget.get(), QStringLiteral("3a9"));
+  altX();
+  EXPECT_TRUE(d.GetItemText(para).startsWith(QStringLiteral("3a9")));
+  EXPECT_FALSE(d.GetItemText(para).contains(QChar(0x03A9)));
+}
+
 TEST_F(TWidgetFixture, TypingAtAParagraphStartAndUndo) {
   TCustomRVData& d = *edit.RVData();
   const int para = FindItem(d, [](TCustomRVItemInfo* i) { return i->IsText() && i->PageBreakBefore; });
