@@ -1,18 +1,18 @@
 // shipped_pictures.cpp
 //
-// Drawing of the shipped pictures and the small GIF writer they need (Qt reads
-// GIF but does not write it). The expandable-paragraph pictures are 13 pixels
+// Drawing of the shipped pictures; GIF files are written by the program's own
+// picture writer. The expandable-paragraph pictures are 13 pixels
 // square (the long arrow 19 wide): the hidden state points right or offers to
 // open, the visible state points down or offers to close.
 #include "pageprops/shipped_pictures.h"
 
+#include "platform/image/image.h"
+
 #include <QBuffer>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 
-#include <map>
 
 namespace zeruzi {
 
@@ -194,134 +194,25 @@ QImage ParagraphPicture(const QString& kind, bool visible) {
   return Arrow(Named(QStringLiteral("Black")), visible);  // the plain pair
 }
 
-// Bits into bytes, lowest bit first, as GIF's LZW data wants them.
-class TBitWriter {
- public:
-  void Put(int code, int width) {
-    FAccumulator |= uint32_t(code) << FBits;
-    FBits += width;
-    while (FBits >= 8) {
-      FBytes.append(char(FAccumulator & 0xff));
-      FAccumulator >>= 8;
-      FBits -= 8;
+// A GIF of the picture: pixels less than half opaque become the transparent
+// colour, the rest are laid on white (the pictures are a few hundred pixels,
+// so their own colours always fit the palette).
+QByteArray Gif(const QImage& picture) {
+  constexpr QRgb kClear = 0xFFFE00FE;  // a colour no picture draws
+  QImage flat = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < flat.height(); ++y) {
+    for (int x = 0; x < flat.width(); ++x) {
+      const QRgb c = flat.pixel(x, y);
+      const int a = qAlpha(c);
+      const auto over = [a](int v) { return (v * a + 255 * (255 - a)) / 255; };
+      flat.setPixel(x, y, a < 128 ? kClear : qRgb(over(qRed(c)), over(qGreen(c)), over(qBlue(c))));
     }
   }
-  QByteArray Finish() {
-    if (FBits > 0) FBytes.append(char(FAccumulator & 0xff));
-    return FBytes;
-  }
-
- private:
-  QByteArray FBytes;
-  uint32_t FAccumulator = 0;
-  int FBits = 0;
-};
-
-QByteArray Lzw(const QList<uint8_t>& indexes, int minCodeSize) {
-  const int clear = 1 << minCodeSize, end = clear + 1;
-  TBitWriter out;
-  std::map<std::pair<int, int>, int> table;
-  int width = minCodeSize + 1, next = end + 1;
-  out.Put(clear, width);
-  int prefix = indexes.isEmpty() ? 0 : indexes.first();
-  for (qsizetype i = 1; i < indexes.size(); ++i) {
-    const int k = indexes[i];
-    if (const auto found = table.find({prefix, k}); found != table.end()) {
-      prefix = found->second;
-      continue;
-    }
-    out.Put(prefix, width);
-    if (next < 4096) {
-      table[{prefix, k}] = next++;
-      if (next > (1 << width) && width < 12) ++width;
-    } else {
-      out.Put(clear, width);
-      table.clear();
-      width = minCodeSize + 1;
-      next = end + 1;
-    }
-    prefix = k;
-  }
-  out.Put(prefix, width);
-  out.Put(end, width);
-  return out.Finish();
-}
-
-void PutWord(QByteArray& bytes, int value) {
-  bytes.append(char(value & 0xff));
-  bytes.append(char((value >> 8) & 0xff));
+  return image::EncodeGif(flat.convertToFormat(QImage::Format_RGB32), image::TGifPalette::Auto, kClear);
 }
 
 }  // namespace
 
-QByteArray GifBytes(const QImage& picture) {
-  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-  const int w = image.width(), h = image.height();
-  // Colours as drawn on white; index 0 is the transparent one.
-  QList<QRgb> solid(qsizetype(w) * h);
-  QList<bool> clear(qsizetype(w) * h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const QRgb c = image.pixel(x, y);
-      const int a = qAlpha(c);
-      const auto over = [a](int v) { return (v * a + 255 * (255 - a)) / 255; };
-      solid[y * w + x] = qRgb(over(qRed(c)), over(qGreen(c)), over(qBlue(c)));
-      clear[y * w + x] = a < 128;
-    }
-  }
-  QHash<QRgb, int> seen;
-  for (qsizetype i = 0; i < solid.size(); ++i)
-    if (!clear[i]) seen.insert(solid[i], 0);
-  if (seen.size() > 255) {
-    const auto cube = [](int v) { return (v * 5 + 127) / 255 * 51; };
-    seen.clear();
-    for (qsizetype i = 0; i < solid.size(); ++i) {
-      solid[i] = qRgb(cube(qRed(solid[i])), cube(qGreen(solid[i])), cube(qBlue(solid[i])));
-      if (!clear[i]) seen.insert(solid[i], 0);
-    }
-  }
-  QList<QRgb> palette{qRgb(255, 255, 255)};
-  for (qsizetype i = 0; i < solid.size(); ++i) {
-    if (clear[i] || seen.value(solid[i]) != 0) continue;
-    seen[solid[i]] = int(palette.size());
-    palette.append(solid[i]);
-  }
-  int bits = 1;
-  while ((1 << bits) < palette.size()) ++bits;
-  palette.resize(qsizetype(1) << bits, qRgb(0, 0, 0));
-  QList<uint8_t> indexes(solid.size());
-  for (qsizetype i = 0; i < solid.size(); ++i) indexes[i] = clear[i] ? 0 : uint8_t(seen.value(solid[i]));
-
-  QByteArray gif("GIF89a");
-  PutWord(gif, w);
-  PutWord(gif, h);
-  gif.append(char(0x80 | ((bits - 1) << 4) | (bits - 1)));  // global colour table of 2^bits entries
-  gif.append('\0');                                          // background index
-  gif.append('\0');                                          // square pixels
-  for (QRgb c : palette) {
-    gif.append(char(qRed(c)));
-    gif.append(char(qGreen(c)));
-    gif.append(char(qBlue(c)));
-  }
-  gif.append("\x21\xf9\x04\x01\x00\x00\x00\x00", 8);  // graphic control: index 0 transparent
-  gif.append(',');
-  PutWord(gif, 0);
-  PutWord(gif, 0);
-  PutWord(gif, w);
-  PutWord(gif, h);
-  gif.append('\0');  // no local colour table, not interlaced
-  const int minCodeSize = qMax(2, bits);
-  gif.append(char(minCodeSize));
-  const QByteArray data = Lzw(indexes, minCodeSize);
-  for (qsizetype at = 0; at < data.size(); at += 255) {
-    const QByteArray block = data.mid(at, 255);
-    gif.append(char(block.size()));
-    gif.append(block);
-  }
-  gif.append('\0');
-  gif.append(';');
-  return gif;
-}
 
 QList<TShippedPicture> ShippedPictures() {
   QList<TShippedPicture> pictures{{QStringLiteral("BrowseBlueLeft.png"), Png(BrowseButton(false))},
@@ -334,7 +225,7 @@ QList<TShippedPicture> ShippedPictures() {
     for (bool visible : {false, true}) {
       const QString name =
           (visible ? QStringLiteral("ParagraphVisible") : QStringLiteral("ParagraphHidden")) + QLatin1String(kind) + QStringLiteral(".gif");
-      pictures.append({name, GifBytes(ParagraphPicture(QLatin1String(kind), visible))});
+      pictures.append({name, Gif(ParagraphPicture(QLatin1String(kind), visible))});
     }
   }
   return pictures;

@@ -22,9 +22,4 @@ struct TShippedPicture {
 // Every shipped picture, in a fixed order.
 QList<TShippedPicture> ShippedPictures();
 
-// A GIF file (89a) of the picture: up to 255 colours and one transparent
-// index for pixels less than half opaque; half-transparent edges are laid on
-// white. Pictures with more colours are reduced to a 6x6x6 colour cube.
-QByteArray GifBytes(const QImage& picture);
-
 }  // namespace zeruzi

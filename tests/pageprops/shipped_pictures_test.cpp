@@ -1,7 +1,7 @@
 // shipped_pictures_test.cpp
 //
-// The pictures the program ships: the GIF writer read back by Qt's own GIF
-// reader, every picture drawn and distinct from its partner, and the files in
+// The pictures the program ships: the GIFs read back by Qt's own GIF reader,
+// every picture drawn and distinct from its partner, and the files in
 // the program data folder exactly what the drawing gives.
 #include "pageprops/shipped_pictures.h"
 
@@ -19,29 +19,24 @@ namespace {
 
 QImage Decoded(const QByteArray& gif) { return QImage::fromData(gif, "GIF").convertToFormat(QImage::Format_ARGB32); }
 
-TEST(ShippedPictures, TheGifWriterKeepsEveryPixelAndTheTransparency) {
-  QImage few(7, 5, QImage::Format_ARGB32);
-  few.fill(Qt::transparent);
-  for (int x = 0; x < 7; ++x) few.setPixel(x, 1, qRgb(200, 30, 40));
-  few.setPixel(3, 3, qRgb(0, 0, 255));
-  few.setPixel(6, 4, qRgb(255, 255, 255));  // white, but not the transparent index
-  QImage many(40, 30, QImage::Format_ARGB32);  // 1200 colours: reduced to the colour cube
-  for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 40; ++x) many.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) % 256));
-  for (const QImage& original : {few, many}) {
-    const QImage back = Decoded(GifBytes(original));
-    ASSERT_EQ(back.size(), original.size());
-    for (int y = 0; y < original.height(); ++y) {
-      for (int x = 0; x < original.width(); ++x) {
-        const QColor want = original.pixelColor(x, y), got = back.pixelColor(x, y);
-        ASSERT_EQ(got.alpha() == 0, want.alpha() == 0) << x << "," << y;
-        if (want.alpha() == 0) continue;
-        const int slack = original.width() == 40 ? 26 : 0;
-        EXPECT_LE(std::abs(got.red() - want.red()), slack) << x << "," << y;
-        EXPECT_LE(std::abs(got.green() - want.green()), slack) << x << "," << y;
-        EXPECT_LE(std::abs(got.blue() - want.blue()), slack) << x << "," << y;
+// Read back by Qt's own GIF reader, a paragraph picture keeps its clear
+// background and its drawn colour: the quick selection's blue arrow is blue.
+TEST(ShippedPictures, TheParagraphGifsKeepTheirClearBackgroundAndColour) {
+  for (const TShippedPicture& p : ShippedPictures()) {
+    if (!p.name.endsWith(u".gif"_s)) continue;
+    SCOPED_TRACE(p.name.toStdString());
+    const QImage back = Decoded(p.bytes);
+    ASSERT_FALSE(back.isNull());
+    int clear = 0, bluish = 0;
+    for (int y = 0; y < back.height(); ++y) {
+      for (int x = 0; x < back.width(); ++x) {
+        const QColor c = back.pixelColor(x, y);
+        clear += c.alpha() == 0;
+        bluish += c.alpha() == 255 && c.blue() > c.red() + 60 && c.blue() > c.green() + 20;
       }
     }
+    EXPECT_GT(clear, 10);
+    if (p.name.contains(u"ArrowBlue"_s) || p.name.contains(u"BallBlue"_s)) EXPECT_GT(bluish, 5);
   }
 }
 
