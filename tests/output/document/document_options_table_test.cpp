@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -28,8 +29,10 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +186,32 @@ struct TOutput {
   }
 };
 
+// Pixels of a colour, give or take, on the pages of the file as LibreOffice lays it out; -1 without LibreOffice.
+int LibreOfficePixels(const QString& file, QRgb colour) {
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  if (soffice.isEmpty()) return -1;
+  QTemporaryDir dir;
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
+                          u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, dir.path(), file});
+  if (!process.waitForFinished(240000)) return 0;
+  int count = 0;
+  const QString pdf = dir.filePath(QFileInfo(file).completeBaseName() + u".pdf"_s);
+  for (int number = 1; number <= 20; ++number) {
+    const QImage page = RenderPage(pdf, 72, QString(), number);
+    if (page.isNull()) break;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QRgb p = page.pixel(x, y);
+        if (std::abs(qRed(p) - qRed(colour)) < 40 && std::abs(qGreen(p) - qGreen(colour)) < 40 &&
+            std::abs(qBlue(p) - qBlue(colour)) < 40)
+          ++count;
+      }
+  }
+  return count;
+}
+
 // ---- The rows ------------------------------------------------------------
 
 using TDialogAct = std::function<void(QDialog&)>;
@@ -287,7 +316,8 @@ class DocumentOptionRows : public StoreTest, public ::testing::WithParamInterfac
   }
 
   // "See the reference" (a page link), "Visit the web site" (an internet
-  // link), "Show a popup" (a popup link), then a BMP and a PNG picture.
+  // link), "Show a popup" (a popup link), all blue, then a red BMP and a
+  // green PNG picture.
   static QByteArray IntroPage() {
     rv::TRichViewEdit editor;
     rv::TFontInfo jump;
@@ -305,7 +335,7 @@ class DocumentOptionRows : public StoreTest, public ::testing::WithParamInterfac
     link(u"Visit "_s, u"the web site"_s, u"902"_s);
     link(u"Show "_s, u"a popup"_s, u"903"_s);
     d.AddNL(u"Pictures:"_s, 0, 0);
-    d.AddPicture(u"chart.bmp"_s, rv::TRVGraphic::FromImage(Filled(40, 30, qRgb(0, 0, 200)), u"TBitmap"_s), 0,
+    d.AddPicture(u"chart.bmp"_s, rv::TRVGraphic::FromImage(Filled(40, 30, qRgb(200, 0, 0)), u"TBitmap"_s), 0,
                  rv::rvvaBaseline);
     static_cast<rv::TRVGraphicItemInfo*>(d.GetItem(d.ItemCount() - 1))->ImageFileName = u"chart.bmp"_s;
     d.AddPicture(u"photo.png"_s, rv::TRVGraphic::FromImage(Filled(60, 20, qRgb(0, 160, 0)), u"TPNGObject"_s), 0,
@@ -403,6 +433,14 @@ TEST_P(DocumentOptionRows, TheDocumentShowsTheOption) {
 
 // ---- Checks shared by rows -----------------------------------------------
 
+// The page a text first appears on, from 1; 0 when on none.
+int PageOf(const TOutput& out, const QString& text) {
+  const QStringList pages = out.text.split(u'\f');
+  for (int i = 0; i < pages.size(); ++i)
+    if (pages[i].contains(text)) return i + 1;
+  return 0;
+}
+
 // The Word RTF document's header or footer group ("{\\header", "{\\footer"), to its end.
 QString Group(const TOutput& out, const char* word) {
   const qsizetype at = out.text.indexOf(QLatin1String(word) + u' ');
@@ -442,6 +480,17 @@ const TOptionRow kPdfTabRows[] = {
        EXPECT_EQ(with.Count("/Subtype /Link"), 0);
        EXPECT_TRUE(with.text.contains(u"the reference"_s)) << "the link's text stays";
        EXPECT_TRUE(with.text.contains(u"the web site"_s));
+       // Drawn as a link (blue), then as plain text.
+       const auto bluePixels = [](const TOutput& out) {
+         const QImage page = RenderPage(out.copy, 72, QString(), PageOf(out, u"the web site"_s));
+         int blue = 0;
+         for (int y = 0; y < page.height(); ++y)
+           for (int x = 0; x < page.width(); ++x)
+             if (qBlue(page.pixel(x, y)) > 150 && qRed(page.pixel(x, y)) < 90) ++blue;
+         return blue;
+       };
+       EXPECT_GT(bluePixels(without), 20);
+       EXPECT_EQ(bluePixels(with), 0);
      }},
     {"Print Editable Headings (PDF)", "PDF", {}, "", Clicks({"xbxPrintEditableHeadingsPDF"}),
      [](const TOutput& without, const TOutput& with) {
@@ -539,6 +588,12 @@ const TOptionRow kDocTabRows[] = {
        EXPECT_EQ(without.bytes.count("INCLUDEPICTURE"), 2);
        EXPECT_EQ(with.bytes.count("INCLUDEPICTURE"), 0);
        EXPECT_EQ(with.bytes.count("\\jpegblip"), 2);
+       // Word's reader draws both pictures kept as JPEG: the red BMP and the green PNG.
+       const int red = LibreOfficePixels(with.copy, qRgb(200, 0, 0));
+       if (red >= 0) {
+         EXPECT_GT(red, 200);
+         EXPECT_GT(LibreOfficePixels(with.copy, qRgb(0, 160, 0)), 200);
+       }
      }},
     {"Save Style Names", "Doc", kWord, "", Clicks({"xbxSaveStyleNames"}),
      [](const TOutput& without, const TOutput& with) {
@@ -687,13 +742,6 @@ TDialogAct Section(const char* button, std::function<void(QDialog&)> act) {
     act(d);
   };
 }
-// The page a text first appears on, from 1; 0 when on none.
-int PageOf(const TOutput& out, const QString& text) {
-  const QStringList pages = out.text.split(u'\f');
-  for (int i = 0; i < pages.size(); ++i)
-    if (pages[i].contains(text)) return i + 1;
-  return 0;
-}
 TCheck MorePages(int more) {
   return [more](const TOutput& without, const TOutput& with) { EXPECT_EQ(with.Pages(), without.Pages() + more); };
 }
@@ -818,6 +866,27 @@ const TOptionRow kDocOptionsRows[] = {
      [](const TOutput& without, const TOutput& with) {
        EXPECT_FALSE(Group(without, "{\\footer").contains(u"\\b "_s));
        EXPECT_TRUE(Group(with, "{\\footer").contains(u"\\b "_s)) << Group(with, "{\\footer").toStdString();
+     }},
+    {"Documentation Options: page number size", "Doc", kWord, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeader");
+               TypeInto(d, "fldPNSize", u"16"_s);
+             }),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_TRUE(Group(without, "{\\footer").contains(u"\\fs18"_s));
+       EXPECT_TRUE(Group(with, "{\\footer").contains(u"\\fs32"_s)) << Group(with, "{\\footer").toStdString();
+     }},
+    {"Documentation Options: page number italic and underlined", "Doc", kWord, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeader");
+               ClickOn(d, "btnPNItalic");
+               ClickOn(d, "btnPNUnderline");
+             }),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(Group(without, "{\\footer").contains(u"\\i\\ul "_s));
+       EXPECT_TRUE(Group(with, "{\\footer").contains(u"\\i\\ul "_s)) << Group(with, "{\\footer").toStdString();
      }},
     {"Documentation Options: page number alignment", "Doc", kWord, "TfrmDoc",
      Section("btnHelpText",
