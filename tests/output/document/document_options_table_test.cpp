@@ -43,6 +43,7 @@
 #include "common/page_document.h"
 #include "compile/topic_rtf_writer.h"
 #include "compile/ui/tq_compile.h"
+#include "compile/ui/tq_compile_run.h"
 #include "output/document/document_output.h"
 #include "pdf_test_support.h"
 #include "platform/richview/richviewedit.h"
@@ -243,7 +244,7 @@ QImage Filled(int width, int height, QRgb color) {
   return image;
 }
 
-class DocumentOptionRows : public StoreTest, public ::testing::WithParamInterface<TOptionRow> {
+class DocumentCompile : public StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
@@ -392,18 +393,45 @@ class DocumentOptionRows : public StoreTest, public ::testing::WithParamInterfac
     return out;
   }
 
+  QString project;
+  TOutputRegistry outputs;
+  std::shared_ptr<RecordingShell> shell;
+  int compiles = 0;
+};
+
+class DocumentOptionRows : public DocumentCompile, public ::testing::WithParamInterface<TOptionRow> {
+ protected:
   // With ZERUZI_SHOT_DIR set, the file the option changed is kept there, named after the row.
   void Keep(const TOutput& out) {
     if (!qEnvironmentVariableIsSet("ZERUZI_SHOT_DIR") || out.file.isEmpty()) return;
     QString name = QString::fromLatin1(GetParam().name).replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
     QFile::copy(out.file, qEnvironmentVariable("ZERUZI_SHOT_DIR") + u'/' + name + u'.' + QFileInfo(out.file).suffix());
   }
-
-  QString project;
-  TOutputRegistry outputs;
-  std::shared_ptr<RecordingShell> shell;
-  int compiles = 0;
 };
+
+// A compile settings file run has nobody to look at the result: the PDF is
+// written but not opened, whatever "Display PDF file after compile" says.
+TEST_F(DocumentCompile, ARunFromACompileSettingsFileWritesThePdfWithoutOpeningIt) {
+  ASSERT_EQ(module->GetProjectProperty(ProjectProp::PdfDisplayAfterCompile), QString()) << "ticked: empty reads as on";
+  const QString settings = tmp.filePath(u"run.ini"_s);
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Compile Options]\r\nFormatToCompileTo=PDF\r\nCloseAfterCompile=Y\r\n");
+  file.close();
+  bool displayTicked = false;
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmCompile&>(d);
+    displayTicked = form.xbxPDFDisplayPDF->isChecked();
+    form.timerCheckCompileAgainTimer();  // the timer presses OK by itself
+    return d.result();
+  });
+  quint8 compileAgain = 0;
+  const TCompileRunOutcome outcome = RunCompileSettingsFile(*module, outputs, settings, nullptr, compileAgain);
+  EXPECT_EQ(outcome.compiled, 1);
+  EXPECT_TRUE(displayTicked);
+  EXPECT_TRUE(QFileInfo(plIni.DirPDF + u"/Guide.pdf"_s).isFile());
+  EXPECT_TRUE(shell->Calls.isEmpty()) << shell->Calls.value(0).target.toStdString();
+}
 
 TEST_P(DocumentOptionRows, TheDocumentShowsTheOption) {
   for (const char* tool : {"qpdf", "pdftotext", "pdfinfo"}) {
