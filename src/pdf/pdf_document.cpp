@@ -172,13 +172,6 @@ void TPDFDocument::EndDoc() {
   ClearDocumentState();
   generating_ = false;
   aborted_ = false;
-  if (AutoLaunch && OnAutoLaunch) {
-    try {
-      OnAutoLaunch(fileName_);
-    } catch (const std::exception& e) {
-      PlatformLogWarning(QStringLiteral("EndDoc AutoLaunch exception: ") + QString::fromUtf8(e.what()));
-    }
-  }
 }
 
 void TPDFDocument::Abort() {

@@ -93,14 +93,11 @@ class TPDFDocument {
   TPageLayout PageLayout = TPageLayout::plSinglePage;
   TPageMode PageMode = TPageMode::pmUseNone;
   QStringList NonEmbeddedFont;
-  bool AutoLaunch = false;
   int JPEGQuality = 80;
   int Resolution = 72;
   uint32_t ViewerPreferences = 0;
   bool AutoCreateURL = true;
   bool EMFImageAsJpeg = false;
-  // How a finished file is opened when AutoLaunch is set; errors are ignored.
-  std::function<void(const QString&)> OnAutoLaunch;
   TFontDataSource FontData;
 
   void BeginDoc();

@@ -212,7 +212,10 @@ TPDFFont* TPDFFonts::Resolve(const QString& faceName, uint8_t style, bool unicod
   font->Style = found;
   font->Unicode = unicode;
   font->MacEncoding = upper == QLatin1String("WINGDINGS");
-  font->Embed = !document_->NonEmbeddedFont.contains(faceName, Qt::CaseInsensitive);
+  // The list names fonts as they are installed; a document may ask for a
+  // name the system answers with another font ("Arial" set in a substitute).
+  font->Embed = !document_->NonEmbeddedFont.contains(faceName, Qt::CaseInsensitive) &&
+                !document_->NonEmbeddedFont.contains(systemName, Qt::CaseInsensitive);
   const TTableSource source = SourceFor(*document_, systemName, found);
   try {
     LoadMetrics(*font, source);

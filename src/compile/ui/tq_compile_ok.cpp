@@ -245,7 +245,8 @@ void TfrmCompile::btnOKClick() {
     } else if (result.ok && !result.outputFile.isEmpty() && (tab == tsDoc || tab == tsPDF || tab == tsPocketPC)) {
       // These compiles show no progress panel of their own at the end: the
       // author is told the file is written and sees it when the box asks so.
-      const bool display = tab == tsPDF        ? xbxPDFDisplayPDF->isChecked()
+      // A run from a compile settings file has nobody to look at the PDF.
+      const bool display = tab == tsPDF        ? xbxPDFDisplayPDF->isChecked() && Session.FCommandLineFormat.isEmpty()
                            : tab == tsPocketPC ? xbxPPCDisplay->isChecked()
                                                : false;
       ReportCompiledOutput(result.outputFile, {}, this, {}, display);

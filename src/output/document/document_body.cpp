@@ -18,12 +18,16 @@
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvtable.h"
 #include "platform/richview/rvitem.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store/tq_dm.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 
 #include <map>
@@ -56,6 +60,7 @@ struct TRow {
   int id = 0, parentId = 0;
   QString title, pageType;
   bool excluded = false;
+  bool editableHeading = false;  // a heading with text of its own
 };
 
 std::unique_ptr<zdb::TADODataSet> Query(Tdm& module, const QString& sql) {
@@ -120,16 +125,26 @@ void FitPictures(rv::TCustomRVData& data, int maxWidth) {
   }
 }
 
+bool IsAddress(const QString& text) {
+  return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+         text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+         text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+}
+
 // The link items of the body: a jump-style text whose tag is a Links row
-// leading to a page (type "T"), or whose tag is an address itself.
+// leading to a page (type "T") or to an internet address (type "I"), or whose
+// tag is an address itself.
 void CollectLinks(Tdm& module, TDocumentBody& body, const std::map<int, int>& entryOfPage) {
-  std::map<int, QString> pageLinks;  // LinkID -> context string
+  std::map<int, QString> pageLinks;     // LinkID -> context string
+  std::map<int, QString> addressLinks;  // LinkID -> address
   auto links = Query(module, QStringLiteral("select LinkID, LinkType, LinkToCS from Links"));
   links->Open();
   for (links->First(); !links->Eof(); links->Next()) {
-    if (links->FieldByName(QStringLiteral("LinkType")).AsString() != QLatin1String("T")) continue;
-    pageLinks[links->FieldByName(QStringLiteral("LinkID")).AsInteger()] =
-        links->FieldByName(QStringLiteral("LinkToCS")).AsString().toLower();
+    const QString type = links->FieldByName(QStringLiteral("LinkType")).AsString().trimmed().toUpper();
+    const int id = links->FieldByName(QStringLiteral("LinkID")).AsInteger();
+    const QString target = links->FieldByName(QStringLiteral("LinkToCS")).AsString().trimmed();
+    if (type == QLatin1String("T")) pageLinks[id] = target.toLower();
+    else if (type == QLatin1String("I") && !target.isEmpty()) addressLinks[id] = target;
   }
   std::map<QString, int> pageOfContext;
   auto pages = Query(module, QStringLiteral("select ID, ContextString from Topics"));
@@ -149,10 +164,15 @@ void CollectLinks(Tdm& module, TDocumentBody& body, const std::map<int, int>& en
     bool numeric = false;
     const int linkId = tag.toInt(&numeric);
     if (!numeric) {
-      if (tag.startsWith(QLatin1String("http://")) || tag.startsWith(QLatin1String("https://")) ||
-          tag.startsWith(QLatin1String("mailto:"))) {
-        body.Links[item] = {-1, tag};
-      }
+      if (IsAddress(tag)) body.Links[item] = {-1, tag};
+      return true;
+    }
+    if (const auto address = addressLinks.find(linkId); address != addressLinks.end()) {
+      // An address as typed ("www.example.org") opens on the web.
+      const QString url = IsAddress(address->second) || address->second.contains(QLatin1String("://"))
+                              ? address->second
+                              : QStringLiteral("http://") + address->second;
+      body.Links[item] = {-1, url};
       return true;
     }
     const auto link = pageLinks.find(linkId);
@@ -161,6 +181,40 @@ void CollectLinks(Tdm& module, TDocumentBody& body, const std::map<int, int>& en
     if (page == pageOfContext.end()) return true;
     const auto entry = entryOfPage.find(page->second);
     if (entry != entryOfPage.end()) body.Links[item] = {entry->second, QString()};
+    return true;
+  });
+}
+
+// Links that do not lead anywhere in the document (popups, macros, other help
+// files, pages left out) and, with keepLinks off, every link, become plain
+// black text: the item's tag is cleared and it gets a copy of its style that
+// is neither a link nor underlined. Other items of that style keep theirs.
+void PlainDeadLinks(TDocumentBody& body, bool keepLinks) {
+  if (!keepLinks) body.Links.clear();
+  rv::TRVStyle& style = body.Style;
+  std::map<int, int> plainOf;  // jump style -> its plain copy
+  body.View.RVData()->ForEachItem([&](rv::TCustomRVData* data, int itemNo) {
+    rv::TCustomRVItemInfo* item = data->GetItem(itemNo);
+    auto* text = dynamic_cast<rv::TRVTextItemInfo*>(item);
+    if (!text || text->TextStyleNo < 0 || text->TextStyleNo >= int(style.TextStyles.size()) ||
+        !style.TextStyles[text->TextStyleNo].Jump || body.Links.count(item)) {
+      return true;
+    }
+    auto plain = plainOf.find(text->TextStyleNo);
+    if (plain == plainOf.end()) {
+      rv::TFontInfo font = style.TextStyles[text->TextStyleNo];
+      font.Jump = false;
+      font.Standard = false;
+      font.Color = rv::clBlack;
+      font.HoverColor = rv::clNone;
+      font.HoverEffects = 0;
+      font.UnderlineColor = rv::clNone;
+      font.Style = quint8(font.Style & ~rv::fsUnderline);
+      style.TextStyles.append(font);
+      plain = plainOf.emplace(text->TextStyleNo, int(style.TextStyles.size()) - 1).first;
+    }
+    text->TextStyleNo = plain->second;
+    data->SetItemTag(itemNo, QString());
     return true;
   });
 }
@@ -329,7 +383,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
                        const TDocumentOptions& options, TDocumentBody& body) {
   // The contents tree: rows by parent, then sequence; a page whose parent is
   // missing stands at the top; a page left out leaves out its children too.
-  auto rows = Query(module, QStringLiteral("select ID, ParentID, Title, PageType, Revised, %1 from Topics "
+  auto rows = Query(module, QStringLiteral("select ID, ParentID, Title, PageType, Revised, Properties, %1 from Topics "
                                            "order by ParentID, Sequence").arg(kind.excludeColumn));
   rows->Open();
   std::vector<TRow> flat;
@@ -342,6 +396,11 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     r.pageType = rows->FieldByName(QStringLiteral("PageType")).AsString();
     r.excluded = rows->FieldByName(QStringLiteral("Revised")).AsBoolean() ||
                  rows->FieldByName(kind.excludeColumn).AsBoolean();
+    if (r.pageType != QLatin1String("T")) {
+      TPropertyStore properties;
+      properties.LoadFromStoredBytes(rows->FieldByName(QStringLiteral("Properties")).AsBytes());
+      r.editableHeading = properties.Item(PageProp::EditableHeading) == QLatin1String("Yes");
+    }
     indexOf[r.id] = int(flat.size());
     flat.push_back(std::move(r));
   }
@@ -389,6 +448,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   // page it came from; with optimise compile time on, an unchanged page is
   // taken from there as it was prepared.
   const bool pdf = kind.word == PdfDocumentKind().word;
+  const bool printEditableHeadings = pdf ? options.pdfEditableHeadings : options.rtfEditableHeadings;
   const QString cacheColumn = pdf                                            ? QStringLiteral("PDF")
                               : kind.word == PrintableDocumentKind().word ? QStringLiteral("Printable")
                                                                           : QStringLiteral("RTF");
@@ -413,6 +473,9 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     if (e > 0 && (heading ? options.headingsNewPage : options.topicsNewPage)) {
       data.GetItem(entry.bodyItem)->PageBreakBefore = true;
     }
+    // A heading prints its title only, unless it is an editable heading and
+    // the compile prints those: then its text follows as a topic's does.
+    if (heading && !(row.editableHeading && printEditableHeadings)) continue;
     documents->Close();
     documents->Parameters().ParamByName(QStringLiteral("X")).SetValue(entry.pageId);
     documents->Open();
@@ -473,6 +536,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   std::map<int, int> entryOfPage;
   for (int e = 0; e < int(body.Entries.size()); ++e) entryOfPage[body.Entries[size_t(e)].pageId] = e;
   CollectLinks(module, body, entryOfPage);
+  if (pdf) PlainDeadLinks(body, options.pdfLinks);
 
   // Keywords and the entries they lead to.
   auto links = Query(module, QStringLiteral("select Keyword, ContextString from KeysTopics"));
@@ -502,6 +566,39 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   NameProjectStyles(module, body.Style);
   for (auto& [section, view] : body.Sections) NameProjectStyles(module, *view->Style());
   return true;
+}
+
+int KeepPicturesAsJpeg(TDocumentBody& body, bool bmp, bool png) {
+  if (!bmp && !png) return 0;
+  int changed = 0;
+  const auto convert = [&](rv::TCustomRVData* data, int itemNo) {
+    auto* picture = dynamic_cast<rv::TRVGraphicItemInfo*>(data->GetItem(itemNo));
+    if (!picture || picture->Graphic.IsEmpty()) return true;
+    QString kind = QFileInfo(picture->ImageFileName).suffix().toLower();
+    if (kind.isEmpty()) {
+      kind = picture->Graphic.ClassName == QLatin1String("TBitmap")     ? QStringLiteral("bmp")
+             : picture->Graphic.ClassName == QLatin1String("TPNGObject") ? QStringLiteral("png")
+                                                                         : QString();
+    }
+    if (!((bmp && kind == QLatin1String("bmp")) || (png && kind == QLatin1String("png")))) return true;
+    const QImage image = picture->Graphic.Image();
+    if (image.isNull()) return true;
+    // JPEG has no transparency: what shows through is the paper.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+      QPainter painter(&flat);
+      painter.drawImage(0, 0, image);
+    }
+    rv::TRVGraphic jpeg = rv::TRVGraphic::FromImage(flat, QStringLiteral("TJPEGImage"));
+    if (jpeg.IsEmpty()) return true;
+    picture->Graphic = std::move(jpeg);
+    ++changed;
+    return true;
+  };
+  body.View.RVData()->ForEachItem(convert);
+  for (auto& [section, view] : body.Sections) view->RVData()->ForEachItem(convert);
+  return changed;
 }
 
 void NameProjectStyles(Tdm& module, rv::TRVStyle& style) {

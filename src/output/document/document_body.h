@@ -101,6 +101,12 @@ TJoinedSections JoinDocumentSections(TDocumentBody& body, const TDocumentOptions
 bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKind& kind,
                        const TDocumentOptions& options, TDocumentBody& body);
 
+// Pictures that came from BMP files (bmp) or PNG files (png) are kept in the
+// document as JPEG, flattened on white: the flowing documents' "Convert BMPs
+// to JPGs" and "Convert any PNG images to JPG". A picture's kind is its file
+// name's extension, else the kind of its graphic. Returns how many changed.
+int KeepPicturesAsJpeg(TDocumentBody& body, bool bmp, bool png);
+
 // Styles named by a StyleID of the project's Styles table (as the editor names
 // the project's styles in a page) take the name the table gives them.
 void NameProjectStyles(Tdm& module, rv::TRVStyle& style);

@@ -84,6 +84,11 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   o.topicsNewPage = module.GetProjectProperty(ProjectProp::DocTopicsNewPage) != QLatin1String("N");
   o.externalImages = module.GetProjectProperty(ProjectProp::WinHelpImagesExternal).trimmed() != QLatin1String("N");
   o.saveStyleNames = module.GetProjectProperty(ProjectProp::RtfSaveStyleNames).trimmed() == QLatin1String("Y");
+  o.pdfEditableHeadings = module.GetProjectProperty(ProjectProp::PdfEditableHeadings).trimmed() == QLatin1String("Y");
+  o.rtfEditableHeadings = module.GetProjectProperty(ProjectProp::RtfEditableHeadings).trimmed() == QLatin1String("Y");
+  o.bmpToJpg = module.GetProjectProperty(ProjectProp::RtfBmpToJpg).trimmed() != QLatin1String("N");
+  o.pngToJpg = module.GetProjectProperty(ProjectProp::WinHelpPngToJpg).trimmed() != QLatin1String("N");
+  o.pdfLinks = module.GetProjectProperty(ProjectProp::PdfLinks).trimmed() != QLatin1String("N");
   o.pdfBookmarks = module.GetProjectProperty(ProjectProp::PdfBookmarks) != QLatin1String("No");
   o.pdfExpandBookmarks = module.GetProjectProperty(ProjectProp::PdfExpandBookmarks) != QLatin1String("No");
 

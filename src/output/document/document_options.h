@@ -56,6 +56,15 @@ struct TDocumentOptions {
   bool externalImages = true;
   // Word RTF: the document carries a style sheet naming its styles ("Save Style Names").
   bool saveStyleNames = false;
+  // A heading marked editable prints its own text, like a topic ("Print
+  // Editable Headings"), one choice for the PDF and one for Word RTF and the
+  // printout; otherwise a heading prints its title only.
+  bool pdfEditableHeadings = false;
+  bool rtfEditableHeadings = false;
+  // Word RTF and printout: BMP pictures are kept as JPEG ("Convert BMPs to JPGs").
+  bool bmpToJpg = true;
+  // Word RTF: PNG pictures are kept as JPEG ("Convert any PNG images to JPG").
+  bool pngToJpg = true;
 
   // PDF.
   QString pdfTitle, pdfSubject, pdfAuthor, pdfCreator, pdfKeywords;
@@ -70,6 +79,10 @@ struct TDocumentOptions {
   QStringList pdfNonEmbeddedFonts;
   bool pdfBookmarks = true;
   bool pdfExpandBookmarks = true;
+  // Links in pages to pages and internet addresses, and the contents and index
+  // lines, are live links ("Use Links in PDF"); without it the PDF has none
+  // and links read as plain text.
+  bool pdfLinks = true;
 };
 
 // The options of the open project. A missing Documentation row gives the defaults above.

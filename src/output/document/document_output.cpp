@@ -60,15 +60,28 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
   }
   TDocumentOptions options = LoadDocumentOptions(session.dm);
   // The dialog's box (or a settings file's key) goes before the stored value.
-  if (session.Controls.HasCheck(QStringLiteral("xbxExternalImages")))
-    options.externalImages = session.Controls.Checked(QStringLiteral("xbxExternalImages"));
-  if (session.Controls.HasCheck(QStringLiteral("xbxSaveStyleNames")))
-    options.saveStyleNames = session.Controls.Checked(QStringLiteral("xbxSaveStyleNames"));
+  const std::pair<const char*, bool*> boxes[] = {
+      {"xbxExternalImages", &options.externalImages},
+      {"xbxSaveStyleNames", &options.saveStyleNames},
+      {"xbxPDFLinks", &options.pdfLinks},
+      {"xbxPrintEditableHeadingsPDF", &options.pdfEditableHeadings},
+      {"xbxPrintEditableHeadingsRTF", &options.rtfEditableHeadings},
+      {"xbxRtfConvertBMPs2JPGs", &options.bmpToJpg},
+      {"xbxConvertPngToJpg", &options.pngToJpg},
+  };
+  for (const auto& [name, value] : boxes) {
+    if (session.Controls.HasCheck(QLatin1String(name))) *value = session.Controls.Checked(QLatin1String(name));
+  }
   TDocumentBody body;
   if (!BuildDocumentBody(session.dm, &session, kind, options, body)) {
     result.message = QStringLiteral("The compile was cancelled; no document was written.");
     MainLog().LogWarning(result.message);
     return result;
+  }
+  if (kind.word == RtfDocumentKind().word || kind.word == PrintableDocumentKind().word) {
+    // The PNG box belongs to the Word document alone; the dialog shows it for that only.
+    const int converted = KeepPicturesAsJpeg(body, options.bmpToJpg, kind.word == RtfDocumentKind().word && options.pngToJpg);
+    if (converted > 0) MainLog().LogMessage(QStringLiteral("Pictures kept as JPEG: %1").arg(converted));
   }
   if (kind.word == PdfDocumentKind().word) {
     if (!pagers) {

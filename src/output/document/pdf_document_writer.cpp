@@ -4,7 +4,8 @@
 // pages as the pager lays them out, appendix, keyword index and back cover,
 // each with the blank page the options ask for after it; the header and
 // footer documents and the page-number line on every page but the covers;
-// links from contents and index lines to their pages; the contents tree as
+// with "Use Links in PDF", links from contents and index lines to their pages
+// and from links in pages to their pages and addresses; the contents tree as
 // bookmarks. The body and the sections are paginated first, so every page
 // number is known before the first page is drawn. Any failure abandons the
 // file: the writer commits it only at EndDoc.
@@ -277,8 +278,10 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
               const double indent = left + 24.0 * entry.level;
               DrawLeaderLine(p, indent, right, baseline, entry.number + QStringLiteral("  ") + entry.title,
                              options.tocShowPageNumbers ? QString::number(numberOf(entryPage[e])) : QString());
-              doc.CurrentPage()->AddLinkToPage(int(indent), int(baseline - 16), int(right), int(baseline + 5), entryPage[e], 0)
-                  ->Border = "[0 0 0]";
+              if (options.pdfLinks) {
+                doc.CurrentPage()->AddLinkToPage(int(indent), int(baseline - 16), int(right), int(baseline + 5), entryPage[e], 0)
+                    ->Border = "[0 0 0]";
+              }
               baseline += kLineHeight;
             }
             break;
@@ -296,8 +299,10 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
               for (int e : keyword.entries) numbers << QString::number(numberOf(entryPage[size_t(e)]));
               numbers.removeDuplicates();
               DrawLeaderLine(p, left, right, baseline, keyword.keyword, numbers.join(QStringLiteral(", ")));
-              doc.CurrentPage()->AddLinkToPage(int(left), int(baseline - 16), int(right), int(baseline + 5),
-                                               entryPage[size_t(keyword.entries.front())], 0)->Border = "[0 0 0]";
+              if (options.pdfLinks) {
+                doc.CurrentPage()->AddLinkToPage(int(left), int(baseline - 16), int(right), int(baseline + 5),
+                                                 entryPage[size_t(keyword.entries.front())], 0)->Border = "[0 0 0]";
+              }
               baseline += kLineHeight;
             }
             break;

@@ -9,8 +9,9 @@
 // numbers are PAGEREF fields placed before the first title, and the keyword
 // index before the back cover. Word works out the page numbers when it lays
 // the document out. With "Store Images Externally" the pictures are PNG files
-// beside the document, linked by INCLUDEPICTURE fields. The file is written
-// whole to a temporary file and committed, so a failure leaves no half file.
+// (JPEG for those kept as JPEG) beside the document, linked by INCLUDEPICTURE
+// fields. The file is written whole to a temporary file and committed, so a
+// failure leaves no half file.
 #include "compile/topic_rtf_writer.h"
 #include "output/document/document_body.h"
 #include "output/document/document_options.h"
@@ -78,9 +79,12 @@ struct TExternalPictures {
     for (QChar& c : stem)
       if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_') c = u'_';
     if (stem.isEmpty()) stem = QStringLiteral("picture");
-    QString name = documentBase + u'_' + stem + QStringLiteral(".png");
+    // A picture kept as JPEG is written as one; every other as PNG.
+    const QString extension = picture.Graphic.ClassName == QLatin1String("TJPEGImage") ? QStringLiteral(".jpg")
+                                                                                       : QStringLiteral(".png");
+    QString name = documentBase + u'_' + stem + extension;
     for (int n = 2; std::any_of(files.begin(), files.end(), [&name](const auto& f) { return f.first == name; }); ++n)
-      name = documentBase + u'_' + stem + u'_' + QString::number(n) + QStringLiteral(".png");
+      name = documentBase + u'_' + stem + u'_' + QString::number(n) + extension;
     const QImage shown = image.size() == QSize(width, height)
                              ? image
                              : image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -93,7 +97,8 @@ struct TExternalPictures {
   QString Write() const {
     for (const auto& [name, image] : files) {
       QSaveFile file(folder.filePath(name));
-      if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+      const char* format = name.endsWith(QLatin1String(".jpg")) ? "JPEG" : "PNG";
+      if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format, format[0] == 'J' ? 90 : -1) || !file.commit())
         return QStringLiteral("The picture file could not be written: ") + folder.filePath(name);
     }
     return QString();
@@ -130,6 +135,8 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
   buffer.open(QIODevice::ReadWrite);
   TTopicRtfOptions writerOptions;
   writerOptions.ListIdSeed = 1;
+  // Pictures kept as JPEG go in as JPEG, not turned into a metafile.
+  body.View.RTFOptions |= rv::rvrtfSaveJpegAsJpeg;
   if (options.saveStyleNames) body.View.RTFOptions |= rv::rvrtfSaveStyleSheet;
   else body.View.RTFOptions &= ~rv::rvrtfSaveStyleSheet;
   TExternalPictures external{QFileInfo(fileName).absoluteDir(), QFileInfo(fileName).completeBaseName(), {}, {}};

@@ -381,6 +381,8 @@ TEST_F(DocumentOutputTest, StoreImagesExternallyWritesThePictureBesideTheWordDoc
   static_cast<rv::TRVGraphicItemInfo*>(editor.RVData()->GetItem(1))->ImageFileName = u"red dot.png"_s;
   module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
   module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeTOC = 0, IncludeIndex = 0"_s);
+  // The PNG picture stays PNG ("Convert any PNG images to JPG" off).
+  module->SetProjectProperty(ProjectProp::WinHelpPngToJpg, u"N"_s);
   const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
   const struct {
     const char* property;  // project property 9 as stored

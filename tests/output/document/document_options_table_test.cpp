@@ -1,0 +1,974 @@
+// document_options_table_test.cpp
+//
+// Every option of the printable documents, set as a person sets it: a click
+// (or typing) in the compile dialog's Documentation or PDF tab, or in the
+// Documentation Options or PDF Options dialog followed by OK. Each row then
+// compiles through the compile dialog's OK twice, once without the option's
+// change and once with it, and looks at what the two files hold: PDF text
+// (pdftotext), objects (qpdf --qdf), document information (pdfinfo) and
+// protection (qpdf --show-encryption); Word RTF by its text; the printout by
+// its stored document.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/plini.h"
+#include "common/page_document.h"
+#include "compile/topic_rtf_writer.h"
+#include "compile/ui/tq_compile.h"
+#include "compile/ui/tq_compile_run.h"
+#include "output/document/document_output.h"
+#include "pdf_test_support.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvgraphic.h"
+#include "platform/richview/view/rvwidget.h"
+#include "platform/sys/shell.h"
+#include "platform/ui/modal.h"
+#include "settings/outputs/document/rv_document_pager.h"
+#include "settings/outputs/document/tq_doc.h"
+#include "settings/outputs/document/tq_pdf.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
+#include "store_fixture.h"
+
+namespace zeruzi::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// ---- What a person does --------------------------------------------------
+
+void Settle() { QCoreApplication::processEvents(); }
+
+template <typename T>
+T* Widget(QDialog& d, const char* name) {
+  T* w = d.findChild<T*>(QLatin1String(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+// A mouse click on a visible, enabled button: on the box of a check box or
+// radio button, in the middle of anything else.
+void ClickOn(QDialog& d, const char* name) {
+  auto* button = Widget<QAbstractButton>(d, name);
+  if (!button) return;
+  Settle();
+  EXPECT_TRUE(button->isVisible()) << name << " is not where a person could click it";
+  EXPECT_TRUE(button->isEnabled()) << name << " is disabled";
+  QPoint at = button->rect().center();
+  QStyleOptionButton option;
+  option.initFrom(button);
+  if (qobject_cast<QCheckBox*>(button)) {
+    at = button->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, button).center();
+  } else if (qobject_cast<QRadioButton*>(button)) {
+    at = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).center();
+  }
+  QTest::mouseClick(button, Qt::LeftButton, {}, at);
+  Settle();
+}
+
+// The check box of a checkable group box, from the keyboard.
+void ToggleGroup(QDialog& d, const char* name) {
+  auto* group = Widget<QGroupBox>(d, name);
+  if (!group) return;
+  EXPECT_TRUE(group->isVisible()) << name;
+  group->setFocus();
+  QTest::keyClick(group, Qt::Key_Space);
+  Settle();
+}
+
+// Replaces the text of a visible edit box (a line edit or a spin box) by typing.
+void TypeInto(QDialog& d, const char* name, const QString& text) {
+  QWidget* box = Widget<QWidget>(d, name);
+  if (!box) return;
+  Settle();
+  EXPECT_TRUE(box->isVisible()) << name;
+  QWidget* keys = box;
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(box)) keys = spin->findChild<QLineEdit*>();
+  keys->setFocus();
+  QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(keys, Qt::Key_Delete);
+  QTest::keyClicks(keys, text);
+  Settle();
+}
+
+// Chooses the entry of a visible selection box with the keyboard.
+void ChooseEntry(QDialog& d, const char* name, const QString& entry) {
+  auto* combo = Widget<QComboBox>(d, name);
+  if (!combo) return;
+  const int index = combo->findText(entry);
+  ASSERT_GE(index, 0) << entry.toStdString();
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(combo, Qt::Key_Down);
+  Settle();
+  EXPECT_EQ(combo->currentText(), entry);
+}
+
+// Clicks the tab of a tab widget that holds the page named page.
+void ShowTabOf(QDialog& d, const char* page) {
+  QWidget* target = Widget<QWidget>(d, page);
+  if (!target) return;
+  for (QWidget* w = target->parentWidget(); w; w = w->parentWidget()) {
+    auto* tabs = qobject_cast<QTabWidget*>(w);
+    if (!tabs) continue;
+    const int index = tabs->indexOf(target);
+    if (index < 0) continue;
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    Settle();
+    EXPECT_EQ(tabs->currentIndex(), index) << page;
+    return;
+  }
+  ADD_FAILURE() << page << " is on no tab";
+}
+
+// Types into one of the Documentation Options dialog's document editors.
+void TypeDocument(QDialog& d, const char* editor, const QString& text) {
+  auto* view = Widget<rv::TRichViewEditWidget>(d, editor);
+  if (!view) return;
+  Settle();
+  EXPECT_TRUE(view->isVisible()) << editor;
+  view->setFocus();
+  QTest::keyClicks(view->viewport(), text);
+  Settle();
+}
+
+// ---- What the compile wrote ---------------------------------------------
+
+struct TOutput {
+  QString file;
+  QString copy;        // the file as this compile left it, for rendering later
+  QByteArray bytes;
+  QString text;        // PDF text, Word RTF source, or the printout's plain text
+  QByteArray qdf;      // PDF objects, uncompressed and decrypted
+  QString info;        // pdfinfo
+  QString encryption;  // qpdf --show-encryption
+  QStringList opened;  // what the shell was asked to open
+  QStringList log;     // the compile's log lines
+
+  int Count(const char* what) const { return int(qdf.isEmpty() ? bytes.count(what) : qdf.count(what)); }
+  QString Info(const QString& key) const {
+    const QRegularExpressionMatch m =
+        QRegularExpression(u"^"_s + QRegularExpression::escape(key) + u":\\s*(.*)$"_s, QRegularExpression::MultilineOption)
+            .match(info);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+  }
+  int Pages() const { return Info(u"Pages"_s).toInt(); }
+  bool Logged(const QString& part) const {
+    return std::any_of(log.begin(), log.end(), [&part](const QString& line) { return line.contains(part); });
+  }
+};
+
+// Pixels of a colour, give or take, on the pages of the file as LibreOffice lays it out; -1 without LibreOffice.
+int LibreOfficePixels(const QString& file, QRgb colour) {
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  if (soffice.isEmpty()) return -1;
+  QTemporaryDir dir;
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
+                          u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, dir.path(), file});
+  if (!process.waitForFinished(240000)) return 0;
+  int count = 0;
+  const QString pdf = dir.filePath(QFileInfo(file).completeBaseName() + u".pdf"_s);
+  for (int number = 1; number <= 20; ++number) {
+    const QImage page = RenderPage(pdf, 72, QString(), number);
+    if (page.isNull()) break;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QRgb p = page.pixel(x, y);
+        if (std::abs(qRed(p) - qRed(colour)) < 40 && std::abs(qGreen(p) - qGreen(colour)) < 40 &&
+            std::abs(qBlue(p) - qBlue(colour)) < 40)
+          ++count;
+      }
+  }
+  return count;
+}
+
+// ---- The rows ------------------------------------------------------------
+
+using TDialogAct = std::function<void(QDialog&)>;
+using TCheck = std::function<void(const TOutput& without, const TOutput& with)>;
+
+struct TOptionRow {
+  const char* name;        // the option as its dialog names it
+  const char* tab;         // the compile dialog's tab: "PDF" or "Doc"
+  TDialogAct base;         // set on the compile dialog for both compiles (may be empty)
+  const char* form;        // "" (the compile dialog), "TfrmPDF" or "TfrmDoc"
+  TDialogAct act;          // the change: on the compile dialog, or on the form before OK
+  TCheck check;
+};
+
+std::ostream& operator<<(std::ostream& out, const TOptionRow& row) { return out << row.name; }
+
+TDialogAct Clicks(std::initializer_list<const char*> names) {
+  std::vector<const char*> list(names);
+  return [list](QDialog& d) {
+    for (const char* name : list) ClickOn(d, name);
+  };
+}
+
+// ---- The project ---------------------------------------------------------
+
+QImage Filled(int width, int height, QRgb color) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(color);
+  return image;
+}
+
+class DocumentCompile : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    InstallTopicRtfWriter();
+    project = MakeProject(u"Guide"_s);
+    Exec(project, u"DELETE FROM Topics"_s);
+    // A heading with text of its own (an editable heading), two topics under
+    // it, and a last topic.
+    struct Row { int id, parent, seq; const char* title; const char* type; const char* cs; };
+    const Row rows[] = {
+        {1, 0, 1, "Getting Started", "H", "GettingStarted"},
+        {2, 1, 1, "Intro", "T", "Intro"},
+        {3, 1, 2, "Reference", "T", "Reference"},
+        {4, 0, 2, "Last Words", "T", "LastWords"},
+    };
+    for (const Row& r : rows) {
+      Exec(project, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID) "
+                    "VALUES (%1, %2, %3, '%4', '%5', '%6', %1)"_s
+                        .arg(r.id).arg(r.parent).arg(r.seq).arg(QLatin1String(r.title)).arg(QLatin1String(r.type))
+                        .arg(QLatin1String(r.cs)));
+    }
+    Exec(project, u"DELETE FROM KeysTopics"_s);
+    Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('install', 'Intro', 'x')"_s);
+    Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('install', 'Reference', 'x')"_s);
+    Exec(project, u"DELETE FROM Links"_s);
+    Exec(project, u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (900, 'Reference', 'T', 'Intro')"_s);
+    Exec(project, u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) "
+                  "VALUES (902, 'https://example.org/guide', 'I', 'Intro')"_s);
+    Exec(project, u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (903, 'Reference', 'P', 'Intro')"_s);
+    ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+
+    TPropertyStore editable;
+    editable.SetItem(PageProp::EditableHeading, u"Yes"_s);
+    module->db->Execute(u"UPDATE Topics SET RV = ?, Properties = ? WHERE ID = 1"_s,
+                        {PageDocument(u"Heading own words."_s), editable.ToStoredBytes()});
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {IntroPage()});
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 3"_s, {PageDocument(u"Reference body."_s)});
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 4"_s, {PageDocument(u"Closing body."_s)});
+    // A known start: contents, index and page numbers in the footer; no
+    // cover, foreword, appendix or back cover; no protection.
+    module->db->Execute(
+        u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeForewordPage = 0, IncludeTOC = 1, IncludeIndex = 1, "
+        "IncludeAppendix = 0, IncludeBackCover = 0, AddBlankAfterFP = 0, AddBlankAfterForeword = 0, "
+        "AddBlankAfterTOC = 0, AddBlankAfterAppendix = 0, AddBlankAfterIndex = 0, IncludePageNumbers = 1, "
+        "PNShowInHeader = 0, PageNumberFormat = 'Page [PAGE_NO]', TOCTitle = 'Contents', KTitle = 'Index', "
+        "TOCShowPageNumbers = 1, LeftM = 20, RightM = 20, TopM = 20, BottomM = 20, HeaderSpacing = 10, "
+        "FooterSpacing = 10, PDFTitle = '', PDFCompress = 1, PDFDisplaySinglePage = 1, PDFDisplayTwoPages = 0, "
+        "PDFShowFullScreen = 0, PDFShowOutline = 1, PDFShowThumbs = 0, PDFHideToolbar = 0, PDFHideMenubar = 0, "
+        "PDFHideNav = 0, PDFFitWindow = 0, PDFCenterWindow = 0, PDFUseProtection = 0, PDFKey40 = 1, PDFKey128 = 0, "
+        "PDFPreventPrinting = 1, PDFPreventModifying = 1, PDFPreventCopying = 1, PDFPreventAnnotations = 1, "
+        "PDFNonEmbeddedFonts = NULL"_s);
+    module->dsDoc->Close();
+    module->dsDoc->Open();
+    module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+    module->SetProjectProperty(ProjectProp::HelpTitle, u"The Guide"_s);
+    module->SetProjectProperty(ProjectProp::DocPageSize, u"2"_s);
+    module->SetProjectProperty(ProjectProp::DocOrientation, u"0"_s);
+    plIni.DirPDF = tmp.path() + u"/out/pdf"_s;
+    plIni.DirDoc = tmp.path() + u"/out/doc"_s;
+    RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+    shell = std::make_shared<RecordingShell>();
+    InstallShellLauncher(shell);
+    dialogs->Always(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  }
+  void TearDown() override {
+    InstallShellLauncher(nullptr);
+    plIni.DirPDF.clear();
+    plIni.DirDoc.clear();
+    StoreTest::TearDown();
+  }
+
+  // "See the reference" (a page link), "Visit the web site" (an internet
+  // link), "Show a popup" (a popup link), all blue, then a red BMP and a
+  // green PNG picture.
+  static QByteArray IntroPage() {
+    rv::TRichViewEdit editor;
+    rv::TFontInfo jump;
+    jump.Jump = true;
+    jump.Color = 0xFF0000;
+    jump.Style = rv::fsUnderline;
+    const int jumpStyle = editor.Style()->AddTextStyle(jump);
+    rv::TCustomRVData& d = *editor.RVData();
+    const auto link = [&](const QString& before, const QString& text, const QString& tag) {
+      d.AddNL(before, 0, 0);
+      d.Add(text, jumpStyle);
+      d.SetItemTag(d.ItemCount() - 1, tag);
+    };
+    link(u"See "_s, u"the reference"_s, u"900"_s);
+    link(u"Visit "_s, u"the web site"_s, u"902"_s);
+    link(u"Show "_s, u"a popup"_s, u"903"_s);
+    d.AddNL(u"Pictures:"_s, 0, 0);
+    d.AddPicture(u"chart.bmp"_s, rv::TRVGraphic::FromImage(Filled(40, 30, qRgb(200, 0, 0)), u"TBitmap"_s), 0,
+                 rv::rvvaBaseline);
+    static_cast<rv::TRVGraphicItemInfo*>(d.GetItem(d.ItemCount() - 1))->ImageFileName = u"chart.bmp"_s;
+    d.AddPicture(u"photo.png"_s, rv::TRVGraphic::FromImage(Filled(60, 20, qRgb(0, 160, 0)), u"TPNGObject"_s), 0,
+                 rv::rvvaBaseline);
+    static_cast<rv::TRVGraphicItemInfo*>(d.GetItem(d.ItemCount() - 1))->ImageFileName = u"photo.png"_s;
+    return StoredDocument(editor);
+  }
+
+  // Opens the compile dialog on tab, does base and act there, presses OK.
+  TOutput CompileThroughDialog(const char* tab, const TDialogAct& base, const TDialogAct& act) {
+    shell->Calls.clear();
+    const qsizetype logFrom = log.size();
+    TfrmCompile form(*module, outputs);
+    form.SelectOutput(QLatin1String(tab));
+    bool compiled = false;
+    dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+      d.show();
+      Settle();
+      if (base) base(d);
+      if (act) act(d);
+      ClickOn(d, "btnOK");
+      compiled = d.result() == mrOk;
+      return compiled ? int(mrOk) : int(mrCancel);
+    });
+    EXPECT_EQ(ExecModal(form, u"TfrmCompile"_s), mrOk) << "the compile did not finish";
+    TOutput out;
+    for (qsizetype i = logFrom; i < log.size(); ++i) out.log << log[i];
+    for (const auto& call : shell->Calls) out.opened << call.target;
+    const QRegularExpression written(u"Document written: (.*)$"_s);
+    for (const QString& line : out.log) {
+      const QRegularExpressionMatch m = written.match(line);
+      if (m.hasMatch()) out.file = m.captured(1).trimmed();
+    }
+    if (out.file.isEmpty()) {
+      ADD_FAILURE() << "no document was written:\n" << out.log.join(u'\n').toStdString();
+      return out;
+    }
+    QFile file(out.file);
+    if (file.open(QIODevice::ReadOnly)) out.bytes = file.readAll();
+    out.copy = tmp.filePath(u"compile%1-"_s.arg(++compiles) + QFileInfo(out.file).fileName());
+    EXPECT_TRUE(QFile::copy(out.file, out.copy));
+    if (out.file.endsWith(u".pdf"_s)) {
+      out.text = PdfText(out.file);
+      out.qdf = QdfOf(out.file);
+      out.info = QString::fromUtf8(RunTool(u"pdfinfo"_s, {out.file}).out);
+      out.encryption = QString::fromUtf8(RunTool(u"qpdf"_s, {u"--show-encryption"_s, out.file}).out);
+    } else if (out.file.endsWith(u".rtf"_s)) {
+      out.text = QString::fromLatin1(out.bytes);
+    } else {
+      rv::TRichViewEdit printout;
+      EXPECT_TRUE(printout.LoadRVF(out.file));
+      out.text = printout.RVData()->GetPlainText(1000);
+    }
+    return out;
+  }
+
+  QString project;
+  TOutputRegistry outputs;
+  std::shared_ptr<RecordingShell> shell;
+  int compiles = 0;
+};
+
+class DocumentOptionRows : public DocumentCompile, public ::testing::WithParamInterface<TOptionRow> {
+ protected:
+  // With ZERUZI_SHOT_DIR set, the file the option changed is kept there, named after the row.
+  void Keep(const TOutput& out) {
+    if (!qEnvironmentVariableIsSet("ZERUZI_SHOT_DIR") || out.file.isEmpty()) return;
+    QString name = QString::fromLatin1(GetParam().name).replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
+    QFile::copy(out.file, qEnvironmentVariable("ZERUZI_SHOT_DIR") + u'/' + name + u'.' + QFileInfo(out.file).suffix());
+  }
+};
+
+// A compile settings file run has nobody to look at the result: the PDF is
+// written but not opened, whatever "Display PDF file after compile" says.
+TEST_F(DocumentCompile, ARunFromACompileSettingsFileWritesThePdfWithoutOpeningIt) {
+  ASSERT_EQ(module->GetProjectProperty(ProjectProp::PdfDisplayAfterCompile), QString()) << "ticked: empty reads as on";
+  const QString settings = tmp.filePath(u"run.ini"_s);
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Compile Options]\r\nFormatToCompileTo=PDF\r\nCloseAfterCompile=Y\r\n");
+  file.close();
+  bool displayTicked = false;
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmCompile&>(d);
+    displayTicked = form.xbxPDFDisplayPDF->isChecked();
+    form.timerCheckCompileAgainTimer();  // the timer presses OK by itself
+    return d.result();
+  });
+  quint8 compileAgain = 0;
+  const TCompileRunOutcome outcome = RunCompileSettingsFile(*module, outputs, settings, nullptr, compileAgain);
+  EXPECT_EQ(outcome.compiled, 1);
+  EXPECT_TRUE(displayTicked);
+  EXPECT_TRUE(QFileInfo(plIni.DirPDF + u"/Guide.pdf"_s).isFile());
+  EXPECT_TRUE(shell->Calls.isEmpty()) << shell->Calls.value(0).target.toStdString();
+}
+
+TEST_P(DocumentOptionRows, TheDocumentShowsTheOption) {
+  for (const char* tool : {"qpdf", "pdftotext", "pdfinfo"}) {
+    if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+  }
+  const TOptionRow& row = GetParam();
+  const TOutput without = CompileThroughDialog(row.tab, row.base, nullptr);
+  const QString form = QLatin1String(row.form);
+  if (form.isEmpty()) {
+    const TOutput with = CompileThroughDialog(row.tab, row.base, row.act);
+    row.check(without, with);
+    Keep(with);
+    return;
+  }
+  dialogs->ExpectForm(form, [&row](QDialog& d) {
+    d.show();
+    Settle();
+    row.act(d);
+    ClickOn(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(form == u"TfrmPDF"_s ? ShowPdfOptions(*module) : ShowDocOptions(*module)) << "the options were not kept";
+  const TOutput with = CompileThroughDialog(row.tab, row.base, nullptr);
+  row.check(without, with);
+  Keep(with);
+}
+
+// ---- Checks shared by rows -----------------------------------------------
+
+// The page a text first appears on, from 1; 0 when on none.
+int PageOf(const TOutput& out, const QString& text) {
+  const QStringList pages = out.text.split(u'\f');
+  for (int i = 0; i < pages.size(); ++i)
+    if (pages[i].contains(text)) return i + 1;
+  return 0;
+}
+
+// The Word RTF document's header or footer group ("{\\header", "{\\footer"), to its end.
+QString Group(const TOutput& out, const char* word) {
+  const qsizetype at = out.text.indexOf(QLatin1String(word) + u' ');
+  if (at < 0) return QString();
+  const qsizetype end = out.text.indexOf(u"}\r\n"_s, at);
+  return out.text.mid(at, end < 0 ? -1 : end - at);
+}
+
+// Compressed streams: the fonts' always, the pages' when the document is compressed.
+int Compressed(const TOutput& out) { return int(out.bytes.count("/FlateDecode")); }
+
+// The catalog entry of a PDF ("/PageLayout /TwoColumnLeft") or a viewer preference.
+bool Catalog(const TOutput& out, const char* entry) { return out.qdf.contains(entry); }
+
+// The permission line qpdf shows for a protected document.
+QString Permission(const TOutput& out, const QString& what) {
+  const QRegularExpressionMatch m =
+      QRegularExpression(QRegularExpression::escape(what) + u": (\\w+( \\w+)*)"_s).match(out.encryption);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Turns protection on with a password in the PDF Options dialog.
+void ProtectWithPassword(QDialog& d) {
+  ShowTabOf(d, "tsProtection");
+  ToggleGroup(d, "grpEnableProtection");
+  TypeInto(d, "fldPassword", u"owner-pass"_s);
+}
+
+// ---- The compile dialog's PDF tab ----------------------------------------
+
+const TOptionRow kPdfTabRows[] = {
+    {"Use Links in PDF", "PDF", {}, "", Clicks({"xbxPDFLinks"}),
+     [](const TOutput& without, const TOutput& with) {
+       // On: the page link, the internet link and the contents and index lines.
+       EXPECT_GE(without.Count("/Subtype /Link"), 5);
+       EXPECT_TRUE(without.qdf.contains("(https://example.org/guide)")) << "an internet link of the Links table";
+       EXPECT_EQ(with.Count("/Subtype /Link"), 0);
+       EXPECT_TRUE(with.text.contains(u"the reference"_s)) << "the link's text stays";
+       EXPECT_TRUE(with.text.contains(u"the web site"_s));
+       // Drawn as a link (blue), then as plain text.
+       const auto bluePixels = [](const TOutput& out) {
+         const QImage page = RenderPage(out.copy, 72, QString(), PageOf(out, u"the web site"_s));
+         int blue = 0;
+         for (int y = 0; y < page.height(); ++y)
+           for (int x = 0; x < page.width(); ++x)
+             if (qBlue(page.pixel(x, y)) > 150 && qRed(page.pixel(x, y)) < 90) ++blue;
+         return blue;
+       };
+       EXPECT_GT(bluePixels(without), 20);
+       EXPECT_EQ(bluePixels(with), 0);
+     }},
+    {"Print Editable Headings (PDF)", "PDF", {}, "", Clicks({"xbxPrintEditableHeadingsPDF"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(without.text.contains(u"Heading own words."_s)) << "a heading prints its title only";
+       EXPECT_TRUE(without.text.contains(u"Getting Started"_s));
+       EXPECT_TRUE(with.text.contains(u"Heading own words."_s));
+     }},
+    {"Compress your PDF Document", "PDF", {}, "", Clicks({"xbxPDFCompress"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_NE(Compressed(without), Compressed(with));
+       EXPECT_EQ(with.text, without.text);
+     }},
+    {"PDF file name", "PDF", {}, "", [](QDialog& d) { TypeInto(d, "fldPDFFilename", u"Handbook"_s); },
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_EQ(QFileInfo(without.file).fileName(), u"Guide.pdf"_s);
+       EXPECT_EQ(QFileInfo(with.file).fileName(), u"Handbook.pdf"_s);
+     }},
+    {"PDF title", "PDF", {}, "", [](QDialog& d) { TypeInto(d, "fldPDFTitle", u"Field Handbook"_s); },
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_EQ(without.Info(u"Title"_s), u"The Guide"_s);
+       EXPECT_EQ(with.Info(u"Title"_s), u"Field Handbook"_s);
+     }},
+    {"Display PDF file after compile", "PDF", {}, "", Clicks({"xbxPDFDisplayPDF"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_EQ(without.opened, QStringList{without.file}) << "opened once, by the dialog";
+       EXPECT_TRUE(with.opened.isEmpty());
+     }},
+    {"Optimize Compile Time (PDF)", "PDF", {}, "", Clicks({"xbxPDFOptimize"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_TRUE(without.Logged(u"Pages taken as prepared by an earlier compile: 0"_s));
+       EXPECT_FALSE(with.Logged(u"Pages taken as prepared"_s)) << "every page is prepared anew";
+       EXPECT_EQ(with.text, without.text);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(PdfTab, DocumentOptionRows, ::testing::ValuesIn(kPdfTabRows));
+
+// ---- The compile dialog's Documentation tab ------------------------------
+
+const TDialogAct kWord = Clicks({"cbxDocRtf"});
+
+// How often a picture of that width appears in the Word RTF as JPEG or PNG.
+int Pictures(const TOutput& out, const char* kind, int width) {
+  return int(out.bytes.count(QByteArray(kind) + "\\picw" + QByteArray::number(width)));
+}
+
+const TOptionRow kDocTabRows[] = {
+    {"Type of Document: MS Word RTF Document", "Doc", {}, "", Clicks({"cbxDocRtf"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_EQ(QFileInfo(without.file).fileName(), u"Guide.tqd"_s) << "a printable document by default";
+       EXPECT_EQ(QFileInfo(with.file).fileName(), u"Guide.rtf"_s);
+       EXPECT_TRUE(with.bytes.startsWith("{\\rtf1"));
+     }},
+    {"Documentation file name", "Doc", kWord, "", [](QDialog& d) { TypeInto(d, "fldDocFileName", u"Manual"_s); },
+     [](const TOutput&, const TOutput& with) { EXPECT_EQ(QFileInfo(with.file).fileName(), u"Manual.rtf"_s); }},
+    {"Convert any PNG images to JPG", "Doc", kWord, "", Clicks({"xbxExternalImages", "xbxConvertPngToJpg"}),
+     [](const TOutput& without, const TOutput& with) {
+       // Embedded pictures (Store Images Externally off in both).
+       Q_UNUSED(without);
+       EXPECT_EQ(Pictures(with, "\\pngblip", 60), 1) << "the PNG picture stays PNG";
+       EXPECT_EQ(Pictures(with, "\\jpegblip", 40), 1) << "the BMP picture is still converted";
+     }},
+    {"Convert any PNG images to JPG (external pictures)", "Doc", kWord, "", Clicks({"xbxConvertPngToJpg"}),
+     [](const TOutput& without, const TOutput& with) {
+       const QString folder = QFileInfo(without.file).absolutePath();
+       EXPECT_TRUE(without.text.contains(u"INCLUDEPICTURE \"Guide_photo.jpg\""_s)) << "on by default";
+       EXPECT_TRUE(with.text.contains(u"INCLUDEPICTURE \"Guide_photo.png\""_s));
+       EXPECT_EQ(QImage(folder + u"/Guide_photo.png"_s).size(), QSize(60, 20));
+       QFile jpeg(folder + u"/Guide_photo.jpg"_s);
+       ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+       EXPECT_TRUE(jpeg.read(3) == QByteArray("\xFF\xD8\xFF", 3)) << "a JPEG file";
+     }},
+    {"Convert BMPs to JPGs (Word RTF)", "Doc", kWord, "", Clicks({"xbxExternalImages", "xbxRtfConvertBMPs2JPGs"}),
+     [](const TOutput&, const TOutput& with) {
+       EXPECT_EQ(Pictures(with, "\\jpegblip", 40), 0);
+       EXPECT_TRUE(with.bytes.contains("\\dibitmap0")) << "the BMP picture stays a bitmap";
+       EXPECT_EQ(Pictures(with, "\\jpegblip", 60), 1) << "the PNG picture is still converted";
+     }},
+    {"Convert BMPs to JPGs (printout)", "Doc", {}, "", Clicks({"xbxRtfConvertBMPs2JPGs"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_EQ(without.bytes.count("TJPEGImage"), 1) << "the BMP picture is kept as JPEG";
+       EXPECT_EQ(with.bytes.count("TJPEGImage"), 0);
+     }},
+    {"Print Editable Headings (Word RTF)", "Doc", kWord, "", Clicks({"xbxPrintEditableHeadingsRTF"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(without.text.contains(u"Heading own words."_s));
+       EXPECT_TRUE(with.text.contains(u"Heading own words."_s));
+     }},
+    {"Print Editable Headings (printout)", "Doc", {}, "", Clicks({"xbxPrintEditableHeadingsRTF"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(without.text.contains(u"Heading own words."_s));
+       EXPECT_TRUE(with.text.contains(u"Heading own words."_s));
+     }},
+    {"Store Images Externally", "Doc", kWord, "", Clicks({"xbxExternalImages"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_EQ(without.bytes.count("INCLUDEPICTURE"), 2);
+       EXPECT_EQ(with.bytes.count("INCLUDEPICTURE"), 0);
+       EXPECT_EQ(with.bytes.count("\\jpegblip"), 2);
+       // Word's reader draws both pictures kept as JPEG: the red BMP and the green PNG.
+       const int red = LibreOfficePixels(with.copy, qRgb(200, 0, 0));
+       if (red >= 0) {
+         EXPECT_GT(red, 200);
+         EXPECT_GT(LibreOfficePixels(with.copy, qRgb(0, 160, 0)), 200);
+       }
+     }},
+    {"Save Style Names", "Doc", kWord, "", Clicks({"xbxSaveStyleNames"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(without.bytes.contains("{\\stylesheet"));
+       EXPECT_TRUE(with.bytes.contains("{\\stylesheet"));
+     }},
+    {"Include Page Numbers", "Doc", kWord, "", Clicks({"grpIncludePageNumbers"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_TRUE(Group(without, "{\\footer").contains(u"PAGE"_s));
+       EXPECT_FALSE(with.text.contains(u"\\fldinst PAGE "_s));
+     }},
+    {"Show in Header", "Doc", kWord, "", Clicks({"cbxPNHeader"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(Group(without, "{\\header").contains(u"PAGE"_s));
+       EXPECT_TRUE(Group(with, "{\\header").contains(u"PAGE"_s));
+       EXPECT_FALSE(Group(with, "{\\footer").contains(u"PAGE"_s));
+     }},
+    {"Optimize Compile Time (documentation)", "Doc", kWord, "", Clicks({"xbxDocOptimize"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_TRUE(without.Logged(u"Pages taken as prepared by an earlier compile: 0"_s));
+       EXPECT_FALSE(with.Logged(u"Pages taken as prepared"_s));
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(DocTab, DocumentOptionRows, ::testing::ValuesIn(kDocTabRows));
+
+// ---- The PDF Options dialog ----------------------------------------------
+
+TDialogAct TypeInfo(const char* field, const QString& text) {
+  return [field, text](QDialog& d) {
+    ShowTabOf(d, "tsInfo");
+    TypeInto(d, field, text);
+  };
+}
+TDialogAct PreferenceClicks(std::initializer_list<const char*> names) {
+  std::vector<const char*> list(names);
+  return [list](QDialog& d) {
+    ShowTabOf(d, "tsPreferences");
+    for (const char* name : list) ClickOn(d, name);
+  };
+}
+TDialogAct Protected(const char* box) {
+  return [box](QDialog& d) {
+    ProtectWithPassword(d);
+    if (box) ClickOn(d, box);
+  };
+}
+TCheck InfoIs(const char* key, const char* value) {
+  return [key, value](const TOutput&, const TOutput& with) {
+    EXPECT_EQ(with.Info(QLatin1String(key)), QLatin1String(value)) << with.info.toStdString();
+  };
+}
+TCheck CatalogHas(const char* entry) {
+  return [entry](const TOutput& without, const TOutput& with) {
+    EXPECT_FALSE(Catalog(without, entry));
+    EXPECT_TRUE(Catalog(with, entry)) << entry;
+  };
+}
+// A permission of a protected document that the box, unticked, takes away.
+TCheck Refused(const char* permission) {
+  return [permission](const TOutput&, const TOutput& with) {
+    EXPECT_EQ(Permission(with, QLatin1String(permission)), u"not allowed"_s) << with.encryption.toStdString();
+  };
+}
+
+const TOptionRow kPdfOptionsRows[] = {
+    {"PDF Options: Title", "PDF", {}, "TfrmPDF", TypeInfo("fldTitle", u"Options Title"_s), InfoIs("Title", "Options Title")},
+    {"PDF Options: Subject", "PDF", {}, "TfrmPDF", TypeInfo("fldSubject", u"All about it"_s), InfoIs("Subject", "All about it")},
+    {"PDF Options: Author", "PDF", {}, "TfrmPDF", TypeInfo("fldAuthor", u"Ann Author"_s), InfoIs("Author", "Ann Author")},
+    {"PDF Options: Creator", "PDF", {}, "TfrmPDF", TypeInfo("fldCreator", u"Docs Team"_s), InfoIs("Creator", "Docs Team")},
+    {"PDF Options: Keywords", "PDF", {}, "TfrmPDF", TypeInfo("fldKeywords", u"guide, help"_s), InfoIs("Keywords", "guide, help")},
+    {"PDF Options: Compress", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxCompress"}),
+     [](const TOutput& without, const TOutput& with) { EXPECT_NE(Compressed(without), Compressed(with)); }},
+    {"PDF Options: Display 2 pages", "PDF", {}, "TfrmPDF", PreferenceClicks({"cbxTwoPages"}),
+     CatalogHas("/PageLayout /TwoColumnLeft")},
+    {"PDF Options: Thumbnails", "PDF", {}, "TfrmPDF", PreferenceClicks({"cbxShowThumbnails"}), CatalogHas("/PageMode /UseThumbs")},
+    {"PDF Options: Hide Toolbar", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxHideToolbar"}), CatalogHas("/HideToolbar true")},
+    {"PDF Options: Hide Menubar", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxHideMenuBar"}), CatalogHas("/HideMenubar true")},
+    {"PDF Options: Hide window controls", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxHideNav"}), CatalogHas("/HideWindowUI true")},
+    {"PDF Options: Fit Window", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxFitWindow"}), CatalogHas("/FitWindow true")},
+    {"PDF Options: Center Window", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxCenterWindow"}), CatalogHas("/CenterWindow true")},
+    {"PDF Options: Add Bookmarks", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxAddBookmarks"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_TRUE(without.qdf.contains("/Outlines"));
+       EXPECT_FALSE(with.qdf.contains("/Title (1 Getting Started)"));
+       EXPECT_TRUE(without.qdf.contains("/Title (1 Getting Started)"));
+     }},
+    {"PDF Options: Expand Bookmarks", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxExpandBookmarks"}),
+     [](const TOutput& without, const TOutput& with) {
+       // The heading's bookmark holds its two topics: open, then closed.
+       EXPECT_TRUE(without.qdf.contains("/Count 2"));
+       EXPECT_TRUE(with.qdf.contains("/Count -2"));
+     }},
+    {"PDF Options: fonts not embedded", "PDF", {}, "TfrmPDF",
+     [](QDialog& d) {
+       ShowTabOf(d, "tsFonts");
+       auto* fonts = Widget<QListWidget>(d, "listFonts");
+       ASSERT_NE(fonts, nullptr);
+       // The family the body text is set in, as the font database names it.
+       const QString family = QFontInfo(QFont(u"Arial"_s)).family();
+       const QList<QListWidgetItem*> found = fonts->findItems(family, Qt::MatchExactly);
+       ASSERT_FALSE(found.isEmpty()) << family.toStdString();
+       fonts->scrollToItem(found.front());
+       const QRect at = fonts->visualItemRect(found.front());
+       QTest::mouseClick(fonts->viewport(), Qt::LeftButton, {}, at.center());
+       ClickOn(d, "btnAddFont");
+       EXPECT_EQ(Widget<QListWidget>(d, "listNonEmbed")->count(), 1);
+     },
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_LT(with.Count("/FontFile2"), without.Count("/FontFile2"));
+       EXPECT_TRUE(with.text.contains(u"Reference body."_s));
+     }},
+    {"PDF Options: Enable Protection", "PDF", {}, "TfrmPDF", Protected(nullptr),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_TRUE(without.encryption.contains(u"File is not encrypted"_s)) << without.encryption.toStdString();
+       EXPECT_TRUE(with.encryption.contains(u"R = 2"_s)) << "40-bit key by default: " << with.encryption.toStdString();
+       EXPECT_TRUE(with.text.contains(u"Reference body."_s)) << "opens without a password";
+     }},
+    {"PDF Options: 128 bit key", "PDF", {}, "TfrmPDF", Protected("cbx128"),
+     [](const TOutput&, const TOutput& with) {
+       EXPECT_TRUE(with.encryption.contains(u"R = 3"_s)) << with.encryption.toStdString();
+     }},
+    {"PDF Options: Printing", "PDF", {}, "TfrmPDF", Protected("xbxPrinting"), Refused("print low resolution")},
+    {"PDF Options: Modifying", "PDF", {}, "TfrmPDF", Protected("xbxModifying"), Refused("modify other")},
+    {"PDF Options: Copying", "PDF", {}, "TfrmPDF", Protected("xbxCopying"), Refused("extract for any purpose")},
+    {"PDF Options: Changing Annotations", "PDF", {}, "TfrmPDF", Protected("xbxAnnotations"), Refused("modify annotations")},
+};
+INSTANTIATE_TEST_SUITE_P(PdfOptions, DocumentOptionRows, ::testing::ValuesIn(kPdfOptionsRows));
+
+// ---- The Documentation Options dialog ------------------------------------
+
+TDialogAct Layout(std::function<void(QDialog&)> act) {
+  return [act](QDialog& d) {
+    ClickOn(d, "btnWinHelp");
+    act(d);
+  };
+}
+TDialogAct LayoutClicks(std::initializer_list<const char*> names) {
+  std::vector<const char*> list(names);
+  return Layout([list](QDialog& d) {
+    for (const char* name : list) ClickOn(d, name);
+  });
+}
+TDialogAct Section(const char* button, std::function<void(QDialog&)> act) {
+  return [button, act](QDialog& d) {
+    ClickOn(d, button);
+    act(d);
+  };
+}
+TCheck MorePages(int more) {
+  return [more](const TOutput& without, const TOutput& with) { EXPECT_EQ(with.Pages(), without.Pages() + more); };
+}
+TCheck RtfHas(const char* word) {
+  return [word](const TOutput& without, const TOutput& with) {
+    EXPECT_FALSE(without.bytes.contains(word)) << word;
+    EXPECT_TRUE(with.bytes.contains(word)) << word;
+  };
+}
+TCheck TextAppears(const QString& text) {
+  return [text](const TOutput& without, const TOutput& with) {
+    EXPECT_FALSE(without.text.contains(text)) << text.toStdString();
+    EXPECT_TRUE(with.text.contains(text)) << text.toStdString();
+  };
+}
+
+const TOptionRow kDocOptionsRows[] = {
+    {"Documentation Options: left margin", "Doc", kWord, "TfrmDoc",
+     Layout([](QDialog& d) { TypeInto(d, "fldLeft", u"30"_s); }), RtfHas("\\margl1701")},
+    {"Documentation Options: right margin", "Doc", kWord, "TfrmDoc",
+     Layout([](QDialog& d) { TypeInto(d, "fldRight", u"30"_s); }), RtfHas("\\margr1701")},
+    {"Documentation Options: top margin", "Doc", kWord, "TfrmDoc",
+     Layout([](QDialog& d) { TypeInto(d, "fldTop", u"30"_s); }), RtfHas("\\margt1701")},
+    {"Documentation Options: bottom margin", "Doc", kWord, "TfrmDoc",
+     Layout([](QDialog& d) { TypeInto(d, "fldBottom", u"30"_s); }), RtfHas("\\margb1701")},
+    {"Documentation Options: header distance", "Doc", kWord, "TfrmDoc",
+     Layout([](QDialog& d) { TypeInto(d, "fldHeaderGap", u"15"_s); }), RtfHas("\\headery850")},
+    {"Documentation Options: footer distance", "Doc", kWord, "TfrmDoc",
+     Layout([](QDialog& d) { TypeInto(d, "fldFooterGap", u"15"_s); }), RtfHas("\\footery850")},
+    {"Documentation Options: left margin (PDF)", "PDF", {}, "TfrmDoc",
+     Layout([](QDialog& d) { TypeInto(d, "fldLeft", u"60"_s); }),
+     [](const TOutput& without, const TOutput& with) {
+       // The body text starts further right on the page.
+       const auto leftmostInk = [](const TOutput& out) {
+         const QImage page = RenderPage(out.copy, 72, QString(), PageOf(out, u"Reference body."_s));
+         for (int x = 0; x < page.width(); ++x)
+           for (int y = page.height() / 20; y < page.height() * 9 / 10; ++y)
+             if (qGray(page.pixel(x, y)) < 160) return x;
+         return -1;
+       };
+       // 20 mm and 60 mm at 72 pixels per inch.
+       EXPECT_NEAR(leftmostInk(without), 57, 4);
+       EXPECT_NEAR(leftmostInk(with), 170, 4);
+     }},
+    {"Documentation Options: Front Cover", "PDF", {}, "TfrmDoc", LayoutClicks({"xbxIncludeCoverPage"}), MorePages(1)},
+    {"Documentation Options: blank after Front Cover", "PDF", {}, "TfrmDoc",
+     LayoutClicks({"xbxIncludeCoverPage", "xbxAddBlankAfterFP"}), MorePages(2)},
+    {"Documentation Options: Foreword", "PDF", {}, "TfrmDoc", LayoutClicks({"xbxIncludeForeword"}), MorePages(1)},
+    {"Documentation Options: blank after Foreword", "PDF", {}, "TfrmDoc",
+     LayoutClicks({"xbxIncludeForeword", "xbxAddBlankAfterForeword"}), MorePages(2)},
+    {"Documentation Options: Table of Contents", "PDF", {}, "TfrmDoc", LayoutClicks({"xbxIncludeTOC"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_EQ(PageOf(without, u"Contents"_s), 1);
+       EXPECT_EQ(PageOf(with, u"Contents"_s), 0);
+       EXPECT_FALSE(with.text.contains(u"install"_s)) << "no index without contents";
+     }},
+    {"Documentation Options: blank after Contents", "PDF", {}, "TfrmDoc", LayoutClicks({"xbxAddBlankAfterTOC"}),
+     MorePages(1)},
+    {"Documentation Options: Appendix", "PDF", {}, "TfrmDoc", LayoutClicks({"xbxIncludeAppendix"}), MorePages(1)},
+    {"Documentation Options: blank after Appendix", "PDF", {}, "TfrmDoc",
+     LayoutClicks({"xbxIncludeAppendix", "xbxAddBlankAfterAppendix"}), MorePages(2)},
+    {"Documentation Options: Index", "PDF", {}, "TfrmDoc", LayoutClicks({"xbxIncludeIndex"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_GT(PageOf(without, u"install"_s), 0);
+       EXPECT_EQ(PageOf(with, u"install"_s), 0);
+       EXPECT_EQ(with.Pages(), without.Pages() - 1);
+     }},
+    {"Documentation Options: Back Cover", "PDF", {}, "TfrmDoc", LayoutClicks({"xbxIncludeBackCover"}), MorePages(1)},
+    {"Documentation Options: blank after Index", "PDF", {}, "TfrmDoc",
+     LayoutClicks({"xbxIncludeBackCover", "xbxAddBlankAfterIndex"}), MorePages(2)},
+    {"Documentation Options: page size", "PDF", {}, "TfrmDoc",
+     Layout([](QDialog& d) { ChooseEntry(d, "fldPageSize", u"Letter"_s); }),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_TRUE(without.Info(u"Page size"_s).startsWith(u"595"_s)) << without.Info(u"Page size"_s).toStdString();
+       EXPECT_TRUE(with.Info(u"Page size"_s).startsWith(u"612 x 792"_s)) << with.Info(u"Page size"_s).toStdString();
+     }},
+    {"Documentation Options: landscape", "PDF", {}, "TfrmDoc", LayoutClicks({"xbxLandscape"}),
+     [](const TOutput&, const TOutput& with) {
+       EXPECT_TRUE(with.Info(u"Page size"_s).startsWith(u"842"_s)) << with.Info(u"Page size"_s).toStdString();
+     }},
+    {"Documentation Options: contents title", "PDF", {}, "TfrmDoc",
+     Section("btnTOC", [](QDialog& d) { TypeInto(d, "fldTocTitle", u"Table of Things"_s); }),
+     TextAppears(u"Table of Things"_s)},
+    {"Documentation Options: contents page numbers", "Doc", kWord, "TfrmDoc",
+     Section("btnTOC", [](QDialog& d) { ClickOn(d, "xbxTocShowPageNumbers"); }),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_GT(without.bytes.count("PAGEREF"), with.bytes.count("PAGEREF"));
+     }},
+    {"Documentation Options: index title", "PDF", {}, "TfrmDoc",
+     Section("btnIndex", [](QDialog& d) { TypeInto(d, "fldKTitle", u"Keyword List"_s); }),
+     TextAppears(u"Keyword List"_s)},
+    {"Documentation Options: Include Page Numbers", "PDF", {}, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeader");
+               ToggleGroup(d, "grpIncludePageNumbers");
+             }),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_TRUE(without.text.contains(u"Page 2"_s));
+       EXPECT_FALSE(with.text.contains(u"Page 2"_s));
+     }},
+    {"Documentation Options: page number format", "PDF", {}, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeader");
+               TypeInto(d, "fldPageNumberFormat", u"Sheet [PAGE_NO] of [PAGE_TOTAL]"_s);
+             }),
+     [](const TOutput&, const TOutput& with) { EXPECT_TRUE(with.text.contains(u"Sheet 2 of "_s)) << with.text.toStdString(); }},
+    {"Documentation Options: page numbers in the header", "Doc", kWord, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeader");
+               ClickOn(d, "cbxPNHeader");
+             }),
+     [](const TOutput&, const TOutput& with) { EXPECT_TRUE(Group(with, "{\\header").contains(u"PAGE"_s)); }},
+    {"Documentation Options: page number bold", "Doc", kWord, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeader");
+               ClickOn(d, "btnPNBold");
+             }),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(Group(without, "{\\footer").contains(u"\\b "_s));
+       EXPECT_TRUE(Group(with, "{\\footer").contains(u"\\b "_s)) << Group(with, "{\\footer").toStdString();
+     }},
+    {"Documentation Options: page number size", "Doc", kWord, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeader");
+               TypeInto(d, "fldPNSize", u"16"_s);
+             }),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_TRUE(Group(without, "{\\footer").contains(u"\\fs18"_s));
+       EXPECT_TRUE(Group(with, "{\\footer").contains(u"\\fs32"_s)) << Group(with, "{\\footer").toStdString();
+     }},
+    {"Documentation Options: page number italic and underlined", "Doc", kWord, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeader");
+               ClickOn(d, "btnPNItalic");
+               ClickOn(d, "btnPNUnderline");
+             }),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(Group(without, "{\\footer").contains(u"\\i\\ul "_s));
+       EXPECT_TRUE(Group(with, "{\\footer").contains(u"\\i\\ul "_s)) << Group(with, "{\\footer").toStdString();
+     }},
+    {"Documentation Options: page number alignment", "Doc", kWord, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeader");
+               ClickOn(d, "btnPNAlignRight");
+             }),
+     [](const TOutput&, const TOutput& with) { EXPECT_TRUE(Group(with, "{\\footer").contains(u"\\qr"_s)); }},
+    {"Documentation Options: header document", "PDF", {}, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeader");
+               TypeDocument(d, "rvHeader", u"Company Header"_s);
+             }),
+     TextAppears(u"Company Header"_s)},
+    {"Documentation Options: footer document", "PDF", {}, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeader");
+               TypeDocument(d, "rvFooter", u"Company Footer"_s);
+             }),
+     TextAppears(u"Company Footer"_s)},
+    {"Documentation Options: front cover document", "PDF", {}, "TfrmDoc",
+     [](QDialog& d) {
+       LayoutClicks({"xbxIncludeCoverPage"})(d);
+       ClickOn(d, "btnFrontCover");
+       TypeDocument(d, "rvFrontCover", u"Cover words"_s);
+     },
+     [](const TOutput&, const TOutput& with) { EXPECT_EQ(PageOf(with, u"Cover words"_s), 1); }},
+    {"Documentation Options: foreword document", "PDF", {}, "TfrmDoc",
+     [](QDialog& d) {
+       LayoutClicks({"xbxIncludeForeword"})(d);
+       ClickOn(d, "btnForeword");
+       TypeDocument(d, "rvForeword", u"Foreword words"_s);
+     },
+     [](const TOutput&, const TOutput& with) { EXPECT_EQ(PageOf(with, u"Foreword words"_s), 1); }},
+    {"Documentation Options: appendix document", "PDF", {}, "TfrmDoc",
+     [](QDialog& d) {
+       LayoutClicks({"xbxIncludeAppendix"})(d);
+       ClickOn(d, "btnAppendix");
+       TypeDocument(d, "rvAppendix", u"Appendix words"_s);
+     },
+     [](const TOutput&, const TOutput& with) {
+       EXPECT_GT(PageOf(with, u"Appendix words"_s), PageOf(with, u"Closing body."_s));
+     }},
+    {"Documentation Options: back cover document", "PDF", {}, "TfrmDoc",
+     [](QDialog& d) {
+       LayoutClicks({"xbxIncludeBackCover"})(d);
+       ClickOn(d, "btnBackCover");
+       TypeDocument(d, "rvBackCover", u"Back cover words"_s);
+     },
+     [](const TOutput&, const TOutput& with) { EXPECT_EQ(PageOf(with, u"Back cover words"_s), with.Pages()); }},
+};
+INSTANTIATE_TEST_SUITE_P(DocOptions, DocumentOptionRows, ::testing::ValuesIn(kDocOptionsRows));
+
+}  // namespace
+}  // namespace zeruzi::test
