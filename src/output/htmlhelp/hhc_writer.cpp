@@ -140,7 +140,7 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
       if ((heading || topic) && !ghost) {
         lines << indent + QStringLiteral("<LI><OBJECT type=\"text/sitemap\">");
         lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") +
-                     SitemapValue(TitleText(page.title, &page)) + QStringLiteral("\">");
+                     SitemapName(SitemapValue(TitleText(page.title, &page))) + QStringLiteral("\">");
         const bool external = pageStore.Item(PageProp::IsExternalFile) == QLatin1String("Yes");
         QString local;
         if (external) local = externalTarget(pageStore);
@@ -226,7 +226,7 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
     }
     lines << last;
     MainLog().LogMessage(QStringLiteral("About to save to: ") + fileName);
-    if (!SaveOutputLines(fileName, lines, FCodePage)) return false;
+    if (!SaveSitemapLines(fileName, lines)) return false;
     MainLog().LogMessage(QStringLiteral("Save successful"));
     return true;
   } catch (const std::exception& e) {

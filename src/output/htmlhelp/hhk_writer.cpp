@@ -147,7 +147,7 @@ bool THtmlHelpCompiler::SaveHtmlHelpIndex(const QString& fileName) {
       const QString indent(2 * k.level + 2, u' ');
       lines << indent + QStringLiteral("<LI><OBJECT type=\"text/sitemap\">");
       lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") +
-                   SitemapText(TitleText(shown, nullptr)) + QStringLiteral("\">");
+                   SitemapName(SitemapText(TitleText(shown, nullptr))) + QStringLiteral("\">");
       for (const QString& cs : FKeywordPages.value(k.keyword.toLower())) {
         // Only pages the output has a file for: a heading without its own
         // page, say, would give an entry that opens nothing.
@@ -175,7 +175,7 @@ bool THtmlHelpCompiler::SaveHtmlHelpIndex(const QString& fileName) {
     }
     for (; open > 0; --open) lines << QStringLiteral("</UL>");
     lines << QStringLiteral("</UL></body></html>");
-    if (!SaveOutputLines(fileName, lines, FCodePage)) return false;
+    if (!SaveSitemapLines(fileName, lines)) return false;
     dm.SetProjectProperty(ProjectProp::IndexChangedSinceCompile, QStringLiteral("No"));
     return true;
   } catch (const std::exception& e) {
