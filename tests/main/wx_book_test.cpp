@@ -92,6 +92,8 @@ class WxBookTest : public test::StoreTest {
     module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
     module->SetProjectProperty(ProjectProp::HelpTitle, u"Руководство"_s);
     module->SetProjectProperty(ProjectProp::AutoLinkHtmlHelp, u"Y"_s);
+    // Titles in Cyrillic: the wxWidgets tab's "Save Contents and Index as Unicode".
+    module->SetProjectProperty(ProjectProp::WxUnicodeContents, u"Yes"_s);
     module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
     module->CloseProjectDatabase();
     home = tmp.path() + u"/home"_s;
