@@ -530,7 +530,6 @@ TEST_F(OutputOptionsTest, EveryOptionOfTheWebsiteTabAndItsOptionsReachesTheSite)
   typed("fldCTOCColor", "#A1B2C6");
   typed("fldHColor", "#A1B2C7");
   typed("fldCText", "Copyright line of the guide");
-  typed("fldCColor", "#A1B2C8");
   typed("fldImageTopic", "topicpicture.gif");
   typed("fldImageClosed", "closedpicture.gif");
   typed("fldImageOpen", "openpicture.gif");
@@ -546,7 +545,6 @@ TEST_F(OutputOptionsTest, EveryOptionOfTheWebsiteTabAndItsOptionsReachesTheSite)
   };
   chosen("cmbTOCFont");
   chosen("fldHFont");
-  chosen("fldCFont");
   chosen("cmbIFont");
   chosen("cmbSFont");
   const auto ticked = [&rows](const char* control, bool on, const char* file, std::function<bool(const QByteArray&)> shows) {
@@ -556,8 +554,8 @@ TEST_F(OutputOptionsTest, EveryOptionOfTheWebsiteTabAndItsOptionsReachesTheSite)
   ticked("xbxIndexTab", false, top, Lacks("href=\"TQKeywords.html\""));
   ticked("xbxSearchTab", false, top, Lacks("href=\"TQSearch.html\""));
   ticked("xbxHBold", true, "Website/TQTocParas.js", Has("mLevel = 9,"));
-  ticked("xbxPrefixSearchWithNumbers", true, search, Has("var include_num = 1;"));
-  ticked("xbxHighlightSearchResults", true, search, Has("var bold = 1;"));
+  ticked("xbxPrefixSearchWithNumbers", false, search, Has("var include_num = 0;"));
+  ticked("xbxHighlightSearchResults", false, search, Has("var bold = 0;"));
   ticked("xbxEnableRanking", false, search, Lacks("arFound.sort(compareNum);"));
   ticked("xbxShowRankingCaption", true, search, Has("'+os[0]"));
   rows.push_back({"fldRankingCaption", {}, "TfrmWebsite",
@@ -586,7 +584,7 @@ TEST_F(OutputOptionsTest, EveryOptionOfTheWebsiteTabAndItsOptionsReachesTheSite)
   shares("fldPercentageTitle", "10", "25", "65", "iTitlePercentage = 10;");
   shares("fldPercentageKeywords", "15", "20", "65", "iKeywordsPercentage = 20;");
   shares("fldPercentageHelpText", "25", "25", "50", "iHelpTextPercentage = 50;");
-  ticked("xbxFrame", true, "Website/index.html", Has("frameborder=\"YES\""));
+  ticked("xbxFrame", false, "Website/index.html", Has("frameborder=\"NO\""));
   ticked("xbxScroll", false, "Website/TQTocParas.js", Has("tocScroll=false,"));
   ticked("xbxCollapse", true, "Website/TQTocParas.js", Has("tocBehaviour = new Array(2,1)"));
   // Background pictures of the index and search frames: the templates' own pictures.
@@ -606,6 +604,19 @@ TEST_F(OutputOptionsTest, EveryOptionOfTheWebsiteTabAndItsOptionsReachesTheSite)
                   "Website/TQKeywords.html", Has("14pt")});
   rows.push_back({"cmbSSize", {}, "TfrmWebsite", [](QDialog& d) { Choose(d, "cmbSSize", u"14"_s); },
                   "Website/TQSearch.html", Has("font-size: 14pt")});
+  // The copyright line's look, written when the line has a text.
+  rows.push_back({"fldCColor", {}, "TfrmWebsite",
+                  [](QDialog& d) {
+                    Type(d, "fldCText", u"Copyright line of the guide"_s);
+                    Type(d, "fldCColor", u"#A1B2C8"_s);
+                  },
+                  "Website/TQDisplayToc.js", Has("#A1B2C8")});
+  rows.push_back({"fldCFont", {}, "TfrmWebsite",
+                  [](QDialog& d) {
+                    Type(d, "fldCText", u"Copyright line of the guide"_s);
+                    Choose(d, "fldCFont", OtherFont());
+                  },
+                  "Website/TQDisplayToc.js", [](const QByteArray& b) { return b.contains(OtherFont().toUtf8()); }});
   // Point sizes of the contents frame, written as em.
   const auto size = [&rows](const char* control, const char* points, const char* file, const char* shows) {
     rows.push_back({control, {}, "TfrmWebsite",
