@@ -338,7 +338,9 @@ TEST_F(OutputOptionsTest, EveryOptionOfTheWxWidgetsTabReachesTheHelpBook) {
        "wxWidgets/Guide.htb:Welcome.html", Has("href=\"Second.html\">Second page</A>")},
       {"Save Contents and Index as Unicode", [](QDialog& d) { Tick(d, "xbxWxSaveContentsAsUnicode", true); }, nullptr,
        {}, "wxWidgets/Guide.htb:Guide.hhk",
-       [](const QByteArray& b) { return b.startsWith("\xEF\xBB\xBF") && b.contains("Apple &#1046;&#1091;&#1082;"); }},
+       [](const QByteArray& b) {
+         return b.startsWith("\xEF\xBB\xBF") && b.contains(u"Apple \u0416\u0443\u043a"_s.toUtf8());
+       }},
       {"Copy Compiled files to...",
        [this](QDialog& d) {
          QDir().mkpath(root + u"/Copies"_s);
@@ -386,7 +388,7 @@ TEST_F(OutputOptionsTest, SortingTheIndexBeforeABookKeepsTheSortedOrder) {
   EXPECT_EQ(order, (QStringList{u"Apple \u0416\u0443\u043a"_s, u"Zebra"_s}));
 }
 
-// The look of one part of the Pocket PC file: the text that opens it.
+// The look of one section of the Pocket PC file: the text that opens it.
 QByteArray PocketPcLook(const QByteArray& file, int group) {
   const qsizetype contents = file.indexOf("<A NAME=\"Contents\"></A>");
   if (group == 0) {  // the contents title

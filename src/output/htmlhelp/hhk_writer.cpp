@@ -147,7 +147,7 @@ bool THtmlHelpCompiler::SaveHtmlHelpIndex(const QString& fileName) {
       const QString indent(2 * k.level + 2, u' ');
       lines << indent + QStringLiteral("<LI><OBJECT type=\"text/sitemap\">");
       lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") +
-                   SitemapName(SitemapText(TitleText(shown, nullptr))) + QStringLiteral("\">");
+                   SitemapText(TitleText(shown, nullptr)) + QStringLiteral("\">");
       for (const QString& cs : FKeywordPages.value(k.keyword.toLower())) {
         // Only pages the output has a file for: a heading without its own
         // page, say, would give an entry that opens nothing.

@@ -229,12 +229,11 @@ class THtmlHelpCompiler {
   // Packs the book; false with the error text set when no book was made.
   bool PackHelpBook();
   // The book's contents and index are Unicode (the wxWidgets tab's "Save
-  // Contents and Index as Unicode"): UTF-8 with a byte-order mark, names as
-  // character references. Otherwise they are 8-bit text in the project's
-  // code page.
+  // Contents and Index as Unicode"): UTF-8 with a byte-order mark. Otherwise
+  // they are 8-bit text in the project's code page. Names stay text in both:
+  // wxWidgets' help reader shows a name written as character references as
+  // an empty entry.
   bool FUnicodeSitemaps = false;
-  // A name of the contents or index as its file holds it.
-  QString SitemapName(const QString& text) const;
   // Saves the lines of the contents or index file in its encoding.
   bool SaveSitemapLines(const QString& path, const QStringList& lines) const;
 

@@ -23,10 +23,6 @@
 
 namespace zeruzi {
 
-QString THtmlHelpCompiler::SitemapName(const QString& text) const {
-  return FUnicodeSitemaps ? AsciiCharacterReferences(text) : text;
-}
-
 bool THtmlHelpCompiler::SaveSitemapLines(const QString& path, const QStringList& lines) const {
   if (!FUnicodeSitemaps) return SaveOutputLines(path, lines, FCodePage);
   QSaveFile file(path);
