@@ -290,8 +290,9 @@ void TfrmMain::mnuCompileClick() {
       // The compile reads the pages from the project: what is on screen is saved first.
       btnSaveProjectClick();
       TCompileDialogHooks hooks;
+      // The project keeps the sorted order, as the keyword tree's own Sort command does.
       hooks.SortIndexAscending = [this] {
-        if (Navigation) Navigation->Keywords->vtI->Model().SortTree(0, TSortDirection::Ascending);
+        if (Structure && Structure->Commands) Structure->Commands->SortIndexAscending(true);
       };
       hooks.ShowOutputOptions = ShowOutputOptions;
       hooks.PreviewPrintable = [this](const QString& file) { PreviewPrintableDocument(file); };

@@ -92,6 +92,8 @@ class WxBookTest : public test::StoreTest {
     module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
     module->SetProjectProperty(ProjectProp::HelpTitle, u"Руководство"_s);
     module->SetProjectProperty(ProjectProp::AutoLinkHtmlHelp, u"Y"_s);
+    // Titles in Cyrillic: the wxWidgets tab's "Save Contents and Index as Unicode".
+    module->SetProjectProperty(ProjectProp::WxUnicodeContents, u"Yes"_s);
     module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
     module->CloseProjectDatabase();
     home = tmp.path() + u"/home"_s;
@@ -140,6 +142,9 @@ class WxBookTest : public test::StoreTest {
     return number.isEmpty() ? QString() : u":"_s + QString::fromLatin1(number);
   }
 
+  // Compiles the book and has wxWidgets' help reader list its contents.
+  void ReadContentsWithWxWidgets(const QString& python);
+
   QString project, home, output, book;
   int exitCode = -1;
 };
@@ -164,9 +169,10 @@ TEST_F(WxBookTest, TheCommandLineMakesABookEveryReaderFindsItsPagesIn) {
   EXPECT_TRUE(members.contains(u"Intro.html"_s)) << members.toStdString();
 }
 
+// Both ways of writing the contents and index reach wxWidgets' reader whole:
+// as Unicode, and as 8-bit text in the code page of the project's character
+// set (EASTEUROPE stands for code page 1251), which the project file names.
 TEST_F(WxBookTest, WxWidgetsReadsTheContentsAsTheTreeShowsThem) {
-  Compile();
-  ASSERT_EQ(exitCode, 0) << output.toStdString();
   // Debian's wxPython lives beside the system's Python, not a private one.
   const QString python = u"/usr/bin/python3"_s;
   QString out;
@@ -174,6 +180,21 @@ TEST_F(WxBookTest, WxWidgetsReadsTheContentsAsTheTreeShowsThem) {
     GTEST_SKIP() << "wxPython (Debian python3-wxgtk4.0) is not installed: " << out.toStdString();
   }
   if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+  for (const bool unicode : {true, false}) {
+    SCOPED_TRACE(unicode ? "Unicode" : "code page 1251");
+    ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+    module->SetProjectProperty(ProjectProp::WxUnicodeContents, unicode ? u"Yes"_s : u"No"_s);
+    module->SetProjectProperty(ProjectProp::CharsetName, unicode ? QString() : u"EASTEUROPE"_s);
+    module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+    module->CloseProjectDatabase();
+    ReadContentsWithWxWidgets(python);
+  }
+}
+
+void WxBookTest::ReadContentsWithWxWidgets(const QString& python) {
+  Compile();
+  ASSERT_EQ(exitCode, 0) << output.toStdString();
+  QString out;
   // GTK now and then fails to open a display that has just come up on a
   // busy machine; that start-up, never the book, gets two more tries.
   int code = -1;

@@ -242,14 +242,12 @@ void TfrmCompile::btnOKClick() {
     }
     if (result.ok && tab == tsDoc && cbxDocPrintable->isChecked() && Hooks.PreviewPrintable) {
       Hooks.PreviewPrintable(result.outputFile);
-    } else if (result.ok && !result.outputFile.isEmpty() && (tab == tsDoc || tab == tsPDF || tab == tsPocketPC)) {
+    } else if (result.ok && !result.outputFile.isEmpty() && (tab == tsDoc || tab == tsPDF)) {
       // These compiles show no progress panel of their own at the end: the
       // author is told the file is written and sees it when the box asks so.
       // A run from a compile settings file has nobody to look at the PDF.
-      const bool display = tab == tsPDF        ? xbxPDFDisplayPDF->isChecked() && Session.FCommandLineFormat.isEmpty()
-                           : tab == tsPocketPC ? xbxPPCDisplay->isChecked()
-                                               : false;
-      ReportCompiledOutput(result.outputFile, {}, this, {}, display);
+      ReportCompiledOutput(result.outputFile, {}, this, {},
+                           tab == tsPDF && xbxPDFDisplayPDF->isChecked() && Session.FCommandLineFormat.isEmpty());
     }
     if (result.ok) done(mrOk);
   } catch (const std::exception& e) {

@@ -226,7 +226,7 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
     }
     lines << last;
     MainLog().LogMessage(QStringLiteral("About to save to: ") + fileName);
-    if (!SaveOutputLines(fileName, lines, FCodePage)) return false;
+    if (!SaveSitemapLines(fileName, lines)) return false;
     MainLog().LogMessage(QStringLiteral("Save successful"));
     return true;
   } catch (const std::exception& e) {

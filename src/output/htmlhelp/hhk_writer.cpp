@@ -175,7 +175,7 @@ bool THtmlHelpCompiler::SaveHtmlHelpIndex(const QString& fileName) {
     }
     for (; open > 0; --open) lines << QStringLiteral("</UL>");
     lines << QStringLiteral("</UL></body></html>");
-    if (!SaveOutputLines(fileName, lines, FCodePage)) return false;
+    if (!SaveSitemapLines(fileName, lines)) return false;
     dm.SetProjectProperty(ProjectProp::IndexChangedSinceCompile, QStringLiteral("No"));
     return true;
   } catch (const std::exception& e) {

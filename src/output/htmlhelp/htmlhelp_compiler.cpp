@@ -341,9 +341,14 @@ void THtmlHelpCompiler::PrepareRun() {
       dm.SetProjectProperty(WxMode ? ProjectProp::WxQuickCompile : ProjectProp::QuickCompile,
                             quick == QLatin1String("Y") ? QStringLiteral("Yes") : QStringLiteral("No"));
     }
-    box("IncludeNonscroll", ProjectProp::HtmlNonscrollRegion);
-    box("AddBrowseButtons", ProjectProp::HtmlBrowseButtons);
+    // A help book keeps these boxes of its own tab.
+    box("IncludeNonscroll", WxMode ? ProjectProp::WxNonscrollRegion : ProjectProp::HtmlNonscrollRegion);
+    box("AddBrowseButtons", WxMode ? ProjectProp::WxBrowseButtons : ProjectProp::HtmlBrowseButtons);
     box("UserInternationalCharacterSet", ProjectProp::InternationalCharset);
+    if (WxMode && !value("UserInternationalCharacterSet").isEmpty()) {
+      Session->Controls.SetChecked(QStringLiteral("xbxWxUseIntCharset"),
+                                   value("UserInternationalCharacterSet") == QLatin1String("Y"));
+    }
     const QString ansi = value("ConvertUnicodeToAnsi");
     if (!ansi.isEmpty()) WriteCompileSetting(CompileKeys::ConvertToAnsi, ansi == QLatin1String("Y") ? 1 : 0);
     const QString websiteAnsi =
@@ -352,7 +357,10 @@ void THtmlHelpCompiler::PrepareRun() {
       WriteCompileSetting(CompileKeys::WebsiteConvertToAnsi, websiteAnsi == QLatin1String("Y") ? 1 : 0);
     }
     const QString sortIndex = value("AutomaticallySortTheIndex");
-    if (!sortIndex.isEmpty()) Options.sortIndex = sortIndex == QLatin1String("Y");
+    if (!sortIndex.isEmpty()) {
+      dm.SetProjectProperty(WxMode ? ProjectProp::WxSortIndex : ProjectProp::HelpSortIndex,
+                            sortIndex == QLatin1String("Y") ? QStringLiteral("Yes") : QStringLiteral("No"));
+    }
     const QString copyTo = value("CopyFileTo");
     if (!copyTo.isEmpty()) {
       dm.SetProjectProperty(WxMode ? ProjectProp::WxCopyFolder : ProjectProp::HtmlHelpCopyFolder, copyTo);
@@ -369,6 +377,20 @@ void THtmlHelpCompiler::PrepareRun() {
   Options.includeNonscroll = dm.GetProjectProperty(ProjectProp::HtmlNonscrollRegion) == QLatin1String("Y");
   Options.addBrowseButtons = dm.GetProjectProperty(ProjectProp::HtmlBrowseButtons) == QLatin1String("Y");
   Options.useIntCharset = dm.GetProjectProperty(ProjectProp::InternationalCharset) == QLatin1String("Y");
+  Options.sortIndex = dm.GetProjectProperty(ProjectProp::HelpSortIndex) == QLatin1String("Yes");
+  FUnicodeSitemaps = false;
+  if (WxMode) {
+    // A help book follows the boxes of the wxWidgets tab, not the HTML Help
+    // tab's; its non-scrolling region, browse buttons and sorted index are on
+    // until the author unticks them.
+    Options.includeNonscroll = dm.GetProjectProperty(ProjectProp::WxNonscrollRegion) != QLatin1String("N");
+    Options.addBrowseButtons = dm.GetProjectProperty(ProjectProp::WxBrowseButtons) != QLatin1String("N");
+    Options.sortIndex = dm.GetProjectProperty(ProjectProp::WxSortIndex) != QLatin1String("No");
+    FUnicodeSitemaps = dm.GetProjectProperty(ProjectProp::WxUnicodeContents) == QLatin1String("Yes");
+    // The tab's character-set box is kept by the compile, not by OK.
+    const QString charsetBox = QStringLiteral("xbxWxUseIntCharset");
+    if (Session && Session->Controls.HasCheck(charsetBox)) Options.useIntCharset = Session->Controls.Checked(charsetBox);
+  }
   Options.convertToAnsi = ReadCompileSetting(CompileKeys::ConvertToAnsi) == 1;
   Options.listsAsText = IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("SaveListsAsText"), 0) == 1;
 
@@ -391,9 +413,9 @@ void THtmlHelpCompiler::PrepareRun() {
   FChmFile = JoinPath(FDestination, FBaseName + QStringLiteral(".chm"));
   FErrFile = JoinPath(FDestination, FBaseName + QStringLiteral(".err"));
   if (WxMode) {
-    // Contents and index in UTF-8, named by the project file's Charset line,
-    // so titles in any script reach the book as written.
-    FCodePage = 65001;
+    // Unicode contents and index are UTF-8, named by the project file's
+    // Charset line; otherwise the book's files keep the project's code page.
+    if (FUnicodeSitemaps) FCodePage = 65001;
     FChmFile = HelpBookPath();
   }
 
@@ -488,7 +510,8 @@ bool THtmlHelpCompiler::CompileHtmlHelpCheckBasics() {
       ForgetHtmlPictures();
     }
     QFile::remove(FChmFile);
-    QFile::remove(FErrFile);
+    // The error log is the HTML Help compiler's: a help book leaves it alone.
+    if (!WxMode) QFile::remove(FErrFile);
     if (WxMode && QFileInfo::exists(FChmFile)) {
       // An old book a viewer holds open would be handed over as the new one.
       Warn(QStringLiteral("IDS_2_CLOSE_HELP_FILE_BEFORE_COMPILE"), FChmFile);
@@ -612,7 +635,8 @@ void THtmlHelpCompiler::Deliver() {
       viewer.clear();
     }
   }
-  ReportCompiledOutput(FChmFile, FErrFile, nullptr, viewer);
+  // A help book has no compiler log of its own to report from.
+  ReportCompiledOutput(FChmFile, WxMode ? QString() : FErrFile, nullptr, viewer);
 }
 
 bool THtmlHelpCompiler::CompileHtmlHelp() {

@@ -228,6 +228,14 @@ class THtmlHelpCompiler {
   QStringList HelpBookFiles() const;
   // Packs the book; false with the error text set when no book was made.
   bool PackHelpBook();
+  // The book's contents and index are Unicode (the wxWidgets tab's "Save
+  // Contents and Index as Unicode"): UTF-8 with a byte-order mark. Otherwise
+  // they are 8-bit text in the project's code page. Names stay text in both:
+  // wxWidgets' help reader shows a name written as character references as
+  // an empty entry.
+  bool FUnicodeSitemaps = false;
+  // Saves the lines of the contents or index file in its encoding.
+  bool SaveSitemapLines(const QString& path, const QStringList& lines) const;
 
   // --- web-site mode (website_pass.cpp) ---
   // The options, folder and extension of a web-site page pass into folder

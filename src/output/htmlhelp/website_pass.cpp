@@ -16,6 +16,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
+#include "compile/compile_settings_keys.h"
 #include "compile/topic_html_writer.h"
 #include "compile/topic_switches.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
@@ -117,6 +118,9 @@ void THtmlHelpCompiler::PrepareWebsiteRun(const QString& destination) {
     Options.quickCompile = controls.Checked(QStringLiteral("xbxQuickCompileWeb"));
     Options.convertToAnsi = controls.Checked(QStringLiteral("xbxAnsiWebsite"));
     FWebsiteFlyovers = controls.Checked(QStringLiteral("xbxFlyoverPopups"));
+    // The box comes back as it was left the next time the dialog shows.
+    if (controls.HasCheck(QStringLiteral("xbxAnsiWebsite")))
+      WriteCompileSetting(CompileKeys::WebsiteConvertToAnsi, Options.convertToAnsi ? 1 : 0);
   }
   BO_HTML_CONVERT_TO_ANSI = Options.convertToAnsi;
   FWebsiteHomePage = dm.GetProjectProperty(ProjectProp::WebHomePage).trimmed();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
@@ -21,6 +22,22 @@
 #include "platform/zip/zip.h"
 
 namespace zeruzi {
+
+bool THtmlHelpCompiler::SaveSitemapLines(const QString& path, const QStringList& lines) const {
+  if (!FUnicodeSitemaps) return SaveOutputLines(path, lines, FCodePage);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    MainLog().LogError(QStringLiteral("SaveSitemapLines: cannot create ") + path);
+    return false;
+  }
+  QByteArray bytes("\xEF\xBB\xBF");
+  for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
+    MainLog().LogError(QStringLiteral("SaveSitemapLines: cannot write ") + path);
+    return false;
+  }
+  return true;
+}
 
 QString THtmlHelpCompiler::HelpBookPath() const {
   const QString folder = JoinPath(FLanguage.isEmpty() ? plIni.CurrentProjectDataPath : plIni.CurrentTrProjectDataPath,

@@ -15,6 +15,7 @@
 #include "app/plini.h"
 #include "app/textmarkers.h"
 #include "app/ui_texts.h"
+#include "compile/compile_report.h"
 #include "compile/compile_session.h"
 #include "compile/topic_switches.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
@@ -61,7 +62,7 @@ QString Attribute(const QString& text) {
 }  // namespace
 
 TPocketPcCompiler::TPocketPcCompiler(Tdm& module, TCompileSession* session)
-    : FontInstalled([](const QString& face) { return IsFontInstalled(face); }), dm(module), Session(session) {}
+    : dm(module), Session(session) {}
 
 TPocketPcCompiler::~TPocketPcCompiler() = default;
 
@@ -218,7 +219,8 @@ TPocketPcLook TPocketPcCompiler::GroupLook(int fontProp, int sizeProp, int colou
                                            bool corrected) {
   QString font = LeftTrimmed(Prop(fontProp));
   if (font.isEmpty()) font = QStringLiteral("Verdana");
-  if (corrected && !FontInstalled(font)) {
+  // A face missing from this computer, with no stand-in for it, gives way to Verdana.
+  if (corrected && !IsFontInstalled(font)) {
     font = QStringLiteral("Verdana");
     dm.SetProjectProperty(fontProp, font);
   }
@@ -524,8 +526,12 @@ int TPocketPcCompiler::CompilePocketPC() {
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_PPC_PICTURES_LEFT_OUT"),
                            FMissingPictures.join(QStringLiteral(", ")), kMbOk);
     }
-    // The compile dialog tells the author the file is written and opens it.
-    if (Session->FCommandLineFormat.isEmpty()) Session->Finished();
+    if (Session->FCommandLineFormat.isEmpty()) {
+      // The author is told the file is written, and sees it when the tab's
+      // "Display in Browser when finished" asks so.
+      Session->Finished();
+      ReportCompiledOutput(FHelpFile, {}, nullptr, {}, Session->Controls.Checked(QStringLiteral("xbxPPCDisplay")));
+    }
     return 1;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("CompilePocketPC exception: ") + QString::fromUtf8(e.what()));

@@ -105,9 +105,6 @@ class TPocketPcCompiler {
   // says why; empty after Cancel).
   int CompilePocketPC();
 
-  // Whether a font family counts as installed; tests fix it.
-  std::function<bool(const QString&)> FontInstalled;
-
   QString FFolder;       // the output folder
   QString FHelpFile;     // the written help file
   QString FLinkFile;     // the written link file, "" when none

@@ -328,4 +328,35 @@ TEST_F(HtmlHelpTest, PopupPagesOfThePopupPassAreListed) {
   EXPECT_FALSE(hhp.contains("[$"));
 }
 
+// A compile settings file's wxWidgets keys set the boxes of the wxWidgets
+// tab: the HTML Help tab's boxes keep what the author left in them.
+TEST_F(HtmlHelpTest, ASettingsFilesWxWidgetsKeysSetTheBookBoxesOnly) {
+  module->SetProjectProperty(ProjectProp::HtmlNonscrollRegion, u"Y"_s);
+  module->SetProjectProperty(ProjectProp::HtmlBrowseButtons, u"Y"_s);
+  const QString ini = QFileInfo(project).absolutePath() + u"/book.ini"_s;
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[wxWidgets Options]\r\nIncludeNonscroll=N\r\nAddBrowseButtons=N\r\nAutomaticallySortTheIndex=N\r\n"
+             "UserInternationalCharacterSet=Y\r\n");
+  file.close();
+  TOutputRegistry outputs;
+  TCompileSession session(*module, outputs);
+  session.FCommandLineFormat = u"wxwidgets"_s;
+  session.FCommandLineIni = ini;
+  THtmlHelpCompiler compiler(*module, &session);
+  compiler.WxMode = true;
+  compiler.PrepareRun();
+  EXPECT_FALSE(compiler.Options.includeNonscroll);
+  EXPECT_FALSE(compiler.Options.addBrowseButtons);
+  EXPECT_FALSE(compiler.Options.sortIndex);
+  EXPECT_TRUE(compiler.Options.useIntCharset);
+  const std::pair<int, const char16_t*> stored[] = {
+      {ProjectProp::WxNonscrollRegion, u"N"},   {ProjectProp::WxBrowseButtons, u"N"},
+      {ProjectProp::WxSortIndex, u"No"},        {ProjectProp::InternationalCharset, u"Y"},
+      {ProjectProp::HtmlNonscrollRegion, u"Y"}, {ProjectProp::HtmlBrowseButtons, u"Y"},
+  };
+  for (const auto& [property, value] : stored)
+    EXPECT_EQ(module->GetProjectProperty(property), QString::fromUtf16(value)) << "property " << property;
+}
+
 }  // namespace

@@ -367,13 +367,14 @@ TEST_F(PocketPcTest, FromTheWindowTheAuthorIsToldWhichPicturesWereLeftOut) {
   editor.RVData()->AddControl(u"p"_s, Picture(u"gone.gif"_s, 10, 10, 10, 10), 0, rv::rvvaBaseline);
   module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_PPC_PICTURES_LEFT_OUT"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
   TCompileSession session(*module, outputs);
   LoadCompileControls(*module, session.Controls, {}, false);
   LoadCompileControls(*module, session.Controls, {}, true);
   session.Controls.SetChecked(u"xbxPPCDisplay"_s, false);
   ASSERT_TRUE(session.Compile(u"pocketpc"_s).ok);
-  ASSERT_FALSE(dialogs->Shown().empty());
-  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"gone.gif"_s));
+  ASSERT_EQ(dialogs->Shown().size(), 2u);
+  EXPECT_TRUE(dialogs->Shown().front().request.text.contains(u"gone.gif"_s));
 }
 
 TEST_F(PocketPcTest, TopicLinksPointIntoTheFileAndOtherLinksBecomePlainText) {
