@@ -33,6 +33,7 @@
 #include "common/menu_watch.h"
 #include "compile/compile_registry.h"
 #include "main/settings_wiring.h"
+#include "pageprops/ui/tq_main_props.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 
@@ -111,10 +112,12 @@ void CheckEnter(QDialog& dialog, const char* expected, QStringList& findings) {
 }
 
 // Findings already known and left open for now: printed, not failed. The
-// folder and file fields of the project settings still offer their pickers
-// as text-only line-edit actions.
+// folder and file fields of the project settings and the window fields of
+// the HTML Help options still offer their pickers as line-edit actions
+// without a picture.
 const std::pair<const char*, const char*> kKnownOpen[] = {
     {"TfrmSettings", "has no visible button"},
+    {"TfrmHHP", "has no visible button"},
 };
 
 // One dialog the walk reaches: the form's name, how a person opens it, and
@@ -154,20 +157,27 @@ class TWalkResponder : public IDialogResponder {
     QApplication::setActiveWindow(&dialog);
     QCoreApplication::processEvents();
     QStringList& found = findings[form];
-    // Every page of every tab widget, as a person clicks through them.
-    for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>()) {
-      const int shown = tabs->currentIndex();
-      for (int i = 0; i < tabs->count(); ++i) {
-        if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i)) continue;
-        tabs->setCurrentIndex(i);
-        QCoreApplication::processEvents();
-        CheckLineEditButtons(dialog, found);
-        CheckRightClicks(dialog, found);
+    // Every page of every tab widget, tabs within tabs too, as a person
+    // clicks through them.
+    const std::function<void(QWidget&)> walkPages = [&](QWidget& within) {
+      CheckLineEditButtons(dialog, found);
+      CheckRightClicks(dialog, found);
+      for (QTabWidget* tabs : within.findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible()) continue;
+        QWidget* outer = tabs->parentWidget();
+        while (outer && outer != &within && !qobject_cast<QTabWidget*>(outer)) outer = outer->parentWidget();
+        if (outer != &within) continue;  // reached through the tab widget it sits in
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+          if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i)) continue;
+          tabs->setCurrentIndex(i);
+          QCoreApplication::processEvents();
+          walkPages(*tabs->widget(i));
+        }
+        tabs->setCurrentIndex(shown);
       }
-      tabs->setCurrentIndex(shown);
-    }
-    CheckLineEditButtons(dialog, found);
-    CheckRightClicks(dialog, found);
+    };
+    walkPages(dialog);
     found.removeDuplicates();
     CheckEnter(dialog, defaultButton, found);
     --FDepth;
@@ -229,6 +239,21 @@ class DialogWalk : public DemoWindowTest {
       StartOfBody();
       Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
       Command(name)();
+    };
+  }
+  // A "..." button of the page's general properties, on the Properties tab.
+  std::function<void()> PropertiesButton(QToolButton* TfrmMainProps::*button) {
+    return [this, button] {
+      window->pcMain->setCurrentIndex(0);
+      Select(PageId(u"Writing pages"_s));
+      window->pcRtf->setCurrentWidget(window->tsProperties);
+      window->frmMainProps->pcProperties->setCurrentWidget(window->frmMainProps->tsPPGeneral);
+      QCoreApplication::processEvents();
+      QToolButton* dots = window->frmMainProps->*button;
+      ASSERT_TRUE(dots->isVisible() && dots->isEnabled());
+      QTest::mouseClick(dots, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      window->pcRtf->setCurrentWidget(window->tsRvEdit);
     };
   }
   void Walk(const std::vector<TWalkEntry>& entries) {
@@ -297,6 +322,7 @@ TEST_F(DialogWalk, TheDialogsOfTheProjectAndPageCommands) {
       {"TfrmTagEditor", OnPage("mnuHHTag"), ""},  // its OK is not the default button
       {"TfrmInsertVariable", OnPage("mnuInsertVariable")},
       {"TfrmBookmarks", OnPage("mnuInsertAnchor")},
+      {"TfrmExpandableParagraph", OnWord("mnuInsertExpandablePara")},
       {"TfrmAddKeyword", Command("btnIndexAdd")},
       {"TfrmEditKeyword", Command("btnEditKeyword")},
       {"frmFind", OnPage("mnuEditFind"), "btnFindNext"},
@@ -309,6 +335,10 @@ TEST_F(DialogWalk, TheDialogsOfTheProjectAndPageCommands) {
          Command("mnuSpell")();
        },
        "btnChange"},
+      // Page properties
+      {"TfrmChangeTitle", PropertiesButton(&TfrmMainProps::btnPPTitle)},
+      {"TfrmChangeHelpID", PropertiesButton(&TfrmMainProps::btnPPHelpID)},
+      {"TfrmChangeCS", PropertiesButton(&TfrmMainProps::btnPPCS)},
       // Format
       {"TfrmRVFont", OnPage("mnuFormatFont")},
       {"TfrmParagraphProperties", OnPage("mnuFormatParagraph")},
