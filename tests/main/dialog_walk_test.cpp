@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -319,7 +318,7 @@ TEST_F(DialogWalk, TheDialogsOfTheProjectAndPageCommands) {
       {"TfrmInsertImage", OnPage("mnuInsertImage")},
       {"TfrmEditLink", OnWord("mnuInsertLink")},
       {"TfrmRVInsertSymbol", OnPage("mnuInsertSymbol")},
-      {"TfrmTagEditor", OnPage("mnuHHTag"), ""},  // its OK is not the default button
+      {"TfrmTagEditor", OnPage("mnuHHTag"), ""},  // its form names no default button
       {"TfrmInsertVariable", OnPage("mnuInsertVariable")},
       {"TfrmBookmarks", OnPage("mnuInsertAnchor")},
       {"TfrmExpandableParagraph", OnWord("mnuInsertExpandablePara")},
