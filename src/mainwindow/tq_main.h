@@ -550,6 +550,10 @@ class TfrmMain : public QMainWindow {
   void CreateTranslationXmlCommands(class TfrmMainTrList* windows, class TfrmMainTrList* index,
                                     class TfrmMainTrList* strings, class TfrmProjectStrings* projectStrings,
                                     QWidget* documentation, QWidget* variables);
+  // The one shortcut menu of a translation list or pane, made and tied to
+  // the right-click on first asking: every command of the list goes into it,
+  // so a right-click opens one menu, never two on top of each other.
+  QMenu* TranslationListMenu(QWidget* list, const char* name);
   void mnuPopTrExportToXMLClick();
   void mnuPopTrImportFromXMLClick();
   void ExportTranslationXml(int which);

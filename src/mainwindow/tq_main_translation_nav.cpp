@@ -84,16 +84,14 @@ void TfrmMain::ConnectTranslationNavigation() {
     const QString name = tree->objectName();
     if (!lists.contains(tree) && name.startsWith(QLatin1String("vtTr")) && name != QLatin1String("vtTrC")) lists << tree;
   }
+  // A list with XML commands has its menu already; printing goes below them.
   for (TVTree* tree : lists) {
-    auto* menu = new QMenu(tree);
-    menu->setObjectName(QStringLiteral("popTrT"));
+    QMenu* menu = TranslationListMenu(tree, "popTrT");
+    if (!menu->isEmpty()) menu->addSeparator();
     QAction* print = menu->addAction(
         GetUITextOrDefault(QStringLiteral("IDS_PRINT_TRANSLATION_LIST"), QStringLiteral("&Print Translation List")));
     print->setObjectName(QStringLiteral("popTrTPrintTranslationList"));
     connect(print, &QAction::triggered, this, [this, tree] { popTrTPrintTranslationListClick(*tree); });
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tree, &QWidget::customContextMenuRequested, menu,
-            [tree, menu](const QPoint& pos) { menu->popup(tree->viewport()->mapToGlobal(pos)); });
   }
   if (!TrPages) return;
   TTrPageViews* pages = TrPages;

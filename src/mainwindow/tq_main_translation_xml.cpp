@@ -484,6 +484,20 @@ void TfrmMain::btnImportStringsClick() {
 
 // --- wiring ---
 
+QMenu* TfrmMain::TranslationListMenu(QWidget* list, const char* name) {
+  if (auto* menu = list->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) return menu;
+  auto* menu = new QMenu(list);
+  menu->setObjectName(QLatin1String(name));
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  // A scroll area reports the position in its viewport's coordinates.
+  auto* area = qobject_cast<QAbstractScrollArea*>(list);
+  QWidget* origin = area ? area->viewport() : list;
+  connect(list, &QWidget::customContextMenuRequested, menu, [origin, menu](const QPoint& at) {
+    menu->popup(origin->mapToGlobal(at));
+  });
+  return menu;
+}
+
 void TfrmMain::CreateTranslationXmlCommands(TfrmMainTrList* windows, TfrmMainTrList* index, TfrmMainTrList* strings,
                                             TfrmProjectStrings* projectStrings, QWidget* documentation, QWidget* variables) {
   TrStringsPane = projectStrings;
@@ -513,8 +527,7 @@ void TfrmMain::CreateTranslationXmlCommands(TfrmMainTrList* windows, TfrmMainTrL
   // A shortcut menu with the two XML commands of one file kind on a widget.
   const auto attach = [this](QWidget* widget, const char* menuName, const char* exportName, const char* importName, TTrXmlKind kind) {
     if (!widget) return;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QLatin1String(menuName));
+    QMenu* menu = TranslationListMenu(widget, menuName);
     const int which = static_cast<int>(kind);
     QAction* exporting = AddXmlAction(menu, QLatin1String(exportName), true);
     QAction* importing = AddXmlAction(menu, QLatin1String(importName), false);
@@ -525,13 +538,6 @@ void TfrmMain::CreateTranslationXmlCommands(TfrmMainTrList* windows, TfrmMainTrL
       const bool loaded = dm && BO_TR_LOADED && !dm->mw.fldTrLanguage.isEmpty();
       exporting->setEnabled(loaded);
       importing->setEnabled(loaded);
-    });
-    widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    // A scroll area reports the position in its viewport's coordinates.
-    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-    QWidget* origin = area ? area->viewport() : widget;
-    connect(widget, &QWidget::customContextMenuRequested, menu, [origin, menu](const QPoint& at) {
-      menu->popup(origin->mapToGlobal(at));
     });
   };
   if (TrPages) {

@@ -8,11 +8,13 @@
 #include "editing/spell_session.h"
 #include "editing/ui/tq_spell_check.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "common/seam_test.h"
 #include "platform/richview/richviewedit.h"
@@ -107,6 +109,23 @@ TEST_F(SpellSessionTest, TheDialogWalksThePageAndCancelStops) {
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_GT(changes, 0);
   EXPECT_TRUE(Text().startsWith(u"The cat sat on teh mat."_s)) << Text().toStdString();
+}
+
+// Enter in the change field presses Change, the dialog's default button:
+// the word is replaced and the next one is shown.
+TEST_F(SpellSessionTest, EnterInTheChangeFieldChangesTheWord) {
+  TSpellSession session(edit, checker);
+  ASSERT_TRUE(session.FindNext());
+  TfrmSpellCheck dialog(session);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  dialog.fldChangeTo->setFocus();
+  dialog.fldChangeTo->clear();
+  QTest::keyClicks(dialog.fldChangeTo, u"The"_s);
+  QTest::keyClick(dialog.fldChangeTo, Qt::Key_Return);
+  EXPECT_EQ(dialog.labWord->text(), u"teh"_s);
+  EXPECT_TRUE(Text().startsWith(u"The cat sat on teh mat."_s)) << Text().toStdString();
+  EXPECT_TRUE(dialog.isVisible());
 }
 
 }  // namespace

@@ -65,10 +65,12 @@ TfrmBookmarks::TfrmBookmarks(const QStringList& existingTexts, std::function<int
   auto* buttons = new QDialogButtonBox;
   btnOK = buttons->addButton(T("IDS_INSERT", "&Insert"), QDialogButtonBox::AcceptRole);
   btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
   btnCancel = buttons->addButton(T("IDS_CANCEL", "&Cancel"), QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   root->addWidget(buttons);
+  // Only a button already inside the dialog can be its default; made default
+  // before, the dialog would hand Enter to Get HelpID when it first shows.
+  btnOK->setDefault(true);
   connect(btnOK, &QPushButton::clicked, this, &TfrmBookmarks::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnGetHelpID, &QPushButton::clicked, this, &TfrmBookmarks::btnGetHelpIDClick);

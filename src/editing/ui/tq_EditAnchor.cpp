@@ -40,11 +40,12 @@ TfrmEditAnchor::TfrmEditAnchor(const QString& name, const QString& helpId, std::
   auto* buttons = new QDialogButtonBox;
   btnOK = buttons->addButton(GetUITextOrDefault(QStringLiteral("IDS_OK"), QStringLiteral("&OK")), QDialogButtonBox::AcceptRole);
   btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
   btnCancel = buttons->addButton(GetUITextOrDefault(QStringLiteral("IDS_CANCEL"), QStringLiteral("&Cancel")),
                                  QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   root->addWidget(buttons);
+  // Default only once inside the dialog, or Enter would press Get HelpID.
+  btnOK->setDefault(true);
   connect(btnOK, &QPushButton::clicked, this, &TfrmEditAnchor::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnGetHelpID, &QPushButton::clicked, this, [this] {

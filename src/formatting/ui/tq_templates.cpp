@@ -133,6 +133,9 @@ TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(p
   btnHelp->setObjectName(QStringLiteral("btnHelp"));
   btnClose = new QPushButton(FormText("IDS_CLOSE", "&Close"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
+  // Enter in the folder field closes the editor as OK would; without a
+  // default the dialog would hand Enter to Help, the first button it finds.
+  btnClose->setDefault(true);
   buttons->addWidget(btnHelp);
   buttons->addStretch();
   buttons->addWidget(btnClose);

@@ -217,11 +217,12 @@ const TPageTable kTopics{TTrXmlPageKind::Topic, "TranslatedTopics", "Topics"};
 }  // namespace
 
 TTrXmlPagesWritten ExportTrPageFiles(Tdm& dm, const TTrXmlScope& scope, const QString& folder,
-                                     const std::function<bool(const QString&)>& progress) {
+                                     const std::function<bool(const QString&)>& progress, TTrXmlPageKinds kinds) {
   TTrXmlPagesWritten result;
   try {
     TTrRows rows(dm);
     for (const TPageTable& t : {kPopups, kTopics}) {
+      if (!(t.kind == TTrXmlPageKind::Popup ? kinds.popups : kinds.topics)) continue;
       const QString table = QString::fromLatin1(t.table);
       for (const QVariantHash& page : PagesOf(rows, t, scope.language)) {
         if (!scope.revision.isEmpty() && page.value(QStringLiteral("TrRevision")).toString() != scope.revision) continue;

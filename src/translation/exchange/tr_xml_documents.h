@@ -50,15 +50,20 @@ struct TTrXmlLogLine {
 
 // Writes the page files of the language into folder: every popup, then every
 // topic and heading in the navigation order, of the revision (all without
-// one), pages of referenced projects left out. progress gets each page's
-// title and returns true to cancel. The bare names written, in order.
+// one), pages of referenced projects left out; a kind not wanted gets no
+// files. progress gets each page's title and returns true to cancel. The
+// bare names written, in order.
 struct TTrXmlPagesWritten {
   QStringList files;
   bool cancelled = false;
   QString error;
 };
+struct TTrXmlPageKinds {
+  bool popups = true, topics = true;
+};
 TTrXmlPagesWritten ExportTrPageFiles(Tdm& dm, const TTrXmlScope& scope, const QString& folder,
-                                     const std::function<bool(const QString&)>& progress = {});
+                                     const std::function<bool(const QString&)>& progress = {},
+                                     TTrXmlPageKinds kinds = {});
 
 // Reads every page file of folder named after a page of the language: the
 // documents are stored, a red page turns amber, and the section's counters

@@ -17,11 +17,44 @@
 #include "platform/sys/folders.h"
 #include "platform/sys/paths.h"
 #include "platform/zip/zip.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_store_sql.h"
 #include "translation/workspace/tr_backup.h"
 
 namespace zeruzi {
+
+namespace {
+
+// Each part of the set and the translation project property that keeps its box.
+struct TSectionProperty {
+  bool TTrXmlSections::*section;
+  int property;
+};
+constexpr TSectionProperty kSectionProperties[] = {
+    {&TTrXmlSections::topics, TrProjectProp::ExportTopics},
+    {&TTrXmlSections::popups, TrProjectProp::ExportPopups},
+    {&TTrXmlSections::contents, TrProjectProp::ExportContents},
+    {&TTrXmlSections::index, TrProjectProp::ExportIndex},
+    {&TTrXmlSections::variables, TrProjectProp::ExportVariables},
+    {&TTrXmlSections::documentation, TrProjectProp::ExportDocumentation},
+    {&TTrXmlSections::strings, TrProjectProp::ExportStrings},
+    {&TTrXmlSections::website, TrProjectProp::ExportWebsite},
+};
+
+}  // namespace
+
+TTrXmlSections StoredTrXmlSections(const Tdm& dm) {
+  TTrXmlSections sections;
+  for (const TSectionProperty& p : kSectionProperties)
+    sections.*p.section = dm.GetTrProjectProperty(p.property).trimmed().compare(u"No", Qt::CaseInsensitive) != 0;
+  return sections;
+}
+
+void StoreTrXmlSection(Tdm& dm, bool TTrXmlSections::*section, bool wanted) {
+  for (const TSectionProperty& p : kSectionProperties)
+    if (p.section == section) dm.SetTrProjectProperty(p.property, wanted ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
 
 QString TrXmlSectionFileName(const TTrXmlScope& scope, const QString& captionKey) {
   return u'[' + scope.project + QStringLiteral("] ") + scope.language + u' ' + GetUIText(captionKey).remove(u'&') + QStringLiteral(".xml");
@@ -36,7 +69,10 @@ TTrXmlExportResult ExportTranslationToXml(Tdm& dm, const TTrXmlExportRequest& re
     result.outcome = Outcome::NoFolder;
     return result;
   }
-  const TTrXmlScope& scope = request.scope;
+  // The settings file and the documentation carry the web site's texts only
+  // when Website is chosen.
+  TTrXmlScope scope = request.scope;
+  scope.website = request.sections.website;
   const QString settingsName = TrXmlSectionFileName(scope, QStringLiteral("IDS_PROJECT_SETTINGS"));
   if (!IsSafeFileName(settingsName)) {
     result.outcome = Outcome::BadName;
@@ -72,19 +108,18 @@ TTrXmlExportResult ExportTranslationToXml(Tdm& dm, const TTrXmlExportRequest& re
       {"IDS_VARIABLES", &TTrXmlSections::variables, &ExportTrVariablesToXml},
       {"IDS_STRINGS", &TTrXmlSections::strings, &ExportStringsToXml},
   };
-  TTrXmlScope sectionScope = scope;
-  sectionScope.website = request.sections.website;
   for (const auto& section : sections) {
     if (!(request.sections.*section.wanted)) continue;
     const QString name = TrXmlSectionFileName(scope, QString::fromLatin1(section.key));
     if (status(name)) return cancelled();
     // The contents, index and documentation go whole; variables and strings by revision.
-    TTrXmlScope used = sectionScope;
+    TTrXmlScope used = scope;
     if (section.wanted != &TTrXmlSections::variables && section.wanted != &TTrXmlSections::strings) used.revision.clear();
     if (!section.write(dm, used, folder.filePath(name), &error)) return fail(error);
     result.files << name;
   }
-  const TTrXmlPagesWritten pages = ExportTrPageFiles(dm, scope, request.folder, request.progress);
+  const TTrXmlPagesWritten pages =
+      ExportTrPageFiles(dm, scope, request.folder, request.progress, {request.sections.popups, request.sections.topics});
   result.files << pages.files;
   if (pages.cancelled) return cancelled();
   if (!pages.error.isEmpty()) return fail(pages.error);

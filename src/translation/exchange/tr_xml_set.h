@@ -3,13 +3,13 @@
 // A translation language as a set of XML files in one folder, optionally
 // zipped into one file, and the same set read back. The set is the settings
 // file (always), the chosen section files (contents, index, documentation,
-// variables, strings) and one file per topic and popup; names carry the
-// project, the language and the captions of the interface language. The
-// import reads a folder, or a zip unpacked into a private work folder that
-// is removed whatever happens; with a backup asked for, a consistent copy of
-// the language database is zipped into the translation's Backups folder
-// first, and an import whose backup fails does not start. No messages here:
-// the dialogs say what the outcome means.
+// variables, strings) and one file per topic and per popup when those are
+// chosen; names carry the project, the language and the captions of the
+// interface language. The import reads a folder, or a zip unpacked into a
+// private work folder that is removed whatever happens; with a backup asked
+// for, a consistent copy of the language database is zipped into the
+// translation's Backups folder first, and an import whose backup fails does
+// not start. No messages here: the dialogs say what the outcome means.
 #pragma once
 
 #include <QDateTime>
@@ -26,10 +26,19 @@ namespace zeruzi {
 
 class Tdm;
 
-// The sections the export writes besides the settings file and the pages.
+// The parts the export writes besides the settings file: the section files
+// and the page files of topics and of popups.
 struct TTrXmlSections {
-  bool contents = true, index = true, documentation = true, variables = true, strings = true, website = true;
+  bool topics = true, popups = true, contents = true, index = true, documentation = true, variables = true,
+       strings = true, website = true;
 };
+
+// The parts as the export dialog last left them for the open language's
+// project: each is wanted unless its translation project property reads
+// "No" (an empty one counts as wanted).
+TTrXmlSections StoredTrXmlSections(const Tdm& dm);
+// Stores one part's choice as "Yes" or "No".
+void StoreTrXmlSection(Tdm& dm, bool TTrXmlSections::*section, bool wanted);
 
 // "[<project>] <language> <caption>.xml" for a section caption key.
 QString TrXmlSectionFileName(const TTrXmlScope& scope, const QString& captionKey);

@@ -186,5 +186,83 @@ TEST_F(TrExportWindow, TheXmlMethodWritesTheZippedSetAndIsRememberedWithItsFolde
   EXPECT_EQ(dm->GetTrProjectProperty(TrProjectProp::ExportContents), QString());
 }
 
+// Each part's box of the XML method, unticked by the person, leaves that
+// part out of the set: its files are not written (Topics and Popups: no page
+// file of that kind), and without Website neither the settings file nor the
+// documentation file carries the web site's texts. Every other part is still
+// there.
+TEST_F(TrExportWindow, EachUntickedPartIsLeftOutOfTheXmlSet) {
+  OpenWithLanguage();
+  const QString language = u"Italian (Italy)"_s;
+  // The demo has no variables or strings, and those two boxes are offered
+  // only for a language that has some: one row each, as the language holds them.
+  dm->dbTr->Execute(u"INSERT INTO TranslatedVariables (ID, ParentID, TrLanguage, TrRevision, StatusIndex, Variable) "
+                    u"VALUES (1, 0, ?, '1', 0, 'VAR1')"_s, {language});
+  dm->dbTr->Execute(u"INSERT INTO TranslatedStrings (TrLanguage, ID, ParentID, StatusIndex, TrRevision, StringID, "
+                    u"OriginalString, TranslatedString) VALUES (?, 1, 0, 0, '1', 'STR1', 'Open', 'Apri')"_s, {language});
+  const QString projectName = dm->ds->FieldByName(u"Project"_s).AsString();
+  const QString prefix = u"["_s + projectName + u"] "_s + language + u" "_s;
+  const auto exportWith = [&](const char* untick, const QString& folder) {
+    dialogs->ExpectForm(u"TfrmTrExport"_s, [&](QDialog& form) {
+      form.findChild<QRadioButton*>(u"xbxXML"_s)->click();
+      auto* zip = form.findChild<QCheckBox*>(u"xbxZip"_s);
+      if (zip->isChecked()) zip->click();
+      // Every part ticked, as a person would tick them, then the one left out.
+      for (QCheckBox* box : form.findChild<QWidget*>(u"xbxOptions"_s)->findChildren<QCheckBox*>()) {
+        EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+        if (!box->isChecked()) box->click();
+      }
+      if (untick) {
+        auto* box = form.findChild<QCheckBox*>(QLatin1String(untick));
+        box->click();
+        EXPECT_FALSE(box->isChecked());
+      }
+      form.findChild<QLineEdit*>(u"fldProjectDir"_s)->setText(folder);
+      form.findChild<QPushButton*>(u"btnOK"_s)->click();
+      return form.result();
+    });
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_XML_TRANSLATION_EXPORTED"_s, Ok());
+    Item("mnuExportToTranslator")->trigger();
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    return QDir(folder).entryList(QDir::Files);
+  };
+  const auto read = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  const QString full = tmp.path() + u"/all"_s;
+  const QStringList all = exportWith(nullptr, full);
+  ASSERT_FALSE(all.filter(u"[Topic] "_s).isEmpty());
+  ASSERT_FALSE(all.filter(u"[Popup] "_s).isEmpty());
+  ASSERT_TRUE(read(full + u"/"_s + prefix + u"Project Settings.xml"_s).contains(u"websitetoctitle"_s));
+
+  const struct {
+    const char* box;
+    QString leftOut;  // the start of every file name left out; empty: only the texts below
+    QString textGone; // what no file of the set may hold any more
+  } cases[] = {
+      {"xbxTopics", u"[Topic] "_s, {}},
+      {"xbxPopups", u"[Popup] "_s, {}},
+      {"xbxContents", prefix + u"Contents.xml"_s, {}},
+      {"xbxIndex", prefix + u"Index.xml"_s, {}},
+      {"xbxVariables", prefix + u"Variables.xml"_s, {}},
+      {"xbxDocumentation", prefix + u"Documentation.xml"_s, u"websitetoctitle"_s},
+      {"xbxStrings", prefix + u"Strings.xml"_s, {}},
+      {"xbxWebsite", {}, u"websitetoctitle"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    const QString folder = tmp.path() + u"/"_s + QLatin1String(c.box);
+    const QStringList written = exportWith(c.box, folder);
+    QStringList expected;
+    for (const QString& file : all)
+      if (c.leftOut.isEmpty() || !file.startsWith(c.leftOut)) expected << file;
+    EXPECT_LT(expected.size(), c.leftOut.isEmpty() ? all.size() + 1 : all.size()) << "the part was in the full set";
+    EXPECT_EQ(written.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    if (!c.textGone.isEmpty())
+      for (const QString& file : written) EXPECT_FALSE(read(folder + u"/"_s + file).contains(c.textGone)) << file.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace zeruzi::test

@@ -27,6 +27,7 @@
 
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
+#include "common/menu_watch.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "pages/page_documents.h"
@@ -511,6 +512,46 @@ TEST_F(TrNavWindow, PrintTranslationListPrintsTheRowsAsShown) {
     for (const QString& expected : c.expected) EXPECT_TRUE(printed.contains(expected)) << printed.toStdString();
     EXPECT_FALSE(printed.contains(u"Translated Title"_s)) << printed.toStdString();
     if (n == 2) EXPECT_FALSE(printed.contains(u"FR Welcome"_s)) << printed.toStdString();
+  }
+}
+
+// A right-click on a translation list opens one menu: the list's XML
+// commands (where it has them) above a separator, and Print Translation List.
+TEST_F(TrNavWindow, ARightClickOnATranslationListOpensOneMenu) {
+  OpenWithFrench();
+  const struct {
+    const char* list;
+    QStringList items;
+  } cases[] = {
+      {"vtTrT", {u"mnuTrExportToXML"_s, u"mnuTrImportFromXML"_s, u"popTrTPrintTranslationList"_s}},
+      {"vtTrP", {u"popTrTPrintTranslationList"_s}},
+      {"vtTrV", {u"mnuTrVExportToXML"_s, u"mnuTrVImportFromXML"_s, u"popTrTPrintTranslationList"_s}},
+      {"vtTrWindows", {u"mnuTrWExportToXML"_s, u"mnuTrWImportFromXML"_s, u"popTrTPrintTranslationList"_s}},
+      {"vtTrIndex", {u"mnuTrIExportToXML"_s, u"mnuTrIImportFromXML"_s, u"popTrTPrintTranslationList"_s}},
+      {"vtTrStrings", {u"mnuTrSExportToXML"_s, u"mnuTrSImportFromXML"_s, u"popTrTPrintTranslationList"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    TVTree* tree = nullptr;
+    const QLatin1String name(c.list);
+    if (name == "vtTrT" || name == "vtTrP") {
+      ShowTab("tsZeDaziText");
+      tree = name == "vtTrT" ? pages->vtTrT : pages->vtTrP;
+      pages->pcTrContents->setCurrentWidget(tree == pages->vtTrP ? pages->tsTrPopups : pages->tsTrContents);
+    } else {
+      ShowTab(c.list);
+      tree = Find<TVTree>(c.list);
+    }
+    ASSERT_NE(tree, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tree->isVisible());
+    TVNode* first = tree->Model().GetFirst();
+    ASSERT_NE(first, nullptr);
+    const QList<TShownMenu> shown = RightClick(tree, tree->GetDisplayRect(first, 1, true).center());
+    QStringList names;
+    for (const TShownMenu& menu : shown) names << menu.name + u": "_s + menu.items.join(u',');
+    ASSERT_EQ(shown.size(), 1) << names.join(u" | "_s).toStdString();
+    EXPECT_EQ(shown.first().items, c.items);
   }
 }
 

@@ -184,7 +184,6 @@ TfrmPDF::TfrmPDF(Tdm& module, QWidget* parent) : QDialog(parent), dm(module) {
   btnOK = Named(new QPushButton(T("IDS_OK")), "btnOK");
   btnCancel = Named(new QPushButton(T("IDS_CANCEL")), "btnCancel");
   btnHelp = Named(new QPushButton(T("IDS_HELP")), "btnHelp");
-  btnOK->setDefault(true);
   auto* box = new QDialogButtonBox;
   box->addButton(btnOK, QDialogButtonBox::AcceptRole);
   box->addButton(btnCancel, QDialogButtonBox::RejectRole);
@@ -192,6 +191,8 @@ TfrmPDF::TfrmPDF(Tdm& module, QWidget* parent) : QDialog(parent), dm(module) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pcMain);
   layout->addWidget(box);
+  // Only a button inside the dialog can be its default (Enter presses it).
+  btnOK->setDefault(true);
 
   connect(btnOK, &QPushButton::clicked, this, &TfrmPDF::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

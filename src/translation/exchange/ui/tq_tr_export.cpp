@@ -19,7 +19,6 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
-#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "translation/exchange/tr_export_package.h"
 #include "translation/exchange/tr_xml_rows.h"
@@ -174,17 +173,8 @@ void TfrmTrExport::FormShow(const QString& language, const QStringList& revision
   QString zipName = u'[' + ProjectName() + QStringLiteral("] ") + language + u' ' + ShortDateText(QDate::currentDate()) + QStringLiteral(".zip");
   fldZip->setText(zipName.replace(u'/', u'-'));
   xbxTQTMClick();
-  const auto stored = [this](QCheckBox* box, int property) {
-    box->setChecked(FDm.GetTrProjectProperty(property).trimmed().compare(u"No", Qt::CaseInsensitive) != 0);
-  };
-  stored(xbxTopics, TrProjectProp::ExportTopics);
-  stored(xbxPopups, TrProjectProp::ExportPopups);
-  stored(xbxContents, TrProjectProp::ExportContents);
-  stored(xbxIndex, TrProjectProp::ExportIndex);
-  stored(xbxVariables, TrProjectProp::ExportVariables);
-  stored(xbxDocumentation, TrProjectProp::ExportDocumentation);
-  stored(xbxStrings, TrProjectProp::ExportStrings);
-  stored(xbxWebsite, TrProjectProp::ExportWebsite);
+  const TTrXmlSections stored = StoredTrXmlSections(FDm);
+  for (const auto& [box, section] : SectionBoxes()) box->setChecked(stored.*section);
   for (const auto& [box, table] : {std::pair{xbxVariables, QStringLiteral("TranslatedVariables")},
                                    std::pair{xbxStrings, QStringLiteral("TranslatedStrings")}}) {
     const bool has = HasRows(FDm, table, language);
@@ -208,18 +198,20 @@ void TfrmTrExport::xbxTQTMClick() {
 
 void TfrmTrExport::xbxZipClick() { fldZip->setEnabled(xbxXML->isChecked() && xbxZip->isChecked()); }
 
+QList<std::pair<QCheckBox*, bool TTrXmlSections::*>> TfrmTrExport::SectionBoxes() const {
+  return {{xbxTopics, &TTrXmlSections::topics},       {xbxPopups, &TTrXmlSections::popups},
+          {xbxContents, &TTrXmlSections::contents},   {xbxIndex, &TTrXmlSections::index},
+          {xbxVariables, &TTrXmlSections::variables}, {xbxDocumentation, &TTrXmlSections::documentation},
+          {xbxStrings, &TTrXmlSections::strings},     {xbxWebsite, &TTrXmlSections::website}};
+}
+
 void TfrmTrExport::SectionClicked(QCheckBox* box) {
   // Website needs the documentation; the two follow each other.
   if (box == xbxWebsite && xbxWebsite->isChecked()) xbxDocumentation->setChecked(true);
   if (box == xbxDocumentation && !xbxDocumentation->isChecked()) xbxWebsite->setChecked(false);
-  const std::pair<QCheckBox*, int> properties[] = {
-      {xbxTopics, TrProjectProp::ExportTopics},       {xbxPopups, TrProjectProp::ExportPopups},
-      {xbxContents, TrProjectProp::ExportContents},   {xbxIndex, TrProjectProp::ExportIndex},
-      {xbxVariables, TrProjectProp::ExportVariables}, {xbxDocumentation, TrProjectProp::ExportDocumentation},
-      {xbxStrings, TrProjectProp::ExportStrings},     {xbxWebsite, TrProjectProp::ExportWebsite}};
-  for (const auto& [b, property] : properties)
+  for (const auto& [b, section] : SectionBoxes())
     if (b == box || (box == xbxWebsite && b == xbxDocumentation) || (box == xbxDocumentation && b == xbxWebsite))
-      FDm.SetTrProjectProperty(property, b->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
+      StoreTrXmlSection(FDm, section, b->isChecked());
 }
 
 void TfrmTrExport::fldProjectDirButtonClick() {
@@ -297,12 +289,7 @@ void TfrmTrExport::ExportXml() {
   request.scope = TrXmlScope(FDm, fldLanguage->text());
   request.scope.revision = fldRevision->currentIndex() <= 0 ? QString() : fldRevision->currentText();
   request.folder = fldProjectDir->text().trimmed();
-  request.sections.contents = xbxContents->isChecked();
-  request.sections.index = xbxIndex->isChecked();
-  request.sections.documentation = xbxDocumentation->isChecked();
-  request.sections.variables = xbxVariables->isChecked();
-  request.sections.strings = xbxStrings->isChecked();
-  request.sections.website = xbxWebsite->isChecked();
+  for (const auto& [box, section] : SectionBoxes()) request.sections.*section = box->isChecked();
   request.zip = xbxZip->isChecked();
   request.zipName = fldZip->text();
   TfrmProgress progress(this);

@@ -21,6 +21,9 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <utility>
+
+#include "translation/exchange/tr_xml_set.h"
 
 namespace zeruzi {
 
@@ -59,6 +62,8 @@ class TfrmTrExport : public QDialog {
   void xbxTQTMClick();
   void xbxZipClick();
   void SectionClicked(QCheckBox* box);
+  // Each part's box and the part of the XML set it chooses.
+  QList<std::pair<QCheckBox*, bool TTrXmlSections::*>> SectionBoxes() const;
   void fldProjectDirButtonClick();
   // Makes the folder (false, the user told, when it cannot be), shows the
   // progress window and saves the project.
