@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,12 +30,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
-#include <set>
-
-#include <chm_lib.h>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -100,19 +99,10 @@ struct TOutput {
   }
 };
 
-// A path inside the compiled file holds data.
-bool ChmHolds(const QString& file, const QString& path) {
-  chmFile* chm = chm_open(QFile::encodeName(file).constData());
-  if (!chm) return false;
-  chmUnitInfo unit;
-  const bool found = chm_resolve_object(chm, path.toUtf8().constData(), &unit) == CHM_RESOLVE_SUCCESS && unit.length > 0;
-  chm_close(chm);
-  return found;
-}
-
 // The page that shows a picture with one hotspot to Welcome; its file is a BMP.
 QByteArray PageWithBitmapHotspot(const QString& text) {
   rv::TRichViewEdit editor;
+  editor.Style()->TextStyles[0].Unicode = true;  // as the page editor types
   rv::TCustomRVData& d = *editor.RVData();
   d.AddNL(text, 0, 0);
   auto image = std::make_unique<rv::TRVGenericControl>(u"TtqHotImage"_s);
@@ -219,6 +209,11 @@ class HtmlHelpOptionsRoadTest : public test::SeamTest {
     QDir().mkpath(folder + u"/Images"_s);
     project = folder + u"/Guide.mdb"_s;
     ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, project));
+    QDir().mkpath(folder + u"/HtmlHelp"_s);
+    QFile extra(folder + u"/HtmlHelp/extra.html"_s);
+    EXPECT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.write("<html><body>An extra page.</body></html>");
+    extra.close();
     QImage bitmap(16, 16, QImage::Format_RGB32);
     bitmap.fill(Qt::darkGreen);
     ASSERT_TRUE(bitmap.save(folder + u"/Images/pic.bmp"_s, "BMP"));
@@ -232,7 +227,9 @@ class HtmlHelpOptionsRoadTest : public test::SeamTest {
                  {test::PageDocument(u"Welcome to the guide. Read Next Steps after this."_s)});
       db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, RV) "
                  "VALUES (2, 0, 2, 'Next Steps', 'T', 'NextSteps', 11, ?)"_s,
-                 {PageWithBitmapHotspot(u"Café Жук"_s)});
+                 {PageWithBitmapHotspot(u"Café Жук Ωμέγα"_s)});
+      // Each page has a heading region that stays when the page scrolls.
+      db.Execute(u"UPDATE Topics SET RVNonscroll = ?"_s, {test::PageDocument(u"The Guide"_s)});
       db.Execute(u"DELETE FROM Keys"_s);
       db.Execute(u"DELETE FROM KeysTopics"_s);
       db.Execute(u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (1, 0, 1, 'zebra')"_s);
@@ -307,6 +304,8 @@ class HtmlHelpOptionsRoadTest : public test::SeamTest {
   void RunGroup(const TGroup& group) {
     SCOPED_TRACE(group.name);
     OpenFreshProject(QString::fromLatin1(group.name));
+    // The options as a first look at the dialog leaves them (it stores its defaults).
+    SetHtmlHelpOptions({});
     // What the compile dialog writes once (defaults) is written before either compile.
     ASSERT_TRUE(Compile()) << Dump(dialogs->Shown());
     std::vector<bool> before;
@@ -429,13 +428,14 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
             [](const TOutput& o) { return o.HhpSection(u"OPTIONS"_s).contains(u"; options of the team"_s); }},
            {"[Merge Files]", [](QDialog& d) { Type(d, "rvMergeFiles", u"; merged later"_s); }, {},
             [](const TOutput& o) { return o.HhpSection(u"MERGE FILES"_s).contains(u"; merged later"_s); }},
-           {"[Files]", [](QDialog& d) { Type(d, "rvFiles", u"; files of the team"_s); }, {},
-            [](const TOutput& o) { return o.HhpSection(u"FILES"_s).contains(u"; files of the team"_s); }},
+           // A page of the author's own beside the compiled pages, listed, mapped and aliased.
+           {"[Files]", [](QDialog& d) { Type(d, "rvFiles", u"extra.html"_s); }, {},
+            [](const TOutput& o) { return o.HhpSection(u"FILES"_s).contains(u"extra.html"_s) && o.Has(u"Guide.chm"_s); }},
            {"[Map] and [Alias]", [](QDialog& d) {
-              Type(d, "rvMap", u"#define Start 99"_s);
-              Type(d, "rvAlias", u"Start=Welcome.html"_s);
+              Type(d, "rvMap", u"#define Extra 99"_s);
+              Type(d, "rvAlias", u"Extra=extra.html"_s);
             }, {}, [](const TOutput& o) {
-              return o.HhpSection(u"MAP"_s).contains(u"#define Start 99"_s) && o.HhpSection(u"ALIAS"_s).contains(u"Start=Welcome.html"_s);
+              return o.HhpSection(u"MAP"_s).contains(u"#define Extra 99"_s) && o.HhpSection(u"ALIAS"_s).contains(u"Extra=extra.html"_s);
             }},
            {"[Text Popups]", [](QDialog& d) { Type(d, "rvTextPopups", u"; popups of the team"_s); }, {},
             [](const TOutput& o) { return o.HhpSection(u"TEXT POPUPS"_s).contains(u"; popups of the team"_s); }},
@@ -457,7 +457,9 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
               Tick(d, "xbxMaster");
               Tick(d, "xbxAddSlaveSupport");
               Type(d, "fldDisplaySlaveTopic", u"Slaves.xhtm"_s);
-            }, {}, [](const TOutput& o) { return o.HhpSection(u"FILES"_s).contains(u"Slaves.xhtm"_s); }},
+            // The compile lists the redirect page; with no such page written, the
+            // compiler's log says it was left out.
+            }, {}, [](const TOutput& o) { return o.Read(o.base + u".err"_s).contains("Slaves.xhtm"); }},
            {"Flyover popups", [](QDialog& d) { Tick(d, "btnPopupsFlyover"); }, {},
             [](const TOutput& o) { return o.HhpSection(u"FILES"_s).contains(u"TQFlyoverPopups.js"_s); }},
        }},
@@ -466,6 +468,17 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
            Box("Generate .PAS file?", "xbxGeneratePasFile", [](const TOutput& o) {
              return o.Read(o.base + u".pas"_s).contains("\r\nconst\r\nWelcome = 10;\r\n") && !o.Has(o.base + u".hh"_s);
            }),
+           {"Browse button pictures (with Add Browse Buttons)", [](QDialog& d) {
+              Tick(d, "xbxAddBrowseButtons");
+              QTest::mouseClick(d.findChild<QPushButton*>(u"btnPickBrowseLeft"_s), Qt::LeftButton);
+              QTest::mouseClick(d.findChild<QPushButton*>(u"btnPickBrowseRight"_s), Qt::LeftButton);
+            }, {}, [](const TOutput& o) {
+              const QStringList files = o.HhpSection(u"FILES"_s);
+              return files.contains(u"Images/myleft.png"_s) && files.contains(u"Images/myright.png"_s) &&
+                     o.Has(u"Images/myleft.png"_s);
+            }},
+           {"WinHelp popups", [](QDialog& d) { Tick(d, "btnPopupsWinHelp"); }, {},
+            [](const TOutput& o) { return !o.HhpSection(u"FILES"_s).contains(u"TQHtmlPopups.js"_s); }},
        }},
       {"Compile dialog",
        {
@@ -506,18 +519,75 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
        }},
       {"International character set",
        {
-           {"Use International Character Set", [](QDialog& d) { Type(d, "cmbCharset", u"RUSSIAN"_s); },
-            [](QDialog& d) { Tick(d, "xbxUseIntCharset"); },
+           {"Use International Character Set", [](QDialog& d) { Type(d, "cmbCharset", u"GREEK"_s); },
+            [](QDialog& d) {
+              Tick(d, "xbxAnsi");  // the box is offered with Convert Unicode to Ansi
+              Tick(d, "xbxUseIntCharset");
+            },
             [](const TOutput& o) {
-              return o.Read(u"NextSteps.html"_s).contains("\xC6\xF3\xEA") &&
+              return o.Read(u"NextSteps.html"_s).contains("\xD9\xEC\xDD\xE3\xE1") &&
                      dm->GetProjectProperty(ProjectProp::InternationalCharset) == u"Y"_s;
             }},
        }},
   };
+  // The picture dialog of the browse buttons.
+  for (const char* side : {"left", "right"}) {
+    QImage picture(12, 12, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    ASSERT_TRUE(picture.save(tmp.path() + u"/my"_s + QLatin1String(side) + u".png"_s));
+  }
+  dialogs->Always(TDialogKind::OpenFile, u"btnPickBrowseLeft"_s, Path(tmp.path() + u"/myleft.png"_s));
+  dialogs->Always(TDialogKind::OpenFile, u"btnPickBrowseRight"_s, Path(tmp.path() + u"/myright.png"_s));
   // The colour dialog: red for the background, blue for the text.
   dialogs->Always(TDialogKind::Color, u"cobContentsBackground"_s, ColorAnswer(QColor(255, 0, 0)));
   dialogs->Always(TDialogKind::Color, u"cobContentsForeground"_s, ColorAnswer(QColor(0, 0, 255)));
   for (const TGroup& group : groups) RunGroup(group);
+}
+
+// Cancel pressed on the progress panel while chmcmd packs the help stops the
+// compiler; the author is not told the compile failed nor offered its log.
+TEST_F(HtmlHelpOptionsRoadTest, CancelWhileTheCompilerRunsIsACancel) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  OpenFreshProject(u"Cancelled"_s);
+  // A large file the author lists in [Files]: packing it keeps the compiler busy.
+  const QString folder = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  QDir().mkpath(folder);
+  QFile big(folder + u"/big.bin"_s);
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  quint32 noise = 12345;
+  QByteArray block(1 << 20, Qt::Uninitialized);
+  for (int mb = 0; mb < 40; ++mb) {
+    for (char& c : block) c = char((noise = noise * 1103515245u + 12345u) >> 24);
+    big.write(block);
+  }
+  big.close();
+  SetHtmlHelpOptions([](QDialog& d) { Type(d, "rvFiles", u"big.bin"_s); });
+  bool pressed = false;
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&pressed](QDialog& d) {
+    QTest::mouseClick(d.findChild<QToolButton*>(u"btnHtmlHelp"_s), Qt::LeftButton);
+    auto* status = d.findChild<QLabel*>(u"labStatus"_s);
+    auto* cancel = d.findChild<QPushButton*>(u"btnCancelCompile"_s);
+    QTimer watch;
+    // The author presses Cancel once the panel says the compiled file is being made.
+    QObject::connect(&watch, &QTimer::timeout, &d, [&] {
+      if (pressed || !status->text().contains(u"Guide.chm"_s)) return;
+      pressed = true;
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    watch.start(5);
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
+    watch.stop();
+    EXPECT_TRUE(d.isVisible()) << "a cancelled compile leaves the dialog open";
+    return int(mrCancel);
+  });
+  window->Action(u"mnuCompile"_s)->trigger();
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(QFileInfo::exists(folder + u"/Guide.chm"_s));
+  for (const auto& shown : dialogs->Shown()) {
+    EXPECT_NE(shown.request.textKey, u"IDS_HTMLHELP_COMPILE_FAILED"_s);
+    EXPECT_NE(shown.request.textKey, u"IDS_COMPILE_FINISHED"_s);
+  }
+  EXPECT_TRUE(dialogs->UnexpectedRecords().empty()) << Dump(dialogs->Shown());
 }
 
 // A compile settings file's "HtmlHelp Options" set the compile dialog's boxes
@@ -539,7 +609,7 @@ TEST_F(HtmlHelpOptionsRoadTest, EachKeyOfACompileSettingsFileActsOnThatCompile) 
     TPropertyStore properties;
     properties.SetItem(ProjectProp::OutputFileName, u"Guide"_s);
     properties.SetItem(ProjectProp::HelpTitle, u"The Guide"_s);
-    properties.SetItem(ProjectProp::CharsetName, u"RUSSIAN"_s);
+    properties.SetItem(ProjectProp::CharsetName, u"GREEK"_s);
     db.Execute(u"UPDATE Project SET Properties = ?"_s, {properties.ToStoredBytes()});
     db.Close();
   }
@@ -575,12 +645,15 @@ TEST_F(HtmlHelpOptionsRoadTest, EachKeyOfACompileSettingsFileActsOnThatCompile) 
       {"[HtmlHelp Options]\r\nIncludeNonscroll=Y",
        [](const TOutput& o) { return o.Read(u"Welcome.html"_s).contains("<div id=\"TQNonScroll\">"); },
        ProjectProp::HtmlNonscrollRegion},
+      // The buttons stand in the page's non-scrolling region, which the project leaves out here.
       {"[HtmlHelp Options]\r\nAddBrowseButtons=Y",
-       [](const TOutput& o) { return o.Read(u"Welcome.html"_s).contains("Images/Browse"); }, ProjectProp::HtmlBrowseButtons},
+       [](const TOutput& o) { return o.HhpSection(u"FILES"_s).join(u'\n').contains(u"Images/Browse"_s); },
+       ProjectProp::HtmlBrowseButtons},
+      // Both are remembered (property 6, the program settings), so the character set comes first.
+      {"[HtmlHelp Options]\r\nUserInternationalCharacterSet=Y",
+       [](const TOutput& o) { return o.Read(u"NextSteps.html"_s).contains("\xD9\xEC\xDD\xE3\xE1"); }},
       {"[HtmlHelp Options]\r\nConvertUnicodeToAnsi=N",
        [](const TOutput& o) { return o.Read(u"NextSteps.html"_s).contains("&#1046;"); }},
-      {"[HtmlHelp Options]\r\nUserInternationalCharacterSet=Y",
-       [](const TOutput& o) { return o.Read(u"NextSteps.html"_s).contains("\xC6\xF3\xEA"); }},
       {"[HtmlHelp Options]\r\nAutomaticallySortTheIndex=Y", [](const TOutput& o) {
          const QByteArray hhk = o.Hhk();
          return hhk.indexOf("value=\"apple\"") >= 0 && hhk.indexOf("value=\"apple\"") < hhk.indexOf("value=\"zebra\"");
@@ -613,7 +686,9 @@ TEST_F(HtmlHelpOptionsRoadTest, EachKeyOfACompileSettingsFileActsOnThatCompile) 
     const QString before = row.unchanged >= 0 ? property(row.unchanged) : QString();
     run(keys);
     EXPECT_TRUE(row.seen(output())) << output().Hhp().constData();
-    if (row.unchanged >= 0) EXPECT_EQ(property(row.unchanged), before) << "a box acts on its compile only";
+    if (row.unchanged >= 0) {
+      EXPECT_EQ(property(row.unchanged), before) << "a box acts on its compile only";
+    }
   }
   // What the file format stores stays with the project.
   EXPECT_EQ(property(ProjectProp::OutputFileName), u"Manual"_s);

@@ -345,7 +345,7 @@ THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) : c(compiler) {
       if (!conditions->FieldByName(QStringLiteral("Use")).AsBoolean()) conditionsNotInUse << id;
     }
   }
-  const auto component = [&c = compiler, this](rv::TCustomRichView* view, const QString& path, rv::TRVControl* control,
+  const auto component = [&c = compiler, this](rv::TCustomRichView*, const QString&, rv::TRVControl* control,
                                                 rv::TRVSaveFormat, QString& out) {
     if (!control) return;
     const QString className = control->ClassName();
