@@ -501,7 +501,7 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
                       [](const TOutput& o) { return o.Read(u"NextSteps.html"_s).contains("Images/pic.bmp") && o.Has(u"Images/pic.bmp"_s); },
                       false),
            CompileBox("AutoLink", "xbxAutolink",
-                      [](const TOutput& o) { return o.Read(u"Welcome.html"_s).contains("href=\"NextSteps.html\""); }),
+                      [](const TOutput& o) { return o.Read(u"Welcome.html"_s).contains("<A href=\"NextSteps.html\">Next Steps</A>"); }),
            {"Copy Compiled files to...", {}, [copies](QDialog& d) {
               Tick(d, "btnShowHtml");
               Tick(d, "xbxCopyHtmlFilesTo");
@@ -662,7 +662,7 @@ TEST_F(HtmlHelpOptionsRoadTest, EachKeyOfACompileSettingsFileActsOnThatCompile) 
        [](const TOutput& o) { return o.Read(u"NextSteps.html"_s).contains("Images/pic.bmp") && o.Has(u"Images/pic.bmp"_s); },
        ProjectProp::HtmlHelpBmpToJpg},
       {"[HtmlHelp Options]\r\nAutoLink=Y",
-       [](const TOutput& o) { return o.Read(u"Welcome.html"_s).contains("href=\"NextSteps.html\""); },
+       [](const TOutput& o) { return o.Read(u"Welcome.html"_s).contains("<A href=\"NextSteps.html\">Next Steps</A>"); },
        ProjectProp::AutoLinkHtmlHelp},
       {"[Website Options]\r\nConvertUnicodeToAnsi=Y", [programSettings](const TOutput&) {
          return IniReadInteger(programSettings, u"Preferences"_s, u"CompileWebsiteConvertToAnsi"_s, 0) == 1;
