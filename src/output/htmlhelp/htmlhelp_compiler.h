@@ -326,6 +326,8 @@ class THtmlHelpCompiler {
   // What a topic page adds to its head and before its body's end so its popup links work.
   QString PopupPageHead() const;
   QString PopupPageObjects(const QString& contextString);
+  // The object that opens popup contextString of the WinHelp popups file; id names it.
+  QString WinHelpPopupObject(int id, const QString& contextString) const;
   QString PopupKind() const;
   // Each popup of the output (not excluded by its conditions or its HTML Help
   // flag) in table order, with its stored document, until the run is cancelled.

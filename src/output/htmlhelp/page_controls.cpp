@@ -214,15 +214,9 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
           if (!FOwnLinksLoaded) LoadOwnLinks();
           int highest = 0;
           for (const auto& link : FOwnLinks) highest = std::max(highest, link.first);
-          const QString id = QString::number(highest + 4300 + ++FHotSpotWinHelpPopups);
-          href = QStringLiteral("JavaScript:TQWHPop") + id + QStringLiteral(".Click()");
-          winHelpObjects += QStringLiteral("<object id=\"TQWHPop") + id +
-                            QStringLiteral("\" type=\"application/x-oleobject\"\r\n"
-                                           "    classid=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\">\r\n"
-                                           "    <param name=\"Command\" value=\"WinHelp, Popup\">\r\n"
-                                           "    <param name=\"Item1\" value=\"") +
-                            Attribute(FBaseName) + QStringLiteral("Popups.hlp\">\r\n    <param name=\"Item2\" value=\"") +
-                            Attribute(hint) + QStringLiteral("\">\r\n</object>");
+          const int id = highest + 4300 + ++FHotSpotWinHelpPopups;
+          href = QStringLiteral("JavaScript:TQWHPop") + QString::number(id) + QStringLiteral(".Click()");
+          winHelpObjects += WinHelpPopupObject(id, hint);
         } else {
           href = hint + FExtension;
         }
