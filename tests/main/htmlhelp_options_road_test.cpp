@@ -9,6 +9,7 @@
 // compiled once before its rows are set (the option's effect must be absent)
 // and once after (it must be there).
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
@@ -80,6 +81,20 @@ struct TOutput {
     const auto match = re.match(QString::fromLatin1(Hhc()));
     return match.hasMatch() ? match.captured(1).toUInt(nullptr, 16) : 0;
   }
+  // A part of the project file's line of the window Main: 1 to 8 its quoted
+  // texts, then navigation style, contents width, buttons, left, top, right,
+  // bottom, style, extended style, contents closed, default tab.
+  QString MainWindowPart(int part) const {
+    static const QRegularExpression line(
+        u"^Main=\"[^\"]*\","_s + u"\"([^\"]*)\","_s.repeated(8) +
+        u"(0x[0-9A-F]+),(\\d+),(0x[0-9A-F]+),\\[(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)\\],(0x[0-9A-F]+),(0x[0-9A-F]+),,(1?),(\\d+),,0$"_s);
+    for (const QString& text : HhpSection(u"WINDOWS"_s)) {
+      const auto match = line.match(text);
+      if (match.hasMatch()) return match.captured(part);
+    }
+    return {};
+  }
+  bool MainWindowBit(int part, quint32 bit) const { return (MainWindowPart(part).toUInt(nullptr, 16) & bit) != 0; }
   // The line of the project file that starts with key.
   QString HhpLine(const QString& key) const {
     for (const QString& line : QString::fromLatin1(Hhp()).split(u"\r\n"_s))
@@ -159,6 +174,9 @@ void Type(QDialog& d, const char* name, const QString& text) {
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     plain->selectAll();
     QTest::keyClicks(plain, text);
+  } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     const int index = combo->findText(text);
     ASSERT_GE(index, 0) << name << " has no entry " << text.toStdString();
@@ -508,6 +526,86 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
               Type(d, "btnCopyHtmlFilesTo", copies);
             }, [copies](const TOutput& o) { return QFileInfo(copies + u'/' + o.base + u".chm"_s).size() > 0; }},
        }},
+      {"Window Main",
+       [] {
+         // The window page's boxes (its Buttons tab aside) with the part of Main's line each sets
+         // and whether the option shows by ticking (a new window has some ticked).
+         enum { kNav = 9, kWidth = 10, kStyle = 16, kExtended = 17 };
+         struct TWindowBox {
+           const char* option;
+           const char* box;
+           int part;
+           quint32 bit;
+           bool on;
+         };
+         const TWindowBox boxes[] = {
+             {"Remember the window position", "xbxStorePosition", kNav, 0x40000, false},
+             {"Show contents automatically", "xbxAutoShowHide", kNav, 0x1, true},
+             {"Synchronise contents and topics", "xbxSynchContentsAndTopics", kNav, 0x100, false},
+             {"Search tab", "xbxSearchTab", kNav, 0x400, false},
+             {"Advanced search", "xbxAdvancedSearch", kNav, 0x20000, false},
+             {"Favorites tab", "xbxFavoritesTab", kNav, 0x1000, true},
+             {"Tool window", "xbxWSToolWindow", kExtended, 0x80, true},
+             {"Dialog frame", "xbxWSDialogFrame", kStyle, 0x400000, false},
+             {"Popup", "xbxWSPopup", kStyle, 0x80000000u, true},
+             {"Thick frame", "xbxWSThickFrame", kStyle, 0x40000, false},
+             {"Border", "xbxWSBorder", kStyle, 0x800000, false},
+             {"Client edge", "xbxWSClientEdge", kExtended, 0x200, true},
+             {"Static edge", "xbxWSStaticEdge", kExtended, 0x20000, true},
+             {"Horizontal scroll bar", "xbxWSHScroll", kStyle, 0x100000, true},
+             {"Vertical scroll bar", "xbxWSVScroll", kStyle, 0x200000, true},
+             {"Transparent", "xbxWSTransparent", kExtended, 0x20, true},
+             {"Maximize box", "xbxWSMaxBox", kStyle, 0x20000, true},
+             {"Minimize box", "xbxWSMinBox", kStyle, 0x10000, true},
+             {"System menu", "xbxWSSystemBox", kStyle, 0x80000, true},
+             {"Visible", "xbxWSVisible", kStyle, 0x10000000, true},
+             {"Open minimized", "xbxWSOpenMinimized", kStyle, 0x20000000, true},
+             {"Open maximized", "xbxWSOpenMaximized", kStyle, 0x1000000, true},
+             {"Topmost", "xbxWSTopmost", kExtended, 0x8, true},
+             {"Left scroll bar", "xbxWSLeftScrollBar", kExtended, 0x4000, true},
+             {"Right-to-left reading order", "xbxWSRTLReadingOrder", kExtended, 0x2000, true},
+             {"Right-aligned text", "xbxWSRightAlignedText", kExtended, 0x1000, true},
+             {"No parent notify", "xbxWSNoParentModify", kExtended, 0x4, true},
+             {"Accept files", "xbxWSAcceptFiles", kExtended, 0x10, true},
+             {"Context help", "xbxWSContextHelp", kExtended, 0x400, true},
+             {"Disabled", "xbxWSDisabled", kStyle, 0x8000000, true},
+             {"Clip sibling windows", "xbxWSClipSiblingWindows", kStyle, 0x4000000, true},
+             {"Clip child windows", "xbxWSClipChildWindows", kStyle, 0x2000000, true},
+             {"Child window", "xbxWSChildWindow", kStyle, 0x40000000, true},
+             {"Control parent", "xbxWSControlParentWindow", kExtended, 0x10000, true},
+         };
+         std::vector<TOptionRow> rows;
+         for (const TWindowBox& w : boxes) {
+           rows.push_back({w.option, [w](QDialog& d) { Tick(d, w.box, w.on); }, {},
+                           [w](const TOutput& o) { return o.MainWindowBit(w.part, w.bit) == w.on; }});
+         }
+         rows.push_back({"Open with contents closed", [](QDialog& d) { Tick(d, "xbxOpenWithContentsClosed"); }, {},
+                         [](const TOutput& o) { return o.MainWindowPart(18) == u"1"_s; }});
+         rows.push_back({"Default tab", [](QDialog& d) {
+                           auto* tabs = d.findChild<QComboBox*>(u"cmbDefaultTab"_s);
+                           Type(d, "cmbDefaultTab", tabs->itemText(2));
+                         }, {}, [](const TOutput& o) { return o.MainWindowPart(19) == u"2"_s; }});
+         rows.push_back({"Contents width", [](QDialog& d) { Type(d, "fldContentsWidth", u"250"_s); }, {},
+                         [](const TOutput& o) { return o.MainWindowPart(kWidth) == u"250"_s; }});
+         rows.push_back({"Position and size", [](QDialog& d) {
+                           Type(d, "fldLeft", u"15"_s);
+                           Type(d, "fldTop", u"25"_s);
+                           Type(d, "fldWidth", u"640"_s);
+                           Type(d, "fldHeight", u"480"_s);
+                         }, {}, [](const TOutput& o) {
+                           return o.MainWindowPart(12) == u"15"_s && o.MainWindowPart(13) == u"25"_s &&
+                                  o.MainWindowPart(14) == u"655"_s && o.MainWindowPart(15) == u"505"_s;
+                         }});
+         rows.push_back({"Window's default topic", [](QDialog& d) { Type(d, "fldWinDefaultTopic", u"NextSteps"_s); }, {},
+                         [](const TOutput& o) { return o.MainWindowPart(3) == u"NextSteps.html"_s; }});
+         rows.push_back({"Window's contents and index files", [](QDialog& d) {
+                           Type(d, "fldWinContents", u"Other.hhc"_s);
+                           Type(d, "fldWinIndex", u"Other.hhk"_s);
+                         }, {}, [](const TOutput& o) {
+                           return o.MainWindowPart(1) == u"Other.hhc"_s && o.MainWindowPart(2) == u"Other.hhk"_s;
+                         }});
+         return rows;
+       }()},
       {"Quick compile",
        {
            // The compile after the one the box was ticked for leaves a page that did not change as it stands.
