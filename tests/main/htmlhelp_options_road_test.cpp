@@ -598,6 +598,16 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
                          }});
          rows.push_back({"Window's default topic", [](QDialog& d) { Type(d, "fldWinDefaultTopic", u"NextSteps"_s); }, {},
                          [](const TOutput& o) { return o.MainWindowPart(3) == u"NextSteps.html"_s; }});
+         // Main's colours are the pages' colours.
+         rows.push_back({"Scrolling region colour", [](QDialog& d) {
+                           ShowTabOf(d.findChild<QPushButton*>(u"cobScroll"_s));
+                           QTest::mouseClick(d.findChild<QPushButton*>(u"cobScroll"_s), Qt::LeftButton);
+                         }, {}, [](const TOutput& o) { return o.Read(u"Welcome.html"_s).contains("<body bgcolor=\"#00FF00\""); }});
+         rows.push_back({"Non-scrolling region colour (with the region)", [](QDialog& d) {
+                           Tick(d, "xbxIncludeNonscroll");
+                           ShowTabOf(d.findChild<QPushButton*>(u"cobNonscroll"_s));
+                           QTest::mouseClick(d.findChild<QPushButton*>(u"cobNonscroll"_s), Qt::LeftButton);
+                         }, {}, [](const TOutput& o) { return o.Read(u"Welcome.html"_s).contains("background: #FFFF00;"); }});
          rows.push_back({"Window's contents and index files", [](QDialog& d) {
                            Type(d, "fldWinContents", u"Other.hhc"_s);
                            Type(d, "fldWinIndex", u"Other.hhk"_s);
@@ -639,6 +649,8 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
   // The colour dialog: red for the background, blue for the text.
   dialogs->Always(TDialogKind::Color, u"cobContentsBackground"_s, ColorAnswer(QColor(255, 0, 0)));
   dialogs->Always(TDialogKind::Color, u"cobContentsForeground"_s, ColorAnswer(QColor(0, 0, 255)));
+  dialogs->Always(TDialogKind::Color, u"cobScroll"_s, ColorAnswer(QColor(0, 255, 0)));
+  dialogs->Always(TDialogKind::Color, u"cobNonscroll"_s, ColorAnswer(QColor(255, 255, 0)));
   for (const TGroup& group : groups) RunGroup(group);
 }
 
