@@ -25,7 +25,7 @@ void THtmlHelpCompiler::BuildAutoLinkSearchArrays() {
   MainLog().LogMessage(QStringLiteral("BuildAutoLinkSearchArrays"));
   FAutoLinker.reset();
   // A web site has an AutoLink box of its own.
-  if (dm.GetProjectProperty(WebsiteMode ? ProjectProp::AutoLinkWeb : ProjectProp::AutoLinkHtmlHelp) != QLatin1String("Y")) return;
+  if (WebsiteMode ? dm.GetProjectProperty(ProjectProp::AutoLinkWeb) != QLatin1String("Y") : !Options.autoLink) return;
   try {
     const TAutoLinkSettings settings = ReadAutoLinkSettings(dm);
     FAutoLinker = std::make_unique<TAutoLinker>();

@@ -150,6 +150,7 @@ TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compile
                                                  seconds > 0 ? seconds * 1000 : 0, cancel, true);
   MainLog().LogMessage(QStringLiteral("Finished Compiling"));
   result.exitCode = run.started && !run.timedOut && !run.cancelled ? run.exitCode : -1;
+  result.cancelled = run.cancelled || (cancel && cancel->load());
 
   QStringList log;
   static const QRegularExpression address(QStringLiteral("^\\s*\\$[0-9A-Fa-f]+\\s*$"));

@@ -18,6 +18,8 @@ namespace zeruzi {
 
 struct TChmRunResult {
   bool ok = false;
+  // Cancel was pressed while the compiler ran; it was stopped.
+  bool cancelled = false;
   int exitCode = -1;
   QString chmPath, errPath;
   QStringList droppedFiles;

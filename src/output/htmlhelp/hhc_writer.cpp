@@ -63,10 +63,15 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
     if (!prop(ProjectProp::ContentsForeColor).isEmpty())
       lines << QStringLiteral("  <param name=\"Foreground\" value=\"0x") + colour(ProjectProp::ContentsForeColor) + QStringLiteral("\">");
     quint32 style = 0, extended = 0;
-    const std::pair<int, quint32> styleFlags[] = {{80, 0x1},   {88, 0x2},    {89, 0x4},      {96, 0x20},      {90, 0x200},
-                                                  {95, 0x400}, {93, 0x1000}, {92, 0x400000}, {91, 0x800000}};
+    // The Contents tab's boxes as the contents pane's window styles.
+    using namespace ProjectProp;
+    const std::pair<int, quint32> styleFlags[] = {
+        {ContentsPlusMinus, 0x1},         {ContentsLines, 0x2},          {ContentsLinesFromRoot, 0x4},
+        {ContentsShowSelectionAlways, 0x20}, {ContentsTrackSelection, 0x200}, {ContentsSingleExpand, 0x400},
+        {ContentsFullRowSelect, 0x1000},  {ContentsDialogFrame, 0x400000}, {ContentsBorder, 0x800000}};
     for (const auto& [index, bit] : styleFlags) if (yes(index)) style += bit;
-    const std::pair<int, quint32> extendedFlags[] = {{94, 0x100}, {98, 0x2000}, {97, 0x4000}};
+    const std::pair<int, quint32> extendedFlags[] = {
+        {ContentsRaisedEdge, 0x100}, {ContentsRightToLeft, 0x2000}, {ContentsScrollBarLeft, 0x4000}};
     for (const auto& [index, bit] : extendedFlags) if (yes(index)) extended += bit;
     lines << QStringLiteral("  <param name=\"ExWindow Styles\" value=\"") + HexStyle(extended) + QStringLiteral("\">");
     lines << QStringLiteral("  <param name=\"Window Styles\" value=\"") + HexStyle(style) + QStringLiteral("\">");

@@ -40,6 +40,9 @@ void THtmlHelpCompiler::WriteProjectHead() {
   MainLog().LogMessage(QStringLiteral("Writing Html HHP file. CharSet=") + QString::number(FCharsetNumber));
   FHhp << QStringLiteral(";Created with ") + ProductName() + QStringLiteral(" on ") + NowText();
   FHhp << QStringLiteral("[OPTIONS]");
+  // "Include Keywords from Html files": the compiler adds the keywords the
+  // pages carry in their own objects to the index.
+  if (prop(ProjectProp::HtmlHelpKeywordsFromHtml) == QLatin1String("Y")) FHhp << QStringLiteral("Auto Index=Yes");
   FHhp << QStringLiteral("Binary Index=") + YesNo(prop(ProjectProp::HtmlHelpBinaryIndex) == QLatin1String("Y"));
   FHhp << QStringLiteral("Compatibility=1.1 or later");
   FHhp << QStringLiteral("Compiled file=") + FBaseName + QStringLiteral(".chm");
@@ -55,7 +58,18 @@ void THtmlHelpCompiler::WriteProjectHead() {
     FHhp << QStringLiteral("Default Font=") + prop(ProjectProp::DialogFontName) + u',' +
                 prop(ProjectProp::DialogFontSize) + u',' + CharsetNameToCharsetNumber(charset);
   }
-  FHhp << (FGlobalWindowNames ? QStringLiteral("Default Window=$global_Main") : QStringLiteral("Default Window=Main"));
+  // The window the help opens in: the one chosen as "Default Window", else
+  // Main (also when the chosen window was deleted since).
+  auto windows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHhpWindows"));
+  windows->SetConnection(dm.db);
+  windows->SetCommandText(QStringLiteral("select * from Windows"));
+  windows->Open();
+  QString defaultWindow = QStringLiteral("Main");
+  const QString chosenWindow = prop(ProjectProp::HtmlHelpDefaultWindow).trimmed();
+  for (windows->First(); !windows->Eof() && !chosenWindow.isEmpty(); windows->Next()) {
+    if (windows->FieldByName(QStringLiteral("Name")).AsString() == chosenWindow) defaultWindow = chosenWindow;
+  }
+  FHhp << QStringLiteral("Default Window=") + (FGlobalWindowNames ? QStringLiteral("$global_") : QString()) + defaultWindow;
   if (!prop(ProjectProp::DefaultTopic).isEmpty()) {
     FHhp << QStringLiteral("Default topic=") + prop(ProjectProp::DefaultTopic) + FExtension;
   } else {
@@ -87,6 +101,8 @@ void THtmlHelpCompiler::WriteProjectHead() {
   }
   FHhp << QStringLiteral("Display compile notes=No");
   FHhp << QStringLiteral("Display compile progress=No");
+  // "Support Enhanced Decompilation": the project's own sources go into the compiled file.
+  if (prop(ProjectProp::HtmlHelpDecompilation) == QLatin1String("Y")) FHhp << QStringLiteral("Enhanced decompilation=Yes");
   FHhp << QStringLiteral("Error log file=") + FBaseName + QStringLiteral(".err");
   FHhp << QStringLiteral("Index file=") + FBaseName + QStringLiteral(".hhk");
   FHhp << QStringLiteral("Binary TOC=") + YesNo(prop(ProjectProp::HtmlHelpBinaryContents) == QLatin1String("Y"));
@@ -112,10 +128,6 @@ void THtmlHelpCompiler::WriteProjectHead() {
   FHhp << QStringLiteral(" ");
   MainLog().LogMessage(QStringLiteral("Windows"));
   FHhp << QStringLiteral("[WINDOWS]");
-  auto windows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHhpWindows"));
-  windows->SetConnection(dm.db);
-  windows->SetCommandText(QStringLiteral("select * from Windows"));
-  windows->Open();
   for (windows->First(); !windows->Eof(); windows->Next()) {
     const QString line = WindowLine(*windows);
     MainLog().LogMessage(line);
@@ -259,7 +271,7 @@ QString THtmlHelpCompiler::ParagraphPicture(int property) {
 
 void THtmlHelpCompiler::WriteMapHeaders() {
   const auto prop = [&](int index) { return dm.GetProjectProperty(index); };
-  FMapPas = prop(217) == QLatin1String("Y");
+  FMapPas = prop(ProjectProp::MapFilePas) == QLatin1String("Y");
   FMapHh = !FMapPas && prop(ProjectProp::MapFileHh) == QLatin1String("Y");
   FMapBas = !FMapPas && prop(ProjectProp::MapFileBas) == QLatin1String("Y");
   FVbPrefix.clear();

@@ -324,7 +324,11 @@ void THtmlHelpCompiler::PrepareRun() {
   while (FDestination.size() > 1 && FDestination.endsWith(u'/')) FDestination.chop(1);
   ForceDirectories(JoinPath(FDestination, QStringLiteral("Images")));
 
-  if (Session && !Session->FCommandLineIni.isEmpty() && !WebsiteMode) {
+  if (Session && !Session->FCommandLineIni.isEmpty() && !WebsiteMode && !WxMode) {
+    // The file's HTML Help section sets this compile's boxes as the dialog's
+    // would be set; only the file name and the copy folder stay with the project.
+    Session->ApplyCommandLineIni(QStringLiteral("htmlhelp"), QStringLiteral("htmlhelp"));
+  } else if (Session && !Session->FCommandLineIni.isEmpty() && !WebsiteMode) {
     const auto value = [&](const char* key) {
       return Session->CommandLineIniString(WxMode ? QStringLiteral("wxWidgets Options") : QStringLiteral("HtmlHelp Options"),
                                            QString::fromLatin1(key));
@@ -392,7 +396,36 @@ void THtmlHelpCompiler::PrepareRun() {
     if (Session && Session->Controls.HasCheck(charsetBox)) Options.useIntCharset = Session->Controls.Checked(charsetBox);
   }
   Options.convertToAnsi = ReadCompileSetting(CompileKeys::ConvertToAnsi) == 1;
+  Options.autoLink = dm.GetProjectProperty(ProjectProp::AutoLinkHtmlHelp) == QLatin1String("Y");
+  Options.convertBmpsToJpgs = dm.GetProjectProperty(ProjectProp::HtmlHelpBmpToJpg) != QLatin1String("N");
+  // "Automatically Sort the Index" of the HTML Help tab: the index of the run in keyword order.
+  if (!WxMode && !WebsiteMode && dm.GetProjectProperty(ProjectProp::HelpSortIndex) == QLatin1String("Yes")) {
+    Options.sortIndex = true;
+  }
   Options.listsAsText = IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("SaveListsAsText"), 0) == 1;
+  if (Session && !WxMode && !WebsiteMode) {
+    // The HTML Help tab's boxes as the author left them for this compile (or
+    // as a compile settings file set them); a box the run does not know
+    // keeps what the tab stored.
+    const TCompileControls& boxes = Session->Controls;
+    const auto box = [&](const char* name, bool& option) {
+      const QString control = QString::fromLatin1(name);
+      if (boxes.HasCheck(control)) option = boxes.Checked(control);
+    };
+    box("xbxQuickCompile", Options.quickCompile);
+    box("xbxIncludeNonscroll", Options.includeNonscroll);
+    box("xbxAddBrowseButtons", Options.addBrowseButtons);
+    box("xbxAnsi", Options.convertToAnsi);
+    box("xbxUseIntCharset", Options.useIntCharset);
+    box("xbxAutomaticallySortIndexHtml", Options.sortIndex);
+    box("xbxAutolink", Options.autoLink);
+    box("xbxHtmlHelpConvertBmps2Jpgs", Options.convertBmpsToJpgs);
+    // Both "Convert Unicode to Ansi" boxes are remembered for the next compile.
+    WriteCompileSetting(CompileKeys::ConvertToAnsi, Options.convertToAnsi ? 1 : 0);
+    if (boxes.HasCheck(QStringLiteral("xbxAnsiWebsite"))) {
+      WriteCompileSetting(CompileKeys::WebsiteConvertToAnsi, boxes.Checked(QStringLiteral("xbxAnsiWebsite")) ? 1 : 0);
+    }
+  }
 
   // A translation is written in the character set of its own font.
   const QString charsetName = FLanguage.isEmpty() ? dm.GetProjectProperty(ProjectProp::CharsetName) : FTrProject.fontCharset;
@@ -573,9 +606,7 @@ bool THtmlHelpCompiler::WriteSources() {
     return false;
   }
 
-  QStringList popupFiles;
-  if (Hooks.WritePopups) popupFiles = Hooks.WritePopups();
-  else popupFiles = WritePopupsOfKind();
+  QStringList popupFiles = WritePopupsOfKind();
   if (FPopupFilesFailed) return false;
   const qsizetype popups = FHhp.indexOf(QStringLiteral("[$POPUPS_GO_HERE]"));
   if (popups >= 0) {
@@ -611,7 +642,12 @@ void THtmlHelpCompiler::Deliver() {
   // Books have a copy-to folder of their own; one that does not exist is skipped.
   const int copyOn = WxMode ? ProjectProp::WxCopyHtb : ProjectProp::HtmlHelpCopy;
   const int copyFolder = WxMode ? ProjectProp::WxCopyFolder : ProjectProp::HtmlHelpCopyFolder;
-  if (dm.GetProjectProperty(copyOn) == QLatin1String("Yes") && !(Session && Session->CompileTranslation)) {
+  bool copy = dm.GetProjectProperty(copyOn) == QLatin1String("Yes");
+  // The HTML Help tab's copy box as this compile left it (a compile settings
+  // file's CopyFileTo ticks it for the run).
+  const QString copyBox = QStringLiteral("xbxCopyHtmlFilesTo");
+  if (!WxMode && Session && Session->Controls.HasCheck(copyBox)) copy = Session->Controls.Checked(copyBox);
+  if (copy && !(Session && Session->CompileTranslation)) {
     const QString folder = dm.GetProjectProperty(copyFolder);
     if (!folder.isEmpty() && FolderExists(folder)) {
       const QString target = JoinPath(folder, QFileInfo(FChmFile).fileName());
@@ -686,6 +722,13 @@ bool THtmlHelpCompiler::CompileHtmlHelp() {
     // The scratch pages of the non-scrolling region are not part of the output.
     QFile::remove(JoinPath(FDestination, QStringLiteral("~scroll901.html")));
     QFile::remove(JoinPath(FDestination, QStringLiteral("~Nonscroll901.html")));
+    if (!run.ok && run.cancelled) {
+      // The author stopped the compile: no failure to explain, no log to read.
+      MainLog().LogWarning(QStringLiteral("USER PRESSED CANCEL while the HTML Help compiler ran"));
+      FFailure = THtmlHelpFailure::CancelAfterPages;
+      FErrorText = QStringLiteral("The compile was cancelled.");
+      return false;
+    }
     if (!run.ok) {
       MainLog().LogError(QStringLiteral("Could not find compiled file: ") + FChmFile);
       Warn(QStringLiteral("IDS_HTMLHELP_COMPILE_FAILED"), run.errPath);

@@ -122,6 +122,9 @@ struct THtmlHelpOptions {
   bool useIntCharset = false;
   bool listsAsText = false;
   bool sortIndex = false;  // sort the index by keyword text for this run
+  bool autoLink = false;
+  // Pictures with hotspots kept as BMP files are written as JPEG files.
+  bool convertBmpsToJpgs = true;
 };
 
 class THtmlHelpCompiler;
@@ -131,20 +134,9 @@ struct TOutputPopup {
   QByteArray stored;
 };
 
-// Routines other outputs fill later. Every one is optional; an empty one is skipped.
+// What other parts of the program add to a run (wired where the outputs are
+// registered). Every one is optional; an empty one is skipped.
 struct THtmlHelpHooks {
-  // The HTML of an embedded control this output does not write itself (OLE
-  // snapshots and classes added later); outStr starts empty, empty leaves it out.
-  std::function<void(rv::TCustomRichView* editor, const QString& path, rv::TRVControl* control, QString& outStr)>
-      SaveComponent;
-  // Link kinds this output does not build itself ("X" images, flyovers, WinHelp and text popups).
-  // Called with the Links row's id and type; for a hotspot's popup with id -1, type "P" and the
-  // popup's context string in url. True when it set url.
-  std::function<bool(int linkId, const QString& linkType, QString& url)> LinkTarget;
-  // Adds links to a written page file.
-  std::function<void(const QString& pageFile)> AutoLink;
-  // The popup pass; returns the popup page files to list in the project file.
-  std::function<QStringList()> WritePopups;
   // The WinHelp popup kind: writes the popup RTF and project files (base name
   // + "Popups.rtf" and "Popups.hpj") of popups into the output folder and has
   // the WinHelp compiler make the popups help file. False when a source could
@@ -342,6 +334,8 @@ class THtmlHelpCompiler {
   // What a topic page adds to its head and before its body's end so its popup links work.
   QString PopupPageHead() const;
   QString PopupPageObjects(const QString& contextString);
+  // The object that opens popup contextString of the WinHelp popups file; id names it.
+  QString WinHelpPopupObject(int id, const QString& contextString) const;
   QString PopupKind() const;
   // Each popup of the output (not excluded by its conditions or its HTML Help
   // flag) in table order, with its stored document, until the run is cancelled.
@@ -486,7 +480,9 @@ class THtmlHelpCompiler {
   QHash<int, QString> FReferencedImageSources;  // register ID to its pictures folder
   QHash<int, std::pair<QString, QString>> FBrowse;
   QHash<QString, QString> FPlacedPictures;  // source and fallback to the placed name
-  int FImageMapNumber = 0;  // page ID to previous and next file
+  int FImageMapNumber = 0;
+  // WinHelp popups of hotspots numbered so far in this run.
+  int FHotSpotWinHelpPopups = 0;
 };
 
 // The keyword filter of every output's index: true when the keyword keeps at

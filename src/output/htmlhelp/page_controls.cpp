@@ -6,8 +6,11 @@
 // holds its project's pictures), an optional link around it and an image map.
 #include "output/htmlhelp/page_controls.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+
+#include <algorithm>
 
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
@@ -80,7 +83,7 @@ std::vector<rv::TStoredProperties> ControlCollection(const rv::TRVControl& contr
 }
 
 QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
-  const QString name = ControlText(control, "ImageName");
+  QString name = ControlText(control, "ImageName");
   MainLog().LogMessage(QStringLiteral("ImageName=") + name + QStringLiteral(", stExt=") +
                        QFileInfo(name).suffix().toUpper());
   // The name comes from the document: only a plain file name is copied into the output.
@@ -101,7 +104,7 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
     ForceDirectories(JoinPath(FDestination, prefix));
   }
   const QString source = sourceFolder.isEmpty() ? QString() : JoinPath(sourceFolder, name);
-  const QString target = JoinPath(JoinPath(FDestination, prefix), name);
+  QString target = JoinPath(JoinPath(FDestination, prefix), name);
   if (!source.isEmpty() && QFileInfo::exists(source)) {
     if (ControlInt(control, "ActualWidth") == width && ControlInt(control, "ActualHeight") == height) {
       FileCopy(source, target);
@@ -114,6 +117,22 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
           !image::SavePictureByType(image::ResampleMitchell(image, QSize(width, height)), target)) {
         MainLog().LogError(QStringLiteral("LoadResizeThenSaveImage: cannot convert ") + source);
       }
+    }
+  }
+  // "Convert BMPs to JPGs": the page gets a JPEG file in place of the bitmap,
+  // at best quality. A bitmap that cannot be converted stays as it is, and
+  // the page keeps naming it.
+  if (Options.convertBmpsToJpgs && QFileInfo(name).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0 &&
+      QFileInfo::exists(target)) {
+    const QString jpegName = name.left(name.size() - 3) + QStringLiteral("jpg");
+    const QString jpegTarget = JoinPath(JoinPath(FDestination, prefix), jpegName);
+    const QImage bitmap = image::LoadPicture(target);
+    if (!bitmap.isNull() && image::SaveJpeg(image::FlattenAlpha(bitmap), jpegTarget, 100)) {
+      QFile::remove(target);
+      name = jpegName;
+      target = jpegTarget;
+    } else {
+      MainLog().LogError(QStringLiteral("Could not convert the picture to JPEG: ") + target);
     }
   }
   // A picture whose file is not in the images folder is left out and said:
@@ -150,7 +169,7 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
   if (ControlInt(control, "HSpacing") > 0) attribute("hspace", QString::number(ControlInt(control, "HSpacing")));
   if (ControlInt(control, "VSpacing") > 0) attribute("vspace", QString::number(ControlInt(control, "VSpacing")));
 
-  QString usemap, map;
+  QString usemap, map, winHelpObjects;
   const std::vector<rv::TStoredProperties> spots = ControlCollection(control, "HotSpots");
   if (!spots.empty()) {
     MainLog().LogMessage(QStringLiteral("Adding Image Map"));
@@ -189,16 +208,23 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
           href = u'#' + hint;
           onclick = QStringLiteral("onclick=\"TxtPopup.TextPopup(") + Attribute(TextPopupVariable(hint)) +
                     QStringLiteral(",popFont,7,7,-1,-1); return false;\"");
+        } else if (popupKind == QLatin1String("WinHelp")) {
+          // The popup opens through an object of its own after the map,
+          // numbered past every link's object so no two share an id.
+          if (!FOwnLinksLoaded) LoadOwnLinks();
+          int highest = 0;
+          for (const auto& link : FOwnLinks) highest = std::max(highest, link.first);
+          const int id = highest + 4300 + ++FHotSpotWinHelpPopups;
+          href = QStringLiteral("JavaScript:TQWHPop") + QString::number(id) + QStringLiteral(".Click()");
+          winHelpObjects += WinHelpPopupObject(id, hint);
         } else {
-          // WinHelp popups belong to the popup outputs.
-          href = hint;
-          if (!Hooks.LinkTarget || !Hooks.LinkTarget(-1, QStringLiteral("P"), href)) href = hint + FExtension;
+          href = hint + FExtension;
         }
       }
       map += QStringLiteral("<area shape=\"RECT\" coords=\"") + coords + QStringLiteral(",\" HREF=\"") + Attribute(href) +
              u'"' + (onclick.isEmpty() ? QString() : u' ' + onclick) + u'>';
     }
-    map += QStringLiteral("</map>");
+    map += QStringLiteral("</map>") + winHelpObjects;
   }
   const QString path = prefix + u'/' + name;
   FImageFiles.insert(path);

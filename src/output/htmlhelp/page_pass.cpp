@@ -345,7 +345,7 @@ THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) : c(compiler) {
       if (!conditions->FieldByName(QStringLiteral("Use")).AsBoolean()) conditionsNotInUse << id;
     }
   }
-  const auto component = [&c = compiler, this](rv::TCustomRichView* view, const QString& path, rv::TRVControl* control,
+  const auto component = [&c = compiler, this](rv::TCustomRichView*, const QString&, rv::TRVControl* control,
                                                 rv::TRVSaveFormat, QString& out) {
     if (!control) return;
     const QString className = control->ClassName();
@@ -377,8 +377,6 @@ THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) : c(compiler) {
             QString::number(id) + u']';
     } else if (className == QLatin1String("TtqHotImage")) {
       out = c.HotImageHtml(*control);
-    } else if (c.Hooks.SaveComponent) {
-      c.Hooks.SaveComponent(view, path, control, out);
     }
   };
   scroll.OnSaveComponentToFile = component;
@@ -585,7 +583,6 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
   const QString type = row.type;
   const QString to = row.to;
   QString url;
-  if (Hooks.LinkTarget && Hooks.LinkTarget(linkId, type, url)) return url;
   if (type == QLatin1String("T")) {
     const QString bookmark = row.bookmark.section(QStringLiteral(" ["), 0, 0);
     if (WebsiteMode && (!row.frame.isEmpty() || !row.window.isEmpty())) return to + FExtension;
@@ -767,7 +764,7 @@ bool THtmlHelpCompiler::RunPagePass() {
                       QString::number(FCodePage), QString::number(FCharsetNumber), S_HTML_CODE_PAGE};
     for (const bool on : {Options.includeNonscroll, Options.addBrowseButtons, Options.useIntCharset, Options.convertToAnsi,
                           Options.listsAsText, BO_HTML_RTL, FGlobalWindowNames, UsesFlyovers(), UsesHtmlPopupScript(),
-                          WebsiteMode, WxMode, FAutoLinker != nullptr}) {
+                          WebsiteMode, WxMode, FAutoLinker != nullptr, Options.convertBmpsToJpgs}) {
       parts << QString::number(on);
     }
     return QString::fromLatin1(
@@ -839,7 +836,7 @@ bool THtmlHelpCompiler::RunPagePass() {
   // page file back as soon as it is written or the writes must wait for a
   // network folder.
   std::optional<TPageFileQueue> fileQueue;
-  if (!Hooks.AutoLink && FDelayedWriteSeconds <= 0) fileQueue.emplace();
+  if (FDelayedWriteSeconds <= 0) fileQueue.emplace();
   struct TQueuedPage {
     int node;
     int result;
@@ -1034,7 +1031,6 @@ bool THtmlHelpCompiler::RunPagePass() {
     FAutoLinkThisPage = false;
     if (!written) continue;
     WaitForDelayedWrite();
-    if (Hooks.AutoLink) Hooks.AutoLink(file);
     FWrittenPages << page.contextString;
     if (WebsiteMode && Hooks.WebsitePageWritten) Hooks.WebsitePageWritten(page, scroll);
 

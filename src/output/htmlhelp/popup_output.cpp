@@ -222,21 +222,25 @@ QString THtmlHelpCompiler::PopupPageObjects(const QString& contextString) {
   }
   if (kind != QLatin1String("WinHelp")) return {};
   QString objects;
-  const auto attribute = [](QString value) {
-    return value.replace(u'&', QStringLiteral("&amp;")).replace(u'"', QStringLiteral("&quot;")).replace(u'<', QStringLiteral("&lt;"));
-  };
   for (const int linkId : OwnLinksFrom(contextString, QStringLiteral("P"))) {
     TLinkTargetRow row;
     if (!FindOwnLink(linkId, row)) continue;
-    objects += QStringLiteral("<object id=\"TQWHPop") + QString::number(linkId) +
-               QStringLiteral("\" type=\"application/x-oleobject\"\r\n"
-                              "    classid=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\">\r\n"
-                              "    <param name=\"Command\" value=\"WinHelp, Popup\">\r\n"
-                              "    <param name=\"Item1\" value=\"") +
-               attribute(FBaseName) + QStringLiteral("Popups.hlp\">\r\n    <param name=\"Item2\" value=\"") +
-               attribute(row.to) + QStringLiteral("\">\r\n</object>");
+    objects += WinHelpPopupObject(linkId, row.to);
   }
   return objects;
+}
+
+QString THtmlHelpCompiler::WinHelpPopupObject(int id, const QString& contextString) const {
+  const auto attribute = [](QString value) {
+    return value.replace(u'&', QStringLiteral("&amp;")).replace(u'"', QStringLiteral("&quot;")).replace(u'<', QStringLiteral("&lt;"));
+  };
+  return QStringLiteral("<object id=\"TQWHPop") + QString::number(id) +
+         QStringLiteral("\" type=\"application/x-oleobject\"\r\n"
+                        "    classid=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\">\r\n"
+                        "    <param name=\"Command\" value=\"WinHelp, Popup\">\r\n"
+                        "    <param name=\"Item1\" value=\"") +
+         attribute(FBaseName) + QStringLiteral("Popups.hlp\">\r\n    <param name=\"Item2\" value=\"") +
+         attribute(contextString) + QStringLiteral("\">\r\n</object>");
 }
 
 }  // namespace zeruzi

@@ -105,6 +105,16 @@ TEST_F(HtmlHelpTest, QuickCompileLeavesUnchangedPagesUntouched) {
 }
 
 
+// The author presses Cancel on the progress panel while the page after Intro
+// is being processed.
+void CancelOnceIntroIsWritten(TCompileSession& session, THtmlHelpCompiler& compiler) {
+  compiler.Session = &session;
+  compiler.CancelFlag = &session.FCancelRequested;
+  session.OnStatus = [&session, &compiler](const QString&) {
+    if (compiler.FWrittenPages.contains(u"Intro"_s)) session.FCancelRequested = true;
+  };
+}
+
 // Pages written with other options than the compile's are written again by a
 // quick compile; with the same options only changed pages are.
 TEST_F(HtmlHelpTest, QuickCompileWritesEveryPageAgainWhenThePageOptionsChanged) {
@@ -123,23 +133,23 @@ TEST_F(HtmlHelpTest, QuickCompileWritesEveryPageAgainWhenThePageOptionsChanged) 
   EXPECT_EQ(compile(), all);
   EXPECT_EQ(compile(), QStringList());
   // A pass that ends early leaves the pages with mixed options: the next quick compile writes all.
-  std::atomic_bool cancel{false};
   module->SetProjectProperty(ProjectProp::HtmlBrowseButtons, u"N"_s);
+  TOutputRegistry outputs;
+  TCompileSession session(*module, outputs);
   auto stopped = NewCompiler();
+  CancelOnceIntroIsWritten(session, *stopped);
   stopped->PrepareRun();
-  stopped->CancelFlag = &cancel;
-  stopped->Hooks.AutoLink = [&](const QString&) { cancel = true; };
   ASSERT_TRUE(stopped->CompileHtmlHelpCheckBasics());
   EXPECT_FALSE(stopped->WriteSources());
   EXPECT_EQ(compile(), all);
 }
 
 TEST_F(HtmlHelpTest, CancelAfterTheFirstPageEndsAsCancelled) {
-  std::atomic_bool cancel{false};
+  TOutputRegistry outputs;
+  TCompileSession session(*module, outputs);
   auto compiler = NewCompiler();
+  CancelOnceIntroIsWritten(session, *compiler);
   compiler->PrepareRun();
-  compiler->CancelFlag = &cancel;
-  compiler->Hooks.AutoLink = [&](const QString&) { cancel = true; };
   ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
   EXPECT_FALSE(compiler->WriteSources());
   EXPECT_EQ(compiler->FFailure, THtmlHelpFailure::CancelBeforePage);
@@ -318,8 +328,14 @@ TEST_F(HtmlHelpTest, CompilerFailureIsShownWithItsLog) {
 namespace {
 
 TEST_F(HtmlHelpTest, PopupPagesOfThePopupPassAreListed) {
+  int id = 40;
+  for (const QString& popup : {u"PopOne"_s, u"PopTwo"_s}) {
+    module->db->Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID) VALUES (?, ?, ?, ?)"_s,
+                        {id, popup, popup, id});
+    module->db->Execute(u"UPDATE Popups SET RV = ? WHERE ID = ?"_s, {PageDocument(u"About "_s + popup), id});
+    ++id;
+  }
   auto compiler = NewCompiler();
-  compiler->Hooks.WritePopups = [] { return QStringList{u"PopOne.html"_s, u"PopTwo.html"_s}; };
   compiler->PrepareRun();
   ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
   ASSERT_TRUE(compiler->WriteSources());

@@ -332,6 +332,29 @@ TEST_F(HtmlHelpTest, AHotspotToAPageThatDoesNotExistIsReportedAsABrokenLink) {
   EXPECT_FALSE(warnings.contains(u"Reference"_s));
 }
 
+// With WinHelp popups a hotspot's popup opens through an object of its own
+// after the map, numbered past the links' objects, not a page that the
+// output does not have.
+TEST_F(HtmlHelpTest, AHotspotOpensItsWinHelpPopupThroughAnObjectOfItsOwn) {
+  QDir().mkpath(plIni.DirSharedImages);
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(plIni.DirSharedImages + u"/pic.png"_s));
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageWithHotImage({{1, u"Pop"_s}})});
+  module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (77, 'Reference', 'T', 'Intro')"_s);
+  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"WinHelp"_s);
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources());
+  const QByteArray page = ReadAll(Out(u"Intro.html"_s));
+  EXPECT_TRUE(page.contains("<area shape=\"RECT\" coords=\"0,1,5,5,\" HREF=\"JavaScript:TQWHPop4378.Click()\"></map>"
+                            "<object id=\"TQWHPop4378\" type=\"application/x-oleobject\""))
+      << page.constData();
+  EXPECT_TRUE(page.contains("<param name=\"Item1\" value=\"GuidePopups.hlp\">\r\n    <param name=\"Item2\" value=\"Pop\">"));
+  EXPECT_FALSE(page.contains("Pop.html"));
+}
+
 // A page image whose file is missing from the images folder is left out of
 // the page and said in the end message, never written as a dead reference.
 TEST_F(HtmlHelpTest, APageImageWhoseFileIsMissingIsLeftOutAndSaid) {
