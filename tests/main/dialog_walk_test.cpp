@@ -110,15 +110,6 @@ void CheckEnter(QDialog& dialog, const char* expected, QStringList& findings) {
   if (pressed != button) findings << u"Enter presses "_s + Named(pressed) + u", not "_s + wanted;
 }
 
-// Findings already known and left open for now: printed, not failed. The
-// folder and file fields of the project settings and the window fields of
-// the HTML Help options still offer their pickers as line-edit actions
-// without a picture.
-const std::pair<const char*, const char*> kKnownOpen[] = {
-    {"TfrmSettings", "has no visible button"},
-    {"TfrmHHP", "has no visible button"},
-};
-
 // One dialog the walk reaches: the form's name, how a person opens it, and
 // its default button (nullptr: btnOK where the dialog has one; "": none).
 struct TWalkEntry {
@@ -276,22 +267,12 @@ class DialogWalk : public DemoWindowTest {
       EXPECT_TRUE(walker->seen.count(form)) << "the command did not open " << entry.form;
     }
     InstallDialogResponder(dialogs);
-    QStringList covered, known;
-    for (auto& [form, found] : walker->findings) {
+    QStringList covered;
+    for (const auto& [form, found] : walker->findings) {
       covered << form;
-      for (const auto& [knownForm, knownText] : kKnownOpen)
-        for (const QString& finding : QStringList(found))
-          if (form == QLatin1String(knownForm) && finding.contains(QLatin1String(knownText))) {
-            known << form + u": "_s + finding;
-            found.removeAll(finding);
-          }
       EXPECT_TRUE(found.isEmpty()) << form.toStdString() << ":\n  " << found.join(u"\n  "_s).toStdString();
     }
     RecordProperty("dialogs", covered.join(u' ').toStdString());
-    if (!known.isEmpty()) {
-      RecordProperty("known_open", known.join(u"; "_s).toStdString());
-      std::fprintf(stderr, "Known open findings:\n  %s\n", qPrintable(known.join(u"\n  "_s)));
-    }
   }
   TOutputRegistry outputs;
   std::shared_ptr<TWalkResponder> walker;

@@ -76,7 +76,9 @@ TEST_F(V2CommandLineTest, TheProjectIsConvertedBeforeItIsCompiled) {
   EXPECT_TRUE(html.contains(u"href=\"page_3.html\">the next page</a>"_s)) << html.toStdString();
   EXPECT_TRUE(html.contains(u"href=\"http://example.com/1\">our site</a>"_s));
   EXPECT_TRUE(html.contains(u"DisplayHtmlPopup('Version 2 Guide.chm::/popup_1.html'"_s));
-  EXPECT_TRUE(html.contains(u"src=\"Images/pic.bmp\""_s));
+  // "Convert BMPs to JPGs" is on until the author unticks it.
+  EXPECT_TRUE(html.contains(u"src=\"Images/pic.jpg\""_s)) << html.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(output + u"Images/pic.jpg"_s));
   EXPECT_EQ(html.count(u"ACME Corporation"_s), 1);
 }
 

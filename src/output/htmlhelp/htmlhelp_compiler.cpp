@@ -398,10 +398,6 @@ void THtmlHelpCompiler::PrepareRun() {
   Options.convertToAnsi = ReadCompileSetting(CompileKeys::ConvertToAnsi) == 1;
   Options.autoLink = dm.GetProjectProperty(ProjectProp::AutoLinkHtmlHelp) == QLatin1String("Y");
   Options.convertBmpsToJpgs = dm.GetProjectProperty(ProjectProp::HtmlHelpBmpToJpg) != QLatin1String("N");
-  // "Automatically Sort the Index" of the HTML Help tab: the index of the run in keyword order.
-  if (!WxMode && !WebsiteMode && dm.GetProjectProperty(ProjectProp::HelpSortIndex) == QLatin1String("Yes")) {
-    Options.sortIndex = true;
-  }
   Options.listsAsText = IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("SaveListsAsText"), 0) == 1;
   if (Session && !WxMode && !WebsiteMode) {
     // The HTML Help tab's boxes as the author left them for this compile (or
