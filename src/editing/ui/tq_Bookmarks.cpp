@@ -16,6 +16,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/anchors.h"
 #include "platform/ui/modal.h"
 
@@ -68,6 +69,9 @@ TfrmBookmarks::TfrmBookmarks(const QStringList& existingTexts, std::function<int
   btnOK->setDefault(true);
   btnCancel = buttons->addButton(T("IDS_CANCEL", "&Cancel"), QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {10164, QStringLiteral("TfrmBookmarks")}, btnHelp);
   root->addWidget(buttons);
   connect(btnOK, &QPushButton::clicked, this, &TfrmBookmarks::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
