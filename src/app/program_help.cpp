@@ -2,8 +2,8 @@
 #include "app/program_help.h"
 
 #include <QFileInfo>
+#include <QHash>
 
-#include <climits>
 #include <map>
 #include <memory>
 
@@ -20,21 +20,42 @@
 
 namespace zeruzi {
 
+namespace {
+
+// "page" of "/some/folder/page.html".
+QString BaseName(const QString& path) { return path.section(u'/', -1).section(u'.', 0, 0); }
+
+}  // namespace
+
 QString ProgramHelpFile() { return JoinPath(ProgramDataFolder(), kProgramHelpFileName); }
 
-int ProgramHelpPage(const QString& helpFile, const THelpTopic& topic) {
-  if (topic.number <= 0 && topic.name.isEmpty()) return 0;
+QString ProgramHelpPage(const QString& helpFile, const THelpTopic& topic) {
+  if (topic.number <= 0 && topic.name.isEmpty()) return {};
   const std::unique_ptr<TChmArchive> archive = TChmArchive::Open(helpFile);
-  if (!archive) return 0;
-  const std::map<quint32, QString> ids = ChmContextIds(*archive);
+  if (!archive) return {};
+  // The pages as the file holds them, by their file name without extension.
+  QHash<QString, QString> pages;
+  for (const TChmEntry& entry : archive->Entries()) {
+    if (entry.isFolder || IsChmSystemMember(entry.path)) continue;
+    const QString lower = entry.path.toLower();
+    if (!lower.endsWith(QLatin1String(".html")) && !lower.endsWith(QLatin1String(".htm"))) continue;
+    pages.insert(BaseName(entry.path).toLower(), entry.path);
+  }
   if (!topic.name.isEmpty()) {
-    for (const auto& [id, page] : ids) {
-      const QString base = page.section(u'/', -1).section(u'.', 0, 0);
-      if (base.compare(topic.name, Qt::CaseInsensitive) == 0 && id > 0 && id <= quint32(INT_MAX)) return int(id);
+    const auto found = pages.constFind(topic.name.toLower());
+    if (found != pages.constEnd()) return *found;
+  }
+  if (topic.number > 0) {
+    // The map names the page's source file; the compilers differ in how much
+    // of its path they keep, its name is what the file holds.
+    const std::map<quint32, QString> ids = ChmContextIds(*archive);
+    const auto mapped = ids.find(quint32(topic.number));
+    if (mapped != ids.end()) {
+      const auto found = pages.constFind(BaseName(mapped->second).toLower());
+      if (found != pages.constEnd()) return *found;
     }
   }
-  if (topic.number > 0 && ids.count(quint32(topic.number))) return topic.number;
-  return 0;
+  return {};
 }
 
 TProgramHelpResult OpenProgramHelp(const THelpTopic& topic, const THelpTopic& fallback) {
@@ -50,9 +71,9 @@ TProgramHelpResult OpenProgramHelp(const THelpTopic& topic, const THelpTopic& fa
     MainLog().LogWarning(QStringLiteral("The help viewer was not found: ") + setting);
     return TProgramHelpResult::NoViewer;
   }
-  int page = ProgramHelpPage(file, topic);
-  if (page == 0) page = ProgramHelpPage(file, fallback);
-  if ((topic.number > 0 || !topic.name.isEmpty()) && page == 0) {
+  QString page = ProgramHelpPage(file, topic);
+  if (page.isEmpty()) page = ProgramHelpPage(file, fallback);
+  if ((topic.number > 0 || !topic.name.isEmpty()) && page.isEmpty()) {
     MainLog().LogWarning(QStringLiteral("The program's help has no page for ") +
                          (topic.name.isEmpty() ? QStringLiteral("help id ") + QString::number(topic.number) : topic.name) +
                          QStringLiteral("; it opens at its start"));
@@ -61,9 +82,8 @@ TProgramHelpResult OpenProgramHelp(const THelpTopic& topic, const THelpTopic& fa
     // The desktop's program for .chm files cannot be told the page.
     return ShellOpenDocument(file) ? TProgramHelpResult::Opened : TProgramHelpResult::NoViewer;
   }
-  QStringList args;
-  if (page > 0) args << QStringLiteral("-c") << QString::number(page);
-  args << file;
+  // xchm opens a page of a compiled file given as "file:<file>#xchm:/<page>".
+  const QStringList args{page.isEmpty() ? file : QStringLiteral("file:") + file + QStringLiteral("#xchm:/") + page};
   // A viewer that started is the help shown: what it does later is the viewer's business.
   return ShellLauncher().StartViewer(viewer, args) ? TProgramHelpResult::Opened : TProgramHelpResult::NoViewer;
 }

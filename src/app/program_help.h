@@ -5,10 +5,11 @@
 // Every window's page has the window's form class name as its context string;
 // a window with a help id of its own also has that number as the page's help
 // id. The compiled file maps help ids to pages ([MAP] and [ALIAS] of its
-// project), so a page asked for by name is opened by the number the file gives
-// that name. The viewer is the program "Settings"/HelpViewer names, else xchm,
-// both called as xchm is ("-c <help id> <file>"); without either the desktop's
-// program for .chm files opens the file at its start. Requests the program
+// project), so a page asked for by number is found through that map, and one
+// asked for by name by its file. The viewer is the program "Settings"/HelpViewer
+// names, else xchm, both given the page as xchm takes it
+// ("file:<file>#xchm:/<page>"); without either the desktop's program for .chm
+// files opens the file at its start. Requests the program
 // makes by itself stay silent when the file or a viewer is missing; a request
 // the user makes (F1, Help buttons, Help > Contents) says so once and offers to
 // open the folder that holds the help. DisplayFTH opens the help once per
@@ -34,11 +35,12 @@ struct THelpTopic {
 // The program data folder's help file.
 QString ProgramHelpFile();
 
-// The help id under which helpFile shows the topic's page: the number the file
-// maps to the page whose file is named after the topic's context string (case
-// ignored), else the topic's number when the file maps it; 0 when the file has
-// neither (or the topic is empty), which opens the help at its start.
-int ProgramHelpPage(const QString& helpFile, const THelpTopic& topic);
+// The page of helpFile that shows the topic, as the file names it
+// ("TfrmAddTopic.html"): the page named after the topic's context string (case
+// ignored), else the page the file's map gives the topic's help id; "" when
+// the file has neither (or the topic is empty), which opens the help at its
+// start.
+QString ProgramHelpPage(const QString& helpFile, const THelpTopic& topic);
 
 enum class TProgramHelpResult { Opened, FileMissing, NoViewer };
 

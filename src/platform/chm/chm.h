@@ -65,8 +65,9 @@ class TChmArchive {
 
 // The context numbers a compiled file maps to its pages (the [MAP] and
 // [ALIAS] of its project, kept in the "#IVB" and "#STRINGS" members): number ->
-// page file as the file names it ("page.html"). Empty when the file maps none;
-// entries pointing outside "#STRINGS" are left out.
+// the page's file as the compiler wrote it, "page.html" or the full path of its
+// source ("/work/help/page.html", as chmcmd writes it). Empty when the file maps
+// none; entries pointing outside "#STRINGS" are left out.
 std::map<quint32, QString> ChmContextIds(const TChmArchive& archive);
 
 // Members the extraction never writes: the file's own system data and
