@@ -11,6 +11,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
 
@@ -48,6 +49,7 @@ TfrmCheckBoxQuestion::TfrmCheckBoxQuestion(QWidget* owner) : QDialog(owner) {
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   connect(btnOK, &QPushButton::clicked, this, &TfrmCheckBoxQuestion::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmCheckBoxQuestion")});
 
   try {
     ProcessMessages();

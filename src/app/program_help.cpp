@@ -2,12 +2,17 @@
 #include "app/program_help.h"
 
 #include <QFileInfo>
+#include <QHash>
+
+#include <map>
+#include <memory>
 
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/program_folders.h"
 #include "app/ui_texts.h"
+#include "platform/chm/chm.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 #include "platform/sys/shell.h"
@@ -15,27 +20,78 @@
 
 namespace zeruzi {
 
+namespace {
+
+// "page" of "/some/folder/page.html".
+QString BaseName(const QString& path) { return path.section(u'/', -1).section(u'.', 0, 0); }
+
+}  // namespace
+
 QString ProgramHelpFile() { return JoinPath(ProgramDataFolder(), kProgramHelpFileName); }
 
-TProgramHelpResult OpenProgramHelp(int context) {
+QString ProgramHelpPage(const QString& helpFile, const THelpTopic& topic) {
+  if (topic.number <= 0 && topic.name.isEmpty()) return {};
+  const std::unique_ptr<TChmArchive> archive = TChmArchive::Open(helpFile);
+  if (!archive) return {};
+  // The pages as the file holds them, by their file name without extension.
+  QHash<QString, QString> pages;
+  for (const TChmEntry& entry : archive->Entries()) {
+    if (entry.isFolder || IsChmSystemMember(entry.path)) continue;
+    const QString lower = entry.path.toLower();
+    if (!lower.endsWith(QLatin1String(".html")) && !lower.endsWith(QLatin1String(".htm"))) continue;
+    pages.insert(BaseName(entry.path).toLower(), entry.path);
+  }
+  if (!topic.name.isEmpty()) {
+    const auto found = pages.constFind(topic.name.toLower());
+    if (found != pages.constEnd()) return *found;
+  }
+  if (topic.number > 0) {
+    // The map names the page's source file; the compilers differ in how much
+    // of its path they keep, its name is what the file holds.
+    const std::map<quint32, QString> ids = ChmContextIds(*archive);
+    const auto mapped = ids.find(quint32(topic.number));
+    if (mapped != ids.end()) {
+      const auto found = pages.constFind(BaseName(mapped->second).toLower());
+      if (found != pages.constEnd()) return *found;
+    }
+  }
+  return {};
+}
+
+TProgramHelpResult OpenProgramHelp(const THelpTopic& topic, const THelpTopic& fallback) {
   const QString file = ProgramHelpFile();
-  LogMessageSafe(QStringLiteral("ShowProgramHelp context=") + QString::number(context));
+  LogMessageSafe(QStringLiteral("ShowProgramHelp context=") + QString::number(topic.number) +
+                 (topic.name.isEmpty() ? QString() : QStringLiteral(" name=") + topic.name) +
+                 (fallback.name.isEmpty() ? QString() : QStringLiteral(" window=") + fallback.name));
   if (!QFileInfo::exists(file)) return TProgramHelpResult::FileMissing;
   const QString setting =
       IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HelpViewer"), QString()).trimmed();
-  if (setting.isEmpty()) return ShellOpenDocument(file) ? TProgramHelpResult::Opened : TProgramHelpResult::NoViewer;
-  const QString viewer = ResolveProgram(setting, QString());
-  if (viewer.isEmpty()) {
+  const QString viewer = setting.isEmpty() ? ResolveProgram(QString(), kProgramHelpViewer) : ResolveProgram(setting, QString());
+  if (viewer.isEmpty() && !setting.isEmpty()) {
     MainLog().LogWarning(QStringLiteral("The help viewer was not found: ") + setting);
     return TProgramHelpResult::NoViewer;
   }
-  return ShellLauncher().StartViewer(viewer, {file}) ? TProgramHelpResult::Opened : TProgramHelpResult::NoViewer;
+  QString page = ProgramHelpPage(file, topic);
+  if (page.isEmpty()) page = ProgramHelpPage(file, fallback);
+  if ((topic.number > 0 || !topic.name.isEmpty()) && page.isEmpty()) {
+    MainLog().LogWarning(QStringLiteral("The program's help has no page for ") +
+                         (topic.name.isEmpty() ? QStringLiteral("help id ") + QString::number(topic.number) : topic.name) +
+                         QStringLiteral("; it opens at its start"));
+  }
+  if (viewer.isEmpty()) {
+    // The desktop's program for .chm files cannot be told the page.
+    return ShellOpenDocument(file) ? TProgramHelpResult::Opened : TProgramHelpResult::NoViewer;
+  }
+  // xchm opens a page of a compiled file given as "file:<file>#xchm:/<page>".
+  const QStringList args{page.isEmpty() ? file : QStringLiteral("file:") + file + QStringLiteral("#xchm:/") + page};
+  // A viewer that started is the help shown: what it does later is the viewer's business.
+  return ShellLauncher().StartViewer(viewer, args) ? TProgramHelpResult::Opened : TProgramHelpResult::NoViewer;
 }
 
-bool ShowProgramHelp(int context) { return OpenProgramHelp(context) == TProgramHelpResult::Opened; }
+bool ShowProgramHelp(const THelpTopic& topic) { return OpenProgramHelp(topic) == TProgramHelpResult::Opened; }
 
-bool ShowProgramHelpOnRequest(int context) {
-  const TProgramHelpResult result = OpenProgramHelp(context);
+bool ShowProgramHelpOnRequest(const THelpTopic& topic, const THelpTopic& fallback) {
+  const TProgramHelpResult result = OpenProgramHelp(topic, fallback);
   const QString file = ProgramHelpFile();
   switch (result) {
     case TProgramHelpResult::Opened:

@@ -13,6 +13,7 @@
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "app/tntpxedit.h"
+#include "app/window_help.h"
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
 
@@ -137,6 +138,9 @@ TfrmGetResponse::TfrmGetResponse(QWidget* parent) : QDialog(parent ? parent : Ap
   layout->addLayout(buttons);
   connect(btnOK, &QPushButton::clicked, this, &TfrmGetResponse::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  // The prompt serves many commands; its Help button stays hidden unless a
+  // caller shows it, and then opens the prompt's page as F1 does.
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmGetResponse")}, btnHelp);
   editText->setFocus();
   FormCreate();
 }

@@ -26,6 +26,7 @@
 #include "app/globals.h"
 #include "app/tq_generic_text.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "import/popup_list.h"
 #include "import/project_register.h"
 #include "import/tq_dm2.h"
@@ -277,6 +278,9 @@ TfrmAddReferencedPage::TfrmAddReferencedPage(Tdm& store, bool topics, int target
   // The captions are set when the form shows, after the first layout.
   for (QPushButton* b : {btnPrint, btnPrevious, btnNext, btnClose}) b->setMinimumWidth(80);
   for (QPushButton* b : {btnPrevious, btnNext, btnClose}) buttons->addWidget(b);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10226, QStringLiteral("TfrmAddReferencedPage")}, btnHelp);
   auto* main = new QVBoxLayout(this);
   main->addWidget(labMainTitle);
   main->addWidget(pc, 1);

@@ -8,6 +8,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "import/html_help_source.h"
 #include "import/import_source_pickers.h"
 #include "platform/chm/chm.h"
@@ -122,7 +123,7 @@ TfrmImportHtmlHelp::TfrmImportHtmlHelp(QWidget* parent) : QDialog(parent) {
   projectLayout->addStretch(1);
   pc->addWidget(tsProject);
 
-  AddWizardButtons(this, layout, btnPrevious, btnNext, btnCancel);
+  AddWizardButtons(this, layout, btnPrevious, btnNext, btnCancel, {10315, QStringLiteral("TfrmImportHtmlHelp")});
 
   connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
   connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });

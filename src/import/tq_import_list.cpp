@@ -14,8 +14,8 @@
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
-#include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "import/map_file_import.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
@@ -75,7 +75,7 @@ TfrmImportList::TfrmImportList(Tdm& store, QWidget* parent) : QDialog(parent), F
   connect(fldFileButton, &QToolButton::clicked, this, [this] { fldFileButtonClick(); });
   connect(btnOK, &QPushButton::clicked, this, [this] { btnNextClick(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnHelp, &QPushButton::clicked, this, [] { ShowProgramHelpOnRequest(10401); });
+  InstallWindowHelp(this, {10401, QStringLiteral("TfrmImportList")}, btnHelp);
   FormShow();
 }
 

@@ -26,7 +26,7 @@
 #include "import/popup_list.h"
 #include "import/tq_dm2.h"
 #include "import/tq_import_pages.h"
-#include "app/program_help.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 
@@ -143,7 +143,7 @@ TfrmImportPages::TfrmImportPages(Tdm& store, QWidget* parent)
   connect(vtP->header(), &QHeaderView::sectionClicked, this, &TfrmImportPages::vtPHeaderClick);
   connect(btnOK, &QPushButton::clicked, this, &TfrmImportPages::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnHelp, &QPushButton::clicked, this, &TfrmImportPages::btnHelpClick);
+  InstallWindowHelp(this, {10336, QStringLiteral("TfrmImportPages")}, btnHelp);
   connect(vtC, &QTreeWidget::itemDoubleClicked, this, [this] { btnOKClick(); });
   connect(vtP, &QTreeWidget::itemDoubleClicked, this, [this] { btnOKClick(); });
 }
@@ -290,7 +290,6 @@ void TfrmImportPages::vtPHeaderClick(int column) { SortPopupListByHeader(*vtP, c
 
 void TfrmImportPages::btnCheckAllClick() { SetAllChecked(true); }
 void TfrmImportPages::btnUnCheckAllClick() { SetAllChecked(false); }
-void TfrmImportPages::btnHelpClick() { ShowProgramHelp(10336); }
 
 void TfrmImportPages::btnOKClick() {
   if (fldSelectProject->text().isEmpty()) {

@@ -50,7 +50,6 @@ class TfrmImportPages : public QDialog {
   void btnUnCheckAllClick();
   void btnExpandAllClick();
   void btnCollapseAllClick();
-  void btnHelpClick();
   // Sorts the popups list by the column, ascending; the same column again
   // reverses the order.
   void vtPHeaderClick(int column);

@@ -22,7 +22,7 @@
 #include "import/project_register.h"
 #include "import/tq_dm2.h"
 #include "import/tq_referenced_pages.h"
-#include "app/program_help.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
@@ -127,7 +127,7 @@ TfrmProjectRegister::TfrmProjectRegister(Tdm& store, Tdm2& referenced, QWidget* 
   connect(btnRefresh, &QPushButton::clicked, this, &TfrmProjectRegister::btnRefreshClick);
   connect(btnPreferences, &QPushButton::clicked, this, &TfrmProjectRegister::btnPreferencesClick);
   connect(btnClose, &QPushButton::clicked, this, &TfrmProjectRegister::btnCloseClick);
-  connect(btnHelp, &QPushButton::clicked, this, &TfrmProjectRegister::btnHelpClick);
+  InstallWindowHelp(this, {10395, QStringLiteral("TfrmProjectRegister")}, btnHelp);
 }
 
 void TfrmProjectRegister::showEvent(QShowEvent* event) {
@@ -308,7 +308,6 @@ void TfrmProjectRegister::btnCloseClick() {
   accept();
 }
 
-void TfrmProjectRegister::btnHelpClick() { ShowProgramHelp(10395); }
 
 void TfrmProjectRegister::done(int result) {
   const auto yesNo = [](bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); };

@@ -58,7 +58,6 @@ class TfrmProjectRegister : public QDialog {
   void btnRefreshClick();
   void btnPreferencesClick();
   void btnCloseClick();
-  void btnHelpClick();
   // Every way of closing stores the two project preferences and reopens the
   // referenced projects when the register changed.
   void done(int result) override;

@@ -2,6 +2,7 @@
 #include "import/wizard_frame.h"
 
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 
 #include <QDialog>
 #include <QScreen>
@@ -26,8 +27,11 @@ QLabel* AddWizardHeading(QDialog* dialog, QVBoxLayout* layout, const QString& he
 }
 
 void AddWizardButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& previous, QPushButton*& next,
-                      QPushButton*& cancel) {
+                      QPushButton*& cancel, const THelpTopic& help) {
   auto* buttons = new QHBoxLayout;
+  QPushButton* btnHelp = NewHelpButton(dialog);
+  InstallWindowHelp(dialog, help, btnHelp);
+  buttons->addWidget(btnHelp);
   buttons->addStretch(1);
   previous = new QPushButton(GetUIText(QStringLiteral("IDS_PREVIOUS")), dialog);
   previous->setObjectName(QStringLiteral("btnPrevious"));

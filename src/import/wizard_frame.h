@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QString>
 
+#include "app/program_help.h"
+
 class QDialog;
 class QLabel;
 class QPushButton;
@@ -22,8 +24,9 @@ namespace zeruzi {
 // Adds the heading and the (empty) step text to layout; returns the heading.
 QLabel* AddWizardHeading(QDialog* dialog, QVBoxLayout* layout, const QString& heading, QLabel*& subTitle);
 // Adds the three buttons, with their UI texts and object names, to layout.
+// The Help button goes first and opens the program's help at the wizard's page.
 void AddWizardButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& previous, QPushButton*& next,
-                      QPushButton*& cancel);
+                      QPushButton*& cancel, const THelpTopic& help);
 
 // Where a wizard at current (its inner geometry) goes for a step that wants
 // the size wanted, on a screen whose free area is available, with frame the

@@ -297,7 +297,6 @@ void TfrmMain::mnuCompileClick() {
       hooks.ShowOutputOptions = ShowOutputOptions;
       hooks.PreviewPrintable = [this](const QString& file) { PreviewPrintableDocument(file); };
       hooks.ShowAutoLinkSettings = [this] { ShowAutoLinkSettings(); };
-      hooks.ShowHelp = [](int context) { ShowProgramHelpOnRequest(context); };
       hooks.ShowFirstTimeHelp = [](const QString& feature, int context) { DisplayFTH(feature, context); };
       hooks.PickFolder = [this](const QString& start) {
         TDialogRequest request;

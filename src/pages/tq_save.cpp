@@ -6,12 +6,14 @@
 
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
 
 TfrmSave::TfrmSave(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TfrmSave"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmSave")});
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   resize(370, 137);
   labPrompt = new QLabel(this);

@@ -32,7 +32,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "app/program_folders.h"
-#include "app/program_help.h"
+#include "app/window_help.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
 #include "settings/colour_button.h"
@@ -93,7 +93,7 @@ TfrmHHP::TfrmHHP(Tdm& module, TSettingsDialogHooks hooks, QWidget* parent)
   disconnect(buttons, &QDialogButtonBox::accepted, nullptr, nullptr);
   connect(btnOK, &QPushButton::clicked, this, &TfrmHHP::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(RzToolButton2, &QPushButton::clicked, this, &TfrmHHP::btnHelpClick);
+  InstallWindowHelp(this, {10180, QStringLiteral("TfrmHHP")}, RzToolButton2, [this] { return HelpTopic(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pcMain);
   layout->addWidget(buttons);
@@ -390,7 +390,7 @@ void TfrmHHP::xbxMasterClick() {
   fldDisplaySlaveTopic->setEnabled(master);
 }
 
-void TfrmHHP::btnHelpClick() {
+THelpTopic TfrmHHP::HelpTopic() const {
   QWidget* tab = pcMain->currentWidget();
   int context = 0;
   if (tab == tsGeneral) context = 10180;
@@ -404,7 +404,7 @@ void TfrmHHP::btnHelpClick() {
     else if (btnPopupsWinHelp->isChecked()) context = 10192;
     else if (btnPopupsFlyover->isChecked()) context = 10360;
   }
-  if (context) ShowProgramHelp(context);
+  return THelpTopic{context, {}};
 }
 
 void TfrmHHP::btnOKClick() {

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "settings/hhp_options.h"
+#include "app/program_help.h"
 #include "settings/hhp_windows.h"
 #include "settings/settings_dialog_hooks.h"
 
@@ -128,7 +129,8 @@ class TfrmHHP : public QDialog {
   void SetContentsSize(const QString& size);
   void SetContentsCharset(const QString& charset);
   void btnOKClick();
-  void btnHelpClick();
+  // The page of the help for the tab shown (none: the dialog's page).
+  THelpTopic HelpTopic() const;
   void btnPopupsTextClick();
   void btnFlyoverThemesClick();
   void xbxGenerateBasFileClick(QCheckBox* clicked);

@@ -14,7 +14,7 @@
 #include "app/globals.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
-#include "app/program_help.h"
+#include "app/window_help.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
 
@@ -66,7 +66,7 @@ TfrmNewProject::TfrmNewProject(QWidget* parent) : QDialog(parent) {
   disconnect(buttons, &QDialogButtonBox::accepted, nullptr, nullptr);
   connect(btnOK, &QPushButton::clicked, this, &TfrmNewProject::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnHelp, &QPushButton::clicked, this, &TfrmNewProject::btnHelpClick);
+  InstallWindowHelp(this, {10001, QStringLiteral("TfrmNewProject")}, btnHelp);
   connect(fldProjectName, &QLineEdit::textChanged, this, &TfrmNewProject::fldProjectNameChange);
   // Only the author's own edits take the title and the folder over.
   connect(fldTitle, &QLineEdit::textEdited, this, [this] { Logic.TitleTyped = true; });
@@ -148,7 +148,6 @@ void TfrmNewProject::btnOKClick() {
   done(mrOk);
 }
 
-void TfrmNewProject::btnHelpClick() { ShowProgramHelp(10001); }
 
 std::optional<TNewProjectAnswer> AskNewProject(const TNewProjectAnswer& preset, bool saveAs, const QString& saveAsCaption,
                                                QWidget* owner) {

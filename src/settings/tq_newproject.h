@@ -37,7 +37,6 @@ class TfrmNewProject : public QDialog {
 
   void FormShow();
   void btnOKClick();
-  void btnHelpClick();
   void fldProjectNameChange();
   void fldProjectDirButtonClick();
 

@@ -28,6 +28,7 @@
 #include "app/plini.h"
 #include "app/program_folders.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/sys/files.h"
 #include "platform/sys/keyboard.h"
 #include "platform/sys/paths.h"
@@ -88,6 +89,7 @@ bool IsRadio(const char* name) { return qstrncmp(name, "cbxCSSpaces", 11) == 0; 
 TfrmSettings::TfrmSettings(Tdm& module, TSettingsDialogHooks hooks, TLanguageHooks language, QWidget* parent)
     : QDialog(parent), dm(module), Hooks(std::move(hooks)), LanguageHooks(std::move(language)) {
   setObjectName(QStringLiteral("frmSettings"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmSettings")});
   Build();
 }
 

@@ -1,9 +1,13 @@
 // tq_main_help_test.cpp
 //
 // F1 on the real main window: the program's own compiled help, built with the
-// program, opens through the shell launcher; on a desktop without a CHM
-// viewer the window says so, names the file, and opens its folder when asked.
+// program, opens through the shell launcher: in xchm when it is installed, else
+// with the desktop's program; on a desktop without a CHM viewer the window says
+// so, names the file, and opens its folder when asked. The PATH of each test
+// decides whether xchm is installed.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,28 +52,56 @@ class MainWindowHelpTest : public test::SeamTest {
     shell->Calls.clear();
   }
   void TearDown() override {
+    if (!savedPath.isNull()) qputenv("PATH", savedPath);
     if (window) window->close();
     window.reset();
     InstallShellLauncher(std::make_shared<RecordingShell>());
     SeamTest::TearDown();
   }
   void PressF1() { QTest::keyClick(window.get(), Qt::Key_F1); }
+  // A PATH with a stand-in xchm (the recording launcher never starts it), or with nothing.
+  void UsePath(bool withXchm) {
+    const QString bin = tmp.filePath(withXchm ? u"bin-xchm"_s : u"bin-empty"_s);
+    QDir().mkpath(bin);
+    if (withXchm) {
+      QFile xchm(QDir(bin).filePath(u"xchm"_s));
+      ASSERT_TRUE(xchm.open(QIODevice::WriteOnly));
+      xchm.write("#!/bin/sh\n");
+      xchm.close();
+      xchm.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8());
+  }
 
   QTemporaryDir tmp;
+  QByteArray savedPath;
   std::shared_ptr<HelpShell> shell = std::make_shared<HelpShell>();
   std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(MainWindowHelpTest, F1OpensTheProgramsCompiledHelp) {
-  PressF1();
-  ASSERT_EQ(shell->Calls.size(), 1) << "F1 opened nothing";
-  EXPECT_EQ(shell->Calls[0].target, ProgramHelpFile());
-  EXPECT_FALSE(shell->Calls[0].viewer);
-  EXPECT_GT(QFileInfo(shell->Calls[0].target).size(), 0);
+  for (const bool withXchm : {true, false}) {
+    SCOPED_TRACE(withXchm);
+    shell->Calls.clear();
+    UsePath(withXchm);
+    PressF1();
+    ASSERT_EQ(shell->Calls.size(), 1) << "F1 opened nothing";
+    EXPECT_EQ(shell->Calls[0].viewer, withXchm);
+    if (withXchm) {
+      EXPECT_EQ(shell->Calls[0].target, tmp.filePath(u"bin-xchm/xchm"_s));
+      EXPECT_EQ(shell->Calls[0].args, QStringList{ProgramHelpFile()});
+    } else {
+      EXPECT_EQ(shell->Calls[0].target, ProgramHelpFile());
+    }
+    qputenv("PATH", savedPath);
+  }
+  EXPECT_GT(QFileInfo(ProgramHelpFile()).size(), 0);
   EXPECT_TRUE(dialogs->Shown().empty());
 }
 
 TEST_F(MainWindowHelpTest, WithoutAViewerF1NamesTheHelpAndOffersItsFolder) {
+  UsePath(false);
   shell->noViewer = true;
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_HELP_NO_VIEWER"_s, Yes());
   PressF1();

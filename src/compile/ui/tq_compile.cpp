@@ -8,6 +8,7 @@
 #include "compile/ui/tq_compile.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 #include "compile/compile_options.h"
 #include "compile/compile_settings_keys.h"
@@ -424,7 +426,12 @@ void TfrmCompile::BuildForm() {
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(btnOptions, &QPushButton::clicked, this, [this] { btnOptionsClick(); });
-  connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+  // Each output tab has its page of the help, the dialog's own page behind them.
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmCompile")}, btnHelp, [this] {
+    static const int contexts[] = {10171, 10173, 10174, 10175, 10176, 10301, 10347};
+    const int tab = pcNav->currentIndex();
+    return THelpTopic{tab >= 0 && tab < int(std::size(contexts)) ? contexts[tab] : 0, {}};
+  });
   connect(pcNav, &QStackedWidget::currentChanged, this,
           [this] { btnOptions->setEnabled(ActiveTabName() != QLatin1String("wxWidgets")); });
   connect(btnCancelCompile, &QPushButton::clicked, this, [this] { btnCancelCompileClick(); });

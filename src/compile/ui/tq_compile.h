@@ -46,7 +46,6 @@ struct TCompileDialogHooks {
   std::function<void(const QString& file)> PreviewPrintable;
   std::function<void()> ShowAutoLinkSettings;
   std::function<void()> ShowFlyoverThemes;
-  std::function<void(int helpContext)> ShowHelp;
   // The help shown the first time a user meets a feature (feature key, help topic).
   std::function<void(const QString& feature, int helpContext)> ShowFirstTimeHelp;
   // Picks a folder starting at the given one; "" when cancelled.
@@ -102,7 +101,6 @@ class TfrmCompile : public QDialog {
   void cbxPNHeaderClick();
   void rbtnPPCVersionClick(bool v20);
   void btnOptionsClick();
-  void btnHelpClick();
   // Shows or hides the progress panel laid over the options.
   void ShowProgress(bool on);
 

@@ -384,13 +384,4 @@ void TfrmCompile::btnOptionsClick() {
   MainLog().LogMessage(QStringLiteral("END TfrmCompile.btnOptionsClick"));
 }
 
-void TfrmCompile::btnHelpClick() {
-  static const int contexts[] = {10171, 10173, 10174, 10175, 10176, 10301, 10347};
-  try {
-    if (Hooks.ShowHelp) Hooks.ShowHelp(contexts[pcNav->currentIndex()]);
-  } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("btnHelpClick exception: ") + QString::fromUtf8(e.what()));
-  }
-}
-
 }  // namespace zeruzi

@@ -12,6 +12,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/ui/dialog_buttons.h"
 #include "platform/ui/modal.h"
 
@@ -37,6 +38,7 @@ TfrmAddKeyword::TfrmAddKeyword(std::function<bool(const QString&)> keywordExists
     : QDialog(parent), FKeywordExists(std::move(keywordExists)), FPickTopic(std::move(pickTopic)) {
   try {
     setObjectName(QStringLiteral("TfrmAddKeyword"));
+    InstallWindowHelp(this, {0, QStringLiteral("TfrmAddKeyword")});
     setWindowTitle(Text("IDS_ADD_KEYWORD", "Add Keyword"));
     auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

@@ -15,6 +15,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/autolink_defaults.h"
 #include "editing/ui/open_report.h"
 #include "platform/ui/modal.h"
@@ -143,6 +144,9 @@ TfrmAutoLinkSettings::TfrmAutoLinkSettings(Tdm& dm, const QString& logFile, QWid
   btnOK = Named(buttons->addButton(T("IDS_OK", "&OK"), QDialogButtonBox::AcceptRole), "btnOK");
   btnOK->setDefault(true);
   btnCancel = Named(buttons->addButton(T("IDS_CANCEL", "&Cancel"), QDialogButtonBox::RejectRole), "btnCancel");
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {10345, QStringLiteral("TfrmAutoLinkSettings")}, btnHelp);
   root->addWidget(buttons);
   connect(btnOK, &QPushButton::clicked, this, &TfrmAutoLinkSettings::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -16,6 +16,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/anchors.h"
 #include "platform/ui/modal.h"
 
@@ -67,6 +68,9 @@ TfrmBookmarks::TfrmBookmarks(const QStringList& existingTexts, std::function<int
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnCancel = buttons->addButton(T("IDS_CANCEL", "&Cancel"), QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {10164, QStringLiteral("TfrmBookmarks")}, btnHelp);
   root->addWidget(buttons);
   // Only a button already inside the dialog can be its default; made default
   // before, the dialog would hand Enter to Get HelpID when it first shows.

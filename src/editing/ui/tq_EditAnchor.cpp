@@ -12,6 +12,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/anchors.h"
 #include "platform/ui/modal.h"
 
@@ -43,6 +44,9 @@ TfrmEditAnchor::TfrmEditAnchor(const QString& name, const QString& helpId, std::
   btnCancel = buttons->addButton(GetUITextOrDefault(QStringLiteral("IDS_CANCEL"), QStringLiteral("&Cancel")),
                                  QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {10377, QStringLiteral("TfrmEditAnchor")}, btnHelp);
   root->addWidget(buttons);
   // Default only once inside the dialog, or Enter would press Get HelpID.
   btnOK->setDefault(true);

@@ -12,6 +12,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/ui/dialog_buttons.h"
 #include "editing/ui/tq_AddKeyword.h"
 #include "platform/ui/modal.h"
@@ -29,6 +30,7 @@ QString Text(const char* key, const char* english) {
 TfrmEditKeyword::TfrmEditKeyword(const QString& current, std::function<QStringList()> keywords, QWidget* parent)
     : QDialog(parent), FKeywords(std::move(keywords)) {
   setObjectName(QStringLiteral("TfrmEditKeyword"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmEditKeyword")});
   setWindowTitle(Text("IDS_EDIT_KEYWORD", "Edit Keyword"));
   auto* root = new QVBoxLayout(this);
   auto* grid = new QGridLayout;

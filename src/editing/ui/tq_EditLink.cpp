@@ -22,6 +22,7 @@
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/link_rows.h"
 #include "platform/ui/modal.h"
 
@@ -141,6 +142,9 @@ TfrmEditLink::TfrmEditLink(Tdm& dm, const QString& iniFile, const QStringList& w
   btnOK->setDefault(true);
   btnCancel = buttons->addButton(T("IDS_CANCEL", "Cancel"), QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {10163, QStringLiteral("TfrmEditLink")}, btnHelp);
   root->addWidget(buttons);
   connect(btnOK, &QPushButton::clicked, this, &TfrmEditLink::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -13,6 +13,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
@@ -65,6 +66,9 @@ TfrmEditRelatedTopic::TfrmEditRelatedTopic(QList<TTopicChoice> topics, QWidget* 
   root->addStretch(1);
   std::tie(btnOK, btnCancel) = OkCancel(this, root);
   connect(btnOK, &QPushButton::clicked, this, &TfrmEditRelatedTopic::btnOKClick);
+  auto* btnHelp = NewHelpButton(this);
+  qobject_cast<QDialogButtonBox*>(btnOK->parentWidget())->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {10232, QStringLiteral("TfrmEditRelatedTopic")}, btnHelp);
   connect(btnTopic, &QToolButton::clicked, this, &TfrmEditRelatedTopic::fldTopicButtonClick);
   setTabOrder(fldTopic, fldTitle);
   setTabOrder(fldTitle, fldAlt);
@@ -100,6 +104,7 @@ void TfrmEditRelatedTopic::btnOKClick() {
 
 TfrmPickTopic::TfrmPickTopic(const QList<TTopicChoice>& topics, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TfrmPickTopic"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmPickTopic")});
   setWindowTitle(T("IDS_PICK_TOPIC", "Pick Topic"));
   auto* root = new QVBoxLayout(this);
   vtC = new QListWidget;

@@ -14,6 +14,7 @@
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/ui/open_report.h"
 #include "platform/ui/modal.h"
 
@@ -66,6 +67,9 @@ TfrmLinkAnalyzer::TfrmLinkAnalyzer(const QString& iniFile, const QString& report
   btnOK->setDefault(true);
   btnCancel = buttons->addButton(T("IDS_CANCEL", "&Cancel"), QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {10345, QStringLiteral("TfrmLinkAnalyzer")}, btnHelp);
   root->addWidget(buttons);
   // clicked is the user's change only; the box set from the setting stores nothing.
   connect(xbxBrokenOnly, &QCheckBox::clicked, this, &TfrmLinkAnalyzer::xbxBrokenOnlyClick);

@@ -30,6 +30,7 @@
 #include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 
@@ -280,6 +281,19 @@ TfrmTagEditor::TfrmTagEditor(TTagEditorHost host, QWidget* parent) : QDialog(par
   btnOK->setAutoDefault(false);
   btnCancel = buttons->addButton(T("IDS_CANCEL", "Cancel"), QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmTagEditor")}, btnHelp,
+                    [this] {
+                      // Each kind of control has its page of the help, the one shown here.
+                      const std::pair<QWidget*, int> pages[] = {
+                          {tsTAG, 10230},     {tsShortCut, 10231}, {tsRelatedTopics, 10232}, {tsCloseWindow, 10233},
+                          {tsALink, 10234},   {tsSplash, 10235},   {tsWinHelp, 10236},       {tsKeywordSearch, 10237},
+                          {tsIndex, 10238},   {tsTCard, 10239}};
+                      for (const auto& [page, context] : pages)
+                        if (pc->currentWidget() == page) return THelpTopic{context, {}};
+                      return THelpTopic{};
+                    });
   root->addWidget(buttons);
   connect(btnOK, &QPushButton::clicked, this, &TfrmTagEditor::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

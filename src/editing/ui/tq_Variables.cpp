@@ -19,6 +19,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/variables.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvstyle.h"
@@ -149,6 +150,9 @@ TfrmVariables::TfrmVariables(zdb::TADOConnection& db,
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnCancel = buttons->addButton(T("IDS_CANCEL", "Cancel"), QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {10226, QStringLiteral("TfrmVariables")}, btnHelp);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(T("IDS_VARIABLES", "Variables") + QLatin1Char(':')), 0, 0);
@@ -372,6 +376,9 @@ TfrmInsertVariable::TfrmInsertVariable(zdb::TADOConnection& db, QWidget* parent)
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnCancel = buttons->addButton(T("IDS_CANCEL", "Cancel"), QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {10226, QStringLiteral("TfrmInsertVariable")}, btnHelp);
   grid->addWidget(buttons, 2, 0, 1, 2);
   auto choose = [this](QListWidgetItem* item) {
     if (!item) return;

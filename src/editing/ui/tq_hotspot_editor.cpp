@@ -23,6 +23,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/picture_hotspots.h"
 #include "platform/ui/modal.h"
 
@@ -205,6 +206,9 @@ TfrmHotSpotEditor::TfrmHotSpotEditor(QWidget* parent) : QDialog(parent) {
   btnOK->setDefault(true);
   btnCancel = buttons->addButton(Text("IDS_CANCEL", "&Cancel"), QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {10172, QStringLiteral("TfrmHotSpotEditor")}, btnHelp);
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -2,6 +2,7 @@
 #include "editing/ui/tq_image_properties.h"
 
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 
 #include <QComboBox>
@@ -35,6 +36,7 @@ QLineEdit* Field(QWidget* parent, const char* name) {
 TfrmImageProperties::TfrmImageProperties(const QString& imageName, QSize size, int hotspots, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("frmImageProperties"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmImageProperties")});
   setWindowTitle(Text("IDS_IMAGE_PROPERTIES", "Image Properties"));
   setMinimumWidth(460);
   auto* info = new QLabel(QStringLiteral("%1    %2 x %3    %4 hotspot(s)")

@@ -11,6 +11,7 @@
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/image/shg.h"
 #include "platform/ui/modal.h"
 
@@ -125,6 +126,8 @@ TfrmInsertImage::TfrmInsertImage(const QString& settingsFile, QWidget* parent)
   btnOK->setDefault(true);
   btnCancel = new QPushButton(Text("IDS_CANCEL", "&Cancel"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnHelp = NewHelpButton(this);
+  InstallWindowHelp(this, {10066, QStringLiteral("TfrmInsertImage")}, btnHelp);
 
   // Layout: folder bar, then the list (left) and preview (right) in a splitter,
   // then type, name and favourites, then the buttons.
@@ -163,6 +166,7 @@ TfrmInsertImage::TfrmInsertImage(const QString& settingsFile, QWidget* parent)
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  buttons->addWidget(btnHelp);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);

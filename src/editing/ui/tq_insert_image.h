@@ -68,7 +68,7 @@ class TfrmInsertImage : public QDialog {
   QSplitter* splitMain;
   QListWidget* fldFavorites;
   QToolButton *btnAddFavorite, *btnRemoveFavorite;
-  QPushButton *btnOK, *btnCancel;
+  QPushButton *btnOK, *btnCancel, *btnHelp;
 
   // Goes to folder when it exists; false otherwise.
   bool GoToFolder(const QString& folder);

@@ -4,6 +4,7 @@
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/picture_save.h"
 #include "platform/ui/modal.h"
 
@@ -70,6 +71,8 @@ TfrmSaveImage::TfrmSaveImage(const QString& settingsFile, const QString& folder,
   btnOK->setDefault(true);
   btnCancel = new QPushButton(Text("IDS_CANCEL", "&Cancel"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnHelp = NewHelpButton(this);
+  InstallWindowHelp(this, {10331, QStringLiteral("TfrmSaveImage")}, btnHelp);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(Text("IDS_CURRENT_IMAGE", "Current Image"), this));
@@ -86,6 +89,7 @@ TfrmSaveImage::TfrmSaveImage(const QString& settingsFile, const QString& folder,
   buttonRow->addStretch();
   buttonRow->addWidget(btnOK);
   buttonRow->addWidget(btnCancel);
+  buttonRow->addWidget(btnHelp);
   layout->addLayout(buttonRow);
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

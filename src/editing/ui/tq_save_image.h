@@ -36,7 +36,7 @@ class TfrmSaveImage : public QDialog {
   QLineEdit* fldFilename;
   QRadioButton *xbxBmp, *xbxGif, *xbxJpg, *xbxPng;
   QCheckBox* xbxDeleteOriginal;
-  QPushButton *btnOK, *btnCancel;
+  QPushButton *btnOK, *btnCancel, *btnHelp;
 
   void btnOKClick();
 

@@ -13,6 +13,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/spell_session.h"
 
 namespace zeruzi {
@@ -27,6 +28,7 @@ QString Text(const char* key, const char* english) {
 
 TfrmSpellCheck::TfrmSpellCheck(TSpellSession& session, QWidget* parent) : QDialog(parent), FSession(session) {
   setObjectName(QStringLiteral("TfrmSpellCheck"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmSpellCheck")});
   setWindowTitle(Text("IDS_SPELLING", "Spelling"));
   auto* grid = new QGridLayout(this);
   labNotInDictionary = new QLabel(Text("IDS_NOT_IN_DICTIONARY", "Not in dictionary:"));

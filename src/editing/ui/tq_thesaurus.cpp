@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/spell/thesaurus.h"
 
 namespace zeruzi {
@@ -28,6 +29,7 @@ QString Text(const char* key, const char* english) {
 TfrmThesaurus::TfrmThesaurus(const spell::TThesaurus& thesaurus, const QString& word, QWidget* parent)
     : QDialog(parent), FThesaurus(thesaurus) {
   setObjectName(QStringLiteral("TfrmThesaurus"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmThesaurus")});
   setWindowTitle(Text("IDS_THESAURUS", "Thesaurus").remove(u'&').remove(QStringLiteral("...")));
   auto* root = new QVBoxLayout(this);
   auto* top = new QGridLayout;

@@ -47,6 +47,7 @@ void TBackgroundSample::paintEvent(QPaintEvent*) {
 
 TfrmRVBack::TfrmRVBack(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVBack"));
+  HelpContext = 90000;
   setWindowTitle(Msg(291));
   cmbColor = new TRVColorCombo(clWindow, false, this);
   cmbColor->setObjectName(QStringLiteral("cmbColor"));
@@ -114,6 +115,7 @@ TRVDocumentProps TfrmRVBack::Props(const TCustomRichViewEdit& edit) const {
 
 void TfrmRVBack::EditMargins() {
   TfrmRVFourSides sides(this);
+  sides.HelpContext = 90302;
   sides.SetSideValues(FMargins, rvbAll);
   if (ExecModal(sides, sides.objectName()) != mrOk) return;
   TRVRect4 values;

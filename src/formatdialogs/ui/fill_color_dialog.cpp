@@ -40,6 +40,7 @@ int MessageOfEntry(TRVFillColorApplyTo entry) {
 
 TfrmRVFillColor::TfrmRVFillColor(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVFillColor"));
+  HelpContext = 90100;
   setWindowTitle(Msg(302));
   auto* group = new QGroupBox(RVGroupCaption(302), this);
   FGrid = new TRVColorGrid(group);
@@ -123,6 +124,7 @@ void TfrmRVFillColor::done(int result) {
 
 TfrmRVList::TfrmRVList(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVList"));
+  HelpContext = 91300;
   lst = Named<QListWidget>(this, "lst");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BuddyLabel(Msg(439), lst));

@@ -33,6 +33,7 @@ const char* const kUnderlineKinds[] = {"Single",          "Thick",           "Do
 
 TfrmRVFont::TfrmRVFont(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVFont"));
+  HelpContext = 90200;
   setWindowTitle(Msg(311));
   pc = new QTabWidget(this);
 

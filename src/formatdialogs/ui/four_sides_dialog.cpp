@@ -16,6 +16,7 @@ using namespace rv;
 
 TfrmRVFourSides::TfrmRVFourSides(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVFourSides"));
+  HelpContext = 90300;
   setWindowTitle(Msg(343));
   gb = new QGroupBox(RVGroupCaption(343), this);
   cbEqual = Named<QCheckBox>(gb, "cbEqual", Msg(348));

@@ -82,6 +82,7 @@ const TRVMarkerItemInfo* CaretMarker(const TCustomRichViewEdit& edit) {
 TfrmRVListGallery::TfrmRVListGallery(QVector<TRVListInfo> bulleted, QVector<TRVListInfo> numbered, QWidget* parent)
     : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVListGallery"));
+  HelpContext = 91100;
   setWindowTitle(Msg(446));
   FLists[0] = std::move(bulleted);
   FLists[1] = std::move(numbered);
@@ -284,6 +285,7 @@ const char* const kTypeNames[] = {"", "1, 2, 3, ...", "I, II, III, ...", "i, ii,
 
 TfrmRVParaList::TfrmRVParaList(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVParaList"));
+  HelpContext = 91600;
   setWindowTitle(Msg(457));
   auto* levels = new QGroupBox(RVGroupCaption(458), this);
   seCount = NamedSpin(levels, "seCount", 1, 9);

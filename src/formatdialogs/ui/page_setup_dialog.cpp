@@ -34,6 +34,7 @@ const QPageSize::PageSizeId kPaperSizes[] = {QPageSize::A4,     QPageSize::Lette
 
 TfrmRVPageSetup::TfrmRVPageSetup(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVPageSetup"));
+  HelpContext = 91400;
   setWindowTitle(Msg(594));
   setPalette(QApplication::palette());
   pc = new QTabWidget(this);

@@ -114,6 +114,7 @@ void PaintLineWidths(QComboBox* combo, QColor color) {
 
 TfrmRVParaBrdr::TfrmRVParaBrdr(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVParaBrdr"));
+  HelpContext = 91500;
   setWindowTitle(Msg(490));
   pc = Named<QTabWidget>(this, "pc");
 
@@ -261,6 +262,7 @@ void TfrmRVParaBrdr::TypeChosen(int type) {
 
 void TfrmRVParaBrdr::EditMargins() {
   TfrmRVFourSides sides(this);
+  sides.HelpContext = 90301;
   sides.setWindowTitle(Msg(510));
   sides.gb->setTitle(RVGroupCaption(511));
   sides.SetSideValues(FOffsets, FOffsetsValid);

@@ -27,6 +27,7 @@ using namespace rv;
 
 TfrmRVPara::TfrmRVPara(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVPara"));
+  HelpContext = 91700;
   setWindowTitle(Msg(512));
   pc = new QTabWidget(this);
 

@@ -39,6 +39,7 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const QString& text, 
 
 TfrmRVPreview::TfrmRVPreview(rv::TRVPrint& print, QWidget* parent) : TfrmRVBase(parent), FPrint(print) {
   setObjectName(QStringLiteral("TfrmRVPreview"));
+  HelpContext = 91800;
   setWindowTitle(Msg(554));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   setMinimumSize(600, 200);

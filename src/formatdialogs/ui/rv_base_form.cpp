@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/globals.h"
+#include "app/window_help.h"
 #include "formatdialogs/format_rules.h"
 
 namespace zeruzi::fmt {
@@ -102,6 +103,9 @@ TfrmRVBase::TfrmRVBase(QWidget* parent, int okMessage) : QDialog(parent) {
   for (QPushButton* b : {btnOk, btnCancel}) b->setMinimumWidth(100);
   connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  InstallWindowHelp(this, {}, nullptr, [this] {
+    return THelpTopic{HelpContext, QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1)};
+  });
 }
 
 }  // namespace zeruzi::fmt

@@ -61,6 +61,10 @@ class TfrmRVBase : public QDialog {
   explicit TfrmRVBase(QWidget* parent, int okMessage = 208);
   QPushButton* btnOk = nullptr;
   QPushButton* btnCancel = nullptr;
+  // The help id of the use the dialog is shown for: each form sets its own,
+  // a caller that shows it for another use sets that use's. F1 opens the
+  // program's help there, or at the form's own page (its class name).
+  int HelpContext = 0;
 
  protected:
   // The button row, to be placed at the bottom of the form's layout.

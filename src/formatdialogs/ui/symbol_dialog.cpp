@@ -110,6 +110,7 @@ class TSymbolModel : public QAbstractTableModel {
 
 TfrmRVInsertSymbol::TfrmRVInsertSymbol(QWidget* parent) : TfrmRVBase(parent, 211) {
   setObjectName(QStringLiteral("TfrmRVInsertSymbol"));
+  HelpContext = 90500;
   setWindowTitle(Msg(364));
   setSizeGripEnabled(true);
   setMinimumSize(630, 300);

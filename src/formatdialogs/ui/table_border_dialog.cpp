@@ -25,6 +25,7 @@ using namespace rv;
 
 TfrmRVTableBrdr::TfrmRVTableBrdr(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVTableBrdr"));
+  HelpContext = 92200;
   setWindowTitle(Msg(572));
   auto* types = new QGroupBox(Msg(578));
   auto* typesLayout = new QHBoxLayout(types);
@@ -180,6 +181,7 @@ constexpr TRVItemBackgroundStyle kPositions[4] = {rvbsColor, rvbsTiled, rvbsCent
 
 TfrmRVTableBack::TfrmRVTableBack(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVTableBack"));
+  HelpContext = 92100;
   setWindowTitle(Msg(291));
   auto* position = new QGroupBox(RVGroupCaption(293));
   auto* positionLayout = new QHBoxLayout(position);

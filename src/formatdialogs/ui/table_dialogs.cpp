@@ -19,6 +19,7 @@ namespace zeruzi::fmt {
 
 TfrmInsTable::TfrmInsTable(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmInsTable"));
+  HelpContext = 90600;
   setWindowTitle(Msg(372));
   auto* size = new QGroupBox(RVGroupCaption(373), this);
   seColumns = NamedSpin(size, "seColumns", 1, 100);
@@ -93,6 +94,7 @@ int TfrmInsTable::GetTableWidth() const {
 
 TfrmRVSplit::TfrmRVSplit(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVSplit"));
+  HelpContext = 92000;
   setWindowTitle(Msg(583));
   auto* to = new QGroupBox(RVGroupCaption(584), this);
   rbSpecified = Named<QRadioButton>(to, "rbSpecified", Msg(585));
@@ -158,6 +160,7 @@ void TfrmRVSplit::GetRequest(rv::TRVSplitCellsRequest& request) const {
 
 TfrmInteger::TfrmInteger(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmInteger"));
+  HelpContext = 90700;
   auto* box = new QGroupBox(this);
   lblValue = Named<QLabel>(box, "lblValue");
   seValue = NamedSpin(box, "seValue", 1, 100);

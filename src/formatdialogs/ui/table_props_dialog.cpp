@@ -52,6 +52,7 @@ int ReadWidth(const TRVSpinEdit* edit, const QComboBox* unit) {
 
 TfrmRVItemProp::TfrmRVItemProp(QWidget* parent) : TfrmRVBase(parent) {
   setObjectName(QStringLiteral("TfrmRVItemProp"));
+  HelpContext = 91000;
   setWindowTitle(Msg(381));
   pc = Named<QTabWidget>(this, "pc");
 

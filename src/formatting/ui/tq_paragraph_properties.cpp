@@ -9,6 +9,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "formatting/ui/form_parts.h"
 #include "formatting/paragraph_styles.h"
 #include "formatting/ui/paragraph_controls.h"
@@ -20,6 +21,7 @@ namespace zeruzi {
 
 TfrmParagraphProperties::TfrmParagraphProperties(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmParagraphProperties"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmParagraphProperties")});
   setWindowTitle(FormText("IDS_PARAGRAPH_PROPERTIES", "Paragraph Properties"));
   auto* layout = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;

@@ -22,10 +22,10 @@
 
 #include "app/charsets.h"
 #include "app/diagnostic_log.h"
-#include "app/program_help.h"
 #include "app/tq_smallforms.h"
 #include "app/tntpxedit.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "formatting/ui/form_parts.h"
 #include "formatting/ui/paragraph_controls.h"
 #include "platform/db/dataset.h"
@@ -196,7 +196,7 @@ TfrmStyleGallery::TfrmStyleGallery(zdb::TDataSet& styles, QStringList& changes, 
 
   connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(btnClose, &QPushButton::clicked, this, [this] { done(mrCancel); });
-  connect(btnHelp, &QPushButton::clicked, this, [] { ShowProgramHelpOnRequest(10080); });
+  InstallWindowHelp(this, {10080, QStringLiteral("TfrmStyleGallery")}, btnHelp);
   connect(btnAddParaStyle, &QToolButton::clicked, this, &TfrmStyleGallery::btnAddParaStyleClick);
   connect(btnAddTextStyle, &QToolButton::clicked, this, &TfrmStyleGallery::btnAddTextStyleClick);
   connect(btnDeleteStyle, &QToolButton::clicked, this, &TfrmStyleGallery::btnDeleteStyleClick);

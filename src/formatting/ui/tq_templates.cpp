@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
-#include "app/program_help.h"
 #include "app/tntpxedit.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "formatting/ui/form_parts.h"
 #include "formatting/page_templates.h"
 #include "platform/richview/actions/rvactions.h"
@@ -177,7 +177,7 @@ TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(p
           [this] { RunOnCurrent([](rv::TCustomRichViewEdit& e) { rv::TrvActionAlignRight().ExecuteTarget(&e); }); });
   for (rv::TRichViewEditWidget* view : {rvNonscrollView, rvScrollView})
     connect(view, &rv::TRichViewEditWidget::caretMoved, this, &TfrmTemplates::rvScrollCurTextStyleChanged);
-  connect(btnHelp, &QPushButton::clicked, this, [] { ShowProgramHelpOnRequest(10384); });
+  InstallWindowHelp(this, {10384, QStringLiteral("TfrmTemplates")}, btnHelp);
   connect(btnClose, &QPushButton::clicked, this, &TfrmTemplates::btnCloseClick);
   FillTemplatesList();
 }

@@ -10,6 +10,7 @@
 
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "import/wizard_frame.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
@@ -141,7 +142,7 @@ TfrmImportHtmlFiles::TfrmImportHtmlFiles(QWidget* parent) : QDialog(parent) {
   target->Layout->addStretch(1);
   pc->addWidget(tsMethod);
 
-  AddWizardButtons(this, layout, btnPrevious, btnNext, btnCancel);
+  AddWizardButtons(this, layout, btnPrevious, btnNext, btnCancel, {10288, QStringLiteral("TfrmImportHtmlFiles")});
 
   connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
   connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });

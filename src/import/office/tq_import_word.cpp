@@ -11,6 +11,7 @@
 #include "app/tq_smallforms.h"
 #include "app/tntpxedit.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "import/import_target_page.h"
 #include "import/office/office_import.h"
 #include "import/office/topic_markers.h"
@@ -63,6 +64,7 @@ QString TImportWordAnswer::DatabasePath() const { return JoinPath(projectDir, pr
 
 TfrmImportWordProblems::TfrmImportWordProblems(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmImportWordProblems"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmImportWordProblems")});
   setWindowTitle(Text("IDS_IMPORT_PROBLEMS"));
   auto* layout = new QVBoxLayout(this);
   lblTitle = new QLabel(Text("IDS_DOCUMENT_COULD_NOT_BE_IMPORTED"), this);
@@ -157,7 +159,7 @@ TfrmImportWord::TfrmImportWord(QWidget* parent) : QDialog(parent), rvDOC(nullptr
   Target->Layout->addStretch(1);
   pc->addWidget(tsMethod);
 
-  AddWizardButtons(this, layout, btnPrevious, btnNext, btnCancel);
+  AddWizardButtons(this, layout, btnPrevious, btnNext, btnCancel, {10343, QStringLiteral("TfrmImportWord")});
 
   connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
   connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });

@@ -20,6 +20,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 #include "formatting/page_templates.h"
 #include "platform/richview/richviewedit.h"
@@ -154,6 +155,9 @@ TfrmAddTopic::TfrmAddTopic(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10224, QStringLiteral("TfrmAddTopic")}, btnHelp);
   layout->addLayout(buttons);
   resize(560, 290);
 

@@ -10,6 +10,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "mainwindow/structure/tq_contents_tree.h"
 #include "platform/ui/modal.h"
 #include "platform/vt/vt_model.h"
@@ -18,6 +19,7 @@ namespace zeruzi {
 
 TfrmChangeTitle::TfrmChangeTitle(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmChangeTitle"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmChangeTitle")});
   setWindowTitle(QStringLiteral("Change Title"));
   lblTitle = new QLabel(this);
   lblTitle->setObjectName(QStringLiteral("lblTitle"));

@@ -13,6 +13,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
@@ -49,6 +50,7 @@ void Refuse(QWidget* owner, const char* captionKey, const QString& textKey) {
 
 TfrmChangeHelpID::TfrmChangeHelpID(zdb::TADOConnection& db, QWidget* parent) : QDialog(parent), FDb(db) {
   setObjectName(QStringLiteral("frmChangeHelpID"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmChangeHelpID")});
   setWindowTitle(GetUIText(QStringLiteral("IDS_CHANGE_HELPID")));
   labCurrent = new QLabel(GetUIText(QStringLiteral("IDS_CURRENT_HELPID")), this);
   labNew = new QLabel(GetUIText(QStringLiteral("IDS_NEW_HELPID")), this);
@@ -82,6 +84,7 @@ void TfrmChangeHelpID::btnOKClick() {
 
 TfrmChangeCS::TfrmChangeCS(zdb::TADOConnection& db, QWidget* parent) : QDialog(parent), FDb(db) {
   setObjectName(QStringLiteral("frmChangeCS"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmChangeCS")});
   setWindowTitle(GetUIText(QStringLiteral("IDS_CHANGE_CONTEXT_STRING")));
   lblCurrent = new QLabel(GetUIText(QStringLiteral("IDS_CURRENT_CONTEXT_STRING")), this);
   labNewCS = new QLabel(GetUIText(QStringLiteral("IDS_NEW_CONTEXT_STRING")), this);
@@ -124,6 +127,7 @@ void TfrmChangeCS::btnOKClick() {
 TfrmResetHelpIDs::TfrmResetHelpIDs(zdb::TADOConnection& db, std::function<QList<int>()> topicOrder, QWidget* parent)
     : QDialog(parent), FDb(db), FTopicOrder(std::move(topicOrder)) {
   setObjectName(QStringLiteral("frmResetHelpIDs"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmResetHelpIDs")});
   setWindowTitle(GetUIText(QStringLiteral("IDS_RESET_HELPIDS")));
   labInfo = new QLabel(GetUIText(QStringLiteral("IDS_RESET_HELID_INFO")), this);
   labInfo->setObjectName(QStringLiteral("labInfo"));

@@ -14,6 +14,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "pageprops/page_conditions.h"
 #include "pageprops/ui/tq_main_props.h"
 #include "platform/richview/richviewedit.h"
@@ -113,6 +114,9 @@ TfrmConditions::TfrmConditions(zdb::TADOConnection& db, TConditionsDialogHost ho
   labInclude = new QLabel(GetUIText(QStringLiteral("IDS_INCLUDE_CONDITION")), this);
   labExclude = new QLabel(GetUIText(QStringLiteral("IDS_EXCLUDE_CONDITION")), this);
   QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10225, QStringLiteral("TfrmConditions")}, btnHelp);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(bar);
@@ -309,6 +313,9 @@ TfrmInsertCondition::TfrmInsertCondition(zdb::TADOConnection& db, QWidget* paren
   vtCon = new QListWidget(this);
   vtCon->setObjectName(QStringLiteral("vtCon"));
   QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10225, QStringLiteral("TfrmInsertCondition")}, btnHelp);
   auto* layout = new QVBoxLayout(this);
   auto* prompt = new QLabel(GetUIText(QStringLiteral("IDS_INSERT_CONDITION_PROMPT")), this);
   prompt->setObjectName(QStringLiteral("labPrompt"));

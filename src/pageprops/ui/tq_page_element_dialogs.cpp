@@ -21,6 +21,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "pageprops/status_image_lists.h"
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
@@ -145,6 +146,9 @@ TfrmExpandableParagraph::TfrmExpandableParagraph(Tdm& dataModule, const QString&
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10257, QStringLiteral("TfrmExpandableParagraph")}, btnHelp);
   layout->addLayout(buttons);
   resize(309, 495);
   connect(listImages, &QListWidget::currentRowChanged, this, &TfrmExpandableParagraph::listImagesSelectItem);
@@ -223,6 +227,7 @@ std::optional<TExpandableParagraphSettings> EditExpandableParagraph(Tdm& dm, con
 
 TfrmHorizontalLine::TfrmHorizontalLine(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmHorizontalLine"));
+  InstallWindowHelp(this, {10163, QStringLiteral("TfrmHorizontalLine")});
   setWindowTitle(QStringLiteral("Horizontal Line Properties"));
   cob = new QPushButton(this);
   cob->setObjectName(QStringLiteral("cob"));

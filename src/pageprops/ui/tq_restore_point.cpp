@@ -15,6 +15,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "pages/page_documents.h"
 #include "pages/restore_points.h"
 #include "platform/richview/richviewedit.h"
@@ -98,6 +99,9 @@ TfrmRestorePoint::TfrmRestorePoint(TRestorePointViewer viewer, QWidget* parent)
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10312, QStringLiteral("TfrmRestorePoint")}, btnHelp);
   layout->addLayout(buttons);
   resize(782, 430);
 

@@ -18,6 +18,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "platform/ui/modal.h"
@@ -160,6 +161,9 @@ TfrmStatusImages::TfrmStatusImages(Tdm& dataModule, TStatusImagesHost host, QWid
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10361, QStringLiteral("TfrmStatusImages")}, btnHelp);
   layout->addLayout(buttons);
   resize(760, 600);
 

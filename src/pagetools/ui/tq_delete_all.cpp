@@ -13,6 +13,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 #include "platform/vt/vt_tree.h"
 
@@ -26,6 +27,7 @@ QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 TfrmDeleteAll::TfrmDeleteAll(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmDeleteAll"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmDeleteAll")});
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setModal(false);
   auto* root = new QVBoxLayout(this);

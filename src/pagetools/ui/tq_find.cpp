@@ -18,6 +18,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "pages/page_editor_core.h"
 #include "pagetools/tool_queries.h"
 #include "platform/db/dataset.h"
@@ -48,6 +49,7 @@ T* Named(T* w, const char* name) {
 
 TfrmFind::TfrmFind(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmFind"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmFind")});
   setWindowTitle(QStringLiteral("Find"));
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setModal(false);

@@ -16,6 +16,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "pagetools/images_report.h"
 #include "pagetools/tool_queries.h"
 #include "platform/db/dataset.h"
@@ -148,6 +149,9 @@ TfrmReportImages::TfrmReportImages(TImagesReportHost host, QWidget* parent) : QD
   buttons->addWidget(btnRefreshReport);
   buttons->addStretch();
   buttons->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10163, QStringLiteral("TfrmReportImages")}, btnHelp);
   root->addLayout(buttons);
   btnRefreshReport->setEnabled(bool(Host.RebuildImagesTable));
 

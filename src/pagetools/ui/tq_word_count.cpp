@@ -16,8 +16,8 @@
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
-#include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "pagetools/word_count.h"
 #include "pagetools/word_count_report.h"
 #include "platform/ui/modal.h"
@@ -87,7 +87,7 @@ TfrmWordCount::TfrmWordCount(Tdm& module, QWidget* parent) : QDialog(parent), dm
     root->addLayout(buttons);
     connect(btnRefresh, &QPushButton::clicked, this, &TfrmWordCount::btnRefreshClick);
     connect(btnDetails, &QPushButton::clicked, this, &TfrmWordCount::btnDetailsClick);
-    connect(btnHelp, &QPushButton::clicked, this, [] { ShowProgramHelp(10310); });
+    InstallWindowHelp(this, {10310, QStringLiteral("TfrmWordCount")}, btnHelp);
     connect(btnCancel, &QPushButton::clicked, this, [this] {
       // While a count runs, Close stops it; the dialog stays open with the stored figures.
       if (FCounting)

@@ -539,4 +539,26 @@ int ExtractChm(const TChmArchive& archive, const QString& targetFolder, QStringL
   return count;
 }
 
+std::map<quint32, QString> ChmContextIds(const TChmArchive& archive) {
+  std::map<quint32, QString> ids;
+  QByteArray ivb;
+  QByteArray strings;
+  if (!archive.Read(QStringLiteral("#IVB"), ivb) || !archive.Read(QStringLiteral("#STRINGS"), strings)) return ids;
+  const auto dword = [&ivb](qsizetype at) {
+    const auto* b = reinterpret_cast<const uchar*>(ivb.constData() + at);
+    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+  };
+  // A length, then pairs of (context number, offset of the page's name in #STRINGS).
+  if (ivb.size() < 4) return ids;
+  const qsizetype end = std::min<qsizetype>(ivb.size(), 4 + qsizetype(dword(0)));
+  for (qsizetype at = 4; at + 8 <= end; at += 8) {
+    const quint32 offset = dword(at + 4);
+    if (offset >= quint32(strings.size())) continue;
+    const qsizetype stop = strings.indexOf('\0', qsizetype(offset));
+    const QByteArray name = strings.mid(qsizetype(offset), stop < 0 ? -1 : stop - qsizetype(offset));
+    if (!name.isEmpty()) ids.emplace(dword(at), QString::fromUtf8(name));
+  }
+  return ids;
+}
+
 }  // namespace zeruzi

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,13 @@ class TChmArchive {
   // Set when the library failed inside a call: the handle is not used again.
   mutable bool broken_ = false;
 };
+
+// The context numbers a compiled file maps to its pages (the [MAP] and
+// [ALIAS] of its project, kept in the "#IVB" and "#STRINGS" members): number ->
+// the page's file as the compiler wrote it, "page.html" or the full path of its
+// source ("/work/help/page.html", as chmcmd writes it). Empty when the file maps
+// none; entries pointing outside "#STRINGS" are left out.
+std::map<quint32, QString> ChmContextIds(const TChmArchive& archive);
 
 // Members the extraction never writes: the file's own system data and
 // indexes (a first path component starting with "#" or "$") and "::" streams.

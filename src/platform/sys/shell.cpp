@@ -60,6 +60,26 @@ bool HasSchemeHandler(const QString& url) {
   return !result.output.trimmed().isEmpty();
 }
 
+enum class THandler { Registered, Unknown };
+
+// Whether the desktop names a program for the file's type (xdg-mime's answer).
+// Unknown when it names none or cannot be asked: xdg-open has other ways of
+// finding one, so the caller then runs it and reads its exit.
+THandler HasFileTypeHandler(const QString& file) {
+  const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (query.isEmpty()) return THandler::Unknown;
+  const auto ask = [&query](const QStringList& args) {
+    const TProcessResult result = ProcessRunner().Run(query, args, QString(), 10000, nullptr, true);
+    if (!result.started || result.timedOut || result.exitCode != 0) return QString();
+    return QString::fromUtf8(result.output).trimmed().section(u'\n', 0, 0).trimmed();
+  };
+  const QString type = ask({QStringLiteral("query"), QStringLiteral("filetype"), file});
+  if (type.isEmpty() || type.contains(u' ')) return THandler::Unknown;
+  return ask({QStringLiteral("query"), QStringLiteral("default"), type}).endsWith(QLatin1String(".desktop"))
+             ? THandler::Registered
+             : THandler::Unknown;
+}
+
 bool IsProgram(const QString& file) {
   const QFileInfo info(file);
   return info.isFile() && info.isExecutable();
@@ -92,8 +112,16 @@ int TDesktopShell::OpenDocument(const QString& fileOrUrl) {
   if (!info.exists()) return QFileInfo(info.path()).isDir() ? 2 : 3;
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (opener.isEmpty()) return 31;
+  // Without a desktop session xdg-open runs the program it chose and waits for
+  // it, so its exit would be the viewer's. A file whose type has a program
+  // registered is handed over without waiting: the viewer started is the file
+  // shown, however long it stays open and however it ends.
+  if (HasFileTypeHandler(fileOrUrl) == THandler::Registered)
+    return ProcessRunner().StartDetached(opener, {fileOrUrl}, QString()) ? 42 : 31;
   const TProcessResult result = ProcessRunner().Run(opener, {fileOrUrl}, QString(), 10000, nullptr, false);
   if (!result.started) return 31;
+  // Still running at the timeout: it found a program, which is showing the file.
+  if (result.timedOut) return 42;
   switch (result.exitCode) {
     case 0: return 42;
     case 2: return 2;

@@ -20,8 +20,8 @@
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
-#include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "projecttools/ui/dialog_text.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shell.h"
@@ -104,7 +104,7 @@ TfrmBackups::TfrmBackups(Tdm& dataModule, QWidget* parent) : QDialog(parent), dm
   auto* buttons = new QDialogButtonBox(this);
   btnCancel = Named(buttons->addButton(Text("IDS_CANCEL", "&Cancel"), QDialogButtonBox::RejectRole), "btnCancel");
   auto* help = Named(buttons->addButton(QDialogButtonBox::Help), "btnHelp");
-  connect(help, &QPushButton::clicked, this, [] { ShowProgramHelpOnRequest(10314); });
+  InstallWindowHelp(this, {10314, QStringLiteral("TfrmBackups")}, help);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(this, &QDialog::finished, this, [this] {
     HelpSettingsWriteInteger(kBackupPreferences, kDisplayFolderKey, xbxDisplayFolder->isChecked() ? 1 : 0);

@@ -22,11 +22,11 @@
 #include <QSaveFile>
 
 #include "app/plini.h"
-#include "app/program_help.h"
 #include "platform/richview/actions/rvattributes.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/view/rvwidget.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "projecttools/ui/dialog_text.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
@@ -383,7 +383,7 @@ TfrmFormatGlobalChanges::TfrmFormatGlobalChanges(QWidget* parent) : QDialog(pare
   btnNext = Named(new QPushButton(Text("IDS_NEXT", "&Next"), this), "btnNext");
   btnNext->setDefault(true);
   btnPrevious->setEnabled(false);
-  connect(btnHelp, &QPushButton::clicked, this, [] { ShowProgramHelpOnRequest(10352); });
+  InstallWindowHelp(this, {10352, QStringLiteral("TfrmFormatGlobalChanges")}, btnHelp);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });
   connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });

@@ -16,8 +16,8 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/program_folders.h"
-#include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "projecttools/ui/dialog_text.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
@@ -63,7 +63,7 @@ TfrmSendLog::TfrmSendLog(Tdm* dataModule, QWidget* parent) : QDialog(parent), dm
   btnSend->setDefault(true);
   btnCancel = Named(buttons->addButton(Text("IDS_CANCEL", "&Cancel"), QDialogButtonBox::RejectRole), "btnCancel");
   auto* help = Named(buttons->addButton(QDialogButtonBox::Help), "btnHelp");
-  connect(help, &QPushButton::clicked, this, [] { ShowProgramHelpOnRequest(10375); });
+  InstallWindowHelp(this, {10375, QStringLiteral("TfrmSendLog")}, help);
   connect(btnSend, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* form = new QFormLayout;

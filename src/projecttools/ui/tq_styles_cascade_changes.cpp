@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "projecttools/ui/dialog_text.h"
 #include "platform/ui/modal.h"
 
@@ -45,7 +45,7 @@ TfrmStylesCascadeChanges::TfrmStylesCascadeChanges(QWidget* parent) : QDialog(pa
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   auto* help = buttons->addButton(QDialogButtonBox::Help);
   help->setObjectName(QStringLiteral("btnHelp"));
-  connect(help, &QPushButton::clicked, this, [] { ShowProgramHelpOnRequest(10080); });
+  InstallWindowHelp(this, {10080, QStringLiteral("TfrmStylesCascadeChanges")}, help);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);

@@ -9,12 +9,14 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
 
 TfrmDatabaseProblem::TfrmDatabaseProblem(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmDatabaseProblem"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmDatabaseProblem")});
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Select a Project"));
   labWhat = new QLabel(QStringLiteral("What would you like to do now?"), this);

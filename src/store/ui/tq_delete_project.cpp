@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
-#include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
@@ -69,7 +69,7 @@ TfrmDeleteProject::TfrmDeleteProject(const QStringList& recentNames, QWidget* pa
   btnCancel = Named(buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole), "btnCancel");
   btnCancel->setDefault(true);
   auto* help = Named(buttons->addButton(QDialogButtonBox::Help), "btnHelp");
-  connect(help, &QPushButton::clicked, this, [] { ShowProgramHelpOnRequest(10280); });
+  InstallWindowHelp(this, {10280, QStringLiteral("TfrmDeleteProject")}, help);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

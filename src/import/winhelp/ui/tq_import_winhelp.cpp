@@ -11,6 +11,7 @@
 #include "app/plini.h"
 #include "app/program_folders.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "import/import_source_pickers.h"
 #include "import/winhelp/winhelp_import.h"
 #include "platform/sys/paths.h"
@@ -142,6 +143,9 @@ TfrmImportWinHelp::TfrmImportWinHelp(QWidget* parent) : QDialog(parent) {
   btnNext->setDefault(true);
   btnCancel = new QPushButton(Text("IDS_CANCEL"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* btnHelp = NewHelpButton(this);
+  InstallWindowHelp(this, {10284, QStringLiteral("TfrmImportWinHelp")}, btnHelp);
+  buttons->insertWidget(0, btnHelp);
   buttons->addWidget(btnPrevious);
   buttons->addWidget(btnNext);
   buttons->addWidget(btnCancel);

@@ -29,8 +29,8 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
-#include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/view/rvwidget.h"
@@ -229,7 +229,7 @@ TfrmDoc::TfrmDoc(Tdm& module, QWidget* parent) : QDialog(parent), dm(module) {
     layout->addWidget(box);
     connect(btnOK, &QPushButton::clicked, this, &TfrmDoc::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this, &TfrmDoc::btnHelpClick);
+    InstallWindowHelp(this, {10206, QStringLiteral("TfrmDoc")}, btnHelp, [this] { return HelpTopic(); });
     resize(900, 640);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("TfrmDoc.FormCreate exception: ") + What(e));
@@ -1083,17 +1083,14 @@ void TfrmDoc::btnOKClick() {
   }
 }
 
-void TfrmDoc::btnHelpClick() {
+THelpTopic TfrmDoc::HelpTopic() const {
   const std::pair<QToolButton*, int> contexts[] = {{btnWinHelp, 10206}, {btnFrontCover, 10207}, {btnForeword, 10208},
                                                    {btnTOC, 10209},     {btnHelpText, 10210},   {btnAppendix, 10211},
                                                    {btnIndex, 10212},   {btnBackCover, 10213}};
   for (const auto& [button, context] : contexts) {
-    if (button->isChecked()) {
-      ShowProgramHelp(context);
-      return;
-    }
+    if (button->isChecked()) return THelpTopic{context, {}};
   }
-  ShowProgramHelp(10206);
+  return THelpTopic{10206, {}};
 }
 
 bool ShowDocOptions(Tdm& module, QWidget* owner) {

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+#include "app/program_help.h"
 #include "output/document/doc_option_values.h"
 
 #include <array>
@@ -96,7 +97,8 @@ class TfrmDoc : public QDialog {
 
   void FormShow();
   void btnOKClick();
-  void btnHelpClick();
+  // The page of the help for the section shown.
+  THelpTopic HelpTopic() const;
   void ShowSection(QToolButton* section);
   void SimulateTOC();
   void SimulateHelpText();

@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
-#include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 #include "store/options_changes.h"
 
@@ -196,7 +196,7 @@ TfrmPDF::TfrmPDF(Tdm& module, QWidget* parent) : QDialog(parent), dm(module) {
 
   connect(btnOK, &QPushButton::clicked, this, &TfrmPDF::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnHelp, &QPushButton::clicked, this, &TfrmPDF::btnHelpClick);
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmPDF")}, btnHelp, [this] { return HelpTopic(); });
   connect(btnAddFont, &QPushButton::clicked, this, &TfrmPDF::btnAddFontClick);
   connect(btnDeleteFont, &QPushButton::clicked, this, &TfrmPDF::btnDeleteFontClick);
   // Typed or pasted by the author only: loading the stored password asks nothing.
@@ -297,14 +297,14 @@ void TfrmPDF::done(int result) {
   QDialog::done(result);
 }
 
-void TfrmPDF::btnHelpClick() {
+THelpTopic TfrmPDF::HelpTopic() const {
   QWidget* tab = pcMain->currentWidget();
   const int context = tab == tsInfo          ? 10215
                       : tab == tsPreferences ? 10216
                       : tab == tsFonts       ? 10217
                       : tab == tsProtection  ? 10218
                                              : 10348;
-  ShowProgramHelp(context);
+  return THelpTopic{context, {}};
 }
 
 void TfrmPDF::btnAddFontClick() {

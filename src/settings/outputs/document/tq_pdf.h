@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include "output/document/pdf_option_values.h"
+#include "app/program_help.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -44,7 +45,8 @@ class TfrmPDF : public QDialog {
 
   void FormShow();
   void btnOKClick();
-  void btnHelpClick();
+  // The page of the help for the tab shown.
+  THelpTopic HelpTopic() const;
   void btnAddFontClick();
   void btnDeleteFontClick();
   void fldPasswordChange();

@@ -23,6 +23,7 @@
 #include "app/plini.h"
 #include "app/program_folders.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "output/htmlhelp/flyover_themes.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "platform/sys/files.h"
@@ -76,6 +77,7 @@ QString UserThemesFolder() {
 TfrmFlyoverPopups::TfrmFlyoverPopups(Tdm& module, TFlyoverThemesHooks hooks, QWidget* parent)
     : QDialog(parent), dm(module), Hooks(std::move(hooks)) {
   setObjectName(QStringLiteral("frmFlyoverPopups"));
+  InstallWindowHelp(this, {10360, QStringLiteral("TfrmFlyoverPopups")});
   setWindowTitle(Text("IDS_FLYOVER_POPUPS", "Flyover Popups"));
   auto* root = new QVBoxLayout(this);
   auto* folderRow = new QHBoxLayout;

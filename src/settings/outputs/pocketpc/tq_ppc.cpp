@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
-#include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
@@ -194,7 +194,7 @@ TfrmPPC::TfrmPPC(Tdm& module, QWidget* parent) : QDialog(parent), dm(module) {
   layout->addLayout(bottom);
   connect(btnOK, &QPushButton::clicked, this, &TfrmPPC::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnHelp, &QToolButton::clicked, this, &TfrmPPC::btnHelpClick);
+  InstallWindowHelp(this, {10307, QStringLiteral("TfrmPPC")}, btnHelp);
   FormCreate();
 }
 
@@ -282,7 +282,6 @@ void TfrmPPC::ColourButtonClick(TGroup& group) {
   group.colour->setText(QColor(answer.text).name(QColor::HexRgb).toUpper());
 }
 
-void TfrmPPC::btnHelpClick() { ShowProgramHelp(10307); }
 
 bool ShowPocketPcOptions(Tdm& module, QWidget* owner) {
   MainLog().LogMessage(QStringLiteral("mnuPocketPCOptionsClick"));

@@ -49,7 +49,6 @@ class TfrmPPC : public QDialog {
   void FormCreate();
   void btnOKClick();
   void ColourButtonClick(TGroup& group);
-  void btnHelpClick();
 
  private:
   Tdm& dm;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
@@ -76,6 +77,7 @@ QStringList TfrmWebColor::SwatchColors() {
 
 TfrmWebColor::TfrmWebColor(QWidget* parent) : QDialog(parent), FColors(SwatchColors()) {
   setObjectName(QStringLiteral("TfrmWebColor"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmWebColor")});
   setWindowTitle(QStringLiteral("Pick a Color"));
   setFixedSize(367, 310);
   Panel1 = new TSwatchPanel(*this, this);

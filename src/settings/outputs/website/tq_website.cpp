@@ -27,6 +27,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "editing/picture_insert.h"
 #include "settings/outputs/website/tq_web_color.h"
 #include "platform/db/dataset.h"
@@ -414,6 +415,16 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnCancel = buttons->addButton(T("IDS_CANCEL"), QDialogButtonBox::RejectRole);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmWebsite")}, btnHelp, [this] {
+    // Each page has its page of the help; the header page has none of its own.
+    const std::pair<QWidget*, int> pages[] = {
+        {tsTopSection, 10201}, {tsContents, 10202}, {tsIndex, 10203}, {tsSearch, 10204}, {tsRank, 10383}};
+    for (const auto& [page, context] : pages)
+      if (pcMain->currentWidget() == page) return THelpTopic{context, {}};
+    return THelpTopic{};
+  });
   connect(btnOK, &QPushButton::clicked, this, [this] {
     if (btnOKClick()) accept();
   });

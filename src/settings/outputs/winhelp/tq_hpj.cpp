@@ -9,12 +9,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -23,10 +21,10 @@
 
 #include "app/charsets.h"
 #include "app/diagnostic_log.h"
-#include "app/program_help.h"
 #include "app/tntpxedit.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
 #include "settings/colour_button.h"
@@ -319,9 +317,7 @@ void TfrmHPJ::BuildPages() {
   auto* bottom = new QHBoxLayout;
   btnHelp = Named(new QPushButton(T("IDS_HELP")), "btnHelp");
   bottom->addWidget(btnHelp);
-  connect(btnHelp, &QPushButton::clicked, this, &TfrmHPJ::btnHelpClick);
-  auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
-  connect(f1, &QShortcut::activated, this, &TfrmHPJ::btnHelpClick);
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmHPJ")}, btnHelp, [this] { return THelpTopic{HelpContext(), {}}; });
   bottom->addStretch();
   btnOK = Named(new QPushButton(T("IDS_OK")), "btnOK");
   btnCancel = Named(new QPushButton(T("IDS_CANCEL")), "btnCancel");
@@ -376,7 +372,6 @@ int TfrmHPJ::HelpContext() const {
   return 10194 + pages->currentIndex();
 }
 
-void TfrmHPJ::btnHelpClick() { ShowProgramHelpOnRequest(HelpContext()); }
 
 void TfrmHPJ::ShowIconPreview() {
   const QString file = fldIcon->text().trimmed();

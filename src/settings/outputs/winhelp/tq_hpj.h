@@ -66,7 +66,6 @@ class TfrmHPJ : public QDialog {
   // The program's help at the shown page's topic (also F1).
   QPushButton* btnHelp;
   int HelpContext() const;
-  void btnHelpClick();
 
   void ShowPage(int index);
   void LoadWindowProperties(const QString& name);

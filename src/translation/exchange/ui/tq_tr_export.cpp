@@ -14,6 +14,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -142,6 +143,9 @@ TfrmTrExport::TfrmTrExport(Tdm& dm, QWidget* parent) : QDialog(parent), FDm(dm) 
   buttons->addStretch(1);
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10356, QStringLiteral("TfrmTrExport")}, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(grpMethod);

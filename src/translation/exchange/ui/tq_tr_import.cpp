@@ -12,6 +12,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shell.h"
@@ -94,6 +95,9 @@ TfrmTrImport::TfrmTrImport(Tdm& dm, const QString& language, QWidget* parent) : 
   buttons->addStretch(1);
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10357, QStringLiteral("TfrmTrImport")}, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addSpacing(8);

@@ -11,8 +11,8 @@
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
-#include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
@@ -23,7 +23,6 @@ namespace zeruzi {
 
 namespace {
 
-constexpr int kHelpContext = 10036;
 const QString kPreferences = QStringLiteral("Preferences");
 const QString kDisplayFolderKey = QStringLiteral("DisplaySendToCustomerZipFolder");
 const QString kEmailKey = QStringLiteral("SendToCustomerEmail");
@@ -82,7 +81,7 @@ TfrmTrToCustomer::TfrmTrToCustomer(Tdm& dm, QWidget* parent) : QDialog(parent), 
   connect(fldRevision, &QComboBox::activated, this, [this] { fldRevisionSelect(); });
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+  InstallWindowHelp(this, {10036, QStringLiteral("TfrmTrToCustomer")}, btnHelp);
 
   auto* form = new QFormLayout;
   form->addRow(labRev, fldRevision);
@@ -137,7 +136,6 @@ void TfrmTrToCustomer::fldRevisionSelect() {
   }
 }
 
-void TfrmTrToCustomer::btnHelpClick() { ShowProgramHelpOnRequest(kHelpContext); }
 
 void TfrmTrToCustomer::btnOKClick() {
   MainLog().LogMessage(QStringLiteral("frmTrToCustomer.btnOKClick"));

@@ -42,7 +42,6 @@ class TfrmTrToCustomer : public QDialog {
   // A chosen revision (or All) names the zip file anew.
   void fldRevisionSelect();
   void btnOKClick();
-  void btnHelpClick();
 
   // The package written by the last successful run, and the e-mail offered for it.
   QString PackagePath;

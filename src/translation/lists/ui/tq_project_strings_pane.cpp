@@ -24,6 +24,7 @@
 #include "app/diagnostic_log.h"
 #include "app/questions.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 
@@ -42,6 +43,7 @@ QString Text(const char* key, const char* english) {
 TfrmAddString::TfrmAddString(QList<TProjectString> strings, const QString& originalId, QWidget* parent)
     : QDialog(parent), FStrings(std::move(strings)), FOriginalId(originalId) {
   setObjectName(QStringLiteral("TfrmAddString"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmAddString")});
   setWindowTitle(WithoutAcceleratorMark(originalId.isEmpty() ? Text("IDS_ADD_STRING", "Add String") : Text("IDS_EDIT_STRING", "Edit String")));
   auto* form = new QFormLayout;
   fldStringID = new QLineEdit(this);

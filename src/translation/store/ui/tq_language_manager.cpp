@@ -11,6 +11,7 @@
 #include "app/charsets.h"
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/db/dataset.h"
 #include "platform/db/locatew.h"
 #include "platform/ui/modal.h"
@@ -95,6 +96,9 @@ TfrmLanguages::TfrmLanguages(Tdm& dm, const QStringList& existing, QWidget* pare
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10387, QStringLiteral("TfrmLanguages")}, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(grpBase);
@@ -199,6 +203,9 @@ TfrmLanguageManager::TfrmLanguageManager(Tdm& dm, const QString& currentLanguage
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10112, QStringLiteral("TfrmLanguageManager")}, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(buttons);

@@ -17,6 +17,7 @@
 #include "app/plini.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
@@ -76,6 +77,9 @@ TfrmTrCascade::TfrmTrCascade(const QString& language, const QStringList& revisio
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10098, QStringLiteral("TfrmTrCascade")}, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(grpMisc);

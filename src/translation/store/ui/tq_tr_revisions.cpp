@@ -10,6 +10,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/db/dataset.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
@@ -93,6 +94,9 @@ TfrmTrRevisions::TfrmTrRevisions(Tdm& dm, QWidget* parent)
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  buttons->addWidget(btnHelp);
+  InstallWindowHelp(this, {10148, QStringLiteral("TfrmTrRevisions")}, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);

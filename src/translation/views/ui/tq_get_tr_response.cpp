@@ -11,6 +11,7 @@
 
 #include "app/settings_keys.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 #include "translation/views/tr_link_text.h"
 
@@ -24,6 +25,7 @@ QString Text(const char* key, const char* english) {
 
 TfrmGetTrResponse::TfrmGetTrResponse(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmGetTrResponse"));
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmGetTrResponse")});
   labTitle = new QLabel(Text("IDS_CURRENT_TEXT", "Current Text:"), this);
   labTitle->setObjectName(QStringLiteral("labTitle"));
   fldText = new QLineEdit(this);

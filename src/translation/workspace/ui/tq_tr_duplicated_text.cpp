@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/program_help.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 
 namespace zeruzi {
 
@@ -86,7 +86,7 @@ TfrmTrDuplicatedText::TfrmTrDuplicatedText(QWidget* parent) : QDialog(parent) {
 
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnHelp, &QPushButton::clicked, this, [] { ShowProgramHelpOnRequest(10309); });
+  InstallWindowHelp(this, {10309, QStringLiteral("TfrmTrDuplicatedText")}, btnHelp);
   for (QRadioButton* source : {cbxSearchTitles, cbxSearchNonscroll, cbxSearchIndex})
     connect(source, &QRadioButton::clicked, this, [this] { cbxSearchTitlesClick(); });
   SetOptions(TDupOptions{});

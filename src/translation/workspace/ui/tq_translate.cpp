@@ -17,6 +17,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "app/window_help.h"
 #include "platform/ui/modal.h"
 #include "translation/workspace/tr_machine_translation.h"
 #include "translation/workspace/tr_translate_languages.h"
@@ -86,6 +87,9 @@ TfrmTranslate::TfrmTranslate(ITranslationService& service, const QString& lid, Q
   bottom->addWidget(labStatus, 1);
   bottom->addWidget(btnOK);
   bottom->addWidget(btnCancel);
+  auto* btnHelp = NewHelpButton(this);
+  bottom->addWidget(btnHelp);
+  InstallWindowHelp(this, {0, QStringLiteral("TfrmTranslate")}, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(pairRow);
