@@ -82,8 +82,11 @@ TProgramHelpResult OpenProgramHelp(const THelpTopic& topic, const THelpTopic& fa
     // The desktop's program for .chm files cannot be told the page.
     return ShellOpenDocument(file) ? TProgramHelpResult::Opened : TProgramHelpResult::NoViewer;
   }
-  // xchm opens a page of a compiled file given as "file:<file>#xchm:/<page>".
-  const QStringList args{page.isEmpty() ? file : QStringLiteral("file:") + file + QStringLiteral("#xchm:/") + page};
+  // xchm opens a page of a compiled file given as "file:<file>#xchm:/<page>";
+  // another viewer would take that for a file name, so it gets the file alone.
+  const bool xchm = QFileInfo(viewer).fileName().startsWith(QLatin1String("xchm"));
+  if (!xchm && !page.isEmpty()) LogMessageSafe(QStringLiteral("The help viewer cannot be told the page ") + page);
+  const QStringList args{page.isEmpty() || !xchm ? file : QStringLiteral("file:") + file + QStringLiteral("#xchm:/") + page};
   // A viewer that started is the help shown: what it does later is the viewer's business.
   return ShellLauncher().StartViewer(viewer, args) ? TProgramHelpResult::Opened : TProgramHelpResult::NoViewer;
 }

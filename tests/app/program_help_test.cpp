@@ -137,8 +137,8 @@ TEST_F(ProgramHelpTest, ViewerSettingChoosesTheProgram) {
   EXPECT_TRUE(Launched()[2].endsWith(u"/sh|"_s + HelpFile())) << Launched()[2].toStdString();
 }
 
-// The compiled help maps help ids to pages; the viewer is asked for the page
-// as xchm takes it ("file:<file>#xchm:/<page>").
+// The compiled help maps help ids to pages; xchm is asked for the page as it
+// takes it ("file:<file>#xchm:/<page>").
 TEST_F(ProgramHelpTest, TheViewerIsAskedForTheWindowsPage) {
   const QString file = test::CompileHelpFile(tmp.path(), {{u"welcome"_s, 10000},
                                                           {u"TfrmAddTopic"_s, 10224},
@@ -147,7 +147,15 @@ TEST_F(ProgramHelpTest, TheViewerIsAskedForTheWindowsPage) {
                                                           {u"TfrmAddKeyword"_s, 10402}});
   if (file.isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
   ASSERT_EQ(file, HelpFile());
-  IniWriteString(plIni.IniFile, u"Settings"_s, u"HelpViewer"_s, u"sh"_s);
+  // The viewer named in the settings is xchm (a stand-in of that name).
+  const QString bin = tmp.filePath(u"named"_s);
+  QDir().mkpath(bin);
+  QFile xchm(QDir(bin).filePath(u"xchm"_s));
+  ASSERT_TRUE(xchm.open(QIODevice::WriteOnly));
+  xchm.write("#!/bin/sh\n");
+  xchm.close();
+  xchm.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  IniWriteString(plIni.IniFile, u"Settings"_s, u"HelpViewer"_s, xchm.fileName());
   QStringList log;
   MainLog().SetMemorySink(&log);
   const struct {
@@ -179,6 +187,12 @@ TEST_F(ProgramHelpTest, TheViewerIsAskedForTheWindowsPage) {
               QStringList{c.page.isEmpty() ? HelpFile() : u"file:"_s + HelpFile() + u"#xchm:/"_s + c.page});
     EXPECT_EQ(log.join(u'\n').contains(u"has no page for"_s), c.warned) << log.join(u'\n').toStdString();
   }
+  // Another viewer would read xchm's page form as a file name: it gets the file.
+  IniWriteString(plIni.IniFile, u"Settings"_s, u"HelpViewer"_s, u"sh"_s);
+  shell->Calls.clear();
+  EXPECT_TRUE(ShowProgramHelpOnRequest({10224, u"TfrmAddTopic"_s}, {}));
+  ASSERT_EQ(shell->Calls.size(), 1);
+  EXPECT_EQ(shell->Calls[0].args, QStringList{HelpFile()});
   MainLog().SetMemorySink(nullptr);
   EXPECT_TRUE(dialogs->Shown().empty());
 }

@@ -131,7 +131,8 @@ class WindowHelpTest : public StoreTest {
     savedData = qgetenv("ZERUZI_PROGRAM_DATA_DIR");
     qputenv("ZERUZI_PROGRAM_DATA_DIR", data.toUtf8());
     // The help viewer: a script that writes down its arguments.
-    viewer = tmp.filePath(u"viewer.sh"_s);
+    QDir().mkpath(tmp.filePath(u"viewer"_s));
+    viewer = tmp.filePath(u"viewer/xchm"_s);
     QFile script(viewer);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(Record()).toUtf8());
