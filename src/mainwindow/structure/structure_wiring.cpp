@@ -360,7 +360,8 @@ void TStructureWiring::btnAddPopupClick() {
         places.GetResponse(GetUIText(QStringLiteral("IDS_NEW_POPUP_TITLE")),
                            GetUIText(QStringLiteral("IDS_TITLE")) + QLatin1Char(':'), QString());
     if (!title || title->isEmpty()) return;
-    Commands->AddPopup(*title);
+    TVNode* node = Commands->AddPopup(*title);
+    if (node && FillNewPopup) FillNewPopup(node, title->left(255));
   } catch (const std::exception& e) {
     LogHandler("btnAddPopupClick", e);
   }
