@@ -427,7 +427,7 @@ void TfrmMain::CreateDataModule() {
   // The commands that shape the project: menu items, toolbars, drops and the tasks grid.
   TStructurePlaces places{[this](const QString& name) { return Action(name); },
                           pcMain, tsContentsTopics, tsTasks, pcLeft, tsC, tsP, pcTopics, tsHT, pnlKeywordsContainer,
-                          pnlTasks, labStatus, Project->Hooks.GetResponse, [this] { btnSaveProjectClick(); }, this};
+                          pnlTasks, labStatus, Project->Hooks.GetResponse, [this] { btnSaveProjectClick(); }, this, {}};
   // The contents tree's and popups list's "Add a … from another Project".
   places.AddPageFromAnotherProject = [this] { mnuPopAddaTopicfromanotherProjectClick(); };
   Structure = InstallStructureCommands(*dm, Navigation, places);

@@ -230,9 +230,17 @@ void TfrmMain::ConnectPaneCommands() {
   // sort button shows only when it does not.
   if (dm) {
     const auto loadTrees = dm->Hooks.LoadTrees;
-    dm->Hooks.LoadTrees = [this, loadTrees, &keywords](bool newDatabase) {
+    dm->Hooks.LoadTrees = [this, loadTrees, &keywords, &panes](bool newDatabase) {
       if (loadTrees) loadTrees(newDatabase);
       if (QAction* sort = Action(QStringLiteral("btnIndexSortAscending"))) sort->setVisible(keywords.SortButtonVisible);
+      // The trees draw the project's status image list, when it shows one.
+      panes.StatusImages->LoadStatusImages();
+    };
+    // A project's fields (its status image settings among them) are shown.
+    const auto showFields = dm->Hooks.ShowProjectFields;
+    dm->Hooks.ShowProjectFields = [showFields, &panes] {
+      if (showFields) showFields();
+      panes.StatusImages->LoadStatusImages();
     };
   }
 

@@ -19,12 +19,14 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
@@ -524,10 +526,13 @@ QString MakeStatusList(const QString& folder) {
   return list;
 }
 
-// The menu a right-click on the node's text opens.
+// The menu a right-click on the node's text opens: the press and release, and
+// the context-menu request the windowing system makes of them.
 QMenu* RightClick(TVTree& tree, TVNode* node) {
-  const QRect text = tree.GetDisplayRect(node, 0, true);
-  QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, text.center());
+  const QPoint at = tree.GetDisplayRect(node, 0, true).center();
+  QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, at);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(tree.viewport(), &request);
   QCoreApplication::processEvents();
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
@@ -546,6 +551,13 @@ QMenu* ClickItem(QMenu* menu, QAction* item) {
   waited.start();
   while (!item->menu()->isVisible() && waited.elapsed() < 3000) QTest::qWait(20);
   return item->menu();
+}
+
+// A click on the tab's title, as the author switches the left pane.
+void ClickTab(QTabWidget* tabs, QWidget* page) {
+  const int index = tabs->indexOf(page);
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+  QCoreApplication::processEvents();
 }
 
 QStringList VisibleTexts(QMenu* menu) {
@@ -603,8 +615,7 @@ TEST_F(MainCommandsTest, StatusImagesAreSetFromTheContentsAndPopupsMenus) {
   EXPECT_EQ(drawn->at(index).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::yellow));
 
   // The popups list's menu sets a popup's status the same way.
-  window->pcLeft->setCurrentWidget(window->tsP);
-  QCoreApplication::processEvents();
+  ClickTab(window->pcLeft, window->tsP);
   TVTree& popups = *window->Navigation->Popups->vtP;
   TVNode* tip = popups.Model().FindNodeByTableID(popup);
   ASSERT_NE(tip, nullptr);
@@ -620,8 +631,7 @@ TEST_F(MainCommandsTest, StatusImagesAreSetFromTheContentsAndPopupsMenus) {
   EXPECT_EQ(tip->Data.ExtraText, u"3"_s);
 
   // "Hide Status Images" switches them off and the menu then offers to show them.
-  window->pcLeft->setCurrentWidget(window->tsC);
-  QCoreApplication::processEvents();
+  ClickTab(window->pcLeft, window->tsC);
   menu = RightClick(contents, node);
   ASSERT_NE(menu, nullptr);
   ClickItem(menu, ItemOf(menu, u"mnuShowStatusImages"_s));
@@ -725,8 +735,7 @@ TEST_F(MainCommandsTest, ANewPopupStartsWithItsTitleInBoldAsTheSettingsAsk) {
     // What Project Settings stores for "Add the title to the help text of Popups".
     IniWriteString(plIni.IniFile, u"Preferences"_s, u"AddTitleToPopupHelpText"_s, QString::fromLatin1(c.setting));
     Open();
-    window->pcLeft->setCurrentWidget(window->tsP);
-    QCoreApplication::processEvents();
+    ClickTab(window->pcLeft, window->tsP);
     AnswerPrompt(QString::fromLatin1(c.title));
     Click("btnAddPopup");
     QCoreApplication::processEvents();

@@ -83,10 +83,14 @@ TEST_F(StatusTest, AReferencedPageKeepsItsStatus) {
 }
 
 TEST_F(StatusTest, APopupTakesItsStatusFromThePopupsSubmenu) {
-  ASSERT_TRUE(popups->LoadVPopupsTree());
+  popups->LoadVPopupsTree();
   TVNode* tip = FindNodeWithID(popups->vtP->Model(), 5);
   ASSERT_NE(tip, nullptr);
-  popups->vtP->SetFocusedNode(tip);
+  // The popups tab comes to the front, then the popup is chosen.
+  state.BO_LEFT_TAB_CHANGING = true;
+  popups->vtPFocusChanged(nullptr, 0);
+  state.BO_LEFT_TAB_CHANGING = false;
+  ASSERT_TRUE(popups->vtP->SetFocusedNode(tip));
   QAction* fourth = StatusItem(true, 4);
   EXPECT_EQ(fourth->objectName(), u"popPStatusImage04"_s);
   EXPECT_EQ(fourth->text(), u"Status 4"_s);
