@@ -550,8 +550,11 @@ void TfrmMain::FillNewPopup(int popupId, const QString& title) {
     scroll.InsertParagraphBreak();
     scroll.ApplyTextStyle(0);
     scroll.ClearUndo();
+    // Stored at once, as a new topic's template is: the author typed none of
+    // it, so leaving the popup asks nothing.
     scroll.Modified = true;
     core.BO_RV_MODIFIED = true;
+    core.SavePopupHelpText(true);
     RvScrollCurTextStyleChanged();
   } catch (const std::exception& e) {
     LogHandlerError("FillNewPopup", e);

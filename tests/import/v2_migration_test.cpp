@@ -196,17 +196,15 @@ TEST_F(V2Migration, OpeningConvertsPagesLinksPicturesVariablesAndTheIndex) {
 
 TEST_F(V2Migration, AFailurePartWayLeavesEverythingAsItWasAndTheNextOpeningConverts) {
   const QString path = MakeV2Project();
-  // The database refuses the second page's converted store, as a full disk would.
-  {
-    zdb::TADOConnection db;
-    db.Open(path);
-    db.Execute(u"CREATE TRIGGER refuse_other BEFORE UPDATE OF Properties ON Topics WHEN OLD.Title = 'Other' "
-               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
-    db.Close();
-  }
+  InstallV2Migration([](Tdm& dm) {
+    TV2MigrationOptions options;
+    options.PageDone = [](const QString& title) {
+      if (title == u"Other"_s) throw std::runtime_error("disk full");
+    };
+    return MigrateDataFromV2(dm, options);
+  });
   ExpectOpened(path, u"IDS_MSG_MIGRATION_FAILED"_s);
-  EXPECT_TRUE(Logged(u"MigrateDataFromV2 exception: "_s));
-  EXPECT_TRUE(Logged(u"disk full"_s));
+  EXPECT_TRUE(Logged(u"MigrateDataFromV2 exception: disk full"_s));
   module->CloseProjectDatabase();
   EXPECT_EQ(Value(path, u"select Language from Project"_s).toString(), u"Migratev2"_s);
   EXPECT_EQ(Value(path, u"select Rtf from Topics where ContextString='First'"_s).toByteArray(), QByteArray(kTopicRtf));
@@ -215,12 +213,7 @@ TEST_F(V2Migration, AFailurePartWayLeavesEverythingAsItWasAndTheNextOpeningConve
   EXPECT_EQ(Value(path, u"select count(*) from Keys"_s).toInt(), 0);
   EXPECT_EQ(Value(path, u"select count(*) from MigrateImages"_s).toInt(), 1);
 
-  {
-    zdb::TADOConnection db;
-    db.Open(path);
-    db.Execute(u"DROP TRIGGER refuse_other"_s);
-    db.Close();
-  }
+  InstallV2MigrationRoutine();
   module = NewDm();
   ExpectOpened(path, u"IDS_MSG_MIGRATION_OK"_s);
   module->CloseProjectDatabase();
@@ -297,12 +290,10 @@ TEST_F(V2Migration, ATranslationLanguageIsConvertedOnceWithoutDoubledRowsAfterAF
   zdb::TADOConnection tr;
   tr.Open(language);
 
-  // The language's database refuses the converted page, as a full disk would.
-  tr.Execute(u"CREATE TRIGGER refuse_page BEFORE UPDATE OF RVTranslation ON TranslatedTopics "
-             "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
+  TV2MigrationOptions failing;
+  failing.PageDone = [](const QString&) { throw std::runtime_error("disk full"); };
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_MIGRATION_FAILED"_s, Ok());
-  EXPECT_FALSE(MigrateTranslationLanguageDataFromV2(*module, tr, u"French"_s));
-  tr.Execute(u"DROP TRIGGER refuse_page"_s);
+  EXPECT_FALSE(MigrateTranslationLanguageDataFromV2(*module, tr, u"French"_s, failing));
   EXPECT_EQ(Value(path, u"select ImageIndex from TranslatedProject"_s).toInt(), 47);
   EXPECT_EQ(Value(language, u"select count(*) from TranslatedKeys"_s).toInt(), 0);
   EXPECT_FALSE(Value(language, u"select Rtf from TranslatedTopics"_s).toByteArray().isEmpty());

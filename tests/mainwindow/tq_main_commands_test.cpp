@@ -53,6 +53,7 @@
 #include "store/ui/tq_delete_project.h"
 #include "mainwindow/navigation/page_hints.h"
 #include "mainwindow/structure/tq_add_topic.h"
+#include "pages/page_documents.h"
 #include "pages/page_editor_core.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvstyle.h"
@@ -748,6 +749,11 @@ TEST_F(MainCommandsTest, ANewPopupStartsWithItsTitleInBoldAsTheSettingsAsk) {
       ASSERT_TRUE(shown.startsWith(QString::fromLatin1(c.title))) << shown.toStdString();
       const rv::TFontInfo& first = body.Style()->TextStyles.at(body.RVData()->GetItemStyle(0));
       EXPECT_TRUE(first.Style & rv::fsBold) << "the title line is bold";
+      EXPECT_FALSE(window->PageEditors->Modified()) << "stored at once: leaving the popup asks nothing";
+      rv::TRVStyle storedStyle;
+      rv::TRichViewEdit stored(nullptr, &storedStyle);
+      ASSERT_TRUE(LoadPageDocument(stored, Value(u"SELECT RV FROM Popups WHERE ID = %1"_s.arg(id)).toByteArray()));
+      EXPECT_TRUE(stored.RVData()->GetPlainText().startsWith(QString::fromLatin1(c.title)));
       // What the author types next is in the first text style.
       QTest::keyClicks(window->PageEditors->rvScrollView, u"More"_s);
       QCoreApplication::processEvents();

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTextStream>
 
 #include "app/plini.h"
@@ -156,50 +155,28 @@ TEST_F(TrLanguage, AFailureAnywhereLeavesBothDatabasesAsTheyWere) {
   QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner);
   Exec(existing, u"INSERT INTO TranslatedStrings (TrLanguage, StringID, TranslatedString) VALUES ('German', 'KEEP', 'Behalten')"_s);
 
-  // The language's database refuses the rows of one table, as a full disk
-  // would: a new file comes from the templates folder's TrMaster.mdb, so the
-  // refusal is put there; the existing file gets it itself.
-  const QString shippedTemplates = plIni.DirTemplates;
-  const QString templates = tmp.path() + u"/RefusingTemplates"_s;
-  QDir().mkpath(templates);
-  const auto restoreTemplates = qScopeGuard([&] { plIni.DirTemplates = shippedTemplates; });
-  const auto refuse = [](const QString& file, const char* table) {
-    Exec(file, u"CREATE TRIGGER refuse_rows BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s.arg(
-                   QString::fromLatin1(table)));
-  };
   struct Case {
     const char* language;
-    const char* refusedTable;
+    const char* failingSection;
     bool fileBefore;
   };
   const Case cases[] = {
-      {"French", "CheckProject", false},        {"French", "TranslatedTopics", false},
-      {"French", "TranslatedStrings", false},   {"French", "TranslatedRevisions", false},
-      {"German", "TranslatedTopics", true},     {"German", "TranslatedStatus", true},
+      {"French", "Check project", false}, {"French", "Topics", false}, {"French", "Strings", false},
+      {"French", "Revision", false},      {"German", "Topics", true},  {"German", "Images", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.language) + " fails at " + c.refusedTable);
-    const QString language = QString::fromLatin1(c.language);
-    if (c.fileBefore) {
-      refuse(LanguageDb(language), c.refusedTable);
-    } else {
-      const QString master = templates + u"/TrMaster.mdb"_s;
-      QFile::remove(master);
-      ASSERT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/TrMaster.mdb"_s, master));
-      QFile::setPermissions(master, QFile::ReadOwner | QFile::WriteOwner);
-      refuse(master, c.refusedTable);
-      plIni.DirTemplates = templates;
-    }
+    SCOPED_TRACE(std::string(c.language) + " fails at " + c.failingSection);
     dialogs->Reset();
     dialogs->Expect(TDialogKind::PlainMessage, u"could not be added"_s, Ok());
     TNewTrLanguage request;
-    request.language = language;
+    request.language = QString::fromLatin1(c.language);
     request.lid = u"0x0407"_s;
+    request.beforeSection = [&](const QString& section) {
+      if (section == QString::fromLatin1(c.failingSection)) throw std::runtime_error("disk full");
+    };
     const TTrAddResult added = AddTranslationLanguage(*module, request);
-    if (c.fileBefore) Exec(LanguageDb(language), u"DROP TRIGGER refuse_rows"_s);
-    plIni.DirTemplates = shippedTemplates;
     EXPECT_FALSE(added.ok);
-    EXPECT_TRUE(added.message.contains(u"disk full"_s)) << added.message.toStdString();
+    EXPECT_TRUE(added.message.contains(u"disk full"_s));
     EXPECT_TRUE(dialogs->AllConsumed());
     EXPECT_EQ(Scalar(path, u"select count(*) from TranslatedProject"_s).toInt(), 0);
     const QString tr = LanguageDb(request.language);

@@ -108,7 +108,7 @@ TEST_F(TrRevision, APackageIsMergedOrRefusedAndKept) {
     bool databaseFirst;
     TDialogKind kind;
     const char* says;
-    const char* refusedTable;  // the language's database refuses changes to it, as a full disk would
+    const char* failAt;
     bool merged;
   };
   const QString other = u"UPDATE TranslatedProject SET Project='Borealis'"_s;
@@ -119,22 +119,22 @@ TEST_F(TrRevision, APackageIsMergedOrRefusedAndKept) {
       {"an entry leading outside", {}, {{u"../x"_s, u"x"_s}}, true, TDialogKind::PlainMessage, "outside the project folder", nullptr, false},
       {"no database first", {}, {{u"readme.txt"_s, u"hello"_s}}, false, TDialogKind::PlainMessage, "not made by this program", nullptr, false},
       {"a failure in topics", {u"UPDATE TranslatedKeys SET KeywordOriginal='Page margins', TrRevision='1.1'"_s}, {}, true,
-       TDialogKind::MessageBox, "IDS_MSG_TR_REVISION_FAILED", "TranslatedKeys", false},
+       TDialogKind::MessageBox, "IDS_MSG_TR_REVISION_FAILED", "IDS_TOPICS", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.refusedTable) {
-      for (const char* change : {"INSERT", "UPDATE", "DELETE"}) {
-        Exec(language, u"CREATE TRIGGER refuse_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s.arg(
-                           QString::fromLatin1(change), QString::fromLatin1(c.refusedTable)));
-      }
-    }
     const QByteArray projectBefore = FileHash(path), languageBefore = FileHash(language);
     const QString package = Package(c.changes, c.extra, c.databaseFirst);
     dialogs->Reset();
     dialogs->Expect(c.kind, QString::fromLatin1(c.says), Ok());
     TTrRevisionRequest request;
     request.packagePath = package;
+    if (c.failAt) {
+      const QString failAt = QString::fromLatin1(c.failAt);
+      request.beforeSection = [failAt](const QString& section) {
+        if (section == failAt) throw std::runtime_error("disk full");
+      };
+    }
     const TTrRevisionResult result = ProcessRevision(*module, request);
     EXPECT_TRUE(dialogs->AllConsumed());
     EXPECT_NE(result.outcome, TTrRevisionResult::Outcome::Merged);
@@ -143,10 +143,6 @@ TEST_F(TrRevision, APackageIsMergedOrRefusedAndKept) {
     EXPECT_EQ(FileHash(language), languageBefore);
     EXPECT_FALSE(QFileInfo::exists(folder + u"/x"_s));
     EXPECT_FALSE(QFileInfo::exists(folder + u"/Images/new.png"_s));
-    if (c.refusedTable) {
-      for (const char* change : {"INSERT", "UPDATE", "DELETE"})
-        Exec(language, u"DROP TRIGGER refuse_%1"_s.arg(QString::fromLatin1(change)));
-    }
   }
 }
 
