@@ -768,5 +768,30 @@ TEST_F(MainCommandsTest, ANewPopupStartsWithItsTitleInBoldAsTheSettingsAsk) {
   }
 }
 
+TEST_F(MainCommandsTest, EditTitleOnThePopupsMenuRenamesThePopupAndItsPanel) {
+  AddTopic(u"Getting started"_s, 10, 10000);
+  Exec(u"INSERT INTO Popups (HelpID, ContextString, Title, StatusIndex) VALUES (900, 'tip', 'Tip', 1)"_s);
+  const int popup = Value(u"SELECT ID FROM Popups WHERE Title = 'Tip'"_s).toInt();
+  Open();
+  ClickTab(window->pcLeft, window->tsP);
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  TVNode* tip = popups.Model().FindNodeByTableID(popup);
+  ASSERT_NE(tip, nullptr);
+  QMenu* menu = RightClick(popups, tip);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(I_CURRENT_POPUP_ID, popup);
+  AnswerPrompt(u"Handy tip"_s);
+  ClickItem(menu, ItemOf(menu, u"popPopupEditTitle"_s));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(Value(u"SELECT Title FROM Popups WHERE ID = %1"_s.arg(popup)).toString(), u"Handy tip"_s);
+  EXPECT_EQ(tip->Data.Title, u"Handy tip"_s);
+  // The page-properties panel of the popup on screen shows the new title.
+  QLineEdit* title = window->findChild<QLineEdit*>(u"fldPPTitle"_s);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), u"Handy tip"_s);
+  window->close();
+}
+
 }  // namespace
 }  // namespace zeruzi
