@@ -706,14 +706,14 @@ TEST_F(MainCommandsTest, ANewTopicGetsItsPageStoreAtOnce) {
   ASSERT_NE(menu, nullptr);
   dialogs->ExpectForm(u"TfrmAddTopic"_s, [](QDialog& d) {
     auto& form = static_cast<TfrmAddTopic&>(d);
-    form.fldTitle->setText(u"Audit page"_s);
+    form.fldTitle->setText(u"Installing the program"_s);
     QTest::mouseClick(form.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
     return form.result();
   });
   ClickItem(menu, ItemOf(menu, u"mnuPopAddTopicHeading"_s));
   QCoreApplication::processEvents();
   ASSERT_TRUE(dialogs->AllConsumed());
-  const int added = Value(u"SELECT ID FROM Topics WHERE Title = 'Audit page'"_s).toInt();
+  const int added = Value(u"SELECT ID FROM Topics WHERE Title = 'Installing the program'"_s).toInt();
   ASSERT_GT(added, 0);
   const QByteArray stored = Value(u"SELECT Properties FROM Topics WHERE ID = %1"_s.arg(added)).toByteArray();
   ASSERT_FALSE(stored.isEmpty()) << "the new topic has no page store";
@@ -730,7 +730,7 @@ TEST_F(MainCommandsTest, ANewPopupStartsWithItsTitleInBoldAsTheSettingsAsk) {
     const char* title;
     bool titled;
   };
-  const Case cases[] = {{"1", "Audit popup", true}, {"0", "Plain popup", false}};
+  const Case cases[] = {{"1", "Quick tip", true}, {"0", "Plain popup", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     // What Project Settings stores for "Add the title to the help text of Popups".
