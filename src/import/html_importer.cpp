@@ -474,7 +474,7 @@ class TBuilder {
   void AddPicture(const TToken& t);
   void AddAnchor(const QString& name);
   QString Absolute(const QString& location) const;
-  bool RequestPicture(const QString& source, int width, int height, TRVGraphic& picture);
+  bool RequestPicture(const QString& source, TRVGraphic& picture);
 
   TRvHtmlImporter& imp_;
   TCustomRichView& view_;
@@ -608,9 +608,9 @@ void TBuilder::AddAnchor(const QString& rawName) {
   part->AddCheckpoint(name);
 }
 
-bool TBuilder::RequestPicture(const QString& source, int width, int height, TRVGraphic& picture) {
-  if (imp_.OnImageRequired2 && imp_.OnImageRequired2(source, width, height, picture) && !picture.IsEmpty())
-    return true;
+bool TBuilder::RequestPicture(const QString& source, TRVGraphic& picture) {
+  // Pictures are read from BasePath + source; the imports copy them into the
+  // project afterwards from the file each picture names.
   QString location = QUrl::fromPercentEncoding(source.toUtf8());
   if (location.contains(u':')) return false;
   location = ForeignToNativePath(imp_.BasePath + location);
@@ -625,7 +625,7 @@ void TBuilder::AddPicture(const TToken& t) {
   int width = percent ? 0 : std::clamp(ReadInt(t.Attr("width"), 0), 0, 10000);
   int height = percent ? 0 : std::clamp(ReadInt(t.Attr("height"), 0), 0, 10000);
   TRVGraphic picture;
-  if (!RequestPicture(source, width, height, picture)) {
+  if (!RequestPicture(source, picture)) {
     if (style_.InvalidPicture.IsEmpty()) return;
     picture = style_.InvalidPicture;
   }

@@ -55,11 +55,6 @@ class TRvHtmlImporter {
   QString BasePath;
   int MaxTableDepth = 16;
 
-  // Supplies the picture for a source as written in the HTML (width and
-  // height from the tag, 0 when absent or for backgrounds); returning false
-  // lets the importer load BasePath + source itself.
-  std::function<bool(const QString& source, int width, int height, rv::TRVGraphic& picture)> OnImageRequired2;
-
   // The title of the last document loaded ("" when it had none).
   QString Title;
 

@@ -517,7 +517,6 @@ void ConvertEverything(Tdm& dm, const TV2MigrationOptions& options) {
     dm.db->Execute(QStringLiteral("UPDATE Topics SET Properties = ?, Revised = ? WHERE ID = ?"),
                    {PageStoreFromLines(page.Properties, editableHeading), false, page.ID});
     MigrateIndex(dm, page.SearchKeys, page.ContextString, page.Title);
-    if (options.PageDone) options.PageDone(page.Title);
   }
   Log(QStringLiteral("TOPICS COMPLETED"));
 
@@ -529,7 +528,6 @@ void ConvertEverything(Tdm& dm, const TV2MigrationOptions& options) {
     const QByteArray rv = ConvertRegion(context, page.Rtf, page.ContextString, false);
     dm.db->Execute(QStringLiteral("UPDATE Popups SET RV = ?, Rtf = NULL, Properties = ? WHERE ID = ?"),
                    {rv, PageStoreFromLines(page.Properties, false), page.ID});
-    if (options.PageDone) options.PageDone(page.Title);
   }
 
   for (int id : std::as_const(imagesUsed)) dm.db->Execute(QStringLiteral("DELETE FROM MigrateImages WHERE ID = ?"), {id});
@@ -899,7 +897,6 @@ void ConvertLanguage(Tdm& dm, zdb::TADOConnection& tr, const QString& language, 
                {rv, rvNonscroll, base.isEmpty() ? QVariant() : base[0][0], base.isEmpty() ? QVariant() : base[0][1],
                 language, id});
     MigrateTRIndex(tr, t[4].toString(), t[5].toString(), language);
-    if (options.PageDone) options.PageDone(t[1].toString());
   }
   const TRows popups = ReadRows(tr, QStringLiteral("select ID, TranslatedTitle, Rtf, ContextString from TranslatedPopups "
                                                    "where TrLanguage = :P0"),
@@ -912,7 +909,6 @@ void ConvertLanguage(Tdm& dm, zdb::TADOConnection& tr, const QString& language, 
     tr.Execute(QStringLiteral("UPDATE TranslatedPopups SET RVTranslation = ?, Rtf = NULL, RVOriginal = ? "
                               "WHERE TrLanguage = ? AND ID = ?"),
                {rv, base.isEmpty() ? QVariant() : base[0][0], language, id});
-    if (options.PageDone) options.PageDone(p[1].toString());
   }
   for (int used : std::as_const(imagesUsed)) dm.db->Execute(QStringLiteral("DELETE FROM MigrateImages WHERE ID = ?"), {used});
 

@@ -35,8 +35,6 @@ struct TV2MigrationOptions {
   // The WinHelp import built the project: its store stays as the import made
   // it and no closing message is shown.
   bool ImportingWinHelp = false;
-  // Told the title of each page once it was converted (the progress shown).
-  std::function<void(const QString& title)> PageDone;
   std::function<void(const QString& text)> Status;
 };
 

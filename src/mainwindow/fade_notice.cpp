@@ -80,8 +80,7 @@ void TFadeWorker::Run() {
       std::lock_guard guard(FLock);
       interval = I_FADE_INTERVAL;
     }
-    if (Pause) Pause(interval);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(interval));
+    std::this_thread::sleep_for(std::chrono::milliseconds(interval));
     {
       std::lock_guard guard(FLock);
       if (!BO_FADE_RUNNING) {

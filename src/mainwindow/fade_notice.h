@@ -36,8 +36,6 @@ class TFadeWorker {
   // Called on the worker thread once per interval while the fade runs; must
   // only post (the main window queues a call to PaintFadeFrame).
   std::function<void()> PostPaint;
-  // The worker's pause between frames; tests replace it so nothing waits on a clock.
-  std::function<void(int ms)> Pause;
 
   // Marks the fade as running and starts a worker unless one still runs (that
   // one then drives the new fade). False when a thread could not be started.

@@ -283,7 +283,6 @@ void TfrmMain::FormCreate() {
     LogMessageSafe(QStringLiteral(" Dm done"));
     LogMessageSafe(QStringLiteral("MRU"));
     Project->Recent.LoadMRU();
-    if (Hooks.CreateRunForms) Hooks.CreateRunForms();
     frmProgress = new TfrmProgress(this);
     LogMessageSafe(QStringLiteral(" Progress done"));
     LogMessageSafe(QStringLiteral("Other Forms Done"));
@@ -302,7 +301,6 @@ void TfrmMain::FormCreate() {
     LogMessageSafe(QStringLiteral("  LoadControls"));
     LoadControls();
     LogMessageSafe(QStringLiteral("MASTER - TR ONLY loading Tr Controls"));
-    if (Hooks.LoadTrControls) Hooks.LoadTrControls();
     CreateTranslationStore();
     CreateTranslationExchangeCommands();
     CreateTranslationLists();
@@ -427,11 +425,12 @@ void TfrmMain::CreateDataModule() {
   if (!Hooks.PopupsNodeCount) Hooks.PopupsNodeCount = [this] { return Navigation->PopupsNodeCount(); };
   if (!Hooks.LeftPaneChanging) Hooks.LeftPaneChanging = [this](bool toPopups) { Navigation->LeftPaneChanging(toPopups); };
   // The commands that shape the project: menu items, toolbars, drops and the tasks grid.
-  Structure = InstallStructureCommands(*dm, Navigation,
-                           {[this](const QString& name) { return Action(name); }, pcMain, tsContentsTopics, tsTasks,
-                            pcLeft, tsC, tsP, pcTopics, tsHT, pnlKeywordsContainer, pnlTasks, labStatus,
-                            Project->Hooks.GetResponse, [this] { btnSaveProjectClick(); }, this,
-                            [this] { mnuPopAddaTopicfromanotherProjectClick(); }});
+  TStructurePlaces places{[this](const QString& name) { return Action(name); },
+                          pcMain, tsContentsTopics, tsTasks, pcLeft, tsC, tsP, pcTopics, tsHT, pnlKeywordsContainer,
+                          pnlTasks, labStatus, Project->Hooks.GetResponse, [this] { btnSaveProjectClick(); }, this, {}};
+  // The contents tree's and popups list's "Add a … from another Project".
+  places.AddPageFromAnotherProject = [this] { mnuPopAddaTopicfromanotherProjectClick(); };
+  Structure = InstallStructureCommands(*dm, Navigation, places);
   CreatePageEditors();
   ConnectEditingCommands();
   ConnectNoticePanels();

@@ -87,12 +87,6 @@ enum class TPageNotice;
 // What the subsystems above the shell plug into the window. Each is optional;
 // an empty one is skipped (and logged where the window would have relied on it).
 struct TfrmMainHooks {
-  // Forms of the whole run (page-property panes, find, delete pages, the
-  // translation views, …) in their fixed order, and their closing in the same order.
-  std::function<void()> CreateRunForms;
-  std::function<void()> CloseRunForms;
-  // The translation views dock their panels.
-  std::function<void()> LoadTrControls;
   // The flyover theme editor, shown modally over owner.
   std::function<void(QWidget* owner)> ShowFlyoverThemes;
   // Decorates the rich-text print component for one print or preview (the
@@ -322,6 +316,7 @@ class TfrmMain : public QMainWindow {
   // The topic in the editors takes the template pair's documents, its title
   // in place of "[Title]", and is saved.
   void FillFromTemplate(int pageId, const QString& templateFile, const QString& title);
+  void FillNewPopup(int popupId, const QString& title);
   // Asks before a text style goes over links of the selection; false on No.
   bool ConfirmStyleOverLinks(rv::TCustomRichViewEdit& edit);
   QComboBox *cmbS = nullptr, *cmbFont = nullptr, *cmbSizes = nullptr;

@@ -99,7 +99,6 @@ void TfrmMain::FormCloseQuery() {
     if (Hooks.ClearAllEditors) Hooks.ClearAllEditors();
     QDir().rmdir(JoinPath(WS_PROJECTS_FOLDER, QStringLiteral("~PlTemp")));
 
-    if (Hooks.CloseRunForms) Hooks.CloseRunForms();
     LogMessageSafe(QStringLiteral("Closing frmProgress"));
     delete frmProgress;
     frmProgress = nullptr;

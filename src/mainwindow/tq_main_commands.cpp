@@ -19,6 +19,7 @@
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/navigation/status_images.h"
 #include "mainwindow/navigation/tree_nodes.h"
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
@@ -152,6 +153,19 @@ void TfrmMain::ConnectPaneCommands() {
     connect(snapshot, &QAction::triggered, this,
             [&hints] { Guarded("mnuPopEnableSnapShotInformationClick", [&hints] { hints.ToggleSnapshotHints(); }); });
     QAction* convert = popContents->findChild<QAction*>(QStringLiteral("mnuContentsConvertTopicToPopup"));
+    // A page's status picture, and the switch that shows or hides them all.
+    TStatusImageCommands& status = *panes.StatusImages;
+    QMenu* setStatus = status.MakeStatusMenu(popContents, false);
+    const QList<QAction*> contentsItems = popContents->actions();
+    const qsizetype afterEdit =
+        contentsItems.indexOf(popContents->findChild<QAction*>(QStringLiteral("popContentsEdit"))) + 1;
+    popContents->insertMenu(contentsItems.value(afterEdit), setStatus);
+    auto* showStatus = new QAction(GetUITextOrDefault(QStringLiteral("IDS_SHOW_STATUS_IMAGES"),
+                                                      QStringLiteral("Show Status Images")),
+                                   popContents);
+    showStatus->setObjectName(QStringLiteral("mnuShowStatusImages"));
+    connect(showStatus, &QAction::triggered, this, [&status] { status.mnuShowStatusImagesClick(); });
+    popContents->insertAction(convert, showStatus);
     popContents->insertAction(convert, snapshot);
     popContents->insertSeparator(convert);
     popContents->addSeparator();
@@ -176,15 +190,24 @@ void TfrmMain::ConnectPaneCommands() {
     popContents->insertAction(expand, cascade);
     popContents->insertSeparator(expand);
     AddMenuItem(popContents, "popContentsPrint", QStringLiteral("&Print Contents Tree"), this,
-                [vtC, &panes] { PrintTreeWithDialog(*vtC, QStringLiteral("popContentsPrintClick"), panes.Window.FocusProjectField); },
+                [vtC] { PrintTreeWithDialog(*vtC, QStringLiteral("popContentsPrintClick")); },
                 "popContentsPrintClick");
     // The switch names what a click will do.
-    connect(popContents, &QMenu::aboutToShow, this, [snapshot, &hints] {
+    connect(popContents, &QMenu::aboutToShow, this, [snapshot, showStatus, &hints, &status] {
+      showStatus->setText(status.ShowStatusImagesCaption(showStatus->text()));
       const QString key = hints.BO_SNAPSHOT_HINTS ? QStringLiteral("IDS_HIDE_SNAPSHOT_INFORMATION")
                                                   : QStringLiteral("IDS_SHOW_SNAPSHOT_INFORMATION");
       snapshot->setText(GetUITextOrDefault(key, hints.BO_SNAPSHOT_HINTS ? QStringLiteral("Hide Snapshot Information")
                                                                         : QStringLiteral("Show Snapshot Information")));
     });
+  }
+
+  if (Structure && Structure->popPopup) {
+    QMenu* popPopup = Structure->popPopup;
+    const QList<QAction*> popupItems = popPopup->actions();
+    const qsizetype afterEdit =
+        popupItems.indexOf(popPopup->findChild<QAction*>(QStringLiteral("popPopupEditTitle"))) + 1;
+    popPopup->insertMenu(popupItems.value(afterEdit), panes.StatusImages->MakeStatusMenu(popPopup, true));
   }
 
   if (QAction* convert = Action(QStringLiteral("mnuConvertToUnicode"))) {
@@ -207,9 +230,17 @@ void TfrmMain::ConnectPaneCommands() {
   // sort button shows only when it does not.
   if (dm) {
     const auto loadTrees = dm->Hooks.LoadTrees;
-    dm->Hooks.LoadTrees = [this, loadTrees, &keywords](bool newDatabase) {
+    dm->Hooks.LoadTrees = [this, loadTrees, &keywords, &panes](bool newDatabase) {
       if (loadTrees) loadTrees(newDatabase);
       if (QAction* sort = Action(QStringLiteral("btnIndexSortAscending"))) sort->setVisible(keywords.SortButtonVisible);
+      // The trees draw the project's status image list, when it shows one.
+      panes.StatusImages->LoadStatusImages();
+    };
+    // A project's fields (its status image settings among them) are shown.
+    const auto showFields = dm->Hooks.ShowProjectFields;
+    dm->Hooks.ShowProjectFields = [showFields, &panes] {
+      if (showFields) showFields();
+      panes.StatusImages->LoadStatusImages();
     };
   }
 

@@ -16,6 +16,8 @@
 #include "app/globals.h"
 #include "app/ui_texts.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/navigation/popups_list.h"
+#include "mainwindow/navigation/status_images.h"
 #include "mainwindow/navigation/tree_nodes.h"
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
@@ -102,12 +104,19 @@ void TfrmMain::CreatePageProperties() {
     PageEditors->rvNonscroll.ReadOnly = readOnly;
     WS_FADE_MSG = readOnly ? GetUIText(QStringLiteral("IDS_FADE_MSG")) : QString();
   };
+  // The popups list's Edit Title asks with the shared prompt; the panel shows
+  // the new title when the renamed popup is the one in the editors.
+  TPopupsPane& popups = *Navigation->Popups;
+  popups.GetResponse = Project->Hooks.GetResponse;
+  popups.ShowPopupTitle = [this, &core, &popups](const QString& title) {
+    const TVNode* renamed = popups.vtP->FocusedNode();
+    if (core.PopupInEditors && renamed && renamed->Data.TableID == I_CURRENT_POPUP_ID)
+      frmMainProps->fldPPTitle->setText(title);
+  };
   host.EditTitle = [this, &core](QChar typed) {
     if (!Structure || !Structure->ContentsTree) return;
     if (core.PopupInEditors) {
       Navigation->Popups->popPopupEditTitleClick();
-      if (dm->dsP->Locate(QStringLiteral("ID"), I_CURRENT_POPUP_ID))
-        frmMainProps->fldPPTitle->setText(dm->dsP->FieldByName(QStringLiteral("Title")).AsString());
       return;
     }
     const QChar passed = typed.isLetterOrNumber() && typed.unicode() < 128 ? typed : QChar();

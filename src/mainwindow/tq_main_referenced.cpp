@@ -147,7 +147,6 @@ void TfrmMain::mnuImportPagesfromotherProjectsClick() {
       form.OnImported = [this] { ReloadPagesAfterOtherProjects(false, false, PageLastWorkedOn()); };
       ExecModal(form, QStringLiteral("frmImportPages"));
     }
-    if (dm->Hooks.AttachHiddenTrees) dm->Hooks.AttachHiddenTrees();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuImportPagesfromotherProjectsClick exception: ") + What(e));
   }

@@ -21,6 +21,7 @@
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/structure/tq_contents_tree.h"
 #include "mainwindow/tq_main.h"
+#include "pages/page_properties.h"
 #include "pages/tq_save.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/application.h"
@@ -258,6 +259,9 @@ void TfrmMain::CreatePageEditors() {
   // ask to save a page that no longer exists, nor carry its edits into the
   // page or popup shown next.
   if (Structure && Structure->Commands) {
+    Structure->Commands->Hooks.SaveNewPage = [this](int pageId) {
+      if (dm) StoreNewTopicProperties(*dm, pageId);
+    };
     Structure->Commands->Hooks.PageDeleting = [this](int pageId, bool popup) {
       if (!PageEditors || (popup ? I_CURRENT_POPUP_ID : I_V5_CURRENTLY_LOADED_TOPIC_ID) != pageId) return;
       PageEditors->ClearAll();

@@ -24,6 +24,8 @@
 #include <QToolBar>
 
 #include "app/diagnostic_log.h"
+#include "app/globals.h"
+#include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
@@ -189,6 +191,9 @@ void TfrmMain::ConnectStyleCommands() {
   if (Structure) {
     Structure->FillFromTemplate = [this](TVNode* node, const QString& templateFile) {
       if (node) FillFromTemplate(node->Data.TableID, templateFile, node->Data.Title);
+    };
+    Structure->FillNewPopup = [this](TVNode* node, const QString& title) {
+      if (node) FillNewPopup(node->Data.TableID, title);
     };
   }
 }
@@ -507,6 +512,52 @@ void TfrmMain::FillFromTemplate(int pageId, const QString& templateFile, const Q
     core.SaveTopicHelpText(true);
   } catch (const std::exception& e) {
     LogHandlerError("FillFromTemplate", e);
+  }
+}
+
+void TfrmMain::FillNewPopup(int popupId, const QString& title) {
+  try {
+    if (!PageEditors) return;
+    TPageEditorCore& core = *PageEditors->Core;
+    rv::TRichViewEdit& scroll = PageEditors->rvScroll;
+    const auto focusBody = [this] {
+      if (PageEditors->rvScrollView) PageEditors->rvScrollView->setFocus();
+    };
+    if (!core.PopupInEditors || I_CURRENT_POPUP_ID != popupId || core.IsReadOnly()) return;
+    if (IniReadString(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("AddTitleToPopupHelpText"),
+                      QStringLiteral("1")) != QLatin1String("1")) {
+      focusBody();
+      return;
+    }
+    QString templateFile = IniReadString(plIni.IniFile, QStringLiteral("LastUsedTemplates"), QStringLiteral("0"), QString());
+    if (templateFile.isEmpty()) templateFile = QStringLiteral("NavyTitle.tqt");
+    const QString name = templateFile.endsWith(QLatin1String(".tqt"), Qt::CaseInsensitive)
+                             ? templateFile.left(templateFile.size() - 4)
+                             : templateFile;
+    // A popup has one region: only the template's body is used.
+    LoadTemplateFile(scroll, TemplateBodyPath(plIni.DirTemplates, name));
+    const QString local = GetUITextOrDefault(QStringLiteral("IDS_TITLE_VARIABLE"), QString::fromLatin1(kTitlePlaceholder));
+    ReplaceTitlePlaceholders(*scroll.RVData(), local, title);
+    if (dm) SetEditorBackgroundColors(*dm, &scroll, nullptr);
+    if (core.MasterStyles) LoadMasterStylesForCurrentPage(*core.MasterStyles, scroll, PageEditors->rvNonscroll);
+    scroll.Format();
+    focusBody();
+    scroll.MoveCaretToItem(0, 0);
+    // The title in bold as the first line; typing goes on in the first text style.
+    rv::TrvActionFontStyle bold(rv::fsBold);
+    bold.ExecuteTarget(&scroll);
+    scroll.InsertText(title);
+    scroll.InsertParagraphBreak();
+    scroll.ApplyTextStyle(0);
+    scroll.ClearUndo();
+    // Stored at once, as a new topic's template is: the author typed none of
+    // it, so leaving the popup asks nothing.
+    scroll.Modified = true;
+    core.BO_RV_MODIFIED = true;
+    core.SavePopupHelpText(true);
+    RvScrollCurTextStyleChanged();
+  } catch (const std::exception& e) {
+    LogHandlerError("FillNewPopup", e);
   }
 }
 

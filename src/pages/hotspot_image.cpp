@@ -417,7 +417,6 @@ void THotSpots::ScaleToImageSize(int newWidth, int newHeight) {
     spot->SetRight(RoundEven(fx * right));
     spot->SetBottom(RoundEven(fy * bottom));
   }
-  if (OnInvalidate) OnInvalidate();
 }
 
 // --- stored form ---

@@ -135,8 +135,6 @@ class THotSpots {
   int ImageWidth = 0, ImageHeight = 0;
   // Set while the owner reads a stored document: scaling waits.
   bool Loading = false;
-  // Asks the owner to repaint, when there is one.
-  std::function<void()> OnInvalidate;
 
   THotSpot* Add();
   THotSpot* Items(int index) const { return FItems.at(size_t(index)).get(); }

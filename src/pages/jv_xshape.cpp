@@ -441,9 +441,7 @@ void TjvXShape::Paint(QPainter& p, QPoint origin) const {
     p.setBrush(Qc(BrushColor));
     draw(true);
   }
-  if (byUser) {
-    if (onUserDraw) onUserDraw(const_cast<TjvXShape*>(this));
-  } else if (!Caption.isEmpty()) {
+  if (!byUser && !Caption.isEmpty()) {
     p.save();
     p.setPen(Qt::black);
     const QRect area(0, 0, Width, Height);

@@ -61,8 +61,9 @@ class TjvXShape {
   QString Caption;
   int CaptionX = 0, CaptionY = 0, CaptionAngle = 0;
   bool CaptionCentered = true;
+  // The owner draws the caption itself (the marker panels' label): the shape
+  // then draws none.
   bool byUser = false;
-  std::function<void(TjvXShape* sender)> onUserDraw;
 
   // The drawing frame: origin, width and height after the pen and square rules.
   QRect Frame() const;

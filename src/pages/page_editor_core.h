@@ -58,9 +58,6 @@ struct TPageWindow {
   std::function<void(const QString& text)> ShowStatus;     // labStatus
   // Fills the page-properties panel; the page store is already loaded.
   std::function<void(const TTopicPanelValues&)> LoadTopicProperties;
-  // Runs after the core reconciled the page's styles with the master styles
-  // (for the style boxes and anything else that follows the styles).
-  std::function<void()> LoadMasterStylesForCurrentPage;
   // The contents tree: its first node (focused and selected by the hook) and whether it holds pages.
   std::function<std::optional<TPageNode>()> FirstNode;
   std::function<bool()> HasPages;

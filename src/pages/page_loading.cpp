@@ -366,7 +366,6 @@ void TPageEditorCore::LoadScroll(bool hasText, const TPageNode& node) {
       LayOutAgain(window.rvScroll);
       LayOutAgain(window.rvNonscroll);
     }
-    if (!ReferencedPage && window.LoadMasterStylesForCurrentPage) window.LoadMasterStylesForCurrentPage();
     if (dm.GetPageProperty(PageProp::OverrideBackColor) == QLatin1String("Yes")) {
       bool ok = false;
       const uint colour = dm.GetPageProperty(PageProp::BackColor).toUInt(&ok);

@@ -159,4 +159,23 @@ void SetEditorBackgroundColors(Tdm& dm, rv::TCustomRichView* scroll, rv::TCustom
   if (nonscroll) nonscroll->Color = top;
 }
 
+void StoreNewTopicProperties(Tdm& dm, int pageId) {
+  try {
+    zdb::TADODataSet row(nullptr, QStringLiteral("dsNewTopicStore"));
+    row.SetConnection(dm.db);
+    row.SetCommandText(QStringLiteral("select ID, Properties from Topics where ID = ") + QString::number(pageId));
+    row.Open();
+    if (row.IsEmpty()) return;
+    TPropertyStore store;
+    InitialisePageStore(store, true);
+    PreparePageStoreForTopicSave(store, pageId);
+    row.Edit();
+    SaveStoreToField(store, row.FieldByName(QStringLiteral("Properties")));
+    row.Post();
+    row.Close();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("StoreNewTopicProperties exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
 }  // namespace zeruzi

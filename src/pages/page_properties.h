@@ -67,6 +67,11 @@ void LoadTranslationPageProperties(TPropertyStore& store, const zdb::TDataSet& r
 
 // Project properties 29 (body) and 28 (non-scrolling region): a value that is
 // no number or 0 is replaced by white and by 16750950. Applies them to the editors.
+// A topic row just made gets its page store written at once, every setting
+// at its starting value and its own id in place, so the page carries a store
+// from its first moment rather than only after a property is changed.
+void StoreNewTopicProperties(Tdm& dm, int pageId);
+
 void SetEditorBackgroundColors(Tdm& dm, rv::TCustomRichView* scroll, rv::TCustomRichView* nonscroll);
 
 }  // namespace zeruzi

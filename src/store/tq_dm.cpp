@@ -288,7 +288,6 @@ bool Tdm::OpenProjectDatabase(const QString& path, bool newDatabase) {
     MainLog().LogMessage(QStringLiteral("Replica type: %1").arg(db->ReplicaType()));
     FProjectFile = path;
 
-    if (Hooks.AttachHiddenTrees) Hooks.AttachHiddenTrees();
     if (!OpenTables()) return false;
 
     if (Hooks.ResetNavigation) {

@@ -44,7 +44,6 @@ extern bool BO_NOTIFY_REFERENCED_UNAVAILABLE;
 struct TdmHooks {
   // Opening, step by step.
   std::function<void()> ClearPageEditors;        // empty both page editors, show the opening tabs
-  std::function<void()> AttachHiddenTrees;       // give the hidden data-aware trees their sources
   std::function<void()> ResetNavigation;         // empty the translation trees, history, navigation list
   std::function<void()> BuildMasterStyles;
   std::function<void()> ClearTranslationEditors;
@@ -188,12 +187,6 @@ class Tdm : public QObject {
   int GetNextPopupHelpID();
   QString GetContextString(const QString& title, const QString& fallback);
   QString GetUniqueContextString(const QString& proposed);
-  // Keyword tree lookups of GetKeywords: the parent keyword of the first
-  // keyword node whose text is keyword ("" at the top level or when none).
-  // Defaults to the Keys table; the keyword tree may replace it.
-  std::function<QString(const QString& keyword)> KeywordParent;
-  // The translated keyword of a parent keyword in the translation index tree.
-  std::function<QString(const QString& originalParent)> TranslatedKeywordParent;
   QString GetKeywords(const QString& contextString, bool translated);
   int TotalKeywordsForTopic(const QString& contextString);
   int GetNewLinkID(const QString& linkFromCS, const QString& linkToCS, const QString& linkType,

@@ -132,10 +132,10 @@ QString Tdm::GetKeywords(const QString& contextString, bool translated) {
   try {
     QString result;
     const QStringList keywords = KeywordsOfPage(*this, contextString);
-    const auto parentOf = [this](const QString& k) { return KeywordParent ? KeywordParent(k) : KeysParent(*this, k); };
+    // The keyword tree is the Keys table: a keyword's parent is its row's parent row.
     for (const QString& k : keywords) {
       if (!translated) {
-        const QString parent = parentOf(k);
+        const QString parent = KeysParent(*this, k);
         result += (parent.isEmpty() ? QString() : parent + u':') + k + u';';
         continue;
       }
@@ -143,21 +143,24 @@ QString Tdm::GetKeywords(const QString& contextString, bool translated) {
         dsX2->Close();
         dsX2->SetConnection(db);
       });
-      dsX2->Close();
-      dsX2->SetConnection(dbTr);
-      dsX2->SetCommandText(QStringLiteral("select * from TranslatedKeys where TrLanguage=:X AND KeywordOriginal=:Y"));
-      dsX2->Parameters().ParamByName(QStringLiteral("X")).SetValue(mw.fldTrLanguage);
-      dsX2->Parameters().ParamByName(QStringLiteral("Y")).SetValue(k);
-      dsX2->Open();
-      QString t, o;
-      if (!dsX2->IsEmpty()) {
-        t = dsX2->FieldByName(QStringLiteral("KeywordTranslated")).AsString();
-        o = dsX2->FieldByName(QStringLiteral("KeywordOriginal")).AsString();
-      }
+      // The language's translated keys, as its index view lists them.
+      const auto translation = [this](const QString& original, QString* found) {
+        dsX2->Close();
+        dsX2->SetConnection(dbTr);
+        dsX2->SetCommandText(QStringLiteral("select * from TranslatedKeys where TrLanguage=:X AND KeywordOriginal=:Y"));
+        dsX2->Parameters().ParamByName(QStringLiteral("X")).SetValue(mw.fldTrLanguage);
+        dsX2->Parameters().ParamByName(QStringLiteral("Y")).SetValue(original);
+        dsX2->Open();
+        if (dsX2->IsEmpty()) return QString();
+        if (found) *found = dsX2->FieldByName(QStringLiteral("KeywordOriginal")).AsString();
+        return dsX2->FieldByName(QStringLiteral("KeywordTranslated")).AsString();
+      };
+      QString o;
+      const QString t = translation(k, &o);
       QString prefix;
-      const QString parent = o.isEmpty() ? QString() : parentOf(o);
-      if (!parent.isEmpty() && TranslatedKeywordParent) {
-        const QString translatedParent = TranslatedKeywordParent(parent);
+      const QString parent = o.isEmpty() ? QString() : KeysParent(*this, o);
+      if (!parent.isEmpty()) {
+        const QString translatedParent = translation(parent, nullptr);
         if (!translatedParent.isEmpty()) prefix = translatedParent + u':';
       }
       result += prefix + t + u';';

@@ -196,15 +196,11 @@ TEST_F(V2Migration, OpeningConvertsPagesLinksPicturesVariablesAndTheIndex) {
 
 TEST_F(V2Migration, AFailurePartWayLeavesEverythingAsItWasAndTheNextOpeningConverts) {
   const QString path = MakeV2Project();
-  InstallV2Migration([](Tdm& dm) {
-    TV2MigrationOptions options;
-    options.PageDone = [](const QString& title) {
-      if (title == u"Other"_s) throw std::runtime_error("disk full");
-    };
-    return MigrateDataFromV2(dm, options);
-  });
+  // The database takes the first page's converted text and refuses the
+  // second's: at most one page may have its old text emptied.
+  ExecSqlite(path, u"CREATE UNIQUE INDEX one_converted ON Topics((Rtf IS NULL)) WHERE Rtf IS NULL"_s);
   ExpectOpened(path, u"IDS_MSG_MIGRATION_FAILED"_s);
-  EXPECT_TRUE(Logged(u"MigrateDataFromV2 exception: disk full"_s));
+  EXPECT_TRUE(Logged(u"MigrateDataFromV2 exception: "_s));
   module->CloseProjectDatabase();
   EXPECT_EQ(Value(path, u"select Language from Project"_s).toString(), u"Migratev2"_s);
   EXPECT_EQ(Value(path, u"select Rtf from Topics where ContextString='First'"_s).toByteArray(), QByteArray(kTopicRtf));
@@ -213,7 +209,7 @@ TEST_F(V2Migration, AFailurePartWayLeavesEverythingAsItWasAndTheNextOpeningConve
   EXPECT_EQ(Value(path, u"select count(*) from Keys"_s).toInt(), 0);
   EXPECT_EQ(Value(path, u"select count(*) from MigrateImages"_s).toInt(), 1);
 
-  InstallV2MigrationRoutine();
+  ExecSqlite(path, u"DROP INDEX one_converted"_s);
   module = NewDm();
   ExpectOpened(path, u"IDS_MSG_MIGRATION_OK"_s);
   module->CloseProjectDatabase();
@@ -290,10 +286,12 @@ TEST_F(V2Migration, ATranslationLanguageIsConvertedOnceWithoutDoubledRowsAfterAF
   zdb::TADOConnection tr;
   tr.Open(language);
 
-  TV2MigrationOptions failing;
-  failing.PageDone = [](const QString&) { throw std::runtime_error("disk full"); };
+  // The language's database takes one translated keyword and refuses the
+  // second, after the page was converted.
+  ExecSqlite(language, u"CREATE UNIQUE INDEX one_keyword ON TranslatedKeys((TrLanguage IS NOT NULL))"_s);
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_MIGRATION_FAILED"_s, Ok());
-  EXPECT_FALSE(MigrateTranslationLanguageDataFromV2(*module, tr, u"French"_s, failing));
+  EXPECT_FALSE(MigrateTranslationLanguageDataFromV2(*module, tr, u"French"_s));
+  ExecSqlite(language, u"DROP INDEX one_keyword"_s);
   EXPECT_EQ(Value(path, u"select ImageIndex from TranslatedProject"_s).toInt(), 47);
   EXPECT_EQ(Value(language, u"select count(*) from TranslatedKeys"_s).toInt(), 0);
   EXPECT_FALSE(Value(language, u"select Rtf from TranslatedTopics"_s).toByteArray().isEmpty());

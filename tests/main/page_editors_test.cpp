@@ -186,14 +186,8 @@ TEST_F(PageEditorsTest, SaveAllSavesThePageOnScreen) {
 
 TEST_F(PageEditorsTest, TypingIntoALockedPageShowsTheFadingNoticeAndChangesNothing) {
   Open();
-  // The notice's worker waits at this gate, so the notice is still up when
-  // checked; once opened, the gate stays open and the worker can end.
-  std::promise<void> open;
-  window->FadeWorker.Pause = [gate = open.get_future().share()](int) { gate.wait(); };
-  const auto closeWindow = qScopeGuard([&] {
-    open.set_value();
-    window.reset();
-  });
+  // The notice fades for about a second and a half; it is checked at once.
+  const auto closeWindow = qScopeGuard([&] { window.reset(); });
   Select(3);
   ASSERT_EQ(Loaded(), 3);
   Type(u"x"_s);

@@ -1,7 +1,9 @@
 // fade_notice_test.cpp
 #include "mainwindow/fade_notice.h"
 
+#include <QElapsedTimer>
 #include <QSemaphore>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -28,52 +30,47 @@ TEST(FadeFrames, BlendFromBackgroundToNotice) {
   EXPECT_EQ(frames.first().pixelColor(0, 0), QColor(13, 6, 239));  // 12.6 and 238.9 round up, 6.3 down
 }
 
-// The worker's pause waits for a ticket the test hands out, so nothing waits on a clock.
-struct PacedWorker {
-  QSemaphore tickets, posted;
+// Counts the worker's requests to paint, on its own clock of 92 ms a frame.
+struct CountingWorker {
+  QSemaphore posted;
   std::atomic<int> posts{0};
   TFadeWorker worker;
-  PacedWorker() {
-    worker.Pause = [this](int ms) {
-      EXPECT_EQ(ms, 92);
-      tickets.acquire();
-    };
+  CountingWorker() {
     worker.PostPaint = [this] {
       ++posts;
       posted.release();
     };
   }
-  void Step() {
-    tickets.release();
-    posted.acquire();
-  }
+  bool NextPost() { return posted.tryAcquire(1, 5000); }
 };
 
 TEST(FadeWorker, PacesUntilStoppedAndASecondStartJoinsTheRunningWorker) {
-  PacedWorker paced;
+  CountingWorker paced;
+  QElapsedTimer clock;
+  clock.start();
   ASSERT_TRUE(paced.worker.StartFadeThread());
   EXPECT_TRUE(paced.worker.ThreadActive());
-  paced.Step();
-  paced.Step();
-  EXPECT_EQ(paced.posts.load(), 2);
+  ASSERT_TRUE(paced.NextPost());
+  ASSERT_TRUE(paced.NextPost());
   // A start while the worker runs adds no thread: the same worker goes on pacing.
   ASSERT_TRUE(paced.worker.StartFadeThread());
-  paced.Step();
-  EXPECT_EQ(paced.posts.load(), 3);
-  paced.worker.StopRunning();
-  paced.tickets.release();
+  ASSERT_TRUE(paced.NextPost());
+  EXPECT_GE(clock.elapsed(), 3 * 92 - 5) << "one request per interval, not two workers' worth";
   paced.worker.StopAndJoin();
   EXPECT_FALSE(paced.worker.ThreadActive());
-  EXPECT_EQ(paced.posts.load(), 3);
+  const int posts = paced.posts.load();
+  QThread::msleep(250);
+  EXPECT_EQ(paced.posts.load(), posts) << "nothing asks to paint after the worker was joined";
 }
 
-TEST(FadeWorker, StopAndJoinDuringAFadeEndsTheWorker) {
-  PacedWorker paced;
+TEST(FadeWorker, StopAndJoinDuringAFadeEndsTheWorkerWithinAnInterval) {
+  CountingWorker paced;
   ASSERT_TRUE(paced.worker.StartFadeThread());
-  paced.Step();
-  paced.worker.StopRunning();
-  paced.tickets.release(1);  // the worker wakes once more, sees the stop and ends
+  ASSERT_TRUE(paced.NextPost());
+  QElapsedTimer joining;
+  joining.start();
   paced.worker.StopAndJoin();
+  EXPECT_LT(joining.elapsed(), 1000);
   EXPECT_FALSE(paced.worker.Running());
   EXPECT_FALSE(paced.worker.ThreadActive());
 }

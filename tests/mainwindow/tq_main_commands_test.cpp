@@ -19,10 +19,17 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QMouseEvent>
+#include <QTest>
 #include <QToolButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QImage>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -42,7 +49,15 @@
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
+#include "store/property_store.h"
 #include "store/ui/tq_delete_project.h"
+#include "mainwindow/navigation/page_hints.h"
+#include "mainwindow/structure/tq_add_topic.h"
+#include "pages/page_documents.h"
+#include "pages/page_editor_core.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/richview/view/rvwidget.h"
 
 namespace zeruzi {
 namespace {
@@ -490,6 +505,291 @@ TEST_F(MainCommandsTest, KeywordMenuRefusesRenamingOntoAnExistingKeyword) {
   window->pcMain->setCurrentWidget(window->tsIndexMain);
   Click("mnuPopGoToFirstTopic");
   EXPECT_EQ(window->pcMain->currentWidget(), window->tsContentsTopics);
+  window->close();
+}
+
+// A status image list of three pictures, the first caption with an accelerator.
+QString MakeStatusList(const QString& folder) {
+  QDir().mkpath(folder);
+  const QColor colours[] = {Qt::red, Qt::yellow, Qt::green};
+  const char* captions[] = {"&Draft", "Review", "Done"};
+  const QString list = folder + u"/Workflow.txt"_s;
+  IniWriteString(list, u"Image Dimensions"_s, u"Width"_s, u"16"_s);
+  IniWriteString(list, u"Image Dimensions"_s, u"Height"_s, u"16"_s);
+  for (int n = 1; n <= 3; ++n) {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(colours[n - 1]);
+    const QString file = u"s%1.png"_s.arg(n);
+    picture.save(folder + u'/' + file);
+    IniWriteString(list, u"Images"_s, QString::number(n), file);
+    IniWriteString(list, u"Captions"_s, QString::number(n), QString::fromLatin1(captions[n - 1]));
+  }
+  return list;
+}
+
+// The menu a right-click on the node's text opens: the press and release, and
+// the context-menu request the windowing system makes of them.
+QMenu* RightClick(TVTree& tree, TVNode* node) {
+  const QPoint at = tree.GetDisplayRect(node, 0, true).center();
+  QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, at);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(tree.viewport(), &request);
+  QCoreApplication::processEvents();
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* ItemOf(QMenu* menu, const QString& name) {
+  for (QAction* a : menu->actions())
+    if (a->objectName() == name || (a->menu() && a->menu()->objectName() == name)) return a;
+  return nullptr;
+}
+
+// Clicks the item with the mouse; a submenu opens and is returned.
+QMenu* ClickItem(QMenu* menu, QAction* item) {
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  if (!item->menu()) return nullptr;
+  QElapsedTimer waited;
+  waited.start();
+  while (!item->menu()->isVisible() && waited.elapsed() < 3000) QTest::qWait(20);
+  return item->menu();
+}
+
+// A click on the tab's title, as the author switches the left pane.
+void ClickTab(QTabWidget* tabs, QWidget* page) {
+  const int index = tabs->indexOf(page);
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+  QCoreApplication::processEvents();
+}
+
+QStringList VisibleTexts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* a : menu->actions())
+    if (a->isVisible() && !a->isSeparator()) texts << a->text();
+  return texts;
+}
+
+TEST_F(MainCommandsTest, StatusImagesAreSetFromTheContentsAndPopupsMenus) {
+  const int page = AddTopic(u"Getting started"_s, 10, 10000);
+  Exec(u"INSERT INTO Popups (HelpID, ContextString, Title, StatusIndex) VALUES (900, 'tip', 'Tip', 1)"_s);
+  const int popup = Value(u"SELECT ID FROM Popups WHERE Title = 'Tip'"_s).toInt();
+  const QString statusFolder = tmp.path() + u"/Status"_s;
+  MakeStatusList(statusFolder);
+  Open();
+  // What the status image lists dialog stores: the folder, the list, shown.
+  dm->SetProjectProperty(ProjectProp::StatusImagesFolder, statusFolder);
+  dm->SetProjectProperty(ProjectProp::StatusImageList, u"Workflow.txt"_s);
+  dm->SetProjectProperty(ProjectProp::StatusImagesShown, u"Yes"_s);
+  window->close();
+  Open();
+  window->resize(1200, 800);
+  QCoreApplication::processEvents();
+
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  TVNode* node = contents.Model().FindNodeByTableID(page);
+  ASSERT_NE(node, nullptr);
+  QMenu* menu = RightClick(contents, node);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->objectName(), u"popContents"_s);
+  QAction* setStatus = ItemOf(menu, u"popSetStatusImageTo"_s);
+  ASSERT_NE(setStatus, nullptr);
+  EXPECT_EQ(setStatus->text(), u"Set Status Image to..."_s);
+  QAction* showStatus = ItemOf(menu, u"mnuShowStatusImages"_s);
+  ASSERT_NE(showStatus, nullptr);
+  EXPECT_EQ(showStatus->text(), u"Hide Status Images"_s);
+  QMenu* statuses = ClickItem(menu, setStatus);
+  ASSERT_TRUE(statuses && statuses->isVisible());
+  // The list's three pictures with their captions; statuses without a picture are not offered.
+  EXPECT_EQ(VisibleTexts(statuses), (QStringList{u"&Draft"_s, u"Review"_s, u"Done"_s}));
+  EXPECT_EQ(statuses->actions().at(1)->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::yellow));
+  statuses->grab().save(tmp.path() + u"/status-menu.png"_s);
+  ClickItem(statuses, statuses->actions().at(1));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Value(u"SELECT StatusIndex FROM Topics WHERE ID = %1"_s.arg(page)).toInt(), 2);
+  EXPECT_EQ(node->Data.ExtraText, u"2"_s);
+  // The tree draws the list's second picture beside the page.
+  const TImageList* drawn = contents.StateImages();
+  ASSERT_NE(drawn, nullptr);
+  int index = -1;
+  bool ghosted = false;
+  window->Navigation->Contents->vtCGetImageIndex(node, TImageKind::State, 0, ghosted, index);
+  ASSERT_EQ(index, 1);
+  EXPECT_EQ(drawn->at(index).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::yellow));
+
+  // The popups list's menu sets a popup's status the same way.
+  ClickTab(window->pcLeft, window->tsP);
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  TVNode* tip = popups.Model().FindNodeByTableID(popup);
+  ASSERT_NE(tip, nullptr);
+  menu = RightClick(popups, tip);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->objectName(), u"popPopup"_s);
+  statuses = ClickItem(menu, ItemOf(menu, u"popPSetStatusImageTo"_s));
+  ASSERT_TRUE(statuses && statuses->isVisible());
+  EXPECT_EQ(VisibleTexts(statuses), (QStringList{u"&Draft"_s, u"Review"_s, u"Done"_s}));
+  ClickItem(statuses, statuses->actions().at(2));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Value(u"SELECT StatusIndex FROM Popups WHERE ID = %1"_s.arg(popup)).toInt(), 3);
+  EXPECT_EQ(tip->Data.ExtraText, u"3"_s);
+
+  // "Hide Status Images" switches them off and the menu then offers to show them.
+  ClickTab(window->pcLeft, window->tsC);
+  menu = RightClick(contents, node);
+  ASSERT_NE(menu, nullptr);
+  ClickItem(menu, ItemOf(menu, u"mnuShowStatusImages"_s));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::StatusImagesShown), u"No"_s);
+  menu = RightClick(contents, node);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(ItemOf(menu, u"mnuShowStatusImages"_s)->text(), u"Show Status Images"_s);
+  menu->close();
+  window->close();
+}
+
+TEST_F(MainCommandsTest, ThePageHintNamesTheStatusAndGoesWhenTheMouseReachesTheEditor) {
+  const int page = AddTopic(u"Getting started"_s, 10, 10000);
+  AddTopic(u"Printing pages"_s, 11, 20000);
+  Exec(u"UPDATE Topics SET StatusIndex = 1 WHERE ID = ?"_s, {page});
+  const QString statusFolder = tmp.path() + u"/Status"_s;
+  MakeStatusList(statusFolder);
+  Open();
+  dm->SetProjectProperty(ProjectProp::StatusImagesFolder, statusFolder);
+  dm->SetProjectProperty(ProjectProp::StatusImageList, u"Workflow.txt"_s);
+  dm->SetProjectProperty(ProjectProp::StatusImagesShown, u"Yes"_s);
+  window->close();
+  Open();
+  window->resize(1200, 800);
+  QCoreApplication::processEvents();
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  TVNode* node = contents.Model().FindNodeByTableID(page);
+  ASSERT_NE(node, nullptr);
+  // Snapshot information on, from the contents menu.
+  QMenu* menu = RightClick(contents, node);
+  ASSERT_NE(menu, nullptr);
+  ClickItem(menu, ItemOf(menu, u"mnuPopEnableSnapShotInformation"_s));
+  TPageHints& hints = *window->Navigation->Hints;
+  ASSERT_TRUE(hints.BO_SNAPSHOT_HINTS);
+
+  // The mouse comes to rest on the entry's text.
+  const QRect text = contents.GetDisplayRect(node, 0, true);
+  const QPoint rest = text.center();
+  QCursor::setPos(contents.viewport()->mapToGlobal(rest));
+  QTest::mouseMove(contents.viewport(), rest);
+  QElapsedTimer waited;
+  waited.start();
+  while (hints.pnlTT->isHidden() && waited.elapsed() < 6000) QTest::qWait(50);
+  ASSERT_FALSE(hints.pnlTT->isHidden()) << "no hint after resting on the entry";
+  EXPECT_EQ(hints.labTTTitle->text(), u"Getting started"_s);
+  EXPECT_EQ(hints.labTTStatusCaption->text(), u"Draft"_s);
+  EXPECT_FALSE(hints.btnSP_StatusImage->pixmap().isNull());
+  EXPECT_EQ(hints.btnSP_StatusImage->pixmap().toImage().pixelColor(8, 8), QColor(Qt::red));
+  // Beside the entry: below its text, within reach of the tree.
+  const QPoint entry = contents.viewport()->mapTo(window.get(), text.bottomLeft());
+  EXPECT_LE(std::abs(hints.pnlTT->x() - entry.x()), 4);
+  EXPECT_LE(std::abs(hints.pnlTT->y() - entry.y()), 4);
+  window->grab().save(tmp.path() + u"/page-hint.png"_s);
+
+  // The mouse goes on into the editor: the hint goes at once.
+  QWidget* editor = window->PageEditors->rvScrollView;
+  ASSERT_NE(editor, nullptr);
+  const QPoint inEditor = editor->rect().center();
+  QCursor::setPos(editor->mapToGlobal(inEditor));
+  QTest::mouseMove(editor, inEditor);
+  EXPECT_TRUE(hints.pnlTT->isHidden());
+  window->close();
+}
+
+TEST_F(MainCommandsTest, ANewTopicGetsItsPageStoreAtOnce) {
+  AddTopic(u"Getting started"_s, 10, 10000);
+  Open();
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  QMenu* menu = RightClick(contents, contents.Model().Roots().front());
+  ASSERT_NE(menu, nullptr);
+  dialogs->ExpectForm(u"TfrmAddTopic"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmAddTopic&>(d);
+    form.fldTitle->setText(u"Installing the program"_s);
+    QTest::mouseClick(form.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
+    return form.result();
+  });
+  ClickItem(menu, ItemOf(menu, u"mnuPopAddTopicHeading"_s));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  const int added = Value(u"SELECT ID FROM Topics WHERE Title = 'Installing the program'"_s).toInt();
+  ASSERT_GT(added, 0);
+  const QByteArray stored = Value(u"SELECT Properties FROM Topics WHERE ID = %1"_s.arg(added)).toByteArray();
+  ASSERT_FALSE(stored.isEmpty()) << "the new topic has no page store";
+  const QStringList items = TPropertyStore::ParseStoredBytes(stored);
+  EXPECT_GE(items.size(), PageProp::Count);
+  EXPECT_EQ(items.value(PageProp::PageID), QString::number(added));
+  window->close();
+}
+
+TEST_F(MainCommandsTest, ANewPopupStartsWithItsTitleInBoldAsTheSettingsAsk) {
+  AddTopic(u"Getting started"_s, 10, 10000);
+  struct Case {
+    const char* setting;
+    const char* title;
+    bool titled;
+  };
+  const Case cases[] = {{"1", "Quick tip", true}, {"0", "Plain popup", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    // What Project Settings stores for "Add the title to the help text of Popups".
+    IniWriteString(plIni.IniFile, u"Preferences"_s, u"AddTitleToPopupHelpText"_s, QString::fromLatin1(c.setting));
+    Open();
+    ClickTab(window->pcLeft, window->tsP);
+    AnswerPrompt(QString::fromLatin1(c.title));
+    Click("btnAddPopup");
+    QCoreApplication::processEvents();
+    const int id = Value(u"SELECT ID FROM Popups WHERE Title = '%1'"_s.arg(QString::fromLatin1(c.title))).toInt();
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(I_CURRENT_POPUP_ID, id);
+    rv::TRichViewEdit& body = window->PageEditors->rvScroll;
+    const QString shown = body.RVData()->GetPlainText();
+    if (c.titled) {
+      ASSERT_TRUE(shown.startsWith(QString::fromLatin1(c.title))) << shown.toStdString();
+      const rv::TFontInfo& first = body.Style()->TextStyles.at(body.RVData()->GetItemStyle(0));
+      EXPECT_TRUE(first.Style & rv::fsBold) << "the title line is bold";
+      EXPECT_FALSE(window->PageEditors->Modified()) << "stored at once: leaving the popup asks nothing";
+      rv::TRVStyle storedStyle;
+      rv::TRichViewEdit stored(nullptr, &storedStyle);
+      ASSERT_TRUE(LoadPageDocument(stored, Value(u"SELECT RV FROM Popups WHERE ID = %1"_s.arg(id)).toByteArray()));
+      EXPECT_TRUE(stored.RVData()->GetPlainText().startsWith(QString::fromLatin1(c.title)));
+      // What the author types next is in the first text style.
+      QTest::keyClicks(window->PageEditors->rvScrollView, u"More"_s);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(body.RVData()->GetPlainText().contains(u"More"_s));
+      EXPECT_EQ(body.CurTextStyleNo(), 0);
+      EXPECT_FALSE(body.Style()->TextStyles.at(body.CurTextStyleNo()).Style & rv::fsBold);
+    } else {
+      EXPECT_TRUE(shown.trimmed().isEmpty()) << shown.toStdString();
+    }
+    window->close();
+    window.reset();
+  }
+}
+
+TEST_F(MainCommandsTest, EditTitleOnThePopupsMenuRenamesThePopupAndItsPanel) {
+  AddTopic(u"Getting started"_s, 10, 10000);
+  Exec(u"INSERT INTO Popups (HelpID, ContextString, Title, StatusIndex) VALUES (900, 'tip', 'Tip', 1)"_s);
+  const int popup = Value(u"SELECT ID FROM Popups WHERE Title = 'Tip'"_s).toInt();
+  Open();
+  ClickTab(window->pcLeft, window->tsP);
+  TVTree& popups = *window->Navigation->Popups->vtP;
+  TVNode* tip = popups.Model().FindNodeByTableID(popup);
+  ASSERT_NE(tip, nullptr);
+  QMenu* menu = RightClick(popups, tip);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(I_CURRENT_POPUP_ID, popup);
+  AnswerPrompt(u"Handy tip"_s);
+  ClickItem(menu, ItemOf(menu, u"popPopupEditTitle"_s));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(Value(u"SELECT Title FROM Popups WHERE ID = %1"_s.arg(popup)).toString(), u"Handy tip"_s);
+  EXPECT_EQ(tip->Data.Title, u"Handy tip"_s);
+  // The page-properties panel of the popup on screen shows the new title.
+  QLineEdit* title = window->findChild<QLineEdit*>(u"fldPPTitle"_s);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), u"Handy tip"_s);
   window->close();
 }
 

@@ -167,12 +167,7 @@ TEST_F(ReferencedProjectsWindowTest, OpeningBringsTheCurrentPagesAndMarksOnesGon
 
 TEST_F(ReferencedProjectsWindowTest, AReferencedPageLoadsReadOnlyAndLeavingItAsksNothing) {
   Open();
-  std::promise<void> gate;
-  window->FadeWorker.Pause = [wait = gate.get_future().share()](int) { wait.wait(); };
-  const auto closeWindow = qScopeGuard([&] {
-    gate.set_value();
-    window.reset();
-  });
+  const auto closeWindow = qScopeGuard([&] { window.reset(); });
   Select(referenced);
   ASSERT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, referenced);
   EXPECT_TRUE(Body().contains(u"One as it is now."_s)) << Body().toStdString();

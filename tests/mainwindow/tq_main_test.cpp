@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QStatusTipEvent>
 #include <QTabBar>
@@ -354,36 +355,33 @@ TEST_F(MainWindowTest, FadingNoticePaintsFifteenFramesIgnoresASecondRequestAndJo
   window = std::make_unique<TfrmMain>();
   window->resize(1000, 700);
   window->show();
-  QSemaphore tickets;
-  // Each frame waits for a ticket from the test; once the worker has been told
-  // to stop (closing the window) it must not wait any more, or joining it hangs.
-  TFadeWorker* worker = &window->FadeWorker;
-  window->FadeWorker.Pause = [&tickets, worker](int) {
-    while (!tickets.tryAcquire(1, 5))
-      if (!worker->Running()) return;
+  // The worker paces the frames on its own clock; the window paints each as it comes.
+  const auto waitForFrames = [&](int frames, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (window->FadeFramesPainted() < frames && waited.elapsed() < ms)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   };
   WS_FADE_MSG = QStringLiteral("This page is Locked (Read Only)");
+  QElapsedTimer fading;
+  fading.start();
   window->RequestFadeNotice();
   ASSERT_TRUE(window->pnlFade->isVisible());
   EXPECT_EQ(window->labTopWhite->text(), WS_FADE_MSG);
-  auto paintNext = [&] {
-    const int before = window->FadeFramesPainted();
-    tickets.release();
-    while (window->FadeFramesPainted() == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  };
-  paintNext();
+  waitForFrames(1, 5000);
+  ASSERT_EQ(window->FadeFramesPainted(), 1);
   window->RequestFadeNotice();  // while the notice shows: nothing new starts
-  for (int i = 1; i < 15; ++i) paintNext();
+  waitForFrames(15, 10000);
+  EXPECT_GE(fading.elapsed(), 14 * 92) << "one frame per interval";
+  waitForFrames(16, 400);  // a second fade would go on painting
   EXPECT_EQ(window->FadeFramesPainted(), 15);
   EXPECT_FALSE(window->pnlFade->isVisible());
   EXPECT_FALSE(window->FadeWorker.Running());
-  tickets.release();  // the worker wakes, finds the fade over and ends
 
   // Closing during a second fade stops and joins the worker.
   window->RequestFadeNotice();
-  paintNext();
+  waitForFrames(1, 5000);
   window->close();
-  tickets.release(2);
   window.reset();
   SUCCEED();
 }

@@ -641,6 +641,9 @@ TEST_F(PagePropertiesWindow, StatusImagesResetEveryPageAfterABackup) {
     dialog.resize(760, 620);
     dialog.grab().save(u"/tmp/zeruzi_props_status_images.png"_s);
     form.btnResetAll->click();
+    // Switched on, so the trees draw the list's pictures.
+    EXPECT_EQ(form.btnEnableStatusImages->text().remove(u'&'), u"Enable Status Images"_s);
+    form.btnEnableStatusImages->click();
     Click(dialog, "btnOK");
     return dialog.result();
   });

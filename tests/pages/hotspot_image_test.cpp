@@ -148,14 +148,11 @@ TEST(HotSpots, ScaleAndZoom) {
   EXPECT_EQ(s->GetBoundsRect(), QRect(QPoint(10, 10), QPoint(30, 20)));
   spots.ImageWidth = 100;
   spots.ImageHeight = 50;
-  int invalidated = 0;
-  spots.OnInvalidate = [&invalidated] { ++invalidated; };
   spots.ScaleToImageSize(200, 100);
   EXPECT_EQ(s->X(), 20);
   EXPECT_EQ(s->Y(), 20);
   EXPECT_EQ(s->GetRight(), 60);
   EXPECT_EQ(s->GetBottom(), 40);
-  EXPECT_EQ(invalidated, 1);
   spots.Loading = true;
   spots.ScaleToImageSize(400, 200);
   EXPECT_EQ(spots.ImageWidth, 200);

@@ -14,6 +14,9 @@
 #include "platform/db/dataset.h"
 #include "platform/sys/files.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
 namespace zeruzi::test {
 
 QString TemplateDatabase() {
@@ -79,6 +82,17 @@ void StoreTest::Exec(const QString& path, const QString& sql) {
   db.Open(path);
   db.Execute(sql);
   db.Close();
+}
+
+void StoreTest::ExecSqlite(const QString& path, const QString& script) {
+  zdb::TADOConnection db(nullptr, QStringLiteral("fixture"));
+  db.Open(path);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db.Handle(), script.toUtf8().constData(), nullptr, nullptr, &error);
+  const QString message = error ? QString::fromUtf8(error) : QString();
+  sqlite3_free(error);
+  db.Close();
+  EXPECT_EQ(rc, SQLITE_OK) << message.toStdString();
 }
 
 }  // namespace zeruzi::test

@@ -28,6 +28,8 @@ class StoreTest : public SeamTest {
   bool Logged(const QString& text) const;
   // Runs one statement on a database file outside any data module.
   static void Exec(const QString& path, const QString& sql);
+  // SQLite's own statements, past the Jet dialect (an expression index, say).
+  static void ExecSqlite(const QString& path, const QString& script);
 
   QTemporaryDir tmp;
   QStringList log;

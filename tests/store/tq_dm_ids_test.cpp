@@ -96,12 +96,11 @@ TEST_F(Ids, TranslatedKeywordsWithTranslatedParents) {
   ASSERT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/TrMaster.mdb"_s, tr));
   QFile::setPermissions(tr, QFile::ReadOwner | QFile::WriteOwner);
   Exec(tr, u"INSERT INTO TranslatedKeys (TrLanguage, KeywordOriginal, KeywordTranslated) VALUES ('French', 'Margins', 'Marges')"_s);
+  Exec(tr, u"INSERT INTO TranslatedKeys (TrLanguage, KeywordOriginal, KeywordTranslated) VALUES ('French', 'Layout', 'Mise en page')"_s);
+  Exec(tr, u"INSERT INTO TranslatedKeys (TrLanguage, KeywordOriginal, KeywordTranslated) VALUES ('German', 'Layout', 'Seitenlayout')"_s);
   Open();
   ASSERT_TRUE(module->OpenTranslationDatabase(tr));
   module->mw.fldTrLanguage = u"French"_s;
-  module->TranslatedKeywordParent = [](const QString& parent) {
-    return parent == u"Layout"_s ? u"Mise en page"_s : QString();
-  };
   // A keyword without translation contributes an empty entry.
   EXPECT_EQ(module->GetKeywords(u"Print"_s, true), u"Mise en page:Marges;"_s);
   EXPECT_EQ(module->dsX2->Connection(), module->db);

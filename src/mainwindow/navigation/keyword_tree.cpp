@@ -282,7 +282,7 @@ void TKeywordTreePane::vtIDragDrop(TVNode* target, TDropMode mode) {
 }
 
 void TKeywordTreePane::mnuPopPrintIndexTreeClick() {
-  PrintTreeWithDialog(*vtI, QStringLiteral("PrintIndexTree1Click"), FocusProjectField);
+  PrintTreeWithDialog(*vtI, QStringLiteral("PrintIndexTree1Click"));
 }
 
 }  // namespace zeruzi

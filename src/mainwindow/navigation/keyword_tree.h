@@ -41,7 +41,6 @@ class TKeywordTreePane {
   std::function<void(const TKeywordFields&)> ShowFields;
   std::function<TKeywordFields()> ReadFields;
   std::function<void()> ShowContentsTree;
-  std::function<void()> FocusProjectField;
   // The sort button btnIndexSortAscending shows while the index does not sort itself.
   bool SortButtonVisible = true;
 

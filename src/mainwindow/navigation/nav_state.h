@@ -79,8 +79,6 @@ struct TWindowHooks {
   std::function<void(bool navigation)> ShowNavigation;  // pcTopics shows tsNav (true) or tsHT
   std::function<void(const QString&)> SetContentsCaption;
   std::function<void(const QString&)> SetPopupsCaption;
-  // The focus goes to the project field fldProject while a tree prints.
-  std::function<void()> FocusProjectField;
   // The notice shown while the navigation list fills for the first time
   // (caption, title, text); the returned function closes it.
   std::function<std::function<void()>(const QString& caption, const QString& title, const QString& text)> ShowNotice;

@@ -273,7 +273,7 @@ bool TNavigationListPane::SaveNavigationListAsCsv(const QString& path) {
 }
 
 void TNavigationListPane::mnuPrintNavigationTreeClick() {
-  PrintTreeWithDialog(*vtNav, QStringLiteral("mnuPrintNavigationTreeClick"), window_.FocusProjectField);
+  PrintTreeWithDialog(*vtNav, QStringLiteral("mnuPrintNavigationTreeClick"));
 }
 
 }  // namespace zeruzi

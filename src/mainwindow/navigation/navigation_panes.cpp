@@ -56,6 +56,8 @@ TNavigationPanes::TNavigationPanes(Tdm& dm, const TNavigationPlaces& places, QOb
   Keywords = std::make_unique<TKeywordTreePane>(dm, State, Pages, *Contents, places.pnlKeywordsContainer);
   StatusImages = std::make_unique<TStatusImageCommands>(dm, *Contents, *Navigation, *Popups);
   Hints = std::make_unique<TPageHints>(dm, *Contents->vtC, places.pnlCntRight);
+  // The hint's "Status:" row names the page's status as the status menus do.
+  Hints->StatusCaption = [this](int n) { return StatusImages->StatusCaption(n); };
   Place(Contents->vtC, places.tsHT);
   if (places.tsNav) {
     // Above the list the way back to the tree, below it how to search.

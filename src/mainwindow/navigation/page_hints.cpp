@@ -4,6 +4,7 @@
 #include "mainwindow/navigation/page_hints.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
@@ -33,16 +34,49 @@ QLabel* AddRow(QWidget* parent, int top, const QString& caption) {
   return value;
 }
 
+// Passes the mouse's moves over the panel, its leaving the panel and its
+// entering the right-hand part on to the hints.
+class THintMouseWatch : public QObject {
+ public:
+  THintMouseWatch(TPageHints& hints, QWidget* rightPart) : hints_(hints), rightPart_(rightPart) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseMove:
+        if (watched != rightPart_) hints_.pnlTTxMouseMove();
+        break;
+      case QEvent::Leave:
+        // Moving between the panel's own captions is no leaving.
+        if (watched == hints_.pnlTTx && !hints_.pnlTTx->rect().contains(hints_.pnlTTx->mapFromGlobal(QCursor::pos())))
+          hints_.pnlTTxMouseLeave();
+        break;
+      case QEvent::Enter:
+        if (watched == rightPart_) hints_.pnlCntRightMouseEnter();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  TPageHints& hints_;
+  QWidget* rightPart_;
+};
+
 }  // namespace
 
-TPageHints::TPageHints(Tdm& dm, TVTree& vtC, QWidget* panelParent) : dm_(dm), vtC_(vtC) {
+TPageHints::TPageHints(Tdm& dm, TVTree& vtC, QWidget* rightPart) : dm_(dm), vtC_(vtC) {
   timerVTCHints.setInterval(10);
   timHint.setInterval(300);
   QObject::connect(&timerVTCHints, &QTimer::timeout, &timerVTCHints, [this] { timerVTCHintsTimer(); });
   QObject::connect(&timHint, &QTimer::timeout, &timHint, [this] { timHintTimer(); });
   CursorPos = [this] { return vtC_.viewport()->mapFromGlobal(QCursor::pos()); };
 
+  // Over the window, not inside the right-hand part: the panel stands beside
+  // the tree's entry and may reach over the editors.
+  QWidget* panelParent = rightPart ? rightPart->window() : nullptr;
   pnlTT = new QFrame(panelParent);
+  pnlTT->setObjectName(QStringLiteral("pnlTT"));
   ownsPanel_ = panelParent == nullptr;
   pnlTT->hide();
   pnlTT->resize(341, 77);
@@ -65,6 +99,16 @@ TPageHints::TPageHints(Tdm& dm, TVTree& vtC, QWidget* panelParent) : dm_(dm), vt
   pnlSP_Ref = new QWidget(pnlTTx);
   pnlSP_Ref->setGeometry(0, 90, 337, 19);
   labTTReferenced = AddRow(pnlSP_Ref, 0, QStringLiteral("Referenced:"));
+
+  mouseWatch_ = std::make_unique<THintMouseWatch>(*this, rightPart);
+  pnlTTx->setObjectName(QStringLiteral("pnlTTx"));
+  pnlTTx->setMouseTracking(true);
+  pnlTTx->installEventFilter(mouseWatch_.get());
+  for (QWidget* part : pnlTTx->findChildren<QWidget*>()) {
+    part->setMouseTracking(true);
+    part->installEventFilter(mouseWatch_.get());
+  }
+  if (rightPart) rightPart->installEventFilter(mouseWatch_.get());
 }
 
 TPageHints::~TPageHints() {
@@ -124,7 +168,7 @@ void TPageHints::timerVTCHintsTimer() {
     HintRect = vtC_.GetDisplayRect(node, 0, true);
     if (LastMousePos.x() < HintRect.left()) return;  // over the indent or the pictures
     const int height = FillPanel(node);
-    ShowPanelAt(QPoint(std::max(0, HintRect.left()), HintRect.top() + 51), height);
+    ShowPanelAt(QPoint(std::max(0, HintRect.left()), HintRect.bottom() + 1), height);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("timerVTCHintsTimer exception: ") + What(e));
   }
@@ -170,7 +214,9 @@ int TPageHints::FillPanel(TVNode* node) {
 }
 
 void TPageHints::ShowPanelAt(QPoint topLeft, int height) {
-  pnlTT->move(topLeft);
+  // topLeft is in the tree's terms: just below the entry.
+  QWidget* parent = pnlTT->parentWidget();
+  pnlTT->move(parent ? vtC_.viewport()->mapTo(parent, topLeft) : vtC_.viewport()->mapToGlobal(topLeft));
   pnlTTx->resize(pnlTTx->width(), height);
   pnlTTxShadow->resize(pnlTTxShadow->width(), height);
   pnlTT->resize(pnlTT->width(), height + 4);
@@ -222,7 +268,7 @@ void TPageHints::vtCGetHint(TVNode* node) {
   try {
     const QRect r = vtC_.GetDisplayRect(node, 0, true);
     const int height = FillPanel(node);
-    ShowPanelAt(QPoint(std::max(0, r.left() - 30), r.top() + 51), height);
+    ShowPanelAt(QPoint(std::max(0, r.left() - 30), r.bottom() + 1), height);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("vtCGetHint exception: ") + What(e));
   }

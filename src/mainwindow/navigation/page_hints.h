@@ -14,8 +14,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QFrame;
+class QObject;
 class QLabel;
 class QWidget;
 
@@ -27,8 +29,10 @@ class TVTree;
 
 class TPageHints {
  public:
-  // The panel is made as a hidden child of panelParent (the window's right part).
-  TPageHints(Tdm& dm, TVTree& vtC, QWidget* panelParent = nullptr);
+  // The panel floats over the window that holds rightPart (the window's
+  // right-hand part, beside the tree); the mouse entering rightPart hides it.
+  // Without rightPart the panel is a hidden window of its own.
+  TPageHints(Tdm& dm, TVTree& vtC, QWidget* rightPart = nullptr);
   ~TPageHints();
 
   // --- state ---
@@ -80,6 +84,8 @@ class TPageHints {
   Tdm& dm_;
   TVTree& vtC_;
   bool ownsPanel_ = false;
+  // Watches the panel and the right-hand part for the mouse.
+  std::unique_ptr<QObject> mouseWatch_;
 };
 
 }  // namespace zeruzi

@@ -333,7 +333,7 @@ void TPopupsPane::FillMissingValues(TVNode* node) {
 }
 
 void TPopupsPane::popPopupPrintPopupsListClick() {
-  PrintTreeWithDialog(*vtP, QStringLiteral("popPopupPrintPopupsListClick"), window_.FocusProjectField);
+  PrintTreeWithDialog(*vtP, QStringLiteral("popPopupPrintPopupsListClick"));
 }
 
 }  // namespace zeruzi

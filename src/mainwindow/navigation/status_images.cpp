@@ -17,6 +17,9 @@
 #include "store/property_indexes.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+
+#include <algorithm>
 
 namespace zeruzi {
 
@@ -58,13 +61,19 @@ void TStatusImageCommands::LoadStatusImages() {
     const QString name = StatusListInUse(dm_.GetProjectProperty(ProjectProp::StatusImageList));
     const bool listed = !folder.isEmpty() && IsSafeFileName(name) && QFileInfo::exists(StatusListPath(folder, name));
     listImages_.clear();
+    listCaptions_.clear();
+    listed_ = listed;
     if (listed) {
-      for (const TStatusRow& row : ReadStatusList(folder, name))
+      for (const TStatusRow& row : ReadStatusList(folder, name)) {
         listImages_ << (row.Image.isEmpty() ? QIcon() : QIcon(QDir(folder).filePath(row.Image)));
+        listCaptions_ << (row.Image.isEmpty() ? QString() : row.Caption);
+      }
     }
     for (TVTree* tree : {contents_.vtC, navigation_.vtNav, popups_.vtP}) {
       if (!tree) continue;
-      if (listed) tree->SetStateImages(&listImages_);
+      // Switched off, the trees draw no status pictures (the statuses stay).
+      if (!dm_.mw.BO_STATUS_IMAGES_SHOWN) tree->SetStateImages(nullptr);
+      else if (listed) tree->SetStateImages(&listImages_);
       else tree->SetStateImages(tree == contents_.vtC ? contents_.StatusImages()
                                 : tree == navigation_.vtNav ? navigation_.StatusImages()
                                                             : popups_.StatusImages());
@@ -119,13 +128,60 @@ void TStatusImageCommands::popPStatusImage01Click(const QString& componentName) 
 
 void TStatusImageCommands::mnuShowStatusImagesClick() {
   try {
-    // The switch itself changes only when a project is loaded, so clicking
-    // again writes the same value again.
-    dm_.SetProjectProperty(211, dm_.mw.BO_STATUS_IMAGES_SHOWN ? QStringLiteral("No") : QStringLiteral("Yes"));
+    // The trees, the page hint and the menu's caption follow at once, as
+    // they do after the status image lists dialog.
+    dm_.mw.BO_STATUS_IMAGES_SHOWN = !dm_.mw.BO_STATUS_IMAGES_SHOWN;
+    dm_.SetProjectProperty(ProjectProp::StatusImagesShown,
+                           dm_.mw.BO_STATUS_IMAGES_SHOWN ? QStringLiteral("Yes") : QStringLiteral("No"));
     LoadStatusImages();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuShowStatusImagesClick exception: ") + What(e));
   }
+}
+
+bool TStatusImageCommands::StatusOffered(int n) const {
+  if (n < 1 || n > 20) return false;
+  const TImageList* images = listed_ ? &listImages_ : contents_.StatusImages();
+  return n <= images->size() && !images->at(n - 1).isNull();
+}
+
+QString TStatusImageCommands::StatusCaption(int n) const {
+  const QString caption = listed_ ? listCaptions_.value(n - 1).trimmed() : QString();
+  if (!caption.isEmpty()) return caption;
+  return GetUITextOrDefault(QStringLiteral("IDS_STATUS"), QStringLiteral("Status")) + u' ' + QString::number(n);
+}
+
+QMenu* TStatusImageCommands::MakeStatusMenu(QWidget* parent, bool popups) {
+  auto* menu = new QMenu(GetUITextOrDefault(QStringLiteral("IDS_SET_STATUS_IMAGE_TO"),
+                                            QStringLiteral("Set Status Image to...")),
+                         parent);
+  menu->setObjectName(popups ? QStringLiteral("popPSetStatusImageTo") : QStringLiteral("popSetStatusImageTo"));
+  const QString prefix = popups ? QStringLiteral("popPStatusImage") : QStringLiteral("popStatusImage");
+  for (int n = 1; n <= 20; ++n) {
+    const QString name = prefix + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    QAction* item = menu->addAction(name);
+    item->setObjectName(name);
+    QObject::connect(item, &QAction::triggered, menu, [this, popups, name] {
+      if (popups) popPStatusImage01Click(name);
+      else popStatusImage01Click(name);
+    });
+  }
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { UpdateStatusMenu(menu); });
+  UpdateStatusMenu(menu);
+  return menu;
+}
+
+void TStatusImageCommands::UpdateStatusMenu(QMenu* menu) const {
+  const TImageList* images = listed_ ? &listImages_ : contents_.StatusImages();
+  for (QAction* item : menu->actions()) {
+    const int n = StatusNumberFromName(item->objectName());
+    if (n == 0) continue;
+    item->setVisible(StatusOffered(n));
+    item->setIcon(images->value(n - 1));
+    item->setText(StatusCaption(n));
+  }
+  // With no picture at all the submenu offers nothing.
+  menu->menuAction()->setEnabled(std::ranges::any_of(menu->actions(), [](QAction* a) { return a->isVisible(); }));
 }
 
 QString TStatusImageCommands::ShowStatusImagesCaption(const QString& current) const {

@@ -8,8 +8,12 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+
+class QMenu;
+class QWidget;
 
 namespace zeruzi {
 
@@ -27,7 +31,7 @@ class TStatusImageCommands {
 
   // Brings the list in use (project properties 210 and 212) into the three
   // trees: status N shows row N's picture. Without a list file the trees keep
-  // the window's own six pictures.
+  // the window's own six pictures; with status images switched off they draw none.
   void LoadStatusImages();
   void mnuStatusImagesClick();
   // componentName: "popStatusImage01" … "popStatusImage20".
@@ -39,6 +43,19 @@ class TStatusImageCommands {
   // language has no text for it.
   QString ShowStatusImagesCaption(const QString& current) const;
 
+  // The "Set Status Image to..." submenu of the contents tree's menu
+  // (popSetStatusImageTo, items popStatusImage01 … 20) or of the popups list's
+  // (popPSetStatusImageTo, items popPStatusImage01 … 20), made as a child of
+  // parent. Each item shows its status's picture and caption; a status the
+  // list in use has no picture for is not offered.
+  QMenu* MakeStatusMenu(QWidget* parent, bool popups);
+  // Brings a submenu's items up to date with the list in use.
+  void UpdateStatusMenu(QMenu* menu) const;
+  // The caption of status n: the list's caption, or "Status n" when the list
+  // gives none.
+  QString StatusCaption(int n) const;
+  bool StatusOffered(int n) const;
+
   // The number at the end of a menu item's name (1 to 20), 0 when none.
   static int StatusNumberFromName(const QString& componentName);
 
@@ -48,6 +65,8 @@ class TStatusImageCommands {
   TNavigationListPane& navigation_;
   TPopupsPane& popups_;
   QList<QIcon> listImages_;  // the pictures of the list in use, one per row
+  QStringList listCaptions_;  // its captions, one per row
+  bool listed_ = false;       // a list file is in use
 };
 
 }  // namespace zeruzi

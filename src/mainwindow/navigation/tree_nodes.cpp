@@ -199,7 +199,7 @@ void SortByHeaderClick(TVTree& tree, int column) {
   m.SortTree(column, dir);
 }
 
-void PrintTreeWithDialog(TVTree& tree, const QString& errorName, const std::function<void()>& focusProjectField) {
+void PrintTreeWithDialog(TVTree& tree, const QString& errorName) {
   try {
     QPrinter printer;
     TDialogRequest request;
@@ -207,7 +207,6 @@ void PrintTreeWithDialog(TVTree& tree, const QString& errorName, const std::func
     request.formName = QStringLiteral("PrintDialog1");
     request.printer = &printer;
     if (RunDialog(request).result != mrOk) return;
-    if (focusProjectField) focusProjectField();
     if (!PrintTree(tree, printer, false)) MainLog().LogError(errorName + QStringLiteral(" exception: printer not ready"));
     tree.setFocus();
   } catch (const std::exception& e) {

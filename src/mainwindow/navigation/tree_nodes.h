@@ -80,9 +80,9 @@ void SortByHeaderClick(TVTree& tree, int column);
 void SortOnceBy(TVTree& tree, int column);
 
 // The print dialog, then the tree printed without its header on the chosen
-// printer while the focus rests on the project field. Errors are logged as
+// printer; the focus is back on the tree afterwards. Errors are logged as
 // errorName + " exception: ".
-void PrintTreeWithDialog(TVTree& tree, const QString& errorName, const std::function<void()>& focusProjectField);
+void PrintTreeWithDialog(TVTree& tree, const QString& errorName);
 
 // The page pictures (imgCustom, indexes 0 to 58; 55 and 56 referenced pages,
 // 58 a referenced page missing from its project) and the six status pictures

@@ -48,9 +48,8 @@ struct TStructureHooks {
   std::function<void(TVNode* node)> FocusKeywordNode;
   // Select and focus without loading (the page in the editors stays).
   std::function<void(TVNode* node)> SelectContentsNode;
-  // A new page row exists: save its two empty documents and its properties
-  // through the page editors and load the properties (SaveTopicHelpText,
-  // SaveTopicProperties, LoadPageProperties).
+  // A new topic row exists: write its page store (every setting at its
+  // starting value), so the page has one before anything else touches it.
   std::function<void(int pageId)> SaveNewPage;
   // The page or popup with this id is about to be deleted: set the
   // deleting-a-page flag, clear BO_RV_MODIFIED and empty the page editors.

@@ -360,7 +360,14 @@ void TStructureWiring::btnAddPopupClick() {
         places.GetResponse(GetUIText(QStringLiteral("IDS_NEW_POPUP_TITLE")),
                            GetUIText(QStringLiteral("IDS_TITLE")) + QLatin1Char(':'), QString());
     if (!title || title->isEmpty()) return;
-    Commands->AddPopup(*title);
+    TVNode* node = Commands->AddPopup(*title);
+    if (!node) return;
+    // The first popup of an empty list has no popup before it to leave, so
+    // the list's leave handshake turns the first move away; everything was
+    // saved above, and the second move loads the new popup.
+    TVTree* vtP = panes.Popups->vtP;
+    if (vtP->FocusedNode() != node) vtP->SetFocusedNode(node);
+    if (FillNewPopup) FillNewPopup(node, title->left(255));
   } catch (const std::exception& e) {
     LogHandler("btnAddPopupClick", e);
   }

@@ -99,6 +99,9 @@ class TStructureWiring : public QObject {
 
   // The page editors fill a new topic from its template pair (node, body file).
   std::function<void(TVNode* node, const QString& templateFile)> FillFromTemplate;
+  // The page editors start a new popup (loaded in them) from the last used
+  // template with its title as a bold first line, when the settings ask for it.
+  std::function<void(TVNode* node, const QString& title)> FillNewPopup;
 
   std::unique_ptr<TStructureCommands> Commands;
   std::unique_ptr<TContentsTreeCommands> ContentsTree;

@@ -3,8 +3,9 @@
 // Adding a topic or heading to the contents and a popup to the popups list:
 // the new node is placed first (the tree is the master of the order), then the
 // row, its help id, context string, sequence number and, for a topic, its
-// index entry are written in one transaction. Filling the editors from a page
-// template is left to the page editors, told through SaveNewPage.
+// index entry are written in one transaction. The new topic's page store is
+// written through SaveNewPage; filling the editors from a page template is
+// left to the page editors.
 #include "mainwindow/structure/structure_commands.h"
 
 #include "app/diagnostic_log.h"
@@ -130,9 +131,9 @@ TVNode* TStructureCommands::AddContentsPage(TVNode* focused, const TAddPageReque
     keyNode->Data.Keyword() = title;
     dm.SetProjectProperty(ProjectProp::IndexChangedSinceCompile, QStringLiteral("Yes"));
   }
+  if (Hooks.SaveNewPage) Hooks.SaveNewPage(newId);
   RefreshDataSets();
   if (Hooks.SelectContentsNode) Hooks.SelectContentsNode(node);
-  if (Hooks.SaveNewPage) Hooks.SaveNewPage(newId);
   CaptionsChanged();
   MainLog().LogMessage(QStringLiteral("END Add Topic ********************"));
   return node;

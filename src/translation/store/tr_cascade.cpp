@@ -221,8 +221,8 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
                                  }};
   dm.dbTr->BeginTrans();
   try {
-    const auto section = [&](const QString& name, const char* statusKey) {
-      if (request.beforeSection) request.beforeSection(name);
+    // Each section names itself for the reader; the window shows its status text.
+    const auto section = [&](const QString&, const char* statusKey) {
       if (request.progress) request.progress(GetUIText(QString::fromLatin1(statusKey)));
       dm.ProcessMessages();
     };

@@ -26,7 +26,6 @@ struct TTrCascadeRequest {
   QString language;
   QString revision;                 // at most 5 characters; made when new
   bool updateStatusIcons = false;   // changed items take the status their section gives
-  std::function<void(const QString& section)> beforeSection;
   bool updateImages = false;        // older copies of changed images are replaced
   // Called with the section's status text and once per row, so a window can repaint.
   std::function<void(const QString& status)> progress;

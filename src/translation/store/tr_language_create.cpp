@@ -276,8 +276,8 @@ TTrAddResult AddTranslationLanguage(Tdm& dm, const TNewTrLanguage& request) {
     return result;
   }
 
-  const auto section = [&](const QString& name) {
-    if (request.beforeSection) request.beforeSection(name);
+  // Each section names itself for the reader; between sections the window repaints.
+  const auto section = [&](const QString&) {
     if (request.processMessages) request.processMessages();
   };
   // One transaction over both files: the language list and the language's

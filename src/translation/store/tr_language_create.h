@@ -28,9 +28,6 @@ struct TNewTrLanguage {
   QString lid;             // "0x040c" or free text
   bool useBase = true;     // false: otherLanguage gives the originals
   QString otherLanguage;
-  // Called before each section ("Project data", "Windows", "Topics", …); a
-  // throw stands for any failure inside the work.
-  std::function<void(const QString& section)> beforeSection;
   // Called once per row of the long sections, so a window can repaint.
   std::function<void()> processMessages;
 };

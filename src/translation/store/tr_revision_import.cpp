@@ -68,10 +68,6 @@ class TRevisionMerge {
 
   QString Label;
 
-  void Section(const QString& name) {
-    if (FRequest.beforeSection) FRequest.beforeSection(name);
-  }
-
   void Progress(const QString& nameKey) {
     if (FRequest.progress &&
         FRequest.progress(GetUIText(QStringLiteral("IDS_TR_IMPORTING")).replace(QStringLiteral("%s"), GetUIText(nameKey)) + QStringLiteral("...")))
@@ -79,7 +75,6 @@ class TRevisionMerge {
   }
 
   void Revisions() {
-    Section(QStringLiteral("Revisions"));
     MainLog().LogMessage(QStringLiteral(" Updating Revisions..."));
     for (const QVariantHash& row : FPackage.Table(QStringLiteral("SELECT * FROM TranslatedRevisions WHERE TrLanguage=?"), {FLanguage})) {
       Progress(QStringLiteral("IDS_REVISIONS"));
@@ -97,7 +92,6 @@ class TRevisionMerge {
 
   // Sections of many rows, matched by ID.
   void Many(const TManySection& s) {
-    Section(s.nameKey);
     FLog.Line(s.heading);
     const QSet<QString> localColumns = ColumnSet(FLocal, s.table);
     // The local rows without their documents (only compared columns are
@@ -164,7 +158,6 @@ class TRevisionMerge {
   // The language's one row of documentation or web-site settings.
   void Single(const QString& heading, const QString& nameKey, const QString& table, const QList<TGroup>& groups,
               const QList<std::pair<QString, QStringList>>& statusOfGroup, const QStringList& alwaysTaken) {
-    Section(nameKey);
     FLog.Line(heading);
     const QSet<QString> localColumns = ColumnSet(FLocal, table);
     for (const QVariantHash& pkg : FPackage.Table(QStringLiteral("SELECT * FROM %1 WHERE TrLanguage=?").arg(Quoted(table)), {FLanguage})) {
@@ -196,7 +189,6 @@ class TRevisionMerge {
 
   // The language's row of the project's language list, in the project database.
   void Project() {
-    Section(QStringLiteral("IDS_PROJECT"));
     FLog.Line(QStringLiteral("Checking Project for Changes"));
     const QSet<QString> localColumns = ColumnSet(FProject, QStringLiteral("TranslatedProject"));
     const TGroup group{{QStringLiteral("OriginalHelpTitle"), QStringLiteral("OriginalCopyright")},
@@ -565,7 +557,6 @@ TTrRevisionResult ProcessRevision(Tdm& dm, const TTrRevisionRequest& request) {
     merge.Many(many[4]);   // variables
     Website(merge);
     merge.Many(WindowsSection());
-    merge.Section(QStringLiteral("Commit"));
     if (merge.Label.isEmpty()) {
       // No row was matched: the package's own newest revision names the run.
       const QList<QVariantHash> newest =
@@ -586,7 +577,6 @@ TTrRevisionResult ProcessRevision(Tdm& dm, const TTrRevisionRequest& request) {
 
   // Images: the package's Images.zip into the project's image folder, by base name.
   try {
-    if (request.beforeSection) request.beforeSection(QStringLiteral("Images"));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("TRONLY - FAILED to Unzip Revision Images.zip: ") + QString::fromUtf8(e.what()));
   }

@@ -27,9 +27,6 @@ struct TTrRevisionRequest {
   QString packagePath;   // <project data>/TrRevision.zip
   // Progress: the status text; returning true cancels the merge.
   std::function<bool(const QString& status)> progress;
-  // Called before each section ("Revisions", "Topics", …, "Images"); a throw
-  // stands for any failure inside the work.
-  std::function<void(const QString& section)> beforeSection;
 };
 
 struct TTrRevisionResult {

@@ -207,12 +207,9 @@ TEST_F(NavListTest, PrintingGoesToThePrinterTheDialogChose) {
   AddRow("1", "One", "one");
   AddRow("2", "Two", "two");
   const QString pdf = tmp.filePath(u"list.pdf"_s);
-  bool focused = false;
-  window.FocusProjectField = [&] { focused = true; };
   InstallDialogResponder(std::make_shared<PrintToPdf>(pdf));
   nav->mnuPrintNavigationTreeClick();
   InstallDialogResponder(dialogs);
-  EXPECT_TRUE(focused);
   EXPECT_GT(QFileInfo(pdf).size(), 0);
   EXPECT_FALSE(Logged(u"exception"_s));
 }

@@ -22,7 +22,6 @@ class HintTest : public NavTest {
     OpenWithContents(path);
     hints = std::make_unique<TPageHints>(*module, *contents->vtC);
     hints->BO_SNAPSHOT_HINTS = true;
-    hints->StatusCaption = [](int n) { return n == 2 ? u"&Draft"_s : u"other"_s; };
     hints->CursorPos = [this] {
       ++cursorReads;
       return cursorReads > moveAfter ? QPoint(0, 0) : resting;
@@ -68,8 +67,10 @@ TEST_F(HintTest, RowsAndHeightFollowStatusAndReference) {
   hints->HideHintPanel();
   RestOn(1, 2);
   hints->timerVTCHintsTimer();
-  EXPECT_EQ(hints->labTTStatusCaption->text(), u"Draft"_s);
   EXPECT_EQ(hints->StatusImageShown, 1);
+  // The caption of a status drops a menu accelerator but keeps a plain ampersand.
+  EXPECT_EQ(TPageHints::WithoutAccelerators(u"&Draft"_s), u"Draft"_s);
+  EXPECT_EQ(TPageHints::WithoutAccelerators(u"Tom & Jerry"_s), u"Tom & Jerry"_s);
 }
 
 TEST_F(HintTest, NoPanelWhenTheMouseMovesOnOrRestsLeftOfTheText) {

@@ -293,19 +293,40 @@ TEST_F(TrCascade, AFailureInAnySectionLeavesBothDatabasesAsTheyWere) {
   Exec(path, u"UPDATE Strings SET String='Okay'"_s);
   Exec(path, u"UPDATE Documentation SET FooterModified='2026-06-01T00:00:00.000'"_s);
   module->SetProjectProperty(ProjectProp::HelpTitle, u"Atlas Help 2"_s);
-  for (const char* failAt : {"Windows", "Topics", "Index", "Documentation", "Website", "Variables", "Strings", "Images", "Log"}) {
-    SCOPED_TRACE(failAt);
+  // One write after another is refused by the database itself: a row of
+  // another language already holds the value the cascade writes, and a
+  // unique index allows only one. From the project's language list, through
+  // the windows, index and strings, to the revision's log written last.
+  const struct {
+    bool inProject;
+    const char* table;
+    const char* sentinel;  // the other language's row
+    const char* index;     // what may be there only once
+  } refusals[] = {
+      {true, "TranslatedProject", "(TrLanguage, OriginalHelpTitle) VALUES ('Other', 'Atlas Help 2')",
+       "(OriginalHelpTitle) WHERE OriginalHelpTitle = 'Atlas Help 2'"},
+      {false, "TranslatedWindows", "(TrLanguage, OriginalTitle) VALUES ('Other', 'Help 2')",
+       "(OriginalTitle) WHERE OriginalTitle = 'Help 2'"},
+      {false, "TranslatedKeys", "(TrLanguage, KeywordOriginal) VALUES ('Other', 'Page margins')",
+       "(KeywordOriginal) WHERE KeywordOriginal = 'Page margins'"},
+      {false, "TranslatedStrings", "(TrLanguage, OriginalString) VALUES ('Other', 'Okay')",
+       "(OriginalString) WHERE OriginalString = 'Okay'"},
+      {false, "TranslatedRevisions", "(TrLanguage, TrRevision, Log) VALUES ('Other', '1.2', X'00')",
+       "(TrRevision) WHERE TrRevision = '1.2' AND Log IS NOT NULL"},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.table);
+    const QString file = refusal.inProject ? path : tr, table = QString::fromLatin1(refusal.table);
+    ExecSqlite(file, u"INSERT INTO %1 %2; CREATE UNIQUE INDEX only_once ON %1 %3;"_s.arg(
+                         table, QString::fromLatin1(refusal.sentinel), QString::fromLatin1(refusal.index)));
     const QByteArray projectBefore = FileHash(path), languageBefore = FileHash(tr);
     dialogs->Reset();
     dialogs->Expect(TDialogKind::PlainMessage, u"nothing was changed"_s, Ok());
-    const QString section = QString::fromLatin1(failAt);
-    TTrCascadeRequest request{u"French"_s, u"1.2"_s, true, [section](const QString& s) {
-                                if (s == section) throw std::runtime_error("disk full");
-                              }};
-    EXPECT_FALSE(CascadeTrPageChanges(*module, request).ok);
+    EXPECT_FALSE(CascadeTrPageChanges(*module, {u"French"_s, u"1.2"_s, true}).ok);
     EXPECT_TRUE(dialogs->AllConsumed());
     EXPECT_EQ(FileHash(path), projectBefore);
     EXPECT_EQ(FileHash(tr), languageBefore);
+    ExecSqlite(file, u"DROP INDEX only_once; DELETE FROM %1 WHERE TrLanguage = 'Other';"_s.arg(table));
   }
   dialogs->Reset();
   EXPECT_TRUE(CascadeTrPageChanges(*module, {u"French"_s, u"1.2"_s, true, {}}).ok);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include "app/plini.h"
@@ -155,28 +156,56 @@ TEST_F(TrLanguage, AFailureAnywhereLeavesBothDatabasesAsTheyWere) {
   QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner);
   Exec(existing, u"INSERT INTO TranslatedStrings (TrLanguage, StringID, TranslatedString) VALUES ('German', 'KEEP', 'Behalten')"_s);
 
+  // The database itself refuses one write after another: a row of another
+  // language already holds the value written, and a unique index allows it
+  // once. A new language's file comes from the templates folder's
+  // TrMaster.mdb, so there the refusal is put into a copy of it.
+  const QString shippedTemplates = plIni.DirTemplates;
+  const QString templates = tmp.path() + u"/RefusingTemplates"_s;
+  QDir().mkpath(templates);
+  const auto restoreTemplates = qScopeGuard([&] { plIni.DirTemplates = shippedTemplates; });
   struct Case {
     const char* language;
-    const char* failingSection;
+    const char* table;
+    const char* column;
+    const char* value;
     bool fileBefore;
   };
   const Case cases[] = {
-      {"French", "Check project", false}, {"French", "Topics", false}, {"French", "Strings", false},
-      {"French", "Revision", false},      {"German", "Topics", true},  {"German", "Images", true},
+      {"French", "TranslatedTopics", "OriginalTitle", "Printing", false},
+      {"French", "TranslatedStrings", "StringID", "IDS_OK", false},
+      {"French", "TranslatedRevisions", "TrRevision", "1.0", false},
+      {"German", "TranslatedTopics", "OriginalTitle", "Printing", true},
+      {"German", "TranslatedStatus", "GeneralTitles", "0", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.language) + " fails at " + c.failingSection);
+    SCOPED_TRACE(std::string(c.language) + " refused in " + c.table);
+    const QString language = QString::fromLatin1(c.language), table = QString::fromLatin1(c.table),
+                  column = QString::fromLatin1(c.column), value = QString::fromLatin1(c.value);
+    const QString refusal = u"INSERT INTO %1 (TrLanguage, %2) VALUES ('Other', '%3');"
+                            "CREATE UNIQUE INDEX only_once ON %1 (%2) WHERE %2 = '%3';"_s
+                                .arg(table, column, value);
+    if (c.fileBefore) {
+      ExecSqlite(LanguageDb(language), refusal);
+    } else {
+      const QString master = templates + u"/TrMaster.mdb"_s;
+      QFile::remove(master);
+      ASSERT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/TrMaster.mdb"_s, master));
+      QFile::setPermissions(master, QFile::ReadOwner | QFile::WriteOwner);
+      ExecSqlite(master, refusal);
+      plIni.DirTemplates = templates;
+    }
     dialogs->Reset();
     dialogs->Expect(TDialogKind::PlainMessage, u"could not be added"_s, Ok());
     TNewTrLanguage request;
-    request.language = QString::fromLatin1(c.language);
+    request.language = language;
     request.lid = u"0x0407"_s;
-    request.beforeSection = [&](const QString& section) {
-      if (section == QString::fromLatin1(c.failingSection)) throw std::runtime_error("disk full");
-    };
     const TTrAddResult added = AddTranslationLanguage(*module, request);
+    plIni.DirTemplates = shippedTemplates;
+    if (c.fileBefore)
+      ExecSqlite(LanguageDb(language), u"DROP INDEX only_once; DELETE FROM %1 WHERE TrLanguage = 'Other';"_s.arg(table));
     EXPECT_FALSE(added.ok);
-    EXPECT_TRUE(added.message.contains(u"disk full"_s));
+    EXPECT_TRUE(added.message.contains(u"UNIQUE constraint failed"_s)) << added.message.toStdString();
     EXPECT_TRUE(dialogs->AllConsumed());
     EXPECT_EQ(Scalar(path, u"select count(*) from TranslatedProject"_s).toInt(), 0);
     const QString tr = LanguageDb(request.language);
@@ -429,13 +458,16 @@ TEST_F(TrLanguage, CascadeCarriesBaseChangesIntoThePagesByStatusAndLock) {
   Exec(path, u"UPDATE Topics SET Title='Green 4' WHERE Title='Green 3'"_s);
   dialogs->Reset();
   dialogs->Expect(TDialogKind::PlainMessage, u"nothing was changed"_s, Ok());
-  TTrCascadeRequest failing{u"French"_s, u"1.2"_s, true, [](const QString& s) {
-                              if (s == u"Popups"_s) throw std::runtime_error("disk full");
-                            }};
-  EXPECT_FALSE(CascadeTrPageChanges(*module, failing).ok);
+  // The revision's log, written after the pages, is refused by the database:
+  // another language's row of the same revision already has one.
+  ExecSqlite(tr, u"INSERT INTO TranslatedRevisions (TrLanguage, TrRevision, Log) VALUES ('Other', '1.2', X'00');"
+                 "CREATE UNIQUE INDEX only_once ON TranslatedRevisions (TrRevision) WHERE TrRevision = '1.2' AND Log IS NOT NULL;"_s);
+  EXPECT_FALSE(CascadeTrPageChanges(*module, {u"French"_s, u"1.2"_s, true}).ok);
+  ExecSqlite(tr, u"DROP INDEX only_once; DELETE FROM TranslatedRevisions WHERE TrLanguage = 'Other';"_s);
   EXPECT_TRUE(dialogs->AllConsumed());
   EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedTopics where OriginalTitle='Green 4'"_s).toInt(), 0);
   EXPECT_EQ(Scalar(tr, u"select count(*) from TranslatedRevisions where TrRevision='1.2'"_s).toInt(), 0);
+  EXPECT_TRUE(Logged(u"UNIQUE constraint failed: TranslatedRevisions.TrRevision"_s));
 }
 
 }  // namespace

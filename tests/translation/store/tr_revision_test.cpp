@@ -108,7 +108,7 @@ TEST_F(TrRevision, APackageIsMergedOrRefusedAndKept) {
     bool databaseFirst;
     TDialogKind kind;
     const char* says;
-    const char* failAt;
+    const char* refusedKeyword;  // another language's index already holds it, and only once
     bool merged;
   };
   const QString other = u"UPDATE TranslatedProject SET Project='Borealis'"_s;
@@ -119,22 +119,21 @@ TEST_F(TrRevision, APackageIsMergedOrRefusedAndKept) {
       {"an entry leading outside", {}, {{u"../x"_s, u"x"_s}}, true, TDialogKind::PlainMessage, "outside the project folder", nullptr, false},
       {"no database first", {}, {{u"readme.txt"_s, u"hello"_s}}, false, TDialogKind::PlainMessage, "not made by this program", nullptr, false},
       {"a failure in topics", {u"UPDATE TranslatedKeys SET KeywordOriginal='Page margins', TrRevision='1.1'"_s}, {}, true,
-       TDialogKind::MessageBox, "IDS_MSG_TR_REVISION_FAILED", "IDS_TOPICS", false},
+       TDialogKind::MessageBox, "IDS_MSG_TR_REVISION_FAILED", "Page margins", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.refusedKeyword) {
+      ExecSqlite(language, u"INSERT INTO TranslatedKeys (TrLanguage, KeywordOriginal) VALUES ('Other', '%1');"
+                           "CREATE UNIQUE INDEX only_once ON TranslatedKeys (KeywordOriginal) WHERE KeywordOriginal = '%1';"_s
+                               .arg(QString::fromLatin1(c.refusedKeyword)));
+    }
     const QByteArray projectBefore = FileHash(path), languageBefore = FileHash(language);
     const QString package = Package(c.changes, c.extra, c.databaseFirst);
     dialogs->Reset();
     dialogs->Expect(c.kind, QString::fromLatin1(c.says), Ok());
     TTrRevisionRequest request;
     request.packagePath = package;
-    if (c.failAt) {
-      const QString failAt = QString::fromLatin1(c.failAt);
-      request.beforeSection = [failAt](const QString& section) {
-        if (section == failAt) throw std::runtime_error("disk full");
-      };
-    }
     const TTrRevisionResult result = ProcessRevision(*module, request);
     EXPECT_TRUE(dialogs->AllConsumed());
     EXPECT_NE(result.outcome, TTrRevisionResult::Outcome::Merged);
@@ -143,6 +142,10 @@ TEST_F(TrRevision, APackageIsMergedOrRefusedAndKept) {
     EXPECT_EQ(FileHash(language), languageBefore);
     EXPECT_FALSE(QFileInfo::exists(folder + u"/x"_s));
     EXPECT_FALSE(QFileInfo::exists(folder + u"/Images/new.png"_s));
+    if (c.refusedKeyword) {
+      EXPECT_TRUE(Logged(u"UNIQUE constraint failed: TranslatedKeys.KeywordOriginal"_s));
+      ExecSqlite(language, u"DROP INDEX only_once; DELETE FROM TranslatedKeys WHERE TrLanguage = 'Other';"_s);
+    }
   }
 }
 
