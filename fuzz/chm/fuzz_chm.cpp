@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QByteArray out;
       archive->Read(entries[i].path, out);
     }
+    // The help map the program reads to open its help at a window's page.
+    const auto ids = ChmContextIds(*archive);
+    (void)ids;
     QStringList written, refused;
     ExtractChm(*archive, target, written, refused, kFuzzExtractBytes);
     for (const QString& path : written)

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QHash>
 #include <QPainter>
 #include <QSet>
 
@@ -571,6 +572,8 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
 int KeepPicturesAsJpeg(TDocumentBody& body, bool bmp, bool png) {
   if (!bmp && !png) return 0;
   int changed = 0;
+  // A document repeats its pictures (a logo on every page): each is encoded once.
+  QHash<QByteArray, rv::TRVGraphic> done;
   const auto convert = [&](rv::TCustomRVData* data, int itemNo) {
     auto* picture = dynamic_cast<rv::TRVGraphicItemInfo*>(data->GetItem(itemNo));
     if (!picture || picture->Graphic.IsEmpty()) return true;
@@ -581,6 +584,12 @@ int KeepPicturesAsJpeg(TDocumentBody& body, bool bmp, bool png) {
                                                                          : QString();
     }
     if (!((bmp && kind == QLatin1String("bmp")) || (png && kind == QLatin1String("png")))) return true;
+    if (const auto known = done.constFind(picture->Graphic.Data); known != done.cend()) {
+      picture->Graphic = *known;
+      ++changed;
+      return true;
+    }
+    const QByteArray source = picture->Graphic.Data;
     const QImage image = picture->Graphic.Image();
     if (image.isNull()) return true;
     // JPEG has no transparency: what shows through is the paper.
@@ -592,6 +601,7 @@ int KeepPicturesAsJpeg(TDocumentBody& body, bool bmp, bool png) {
     }
     rv::TRVGraphic jpeg = rv::TRVGraphic::FromImage(flat, QStringLiteral("TJPEGImage"));
     if (jpeg.IsEmpty()) return true;
+    done.insert(source, jpeg);
     picture->Graphic = std::move(jpeg);
     ++changed;
     return true;
