@@ -385,7 +385,16 @@ void TChmArchive::ReadLayout(const QString& file) {
   l.blockNeeds.resize(size_t(blocks));
   quint64 most = 0;
   for (quint64 b = 0; b < blocks; ++b) {
+    const quint64 start = ReadLE(resetBytes, qsizetype(tableOffset + b * 8), 8);
     const quint64 end = b + 1 < blocks ? ReadLE(resetBytes, qsizetype(tableOffset + (b + 1) * 8), 8) : compressedLength;
+    // The library reads a compressed block into a buffer of the block length
+    // plus 6144 bytes without checking the block's stored size: a longer or
+    // backwards block would run past that buffer, so none is read at all.
+    if (end < start || end - start > l.blockLength + 6144) {
+      l.blockNeeds.clear();
+      PlatformLogWarning(QStringLiteral("The compiled help file's compressed blocks are damaged: ") + file);
+      return;
+    }
     most = std::max(most, end);
     l.blockNeeds[size_t(b)] = most;
   }

@@ -164,6 +164,24 @@ TEST(ChmArchive, ADamagedFileLeavesNoFileOpen) {
   EXPECT_EQ(OpenFiles(), before);
 }
 
+// A compressed block stored longer than the library's buffer for it (found by
+// fuzzing): the library read past its buffer, which only a build with the
+// address sanitizer sees (the fuzz target runs this file as a seed). Such a
+// file opens, but nothing compressed is read from it, and every read says so.
+TEST(ChmArchive, ABlockLongerThanTheLibrarysBufferIsNotRead) {
+  const auto archive = TChmArchive::Open(QStringLiteral(ZERUZI_TEST_DATA_DIR "/chm/long-block.chm"));
+  ASSERT_TRUE(archive);
+  int pages = 0;
+  for (const TChmEntry& entry : archive->Entries()) {
+    if (!entry.path.endsWith(QLatin1String(".html"))) continue;
+    ++pages;
+    QByteArray bytes;
+    EXPECT_FALSE(archive->Read(entry.path, bytes)) << entry.path.toStdString();
+    EXPECT_TRUE(bytes.isEmpty());
+  }
+  EXPECT_GT(pages, 0);
+}
+
 // Random bytes, so the compressed data is about as long as the pages.
 QByteArray Noise(int size, quint32 seed) {
   QByteArray bytes(size, Qt::Uninitialized);
