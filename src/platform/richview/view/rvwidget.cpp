@@ -73,7 +73,7 @@ TRichViewEditWidget* CreateView(TCustomRichViewEdit& edit, QWidget* parent) {
 }
 
 TRichViewEditWidget::TRichViewEditWidget(TCustomRichViewEdit& edit, QWidget* parent)
-    : QTextEdit(parent), FEdit(edit), FDoc(new QTextDocument(this)), FHandler(new TRVObjectHandler(this)) {
+    : QTextEdit(parent), FEdit(edit), FEditAlive(&edit), FDoc(new QTextDocument(this)), FHandler(new TRVObjectHandler(this)) {
   FDoc->setUndoRedoEnabled(false);
   setDocument(FDoc);
   FMirror = std::make_unique<TRVMirror>(edit, *FDoc);
@@ -116,7 +116,7 @@ TRichViewEditWidget::TRichViewEditWidget(TCustomRichViewEdit& edit, QWidget* par
 }
 
 TRichViewEditWidget::~TRichViewEditWidget() {
-  FEdit.OnViewUpdate = nullptr;
+  if (FEditAlive) FEdit.OnViewUpdate = nullptr;
 }
 
 void TRichViewEditWidget::ApplyBackground() {

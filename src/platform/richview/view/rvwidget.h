@@ -135,6 +135,10 @@ class TRichViewEditWidget : public QTextEdit {
   void ApplyBackground();
 
   TCustomRichViewEdit& FEdit;
+  // Null once the editor is destroyed: an owner may free the editor before
+  // the view (both children of one dialog, freed in the order they were
+  // made), and the view must then leave the editor's memory alone.
+  QPointer<TCustomRichViewEdit> FEditAlive;
   QTextDocument* FDoc;
   std::unique_ptr<TRVMirror> FMirror;
   TRVObjectHandler* FHandler;

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+
 using namespace zeruzi::rv;
 
 namespace {
@@ -486,4 +489,24 @@ TEST(RVWidget, RenderedPicturePixelsLieWhereTheItemMapSays) {
   const QString plain = widget.document()->toPlainText();
   EXPECT_TRUE(plain.contains(QStringLiteral("cell 1.2")));
   EXPECT_TRUE(plain.contains(QStringLiteral("list item 2")));
+}
+
+// A dialog owns an editor and, through its frames, the editor's view; Qt
+// frees them in the order they were made, so the editor may go first. The
+// view's destruction must then leave the editor's memory alone: by then it
+// may hold any other object of the program.
+TEST(TWidgetLifetime, AViewThatOutlivesItsEditorLeavesTheFreedMemoryAlone) {
+  alignas(TRichViewEdit) unsigned char storage[sizeof(TRichViewEdit)];
+  auto* edit = new (storage) TRichViewEdit;
+  test::BuildEveryKindDocument(*edit);
+  TRichViewEditWidget* view = CreateView(*edit, nullptr);
+  view->show();
+  QApplication::processEvents();
+  edit->~TRichViewEdit();
+  // The memory taken over by something else.
+  std::memset(storage, 0xA5, sizeof storage);
+  delete view;
+  int touched = 0;
+  for (unsigned char byte : storage) touched += byte != 0xA5;
+  EXPECT_EQ(touched, 0) << "the view wrote into its freed editor";
 }
