@@ -141,15 +141,18 @@ void StoreProjectsFolder(const QString& typed) {
 
 // One of the three content folders; property written always (templates) or
 // only on a change (themes, status images).
+// A folder the project did not name yet is copied from where the program
+// looked until now (shippedFolder), not from nowhere.
 void StoreContentFolder(Tdm& dm, const QString& typed, QString& current, int property, bool alwaysWriteProperty,
-                        const QString& questionKey, const std::function<void()>& beforeQuestion) {
+                        const QString& questionKey, const std::function<void()>& beforeQuestion,
+                        const QString& shippedFolder = {}) {
   const QString folder = typed.trimmed();
   if (folder.isEmpty()) return;
   ForceDirectories(folder);
   if (!FolderExists(folder)) return;
   if (alwaysWriteProperty) dm.SetProjectProperty(property, folder);
   if (folder == current) return;
-  const QString old = current;
+  const QString old = current.isEmpty() ? shippedFolder : current;
   if (alwaysWriteProperty) {
     MainLog().LogMessage(QStringLiteral("Requesting copy of template files: wsNew = ") + folder + QStringLiteral(", ws = ") + old);
   }
@@ -351,7 +354,7 @@ void StoreProjectSettings(Tdm& dm, const TProjectSettingsValues& v, const TProje
   StoreContentFolder(dm, v.TemplatesFolder, plIni.DirTemplates, ProjectProp::TemplatesFolder, true,
                      QStringLiteral("IDS_COPY_TEMPLATE_FILES_NOW"), hooks.SaveAll);
   StoreContentFolder(dm, v.ThemesFolder, plIni.DirThemes, ProjectProp::ThemesFolder, false,
-                     QStringLiteral("IDS_COPY_THEME_FILES_NOW"), {});
+                     QStringLiteral("IDS_COPY_THEME_FILES_NOW"), {}, ThemesFolder());
   StoreContentFolder(dm, v.StatusImagesFolder, plIni.DirStatusImages, ProjectProp::StatusImagesFolder, false,
                      QStringLiteral("IDS_COPY_STATUS_IMAGE_FILES_NOW"), {});
   if (v.LanguageItem >= 0 && v.LanguageItem < 9) WriteUILanguage(QString::fromLatin1(kUILanguages[v.LanguageItem]));

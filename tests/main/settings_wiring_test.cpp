@@ -85,6 +85,24 @@ TEST_F(SettingsDialog, TheMainWindowsCommandsOpenTheDialogs) {
   EXPECT_EQ(window->OwnedDm->GetProjectProperty(ProjectProp::OutputFileName), u"Wired"_s);
 }
 
+// A project that named no themes folder uses the shipped themes; choosing a
+// folder of its own and answering Yes copies them there, so the project's
+// theme is still found.
+TEST_F(SettingsDialog, AFirstThemesFolderGetsTheShippedThemes) {
+  MakeMainWindow();
+  plIni.DirThemes.clear();
+  const QString mine = tmp.path() + u"/My Themes"_s;
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COPY_THEME_FILES_NOW"_s, Yes());
+  dialogs->ExpectForm(u"TfrmSettings"_s, [&](QDialog& d) {
+    SetText(d, "fldThemes", mine);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  window->Action(u"mnuProjectSettings"_s)->trigger();
+  EXPECT_EQ(plIni.DirThemes, mine);
+  EXPECT_TRUE(QFile::exists(mine + u"/Long Arrow Pale Blue.HelpTheme"_s));
+}
+
 TEST_F(SettingsDialog, TheFlyoverThemeEditorOpensFromTheHtmlHelpOptions) {
   MakeMainWindow();
   plIni.DirThemes = QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/Themes"_s;
