@@ -73,6 +73,10 @@ TProgramHelpResult OpenProgramHelp(const THelpTopic& topic, const THelpTopic& fa
   }
   QString page = ProgramHelpPage(file, topic);
   if (page.isEmpty()) page = ProgramHelpPage(file, fallback);
+  // The contents (F1 in the main window, Help > Contents) open at the welcome
+  // page: xchm given the file alone shows an empty page beside the contents.
+  if (page.isEmpty() && topic.number <= 0 && topic.name.isEmpty() && fallback.name.isEmpty())
+    page = ProgramHelpPage(file, {0, QStringLiteral("welcome")});
   if ((topic.number > 0 || !topic.name.isEmpty()) && page.isEmpty()) {
     MainLog().LogWarning(QStringLiteral("The program's help has no page for ") +
                          (topic.name.isEmpty() ? QStringLiteral("help id ") + QString::number(topic.number) : topic.name) +

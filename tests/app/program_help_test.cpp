@@ -174,7 +174,8 @@ TEST_F(ProgramHelpTest, TheViewerIsAskedForTheWindowsPage) {
       // A tab whose page is missing falls back to its window's page.
       {{10999, {}}, {0, u"TfrmAddTopic"_s}, u"TfrmAddTopic.html"_s, false},
       {{10999, u"TfrmNoSuchWindow"_s}, {}, QString(), true},
-      {{}, {}, QString(), false},
+      // The contents open at the welcome page.
+      {{}, {}, u"welcome.html"_s, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.topic.name.toStdString() + " " + std::to_string(c.topic.number));

@@ -90,7 +90,8 @@ TEST_F(MainWindowHelpTest, F1OpensTheProgramsCompiledHelp) {
     EXPECT_EQ(shell->Calls[0].viewer, withXchm);
     if (withXchm) {
       EXPECT_EQ(shell->Calls[0].target, tmp.filePath(u"bin-xchm/xchm"_s));
-      EXPECT_EQ(shell->Calls[0].args, QStringList{ProgramHelpFile()});
+      // At the welcome page: xchm given the file alone shows an empty page.
+      EXPECT_EQ(shell->Calls[0].args, QStringList{u"file:"_s + ProgramHelpFile() + u"#xchm:/welcome.html"_s});
     } else {
       EXPECT_EQ(shell->Calls[0].target, ProgramHelpFile());
     }
