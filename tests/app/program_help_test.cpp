@@ -45,6 +45,16 @@ class TestShell : public RecordingShell {
 
 class ProgramHelpTest : public test::SeamTest {
  protected:
+  // An executable named xchm in folder that does nothing; its path, or "" when it cannot be made.
+  static QString StandInXchm(const QString& folder) {
+    QDir().mkpath(folder);
+    QFile xchm(QDir(folder).filePath(u"xchm"_s));
+    if (!xchm.open(QIODevice::WriteOnly)) return {};
+    xchm.write("#!/bin/sh\n");
+    xchm.close();
+    xchm.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return xchm.fileName();
+  }
   void SetUp() override {
     SeamTest::SetUp();
     saved = qgetenv("ZERUZI_PROGRAM_DATA_DIR");
@@ -119,12 +129,7 @@ TEST_F(ProgramHelpTest, ViewerSettingChoosesTheProgram) {
   {
     // xchm on the PATH is the viewer when the setting names none.
     const QString bin = tmp.filePath(u"bin-xchm"_s);
-    QDir().mkpath(bin);
-    QFile xchm(QDir(bin).filePath(u"xchm"_s));
-    ASSERT_TRUE(xchm.open(QIODevice::WriteOnly));
-    xchm.write("#!/bin/sh\n");
-    xchm.close();
-    xchm.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_FALSE(StandInXchm(bin).isEmpty());
     ScopedPath path(bin);
     EXPECT_TRUE(ShowProgramHelp());
   }
@@ -148,14 +153,9 @@ TEST_F(ProgramHelpTest, TheViewerIsAskedForTheWindowsPage) {
   if (file.isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
   ASSERT_EQ(file, HelpFile());
   // The viewer named in the settings is xchm (a stand-in of that name).
-  const QString bin = tmp.filePath(u"named"_s);
-  QDir().mkpath(bin);
-  QFile xchm(QDir(bin).filePath(u"xchm"_s));
-  ASSERT_TRUE(xchm.open(QIODevice::WriteOnly));
-  xchm.write("#!/bin/sh\n");
-  xchm.close();
-  xchm.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  IniWriteString(plIni.IniFile, u"Settings"_s, u"HelpViewer"_s, xchm.fileName());
+  const QString xchm = StandInXchm(tmp.filePath(u"named"_s));
+  ASSERT_FALSE(xchm.isEmpty());
+  IniWriteString(plIni.IniFile, u"Settings"_s, u"HelpViewer"_s, xchm);
   QStringList log;
   MainLog().SetMemorySink(&log);
   const struct {
