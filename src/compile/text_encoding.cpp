@@ -296,37 +296,9 @@ QByteArray RawUnicodeToHtml(QStringView text, bool asCode) {
 
 namespace {
 
-// Entries of the Symbol font from byte 32 to 254; "" = nothing, one character =
-// the character, longer = an entity name.
-const char* const kSymbolTable[223] = {
-    " ", "!", "forall", "#", "exist", "%", "&", "?", "(", ")", "*", "+", ",", "-", ".", "/",         // 32-47
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",                 // 48-63
-    "cong", "Alpha", "Beta", "Chi", "Delta", "Epsilon", "Phi", "Gamma", "Eta", "Iota", "#977",      // 64-74
-    "Kappa", "Lambda", "Mu", "Nu", "Omicron",                                                       // 75-79
-    "Pi", "Theta", "Rho", "Sigma", "Tau", "Upsilon", "sigmaf", "Omega", "Xi", "Psi", "Zeta", "[",   // 80-91
-    "there4", "]", "perp", "_",                                                                     // 92-95
-    "-", "alpha", "beta", "chi", "delta", "epsilon", "#981", "gamma", "eta", "iota", "phi",         // 96-106
-    "kappa", "lambda", "mu", "nu", "omicron",                                                       // 107-111
-    "pi", "theta", "rho", "sigma", "tau", "upsilon", "#982", "omega", "xi", "psi", "zeta", "{",     // 112-123
-    "|", "}", "~", "",                                                                              // 124-127
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",                                 // 128-143
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",                                 // 144-159
-    "", "#978", "prime", "le", "frasl", "infin", "fnof", "clubs", "diams", "hearts", "spades",      // 160-170
-    "harr", "larr", "uarr", "rarr", "darr",                                                         // 171-175
-    "\xB0", "plusmn", "Prime", "ge", "times", "prop", "part", "#8226", "divide", "ne", "equiv",     // 176-186
-    "asymp", "hellip", "|", "-", "crarr",                                                           // 187-191
-    "alefsym", "image", "real", "weierp", "otimes", "oplus", "empty", "cap", "cup", "sup", "supe",  // 192-202
-    "nsub", "sub", "sube", "isin", "notin",                                                         // 203-207
-    "ang", "nabla", "reg", "copy", "trade", "prod", "radic", "sdot", "not", "and", "or", "hArr",    // 208-219
-    "lArr", "uArr", "rArr", "dArr",                                                                 // 220-223
-    "loz", "lang", "reg", "copy", "trade", "sum", "/", "|", "\\", "/", "|", "\\", "/", "{", "\\",   // 224-238
-    "|",                                                                                            // 239
-    "euro", "rang", "int", "#8992", "|", "#8993", "\\", "|", "/", "\\", "|", "/", "\\", "}", "/",  // 240-254
-};
-
 void AppendSymbol(QByteArray& out, uint code) {
-  if (code < 32 || code > 254) return;
-  const char* entry = kSymbolTable[code - 32];
+  if (code > 0xFF) return;
+  const char* entry = SymbolToHtml(uint8_t(code));
   const qsizetype len = qstrlen(entry);
   if (len == 0) return;
   if (len > 1) {
@@ -359,39 +331,6 @@ QByteArray RawUnicodeSymbolTextToHtml(QStringView text) {
     AppendSymbol(out, code);
   }
   return out;
-}
-
-char16_t WingdingsToUnicode(uchar code) {
-  switch (code) {
-    case 40: return 0x260E;
-    case 69: return 0x261C;
-    case 70: return 0x261E;
-    case 74: return 0x263A;
-    case 82: return 0x263C;
-    case 92: return 0x0950;
-    case 107: return 0x0026;
-    case 108: return 0x25CF;
-    case 109: case 161: case 162: case 163: case 166: return 0x25CB;
-    case 110: return 0x25A0;
-    case 111: case 112: case 113: case 114: case 120: case 121: case 122: case 127: case 168: case 253: case 254:
-    case 255: return 0x25A1;
-    case 115: case 116: case 119: return 0x2666;
-    case 117: case 118: return 0x25C6;
-    case 158: return 0x00B7;
-    case 160: case 167: return 0x25AA;
-    case 164: case 165: return 0x25CE;
-    case 213: case 215: case 219: case 223: case 231: case 239: return 0x25C4;
-    case 214: case 216: case 220: case 224: case 232: case 240: return 0x25BA;
-    case 217: case 221: case 225: case 233: case 241: return 0x25B2;
-    case 218: case 222: case 226: case 234: case 242: return 0x25BC;
-    case 249: case 250: return 0x25AB;
-    default: break;
-  }
-  if (code >= 128 && code <= 138) return char16_t(code - 128 + 48);
-  if (code >= 139 && code <= 149) return char16_t(code - 139 + 48);
-  if (code >= 169 && code <= 182) return 0x2605;
-  if (code >= 183 && code <= 194) return 0x25CE;
-  return 0x2022;
 }
 
 QString MakeHintAttribute(TRVSaveFormat format, const QString& hint) {

@@ -13,6 +13,7 @@
 
 #include "platform/richview/rvexport.h"
 #include "platform/richview/rvstyle.h"
+#include "platform/sys/symbol_fonts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -54,8 +55,6 @@ QByteArray RawUnicodeToHtml(QStringView text, bool asCode);
 // escaped: the font draws them as themselves.
 QByteArray SymbolTextToHtml(const QByteArray& text);
 QByteArray RawUnicodeSymbolTextToHtml(QStringView text);
-// Marker text in the Wingdings font: the Unicode character a byte stands for.
-char16_t WingdingsToUnicode(uchar code);
 
 // "title=" + the hint in double quotes (HTML; quotes become apostrophes and
 // "&", "<", ">" are escaped so the hint stays text) or the RTF hint argument.

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include "platform/richview/rvlistini.h"
+#include "platform/sys/symbol_fonts.h"
 
 namespace zeruzi::fmt {
 
@@ -56,26 +57,12 @@ QVector<TRVListLevel> Bullets(std::initializer_list<TMarker> markers) {
 }  // namespace
 
 QChar SymbolFontBullet(const QString& font, QChar ch) {
-  static const struct {
-    const char* font;
-    char16_t code, unicode;
-  } kBullets[] = {
-      {"Symbol", 0xB7, 0x2022},     // bullet
-      {"Symbol", 0xA8, 0x2666},     // black diamond
-      {"Symbol", 0xA7, 0x2663},     // club
-      {"Symbol", 0xDE, 0x21D2},     // double arrow
-      {"Wingdings", 0x76, 0x2756},  // four diamonds
-      {"Wingdings", 0xD8, 0x27A2},  // arrowhead
-      {"Wingdings", 0xA7, 0x25AA},  // small square
-      {"Wingdings", 0x71, 0x2751},  // shadowed square
-      {"Wingdings", 0xFC, 0x2714},  // check mark
-      {"Wingdings", 0x6C, 0x25CF},  // black circle
-      {"Wingdings", 0x6E, 0x25A0},  // black square
-      {"Wingdings", 0xA8, 0x25FB},  // white square
-  };
-  for (const auto& b : kBullets)
-    if (font.compare(QLatin1String(b.font), Qt::CaseInsensitive) == 0 && ch.unicode() == b.code) return QChar(b.unicode);
-  return {};
+  if (!IsSymbolFontFace(font)) return {};
+  char16_t code = ch.unicode();
+  if (code >= 0xF000 && code <= 0xF0FF) code -= 0xF000;
+  if (code < 33 || code > 0xFF) return {};
+  const QString shown = SymbolFontTextToUnicode(font, QString(QChar(code)));
+  return shown[0].unicode() == code ? QChar() : shown[0];
 }
 
 TRVListLevel WithUnicodeBullet(TRVListLevel level) {

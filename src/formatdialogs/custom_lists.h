@@ -21,7 +21,8 @@ QVector<rv::TRVListInfo> NumberedTemplates();
 inline constexpr const char* kUnicodeBulletFont = "DejaVu Sans";
 // The Unicode character a bullet of the classic Symbol or Wingdings font
 // stands for (those fonts are not installed here, and their 8-bit codes would
-// show as letters); a null QChar for any other font or an unknown code.
+// show as letters); a null QChar for any other font or a code that stands for
+// itself.
 QChar SymbolFontBullet(const QString& font, QChar ch);
 // The same bullet level with its marker as that Unicode character in
 // kUnicodeBulletFont; other levels come back unchanged.

@@ -908,6 +908,7 @@ void TTrPageViews::ShowPage(const TTrPageShown& shown) {
                      static_cast<QWidget*>(btnEditOriginal)})
     w->setVisible(referenced);
   if (referenced) FWindow.labStatus->setText(shown.ReferencedText);
+  if (FWindow.statusUnicode) FWindow.statusUnicode->setVisible(shown.Unicode);
   ShowLock(shown.Locked, !referenced);
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView, rvTrOriginalNonscrollView, rvTrOriginalView})
     view->RefreshView();

@@ -179,6 +179,23 @@ void ConvertEditorToUnicode(rv::TCustomRichViewEdit* editor) {
   for (rv::TFontInfo& f : style.TextStyles) f.Unicode = true;
 }
 
+bool PageUsesUnicodeStyle(const rv::TCustomRichView& editor, int items) {
+  const rv::TCustomRVData& data = *editor.RVData();
+  const rv::TRVStyle& style = *editor.Style();
+  const int last = items > 0 ? std::min(items, data.ItemCount()) : data.ItemCount();
+  for (int i = 0; i < last; ++i) {
+    const rv::TCustomRVItemInfo* item = data.GetItem(i);
+    int styleNo = -1;
+    if (item->IsText()) styleNo = item->StyleNo();
+    else if (item->Kind() == rv::TRVItemKind::Tab) styleNo = static_cast<const rv::TRVTabItemInfo*>(item)->TextStyleNo;
+    if (styleNo == rv::rvsDefStyle) styleNo = 0;
+    if (styleNo < 0 || styleNo >= style.TextStyles.size()) continue;
+    if (style.TextStyles[styleNo].Unicode) return true;
+    if (items <= 0) return false;
+  }
+  return false;
+}
+
 namespace {
 
 bool FindBookmark(rv::TCustomRichViewEdit* editor, rv::TCustomRVData& data, const QString& name) {

@@ -30,6 +30,11 @@ void MoveCursorToBOF(rv::TCustomRichViewEdit* editor);
 void MoveCursorToEOF(rv::TCustomRichViewEdit* editor);
 void ConvertDataToUnicode(rv::TCustomRVData& data, rv::TRVStyle& style);
 void ConvertEditorToUnicode(rv::TCustomRichViewEdit* editor);
+// Whether the page in the editor counts as Unicode for the status bar: one of
+// its first `items` items carries a Unicode text style. Pictures, markers and
+// other items without a text style are passed over, so with items 0 the
+// first item that has a text style decides.
+bool PageUsesUnicodeStyle(const rv::TCustomRichView& editor, int items = 0);
 // Puts the caret in front of the bookmark button (TRzToolButton) whose hint is name.
 void GoToBookmarkControl(rv::TCustomRichViewEdit* editor, const QString& name);
 

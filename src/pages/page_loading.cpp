@@ -178,11 +178,9 @@ void TPageEditorCore::ApplyUnicodeSetting() {
       for (rv::TRichViewEdit* editor : {window.rvNonscroll, window.rvScroll})
         if (editor && !editor->ReadOnly) ConvertEditorToUnicode(editor);
     }
-    if (!window.ShowUnicodeStatus || !window.rvScroll) return;
-    const rv::TCustomRVData& body = *window.rvScroll->RVData();
-    const rv::TRVStyle& style = *window.rvScroll->Style();
-    const int first = body.ItemCount() > 0 ? body.GetItem(0)->StyleNo() : -1;
-    window.ShowUnicodeStatus(first >= 0 && first < style.TextStyles.size() && style.TextStyles[first].Unicode);
+    // The first text of the body decides: a page that opens with a picture or
+    // a list marker is still a Unicode page when its text is.
+    if (window.ShowUnicodeStatus && window.rvScroll) window.ShowUnicodeStatus(PageUsesUnicodeStyle(*window.rvScroll));
   } catch (const std::exception& e) {
     MainLog().LogMessage(QStringLiteral("EXCEPTION: ApplyUnicodeSetting: ") + What(e));
   }

@@ -11,31 +11,11 @@
 #include "pdf/pdf_page.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/fonts.h"
+#include "platform/sys/symbol_fonts.h"
 
 #include <cmath>
 
 namespace zeruzi {
-
-namespace {
-
-bool IsSymbolFace(const QString& face) {
-  return face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 ||
-         face.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0;
-}
-
-// Symbol and Wingdings are rarely installed: their bullets are drawn as the
-// Unicode characters they stand for, in a face that has them.
-QString SymbolTextToUnicode(const QString& face, const QString& text) {
-  QString out = text;
-  for (QChar& ch : out) {
-    uint16_t code = ch.unicode();
-    if (code >= 0xF000 && code <= 0xF0FF) code -= 0xF000;
-    if (code < 0x100) ch = SymbolCharToUnicode(face, uint8_t(code));
-  }
-  return out;
-}
-
-}  // namespace
 
 void TEMWParser::SelectFont(const TLogFont& font, bool restoring) {
   TLogFont f = font;
@@ -101,7 +81,7 @@ void TEMWParser::MapFont() {
     substituteFace = fonts.TrueTypeFaceForCharset(charset);
   }
   const double size = std::abs(logFont_.height) * 72.0 / 96.0 * std::abs(scaleY_) * MapScaleY();
-  if (IsSymbolFace(logFont_.faceName)) page_->SetFont(QStringLiteral("Arial Unicode MS"), style, size, 0);
+  if (IsSymbolFontFace(logFont_.faceName)) page_->SetFont(QStringLiteral("Arial Unicode MS"), style, size, 0);
   // 8-bit text of a non-Latin character set is converted by its code page;
   // shown as it stands it would come out as Latin letters.
   else if (!substitute) page_->SetFont(logFont_.faceName, style, size, charset == 2 ? 0 : charset);
@@ -218,8 +198,8 @@ void TEMWParser::TextOut(const TMetaRecord& r) {
       px = hAlign_ == 1 ? X(x - total / 2) : hAlign_ == 2 ? X(x - total) : X(x);
     }
     const double angle = e / 10.0;
-    if (IsSymbolFace(logFont_.faceName)) {
-      const QString text = SymbolTextToUnicode(logFont_.faceName, wide ? r.text : QString::fromLatin1(r.text8));
+    if (IsSymbolFontFace(logFont_.faceName)) {
+      const QString text = SymbolFontTextToUnicode(logFont_.faceName, wide ? r.text : QString::fromLatin1(r.text8));
       if (!r.dx.empty()) page_->WideTextOutAdvances(px, py, angle, text, advances);
       else page_->WideTextOut(px, py, angle, text);
     } else if (wide) {

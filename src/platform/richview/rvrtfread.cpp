@@ -13,6 +13,7 @@
 #include "platform/richview/richview.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvtable.h"
+#include "platform/sys/symbol_fonts.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -874,31 +875,13 @@ bool TRTFParser::IsSymbolFont(int font) const {
 namespace {
 
 // The bullets of the symbol fonts word processors put in lists, by the byte
-// they are written as (symbol fonts also appear as U+F000 plus the byte).
+// they are written as (symbol fonts also appear as U+F000 plus the byte). The
+// Wingdings faces read as Wingdings, every other symbol face as Symbol; a byte
+// the Symbol face leaves empty is the plain bullet.
 QChar SymbolBullet(const QString& fontName, uchar code) {
-  const bool wingdings = fontName.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive);
-  if (wingdings) {
-    switch (code) {
-      case 0x6C: return QChar(0x25CF);  // black circle
-      case 0x6E: return QChar(0x25A0);  // black square
-      case 0x71: return QChar(0x2751);  // shadowed square
-      case 0x76: return QChar(0x2756);  // black diamond minus white X
-      case 0xA7: return QChar(0x25AA);  // small black square
-      case 0xA8: return QChar(0x25FB);  // white medium square
-      case 0xD8: return QChar(0x27A2);  // arrowhead
-      case 0xFC: return QChar(0x2713);  // check mark
-      default: return QChar(0x2022);
-    }
-  }
-  switch (code) {
-    case 0xA7: return QChar(0x2663);  // club
-    case 0xA8: return QChar(0x2666);  // diamond
-    case 0xA9: return QChar(0x2665);  // heart
-    case 0xAA: return QChar(0x2660);  // spade
-    case 0xB0: return QChar(0x00B0);  // degree
-    case 0xDE: return QChar(0x21D2);  // double arrow
-    default: return QChar(0x2022);    // \'b7 and whatever else: the bullet
-  }
+  if (fontName.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive)) return QChar(WingdingsToUnicode(code));
+  if (const char16_t u = SymbolToUnicode(code)) return QChar(u);
+  return QChar(0x2022);
 }
 
 }  // namespace

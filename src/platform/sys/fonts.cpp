@@ -236,32 +236,4 @@ char16_t Cp1252ToUnicode(uint8_t code) {
   return char16_t(code);
 }
 
-QChar SymbolCharToUnicode(const QString& face, uint8_t code) {
-  if (face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0) {
-    switch (code) {
-      case 0xB7: return QChar(0x2022);  // bullet
-      case 0xA8: return QChar(0x2663);
-      case 0xA9: return QChar(0x2666);
-      case 0xAA: return QChar(0x2665);
-      case 0xAB: return QChar(0x2660);
-      case 0xAE: return QChar(0x2192);
-      case 0xD7: return QChar(0x22C5);
-      default: break;
-    }
-  } else if (face.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0) {
-    switch (code) {
-      case 0x6C: return QChar(0x25CF);  // black circle
-      case 0x6E: return QChar(0x25A0);  // black square
-      case 0x71: return QChar(0x2751);
-      case 0x75: return QChar(0x25C6);  // black diamond
-      case 0xA7: return QChar(0x25AA);
-      case 0xD8: return QChar(0x27A2);
-      case 0xFC: return QChar(0x2714);  // check mark
-      case 0xE8: return QChar(0x2794);
-      default: break;
-    }
-  }
-  return QChar(Cp1252ToUnicode(code));
-}
-
 }  // namespace zeruzi

@@ -73,7 +73,4 @@ bool GetAnsiAdvanceWidths1000(const TFontFace& face, std::array<int, 256>& width
 // to themselves.
 char16_t Cp1252ToUnicode(uint8_t code);
 
-// Symbol and Wingdings bullet characters as the Unicode characters they draw.
-QChar SymbolCharToUnicode(const QString& face, uint8_t code);
-
 }  // namespace zeruzi

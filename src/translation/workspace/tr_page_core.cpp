@@ -239,6 +239,8 @@ bool TTrPageCore::LoadTopic(int id) {
       BO_TR_RV_MODIFIED = true;
     }
     BO_TR_DOCS_LOADED = true;
+    // A topic counts as Unicode when any of its first items is.
+    shown.Unicode = window.rvTrScroll && PageUsesUnicodeStyle(*window.rvTrScroll, 12);
     if (window.ShowPage) window.ShowPage(shown);
     return true;
   } catch (const std::exception& e) {
@@ -286,6 +288,7 @@ bool TTrPageCore::LoadPopup(int id) {
     if (window.rvTrOriginal) window.rvTrOriginal->ReadOnly = !OriginalLocked;
     BO_TR_RV_MODIFIED = false;
     BO_TR_DOCS_LOADED = true;
+    shown.Unicode = window.rvTrScroll && PageUsesUnicodeStyle(*window.rvTrScroll);
     if (window.ShowPage) window.ShowPage(shown);
     return true;
   } catch (const std::exception& e) {

@@ -43,6 +43,8 @@ struct TTrPageShown {
   int ReferencedProject = 0;
   // CascadeLock of the row: cascades keep its original, which may be edited.
   bool Locked = false;
+  // The translated body is in Unicode text styles (the status bar says so).
+  bool Unicode = false;
 };
 
 // The exclusion fields in the order of TTrPageShown::Excluded.

@@ -504,6 +504,57 @@ TEST_F(DocumentOutputTest, AnOptimisedCompileTakesUnchangedPagesAsPreparedAndRed
 
 // The row's documents: cover, blank page, foreword, contents, pages, appendix,
 // index, back cover; header and footer documents on every page but the covers.
+// Bulleted lists as Format > Bullets makes them (the Symbol bullet) and as
+// older pages and imports carry them (Wingdings): the PDF draws their Unicode
+// look-alikes and the Word RTF keeps the list, so both show the bullets.
+TEST_F(DocumentOutputTest, SymbolAndWingdingsBulletsShowInThePdfAndTheWordRtf) {
+  rv::TRichViewEdit editor;
+  rv::TRVStyle& style = *editor.Style();
+  const struct {
+    const char* face;
+    char16_t code;
+    const char* text;
+  } lists[] = {{"Symbol", 0xB7, "Dotted item"}, {"Wingdings", 0x6E, "Squared item"}, {"Wingdings", 0xFC, "Checked item"}};
+  editor.RVData()->AddNL(u"Lists:"_s, 0, 0);
+  for (const auto& list : lists) {
+    rv::TRVListLevel level;
+    level.ListType = rv::rvlstBullet;
+    level.FormatString = QString(QChar(list.code));
+    level.Font.Name = QString::fromLatin1(list.face);
+    level.Font.Charset = rv::SYMBOL_CHARSET;
+    level.LeftIndent = 24;
+    rv::TRVListInfo info;
+    info.Levels << level;
+    style.ListStyles << info;
+    editor.RVData()->AddItem(std::make_unique<rv::TRVMarkerItemInfo>(int(style.ListStyles.size()) - 1, 0));
+    editor.RVData()->Add(QString::fromLatin1(list.text), 0);
+  }
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
+
+  const TCompileResult pdf = Compile(u"pdf"_s);
+  ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
+  const QString text = PdfText(pdf.outputFile);
+  for (const QString& line : {u"\u2022\\s+Dotted item"_s, u"\u25A0\\s+Squared item"_s, u"\u2714\\s+Checked item"_s})
+    EXPECT_TRUE(QRegularExpression(line).match(text).hasMatch()) << line.toStdString() << "\n" << text.toStdString();
+
+  const TCompileResult rtf = Compile(u"rtf"_s);
+  ASSERT_TRUE(rtf.ok) << rtf.message.toStdString();
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  if (soffice.isEmpty()) GTEST_SKIP() << "soffice is not installed";
+  QTemporaryDir dir;
+  const QString said = ConvertWithLibreOffice(soffice, rtf.outputFile, u"txt:Text (encoded):UTF8"_s, dir);
+  QFile txt(dir.filePath(u"Guide.txt"_s));
+  ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << said.toStdString();
+  const QString words = QString::fromUtf8(txt.readAll());
+  EXPECT_TRUE(QRegularExpression(u"\u2022\\s+Dotted item"_s).match(words).hasMatch()) << words.toStdString();
+  for (const char* item : {"Squared item", "Checked item"}) {
+    const qsizetype at = words.indexOf(QString::fromLatin1(item));
+    ASSERT_GT(at, 1) << item;
+    EXPECT_FALSE(words.mid(words.lastIndexOf(u'\n', at) + 1, at - words.lastIndexOf(u'\n', at) - 1).trimmed().isEmpty())
+        << item << " has no bullet before it:\n" << words.toStdString();
+  }
+}
+
 class DocumentSectionsTest : public DocumentOutputTest {
  protected:
   void SetUp() override {

@@ -3,6 +3,7 @@
 // Font resolution against the faces installed with the program's dependencies
 // (fonts-liberation2, fonts-dejavu).
 #include "platform/sys/fonts.h"
+#include "platform/sys/symbol_fonts.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,8 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include "platform/sys/symbol_fonts.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -44,24 +46,13 @@ QString MirrorText(const QString& text) {
   return out;
 }
 
-// Bullets of the symbol fonts drawn with Unicode characters.
-QString MapSymbolFont(const QString& fontName, const QString& text) {
-  const bool symbol = fontName.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
-  const bool wingdings = fontName.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive);
-  if (!symbol && !wingdings) return text;
-  QString out;
-  for (QChar ch : text) {
-    const ushort u = ch.unicode();
-    if (symbol && u == 0xB7) out += QChar(0x2022);
-    else if (wingdings && u == 0xA7) out += QChar(0x25AA);
-    else if (wingdings && u == 0x6C) out += QChar(0x25CF);
-    else if (wingdings && u == 0x6F) out += QChar(0x25A1);
-    else if (wingdings && u == 0xD8) out += QChar(0x27A2);
-    else if (wingdings && u == 0xFC) out += QChar(0x2714);
-    else if (wingdings && u == 0x76) out += QChar(0x2756);
-    else out += ch;
-  }
-  return out;
+// Symbol and Wingdings are drawn as the Unicode characters they stand for, in
+// the faces that have them: the symbol faces themselves are seldom installed,
+// and a face found in their place under the same name maps its bytes to
+// letters.
+QStringList DrawingFamilies(const QString& face) {
+  if (IsSymbolFontFace(face)) return {QStringLiteral("DejaVu Sans"), QStringLiteral("OpenSymbol")};
+  return {face};
 }
 
 const TRVListLevel* MarkerLevel(const TRVStyle& style, const TRVMarkerItemInfo& m) {
@@ -72,7 +63,8 @@ const TRVListLevel* MarkerLevel(const TRVStyle& style, const TRVMarkerItemInfo& 
 }
 
 QFont MarkerFont(const TRVListLevel& level) {
-  QFont f(level.Font.Name);
+  QFont f;
+  f.setFamilies(DrawingFamilies(level.Font.Name));
   f.setPointSize(std::max(1, level.Font.Size));
   f.setBold(level.Font.Style & fsBold);
   f.setItalic(level.Font.Style & fsItalic);
@@ -107,7 +99,7 @@ QTextCharFormat TRVMirror::TextFormat(int styleNo) const {
     for (int s = 0; s < style.TextStyles.size(); ++s) {
       const TFontInfo& fi = style.TextStyles[s];
       QTextCharFormat f;
-      f.setFontFamilies(QStringList{fi.FontName});
+      f.setFontFamilies(DrawingFamilies(fi.FontName));
       f.setFontPointSize(std::max(1, fi.Size));
       f.setFontWeight(fi.Style & fsBold ? QFont::Bold : QFont::Normal);
       f.setFontItalic(fi.Style & fsItalic);
@@ -244,7 +236,10 @@ QTextCharFormat TRVMirror::ObjectFormat(const TCustomRVData& data, const TCustom
           size = QSizeF(level->ImageList->Width, level->ImageList->Height);
         } else {
           const QFont font = MarkerFont(*level);
-          const QString text = MapSymbolFont(level->Font.Name, m.DisplayString);
+          // A Unicode bullet is its own character already.
+          const QString text = level->ListType == rvlstUnicodeBullet
+                                   ? m.DisplayString
+                                   : SymbolFontTextToUnicode(level->Font.Name, m.DisplayString);
           f.setProperty(RvMarkerText, text);
           f.setProperty(RvMarkerFont, font);
           f.setForeground(ToQColor(level->Font.Color, Qt::black));
@@ -424,7 +419,10 @@ void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& p
     }
     if (item->IsText()) {
       const QString& text = static_cast<const TRVTextItemInfo*>(item)->Text;
-      if (!text.isEmpty()) cursor.insertText(MirrorText(text), tf);
+      if (!text.isEmpty()) {
+        const QString face = FView.Style()->TextStyles.value(styleNo == rvsDefStyle ? 0 : styleNo).FontName;
+        cursor.insertText(MirrorText(SymbolFontTextToUnicode(face, text)), tf);
+      }
     } else if (item->Kind() == TRVItemKind::Tab) {
       tf.setProperty(RvKind, int(TRVItemKind::Tab));
       cursor.insertText(QStringLiteral("\t"), tf);

@@ -6,6 +6,7 @@
 #include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvmirror.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -85,7 +86,16 @@ void TRVObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDo
       }
       painter->setFont(format.property(RvMarkerFont).value<QFont>());
       painter->setPen(format.foreground().color());
-      painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, format.property(RvMarkerText).toString());
+      const QString text = format.property(RvMarkerText).toString();
+      const QTextCharFormat charFormat = format.toCharFormat();
+      if (charFormat.verticalAlignment() == QTextCharFormat::AlignBaseline) {
+        // The marker stands on the line's baseline, as the paragraph's text does:
+        // the object reaches below the baseline by its format font's descent.
+        const qreal baseline = r.bottom() - QFontMetricsF(charFormat.font()).descent();
+        painter->drawText(QPointF(r.left(), baseline), text);
+      } else {
+        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
+      }
       break;
     }
     default: {
