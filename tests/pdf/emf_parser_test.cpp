@@ -317,7 +317,8 @@ TEST(ReplaySymbols, WingdingsAndSymbolBulletsBecomeUnicode) {
   doc.EndDoc();
   const QString text = test::PdfText(file);
   EXPECT_TRUE(text.contains(QStringLiteral("\u2714"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("\u2022 item"))) << text.toStdString();
+  // The letters of the Symbol face are its Greek ones.
+  EXPECT_TRUE(text.contains(QStringLiteral("\u2022 \u03B9\u03C4\u03B5\u03BC"))) << text.toStdString();
 }
 
 }  // namespace

@@ -533,7 +533,8 @@ TEST_F(DocumentOutputTest, SymbolAndWingdingsBulletsShowInThePdfAndTheWordRtf) {
 
   const TCompileResult pdf = Compile(u"pdf"_s);
   ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
-  const QString text = PdfText(pdf.outputFile);
+  // Laid out as on the page: each bullet on its item's line.
+  const QString text = QString::fromUtf8(RunTool(u"pdftotext"_s, {u"-layout"_s, pdf.outputFile, u"-"_s}).out);
   for (const QString& line : {u"\u2022\\s+Dotted item"_s, u"\u25A0\\s+Squared item"_s, u"\u2714\\s+Checked item"_s})
     EXPECT_TRUE(QRegularExpression(line).match(text).hasMatch()) << line.toStdString() << "\n" << text.toStdString();
 

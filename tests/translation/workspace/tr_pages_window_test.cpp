@@ -205,6 +205,36 @@ TEST_F(TrPagesWindow, TheTreesListTheLanguageAndTheFirstPageLoadsBesideItsOrigin
   Shot(window.get(), "translations-tab");
 }
 
+// The status bar's Unicode indicator follows the translated page clicked in
+// the list: lit for a body in Unicode text styles, dark for one that is not.
+TEST_F(TrPagesWindow, TheUnicodeIndicatorFollowsTheTranslatedPageClicked) {
+  const auto stored = [](const QString& text, bool unicode) {
+    rv::TRichViewEdit doc;
+    doc.Style()->TextStyles[0].Unicode = unicode;
+    doc.RVData()->AddNL(text, 0, 0);
+    doc.Format();
+    QByteArray bytes;
+    EXPECT_TRUE(StorePageDocument(doc, bytes));
+    return bytes;
+  };
+  const QByteArray greek = stored(u"\u03A9\u03BC\u03AD\u03B3\u03B1 \u03BA\u03B5\u03AF\u03BC\u03B5\u03BD\u03BF"_s, true);
+  const QByteArray plain = stored(u"Pages d'aide"_s, false);
+  OpenWithFrench([&](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {greek});
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 3"_s, {plain});
+  });
+  ASSERT_NE(dm->GetProjectProperty(ProjectProp::TrEditorUnicodeOnly), u"Yes"_s);
+  QLabel* indicator = window->statusUnicode;
+  ClickTopic(1);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  EXPECT_FALSE(indicator->isHidden());
+  ClickTopic(3);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 3);
+  EXPECT_TRUE(indicator->isHidden());
+  ClickTopic(1);
+  EXPECT_FALSE(indicator->isHidden());
+}
+
 // The page images of a document, table cells included.
 QList<const TtqHotImage*> PageImages(rv::TCustomRVData& data) {
   QList<const TtqHotImage*> images;
