@@ -13,7 +13,7 @@ struct TSymbolChar {
 };
 
 // The Symbol face from byte 32 to 254. HTML keeps the forms browsers have always
-// shown (brackets pieces as slashes and bars); the Unicode column is the
+// shown (bracket pieces as slashes and bars); the Unicode column is the
 // character itself.
 const TSymbolChar kSymbol[223] = {
     {" ", 0x20}, {"!", 0x21}, {"forall", 0x2200}, {"#", 0x23}, {"exist", 0x2203}, {"%", 0x25},  // 32-37
