@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -97,6 +98,23 @@ class TChm {
  private:
   chmFile* chm_;
 };
+
+// Types text as a keyboard does, one key press with its character after
+// another; letters outside ASCII come as the layout's own key ("ñ" on a
+// Spanish keyboard), which QTest::keyClicks cannot send.
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 128) {
+      QTest::keyClick(widget, c.toLatin1());
+      continue;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(widget, &press);
+    QCoreApplication::sendEvent(widget, &release);
+  }
+  QCoreApplication::processEvents();
+}
 
 class NamesRoadTest : public test::SeamTest {
  protected:
@@ -200,10 +218,10 @@ TEST_F(NamesRoadTest, ANewProjectNamedOutsideAsciiCompilesToAHelpFileOfThatName)
     auto* name = d.findChild<QLineEdit*>(u"fldProjectName"_s);
     auto* place = d.findChild<QLineEdit*>(u"fldProjectDir"_s);
     name->setFocus();
-    QTest::keyClicks(name, u"Prueba ñ"_s);
+    TypeText(name, u"Prueba ñ"_s);
     place->setFocus();
     place->selectAll();
-    QTest::keyClicks(place, folder);
+    TypeText(place, folder);
     QTest::mouseClick(d.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
     return d.result();
   });
@@ -217,7 +235,7 @@ TEST_F(NamesRoadTest, ANewProjectNamedOutsideAsciiCompilesToAHelpFileOfThatName)
     auto* title = d.findChild<QLineEdit*>(u"fldTitle"_s);
     title->setFocus();
     title->selectAll();
-    QTest::keyClicks(title, u"Übersicht"_s);
+    TypeText(title, u"Übersicht"_s);
     QTest::mouseClick(d.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
     return d.result();
   });
