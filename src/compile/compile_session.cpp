@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 
@@ -138,11 +139,16 @@ void TCompileSession::RenameContextStringsOutsideAscii() {
     }
   }
   if (renames.isEmpty()) return;
-  // Proposed names; the store makes each one unique when it is written.
+  // The names shown are the names written: free in the project and among
+  // each other.
   QStringList shown;
+  QSet<QString> taken;
   for (TRename& r : renames) {
-    r.to = ContextStringOfFileName(r.from);
-    if (r.to.isEmpty()) r.to = (r.popup ? QStringLiteral("Popup") : QStringLiteral("Page")) + QString::number(r.id);
+    QString proposed = ContextStringOfFileName(r.from);
+    if (proposed.isEmpty()) proposed = (r.popup ? QStringLiteral("Popup") : QStringLiteral("Page")) + QString::number(r.id);
+    r.to = dm.GetUniqueContextString(proposed);
+    for (int n = 1; taken.contains(r.to.toLower()); ++n) r.to = dm.GetUniqueContextString(proposed + QString::number(n));
+    taken.insert(r.to.toLower());
     shown << r.from + QStringLiteral(" \u2192 ") + r.to;
   }
   if (FCommandLineFormat.isEmpty()) {
@@ -152,8 +158,7 @@ void TCompileSession::RenameContextStringsOutsideAscii() {
                              list, MB_YESNO | MB_ICONQUESTION) != mrYes)
       return;
   }
-  for (TRename& r : renames) {
-    r.to = dm.GetUniqueContextString(r.to);
+  for (const TRename& r : renames) {
     RenameContextString(*dm.db, r.popup, r.id, r.from, r.to);
     MainLog().LogWarning(QStringLiteral("Context string renamed for the compile: %1 became %2").arg(r.from, r.to));
   }
