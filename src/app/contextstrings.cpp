@@ -119,7 +119,46 @@ QString PlainAccents(QString text) {
   return text;
 }
 
+// A letter the tables above do not know, as the plain ASCII letter it is built
+// on ("ż" z, "ő" o, "ł" l); 0 when it has none.
+QChar PlainLetterOf(QChar c) {
+  if (c == u'ł') return u'l';
+  if (c == u'Ł') return u'L';
+  if (c == u'đ') return u'd';
+  if (c == u'Đ') return u'D';
+  if (c == u'ı') return u'i';
+  const QString parts = QString(c).normalized(QString::NormalizationForm_D);
+  if (parts.size() > 1 && parts[0].unicode() < 128 && parts[0].isLetter()) return parts[0];
+  return QChar();
+}
+
+QString PlainLetters(QString text) {
+  for (QChar& c : text) {
+    if (c.unicode() < 128) continue;
+    if (const QChar plain = PlainLetterOf(c); !plain.isNull()) c = plain;
+  }
+  return text;
+}
+
 }  // namespace
+
+QString AsciiLookAlike(const QString& text) {
+  QString out = PlainLetters(PlainAccents(TransliterateCyrillic(text)));
+  for (QChar& c : out)
+    if (c.unicode() >= 128 || c.unicode() < 32) c = u'_';
+  return out;
+}
+
+QString ContextStringOfFileName(const QString& baseName) {
+  QString proposed;
+  bool named = false;
+  for (const QChar c : AsciiLookAlike(baseName)) {
+    const bool alphanumeric = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    named = named || alphanumeric;
+    proposed += alphanumeric || c == u'_' || c == u'-' ? c : QChar(u'_');
+  }
+  return named ? proposed : QString();
+}
 
 bool IsContextStringChar(QChar c) {
   const char16_t u = c.unicode();
@@ -144,7 +183,7 @@ QString ParseContextString(const QString& title, const TContextStringRules& rule
   try {
     QString text = title;
     if (!SurvivesAnsiRoundTrip(text)) text = TransliterateCyrillic(text);
-    text = PlainAccents(text);
+    text = PlainLetters(PlainAccents(text));
 
     const QString prefix = rules.prefix.trimmed();
     if (!prefix.isEmpty() && !text.startsWith(prefix)) text = prefix + text;

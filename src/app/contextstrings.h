@@ -43,4 +43,16 @@ QString ParseContextString(const QString& title, const TContextStringRules& rule
 // except "[" and "]".
 bool IsContextStringChar(QChar c);
 
+// The text in ASCII: Cyrillic transliterated, accented and other Latin letters
+// plain ("Übersicht" "Ubersicht", "ñ" "n"), and every character that has no
+// look-alike ("漢", "Ω") as "_". Compilers and archives that take names as
+// bytes read such names the same in every code page.
+QString AsciiLookAlike(const QString& text);
+
+// A file's name (without its extension) as a context string, so imported
+// pages keep the names their links used: ASCII letters, digits, "_" and "-",
+// anything else "_" ("other page" "other_page", "Übersicht" "Ubersicht"); ""
+// when no letter or digit is left ("漢字").
+QString ContextStringOfFileName(const QString& baseName);
+
 }  // namespace zeruzi

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 
@@ -14,8 +15,11 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "app/contextstrings.h"
 #include "compile/compile_lock.h"
 #include "compile/compile_settings_keys.h"
+#include "pageprops/page_ids.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/sys/process.h"
@@ -98,6 +102,7 @@ TCompileResult TCompileSession::Compile(const QString& word) {
     }
   }
   try {
+    RenameContextStringsOutsideAscii();
     result = entry->compile(*this);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("Compile exception: ") + QString::fromUtf8(e.what()));
@@ -106,6 +111,61 @@ TCompileResult TCompileSession::Compile(const QString& word) {
   }
   ReportVariableWarnings(result);
   return result;
+}
+
+// A context string names the page's file and every link to it. Compilers and
+// readers take file names as bytes in whatever code page they assume, so a
+// name outside ASCII ("Übersicht") is found by none of them: the contents
+// entry and the links to such a page lead nowhere.
+void TCompileSession::RenameContextStringsOutsideAscii() {
+  if (!dm.db || !dm.db->Connected()) return;
+  struct TRename {
+    bool popup;
+    int id;
+    QString from, to;
+  };
+  QList<TRename> renames;
+  const auto isAscii = [](const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+  };
+  for (const bool popup : {false, true}) {
+    auto rows = OpenRows(popup ? QStringLiteral("select ID, ContextString from Popups order by ID")
+                               : QStringLiteral("select ID, ContextString from Topics order by ID"));
+    for (; !rows->Eof(); rows->Next()) {
+      const QString cs = rows->Fields(1).AsString();
+      if (isAscii(cs)) continue;
+      renames.append({popup, rows->Fields(0).AsInteger(), cs, {}});
+      MainLog().LogWarning(QStringLiteral("Context string outside ASCII: ") + cs);
+    }
+  }
+  if (renames.isEmpty()) return;
+  // The names shown are the names written: free in the project and among
+  // each other.
+  QStringList shown;
+  QSet<QString> taken;
+  for (TRename& r : renames) {
+    QString proposed = ContextStringOfFileName(r.from);
+    if (proposed.isEmpty()) proposed = (r.popup ? QStringLiteral("Popup") : QStringLiteral("Page")) + QString::number(r.id);
+    r.to = dm.GetUniqueContextString(proposed);
+    for (int n = 1; taken.contains(r.to.toLower()); ++n) r.to = dm.GetUniqueContextString(proposed + QString::number(n));
+    taken.insert(r.to.toLower());
+    shown << r.from + QStringLiteral(" \u2192 ") + r.to;
+  }
+  if (FCommandLineFormat.isEmpty()) {
+    const QString list = QStringLiteral("\n\n") + shown.mid(0, 20).join(u'\n') +
+                         (shown.size() > 20 ? QStringLiteral("\n...") : QString()) + QStringLiteral("\n\n");
+    if (TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_RENAME_CONTEXT_STRINGS_OUTSIDE_ASCII"),
+                             list, MB_YESNO | MB_ICONQUESTION) != mrYes)
+      return;
+  }
+  for (const TRename& r : renames) {
+    RenameContextString(*dm.db, r.popup, r.id, r.from, r.to);
+    MainLog().LogWarning(QStringLiteral("Context string renamed for the compile: %1 became %2").arg(r.from, r.to));
+  }
+  for (zdb::TDataSet* rows : std::initializer_list<zdb::TDataSet*>{dm.dsT, dm.dsP, dm.dsLinks, dm.dsKT})
+    if (rows && rows->Active()) rows->Requery();
+  // The trees keep each page's context string for links and lists.
+  if (dm.Hooks.LoadTrees) dm.Hooks.LoadTrees(false);
 }
 
 void TCompileSession::ReportVariableWarnings(TCompileResult& result) const {

@@ -175,6 +175,10 @@ class TCompileSession {
   // Tells the author, once, which variables could not be put in: on the
   // command line with the result, else in one message.
   void ReportVariableWarnings(TCompileResult& result) const;
+  // Pages and popups whose context strings hold characters outside ASCII get
+  // ASCII ones (links and keywords follow) once the author agrees; a run from
+  // a script renames them and logs it.
+  void RenameContextStringsOutsideAscii();
 
   bool FCompiling = false;
   std::unique_ptr<rv::TRichViewEdit> FScratch;

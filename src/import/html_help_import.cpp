@@ -240,9 +240,7 @@ QString TImport::Unreadable() const {
 QString TImport::NewContextString(const QString& file, const QString& title) {
   // The file's own name, so the pages keep the names their links used
   // ("other page.htm" gives "other_page").
-  QString proposed;
-  for (const QChar c : QFileInfo(file).completeBaseName())
-    proposed += (c.isLetterOrNumber() || c == u'_' || c == u'-') ? c : QChar(u'_');
+  QString proposed = ContextStringOfFileName(QFileInfo(file).completeBaseName());
   if (proposed.isEmpty()) proposed = ParseContextString(title);
   if (proposed.isEmpty()) proposed = QStringLiteral("page");
   QString candidate = proposed;

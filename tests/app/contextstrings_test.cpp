@@ -73,6 +73,7 @@ const ParseCase parseCases[] = {
      u"IDH"_s},
     {"characters without mapping dropped", u"日本 Help"_s, NewProject(), u"Help"_s},
     {"tab dropped, not a space", u"a\tb"_s, NewProject(), u"ab"_s},
+    {"letters outside the tables as their plain letter", u"Zażółć gęślą jaźń"_s, NewProject(), u"ZazolcGeslaJazn"_s},
 };
 
 TEST(ParseContextString, Table) {
@@ -107,6 +108,29 @@ TEST(ParseContextString, TransliterationIsBounded) {
   EXPECT_TRUE(result.startsWith(u"ZHa"_s));
   EXPECT_LE(result.size(), 1002);
   for (const QChar c : result) EXPECT_TRUE(IsContextStringChar(c));
+}
+
+// Imported pages are named after their files; compilers and readers take file
+// names as bytes, so the name must be ASCII whatever the file was called.
+TEST(ContextStringOfFileName, IsAsciiAndKeepsWhatItCan) {
+  const struct {
+    QString file, result;
+  } cases[] = {
+      {u"other page"_s, u"other_page"_s},
+      {u"Übersicht"_s, u"Ubersicht"_s},
+      {u"Prueba ñ"_s, u"Prueba_n"_s},
+      {u"Zażółć"_s, u"Zazolc"_s},
+      {u"Справка"_s, u"Spravka"_s},
+      {u"漢字テスト"_s, QString()},
+      {u"帮助 2"_s, u"___2"_s},
+      {u"ملف"_s, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    EXPECT_EQ(ContextStringOfFileName(c.file), c.result);
+  }
+  EXPECT_EQ(AsciiLookAlike(u"Prueba ñ.chm"_s), u"Prueba n.chm"_s);
+  EXPECT_EQ(AsciiLookAlike(u"漢字.hhc"_s), u"__.hhc"_s);
 }
 
 }  // namespace

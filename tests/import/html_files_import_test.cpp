@@ -226,5 +226,33 @@ TEST_F(HtmlFilesImportTest, ASecondImportOfTheSameFilesGetsFreeNames) {
     EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name << " in " << names.join(u", "_s).toStdString();
 }
 
+// Files named outside ASCII: the pages keep their titles, and their context
+// strings (the names of their files and link targets in every output) are
+// ASCII, so compilers and readers find them; a link between them follows.
+TEST_F(HtmlFilesImportTest, FilesNamedOutsideAsciiGetAsciiContextStringsAndKeepTheirTitles) {
+  Write(src + u"/Übersicht.htm"_s,
+        "<html><head><meta charset=\"utf-8\"><title>\xc3\x9c""bersicht</title></head>"
+        "<body><p>See <a href=\"%D0%A1%D0%BF%D1%80%D0%B0%D0%B2%D0%BA%D0%B0.htm\">help</a>.</p></body></html>");
+  Write(src + u"/Справка.htm"_s, "<html><head><title>Help</title></head><body><p>Text</p></body></html>");
+  Write(src + u"/漢字テスト.htm"_s,
+        "<html><head><meta charset=\"utf-8\"><title>\xe6\xbc\xa2\xe5\xad\x97</title></head><body><p>x</p></body></html>");
+  THtmlFilesImportRequest request;
+  request.folder = src;
+  request.database = project;
+  request.imagesFolder = images;
+  for (const QString& file : {u"Übersicht.htm"_s, u"Справка.htm"_s, u"漢字テスト.htm"_s})
+    request.files << THtmlFileToImport{file, GetTitleForHtmlFile(src + u'/' + file)};
+  const int before = int(Topics(project).size());
+  ASSERT_TRUE(ImportHtmlFiles(request).ok);
+  const QList<TRow> rows = Topics(project);
+  ASSERT_EQ(int(rows.size()), before + 3);
+  EXPECT_EQ(rows[before].title, u"Übersicht"_s);
+  EXPECT_EQ(rows[before].contextString, u"Ubersicht"_s);
+  EXPECT_EQ(rows[before + 1].contextString, u"Spravka"_s);
+  EXPECT_EQ(rows[before + 2].title, u"漢字"_s);
+  EXPECT_EQ(rows[before + 2].contextString, u"page"_s);
+  EXPECT_TRUE(Links(project).contains(u"T Ubersicht>Spravka#"_s)) << Links(project).join(u", "_s).toStdString();
+}
+
 }  // namespace
 }  // namespace zeruzi

@@ -107,6 +107,33 @@ TEST(HtmlHelpImport, JapaneseSphinxProjectFromItsHhpAndItsChm) {
   }
 }
 
+// Pages whose files are named outside ASCII: they keep their titles, and
+// their context strings (the names of their files in every output) are ASCII.
+TEST(HtmlHelpImport, PagesNamedOutsideAsciiGetAsciiContextStrings) {
+  QTemporaryDir dir;
+  const QString src = dir.filePath(u"src"_s);
+  Write(src + u"/Übersicht.htm"_s, u"<html><head><title>Übersicht</title></head><body><p>Text</p></body></html>"_s);
+  Write(src + u"/Справка.htm"_s, u"<html><head><title>Справка</title></head><body><p>Text</p></body></html>"_s);
+  Write(src + u"/guide.hhc"_s,
+        u"<html><body><ul>"
+        u"<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Übersicht\">"
+        u"<param name=\"Local\" value=\"Übersicht.htm\"></object>"
+        u"<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Справка\">"
+        u"<param name=\"Local\" value=\"Справка.htm\"></object>"
+        u"</ul></body></html>"_s);
+  Write(src + u"/guide.hhp"_s,
+        u"[OPTIONS]\r\nContents file=guide.hhc\r\nTitle=Guide\r\n[FILES]\r\nÜbersicht.htm\r\nСправка.htm\r\n"_s);
+  THtmlHelpImportRequest request;
+  request.source = src + u"/guide.hhp"_s;
+  request.database = NewProject(dir.filePath(u"project"_s));
+  request.imagesFolder = QFileInfo(request.database).absolutePath() + u"/Images"_s;
+  request.fallbackCodePage = 65001;
+  const THtmlHelpImportResult result = ImportHtmlHelp(request);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_EQ(Rows(request.database, u"select Title, ContextString from Topics order by ID"_s),
+            (QStringList{u"Übersicht | Ubersicht"_s, u"Справка | Spravka"_s}));
+}
+
 TEST(HtmlHelpImport, UnreadableSourcesSaySoAndWriteNothing) {
   QTemporaryDir dir;
   Write(dir.filePath(u"junk.chm"_s), u"not a compiled help file"_s);

@@ -119,6 +119,85 @@ TEST_F(CommandLineCompileTest, PocketPcMakesOneHelpFileAndItsLinkFile) {
   EXPECT_EQ(link.readAll(), "18#\\windows\\Guide.htm\r\n");
 }
 
+// A project named "Prueba ñ" in a folder named in Cyrillic: every output is
+// named as the author named the project, and the run names the file that is
+// there. Its page "Übersicht" keeps a context string outside ASCII (as
+// earlier imports made them): the run renames it and the help file's contents
+// lead to it.
+TEST_F(CommandLineCompileTest, EveryOutputOfAProjectNamedOutsideAsciiIsNamedAsTheAuthorNamedIt) {
+  const QString named = MakeProject(u"Prueba ñ"_s, u"Прoект"_s);
+  Exec(named, u"DELETE FROM Topics"_s);
+  Exec(named, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID) "
+              "VALUES (1, 0, 1, 'Welcome', 'T', 'Welcome', 10)"_s);
+  Exec(named, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID) "
+              "VALUES (2, 0, 2, 'Übersicht', 'T', 'Übersicht', 11)"_s);
+  ASSERT_TRUE(module->OpenProjectDatabase(named, false));
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 1"_s, {PageDocument(u"Welcome to the guide."_s)});
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {PageDocument(u"The overview."_s)});
+  module->SetProjectProperty(ProjectProp::OutputFileName, u"Prueba ñ"_s);
+  module->SetProjectProperty(ProjectProp::HelpTitle, u"Prueba ñ"_s);
+  module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+  module->CloseProjectDatabase();
+  const QString folder = QFileInfo(named).absolutePath();
+  const bool chmcmd = !QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty();
+  // WinHelp's compiler takes plain names only: that run refuses and says so.
+  const QString plainOnly = u"winhelp: FAILED: WinHelp only allows plain characters in the file name."_s;
+  const struct {
+    const char* word;
+    QString file;  // what the run names, under the project's folder ("" when it refuses)
+    bool needsCompiler;
+  } rows[] = {
+      {"htmlhelp", u"/HtmlHelp/Prueba ñ.chm"_s, true}, {"wxwidgets", u"/wxWidgets/Prueba ñ.htb"_s, false},
+      {"website", u"/Website/index.html"_s, false},    {"pdf", u"/PDF/Prueba ñ.pdf"_s, false},
+      {"rtf", u"/Documentation/Prueba ñ.rtf"_s, false}, {"pocketpc", u"/PocketPC/Prueba ñ.htm"_s, false},
+      {"winhelp", QString(), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.word);
+    if (row.needsCompiler && !chmcmd) continue;
+    QString printed;
+    const int exitCode = RunProgram({named, u"-compile="_s + SettingsFile(QString::fromLatin1(row.word))}, printed);
+    if (row.file.isEmpty()) {
+      EXPECT_EQ(exitCode, 1);
+      EXPECT_TRUE(printed.contains(plainOnly)) << printed.toStdString();
+      continue;
+    }
+    ASSERT_EQ(exitCode, 0) << printed.toStdString();
+    const QString file = folder + row.file;
+    EXPECT_TRUE(printed.contains(QString::fromLatin1(row.word) + u": "_s + file)) << printed.toStdString();
+    EXPECT_GT(QFileInfo(file).size(), 0) << file.toStdString();
+  }
+  if (chmcmd) {
+    // The contents are inside the help file and lead to the renamed page.
+    chmFile* chm = chm_open(QFile::encodeName(folder + u"/HtmlHelp/Prueba ñ.chm"_s).constData());
+    ASSERT_NE(chm, nullptr);
+    QStringList members;
+    chm_enumerate(chm, CHM_ENUMERATE_ALL,
+                  [](chmFile*, chmUnitInfo* unit, void* context) {
+                    static_cast<QStringList*>(context)->append(QString::fromUtf8(unit->path));
+                    return CHM_ENUMERATOR_CONTINUE;
+                  },
+                  &members);
+    QByteArray contents;
+    for (const QString& member : members) {
+      if (!member.endsWith(u".hhc"_s)) continue;
+      chmUnitInfo unit;
+      ASSERT_EQ(chm_resolve_object(chm, member.toUtf8().constData(), &unit), CHM_RESOLVE_SUCCESS);
+      contents.resize(qsizetype(unit.length));
+      chm_retrieve_object(chm, &unit, reinterpret_cast<unsigned char*>(contents.data()), 0, unit.length);
+    }
+    chm_close(chm);
+    EXPECT_TRUE(contents.contains("<param name=\"Local\" value=\"Ubersicht.html\">")) << contents.constData();
+    EXPECT_TRUE(members.contains(u"/Ubersicht.html"_s)) << members.join(u' ').toStdString();
+  }
+  ASSERT_TRUE(module->OpenProjectDatabase(named, false));
+  QString renamed;
+  module->db->ForEachRow(u"select ContextString from Topics where ID = 2"_s, {},
+                         [&renamed](const QVector<QVariant>& row) { renamed = row[0].toString(); });
+  module->CloseProjectDatabase();
+  EXPECT_EQ(renamed, u"Ubersicht"_s);
+}
+
 TEST_F(CommandLineCompileTest, MissingProjectOrSettingsFileEndsWithTwo) {
   QString printed;
   EXPECT_EQ(RunProgram({tmp.path() + u"/None.mdb"_s, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 2);

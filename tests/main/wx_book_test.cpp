@@ -191,6 +191,29 @@ TEST_F(WxBookTest, WxWidgetsReadsTheContentsAsTheTreeShowsThem) {
   }
 }
 
+// A book named outside ASCII ("Prueba ñ"): wxWidgets' reader finds its
+// contents whichever way they are written, the names inside the book being
+// read as bytes.
+TEST_F(WxBookTest, ABookNamedOutsideAsciiShowsItsContentsInWxWidgets) {
+  const QString python = u"/usr/bin/python3"_s;
+  QString out;
+  if (Python(python, u"import wx.html"_s, {}, out) != 0) {
+    GTEST_SKIP() << "wxPython (Debian python3-wxgtk4.0) is not installed: " << out.toStdString();
+  }
+  if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+  book = QFileInfo(project).absolutePath() + u"/wxWidgets/Prueba ñ.htb"_s;
+  for (const bool unicode : {true, false}) {
+    SCOPED_TRACE(unicode ? "Unicode" : "code page 1252");
+    ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+    module->SetProjectProperty(ProjectProp::OutputFileName, u"Prueba ñ"_s);
+    module->SetProjectProperty(ProjectProp::WxUnicodeContents, unicode ? u"Yes"_s : u"No"_s);
+    module->SetProjectProperty(ProjectProp::CharsetName, unicode ? QString() : u"EASTEUROPE"_s);
+    module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+    module->CloseProjectDatabase();
+    ReadContentsWithWxWidgets(python);
+  }
+}
+
 void WxBookTest::ReadContentsWithWxWidgets(const QString& python) {
   Compile();
   ASSERT_EQ(exitCode, 0) << output.toStdString();

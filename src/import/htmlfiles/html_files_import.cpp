@@ -5,6 +5,7 @@
 // so a failure or a cancel leaves whole pages only.
 #include "import/htmlfiles/html_files_import.h"
 
+#include "app/contextstrings.h"
 #include "import/html_importer.h"
 #include "import/imported_topics.h"
 #include "pages/page_controls.h"
@@ -28,13 +29,11 @@ namespace {
 
 bool IsLowerAsciiLetter(QChar c) { return c >= u'a' && c <= u'z'; }
 
-// The file name as a context string: letters, digits, "_" and "-" kept,
-// anything else "_".
-QString ContextStringOfFile(const QString& fileName) {
-  QString proposed;
-  for (const QChar c : QFileInfo(fileName).completeBaseName())
-    proposed += (c.isLetterOrNumber() || c == u'_' || c == u'-') ? c : QChar(u'_');
-  return proposed;
+// The file name as a context string; a name with nothing ASCII in it gives
+// way to the page's title.
+QString ContextStringOfFile(const QString& fileName, const QString& title) {
+  const QString proposed = ContextStringOfFileName(QFileInfo(fileName).completeBaseName());
+  return proposed.isEmpty() ? ParseContextString(title) : proposed;
 }
 
 // The items of the first paragraph when it holds text and is not the whole
@@ -146,7 +145,7 @@ THtmlFilesImportResult TFilesImport::Run() {
   RegisterPageControlClasses();
   QStringList contextStrings;
   for (const THtmlFileToImport& f : req_.files) {
-    contextStrings << writer_.NewContextString(ContextStringOfFile(f.fileName));
+    contextStrings << writer_.NewContextString(ContextStringOfFile(f.fileName, f.title));
     contextOfFile_.insert(f.fileName.toLower(), contextStrings.last());
   }
   for (int i = 0; i < req_.files.size(); ++i) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/contextstrings.h"
 #include "app/diagnostic_log.h"
 #include "app/tq_generic_text.h"
 #include "import/v2_migration.h"
@@ -384,9 +385,10 @@ void TImport::ReadContents() {
     const int parent = entry.Level <= 1 ? 0 : parents[entry.Level - 1];
     if (entry.Heading) {
       ++helpId;
-      const QString contextString = FreeContextString(TitleToCamelCase(entry.Title).isEmpty()
-                                                          ? QStringLiteral("Heading%1").arg(helpId)
-                                                          : TitleToCamelCase(entry.Title));
+      // "Übersicht" gives "Ubersicht", not "bersicht".
+      const QString camel = TitleToCamelCase(AsciiLookAlike(entry.Title));
+      const QString contextString =
+          FreeContextString(camel.isEmpty() ? QStringLiteral("Heading%1").arg(helpId) : camel);
       db_.Execute(QStringLiteral("INSERT INTO Topics (ParentID, Sequence, ImageIndex, HelpID, PageType, Title, "
                                  "ContextString, ModifiedDateTime) VALUES (?, ?, 1, ?, 'H', ?, ?, ?)"),
                   {parent, entry.Index, helpId, entry.Title, contextString, QDateTime::currentDateTime()});

@@ -10,10 +10,13 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "app/contextstrings.h"
 #include "app/diagnostic_log.h"
 #include "compile/compile_settings_keys.h"
 #include "platform/sys/codepage.h"
@@ -33,23 +36,50 @@ bool WriteLog(const QString& path, const QStringList& lines) {
   return file.commit();
 }
 
-// The file a [FILES] entry names on disk, or "" when there is none. Entries
-// of an 8-bit project file name non-ASCII files in its code page, while disk
-// names are UTF-8.
-QString EntryOnDisk(const QString& folder, const QByteArray& entry, QByteArray& diskBytes) {
-  const QString asUtf8 = QString::fromUtf8(entry);
-  QString path = JoinPath(folder, ForeignToNativePath(asUtf8));
-  if (QFileInfo(path).isFile()) {
-    diskBytes = entry;
-    return path;
+bool IsAscii(const QByteArray& bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// A name of the project file as text: UTF-8 when its bytes are, else the
+// project file's code page.
+QString DecodedName(const QByteArray& bytes, int codePage) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8(bytes);
+  return utf8.hasError() ? CodePageToWide(bytes, codePage) : text;
+}
+
+// The file a file name of the project file stands for on disk, or "" when
+// there is none. The project file is 8-bit text in its code page while disk
+// names are UTF-8; a name the code page could not hold ("??.hhc") is found by
+// writing the folder's names in that code page too.
+QString EntryOnDisk(const QString& folder, const QByteArray& entry, int codePage) {
+  for (const QString& name : {QString::fromUtf8(entry), CodePageToWide(entry, codePage)}) {
+    const QString path = JoinPath(folder, ForeignToNativePath(name));
+    if (QFileInfo(path).isFile()) return path;
   }
-  const QString asAnsi = CodePageToWide(entry, SystemAnsiCodePage());
-  path = JoinPath(folder, ForeignToNativePath(asAnsi));
-  if (QFileInfo(path).isFile()) {
-    diskBytes = asAnsi.toUtf8();
-    return path;
+  const qsizetype cut = std::max(entry.lastIndexOf('/'), entry.lastIndexOf('\\')) + 1;
+  const QByteArray leaf = entry.mid(cut);
+  if (IsAscii(leaf) && !leaf.contains('?')) return {};
+  const QDir dir(JoinPath(folder, ForeignToNativePath(CodePageToWide(entry.left(cut), codePage))));
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    if (WideToCodePage(name, codePage) == leaf) return dir.filePath(name);
   }
   return {};
+}
+
+// An ASCII name for a copy of a file beside it, one no other file has yet:
+// chmcmd keeps the names it is given inside the compiled file, where a reader
+// looks them up as bytes.
+QString AsciiStandIn(const QString& path) {
+  const QFileInfo info(path);
+  const QString stem = AsciiLookAlike(info.completeBaseName());
+  const QString suffix = AsciiLookAlike(info.suffix());
+  QString name = stem + u'.' + suffix;
+  for (int n = 2; QFileInfo::exists(info.dir().filePath(name)); ++n)
+    name = stem + u'-' + QString::number(n) + u'.' + suffix;
+  return info.dir().filePath(name);
 }
 
 struct TPartFiles {
@@ -57,17 +87,19 @@ struct TPartFiles {
 };
 
 // Hidden names beside the real ones, so that the compiled file is renamed
-// within one file system.
+// within one file system; in ASCII, whatever the help file is called.
 TPartFiles PartFilesFor(const QString& folder, const QString& base, const QString& chmPath) {
   const QFileInfo chm(chmPath);
-  return {JoinPath(folder, u'.' + base + QStringLiteral(".part.hhp")),
-          JoinPath(chm.absolutePath(), u'.' + chm.fileName() + QStringLiteral(".part"))};
+  return {JoinPath(folder, u'.' + AsciiLookAlike(base) + QStringLiteral(".part.hhp")),
+          JoinPath(chm.absolutePath(), u'.' + AsciiLookAlike(chm.fileName()) + QStringLiteral(".part"))};
 }
 
 }  // namespace
 
-TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compilerPath, const std::atomic_bool* cancel) {
+TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compilerPath, const std::atomic_bool* cancel,
+                                  int codePage) {
   TChmRunResult result;
+  if (codePage <= 0) codePage = SystemAnsiCodePage();
   const QFileInfo hhpInfo(hhpPath);
   const QString folder = hhpInfo.absolutePath();
   const QString base = hhpInfo.completeBaseName();
@@ -86,24 +118,38 @@ TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compile
   QByteArray section;
   QList<QByteArray> kept;
   qsizetype optionsAt = -1, compiledAt = -1;
+  // The contents and index files the options name (line, value), and the
+  // lines of the window definitions, which name them again.
+  QList<QPair<qsizetype, QByteArray>> sitemaps;
+  QList<qsizetype> windowLines;
   for (QByteArray line : lines) {
     if (line.endsWith('\r')) line.chop(1);
     const QByteArray trimmed = line.trimmed();
+    const QByteArray key = trimmed.left(trimmed.indexOf('=')).trimmed().toLower();
+    const QByteArray value = trimmed.mid(trimmed.indexOf('=') + 1).trimmed();
     if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
       section = trimmed.toUpper();
       if (section == "[OPTIONS]" && optionsAt < 0) optionsAt = kept.size();
-    } else if (section == "[OPTIONS]" && trimmed.toLower().startsWith("compiled file=")) {
-      compiled = QString::fromUtf8(trimmed.mid(14)).trimmed();
+    } else if (section == "[OPTIONS]" && key == "compiled file") {
+      // The help file is named as the author named the project file (on disk
+      // in UTF-8) when the 8-bit line stands for that name.
+      const QString named = base + QStringLiteral(".chm");
+      compiled = WideToCodePage(named, codePage) == value ? named : DecodedName(value, codePage);
       compiledAt = kept.size();
+    } else if (section == "[OPTIONS]" && (key == "contents file" || key == "index file") &&
+               (!IsAscii(value) || value.contains('?'))) {
+      sitemaps << qMakePair(kept.size(), value);
+    } else if (section == "[WINDOWS]" && !trimmed.isEmpty()) {
+      windowLines << kept.size();
     } else if (section == "[FILES]" && !trimmed.isEmpty() && !trimmed.startsWith(';')) {
-      QByteArray diskBytes;
-      if (EntryOnDisk(folder, trimmed, diskBytes).isEmpty()) {
-        const QString entry = QString::fromUtf8(trimmed);
+      const QString path = EntryOnDisk(folder, trimmed, codePage);
+      if (path.isEmpty()) {
+        const QString entry = DecodedName(trimmed, codePage);
         MainLog().LogWarning(QStringLiteral("Left out of the compiled file (not found): ") + entry);
         result.droppedFiles << entry;
         continue;
       }
-      line = diskBytes;
+      if (!IsAscii(trimmed) || trimmed.contains('?')) line = QDir(folder).relativeFilePath(path).toUtf8();
     }
     kept << line;
   }
@@ -128,21 +174,36 @@ TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compile
   const TPartFiles part = PartFilesFor(folder, base, result.chmPath);
   QList<QByteArray> partLines = kept;
   const QByteArray partEntry = "Compiled file=" + part.chm.toUtf8();
+  // A contents or index file named outside ASCII goes in under an ASCII copy,
+  // and the window definitions name that copy.
+  QStringList standIns;
+  for (const auto& [at, value] : sitemaps) {
+    const QString path = EntryOnDisk(folder, value, codePage);
+    if (path.isEmpty()) continue;
+    const QString standIn = AsciiStandIn(path);
+    if (!QFile::copy(path, standIn)) continue;
+    standIns << standIn;
+    const QByteArray name = QFileInfo(standIn).fileName().toLatin1();
+    const QByteArray& line = partLines[at];
+    partLines[at] = line.left(line.indexOf('=') + 1) + name;
+    for (const qsizetype window : windowLines) partLines[window].replace('"' + value + '"', '"' + name + '"');
+  }
   if (compiledAt >= 0) partLines[compiledAt] = partEntry;
   else if (optionsAt >= 0) partLines.insert(optionsAt + 1, partEntry);
   else partLines = QList<QByteArray>{"[OPTIONS]", partEntry} + partLines;
   QByteArray partProject;
   for (const QByteArray& line : partLines) partProject += line + "\r\n";
   QFile::remove(part.chm);
+  const auto dropPartFiles = qScopeGuard([&part, &standIns] {
+    QFile::remove(part.hhp);
+    QFile::remove(part.chm);
+    for (const QString& standIn : standIns) QFile::remove(standIn);
+  });
   QSaveFile partOut(part.hhp);
   if (!partOut.open(QIODevice::WriteOnly) || partOut.write(partProject) != partProject.size() || !partOut.commit()) {
     WriteLog(result.errPath, {QStringLiteral("Error: the project file ") + part.hhp + QStringLiteral(" cannot be written.")});
     return result;
   }
-  const auto dropPartFiles = qScopeGuard([&part] {
-    QFile::remove(part.hhp);
-    QFile::remove(part.chm);
-  });
 
   const int seconds = ReadCompileSetting(CompileKeys::CompilerTimeout);
   MainLog().LogMessage(QStringLiteral("Compiling: ") + compilerPath + u' ' + hhpPath);

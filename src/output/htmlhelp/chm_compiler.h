@@ -26,7 +26,11 @@ struct TChmRunResult {
 };
 
 // hhpPath is D/B.hhp; the compiled file and the log are D/B.chm and D/B.err.
-TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compilerPath, const std::atomic_bool* cancel);
+// codePage is the one the project file is written in (0: the system's 8-bit
+// page); file names in it outside ASCII are found on disk by it, so a project
+// named "Prueba ñ" compiles to "Prueba ñ.chm" with its contents and index.
+TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compilerPath, const std::atomic_bool* cancel,
+                                  int codePage = 0);
 
 // Rewrites the log in place: a dated header, then its lines without the
 // compiler's "not compiled" noise. A missing file is left alone.

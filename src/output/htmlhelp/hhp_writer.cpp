@@ -395,12 +395,8 @@ bool THtmlHelpCompiler::FinishProjectFile() {
     Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), path);
     return false;
   }
-  // The compiled file's name must survive the project's code page.
-  if (WideToCodePage(FBaseName, FCodePage).contains('?') && !FBaseName.contains(u'?')) {
-    FFailure = THtmlHelpFailure::CompiledFileName;
-    Warn(QStringLiteral("IDS_REGIONAL_SETTINGS_INCORRECT"), FBaseName + QStringLiteral(".chm"));
-    return false;
-  }
+  // A file name the project's code page cannot hold is no hindrance: the
+  // compiler run finds the files by their names on disk.
   return true;
 }
 

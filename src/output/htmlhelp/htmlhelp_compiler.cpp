@@ -714,7 +714,7 @@ bool THtmlHelpCompiler::CompileHtmlHelp() {
     }
     // The panel's title already says "Compiling..."; the status names the file being built.
     ShowStatus(LoadStrWV(QStringLiteral("IDS_COMPILING_FILE"), FBaseName + QStringLiteral(".chm")) + QStringLiteral("..."));
-    const TChmRunResult run = RunHtmlHelpCompiler(HhpPath(), CompilerPath, CancelFlag);
+    const TChmRunResult run = RunHtmlHelpCompiler(HhpPath(), CompilerPath, CancelFlag, FCodePage);
     // The scratch pages of the non-scrolling region are not part of the output.
     QFile::remove(JoinPath(FDestination, QStringLiteral("~scroll901.html")));
     QFile::remove(JoinPath(FDestination, QStringLiteral("~Nonscroll901.html")));

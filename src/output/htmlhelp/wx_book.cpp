@@ -11,12 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
+#include "app/contextstrings.h"
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
+#include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/zip/zip.h"
@@ -83,6 +86,34 @@ bool THtmlHelpCompiler::PackHelpBook() {
   spec.recurse = false;
   spec.storePaths = true;
   spec.archivePath = book;
+  // A book named outside ASCII keeps its project, contents and index under
+  // ASCII names: the reader looks up the names the 8-bit project file gives
+  // among the members, whose names are UTF-8.
+  QTemporaryDir scratch;
+  const QString ascii = AsciiLookAlike(FBaseName);
+  if (ascii != FBaseName) {
+    QFile original(HhpPath());
+    if (!original.open(QIODevice::ReadOnly) || !scratch.isValid()) {
+      Warn(QStringLiteral("IDS_COMPILE_WAS_UNSUCCESSFUL"), {});
+      return false;
+    }
+    QByteArray project = original.readAll();
+    for (const char* extension : {".hhc", ".hhk", ".chm"}) {
+      project.replace(WideToCodePage(FBaseName + QLatin1String(extension), FCodePage),
+                      (ascii + QLatin1String(extension)).toLatin1());
+    }
+    const QString copy = scratch.filePath(QStringLiteral("book.hhp"));
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly) || out.write(project) != project.size()) {
+      Warn(QStringLiteral("IDS_COMPILE_WAS_UNSUCCESSFUL"), {});
+      return false;
+    }
+    out.close();
+    for (const char* extension : {".hhp", ".hhc", ".hhk"}) spec.fileList.removeAll(FBaseName + QLatin1String(extension));
+    spec.namedMembers = {{ascii + QStringLiteral(".hhp"), copy},
+                         {ascii + QStringLiteral(".hhc"), JoinPath(FDestination, FBaseName + QStringLiteral(".hhc"))},
+                         {ascii + QStringLiteral(".hhk"), JoinPath(FDestination, FBaseName + QStringLiteral(".hhk"))}};
+  }
   MainLog().LogMessage(QStringLiteral("-----"));
   MainLog().LogMessage(QStringLiteral("ZIP Manifest: Root=") + FDestination);
   for (const QString& name : spec.fileList) MainLog().LogMessage(name);

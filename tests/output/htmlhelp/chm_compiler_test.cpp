@@ -4,11 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <atomic>
 
+#include <chm_lib.h>
+
 #include "htmlhelp_fixture.h"
+#include "platform/sys/codepage.h"
 #include "platform/sys/process.h"
 
 using namespace zeruzi;
@@ -24,6 +29,28 @@ QString CompiledFileOf(const QString& hhp) {
       return QFileInfo(hhp).absoluteDir().absoluteFilePath(QString::fromUtf8(line.mid(14)).trimmed());
   }
   return {};
+}
+
+// One member of a compiled file, read with chmlib.
+QByteArray ChmMember(const QString& file, const QString& member) {
+  QByteArray data;
+  chmFile* chm = chm_open(QFile::encodeName(file).constData());
+  if (!chm) return data;
+  chmUnitInfo unit;
+  if (chm_resolve_object(chm, member.toUtf8().constData(), &unit) == CHM_RESOLVE_SUCCESS) {
+    data.resize(qsizetype(unit.length));
+    data.resize(qsizetype(chm_retrieve_object(chm, &unit, reinterpret_cast<unsigned char*>(data.data()), 0, unit.length)));
+  }
+  chm_close(chm);
+  return data;
+}
+
+// The pages a contents or index file leads to.
+QStringList SitemapLocals(const QByteArray& sitemap) {
+  QStringList locals;
+  static const QRegularExpression local(uR"re(<param name="Local" value="([^"]*)">)re"_s, QRegularExpression::CaseInsensitiveOption);
+  for (auto it = local.globalMatch(QString::fromLatin1(sitemap)); it.hasNext();) locals << it.next().captured(1);
+  return locals;
 }
 
 QStringList FolderEntries(const QString& folder) {
@@ -109,6 +136,73 @@ TEST(RunHtmlHelpCompiler, OnlyAWholeCompiledFileIsMovedIntoPlace) {
     EXPECT_EQ(FolderEntries(dir.path()), expected);
     // The project file the author keeps names the real compiled file.
     EXPECT_FALSE(ReadAll(hhp).toLower().contains("part"));
+  }
+}
+
+// A project named outside ASCII: its project file is 8-bit text in the
+// project's code page, the files on disk are named in UTF-8, and the folder
+// may be named in any script. The help file comes out under the author's
+// name, with the contents and index inside, and nothing else is left behind.
+TEST(RunHtmlHelpCompiler, NamesOutsideAsciiGiveTheAuthorsHelpFileWithItsContentsAndIndex) {
+  const QString chmcmd = QStandardPaths::findExecutable(u"chmcmd"_s);
+  if (chmcmd.isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  struct Case {
+    QString name;
+    int codePage;
+  };
+  const Case cases[] = {{u"Prueba ñ"_s, 1252},      // the code page holds the name
+                        {u"Компиляция"_s, 1251},    // another code page holds it
+                        {u"漢字テスト"_s, 1252},     // the code page cannot hold it ("?????")
+                        {u"Plain"_s, 1252}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Прoект"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto write = [&folder](const QString& name, const QByteArray& bytes) {
+      QFile f(folder + u'/' + name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    };
+    const QByteArray sitemap =
+        "<html><body><ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Overview\">"
+        "<param name=\"Local\" value=\"Ubersicht.html\"></object></ul></body></html>";
+    write(c.name + u".hhc"_s, sitemap);
+    write(c.name + u".hhk"_s, sitemap);
+    write(u"Ubersicht.html"_s, "<html><head><title>Overview</title></head><body>Text</body></html>");
+    const QByteArray name = WideToCodePage(c.name, c.codePage);
+    write(c.name + u".hhp"_s, "[OPTIONS]\r\nCompiled file=" + name + ".chm\r\nContents file=" + name +
+                                  ".hhc\r\nIndex file=" + name + ".hhk\r\nDefault topic=Ubersicht.html\r\n"
+                                  "[WINDOWS]\r\nMain=\"Help\",\"" + name + ".hhc\",\"" + name +
+                                  ".hhk\",\"Ubersicht.html\",,,,,,0x2520,,0x3006,,,,,,,,0\r\n"
+                                  "[FILES]\r\nUbersicht.html\r\n");
+    const QStringList before = FolderEntries(folder);
+    const TChmRunResult result = RunHtmlHelpCompiler(folder + u'/' + c.name + u".hhp"_s, chmcmd, nullptr, c.codePage);
+    ASSERT_TRUE(result.ok) << ReadAll(result.errPath).toStdString();
+    const QString chm = folder + u'/' + c.name + u".chm"_s;
+    EXPECT_EQ(result.chmPath, chm);
+    ASSERT_TRUE(QFileInfo(chm).isFile());
+    const std::set<QString> entries = ChmEntries(chm);
+    EXPECT_TRUE(entries.count(u"/Ubersicht.html"_s));
+    // The contents and index are inside, under names every reader looks up alike.
+    int sitemaps = 0;
+    for (const QString& entry : entries) {
+      if (!entry.endsWith(u".hhc"_s) && !entry.endsWith(u".hhk"_s)) continue;
+      ++sitemaps;
+      for (const QChar ch : entry) EXPECT_LT(ch.unicode(), 128) << entry.toStdString();
+    }
+    EXPECT_EQ(sitemaps, 2);
+    // Every page the contents and index lead to is in the file.
+    for (const QString& entry : entries) {
+      if (!entry.endsWith(u".hhc"_s) && !entry.endsWith(u".hhk"_s)) continue;
+      const QStringList locals = SitemapLocals(ChmMember(chm, entry));
+      EXPECT_EQ(locals, QStringList{u"Ubersicht.html"_s}) << entry.toStdString();
+      for (const QString& local : locals) EXPECT_TRUE(entries.count(u'/' + local)) << local.toStdString();
+    }
+    QStringList after = before;
+    after << c.name + u".chm"_s << c.name + u".err"_s;
+    after.sort();
+    EXPECT_EQ(FolderEntries(folder), after);
   }
 }
 
