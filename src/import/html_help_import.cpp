@@ -197,6 +197,7 @@ bool TImport::OpenSource() {
   }
   codePage_ = project_.lcid ? CodePageOfLcid(project_.lcid) : req_.fallbackCodePage;
   result_.title = project_.title;
+  result_.lcid = project_.lcid;
   auto readSitemap = [&](const QString& name, std::vector<THhcEntry>& into, QString& unread) {
     if (name.isEmpty()) return;
     const QString path = SafeArchivePath(root_, name);
@@ -338,15 +339,22 @@ QByteArray TImport::PageDocument(const TPlannedPage& page) {
   return StoredPageDocument(view);
 }
 
+// The page's title as the heading of its non-scrolling region, in a style of
+// its own: the first style of a region takes the project's normal style when
+// the page is opened, and the heading keeps its look and its Unicode text.
 QByteArray TitleDocument(const QString& title) {
   rv::TRVStyle style;
-  rv::TFontInfo heading = style.TextStyles.value(0);
-  heading.FontName = QStringLiteral("Verdana");
+  rv::TFontInfo normal = style.TextStyles.value(0);
+  normal.FontName = QStringLiteral("Verdana");
+  normal.Size = 10;
+  normal.Unicode = true;
+  rv::TFontInfo heading = normal;
   heading.Size = 14;
   heading.Style = rv::fsBold;
-  style.TextStyles = {heading};
+  heading.Standard = false;
+  style.TextStyles = {normal, heading};
   rv::TRichView view(nullptr, &style);
-  view.RVData()->AddNL(title, 0, 0);
+  view.RVData()->AddNL(title, 1, 0);
   return StoredPageDocument(view);
 }
 
@@ -442,6 +450,13 @@ THtmlHelpImportResult TImport::Write() {
     next.Open();
     if (!next.Eof()) helpId = std::max(helpId, next.Fields(0).AsInteger());
     next.Close();
+  }
+  // The project speaks the source's language, so its outputs write the
+  // imported text in the code page that language reads.
+  try {
+    if (project_.lcid) SetImportedProjectLanguage(db_, project_.lcid);
+  } catch (const std::exception& e) {
+    PlatformLogWarning(QStringLiteral("The language of the source could not be kept: ") + QString::fromUtf8(e.what()));
   }
   PlanEntries(contents_, -1, 0);
   // A page is a heading when pages hang below it; the sections of its own

@@ -35,6 +35,21 @@ QString DecodeHtmlBytes(const QByteArray& bytes, int fallbackCodePage);
 // The charset a file declares by its byte-order mark or its meta element
 // ("" when it declares none); lower case.
 QByteArray DeclaredHtmlCharset(const QByteArray& bytes);
+// The Windows code page of a charset name ("windows-1251", "shift_jis",
+// "gb2312"); 65001 for UTF-8, 0 when unknown.
+int CodePageOfCharsetName(const QByteArray& name);
+
+// The language a file names for itself, as a Windows language identifier:
+// the lang (or xml:lang) of its html element, else a Content-Language meta
+// element; 0 when it names none or one the program does not know.
+int DeclaredHtmlLanguage(const QByteArray& bytes);
+// The language a code page is written in when only one language uses it
+// (1251 Russian, 1253 Greek, 932 Japanese, 936 Simplified Chinese, 1256
+// Arabic, ...); 0 for code pages many languages share (1250, 1252, UTF-8).
+int LanguageOfCodePage(int codePage);
+// What a file tells of its language: its own declaration, else the language
+// of the charset it declares; 0 when it tells nothing.
+int HtmlFileLanguage(const QByteArray& bytes);
 
 // "&amp;", "&#233;", "&#xE9;" and the named references of HTML 4 give their
 // characters; an "&" that starts no known reference stays as written.
@@ -54,6 +69,10 @@ class TRvHtmlImporter {
   // Hyperlink targets and picture sources without ":" are put behind it.
   QString BasePath;
   int MaxTableDepth = 16;
+
+  // Text is put into Unicode text styles, so every output writes it as it
+  // reads here whatever the code page of the project.
+  bool UnicodeText = true;
 
   // The title of the last document loaded ("" when it had none).
   QString Title;

@@ -144,6 +144,14 @@ THtmlFilesImportResult TFilesImport::Run() {
   }
   if (!writer_.Open(req_.database, result_.error)) return result_;
   RegisterPageControlClasses();
+  result_.lcid = HtmlFilesLanguage(contents);
+  if (req_.setProjectLanguage && result_.lcid) {
+    try {
+      writer_.SetLanguage(result_.lcid);
+    } catch (const std::exception& e) {
+      PlatformLogWarning(QStringLiteral("The language of the files could not be kept: ") + QString::fromUtf8(e.what()));
+    }
+  }
   QStringList contextStrings;
   for (const THtmlFileToImport& f : req_.files) {
     contextStrings << writer_.NewContextString(ContextStringOfFile(f.fileName));
@@ -169,6 +177,21 @@ THtmlFilesImportResult TFilesImport::Run() {
 }
 
 }  // namespace
+
+int HtmlFilesLanguage(const QList<QByteArray>& files) {
+  QList<int> order;
+  QHash<int, int> votes;
+  for (const QByteArray& bytes : files) {
+    const int lcid = HtmlFileLanguage(bytes);
+    if (!lcid) continue;
+    if (!votes.contains(lcid)) order << lcid;
+    ++votes[lcid];
+  }
+  int best = 0;
+  for (const int lcid : order)
+    if (!best || votes.value(lcid) > votes.value(best)) best = lcid;
+  return best;
+}
 
 QString TitleFromHtmlFileName(const QString& fileName) {
   const QString name = QFileInfo(fileName).fileName().section(u'.', 0, 0);
