@@ -451,13 +451,6 @@ THtmlHelpImportResult TImport::Write() {
     if (!next.Eof()) helpId = std::max(helpId, next.Fields(0).AsInteger());
     next.Close();
   }
-  // The project speaks the source's language, so its outputs write the
-  // imported text in the code page that language reads.
-  try {
-    if (project_.lcid) SetImportedProjectLanguage(db_, project_.lcid);
-  } catch (const std::exception& e) {
-    PlatformLogWarning(QStringLiteral("The language of the source could not be kept: ") + QString::fromUtf8(e.what()));
-  }
   PlanEntries(contents_, -1, 0);
   // A page is a heading when pages hang below it; the sections of its own
   // file do not count.
@@ -491,6 +484,22 @@ THtmlHelpImportResult TImport::Write() {
     result_.error = QStringLiteral("The source lists no pages to import.");
     db_.Close();
     return result_;
+  }
+  // The project speaks the source's language, so its outputs write the
+  // imported text in the code page that language reads; a project file that
+  // names none leaves it to what its pages tell.
+  if (!result_.lcid) {
+    QList<QByteArray> heads;
+    for (const TPlannedPage& page : plan_) {
+      QFile file(QDir(root_).filePath(page.file));
+      if (page.hasText && file.open(QIODevice::ReadOnly)) heads << file.read(4096);
+    }
+    result_.lcid = HtmlFilesLanguage(heads);
+  }
+  try {
+    if (result_.lcid) SetImportedProjectLanguage(db_, result_.lcid);
+  } catch (const std::exception& e) {
+    PlatformLogWarning(QStringLiteral("The language of the source could not be kept: ") + QString::fromUtf8(e.what()));
   }
   int sequenceTop = 0;
   QHash<int, int> childSequence, rowIds;

@@ -65,16 +65,21 @@ QByteArray DeclaredHtmlCharset(const QByteArray& bytes) {
   return m.hasMatch() ? m.captured(1).toLatin1().toLower() : QByteArray();
 }
 
+namespace {
+
+// The language the file names for itself; 0 when none or one unknown here.
 int DeclaredHtmlLanguage(const QByteArray& bytes) {
   // The declaration is ASCII in every charset a page can be read in; UTF-16
   // pages are looked at through their decoded text.
   const QByteArray charset = DeclaredHtmlCharset(bytes);
   const QString head = charset.startsWith("utf-16") ? DecodeHtmlBytes(bytes.left(8192), 0).left(4096)
                                                      : QString::fromLatin1(bytes.left(4096));
-  static const QRegularExpression html(QStringLiteral("<html\\b[^>]*?\\s(?:xml:)?lang\\s*=\\s*[\"']?\\s*([A-Za-z]{2,3}(?:[-_][A-Za-z0-9]{1,8})*)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression html(
+      QStringLiteral("<html\\b[^>]*?\\s(?:xml:)?lang\\s*=\\s*[\"']?\\s*([A-Za-z]{2,3}(?:[-_][A-Za-z0-9]{1,8})*)"),
+      QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression meta(
-      QStringLiteral("<meta[^>]*http-equiv\\s*=\\s*[\"']?content-language[\"']?[^>]*content\\s*=\\s*[\"']?\\s*([A-Za-z]{2,3}(?:[-_][A-Za-z0-9]{1,8})*)"),
+      QStringLiteral("<meta[^>]*http-equiv\\s*=\\s*[\"']?content-language[\"']?[^>]*content\\s*=\\s*[\"']?\\s*"
+                     "([A-Za-z]{2,3}(?:[-_][A-Za-z0-9]{1,8})*)"),
       QRegularExpression::CaseInsensitiveOption);
   QRegularExpressionMatch m = html.match(head);
   if (!m.hasMatch()) m = meta.match(head);
@@ -91,6 +96,7 @@ int DeclaredHtmlLanguage(const QByteArray& bytes) {
   return LcidForLocaleName(tag);
 }
 
+// The language of a code page only one language uses; 0 for shared ones.
 int LanguageOfCodePage(int codePage) {
   switch (codePage) {
     case 1251: case 866: case 20866: case 28595: return 0x0419;  // Russian
@@ -109,10 +115,27 @@ int LanguageOfCodePage(int codePage) {
   }
 }
 
+}  // namespace
+
 int HtmlFileLanguage(const QByteArray& bytes) {
   if (const int declared = DeclaredHtmlLanguage(bytes)) return declared;
   const QByteArray charset = DeclaredHtmlCharset(bytes);
   return charset.isEmpty() ? 0 : LanguageOfCodePage(CodePageOfCharsetName(charset));
+}
+
+int HtmlFilesLanguage(const QList<QByteArray>& files) {
+  QList<int> order;
+  QHash<int, int> votes;
+  for (const QByteArray& bytes : files) {
+    const int lcid = HtmlFileLanguage(bytes);
+    if (!lcid) continue;
+    if (!votes.contains(lcid)) order << lcid;
+    ++votes[lcid];
+  }
+  int best = 0;
+  for (const int lcid : order)
+    if (!best || votes.value(lcid) > votes.value(best)) best = lcid;
+  return best;
 }
 
 QString DecodeHtmlBytes(const QByteArray& bytes, int fallbackCodePage) {
@@ -952,7 +975,9 @@ void TBuilder::Run(const QString& html) {
   base.FontName = imp_.DefaultFontName;
   base.Size = imp_.DefaultFontSize;
   base.Color = imp_.DefaultColor;
-  base.Unicode = imp_.UnicodeText;
+  // Unicode styles: every output writes the text as it reads here, whatever
+  // the code page of the project.
+  base.Unicode = true;
   if (style_.TextStyles.isEmpty()) style_.TextStyles.append(base);
   font_ = base;
   current_ = FindStyle();

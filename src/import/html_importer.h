@@ -19,6 +19,7 @@
 #include "platform/richview/rvtypes.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -39,17 +40,15 @@ QByteArray DeclaredHtmlCharset(const QByteArray& bytes);
 // "gb2312"); 65001 for UTF-8, 0 when unknown.
 int CodePageOfCharsetName(const QByteArray& name);
 
-// The language a file names for itself, as a Windows language identifier:
-// the lang (or xml:lang) of its html element, else a Content-Language meta
-// element; 0 when it names none or one the program does not know.
-int DeclaredHtmlLanguage(const QByteArray& bytes);
-// The language a code page is written in when only one language uses it
-// (1251 Russian, 1253 Greek, 932 Japanese, 936 Simplified Chinese, 1256
-// Arabic, ...); 0 for code pages many languages share (1250, 1252, UTF-8).
-int LanguageOfCodePage(int codePage);
-// What a file tells of its language: its own declaration, else the language
-// of the charset it declares; 0 when it tells nothing.
+// What a file tells of its language, as a Windows language identifier: the
+// lang (or xml:lang) of its html element or a Content-Language meta element,
+// else the language of the charset it declares when only one language uses
+// that charset (windows-1251 Russian, shift_jis Japanese, gb2312 Simplified
+// Chinese; not windows-1250, windows-1252 or UTF-8); 0 when it tells nothing.
 int HtmlFileLanguage(const QByteArray& bytes);
+// The language of a set of files: the one most of them tell (the earliest
+// told on a tie); 0 when none tells one.
+int HtmlFilesLanguage(const QList<QByteArray>& files);
 
 // "&amp;", "&#233;", "&#xE9;" and the named references of HTML 4 give their
 // characters; an "&" that starts no known reference stays as written.
@@ -69,10 +68,6 @@ class TRvHtmlImporter {
   // Hyperlink targets and picture sources without ":" are put behind it.
   QString BasePath;
   int MaxTableDepth = 16;
-
-  // Text is put into Unicode text styles, so every output writes it as it
-  // reads here whatever the code page of the project.
-  bool UnicodeText = true;
 
   // The title of the last document loaded ("" when it had none).
   QString Title;

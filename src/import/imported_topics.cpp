@@ -5,7 +5,6 @@
 #include "import/imported_topics.h"
 
 #include "app/charsets.h"
-
 #include "pages/stored_page_container.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
@@ -40,8 +39,9 @@ QVariant ScalarOf(zdb::TADOConnection& db, const QString& sql) {
 bool SetImportedProjectLanguage(zdb::TADOConnection& db, int lcid) {
   if (lcid <= 0) return false;
   const QString code = QStringLiteral("0x%1").arg(lcid, 4, 16, QLatin1Char('0'));
+  // The name must lead back to the language: the outputs look it up by name.
   const QString language = LanguageCodeToLanguageName(code);
-  if (language.isEmpty()) return false;
+  if (language.isEmpty() || LanguageNameToLanguageCode(language) != code) return false;
   zdb::TADODataSet project(nullptr, QStringLiteral("dsImportedProjectLanguage"));
   project.SetConnection(&db);
   project.SetCommandText(QStringLiteral("select Properties from Project"));

@@ -178,21 +178,6 @@ THtmlFilesImportResult TFilesImport::Run() {
 
 }  // namespace
 
-int HtmlFilesLanguage(const QList<QByteArray>& files) {
-  QList<int> order;
-  QHash<int, int> votes;
-  for (const QByteArray& bytes : files) {
-    const int lcid = HtmlFileLanguage(bytes);
-    if (!lcid) continue;
-    if (!votes.contains(lcid)) order << lcid;
-    ++votes[lcid];
-  }
-  int best = 0;
-  for (const int lcid : order)
-    if (!best || votes.value(lcid) > votes.value(best)) best = lcid;
-  return best;
-}
-
 QString TitleFromHtmlFileName(const QString& fileName) {
   const QString name = QFileInfo(fileName).fileName().section(u'.', 0, 0);
   bool lower = false;

@@ -57,11 +57,6 @@ struct THtmlFilesImportResult {
   int lcid = 0;         // the language the files name, 0 when none
 };
 
-// The language of a set of files: the one most of them name (HtmlFileLanguage:
-// their lang attribute, else the language of their charset), the earliest
-// named on a tie; 0 when none names one.
-int HtmlFilesLanguage(const QList<QByteArray>& files);
-
 // Every file is checked to be readable before the first page is written, so
 // a missing or unreadable file changes nothing.
 THtmlFilesImportResult ImportHtmlFiles(const THtmlFilesImportRequest& request);
