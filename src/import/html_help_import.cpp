@@ -197,6 +197,7 @@ bool TImport::OpenSource() {
   }
   codePage_ = project_.lcid ? CodePageOfLcid(project_.lcid) : req_.fallbackCodePage;
   result_.title = project_.title;
+  result_.lcid = project_.lcid;
   auto readSitemap = [&](const QString& name, std::vector<THhcEntry>& into, QString& unread) {
     if (name.isEmpty()) return;
     const QString path = SafeArchivePath(root_, name);
@@ -336,15 +337,22 @@ QByteArray TImport::PageDocument(const TPlannedPage& page) {
   return StoredPageDocument(view);
 }
 
+// The page's title as the heading of its non-scrolling region, in a style of
+// its own: the first style of a region takes the project's normal style when
+// the page is opened, and the heading keeps its look and its Unicode text.
 QByteArray TitleDocument(const QString& title) {
   rv::TRVStyle style;
-  rv::TFontInfo heading = style.TextStyles.value(0);
-  heading.FontName = QStringLiteral("Verdana");
+  rv::TFontInfo normal = style.TextStyles.value(0);
+  normal.FontName = QStringLiteral("Verdana");
+  normal.Size = 10;
+  normal.Unicode = true;
+  rv::TFontInfo heading = normal;
   heading.Size = 14;
   heading.Style = rv::fsBold;
-  style.TextStyles = {heading};
+  heading.Standard = false;
+  style.TextStyles = {normal, heading};
   rv::TRichView view(nullptr, &style);
-  view.RVData()->AddNL(title, 0, 0);
+  view.RVData()->AddNL(title, 1, 0);
   return StoredPageDocument(view);
 }
 
@@ -474,6 +482,22 @@ THtmlHelpImportResult TImport::Write() {
     result_.error = QStringLiteral("The source lists no pages to import.");
     db_.Close();
     return result_;
+  }
+  // The project speaks the source's language, so its outputs write the
+  // imported text in the code page that language reads; a project file that
+  // names none leaves it to what its pages tell.
+  if (!result_.lcid) {
+    QList<QByteArray> heads;
+    for (const TPlannedPage& page : plan_) {
+      QFile file(QDir(root_).filePath(page.file));
+      if (page.hasText && file.open(QIODevice::ReadOnly)) heads << file.read(4096);
+    }
+    result_.lcid = HtmlFilesLanguage(heads);
+  }
+  try {
+    if (result_.lcid) SetImportedProjectLanguage(db_, result_.lcid);
+  } catch (const std::exception& e) {
+    PlatformLogWarning(QStringLiteral("The language of the source could not be kept: ") + QString::fromUtf8(e.what()));
   }
   int sequenceTop = 0;
   QHash<int, int> childSequence, rowIds;

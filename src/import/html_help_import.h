@@ -9,6 +9,11 @@
 // Links between imported files become page links to the context string each
 // file got, "#anchor" links keep their anchor, mailto and web addresses
 // become internet links; pictures are copied into the project's images folder.
+// The source's language (the project file's "Language=", the compiled file's
+// LCID) decides how the contents, the index and the pages that declare no
+// charset of their own are read, and becomes the project's language (a source
+// that names none gives the language its pages tell); the text goes into
+// Unicode text styles, so every output writes it as it was.
 // A source that could be read only in part (a damaged or truncated compiled
 // file, a missing contents or index file) says what is missing before any
 // row is written, so the author decides whether to keep the rest.
@@ -40,6 +45,7 @@ struct THtmlHelpImportResult {
   QString firstContextString;    // the page to show first
   int firstPageId = 0;           // its row, 0 when it was not written
   QString title;                 // the source's help title
+  int lcid = 0;                  // the source's language (else its pages'), 0 when unknown
   QStringList missingFiles;      // listed by the source but not found
 };
 

@@ -13,6 +13,7 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/rvtable.h"
 #include "platform/sys/codepage.h"
+#include "platform/sys/keyboard.h"
 #include "platform/sys/paths.h"
 
 #include <QFileInfo>
@@ -35,10 +36,8 @@ using namespace rv;
 // Charset
 // ---------------------------------------------------------------------------
 
-namespace {
-
-int CodePageOfCharset(QByteArray name) {
-  name = name.trimmed().toLower();
+int CodePageOfCharsetName(const QByteArray& charset) {
+  const QByteArray name = charset.trimmed().toLower();
   static const QHash<QByteArray, int> known = {
       {"shift_jis", 932}, {"shift-jis", 932}, {"x-sjis", 932}, {"sjis", 932}, {"ms_kanji", 932},
       {"euc-jp", 20932},  {"gb2312", 936},    {"gbk", 936},      {"big5", 950},   {"euc-kr", 949},
@@ -53,8 +52,6 @@ int CodePageOfCharset(QByteArray name) {
   return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-}  // namespace
-
 QByteArray DeclaredHtmlCharset(const QByteArray& bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF")) return "utf-8";
   if (bytes.startsWith("\xFF\xFE")) return "utf-16le";
@@ -68,6 +65,79 @@ QByteArray DeclaredHtmlCharset(const QByteArray& bytes) {
   return m.hasMatch() ? m.captured(1).toLatin1().toLower() : QByteArray();
 }
 
+namespace {
+
+// The language the file names for itself; 0 when none or one unknown here.
+int DeclaredHtmlLanguage(const QByteArray& bytes) {
+  // The declaration is ASCII in every charset a page can be read in; UTF-16
+  // pages are looked at through their decoded text.
+  const QByteArray charset = DeclaredHtmlCharset(bytes);
+  const QString head = charset.startsWith("utf-16") ? DecodeHtmlBytes(bytes.left(8192), 0).left(4096)
+                                                     : QString::fromLatin1(bytes.left(4096));
+  static const QRegularExpression html(
+      QStringLiteral("<html\\b[^>]*?\\s(?:xml:)?lang\\s*=\\s*[\"']?\\s*([A-Za-z]{2,3}(?:[-_][A-Za-z0-9]{1,8})*)"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression meta(
+      QStringLiteral("<meta[^>]*http-equiv\\s*=\\s*[\"']?content-language[\"']?[^>]*content\\s*=\\s*[\"']?\\s*"
+                     "([A-Za-z]{2,3}(?:[-_][A-Za-z0-9]{1,8})*)"),
+      QRegularExpression::CaseInsensitiveOption);
+  QRegularExpressionMatch m = html.match(head);
+  if (!m.hasMatch()) m = meta.match(head);
+  if (!m.hasMatch()) return 0;
+  QString tag = m.captured(1).toLower();
+  tag.replace(u'_', u'-');
+  // Chinese is told apart by its script or region; plain "zh" is most often
+  // the simplified script of the mainland.
+  if (tag == u"zh" || tag.startsWith(u"zh-hans") || tag == u"zh-cn") return 0x0804;
+  if (tag == u"zh-sg") return 0x1004;
+  if (tag == u"zh-hk") return 0x0c04;
+  if (tag == u"zh-mo") return 0x1404;
+  if (tag.startsWith(u"zh-")) return 0x0404;
+  return LcidForLocaleName(tag);
+}
+
+// The language of a code page only one language uses; 0 for shared ones.
+int LanguageOfCodePage(int codePage) {
+  switch (codePage) {
+    case 1251: case 866: case 20866: case 28595: return 0x0419;  // Russian
+    case 21866: return 0x0422;                                   // Ukrainian
+    case 1253: case 28597: return 0x0408;                        // Greek
+    case 932: case 20932: return 0x0411;                         // Japanese
+    case 936: case 20936: return 0x0804;                         // Simplified Chinese
+    case 950: return 0x0404;                                     // Traditional Chinese
+    case 949: return 0x0412;                                     // Korean
+    case 1255: case 28598: return 0x040d;                        // Hebrew
+    case 1256: case 28596: return 0x0401;                        // Arabic
+    case 1254: case 28599: return 0x041f;                        // Turkish
+    case 874: return 0x041e;                                     // Thai
+    case 1258: return 0x042a;                                    // Vietnamese
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int HtmlFileLanguage(const QByteArray& bytes) {
+  if (const int declared = DeclaredHtmlLanguage(bytes)) return declared;
+  const QByteArray charset = DeclaredHtmlCharset(bytes);
+  return charset.isEmpty() ? 0 : LanguageOfCodePage(CodePageOfCharsetName(charset));
+}
+
+int HtmlFilesLanguage(const QList<QByteArray>& files) {
+  QList<int> order;
+  QHash<int, int> votes;
+  for (const QByteArray& bytes : files) {
+    const int lcid = HtmlFileLanguage(bytes);
+    if (!lcid) continue;
+    if (!votes.contains(lcid)) order << lcid;
+    ++votes[lcid];
+  }
+  int best = 0;
+  for (const int lcid : order)
+    if (!best || votes.value(lcid) > votes.value(best)) best = lcid;
+  return best;
+}
+
 QString DecodeHtmlBytes(const QByteArray& bytes, int fallbackCodePage) {
   const QByteArray charset = DeclaredHtmlCharset(bytes);
   if (charset == "utf-8" || charset == "utf8") {
@@ -79,7 +149,7 @@ QString DecodeHtmlBytes(const QByteArray& bytes, int fallbackCodePage) {
     QStringDecoder decoder(charset == "utf-16le" ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
     return decoder(QByteArrayView(bytes).sliced(2));
   }
-  int cp = charset.isEmpty() ? 0 : CodePageOfCharset(charset);
+  int cp = charset.isEmpty() ? 0 : CodePageOfCharsetName(charset);
   if (cp == 65001) return QString::fromUtf8(bytes);
   if (cp == 0) cp = fallbackCodePage;
   return CodePageToWide(bytes, cp);
@@ -905,6 +975,9 @@ void TBuilder::Run(const QString& html) {
   base.FontName = imp_.DefaultFontName;
   base.Size = imp_.DefaultFontSize;
   base.Color = imp_.DefaultColor;
+  // Unicode styles: every output writes the text as it reads here, whatever
+  // the code page of the project.
+  base.Unicode = true;
   if (style_.TextStyles.isEmpty()) style_.TextStyles.append(base);
   font_ = base;
   current_ = FindStyle();

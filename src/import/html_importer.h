@@ -19,6 +19,7 @@
 #include "platform/richview/rvtypes.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -35,6 +36,19 @@ QString DecodeHtmlBytes(const QByteArray& bytes, int fallbackCodePage);
 // The charset a file declares by its byte-order mark or its meta element
 // ("" when it declares none); lower case.
 QByteArray DeclaredHtmlCharset(const QByteArray& bytes);
+// The Windows code page of a charset name ("windows-1251", "shift_jis",
+// "gb2312"); 65001 for UTF-8, 0 when unknown.
+int CodePageOfCharsetName(const QByteArray& name);
+
+// What a file tells of its language, as a Windows language identifier: the
+// lang (or xml:lang) of its html element or a Content-Language meta element,
+// else the language of the charset it declares when only one language uses
+// that charset (windows-1251 Russian, shift_jis Japanese, gb2312 Simplified
+// Chinese; not windows-1250, windows-1252 or UTF-8); 0 when it tells nothing.
+int HtmlFileLanguage(const QByteArray& bytes);
+// The language of a set of files: the one most of them tell (the earliest
+// told on a tie); 0 when none tells one.
+int HtmlFilesLanguage(const QList<QByteArray>& files);
 
 // "&amp;", "&#233;", "&#xE9;" and the named references of HTML 4 give their
 // characters; an "&" that starts no known reference stays as written.

@@ -4,6 +4,7 @@
 // book image, the help id as browse id and the page's own property store.
 #include "import/imported_topics.h"
 
+#include "app/charsets.h"
 #include "pages/stored_page_container.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
@@ -11,6 +12,7 @@
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/sys/platform_log.h"
+#include "store/property_indexes.h"
 #include "store/property_store.h"
 
 #include <QBuffer>
@@ -33,6 +35,28 @@ QVariant ScalarOf(zdb::TADOConnection& db, const QString& sql) {
 }
 
 }  // namespace
+
+bool SetImportedProjectLanguage(zdb::TADOConnection& db, int lcid) {
+  if (lcid <= 0) return false;
+  const QString code = QStringLiteral("0x%1").arg(lcid, 4, 16, QLatin1Char('0'));
+  // The name must lead back to the language: the outputs look it up by name.
+  const QString language = LanguageCodeToLanguageName(code);
+  if (language.isEmpty() || LanguageNameToLanguageCode(language) != code) return false;
+  zdb::TADODataSet project(nullptr, QStringLiteral("dsImportedProjectLanguage"));
+  project.SetConnection(&db);
+  project.SetCommandText(QStringLiteral("select Properties from Project"));
+  project.Open();
+  if (project.Eof()) return false;
+  TPropertyStore store;
+  store.LoadFromStoredBytes(project.Fields(0).AsBytes());
+  project.Close();
+  store.SetItem(ProjectProp::HelpLanguage, language);
+  store.SetItem(ProjectProp::CharsetName, LanguageCodeToCharsetName(code));
+  db.Execute(QStringLiteral("UPDATE Project SET Properties = ?"), {store.ToStoredBytes()});
+  return true;
+}
+
+bool TImportedTopicWriter::SetLanguage(int lcid) { return open_ && SetImportedProjectLanguage(db_, lcid); }
 
 TImportedTopicWriter::TImportedTopicWriter(const QString& connectionName) : db_(nullptr, connectionName) {}
 

@@ -49,6 +49,8 @@ class TImportedTopicWriter {
   int AddLink(const QString& type, const QString& from, const QString& to, const QString& bookmark);
   // Stores the help-id counter and closes; also done by the destructor.
   void Close();
+  // Makes lcid the project's help language (SetImportedProjectLanguage).
+  bool SetLanguage(int lcid);
 
  private:
   zdb::TADOConnection db_;
@@ -56,6 +58,12 @@ class TImportedTopicWriter {
   int helpId_ = 10000, sequence_ = 0;
   bool open_ = false;
 };
+
+// Makes the Windows language identifier lcid the project's help language
+// and gives it that language's character set, so the outputs write the
+// imported text in its own code page. False, changing nothing, for a
+// language the program does not know.
+bool SetImportedProjectLanguage(zdb::TADOConnection& db, int lcid);
 
 // Gives every hyperlink of data read by the HTML importer (jump text and hot
 // pictures with a target, in cells too) the tag retag returns for its target,

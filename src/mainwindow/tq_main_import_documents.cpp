@@ -106,6 +106,7 @@ bool TfrmMain::RunHtmlFilesImport(const TImportHtmlFilesAnswer& answer, QWidget*
   request.database = database;
   request.imagesFolder = plIni.DirSharedImages;
   request.moveFirstHeading = answer.moveFirstHeading;
+  request.setProjectLanguage = answer.newProject;
   request.progress = [&progress](const QString& file, int done, int total) {
     progress.labStatus->setText(GetUIText(QStringLiteral("IDS_IMPORTING")) + u' ' + file +
                                 QStringLiteral(" (%1 / %2)").arg(done + 1).arg(total));

@@ -8,8 +8,13 @@
 // leads to its page. A source that cannot be read leaves the project empty.
 #include "import/html_help_import.h"
 
+#include "app/charsets.h"
+#include "app/globals.h"
+#include "app/ui_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +137,65 @@ TEST(HtmlHelpImport, PagesNamedOutsideAsciiGetAsciiContextStrings) {
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   EXPECT_EQ(Rows(request.database, u"select Title, ContextString from Topics order by ID"_s),
             (QStringList{u"Übersicht | Ubersicht"_s, u"Справка | Spravka"_s}));
+}
+
+// The language of the new project: the project file's own when it names
+// one (its pages' charsets do not overrule it), else the one its pages tell.
+TEST(HtmlHelpImport, TheProjectTakesTheSourcesLanguageElseItsPages) {
+  // The language is stored by its name in the program's own language.
+  QFile english(u":/translations/ENGLISH.txt"_s);
+  ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+  CreateUITextTables();
+  *SL_UI_TEXTS = ReadUITextResource(english.readAll());
+  const QByteArray privet = "\xcf\xf0\xe8\xe2\xe5\xf2";  // "Привет" in windows-1251
+  struct TCase {
+    const char* name;
+    QByteArray language;  // the project file's Language line
+    QByteArray page;
+    QString languageCode;
+  };
+  const TCase cases[] = {
+      {"the project file's language", "Language=0x419 Russian\r\n", "<html><body><p>" + privet + "</p></body></html>",
+       u"0x0419"_s},
+      {"a page's charset does not overrule it", "Language=0x408 Greek\r\n",
+       "<html><head><meta charset=\"windows-1251\"></head><body><p>" + privet + "</p></body></html>", u"0x0408"_s},
+      {"the pages' charset", "", "<html><head><meta charset=\"windows-1251\"></head><body><p>" + privet + "</p></body></html>",
+       u"0x0419"_s},
+      {"the pages' lang", "", "<html lang=\"el\"><head><meta charset=\"utf-8\"></head><body><p>\xce\xa9</p></body></html>",
+       u"0x0408"_s},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+      QFile f(dir.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    };
+    write(u"s.hhp"_s, "[OPTIONS]\r\nTitle=Source\r\n" + c.language + "\r\n[FILES]\r\npage.htm\r\n");
+    write(u"page.htm"_s, c.page);
+    THtmlHelpImportRequest request;
+    request.source = dir.filePath(u"s.hhp"_s);
+    request.database = NewProject(dir.filePath(u"p"_s));
+    request.fallbackCodePage = 1252;
+    const THtmlHelpImportResult result = ImportHtmlHelp(request);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    zdb::TADOConnection db(nullptr, u"language"_s);
+    db.Open(request.database);
+    zdb::TADODataSet project(nullptr, u"project"_s);
+    project.SetConnection(&db);
+    project.SetCommandText(u"select Properties from Project"_s);
+    project.Open();
+    TPropertyStore properties;
+    properties.LoadFromStoredBytes(project.Fields(0).AsBytes());
+    project.Close();
+    db.Close();
+    EXPECT_EQ(LanguageNameToLanguageCode(properties.Item(ProjectProp::HelpLanguage)), c.languageCode)
+        << properties.Item(ProjectProp::HelpLanguage).toStdString();
+    EXPECT_FALSE(properties.Item(ProjectProp::CharsetName).isEmpty());
+    EXPECT_EQ(result.lcid, c.languageCode.toInt(nullptr, 16));
+  }
+  FreeUITextTables();
 }
 
 TEST(HtmlHelpImport, UnreadableSourcesSaySoAndWriteNothing) {

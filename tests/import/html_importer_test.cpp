@@ -300,5 +300,43 @@ TEST(HtmlImporter, BytesAreDecodedByBomThenMetaThenTheSetting) {
   }
 }
 
+// What a file says of its language: the lang of its html element or its
+// Content-Language first, the one language of its charset else; UTF-8 and
+// code pages many languages share say nothing.
+TEST(HtmlImporter, AFileNamesItsLanguageByItsLangElseByItsCharset) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    int lcid;
+  };
+  const Case cases[] = {
+      {"lang el", "<!DOCTYPE html><html lang=\"el\"><head><meta charset=\"utf-8\">", 0x0408},
+      {"xml:lang ja-JP", "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"ja-JP\">", 0x0411},
+      {"lang zh-Hans", "<html lang='zh-Hans'>", 0x0804},
+      {"lang zh-TW", "<html lang=zh-TW>", 0x0404},
+      {"lang ar before dir", "<HTML LANG=\"ar\" DIR=\"rtl\">", 0x0401},
+      {"content-language ru", "<meta http-equiv=\"Content-Language\" content=\"ru\">", 0x0419},
+      {"lang wins over charset", "<html lang=\"en\"><meta charset=\"windows-1251\">", 0x0409},
+      {"windows-1251", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">", 0x0419},
+      {"gb2312", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">", 0x0804},
+      {"shift_jis", "<meta charset=\"Shift_JIS\">", 0x0411},
+      {"iso-8859-7", "<meta charset=\"iso-8859-7\">", 0x0408},
+      {"utf-8 says nothing", "<meta charset=\"utf-8\"><p>\xce\xa9", 0},
+      {"windows-1250 is shared", "<meta charset=\"windows-1250\">", 0},
+      {"a lang elsewhere is no declaration", "<html><body><p lang=\"fr\">", 0},
+      {"nothing", "<p>text", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HtmlFileLanguage(c.bytes), c.lcid) << c.name;
+}
+
+// Imported text sits in Unicode text styles, so every output writes it as
+// it reads here, whatever code page the project's outputs use.
+TEST(HtmlImporter, TextGoesIntoUnicodeStyles) {
+  TImported doc;
+  doc.Load(QStringLiteral("<p>\u6f22\u5b57 <b>\u03a9</b> <a href=\"x.htm\">\u0436</a></p><table><tr><td>\u0645</td></tr></table>"));
+  for (const TFontInfo& style : doc.style.TextStyles) EXPECT_TRUE(style.Unicode) << style.FontName.toStdString();
+  EXPECT_TRUE(doc.StyleOf(QStringLiteral("\u03a9")).Unicode);
+}
+
 }  // namespace
 }  // namespace zeruzi

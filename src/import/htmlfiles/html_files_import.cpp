@@ -143,6 +143,14 @@ THtmlFilesImportResult TFilesImport::Run() {
   }
   if (!writer_.Open(req_.database, result_.error)) return result_;
   RegisterPageControlClasses();
+  result_.lcid = HtmlFilesLanguage(contents);
+  if (req_.setProjectLanguage && result_.lcid) {
+    try {
+      writer_.SetLanguage(result_.lcid);
+    } catch (const std::exception& e) {
+      PlatformLogWarning(QStringLiteral("The language of the files could not be kept: ") + QString::fromUtf8(e.what()));
+    }
+  }
   QStringList contextStrings;
   for (const THtmlFileToImport& f : req_.files) {
     contextStrings << writer_.NewContextString(ContextStringOfFile(f.fileName, f.title));

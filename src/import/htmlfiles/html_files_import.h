@@ -8,7 +8,8 @@
 // paragraph moves into the page's non-scrolling region. A page's context
 // string comes from its file name ("intro.htm" gives "intro", a second
 // "intro.html" "intro1"), its title from the file's title element or else
-// from the file name (GetTitleForHtmlFile).
+// from the file name (GetTitleForHtmlFile). Each file is read in the charset
+// it declares and its text kept in Unicode text styles.
 #pragma once
 
 #include <QList>
@@ -39,6 +40,9 @@ struct THtmlFilesImportRequest {
   QString imagesFolder;  // the project's images folder
   bool moveFirstHeading = true;
   int fallbackCodePage = 0;  // for files that declare no charset
+  // A project made for the import takes the language its files name
+  // (HtmlFilesLanguage); an existing project keeps its own.
+  bool setProjectLanguage = false;
   // Called before each file with its name, position and total; false cancels
   // (pages written so far stay).
   std::function<bool(const QString& fileName, int done, int total)> progress;
@@ -50,6 +54,7 @@ struct THtmlFilesImportResult {
   QString error;
   int pages = 0, pictures = 0;
   int firstPageId = 0;  // the first page written, 0 when none
+  int lcid = 0;         // the language the files name, 0 when none
 };
 
 // Every file is checked to be readable before the first page is written, so
