@@ -17,7 +17,9 @@
 #include <map>
 
 #include "app/charsets.h"
+#include "app/diacritics.h"
 #include "app/diagnostic_log.h"
+#include "app/htmlcodes.h"
 #include "compile/compile_report.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -44,10 +46,33 @@ namespace zeruzi {
 // From the topic writers' text helpers; their header's colour type clashes
 // with the system colour type another header here brings in.
 bool GetCodePageFromDescription(const QString& description, int& codePage);
+QString CodePageToDescription(int codePage);
 
 namespace {
 
 constexpr int kMbOk = 0;
+
+// The Windows ANSI code page of a font character set; 0 for one without.
+int AnsiCodePageOfCharset(int charset) {
+  switch (charset) {
+    case 0: return 1252;
+    case 128: return 932;
+    case 129: return 949;
+    case 130: return 1361;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: case 179: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    default: return 0;
+  }
+}
 
 std::unique_ptr<zdb::TADODataSet> OpenQuery(Tdm& module, const QString& sql) {
   auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHtmlHelpRows"));
@@ -258,6 +283,26 @@ QString THtmlHelpCompiler::TitleText(const QString& text, const THtmlHelpPage* p
   return ReplaceTitleVariables(ReplacePagePlaceholders(text, [&row] { return row; }, Now));
 }
 
+QString THtmlHelpCompiler::SitemapName(const QString& text) {
+  // A help book's Unicode contents hold every character.
+  if (FCodePage == 65001) return text;
+  QByteArray bytes;
+  bool replaced = false;
+  bool ownTable = !FLanguage.isEmpty();
+  if (ownTable && FLanguageCode == QLatin1String("0x0402")) bytes = WideToAnsiBulgarian(text, FCodePage);
+  else if (ownTable && FLanguageCode == QLatin1String("0x0419")) bytes = WideToAnsiRussian(text, FCodePage);
+  else if (ownTable && FLanguageCode == QLatin1String("0x0415")) bytes = WideToAnsiPolish(text, FCodePage);
+  else ownTable = false;
+  if (!ownTable) bytes = WideToCodePage(text, FCodePage, '?', TUnmappable::QuestionMark, &replaced);
+  // Sitemap readers decode no character references in names, so what the
+  // code page cannot hold is lost; the author is told which names.
+  if (replaced || CodePageToWide(bytes, FCodePage) != text.normalized(QString::NormalizationForm_C)) {
+    if (!FUnwritableNames.contains(text)) FUnwritableNames << text;
+  }
+  if (!ownTable && Session && Session->FConvertKnownDiacritics) bytes = ConvertDiactricsToHtml(bytes);
+  return CodePageToWide(bytes, FCodePage);
+}
+
 QString THtmlHelpCompiler::CompiledTarget(const THtmlHelpPage& page) const {
   if (page.revised || IsOutputExcluded(page)) return {};
   TPropertyStore store;
@@ -426,17 +471,36 @@ void THtmlHelpCompiler::PrepareRun() {
   // A translation is written in the character set of its own font.
   const QString charsetName = FLanguage.isEmpty() ? dm.GetProjectProperty(ProjectProp::CharsetName) : FTrProject.fontCharset;
   FCharsetNumber = charsetName.isEmpty() ? 0 : CharsetNameToCharsetNumber(charsetName).toInt();
-  FCodePage = SystemAnsiCodePage();
-  if (!charsetName.isEmpty()) {
+  // The help viewer reads the contents, the index and the project file in the
+  // code page of the language the project file names, so that language
+  // decides it (a translation's own); the character set only stands in for a
+  // language without one.
+  FLanguageCode = (FLanguage.isEmpty() ? LanguageNameToLanguageCode(dm.GetProjectProperty(ProjectProp::HelpLanguage))
+                                       : FTrProject.lid).toLower();
+  FCodePage = LanguageCodeToCodePage(FLanguageCode);
+  if (FCodePage == 0 && !charsetName.isEmpty()) {
     int cp = 0;
-    if (GetCodePageFromDescription(CharsetNameToCodePageText(charsetName), cp) && cp > 1) FCodePage = cp;
+    if (!GetCodePageFromDescription(CharsetNameToCodePageText(charsetName), cp)) {
+      // An OEM page ("866 OEM - Russian") is no page for Windows text: the
+      // character set's own ANSI page stands for it.
+      cp = AnsiCodePageOfCharset(FCharsetNumber);
+    }
+    FCodePage = cp;
   }
+  if (FCodePage <= 1 || !IconvName(FCodePage)) FCodePage = SystemAnsiCodePage();
+  MainLog().LogMessage(QStringLiteral("Code page of the help file's language ") + FLanguageCode + QStringLiteral(": ") +
+                       QString::number(FCodePage));
+  FUnwritableNames.clear();
   BO_HTML_CONVERT_TO_ANSI = Options.convertToAnsi;
   BO_HTML_RTL = FLanguage.isEmpty() ? dm.GetProjectProperty(ProjectProp::HtmlRightToLeft) == QLatin1String("Yes")
                                     : dm.GetTrProjectProperty(21) == QLatin1String("Yes");
   BO_HTML_USE_CHARSET = Options.useIntCharset;
   dm.SetProjectProperty(ProjectProp::InternationalCharset, Options.useIntCharset ? QStringLiteral("Y") : QStringLiteral("N"));
-  if (Options.useIntCharset) S_HTML_CODE_PAGE = CharsetNameToCodePageText(charsetName);
+  if (Options.useIntCharset) {
+    // The pages then carry their text in the code page of the contents.
+    S_HTML_CODE_PAGE = CodePageToDescription(FCodePage);
+    if (S_HTML_CODE_PAGE.isEmpty()) S_HTML_CODE_PAGE = CharsetNameToCodePageText(charsetName);
+  }
   FGlobalWindowNames = dm.GetProjectProperty(ProjectProp::MergedHtmlHelp) == QLatin1String("Y");
   FBaseName = dm.GetProjectProperty(ProjectProp::OutputFileName).section(u'.', 0, 0);
   FChmFile = JoinPath(FDestination, FBaseName + QStringLiteral(".chm"));
@@ -629,6 +693,10 @@ bool THtmlHelpCompiler::WriteSources() {
     FFailure = THtmlHelpFailure::IndexFile;
     Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), hhk);
     return false;
+  }
+  if (Session) {
+    for (const QString& name : FUnwritableNames)
+      if (!Session->UnwritableNames.contains(name)) Session->UnwritableNames << name;
   }
   return true;
 }

@@ -49,6 +49,7 @@ class TRVControl;
 class TCustomRichView;
 class TRichViewEdit;
 class TRVStyle;
+using TRVSaveOptions = quint32;
 }  // namespace rv
 
 // One node of the contents tree with the page row's fields the outputs read.
@@ -399,6 +400,27 @@ class THtmlHelpCompiler {
   QString FExtension;    // ".html"
   int FCharsetNumber = 0;
   int FCodePage = 1252;
+  // The language code of the help file ("0x0419"), in small letters; empty when unknown.
+  QString FLanguageCode;
+  // Titles and keywords the contents and index could not write whole in the
+  // code page; the compile names them once at its end.
+  QStringList FUnwritableNames;
+  // A title or keyword as the contents and index name it: 8-bit text in the
+  // code page (through the language's own table for Bulgarian, Russian and
+  // Polish translations, known diacritics converted when the project asks),
+  // returned in the form the file's line conversion writes back unchanged.
+  // A character the code page lacks becomes "?" and the text is remembered.
+  QString SitemapName(const QString& text);
+  // How the pages of this compile carry their text: unless the author asks
+  // for 8-bit pages ("Convert Unicode to Ansi"), every page is UTF-8 with its
+  // declaration, so no character is lost; 8-bit pages are in the code page of
+  // the contents (editor's default code page set to it). Returns the writer's
+  // options for the editor's document.
+  rv::TRVSaveOptions PageTextOptions(rv::TCustomRichView& editor, rv::TRVSaveOptions options) const;
+  // The written page's title and declared character set made those of the
+  // code page of an 8-bit page: a title character the page cannot hold as a
+  // character reference. page is the page's bytes, one character each.
+  void SetPageCharset(QString& page, const QString& title) const;
   bool FGlobalWindowNames = false;
   THtmlHelpFailure FFailure = THtmlHelpFailure::None;
   QString FErrorText;

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -38,6 +39,7 @@
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/htmlhelp/page_controls.h"
 #include "output/htmlhelp/support_files.h"
+#include "platform/sys/codepage.h"
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -386,14 +388,16 @@ THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) : c(compiler) {
 bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, const TTopicPageFrame& frame,
                                 rv::TRVSaveOptions options) {
   QByteArray written;
+  const QString title = c.TitleText(page.title, &page);
   // wxWidgets' viewer reads no style sheets: its pages carry font markup.
-  if (!TopicHtmlPage(scroll, file, c.TitleText(page.title, &page), QStringLiteral("Images/TQBullets"), frame, options,
+  if (!TopicHtmlPage(scroll, file, title, QStringLiteral("Images/TQBullets"), frame, c.PageTextOptions(scroll, options),
                      !c.WxMode, written)) {
     MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
     return false;
   }
   // The page's bytes stay as the writer encoded them: every value put in is plain ASCII.
   QString html = QString::fromLatin1(written);
+  c.SetPageCharset(html, title);
   if (BO_HTML_RTL) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
   ResolveMarkers(html);
   if (!c.FFlyoverHtml.isEmpty()) {
@@ -421,6 +425,56 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
     return false;
   }
   return true;
+}
+
+rv::TRVSaveOptions THtmlHelpCompiler::PageTextOptions(rv::TCustomRichView& editor, rv::TRVSaveOptions options) const {
+  // A web site keeps the writer's own choice.
+  if (WebsiteMode) return options;
+  if (!Options.convertToAnsi) return options | rv::rvsoUTF8;
+  if (editor.Style()) editor.Style()->DefCodePage = FCodePage;
+  return options;
+}
+
+void THtmlHelpCompiler::SetPageCharset(QString& page, const QString& title) const {
+  if (WebsiteMode || !Options.convertToAnsi) return;
+  QByteArray name;
+  switch (FCodePage) {
+    case 874: name = "windows-874"; break;
+    case 932: name = "shift_jis"; break;
+    case 936: name = "gb2312"; break;
+    case 949: name = "ks_c_5601-1987"; break;
+    case 950: name = "big5"; break;
+    default: name = "windows-" + QByteArray::number(FCodePage); break;
+  }
+  // The title as text of the page's code page.
+  QByteArray bytes;
+  for (const uint c : title.toUcs4()) {
+    if (c == u'&') bytes += "&amp;";
+    else if (c == u'<') bytes += "&lt;";
+    else if (c == u'>') bytes += "&gt;";
+    else if (c < 0x80) bytes += char(c);
+    else {
+      bool lost = false;
+      const QByteArray one = WideToCodePage(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1), FCodePage, '?',
+                                            TUnmappable::QuestionMark, &lost);
+      bytes += lost || one.isEmpty() ? "&#" + QByteArray::number(c) + ';' : one;
+    }
+  }
+  const qsizetype open = page.indexOf(QLatin1String("<title>"), 0, Qt::CaseInsensitive);
+  const qsizetype close = open < 0 ? -1 : page.indexOf(QLatin1String("</title>"), open, Qt::CaseInsensitive);
+  if (close > open) page.replace(open + 7, close - open - 7, QString::fromLatin1(bytes));
+  static const QRegularExpression meta(
+      QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=[^\"]*\""),
+      QRegularExpression::CaseInsensitiveOption);
+  const QString declared =
+      QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + QString::fromLatin1(name) + u'"';
+  const QRegularExpressionMatch match = meta.match(page);
+  if (match.hasMatch()) {
+    page.replace(match.capturedStart(), match.capturedLength(), declared);
+  } else if (close > open) {
+    const qsizetype end = page.indexOf(QLatin1String("</title>"), open, Qt::CaseInsensitive) + 8;
+    page.insert(end, QStringLiteral("\r\n") + declared + u'>');
+  }
 }
 
 void THtmlPageWriter::ResolveMarkers(QString& html) const {
@@ -961,7 +1015,8 @@ bool THtmlHelpCompiler::RunPagePass() {
       }
       nonscroll.Format();
       if (!IsDocumentEmpty(nonscroll) &&
-          !TopicHtmlFragment(nonscroll, file, QStringLiteral("Images/TQBullets"), 0, false, regionHtml)) {
+          !TopicHtmlFragment(nonscroll, file, QStringLiteral("Images/TQBullets"), PageTextOptions(nonscroll, 0), false,
+                             regionHtml)) {
         MainLog().LogError(QStringLiteral("The non-scrolling region could not be written: ") + page.contextString);
         regionHtml.clear();
       }
