@@ -8,6 +8,7 @@
 // index in the code page of the language the project file names, the page in
 // the character set it declares. The same for a translation's own help.
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
@@ -19,7 +20,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <chm_lib.h>
 
@@ -30,10 +33,12 @@
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/structure/tq_change_title.h"
 #include "mainwindow/tq_main.h"
+#include "pageprops/ui/tq_main_props.h"
 #include "platform/db/connection.h"
 #include "platform/sys/codepage.h"
 #include "platform/vt/vt_tree.h"
 #include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
 
@@ -56,6 +61,16 @@ QByteArray ChmFile(const QString& chmPath, const QString& inside) {
   }
   chm_close(chm);
   return data;
+}
+
+// Types text as a keyboard of its language does: each character one key
+// press that carries it (keyClicks knows ASCII keys only).
+void TypeKeys(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) QTest::keyClick(widget, c.toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  QCoreApplication::processEvents();
 }
 
 QByteArray ReadFile(const QString& path) {
@@ -126,46 +141,44 @@ class LanguageHelpRoadTest : public DemoWindowTest {
     window->Action(u"mnuProjectHtmlHelpOptions"_s)->trigger();
     ASSERT_TRUE(dialogs->AllConsumed());
   }
-  // Right-click on the page in the contents tree, Edit Title, the new title typed, OK.
+  // The title's "..." button on the Properties tab of the page, the new
+  // title typed in the title dialog, OK.
   void RenamePage(int id, const QString& title) {
+    Select(id);
     dialogs->ExpectForm(u"TfrmChangeTitle"_s, [title](QDialog& d) {
       auto& form = static_cast<TfrmChangeTitle&>(d);
       form.fldTitle->selectAll();
-      QTest::keyClicks(form.fldTitle, title);
+      TypeKeys(form.fldTitle, title);
       QTest::mouseClick(form.btnOK, Qt::LeftButton);
       return form.result();
     });
-    TVTree& tree = *window->Navigation->Contents->vtC;
-    TVNode* node = tree.Model().FindNodeByTableID(id);
-    ASSERT_NE(node, nullptr);
-    const QPoint at = tree.GetDisplayRect(node, 0, true).center();
-    QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, at);
-    auto* menu = tree.findChild<QMenu*>(u"popContents"_s);
-    ASSERT_NE(menu, nullptr);
-    if (!menu->isVisible()) {
-      QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
-      QCoreApplication::sendEvent(tree.viewport(), &event);
-    }
-    ASSERT_TRUE(menu->isVisible());
-    QAction* edit = menu->findChild<QAction*>(u"popContentsEdit"_s);
-    ASSERT_NE(edit, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    window->pcRtf->setCurrentWidget(window->tsProperties);
+    window->frmMainProps->pcProperties->setCurrentWidget(window->frmMainProps->tsPPGeneral);
     QCoreApplication::processEvents();
+    QToolButton* dots = window->frmMainProps->btnPPTitle;
+    ASSERT_TRUE(dots->isVisible() && dots->isEnabled());
+    QTest::mouseClick(dots, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    window->pcRtf->setCurrentWidget(window->tsRvEdit);
     ASSERT_TRUE(dialogs->AllConsumed());
+    EXPECT_EQ(Scalar(u"select Title from Topics where ID = ?"_s, {id}).toString(), title);
   }
   // The paragraph typed at the start of the page; the typed words selected
   // and made a keyword of the page in the Add Keyword dialog, its text typed.
   void TypeParagraphAndKeyword(int id, const QString& paragraph, const QString& keyword) {
     Select(id);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     StartOfBody();
-    Type(paragraph);
+    TypeKeys(QApplication::focusWidget(), paragraph);
+    EXPECT_TRUE(BodyText().contains(paragraph)) << BodyText().left(200).toStdString();
     Key(Qt::Key_Return);
     Key(Qt::Key_Up);
     Key(Qt::Key_End, Qt::ShiftModifier);
     dialogs->ExpectForm(u"TfrmAddKeyword"_s, [keyword](QDialog& d) {
       auto* field = d.findChild<QLineEdit*>(u"fldKeyword"_s);
       field->selectAll();
-      QTest::keyClicks(field, keyword);
+      TypeKeys(field, keyword);
       d.findChild<QPushButton*>(u"btnOK"_s)->click();
       return d.result();
     });
@@ -240,6 +253,63 @@ TEST_F(LanguageHelpRoadTest, TitleKeywordAndParagraphReachTheHelpInEveryLanguage
   }
 }
 
+// The HTML Help tab's "Convert Unicode to Ansi" and "Use International
+// Character Set" as a compile settings file sets them, on a Russian help
+// whose page has Latin, Cyrillic and Greek letters in its title and
+// Cyrillic typed into it: without the 8-bit conversion the page is UTF-8 and
+// keeps every letter; with it and the international character set the page
+// is in the language's code page, keeps the Cyrillic and writes what that
+// page cannot hold as character references; the project remembers the box.
+TEST_F(LanguageHelpRoadTest, AnsiAndInternationalCharacterSetBoxesDecideThePagesText) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  OpenWindow();
+  ChooseHelpLanguage(u"Russian"_s);
+  const int id = PageId(u"Welcome to Zeruzi"_s);
+  ASSERT_GT(id, 0);
+  RenamePage(id, u"Жук café Ωμέγα"_s);
+  Select(id);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  StartOfBody();
+  TypeKeys(QApplication::focusWidget(), u"café Жук Ωμέγα "_s);
+  window->btnSaveProjectClick();
+  const QString base = dm->GetProjectProperty(ProjectProp::OutputFileName);
+  const QString cs = Scalar(u"select ContextString from Topics where ID = ?"_s, {id}).toString();
+  Close();
+  const struct {
+    const char* name;
+    QByteArray keys;
+    QString charset;
+    QStringList kept;
+    QString property6;
+  } cases[] = {
+      {"no 8-bit conversion", "ConvertUnicodeToAnsi=N\r\nUserInternationalCharacterSet=N\r\n", u"utf-8"_s,
+       {u"<title>Жук café Ωμέγα</title>"_s, u"Жук "_s}, u"N"_s},
+      {"8-bit in the international character set", "ConvertUnicodeToAnsi=Y\r\nUserInternationalCharacterSet=Y\r\n",
+       u"windows-1251"_s, {u"<title>Жук caf&#233; &#937;&#956;&#941;&#947;&#945;</title>"_s, u"Жук "_s}, u"Y"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString settings = tmp.path() + u"/boxes.ini"_s;
+    {
+      QFile f(settings);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n[HtmlHelp Options]\r\n" + c.keys);
+    }
+    QString printed;
+    ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+    const QString chm = HtmlHelpFolder() + u'/' + base + u".chm"_s;
+    const QByteArray bytes = ChmFile(chm, u'/' + cs + u".html"_s);
+    ASSERT_FALSE(bytes.isEmpty()) << printed.toStdString();
+    EXPECT_TRUE(bytes.toLower().contains(("charset=" + c.charset).toLatin1())) << bytes.left(600).constData();
+    const QString page = DecodePage(bytes);
+    for (const QString& text : c.kept) EXPECT_TRUE(page.contains(text)) << page.toStdString();
+    TPropertyStore store;
+    store.LoadFromStoredBytes(Scalar(u"select Properties from Project"_s).toByteArray());
+    EXPECT_EQ(store.Item(ProjectProp::InternationalCharset), c.property6);
+  }
+}
+
 // A translation into Russian and into Polish compiled by the real program:
 // its contents and index are in the code page of the translation's language.
 TEST_F(LanguageHelpRoadTest, TranslatedHelpKeepsCyrillicAndPolishLetters) {
@@ -260,9 +330,6 @@ TEST_F(LanguageHelpRoadTest, TranslatedHelpKeepsCyrillicAndPolishLetters) {
     ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
     dm->Hooks.LoadTranslationLanguage(row.language);
     const QString languageFolder = plIni.CurrentTrProjectDataPath;
-    // The character set the Language Manager fills in for the language.
-    dm->dbTr->Execute(u"UPDATE TranslatedProject SET FontName = 'Arial', FontSize = '10', FontCharset = ?"_s,
-                      {row.lid == u"0x0419"_s ? u"RUSSIAN"_s : u"EASTEUROPE"_s});
     dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = ? WHERE OriginalTitle = 'Welcome to Zeruzi'"_s,
                       {row.title});
     dm->dbTr->Execute(u"UPDATE TranslatedKeys SET KeywordTranslated = ? WHERE ID = "

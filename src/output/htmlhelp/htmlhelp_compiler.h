@@ -414,8 +414,9 @@ class THtmlHelpCompiler {
   // How the pages of this compile carry their text: unless the author asks
   // for 8-bit pages ("Convert Unicode to Ansi"), every page is UTF-8 with its
   // declaration, so no character is lost; 8-bit pages are in the code page of
-  // the contents (editor's default code page set to it). Returns the writer's
-  // options for the editor's document.
+  // the contents. Either way text of the default character set is taken as
+  // text of that code page (the editor's default code page is set to it).
+  // Returns the writer's options for the editor's document.
   rv::TRVSaveOptions PageTextOptions(rv::TCustomRichView& editor, rv::TRVSaveOptions options) const;
   // The written page's title and declared character set made those of the
   // code page of an 8-bit page: a title character the page cannot hold as a

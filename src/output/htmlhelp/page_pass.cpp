@@ -430,9 +430,9 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
 rv::TRVSaveOptions THtmlHelpCompiler::PageTextOptions(rv::TCustomRichView& editor, rv::TRVSaveOptions options) const {
   // A web site keeps the writer's own choice.
   if (WebsiteMode) return options;
-  if (!Options.convertToAnsi) return options | rv::rvsoUTF8;
+  // Text of the default character set is text of the help file's language.
   if (editor.Style()) editor.Style()->DefCodePage = FCodePage;
-  return options;
+  return Options.convertToAnsi ? options : options | rv::rvsoUTF8;
 }
 
 void THtmlHelpCompiler::SetPageCharset(QString& page, const QString& title) const {
@@ -464,13 +464,14 @@ void THtmlHelpCompiler::SetPageCharset(QString& page, const QString& title) cons
   const qsizetype close = open < 0 ? -1 : page.indexOf(QLatin1String("</title>"), open, Qt::CaseInsensitive);
   if (close > open) page.replace(open + 7, close - open - 7, QString::fromLatin1(bytes));
   static const QRegularExpression meta(
-      QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=[^\"]*\""),
+      QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=([^\"]*)\""),
       QRegularExpression::CaseInsensitiveOption);
   const QString declared =
       QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + QString::fromLatin1(name) + u'"';
   const QRegularExpressionMatch match = meta.match(page);
   if (match.hasMatch()) {
-    page.replace(match.capturedStart(), match.capturedLength(), declared);
+    if (match.captured(1).compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
+      page.replace(match.capturedStart(), match.capturedLength(), declared);
   } else if (close > open) {
     const qsizetype end = page.indexOf(QLatin1String("</title>"), open, Qt::CaseInsensitive) + 8;
     page.insert(end, QStringLiteral("\r\n") + declared + u'>');
