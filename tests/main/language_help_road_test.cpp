@@ -9,6 +9,7 @@
 // the character set it declares. The same for a translation's own help.
 #include <QAction>
 #include <QApplication>
+#include <utility>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
@@ -124,14 +125,17 @@ class LanguageHelpRoadTest : public DemoWindowTest {
     Open();
     InstallSettingsDialogs(*window);
   }
-  // Project > HtmlHelp Compiler Options: the language picked from its list, OK.
-  void ChooseHelpLanguage(const QString& language) {
-    dialogs->ExpectForm(u"TfrmHHP"_s, [language](QDialog& d) {
-      auto* combo = d.findChild<QComboBox*>(u"cmbLanguage"_s);
-      EXPECT_NE(combo, nullptr);
-      if (combo) {
-        const int index = combo->findText(language);
-        EXPECT_GE(index, 0) << language.toStdString();
+  // Project > HtmlHelp Compiler Options: the language (and the character
+  // set, when given) picked from their lists, OK.
+  void ChooseHelpLanguage(const QString& language, const QString& charset = {}) {
+    dialogs->ExpectForm(u"TfrmHHP"_s, [language, charset](QDialog& d) {
+      for (const auto& [name, text] : {std::pair{u"cmbLanguage"_s, language}, std::pair{u"cmbCharset"_s, charset}}) {
+        if (text.isEmpty()) continue;
+        auto* combo = d.findChild<QComboBox*>(name);
+        EXPECT_NE(combo, nullptr);
+        if (!combo) continue;
+        const int index = combo->findText(text);
+        EXPECT_GE(index, 0) << text.toStdString();
         combo->setCurrentIndex(index);
         emit combo->activated(index);
       }
@@ -255,15 +259,15 @@ TEST_F(LanguageHelpRoadTest, TitleKeywordAndParagraphReachTheHelpInEveryLanguage
 
 // The HTML Help tab's "Convert Unicode to Ansi" and "Use International
 // Character Set" as a compile settings file sets them, on a Russian help
-// whose page has Latin, Cyrillic and Greek letters in its title and
-// Cyrillic typed into it: without the 8-bit conversion the page is UTF-8 and
-// keeps every letter; with it and the international character set the page
-// is in the language's code page, keeps the Cyrillic and writes what that
-// page cannot hold as character references; the project remembers the box.
+// with the character set GREEK, whose page has Latin, Cyrillic and Greek
+// letters in its title and Cyrillic typed into it: the page is in the code
+// page of the language, or with the international character set in that of
+// the character set, and what its code page cannot hold is written as
+// character references; the project remembers the box.
 TEST_F(LanguageHelpRoadTest, AnsiAndInternationalCharacterSetBoxesDecideThePagesText) {
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
   OpenWindow();
-  ChooseHelpLanguage(u"Russian"_s);
+  ChooseHelpLanguage(u"Russian"_s, u"GREEK"_s);
   const int id = PageId(u"Welcome to Zeruzi"_s);
   ASSERT_GT(id, 0);
   RenamePage(id, u"Жук café Ωμέγα"_s);
@@ -283,10 +287,10 @@ TEST_F(LanguageHelpRoadTest, AnsiAndInternationalCharacterSetBoxesDecideThePages
     QStringList kept;
     QString property6;
   } cases[] = {
-      {"no 8-bit conversion", "ConvertUnicodeToAnsi=N\r\nUserInternationalCharacterSet=N\r\n", u"utf-8"_s,
-       {u"<title>Жук café Ωμέγα</title>"_s, u"Жук "_s}, u"N"_s},
+      {"no 8-bit conversion", "ConvertUnicodeToAnsi=N\r\nUserInternationalCharacterSet=N\r\n", u"windows-1251"_s,
+       {u"<title>Жук caf&#233; &#937;&#956;&#941;&#947;&#945;</title>"_s, u"Жук "_s}, u"N"_s},
       {"8-bit in the international character set", "ConvertUnicodeToAnsi=Y\r\nUserInternationalCharacterSet=Y\r\n",
-       u"windows-1251"_s, {u"<title>Жук caf&#233; &#937;&#956;&#941;&#947;&#945;</title>"_s, u"Жук "_s}, u"Y"_s},
+       u"windows-1253"_s, {u"<title>&#1046;&#1091;&#1082; caf&#233; Ωμέγα</title>"_s}, u"Y"_s},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -477,19 +477,24 @@ void THtmlHelpCompiler::PrepareRun() {
   // language without one.
   FLanguageCode = (FLanguage.isEmpty() ? LanguageNameToLanguageCode(dm.GetProjectProperty(ProjectProp::HelpLanguage))
                                        : FTrProject.lid).toLower();
-  FCodePage = LanguageCodeToCodePage(FLanguageCode);
-  if (FCodePage == 0 && !charsetName.isEmpty()) {
-    int cp = 0;
-    if (!GetCodePageFromDescription(CharsetNameToCodePageText(charsetName), cp)) {
-      // An OEM page ("866 OEM - Russian") is no page for Windows text: the
-      // character set's own ANSI page stands for it.
-      cp = AnsiCodePageOfCharset(FCharsetNumber);
-    }
-    FCodePage = cp;
+  const int languageCodePage = LanguageCodeToCodePage(FLanguageCode);
+  // The code page of the chosen character set; an OEM page ("866 OEM -
+  // Russian") is no page for Windows text, so the character set's own ANSI
+  // page stands for it. 0 when the character set names none.
+  int charsetCodePage = 0;
+  if (!charsetName.isEmpty() &&
+      !GetCodePageFromDescription(CharsetNameToCodePageText(charsetName), charsetCodePage)) {
+    charsetCodePage = AnsiCodePageOfCharset(FCharsetNumber);
   }
+  if (charsetCodePage <= 1 || !IconvName(charsetCodePage)) charsetCodePage = 0;
+  FCodePage = languageCodePage > 0 ? languageCodePage : charsetCodePage;
   if (FCodePage <= 1 || !IconvName(FCodePage)) FCodePage = SystemAnsiCodePage();
+  // The pages: "Use International Character Set" puts them in the character
+  // set's code page; otherwise they are in the language's.
+  FPageCodePage = languageCodePage > 0 && IconvName(languageCodePage) ? languageCodePage : SystemAnsiCodePage();
+  if (Options.useIntCharset) FPageCodePage = charsetCodePage > 0 ? charsetCodePage : FCodePage;
   MainLog().LogMessage(QStringLiteral("Code page of the help file's language ") + FLanguageCode + QStringLiteral(": ") +
-                       QString::number(FCodePage));
+                       QString::number(FCodePage) + QStringLiteral(", of its pages: ") + QString::number(FPageCodePage));
   FUnwritableNames.clear();
   BO_HTML_CONVERT_TO_ANSI = Options.convertToAnsi;
   BO_HTML_RTL = FLanguage.isEmpty() ? dm.GetProjectProperty(ProjectProp::HtmlRightToLeft) == QLatin1String("Yes")
@@ -497,8 +502,8 @@ void THtmlHelpCompiler::PrepareRun() {
   BO_HTML_USE_CHARSET = Options.useIntCharset;
   dm.SetProjectProperty(ProjectProp::InternationalCharset, Options.useIntCharset ? QStringLiteral("Y") : QStringLiteral("N"));
   if (Options.useIntCharset) {
-    // The pages then carry their text in the code page of the contents.
-    S_HTML_CODE_PAGE = CodePageToDescription(FCodePage);
+    // The description the page writer can read, also for an OEM character set.
+    S_HTML_CODE_PAGE = CodePageToDescription(FPageCodePage);
     if (S_HTML_CODE_PAGE.isEmpty()) S_HTML_CODE_PAGE = CharsetNameToCodePageText(charsetName);
   }
   FGlobalWindowNames = dm.GetProjectProperty(ProjectProp::MergedHtmlHelp) == QLatin1String("Y");

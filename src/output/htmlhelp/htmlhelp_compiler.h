@@ -400,6 +400,9 @@ class THtmlHelpCompiler {
   QString FExtension;    // ".html"
   int FCharsetNumber = 0;
   int FCodePage = 1252;
+  // The code page of 8-bit pages: the language's, or the character set's with
+  // "Use International Character Set".
+  int FPageCodePage = 1252;
   // The language code of the help file ("0x0419"), in small letters; empty when unknown.
   QString FLanguageCode;
   // Titles and keywords the contents and index could not write whole in the
@@ -411,16 +414,13 @@ class THtmlHelpCompiler {
   // returned in the form the file's line conversion writes back unchanged.
   // A character the code page lacks becomes "?" and the text is remembered.
   QString SitemapName(const QString& text);
-  // How the pages of this compile carry their text: unless the author asks
-  // for 8-bit pages ("Convert Unicode to Ansi"), every page is UTF-8 with its
-  // declaration, so no character is lost; 8-bit pages are in the code page of
-  // the contents. Either way text of the default character set is taken as
-  // text of that code page (the editor's default code page is set to it).
-  // Returns the writer's options for the editor's document.
+  // The pages are 8-bit text in FPageCodePage: text of the default character
+  // set is taken as text of that code page (the editor's default code page is
+  // set to it). Returns the writer's options for the editor's document.
   rv::TRVSaveOptions PageTextOptions(rv::TCustomRichView& editor, rv::TRVSaveOptions options) const;
-  // The written page's title and declared character set made those of the
-  // code page of an 8-bit page: a title character the page cannot hold as a
-  // character reference. page is the page's bytes, one character each.
+  // The written page's title and declared character set made those of
+  // FPageCodePage: a title character the page cannot hold as a character
+  // reference. page is the page's bytes, one character each.
   void SetPageCharset(QString& page, const QString& title) const;
   bool FGlobalWindowNames = false;
   THtmlHelpFailure FFailure = THtmlHelpFailure::None;

@@ -429,22 +429,20 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
 
 rv::TRVSaveOptions THtmlHelpCompiler::PageTextOptions(rv::TCustomRichView& editor, rv::TRVSaveOptions options) const {
   // A web site keeps the writer's own choice.
-  if (WebsiteMode) return options;
-  // Text of the default character set is text of the help file's language.
-  if (editor.Style()) editor.Style()->DefCodePage = FCodePage;
-  return Options.convertToAnsi ? options : options | rv::rvsoUTF8;
+  if (!WebsiteMode && editor.Style()) editor.Style()->DefCodePage = FPageCodePage;
+  return options;
 }
 
 void THtmlHelpCompiler::SetPageCharset(QString& page, const QString& title) const {
-  if (WebsiteMode || !Options.convertToAnsi) return;
+  if (WebsiteMode) return;
   QByteArray name;
-  switch (FCodePage) {
+  switch (FPageCodePage) {
     case 874: name = "windows-874"; break;
     case 932: name = "shift_jis"; break;
     case 936: name = "gb2312"; break;
     case 949: name = "ks_c_5601-1987"; break;
     case 950: name = "big5"; break;
-    default: name = "windows-" + QByteArray::number(FCodePage); break;
+    default: name = "windows-" + QByteArray::number(FPageCodePage); break;
   }
   // The title as text of the page's code page.
   QByteArray bytes;
@@ -455,7 +453,7 @@ void THtmlHelpCompiler::SetPageCharset(QString& page, const QString& title) cons
     else if (c < 0x80) bytes += char(c);
     else {
       bool lost = false;
-      const QByteArray one = WideToCodePage(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1), FCodePage, '?',
+      const QByteArray one = WideToCodePage(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1), FPageCodePage, '?',
                                             TUnmappable::QuestionMark, &lost);
       bytes += lost || one.isEmpty() ? "&#" + QByteArray::number(c) + ';' : one;
     }
@@ -816,7 +814,8 @@ bool THtmlHelpCompiler::RunPagePass() {
   const QString pageOptions = [&] {
     QStringList parts{FExtension, FBaseName, FWebsiteHomePage, bodyColour, nonscrollColour, htmlHeader, websiteReload,
                       previousHint, nextHint, FPreviousButton, FNextButton, FBackgroundPicture, PopupKind(),
-                      QString::number(FCodePage), QString::number(FCharsetNumber), S_HTML_CODE_PAGE};
+                      QString::number(FCodePage), QString::number(FPageCodePage), QString::number(FCharsetNumber),
+                      S_HTML_CODE_PAGE};
     for (const bool on : {Options.includeNonscroll, Options.addBrowseButtons, Options.useIntCharset, Options.convertToAnsi,
                           Options.listsAsText, BO_HTML_RTL, FGlobalWindowNames, UsesFlyovers(), UsesHtmlPopupScript(),
                           WebsiteMode, WxMode, FAutoLinker != nullptr, Options.convertBmpsToJpgs}) {
