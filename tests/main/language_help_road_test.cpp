@@ -235,6 +235,13 @@ TEST_F(LanguageHelpRoadTest, TitleKeywordAndParagraphReachTheHelpInEveryLanguage
     ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
     const QString chm = HtmlHelpFolder() + u'/' + base + u".chm"_s;
     ASSERT_GT(QFileInfo(chm).size(), 0) << printed.toStdString();
+    // With ZERUZI_SCREENSHOT_DIR set, each help file stays there for a person to open.
+    if (const QString shots = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !shots.isEmpty()) {
+      QDir().mkpath(shots);
+      const QString kept = shots + u"/help-"_s + QString::fromLatin1(row.name).replace(u' ', u'-') + u".chm"_s;
+      QFile::remove(kept);
+      QFile::copy(chm, kept);
+    }
     const QByteArray hhp = ReadFile(HtmlHelpFolder() + u'/' + base + u".hhp"_s);
     EXPECT_TRUE(hhp.contains(("\r\nLanguage=" + row.code + u' ').toLatin1())) << hhp.constData();
     const int codePage = CodePageOfLanguageLine(hhp);
