@@ -33,6 +33,7 @@
 #include "compile/compiled_output.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/richview/rvtypes.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/files.h"
@@ -51,28 +52,6 @@ QString CodePageToDescription(int codePage);
 namespace {
 
 constexpr int kMbOk = 0;
-
-// The Windows ANSI code page of a font character set; 0 for one without.
-int AnsiCodePageOfCharset(int charset) {
-  switch (charset) {
-    case 0: return 1252;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: case 179: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    default: return 0;
-  }
-}
 
 std::unique_ptr<zdb::TADODataSet> OpenQuery(Tdm& module, const QString& sql) {
   auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsHtmlHelpRows"));
@@ -484,7 +463,7 @@ void THtmlHelpCompiler::PrepareRun() {
   int charsetCodePage = 0;
   if (!charsetName.isEmpty() &&
       !GetCodePageFromDescription(CharsetNameToCodePageText(charsetName), charsetCodePage)) {
-    charsetCodePage = AnsiCodePageOfCharset(FCharsetNumber);
+    charsetCodePage = FCharsetNumber == 179 ? 1256 : rv::CharsetToCodePage(FCharsetNumber, 0);  // 179: Arabic too
   }
   if (charsetCodePage <= 1 || !IconvName(charsetCodePage)) charsetCodePage = 0;
   FCodePage = languageCodePage > 0 ? languageCodePage : charsetCodePage;
