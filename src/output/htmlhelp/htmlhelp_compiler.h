@@ -49,7 +49,6 @@ class TRVControl;
 class TCustomRichView;
 class TRichViewEdit;
 class TRVStyle;
-using TRVSaveOptions = quint32;
 }  // namespace rv
 
 // One node of the contents tree with the page row's fields the outputs read.
@@ -415,9 +414,8 @@ class THtmlHelpCompiler {
   // A character the code page lacks becomes "?" and the text is remembered.
   QString SitemapName(const QString& text);
   // The pages are 8-bit text in FPageCodePage: text of the default character
-  // set is taken as text of that code page (the editor's default code page is
-  // set to it). Returns the writer's options for the editor's document.
-  rv::TRVSaveOptions PageTextOptions(rv::TCustomRichView& editor, rv::TRVSaveOptions options) const;
+  // set in editor's document is taken as text of that code page.
+  void UsePageCodePage(rv::TCustomRichView& editor) const;
   // The written page's title and declared character set made those of
   // FPageCodePage: a title character the page cannot hold as a character
   // reference. page is the page's bytes, one character each.

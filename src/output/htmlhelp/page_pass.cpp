@@ -389,9 +389,9 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
                                 rv::TRVSaveOptions options) {
   QByteArray written;
   const QString title = c.TitleText(page.title, &page);
+  c.UsePageCodePage(scroll);
   // wxWidgets' viewer reads no style sheets: its pages carry font markup.
-  if (!TopicHtmlPage(scroll, file, title, QStringLiteral("Images/TQBullets"), frame, c.PageTextOptions(scroll, options),
-                     !c.WxMode, written)) {
+  if (!TopicHtmlPage(scroll, file, title, QStringLiteral("Images/TQBullets"), frame, options, !c.WxMode, written)) {
     MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
     return false;
   }
@@ -427,10 +427,9 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
   return true;
 }
 
-rv::TRVSaveOptions THtmlHelpCompiler::PageTextOptions(rv::TCustomRichView& editor, rv::TRVSaveOptions options) const {
+void THtmlHelpCompiler::UsePageCodePage(rv::TCustomRichView& editor) const {
   // A web site keeps the writer's own choice.
   if (!WebsiteMode && editor.Style()) editor.Style()->DefCodePage = FPageCodePage;
-  return options;
 }
 
 void THtmlHelpCompiler::SetPageCharset(QString& page, const QString& title) const {
@@ -1014,9 +1013,9 @@ bool THtmlHelpCompiler::RunPagePass() {
         TCompileSession::RemoveInvisibleHighlightColors(nonscroll);
       }
       nonscroll.Format();
+      UsePageCodePage(nonscroll);
       if (!IsDocumentEmpty(nonscroll) &&
-          !TopicHtmlFragment(nonscroll, file, QStringLiteral("Images/TQBullets"), PageTextOptions(nonscroll, 0), false,
-                             regionHtml)) {
+          !TopicHtmlFragment(nonscroll, file, QStringLiteral("Images/TQBullets"), 0, false, regionHtml)) {
         MainLog().LogError(QStringLiteral("The non-scrolling region could not be written: ") + page.contextString);
         regionHtml.clear();
       }
