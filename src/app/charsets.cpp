@@ -109,6 +109,32 @@ QString LanguageNameToLanguageCode(const QString& languageName) {
   return {};
 }
 
+int LanguageCodeToCodePage(const QString& languageCode) {
+  const int lcid = FindLanguage(languageCode);
+  if (lcid == 0) return 0;
+  switch (lcid & 0x3ff) {
+    case 0x01: case 0x20: case 0x29: return 1256;  // Arabic, Urdu, Farsi
+    case 0x02: case 0x19: case 0x22: case 0x23: case 0x2f: case 0x3f: case 0x44: return 1251;
+    case 0x04: return (lcid == 0x0804 || lcid == 0x1004) ? 936 : 950;
+    case 0x05: case 0x0e: case 0x15: case 0x18: case 0x1b: case 0x1c: case 0x24: return 1250;
+    case 0x08: return 1253;
+    case 0x0d: return 1255;
+    case 0x11: return 932;
+    case 0x12: return 949;
+    case 0x1a: return lcid == 0x0c1a ? 1251 : 1250;  // Croatian, Serbian in Latin or Cyrillic letters
+    case 0x1e: return 874;
+    case 0x1f: return 1254;
+    case 0x25: case 0x26: case 0x27: return 1257;
+    case 0x2a: return 1258;
+    case 0x2c: return lcid == 0x082c ? 1251 : 1254;  // Azeri in Cyrillic or Latin letters
+    case 0x43: return lcid == 0x0843 ? 1251 : 1254;  // Uzbek likewise
+    case 0x2b: case 0x37: case 0x39: case 0x45: case 0x46: case 0x47: case 0x48: case 0x49: case 0x4a:
+    case 0x4b: case 0x4c: case 0x4d: case 0x4e: case 0x4f: case 0x57:
+      return 0;  // written in Unicode only
+    default: return 1252;
+  }
+}
+
 QString CharsetNameToCodePageText(const QString& charsetName) {
   QString result = QStringLiteral("0 Default ANSI code page");
   if (charsetName.isEmpty()) return result;

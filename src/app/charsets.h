@@ -20,6 +20,12 @@ QString CharsetNameToCodePageText(const QString& charsetName);
 QString CharsetNameToCharsetNumber(const QString& charsetName);
 QString CharsetNumberToCharsetName(const QString& charsetNumber);
 
+// The Windows ANSI code page of a language code ("0x0419" gives 1251, "0x0411"
+// 932, "0x0409" 1252), any capitalisation; 0 when the code is not one of the
+// table's or its language has no 8-bit code page (Hindi, Georgian, Armenian).
+// The 8-bit files of a help file in that language are read in this page.
+int LanguageCodeToCodePage(const QString& languageCode);
+
 // The 135 language codes ("0x0401", …) in the order the lists show them.
 QStringList LanguageCodes();
 // The 21 character-set numbers ("0", "178", …) in the order the lookups test them.

@@ -17,11 +17,15 @@ namespace zeruzi {
 QByteArray GetHtmlCodesForWideString(const QString& text);
 
 // Cyrillic through the 1251 table except Ы, Э, ы, э (and Ё, ё, which the
-// Bulgarian table lacks); everything else through the system code page.
+// Bulgarian table lacks); everything else through otherCodePage, or the
+// system code page when it is 0 (the same for the two below).
 QByteArray WideToAnsiBulgarian(const QString& text);
+QByteArray WideToAnsiBulgarian(const QString& text, int otherCodePage);
 // Cyrillic А to я, Ё and ё through the 1251 table.
 QByteArray WideToAnsiRussian(const QString& text);
+QByteArray WideToAnsiRussian(const QString& text, int otherCodePage);
 // The Polish letters and É, é through the 1250 table.
 QByteArray WideToAnsiPolish(const QString& text);
+QByteArray WideToAnsiPolish(const QString& text, int otherCodePage);
 
 }  // namespace zeruzi

@@ -80,6 +80,7 @@ TCompileResult TCompileSession::Compile(const QString& word) {
   const auto running = qScopeGuard([this] { FCompiling = false; });
   FCancelRequested = false;
   VariableWarnings.clear();
+  UnwritableNames.clear();
   // Another process compiling this project would write the same files: a
   // command-line run gives up at once, the dialog waits until it ends or the
   // author cancels.
@@ -110,6 +111,7 @@ TCompileResult TCompileSession::Compile(const QString& word) {
     result.message = QString::fromUtf8(e.what());
   }
   ReportVariableWarnings(result);
+  ReportUnwritableNames(result);
   return result;
 }
 
@@ -166,6 +168,20 @@ void TCompileSession::RenameContextStringsOutsideAscii() {
     if (rows && rows->Active()) rows->Requery();
   // The trees keep each page's context string for links and lists.
   if (dm.Hooks.LoadTrees) dm.Hooks.LoadTrees(false);
+}
+
+void TCompileSession::ReportUnwritableNames(TCompileResult& result) const {
+  if (UnwritableNames.isEmpty()) return;
+  const QString list = QStringLiteral("\n") + UnwritableNames.join(u'\n');
+  MainLog().LogWarning(QStringLiteral("Names the code page of the help file cannot hold: ") +
+                       UnwritableNames.join(QStringLiteral(", ")));
+  if (!FCommandLineFormat.isEmpty()) {
+    result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) +
+                      LoadStrWV(QStringLiteral("IDS_REGIONAL_SETTINGS_NAMES_NOT_WRITTEN"), list);
+    return;
+  }
+  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_REGIONAL_SETTINGS_NAMES_NOT_WRITTEN"), list,
+                       MB_OK | MB_ICONWARNING);
 }
 
 void TCompileSession::ReportVariableWarnings(TCompileResult& result) const {

@@ -142,6 +142,9 @@ class TCompileSession {
   // "Page title ([$Name])"; emptied as each compile starts, and told once at
   // its end (Compile).
   QStringList VariableWarnings;
+  // Titles and keywords a contents or index file could not write whole in
+  // its code page; emptied as each compile starts and told once at its end.
+  QStringList UnwritableNames;
   // The text with its markers replaced from left to right; a value is not
   // searched again, so a value holding a marker is inserted once.
   QString ReplaceAllDmVariables(const QString& text);
@@ -179,6 +182,8 @@ class TCompileSession {
   // ASCII ones (links and keywords follow) once the author agrees; a run from
   // a script renames them and logs it.
   void RenameContextStringsOutsideAscii();
+  // The same for UnwritableNames.
+  void ReportUnwritableNames(TCompileResult& result) const;
 
   bool FCompiling = false;
   std::unique_ptr<rv::TRichViewEdit> FScratch;

@@ -116,6 +116,13 @@ constexpr CodePageDescription kCodePageDescriptions[] = {
 
 }  // namespace
 
+QString CodePageToDescription(int codePage) {
+  for (const auto& row : kCodePageDescriptions) {
+    if (row.codePage == codePage) return QString::fromLatin1(row.text);
+  }
+  return {};
+}
+
 bool GetCodePageFromDescription(const QString& description, int& codePage) {
   for (const auto& row : kCodePageDescriptions) {
     if (description == QLatin1String(row.text)) {

@@ -41,6 +41,8 @@ QByteArray RawUnicodeToAnsi(int codePage, QStringView text);
 QByteArray AnsiToUtf8InCodePage(int codePage, const QByteArray& text);
 // Exact, case-sensitive match against the sixteen descriptions ("1252 ANSI - Latin I" …).
 bool GetCodePageFromDescription(const QString& description, int& codePage);
+// The description the lookup above reads as codePage; empty for a code page it has none for.
+QString CodePageToDescription(int codePage);
 // Empty for a charset without an HTML name.
 QByteArray CharsetToHtmlCharsetName(int charset);
 int CharsetToLanguageId(int charset);

@@ -118,5 +118,23 @@ TEST(CharsetTables, NamesAndCodesAreInversesOverTheEnglishTexts) {
   FreeUITextTables();
 }
 
+// The 8-bit files of a help file are read in its language's code page.
+TEST(CharsetTables, CodePageOfALanguage) {
+  const struct { const char* code; int codePage; } cases[] = {
+      {"0x0419", 1251}, {"0X0419", 1251}, {"0x0402", 1251}, {"0x0422", 1251}, {"0x0c1a", 1251},
+      {"0x0415", 1250}, {"0x0405", 1250}, {"0x041a", 1250}, {"0x0408", 1253}, {"0x0411", 932},
+      {"0x0804", 936},  {"0x1004", 936},  {"0x0404", 950},  {"0x0c04", 950},  {"0x0412", 949},
+      {"0x0401", 1256}, {"0x0429", 1256}, {"0x040d", 1255}, {"0x041f", 1254}, {"0x0425", 1257},
+      {"0x042a", 1258}, {"0x041e", 874},  {"0x0409", 1252}, {"0x0407", 1252}, {"0x0439", 0},
+      {"0x0437", 0},    {"", 0},          {"0x9999", 0},    {"0419", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LanguageCodeToCodePage(QString::fromLatin1(c.code)), c.codePage) << c.code;
+  // Every language of the table has an answer a code page converter knows or none.
+  for (const QString& code : LanguageCodes()) {
+    const int cp = LanguageCodeToCodePage(code);
+    EXPECT_TRUE(cp == 0 || cp == 874 || (cp >= 932 && cp <= 950) || (cp >= 1250 && cp <= 1258)) << code.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace zeruzi

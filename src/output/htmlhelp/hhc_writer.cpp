@@ -145,7 +145,7 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
       if ((heading || topic) && !ghost) {
         lines << indent + QStringLiteral("<LI><OBJECT type=\"text/sitemap\">");
         lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") +
-                     SitemapValue(TitleText(page.title, &page)) + QStringLiteral("\">");
+                     SitemapValue(SitemapName(TitleText(page.title, &page))) + QStringLiteral("\">");
         const bool external = pageStore.Item(PageProp::IsExternalFile) == QLatin1String("Yes");
         QString local;
         if (external) local = externalTarget(pageStore);

@@ -147,14 +147,14 @@ bool THtmlHelpCompiler::SaveHtmlHelpIndex(const QString& fileName) {
       const QString indent(2 * k.level + 2, u' ');
       lines << indent + QStringLiteral("<LI><OBJECT type=\"text/sitemap\">");
       lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") +
-                   SitemapText(TitleText(shown, nullptr)) + QStringLiteral("\">");
+                   SitemapText(SitemapName(TitleText(shown, nullptr))) + QStringLiteral("\">");
       for (const QString& cs : FKeywordPages.value(k.keyword.toLower())) {
         // Only pages the output has a file for: a heading without its own
         // page, say, would give an entry that opens nothing.
         const THtmlHelpPage* page = PageByContextString(cs);
         const QString target = page ? CompiledTarget(*page) : QString();
         if (target.isEmpty()) continue;
-        lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") + SitemapText(TitleText(page->title, page)) +
+        lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") + SitemapText(SitemapName(TitleText(page->title, page))) +
                      QStringLiteral("\">");
         lines << indent + QStringLiteral(" <param name=\"Local\" value=\"") + SitemapText(target) + QStringLiteral("\">");
       }

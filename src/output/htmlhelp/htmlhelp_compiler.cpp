@@ -17,7 +17,9 @@
 #include <map>
 
 #include "app/charsets.h"
+#include "app/diacritics.h"
 #include "app/diagnostic_log.h"
+#include "app/htmlcodes.h"
 #include "compile/compile_report.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -31,6 +33,7 @@
 #include "compile/compiled_output.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/richview/rvtypes.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/files.h"
@@ -44,6 +47,7 @@ namespace zeruzi {
 // From the topic writers' text helpers; their header's colour type clashes
 // with the system colour type another header here brings in.
 bool GetCodePageFromDescription(const QString& description, int& codePage);
+QString CodePageToDescription(int codePage);
 
 namespace {
 
@@ -258,6 +262,26 @@ QString THtmlHelpCompiler::TitleText(const QString& text, const THtmlHelpPage* p
   return ReplaceTitleVariables(ReplacePagePlaceholders(text, [&row] { return row; }, Now));
 }
 
+QString THtmlHelpCompiler::SitemapName(const QString& text) {
+  // A help book's Unicode contents hold every character.
+  if (FCodePage == 65001) return text;
+  QByteArray bytes;
+  bool replaced = false;
+  bool ownTable = !FLanguage.isEmpty();
+  if (ownTable && FLanguageCode == QLatin1String("0x0402")) bytes = WideToAnsiBulgarian(text, FCodePage);
+  else if (ownTable && FLanguageCode == QLatin1String("0x0419")) bytes = WideToAnsiRussian(text, FCodePage);
+  else if (ownTable && FLanguageCode == QLatin1String("0x0415")) bytes = WideToAnsiPolish(text, FCodePage);
+  else ownTable = false;
+  if (!ownTable) bytes = WideToCodePage(text, FCodePage, '?', TUnmappable::QuestionMark, &replaced);
+  // Sitemap readers decode no character references in names, so what the
+  // code page cannot hold is lost; the author is told which names.
+  if (replaced || CodePageToWide(bytes, FCodePage) != text.normalized(QString::NormalizationForm_C)) {
+    if (!FUnwritableNames.contains(text)) FUnwritableNames << text;
+  }
+  if (!ownTable && Session && Session->FConvertKnownDiacritics) bytes = ConvertDiactricsToHtml(bytes);
+  return CodePageToWide(bytes, FCodePage);
+}
+
 QString THtmlHelpCompiler::CompiledTarget(const THtmlHelpPage& page) const {
   if (page.revised || IsOutputExcluded(page)) return {};
   TPropertyStore store;
@@ -426,17 +450,41 @@ void THtmlHelpCompiler::PrepareRun() {
   // A translation is written in the character set of its own font.
   const QString charsetName = FLanguage.isEmpty() ? dm.GetProjectProperty(ProjectProp::CharsetName) : FTrProject.fontCharset;
   FCharsetNumber = charsetName.isEmpty() ? 0 : CharsetNameToCharsetNumber(charsetName).toInt();
-  FCodePage = SystemAnsiCodePage();
-  if (!charsetName.isEmpty()) {
-    int cp = 0;
-    if (GetCodePageFromDescription(CharsetNameToCodePageText(charsetName), cp) && cp > 1) FCodePage = cp;
+  // The help viewer reads the contents, the index and the project file in the
+  // code page of the language the project file names, so that language
+  // decides it (a translation's own); the character set only stands in for a
+  // language without one.
+  FLanguageCode = (FLanguage.isEmpty() ? LanguageNameToLanguageCode(dm.GetProjectProperty(ProjectProp::HelpLanguage))
+                                       : FTrProject.lid).toLower();
+  const int languageCodePage = LanguageCodeToCodePage(FLanguageCode);
+  // The code page of the chosen character set; an OEM page ("866 OEM -
+  // Russian") is no page for Windows text, so the character set's own ANSI
+  // page stands for it. 0 when the character set names none.
+  int charsetCodePage = 0;
+  if (!charsetName.isEmpty() &&
+      !GetCodePageFromDescription(CharsetNameToCodePageText(charsetName), charsetCodePage)) {
+    charsetCodePage = FCharsetNumber == 179 ? 1256 : rv::CharsetToCodePage(FCharsetNumber, 0);  // 179: Arabic too
   }
+  if (charsetCodePage <= 1 || !IconvName(charsetCodePage)) charsetCodePage = 0;
+  FCodePage = languageCodePage > 0 ? languageCodePage : charsetCodePage;
+  if (FCodePage <= 1 || !IconvName(FCodePage)) FCodePage = SystemAnsiCodePage();
+  // The pages: "Use International Character Set" puts them in the character
+  // set's code page; otherwise they are in the language's.
+  FPageCodePage = languageCodePage > 0 && IconvName(languageCodePage) ? languageCodePage : SystemAnsiCodePage();
+  if (Options.useIntCharset) FPageCodePage = charsetCodePage > 0 ? charsetCodePage : FCodePage;
+  MainLog().LogMessage(QStringLiteral("Code page of the help file's language ") + FLanguageCode + QStringLiteral(": ") +
+                       QString::number(FCodePage) + QStringLiteral(", of its pages: ") + QString::number(FPageCodePage));
+  FUnwritableNames.clear();
   BO_HTML_CONVERT_TO_ANSI = Options.convertToAnsi;
   BO_HTML_RTL = FLanguage.isEmpty() ? dm.GetProjectProperty(ProjectProp::HtmlRightToLeft) == QLatin1String("Yes")
                                     : dm.GetTrProjectProperty(21) == QLatin1String("Yes");
   BO_HTML_USE_CHARSET = Options.useIntCharset;
   dm.SetProjectProperty(ProjectProp::InternationalCharset, Options.useIntCharset ? QStringLiteral("Y") : QStringLiteral("N"));
-  if (Options.useIntCharset) S_HTML_CODE_PAGE = CharsetNameToCodePageText(charsetName);
+  if (Options.useIntCharset) {
+    // The description the page writer can read, also for an OEM character set.
+    S_HTML_CODE_PAGE = CodePageToDescription(FPageCodePage);
+    if (S_HTML_CODE_PAGE.isEmpty()) S_HTML_CODE_PAGE = CharsetNameToCodePageText(charsetName);
+  }
   FGlobalWindowNames = dm.GetProjectProperty(ProjectProp::MergedHtmlHelp) == QLatin1String("Y");
   FBaseName = dm.GetProjectProperty(ProjectProp::OutputFileName).section(u'.', 0, 0);
   FChmFile = JoinPath(FDestination, FBaseName + QStringLiteral(".chm"));
@@ -629,6 +677,10 @@ bool THtmlHelpCompiler::WriteSources() {
     FFailure = THtmlHelpFailure::IndexFile;
     Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), hhk);
     return false;
+  }
+  if (Session) {
+    for (const QString& name : FUnwritableNames)
+      if (!Session->UnwritableNames.contains(name)) Session->UnwritableNames << name;
   }
   return true;
 }

@@ -399,6 +399,27 @@ class THtmlHelpCompiler {
   QString FExtension;    // ".html"
   int FCharsetNumber = 0;
   int FCodePage = 1252;
+  // The code page of 8-bit pages: the language's, or the character set's with
+  // "Use International Character Set".
+  int FPageCodePage = 1252;
+  // The language code of the help file ("0x0419"), in small letters; empty when unknown.
+  QString FLanguageCode;
+  // Titles and keywords the contents and index could not write whole in the
+  // code page; the compile names them once at its end.
+  QStringList FUnwritableNames;
+  // A title or keyword as the contents and index name it: 8-bit text in the
+  // code page (through the language's own table for Bulgarian, Russian and
+  // Polish translations, known diacritics converted when the project asks),
+  // returned in the form the file's line conversion writes back unchanged.
+  // A character the code page lacks becomes "?" and the text is remembered.
+  QString SitemapName(const QString& text);
+  // The pages are 8-bit text in FPageCodePage: text of the default character
+  // set in editor's document is taken as text of that code page.
+  void UsePageCodePage(rv::TCustomRichView& editor) const;
+  // The written page's title and declared character set made those of
+  // FPageCodePage: a title character the page cannot hold as a character
+  // reference. page is the page's bytes, one character each.
+  void SetPageCharset(QString& page, const QString& title) const;
   bool FGlobalWindowNames = false;
   THtmlHelpFailure FFailure = THtmlHelpFailure::None;
   QString FErrorText;

@@ -1,8 +1,12 @@
 // hhc_writer_test.cpp
 #include <QRegularExpression>
 
+#include "app/diagnostic_log.h"
+#include "compile/compile_registry.h"
+#include "compile/compile_session.h"
 #include "htmlhelp_fixture.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
+#include "store/property_indexes.h"
 
 using namespace zeruzi;
 using namespace zeruzi::test;
@@ -100,3 +104,29 @@ TEST_F(HtmlHelpTest, ContentsListsFollowTheTree) {
 
 
 }  // namespace
+
+// Project Settings' "Convert known Diactric accents" box: every name of the
+// contents and the index passes through the diacritics conversion, none
+// without the box.
+TEST_F(HtmlHelpTest, KnownDiacriticsPassEveryContentsAndIndexName) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "ticked" : "not ticked");
+    module->SetProjectProperty(ProjectProp::DiacriticsToEntities, on ? u"Yes"_s : u"No"_s);
+    TOutputRegistry outputs;
+    TCompileSession session(*module, outputs);
+    session.LoadProjectFlags();
+    THtmlHelpCompiler compiler(*module, &session);
+    compiler.PrepareRun();
+    compiler.LoadTrees();
+    QStringList log;
+    MainLog().SetMemorySink(&log);
+    const bool written = compiler.SaveHtmlHelpContents(Out(u"Case.hhc"_s)) && compiler.SaveHtmlHelpIndex(Out(u"Case.hhk"_s));
+    MainLog().SetMemorySink(nullptr);
+    ASSERT_TRUE(written);
+    const QString all = log.join(u'\n');
+    for (const char* name : {"Getting Started", "Intro & \"Overview\"", "Reference", "install", "first steps"}) {
+      const QString line = u"ConvertDiactricsToHtml: "_s + QLatin1String(name) + u" = "_s + QLatin1String(name);
+      EXPECT_EQ(all.contains(line), on) << name;
+    }
+  }
+}
