@@ -76,6 +76,7 @@ TCompileResult TCompileSession::Compile(const QString& word) {
   const auto running = qScopeGuard([this] { FCompiling = false; });
   FCancelRequested = false;
   VariableWarnings.clear();
+  MissingGlyphWarnings.clear();
   // Another process compiling this project would write the same files: a
   // command-line run gives up at once, the dialog waits until it ends or the
   // author cancels.
@@ -105,7 +106,22 @@ TCompileResult TCompileSession::Compile(const QString& word) {
     result.message = QString::fromUtf8(e.what());
   }
   ReportVariableWarnings(result);
+  ReportMissingGlyphWarnings(result);
   return result;
+}
+
+void TCompileSession::ReportMissingGlyphWarnings(TCompileResult& result) const {
+  if (MissingGlyphWarnings.isEmpty()) return;
+  const QString list = QStringLiteral("\n") + MissingGlyphWarnings.join(u'\n');
+  MainLog().LogWarning(QStringLiteral("Characters no installed font has: ") +
+                       MissingGlyphWarnings.join(QStringLiteral(", ")));
+  if (!FCommandLineFormat.isEmpty()) {
+    result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) +
+                      LoadStrWV(QStringLiteral("IDS_PDF_CHARACTERS_NOT_SHOWN"), list);
+    return;
+  }
+  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_PDF_CHARACTERS_NOT_SHOWN"), list,
+                       MB_OK | MB_ICONWARNING);
 }
 
 void TCompileSession::ReportVariableWarnings(TCompileResult& result) const {

@@ -142,6 +142,9 @@ class TCompileSession {
   // "Page title ([$Name])"; emptied as each compile starts, and told once at
   // its end (Compile).
   QStringList VariableWarnings;
+  // One line per PDF page whose characters no installed font has, as
+  // "Page 3 (Title): 漢字"; emptied as each compile starts, told once at its end.
+  QStringList MissingGlyphWarnings;
   // The text with its markers replaced from left to right; a value is not
   // searched again, so a value holding a marker is inserted once.
   QString ReplaceAllDmVariables(const QString& text);
@@ -175,6 +178,7 @@ class TCompileSession {
   // Tells the author, once, which variables could not be put in: on the
   // command line with the result, else in one message.
   void ReportVariableWarnings(TCompileResult& result) const;
+  void ReportMissingGlyphWarnings(TCompileResult& result) const;
 
   bool FCompiling = false;
   std::unique_ptr<rv::TRichViewEdit> FScratch;
