@@ -235,7 +235,7 @@ TPDFFont* TPDFFonts::Resolve(const QString& faceName, uint8_t style, bool unicod
 
 TPDFFont* TPDFFonts::FallbackFont(const QString& faceName, uint8_t style, char16_t code, TPDFFont* preferred) {
   const auto shows = [code](const TPDFFont* f) { return f && f->Unicode && f->TTF && f->TTF->HasGlyph(code); };
-  if (shows(preferred)) return const_cast<TPDFFont*>(preferred);
+  if (shows(preferred)) return preferred;
   for (TPDFFont* f : fallbacks_)
     if (f->RequestedStyle == (style & 3) && shows(f)) return f;
   const QString family = FallbackFamilyFor(faceName, code);
