@@ -111,17 +111,8 @@ TCompileResult TCompileSession::Compile(const QString& word) {
 }
 
 void TCompileSession::ReportMissingGlyphWarnings(TCompileResult& result) const {
-  if (MissingGlyphWarnings.isEmpty()) return;
-  const QString list = QStringLiteral("\n") + MissingGlyphWarnings.join(u'\n');
-  MainLog().LogWarning(QStringLiteral("Characters no installed font has: ") +
-                       MissingGlyphWarnings.join(QStringLiteral(", ")));
-  if (!FCommandLineFormat.isEmpty()) {
-    result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) +
-                      LoadStrWV(QStringLiteral("IDS_PDF_CHARACTERS_NOT_SHOWN"), list);
-    return;
-  }
-  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_PDF_CHARACTERS_NOT_SHOWN"), list,
-                       MB_OK | MB_ICONWARNING);
+  TellAtEnd(QStringLiteral("IDS_PDF_CHARACTERS_NOT_SHOWN"), QStringLiteral("Characters no installed font has: "),
+            MissingGlyphWarnings, result);
 }
 
 void TCompileSession::ReportVariableWarnings(TCompileResult& result) const {
@@ -134,16 +125,19 @@ void TCompileSession::ReportVariableWarnings(TCompileResult& result) const {
     });
     if (!named) lines << warning;
   }
+  TellAtEnd(QStringLiteral("IDS_VARIABLES_NOT_REPLACED"), QStringLiteral("Variables not replaced: "), lines, result);
+}
+
+void TCompileSession::TellAtEnd(const QString& key, const QString& logText, const QStringList& lines,
+                                TCompileResult& result) const {
   if (lines.isEmpty()) return;
   const QString list = QStringLiteral("\n") + lines.join(u'\n');
-  MainLog().LogWarning(QStringLiteral("Variables not replaced: ") + lines.join(QStringLiteral(", ")));
+  MainLog().LogWarning(logText + lines.join(QStringLiteral(", ")));
   if (!FCommandLineFormat.isEmpty()) {
-    result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) +
-                      LoadStrWV(QStringLiteral("IDS_VARIABLES_NOT_REPLACED"), list);
+    result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) + LoadStrWV(key, list);
     return;
   }
-  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_VARIABLES_NOT_REPLACED"), list,
-                       MB_OK | MB_ICONWARNING);
+  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), key, list, MB_OK | MB_ICONWARNING);
 }
 
 int TCompileSession::RunProcessAndWait(const QString& program, const QStringList& args,

@@ -179,6 +179,9 @@ class TCompileSession {
   // command line with the result, else in one message.
   void ReportVariableWarnings(TCompileResult& result) const;
   void ReportMissingGlyphWarnings(TCompileResult& result) const;
+  // A warning listing lines, one a line, when the compile ends: in the result's
+  // message for a command-line compile, else in a message box.
+  void TellAtEnd(const QString& key, const QString& logText, const QStringList& lines, TCompileResult& result) const;
 
   bool FCompiling = false;
   std::unique_ptr<rv::TRichViewEdit> FScratch;
