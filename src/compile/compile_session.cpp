@@ -81,6 +81,7 @@ TCompileResult TCompileSession::Compile(const QString& word) {
   FCancelRequested = false;
   VariableWarnings.clear();
   UnwritableNames.clear();
+  MissingGlyphWarnings.clear();
   // Another process compiling this project would write the same files: a
   // command-line run gives up at once, the dialog waits until it ends or the
   // author cancels.
@@ -112,6 +113,7 @@ TCompileResult TCompileSession::Compile(const QString& word) {
   }
   ReportVariableWarnings(result);
   ReportUnwritableNames(result);
+  ReportMissingGlyphWarnings(result);
   return result;
 }
 
@@ -171,17 +173,13 @@ void TCompileSession::RenameContextStringsOutsideAscii() {
 }
 
 void TCompileSession::ReportUnwritableNames(TCompileResult& result) const {
-  if (UnwritableNames.isEmpty()) return;
-  const QString list = QStringLiteral("\n") + UnwritableNames.join(u'\n');
-  MainLog().LogWarning(QStringLiteral("Names the code page of the help file cannot hold: ") +
-                       UnwritableNames.join(QStringLiteral(", ")));
-  if (!FCommandLineFormat.isEmpty()) {
-    result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) +
-                      LoadStrWV(QStringLiteral("IDS_REGIONAL_SETTINGS_NAMES_NOT_WRITTEN"), list);
-    return;
-  }
-  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_REGIONAL_SETTINGS_NAMES_NOT_WRITTEN"), list,
-                       MB_OK | MB_ICONWARNING);
+  TellAtEnd(QStringLiteral("IDS_REGIONAL_SETTINGS_NAMES_NOT_WRITTEN"),
+            QStringLiteral("Names the code page of the help file cannot hold: "), UnwritableNames, result);
+}
+
+void TCompileSession::ReportMissingGlyphWarnings(TCompileResult& result) const {
+  TellAtEnd(QStringLiteral("IDS_PDF_CHARACTERS_NOT_SHOWN"), QStringLiteral("Characters no installed font has: "),
+            MissingGlyphWarnings, result);
 }
 
 void TCompileSession::ReportVariableWarnings(TCompileResult& result) const {
@@ -194,16 +192,19 @@ void TCompileSession::ReportVariableWarnings(TCompileResult& result) const {
     });
     if (!named) lines << warning;
   }
+  TellAtEnd(QStringLiteral("IDS_VARIABLES_NOT_REPLACED"), QStringLiteral("Variables not replaced: "), lines, result);
+}
+
+void TCompileSession::TellAtEnd(const QString& key, const QString& logText, const QStringList& lines,
+                                TCompileResult& result) const {
   if (lines.isEmpty()) return;
   const QString list = QStringLiteral("\n") + lines.join(u'\n');
-  MainLog().LogWarning(QStringLiteral("Variables not replaced: ") + lines.join(QStringLiteral(", ")));
+  MainLog().LogWarning(logText + lines.join(QStringLiteral(", ")));
   if (!FCommandLineFormat.isEmpty()) {
-    result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) +
-                      LoadStrWV(QStringLiteral("IDS_VARIABLES_NOT_REPLACED"), list);
+    result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) + LoadStrWV(key, list);
     return;
   }
-  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_VARIABLES_NOT_REPLACED"), list,
-                       MB_OK | MB_ICONWARNING);
+  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), key, list, MB_OK | MB_ICONWARNING);
 }
 
 int TCompileSession::RunProcessAndWait(const QString& program, const QStringList& args,

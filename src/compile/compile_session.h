@@ -145,6 +145,9 @@ class TCompileSession {
   // Titles and keywords a contents or index file could not write whole in
   // its code page; emptied as each compile starts and told once at its end.
   QStringList UnwritableNames;
+  // One line per PDF page whose characters no installed font has, as
+  // "Page 3 (Title): 漢字"; emptied as each compile starts, told once at its end.
+  QStringList MissingGlyphWarnings;
   // The text with its markers replaced from left to right; a value is not
   // searched again, so a value holding a marker is inserted once.
   QString ReplaceAllDmVariables(const QString& text);
@@ -184,6 +187,10 @@ class TCompileSession {
   void RenameContextStringsOutsideAscii();
   // The same for UnwritableNames.
   void ReportUnwritableNames(TCompileResult& result) const;
+  void ReportMissingGlyphWarnings(TCompileResult& result) const;
+  // A warning listing lines, one a line, when the compile ends: in the result's
+  // message for a command-line compile, else in a message box.
+  void TellAtEnd(const QString& key, const QString& logText, const QStringList& lines, TCompileResult& result) const;
 
   bool FCompiling = false;
   std::unique_ptr<rv::TRichViewEdit> FScratch;

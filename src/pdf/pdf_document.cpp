@@ -120,6 +120,7 @@ void TPDFDocument::ClearDocumentState() {
 void TPDFDocument::BeginDoc() {
   CheckIdle();
   ClearDocumentState();
+  missingGlyphs_.clear();
   const QString stamp = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd dd-MM-yyyy hh:mm:ss.zzz"));
   fileId_ = MD5Hex((fileName_ + stamp).toUtf8());
   permissions_ = ComputePermissions(protectionOptions_, keyLength_);
@@ -185,6 +186,15 @@ TMetafileCanvas* TPDFDocument::GetCanvas() {
   if (!currentPage_) return nullptr;
   currentPage_->MarkCanvasHandedOut();
   return currentPage_->Canvas();
+}
+
+void TPDFDocument::NoteMissingGlyph(const TPDFPage* page, QChar ch) {
+  for (size_t i = 0; i < pages_.size(); ++i) {
+    if (pages_[i].get() != page) continue;
+    QString& missing = missingGlyphs_[int(i)];
+    if (!missing.contains(ch)) missing += ch;
+    return;
+  }
 }
 
 TPDFPage* TPDFDocument::GetPage(int index) {

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -126,6 +127,11 @@ class TPDFDocument {
   TPDFImage* Image(int index) const;
   int ImageCount() const { return int(images_.size()); }
 
+  // Characters that no installed face could show, by page index, in the order
+  // first met; the writer names those pages when the document is done.
+  void NoteMissingGlyph(const TPDFPage* page, QChar ch);
+  const std::map<int, QString>& MissingGlyphs() const { return missingGlyphs_; }
+
   TPDFOutlines& Outlines() { return *outlines_; }
   TPDFFonts& Fonts() { return *fonts_; }
 
@@ -187,6 +193,7 @@ class TPDFDocument {
   std::vector<std::unique_ptr<TPDFImage>> images_;
   std::vector<std::unique_ptr<TPDFAction>> actions_;
   std::unique_ptr<TPDFOutlines> outlines_;
+  std::map<int, QString> missingGlyphs_;
   QByteArray fileId_;  // 32 lower-case hex digits
   QByteArray ownerKey_, encryptionKey_;
   int32_t permissions_ = 0;

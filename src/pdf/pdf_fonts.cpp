@@ -233,6 +233,20 @@ TPDFFont* TPDFFonts::Resolve(const QString& faceName, uint8_t style, bool unicod
   return fonts_.back().get();
 }
 
+TPDFFont* TPDFFonts::FallbackFont(const QString& faceName, uint8_t style, char16_t code, TPDFFont* preferred) {
+  const auto shows = [code](const TPDFFont* f) { return f && f->Unicode && f->TTF && f->TTF->HasGlyph(code); };
+  if (shows(preferred)) return preferred;
+  for (TPDFFont* f : fallbacks_)
+    if (f->RequestedStyle == (style & 3) && shows(f)) return f;
+  const QString family = FallbackFamilyFor(faceName, code);
+  if (family.isEmpty()) return nullptr;
+  TPDFFont* font = GetFont(family, style, true);
+  if (!shows(font)) return nullptr;
+  font->Fallback = true;
+  if (std::find(fallbacks_.begin(), fallbacks_.end(), font) == fallbacks_.end()) fallbacks_.push_back(font);
+  return font;
+}
+
 bool TPDFFonts::IsTrueType(const QString& face, int charset) {
   const QString key = face.toUpper() + QLatin1Char('|') + QString::number(charset);
   const auto it = trueType_.find(key);

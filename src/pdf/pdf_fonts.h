@@ -43,6 +43,7 @@ class TPDFFont {
   std::unique_ptr<TTTFData> TTF;  // Unicode fonts only
   bool MacEncoding = false;
   bool FixedPitch = false;
+  bool Fallback = false;  // shows characters the requested face lacks
 
   void MarkUsed(const QByteArray& text);
   void MarkCharUsed(uint8_t code);
@@ -63,7 +64,12 @@ class TPDFFonts {
   // exist as TrueType becomes Helvetica; a face whose tables cannot be read
   // is logged and becomes Helvetica too.
   TPDFFont* GetFont(const QString& faceName, uint8_t style, bool unicode);
+  // A Unicode font of an installed face that has the character, for text in
+  // a face that lacks it; the preferred font when it has the glyph, so a run
+  // of such characters stays in one face. Null when no installed face has it.
+  TPDFFont* FallbackFont(const QString& faceName, uint8_t style, char16_t code, TPDFFont* preferred);
   void Clear() {
+    fallbacks_.clear();
     fonts_.clear();
     requests_.clear();
     last_[0] = last_[1] = TLastRequest();
@@ -89,6 +95,7 @@ class TPDFFonts {
   TLastRequest last_[2];  // 8-bit and Unicode
   std::map<QString, bool> trueType_;
   std::map<int, QString> faceForCharset_;
+  std::vector<TPDFFont*> fallbacks_;
   TPDFFont* Standard(int index);
   TPDFDocument* document_;
   std::vector<std::unique_ptr<TPDFFont>> fonts_;

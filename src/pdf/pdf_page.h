@@ -116,7 +116,18 @@ class TPDFPage {
   void SetTextMatrix(double angle, double x, double y);
   void TextOrigin(double x, double y, double angle, double& ox, double& oy);
   void SelectFont(bool unicode);
+  void SelectPdfFont(TPDFFont* font);
   TPDFFont* EightBitFont();
+  // The font that shows one character of the current font's text: the 8-bit
+  // font, the face's Unicode font, or an installed face that has the glyph;
+  // null when no installed face has it (the page then notes the character).
+  struct TFontChoice {
+    TPDFFont* eightBit = nullptr;
+    TPDFFont* wide = nullptr;
+    TPDFFont* lastFallback = nullptr;
+  };
+  TPDFFont* FontForChar(QChar ch, TFontChoice& choice, bool noteMissing);
+  QString ShapeArabic(const QString& visual, std::vector<double>* advances);
   double TextAscent();
   void ShowUnicodeRuns(const QString& text);
   void Decorate(double width);

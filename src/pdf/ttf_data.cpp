@@ -237,6 +237,18 @@ uint32_t TableChecksum(const QByteArray& data) {
   return sum;
 }
 
+// The characters a glyph stands for, as hex. A shaped Arabic letter is shown
+// through its presentation form; copied text must give the letter itself (and
+// both letters of a lam-alef).
+static QByteArray ToUnicodeText(uint16_t code) {
+  const bool presentation = (code >= 0xFB50 && code <= 0xFDFF) || (code >= 0xFE70 && code <= 0xFEFF);
+  const QString letters = presentation ? QChar(code).decomposition() : QString();
+  if (letters.isEmpty()) return WordToHex(code);
+  QByteArray out;
+  for (QChar ch : letters) out += WordToHex(ch.unicode());
+  return out;
+}
+
 TTTFData::TTTFData(TTableSource source, bool fixedPitch) : source_(std::move(source)) {
   cmap_ = Need(source_, "cmap");
   hmtx_ = Need(source_, "hmtx");
@@ -334,7 +346,7 @@ QByteArray TTTFData::WriteToUnicode(const QByteArray& resourceName) const {
     const size_t block = std::min<size_t>(100, used.size() - i);
     out += QByteArray::number(qsizetype(block)) + " beginbfchar\r";
     for (size_t k = 0; k < block; ++k, ++i)
-      out += "<" + WordToHex(used[i]->glyph) + "> <" + WordToHex(used[i]->code) + ">\r";
+      out += "<" + WordToHex(used[i]->glyph) + "> <" + ToUnicodeText(used[i]->code) + ">\r";
     out += "endbfchar\r";
   }
   out += "endcmap CMapName currentdict /CMap defineresource pop end end";

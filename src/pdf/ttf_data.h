@@ -54,6 +54,10 @@ class TTTFData {
 
   uint16_t GetGlyph(char16_t code);  // marks the code used; 0 when unmapped
   int GetWidth(char16_t code) const;  // 1/1000 em; 0 when unmapped
+  bool HasGlyph(char16_t code) const {  // does not mark the code used
+    const TCode* found = Find(code);
+    return found && found->glyph;
+  }
   QByteArray WriteFontFile() const;
   QByteArray WriteToUnicode(const QByteArray& resourceName) const;
   QByteArray GetWidthsArray() const;

@@ -7,6 +7,7 @@
 #include "pdf_test_support.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -179,6 +180,27 @@ TEST_F(PdfPage, AutomaticLinksOverAddresses) {
 
 TEST_F(PdfPage, ImagesOutOfRangeAreRefused) {
   EXPECT_THROW(page_->ShowImage(0, 0, 0, 10, 10, 0), TPDFException);
+}
+
+// A right-to-left line arrives as it stands on the page, letters in their
+// plain form: they are written joined, a lam and an alef as their one
+// ligature glyph, in a face that has them, and read back as typed.
+TEST_F(PdfPage, ArabicLettersAreJoinedAndReadBackAsTyped) {
+  const QString word = QStringLiteral(u"\u0645\u0633\u0627\u0639\u062F\u0629");  // "help"
+  const QString typed = word + QStringLiteral(u" \u0644\u0627");                  // and "no"
+  QString visual = typed;
+  std::reverse(visual.begin(), visual.end());
+  page_->SetFont(QStringLiteral("Arial"), 0, 20);
+  page_->WideTextOut(50, 50, 0, visual);
+  QByteArray glyphs;
+  for (const QByteArray& line : Lines())
+    if (line.startsWith('<') && line.endsWith("> Tj")) glyphs += line.mid(1, line.size() - 5);
+  // Six letters and the lam-alef ligature: seven glyphs of four hex digits.
+  EXPECT_EQ(glyphs.size(), 7 * 4) << glyphs.toStdString();
+  doc_.EndDoc();
+  const QString text = test::PdfText(dir_.filePath(QStringLiteral("page.pdf")));
+  EXPECT_TRUE(text.contains(word)) << text.toStdString();
+  EXPECT_TRUE(doc_.MissingGlyphs().empty());
 }
 
 }  // namespace

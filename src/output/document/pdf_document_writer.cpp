@@ -339,6 +339,21 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     }
     if (cancelled()) throw TPDFException("The compile was cancelled; no document was written.");
     doc.EndDoc();
+    // Characters no installed font has leave a gap: name each page, and the
+    // page of the contents whose text it shows.
+    if (session) {
+      for (const auto& [index, characters] : doc.MissingGlyphs()) {
+        QString line = QStringLiteral("Page %1").arg(numberOf(index));
+        if (size_t(index) < pages.size() && pages[size_t(index)].part == TPart::Body) {
+          for (size_t e = body.Entries.size(); e-- > 0;) {
+            if (entryPage[e] > index) continue;
+            line += QStringLiteral(" (") + body.Entries[e].title + u')';
+            break;
+          }
+        }
+        session->MissingGlyphWarnings << line + QStringLiteral(": ") + characters;
+      }
+    }
   } catch (const std::exception& e) {
     if (doc.Generating()) doc.Abort();
     result.message = QString::fromUtf8(e.what());

@@ -8,9 +8,13 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QMutex>
 #include <QRawFont>
+#include <QTextLayout>
 
 #include <cmath>
+#include <map>
 
 namespace zeruzi {
 
@@ -136,6 +140,51 @@ QString FindTrueTypeFaceForCharset(int charset) {
     if (HasGlyf(family)) return family.left(31);
   }
   return QString();
+}
+
+QString FallbackFamilyFor(const QString& face, char32_t code) {
+  static QMutex mutex;
+  static std::map<std::pair<QString, char32_t>, QString> known;
+  static std::map<QString, bool> trueType;
+  const QMutexLocker lock(&mutex);
+  const auto key = std::make_pair(face.toUpper(), code);
+  const auto it = known.find(key);
+  if (it != known.end()) return it->second;
+  const auto isTrueType = [&](const QString& family) {
+    const auto t = trueType.find(family);
+    if (t != trueType.end()) return t->second;
+    return trueType[family] = HasGlyf(family);
+  };
+  const auto has = [&](const QString& family) {
+    if (family.isEmpty() || !isTrueType(family)) return false;
+    return RawFontOf(family, false, false).supportsCharacter(uint(code));
+  };
+  QString found;
+  // The family the editor draws the character in, so the document shows what
+  // the author saw.
+  const QString resolved = ResolveFaceName(face);
+  QTextLayout layout(QString::fromUcs4(&code, 1), QFont(resolved.isEmpty() ? face : resolved));
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QString family = run.rawFont().familyName();
+    if (has(family)) {
+      found = InstalledFamily(family).isEmpty() ? QString() : InstalledFamily(family);
+      if (!found.isEmpty()) break;
+    }
+  }
+  if (found.isEmpty()) {
+    QStringList families = QFontDatabase::families();
+    families.sort(Qt::CaseInsensitive);
+    for (const QString& family : families) {
+      if (QFontDatabase::isPrivateFamily(family) || !has(family)) continue;
+      found = family;
+      break;
+    }
+  }
+  known[key] = found;
+  return found;
 }
 
 QStringList InstalledScreenFonts() {

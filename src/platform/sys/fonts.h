@@ -41,6 +41,12 @@ bool IsTrueTypeFace(const QString& face, int charset);
 // The first TrueType family, in fontconfig's order, for a Windows character set.
 QString FindTrueTypeFaceForCharset(int charset);
 
+// An installed TrueType (glyf) family that has a glyph for the character,
+// for text whose own face lacks it: the family the screen falls back to for
+// that face when it is TrueType, else the first installed one that has the
+// glyph; "" when none has. Answers are kept for the life of the program.
+QString FallbackFamilyFor(const QString& face, char32_t code);
+
 QStringList InstalledScreenFonts();
 
 // Resolves face and style to a real (not synthesised) TrueType style: the exact
