@@ -40,8 +40,17 @@ QByteArray THtmlSave::FontMarkup(const QByteArray& markup) const {
   return UTF8() ? AnsiToUtf8InCodePage(0, markup) : markup;
 }
 
+int THtmlSave::PageCodePage() const {
+  if (UTF8()) return kUtf8CodePage;
+  if (FrameCodePage > 1 && !CodePageToHtmlCharsetName(FrameCodePage).isEmpty()) return FrameCodePage;
+  if (Style.TextStyles.isEmpty()) return kAsciiCodePage;
+  const int charset = Style.TextStyles[0].Charset;
+  if (CharsetToHtmlCharsetName(charset).isEmpty() || charset == 255) return kAsciiCodePage;
+  return CharsetToCodePage(charset, Style.DefCodePage);
+}
+
 QByteArray THtmlSave::Enc(const QString& text) const {
-  return UTF8() ? text.toUtf8() : RawUnicodeToAnsi(Style.DefCodePage, text);
+  return UTF8() ? text.toUtf8() : UnicodeToCodePageOrReferences(PageCodePage(), text);
 }
 
 void THtmlSave::FlushIfLarge() {
@@ -139,18 +148,20 @@ QByteArray THtmlSave::ItemText(TCustomRVData& data, int itemNo, int styleNo) {
   const int charset = font.Charset;
   const int codePage = charset == DEFAULT_CHARSET ? Style.DefCodePage : CharsetToCodePage(charset, Style.DefCodePage);
   const bool symbol = UseCss && font.FontName.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+  // The text is what the author typed; a style's charset only says which
+  // 8-bit code page the style has. Whatever the page's own code page lacks is
+  // written as character references, never as "?".
   if (font.Unicode) {
     if (symbol) return RawUnicodeSymbolTextToHtml(text);
     if (UTF8()) return RawUnicodeToHtml(text, asCode);
     if (!BO_HTML_CONVERT_TO_ANSI) return RawUnicodeToHtmlEntities(text, asCode);
-    int cp = codePage;
+    int cp = PageCodePage();
     if (BO_HTML_USE_CHARSET && !GetCodePageFromDescription(S_HTML_CODE_PAGE, cp)) cp = 0;
-    return MakeHtmlText(RawUnicodeToAnsi(cp, text), asCode);
+    return UnicodeToHtmlInCodePage(cp, text, asCode);
   }
-  const QByteArray bytes = RawUnicodeToAnsi(codePage, text);
-  if (symbol) return SymbolTextToHtml(bytes);
-  const QByteArray html = MakeHtmlText(bytes, asCode);
-  return UTF8() ? AnsiToUtf8InCodePage(codePage, html) : html;
+  // Symbol text stands for the font's own byte codes.
+  if (symbol) return SymbolTextToHtml(RawUnicodeToAnsi(codePage, text));
+  return UnicodeToHtmlInCodePage(PageCodePage(), text, asCode);
 }
 
 // ------------------------------------------------------------ SaveHTML body
@@ -427,6 +438,8 @@ namespace {
 
 QByteArray HeadCharset(const THtmlSave& s) {
   if (s.UTF8()) return "UTF-8";
+  if (s.FrameCodePage > 1 && !CodePageToHtmlCharsetName(s.FrameCodePage).isEmpty())
+    return CodePageToHtmlCharsetName(s.FrameCodePage);
   return s.Style.TextStyles.isEmpty() ? QByteArray() : CharsetToHtmlCharsetName(s.Style.TextStyles[0].Charset);
 }
 
@@ -580,6 +593,7 @@ bool WriteDocument(TCustomRichView& owner, QIODevice& out, const QString& fileNa
   const char* name = a.useCss ? "SaveHTMLEx" : "SaveHTML";
   THtmlSave s(owner, out, FolderOf(fileName), a.imagesPrefix, a.options, a.useCss);
   s.CPPrefix = a.cpPrefix;
+  s.FrameCodePage = a.frame.codePage;
   const TRVSaveOptions o = a.options;
   const TColor docColor = DocumentColor(owner);
   try {

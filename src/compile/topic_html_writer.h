@@ -36,6 +36,10 @@ struct TTopicPageFrame {
   // False leaves out the body rule made of the document's margins and colour,
   // for a page whose body tag carries its own colours.
   bool documentBodyRule = true;
+  // The 8-bit code page the page is written in and names in its head, for a
+  // page read in a code page chosen elsewhere (a help book's); 0 takes the one
+  // of text style 0's charset.
+  int codePage = 0;
 };
 
 // Both return true when the file was written completely. A document without

@@ -34,6 +34,7 @@
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
 #include "compile/topic_switches.h"
+#include "compile/code_page_references.h"
 #include "compile/topic_html_writer.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/htmlhelp/page_controls.h"
@@ -386,8 +387,15 @@ THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) : c(compiler) {
 bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, const TTopicPageFrame& frame,
                                 rv::TRVSaveOptions options) {
   QByteArray written;
+  // A help book names one character set for all its files: its pages are
+  // written in the code page its contents and index are.
+  TTopicPageFrame bookFrame = frame;
+  if (c.WxMode) {
+    if (c.FCodePage == kUtf8CodePage) options |= rv::rvsoUTF8;
+    else bookFrame.codePage = c.FCodePage;
+  }
   // wxWidgets' viewer reads no style sheets: its pages carry font markup.
-  if (!TopicHtmlPage(scroll, file, c.TitleText(page.title, &page), QStringLiteral("Images/TQBullets"), frame, options,
+  if (!TopicHtmlPage(scroll, file, c.TitleText(page.title, &page), QStringLiteral("Images/TQBullets"), bookFrame, options,
                      !c.WxMode, written)) {
     MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
     return false;
