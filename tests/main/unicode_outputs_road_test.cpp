@@ -321,7 +321,7 @@ TEST_F(UnicodeOutputsRoadTest, TextInEveryLanguageReachesEveryOutputAsTyped) {
 
   for (const TLanguage& language : kLanguages) {
     SCOPED_TRACE(language.name);
-    ASSERT_TRUE(sitePages.contains(language.paragraph)) << "no web page holds the paragraph";
+    EXPECT_TRUE(sitePages.contains(language.paragraph)) << "no web page holds the paragraph";
     const QString page = sitePages.value(language.paragraph);
     EXPECT_TRUE(page.contains(u"<title>"_s + language.title + u"</title>"_s)) << page.left(600).toStdString();
     EXPECT_TRUE(contentsData.contains(u'"' + language.title + u'"')) << contentsData.toStdString();
