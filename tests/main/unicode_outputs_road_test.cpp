@@ -9,6 +9,8 @@
 // and the WinHelp sources; each file is read back the way its reader reads it
 // (the browser by the page's declared charset, the help book by the charset
 // its project file names, LibreOffice for RTF) and must hold the text as typed.
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -28,6 +30,11 @@
 #include <iostream>
 
 #include "app/globals.h"
+#include "compile/compile_registry.h"
+#include "output/htmlhelp/htmlhelp_output.h"
+#include "output/pocketpc/pocketpc_compiler.h"
+#include "platform/sys/shell.h"
+#include "platform/ui/scripted_responder.h"
 #include "app/tntpxedit.h"
 #include "app/tq_smallforms.h"
 #include "common/demo_window_test.h"
@@ -160,6 +167,47 @@ QStringList FilesUnder(const QString& folder, const QStringList& patterns) {
   return files;
 }
 
+// The pages and the contents and index of the help book under folder, each
+// read in the charset the book's project file names; every page must name
+// that charset too.
+struct TBookText {
+  QString charset, pages, contents;
+};
+TBookText ReadBook(const QString& folder) {
+  TBookText read;
+  const QStringList books = FilesUnder(folder + u"/wxWidgets"_s, {u"*.htb"_s});
+  EXPECT_EQ(books.size(), 1);
+  if (books.isEmpty()) return read;
+  TZipStatus status{};
+  auto book = TZipArchive::Open(books.first(), &status);
+  EXPECT_TRUE(book);
+  if (!book) return read;
+  for (const QString& member : book->MemberNames()) {
+    QByteArray bytes;
+    if (member.endsWith(u".hhp"_s) && book->Read(member, bytes) == TZipStatus::Ok) {
+      static const QRegularExpression line(u"(?m)^Charset=(\\S+)"_s);
+      read.charset = line.match(QString::fromLatin1(bytes)).captured(1);
+    }
+  }
+  const int codePage = CodePageOfCharset(read.charset);
+  EXPECT_GT(codePage, 0) << "Charset=" << read.charset.toStdString();
+  if (codePage <= 0) return read;
+  for (const QString& member : book->MemberNames()) {
+    QByteArray bytes;
+    if (book->Read(member, bytes) != TZipStatus::Ok) continue;
+    if (bytes.startsWith("\xef\xbb\xbf")) bytes = bytes.mid(3);
+    const QString text = Unescape(codePage == 65001 ? QString::fromUtf8(bytes) : CodePageToWide(bytes, codePage));
+    if (member.endsWith(u".html"_s)) {
+      QString declared;
+      DecodeByDeclaredCharset(bytes, &declared);
+      EXPECT_EQ(CodePageOfCharset(declared), codePage) << member.toStdString() << " declares " << declared.toStdString();
+      read.pages += text;
+    }
+    if (member.endsWith(u".hhc"_s) || member.endsWith(u".hhk"_s)) read.contents += text;
+  }
+  return read;
+}
+
 class UnicodeOutputsRoadTest : public test::DemoWindowTest {
  protected:
   // The title dialog reached by the title's "..." button on the Properties
@@ -212,6 +260,35 @@ class UnicodeOutputsRoadTest : public test::DemoWindowTest {
     ASSERT_EQ(code, 0) << output << ": " << printed.toStdString();
   }
   QString Folder() const { return QFileInfo(project).absolutePath(); }
+
+  // F8, the output's button, the box clicked into the wanted state, OK; the
+  // compile says it finished.
+  void CompileInTheWindow(const char* outputButton, const char* box, bool on) {
+    dialogs->ExpectForm(u"TfrmCompile"_s, [outputButton, box, on](QDialog& d) {
+      auto* output = d.findChild<QAbstractButton*>(QString::fromLatin1(outputButton));
+      EXPECT_NE(output, nullptr) << outputButton;
+      if (output) QTest::mouseClick(output, Qt::LeftButton);
+      auto* check = d.findChild<QCheckBox*>(QString::fromLatin1(box));
+      EXPECT_NE(check, nullptr) << box;
+      if (check) {
+        for (QWidget* w = check; w && w != &d; w = w->parentWidget()) {
+          auto* tabs = w->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr;
+          if (tabs && tabs->indexOf(w) >= 0) tabs->setCurrentWidget(w);
+        }
+        EXPECT_TRUE(check->isVisible() && check->isEnabled()) << box;
+        if (check->isChecked() != on) check->click();
+        EXPECT_EQ(check->isChecked(), on) << box;
+      }
+      auto* ok = d.findChild<QAbstractButton*>(u"btnOK"_s);
+      EXPECT_NE(ok, nullptr);
+      if (ok) QTest::mouseClick(ok, Qt::LeftButton);
+      return d.result();
+    });
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+    window->activateWindow();
+    Key(Qt::Key_F8);
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  }
 };
 
 TEST_F(UnicodeOutputsRoadTest, TextInEveryLanguageReachesEveryOutputAsTyped) {
@@ -281,36 +358,9 @@ TEST_F(UnicodeOutputsRoadTest, TextInEveryLanguageReachesEveryOutputAsTyped) {
   const QString pocketDom = chromium ? ChromiumDom(pocketFiles.first()) : QString();
 
   // The help book: its pages and contents read in the charset its project file names.
-  const QStringList books = FilesUnder(Folder() + u"/wxWidgets"_s, {u"*.htb"_s});
-  ASSERT_EQ(books.size(), 1);
-  TZipStatus status{};
-  auto book = TZipArchive::Open(books.first(), &status);
-  ASSERT_TRUE(book);
-  QString bookText, bookContents, bookCharset;
-  for (const QString& member : book->MemberNames()) {
-    QByteArray bytes;
-    if (book->Read(member, bytes) != TZipStatus::Ok) continue;
-    if (member.endsWith(u".hhp"_s)) {
-      static const QRegularExpression line(u"(?m)^Charset=(\\S+)"_s);
-      bookCharset = line.match(QString::fromLatin1(bytes)).captured(1);
-    }
-  }
-  ASSERT_FALSE(bookCharset.isEmpty());
-  const int bookCodePage = CodePageOfCharset(bookCharset);
-  ASSERT_GT(bookCodePage, 0) << bookCharset.toStdString();
-  for (const QString& member : book->MemberNames()) {
-    QByteArray bytes;
-    if (book->Read(member, bytes) != TZipStatus::Ok) continue;
-    if (bytes.startsWith("\xef\xbb\xbf")) bytes = bytes.mid(3);
-    const QString text = Unescape(bookCodePage == 65001 ? QString::fromUtf8(bytes) : CodePageToWide(bytes, bookCodePage));
-    if (member.endsWith(u".html"_s)) {
-      QString declared;
-      DecodeByDeclaredCharset(bytes, &declared);
-      EXPECT_EQ(CodePageOfCharset(declared), bookCodePage) << member.toStdString() << " declares " << declared.toStdString();
-      bookText += text;
-    }
-    if (member.endsWith(u".hhc"_s) || member.endsWith(u".hhk"_s)) bookContents += text;
-  }
+  const TBookText bookRead = ReadBook(Folder());
+  const QString& bookText = bookRead.pages;
+  const QString& bookContents = bookRead.contents;
 
   // The Word RTF document and the WinHelp topics as LibreOffice reads them.
   const QStringList documents = FilesUnder(Folder() + u"/Documentation"_s, {u"*.rtf"_s});
@@ -350,6 +400,36 @@ TEST_F(UnicodeOutputsRoadTest, TextInEveryLanguageReachesEveryOutputAsTyped) {
     // The demo's language is English: its WinHelp contents file is 8-bit
     // Western, which none of these titles fit; the compile names each one.
     EXPECT_TRUE(winHelpPrinted.contains(language.title)) << winHelpPrinted.toStdString();
+  }
+
+  // From the compile dialog in the window: the Pocket PC file without
+  // "Save as UTF-8" is 8-bit, and the help book with its contents and index
+  // saved as Unicode names UTF-8, which its pages must then be.
+  Open();
+  TOutputRegistry outputs;
+  RegisterWxWidgetsOutput(outputs);
+  RegisterPocketPcOutput(outputs);
+  window->UseOutputs(outputs);
+  auto shell = std::make_shared<RecordingShell>();
+  InstallShellLauncher(shell);
+  CompileInTheWindow("btnPocketPC", "xbxPPSaveAsUTF8", false);
+  CompileInTheWindow("btnWx", "xbxWxSaveContentsAsUnicode", true);
+  InstallShellLauncher(nullptr);
+  Close();
+  const QByteArray eightBit = ReadAll(pocketFiles.first());
+  EXPECT_FALSE(eightBit.startsWith("\xef\xbb\xbf")) << "still UTF-8";
+  const QString eightBitDom = chromium ? ChromiumDom(pocketFiles.first()) : QString();
+  const TBookText unicodeBook = ReadBook(Folder());
+  EXPECT_EQ(unicodeBook.charset, u"UTF-8"_s);
+  for (const TLanguage& language : kLanguages) {
+    SCOPED_TRACE(language.name);
+    if (chromium) {
+      for (const QString& text : {language.title, language.paragraph, language.keyword})
+        EXPECT_TRUE(eightBitDom.contains(text)) << text.toStdString() << "\n" << eightBitDom.left(3000).toStdString();
+    }
+    EXPECT_TRUE(unicodeBook.pages.contains(language.title));
+    EXPECT_TRUE(unicodeBook.pages.contains(language.paragraph)) << unicodeBook.pages.left(3000).toStdString();
+    EXPECT_TRUE(unicodeBook.contents.contains(language.keyword));
   }
 }
 
