@@ -342,8 +342,7 @@ QByteArray UnicodeToCodePageOrReferences(int codePage, QStringView text) {
 }
 
 QByteArray UnicodeToHtmlInCodePage(int codePage, QStringView text, bool asCode) {
-  if (codePage == kUtf8CodePage) return RawUnicodeToHtml(text, asCode);
-  if (asCode) return UnicodeToCodePageOrReferences(codePage, text);
+  if (asCode) return codePage == kUtf8CodePage ? text.toUtf8() : UnicodeToCodePageOrReferences(codePage, text);
   // The escaping of MakeHtmlText, done before the references are made so
   // that their "&" stays as it is.
   QString escaped;
@@ -362,7 +361,7 @@ QByteArray UnicodeToHtmlInCodePage(int codePage, QStringView text, bool asCode) 
       default: escaped += c;
     }
   }
-  return UnicodeToCodePageOrReferences(codePage, escaped);
+  return codePage == kUtf8CodePage ? escaped.toUtf8() : UnicodeToCodePageOrReferences(codePage, escaped);
 }
 
 namespace {

@@ -53,7 +53,8 @@ QByteArray MakeHtmlText(const QByteArray& text, bool asCode);
 QByteArray RawUnicodeToHtmlEntities(QStringView text, bool asCode);
 // The same escaping with the other characters UTF-8 encoded.
 QByteArray RawUnicodeToHtml(QStringView text, bool asCode);
-// MakeHtmlText of that, or the UTF-8 form of RawUnicodeToHtml for kUtf8CodePage.
+// The text escaped as MakeHtmlText escapes it, in the code page with character
+// references for what it lacks, or as UTF-8 for kUtf8CodePage.
 QByteArray UnicodeToHtmlInCodePage(int codePage, QStringView text, bool asCode);
 // Symbol-font text as HTML entities. The characters "&", "<" and ">" are
 // escaped: the font draws them as themselves.
