@@ -262,8 +262,8 @@ void WriteRTFUnicodeText(TRVRTFOut& out, const QString& text, bool asCode, bool 
 }
 
 // Text of a style that is not Unicode: 8-bit in the style's code page, and a
-// character that code page lacks as "\\uN?" instead of a lone "?". The run
-// of such characters is a group of its own with "\\uc1", so that every
+// character that code page lacks as "\uN?" instead of a lone "?". The run
+// of such characters is a group of its own with "\uc1", so that every
 // reader skips exactly the "?" whatever count the surrounding text (or a
 // footnote, which some readers start afresh) has in force.
 void WriteRTFAnsiText(TRVRTFOut& out, const QString& text, bool asCode, bool duplicate, int codePage) {
