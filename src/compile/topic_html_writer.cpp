@@ -13,6 +13,7 @@
 #include "compile/topic_switches.h"
 
 #include "app/diagnostic_log.h"
+#include "platform/sys/codepage.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -40,11 +41,22 @@ QByteArray THtmlSave::FontMarkup(const QByteArray& markup) const {
   return UTF8() ? AnsiToUtf8InCodePage(0, markup) : markup;
 }
 
+namespace {
+
+// A page whose first style takes the default charset is written in, and
+// names, the document's default code page.
+QByteArray DefaultCharsetName(const TRVStyle& style) {
+  return CodePageToHtmlCharsetName(ResolveCodePage(style.DefCodePage));
+}
+
+}  // namespace
+
 int THtmlSave::PageCodePage() const {
   if (UTF8()) return kUtf8CodePage;
   if (FrameCodePage > 1 && !CodePageToHtmlCharsetName(FrameCodePage).isEmpty()) return FrameCodePage;
   if (Style.TextStyles.isEmpty()) return kAsciiCodePage;
   const int charset = Style.TextStyles[0].Charset;
+  if (charset == DEFAULT_CHARSET && DefaultCharsetName(Style).size()) return ResolveCodePage(Style.DefCodePage);
   if (CharsetToHtmlCharsetName(charset).isEmpty() || charset == 255) return kAsciiCodePage;
   return CharsetToCodePage(charset, Style.DefCodePage);
 }
@@ -440,7 +452,9 @@ QByteArray HeadCharset(const THtmlSave& s) {
   if (s.UTF8()) return "UTF-8";
   if (s.FrameCodePage > 1 && !CodePageToHtmlCharsetName(s.FrameCodePage).isEmpty())
     return CodePageToHtmlCharsetName(s.FrameCodePage);
-  return s.Style.TextStyles.isEmpty() ? QByteArray() : CharsetToHtmlCharsetName(s.Style.TextStyles[0].Charset);
+  if (s.Style.TextStyles.isEmpty()) return {};
+  if (s.Style.TextStyles[0].Charset == DEFAULT_CHARSET) return DefaultCharsetName(s.Style);
+  return CharsetToHtmlCharsetName(s.Style.TextStyles[0].Charset);
 }
 
 QByteArray Title(const THtmlSave& s, const QString& title) {
