@@ -337,7 +337,7 @@ void THtmlSave::WriteTab(TCustomRVData& data, int itemNo) {
   QByteArray unit(" &nbsp;");
   int count = 2;
   if (!leader.isEmpty()) {
-    unit = MakeHtmlText(Enc(leader), false);
+    unit = UnicodeToHtmlInCodePage(PageCodePage(), leader, false);
     count = int(leader.size());
   }
   const int spaces = Style.SpacesInTab > 0 ? Style.SpacesInTab : 8;
@@ -419,7 +419,7 @@ void THtmlSave::WriteMarkerText(TCustomRVData& data, int itemNo, TColor fileColo
     Write(SymbolTextToHtml(display.toLatin1()));
   } else {
     // Numbering text is text like any other: escaped.
-    Write(MakeHtmlText(Enc(display), false));
+    Write(UnicodeToHtmlInCodePage(PageCodePage(), display, false));
   }
   if (UseCss) WriteLn("</span>");
   else WriteLn(HtmlCloseMarkerFontTag(level->Font, normal, true));

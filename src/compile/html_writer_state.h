@@ -30,6 +30,7 @@ class THtmlSave {
   rv::TRVSaveOptions Options;
   bool UseCss;
   QString CPPrefix;
+  int FrameCodePage = 0;  // TTopicPageFrame::codePage
   int ImageCounter = 0;
   int CheckpointCounter = 0;
   int JumpCounter = 0;
@@ -40,7 +41,12 @@ class THtmlSave {
   bool XHTML() const { return Options & rv::rvsoXHTML; }
   bool NonTextCss() const { return UseCss || (Options & rv::rvsoForceNonTextCSS); }
   QByteArray Slash() const;
-  // Text the writer puts into the file: UTF-8 under rvsoUTF8, else the 8-bit code page.
+  // The code page of the page's bytes, the one its head names: kUtf8CodePage
+  // under rvsoUTF8, else that of text style 0's charset, or kAsciiCodePage when
+  // the head names none.
+  int PageCodePage() const;
+  // Text the writer puts into the file, in the page's code page; a character
+  // it lacks becomes a character reference.
   QByteArray Enc(const QString& text) const;
   // Font markup carries font names in the 8-bit code page; UTF-8 pages need them converted.
   QByteArray FontMarkup(const QByteArray& markup) const;

@@ -155,6 +155,20 @@ QByteArray CharsetToHtmlCharsetName(int charset) {
   }
 }
 
+QByteArray CodePageToHtmlCharsetName(int codePage) {
+  switch (codePage) {
+    case 65001: return "UTF-8";
+    case 932: return "shift_jis";
+    case 936: return "gb2312";
+    case 949: return "EUC-KR";
+    case 950: return "big5";
+    case 874: return "Windows-874";
+    default:
+      if (codePage >= 1250 && codePage <= 1258) return "Windows-" + QByteArray::number(codePage);
+      return {};
+  }
+}
+
 int CharsetToLanguageId(int charset) {
   switch (charset) {
     case 0: return 1033;
@@ -299,6 +313,62 @@ QByteArray RawUnicodeToHtml(QStringView text, bool asCode) {
   }
   flush(n);
   return out;
+}
+
+QByteArray NumericCharacterReference(char32_t c) { return "&#" + QByteArray::number(uint(c)) + ';'; }
+
+QByteArray UnicodeToCodePageOrReferences(int codePage, QStringView text) {
+  if (text.isEmpty()) return {};
+  if (codePage != kAsciiCodePage) {
+    bool lossy = false;
+    const QByteArray bytes = WideToCodePage(text, codePage, '?', TUnmappable::QuestionMark, &lossy);
+    if (!lossy) return bytes;
+  }
+  // Character by character: what the code page has stays 8-bit, the rest is
+  // written as a reference to the character itself.
+  QByteArray out;
+  const QString normalised = text.toString().normalized(QString::NormalizationForm_C);
+  for (const uint c : normalised.toUcs4()) {
+    if (c < 0x80) {
+      out.append(char(c));
+      continue;
+    }
+    if (codePage != kAsciiCodePage) {
+      bool lossy = false;
+      const char32_t one[1] = {char32_t(c)};
+      const QString single = QString::fromUcs4(one, 1);
+      const QByteArray bytes = WideToCodePage(single, codePage, '?', TUnmappable::QuestionMark, &lossy);
+      if (!lossy && !bytes.isEmpty()) {
+        out.append(bytes);
+        continue;
+      }
+    }
+    out.append(NumericCharacterReference(char32_t(c)));
+  }
+  return out;
+}
+
+QByteArray UnicodeToHtmlInCodePage(int codePage, QStringView text, bool asCode) {
+  if (asCode) return codePage == kUtf8CodePage ? text.toUtf8() : UnicodeToCodePageOrReferences(codePage, text);
+  // The escaping of MakeHtmlText, done before the references are made so
+  // that their "&" stays as it is.
+  QString escaped;
+  escaped.reserve(text.size() + text.size() / 8);
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    switch (c.unicode()) {
+      case '&': escaped += QLatin1String("&amp;"); break;
+      case '<': escaped += QLatin1String("&lt;"); break;
+      case '>': escaped += QLatin1String("&gt;"); break;
+      case ' ':
+        if (i + 1 < n && text[i + 1] == u' ') escaped += QLatin1String("&nbsp;");
+        else escaped += c;
+        break;
+      default: escaped += c;
+    }
+  }
+  return codePage == kUtf8CodePage ? escaped.toUtf8() : UnicodeToCodePageOrReferences(codePage, escaped);
 }
 
 namespace {

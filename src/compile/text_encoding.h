@@ -11,6 +11,7 @@
 // QByteArray, ready to be written to a file.
 #pragma once
 
+#include "compile/code_page_references.h"
 #include "platform/richview/rvexport.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/sys/symbol_fonts.h"
@@ -45,6 +46,8 @@ bool GetCodePageFromDescription(const QString& description, int& codePage);
 QString CodePageToDescription(int codePage);
 // Empty for a charset without an HTML name.
 QByteArray CharsetToHtmlCharsetName(int charset);
+// The same names by code page (and "UTF-8" for 65001); empty for the others.
+QByteArray CodePageToHtmlCharsetName(int codePage);
 int CharsetToLanguageId(int charset);
 
 // ------------------------------------------------------------ HTML text
@@ -53,6 +56,9 @@ QByteArray MakeHtmlText(const QByteArray& text, bool asCode);
 QByteArray RawUnicodeToHtmlEntities(QStringView text, bool asCode);
 // The same escaping with the other characters UTF-8 encoded.
 QByteArray RawUnicodeToHtml(QStringView text, bool asCode);
+// The text escaped as MakeHtmlText escapes it, in the code page with character
+// references for what it lacks, or as UTF-8 for kUtf8CodePage.
+QByteArray UnicodeToHtmlInCodePage(int codePage, QStringView text, bool asCode);
 // Symbol-font text as HTML entities. The characters "&", "<" and ">" are
 // escaped: the font draws them as themselves.
 QByteArray SymbolTextToHtml(const QByteArray& text);

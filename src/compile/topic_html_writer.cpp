@@ -13,6 +13,7 @@
 #include "compile/topic_switches.h"
 
 #include "app/diagnostic_log.h"
+#include "platform/sys/codepage.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -40,8 +41,28 @@ QByteArray THtmlSave::FontMarkup(const QByteArray& markup) const {
   return UTF8() ? AnsiToUtf8InCodePage(0, markup) : markup;
 }
 
+namespace {
+
+// A page whose first style takes the default charset is written in, and
+// names, the document's default code page.
+QByteArray DefaultCharsetName(const TRVStyle& style) {
+  return CodePageToHtmlCharsetName(ResolveCodePage(style.DefCodePage));
+}
+
+}  // namespace
+
+int THtmlSave::PageCodePage() const {
+  if (UTF8()) return kUtf8CodePage;
+  if (FrameCodePage > 1 && !CodePageToHtmlCharsetName(FrameCodePage).isEmpty()) return FrameCodePage;
+  if (Style.TextStyles.isEmpty()) return kAsciiCodePage;
+  const int charset = Style.TextStyles[0].Charset;
+  if (charset == DEFAULT_CHARSET && DefaultCharsetName(Style).size()) return ResolveCodePage(Style.DefCodePage);
+  if (CharsetToHtmlCharsetName(charset).isEmpty() || charset == 255) return kAsciiCodePage;
+  return CharsetToCodePage(charset, Style.DefCodePage);
+}
+
 QByteArray THtmlSave::Enc(const QString& text) const {
-  return UTF8() ? text.toUtf8() : RawUnicodeToAnsi(Style.DefCodePage, text);
+  return UTF8() ? text.toUtf8() : UnicodeToCodePageOrReferences(PageCodePage(), text);
 }
 
 void THtmlSave::FlushIfLarge() {
@@ -139,18 +160,20 @@ QByteArray THtmlSave::ItemText(TCustomRVData& data, int itemNo, int styleNo) {
   const int charset = font.Charset;
   const int codePage = charset == DEFAULT_CHARSET ? Style.DefCodePage : CharsetToCodePage(charset, Style.DefCodePage);
   const bool symbol = UseCss && font.FontName.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+  // The text is what the author typed; a style's charset only says which
+  // 8-bit code page the style has. Whatever the page's own code page lacks is
+  // written as character references, never as "?".
   if (font.Unicode) {
     if (symbol) return RawUnicodeSymbolTextToHtml(text);
     if (UTF8()) return RawUnicodeToHtml(text, asCode);
     if (!BO_HTML_CONVERT_TO_ANSI) return RawUnicodeToHtmlEntities(text, asCode);
-    int cp = codePage;
+    int cp = PageCodePage();
     if (BO_HTML_USE_CHARSET && !GetCodePageFromDescription(S_HTML_CODE_PAGE, cp)) cp = 0;
-    return MakeHtmlText(RawUnicodeToAnsi(cp, text), asCode);
+    return UnicodeToHtmlInCodePage(cp, text, asCode);
   }
-  const QByteArray bytes = RawUnicodeToAnsi(codePage, text);
-  if (symbol) return SymbolTextToHtml(bytes);
-  const QByteArray html = MakeHtmlText(bytes, asCode);
-  return UTF8() ? AnsiToUtf8InCodePage(codePage, html) : html;
+  // Symbol text stands for the font's own byte codes.
+  if (symbol) return SymbolTextToHtml(RawUnicodeToAnsi(codePage, text));
+  return UnicodeToHtmlInCodePage(PageCodePage(), text, asCode);
 }
 
 // ------------------------------------------------------------ SaveHTML body
@@ -427,7 +450,11 @@ namespace {
 
 QByteArray HeadCharset(const THtmlSave& s) {
   if (s.UTF8()) return "UTF-8";
-  return s.Style.TextStyles.isEmpty() ? QByteArray() : CharsetToHtmlCharsetName(s.Style.TextStyles[0].Charset);
+  if (s.FrameCodePage > 1 && !CodePageToHtmlCharsetName(s.FrameCodePage).isEmpty())
+    return CodePageToHtmlCharsetName(s.FrameCodePage);
+  if (s.Style.TextStyles.isEmpty()) return {};
+  if (s.Style.TextStyles[0].Charset == DEFAULT_CHARSET) return DefaultCharsetName(s.Style);
+  return CharsetToHtmlCharsetName(s.Style.TextStyles[0].Charset);
 }
 
 QByteArray Title(const THtmlSave& s, const QString& title) {
@@ -580,6 +607,7 @@ bool WriteDocument(TCustomRichView& owner, QIODevice& out, const QString& fileNa
   const char* name = a.useCss ? "SaveHTMLEx" : "SaveHTML";
   THtmlSave s(owner, out, FolderOf(fileName), a.imagesPrefix, a.options, a.useCss);
   s.CPPrefix = a.cpPrefix;
+  s.FrameCodePage = a.frame.codePage;
   const TRVSaveOptions o = a.options;
   const TColor docColor = DocumentColor(owner);
   try {
@@ -677,8 +705,9 @@ bool TopicHtmlPage(TCustomRichView& owner, const QString& fileName, const QStrin
 }
 
 bool TopicHtmlFragment(TCustomRichView& owner, const QString& fileName, const QString& imagesPrefix,
-                       TRVSaveOptions options, bool useCss, QByteArray& html) {
+                       TRVSaveOptions options, bool useCss, QByteArray& html, int codePage) {
   TSaveArgs a;
+  a.frame.codePage = codePage;
   a.imagesPrefix = imagesPrefix;
   a.options = options | rvsoMiddleOnly;
   a.useCss = useCss;

@@ -36,6 +36,10 @@ struct TTopicPageFrame {
   // False leaves out the body rule made of the document's margins and colour,
   // for a page whose body tag carries its own colours.
   bool documentBodyRule = true;
+  // The 8-bit code page the page is written in and names in its head, for a
+  // page read in a code page chosen elsewhere (a help book's); 0 takes the one
+  // of text style 0's charset.
+  int codePage = 0;
 };
 
 // Both return true when the file was written completely. A document without
@@ -55,9 +59,9 @@ bool TopicHtmlPage(rv::TCustomRichView& owner, const QString& fileName, const QS
                    const QString& imagesPrefix, const TTopicPageFrame& frame, rv::TRVSaveOptions options, bool useCss,
                    QByteArray& page);
 // Only the document's part between the body tags, in memory (a region placed
-// into another page).
+// into another page), in codePage as a page frame names it (0: the document's own).
 bool TopicHtmlFragment(rv::TCustomRichView& owner, const QString& fileName, const QString& imagesPrefix,
-                       rv::TRVSaveOptions options, bool useCss, QByteArray& html);
+                       rv::TRVSaveOptions options, bool useCss, QByteArray& html, int codePage = 0);
 
 // Plugs the two writers into the documents' export entry points, keeping any
 // other writer already installed (the RTF writer installs itself the same way).

@@ -261,6 +261,45 @@ void WriteRTFUnicodeText(TRVRTFOut& out, const QString& text, bool asCode, bool 
   }
 }
 
+// Text of a style that is not Unicode: 8-bit in the style's code page, and a
+// character that code page lacks as "\uN?" instead of a lone "?". The run
+// of such characters is a group of its own with "\uc1", so that every
+// reader skips exactly the "?" whatever count the surrounding text (or a
+// footnote, which some readers start afresh) has in force.
+void WriteRTFAnsiText(TRVRTFOut& out, const QString& text, bool asCode, bool duplicate, int codePage) {
+  const QByteArray bytes = RtfBytes(text, codePage);
+  if (!bytes.contains('?') || text.count(u'?') == bytes.count('?')) {
+    out.Text(bytes, asCode, true);
+    return;
+  }
+  QString run;
+  bool inGroup = false;
+  const auto flush = [&] {
+    if (!run.isEmpty()) out.Text(RtfBytes(run, codePage), asCode, true);
+    run.clear();
+  };
+  const QString normalised = text.normalized(QString::NormalizationForm_C);
+  for (qsizetype i = 0; i < normalised.size(); ++i) {
+    const QChar c = normalised[i];
+    const bool pair = c.isHighSurrogate() && i + 1 < normalised.size() && normalised[i + 1].isLowSurrogate();
+    const QString one = pair ? normalised.mid(i, 2) : QString(c);
+    const QByteArray b = c.unicode() < 0x80 ? QByteArray(1, char(c.unicode())) : RtfBytes(one, codePage);
+    if (c == u'?' || (!b.isEmpty() && b != "?")) {
+      if (inGroup) out << '}';
+      inGroup = false;
+      run += one;
+    } else {
+      flush();
+      if (!inGroup) out << (duplicate ? "{" : "{\\uc1");
+      inGroup = true;
+      for (const QChar unit : one) out.Word("\\u", qint16(unit.unicode())) << '?';
+    }
+    if (pair) ++i;
+  }
+  if (inGroup) out << '}';
+  flush();
+}
+
 // ------------------------------------------------------------------ properties
 
 namespace {
@@ -741,7 +780,7 @@ void WriteBody(TRVRTFSaveContext& ctx, TCustomRVData& data, int nestingLevel, TR
           const bool asCode = font.Options & rvteoRTFCode;
           const int codePage = style.TextStyleCodePage(styleNo);
           if (font.Unicode) WriteRTFUnicodeText(out, text, asCode, duplicate, codePage);
-          else out.Text(RtfBytes(text, codePage), asCode, true);
+          else WriteRTFAnsiText(out, text, asCode, duplicate, codePage);
         }
       }
     } else if (kind == TRVItemKind::Tab && !style.TextStyles.isEmpty()) {

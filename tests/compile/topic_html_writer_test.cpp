@@ -255,17 +255,51 @@ TEST_F(TopicHtmlWriter, UnicodeTextFollowsTheSwitches) {
   v->RVData()->AddNL(QString::fromUtf8("\u0416\u00e9 x"), 0, 0);
   v->Format();
   EXPECT_TRUE(Body(SaveEx(*v)).contains("<p>&#1046;&#233; x</p>"));
+  // Converted to the code page, what it lacks becomes a character reference.
   BO_HTML_CONVERT_TO_ANSI = true;
-  EXPECT_TRUE(Body(SaveEx(*v)).contains("<p>?\xe9 x</p>"));
+  EXPECT_TRUE(Body(SaveEx(*v)).contains("<p>&#1046;\xe9 x</p>"));
   BO_HTML_USE_CHARSET = true;
   S_HTML_CODE_PAGE = QStringLiteral("1251 ANSI - Cyrillic");
-  EXPECT_TRUE(Body(SaveEx(*v)).contains("<p>\xc6? x</p>"));
+  EXPECT_TRUE(Body(SaveEx(*v)).contains("<p>\xc6&#233; x</p>"));
   const QString file = Out("utf8.html");
   ASSERT_TRUE(v->SaveHTMLEx(file, QString::fromUtf8("\u00c9t\u00e9"), {}, {}, {}, {}, rvsoUTF8));
   const QByteArray utf8 = ReadAll(file);
   EXPECT_TRUE(utf8.contains("<title>\xc3\x89t\xc3\xa9</title>"));
   EXPECT_TRUE(utf8.contains("charset=UTF-8"));
   EXPECT_TRUE(Body(utf8).contains("<p>\xd0\x96\xc3\xa9 x</p>"));
+}
+
+// The demo's styles are not Unicode: their text is still what the author
+// typed, written in the page's code page with character references for the
+// rest, or as UTF-8 on a UTF-8 page; the page names the charset of its bytes.
+TEST_F(TopicHtmlWriter, TextOfAStyleThatIsNotUnicodeIsWrittenAsTyped) {
+  const QString typed = QString::fromUtf8("caf\u00e9 \u041a\u043e \u017c\u0142 \u03a9 \u6f22\u5b57 \u5e2e \u0645\u0644\u0641 <&>");
+  const QByteArray references =
+      "caf\xe9 &#1050;&#1086; &#380;&#322; &#937; &#28450;&#23383; &#24110; &#1605;&#1604;&#1601; &lt;&amp;&gt;";
+  const struct {
+    const char* name;
+    int charset;
+    TRVSaveOptions options;
+    QByteArray declared, body;
+  } cases[] = {
+      {"western", 0, 0, "charset=Windows-1252", references},
+      {"cyrillic", 204, 0, "charset=Windows-1251",
+       "caf&#233; \xca\xee &#380;&#322; &#937; &#28450;&#23383; &#24110; &#1605;&#1604;&#1601; &lt;&amp;&gt;"},
+      {"utf-8", 0, rvsoUTF8, "charset=UTF-8", typed.toUtf8().replace("<&>", "&lt;&amp;&gt;")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = NewView();
+    style->TextStyles[0].Unicode = false;
+    style->TextStyles[0].Charset = c.charset;
+    v->RVData()->AddNL(typed, 0, 0);
+    v->Format();
+    for (const QByteArray& page : {SaveEx(*v, c.options), SavePlain(*v, c.options)}) {
+      EXPECT_TRUE(page.contains(c.declared)) << page.left(400).constData();
+      EXPECT_TRUE(Body(page).contains(c.body)) << Body(page).constData();
+      EXPECT_FALSE(Body(page).contains('?')) << Body(page).constData();
+    }
+  }
 }
 
 TEST_F(TopicHtmlWriter, CodeStylesAreRawAndRtfCodeIsLeftOut) {

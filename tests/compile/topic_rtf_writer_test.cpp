@@ -177,6 +177,11 @@ TEST(TopicRtfWriter, TextEscaping) {
       {"unicode zero", QString(QChar(0)), 0, true, false, "\\u0 "},
       {"unicode duplicated", QStringLiteral("\u00E9\u0416"), 0, true, true, "\\u233 \\'e9\\u1046 ?"},
       {"unicode as code", QStringLiteral("{\u2013"), rvteoRTFCode, true, false, "{\\u8211 "},
+      // Text of a style that is not Unicode keeps what its code page lacks.
+      {"8-bit beyond the code page", QStringLiteral("?\u00E9\u0416\u6F22\u0644"), 0, false, false,
+       "?\\'e9{\\uc1\\u1046?\\u28450?\\u1604?}"},
+      {"8-bit beyond the code page duplicated", QStringLiteral("a\u0416b"), 0, false, true, "a{\\u1046?}b"},
+      {"8-bit beyond the code page, a pair", QStringLiteral("x\U0001F600 "), 0, false, false, "x{\\uc1\\u-10179?\\u-8704?} "},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -508,7 +508,7 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
                       [](const TOutput& o) { return o.Read(u"Welcome.html"_s).contains("Images/Browse"); }),
            CompileBox("Convert Unicode to Ansi (off)", "xbxAnsi", [](const TOutput& o) {
              // Remembered for the next compile, as the program settings keep it.
-             return o.Read(u"NextSteps.html"_s).contains("&#1046;") &&
+             return o.Read(u"NextSteps.html"_s).contains("Caf&#233;") &&
                     IniReadInteger(plIni.IniFile, u"Preferences"_s, u"CompileConvertToAnsi"_s, 1) == 0;
            }, false),
            CompileBox("Automatically Sort the Index", "xbxAutomaticallySortIndexHtml", [](const TOutput& o) {
@@ -762,8 +762,12 @@ TEST_F(HtmlHelpOptionsRoadTest, EachKeyOfACompileSettingsFileActsOnThatCompile) 
       // Both are remembered (property 6, the program settings), so the character set comes first.
       {"[HtmlHelp Options]\r\nUserInternationalCharacterSet=Y",
        [](const TOutput& o) { return o.Read(u"NextSteps.html"_s).contains("\xD9\xEC\xDD\xE3\xE1"); }},
-      {"[HtmlHelp Options]\r\nConvertUnicodeToAnsi=N",
-       [](const TOutput& o) { return o.Read(u"NextSteps.html"_s).contains("&#1046;"); }},
+      // This page names no charset, so converted or not its text is written as
+      // character references; the setting shows in what the program remembers.
+      {"[HtmlHelp Options]\r\nConvertUnicodeToAnsi=N", [programSettings](const TOutput& o) {
+         return o.Read(u"NextSteps.html"_s).contains("Caf&#233; &#1046;") &&
+                IniReadInteger(programSettings, u"Preferences"_s, u"CompileConvertToAnsi"_s, 1) == 0;
+       }},
       {"[HtmlHelp Options]\r\nAutomaticallySortTheIndex=Y", [](const TOutput& o) {
          const QByteArray hhk = o.Hhk();
          return hhk.indexOf("value=\"apple\"") >= 0 && hhk.indexOf("value=\"apple\"") < hhk.indexOf("value=\"zebra\"");

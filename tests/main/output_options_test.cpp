@@ -319,6 +319,24 @@ class OutputOptionsTest : public test::SeamTest {
   std::unique_ptr<TfrmMain> window;
 };
 
+// The help book names one charset for all its files, and its pages are
+// written in it whether or not "Use International Character Set" is ticked:
+// the project's character set is Cyrillic, so "Жук" is three bytes of 1251.
+TEST_F(OutputOptionsTest, TheHelpBooksPagesAreInTheCharsetItsProjectFileNames) {
+  for (const bool international : {false, true}) {
+    SCOPED_TRACE(international ? "international character set" : "as a new project has it");
+    NewProject(international ? u"international"_s : u"plain"_s);
+    TOptionRow row{"Use International Character Set",
+                   [international](QDialog& d) { Tick(d, "xbxWxUseIntCharset", international); }, nullptr, {}, "", {}};
+    Compile("btnWx", &row);
+    const QByteArray hhp = Output("wxWidgets/Guide.htb:Guide.hhp");
+    const QByteArray page = Output("wxWidgets/Guide.htb:Welcome.html");
+    EXPECT_TRUE(hhp.contains("Charset=CP1251")) << hhp.constData();
+    EXPECT_TRUE(page.contains("charset=Windows-1251")) << page.left(600).constData();
+    EXPECT_TRUE(page.contains("caf&#233; \xC6\xF3\xEA")) << page.constData();
+  }
+}
+
 TEST_F(OutputOptionsTest, EveryOptionOfTheWxWidgetsTabReachesTheHelpBook) {
   const std::vector<TOptionRow> rows = {
       {"File name", [](QDialog& d) { Type(d, "fldWxFileName", u"Other.htb"_s); }, nullptr, {},
@@ -329,8 +347,6 @@ TEST_F(OutputOptionsTest, EveryOptionOfTheWxWidgetsTabReachesTheHelpBook) {
        "wxWidgets/Guide.htb:Welcome.html", Lacks("align=\"right\" nowrap")},
       {"Convert Unicode to Ansi off", [](QDialog& d) { Tick(d, "xbxWxAnsi", false); }, nullptr, {},
        "wxWidgets/Guide.htb:Welcome.html", Has("&#1046;&#1091;&#1082;")},
-      {"Use International Character Set", [](QDialog& d) { Tick(d, "xbxWxUseIntCharset", true); }, nullptr, {},
-       "wxWidgets/Guide.htb:Welcome.html", Has("\xC6\xF3\xEA")},
       {"Automatically Sort the Index off", [](QDialog& d) { Tick(d, "xbxWxAutomaticallySortIndexHtml", false); },
        nullptr, {}, "wxWidgets/Guide.htb:Guide.hhk",
        [](const QByteArray& b) { return b.indexOf("Zebra") >= 0 && b.indexOf("Zebra") < b.indexOf("Apple"); }},
@@ -507,8 +523,9 @@ TEST_F(OutputOptionsTest, EveryOptionOfTheWebsiteTabAndItsOptionsReachesTheSite)
        [](const QByteArray& b) { return !b.isEmpty() && !b.startsWith("\xEF\xBB\xBF"); }},
       {"Use Flyover Popups off", [](QDialog& d) { Tick(d, "xbxFlyoverPopups", false); }, nullptr, {}, page,
        Lacks("TQFlyoverPopups.js")},
+      // Converted, "é" is a byte of the page's code page; what that lacks stays a reference.
       {"Convert Unicode to Ansi", [](QDialog& d) { Tick(d, "xbxAnsiWebsite", true); }, nullptr, {}, page,
-       Lacks("&#1046;&#1091;&#1082;")},
+       [](const QByteArray& b) { return b.contains("caf\xe9 &#1046;&#1091;&#1082;"); }},
       {"Convert Unicode to Ansi is remembered", [](QDialog& d) { Tick(d, "xbxAnsiWebsite", true); }, nullptr, {},
        "../Settings/ZeDaziSettings.ini", Has("CompileWebsiteConvertToAnsi=1")},
   };

@@ -416,10 +416,7 @@ class THtmlHelpCompiler {
   // The pages are 8-bit text in FPageCodePage: text of the default character
   // set in editor's document is taken as text of that code page.
   void UsePageCodePage(rv::TCustomRichView& editor) const;
-  // The written page's title and declared character set made those of
-  // FPageCodePage: a title character the page cannot hold as a character
-  // reference. page is the page's bytes, one character each.
-  void SetPageCharset(QString& page, const QString& title) const;
+
   bool FGlobalWindowNames = false;
   THtmlHelpFailure FFailure = THtmlHelpFailure::None;
   QString FErrorText;

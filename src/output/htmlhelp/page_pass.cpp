@@ -35,6 +35,7 @@
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
 #include "compile/topic_switches.h"
+#include "compile/code_page_references.h"
 #include "compile/topic_html_writer.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/htmlhelp/page_controls.h"
@@ -390,14 +391,22 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
   QByteArray written;
   const QString title = c.TitleText(page.title, &page);
   c.UsePageCodePage(scroll);
+  // A page is written in, and names, one code page: a help book's is the one
+  // its contents and index are in, a help file's the one of its language.
+  TTopicPageFrame pageFrame = frame;
+  if (c.WxMode) {
+    if (c.FCodePage == kUtf8CodePage) options |= rv::rvsoUTF8;
+    else pageFrame.codePage = c.FCodePage;
+  } else if (!c.WebsiteMode) {
+    pageFrame.codePage = c.FPageCodePage;
+  }
   // wxWidgets' viewer reads no style sheets: its pages carry font markup.
-  if (!TopicHtmlPage(scroll, file, title, QStringLiteral("Images/TQBullets"), frame, options, !c.WxMode, written)) {
+  if (!TopicHtmlPage(scroll, file, title, QStringLiteral("Images/TQBullets"), pageFrame, options, !c.WxMode, written)) {
     MainLog().LogError(QStringLiteral("The page could not be written: ") + file);
     return false;
   }
   // The page's bytes stay as the writer encoded them: every value put in is plain ASCII.
   QString html = QString::fromLatin1(written);
-  c.SetPageCharset(html, title);
   if (BO_HTML_RTL) ReplaceFirst(html, QStringLiteral("<html>"), QStringLiteral("<html dir=rtl>"));
   ResolveMarkers(html);
   if (!c.FFlyoverHtml.isEmpty()) {
@@ -430,49 +439,6 @@ bool THtmlPageWriter::WritePage(const QString& file, const THtmlHelpPage& page, 
 void THtmlHelpCompiler::UsePageCodePage(rv::TCustomRichView& editor) const {
   // A web site keeps the writer's own choice.
   if (!WebsiteMode && editor.Style()) editor.Style()->DefCodePage = FPageCodePage;
-}
-
-void THtmlHelpCompiler::SetPageCharset(QString& page, const QString& title) const {
-  if (WebsiteMode) return;
-  QByteArray name;
-  switch (FPageCodePage) {
-    case 874: name = "windows-874"; break;
-    case 932: name = "shift_jis"; break;
-    case 936: name = "gb2312"; break;
-    case 949: name = "ks_c_5601-1987"; break;
-    case 950: name = "big5"; break;
-    default: name = "windows-" + QByteArray::number(FPageCodePage); break;
-  }
-  // The title as text of the page's code page.
-  QByteArray bytes;
-  for (const uint c : title.toUcs4()) {
-    if (c == u'&') bytes += "&amp;";
-    else if (c == u'<') bytes += "&lt;";
-    else if (c == u'>') bytes += "&gt;";
-    else if (c < 0x80) bytes += char(c);
-    else {
-      bool lost = false;
-      const QByteArray one = WideToCodePage(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1), FPageCodePage, '?',
-                                            TUnmappable::QuestionMark, &lost);
-      bytes += lost || one.isEmpty() ? "&#" + QByteArray::number(c) + ';' : one;
-    }
-  }
-  const qsizetype open = page.indexOf(QLatin1String("<title>"), 0, Qt::CaseInsensitive);
-  const qsizetype close = open < 0 ? -1 : page.indexOf(QLatin1String("</title>"), open, Qt::CaseInsensitive);
-  if (close > open) page.replace(open + 7, close - open - 7, QString::fromLatin1(bytes));
-  static const QRegularExpression meta(
-      QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=([^\"]*)\""),
-      QRegularExpression::CaseInsensitiveOption);
-  const QString declared =
-      QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + QString::fromLatin1(name) + u'"';
-  const QRegularExpressionMatch match = meta.match(page);
-  if (match.hasMatch()) {
-    if (match.captured(1).compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
-      page.replace(match.capturedStart(), match.capturedLength(), declared);
-  } else if (close > open) {
-    const qsizetype end = page.indexOf(QLatin1String("</title>"), open, Qt::CaseInsensitive) + 8;
-    page.insert(end, QStringLiteral("\r\n") + declared + u'>');
-  }
 }
 
 void THtmlPageWriter::ResolveMarkers(QString& html) const {
@@ -1014,8 +980,11 @@ bool THtmlHelpCompiler::RunPagePass() {
       }
       nonscroll.Format();
       UsePageCodePage(nonscroll);
-      if (!IsDocumentEmpty(nonscroll) &&
-          !TopicHtmlFragment(nonscroll, file, QStringLiteral("Images/TQBullets"), 0, false, regionHtml)) {
+      // The region goes into the page: in the page's code page.
+      const rv::TRVSaveOptions regionOptions = WxMode && FCodePage == kUtf8CodePage ? rv::rvsoUTF8 : rv::TRVSaveOptions(0);
+      const int regionCodePage = WxMode ? (FCodePage == kUtf8CodePage ? 0 : FCodePage) : WebsiteMode ? 0 : FPageCodePage;
+      if (!IsDocumentEmpty(nonscroll) && !TopicHtmlFragment(nonscroll, file, QStringLiteral("Images/TQBullets"),
+                                                            regionOptions, false, regionHtml, regionCodePage)) {
         MainLog().LogError(QStringLiteral("The non-scrolling region could not be written: ") + page.contextString);
         regionHtml.clear();
       }

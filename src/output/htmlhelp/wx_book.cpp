@@ -18,6 +18,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
+#include "compile/code_page_references.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
@@ -27,14 +28,21 @@
 namespace zeruzi {
 
 bool THtmlHelpCompiler::SaveSitemapLines(const QString& path, const QStringList& lines) const {
-  if (!FUnicodeSitemaps) return SaveOutputLines(path, lines, FCodePage);
+  if (!FUnicodeSitemaps && !WxMode) return SaveOutputLines(path, lines, FCodePage);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     MainLog().LogError(QStringLiteral("SaveSitemapLines: cannot create ") + path);
     return false;
   }
-  QByteArray bytes("\xEF\xBB\xBF");
-  for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
+  QByteArray bytes;
+  if (FUnicodeSitemaps) {
+    bytes = "\xEF\xBB\xBF";
+    for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
+  } else {
+    // The book's viewer reads character references in names as HTML does:
+    // what the book's code page lacks is written as one.
+    for (const QString& line : lines) bytes += UnicodeToCodePageOrReferences(FCodePage, line) + "\r\n";
+  }
   if (file.write(bytes) != bytes.size() || !file.commit()) {
     MainLog().LogError(QStringLiteral("SaveSitemapLines: cannot write ") + path);
     return false;

@@ -17,6 +17,7 @@
 #include "app/ui_texts.h"
 #include "compile/compile_report.h"
 #include "compile/compile_session.h"
+#include "compile/code_page_references.h"
 #include "compile/topic_switches.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "platform/db/connection.h"
@@ -464,7 +465,12 @@ bool TPocketPcCompiler::SaveFiles(const QStringList& lines) {
     const QByteArray bytes = "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
     saved = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
   } else {
-    saved = SaveOutputLines(FHelpFile, lines, 1252);
+    // The file is HTML throughout: what the code page lacks is written as
+    // character references.
+    QSaveFile file(FHelpFile);
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += UnicodeToCodePageOrReferences(1252, line) + "\r\n";
+    saved = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
   }
   if (!saved) {
     Warn(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), QDir::toNativeSeparators(FHelpFile));

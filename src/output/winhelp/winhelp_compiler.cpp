@@ -179,7 +179,14 @@ bool TWinHelpCompiler::PrepareRun() {
     dm.SetProjectProperty(ProjectProp::HelpLanguage, QStringLiteral("English (United States)"));
   }
   if (Prop(ProjectProp::CharsetName).isEmpty()) dm.SetProjectProperty(ProjectProp::CharsetName, QStringLiteral("ANSI"));
-  const QString charsetName = FTrLanguage.isEmpty() ? Prop(ProjectProp::CharsetName) : FTrProject.value(QStringLiteral("FontCharset"));
+  // The project file and the contents file are read in the code page of the
+  // help file's language; the character-set setting serves when the
+  // language is none the program knows.
+  const QString languageCode =
+      FTrLanguage.isEmpty() ? LanguageNameToLanguageCode(Prop(ProjectProp::HelpLanguage)) : FTrProject.value(QStringLiteral("LID"));
+  QString charsetName = FTrLanguage.isEmpty() ? Prop(ProjectProp::CharsetName) : FTrProject.value(QStringLiteral("FontCharset"));
+  if (!languageCode.isEmpty() && !LanguageCodeToLanguageName(languageCode).isEmpty())
+    charsetName = LanguageCodeToCharsetName(languageCode);
   FCodePage = rv::CharsetToCodePage(CharsetNameToCharsetNumber(charsetName).toInt(), 1252);
   FAutoBrowse = Session && Session->Controls.Checked(QStringLiteral("xbxAutoBrowse"));
   LoadConditionsAndLinks();
@@ -738,6 +745,16 @@ TCompileResult CompileWinHelpOutput(TCompileSession& session) {
   result.outputFile = compiler.FHelpFileMade ? compiler.FHelpFile
                                              : JoinPath(compiler.FFolder, compiler.FBaseName + QStringLiteral(".hpj"));
   result.message = compiler.FNoticeText;
+  if (!compiler.FUnwritableTitles.isEmpty()) {
+    const QString list = QStringLiteral("\n") + compiler.FUnwritableTitles.join(u'\n');
+    MainLog().LogWarning(QStringLiteral("Titles the WinHelp contents cannot hold: ") + compiler.FUnwritableTitles.join(QStringLiteral(", ")));
+    if (!session.FCommandLineFormat.isEmpty()) {
+      result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) +
+                        LoadStrWV(QStringLiteral("IDS_2_WINHELP_TITLES_NOT_WRITTEN"), list);
+    } else {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_2_WINHELP_TITLES_NOT_WRITTEN"), list, kMbOk);
+    }
+  }
   return result;
 }
 

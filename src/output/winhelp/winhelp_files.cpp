@@ -306,6 +306,9 @@ QByteArray TWinHelpCompiler::ContentsFile() {
     page.contextString = node.contextString;
     page.helpId = node.helpId;
     line = Replaced(line, page);
+    bool lost = false;
+    WideToCodePage(node.title, FCodePage, '?', TUnmappable::QuestionMark, &lost);
+    if (lost && !FUnwritableTitles.contains(node.title)) FUnwritableTitles << node.title;
     if (!line.isEmpty()) lines << line;
   }
   lines << QString();
