@@ -263,8 +263,9 @@ QString THtmlHelpCompiler::TitleText(const QString& text, const THtmlHelpPage* p
 }
 
 QString THtmlHelpCompiler::SitemapName(const QString& text) {
-  // A help book's Unicode contents hold every character.
-  if (FCodePage == 65001) return text;
+  // A help book's contents hold every character: as Unicode, or as the
+  // character references its viewer reads where its code page has none.
+  if (FCodePage == 65001 || WxMode) return text;
   QByteArray bytes;
   bool replaced = false;
   bool ownTable = !FLanguage.isEmpty();
