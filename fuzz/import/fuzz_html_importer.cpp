@@ -1,9 +1,9 @@
 // fuzz_html_importer.cpp
 //
-// Decodes arbitrary bytes as an HTML file (by their byte-order mark, meta
-// charset or the Japanese code page) and imports them into a document, then
-// numbers its lists and takes its text. Any outcome but a clean return
-// (crash, hang, sanitizer report) is a finding.
+// Reads the language arbitrary bytes tell as an HTML file, decodes them (by
+// their byte-order mark, meta charset or the Japanese code page) and imports
+// them into a document, then numbers its lists and takes its text. Any
+// outcome but a clean return (crash, hang, sanitizer report) is a finding.
 #include "import/html_importer.h"
 
 #include "platform/richview/richview.h"
@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)app;
   static QTemporaryDir pictures;  // empty: picture sources resolve to nothing
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  (void)HtmlFileLanguage(bytes);
   rv::TRVStyle style;
   rv::TCustomRichView view(nullptr, &style);
   TRvHtmlImporter importer;
