@@ -37,11 +37,15 @@
 #include "pageprops/ui/tq_main_props.h"
 #include "platform/db/connection.h"
 #include "platform/sys/codepage.h"
+#include "platform/ui/modal.h"
 #include "platform/vt/vt_tree.h"
 #include "store/property_indexes.h"
 #include "store/property_store.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
+#include "translation/store/ui/tq_language_manager.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include "translation/lists/ui/tq_tr_list_view.h"
 
 namespace zeruzi::test {
 namespace {
@@ -375,6 +379,139 @@ TEST_F(LanguageHelpRoadTest, TranslatedHelpKeepsCyrillicAndPolishLetters) {
     QString titled = row.title;
     titled.replace(u"&"_s, u"&amp;"_s);
     EXPECT_TRUE(page.contains(u"<title>"_s + titled + u"</title>"_s)) << page.left(800).toStdString();
+  }
+}
+
+// Each row: the language added in the Language Manager's add dialog, a page's
+// title and a paragraph typed into the translation editors and a keyword on
+// the Translations tab's index, saved with the toolbar's Save button; the
+// translation compiled by the real program. Its .chm under the language's
+// folder names title and keyword in the code page of the language its project
+// file names, and the page shows title and paragraph.
+TEST_F(LanguageHelpRoadTest, TranslationTypedInTheTranslationEditorsReachesItsHelp) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  // The program opens a project on its first language in name order, and so
+  // compiles that one from the command line: each row's language sorts
+  // before those of the rows above it.
+  const TLanguageRow rows[] = {
+      {"Russian", u"Russian"_s, u"0x0419"_s, u"Компиляция справки"_s, u"справка"_s, u"Текст страницы"_s},
+      {"Polish", u"Polish"_s, u"0x0415"_s, u"Zażółć gęślą jaźń"_s, u"źdźbło"_s, u"Łódź i Kraków"_s},
+      {"Japanese", u"Japanese"_s, u"0x0411"_s, u"漢字テスト"_s, u"索引"_s, u"日本語の本文"_s},
+      {"Greek", u"Greek"_s, u"0x0408"_s, u"Ωμέγα κείμενο"_s, u"λέξη"_s, u"Ελληνικό κείμενο"_s},
+      {"Simplified Chinese", u"Chinese (PRC)"_s, u"0x0804"_s, u"帮助文件"_s, u"关键词"_s, u"中文正文"_s},
+      {"Arabic", u"Arabic (Saudi Arabia)"_s, u"0x0401"_s, u"ملف المساعدة"_s, u"فهرس"_s, u"نص عربي"_s},
+  };
+  for (const TLanguageRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    OpenWindow();
+    const int id = PageId(u"Welcome to Zeruzi"_s);
+    ASSERT_GT(id, 0);
+    // Translations > Language Manager > Add: the language picked, OK twice.
+    dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
+      QTest::mouseClick(d.findChild<QPushButton*>(u"btnAddLanguage"_s), Qt::LeftButton);
+      QTest::mouseClick(d.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
+      return d.result();
+    });
+    dialogs->ExpectForm(u"TfrmLanguages"_s, [&row](QDialog& d) {
+      auto& add = static_cast<TfrmLanguages&>(d);
+      const int index = add.cmbLanguage->findText(row.language);
+      EXPECT_GE(index, 0) << row.language.toStdString();
+      add.cmbLanguage->setCurrentIndex(index);
+      EXPECT_EQ(add.fldLID->text().toLower(), row.code);
+      QTest::mouseClick(add.btnOK, Qt::LeftButton);
+      return add.result();
+    });
+    QAction* manager = Item("mnuLanguageManager");
+    ASSERT_NE(manager, nullptr);
+    manager->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    ASSERT_EQ(dm->mw.fldTrLanguage, row.language);
+    const QString languageFolder = plIni.CurrentTrProjectDataPath;
+
+    // The Translations tab: the page clicked, its title and paragraph typed.
+    window->pcMain->setCurrentWidget(window->tsTranslations);
+    QCoreApplication::processEvents();
+    auto* pages = window->TrPages;
+    ASSERT_NE(pages, nullptr);
+    auto* tabs = window->pcTranslations;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i)->isAncestorOf(pages->vtTrT)) tabs->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    {
+      TVTree& list = *pages->vtTrT;
+      TVNode* node = list.Model().FindNodeByTableID(id);
+      ASSERT_NE(node, nullptr);
+      list.ScrollIntoView(node);
+      QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetDisplayRect(node, 1, false).center());
+      QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(pages->fldTrTitleOriginal->text(), u"Welcome to Zeruzi"_s);
+    pages->fldTrTitle->setFocus();
+    pages->fldTrTitle->selectAll();
+    TypeKeys(pages->fldTrTitle, row.title);
+    EXPECT_EQ(pages->fldTrTitle->text(), row.title);
+    QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::keyClick(pages->rvTrScrollView, Qt::Key_Home, Qt::ControlModifier);
+    TypeKeys(pages->rvTrScrollView, row.paragraph);
+    QTest::keyClick(pages->rvTrScrollView, Qt::Key_Return);
+    EXPECT_TRUE(pages->rvTrScroll.RVData()->GetPlainText().contains(row.paragraph));
+
+    // The index part: the first keyword clicked, its translation typed.
+    TfrmMainTrList* index = tabs->findChild<TfrmMainTrList*>(u"tsTrIndex"_s);
+    ASSERT_NE(index, nullptr);
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i) == index || tabs->widget(i)->isAncestorOf(index)) tabs->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    const int keyId = ScalarIn(dm->dbTr->DatabasePath(), u"select min(ID) from TranslatedKeys"_s).toInt();
+    {
+      TVTree& tree = *index->vtTr;
+      TVNode* node = tree.Model().FindNodeByTableID(keyId);
+      ASSERT_NE(node, nullptr);
+      tree.ScrollIntoView(node);
+      QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.GetDisplayRect(node, 1, false).center());
+      QCoreApplication::processEvents();
+    }
+    index->fldTranslated[0]->setFocus();
+    index->fldTranslated[0]->selectAll();
+    TypeKeys(index->fldTranslated[0], row.keyword);
+    EXPECT_EQ(index->fldTranslated[0]->text(), row.keyword);
+
+    // Saved with the toolbar's Save button; asked whether to keep the
+    // translated page's changes: Yes.
+    dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+    auto* save = window->findChild<QToolButton*>(u"btnSaveProject"_s);
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    EXPECT_EQ(dm->GetProjectProperty(ProjectProp::LastTranslationLanguage), row.language);
+    const QString base = dm->GetProjectProperty(ProjectProp::OutputFileName);
+    const QString cs = Scalar(u"select ContextString from Topics where ID = ?"_s, {id}).toString();
+    Close();
+
+    const QString settings = tmp.path() + u"/compile-translation.ini"_s;
+    {
+      QFile f(settings);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n[Translations]\r\nCompileTranslation=Y\r\n");
+    }
+    QString printed;
+    ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+    // No code page of these languages lacks a letter of its own text.
+    EXPECT_FALSE(printed.contains(u"cannot hold"_s)) << printed.toStdString();
+    const QString folder = languageFolder + u"/HtmlHelp/"_s;
+    const QString chm = folder + base + u".chm"_s;
+    ASSERT_GT(QFileInfo(chm).size(), 0) << printed.toStdString();
+    const QByteArray hhp = ReadFile(folder + base + u".hhp"_s);
+    EXPECT_TRUE(hhp.contains(("\r\nLanguage=" + row.code + u' ').toLatin1())) << hhp.constData();
+    const int codePage = CodePageOfLanguageLine(hhp);
+    const QString hhc = CodePageToWide(ChmFile(chm, u'/' + base + u".hhc"_s), codePage);
+    const QString hhk = CodePageToWide(ChmFile(chm, u'/' + base + u".hhk"_s), codePage);
+    EXPECT_TRUE(hhc.contains(u"<param name=\"Name\" value=\""_s + row.title + u"\">"_s)) << hhc.toStdString();
+    EXPECT_TRUE(hhk.contains(u"<param name=\"Name\" value=\""_s + row.keyword + u"\">"_s)) << hhk.toStdString();
+    const QString page = DecodePage(ChmFile(chm, u'/' + cs + u".html"_s));
+    EXPECT_TRUE(page.contains(u"<title>"_s + row.title + u"</title>"_s)) << page.left(800).toStdString();
+    EXPECT_TRUE(page.mid(page.indexOf(u"<body"_s)).contains(row.paragraph)) << page.toStdString();
   }
 }
 
