@@ -95,10 +95,7 @@ void DemoWindowTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QCoreApplication::processEvents();
 }
 
-void DemoWindowTest::Type(const QString& text) {
-  QTest::keyClicks(QApplication::focusWidget(), text);
-  QCoreApplication::processEvents();
-}
+void DemoWindowTest::Type(const QString& text) { TypeKeys(QApplication::focusWidget(), text); }
 
 void DemoWindowTest::StartOfBody() {
   QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "common/seam_test.h"
+#include "common/type_keys.h"
 #include "mainwindow/tq_main.h"
 #include "platform/richview/view/rvwidget.h"
 

@@ -68,16 +68,6 @@ QByteArray ChmFile(const QString& chmPath, const QString& inside) {
   return data;
 }
 
-// Types text as a keyboard of its language does: each character one key
-// press that carries it (keyClicks knows ASCII keys only).
-void TypeKeys(QWidget* widget, const QString& text) {
-  for (const QChar c : text) {
-    if (c.unicode() < 0x80) QTest::keyClick(widget, c.toLatin1());
-    else QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-  QCoreApplication::processEvents();
-}
-
 QByteArray ReadFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -23,6 +23,7 @@
 #include "common/page_document.h"
 #include "common/program_settings.h"
 #include "common/seam_test.h"
+#include "common/type_keys.h"
 #include "compile/compile_registry.h"
 #include "compile/topic_html_writer.h"
 #include "mainwindow/tq_main.h"
@@ -96,9 +97,7 @@ class PdfLanguagesRoadTest : public test::SeamTest {
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
     for (const QString& line : lines) {
-      // QTest::keyClicks knows ASCII keys only; a keyboard of the language
-      // sends each character as the text of its key.
-      for (QChar ch : line) QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+      test::TypeKeys(view, line);
       QTest::keyClick(view, Qt::Key_Return);
     }
     QCoreApplication::processEvents();

@@ -146,19 +146,6 @@ QString ChromiumDom(const QString& file) {
   return QString::fromUtf8(browser.readAllStandardOutput());
 }
 
-// Keys pressed on a keyboard laid out for the language: one key event per
-// character, carrying that character, as the keyboard layout delivers it.
-// (QTest::keyClicks maps characters to keys only for Latin-1.)
-void TypeKeys(QWidget* widget, const QString& text) {
-  for (const uint c : text.toUcs4()) {
-    const char32_t one = c;
-    const QString character = QString::fromUcs4(&one, 1);
-    if (c < 0x80) QTest::keyClick(widget, char(c));
-    else QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
-  }
-  QCoreApplication::processEvents();
-}
-
 // Every file under folder whose name matches one of the patterns.
 QStringList FilesUnder(const QString& folder, const QStringList& patterns) {
   QStringList files;
@@ -216,7 +203,7 @@ class UnicodeOutputsRoadTest : public test::DemoWindowTest {
     dialogs->ExpectForm(u"TfrmChangeTitle"_s, [title](QDialog& d) {
       auto& form = static_cast<TfrmChangeTitle&>(d);
       form.fldTitle->selectAll();
-      TypeKeys(form.fldTitle, title);
+      test::TypeKeys(form.fldTitle, title);
       QTest::mouseClick(form.btnOK, Qt::LeftButton);
       return form.result();
     });
@@ -232,7 +219,7 @@ class UnicodeOutputsRoadTest : public test::DemoWindowTest {
   void TypeKeyword(const QString& keyword) {
     dialogs->ExpectForm(u"TfrmGetResponse"_s, [keyword](QDialog& d) {
       auto& prompt = static_cast<TfrmGetResponse&>(d);
-      TypeKeys(prompt.editText, keyword);
+      test::TypeKeys(prompt.editText, keyword);
       QTest::mouseClick(prompt.btnOK, Qt::LeftButton);
       return prompt.result();
     });
@@ -311,7 +298,7 @@ TEST_F(UnicodeOutputsRoadTest, TextInEveryLanguageReachesEveryOutputAsTyped) {
     ASSERT_TRUE(dialogs->AllConsumed());
     EXPECT_EQ(Scalar(u"select Title from Topics where ID = ?"_s, {ids[i]}).toString(), language.title);
     StartOfBody();
-    TypeKeys(Body(), language.paragraph);
+    test::TypeKeys(Body(), language.paragraph);
     Key(Qt::Key_Return);
     EXPECT_TRUE(BodyText().contains(language.paragraph)) << BodyText().toStdString();
     Key(Qt::Key_S, Qt::ControlModifier);
