@@ -42,7 +42,7 @@ bool OpenCompiledFileOrFolder(const QString& file, QWidget* owner) {
 }
 
 bool ReportCompiledOutput(const QString& outputFile, const QString& errorLog, QWidget* owner, const QString& viewer,
-                          bool display) {
+                          bool display, const QString& notes) {
   try {
     QString details = QDir::toNativeSeparators(outputFile);
     const QStringList warnings = CompilerWarnings(errorLog);
@@ -53,10 +53,11 @@ bool ReportCompiledOutput(const QString& outputFile, const QString& errorLog, QW
         details += QStringLiteral("\n") + LoadStrWV(QStringLiteral("IDS_COMPILE_MORE_WARNINGS"),
                                                     QString::number(warnings.size() - kShownWarnings));
     }
+    if (!notes.isEmpty()) details += QStringLiteral("\n\n") + notes;
     MainLog().LogMessage(QStringLiteral("Compiled: ") + outputFile + QStringLiteral(", warnings: ") +
-                         QString::number(warnings.size()));
+                         QString::number(warnings.size() + (notes.isEmpty() ? 0 : 1)));
     TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_COMPILE_FINISHED"), details,
-                         MB_OK | (warnings.isEmpty() ? MB_ICONINFORMATION : MB_ICONWARNING), owner);
+                         MB_OK | (warnings.isEmpty() && notes.isEmpty() ? MB_ICONINFORMATION : MB_ICONWARNING), owner);
     if (!display) return true;
     if (!viewer.isEmpty()) return ShellLauncher().StartViewer(viewer, {outputFile});
     return OpenCompiledFileOrFolder(outputFile, owner);

@@ -24,9 +24,10 @@ QStringList CompilerWarnings(const QString& errorLog);
 // errorLog, which may be "" or missing), then opens the file: with the viewer
 // program when one is given, else with the desktop's; only the message when
 // display is false (the author did not ask to see it). False when the file
-// could not be shown (the author was told).
+// could not be shown (the author was told). notes are the compile's own
+// warnings (text it could not write as typed, …), read before the file shows.
 bool ReportCompiledOutput(const QString& outputFile, const QString& errorLog, QWidget* owner = nullptr,
-                          const QString& viewer = {}, bool display = true);
+                          const QString& viewer = {}, bool display = true, const QString& notes = {});
 
 // Opens a compiled file with the desktop's viewer; when none shows it, says
 // so and offers to open the folder that holds it. False when not shown.

@@ -111,9 +111,7 @@ TCompileResult TCompileSession::Compile(const QString& word) {
     result.ok = false;
     result.message = QString::fromUtf8(e.what());
   }
-  ReportVariableWarnings(result);
-  ReportUnwritableNames(result);
-  ReportMissingGlyphWarnings(result);
+  TellEndWarnings(result);
   return result;
 }
 
@@ -172,39 +170,47 @@ void TCompileSession::RenameContextStringsOutsideAscii() {
   if (dm.Hooks.LoadTrees) dm.Hooks.LoadTrees(false);
 }
 
-void TCompileSession::ReportUnwritableNames(TCompileResult& result) const {
-  TellAtEnd(QStringLiteral("IDS_REGIONAL_SETTINGS_NAMES_NOT_WRITTEN"),
-            QStringLiteral("Names the code page of the help file cannot hold: "), UnwritableNames, result);
-}
-
-void TCompileSession::ReportMissingGlyphWarnings(TCompileResult& result) const {
-  TellAtEnd(QStringLiteral("IDS_PDF_CHARACTERS_NOT_SHOWN"), QStringLiteral("Characters no installed font has: "),
-            MissingGlyphWarnings, result);
-}
-
-void TCompileSession::ReportVariableWarnings(TCompileResult& result) const {
+QString TCompileSession::TakeEndWarnings(QString* firstKey) {
   // A marker met in a title or a search text is named alone; once a page
   // names it too, that line says more.
-  QStringList lines;
+  QStringList variables;
   for (const QString& warning : VariableWarnings) {
     const bool named = std::any_of(VariableWarnings.begin(), VariableWarnings.end(), [&warning](const QString& other) {
       return other != warning && other.endsWith(u'(' + warning + u')');
     });
-    if (!named) lines << warning;
+    if (!named) variables << warning;
   }
-  TellAtEnd(QStringLiteral("IDS_VARIABLES_NOT_REPLACED"), QStringLiteral("Variables not replaced: "), lines, result);
+  const struct {
+    const char* key;
+    const char* logText;
+    QStringList lines;
+  } warnings[] = {
+      {"IDS_VARIABLES_NOT_REPLACED", "Variables not replaced: ", variables},
+      {"IDS_REGIONAL_SETTINGS_NAMES_NOT_WRITTEN", "Names the code page of the help file cannot hold: ", UnwritableNames},
+      {"IDS_PDF_CHARACTERS_NOT_SHOWN", "Characters no installed font has: ", MissingGlyphWarnings},
+  };
+  QStringList texts;
+  for (const auto& w : warnings) {
+    if (w.lines.isEmpty()) continue;
+    MainLog().LogWarning(QLatin1String(w.logText) + w.lines.join(QStringLiteral(", ")));
+    texts << LoadStrWV(QLatin1String(w.key), QStringLiteral("\n") + w.lines.join(u'\n'));
+    if (firstKey && firstKey->isEmpty()) *firstKey = QLatin1String(w.key);
+  }
+  VariableWarnings.clear();
+  UnwritableNames.clear();
+  MissingGlyphWarnings.clear();
+  return texts.join(QStringLiteral("\n\n"));
 }
 
-void TCompileSession::TellAtEnd(const QString& key, const QString& logText, const QStringList& lines,
-                                TCompileResult& result) const {
-  if (lines.isEmpty()) return;
-  const QString list = QStringLiteral("\n") + lines.join(u'\n');
-  MainLog().LogWarning(logText + lines.join(QStringLiteral(", ")));
+void TCompileSession::TellEndWarnings(TCompileResult& result) {
+  QString key;
+  const QString text = TakeEndWarnings(&key);
+  if (text.isEmpty()) return;
   if (!FCommandLineFormat.isEmpty()) {
-    result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) + LoadStrWV(key, list);
+    result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) + text;
     return;
   }
-  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), key, list, MB_OK | MB_ICONWARNING);
+  ShowMessageBox(GetUIText(QStringLiteral("IDS_WARNING")), text, MB_OK | MB_ICONWARNING, nullptr, key);
 }
 
 int TCompileSession::RunProcessAndWait(const QString& program, const QStringList& args,

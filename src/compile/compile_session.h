@@ -148,6 +148,10 @@ class TCompileSession {
   // One line per PDF page whose characters no installed font has, as
   // "Page 3 (Title): 漢字"; emptied as each compile starts, told once at its end.
   QStringList MissingGlyphWarnings;
+  // The warnings above as the author reads them (empty when there are none),
+  // logged and emptied: the output's own end message carries them, so they
+  // are read before its file is shown; the rest is told when Compile ends.
+  QString TakeEndWarnings(QString* firstKey = nullptr);
   // The text with its markers replaced from left to right; a value is not
   // searched again, so a value holding a marker is inserted once.
   QString ReplaceAllDmVariables(const QString& text);
@@ -178,19 +182,13 @@ class TCompileSession {
   // when the value cannot be read.
   QString ValueText(const QByteArray& value);
   static QString VariableWarningText(const QString& marker, const QString& place);
-  // Tells the author, once, which variables could not be put in: on the
-  // command line with the result, else in one message.
-  void ReportVariableWarnings(TCompileResult& result) const;
   // Pages and popups whose context strings hold characters outside ASCII get
   // ASCII ones (links and keywords follow) once the author agrees; a run from
   // a script renames them and logs it.
   void RenameContextStringsOutsideAscii();
-  // The same for UnwritableNames.
-  void ReportUnwritableNames(TCompileResult& result) const;
-  void ReportMissingGlyphWarnings(TCompileResult& result) const;
-  // A warning listing lines, one a line, when the compile ends: in the result's
+  // What is left of the warnings when the compile ends: in the result's
   // message for a command-line compile, else in a message box.
-  void TellAtEnd(const QString& key, const QString& logText, const QStringList& lines, TCompileResult& result) const;
+  void TellEndWarnings(TCompileResult& result);
 
   bool FCompiling = false;
   std::unique_ptr<rv::TRichViewEdit> FScratch;

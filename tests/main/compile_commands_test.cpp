@@ -403,6 +403,35 @@ TEST_F(CompileCommandsTest, ACompileSaysWhatItWroteAndTheWarningsThenOpensTheHel
   EXPECT_EQ(shell->Calls.last().target, Chm());
 }
 
+// A title the help file's code page cannot hold (Greek in a help file in
+// English): the message that the compile finished says so, before the help
+// file opens; nothing is told after it.
+TEST_F(CompileCommandsTest, NamesTheCodePageCannotHoldAreToldBeforeTheHelpFileOpens) {
+  if (!HaveChmcmd()) GTEST_SKIP() << "chmcmd is not installed";
+  {
+    zdb::TADOConnection db(nullptr, u"greek"_s);
+    db.Open(project);
+    db.Execute(u"UPDATE Topics SET Title = ? WHERE Title = ?"_s, {u"Ωμέγα"_s, u"Welcome"_s});
+    db.Close();
+  }
+  Open();
+  ExpectDialogPressingOk();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  const size_t before = dialogs->Shown().size();
+  window->Action(u"mnuCompile"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  QString told;
+  for (size_t i = before; i < dialogs->Shown().size(); ++i) {
+    const auto& shown = dialogs->Shown()[i].request;
+    if (shown.textKey == u"IDS_COMPILE_FINISHED"_s) told = shown.text;
+    else EXPECT_NE(shown.kind, TDialogKind::MessageBox) << "told after the compile finished: " << shown.text.toStdString();
+  }
+  EXPECT_TRUE(told.contains(u"Ωμέγα"_s)) << told.toStdString();
+  EXPECT_TRUE(told.contains(u"HtmlHelp Compiler Options"_s)) << told.toStdString();
+  ASSERT_FALSE(shell->Calls.isEmpty());
+  EXPECT_EQ(shell->Calls.last().target, Chm());
+}
+
 // Calls a function when the watched widget hides.
 class HideWatcher : public QObject {
  public:

@@ -721,7 +721,8 @@ void THtmlHelpCompiler::Deliver() {
     }
   }
   // A help book has no compiler log of its own to report from.
-  ReportCompiledOutput(FChmFile, WxMode ? QString() : FErrFile, nullptr, viewer);
+  ReportCompiledOutput(FChmFile, WxMode ? QString() : FErrFile, nullptr, viewer, true,
+                       Session ? Session->TakeEndWarnings() : QString());
 }
 
 bool THtmlHelpCompiler::CompileHtmlHelp() {

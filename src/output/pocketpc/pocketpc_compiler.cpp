@@ -536,7 +536,8 @@ int TPocketPcCompiler::CompilePocketPC() {
       // The author is told the file is written, and sees it when the tab's
       // "Display in Browser when finished" asks so.
       Session->Finished();
-      ReportCompiledOutput(FHelpFile, {}, nullptr, {}, Session->Controls.Checked(QStringLiteral("xbxPPCDisplay")));
+      ReportCompiledOutput(FHelpFile, {}, nullptr, {}, Session->Controls.Checked(QStringLiteral("xbxPPCDisplay")),
+                           Session->TakeEndWarnings());
     }
     return 1;
   } catch (const std::exception& e) {

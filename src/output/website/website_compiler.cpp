@@ -470,7 +470,7 @@ bool TWebsiteCompiler::CompileWebsite() {
       return false;
     }
     MainLog().LogMessage(QStringLiteral("  Displaying Website: ") + home);
-    ReportCompiledOutput(home, {}, nullptr, {});
+    ReportCompiledOutput(home, {}, nullptr, {}, true, Session ? Session->TakeEndWarnings() : QString());
     return true;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("CompileWebsite exception: ") + QString::fromUtf8(e.what()));
