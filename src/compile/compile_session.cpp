@@ -82,6 +82,7 @@ TCompileResult TCompileSession::Compile(const QString& word) {
   VariableWarnings.clear();
   UnwritableNames.clear();
   MissingGlyphWarnings.clear();
+  WinHelpUnwritableTitles.clear();
   // Another process compiling this project would write the same files: a
   // command-line run gives up at once, the dialog waits until it ends or the
   // author cancels.
@@ -188,6 +189,7 @@ QString TCompileSession::TakeEndWarnings(QString* firstKey) {
       {"IDS_VARIABLES_NOT_REPLACED", "Variables not replaced: ", variables},
       {"IDS_REGIONAL_SETTINGS_NAMES_NOT_WRITTEN", "Names the code page of the help file cannot hold: ", UnwritableNames},
       {"IDS_PDF_CHARACTERS_NOT_SHOWN", "Characters no installed font has: ", MissingGlyphWarnings},
+      {"IDS_2_WINHELP_TITLES_NOT_WRITTEN", "Titles the WinHelp contents cannot hold: ", WinHelpUnwritableTitles},
   };
   QStringList texts;
   for (const auto& w : warnings) {
@@ -199,6 +201,7 @@ QString TCompileSession::TakeEndWarnings(QString* firstKey) {
   VariableWarnings.clear();
   UnwritableNames.clear();
   MissingGlyphWarnings.clear();
+  WinHelpUnwritableTitles.clear();
   return texts.join(QStringLiteral("\n\n"));
 }
 

@@ -148,6 +148,8 @@ class TCompileSession {
   // One line per PDF page whose characters no installed font has, as
   // "Page 3 (Title): 漢字"; emptied as each compile starts, told once at its end.
   QStringList MissingGlyphWarnings;
+  // Titles the WinHelp contents file could not write whole in its code page.
+  QStringList WinHelpUnwritableTitles;
   // The warnings above as the author reads them (empty when there are none),
   // logged and emptied: the output's own end message carries them, so they
   // are read before its file is shown; the rest is told when Compile ends.

@@ -683,7 +683,7 @@ int TWinHelpCompiler::RunCompiler() {
     // a settings file reports on the command line.
     if (!Session || Session->FCommandLineFormat.isEmpty()) {
       if (Session) Session->Finished();
-      ReportCompiledOutput(FHelpFile, FErrFile);
+      ReportCompiledOutput(FHelpFile, FErrFile, nullptr, {}, true, Session ? Session->TakeEndWarnings() : QString());
     }
   } else {
     FNoticeText = GetUIText(QStringLiteral("IDS_COMPILE_WAS_UNSUCCESSFUL"));
@@ -745,16 +745,6 @@ TCompileResult CompileWinHelpOutput(TCompileSession& session) {
   result.outputFile = compiler.FHelpFileMade ? compiler.FHelpFile
                                              : JoinPath(compiler.FFolder, compiler.FBaseName + QStringLiteral(".hpj"));
   result.message = compiler.FNoticeText;
-  if (!compiler.FUnwritableTitles.isEmpty()) {
-    const QString list = QStringLiteral("\n") + compiler.FUnwritableTitles.join(u'\n');
-    MainLog().LogWarning(QStringLiteral("Titles the WinHelp contents cannot hold: ") + compiler.FUnwritableTitles.join(QStringLiteral(", ")));
-    if (!session.FCommandLineFormat.isEmpty()) {
-      result.message += (result.message.isEmpty() ? QString() : QStringLiteral("\n")) +
-                        LoadStrWV(QStringLiteral("IDS_2_WINHELP_TITLES_NOT_WRITTEN"), list);
-    } else {
-      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_2_WINHELP_TITLES_NOT_WRITTEN"), list, kMbOk);
-    }
-  }
   return result;
 }
 

@@ -115,8 +115,6 @@ class TWinHelpCompiler {
   QString FHelpFile, FErrFile;
   QString FErrorText;     // why the pass stopped (result 0)
   QString FNoticeText;    // the pass ended without a help file: why
-  // Titles the contents file could not write whole in its code page.
-  QStringList FUnwritableTitles;
   bool FHelpFileMade = false;
   // Largest number of topics and popups per file.
   int TopicsPerFile = 1000;

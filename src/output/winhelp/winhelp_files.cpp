@@ -308,7 +308,8 @@ QByteArray TWinHelpCompiler::ContentsFile() {
     line = Replaced(line, page);
     bool lost = false;
     WideToCodePage(node.title, FCodePage, '?', TUnmappable::QuestionMark, &lost);
-    if (lost && !FUnwritableTitles.contains(node.title)) FUnwritableTitles << node.title;
+    if (lost && Session && !Session->WinHelpUnwritableTitles.contains(node.title))
+      Session->WinHelpUnwritableTitles << node.title;
     if (!line.isEmpty()) lines << line;
   }
   lines << QString();
