@@ -12,7 +12,9 @@
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
+#include "app/ini_helpers.h"
 #include "platform/db/connection.h"
+#include "platform/net/mail_upload.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/paths.h"
 #include "platform/zip/zip.h"
@@ -48,7 +50,172 @@ QString UserName() {
   return name.isEmpty() ? QStringLiteral("user") : name;
 }
 
+// A header value may not start a header of its own.
+QString OneLine(const QString& text) {
+  QString line = text;
+  line.replace(u'\r', u' ').replace(u'\n', u' ');
+  return line.trimmed();
+}
+
+// What one archive holds: the project's files or the loaded translation's.
+struct TArchiveKind {
+  QString rootFolder, database, settingsFile, imagesFolder;
+  bool withDatabase = false, withImages = false;
+  QString archiveName;  // "<user>.zip" or "Tr<user>.zip"
+  QString databaseWord; // for the log: "" or "Translation "
+};
+
+// Zips the kind's files into the settings folder. The copy of the database
+// is taken through SQLite's backup, so a project open in the program is
+// copied whole. Error is set when the zip could not be made; TooLarge
+// (archive kept for the author) when it is too large to send.
+QString BuildArchive(Tdm* dm, const TSendLogRequest& request, const TArchiveKind& kind, TSendLogResult& result) {
+  const QString work = JoinPath(request.SettingsFolder, QStringLiteral("~tempUploadFolder"));
+  ForceDirectories(work);
+  const auto cleanUp = qScopeGuard([&work] { DeleteFolderAndContents(work); });
+  TZipBuildSpec spec;
+  spec.rootFolder = kind.rootFolder;
+  spec.recurse = true;
+  spec.storePaths = true;
+  if (kind.withDatabase && !kind.database.isEmpty()) {
+    const QString copy = JoinPath(work, QFileInfo(kind.database).fileName());
+    if (dm && kind.database == dm->ProjectFile()) zdb::BackupTo(*dm->db, copy);
+    else QFile::copy(kind.database, copy);
+    MainLog().LogMessage(QStringLiteral("Attaching ") + kind.databaseWord + QFileInfo(copy).fileName());
+    spec.namedMembers.push_back({QFileInfo(copy).fileName(), copy});
+    if (!kind.settingsFile.isEmpty() && QFileInfo(kind.settingsFile).isFile())
+      spec.namedMembers.push_back({QFileInfo(kind.settingsFile).fileName(), kind.settingsFile});
+  }
+  if (kind.withImages && !kind.imagesFolder.isEmpty()) {
+    spec.fileList << QDir(kind.rootFolder).relativeFilePath(kind.imagesFolder) + QStringLiteral("/*.*");
+    MainLog().LogMessage(QStringLiteral("Attaching the ") + kind.databaseWord + QStringLiteral("Images folder too"));
+  }
+  spec.archivePath = JoinPath(request.SettingsFolder, kind.archiveName);
+  QString error;
+  if (!BuildZip(spec, nullptr, &error)) {
+    result.Error = QStringLiteral("The files could not be zipped: ") + error;
+    return {};
+  }
+  MainLog().LogMessage(QStringLiteral("Zip complete"));
+  if (IsTooLargeToSend(QFileInfo(spec.archivePath).size())) {
+    result.TooLarge = true;
+    result.Archive = spec.archivePath;
+    result.Error = QStringLiteral("This data is too large. Please contact support for assistance with sending large files.");
+    return {};
+  }
+  return spec.archivePath;
+}
+
+TArchiveKind ProjectArchive(Tdm* dm, const TSendLogRequest& request) {
+  TArchiveKind kind;
+  kind.rootFolder = plIni.CurrentProjectDataPath;
+  kind.database = dm ? dm->ProjectFile() : QString();
+  kind.settingsFile = dm ? dm->ProjectSettingsFile() : QString();
+  kind.imagesFolder = plIni.DirSharedImages;
+  kind.withDatabase = request.Project;
+  kind.withImages = request.Images;
+  kind.archiveName = UserName() + QStringLiteral(".zip");
+  return kind;
+}
+
+TArchiveKind TranslationArchive(Tdm* dm, const TSendLogRequest& request) {
+  TArchiveKind kind;
+  kind.rootFolder = request.TrDataFolder;
+  kind.database = request.TrDatabase;
+  kind.settingsFile = dm ? dm->ProjectSettingsFile() : QString();
+  kind.imagesFolder = request.TrImagesFolder;
+  kind.withDatabase = request.Translation && !request.TrDatabase.isEmpty();
+  kind.withImages = request.TranslationImages && !request.TrImagesFolder.isEmpty();
+  kind.archiveName = QStringLiteral("Tr") + UserName() + QStringLiteral(".zip");
+  kind.databaseWord = QStringLiteral("Translation ");
+  return kind;
+}
+
+bool WantsProject(Tdm* dm, const TSendLogRequest& request) { return dm && request.Attach && (request.Project || request.Images); }
+bool WantsTranslation(Tdm* dm, const TSendLogRequest& request) {
+  return dm && request.Attach && !request.TrDataFolder.isEmpty() &&
+         ((request.Translation && !request.TrDatabase.isEmpty()) || (request.TranslationImages && !request.TrImagesFolder.isEmpty()));
+}
+
+// The last lines of the log, written just before it is attached.
+void LogClosingLines(const TSendLogRequest& request) {
+  const QString comments = CommentsForLog(request.Comments);
+  if (!comments.isEmpty()) {
+    MainLog().LogMessage(kSeparator);
+    MainLog().LogMessage(QStringLiteral("Customers Notes: ") + comments);
+  }
+  MainLog().LogMessage(kSeparator);
+  MainLog().LogMessage(QStringLiteral("E-mail: ") + request.Email.trimmed());
+  MainLog().LogMessage(QStringLiteral("Product: ") + request.ProductName);
+  MainLog().LogMessage(QStringLiteral("Version: ") + request.Version);
+}
+
+struct TMessageParts {
+  QString from, to, replyTo, subject;
+  QStringList archives;  // attached after the log
+  bool unsent = false;   // a message file for the author's mail program to send
+};
+
+// The MIME message: a short text, the diagnostic log and the archives.
+// Empty with error set when an archive cannot be read.
+QByteArray BuildMessage(const TSendLogRequest& request, const TMessageParts& parts, QString& error) {
+  QByteArray log;
+  QFile logFile(request.LogFile);
+  if (logFile.open(QIODevice::ReadOnly)) log = logFile.readAll();
+  const QString comments = CommentsForLog(request.Comments);
+
+  const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+  QByteArray message;
+  if (!parts.to.isEmpty()) message += "To: " + OneLine(parts.to).toUtf8() + "\r\n";
+  message += "From: " + OneLine(parts.from).toUtf8() + "\r\n";
+  if (!parts.replyTo.isEmpty()) message += "Reply-To: " + OneLine(parts.replyTo).toUtf8() + "\r\n";
+  message += "Subject: " + HeaderText(OneLine(parts.subject)) + "\r\n";
+  message += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+  if (parts.unsent) message += "X-Unsent: 1\r\n";
+  message += "MIME-Version: 1.0\r\n";
+  message += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+  message += "--" + boundary + "\r\n";
+  message += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+  QString body = QStringLiteral("E-mail: %1\r\nProduct: %2\r\nVersion: %3\r\n")
+                     .arg(request.Email.trimmed(), request.ProductName, request.Version);
+  if (!comments.isEmpty()) body += QStringLiteral("\r\nComments:\r\n") + comments + QStringLiteral("\r\n");
+  message += Base64Lines(body.toUtf8());
+  auto attach = [&message, &boundary](const QString& name, const QByteArray& type, const QByteArray& data) {
+    message += "--" + boundary + "\r\n";
+    message += "Content-Type: " + type + "; name=\"" + name.toUtf8() + "\"\r\n";
+    message += "Content-Transfer-Encoding: base64\r\n";
+    message += "Content-Disposition: attachment; filename=\"" + name.toUtf8() + "\"\r\n\r\n";
+    message += Base64Lines(data);
+  };
+  attach(QFileInfo(request.LogFile).fileName().isEmpty() ? QStringLiteral("ZeruziDiagnosticLog.log")
+                                                         : QFileInfo(request.LogFile).fileName(),
+         "text/plain; charset=UTF-8", log);
+  for (const QString& archivePath : parts.archives) {
+    QFile archive(archivePath);
+    if (!archive.open(QIODevice::ReadOnly)) {
+      error = QStringLiteral("The zip of the project files cannot be read: ") + archivePath;
+      return {};
+    }
+    attach(QFileInfo(archivePath).fileName(), "application/zip", archive.readAll());
+  }
+  message += "--" + boundary + "--\r\n";
+  return message;
+}
+
 }  // namespace
+
+TSupportEndpoints ReadSupportEndpoints() {
+  const QString section = QStringLiteral("Preferences");
+  auto read = [&section](const char* key) { return IniReadString(plIni.IniFile, section, QLatin1String(key), QString()).trimmed(); };
+  TSupportEndpoints endpoints;
+  endpoints.MailServer = read("SupportMailServer");
+  endpoints.Mailbox = read("SupportEmailAddress");
+  endpoints.MailPassword = IniReadString(plIni.IniFile, section, QStringLiteral("SupportMailPassword"), QString()).toUtf8();
+  endpoints.FtpServer = read("SupportFtpServer");
+  endpoints.FtpUser = read("SupportFtpUser");
+  endpoints.FtpPassword = IniReadString(plIni.IniFile, section, QStringLiteral("SupportFtpPassword"), QString()).toUtf8();
+  return endpoints;
+}
 
 bool IsPlausibleEmailAddress(const QString& address) {
   const QString a = address.trimmed();
@@ -79,95 +246,22 @@ TSendLogResult PrepareSupportMessage(Tdm* dm, const TSendLogRequest& request) {
       result.Error = QStringLiteral("The folder %1 could not be created.").arg(request.SettingsFolder);
       return result;
     }
-    const bool attachProject = request.Attach && (request.Project || request.Images) && dm;
-    const QString user = UserName();
-    if (attachProject) {
-      const QString dataFolder = plIni.CurrentProjectDataPath;
-      const QString work = JoinPath(request.SettingsFolder, QStringLiteral("~tempUploadFolder"));
-      ForceDirectories(work);
-      const auto cleanUp = qScopeGuard([&work] { DeleteFolderAndContents(work); });
-      TZipBuildSpec spec;
-      spec.rootFolder = dataFolder;
-      spec.recurse = true;
-      spec.storePaths = true;
-      if (request.Project && !dm->ProjectFile().isEmpty()) {
-        const QString copy = JoinPath(work, QFileInfo(dm->ProjectFile()).fileName());
-        zdb::BackupTo(*dm->db, copy);
-        MainLog().LogMessage(QStringLiteral("Attaching ") + QFileInfo(copy).fileName());
-        spec.namedMembers.push_back({QFileInfo(copy).fileName(), copy});
-        const QString settings = dm->ProjectSettingsFile();
-        if (!settings.isEmpty() && QFileInfo(settings).isFile()) spec.fileList << QFileInfo(settings).fileName();
-      }
-      if (request.Images) {
-        spec.fileList << QDir(dataFolder).relativeFilePath(plIni.DirSharedImages) + QStringLiteral("/*.*");
-        MainLog().LogMessage(QStringLiteral("Attaching the Images folder too"));
-      }
-      spec.archivePath = JoinPath(request.SettingsFolder, user + QStringLiteral(".zip"));
-      QString error;
-      if (!BuildZip(spec, nullptr, &error)) {
-        result.Error = QStringLiteral("The project files could not be zipped: ") + error;
-        return result;
-      }
-      MainLog().LogMessage(QStringLiteral("Zip complete"));
-      if (QFileInfo(spec.archivePath).size() / 1000 / 1000 > 100) {
-        result.TooLarge = true;
-        result.Archive = spec.archivePath;
-        result.Error = QStringLiteral("This data is too large. Please contact support for assistance with sending large files.");
-        return result;
-      }
-      result.Archive = spec.archivePath;
+    TMessageParts parts;
+    for (const bool translation : {true, false}) {
+      if (translation ? !WantsTranslation(dm, request) : !WantsProject(dm, request)) continue;
+      const QString archive = BuildArchive(dm, request, translation ? TranslationArchive(dm, request) : ProjectArchive(dm, request), result);
+      if (archive.isEmpty()) return result;
+      parts.archives << archive;
+      if (!translation) result.Archive = archive;
     }
-    const QString subject = attachProject
-                                ? QStringLiteral("Diagnostic Log AND project files of ") + user
-                                : request.ProductName + QStringLiteral(" Diagnostic Log");
-    const QString comments = CommentsForLog(request.Comments);
-    if (!comments.isEmpty()) {
-      MainLog().LogMessage(kSeparator);
-      MainLog().LogMessage(QStringLiteral("Customers Notes: ") + comments);
-    }
-    MainLog().LogMessage(kSeparator);
-    MainLog().LogMessage(QStringLiteral("E-mail: ") + request.Email.trimmed());
-    MainLog().LogMessage(QStringLiteral("Product: ") + request.ProductName);
-    MainLog().LogMessage(QStringLiteral("Version: ") + request.Version);
-
-    QByteArray log;
-    QFile logFile(request.LogFile);
-    if (logFile.open(QIODevice::ReadOnly)) log = logFile.readAll();
-
-    const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
-    QByteArray message;
-    if (!request.SupportAddress.trimmed().isEmpty()) message += "To: " + request.SupportAddress.trimmed().toUtf8() + "\r\n";
-    message += "From: " + request.Email.trimmed().toUtf8() + "\r\n";
-    message += "Subject: " + HeaderText(subject) + "\r\n";
-    message += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
-    message += "X-Unsent: 1\r\n";
-    message += "MIME-Version: 1.0\r\n";
-    message += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
-    message += "--" + boundary + "\r\n";
-    message += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
-    QString body = QStringLiteral("E-mail: %1\r\nProduct: %2\r\nVersion: %3\r\n")
-                       .arg(request.Email.trimmed(), request.ProductName, request.Version);
-    if (!comments.isEmpty()) body += QStringLiteral("\r\nComments:\r\n") + comments + QStringLiteral("\r\n");
-    message += Base64Lines(body.toUtf8());
-    auto attach = [&message, &boundary](const QString& name, const QByteArray& type, const QByteArray& data) {
-      message += "--" + boundary + "\r\n";
-      message += "Content-Type: " + type + "; name=\"" + name.toUtf8() + "\"\r\n";
-      message += "Content-Transfer-Encoding: base64\r\n";
-      message += "Content-Disposition: attachment; filename=\"" + name.toUtf8() + "\"\r\n\r\n";
-      message += Base64Lines(data);
-    };
-    attach(QFileInfo(request.LogFile).fileName().isEmpty() ? QStringLiteral("ZeruziDiagnosticLog.log")
-                                                           : QFileInfo(request.LogFile).fileName(),
-           "text/plain; charset=UTF-8", log);
-    if (!result.Archive.isEmpty()) {
-      QFile archive(result.Archive);
-      if (!archive.open(QIODevice::ReadOnly)) {
-        result.Error = QStringLiteral("The zip of the project files cannot be read: ") + result.Archive;
-        return result;
-      }
-      attach(QFileInfo(result.Archive).fileName(), "application/zip", archive.readAll());
-    }
-    message += "--" + boundary + "--\r\n";
+    parts.subject = !parts.archives.isEmpty() ? QStringLiteral("Diagnostic Log AND project files of ") + UserName()
+                                              : request.ProductName + QStringLiteral(" Diagnostic Log");
+    parts.to = request.SupportAddress.trimmed();
+    parts.from = request.Email.trimmed();
+    parts.unsent = true;
+    LogClosingLines(request);
+    const QByteArray message = BuildMessage(request, parts, result.Error);
+    if (message.isEmpty()) return result;
 
     result.MessageFile = JoinPath(request.SettingsFolder, QStringLiteral("Diagnostic Log for Support.eml"));
     QSaveFile out(result.MessageFile);
@@ -175,7 +269,93 @@ TSendLogResult PrepareSupportMessage(Tdm* dm, const TSendLogRequest& request) {
       result.Error = QStringLiteral("The message file %1 could not be written.").arg(result.MessageFile);
       return result;
     }
-    result.MailtoUrl = SupportMailtoUrl(request.SupportAddress, subject, result.MessageFile);
+    result.MailtoUrl = SupportMailtoUrl(request.SupportAddress, parts.subject, result.MessageFile);
+    result.Ok = true;
+  } catch (const std::exception& e) {
+    result.Error = What(e);
+    MainLog().LogError(QStringLiteral("TfrmSendLog.btnOKClick exception: ") + result.Error);
+  }
+  return result;
+}
+
+TSendLogResult SendToSupport(Tdm* dm, const TSendLogRequest& request, const TSupportEndpoints& endpoints,
+                             const TSendLogEvents& events) {
+  if (endpoints.MailServer.isEmpty() || endpoints.Mailbox.isEmpty()) return PrepareSupportMessage(dm, request);
+  TSendLogResult result;
+  MainLog().LogMessage(QStringLiteral("Send Diagnostic Log to Support"));
+  try {
+    if (!IsPlausibleEmailAddress(request.Email)) {
+      result.Error = QStringLiteral("email");
+      return result;
+    }
+    if (!ForceDirectories(request.SettingsFolder)) {
+      result.Error = QStringLiteral("The folder %1 could not be created.").arg(request.SettingsFolder);
+      return result;
+    }
+    // The translation first, then the project, each zipped and uploaded on
+    // its own; without an FTP server they go inside the message.
+    TMessageParts parts;
+    for (const bool translation : {true, false}) {
+      if (translation ? !WantsTranslation(dm, request) : !WantsProject(dm, request)) continue;
+      const TArchiveKind kind = translation ? TranslationArchive(dm, request) : ProjectArchive(dm, request);
+      const QString archive = BuildArchive(dm, request, kind, result);
+      if (archive.isEmpty()) return result;
+      if (endpoints.FtpServer.isEmpty()) {
+        parts.archives << archive;
+        if (!translation) result.Archive = archive;
+        continue;
+      }
+      if (events.Uploading) events.Uploading(QFileInfo(archive).fileName());
+      TFtpUpload upload;
+      upload.server = endpoints.FtpServer;
+      upload.user = endpoints.FtpUser;
+      upload.password = endpoints.FtpPassword;
+      upload.folder = kSupportUploadFolder;
+      upload.localFile = archive;
+      const TNetResult sent = FtpUpload(upload, events.Progress, events.Cancel);
+      if (!sent.ok) {
+        // The message would name an upload support never got: nothing is mailed.
+        MainLog().LogError(QStringLiteral("FTP upload error: ") + sent.error);
+        result.Error = QStringLiteral("The files could not be uploaded to Support: ") + sent.error;
+        result.Archive = archive;
+        return result;
+      }
+      MainLog().LogMessage(kSeparator);
+      MainLog().LogMessage((translation ? QStringLiteral(" Uploaded the following Translation file: ")
+                                        : QStringLiteral(" Uploaded the following file: ")) +
+                           QFileInfo(kind.database).fileName());
+      MainLog().LogMessage(kSeparator);
+      result.Uploaded << QFileInfo(archive).fileName();
+      QFile::remove(archive);
+    }
+    if (!result.Uploaded.isEmpty())
+      parts.subject = QStringLiteral("Diagnostic Log AND ftp UPLOAD of ") + UserName() + QStringLiteral(".zip");
+    else if (!parts.archives.isEmpty())
+      parts.subject = QStringLiteral("Diagnostic Log AND project files of ") + UserName();
+    else
+      parts.subject = request.ProductName + QStringLiteral(" Diagnostic Log");
+    parts.from = endpoints.Mailbox;
+    parts.to = endpoints.Mailbox;
+    parts.replyTo = request.Email.trimmed();
+    LogClosingLines(request);
+    const QByteArray message = BuildMessage(request, parts, result.Error);
+    if (message.isEmpty()) return result;
+    TSmtpMessage mail;
+    mail.host = endpoints.MailServer;
+    mail.port = request.Port > 0 ? request.Port : 25;
+    mail.user = endpoints.MailPassword.isEmpty() ? QString() : endpoints.Mailbox;
+    mail.password = endpoints.MailPassword;
+    mail.from = endpoints.Mailbox;
+    mail.to = {endpoints.Mailbox};
+    mail.message = message;
+    const TNetResult sent = SmtpSend(mail, events.Status, events.Cancel);
+    if (!sent.ok) {
+      result.MailFailed = true;
+      result.Error = sent.error;
+      return result;
+    }
+    for (const QString& archive : parts.archives) QFile::remove(archive);
+    result.Sent = true;
     result.Ok = true;
   } catch (const std::exception& e) {
     result.Error = What(e);

@@ -6,6 +6,7 @@
 // fills the reply and sets the done flag. Cancelling is seen by curl's
 // progress callback, which aborts the transfer.
 #include "platform/net/net.h"
+#include "platform/net/net_worker.h"
 
 #include <curl/curl.h>
 
@@ -28,11 +29,6 @@ std::mutex& TransportMutex() {
 std::shared_ptr<IHttpTransport>& InstalledTransport() {
   static std::shared_ptr<IHttpTransport> transport;
   return transport;
-}
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -109,38 +105,48 @@ THttpReply CurlSend(const THttpRequest& request, const std::atomic_bool* cancel)
 class TCurlTransport : public IHttpTransport {
  public:
   THttpReply Send(const THttpRequest& request, const std::atomic_bool* cancel) override {
-    struct Shared {
-      std::mutex mutex;
-      std::condition_variable done;
-      bool finished = false;
-      THttpReply reply;
-    };
-    auto shared = std::make_shared<Shared>();
+    THttpReply reply;
     // The worker owns copies of everything it reads.
-    std::thread worker([shared, request, cancel] {
-      THttpReply reply = CurlSend(request, cancel);
-      std::lock_guard<std::mutex> lock(shared->mutex);
-      shared->reply = std::move(reply);
-      shared->finished = true;
-      shared->done.notify_all();
-    });
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(shared->mutex);
-        if (shared->done.wait_for(lock, std::chrono::milliseconds(10), [&] { return shared->finished; })) break;
-      }
-      ProcessMessages();
-    }
-    worker.join();
-    return shared->reply;
+    RunWhilePumping([&reply, request, cancel] { reply = CurlSend(request, cancel); });
+    return reply;
   }
 };
+
+}  // namespace
 
 bool IsLoopbackHost(const QString& host) {
   return host == QLatin1String("127.0.0.1") || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void RunWhilePumping(const std::function<void()>& work, const std::function<void()>& eachSlice) {
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+  };
+  auto shared = std::make_shared<Shared>();
+  std::thread worker([shared, &work] {
+    work();
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    shared->finished = true;
+    shared->done.notify_all();
+  });
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(shared->mutex);
+      if (shared->done.wait_for(lock, std::chrono::milliseconds(10), [&] { return shared->finished; })) break;
+    }
+    if (eachSlice) eachSlice();
+    ProcessMessages();
+  }
+  worker.join();
+  if (eachSlice) eachSlice();
+}
 
 void InstallHttpTransport(std::shared_ptr<IHttpTransport> transport) {
   std::lock_guard<std::mutex> lock(TransportMutex());
