@@ -488,9 +488,11 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     if (!withText) {
       AddDocumentTitleLine(data, titleStyles.headingText, titleStyles.headingPara,
                            options.noHeadingTitles ? QString() : entry.title, options.headingTitle);
-    } else if (!(options.useExistingNonscroll &&
-                 AddNonscrollTitle(*nonscroll, entry.pageId, session, conditionsNotInUse, printWidth, entry.title,
-                                   options.topicTitle.color, body.View))) {
+    } else if (options.useExistingNonscroll &&
+               AddNonscrollTitle(*nonscroll, entry.pageId, session, conditionsNotInUse, printWidth, entry.title,
+                                 options.topicTitle.color, body.View)) {
+      AddDocumentTitleEnd(data, options.topicTitle);
+    } else {
       // A page without a non-scrolling region keeps its title line.
       AddDocumentTitleLine(data, titleStyles.topicText, titleStyles.topicPara, entry.title, options.topicTitle);
     }

@@ -81,6 +81,10 @@ TDocumentTitleStyles AddDocumentTitleStyles(rv::TRVStyle& style, const TDocument
 void AddDocumentTitleLine(rv::TCustomRVData& data, int textStyle, int paraStyle, const QString& text,
                           const TDocumentTitleStyle& title) {
   data.AddNL(text, textStyle, paraStyle);
+  AddDocumentTitleEnd(data, title);
+}
+
+void AddDocumentTitleEnd(rv::TCustomRVData& data, const TDocumentTitleStyle& title) {
   if (title.addLine) AddLine(data);
   AddEmptyLines(data, title.linesAfter);
 }

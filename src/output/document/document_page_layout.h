@@ -60,6 +60,9 @@ int AlignedParagraph(rv::TRVStyle& style, int alignment);
 // its empty lines.
 void AddDocumentTitleLine(rv::TCustomRVData& data, int textStyle, int paraStyle, const QString& text,
                           const TDocumentTitleStyle& title);
+// Appends what follows a title: the horizontal line when the style asks,
+// and its empty lines. Also after a non-scrolling region in a title's place.
+void AddDocumentTitleEnd(rv::TCustomRVData& data, const TDocumentTitleStyle& title);
 
 // Appends what follows each page's text: an empty line and the text after the
 // help text in its alignment, a horizontal line, the empty lines.

@@ -1183,8 +1183,8 @@ const TOptionRow kLayoutRows[] = {
        EXPECT_GT(PixelsIn(with, after, true), 20) << "a red title";
        EXPECT_LT(before.box.left(), 100) << "left-aligned before";
        EXPECT_NEAR(after.box.right(), 595 - 57, 6) << "ends at the right margin";
-       EXPECT_FALSE(RunTool(u"pdffonts"_s, {without.copy}).out.contains("BoldItalic"));
-       EXPECT_TRUE(RunTool(u"pdffonts"_s, {with.copy}).out.contains("BoldItalic"));
+       EXPECT_FALSE(RunTool(u"pdffonts"_s, {without.copy}).out.contains("Bold Italic"));
+       EXPECT_TRUE(RunTool(u"pdffonts"_s, {with.copy}).out.contains("Bold Italic"));
      }},
     {"Documentation Options: heading title 36 pt, centred, not bold", "PDF", {}, "TfrmDoc",
      HelpTextTitles([](QDialog& d) {
@@ -1268,6 +1268,46 @@ const TOptionRow kLayoutRows[] = {
      HelpTextTitles([](QDialog& d) { ChooseEntry(d, "fldHTTSize", u"28"_s); }), RtfHas("\\fs56")},
 };
 INSTANTIATE_TEST_SUITE_P(Layout, DocumentLayoutRows, ::testing::ValuesIn(kLayoutRows));
+
+// A compile settings file's page-break keys go before what the project
+// stores; without them the stored boxes ("Yes"/"No", as the dialogs store
+// them) decide.
+TEST_F(DocumentCompile, TheSettingsFilesPageBreakKeysDecideWherePagesStart) {
+  const struct {
+    const char* stored;  // properties 41 and 42
+    const char* keys;    // the [RTF Options] lines
+    int introSheet, referenceSheet;  // counted from the heading's sheet
+  } cases[] = {
+      {"Yes", "", 0, 1},
+      {"Yes", "HeadingsStartOnNewPage=N\r\nTopicsStartOnNewPage=N\r\n", 0, 0},
+      {"No", "", 0, 0},
+      {"No", "TopicsStartOnNewPage=Y\r\n", 0, 1},
+      {"No", "TopicsStartOnNewPage=Y\r\nFirstTopicAfterHeadingStartsOnNewPage=Y\r\n", 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " / " + c.keys);
+    module->SetProjectProperty(ProjectProp::DocHeadingsNewPage, QLatin1String(c.stored));
+    module->SetProjectProperty(ProjectProp::DocTopicsNewPage, QLatin1String(c.stored));
+    const QString settings = tmp.filePath(u"run.ini"_s);
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray("[Compile Options]\r\nFormatToCompileTo=PDF\r\nCloseAfterCompile=Y\r\n[RTF Options]\r\n") + c.keys);
+    file.close();
+    QFile::remove(plIni.DirPDF + u"/Guide.pdf"_s);
+    dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+      static_cast<TfrmCompile&>(d).timerCheckCompileAgainTimer();
+      return d.result();
+    });
+    quint8 compileAgain = 0;
+    ASSERT_EQ(RunCompileSettingsFile(*module, outputs, settings, nullptr, compileAgain).compiled, 1);
+    const QStringList sheets = PdfText(plIni.DirPDF + u"/Guide.pdf"_s).split(u'\f');
+    const int heading = LastSheetOf(sheets, u"Getting Started"_s);
+    ASSERT_GT(heading, 0);
+    EXPECT_EQ(LastSheetOf(sheets, u"Pictures:"_s) - heading, c.introSheet);
+    EXPECT_EQ(LastSheetOf(sheets, u"Reference body."_s) - heading, c.referenceSheet);
+  }
+}
+
 
 
 }  // namespace
