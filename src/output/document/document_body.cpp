@@ -404,6 +404,8 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     r.pageType = rows->FieldByName(QStringLiteral("PageType")).AsString();
     r.excluded = rows->FieldByName(QStringLiteral("Revised")).AsBoolean() ||
                  rows->FieldByName(kind.excludeColumn).AsBoolean();
+    // A merged help file's entry in the contents has no page to print.
+    if (r.pageType == QLatin1String("I")) r.excluded = true;
     {
       TPropertyStore properties;
       properties.LoadFromStoredBytes(rows->FieldByName(QStringLiteral("Properties")).AsBytes());

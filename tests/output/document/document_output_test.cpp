@@ -288,6 +288,23 @@ TEST_F(DocumentOutputTest, PageBreakSwitchesAndTheDocumentOptions) {
   EXPECT_TRUE(pages[0].contains(u"Page 1 of 1"_s)) << pages[0].toStdString();
 }
 
+// A merged help file's entry (page type "I") is a place in the help's
+// contents only: no document prints it, in its contents or its pages.
+TEST_F(DocumentOutputTest, AMergedHelpFileEntryIsNeverPrinted) {
+  module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, RV) "
+                      "VALUES (6, 0, 4, 'Merged Tools Help', 'I', 'Tools', 6, ?)"_s,
+                      {PageDocument(u"tools.chm"_s)});
+  for (const QString& word : {u"pdf"_s, u"rtf"_s}) {
+    const TCompileResult result = Compile(word);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const QString text = word == u"pdf"_s ? PdfText(result.outputFile)
+                                          : [&] { QFile f(result.outputFile); f.open(QIODevice::ReadOnly); return QString::fromLatin1(f.readAll()); }();
+    EXPECT_TRUE(text.contains(u"Reference"_s)) << word.toStdString();
+    EXPECT_FALSE(text.contains(u"Merged Tools Help"_s)) << word.toStdString();
+    EXPECT_FALSE(text.contains(u"tools.chm"_s)) << word.toStdString();
+  }
+}
+
 TEST_F(DocumentOutputTest, AFailedOrCancelledCompileLeavesNoFileAndSaysWhy) {
   // An output folder that is a file: nothing can be written.
   QFile blocker(tmp.path() + u"/out"_s);
