@@ -1186,6 +1186,51 @@ const TOptionRow kLayoutRows[] = {
        EXPECT_FALSE(RunTool(u"pdffonts"_s, {without.copy}).out.contains("Bold Italic"));
        EXPECT_TRUE(RunTool(u"pdffonts"_s, {with.copy}).out.contains("Bold Italic"));
      }},
+    {"Documentation Options: topic title font and underline", "PDF", {}, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) {
+       // The font box takes a typed name, as a person picks a font from a long list.
+       auto* font = Widget<QComboBox>(d, "fldHTTFont");
+       ASSERT_TRUE(font && font->isEditable() && font->isVisible());
+       font->lineEdit()->setFocus();
+       QTest::keyClick(font->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+       QTest::keyClicks(font->lineEdit(), u"DejaVu Serif"_s);
+       QTest::keyClick(font->lineEdit(), Qt::Key_Tab);
+       Settle();
+       EXPECT_EQ(font->currentText(), u"DejaVu Serif"_s);
+       ClickOn(d, "btnHTTUnderline");
+     }),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(RunTool(u"pdffonts"_s, {without.copy}).out.contains("DejaVu Serif"));
+       EXPECT_TRUE(RunTool(u"pdffonts"_s, {with.copy}).out.contains("DejaVu Serif Bold"));
+       // The underline: a dark row across the title word, under its letters.
+       const auto underlined = [](const TOutput& out) {
+         const TWordBox word = TallestBox(out, u"Words"_s);
+         const QImage page = RenderPage(out.copy, 72, QString(), word.page);
+         const QRect area = word.box.toAlignedRect().adjusted(0, 0, 0, 3).intersected(page.rect());
+         for (int y = area.top() + area.height() / 2; y <= area.bottom(); ++y) {
+           int dark = 0;
+           for (int x = area.left(); x <= area.right(); ++x) dark += qGray(page.pixel(x, y)) < 140;
+           if (dark > area.width() * 9 / 10) return true;
+         }
+         return false;
+       };
+       EXPECT_FALSE(underlined(without));
+       EXPECT_TRUE(underlined(with));
+     }},
+    {"Documentation Options: topic title 28 pt (printout)", "Doc", {}, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) { ChooseEntry(d, "fldHTTSize", u"28"_s); }),
+     [](const TOutput& without, const TOutput& with) {
+       const auto titleSize = [](const TOutput& out) {
+         rv::TRichViewEdit printout;
+         EXPECT_TRUE(printout.LoadRVF(out.copy));
+         const rv::TCustomRVData& data = *printout.RVData();
+         for (int i = data.ItemCount() - 1; i >= 0; --i)
+           if (data.GetItemText(i) == u"Last Words"_s) return printout.Style()->TextStyles[data.GetItemStyle(i)].Size;
+         return 0;
+       };
+       EXPECT_EQ(titleSize(without), 14);
+       EXPECT_EQ(titleSize(with), 28);
+     }},
     {"Documentation Options: heading title 36 pt, centred, not bold", "PDF", {}, "TfrmDoc",
      HelpTextTitles([](QDialog& d) {
        ChooseEntry(d, "fldHTHSize", u"36"_s);
@@ -1231,15 +1276,22 @@ const TOptionRow kLayoutRows[] = {
        EXPECT_EQ(without.text.count(u"Last Words"_s), 2);
        EXPECT_FALSE(with.text.contains(u"Banner of the reference page"_s));
      }},
-    {"Documentation Options: blank lines after topic titles", "PDF", {}, "TfrmDoc",
-     Layout([](QDialog& d) { TypeInto(d, "fldLinesAfterTopics", u"6"_s); }),
+    {"Documentation Options: blank lines after heading and topic titles", "PDF", {}, "TfrmDoc",
+     Layout([](QDialog& d) {
+       TypeInto(d, "fldLinesAfterTopics", u"6"_s);
+       TypeInto(d, "fldLinesAfterHeadings", u"4"_s);
+     }),
      [](const TOutput& without, const TOutput& with) {
-       const auto gap = [](const TOutput& out) {
-         return TallestBox(out, u"Closing"_s).box.top() - TallestBox(out, u"Last"_s).box.bottom();
+       const auto gap = [](const TOutput& out, const QString& title, const QString& next) {
+         return TallestBox(out, next).box.top() - TallestBox(out, title).box.bottom();
        };
-       // Five more empty lines of the 10 pt text.
-       EXPECT_GT(gap(with) - gap(without), 5 * 10.0) << gap(without) << " -> " << gap(with);
-       EXPECT_LT(gap(with) - gap(without), 5 * 14.0);
+       // Five more empty lines of the 10 pt text after a topic's title, three after a heading's.
+       const double topic = gap(with, u"Last"_s, u"Closing"_s) - gap(without, u"Last"_s, u"Closing"_s);
+       EXPECT_GT(topic, 5 * 10.0);
+       EXPECT_LT(topic, 5 * 14.0);
+       const double heading = gap(with, u"More"_s, u"Answers"_s) - gap(without, u"More"_s, u"Answers"_s);
+       EXPECT_GT(heading, 3 * 10.0);
+       EXPECT_LT(heading, 3 * 14.0);
      }},
     {"Documentation Options: text and line after the help text", "PDF", {}, "TfrmDoc",
      Layout([](QDialog& d) {
