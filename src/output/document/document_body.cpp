@@ -7,6 +7,7 @@
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
 #include "output/document/document_options.h"
+#include "output/document/document_page_layout.h"
 #include "pages/page_documents.h"
 #include "pages/tq_hot_image.h"
 #include "app/plini.h"
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QHash>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <map>
@@ -53,15 +55,15 @@ const TDocumentKind& PrintableDocumentKind() {
 
 namespace {
 
-// Text and paragraph styles of the body's own paragraphs.
-constexpr int kBodyText = 0, kHeadingTitle = 1, kTopicTitle = 2;
-constexpr int kBodyPara = 0, kTitlePara = 1;
+// The text style of the body's own paragraphs; the title styles come from the options.
+constexpr int kBodyText = 0;
 
 struct TRow {
   int id = 0, parentId = 0;
   QString title, pageType;
   bool excluded = false;
   bool editableHeading = false;  // a heading with text of its own
+  bool keepOnSheet = false;      // "do not start this topic on a new page"
 };
 
 std::unique_ptr<zdb::TADODataSet> Query(Tdm& module, const QString& sql) {
@@ -235,6 +237,25 @@ void PreparePrintedDocument(rv::TRichViewEdit& page, TCompileSession* session, c
   }
 }
 
+// Appends the page's non-scrolling region, made ready as its text is, in
+// place of its title; false when the page has none to print.
+bool AddNonscrollTitle(zdb::TADODataSet& rows, int pageId, TCompileSession* session, const QSet<int>& conditionsNotInUse,
+                       int printWidth, const QString& title, int whiteTextColor, rv::TCustomRichView& into) {
+  rows.Close();
+  rows.Parameters().ParamByName(QStringLiteral("X")).SetValue(pageId);
+  rows.Open();
+  if (rows.Eof()) return false;
+  const QByteArray stored = rows.FieldByName(QStringLiteral("RVNonscroll")).AsBytes();
+  if (stored.isEmpty()) return false;
+  rv::TRichViewEdit region;
+  if (!LoadPageDocument(region, stored)) {
+    MainLog().LogError(QStringLiteral("The non-scrolling region cannot be read, the title line is printed instead: ") + title);
+    return false;
+  }
+  PreparePrintedDocument(region, session, conditionsNotInUse, printWidth, title);
+  return AddNonscrollRegion(into, region, whiteTextColor);
+}
+
 // The sections of the Documentation row that the options include and that hold something.
 void PrepareSections(TCompileSession* session, const TDocumentOptions& options, const QSet<int>& conditionsNotInUse,
                      int printWidth, TDocumentBody& body) {
@@ -364,20 +385,6 @@ rv::TRichViewEdit* TDocumentBody::Section(TDocumentSection section) const {
 
 TDocumentBody::TDocumentBody() : View(nullptr, &Style) {
   Style.TextStyles[kBodyText].FontName = QStringLiteral("Arial");
-  rv::TFontInfo heading;
-  heading.StyleName = QStringLiteral("Heading Title");
-  heading.FontName = QStringLiteral("Arial");
-  heading.Size = 18;
-  heading.Style = rv::fsBold;
-  Style.AddTextStyle(heading);
-  rv::TFontInfo topic = heading;
-  topic.StyleName = QStringLiteral("Topic Title");
-  topic.Size = 14;
-  Style.AddTextStyle(topic);
-  rv::TParaInfo title;
-  title.StyleName = QStringLiteral("Title");
-  title.SpaceAfter = 12;
-  Style.AddParaStyle(title);
 }
 
 bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKind& kind,
@@ -397,10 +404,13 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     r.pageType = rows->FieldByName(QStringLiteral("PageType")).AsString();
     r.excluded = rows->FieldByName(QStringLiteral("Revised")).AsBoolean() ||
                  rows->FieldByName(kind.excludeColumn).AsBoolean();
-    if (r.pageType != QLatin1String("T")) {
+    // A merged help file's entry in the contents has no page to print.
+    if (r.pageType == QLatin1String("I")) r.excluded = true;
+    {
       TPropertyStore properties;
       properties.LoadFromStoredBytes(rows->FieldByName(QStringLiteral("Properties")).AsBytes());
-      r.editableHeading = properties.Item(PageProp::EditableHeading) == QLatin1String("Yes");
+      r.editableHeading = r.pageType != QLatin1String("T") && properties.Item(PageProp::EditableHeading) == QLatin1String("Yes");
+      r.keepOnSheet = properties.Item(PageProp::DocNoNewPage).trimmed() == QLatin1String("Y");
     }
     indexOf[r.id] = int(flat.size());
     flat.push_back(std::move(r));
@@ -460,6 +470,9 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   int fromCache = 0;
   rv::TRichViewEdit page;
   rv::TCustomRVData& data = *body.View.RVData();
+  TDocumentPageBreaks breaks(options);
+  const TDocumentTitleStyles titleStyles = AddDocumentTitleStyles(body.Style, options);
+  auto nonscroll = Query(module, QStringLiteral("select RVNonscroll from Topics where ID=:X"));
   for (size_t e = 0; e < body.Entries.size(); ++e) {
     TDocumentEntry& entry = body.Entries[e];
     const TRow& row = flat[size_t(indexOf[entry.pageId])];
@@ -469,14 +482,26 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     }
     const bool heading = row.pageType != QLatin1String("T");
     entry.bodyItem = data.ItemCount();
-    data.AddCheckpoint(QStringLiteral("p%1").arg(entry.pageId));
-    data.AddNL(entry.number + QStringLiteral("  ") + entry.title, heading ? kHeadingTitle : kTopicTitle, kTitlePara);
-    if (e > 0 && (heading ? options.headingsNewPage : options.topicsNewPage)) {
-      data.GetItem(entry.bodyItem)->PageBreakBefore = true;
-    }
+    const bool newSheet = breaks.StartsNewSheet(heading, e == 0, row.keepOnSheet);
     // A heading prints its title only, unless it is an editable heading and
-    // the compile prints those: then its text follows as a topic's does.
-    if (heading && !(row.editableHeading && printEditableHeadings)) continue;
+    // the compile prints those: then its text follows as a topic's does,
+    // under a topic's title.
+    const bool withText = !heading || (row.editableHeading && printEditableHeadings);
+    if (!withText) {
+      AddDocumentTitleLine(data, titleStyles.headingText, titleStyles.headingPara,
+                           options.noHeadingTitles ? QString() : entry.title, options.headingTitle);
+    } else if (options.useExistingNonscroll &&
+               AddNonscrollTitle(*nonscroll, entry.pageId, session, conditionsNotInUse, printWidth, entry.title,
+                                 options.topicTitle.color, body.View)) {
+      AddDocumentTitleEnd(data, options.topicTitle);
+    } else {
+      // A page without a non-scrolling region keeps its title line.
+      AddDocumentTitleLine(data, titleStyles.topicText, titleStyles.topicPara, entry.title, options.topicTitle);
+    }
+    entry.bodyItem = MarkDocumentPageStart(data, entry.bodyItem, QStringLiteral("p%1").arg(entry.pageId), newSheet);
+    if (!withText) continue;
+    // However the page's text turns out (empty, unreadable), what follows it follows.
+    const auto afterText = qScopeGuard([&] { AddAfterHelpText(data, body.Style, options); });
     documents->Close();
     documents->Parameters().ParamByName(QStringLiteral("X")).SetValue(entry.pageId);
     documents->Open();

@@ -1,9 +1,11 @@
 // document_body.h
 //
 // The body of a printable document: every page of the contents tree that the
-// output includes, in contents order, each under its numbered title, joined
-// into one rich-text document with the page breaks the options ask for. Each
-// title carries a checkpoint "p<page id>" (a bookmark in the Word RTF file).
+// output includes, in contents order, each under its title line or its
+// non-scrolling region and followed by the text after the help text, joined
+// into one rich-text document with the page breaks the options ask for
+// (document_page_layout.h). Each page's first item carries a checkpoint
+// "p<page id>" (a bookmark in the Word RTF file).
 // The entries remember where each title stands in the body, so the writers
 // can find the output page of every contents line, bookmark and keyword.
 // The same body serves the PDF and the Word RTF document; what differs
@@ -47,7 +49,7 @@ struct TDocumentEntry {
   int level = 0;          // 0 at the top of the contents
   QString number;         // "1", "1.2", ...
   QString title;
-  int bodyItem = -1;      // the title's item in the body document
+  int bodyItem = -1;      // the page's first item in the body document: its title
 };
 
 struct TDocumentKeyword {

@@ -80,8 +80,11 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   o.paperSize = ok && paper >= 1 && paper <= 19 ? paper : 2;
   const QString orientation = module.GetProjectProperty(ProjectProp::DocOrientation).trimmed();
   o.landscape = !orientation.isEmpty() && orientation != QLatin1String("0");
-  o.headingsNewPage = module.GetProjectProperty(ProjectProp::DocHeadingsNewPage) != QLatin1String("N");
-  o.topicsNewPage = module.GetProjectProperty(ProjectProp::DocTopicsNewPage) != QLatin1String("N");
+  // Stored as the compile dialog and Documentation Options store them: "Yes"/"No", "Y"/"N"; empty is off.
+  o.headingsNewPage = module.GetProjectProperty(ProjectProp::DocHeadingsNewPage).trimmed() == QLatin1String("Yes");
+  o.topicsNewPage = module.GetProjectProperty(ProjectProp::DocTopicsNewPage).trimmed() == QLatin1String("Yes");
+  o.firstTopicNewPage = module.GetProjectProperty(ProjectProp::DocFirstTopicNewPage).trimmed() == QLatin1String("Y");
+  o.noHeadingTitles = module.GetProjectProperty(ProjectProp::DocNoHeadingTitles).trimmed() == QLatin1String("Yes");
   o.externalImages = module.GetProjectProperty(ProjectProp::WinHelpImagesExternal).trimmed() != QLatin1String("N");
   o.saveStyleNames = module.GetProjectProperty(ProjectProp::RtfSaveStyleNames).trimmed() == QLatin1String("Y");
   o.pdfEditableHeadings = module.GetProjectProperty(ProjectProp::PdfEditableHeadings).trimmed() == QLatin1String("Y");
@@ -117,6 +120,25 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   o.pnItalic = flag("PNStyleItalic");
   o.pnUnderline = flag("PNStyleUnderline");
   o.pnAlignment = row->FieldByName(QStringLiteral("PNAlignment")).IsNull() ? 1 : number("PNAlignment");
+  const auto title = [&](const QString& prefix, const char* linesAfter, TDocumentTitleStyle& style) {
+    const auto field = [&](const char* name) -> zdb::TField& { return row->FieldByName(prefix + QLatin1String(name)); };
+    if (!field("Font").AsString().trimmed().isEmpty()) style.font = field("Font").AsString().trimmed();
+    if (field("Size").AsInteger() > 0) style.size = field("Size").AsInteger();
+    style.color = field("Color").AsInteger();
+    style.bold = field("StyleBold").AsBoolean();
+    style.italic = field("StyleItalic").AsBoolean();
+    style.underline = field("StyleUnderline").AsBoolean();
+    style.alignment = field("Alignment").AsInteger();
+    style.addLine = field("AddLine").AsBoolean();
+    style.linesAfter = std::clamp(number(linesAfter), 0, 100);
+  };
+  title(QStringLiteral("HTH"), "NoLinesAfterHeadingTitle", o.headingTitle);
+  title(QStringLiteral("HTT"), "NoLinesAfterTopicTitle", o.topicTitle);
+  o.useExistingNonscroll = flag("UseExistingNonscroll");
+  o.textAfterHelpText = text("TextAfterHelpText");
+  o.textAfterAlignment = number("TextAfterHelpTextAlignment");
+  o.lineAfterHelpText = flag("AfterHTAddHLine");
+  o.blankLinesAfterHelpText = std::clamp(number("BlankLinesAfterHT"), 0, 100);
   const auto document = [&](const char* name) { return row->FieldByName(QString::fromLatin1(name)).AsBytes(); };
   o.frontCover = document("FrontCover");
   o.foreword = document("Foreword");

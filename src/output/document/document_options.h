@@ -18,6 +18,20 @@ namespace zeruzi {
 
 class Tdm;
 
+// How the title line of a heading or a topic is printed (Documentation
+// Options > Help Text): its font, size in points, Windows colour value,
+// style, alignment (0 left, 1 centred, 2 right), a horizontal line under it
+// and the empty lines after it.
+struct TDocumentTitleStyle {
+  QString font = QStringLiteral("Arial");
+  int size = 14;
+  int color = 0;
+  bool bold = true, italic = false, underline = false;
+  int alignment = 0;
+  bool addLine = false;
+  int linesAfter = 0;
+};
+
 struct TDocumentOptions {
   bool includeFrontPage = false;
   bool includeForeword = false;
@@ -52,6 +66,22 @@ struct TDocumentOptions {
   // Page breaks: before headings, before topics, before the first page.
   bool headingsNewPage = true;
   bool topicsNewPage = true;
+  // The first topic after a heading starts a new page too; otherwise it
+  // follows its heading on the heading's page.
+  bool firstTopicNewPage = false;
+  // Heading title lines are printed empty ("Don't add headings").
+  bool noHeadingTitles = false;
+  TDocumentTitleStyle headingTitle{QStringLiteral("Arial"), 16};
+  TDocumentTitleStyle topicTitle;
+  // A page's non-scrolling region stands in for its topic title; its white
+  // text takes the topic title's colour, as it would vanish on paper.
+  bool useExistingNonscroll = false;
+  // After each page's text: a line of text ("Text after the help text") with
+  // its alignment (0 left, 1 centred, 2 right), a horizontal line, empty lines.
+  QString textAfterHelpText;
+  int textAfterAlignment = 0;
+  bool lineAfterHelpText = false;
+  int blankLinesAfterHelpText = 0;
   // Word RTF: pictures are written as files beside the document and linked, not embedded.
   bool externalImages = true;
   // Word RTF: the document carries a style sheet naming its styles ("Save Style Names").

@@ -68,6 +68,9 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
       {"xbxPrintEditableHeadingsRTF", &options.rtfEditableHeadings},
       {"xbxRtfConvertBMPs2JPGs", &options.bmpToJpg},
       {"xbxConvertPngToJpg", &options.pngToJpg},
+      {"xbxAddPageBreakAfterHeading", &options.headingsNewPage},
+      {"xbxAddPageBreakAfterTopic", &options.topicsNewPage},
+      {"xbxFirstTopicAfterHeadingStartsNewPage", &options.firstTopicNewPage},
   };
   for (const auto& [name, value] : boxes) {
     if (session.Controls.HasCheck(QLatin1String(name))) *value = session.Controls.Checked(QLatin1String(name));

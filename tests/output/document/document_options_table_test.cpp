@@ -187,18 +187,24 @@ struct TOutput {
   }
 };
 
-// Pixels of a colour, give or take, on the pages of the file as LibreOffice lays it out; -1 without LibreOffice.
-int LibreOfficePixels(const QString& file, QRgb colour) {
+// The file as LibreOffice lays it out, written as PDF into dir; empty without LibreOffice.
+QString LibreOfficePdf(const QString& file, const QTemporaryDir& dir) {
   const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
-  if (soffice.isEmpty()) return -1;
-  QTemporaryDir dir;
+  if (soffice.isEmpty()) return QString();
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
                           u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, dir.path(), file});
-  if (!process.waitForFinished(240000)) return 0;
+  process.waitForFinished(240000);
+  return dir.filePath(QFileInfo(file).completeBaseName() + u".pdf"_s);
+}
+
+// Pixels of a colour, give or take, on the pages of the file as LibreOffice lays it out; -1 without LibreOffice.
+int LibreOfficePixels(const QString& file, QRgb colour) {
+  QTemporaryDir dir;
+  const QString pdf = LibreOfficePdf(file, dir);
+  if (pdf.isEmpty()) return -1;
   int count = 0;
-  const QString pdf = dir.filePath(QFileInfo(file).completeBaseName() + u".pdf"_s);
   for (int number = 1; number <= 20; ++number) {
     const QImage page = RenderPage(pdf, 72, QString(), number);
     if (page.isNull()) break;
@@ -401,6 +407,8 @@ class DocumentCompile : public StoreTest {
 
 class DocumentOptionRows : public DocumentCompile, public ::testing::WithParamInterface<TOptionRow> {
  protected:
+  // Compiles without the row's change and with it, and checks the two.
+  void CompileWithoutAndWith();
   // With ZERUZI_SHOT_DIR set, the file the option changed is kept there, named after the row.
   void Keep(const TOutput& out) {
     if (!qEnvironmentVariableIsSet("ZERUZI_SHOT_DIR") || out.file.isEmpty()) return;
@@ -433,7 +441,9 @@ TEST_F(DocumentCompile, ARunFromACompileSettingsFileWritesThePdfWithoutOpeningIt
   EXPECT_TRUE(shell->Calls.isEmpty()) << shell->Calls.value(0).target.toStdString();
 }
 
-TEST_P(DocumentOptionRows, TheDocumentShowsTheOption) {
+TEST_P(DocumentOptionRows, TheDocumentShowsTheOption) { CompileWithoutAndWith(); }
+
+void DocumentOptionRows::CompileWithoutAndWith() {
   for (const char* tool : {"qpdf", "pdftotext", "pdfinfo"}) {
     if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
   }
@@ -969,6 +979,388 @@ const TOptionRow kDocOptionsRows[] = {
      [](const TOutput&, const TOutput& with) { EXPECT_EQ(PageOf(with, u"Back cover words"_s), with.Pages()); }},
 };
 INSTANTIATE_TEST_SUITE_P(DocOptions, DocumentOptionRows, ::testing::ValuesIn(kDocOptionsRows));
+
+// ---- Page breaks and title lines -----------------------------------------
+
+// The fixture's pages and a second heading with two topics, the second of
+// them set not to start a new page (page property 31 as the page-properties
+// panel stores it); the Reference page has a non-scrolling region in white
+// text. Documentation Options use the non-scrolling region, as a new project does.
+class DocumentLayoutRows : public DocumentOptionRows {
+ protected:
+  void SetUp() override {
+    DocumentOptionRows::SetUp();
+    if (HasFatalFailure()) return;
+    struct Row { int id, parent, seq; const char* title; const char* body; };
+    const Row rows[] = {{5, 0, 3, "More Help", nullptr}, {6, 5, 1, "Answers", "Answers body."},
+                        {7, 5, 2, "Questions", "Questions body."}};
+    for (const Row& r : rows) {
+      module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                          {r.id, r.parent, r.seq, QLatin1String(r.title), r.body ? u"T"_s : u"H"_s,
+                           QString::fromLatin1(r.title).remove(u' '), r.id});
+      if (r.body) module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = ?"_s, {PageDocument(QLatin1String(r.body)), r.id});
+    }
+    TPropertyStore sameSheet;
+    sameSheet.SetItem(PageProp::DocNoNewPage, u"Y"_s);
+    module->db->Execute(u"UPDATE Topics SET Properties = ? WHERE ID = 7"_s, {sameSheet.ToStoredBytes()});
+    rv::TRichViewEdit banner;
+    rv::TFontInfo white;
+    white.Color = rv::clWhite;
+    white.Size = 12;
+    banner.RVData()->AddNL(u"Banner of the reference page"_s, banner.Style()->AddTextStyle(white), 0);
+    module->db->Execute(u"UPDATE Topics SET RVNonscroll = ? WHERE ID = 3"_s, {StoredDocument(banner)});
+    ASSERT_TRUE(module->dsDoc->FieldByName(u"UseExistingNonscroll"_s).AsBoolean());
+  }
+};
+
+TEST_P(DocumentLayoutRows, TheDocumentShowsTheOption) { CompileWithoutAndWith(); }
+
+// The text of each sheet: the PDF's pages; Word RTF as LibreOffice lays it
+// out; the printout's paragraphs, split where a paragraph starts a new page.
+QStringList Sheets(const TOutput& out) {
+  if (out.file.endsWith(u".pdf"_s)) return out.text.split(u'\f');
+  if (out.file.endsWith(u".rtf"_s)) {
+    QTemporaryDir dir;
+    const QString pdf = LibreOfficePdf(out.copy, dir);
+    if (pdf.isEmpty()) return {};
+    return PdfText(pdf).split(u'\f');
+  }
+  rv::TRichViewEdit printout;
+  EXPECT_TRUE(printout.LoadRVF(out.copy));
+  QStringList sheets{QString()};
+  rv::TCustomRVData& data = *printout.RVData();
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (i > 0 && data.GetItem(i)->PageBreakBefore) sheets << QString();
+    sheets.back() += data.GetItemText(i) + u'\n';
+  }
+  return sheets;
+}
+
+// The last sheet a text is on, from 1 (the pages come after the contents
+// that name them); 0 when on none.
+int LastSheetOf(const QStringList& sheets, const QString& text) {
+  for (int i = int(sheets.size()) - 1; i >= 0; --i)
+    if (sheets[i].contains(text)) return i + 1;
+  return 0;
+}
+
+// Texts of the pages in contents order, by page.
+const char* const kPageTexts[] = {"Getting Started", "Pictures:", "Reference body.", "Closing body.",
+                                  "More Help", "Answers body.", "Questions body."};
+
+// With the change, each page's text is on the sheet its number says, counted
+// from the first page's; without it every page is on the first page's sheet.
+TCheck SheetsAre(std::vector<int> sheetOfPage) {
+  return [sheetOfPage](const TOutput& without, const TOutput& with) {
+    const QStringList before = Sheets(without), after = Sheets(with);
+    if (after.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    const int start = LastSheetOf(before, u"Getting Started"_s), first = LastSheetOf(after, u"Getting Started"_s);
+    ASSERT_GT(start, 0);
+    ASSERT_GT(first, 0);
+    for (size_t i = 0; i < sheetOfPage.size(); ++i) {
+      const QString text = QLatin1String(kPageTexts[i]);
+      EXPECT_EQ(LastSheetOf(before, text), start) << text.toStdString() << ": no page breaks before the change";
+      EXPECT_EQ(LastSheetOf(after, text) - first, sheetOfPage[i]) << text.toStdString() << "\n"
+                                                                 << after.join(u"\n-----\n"_s).toStdString();
+    }
+  };
+}
+// Headings only: the second heading starts a sheet, its topics follow it.
+const std::vector<int> kHeadingSheets = {0, 0, 0, 0, 1, 1, 1};
+// Topics only: the first topic after a heading stays with it, the heading
+// after a topic does not break, the page that asks not to start a sheet does not.
+const std::vector<int> kTopicSheets = {0, 0, 1, 2, 2, 2, 2};
+// Topics, and the first topic after a heading too.
+const std::vector<int> kFirstTopicSheets = {0, 1, 2, 3, 3, 4, 4};
+
+// A word's boxes in the PDF (points, from the top left of its page), from pdftotext -bbox.
+struct TWordBox {
+  int page;
+  QRectF box;
+};
+std::vector<TWordBox> WordBoxes(const TOutput& out, const QString& word) {
+  const QString html = QString::fromUtf8(RunTool(u"pdftotext"_s, {u"-bbox"_s, out.copy, u"-"_s}).out);
+  std::vector<TWordBox> boxes;
+  int page = 0;
+  const QRegularExpression tag(u"<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
+  for (auto it = tag.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(0).startsWith(u"<page"_s)) {
+      ++page;
+      continue;
+    }
+    if (m.captured(5) != word) continue;
+    boxes.push_back({page, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+  }
+  return boxes;
+}
+// The word's tallest box: a title's, where the word is also in smaller text.
+TWordBox TallestBox(const TOutput& out, const QString& word) {
+  TWordBox tallest{0, QRectF()};
+  for (const TWordBox& b : WordBoxes(out, word))
+    if (b.box.height() > tallest.box.height()) tallest = b;
+  EXPECT_GT(tallest.page, 0) << word.toStdString() << " is not in the PDF";
+  return tallest;
+}
+
+// Pixels inside a box of a page (72 per inch) that are red, or dark.
+int PixelsIn(const TOutput& out, const TWordBox& word, bool red) {
+  const QImage page = RenderPage(out.copy, 72, QString(), word.page);
+  int count = 0;
+  const QRect area = word.box.toAlignedRect().intersected(page.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = page.pixel(x, y);
+      if (red ? qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90 : qGray(p) < 110) ++count;
+    }
+  return count;
+}
+
+// Horizontal lines across most of the print area (50 mm and more at 72 per
+// inch) on the page of a text: each run of rows holding one counts once.
+int LongLines(const TOutput& out, const QString& onPageOf) {
+  const QImage page = RenderPage(out.copy, 72, QString(), LastSheetOf(out.text.split(u'\f'), onPageOf));
+  int lines = 0;
+  bool inLine = false;
+  for (int y = 0; y < page.height(); ++y) {
+    int run = 0, longest = 0;
+    for (int x = 0; x < page.width(); ++x) {
+      run = qGray(page.pixel(x, y)) < 200 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    const bool line = longest > 142;
+    if (line && !inLine) ++lines;
+    inLine = line;
+  }
+  return lines;
+}
+
+TDialogAct HelpTextTitles(std::function<void(QDialog&)> act) {
+  return Section("btnHelpText", [act](QDialog& d) {
+    ShowTabOf(d, "tsHeadngTopicTitles");
+    // The title settings apply when the pages' own title lines are printed.
+    ClickOn(d, "cbxUseTitle");
+    act(d);
+  });
+}
+
+const TOptionRow kLayoutRows[] = {
+    {"Compile dialog: Topics start on new page (PDF)", "PDF", {}, "",
+     Clicks({"btnDoc", "xbxAddPageBreakAfterTopic", "btnPDF"}), SheetsAre(kTopicSheets)},
+    {"Compile dialog: Headings start on new page (PDF)", "PDF", {}, "",
+     Clicks({"btnDoc", "xbxAddPageBreakAfterHeading", "btnPDF"}), SheetsAre(kHeadingSheets)},
+    {"Compile dialog: First Topic after Heading starts on new page (PDF)", "PDF", {}, "",
+     Clicks({"btnDoc", "xbxAddPageBreakAfterTopic", "xbxFirstTopicAfterHeadingStartsNewPage", "btnPDF"}),
+     SheetsAre(kFirstTopicSheets)},
+    {"Compile dialog: Topics start on new page (Word RTF)", "Doc", kWord, "", Clicks({"xbxAddPageBreakAfterTopic"}),
+     SheetsAre(kTopicSheets)},
+    {"Compile dialog: Headings and first topics start on new pages (printout)", "Doc", {}, "",
+     Clicks({"xbxAddPageBreakAfterHeading", "xbxAddPageBreakAfterTopic", "xbxFirstTopicAfterHeadingStartsNewPage"}),
+     SheetsAre({0, 1, 2, 3, 4, 5, 5})},
+    {"Documentation Options: topics start on new page", "PDF", {}, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) { ClickOn(d, "xbxAddPageBreakAfterTopic"); }), SheetsAre(kTopicSheets)},
+    {"Documentation Options: headings start on new page", "PDF", {}, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) { ClickOn(d, "xbxAddPageBreakAfterHeading"); }), SheetsAre(kHeadingSheets)},
+    {"Documentation Options: topic title 28 pt", "PDF", {}, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) { ChooseEntry(d, "fldHTTSize", u"28"_s); }),
+     [](const TOutput& without, const TOutput& with) {
+       const double before = TallestBox(without, u"Last"_s).box.height(), after = TallestBox(with, u"Last"_s).box.height();
+       EXPECT_NEAR(after / before, 2.0, 0.25) << before << " -> " << after;
+       // The heading keeps its own size.
+       EXPECT_NEAR(TallestBox(with, u"More"_s).box.height(), TallestBox(without, u"More"_s).box.height(), 0.5);
+     }},
+    {"Documentation Options: topic title colour, italic, right-aligned", "PDF", {}, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) {
+       ChooseEntry(d, "cobHTTColor", u"Red"_s);
+       ClickOn(d, "btnHTTItalic");
+       ClickOn(d, "btnHTTAlignRight");
+     }),
+     [](const TOutput& without, const TOutput& with) {
+       const TWordBox before = TallestBox(without, u"Words"_s), after = TallestBox(with, u"Words"_s);
+       EXPECT_EQ(PixelsIn(without, before, true), 0);
+       EXPECT_GT(PixelsIn(with, after, true), 20) << "a red title";
+       EXPECT_LT(before.box.left(), 100) << "left-aligned before";
+       EXPECT_NEAR(after.box.right(), 595 - 57, 6) << "ends at the right margin";
+       EXPECT_FALSE(RunTool(u"pdffonts"_s, {without.copy}).out.contains("Bold Italic"));
+       EXPECT_TRUE(RunTool(u"pdffonts"_s, {with.copy}).out.contains("Bold Italic"));
+     }},
+    {"Documentation Options: topic title font and underline", "PDF", {}, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) {
+       // The font box takes a typed name, as a person picks a font from a long list.
+       auto* font = Widget<QComboBox>(d, "fldHTTFont");
+       ASSERT_TRUE(font && font->isEditable() && font->isVisible());
+       font->lineEdit()->setFocus();
+       QTest::keyClick(font->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+       QTest::keyClicks(font->lineEdit(), u"DejaVu Serif"_s);
+       QTest::keyClick(font->lineEdit(), Qt::Key_Tab);
+       Settle();
+       EXPECT_EQ(font->currentText(), u"DejaVu Serif"_s);
+       ClickOn(d, "btnHTTUnderline");
+     }),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(RunTool(u"pdffonts"_s, {without.copy}).out.contains("DejaVu Serif"));
+       EXPECT_TRUE(RunTool(u"pdffonts"_s, {with.copy}).out.contains("DejaVu Serif Bold"));
+       // The underline: a dark row across the title word, under its letters.
+       const auto underlined = [](const TOutput& out) {
+         const TWordBox word = TallestBox(out, u"Words"_s);
+         const QImage page = RenderPage(out.copy, 72, QString(), word.page);
+         const QRect area = word.box.toAlignedRect().adjusted(0, 0, 0, 3).intersected(page.rect());
+         for (int y = area.top() + area.height() / 2; y <= area.bottom(); ++y) {
+           int dark = 0;
+           for (int x = area.left(); x <= area.right(); ++x) dark += qGray(page.pixel(x, y)) < 140;
+           if (dark > area.width() * 9 / 10) return true;
+         }
+         return false;
+       };
+       EXPECT_FALSE(underlined(without));
+       EXPECT_TRUE(underlined(with));
+     }},
+    {"Documentation Options: topic title 28 pt (printout)", "Doc", {}, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) { ChooseEntry(d, "fldHTTSize", u"28"_s); }),
+     [](const TOutput& without, const TOutput& with) {
+       const auto titleSize = [](const TOutput& out) {
+         rv::TRichViewEdit printout;
+         EXPECT_TRUE(printout.LoadRVF(out.copy));
+         const rv::TCustomRVData& data = *printout.RVData();
+         for (int i = data.ItemCount() - 1; i >= 0; --i)
+           if (data.GetItemText(i) == u"Last Words"_s) return printout.Style()->TextStyles[data.GetItemStyle(i)].Size;
+         return 0;
+       };
+       EXPECT_EQ(titleSize(without), 14);
+       EXPECT_EQ(titleSize(with), 28);
+     }},
+    {"Documentation Options: heading title 36 pt, centred, not bold", "PDF", {}, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) {
+       ChooseEntry(d, "fldHTHSize", u"36"_s);
+       ClickOn(d, "btnHTHAlignCenter");
+       ClickOn(d, "btnHTHBold");
+     }),
+     [](const TOutput& without, const TOutput& with) {
+       const TWordBox before = TallestBox(without, u"More"_s), after = TallestBox(with, u"More"_s);
+       EXPECT_NEAR(after.box.height() / before.box.height(), 36.0 / 16, 0.3);
+       const TWordBox help = TallestBox(with, u"Help"_s);
+       EXPECT_NEAR((after.box.left() + help.box.right()) / 2, 595.0 / 2, 8) << "centred between the margins";
+       EXPECT_LT(before.box.left(), 100);
+     }},
+    {"Documentation Options: horizontal lines under heading and topic titles", "PDF", {}, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) {
+       ClickOn(d, "xbxHTHAddLine");
+       ClickOn(d, "xbxHTTAddLine");
+     }),
+     [](const TOutput& without, const TOutput& with) {
+       // The pages run on one sheet: a line under each of its seven titles.
+       EXPECT_EQ(LongLines(with, u"Closing body."_s), LongLines(without, u"Closing body."_s) + 7);
+     }},
+    {"Documentation Options: Don't add headings", "PDF", {}, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) { ClickOn(d, "xbxDoNotAddHeadings"); }),
+     [](const TOutput& without, const TOutput& with) {
+       // The contents still names the heading; the page no longer does.
+       EXPECT_EQ(without.text.count(u"More Help"_s), 2);
+       EXPECT_EQ(with.text.count(u"More Help"_s), 1);
+       EXPECT_TRUE(with.text.contains(u"Answers body."_s));
+     }},
+    {"Documentation Options: the page's non-scrolling region as its title", "PDF", {}, "TfrmDoc",
+     Section("btnHelpText",
+             [](QDialog& d) {
+               ShowTabOf(d, "tsHeadngTopicTitles");
+               ClickOn(d, "cbxUseTitle");
+             }),
+     [](const TOutput& without, const TOutput& with) {
+       // Used: the region stands for the title, its white text printed in the title colour (black).
+       EXPECT_TRUE(without.text.contains(u"Banner of the reference page"_s));
+       EXPECT_GT(PixelsIn(without, TallestBox(without, u"Banner"_s), false), 20) << "white text prints dark";
+       EXPECT_EQ(without.text.count(u"Reference"_s), with.text.count(u"Reference"_s) - 1) << "no title line";
+       // Pages without a region keep their title line.
+       EXPECT_EQ(without.text.count(u"Last Words"_s), 2);
+       EXPECT_FALSE(with.text.contains(u"Banner of the reference page"_s));
+     }},
+    {"Documentation Options: blank lines after heading and topic titles", "PDF", {}, "TfrmDoc",
+     Layout([](QDialog& d) {
+       TypeInto(d, "fldLinesAfterTopics", u"6"_s);
+       TypeInto(d, "fldLinesAfterHeadings", u"4"_s);
+     }),
+     [](const TOutput& without, const TOutput& with) {
+       const auto gap = [](const TOutput& out, const QString& title, const QString& next) {
+         return TallestBox(out, next).box.top() - TallestBox(out, title).box.bottom();
+       };
+       // Five more empty lines of the 10 pt text after a topic's title, three after a heading's.
+       const double topic = gap(with, u"Last"_s, u"Closing"_s) - gap(without, u"Last"_s, u"Closing"_s);
+       EXPECT_GT(topic, 5 * 10.0);
+       EXPECT_LT(topic, 5 * 14.0);
+       const double heading = gap(with, u"More"_s, u"Answers"_s) - gap(without, u"More"_s, u"Answers"_s);
+       EXPECT_GT(heading, 3 * 10.0);
+       EXPECT_LT(heading, 3 * 14.0);
+     }},
+    {"Documentation Options: text and line after the help text", "PDF", {}, "TfrmDoc",
+     Layout([](QDialog& d) {
+       TypeInto(d, "fldTextAfterHelpText", u"END OF PAGE MARKER"_s);
+       ClickOn(d, "btnAHTCenter");
+       ClickOn(d, "xbxAddHLineAHT");
+     }),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(without.text.contains(u"END OF PAGE MARKER"_s));
+       // After each page with text of its own: five topics (the headings print their titles only).
+       EXPECT_EQ(with.text.count(u"END OF PAGE MARKER"_s), 5) << with.text.toStdString();
+       const std::vector<TWordBox> ends = WordBoxes(with, u"END"_s), markers = WordBoxes(with, u"MARKER"_s);
+       ASSERT_FALSE(ends.empty());
+       ASSERT_FALSE(markers.empty());
+       EXPECT_NEAR((ends[0].box.left() + markers[0].box.right()) / 2, 595.0 / 2, 8) << "centred";
+       EXPECT_EQ(LongLines(with, u"Closing body."_s), LongLines(without, u"Closing body."_s) + 5);
+     }},
+    {"Documentation Options: text after the help text (Word RTF)", "Doc", kWord, "TfrmDoc",
+     Layout([](QDialog& d) { TypeInto(d, "fldTextAfterHelpText", u"END OF PAGE MARKER"_s); }),
+     [](const TOutput&, const TOutput& with) {
+       const QStringList sheets = Sheets(with);
+       if (sheets.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+       EXPECT_EQ(sheets.join(u'\n').count(u"END OF PAGE MARKER"_s), 5) << sheets.join(u"\n-----\n"_s).toStdString();
+     }},
+    {"Documentation Options: topic title 28 pt (Word RTF)", "Doc", kWord, "TfrmDoc",
+     HelpTextTitles([](QDialog& d) { ChooseEntry(d, "fldHTTSize", u"28"_s); }), RtfHas("\\fs56")},
+};
+INSTANTIATE_TEST_SUITE_P(Layout, DocumentLayoutRows, ::testing::ValuesIn(kLayoutRows));
+
+// A compile settings file's page-break keys go before what the project
+// stores; without them the stored boxes ("Yes"/"No", as the dialogs store
+// them) decide.
+TEST_F(DocumentCompile, TheSettingsFilesPageBreakKeysDecideWherePagesStart) {
+  const struct {
+    const char* stored;  // properties 41 and 42
+    const char* keys;    // the [RTF Options] lines
+    int introSheet, referenceSheet;  // counted from the heading's sheet
+  } cases[] = {
+      {"Yes", "", 0, 1},
+      {"Yes", "HeadingsStartOnNewPage=N\r\nTopicsStartOnNewPage=N\r\n", 0, 0},
+      {"No", "", 0, 0},
+      {"No", "TopicsStartOnNewPage=Y\r\n", 0, 1},
+      {"No", "TopicsStartOnNewPage=Y\r\nFirstTopicAfterHeadingStartsOnNewPage=Y\r\n", 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " / " + c.keys);
+    module->SetProjectProperty(ProjectProp::DocHeadingsNewPage, QLatin1String(c.stored));
+    module->SetProjectProperty(ProjectProp::DocTopicsNewPage, QLatin1String(c.stored));
+    const QString settings = tmp.filePath(u"run.ini"_s);
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray("[Compile Options]\r\nFormatToCompileTo=PDF\r\nCloseAfterCompile=Y\r\n[RTF Options]\r\n") + c.keys);
+    file.close();
+    QFile::remove(plIni.DirPDF + u"/Guide.pdf"_s);
+    dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+      static_cast<TfrmCompile&>(d).timerCheckCompileAgainTimer();
+      return d.result();
+    });
+    quint8 compileAgain = 0;
+    ASSERT_EQ(RunCompileSettingsFile(*module, outputs, settings, nullptr, compileAgain).compiled, 1);
+    const QStringList sheets = PdfText(plIni.DirPDF + u"/Guide.pdf"_s).split(u'\f');
+    const int heading = LastSheetOf(sheets, u"Getting Started"_s);
+    ASSERT_GT(heading, 0);
+    EXPECT_EQ(LastSheetOf(sheets, u"Pictures:"_s) - heading, c.introSheet);
+    EXPECT_EQ(LastSheetOf(sheets, u"Reference body."_s) - heading, c.referenceSheet);
+  }
+}
+
+
 
 }  // namespace
 }  // namespace zeruzi::test

@@ -41,10 +41,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A numbered title in extracted text, whatever space the extraction puts after the number.
-bool HasTitle(const QString& text, const QString& number, const QString& title) {
-  return QRegularExpression(QRegularExpression::escape(number) + u"\\s+"_s + QRegularExpression::escape(title))
-      .match(text).hasMatch();
+// A page's title line in extracted text: the title alone on its line.
+bool HasTitle(const QString& text, const QString& title) {
+  return QRegularExpression(u"(^|\n)\\s*"_s + QRegularExpression::escape(title) + u"\\s*(\n|$)"_s).match(text).hasMatch();
 }
 
 // Converts file with LibreOffice into dir; what it said, for a failure message.
@@ -88,6 +87,10 @@ class DocumentOutputTest : public StoreTest {
     }
     module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
     module->SetProjectProperty(ProjectProp::HelpTitle, u"The {Guide}"_s);
+    // Every page on a sheet of its own, as the compile dialog stores its three boxes ticked.
+    module->SetProjectProperty(ProjectProp::DocHeadingsNewPage, u"Yes"_s);
+    module->SetProjectProperty(ProjectProp::DocTopicsNewPage, u"Yes"_s);
+    module->SetProjectProperty(ProjectProp::DocFirstTopicNewPage, u"Y"_s);
     plIni.DirPDF = tmp.path() + u"/out/pdf"_s;
     plIni.DirDoc = tmp.path() + u"/out/doc"_s;
     RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
@@ -122,10 +125,10 @@ TEST_F(DocumentOutputTest, PdfHasCoverContentsPagesInOrderIndexAndBookmarks) {
   EXPECT_FALSE(pages[0].contains(u"Page 1"_s)) << "the cover carries no number";
   EXPECT_TRUE(pages[1].contains(u"Contents"_s));
   EXPECT_TRUE(pages[1].contains(u"Page 2 of 6"_s)) << pages[1].toStdString();
-  EXPECT_TRUE(HasTitle(pages[2], u"1"_s, u"Getting Started"_s));
-  EXPECT_TRUE(HasTitle(pages[3], u"1.1"_s, u"Intro"_s));
+  EXPECT_TRUE(HasTitle(pages[2], u"Getting Started"_s));
+  EXPECT_TRUE(HasTitle(pages[3], u"Intro"_s));
   EXPECT_TRUE(pages[3].contains(u"Body text of page 2."_s));
-  EXPECT_TRUE(HasTitle(pages[4], u"2"_s, u"Reference"_s));
+  EXPECT_TRUE(HasTitle(pages[4], u"Reference"_s));
   EXPECT_TRUE(pages[5].contains(u"Index"_s));
   EXPECT_TRUE(pages[5].contains(u"install"_s));
   EXPECT_TRUE(pages[5].contains(u"4, 5"_s)) << pages[5].toStdString();
@@ -268,9 +271,10 @@ TEST_F(DocumentOutputTest, LinksInPagesOpenTheirPageOrAddressAndLinksToLeftOutPa
 }
 
 TEST_F(DocumentOutputTest, PageBreakSwitchesAndTheDocumentOptions) {
-  // Topics run on without breaks; no cover, contents or index; margins of 0 fall back to 20 mm.
-  module->SetProjectProperty(ProjectProp::DocTopicsNewPage, u"N"_s);
-  module->SetProjectProperty(ProjectProp::DocHeadingsNewPage, u"N"_s);
+  // Topics run on without breaks (the boxes unticked, as the dialogs store
+  // them); no cover, contents or index; margins of 0 fall back to 20 mm.
+  module->SetProjectProperty(ProjectProp::DocTopicsNewPage, u"No"_s);
+  module->SetProjectProperty(ProjectProp::DocHeadingsNewPage, u"No"_s);
   module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeTOC = 0, IncludeIndex = 0, LeftM = 0"_s);
   const TDocumentOptions options = LoadDocumentOptions(*module);
   EXPECT_FALSE(options.includeFrontPage);
@@ -279,9 +283,26 @@ TEST_F(DocumentOutputTest, PageBreakSwitchesAndTheDocumentOptions) {
   ASSERT_TRUE(result.ok) << result.message.toStdString();
   const QStringList pages = PdfText(result.outputFile).split(u'\f', Qt::SkipEmptyParts);
   ASSERT_GE(pages.size(), 1);
-  EXPECT_TRUE(HasTitle(pages[0], u"1"_s, u"Getting Started"_s));
-  EXPECT_TRUE(HasTitle(pages[0], u"2"_s, u"Reference"_s)) << "all pages run on one page";
+  EXPECT_TRUE(HasTitle(pages[0], u"Getting Started"_s));
+  EXPECT_TRUE(HasTitle(pages[0], u"Reference"_s)) << "all pages run on one page";
   EXPECT_TRUE(pages[0].contains(u"Page 1 of 1"_s)) << pages[0].toStdString();
+}
+
+// A merged help file's entry (page type "I") is a place in the help's
+// contents only: no document prints it, in its contents or its pages.
+TEST_F(DocumentOutputTest, AMergedHelpFileEntryIsNeverPrinted) {
+  module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, RV) "
+                      "VALUES (6, 0, 4, 'Merged Tools Help', 'I', 'Tools', 6, ?)"_s,
+                      {PageDocument(u"tools.chm"_s)});
+  for (const QString& word : {u"pdf"_s, u"rtf"_s}) {
+    const TCompileResult result = Compile(word);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const QString text = word == u"pdf"_s ? PdfText(result.outputFile)
+                                          : [&] { QFile f(result.outputFile); f.open(QIODevice::ReadOnly); return QString::fromLatin1(f.readAll()); }();
+    EXPECT_TRUE(text.contains(u"Reference"_s)) << word.toStdString();
+    EXPECT_FALSE(text.contains(u"Merged Tools Help"_s)) << word.toStdString();
+    EXPECT_FALSE(text.contains(u"tools.chm"_s)) << word.toStdString();
+  }
 }
 
 TEST_F(DocumentOutputTest, AFailedOrCancelledCompileLeavesNoFileAndSaysWhy) {
@@ -596,8 +617,8 @@ TEST_F(DocumentSectionsTest, PdfHasTheSectionsInTheirPlacesAndHeaderAndFooterBet
   EXPECT_TRUE(pages[2].contains(u"Footer words"_s));
   EXPECT_TRUE(pages[2].contains(u"Page 3 of 10"_s));
   EXPECT_TRUE(pages[3].contains(u"Contents"_s));
-  EXPECT_TRUE(HasTitle(pages[4], u"1"_s, u"Getting Started"_s));
-  EXPECT_TRUE(HasTitle(pages[6], u"2"_s, u"Reference"_s));
+  EXPECT_TRUE(HasTitle(pages[4], u"Getting Started"_s));
+  EXPECT_TRUE(HasTitle(pages[6], u"Reference"_s));
   EXPECT_TRUE(pages[7].contains(u"Appendix words"_s));
   EXPECT_TRUE(pages[8].contains(u"install"_s));
   EXPECT_TRUE(pages[9].contains(u"Back cover words"_s));
