@@ -19,6 +19,7 @@
 
 #include "app/diagnostic_log.h"
 #include "compile/compile_session.h"
+#include "compile/variable_marker_style.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvlinear.h"
@@ -43,31 +44,16 @@ bool IsMarkerStyle(const rv::TRVStyle* style, int styleNo) {
          style->TextStyles[styleNo].StyleName == kMarkerStyleName;
 }
 
-// The text style a plain-text value takes in place of the selected marker:
-// the style of the text the marker stands in. A marker that is a text item of
-// its own in a marker style takes the style of the text before it in its
-// paragraph, else of the text after it, else the document's normal style; a
-// marker the author typed into text, or formatted as a whole in a style of
-// the page, keeps that style.
+// The text style a plain-text value takes in place of the selected marker
+// (TextStyleAroundMarker); a marker the author typed into text, or formatted
+// as a whole in a style of the page, keeps that style.
 int SurroundingTextStyle(rv::TCustomRichViewEdit& editor) {
   const rv::TCustomRVData* data = editor.CaretData();
-  const rv::TRVStyle* style = editor.Style();
   int startItem = 0, startOffset = 0, endItem = 0, endOffset = 0;
   editor.GetSelectionBounds(startItem, startOffset, endItem, endOffset, true);
   if (!data || !data->GetItem(startItem) || !data->GetItem(endItem)) return editor.CurTextStyleNo();
-  const int markerStyle = data->GetItem(startItem)->StyleNo();
-  if (!IsMarkerStyle(style, markerStyle)) return editor.CurTextStyleNo();
-  const auto textStyleOf = [&](int item) {
-    const rv::TCustomRVItemInfo* info = data->GetItem(item);
-    return info && info->IsText() && !IsMarkerStyle(style, info->StyleNo()) ? info->StyleNo() : -1;
-  };
-  for (int item = startItem; item > 0 && !data->GetItem(item)->IsParaStart();) {
-    if (const int found = textStyleOf(--item); found >= 0) return found;
-  }
-  for (int item = endItem + 1; item < data->ItemCount() && !data->GetItem(item)->IsParaStart(); ++item) {
-    if (const int found = textStyleOf(item); found >= 0) return found;
-  }
-  return 0;
+  const int around = TextStyleAroundMarker(*data, editor.Style(), startItem, endItem);
+  return around >= 0 ? around : editor.CurTextStyleNo();
 }
 
 struct TVariableRow {
@@ -77,6 +63,22 @@ struct TVariableRow {
 };
 
 }  // namespace
+
+int TextStyleAroundMarker(const rv::TCustomRVData& data, const rv::TRVStyle* style, int startItem, int endItem) {
+  const rv::TCustomRVItemInfo* start = data.GetItem(startItem);
+  if (!start || !IsMarkerStyle(style, start->StyleNo())) return -1;
+  const auto textStyleOf = [&](int item) {
+    const rv::TCustomRVItemInfo* info = data.GetItem(item);
+    return info && info->IsText() && !IsMarkerStyle(style, info->StyleNo()) ? info->StyleNo() : -1;
+  };
+  for (int item = startItem; item > 0 && !data.GetItem(item)->IsParaStart();) {
+    if (const int found = textStyleOf(--item); found >= 0) return found;
+  }
+  for (int item = endItem + 1; item < data.ItemCount() && !data.GetItem(item)->IsParaStart(); ++item) {
+    if (const int found = textStyleOf(item); found >= 0) return found;
+  }
+  return 0;
+}
 
 std::unique_ptr<zdb::TDataSet> TCompileSession::OpenVariableRows() const {
   if (UsingTranslatedVariables())
