@@ -215,7 +215,13 @@ TEST_F(PrintedPageTest, ExpandableParagraphControlsPrintNothingAndTheirTextStays
     const QString text = TextOf(result);
     EXPECT_TRUE(text.contains(u"These details stay hidden until the link is clicked."_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"After the block."_s));
-    EXPECT_FALSE(text.contains(u"Test"_s)) << text.toStdString();
+    for (const char* label : {"Test", "TExpandablePara"}) EXPECT_FALSE(text.contains(QLatin1String(label))) << label;
+    if (QLatin1String(word) != "rtf") {
+      // Nothing prints between the link, the text and what follows the block.
+      EXPECT_TRUE(text.simplified().contains(
+          u"Show the details These details stay hidden until the link is clicked. After the block."_s))
+          << text.toStdString();
+    }
     if (QLatin1String(word) == "printable") {
       rv::TRichViewEdit printout;
       ASSERT_TRUE(printout.LoadRVF(result.outputFile));
