@@ -194,6 +194,16 @@ void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor, const QS
       }
       overall += count;
     }
+    // What is left in the marker style (the reserved markers, whose values go
+    // in as the page is written, and markers that name no variable) takes the
+    // look of the text around it as well.
+    const rv::TRVStyle* style = editor.Style();
+    editor.RVData()->ForEachItem([style](rv::TCustomRVData* data, int itemNo) {
+      if (auto* text = dynamic_cast<rv::TRVTextItemInfo*>(data->GetItem(itemNo))) {
+        if (const int around = TextStyleAroundMarker(*data, style, itemNo, itemNo); around >= 0) text->TextStyleNo = around;
+      }
+      return true;
+    });
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("ReplaceVariables exception: ") + QString::fromUtf8(e.what()));
   }

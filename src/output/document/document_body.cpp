@@ -321,7 +321,7 @@ void PreparePrintedDocument(rv::TRichViewEdit& page, TCompileSession* session, c
     TCompileSession::RemoveInvisibleHighlightColors(page);
   }
   // After the variables: a value may hold a marker.
-  if (markers) ReplaceDocumentMarkers(*page.RVData(), page.Style(), TMarkerValues::Page, *markers, QDateTime());
+  if (markers) ReplaceDocumentMarkers(*page.RVData(), TMarkerValues::Page, *markers, QDateTime());
 }
 
 // The picture a Word RTF document or a printout shows for one whose file is
@@ -632,9 +632,9 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   if (optimise) MainLog().LogMessage(QStringLiteral("Pages taken as prepared by an earlier compile: %1").arg(fromCache));
   // The clock's markers at every compile, in pages taken as prepared too.
   const QDateTime now = QDateTime::currentDateTime();
-  ReplaceDocumentMarkers(data, &body.Style, TMarkerValues::Clock, {}, now);
+  ReplaceDocumentMarkers(data, TMarkerValues::Clock, {}, now);
   for (auto& [section, view] : body.Sections)
-    ReplaceDocumentMarkers(*view->RVData(), view->Style(), TMarkerValues::Clock, {}, now);
+    ReplaceDocumentMarkers(*view->RVData(), TMarkerValues::Clock, {}, now);
   body.PagesFromCache = fromCache;
   // The title keeps its own paragraph: a page's first item starts a new one.
   data.NormalizeItems(true);

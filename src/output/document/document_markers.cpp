@@ -1,7 +1,6 @@
 // document_markers.cpp
 #include "output/document/document_markers.h"
 
-#include "compile/variable_marker_style.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -11,8 +10,8 @@
 
 namespace zeruzi {
 
-int ReplaceDocumentMarkers(rv::TCustomRVData& data, const rv::TRVStyle* style, TMarkerValues values,
-                           const TPageMarkerRow& page, const QDateTime& now) {
+int ReplaceDocumentMarkers(rv::TCustomRVData& data, TMarkerValues values, const TPageMarkerRow& page,
+                           const QDateTime& now) {
   int changed = 0;
   data.ForEachItem([&](rv::TCustomRVData* in, int itemNo) {
     rv::TCustomRVItemInfo* item = in->GetItem(itemNo);
@@ -21,10 +20,6 @@ int ReplaceDocumentMarkers(rv::TCustomRVData& data, const rv::TRVStyle* style, T
     if (!text.contains(QLatin1String("[$"))) return true;
     const QString replaced = ReplaceMarkersAnyCase(text, values, page, now);
     if (replaced == text) return true;
-    // A marker standing alone in the marker style takes the look of its text.
-    if (auto* textItem = dynamic_cast<rv::TRVTextItemInfo*>(item)) {
-      if (const int around = TextStyleAroundMarker(*in, style, itemNo, itemNo); around >= 0) textItem->TextStyleNo = around;
-    }
     in->SetItemText(itemNo, replaced);
     ++changed;
     return true;
