@@ -63,7 +63,7 @@ class PrintedPageTest : public StoreTest {
     // The Links rows as the link dialog and the expandable-paragraph command make them.
     Exec(project, u"DELETE FROM Links"_s);
     const struct { int id; const char* to; const char* type; } links[] = {
-        {900, "Reference", "T"}, {902, "https://example.org/guide", "I"}, {903, "Reference", "P"},
+        {900, "Reference", "T"}, {902, "https://example.org/guide", "I"}, {903, "WhatIsAPopup", "P"},
         {904, "Exit()", "M"}, {905, "", "X"}};
     for (const auto& l : links) {
       Exec(project, u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (%1, '%2', '%3', 'Welcome')"_s
@@ -414,12 +414,10 @@ TEST_F(PrintedPageTest, WordRtfLinksAreKeptAsPageReferencesOrPlainAsTheSettingsS
     if (c.pageReferences) {
       const QByteArray start = *c.start ? QByteArray(c.start) : QByteArray("LinkStart<<");
       const QByteArray end = *c.end ? QByteArray(c.end) : QByteArray(">>LinkEnd");
-      // Each link to a page names the page's title; the popup's is a page too.
+      // A link to a page names the page's title.
       EXPECT_TRUE(rtf.contains("the reference " + start + "Reference" + end)) << rtf.toStdString();
-      EXPECT_TRUE(rtf.contains("a popup " + start + "Reference" + end));
-      // A link to an address or a macro names no page and keeps its text.
-      EXPECT_FALSE(rtf.contains("the web site " + start));
-      EXPECT_FALSE(rtf.contains("a macro " + start));
+      // A link to a popup, an address or a macro names no page and keeps its text.
+      for (const char* text : {"a popup ", "the web site ", "a macro "}) EXPECT_FALSE(rtf.contains(text + start)) << text;
     } else {
       EXPECT_FALSE(rtf.contains("LinkStart<<"));
     }
