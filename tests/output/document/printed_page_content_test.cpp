@@ -30,6 +30,7 @@
 #include "compile/compile_session.h"
 #include "compile/topic_rtf_writer.h"
 #include "output/document/document_output.h"
+#include "libreoffice_convert.h"
 #include "pages/page_controls.h"
 #include "pages/tq_hot_image.h"
 #include "pdf_test_support.h"
@@ -357,15 +358,6 @@ QByteArray Hyperlinks(const QByteArray& rtf) {
   for (qsizetype at = rtf.indexOf("HYPERLINK"); at >= 0; at = rtf.indexOf("HYPERLINK", at + 1))
     found += rtf.mid(at, rtf.indexOf('}', at) - at) + '\n';
   return found;
-}
-
-QString ConvertWithLibreOffice(const QString& soffice, const QString& file, const QString& format, const QTemporaryDir& dir) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
-                          u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, format, u"--outdir"_s, dir.path(), file});
-  if (!process.waitForFinished(240000)) return u"LibreOffice did not finish"_s;
-  return QString::fromLocal8Bit(process.readAll());
 }
 
 // The program settings a Word RTF compile reads for its links, written into
