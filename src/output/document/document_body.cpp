@@ -302,8 +302,8 @@ void FlowingDocumentLinks(Tdm& module, TDocumentBody& body, bool word) {
 // pictures fitted to the print width, variables replaced and, for a page,
 // the reserved markers that take its values (place names it in a warning).
 void PreparePrintedDocument(rv::TRichViewEdit& page, TCompileSession* session, const QSet<int>& conditionsNotInUse,
-                            int printWidth, const QString& place, const QImage& notFound,
-                            const TPageMarkerRow* markers) {
+                            int printWidth, const QString& place, const QImage& notFound = QImage(),
+                            const TPageMarkerRow* markers = nullptr) {
   RemoveConditions(*page.RVData(), conditionsNotInUse);
   RemoveScreenControls(*page.RVData());
   QStringList missing;
@@ -333,7 +333,7 @@ QImage NotFoundPicture(const TDocumentKind& kind) {
 
 // The sections of the Documentation row that the options include and that hold something.
 void PrepareSections(TCompileSession* session, const TDocumentOptions& options, const QSet<int>& conditionsNotInUse,
-                     int printWidth, const QImage& notFound, TDocumentBody& body) {
+                     int printWidth, TDocumentBody& body) {
   const struct {
     TDocumentSection section;
     bool included;
@@ -356,7 +356,7 @@ void PrepareSections(TCompileSession* session, const TDocumentOptions& options, 
                              .arg(QLatin1String(s.name)));
       continue;
     }
-    PreparePrintedDocument(*view, session, conditionsNotInUse, printWidth, QLatin1String(s.name), notFound, nullptr);
+    PreparePrintedDocument(*view, session, conditionsNotInUse, printWidth, QLatin1String(s.name));
     view->Format();
     // A document of blank lines alone adds nothing.
     const bool blank = view->RVData()->ForEachItem([](rv::TCustomRVData* data, int item) {
@@ -538,8 +538,8 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
       50, int((pageWidthMM - MarginOrDefaultMM(options.leftMM) - MarginOrDefaultMM(options.rightMM)) * 96 / 25.4) - 4);
 
   const QSet<int> conditionsNotInUse = ConditionsNotInUse(module);
+  PrepareSections(session, options, conditionsNotInUse, printWidth, body);
   const QImage notFound = NotFoundPicture(kind);
-  PrepareSections(session, options, conditionsNotInUse, printWidth, notFound, body);
   const std::map<int, TPageMarkerRow> markerRows = DocumentMarkerRows(module);
 
   // The body: each entry's title, then its page's document. A page is prepared
