@@ -427,6 +427,36 @@ TEST_F(PrintedPageTest, WordRtfLinksAreKeptAsPageReferencesOrPlainAsTheSettingsS
   }
 }
 
+// The printout keeps its links as they look only with "LinksInRtf"; without
+// it every link is plain black text, and the page references are Word's alone.
+TEST_F(PrintedPageTest, ThePrintoutKeepsItsLinksLookOnlyWhenTheSettingsKeepLinks) {
+  rv::TRichViewEdit editor;
+  AddLinks(editor);
+  SetWelcomePage(editor);
+  for (const int linksInRtf : {0, 1}) {
+    SCOPED_TRACE(linksInRtf);
+    QFile::remove(plIni.IniFile);
+    IniWriteInteger(plIni.IniFile, u"Preferences"_s, u"LinksInRtf"_s, linksInRtf);
+    IniWriteInteger(plIni.IniFile, u"Dravik"_s, u"RtfLinksToPageReferences"_s, 1);
+    const TCompileResult result = Compile(u"printable"_s);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    rv::TRichViewEdit printout;
+    ASSERT_TRUE(printout.LoadRVF(result.outputFile));
+    QStringList links, blue;
+    printout.RVData()->ForEachItem([&](rv::TCustomRVData* data, int item) {
+      const int styleNo = data->GetItem(item)->StyleNo();
+      if (!data->GetItem(item)->IsText() || styleNo < 0) return true;
+      const rv::TFontInfo& font = printout.Style()->TextStyles[styleNo];
+      if (font.Jump) links << data->GetItemText(item);
+      if (font.Color != rv::clBlack && font.Color != rv::clWindowText) blue << data->GetItemText(item);
+      return true;
+    });
+    EXPECT_EQ(links.size(), linksInRtf ? 4 : 0) << links.join(u", "_s).toStdString();
+    EXPECT_EQ(blue.size(), linksInRtf ? 4 : 0) << blue.join(u", "_s).toStdString();
+    EXPECT_FALSE(printout.RVData()->GetPlainText(10000).contains(u"LinkStart<<"_s));
+  }
+}
+
 // The PDF keeps links to pages and addresses; popup, macro and expandable
 // links read as plain black text, whatever "Use Links in PDF" says.
 TEST_F(PrintedPageTest, PdfLinksLeadToThePageOrAddressAndTheOthersArePlainText) {
