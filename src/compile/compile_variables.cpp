@@ -11,7 +11,8 @@
 //
 // A plain-text value is written in the style of the text around its marker:
 // the editor shows a marker in a style of its own (blue on yellow), which is
-// no part of the page's look. A value that cannot be inserted leaves its
+// no part of the page's look; what is left in that style (a reserved marker,
+// a marker that names no variable) takes the same look. A value that cannot be inserted leaves its
 // marker and the rest of the document as they were, and is kept in
 // VariableWarnings for the one warning at the end of the compile.
 #include <QBuffer>
