@@ -10,8 +10,10 @@
 // index before the back cover. Word works out the page numbers when it lays
 // the document out. With "Store Images Externally" the pictures are PNG files
 // (JPEG for those kept as JPEG) beside the document, linked by INCLUDEPICTURE
-// fields. The file is written whole to a temporary file and committed, so a
-// failure leaves no half file.
+// fields. Links the body keeps (Preferences/LinksInRtf) are HYPERLINK fields:
+// to an address, or to the bookmark named after the target page's context
+// string, which every page then carries. The file is written whole to a
+// temporary file and committed, so a failure leaves no half file.
 #include "compile/text_encoding.h"
 #include "compile/topic_rtf_writer.h"
 #include "output/document/document_body.h"
