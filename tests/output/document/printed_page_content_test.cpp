@@ -270,9 +270,12 @@ TEST_F(PrintedPageTest, AMissingPictureLeavesNoFrameAndTheCompileNamesItsPageAnd
     image->ActualHeight = image->Height = 200;
     d.AddControl(u"HotImage"_s, std::move(image), 0, rv::rvvaBaseline);
   };
+  // A file of no bytes counts as missing.
+  QFile(QDir(plIni.DirSharedImages).filePath(u"empty.png"_s)).open(QIODevice::WriteOnly);
   d.AddNL(u"Before"_s, 0, 0);
   picture(u"gone.png"_s);
   d.AddNL(u"After"_s, 0, 0);
+  picture(u"empty.png"_s);
   picture(u"here.png"_s);
   d.AddNL(u"Last"_s, 0, 0);
   SetWelcomePage(editor);
@@ -287,7 +290,7 @@ TEST_F(PrintedPageTest, AMissingPictureLeavesNoFrameAndTheCompileNamesItsPageAnd
     const char* word;
     bool placeholderFile;
     int pictures;  // in the written document
-  } cases[] = {{"pdf", true, 1}, {"rtf", false, 1}, {"rtf", true, 2}, {"printable", false, 1}, {"printable", true, 2}};
+  } cases[] = {{"pdf", true, 1}, {"rtf", false, 1}, {"rtf", true, 3}, {"printable", false, 1}, {"printable", true, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.word) + (c.placeholderFile ? " with ImageNotFound.bmp" : ""));
     plIni.DirTemplates = templates;
@@ -300,6 +303,7 @@ TEST_F(PrintedPageTest, AMissingPictureLeavesNoFrameAndTheCompileNamesItsPageAnd
     ASSERT_TRUE(dialogs->AllConsumed()) << "the end warning names the missing picture";
     const auto& shown = dialogs->Shown().back();
     EXPECT_TRUE(shown.request.text.contains(u"Welcome (gone.png)"_s)) << shown.request.text.toStdString();
+    EXPECT_TRUE(shown.request.text.contains(u"Welcome (empty.png)"_s)) << shown.request.text.toStdString();
     EXPECT_FALSE(shown.request.text.contains(u"here.png"_s));
     if (QLatin1String(c.word) == "pdf") {
       EXPECT_EQ(QdfOf(result.outputFile).count("/Subtype /Image"), c.pictures);
