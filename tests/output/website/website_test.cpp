@@ -423,7 +423,7 @@ TEST_F(WebsiteTest, VariableMarkersPrintInTheLookOfTheTextAroundThem) {
   EXPECT_TRUE(intro.contains(u"Zeruzi"_s)) << intro.toStdString();
   EXPECT_TRUE(intro.contains(u"[$Missing]"_s)) << "a marker that names no variable stays as typed";
   EXPECT_FALSE(intro.contains(u"[$HELPID]"_s));
-  // Every piece of the paragraph is in the class of the words around the markers.
+  // Every span of the paragraph is in the class of the words around the markers.
   const QString body = intro.mid(intro.indexOf(u"<body"_s));
   const QRegularExpression span(u"<span class=(\\w+)>([^<]*)</span>"_s);
   QString wordsClass;
