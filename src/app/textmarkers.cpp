@@ -80,6 +80,38 @@ QString MarkerValue(TMarker marker, const TPageMarkerRowReader& currentRow, cons
 
 }  // namespace
 
+QString ReplaceMarkersAnyCase(const QString& text, TMarkerValues values, const TPageMarkerRow& row,
+                              const QDateTime& now) {
+  static const struct {
+    TMarker marker;
+    const char* text;
+  } kMarkers[] = {
+      {TMarker::Title, "[$TITLE]"},
+      {TMarker::HelpId, "[$HELPID]"},
+      {TMarker::ContextString, "[$CONTEXT_STRING]"},
+      {TMarker::DateLastModified, "[$DATE_LAST_MODIFIED]"},
+      {TMarker::DateAndTimeLastModified, "[$DATE_AND_TIME_LAST_MODIFIED]"},
+      {TMarker::Today, "[$TODAY]"},
+      {TMarker::Time, "[$TIME]"},
+      {TMarker::DateAndTime, "[$DATE_AND_TIME]"},
+  };
+  QString result = text;
+  if (!result.contains(QLatin1String("[$"))) return result;
+  const TPageMarkerRowReader reader = [&row] { return row; };
+  const TMarkerClock clock = [&now] { return now; };
+  for (const auto& m : kMarkers) {
+    const bool clockMarker = m.marker == TMarker::Today || m.marker == TMarker::Time || m.marker == TMarker::DateAndTime;
+    if (clockMarker != (values == TMarkerValues::Clock)) continue;
+    const QLatin1String marker(m.text);
+    for (qsizetype at = result.indexOf(marker, 0, Qt::CaseInsensitive); at >= 0;) {
+      const QString value = MarkerValue(m.marker, reader, clock);
+      result.replace(at, marker.size(), value);
+      at = result.indexOf(marker, at + value.size(), Qt::CaseInsensitive);
+    }
+  }
+  return result;
+}
+
 QString ReplacePagePlaceholders(const QString& text, const TPageMarkerRowReader& currentRow,
                                 const TMarkerClock& now) {
   QString result = text;

@@ -33,4 +33,17 @@ using TMarkerClock = std::function<QDateTime()>;
 QString ReplacePagePlaceholders(const QString& text, const TPageMarkerRowReader& currentRow,
                                 const TMarkerClock& now = {});
 
+// Which reserved markers a printed document replaces in one pass: those that
+// take the page's values, or those that take the clock.
+enum class TMarkerValues { Page, Clock };
+
+// The markers of one kind found in any mixture of capitals ("[$Title]",
+// "[$today]"), as a document's text search finds them: title, help id,
+// context string, date and date and time last modified (Page), or today,
+// time, date and time (Clock), each kind in that order. The search for a
+// marker goes on after the value it put in, so a value that holds the marker
+// is put in once.
+QString ReplaceMarkersAnyCase(const QString& text, TMarkerValues values, const TPageMarkerRow& row,
+                              const QDateTime& now);
+
 }  // namespace zeruzi

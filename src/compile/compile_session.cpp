@@ -83,6 +83,7 @@ TCompileResult TCompileSession::Compile(const QString& word) {
   UnwritableNames.clear();
   MissingGlyphWarnings.clear();
   WinHelpUnwritableTitles.clear();
+  MissingPictureWarnings.clear();
   // Another process compiling this project would write the same files: a
   // command-line run gives up at once, the dialog waits until it ends or the
   // author cancels.
@@ -190,6 +191,7 @@ QString TCompileSession::TakeEndWarnings(QString* firstKey) {
       {"IDS_REGIONAL_SETTINGS_NAMES_NOT_WRITTEN", "Names the code page of the help file cannot hold: ", UnwritableNames},
       {"IDS_PDF_CHARACTERS_NOT_SHOWN", "Characters no installed font has: ", MissingGlyphWarnings},
       {"IDS_2_WINHELP_TITLES_NOT_WRITTEN", "Titles the WinHelp contents cannot hold: ", WinHelpUnwritableTitles},
+      {"IDS_DOCUMENT_PICTURES_MISSING", "Pictures whose files are missing: ", MissingPictureWarnings},
   };
   QStringList texts;
   for (const auto& w : warnings) {
@@ -202,6 +204,7 @@ QString TCompileSession::TakeEndWarnings(QString* firstKey) {
   UnwritableNames.clear();
   MissingGlyphWarnings.clear();
   WinHelpUnwritableTitles.clear();
+  MissingPictureWarnings.clear();
   return texts.join(QStringLiteral("\n\n"));
 }
 

@@ -23,6 +23,14 @@ inline const TCompileSettingKey ShowCopyWinHelp{Preferences, QStringLiteral("Com
 inline const TCompileSettingKey ShowCopyHtml{Preferences, QStringLiteral("CompileShowCopyHtmlOptions"), 1};
 inline const TCompileSettingKey ShowCopyWx{Preferences, QStringLiteral("CompileShowCopyWxOptions"), 1};
 inline const TCompileSettingKey LinksInRtf{Preferences, QStringLiteral("LinksInRtf"), 0};
+// Word RTF documents: each link becomes its text followed by the title of the
+// page it leads to between two marks, for a later step that makes page
+// references of them; the link itself goes.
+inline const TCompileSettingKey LinksToPageReferences{QStringLiteral("Dravik"), QStringLiteral("RtfLinksToPageReferences"), 0};
+inline const QString LinkStartKey = QStringLiteral("LinkStart");
+inline const QString LinkStartDefault = QStringLiteral("LinkStart<<");
+inline const QString LinkEndKey = QStringLiteral("LinkEnd");
+inline const QString LinkEndDefault = QStringLiteral(">>LinkEnd");
 // Seconds an outside compiler may run before it is stopped and the run fails.
 inline const TCompileSettingKey CompilerTimeout{QStringLiteral("Settings"), QStringLiteral("CompilerTimeout"), 3600};
 // The output the compile dialog opens on: "WinHelp", "HtmlHelp", "wxWidgets",

@@ -11,7 +11,8 @@
 //
 // A plain-text value is written in the style of the text around its marker:
 // the editor shows a marker in a style of its own (blue on yellow), which is
-// no part of the page's look. A value that cannot be inserted leaves its
+// no part of the page's look; what is left in that style (a reserved marker,
+// a marker that names no variable) takes the same look. A value that cannot be inserted leaves its
 // marker and the rest of the document as they were, and is kept in
 // VariableWarnings for the one warning at the end of the compile.
 #include <QBuffer>
@@ -19,6 +20,7 @@
 
 #include "app/diagnostic_log.h"
 #include "compile/compile_session.h"
+#include "compile/variable_marker_style.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvlinear.h"
@@ -43,31 +45,16 @@ bool IsMarkerStyle(const rv::TRVStyle* style, int styleNo) {
          style->TextStyles[styleNo].StyleName == kMarkerStyleName;
 }
 
-// The text style a plain-text value takes in place of the selected marker:
-// the style of the text the marker stands in. A marker that is a text item of
-// its own in a marker style takes the style of the text before it in its
-// paragraph, else of the text after it, else the document's normal style; a
-// marker the author typed into text, or formatted as a whole in a style of
-// the page, keeps that style.
+// The text style a plain-text value takes in place of the selected marker
+// (TextStyleAroundMarker); a marker the author typed into text, or formatted
+// as a whole in a style of the page, keeps that style.
 int SurroundingTextStyle(rv::TCustomRichViewEdit& editor) {
   const rv::TCustomRVData* data = editor.CaretData();
-  const rv::TRVStyle* style = editor.Style();
   int startItem = 0, startOffset = 0, endItem = 0, endOffset = 0;
   editor.GetSelectionBounds(startItem, startOffset, endItem, endOffset, true);
   if (!data || !data->GetItem(startItem) || !data->GetItem(endItem)) return editor.CurTextStyleNo();
-  const int markerStyle = data->GetItem(startItem)->StyleNo();
-  if (!IsMarkerStyle(style, markerStyle)) return editor.CurTextStyleNo();
-  const auto textStyleOf = [&](int item) {
-    const rv::TCustomRVItemInfo* info = data->GetItem(item);
-    return info && info->IsText() && !IsMarkerStyle(style, info->StyleNo()) ? info->StyleNo() : -1;
-  };
-  for (int item = startItem; item > 0 && !data->GetItem(item)->IsParaStart();) {
-    if (const int found = textStyleOf(--item); found >= 0) return found;
-  }
-  for (int item = endItem + 1; item < data->ItemCount() && !data->GetItem(item)->IsParaStart(); ++item) {
-    if (const int found = textStyleOf(item); found >= 0) return found;
-  }
-  return 0;
+  const int around = TextStyleAroundMarker(*data, editor.Style(), startItem, endItem);
+  return around >= 0 ? around : editor.CurTextStyleNo();
 }
 
 struct TVariableRow {
@@ -77,6 +64,22 @@ struct TVariableRow {
 };
 
 }  // namespace
+
+int TextStyleAroundMarker(const rv::TCustomRVData& data, const rv::TRVStyle* style, int startItem, int endItem) {
+  const rv::TCustomRVItemInfo* start = data.GetItem(startItem);
+  if (!start || !IsMarkerStyle(style, start->StyleNo())) return -1;
+  const auto textStyleOf = [&](int item) {
+    const rv::TCustomRVItemInfo* info = data.GetItem(item);
+    return info && info->IsText() && !IsMarkerStyle(style, info->StyleNo()) ? info->StyleNo() : -1;
+  };
+  for (int item = startItem; item > 0 && !data.GetItem(item)->IsParaStart();) {
+    if (const int found = textStyleOf(--item); found >= 0) return found;
+  }
+  for (int item = endItem + 1; item < data.ItemCount() && !data.GetItem(item)->IsParaStart(); ++item) {
+    if (const int found = textStyleOf(item); found >= 0) return found;
+  }
+  return 0;
+}
 
 std::unique_ptr<zdb::TDataSet> TCompileSession::OpenVariableRows() const {
   if (UsingTranslatedVariables())
@@ -192,6 +195,16 @@ void TCompileSession::ReplaceVariables(rv::TCustomRichViewEdit& editor, const QS
       }
       overall += count;
     }
+    // What is left in the marker style (the reserved markers, whose values go
+    // in as the page is written, and markers that name no variable) takes the
+    // look of the text around it as well.
+    const rv::TRVStyle* style = editor.Style();
+    editor.RVData()->ForEachItem([style](rv::TCustomRVData* data, int itemNo) {
+      if (auto* text = dynamic_cast<rv::TRVTextItemInfo*>(data->GetItem(itemNo))) {
+        if (const int around = TextStyleAroundMarker(*data, style, itemNo, itemNo); around >= 0) text->TextStyleNo = around;
+      }
+      return true;
+    });
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("ReplaceVariables exception: ") + QString::fromUtf8(e.what()));
   }

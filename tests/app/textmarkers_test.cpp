@@ -76,5 +76,38 @@ TEST(ReplacePagePlaceholders, ReaderErrorsReachTheCaller) {
   EXPECT_THROW(ReplacePagePlaceholders(u"[$TITLE]"_s, broken), std::runtime_error);
 }
 
+// A printed document's markers: any mixture of capitals; the page's values
+// in one pass, the clock's in the other; the search goes on after a value.
+TEST(ReplaceMarkersAnyCase, Table) {
+  const TPageMarkerRow page{u"Intro"_s, u"10"_s, u"intro_cs"_s, QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9))};
+  const TPageMarkerRow looping{u"About [$title]"_s, u"1"_s, u"cs"_s, std::nullopt};
+  const struct {
+    const char* name;
+    QString text;
+    TMarkerValues values;
+    const TPageMarkerRow& row;
+    QString result;
+  } cases[] = {
+      {"any capitals", u"[$TiTle] [$helpID] [$Context_STRING]"_s, TMarkerValues::Page, page, u"Intro 10 intro_cs"_s},
+      {"last modified", u"[$date_LAST_modified] / [$DATE_AND_TIME_LAST_MODIFIED]"_s, TMarkerValues::Page, page,
+       ShortDateText(QDate(2020, 5, 6)) + u" / "_s + DateTimeText(QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)))},
+      {"clock left for its pass", u"[$TITLE] on [$TODAY]"_s, TMarkerValues::Page, page, u"Intro on [$TODAY]"_s},
+      {"page left for its pass", u"[$TITLE] on [$today] at [$Time]"_s, TMarkerValues::Clock, page,
+       u"[$TITLE] on "_s + ShortDateText(kNow.date()) + u" at "_s + LongTimeText(kNow.time())},
+      {"date and time", u"[$Date_And_Time]"_s, TMarkerValues::Clock, page, DateTimeText(kNow)},
+      {"a value holding its marker is put in once", u"[$TITLE] and [$TITLE]"_s, TMarkerValues::Page, looping,
+       u"About [$title] and About [$title]"_s},
+      {"not a marker", u"[$TITLE ] [$ProductVersion] [$"_s, TMarkerValues::Page, page, u"[$TITLE ] [$ProductVersion] [$"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReplaceMarkersAnyCase(c.text, c.values, c.row, kNow), c.result);
+  }
+  // At midnight the date and time is the date alone.
+  const QDateTime midnight(QDate(2026, 1, 2), QTime(0, 0));
+  EXPECT_EQ(ReplaceMarkersAnyCase(u"[$DATE_AND_TIME]"_s, TMarkerValues::Clock, page, midnight),
+            ShortDateText(midnight.date()));
+}
+
 }  // namespace
 }  // namespace zeruzi

@@ -6,11 +6,14 @@
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
+#include "output/document/document_markers.h"
 #include "output/document/document_options.h"
 #include "output/document/document_page_layout.h"
 #include "pages/page_documents.h"
 #include "pages/tq_hot_image.h"
 #include "app/plini.h"
+#include "app/ini_helpers.h"
+#include "compile/compile_settings_keys.h"
 #include "platform/sys/paths.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
@@ -75,13 +78,15 @@ std::unique_ptr<zdb::TADODataSet> Query(Tdm& module, const QString& sql) {
 
 // Page images keep no picture of their own in the stored page: each becomes
 // a picture item read from its file in the images folder, at the size the
-// page shows it. One whose file is missing stays as it is (an empty frame).
-void PicturesFromPageImages(rv::TCustomRVData& data) {
+// page shows it. A picture whose file is missing or cannot be read is left
+// out (no empty frame prints), or shown as notFound when that is given; its
+// file name goes to missing.
+void PicturesFromPageImages(rv::TCustomRVData& data, const QImage& notFound, QStringList& missing) {
   for (int i = 0; i < data.ItemCount(); ++i) {
     rv::TCustomRVItemInfo* item = data.GetItem(i);
     if (item->Kind() == rv::TRVItemKind::Table) {
       for (rv::TRVTableCellData* cell : static_cast<rv::TRVTableItemInfo*>(item)->MainCells())
-        if (cell) PicturesFromPageImages(*cell);
+        if (cell) PicturesFromPageImages(*cell, notFound, missing);
       continue;
     }
     if (item->Kind() != rv::TRVItemKind::Control) continue;
@@ -94,9 +99,21 @@ void PicturesFromPageImages(rv::TCustomRVData& data) {
       const rv::TStoredValue* stored = rv::FindStoredProperty(rv::StoredPropertiesOf(*control), QStringLiteral("ImageName"));
       if (stored && stored->Type == rv::TStoredType::String) name = stored->String;
     }
-    if (!IsSafeFileName(name)) continue;
-    const QImage picture(QDir(plIni.DirSharedImages).filePath(name));
-    if (picture.isNull()) continue;
+    QImage picture;
+    if (IsSafeFileName(name)) picture.load(QDir(plIni.DirSharedImages).filePath(name));
+    if (picture.isNull()) {
+      MainLog().LogWarning(QStringLiteral("    Image does not exist, skipping: ") +
+                           QDir(plIni.DirSharedImages).filePath(name));
+      if (!name.isEmpty()) missing << name;
+      if (notFound.isNull()) {
+        rv::TCustomRVItemInfo* next = data.GetItem(i + 1);
+        if (next && data.IsParaStart(i) && next->SameAsPrev) next->SameAsPrev = false;
+        data.DeleteItems(i--, 1);
+        continue;
+      }
+      picture = notFound;
+      name = QStringLiteral("ImageNotFound.bmp");
+    }
     auto replacement = std::make_unique<rv::TRVGraphicItemInfo>();
     replacement->Graphic = rv::TRVGraphic::FromImage(picture, QStringLiteral("TPNGObject"));
     replacement->ImageWidth = control->Width > 0 ? control->Width : picture.width();
@@ -222,19 +239,98 @@ void PlainDeadLinks(TDocumentBody& body, bool keepLinks) {
   });
 }
 
+// The links of the flowing documents. A Word RTF document with page
+// references on: each link's text is followed by a blank, the start mark, the
+// title of the page it leads to and the end mark, and the link itself goes
+// (a link whose page is not found keeps its text as it is). With links kept
+// ("LinksInRtf"), a Word RTF document keeps the links that lead somewhere in
+// it, a page's to the bookmark named after its context string, and the
+// printout keeps its links as they look. Every other link is plain text.
+void FlowingDocumentLinks(Tdm& module, TDocumentBody& body, bool word) {
+  if (word && ReadCompileSetting(CompileKeys::LinksToPageReferences) != 0) {
+    const QString start = IniReadString(plIni.IniFile, CompileKeys::LinksToPageReferences.section,
+                                        CompileKeys::LinkStartKey, CompileKeys::LinkStartDefault);
+    const QString end = IniReadString(plIni.IniFile, CompileKeys::LinksToPageReferences.section,
+                                      CompileKeys::LinkEndKey, CompileKeys::LinkEndDefault);
+    std::map<int, QString> targetOf;  // LinkID -> context string, lower case
+    auto links = Query(module, QStringLiteral("select LinkID, LinkToCS from Links"));
+    links->Open();
+    for (links->First(); !links->Eof(); links->Next()) {
+      targetOf[links->FieldByName(QStringLiteral("LinkID")).AsInteger()] =
+          links->FieldByName(QStringLiteral("LinkToCS")).AsString().trimmed().toLower();
+    }
+    std::map<QString, QString> titleOf;  // context string, lower case -> title
+    auto pages = Query(module, QStringLiteral("select ContextString, Title from Topics"));
+    pages->Open();
+    for (pages->First(); !pages->Eof(); pages->Next()) {
+      titleOf.emplace(pages->FieldByName(QStringLiteral("ContextString")).AsString().toLower(),
+                      pages->FieldByName(QStringLiteral("Title")).AsString());
+    }
+    const rv::TRVStyle& style = body.Style;
+    body.View.RVData()->ForEachItem([&](rv::TCustomRVData* data, int itemNo) {
+      const rv::TCustomRVItemInfo* item = data->GetItem(itemNo);
+      const int styleNo = item->StyleNo();
+      if (!item->IsText() || styleNo < 0 || styleNo >= int(style.TextStyles.size()) || !style.TextStyles[styleNo].Jump)
+        return true;
+      bool numeric = false;
+      const auto link = targetOf.find(data->GetItemTag(itemNo).trimmed().toInt(&numeric));
+      if (!numeric || link == targetOf.end()) return true;
+      const auto title = titleOf.find(link->second);
+      if (title == titleOf.end()) return true;
+      data->SetItemText(itemNo, data->GetItemText(itemNo) + u' ' + start + title->second + end);
+      return true;
+    });
+    PlainDeadLinks(body, false);
+    return;
+  }
+  if (ReadCompileSetting(CompileKeys::LinksInRtf) == 0) {
+    PlainDeadLinks(body, false);
+    return;
+  }
+  if (!word) return;
+  PlainDeadLinks(body, true);
+  auto pages = Query(module, QStringLiteral("select ID, ContextString from Topics"));
+  pages->Open();
+  for (pages->First(); !pages->Eof(); pages->Next()) {
+    const QString bookmark = pages->FieldByName(QStringLiteral("ContextString")).AsString().trimmed();
+    if (!bookmark.isEmpty()) body.LinkBookmarks[pages->FieldByName(QStringLiteral("ID")).AsInteger()] = bookmark;
+  }
+}
+
 // A page document made ready for a printed document: conditions not in use
-// left out, page images given their pictures, pictures fitted to the print
-// width, variables replaced (place names it in a warning).
+// left out, controls that only work on screen removed (an expandable
+// paragraph's text stays, always shown), page images given their pictures
+// (a missing one left out, or shown as notFound when that is given),
+// pictures fitted to the print width, variables replaced and, for a page,
+// the reserved markers that take its values (place names it in a warning).
 void PreparePrintedDocument(rv::TRichViewEdit& page, TCompileSession* session, const QSet<int>& conditionsNotInUse,
-                            int printWidth, const QString& place) {
+                            int printWidth, const QString& place, const QImage& notFound = QImage(),
+                            const TPageMarkerRow* markers = nullptr) {
   RemoveConditions(*page.RVData(), conditionsNotInUse);
-  PicturesFromPageImages(*page.RVData());
+  RemoveScreenControls(*page.RVData());
+  QStringList missing;
+  PicturesFromPageImages(*page.RVData(), notFound, missing);
+  if (session) {
+    for (const QString& name : missing) {
+      const QString warning = QStringLiteral("%1 (%2)").arg(place, name);
+      if (!session->MissingPictureWarnings.contains(warning)) session->MissingPictureWarnings << warning;
+    }
+  }
   FitPictures(*page.RVData(), printWidth);
   page.RVData()->NormalizeItems(true);
   if (session) {
     session->ReplaceVariables(page, place);
     TCompileSession::RemoveInvisibleHighlightColors(page);
   }
+  // After the variables: a value may hold a marker.
+  if (markers) ReplaceDocumentMarkers(*page.RVData(), TMarkerValues::Page, *markers, QDateTime());
+}
+
+// The picture a Word RTF document or a printout shows for one whose file is
+// missing: the templates' ImageNotFound.bmp; a PDF leaves such a picture out.
+QImage NotFoundPicture(const TDocumentKind& kind) {
+  if (kind.word == PdfDocumentKind().word) return QImage();
+  return QImage(QDir(QDir(plIni.DirTemplates).filePath(QStringLiteral("Images"))).filePath(QStringLiteral("ImageNotFound.bmp")));
 }
 
 // Appends the page's non-scrolling region, made ready as its text is, in
@@ -453,6 +549,8 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
 
   const QSet<int> conditionsNotInUse = ConditionsNotInUse(module);
   PrepareSections(session, options, conditionsNotInUse, printWidth, body);
+  const QImage notFound = NotFoundPicture(kind);
+  const std::map<int, TPageMarkerRow> markerRows = DocumentMarkerRows(module);
 
   // The body: each entry's title, then its page's document. A page is prepared
   // once and kept in the page cache (PreCompile) with the change time of the
@@ -527,7 +625,9 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
         body.Unreadable << entry.title;
         continue;
       }
-      PreparePrintedDocument(page, session, conditionsNotInUse, printWidth, entry.title);
+      const auto markers = markerRows.find(entry.pageId);
+      PreparePrintedDocument(page, session, conditionsNotInUse, printWidth, entry.title, notFound,
+                             markers == markerRows.end() ? nullptr : &markers->second);
       QBuffer buffer;
       buffer.open(QIODevice::WriteOnly);
       if (!page.SaveRVFToStream(buffer)) continue;
@@ -555,6 +655,11 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     }
   }
   if (optimise) MainLog().LogMessage(QStringLiteral("Pages taken as prepared by an earlier compile: %1").arg(fromCache));
+  // The clock's markers at every compile, in pages taken as prepared too.
+  const QDateTime now = QDateTime::currentDateTime();
+  ReplaceDocumentMarkers(data, TMarkerValues::Clock, {}, now);
+  for (auto& [section, view] : body.Sections)
+    ReplaceDocumentMarkers(*view->RVData(), TMarkerValues::Clock, {}, now);
   body.PagesFromCache = fromCache;
   // The title keeps its own paragraph: a page's first item starts a new one.
   data.NormalizeItems(true);
@@ -563,6 +668,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   for (int e = 0; e < int(body.Entries.size()); ++e) entryOfPage[body.Entries[size_t(e)].pageId] = e;
   CollectLinks(module, body, entryOfPage);
   if (pdf) PlainDeadLinks(body, options.pdfLinks);
+  else FlowingDocumentLinks(module, body, kind.word == RtfDocumentKind().word);
 
   // Keywords and the entries they lead to.
   auto links = Query(module, QStringLiteral("select Keyword, ContextString from KeysTopics"));

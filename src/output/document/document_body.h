@@ -75,6 +75,9 @@ class TDocumentBody {
   // The body's link items (text of a jump style) and where each leads;
   // links to pages the document leaves out are not listed.
   std::unordered_map<const rv::TCustomRVItemInfo*, TDocumentLink> Links;
+  // A Word RTF document that keeps its links: each page's bookmark, named
+  // after its context string, that links to the page lead to (by page id).
+  std::map<int, QString> LinkBookmarks;
   // The sections the options include whose document has content, made ready
   // as a page is (conditions not in use removed, pictures fitted, variables replaced).
   std::map<TDocumentSection, std::unique_ptr<rv::TRichViewEdit>> Sections;

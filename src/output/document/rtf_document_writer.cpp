@@ -10,8 +10,11 @@
 // index before the back cover. Word works out the page numbers when it lays
 // the document out. With "Store Images Externally" the pictures are PNG files
 // (JPEG for those kept as JPEG) beside the document, linked by INCLUDEPICTURE
-// fields. The file is written whole to a temporary file and committed, so a
-// failure leaves no half file.
+// fields. Links the body keeps (Preferences/LinksInRtf) are HYPERLINK fields:
+// to an address, or to the bookmark named after the target page's context
+// string, which every page then carries. The file is written whole to a
+// temporary file and committed, so a failure leaves no half file.
+#include "compile/text_encoding.h"
 #include "compile/topic_rtf_writer.h"
 #include "output/document/document_body.h"
 #include "output/document/document_options.h"
@@ -153,11 +156,44 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
       doDefault = false;
     };
   }
+  if (!body.LinkBookmarks.empty()) {
+    // Kept links: a page's to its context-string bookmark, an address to the web.
+    body.View.OnWriteHyperlink = [&body](rv::TCustomRichView*, int, rv::TCustomRVData* data, int itemNo,
+                                         rv::TRVSaveFormat, QString& target, QString& extras) {
+      const auto link = body.Links.find(data->GetItem(itemNo));
+      if (link == body.Links.end()) return;
+      if (!link->second.url.isEmpty()) {
+        target = link->second.url;
+      } else if (link->second.entry >= 0 && link->second.entry < int(body.Entries.size())) {
+        // A place in the document: no address, the bookmark as the location
+        // (Word and LibreOffice read a bookmark given as the address as a file).
+        const auto bookmark = body.LinkBookmarks.find(body.Entries[size_t(link->second.entry)].pageId);
+        if (bookmark == body.LinkBookmarks.end()) return;
+        target.clear();
+        extras = (extras.isEmpty() ? QString() : extras + u' ') + QStringLiteral("\\\\l \"") +
+                 QString::fromLatin1(MakeRtfBookmarkName(bookmark->second.toUtf8())) + u'"';
+      }
+    };
+  }
   if (!SaveTopicRtfToStream(body.View, buffer, QString(), writerOptions)) {
     result.message = QStringLiteral("The Word RTF document could not be written: the pages could not be converted.");
     return result;
   }
   QByteArray rtf = buffer.data();
+  // Every page carries the bookmark its kept links lead to, beside its "p" one.
+  // The titles stand in contents order, so each search starts after the last.
+  qsizetype from = 0;
+  for (const TDocumentEntry& entry : body.Entries) {
+    const auto bookmark = body.LinkBookmarks.find(entry.pageId);
+    if (bookmark == body.LinkBookmarks.end()) continue;
+    const QByteArray page = "{\\*\\bkmkend p" + QByteArray::number(entry.pageId) + '}';
+    const qsizetype at = rtf.indexOf(page, from);
+    if (at < 0) continue;
+    const QByteArray name = MakeRtfBookmarkName(bookmark->second.toUtf8());
+    const QByteArray marks = "{\\*\\bkmkstart " + name + "}{\\*\\bkmkend " + name + '}';
+    rtf.insert(at + page.size(), marks);
+    from = at + page.size() + marks.size();
+  }
   const auto paragraphOf = [&rtf](const QString& bookmark) -> qsizetype {
     const qsizetype mark = rtf.indexOf("{\\*\\bkmkstart " + bookmark.toLatin1() + '}');
     return mark < 0 ? -1 : rtf.lastIndexOf("\\pard", mark);

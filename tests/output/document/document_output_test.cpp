@@ -28,6 +28,7 @@
 #include "output/document/document_body.h"
 #include "output/document/document_options.h"
 #include "output/document/document_output.h"
+#include "libreoffice_convert.h"
 #include "settings/outputs/document/rv_document_pager.h"
 #include "pdf_test_support.h"
 #include "platform/richview/richviewedit.h"
@@ -44,16 +45,6 @@ using namespace Qt::StringLiterals;
 // A page's title line in extracted text: the title alone on its line.
 bool HasTitle(const QString& text, const QString& title) {
   return QRegularExpression(u"(^|\n)\\s*"_s + QRegularExpression::escape(title) + u"\\s*(\n|$)"_s).match(text).hasMatch();
-}
-
-// Converts file with LibreOffice into dir; what it said, for a failure message.
-QString ConvertWithLibreOffice(const QString& soffice, const QString& file, const QString& format, const QTemporaryDir& dir) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
-                          u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, format, u"--outdir"_s, dir.path(), file});
-  if (!process.waitForFinished(240000)) return u"LibreOffice did not finish"_s;
-  return QString::fromLocal8Bit(process.readAll());
 }
 
 class DocumentOutputTest : public StoreTest {

@@ -18,6 +18,7 @@
 #include "app/plini.h"
 #include "compile/compile_registry.h"
 #include "compile/compile_session.h"
+#include "editing/variables.h"
 #include "htmlhelp_fixture.h"
 #include "output/website/website_compiler.h"
 #include "output/website/website_output.h"
@@ -394,6 +395,47 @@ TEST_F(WebsiteTest, RegisteredAsWebsiteAndCompiledThroughTheSession) {
   EXPECT_TRUE(result.ok) << result.message.toStdString();
   EXPECT_EQ(QFileInfo(result.outputFile).fileName(), u"index.html"_s);
   EXPECT_TRUE(QFileInfo::exists(result.outputFile));
+}
+
+// Insert Variable shows a marker in the editor blue on yellow; the site's page
+// shows the value, a reserved marker's and one that names no variable in the
+// look of the words around them.
+TEST_F(WebsiteTest, VariableMarkersPrintInTheLookOfTheTextAroundThem) {
+  module->db->Execute(u"INSERT INTO Variables (Variable, ReplaceWith, PlainText) VALUES (?, ?, ?)"_s,
+                      {u"[$Product]"_s, PageDocument(u"Zeruzi"_s), true});
+  rv::TRichViewEdit editor;
+  rv::TFontInfo words;
+  words.FontName = u"Courier New"_s;
+  words.Size = 14;
+  const int wordsStyle = editor.Style()->AddTextStyle(words);
+  editor.RVData()->AddNL(u"Made with "_s, wordsStyle, 0);
+  editor.Format();
+  editor.MoveCaretToItem(0, 1000);
+  editor.SetCurTextStyleNo(wordsStyle);
+  for (const char* marker : {"[$Product]", "[$HELPID]", "[$Missing]"}) {
+    ASSERT_TRUE(InsertVariableMarker(editor, QLatin1String(marker)));
+    editor.SetCurTextStyleNo(wordsStyle);
+    ASSERT_TRUE(editor.InsertText(u"and "_s));
+  }
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {StoredDocument(editor)});
+  ASSERT_TRUE(Compile()) << error.toStdString();
+  const QString intro = QString::fromLatin1(ReadAll(Site(u"Intro.html"_s)));
+  EXPECT_TRUE(intro.contains(u"Zeruzi"_s)) << intro.toStdString();
+  EXPECT_TRUE(intro.contains(u"[$Missing]"_s)) << "a marker that names no variable stays as typed";
+  EXPECT_FALSE(intro.contains(u"[$HELPID]"_s));
+  // Every span of the paragraph is in the class of the words around the markers.
+  const QString body = intro.mid(intro.indexOf(u"<body"_s));
+  const QRegularExpression span(u"<span class=(\\w+)>([^<]*)</span>"_s);
+  QString wordsClass;
+  int pieces = 0;
+  for (auto m = span.globalMatch(body); m.hasNext();) {
+    const auto piece = m.next();
+    if (!piece.captured(2).contains(u"Made with"_s) && wordsClass.isEmpty()) continue;
+    if (wordsClass.isEmpty()) wordsClass = piece.captured(1);
+    EXPECT_EQ(piece.captured(1).toStdString(), wordsClass.toStdString()) << piece.captured(2).toStdString();
+    ++pieces;
+  }
+  EXPECT_GE(pieces, 1) << body.toStdString();
 }
 
 }  // namespace
