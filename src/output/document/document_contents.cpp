@@ -9,7 +9,6 @@
 #include "output/document/document_options.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "platform/db/dataset.h"
-#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
 #include <algorithm>
@@ -113,7 +112,7 @@ bool BuildDocumentContents(Tdm& module, TCompileSession* session, const TDocumen
   }
   if (!options.includeIndex) return true;
 
-  // Index: the keyword tree as the main window shows it.
+  // Index: the keyword tree, sub-keywords under their keyword.
   std::map<int, int> entryOfPage;
   for (int e = 0; e < int(body.Entries.size()); ++e) entryOfPage.emplace(body.Entries[size_t(e)].pageId, e);
   std::map<QString, std::vector<int>> entriesOfKeyword;  // lower-case keyword -> entries
@@ -130,9 +129,10 @@ bool BuildDocumentContents(Tdm& module, TCompileSession* session, const TDocumen
   const QString outputName = pdf ? QStringLiteral("PDF")
                              : kind.word == PrintableDocumentKind().word ? QStringLiteral("Printable")
                                                                           : QStringLiteral("RTF");
-  const bool sorted = module.GetProjectProperty(ProjectProp::AutoSortIndex) == QLatin1String("Yes");
+  // A printed index is read in alphabetical order, whatever order the author
+  // keeps the keyword tree in: unsorted, its letter groups would repeat.
   std::vector<TIndexCandidate> candidates;
-  for (const THtmlHelpKeyword& keyword : LoadKeywordTree(module, sorted)) {
+  for (const THtmlHelpKeyword& keyword : LoadKeywordTree(module, true)) {
     TIndexCandidate candidate;
     candidate.level = keyword.level;
     candidate.text = variables(ReplacePagePlaceholders(keyword.keyword, [] { return TPageMarkerRow(); }, clock));

@@ -4,9 +4,9 @@
 // decided once for the PDF, the Word RTF document and the printout: one
 // contents line per page of the body (indented by its level, its title with
 // the page placeholders and variables replaced, in the heading or the topic
-// look), and the index lines in the order of the keyword tree, sub-keywords
-// under their keyword, grouped under letter headings when the options ask
-// for them, each with the body entries its pages are. Where the lines go,
+// look), and the index lines of the keyword tree in alphabetical order,
+// sub-keywords under their keyword, grouped under letter headings when the
+// options ask for them, each with the body entries its pages are. Where the lines go,
 // their fonts and how page numbers are written is each writer's business.
 #pragma once
 

@@ -307,7 +307,8 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
   }
   QByteArray contents;
   if (titleCover) {
-    contents += "\\pard\\plain\\qc\\sb3000\\b\\fs56 " + RtfText(options.helpTitle) + "\\par\\page\r\n";
+    // The break in a paragraph of its own: one that kept the cover's spacing would push the next page's top down.
+    contents += "\\pard\\plain\\qc\\sb3000\\b\\fs56 " + RtfText(options.helpTitle) + "\\par\\pard\\plain\\page\r\n";
     if (options.blankAfterFrontPage) contents += "\\pard\\plain \\par\\page\r\n";
   }
   const int textRight = int(std::lround((page.width() - parameters.LeftMargin - parameters.RightMargin) * kTwipsPerMM));

@@ -136,9 +136,9 @@ QString LibreOfficePdf(const QString& rtf, const QTemporaryDir& dir) {
 // ---- The project ------------------------------------------------------------
 
 // A heading with two topics (one left out of every document) and a last
-// topic; a keyword tree as the keyword dialogs make it: keywords with their
-// pages, one of them with a sub-keyword of another letter, one on the left-out
-// page only.
+// topic; a keyword tree as the keyword dialogs make it, in no alphabetical
+// order: keywords with their pages, one of them with a sub-keyword of another
+// letter, one on the left-out page only.
 class DocumentContentsTest : public SettingsTest {
  protected:
   void SetUp() override {
@@ -178,7 +178,6 @@ class DocumentContentsTest : public SettingsTest {
                    {QString::fromUtf8(k.keyword), QLatin1String(page)});
       }
     }
-    module->SetProjectProperty(ProjectProp::AutoSortIndex, u"Yes"_s);
     module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
     module->SetProjectProperty(ProjectProp::HelpTitle, u"The Guide"_s);
     plIni.DirPDF = tmp.path() + u"/out/pdf"_s;
@@ -266,6 +265,7 @@ TEST_F(DocumentContentsTest, ContentsAndIndexTakeTheLooksSetInDocumentationOptio
     ExpectSize(title, 28, "contents title");
     ASSERT_NE(titleEnd, nullptr);
     EXPECT_NEAR((title->x0 + titleEnd->x1) / 2, pageWidth / 2, 6) << "centred";
+    EXPECT_LT(title->y0, 20 * 72 / 25.4 + 30) << "at the top of its page, below the top margin";
     EXPECT_GT(PixelsOfColour(pdf, *title, qRgb(255, 0, 0)), 20) << "red";
     ExpectSize(words.FindStart(u"Getting"_s, contents), 16, "heading entry");
     ExpectSize(words.FindStart(u"Intro"_s, contents), 11, "topic entry");
