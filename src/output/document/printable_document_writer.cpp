@@ -3,9 +3,10 @@
 // The printout: one flowing rich-text document of the project (cover,
 // foreword, contents, the pages, appendix, keyword index, back cover), kept
 // as a document file for the print preview to show and print later. The
-// contents and index lines carry page numbers: the document is laid out in
-// pages once with every line in place and a number of the right kind, then
-// each number is set to the page its title starts on. The file is written
+// contents and index are set in the fonts, colours and alignments of
+// Documentation Options, and their lines carry page numbers: the document is
+// laid out in pages once with every line in place and a number of the right
+// kind, then each number is set to the page its title starts on. The file is written
 // whole to a temporary file and committed, so a failure leaves no half file.
 #include "output/document/document_body.h"
 #include "output/document/document_contents.h"
