@@ -114,7 +114,8 @@ TCompileResult WritePrintableDocument(TDocumentBody& body, const TDocumentOption
   const int printWidth = std::max(50, int((page.width() - geometry.leftMM - geometry.rightMM) * 96 / 25.4) - 4);
   const int bigTitle = TextStyle(style, 28, true);
   const int centred = ParaStyle(style, rv::rvaCenter, 0);
-  const int leaderLine = ParaStyle(style, rv::rvaLeft, printWidth, options.tocTrailingCharacter);
+  // The number's tab a little inside the right edge: at the edge itself the layout puts the number on a line of its own.
+  const int leaderLine = ParaStyle(style, rv::rvaLeft, printWidth - 12, options.tocTrailingCharacter);
   const int plainLine = ParaStyle(style, rv::rvaLeft, 0);
   // The page-number items of the contents and index lines, with what they stand for.
   std::vector<std::pair<rv::TCustomRVItemInfo*, std::vector<size_t>>> numbers;

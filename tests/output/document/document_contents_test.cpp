@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -347,6 +348,32 @@ TEST_F(DocumentContentsTest, ThePrintoutKeepsTheLooksOfContentsAndIndex) {
     EXPECT_EQ(font.Style & (rv::fsBold | rv::fsItalic | rv::fsUnderline), c.styleBits);
     EXPECT_EQ(style.ParaStyles[item->ParaNo].Alignment, c.alignment);
   }
+  // Laid out in pages as the print preview shows them, the contents page (the
+  // one with the red title) has its page numbers at the right edge of the lines.
+  auto pager = NewRichViewDocumentPager();
+  const int pageCount = pager->Paginate(printout, TDocumentPageGeometry{});
+  bool contentsSeen = false;
+  for (int p = 1; p <= pageCount && !contentsSeen; ++p) {
+    QImage page(794, 1123, QImage::Format_RGB32);  // A4 at 96 per inch
+    page.fill(Qt::white);
+    {
+      QPainter painter(&page);
+      pager->DrawPage(p, painter, QRectF(0, 0, page.width(), page.height()));
+    }
+    int red = 0, rightInk = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QRgb c = page.pixel(x, y);
+        if (qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80) ++red;
+        // The last tenth of the print area, where only right-aligned numbers reach.
+        if (x > 794 * 0.85 && x < 794 - 20 * 96 / 25.4 + 2 && qGray(c) < 128) ++rightInk;
+      }
+    if (red < 50) continue;
+    contentsSeen = true;
+    EXPECT_GT(rightInk, 20) << "the page numbers stand on their lines' right";
+  }
+  EXPECT_TRUE(contentsSeen);
+
   const QString text = data.GetPlainText(1000);
   EXPECT_FALSE(text.contains(u"hidden"_s));
   EXPECT_FALSE(text.contains(u"000"_s)) << "every line has its page number";
