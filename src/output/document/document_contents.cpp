@@ -111,6 +111,7 @@ bool BuildDocumentContents(Tdm& module, TCompileSession* session, const TDocumen
     }
   }
   if (!options.includeIndex) return true;
+  contents.indexTitle = variables(ReplacePagePlaceholders(options.indexTitle, [] { return TPageMarkerRow(); }, clock));
 
   // Index: the keyword tree, sub-keywords under their keyword.
   std::map<int, int> entryOfPage;

@@ -43,6 +43,9 @@ struct TDocumentIndexLine {
 };
 
 struct TDocumentContents {
+  // The index title with its placeholders and variables replaced; the
+  // contents title is shown as typed.
+  QString indexTitle;
   std::vector<TDocumentContentsLine> lines;
   std::vector<TDocumentIndexLine> index;
 };

@@ -111,8 +111,8 @@ std::vector<TListLine> ContentsLines(const TDocumentBody& body, const TDocumentO
 std::vector<TListLine> IndexLines(const TDocumentBody& body, const TDocumentOptions& options, double width,
                                   const std::function<QString(int)>& numberOf) {
   std::vector<TListLine> lines;
-  if (!options.indexTitle.trimmed().isEmpty()) {
-    lines.push_back(StyledLine(options.indexTitleStyle, options.indexTitle, options.indexTitleAlign));
+  if (!body.Contents.indexTitle.trimmed().isEmpty()) {
+    lines.push_back(StyledLine(options.indexTitleStyle, body.Contents.indexTitle, options.indexTitleAlign));
     lines.push_back(GapLine(options.indexEntryStyle));
   }
   for (const TDocumentIndexLine& item : body.Contents.index) {

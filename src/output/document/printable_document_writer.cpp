@@ -168,9 +168,9 @@ TCompileResult WritePrintableDocument(TDocumentBody& body, const TDocumentOption
     }
     const int start = index;
     const int entryStyle = TextStyle(style, options.indexEntryStyle);
-    if (!options.indexTitle.trimmed().isEmpty()) {
+    if (!body.Contents.indexTitle.trimmed().isEmpty()) {
       const int titlePara = ParaStyle(style, AlignmentOf(options.indexTitleAlign), 0);
-      data.InsertItem(index++, Text(options.indexTitle, TextStyle(style, options.indexTitleStyle), titlePara, false));
+      data.InsertItem(index++, Text(body.Contents.indexTitle, TextStyle(style, options.indexTitleStyle), titlePara, false));
       data.InsertItem(index++, Text(QString(), entryStyle, plainLine, false));
     }
     const int letterStyle = TextStyle(style, options.indexLetterStyle);

@@ -342,9 +342,9 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
     // Before the back cover (whose paragraph starts the next page), else at the end.
     QByteArray index = back >= 0 ? QByteArray() : QByteArray("\\page");
     const QByteArray entryLook = looks.Codes(options.indexEntryStyle);
-    if (!options.indexTitle.trimmed().isEmpty()) {
+    if (!body.Contents.indexTitle.trimmed().isEmpty()) {
       index += "\\pard\\plain" + Alignment(options.indexTitleAlign) + looks.Codes(options.indexTitleStyle) + ' ' +
-               RtfText(options.indexTitle) + "\\par\r\n\\pard\\plain" + entryLook + "\\par\r\n";
+               RtfText(body.Contents.indexTitle) + "\\par\r\n\\pard\\plain" + entryLook + "\\par\r\n";
     }
     for (const TDocumentIndexLine& line : body.Contents.index) {
       switch (line.kind) {

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -132,6 +133,14 @@ QString LibreOfficePdf(const QString& rtf, const QTemporaryDir& dir) {
                           u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, dir.path(), rtf});
   process.waitForFinished(240000);
   return dir.filePath(QFileInfo(rtf).completeBaseName() + u".pdf"_s);
+}
+
+// Keeps a written file for a person to look at when screenshots are asked for.
+void Keep(const QString& file, const QString& name) {
+  if (!qEnvironmentVariableIsSet("ZERUZI_SHOT_DIR")) return;
+  const QString kept = qEnvironmentVariable("ZERUZI_SHOT_DIR") + u'/' + name;
+  QFile::remove(kept);
+  QFile::copy(file, kept);
 }
 
 // ---- The project ------------------------------------------------------------
@@ -254,6 +263,7 @@ TEST_F(DocumentContentsTest, ContentsAndIndexTakeTheLooksSetInDocumentationOptio
       ADD_FAILURE() << "soffice is not installed";
       continue;
     }
+    Keep(pdf, u"contents-looks-"_s + QLatin1String(c.word) + u".pdf"_s);
     const TPdfWords words = ReadWords(pdf);
     ASSERT_FALSE(words.pages.empty()) << pdf.toStdString();
 
@@ -424,6 +434,10 @@ TEST_F(DocumentContentsTest, EntriesAndKeywordsShowPlaceholdersAndVariablesRepla
   module->db->Execute(u"UPDATE Topics SET Title = 'Reference [$HELPID] of [$Product]' WHERE ID = 4"_s);
   module->db->Execute(u"UPDATE Keys SET Keyword = 'apple for [$Product]' WHERE ID = 5"_s);
   module->db->Execute(u"UPDATE KeysTopics SET Keyword = 'apple for [$Product]' WHERE Keyword = 'apple'"_s);
+  SetUpDocumentation([](QDialog& d) {
+    Click(d, "btnIndex");
+    SetText(d, "fldKTitle", u"Index of [$Product]"_s);
+  });
   const struct {
     const char* word;
     bool printout;
@@ -446,7 +460,69 @@ TEST_F(DocumentContentsTest, EntriesAndKeywordsShowPlaceholdersAndVariablesRepla
     }
     EXPECT_TRUE(text.contains(u"Reference 40 of Zeruzi Pro"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"apple for Zeruzi Pro"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Index of Zeruzi Pro"_s)) << text.toStdString();
   }
+}
+
+TEST_F(DocumentContentsTest, LongContentsAndLongPageListsRunOnWithEveryNumber) {
+  if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  // Eighty more topics, all carrying one keyword: the contents runs over two
+  // pages and the keyword's page numbers over several lines.
+  constexpr int kTopics = 80;
+  module->db->Execute(u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (50, 0, 50, 'everywhere')"_s);
+  for (int i = 0; i < kTopics; ++i) {
+    module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, RV) "
+                        "VALUES (?, 0, ?, ?, 'T', ?, ?, ?)"_s,
+                        {100 + i, 10 + i, u"Topic %1"_s.arg(i), u"T%1"_s.arg(i), 100 + i,
+                         PageDocument(u"Body of topic %1x."_s.arg(i))});
+    module->db->Execute(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('everywhere', ?, 'x')"_s,
+                        {u"T%1"_s.arg(i)});
+  }
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  Keep(result.outputFile, u"contents-long.pdf"_s);
+  const TPdfWords words = ReadWords(result.outputFile);
+  const QStringList pages = LayoutText(result.outputFile).split(u'\f');
+
+  // Where each topic's body is, and its contents line giving that page.
+  QSet<int> topicPages;
+  int contentsPages = 0;
+  for (int i = 0; i < kTopics; ++i) {
+    const int page = words.PageOf(u"%1x."_s.arg(i));
+    ASSERT_GT(page, 0) << i;
+    topicPages.insert(page);
+    const QRegularExpression line(u"Topic %1 [ .]*%2\\n"_s.arg(i).arg(page));
+    int found = 0;
+    for (int p = 0; p < pages.size() && p < 4; ++p)
+      if (line.match(pages[p]).hasMatch()) found = p + 1;
+    EXPECT_GT(found, 0) << "no contents line for topic " << i;
+    contentsPages = std::max(contentsPages, found);
+  }
+  EXPECT_EQ(contentsPages, 3) << "the contents runs on to a second page";
+  int titles = 0;
+  for (const TPdfWord& w : words.words) titles += w.text == u"Contents"_s;
+  EXPECT_EQ(titles, 1) << "the title heads the first contents page only";
+
+  // Every page of the keyword in the index, none past the right margin.
+  const int index = words.PageOf(u"everywhere"_s);
+  ASSERT_GT(index, 0);
+  const double right = words.pages[size_t(index - 1)].width() - 20 * 72 / 25.4;
+  const double bottom = words.pages[size_t(index - 1)].height() - 20 * 72 / 25.4;
+  QSet<int> listed;
+  int lines = 0;
+  double lastY = -1;
+  for (const TPdfWord& w : words.words) {
+    if (w.page < index || w.y1 > bottom) continue;  // the page-number line below the print area
+    bool number = false;
+    const int value = QString(w.text).remove(u',').toInt(&number);
+    if (!number) continue;
+    listed.insert(value);
+    EXPECT_LE(w.x1, right + 1) << value;
+    if (w.y0 > lastY + 1) ++lines;
+    lastY = w.y0;
+  }
+  EXPECT_TRUE(listed.contains(topicPages)) << "every page of the keyword is listed";
+  EXPECT_GE(lines, 3) << "the numbers run on over lines of their own";
 }
 
 TEST_F(DocumentContentsTest, LetterHeadingsComeAndGoWithTheirBox) {
