@@ -409,7 +409,9 @@ TEST_F(DocumentContentsTest, TheTrailingCharacterLeadsToThePageNumber) {
     ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
     const QString text = LayoutText(pdf.outputFile);
     EXPECT_TRUE(QRegularExpression(QLatin1String(c.pdfLine)).match(text).hasMatch()) << text.toStdString();
-    if (!*c.trailing) EXPECT_FALSE(text.contains(u".........."_s));
+    if (!*c.trailing) {
+      EXPECT_FALSE(text.contains(u".........."_s));
+    }
     const TCompileResult rtf = Compile(u"rtf"_s);
     ASSERT_TRUE(rtf.ok) << rtf.message.toStdString();
     QFile file(rtf.outputFile);
