@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
     bench::InsertBenchChapters(db, pages, PageDocument, [&db, pages](int i) {
       db.Execute(QStringLiteral("INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (?, ?, 'T', ?)"),
                  {100000 + i, QStringLiteral("Page%1").arg(i % pages + 1), QStringLiteral("Page%1").arg(i)});
+      db.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"),
+                 {i, QStringLiteral("keyword %1").arg(i)});
       db.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
                  {QStringLiteral("keyword %1").arg(i), QStringLiteral("Page%1").arg(i), QStringLiteral("Page %1").arg(i)});
     });

@@ -12,6 +12,7 @@
 // between them is a TDocumentKind.
 #pragma once
 
+#include "output/document/document_contents.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvstyle.h"
@@ -83,6 +84,8 @@ class TDocumentBody {
   std::map<TDocumentSection, std::unique_ptr<rv::TRichViewEdit>> Sections;
   // The section's document, or null when it is left out or empty.
   rv::TRichViewEdit* Section(TDocumentSection section) const;
+  // The contents lines and the keyword index as the document shows them.
+  TDocumentContents Contents;
 };
 
 // Where the sections were put by JoinDocumentSections.

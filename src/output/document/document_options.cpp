@@ -158,6 +158,28 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   o.footerMM = std::max(0, number("FooterSpacing"));
   o.tocTitle = text("TOCTitle");
   o.indexTitle = text("KTitle");
+  {
+    // The looks of the contents and the index; a font or size left empty keeps the default.
+    const auto style = [&](const QString& prefix, TDocumentTextStyle& into) {
+      const auto field = [&](const char* name) -> zdb::TField& { return row->FieldByName(prefix + QLatin1String(name)); };
+      if (!field("Font").AsString().trimmed().isEmpty()) into.font = field("Font").AsString().trimmed();
+      if (field("Size").AsInteger() > 0) into.size = field("Size").AsInteger();
+      into.color = field("Color").AsInteger();
+      into.bold = field("StyleBold").AsBoolean();
+      into.italic = field("StyleItalic").AsBoolean();
+      into.underline = field("StyleUnderline").AsBoolean();
+    };
+    style(QStringLiteral("TOCTitle"), o.tocTitleStyle);
+    style(QStringLiteral("TOCH"), o.tocHeadingStyle);
+    style(QStringLiteral("TOCT"), o.tocTopicStyle);
+    style(QStringLiteral("K"), o.indexTitleStyle);
+    style(QStringLiteral("KAH"), o.indexLetterStyle);
+    style(QStringLiteral("KW"), o.indexEntryStyle);
+    o.tocTitleAlign = number("TOCTitleAlign");
+    o.indexTitleAlign = number("KAlignment");
+    o.tocTrailingCharacter = text("TOCTrailingCharacter").trimmed().left(1);
+    o.indexLetterHeadings = flag("KUseAlphabeticalHeadings");
+  }
   o.pageNumberFormat = text("PageNumberFormat");
   o.pdfTitle = text("PDFTitle");
   o.pdfSubject = text("PDFSubject");

@@ -32,6 +32,15 @@ struct TDocumentTitleStyle {
   int linesAfter = 0;
 };
 
+// A font as Documentation Options sets one up: name, size in points, a
+// Windows colour value and the three style buttons.
+struct TDocumentTextStyle {
+  QString font = QStringLiteral("Arial");
+  int size = 10;
+  int color = 0;
+  bool bold = false, italic = false, underline = false;
+};
+
 struct TDocumentOptions {
   bool includeFrontPage = false;
   bool includeForeword = false;
@@ -113,6 +122,20 @@ struct TDocumentOptions {
   // lines, are live links ("Use Links in PDF"); without it the PDF has none
   // and links read as plain text.
   bool pdfLinks = true;
+
+  // The contents page and the keyword index (the TOC and Index tabs of
+  // Documentation Options). Alignments: 0 left, 1 centred, 2 right.
+  TDocumentTextStyle tocTitleStyle{QStringLiteral("Arial"), 20, 0, true};
+  int tocTitleAlign = 0;
+  TDocumentTextStyle tocHeadingStyle{QStringLiteral("Arial"), 12, 0, true};
+  TDocumentTextStyle tocTopicStyle;
+  // Fills the space between an entry and its page number; empty for none.
+  QString tocTrailingCharacter = QStringLiteral(".");
+  TDocumentTextStyle indexTitleStyle{QStringLiteral("Arial"), 20, 0, true};
+  int indexTitleAlign = 0;
+  bool indexLetterHeadings = false;
+  TDocumentTextStyle indexLetterStyle{QStringLiteral("Arial"), 12, 0, true};
+  TDocumentTextStyle indexEntryStyle;
 };
 
 // The options of the open project. A missing Documentation row gives the defaults above.

@@ -8,6 +8,7 @@
 #include "app/plini.h"
 #include "compile/compile_session.h"
 #include "output/document/document_body.h"
+#include "output/document/document_contents.h"
 #include "output/document/document_options.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -76,7 +77,8 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
     if (session.Controls.HasCheck(QLatin1String(name))) *value = session.Controls.Checked(QLatin1String(name));
   }
   TDocumentBody body;
-  if (!BuildDocumentBody(session.dm, &session, kind, options, body)) {
+  if (!BuildDocumentBody(session.dm, &session, kind, options, body) ||
+      !BuildDocumentContents(session.dm, &session, kind, options, body)) {
     result.message = QStringLiteral("The compile was cancelled; no document was written.");
     MainLog().LogWarning(result.message);
     return result;

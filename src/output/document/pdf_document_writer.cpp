@@ -1,7 +1,8 @@
 // pdf_document_writer.cpp
 //
-// The PDF document: front cover, foreword, numbered contents, the body's
-// pages as the pager lays them out, appendix, keyword index and back cover,
+// The PDF document: front cover, foreword, contents, the body's pages as
+// the pager lays them out, appendix, keyword index and back cover (contents
+// and index in the fonts, colours and alignments of Documentation Options),
 // each with the blank page the options ask for after it; the header and
 // footer documents and the page-number line on every page but the covers;
 // with "Use Links in PDF", links from contents and index lines to their pages
@@ -12,6 +13,7 @@
 #include "app/diagnostic_log.h"
 #include "compile/compile_session.h"
 #include "output/document/document_body.h"
+#include "output/document/document_contents.h"
 #include "output/document/document_options.h"
 #include "output/document/document_output.h"
 #include "pdf/pdf_document.h"
@@ -27,13 +29,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace zeruzi {
 
 namespace {
 
 constexpr double kUnitsPerMM = 96.0 / 25.4;  // drawing units: 96 per inch
-constexpr double kLineHeight = 22;
 
 // What one output page shows.
 enum class TPart { Cover, TitleCover, Blank, Foreword, Contents, Body, Appendix, Index, BackCover };
@@ -57,20 +59,133 @@ QFont PixelFont(int pixels, bool bold = false) {
   return font;
 }
 
-// A line of a contents or index page: text on the left, dots, the page number on the right.
-void DrawLeaderLine(QPainter& p, double left, double right, double baseline, const QString& text, const QString& page) {
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+// A line of a contents or index page in its style.
+struct TListLine {
+  QFont font;
+  QColor color;
+  int align = 0;          // 0 left, 1 centred, 2 right
+  QString text;
+  int entry = -1;         // contents: the entry whose page number stands on the right
+  std::vector<int> numbers;  // index: the entries whose page numbers follow the text
+  bool continues = false;    // index: more numbers on the next line
+  bool gap = false;          // an empty line, left out at the top of a page
+  double height = 0;
+};
+
+TListLine StyledLine(const TDocumentTextStyle& style, const QString& text, int align = 0) {
+  TListLine line;
+  line.font = DocumentFont(style, kPixelsPerPoint);
+  const QColor color = TColorToQColor(style.color);
+  line.color = color.isValid() ? color : QColor(Qt::black);
+  line.align = align;
+  line.text = text;
+  line.height = std::ceil(QFontMetricsF(line.font).lineSpacing() * 1.25);
+  return line;
+}
+
+TListLine GapLine(const TDocumentTextStyle& style) {
+  TListLine line = StyledLine(style, QString());
+  line.gap = true;
+  return line;
+}
+
+// The contents page's lines: the title, then one line per page.
+std::vector<TListLine> ContentsLines(const TDocumentBody& body, const TDocumentOptions& options) {
+  std::vector<TListLine> lines;
+  if (!options.tocTitle.trimmed().isEmpty()) {
+    lines.push_back(StyledLine(options.tocTitleStyle, options.tocTitle, options.tocTitleAlign));
+    lines.push_back(GapLine(options.tocTopicStyle));
+  }
+  for (const TDocumentContentsLine& entry : body.Contents.lines) {
+    TListLine line = StyledLine(entry.heading ? options.tocHeadingStyle : options.tocTopicStyle, entry.text);
+    line.entry = entry.entry;
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// The index page's lines: the title, letter headings and keywords; page
+// numbers that do not fit beside their keyword go on to lines below it.
+std::vector<TListLine> IndexLines(const TDocumentBody& body, const TDocumentOptions& options, double width,
+                                  const std::function<QString(int)>& numberOf) {
+  std::vector<TListLine> lines;
+  if (!body.Contents.indexTitle.trimmed().isEmpty()) {
+    lines.push_back(StyledLine(options.indexTitleStyle, body.Contents.indexTitle, options.indexTitleAlign));
+    lines.push_back(GapLine(options.indexEntryStyle));
+  }
+  for (const TDocumentIndexLine& item : body.Contents.index) {
+    switch (item.kind) {
+      case TDocumentIndexLineKind::Gap: lines.push_back(GapLine(options.indexEntryStyle)); break;
+      case TDocumentIndexLineKind::LetterHeading: lines.push_back(StyledLine(options.indexLetterStyle, item.text)); break;
+      case TDocumentIndexLineKind::Keyword: {
+        TListLine line = StyledLine(options.indexEntryStyle, item.text);
+        const QFontMetricsF metrics(line.font);
+        // One number per page, whichever entries share it.
+        QStringList seen;
+        std::vector<int> numbers;
+        for (int entry : item.entries) {
+          const QString number = numberOf(entry);
+          if (!seen.contains(number)) numbers.push_back(entry);
+          seen << number;
+        }
+        double x = metrics.horizontalAdvance(item.text + QStringLiteral("  "));
+        qsizetype leading = 0;
+        while (leading < item.text.size() && item.text[leading] == u' ') ++leading;
+        for (int entry : numbers) {
+          const double advance = metrics.horizontalAdvance(numberOf(entry) + QStringLiteral(", "));
+          if (!line.numbers.empty() && x + advance > width) {
+            line.continues = true;
+            lines.push_back(line);
+            line = StyledLine(options.indexEntryStyle, item.text.left(leading) + kDocumentIndent.repeated(2));
+            x = metrics.horizontalAdvance(line.text);
+          }
+          line.numbers.push_back(entry);
+          x += advance;
+        }
+        lines.push_back(std::move(line));
+        break;
+      }
+    }
+  }
+  return lines;
+}
+
+// A contents line: the text on the left, the page number on the right and
+// between them the trailing character repeated (nothing when there is none).
+void DrawLeaderLine(QPainter& p, double left, double right, double baseline, const QString& text, const QString& page,
+                    const QString& trailing) {
   const QFontMetricsF metrics(p.font());
   const double pageWidth = page.isEmpty() ? 0 : metrics.horizontalAdvance(page);
   const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, right - left - pageWidth - 30));
   p.drawText(QPointF(left, baseline), shown);
   if (page.isEmpty()) return;
-  const double dotsFrom = left + metrics.horizontalAdvance(shown) + 6;
-  const double dotsTo = right - pageWidth - 6;
-  const double dot = metrics.horizontalAdvance(QStringLiteral("."));
-  if (dot > 0 && dotsTo > dotsFrom) {
-    p.drawText(QPointF(dotsFrom, baseline), QString(int((dotsTo - dotsFrom) / dot), u'.'));
+  const double from = left + metrics.horizontalAdvance(shown) + 6;
+  const double to = right - pageWidth - 6;
+  const double step = trailing.isEmpty() ? 0 : metrics.horizontalAdvance(trailing);
+  if (step > 0 && to > from) {
+    const QString fill = trailing.repeated(int((to - from) / step));
+    // Flush against the number, as a right tab with a leader sets it.
+    p.drawText(QPointF(to - metrics.horizontalAdvance(fill), baseline), fill);
   }
   p.drawText(QPointF(right - pageWidth, baseline), page);
+}
+
+// Lines into pages of height each; a gap at the top of a page is left out.
+std::vector<std::vector<const TListLine*>> ListPages(const std::vector<TListLine>& lines, double height) {
+  std::vector<std::vector<const TListLine*>> pages(1);
+  double used = 0;
+  for (const TListLine& line : lines) {
+    if (used + line.height > height && !pages.back().empty()) {
+      pages.emplace_back();
+      used = 0;
+    }
+    if (line.gap && pages.back().empty()) continue;
+    pages.back().push_back(&line);
+    used += line.height;
+  }
+  return pages;
 }
 
 }  // namespace
@@ -161,8 +276,8 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     TSectionPages header = paginate(TDocumentSection::Header, headerBand);
     TSectionPages footer = paginate(TDocumentSection::Footer, footerBand);
 
-    const int linesPerPage = std::max(1, int((bottom - top - 2 * kLineHeight) / kLineHeight));
-    const auto pagesFor = [&](size_t lines) { return std::max(1, int((lines + size_t(linesPerPage) - 1) / size_t(linesPerPage))); };
+    const std::vector<TListLine> contentsLines = options.includeToc ? ContentsLines(body, options) : std::vector<TListLine>();
+    const auto contentsPages = ListPages(contentsLines, bottom - top);
 
     // The pages in their order.
     std::vector<TOutputPage> pages;
@@ -175,16 +290,9 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
       else add(TPart::TitleCover, 1, false, options.blankAfterFrontPage);
     }
     if (options.includeForeword) add(TPart::Foreword, std::max(1, foreword.pages), true, options.blankAfterForeword);
-    if (options.includeToc) add(TPart::Contents, pagesFor(body.Entries.size()), true, options.blankAfterToc);
+    if (options.includeToc) add(TPart::Contents, int(contentsPages.size()), true, options.blankAfterToc);
     const int firstBody = int(pages.size());
     add(TPart::Body, bodyPages, true, false);
-    if (options.includeAppendix) add(TPart::Appendix, std::max(1, appendix.pages), true, options.blankAfterAppendix);
-    if (options.includeIndex) add(TPart::Index, pagesFor(body.Keywords.size()), true, false);
-    if (options.includeBackCover) {
-      if (options.blankAfterIndex) pages.push_back({TPart::Blank, 0, true});
-      add(TPart::BackCover, std::max(1, backCover.pages), false, false);
-    }
-    if (pages.empty()) throw TPDFException("The document has no pages: no page of the project is included.");
 
     // The output page of every entry: the body page whose items hold its title.
     std::vector<int> firstItem(size_t(bodyPages) + 1, 0);
@@ -198,8 +306,24 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
       }
       entryPage[e] = firstBody + page - 1;
     }
-    const int total = int(pages.size());
     const auto numberOf = [&](int pageIndex) { return pageIndex + 1; };
+
+    if (options.includeAppendix) add(TPart::Appendix, std::max(1, appendix.pages), true, options.blankAfterAppendix);
+    std::vector<TListLine> indexLines;
+    std::vector<std::vector<const TListLine*>> indexPages;
+    if (options.includeIndex) {
+      indexLines = IndexLines(body, options, right - left,
+                              [&](int entry) { return QString::number(numberOf(entryPage[size_t(entry)])); });
+      indexPages = ListPages(indexLines, bottom - top);
+      add(TPart::Index, int(indexPages.size()), true, false);
+    }
+    if (options.includeBackCover) {
+      if (options.blankAfterIndex) pages.push_back({TPart::Blank, 0, true});
+      add(TPart::BackCover, std::max(1, backCover.pages), false, false);
+    }
+    if (pages.empty()) throw TPDFException("The document has no pages: no page of the project is included.");
+
+    const int total = int(pages.size());
 
     // Header, footer and page-number line of a numbered page.
     const double headerY = headerMM * kUnitsPerMM, footerY = height - footerMM * kUnitsPerMM;
@@ -221,11 +345,54 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
                          footerY, 96.0 / 72.0);
       p.restore();
     };
-    // The title of a contents or index page.
-    const auto pageTitle = [&](QPainter& p, const QString& title) {
-      p.setPen(Qt::black);
-      p.setFont(PixelFont(24, true));
-      p.drawText(QRectF(left, top - 8, right - left, 34), Qt::AlignLeft | Qt::AlignVCenter, title);
+    // A page of contents or index lines from the top of the print area; with
+    // "Use Links in PDF" a contents line and each page number of the index
+    // open their page.
+    const auto drawLines = [&](QPainter& p, const std::vector<const TListLine*>& lines) {
+      double y = top;
+      for (const TListLine* line : lines) {
+        p.setFont(line->font);
+        p.setPen(line->color);
+        const QFontMetricsF metrics(line->font);
+        const double baseline = y + (line->height - metrics.lineSpacing()) / 2 + metrics.ascent();
+        const double lineTop = y, lineBottom = y + line->height;
+        y += line->height;
+        if (line->gap) continue;
+        if (line->entry >= 0) {
+          const int target = entryPage[size_t(line->entry)];
+          DrawLeaderLine(p, left, right, baseline, line->text,
+                         options.tocShowPageNumbers ? QString::number(numberOf(target)) : QString(),
+                         options.tocTrailingCharacter);
+          if (options.pdfLinks) {
+            doc.CurrentPage()->AddLinkToPage(int(left), int(lineTop), int(right), int(lineBottom), target, 0)->Border = "[0 0 0]";
+          }
+          continue;
+        }
+        if (line->numbers.empty()) {
+          const Qt::Alignment alignment = line->align == 1 ? Qt::AlignHCenter : line->align == 2 ? Qt::AlignRight : Qt::AlignLeft;
+          p.drawText(QRectF(left, lineTop, right - left, line->height), alignment | Qt::AlignVCenter, line->text);
+          continue;
+        }
+        // A keyword, two spaces, its page numbers separated by commas.
+        double x = left;
+        const bool numbersOnly = line->text.trimmed().isEmpty();
+        const QString lead = numbersOnly ? line->text : line->text + QStringLiteral("  ");
+        p.drawText(QPointF(x, baseline), lead);
+        x += metrics.horizontalAdvance(lead);
+        for (size_t n = 0; n < line->numbers.size(); ++n) {
+          const int target = entryPage[size_t(line->numbers[n])];
+          const QString number = QString::number(numberOf(target));
+          const bool last = n + 1 == line->numbers.size();
+          const QString separator = last && !line->continues ? QString() : QStringLiteral(", ");
+          p.drawText(QPointF(x, baseline), number + separator);
+          const double numberWidth = metrics.horizontalAdvance(number);
+          if (options.pdfLinks) {
+            doc.CurrentPage()->AddLinkToPage(int(x), int(lineTop), int(std::ceil(x + numberWidth)), int(lineBottom), target, 0)
+                ->Border = "[0 0 0]";
+          }
+          x += metrics.horizontalAdvance(number + separator);
+        }
+      }
     };
 
     struct TLinkArea { QRect rect; TDocumentLink target; };
@@ -238,8 +405,6 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
         if (link != body.Links.end()) linkAreas.push_back({QRect(left, top, width, height), link->second});
       };
     }
-    const QString contentsTitle = options.tocTitle.isEmpty() ? QStringLiteral("Contents") : options.tocTitle;
-    const QString indexTitle = options.indexTitle.isEmpty() ? QStringLiteral("Index") : options.indexTitle;
     const auto drawSection = [&](QPainter& p, TSectionPages& section, int sub) {
       if (section.pager && sub <= section.pages) section.pager->DrawPage(sub, p, QRectF(0, 0, width, height));
     };
@@ -266,47 +431,8 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
           case TPart::BackCover: drawSection(p, backCover, page.sub); break;
           case TPart::Blank: break;
           case TPart::Body: pager.DrawPage(page.sub, p, QRectF(0, 0, width, height)); break;
-          case TPart::Contents: {
-            pageTitle(p, contentsTitle);
-            p.setPen(Qt::black);
-            double baseline = top + 2 * kLineHeight + 8;
-            for (int line = 0; line < linesPerPage; ++line) {
-              const size_t e = size_t(page.sub * linesPerPage + line);
-              if (e >= body.Entries.size()) break;
-              const TDocumentEntry& entry = body.Entries[e];
-              p.setFont(PixelFont(13, entry.level == 0));
-              const double indent = left + 24.0 * entry.level;
-              DrawLeaderLine(p, indent, right, baseline, entry.number + QStringLiteral("  ") + entry.title,
-                             options.tocShowPageNumbers ? QString::number(numberOf(entryPage[e])) : QString());
-              if (options.pdfLinks) {
-                doc.CurrentPage()->AddLinkToPage(int(indent), int(baseline - 16), int(right), int(baseline + 5), entryPage[e], 0)
-                    ->Border = "[0 0 0]";
-              }
-              baseline += kLineHeight;
-            }
-            break;
-          }
-          case TPart::Index: {
-            pageTitle(p, indexTitle);
-            p.setPen(Qt::black);
-            p.setFont(PixelFont(13));
-            double baseline = top + 2 * kLineHeight + 8;
-            for (int line = 0; line < linesPerPage; ++line) {
-              const size_t i = size_t(page.sub * linesPerPage + line);
-              if (i >= body.Keywords.size()) break;
-              const TDocumentKeyword& keyword = body.Keywords[i];
-              QStringList numbers;
-              for (int e : keyword.entries) numbers << QString::number(numberOf(entryPage[size_t(e)]));
-              numbers.removeDuplicates();
-              DrawLeaderLine(p, left, right, baseline, keyword.keyword, numbers.join(QStringLiteral(", ")));
-              if (options.pdfLinks) {
-                doc.CurrentPage()->AddLinkToPage(int(left), int(baseline - 16), int(right), int(baseline + 5),
-                                                 entryPage[size_t(keyword.entries.front())], 0)->Border = "[0 0 0]";
-              }
-              baseline += kLineHeight;
-            }
-            break;
-          }
+          case TPart::Contents: drawLines(p, contentsPages[size_t(page.sub)]); break;
+          case TPart::Index: drawLines(p, indexPages[size_t(page.sub)]); break;
         }
         if (page.decorated) decorate(p, current);
       }

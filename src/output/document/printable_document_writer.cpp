@@ -3,11 +3,13 @@
 // The printout: one flowing rich-text document of the project (cover,
 // foreword, contents, the pages, appendix, keyword index, back cover), kept
 // as a document file for the print preview to show and print later. The
-// contents and index lines carry page numbers: the document is laid out in
-// pages once with every line in place and a number of the right kind, then
-// each number is set to the page its title starts on. The file is written
+// contents and index are set in the fonts, colours and alignments of
+// Documentation Options, and their lines carry page numbers: the document is
+// laid out in pages once with every line in place and a number of the right
+// kind, then each number is set to the page its title starts on. The file is written
 // whole to a temporary file and committed, so a failure leaves no half file.
 #include "output/document/document_body.h"
+#include "output/document/document_contents.h"
 #include "output/document/document_options.h"
 #include "output/document/document_output.h"
 #include "platform/richview/rvitem.h"
@@ -32,7 +34,24 @@ int TextStyle(rv::TRVStyle& style, int size, bool bold) {
   return int(style.TextStyles.size()) - 1;
 }
 
-int ParaStyle(rv::TRVStyle& style, rv::TRVAlignment alignment, int leaderTabAt) {
+// A text style of its own in the font Documentation Options sets up.
+int TextStyle(rv::TRVStyle& style, const TDocumentTextStyle& look) {
+  rv::TFontInfo font = style.TextStyles.value(0);
+  font.FontName = look.font.isEmpty() ? QStringLiteral("Arial") : look.font;
+  font.Size = std::max(1, look.size);
+  font.Color = look.color;
+  font.BackColor = rv::clNone;
+  font.Style = quint8((look.bold ? rv::fsBold : 0) | (look.italic ? rv::fsItalic : 0) | (look.underline ? rv::fsUnderline : 0));
+  font.Jump = false;
+  font.Unicode = true;
+  font.Standard = false;
+  style.TextStyles.append(font);
+  return int(style.TextStyles.size()) - 1;
+}
+
+rv::TRVAlignment AlignmentOf(int align) { return align == 1 ? rv::rvaCenter : align == 2 ? rv::rvaRight : rv::rvaLeft; }
+
+int ParaStyle(rv::TRVStyle& style, rv::TRVAlignment alignment, int leaderTabAt, const QString& leader = QString()) {
   rv::TParaInfo para = style.ParaStyles.value(0);
   para.Alignment = alignment;
   para.Tabs.clear();
@@ -40,7 +59,7 @@ int ParaStyle(rv::TRVStyle& style, rv::TRVAlignment alignment, int leaderTabAt) 
     rv::TRVTabInfo tab;
     tab.Position = leaderTabAt;
     tab.Align = rv::rvtaRight;
-    tab.Leader = QStringLiteral(".");
+    tab.Leader = leader;
     para.Tabs.append(tab);
   }
   style.ParaStyles.append(para);
@@ -93,20 +112,30 @@ TCompileResult WritePrintableDocument(TDocumentBody& body, const TDocumentOption
 
   rv::TRVStyle& style = body.Style;
   const int printWidth = std::max(50, int((page.width() - geometry.leftMM - geometry.rightMM) * 96 / 25.4) - 4);
-  const int bigTitle = TextStyle(style, 28, true), pageTitle = TextStyle(style, 18, true);
-  const int lineText = TextStyle(style, 11, false), lineBold = TextStyle(style, 11, true);
-  const int centred = ParaStyle(style, rv::rvaCenter, 0), leaderLine = ParaStyle(style, rv::rvaLeft, printWidth);
+  const int bigTitle = TextStyle(style, 28, true);
+  const int centred = ParaStyle(style, rv::rvaCenter, 0);
+  // The number's tab a little inside the right edge: at the edge itself the layout puts the number on a line of its own.
+  const int leaderLine = ParaStyle(style, rv::rvaLeft, printWidth - 12, options.tocTrailingCharacter);
+  const int plainLine = ParaStyle(style, rv::rvaLeft, 0);
   // The page-number items of the contents and index lines, with what they stand for.
   std::vector<std::pair<rv::TCustomRVItemInfo*, std::vector<size_t>>> numbers;
-  const auto numberedLine = [&](int index, const QString& text, int styleNo, std::vector<size_t> entries) {
+  const auto numberItem = [&](int index, int styleNo, int paraNo, std::vector<size_t> entries) {
+    data.InsertItem(index, Text(QStringLiteral("000"), styleNo, paraNo, true));
+    numbers.push_back({data.GetItem(index), std::move(entries)});
+    return index + 1;
+  };
+  // A contents line: its text and, on a right tab led by the trailing character, its page number.
+  const auto contentsLine = [&](int index, const QString& text, int styleNo, size_t entry) {
+    if (!options.tocShowPageNumbers) {
+      data.InsertItem(index, Text(text, styleNo, plainLine, false));
+      return index + 1;
+    }
     data.InsertItem(index, Text(text, styleNo, leaderLine, false));
     auto tab = std::make_unique<rv::TRVTabItemInfo>(styleNo);
     tab->ParaNo = leaderLine;
     tab->SameAsPrev = true;
     data.InsertItem(index + 1, std::move(tab));
-    data.InsertItem(index + 2, Text(QStringLiteral("000"), styleNo, leaderLine, true));
-    numbers.push_back({data.GetItem(index + 2), std::move(entries)});
-    return index + 3;
+    return numberItem(index + 2, styleNo, leaderLine, {entry});
   };
 
   // A cover of the help title when no cover document was written.
@@ -116,18 +145,20 @@ TCompileResult WritePrintableDocument(TDocumentBody& body, const TDocumentOption
     ++at;
   }
   if (options.includeToc) {
-    const QString title = options.tocTitle.isEmpty() ? QStringLiteral("Contents") : options.tocTitle;
-    data.InsertItem(at, Text(title, pageTitle, 0, false));
-    data.GetItem(at)->PageBreakBefore = at > 0;
-    ++at;
-    for (size_t e = 0; e < body.Entries.size(); ++e) {
-      const TDocumentEntry& entry = body.Entries[e];
-      at = numberedLine(at, QString(entry.level * 4, u' ') + entry.number + QStringLiteral("  ") + entry.title,
-                        entry.level == 0 ? lineBold : lineText, {e});
+    const int start = at;
+    if (!options.tocTitle.trimmed().isEmpty()) {
+      const int titlePara = ParaStyle(style, AlignmentOf(options.tocTitleAlign), 0);
+      data.InsertItem(at++, Text(options.tocTitle, TextStyle(style, options.tocTitleStyle), titlePara, false));
+      data.InsertItem(at++, Text(QString(), TextStyle(style, options.tocTopicStyle), plainLine, false));
     }
+    const int headingStyle = TextStyle(style, options.tocHeadingStyle), topicStyle = TextStyle(style, options.tocTopicStyle);
+    for (const TDocumentContentsLine& line : body.Contents.lines) {
+      at = contentsLine(at, line.text, line.heading ? headingStyle : topicStyle, size_t(line.entry));
+    }
+    if (at > start) data.GetItem(start)->PageBreakBefore = start > 0;
     if (at < data.ItemCount()) data.GetItem(at)->PageBreakBefore = true;
   }
-  if (options.includeIndex && !body.Keywords.empty()) {
+  if (options.includeIndex && !body.Contents.index.empty()) {
     int index = data.ItemCount();
     if (joined.backMarked) {
       for (int i = 0; i < data.ItemCount(); ++i) {
@@ -135,14 +166,32 @@ TCompileResult WritePrintableDocument(TDocumentBody& body, const TDocumentOption
         if (checkpoint && checkpoint->Name == kDocumentBackMark) index = i;
       }
     }
-    const QString title = options.indexTitle.isEmpty() ? QStringLiteral("Index") : options.indexTitle;
-    data.InsertItem(index, Text(title, pageTitle, 0, false));
-    data.GetItem(index)->PageBreakBefore = true;
-    ++index;
-    for (const TDocumentKeyword& keyword : body.Keywords) {
-      std::vector<size_t> entries(keyword.entries.begin(), keyword.entries.end());
-      index = numberedLine(index, keyword.keyword, lineText, entries);
+    const int start = index;
+    const int entryStyle = TextStyle(style, options.indexEntryStyle);
+    if (!body.Contents.indexTitle.trimmed().isEmpty()) {
+      const int titlePara = ParaStyle(style, AlignmentOf(options.indexTitleAlign), 0);
+      data.InsertItem(index++, Text(body.Contents.indexTitle, TextStyle(style, options.indexTitleStyle), titlePara, false));
+      data.InsertItem(index++, Text(QString(), entryStyle, plainLine, false));
     }
+    const int letterStyle = TextStyle(style, options.indexLetterStyle);
+    for (const TDocumentIndexLine& line : body.Contents.index) {
+      switch (line.kind) {
+        case TDocumentIndexLineKind::Gap: data.InsertItem(index++, Text(QString(), entryStyle, plainLine, false)); break;
+        case TDocumentIndexLineKind::LetterHeading:
+          data.InsertItem(index++, Text(line.text, letterStyle, plainLine, false));
+          break;
+        case TDocumentIndexLineKind::Keyword:
+          if (line.entries.empty()) {
+            data.InsertItem(index++, Text(line.text, entryStyle, plainLine, false));
+            break;
+          }
+          // The keyword, two spaces and its page numbers.
+          data.InsertItem(index++, Text(line.text + QStringLiteral("  "), entryStyle, plainLine, false));
+          index = numberItem(index, entryStyle, plainLine, std::vector<size_t>(line.entries.begin(), line.entries.end()));
+          break;
+      }
+    }
+    if (index > start) data.GetItem(start)->PageBreakBefore = true;
   }
   data.NormalizeItems(true);
   body.View.Format();

@@ -7,7 +7,8 @@
 // for; the page set-up in twips, a header and a footer group (the header and
 // footer documents' text, the page number a PAGE field), a contents whose page
 // numbers are PAGEREF fields placed before the first title, and the keyword
-// index before the back cover. Word works out the page numbers when it lays
+// index before the back cover, both in the fonts and colours of
+// Documentation Options (added to the document's font and colour tables). Word works out the page numbers when it lays
 // the document out. With "Store Images Externally" the pictures are PNG files
 // (JPEG for those kept as JPEG) beside the document, linked by INCLUDEPICTURE
 // fields. Links the body keeps (Preferences/LinksInRtf) are HYPERLINK fields:
@@ -17,14 +18,17 @@
 #include "compile/text_encoding.h"
 #include "compile/topic_rtf_writer.h"
 #include "output/document/document_body.h"
+#include "output/document/document_contents.h"
 #include "output/document/document_options.h"
 #include "output/document/document_output.h"
 #include "platform/richview/rvf.h"
+#include "platform/sys/colors.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -59,6 +63,96 @@ QString OneLine(rv::TCustomRichView* section) {
 
 QByteArray PageRef(int pageId) {
   return "{\\field{\\*\\fldinst PAGEREF p" + QByteArray::number(pageId) + " \\\\h }{\\fldrslt 1}}";
+}
+
+// The fonts and colours of the contents and index styles: numbered after the
+// document's own font and colour tables, which Apply then extends.
+class TRtfFontsAndColors {
+ public:
+  explicit TRtfFontsAndColors(const QByteArray& rtf) {
+    const auto [fontsFrom, fontsTo] = Group(rtf, "{\\fonttbl");
+    static const QRegularExpression fontNumber(QStringLiteral("\\{\\\\f(\\d+)"));
+    for (auto it = fontNumber.globalMatch(QString::fromLatin1(rtf.mid(fontsFrom, fontsTo - fontsFrom))); it.hasNext();)
+      FFirstFont = std::max(FFirstFont, it.next().captured(1).toInt() + 1);
+    const auto [colorsFrom, colorsTo] = Group(rtf, "{\\colortbl");
+    FFirstColor = colorsFrom < 0 ? 1 : int(rtf.mid(colorsFrom, colorsTo - colorsFrom).count(';'));
+  }
+
+  // The control words that set style; a space or text follows.
+  QByteArray Codes(const TDocumentTextStyle& style) {
+    const QString name = style.font.isEmpty() ? QStringLiteral("Arial") : style.font;
+    qsizetype font = FFonts.indexOf(name);
+    if (font < 0) {
+      FFonts << name;
+      font = FFonts.size() - 1;
+    }
+    QColor color = TColorToQColor(style.color);
+    if (!color.isValid()) color = Qt::black;
+    qsizetype colorNo = FColors.indexOf(color);
+    if (colorNo < 0) {
+      FColors << color;
+      colorNo = FColors.size() - 1;
+    }
+    return "\\f" + QByteArray::number(FFirstFont + font) + "\\fs" + QByteArray::number(std::max(2, style.size * 2)) +
+           "\\cf" + QByteArray::number(FFirstColor + colorNo) + (style.bold ? "\\b" : "") + (style.italic ? "\\i" : "") +
+           (style.underline ? "\\ul" : "");
+  }
+
+  void Apply(QByteArray& rtf) const {
+    // The colour table follows the font table: extended first, so the font table's place holds.
+    if (!FColors.isEmpty()) {
+      const auto [from, to] = Group(rtf, "{\\colortbl");
+      QByteArray colors;
+      for (const QColor& c : FColors) {
+        colors += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
+                  QByteArray::number(c.blue()) + ';';
+      }
+      if (from >= 0) rtf.insert(to - 1, colors);
+    }
+    if (!FFonts.isEmpty()) {
+      const auto [from, to] = Group(rtf, "{\\fonttbl");
+      QByteArray fonts;
+      for (qsizetype i = 0; i < FFonts.size(); ++i) {
+        fonts += "{\\f" + QByteArray::number(FFirstFont + i) + "\\fnil " + RtfText(FFonts[i]) + ";}";
+      }
+      if (from >= 0) rtf.insert(to - 1, fonts);
+    }
+  }
+
+ private:
+  // The group that starts with opening: from its brace to just past its closing one; -1 when absent.
+  static std::pair<qsizetype, qsizetype> Group(const QByteArray& rtf, const char* opening) {
+    const qsizetype from = rtf.indexOf(opening);
+    if (from < 0) return {-1, -1};
+    int depth = 0;
+    for (qsizetype i = from; i < rtf.size(); ++i) {
+      if (rtf[i] == '\\') {
+        ++i;
+      } else if (rtf[i] == '{') {
+        ++depth;
+      } else if (rtf[i] == '}' && --depth == 0) {
+        return {from, i + 1};
+      }
+    }
+    return {-1, -1};
+  }
+
+  int FFirstFont = 0, FFirstColor = 1;
+  QStringList FFonts;
+  QList<QColor> FColors;
+};
+
+// The paragraph alignment of an alignment setting: 0 left, 1 centred, 2 right.
+QByteArray Alignment(int align) { return align == 1 ? "\\qc" : align == 2 ? "\\qr" : "\\ql"; }
+
+// The tab leader Word draws for a trailing character; none for a character it has no leader of.
+QByteArray TabLeader(const QString& trailing) {
+  if (trailing == QLatin1String(".")) return "\\tldot";
+  if (trailing == QLatin1String("-")) return "\\tlhyph";
+  if (trailing == QLatin1String("_")) return "\\tlul";
+  if (trailing == QLatin1String("=")) return "\\tleq";
+  if (trailing == QString(QChar(0x00B7))) return "\\tlmdot";
+  return {};
 }
 
 // The pictures of a document that keeps them outside: each picture at the
@@ -249,18 +343,24 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
   }
   QByteArray contents;
   if (titleCover) {
-    contents += "\\pard\\plain\\qc\\sb3000\\b\\fs56 " + RtfText(options.helpTitle) + "\\par\\page\r\n";
+    // The break in a paragraph of its own: one that kept the cover's spacing would push the next page's top down.
+    contents += "\\pard\\plain\\qc\\sb3000\\b\\fs56 " + RtfText(options.helpTitle) + "\\par\\pard\\plain\\page\r\n";
     if (options.blankAfterFrontPage) contents += "\\pard\\plain \\par\\page\r\n";
   }
   const int textRight = int(std::lround((page.width() - parameters.LeftMargin - parameters.RightMargin) * kTwipsPerMM));
+  TRtfFontsAndColors looks(rtf);
   if (options.includeToc) {
-    const QString title = options.tocTitle.isEmpty() ? QStringLiteral("Contents") : options.tocTitle;
     if (front > 0) contents += "\\page\r\n";
-    contents += "\\pard\\plain\\sa240\\b\\fs36 " + RtfText(title) + "\\par\r\n";
-    for (const TDocumentEntry& entry : body.Entries) {
-      contents += "\\pard\\plain\\li" + QByteArray::number(360 * entry.level) + "\\tqr\\tldot\\tx" +
-                  QByteArray::number(textRight) + (entry.level == 0 ? "\\b" : "") + "\\fs22 " +
-                  RtfText(entry.number + QStringLiteral("  ") + entry.title);
+    if (!options.tocTitle.trimmed().isEmpty()) {
+      contents += "\\pard\\plain" + Alignment(options.tocTitleAlign) + "\\sa240" + looks.Codes(options.tocTitleStyle) + ' ' +
+                  RtfText(options.tocTitle) + "\\par\r\n";
+    }
+    // The page number on a right tab at the text's right edge, led by the trailing character.
+    const QByteArray tab = "\\tqr" + TabLeader(options.tocTrailingCharacter) + "\\tx" + QByteArray::number(textRight);
+    for (const TDocumentContentsLine& line : body.Contents.lines) {
+      const TDocumentEntry& entry = body.Entries[size_t(line.entry)];
+      contents += "\\pard\\plain" + (options.tocShowPageNumbers ? tab : QByteArray()) +
+                  looks.Codes(line.heading ? options.tocHeadingStyle : options.tocTopicStyle) + ' ' + RtfText(line.text);
       if (options.tocShowPageNumbers) contents += "\\tab " + PageRef(entry.pageId);
       contents += "\\par\r\n";
     }
@@ -273,19 +373,32 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
     return result;
   }
   // From the end backwards, so the places found stay valid.
-  if (options.includeIndex && !body.Keywords.empty()) {
-    const QString title = options.indexTitle.isEmpty() ? QStringLiteral("Index") : options.indexTitle;
+  if (options.includeIndex && !body.Contents.index.empty()) {
     const qsizetype back = backMark ? paragraphOf(kDocumentBackMark) : -1;
     // Before the back cover (whose paragraph starts the next page), else at the end.
     QByteArray index = back >= 0 ? QByteArray() : QByteArray("\\page");
-    index += "\\pard\\plain\\sa240\\b\\fs36 " + RtfText(title) + "\\par\r\n";
-    for (const TDocumentKeyword& keyword : body.Keywords) {
-      index += "\\pard\\plain\\tqr\\tldot\\tx" + QByteArray::number(textRight) + "\\fs22 " + RtfText(keyword.keyword) + "\\tab ";
-      for (size_t i = 0; i < keyword.entries.size(); ++i) {
-        if (i > 0) index += ", ";
-        index += PageRef(body.Entries[size_t(keyword.entries[i])].pageId);
+    const QByteArray entryLook = looks.Codes(options.indexEntryStyle);
+    if (!body.Contents.indexTitle.trimmed().isEmpty()) {
+      index += "\\pard\\plain" + Alignment(options.indexTitleAlign) + looks.Codes(options.indexTitleStyle) + ' ' +
+               RtfText(body.Contents.indexTitle) + "\\par\r\n\\pard\\plain" + entryLook + "\\par\r\n";
+    }
+    for (const TDocumentIndexLine& line : body.Contents.index) {
+      switch (line.kind) {
+        case TDocumentIndexLineKind::Gap: index += "\\pard\\plain" + entryLook + "\\par\r\n"; break;
+        case TDocumentIndexLineKind::LetterHeading:
+          index += "\\pard\\plain" + looks.Codes(options.indexLetterStyle) + ' ' + RtfText(line.text) + "\\par\r\n";
+          break;
+        case TDocumentIndexLineKind::Keyword: {
+          // The keyword, two spaces and its pages' references, which Word makes page numbers.
+          index += "\\pard\\plain" + entryLook + ' ' + RtfText(line.text) + "  ";
+          for (size_t i = 0; i < line.entries.size(); ++i) {
+            if (i > 0) index += ", ";
+            index += PageRef(body.Entries[size_t(line.entries[i])].pageId);
+          }
+          index += "\\par\r\n";
+          break;
+        }
       }
-      index += "\\par\r\n";
     }
     if (back >= 0) index += "\\page\r\n";
     rtf.insert(back >= 0 ? back : close, index);
@@ -299,6 +412,9 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
   } else {
     rtf.insert(titleAt, groups + contents);
   }
+
+  // Last: the tables stand before every place found above.
+  looks.Apply(rtf);
 
   if (const QString failed = external.Write(); !failed.isEmpty()) {
     result.message = QStringLiteral("The Word RTF document %1 could not be written: %2")

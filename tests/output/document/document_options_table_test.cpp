@@ -273,6 +273,9 @@ class DocumentCompile : public StoreTest {
                         .arg(QLatin1String(r.cs)));
     }
     Exec(project, u"DELETE FROM KeysTopics"_s);
+    // The keyword tree as the keyword dialogs make it: a Keys row beside each keyword's pages.
+    Exec(project, u"DELETE FROM Keys"_s);
+    Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (1, 0, 1, 'install')"_s);
     Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('install', 'Intro', 'x')"_s);
     Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('install', 'Reference', 'x')"_s);
     Exec(project, u"DELETE FROM Links"_s);
