@@ -6,7 +6,9 @@
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
+#include "app/ui_texts.h"
 #include "compile/compile_session.h"
+#include "compile/compiled_output.h"
 #include "output/document/document_body.h"
 #include "output/document/document_options.h"
 #include "platform/sys/files.h"
@@ -52,6 +54,13 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
                                     "this compile makes documents in the project's own language only.");
     return result;
   }
+  // A PDF file name with a drive or folder in it is refused, not cut down to
+  // its last part: the author meant another file than the one that would be written.
+  if (kind.word == PdfDocumentKind().word && OutputFileNameIsAPath(session.Controls.Text(QStringLiteral("fldPDFFilename")))) {
+    result.message = GetUIText(QStringLiteral("IDS_PDF_FILE_NAME_IS_PATH"));
+    MainLog().LogWarning(result.message);
+    return result;
+  }
   const QString file = DocumentOutputFile(session, kind);
   if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
     result.message = QStringLiteral("The folder of the document cannot be made: ") + QFileInfo(file).absolutePath();
@@ -68,6 +77,7 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
       {"xbxPrintEditableHeadingsRTF", &options.rtfEditableHeadings},
       {"xbxRtfConvertBMPs2JPGs", &options.bmpToJpg},
       {"xbxConvertPngToJpg", &options.pngToJpg},
+      {"xbxPDFCompress", &options.pdfCompress},
   };
   for (const auto& [name, value] : boxes) {
     if (session.Controls.HasCheck(QLatin1String(name))) *value = session.Controls.Checked(QLatin1String(name));
