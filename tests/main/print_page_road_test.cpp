@@ -50,7 +50,22 @@ class PrintToPdf : public IDialogResponder {
   std::shared_ptr<IDialogResponder> FRest;
 };
 
-using PrintPageRoadTest = DemoWindowTest;
+class PrintPageRoadTest : public DemoWindowTest {
+ protected:
+  // The demo's printout, compiled into folder as the Documentation tab's
+  // Printable document makes it, with the print preview's decorations.
+  TCompileResult CompilePrintout(const QString& folder) {
+    InstallPrintDecorations(*window);
+    plIni.DirDoc = folder;
+    // The outputs outlive the window, as the program's do.
+    static TOutputRegistry outputs;
+    if (!outputs.Find(u"rtf"_s)) RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+    window->UseOutputs(outputs);
+    TCompileSession session(*dm, outputs);
+    session.Controls.SetChecked(u"cbxDocPrintable"_s, true);
+    return session.Compile(u"rtf"_s);
+  }
+};
 
 TEST_F(PrintPageRoadTest, ThePageIsPreviewedAndPrintedWithItsTitleRegion) {
   Open();
@@ -103,16 +118,8 @@ TEST_F(PrintPageRoadTest, APrintedPageCarriesThePageNumberLineOfTheDocumentation
 
 TEST_F(PrintPageRoadTest, TheCompiledPrintoutOpensInThePrintPreviewFromTheDisplayMenu) {
   Open();
-  InstallPrintDecorations(*window);
   QTemporaryDir out;
-  plIni.DirDoc = out.path();
-  // The outputs outlive the window, as the program's do.
-  static TOutputRegistry outputs;
-  if (!outputs.Find(u"rtf"_s)) RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
-  window->UseOutputs(outputs);
-  TCompileSession session(*dm, outputs);
-  session.Controls.SetChecked(u"cbxDocPrintable"_s, true);
-  const TCompileResult result = session.Compile(u"rtf"_s);
+  const TCompileResult result = CompilePrintout(out.path());
   ASSERT_TRUE(result.ok) << result.message.toStdString();
   ASSERT_EQ(result.outputFile, CompiledOutputFile(*dm, TCompiledOutput::PrintableDocument));
   int previewPages = 0;
@@ -137,15 +144,8 @@ TEST_F(PrintPageRoadTest, TheCompiledPrintoutOpensInThePrintPreviewFromTheDispla
 // folder follows, even on a desktop that has no program for such files.
 TEST_F(PrintPageRoadTest, ClosingThePreviewOfTheDisplayedPrintoutAsksNothingMore) {
   Open();
-  InstallPrintDecorations(*window);
   QTemporaryDir out;
-  plIni.DirDoc = out.path();
-  static TOutputRegistry outputs;
-  if (!outputs.Find(u"rtf"_s)) RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
-  window->UseOutputs(outputs);
-  TCompileSession session(*dm, outputs);
-  session.Controls.SetChecked(u"cbxDocPrintable"_s, true);
-  const TCompileResult result = session.Compile(u"rtf"_s);
+  const TCompileResult result = CompilePrintout(out.path());
   ASSERT_TRUE(result.ok) << result.message.toStdString();
   // A desktop without a program for printouts: a file would not open.
   class NoViewerShell : public RecordingShell {

@@ -1195,5 +1195,35 @@ TEST_F(DocumentCompile, TheWordDocumentTellsHowItsPageNumbersAreFilledInUntilSil
   IniWriteBool(plIni.IniFile, u"CheckBoxQuestions"_s, u"RtfUpdatePageNumbers"_s, false);
 }
 
+// A compile settings file's "Compress" key says what the file gets, as the
+// compile dialog's box does: "Y" compresses the pages, anything else not,
+// whatever the project stored before.
+TEST_F(DocumentCompile, TheCompressKeyOfACompileSettingsFileSaysWhatTheFileGets) {
+  const struct {
+    const char* value;
+    bool compressed;
+  } cases[] = {{"Y", true}, {"N", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const QString settings = tmp.filePath(u"run.ini"_s);
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Compile Options]\r\nFormatToCompileTo=PDF\r\nCloseAfterCompile=Y\r\n[PDF Options]\r\nCompress=" +
+               QByteArray(c.value) + "\r\n");
+    file.close();
+    dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+      static_cast<TfrmCompile&>(d).timerCheckCompileAgainTimer();  // the timer presses OK by itself
+      return d.result();
+    });
+    quint8 compileAgain = 0;
+    ASSERT_EQ(RunCompileSettingsFile(*module, outputs, settings, nullptr, compileAgain).compiled, 1);
+    TOutput out;
+    QFile pdf(plIni.DirPDF + u"/Guide.pdf"_s);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    out.bytes = pdf.readAll();
+    EXPECT_EQ(PagesCompressed(out), c.compressed);
+  }
+}
+
 }  // namespace
 }  // namespace zeruzi::test
