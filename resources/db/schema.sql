@@ -1195,6 +1195,7 @@ INSERT INTO Website (BackColor, Width, Activecolor, LastVisitedColor, TitleText,
   True, True, True, False, False, "", "#FFFFFF", "Verdana", 10,
   "#000000", True, True, False, "", "#FFFFFF",
   False, "", "#FFFFFF", "Verdana", 10, "#000000", 50, True, 74);
+-- PDFCompress set means "no compression": a new project's PDF is compressed.
 INSERT INTO Documentation (IncludeFrontPage, AddBlankAfterFP, IncludeForewordPage, AddBlankAfterForeword,
   IncludeTOC, AddBlankAfterTOC, IncludeAppendix, AddBlankAfterAppendix, IncludeIndex, AddBlankAfterIndex,
   IncludeBackCover, IncludePageNumbers, TOCShowPageNumbers,
@@ -1213,7 +1214,7 @@ INSERT INTO Documentation (IncludeFrontPage, AddBlankAfterFP, IncludeForewordPag
   BlankLinesAfterHT)
   VALUES (True, False, False, False, True, False, False, False, True, False, False, True, True,
   ".", 20, 20, 20, 20, 10, 10, "Contents", "Index",
-  "Page [PAGE_NO] of [PAGE_TOTAL]", True, True, True, True,
+  "Page [PAGE_NO] of [PAGE_TOTAL]", False, True, True, True,
   "Arial", 20, 0, 0, True, False, False,
   "Arial", 12, 0, True, False, False,
   "Arial", 10, 0, False, False, False,

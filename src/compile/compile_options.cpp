@@ -139,7 +139,8 @@ void LoadAtCreation(Tdm& dm, TCompileControls& controls, const QString& translat
   controls.SetText(QStringLiteral("fldPDFFilename"), prop(PdfFile).size() <= 1 ? base : prop(PdfFile));
   const QString pdfTitle = RowText(dm.dsDoc, "PDFTitle");
   controls.SetText(QStringLiteral("fldPDFTitle"), pdfTitle.isEmpty() ? prop(HelpTitle) : pdfTitle);
-  controls.SetChecked(QStringLiteral("xbxPDFCompress"), RowFlag(dm.dsDoc, "PDFCompress"));
+  // The stored flag means "no compression"; the box says "Compress".
+  controls.SetChecked(QStringLiteral("xbxPDFCompress"), !RowFlag(dm.dsDoc, "PDFCompress"));
 
   controls.SetText(QStringLiteral("fldPocketPCFileName"),
                    prop(PocketPcFile).size() <= 1 ? base + QStringLiteral(".htm") : prop(PocketPcFile));

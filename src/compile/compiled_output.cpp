@@ -40,6 +40,10 @@ void Inform(const QString& textKey, const QString& argument = {}) {
 
 }  // namespace
 
+bool OutputFileNameIsAPath(const QString& name) {
+  return name.contains(u':') || name.contains(u'/') || name.contains(u'\\');
+}
+
 QString CompiledOutputFile(Tdm& module, TCompiledOutput output, bool translated) {
   if (translated && DataPath(true).isEmpty()) return {};
   const QString p7 = module.GetProjectProperty(ProjectProp::OutputFileName);

@@ -28,6 +28,10 @@ enum class TCompiledOutput {
   WxWidgets,
 };
 
+// An output's file name as the author typed it that names a drive or a folder
+// (":", "/" or "\\") instead of a file in the output's folder.
+bool OutputFileNameIsAPath(const QString& name);
+
 // The file of an output, built from the project's folders and properties.
 QString CompiledOutputFile(Tdm& module, TCompiledOutput output, bool translated = false);
 // The outputs whose file exists, in menu order (the display menu shows only these).

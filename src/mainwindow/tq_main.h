@@ -683,7 +683,8 @@ class TfrmMain : public QMainWindow {
   // File > Print Page and Print Page Preview (tq_main_print_page.cpp).
   void ConnectPrintPage();
   void PrintCurrentPage(bool preview);
-  // The printout's document file in the print preview; false when it cannot be read.
+  // The printout's document file in the print preview, printed there or not;
+  // false only when it cannot be read.
   bool PreviewPrintableDocument(const QString& fileName);
   // tq_main_pictures.cpp
   void ConnectPictureCommands();

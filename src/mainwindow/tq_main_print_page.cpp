@@ -96,7 +96,10 @@ bool TfrmMain::PreviewPrintableDocument(const QString& fileName) {
         Hooks.DecoratePrinting ? Hooks.DecoratePrinting(FormatPanel->PrintComponent, true) : nullptr;
     rv::TrvActionPrintPreview command(this);
     command.ControlPanel = FormatPanel;
-    return command.ExecuteTarget(&document);
+    // The preview answers whether it printed; closing it without printing is
+    // no failure to show the document.
+    command.ExecuteTarget(&document);
+    return true;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("PreviewPrintableDocument exception: ") + QString::fromUtf8(e.what()));
   }

@@ -253,6 +253,8 @@ TEST_F(CompileCommandsTest, DocumentCompilesSayTheyFinishedAndOpenWhenTheDisplay
       return d.result();
     });
     dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+    // The Word document then says how its page numbers are filled in.
+    if (QLatin1String(c.file) == u".rtf"_s) dialogs->Expect(TDialogKind::ModalForm, u"RtfUpdatePageNumbers"_s, Ok());
     const size_t before = dialogs->Shown().size();
     window->Action(u"mnuCompile"_s)->trigger();
     QString told;

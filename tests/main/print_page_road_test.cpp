@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/plini.h"
 #include "common/demo_window_test.h"
@@ -21,6 +23,7 @@
 #include "store/tq_dm.h"
 #include "formatdialogs/ui/preview_dialog.h"
 #include "platform/richview/print/rvpreview.h"
+#include "platform/sys/shell.h"
 #include "platform/ui/scripted_responder.h"
 
 namespace zeruzi::test {
@@ -47,7 +50,22 @@ class PrintToPdf : public IDialogResponder {
   std::shared_ptr<IDialogResponder> FRest;
 };
 
-using PrintPageRoadTest = DemoWindowTest;
+class PrintPageRoadTest : public DemoWindowTest {
+ protected:
+  // The demo's printout, compiled into folder as the Documentation tab's
+  // Printable document makes it, with the print preview's decorations.
+  TCompileResult CompilePrintout(const QString& folder) {
+    InstallPrintDecorations(*window);
+    plIni.DirDoc = folder;
+    // The outputs outlive the window, as the program's do.
+    static TOutputRegistry outputs;
+    if (!outputs.Find(u"rtf"_s)) RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+    window->UseOutputs(outputs);
+    TCompileSession session(*dm, outputs);
+    session.Controls.SetChecked(u"cbxDocPrintable"_s, true);
+    return session.Compile(u"rtf"_s);
+  }
+};
 
 TEST_F(PrintPageRoadTest, ThePageIsPreviewedAndPrintedWithItsTitleRegion) {
   Open();
@@ -100,16 +118,8 @@ TEST_F(PrintPageRoadTest, APrintedPageCarriesThePageNumberLineOfTheDocumentation
 
 TEST_F(PrintPageRoadTest, TheCompiledPrintoutOpensInThePrintPreviewFromTheDisplayMenu) {
   Open();
-  InstallPrintDecorations(*window);
   QTemporaryDir out;
-  plIni.DirDoc = out.path();
-  // The outputs outlive the window, as the program's do.
-  static TOutputRegistry outputs;
-  if (!outputs.Find(u"rtf"_s)) RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
-  window->UseOutputs(outputs);
-  TCompileSession session(*dm, outputs);
-  session.Controls.SetChecked(u"cbxDocPrintable"_s, true);
-  const TCompileResult result = session.Compile(u"rtf"_s);
+  const TCompileResult result = CompilePrintout(out.path());
   ASSERT_TRUE(result.ok) << result.message.toStdString();
   ASSERT_EQ(result.outputFile, CompiledOutputFile(*dm, TCompiledOutput::PrintableDocument));
   int previewPages = 0;
@@ -127,6 +137,44 @@ TEST_F(PrintPageRoadTest, TheCompiledPrintoutOpensInThePrintPreviewFromTheDispla
   EXPECT_TRUE(dialogs->AllConsumed());
   // Cover, contents and the demo's pages.
   EXPECT_GE(previewPages, 3);
+}
+
+// Closing the preview with its Close button is all there is to it: no
+// desktop program is asked to open the .tqd file and no question about its
+// folder follows, even on a desktop that has no program for such files.
+TEST_F(PrintPageRoadTest, ClosingThePreviewOfTheDisplayedPrintoutAsksNothingMore) {
+  Open();
+  QTemporaryDir out;
+  const TCompileResult result = CompilePrintout(out.path());
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  // A desktop without a program for printouts: a file would not open.
+  class NoViewerShell : public RecordingShell {
+   public:
+    int OpenDocument(const QString& fileOrUrl) override {
+      RecordingShell::OpenDocument(fileOrUrl);
+      return QFileInfo(fileOrUrl).isDir() ? 42 : 31;
+    }
+  };
+  const auto shell = std::make_shared<NoViewerShell>();
+  InstallShellLauncher(shell);
+  bool closed = false;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&closed](QDialog& d) {
+    auto* close = d.findChild<QPushButton*>(u"Button1"_s);
+    EXPECT_NE(close, nullptr);
+    if (close) QTest::mouseClick(close, Qt::LeftButton);
+    closed = d.result() == QDialog::Rejected;
+    return d.result();
+  });
+  emit window->Menu(u"mnuDisplay"_s)->aboutToShow();
+  const size_t before = dialogs->Shown().size();
+  Item("mnuDisplayPrintable")->trigger();
+  InstallShellLauncher(std::make_shared<RecordingShell>());
+  plIni.DirDoc.clear();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  // Only the preview was shown: no message or question after it.
+  EXPECT_EQ(dialogs->Shown().size() - before, 1u) << Dump(dialogs->Shown());
+  for (const auto& call : shell->Calls) ADD_FAILURE() << "opened " << call.target.toStdString();
 }
 
 }  // namespace

@@ -532,7 +532,9 @@ void TfrmCompile::CollectControls(TCompileControls& controls) const {
 void TfrmCompile::LoadDocumentationRow() {
   TCompileControls controls;
   LoadCompileControls(dm, controls, TranslationLanguage, true);
-  for (const char* name : {"grpIncludePageNumbers", "cbxPNHeader", "cbxPNFooter"}) {
+  // The PDF Options dialog edits the row's compression too; the box must not
+  // store back what it showed before.
+  for (const char* name : {"grpIncludePageNumbers", "cbxPNHeader", "cbxPNFooter", "xbxPDFCompress"}) {
     TCompileControls one;
     one.SetChecked(QString::fromLatin1(name), controls.Checked(QString::fromLatin1(name)));
     ApplyControls(one);

@@ -16,9 +16,11 @@
 #include <QToolButton>
 
 #include "app/diagnostic_log.h"
+#include "app/questions.h"
 #include "app/ui_texts.h"
 #include "compile/compile_report.h"
 #include "compile/compile_settings_keys.h"
+#include "compile/compiled_output.h"
 #include "compile/ui/tq_compile.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
@@ -43,6 +45,23 @@ bool EditRow(zdb::TDataSet* rows) {
   if (!rows || !rows->Active() || rows->IsEmpty()) return false;
   if (rows->State() != zdb::DsState::Edit && rows->State() != zdb::DsState::Insert) rows->Edit();
   return true;
+}
+
+// The PDF file name must be a plain file name: an empty one, or one with a
+// drive or folder in it, is refused with the field focused for correction.
+bool PdfFileNameIsUsable(QLineEdit* field, QWidget* owner) {
+  QString key;
+  if (field->text().trimmed().isEmpty()) {
+    key = QStringLiteral("IDS_PDF_FILE_NAME_EMPTY");
+  } else if (OutputFileNameIsAPath(field->text())) {
+    key = QStringLiteral("IDS_PDF_FILE_NAME_IS_PATH");
+  } else {
+    return true;
+  }
+  MainLog().LogWarning(GetUIText(key));
+  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), key, QString(), MB_OK | MB_ICONWARNING, owner);
+  field->setFocus();
+  return false;
 }
 
 }  // namespace
@@ -183,11 +202,13 @@ void TfrmCompile::btnOKClick() {
       SetProp(DocumentFile, fldDocFileName->text());
       StoreCheckOptions(tab);
     } else if (tab == tsPDF) {
+      if (!PdfFileNameIsUsable(fldPDFFilename, this)) return;
       cbxDocPDF->setChecked(true);
       SetProp(PdfFile, fldPDFFilename->text());
       if (EditRow(dm.dsDoc)) {
         dm.dsDoc->FieldByName(QStringLiteral("PDFTitle")).SetAsString(fldPDFTitle->text());
-        dm.dsDoc->FieldByName(QStringLiteral("PDFCompress")).SetAsBoolean(xbxPDFCompress->isChecked());
+        // Stored the other way round: a set flag means no compression.
+        dm.dsDoc->FieldByName(QStringLiteral("PDFCompress")).SetAsBoolean(!xbxPDFCompress->isChecked());
       }
       StoreCheckOptions(tab);
       SetProp(WinHelpPngToJpg, YN(xbxConvertPngToJpg));
@@ -248,6 +269,13 @@ void TfrmCompile::btnOKClick() {
       // A run from a compile settings file has nobody to look at the PDF.
       ReportCompiledOutput(result.outputFile, {}, this, {},
                            tab == tsPDF && xbxPDFDisplayPDF->isChecked() && Session.FCommandLineFormat.isEmpty());
+      // The word processor fills the contents' and index's page numbers in
+      // only when its fields are updated; a run from a compile settings file
+      // has nobody to tell, and a notice would hold it up.
+      if (tab == tsDoc && cbxDocRtf->isChecked() && Session.FCommandLineFormat.isEmpty()) {
+        ConfirmWithDontAskAgain(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_RTF_UPDATE_PAGE_NUMBERS"),
+                                QStringLiteral("RtfUpdatePageNumbers"));
+      }
     }
     if (result.ok) done(mrOk);
   } catch (const std::exception& e) {

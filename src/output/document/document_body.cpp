@@ -544,8 +544,15 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   // The print area's width in pixels at 96 per inch.
   const QSizeF paper = PaperSizeMM(options.paperSize);
   const double pageWidthMM = options.landscape ? paper.height() : paper.width();
-  const int printWidth = std::max(
+  int printWidth = std::max(
       50, int((pageWidthMM - MarginOrDefaultMM(options.leftMM) - MarginOrDefaultMM(options.rightMM)) * 96 / 25.4) - 4);
+  if (kind.word == PdfDocumentKind().word) {
+    // "Reduce image width by" of PDF Options: from the page's width in drawing
+    // units less the margins taken as plain numbers, the width authors tuned
+    // the reduction against. It only ever narrows the pictures further.
+    const int pageUnits = qRound(pageWidthMM * 96 / 25.4);
+    printWidth = std::min(printWidth, std::max(50, pageUnits - options.leftMM - options.rightMM - options.pdfReduceImagesBy));
+  }
 
   const QSet<int> conditionsNotInUse = ConditionsNotInUse(module);
   PrepareSections(session, options, conditionsNotInUse, printWidth, body);

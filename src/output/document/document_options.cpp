@@ -94,6 +94,16 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   o.pdfLinks = module.GetProjectProperty(ProjectProp::PdfLinks).trimmed() != QLatin1String("N");
   o.pdfBookmarks = module.GetProjectProperty(ProjectProp::PdfBookmarks) != QLatin1String("No");
   o.pdfExpandBookmarks = module.GetProjectProperty(ProjectProp::PdfExpandBookmarks) != QLatin1String("No");
+  const auto whole = [&module](int property, int fallback) {
+    bool isNumber = false;
+    const int value = module.GetProjectProperty(property).trimmed().toInt(&isNumber);
+    return isNumber ? value : fallback;
+  };
+  o.pdfAdjustLeft = whole(ProjectProp::PdfMarginLeft, 0);
+  o.pdfAdjustRight = whole(ProjectProp::PdfMarginRight, 0);
+  o.pdfAdjustTop = whole(ProjectProp::PdfMarginTop, 0);
+  o.pdfAdjustBottom = whole(ProjectProp::PdfMarginBottom, 0);
+  o.pdfReduceImagesBy = whole(ProjectProp::PdfReduceImages, 100);
 
   auto row = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsDocumentOptions"));
   row->SetConnection(module.db);
@@ -186,9 +196,9 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   o.pdfAuthor = text("PDFAuthor");
   o.pdfCreator = text("PDFCreator");
   o.pdfKeywords = text("PDFKeywords");
-  // Set means compressed, as the options dialog's "Compress" box and the
-  // compile dialog's box both say.
-  o.pdfCompress = flag("PDFCompress");
+  // The stored flag asks for no compression when set; the "Compress" boxes of
+  // both dialogs show it the other way round, as what the file gets.
+  o.pdfCompress = !flag("PDFCompress");
   o.pdfSinglePage = flag("PDFDisplaySinglePage");
   o.pdfShowOutline = flag("PDFShowOutline");
   o.pdfShowThumbs = flag("PDFShowThumbs");

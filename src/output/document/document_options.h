@@ -118,6 +118,12 @@ struct TDocumentOptions {
   QStringList pdfNonEmbeddedFonts;
   bool pdfBookmarks = true;
   bool pdfExpandBookmarks = true;
+  // PDF Options' printer adjustments, in drawing units: added to the
+  // rectangle every PDF page is drawn into (left, right, top, bottom).
+  int pdfAdjustLeft = 0, pdfAdjustRight = 0, pdfAdjustTop = 0, pdfAdjustBottom = 0;
+  // "Reduce image width by": a PDF's pictures keep this much narrower than the
+  // page less its margins, for printers that cannot show wide pictures.
+  int pdfReduceImagesBy = 100;
   // Links in pages to pages and internet addresses, and the contents and index
   // lines, are live links ("Use Links in PDF"); without it the PDF has none
   // and links read as plain text.

@@ -6,7 +6,9 @@
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
+#include "app/ui_texts.h"
 #include "compile/compile_session.h"
+#include "compile/compiled_output.h"
 #include "output/document/document_body.h"
 #include "output/document/document_contents.h"
 #include "output/document/document_options.h"
@@ -53,6 +55,13 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
                                     "this compile makes documents in the project's own language only.");
     return result;
   }
+  // A PDF file name with a drive or folder in it is refused, not cut down to
+  // its last part: the author meant another file than the one that would be written.
+  if (kind.word == PdfDocumentKind().word && OutputFileNameIsAPath(session.Controls.Text(QStringLiteral("fldPDFFilename")))) {
+    result.message = GetUIText(QStringLiteral("IDS_PDF_FILE_NAME_IS_PATH"));
+    MainLog().LogWarning(result.message);
+    return result;
+  }
   const QString file = DocumentOutputFile(session, kind);
   if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
     result.message = QStringLiteral("The folder of the document cannot be made: ") + QFileInfo(file).absolutePath();
@@ -72,6 +81,7 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
       {"xbxAddPageBreakAfterHeading", &options.headingsNewPage},
       {"xbxAddPageBreakAfterTopic", &options.topicsNewPage},
       {"xbxFirstTopicAfterHeadingStartsNewPage", &options.firstTopicNewPage},
+      {"xbxPDFCompress", &options.pdfCompress},
   };
   for (const auto& [name, value] : boxes) {
     if (session.Controls.HasCheck(QLatin1String(name))) *value = session.Controls.Checked(QLatin1String(name));

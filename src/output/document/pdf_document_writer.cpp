@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -206,10 +207,11 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     doc.DocumentInfo.Keywords = options.pdfKeywords;
     doc.DocumentInfo.Producer = QStringLiteral("Zeruzi");
     doc.PageLayout = options.pdfSinglePage ? TPageLayout::plSinglePage : TPageLayout::plTwoColumnLeft;
-    doc.PageMode = options.pdfFullScreen  ? TPageMode::pmFullScreen
-                   : options.pdfShowThumbs ? TPageMode::pmUseThumbs
-                   : options.pdfShowOutline && options.pdfBookmarks ? TPageMode::pmUseOutlines
-                                                                    : TPageMode::pmUseNone;
+    // "Full screen" opens the pages alone, without outline or thumbnails
+    // beside them; with none of the three chosen the thumbnails show.
+    doc.PageMode = options.pdfFullScreen    ? TPageMode::pmUseNone
+                   : options.pdfShowOutline ? TPageMode::pmUseOutlines
+                                            : TPageMode::pmUseThumbs;
     uint32_t preferences = 0;
     if (options.pdfHideToolbar) preferences |= vpHideToolBar;
     if (options.pdfHideMenubar) preferences |= vpHideMenuBar;
@@ -218,7 +220,8 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     if (options.pdfCenterWindow) preferences |= vpCenterWindow;
     doc.ViewerPreferences = preferences;
     doc.NonEmbeddedFont = options.pdfNonEmbeddedFonts;
-    doc.AutoCreateURL = false;
+    // Addresses typed as plain text become links too, where links are wanted.
+    doc.AutoCreateURL = options.pdfLinks;
     if (options.pdfUseProtection) {
       doc.SetProtectionEnabled(true);
       doc.SetProtectionKeyLength(options.pdfKey40 ? TPDFKeyLength::kl40 : TPDFKeyLength::kl128);
@@ -248,6 +251,24 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     geometry.bottomMM = margin(options.bottomMM);
     const double left = geometry.leftMM * kUnitsPerMM, right = width - geometry.rightMM * kUnitsPerMM;
     const double top = geometry.topMM * kUnitsPerMM, bottom = height - geometry.bottomMM * kUnitsPerMM;
+    // Every page, margins and all, is drawn scaled into a rectangle inset by the
+    // margins taken as plain numbers of drawing units and moved by the printer
+    // adjustments of PDF Options; authors tuned the adjustments against this.
+    QRectF drawArea(QPointF(options.leftMM + options.pdfAdjustLeft, options.topMM + options.pdfAdjustTop),
+                    QPointF(width - options.rightMM + options.pdfAdjustRight,
+                            height - options.bottomMM + options.pdfAdjustBottom));
+    if (drawArea.width() < 50 || drawArea.height() < 50) {
+      MainLog().LogWarning(QStringLiteral("The printer adjustments leave no room on the page; they are not used"));
+      drawArea = QRectF(0, 0, width, height);
+    }
+    QTransform pageTransform;
+    pageTransform.translate(drawArea.left(), drawArea.top());
+    pageTransform.scale(drawArea.width() / width, drawArea.height() / height);
+    // Link areas are found in the page's own coordinates; the file needs them where they were drawn.
+    const auto onPage = [&pageTransform](double x1, double y1, double x2, double y2) {
+      const QRectF r = pageTransform.mapRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+      return QRect(QPoint(qRound(r.left()), qRound(r.top())), QPoint(qRound(r.right()), qRound(r.bottom())));
+    };
 
     std::unique_ptr<TDocumentPager> bodyPager = pagers ? pagers() : nullptr;
     if (!bodyPager) throw TPDFException("The pages cannot be laid out.");
@@ -364,7 +385,8 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
                          options.tocShowPageNumbers ? QString::number(numberOf(target)) : QString(),
                          options.tocTrailingCharacter);
           if (options.pdfLinks) {
-            doc.CurrentPage()->AddLinkToPage(int(left), int(lineTop), int(right), int(lineBottom), target, 0)->Border = "[0 0 0]";
+            const QRect r = onPage(left, lineTop, right, lineBottom);
+            doc.CurrentPage()->AddLinkToPage(r.left(), r.top(), r.right(), r.bottom(), target, 0)->Border = "[0 0 0]";
           }
           continue;
         }
@@ -387,8 +409,8 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
           p.drawText(QPointF(x, baseline), number + separator);
           const double numberWidth = metrics.horizontalAdvance(number);
           if (options.pdfLinks) {
-            doc.CurrentPage()->AddLinkToPage(int(x), int(lineTop), int(std::ceil(x + numberWidth)), int(lineBottom), target, 0)
-                ->Border = "[0 0 0]";
+            const QRect r = onPage(x, lineTop, std::ceil(x + numberWidth), lineBottom);
+            doc.CurrentPage()->AddLinkToPage(r.left(), r.top(), r.right(), r.bottom(), target, 0)->Border = "[0 0 0]";
           }
           x += metrics.horizontalAdvance(number + separator);
         }
@@ -419,6 +441,7 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
       linkAreas.clear();
       {
         QPainter p(doc.GetCanvas());
+        p.setWorldTransform(pageTransform);
         switch (page.part) {
           case TPart::TitleCover:
             p.setFont(PixelFont(36, true));
@@ -438,7 +461,7 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
       }
       // Links of a body page, found where the layout drew their text.
       for (const TLinkArea& area : linkAreas) {
-        const QRect& r = area.rect;
+        const QRect r = onPage(area.rect.left(), area.rect.top(), area.rect.right(), area.rect.bottom());
         if (area.target.entry >= 0) {
           doc.CurrentPage()->AddLinkToPage(r.left(), r.top(), r.right(), r.bottom(), entryPage[size_t(area.target.entry)], 0)
               ->Border = "[0 0 0]";
@@ -450,6 +473,12 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
 
     // Bookmarks: the contents tree, each opening the page its title starts.
     if (options.pdfBookmarks) {
+      // The contents page first, as a bookmark of its own.
+      const auto contentsPage =
+          std::find_if(pages.begin(), pages.end(), [](const TOutputPage& page) { return page.part == TPart::Contents; });
+      if (contentsPage != pages.end()) {
+        doc.Outlines().Add(nullptr, options.tocTitle.isEmpty() ? QStringLiteral("Contents") : options.tocTitle, doc.CreateGoToPageAction(int(contentsPage - pages.begin()), 0));
+      }
       std::vector<TPDFOutlineNode*> lastAt;
       for (size_t e = 0; e < body.Entries.size(); ++e) {
         const TDocumentEntry& entry = body.Entries[e];

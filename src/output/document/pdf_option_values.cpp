@@ -50,7 +50,8 @@ TPdfOptionValues LoadPdfOptionValues(Tdm& module) {
     v.author = text("PDFAuthor");
     v.creator = text("PDFCreator");
     v.keywords = text("PDFKeywords");
-    v.compress = flag("PDFCompress");
+    // A set flag leaves the file uncompressed: the box shows what the file gets.
+    v.compress = !flag("PDFCompress");
     v.singlePage = flag("PDFDisplaySinglePage");
     v.twoPages = flag("PDFDisplayTwoPages");
     v.fullScreen = flag("PDFShowFullScreen");
@@ -111,7 +112,7 @@ bool StorePdfOptionValues(Tdm& module, const TPdfOptionValues& v) {
     text("PDFCreator", v.creator);
     text("PDFKeywords", v.keywords);
     text("PDFPassword", v.password.left(kPdfPasswordMaxLength));
-    flag("PDFCompress", v.compress);
+    flag("PDFCompress", !v.compress);
     flag("PDFDisplaySinglePage", v.singlePage);
     flag("PDFDisplayTwoPages", v.twoPages);
     flag("PDFShowFullScreen", v.fullScreen);

@@ -22,7 +22,6 @@
 #include "output/document/document_options.h"
 #include "output/document/document_output.h"
 #include "platform/richview/rvf.h"
-#include "platform/sys/colors.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -86,7 +85,7 @@ class TRtfFontsAndColors {
       FFonts << name;
       font = FFonts.size() - 1;
     }
-    QColor color = TColorToQColor(style.color);
+    QColor color = rv::TColorToQColor(rv::TColor(style.color));
     if (!color.isValid()) color = Qt::black;
     qsizetype colorNo = FColors.indexOf(color);
     if (colorNo < 0) {

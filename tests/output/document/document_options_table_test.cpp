@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -39,6 +40,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "common/page_document.h"
 #include "compile/topic_rtf_writer.h"
@@ -317,6 +319,7 @@ class DocumentCompile : public StoreTest {
     shell = std::make_shared<RecordingShell>();
     InstallShellLauncher(shell);
     dialogs->Always(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+    dialogs->Always(TDialogKind::ModalForm, u"RtfUpdatePageNumbers"_s, Ok());
   }
   void TearDown() override {
     InstallShellLauncher(nullptr);
@@ -493,6 +496,24 @@ QString Group(const TOutput& out, const char* word) {
 // Compressed streams: the fonts' always, the pages' when the document is compressed.
 int Compressed(const TOutput& out) { return int(out.bytes.count("/FlateDecode")); }
 
+// Whether the pages' drawing is compressed: uncompressed, the file shows its
+// text operators as they stand.
+bool PagesCompressed(const TOutput& out) {
+  return !out.bytes.contains(" Tf\r\n") && !out.bytes.contains(" Tf\n");
+}
+
+// Where pdftotext finds a word on its page, in points from the top left; an
+// empty rectangle when the word is on no page.
+QRectF WordBox(const TOutput& out, const QString& word) {
+  const QString xhtml = QString::fromUtf8(RunTool(u"pdftotext"_s, {u"-bbox"_s, out.copy, u"-"_s}).out);
+  const QRegularExpression box(u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"_s +
+                               QRegularExpression::escape(word) + u"</word>"_s);
+  const QRegularExpressionMatch m = box.match(xhtml);
+  if (!m.hasMatch()) return {};
+  return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+}
+
 // The catalog entry of a PDF ("/PageLayout /TwoColumnLeft") or a viewer preference.
 bool Catalog(const TOutput& out, const char* entry) { return out.qdf.contains(entry); }
 
@@ -539,9 +560,17 @@ const TOptionRow kPdfTabRows[] = {
        EXPECT_TRUE(without.text.contains(u"Getting Started"_s));
        EXPECT_TRUE(with.text.contains(u"Heading own words."_s));
      }},
-    {"Compress your PDF Document", "PDF", {}, "", Clicks({"xbxPDFCompress"}),
+    // The project stores PDFCompress set, which means no compression: the box
+    // shows unticked, and ticking it compresses the pages.
+    {"Compress your PDF Document", "PDF", {}, "",
+     [](QDialog& d) {
+       EXPECT_FALSE(Widget<QCheckBox>(d, "xbxPDFCompress")->isChecked()) << "the stored flag asks for no compression";
+       ClickOn(d, "xbxPDFCompress");
+     },
      [](const TOutput& without, const TOutput& with) {
-       EXPECT_NE(Compressed(without), Compressed(with));
+       EXPECT_FALSE(PagesCompressed(without));
+       EXPECT_TRUE(PagesCompressed(with));
+       EXPECT_LT(Compressed(without), Compressed(with));
        EXPECT_EQ(with.text, without.text);
      }},
     {"PDF file name", "PDF", {}, "", [](QDialog& d) { TypeInto(d, "fldPDFFilename", u"Handbook"_s); },
@@ -705,8 +734,54 @@ const TOptionRow kPdfOptionsRows[] = {
     {"PDF Options: Author", "PDF", {}, "TfrmPDF", TypeInfo("fldAuthor", u"Ann Author"_s), InfoIs("Author", "Ann Author")},
     {"PDF Options: Creator", "PDF", {}, "TfrmPDF", TypeInfo("fldCreator", u"Docs Team"_s), InfoIs("Creator", "Docs Team")},
     {"PDF Options: Keywords", "PDF", {}, "TfrmPDF", TypeInfo("fldKeywords", u"guide, help"_s), InfoIs("Keywords", "guide, help")},
-    {"PDF Options: Compress", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxCompress"}),
-     [](const TOutput& without, const TOutput& with) { EXPECT_NE(Compressed(without), Compressed(with)); }},
+    {"PDF Options: Compress", "PDF", {}, "TfrmPDF",
+     [](QDialog& d) {
+       ShowTabOf(d, "tsPreferences");
+       EXPECT_FALSE(Widget<QCheckBox>(d, "xbxCompress")->isChecked()) << "the stored flag asks for no compression";
+       ClickOn(d, "xbxCompress");
+     },
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_FALSE(PagesCompressed(without));
+       EXPECT_TRUE(PagesCompressed(with));
+     }},
+    // "Full screen" opens the pages alone, with neither outline nor thumbnails.
+    {"PDF Options: Full screen", "PDF", {}, "TfrmPDF", PreferenceClicks({"cbxShowFullScreen"}),
+     [](const TOutput& without, const TOutput& with) {
+       EXPECT_TRUE(Catalog(without, "/PageMode /UseOutlines"));
+       EXPECT_TRUE(Catalog(with, "/PageMode /UseNone")) << with.qdf.left(2000).toStdString();
+       EXPECT_FALSE(Catalog(with, "/FullScreen"));
+     }},
+    // Printer adjustments move the edges of the rectangle every page is drawn
+    // into by that many drawing units (96 to the inch, so 40 units are 30
+    // points); both edges of a side by the same amount move the page unscaled.
+    {"PDF Options: Printer adjustments left and right", "PDF", {}, "TfrmPDF",
+     [](QDialog& d) {
+       ShowTabOf(d, "tsPrinterAdjustments");
+       TypeInto(d, "fldLeft", u"40"_s);
+       TypeInto(d, "fldRight", u"40"_s);
+     },
+     [](const TOutput& without, const TOutput& with) {
+       for (const QString& word : {u"Reference"_s, u"Contents"_s, u"Index"_s}) {
+         const QRectF before = WordBox(without, word), after = WordBox(with, word);
+         ASSERT_FALSE(before.isNull()) << word.toStdString();
+         EXPECT_NEAR(after.left() - before.left(), 30, 2) << word.toStdString();
+         EXPECT_NEAR(after.top(), before.top(), 1) << word.toStdString();
+       }
+     }},
+    {"PDF Options: Printer adjustments top and bottom", "PDF", {}, "TfrmPDF",
+     [](QDialog& d) {
+       ShowTabOf(d, "tsPrinterAdjustments");
+       TypeInto(d, "fldTop", u"40"_s);
+       TypeInto(d, "fldBottom", u"40"_s);
+     },
+     [](const TOutput& without, const TOutput& with) {
+       for (const QString& word : {u"Reference"_s, u"Contents"_s}) {
+         const QRectF before = WordBox(without, word), after = WordBox(with, word);
+         ASSERT_FALSE(before.isNull()) << word.toStdString();
+         EXPECT_NEAR(after.top() - before.top(), 30, 2) << word.toStdString();
+         EXPECT_NEAR(after.left(), before.left(), 1) << word.toStdString();
+       }
+     }},
     {"PDF Options: Display 2 pages", "PDF", {}, "TfrmPDF", PreferenceClicks({"cbxTwoPages"}),
      CatalogHas("/PageLayout /TwoColumnLeft")},
     {"PDF Options: Thumbnails", "PDF", {}, "TfrmPDF", PreferenceClicks({"cbxShowThumbnails"}), CatalogHas("/PageMode /UseThumbs")},
@@ -720,6 +795,10 @@ const TOptionRow kPdfOptionsRows[] = {
        EXPECT_TRUE(without.qdf.contains("/Outlines"));
        EXPECT_FALSE(with.qdf.contains("/Title (1 Getting Started)"));
        EXPECT_TRUE(without.qdf.contains("/Title (1 Getting Started)"));
+       // The contents page has a bookmark of its own, before the pages'.
+       EXPECT_TRUE(without.qdf.contains("/Title (Contents)"));
+       EXPECT_LT(without.qdf.indexOf("/Title (Contents)"), without.qdf.indexOf("/Title (1 Getting Started)"));
+       EXPECT_FALSE(with.qdf.contains("/Title (Contents)"));
      }},
     {"PDF Options: Expand Bookmarks", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxExpandBookmarks"}),
      [](const TOutput& without, const TOutput& with) {
@@ -823,9 +902,15 @@ const TOptionRow kDocOptionsRows[] = {
              if (qGray(page.pixel(x, y)) < 160) return x;
          return -1;
        };
-       // 20 mm and 60 mm at 72 pixels per inch.
-       EXPECT_NEAR(leftmostInk(without), 57, 4);
-       EXPECT_NEAR(leftmostInk(with), 170, 4);
+       // The margins lay the page out in millimetres, and as plain numbers of
+       // drawing units (96 to the inch) they inset the rectangle the A4 page
+       // is drawn into, scaled: 20 mm (right 20) and 60 mm at 72 pixels per inch.
+       const auto inkAt = [](double leftMM, double rightMM) {
+         const double width = 595.0 * 96 / 72, scale = (width - leftMM - rightMM) / width;
+         return (leftMM + leftMM * 96 / 25.4 * scale) * 72 / 96;
+       };
+       EXPECT_NEAR(leftmostInk(without), inkAt(20, 20), 4);
+       EXPECT_NEAR(leftmostInk(with), inkAt(60, 20), 4);
      }},
     {"Documentation Options: Front Cover", "PDF", {}, "TfrmDoc", LayoutClicks({"xbxIncludeCoverPage"}), MorePages(1)},
     {"Documentation Options: blank after Front Cover", "PDF", {}, "TfrmDoc",
@@ -1364,6 +1449,177 @@ TEST_F(DocumentCompile, TheSettingsFilesPageBreakKeysDecideWherePagesStart) {
 }
 
 
+
+
+// ---- Options with checks of their own ------------------------------------
+
+// A PDF file name that names a drive or a folder is refused with the reason,
+// the name field focused for correcting it, the dialog open and no file
+// written, neither under the name as typed nor under its last part; an empty
+// name is refused the same way.
+TEST_F(DocumentCompile, APdfFileNameThatIsAPathIsRefusedWithItsReason) {
+  const struct {
+    const char* typed;
+    const char* textKey;
+  } cases[] = {
+      {"C:Handbook", "IDS_PDF_FILE_NAME_IS_PATH"},
+      {"manuals/Handbook", "IDS_PDF_FILE_NAME_IS_PATH"},
+      {"..\\Handbook", "IDS_PDF_FILE_NAME_IS_PATH"},
+      {"", "IDS_PDF_FILE_NAME_EMPTY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dialogs->Expect(TDialogKind::MessageBox, QLatin1String(c.textKey), Ok());
+    TfrmCompile form(*module, outputs);
+    form.SelectOutput(u"PDF"_s);
+    bool stayedOpen = false, focused = false;
+    dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+      d.show();
+      Settle();
+      TypeInto(d, "fldPDFFilename", QString::fromLatin1(c.typed));
+      ClickOn(d, "btnOK");
+      stayedOpen = d.result() == 0 && d.isVisible();
+      focused = d.focusWidget() == Widget<QLineEdit>(d, "fldPDFFilename");
+      return int(mrCancel);
+    });
+    ExecModal(form, u"TfrmCompile"_s);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(focused) << "the name field has the focus";
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    EXPECT_TRUE(QDir(plIni.DirPDF).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(plIni.DirPDF).entryList().join(u' ').toStdString();
+  }
+  // A compile settings file's name is refused as well, with the reason in the
+  // compile's result instead of a file under another name.
+  TCompileSession session(*module, outputs);
+  session.Controls.SetText(u"fldPDFFilename"_s, u"C:Handbook"_s);
+  const TCompileResult result = session.Compile(u"pdf"_s);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.message.contains(u"full path"_s)) << result.message.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(plIni.DirPDF + u"/Handbook.pdf"_s));
+}
+
+// "Reduce image width by" of PDF Options: a picture wider than the page less
+// its margins and the reduction shrinks to that width, keeping its shape.
+TEST_F(DocumentCompile, AWidePictureKeepsNarrowerByTheImageReductionOfPdfOptions) {
+  {
+    rv::TRichViewEdit editor;
+    rv::TCustomRVData& d = *editor.RVData();
+    d.AddNL(u"Closing body."_s, 0, 0);
+    d.AddPicture(u"wide.png"_s, rv::TRVGraphic::FromImage(Filled(600, 60, qRgb(0, 0, 255)), u"TPNGObject"_s), 0,
+                 rv::rvvaBaseline);
+    static_cast<rv::TRVGraphicItemInfo*>(d.GetItem(d.ItemCount() - 1))->ImageFileName = u"wide.png"_s;
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 4"_s, {StoredDocument(editor)});
+  }
+  // The picture's width and height on its page, in pixels at 72 per inch.
+  const auto drawn = [](const TOutput& out) {
+    const QImage page = RenderPage(out.copy, 72, QString(), PageOf(out, u"Closing body."_s));
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QRgb p = page.pixel(x, y);
+        if (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+      }
+    return right < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
+  };
+  const TOutput without = CompileThroughDialog("PDF", nullptr, nullptr);
+  dialogs->ExpectForm(u"TfrmPDF"_s, [](QDialog& d) {
+    d.show();
+    Settle();
+    ShowTabOf(d, "tsPrinterAdjustments");
+    EXPECT_EQ(Widget<QSpinBox>(d, "fldReduceImagesBy")->value(), 100);
+    TypeInto(d, "fldReduceImagesBy", u"300"_s);
+    ClickOn(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowPdfOptions(*module));
+  const TOutput with = CompileThroughDialog("PDF", nullptr, nullptr);
+  const QSize before = drawn(without), after = drawn(with);
+  ASSERT_TRUE(before.isValid() && after.isValid()) << "the blue picture is on the page";
+  // 600 pixels fit the A4 page less 20 + 20 and 100; less 300 leaves 453.
+  EXPECT_NEAR(double(after.width()) / before.width(), 453.0 / 600.0, 0.03) << before.width() << " " << after.width();
+  EXPECT_NEAR(double(after.width()) / after.height(), 10.0, 1.0) << "its shape is kept";
+}
+
+// An internet address typed as plain text in a page becomes a link of its
+// own where links are wanted ("Use Links in PDF"), and stays text without.
+TEST_F(DocumentCompile, AnAddressTypedInAPageIsALinkOnlyWhereLinksAreWanted) {
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 4"_s,
+                      {PageDocument(u"Closing body, see http://example.com/typed for more."_s)});
+  const TOutput with = CompileThroughDialog("PDF", nullptr, nullptr);
+  const TOutput without = CompileThroughDialog("PDF", nullptr, Clicks({"xbxPDFLinks"}));
+  EXPECT_TRUE(with.qdf.contains("(http://example.com/typed)")) << "a link to the typed address";
+  EXPECT_FALSE(without.qdf.contains("(http://example.com/typed)"));
+  EXPECT_TRUE(without.text.contains(u"http://example.com/typed"_s));
+}
+
+// The Word document's contents and index show their page numbers only once
+// the word processor updates its fields: the compile says so after it
+// finished, until the author ticks the box that silences it.
+TEST_F(DocumentCompile, TheWordDocumentTellsHowItsPageNumbersAreFilledInUntilSilenced) {
+  QStringList told;
+  dialogs->ExpectForm(u"TfrmCheckBoxQuestion"_s, [&told](QDialog& d) {
+    for (const QLabel* label : d.findChildren<QLabel*>()) told << label->text();
+    ClickOn(d, "xbxDontAskAgain");
+    ClickOn(d, "btnOK");
+    return d.result();
+  });
+  const size_t before = dialogs->Shown().size();
+  const TOutput first = CompileThroughDialog("Doc", Clicks({"cbxDocRtf"}), nullptr);
+  EXPECT_TRUE(first.file.endsWith(u".rtf"_s));
+  EXPECT_TRUE(told.join(u' ').contains(u"F9"_s)) << told.join(u' ').toStdString();
+  // After the compile's own message.
+  QStringList order;
+  for (size_t i = before; i < dialogs->Shown().size(); ++i) {
+    const auto& r = dialogs->Shown()[i].request;
+    order << (r.textKey.isEmpty() ? r.formName : r.textKey);
+  }
+  EXPECT_LT(order.indexOf(u"IDS_COMPILE_FINISHED"_s), order.indexOf(u"RtfUpdatePageNumbers"_s)) << order.join(u' ').toStdString();
+  // Silenced: the next compile says nothing more than that it finished.
+  const size_t second = dialogs->Shown().size();
+  CompileThroughDialog("Doc", Clicks({"cbxDocRtf"}), nullptr);
+  for (size_t i = second; i < dialogs->Shown().size(); ++i)
+    EXPECT_NE(dialogs->Shown()[i].request.formName, u"TfrmCheckBoxQuestion"_s);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  // A printout has page numbers of its own and nothing to tell.
+  const size_t third = dialogs->Shown().size();
+  CompileThroughDialog("Doc", nullptr, nullptr);
+  for (size_t i = third; i < dialogs->Shown().size(); ++i)
+    EXPECT_NE(dialogs->Shown()[i].request.formName, u"TfrmCheckBoxQuestion"_s);
+  IniWriteBool(plIni.IniFile, u"CheckBoxQuestions"_s, u"RtfUpdatePageNumbers"_s, false);
+}
+
+// A compile settings file's "Compress" key says what the file gets, as the
+// compile dialog's box does: "Y" compresses the pages, anything else not,
+// whatever the project stored before.
+TEST_F(DocumentCompile, TheCompressKeyOfACompileSettingsFileSaysWhatTheFileGets) {
+  const struct {
+    const char* value;
+    bool compressed;
+  } cases[] = {{"Y", true}, {"N", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const QString settings = tmp.filePath(u"run.ini"_s);
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Compile Options]\r\nFormatToCompileTo=PDF\r\nCloseAfterCompile=Y\r\n[PDF Options]\r\nCompress=" +
+               QByteArray(c.value) + "\r\n");
+    file.close();
+    dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+      static_cast<TfrmCompile&>(d).timerCheckCompileAgainTimer();  // the timer presses OK by itself
+      return d.result();
+    });
+    quint8 compileAgain = 0;
+    ASSERT_EQ(RunCompileSettingsFile(*module, outputs, settings, nullptr, compileAgain).compiled, 1);
+    TOutput out;
+    QFile pdf(plIni.DirPDF + u"/Guide.pdf"_s);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    out.bytes = pdf.readAll();
+    EXPECT_EQ(PagesCompressed(out), c.compressed);
+  }
+}
 
 }  // namespace
 }  // namespace zeruzi::test

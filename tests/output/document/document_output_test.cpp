@@ -137,14 +137,17 @@ TEST_F(DocumentOutputTest, PdfHasCoverContentsPagesInOrderIndexAndBookmarks) {
   const QByteArray json =
       RunTool(u"qpdf"_s, {u"--json"_s, u"--json-key=outlines"_s, file}).out;
   const QJsonArray top = QJsonDocument::fromJson(json).object().value(u"outlines"_s).toArray();
-  ASSERT_EQ(top.size(), 2) << json.toStdString();
-  EXPECT_EQ(top[0].toObject().value(u"title"_s).toString(), u"1 Getting Started"_s);
-  EXPECT_EQ(top[0].toObject().value(u"destpageposfrom1"_s).toInt(), 3);
-  const QJsonArray kids = top[0].toObject().value(u"kids"_s).toArray();
+  // The contents page first, with a bookmark of its own.
+  ASSERT_EQ(top.size(), 3) << json.toStdString();
+  EXPECT_EQ(top[0].toObject().value(u"title"_s).toString(), u"Contents"_s);
+  EXPECT_EQ(top[0].toObject().value(u"destpageposfrom1"_s).toInt(), 2);
+  EXPECT_EQ(top[1].toObject().value(u"title"_s).toString(), u"1 Getting Started"_s);
+  EXPECT_EQ(top[1].toObject().value(u"destpageposfrom1"_s).toInt(), 3);
+  const QJsonArray kids = top[1].toObject().value(u"kids"_s).toArray();
   ASSERT_EQ(kids.size(), 1);
   EXPECT_EQ(kids[0].toObject().value(u"title"_s).toString(), u"1.1 Intro"_s);
   EXPECT_EQ(kids[0].toObject().value(u"destpageposfrom1"_s).toInt(), 4);
-  EXPECT_EQ(top[1].toObject().value(u"destpageposfrom1"_s).toInt(), 5);
+  EXPECT_EQ(top[2].toObject().value(u"destpageposfrom1"_s).toInt(), 5);
   // Contents and index lines link to their pages.
   EXPECT_GE(QdfOf(file).count("/Subtype /Link"), 4);
 
@@ -226,10 +229,14 @@ TEST_F(DocumentOutputTest, APictureWiderThanThePageShrinksToThePrintArea) {
     }
   }
   ASSERT_GE(right, 0) << "the picture is drawn";
-  const int margin = int(20 / 25.4 * 36);  // 20 mm at 36 dpi
-  EXPECT_GE(left, margin - 2);
-  EXPECT_LE(right, page.width() - margin + 2) << "inside the right margin";
-  EXPECT_GT(right - left, page.width() - 2 * margin - 8) << "as wide as the print area";
+  // The print area at 36 dpi: the A4 page less 20 mm each side, drawn scaled
+  // into the page's rectangle inset by the margins as plain drawing units.
+  const double units = 595.0 * 96 / 72, scale = (units - 40) / units;
+  const double areaLeft = (20 + 20 * 96 / 25.4 * scale) * 36 / 96;
+  const double areaWidth = (units - 40 * 96 / 25.4) * scale * 36 / 96;
+  EXPECT_GE(left, areaLeft - 2);
+  EXPECT_LE(right, areaLeft + areaWidth + 2) << "inside the right margin";
+  EXPECT_GT(right - left, areaWidth - 8) << "as wide as the print area";
   // Shrunk, not cut: a tenth as high as wide, as the picture is.
   EXPECT_NEAR(double(bottom - top + 1) / (right - left + 1), 0.1, 0.03);
 }

@@ -78,7 +78,8 @@ TEST_F(PdfOptionsDialog, OkStoresTheRowPropertiesAndImageOptionsAndTheNextShowRe
   EXPECT_EQ(Row("PDFSubject"), u"Everything about it"_s);
   EXPECT_EQ(Row("PDFAuthor"), u"Ann Author"_s);
   EXPECT_EQ(Row("PDFPassword"), u"owner-pass"_s);
-  EXPECT_TRUE(Flag("PDFCompress"));
+  // Ticked "Compress" is stored as the flag that asks for no compression, unset.
+  EXPECT_FALSE(Flag("PDFCompress"));
   EXPECT_TRUE(Flag("PDFShowThumbs"));
   EXPECT_FALSE(Flag("PDFShowOutline"));
   EXPECT_TRUE(Flag("PDFHideToolbar"));
