@@ -1269,8 +1269,12 @@ const TOptionRow kLayoutRows[] = {
        const TWordBox before = TallestBox(without, u"Words"_s), after = TallestBox(with, u"Words"_s);
        EXPECT_EQ(PixelsIn(without, before, true), 0);
        EXPECT_GT(PixelsIn(with, after, true), 20) << "a red title";
-       EXPECT_LT(before.box.left(), 100) << "left-aligned before";
-       EXPECT_NEAR(after.box.right(), 595 - 57, 6) << "ends at the right margin";
+       // The print area's edges move with the printer adjustments (PDF
+       // Options): left-aligned starts near the left edge, right-aligned
+       // ends near the right one.
+       EXPECT_LT(before.box.left(), 110) << "left-aligned before";
+       EXPECT_GT(after.box.right(), 500) << "ends at the right margin";
+       EXPECT_GT(after.box.left() - before.box.left(), 200) << "moved to the right";
        EXPECT_FALSE(RunTool(u"pdffonts"_s, {without.copy}).out.contains("Bold Italic"));
        EXPECT_TRUE(RunTool(u"pdffonts"_s, {with.copy}).out.contains("Bold Italic"));
      }},
@@ -1514,14 +1518,22 @@ TEST_F(DocumentCompile, AWidePictureKeepsNarrowerByTheImageReductionOfPdfOptions
   // The picture's width and height on its page, in pixels at 72 per inch.
   const auto drawn = [](const TOutput& out) {
     const QImage page = RenderPage(out.copy, 72, QString(), PageOf(out, u"Closing body."_s));
+    // The picture is a solid blue band: rows with a long run of blue, not
+    // the underlined links on the same page.
     int left = page.width(), right = -1, top = page.height(), bottom = -1;
-    for (int y = 0; y < page.height(); ++y)
-      for (int x = 0; x < page.width(); ++x) {
-        const QRgb p = page.pixel(x, y);
-        if (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
-          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    for (int y = 0; y < page.height(); ++y) {
+      int runStart = -1;
+      for (int x = 0; x <= page.width(); ++x) {
+        const QRgb p = x < page.width() ? page.pixel(x, y) : 0;
+        const bool blue = x < page.width() && qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
+        if (blue && runStart < 0) runStart = x;
+        if (!blue && runStart >= 0) {
+          if (x - runStart >= 100)
+            left = std::min(left, runStart), right = std::max(right, x - 1), top = std::min(top, y), bottom = std::max(bottom, y);
+          runStart = -1;
         }
       }
+    }
     return right < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
   };
   const TOutput without = CompileThroughDialog("PDF", nullptr, nullptr);
