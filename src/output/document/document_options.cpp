@@ -1,6 +1,7 @@
 // document_options.cpp
 #include "output/document/document_options.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/colors.h"
 #include "store/property_indexes.h"
@@ -166,6 +167,40 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
     o.pdfNonEmbeddedFonts << line.trimmed();
   }
   return o;
+}
+
+bool LoadTranslatedDocumentOptions(Tdm& module, const QString& language, TDocumentOptions& o) {
+  // The language's rows live in its own database once that is open.
+  zdb::TADOConnection* connection = module.dbTr && module.dbTr->Connected() ? module.dbTr : module.db;
+  auto row = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsTrDocumentOptions"));
+  row->SetConnection(connection);
+  row->SetCommandText(QStringLiteral("select * from TranslatedDocumentation where TrLanguage=:L"));
+  row->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
+  row->Open();
+  if (row->Eof()) return false;
+  o.language = language;
+  const auto document = [&](const char* name) { return row->FieldByName(QString::fromLatin1(name)).AsBytes(); };
+  o.frontCover = document("FrontCoverTranslated");
+  o.foreword = document("ForewordTranslated");
+  o.appendix = document("AppendixTranslated");
+  o.backCover = document("BackCoverTranslated");
+  o.header = document("HeaderTranslated");
+  o.footer = document("FooterTranslated");
+  o.tocTitle = row->FieldByName(QStringLiteral("TOCTitleTranslated")).AsString();
+  o.indexTitle = row->FieldByName(QStringLiteral("KTitleTranslated")).AsString();
+  const QString pageNumbers = row->FieldByName(QStringLiteral("PageNumberFormatTranslated")).AsString();
+  if (!pageNumbers.trimmed().isEmpty()) o.pageNumberFormat = pageNumbers;
+  // The translated help title lives in the project's own TranslatedProject row.
+  auto project = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsTrDocumentProject"));
+  project->SetConnection(module.db);
+  project->SetCommandText(QStringLiteral("select TranslatedHelpTitle from TranslatedProject where TrLanguage=:L"));
+  project->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
+  project->Open();
+  if (!project->Eof()) {
+    const QString title = project->FieldByName(QStringLiteral("TranslatedHelpTitle")).AsString();
+    if (!title.trimmed().isEmpty()) o.helpTitle = title;
+  }
+  return true;
 }
 
 }  // namespace zeruzi
