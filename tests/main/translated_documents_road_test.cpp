@@ -279,9 +279,11 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
   } documents[] = {{"PDF", pdf}, {"Word RTF", word}, {"printout", printout}};
   for (const auto& document : documents) {
     SCOPED_TRACE(document.name);
-    for (const QString& translated : {kTitle, kParagraph, kCover, kHeader})
+    // The page's title, numbered as the first page of the contents; the
+    // project's title stays only where another page's text links to it.
+    for (const QString& translated : {u"1 "_s + kTitle, kParagraph, kCover, kHeader})
       EXPECT_TRUE(document.text.contains(translated)) << translated.toStdString() << "\n" << document.text.toStdString();
-    for (const QString& own : {kProjectTitle, kProjectCover, kProjectHeader})
+    for (const QString& own : {u"1 "_s + kProjectTitle, kProjectCover, kProjectHeader})
       EXPECT_FALSE(document.text.contains(own)) << own.toStdString() << "\n" << document.text.toStdString();
   }
   // The keyword index of the documents that have one in text.

@@ -105,7 +105,7 @@ TEST_F(TranslatedDocumentTest, TheLanguagesTitlesPagesOrderFlagsAndKeywordsMakeI
   const TCompileResult pdf = Compile(u"pdf"_s);
   ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
   EXPECT_EQ(QFileInfo(pdf.outputFile).absolutePath(), languageFolder + u"/PDF"_s);
-  const QString text = PdfText(pdf.outputFile).simplified();
+  const QString text = test::PdfText(pdf.outputFile).simplified();
   const TCompileResult rtf = Compile(u"rtf"_s);
   ASSERT_TRUE(rtf.ok) << rtf.message.toStdString();
   EXPECT_EQ(QFileInfo(rtf.outputFile).absolutePath(), languageFolder + u"/Documents"_s);
