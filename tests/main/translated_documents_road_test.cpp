@@ -67,6 +67,15 @@ const QString kKeyword = u"źdźbło trawy"_s;
 const QString kCover = u"Okładka przewodnika"_s;
 const QString kHeader = u"Nagłówek tłumaczenia"_s;
 
+// With ZERUZI_SCREENSHOT_DIR set, the document stays there for a person to look at.
+void Keep(const QString& file, const QString& name) {
+  const QString shots = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+  if (shots.isEmpty()) return;
+  QDir().mkpath(shots);
+  QFile::remove(shots + u'/' + name);
+  QFile::copy(file, shots + u'/' + name);
+}
+
 QString PdfText(const QString& pdf) {
   QProcess text;
   text.start(u"pdftotext"_s, {pdf, u"-"_s});
@@ -223,6 +232,7 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   const QStringList pdfs = QDir(languageFolder + u"/PDF"_s).entryList({u"*.pdf"_s}, QDir::Files);
   ASSERT_EQ(pdfs.size(), 1) << languageFolder.toStdString();
+  Keep(languageFolder + u"/PDF/"_s + pdfs[0], u"translated-document.pdf"_s);
   const QString pdf = PdfText(languageFolder + u"/PDF/"_s + pdfs[0]);
   // The project's own PDF folder got nothing.
   EXPECT_TRUE(QDir(QFileInfo(project).absolutePath() + u"/PDF"_s).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
@@ -249,6 +259,7 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
   InstallDialogResponder(dialogs);
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   EXPECT_GE(previewPages, 3);
+  Keep(printedFile, u"translated-printout.pdf"_s);
   const QString printout = PdfText(printedFile);
   Close();
 
@@ -270,6 +281,7 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
                {u"-env:UserInstallation="_s + QUrl::fromLocalFile(converted.filePath(u"profile"_s)).toString(),
                 u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, converted.path(), rtfFile});
   ASSERT_TRUE(office.waitForFinished(240000));
+  Keep(converted.filePath(base + u".pdf"_s), u"translated-word-document.pdf"_s);
   const QString word = PdfText(converted.filePath(base + u".pdf"_s));
   ASSERT_FALSE(word.isEmpty()) << QString::fromLocal8Bit(office.readAll()).toStdString();
 
