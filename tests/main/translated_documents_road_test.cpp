@@ -201,6 +201,16 @@ class TranslatedDocumentsRoadTest : public DemoWindowTest {
     });
   }
 
+  // A compile settings file that compiles the translation to word; "" when it cannot be written.
+  QString TranslationSettings(const char* word) const {
+    const QString path = tmp.path() + u"/translation-"_s + QLatin1String(word) + u".ini"_s;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write("[Compile Options]\r\nFormatToCompileTo=" + QByteArray(word) +
+            "\r\n[Translations]\r\nCompileTranslation=Y\r\n");
+    return path;
+  }
+
   static TOutputRegistry outputs;
 };
 
@@ -264,12 +274,8 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
   Close();
 
   // The Word RTF document, by the real program, read through LibreOffice.
-  const QString settings = tmp.path() + u"/translation-rtf.ini"_s;
-  {
-    QFile f(settings);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Compile Options]\r\nFormatToCompileTo=rtf\r\n[Translations]\r\nCompileTranslation=Y\r\n");
-  }
+  const QString settings = TranslationSettings("rtf");
+  ASSERT_FALSE(settings.isEmpty());
   QString said;
   ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, said), 0) << said.toStdString();
   const QString rtfFile = languageFolder + u"/Documents/"_s + base + u".rtf"_s;
@@ -310,12 +316,8 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
 TEST_F(TranslatedDocumentsRoadTest, WithoutALoadedLanguageNoTranslatedDocumentIsMade) {
   Open();
   Close();
-  const QString settings = tmp.path() + u"/translation-pdf.ini"_s;
-  {
-    QFile f(settings);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Compile Options]\r\nFormatToCompileTo=pdf\r\n[Translations]\r\nCompileTranslation=Y\r\n");
-  }
+  const QString settings = TranslationSettings("pdf");
+  ASSERT_FALSE(settings.isEmpty());
   QString said;
   EXPECT_EQ(RunProgram({project, u"-compile="_s + settings}, said), 1) << said.toStdString();
   EXPECT_TRUE(said.contains(u"pdf: FAILED: Please select a Translation Language"_s)) << said.toStdString();

@@ -170,13 +170,17 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
 }
 
 bool LoadTranslatedDocumentOptions(Tdm& module, const QString& language, TDocumentOptions& o) {
+  const auto open = [&language](zdb::TADOConnection* connection, const QString& sql) {
+    auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsTrDocumentOptions"));
+    rows->SetConnection(connection);
+    rows->SetCommandText(sql);
+    rows->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
+    rows->Open();
+    return rows;
+  };
   // The language's rows live in its own database once that is open.
-  zdb::TADOConnection* connection = module.dbTr && module.dbTr->Connected() ? module.dbTr : module.db;
-  auto row = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsTrDocumentOptions"));
-  row->SetConnection(connection);
-  row->SetCommandText(QStringLiteral("select * from TranslatedDocumentation where TrLanguage=:L"));
-  row->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
-  row->Open();
+  const auto row = open(module.dbTr && module.dbTr->Connected() ? module.dbTr : module.db,
+                        QStringLiteral("select * from TranslatedDocumentation where TrLanguage=:L"));
   if (row->Eof()) return false;
   o.language = language;
   const auto document = [&](const char* name) { return row->FieldByName(QString::fromLatin1(name)).AsBytes(); };
@@ -191,11 +195,8 @@ bool LoadTranslatedDocumentOptions(Tdm& module, const QString& language, TDocume
   const QString pageNumbers = row->FieldByName(QStringLiteral("PageNumberFormatTranslated")).AsString();
   if (!pageNumbers.trimmed().isEmpty()) o.pageNumberFormat = pageNumbers;
   // The translated help title lives in the project's own TranslatedProject row.
-  auto project = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsTrDocumentProject"));
-  project->SetConnection(module.db);
-  project->SetCommandText(QStringLiteral("select TranslatedHelpTitle from TranslatedProject where TrLanguage=:L"));
-  project->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
-  project->Open();
+  const auto project =
+      open(module.db, QStringLiteral("select TranslatedHelpTitle from TranslatedProject where TrLanguage=:L"));
   if (!project->Eof()) {
     const QString title = project->FieldByName(QStringLiteral("TranslatedHelpTitle")).AsString();
     if (!title.trimmed().isEmpty()) o.helpTitle = title;
