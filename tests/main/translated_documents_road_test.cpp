@@ -265,6 +265,7 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
   });
   InstallDialogResponder(std::make_shared<PrintToPdf>(printedFile, dialogs));
   emit window->Menu(u"mnuTrDisplay"_s)->aboutToShow();
+  ASSERT_TRUE(Item("mnuTrDisplayPrintableDoc")->isVisible() && Item("mnuTrDisplayPrintableDoc")->isEnabled());
   Item("mnuTrDisplayPrintableDoc")->trigger();
   InstallDialogResponder(dialogs);
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
