@@ -8,6 +8,7 @@
 #include "compile/compile_session.h"
 #include "output/document/document_options.h"
 #include "pages/page_documents.h"
+#include "pages/page_properties.h"
 #include "pages/tq_hot_image.h"
 #include "app/plini.h"
 #include "platform/sys/paths.h"
@@ -135,6 +136,15 @@ void ApplyTranslatedRows(Tdm& module, const QString& language, const TDocumentKi
     reordered.push_back(std::move(flat[i]));
   }
   flat = std::move(reordered);
+}
+
+// When the translation editors last saved a translated page (they keep the
+// time in its properties, not in the row's change time, which follows the
+// original's); invalid when never.
+QDateTime TranslationLastSaved(zdb::TDataSet& row) {
+  TPropertyStore properties;
+  LoadTranslationPageProperties(properties, row);
+  return QDateTime::fromString(properties.Item(TrPageProp::LastSaved).trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 // The translated text of each keyword the project links pages with, by the
@@ -563,8 +573,9 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   // A translation's pages are its translated documents, kept prepared in its own page cache.
   zdb::TADOConnection* pageDb = translation ? TranslationConnection(module) : module.db;
   const QString cacheTable = translation ? QStringLiteral("TranslatedPreCompile") : QStringLiteral("PreCompile");
-  auto documents = Query(module, translation ? QStringLiteral("select RVTranslation as RV, ModifiedDateTime from "
-                                                              "TranslatedTopics where TrLanguage=:L and ID=:X")
+  auto documents = Query(module, translation ? QStringLiteral("select RVTranslation as RV, ModifiedDateTime, "
+                                                              "TranslationProperties from TranslatedTopics "
+                                                              "where TrLanguage=:L and ID=:X")
                                              : QStringLiteral("select RV, ModifiedDateTime from Topics where ID=:X"));
   documents->SetConnection(pageDb);
   if (translation) documents->Parameters().ParamByName(QStringLiteral("L")).SetValue(options.language);
@@ -596,8 +607,13 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     if (documents->Eof()) continue;
     const QByteArray stored = documents->FieldByName(QStringLiteral("RV")).AsBytes();
     if (stored.isEmpty()) continue;
-    const bool dated = !documents->FieldByName(QStringLiteral("ModifiedDateTime")).IsNull();
-    const QDateTime modified = documents->FieldByName(QStringLiteral("ModifiedDateTime")).AsDateTime();
+    bool dated = !documents->FieldByName(QStringLiteral("ModifiedDateTime")).IsNull();
+    QDateTime modified = documents->FieldByName(QStringLiteral("ModifiedDateTime")).AsDateTime();
+    if (translation) {
+      const QDateTime saved = TranslationLastSaved(*documents);
+      if (saved.isValid() && (!dated || saved > modified)) modified = saved;
+      dated = dated || saved.isValid();
+    }
     const QString cacheKey = QStringLiteral("T%1").arg(entry.pageId);
     cache->Close();
     cache->Parameters().ParamByName(QStringLiteral("X")).SetValue(cacheKey);

@@ -5,6 +5,7 @@
 // language's titles, pages, contents order and keywords, its own flags for
 // leaving pages out, and its cover, in the language's own folders. Read back
 // with pdftotext and from the RTF file.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +18,12 @@
 #include "compile/topic_rtf_writer.h"
 #include "output/document/document_output.h"
 #include "pdf_test_support.h"
+#include "pages/page_properties.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "settings/outputs/document/rv_document_pager.h"
 #include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store/tq_dm.h"
 #include "store_fixture.h"
 #include "translation/store/tr_language_create.h"
@@ -135,6 +139,54 @@ TEST_F(TranslatedDocumentTest, TheLanguagesTitlesPagesOrderFlagsAndKeywordsMakeI
     EXPECT_TRUE(inRtf(present)) << present.toStdString();
   for (const QString& absent : {u"Texte traduit 5."_s, u"Own text"_s, u"Own cover"_s, u"Getting Started"_s})
     EXPECT_FALSE(inRtf(absent)) << absent.toStdString();
+}
+
+// With optimise compile time on, a translated page is prepared again once
+// the translation editors saved it (they keep that time in the page's
+// properties, while the row's change time stays the original's).
+TEST_F(TranslatedDocumentTest, AnOptimisedCompileTakesATranslatedPageAgainOnceItWasSaved) {
+  const struct {
+    const char* word;
+    const char* optimise;
+  } kinds[] = {{"pdf", "xbxPDFOptimize"}, {"rtf", "xbxDocOptimize"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.word);
+    module->dbTr->Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, ModifiedDateTime = ?, "
+                          "TranslationProperties = NULL WHERE ID = 2"_s,
+                          {test::PageDocument(u"Texte traduit 2."_s), QDateTime(QDate(2026, 1, 2), QTime(10, 0))});
+    const auto compile = [&] {
+      TCompileSession session(*module, outputs);
+      session.CompileTranslation = true;
+      session.TranslationLanguage = u"French"_s;
+      session.Controls.SetChecked(QLatin1String(kind.optimise), true);
+      const TCompileResult result = session.Compile(QLatin1String(kind.word));
+      EXPECT_TRUE(result.ok) << result.message.toStdString();
+      if (QLatin1String(kind.word) == QLatin1String("pdf")) return test::PdfText(result.outputFile);
+      QFile file(result.outputFile);
+      return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    };
+    const QString first = compile();
+    ASSERT_TRUE(first.contains(u"Texte traduit 2."_s)) << first.toStdString();
+    EXPECT_EQ(compile(), first) << "an unchanged translation comes from the cache";
+    // Saved by the translation editors: the text and the time it was saved.
+    {
+      zdb::TADODataSet row(nullptr, u"saved"_s);
+      row.SetConnection(module->dbTr);
+      row.SetCommandText(u"select * from TranslatedTopics where TrLanguage='French' and ID=2"_s);
+      row.Open();
+      ASSERT_FALSE(row.Eof());
+      TPropertyStore properties;
+      LoadTranslationPageProperties(properties, row);
+      properties.SetItem(TrPageProp::LastSaved, u"2026-03-04 08:15:00"_s);
+      row.Edit();
+      row.FieldByName(u"RVTranslation"_s).SetAsBytes(test::PageDocument(u"Traduction revue."_s));
+      SaveStoreToField(properties, row.FieldByName(u"TranslationProperties"_s));
+      row.Post();
+    }
+    const QString second = compile();
+    EXPECT_TRUE(second.contains(u"Traduction revue."_s)) << second.toStdString();
+    EXPECT_FALSE(second.contains(u"Texte traduit 2."_s));
+  }
 }
 
 // The language's database closed (as when another project's language was
