@@ -140,7 +140,7 @@ void ApplyTranslatedRows(Tdm& module, const QString& language, const TDocumentKi
 
 // When the translation editors last saved a translated page (they keep the
 // time in its properties, not in the row's change time, which follows the
-// original's); invalid when never.
+// project's page); invalid when never.
 QDateTime TranslationLastSaved(zdb::TDataSet& row) {
   TPropertyStore properties;
   LoadTranslationPageProperties(properties, row);

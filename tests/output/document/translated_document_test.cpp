@@ -143,7 +143,7 @@ TEST_F(TranslatedDocumentTest, TheLanguagesTitlesPagesOrderFlagsAndKeywordsMakeI
 
 // With optimise compile time on, a translated page is prepared again once
 // the translation editors saved it (they keep that time in the page's
-// properties, while the row's change time stays the original's).
+// properties, while the row's change time stays that of the project's page).
 TEST_F(TranslatedDocumentTest, AnOptimisedCompileTakesATranslatedPageAgainOnceItWasSaved) {
   const struct {
     const char* word;
