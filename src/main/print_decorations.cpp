@@ -17,12 +17,18 @@ namespace {
 
 // Gives the print component, for one print or preview, the page-number line of
 // the documentation options on every page and, for a printable document, its
-// header and footer documents; the covers of a printout carry none of them.
+// header and footer documents (a translation's printout, its language's);
+// the covers of a printout carry none of them.
 class TPrintDecorations {
  public:
-  TPrintDecorations(QObject* component, Tdm& module, bool printout) : FPrint(dynamic_cast<rv::TRVPrint*>(component)) {
+  TPrintDecorations(QObject* component, Tdm& module, bool printout, const QString& language)
+      : FPrint(dynamic_cast<rv::TRVPrint*>(component)) {
     if (!FPrint) return;
     FOptions = LoadDocumentOptions(module);
+    if (printout && !language.isEmpty() && !LoadTranslatedDocumentOptions(module, language, FOptions)) {
+      MainLog().LogWarning(QStringLiteral("The translation has no documentation row, the preview shows the project's "
+                                          "header and footer: ") + language);
+    }
     if (printout) {
       // The printout's page numbers were worked out for the documentation options' paper and margins.
       FSavedMargins = *FPrint;
@@ -100,9 +106,10 @@ class TPrintDecorations {
 }  // namespace
 
 void InstallPrintDecorations(TfrmMain& window) {
-  window.Hooks.DecoratePrinting = [&window](QObject* component, bool printout) -> std::shared_ptr<void> {
+  window.Hooks.DecoratePrinting = [&window](QObject* component, bool printout,
+                                            const QString& language) -> std::shared_ptr<void> {
     if (!window.OwnedDm) return nullptr;
-    return std::make_shared<TPrintDecorations>(component, *window.OwnedDm, printout);
+    return std::make_shared<TPrintDecorations>(component, *window.OwnedDm, printout, language);
   };
 }
 

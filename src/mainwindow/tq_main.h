@@ -90,9 +90,9 @@ struct TfrmMainHooks {
   // The flyover theme editor, shown modally over owner.
   std::function<void(QWidget* owner)> ShowFlyoverThemes;
   // Decorates the rich-text print component for one print or preview (the
-  // page-number line; for a printout also its header and footer); dropping
-  // the token undoes it.
-  std::function<std::shared_ptr<void>(QObject* printComponent, bool printout)> DecoratePrinting;
+  // page-number line; for a printout also its header and footer, a
+  // translation's printout those of its language); dropping the token undoes it.
+  std::function<std::shared_ptr<void>(QObject* printComponent, bool printout, const QString& language)> DecoratePrinting;
   // Id of the page focused in the contents tree, 0 when none.
   std::function<int()> FocusedContentsPageId;
   // Node counts for the tab captions "Contents (n)" and "Popups (n)".

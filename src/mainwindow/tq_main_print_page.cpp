@@ -12,8 +12,10 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QFileInfo>
 
 #include "app/diagnostic_log.h"
+#include "compile/compiled_output.h"
 #include "mainwindow/tq_main_road.h"
 #include "compile/print_preparation.h"
 #include "platform/richview/actions/rvactions.h"
@@ -67,7 +69,7 @@ void TfrmMain::PrintCurrentPage(bool preview) {
     PreparePageForPrinting(*dm, *page.RVData());
     page.Format();
     const std::shared_ptr<void> numbers =
-        Hooks.DecoratePrinting ? Hooks.DecoratePrinting(FormatPanel->PrintComponent, false) : nullptr;
+        Hooks.DecoratePrinting ? Hooks.DecoratePrinting(FormatPanel->PrintComponent, false, QString()) : nullptr;
     if (preview) {
       rv::TrvActionPrintPreview command(this);
       command.ControlPanel = FormatPanel;
@@ -92,8 +94,16 @@ bool TfrmMain::PreviewPrintableDocument(const QString& fileName) {
       return false;
     }
     document.Format();
+    // A printout in the loaded translation's documents folder is that
+    // language's: it shows the language's header and footer.
+    const QString translated = CompiledOutputFile(*dm, TCompiledOutput::PrintableDocument, true);
+    const QString language =
+        !dm->mw.fldTrLanguage.isEmpty() && !translated.isEmpty() &&
+                QFileInfo(fileName).absolutePath() == QFileInfo(translated).absolutePath()
+            ? dm->mw.fldTrLanguage
+            : QString();
     const std::shared_ptr<void> decorations =
-        Hooks.DecoratePrinting ? Hooks.DecoratePrinting(FormatPanel->PrintComponent, true) : nullptr;
+        Hooks.DecoratePrinting ? Hooks.DecoratePrinting(FormatPanel->PrintComponent, true, language) : nullptr;
     rv::TrvActionPrintPreview command(this);
     command.ControlPanel = FormatPanel;
     // The preview answers whether it printed; closing it without printing is

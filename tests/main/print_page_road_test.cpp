@@ -14,6 +14,7 @@
 
 #include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "common/print_to_pdf.h"
 #include "compile/compile_session.h"
 #include "compile/compiled_output.h"
 #include "main/print_decorations.h"
@@ -30,25 +31,6 @@ namespace zeruzi::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The print dialog answered with a PDF file as the printer; everything else
-// goes to the test's strict responder.
-class PrintToPdf : public IDialogResponder {
- public:
-  PrintToPdf(QString path, std::shared_ptr<IDialogResponder> rest) : FPath(std::move(path)), FRest(std::move(rest)) {}
-  TDialogAnswer Respond(TDialogRequest& request) override {
-    if (request.kind != TDialogKind::Print || !request.printer) return FRest->Respond(request);
-    request.printer->setOutputFormat(QPrinter::PdfFormat);
-    request.printer->setOutputFileName(FPath);
-    TDialogAnswer answer;
-    answer.result = mrOk;
-    return answer;
-  }
-
- private:
-  QString FPath;
-  std::shared_ptr<IDialogResponder> FRest;
-};
 
 class PrintPageRoadTest : public DemoWindowTest {
  protected:

@@ -10,11 +10,13 @@
 #include "output/document/document_options.h"
 #include "output/document/document_page_layout.h"
 #include "pages/page_documents.h"
+#include "pages/page_properties.h"
 #include "pages/tq_hot_image.h"
 #include "app/plini.h"
 #include "app/ini_helpers.h"
 #include "compile/compile_settings_keys.h"
 #include "platform/sys/paths.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
@@ -36,6 +38,7 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -74,6 +77,112 @@ std::unique_ptr<zdb::TADODataSet> Query(Tdm& module, const QString& sql) {
   rows->SetConnection(module.db);
   rows->SetCommandText(sql);
   return rows;
+}
+
+// The connection of a translation's rows: the language's own database once
+// it is open, else the project's.
+zdb::TADOConnection* TranslationConnection(Tdm& module) {
+  return module.dbTr && module.dbTr->Connected() ? module.dbTr : module.db;
+}
+
+// A translation's document walks the language's contents: each page with a
+// translated row takes its translated title, its place (parent and
+// sequence) and the translation's own flag for leaving it out of this
+// output; the project's conditions still leave pages out of every language.
+// A page without a translated row keeps the project's title and place and
+// is not left out by a flag. Rows come back in contents order, indexOf
+// pointing into them.
+void ApplyTranslatedRows(Tdm& module, const QString& language, const TDocumentKind& kind, std::vector<TRow>& flat,
+                         std::map<int, int>& indexOf, const std::vector<bool>& revised) {
+  struct TTranslated {
+    QString title;
+    int parentId = 0, sequence = 0;
+    bool excluded = false;
+  };
+  std::map<int, TTranslated> translated;
+  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsDocumentTrRows"));
+  rows->SetConnection(TranslationConnection(module));
+  rows->SetCommandText(QStringLiteral("select ID, ParentID, Sequence, TranslatedTitle, %1 from TranslatedTopics "
+                                      "where TrLanguage=:L").arg(kind.excludeColumn));
+  rows->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
+  rows->Open();
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    translated[rows->FieldByName(QStringLiteral("ID")).AsInteger()] = {
+        rows->FieldByName(QStringLiteral("TranslatedTitle")).AsString(),
+        rows->FieldByName(QStringLiteral("ParentID")).AsInteger(), rows->FieldByName(QStringLiteral("Sequence")).AsInteger(),
+        rows->FieldByName(kind.excludeColumn).AsBoolean()};
+  }
+  std::vector<std::pair<int, int>> order(flat.size());  // sequence, row as read
+  for (size_t i = 0; i < flat.size(); ++i) {
+    TRow& row = flat[i];
+    const auto found = translated.find(row.id);
+    if (found == translated.end()) {
+      MainLog().LogWarning(QStringLiteral("The page has no translated row, it keeps its own title: ") + row.title);
+      row.excluded = revised[i];
+      order[i] = {std::numeric_limits<int>::max(), int(i)};
+      continue;
+    }
+    if (!found->second.title.trimmed().isEmpty()) row.title = found->second.title;
+    row.parentId = found->second.parentId;
+    row.excluded = revised[i] || found->second.excluded;
+    order[i] = {found->second.sequence, int(i)};
+  }
+  std::vector<size_t> sorted(flat.size());
+  for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
+  std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
+    if (flat[a].parentId != flat[b].parentId) return flat[a].parentId < flat[b].parentId;
+    return order[a] < order[b];
+  });
+  std::vector<TRow> reordered;
+  reordered.reserve(flat.size());
+  indexOf.clear();
+  for (size_t i : sorted) {
+    indexOf[flat[i].id] = int(reordered.size());
+    reordered.push_back(std::move(flat[i]));
+  }
+  flat = std::move(reordered);
+}
+
+// When the translation editors last saved a translated page (they keep the
+// time in its properties, not in the row's change time, which follows the
+// project's page); invalid when never.
+QDateTime TranslationLastSaved(zdb::TDataSet& row) {
+  TPropertyStore properties;
+  LoadTranslationPageProperties(properties, row);
+  return QDateTime::fromString(properties.Item(TrPageProp::LastSaved).trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The translated text of each keyword the project links pages with, by the
+// keyword's text in lower case; a second-level keyword ("parent:keyword")
+// is translated part by part. A keyword without a translation keeps its text.
+std::map<QString, QString> TranslatedKeywords(Tdm& module, const QString& language) {
+  std::map<int, QString> byId;
+  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsDocumentTrKeys"));
+  rows->SetConnection(TranslationConnection(module));
+  rows->SetCommandText(QStringLiteral("select ID, KeywordTranslated from TranslatedKeys where TrLanguage=:L"));
+  rows->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
+  rows->Open();
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    const QString text = rows->FieldByName(QStringLiteral("KeywordTranslated")).AsString().trimmed();
+    if (!text.isEmpty()) byId[rows->FieldByName(QStringLiteral("ID")).AsInteger()] = text;
+  }
+  std::map<QString, QString> result;
+  auto keys = Query(module, QStringLiteral("select ID, Keyword from Keys order by ID"));
+  keys->Open();
+  for (keys->First(); !keys->Eof(); keys->Next()) {
+    const QString keyword = keys->FieldByName(QStringLiteral("Keyword")).AsString().trimmed();
+    const auto text = byId.find(keys->FieldByName(QStringLiteral("ID")).AsInteger());
+    if (!keyword.isEmpty() && text != byId.end()) result.emplace(keyword.toLower(), text->second);
+  }
+  return result;
+}
+
+QString TranslatedKeyword(const std::map<QString, QString>& translations, const QString& keyword) {
+  if (const auto found = translations.find(keyword.toLower()); found != translations.end()) return found->second;
+  const qsizetype colon = keyword.indexOf(u':');
+  if (colon <= 0) return keyword;
+  return TranslatedKeyword(translations, keyword.left(colon).trimmed()) + u':' +
+         TranslatedKeyword(translations, keyword.mid(colon + 1).trimmed());
 }
 
 // Page images keep no picture of their own in the stored page: each becomes
@@ -511,6 +620,12 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     indexOf[r.id] = int(flat.size());
     flat.push_back(std::move(r));
   }
+  const bool translation = !options.language.isEmpty();
+  if (translation) {
+    std::vector<bool> revised;
+    for (rows->First(); !rows->Eof(); rows->Next()) revised.push_back(rows->FieldByName(QStringLiteral("Revised")).AsBoolean());
+    ApplyTranslatedRows(module, options.language, kind, flat, indexOf, revised);
+  }
   std::map<int, std::vector<int>> childrenOf;
   std::vector<int> tops;
   for (int i = 0; i < int(flat.size()); ++i) {
@@ -570,8 +685,17 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
                                                                           : QStringLiteral("RTF");
   const bool optimise =
       session && session->Controls.Checked(pdf ? QStringLiteral("xbxPDFOptimize") : QStringLiteral("xbxDocOptimize"));
-  auto documents = Query(module, QStringLiteral("select RV, ModifiedDateTime from Topics where ID=:X"));
-  auto cache = Query(module, QStringLiteral("select PageID, %1, %1Modified from PreCompile where PageID=:X").arg(cacheColumn));
+  // A translation's pages are its translated documents, kept prepared in its own page cache.
+  zdb::TADOConnection* pageDb = translation ? TranslationConnection(module) : module.db;
+  const QString cacheTable = translation ? QStringLiteral("TranslatedPreCompile") : QStringLiteral("PreCompile");
+  auto documents = Query(module, translation ? QStringLiteral("select RVTranslation as RV, ModifiedDateTime, "
+                                                              "TranslationProperties from TranslatedTopics "
+                                                              "where TrLanguage=:L and ID=:X")
+                                             : QStringLiteral("select RV, ModifiedDateTime from Topics where ID=:X"));
+  documents->SetConnection(pageDb);
+  if (translation) documents->Parameters().ParamByName(QStringLiteral("L")).SetValue(options.language);
+  auto cache = Query(module, QStringLiteral("select PageID, %1, %1Modified from %2 where PageID=:X").arg(cacheColumn, cacheTable));
+  cache->SetConnection(pageDb);
   int fromCache = 0;
   rv::TRichViewEdit page;
   rv::TCustomRVData& data = *body.View.RVData();
@@ -613,8 +737,13 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     if (documents->Eof()) continue;
     const QByteArray stored = documents->FieldByName(QStringLiteral("RV")).AsBytes();
     if (stored.isEmpty()) continue;
-    const bool dated = !documents->FieldByName(QStringLiteral("ModifiedDateTime")).IsNull();
-    const QDateTime modified = documents->FieldByName(QStringLiteral("ModifiedDateTime")).AsDateTime();
+    bool dated = !documents->FieldByName(QStringLiteral("ModifiedDateTime")).IsNull();
+    QDateTime modified = documents->FieldByName(QStringLiteral("ModifiedDateTime")).AsDateTime();
+    if (translation) {
+      const QDateTime saved = TranslationLastSaved(*documents);
+      if (saved.isValid() && (!dated || saved > modified)) modified = saved;
+      dated = dated || saved.isValid();
+    }
     const QString cacheKey = QStringLiteral("T%1").arg(entry.pageId);
     cache->Close();
     cache->Parameters().ParamByName(QStringLiteral("X")).SetValue(cacheKey);
@@ -643,11 +772,11 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
       try {
         const QVariant when = dated ? QVariant(modified) : QVariant();
         if (cached) {
-          module.db->Execute(QStringLiteral("UPDATE PreCompile SET %1 = ?, %1Modified = ? WHERE PageID = ?").arg(cacheColumn),
-                             {prepared, when, cacheKey});
+          pageDb->Execute(QStringLiteral("UPDATE %2 SET %1 = ?, %1Modified = ? WHERE PageID = ?").arg(cacheColumn, cacheTable),
+                          {prepared, when, cacheKey});
         } else {
-          module.db->Execute(QStringLiteral("INSERT INTO PreCompile (PageID, %1, %1Modified) VALUES (?, ?, ?)").arg(cacheColumn),
-                             {cacheKey, prepared, when});
+          pageDb->Execute(QStringLiteral("INSERT INTO %2 (PageID, %1, %1Modified) VALUES (?, ?, ?)").arg(cacheColumn, cacheTable),
+                          {cacheKey, prepared, when});
         }
       } catch (const std::exception& error) {
         MainLog().LogWarning(QStringLiteral("The prepared page could not be kept for the next compile: ") +
@@ -688,8 +817,12 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
         pages->FieldByName(QStringLiteral("ID")).AsInteger();
   }
   std::map<QString, std::pair<QString, std::vector<int>>> byKey;  // lower-case keyword
+  // A translation's index shows its keywords; two translated alike are one.
+  const std::map<QString, QString> translatedKeywords =
+      translation ? TranslatedKeywords(module, options.language) : std::map<QString, QString>();
   for (links->First(); !links->Eof(); links->Next()) {
-    const QString keyword = links->FieldByName(QStringLiteral("Keyword")).AsString().trimmed();
+    QString keyword = links->FieldByName(QStringLiteral("Keyword")).AsString().trimmed();
+    if (translation) keyword = TranslatedKeyword(translatedKeywords, keyword);
     const auto id = idOfContext.find(links->FieldByName(QStringLiteral("ContextString")).AsString().toLower());
     if (keyword.isEmpty() || id == idOfContext.end()) continue;
     const auto entry = entryOfPage.find(id->second);

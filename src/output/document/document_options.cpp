@@ -1,6 +1,7 @@
 // document_options.cpp
 #include "output/document/document_options.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/colors.h"
 #include "store/property_indexes.h"
@@ -220,6 +221,41 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
     o.pdfNonEmbeddedFonts << line.trimmed();
   }
   return o;
+}
+
+bool LoadTranslatedDocumentOptions(Tdm& module, const QString& language, TDocumentOptions& o) {
+  const auto open = [&language](zdb::TADOConnection* connection, const QString& sql) {
+    auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsTrDocumentOptions"));
+    rows->SetConnection(connection);
+    rows->SetCommandText(sql);
+    rows->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
+    rows->Open();
+    return rows;
+  };
+  // The language's rows live in its own database once that is open.
+  const auto row = open(module.dbTr && module.dbTr->Connected() ? module.dbTr : module.db,
+                        QStringLiteral("select * from TranslatedDocumentation where TrLanguage=:L"));
+  if (row->Eof()) return false;
+  o.language = language;
+  const auto document = [&](const char* name) { return row->FieldByName(QString::fromLatin1(name)).AsBytes(); };
+  o.frontCover = document("FrontCoverTranslated");
+  o.foreword = document("ForewordTranslated");
+  o.appendix = document("AppendixTranslated");
+  o.backCover = document("BackCoverTranslated");
+  o.header = document("HeaderTranslated");
+  o.footer = document("FooterTranslated");
+  o.tocTitle = row->FieldByName(QStringLiteral("TOCTitleTranslated")).AsString();
+  o.indexTitle = row->FieldByName(QStringLiteral("KTitleTranslated")).AsString();
+  const QString pageNumbers = row->FieldByName(QStringLiteral("PageNumberFormatTranslated")).AsString();
+  if (!pageNumbers.trimmed().isEmpty()) o.pageNumberFormat = pageNumbers;
+  // The translated help title lives in the project's own TranslatedProject row.
+  const auto project =
+      open(module.db, QStringLiteral("select TranslatedHelpTitle from TranslatedProject where TrLanguage=:L"));
+  if (!project->Eof()) {
+    const QString title = project->FieldByName(QStringLiteral("TranslatedHelpTitle")).AsString();
+    if (!title.trimmed().isEmpty()) o.helpTitle = title;
+  }
+  return true;
 }
 
 }  // namespace zeruzi

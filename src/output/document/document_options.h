@@ -142,10 +142,19 @@ struct TDocumentOptions {
   bool indexLetterHeadings = false;
   TDocumentTextStyle indexLetterStyle{QStringLiteral("Arial"), 12, 0, true};
   TDocumentTextStyle indexEntryStyle;
+  // The translation language compiled; empty for the project's own language.
+  QString language;
 };
 
 // The options of the open project. A missing Documentation row gives the defaults above.
 TDocumentOptions LoadDocumentOptions(Tdm& module);
+
+// A translation's document: the cover, foreword, appendix, back cover,
+// header, footer, contents and index titles of the language's
+// TranslatedDocumentation row and its help title take the place of the
+// project's; what the document includes and its page set-up stay the
+// project's. False, with options unchanged, when the language has no row.
+bool LoadTranslatedDocumentOptions(Tdm& module, const QString& language, TDocumentOptions& options);
 
 // Millimetres of paper size number (portrait); A4 for a number outside the list.
 QSizeF PaperSizeMM(int number);

@@ -12,6 +12,7 @@
 #include "output/document/document_body.h"
 #include "output/document/document_contents.h"
 #include "output/document/document_options.h"
+#include "platform/db/connection.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "store/property_indexes.h"
@@ -26,11 +27,16 @@ namespace zeruzi {
 QString DocumentOutputFile(TCompileSession& session, const TDocumentKind& kind) {
   Tdm& dm = session.dm;
   const bool pdf = kind.word == PdfDocumentKind().word;
-  const QString configured = pdf ? plIni.DirPDF : plIni.DirDoc;
-  const QString folder = !configured.isEmpty()
-                             ? configured
-                             : IncludeTrailingSeparator(plIni.CurrentProjectDataPath) +
-                                   (pdf ? QStringLiteral("PDF") : QStringLiteral("Documentation"));
+  // A translation's documents go to the language's own folders.
+  const bool translated = session.CompileTranslation && !session.TranslationLanguage.isEmpty();
+  const QString configured = translated ? (pdf ? plIni.DirTrPDF : plIni.DirTrDoc) : (pdf ? plIni.DirPDF : plIni.DirDoc);
+  const QString folder =
+      !configured.isEmpty()
+          ? configured
+          : translated ? IncludeTrailingSeparator(plIni.CurrentTrProjectDataPath) +
+                             (pdf ? QStringLiteral("PDF") : QStringLiteral("Documents"))
+                       : IncludeTrailingSeparator(plIni.CurrentProjectDataPath) +
+                             (pdf ? QStringLiteral("PDF") : QStringLiteral("Documentation"));
   QString name = session.Controls.Text(pdf ? QStringLiteral("fldPDFFilename") : QStringLiteral("fldDocFileName"));
   if (name.trimmed().isEmpty()) name = dm.GetProjectProperty(pdf ? ProjectProp::PdfFile : ProjectProp::DocumentFile);
   if (name.trimmed().size() <= 1) name = dm.GetProjectProperty(ProjectProp::OutputFileName);
@@ -51,9 +57,18 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
   if (!session.FCommandLineIni.isEmpty()) session.ApplyCommandLineIni(kind.word, kind.word);
   TCompileResult result;
   if (session.CompileTranslation) {
-    result.message = QStringLiteral("Documents of a translation are made with the translation compile; "
-                                    "this compile makes documents in the project's own language only.");
-    return result;
+    if (session.TranslationLanguage.isEmpty()) {
+      result.message = GetUIText(QStringLiteral("IDS_2_SELECT_TR_LANG_TO_COMPILE"));
+      MainLog().LogWarning(result.message);
+      return result;
+    }
+    // Without the language's rows the project's own pages would be written
+    // under the translation's name.
+    if (!(session.dm.dbTr && session.dm.dbTr->Connected()) || plIni.CurrentTrProjectDataPath.isEmpty()) {
+      result.message = LoadStrWV(QStringLiteral("IDS_DOCUMENT_TRANSLATION_NOT_AVAILABLE"), session.TranslationLanguage);
+      MainLog().LogWarning(result.message);
+      return result;
+    }
   }
   // A PDF file name with a drive or folder in it is refused, not cut down to
   // its last part: the author meant another file than the one that would be written.
@@ -69,6 +84,11 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
     return result;
   }
   TDocumentOptions options = LoadDocumentOptions(session.dm);
+  if (session.CompileTranslation && !LoadTranslatedDocumentOptions(session.dm, session.TranslationLanguage, options)) {
+    result.message = LoadStrWV(QStringLiteral("IDS_DOCUMENT_TRANSLATION_NOT_AVAILABLE"), session.TranslationLanguage);
+    MainLog().LogWarning(result.message);
+    return result;
+  }
   // The dialog's box (or a settings file's key) goes before the stored value.
   const std::pair<const char*, bool*> boxes[] = {
       {"xbxExternalImages", &options.externalImages},

@@ -54,6 +54,17 @@ QByteArray RtfText(const QString& text) {
   return buffer.data();
 }
 
+// A reader may start a header or footer group afresh, expecting a stand-in
+// byte after each character outside ASCII: a group whose text has such
+// characters is told that there is none, as in the body.
+QByteArray NoStandInBytes(const QString& text) {
+  const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+  return wide ? QByteArray("\\uc0 ") : QByteArray();
+}
+
+// Text of a header or footer group.
+QByteArray GroupText(const QString& text) { return NoStandInBytes(text) + RtfText(text); }
+
 // The plain text of a header or footer document on one line.
 QString OneLine(rv::TCustomRichView* section) {
   if (!section) return QString();
@@ -320,19 +331,20 @@ TCompileResult WriteRtfDocument(TDocumentBody& body, const TDocumentOptions& opt
     const QByteArray align = options.pnAlignment == 0 ? "\\ql" : options.pnAlignment == 2 ? "\\qr" : "\\qc";
     numberLine = "\\pard\\plain" + align + "\\fs" + QByteArray::number(std::max(2, options.pnSize * 2)) +
                  (options.pnBold ? "\\b" : "") + (options.pnItalic ? "\\i" : "") + (options.pnUnderline ? "\\ul" : "") +
-                 ' ' + numberLine + "\\par";
+                 ' ' + NoStandInBytes(format) + numberLine +
+                 "\\par";
   }
   const bool numbersInHeader = options.includePageNumbers && options.pageNumbersInHeader;
   const bool numbersInFooter = options.includePageNumbers && !options.pageNumbersInHeader;
   if (!headerText.isEmpty() || numbersInHeader) {
     groups += "{\\header ";
-    if (!headerText.isEmpty()) groups += "\\pard\\plain\\ql\\fs18 " + RtfText(headerText) + "\\par";
+    if (!headerText.isEmpty()) groups += "\\pard\\plain\\ql\\fs18 " + GroupText(headerText) + "\\par";
     if (numbersInHeader) groups += numberLine;
     groups += "}\r\n";
   }
   if (!footerText.isEmpty() || numbersInFooter) {
     groups += "{\\footer ";
-    if (!footerText.isEmpty()) groups += "\\pard\\plain\\qc\\fs18 " + RtfText(footerText) + "\\par";
+    if (!footerText.isEmpty()) groups += "\\pard\\plain\\qc\\fs18 " + GroupText(footerText) + "\\par";
     if (numbersInFooter) groups += numberLine;
     groups += "}\r\n";
   }
