@@ -1,17 +1,19 @@
 // bench_document.cpp
 //
-// bench_document [pages]: makes a project from the template with the given
+// bench_document [pages] [folder]: makes a project from the template with the given
 // number of pages (default 1,000), each with text, a table and a picture and
 // one keyword and a link to the next page, then times the PDF document (target under 20 s, peak memory
 // under 500 MB), the Word RTF document (target under 10 s) and an unchanged second PDF compile with
 // optimise compile time on (target under 8 s). The PDF is made with each stored value of the
 // compression box and its structure named (object streams or the classic table). Where LibreOffice
 // is installed it converts the Word RTF to PDF, timed, as the yardstick for our PDF's size (no
-// larger) and time (at least three times faster).
+// larger) and time (at least three times faster). With a folder, the PDF, the Word RTF and
+// LibreOffice's PDF are copied there for a look.
 #include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -65,6 +67,13 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const QString keep = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  const auto keepCopy = [&keep](const QString& file, const QString& name) {
+    if (keep.isEmpty() || file.isEmpty()) return;
+    QDir().mkpath(keep);
+    QFile::remove(keep + QStringLiteral("/") + name);
+    QFile::copy(file, keep + QStringLiteral("/") + name);
+  };
   QTemporaryDir dir;
   plIni = TIniSettings();
   plIni.IniFile = dir.filePath(QStringLiteral("settings.ini"));
@@ -112,8 +121,12 @@ int main(int argc, char** argv) {
       pdfMs = ms;
       pdfBytes = bytes;
       std::printf("pdf structure: %s\n", PdfStructure(result.outputFile));
+      keepCopy(result.outputFile, QStringLiteral("Bench.pdf"));
     }
-    if (result.ok && QLatin1String(word) == QLatin1String("rtf")) rtfFile = result.outputFile;
+    if (result.ok && QLatin1String(word) == QLatin1String("rtf")) {
+      rtfFile = result.outputFile;
+      keepCopy(rtfFile, QStringLiteral("Bench.rtf"));
+    }
     std::printf("peak memory so far: %ld MB\n", PeakMegabytes());
   }
   // The other stored value of the compression box, for the size of the other structure.
@@ -141,7 +154,9 @@ int main(int argc, char** argv) {
                             QStringLiteral("pdf"), QStringLiteral("--outdir"), out, rtfFile});
     process.waitForFinished(-1);
     const qint64 ms = timer.elapsed();
-    const qint64 bytes = QFileInfo(out + QStringLiteral("/") + QFileInfo(rtfFile).completeBaseName() + QStringLiteral(".pdf")).size();
+    const QString converted = out + QStringLiteral("/") + QFileInfo(rtfFile).completeBaseName() + QStringLiteral(".pdf");
+    const qint64 bytes = QFileInfo(converted).size();
+    keepCopy(converted, QStringLiteral("LibreOffice.pdf"));
     std::printf("LibreOffice, our Word RTF to PDF: in %lld ms, %lld bytes\n", ms, bytes);
     if (bytes > 0 && pdfMs > 0)
       std::printf("our PDF against LibreOffice's: %.2f of its size, %.1f times as fast\n", double(pdfBytes) / double(bytes),
