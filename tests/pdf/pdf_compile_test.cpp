@@ -1,10 +1,11 @@
 // pdf_compile_test.cpp
 //
-// The PDF writer's file structure through a real document compile of a
+// The size and speed of document compiles, through a real compile of a
 // project made from the template: a picture on every page is embedded once, a
 // compressed document packs its objects into object streams with a
-// cross-reference stream, and a protected one still opens with its password.
-// Every file is read back with qpdf, pdftotext and pdfimages.
+// cross-reference stream, a protected one still opens with its password, and
+// the prepared pages reach the page cache in a few commits rather than one per
+// page. Every file is read back with qpdf, pdftotext and pdfimages.
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "app/plini.h"
 #include "common/page_document.h"
@@ -187,6 +189,38 @@ TEST_F(PdfCompileTest, AProtectedDocumentOpensWithItsPassword) {
       EXPECT_EQ(PictureObjects(QpdfObjects(file, u"owner-pw"_s)), 1);
     }
   }
+}
+
+// A commit per prepared page kept the first compile of a thousand pages
+// waiting on the disk for seconds; the pages now go in batches, and every one
+// of them is in the cache afterwards, for the PDF and the Word RTF alike.
+TEST_F(PdfCompileTest, PreparedPagesReachThePageCacheInAFewCommits) {
+  constexpr int kPages = 230;
+  const QByteArray page = PageDocument(u"A page of the long book."_s);
+  for (int id = kTopics + 1; id <= kPages; ++id) {
+    module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, RV) "
+                        "VALUES (?, 0, ?, ?, 'T', ?, ?, ?)"_s,
+                        {id, id, u"Topic %1"_s.arg(id), u"Topic%1"_s.arg(id), id, page});
+  }
+  struct Case {
+    const char* word;
+    const char* column;
+  };
+  for (const Case& c : {Case{"pdf", "PDF"}, Case{"rtf", "RTF"}}) {
+    SCOPED_TRACE(c.word);
+    int commits = 0;
+    sqlite3_commit_hook(module->db->Handle(), [](void* counter) { ++*static_cast<int*>(counter); return 0; }, &commits);
+    TCompileSession session(*module, outputs);
+    const TCompileResult result = session.Compile(QLatin1String(c.word));
+    sqlite3_commit_hook(module->db->Handle(), nullptr, nullptr);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_LE(commits, kPages / 100 + 6);
+    int kept = 0;
+    module->db->ForEachRow(u"SELECT COUNT(*) FROM PreCompile WHERE %1 IS NOT NULL"_s.arg(QLatin1String(c.column)), {},
+                           [&](const QVector<QVariant>& row) { kept = row.value(0).toInt(); });
+    EXPECT_EQ(kept, kPages);
+  }
+  EXPECT_TRUE(PdfText(plIni.DirPDF + u"/Book.pdf"_s).contains(u"Topic 230"_s));
 }
 
 }  // namespace
