@@ -317,15 +317,18 @@ class TPageCacheWrites {
   TPageCacheWrites(const TPageCacheWrites&) = delete;
   TPageCacheWrites& operator=(const TPageCacheWrites&) = delete;
 
-  // Before each write: the open batch, or a new one when it is full.
+  // Before each write: the open batch, or a new one when it is full. When
+  // no transaction can begin (a busy or read-only project), each page's write
+  // stands alone, as it did before, and no further batch is tried.
   void BeforeWrite() {
-    if (open_ && ++written_ < kPagesPerCommit) return;
+    if (unbatched_ || (open_ && ++written_ < kPagesPerCommit)) return;
     Commit();
     try {
       db_.BeginTrans();
       open_ = true;
       written_ = 0;
     } catch (const std::exception& error) {
+      unbatched_ = true;
       MainLog().LogWarning(QStringLiteral("The prepared pages are kept one by one: ") + QString::fromUtf8(error.what()));
     }
   }
@@ -349,6 +352,7 @@ class TPageCacheWrites {
   static constexpr int kPagesPerCommit = 100;
   zdb::TADOConnection& db_;
   bool open_ = false;
+  bool unbatched_ = false;
   int written_ = 0;
 };
 
