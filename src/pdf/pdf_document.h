@@ -93,6 +93,8 @@ class TPDFDocument {
   void SetEmulateStandardFont(bool value);
 
   // Properties read when they are used.
+  // ctFlate deflates page content; read by BeginDoc, it also makes the file a
+  // PDF 1.5 one of object streams whatever Version says (PacksObjects).
   TCompressionType Compression = TCompressionType::ctNone;
   TPDFDocInfo DocumentInfo;
   TPageLayout PageLayout = TPageLayout::plSinglePage;
