@@ -94,7 +94,7 @@ class TPDFDocument {
 
   // Properties read when they are used.
   // ctFlate deflates page content; read by BeginDoc, it also makes the file a
-  // PDF 1.5 one of object streams whatever Version says (PacksObjects).
+  // PDF 1.5 one of object streams whatever Version says.
   TCompressionType Compression = TCompressionType::ctNone;
   TPDFDocInfo DocumentInfo;
   TPageLayout PageLayout = TPageLayout::plSinglePage;
@@ -171,9 +171,6 @@ class TPDFDocument {
   QByteArray EncryptText(const QByteArray& text, int objectNumber) const;
   QByteArray EncryptHexText(const QByteArray& hex, int objectNumber) const;
   void EncryptData(QByteArray& data, int objectNumber) const;
-  // True when objects other than streams go into object streams (compression
-  // on when the document began).
-  bool PacksObjects() const { return packObjects_; }
   // Deflate: default level for content, 9 for font files.
   static QByteArray Deflate(const QByteArray& data, int level = -1);
 
