@@ -1,17 +1,26 @@
 // bench_document.cpp
 //
-// bench_document [pages]: makes a project from the template with the given
+// bench_document [pages] [folder]: makes a project from the template with the given
 // number of pages (default 1,000), each with text, a table and a picture and
 // one keyword and a link to the next page, then times the PDF document (target under 20 s, peak memory
 // under 500 MB), the Word RTF document (target under 10 s) and an unchanged second PDF compile with
-// optimise compile time on (target under 8 s).
+// optimise compile time on (target under 8 s). The PDF is made with each stored value of the
+// compression box and its structure named (object streams or the classic table). Where LibreOffice
+// is installed it converts the Word RTF to PDF, timed, as the yardstick for our PDF's size (no
+// larger) and time (at least three times faster). With a folder, the PDF, the Word RTF and
+// LibreOffice's PDF are copied there for a look.
 #include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "common/bench_documents.h"
 #include "common/bench_project.h"
@@ -40,6 +49,12 @@ namespace {
 
 QByteArray PageDocument(int page) { return bench::SmallHelpPage(page, true, true); }
 
+// "object streams" for a PDF 1.5 file of packed objects, "classic table" otherwise.
+const char* PdfStructure(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) && f.read(8) == "%PDF-1.5" ? "object streams" : "classic table";
+}
+
 long PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -52,6 +67,13 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const QString keep = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  const auto keepCopy = [&keep](const QString& file, const QString& name) {
+    if (keep.isEmpty() || file.isEmpty()) return;
+    QDir().mkpath(keep);
+    QFile::remove(keep + QStringLiteral("/") + name);
+    QFile::copy(file, keep + QStringLiteral("/") + name);
+  };
   QTemporaryDir dir;
   plIni = TIniSettings();
   plIni.IniFile = dir.filePath(QStringLiteral("settings.ini"));
@@ -88,13 +110,59 @@ int main(int argc, char** argv) {
   TOutputRegistry outputs;
   RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
   TCompileSession session(module, outputs);
+  qint64 pdfMs = 0, pdfBytes = 0;
+  QString rtfFile;
   for (const char* word : {"pdf", "rtf"}) {
     QElapsedTimer timer;
     timer.start();
     const TCompileResult result = session.Compile(QLatin1String(word));
-    std::printf("%s: %s in %lld ms, %lld bytes (%s)\n", word, result.ok ? "ok" : "FAILED", timer.elapsed(),
-                QFileInfo(result.outputFile).size(), qPrintable(result.ok ? result.outputFile : result.message));
+    const qint64 ms = timer.elapsed(), bytes = QFileInfo(result.outputFile).size();
+    std::printf("%s: %s in %lld ms, %lld bytes (%s)\n", word, result.ok ? "ok" : "FAILED", ms, bytes,
+                qPrintable(result.ok ? result.outputFile : result.message));
+    if (result.ok && QLatin1String(word) == QLatin1String("pdf")) {
+      pdfMs = ms;
+      pdfBytes = bytes;
+      std::printf("pdf structure: %s\n", PdfStructure(result.outputFile));
+      keepCopy(result.outputFile, QStringLiteral("Bench.pdf"));
+    }
+    if (result.ok && QLatin1String(word) == QLatin1String("rtf")) {
+      rtfFile = result.outputFile;
+      keepCopy(rtfFile, QStringLiteral("Bench.rtf"));
+    }
     std::printf("peak memory so far: %ld MB\n", PeakMegabytes());
+  }
+  // The other stored value of the compression box, for the size of the other structure.
+  {
+    bool stored = false;
+    module.db->ForEachRow(QStringLiteral("SELECT PDFCompress FROM Documentation"), {},
+                          [&](const QVector<QVariant>& row) { stored = row.value(0).toBool(); });
+    module.db->Execute(QStringLiteral("UPDATE Documentation SET PDFCompress = ?"), {stored ? 0 : 1});
+    QElapsedTimer timer;
+    timer.start();
+    const TCompileResult result = session.Compile(QStringLiteral("pdf"));
+    std::printf("pdf with PDFCompress = %d: %s in %lld ms, %lld bytes, %s\n", stored ? 0 : 1, result.ok ? "ok" : "FAILED",
+                timer.elapsed(), QFileInfo(result.outputFile).size(), PdfStructure(result.outputFile));
+    module.db->Execute(QStringLiteral("UPDATE Documentation SET PDFCompress = ?"), {stored ? 1 : 0});
+  }
+  const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  if (!soffice.isEmpty() && !rtfFile.isEmpty()) {
+    const QString out = dir.filePath(QStringLiteral("LibreOffice"));
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                                QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+                            QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                            QStringLiteral("pdf"), QStringLiteral("--outdir"), out, rtfFile});
+    process.waitForFinished(-1);
+    const qint64 ms = timer.elapsed();
+    const QString converted = out + QStringLiteral("/") + QFileInfo(rtfFile).completeBaseName() + QStringLiteral(".pdf");
+    const qint64 bytes = QFileInfo(converted).size();
+    keepCopy(converted, QStringLiteral("LibreOffice.pdf"));
+    std::printf("LibreOffice, our Word RTF to PDF: in %lld ms, %lld bytes\n", ms, bytes);
+    if (bytes > 0 && pdfMs > 0)
+      std::printf("our PDF against LibreOffice's: %.2f of its size, %.1f times as fast\n", double(pdfBytes) / double(bytes),
+                  double(ms) / double(pdfMs));
   }
   // Every page as prepared by the compiles above (each keeps its page's change time).
   module.db->Execute(QStringLiteral("UPDATE Topics SET ModifiedDateTime = ?"), {QDateTime(QDate(2026, 1, 1), QTime(9, 0))});

@@ -4,6 +4,14 @@
 // tree, information dictionary, catalogue, cross-reference table and trailer.
 // The file is written through QSaveFile, so an abandoned or failed document
 // never leaves a half-written file in place.
+//
+// A compressed document packs every object that is not a stream into object
+// streams and ends with a cross-reference stream (PDF 1.5). An object is
+// started without knowing whether it will carry a stream, so its text is kept
+// in memory until it either closes (it joins the object stream being filled)
+// or begins its stream data (it is written to the file as it stands). Strings
+// of a packed object are not encrypted on their own: the object stream that
+// holds them is, and the cross-reference stream never is.
 #include "pdf/pdf_document.h"
 
 #include "pdf/pdf_fonts.h"
@@ -24,6 +32,9 @@ namespace zeruzi {
 namespace {
 
 constexpr qsizetype kFlushSize = 1 << 20;
+// Objects per object stream: enough for deflate to find the repeats among the
+// dictionaries, few enough that a reader unpacks little to reach one object.
+constexpr size_t kObjectsPerStream = 200;
 
 // Information strings are 8-bit text; one the 8-bit page cannot hold is
 // written as UTF-16 with its byte order mark, which every reader understands.
@@ -103,6 +114,11 @@ void TPDFDocument::ClearDocumentState() {
   DocumentInfo.ObjectNumber = 0;
   pagesObject_ = catalogObject_ = encryptObject_ = 0;
   offsets_.clear();
+  ForgetCapturedObject();
+  packedNumbers_.clear();
+  packedIndex_.clear();
+  packedBodies_.clear();
+  imageKeys_.clear();
   currentPage_ = nullptr;
   pages_.clear();
   outlines_->Clear();
@@ -135,7 +151,9 @@ void TPDFDocument::BeginDoc() {
     file_.reset();
     throw TPDFException(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName_, error).toStdString());
   }
-  Write(version_ == TPDFVersion::v13 ? "%PDF-1.3" : "%PDF-1.4");
+  // Object streams came with PDF 1.5; the structure is chosen once, here.
+  packObjects_ = Compression == TCompressionType::ctFlate;
+  Write(packObjects_ ? "%PDF-1.5" : version_ == TPDFVersion::v13 ? "%PDF-1.3" : "%PDF-1.4");
   Write(QByteArray("%\xD2\xE5\xD1\xF2"));
   generating_ = true;
   aborted_ = false;
@@ -231,26 +249,36 @@ TPDFAction* TPDFDocument::CreateGoToPageAction(int pageIndex, double topOffset) 
 int TPDFDocument::AddImage(const QImage& image, TImageCompression compression, int maskIndex, bool isMask,
                            QRgb transparentColor) {
   if (!generating_) throw TPDFException("Generation PDF file not activated");
-  // A picture drawn again (a logo on every page) is shared, not encoded again.
-  if (!image.isNull() && maskIndex < 0 && !isMask) {
-    for (size_t i = 0; i < images_.size(); ++i) {
-      const TPDFImage& known = *images_[i];
-      if (known.SourceKey == image.cacheKey() && known.Compression == compression && !known.IsMask &&
-          known.MaskIndex < 0)
-        return int(i);
-    }
+  // A picture drawn again (a logo on every page, the same picture loaded anew
+  // for each page that shows it) is one image object, encoded once: pictures
+  // are known by their pixels and by everything that changes their encoding.
+  QByteArray key;
+  if (!image.isNull()) {
+    key = "P" + PictureDigest(image) + char(compression) + char(isMask) + QByteArray::number(maskIndex) + ' ' +
+          QByteArray::number(transparentColor);
+    if (compression == TImageCompression::JPEG) key += ' ' + QByteArray::number(JPEGQuality);
+    if (const int known = FindImage(key); known >= 0) return known;
   }
   auto added = std::make_unique<TPDFImage>(image, compression, this, maskIndex, isMask, transparentColor);
   added->Name = "Im" + QByteArray::number(qsizetype(images_.size()));
   images_.push_back(std::move(added));
+  if (!key.isEmpty()) imageKeys_[key] = int(images_.size()) - 1;
   return int(images_.size()) - 1;
+}
+
+int TPDFDocument::FindImage(const QByteArray& key) const {
+  const auto it = imageKeys_.find(key);
+  return it == imageKeys_.end() ? -1 : it->second;
 }
 
 int TPDFDocument::AddJpegImage(const QByteArray& jpegData) {
   if (!generating_) throw TPDFException("Generation PDF file not activated");
+  const QByteArray key = "J" + DataDigest(jpegData);
+  if (const int known = FindImage(key); known >= 0) return known;
   auto added = std::make_unique<TPDFImage>(jpegData, this);
   added->Name = "Im" + QByteArray::number(qsizetype(images_.size()));
   images_.push_back(std::move(added));
+  imageKeys_[key] = int(images_.size()) - 1;
   return int(images_.size()) - 1;
 }
 
@@ -261,19 +289,109 @@ TPDFImage* TPDFDocument::Image(int index) const {
 
 int TPDFDocument::GetNextObjectNumber() {
   ++objectCount_;
-  offsets_.push_back(0);
+  offsets_.push_back(TXrefEntry{});
   return objectCount_;
 }
 
 void TPDFDocument::StartObject(int& number) {
   if (number < 1) number = GetNextObjectNumber();
   if (number > objectCount_) throw TPDFException("Out of range");
-  offsets_[size_t(number - 1)] = position_;
+  if (capturing_) throw TPDFException("An object is already being written");
+  // The encryption dictionary is read before any object stream can be
+  // decrypted, so it is never packed.
+  if (packObjects_ && number != encryptObject_) {
+    capturing_ = true;
+    capturedNumber_ = number;
+    capturedPlainStrings_ = false;
+    captured_.clear();
+    Write("<<", false);
+    return;
+  }
+  offsets_[size_t(number - 1)] = TXrefEntry{position_};
   Write(QByteArray::number(number) + " 0 obj");
   Write("<<", false);
 }
 
+void TPDFDocument::StartStream() {
+  if (capturing_) {
+    // A stream dictionary holds no strings; one would have been left plain.
+    if (capturedPlainStrings_) throw TPDFException("A stream dictionary cannot hold text");
+    const QByteArray head = captured_;
+    const int number = capturedNumber_;
+    ForgetCapturedObject();
+    offsets_[size_t(number - 1)] = TXrefEntry{position_};
+    Write(QByteArray::number(number) + " 0 obj");
+    Write(head, false);
+  }
+  Write("stream");
+}
+
+void TPDFDocument::CloseObject() {
+  if (!capturing_) {
+    Write("endobj");
+    return;
+  }
+  const QByteArray body = captured_;
+  const int number = capturedNumber_;
+  ForgetCapturedObject();
+  PackObject(number, body);
+}
+
+void TPDFDocument::ForgetCapturedObject() {
+  capturing_ = false;
+  capturedNumber_ = 0;
+  capturedPlainStrings_ = false;
+  captured_.clear();
+}
+
+void TPDFDocument::PackObject(int number, const QByteArray& body) {
+  offsets_[size_t(number - 1)] = TXrefEntry{0, 0, int(packedNumbers_.size())};
+  packedIndex_ += QByteArray::number(number) + ' ' + QByteArray::number(packedBodies_.size()) + ' ';
+  packedNumbers_.push_back(number);
+  packedBodies_ += body;
+  if (!body.endsWith('\n')) packedBodies_ += "\r\n";
+  if (packedNumbers_.size() >= kObjectsPerStream) FlushObjectStream();
+}
+
+void TPDFDocument::FlushObjectStream() {
+  if (packedNumbers_.empty()) return;
+  const int stream = GetNextObjectNumber();
+  for (size_t i = 0; i < packedNumbers_.size(); ++i)
+    offsets_[size_t(packedNumbers_[i] - 1)] = TXrefEntry{0, stream, int(i)};
+  QByteArray data = packedIndex_;
+  data.chop(1);
+  data += "\r\n";
+  const qsizetype first = data.size();
+  data += packedBodies_;
+  const QByteArray count = QByteArray::number(qsizetype(packedNumbers_.size()));
+  packedNumbers_.clear();
+  packedIndex_.clear();
+  packedBodies_.clear();
+  const QByteArray packed = Deflate(data);
+  int number = stream;
+  WriteStreamObject(number,
+                    "/Type /ObjStm\r\n/N " + count + "\r\n/First " + QByteArray::number(first) +
+                        "\r\n/Filter /FlateDecode\r\n/Length " + QByteArray::number(packed.size()),
+                    packed);
+}
+
+void TPDFDocument::WriteNullObject(int number) {
+  if (packObjects_) {
+    PackObject(number, "null");
+    return;
+  }
+  offsets_[size_t(number - 1)] = TXrefEntry{position_};
+  Write(QByteArray::number(number) + " 0 obj");
+  Write("null");
+  Write("endobj");
+}
+
 void TPDFDocument::Write(const QByteArray& text, bool addLineEnd) {
+  if (capturing_) {
+    captured_.append(text);
+    if (addLineEnd) captured_.append("\r\n", 2);
+    return;
+  }
   buffer_.append(text);
   position_ += text.size();
   if (addLineEnd) {
@@ -300,7 +418,19 @@ void TPDFDocument::WriteStreamObject(int& number, const QByteArray& dictionary, 
 }
 
 QByteArray TPDFDocument::EncryptText(const QByteArray& text, int objectNumber) const {
+  if (capturing_ && objectNumber == capturedNumber_) {
+    capturedPlainStrings_ = capturedPlainStrings_ || (protectionEnabled_ && !text.isEmpty());
+    return text;
+  }
   return EncryptString(protectionEnabled_, encryptionKey_, keyLength_, text, objectNumber);
+}
+
+QByteArray TPDFDocument::EncryptHexText(const QByteArray& hex, int objectNumber) const {
+  if (capturing_ && objectNumber == capturedNumber_) {
+    capturedPlainStrings_ = capturedPlainStrings_ || (protectionEnabled_ && !hex.isEmpty());
+    return hex;
+  }
+  return EncryptHexString(protectionEnabled_, encryptionKey_, keyLength_, hex, objectNumber);
 }
 
 void TPDFDocument::EncryptData(QByteArray& data, int objectNumber) const {
@@ -366,14 +496,13 @@ void TPDFDocument::WriteDocument() {
       action->Write(*this);
     } catch (const std::exception& e) {
       PlatformLogError(QStringLiteral("PDF action %1 exception: %2").arg(action->ObjectNumber).arg(QString::fromUtf8(e.what())));
-      if (buffer_.size() >= buffered && position_ - start == buffer_.size() - buffered) {
+      if (capturing_) {
+        ForgetCapturedObject();
+      } else if (buffer_.size() >= buffered && position_ - start == buffer_.size() - buffered) {
         buffer_.truncate(buffered);
         position_ = start;
       }
-      offsets_[size_t(action->ObjectNumber - 1)] = position_;
-      Write(QByteArray::number(action->ObjectNumber) + " 0 obj");
-      Write("null");
-      CloseObject();
+      WriteNullObject(action->ObjectNumber);
     }
   }
 
@@ -402,6 +531,7 @@ void TPDFDocument::WriteDocument() {
   CloseObject();
 
   if (protectionEnabled_) {
+    if (encryptObject_ < 1) encryptObject_ = GetNextObjectNumber();
     StartObject(encryptObject_);
     Write("/Filter /Standard");
     if (keyLength_ == TPDFKeyLength::kl128) {
@@ -425,8 +555,13 @@ void TPDFDocument::WriteDocument() {
   // Pictures added but never shown still hold issued numbers only once written;
   // those not shown were never numbered, so nothing is left dangling.
 
-  WriteXref();
-  WriteTrailer();
+  if (packObjects_) {
+    FlushObjectStream();
+    WriteXrefStream();
+  } else {
+    WriteXref();
+    WriteTrailer();
+  }
 }
 
 void TPDFDocument::WriteXref() {
@@ -434,7 +569,59 @@ void TPDFDocument::WriteXref() {
   Write("xref");
   Write("0 " + QByteArray::number(objectCount_ + 1));
   Write("0000000000 65535 f");
-  for (int i = 0; i < objectCount_; ++i) Write(ZeroPad(offsets_[size_t(i)], 10) + " 00000 n");
+  for (int i = 0; i < objectCount_; ++i) Write(ZeroPad(offsets_[size_t(i)].offset, 10) + " 00000 n");
+}
+
+void TPDFDocument::WriteXrefStream() {
+  const int number = GetNextObjectNumber();
+  xrefOffset_ = position_;
+  offsets_[size_t(number - 1)] = TXrefEntry{position_};
+  // Rows of type (1 byte), offset or object stream number, and generation or
+  // index (2 bytes); the middle field as wide as the largest value needs.
+  int width = 1;
+  while (width < 8 && (std::max<qint64>(position_, objectCount_) >> (8 * width)) != 0) ++width;
+  const int rowWidth = 1 + width + 2;
+  QByteArray rows;
+  rows.reserve(qsizetype(objectCount_ + 1) * (rowWidth + 1));
+  QByteArray row(rowWidth, '\0'), above(rowWidth, '\0');
+  // Each row is stored as its difference to the one above (the PNG "Up"
+  // predictor), which turns the rising offsets into runs deflate packs well.
+  const auto put = [&](int type, qint64 field, int last) {
+    row[0] = char(type);
+    for (int i = 0; i < width; ++i) row[1 + i] = char((field >> (8 * (width - 1 - i))) & 0xFF);
+    row[1 + width] = char((last >> 8) & 0xFF);
+    row[2 + width] = char(last & 0xFF);
+    rows.append(char(2));
+    for (int i = 0; i < rowWidth; ++i) rows.append(char(uint8_t(row[i]) - uint8_t(above[i])));
+    above = row;
+  };
+  put(0, 0, 0xFFFF);
+  for (const TXrefEntry& entry : offsets_) {
+    if (entry.inStream > 0) put(2, entry.inStream, entry.index);
+    else if (entry.offset > 0) put(1, entry.offset, 0);
+    else put(0, 0, 0);  // a number never written stays free rather than pointing at nothing
+  }
+  const QByteArray packed = Deflate(rows);
+  Write(QByteArray::number(number) + " 0 obj");
+  Write("<</Type /XRef");
+  Write("/Size " + QByteArray::number(objectCount_ + 1));
+  Write("/W [1 " + QByteArray::number(width) + " 2]");
+  Write("/Root " + QByteArray::number(catalogObject_) + " 0 R");
+  Write("/Info " + QByteArray::number(DocumentInfo.ObjectNumber) + " 0 R");
+  if (protectionEnabled_) Write("/Encrypt " + QByteArray::number(encryptObject_) + " 0 R");
+  Write("/ID [<" + fileId_ + "><" + fileId_ + ">]");
+  Write("/Filter /FlateDecode");
+  Write("/DecodeParms <</Predictor 12 /Columns " + QByteArray::number(rowWidth) + ">>");
+  Write("/Length " + QByteArray::number(packed.size()));
+  Write(">>");
+  Write("stream");
+  Write(packed, false);
+  Write("");
+  Write("endstream");
+  Write("endobj");
+  Write("startxref");
+  Write(QByteArray::number(xrefOffset_));
+  Write("%%EOF");
 }
 
 void TPDFDocument::WriteTrailer() {

@@ -4,6 +4,10 @@
 // calls BeginDoc, draws each page on the canvas of the current page (GetCanvas),
 // calls NewPage between pages, adds bookmarks and links, and calls EndDoc, which
 // writes whatever is not yet written, the cross-reference table and the trailer.
+// A compressed document is a PDF 1.5 file: every object that is not a stream
+// (pages, link annotations, actions, outline items, font dictionaries) is packed
+// into deflated object streams and the cross-reference table is itself a
+// deflated stream, so thousands of small dictionaries take little room.
 // The file structure and object numbering live here; pages are pdf_page.h,
 // fonts pdf_fonts.h, images pdf_images.h, bookmarks and actions pdf_outlines.h,
 // encryption pdf_crypto.h, the replay of the recorded drawing emf_parser.h.
@@ -89,6 +93,8 @@ class TPDFDocument {
   void SetEmulateStandardFont(bool value);
 
   // Properties read when they are used.
+  // ctFlate deflates page content; read by BeginDoc, it also makes the file a
+  // PDF 1.5 one of object streams whatever Version says.
   TCompressionType Compression = TCompressionType::ctNone;
   TPDFDocInfo DocumentInfo;
   TPageLayout PageLayout = TPageLayout::plSinglePage;
@@ -143,8 +149,12 @@ class TPDFDocument {
   void StartObject(int& number);
   void Write(const QByteArray& text, bool addLineEnd = true);
   void CloseDictionary() { Write(">>"); }
-  void CloseObject() { Write("endobj"); }
-  void StartStream() { Write("stream"); }
+  // Ends the object: "endobj", or, in a compressed document, the object joins
+  // the object stream being filled.
+  void CloseObject();
+  // Begins the data of the object started last; that object is then written
+  // to the file itself, since a stream cannot sit in an object stream.
+  void StartStream();
   void CloseStream() { Write("endstream"); }
   // A complete stream object: dictionary lines, then the data, encrypted with
   // the object's number when protection is on.
@@ -156,7 +166,10 @@ class TPDFDocument {
   const QByteArray& OwnerKey() const { return ownerKey_; }
   const QByteArray& EncryptionKey() const { return encryptionKey_; }
   int32_t Permissions() const { return permissions_; }
+  // Strings of an object packed into an object stream stay plain: the object
+  // stream is encrypted as a whole, with its own number.
   QByteArray EncryptText(const QByteArray& text, int objectNumber) const;
+  QByteArray EncryptHexText(const QByteArray& hex, int objectNumber) const;
   void EncryptData(QByteArray& data, int objectNumber) const;
   // Deflate: default level for content, 9 for font files.
   static QByteArray Deflate(const QByteArray& data, int level = -1);
@@ -168,7 +181,15 @@ class TPDFDocument {
   void WriteInfo();
   void WriteXref();
   void WriteTrailer();
+  void WriteXrefStream();
   void StartNewPage();
+  void WriteNullObject(int number);
+  // Object streams: an object's text joins the open one, which is written
+  // when full and at the end of the document.
+  void PackObject(int number, const QByteArray& body);
+  void FlushObjectStream();
+  void ForgetCapturedObject();
+  int FindImage(const QByteArray& key) const;
 
   QString fileName_;
   bool protectionEnabled_ = false;
@@ -183,7 +204,25 @@ class TPDFDocument {
   bool generating_ = false;
   bool aborted_ = false;
   int objectCount_ = 0;
-  std::vector<qint64> offsets_;
+  // Where each object is: its file offset, or (with inStream >= 0) the object
+  // stream and the index it has there.
+  struct TXrefEntry {
+    qint64 offset = 0;
+    int inStream = -1;
+    int index = 0;
+  };
+  std::vector<TXrefEntry> offsets_;
+  bool packObjects_ = false;
+  // The object being written into memory for an object stream.
+  bool capturing_ = false;
+  int capturedNumber_ = 0;
+  mutable bool capturedPlainStrings_ = false;
+  QByteArray captured_;
+  // The object stream being filled: "number offset" pairs and the objects.
+  std::vector<int> packedNumbers_;
+  QByteArray packedIndex_, packedBodies_;
+  // Pictures already added, by their content and the way they are encoded.
+  std::map<QByteArray, int> imageKeys_;
   int pagesObject_ = 0, catalogObject_ = 0, encryptObject_ = 0;
   qint64 xrefOffset_ = 0;
   qint64 position_ = 0;

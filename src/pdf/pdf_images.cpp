@@ -3,6 +3,8 @@
 // Encoding pictures when they are added and writing them as image XObjects.
 #include "pdf/pdf_images.h"
 
+#include <QCryptographicHash>
+
 #include <cstdio>
 #include <csetjmp>
 
@@ -54,6 +56,20 @@ QByteArray AlphaSamples(const QImage& image) {
 }
 
 }  // namespace
+
+QByteArray PictureDigest(const QImage& image) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  const int header[] = {image.width(), image.height(), int(image.format())};
+  hash.addData(QByteArrayView(reinterpret_cast<const char*>(header), sizeof header));
+  const QList<QRgb> palette = image.colorTable();
+  hash.addData(QByteArrayView(reinterpret_cast<const char*>(palette.constData()), palette.size() * qsizetype(sizeof(QRgb))));
+  const qsizetype lineBytes = (qsizetype(image.width()) * image.depth() + 7) / 8;
+  for (int y = 0; y < image.height(); ++y)
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), lineBytes));
+  return hash.result();
+}
+
+QByteArray DataDigest(const QByteArray& data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256); }
 
 bool IsBlackAndWhite(const QImage& image) {
   if (image.depth() != 1) return false;
@@ -142,7 +158,6 @@ TPDFImage::TPDFImage(const QImage& image, TImageCompression compression, TPDFDoc
   Compression = compression;
   Width = image.width();
   Height = image.height();
-  SourceKey = image.cacheKey();
   if (isMask) {
     // Pixels of the transparent colour (the corner pixel's by default) are
     // left out when the mask paints.

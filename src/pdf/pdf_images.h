@@ -6,7 +6,8 @@
 // not black and white keeps its colours as samples: fax data has no palette. A
 // picture with transparency also carries an
 // 8-bit soft mask of its alpha channel. Written once, at the first page that
-// shows it or at the end of the document.
+// shows it or at the end of the document; the document adds a picture with the
+// same content and encoding only once (PictureDigest).
 #pragma once
 
 #include "pdf/pdf_document.h"
@@ -38,8 +39,12 @@ class TPDFImage {
   int MaskIndex = -1;
   bool BlackIs1 = false;
   QByteArray SoftMask;  // deflated 8-bit alpha, empty when opaque
-  qint64 SourceKey = 0;  // the source picture's cache key, to share repeats
 };
+
+// A digest of what a picture shows: size, format, palette and the pixels of
+// every line (not the padding after them), so two loads of one picture agree.
+QByteArray PictureDigest(const QImage& image);
+QByteArray DataDigest(const QByteArray& data);
 
 // True for a 1-bit picture whose palette holds only opaque black and white, the
 // only pictures fax data can carry; a 1-bit picture of other colours is false.

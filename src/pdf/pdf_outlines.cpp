@@ -72,10 +72,7 @@ void TPDFOutlineNode::Write(TPDFDocument& document, int rootNumber) {
     // Titles outside the 8-bit page go out as UTF-16, as titles of other
     // character sets do.
     const QByteArray hex = Utf16Hex(title_);
-    document.Write("/Title <" +
-                   EncryptHexString(document.ProtectionEnabled(), document.EncryptionKey(),
-                                    document.ProtectionKeyLength(), hex, objectNumber_) +
-                   ">");
+    document.Write("/Title <" + document.EncryptHexText(hex, objectNumber_) + ">");
   }
   if (!children_.empty()) {
     const QByteArray count = QByteArray::number(qsizetype(children_.size()));

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -213,6 +216,138 @@ TEST_F(PdfDocument, ActionThatCannotBeWrittenBecomesNull) {
   EXPECT_TRUE(pdf.contains("0 obj\r\nnull\r\nendobj"));
   EXPECT_TRUE(pdf.contains("/S /URI /URI (http://example.org/)"));
   EXPECT_EQ(test::QpdfCheck(File()).exitCode, 0);
+}
+
+// A compressed document is PDF 1.5: every dictionary (pages, annotations,
+// actions, outline items, fonts, information) sits in deflated object streams
+// and the cross-reference table is a stream; an uncompressed one keeps the
+// classic table. With encryption the strings of packed objects are encrypted
+// once, with the object stream, so readers show them as written.
+TEST_F(PdfDocument, CompressedDocumentsPackTheirObjectsIntoObjectStreams) {
+  struct Case {
+    const char* name;
+    bool compressed;
+    bool protect;
+    TPDFKeyLength keyLength;
+    bool onePass;
+  };
+  const Case cases[] = {
+      {"plain", false, false, TPDFKeyLength::kl40, false},
+      {"plain, protected", false, true, TPDFKeyLength::kl128, false},
+      {"compressed", true, false, TPDFKeyLength::kl40, false},
+      {"compressed, one pass", true, false, TPDFKeyLength::kl40, true},
+      {"compressed, 40-bit key", true, true, TPDFKeyLength::kl40, false},
+      {"compressed, 128-bit key, one pass", true, true, TPDFKeyLength::kl128, true},
+  };
+  constexpr int kPages = 3, kLinksPerPage = 120;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = File("packed.pdf");
+    const QString password = c.protect ? QStringLiteral("reader") : QString();
+    TPDFDocument doc;
+    doc.SetFileName(file);
+    doc.Resolution = 96;
+    doc.SetOnePass(c.onePass);
+    doc.Compression = c.compressed ? TCompressionType::ctFlate : TCompressionType::ctNone;
+    if (c.protect) {
+      doc.SetProtectionEnabled(true);
+      doc.SetProtectionKeyLength(c.keyLength);
+      doc.SetOwnerPassword("owner");
+      doc.SetUserPassword("reader");
+      doc.SetProtectionOptions(coPrint);
+    }
+    doc.DocumentInfo.Title = QStringLiteral("Handbook (draft)");
+    doc.BeginDoc();
+    for (int page = 0; page < kPages; ++page) {
+      if (page) doc.NewPage();
+      {
+        QPainter p(doc.GetCanvas());
+        p.setFont(QFont(QStringLiteral("Arial"), 14));
+        p.drawText(QPointF(96, 96), QStringLiteral("Packed page %1 (of three)").arg(page + 1));
+      }
+      for (int link = 0; link < kLinksPerPage; ++link) {
+        const int top = 120 + 6 * link;
+        if (link % 2) doc.CurrentPage()->AddLinkToPage(96, top, 300, top + 5, (page + 1) % kPages, 40);
+        else doc.CurrentPage()->AddUrlLink(96, top, 300, top + 5, QStringLiteral("https://example.org/p%1/%2").arg(page).arg(link));
+      }
+      doc.Outlines().Add(nullptr, page == 1 ? QStringLiteral("\u00DCberblick \u2603") : QStringLiteral("(Page) %1").arg(page + 1),
+                         doc.CreateGoToPageAction(page, 0));
+    }
+    doc.EndDoc();
+
+    const test::TToolResult check = test::QpdfCheck(file, password);
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+    const QByteArray bytes = ReadAll(file);
+    const QJsonObject objects = test::QpdfObjects(file, password);
+    const test::TXrefKinds kinds = test::XrefKinds(file, password);
+    const int annotations = kPages * kLinksPerPage;
+    if (c.compressed) {
+      EXPECT_TRUE(bytes.startsWith("%PDF-1.5\r\n"));
+      EXPECT_FALSE(bytes.contains("\r\nxref\r\n"));
+      EXPECT_FALSE(bytes.contains("trailer"));
+      EXPECT_EQ(test::CountObjectsOfType(objects, QStringLiteral("/Type"), QStringLiteral("XRef")), 1);
+      // 360 annotations, 360 actions and the rest do not fit one object stream.
+      EXPECT_GE(test::CountObjectsOfType(objects, QStringLiteral("/Type"), QStringLiteral("ObjStm")), 4);
+      EXPECT_GE(kinds.compressed, 2 * annotations + kPages * 2 + kPages + 3);
+      EXPECT_FALSE(bytes.contains("/Subtype /Link"));
+      EXPECT_FALSE(bytes.contains("/Type /Page\r\n"));
+    } else {
+      EXPECT_TRUE(bytes.contains("\r\nxref\r\n0 "));
+      EXPECT_EQ(test::CountObjectsOfType(objects, QStringLiteral("/Type"), QStringLiteral("ObjStm")), 0);
+      EXPECT_EQ(kinds.compressed, 0);
+      EXPECT_EQ(bytes.count("/Subtype /Link"), annotations);
+    }
+    EXPECT_GT(kinds.uncompressed, 0);
+    EXPECT_EQ(test::CountObjectsOfType(objects, QStringLiteral("/Subtype"), QStringLiteral("Link")), annotations);
+    if (c.protect) {
+      EXPECT_FALSE(bytes.contains("example.org"));
+      EXPECT_FALSE(bytes.contains("Handbook"));
+      EXPECT_NE(test::RunTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).exitCode, 0);
+    }
+
+    // What readers see: the text, the information, the outline titles (one
+    // of them UTF-16), the links' targets and the fonts as embedded subsets.
+    const QString text = test::PdfText(file, password);
+    for (int page = 1; page <= kPages; ++page)
+      EXPECT_TRUE(text.contains(QStringLiteral("Packed page %1 (of three)").arg(page))) << text.toStdString();
+    const QStringList withPassword =
+        (c.protect ? QStringList{QStringLiteral("-upw"), password} : QStringList()) << file;
+    const QString info = QString::fromUtf8(test::RunTool(QStringLiteral("pdfinfo"), withPassword).out);
+    EXPECT_TRUE(info.contains(QStringLiteral("Handbook (draft)"))) << info.toStdString();
+    const QByteArray json = test::RunTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=outlines"),
+                                                                  QStringLiteral("--password=") + password, file}).out;
+    const QJsonArray outline = QJsonDocument::fromJson(json).object().value(QStringLiteral("outlines")).toArray();
+    ASSERT_EQ(outline.size(), kPages) << json.toStdString();
+    EXPECT_EQ(outline[0].toObject().value(QStringLiteral("title")).toString(), QStringLiteral("(Page) 1"));
+    EXPECT_EQ(outline[1].toObject().value(QStringLiteral("title")).toString(), QStringLiteral("\u00DCberblick \u2603"));
+    EXPECT_EQ(outline[2].toObject().value(QStringLiteral("destpageposfrom1")).toInt(), 3);
+    const QByteArray qdf = test::QdfOf(file, password);
+    EXPECT_TRUE(qdf.contains("/URI (https://example.org/p2/118)"));
+    const QByteArray fonts = test::RunTool(QStringLiteral("pdffonts"), withPassword).out;
+    const QList<QByteArray> fontLines = fonts.trimmed().split('\n').mid(2);
+    ASSERT_FALSE(fontLines.isEmpty()) << fonts.toStdString();
+    const QRegularExpression subset(QStringLiteral("^[A-Z]{6}\\+\\S+ .* yes +yes +yes +\\d+"));
+    for (const QByteArray& line : fontLines) EXPECT_TRUE(subset.match(QString::fromLatin1(line)).hasMatch()) << line.toStdString();
+    QFile::remove(file);
+  }
+}
+
+// An action that cannot be written is a null object in an object stream too.
+TEST_F(PdfDocument, ActionThatCannotBeWrittenIsNullInACompressedDocument) {
+  TPDFDocument doc;
+  doc.SetFileName(File());
+  doc.Compression = TCompressionType::ctFlate;
+  doc.BeginDoc();
+  doc.CurrentPage()->AddLinkToPage(10, 10, 50, 20, 7, 0);
+  doc.CurrentPage()->AddUrlLink(10, 30, 50, 40, QStringLiteral("http://example.org/"));
+  doc.EndDoc();
+  EXPECT_EQ(test::QpdfCheck(File()).exitCode, 0) << test::QpdfCheck(File()).out.toStdString();
+  const QJsonObject objects = test::QpdfObjects(File());
+  int nulls = 0;
+  for (auto it = objects.begin(); it != objects.end(); ++it)
+    if (it.value().toObject().contains(QStringLiteral("value")) && it.value().toObject().value(QStringLiteral("value")).isNull()) ++nulls;
+  EXPECT_EQ(nulls, 1);
+  EXPECT_TRUE(test::QdfOf(File()).contains("/URI (http://example.org/)"));
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 
 #include "pdf/pdf_page.h"
 #include "pdf_test_support.h"
+#include "platform/metafile/metafile_canvas.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +240,94 @@ TEST(PdfImages, MaskImagesHideTheTransparentColour) {
   const QImage page = test::RenderPage(file, 72);
   EXPECT_EQ(page.pixelColor(50, 50), QColor(0, 128, 0));  // inside: the picture
   EXPECT_EQ(page.pixelColor(15, 15), QColor(0, 0, 255));  // key colour: the blue beneath
+}
+
+}  // namespace
+}  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+QByteArray Encoded(const QImage& image, const char* format) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, 90);
+  return data;
+}
+
+// A picture shown on many pages is one image object that every page names,
+// even when each page loads it anew; a picture that differs, or is encoded
+// another way, is an object of its own.
+TEST(PdfImages, ThePictureOfManyPagesIsEmbeddedOnce) {
+  QImage logo(40, 30, QImage::Format_RGB32);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) logo.setPixel(x, y, qRgb(200, 6 * x, 8 * y));
+  QImage touched = logo;
+  touched.setPixel(39, 29, qRgb(0, 0, 0));
+  const QByteArray png = Encoded(logo, "PNG"), jpeg = Encoded(logo, "JPEG");
+  constexpr int kPages = 12;
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("logo.pdf"));
+    TPDFDocument doc;
+    doc.SetFileName(file);
+    doc.Resolution = 96;
+    doc.Compression = compressed ? TCompressionType::ctFlate : TCompressionType::ctNone;
+    doc.BeginDoc();
+    for (int page = 0; page < kPages; ++page) {
+      if (page) doc.NewPage();
+      QPainter p(doc.GetCanvas());
+      const QImage loaded = QImage::fromData(png, "PNG");  // a new picture object on every page
+      p.drawImage(QRectF(96, 96, 80, 60), loaded);
+      DrawJpegImage(p, QRectF(96, 200, 80, 60), jpeg, QImage::fromData(jpeg, "JPEG"));
+      if (page == kPages - 1) p.drawImage(QRectF(96, 300, 80, 60), touched);
+    }
+    doc.EndDoc();
+    ASSERT_EQ(test::QpdfCheck(file).exitCode, 0) << test::QpdfCheck(file).out.toStdString();
+    const QJsonObject objects = test::QpdfObjects(file);
+    EXPECT_EQ(test::CountObjectsOfType(objects, QStringLiteral("/Subtype"), QStringLiteral("Image")), 3);
+    // Every page shows the shared pictures where they were drawn.
+    for (int page : {1, kPages}) {
+      const QImage shown = test::RenderPage(file, 96, QString(), page);
+      ASSERT_FALSE(shown.isNull());
+      EXPECT_EQ(QColor(shown.pixel(96 + 40, 96 + 30)).red(), 200) << page;
+      EXPECT_GT(QColor(shown.pixel(96 + 40, 200 + 30)).red(), 180) << page;
+      EXPECT_EQ(qGray(shown.pixel(96 + 40, 300 + 30)) > 250, page != kPages) << page;
+    }
+  }
+
+  // The encoding is part of what is shared: the same pixels as JPEG, as a
+  // mask or at another JPEG quality are other objects.
+  QTemporaryDir dir;
+  TPDFDocument doc;
+  doc.SetFileName(dir.filePath(QStringLiteral("keys.pdf")));
+  doc.BeginDoc();
+  const int flate = doc.AddImage(QImage::fromData(png, "PNG"), TImageCompression::Flate);
+  struct Case {
+    const char* name;
+    std::function<int()> add;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"loaded again", [&] { return doc.AddImage(QImage::fromData(png, "PNG"), TImageCompression::Flate); }, true},
+      {"a copy", [&] { return doc.AddImage(logo.copy(), TImageCompression::Flate); }, true},
+      {"one pixel differs", [&] { return doc.AddImage(touched, TImageCompression::Flate); }, false},
+      {"as JPEG", [&] { return doc.AddImage(logo, TImageCompression::JPEG); }, false},
+      {"as a mask", [&] { return doc.AddImage(logo, TImageCompression::Flate, -1, true); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.add() == flate, c.shared);
+  }
+  const int jpegAt80 = doc.AddImage(logo, TImageCompression::JPEG);
+  doc.JPEGQuality = 30;
+  EXPECT_NE(doc.AddImage(logo, TImageCompression::JPEG), jpegAt80);
+  const int file = doc.AddJpegImage(jpeg);
+  EXPECT_EQ(doc.AddJpegImage(QByteArray(jpeg)), file);
+  EXPECT_NE(doc.AddJpegImage(Encoded(touched, "JPEG")), file);
+  doc.Abort();
 }
 
 }  // namespace

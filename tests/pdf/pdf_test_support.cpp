@@ -2,6 +2,8 @@
 #include "pdf_test_support.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -53,6 +55,39 @@ QByteArray QdfOf(const QString& file, const QString& password) {
   QFile f(out);
   if (!f.open(QIODevice::ReadOnly)) return QByteArray();
   return f.readAll();
+}
+
+QJsonObject QpdfObjects(const QString& file, const QString& password) {
+  QStringList args{QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf")};
+  if (!password.isEmpty()) args << QStringLiteral("--password=") + password;
+  args << file;
+  const QJsonObject json = QJsonDocument::fromJson(RunTool(QStringLiteral("qpdf"), args).out).object();
+  return json.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+}
+
+int CountObjectsOfType(const QJsonObject& objects, const QString& key, const QString& name) {
+  int count = 0;
+  for (auto it = objects.begin(); it != objects.end(); ++it) {
+    if (!it.key().startsWith(QStringLiteral("obj:"))) continue;  // not the trailer
+    const QJsonObject object = it.value().toObject();
+    const QJsonObject dict = object.contains(QStringLiteral("stream"))
+                                 ? object.value(QStringLiteral("stream")).toObject().value(QStringLiteral("dict")).toObject()
+                                 : object.value(QStringLiteral("value")).toObject();
+    if (dict.value(key).toString() == QStringLiteral("/") + name) ++count;
+  }
+  return count;
+}
+
+TXrefKinds XrefKinds(const QString& file, const QString& password) {
+  QStringList args{QStringLiteral("--show-xref")};
+  if (!password.isEmpty()) args << QStringLiteral("--password=") + password;
+  args << file;
+  TXrefKinds kinds;
+  for (const QByteArray& line : RunTool(QStringLiteral("qpdf"), args).out.split('\n')) {
+    if (line.contains(": compressed;")) ++kinds.compressed;
+    else if (line.contains(": uncompressed;")) ++kinds.uncompressed;
+  }
+  return kinds;
 }
 
 }  // namespace zeruzi::test

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -24,5 +25,17 @@ QString PdfText(const QString& file, const QString& password = QString());
 QImage RenderPage(const QString& file, int dpi = 72, const QString& password = QString(), int page = 1);
 // The uncompressed, unencrypted form of a file (qpdf --qdf), for looking at content.
 QByteArray QdfOf(const QString& file, const QString& password = QString());
+// Every object as qpdf reads it (qpdf --json, version 2): "obj:N 0 R" to an
+// object with "value" or, for a stream, "stream" and its "dict".
+QJsonObject QpdfObjects(const QString& file, const QString& password = QString());
+// The objects whose dictionary has /Type (or /Subtype) of the given name;
+// the trailer is not counted.
+int CountObjectsOfType(const QJsonObject& objects, const QString& key, const QString& name);
+// How qpdf --show-xref finds the objects: in object streams or at offsets.
+struct TXrefKinds {
+  int compressed = 0;
+  int uncompressed = 0;
+};
+TXrefKinds XrefKinds(const QString& file, const QString& password = QString());
 
 }  // namespace zeruzi::test

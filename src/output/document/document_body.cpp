@@ -531,6 +531,57 @@ void StartsAfresh(rv::TRVStyle& style, rv::TCustomRVItemInfo& item) {
   }
 }
 
+// Prepared pages go to the page cache in transactions of up to kPagesPerCommit
+// pages: a commit of its own for every page had the first compile of a large
+// project wait on the disk once per page (seconds for a thousand pages). The
+// write lock is held for one batch at a time only. A cache that cannot be
+// written costs time only, so failures are logged and the compile goes on.
+class TPageCacheWrites {
+ public:
+  explicit TPageCacheWrites(zdb::TADOConnection& db) : db_(db) {}
+  ~TPageCacheWrites() { Commit(); }
+  TPageCacheWrites(const TPageCacheWrites&) = delete;
+  TPageCacheWrites& operator=(const TPageCacheWrites&) = delete;
+
+  // Before each write: the open batch, or a new one when it is full. When
+  // no transaction can begin (a busy or read-only project), each page's write
+  // stands alone, as it did before, and no further batch is tried.
+  void BeforeWrite() {
+    if (unbatched_ || (open_ && ++written_ < kPagesPerCommit)) return;
+    Commit();
+    try {
+      db_.BeginTrans();
+      open_ = true;
+      written_ = 0;
+    } catch (const std::exception& error) {
+      unbatched_ = true;
+      MainLog().LogWarning(QStringLiteral("The prepared pages are kept one by one: ") + QString::fromUtf8(error.what()));
+    }
+  }
+  void Commit() {
+    if (!open_) return;
+    open_ = false;
+    try {
+      db_.CommitTrans();
+    } catch (const std::exception& error) {
+      MainLog().LogWarning(QStringLiteral("The prepared pages could not be kept for the next compile: ") +
+                           QString::fromUtf8(error.what()));
+      try {
+        db_.RollbackTrans();
+      } catch (const std::exception&) {
+        // The connection reports its own state; the pages are only a cache.
+      }
+    }
+  }
+
+ private:
+  static constexpr int kPagesPerCommit = 100;
+  zdb::TADOConnection& db_;
+  bool open_ = false;
+  bool unbatched_ = false;
+  int written_ = 0;
+};
+
 }  // namespace
 
 const QString kDocumentFrontMark = QStringLiteral("zfront");
@@ -702,6 +753,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   TDocumentPageBreaks breaks(options);
   const TDocumentTitleStyles titleStyles = AddDocumentTitleStyles(body.Style, options);
   auto nonscroll = Query(module, QStringLiteral("select RVNonscroll from Topics where ID=:X"));
+  TPageCacheWrites cacheWrites(*pageDb);
   for (size_t e = 0; e < body.Entries.size(); ++e) {
     TDocumentEntry& entry = body.Entries[e];
     const TRow& row = flat[size_t(indexOf[entry.pageId])];
@@ -769,6 +821,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
       if (!page.SaveRVFToStream(buffer)) continue;
       prepared = buffer.data();
       // Kept for the next compile; a cache that cannot be written costs time only.
+      cacheWrites.BeforeWrite();
       try {
         const QVariant when = dated ? QVariant(modified) : QVariant();
         if (cached) {
@@ -790,6 +843,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
       body.Unreadable << entry.title;
     }
   }
+  cacheWrites.Commit();
   if (optimise) MainLog().LogMessage(QStringLiteral("Pages taken as prepared by an earlier compile: %1").arg(fromCache));
   // The clock's markers at every compile, in pages taken as prepared too.
   const QDateTime now = QDateTime::currentDateTime();
