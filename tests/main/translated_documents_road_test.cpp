@@ -298,12 +298,17 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
   } documents[] = {{"PDF", pdf}, {"Word RTF", word}, {"printout", printout}};
   for (const auto& document : documents) {
     SCOPED_TRACE(document.name);
-    // The page's title, numbered as the first page of the contents; the
-    // project's title stays only where another page's text links to it.
-    for (const QString& translated : {u"1 "_s + kTitle, kParagraph, kCover, kHeader})
+    for (const QString& translated : {kTitle, kParagraph, kCover, kHeader})
       EXPECT_TRUE(document.text.contains(translated)) << translated.toStdString() << "\n" << document.text.toStdString();
-    for (const QString& own : {u"1 "_s + kProjectTitle, kProjectCover, kProjectHeader})
+    for (const QString& own : {kProjectCover, kProjectHeader})
       EXPECT_FALSE(document.text.contains(own)) << own.toStdString() << "\n" << document.text.toStdString();
+    // The contents page lists the page by its translated title. (The page
+    // itself prints its title region, which the translator left as it was,
+    // and the project's title stays where another page's text links to it.)
+    const qsizetype contents = document.text.indexOf(u"Contents"_s);
+    const QString contentsPage = document.text.mid(contents, document.text.indexOf(u"Page 2"_s, contents) - contents);
+    EXPECT_TRUE(contentsPage.contains(kTitle)) << contentsPage.toStdString();
+    EXPECT_FALSE(contentsPage.contains(kProjectTitle)) << contentsPage.toStdString();
   }
   // The keyword index of the documents that have one in text.
   for (const QString* text : {&pdf, &word}) {

@@ -152,38 +152,6 @@ QDateTime TranslationLastSaved(zdb::TDataSet& row) {
   return QDateTime::fromString(properties.Item(TrPageProp::LastSaved).trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// The translated text of each keyword the project links pages with, by the
-// keyword's text in lower case; a second-level keyword ("parent:keyword")
-// is translated part by part. A keyword without a translation keeps its text.
-std::map<QString, QString> TranslatedKeywords(Tdm& module, const QString& language) {
-  std::map<int, QString> byId;
-  auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsDocumentTrKeys"));
-  rows->SetConnection(TranslationConnection(module));
-  rows->SetCommandText(QStringLiteral("select ID, KeywordTranslated from TranslatedKeys where TrLanguage=:L"));
-  rows->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
-  rows->Open();
-  for (rows->First(); !rows->Eof(); rows->Next()) {
-    const QString text = rows->FieldByName(QStringLiteral("KeywordTranslated")).AsString().trimmed();
-    if (!text.isEmpty()) byId[rows->FieldByName(QStringLiteral("ID")).AsInteger()] = text;
-  }
-  std::map<QString, QString> result;
-  auto keys = Query(module, QStringLiteral("select ID, Keyword from Keys order by ID"));
-  keys->Open();
-  for (keys->First(); !keys->Eof(); keys->Next()) {
-    const QString keyword = keys->FieldByName(QStringLiteral("Keyword")).AsString().trimmed();
-    const auto text = byId.find(keys->FieldByName(QStringLiteral("ID")).AsInteger());
-    if (!keyword.isEmpty() && text != byId.end()) result.emplace(keyword.toLower(), text->second);
-  }
-  return result;
-}
-
-QString TranslatedKeyword(const std::map<QString, QString>& translations, const QString& keyword) {
-  if (const auto found = translations.find(keyword.toLower()); found != translations.end()) return found->second;
-  const qsizetype colon = keyword.indexOf(u':');
-  if (colon <= 0) return keyword;
-  return TranslatedKeyword(translations, keyword.left(colon).trimmed()) + u':' +
-         TranslatedKeyword(translations, keyword.mid(colon + 1).trimmed());
-}
 
 // Page images keep no picture of their own in the stored page: each becomes
 // a picture item read from its file in the images folder, at the size the
@@ -752,7 +720,12 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   rv::TCustomRVData& data = *body.View.RVData();
   TDocumentPageBreaks breaks(options);
   const TDocumentTitleStyles titleStyles = AddDocumentTitleStyles(body.Style, options);
-  auto nonscroll = Query(module, QStringLiteral("select RVNonscroll from Topics where ID=:X"));
+  // A translated page's title region is the translation's own.
+  auto nonscroll = Query(module, translation ? QStringLiteral("select RVNonscrollTranslation as RVNonscroll from "
+                                                              "TranslatedTopics where TrLanguage=:L and ID=:X")
+                                             : QStringLiteral("select RVNonscroll from Topics where ID=:X"));
+  nonscroll->SetConnection(pageDb);
+  if (translation) nonscroll->Parameters().ParamByName(QStringLiteral("L")).SetValue(options.language);
   TPageCacheWrites cacheWrites(*pageDb);
   for (size_t e = 0; e < body.Entries.size(); ++e) {
     TDocumentEntry& entry = body.Entries[e];
@@ -860,35 +833,6 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   if (pdf) PlainDeadLinks(body, options.pdfLinks);
   else FlowingDocumentLinks(module, body, kind.word == RtfDocumentKind().word);
 
-  // Keywords and the entries they lead to.
-  auto links = Query(module, QStringLiteral("select Keyword, ContextString from KeysTopics"));
-  links->Open();
-  auto pages = Query(module, QStringLiteral("select ID, ContextString from Topics"));
-  pages->Open();
-  std::map<QString, int> idOfContext;
-  for (pages->First(); !pages->Eof(); pages->Next()) {
-    idOfContext[pages->FieldByName(QStringLiteral("ContextString")).AsString().toLower()] =
-        pages->FieldByName(QStringLiteral("ID")).AsInteger();
-  }
-  std::map<QString, std::pair<QString, std::vector<int>>> byKey;  // lower-case keyword
-  // A translation's index shows its keywords; two translated alike are one.
-  const std::map<QString, QString> translatedKeywords =
-      translation ? TranslatedKeywords(module, options.language) : std::map<QString, QString>();
-  for (links->First(); !links->Eof(); links->Next()) {
-    QString keyword = links->FieldByName(QStringLiteral("Keyword")).AsString().trimmed();
-    if (translation) keyword = TranslatedKeyword(translatedKeywords, keyword);
-    const auto id = idOfContext.find(links->FieldByName(QStringLiteral("ContextString")).AsString().toLower());
-    if (keyword.isEmpty() || id == idOfContext.end()) continue;
-    const auto entry = entryOfPage.find(id->second);
-    if (entry == entryOfPage.end()) continue;
-    auto& [text, list] = byKey[keyword.toLower()];
-    if (text.isEmpty()) text = keyword;
-    if (std::find(list.begin(), list.end(), entry->second) == list.end()) list.push_back(entry->second);
-  }
-  for (auto& [key, value] : byKey) {
-    std::sort(value.second.begin(), value.second.end());
-    body.Keywords.push_back({value.first, value.second});
-  }
   NameProjectStyles(module, body.Style);
   for (auto& [section, view] : body.Sections) NameProjectStyles(module, *view->Style());
   return true;

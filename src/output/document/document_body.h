@@ -53,11 +53,6 @@ struct TDocumentEntry {
   int bodyItem = -1;      // the page's first item in the body document: its title
 };
 
-struct TDocumentKeyword {
-  QString keyword;
-  std::vector<int> entries;  // indexes into the body's entries, in contents order
-};
-
 // Where a link of the body leads: an entry of the document, or an address.
 struct TDocumentLink {
   int entry = -1;
@@ -70,7 +65,6 @@ class TDocumentBody {
   rv::TRVStyle Style;
   rv::TRichView View;
   std::vector<TDocumentEntry> Entries;
-  std::vector<TDocumentKeyword> Keywords;  // sorted by keyword, only those with entries
   QStringList Unreadable;  // titles of pages whose stored document could not be read
   int PagesFromCache = 0;  // pages taken as an earlier compile prepared them
   // The body's link items (text of a jump style) and where each leads;

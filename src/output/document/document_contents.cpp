@@ -22,10 +22,14 @@ const QString kDocumentIndent = QStringLiteral("    ");
 
 namespace {
 
-std::unique_ptr<zdb::TADODataSet> OpenRows(Tdm& module, const QString& sql) {
+// Rows of the project; with translation, of the loaded language's own
+// database (its rows of language, the :L parameter).
+std::unique_ptr<zdb::TADODataSet> OpenRows(Tdm& module, const QString& sql, bool translation = false,
+                                           const QString& language = QString()) {
   auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsDocumentContents"));
-  rows->SetConnection(module.db);
+  rows->SetConnection(translation && module.dbTr && module.dbTr->Connected() ? module.dbTr : module.db);
   rows->SetCommandText(sql);
+  if (translation) rows->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
   rows->Open();
   return rows;
 }
@@ -132,21 +136,62 @@ bool BuildDocumentContents(Tdm& module, TCompileSession* session, const TDocumen
                                                                           : QStringLiteral("RTF");
   // A printed index is read in alphabetical order, whatever order the author
   // keeps the keyword tree in: unsorted, its letter groups would repeat.
+  std::vector<THtmlHelpKeyword> tree = LoadKeywordTree(module, true);
+  // A translation's index shows its own keywords in its own order; two
+  // keywords translated alike are one line with the pages of both (the
+  // pages gathered by each keyword's place in the translated tree).
+  const bool translated = !options.language.isEmpty();
+  std::map<QString, std::vector<int>> entriesOfPlace;  // "level 0 text\nlevel 1 text…" case-folded
+  const auto places = [](const std::vector<THtmlHelpKeyword>& keywords) {
+    std::vector<QString> result, path;
+    for (const THtmlHelpKeyword& k : keywords) {
+      path.resize(size_t(std::max(0, k.level)));
+      path.push_back((k.shown.isNull() ? k.keyword : k.shown).trimmed().toCaseFolded());
+      result.push_back(QStringList(path.begin(), path.end()).join(u'\n'));
+    }
+    return result;
+  };
+  if (translated) {
+    auto rows = OpenRows(module, QStringLiteral("select ID, KeywordTranslated from TranslatedKeys where TrLanguage=:L"), true,
+                         options.language);
+    std::map<int, QString> texts;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+      const QString text = rows->FieldByName(QStringLiteral("KeywordTranslated")).AsString().trimmed();
+      if (!text.isEmpty()) texts[rows->FieldByName(QStringLiteral("ID")).AsInteger()] = text;
+    }
+    for (THtmlHelpKeyword& k : tree) {
+      const auto text = texts.find(k.id);
+      k.shown = text == texts.end() ? k.keyword : text->second;
+    }
+    const std::vector<QString> placeOf = places(tree);
+    for (size_t i = 0; i < tree.size(); ++i) {
+      const auto found = entriesOfKeyword.find(tree[i].keyword.trimmed().toLower());
+      if (found == entriesOfKeyword.end()) continue;
+      auto& list = entriesOfPlace[placeOf[i]];
+      list.insert(list.end(), found->second.begin(), found->second.end());
+    }
+    SortTranslatedKeywords(tree);
+  }
+  const std::vector<QString> placeOf = translated ? places(tree) : std::vector<QString>();
   std::vector<TIndexCandidate> candidates;
-  for (const THtmlHelpKeyword& keyword : LoadKeywordTree(module, true)) {
+  for (size_t i = 0; i < tree.size(); ++i) {
+    const THtmlHelpKeyword& keyword = tree[i];
     TIndexCandidate candidate;
     candidate.level = keyword.level;
-    candidate.text = variables(ReplacePagePlaceholders(keyword.keyword, [] { return TPageMarkerRow(); }, clock));
+    candidate.text = variables(ReplacePagePlaceholders(translated ? keyword.shown : keyword.keyword,
+                                                       [] { return TPageMarkerRow(); }, clock));
     if (session) {
       if (session->FCancelRequested) return false;
       session->ShowStatus(GetUIText(QStringLiteral("IDS_PROGRESS_PROCESSING_INDEX_ENTRY")) + u' ' + candidate.text);
     }
     const QString key = keyword.keyword.trimmed().toLower();
-    if (const auto found = entriesOfKeyword.find(key); found != entriesOfKeyword.end()) {
+    if (translated) {
+      if (const auto found = entriesOfPlace.find(placeOf[i]); found != entriesOfPlace.end()) candidate.entries = found->second;
+    } else if (const auto found = entriesOfKeyword.find(key); found != entriesOfKeyword.end()) {
       candidate.entries = found->second;
-      std::sort(candidate.entries.begin(), candidate.entries.end());
-      candidate.entries.erase(std::unique(candidate.entries.begin(), candidate.entries.end()), candidate.entries.end());
     }
+    std::sort(candidate.entries.begin(), candidate.entries.end());
+    candidate.entries.erase(std::unique(candidate.entries.begin(), candidate.entries.end()), candidate.entries.end());
     if (!candidate.entries.empty()) {
       candidate.listed = true;
     } else if (pdf) {

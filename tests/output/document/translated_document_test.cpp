@@ -119,9 +119,9 @@ TEST_F(TranslatedDocumentTest, TheLanguagesTitlesPagesOrderFlagsAndKeywordsMakeI
   // The project's own output folders stay empty.
   EXPECT_FALSE(QFileInfo::exists(QFileInfo(project).absolutePath() + u"/PDF/Guide.pdf"_s));
 
-  // In the PDF: the body in the translation's order, each title numbered anew.
-  const qsizetype heading = text.lastIndexOf(u"1 Premiers pas"_s), setup = text.lastIndexOf(u"1.1 Réglages"_s),
-                  setupText = text.indexOf(u"Texte traduit 3."_s), intro = text.lastIndexOf(u"1.2 Présentation"_s),
+  // In the PDF: the body in the translation's order.
+  const qsizetype heading = text.lastIndexOf(u"Premiers pas"_s), setup = text.lastIndexOf(u"Réglages"_s),
+                  setupText = text.indexOf(u"Texte traduit 3."_s), intro = text.lastIndexOf(u"Présentation"_s),
                   introText = text.indexOf(u"Texte traduit 2."_s);
   EXPECT_TRUE(heading >= 0 && heading < setup && setup < setupText && setupText < intro && intro < introText)
       << text.toStdString();
