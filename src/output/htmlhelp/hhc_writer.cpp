@@ -83,9 +83,9 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
     const THtmlHelpTree& tree = FTree;
     const auto flagOf = [&](int node) { return IsOutputExcluded(tree.nodes[node]); };
     const auto isClear = [&](int node) { return node >= 0 && !tree.nodes[node].revised && !flagOf(node); };
+    // However deep the page: a branch left out leaves out all of it.
     const auto ancestorExcluded = [&](int node) {
-      int a = tree.nodes[node].parent;
-      for (int k = 0; k < 8 && a >= 0; ++k, a = tree.nodes[a].parent) {
+      for (int a = tree.nodes[node].parent; a >= 0; a = tree.nodes[a].parent) {
         if (flagOf(a)) return true;
       }
       return false;
@@ -181,10 +181,13 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
         lines << QStringLiteral("<UL>");
         continue;
       }
-      // Closing cascade: each ancestor that is its parent's last included child closes its list.
+      // Closing cascade: each ancestor that is its parent's last included
+      // child closes its list, at any depth. Stopping after eight levels would
+      // leave the lists of a deeper branch open, and the pages after it would
+      // be shown inside that branch.
       std::vector<int> a{n};
-      while (a.size() < 9) a.push_back(a.back() < 0 ? -1 : tree.nodes[a.back()].parent);
-      for (int step = 1; step <= 8; ++step) {
+      while (a.back() >= 0) a.push_back(tree.nodes[a.back()].parent);
+      for (std::size_t step = 1; step < a.size(); ++step) {
         const int tested = a[step - 1];
         if (tested < 0) break;
         const int parent = tree.nodes[tested].parent;
