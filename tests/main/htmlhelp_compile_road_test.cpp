@@ -317,7 +317,8 @@ TEST_F(HtmlHelpCompileRoadTest, TitlesGetVariablesWithinVariablesReplaced) {
 }
 
 // A branch ten levels deep, then more pages at the top: the contents keep
-// every page at its own level; none after the branch is shown inside it.
+// every page at its own level; none after the branch is shown inside it. A
+// branch as deep that is left out of HTML Help is left out to its last page.
 TEST_F(HtmlHelpCompileRoadTest, ContentsDeeperThanEightLevelsKeepThePagesAfterThem) {
   std::vector<TPageRow> pages;
   for (int level = 0; level <= 9; ++level) {
@@ -325,9 +326,15 @@ TEST_F(HtmlHelpCompileRoadTest, ContentsDeeperThanEightLevelsKeepThePagesAfterTh
   }
   pages.push_back({20, 10, 1, u"Deep topic"_s, u"T"_s, u"Deep"_s});
   pages.push_back({21, 0, 2, u"After"_s, u"T"_s, u"After"_s});
-  pages.push_back({22, 0, 3, u"Last"_s, u"T"_s, u"Last"_s});
+  pages.push_back({22, 0, 4, u"Last"_s, u"T"_s, u"Last"_s});
   pages.push_back({23, 1, 2, u"Second under Level 0"_s, u"T"_s, u"Second"_s});
+  for (int level = 0; level <= 9; ++level) {
+    pages.push_back({31 + level, level == 0 ? 0 : 30 + level, level == 0 ? 3 : 1, u"Hidden "_s + QString::number(level), u"H"_s,
+                     u"Hidden"_s + QString::number(level)});
+  }
+  pages.push_back({50, 40, 1, u"Hidden topic"_s, u"T"_s, u"HiddenTopic"_s});
   SetPages(pages);
+  module->db->Execute(u"UPDATE Topics SET ExcludeHtmlHelp = 1 WHERE ID = 31"_s);
   CloseProject();
   QString printed;
   ASSERT_EQ(Compile(printed), 0) << printed.toStdString();
@@ -352,6 +359,7 @@ TEST_F(HtmlHelpCompileRoadTest, ContentsDeeperThanEightLevelsKeepThePagesAfterTh
   for (const auto& [title, level] : expected) {
     EXPECT_EQ(depthOf[QString::fromLatin1(title)], level) << title << "\n" << contents.toStdString();
   }
+  EXPECT_FALSE(contents.contains(u"Hidden"_s)) << contents.toStdString();
 }
 
 // "Convert BMPs to JPGs" as a new project has it: a bitmap with hotspots is

@@ -90,6 +90,9 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
       }
       return false;
     };
+    const auto isIncluded = [&](int node) {
+      return !tree.nodes[node].revised && !flagOf(node) && !ancestorExcluded(node);
+    };
     // The last child of parent whose flags are clear; node itself when none is; -2 when parent has no children.
     const auto lastIncludedChild = [&](int parent, int node) {
       const std::vector<int>& children = tree.ChildrenOf(parent);
@@ -127,10 +130,12 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
     for (int n = 0; n < int(tree.nodes.size()); ++n) {
       const THtmlHelpPage& page = tree.nodes[n];
       MainLog().LogMessage(QStringLiteral("Processing node: ") + QString::number(n) + QStringLiteral(": ") + page.title);
-      const bool included = !page.revised && !flagOf(n) && !ancestorExcluded(n);
+      const bool included = isIncluded(n);
       if (!included) {
+        // Only a heading that is in the contents opened a list to close: the
+        // sole child of a heading left out closes nothing.
         const int parent = page.parent;
-        if (parent >= 0 && tree.nodes[parent].children.size() == 1 && !tree.nodes[parent].revised && !flagOf(n)) {
+        if (parent >= 0 && tree.nodes[parent].children.size() == 1 && isIncluded(parent) && !flagOf(n)) {
           MainLog().LogMessage(QStringLiteral("The Heading is not excluded, so we add </UL>"));
           lines << QStringLiteral("</UL>");
         }
