@@ -18,7 +18,6 @@
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
-#include "translation/store/tr_language_load.h"
 
 namespace zeruzi {
 
@@ -45,7 +44,14 @@ class THeadlessResponder : public IDialogResponder {
   QTextStream& FOut;
 };
 
+std::function<void(Tdm&)>& HeadlessModuleSetup() {
+  static std::function<void(Tdm&)> setup;
+  return setup;
+}
+
 }  // namespace
+
+void SetHeadlessModuleSetup(std::function<void(Tdm&)> setup) { HeadlessModuleSetup() = std::move(setup); }
 
 THeadlessRun::THeadlessRun(QTextStream& out) : FPreviousResponder(InstalledDialogResponder()) {
   if (!FPreviousResponder) InstallDialogResponder(std::make_shared<THeadlessResponder>(out));
@@ -53,7 +59,7 @@ THeadlessRun::THeadlessRun(QTextStream& out) : FPreviousResponder(InstalledDialo
   FModule->Hooks.Sleep = [](int) {};
   FModule->RecordInProgramSettings = false;
   // The translated compile reads the project's language from its own database.
-  InstallTranslationStore(*FModule);
+  if (HeadlessModuleSetup()) HeadlessModuleSetup()(*FModule);
   FPreviousModule = dm;
   dm = FModule.get();
 }

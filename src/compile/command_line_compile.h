@@ -34,6 +34,12 @@ TCompileSettingsRun ReadCompileSettingsRun(const QString& settingsFile);
 // 2 when the settings file names no output or the project or settings file
 // cannot be opened. Each output prints "<word>: <file written>" or
 // "<word>: FAILED: <why>" to out.
+// What start-up gives the data module of every headless run before anything
+// opens: the translation store, which sits above the compile driver, so that
+// a run opens a project's translation language as the window does. A later
+// call replaces the setup; an empty one gives nothing.
+void SetHeadlessModuleSetup(std::function<void(Tdm&)> setup);
+
 // The data module of a run nobody watches, for as long as it lives: a fresh
 // module that never sleeps and records nothing in the program settings, the
 // global dm pointing at it, and (unless a responder is installed already, as

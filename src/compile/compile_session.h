@@ -157,8 +157,11 @@ class TCompileSession {
   // logged and emptied: the output's own end message carries them, so they
   // are read before its file is shown; the rest is told when Compile ends.
   QString TakeEndWarnings(QString* firstKey = nullptr);
-  // The text with its markers replaced from left to right; a value is not
-  // searched again, so a value holding a marker is inserted once.
+  // The text with its markers replaced from left to right. Markers in a
+  // value are replaced in turn, up to 20 values deep, except the markers of
+  // the values being replaced: a value holding its own marker is inserted
+  // once. A marker that names nothing stays, and the ones after it are still
+  // replaced.
   QString ReplaceAllDmVariables(const QString& text);
   // The text with its first marker replaced when it names a variable with a
   // non-empty value; otherwise the text unchanged.
@@ -186,6 +189,9 @@ class TCompileSession {
   // The plain text of a stored value document ("" for empty bytes); throws
   // when the value cannot be read.
   QString ValueText(const QByteArray& value);
+  // The value of a text marker on one line, empty when it names no variable
+  // with a value (or the value cannot be read: then logged and warned about).
+  QString DmVariableLine(const QString& marker);
   static QString VariableWarningText(const QString& marker, const QString& place);
   // Pages and popups whose context strings hold characters outside ASCII get
   // ASCII ones (links and keywords follow) once the author agrees; a run from

@@ -6,8 +6,10 @@
 // back to the project's value). Documents are searched without regard to
 // case, and each search goes on after the value just inserted, so a value
 // that holds its own marker ("ACME" -> "ACME Corporation") is inserted once
-// per marker. Texts are replaced from left to right the same way. Both keep
-// a cap on the work as a last guard.
+// per marker. Texts are replaced from left to right the same way, and the
+// markers a value holds are replaced in turn (a product name made of a name
+// and a version), up to 20 values deep; a marker is never replaced inside its
+// own value. Both keep a cap on the work as a last guard.
 //
 // A plain-text value is written in the style of the text around its marker:
 // the editor shows a marker in a style of its own (blue on yellow), which is
@@ -17,6 +19,8 @@
 // VariableWarnings for the one warning at the end of the compile.
 #include <QBuffer>
 #include <QCoreApplication>
+
+#include <functional>
 
 #include "app/diagnostic_log.h"
 #include "compile/compile_session.h"
@@ -32,8 +36,10 @@ namespace {
 
 // Insertions of one variable into one document per call; the 401st ends it.
 constexpr int kMaxReplacementsPerVariable = 400;
-// Markers looked at in one text.
+// Markers replaced in one text, values within values included.
 constexpr int kMaxTextMarkers = 1000;
+// Values within values: a value's markers are replaced up to this depth.
+constexpr int kMaxValueDepth = 20;
 
 const QString kMarkerStart = QStringLiteral("[$");
 // The name of the text style that Insert Variable, Global Changes and the
@@ -216,28 +222,39 @@ QString TCompileSession::VariableWarningText(const QString& marker, const QStrin
 }
 
 QString TCompileSession::ReplaceAllDmVariables(const QString& text) {
-  QString result = text;
-  qsizetype from = 0;
-  for (int markers = 0; markers < kMaxTextMarkers; ++markers) {
-    qsizetype next = -1;
-    result = ReplaceDmVariableFrom(result, from, &next);
-    if (next < 0) break;
-    from = next;
-  }
-  return result;
+  int budget = kMaxTextMarkers;
+  QStringList open;  // the markers whose values are being replaced, outermost first
+  const std::function<QString(const QString&)> expand = [&](const QString& in) -> QString {
+    QString out;
+    qsizetype pos = 0;
+    for (;;) {
+      const qsizetype start = in.indexOf(kMarkerStart, pos);
+      const qsizetype end = start < 0 ? -1 : in.indexOf(u']', start);
+      if (end < 0) break;
+      const QString marker = in.mid(start, end - start + 1);
+      const bool replace = budget > 0 && open.size() < kMaxValueDepth && !open.contains(marker);
+      const QString value = replace ? DmVariableLine(marker) : QString();
+      if (value.isEmpty()) {
+        // A marker that names nothing stays; the search goes on inside it.
+        out += in.mid(pos, start + kMarkerStart.size() - pos);
+        pos = start + kMarkerStart.size();
+        continue;
+      }
+      --budget;
+      open << marker;
+      out += in.mid(pos, start - pos) + expand(value);
+      open.removeLast();
+      pos = end + 1;
+    }
+    return out + in.mid(pos);
+  };
+  return expand(text);
 }
 
 QString TCompileSession::ReplaceDmVariables(const QString& text) { return ReplaceDmVariableFrom(text, 0, nullptr); }
 
-QString TCompileSession::ReplaceDmVariableFrom(const QString& text, qsizetype from, qsizetype* next) {
-  if (next) *next = -1;
-  QString marker;
+QString TCompileSession::DmVariableLine(const QString& marker) {
   try {
-    const qsizetype start = text.indexOf(kMarkerStart, from);
-    if (start < 0) return text;
-    const qsizetype end = text.indexOf(u']', start);
-    if (end < 0) return text;
-    marker = text.mid(start, end - start + 1);
     const bool translated = UsingTranslatedVariables();
     std::unique_ptr<zdb::TDataSet> rows = OpenVariableRows();
     QByteArray value;
@@ -250,22 +267,31 @@ QString TCompileSession::ReplaceDmVariableFrom(const QString& text, qsizetype fr
     QString valueText = ValueText(value);
     // Each paragraph break becomes one space: a title stays on one line.
     valueText.replace(u'\r', u' ').remove(u'\n');
-    if (valueText.isEmpty()) {
-      // A marker that names nothing stays; the markers after it are still replaced.
-      if (next) *next = start + kMarkerStart.size();
-      return text;
-    }
-    // The next search starts after the value, so a value holding a marker
-    // is not expanded again.
-    if (next) *next = start + valueText.size();
-    return text.left(start) + valueText + text.mid(end + 1);
+    return valueText;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("ReplaceDmVariables exception: ") + QString::fromUtf8(e.what()));
     if (FScratch) FScratch->Clear();
-    if (!marker.isEmpty() && !VariableWarnings.contains(VariableWarningText(marker, {})))
-      VariableWarnings << VariableWarningText(marker, {});
+    if (!VariableWarnings.contains(VariableWarningText(marker, {}))) VariableWarnings << VariableWarningText(marker, {});
+    return {};
+  }
+}
+
+QString TCompileSession::ReplaceDmVariableFrom(const QString& text, qsizetype from, qsizetype* next) {
+  if (next) *next = -1;
+  const qsizetype start = text.indexOf(kMarkerStart, from);
+  if (start < 0) return text;
+  const qsizetype end = text.indexOf(u']', start);
+  if (end < 0) return text;
+  const QString valueText = DmVariableLine(text.mid(start, end - start + 1));
+  if (valueText.isEmpty()) {
+    // A marker that names nothing stays; the markers after it are still replaced.
+    if (next) *next = start + kMarkerStart.size();
     return text;
   }
+  // The next search starts after the value, so a value holding a marker
+  // is not expanded again.
+  if (next) *next = start + valueText.size();
+  return text.left(start) + valueText + text.mid(end + 1);
 }
 
 }  // namespace zeruzi

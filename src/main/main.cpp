@@ -45,6 +45,7 @@
 #include "platform/sys/sysinfo.h"
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
+#include "translation/store/tr_language_load.h"
 
 namespace zeruzi {
 namespace {
@@ -155,6 +156,8 @@ int RunZeruzi(int argc, char** argv) {
   RegisterOutputs(outputs);
   // Every opening of a version-2 project converts it, with or without the window.
   InstallV2MigrationRoutine();
+  // Runs without a window open a project's translation language as the window does.
+  SetHeadlessModuleSetup([](Tdm& module) { InstallTranslationStore(module); });
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   bool stepMessages = false;

@@ -1,7 +1,7 @@
 // stored_control_classes.cpp
 #include "mainwindow/stored_control_classes.h"
 
-#include "mainwindow/orv_controls.h"
+#include "pages/orv_controls.h"
 #include "pages/page_controls.h"
 
 namespace zeruzi {

@@ -30,7 +30,7 @@
 #include "editing/variables.h"
 #include "mainwindow/navigation/contents_tree.h"
 #include "mainwindow/navigation/navigation_panes.h"
-#include "mainwindow/orv_controls.h"
+#include "pages/orv_controls.h"
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/tq_main_road.h"
 #include "pageprops/page_conditions.h"

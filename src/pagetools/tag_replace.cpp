@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 
 #include "app/diagnostic_log.h"
-#include "mainwindow/orv_controls.h"
+#include "pages/orv_controls.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvtable.h"

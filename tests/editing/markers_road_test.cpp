@@ -36,7 +36,7 @@
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvstyle.h"
 #include <QCheckBox>
-#include "mainwindow/orv_controls.h"
+#include "pages/orv_controls.h"
 #include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"

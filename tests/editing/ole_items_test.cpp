@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/orv_controls.h"
+#include "pages/orv_controls.h"
 #include "mainwindow/stored_control_classes.h"
 #include "pages/page_controls.h"
 #include "pages/page_documents.h"

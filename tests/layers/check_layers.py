@@ -9,7 +9,15 @@ private and interface) is followed to what it reaches.
   - a core target reaches no Qt6::Widgets;
   - an output target reaches no import library (referenced projects come in
     through the interface start-up fills);
-  - no library reaches the start-up wiring, which only the program links.
+  - no library reaches the start-up wiring, which only the program links;
+  - no library outside the translation subsystem, the main window and the
+    start-up reaches a translation library.
+
+And from the sources themselves: an include names a header of a layer above
+its own only where the rules below allow it. The main window (src/mainwindow/)
+and the translation subsystem (src/translation/) sit above the core that
+compiles, edits and stores pages; what the core needs of them is handed in
+through hooks the window or start-up (src/main/) fills.
 
 Exit code 0 when every rule holds; otherwise each broken rule is printed with
 the chain of targets that breaks it.
@@ -41,6 +49,14 @@ CORE_TARGETS = [
     "translation_mt",
 ]
 MAIN_WINDOW_TARGETS = {"mainwindow", "mainwindow_core"}
+TRANSLATION_TARGET_PREFIX = "translation_"
+
+# (folder of the included header, folders whose files may include it)
+INCLUDE_RULES = [
+    ("mainwindow/", ("mainwindow/", "main/")),
+    ("translation/", ("translation/", "mainwindow/", "main/")),
+]
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 WIRING_TARGETS = {"main_wiring"}
 
 
@@ -103,6 +119,27 @@ def check(edges):
         chain = path_to(edges, target, WIRING_TARGETS)
         if chain:
             faults.append("library reaches the start-up wiring: " + " -> ".join(chain))
+    for target in sorted(libraries):
+        if target.startswith(TRANSLATION_TARGET_PREFIX) or target in MAIN_WINDOW_TARGETS or target in WIRING_TARGETS:
+            continue
+        chain = path_to(edges, target, {t for t in libraries if t.startswith(TRANSLATION_TARGET_PREFIX)})
+        if chain:
+            faults.append("library reaches the translation subsystem: " + " -> ".join(chain))
+    return faults
+
+
+def check_includes(source_root):
+    """Includes in src/ that point up past the rules of INCLUDE_RULES."""
+    faults = []
+    src = Path(source_root) / "src"
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".cpp", ".h") or not path.is_file():
+            continue
+        folder = path.relative_to(src).as_posix()
+        for header in INCLUDE.findall(path.read_text(errors="replace")):
+            for above, allowed in INCLUDE_RULES:
+                if header.startswith(above) and not folder.startswith(allowed):
+                    faults.append(f"include points up: src/{folder} includes {header}")
     return faults
 
 
@@ -112,7 +149,14 @@ def main():
     parser.add_argument("--cmake", default="cmake")
     parser.add_argument("--generator", default="Ninja")
     parser.add_argument("--dot", help="read this graphviz file instead of configuring")
+    parser.add_argument("--includes-only", action="store_true", help="check only the includes of the sources")
     args = parser.parse_args()
+    include_faults = check_includes(args.source)
+    if args.includes_only:
+        for fault in include_faults:
+            print(fault)
+        print(f"{len(include_faults)} include faults")
+        return 1 if include_faults else 0
     if args.dot:
         dot_text = Path(args.dot).read_text()
     else:
@@ -128,7 +172,7 @@ def main():
                 return 2
             dot_text = dot.read_text()
     edges = read_graph(dot_text)
-    faults = check(edges)
+    faults = check(edges) + include_faults
     for fault in faults:
         print(fault)
     print(f"{len(edges)} targets checked, {len(faults)} faults")

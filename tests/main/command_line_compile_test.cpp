@@ -281,8 +281,11 @@ TEST_F(CommandLineCompileTest, HtmlHelpWithWinHelpPopupsWritesThePopupSources) {
   QFile hpj(folder + u"GuidePopups.hpj"_s);
   ASSERT_TRUE(hpj.open(QIODevice::ReadOnly));
   EXPECT_TRUE(hpj.readAll().contains("\r\n[Files]\r\nGuidePopups.rtf\r\n\r\n[MAP]\r\nTerm 20\r\n"));
-  // No WinHelp compiler here: the end of the run says which setting names one.
+  // No WinHelp compiler here: the end of the run says which setting names one,
+  // and that the sources are beside the compiled help, where they were written.
   EXPECT_TRUE(printed.contains(u"\"WinHelp compiler (program or folder)\" box in Program Settings"_s)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"popups are written to the HtmlHelp folder"_s)) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(u"WinHelp folder"_s)) << printed.toStdString();
 }
 
 TEST_F(CommandLineCompileTest, WinHelpWithoutACompilerWritesTheSourcesAndNamesTheSetting) {

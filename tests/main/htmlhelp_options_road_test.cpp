@@ -39,6 +39,7 @@
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "common/chm_file.h"
 #include "common/page_document.h"
 #include "common/program_settings.h"
 #include "common/run_program.h"
@@ -113,34 +114,6 @@ struct TOutput {
     return out;
   }
 };
-
-// The page that shows a picture with one hotspot to Welcome; its file is a BMP.
-QByteArray PageWithBitmapHotspot(const QString& text) {
-  rv::TRichViewEdit editor;
-  editor.Style()->TextStyles[0].Unicode = true;  // as the page editor types
-  rv::TCustomRVData& d = *editor.RVData();
-  d.AddNL(text, 0, 0);
-  auto image = std::make_unique<rv::TRVGenericControl>(u"TtqHotImage"_s);
-  image->Width = 16;
-  image->Height = 16;
-  rv::TStoredProperties spot{{u"Hint"_s, rv::TStoredValue::FromString(u"Welcome"_s)},
-                             {u"ID"_s, rv::TStoredValue::FromInt(0)},
-                             {u"JumpType"_s, rv::TStoredValue::FromInt(0)},
-                             {u"X"_s, rv::TStoredValue::FromInt(1)},
-                             {u"Y"_s, rv::TStoredValue::FromInt(1)},
-                             {u"Width"_s, rv::TStoredValue::FromInt(8)},
-                             {u"Height"_s, rv::TStoredValue::FromInt(8)}};
-  image->Extra = {{u"ImageName"_s, rv::TStoredValue::FromString(u"pic.bmp"_s)},
-                  {u"ActualWidth"_s, rv::TStoredValue::FromInt(16)},
-                  {u"ActualHeight"_s, rv::TStoredValue::FromInt(16)},
-                  {u"HotSpots"_s, rv::TStoredValue::FromCollection({spot})}};
-  d.AddControl(u"img"_s, std::move(image), 0, rv::rvvaBaseline);
-  editor.Format();
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  editor.SaveRVFToStream(out, false);
-  return out.data();
-}
 
 // Shows the tab that holds widget, as a click on that tab would.
 void ShowTabOf(QWidget* widget) {
@@ -245,7 +218,7 @@ class HtmlHelpOptionsRoadTest : public test::SeamTest {
                  {test::PageDocument(u"Welcome to the guide. Read Next Steps after this."_s)});
       db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, RV) "
                  "VALUES (2, 0, 2, 'Next Steps', 'T', 'NextSteps', 11, ?)"_s,
-                 {PageWithBitmapHotspot(u"Café Жук Ωμέγα"_s)});
+                 {test::PageWithPictureHotspot(u"Café Жук Ωμέγα"_s, u"pic.bmp"_s)});
       // Each page has a heading region that stays when the page scrolls.
       db.Execute(u"UPDATE Topics SET RVNonscroll = ?"_s, {test::PageDocument(u"The Guide"_s)});
       db.Execute(u"DELETE FROM Keys"_s);
@@ -475,9 +448,13 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
               Tick(d, "xbxMaster");
               Tick(d, "xbxAddSlaveSupport");
               Type(d, "fldDisplaySlaveTopic", u"Slaves.xhtm"_s);
-            // The compile lists the redirect page; with no such page written, the
-            // compiler's log says it was left out.
-            }, {}, [](const TOutput& o) { return o.Read(o.base + u".err"_s).contains("Slaves.xhtm"); }},
+            // The redirect page is written under the typed name, listed and in the compiled help.
+            }, {}, [](const TOutput& o) {
+              const test::TChmFile chm(o.folder + u'/' + o.base + u".chm"_s);
+              return o.HhpSection(u"FILES"_s).contains(u"Slaves.xhtm"_s) &&
+                     chm.Read(u"/Slaves.xhtm"_s).contains("window.location.replace(target)") &&
+                     !o.Read(o.base + u".err"_s).contains("Slaves.xhtm");
+            }},
            {"Flyover popups", [](QDialog& d) { Tick(d, "btnPopupsFlyover"); }, {},
             [](const TOutput& o) { return o.HhpSection(u"FILES"_s).contains(u"TQFlyoverPopups.js"_s); }},
        }},

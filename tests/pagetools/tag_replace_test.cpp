@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/orv_controls.h"
+#include "pages/orv_controls.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvtable.h"

@@ -12,12 +12,16 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "app/contextstrings.h"
 #include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/program_folders.h"
 #include "compile/compile_settings_keys.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/paths.h"
@@ -94,7 +98,39 @@ TPartFiles PartFilesFor(const QString& folder, const QString& base, const QStrin
           JoinPath(chm.absolutePath(), u'.' + AsciiLookAlike(chm.fileName()) + QStringLiteral(".part"))};
 }
 
+bool IsProgram(const QString& path) {
+  const QFileInfo info(path);
+  return info.isFile() && info.isExecutable();
+}
+
 }  // namespace
+
+QString ConfiguredHtmlHelpCompiler() {
+  const QString setting = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), {}).trimmed();
+  const QString shippedFolder = JoinPath(ProgramDataFolder(), QStringLiteral("Compilers"));
+  const QString defaultName = QStringLiteral("chmcmd");
+  if (setting.isEmpty()) {
+    const QString onPath = QStandardPaths::findExecutable(defaultName);
+    if (!onPath.isEmpty()) return onPath;
+    const QString shipped = JoinPath(shippedFolder, defaultName);
+    return IsProgram(shipped) ? shipped : QString();
+  }
+  const QString named = ForeignToNativePath(setting);
+  if (QDir::isAbsolutePath(named)) {
+    if (IsProgram(named)) return named;
+    if (QFileInfo(named).isDir()) {
+      const QString inFolder = JoinPath(named, defaultName);
+      return IsProgram(inFolder) ? inFolder : QString();
+    }
+  } else if (!named.contains(u'/')) {
+    const QString onPath = QStandardPaths::findExecutable(named);
+    if (!onPath.isEmpty()) return onPath;
+  }
+  // A compiler shipped beside the program, under the setting's file name.
+  const QString name = QFileInfo(named).fileName();
+  const QString shipped = name.isEmpty() ? QString() : JoinPath(shippedFolder, name);
+  return !shipped.isEmpty() && IsProgram(shipped) ? shipped : QString();
+}
 
 TChmRunResult RunHtmlHelpCompiler(const QString& hhpPath, const QString& compilerPath, const std::atomic_bool* cancel,
                                   int codePage) {

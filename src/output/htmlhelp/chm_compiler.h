@@ -25,6 +25,14 @@ struct TChmRunResult {
   QStringList droppedFiles;
 };
 
+// The compiler the program settings name ("Settings"/HHC): a program, or a
+// folder holding chmcmd, or a bare program name looked for on the PATH; a
+// name the setting gives that is not there is looked for in the program's
+// Compilers folder. Without a setting, chmcmd from the PATH or that folder.
+// Empty when none of these is a program that can run: a setting that names
+// no program never falls back to another compiler.
+QString ConfiguredHtmlHelpCompiler();
+
 // hhpPath is D/B.hhp; the compiled file and the log are D/B.chm and D/B.err.
 // codePage is the one the project file is written in (0: the system's 8-bit
 // page); file names in it outside ASCII are found on disk by it, so a project

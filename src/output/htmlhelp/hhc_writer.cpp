@@ -83,12 +83,15 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
     const THtmlHelpTree& tree = FTree;
     const auto flagOf = [&](int node) { return IsOutputExcluded(tree.nodes[node]); };
     const auto isClear = [&](int node) { return node >= 0 && !tree.nodes[node].revised && !flagOf(node); };
+    // However deep the page: a branch left out leaves out all of it.
     const auto ancestorExcluded = [&](int node) {
-      int a = tree.nodes[node].parent;
-      for (int k = 0; k < 8 && a >= 0; ++k, a = tree.nodes[a].parent) {
+      for (int a = tree.nodes[node].parent; a >= 0; a = tree.nodes[a].parent) {
         if (flagOf(a)) return true;
       }
       return false;
+    };
+    const auto isIncluded = [&](int node) {
+      return !tree.nodes[node].revised && !flagOf(node) && !ancestorExcluded(node);
     };
     // The last child of parent whose flags are clear; node itself when none is; -2 when parent has no children.
     const auto lastIncludedChild = [&](int parent, int node) {
@@ -127,10 +130,12 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
     for (int n = 0; n < int(tree.nodes.size()); ++n) {
       const THtmlHelpPage& page = tree.nodes[n];
       MainLog().LogMessage(QStringLiteral("Processing node: ") + QString::number(n) + QStringLiteral(": ") + page.title);
-      const bool included = !page.revised && !flagOf(n) && !ancestorExcluded(n);
+      const bool included = isIncluded(n);
       if (!included) {
+        // Only a heading that is in the contents opened a list to close: the
+        // sole child of a heading left out closes nothing.
         const int parent = page.parent;
-        if (parent >= 0 && tree.nodes[parent].children.size() == 1 && !tree.nodes[parent].revised && !flagOf(n)) {
+        if (parent >= 0 && tree.nodes[parent].children.size() == 1 && isIncluded(parent) && !flagOf(n)) {
           MainLog().LogMessage(QStringLiteral("The Heading is not excluded, so we add </UL>"));
           lines << QStringLiteral("</UL>");
         }
@@ -181,10 +186,13 @@ bool THtmlHelpCompiler::SaveHtmlHelpContents(const QString& fileName) {
         lines << QStringLiteral("<UL>");
         continue;
       }
-      // Closing cascade: each ancestor that is its parent's last included child closes its list.
+      // Closing cascade: each ancestor that is its parent's last included
+      // child closes its list, at any depth. Stopping after eight levels would
+      // leave the lists of a deeper branch open, and the pages after it would
+      // be shown inside that branch.
       std::vector<int> a{n};
-      while (a.size() < 9) a.push_back(a.back() < 0 ? -1 : tree.nodes[a.back()].parent);
-      for (int step = 1; step <= 8; ++step) {
+      while (a.back() >= 0) a.push_back(tree.nodes[a.back()].parent);
+      for (std::size_t step = 1; step < a.size(); ++step) {
         const int tested = a[step - 1];
         if (tested < 0) break;
         const int parent = tree.nodes[tested].parent;

@@ -203,12 +203,7 @@ QString THtmlHelpCompiler::WindowLine(zdb::TDataSet& row) const {
 void THtmlHelpCompiler::StartFilesSection() {
   MainLog().LogMessage(QStringLiteral("FILES Section"));
   FHhp << QStringLiteral(" ") << QStringLiteral("[FILES]");
-  if (HelpSettingsReadInteger(QStringLiteral("HtmlHelp Merge Preferences"), QStringLiteral("ThisIsTheMasterProject"), 0) == 1 &&
-      HelpSettingsReadInteger(QStringLiteral("HtmlHelp Merge Preferences"),
-                              QStringLiteral("AddSupportForAccessingSlaveTopicsProgrammatically"), 0) == 1) {
-    FHhp << HelpSettingsReadString(QStringLiteral("HtmlHelp Merge Preferences"), QStringLiteral("InternalFileName"),
-                                   QStringLiteral("DisplaySlaveTopic.xhtm"));
-  }
+  if (const QString redirect = PlaceSlaveRedirectPage(); !redirect.isEmpty()) FHhp << redirect;
   const QStringList userFiles = UserSectionLines(QStringLiteral("HhpFiles"));
   if (!userFiles.isEmpty()) FHhp << QString() << userFiles;
   // Only files that are really in the output are listed: the compiler would

@@ -497,14 +497,7 @@ void THtmlHelpCompiler::PrepareRun() {
     FChmFile = HelpBookPath();
   }
 
-  const QString setting = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), {});
-  CompilerPath = ResolveProgram(setting, QStringLiteral("chmcmd"));
-  if (CompilerPath.isEmpty()) {
-    // A compiler shipped beside the program, under the setting's file name.
-    const QString name = setting.isEmpty() ? QStringLiteral("chmcmd") : QFileInfo(setting).fileName();
-    const QString shipped = JoinPath(JoinPath(ProgramDataFolder(), QStringLiteral("Compilers")), name);
-    if (QFileInfo(shipped).isExecutable() && QFileInfo(shipped).isFile()) CompilerPath = shipped;
-  }
+  CompilerPath = ConfiguredHtmlHelpCompiler();
   // The project remembers the compiler it was compiled with.
   if (!CompilerPath.isEmpty()) dm.SetProjectProperty(ProjectProp::HtmlHelpCompiler, CompilerPath);
   MainLog().LogMessage(QStringLiteral("Destination Folder=") + FDestination);
@@ -547,8 +540,13 @@ bool THtmlHelpCompiler::CompileHtmlHelpCheckBasics() {
     // The outside compiler is checked before anything is written, so a missing
     // one costs no waiting.
     if (CompilerPath.isEmpty() && !WxMode) {
-      const QString setting = IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), {});
-      Warn(QStringLiteral("IDS_HTMLHELP_COMPILER_NOT_FOUND"), setting.isEmpty() ? QStringLiteral("chmcmd") : setting);
+      // A setting that names no program is the author's to mend: another
+      // compiler found elsewhere would hide it.
+      const QString setting =
+          IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HHC"), {}).trimmed();
+      MainLog().LogError(QStringLiteral("No HTML Help compiler: Settings/HHC=") + setting);
+      if (setting.isEmpty()) Warn(QStringLiteral("IDS_HTMLHELP_COMPILER_NOT_FOUND"), QStringLiteral("chmcmd"));
+      else Warn(QStringLiteral("IDS_HTMLHELP_COMPILER_NOT_RUNNABLE"), QDir::toNativeSeparators(setting));
       return false;
     }
     bool anyPage = false;

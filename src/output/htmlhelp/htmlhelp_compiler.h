@@ -266,6 +266,11 @@ class THtmlHelpCompiler {
   QString PlaceSupportPicture(const QString& source, const QString& fallback);
   // The same for a picture of the project's own images folder.
   QString PlaceProjectPicture(const QString& name);
+  // A master project that lets programs reach its slaves' topics: writes the
+  // redirect page named in the merge preferences into the output folder and
+  // returns its name for the project file; empty when the project is no such
+  // master, or the page could not be written (said in FWarnings).
+  QString PlaceSlaveRedirectPage();
   // The expandable paragraph picture a project property names, or the default one.
   QString ParagraphPicture(int property);
   // Popup links open popup pages through the HTML popup script.

@@ -2,12 +2,14 @@
 //
 // Puts the support files a compile's pages use into the output folder: the
 // page scripts, the browse buttons, the expandable paragraph pictures and the
-// project's background picture. Each is written only when its content
-// changed, and every picture is listed for the project file.
+// project's background picture, and the redirect page of a master project.
+// Each is written only when its content changed, and every picture is listed
+// for the project file.
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "output/htmlhelp/support_files.h"
@@ -35,7 +37,50 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes) {
   return true;
 }
 
+// The redirect page of a master project: opened as "<page>#<target>" it goes
+// on to the target, so a program reaches a merged slave's topic through the
+// master file. Only a page name, or a page inside a compiled help file
+// ("its:Slave.chm::/Topic.html"), is followed: never a script, another
+// protocol or an address outside the help.
+QByteArray SlaveRedirectPage() {
+  return QByteArrayLiteral(
+      "<html><head><title>Redirect Page</title>\r\n"
+      "<script>\r\n"
+      "var target = window.location.hash.substring(1); "
+      "if (/^(?:(?:ms-)?its:[^:\\/\\\\]+\\.chm::\\/)?[^:\\/\\\\][^:]*$/i.test(target)) window.location.replace(target);\r\n"
+      "</script>\r\n"
+      "</head><body></body></html>\r\n");
+}
+
 }  // namespace
+
+QString THtmlHelpCompiler::PlaceSlaveRedirectPage() {
+  if (WebsiteMode) return {};
+  const QString section = QStringLiteral("HtmlHelp Merge Preferences");
+  if (HelpSettingsReadInteger(section, QStringLiteral("ThisIsTheMasterProject"), 0) != 1 ||
+      HelpSettingsReadInteger(section, QStringLiteral("AddSupportForAccessingSlaveTopicsProgrammatically"), 0) != 1) {
+    return {};
+  }
+  QString name = HelpSettingsReadString(section, QStringLiteral("InternalFileName"), {}).trimmed();
+  if (name.isEmpty()) name = QStringLiteral("DisplaySlaveTopic.xhtm");
+  // The name is typed by the author: the page goes beside the others, never elsewhere.
+  if (!IsSafeFileName(name)) {
+    const QString text = QStringLiteral("The redirect page of the master project is not written: \"%1\" is no plain "
+                                        "file name (HTML Help Options, Merging).").arg(name);
+    MainLog().LogError(text);
+    FWarnings << text;
+    return {};
+  }
+  MainLog().LogMessage(QStringLiteral("Writing the redirect page of the master project: ") + name);
+  if (!WriteIfChanged(JoinPath(FDestination, name), SlaveRedirectPage())) {
+    const QString text = QStringLiteral("The redirect page of the master project could not be written: ") +
+                         JoinPath(FDestination, name);
+    FWarnings << text;
+    return {};
+  }
+  WaitForDelayedWrite();
+  return name;
+}
 
 bool THtmlHelpCompiler::PlaceSupportScript(const QString& name, bool overwrite) {
   const QString target = JoinPath(FDestination, name);

@@ -108,7 +108,7 @@ bool TWinHelpCompiler::WriteHtmlHelpPopups(const QString& folder, const QString&
     const QString tried = WinHelpCompilerSettingProblem(
         IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HCW"), QString()));
     MainLog().LogWarning(QStringLiteral("No WinHelp compiler in Settings/HCW: the popup sources stay in ") + folder);
-    FWarnings << GetUIText(QStringLiteral("IDS_2_HCW_COMPILER_MISSING")).replace(QStringLiteral("%s"), tried);
+    FWarnings << GetUIText(QStringLiteral("IDS_2_HCW_POPUPS_COMPILER_MISSING")).replace(QStringLiteral("%s"), tried);
     return true;
   }
   ShowStatus(LoadStrWV(QStringLiteral("IDS_COMPILING_FILE"), QStringLiteral("WinHelp Popups")) + QStringLiteral("..."));

@@ -173,7 +173,7 @@ TEST_F(HtmlHelpTest, MissingCompilerIsNamedAndNothingRuns) {
   IniWriteString(plIni.IniFile, u"Settings"_s, u"HHC"_s, u"/nowhere/chmcmd"_s);
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", "/nonexistent");
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HTMLHELP_COMPILER_NOT_FOUND"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HTMLHELP_COMPILER_NOT_RUNNABLE"_s, Ok());
   auto compiler = NewCompiler();
   const bool ok = compiler->CompileHtmlHelp();
   qputenv("PATH", path);

@@ -233,10 +233,13 @@ TEST_F(WinHelpPopupsTest, SourcesAreWrittenAndTheMissingCompilerIsNamed) {
   EXPECT_FALSE(rtf.contains("Conditions leave it out"));
   EXPECT_EQ(rtf.count('{'), rtf.count('}'));
 
+  // The warning names the setting and the folder the sources really are in.
   ASSERT_EQ(compiler->FWarnings.size(), 1);
-  EXPECT_TRUE(compiler->FWarnings[0].startsWith(
-      GetUIText(u"IDS_2_HCW_COMPILER_MISSING"_s).section(u"%s"_s, 0, 0) + u"the \"WinHelp compiler (program or folder)\" box in Program Settings is empty"_s))
-      << compiler->FWarnings[0].toStdString();
+  EXPECT_EQ(compiler->FWarnings[0],
+            GetUIText(u"IDS_2_HCW_POPUPS_COMPILER_MISSING"_s)
+                .replace(u"%s"_s, u"the \"WinHelp compiler (program or folder)\" box in Program Settings is empty"_s));
+  EXPECT_TRUE(compiler->FWarnings[0].contains(u"written to the HtmlHelp folder"_s)) << compiler->FWarnings[0].toStdString();
+  EXPECT_FALSE(compiler->FWarnings[0].contains(u"WinHelp folder"_s)) << compiler->FWarnings[0].toStdString();
   EXPECT_FALSE(QFileInfo::exists(Out(u"GuidePopups.hlp"_s)));
 
   // LibreOffice reads the popup file back with its footnotes and texts.

@@ -312,6 +312,8 @@ TEST_F(TrLanguage, AWindowlessDataModuleOpensTheLanguageOnItsOwnDatabase) {
   {
     QString printed;
     QTextStream out(&printed);
+    // As start-up hands the translation store to every headless run.
+    SetHeadlessModuleSetup([](Tdm& d) { InstallTranslationStore(d); });
     THeadlessRun headless(out);
     Tdm& compileModule = headless.Module();
     ASSERT_TRUE(compileModule.OpenProjectDatabase(path, false));

@@ -237,6 +237,8 @@ TEST_F(TrRevision, OpeningTheProjectMergesAWaitingPackage) {
   {
     QString printed;
     QTextStream out(&printed);
+    // As start-up hands the translation store to every headless run.
+    SetHeadlessModuleSetup([](Tdm& d) { InstallTranslationStore(d); });
     THeadlessRun headless(out);
     dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TR_REVISION_ADDED"_s, Ok());
     ASSERT_TRUE(headless.Module().OpenProjectDatabase(path, false));

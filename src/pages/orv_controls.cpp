@@ -1,5 +1,5 @@
 // orv_controls.cpp
-#include "mainwindow/orv_controls.h"
+#include "pages/orv_controls.h"
 
 #include <QPainter>
 
