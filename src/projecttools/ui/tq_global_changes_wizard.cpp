@@ -319,10 +319,15 @@ TfrmFormatGlobalChanges::TfrmFormatGlobalChanges(QWidget* parent) : QDialog(pare
   connect(btnBold, &QPushButton::clicked, this, [toggle] { toggle(rv::rvfiBold, rv::fsBold); });
   connect(btnItalic, &QPushButton::clicked, this, [toggle] { toggle(rv::rvfiItalic, rv::fsItalic); });
   connect(btnUnderline, &QPushButton::clicked, this, [toggle] { toggle(rv::rvfiUnderline, rv::fsUnderline); });
+  btnImage = Named(new QPushButton(Text("IDS_IMAGE", "&Image"), tsAdd), "btnImage");
+  btnImage->setEnabled(false);
+  connect(btnImage, &QPushButton::clicked, this, [this] {
+    if (FInsertImage) FInsertImage(*rv);
+  });
   {
     auto* layout = new QVBoxLayout(tsAdd);
     layout->addWidget(Named(new QLabel(Text("IDS_GC_ADD_NOTES", "Add your Text and Images below, then click the [Next] button."), tsAdd), "labAddInfo"));
-    layout->addWidget(Row(tsAdd, {cmbFont, cmbSizes, btnBold, btnItalic, btnUnderline}));
+    layout->addWidget(Row(tsAdd, {cmbFont, cmbSizes, btnBold, btnItalic, btnUnderline, btnImage}));
     layout->addWidget(rv, 1);
   }
   pc->addWidget(tsAdd);
@@ -676,6 +681,11 @@ void TfrmFormatGlobalChanges::cmbPSelect() {
 TfrmFormatGlobalChanges::~TfrmFormatGlobalChanges() {
   // The widget mirrors the editor: it goes first.
   delete rv;
+}
+
+void TfrmFormatGlobalChanges::SetImageInserter(std::function<void(rv::TRichViewEditWidget& editor)> insert) {
+  FInsertImage = std::move(insert);
+  btnImage->setEnabled(bool(FInsertImage));
 }
 
 void TfrmFormatGlobalChanges::LoadSnippet(const QString& file) {
