@@ -7,8 +7,11 @@
 // an editable heading keeps its own page. Links the help file has no page for
 // (an empty heading, a page left out, a context string no page has) keep their
 // address and are named in the compile's end message, on the command line and
-// in the message the window shows when the compile finished.
+// in the message the window shows when the compile finished. A picture's
+// hotspot that jumps to a heading opens the same page as a link.
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -168,6 +171,34 @@ TEST_F(LinkedPagesTest, TheWindowsCompileNamesTheLinksInItsFinishedMessage) {
   }
   EXPECT_EQ(shown.count(u'\u2192'), 3) << shown.toStdString();
   EXPECT_EQ(shell->Calls.size(), 1);
+}
+
+// A hotspot of a picture that jumps to a page opens what a link to it opens.
+TEST_F(LinkedPagesTest, AHotspotToAHeadingOpensTheFirstPageBelowIt) {
+  QDir().mkpath(plIni.DirSharedImages);
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(plIni.DirSharedImages + u"/pic.png"_s));
+  const struct {
+    const char* target;
+    const char* href;
+  } spots[] = {{"Tools", "Hammer.html"}, {"Tools#Nails", "Hammer.html"}, {"Editable#Top", "Editable.html#Top"},
+               {"Empty", "Empty.html"}};
+  std::vector<TSpotCase> targets;
+  for (const auto& spot : spots) targets.push_back({0, QString::fromLatin1(spot.target)});
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {PageWithHotImage(targets)});
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources()) << compiler->FErrorText.toStdString();
+  const QString page = QString::fromUtf8(ReadAll(Out(u"Reference.html"_s)));
+  static const QRegularExpression area(u"<area [^>]*HREF=\"([^\"]*)\""_s);
+  QStringList hrefs;
+  for (auto it = area.globalMatch(page); it.hasNext();) hrefs << it.next().captured(1);
+  ASSERT_EQ(hrefs.size(), int(std::size(spots))) << page.toStdString();
+  for (size_t i = 0; i < std::size(spots); ++i) EXPECT_EQ(hrefs[int(i)].toStdString(), spots[i].href);
+  EXPECT_EQ(compiler->FLinksLeadingNowhere,
+            QStringList{u"Reference \u2192 Empty (a heading without a page of its own, and no page below it)"_s});
 }
 
 }  // namespace
