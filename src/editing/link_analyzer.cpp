@@ -61,10 +61,12 @@ class TAnalyzer {
 
   void Run(const std::function<bool(const QString&)>& progress) {
     LoadLinks();
-    LoadHeadingsWithoutPages();
-    // Target titles are the project's, in a translation run too.
-    QList<TPageRef> topics = LoadPages(FDm.db, QStringLiteral("select ID, ParentID, Sequence, Title, ContextString, ReferencedProject from Topics"),
+    // Target titles and headings are the project's, in a translation run too.
+    QList<TPageRef> topics = LoadPages(FDm.db,
+                                       QStringLiteral("select ID, ParentID, Sequence, Title, ContextString, ReferencedProject, "
+                                                      "PageType, Properties from Topics"),
                                        true, &FTopicTitles);
+    NoteHeadingsWithoutPages(topics);
     QList<TPageRef> popups = LoadPages(FDm.db, QStringLiteral("select ID, 0, 0, Title, ContextString, 0 from Popups order by Title, ID"),
                                        false, &FPopupTitles);
     if (Translation()) {
@@ -119,26 +121,7 @@ class TAnalyzer {
   // A heading without a page of its own is compiled into no page: a link to
   // it opens the first page below it that has one. Keeps, for each such
   // heading, that page's title, or nothing when no page below it has one.
-  void LoadHeadingsWithoutPages() {
-    zdb::TADOQuery q(nullptr, QStringLiteral("qAnalyzerHeadings"));
-    q.SetConnection(FDm.db);
-    q.SetCommandText(QStringLiteral("select ID, ParentID, Sequence, Title, ContextString, PageType, Properties from Topics"));
-    q.Open();
-    QList<TPageRef> pages;
-    for (q.First(); !q.Eof(); q.Next()) {
-      TPageRef page;
-      page.ID = q.Fields(0).AsInteger();
-      page.ParentID = q.Fields(1).AsInteger();
-      page.Sequence = q.Fields(2).AsInteger();
-      page.Title = q.Fields(3).AsString();
-      page.ContextString = q.Fields(4).AsString();
-      TPropertyStore store;
-      store.LoadFromStoredBytes(q.Fields(6).AsBytes());
-      page.HeadingWithoutPage = q.Fields(5).AsString() != QLatin1String("T") &&
-                                store.Item(PageProp::EditableHeading) != QLatin1String("Yes") &&
-                                store.Item(PageProp::IsExternalFile) != QLatin1String("Yes");
-      pages.append(page);
-    }
+  void NoteHeadingsWithoutPages(const QList<TPageRef>& pages) {
     const QList<TPageRef> ordered = ContentsOrder(pages);
     for (int i = 0; i < ordered.size(); ++i) {
       if (!ordered[i].HeadingWithoutPage) continue;
@@ -153,7 +136,8 @@ class TAnalyzer {
   }
 
   // The pages sql selects (ID, ParentID, Sequence, title, context string,
-  // referenced project); titles (when given) gets each context string's title.
+  // referenced project, and for the project's topics PageType and
+  // Properties); titles (when given) gets each context string's title.
   QList<TPageRef> LoadPages(zdb::TADOConnection* connection, const QString& sql, bool topics,
                             QHash<QString, QString>* titles) {
     QList<TPageRef> pages;
@@ -170,6 +154,13 @@ class TAnalyzer {
       page.Title = q.Fields(3).AsString();
       page.ContextString = q.Fields(4).AsString();
       page.Referenced = topics && q.Fields(5).AsInteger() != 0;
+      if (q.FieldCount() > 7) {
+        TPropertyStore store;
+        store.LoadFromStoredBytes(q.Fields(7).AsBytes());
+        page.HeadingWithoutPage = q.Fields(6).AsString() != QLatin1String("T") &&
+                                  store.Item(PageProp::EditableHeading) != QLatin1String("Yes") &&
+                                  store.Item(PageProp::IsExternalFile) != QLatin1String("Yes");
+      }
       if (titles) titles->insert(page.ContextString, page.Title);
       pages.append(page);
     }
