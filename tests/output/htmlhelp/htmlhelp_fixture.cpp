@@ -6,11 +6,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QUrl>
 
 #include <chm_lib.h>
 
+#include "compile/command_line_compile.h"
+#include "compile/compile_registry.h"
 #include "compile/topic_html_writer.h"
+#include "output/htmlhelp/htmlhelp_output.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/sys/process.h"
@@ -131,6 +135,21 @@ std::unique_ptr<THtmlHelpCompiler> HtmlHelpTest::NewCompiler() {
   auto c = std::make_unique<THtmlHelpCompiler>(*module, nullptr);
   c->Now = [] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30, 0)); };
   return c;
+}
+
+int HtmlHelpTest::CompileFromSettingsFile(QString& printed) {
+  module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+  module->CloseProjectDatabase();
+  const QString settings = tmp.path() + u"/compile.ini"_s;
+  QFile f(settings);
+  if (!f.open(QIODevice::WriteOnly) || f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n") < 0) return -1;
+  f.close();
+  TOutputRegistry outputs;
+  RegisterHtmlHelpOutput(outputs);
+  QTextStream out(&printed);
+  const int code = RunCommandLineCompile(project, settings, outputs, out);
+  out.flush();
+  return code;
 }
 
 QByteArray PageWithHotImage(const std::vector<TSpotCase>& targets) {

@@ -48,6 +48,10 @@ class HtmlHelpTest : public StoreTest {
   void SetUp() override;
   void TearDown() override;
   std::unique_ptr<THtmlHelpCompiler> NewCompiler();
+  // The project's options stored and the project closed, then compiled to
+  // HTML Help from a compile settings file as a build script does; the exit
+  // code, with what the run printed in printed.
+  int CompileFromSettingsFile(QString& printed);
   QString Out(const QString& name) const { return output + u'/' + name; }
 
   QString project, output;

@@ -14,10 +14,8 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTextStream>
 
 #include "app/plini.h"
-#include "compile/command_line_compile.h"
 #include "compile/compile_registry.h"
 #include "compile/compile_session.h"
 #include "htmlhelp_fixture.h"
@@ -114,25 +112,13 @@ class LinkedPagesTest : public HtmlHelpTest {
     }
     module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s,
                         {PageLinkingTo(linkCases, int(std::size(linkCases)))});
-    module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
   }
 };
 
 TEST_F(LinkedPagesTest, LinksToHeadingsOpenTheFirstPageBelowAndLinksToNoPageAreNamed) {
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
-  module->CloseProjectDatabase();
-  const QString settings = tmp.path() + u"/compile.ini"_s;
-  {
-    QFile f(settings);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
-  }
-  TOutputRegistry outputs;
-  RegisterHtmlHelpOutput(outputs);
   QString printed;
-  QTextStream out(&printed);
-  ASSERT_EQ(RunCommandLineCompile(project, settings, outputs, out), 0) << printed.toStdString();
-  out.flush();
+  ASSERT_EQ(CompileFromSettingsFile(printed), 0) << printed.toStdString();
 
   const std::set<QString> entries = ChmEntries(Out(u"Guide.chm"_s));
   ASSERT_FALSE(entries.empty()) << printed.toStdString();
