@@ -55,6 +55,7 @@
 #include "platform/ui/scripted_responder.h"
 #include "platform/zip/zip.h"
 #include "projecttools/global_changes.h"
+#include "projecttools/ui/tq_global_changes_wizard.h"
 #include "projecttools/ui/tq_styles_cascade_changes.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
@@ -417,6 +418,27 @@ TEST_F(ProjectToolsRoadTest, ThePictureButtonPutsAPictureIntoTheAddedText) {
     EXPECT_EQ(pictures.count(u"stamp.png"_s), 1) << pictures.join(u", "_s).toStdString();
     EXPECT_TRUE(PlainText(page.scroll).startsWith(u"Checked "_s)) << PlainText(page.scroll).left(80).toStdString();
   }
+
+  // Offered again next time, the snippet shows the picture as its file in the
+  // Images folder is now, as the pages will.
+  QImage changed(24, 16, QImage::Format_RGB32);
+  changed.fill(QColor(30, 40, 200));
+  ASSERT_TRUE(changed.save(plIni.DirSharedImages + u"/stamp.png"_s));
+  dialogs->ExpectForm(u"TfrmFormatGlobalChanges"_s, [](QDialog& d) {
+    auto& wizard = static_cast<TfrmFormatGlobalChanges&>(d);
+    QStringList shown;
+    wizard.rvSnippet->RVData()->ForEachItem([&](rv::TCustomRVData* data, int i) {
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(i)))
+        if (auto* hot = dynamic_cast<TtqHotImage*>(item->Control.get())) shown << QColor(hot->Picture.Image().pixel(5, 5)).name();
+      return true;
+    });
+    EXPECT_EQ(shown.join(u' ').toStdString(), QColor(30, 40, 200).name().toStdString());
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  window->Action(u"mnuFormatGlobalChanges"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_TRUE(stamp.save(plIni.DirSharedImages + u"/stamp.png"_s));
 
   // The real program compiles the pages with the picture.
   const QString projectFile = dm->ProjectFile();

@@ -22,6 +22,7 @@
 #include <QSaveFile>
 
 #include "app/plini.h"
+#include "pages/page_documents.h"
 #include "platform/richview/actions/rvattributes.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/view/rvwidget.h"
@@ -696,6 +697,9 @@ void TfrmFormatGlobalChanges::LoadSnippet(const QString& file) {
   QBuffer stream(&bytes);
   stream.open(QIODevice::ReadOnly);
   if (!rvSnippet->LoadRVFFromStream(stream)) rvSnippet->Clear();
+  // The pictures show as their files in the images folder are now, which is
+  // what the pages will show once compiled; a missing file shows as missing.
+  ReloadHotImagePictures(*rvSnippet->RVData(), plIni.DirSharedImages);
   rvSnippet->Format();
   rv->RefreshView();
 }
