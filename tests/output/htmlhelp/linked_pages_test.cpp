@@ -4,7 +4,8 @@
 // settings file by the real chmcmd: a link to a heading without a page of its
 // own opens the first page below it that the help file holds (past a page left
 // out, through a heading below it, without an anchor the heading cannot hold);
-// an editable heading keeps its own page. Links the help file has no page for
+// an editable heading keeps its own page, and a page that stands for an
+// outside file opens that file. Links the help file has no page for
 // (an empty heading, a page left out, a context string no page has) keep their
 // address and are named in the compile's end message, on the command line and
 // in the message the window shows when the compile finished. A picture's
@@ -52,6 +53,8 @@ const TLinkCase linkCases[] = {
     {707, "Empty", "", "Empty.html", "Reference \u2192 Empty (a heading without a page of its own, and no page below it)"},
     {708, "Setup", "", "Setup.html", "Reference \u2192 Setup (the page is left out of this output)"},
     {709, "NoSuchPage", "", "NoSuchPage.html", "Reference \u2192 NoSuchPage (no page has this context string)"},
+    // A page that stands for an outside file opens that file, at its anchor.
+    {710, "Vendor", "", "vendor.html#prices", nullptr},
 };
 
 QByteArray PageLinkingTo(const TLinkCase* cases, int count) {
@@ -92,7 +95,7 @@ class LinkedPagesTest : public HtmlHelpTest {
         {8, 6, 2, "Hammer", "T", "Hammer", 0},      {9, 0, 5, "Empty", "H", "Empty", 0},
         {10, 0, 6, "Outer", "H", "Outer", 0},       {11, 10, 1, "Inner", "H", "Inner", 0},
         {12, 11, 1, "Deep", "T", "Deep", 0},        {13, 0, 7, "Editable", "H", "Editable", 0},
-        {14, 13, 1, "Chisel", "T", "Chisel", 0},
+        {14, 13, 1, "Chisel", "T", "Chisel", 0},      {15, 0, 8, "Vendor", "T", "Vendor", 0},
     };
     for (const Row& r : rows) {
       module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, "
@@ -105,6 +108,15 @@ class LinkedPagesTest : public HtmlHelpTest {
     TPropertyStore editable;
     editable.SetItem(PageProp::EditableHeading, u"Yes"_s);
     module->db->Execute(u"UPDATE Topics SET Properties = ? WHERE ID = 13"_s, {editable.ToStoredBytes()});
+    TPropertyStore outside;
+    outside.SetItem(PageProp::IsExternalFile, u"Yes"_s);
+    outside.SetItem(PageProp::ExternalFile, u" vendor.html#prices "_s);
+    module->db->Execute(u"UPDATE Topics SET Properties = ?, ExternalOnly = 1 WHERE ID = 15"_s, {outside.ToStoredBytes()});
+    // The outside file lies in the output folder, where the compiler finds it.
+    QDir().mkpath(output);
+    QFile vendor(Out(u"vendor.html"_s));
+    ASSERT_TRUE(vendor.open(QIODevice::WriteOnly));
+    vendor.write("<html><body><a name=\"prices\"></a>Prices</body></html>");
     for (const TLinkCase& c : linkCases) {
       module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS, Bookmark) VALUES (?, ?, 'T', "
                           "'Reference', ?)"_s,
