@@ -20,6 +20,9 @@
 // "[$TQOBJECT n]" markers, keywords as "a; master:sub" text, option lines,
 // MigrateImages and MigrateObjects rows, a variable, and an Images folder
 // beside it with the pictures named.
+//
+// The generated project carries a help title and an output name (project
+// properties 8 and 7), so it compiles from a compile settings file as it is.
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/schema.h"
@@ -127,6 +130,20 @@ int MakeV2(const QString& out, int pages, int popups, int docSize) {
 }
 
 
+// The project row's name and property store: item 7 the output name (the
+// database's base name), item 8 the help title. A compile refuses a project
+// without either, and one from a compile settings file cannot ask for them.
+void NameTheProject(zdb::TADOConnection& db, const QString& out, int pages) {
+  QStringList items(9);
+  items[7] = QFileInfo(out).completeBaseName().section(u'.', 0, 0);
+  items[8] = QStringLiteral("Generated Help (%1 pages)").arg(pages);
+  // The stored form of a property store: UTF-16LE with its mark, CR LF between items.
+  const QString text = items.join(QStringLiteral("\r\n"));
+  QByteArray stored("\xff\xfe");
+  for (const QChar c : text) stored.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+  db.Execute(QStringLiteral("UPDATE Project SET Project = ?, Properties = ?"), {items[8], stored});
+}
+
 // --- realistic pages -----------------------------------------------------
 
 // Text styles 0 normal, 1 heading, 2 link, 3 bold; paragraph styles 0 normal,
@@ -229,6 +246,7 @@ int MakeRich(const QString& out, int pages, int popups, int docSize, int linksPe
   const std::unique_ptr<zeruzi::rv::TRVStyle> style = PageStyle();
   const auto contextString = [](int page) { return QStringLiteral("page_%1").arg(page); };
   db.BeginTrans();
+  NameTheProject(db, out, pages);
   int parent = 0;
   for (int i = 1; i <= pages; ++i) {
     const bool heading = i % 20 == 1;
@@ -307,6 +325,7 @@ int main(int argc, char** argv) {
       return b;
     };
     db.BeginTrans();
+    NameTheProject(db, out, pages);
     zdb::TADODataSet t(nullptr, QStringLiteral("dsT"));
     t.SetConnection(&db);
     t.SetCommandText(QStringLiteral("select * from Topics"));

@@ -84,6 +84,7 @@ TCompileResult TCompileSession::Compile(const QString& word) {
   MissingGlyphWarnings.clear();
   WinHelpUnwritableTitles.clear();
   MissingPictureWarnings.clear();
+  LinksLeadingNowhere.clear();
   // Another process compiling this project would write the same files: a
   // command-line run gives up at once, the dialog waits until it ends or the
   // author cancels.
@@ -172,6 +173,11 @@ void TCompileSession::RenameContextStringsOutsideAscii() {
   if (dm.Hooks.LoadTrees) dm.Hooks.LoadTrees(false);
 }
 
+namespace {
+// The lines of one kind of warning the end message shows.
+constexpr int kEndWarningLines = 25;
+}  // namespace
+
 QString TCompileSession::TakeEndWarnings(QString* firstKey) {
   // A marker met in a title or a search text is named alone; once a page
   // names it too, that line says more.
@@ -192,12 +198,18 @@ QString TCompileSession::TakeEndWarnings(QString* firstKey) {
       {"IDS_PDF_CHARACTERS_NOT_SHOWN", "Characters no installed font has: ", MissingGlyphWarnings},
       {"IDS_2_WINHELP_TITLES_NOT_WRITTEN", "Titles the WinHelp contents cannot hold: ", WinHelpUnwritableTitles},
       {"IDS_DOCUMENT_PICTURES_MISSING", "Pictures whose files are missing: ", MissingPictureWarnings},
+      {"IDS_LINKS_LEAD_NOWHERE", "Links that lead nowhere: ", LinksLeadingNowhere},
   };
   QStringList texts;
   for (const auto& w : warnings) {
     if (w.lines.isEmpty()) continue;
     MainLog().LogWarning(QLatin1String(w.logText) + w.lines.join(QStringLiteral(", ")));
-    texts << LoadStrWV(QLatin1String(w.key), QStringLiteral("\n") + w.lines.join(u'\n'));
+    // A message box of hundreds of lines shows none of them: the first ones
+    // stand for the rest, which the log names.
+    QStringList shown = w.lines.mid(0, kEndWarningLines);
+    if (w.lines.size() > kEndWarningLines)
+      shown << LoadStrWV(QStringLiteral("IDS_COMPILE_MORE_WARNINGS"), QString::number(w.lines.size() - kEndWarningLines));
+    texts << LoadStrWV(QLatin1String(w.key), QStringLiteral("\n") + shown.join(u'\n'));
     if (firstKey && firstKey->isEmpty()) *firstKey = QLatin1String(w.key);
   }
   VariableWarnings.clear();
@@ -205,6 +217,7 @@ QString TCompileSession::TakeEndWarnings(QString* firstKey) {
   MissingGlyphWarnings.clear();
   WinHelpUnwritableTitles.clear();
   MissingPictureWarnings.clear();
+  LinksLeadingNowhere.clear();
   return texts.join(QStringLiteral("\n\n"));
 }
 

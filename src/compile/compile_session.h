@@ -153,6 +153,9 @@ class TCompileSession {
   // One line per page of a printed document whose picture file is missing,
   // as "Page title (picture.png)"; emptied as each compile starts, told once at its end.
   QStringList MissingPictureWarnings;
+  // One line per page and link target an HTML output has no page for, as
+  // "Page title → target (why)"; emptied as each compile starts, told once at its end.
+  QStringList LinksLeadingNowhere;
   // The warnings above as the author reads them (empty when there are none),
   // logged and emptied: the output's own end message carries them, so they
   // are read before its file is shown; the rest is told when Compile ends.

@@ -5,7 +5,10 @@
 // document walk; repairs go to the table at once and into the copy in memory.
 // Each page's non-scrolling region is analysed before its body, cells in
 // document order; the runs of one link (one LinkID on neighbouring items of a
-// paragraph, as mixed formatting leaves it) are one reported link.
+// paragraph, as mixed formatting leaves it) are one reported link. A heading
+// without a page of its own is compiled into no page, and a link to it opens
+// the first page below it that has one: such a link is good, and says which
+// page it opens, only when there is one.
 #include "editing/link_analyzer.h"
 
 #include <QHash>
@@ -24,6 +27,8 @@
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -39,6 +44,9 @@ struct TPageRef {
   int ID = 0, ParentID = 0, Sequence = 0;
   QString Title, ContextString;
   bool Referenced = false;
+  // A heading without a page of its own (not editable, no outside file).
+  bool HeadingWithoutPage = false;
+  int Depth = 0;  // in the contents tree, set by ContentsOrder
 };
 
 // One link as it appears in a document: the tag and the text of its runs.
@@ -53,9 +61,12 @@ class TAnalyzer {
 
   void Run(const std::function<bool(const QString&)>& progress) {
     LoadLinks();
-    // Target titles are the project's, in a translation run too.
-    QList<TPageRef> topics = LoadPages(FDm.db, QStringLiteral("select ID, ParentID, Sequence, Title, ContextString, ReferencedProject from Topics"),
+    // Target titles and headings are the project's, in a translation run too.
+    QList<TPageRef> topics = LoadPages(FDm.db,
+                                       QStringLiteral("select ID, ParentID, Sequence, Title, ContextString, ReferencedProject, "
+                                                      "PageType, Properties from Topics"),
                                        true, &FTopicTitles);
+    NoteHeadingsWithoutPages(topics);
     QList<TPageRef> popups = LoadPages(FDm.db, QStringLiteral("select ID, 0, 0, Title, ContextString, 0 from Popups order by Title, ID"),
                                        false, &FPopupTitles);
     if (Translation()) {
@@ -107,8 +118,26 @@ class TAnalyzer {
 
   bool Translation() const { return !FOptions.TranslationLanguage.isEmpty(); }
 
+  // A heading without a page of its own is compiled into no page: a link to
+  // it opens the first page below it that has one. Keeps, for each such
+  // heading, that page's title, or nothing when no page below it has one.
+  void NoteHeadingsWithoutPages(const QList<TPageRef>& pages) {
+    const QList<TPageRef> ordered = ContentsOrder(pages);
+    for (int i = 0; i < ordered.size(); ++i) {
+      if (!ordered[i].HeadingWithoutPage) continue;
+      QString opens;
+      for (int j = i + 1; j < ordered.size() && ordered[j].Depth > ordered[i].Depth; ++j) {
+        if (ordered[j].HeadingWithoutPage) continue;
+        opens = ordered[j].Title;
+        break;
+      }
+      FHeadingOpens.insert(ordered[i].ContextString, opens);
+    }
+  }
+
   // The pages sql selects (ID, ParentID, Sequence, title, context string,
-  // referenced project); titles (when given) gets each context string's title.
+  // referenced project, and for the project's topics PageType and
+  // Properties); titles (when given) gets each context string's title.
   QList<TPageRef> LoadPages(zdb::TADOConnection* connection, const QString& sql, bool topics,
                             QHash<QString, QString>* titles) {
     QList<TPageRef> pages;
@@ -125,6 +154,13 @@ class TAnalyzer {
       page.Title = q.Fields(3).AsString();
       page.ContextString = q.Fields(4).AsString();
       page.Referenced = topics && q.Fields(5).AsInteger() != 0;
+      if (q.FieldCount() > 7) {
+        TPropertyStore store;
+        store.LoadFromStoredBytes(q.Fields(7).AsBytes());
+        page.HeadingWithoutPage = q.Fields(6).AsString() != QLatin1String("T") &&
+                                  store.Item(PageProp::EditableHeading) != QLatin1String("Yes") &&
+                                  store.Item(PageProp::IsExternalFile) != QLatin1String("Yes");
+      }
       if (titles) titles->insert(page.ContextString, page.Title);
       pages.append(page);
     }
@@ -152,17 +188,18 @@ class TAnalyzer {
     for (auto& [id, list] : children) std::sort(list.begin(), list.end(), bySequence);
     QList<TPageRef> ordered;
     QList<bool> seen(topics.size(), false);
-    std::function<void(int)> visit = [&](int i) {
+    std::function<void(int, int)> visit = [&](int i, int depth) {
       if (seen[i]) return;  // a cycle of parents must not loop
       seen[i] = true;
       ordered << topics[i];
+      ordered.last().Depth = depth;
       const auto it = children.find(topics[i].ID);
       if (it == children.end()) return;
-      for (int child : it->second) visit(child);
+      for (int child : it->second) visit(child, depth + 1);
     };
-    for (int i : roots) visit(i);
-    for (int i : orphans) visit(i);
-    for (int i = 0; i < topics.size(); ++i) visit(i);  // members of a parent cycle
+    for (int i : roots) visit(i, 0);
+    for (int i : orphans) visit(i, 0);
+    for (int i = 0; i < topics.size(); ++i) visit(i, 0);  // members of a parent cycle
     return ordered;
   }
 
@@ -269,8 +306,19 @@ class TAnalyzer {
     if (topic) {
       const QString code = row.Bookmark.isEmpty() ? QStringLiteral("T") : QStringLiteral("TB");
       const auto target = FTopicTitles.constFind(row.LinkToCS);
-      if (target == FTopicTitles.constEnd()) Report(page, code, link.Text, row.LinkToCS, gone, false);
-      else Report(page, code, link.Text, *target, verified, true);
+      const auto heading = FHeadingOpens.constFind(row.LinkToCS);
+      if (target == FTopicTitles.constEnd()) {
+        Report(page, code, link.Text, row.LinkToCS, gone, false);
+      } else if (heading == FHeadingOpens.constEnd()) {
+        Report(page, code, link.Text, *target, verified, true);
+      } else if (heading->isEmpty()) {
+        Report(page, code, link.Text, *target,
+               Text("IDS_LINK_TO_HEADING_WITHOUT_PAGE",
+                    "The heading has no page of its own and no page below it: the link leads nowhere."),
+               false);
+      } else {
+        Report(page, code, link.Text, *target, LoadStrWV(QStringLiteral("IDS_LINK_OPENS_FIRST_PAGE_BELOW"), *heading), true);
+      }
     } else if (popup) {
       const auto target = FPopupTitles.constFind(row.LinkToCS);
       const auto asTopic = FTopicTitles.constFind(row.LinkToCS);
@@ -297,6 +345,8 @@ class TAnalyzer {
   TLinkAnalysis& FResult;
   QHash<int, TLinkRow> FLinks;
   QHash<QString, QString> FTopicTitles, FPopupTitles;
+  // Headings without a page of their own: the title of the page a link to each opens.
+  QHash<QString, QString> FHeadingOpens;
   rv::TRichViewEdit FEditor;  // one hidden editor, reused for every document
 };
 

@@ -387,6 +387,11 @@ class TfrmMain : public QMainWindow {
   // --- pictures in pages (tq_main_pictures.cpp) ---
   // Insert > Image: a picture file into the page editor the author works in.
   void mnuInsertImageClick();
+  // The insert-image dialog, then the chosen picture as a page image at the
+  // caret of editor, as one undoable step. A page editor's pictures get the
+  // page's picture commands; another editor's (the Global Changes snippet)
+  // stay plain pictures, which the commands on the page editors never reach.
+  void InsertPictureAtCaret(rv::TRichViewEditWidget* editor, bool pageEditor);
   // The writable editor the picture commands act on; nullptr while none is or a page is being saved.
   rv::TRichViewEditWidget* PictureTarget() const;
   void UpdatePictureCommands();

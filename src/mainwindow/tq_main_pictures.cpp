@@ -414,8 +414,13 @@ QString TfrmMain::ChoosePictureForPage(bool replace, THotSpots* hotspots, const 
 }
 
 void TfrmMain::mnuInsertImageClick() {
+  InsertPictureAtCaret(PictureTarget(), true);
+  UpdatePictureCommands();
+}
+
+void TfrmMain::InsertPictureAtCaret(rv::TRichViewEditWidget* editor, bool pageEditor) {
   try {
-    QPointer<rv::TRichViewEditWidget> view = PictureTarget();
+    QPointer<rv::TRichViewEditWidget> view = editor;
     if (!view) return;
     THotSpots shgHotspots;
     const QString target = ChoosePictureForPage(false, &shgHotspots);
@@ -431,8 +436,10 @@ void TfrmMain::mnuInsertImageClick() {
     MainLog().LogMessage(QStringLiteral("Checking extension: ") + image->ImageType);
     // A picture chosen as an SHG file comes with the SHG's hotspots.
     if (shgHotspots.Count() > 0) WriteHotSpotsBack(*image, shgHotspots);
-    AttachPictureEvents(*image);
-    if (PageEditors && PageEditors->Core) PageEditors->Core->PageImageFiles << name;
+    if (pageEditor) {
+      AttachPictureEvents(*image);
+      if (PageEditors && PageEditors->Core) PageEditors->Core->PageImageFiles << name;
+    }
     auto item = std::make_unique<rv::TRVControlItemInfo>(std::move(image));
     item->VAlign = rv::rvvaBaseline;
     item->Resizable = true;
@@ -442,11 +449,10 @@ void TfrmMain::mnuInsertImageClick() {
     view->SyncCaretFromModel();
     view->viewport()->update();
     view->setFocus();
-    UpdateEditingCommands();
+    if (pageEditor) UpdateEditingCommands();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuInsertImageClick exception: ") + QString::fromUtf8(e.what()));
   }
-  UpdatePictureCommands();
 }
 
 void TfrmMain::SavePastedPicturesAsFiles() {

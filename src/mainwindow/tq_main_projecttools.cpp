@@ -122,6 +122,7 @@ void TfrmMain::mnuFormatGlobalChangesClick() {
   btnSaveProjectClick();
   TfrmFormatGlobalChanges wizard(this);
   PresetFromProject(wizard, *dm, plIni.IniFile, !dm->mw.fldTrLanguage.isEmpty());
+  wizard.SetImageInserter([this](rv::TRichViewEditWidget& editor) { InsertPictureAtCaret(&editor, false); });
   if (ExecModal(wizard, QStringLiteral("TfrmFormatGlobalChanges")) != mrOk) return;
   const TGlobalChangeSettings settings = wizard.Settings();
   WriteRememberedSettings(plIni.IniFile, settings);

@@ -4,7 +4,8 @@
 // real main window on the demo project: a page with a pasted link, a link
 // whose row was deleted, a popup link whose target is now a topic, a link
 // copied from another page, a link to a deleted page in a nested table and an
-// address. Tools > Reports > Link Analyzer repairs the rows, writes
+// address; links to a heading without a page of its own, with a page below
+// it and with none. Tools > Reports > Link Analyzer repairs the rows, writes
 // Reports/LinkAnalysis.rtf (read back as text through LibreOffice) and opens
 // it; the real program's -linkanalyzer writes the same report. The options
 // dialog keeps "Only report on Broken Links" as soon as it is clicked; the
@@ -239,6 +240,46 @@ TEST_F(LinkAnalyzerTest, TheReportListsEveryLinkRepairsTheRowsAndCountsGoodAndBa
       << printed.toStdString();
   EXPECT_TRUE(QFileInfo::exists(report)) << "the report of the headless run";
   EXPECT_EQ(RunProgram({tmp.filePath(u"missing.mdb"_s), u"-linkanalyzer"_s}, printed), 2) << printed.toStdString();
+}
+
+// A heading without a page of its own is compiled into no page: a link to it
+// opens the first page below it, and is good only when there is one.
+TEST_F(LinkAnalyzerTest, ALinkToAHeadingWithoutAPageNamesThePageItOpens) {
+  Open();
+  const TLinkAnalysis before = AnalyzeProjectLinks(*dm, {});
+  ASSERT_TRUE(before.Error.isEmpty()) << before.Error.toStdString();
+  struct TPage { int id, parent, seq; const char* title; const char* type; const char* cs; };
+  const TPage pages[] = {
+      {9101, 0, 9990, "Chapter", "H", "HCHAPTER"}, {9102, 9101, 1, "Inner chapter", "H", "HINNER"},
+      {9103, 9102, 1, "First section", "T", "HFIRST"}, {9104, 0, 9991, "Empty chapter", "H", "HEMPTY"},
+  };
+  for (const TPage& r : pages)
+    dm->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                    {r.id, r.parent, r.seq, QString::fromLatin1(r.title), QString::fromLatin1(r.type), QString::fromLatin1(r.cs)});
+  rv::TRichViewEdit edit;
+  AddLink(*edit.RVData(), *edit.Style(), u"tochapter"_s, QString::number(Row(u"HLINKS"_s, u"HCHAPTER"_s, u"T"_s)));
+  AddLink(*edit.RVData(), *edit.Style(), u"toempty"_s, QString::number(Row(u"HLINKS"_s, u"HEMPTY"_s, u"T"_s)));
+  edit.Format();
+  QByteArray body;
+  ASSERT_TRUE(StorePageDocument(edit, body));
+  dm->db->Execute(u"INSERT INTO Topics (Title, PageType, ContextString, RV, ParentID, Sequence) VALUES (?, 'T', ?, ?, 0, 9992)"_s,
+                  {u"Heading links"_s, u"HLINKS"_s, body});
+
+  RunFromMenu(false);
+  const TLinkAnalysis after = AnalyzeProjectLinks(*dm, {});
+  EXPECT_EQ(after.Good[lgTopics] - before.Good[lgTopics], 1);
+  EXPECT_EQ(after.Bad[lgTopics] - before.Bad[lgTopics], 1);
+  QString why;
+  const QString text = ReportText(LinkAnalysisReportFile(plIni.CurrentProjectDataPath), &why);
+  if (text.isEmpty() && why.contains(u"not installed"_s)) GTEST_SKIP() << why.toStdString();
+  ASSERT_FALSE(text.isEmpty()) << why.toStdString();
+  for (const QString& expected :
+       {u"[Topic]: Heading links"_s, u"...tochapter..."_s,
+        u"The heading has no page of its own: the link opens the first page below it, First section."_s,
+        u"...toempty..."_s, u"Empty chapter"_s,
+        u"The heading has no page of its own and no page below it: the link leads nowhere."_s}) {
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+  }
 }
 
 TEST_F(LinkAnalyzerTest, BrokenOnlyListsTheBadLinksAndKeepsTheChoiceFromTheClick) {

@@ -5,7 +5,8 @@
 // stored region reads back in the new font, a restore-point pair per topic,
 // the backup zip holds the database alone; a page locked by another author
 // and a referenced page are skipped and named; Cancel keeps the pages done),
-// the wizard's checks, File > Backup/Restore (a
+// the wizard's checks, a picture put into the added text with the snippet
+// editor's picture button and compiled, File > Backup/Restore (a
 // minimum backup holds the database, the project settings file and the
 // images; a restore brings the old database back; a backup with nothing
 // checked is refused; a zip with "../" and absolute members writes nothing
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QImage>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,10 +39,12 @@
 #include "app/globals.h"
 #include "app/plini.h"
 #include "app/program_folders.h"
+#include "mainwindow/stored_control_classes.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "pages/page_documents.h"
+#include "pages/tq_hot_image.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
@@ -51,6 +55,7 @@
 #include "platform/ui/scripted_responder.h"
 #include "platform/zip/zip.h"
 #include "projecttools/global_changes.h"
+#include "projecttools/ui/tq_global_changes_wizard.h"
 #include "projecttools/ui/tq_styles_cascade_changes.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
@@ -349,6 +354,107 @@ TEST_F(ProjectToolsRoadTest, AddedTextStandsAsANewFirstParagraphOfEveryBody) {
   // The snippet and the choices are offered again next time.
   EXPECT_TRUE(QFileInfo::exists(DataFolder() + u"/Misc/LastGlobalAdd.tq"_s));
   EXPECT_TRUE(Backups().isEmpty());
+}
+
+// The snippet editor's picture button, clicked as the author does: the
+// insert-image dialog, the picture brought into the project's Images folder
+// and inserted at the caret; the run puts it on every page, and the compiled
+// pages show it from the compiled help's Images folder.
+TEST_F(ProjectToolsRoadTest, ThePictureButtonPutsAPictureIntoTheAddedText) {
+  // As the program does at start: stored pages know the page image class.
+  RegisterStoredControlClasses();
+  Open();
+  const QString picture = tmp.path() + u"/pictures/stamp.png"_s;
+  QDir().mkpath(QFileInfo(picture).absolutePath());
+  QImage stamp(24, 16, QImage::Format_RGB32);
+  stamp.fill(QColor(200, 30, 40));
+  ASSERT_TRUE(stamp.save(picture));
+  ASSERT_FALSE(QFileInfo::exists(plIni.DirSharedImages + u"/stamp.png"_s));
+  const std::vector<TStored> before = StoredPages();
+
+  dialogs->Expect(TDialogKind::MessageBox, u"Your Global Changes have completed successfully."_s, Ok());
+  dialogs->ExpectForm(u"TfrmFormatGlobalChanges"_s, [this, picture](QDialog& d) {
+    d.findChild<QRadioButton*>(u"xbxAdd"_s)->setChecked(true);
+    SetChecked(d, "xbxBackup", false);
+    Click(d, "btnNext");
+    auto* editor = d.findChild<QWidget*>(u"rv"_s);
+    editor->setFocus();
+    QTest::keyClicks(editor, u"Checked "_s);
+    auto* image = d.findChild<QPushButton*>(u"btnImage"_s);
+    EXPECT_TRUE(image && image->isVisible() && image->isEnabled());
+    if (!image) return int(mrCancel);
+    dialogs->ExpectForm(u"TfrmInsertImage"_s, [picture](QDialog& chooser) {
+      SetText(chooser, "fldFilename", picture);
+      Click(chooser, "btnOK");
+      return int(mrCancel);
+    });
+    dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+    QTest::mouseClick(image, Qt::LeftButton);
+    Shot(&d, "global_changes_add_picture");
+    Click(d, "btnNext");
+    SetChecked(d, "xbxAddToNonscroll", false);
+    SetChecked(d, "xbxAddToScroll", true);
+    d.findChild<QRadioButton*>(u"xbxAddAsNewParaTop"_s)->setChecked(true);
+    Click(d, "btnNext");
+    return d.result();
+  });
+  window->Action(u"mnuFormatGlobalChanges"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  // Kept among the project's pictures, as the page editor's Insert Image does.
+  EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/stamp.png"_s));
+  const std::vector<TStored> after = StoredPages();
+  ASSERT_EQ(after.size(), before.size());
+  for (const TStored& page : after) {
+    if (!page.topic) continue;
+    SCOPED_TRACE(page.title.toStdString());
+    rv::TCustomRichView doc;
+    ASSERT_TRUE(LoadPageDocument(doc, page.scroll));
+    QStringList pictures;
+    doc.RVData()->ForEachItem([&](rv::TCustomRVData* data, int i) {
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(i)))
+        if (auto* hot = dynamic_cast<TtqHotImage*>(item->Control.get())) pictures << hot->ImageName;
+      return true;
+    });
+    EXPECT_EQ(pictures.count(u"stamp.png"_s), 1) << pictures.join(u", "_s).toStdString();
+    EXPECT_TRUE(PlainText(page.scroll).startsWith(u"Checked "_s)) << PlainText(page.scroll).left(80).toStdString();
+  }
+
+  // Offered again next time, the snippet shows the picture as its file in the
+  // Images folder is now, as the pages will.
+  QImage changed(24, 16, QImage::Format_RGB32);
+  changed.fill(QColor(30, 40, 200));
+  ASSERT_TRUE(changed.save(plIni.DirSharedImages + u"/stamp.png"_s));
+  dialogs->ExpectForm(u"TfrmFormatGlobalChanges"_s, [](QDialog& d) {
+    auto& wizard = static_cast<TfrmFormatGlobalChanges&>(d);
+    QStringList shown;
+    wizard.rvSnippet->RVData()->ForEachItem([&](rv::TCustomRVData* data, int i) {
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(i)))
+        if (auto* hot = dynamic_cast<TtqHotImage*>(item->Control.get())) shown << QColor(hot->Picture.Image().pixel(5, 5)).name();
+      return true;
+    });
+    EXPECT_EQ(shown.join(u' ').toStdString(), QColor(30, 40, 200).name().toStdString());
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  window->Action(u"mnuFormatGlobalChanges"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_TRUE(stamp.save(plIni.DirSharedImages + u"/stamp.png"_s));
+
+  // The real program compiles the pages with the picture.
+  const QString projectFile = dm->ProjectFile();
+  Close();
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(projectFile, printed), 0) << printed.toStdString();
+  const QString output = QFileInfo(projectFile).absolutePath() + u"/HtmlHelp"_s;
+  const QString html = FindCompiledPage(output, [](const QString& text) { return text.contains(u"Checked "_s); });
+  ASSERT_FALSE(html.isEmpty()) << printed.toStdString();
+  const QRegularExpression source(u"<img [^>]*src=\"(Images/[^\"]*stamp[^\"]*)\""_s);
+  const QRegularExpressionMatch shown = source.match(html);
+  ASSERT_TRUE(shown.hasMatch()) << html.left(2000).toStdString();
+  const QImage compiled(output + u'/' + shown.captured(1));
+  ASSERT_FALSE(compiled.isNull()) << shown.captured(1).toStdString();
+  EXPECT_EQ(compiled.size(), stamp.size());
+  EXPECT_EQ(QColor(compiled.pixel(5, 5)).red(), 200);
 }
 
 TEST_F(ProjectToolsRoadTest, AWordBecomesAVariableInPagesTitlesAndKeywords) {

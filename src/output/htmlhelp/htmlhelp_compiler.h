@@ -21,6 +21,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -357,6 +358,18 @@ class THtmlHelpCompiler {
   // LinkID of the Links of the project that owns the page. extras, when
   // given, receives attributes the link needs besides its address.
   QString LinkTargetFor(const QString& tag, QString* extras = nullptr);
+  // The file a link to page contextString opens in this output
+  // (linked_pages.cpp): the page's own file, the outside file it stands for,
+  // or, for a heading without a page of its own, the first page below it that
+  // the output writes (otherPage, when given, tells that case). A link the
+  // output has no page for keeps contextString and the extension, and is
+  // noted for the end message.
+  QString LinkedPageFile(const QString& contextString, bool* otherPage = nullptr);
+  // One line per page and link target the output has no page for, in the
+  // order met; the session's list gets each line too.
+  QStringList FLinksLeadingNowhere;
+  QSet<QString> FLinksLeadingNowhereSeen;
+  void NoteLinkLeadingNowhere(const QString& target, const QString& reasonKey, const QString& reasonEnglish);
   // The fields of a Links row an address is made from.
   struct TLinkTargetRow {
     QString type, to, bookmark, frame, window, helpFile, popupWidth, from;

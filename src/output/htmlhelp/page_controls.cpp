@@ -192,10 +192,18 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
       if (Int(spot, "JumpType") == 2 || kind == 3) {
         href = hint;
       } else if (kind == 0) {
-        if (hint.contains(u'.')) href = hint;
-        else if (hint.contains(u'#')) href = hint.section(u'#', 0, 0) + FExtension + u'#' + hint.section(u'#', 1);
-        else href = hint + FExtension;
-        if (!hint.contains(u'.')) ReportMissingHotSpotPage(name, hint.section(u'#', 0, 0));
+        if (hint.contains(u'.')) {
+          href = hint;
+        } else {
+          // A page of the project opens as a link to it does (a heading
+          // without a page of its own opens the first page below it); a
+          // missing page is the picture's own warning.
+          const QString page = hint.section(u'#', 0, 0);
+          bool otherPage = false;
+          href = PageByContextString(page) ? LinkedPageFile(page, &otherPage) : page + FExtension;
+          if (hint.contains(u'#') && !otherPage) href += u'#' + hint.section(u'#', 1);
+          ReportMissingHotSpotPage(name, page);
+        }
       } else if (kind == 1) {
         const qint64 popupWidth = Int(spot, "PopupWidth");
         const QString popupKind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);

@@ -602,20 +602,29 @@ QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
   const QString to = row.to;
   QString url;
   if (type == QLatin1String("T")) {
-    const QString bookmark = row.bookmark.section(QStringLiteral(" ["), 0, 0);
-    if (WebsiteMode && (!row.frame.isEmpty() || !row.window.isEmpty())) return to + FExtension;
+    QString bookmark = row.bookmark.section(QStringLiteral(" ["), 0, 0);
+    // The file the link opens; an anchor of a heading without a page of its
+    // own is on no page either, so the page opened instead is opened at its top.
+    const auto page = [&] {
+      bool otherPage = false;
+      const QString file = LinkedPageFile(to, &otherPage);
+      if (otherPage) bookmark.clear();
+      return file;
+    };
+    const auto withBookmark = [&](const QString& file) { return bookmark.isEmpty() ? file : file + u'#' + bookmark; };
+    if (WebsiteMode && (!row.frame.isEmpty() || !row.window.isEmpty())) return page();
     if (!row.frame.isEmpty() || !row.window.isEmpty()) {
       // The address is the page itself, so a browser without the help
       // viewer's window object still opens it.
       if (extras) *extras = QStringLiteral("onclick=\"TQHHSW") + QString::number(linkId) + QStringLiteral(".Click(); return false;\"");
-      return to + FExtension + (bookmark.isEmpty() ? QString() : u'#' + bookmark);
+      return withBookmark(page());
     }
     if (!bookmark.isEmpty()) {
       if (FCurrentPage && FCurrentPage->contextString == to) return u'#' + bookmark;
-      return to + FExtension + u'#' + bookmark;
+      return withBookmark(page());
     }
     if (!row.helpFile.isEmpty()) return QStringLiteral("ms-its:") + row.helpFile + QStringLiteral("::/") + to;
-    return to + FExtension;
+    return page();
   }
   if (type == QLatin1String("P")) {
     const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);

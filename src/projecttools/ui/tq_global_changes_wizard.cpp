@@ -22,6 +22,7 @@
 #include <QSaveFile>
 
 #include "app/plini.h"
+#include "pages/page_documents.h"
 #include "platform/richview/actions/rvattributes.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/view/rvwidget.h"
@@ -319,10 +320,15 @@ TfrmFormatGlobalChanges::TfrmFormatGlobalChanges(QWidget* parent) : QDialog(pare
   connect(btnBold, &QPushButton::clicked, this, [toggle] { toggle(rv::rvfiBold, rv::fsBold); });
   connect(btnItalic, &QPushButton::clicked, this, [toggle] { toggle(rv::rvfiItalic, rv::fsItalic); });
   connect(btnUnderline, &QPushButton::clicked, this, [toggle] { toggle(rv::rvfiUnderline, rv::fsUnderline); });
+  btnImage = Named(new QPushButton(Text("IDS_IMAGE", "&Image"), tsAdd), "btnImage");
+  btnImage->setEnabled(false);
+  connect(btnImage, &QPushButton::clicked, this, [this] {
+    if (FInsertImage) FInsertImage(*rv);
+  });
   {
     auto* layout = new QVBoxLayout(tsAdd);
     layout->addWidget(Named(new QLabel(Text("IDS_GC_ADD_NOTES", "Add your Text and Images below, then click the [Next] button."), tsAdd), "labAddInfo"));
-    layout->addWidget(Row(tsAdd, {cmbFont, cmbSizes, btnBold, btnItalic, btnUnderline}));
+    layout->addWidget(Row(tsAdd, {cmbFont, cmbSizes, btnBold, btnItalic, btnUnderline, btnImage}));
     layout->addWidget(rv, 1);
   }
   pc->addWidget(tsAdd);
@@ -678,6 +684,11 @@ TfrmFormatGlobalChanges::~TfrmFormatGlobalChanges() {
   delete rv;
 }
 
+void TfrmFormatGlobalChanges::SetImageInserter(std::function<void(rv::TRichViewEditWidget& editor)> insert) {
+  FInsertImage = std::move(insert);
+  btnImage->setEnabled(bool(FInsertImage));
+}
+
 void TfrmFormatGlobalChanges::LoadSnippet(const QString& file) {
   QFile in(file);
   // A snippet that cannot be read leaves the editor empty.
@@ -686,6 +697,9 @@ void TfrmFormatGlobalChanges::LoadSnippet(const QString& file) {
   QBuffer stream(&bytes);
   stream.open(QIODevice::ReadOnly);
   if (!rvSnippet->LoadRVFFromStream(stream)) rvSnippet->Clear();
+  // The pictures show as their files in the images folder are now, which is
+  // what the pages will show once compiled; a missing file shows as missing.
+  ReloadHotImagePictures(*rvSnippet->RVData(), plIni.DirSharedImages);
   rvSnippet->Format();
   rv->RefreshView();
 }

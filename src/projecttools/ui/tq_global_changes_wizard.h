@@ -4,13 +4,15 @@
 // measures (backup first, restore points), step 2 collects the change's
 // settings (the new font; the text format to find and its replacement; the
 // paragraph format to find and its replacement; the text to replace by a
-// variable), each page checks what it needs before Finish. It changes no
+// variable), each page checks what it needs before Finish; the add change's
+// snippet editor takes text and pictures. It changes no
 // page itself: Settings() gives the run what the user chose.
 #pragma once
 
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "projecttools/global_changes.h"
@@ -98,6 +100,10 @@ class TfrmFormatGlobalChanges : public QDialog {
   QFontComboBox* cmbFont;
   QComboBox* cmbSizes;
   QPushButton *btnBold, *btnItalic, *btnUnderline;
+  // Inserts a picture at the snippet editor's caret, as the page editor's
+  // Insert Image does; the button rests until the window hands in how.
+  QPushButton* btnImage;
+  void SetImageInserter(std::function<void(rv::TRichViewEditWidget& editor)> insert);
   QRadioButton *xbxAppendBeginningFirstPara, *xbxAppendEndLastPara, *xbxAddAsNewParaTop, *xbxAddAsNewParaBottom;
   QCheckBox *xbxAddToNonscroll, *xbxAddToScroll;
   // The snippet file loaded into the editor (the last snippet added).
@@ -119,6 +125,7 @@ class TfrmFormatGlobalChanges : public QDialog {
   bool CheckFindText();
   bool CheckFindPara();
   void Info(const char* key, const char* english);
+  std::function<void(rv::TRichViewEditWidget& editor)> FInsertImage;
   QList<TWizardStyle> FTextStyles;
   QList<TWizardParaStyle> FParaStyles;
 };

@@ -6,11 +6,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QUrl>
 
 #include <chm_lib.h>
 
+#include "compile/command_line_compile.h"
+#include "compile/compile_registry.h"
 #include "compile/topic_html_writer.h"
+#include "output/htmlhelp/htmlhelp_output.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/sys/process.h"
@@ -131,6 +135,56 @@ std::unique_ptr<THtmlHelpCompiler> HtmlHelpTest::NewCompiler() {
   auto c = std::make_unique<THtmlHelpCompiler>(*module, nullptr);
   c->Now = [] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30, 0)); };
   return c;
+}
+
+int HtmlHelpTest::CompileFromSettingsFile(QString& printed) {
+  module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+  module->CloseProjectDatabase();
+  const QString settings = tmp.path() + u"/compile.ini"_s;
+  QFile f(settings);
+  if (!f.open(QIODevice::WriteOnly) || f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n") < 0) return -1;
+  f.close();
+  TOutputRegistry outputs;
+  RegisterHtmlHelpOutput(outputs);
+  QTextStream out(&printed);
+  const int code = RunCommandLineCompile(project, settings, outputs, out);
+  out.flush();
+  return code;
+}
+
+QByteArray PageWithHotImage(const std::vector<TSpotCase>& targets) {
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"Picture:"_s, 0, 0);
+  auto image = std::make_unique<rv::TRVGenericControl>(u"TtqHotImage"_s);
+  image->Width = 20;
+  image->Height = 10;
+  const auto spot = [](int id, const QString& hint, int x) {
+    return rv::TStoredProperties{{u"Hint"_s, rv::TStoredValue::FromString(hint)},
+                                 {u"ID"_s, rv::TStoredValue::FromInt(id)},
+                                 {u"JumpType"_s, rv::TStoredValue::FromInt(id)},
+                                 {u"X"_s, rv::TStoredValue::FromInt(x)},
+                                 {u"Y"_s, rv::TStoredValue::FromInt(1)},
+                                 {u"Width"_s, rv::TStoredValue::FromInt(5)},
+                                 {u"Height"_s, rv::TStoredValue::FromInt(4)}};
+  };
+  image->Extra = {{u"ImageName"_s, rv::TStoredValue::FromString(u"pic.png"_s)},
+                  {u"ActualWidth"_s, rv::TStoredValue::FromInt(40)},
+                  {u"ActualHeight"_s, rv::TStoredValue::FromInt(20)},
+                  {u"HtmlAltText"_s, rv::TStoredValue::FromString(u"A \"picture\""_s)},
+                  {u"HtmlAlignment"_s, rv::TStoredValue::FromInt(2)},
+                  {u"HotSpots"_s, rv::TStoredValue::FromCollection([&] {
+                     std::vector<rv::TStoredProperties> spots;
+                     for (const TSpotCase& target : targets)
+                       spots.push_back(spot(target.kind, target.target, 6 * int(spots.size())));
+                     return spots;
+                   }())}};
+  d.AddControl(u"img"_s, std::move(image), 0, rv::rvvaBaseline);
+  editor.Format();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(out);
+  return out.data();
 }
 
 }  // namespace zeruzi::test

@@ -242,47 +242,6 @@ TEST_F(HtmlHelpTest, ConditionsExpandableParagraphsAndTagButtons) {
 }
 
 
-struct TSpotCase {
-  int kind;
-  QString target;
-};
-
-QByteArray PageWithHotImage(const std::vector<TSpotCase>& targets = {{0, u"Reference#Step1"_s}, {1, u"Pop"_s},
-                                                                     {4, u"just a hint"_s}}) {
-  rv::TRichViewEdit editor;
-  rv::TCustomRVData& d = *editor.RVData();
-  d.AddNL(u"Picture:"_s, 0, 0);
-  auto image = std::make_unique<rv::TRVGenericControl>(u"TtqHotImage"_s);
-  image->Width = 20;
-  image->Height = 10;
-  const auto spot = [](int id, const QString& hint, int x) {
-    return rv::TStoredProperties{{u"Hint"_s, rv::TStoredValue::FromString(hint)},
-                                 {u"ID"_s, rv::TStoredValue::FromInt(id)},
-                                 {u"JumpType"_s, rv::TStoredValue::FromInt(id)},
-                                 {u"X"_s, rv::TStoredValue::FromInt(x)},
-                                 {u"Y"_s, rv::TStoredValue::FromInt(1)},
-                                 {u"Width"_s, rv::TStoredValue::FromInt(5)},
-                                 {u"Height"_s, rv::TStoredValue::FromInt(4)}};
-  };
-  image->Extra = {{u"ImageName"_s, rv::TStoredValue::FromString(u"pic.png"_s)},
-                  {u"ActualWidth"_s, rv::TStoredValue::FromInt(40)},
-                  {u"ActualHeight"_s, rv::TStoredValue::FromInt(20)},
-                  {u"HtmlAltText"_s, rv::TStoredValue::FromString(u"A \"picture\""_s)},
-                  {u"HtmlAlignment"_s, rv::TStoredValue::FromInt(2)},
-                  {u"HotSpots"_s, rv::TStoredValue::FromCollection([&] {
-                     std::vector<rv::TStoredProperties> spots;
-                     for (const TSpotCase& target : targets)
-                       spots.push_back(spot(target.kind, target.target, 6 * int(spots.size())));
-                     return spots;
-                   }())}};
-  d.AddControl(u"img"_s, std::move(image), 0, rv::rvvaBaseline);
-  editor.Format();
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  editor.SaveRVFToStream(out);
-  return out.data();
-}
-
 TEST_F(HtmlHelpTest, PictureWithHotspotsBecomesAnImageMap) {
   QDir().mkpath(plIni.DirSharedImages);
   QImage picture(40, 20, QImage::Format_RGB32);
