@@ -197,7 +197,9 @@ TEST_F(CompileDialogTest, OkWhileAnotherCompileRunsWaitsAndCancelEndsTheWait) {
     EXPECT_TRUE(form.isVisible()) << "a cancelled wait leaves the dialog open";
     return mrCancel;
   });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_CANCELLED"_s, Ok());
   EXPECT_EQ(ExecModal(form, u"TfrmCompile"_s), mrCancel);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "the author is told the compile was cancelled";
   EXPECT_TRUE(compiled.isEmpty());
   EXPECT_TRUE(panelShown);
   EXPECT_EQ(shownStatus, u"Waiting for another compile of this project..."_s);
@@ -442,7 +444,9 @@ TEST_F(CompileDialogTest, CancelOnTheProgressPanelStopsTheCompileAndKeepsTheDial
     EXPECT_FALSE(form.pnlProgress->isVisible());
     return mrCancel;
   });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_CANCELLED"_s, Ok());
   EXPECT_EQ(ExecModal(form, u"TfrmCompile"_s), mrCancel);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "the author is told the compile was cancelled";
   EXPECT_TRUE(cancelSeen);
   EXPECT_EQ(caption, u"Please wait"_s);
   EXPECT_EQ(Prop(ProjectProp::PocketPcVersion), u"2002"_s) << "the options were stored before the compile";

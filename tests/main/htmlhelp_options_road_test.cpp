@@ -632,7 +632,8 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
 }
 
 // Cancel pressed on the progress panel while chmcmd packs the help stops the
-// compiler; the author is not told the compile failed nor offered its log.
+// compiler; the author is told it was cancelled, not that the compile failed,
+// nor offered its log.
 TEST_F(HtmlHelpOptionsRoadTest, CancelWhileTheCompilerRunsIsACancel) {
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
   OpenFreshProject(u"Cancelled"_s);
@@ -667,6 +668,7 @@ TEST_F(HtmlHelpOptionsRoadTest, CancelWhileTheCompilerRunsIsACancel) {
     EXPECT_TRUE(d.isVisible()) << "a cancelled compile leaves the dialog open";
     return int(mrCancel);
   });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_CANCELLED"_s, Ok());
   window->Action(u"mnuCompile"_s)->trigger();
   EXPECT_TRUE(pressed);
   EXPECT_FALSE(QFileInfo::exists(folder + u"/Guide.chm"_s));
@@ -675,6 +677,7 @@ TEST_F(HtmlHelpOptionsRoadTest, CancelWhileTheCompilerRunsIsACancel) {
     EXPECT_NE(shown.request.textKey, u"IDS_COMPILE_FINISHED"_s);
   }
   EXPECT_TRUE(dialogs->UnexpectedRecords().empty()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(dialogs->AllConsumed()) << "the author is told of the cancel\n" << Dump(dialogs->Shown());
 }
 
 // A compile settings file's "HtmlHelp Options" set the compile dialog's boxes

@@ -252,6 +252,13 @@ void TfrmCompile::btnOKClick() {
     Session.Controls = TCompileControls();
     CollectControls(Session.Controls);
     const TCompileResult result = Session.Compile(word);
+    if (!result.ok && Session.FCancelRequested) {
+      // Nothing failed: the author stopped it, and the dialog stays for another try.
+      TranslatedMessageBoxWithDefault(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_COMPILE_CANCELLED"),
+                                      QStringLiteral("The compile was cancelled."), QString(),
+                                      MB_OK | MB_ICONINFORMATION, this);
+      return;
+    }
     if (!result.ok && (tab == tsDoc || tab == tsPDF)) {
       // The other outputs tell their own failures as they happen; a document
       // compile only returns its reason, and the dialog staying open is no
