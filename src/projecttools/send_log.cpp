@@ -234,53 +234,12 @@ QString SupportMailtoUrl(const QString& supportAddress, const QString& subject, 
          QString::fromLatin1(QUrl::toPercentEncoding(body));
 }
 
-TSendLogResult PrepareSupportMessage(Tdm* dm, const TSendLogRequest& request) {
-  TSendLogResult result;
-  MainLog().LogMessage(QStringLiteral("Send Diagnostic Log to Support"));
-  try {
-    if (!IsPlausibleEmailAddress(request.Email)) {
-      result.Error = QStringLiteral("email");
-      return result;
-    }
-    if (!ForceDirectories(request.SettingsFolder)) {
-      result.Error = QStringLiteral("The folder %1 could not be created.").arg(request.SettingsFolder);
-      return result;
-    }
-    TMessageParts parts;
-    for (const bool translation : {true, false}) {
-      if (translation ? !WantsTranslation(dm, request) : !WantsProject(dm, request)) continue;
-      const QString archive = BuildArchive(dm, request, translation ? TranslationArchive(dm, request) : ProjectArchive(dm, request), result);
-      if (archive.isEmpty()) return result;
-      parts.archives << archive;
-      if (!translation) result.Archive = archive;
-    }
-    parts.subject = !parts.archives.isEmpty() ? QStringLiteral("Diagnostic Log AND project files of ") + UserName()
-                                              : request.ProductName + QStringLiteral(" Diagnostic Log");
-    parts.to = request.SupportAddress.trimmed();
-    parts.from = request.Email.trimmed();
-    parts.unsent = true;
-    LogClosingLines(request);
-    const QByteArray message = BuildMessage(request, parts, result.Error);
-    if (message.isEmpty()) return result;
-
-    result.MessageFile = JoinPath(request.SettingsFolder, QStringLiteral("Diagnostic Log for Support.eml"));
-    QSaveFile out(result.MessageFile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(message) != message.size() || !out.commit()) {
-      result.Error = QStringLiteral("The message file %1 could not be written.").arg(result.MessageFile);
-      return result;
-    }
-    result.MailtoUrl = SupportMailtoUrl(request.SupportAddress, parts.subject, result.MessageFile);
-    result.Ok = true;
-  } catch (const std::exception& e) {
-    result.Error = What(e);
-    MainLog().LogError(QStringLiteral("TfrmSendLog.btnOKClick exception: ") + result.Error);
-  }
-  return result;
-}
-
 TSendLogResult SendToSupport(Tdm* dm, const TSendLogRequest& request, const TSupportEndpoints& endpoints,
                              const TSendLogEvents& events) {
-  if (endpoints.MailServer.isEmpty() || endpoints.Mailbox.isEmpty()) return PrepareSupportMessage(dm, request);
+  // Without a mail server the message goes to the author's mail program;
+  // without an FTP server the zipped files go inside the message.
+  const bool byMail = !endpoints.MailServer.isEmpty() && !endpoints.Mailbox.isEmpty();
+  const bool byFtp = byMail && !endpoints.FtpServer.isEmpty();
   TSendLogResult result;
   MainLog().LogMessage(QStringLiteral("Send Diagnostic Log to Support"));
   try {
@@ -292,15 +251,14 @@ TSendLogResult SendToSupport(Tdm* dm, const TSendLogRequest& request, const TSup
       result.Error = QStringLiteral("The folder %1 could not be created.").arg(request.SettingsFolder);
       return result;
     }
-    // The translation first, then the project, each zipped and uploaded on
-    // its own; without an FTP server they go inside the message.
+    // The translation first, then the project, each zipped (and uploaded) on its own.
     TMessageParts parts;
     for (const bool translation : {true, false}) {
       if (translation ? !WantsTranslation(dm, request) : !WantsProject(dm, request)) continue;
       const TArchiveKind kind = translation ? TranslationArchive(dm, request) : ProjectArchive(dm, request);
       const QString archive = BuildArchive(dm, request, kind, result);
       if (archive.isEmpty()) return result;
-      if (endpoints.FtpServer.isEmpty()) {
+      if (!byFtp) {
         parts.archives << archive;
         if (!translation) result.Archive = archive;
         continue;
@@ -334,12 +292,29 @@ TSendLogResult SendToSupport(Tdm* dm, const TSendLogRequest& request, const TSup
       parts.subject = QStringLiteral("Diagnostic Log AND project files of ") + UserName();
     else
       parts.subject = request.ProductName + QStringLiteral(" Diagnostic Log");
-    parts.from = endpoints.Mailbox;
-    parts.to = endpoints.Mailbox;
-    parts.replyTo = request.Email.trimmed();
+    if (byMail) {
+      parts.from = parts.to = endpoints.Mailbox;
+      parts.replyTo = request.Email.trimmed();
+    } else {
+      parts.to = request.SupportAddress.trimmed();
+      parts.from = request.Email.trimmed();
+      parts.unsent = true;
+    }
     LogClosingLines(request);
     const QByteArray message = BuildMessage(request, parts, result.Error);
     if (message.isEmpty()) return result;
+
+    if (!byMail) {
+      result.MessageFile = JoinPath(request.SettingsFolder, QStringLiteral("Diagnostic Log for Support.eml"));
+      QSaveFile out(result.MessageFile);
+      if (!out.open(QIODevice::WriteOnly) || out.write(message) != message.size() || !out.commit()) {
+        result.Error = QStringLiteral("The message file %1 could not be written.").arg(result.MessageFile);
+        return result;
+      }
+      result.MailtoUrl = SupportMailtoUrl(request.SupportAddress, parts.subject, result.MessageFile);
+      result.Ok = true;
+      return result;
+    }
     TSmtpMessage mail;
     mail.host = endpoints.MailServer;
     mail.port = request.Port > 0 ? request.Port : 25;

@@ -78,16 +78,13 @@ struct TSendLogResult {
   bool MailFailed = false;  // the mail server could not be reached or refused the message
 };
 
-// The largest archive that is sent: from 101,000,000 bytes it is refused.
-inline constexpr qint64 kLargestAttachment = 100999999;
+// An archive is sent up to 100,999,999 bytes: from 101,000,000 it is refused.
 inline bool IsTooLargeToSend(qint64 bytes) { return bytes / 1000 / 1000 > 100; }
 
-// Writes the closing lines to the log, the archive when asked (dm may be
-// null when nothing of the project is attached) and the message file.
-TSendLogResult PrepareSupportMessage(Tdm* dm, const TSendLogRequest& request);
-
 // Send: the uploads of what the request ticks to the FTP server, then the
-// log to the mail server; with no mail server set, PrepareSupportMessage.
+// log to the mail server, the log's closing lines written just before. With
+// no mail server set, the message file for the author's mail program (the
+// archives attached; dm may be null when nothing of the project goes).
 // Without an FTP server the zipped files travel inside the message.
 TSendLogResult SendToSupport(Tdm* dm, const TSendLogRequest& request, const TSupportEndpoints& endpoints,
                              const TSendLogEvents& events = {});

@@ -84,9 +84,34 @@ size_t ReadFile(char* buffer, size_t size, size_t count, void* user) {
   return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
 }
 
-// The options every transfer shares: errors into text, time-outs, no
-// signals, TLS as the host requires, the news box.
-void CommonOptions(CURL* curl, char* errorText, int timeoutSec, const QString& host, TTransferNews& news) {
+TNetResult ResultOf(CURLcode code, const char* errorText, int timeoutSec) {
+  TNetResult result;
+  if (code == CURLE_OK) result.ok = true;
+  else if (code == CURLE_ABORTED_BY_CALLBACK) result.error = QStringLiteral("Cancelled.");
+  else if (code == CURLE_OPERATION_TIMEDOUT)
+    result.error = QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutSec);
+  else if (code == CURLE_USE_SSL_FAILED)
+    result.error = QStringLiteral("The server does not offer an encrypted connection, so nothing was sent.");
+  else result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)).trimmed();
+  return result;
+}
+
+// One transfer on the worker thread: the options every transfer shares
+// (errors into text, time-outs, no signals, TLS as the host requires, the
+// news box, the login), then the protocol's own (more), then the transfer.
+TNetResult Transfer(const QByteArray& url, const char* protocols, const QString& host, const QString& user,
+                    const QByteArray& password, int timeoutSec, TTransferNews& news,
+                    const std::function<void(CURL*)>& more) {
+  TNetResult result;
+  InitCurlOnce();
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    result.error = QStringLiteral("The network library could not be started.");
+    return result;
+  }
+  char errorText[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -98,17 +123,14 @@ void CommonOptions(CURL* curl, char* errorText, int timeoutSec, const QString& h
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &news);
-}
-
-TNetResult ResultOf(CURLcode code, const char* errorText, int timeoutSec) {
-  TNetResult result;
-  if (code == CURLE_OK) result.ok = true;
-  else if (code == CURLE_ABORTED_BY_CALLBACK) result.error = QStringLiteral("Cancelled.");
-  else if (code == CURLE_OPERATION_TIMEDOUT)
-    result.error = QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutSec);
-  else if (code == CURLE_USE_SSL_FAILED)
-    result.error = QStringLiteral("The server does not offer an encrypted connection, so nothing was sent.");
-  else result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)).trimmed();
+  const QByteArray login = user.toUtf8();
+  if (!login.isEmpty()) {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, login.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+  }
+  more(curl);
+  result = ResultOf(curl_easy_perform(curl), errorText, timeoutSec);
+  curl_easy_cleanup(curl);
   return result;
 }
 
@@ -166,33 +188,18 @@ TNetResult SmtpSend(const TSmtpMessage& mail, const TTransferStatus& status, con
   const QByteArray address = url.toEncoded();
   RunWhilePumping(
       [&] {
-        InitCurlOnce();
-        CURL* curl = curl_easy_init();
-        if (!curl) {
-          result.error = QStringLiteral("The network library could not be started.");
-          return;
-        }
-        char errorText[CURL_ERROR_SIZE] = {};
-        CommonOptions(curl, errorText, mail.timeoutSec, host, news);
-        curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-        const QByteArray user = mail.user.toUtf8();
-        if (!user.isEmpty()) {
-          curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-          curl_easy_setopt(curl, CURLOPT_PASSWORD, mail.password.constData());
-        }
         const QByteArray from = '<' + mail.from.toUtf8() + '>';
-        curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
         curl_slist* recipients = nullptr;
         for (const QString& to : mail.to) recipients = curl_slist_append(recipients, ('<' + to.toUtf8() + '>').constData());
-        curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
         TMemoryReader reader{&mail.message};
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadMemory);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &reader);
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        result = ResultOf(curl_easy_perform(curl), errorText, mail.timeoutSec);
+        result = Transfer(address, "smtp,smtps", host, mail.user, mail.password, mail.timeoutSec, news, [&](CURL* curl) {
+          curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+          curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+          curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadMemory);
+          curl_easy_setopt(curl, CURLOPT_READDATA, &reader);
+          curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        });
         curl_slist_free_all(recipients);
-        curl_easy_cleanup(curl);
       },
       [&] { news.Deliver(status, {}); });
   if (result.ok) PlatformLogMessage(QStringLiteral("SMTP: the message was sent"));
@@ -232,28 +239,13 @@ TNetResult FtpUpload(const TFtpUpload& upload, const TTransferProgress& progress
           result.error = QStringLiteral("The file %1 cannot be read.").arg(upload.localFile);
           return;
         }
-        InitCurlOnce();
-        CURL* curl = curl_easy_init();
-        if (!curl) {
-          result.error = QStringLiteral("The network library could not be started.");
-          return;
-        }
-        char errorText[CURL_ERROR_SIZE] = {};
-        CommonOptions(curl, errorText, upload.timeoutSec, host, news);
-        curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-        const QByteArray user = upload.user.toUtf8();
-        if (!user.isEmpty()) {
-          curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-          curl_easy_setopt(curl, CURLOPT_PASSWORD, upload.password.constData());
-        }
-        curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFile);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &file);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-        result = ResultOf(curl_easy_perform(curl), errorText, upload.timeoutSec);
-        curl_easy_cleanup(curl);
+        result = Transfer(address, "ftp", host, upload.user, upload.password, upload.timeoutSec, news, [&](CURL* curl) {
+          curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+          curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+          curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFile);
+          curl_easy_setopt(curl, CURLOPT_READDATA, &file);
+          curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+        });
       },
       [&] { news.Deliver({}, progress); });
   if (result.ok) PlatformLogMessage(QStringLiteral("FTP: %1 uploaded").arg(name));
