@@ -131,14 +131,19 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   o.pnItalic = flag("PNStyleItalic");
   o.pnUnderline = flag("PNStyleUnderline");
   o.pnAlignment = row->FieldByName(QStringLiteral("PNAlignment")).IsNull() ? 1 : number("PNAlignment");
+  // A font or size left empty keeps the default.
+  const auto textStyle = [&](const QString& prefix, TDocumentTextStyle& into) {
+    const auto field = [&](const char* name) -> zdb::TField& { return row->FieldByName(prefix + QLatin1String(name)); };
+    if (!field("Font").AsString().trimmed().isEmpty()) into.font = field("Font").AsString().trimmed();
+    if (field("Size").AsInteger() > 0) into.size = field("Size").AsInteger();
+    into.color = field("Color").AsInteger();
+    into.bold = field("StyleBold").AsBoolean();
+    into.italic = field("StyleItalic").AsBoolean();
+    into.underline = field("StyleUnderline").AsBoolean();
+  };
   const auto title = [&](const QString& prefix, const char* linesAfter, TDocumentTitleStyle& style) {
     const auto field = [&](const char* name) -> zdb::TField& { return row->FieldByName(prefix + QLatin1String(name)); };
-    if (!field("Font").AsString().trimmed().isEmpty()) style.font = field("Font").AsString().trimmed();
-    if (field("Size").AsInteger() > 0) style.size = field("Size").AsInteger();
-    style.color = field("Color").AsInteger();
-    style.bold = field("StyleBold").AsBoolean();
-    style.italic = field("StyleItalic").AsBoolean();
-    style.underline = field("StyleUnderline").AsBoolean();
+    textStyle(prefix, style);
     style.alignment = field("Alignment").AsInteger();
     style.addLine = field("AddLine").AsBoolean();
     style.linesAfter = std::clamp(number(linesAfter), 0, 100);
@@ -170,16 +175,8 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   o.tocTitle = text("TOCTitle");
   o.indexTitle = text("KTitle");
   {
-    // The looks of the contents and the index; a font or size left empty keeps the default.
-    const auto style = [&](const QString& prefix, TDocumentTextStyle& into) {
-      const auto field = [&](const char* name) -> zdb::TField& { return row->FieldByName(prefix + QLatin1String(name)); };
-      if (!field("Font").AsString().trimmed().isEmpty()) into.font = field("Font").AsString().trimmed();
-      if (field("Size").AsInteger() > 0) into.size = field("Size").AsInteger();
-      into.color = field("Color").AsInteger();
-      into.bold = field("StyleBold").AsBoolean();
-      into.italic = field("StyleItalic").AsBoolean();
-      into.underline = field("StyleUnderline").AsBoolean();
-    };
+    // The looks of the contents and the index.
+    const auto& style = textStyle;
     style(QStringLiteral("TOCTitle"), o.tocTitleStyle);
     style(QStringLiteral("TOCH"), o.tocHeadingStyle);
     style(QStringLiteral("TOCT"), o.tocTopicStyle);

@@ -18,20 +18,6 @@ namespace zeruzi {
 
 class Tdm;
 
-// How the title line of a heading or a topic is printed (Documentation
-// Options > Help Text): its font, size in points, Windows colour value,
-// style, alignment (0 left, 1 centred, 2 right), a horizontal line under it
-// and the empty lines after it.
-struct TDocumentTitleStyle {
-  QString font = QStringLiteral("Arial");
-  int size = 14;
-  int color = 0;
-  bool bold = true, italic = false, underline = false;
-  int alignment = 0;
-  bool addLine = false;
-  int linesAfter = 0;
-};
-
 // A font as Documentation Options sets one up: name, size in points, a
 // Windows colour value and the three style buttons.
 struct TDocumentTextStyle {
@@ -39,6 +25,15 @@ struct TDocumentTextStyle {
   int size = 10;
   int color = 0;
   bool bold = false, italic = false, underline = false;
+};
+
+// How the title line of a heading or a topic is printed (Documentation
+// Options > Help Text): its font, plus its alignment (0 left, 1 centred,
+// 2 right), a horizontal line under it and the empty lines after it.
+struct TDocumentTitleStyle : TDocumentTextStyle {
+  int alignment = 0;
+  bool addLine = false;
+  int linesAfter = 0;
 };
 
 struct TDocumentOptions {
@@ -80,8 +75,8 @@ struct TDocumentOptions {
   bool firstTopicNewPage = false;
   // Heading title lines are printed empty ("Don't add headings").
   bool noHeadingTitles = false;
-  TDocumentTitleStyle headingTitle{QStringLiteral("Arial"), 16};
-  TDocumentTitleStyle topicTitle;
+  TDocumentTitleStyle headingTitle{{QStringLiteral("Arial"), 16, 0, true}};
+  TDocumentTitleStyle topicTitle{{QStringLiteral("Arial"), 14, 0, true}};
   // A page's non-scrolling region stands in for its topic title; its white
   // text takes the topic title's colour, as it would vanish on paper.
   bool useExistingNonscroll = false;
