@@ -41,6 +41,7 @@
 #include <memory>
 
 #include "app/ini_helpers.h"
+#include "output/document/document_test_folders.h"
 #include "app/plini.h"
 #include "common/page_document.h"
 #include "compile/topic_rtf_writer.h"
@@ -313,8 +314,7 @@ class DocumentCompile : public StoreTest {
     module->SetProjectProperty(ProjectProp::HelpTitle, u"The Guide"_s);
     module->SetProjectProperty(ProjectProp::DocPageSize, u"2"_s);
     module->SetProjectProperty(ProjectProp::DocOrientation, u"0"_s);
-    plIni.DirPDF = tmp.path() + u"/out/pdf"_s;
-    plIni.DirDoc = tmp.path() + u"/out/doc"_s;
+    UseDocumentFolders(tmp.path());
     RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
     shell = std::make_shared<RecordingShell>();
     InstallShellLauncher(shell);
@@ -323,8 +323,7 @@ class DocumentCompile : public StoreTest {
   }
   void TearDown() override {
     InstallShellLauncher(nullptr);
-    plIni.DirPDF.clear();
-    plIni.DirDoc.clear();
+    ForgetDocumentFolders();
     StoreTest::TearDown();
   }
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "app/plini.h"
+#include "output/document/document_test_folders.h"
 #include "common/page_document.h"
 #include "compile/compile_session.h"
 #include "compile/topic_rtf_writer.h"
@@ -82,17 +83,12 @@ class DocumentOutputTest : public StoreTest {
     }
     module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
     module->SetProjectProperty(ProjectProp::HelpTitle, u"The {Guide}"_s);
-    // Every page on a sheet of its own, as the compile dialog stores its three boxes ticked.
-    module->SetProjectProperty(ProjectProp::DocHeadingsNewPage, u"Yes"_s);
-    module->SetProjectProperty(ProjectProp::DocTopicsNewPage, u"Yes"_s);
-    module->SetProjectProperty(ProjectProp::DocFirstTopicNewPage, u"Y"_s);
-    plIni.DirPDF = tmp.path() + u"/out/pdf"_s;
-    plIni.DirDoc = tmp.path() + u"/out/doc"_s;
+    StoreEveryPageOnItsOwnSheet(*module);
+    UseDocumentFolders(tmp.path());
     RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
   }
   void TearDown() override {
-    plIni.DirPDF.clear();
-    plIni.DirDoc.clear();
+    ForgetDocumentFolders();
     StoreTest::TearDown();
   }
   TCompileResult Compile(const QString& word) {

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ini_helpers.h"
+#include "output/document/document_test_folders.h"
 #include "app/plini.h"
 #include "common/page_document.h"
 #include "compile/compile_session.h"
@@ -80,13 +81,11 @@ class PrintedPageTest : public StoreTest {
     module->SetProjectProperty(ProjectProp::HelpTitle, u"The Guide"_s);
     // Pictures inside the Word RTF document, as "Store Images Externally" unticked stores it.
     module->SetProjectProperty(ProjectProp::WinHelpImagesExternal, u"N"_s);
-    plIni.DirPDF = tmp.path() + u"/out/pdf"_s;
-    plIni.DirDoc = tmp.path() + u"/out/doc"_s;
+    UseDocumentFolders(tmp.path());
     RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
   }
   void TearDown() override {
-    plIni.DirPDF.clear();
-    plIni.DirDoc.clear();
+    ForgetDocumentFolders();
     StoreTest::TearDown();
   }
 
