@@ -131,6 +131,16 @@ void LoadLanguage(const QString& name, QStringList& table) {
   }
 }
 
+QString UITextOfLanguage(const QString& language, const QString& key) {
+  if (language.isEmpty()) return {};
+  try {
+    return UITextValue(ReadUITextResource(ReadResource(language), language), key);
+  } catch (const std::exception& e) {
+    LogMessageSafe(QStringLiteral("UITextOfLanguage: ") + QString::fromUtf8(e.what()));
+    return {};
+  }
+}
+
 void LoadEnglish() {
   LogMessageSafe(QStringLiteral("LoadEnglish BEGIN"));
   try {

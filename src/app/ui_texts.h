@@ -39,6 +39,11 @@ QStringList ReadUITextResource(const QByteArray& data, const QString& nameForLog
 // regard to case; empty when none does.
 QString UITextValue(const QStringList& table, const QString& key);
 
+// One text of a language's resource, read without touching the tables (the
+// splash needs its word before the tables are loaded); "" when the language or
+// the key is unknown.
+QString UITextOfLanguage(const QString& language, const QString& key);
+
 QString GetUIText(const QString& key);
 QString GetUITextOrDefault(const QString& key, const QString& def);
 QString LoadStrWV(const QString& key, const QString& argument);

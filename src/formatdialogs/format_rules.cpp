@@ -405,7 +405,8 @@ void LoadDialogMessages(const QStringList& uiTable) {
     const qsizetype eq = line.indexOf(u'=');
     bool ok = false;
     const int number = QStringView(line).mid(kPrefix.size(), eq - kPrefix.size()).toInt(&ok);
-    if (eq > 0 && ok && eq + 1 < line.size()) table.insert(number, line.mid(eq + 1));
+    if (eq > 0 && ok && eq + 1 < line.size())
+      table.insert(number, line.mid(eq + 1).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
   }
 }
 

@@ -21,6 +21,7 @@ namespace zeruzi::fmt {
 QString RVMessage(int number);
 // The dialog language's own texts are the lines "IDS_RV_<number>=text" of the
 // UI language's text table; this reads them (an empty table leaves English).
+// "\n" in such a text stands for a line break, which a line cannot hold.
 // Every dialog reads them again as it is made, so a change of the UI
 // language shows in the next dialog.
 void LoadDialogMessages(const QStringList& uiTable);

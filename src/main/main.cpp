@@ -202,7 +202,10 @@ int RunZeruzi(int argc, char** argv) {
     splash->show();
     LogMessageSafe(QStringLiteral("Splash up"));
     LogMessageSafe(QStringLiteral("Checking Language"));
-    splash->LoadingWord = SplashLoadingWord(ProgramDataFolder());
+    splash->LoadingWord = SplashLoadingWord(
+        ProgramDataFolder(),
+        UITextOfLanguage(IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("Language"), QString()),
+                         QStringLiteral("IDS_SPLASH_LOADING")));
     splash->repaint();
     ProcessMessages();
     splash->raise();

@@ -36,7 +36,11 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
   };
   project.ShowProjectSettings = [&window, hooks] {
     TLanguageHooks language;
-    language.LoadInternationalStrings = [&window] { window.LoadInternationalStrings(); };
+    // A new UI language brings its own spelling dictionary.
+    language.LoadInternationalStrings = [&window] {
+      window.LoadInternationalStrings();
+      window.ApplySpellingLanguage();
+    };
     language.ReLoadOtherFormsInternationalStrings = [&window] { window.ReLoadOtherFormsInternationalStrings(); };
     TProjectSettingsHooks store;
     store.SaveAll = [&window] { window.Project->btnSaveProjectClick(TSaveSender::MainWindow); };

@@ -96,7 +96,7 @@ bool StartsOffScreen(const QStringList& args) {
   return true;
 }
 
-QString SplashLoadingWord(const QString& folder) {
+QString SplashLoadingWord(const QString& folder, const QString& languageWord) {
   static const std::pair<const char*, const char*> markers[] = {
       {"Portuguese.txt", "Carregando"}, {"German.txt", "Laden"},       {"Hungarian.txt", "Betöltés"},
       {"Italian.txt", "Caricamento"},   {"French.txt", "Chargement"}, {"Polish.txt", "Otwieranie"},
@@ -104,7 +104,7 @@ QString SplashLoadingWord(const QString& folder) {
   for (const auto& [file, word] : markers) {
     if (ExistsIn(folder, QString::fromUtf8(file))) return QString::fromUtf8(word);
   }
-  return QStringLiteral("Loading");
+  return languageWord.trimmed().isEmpty() ? QStringLiteral("Loading") : languageWord.trimmed();
 }
 
 QString LanguageFromMarkerFiles(const QString& folder) {

@@ -42,9 +42,9 @@ TInstanceArguments ParseInstanceArguments(const QStringList& args);
 // case): the window starts off the screen, tiny.
 bool StartsOffScreen(const QStringList& args);
 
-// The word the splash animates: the first marker file found in folder,
-// "Loading" without one.
-QString SplashLoadingWord(const QString& folder);
+// The word the splash animates: the first marker file found in folder decides;
+// without one, the chosen UI language's word (languageWord), else "Loading".
+QString SplashLoadingWord(const QString& folder, const QString& languageWord = {});
 
 // The UI language of a first run: the last marker file found wins; "" when
 // there is none (the caller keeps "English").

@@ -152,10 +152,13 @@ TEST_F(UITextsTest, TranslatedMessageBoxShowsTextsAfterLookupAndReplacement) {
 TEST_F(UITextsTest, LoadLanguageFillsTheTablesFromTheResources) {
   LoadLanguage(u"German"_s, *SL_UI_TEXTS);
   EXPECT_GT(SL_UI_TEXTS->size(), 2000);
-  EXPECT_EQ(SL_UI_TEXTS_ENGLISH->size(), SL_UI_TEXTS->size());
+  // The language's table also holds the formatting dialogs' texts.
+  EXPECT_GT(SL_UI_TEXTS->size(), SL_UI_TEXTS_ENGLISH->size());
+  EXPECT_GT(SL_UI_TEXTS_ENGLISH->size(), 2000);
   EXPECT_TRUE(SL_UI_TEXTS->first().startsWith(u"IDS_"_s));  // the byte-order mark is not part of the key
-  EXPECT_EQ(GetUIText(u"IDS_CONFIRM"_s), u"Please Confirm"_s);
-  EXPECT_EQ(GetUIText(u"IDS_OK"_s), u"&OK"_s);
+  EXPECT_EQ(UITextValue(*SL_UI_TEXTS_ENGLISH, u"IDS_CONFIRM"_s), u"Please Confirm"_s);
+  EXPECT_EQ(GetUIText(u"IDS_CONFIRM"_s), UITextOfLanguage(u"German"_s, u"IDS_CONFIRM"_s));
+  EXPECT_NE(GetUIText(u"IDS_CONFIRM"_s), u"Please Confirm"_s);
 
   LoadLanguage(u"English"_s, *SL_UI_TEXTS);
   EXPECT_TRUE(SL_UI_TEXTS_ENGLISH->isEmpty());

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui_texts.h"
+
 namespace zeruzi {
 namespace {
 
@@ -54,12 +56,17 @@ TEST(ParseInstanceArguments, Table) {
 TEST(MarkerFiles, FirstWinsForTheSplashLastForTheLanguage) {
   QTemporaryDir dir;
   EXPECT_EQ(SplashLoadingWord(dir.path()), QStringLiteral("Loading"));
+  // Without a marker file the chosen language's word is animated.
+  EXPECT_EQ(SplashLoadingWord(dir.path(), UITextOfLanguage(QStringLiteral("French"), QStringLiteral("IDS_SPLASH_LOADING"))),
+            QStringLiteral("Chargement"));
+  EXPECT_EQ(SplashLoadingWord(dir.path(), QStringLiteral(" ")), QStringLiteral("Loading"));
   EXPECT_EQ(LanguageFromMarkerFiles(dir.path()), QString());
   for (const char* name : {"German.txt", "Polish.txt"}) {
     QFile f(QDir(dir.path()).filePath(QString::fromLatin1(name)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
   EXPECT_EQ(SplashLoadingWord(dir.path()), QStringLiteral("Laden"));
+  EXPECT_EQ(SplashLoadingWord(dir.path(), QStringLiteral("Chargement")), QStringLiteral("Laden"));
   EXPECT_EQ(LanguageFromMarkerFiles(dir.path()), QStringLiteral("Polish"));
 }
 
