@@ -7,11 +7,15 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
 
 #include <map>
+
+#include "app/globals.h"
+#include "app/ui_texts.h"
 
 namespace zeruzi::test {
 
@@ -95,6 +99,50 @@ QStringList SharedCaptions(const QWidget& dialog) {
   return shared;
 }
 
+namespace {
+
+// The controls of the page that shows now that cannot show their caption whole.
+void AddClipped(const QWidget& dialog, QStringList& clipped) {
+  for (const QWidget* w : dialog.findChildren<const QWidget*>()) {
+    const QString caption = Caption(*w);
+    if (!HasLetters(caption) || qobject_cast<const QGroupBox*>(w) || !w->isVisibleTo(&dialog)) continue;
+    if (const auto* label = qobject_cast<const QLabel*>(w); label && label->wordWrap()) continue;
+    if (!ReadOnItsPage(*w, *PageOf(*w, dialog))) continue;
+    const int needs = w->minimumSizeHint().width();
+    if (w->width() + 1 >= needs) continue;
+    const QString line = QStringLiteral("%1: \"%2\" (%3) needs %4 px, has %5")
+                             .arg(PageName(*PageOf(*w, dialog), dialog), caption, Who(*w))
+                             .arg(needs)
+                             .arg(w->width());
+    if (!clipped.contains(line)) clipped << line;
+  }
+}
+
+}  // namespace
+
+QStringList ClippedCaptions(QWidget& dialog) {
+  QStringList clipped;
+  // Laid out as the user meets it: shown at the size it opens with.
+  const bool shown = dialog.isVisible();
+  if (!shown) dialog.show();
+  QCoreApplication::processEvents();
+  AddClipped(dialog, clipped);
+  for (QStackedWidget* stack : dialog.findChildren<QStackedWidget*>()) {
+    for (QWidget* w = stack; w && w != &dialog; w = w->parentWidget())
+      if (auto* outer = qobject_cast<QStackedWidget*>(w->parentWidget())) outer->setCurrentWidget(w);
+    const int kept = stack->currentIndex();
+    for (int i = 0; i < stack->count(); ++i) {
+      stack->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      if (QLayout* layout = stack->widget(i)->layout()) layout->activate();
+      AddClipped(dialog, clipped);
+    }
+    stack->setCurrentIndex(kept);
+  }
+  if (!shown) dialog.hide();
+  return clipped;
+}
+
 void SaveDialogShots(QWidget& dialog, const QString& name) {
   const QString folder = qEnvironmentVariable("ZERUZI_SHOT_DIR");
   if (folder.isEmpty()) return;
@@ -116,6 +164,15 @@ void SaveDialogShots(QWidget& dialog, const QString& name) {
     stack->setCurrentIndex(kept);
     ++n;
   }
+}
+
+void UseUILanguage(const QString& language) {
+  if (!SL_UI_TEXTS || !SL_UI_TEXTS_ENGLISH) CreateUITextTables();
+  LoadLanguage(language, *SL_UI_TEXTS);
+}
+
+QString ShotName(const QString& name, const QString& language) {
+  return language.compare(QStringLiteral("English"), Qt::CaseInsensitive) == 0 ? name : name + u'_' + language.toLower();
 }
 
 }  // namespace zeruzi::test

@@ -24,9 +24,22 @@ namespace zeruzi::test {
 // captions of each tab widget count as one page of their own.
 QStringList SharedCaptions(const QWidget& dialog);
 
+// "page: caption (object) needs N px, has M" for each label, button, check box
+// or radio button too narrow for its caption, as the dialog is laid out at its
+// present size, every page of its tab and stacked widgets in turn (a longer
+// word of another language clips where a control has a fixed width). Labels
+// that wrap their text are not read.
+QStringList ClippedCaptions(QWidget& dialog);
+
 // Saves a picture of the dialog, and of each page of its tab and stacked
 // widgets, into the folder named by the environment variable ZERUZI_SHOT_DIR,
 // for a person to look at; does nothing when the variable is not set.
 void SaveDialogShots(QWidget& dialog, const QString& name);
+
+// Loads the UI texts of a language (making the tables when there are none),
+// for a dialog made next; "English" goes back.
+void UseUILanguage(const QString& language);
+// A picture's name in a language: the name itself in English, "name_french"…
+QString ShotName(const QString& name, const QString& language);
 
 }  // namespace zeruzi::test

@@ -1,8 +1,8 @@
 // compile_captions_test.cpp
 //
 // The compile dialog as a person reads it: on no page (output tab or the
-// dialog itself) do two controls show the same caption, for every output the
-// author can pick. With ZERUZI_SHOT_DIR set, pictures of every page are saved
+// dialog itself) do two controls show the same caption or a clipped one, for
+// every output the author can pick, in every UI language. With ZERUZI_SHOT_DIR set, pictures of every page are saved
 // there for a person to look at.
 #include <QCoreApplication>
 #include <QDialog>
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "app/ui_texts.h"
 #include "common/dialog_captions.h"
 #include "compile/ui/tq_compile.h"
 #include "compile_fixture.h"
@@ -23,18 +24,26 @@ using namespace Qt::StringLiterals;
 
 class CompileCaptions : public CompileTest {};
 
+// In every UI language, where no caption may be clipped either.
 TEST_F(CompileCaptions, NoPageOfTheCompileDialogShowsOneCaptionTwice) {
   OpenNewProject();
   TOutputRegistry outputs;
-  TfrmCompile form(*module, outputs);
-  form.SelectOutput(u"HtmlHelp"_s);
-  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
-    const QStringList shared = SharedCaptions(d);
-    EXPECT_TRUE(shared.isEmpty()) << shared.join(u'\n').toStdString();
-    SaveDialogShots(d, u"compile"_s);
-    return int(mrCancel);
-  });
-  EXPECT_EQ(ExecModal(form, u"TfrmCompile"_s), mrCancel);
+  for (const QString& language : UILanguageNames()) {
+    SCOPED_TRACE(language.toStdString());
+    UseUILanguage(language);
+    TfrmCompile form(*module, outputs);
+    form.SelectOutput(u"HtmlHelp"_s);
+    dialogs->ExpectForm(u"TfrmCompile"_s, [&language](QDialog& d) {
+      const QStringList shared = SharedCaptions(d);
+      EXPECT_TRUE(shared.isEmpty()) << shared.join(u'\n').toStdString();
+      const QStringList clipped = ClippedCaptions(d);
+      EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+      SaveDialogShots(d, ShotName(u"compile"_s, language));
+      return int(mrCancel);
+    });
+    EXPECT_EQ(ExecModal(form, u"TfrmCompile"_s), mrCancel);
+  }
+  UseUILanguage(u"English"_s);
 }
 
 // Every output page stacks its controls from the top, a field's label right

@@ -6,6 +6,7 @@
 // saved there for a person to look at.
 #include <QDialog>
 
+#include "app/ui_texts.h"
 #include "common/dialog_captions.h"
 #include "import/tq_add_referenced_page.h"
 #include "import/tq_import_pages_form.h"
@@ -24,6 +25,8 @@ class ImportCaptions : public ImportTest {
     dialogs->ExpectForm(name, [shot](QDialog& d) {
       const QStringList shared = SharedCaptions(d);
       EXPECT_TRUE(shared.isEmpty()) << shared.join(u'\n').toStdString();
+      const QStringList clipped = ClippedCaptions(d);
+      EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
       SaveDialogShots(d, shot);
       return int(mrCancel);
     });
@@ -35,18 +38,23 @@ TEST_F(ImportCaptions, NoPageOfTheImportDialogsShowsOneCaptionTwice) {
   AddPage(b, u"one"_s, "1");
   OpenA();
   Register(b);
-  {
-    TfrmProjectRegister form(*module, *second);
-    Look(form, u"frmProjectRegister"_s, u"project_register"_s);
+  for (const QString& language : UILanguageNames()) {
+    SCOPED_TRACE(language.toStdString());
+    UseUILanguage(language);
+    {
+      TfrmProjectRegister form(*module, *second);
+      Look(form, u"frmProjectRegister"_s, ShotName(u"project_register"_s, language));
+    }
+    {
+      TfrmImportPages form(*module);
+      Look(form, u"frmImportPages"_s, ShotName(u"import_pages"_s, language));
+    }
+    {
+      TfrmAddReferencedPage form(*module, true, 0);
+      Look(form, u"frmAddReferencedPage"_s, ShotName(u"add_referenced_page"_s, language));
+    }
   }
-  {
-    TfrmImportPages form(*module);
-    Look(form, u"frmImportPages"_s, u"import_pages"_s);
-  }
-  {
-    TfrmAddReferencedPage form(*module, true, 0);
-    Look(form, u"frmAddReferencedPage"_s, u"add_referenced_page"_s);
-  }
+  UseUILanguage(u"English"_s);
 }
 
 }  // namespace

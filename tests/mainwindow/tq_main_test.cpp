@@ -426,39 +426,50 @@ QStringList SharedInMenu(const QMenu& menu) {
 }
 
 // Within one menu (of the menu bar, a submenu or a context menu) no two
-// commands read alike: the user could not tell which one to pick.
+// commands read alike: the user could not tell which one to pick. In every UI
+// language.
 TEST_F(MainWindowTest, NoMenuShowsOneCaptionTwice) {
-  window = std::make_unique<TfrmMain>();
-  QStringList found;
-  int menus = 0;
-  for (const QMenu* menu : window->findChildren<QMenu*>()) {
-    ++menus;
-    found << SharedInMenu(*menu);
+  for (const QString& language : UILanguageNames()) {
+    Ini(QStringLiteral("IDE"), QStringLiteral("Language"), language);
+    window = std::make_unique<TfrmMain>();
+    QStringList found;
+    int menus = 0;
+    for (const QMenu* menu : window->findChildren<QMenu*>()) {
+      ++menus;
+      found << SharedInMenu(*menu);
+    }
+    EXPECT_GT(menus, 10);
+    EXPECT_TRUE(found.isEmpty()) << language.toStdString() << ":\n" << found.join(u'\n').toStdString();
+    window.reset();
   }
-  EXPECT_GT(menus, 10);
-  EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 // Within one menu an accelerator letter leads to one command: with two, the
-// key only moves between them and runs neither.
+// key only moves between them and runs neither. In every UI language.
 TEST_F(MainWindowTest, NoMenuGivesOneAcceleratorToTwoCommands) {
-  window = std::make_unique<TfrmMain>();
-  QStringList found;
-  for (const QMenu* menu : window->findChildren<QMenu*>()) {
-    std::map<QChar, QStringList> byKey;
-    for (QAction* a : menu->actions()) {
-      if (a->isSeparator() || !a->isVisible()) continue;
-      const QString text = a->text();
-      for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2)) {
-        if (text[i + 1] == u'&') continue;  // "&&" shows an ampersand
-        byKey[text[i + 1].toUpper()] << text;
-        break;
+  for (const QString& language : UILanguageNames()) {
+    Ini(QStringLiteral("IDE"), QStringLiteral("Language"), language);
+    window = std::make_unique<TfrmMain>();
+    QStringList found;
+    for (const QMenu* menu : window->findChildren<QMenu*>()) {
+      std::map<QChar, QStringList> byKey;
+      for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        const QString text = a->text();
+        for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2)) {
+          if (text[i + 1] == u'&') continue;  // "&&" shows an ampersand
+          byKey[text[i + 1].toUpper()] << text;
+          break;
+        }
       }
+      for (const auto& [key, texts] : byKey)
+        if (texts.size() > 1)
+          found << menu->objectName() + QStringLiteral(": &") + key + QStringLiteral(" (") +
+                       texts.join(QStringLiteral(", ")) + u')';
     }
-    for (const auto& [key, texts] : byKey)
-      if (texts.size() > 1) found << menu->objectName() + QStringLiteral(": &") + key + QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + u')';
+    EXPECT_TRUE(found.isEmpty()) << language.toStdString() << ":\n" << found.join(u'\n').toStdString();
+    window.reset();
   }
-  EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 

@@ -2,8 +2,9 @@
 //
 // The settings dialogs as a person reads them: on no page of the project
 // settings, the HTML Help options or the new-project dialog do two controls
-// show the same caption. With ZERUZI_SHOT_DIR set, pictures of every tab are
-// saved there for a person to look at.
+// show the same caption, in any UI language, nor is a caption clipped. With
+// ZERUZI_SHOT_DIR set, pictures of every tab are saved there for a person to
+// look at.
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFormLayout>
@@ -14,6 +15,7 @@
 #include <QSpinBox>
 
 #include "app/plini.h"
+#include "app/ui_texts.h"
 #include "common/dialog_captions.h"
 #include "settings/tq_hhp.h"
 #include "settings/tq_newproject.h"
@@ -33,6 +35,8 @@ class SettingsCaptions : public SettingsTest {
     dialogs->ExpectForm(form, [shot](QDialog& d) {
       const QStringList shared = SharedCaptions(d);
       EXPECT_TRUE(shared.isEmpty()) << shared.join(u'\n').toStdString();
+      const QStringList clipped = ClippedCaptions(d);
+      EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
       SaveDialogShots(d, shot);
       return int(mrCancel);
     });
@@ -42,12 +46,17 @@ class SettingsCaptions : public SettingsTest {
 TEST_F(SettingsCaptions, NoPageOfTheSettingsDialogsShowsOneCaptionTwice) {
   module->LoadWindowNames();
   dialogs->Always(TDialogKind::PlainMessage, u"This Theme no longer exists"_s, Ok());
-  ExpectDistinctCaptions(u"TfrmSettings"_s, u"project_settings"_s);
-  EXPECT_FALSE(ShowProjectSettings(*module, {}, {}, {}));
-  ExpectDistinctCaptions(u"TfrmHHP"_s, u"htmlhelp_options"_s);
-  EXPECT_FALSE(ShowHtmlHelpOptions(*module, {}));
-  ExpectDistinctCaptions(u"TfrmNewProject"_s, u"new_project"_s);
-  EXPECT_FALSE(AskNewProject({}, false, {}).has_value());
+  for (const QString& language : UILanguageNames()) {
+    SCOPED_TRACE(language.toStdString());
+    UseUILanguage(language);
+    ExpectDistinctCaptions(u"TfrmSettings"_s, ShotName(u"project_settings"_s, language));
+    EXPECT_FALSE(ShowProjectSettings(*module, {}, {}, {}));
+    ExpectDistinctCaptions(u"TfrmHHP"_s, ShotName(u"htmlhelp_options"_s, language));
+    EXPECT_FALSE(ShowHtmlHelpOptions(*module, {}));
+    ExpectDistinctCaptions(u"TfrmNewProject"_s, ShotName(u"new_project"_s, language));
+    EXPECT_FALSE(AskNewProject({}, false, {}).has_value());
+  }
+  UseUILanguage(u"English"_s);
 }
 
 TEST_F(SettingsCaptions, EverySpinBoxOfTheProjectSettingsHasItsLabel) {
