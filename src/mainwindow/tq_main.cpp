@@ -106,6 +106,8 @@ TfrmMain::TfrmMain(const QStringList& args, TfrmMainHooks hooks, QWidget* parent
     app->OnException = [this](const std::exception& e) { JvApplication1Exception(e); };
   }
   FormCreate();
+  // After every menu and context menu exists.
+  WatchMenuAccelerators();
 }
 
 void TfrmMain::BuildLayout() {

@@ -65,6 +65,57 @@ void GiveMenuBarAccelerators(QMenuBar& bar) {
   }
 }
 
+// The letters a caption offers for an accelerator: its letters and digits
+// before a shortcut text ("\tCtrl+V"), none right after an "&&".
+bool OffersAccelerator(const QString& text, qsizetype i) {
+  if (!text[i].isLetterOrNumber()) return false;
+  if (i > 0 && text[i - 1] == u'&') return false;
+  const qsizetype tab = text.indexOf(u'\t');
+  return tab < 0 || i < tab;
+}
+
+// Within one menu a letter leads to one command. The texts of a language come
+// from many keys that were translated one by one, so two items of one menu
+// can share a letter: the first keeps it, each later one moves to the first
+// free letter of its caption, and an item written "Name(&X)" (the East Asian
+// form) to the first free letter A–Z. An item with no free letter keeps none.
+void GiveMenuAccelerators(QMenu& menu) {
+  QList<QAction*> items;
+  for (QAction* a : menu.actions())
+    if (!a->isSeparator() && a->isVisible()) items << a;
+  QSet<QChar> used;
+  QList<QAction*> moving;
+  for (QAction* a : items) {
+    const qsizetype at = AcceleratorAt(a->text());
+    if (at < 0) continue;
+    const QChar key = a->text()[at].toLower();
+    if (used.contains(key)) moving << a;
+    else used.insert(key);
+  }
+  for (QAction* a : moving) {
+    QString text = a->text();
+    const qsizetype at = AcceleratorAt(text);
+    if (at >= 2 && text[at - 2] == u'(' && at + 1 < text.size() && text[at + 1] == u')') {
+      for (char16_t c = u'A'; c <= u'Z'; ++c) {
+        if (used.contains(QChar(c).toLower())) continue;
+        used.insert(QChar(c).toLower());
+        text[at] = QChar(c);
+        break;
+      }
+      a->setText(text);
+      continue;
+    }
+    text.remove(at - 1, 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (!OffersAccelerator(text, i) || used.contains(text[i].toLower())) continue;
+      used.insert(text[i].toLower());
+      text.insert(i, u'&');
+      break;
+    }
+    a->setText(text);
+  }
+}
+
 QString CountedCaption(const QString& key, const std::function<int()>& count) {
   return GetUIText(key) + QStringLiteral(" (") + QString::number(count ? count() : 0) + u')';
 }
@@ -101,6 +152,7 @@ void TfrmMain::LoadInternationalStrings() {
       }
     }
     GiveMenuBarAccelerators(*menuBar());
+    WatchMenuAccelerators();
     if (QAction* import = Action(QStringLiteral("mnuImport") + QStringLiteral("Item")))
       import->setText(GetUITextOrDefault(QStringLiteral("IDS_IMPORT"), QStringLiteral("Import")) + QStringLiteral("..."));
     for (QAction* own : {Action(QStringLiteral("mnuAddTopicHeading")), Action(QStringLiteral("mnuRestoretoanearlierPoint")),
@@ -123,6 +175,16 @@ void TfrmMain::LoadInternationalStrings() {
     const QString message = QString::fromUtf8(e.what());
     MainLog().LogError(QStringLiteral("LoadInternationalStrings exception: ") + message);
     LogMessageSafe(QStringLiteral("LoadInternationalStrings Exception: ") + message);
+  }
+}
+
+void TfrmMain::WatchMenuAccelerators() {
+  // Every menu again as it opens: its items show and hide with the page.
+  for (QMenu* menu : findChildren<QMenu*>()) {
+    GiveMenuAccelerators(*menu);
+    if (menu->property("acceleratorsWatched").toBool()) continue;
+    menu->setProperty("acceleratorsWatched", true);
+    connect(menu, &QMenu::aboutToShow, menu, [menu] { GiveMenuAccelerators(*menu); });
   }
 }
 

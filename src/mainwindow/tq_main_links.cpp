@@ -484,7 +484,7 @@ void TfrmMain::BuildEditorMenu() {
   popRV->addSeparator();
   add(popRV, "mnuPopCreateLink", text("IDS_CREATE_LINK", "Create a &Link"), [this] { mnuInsertLinkClick(); });
   add(popRV, "mnuPopDeleteLink", text("IDS_DELETE_LINK", "&Delete Link"), [this] { mnuEditUnlinkClick(); });
-  QMenu* anchors = popRV->addMenu(QStringLiteral("Link to an Anchor on this Page"));
+  QMenu* anchors = popRV->addMenu(text("IDS_LINK_TO_AN_ANCHOR_ON_THIS_PAGE", "Link to an &Anchor on This Page").remove(QStringLiteral("...")));
   anchors->setObjectName(QStringLiteral("mnuPopLinkAnchor"));
   anchors->menuAction()->setObjectName(QStringLiteral("mnuPopCreateLinkSub"));
   for (int i = 0; i <= 30; ++i) {
@@ -492,8 +492,8 @@ void TfrmMain::BuildEditorMenu() {
     item->setVisible(false);
     connect(item, &QAction::triggered, this, [this, item] { mnuPopLinkAnchor0Click(item->data().toString()); });
   }
-  add(popRV, "mnuPopupInsertBookmark", QStringLiteral("&Bookmark"), [this] { mnuInsertBookmarkClick(); });
-  add(popRV, "mnuPopAddKeyword", QStringLiteral("Add as a &Keyword"));
+  add(popRV, "mnuPopupInsertBookmark", text("IDS_BOOKMARK", "&Anchor"), [this] { mnuInsertBookmarkClick(); });
+  add(popRV, "mnuPopAddKeyword", text("IDS_ADD_AS_A_KEYWORD", "Add as a &Keyword"));
   add(popRV, "mnuPopParagraph", text("IDS_PARAGRAPH", "&Paragraph..."), [this] { mnuFormatParagraphClick(); });
   popRV->addSeparator();
   // The page core refuses it, with its reason, on a read-only page or without kept points.

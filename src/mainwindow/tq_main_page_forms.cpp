@@ -157,7 +157,7 @@ void TfrmMain::ConnectPageFormCommands() {
     add(saveAs, "mnuSaveAsTQT", Text("IDS_TQ_TEMPLATE", "Zeruzi &Template"), [this] { mnuPopSaveAsClick(QStringLiteral("TQT")); });
     add(saveAs, "mnuSaveAsRVF", QStringLiteral("RVF"), [this] { mnuPopSaveAsClick(QStringLiteral("RVF")); });
     add(saveAs, "mnuPopSaveXML", QStringLiteral("XML"), [this] { mnuPopSaveXMLClick(); });
-    QMenu* loadFrom = popRV->addMenu(QStringLiteral("Load Page &From"));
+    QMenu* loadFrom = popRV->addMenu(Text("IDS_LOAD_PAGE_FROM", "&Load Page From"));
     loadFrom->setObjectName(QStringLiteral("mnuPopLoadPageFromMenu"));
     loadFrom->menuAction()->setObjectName(QStringLiteral("mnuPopLoadPageFrom"));
     add(loadFrom, "mnuPopXML", QStringLiteral("XML"), [this] { mnuLoadXMLClick(); });

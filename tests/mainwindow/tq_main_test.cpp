@@ -451,7 +451,8 @@ TEST_F(MainWindowTest, NoMenuGivesOneAcceleratorToTwoCommands) {
     Ini(QStringLiteral("IDE"), QStringLiteral("Language"), language);
     window = std::make_unique<TfrmMain>();
     QStringList found;
-    for (const QMenu* menu : window->findChildren<QMenu*>()) {
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+      emit menu->aboutToShow();  // as when the user opens it
       std::map<QChar, QStringList> byKey;
       for (QAction* a : menu->actions()) {
         if (a->isSeparator() || !a->isVisible()) continue;
