@@ -106,6 +106,10 @@ QString LanguageNameToLanguageCode(const QString& languageName) {
   for (const auto& row : LcidTable()) {
     if (GetUIText(LanguageKey(row.lcid)) == languageName) return CodeText(row.lcid);
   }
+  // A name the project kept from another UI language.
+  for (const auto& row : LcidTable()) {
+    if (UITextInEveryLanguage(LanguageKey(row.lcid)).contains(languageName)) return CodeText(row.lcid);
+  }
   return {};
 }
 
@@ -135,22 +139,34 @@ int LanguageCodeToCodePage(const QString& languageCode) {
   }
 }
 
-QString CharsetNameToCodePageText(const QString& charsetName) {
-  QString result = QStringLiteral("0 Default ANSI code page");
-  if (charsetName.isEmpty()) return result;
+namespace {
+
+// The row whose character-set name this is: in the current UI language (the
+// last such row, as the list has always been read), else in any other.
+const TCharset* CharsetRowNamed(const QString& charsetName) {
+  const TCharset* found = nullptr;
   for (const auto& row : kCharsets) {
-    if (GetUIText(CharsetKey(row.number)) == charsetName) result = QString::fromLatin1(row.codePageText);
+    if (GetUIText(CharsetKey(row.number)) == charsetName) found = &row;
   }
-  return result;
+  if (found) return found;
+  for (const auto& row : kCharsets) {
+    if (UITextInEveryLanguage(CharsetKey(row.number)).contains(charsetName)) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QString CharsetNameToCodePageText(const QString& charsetName) {
+  if (charsetName.isEmpty()) return QStringLiteral("0 Default ANSI code page");
+  const TCharset* row = CharsetRowNamed(charsetName);
+  return row ? QString::fromLatin1(row->codePageText) : QStringLiteral("0 Default ANSI code page");
 }
 
 QString CharsetNameToCharsetNumber(const QString& charsetName) {
-  QString result = QStringLiteral("0");
-  if (charsetName.isEmpty()) return result;
-  for (const auto& row : kCharsets) {
-    if (GetUIText(CharsetKey(row.number)) == charsetName) result = QString::number(row.number);
-  }
-  return result;
+  if (charsetName.isEmpty()) return QStringLiteral("0");
+  const TCharset* row = CharsetRowNamed(charsetName);
+  return row ? QString::number(row->number) : QStringLiteral("0");
 }
 
 QString CharsetNumberToCharsetName(const QString& charsetNumber) {

@@ -5,6 +5,8 @@
 // line in the diagnostic log.
 #include "app/ui_texts.h"
 
+#include <QHash>
+
 #include <QFile>
 
 #include <stdexcept>
@@ -139,6 +141,27 @@ QString UITextOfLanguage(const QString& language, const QString& key) {
     LogMessageSafe(QStringLiteral("UITextOfLanguage: ") + QString::fromUtf8(e.what()));
     return {};
   }
+}
+
+QStringList UITextInEveryLanguage(const QString& key) {
+  static const QHash<QString, QStringList> texts = [] {
+    QHash<QString, QStringList> all;
+    for (const QString& language : UILanguageNames()) {
+      try {
+        for (const QString& line : ReadUITextResource(ReadResource(language), language)) {
+          const qsizetype eq = line.indexOf(u'=');
+          if (eq <= 0) continue;
+          QStringList& values = all[line.left(eq).toUpper()];
+          const QString value = line.mid(eq + 1);
+          if (!values.contains(value)) values << value;
+        }
+      } catch (const std::exception& e) {
+        LogMessageSafe(QStringLiteral("UITextInEveryLanguage: ") + QString::fromUtf8(e.what()));
+      }
+    }
+    return all;
+  }();
+  return texts.value(key.toUpper());
 }
 
 void LoadEnglish() {

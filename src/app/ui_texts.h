@@ -44,6 +44,12 @@ QString UITextValue(const QStringList& table, const QString& key);
 // the key is unknown.
 QString UITextOfLanguage(const QString& language, const QString& key);
 
+// The texts a key has in every UI language (English first). A project keeps
+// a language's or character set's name as the author's UI language wrote it,
+// so a name must still be recognised under another UI language. Read once;
+// safe from any thread.
+QStringList UITextInEveryLanguage(const QString& key);
+
 QString GetUIText(const QString& key);
 QString GetUITextOrDefault(const QString& key, const QString& def);
 QString LoadStrWV(const QString& key, const QString& argument);

@@ -91,6 +91,24 @@ TEST_F(CharsetsTest, CharsetLookupsKeepTheLastMatch) {
   EXPECT_EQ(CharsetNameToCodePageText(u"EASTEUROPE"_s), u"1258 ANSI/OEM - Vietnamese"_s);
 }
 
+// A project keeps the language and character-set names its author's UI
+// language wrote; under another UI language they still name the same code.
+TEST(CharsetTables, NamesKeptFromAnotherUILanguageAreFound) {
+  CreateUITextTables();
+  const QString french = UITextOfLanguage(u"French"_s, u"IDS_LANG_040c"_s);
+  const QString greek = UITextOfLanguage(u"French"_s, u"IDS_CHARSET_161"_s);
+  ASSERT_FALSE(french.isEmpty());
+  LoadLanguage(u"English"_s, *SL_UI_TEXTS);
+  EXPECT_NE(french, GetUIText(u"IDS_LANG_040c"_s));
+  EXPECT_EQ(LanguageNameToLanguageCode(french), u"0x040c"_s);
+  EXPECT_EQ(CharsetNameToCharsetNumber(greek), u"161"_s);
+  LoadLanguage(u"French"_s, *SL_UI_TEXTS);
+  EXPECT_EQ(LanguageNameToLanguageCode(u"English (United States)"_s), u"0x0409"_s);
+  EXPECT_EQ(CharsetNameToCharsetNumber(u"GREEK"_s), u"161"_s);
+  EXPECT_EQ(CharsetNameToCodePageText(u"GREEK"_s), CharsetNameToCodePageText(greek));
+  FreeUITextTables();
+}
+
 TEST(CharsetTables, SizesAndForm) {
   const QStringList codes = LanguageCodes();
   EXPECT_EQ(codes.size(), 135);

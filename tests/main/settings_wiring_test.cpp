@@ -21,6 +21,7 @@
 #include "app/private_settings.h"
 #include "app/ui_texts.h"
 #include "mainwindow/tq_main.h"
+#include "platform/spell/spell.h"
 #include "platform/db/dataset.h"
 #include "settings_fixture.h"
 #include "store/property_indexes.h"
@@ -68,6 +69,11 @@ TEST_F(SettingsDialog, ChoosingALanguageRelabelsTheMainWindowAtOnceAndOkKeepsIt)
   });
   window->Project->mnuProjectSettingsClick();
   EXPECT_EQ(IniReadString(plIni.IniFile, u"IDE"_s, u"Language"_s, QString()), u"German"_s);
+  // The new language brings its own spelling dictionary.
+  EXPECT_TRUE(window->Action(u"mnuSpell"_s)->isVisible());
+  ASSERT_TRUE(window->SpellChecker);
+  EXPECT_TRUE(window->SpellChecker->IsWordAcceptable(u"Häuser"_s));
+  EXPECT_FALSE(window->SpellChecker->IsWordAcceptable(u"houses"_s));
 }
 
 TEST_F(SettingsDialog, TheMainWindowsCommandsOpenTheDialogs) {

@@ -203,8 +203,7 @@ TEST_F(WinHelpTest, WithoutACompilerEverySourceIsWrittenAndTheSettingIsNamed) {
 
 // The project, contents and map files against their expected forms (fixed
 // clock); ZERUZI_UPDATE_GOLDEN=1 rewrites them. The language was chosen under
-// another UI language, so its name has no code here and the LCID line keeps
-// only the name.
+// another UI language: its name still gives its code.
 TEST_F(WinHelpTest, ProjectContentsAndMapFilesMatchTheirExpectedForms) {
   module->SetProjectProperty(ProjectProp::HelpLanguage, u"Deutsch (Deutschland)"_s);
   module->SetProjectProperty(ProjectProp::MapFileBas, u"N"_s);
@@ -231,7 +230,7 @@ TEST_F(WinHelpTest, ProjectContentsAndMapFilesMatchTheirExpectedForms) {
     }
     EXPECT_EQ(actual, ReadAll(golden));
   }
-  EXPECT_TRUE(ReadAll(Out(u"Guide.hpj"_s)).contains("\r\nLCID= 0x0 0x0 ;Deutsch (Deutschland)\r\n"));
+  EXPECT_TRUE(ReadAll(Out(u"Guide.hpj"_s)).contains("\r\nLCID=0x0407 0x0 0x0 ;Deutsch (Deutschland)\r\n"));
 }
 
 TEST_F(WinHelpTest, LibreOfficeReadsEachWrittenFileWithItsFootnotes) {
