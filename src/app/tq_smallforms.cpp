@@ -149,6 +149,7 @@ void TfrmGetResponse::FormCreate() {
   ProcessMessages();
   btnOK->setText(GetUIText(QStringLiteral("IDS_OK")));
   btnCancel->setText(GetUIText(QStringLiteral("IDS_CANCEL")));
+  btnHelp->setText(GetUIText(QStringLiteral("IDS_HELP")));
 }
 
 void TfrmGetResponse::btnOKClick() {

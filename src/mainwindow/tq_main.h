@@ -144,7 +144,8 @@ class TfrmMain : public QMainWindow {
 
   // --- UI language and captions (tq_main_captions.cpp) ---
   void LoadInternationalStrings();
-  // Gives the items of every menu letters of their own, now and whenever a menu opens.
+  // Gives the commands made with a caption in the code their language's text,
+  // and the items of every menu letters of their own, now and whenever a menu opens.
   void WatchMenuAccelerators();
   void ReLoadOtherFormsInternationalStrings();
 

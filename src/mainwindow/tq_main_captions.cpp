@@ -37,6 +37,73 @@ const TTabKey kTabKeys[] = {
     {&TfrmMain::pcTranslations, &TfrmMain::tsZeDaziText, "IDS_HELP_TEXT"},
 };
 
+// Commands built with an English caption in the code where they are made (the
+// trees' and lists' menus, the editor menu, items of the menu tables without a
+// key of their own): the key each takes its caption from. An item whose
+// English caption ends in "..." keeps the ellipsis.
+struct TBuiltCaption {
+  const char* item;
+  const char* key;
+};
+
+const TBuiltCaption kBuiltCaptions[] = {
+    {"mnuDisplayWxWidgets", "IDS_WXWIDGETS_HELP"},
+    {"mnuEditFindNext", "IDS_FIND_NEXT"},
+    {"mnuNextTopic", "IDS_NEXT_TOPIC_MENU"},
+    {"mnuPreviousTopic", "IDS_PREVIOUS_TOPIC_MENU"},
+    {"mnuFormatHorizontalLine", "IDS_HORIZONTAL_LINE"},
+    {"mnuHHTCard", "IDS_TCARD_MENU"},
+    {"mnuHHTag", "IDS_TAG_MENU"},
+    {"mnuImportHM", "IDS_HM_FILE"},
+    {"mnuInsertButton", "IDS_BUTTON_MENU"},
+    {"mnuTemplates", "IDS_TEMPLATES"},
+    {"popContentsEdit", "IDS_EDIT_TITLE"},
+    {"popPopupEditTitle", "IDS_EDIT_TITLE"},
+    {"mnuPopDeletethisContentsentry", "IDS_DELETE_THIS_CONTENTS_ENTRY"},
+    {"popContentsExpand", "IDS_EXPAND_CONTENTS_TREE"},
+    {"popContentsCollapse", "IDS_COLLAPSE_CONTENTS_TREE"},
+    {"popContentsPrint", "IDS_PRINT_CONTENTS_TREE"},
+    {"mnuPopGoToFirstTopic", "IDS_GO_TO_FIRST_TOPIC_WITH_KEYWORD"},
+    {"mnuPrintNavigationTree", "IDS_PRINT_NAVIGATION_TREE"},
+    {"popNavSortByContextString", "IDS_SORT_BY_CONTEXTSTRING"},
+    {"popNavSortByStatusImage", "IDS_SORT_BY_STATUS_IMAGE"},
+    {"popNavSortByTitle", "IDS_SORT_BY_TITLE"},
+    {"popNavSortByHelpID", "IDS_SORT_BY_HELPID"},
+    {"popPSortByContextString", "IDS_SORT_BY_CONTEXTSTRING"},
+    {"popPSortByStatusImage", "IDS_SORT_BY_STATUS_IMAGE"},
+    {"popPSortByTitle", "IDS_SORT_BY_TITLE"},
+    {"popPSortByHelpID", "IDS_SORT_BY_HELPID"},
+    {"mnuPopAddPopup", "IDS_ADD_A_POPUP"},
+    {"mnuPopConvertAllPopupsToTopics", "IDS_CONVERT_ALL_POPUPS_TO_TOPICS"},
+    {"mnuPopIgnoreAll", "IDS_IGNORE_ALL"},
+    {"AllTopics1", "IDS_ALL_TOPICS"},
+    {"AllPopups1", "IDS_ALL_POPUPS"},
+    {"mnuTranslateItem", "IDS_AUTOMATED_TRANSLATION"},
+    {"mnuTranslationSettings", "IDS_TRANSLATION_SETTINGS"},
+    {"mnuTranslateAllStrings", "IDS_TRANSLATE_ALL_STRINGS"},
+    {"mnuTrDealwithDuplicatedText", "IDS_DEALING_WITH_DUPLICATED_TEXT"},
+    {"mnuClearProtectionSettings", "IDS_CLEAR_PROTECTION_SETTINGS"},
+    {"mnuPopTrDeleteImage", "IDS_DELETE_IMAGE"},
+    {"mnuPopDeleteImage", "IDS_DELETE_IMAGE"},
+    {"mnuPopTranslateTitle", "IDS_TITLE"},
+    {"mnuPopTranslateHelpText", "IDS_HELP_TEXT"},
+    {"ConvertallImagestoJPGs1", "IDS_CONVERT_ALL_IMAGES_TO_JPGS"},
+    {"mnuDumpPropertiesFields", "IDS_DUMP_PROPERTIES_FIELDS"},
+    {"mnuContentsConvertTopicToPopup", "IDS_CONVERT_TO_POPUP"},
+    {"mnuPopConvertToTopic", "IDS_CONVERT_TO_TOPIC"},
+    {"mnuPopAddTopicHeading", "IDS_ADD_TOPIC_HEADING"},
+    {"mnuPopDeleteKeyword", "IDS_DELETE_KEYWORD"},
+    {"mnuPopEditKeyword", "IDS_EDIT_KEYWORD"},
+    {"mnuPopPrintIndexTree", "IDS_PRINT_INDEX"},
+    {"mnuPopDeletethisPopup", "IDS_DELETE_THIS_POPUP"},
+    {"popPopupPrintPopupsList", "IDS_PRINT_POPUPS_LIST"},
+    {"CurrentPage1", "IDS_CURRENT_PAGE"},
+    {"mnuImagesReport", "IDS_IMAGES_REPORT"},
+    {"munPopNavSaveNavigationTreeas", "IDS_SAVE_NAVIGATION_TREE_AS_CSV"},
+    {"TogglebetweenHelpTextandTopicList1", "IDS_TOGGLE_HELP_TEXT_AND_TOPIC_LIST"},
+    {"mnuPasteAsOle", "IDS_PASTE_AS_OLE_CONTAINER"},
+};
+
 // Where the accelerator letter of a caption stands, or -1 ("&&" shows an ampersand).
 qsizetype AcceleratorAt(const QString& text) {
   for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2))
@@ -179,6 +246,18 @@ void TfrmMain::LoadInternationalStrings() {
 }
 
 void TfrmMain::WatchMenuAccelerators() {
+  for (const TBuiltCaption& built : kBuiltCaptions) {
+    for (QAction* action : findChildren<QAction*>(QString::fromLatin1(built.item))) {
+      // The English caption the code gave it is the last resort.
+      if (!action->property("builtCaption").isValid()) action->setProperty("builtCaption", action->text());
+      const QString english = action->property("builtCaption").toString();
+      QString caption = GetUITextOrDefault(QString::fromLatin1(built.key), english);
+      if (english.endsWith(QStringLiteral("...")) && !caption.endsWith(QStringLiteral("...")) &&
+          !caption.endsWith(u'\u2026'))
+        caption += QStringLiteral("...");
+      action->setText(caption);
+    }
+  }
   // Every menu again as it opens: its items show and hide with the page.
   for (QMenu* menu : findChildren<QMenu*>()) {
     GiveMenuAccelerators(*menu);

@@ -174,7 +174,7 @@ void TfrmHHP::BuildTabs() {
   btnPopupsHtml = Named(new QRadioButton(GetUIText(QStringLiteral("IDS_HTML_ACTIVEX_POPUPS")), tsPopups), "btnPopupsHtml");
   btnPopupsWinHelp = Named(new QRadioButton(GetUIText(QStringLiteral("IDS_WINHELP_POPUPS")), tsPopups), "btnPopupsWinHelp");
   btnPopupsText = Named(new QRadioButton(GetUIText(QStringLiteral("IDS_PLAIN_TEXT_POPUPS")), tsPopups), "btnPopupsText");
-  btnPopupsFlyover = Named(new QRadioButton(QStringLiteral("Flyover"), tsPopups), "btnPopupsFlyover");
+  btnPopupsFlyover = Named(new QRadioButton(GetUIText(QStringLiteral("IDS_FLYOVER_POPUPS")), tsPopups), "btnPopupsFlyover");
   btnFlyoverThemes = Named(new QPushButton(GetUIText(QStringLiteral("IDS_CONFIGURE_FLYOVER_POPUPS")), tsPopups), "btnFlyoverThemes");
   pnlPreview = Named(new QLabel(GetUIText(QStringLiteral("IDS_GERMAN_SHEPARD")), tsPopups), "pnlPreview");
   pnlPreview->setAutoFillBackground(true);

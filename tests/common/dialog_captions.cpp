@@ -4,8 +4,10 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QLayout>
 #include <QStackedWidget>
@@ -164,6 +166,64 @@ void SaveDialogShots(QWidget& dialog, const QString& name) {
     stack->setCurrentIndex(kept);
     ++n;
   }
+}
+
+namespace {
+
+QHash<QString, QString> TextsOf(const QString& language) {
+  QHash<QString, QString> texts;
+  QFile file(QStringLiteral(":/translations/") + language.toUpper() + QStringLiteral(".txt"));
+  if (!file.open(QIODevice::ReadOnly)) return texts;
+  for (const QString& line : ReadUITextResource(file.readAll(), language)) {
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq > 0) texts.insert(line.left(eq), line.mid(eq + 1));
+  }
+  return texts;
+}
+
+}  // namespace
+
+bool IsKeptAsEnglish(const QString& text, const QString& language) {
+  static QHash<QString, QSet<QString>> kept;  // language -> readable English texts it keeps
+  if (!kept.contains(language)) {
+    const QHash<QString, QString> en = TextsOf(QStringLiteral("English"));
+    const QHash<QString, QString> own = TextsOf(language);
+    QSet<QString>& same = kept[language];
+    for (auto it = en.constBegin(); it != en.constEnd(); ++it)
+      if (Readable(own.value(it.key())) == Readable(it.value())) same.insert(Readable(it.value()));
+  }
+  return kept[language].contains(Readable(text));
+}
+
+bool IsEnglishLeft(const QString& text, const QString& language) {
+  static QHash<QString, QSet<QString>> english;  // language -> readable English texts it words otherwise
+  if (!english.contains(language)) {
+    const QHash<QString, QString> en = TextsOf(QStringLiteral("English"));
+    const QHash<QString, QString> own = TextsOf(language);
+    QSet<QString>& left = english[language];
+    for (auto it = en.constBegin(); it != en.constEnd(); ++it) {
+      const QString mine = own.value(it.key());
+      if (!mine.isEmpty() && Readable(mine) != Readable(it.value()) && HasLetters(it.value()))
+        left.insert(Readable(it.value()));
+    }
+  }
+  return english[language].contains(Readable(text));
+}
+
+QStringList EnglishLeft(const QWidget& dialog, const QString& language) {
+  QStringList left;
+  if (language.compare(QStringLiteral("English"), Qt::CaseInsensitive) == 0) return left;
+  for (const QWidget* w : dialog.findChildren<const QWidget*>()) {
+    const QString caption = Caption(*w);
+    if (!HasLetters(caption) || !ReadOnItsPage(*w, *PageOf(*w, dialog))) continue;
+    if (IsEnglishLeft(caption, language))
+      left << QStringLiteral("%1: \"%2\" (%3)").arg(PageName(*PageOf(*w, dialog), dialog), caption, Who(*w));
+  }
+  for (const QTabWidget* tabs : dialog.findChildren<const QTabWidget*>())
+    for (int i = 0; i < tabs->count(); ++i)
+      if (IsEnglishLeft(tabs->tabText(i), language))
+        left << QStringLiteral("%1 tabs: \"%2\"").arg(Who(*tabs), tabs->tabText(i));
+  return left;
 }
 
 void UseUILanguage(const QString& language) {

@@ -36,6 +36,16 @@ QStringList ClippedCaptions(QWidget& dialog);
 // for a person to look at; does nothing when the variable is not set.
 void SaveDialogShots(QWidget& dialog, const QString& name);
 
+// "page: caption (object)" for each caption the dialog shows in English where
+// the current UI language (language) has its own text for that English: a text
+// the dialog did not take from the language's table.
+QStringList EnglishLeft(const QWidget& dialog, const QString& language);
+// Whether text is an English text that the language words otherwise.
+bool IsEnglishLeft(const QString& text, const QString& language);
+// Whether the language rightly writes this English text as it stands (a name,
+// a borrowed word: a text its file keeps equal to the English).
+bool IsKeptAsEnglish(const QString& text, const QString& language);
+
 // Loads the UI texts of a language (making the tables when there are none),
 // for a dialog made next; "English" goes back.
 void UseUILanguage(const QString& language);

@@ -38,6 +38,8 @@ TEST_F(CompileCaptions, NoPageOfTheCompileDialogShowsOneCaptionTwice) {
       EXPECT_TRUE(shared.isEmpty()) << shared.join(u'\n').toStdString();
       const QStringList clipped = ClippedCaptions(d);
       EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+      const QStringList english = EnglishLeft(d, language);
+      EXPECT_TRUE(english.isEmpty()) << english.join(u'\n').toStdString();
       SaveDialogShots(d, ShotName(u"compile"_s, language));
       return int(mrCancel);
     });

@@ -21,8 +21,10 @@ using namespace Qt::StringLiterals;
 
 class ImportCaptions : public ImportTest {
  protected:
-  void Look(QDialog& form, const QString& name, const QString& shot) {
-    dialogs->ExpectForm(name, [shot](QDialog& d) {
+  void Look(QDialog& form, const QString& name, const QString& shot, const QString& language) {
+    dialogs->ExpectForm(name, [shot, language](QDialog& d) {
+      const QStringList english = EnglishLeft(d, language);
+      EXPECT_TRUE(english.isEmpty()) << english.join(u'\n').toStdString();
       const QStringList shared = SharedCaptions(d);
       EXPECT_TRUE(shared.isEmpty()) << shared.join(u'\n').toStdString();
       const QStringList clipped = ClippedCaptions(d);
@@ -43,15 +45,15 @@ TEST_F(ImportCaptions, NoPageOfTheImportDialogsShowsOneCaptionTwice) {
     UseUILanguage(language);
     {
       TfrmProjectRegister form(*module, *second);
-      Look(form, u"frmProjectRegister"_s, ShotName(u"project_register"_s, language));
+      Look(form, u"frmProjectRegister"_s, ShotName(u"project_register"_s, language), language);
     }
     {
       TfrmImportPages form(*module);
-      Look(form, u"frmImportPages"_s, ShotName(u"import_pages"_s, language));
+      Look(form, u"frmImportPages"_s, ShotName(u"import_pages"_s, language), language);
     }
     {
       TfrmAddReferencedPage form(*module, true, 0);
-      Look(form, u"frmAddReferencedPage"_s, ShotName(u"add_referenced_page"_s, language));
+      Look(form, u"frmAddReferencedPage"_s, ShotName(u"add_referenced_page"_s, language), language);
     }
   }
   UseUILanguage(u"English"_s);

@@ -37,6 +37,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "common/dialog_captions.h"
 #include "common/program_settings.h"
 #include "common/seam_test.h"
 #include "platform/db/connection.h"
@@ -425,10 +426,27 @@ QStringList SharedInMenu(const QMenu& menu) {
   return found;
 }
 
+// "menu/item" -> caption of every named item of the window's menus, shown now
+// or in another state of the window.
+std::map<QString, QString> MenuTexts(TfrmMain& window) {
+  std::map<QString, QString> texts;
+  for (QMenu* menu : window.findChildren<QMenu*>()) {
+    emit menu->aboutToShow();  // as when the user opens it: some items take their text then
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || a->objectName().isEmpty()) continue;
+      if (!std::any_of(a->text().begin(), a->text().end(), [](QChar c) { return c.isLetter(); })) continue;
+      texts[menu->objectName() + u'/' + a->objectName()] = a->text();
+    }
+  }
+  return texts;
+}
+
 // Within one menu (of the menu bar, a submenu or a context menu) no two
 // commands read alike: the user could not tell which one to pick. In every UI
 // language.
 TEST_F(MainWindowTest, NoMenuShowsOneCaptionTwice) {
+  std::map<QString, QString> englishTexts;
+  ASSERT_EQ(UILanguageNames().first(), QStringLiteral("English"));
   for (const QString& language : UILanguageNames()) {
     Ini(QStringLiteral("IDE"), QStringLiteral("Language"), language);
     window = std::make_unique<TfrmMain>();
@@ -437,6 +455,22 @@ TEST_F(MainWindowTest, NoMenuShowsOneCaptionTwice) {
     for (const QMenu* menu : window->findChildren<QMenu*>()) {
       ++menus;
       found << SharedInMenu(*menu);
+    }
+    // Nothing is left in English: an item reads as in the English window only
+    // where the language keeps that English text.
+    if (language != QStringLiteral("English")) {
+      for (const auto& [item, text] : MenuTexts(*window)) {
+        const auto english = englishTexts.find(item);
+        // A format's name ("XML", "RVF") and a kept word with its number ("Status 3") are names.
+        QString word = QString(text).remove(u'&');
+        while (!word.isEmpty() && (word.back().isDigit() || word.back() == u' ')) word.chop(1);
+        const bool name = !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isUpper(); });
+        if (english != englishTexts.end() && QString(english->second).remove(u'&') == QString(text).remove(u'&') &&
+            !name && !test::IsKeptAsEnglish(word, language))
+          found << item + QStringLiteral(": English \"") + text + u'"';
+      }
+    } else {
+      englishTexts = MenuTexts(*window);
     }
     EXPECT_GT(menus, 10);
     EXPECT_TRUE(found.isEmpty()) << language.toStdString() << ":\n" << found.join(u'\n').toStdString();

@@ -31,8 +31,10 @@ namespace {
 class SettingsCaptions : public SettingsTest {
  protected:
   // Looks at the dialog the responder is given, then cancels it.
-  void ExpectDistinctCaptions(const QString& form, const QString& shot) {
-    dialogs->ExpectForm(form, [shot](QDialog& d) {
+  void ExpectDistinctCaptions(const QString& form, const QString& shot, const QString& language = u"English"_s) {
+    dialogs->ExpectForm(form, [shot, language](QDialog& d) {
+      const QStringList english = EnglishLeft(d, language);
+      EXPECT_TRUE(english.isEmpty()) << english.join(u'\n').toStdString();
       const QStringList shared = SharedCaptions(d);
       EXPECT_TRUE(shared.isEmpty()) << shared.join(u'\n').toStdString();
       const QStringList clipped = ClippedCaptions(d);
@@ -49,11 +51,11 @@ TEST_F(SettingsCaptions, NoPageOfTheSettingsDialogsShowsOneCaptionTwice) {
   for (const QString& language : UILanguageNames()) {
     SCOPED_TRACE(language.toStdString());
     UseUILanguage(language);
-    ExpectDistinctCaptions(u"TfrmSettings"_s, ShotName(u"project_settings"_s, language));
+    ExpectDistinctCaptions(u"TfrmSettings"_s, ShotName(u"project_settings"_s, language), language);
     EXPECT_FALSE(ShowProjectSettings(*module, {}, {}, {}));
-    ExpectDistinctCaptions(u"TfrmHHP"_s, ShotName(u"htmlhelp_options"_s, language));
+    ExpectDistinctCaptions(u"TfrmHHP"_s, ShotName(u"htmlhelp_options"_s, language), language);
     EXPECT_FALSE(ShowHtmlHelpOptions(*module, {}));
-    ExpectDistinctCaptions(u"TfrmNewProject"_s, ShotName(u"new_project"_s, language));
+    ExpectDistinctCaptions(u"TfrmNewProject"_s, ShotName(u"new_project"_s, language), language);
     EXPECT_FALSE(AskNewProject({}, false, {}).has_value());
   }
   UseUILanguage(u"English"_s);

@@ -396,7 +396,7 @@ void TfrmCompile::BuildForm() {
     bottom->addWidget(b);
     return b;
   };
-  btnHelp = button("btnHelp", QStringLiteral("&Help"));
+  btnHelp = button("btnHelp", T("IDS_HELP"));
   btnOptions = button("btnOptions", T("IDS_OPTIONS"));
   bottom->addStretch(1);
   btnOK = button("btnOK", T("IDS_OK"));

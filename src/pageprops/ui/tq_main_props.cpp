@@ -119,6 +119,12 @@ void TfrmMainProps::LoadInternationalStrings() {
     grpPPBackImage->setTitle(text("IDS_OVERRIDE_BACK_IMAGE"));
     grpPPExternal->setTitle(text("IDS_EXTERNAL_FILE"));
     mnuPopAdd->setText(GetUITextOrDefault(QStringLiteral("IDS_ADD_TO_THIS_PAGE"), QStringLiteral("Add to this Page")));
+    mnuPopAddBelow->setText(GetUITextOrDefault(QStringLiteral("IDS_ADD_TO_THIS_PAGE_AND_BELOW"), mnuPopAddBelow->text()));
+    mnuPopAddtoAllPages->setText(GetUITextOrDefault(QStringLiteral("IDS_ADD_TO_ALL_PAGES"), mnuPopAddtoAllPages->text()));
+    mnuPopRemove->setText(GetUITextOrDefault(QStringLiteral("IDS_REMOVE_FROM_THIS_PAGE"), mnuPopRemove->text()));
+    mnuPopRemoveBelow->setText(
+        GetUITextOrDefault(QStringLiteral("IDS_REMOVE_FROM_THIS_PAGE_AND_BELOW"), mnuPopRemoveBelow->text()));
+    mnuPopRemoveAll->setText(GetUITextOrDefault(QStringLiteral("IDS_REMOVE_FROM_ALL_PAGES"), mnuPopRemoveAll->text()));
     btnRefresh->setText(GetUITextOrDefault(QStringLiteral("IDS_REFRESH_ALL_PAGES"), QStringLiteral("Refresh All Pages")));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("TfrmMainProps.LoadInternationalStrings exception: ") + QString::fromUtf8(e.what()));

@@ -61,6 +61,7 @@ void TfrmDatabaseProblem::FormCreate() {
     btnNew->setText(GetUIText(QStringLiteral("IDS_3_CREATE_NEW_PROJECT")));
     btnDemo->setText(GetUIText(QStringLiteral("IDS_OPEN_DEMO_PROJECT")));
     btnCancel->setText(GetUIText(QStringLiteral("IDS_CANCEL")));
+    btnHelp->setText(GetUIText(QStringLiteral("IDS_HELP")));
     labWhat->setText(GetUIText(QStringLiteral("IDS_WHAT_WOULD_YOU_LIKE_TO_DO_NOW")));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("TfrmDatabaseProblem.FormCreate exception: ") + QString::fromUtf8(e.what()));
