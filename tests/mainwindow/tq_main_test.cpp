@@ -459,6 +459,7 @@ TEST_F(MainWindowTest, NoMenuShowsOneCaptionTwice) {
     // Nothing is left in English: an item reads as in the English window only
     // where the language keeps that English text.
     if (language != QStringLiteral("English")) {
+      found << test::EnglishLeft(*window, language);
       for (const auto& [item, text] : MenuTexts(*window)) {
         const auto english = englishTexts.find(item);
         // A format's name ("XML", "RVF") and a kept word with its number ("Status 3") are names.

@@ -111,6 +111,11 @@ void TfrmMainProps::LoadInternationalStrings() {
     xbxExcludes[3]->setText(text("IDS_PRINTABLE_DOCUMENT"));
     xbxExcludes[4]->setText(text("IDS_RTF_DOCUMENT"));
     xbxExcludes[6]->setText(text("IDS_POCKETPC_HELP"));
+    xbxExcludes[7]->setText(GetUITextOrDefault(QStringLiteral("IDS_WXWIDGETS_HELP"), xbxExcludes[7]->text()));
+    for (QGroupBox* contents : tsPPHtml->findChildren<QGroupBox*>(QStringLiteral("grpContents")))
+      contents->setTitle(label("IDS_CONTENTS"));
+    btnAddKeyword->setText(GetUITextOrDefault(QStringLiteral("IDS_ADD_KEYWORD_BUTTON"), btnAddKeyword->text()));
+    btnDeleteKeyword->setText(GetUITextOrDefault(QStringLiteral("IDS_DELETE"), btnDeleteKeyword->text()));
     xbxDocNoNewPage->setText(text("IDS_PROP_DO_NOT_START_TOPIC_DOC_NEW_PAGE"));
     xbxAutoLinkIgnoreThisPage->setText(text("IDS_TELL_AUTOLINKING_TO_IGNORE_THIS_PAGE"));
     btnCheckAll->setText(GetUITextOrDefault(QStringLiteral("IDS_CHECK_ALL"), QStringLiteral("Check All")));
