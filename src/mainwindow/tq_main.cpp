@@ -32,7 +32,6 @@
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/structure/structure_wiring.h"
 #include "app/tq_smallforms.h"
-#include "mainwindow/startup_rules.h"
 #include "mainwindow/tq_splash.h"
 #include "platform/sys/keyboard.h"
 #include "platform/sys/paths.h"
@@ -474,13 +473,7 @@ void TfrmMain::PlaceWindow() {
     // The size too, before the window is first shown: without a window
     // manager it may never be activated, and activation is where the size
     // was otherwise put back.
-    const TFirstActivationPlacement placement = FirstActivationPlacement(
-        IniReadInteger(plIni.IniFile, kPreferences, kMainTop, 0), IniReadInteger(plIni.IniFile, kPreferences, kMainLeft, 0),
-        IniReadInteger(plIni.IniFile, kPreferences, kMainHeight, 580),
-        IniReadInteger(plIni.IniFile, kPreferences, kMainWidth, 797), screen.size());
-    if (placement.geometry.width() > 0 && placement.geometry.height() > 0)
-      setGeometry(placement.geometry.translated(screen.topLeft()));
-    if (placement.maximize) setWindowState(windowState() | Qt::WindowMaximized);
+    ApplyStoredPlacement();
     LogMessageSafe(QStringLiteral("Form State=") + IniReadString(plIni.IniFile, kPreferences, kFormState, QString()));
   }
   const bool english = plIni.Language == QLatin1String("English");

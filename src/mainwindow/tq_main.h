@@ -182,6 +182,8 @@ class TfrmMain : public QMainWindow {
   // --- events and timers (tq_main_events.cpp) ---
   void JvApplication1Exception(const std::exception& e);
   void FormActivate();
+  // The stored size, place and maximised state, fitted to the first screen.
+  void ApplyStoredPlacement();
   void FormResize();
   void splitScrollNonscrollResize();
   void timerResizeFixTimer();

@@ -111,6 +111,15 @@ class PageEditorsTest : public test::SeamTest {
     QCoreApplication::processEvents();
   }
   int Loaded() const { return I_V5_CURRENTLY_LOADED_TOPIC_ID; }
+  // File > Open Project, the author choosing other in the file dialog.
+  void OpenOtherProject(const QString& other) {
+    TDialogAnswer chosen;
+    chosen.result = mrOk;
+    chosen.text = other;
+    dialogs->Expect(TDialogKind::OpenFile, u"od"_s, chosen);
+    window->Action(u"mnuFileOpenProject"_s)->trigger();
+    QCoreApplication::processEvents();
+  }
   void Exec(const QString& sql) {
     zdb::TADOConnection db(nullptr, u"fixture"_s);
     db.Open(project);
@@ -211,6 +220,8 @@ TEST_F(PageEditorsTest, APagesOwnBackgroundIsDrawnWhenThePageOpens) {
                                << window->PageEditors->rvScroll.Color << " "
                                << view->viewport()->palette().color(QPalette::Base).name().toStdString();
     EXPECT_FALSE(window->PageEditors->Modified());
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+      EXPECT_TRUE(window->grab().save(dir + u"/page-own-background-"_s + QString::number(c.id) + u".png"_s));
   }
 }
 
@@ -273,12 +284,7 @@ TEST_F(PageEditorsTest, OpenProjectSavesThePageAndShowsTheFirstPageOfTheOther) {
   Open();
   Select(1);
   Type(u"Before "_s);
-  TDialogAnswer chosen;
-  chosen.result = mrOk;
-  chosen.text = other;
-  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, chosen);
-  window->Action(u"mnuFileOpenProject"_s)->trigger();
-  QCoreApplication::processEvents();
+  OpenOtherProject(other);
   ASSERT_EQ(dm->ProjectFile(), other);
   EXPECT_EQ(Loaded(), 1);
   EXPECT_TRUE(Body().contains(u"Other first text."_s)) << Body().toStdString();
@@ -509,12 +515,7 @@ TEST_F(PageEditorsTest, TheIndexTabShowsNothingOfTheProjectOpenBefore) {
   ASSERT_EQ(window->grdKeywordTopics->model()->rowCount(), 1);
   ASSERT_EQ(window->labIndexCurrentKeyword->text(), u"apples"_s);
 
-  TDialogAnswer chosen;
-  chosen.result = mrOk;
-  chosen.text = other;
-  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, chosen);
-  window->Action(u"mnuFileOpenProject"_s)->trigger();
-  QCoreApplication::processEvents();
+  OpenOtherProject(other);
   ASSERT_EQ(dm->ProjectFile(), other);
   window->pcMain->setCurrentWidget(window->tsIndexMain);
   QCoreApplication::processEvents();

@@ -927,6 +927,8 @@ TEST_F(PagePropertiesWindow, TheShippedExpandableParagraphPicturesAreOfferedWith
     EXPECT_EQ(form.fldHiddenImage->text(), u"ParagraphHiddenBallBlue.gif"_s);
     EXPECT_EQ(form.fldVisibleImage->text(), u"ParagraphVisibleBallBlue.gif"_s);
     EXPECT_NE(form.imgHidden->pixmap().toImage(), form.imgVisible->pixmap().toImage());
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+      EXPECT_TRUE(dialog.grab().save(dir + u"/expandable-paragraph-pictures.png"_s));
     return int(mrCancel);
   });
   EXPECT_FALSE(EditExpandableParagraph(*dm, images, {}, window.get()));

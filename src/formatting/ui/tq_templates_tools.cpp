@@ -56,7 +56,7 @@ void TfrmTemplates::BuildFormatTools(QHBoxLayout* bar, QWidget* parent) {
   btnTextBackColor = BarButton(parent, "btnTextBackColor", QStringLiteral("ab"),
                                FormText("IDS_TEXT_BACKGROUND_COLOR", "Text Background Color"));
   btnTextBackColor->setStyleSheet(QStringLiteral("background: #ffff66;"));
-  btnImage = BarButton(parent, "btnImage", QStringLiteral("\U0001F5BC"), FormText("IDS_INSERT_IMAGE", "Insert Image"));
+  btnImage = BarButton(parent, "btnImage", QStringLiteral("\u25A3"), FormText("IDS_INSERT_IMAGE", "Insert Image"));
   btnInsertVariable =
       BarButton(parent, "btnInsertVariable", QStringLiteral("{x}"), FormText("IDS_INSERT_VARIABLE", "Insert Variable"));
   btnConvertUnicode = BarButton(parent, "btnConvertUnicode", QStringLiteral("U+"),
