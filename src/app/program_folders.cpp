@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "app/plini.h"
+#include "platform/sys/folders.h"
 #include "platform/sys/paths.h"
 
 namespace zeruzi {
@@ -30,5 +31,22 @@ QString ProgramDataFolder() {
 }
 
 QString SettingsFolder() { return WS_PROJECTS_FOLDER; }
+
+QString UserTemplatesFolder() {
+  const QString shipped = JoinPath(ProgramDataFolder(), QStringLiteral("Templates"));
+  if (SettingsFolder().trimmed().isEmpty()) return shipped;
+  const QString folder = JoinPath(SettingsFolder(), QStringLiteral("Templates"));
+  if (QFileInfo(folder).isDir()) return folder;
+  if (QFileInfo(shipped).isDir()) WinCopyThisFolder(shipped, folder);
+  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return shipped;
+  return folder;
+}
+
+bool IsProgramTemplatesFolder(const QString& folder) {
+  const QFileInfo shipped(JoinPath(ProgramDataFolder(), QStringLiteral("Templates")));
+  const QFileInfo given(folder.trimmed());
+  return !folder.trimmed().isEmpty() && given.exists() && shipped.exists() &&
+         given.canonicalFilePath() == shipped.canonicalFilePath();
+}
 
 }  // namespace zeruzi

@@ -19,6 +19,17 @@ QString ProgramDataFolder();
 // WS_PROJECTS_FOLDER.
 QString SettingsFolder();
 
+// The user's templates folder, "Templates" in the settings folder. The
+// program data folder is read-only, so templates the author saves, and the
+// status images made for the projects, go here. Made on first use as a copy
+// of the templates the program ships, so the shipped page templates, pictures
+// and master databases are found in it as they were in the program's own.
+// Without a settings folder, the program's templates folder.
+QString UserTemplatesFolder();
+
+// True when folder is the templates folder the program ships (read-only).
+bool IsProgramTemplatesFolder(const QString& folder);
+
 // The folder of the flyover themes: the one the project or the settings name
 // (plIni.DirThemes) when it exists, else the themes the program ships in
 // <program data>/Templates/Themes. The compile and the options dialogs read

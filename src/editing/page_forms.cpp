@@ -157,14 +157,6 @@ TPageXmlResult LoadPageXml(const QByteArray& xml, rv::TCustomRichViewEdit& nonsc
   return TPageXmlResult::Loaded;
 }
 
-bool NonscrollIsEmpty(const rv::TCustomRichView& nonscroll) {
-  const rv::TCustomRVData& d = *nonscroll.RVData();
-  if (d.ItemCount() == 0) return true;
-  if (d.ItemCount() > 1) return false;
-  const rv::TCustomRVItemInfo* item = d.GetItem(0);
-  return item->IsText() && item->StyleNo() == 0 && static_cast<const rv::TRVTextItemInfo*>(item)->Text.isEmpty();
-}
-
 QString NonscrollTemplateName(const QString& bodyFile) {
   return bodyFile.left(bodyFile.size() - 4) + QStringLiteral("Nonscroll.tqt");
 }

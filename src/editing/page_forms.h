@@ -46,9 +46,6 @@ enum class TPageXmlResult { Loaded, NotOurXml, Refused, BadContent };
 TPageXmlResult LoadPageXml(const QByteArray& xml, rv::TCustomRichViewEdit& nonscroll, rv::TCustomRichViewEdit& scroll,
                            QString* error = nullptr);
 
-// The non-scrolling region holds nothing worth a file: no item, or one empty
-// text item in text style 0.
-bool NonscrollIsEmpty(const rv::TCustomRichView& nonscroll);
 // The second file of a template pair: "Page.tqt" -> "PageNonscroll.tqt".
 QString NonscrollTemplateName(const QString& bodyFile);
 

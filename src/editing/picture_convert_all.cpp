@@ -55,7 +55,7 @@ void Walk(rv::TCustomRVData& data, const QString& folder, const std::function<QS
       --i;
       continue;
     }
-    if (file.size() == 0 || GetImageFileType(name) != QLatin1String("PNG")) continue;
+    if (file.size() == 0 || WritablePictureType(name) != QLatin1String("PNG")) continue;
     const QString jpegName = ChangeThreeLetterExtension(name, QStringLiteral("jpg"));
     const QString jpegPath = QDir(folder).filePath(jpegName);
     const QImage picture = image::LoadPicture(file.filePath());

@@ -16,8 +16,20 @@ namespace zeruzi {
 // pic.jpng: every name is derived the same way, so references stay alike).
 QString ChangeThreeLetterExtension(const QString& name, const QString& extension);
 
-// "BMP", "GIF", "JPG" (also for .jpeg) or "PNG" by the name's extension; empty for others.
+// The name's extension in upper case without its dot ("JPG", "GIF", "PNG",
+// "JPEG" for a .jpeg file, "TIF"...); "BMP" for a name of four characters or
+// fewer, which cannot carry a picture extension; empty without an extension.
 QString GetImageFileType(const QString& name);
+
+// One of the four types the program writes, "BMP", "GIF", "JPG" (also for
+// .jpeg) or "PNG", by the name's extension; empty for any other.
+QString WritablePictureType(const QString& name);
+
+// Writes a bitmap beside folder/fileName when it is a JPEG, GIF or PNG
+// picture and returns the bitmap's file name (the last three characters
+// replaced by "bmp", also when nothing could be written: the caller names
+// the bitmap either way). Other types convert nothing; failures are logged.
+QString ConvertGraphic(const QString& folder, const QString& fileName);
 
 // The typed name completed for type ("bmp", "gif", "jpg", "png"): without a
 // "." the extension is appended; with an extension that is none of the four

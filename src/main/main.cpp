@@ -52,11 +52,12 @@ namespace {
 
 // The application's error handler until the main window takes over: only the
 // notice that an update package was started outside the installation is acted
-// on; every other error is dropped.
+// on; every other error is logged and the program goes on.
 class TGlobalExceptionClass {
  public:
   void ApplicationException(const std::exception& e) {
     try {
+      MainLog().LogError(EarlyExceptionLogLine(e));
       if (!IsUpdateFileException(QString::fromUtf8(e.what()))) return;
       ShowMessage(QStringLiteral("This file needs to be copied into your existing Zeruzi folder and then run from "
                                  "there. This is an update file rather than a complete installation."));

@@ -3,6 +3,10 @@
 
 #include <QFileInfo>
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
 #include "platform/sys/paths.h"
 
 namespace zeruzi {
@@ -137,6 +141,15 @@ bool IsFatalGlobalException(const QString& message) {
 }
 
 bool IsUpdateFileException(const QString& message) { return message.contains(QLatin1String("ZeruziSi")); }
+
+QString EarlyExceptionLogLine(const std::exception& e) {
+  const char* mangled = typeid(e).name();
+  int status = -1;
+  char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  const QString name = QString::fromLatin1(status == 0 && readable ? readable : mangled);
+  std::free(readable);
+  return name + QStringLiteral(" exception: ") + QString::fromUtf8(e.what());
+}
 
 int StoredWindowCoordinate(int value) { return value < -10 ? -value : value; }
 

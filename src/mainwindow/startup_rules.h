@@ -8,6 +8,8 @@
 // call them with plain values.
 #pragma once
 
+#include <exception>
+
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -57,6 +59,9 @@ bool IsFatalGlobalException(const QString& message);
 // Before the main window exists only this one is acted on: the update package
 // was started outside the installation.
 bool IsUpdateFileException(const QString& message);
+// The log line of an error caught before the main window takes over: the
+// error's type name, " exception: " and its message.
+QString EarlyExceptionLogLine(const std::exception& e);
 
 // A stored position below -10 was written negated.
 int StoredWindowCoordinate(int value);

@@ -472,6 +472,10 @@ void TfrmMain::PlaceWindow() {
     LogMessageSafe(QStringLiteral("Setting Last Size and Position"));
     move(StoredWindowCoordinate(IniReadInteger(plIni.IniFile, kPreferences, kMainLeft, 0)),
          StoredWindowCoordinate(IniReadInteger(plIni.IniFile, kPreferences, kMainTop, 0)));
+    // The size too, before the window is first shown: without a window
+    // manager it may never be activated, and activation is where the size
+    // was otherwise put back.
+    ApplyStoredPlacement();
     LogMessageSafe(QStringLiteral("Form State=") + IniReadString(plIni.IniFile, kPreferences, kFormState, QString()));
   }
   const bool english = plIni.Language == QLatin1String("English");

@@ -64,6 +64,7 @@ class TfrmDeleteAll;
 class TVTree;
 struct TReplaceAllResult;
 struct TPageWindow;
+struct TTemplateEditorServices;
 class TfrmMainProps;
 class TNavigationHistory;
 struct TLinkCommandContext;
@@ -184,6 +185,8 @@ class TfrmMain : public QMainWindow {
   // --- events and timers (tq_main_events.cpp) ---
   void JvApplication1Exception(const std::exception& e);
   void FormActivate();
+  // The stored size, place and maximised state, fitted to the first screen.
+  void ApplyStoredPlacement();
   void FormResize();
   void splitScrollNonscrollResize();
   void timerResizeFixTimer();
@@ -309,6 +312,8 @@ class TfrmMain : public QMainWindow {
   void mnuFormatClick();       // the Format menu opens: Horizontal Line only on a line
   void mnuFormatLineClick();   // Horizontal Line...
   void mnuTemplatesClick();
+  // What the template editor takes from the project and this window.
+  TTemplateEditorServices TemplateEditorServices();
   // The style, font and size boxes from the text at rvCurrent's caret.
   void RvScrollCurTextStyleChanged();
   void cmbFontSelect();

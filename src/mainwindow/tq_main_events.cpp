@@ -46,17 +46,21 @@ void TfrmMain::FormActivate() {
   ActivatedOnce = true;
   try {
     if (Arguments.count >= 2) return;
-    const QRect screen = MonitorRects().value(0, QRect(0, 0, 1280, 800));
-    const TFirstActivationPlacement placement = FirstActivationPlacement(
-        IniReadInteger(plIni.IniFile, kPreferences, kMainTop, 0), IniReadInteger(plIni.IniFile, kPreferences, kMainLeft, 0),
-        IniReadInteger(plIni.IniFile, kPreferences, kMainHeight, 580),
-        IniReadInteger(plIni.IniFile, kPreferences, kMainWidth, 797), screen.size());
-    if (placement.geometry.width() > 0 && placement.geometry.height() > 0)
-      setGeometry(placement.geometry.translated(screen.topLeft()));
-    if (placement.maximize) setWindowState(windowState() | Qt::WindowMaximized);
+    ApplyStoredPlacement();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("FormActivate exception: ") + QString::fromUtf8(e.what()));
   }
+}
+
+void TfrmMain::ApplyStoredPlacement() {
+  const QRect screen = MonitorRects().value(0, QRect(0, 0, 1280, 800));
+  const TFirstActivationPlacement placement = FirstActivationPlacement(
+      IniReadInteger(plIni.IniFile, kPreferences, kMainTop, 0), IniReadInteger(plIni.IniFile, kPreferences, kMainLeft, 0),
+      IniReadInteger(plIni.IniFile, kPreferences, kMainHeight, 580),
+      IniReadInteger(plIni.IniFile, kPreferences, kMainWidth, 797), screen.size());
+  if (placement.geometry.width() > 0 && placement.geometry.height() > 0)
+    setGeometry(placement.geometry.translated(screen.topLeft()));
+  if (placement.maximize) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,8 @@
 // XML as it stands when the tab is chosen (read only).
 #include "mainwindow/tq_main.h"
 
+#include "pages/document_checks.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -232,7 +234,7 @@ void TfrmMain::mnuPopSaveAsClick(const QString& kindName) {
       written = current.SaveRTF(file);
     } else if (kind->Kind == u"TQT") {
       written = PageEditors->rvScroll.SaveRVF(file);
-      if (written && !NonscrollIsEmpty(PageEditors->rvNonscroll)) {
+      if (written && !IsRVDocumentEmpty(PageEditors->rvNonscroll)) {
         failed = NonscrollTemplateName(file);
         written = PageEditors->rvNonscroll.SaveRVF(failed);
       }

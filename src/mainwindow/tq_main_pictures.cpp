@@ -313,10 +313,12 @@ bool TfrmMain::PointPageImageAt(rv::TRichViewEditWidget& view, int itemNo, TtqHo
 
 void TfrmMain::mnuPopReplaceImageClick() {
   RunPictureCommand("mnuPopReplaceImageClick", [this](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image) {
-    const QString target = ChoosePictureForPage(true);
-    if (target.isEmpty()) return;
+    const QString folder = plIni.DirSharedImages;
+    TfrmSaveImage dialog(plIni.IniFile, folder, QFileInfo(image.ImageName).fileName(), this);
+    dialog.SetReplaceMode([this, folder] { return ChoosePictureForPage(true, nullptr, folder); });
+    if (ExecModal(dialog, QStringLiteral("TfrmSaveImage")) != mrOk || dialog.NewFileName().isEmpty()) return;
     // The dialog was modal: the picture and its place are as they were.
-    PointPageImageAt(view, itemNo, image, target);
+    PointPageImageAt(view, itemNo, image, QDir(folder).filePath(dialog.NewFileName()));
     view.setFocus();
   });
 }

@@ -475,7 +475,7 @@ void TfrmMain::mnuTemplatesClick() {
       plIni.DirTemplates = folder;
       if (dm) dm->SetProjectProperty(ProjectProp::TemplatesFolder, folder);
       btnSaveProjectClick();
-    }, this);
+    }, this, TemplateEditorServices());
   } catch (const std::exception& e) {
     LogHandlerError("mnuTemplatesClick", e);
   }

@@ -382,6 +382,8 @@ void TPageEditorCore::LoadScroll(bool hasText, const TPageNode& node) {
         window.rvScroll->BackgroundStyle = rv::bsTiled;
       }
     }
+    // The body was laid out above with the colour the document carried.
+    window.rvScroll->BackgroundChanged();
     BO_RV_MODIFIED = CodeOptionsDropped;
     PageSaving = false;
     if (PageChangedOnLoad) {

@@ -416,7 +416,7 @@ void Tdm::OpenExistingProject(const QString& path) {
   plIni.DirTrSharedImages = plIni.DirSharedImages;
   QDir().mkpath(folder + QStringLiteral("Misc"));
   S_CUSTOM_LISTS_FILE = JoinPath(folder + QStringLiteral("Misc"), QStringLiteral("CustomLists.ini"));
-  const QString templates = JoinPath(ProgramDataFolder(), QStringLiteral("Templates"));
+  const QString templates = UserTemplatesFolder();
   if (FolderExists(templates)) plIni.DirTemplates = templates;
   WS_TEMPFILE = ProjectTempFileName(plIni.DirSharedImages);
 

@@ -135,11 +135,21 @@ bool Tdm::LoadProjectFields() {
       relocate(ProjectProp::BrowseImageNext, QStringLiteral("Right Browse Image="));
     }
     const QString templates = GetProjectProperty(ProjectProp::TemplatesFolder).trimmed();
-    if (!templates.isEmpty() && IsValidFolderPath(templates)) plIni.DirTemplates = templates;
+    // A project that names the program's own folder (read-only once installed) uses the user's.
+    if (!templates.isEmpty() && IsValidFolderPath(templates) && !IsProgramTemplatesFolder(templates))
+      plIni.DirTemplates = templates;
     const QString themes = GetProjectProperty(ProjectProp::ThemesFolder).trimmed();
     if (!themes.isEmpty() && FolderExists(themes)) plIni.DirThemes = themes;
     const QString statusImages = GetProjectProperty(ProjectProp::StatusImagesFolder).trimmed();
     if (!statusImages.isEmpty() && FolderExists(statusImages)) plIni.DirStatusImages = statusImages;
+    // Status lists are written where they are kept: never into the program's own folder.
+    if (!plIni.DirStatusImages.isEmpty() && IsProgramTemplatesFolder(QFileInfo(plIni.DirStatusImages).path()) &&
+        !IsProgramTemplatesFolder(plIni.DirTemplates)) {
+      const QString own = JoinPath(plIni.DirTemplates, QStringLiteral("Status Images"));
+      QDir().mkpath(own);
+      plIni.DirStatusImages = own;
+      SetProjectProperty(ProjectProp::StatusImagesFolder, own);
+    }
     BO_REFRESH_TRANSLATED_ON_LOAD = GetProjectProperty(ProjectProp::RefreshTranslatedOnLoad).trimmed() == u"Yes";
     BO_NOTIFY_REFERENCED_UNAVAILABLE = GetProjectProperty(ProjectProp::NotifyReferencedUnavailable).trimmed() == u"Yes";
 
@@ -173,9 +183,7 @@ void Tdm::RecoverFromCorruptSettings() {
       SetProjectProperty(ProjectProp::OutputFileName, mw.fldFilename);
     }
     if (plIni.DirTemplates.isEmpty()) {
-      const QString programTemplates = JoinPath(ProgramDataFolder(), QStringLiteral("Templates"));
-      if (FolderExists(programTemplates)) plIni.DirTemplates = programTemplates;
-      const QString userTemplates = JoinPath(WS_PROJECTS_FOLDER, QStringLiteral("Templates"));
+      const QString userTemplates = UserTemplatesFolder();
       if (FolderExists(userTemplates)) plIni.DirTemplates = userTemplates;
       SetProjectProperty(ProjectProp::TemplatesFolder, plIni.DirTemplates);
     }

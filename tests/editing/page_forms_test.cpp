@@ -134,17 +134,5 @@ TEST(PageFormNames, TemplatePairAndExtensions) {
   EXPECT_EQ(SaveAsKind(u"PDF"_s), nullptr);
 }
 
-TEST(PageFormNames, NonscrollEmptiness) {
-  rv::TRichViewEdit empty, oneEmptyItem, styled, withText;
-  oneEmptyItem.RVData()->AddNL(QString(), 0, 0);
-  styled.Style()->AddTextStyle(styled.Style()->TextStyles.value(0));
-  styled.RVData()->AddNL(QString(), 1, 0);
-  withText.RVData()->AddNL(u"x"_s, 0, 0);
-  EXPECT_TRUE(NonscrollIsEmpty(empty));
-  EXPECT_TRUE(NonscrollIsEmpty(oneEmptyItem));
-  EXPECT_FALSE(NonscrollIsEmpty(styled));
-  EXPECT_FALSE(NonscrollIsEmpty(withText));
-}
-
 }  // namespace
 }  // namespace zeruzi

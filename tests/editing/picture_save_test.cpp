@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -32,8 +33,73 @@ TEST(PictureSave, NamesAreCompletedForTheCheckedType) {
   for (const auto& c : cases)
     EXPECT_EQ(CompleteImageName(QLatin1String(c.typed), QLatin1String(c.type)), QLatin1String(c.expected)) << c.typed;
   EXPECT_EQ(ChangeThreeLetterExtension(u"pic.jpeg"_s, u"png"_s), u"pic.jpng"_s);
-  EXPECT_EQ(GetImageFileType(u"x.JPEG"_s), u"JPG"_s);
-  EXPECT_EQ(GetImageFileType(u"x.tif"_s), QString());
+}
+
+TEST(PictureSave, TheFileTypeIsTheUpperCaseExtension) {
+  const struct {
+    const char* name;
+    const char* type;
+    const char* writable;
+  } cases[] = {
+      {"a.gif", "GIF", "GIF"},       {"x.gf", "BMP", ""},           {"picture", "", ""},
+      {"photo.jpeg", "JPEG", "JPG"}, {"photo.JPG", "JPG", "JPG"},   {"scan.tiff", "TIFF", ""},
+      {"logo.png", "PNG", "PNG"},    {"a.b/noext", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetImageFileType(QLatin1String(c.name)), QLatin1String(c.type)) << c.name;
+    EXPECT_EQ(WritablePictureType(QLatin1String(c.name)), QLatin1String(c.writable)) << c.name;
+  }
+}
+
+TEST(PictureSave, ConvertGraphicWritesABitmapBesideJpegGifAndPng) {
+  QTemporaryDir tmp;
+  QImage picture(12, 8, QImage::Format_RGB32);
+  picture.fill(QColor(0, 102, 204));
+  ASSERT_TRUE(picture.save(tmp.filePath("logo.png")));
+  ASSERT_TRUE(picture.save(tmp.filePath("photo.jpeg"), "JPG", 95));
+  ASSERT_TRUE(SavePictureAs(tmp.filePath("logo.png"), nullptr, tmp.filePath("anim.gif")));
+  // A picture of another type is left alone, whatever it holds.
+  ASSERT_TRUE(picture.save(tmp.filePath("scan.tif"), "PNG"));
+  const struct {
+    const char* file;
+    const char* bitmap;
+    bool written;
+  } cases[] = {{"logo.png", "logo.bmp", true},
+               {"photo.jpeg", "photo.jbmp", true},
+               {"anim.gif", "anim.bmp", true},
+               {"scan.tif", "scan.bmp", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(ConvertGraphic(tmp.path(), QLatin1String(c.file)), QLatin1String(c.bitmap));
+    const QString bitmap = tmp.filePath(QLatin1String(c.bitmap));
+    ASSERT_EQ(QFileInfo::exists(bitmap), c.written);
+    if (!c.written) continue;
+    QImageReader reader(bitmap);
+    reader.setDecideFormatFromContent(true);
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+    const QImage back = reader.read();
+    EXPECT_EQ(back.size(), QSize(12, 8));
+    EXPECT_NEAR(back.pixelColor(3, 3).blue(), 204, 12);
+  }
+  EXPECT_EQ(ConvertGraphic(tmp.path(), u"missing.png"_s), u"missing.bmp"_s);
+  EXPECT_FALSE(QFileInfo::exists(tmp.filePath("missing.bmp")));
+}
+
+// Saved GIFs take the 216 web colours, also when the picture has few colours of its own.
+TEST(PictureSave, AGifIsWrittenInTheWebPalette) {
+  QTemporaryDir tmp;
+  QImage picture(16, 16, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 30));
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 16; ++y) picture.setPixelColor(x, y, QColor(10, 140, 90));
+  ASSERT_TRUE(picture.save(tmp.filePath("two.png")));
+  ASSERT_TRUE(SavePictureAs(tmp.filePath("two.png"), nullptr, tmp.filePath("two.gif")));
+  const QImage back(tmp.filePath("two.gif"));
+  ASSERT_FALSE(back.isNull());
+  EXPECT_EQ(back.pixelColor(12, 4), QColor(204, 51, 51));
+  EXPECT_EQ(back.pixelColor(2, 4), QColor(0, 153, 102));
+  for (const QRgb rgb : back.colorTable())
+    for (const int channel : {qRed(rgb), qGreen(rgb), qBlue(rgb)}) EXPECT_EQ(channel % 51, 0) << std::hex << rgb;
 }
 
 TEST(PictureSave, EveryTypeConvertsIntoEveryOther) {

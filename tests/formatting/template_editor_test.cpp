@@ -2,7 +2,10 @@
 //
 // Tools > Templates in the real main window: a template added, typed into
 // with the [Title] placeholder, saved and shown again when the editor opens
-// anew; renamed (its files follow) and deleted.
+// anew; renamed (its files follow) and deleted. The editor's bar (the
+// project's styles, lists, colours, a picture with the copied notice, a
+// variable, Unicode) and its context menu; the templates folder is the
+// user's, made from the shipped templates, never the program's own.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -10,10 +13,18 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
+#include <QContextMenuEvent>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/plini.h"
+#include "app/program_folders.h"
+#include "platform/sys/paths.h"
+#include "pages/tq_hot_image.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvcontrol.h"
 #include "common/demo_window_test.h"
 #include "formatting/page_templates.h"
 #include "formatting/ui/tq_templates.h"
@@ -135,6 +146,129 @@ TEST_F(TemplateEditorTest, ANewFolderIsTheProjectsAndTakesACopyOfTheTemplates) {
   EXPECT_EQ(dm->GetProjectProperty(ProjectProp::TemplatesFolder), target);
   EXPECT_TRUE(QFile::exists(TemplateBodyPath(target, u"Carried"_s)));
   EXPECT_TRUE(QFile::exists(TemplateBodyPath(old.path(), u"Carried"_s))) << "the old folder keeps its files";
+}
+
+// The program's own folder is read-only once installed: the editor works on
+// the user's templates folder, which starts with the templates shipped.
+TEST_F(TemplateEditorTest, TheTemplatesFolderIsTheUsersOwnCopyOfTheShippedOne) {
+  Open();
+  const QString shipped = JoinPath(ProgramDataFolder(), u"Templates"_s);
+  EXPECT_FALSE(IsProgramTemplatesFolder(plIni.DirTemplates)) << plIni.DirTemplates.toStdString();
+  EXPECT_TRUE(QDir::cleanPath(plIni.DirTemplates).startsWith(QDir::cleanPath(SettingsFolder())))
+      << plIni.DirTemplates.toStdString();
+  EXPECT_FALSE(QDir::cleanPath(plIni.DirStatusImages).startsWith(QDir::cleanPath(shipped)))
+      << plIni.DirStatusImages.toStdString();
+  EXPECT_FALSE(IsProgramTemplatesFolder(dm->GetProjectProperty(ProjectProp::TemplatesFolder)));
+  OpenEditor([](TfrmTemplates& e) {
+    EXPECT_EQ(e.fldTemplates->text(), plIni.DirTemplates);
+    QStringList names;
+    for (int i = 0; i < e.vt->count(); ++i) names << e.vt->item(i)->text();
+    EXPECT_TRUE(names.contains(u"NavyTitle"_s)) << names.join(u',').toStdString();
+  });
+}
+
+// The bar and the context menu act on the editor worked in: a project style,
+// bullets, a colour from the colour dialog, a picture copied into the images
+// folder (and shown again when the template is read back), a variable.
+TEST_F(TemplateEditorTest, TheBarAndTheContextMenuFormatAndInsert) {
+  Open();
+  QTemporaryDir folder;
+  plIni.DirTemplates = folder.path();
+  QTemporaryDir pictures;
+  QImage blue(24, 16, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  const QString picture = pictures.filePath(u"tmpl-pic.png"_s);
+  ASSERT_TRUE(blue.save(picture));
+  AnswerName(u"Styled"_s);
+  dialogs->Expect(TDialogKind::Color, u"ColorDialog"_s, ColorAnswer(QColor(Qt::red)));
+  dialogs->ExpectForm(u"TfrmInsertImage"_s, [picture](QDialog& d) {
+    SetText(d, "fldFilename", picture);
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  QString variable;
+  dialogs->ExpectForm(u"TfrmInsertVariable"_s, [&variable](QDialog& d) {
+    auto* list = d.findChild<QListWidget*>(u"vtV"_s);
+    if (!list || list->count() == 0) return int(mrCancel);
+    list->setCurrentRow(0);
+    variable = list->item(0)->text();
+    Click(d, "btnOK");
+    return d.result();
+  });
+  OpenEditor([&](TfrmTemplates& e) {
+    Click(e, "btnAdd");
+    ASSERT_GT(e.cmbS->count(), 0) << "the project's styles";
+    for (const char* name : {"cmbS", "btnNumbering", "btnBullets", "btnTextColor", "btnTextBackColor", "btnImage",
+                             "btnInsertVariable", "btnConvertUnicode"}) {
+      QWidget* w = e.findChild<QWidget*>(QString::fromLatin1(name));
+      ASSERT_NE(w, nullptr) << name;
+      EXPECT_TRUE(w->isVisible()) << name;
+    }
+    QTest::mouseClick(e.rvScrollView->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClicks(e.rvScrollView, u"Listed"_s);
+    Click(e, "btnBullets");
+    const rv::TCustomRVData& d = *e.rvScroll.RVData();
+    const auto firstOf = [&d](rv::TRVItemKind kind) {
+      for (int i = 0; i < d.ItemCount(); ++i)
+        if (d.GetItem(i)->Kind() == kind) return i;
+      return -1;
+    };
+    EXPECT_GE(firstOf(rv::TRVItemKind::Marker), 0) << "a bulleted paragraph";
+    e.rvScroll.SelectAll();
+    Click(e, "btnTextColor");
+    const int text = firstOf(rv::TRVItemKind::Text);
+    ASSERT_GE(text, 0);
+    EXPECT_EQ(e.rvScroll.Style()->TextStyles[d.GetItemStyle(text)].Color, rv::QColorToTColor(QColor(Qt::red)));
+    // A paragraph style of the project, chosen in the box.
+    int paragraphStyle = -1;
+    for (int i = 0; i < e.cmbS->count() && paragraphStyle < 0; ++i)
+      if (e.cmbS->itemData(i, Qt::UserRole + 1).toInt() == 1) paragraphStyle = i;
+    if (paragraphStyle >= 0) {
+      e.cmbS->setCurrentIndex(paragraphStyle);
+      emit e.cmbS->activated(paragraphStyle);
+      EXPECT_FALSE(e.rvScroll.Style()->ParaStyles[d.GetItemPara(text)].StyleName.isEmpty());
+    }
+    e.rvScroll.SetCaretPosition({e.rvScroll.RVData(), d.ItemCount() - 1, 1}, {e.rvScroll.RVData(), d.ItemCount() - 1, 1});
+    Click(e, "btnImage");
+    Click(e, "btnInsertVariable");
+    bool hasPicture = false;
+    for (int i = 0; i < d.ItemCount(); ++i)
+      if (d.GetItem(i)->Kind() == rv::TRVItemKind::Control) hasPicture = true;
+    EXPECT_TRUE(hasPicture);
+    // The context menu opens on a right-click with the editing commands.
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), e.rvScrollView->viewport()->mapToGlobal(QPoint(10, 10)));
+    QMetaObject::invokeMethod(e.popRV, [this, &e] {
+      EXPECT_TRUE(e.popRV->isVisible());
+      QStringList names;
+      for (QAction* a : e.popRV->actions())
+        if (a->isVisible() && !a->isSeparator()) names << a->objectName();
+      EXPECT_TRUE(names.contains(u"mnuPopCopy"_s) && names.contains(u"mnuPopPaste"_s)) << names.join(u',').toStdString();
+      EXPECT_FALSE(names.contains(u"mnuPopTable"_s)) << "no table at the caret";
+      Shot(e.popRV, "template-context-menu");
+      e.popRV->close();
+    }, Qt::QueuedConnection);
+    QApplication::sendEvent(e.rvScrollView->viewport(), &event);
+    Shot(&e, "template-editor-bar");
+    Click(e, "btnSave");
+  });
+  EXPECT_TRUE(QFile::exists(QDir(plIni.DirSharedImages).filePath(u"tmpl-pic.png"_s))) << "copied into the images folder";
+  if (!variable.isEmpty()) {
+    rv::TRichViewEdit read;
+    ASSERT_TRUE(LoadTemplateFile(read, TemplateBodyPath(folder.path(), u"Styled"_s)));
+    EXPECT_TRUE(read.RVData()->GetPlainText().contains(variable)) << read.RVData()->GetPlainText().toStdString();
+  }
+  // Read back, the picture is loaded from the images folder again.
+  OpenEditor([](TfrmTemplates& e) {
+    const rv::TCustomRVData& d = *e.rvScroll.RVData();
+    TtqHotImage* image = nullptr;
+    for (int i = 0; i < d.ItemCount() && !image; ++i)
+      if (d.GetItem(i)->Kind() == rv::TRVItemKind::Control)
+        image = dynamic_cast<TtqHotImage*>(static_cast<const rv::TRVControlItemInfo*>(d.GetItem(i))->Control.get());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->ImageName, u"tmpl-pic.png"_s);
+    EXPECT_FALSE(image->Picture.Image().isNull()) << "reloaded from the images folder";
+  });
 }
 
 }  // namespace

@@ -42,6 +42,12 @@
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
 #include "editing/ui/tq_insert_image.h"
+#include "editing/ui/tq_save_image.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include "app/ini_helpers.h"
 #include "pages/tq_hot_image.h"
 #include "platform/image/image.h"
 #include "platform/image/shg.h"
@@ -446,12 +452,29 @@ TEST_F(InsertImageRoadTest, APictureIsResizedWithTheMouseAndItsContextMenuActsOn
   EXPECT_EQ(QSize(image->Width, image->Height), QSize(64, 64));
   EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"mouse-pic.png"_s));
 
-  // Replaced by another picture, resized first: the new picture at its own size.
+  // Replaced by another picture, resized first: the new picture at its own
+  // size. The replace form opens its chooser at once and shows both pictures.
   image->Width = 90;
   rightClick()->close();
   ScriptDialog(MakePicture(u"other-pic.png"_s, Qt::yellow, {30, 30}));
   dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  dialogs->ExpectForm(u"TfrmSaveImage"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmSaveImage&>(d);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.windowTitle(), u"Replace Image"_s);
+    EXPECT_EQ(form.labCurrentImageName->text(), u"mouse-pic.png"_s);
+    EXPECT_EQ(form.labNewFileName->text(), u"other-pic.png"_s);
+    EXPECT_FALSE(form.imgNew->pixmap().isNull());
+    EXPECT_TRUE(form.btnReplace->isVisible());
+    EXPECT_FALSE(form.btnOK->isVisible());
+    EXPECT_FALSE(form.fldFilename->isVisible());
+    EXPECT_FALSE(form.xbxDeleteOriginal->isChecked());
+    d.grab().save(u"/tmp/zeruzi_replace_image.png"_s);
+    form.btnReplace->click();
+    return d.result();
+  });
   Item("mnuPopReplaceImage")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
   EXPECT_EQ(image->ImageName, u"other-pic.png"_s);
   EXPECT_EQ(QSize(image->Width, image->Height), QSize(30, 30));
   EXPECT_EQ(image->ActualWidth, 30);
@@ -520,8 +543,83 @@ TEST_F(InsertImageRoadTest, AResizedGifIsCompiledAsAGifAtTheShownSize) {
   ASSERT_FALSE(inChm.isEmpty()) << "the .chm holds the picture";
   EXPECT_TRUE(inChm.startsWith("GIF8")) << "a GIF stays a GIF";
   EXPECT_EQ(QImage::fromData(inChm).size(), QSize(60, 40)) << "at the size shown on the page";
-  const QImage original(gif);
-  EXPECT_EQ(QImage::fromData(inChm).pixelColor(30, 20).rgb(), original.pixelColor(15, 10).rgb()) << "the same colour";
+  // Written in the 216 web colours: the nearest of them to the picture's own.
+  const QColor original = QImage(gif).pixelColor(15, 10);
+  const QColor written = QImage::fromData(inChm).pixelColor(30, 20);
+  for (const auto& [mine, theirs] : {std::pair{written.red(), original.red()}, std::pair{written.green(), original.green()},
+                                     std::pair{written.blue(), original.blue()}}) {
+    EXPECT_EQ(mine % 51, 0) << written.name().toStdString();
+    EXPECT_LE(std::abs(mine - theirs), 26) << written.name().toStdString() << " for " << original.name().toStdString();
+  }
+}
+
+// Replace Image: with no picture chosen yet Replace warns and the form stays;
+// the picture chosen then replaces the page's, and the original goes when
+// asked. Choosing the current picture itself never deletes it. The form
+// comes back at the size the author gave it.
+TEST_F(InsertImageRoadTest, ReplaceImageShowsBothPicturesAndDeletesTheOriginalWhenAsked) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ScriptDialog(MakePicture(u"old-pic.png"_s, Qt::red, {40, 30}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_EQ(PageImages().size(), 1u);
+  const QString images = plIni.DirSharedImages;
+  const auto openMenu = [&] {
+    const QRect r = RectOf(PageImages()[0]);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), Body()->viewport()->mapToGlobal(r.center()));
+    QApplication::sendEvent(Body()->viewport(), &event);
+    window->Menu(u"popImage"_s)->close();
+  };
+
+  openMenu();
+  dialogs->ExpectForm(u"TfrmInsertImage"_s, [](QDialog&) { return int(mrCancel); });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FILE_DOES_NOT_EXIST"_s, Ok());
+  ScriptDialog(MakePicture(u"new-pic.png"_s, Qt::green, {20, 20}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  bool openAfterWarning = false;
+  dialogs->ExpectForm(u"TfrmSaveImage"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmSaveImage&>(d);
+    QCoreApplication::processEvents();  // the chooser opened at once and was cancelled
+    EXPECT_TRUE(form.labNewFileName->text().isEmpty());
+    form.btnReplace->click();
+    openAfterWarning = d.result() == 0 && d.isVisible();
+    form.btnSelectNewImage->click();
+    EXPECT_EQ(form.labNewFileName->text(), u"new-pic.png"_s);
+    EXPECT_EQ(form.imgNew->pixmap().toImage().pixelColor(5, 5), QColor(Qt::green));
+    SetChecked(d, "xbxDeleteOriginal", true);
+    d.resize(900, 640);
+    form.btnReplace->click();
+    return d.result();
+  });
+  Item("mnuPopReplaceImage")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_TRUE(openAfterWarning);
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->ImageName, u"new-pic.png"_s);
+  EXPECT_EQ(PageImages()[0]->Picture.Image().pixelColor(3, 3), QColor(Qt::green));
+  EXPECT_FALSE(QFileInfo::exists(images + u"/old-pic.png"_s)) << "deleted as asked";
+  EXPECT_EQ(IniReadInteger(plIni.IniFile, u"Preferences"_s, u"ReplaceImageWidth"_s, 0), 900);
+  EXPECT_EQ(IniReadInteger(plIni.IniFile, u"Preferences"_s, u"ReplaceImageHeight"_s, 0), 640);
+
+  openMenu();
+  ScriptDialog(images + u"/new-pic.png"_s);
+  QSize opened;
+  dialogs->ExpectForm(u"TfrmSaveImage"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmSaveImage&>(d);
+    opened = d.size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.labNewFileName->text(), u"new-pic.png"_s);
+    SetChecked(d, "xbxDeleteOriginal", true);
+    form.btnReplace->click();
+    return d.result();
+  });
+  Item("mnuPopReplaceImage")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(opened, QSize(900, 640));
+  EXPECT_TRUE(QFileInfo::exists(images + u"/new-pic.png"_s)) << "the page's own picture is kept";
+  EXPECT_EQ(PageImages()[0]->ImageName, u"new-pic.png"_s);
 }
 
 // "Save Image to a New File Name" on a resized picture: the same name is

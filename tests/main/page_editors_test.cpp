@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,8 @@
 #include "platform/richview/view/rvwidget.h"
 #include "platform/sys/files.h"
 #include "platform/ui/modal.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -108,6 +111,15 @@ class PageEditorsTest : public test::SeamTest {
     QCoreApplication::processEvents();
   }
   int Loaded() const { return I_V5_CURRENTLY_LOADED_TOPIC_ID; }
+  // File > Open Project, the author choosing other in the file dialog.
+  void OpenOtherProject(const QString& other) {
+    TDialogAnswer chosen;
+    chosen.result = mrOk;
+    chosen.text = other;
+    dialogs->Expect(TDialogKind::OpenFile, u"od"_s, chosen);
+    window->Action(u"mnuFileOpenProject"_s)->trigger();
+    QCoreApplication::processEvents();
+  }
   void Exec(const QString& sql) {
     zdb::TADOConnection db(nullptr, u"fixture"_s);
     db.Open(project);
@@ -155,6 +167,62 @@ TEST_F(PageEditorsTest, TypedTextIsSavedWhenThePageIsLeftWithYes) {
   EXPECT_TRUE(Body().contains(u"Hello Alpha text."_s)) << Body().toStdString();
   Select(2);
   EXPECT_TRUE(Body().contains(u"Beta text."_s)) << Body().toStdString();
+}
+
+// A page with its own background colour or picture is drawn with it as soon
+// as it is shown, not only after the first keystroke lays the body out again.
+TEST_F(PageEditorsTest, APagesOwnBackgroundIsDrawnWhenThePageOpens) {
+  QImage tile(8, 8, QImage::Format_RGB32);
+  tile.fill(QColor(200, 30, 40));
+  ASSERT_TRUE(QDir().mkpath(tmp.path() + u"/Pages/Images"_s));
+  ASSERT_TRUE(tile.save(tmp.path() + u"/Pages/Images/tile.png"_s));
+  struct Case {
+    const char* name;
+    int id;
+    QColor want;
+  };
+  const Case cases[] = {{"own colour", 4, QColor(255, 255, 153)}, {"own picture", 5, QColor(200, 30, 40)}};
+  {
+    // Whole stores, as the program writes them (a short one is started afresh).
+    TPropertyStore colour;
+    InitialisePageStore(colour, true);
+    colour.SetItem(PageProp::OverrideBackColor, u"Yes"_s);
+    colour.SetItem(PageProp::BackColor, QString::number(rv::QColorToTColor(QColor(255, 255, 153))));
+    TPropertyStore picture;
+    InitialisePageStore(picture, true);
+    picture.SetItem(PageProp::OverrideBackImage, u"Yes"_s);
+    picture.SetItem(PageProp::BackImage, u"tile.png"_s);
+    zdb::TADOConnection db(nullptr, u"fixture"_s);
+    db.Open(project);
+    db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, RV, Properties) "
+               "VALUES (4, 0, 4, 'Yellow', 'T', ?, ?)"_s,
+               {PageDocument(u"Yellow text."_s), colour.ToStoredBytes()});
+    db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, RV, Properties) "
+               "VALUES (5, 0, 5, 'Tiled', 'T', ?, ?)"_s,
+               {PageDocument(u"Tiled text."_s), picture.ToStoredBytes()});
+    db.Close();
+  }
+  Open();
+  rv::TRichViewEditWidget* view = window->PageEditors->rvScrollView;
+  // Below the one line of text, where only the background shows.
+  const auto drawn = [view] {
+    const QImage shot = view->viewport()->grab().toImage();
+    return shot.pixelColor(shot.width() / 2, shot.height() - 10);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(1);
+    EXPECT_EQ(drawn(), QColor(Qt::white));
+    Select(c.id);
+    ASSERT_EQ(Loaded(), c.id);
+    EXPECT_EQ(drawn(), c.want) << dm->GetPageProperty(PageProp::OverrideBackColor).toStdString() << " "
+                               << dm->GetPageProperty(PageProp::BackColor).toStdString() << " "
+                               << window->PageEditors->rvScroll.Color << " "
+                               << view->viewport()->palette().color(QPalette::Base).name().toStdString();
+    EXPECT_FALSE(window->PageEditors->Modified());
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+      EXPECT_TRUE(window->grab().save(dir + u"/page-own-background-"_s + QString::number(c.id) + u".png"_s));
+  }
 }
 
 TEST_F(PageEditorsTest, LeavingWithNoDropsTheChange) {
@@ -216,12 +284,7 @@ TEST_F(PageEditorsTest, OpenProjectSavesThePageAndShowsTheFirstPageOfTheOther) {
   Open();
   Select(1);
   Type(u"Before "_s);
-  TDialogAnswer chosen;
-  chosen.result = mrOk;
-  chosen.text = other;
-  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, chosen);
-  window->Action(u"mnuFileOpenProject"_s)->trigger();
-  QCoreApplication::processEvents();
+  OpenOtherProject(other);
   ASSERT_EQ(dm->ProjectFile(), other);
   EXPECT_EQ(Loaded(), 1);
   EXPECT_TRUE(Body().contains(u"Other first text."_s)) << Body().toStdString();
@@ -429,6 +492,37 @@ TEST_F(PageEditorsTest, AKeywordShowsItsPagesAndKeepsItsChangedSettings) {
   EXPECT_EQ(window->pcMain->currentWidget(), window->tsContentsTopics);
   EXPECT_EQ(Loaded(), 2);
   EXPECT_TRUE(Body().contains(u"Beta text."_s)) << Body().toStdString();
+}
+
+// After another project opens, the Index tab shows that project's keywords
+// only: nothing of the keyword the first project showed stays on it.
+TEST_F(PageEditorsTest, TheIndexTabShowsNothingOfTheProjectOpenBefore) {
+  Exec(u"UPDATE Topics SET ContextString = 'Beta' WHERE ID = 2"_s);
+  Exec(u"DELETE FROM Keys"_s);
+  Exec(u"DELETE FROM KeysTopics"_s);
+  Exec(u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword, Comment) VALUES (1, 0, 1, 'apples', 'first')"_s);
+  Exec(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('apples', 'Beta', 'Beta')"_s);
+  QDir().mkpath(tmp.path() + u"/Other"_s);
+  const QString other = tmp.path() + u"/Other/Other.mdb"_s;
+  ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, other));
+  Open();
+  window->pcMain->setCurrentWidget(window->tsIndexMain);
+  TVTree& keywords = *window->Navigation->Keywords->vtI;
+  TVNode* node = keywords.Model().FindNodeByTableID(1);
+  ASSERT_NE(node, nullptr);
+  keywords.SetFocusedNode(node, -1, true);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->grdKeywordTopics->model()->rowCount(), 1);
+  ASSERT_EQ(window->labIndexCurrentKeyword->text(), u"apples"_s);
+
+  OpenOtherProject(other);
+  ASSERT_EQ(dm->ProjectFile(), other);
+  window->pcMain->setCurrentWidget(window->tsIndexMain);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(keywords.Model().TotalCount(), 0);
+  EXPECT_EQ(window->grdKeywordTopics->model()->rowCount(), 0);
+  EXPECT_TRUE(window->labIndexCurrentKeyword->text().isEmpty()) << window->labIndexCurrentKeyword->text().toStdString();
+  EXPECT_TRUE(window->fldIndexComment->text().isEmpty());
 }
 
 // The Index tab's pages grid: a long page title shows whole on one line, the

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/ui_texts.h"
 
 namespace zeruzi {
@@ -86,6 +88,12 @@ TEST(GlobalException, Classification) {
   }
   EXPECT_TRUE(IsUpdateFileException(QStringLiteral("Cannot load ZeruziSi.dll")));
   EXPECT_FALSE(IsUpdateFileException(QStringLiteral("cannot load zeruzisi.dll")));
+}
+
+// Errors before the main window takes over are logged with their kind.
+TEST(GlobalException, AnEarlyErrorGetsALogLineWithItsTypeAndMessage) {
+  EXPECT_EQ(EarlyExceptionLogLine(std::runtime_error("disk full")), QStringLiteral("std::runtime_error exception: disk full"));
+  EXPECT_EQ(EarlyExceptionLogLine(std::out_of_range("index 7")), QStringLiteral("std::out_of_range exception: index 7"));
 }
 
 TEST(FirstActivationPlacement, Table) {

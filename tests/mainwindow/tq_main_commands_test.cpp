@@ -292,6 +292,38 @@ TEST_F(MainCommandsTest, TheContentsMenuGivesABranchItsPagesSettings) {
   window->close();
 }
 
+// Renaming a page in one chapter through its Edit Title dialog leaves the
+// other chapters open as the author left them.
+TEST_F(MainCommandsTest, RenamingAPageKeepsTheOtherChaptersOpen) {
+  const int first = AddTopic(u"Chapter one"_s, 10, 10000);
+  const int second = AddTopic(u"Chapter two"_s, 11, 20000);
+  Exec(u"UPDATE Topics SET PageType = 'H', ImageIndex = 1 WHERE ID IN (?, ?)"_s, {first, second});
+  const int inFirst = AddTopic(u"In one"_s, 12, 10);
+  const int inSecond = AddTopic(u"In two"_s, 13, 10);
+  Exec(u"UPDATE Topics SET ParentID = ? WHERE ID = ?"_s, {first, inFirst});
+  Exec(u"UPDATE Topics SET ParentID = ? WHERE ID = ?"_s, {second, inSecond});
+  Open();
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  TVNode* chapterTwo = contents.Model().FindNodeByTableID(second);
+  ASSERT_NE(chapterTwo, nullptr);
+  contents.FullExpand();
+  QCoreApplication::processEvents();
+  contents.SetFocusedNode(contents.Model().FindNodeByTableID(inFirst), -1, true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(contents.isExpanded(contents.Model().IndexOf(chapterTwo)));
+  dialogs->ExpectForm(u"TfrmChangeTitle"_s, [](QDialog& d) {
+    SetText(d, "fldTitle", u"Renamed in one"_s);
+    zeruzi::Click(d, "btnOK");
+    return d.result();
+  });
+  Click("popContentsEdit");
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(contents.Model().FindNodeByTableID(inFirst)->Data.Title, u"Renamed in one"_s);
+  EXPECT_TRUE(contents.isExpanded(contents.Model().IndexOf(chapterTwo))) << "the other chapter stayed open";
+  EXPECT_TRUE(contents.isExpanded(contents.Model().IndexOf(contents.Model().FindNodeByTableID(first))));
+  window->close();
+}
+
 TEST_F(MainCommandsTest, SnapshotSwitchFollowsItsCaptionAndTheSetting) {
   AddTopic(u"Page"_s, 10, 10000);
   Open();

@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -675,6 +677,32 @@ TEST_F(MainWindowTest, ApplicationErrorsAreLoggedAndOnlySevereOnesEndTheProgram)
   BO_PROGRAM_CLOSING = true;  // closing: logged, no message
   window->JvApplication1Exception(std::runtime_error("Access violation at address 0 in module 'zeruzi'"));
   BO_PROGRAM_CLOSING = false;
+}
+
+// The size and place the author left the window at come back at the next
+// start, before (and without) the window ever being activated.
+TEST_F(MainWindowTest, TheWindowStartsAtTheSizeAndPlaceItWasClosedAt) {
+  RecordFixtureProject();
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  // Its smallest size, in the screen's corner: the test screen is small, and
+  // a window that fits is put back where it was.
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
+  window->setWindowState(Qt::WindowNoState);
+  window->setGeometry(0, 0, smallest.width(), smallest.height() + 10);
+  QCoreApplication::processEvents();
+  const QRect left = window->geometry();
+  ASSERT_LT(left.height(), screen.height() - 24) << "the screen is too small for this test";
+  ASSERT_NE(left.size(), QSize(797, 580)) << "not the size a first start would give";
+  window->close();
+  window.reset();
+  window = std::make_unique<TfrmMain>();
+  EXPECT_FALSE(window->isMaximized());
+  EXPECT_EQ(window->geometry(), left);
+  ShowAndSettle();
+  EXPECT_EQ(window->geometry().size(), left.size());
+  window->close();
 }
 
 TEST_F(MainWindowTest, TwoPlainArgumentsStartOffScreenAndKeepThatPlacement) {

@@ -669,6 +669,41 @@ TEST_F(PagePropertiesWindow, StatusImagesResetEveryPageAfterABackup) {
   window->grab().save(u"/tmp/zeruzi_props_main_status.png"_s);
 }
 
+// The picture chooser starts in the status images folder, and a row without a
+// caption is called after the picture chosen for it; a caption typed before stays.
+TEST_F(PagePropertiesWindow, AChosenStatusPictureNamesAnEmptyRow) {
+  Open();
+  Select(2);
+  const QString folder = StatusFolderWithList(5);
+  ASSERT_FALSE(folder.isEmpty());
+  QImage blue(16, 16, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(blue.save(QDir(folder).filePath(u"blue.bmp"_s), "BMP"));
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(QDir(folder).filePath(u"blue.bmp"_s)));
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(QDir(folder).filePath(u"blue.bmp"_s)));
+  dialogs->ExpectForm(u"TfrmStatusImages"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmStatusImages&>(dialog);
+    EXPECT_TRUE(form.fldCaption[5]->text().isEmpty());
+    form.btnImage[5]->click();
+    EXPECT_EQ(form.fldImage[5]->text(), u"blue.bmp"_s);
+    EXPECT_EQ(form.fldCaption[5]->text(), u"blue"_s);
+    EXPECT_TRUE(form.Modified);
+    form.btnImage[1]->click();
+    EXPECT_EQ(form.fldImage[1]->text(), u"blue.bmp"_s);
+    EXPECT_EQ(form.fldCaption[1]->text(), u"Step 2"_s);
+    Click(dialog, "btnCancel");
+    return dialog.result();
+  });
+  window->Action(u"mnuStatusImages"_s)->trigger();
+  int choosers = 0;
+  for (const ScriptedResponder::Record& shown : dialogs->Shown())
+    if (shown.request.kind == TDialogKind::OpenFile) {
+      ++choosers;
+      EXPECT_EQ(QDir(shown.request.initialPath), QDir(folder));
+    }
+  EXPECT_EQ(choosers, 2);
+}
+
 TEST_F(PagePropertiesWindow, TheStatusRowsMenuInsertsDeletesAndCopies) {
   Open();
   Select(2);
@@ -892,6 +927,8 @@ TEST_F(PagePropertiesWindow, TheShippedExpandableParagraphPicturesAreOfferedWith
     EXPECT_EQ(form.fldHiddenImage->text(), u"ParagraphHiddenBallBlue.gif"_s);
     EXPECT_EQ(form.fldVisibleImage->text(), u"ParagraphVisibleBallBlue.gif"_s);
     EXPECT_NE(form.imgHidden->pixmap().toImage(), form.imgVisible->pixmap().toImage());
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+      EXPECT_TRUE(dialog.grab().save(dir + u"/expandable-paragraph-pictures.png"_s));
     return int(mrCancel);
   });
   EXPECT_FALSE(EditExpandableParagraph(*dm, images, {}, window.get()));

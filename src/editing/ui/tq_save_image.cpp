@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QPixmap>
+
+#include <algorithm>
 
 namespace zeruzi {
 
@@ -74,23 +77,64 @@ TfrmSaveImage::TfrmSaveImage(const QString& settingsFile, const QString& folder,
   btnHelp = NewHelpButton(this);
   InstallWindowHelp(this, {10331, QStringLiteral("TfrmSaveImage")}, btnHelp);
 
+  // The current picture on the left; the save fields, or in replace mode the
+  // picture chosen to replace it, on the right.
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(Text("IDS_CURRENT_IMAGE", "Current Image"), this));
-  layout->addWidget(labCurrentImageName);
-  layout->addWidget(imgCurrent, 1);
+  auto* pictures = new QHBoxLayout;
+  auto* current = new QVBoxLayout;
+  current->addWidget(new QLabel(Text("IDS_CURRENT_IMAGE", "Current Image"), this));
+  current->addWidget(labCurrentImageName);
+  current->addWidget(imgCurrent, 1);
+  pictures->addLayout(current, 1);
+  pnlSave = new QWidget(this);
+  pnlSave->setObjectName(QStringLiteral("pnlSave"));
+  auto* save = new QVBoxLayout(pnlSave);
+  save->setContentsMargins(0, 0, 0, 0);
   auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(new QLabel(Text("IDS_NEW_FILE_NAME", "New file name") + QLatin1Char(':'), this));
+  nameRow->addWidget(new QLabel(Text("IDS_NEW_FILE_NAME", "New file name") + QLatin1Char(':'), pnlSave));
   nameRow->addWidget(fldFilename, 1);
-  layout->addLayout(nameRow);
-  layout->addWidget(new QLabel(Text("IDS_IMAGE_SAVED_TO_IMAGES_FOLDER", "(This will be saved into your Images folder)"), this));
-  layout->addWidget(types);
+  save->addLayout(nameRow);
+  save->addWidget(new QLabel(Text("IDS_IMAGE_SAVED_TO_IMAGES_FOLDER", "(This will be saved into your Images folder)"), pnlSave));
+  save->addWidget(types);
+  save->addStretch();
+  pictures->addWidget(pnlSave, 1);
+  pnlReplace = new QWidget(this);
+  pnlReplace->setObjectName(QStringLiteral("pnlReplace"));
+  auto* replace = new QVBoxLayout(pnlReplace);
+  replace->setContentsMargins(0, 0, 0, 0);
+  labPreview = new QLabel(Text("IDS_REPLACE_WITH_THIS_IMAGE", "Replace with this Image"), pnlReplace);
+  labPreview->setObjectName(QStringLiteral("labPreview"));
+  labNewFileName = new QLabel(pnlReplace);
+  labNewFileName->setObjectName(QStringLiteral("labNewFileName"));
+  imgNew = new QLabel(pnlReplace);
+  imgNew->setObjectName(QStringLiteral("imgNew"));
+  imgNew->setAlignment(Qt::AlignCenter);
+  imgNew->setMinimumSize(320, 220);
+  imgNew->setFrameShape(QFrame::StyledPanel);
+  btnSelectNewImage = new QPushButton(Text("IDS_SELECT_NEW_IMAGE", "&Select a New Image"), pnlReplace);
+  btnSelectNewImage->setObjectName(QStringLiteral("btnSelectNewImage"));
+  replace->addWidget(labPreview);
+  replace->addWidget(labNewFileName);
+  replace->addWidget(imgNew, 1);
+  replace->addWidget(btnSelectNewImage, 0, Qt::AlignLeft);
+  pictures->addWidget(pnlReplace, 1);
+  pnlReplace->hide();
+  layout->addLayout(pictures, 1);
   layout->addWidget(xbxDeleteOriginal);
+  btnReplace = new QPushButton(Text("IDS_REPLACE_WITH_NEW_IMAGE", "&Replace with New Image"), this);
+  btnReplace->setObjectName(QStringLiteral("btnReplace"));
+  btnReplace->hide();
   auto* buttonRow = new QHBoxLayout;
   buttonRow->addStretch();
+  buttonRow->addWidget(btnReplace);
   buttonRow->addWidget(btnOK);
   buttonRow->addWidget(btnCancel);
   buttonRow->addWidget(btnHelp);
   layout->addLayout(buttonRow);
+  connect(btnSelectNewImage, &QPushButton::clicked, this, [this] { btnSelectNewImageClick(); });
+  connect(btnReplace, &QPushButton::clicked, this, [this] { btnReplaceClick(); });
+  resize(std::max(771, IniReadInteger(settingsFile, kPreferences, QStringLiteral("ReplaceImageWidth"), 771)),
+         std::max(575, IniReadInteger(settingsFile, kPreferences, QStringLiteral("ReplaceImageHeight"), 575)));
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -163,12 +207,81 @@ void TfrmSaveImage::btnOKClick() {
         !QFile::remove(source))
       MainLog().LogError(QStringLiteral("frmSaveImage: could not delete ") + source);
     const int type = QStringList{QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpg"),
-                                 QStringLiteral("png")}.indexOf(GetImageFileType(name).toLower());
+                                 QStringLiteral("png")}.indexOf(WritablePictureType(name).toLower());
     IniWriteString(FSettingsFile, kPreferences, QStringLiteral("SaveImageLastType"), QString::number(std::max(type, 0)));
+    StorePlacement();
     FNewName = name;
     accept();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("frmSaveImage.btnOKClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmSaveImage::StorePlacement() {
+  IniWriteString(FSettingsFile, kPreferences, QStringLiteral("ReplaceImageHeight"), QString::number(height()));
+  IniWriteString(FSettingsFile, kPreferences, QStringLiteral("ReplaceImageWidth"), QString::number(width()));
+  IniWriteString(FSettingsFile, kPreferences, QStringLiteral("ReplaceImageTop"), QString::number(y()));
+  IniWriteString(FSettingsFile, kPreferences, QStringLiteral("ReplaceImageLeft"), QString::number(x()));
+}
+
+void TfrmSaveImage::SetReplaceMode(std::function<QString()> chooseNew) {
+  FChooseNew = std::move(chooseNew);
+  setWindowTitle(Text("IDS_REPLACE_IMAGE", "Replace Image"));
+  pnlSave->hide();
+  btnOK->hide();
+  btnOK->setDefault(false);
+  pnlReplace->show();
+  btnReplace->show();
+  btnReplace->setDefault(true);
+  InstallWindowHelp(this, {10332, QStringLiteral("TfrmSaveImage")}, btnHelp);
+}
+
+void TfrmSaveImage::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Replace mode starts with the choice of the new picture, once the form is up.
+  if (ReplaceMode() && !FChoiceOffered) {
+    FChoiceOffered = true;
+    QMetaObject::invokeMethod(this, [this] {
+      if (isVisible() && labNewFileName->text().isEmpty()) btnSelectNewImageClick();
+    }, Qt::QueuedConnection);
+  }
+}
+
+void TfrmSaveImage::btnSelectNewImageClick() {
+  try {
+    if (!FChooseNew) return;
+    const QString chosen = FChooseNew();
+    if (chosen.isEmpty()) return;
+    const QString name = QFileInfo(chosen).fileName();
+    labNewFileName->setText(name);
+    QPixmap picture(QDir(FFolder).filePath(name));
+    if (picture.width() > imgNew->width() || picture.height() > imgNew->height())
+      picture = picture.scaled(imgNew->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    imgNew->setPixmap(picture);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuInsertImageClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmSaveImage::btnReplaceClick() {
+  try {
+    const QString path = QDir(FFolder).filePath(labNewFileName->text());
+    if (labNewFileName->text().isEmpty() || !QFileInfo(path).isFile()) {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_FILE_DOES_NOT_EXIST"),
+                           QDir::toNativeSeparators(path), MB_OK | MB_ICONWARNING, this);
+      return;
+    }
+    const QString original = QDir(FFolder).filePath(FCurrentName);
+    // Choosing the current picture again with the box ticked must not delete the page's only picture.
+    if (xbxDeleteOriginal->isChecked() && !FCurrentName.isEmpty() &&
+        QFileInfo(original).canonicalFilePath() != QFileInfo(path).canonicalFilePath() &&
+        QFileInfo::exists(original) && !QFile::remove(original))
+      MainLog().LogError(QStringLiteral("frmSaveImage: could not delete ") + original);
+    StorePlacement();
+    FNewName = labNewFileName->text();
+    accept();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnReplaceClick exception: ") + QString::fromUtf8(e.what()));
   }
 }
 

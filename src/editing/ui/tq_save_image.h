@@ -8,10 +8,18 @@
 // is deleted, when asked, only once the new file exists and is not empty.
 // The form stays open after any refusal or failure. The last type chosen is
 // remembered in the program settings file.
+//
+// In replace mode ("Replace Image") the current picture and the one chosen
+// to replace it stand side by side: the chooser opens at once, Replace with
+// New Image confirms, and Delete Original Image removes the old file unless
+// the new one is that same file. Both modes open at the size last used and
+// remember their size and place.
 #pragma once
 
 #include <QDialog>
 #include <QImage>
+
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -29,18 +37,34 @@ class TfrmSaveImage : public QDialog {
   // The picture to write instead of the file (the resized one the page shows).
   void SetShownPicture(const QImage& picture);
 
+  // Replace mode: chooseNew picks a picture, brings it into the folder and
+  // answers its path there (empty when the author cancelled).
+  void SetReplaceMode(std::function<QString()> chooseNew);
+  bool ReplaceMode() const { return static_cast<bool>(FChooseNew); }
+
   // After OK: the new file's name (in the folder given).
   QString NewFileName() const { return FNewName; }
 
   QLabel *labCurrentImageName, *imgCurrent;
+  QLabel *labPreview, *labNewFileName, *imgNew;
+  QWidget *pnlSave, *pnlReplace;
+  QPushButton *btnSelectNewImage, *btnReplace;
   QLineEdit* fldFilename;
   QRadioButton *xbxBmp, *xbxGif, *xbxJpg, *xbxPng;
   QCheckBox* xbxDeleteOriginal;
   QPushButton *btnOK, *btnCancel, *btnHelp;
 
   void btnOKClick();
+  void btnSelectNewImageClick();
+  void btnReplaceClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void StorePlacement();
+  std::function<QString()> FChooseNew;
+  bool FChoiceOffered = false;
   QString CheckedType() const;
   void TypeClicked(const QString& extension);
   QString FSettingsFile, FFolder, FCurrentName, FNewName;

@@ -44,7 +44,8 @@ QToolButton* Tool(QWidget* parent, const char* name, const QString& text, const 
 
 }  // namespace
 
-TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(parent) {
+TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent, TTemplateEditorServices services)
+    : QDialog(parent), FServices(std::move(services)) {
   setObjectName(QStringLiteral("frmTemplates"));
   setWindowTitle(FormText("IDS_TEMPLATES", "Templates"));
   auto* layout = new QVBoxLayout(this);
@@ -104,6 +105,7 @@ TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(p
   editTools->addWidget(cmbSizes);
   for (QToolButton* b : {btnBold, btnItalic, btnUnderline, btnAlignLeft, btnAlignCenter, btnAlignRight})
     editTools->addWidget(b);
+  BuildFormatTools(editTools, right);
   editTools->addWidget(btnInsertTitle);
   editTools->addStretch();
   rightLayout->addLayout(editTools);
@@ -177,6 +179,8 @@ TfrmTemplates::TfrmTemplates(const QString& folder, QWidget* parent) : QDialog(p
           [this] { RunOnCurrent([](rv::TCustomRichViewEdit& e) { rv::TrvActionAlignRight().ExecuteTarget(&e); }); });
   for (rv::TRichViewEditWidget* view : {rvNonscrollView, rvScrollView})
     connect(view, &rv::TRichViewEditWidget::caretMoved, this, &TfrmTemplates::rvScrollCurTextStyleChanged);
+  BuildContextMenu();
+  StartSpelling();
   InstallWindowHelp(this, {10384, QStringLiteral("TfrmTemplates")}, btnHelp);
   connect(btnClose, &QPushButton::clicked, this, &TfrmTemplates::btnCloseClick);
   FillTemplatesList();
@@ -227,8 +231,8 @@ void TfrmTemplates::vtFocusChanged(QListWidgetItem* item) {
     if (name == CurrentTemplate && vt->count() != 1) return;
     CurrentTemplate = name;
     rvNonscroll.ReadOnly = rvScroll.ReadOnly = false;
-    LoadTemplateFile(rvNonscroll, TemplateNonscrollPath(Folder(), name));
-    LoadTemplateFile(rvScroll, TemplateBodyPath(Folder(), name));
+    LoadTemplate(rvNonscroll, TemplateNonscrollPath(Folder(), name));
+    LoadTemplate(rvScroll, TemplateBodyPath(Folder(), name));
     for (rv::TRichViewEdit* editor : {&rvNonscroll, &rvScroll}) {
       editor->Format();
       editor->ClearUndo();
@@ -428,6 +432,17 @@ void TfrmTemplates::rvScrollCurTextStyleChanged() {
   if (no < 0 || no >= edit->Style()->TextStyles.size()) return;
   const rv::TFontInfo& font = edit->Style()->TextStyles[no];
   FUpdating = true;
+  if (cmbS) {
+    // Text style 0 is the default style; another shows the name its page style stands for.
+    QString shown = no == 0 ? FServices.DefaultStyleName : QString();
+    const QString prefix = font.StyleName + QLatin1Char('=');
+    for (const QString& line : FServices.StyleNames)
+      if (no != 0 && !font.StyleName.isEmpty() && line.startsWith(prefix)) shown = line.mid(prefix.size());
+    int index = -1;
+    for (int i = 0; i < cmbS->count() && index < 0 && !shown.isEmpty(); ++i)
+      if (cmbS->itemData(i, Qt::UserRole).toString() == shown) index = i;
+    cmbS->setCurrentIndex(index);
+  }
   cmbFont->setCurrentIndex(cmbFont->findText(font.FontName));
   cmbFont->setEditText(font.FontName);
   cmbSizes->setCurrentIndex(cmbSizes->findText(QString::number(font.Size)));
@@ -455,8 +470,8 @@ void TfrmTemplates::cmbSizesSelect() {
 }
 
 void RunTemplateEditor(const QString& folder, const std::function<void(const QString&)>& onFolderChanged,
-                       QWidget* owner) {
-  TfrmTemplates editor(folder, owner);
+                       QWidget* owner, TTemplateEditorServices services) {
+  TfrmTemplates editor(folder, owner, std::move(services));
   editor.OnFolderChanged = onFolderChanged;
   ExecModal(editor, QStringLiteral("TfrmTemplates"));
 }

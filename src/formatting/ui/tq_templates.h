@@ -7,17 +7,27 @@
 // whether to save it. Changing the folder is the caller's to store (the
 // project and the settings keep it): the editor reports it through
 // OnFolderChanged and offers to copy the old folder's files.
+//
+// Its formatting bar and context menu (tq_templates_tools.cpp) work as the
+// page editors' do: the project's styles, lists, colours, pictures with their
+// hotspots, variables, Unicode and spelling. What needs the project or the
+// main window comes in TTemplateEditorServices.
 #pragma once
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <QStringList>
 
 #include "platform/richview/richviewedit.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -28,12 +38,44 @@ namespace zeruzi {
 
 namespace rv {
 class TRichViewEditWidget;
+class TRVAControlPanel;
 }
+
+// One entry of the style box: Kind 0 text style, 1 paragraph style, 2 the
+// default text style, 3 the default paragraph style.
+struct TTemplateStyleEntry {
+  QString Caption;
+  int Kind = 0;
+  int Indent = 0;
+};
+
+struct TTemplateEditorServices {
+  // The project's styles, and the lines "page style name=shown name".
+  std::vector<TTemplateStyleEntry> StyleBox;
+  QStringList StyleNames;
+  QString DefaultStyleName;
+  // Spelling: whether a word is accepted, up to ten suggestions, and
+  // accepting a word for good (toDictionary) or for the session.
+  std::function<bool(const QString& word)> IsWordAcceptable;
+  std::function<QStringList(const QString& word)> Suggest;
+  std::function<void(const QString& word, bool toDictionary)> AcceptWord;
+  // The insert-image dialog; the picture, copied into the shared images
+  // folder, goes in at the caret of the editor given.
+  std::function<void(rv::TRichViewEditWidget* editor)> InsertImage;
+  // The variable chooser; the chosen variable goes in at the caret. True when inserted.
+  std::function<bool(rv::TCustomRichViewEdit& editor)> InsertVariable;
+  // The formatting commands' dialogs (colours, tables), shared with the page editors.
+  rv::TRVAControlPanel* FormatPanel = nullptr;
+  // Every text item, cells included, into Unicode text; every text style Unicode.
+  std::function<void(rv::TCustomRichViewEdit& editor)> ConvertToUnicode;
+  // Pictures reloaded from the shared images folder, markers rebuilt, after a template was read.
+  std::function<void(rv::TCustomRichView& editor)> FixUpControls;
+};
 
 class TfrmTemplates : public QDialog {
   Q_OBJECT
  public:
-  TfrmTemplates(const QString& folder, QWidget* parent = nullptr);
+  TfrmTemplates(const QString& folder, QWidget* parent = nullptr, TTemplateEditorServices services = {});
   ~TfrmTemplates() override;
 
   // The folder was changed to the argument (the caller stores it).
@@ -48,6 +90,12 @@ class TfrmTemplates : public QDialog {
   // the editor last worked in.
   QComboBox *cmbFont, *cmbSizes;
   QToolButton *btnBold, *btnItalic, *btnUnderline, *btnAlignLeft, *btnAlignCenter, *btnAlignRight;
+  QComboBox* cmbS = nullptr;
+  QToolButton *btnNumbering = nullptr, *btnBullets = nullptr, *btnTextColor = nullptr, *btnTextBackColor = nullptr,
+              *btnImage = nullptr, *btnInsertVariable = nullptr, *btnConvertUnicode = nullptr;
+  // The context menu of both editors.
+  QMenu* popRV = nullptr;
+  QMenu* mnuPopTable = nullptr;
   rv::TRichViewEdit rvNonscroll, rvScroll;
   rv::TRichViewEditWidget *rvNonscrollView = nullptr, *rvScrollView = nullptr;
   QLabel* labNote;
@@ -68,6 +116,13 @@ class TfrmTemplates : public QDialog {
   void rvScrollCurTextStyleChanged();
   void cmbFontSelect();
   void cmbSizesSelect();
+  void cmbSSelect();
+  void btnImageClick();
+  void mnuPopInsertVariableClick();
+  void ConverttoUnicode1Click();
+  // Before the context menu opens: the spelling items and the table submenu.
+  void popRVPopup();
+  rv::TRichViewEditWidget* CurrentView() const { return FCurrent ? FCurrent : rvScrollView; }
   bool Modified() const { return rvNonscroll.Modified || rvScroll.Modified; }
 
  protected:
@@ -76,6 +131,14 @@ class TfrmTemplates : public QDialog {
  private:
   QString Folder() const;
   void WarnNotSaved();
+  TTemplateEditorServices FServices;
+  // The style box, the list, colour and insert buttons and the context menu.
+  void BuildFormatTools(QHBoxLayout* bar, QWidget* parent);
+  void BuildContextMenu();
+  void FillStyleBox();
+  void StartSpelling();
+  // Reads a template file into editor and fixes up its pictures and markers.
+  void LoadTemplate(rv::TRichViewEdit& editor, const QString& path);
   rv::TRichViewEditWidget* FCurrent = nullptr;
   bool FListReady = false;
   bool FUpdating = false;
@@ -87,6 +150,6 @@ class TfrmTemplates : public QDialog {
 
 // Tools > Templates: the editor on folder, modal. onFolderChanged stores a new folder.
 void RunTemplateEditor(const QString& folder, const std::function<void(const QString&)>& onFolderChanged,
-                       QWidget* owner);
+                       QWidget* owner, TTemplateEditorServices services = {});
 
 }  // namespace zeruzi

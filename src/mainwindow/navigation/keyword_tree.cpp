@@ -89,6 +89,10 @@ bool TKeywordTreePane::LoadVIndexTree() {
     ds.Close();
     vtI->FullExpand();
     state_.I_LAST_KEYWORD_ID = -1;
+    // The pages and settings shown were those of a keyword of the tree just
+    // replaced (another project's, after an open): none is chosen now.
+    if (dm_.qKT) dm_.qKT->Close();
+    if (ShowFields) ShowFields({});
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("LoadVIndexTree exception: ") + What(e));
   }

@@ -140,9 +140,8 @@ bool TContentsTreeCommands::RenameContentsPage(TVNode* node, const QString& newT
   }
   c.RefreshDataSets();
   if (updateNonscroll && ReplaceNonscrollTitle) ReplaceNonscrollTitle(id, oldTitle, title);
-  c.vtC.BeginUpdate();
+  // Only this row changes: a reset of the whole tree would fold every other chapter.
   node->Data.Title = title;
-  c.vtC.EndUpdate();
   c.vtC.NodeChanged(node);
   if (renamedKeyId != 0) {
     if (TVNode* key = c.vtI.FindNodeByTableID(renamedKeyId)) {

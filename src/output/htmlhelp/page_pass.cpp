@@ -41,6 +41,7 @@
 #include "output/htmlhelp/page_controls.h"
 #include "output/htmlhelp/support_files.h"
 #include "platform/sys/codepage.h"
+#include "pages/document_checks.h"
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -81,14 +82,6 @@ QString RegionColourText(const QString& value, unsigned fallback) {
   bool ok = false;
   const uint colour = value.trimmed().toUInt(&ok);
   return ColorToHtml(TColor(ok && colour != 0 ? colour : fallback));
-}
-
-bool IsDocumentEmpty(rv::TRichViewEdit& editor) {
-  if (editor.RVData()->ItemCount() == 0) return true;
-  editor.SelectAll();
-  const bool empty = editor.GetSelText().trimmed().isEmpty() && editor.RVData()->ItemCount() <= 1;
-  editor.Deselect();
-  return empty;
 }
 
 // The hints of the anchor buttons of a document, table cells included, in
@@ -992,7 +985,7 @@ bool THtmlHelpCompiler::RunPagePass() {
       // The region goes into the page: in the page's code page.
       const rv::TRVSaveOptions regionOptions = WxMode && FCodePage == kUtf8CodePage ? rv::rvsoUTF8 : rv::TRVSaveOptions(0);
       const int regionCodePage = WxMode ? (FCodePage == kUtf8CodePage ? 0 : FCodePage) : WebsiteMode ? 0 : FPageCodePage;
-      if (!IsDocumentEmpty(nonscroll) && !TopicHtmlFragment(nonscroll, file, QStringLiteral("Images/TQBullets"),
+      if (!IsRVDocumentEmpty(nonscroll) && !TopicHtmlFragment(nonscroll, file, QStringLiteral("Images/TQBullets"),
                                                             regionOptions, false, regionHtml, regionCodePage)) {
         MainLog().LogError(QStringLiteral("The non-scrolling region could not be written: ") + page.contextString);
         regionHtml.clear();

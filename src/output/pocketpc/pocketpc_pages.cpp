@@ -24,6 +24,7 @@
 #include "editing/picture_save.h"
 #include "output/htmlhelp/page_controls.h"
 #include "output/pocketpc/pocketpc_compiler.h"
+#include "pages/document_checks.h"
 #include "pages/page_documents.h"
 #include "platform/image/image.h"
 #include "platform/richview/richviewedit.h"
@@ -41,15 +42,6 @@ namespace zeruzi {
 namespace {
 
 const QString kLineBreakMark = QStringLiteral("\x01R\x01");
-
-bool DocumentIsEmpty(rv::TRichViewEdit& editor) {
-  const rv::TCustomRVData& data = *editor.RVData();
-  for (int i = 0; i < data.ItemCount(); ++i) {
-    if (data.GetItem(i)->StyleNo() < 0) return false;  // tables, pictures and controls count as content
-    if (!data.GetItemText(i).trimmed().isEmpty()) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -88,7 +80,7 @@ bool TPocketPcCompiler::AppendDocument(rv::TRichViewEdit& editor, const QByteArr
       data.SetItemText(i, ReplacePagePlaceholders(text, [&row] { return row; }, [now] { return now; }));
     }
   }
-  if (region && DocumentIsEmpty(editor)) return true;
+  if (region && IsRVDocumentEmpty(editor)) return true;
   Session->ReplaceVariables(editor, node.rawTitle);
   TCompileSession::RemoveInvisibleHighlightColors(editor);
   QHash<int, int> plainStyles;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -331,6 +332,7 @@ void TfrmStatusImages::ChooseImage(int row) {
   request.formName = QStringLiteral("od");
   request.caption = GetUIText(QStringLiteral("IDS_STATUS_IMAGES"));
   request.filter = QStringLiteral("Bitmaps|*.bmp|Pictures|*.png;*.gif;*.jpg");
+  request.initialPath = Folder();
   request.owner = this;
   const TDialogAnswer answer = RunDialog(request);
   if (answer.result != mrOk || answer.text.isEmpty()) return;
@@ -342,6 +344,8 @@ void TfrmStatusImages::ChooseImage(int row) {
   }
   fldImage[size_t(row)]->setText(name);
   ShowPicture(row);
+  // An unnamed status is called after its picture.
+  if (fldCaption[size_t(row)]->text().trimmed().isEmpty()) fldCaption[size_t(row)]->setText(QFileInfo(name).completeBaseName());
   Modified = true;
 }
 

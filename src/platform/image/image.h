@@ -42,7 +42,7 @@ QImage DecodeJpeg(const QByteArray& data, QString* error = nullptr);
 // Through a temporary file renamed into place.
 bool SaveJpeg(const QImage& image, const QString& file, int quality = 90);
 
-// Saves by the file's extension (gif with the picture's own palette, jpg and
+// Saves by the file's extension (gif with the 216 web colours, jpg and
 // jpeg at quality 90, png, bmp); false for any other extension or a failure.
 bool SavePictureByType(const QImage& image, const QString& file);
 

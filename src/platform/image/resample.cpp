@@ -139,7 +139,7 @@ QImage ResampleMitchell(const QImage& source, QSize size, double radius, QRgb ba
 bool SavePictureByType(const QImage& image, const QString& file) {
   if (image.isNull()) return false;
   const QString type = QFileInfo(file).suffix().toLower();
-  if (type == QLatin1String("gif")) return SaveGif(image, file, TGifPalette::Auto);
+  if (type == QLatin1String("gif")) return SaveGif(image, file, TGifPalette::Web216);
   if (type == QLatin1String("jpg") || type == QLatin1String("jpeg")) return SaveJpeg(image, file, 90);
   const char* format = type == QLatin1String("png")                                 ? "PNG"
                        : type == QLatin1String("bmp")                               ? "BMP"

@@ -145,6 +145,13 @@ class TCustomRichView : public QObject {
       OnReadHyperlink;
   // Told after Format() and Clear(); a visible editor's view brings its mirror up to date here.
   std::function<void(TCustomRichView*)> OnViewUpdate;
+  // Color, BackgroundBitmap and BackgroundStyle are plain fields: code that
+  // sets them after the document was laid out calls this so a visible view
+  // paints them now rather than at the next change of the text.
+  void BackgroundChanged() {
+    if (OnBackgroundChange) OnBackgroundChange(this);
+  }
+  std::function<void(TCustomRichView*)> OnBackgroundChange;
 
  protected:
   // The document a selection-only writer or save works on; the whole document here.

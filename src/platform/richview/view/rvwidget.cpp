@@ -105,6 +105,7 @@ TRichViewEditWidget::TRichViewEditWidget(TCustomRichViewEdit& edit, QWidget* par
   viewport()->setAcceptDrops(true);
   setLineWrapMode(QTextEdit::WidgetWidth);
   FEdit.OnViewUpdate = [this](TCustomRichView*) { ModelUpdated(); };
+  FEdit.OnBackgroundChange = [this](TCustomRichView*) { ApplyBackground(); };
   if (!FEdit.OnRefused) FEdit.OnRefused = [] { QApplication::beep(); };
   connect(this, &QTextEdit::cursorPositionChanged, this, &TRichViewEditWidget::MirrorCursorChanged);
   connect(this, &QTextEdit::selectionChanged, this, &TRichViewEditWidget::MirrorCursorChanged);
@@ -116,7 +117,10 @@ TRichViewEditWidget::TRichViewEditWidget(TCustomRichViewEdit& edit, QWidget* par
 }
 
 TRichViewEditWidget::~TRichViewEditWidget() {
-  if (FEditAlive) FEdit.OnViewUpdate = nullptr;
+  if (FEditAlive) {
+    FEdit.OnViewUpdate = nullptr;
+    FEdit.OnBackgroundChange = nullptr;
+  }
 }
 
 void TRichViewEditWidget::ApplyBackground() {
