@@ -88,11 +88,50 @@ struct TPlannedPage {
   QString contextString;
   bool heading = false;   // has children in the contents
   bool hasText = true;    // a heading without a file has no page text
+  bool ghost = false;     // in the file list but not in the contents
   int parent = -1;        // index into the plan
 };
 
+// The generator mark of the pages this program writes.
+bool IsOwnPage(const QString& html) {
+  return html.contains(QLatin1String("content=\"Zeruzi"), Qt::CaseInsensitive) ||
+         html.contains(QLatin1String("content=\"Brindle"), Qt::CaseInsensitive);
+}
+
+// A page this program wrote holds its non-scrolling region in a division of
+// its own, in a table beside the browse buttons, above the scrolling
+// division: region gets a document of the region, and html keeps the head and
+// the scrolling division only, so the title is not read twice.
+void SplitOwnPage(QString& html, QString& region) {
+  region.clear();
+  if (!IsOwnPage(html)) return;
+  const qsizetype nonscroll = html.indexOf(QLatin1String("<div id=\"TQNonScroll\">"), 0, Qt::CaseInsensitive);
+  if (nonscroll < 0) return;
+  static const QLatin1String scrollStart("<div id=\"TQScroll\">");
+  const qsizetype scroll = html.indexOf(scrollStart, nonscroll, Qt::CaseInsensitive);
+  const qsizetype cell = html.indexOf(QLatin1String("<td"), nonscroll, Qt::CaseInsensitive);
+  const qsizetype cellEnd = cell < 0 ? -1 : html.indexOf(u'>', cell);
+  if (scroll < 0 || cellEnd < 0 || cellEnd > scroll) return;
+  // The region's cell ends where the browse buttons' begins, else with the row.
+  qsizetype end = html.indexOf(QLatin1String("</td><td width=\"120\" align=\"right\" nowrap>"), cellEnd, Qt::CaseInsensitive);
+  if (end < 0 || end > scroll) end = html.lastIndexOf(QLatin1String("</td>"), scroll, Qt::CaseInsensitive);
+  if (end < cellEnd) return;
+  const qsizetype body = html.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
+  const qsizetype bodyEnd = body < 0 || body > nonscroll ? -1 : html.indexOf(u'>', body);
+  const QString head = bodyEnd < 0 ? QStringLiteral("<html><body>") : html.left(bodyEnd + 1);
+  region = head + html.mid(cellEnd + 1, end - cellEnd - 1) + QStringLiteral("</body></html>");
+  html = head + html.mid(scroll + scrollStart.size());
+}
+
 class TImport {
  public:
+  // Where a file the source names lies: inside the work folder for a
+  // compiled file (its names come from the file itself), anywhere the author's
+  // project file points for a project (its [FILES] may name "..\\shared\\x.htm").
+  QString SourcePath(const QString& relative) const {
+    if (work_) return SafeArchivePath(root_, relative);
+    return QDir::cleanPath(QDir(root_).absoluteFilePath(ForeignToNativePath(relative)));
+  }
   explicit TImport(const THtmlHelpImportRequest& request) : req_(request) {}
   bool OpenSource();
   QString Unreadable() const;
@@ -105,10 +144,11 @@ class TImport {
   void PlanEntries(const std::vector<THhcEntry>& entries, int parent, int depth);
   QString NewContextString(const QString& file, const QString& title);
   bool WritePage(int index, int& sequenceTop, QHash<int, int>& childSequence, QHash<int, int>& rowIds, int& helpId);
-  QByteArray PageDocument(const TPlannedPage& page);
+  // The body and, for a page this program wrote, its non-scrolling region.
+  QByteArray PageDocument(const TPlannedPage& page, QByteArray& region, QStringList& anchors, QString& backImage);
   void TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page);
   int AddLink(const QString& type, const QString& from, const QString& to, const QString& bookmark);
-  void WriteKeywords(const std::vector<THhcEntry>& entries, int depth, int& sequence);
+  void WriteKeywords(const std::vector<THhcEntry>& entries, int parentId, int depth);
 
   THtmlHelpImportRequest req_;
   THtmlHelpImportResult result_;
@@ -200,7 +240,7 @@ bool TImport::OpenSource() {
   result_.lcid = project_.lcid;
   auto readSitemap = [&](const QString& name, std::vector<THhcEntry>& into, QString& unread) {
     if (name.isEmpty()) return;
-    const QString path = SafeArchivePath(root_, name);
+    const QString path = SourcePath(name);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
       result_.missingFiles << name;
@@ -295,7 +335,8 @@ int TImport::AddLink(const QString& type, const QString& from, const QString& to
 
 void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
   const QString pageFolder = QFileInfo(page.file).path();
-  const QString base = IncludeTrailingSeparator(QDir(root_).filePath(pageFolder == u"." ? QString() : pageFolder));
+  // The folder the importer put in front of relative targets.
+  const QString base = IncludeTrailingSeparator(QFileInfo(SourcePath(page.file)).absolutePath());
   RetagImportedLinks(data, base, [&](const QString& target) {
     int id = 0;
     if (IsOutsideLink(target)) {
@@ -305,7 +346,10 @@ void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
       const QString file = FileOfLocal(target);
       QString to = page.contextString;
       if (!file.isEmpty()) {
-        const QString relative = Normalised(pageFolder == u"." ? file : pageFolder + u'/' + file);
+        // Relative to the source's root, so "../proj/intro.htm" from a page in
+        // "../shared" finds "intro.htm".
+        const QString relative = Normalised(QDir(root_).relativeFilePath(
+            QDir::cleanPath(QDir(root_).absoluteFilePath(pageFolder == u"." ? file : pageFolder + u'/' + file))));
         const auto it = pageOfFile_.find(KeyOf(relative));
         to = it == pageOfFile_.end() ? QString() : plan_[size_t(it.value())].contextString;
       }
@@ -315,17 +359,29 @@ void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
   });
 }
 
-QByteArray TImport::PageDocument(const TPlannedPage& page) {
+QByteArray TImport::PageDocument(const TPlannedPage& page, QByteArray& region, QStringList& anchors,
+                                 QString& backImage) {
   rv::TRVStyle style;
   rv::TRichView view(nullptr, &style);
   if (page.hasText) {
-    QFile file(QDir(root_).filePath(page.file));
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file(SourcePath(page.file));
+    if (!SourcePath(page.file).isEmpty() && file.open(QIODevice::ReadOnly)) {
       TRvHtmlImporter importer;
       const QString folder = QFileInfo(file.fileName()).absolutePath();
       importer.BasePath = IncludeTrailingSeparator(folder);
-      importer.LoadHtml(DecodeHtmlBytes(file.readAll(), codePage_), view);
+      QString html = DecodeHtmlBytes(file.readAll(), codePage_), regionHtml;
+      SplitOwnPage(html, regionHtml);
+      if (!regionHtml.isEmpty()) {
+        rv::TRVStyle regionStyle;
+        rv::TRichView regionView(nullptr, &regionStyle);
+        importer.LoadHtml(regionHtml, regionView);
+        TurnLinks(*regionView.RVData(), page);
+        region = StoredPageDocument(regionView);
+      }
+      importer.LoadHtml(html, view);
       TurnLinks(*view.RVData(), page);
+      anchors = TurnImportedAnchors(*view.RVData(), page.contextString);
+      backImage = KeepImportedBackground(importer.BackgroundPicture, req_.imagesFolder);
       TPageImagePass pass;
       pass.ImagesFolder = req_.imagesFolder;
       if (!req_.imagesFolder.isEmpty() && ForceDirectories(req_.imagesFolder))
@@ -361,7 +417,10 @@ bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSeque
   const TPlannedPage& page = plan_[size_t(index)];
   db_.BeginTrans();
   try {
-    const QByteArray document = PageDocument(page);
+    QByteArray region;
+    QStringList anchors;
+    QString backImage;
+    const QByteArray document = PageDocument(page, region, anchors, backImage);
     zdb::TADODataSet rows(nullptr, QStringLiteral("dsImportTopics"));
     rows.SetConnection(&db_);
     rows.SetCommandText(QStringLiteral("select * from Topics where ID = -1"));
@@ -372,19 +431,26 @@ bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSeque
     rows.FieldByName(QStringLiteral("ParentID")).SetAsInteger(parentId);
     rows.FieldByName(QStringLiteral("Sequence")).SetAsInteger(sequence * 10000);
     rows.FieldByName(QStringLiteral("PageType")).SetAsString(page.heading ? QStringLiteral("H") : QStringLiteral("T"));
-    rows.FieldByName(QStringLiteral("ImageIndex")).SetAsInteger(page.heading ? (page.hasText ? 21 : 1) : 9);
+    // A page of the file list the contents leave out shows as such (image 46).
+    rows.FieldByName(QStringLiteral("ImageIndex"))
+        .SetAsInteger(page.heading ? (page.hasText ? 21 : 1) : page.ghost ? 46 : 9);
     rows.FieldByName(QStringLiteral("HelpID")).SetAsInteger(helpId++);
     rows.FieldByName(QStringLiteral("Title")).SetAsString(page.title);
     rows.FieldByName(QStringLiteral("ContextString")).SetAsString(page.contextString);
     rows.FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
     rows.FieldByName(QStringLiteral("RV")).SetAsBytes(document);
-    rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(TitleDocument(page.title));
+    rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(region.isEmpty() ? TitleDocument(page.title) : region);
+    if (!anchors.isEmpty()) rows.FieldByName(QStringLiteral("Bookmarks")).SetAsString(anchors.join(QStringLiteral("\r\n")));
     rows.Post();
     const int id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
     TPropertyStore properties;
     InitialisePageStore(properties, true);
     properties.SetItem(29, QString::number(id));
     if (page.heading && page.hasText) properties.SetItem(PageProp::EditableHeading, QStringLiteral("Yes"));
+    if (!backImage.isEmpty()) {
+      properties.SetItem(PageProp::OverrideBackImage, QStringLiteral("Yes"));
+      properties.SetItem(PageProp::BackImage, backImage);
+    }
     rows.Edit();
     rows.FieldByName(QStringLiteral("Properties")).SetAsBytes(properties.ToStoredBytes());
     rows.Post();
@@ -401,25 +467,78 @@ bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSeque
   }
 }
 
-void TImport::WriteKeywords(const std::vector<THhcEntry>& entries, int depth, int& sequence) {
+void TImport::WriteKeywords(const std::vector<THhcEntry>& entries, int parentId, int depth) {
   for (const THhcEntry& entry : entries) {
-    if (!entry.name.isEmpty()) {
-      QSet<QString> linked;
-      for (const QString& local : entry.locals) {
-        const auto it = pageOfFile_.find(KeyOf(FileOfLocal(local)));
-        if (it == pageOfFile_.end()) continue;
-        const TPlannedPage& page = plan_[size_t(it.value())];
-        if (linked.contains(page.contextString)) continue;
-        if (linked.isEmpty())
-          db_.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"),
-                      {++sequence, entry.name});
-        linked.insert(page.contextString);
-        db_.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
-                    {entry.name, page.contextString, page.title});
-      }
-      if (!linked.isEmpty()) ++result_.keywords;
+    if (entry.name.isEmpty()) continue;
+    // The pages the entry leads to, each once.
+    std::vector<const TPlannedPage*> pages;
+    for (const QString& local : entry.locals) {
+      const auto it = pageOfFile_.find(KeyOf(FileOfLocal(local)));
+      if (it == pageOfFile_.end()) continue;
+      const TPlannedPage* page = &plan_[size_t(it.value())];
+      if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
     }
-    if (depth < 64) WriteKeywords(entry.children, depth + 1, sequence);
+    if (pages.empty() && entry.children.empty()) continue;
+    // A keyword the index names twice is one keyword; sub-keywords stay
+    // below the keyword they were listed under.
+    zdb::TADOQuery known(nullptr, QStringLiteral("qImportKeyword"));
+    known.SetConnection(&db_);
+    known.SetCommandText(QStringLiteral("select ID from Keys where Keyword = :K"));
+    known.Parameters().ParamByName(QStringLiteral("K")).SetValue(entry.name);
+    known.Open();
+    int id = known.Eof() ? 0 : known.Fields(0).AsInteger();
+    known.Close();
+    if (!id) {
+      db_.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (?, 0, ?)"),
+                  {parentId, entry.name});
+      zdb::TADODataSet last(nullptr, QStringLiteral("dsLastKey"));
+      last.SetConnection(&db_);
+      last.SetCommandText(QStringLiteral("select max(ID) from Keys"));
+      last.Open();
+      id = last.Fields(0).AsInteger();
+      last.Close();
+      ++result_.keywords;
+    }
+    for (const TPlannedPage* page : pages) {
+      zdb::TADOQuery linked(nullptr, QStringLiteral("qImportKeywordLink"));
+      linked.SetConnection(&db_);
+      linked.SetCommandText(QStringLiteral("select Keyword from KeysTopics where Keyword = :K and ContextString = :C"));
+      linked.Parameters().ParamByName(QStringLiteral("K")).SetValue(entry.name);
+      linked.Parameters().ParamByName(QStringLiteral("C")).SetValue(page->contextString);
+      linked.Open();
+      const bool already = !linked.Eof();
+      linked.Close();
+      if (!already)
+        db_.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
+                    {entry.name, page->contextString, page->title});
+    }
+    if (depth < 64) WriteKeywords(entry.children, id, depth + 1);
+  }
+}
+
+// The keywords of each parent numbered from 0 in alphabetical order, the
+// order the keyword tree lists them in.
+void ResequenceKeywords(zdb::TADOConnection& db) {
+  zdb::TADODataSet keys(nullptr, QStringLiteral("dsImportKeySequence"));
+  keys.SetConnection(&db);
+  keys.SetCommandText(QStringLiteral("select ID, ParentID, Keyword from Keys"));
+  keys.Open();
+  struct TKey {
+    int id, parent;
+    QString keyword;
+  };
+  std::vector<TKey> all;
+  for (; !keys.Eof(); keys.Next())
+    all.push_back({keys.Fields(0).AsInteger(), keys.Fields(1).AsInteger(), keys.Fields(2).AsString()});
+  keys.Close();
+  std::stable_sort(all.begin(), all.end(), [](const TKey& a, const TKey& b) {
+    if (a.parent != b.parent) return a.parent < b.parent;
+    return a.keyword.compare(b.keyword, Qt::CaseInsensitive) < 0;
+  });
+  int sequence = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i > 0 && all[i].parent != all[i - 1].parent) sequence = 0;
+    db.Execute(QStringLiteral("UPDATE Keys SET Sequence = ? WHERE ID = ?"), {sequence++, all[i].id});
   }
 }
 
@@ -459,13 +578,14 @@ THtmlHelpImportResult TImport::Write() {
   for (const QString& listed : project_.files) {
     const QString file = Normalised(listed);
     if (!IsHtmlFile(file) || pageOfFile_.contains(KeyOf(file))) continue;
-    if (SafeArchivePath(root_, file).isEmpty() || !QFileInfo(QDir(root_).filePath(file)).isFile()) {
+    if (SourcePath(file).isEmpty() || !QFileInfo(SourcePath(file)).isFile()) {
       result_.missingFiles << listed;
       continue;
     }
     TPlannedPage page;
     page.file = file;
-    QFile f(QDir(root_).filePath(file));
+    page.ghost = true;
+    QFile f(SourcePath(file));
     if (f.open(QIODevice::ReadOnly)) {
       rv::TRVStyle style;
       rv::TCustomRichView view(nullptr, &style);
@@ -489,7 +609,7 @@ THtmlHelpImportResult TImport::Write() {
   if (!result_.lcid) {
     QList<QByteArray> heads;
     for (const TPlannedPage& page : plan_) {
-      QFile file(QDir(root_).filePath(page.file));
+      QFile file(SourcePath(page.file));
       if (page.hasText && file.open(QIODevice::ReadOnly)) heads << file.read(4096);
     }
     result_.lcid = HtmlFilesLanguage(heads);
@@ -510,9 +630,9 @@ THtmlHelpImportResult TImport::Write() {
     if (!WritePage(i, sequenceTop, childSequence, rowIds, helpId)) break;
   }
   try {
-    int sequence = 0;
     db_.BeginTrans();
-    WriteKeywords(index_, 0, sequence);
+    WriteKeywords(index_, 0, 0);
+    ResequenceKeywords(db_);
     db_.Execute(QStringLiteral("UPDATE Project SET NextHelpID = ?"), {helpId});
     db_.CommitTrans();
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 // "AT&T rules" survives. Any element's "id" is an anchor like <a name>.
 #include "import/html_importer.h"
 
+#include "import/html_style_classes.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -544,7 +545,8 @@ class TBuilder {
   void AddPicture(const TToken& t);
   void AddAnchor(const QString& name);
   QString Absolute(const QString& location) const;
-  bool RequestPicture(const QString& source, TRVGraphic& picture);
+  // where, when given, receives the file the picture was read from.
+  bool RequestPicture(const QString& source, TRVGraphic& picture, QString* where = nullptr);
 
   TRvHtmlImporter& imp_;
   TCustomRichView& view_;
@@ -678,12 +680,13 @@ void TBuilder::AddAnchor(const QString& rawName) {
   part->AddCheckpoint(name);
 }
 
-bool TBuilder::RequestPicture(const QString& source, TRVGraphic& picture) {
+bool TBuilder::RequestPicture(const QString& source, TRVGraphic& picture, QString* where) {
   // Pictures are read from BasePath + source; the imports copy them into the
   // project afterwards from the file each picture names.
   QString location = QUrl::fromPercentEncoding(source.toUtf8());
   if (location.contains(u':')) return false;
   location = ForeignToNativePath(imp_.BasePath + location);
+  if (where) *where = location;
   return picture.LoadFromFile(location);
 }
 
@@ -863,6 +866,15 @@ void TBuilder::OpenTable(const TToken& t) {
   ReadVAlign(t.Attr("valign"), c.valign);
   c.color = clNone;
   if (t.Has("bgcolor")) table->Color = c.color = ReadColor(t.Attr("bgcolor"));
+  if (t.Has("background")) {
+    TRVGraphic picture;
+    QString location;
+    if (RequestPicture(t.Attr("background").trimmed(), picture, &location)) {
+      table->BackgroundImage = picture;
+      table->BackgroundStyle = rvbsTiled;
+      table->BackgroundImageFileName = location;
+    }
+  }
   c.table = std::move(table);
   c.parentPart = parent;
   tableAlign_.push_back(align);
@@ -949,6 +961,15 @@ void TBuilder::OpenCell(const TToken& t, bool heading) {
   if (t.Has("bgcolor")) c.color = ReadColor(t.Attr("bgcolor"));
   cell->VAlign = c.valign;
   if (c.color != clNone && c.color != tc->color) cell->Color = c.color;
+  if (t.Has("background")) {
+    TRVGraphic picture;
+    QString location;
+    if (RequestPicture(t.Attr("background").trimmed(), picture, &location)) {
+      cell->BackgroundImage = picture;
+      cell->BackgroundStyle = rvbsTiled;
+      cell->BackgroundImageFileName = location;
+    }
+  }
   if (t.Has("bordercolor")) cell->BorderColor = ReadColor(t.Attr("bordercolor"));
   cell->BestWidth = ReadLength(t.Attr("width"));
   cell->BestHeight = std::clamp(ReadInt(t.Attr("height"), 0), 0, 10000);
@@ -970,6 +991,8 @@ void TBuilder::Run(const QString& html) {
   }
   style_.Color = imp_.DefaultBGColor;
   view_.BackgroundBitmap = TRVGraphic();
+  view_.BackgroundStyle = bsNoBitmap;
+  imp_.BackgroundPicture.clear();
   linkColor_ = imp_.DefaultLinkCol;
   TFontInfo base;
   base.FontName = imp_.DefaultFontName;
@@ -1029,6 +1052,15 @@ void TBuilder::HandleTag(const TToken& t) {
       if (current_ == 0) font_ = style_.TextStyles[0];
     }
     if (t.Has("link")) linkColor_ = ReadColor(t.Attr("link"));
+    if (t.Has("background")) {
+      TRVGraphic picture;
+      QString location;
+      if (RequestPicture(t.Attr("background").trimmed(), picture, &location)) {
+        view_.BackgroundBitmap = picture;
+        view_.BackgroundStyle = bsTiled;
+        imp_.BackgroundPicture = location;
+      }
+    }
     return;
   }
   if (is("/a") && !linkOpen_) return;
@@ -1244,7 +1276,7 @@ void TBuilder::HandleTag(const TToken& t) {
 void TRvHtmlImporter::LoadHtml(const QString& html, TCustomRichView& view) {
   if (!view.Style()) return;
   TBuilder builder(*this, view);
-  builder.Run(html);
+  builder.Run(ApplyHtmlStyleClasses(html));
 }
 
 }  // namespace zeruzi

@@ -16,6 +16,7 @@
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -202,11 +203,12 @@ bool TfrmImportHtmlHelp::CheckSource() {
     const QString folder = QFileInfo(hhp).absolutePath();
     int pages = 0;
     for (const QString& listed : project.files) {
-      const QString path = SafeArchivePath(folder, listed);
-      if (path.isEmpty() || !QFileInfo(path).isFile()) {
+      // The project's own files may lie beside its folder ("..\\shared\\x.htm").
+      const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(listed));
+      if (!QFileInfo(path).isFile()) {
         // A page the author lets pass is left out of the import.
         const int answer = TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_IMPORT_FILE_NOT_FOUND"),
-                                                QLatin1Char('[') + JoinPath(folder, listed) + QLatin1Char(']'),
+                                                QLatin1Char('[') + path + QLatin1Char(']'),
                                                 MB_YESNO | MB_ICONQUESTION, this);
         if (answer != mrYes) return false;
         continue;

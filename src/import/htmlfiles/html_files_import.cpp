@@ -105,6 +105,8 @@ void TFilesImport::BuildPage(TImportedTopic& topic, const QString& fileName, con
       data.NormalizeItems();
     }
   TurnLinks(data, topic.contextString, base);
+  topic.anchors = TurnImportedAnchors(data, topic.contextString);
+  topic.backImage = KeepImportedBackground(importer.BackgroundPicture, req_.imagesFolder);
   TPageImagePass pass;
   pass.ImagesFolder = req_.imagesFolder;
   pass.ImportSourcePage = JoinPath(req_.folder, fileName);
@@ -165,6 +167,7 @@ THtmlFilesImportResult TFilesImport::Run() {
     TImportedTopic topic;
     topic.title = f.title.trimmed().isEmpty() ? TitleFromHtmlFileName(f.fileName) : f.title.trimmed();
     topic.contextString = contextStrings[i];
+    topic.keyword = true;  // each imported page is found in the index by its title
     const int id = writer_.Write(topic, result_.error, [&](TImportedTopic& t) { BuildPage(t, f.fileName, contents[i]); });
     if (!id) break;
     if (!result_.firstPageId) result_.firstPageId = id;
