@@ -11,6 +11,7 @@
 #include "app/window_help.h"
 #include "import/html_help_source.h"
 #include "import/import_source_pickers.h"
+#include "import/tq_import_html_help_decompile.h"
 #include "platform/chm/chm.h"
 #include "import/wizard_frame.h"
 #include "platform/sys/paths.h"
@@ -92,6 +93,10 @@ TfrmImportHtmlHelp::TfrmImportHtmlHelp(QWidget* parent) : QDialog(parent) {
   auto* chmBox = new QGroupBox(Text("IDS_DECOMPILE_CHM"), tsPick);
   auto* chmGrid = new QGridLayout(chmBox);
   fileRow(chmBox, chmGrid, 0, "IDS_SELECT_CHM", fldCHM, btnCHM, "fldCHM");
+  // What the file holds, for an author whose import went wrong.
+  btnDiagnostic = new QPushButton(Text("IDS_DIAGNOSTIC_VIEW"), chmBox);
+  btnDiagnostic->setObjectName(QStringLiteral("btnDiagnostic"));
+  chmGrid->addWidget(btnDiagnostic, 2, 0, 1, 2, Qt::AlignLeft);
   pick->addWidget(hhpBox, 0, 0);
   auto* orLabel = new QLabel(Text("IDS_OR"), tsPick);
   orLabel->setAlignment(Qt::AlignCenter);
@@ -130,6 +135,7 @@ TfrmImportHtmlHelp::TfrmImportHtmlHelp(QWidget* parent) : QDialog(parent) {
   connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });
   connect(btnHHP, &QPushButton::clicked, this, [this] { fldHHPButtonClick(); });
   connect(btnCHM, &QPushButton::clicked, this, [this] { fldCHMButtonClick(); });
+  connect(btnDiagnostic, &QPushButton::clicked, this, [this] { btnDiagnosticClick(); });
   connect(btnProjectDir, &QPushButton::clicked, this, [this] { fldProjectDirButtonClick(); });
   connect(fldProjectName, &QLineEdit::textEdited, this, [this](const QString& text) { fldProjectNameChange(text); });
   connect(fldProjectDir, &QLineEdit::textEdited, this, [this] { folderTyped_ = true; });
@@ -177,6 +183,13 @@ void TfrmImportHtmlHelp::fldCHMButtonClick() {
   if (path.isEmpty()) return;
   fldCHM->setText(path);
   fldHHP->clear();
+}
+
+void TfrmImportHtmlHelp::btnDiagnosticClick() {
+  TfrmImportHtmlHelpDecompile viewer(this);
+  viewer.fldChmFile->setText(fldCHM->text().trimmed());
+  if (!viewer.fldChmFile->text().isEmpty()) viewer.btnLoadChmClick();
+  ExecModal(viewer, QStringLiteral("frmImportHtmlHelpDecompile"));
 }
 
 void TfrmImportHtmlHelp::fldProjectDirButtonClick() {

@@ -9,6 +9,7 @@
 #include "common/demo_window_test.h"
 
 #include "import/html_help_import.h"
+#include "import/tq_import_html_help_decompile.h"
 #include "pages/stored_page_container.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -23,6 +24,13 @@
 #include <QAction>
 #include <QDialog>
 #include <QImage>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -459,6 +467,81 @@ QString CutChm(const QString& folder, int pages, int percent) {
   const QString cut = folder + u"/cut/Cut.chm"_s;
   Write(cut, bytes.left(bytes.size() * percent / 100));
   return cut;
+}
+
+// The hex dump's rows: offset, bytes in groups of four, the bytes as text.
+TEST(HexDump, RowsShowOffsetGroupedBytesAndText) {
+  const QByteArray data = QByteArray("<html>\x01\x7f" "abcdefghijklmnopq", 25);
+  EXPECT_EQ(HexDumpRows(data), 2);
+  EXPECT_EQ(HexDumpRows(QByteArray(16, 'a')), 1);
+  EXPECT_EQ(HexDumpRows(QByteArray()), 0);
+  EXPECT_EQ(HexDumpOffset(1), u"000010"_s);
+  EXPECT_EQ(HexDumpBytes(data, 0), u"3C 68 74 6D  6C 3E 01 7F  61 62 63 64  65 66 67 68 "_s);
+  EXPECT_EQ(HexDumpText(data, 0), u"<html>..abcdefgh"_s);
+  EXPECT_EQ(HexDumpBytes(data, 1), u"69 6A 6B 6C  6D 6E 6F 70  71 "_s);
+  EXPECT_EQ(HexDumpText(data, 1), u"ijklmnopq"_s);
+}
+
+// Diagnostic View on the wizard's first step opens the HH File Viewer on the
+// compiled file named there: its folders and members with their sizes, the
+// bytes and the page of the member clicked, and Traverse Tree listing the
+// files it wrote. One of its two pages always stays.
+TEST_F(HtmlHelpImportRoadTest, DiagnosticViewShowsWhatTheCompiledFileHolds) {
+  const QString chm = CompileChm(tmp.path() + u"/source"_s, u"Sample"_s, 3);
+  ASSERT_TRUE(QFileInfo::exists(chm));
+  Open();
+  bool viewed = false;
+  dialogs->ExpectForm(u"frmImportHtmlHelpDecompile"_s, [&](QDialog& d) -> int {
+    auto& viewer = static_cast<TfrmImportHtmlHelpDecompile&>(d);
+    viewed = true;
+    EXPECT_TRUE(viewer.windowTitle().startsWith(u"HH File Viewer - "_s)) << viewer.windowTitle().toStdString();
+    EXPECT_EQ(viewer.fldChmFile->text(), chm);
+    QTreeWidgetItem* page = nullptr;
+    QStringList shown;
+    for (int i = 0; i < viewer.TreeView1->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = viewer.TreeView1->topLevelItem(i);
+      shown << item->text(0);
+      if (item->text(0).startsWith(u"p01.htm ("_s)) page = item;
+    }
+    if (!page) {
+      ADD_FAILURE() << shown.join(u", "_s).toStdString();
+      return int(mrCancel);
+    }
+    viewer.show();
+    viewer.TreeView1->scrollToItem(page);
+    const QRect at = viewer.TreeView1->visualItemRect(page);
+    QTest::mouseClick(viewer.TreeView1->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_TRUE(viewer.DataBuffer().startsWith("<html>"));
+    const QFileInfo source(tmp.path() + u"/source/p01.htm"_s);
+    EXPECT_EQ(viewer.DataBuffer().size(), source.size());
+    EXPECT_TRUE(page->text(0).endsWith(u" ("_s + QLocale().toString(source.size()) + u')'));
+    EXPECT_EQ(viewer.ListView1->model()->data(viewer.ListView1->model()->index(0, 1)).toString().left(15),
+              u"3C 68 74 6D  6C"_s);
+    EXPECT_TRUE(viewer.WebBrowser1->toPlainText().contains(PageWords(1).left(30)));
+    Shot(&viewer, "hh_file_viewer");
+    Click(viewer, "btnTraverseTree");
+    const QString written = viewer.Memo1->toPlainText();
+    EXPECT_TRUE(written.contains(u"/p00.htm"_s)) << written.toStdString();
+    EXPECT_TRUE(written.contains(u"/pic0.png"_s)) << written.toStdString();
+    EXPECT_FALSE(written.contains(u"#SYSTEM"_s)) << written.toStdString();
+    // Hiding both pages keeps the last one.
+    viewer.HexDumpToolButton->click();
+    viewer.FormattedToolButton->click();
+    EXPECT_EQ(viewer.PageControl->count(), 1);
+    EXPECT_TRUE(viewer.FormattedToolButton->isChecked());
+    EXPECT_FALSE(viewer.HexDumpToolButton->isChecked());
+    Click(viewer, "btnLoadChm");
+    return int(mrCancel);
+  });
+  dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
+    QTest::keyClicks(d.findChild<QLineEdit*>(u"fldCHM"_s), chm);
+    Click(d, "btnDiagnostic");
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  Item("mnuImportHtmlHelp")->trigger();
+  EXPECT_TRUE(viewed);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 }
 
 // File > Import > HtmlHelp (CHM) Project with the name and folder of the
