@@ -162,7 +162,29 @@ class TImport {
   THtmlHelpProject project_;
   std::vector<THhcEntry> contents_, index_;
   std::vector<TPlannedPage> plan_;
-  QHash<QString, int> pageOfFile_;  // KeyOf(file) -> plan index
+  // Normalised file -> plan index, as written and in lower case (the first
+  // of its spelling): links find the file of their own spelling first.
+  QHash<QString, int> pageOfFile_, pageOfLowerFile_;
+  int PageOf(const QString& file) const {
+    const QString exact = Normalised(file);
+    if (const auto it = pageOfFile_.find(exact); it != pageOfFile_.end()) return it.value();
+    return pageOfLowerFile_.value(exact.toLower(), -1);
+  }
+  void AddPage(const QString& file, int index) {
+    pageOfFile_.insert(Normalised(file), index);
+    if (!pageOfLowerFile_.contains(KeyOf(file))) pageOfLowerFile_.insert(KeyOf(file), index);
+  }
+  // A file already planned: the same name, or a name differing only in case
+  // that is no file of its own (as in a compiled file, or a project written
+  // where letter case does not count).
+  bool Planned(const QString& file) const {
+    const int index = PageOf(file);
+    if (index < 0) return false;
+    const QString other = plan_[size_t(index)].file;
+    if (Normalised(other) == Normalised(file)) return true;
+    const QFileInfo a(SourcePath(file)), b(SourcePath(other));
+    return !a.isFile() || !b.isFile() || a.canonicalFilePath() == b.canonicalFilePath();
+  }
   QSet<QString> usedContextStrings_;
   zdb::TADOConnection db_{nullptr, QStringLiteral("dbHtmlHelpImport")};
   int codePage_ = 1252;
@@ -300,7 +322,7 @@ void TImport::PlanEntries(const std::vector<THhcEntry>& entries, int parent, int
         break;
       }
     }
-    const bool known = !file.isEmpty() && pageOfFile_.contains(KeyOf(file));
+    const bool known = !file.isEmpty() && Planned(file);
     int self = parent;
     if (!known && (!file.isEmpty() || !entry.children.empty())) {
       TPlannedPage page;
@@ -312,7 +334,7 @@ void TImport::PlanEntries(const std::vector<THhcEntry>& entries, int parent, int
       page.contextString = NewContextString(file, page.title);
       plan_.push_back(page);
       self = int(plan_.size()) - 1;
-      if (!file.isEmpty()) pageOfFile_.insert(KeyOf(file), self);
+      if (!file.isEmpty()) AddPage(file, self);
     }
     // A section of a page already imported opens that page at its anchor:
     // its own entries hang below the nearest page of the tree.
@@ -350,8 +372,8 @@ void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
         // "../shared" finds "intro.htm".
         const QString relative = Normalised(QDir(root_).relativeFilePath(
             QDir::cleanPath(QDir(root_).absoluteFilePath(pageFolder == u"." ? file : pageFolder + u'/' + file))));
-        const auto it = pageOfFile_.find(KeyOf(relative));
-        to = it == pageOfFile_.end() ? QString() : plan_[size_t(it.value())].contextString;
+        const int index = PageOf(relative);
+        to = index < 0 ? QString() : plan_[size_t(index)].contextString;
       }
       if (!to.isEmpty()) id = AddLink(QStringLiteral("T"), page.contextString, to, fragment);
     }
@@ -473,9 +495,9 @@ void TImport::WriteKeywords(const std::vector<THhcEntry>& entries, int parentId,
     // The pages the entry leads to, each once.
     std::vector<const TPlannedPage*> pages;
     for (const QString& local : entry.locals) {
-      const auto it = pageOfFile_.find(KeyOf(FileOfLocal(local)));
-      if (it == pageOfFile_.end()) continue;
-      const TPlannedPage* page = &plan_[size_t(it.value())];
+      const int index = PageOf(FileOfLocal(local));
+      if (index < 0) continue;
+      const TPlannedPage* page = &plan_[size_t(index)];
       if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
     }
     if (pages.empty() && entry.children.empty()) continue;
@@ -577,7 +599,7 @@ THtmlHelpImportResult TImport::Write() {
   // Pages of the file list the contents leave out follow at the top level.
   for (const QString& listed : project_.files) {
     const QString file = Normalised(listed);
-    if (!IsHtmlFile(file) || pageOfFile_.contains(KeyOf(file))) continue;
+    if (!IsHtmlFile(file) || Planned(file)) continue;
     if (SourcePath(file).isEmpty() || !QFileInfo(SourcePath(file)).isFile()) {
       result_.missingFiles << listed;
       continue;
@@ -596,7 +618,7 @@ THtmlHelpImportResult TImport::Write() {
     if (page.title.isEmpty()) page.title = QFileInfo(file).completeBaseName();
     page.contextString = NewContextString(file, page.title);
     plan_.push_back(page);
-    pageOfFile_.insert(KeyOf(file), int(plan_.size()) - 1);
+    AddPage(file, int(plan_.size()) - 1);
   }
   if (plan_.empty()) {
     result_.error = QStringLiteral("The source lists no pages to import.");
@@ -640,8 +662,8 @@ THtmlHelpImportResult TImport::Write() {
     result_.error = QStringLiteral("The keywords could not be imported: %1").arg(QString::fromUtf8(e.what()));
   }
   db_.Close();
-  const auto first = pageOfFile_.find(KeyOf(project_.defaultTopic));
-  const int firstIndex = first != pageOfFile_.end() && rowIds.contains(first.value()) ? first.value() : 0;
+  const int first = project_.defaultTopic.isEmpty() ? -1 : PageOf(project_.defaultTopic);
+  const int firstIndex = first >= 0 && rowIds.contains(first) ? first : 0;
   result_.firstContextString = plan_[size_t(firstIndex)].contextString;
   result_.firstPageId = rowIds.value(firstIndex);
   result_.ok = result_.error.isEmpty() && !result_.cancelled;

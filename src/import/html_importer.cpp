@@ -471,6 +471,10 @@ struct TListRecord {
 struct TContainer {
   TContainerKind kind = ckBody;
   std::vector<TRVAlignment> alignments;
+  // The depth of alignments before each paragraph still open pushed its own:
+  // a paragraph nobody closed ends where the next block begins, so its
+  // alignment does not run on over the rest of the page.
+  std::vector<size_t> openParagraphs;
   std::vector<int> styles;
   std::vector<TListRecord> lists;
   int savedStyle = 0;
@@ -509,6 +513,15 @@ class TBuilder {
     return ParaStyleFor(Top().alignments.empty() ? rvaLeft : Top().alignments.back());
   }
   void PushAlign(TRVAlignment a) { Top().alignments.push_back(a); }
+  // Ends the innermost paragraph still open: its alignment and whatever an
+  // unclosed element inside it pushed go.
+  void CloseOpenParagraph() {
+    TContainer& c = Top();
+    if (c.openParagraphs.empty()) return;
+    const size_t depth = std::max<size_t>(1, c.openParagraphs.back());
+    c.openParagraphs.pop_back();
+    if (c.alignments.size() > depth) c.alignments.resize(depth);
+  }
   void PopAlign() {
     if (Top().alignments.size() > 1) Top().alignments.pop_back();
   }
@@ -1107,13 +1120,15 @@ void TBuilder::HandleTag(const TToken& t) {
 
   if (is("p")) {
     parser_->lastEndedWithSpace = true;
+    CloseOpenParagraph();
     addEmptyParagraph();
     TRVAlignment a = topAlign();
     ReadAlign(t.Attr("align"), a);
+    Top().openParagraphs.push_back(Top().alignments.size());
     PushAlign(a);
     newParaDue_ = true;
   } else if (is("/p")) {
-    PopAlign();
+    CloseOpenParagraph();
     newParaDue_ = true;
   } else if (is("div") || is("blockquote")) {
     TRVAlignment a = topAlign();
@@ -1125,6 +1140,9 @@ void TBuilder::HandleTag(const TToken& t) {
     newParaDue_ = true;
   } else if (is("/div") || is("/center") || is("/blockquote")) {
     parser_->lastEndedWithSpace = true;
+    // A paragraph left open inside the block ends with it.
+    if (!Top().openParagraphs.empty() && Top().openParagraphs.back() + 1 == Top().alignments.size())
+      CloseOpenParagraph();
     PopAlign();
     newParaDue_ = true;
   } else if (is("br")) {
@@ -1135,6 +1153,7 @@ void TBuilder::HandleTag(const TToken& t) {
     newParaDue_ = true;
   } else if (name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6') {
     static constexpr int sizes[6] = {36, 24, 18, 14, 12, 10};
+    CloseOpenParagraph();
     addEmptyParagraph();
     TRVAlignment a = topAlign();
     ReadAlign(t.Attr("align"), a);
