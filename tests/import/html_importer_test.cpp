@@ -144,7 +144,7 @@ TEST(HtmlImporter, StyleClassesOfThePageGiveTheirLook) {
   EXPECT_EQ(big.FontName, QStringLiteral("Courier New"));
   EXPECT_EQ(big.Style, fsBold | fsItalic);
   EXPECT_EQ(big.Size, 18);  // 24 px are 18 points
-  EXPECT_EQ(doc.StyleOf(QStringLiteral("Ungone")).Color, clBlack);
+  EXPECT_EQ(doc.StyleOf(QStringLiteral(" Ungone")).Color, clBlack);
   for (int i = 0; i < doc.Data().ItemCount(); ++i)
     if (doc.Data().GetItemStyle(i) >= 0 && doc.Data().GetItemText(i) == QLatin1String("Middle"))
       EXPECT_EQ(doc.style.ParaStyles[doc.Data().GetItemPara(i)].Alignment, rvaCenter);
