@@ -27,6 +27,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zeruzi {
@@ -392,6 +393,19 @@ TColor ReadColor(QString value) {
   }
   // Colours of the model are stored blue-green-red.
   return TColor(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+}
+
+// The background colour an inline style gives ("background-color: #dce6f0",
+// "background: #fff url(x.png)"), or nothing.
+std::optional<TColor> StyleBackground(const QString& style) {
+  static const QRegularExpression re(QStringLiteral("background(?:-color)?\\s*:\\s*(#[0-9a-fA-F]{3,6}\\b|[a-zA-Z]+)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = re.match(style);
+  if (!m.hasMatch()) return std::nullopt;
+  const QString value = m.captured(1);
+  if (!value.startsWith(u'#') && ReadColor(value) == TColor(0) && value.compare(u"black", Qt::CaseInsensitive) != 0)
+    return std::nullopt;  // "none", "transparent", "url"
+  return ReadColor(value);
 }
 
 // The leading whole number of value ("12px" gives 12), fallback when none.
@@ -972,6 +986,8 @@ void TBuilder::OpenCell(const TToken& t, bool heading) {
   TContainer& c = Top();
   ReadVAlign(t.Attr("valign"), c.valign);
   if (t.Has("bgcolor")) c.color = ReadColor(t.Attr("bgcolor"));
+  // Shading written as a style, as this program's own pages write it.
+  if (const auto shade = StyleBackground(t.Attr("style"))) c.color = *shade;
   cell->VAlign = c.valign;
   if (c.color != clNone && c.color != tc->color) cell->Color = c.color;
   if (t.Has("background")) {

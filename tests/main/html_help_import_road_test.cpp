@@ -16,6 +16,7 @@
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvstyle.h"
+#include "platform/richview/rvtable.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/property_indexes.h"
 #include "store/property_store.h"
@@ -402,6 +403,76 @@ TEST_F(HtmlHelpImportRoadTest, SharedFilesAnchorsAndClassesComeThroughToTheCompi
     }
   EXPECT_GE(anchored, 3);
   EXPECT_FALSE(pages.value(u"intro.html"_s).contains(u"RichViewCheckpoint"_s));
+}
+
+// The demo compiled by the real program and its .chm imported back: the
+// look its pages' style sheet gives comes back (bold words, the heading
+// style, the shaded table cells), and each page's title stays in its
+// non-scrolling region, not repeated at the top of the body.
+TEST_F(HtmlHelpImportRoadTest, OurOwnChmComesBackWithItsLook) {
+  Open();
+  const QString demo = project;
+  Close();
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(demo, printed), 0) << printed.toStdString();
+  const QFileInfoList chm =
+      QDir(QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s).entryInfoList({u"*.chm"_s}, QDir::Files);
+  ASSERT_EQ(chm.size(), 1);
+  THtmlHelpImportRequest request;
+  request.source = chm.first().absoluteFilePath();
+  request.database = NewProject(u"back"_s);
+  request.imagesFolder = QFileInfo(request.database).absolutePath() + u"/Images"_s;
+  const THtmlHelpImportResult result = ImportHtmlHelp(request);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+
+  zdb::TADOConnection db(nullptr, u"back"_s);
+  db.Open(request.database);
+  auto page = [&](const QString& title, const char* field, TLoadedPage& into) {
+    zdb::TADODataSet ds(nullptr, u"page"_s);
+    ds.SetConnection(&db);
+    ds.SetCommandText(u"select %1 from Topics where Title = :T"_s.arg(QLatin1String(field)));
+    ds.Parameters().ParamByName(u"T"_s).SetValue(title);
+    ds.Open();
+    return !ds.Eof() && LoadPageField(ds.Fields(0).AsBytes(), into);
+  };
+  // Looks of the demo's own source, read from it the same way.
+  zdb::TADOConnection source(nullptr, u"demo"_s);
+  source.Open(demo);
+  QStringList titles;
+  {
+    zdb::TADODataSet ds(nullptr, u"titles"_s);
+    ds.SetConnection(&source);
+    ds.SetCommandText(u"select Title from Topics where PageType = 'T' order by ID"_s);
+    ds.Open();
+    for (; !ds.Eof(); ds.Next()) titles << ds.Fields(0).AsString();
+  }
+  ASSERT_FALSE(titles.isEmpty());
+  int boldWords = 0, shadedCells = 0;
+  for (const QString& title : titles) {
+    SCOPED_TRACE(title.toStdString());
+    TLoadedPage body;
+    ASSERT_TRUE(page(title, "RV", body));
+    rv::TCustomRVData& data = *body.view.RVData();
+    data.ForEachItem([&](rv::TCustomRVData* d, int i) {
+      if (d->GetItemStyle(i) >= 0 && !d->GetItemText(i).trimmed().isEmpty() &&
+          (body.style.TextStyles[d->GetItemStyle(i)].Style & rv::fsBold))
+        ++boldWords;
+      if (d->GetItem(i)->Kind() == rv::TRVItemKind::Table) {
+        auto* table = static_cast<rv::TRVTableItemInfo*>(d->GetItem(i));
+        for (int r = 0; r < table->RowCount(); ++r)
+          for (int c = 0; c < table->ColCount(); ++c)
+            if (table->Cells(r, c) && table->Cells(r, c)->Color == rv::TColor(0xF0E6DC)) ++shadedCells;
+      }
+      return true;
+    });
+    TLoadedPage region;
+    ASSERT_TRUE(page(title, "RVNonscroll", region));
+    const QString heading = region.view.RVData()->GetPlainText().simplified();
+    EXPECT_FALSE(heading.isEmpty());
+    EXPECT_FALSE(data.GetPlainText().simplified().startsWith(heading)) << data.GetPlainText().toStdString();
+  }
+  EXPECT_GE(boldWords, 3);
+  EXPECT_GE(shadedCells, 1);
 }
 
 // Words no page shares with another, so a page's text tells it apart, and
