@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -110,6 +111,52 @@ TEST(HtmlHelpImport, JapaneseSphinxProjectFromItsHhpAndItsChm) {
     EXPECT_TRUE(Rows(request.database, u"select LinkFromCS, LinkToCS from Links where LinkType = 'T'"_s)
                     .contains(u"chapter | index"_s));
   }
+}
+
+// An English Sphinx project as an author migrating would bring it: sections
+// with cross references, a picture, an index with a sub-entry. Every link to
+// a section lands on an anchor of its page, the picture arrives, and the
+// index keeps its sub-entry below its keyword.
+TEST(HtmlHelpImport, EnglishSphinxProjectKeepsItsSectionsPicturesAndIndex) {
+  QTemporaryDir dir;
+  const QString src = dir.filePath(u"src"_s);
+  Write(src + u"/conf.py"_s,
+        u"project = 'Guide'\nhtmlhelp_basename = 'guide'\nextensions = ['sphinxcontrib.htmlhelp']\n"_s);
+  Write(src + u"/index.rst"_s,
+        u"Welcome\n=======\n\n.. toctree::\n\n   chapter\n\nSee :ref:`setup-steps` first.\n\n"
+        u".. image:: dot.png\n"_s);
+  Write(src + u"/chapter.rst"_s,
+        u"Chapter\n=======\n\n.. index::\n   single: settings; network\n   single: settings\n\nIntro.\n\n"
+        u".. _setup-steps:\n\nSetup steps\n-----------\n\nDo it.\n\nMore\n----\n\nBack to :doc:`index`.\n"_s);
+  QImage dot(6, 6, QImage::Format_RGB32);
+  dot.fill(Qt::darkGreen);
+  ASSERT_TRUE(dot.save(src + u"/dot.png"_s));
+  const QString out = dir.filePath(u"out"_s);
+  QString printed;
+  ASSERT_EQ(RunTool(u"/usr/bin/sphinx-build"_s, {u"-q"_s, u"-b"_s, u"htmlhelp"_s, src, out}, dir.path(), printed), 0)
+      << printed.toStdString();
+  THtmlHelpImportRequest request;
+  request.source = out + u"/guide.hhp"_s;
+  request.database = NewProject(dir.filePath(u"p"_s));
+  request.imagesFolder = QFileInfo(request.database).absolutePath() + u"/Images"_s;
+  const THtmlHelpImportResult result = ImportHtmlHelp(request);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(request.imagesFolder + u"/dot.png"_s));
+  // The chapter's sections open it at their anchors: no page of their own.
+  EXPECT_EQ(Rows(request.database, u"select Title from Topics order by ID"_s),
+            (QStringList{u"Guide  documentation"_s, u"Chapter"_s, u"Index"_s}));
+  // Every link to an anchor finds it in the page it names.
+  const QStringList anchored = Rows(request.database,
+                                    u"select l.LinkToCS, l.Bookmark, coalesce(t.Bookmarks, '') from Links l "
+                                    u"join Topics t on t.ContextString = l.LinkToCS where l.Bookmark <> ''"_s);
+  EXPECT_FALSE(anchored.isEmpty());
+  for (const QString& row : anchored) {
+    const QStringList f = row.split(u" | "_s);
+    EXPECT_TRUE(f.value(2).split(u"\r\n"_s).contains(f.value(1))) << row.toStdString();
+  }
+  EXPECT_TRUE(Rows(request.database, u"select k.Keyword || ' < ' || p.Keyword from Keys k join Keys p on p.ID = k.ParentID"_s)
+                  .contains(u"network < settings"_s))
+      << Rows(request.database, u"select Keyword, ParentID from Keys"_s).join(u"; "_s).toStdString();
 }
 
 // Pages whose files are named outside ASCII: they keep their titles, and
