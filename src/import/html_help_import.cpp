@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -596,29 +597,77 @@ THtmlHelpImportResult TImport::Write() {
   for (TPlannedPage& page : plan_) page.heading = false;
   for (const TPlannedPage& page : plan_)
     if (page.parent >= 0) plan_[size_t(page.parent)].heading = true;
-  // Pages of the file list the contents leave out follow at the top level.
+  // Pages of the file list the contents leave out follow at the top level,
+  // in the order the pages' own navigation gives ("next" links, as DocBook,
+  // Texinfo and Sphinx write them) and otherwise in the order listed.
+  struct TGhost {
+    QString file, head;
+  };
+  std::vector<TGhost> ghosts;
+  QSet<QString> seenGhosts;
   for (const QString& listed : project_.files) {
     const QString file = Normalised(listed);
-    if (!IsHtmlFile(file) || Planned(file)) continue;
+    if (!IsHtmlFile(file) || Planned(file) || seenGhosts.contains(file)) continue;
     if (SourcePath(file).isEmpty() || !QFileInfo(SourcePath(file)).isFile()) {
       result_.missingFiles << listed;
       continue;
     }
-    TPlannedPage page;
-    page.file = file;
-    page.ghost = true;
+    seenGhosts.insert(file);
     QFile f(SourcePath(file));
-    if (f.open(QIODevice::ReadOnly)) {
+    ghosts.push_back({file, f.open(QIODevice::ReadOnly) ? DecodeHtmlBytes(f.read(256 * 1024), codePage_) : QString()});
+  }
+  {
+    static const QRegularExpression nextLink(
+        QStringLiteral("<link\\s(?=[^>]*\\brel\\s*=\\s*[\"']?next\\b)[^>]*\\bhref\\s*=\\s*[\"']([^\"'#>]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, size_t> ghostOf;
+    for (size_t i = 0; i < ghosts.size(); ++i) ghostOf.insert(KeyOf(ghosts[i].file), i);
+    std::vector<int> next(ghosts.size(), -1);
+    std::vector<bool> isNext(ghosts.size(), false);
+    for (size_t i = 0; i < ghosts.size(); ++i) {
+      const qsizetype headEnd = ghosts[i].head.indexOf(QLatin1String("</head"), 0, Qt::CaseInsensitive);
+      const QRegularExpressionMatch m = nextLink.match(headEnd < 0 ? ghosts[i].head : ghosts[i].head.left(headEnd));
+      if (!m.hasMatch()) continue;
+      const QString folder = QFileInfo(ghosts[i].file).path();
+      const QString target = Normalised(QDir(root_).relativeFilePath(QDir::cleanPath(QDir(root_).absoluteFilePath(
+          (folder == u"." ? QString() : folder + u'/') + QUrl::fromPercentEncoding(m.captured(1).toUtf8())))));
+      const auto it = ghostOf.find(KeyOf(target));
+      if (it == ghostOf.end() || it.value() == i) continue;
+      next[i] = int(it.value());
+      isNext[it.value()] = true;
+    }
+    std::vector<size_t> order;
+    std::vector<bool> placed(ghosts.size(), false);
+    auto follow = [&](size_t from) {
+      for (int at = int(from); at >= 0 && !placed[size_t(at)]; at = next[size_t(at)]) {
+        placed[size_t(at)] = true;
+        order.push_back(size_t(at));
+      }
+    };
+    // The chain starts at the default page, else at a page no other page leads to.
+    if (const auto start = ghostOf.find(KeyOf(project_.defaultTopic)); start != ghostOf.end()) follow(start.value());
+    for (size_t i = 0; i < ghosts.size(); ++i)
+      if (!isNext[i]) follow(i);
+    for (size_t i = 0; i < ghosts.size(); ++i) follow(i);
+    std::vector<TGhost> ordered;
+    for (size_t i : order) ordered.push_back(std::move(ghosts[i]));
+    ghosts = std::move(ordered);
+  }
+  for (const TGhost& ghost : ghosts) {
+    TPlannedPage page;
+    page.file = ghost.file;
+    page.ghost = true;
+    if (!ghost.head.isEmpty()) {
       rv::TRVStyle style;
       rv::TCustomRichView view(nullptr, &style);
       TRvHtmlImporter importer;
-      importer.LoadHtml(DecodeHtmlBytes(f.read(256 * 1024), codePage_), view);
+      importer.LoadHtml(ghost.head, view);
       page.title = importer.Title;
     }
-    if (page.title.isEmpty()) page.title = QFileInfo(file).completeBaseName();
-    page.contextString = NewContextString(file, page.title);
+    if (page.title.isEmpty()) page.title = QFileInfo(ghost.file).completeBaseName();
+    page.contextString = NewContextString(ghost.file, page.title);
     plan_.push_back(page);
-    AddPage(file, int(plan_.size()) - 1);
+    AddPage(ghost.file, int(plan_.size()) - 1);
   }
   if (plan_.empty()) {
     result_.error = QStringLiteral("The source lists no pages to import.");

@@ -159,6 +159,34 @@ TEST(HtmlHelpImport, EnglishSphinxProjectKeepsItsSectionsPicturesAndIndex) {
       << Rows(request.database, u"select Keyword, ParentID from Keys"_s).join(u"; "_s).toStdString();
 }
 
+// A set without contents (as DocBook or Texinfo HTML becomes one) lists its
+// pages in file-name order; their own "next" links give the reading order,
+// from the default page on, and pages outside the chain follow as listed.
+TEST(HtmlHelpImport, PagesWithoutContentsFollowTheirOwnNextLinks) {
+  QTemporaryDir dir;
+  const QString src = dir.filePath(u"set"_s);
+  auto page = [&](const QString& file, const QString& title, const QString& next) {
+    Write(src + u'/' + file, u"<html><head><title>"_s + title + u"</title>"_s +
+                                 (next.isEmpty() ? QString() : u"<link rel=\"next\" href=\""_s + next + u"\" title=\"n\">"_s) +
+                                 u"</head><body><p>"_s + title + u" text</p></body></html>"_s);
+  };
+  page(u"a-start.html"_s, u"Start"_s, u"z-first.html"_s);
+  page(u"m-last.html"_s, u"Last"_s, QString());
+  page(u"q-loose.html"_s, u"Loose"_s, QString());
+  page(u"z-first.html"_s, u"First chapter"_s, u"sub/second.html#top"_s);
+  page(u"sub/second.html"_s, u"Second chapter"_s, u"../m-last.html"_s);
+  Write(src + u"/set.hhp"_s, u"[OPTIONS]\r\nDefault topic=a-start.html\r\nTitle=Set\r\n\r\n[FILES]\r\n"
+                             u"a-start.html\r\nm-last.html\r\nq-loose.html\r\nsub\\second.html\r\nz-first.html\r\n"_s);
+  THtmlHelpImportRequest request;
+  request.source = src + u"/set.hhp"_s;
+  request.database = NewProject(dir.filePath(u"p"_s));
+  request.imagesFolder = QFileInfo(request.database).absolutePath() + u"/Images"_s;
+  const THtmlHelpImportResult result = ImportHtmlHelp(request);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_EQ(Rows(request.database, u"select Title from Topics order by Sequence"_s),
+            (QStringList{u"Start"_s, u"First chapter"_s, u"Second chapter"_s, u"Last"_s, u"Loose"_s}));
+}
+
 // Pages whose files are named outside ASCII: they keep their titles, and
 // their context strings (the names of their files in every output) are ASCII.
 TEST(HtmlHelpImport, PagesNamedOutsideAsciiGetAsciiContextStrings) {
