@@ -25,6 +25,7 @@
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvitem.h"
+#include "platform/richview/view/rvwidget.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
 
@@ -207,6 +208,51 @@ TEST_F(WebsiteOptionsTest, PictureButtonPutsAPictureIntoTheTopSection) {
     found = found || (control->Control && control->Control->ClassName() == u"TtqHotImage"_s);
   }
   EXPECT_TRUE(found);
+}
+
+// The top section's colour and picture, chosen with their buttons, show in
+// the editor as the site will show them (the picture tiled over the
+// colour); the stored top section keeps neither, they are its settings.
+TEST_F(WebsiteOptionsTest, TheTopSectionEditorShowsItsColourAndPicture) {
+  plIni.DirSharedImages = tmp.path() + u"/Site/Images"_s;
+  const QString tile = tmp.path() + u"/tile.png"_s;
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(QColor(0x12, 0x34, 0x56));
+  ASSERT_TRUE(picture.save(tile));
+  TfrmWebsite dialog(*module);
+  dialog.show();
+  dialogs->ExpectForm(u"TfrmWebColor"_s, [](QDialog& d) {
+    static_cast<TfrmWebColor&>(d).Shape1MouseDown(2 * TfrmWebColor::kColumns + 15);
+    return int(mrOk);
+  });
+  dialog.findChild<QToolButton*>(u"cobBackColorButton"_s)->click();
+  const QString chosen = dialog.cobBackColor->text();
+  ASSERT_FALSE(chosen.isEmpty());
+  const QColor expected(chosen);
+  QImage shown = dialog.rvV->viewport()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() - 3), expected) << chosen.toStdString();
+  Shot(dialog, "website_top_section_colour");
+
+  dialogs->Expect(TDialogKind::OpenFile, u"dlgFile"_s, Path(tile));
+  dialog.findChild<QToolButton*>(u"fldBackImageButton"_s)->click();
+  EXPECT_EQ(dialog.fldBackImage->text(), u"tile.png"_s);
+  shown = dialog.rvV->viewport()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor(0x12, 0x34, 0x56));
+  Shot(dialog, "website_top_section_picture");
+
+  ASSERT_TRUE(dialog.btnOKClick());
+  EXPECT_EQ(Row("TopBackImage"), u"tile.png"_s);
+  zdb::TADODataSet row(nullptr, u"row"_s);
+  row.SetConnection(module->db);
+  row.SetCommandText(u"select RV from Website"_s);
+  row.Open();
+  QBuffer stored;
+  stored.setData(row.FieldByName(u"RV"_s).AsBytes());
+  stored.open(QIODevice::ReadOnly);
+  rv::TRichViewEdit editor;
+  ASSERT_TRUE(editor.LoadRVFFromStream(stored));
+  EXPECT_TRUE(editor.BackgroundBitmap.IsEmpty());
+  EXPECT_EQ(editor.Color, rv::clNone);
 }
 
 TEST(WebColorPicker, SwatchesAreTheWebColoursAndAGreyRow) {

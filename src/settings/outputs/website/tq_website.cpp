@@ -10,7 +10,9 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QColor>
 #include <QFontComboBox>
+#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -217,6 +219,16 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
   fldTopSectionHeight = Field("fldTopSectionHeight", tsTopSection);
   cobBackColor = Field("cobBackColor", tsTopSection);
   fldBackImage = Field("fldBackImage", tsTopSection);
+  connect(cobBackColor, &QLineEdit::textChanged, this, [this] { ShowTopLook(); });
+  connect(fldBackImage, &QLineEdit::textChanged, this, [this] { ShowTopLook(); });
+  // The font boxes show the font at the caret.
+  rvVDocument->OnCurTextStyleChanged = [this](rv::TCustomRichViewEdit* edit) {
+    if (!edit || !edit->Style()) return;
+    const rv::TFontInfo font = edit->Style()->TextStyles.value(edit->CurTextStyleNo());
+    const QSignalBlocker fonts(cmbRvFonts), sizes(cmbRvFontSize);
+    cmbRvFonts->setCurrentText(font.FontName);
+    cmbRvFontSize->setCurrentText(QString::number(font.Size));
+  };
   top->addRow(TC("IDS_HEIGHT"), fldTopSectionHeight);
   top->addRow(TC("IDS_3_BACK_COLOR"), withButton(cobBackColor, true));
   top->addRow(TC("IDS_BACKGROUND_IMAGE"), withButton(fldBackImage, false));
@@ -512,6 +524,7 @@ void TfrmWebsite::LoadFieldsFromTable() {
   rvVDocument->Modified = false;
   cobBackColor->setText(text("TopBackColor"));
   fldBackImage->setText(text("TopBackImage"));
+  ShowTopLook();
   fldTopSectionHeight->setText(text("TopSectionHeight").isEmpty() ? QStringLiteral("50") : text("TopSectionHeight"));
   FContentsTab = text("ContentsImage");
   FIndexTab = text("IndexImage");
@@ -621,6 +634,28 @@ void TfrmWebsite::LoadCurrentSimulation() {
     image->setVisible(box->isChecked());
     if (box->isChecked()) load(image, field->text(), 56);
   }
+}
+
+void TfrmWebsite::ShowTopLook() {
+  // The editor shows the top section as the site will: its background
+  // colour, and its picture tiled over it.
+  const QString colour = cobBackColor->text().trimmed();
+  const QColor parsed(colour.startsWith(u'#') ? colour : u'#' + colour);
+  rvVDocument->Color = colour.isEmpty() || !parsed.isValid()
+                           ? rv::clNone
+                           : rv::TColor(quint32(parsed.blue()) << 16 | quint32(parsed.green()) << 8 | quint32(parsed.red()));
+  rv::TRVGraphic picture;
+  const QString image = fldBackImage->text().trimmed();
+  const QString file = image.isEmpty() ? QString() : QFileInfo(image).isAbsolute() ? image : JoinPath(ImagesFolder(), image);
+  if (!file.isEmpty() && picture.LoadFromFile(file)) {
+    rvVDocument->BackgroundBitmap = picture;
+    rvVDocument->BackgroundStyle = rv::bsTiled;
+  } else {
+    rvVDocument->BackgroundBitmap = rv::TRVGraphic();
+    rvVDocument->BackgroundStyle = rv::bsNoBitmap;
+  }
+  // Formatting tells the view, which repaints its background.
+  rvVDocument->Format();
 }
 
 void TfrmWebsite::PictureButtonClick(QLineEdit* field) {
@@ -749,7 +784,19 @@ bool TfrmWebsite::btnOKClick() {
     rvVDocument->DeleteUnusedStyles(true, true, true);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!rvVDocument->SaveRVFToStream(buffer)) throw std::runtime_error("the top section could not be written");
+    // The colour and picture the editor shows are the top section's own
+    // settings, stored apart: the document keeps none of its own.
+    const rv::TColor shownColor = rvVDocument->Color;
+    const rv::TRVGraphic shownPicture = rvVDocument->BackgroundBitmap;
+    const rv::TBackgroundStyle shownStyle = rvVDocument->BackgroundStyle;
+    rvVDocument->Color = rv::clNone;
+    rvVDocument->BackgroundBitmap = rv::TRVGraphic();
+    rvVDocument->BackgroundStyle = rv::bsNoBitmap;
+    const bool saved = rvVDocument->SaveRVFToStream(buffer);
+    rvVDocument->Color = shownColor;
+    rvVDocument->BackgroundBitmap = shownPicture;
+    rvVDocument->BackgroundStyle = shownStyle;
+    if (!saved) throw std::runtime_error("the top section could not be written");
     web->FieldByName(QStringLiteral("RV")).SetAsBytes(buffer.data());
     MainLog().LogMessage(QStringLiteral("  Saved RV"));
     setText("TopBackColor", cobBackColor->text().trimmed().toUpper());
