@@ -31,6 +31,7 @@
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "editing/picture_insert.h"
+#include "editing/ui/picture_into_editor.h"
 #include "settings/outputs/website/tq_web_color.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
@@ -683,36 +684,7 @@ void TfrmWebsite::PictureButtonClick(QLineEdit* field) {
 
 void TfrmWebsite::btnInsertImageClick() {
   try {
-    TDialogRequest request;
-    request.kind = TDialogKind::OpenFile;
-    request.formName = QStringLiteral("dlgInsertImage");
-    request.caption = T("IDS_INSERT_IMAGE");
-    request.filter = QStringLiteral("All (*.gif;*.jpg;*.jpeg;*.bmp;*.shg;*.png)|*.gif;*.jpg;*.jpeg;*.bmp;*.shg;*.png");
-    QString folder = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), {});
-    if (folder.isEmpty() || !FolderExists(folder)) folder = plIni.DirSharedImages;
-    request.initialPath = folder;
-    request.owner = this;
-    const TDialogAnswer answer = RunDialog(request);
-    if (answer.result != mrOk || answer.text.isEmpty()) return;
-    IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), QFileInfo(answer.text).absolutePath());
-    ForceDirectories(plIni.DirSharedImages);
-    const TPictureIntoFolder copy = BringPictureIntoFolder(answer.text, plIni.DirSharedImages, [](const QString&) { return true; });
-    if (!copy.Inserts()) {
-      MainLog().LogError(QStringLiteral("btnInsertImageClick: ") + copy.Error);
-      return;
-    }
-    const QString name = QFileInfo(copy.Target).fileName();
-    std::unique_ptr<TtqHotImage> image =
-        MakePageImage(copy.Target, LoadStrWV(QStringLiteral("IDS_DBLCLICK_IMAGE_TO_CHANGE_PROPERTIES"), name));
-    if (!image) {
-      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"), name, MB_OK | MB_ICONWARNING, this);
-      return;
-    }
-    auto item = std::make_unique<rv::TRVControlItemInfo>(std::move(image));
-    item->VAlign = rv::rvvaBaseline;
-    if (!rv::RVInnermostEditor(rvVDocument)->InsertItem(name, std::move(item))) {
-      MainLog().LogError(QStringLiteral("btnInsertImageClick: the editor refused the picture ") + name);
-    }
+    if (InsertChosenPicture(*rvVDocument, plIni.DirSharedImages, this).isEmpty()) return;
     rvV->SyncCaretFromModel();
     rvV->setFocus();
   } catch (const std::exception& e) {
