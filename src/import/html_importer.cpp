@@ -574,6 +574,16 @@ class TBuilder {
   QString Absolute(const QString& location) const;
   // where, when given, receives the file the picture was read from.
   bool RequestPicture(const QString& source, TRVGraphic& picture, QString* where = nullptr);
+  // A table's or a cell's background attribute: its picture, tiled.
+  template <typename T>
+  void TileBackground(const TToken& t, T& target) {
+    TRVGraphic picture;
+    QString location;
+    if (!t.Has("background") || !RequestPicture(t.Attr("background").trimmed(), picture, &location)) return;
+    target.BackgroundImage = picture;
+    target.BackgroundStyle = rvbsTiled;
+    target.BackgroundImageFileName = location;
+  }
 
   TRvHtmlImporter& imp_;
   TCustomRichView& view_;
@@ -893,15 +903,7 @@ void TBuilder::OpenTable(const TToken& t) {
   ReadVAlign(t.Attr("valign"), c.valign);
   c.color = clNone;
   if (t.Has("bgcolor")) table->Color = c.color = ReadColor(t.Attr("bgcolor"));
-  if (t.Has("background")) {
-    TRVGraphic picture;
-    QString location;
-    if (RequestPicture(t.Attr("background").trimmed(), picture, &location)) {
-      table->BackgroundImage = picture;
-      table->BackgroundStyle = rvbsTiled;
-      table->BackgroundImageFileName = location;
-    }
-  }
+  TileBackground(t, *table);
   c.table = std::move(table);
   c.parentPart = parent;
   tableAlign_.push_back(align);
@@ -990,15 +992,7 @@ void TBuilder::OpenCell(const TToken& t, bool heading) {
   if (const auto shade = StyleBackground(t.Attr("style"))) c.color = *shade;
   cell->VAlign = c.valign;
   if (c.color != clNone && c.color != tc->color) cell->Color = c.color;
-  if (t.Has("background")) {
-    TRVGraphic picture;
-    QString location;
-    if (RequestPicture(t.Attr("background").trimmed(), picture, &location)) {
-      cell->BackgroundImage = picture;
-      cell->BackgroundStyle = rvbsTiled;
-      cell->BackgroundImageFileName = location;
-    }
-  }
+  TileBackground(t, *cell);
   if (t.Has("bordercolor")) cell->BorderColor = ReadColor(t.Attr("bordercolor"));
   cell->BestWidth = ReadLength(t.Attr("width"));
   cell->BestHeight = std::clamp(ReadInt(t.Attr("height"), 0), 0, 10000);

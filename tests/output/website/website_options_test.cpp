@@ -48,6 +48,17 @@ class WebsiteOptionsTest : public StoreTest {
     row.Open();
     return row.FieldByName(QString::fromLatin1(field)).AsString();
   }
+  // The top section as OK stored it.
+  bool LoadStoredTopSection(rv::TRichViewEdit& editor) {
+    zdb::TADODataSet row(nullptr, u"row"_s);
+    row.SetConnection(module->db);
+    row.SetCommandText(u"select RV from Website"_s);
+    row.Open();
+    QBuffer stored;
+    stored.setData(row.FieldByName(u"RV"_s).AsBytes());
+    stored.open(QIODevice::ReadOnly);
+    return editor.LoadRVFFromStream(stored);
+  }
   // Shot of the dialog for a person to look at, with ZERUZI_SCREENSHOT_DIR set.
   static void Shot(QWidget& widget, const char* name) {
     const QString folder = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
@@ -191,15 +202,8 @@ TEST_F(WebsiteOptionsTest, PictureButtonPutsAPictureIntoTheTopSection) {
   EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/logo.png"_s));
   ASSERT_TRUE(dialog.btnOKClick());
   // The stored top section holds the picture as a page image naming the file.
-  zdb::TADODataSet row(nullptr, u"row"_s);
-  row.SetConnection(module->db);
-  row.SetCommandText(u"select RV from Website"_s);
-  row.Open();
-  QBuffer stored;
-  stored.setData(row.FieldByName(u"RV"_s).AsBytes());
-  stored.open(QIODevice::ReadOnly);
   rv::TRichViewEdit editor;
-  ASSERT_TRUE(editor.LoadRVFFromStream(stored));
+  ASSERT_TRUE(LoadStoredTopSection(editor));
   bool found = false;
   for (int i = 0; i < editor.RVData()->ItemCount(); ++i) {
     const rv::TCustomRVItemInfo* item = editor.RVData()->GetItem(i);
@@ -242,15 +246,8 @@ TEST_F(WebsiteOptionsTest, TheTopSectionEditorShowsItsColourAndPicture) {
 
   ASSERT_TRUE(dialog.btnOKClick());
   EXPECT_EQ(Row("TopBackImage"), u"tile.png"_s);
-  zdb::TADODataSet row(nullptr, u"row"_s);
-  row.SetConnection(module->db);
-  row.SetCommandText(u"select RV from Website"_s);
-  row.Open();
-  QBuffer stored;
-  stored.setData(row.FieldByName(u"RV"_s).AsBytes());
-  stored.open(QIODevice::ReadOnly);
   rv::TRichViewEdit editor;
-  ASSERT_TRUE(editor.LoadRVFFromStream(stored));
+  ASSERT_TRUE(LoadStoredTopSection(editor));
   EXPECT_TRUE(editor.BackgroundBitmap.IsEmpty());
   EXPECT_EQ(editor.Color, rv::clNone);
 }
