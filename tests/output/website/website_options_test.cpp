@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/ini_helpers.h"
@@ -126,6 +127,31 @@ TEST_F(WebsiteOptionsTest, TopSectionBarButtonsShowPicturesWithTips) {
   }
   dialog.pcMain->setCurrentWidget(dialog.tsTopSection);
   Shot(dialog, "website_options_top_bar");
+}
+
+// The font and size boxes show the font of the text at the caret: text made
+// larger from the size box, then a click into the plain text before it, and
+// back again.
+TEST_F(WebsiteOptionsTest, TheTopSectionFontBoxesFollowTheCaret) {
+  TfrmWebsite dialog(*module);
+  dialog.show();
+  dialog.pcMain->setCurrentWidget(dialog.tsTopSection);
+  dialog.rvV->setFocus();
+  const QString plainSize = QString::number(dialog.rvVDocument->Style()->TextStyles.value(0).Size);
+  // The boxes show the font of the empty section from the start.
+  EXPECT_EQ(dialog.cmbRvFontSize->currentText(), plainSize);
+  QTest::keyClicks(dialog.rvV->viewport(), u"plain "_s);
+  const int big = dialog.cmbRvFontSize->findText(u"20"_s);
+  ASSERT_GE(big, 0);
+  dialog.cmbRvFontSize->setCurrentIndex(big);
+  emit dialog.cmbRvFontSize->activated(big);
+  QTest::keyClicks(dialog.rvV->viewport(), u"big"_s);
+  EXPECT_EQ(dialog.cmbRvFontSize->currentText(), u"20"_s);
+  QTest::keyClick(dialog.rvV->viewport(), Qt::Key_Home);
+  QTest::keyClick(dialog.rvV->viewport(), Qt::Key_Right);
+  EXPECT_EQ(dialog.cmbRvFontSize->currentText(), plainSize);
+  QTest::keyClick(dialog.rvV->viewport(), Qt::Key_End);
+  EXPECT_EQ(dialog.cmbRvFontSize->currentText(), u"20"_s);
 }
 
 TEST_F(WebsiteOptionsTest, OkChecksEveryFieldBeforeItWritesAny) {

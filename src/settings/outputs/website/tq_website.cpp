@@ -523,6 +523,8 @@ void TfrmWebsite::LoadFieldsFromTable() {
   }
   rvVDocument->Format();
   rvVDocument->Modified = false;
+  // The boxes start with the font at the caret, as they show it later.
+  if (rvVDocument->OnCurTextStyleChanged) rvVDocument->OnCurTextStyleChanged(rvVDocument);
   cobBackColor->setText(text("TopBackColor"));
   fldBackImage->setText(text("TopBackImage"));
   ShowTopLook();
