@@ -1,22 +1,28 @@
 // html_style_classes.cpp
 //
-// One pass over the tags: each block or span naming a known class gets the
+// One pass over the tags, the page's text copied once with what is added:
+// each block or span naming a known class gets the
 // class's start tags right after itself and its end tags right before the
 // element's own end tag (the first one of its name that closes it, nested
 // elements of the same name counted). Sizes in points become the nearest of
-// the seven HTML font sizes the importer knows. The rewriting is bounded by
-// the page's size: every tag is looked at once.
+// the seven HTML font sizes the importer knows. The search for an element's
+// end goes at most kMaxElementLength characters ahead, so a page of many
+// styled blocks costs what its blocks hold, not its length for each block.
 #include "import/html_style_classes.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zeruzi {
 
 namespace {
+
+constexpr qsizetype kMaxElementLength = 64 * 1024;
 
 struct TClassLook {
   QString start, end;  // tags around the text, "" when the class sets no font
@@ -129,39 +135,48 @@ QString ApplyHtmlStyleClasses(const QString& html) {
   static const QRegularExpression classAttr(QStringLiteral("\\sclass\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
                                             QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression alignAttr(QStringLiteral("\\salign\\s*="), QRegularExpression::CaseInsensitiveOption);
-  QString text = html;
-  qsizetype from = 0;
-  // A body of a few megabytes has a few hundred thousand tags at most; each
-  // insertion moves on past itself, so the loop ends.
-  for (QRegularExpressionMatch m = tag.match(text, from); m.hasMatch(); m = tag.match(text, from)) {
-    from = m.capturedEnd();
+  static const QRegularExpression any(QStringLiteral("<(/?)(p|span|div|h[1-6]|li|td|th|dt|dd)(?=[\\s>/])"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  // What goes where in the page as it was read: start tags (and alignment
+  // attributes) before the end tags at one place, end tags there last in,
+  // first out, so nested elements that end together close inside out.
+  struct TInsertion {
+    qsizetype at;
+    bool end;
+    int order;
+    QString text;
+  };
+  std::vector<TInsertion> insertions;
+  const qsizetype bodyEnd = [&] {
+    const qsizetype at = html.lastIndexOf(QLatin1String("</body"), -1, Qt::CaseInsensitive);
+    return at < 0 ? html.size() : at;
+  }();
+  for (auto it = tag.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const qsizetype from = m.capturedEnd();
     const QString attributes = m.captured(2);
     const QRegularExpressionMatch c = classAttr.match(attributes);
     if (!c.hasMatch()) continue;
     const QString value = c.captured(1) + c.captured(2) + c.captured(3);
     TClassLook look;
     for (const QString& name : value.split(u' ', Qt::SkipEmptyParts)) {
-      const auto it = classes.find(name.toLower());
-      if (it == classes.end()) continue;
-      look.start += it->start;
-      look.end.prepend(it->end);
-      if (!it->align.isEmpty()) look.align = it->align;
+      const auto known = classes.find(name.toLower());
+      if (known == classes.end()) continue;
+      look.start += known->start;
+      look.end.prepend(known->end);
+      if (!known->align.isEmpty()) look.align = known->align;
     }
     const QString element = m.captured(1).toLower();
-    if (!look.align.isEmpty() && element != u"span" && !alignAttr.match(attributes).hasMatch()) {
-      const QString added = QStringLiteral(" align=\"%1\"").arg(look.align);
-      text.insert(m.capturedEnd() - 1, added);
-      from += added.size();
-    }
+    const int order = int(insertions.size());
+    if (!look.align.isEmpty() && element != u"span" && !alignAttr.match(attributes).hasMatch())
+      insertions.push_back({from - 1, false, order, QStringLiteral(" align=\"%1\"").arg(look.align)});
     if (look.start.isEmpty()) continue;
     // The element's own end: the first end tag of its name that is not an
-    // inner element's; without one the start tags stay unclosed up to the
-    // next block, which the importer closes itself.
-    static const QRegularExpression any(QStringLiteral("<(/?)(p|span|div|h[1-6]|li|td|th|dt|dd)(?=[\\s>/])"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    // inner element's; without one, the end of the body.
+    const qsizetype limit = std::min(html.size(), from + kMaxElementLength);
     qsizetype endAt = -1;
     int depth = 0;
-    for (auto e = any.globalMatch(text, from); e.hasNext();) {
+    for (auto e = any.globalMatch(QStringView(html).left(limit), from); e.hasNext();) {
       const QRegularExpressionMatch n = e.next();
       if (n.captured(2).toLower() != element) {
         // A new block ends an unclosed paragraph.
@@ -182,16 +197,33 @@ QString ApplyHtmlStyleClasses(const QString& html) {
         break;
       }
     }
-    text.insert(from, look.start);
-    from += look.start.size();
     if (endAt < 0) {
-      const qsizetype body = text.indexOf(QLatin1String("</body"), from, Qt::CaseInsensitive);
-      endAt = body < 0 ? text.size() : body;
-    } else {
-      endAt += look.start.size();
+      // An element longer than any a page's look is given to (a division
+      // that wraps the whole page) keeps the page's text as it is, so the
+      // pass stays linear in the page's length.
+      if (limit < html.size()) continue;
+      endAt = std::max(from, bodyEnd);
     }
-    text.insert(endAt, look.end);
+    insertions.push_back({from, false, order, look.start});
+    insertions.push_back({endAt, true, order, look.end});
   }
+  if (insertions.empty()) return html;
+  std::stable_sort(insertions.begin(), insertions.end(), [](const TInsertion& a, const TInsertion& b) {
+    if (a.at != b.at) return a.at < b.at;
+    if (a.end != b.end) return !a.end;
+    return a.end ? a.order > b.order : a.order < b.order;
+  });
+  QString text;
+  qsizetype added = 0;
+  for (const TInsertion& i : insertions) added += i.text.size();
+  text.reserve(html.size() + added);
+  qsizetype copied = 0;
+  for (const TInsertion& i : insertions) {
+    text += QStringView(html).mid(copied, i.at - copied);
+    text += i.text;
+    copied = i.at;
+  }
+  text += QStringView(html).mid(copied);
   return text;
 }
 

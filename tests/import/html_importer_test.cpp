@@ -155,6 +155,21 @@ TEST(HtmlImporter, StyleClassesOfThePageGiveTheirLook) {
   EXPECT_EQ(doc.style.TextStyles[cell->GetItemStyle(0)].Color, TColor(0x00FF00));
 }
 
+// Thousands of styled blocks, some never closed, some wrapping the whole
+// page: the style classes are applied in time proportional to the page.
+TEST(HtmlImporter, ManyStyledBlocksStayFast) {
+  QString html = QStringLiteral("<html><head><style>.n {color: red} div.w {font-size: 14pt}</style></head><body>");
+  for (int i = 0; i < 1000; ++i) html += QStringLiteral("<div class=w>");
+  for (int i = 0; i < 10000; ++i) html += QStringLiteral("<p class=n>Line %1</p><span class=n>s</span>").arg(i);
+  html += QStringLiteral("</body></html>");
+  QElapsedTimer timer;
+  timer.start();
+  TImported doc;
+  doc.Load(html);
+  EXPECT_LT(timer.elapsed(), 10000);
+  EXPECT_EQ(doc.StyleOf(QStringLiteral("Line 9999")).Color, clRed);
+}
+
 TEST(HtmlImporter, AnchorsFromNamesAndIdsAndLinksCarryTheirTargets) {
   TImported doc;
   doc.Load(QStringLiteral("<h1 id=\"top\">Top</h1><p><a name=\"n1\"></a><span id=\"s1\"></span>Here "
