@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -88,11 +89,50 @@ struct TPlannedPage {
   QString contextString;
   bool heading = false;   // has children in the contents
   bool hasText = true;    // a heading without a file has no page text
+  bool ghost = false;     // in the file list but not in the contents
   int parent = -1;        // index into the plan
 };
 
+// The generator mark of the pages this program writes.
+bool IsOwnPage(const QString& html) {
+  return html.contains(QLatin1String("content=\"Zeruzi"), Qt::CaseInsensitive) ||
+         html.contains(QLatin1String("content=\"Brindle"), Qt::CaseInsensitive);
+}
+
+// A page this program wrote holds its non-scrolling region in a division of
+// its own, in a table beside the browse buttons, above the scrolling
+// division: region gets a document of the region, and html keeps the head and
+// the scrolling division only, so the title is not read twice.
+void SplitOwnPage(QString& html, QString& region) {
+  region.clear();
+  if (!IsOwnPage(html)) return;
+  const qsizetype nonscroll = html.indexOf(QLatin1String("<div id=\"TQNonScroll\">"), 0, Qt::CaseInsensitive);
+  if (nonscroll < 0) return;
+  static const QLatin1String scrollStart("<div id=\"TQScroll\">");
+  const qsizetype scroll = html.indexOf(scrollStart, nonscroll, Qt::CaseInsensitive);
+  const qsizetype cell = html.indexOf(QLatin1String("<td"), nonscroll, Qt::CaseInsensitive);
+  const qsizetype cellEnd = cell < 0 ? -1 : html.indexOf(u'>', cell);
+  if (scroll < 0 || cellEnd < 0 || cellEnd > scroll) return;
+  // The region's cell ends where the browse buttons' begins, else with the row.
+  qsizetype end = html.indexOf(QLatin1String("</td><td width=\"120\" align=\"right\" nowrap>"), cellEnd, Qt::CaseInsensitive);
+  if (end < 0 || end > scroll) end = html.lastIndexOf(QLatin1String("</td>"), scroll, Qt::CaseInsensitive);
+  if (end < cellEnd) return;
+  const qsizetype body = html.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
+  const qsizetype bodyEnd = body < 0 || body > nonscroll ? -1 : html.indexOf(u'>', body);
+  const QString head = bodyEnd < 0 ? QStringLiteral("<html><body>") : html.left(bodyEnd + 1);
+  region = head + html.mid(cellEnd + 1, end - cellEnd - 1) + QStringLiteral("</body></html>");
+  html = head + html.mid(scroll + scrollStart.size());
+}
+
 class TImport {
  public:
+  // Where a file the source names lies: inside the work folder for a
+  // compiled file (its names come from the file itself), anywhere the author's
+  // project file points for a project (its [FILES] may name "..\\shared\\x.htm").
+  QString SourcePath(const QString& relative) const {
+    if (work_) return SafeArchivePath(root_, relative);
+    return QDir::cleanPath(QDir(root_).absoluteFilePath(ForeignToNativePath(relative)));
+  }
   explicit TImport(const THtmlHelpImportRequest& request) : req_(request) {}
   bool OpenSource();
   QString Unreadable() const;
@@ -105,10 +145,11 @@ class TImport {
   void PlanEntries(const std::vector<THhcEntry>& entries, int parent, int depth);
   QString NewContextString(const QString& file, const QString& title);
   bool WritePage(int index, int& sequenceTop, QHash<int, int>& childSequence, QHash<int, int>& rowIds, int& helpId);
-  QByteArray PageDocument(const TPlannedPage& page);
+  // The body and, for a page this program wrote, its non-scrolling region.
+  QByteArray PageDocument(const TPlannedPage& page, QByteArray& region, QStringList& anchors, QString& backImage);
   void TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page);
   int AddLink(const QString& type, const QString& from, const QString& to, const QString& bookmark);
-  void WriteKeywords(const std::vector<THhcEntry>& entries, int depth, int& sequence);
+  void WriteKeywords(const std::vector<THhcEntry>& entries, int parentId, int depth);
 
   THtmlHelpImportRequest req_;
   THtmlHelpImportResult result_;
@@ -122,7 +163,29 @@ class TImport {
   THtmlHelpProject project_;
   std::vector<THhcEntry> contents_, index_;
   std::vector<TPlannedPage> plan_;
-  QHash<QString, int> pageOfFile_;  // KeyOf(file) -> plan index
+  // Normalised file -> plan index, as written and in lower case (the first
+  // of its spelling): links find the file of their own spelling first.
+  QHash<QString, int> pageOfFile_, pageOfLowerFile_;
+  int PageOf(const QString& file) const {
+    const QString exact = Normalised(file);
+    if (const auto it = pageOfFile_.find(exact); it != pageOfFile_.end()) return it.value();
+    return pageOfLowerFile_.value(exact.toLower(), -1);
+  }
+  void AddPage(const QString& file, int index) {
+    pageOfFile_.insert(Normalised(file), index);
+    if (!pageOfLowerFile_.contains(KeyOf(file))) pageOfLowerFile_.insert(KeyOf(file), index);
+  }
+  // A file already planned: the same name, or a name differing only in case
+  // that is no file of its own (as in a compiled file, or a project written
+  // where letter case does not count).
+  bool Planned(const QString& file) const {
+    const int index = PageOf(file);
+    if (index < 0) return false;
+    const QString other = plan_[size_t(index)].file;
+    if (Normalised(other) == Normalised(file)) return true;
+    const QFileInfo a(SourcePath(file)), b(SourcePath(other));
+    return !a.isFile() || !b.isFile() || a.canonicalFilePath() == b.canonicalFilePath();
+  }
   QSet<QString> usedContextStrings_;
   zdb::TADOConnection db_{nullptr, QStringLiteral("dbHtmlHelpImport")};
   int codePage_ = 1252;
@@ -200,7 +263,7 @@ bool TImport::OpenSource() {
   result_.lcid = project_.lcid;
   auto readSitemap = [&](const QString& name, std::vector<THhcEntry>& into, QString& unread) {
     if (name.isEmpty()) return;
-    const QString path = SafeArchivePath(root_, name);
+    const QString path = SourcePath(name);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
       result_.missingFiles << name;
@@ -260,7 +323,7 @@ void TImport::PlanEntries(const std::vector<THhcEntry>& entries, int parent, int
         break;
       }
     }
-    const bool known = !file.isEmpty() && pageOfFile_.contains(KeyOf(file));
+    const bool known = !file.isEmpty() && Planned(file);
     int self = parent;
     if (!known && (!file.isEmpty() || !entry.children.empty())) {
       TPlannedPage page;
@@ -272,7 +335,7 @@ void TImport::PlanEntries(const std::vector<THhcEntry>& entries, int parent, int
       page.contextString = NewContextString(file, page.title);
       plan_.push_back(page);
       self = int(plan_.size()) - 1;
-      if (!file.isEmpty()) pageOfFile_.insert(KeyOf(file), self);
+      if (!file.isEmpty()) AddPage(file, self);
     }
     // A section of a page already imported opens that page at its anchor:
     // its own entries hang below the nearest page of the tree.
@@ -295,7 +358,8 @@ int TImport::AddLink(const QString& type, const QString& from, const QString& to
 
 void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
   const QString pageFolder = QFileInfo(page.file).path();
-  const QString base = IncludeTrailingSeparator(QDir(root_).filePath(pageFolder == u"." ? QString() : pageFolder));
+  // The folder the importer put in front of relative targets.
+  const QString base = IncludeTrailingSeparator(QFileInfo(SourcePath(page.file)).absolutePath());
   RetagImportedLinks(data, base, [&](const QString& target) {
     int id = 0;
     if (IsOutsideLink(target)) {
@@ -305,9 +369,12 @@ void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
       const QString file = FileOfLocal(target);
       QString to = page.contextString;
       if (!file.isEmpty()) {
-        const QString relative = Normalised(pageFolder == u"." ? file : pageFolder + u'/' + file);
-        const auto it = pageOfFile_.find(KeyOf(relative));
-        to = it == pageOfFile_.end() ? QString() : plan_[size_t(it.value())].contextString;
+        // Relative to the source's root, so "../proj/intro.htm" from a page in
+        // "../shared" finds "intro.htm".
+        const QString relative = Normalised(QDir(root_).relativeFilePath(
+            QDir::cleanPath(QDir(root_).absoluteFilePath(pageFolder == u"." ? file : pageFolder + u'/' + file))));
+        const int index = PageOf(relative);
+        to = index < 0 ? QString() : plan_[size_t(index)].contextString;
       }
       if (!to.isEmpty()) id = AddLink(QStringLiteral("T"), page.contextString, to, fragment);
     }
@@ -315,17 +382,29 @@ void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
   });
 }
 
-QByteArray TImport::PageDocument(const TPlannedPage& page) {
+QByteArray TImport::PageDocument(const TPlannedPage& page, QByteArray& region, QStringList& anchors,
+                                 QString& backImage) {
   rv::TRVStyle style;
   rv::TRichView view(nullptr, &style);
   if (page.hasText) {
-    QFile file(QDir(root_).filePath(page.file));
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file(SourcePath(page.file));
+    if (!SourcePath(page.file).isEmpty() && file.open(QIODevice::ReadOnly)) {
       TRvHtmlImporter importer;
       const QString folder = QFileInfo(file.fileName()).absolutePath();
       importer.BasePath = IncludeTrailingSeparator(folder);
-      importer.LoadHtml(DecodeHtmlBytes(file.readAll(), codePage_), view);
+      QString html = DecodeHtmlBytes(file.readAll(), codePage_), regionHtml;
+      SplitOwnPage(html, regionHtml);
+      if (!regionHtml.isEmpty()) {
+        rv::TRVStyle regionStyle;
+        rv::TRichView regionView(nullptr, &regionStyle);
+        importer.LoadHtml(regionHtml, regionView);
+        TurnLinks(*regionView.RVData(), page);
+        region = StoredPageDocument(regionView);
+      }
+      importer.LoadHtml(html, view);
       TurnLinks(*view.RVData(), page);
+      anchors = TurnImportedAnchors(*view.RVData(), page.contextString);
+      backImage = KeepImportedBackground(importer.BackgroundPicture, req_.imagesFolder);
       TPageImagePass pass;
       pass.ImagesFolder = req_.imagesFolder;
       if (!req_.imagesFolder.isEmpty() && ForceDirectories(req_.imagesFolder))
@@ -361,7 +440,10 @@ bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSeque
   const TPlannedPage& page = plan_[size_t(index)];
   db_.BeginTrans();
   try {
-    const QByteArray document = PageDocument(page);
+    QByteArray region;
+    QStringList anchors;
+    QString backImage;
+    const QByteArray document = PageDocument(page, region, anchors, backImage);
     zdb::TADODataSet rows(nullptr, QStringLiteral("dsImportTopics"));
     rows.SetConnection(&db_);
     rows.SetCommandText(QStringLiteral("select * from Topics where ID = -1"));
@@ -372,19 +454,26 @@ bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSeque
     rows.FieldByName(QStringLiteral("ParentID")).SetAsInteger(parentId);
     rows.FieldByName(QStringLiteral("Sequence")).SetAsInteger(sequence * 10000);
     rows.FieldByName(QStringLiteral("PageType")).SetAsString(page.heading ? QStringLiteral("H") : QStringLiteral("T"));
-    rows.FieldByName(QStringLiteral("ImageIndex")).SetAsInteger(page.heading ? (page.hasText ? 21 : 1) : 9);
+    // A page of the file list the contents leave out shows as such (image 46).
+    rows.FieldByName(QStringLiteral("ImageIndex"))
+        .SetAsInteger(page.heading ? (page.hasText ? 21 : 1) : page.ghost ? 46 : 9);
     rows.FieldByName(QStringLiteral("HelpID")).SetAsInteger(helpId++);
     rows.FieldByName(QStringLiteral("Title")).SetAsString(page.title);
     rows.FieldByName(QStringLiteral("ContextString")).SetAsString(page.contextString);
     rows.FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
     rows.FieldByName(QStringLiteral("RV")).SetAsBytes(document);
-    rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(TitleDocument(page.title));
+    rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(region.isEmpty() ? TitleDocument(page.title) : region);
+    if (!anchors.isEmpty()) rows.FieldByName(QStringLiteral("Bookmarks")).SetAsString(anchors.join(QStringLiteral("\r\n")));
     rows.Post();
     const int id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
     TPropertyStore properties;
     InitialisePageStore(properties, true);
     properties.SetItem(29, QString::number(id));
     if (page.heading && page.hasText) properties.SetItem(PageProp::EditableHeading, QStringLiteral("Yes"));
+    if (!backImage.isEmpty()) {
+      properties.SetItem(PageProp::OverrideBackImage, QStringLiteral("Yes"));
+      properties.SetItem(PageProp::BackImage, backImage);
+    }
     rows.Edit();
     rows.FieldByName(QStringLiteral("Properties")).SetAsBytes(properties.ToStoredBytes());
     rows.Post();
@@ -401,25 +490,78 @@ bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSeque
   }
 }
 
-void TImport::WriteKeywords(const std::vector<THhcEntry>& entries, int depth, int& sequence) {
+void TImport::WriteKeywords(const std::vector<THhcEntry>& entries, int parentId, int depth) {
   for (const THhcEntry& entry : entries) {
-    if (!entry.name.isEmpty()) {
-      QSet<QString> linked;
-      for (const QString& local : entry.locals) {
-        const auto it = pageOfFile_.find(KeyOf(FileOfLocal(local)));
-        if (it == pageOfFile_.end()) continue;
-        const TPlannedPage& page = plan_[size_t(it.value())];
-        if (linked.contains(page.contextString)) continue;
-        if (linked.isEmpty())
-          db_.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, ?, ?)"),
-                      {++sequence, entry.name});
-        linked.insert(page.contextString);
-        db_.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
-                    {entry.name, page.contextString, page.title});
-      }
-      if (!linked.isEmpty()) ++result_.keywords;
+    if (entry.name.isEmpty()) continue;
+    // The pages the entry leads to, each once.
+    std::vector<const TPlannedPage*> pages;
+    for (const QString& local : entry.locals) {
+      const int index = PageOf(FileOfLocal(local));
+      if (index < 0) continue;
+      const TPlannedPage* page = &plan_[size_t(index)];
+      if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
     }
-    if (depth < 64) WriteKeywords(entry.children, depth + 1, sequence);
+    if (pages.empty() && entry.children.empty()) continue;
+    // A keyword the index names twice is one keyword; sub-keywords stay
+    // below the keyword they were listed under.
+    zdb::TADOQuery known(nullptr, QStringLiteral("qImportKeyword"));
+    known.SetConnection(&db_);
+    known.SetCommandText(QStringLiteral("select ID from Keys where Keyword = :K"));
+    known.Parameters().ParamByName(QStringLiteral("K")).SetValue(entry.name);
+    known.Open();
+    int id = known.Eof() ? 0 : known.Fields(0).AsInteger();
+    known.Close();
+    if (!id) {
+      db_.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (?, 0, ?)"),
+                  {parentId, entry.name});
+      zdb::TADODataSet last(nullptr, QStringLiteral("dsLastKey"));
+      last.SetConnection(&db_);
+      last.SetCommandText(QStringLiteral("select max(ID) from Keys"));
+      last.Open();
+      id = last.Fields(0).AsInteger();
+      last.Close();
+      ++result_.keywords;
+    }
+    for (const TPlannedPage* page : pages) {
+      zdb::TADOQuery linked(nullptr, QStringLiteral("qImportKeywordLink"));
+      linked.SetConnection(&db_);
+      linked.SetCommandText(QStringLiteral("select Keyword from KeysTopics where Keyword = :K and ContextString = :C"));
+      linked.Parameters().ParamByName(QStringLiteral("K")).SetValue(entry.name);
+      linked.Parameters().ParamByName(QStringLiteral("C")).SetValue(page->contextString);
+      linked.Open();
+      const bool already = !linked.Eof();
+      linked.Close();
+      if (!already)
+        db_.Execute(QStringLiteral("INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES (?, ?, ?)"),
+                    {entry.name, page->contextString, page->title});
+    }
+    if (depth < 64) WriteKeywords(entry.children, id, depth + 1);
+  }
+}
+
+// The keywords of each parent numbered from 0 in alphabetical order, the
+// order the keyword tree lists them in.
+void ResequenceKeywords(zdb::TADOConnection& db) {
+  zdb::TADODataSet keys(nullptr, QStringLiteral("dsImportKeySequence"));
+  keys.SetConnection(&db);
+  keys.SetCommandText(QStringLiteral("select ID, ParentID, Keyword from Keys"));
+  keys.Open();
+  struct TKey {
+    int id, parent;
+    QString keyword;
+  };
+  std::vector<TKey> all;
+  for (; !keys.Eof(); keys.Next())
+    all.push_back({keys.Fields(0).AsInteger(), keys.Fields(1).AsInteger(), keys.Fields(2).AsString()});
+  keys.Close();
+  std::stable_sort(all.begin(), all.end(), [](const TKey& a, const TKey& b) {
+    if (a.parent != b.parent) return a.parent < b.parent;
+    return a.keyword.compare(b.keyword, Qt::CaseInsensitive) < 0;
+  });
+  int sequence = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i > 0 && all[i].parent != all[i - 1].parent) sequence = 0;
+    db.Execute(QStringLiteral("UPDATE Keys SET Sequence = ? WHERE ID = ?"), {sequence++, all[i].id});
   }
 }
 
@@ -455,28 +597,77 @@ THtmlHelpImportResult TImport::Write() {
   for (TPlannedPage& page : plan_) page.heading = false;
   for (const TPlannedPage& page : plan_)
     if (page.parent >= 0) plan_[size_t(page.parent)].heading = true;
-  // Pages of the file list the contents leave out follow at the top level.
+  // Pages of the file list the contents leave out follow at the top level,
+  // in the order the pages' own navigation gives ("next" links, as DocBook,
+  // Texinfo and Sphinx write them) and otherwise in the order listed.
+  struct TGhost {
+    QString file, head;
+  };
+  std::vector<TGhost> ghosts;
+  QSet<QString> seenGhosts;
   for (const QString& listed : project_.files) {
     const QString file = Normalised(listed);
-    if (!IsHtmlFile(file) || pageOfFile_.contains(KeyOf(file))) continue;
-    if (SafeArchivePath(root_, file).isEmpty() || !QFileInfo(QDir(root_).filePath(file)).isFile()) {
+    if (!IsHtmlFile(file) || Planned(file) || seenGhosts.contains(file)) continue;
+    if (SourcePath(file).isEmpty() || !QFileInfo(SourcePath(file)).isFile()) {
       result_.missingFiles << listed;
       continue;
     }
+    seenGhosts.insert(file);
+    QFile f(SourcePath(file));
+    ghosts.push_back({file, f.open(QIODevice::ReadOnly) ? DecodeHtmlBytes(f.read(256 * 1024), codePage_) : QString()});
+  }
+  {
+    static const QRegularExpression nextLink(
+        QStringLiteral("<link\\s(?=[^>]*\\brel\\s*=\\s*[\"']?next\\b)[^>]*\\bhref\\s*=\\s*[\"']([^\"'#>]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, size_t> ghostOf;
+    for (size_t i = 0; i < ghosts.size(); ++i) ghostOf.insert(KeyOf(ghosts[i].file), i);
+    std::vector<int> next(ghosts.size(), -1);
+    std::vector<bool> isNext(ghosts.size(), false);
+    for (size_t i = 0; i < ghosts.size(); ++i) {
+      const qsizetype headEnd = ghosts[i].head.indexOf(QLatin1String("</head"), 0, Qt::CaseInsensitive);
+      const QRegularExpressionMatch m = nextLink.match(headEnd < 0 ? ghosts[i].head : ghosts[i].head.left(headEnd));
+      if (!m.hasMatch()) continue;
+      const QString folder = QFileInfo(ghosts[i].file).path();
+      const QString target = Normalised(QDir(root_).relativeFilePath(QDir::cleanPath(QDir(root_).absoluteFilePath(
+          (folder == u"." ? QString() : folder + u'/') + QUrl::fromPercentEncoding(m.captured(1).toUtf8())))));
+      const auto it = ghostOf.find(KeyOf(target));
+      if (it == ghostOf.end() || it.value() == i) continue;
+      next[i] = int(it.value());
+      isNext[it.value()] = true;
+    }
+    std::vector<size_t> order;
+    std::vector<bool> placed(ghosts.size(), false);
+    auto follow = [&](size_t from) {
+      for (int at = int(from); at >= 0 && !placed[size_t(at)]; at = next[size_t(at)]) {
+        placed[size_t(at)] = true;
+        order.push_back(size_t(at));
+      }
+    };
+    // The chain starts at the default page, else at a page no other page leads to.
+    if (const auto start = ghostOf.find(KeyOf(project_.defaultTopic)); start != ghostOf.end()) follow(start.value());
+    for (size_t i = 0; i < ghosts.size(); ++i)
+      if (!isNext[i]) follow(i);
+    for (size_t i = 0; i < ghosts.size(); ++i) follow(i);
+    std::vector<TGhost> ordered;
+    for (size_t i : order) ordered.push_back(std::move(ghosts[i]));
+    ghosts = std::move(ordered);
+  }
+  for (const TGhost& ghost : ghosts) {
     TPlannedPage page;
-    page.file = file;
-    QFile f(QDir(root_).filePath(file));
-    if (f.open(QIODevice::ReadOnly)) {
+    page.file = ghost.file;
+    page.ghost = true;
+    if (!ghost.head.isEmpty()) {
       rv::TRVStyle style;
       rv::TCustomRichView view(nullptr, &style);
       TRvHtmlImporter importer;
-      importer.LoadHtml(DecodeHtmlBytes(f.read(256 * 1024), codePage_), view);
+      importer.LoadHtml(ghost.head, view);
       page.title = importer.Title;
     }
-    if (page.title.isEmpty()) page.title = QFileInfo(file).completeBaseName();
-    page.contextString = NewContextString(file, page.title);
+    if (page.title.isEmpty()) page.title = QFileInfo(ghost.file).completeBaseName();
+    page.contextString = NewContextString(ghost.file, page.title);
     plan_.push_back(page);
-    pageOfFile_.insert(KeyOf(file), int(plan_.size()) - 1);
+    AddPage(ghost.file, int(plan_.size()) - 1);
   }
   if (plan_.empty()) {
     result_.error = QStringLiteral("The source lists no pages to import.");
@@ -489,7 +680,7 @@ THtmlHelpImportResult TImport::Write() {
   if (!result_.lcid) {
     QList<QByteArray> heads;
     for (const TPlannedPage& page : plan_) {
-      QFile file(QDir(root_).filePath(page.file));
+      QFile file(SourcePath(page.file));
       if (page.hasText && file.open(QIODevice::ReadOnly)) heads << file.read(4096);
     }
     result_.lcid = HtmlFilesLanguage(heads);
@@ -510,9 +701,9 @@ THtmlHelpImportResult TImport::Write() {
     if (!WritePage(i, sequenceTop, childSequence, rowIds, helpId)) break;
   }
   try {
-    int sequence = 0;
     db_.BeginTrans();
-    WriteKeywords(index_, 0, sequence);
+    WriteKeywords(index_, 0, 0);
+    ResequenceKeywords(db_);
     db_.Execute(QStringLiteral("UPDATE Project SET NextHelpID = ?"), {helpId});
     db_.CommitTrans();
   } catch (const std::exception& e) {
@@ -520,8 +711,8 @@ THtmlHelpImportResult TImport::Write() {
     result_.error = QStringLiteral("The keywords could not be imported: %1").arg(QString::fromUtf8(e.what()));
   }
   db_.Close();
-  const auto first = pageOfFile_.find(KeyOf(project_.defaultTopic));
-  const int firstIndex = first != pageOfFile_.end() && rowIds.contains(first.value()) ? first.value() : 0;
+  const int first = project_.defaultTopic.isEmpty() ? -1 : PageOf(project_.defaultTopic);
+  const int firstIndex = first >= 0 && rowIds.contains(first) ? first : 0;
   result_.firstContextString = plan_[size_t(firstIndex)].contextString;
   result_.firstPageId = rowIds.value(firstIndex);
   result_.ok = result_.error.isEmpty() && !result_.cancelled;

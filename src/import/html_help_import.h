@@ -5,7 +5,12 @@
 // work folder first) becomes pages of a project database. The contents tree
 // gives the pages, headings and their order; a file listed several times
 // ("page.htm", "page.htm#section") becomes one page; files of [FILES] missing
-// from the contents follow at the top level; the index gives the keywords.
+// from the contents follow at the top level, marked as outside the contents,
+// in the order their own "next" links give; a project's files may lie beside
+// its folder ("..\shared\x.htm"). The index gives the keywords, nested as
+// listed and numbered alphabetically below each parent. Named anchors become
+// the pages' anchors, a page's background picture its own page background,
+// and a page this program wrote gets its non-scrolling region back.
 // Links between imported files become page links to the context string each
 // file got, "#anchor" links keep their anchor, mailto and web addresses
 // become internet links; pictures are copied into the project's images folder.

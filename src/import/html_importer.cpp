@@ -7,6 +7,7 @@
 // "AT&T rules" survives. Any element's "id" is an anchor like <a name>.
 #include "import/html_importer.h"
 
+#include "import/html_style_classes.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zeruzi {
@@ -393,6 +395,19 @@ TColor ReadColor(QString value) {
   return TColor(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
 }
 
+// The background colour an inline style gives ("background-color: #dce6f0",
+// "background: #fff url(x.png)"), or nothing.
+std::optional<TColor> StyleBackground(const QString& style) {
+  static const QRegularExpression re(QStringLiteral("background(?:-color)?\\s*:\\s*(#[0-9a-fA-F]{3,6}\\b|[a-zA-Z]+)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = re.match(style);
+  if (!m.hasMatch()) return std::nullopt;
+  const QString value = m.captured(1);
+  if (!value.startsWith(u'#') && ReadColor(value) == TColor(0) && value.compare(u"black", Qt::CaseInsensitive) != 0)
+    return std::nullopt;  // "none", "transparent", "url"
+  return ReadColor(value);
+}
+
 // The leading whole number of value ("12px" gives 12), fallback when none.
 int ReadInt(const QString& value, int fallback) {
   qsizetype i = 0;
@@ -470,6 +485,10 @@ struct TListRecord {
 struct TContainer {
   TContainerKind kind = ckBody;
   std::vector<TRVAlignment> alignments;
+  // The depth of alignments before each paragraph still open pushed its own:
+  // a paragraph nobody closed ends where the next block begins, so its
+  // alignment does not run on over the rest of the page.
+  std::vector<size_t> openParagraphs;
   std::vector<int> styles;
   std::vector<TListRecord> lists;
   int savedStyle = 0;
@@ -508,6 +527,15 @@ class TBuilder {
     return ParaStyleFor(Top().alignments.empty() ? rvaLeft : Top().alignments.back());
   }
   void PushAlign(TRVAlignment a) { Top().alignments.push_back(a); }
+  // Ends the innermost paragraph still open: its alignment and whatever an
+  // unclosed element inside it pushed go.
+  void CloseOpenParagraph() {
+    TContainer& c = Top();
+    if (c.openParagraphs.empty()) return;
+    const size_t depth = std::max<size_t>(1, c.openParagraphs.back());
+    c.openParagraphs.pop_back();
+    if (c.alignments.size() > depth) c.alignments.resize(depth);
+  }
   void PopAlign() {
     if (Top().alignments.size() > 1) Top().alignments.pop_back();
   }
@@ -544,7 +572,18 @@ class TBuilder {
   void AddPicture(const TToken& t);
   void AddAnchor(const QString& name);
   QString Absolute(const QString& location) const;
-  bool RequestPicture(const QString& source, TRVGraphic& picture);
+  // where, when given, receives the file the picture was read from.
+  bool RequestPicture(const QString& source, TRVGraphic& picture, QString* where = nullptr);
+  // A table's or a cell's background attribute: its picture, tiled.
+  template <typename T>
+  void TileBackground(const TToken& t, T& target) {
+    TRVGraphic picture;
+    QString location;
+    if (!t.Has("background") || !RequestPicture(t.Attr("background").trimmed(), picture, &location)) return;
+    target.BackgroundImage = picture;
+    target.BackgroundStyle = rvbsTiled;
+    target.BackgroundImageFileName = location;
+  }
 
   TRvHtmlImporter& imp_;
   TCustomRichView& view_;
@@ -678,12 +717,13 @@ void TBuilder::AddAnchor(const QString& rawName) {
   part->AddCheckpoint(name);
 }
 
-bool TBuilder::RequestPicture(const QString& source, TRVGraphic& picture) {
+bool TBuilder::RequestPicture(const QString& source, TRVGraphic& picture, QString* where) {
   // Pictures are read from BasePath + source; the imports copy them into the
   // project afterwards from the file each picture names.
   QString location = QUrl::fromPercentEncoding(source.toUtf8());
   if (location.contains(u':')) return false;
   location = ForeignToNativePath(imp_.BasePath + location);
+  if (where) *where = location;
   return picture.LoadFromFile(location);
 }
 
@@ -863,6 +903,7 @@ void TBuilder::OpenTable(const TToken& t) {
   ReadVAlign(t.Attr("valign"), c.valign);
   c.color = clNone;
   if (t.Has("bgcolor")) table->Color = c.color = ReadColor(t.Attr("bgcolor"));
+  TileBackground(t, *table);
   c.table = std::move(table);
   c.parentPart = parent;
   tableAlign_.push_back(align);
@@ -947,8 +988,11 @@ void TBuilder::OpenCell(const TToken& t, bool heading) {
   TContainer& c = Top();
   ReadVAlign(t.Attr("valign"), c.valign);
   if (t.Has("bgcolor")) c.color = ReadColor(t.Attr("bgcolor"));
+  // Shading written as a style, as this program's own pages write it.
+  if (const auto shade = StyleBackground(t.Attr("style"))) c.color = *shade;
   cell->VAlign = c.valign;
   if (c.color != clNone && c.color != tc->color) cell->Color = c.color;
+  TileBackground(t, *cell);
   if (t.Has("bordercolor")) cell->BorderColor = ReadColor(t.Attr("bordercolor"));
   cell->BestWidth = ReadLength(t.Attr("width"));
   cell->BestHeight = std::clamp(ReadInt(t.Attr("height"), 0), 0, 10000);
@@ -970,6 +1014,8 @@ void TBuilder::Run(const QString& html) {
   }
   style_.Color = imp_.DefaultBGColor;
   view_.BackgroundBitmap = TRVGraphic();
+  view_.BackgroundStyle = bsNoBitmap;
+  imp_.BackgroundPicture.clear();
   linkColor_ = imp_.DefaultLinkCol;
   TFontInfo base;
   base.FontName = imp_.DefaultFontName;
@@ -1029,6 +1075,15 @@ void TBuilder::HandleTag(const TToken& t) {
       if (current_ == 0) font_ = style_.TextStyles[0];
     }
     if (t.Has("link")) linkColor_ = ReadColor(t.Attr("link"));
+    if (t.Has("background")) {
+      TRVGraphic picture;
+      QString location;
+      if (RequestPicture(t.Attr("background").trimmed(), picture, &location)) {
+        view_.BackgroundBitmap = picture;
+        view_.BackgroundStyle = bsTiled;
+        imp_.BackgroundPicture = location;
+      }
+    }
     return;
   }
   if (is("/a") && !linkOpen_) return;
@@ -1075,13 +1130,15 @@ void TBuilder::HandleTag(const TToken& t) {
 
   if (is("p")) {
     parser_->lastEndedWithSpace = true;
+    CloseOpenParagraph();
     addEmptyParagraph();
     TRVAlignment a = topAlign();
     ReadAlign(t.Attr("align"), a);
+    Top().openParagraphs.push_back(Top().alignments.size());
     PushAlign(a);
     newParaDue_ = true;
   } else if (is("/p")) {
-    PopAlign();
+    CloseOpenParagraph();
     newParaDue_ = true;
   } else if (is("div") || is("blockquote")) {
     TRVAlignment a = topAlign();
@@ -1093,6 +1150,9 @@ void TBuilder::HandleTag(const TToken& t) {
     newParaDue_ = true;
   } else if (is("/div") || is("/center") || is("/blockquote")) {
     parser_->lastEndedWithSpace = true;
+    // A paragraph left open inside the block ends with it.
+    if (!Top().openParagraphs.empty() && Top().openParagraphs.back() + 1 == Top().alignments.size())
+      CloseOpenParagraph();
     PopAlign();
     newParaDue_ = true;
   } else if (is("br")) {
@@ -1103,6 +1163,7 @@ void TBuilder::HandleTag(const TToken& t) {
     newParaDue_ = true;
   } else if (name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6') {
     static constexpr int sizes[6] = {36, 24, 18, 14, 12, 10};
+    CloseOpenParagraph();
     addEmptyParagraph();
     TRVAlignment a = topAlign();
     ReadAlign(t.Attr("align"), a);
@@ -1244,7 +1305,7 @@ void TBuilder::HandleTag(const TToken& t) {
 void TRvHtmlImporter::LoadHtml(const QString& html, TCustomRichView& view) {
   if (!view.Style()) return;
   TBuilder builder(*this, view);
-  builder.Run(html);
+  builder.Run(ApplyHtmlStyleClasses(html));
 }
 
 }  // namespace zeruzi

@@ -3,7 +3,9 @@
 // The HTML importer: turns the text of one HTML file into a rich-text
 // document of the model (paragraphs with their alignment, text styles,
 // hyperlinks, named anchors, bullet and numbered lists, tables with merged
-// cells, pictures and horizontal lines) and reports the document's title.
+// cells and background pictures, pictures and horizontal lines) and reports
+// the document's title and its background picture. The style classes of the
+// page's own style sheet are applied first (ApplyHtmlStyleClasses).
 // It walks the tags once, front to back, without building a tree: every tag
 // acts when it is read and an end tag that matches nothing open acts on what
 // is open. HTML comes from outside, so the importer is bounded: nested tables
@@ -71,6 +73,9 @@ class TRvHtmlImporter {
 
   // The title of the last document loaded ("" when it had none).
   QString Title;
+  // The picture the body of the last document tiles behind its text, as the
+  // file it was read from ("" when it has none or it could not be read).
+  QString BackgroundPicture;
 
   // Adds the document in html to view's document and style sheet (emptied
   // first when ClearDocument is set). The caller formats the view.

@@ -5,18 +5,23 @@
 #include "import/imported_topics.h"
 
 #include "app/charsets.h"
+#include "editing/anchors.h"
 #include "pages/stored_page_container.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
+#include "platform/richview/rvtable.h"
 #include "platform/sys/platform_log.h"
 #include "store/property_indexes.h"
 #include "store/property_store.h"
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -32,6 +37,20 @@ QVariant ScalarOf(zdb::TADOConnection& db, const QString& sql) {
   const QVariant value = q.Eof() ? QVariant() : q.Fields(0).Value();
   q.Close();
   return value;
+}
+
+// A new keyword makes the index differ from the one compiled last.
+void MarkIndexChanged(zdb::TADOConnection& db) {
+  zdb::TADODataSet project(nullptr, QStringLiteral("dsImportedIndexChanged"));
+  project.SetConnection(&db);
+  project.SetCommandText(QStringLiteral("select Properties from Project"));
+  project.Open();
+  if (project.Eof()) return;
+  TPropertyStore store;
+  store.LoadFromStoredBytes(project.Fields(0).AsBytes());
+  project.Close();
+  store.SetItem(ProjectProp::IndexChangedSinceCompile, QStringLiteral("Yes"));
+  db.Execute(QStringLiteral("UPDATE Project SET Properties = ?"), {store.ToStoredBytes()});
 }
 
 }  // namespace
@@ -132,11 +151,17 @@ int TImportedTopicWriter::Write(TImportedTopic& topic, QString& error,
     rows.FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
     rows.FieldByName(QStringLiteral("RV")).SetAsBytes(topic.body);
     rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(topic.nonscroll);
+    if (!topic.anchors.isEmpty())
+      rows.FieldByName(QStringLiteral("Bookmarks")).SetAsString(topic.anchors.join(QStringLiteral("\r\n")));
     rows.Post();
     const int id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
     TPropertyStore properties;
     InitialisePageStore(properties, true);
     properties.SetItem(29, QString::number(id));
+    if (!topic.backImage.isEmpty()) {
+      properties.SetItem(PageProp::OverrideBackImage, QStringLiteral("Yes"));
+      properties.SetItem(PageProp::BackImage, topic.backImage);
+    }
     rows.Edit();
     rows.FieldByName(QStringLiteral("Properties")).SetAsBytes(properties.ToStoredBytes());
     rows.Post();
@@ -151,8 +176,10 @@ int TImportedTopicWriter::Write(TImportedTopic& topic, QString& error,
       keys.Open();
       const bool known = !keys.IsEmpty();
       keys.Close();
-      if (!known)
+      if (!known) {
         db_.Execute(QStringLiteral("INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, 0, ?)"), {topic.title});
+        MarkIndexChanged(db_);
+      }
     }
     db_.CommitTrans();
     ++helpId_;
@@ -190,6 +217,77 @@ void RetagImportedLinks(rv::TCustomRVData& data, const QString& base,
     item->Tag = retag(target);
     return true;
   });
+}
+
+namespace {
+
+void TurnAnchors(rv::TCustomRVData& data, const QString& contextString, QStringList& names, int depth) {
+  auto control = [&](const QString& name) -> std::unique_ptr<rv::TRVControlItemInfo> {
+    if (name.isEmpty() || names.contains(name)) return nullptr;
+    names << name;
+    auto item = std::make_unique<rv::TRVControlItemInfo>(MakeAnchorControl(name, contextString));
+    item->Name = QStringLiteral("Bookmark");
+    item->VAlign = rv::rvvaBaseline;
+    return item;
+  };
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    rv::TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Table && depth < 32) {
+      auto* table = static_cast<rv::TRVTableItemInfo*>(item);
+      for (int r = 0; r < table->RowCount(); ++r)
+        for (int c = 0; c < table->ColCount(); ++c)
+          if (rv::TRVTableCellData* cell = table->Cells(r, c)) TurnAnchors(*cell, contextString, names, depth + 1);
+    }
+    if (!item->Checkpoint) continue;
+    const QString name = item->Checkpoint->Name.trimmed();
+    item->Checkpoint.reset();
+    auto anchor = control(name);
+    if (!anchor) continue;
+    // The anchor stands where the item began, in its paragraph; a table's
+    // anchor gets a line of its own before it.
+    anchor->ParaNo = item->ParaNo;
+    if (item->OwnParagraph()) {
+      anchor->SameAsPrev = false;
+    } else {
+      anchor->SameAsPrev = item->SameAsPrev;
+      anchor->BR = item->BR;
+      item->SameAsPrev = true;
+      item->BR = false;
+    }
+    data.InsertItem(i, std::move(anchor));
+    ++i;
+  }
+  if (data.TrailingCheckpoint) {
+    const QString name = data.TrailingCheckpoint->Name.trimmed();
+    data.TrailingCheckpoint.reset();
+    if (auto anchor = control(name)) {
+      const bool first = data.ItemCount() == 0;
+      anchor->ParaNo = first ? 0 : data.GetItem(data.ItemCount() - 1)->ParaNo;
+      anchor->SameAsPrev = !first && !data.GetItem(data.ItemCount() - 1)->OwnParagraph();
+      data.AddItem(std::move(anchor));
+    }
+  }
+}
+
+}  // namespace
+
+QStringList TurnImportedAnchors(rv::TCustomRVData& data, const QString& contextString) {
+  QStringList names;
+  TurnAnchors(data, contextString, names, 0);
+  data.NormalizeItems();
+  return names;
+}
+
+QString KeepImportedBackground(const QString& location, const QString& imagesFolder) {
+  const QFileInfo source(location);
+  if (location.isEmpty() || imagesFolder.isEmpty() || !source.isFile()) return {};
+  const QString name = source.fileName();
+  const QString target = QDir(imagesFolder).filePath(name);
+  if (!QFileInfo::exists(target) && (!QDir().mkpath(imagesFolder) || !QFile::copy(location, target))) {
+    PlatformLogWarning(QStringLiteral("The background picture could not be copied: ") + location);
+    return {};
+  }
+  return name;
 }
 
 bool IsOutsideLink(const QString& target) {

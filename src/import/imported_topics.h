@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -29,6 +30,8 @@ struct TImportedTopic {
   QString contextString;  // from NewContextString
   QByteArray body, nonscroll;  // stored-page containers (StoredPageDocument)
   bool keyword = false;  // index the page under its title
+  QStringList anchors;   // the anchors of the body (TurnImportedAnchors), for the Bookmarks field
+  QString backImage;     // the file name of the page's own background picture in the images folder
 };
 
 class TImportedTopicWriter {
@@ -70,6 +73,14 @@ bool SetImportedProjectLanguage(zdb::TADOConnection& db, int lcid);
 // base taken off the target's front; "" drops the link.
 void RetagImportedLinks(rv::TCustomRVData& data, const QString& base,
                         const std::function<QString(const QString& target)>& retag);
+// The named anchors the HTML importer kept (checkpoints, in cells too)
+// become the page's anchor controls, which every output writes as the
+// anchor links name; their names in document order, each once.
+QStringList TurnImportedAnchors(rv::TCustomRVData& data, const QString& contextString);
+// The page's background picture (the file the importer read it from) put
+// into the images folder under its own file name, unless a file of that name
+// is there already; the file name, "" when there is no picture to keep.
+QString KeepImportedBackground(const QString& location, const QString& imagesFolder);
 // A target outside the help: a mail or web address.
 bool IsOutsideLink(const QString& target);
 

@@ -11,11 +11,13 @@
 #include "app/window_help.h"
 #include "import/html_help_source.h"
 #include "import/import_source_pickers.h"
+#include "import/tq_import_html_help_decompile.h"
 #include "platform/chm/chm.h"
 #include "import/wizard_frame.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -91,6 +93,10 @@ TfrmImportHtmlHelp::TfrmImportHtmlHelp(QWidget* parent) : QDialog(parent) {
   auto* chmBox = new QGroupBox(Text("IDS_DECOMPILE_CHM"), tsPick);
   auto* chmGrid = new QGridLayout(chmBox);
   fileRow(chmBox, chmGrid, 0, "IDS_SELECT_CHM", fldCHM, btnCHM, "fldCHM");
+  // What the file holds, for an author whose import went wrong.
+  btnDiagnostic = new QPushButton(Text("IDS_DIAGNOSTIC_VIEW"), chmBox);
+  btnDiagnostic->setObjectName(QStringLiteral("btnDiagnostic"));
+  chmGrid->addWidget(btnDiagnostic, 2, 0, 1, 2, Qt::AlignLeft);
   pick->addWidget(hhpBox, 0, 0);
   auto* orLabel = new QLabel(Text("IDS_OR"), tsPick);
   orLabel->setAlignment(Qt::AlignCenter);
@@ -129,6 +135,7 @@ TfrmImportHtmlHelp::TfrmImportHtmlHelp(QWidget* parent) : QDialog(parent) {
   connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });
   connect(btnHHP, &QPushButton::clicked, this, [this] { fldHHPButtonClick(); });
   connect(btnCHM, &QPushButton::clicked, this, [this] { fldCHMButtonClick(); });
+  connect(btnDiagnostic, &QPushButton::clicked, this, [this] { btnDiagnosticClick(); });
   connect(btnProjectDir, &QPushButton::clicked, this, [this] { fldProjectDirButtonClick(); });
   connect(fldProjectName, &QLineEdit::textEdited, this, [this](const QString& text) { fldProjectNameChange(text); });
   connect(fldProjectDir, &QLineEdit::textEdited, this, [this] { folderTyped_ = true; });
@@ -178,6 +185,13 @@ void TfrmImportHtmlHelp::fldCHMButtonClick() {
   fldHHP->clear();
 }
 
+void TfrmImportHtmlHelp::btnDiagnosticClick() {
+  TfrmImportHtmlHelpDecompile viewer(this);
+  viewer.fldChmFile->setText(fldCHM->text().trimmed());
+  if (!viewer.fldChmFile->text().isEmpty()) viewer.btnLoadChmClick();
+  ExecModal(viewer, QStringLiteral("frmImportHtmlHelpDecompile"));
+}
+
 void TfrmImportHtmlHelp::fldProjectDirButtonClick() {
   const QString folder = PickNewProjectFolder(this, fldProjectDir->text());
   if (folder.isEmpty()) return;
@@ -202,11 +216,12 @@ bool TfrmImportHtmlHelp::CheckSource() {
     const QString folder = QFileInfo(hhp).absolutePath();
     int pages = 0;
     for (const QString& listed : project.files) {
-      const QString path = SafeArchivePath(folder, listed);
-      if (path.isEmpty() || !QFileInfo(path).isFile()) {
+      // The project's own files may lie beside its folder ("..\\shared\\x.htm").
+      const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(listed));
+      if (!QFileInfo(path).isFile()) {
         // A page the author lets pass is left out of the import.
         const int answer = TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_IMPORT_FILE_NOT_FOUND"),
-                                                QLatin1Char('[') + JoinPath(folder, listed) + QLatin1Char(']'),
+                                                QLatin1Char('[') + path + QLatin1Char(']'),
                                                 MB_YESNO | MB_ICONQUESTION, this);
         if (answer != mrYes) return false;
         continue;

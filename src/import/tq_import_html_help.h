@@ -6,7 +6,8 @@
 // refuses the file of the project open now, asks before another existing
 // project is replaced and hands the answer to OnFinish,
 // which makes the project and imports into it; the wizard closes when that
-// says so and stays open for a correction otherwise.
+// says so and stays open for a correction otherwise. Diagnostic View shows
+// what the compiled file named on the first step holds (the HH File Viewer).
 #pragma once
 
 #include <QDialog>
@@ -34,7 +35,7 @@ class TfrmImportHtmlHelp : public QDialog {
   QWidget *tsPick, *tsProject;
   QLabel *labMainTitle, *labSubTitle;
   QLineEdit *fldHHP, *fldCHM, *fldProjectName, *fldTitle, *fldProjectDir;
-  QPushButton *btnHHP, *btnCHM, *btnProjectDir, *btnPrevious, *btnNext, *btnCancel;
+  QPushButton *btnHHP, *btnCHM, *btnDiagnostic, *btnProjectDir, *btnPrevious, *btnNext, *btnCancel;
 
   // Makes the project and imports; true when the wizard may close.
   std::function<bool(const TImportHtmlHelpAnswer&)> OnFinish;
@@ -44,6 +45,8 @@ class TfrmImportHtmlHelp : public QDialog {
 
   void btnNextClick();
   void btnPreviousClick();
+  // Shows the HH File Viewer on the compiled file named in fldCHM.
+  void btnDiagnosticClick();
   void fldHHPButtonClick();
   void fldCHMButtonClick();
   void fldProjectDirButtonClick();

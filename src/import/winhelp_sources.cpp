@@ -148,11 +148,29 @@ QList<std::pair<QString, QString>> HpjContextEntries(const QStringList& lines) {
     const qsizetype at = line.indexOf(blank);
     entries.append({at >= 0 ? line.left(at).trimmed() : line, at >= 0 ? line.mid(at).trimmed() : QString()});
   }
+  entries += HpjAliasEntries(lines);
+  return entries;
+}
+
+QList<std::pair<QString, QString>> HpjAliasEntries(const QStringList& lines) {
+  QList<std::pair<QString, QString>> entries;
   for (const QString& line : HpjSection(lines, QStringLiteral("[ALIAS]"))) {
     const qsizetype equals = line.indexOf(u'=');
     if (equals >= 0) entries.append({line.left(equals).trimmed(), line.mid(equals + 1).trimmed()});
   }
   return entries;
+}
+
+QByteArray RenameWinHelpJumps(const QByteArray& rtf, const QString& from, const QString& to) {
+  if (from.isEmpty() || !rtf.contains("\\v")) return rtf;
+  // The topic files are 8-bit text; context strings are ASCII.
+  const QString text = QString::fromLatin1(rtf);
+  const QRegularExpression jump(QStringLiteral("(\\\\v(?![a-z])(?:\\\\[a-z]+-?[0-9]*)*[ ]?[%*]?)") +
+                                    QRegularExpression::escape(from) + QStringLiteral("(?=[>@}\\\\\\s]|$)"),
+                                QRegularExpression::CaseInsensitiveOption);
+  QString renamed = text;
+  renamed.replace(jump, QStringLiteral("\\1") + QString(to).replace(u'\\', QStringLiteral("\\\\")));
+  return renamed == text ? rtf : renamed.toLatin1();
 }
 
 QList<TCntEntry> ParseCntFile(const QStringList& lines, QString* error) {

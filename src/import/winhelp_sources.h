@@ -52,6 +52,12 @@ std::optional<int> WinHelpContextNumber(const QString& text);
 // [MAP] then [ALIAS] entries in file order: (name, value). MAP lines may
 // start with "#define"; the name ends at the first blank or tab.
 QList<std::pair<QString, QString>> HpjContextEntries(const QStringList& lines);
+// The [ALIAS] entries alone, name and value, in file order.
+QList<std::pair<QString, QString>> HpjAliasEntries(const QStringList& lines);
+// rtf with every jump to the context string from (the hidden text after
+// "\v", with its "%" or "*" and its ">window" or "@file" kept) leading to
+// to instead; context strings compare without regard to case.
+QByteArray RenameWinHelpJumps(const QByteArray& rtf, const QString& from, const QString& to);
 
 // One line of a contents file.
 struct TCntEntry {

@@ -32,7 +32,8 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
   TProjectHooks& project = window.Project->Hooks;
   project.AskNewProject = [&window](const TNewProjectAnswer& preset, bool saveAs) {
     const QAction* saveAsItem = window.Action(QStringLiteral("mnuFileSaveProjectAs"));
-    return AskNewProject(preset, saveAs, saveAsItem ? saveAsItem->text() : QString(), &window);
+    return AskNewProject(preset, saveAs, saveAsItem ? saveAsItem->text() : QString(), &window,
+                         window.OwnedDm ? window.OwnedDm->ProjectFile() : QString());
   };
   project.ShowProjectSettings = [&window, hooks] {
     TLanguageHooks language;

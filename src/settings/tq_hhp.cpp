@@ -5,6 +5,7 @@
 // popup style written at each click, the flyover preview, the Contents tab's
 // mirror of the international settings, and OK.
 #include "settings/tq_hhp.h"
+#include "settings/hhp_popup_pages.h"
 #include "store/options_changes.h"
 
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -176,15 +179,26 @@ void TfrmHHP::BuildTabs() {
   btnPopupsText = Named(new QRadioButton(GetUIText(QStringLiteral("IDS_PLAIN_TEXT_POPUPS")), tsPopups), "btnPopupsText");
   btnPopupsFlyover = Named(new QRadioButton(GetUIText(QStringLiteral("IDS_FLYOVER_POPUPS")), tsPopups), "btnPopupsFlyover");
   btnFlyoverThemes = Named(new QPushButton(GetUIText(QStringLiteral("IDS_CONFIGURE_FLYOVER_POPUPS")), tsPopups), "btnFlyoverThemes");
-  pnlPreview = Named(new QLabel(GetUIText(QStringLiteral("IDS_GERMAN_SHEPARD")), tsPopups), "pnlPreview");
-  pnlPreview->setAutoFillBackground(true);
-  for (const auto& style : kPopupStyles) {
-    popups->addWidget(this->*(style.button));
+  pcPopups = BuildPopupStylePages(tsPopups, pnlPreview);
+  auto* styles = new QGroupBox(GetUIText(QStringLiteral("IDS_WHICH_STYLE_POPUPS")), tsPopups);
+  auto* styleButtons = new QVBoxLayout(styles);
+  for (int i = 0; i < int(std::size(kPopupStyles)); ++i) {
+    QRadioButton* button = this->*(kPopupStyles[i].button);
+    button->setParent(styles);
+    styleButtons->addWidget(button);
     // clicked: written at once, and only for the author's clicks.
-    connect(this->*(style.button), &QRadioButton::clicked, this, &TfrmHHP::btnPopupsTextClick);
+    connect(button, &QRadioButton::clicked, this, &TfrmHHP::btnPopupsTextClick);
+    // The page of the chosen style describes it, for a load as for a click.
+    connect(button, &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) pcPopups->setCurrentIndex(i);
+    });
   }
-  popups->addWidget(btnFlyoverThemes);
-  popups->addWidget(pnlPreview);
+  styleButtons->addWidget(btnFlyoverThemes);
+  styleButtons->addStretch(1);
+  auto* popupRow = new QHBoxLayout;
+  popupRow->addWidget(styles);
+  popupRow->addWidget(pcPopups, 1);
+  popups->addLayout(popupRow);
   connect(btnFlyoverThemes, &QPushButton::clicked, this, &TfrmHHP::btnFlyoverThemesClick);
 
   // Application support.
@@ -350,12 +364,24 @@ void TfrmHHP::UpdateFlyoverPreview() {
       return;
     }
     const QString section = QStringLiteral("Flyover Popups");
+    const auto yes = [&](const char* key) {
+      return IniReadString(file, section, QLatin1String(key), QStringLiteral("Y")).trimmed().toUpper() == u"Y";
+    };
+    pnlPreview->ShowArrow = yes("ShowArrowImage");
+    pnlPreview->ShowShadow = yes("ShowShadow");
+    bool numeric = false;
+    const int height = IniReadString(file, section, QStringLiteral("HeightOfArrowToReveal"), QStringLiteral("11")).toInt(&numeric);
+    pnlPreview->ArrowHeight = numeric && height > 0 ? std::min(height, 26) : 11;
+    const QString arrow = IniReadString(file, section, QStringLiteral("ArrowUpImage"), QString()).trimmed();
+    pnlPreview->Arrow = QImage();
+    // The arrow's picture lies in the themes folder; a name leading out of it is not read.
+    if (!arrow.isEmpty() && IsSafeFileName(QFileInfo(arrow).fileName()) && !arrow.contains(QLatin1String("..")))
+      pnlPreview->Arrow.load(JoinPath(ThemesFolder(), arrow));
     const QColor background(IniReadString(file, section, QStringLiteral("BackgroundColor"), QStringLiteral("#ffffff")));
     const QColor border(IniReadString(file, section, QStringLiteral("BorderColor"), QStringLiteral("#ffffff")));
-    QString style;
-    if (background.isValid()) style += QStringLiteral("background-color: %1;").arg(background.name());
-    if (border.isValid()) style += QStringLiteral("border: 1px solid %1;").arg(border.name());
-    pnlPreview->setStyleSheet(style);
+    if (background.isValid()) pnlPreview->Background = background;
+    if (border.isValid()) pnlPreview->Border = border;
+    pnlPreview->update();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("UpdateFlyoverPreview exception: ") + QString::fromUtf8(e.what()));
   }

@@ -25,6 +25,7 @@ class QComboBox;
 class QGridLayout;
 class QFontComboBox;
 class QLabel;
+class QStackedWidget;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -34,6 +35,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace zeruzi {
+class TFlyoverPreview;
 
 class Tdm;
 class TColourButton;
@@ -113,7 +115,9 @@ class TfrmHHP : public QDialog {
   TColourButton *cobContentsBackground, *cobContentsForeground;
   QRadioButton *btnPopupsHtml, *btnPopupsWinHelp, *btnPopupsText, *btnPopupsFlyover;
   QPushButton* btnFlyoverThemes;
-  QLabel *pnlPreview, *labSlaveHelp, *labInternal, *labNote;
+  TFlyoverPreview* pnlPreview;
+  QStackedWidget* pcPopups;
+  QLabel *labSlaveHelp, *labInternal, *labNote;
   QLineEdit *fldPrecede, *fldConstantPrefix, *fldDisplaySlaveTopic;
   QPushButton *btnOK, *btnCancel, *RzToolButton2;
 

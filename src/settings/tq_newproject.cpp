@@ -124,21 +124,36 @@ void TfrmNewProject::fldProjectDirButtonClick() {
   }
 }
 
+bool TfrmNewProject::IsOpenProject(const QString& file) const {
+  if (OpenProjectFile.isEmpty()) return false;
+  const QFileInfo a(file), b(OpenProjectFile);
+  if (a.exists() && b.exists()) return a.canonicalFilePath() == b.canonicalFilePath();
+  return a.absoluteFilePath() == b.absoluteFilePath();
+}
+
 void TfrmNewProject::btnOKClick() {
   QString name = fldProjectName->text();
   const TNewProjectLogic::TCheck check = TNewProjectLogic::Check(name, fldProjectDir->text());
   fldProjectName->setText(name);
+  const bool replacesOpen = check == TNewProjectLogic::TCheck::Exists &&
+                            IsOpenProject(TNewProjectLogic::ProjectFile(fldProjectDir->text(), name));
   switch (check) {
     case TNewProjectLogic::TCheck::EmptyName:
-    case TNewProjectLogic::TCheck::UnsafeName:
       Warn("IDS_TYPE_NEW_PROJECT_NAME");
+      return;
+    case TNewProjectLogic::TCheck::UnsafeName:
+      // The name becomes the database file's name: say what it may not hold.
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NEW_PROJECT_NAME_NOT_ALLOWED"), name,
+                           MB_OK | MB_ICONWARNING);
       return;
     case TNewProjectLogic::TCheck::EmptyFolder:
       Warn("IDS_TYPE_NEW_PROJECT_FOLDER");
       return;
     case TNewProjectLogic::TCheck::Exists:
-      if (TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_PROJECT_ALREADY_EXISTS"), {},
-                               MB_YESNO | MB_ICONWARNING) == mrNo) {
+      if (TranslatedMessageBox(QStringLiteral("IDS_WARNING"),
+                               replacesOpen ? QStringLiteral("IDS_NEW_PROJECT_REPLACES_OPEN_PROJECT")
+                                            : QStringLiteral("IDS_PROJECT_ALREADY_EXISTS"),
+                               replacesOpen ? name : QString(), MB_YESNO | MB_ICONWARNING) == mrNo) {
         return;
       }
       break;
@@ -150,8 +165,9 @@ void TfrmNewProject::btnOKClick() {
 
 
 std::optional<TNewProjectAnswer> AskNewProject(const TNewProjectAnswer& preset, bool saveAs, const QString& saveAsCaption,
-                                               QWidget* owner) {
+                                               QWidget* owner, const QString& openProject) {
   TfrmNewProject form(owner);
+  form.OpenProjectFile = openProject;
   form.SaveAsMode = saveAs;
   form.SaveAsCaption = saveAsCaption;
   form.fldProjectName->setText(preset.ProjectName);

@@ -28,6 +28,8 @@ class TfrmNewProject : public QDialog {
   bool SaveAsMode = false;
   // In save-as mode: the caption of the main window's Save Project As item.
   QString SaveAsCaption;
+  // The project open in the window: replacing it is asked about as such.
+  QString OpenProjectFile;
   TNewProjectLogic Logic;
 
   QLabel *labProjectName, *labTitle, *labProjectDir;
@@ -42,10 +44,15 @@ class TfrmNewProject : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  bool IsOpenProject(const QString& file) const;
 };
 
 // Shows the form filled from preset; the answer on OK (name trimmed), nullopt on Cancel.
+// openProject is the file of the project open now ("" when none).
 std::optional<TNewProjectAnswer> AskNewProject(const TNewProjectAnswer& preset, bool saveAs,
-                                               const QString& saveAsCaption = {}, QWidget* owner = nullptr);
+                                               const QString& saveAsCaption = {}, QWidget* owner = nullptr,
+                                               const QString& openProject = {});
 
 }  // namespace zeruzi

@@ -7,12 +7,15 @@
 // only whole pages.
 #include "import/htmlfiles/html_files_import.h"
 
+#include "editing/anchors.h"
 #include "pages/stored_page_container.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvstyle.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -184,6 +187,77 @@ TEST_F(HtmlFilesImportTest, EachFileBecomesATopicAtTheEndOfTheContents) {
   EXPECT_EQ(single.body, u"Only one paragraph"_s);
   EXPECT_TRUE(QFileInfo::exists(images + u"/red.png"_s));
   EXPECT_EQ(Links(project), (QStringList{u"T intro>intro1#part"_s, u"I intro>https://example.org/#"_s}));
+}
+
+// What a page's HTML says beyond its text: its named anchors become the
+// page's anchor controls (listed in Bookmarks), its style classes its look,
+// its body background the page's own background picture, and each page is
+// found in the index by its title.
+TEST_F(HtmlFilesImportTest, AnchorsClassesBackgroundAndAnIndexEntryPerPage) {
+  QImage tile(4, 4, QImage::Format_RGB32);
+  tile.fill(Qt::yellow);
+  ASSERT_TRUE(tile.save(src + u"/pics/tile.png"_s));
+  Write(src + u"/styled.htm"_s,
+        "<html><head><title>Styled</title><style>P.Note {color: red; font-size: 14pt}\r\n"
+        ".Wide {text-align: center}</style></head><body background=\"pics/tile.png\">"
+        "<p>Lead <a href=\"#part2\">down</a></p><p class=Note>Red text</p>"
+        "<p class=\"Wide\"><a name=\"part2\">Centred</a> words</p>"
+        "<table><tr><td><a name=\"incell\"></a>Cell text</td></tr></table></body></html>");
+  THtmlFilesImportRequest request = Request();
+  request.moveFirstHeading = false;
+  request.files = {THtmlFileToImport{u"styled.htm"_s, u"Styled"_s}, THtmlFileToImport{u"myPageName.htm"_s, {}}};
+  ASSERT_TRUE(ImportHtmlFiles(request).ok);
+
+  zdb::TADOConnection db(nullptr, u"styled"_s);
+  db.Open(project);
+  zdb::TADODataSet ds(nullptr, u"rows"_s);
+  ds.SetConnection(&db);
+  ds.SetCommandText(u"select RV, Bookmarks, Properties from Topics where ContextString = 'styled'"_s);
+  ds.Open();
+  ASSERT_FALSE(ds.Eof());
+  EXPECT_EQ(ds.Fields(1).AsString(), u"part2\r\nincell"_s);
+  TPropertyStore properties;
+  properties.LoadFromStoredBytes(ds.Fields(2).AsBytes());
+  EXPECT_EQ(properties.Item(PageProp::OverrideBackImage), u"Yes"_s);
+  EXPECT_EQ(properties.Item(PageProp::BackImage), u"tile.png"_s);
+  EXPECT_TRUE(QFileInfo::exists(images + u"/tile.png"_s));
+
+  QBuffer packed;
+  packed.setData(ds.Fields(0).AsBytes());
+  packed.open(QIODevice::ReadOnly);
+  auto plain = UnCompressStream(packed);
+  ASSERT_TRUE(plain);
+  rv::TRVStyle style;
+  rv::TRichView view(nullptr, &style);
+  plain->seek(0);
+  ASSERT_TRUE(view.LoadRVFFromStream(*plain));
+  EXPECT_EQ(AnchorTexts(*view.RVData()), (QStringList{u"part2"_s, u"incell"_s}));
+  rv::TCustomRVData& data = *view.RVData();
+  bool sawRed = false, sawCentred = false;
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (data.GetItemStyle(i) < 0) continue;
+    if (data.GetItemText(i).contains(u"Red text"_s)) {
+      sawRed = true;
+      EXPECT_EQ(style.TextStyles[data.GetItemStyle(i)].Color, rv::clRed);
+      EXPECT_EQ(style.TextStyles[data.GetItemStyle(i)].Size, 14);
+    }
+    if (data.GetItemText(i).contains(u"Centred"_s)) {
+      sawCentred = true;
+      EXPECT_EQ(style.ParaStyles[data.GetItemPara(i)].Alignment, rv::rvaCenter);
+    }
+  }
+  EXPECT_TRUE(sawRed && sawCentred);
+  // The anchor stands in the line of the text it marked, not on a line of its own.
+  EXPECT_TRUE(data.GetPlainText().contains(u"Centred words"_s)) << data.GetPlainText().toStdString();
+
+  zdb::TADODataSet keys(nullptr, u"keys"_s);
+  keys.SetConnection(&db);
+  keys.SetCommandText(u"select k.Keyword, k.ContextString from KeysTopics k join Keys on Keys.Keyword = k.Keyword "
+                      u"order by k.ContextString"_s);
+  keys.Open();
+  QStringList entries;
+  for (; !keys.Eof(); keys.Next()) entries << keys.Fields(0).AsString() + u'>' + keys.Fields(1).AsString();
+  EXPECT_EQ(entries, (QStringList{u"MY PAGE NAME>myPageName"_s, u"Styled>styled"_s}));
 }
 
 TEST_F(HtmlFilesImportTest, WithoutTheOptionTheHeadingStaysInTheBody) {

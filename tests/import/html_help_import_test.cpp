@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -110,6 +111,80 @@ TEST(HtmlHelpImport, JapaneseSphinxProjectFromItsHhpAndItsChm) {
     EXPECT_TRUE(Rows(request.database, u"select LinkFromCS, LinkToCS from Links where LinkType = 'T'"_s)
                     .contains(u"chapter | index"_s));
   }
+}
+
+// An English Sphinx project as an author migrating would bring it: sections
+// with cross references, a picture, an index with a sub-entry. Every link to
+// a section lands on an anchor of its page, the picture arrives, and the
+// index keeps its sub-entry below its keyword.
+TEST(HtmlHelpImport, EnglishSphinxProjectKeepsItsSectionsPicturesAndIndex) {
+  QTemporaryDir dir;
+  const QString src = dir.filePath(u"src"_s);
+  Write(src + u"/conf.py"_s,
+        u"project = 'Guide'\nhtmlhelp_basename = 'guide'\nextensions = ['sphinxcontrib.htmlhelp']\n"_s);
+  Write(src + u"/index.rst"_s,
+        u"Welcome\n=======\n\n.. toctree::\n\n   chapter\n\nSee :ref:`setup-steps` first.\n\n"
+        u".. image:: dot.png\n"_s);
+  Write(src + u"/chapter.rst"_s,
+        u"Chapter\n=======\n\n.. index::\n   single: settings; network\n   single: settings\n\nIntro.\n\n"
+        u".. _setup-steps:\n\nSetup steps\n-----------\n\nDo it.\n\nMore\n----\n\nBack to :doc:`index`.\n"_s);
+  QImage dot(6, 6, QImage::Format_RGB32);
+  dot.fill(Qt::darkGreen);
+  ASSERT_TRUE(dot.save(src + u"/dot.png"_s));
+  const QString out = dir.filePath(u"out"_s);
+  QString printed;
+  ASSERT_EQ(RunTool(u"/usr/bin/sphinx-build"_s, {u"-q"_s, u"-b"_s, u"htmlhelp"_s, src, out}, dir.path(), printed), 0)
+      << printed.toStdString();
+  THtmlHelpImportRequest request;
+  request.source = out + u"/guide.hhp"_s;
+  request.database = NewProject(dir.filePath(u"p"_s));
+  request.imagesFolder = QFileInfo(request.database).absolutePath() + u"/Images"_s;
+  const THtmlHelpImportResult result = ImportHtmlHelp(request);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(request.imagesFolder + u"/dot.png"_s));
+  // The chapter's sections open it at their anchors: no page of their own.
+  EXPECT_EQ(Rows(request.database, u"select Title from Topics order by ID"_s),
+            (QStringList{u"Guide  documentation"_s, u"Chapter"_s, u"Index"_s}));
+  // Every link to an anchor finds it in the page it names.
+  const QStringList anchored = Rows(request.database,
+                                    u"select l.LinkToCS, l.Bookmark, coalesce(t.Bookmarks, '') from Links l "
+                                    u"join Topics t on t.ContextString = l.LinkToCS where l.Bookmark <> ''"_s);
+  EXPECT_FALSE(anchored.isEmpty());
+  for (const QString& row : anchored) {
+    const QStringList f = row.split(u" | "_s);
+    EXPECT_TRUE(f.value(2).split(u"\r\n"_s).contains(f.value(1))) << row.toStdString();
+  }
+  EXPECT_TRUE(Rows(request.database, u"select k.Keyword || ' < ' || p.Keyword from Keys k join Keys p on p.ID = k.ParentID"_s)
+                  .contains(u"network < settings"_s))
+      << Rows(request.database, u"select Keyword, ParentID from Keys"_s).join(u"; "_s).toStdString();
+}
+
+// A set without contents (as DocBook or Texinfo HTML becomes one) lists its
+// pages in file-name order; their own "next" links give the reading order,
+// from the default page on, and pages outside the chain follow as listed.
+TEST(HtmlHelpImport, PagesWithoutContentsFollowTheirOwnNextLinks) {
+  QTemporaryDir dir;
+  const QString src = dir.filePath(u"set"_s);
+  auto page = [&](const QString& file, const QString& title, const QString& next) {
+    Write(src + u'/' + file, u"<html><head><title>"_s + title + u"</title>"_s +
+                                 (next.isEmpty() ? QString() : u"<link rel=\"next\" href=\""_s + next + u"\" title=\"n\">"_s) +
+                                 u"</head><body><p>"_s + title + u" text</p></body></html>"_s);
+  };
+  page(u"a-start.html"_s, u"Start"_s, u"z-first.html"_s);
+  page(u"m-last.html"_s, u"Last"_s, QString());
+  page(u"q-loose.html"_s, u"Loose"_s, QString());
+  page(u"z-first.html"_s, u"First chapter"_s, u"sub/second.html#top"_s);
+  page(u"sub/second.html"_s, u"Second chapter"_s, u"../m-last.html"_s);
+  Write(src + u"/set.hhp"_s, u"[OPTIONS]\r\nDefault topic=a-start.html\r\nTitle=Set\r\n\r\n[FILES]\r\n"
+                             u"a-start.html\r\nm-last.html\r\nq-loose.html\r\nsub\\second.html\r\nz-first.html\r\n"_s);
+  THtmlHelpImportRequest request;
+  request.source = src + u"/set.hhp"_s;
+  request.database = NewProject(dir.filePath(u"p"_s));
+  request.imagesFolder = QFileInfo(request.database).absolutePath() + u"/Images"_s;
+  const THtmlHelpImportResult result = ImportHtmlHelp(request);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_EQ(Rows(request.database, u"select Title from Topics order by Sequence"_s),
+            (QStringList{u"Start"_s, u"First chapter"_s, u"Second chapter"_s, u"Last"_s, u"Loose"_s}));
 }
 
 // Pages whose files are named outside ASCII: they keep their titles, and

@@ -94,6 +94,82 @@ TEST(HtmlImporter, FormattingOverlapsFontSizesAndColours) {
   EXPECT_EQ(doc.StyleOf(QStringLiteral("after")).Size, 10);
 }
 
+// A paragraph nobody closed ends where the next paragraph or heading begins,
+// or with the block around it: its alignment does not run on.
+TEST(HtmlImporter, AnUnclosedAlignedParagraphAlignsOnlyItself) {
+  const struct {
+    const char* html;
+    const char* text;
+    TRVAlignment align;
+  } cases[] = {
+      {"<p align=right>Signed<p>Body text", "Body text", rvaLeft},
+      {"<p align=right>Signed<h2>Head</h2>", "Head", rvaLeft},
+      {"<div align=center><p align=right>Inner</div>After", "After", rvaLeft},
+      {"<div align=center><p>Inner<p>Second</div>", "Second", rvaCenter},
+      {"<p align=center>Closed</p></p><p>Next", "Next", rvaLeft},
+  };
+  for (const auto& c : cases) {
+    TImported doc;
+    doc.Load(QString::fromLatin1(c.html));
+    bool seen = false;
+    for (int i = 0; i < doc.Data().ItemCount(); ++i)
+      if (doc.Data().GetItemStyle(i) >= 0 && doc.Data().GetItemText(i) == QLatin1String(c.text)) {
+        seen = true;
+        EXPECT_EQ(doc.style.ParaStyles[doc.Data().GetItemPara(i)].Alignment, c.align) << c.html;
+      }
+    EXPECT_TRUE(seen) << c.html;
+  }
+}
+
+// The page's style sheet: a class that sets the font or the alignment gives
+// the text that names it that look; other rules change nothing.
+TEST(HtmlImporter, StyleClassesOfThePageGiveTheirLook) {
+  TImported doc;
+  doc.Load(QStringLiteral(
+      "<html><head><style type=\"text/css\"><!--\n P.Note { color: red; font-size: 14pt }\n"
+      " .Big, h3.Other { font-weight: bold; font-family: \"Courier New\", monospace; font-size: 24px }\n"
+      " span.em {font-style:italic} .mid {text-align: center} a:hover {color: green}\n"
+      " /* .Gone {color: blue} */ td.cellnote {color:#00FF00}\n--></style></head><body>"
+      "<p class=Note>Red <b>bold</b> tail</p><p>Plain</p><p class=\"mid x\">Middle</p>"
+      "<span class='Big em'>Bigger</span> <span class=Gone>Ungone</span>"
+      "<table><tr><td class=cellnote>Cell</td></tr></table></body></html>"));
+  EXPECT_EQ(doc.StyleOf(QStringLiteral("Red ")).Color, clRed);
+  EXPECT_EQ(doc.StyleOf(QStringLiteral("Red ")).Size, 14);
+  EXPECT_EQ(doc.StyleOf(QStringLiteral("bold")).Color, clRed);
+  EXPECT_EQ(doc.StyleOf(QStringLiteral("bold")).Style, fsBold);
+  EXPECT_EQ(doc.StyleOf(QStringLiteral(" tail")).Color, clRed);
+  EXPECT_EQ(doc.StyleOf(QStringLiteral("Plain")).Color, clBlack);
+  EXPECT_EQ(doc.StyleOf(QStringLiteral("Plain")).Size, 10);
+  const TFontInfo& big = doc.StyleOf(QStringLiteral("Bigger"));
+  EXPECT_EQ(big.FontName, QStringLiteral("Courier New"));
+  EXPECT_EQ(big.Style, fsBold | fsItalic);
+  EXPECT_EQ(big.Size, 18);  // 24 px are 18 points
+  EXPECT_EQ(doc.StyleOf(QStringLiteral(" Ungone")).Color, clBlack);
+  for (int i = 0; i < doc.Data().ItemCount(); ++i)
+    if (doc.Data().GetItemStyle(i) >= 0 && doc.Data().GetItemText(i) == QLatin1String("Middle"))
+      EXPECT_EQ(doc.style.ParaStyles[doc.Data().GetItemPara(i)].Alignment, rvaCenter);
+  const auto* table = dynamic_cast<TRVTableItemInfo*>(doc.Data().GetItem(doc.Data().ItemCount() - 1));
+  ASSERT_NE(table, nullptr);
+  TRVTableCellData* cell = table->Cells(0, 0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(doc.style.TextStyles[cell->GetItemStyle(0)].Color, TColor(0x00FF00));
+}
+
+// Thousands of styled blocks, some never closed, some wrapping the whole
+// page: the style classes are applied in time proportional to the page.
+TEST(HtmlImporter, ManyStyledBlocksStayFast) {
+  QString html = QStringLiteral("<html><head><style>.n {color: red} div.w {font-size: 14pt}</style></head><body>");
+  for (int i = 0; i < 1000; ++i) html += QStringLiteral("<div class=w>");
+  for (int i = 0; i < 10000; ++i) html += QStringLiteral("<p class=n>Line %1</p><span class=n>s</span>").arg(i);
+  html += QStringLiteral("</body></html>");
+  QElapsedTimer timer;
+  timer.start();
+  TImported doc;
+  doc.Load(html);
+  EXPECT_LT(timer.elapsed(), 10000);
+  EXPECT_EQ(doc.StyleOf(QStringLiteral("Line 9999")).Color, clRed);
+}
+
 TEST(HtmlImporter, AnchorsFromNamesAndIdsAndLinksCarryTheirTargets) {
   TImported doc;
   doc.Load(QStringLiteral("<h1 id=\"top\">Top</h1><p><a name=\"n1\"></a><span id=\"s1\"></span>Here "

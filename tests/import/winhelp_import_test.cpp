@@ -6,6 +6,7 @@
 // ".rtx" file, and a contents file that places some pages (one with a window
 // after ">", one with "@" and a help file) and leaves one out.
 #include "import/winhelp/winhelp_import.h"
+#include "import/winhelp_sources.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,57 @@ TEST_F(WinHelpProjectData, OptionsMapAliasRtxAndContentsApplyToThePages) {
   }
   EXPECT_EQ(store.Item(ProjectProp::Copyright), u"(c) Hand"_s);
   EXPECT_EQ(store.Item(ProjectProp::HelpLanguage), u"Deutsch (Deutschland)"_s);
+}
+
+// [ALIAS] renames a page named by either side of an entry to the other name,
+// and the jumps to it in every imported page (topics and popups, both
+// regions, with their "%", "*", window and help file) follow, so no jump is
+// left pointing at a name no page has.
+TEST_F(WinHelpProjectData, AliasRenamesPagesTogetherWithTheirJumps) {
+  source = tmp.path() + u"/alias"_s;
+  Write(u"al.hpj"_s, "[OPTIONS]\r\nTITLE=Alias\r\n\r\n[FILES]\r\nal.rtf\r\n\r\n"
+                     "[ALIAS]\r\nwelcome=intro\r\nsetup=install\r\n");
+  QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\r\n"
+                   "#{\\footnote intro}K{\\footnote start} Intro text.\\par\\page\r\n"
+                   "#{\\footnote install}K{\\footnote setting up} Install text.\\par\\page\r\n"
+                   "#{\\footnote other}K{\\footnote other} See {\\uldb Intro}{\\v intro}, "
+                   "{\\uldb wide}{\\v %intro>wide}, {\\ul note}{\\v *install}, {\\uldb far}{\\v intro@far.hlp} "
+                   "and {\\uldb introduction}{\\v introduction}.\\par\\page\r\n"
+                   "#{\\footnote pop} Back to {\\uldb it}{\\v INTRO}.\\par}";
+  Write(u"al.rtf"_s, rtf);
+  target = MakeProject(u"Alias"_s);
+  TWinHelpImportRequest request;
+  request.projectFile = source + u"/al.hpj"_s;
+  request.database = target;
+  request.imagesFolder = QFileInfo(target).absolutePath() + u"/Images"_s;
+  request.title = WinHelpProjectTitle(request.projectFile);
+  const TWinHelpImportResult result = ImportWinHelpSources(request);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_EQ(Rows(u"select Title, ContextString from Topics order by ID"_s),
+            (QStringList{u"start|welcome"_s, u"setting up|setup"_s, u"other|other"_s}));
+  const QString other = Rows(u"select Rtf from Topics where ContextString = 'other'"_s).value(0);
+  for (const char* jump : {"{\\v welcome}", "{\\v %welcome>wide}", "{\\v *setup}", "{\\v welcome@far.hlp}",
+                           "{\\v introduction}"})
+    EXPECT_TRUE(other.contains(QString::fromLatin1(jump))) << jump << "\n" << other.toStdString();
+  EXPECT_FALSE(other.contains(u"\\v intro}"_s)) << other.toStdString();
+  EXPECT_TRUE(Rows(u"select Rtf from Popups"_s).value(0).contains(u"{\\v welcome}"_s));
+}
+
+TEST(WinHelpJumps, RenamedJumpsKeepTheirMarksAndLeaveOtherWordsAlone) {
+  const struct {
+    const char* rtf;
+    const char* renamed;
+  } cases[] = {
+      {"{\\uldb Go}{\\v intro}", "{\\uldb Go}{\\v welcome}"},
+      {"{\\uldb Go}{\\v\\f1 intro>main}", "{\\uldb Go}{\\v\\f1 welcome>main}"},
+      {"\\uldb Go\\v INTRO\\v0 ", "\\uldb Go\\v welcome\\v0 "},
+      {"{\\v *intro@x.hlp}", "{\\v *welcome@x.hlp}"},
+      {"{\\v introduction}", "{\\v introduction}"},
+      {"{\\viewkind intro}", "{\\viewkind intro}"},
+      {"intro text \\par", "intro text \\par"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RenameWinHelpJumps(QByteArray(c.rtf), u"intro"_s, u"welcome"_s), QByteArray(c.renamed)) << c.rtf;
 }
 
 }  // namespace

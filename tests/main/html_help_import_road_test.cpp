@@ -9,18 +9,29 @@
 #include "common/demo_window_test.h"
 
 #include "import/html_help_import.h"
+#include "import/tq_import_html_help_decompile.h"
 #include "pages/stored_page_container.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvstyle.h"
+#include "platform/richview/rvtable.h"
 #include "platform/ui/scripted_responder.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store/tq_dm.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QImage>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -41,8 +52,20 @@ namespace {
 using namespace Qt::StringLiterals;
 
 struct TPageRow {
-  QString title, parentTitle, pageType, text;
+  QString title, parentTitle, pageType, text, region;
 };
+
+QString StoredText(const QByteArray& stored) {
+  QBuffer packed;
+  packed.setData(stored);
+  packed.open(QIODevice::ReadOnly);
+  auto plain = UnCompressStream(packed);
+  if (!plain) return {};
+  rv::TRVStyle style;
+  rv::TRichView view(nullptr, &style);
+  plain->seek(0);
+  return view.LoadRVFFromStream(*plain) ? view.RVData()->GetPlainText().simplified() : QString();
+}
 
 // Title -> page of every Topics row, with the text of its document.
 QMap<QString, TPageRow> ReadPages(const QString& database) {
@@ -51,7 +74,7 @@ QMap<QString, TPageRow> ReadPages(const QString& database) {
   db.Open(database);
   zdb::TADODataSet rows(nullptr, u"rows"_s);
   rows.SetConnection(&db);
-  rows.SetCommandText(u"select t.Title, t.PageType, t.RV, p.Title as ParentTitle from Topics t "
+  rows.SetCommandText(u"select t.Title, t.PageType, t.RV, t.RVNonscroll, p.Title as ParentTitle from Topics t "
                       u"left join Topics p on p.ID = t.ParentID"_s);
   rows.Open();
   for (; !rows.Eof(); rows.Next()) {
@@ -59,6 +82,7 @@ QMap<QString, TPageRow> ReadPages(const QString& database) {
     page.title = rows.FieldByName(u"Title"_s).AsString();
     page.pageType = rows.FieldByName(u"PageType"_s).AsString();
     page.parentTitle = rows.FieldByName(u"ParentTitle"_s).AsString();
+    page.region = StoredText(rows.FieldByName(u"RVNonscroll"_s).AsBytes());
     QBuffer packed;
     packed.setData(rows.FieldByName(u"RV"_s).AsBytes());
     packed.open(QIODevice::ReadOnly);
@@ -143,6 +167,11 @@ TEST_F(HtmlHelpImportRoadTest, DemoComesBackFromItsHhpAndItsChm) {
       const QString start = page.text.left(40);
       EXPECT_TRUE(back.text.contains(start)) << page.title.toStdString() << "\n  " << start.toStdString()
                                              << "\n  " << back.text.toStdString();
+      // The page's non-scrolling region comes back into its own editor, and
+      // the body does not repeat it.
+      EXPECT_EQ(back.region, page.region) << page.title.toStdString();
+      if (!page.region.isEmpty() && !page.text.startsWith(page.region))
+        EXPECT_FALSE(back.text.startsWith(page.region)) << page.title.toStdString() << ": " << back.text.toStdString();
     }
     EXPECT_EQ(Pairs(target, beforeKeys), Pairs(demo, beforeKeys));
     EXPECT_TRUE(Pairs(demo, linkPairs).subtract(Pairs(target, linkPairs)).isEmpty())
@@ -226,6 +255,226 @@ TEST_F(HtmlHelpImportRoadTest, WizardImportsIntoANewProjectAndShowsTheFirstPage)
   Shot("html_help_import_first_page");
 }
 
+// The document of a page row's field, loaded.
+struct TLoadedPage {
+  rv::TRVStyle style;
+  rv::TRichView view{nullptr, &style};
+};
+bool LoadPageField(const QByteArray& stored, TLoadedPage& page) {
+  QBuffer packed;
+  packed.setData(stored);
+  packed.open(QIODevice::ReadOnly);
+  auto plain = UnCompressStream(packed);
+  if (!plain) return false;
+  plain->seek(0);
+  return page.view.LoadRVFFromStream(*plain);
+}
+
+// An author's HTML Help project with its shared pages in a folder beside it
+// ("..\shared\common.htm" in [FILES]), named anchors, style classes, a page
+// background picture, a page the contents leave out and a nested index,
+// imported through the wizard in the real window and compiled by the real
+// program: the compiled help reads clean and every "#anchor" a page links to
+// is in the page it names.
+TEST_F(HtmlHelpImportRoadTest, SharedFilesAnchorsAndClassesComeThroughToTheCompiledHelp) {
+  const QString root = tmp.path() + u"/author"_s;
+  QImage tile(8, 8, QImage::Format_RGB32);
+  tile.fill(QColor(240, 240, 200));
+  QDir().mkpath(root + u"/proj"_s);
+  ASSERT_TRUE(tile.save(root + u"/proj/paper.png"_s));
+  Write(root + u"/proj/help.hhp"_s,
+        "[OPTIONS]\r\nCompiled file=Help.chm\r\nContents file=help.hhc\r\nIndex file=help.hhk\r\n"
+        "Default topic=intro.htm\r\nTitle=Shared Help\r\nLanguage=0x409 English (United States)\r\n\r\n"
+        "[FILES]\r\nintro.htm\r\n..\\shared\\common.htm\r\nextra.htm\r\n");
+  Write(root + u"/proj/intro.htm"_s,
+        "<html><head><title>Intro</title><style>\r\nP.Note {color: red; font-size: 14pt}\r\n"
+        ".Big {font-weight: bold; font-family: 'Courier New', monospace}\r\n</style></head>"
+        "<body background=\"paper.png\"><p>Start here and read <a href=\"../shared/common.htm#shared1\">the "
+        "shared part</a> or <a href=\"#part2\">part two</a>.</p>"
+        "<p class=Note>Red note text</p><p><a name=\"part2\"></a>Part two <span class=\"Big\">big words</span>"
+        "</p></body></html>");
+  Write(root + u"/shared/common.htm"_s,
+        "<html><head><title>Common</title></head><body><p>Shared text first.</p>"
+        "<h2><a name=\"shared1\">Shared heading</a></h2><p>Back to <a href=\"../proj/intro.htm#part2\">part two"
+        "</a>.</p></body></html>");
+  Write(root + u"/proj/extra.htm"_s, "<html><head><title>Extra</title></head><body><p>Extra text.</p></body></html>");
+  Write(root + u"/proj/help.hhc"_s,
+        "<HTML><BODY><UL>\n<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Intro\">"
+        "<param name=\"Local\" value=\"intro.htm\"></OBJECT>\n<UL>\n"
+        "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Common\">"
+        "<param name=\"Local\" value=\"../shared/common.htm\"></OBJECT>\n</UL></UL></BODY></HTML>");
+  Write(root + u"/proj/help.hhk"_s,
+        "<HTML><BODY><UL>\n"
+        "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"zebra\">"
+        "<param name=\"Local\" value=\"intro.htm\"></OBJECT>\n"
+        "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"apple\">"
+        "<param name=\"Local\" value=\"intro.htm\"></OBJECT>\n<UL>\n"
+        "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"pips\">"
+        "<param name=\"Local\" value=\"../shared/common.htm\"></OBJECT>\n"
+        "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"core\">"
+        "<param name=\"Local\" value=\"../shared/common.htm\"></OBJECT>\n</UL>\n"
+        "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"mango\">"
+        "<param name=\"Local\" value=\"extra.htm\"></OBJECT>\n</UL></BODY></HTML>");
+
+  Open();
+  // The shared page exists: nothing asks about it.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
+    QTest::keyClicks(d.findChild<QLineEdit*>(u"fldHHP"_s), root + u"/proj/help.hhp"_s);
+    Click(d, "btnNext");
+    EXPECT_EQ(d.findChild<QStackedWidget*>()->currentWidget()->objectName(), u"tsProject"_s);
+    Click(d, "btnNext");
+    return d.result();
+  });
+  Item("mnuImportHtmlHelp")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(QFileInfo(dm->ProjectFile()).fileName(), u"Help.mdb"_s);
+  project = dm->ProjectFile();
+
+  EXPECT_EQ(Scalar(u"select group_concat(Title || ':' || ImageIndex, ', ') from (select * from Topics order by ID)"_s)
+                .toString(),
+            u"Intro:21, Common:9, Extra:46"_s);
+  // Keywords keep their nesting, numbered alphabetically from 0 below each parent.
+  EXPECT_EQ(Scalar(u"select group_concat(k.Keyword || '/' || coalesce(p.Keyword, '') || '/' || k.Sequence, ', ') "
+                   u"from (select * from Keys order by ParentID, Sequence) k left join Keys p on p.ID = k.ParentID"_s)
+                .toString(),
+            u"apple//0, mango//1, zebra//2, core/apple/0, pips/apple/1"_s);
+  EXPECT_EQ(Scalar(u"select Bookmarks from Topics where Title = 'Intro'"_s).toString(), u"part2"_s);
+  EXPECT_EQ(Scalar(u"select Bookmarks from Topics where Title = 'Common'"_s).toString(), u"shared1"_s);
+  EXPECT_TRUE(QFileInfo::exists(QFileInfo(project).absolutePath() + u"/Images/paper.png"_s));
+  {
+    TPropertyStore properties;
+    properties.LoadFromStoredBytes(
+        Scalar(u"select Properties from Topics where Title = 'Intro'"_s).toByteArray());
+    EXPECT_EQ(properties.Item(PageProp::OverrideBackImage), u"Yes"_s);
+    EXPECT_EQ(properties.Item(PageProp::BackImage), u"paper.png"_s);
+  }
+  // The classes' look: the note red in 14 points, the big words bold Courier New.
+  {
+    TLoadedPage intro;
+    ASSERT_TRUE(LoadPageField(Scalar(u"select RV from Topics where Title = 'Intro'"_s).toByteArray(), intro));
+    bool sawNote = false, sawBig = false;
+    rv::TCustomRVData& data = *intro.view.RVData();
+    for (int i = 0; i < data.ItemCount(); ++i) {
+      if (data.GetItemStyle(i) < 0) continue;
+      const rv::TFontInfo& font = intro.style.TextStyles[data.GetItemStyle(i)];
+      if (data.GetItemText(i).contains(u"Red note"_s)) {
+        sawNote = true;
+        EXPECT_EQ(font.Color, rv::clRed);
+        EXPECT_EQ(font.Size, 14);
+      }
+      if (data.GetItemText(i).contains(u"big words"_s)) {
+        sawBig = true;
+        EXPECT_TRUE(font.Style & rv::fsBold);
+        EXPECT_EQ(font.FontName, u"Courier New"_s);
+      }
+    }
+    EXPECT_TRUE(sawNote && sawBig);
+  }
+  Shot("html_help_import_shared_anchors");
+  Close();
+
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString out = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  const QFileInfoList chm = QDir(out).entryInfoList({u"*.chm"_s}, QDir::Files);
+  ASSERT_EQ(chm.size(), 1) << printed.toStdString();
+  QProcess check;
+  check.setProcessChannelMode(QProcess::MergedChannels);
+  check.start(u"/work/shared/tools/check-chm"_s, {chm.first().absoluteFilePath()});
+  ASSERT_TRUE(check.waitForFinished(120000));
+  EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+  // Every "page.html#anchor" of every compiled page lands on an anchor of that page.
+  QMap<QString, QString> pages;
+  for (const QFileInfo& f : QDir(out).entryInfoList({u"*.htm"_s, u"*.html"_s}, QDir::Files)) {
+    QFile file(f.absoluteFilePath());
+    if (file.open(QIODevice::ReadOnly)) pages.insert(f.fileName().toLower(), QString::fromUtf8(file.readAll()));
+  }
+  int anchored = 0;
+  static const QRegularExpression href(u"href=\"([^\"#:]*)#([^\"]+)\""_s);
+  for (auto page = pages.cbegin(); page != pages.cend(); ++page)
+    for (auto it = href.globalMatch(page.value()); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      const QString target = m.captured(1).isEmpty() ? page.key() : m.captured(1).toLower();
+      ASSERT_TRUE(pages.contains(target)) << page.key().toStdString() << " -> " << target.toStdString();
+      EXPECT_TRUE(pages.value(target).contains(u"<a name=\""_s + m.captured(2) + u'"'))
+          << page.key().toStdString() << " -> " << m.captured(0).toStdString();
+      ++anchored;
+    }
+  EXPECT_GE(anchored, 3);
+  EXPECT_FALSE(pages.value(u"intro.html"_s).contains(u"RichViewCheckpoint"_s));
+}
+
+// The demo compiled by the real program and its .chm imported back: the
+// look its pages' style sheet gives comes back (bold words, the heading
+// style, the shaded table cells), and each page's title stays in its
+// non-scrolling region, not repeated at the top of the body.
+TEST_F(HtmlHelpImportRoadTest, OurOwnChmComesBackWithItsLook) {
+  Open();
+  const QString demo = project;
+  Close();
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(demo, printed), 0) << printed.toStdString();
+  const QFileInfoList chm =
+      QDir(QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s).entryInfoList({u"*.chm"_s}, QDir::Files);
+  ASSERT_EQ(chm.size(), 1);
+  THtmlHelpImportRequest request;
+  request.source = chm.first().absoluteFilePath();
+  request.database = NewProject(u"back"_s);
+  request.imagesFolder = QFileInfo(request.database).absolutePath() + u"/Images"_s;
+  const THtmlHelpImportResult result = ImportHtmlHelp(request);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+
+  zdb::TADOConnection db(nullptr, u"back"_s);
+  db.Open(request.database);
+  auto page = [&](const QString& title, const char* field, TLoadedPage& into) {
+    zdb::TADODataSet ds(nullptr, u"page"_s);
+    ds.SetConnection(&db);
+    ds.SetCommandText(u"select %1 from Topics where Title = :T"_s.arg(QLatin1String(field)));
+    ds.Parameters().ParamByName(u"T"_s).SetValue(title);
+    ds.Open();
+    return !ds.Eof() && LoadPageField(ds.Fields(0).AsBytes(), into);
+  };
+  // Looks of the demo's own source, read from it the same way.
+  zdb::TADOConnection source(nullptr, u"demo"_s);
+  source.Open(demo);
+  QStringList titles;
+  {
+    zdb::TADODataSet ds(nullptr, u"titles"_s);
+    ds.SetConnection(&source);
+    ds.SetCommandText(u"select Title from Topics where PageType = 'T' order by ID"_s);
+    ds.Open();
+    for (; !ds.Eof(); ds.Next()) titles << ds.Fields(0).AsString();
+  }
+  ASSERT_FALSE(titles.isEmpty());
+  int boldWords = 0, shadedCells = 0;
+  for (const QString& title : titles) {
+    SCOPED_TRACE(title.toStdString());
+    TLoadedPage body;
+    ASSERT_TRUE(page(title, "RV", body));
+    rv::TCustomRVData& data = *body.view.RVData();
+    data.ForEachItem([&](rv::TCustomRVData* d, int i) {
+      if (d->GetItemStyle(i) >= 0 && !d->GetItemText(i).trimmed().isEmpty() &&
+          (body.style.TextStyles[d->GetItemStyle(i)].Style & rv::fsBold))
+        ++boldWords;
+      if (d->GetItem(i)->Kind() == rv::TRVItemKind::Table) {
+        auto* table = static_cast<rv::TRVTableItemInfo*>(d->GetItem(i));
+        for (int r = 0; r < table->RowCount(); ++r)
+          for (int c = 0; c < table->ColCount(); ++c)
+            if (table->Cells(r, c) && table->Cells(r, c)->Color == rv::TColor(0xF0E6DC)) ++shadedCells;
+      }
+      return true;
+    });
+    TLoadedPage region;
+    ASSERT_TRUE(page(title, "RVNonscroll", region));
+    const QString heading = region.view.RVData()->GetPlainText().simplified();
+    EXPECT_FALSE(heading.isEmpty());
+    EXPECT_FALSE(data.GetPlainText().simplified().startsWith(heading)) << data.GetPlainText().toStdString();
+  }
+  EXPECT_GE(boldWords, 3);
+  EXPECT_GE(shadedCells, 1);
+}
+
 // Words no page shares with another, so a page's text tells it apart, and
 // long enough that the compressed pages fill most of the file.
 QString PageWords(int page) {
@@ -289,6 +538,81 @@ QString CutChm(const QString& folder, int pages, int percent) {
   const QString cut = folder + u"/cut/Cut.chm"_s;
   Write(cut, bytes.left(bytes.size() * percent / 100));
   return cut;
+}
+
+// The hex dump's rows: offset, bytes in groups of four, the bytes as text.
+TEST(HexDump, RowsShowOffsetGroupedBytesAndText) {
+  const QByteArray data = QByteArray("<html>\x01\x7f" "abcdefghijklmnopq", 25);
+  EXPECT_EQ(HexDumpRows(data), 2);
+  EXPECT_EQ(HexDumpRows(QByteArray(16, 'a')), 1);
+  EXPECT_EQ(HexDumpRows(QByteArray()), 0);
+  EXPECT_EQ(HexDumpOffset(1), u"000010"_s);
+  EXPECT_EQ(HexDumpBytes(data, 0), u"3C 68 74 6D  6C 3E 01 7F  61 62 63 64  65 66 67 68 "_s);
+  EXPECT_EQ(HexDumpText(data, 0), u"<html>..abcdefgh"_s);
+  EXPECT_EQ(HexDumpBytes(data, 1), u"69 6A 6B 6C  6D 6E 6F 70  71 "_s);
+  EXPECT_EQ(HexDumpText(data, 1), u"ijklmnopq"_s);
+}
+
+// Diagnostic View on the wizard's first step opens the HH File Viewer on the
+// compiled file named there: its folders and members with their sizes, the
+// bytes and the page of the member clicked, and Traverse Tree listing the
+// files it wrote. One of its two pages always stays.
+TEST_F(HtmlHelpImportRoadTest, DiagnosticViewShowsWhatTheCompiledFileHolds) {
+  const QString chm = CompileChm(tmp.path() + u"/source"_s, u"Sample"_s, 3);
+  ASSERT_TRUE(QFileInfo::exists(chm));
+  Open();
+  bool viewed = false;
+  dialogs->ExpectForm(u"frmImportHtmlHelpDecompile"_s, [&](QDialog& d) -> int {
+    auto& viewer = static_cast<TfrmImportHtmlHelpDecompile&>(d);
+    viewed = true;
+    EXPECT_TRUE(viewer.windowTitle().startsWith(u"HH File Viewer - "_s)) << viewer.windowTitle().toStdString();
+    EXPECT_EQ(viewer.fldChmFile->text(), chm);
+    QTreeWidgetItem* page = nullptr;
+    QStringList shown;
+    for (int i = 0; i < viewer.TreeView1->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = viewer.TreeView1->topLevelItem(i);
+      shown << item->text(0);
+      if (item->text(0).startsWith(u"p01.htm ("_s)) page = item;
+    }
+    if (!page) {
+      ADD_FAILURE() << shown.join(u", "_s).toStdString();
+      return int(mrCancel);
+    }
+    viewer.show();
+    viewer.TreeView1->scrollToItem(page);
+    const QRect at = viewer.TreeView1->visualItemRect(page);
+    QTest::mouseClick(viewer.TreeView1->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_TRUE(viewer.DataBuffer().startsWith("<html>"));
+    const QFileInfo source(tmp.path() + u"/source/p01.htm"_s);
+    EXPECT_EQ(viewer.DataBuffer().size(), source.size());
+    EXPECT_TRUE(page->text(0).endsWith(u" ("_s + QLocale().toString(source.size()) + u')'));
+    EXPECT_EQ(viewer.ListView1->model()->data(viewer.ListView1->model()->index(0, 1)).toString().left(15),
+              u"3C 68 74 6D  6C"_s);
+    EXPECT_TRUE(viewer.WebBrowser1->toPlainText().contains(PageWords(1).left(30)));
+    Shot(&viewer, "hh_file_viewer");
+    Click(viewer, "btnTraverseTree");
+    const QString written = viewer.Memo1->toPlainText();
+    EXPECT_TRUE(written.contains(u"/p00.htm"_s)) << written.toStdString();
+    EXPECT_TRUE(written.contains(u"/pic0.png"_s)) << written.toStdString();
+    EXPECT_FALSE(written.contains(u"#SYSTEM"_s)) << written.toStdString();
+    // Hiding both pages keeps the last one.
+    viewer.HexDumpToolButton->click();
+    viewer.FormattedToolButton->click();
+    EXPECT_EQ(viewer.PageControl->count(), 1);
+    EXPECT_TRUE(viewer.FormattedToolButton->isChecked());
+    EXPECT_FALSE(viewer.HexDumpToolButton->isChecked());
+    Click(viewer, "btnLoadChm");
+    return int(mrCancel);
+  });
+  dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
+    QTest::keyClicks(d.findChild<QLineEdit*>(u"fldCHM"_s), chm);
+    Click(d, "btnDiagnostic");
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  Item("mnuImportHtmlHelp")->trigger();
+  EXPECT_TRUE(viewed);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 }
 
 // File > Import > HtmlHelp (CHM) Project with the name and folder of the

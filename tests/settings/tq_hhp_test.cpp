@@ -12,12 +12,18 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QDir>
+#include <QImage>
+#include <QStackedWidget>
 #include <QTest>
 
 #include "app/globals.h"
 #include "common/htmlhelp_sources.h"
 #include "compile/topic_html_writer.h"
 #include "output/htmlhelp/htmlhelp_compiler.h"
+#include "settings/hhp_popup_pages.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
 #include "settings_fixture.h"
 #include "visible_clicks.h"
 #include "store/property_indexes.h"
@@ -81,6 +87,70 @@ TEST_F(HhpDialog, OkStoresWhatTheAuthorSetAndCancelChangesNothing) {
   EXPECT_FALSE(ShowHtmlHelpOptions(*module, {}));
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::HtmlPopupKind), u"Text"_s);
   EXPECT_EQ(module->GetProjectProperty(ProjectProp::OutputFileName), u"Manual"_s);
+}
+
+// The Popups tab as a person uses it: clicking a style shows the page that
+// describes it (its example, advantages and drawbacks), and the flyover
+// page's preview draws the theme: the arrow revealed to its height above
+// the box in the theme's colour, and the shadow.
+TEST_F(HhpDialog, PopupStylesDescribeThemselvesAndTheFlyoverPreviewDrawsTheTheme) {
+  const QString themes = tmp.path() + u"/Themes"_s;
+  QDir().mkpath(themes);
+  plIni.DirThemes = themes;
+  module->SetProjectProperty(ProjectProp::ThemesFolder, themes);
+  QImage arrow(14, 30, QImage::Format_ARGB32);
+  arrow.fill(QColor(0, 0, 200));
+  ASSERT_TRUE(arrow.save(themes + u"/up.png"_s));
+  {
+    QFile theme(themes + u"/Sand.HelpTheme"_s);
+    ASSERT_TRUE(theme.open(QIODevice::WriteOnly));
+    theme.write("[Flyover Popups]\r\nShowArrowImage=Y\r\nArrowUpImage=up.png\r\nHeightOfArrowToReveal=9\r\n"
+                "BackgroundColor=#f0e0a0\r\nBorderColor=#806020\r\nShowShadow=Y\r\n");
+  }
+  module->SetProjectProperty(ProjectProp::FlyoverTheme, u"Sand"_s);
+  dialogs->ExpectForm(u"TfrmHHP"_s, [&](QDialog& d) -> int {
+    d.show();
+    QCoreApplication::processEvents();  // the preview is drawn once the dialog shows
+    OpenTab(d, "tsPopups");
+    auto* pages = Find<QStackedWidget>(d, "pcPopups");
+    const struct {
+      const char* button;
+      const char* page;
+      const char* note;
+    } styles[] = {{"btnPopupsWinHelp", "tsWinHelpPopups", "IDS_WINHELP_POPUPS_NOTE2"},
+                  {"btnPopupsText", "tsTextPopups", "IDS_TEXT_POPUPS_NOTE2"},
+                  {"btnPopupsHtml", "tsHtmlPopups", "IDS_HTML_POPUPS_NOTE3"},
+                  {"btnPopupsFlyover", "tsFlyoverPopups", "IDS_FLYOVER_DISADVANTAGE2"}};
+    for (const auto& style : styles) {
+      ClickVisible(d, style.button);
+      EXPECT_EQ(pages->currentWidget()->objectName(), QLatin1String(style.page)) << style.button;
+      auto* note = pages->currentWidget()->findChild<QLabel*>(QLatin1String(style.note));
+      if (!note) {
+        ADD_FAILURE() << style.note;
+        continue;
+      }
+      EXPECT_TRUE(note->isVisible());
+      EXPECT_TRUE(note->text().contains(GetUIText(QLatin1String(style.note)))) << style.note;
+    }
+    auto* preview = Find<TFlyoverPreview>(d, "pnlPreview");
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->ArrowRect().height(), 9);
+    const QImage shown = preview->grab().toImage();
+    const QRect box = preview->BoxRect(), tip = preview->ArrowRect();
+    EXPECT_EQ(shown.pixelColor(box.right() - 3, box.bottom() - 3), QColor(0xf0, 0xe0, 0xa0));
+    EXPECT_EQ(shown.pixelColor(tip.center().x(), tip.top() + 1), QColor(0, 0, 200));
+    // Above the revealed height the arrow does not show; the shadow lies right and below.
+    EXPECT_NE(shown.pixelColor(tip.center().x(), tip.top() - 2), QColor(0, 0, 200));
+    const QColor shadow = shown.pixelColor(box.right() + 2, box.bottom() + 2);
+    EXPECT_LT(shadow.lightness(), 230) << shadow.name().toStdString();
+    const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) d.grab().save(dir + u"/hhp_popups_flyover.png"_s);
+    ClickVisible(d, "btnPopupsHtml");
+    if (!dir.isEmpty()) d.grab().save(dir + u"/hhp_popups_html.png"_s);
+    return int(mrCancel);
+  });
+  ShowHtmlHelpOptions(*module, {});
+  EXPECT_TRUE(dialogs->AllConsumed());
 }
 
 TEST_F(HhpDialog, WindowsAreAddedAndEditedOnThePageAndKeptByOk) {

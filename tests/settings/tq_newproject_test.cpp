@@ -59,6 +59,8 @@ TEST_F(NewProjectDialog, RefusalsKeepTheDialogOpen) {
     EXPECT_EQ(d.result(), 0);
     SetText(d, "fldProjectName", u"../Escape"_s);
     Click(d, "btnOK");
+    SetText(d, "fldProjectName", u"a/b"_s);
+    Click(d, "btnOK");
     SetText(d, "fldProjectName", u"Old"_s);
     SetText(d, "fldProjectDir", QString());
     Click(d, "btnOK");
@@ -68,11 +70,43 @@ TEST_F(NewProjectDialog, RefusalsKeepTheDialogOpen) {
     return int(mrCancel);
   });
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_TYPE_NEW_PROJECT_NAME"_s, Ok());
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TYPE_NEW_PROJECT_NAME"_s, Ok());
+  // A name the project file cannot have says what it may not hold.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_NEW_PROJECT_NAME_NOT_ALLOWED"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_NEW_PROJECT_NAME_NOT_ALLOWED"_s, Ok());
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_TYPE_NEW_PROJECT_FOLDER"_s, Ok());
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_PROJECT_ALREADY_EXISTS"_s, No());
   commands->mnuFileNewProjectClick();
   EXPECT_TRUE(module->ProjectFile().isEmpty());
+}
+
+// The name and folder of the project open now: the question says that it is
+// the open project that would be replaced, naming it; No keeps it.
+TEST_F(NewProjectDialog, ReplacingTheOpenProjectIsAskedAsSuch) {
+  const QString open = MakeProject(u"Atlas"_s);
+  ASSERT_TRUE(module->OpenProjectDatabase(open, false));
+  commands->Hooks.AskNewProject = [this](const TNewProjectAnswer& preset, bool saveAs) {
+    return AskNewProject(preset, saveAs, u"Save Project &As..."_s, nullptr, module->ProjectFile());
+  };
+  const QString other = MakeProject(u"Other"_s);
+  dialogs->ExpectForm(u"TfrmNewProject"_s, [&](QDialog& d) {
+    SetText(d, "fldProjectName", u"Atlas"_s);
+    SetText(d, "fldProjectDir", QFileInfo(open).absolutePath() + u"/."_s);
+    Click(d, "btnOK");  // No: stays open
+    EXPECT_EQ(d.result(), 0);
+    SetText(d, "fldProjectName", u"Other"_s);
+    SetText(d, "fldProjectDir", QFileInfo(other).absolutePath());
+    Click(d, "btnOK");  // another project: the usual question
+    return int(mrCancel);
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_NEW_PROJECT_REPLACES_OPEN_PROJECT"_s, No());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PROJECT_ALREADY_EXISTS"_s, No());
+  commands->mnuFileNewProjectClick();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  QString asked;
+  for (const auto& record : dialogs->Shown())
+    if (record.request.textKey == u"IDS_NEW_PROJECT_REPLACES_OPEN_PROJECT"_s) asked = record.request.text;
+  EXPECT_TRUE(asked.contains(u"Atlas is the project that is open now"_s)) << asked.toStdString();
+  EXPECT_EQ(module->ProjectFile(), open);
 }
 
 TEST_F(NewProjectDialog, SaveAsModeKeepsTheCallersTitle) {

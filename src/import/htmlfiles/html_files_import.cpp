@@ -71,7 +71,10 @@ class TFilesImport {
   const THtmlFilesImportRequest& req_;
   THtmlFilesImportResult result_;
   TImportedTopicWriter writer_;
-  QHash<QString, QString> contextOfFile_;  // lower-case file name -> context string
+  // File name -> context string, as written and in lower case: two files
+  // whose names differ only in letter case are two pages, each found by its
+  // own name; a link that matches neither exactly takes the first by case.
+  QHash<QString, QString> contextOfFile_, contextOfLowerFile_;
 };
 
 void TFilesImport::TurnLinks(rv::TCustomRVData& data, const QString& from, const QString& base) {
@@ -83,7 +86,10 @@ void TFilesImport::TurnLinks(rv::TCustomRVData& data, const QString& from, const
       const QString fragment = target.contains(u'#') ? target.section(u'#', 1) : QString();
       const QString file = QUrl::fromPercentEncoding(target.section(u'#', 0, 0).toUtf8());
       // A link into another folder, or to a file outside this import, has no page to go to.
-      const QString to = file.isEmpty() ? from : contextOfFile_.value(QDir::cleanPath(file).toLower());
+      const QString name = QDir::cleanPath(file);
+      const QString to = file.isEmpty()                     ? from
+                         : contextOfFile_.contains(name) ? contextOfFile_.value(name)
+                                                         : contextOfLowerFile_.value(name.toLower());
       if (!to.isEmpty()) id = writer_.AddLink(QStringLiteral("T"), from, to, fragment);
     }
     return id ? QString::number(id) : QString();
@@ -105,6 +111,8 @@ void TFilesImport::BuildPage(TImportedTopic& topic, const QString& fileName, con
       data.NormalizeItems();
     }
   TurnLinks(data, topic.contextString, base);
+  topic.anchors = TurnImportedAnchors(data, topic.contextString);
+  topic.backImage = KeepImportedBackground(importer.BackgroundPicture, req_.imagesFolder);
   TPageImagePass pass;
   pass.ImagesFolder = req_.imagesFolder;
   pass.ImportSourcePage = JoinPath(req_.folder, fileName);
@@ -154,7 +162,9 @@ THtmlFilesImportResult TFilesImport::Run() {
   QStringList contextStrings;
   for (const THtmlFileToImport& f : req_.files) {
     contextStrings << writer_.NewContextString(ContextStringOfFile(f.fileName, f.title));
-    contextOfFile_.insert(f.fileName.toLower(), contextStrings.last());
+    contextOfFile_.insert(f.fileName, contextStrings.last());
+    if (!contextOfLowerFile_.contains(f.fileName.toLower()))
+      contextOfLowerFile_.insert(f.fileName.toLower(), contextStrings.last());
   }
   for (int i = 0; i < req_.files.size(); ++i) {
     const THtmlFileToImport& f = req_.files[i];
@@ -165,6 +175,7 @@ THtmlFilesImportResult TFilesImport::Run() {
     TImportedTopic topic;
     topic.title = f.title.trimmed().isEmpty() ? TitleFromHtmlFileName(f.fileName) : f.title.trimmed();
     topic.contextString = contextStrings[i];
+    topic.keyword = true;  // each imported page is found in the index by its title
     const int id = writer_.Write(topic, result_.error, [&](TImportedTopic& t) { BuildPage(t, f.fileName, contents[i]); });
     if (!id) break;
     if (!result_.firstPageId) result_.firstPageId = id;

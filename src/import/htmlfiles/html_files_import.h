@@ -9,7 +9,9 @@
 // string comes from its file name ("intro.htm" gives "intro", a second
 // "intro.html" "intro1"), its title from the file's title element or else
 // from the file name (GetTitleForHtmlFile). Each file is read in the charset
-// it declares and its text kept in Unicode text styles.
+// it declares and its text kept in Unicode text styles. Its named anchors
+// become the page's anchors, its body background picture the page's own
+// background, and each page is found in the index under its title.
 #pragma once
 
 #include <QList>

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "app/contextstrings.h"
 #include "app/diagnostic_log.h"
@@ -123,6 +124,9 @@ class TImport {
   bool ImportTopicFile(const QString& written);
   void WritePage(const TWinHelpTopicPage& page);
   void ApplyContextNumbers();
+  // Gives the page row id of table the context string to, and every jump to
+  // from in the imported pages' RTF the same target.
+  void RenamePage(const QString& table, int id, const QString& from, const QString& to);
   void ReadContents();
   void Resequence();
   int FirstTopicOfTree();
@@ -306,10 +310,42 @@ bool TImport::ImportTopicFile(const QString& written) {
   return true;
 }
 
+void TImport::RenamePage(const QString& table, int id, const QString& from, const QString& to) {
+  db_.Execute(QStringLiteral("UPDATE %1 SET ContextString = ? WHERE ID = ?").arg(table), {to, id});
+  usedContextStrings_.remove(from.toLower());
+  usedContextStrings_.insert(to.toLower());
+  // The jumps of every page imported so far still name the old context
+  // string in their RTF: they follow the page, in the same transaction.
+  for (const char* pages : {"Topics", "Popups"}) {
+    const bool topics = qstrcmp(pages, "Topics") == 0;
+    zdb::TADODataSet rows(nullptr, QStringLiteral("dsRenameJumps"));
+    rows.SetConnection(&db_);
+    rows.SetCommandText(topics ? QStringLiteral("select ID, Rtf, RtfNonscroll from Topics")
+                               : QStringLiteral("select ID, Rtf, '' from Popups"));
+    rows.Open();
+    QList<std::tuple<int, QByteArray, QByteArray>> changed;
+    for (; !rows.Eof(); rows.Next()) {
+      const QByteArray rtf = rows.Fields(1).AsBytes(), nonscroll = rows.Fields(2).AsBytes();
+      const QByteArray newRtf = RenameWinHelpJumps(rtf, from, to);
+      const QByteArray newNonscroll = topics ? RenameWinHelpJumps(nonscroll, from, to) : nonscroll;
+      if (newRtf != rtf || newNonscroll != nonscroll) changed.append({rows.Fields(0).AsInteger(), newRtf, newNonscroll});
+    }
+    rows.Close();
+    for (const auto& [row, rtf, nonscroll] : changed) {
+      if (topics)
+        db_.Execute(QStringLiteral("UPDATE Topics SET Rtf = ?, RtfNonscroll = ? WHERE ID = ?"),
+                    {rtf, nonscroll.isEmpty() ? QVariant() : QVariant(nonscroll), row});
+      else
+        db_.Execute(QStringLiteral("UPDATE Popups SET Rtf = ? WHERE ID = ?"), {rtf, row});
+    }
+  }
+}
+
 void TImport::ApplyContextNumbers() {
   Progress(QStringLiteral("Importing HelpIDs..."));
   QList<std::pair<QString, QString>> entries = HpjContextEntries(lines_);
   QList<bool> used(entries.size(), false);
+  const qsizetype aliasStart = entries.size() - HpjAliasEntries(lines_).size();
   // A ForeHelp context file beside the project file: ContextID="name" then contextNo=number.
   QHash<QString, int> foreHelp;
   const QString rtx = FindInFolder(folder_, QFileInfo(req_.projectFile).completeBaseName() + QStringLiteral(".rtx"));
@@ -350,13 +386,33 @@ void TImport::ApplyContextNumbers() {
         if (!named.isEmpty() && !usedContextStrings_.contains(named.toLower())) {
           Log(QStringLiteral("Changing ContextString from %1 to %2").arg(row.ContextString, named));
           contextString = named;
-          usedContextStrings_.insert(named.toLower());
+        }
+      } else {
+        // Otherwise the first [ALIAS] entry that names the page, by either
+        // side, gives it the entry's other name; the entry is then spent.
+        for (qsizetype i = aliasStart; i < entries.size(); ++i) {
+          if (used[i]) continue;
+          QString offer;
+          if (entries[i].second.compare(row.ContextString, Qt::CaseInsensitive) == 0 &&
+              entries[i].first.compare(row.ContextString, Qt::CaseInsensitive) != 0)
+            offer = entries[i].first;
+          else if (entries[i].first.compare(row.ContextString, Qt::CaseInsensitive) == 0)
+            offer = entries[i].second;
+          // A name another page has, or one no page could be saved under, is no offer.
+          if (offer.isEmpty() || offer.compare(row.ContextString, Qt::CaseInsensitive) == 0 ||
+              usedContextStrings_.contains(offer.toLower()) || WinHelpContextNumber(offer))
+            continue;
+          Log(QStringLiteral("Changing via ALIAS, %1ContextString from %2 to %3")
+                  .arg(table == u"Popups" ? QStringLiteral("Popup ") : QString(), row.ContextString, offer));
+          contextString = offer;
+          used[i] = true;
+          break;
         }
       }
       if (const auto it = foreHelp.constFind(row.ContextString.toLower()); it != foreHelp.constEnd()) helpId = *it;
-      if (helpId != row.HelpID || contextString != row.ContextString)
-        db_.Execute(QStringLiteral("UPDATE %1 SET HelpID = ?, ContextString = ? WHERE ID = ?").arg(table),
-                    {helpId, contextString, row.ID});
+      if (helpId != row.HelpID)
+        db_.Execute(QStringLiteral("UPDATE %1 SET HelpID = ? WHERE ID = ?").arg(table), {helpId, row.ID});
+      if (contextString != row.ContextString) RenamePage(table, row.ID, row.ContextString, contextString);
     }
   };
   apply(QStringLiteral("Topics"));

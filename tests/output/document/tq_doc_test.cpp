@@ -9,6 +9,8 @@
 #include "settings/outputs/document/tq_doc.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -24,7 +26,10 @@
 
 #include "output/document/doc_option_values.h"
 #include "platform/db/dataset.h"
+#include "app/plini.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvwidget.h"
 #include "settings_fixture.h"
 #include "store/property_indexes.h"
@@ -178,6 +183,57 @@ TEST_F(DocOptionsDialog, FormatButtonsShowPicturesWithShortTips) {
     return int(mrNone);
   });
   EXPECT_FALSE(ShowDocOptions(*module));
+}
+
+// The front cover as an author decorates it: the picture button copies the
+// chosen picture into the project's images folder and puts it at the caret,
+// the line button a horizontal line; OK stores them in the cover's document,
+// the picture naming its file.
+TEST_F(DocOptionsDialog, TheCoverTakesAPictureAndALineFromItsBar) {
+  plIni.DirSharedImages = tmp.path() + u"/Images"_s;
+  const QString chosen = tmp.path() + u"/cover.png"_s;
+  QImage logo(30, 20, QImage::Format_RGB32);
+  logo.fill(QColor(200, 40, 40));
+  ASSERT_TRUE(logo.save(chosen));
+  dialogs->Expect(TDialogKind::OpenFile, u"dlgInsertImage"_s, Path(chosen));
+  dialogs->ExpectForm(u"TfrmDoc"_s, [](QDialog& d) {
+    d.show();
+    Click(d, "btnFrontCover");
+    Type(d, "rvFrontCover", u"Cover "_s);
+    Click(d, "btnInsertImage");
+    Click(d, "btnInsertLine");
+    for (const char* name : {"btnInsertImage", "btnInsertLine", "btnBackColor"}) {
+      auto* b = Find<QToolButton>(d, name);
+      if (!b) continue;
+      EXPECT_TRUE(b->isVisible()) << name;
+      EXPECT_FALSE(b->icon().isNull()) << name;
+      EXPECT_FALSE(b->toolTip().isEmpty() || b->toolTip().contains(u'|')) << name;
+    }
+    Shot(d, u"doc-options-cover-picture.png"_s);
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowDocOptions(*module));
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/cover.png"_s));
+  module->dsDoc->Close();
+  module->dsDoc->Open();
+  QBuffer stored;
+  stored.setData(module->dsDoc->FieldByName(u"FrontCover"_s).AsBytes());
+  stored.open(QIODevice::ReadOnly);
+  rv::TRichViewEdit cover;
+  ASSERT_TRUE(cover.LoadRVFFromStream(stored));
+  bool picture = false, line = false;
+  for (int i = 0; i < cover.RVData()->ItemCount(); ++i) {
+    const rv::TCustomRVItemInfo* item = cover.RVData()->GetItem(i);
+    line = line || item->Kind() == rv::TRVItemKind::Break;
+    if (item->Kind() != rv::TRVItemKind::Control) continue;
+    const auto* control = static_cast<const rv::TRVControlItemInfo*>(item);
+    picture = picture || (control->Control && control->Control->ClassName() == u"TtqHotImage"_s);
+  }
+  EXPECT_TRUE(picture);
+  EXPECT_TRUE(line);
+  EXPECT_TRUE(cover.RVData()->GetPlainText().contains(u"Cover"_s));
 }
 
 TEST_F(DocOptionsDialog, AValueTheRowCannotTakeKeepsTheDialogOpenAndStoresNothing) {

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/ini_helpers.h"
@@ -25,6 +26,7 @@
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvitem.h"
+#include "platform/richview/view/rvwidget.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
 
@@ -46,6 +48,17 @@ class WebsiteOptionsTest : public StoreTest {
     row.SetCommandText(u"select * from Website"_s);
     row.Open();
     return row.FieldByName(QString::fromLatin1(field)).AsString();
+  }
+  // The top section as OK stored it.
+  bool LoadStoredTopSection(rv::TRichViewEdit& editor) {
+    zdb::TADODataSet row(nullptr, u"row"_s);
+    row.SetConnection(module->db);
+    row.SetCommandText(u"select RV from Website"_s);
+    row.Open();
+    QBuffer stored;
+    stored.setData(row.FieldByName(u"RV"_s).AsBytes());
+    stored.open(QIODevice::ReadOnly);
+    return editor.LoadRVFFromStream(stored);
   }
   // Shot of the dialog for a person to look at, with ZERUZI_SCREENSHOT_DIR set.
   static void Shot(QWidget& widget, const char* name) {
@@ -114,6 +127,31 @@ TEST_F(WebsiteOptionsTest, TopSectionBarButtonsShowPicturesWithTips) {
   }
   dialog.pcMain->setCurrentWidget(dialog.tsTopSection);
   Shot(dialog, "website_options_top_bar");
+}
+
+// The font and size boxes show the font of the text at the caret: text made
+// larger from the size box, then a click into the plain text before it, and
+// back again.
+TEST_F(WebsiteOptionsTest, TheTopSectionFontBoxesFollowTheCaret) {
+  TfrmWebsite dialog(*module);
+  dialog.show();
+  dialog.pcMain->setCurrentWidget(dialog.tsTopSection);
+  dialog.rvV->setFocus();
+  const QString plainSize = QString::number(dialog.rvVDocument->Style()->TextStyles.value(0).Size);
+  // The boxes show the font of the empty section from the start.
+  EXPECT_EQ(dialog.cmbRvFontSize->currentText(), plainSize);
+  QTest::keyClicks(dialog.rvV->viewport(), u"plain "_s);
+  const int big = dialog.cmbRvFontSize->findText(u"20"_s);
+  ASSERT_GE(big, 0);
+  dialog.cmbRvFontSize->setCurrentIndex(big);
+  emit dialog.cmbRvFontSize->activated(big);
+  QTest::keyClicks(dialog.rvV->viewport(), u"big"_s);
+  EXPECT_EQ(dialog.cmbRvFontSize->currentText(), u"20"_s);
+  QTest::keyClick(dialog.rvV->viewport(), Qt::Key_Home);
+  QTest::keyClick(dialog.rvV->viewport(), Qt::Key_Right);
+  EXPECT_EQ(dialog.cmbRvFontSize->currentText(), plainSize);
+  QTest::keyClick(dialog.rvV->viewport(), Qt::Key_End);
+  EXPECT_EQ(dialog.cmbRvFontSize->currentText(), u"20"_s);
 }
 
 TEST_F(WebsiteOptionsTest, OkChecksEveryFieldBeforeItWritesAny) {
@@ -190,15 +228,8 @@ TEST_F(WebsiteOptionsTest, PictureButtonPutsAPictureIntoTheTopSection) {
   EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/logo.png"_s));
   ASSERT_TRUE(dialog.btnOKClick());
   // The stored top section holds the picture as a page image naming the file.
-  zdb::TADODataSet row(nullptr, u"row"_s);
-  row.SetConnection(module->db);
-  row.SetCommandText(u"select RV from Website"_s);
-  row.Open();
-  QBuffer stored;
-  stored.setData(row.FieldByName(u"RV"_s).AsBytes());
-  stored.open(QIODevice::ReadOnly);
   rv::TRichViewEdit editor;
-  ASSERT_TRUE(editor.LoadRVFFromStream(stored));
+  ASSERT_TRUE(LoadStoredTopSection(editor));
   bool found = false;
   for (int i = 0; i < editor.RVData()->ItemCount(); ++i) {
     const rv::TCustomRVItemInfo* item = editor.RVData()->GetItem(i);
@@ -207,6 +238,44 @@ TEST_F(WebsiteOptionsTest, PictureButtonPutsAPictureIntoTheTopSection) {
     found = found || (control->Control && control->Control->ClassName() == u"TtqHotImage"_s);
   }
   EXPECT_TRUE(found);
+}
+
+// The top section's colour and picture, chosen with their buttons, show in
+// the editor as the site will show them (the picture tiled over the
+// colour); the stored top section keeps neither, they are its settings.
+TEST_F(WebsiteOptionsTest, TheTopSectionEditorShowsItsColourAndPicture) {
+  plIni.DirSharedImages = tmp.path() + u"/Site/Images"_s;
+  const QString tile = tmp.path() + u"/tile.png"_s;
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(QColor(0x12, 0x34, 0x56));
+  ASSERT_TRUE(picture.save(tile));
+  TfrmWebsite dialog(*module);
+  dialog.show();
+  dialogs->ExpectForm(u"TfrmWebColor"_s, [](QDialog& d) {
+    static_cast<TfrmWebColor&>(d).Shape1MouseDown(2 * TfrmWebColor::kColumns + 15);
+    return int(mrOk);
+  });
+  dialog.findChild<QToolButton*>(u"cobBackColorButton"_s)->click();
+  const QString chosen = dialog.cobBackColor->text();
+  ASSERT_FALSE(chosen.isEmpty());
+  const QColor expected(chosen);
+  QImage shown = dialog.rvV->viewport()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() - 3), expected) << chosen.toStdString();
+  Shot(dialog, "website_top_section_colour");
+
+  dialogs->Expect(TDialogKind::OpenFile, u"dlgFile"_s, Path(tile));
+  dialog.findChild<QToolButton*>(u"fldBackImageButton"_s)->click();
+  EXPECT_EQ(dialog.fldBackImage->text(), u"tile.png"_s);
+  shown = dialog.rvV->viewport()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor(0x12, 0x34, 0x56));
+  Shot(dialog, "website_top_section_picture");
+
+  ASSERT_TRUE(dialog.btnOKClick());
+  EXPECT_EQ(Row("TopBackImage"), u"tile.png"_s);
+  rv::TRichViewEdit editor;
+  ASSERT_TRUE(LoadStoredTopSection(editor));
+  EXPECT_TRUE(editor.BackgroundBitmap.IsEmpty());
+  EXPECT_EQ(editor.Color, rv::clNone);
 }
 
 TEST(WebColorPicker, SwatchesAreTheWebColoursAndAGreyRow) {

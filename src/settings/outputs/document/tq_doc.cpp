@@ -29,12 +29,14 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/sys/colors.h"
+#include "editing/ui/picture_into_editor.h"
 #include "platform/ui/format_bar_icons.h"
 #include "platform/ui/modal.h"
 
@@ -239,6 +241,15 @@ TfrmDoc::TfrmDoc(Tdm& module, QWidget* parent) : QDialog(parent), dm(module) {
 
 TfrmDoc::~TfrmDoc() = default;
 
+void TfrmDoc::FocusCurrent() {
+  for (const TDocumentEditor& d : FDocuments) {
+    if (d.editor == FCurrent) {
+      d.view->SyncCaretFromModel();
+      d.view->setFocus();
+    }
+  }
+}
+
 QWidget* TfrmDoc::BuildFormattingBar() {
   auto* bar = Named(new QToolBar, "tbDocuments");
   cmbRvFonts = Named(new QFontComboBox, "cmbRvFonts");
@@ -255,9 +266,7 @@ QWidget* TfrmDoc::BuildFormattingBar() {
     font.Standard = false;
     FCurrent->Style()->TextStyles.append(font);
     edit->ApplyTextStyle(int(FCurrent->Style()->TextStyles.size()) - 1);
-    for (const TDocumentEditor& d : FDocuments) {
-      if (d.editor == FCurrent) d.view->setFocus();
-    }
+    FocusCurrent();
   };
   const auto styleButton = [this, bar, applyFont](const char* name, const QString& text, const char* hint, quint8 flag) {
     auto* b = StyleButton(name, text, hint);
@@ -307,6 +316,47 @@ QWidget* TfrmDoc::BuildFormattingBar() {
   }
   color->setMenu(colors);
   bar->addWidget(color);
+  // The text's background colour, "none" first.
+  auto* back = Named(new QToolButton, "btnBackColor");
+  back->setToolTip(Tip("IDS_TEXT_BACK_COLOR_HINT"));
+  back->setText(QStringLiteral("ab"));
+  back->setIcon(FormatBarIcon(TFormatBarIcon::TextBackColor));
+  back->setPopupMode(QToolButton::InstantPopup);
+  auto* backs = new QMenu(back);
+  backs->addAction(GetUIText(QStringLiteral("IDS_NO_BACK_COLOR")), this,
+                   [applyFont] { applyFont([](rv::TFontInfo& f) { f.BackColor = rv::clNone; }); });
+  for (const auto& c : kColors) {
+    const TColor value = c.color;
+    backs->addAction(Swatch(value), QLatin1String(c.name), this,
+                     [applyFont, value] { applyFont([value](rv::TFontInfo& f) { f.BackColor = value; }); });
+  }
+  back->setMenu(backs);
+  bar->addWidget(back);
+  bar->addSeparator();
+  auto* line = Named(new QToolButton, "btnInsertLine");
+  line->setToolTip(Tip("IDS_ADD_HORIZONTAL_LINE"));
+  line->setText(QStringLiteral("―"));
+  line->setIcon(FormatBarIcon(TFormatBarIcon::HorizontalLine));
+  bar->addWidget(line);
+  connect(line, &QToolButton::clicked, this, [this] {
+    if (!FCurrent) return;
+    rv::RVInnermostEditor(FCurrent)->InsertBreak(1, rv::rvbsLine, rv::TColor(0));
+    FocusCurrent();
+  });
+  auto* picture = Named(new QToolButton, "btnInsertImage");
+  picture->setToolTip(Tip("IDS_INSERT_IMAGE_HINT"));
+  picture->setText(QStringLiteral("▣"));
+  picture->setIcon(FormatBarIcon(TFormatBarIcon::Picture));
+  bar->addWidget(picture);
+  connect(picture, &QToolButton::clicked, this, [this] {
+    try {
+      // The picture goes into the project's images folder and the document
+      // names that file, so the printed outputs find it as any page's.
+      if (FCurrent && !InsertChosenPicture(*FCurrent, plIni.DirSharedImages, this).isEmpty()) FocusCurrent();
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("btnImageClick exception: ") + What(e));
+    }
+  });
   connect(cmbRvFonts, &QComboBox::activated, this, [this, applyFont](int index) {
     // cmbRvFontsSelect
     try {

@@ -129,6 +129,8 @@ class TfrmDoc : public QDialog {
   QWidget* BuildDocumentPage(const char* name, const char* field, rv::TRichViewEdit*& editor,
                              rv::TRichViewEditWidget*& view);
   QWidget* BuildFormattingBar();
+  // Gives the editor being worked on the focus, its caret where the model has it.
+  void FocusCurrent();
   // A font group: font, size, colour, bold, italic, underline, bound to fields prefix + Font/Size/Color/Style*.
   // names: the object names of the font, size, colour, bold, italic and underline controls.
   QWidget* FontGroup(const std::array<const char*, 6>& names, const char* prefix, bool editableSize,

@@ -10,7 +10,9 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QColor>
 #include <QFontComboBox>
+#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +31,7 @@
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "editing/picture_insert.h"
+#include "editing/ui/picture_into_editor.h"
 #include "settings/outputs/website/tq_web_color.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
@@ -217,6 +220,16 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
   fldTopSectionHeight = Field("fldTopSectionHeight", tsTopSection);
   cobBackColor = Field("cobBackColor", tsTopSection);
   fldBackImage = Field("fldBackImage", tsTopSection);
+  connect(cobBackColor, &QLineEdit::textChanged, this, [this] { ShowTopLook(); });
+  connect(fldBackImage, &QLineEdit::textChanged, this, [this] { ShowTopLook(); });
+  // The font boxes show the font at the caret.
+  rvVDocument->OnCurTextStyleChanged = [this](rv::TCustomRichViewEdit* edit) {
+    if (!edit || !edit->Style()) return;
+    const rv::TFontInfo font = edit->Style()->TextStyles.value(edit->CurTextStyleNo());
+    const QSignalBlocker fonts(cmbRvFonts), sizes(cmbRvFontSize);
+    cmbRvFonts->setCurrentText(font.FontName);
+    cmbRvFontSize->setCurrentText(QString::number(font.Size));
+  };
   top->addRow(TC("IDS_HEIGHT"), fldTopSectionHeight);
   top->addRow(TC("IDS_3_BACK_COLOR"), withButton(cobBackColor, true));
   top->addRow(TC("IDS_BACKGROUND_IMAGE"), withButton(fldBackImage, false));
@@ -510,8 +523,11 @@ void TfrmWebsite::LoadFieldsFromTable() {
   }
   rvVDocument->Format();
   rvVDocument->Modified = false;
+  // The boxes start with the font at the caret, as they show it later.
+  if (rvVDocument->OnCurTextStyleChanged) rvVDocument->OnCurTextStyleChanged(rvVDocument);
   cobBackColor->setText(text("TopBackColor"));
   fldBackImage->setText(text("TopBackImage"));
+  ShowTopLook();
   fldTopSectionHeight->setText(text("TopSectionHeight").isEmpty() ? QStringLiteral("50") : text("TopSectionHeight"));
   FContentsTab = text("ContentsImage");
   FIndexTab = text("IndexImage");
@@ -623,6 +639,28 @@ void TfrmWebsite::LoadCurrentSimulation() {
   }
 }
 
+void TfrmWebsite::ShowTopLook() {
+  // The editor shows the top section as the site will: its background
+  // colour, and its picture tiled over it.
+  const QString colour = cobBackColor->text().trimmed();
+  const QColor parsed(colour.startsWith(u'#') ? colour : u'#' + colour);
+  rvVDocument->Color = colour.isEmpty() || !parsed.isValid()
+                           ? rv::clNone
+                           : rv::TColor(quint32(parsed.blue()) << 16 | quint32(parsed.green()) << 8 | quint32(parsed.red()));
+  rv::TRVGraphic picture;
+  const QString image = fldBackImage->text().trimmed();
+  const QString file = image.isEmpty() ? QString() : QFileInfo(image).isAbsolute() ? image : JoinPath(ImagesFolder(), image);
+  if (!file.isEmpty() && picture.LoadFromFile(file)) {
+    rvVDocument->BackgroundBitmap = picture;
+    rvVDocument->BackgroundStyle = rv::bsTiled;
+  } else {
+    rvVDocument->BackgroundBitmap = rv::TRVGraphic();
+    rvVDocument->BackgroundStyle = rv::bsNoBitmap;
+  }
+  // Formatting tells the view, which repaints its background.
+  rvVDocument->Format();
+}
+
 void TfrmWebsite::PictureButtonClick(QLineEdit* field) {
   try {
     TDialogRequest request;
@@ -648,36 +686,7 @@ void TfrmWebsite::PictureButtonClick(QLineEdit* field) {
 
 void TfrmWebsite::btnInsertImageClick() {
   try {
-    TDialogRequest request;
-    request.kind = TDialogKind::OpenFile;
-    request.formName = QStringLiteral("dlgInsertImage");
-    request.caption = T("IDS_INSERT_IMAGE");
-    request.filter = QStringLiteral("All (*.gif;*.jpg;*.jpeg;*.bmp;*.shg;*.png)|*.gif;*.jpg;*.jpeg;*.bmp;*.shg;*.png");
-    QString folder = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), {});
-    if (folder.isEmpty() || !FolderExists(folder)) folder = plIni.DirSharedImages;
-    request.initialPath = folder;
-    request.owner = this;
-    const TDialogAnswer answer = RunDialog(request);
-    if (answer.result != mrOk || answer.text.isEmpty()) return;
-    IniWriteString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("LastVisitedImageFolder"), QFileInfo(answer.text).absolutePath());
-    ForceDirectories(plIni.DirSharedImages);
-    const TPictureIntoFolder copy = BringPictureIntoFolder(answer.text, plIni.DirSharedImages, [](const QString&) { return true; });
-    if (!copy.Inserts()) {
-      MainLog().LogError(QStringLiteral("btnInsertImageClick: ") + copy.Error);
-      return;
-    }
-    const QString name = QFileInfo(copy.Target).fileName();
-    std::unique_ptr<TtqHotImage> image =
-        MakePageImage(copy.Target, LoadStrWV(QStringLiteral("IDS_DBLCLICK_IMAGE_TO_CHANGE_PROPERTIES"), name));
-    if (!image) {
-      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_NOT_A_SUPPORTED_IMAGE"), name, MB_OK | MB_ICONWARNING, this);
-      return;
-    }
-    auto item = std::make_unique<rv::TRVControlItemInfo>(std::move(image));
-    item->VAlign = rv::rvvaBaseline;
-    if (!rv::RVInnermostEditor(rvVDocument)->InsertItem(name, std::move(item))) {
-      MainLog().LogError(QStringLiteral("btnInsertImageClick: the editor refused the picture ") + name);
-    }
+    if (InsertChosenPicture(*rvVDocument, plIni.DirSharedImages, this).isEmpty()) return;
     rvV->SyncCaretFromModel();
     rvV->setFocus();
   } catch (const std::exception& e) {
@@ -749,7 +758,19 @@ bool TfrmWebsite::btnOKClick() {
     rvVDocument->DeleteUnusedStyles(true, true, true);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!rvVDocument->SaveRVFToStream(buffer)) throw std::runtime_error("the top section could not be written");
+    // The colour and picture the editor shows are the top section's own
+    // settings, stored apart: the document keeps none of its own.
+    const rv::TColor shownColor = rvVDocument->Color;
+    const rv::TRVGraphic shownPicture = rvVDocument->BackgroundBitmap;
+    const rv::TBackgroundStyle shownStyle = rvVDocument->BackgroundStyle;
+    rvVDocument->Color = rv::clNone;
+    rvVDocument->BackgroundBitmap = rv::TRVGraphic();
+    rvVDocument->BackgroundStyle = rv::bsNoBitmap;
+    const bool saved = rvVDocument->SaveRVFToStream(buffer);
+    rvVDocument->Color = shownColor;
+    rvVDocument->BackgroundBitmap = shownPicture;
+    rvVDocument->BackgroundStyle = shownStyle;
+    if (!saved) throw std::runtime_error("the top section could not be written");
     web->FieldByName(QStringLiteral("RV")).SetAsBytes(buffer.data());
     MainLog().LogMessage(QStringLiteral("  Saved RV"));
     setText("TopBackColor", cobBackColor->text().trimmed().toUpper());

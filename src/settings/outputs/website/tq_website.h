@@ -86,6 +86,8 @@ class TfrmWebsite : public QDialog {
   // The picture button of a file-name box: a picture chosen from disk goes
   // into the web-site images folder and its bare name into the box.
   void PictureButtonClick(QLineEdit* field);
+  // The editor takes the top section's background colour and picture.
+  void ShowTopLook();
   // A picture chosen from disk goes into the project's images folder (under a
   // free name when a different file has its name) and into the top section.
   void btnInsertImageClick();
