@@ -144,10 +144,12 @@ TReplaceAllResult TfrmMain::RunToolOverPages(TVTree& tree, bool popups, const QL
 
 void TfrmMain::ShowFind(bool replace) {
   if (Busy || !frmFind || !PageEditors || !dm) return;
+  if (pcMain->currentWidget() == tsTranslations) return ShowTranslationFind(replace);
   TVTree* tree = FindTree();
   if (!tree) return;
   const bool popups = tree == Navigation->Popups->vtP;
   TFindHost& host = frmFind->Host;
+  host = TFindHost();
   host.Db = dm->db;
   host.Body = &PageEditors->rvScroll;
   host.Region = &PageEditors->rvNonscroll;

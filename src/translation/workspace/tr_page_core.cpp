@@ -303,6 +303,24 @@ void TTrPageCore::EditorChanged() {
   if (window.rvTrScroll) window.rvTrScroll->Modified = true;
 }
 
+bool TTrPageCore::ConvertToUnicode() {
+  if (Busy || ReadOnly || !BO_TR_DOCS_LOADED) return false;
+  try {
+    for (rv::TRichViewEdit* editor : {Shown == TTrPageKind::Topic ? window.rvTrNonscroll : nullptr, window.rvTrScroll}) {
+      if (!editor) continue;
+      editor->ClearUndo();
+      ConvertEditorToUnicode(editor);
+      editor->Format();
+      editor->Modified = true;
+    }
+    BO_TR_RV_MODIFIED = true;
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuConvertToUnicodeClick exception: ") + What(e));
+    return false;
+  }
+}
+
 void TTrPageCore::KeyTyped() {
   if (BO_TR_NOT_RED || BO_LOADING_TR_TOPIC || BO_LOADING_TR_POPUP) return;
   BO_TR_NOT_RED = true;
