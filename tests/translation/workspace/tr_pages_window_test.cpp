@@ -39,6 +39,7 @@
 #include "mainwindow/tq_main_road.h"
 #include "compile/compiled_output.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "pages/page_controls.h"
 #include "pages/page_documents.h"
 #include "pagetools/ui/tq_find.h"
 #include "pages/tq_hot_image.h"
@@ -1601,6 +1602,30 @@ TEST_F(TrPagesWindow, TheStatusTabFollowsTheListsAndItsSwitchesShowTheTabs) {
   QTest::mouseClick(variables, Qt::LeftButton, {}, QPoint(8, variables->height() / 2));
   EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(variablesTab)));
   EXPECT_EQ(dm->GetProjectProperty(ProjectProp::TranslateVariables), u"Yes"_s);
+}
+
+// The expandable-paragraph markers of a translated page read as on the Help
+// Text tab (their words and arrows are rebuilt after the load), in the
+// translation and in the original beside it.
+TEST_F(TrPagesWindow, MarkersOfATranslatedPageReadAsOnTheHelpTextTab) {
+  OpenWithFrench([this](zdb::TADOConnection& c) {
+    const QByteArray page = Scalar(u"select RV from Topics where Title = 'Expandable paragraphs'"_s).toByteArray();
+    ASSERT_FALSE(page.isEmpty());
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVOriginal = ? WHERE ID = 3"_s, {page, page});
+  });
+  ClickTopic(3);
+  for (rv::TRichViewEdit* editor : {&pages->rvTrScroll, &pages->rvTrOriginal}) {
+    QStringList labels;
+    editor->RVData()->ForEachItem([&labels](rv::TCustomRVData* d, int i) {
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)))
+        if (auto* marker = dynamic_cast<TExpandablePara*>(item->Control.get())) labels << marker->LabelText;
+      return true;
+    });
+    ASSERT_EQ(labels.size(), 2) << labels.join(u", "_s).toStdString();
+    EXPECT_TRUE(labels[0].startsWith(u"BEGIN ExpandableParagraph"_s)) << labels[0].toStdString();
+    EXPECT_TRUE(labels[1].contains(u"END ExpandableParagraph"_s)) << labels[1].toStdString();
+  }
+  Shot(window.get(), "translations-expandable-markers");
 }
 
 // Ctrl+S in the translation body saves the page (after the question the
