@@ -42,14 +42,6 @@ namespace {
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-QList<int> PageIdsOf(TVTree& tree) {
-  QList<int> ids;
-  TVTreeModel& model = tree.Model();
-  for (TVNode* n = model.GetFirst(); n; n = model.GetNext(n))
-    if (n->Data.TableID > 0) ids << n->Data.TableID;
-  return ids;
-}
-
 }  // namespace
 
 void TfrmMain::ConnectPageTools() {

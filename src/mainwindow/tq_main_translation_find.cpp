@@ -34,14 +34,6 @@ namespace {
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-QList<int> TranslatedPageIds(TVTree& tree) {
-  QList<int> ids;
-  TVTreeModel& model = tree.Model();
-  for (TVNode* n = model.GetFirst(); n; n = model.GetNext(n))
-    if (n->Data.TableID > 0) ids << n->Data.TableID;
-  return ids;
-}
-
 // Whether the stored translation of the page holds the text.
 bool StoredTranslationContains(zdb::TADOConnection& trDb, const QString& language, bool popup, int id,
                                const TTextSearch& search) {
@@ -79,7 +71,7 @@ void TfrmMain::ShowTranslationFind(bool replace) {
   host.Region = &pages.rvTrNonscroll;
   host.RegionVisible = [&pages] { return pages.Core->Shown == TTrPageKind::Topic && pages.rvTrNonscrollView->isVisible(); };
   host.Popups = popups;
-  host.PageOrder = [tree] { return TranslatedPageIds(*tree); };
+  host.PageOrder = [tree] { return PageIdsOf(*tree); };
   host.FocusedPage = [tree] { return tree->FocusedNode() ? tree->FocusedNode()->Data.TableID : 0; };
   host.PageContains = [trDb, language, popups](int id, const TTextSearch& search) {
     return StoredTranslationContains(*trDb, language, popups, id, search);

@@ -831,7 +831,8 @@ void TTrPageViews::BuildEditorMenu() {
   });
   // The Edit menu's command, on the translation editor the menu was opened
   // on; the insert marks the page changed like typing does.
-  add("mnuPopTrPasteAsPlainText", text("IDS_PASTE_AS_PLAIN_TEXT", "Paste as Plain Te&xt"),
+  // Without a key letter: the menu's "x" is Export to XML's.
+  add("mnuPopTrPasteAsPlainText", WithoutAcceleratorMark(text("IDS_PASTE_AS_PLAIN_TEXT", "Paste as Plain Te&xt")),
       [this] { FWindow.mnuMainPasteAsPlainTextClick(); });
   popTrRv->addSeparator();
   add("mnuTrPopRestoretoanearlierPoint", text("IDS_RESTORE_TO_EARLIER_POINT", "Restore to an earlier point"), [this] {

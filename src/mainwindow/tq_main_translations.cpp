@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -132,7 +131,7 @@ void AddLanguagePanels(TfrmMain& window) {
   link->setTextFormat(Qt::RichText);
   link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   link->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  link->setText(QStringLiteral("<a href=\"addnow\">") + GetUIText(QStringLiteral("IDS_CLICK_HERE")).toHtmlEscaped() +
+  link->setText(QStringLiteral("<a href=\"addnow\">") + GetUIText(QStringLiteral("IDS_TR_ADD_LANGUAGE_LINK")).toHtmlEscaped() +
                 QStringLiteral("</a>"));
   auto* after = new QLabel(at < 0 ? QString() : sentence.mid(at + 2), notice);
   QObject::connect(link, &QLabel::linkActivated, &window, [openManager](const QString& anchor) {
@@ -146,8 +145,6 @@ void AddLanguagePanels(TfrmMain& window) {
   words->addLayout(linkRow);
   row->addWidget(picture, 0, Qt::AlignTop);
   row->addLayout(words, 1);
-  // The panels keep the height their words need; the tabs below take what is left.
-  window.trMainSplitter->setSizePolicy(window.trMainSplitter->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
   if (layout) {
     layout->insertWidget(0, notice);
     layout->insertWidget(0, top);

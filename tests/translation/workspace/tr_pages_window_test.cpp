@@ -1715,7 +1715,10 @@ TEST_F(TrPagesWindow, WithNoLanguageTheTabTakesNoInputAndSaysHowToAddOne) {
   EXPECT_TRUE(words->text().contains(u"<b>&quot;Language Manager&quot;</b>"_s)) << words->text().toStdString();
   Shot(window.get(), "translations-no-language");
 
-  // "click here" and the language field's button both open the Language Manager.
+  // "click here" and the language field's button both open the Language
+  // Manager (in a window tall enough for the tip's two lines).
+  window->resize(1100, 900);
+  QCoreApplication::processEvents();
   auto* link = notice->findChild<QLabel*>(u"labTrAddNow"_s);
   ASSERT_NE(link, nullptr);
   ASSERT_TRUE(link->isVisible());
