@@ -767,6 +767,14 @@ class TfrmMain : public QMainWindow {
                                      const std::function<bool(int)>& wanted,
                                      const std::function<int(const TPageWindow&, bool)>& work, const QString& title);
   void ReloadFocusedToolPage(TVTree& tree, bool popups);
+  // tq_main_translation_find.cpp
+  // The translated tree the find dialog walks on the Translations tab's Help
+  // Text tab with a language loaded; nullptr elsewhere.
+  TVTree* TranslationFindTree() const;
+  void ShowTranslationFind(bool replace);
+  TReplaceAllResult RunToolOverTranslatedPages(TVTree& tree, bool popups, const QList<int>& ids,
+                                               const std::function<bool(int)>& wanted,
+                                               const std::function<int(const TPageWindow&, bool)>& work);
   bool PageHeldByAnotherAuthor(int id);
   // tq_main_markers.cpp
   void ConnectMarkerCommands();

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
@@ -26,6 +27,7 @@
 #include "mainwindow/structure/tq_contents_tree.h"
 #include "mainwindow/tq_main_road.h"
 #include "platform/richview/view/rvspell.h"
+#include "mainwindow/tq_main_translation_pages.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
@@ -213,8 +215,15 @@ void TfrmMain::ConnectPaneCommands() {
   if (QAction* convert = Action(QStringLiteral("mnuConvertToUnicode"))) {
     connect(convert, &QAction::triggered, this, [this] {
       Guarded("mnuConvertToUnicodeClick", [this] {
-        // The translation editors convert their own page; here the page on the help-text tab.
-        if (PageEditors && pcMain->currentWidget() != tsTranslations) PageEditors->Core->mnuConvertToUnicodeClick();
+        if (pcMain->currentWidget() != tsTranslations) {
+          if (PageEditors) PageEditors->Core->mnuConvertToUnicodeClick();
+          return;
+        }
+        // On the Translations tab the translated page shown is converted.
+        if (TrPages && BO_TR_LOADED && TrPages->Core->ConvertToUnicode()) {
+          for (rv::TRichViewEditWidget* view : {TrPages->rvTrNonscrollView, TrPages->rvTrScrollView}) view->RefreshView();
+          labStatus->setText(GetUIText(QStringLiteral("IDS_TOPIC_CONVERTED_TO_UNICODE")));
+        }
       });
     });
   }

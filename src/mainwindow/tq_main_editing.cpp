@@ -81,6 +81,8 @@ rv::TRichViewEditWidget* TfrmMain::EditingTarget() const {
   if (auto* focused = qobject_cast<rv::TRichViewEditWidget*>(QApplication::focusWidget());
       focused && focused->window() == this)
     return focused;
+  // Without an editor in focus (a menu has it), the editor last worked in on the tab shown.
+  if (pcMain->currentWidget() == tsTranslations) return BO_TR_LOADED ? rvTrCurrent() : nullptr;
   if (pcMain->currentWidget() != tsContentsTopics || !pnlRvEdits->isVisibleTo(this)) return nullptr;
   return rvCurrent();
 }

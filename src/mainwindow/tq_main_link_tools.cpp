@@ -60,6 +60,7 @@ void TfrmMain::RunLinkAnalyzer(const QString& translationLanguage) {
     options.TranslationLanguage = translationLanguage;
     {
       TfrmLinkAnalyzer dialog(plIni.IniFile, reportFile, this);
+      if (!translationLanguage.isEmpty()) dialog.ForTranslation();
       if (ExecModal(dialog, QStringLiteral("TfrmLinkAnalyzer")) != QDialog::Accepted) return;
       options.BrokenOnly = dialog.BrokenOnly();
     }

@@ -388,9 +388,11 @@ void TfrmMain::mnuProjectClick() {
 
 void TfrmMain::pcMainTabClick() {
   try {
+    // On the Translations tab the editors take input only while a language is loaded.
     const bool editing = pcMain->currentWidget() == tsContentsTopics ||
-                         (pcMain->currentWidget() == tsTranslations && pcTranslations->currentWidget() == tsZeDaziText);
-    for (const char* name : {"mnuEditFind", "mnuEditReplace", "mnuEditCopy", "mnuEditPaste"})
+                         (pcMain->currentWidget() == tsTranslations && pcTranslations->currentWidget() == tsZeDaziText &&
+                          BO_TR_LOADED);
+    for (const char* name : {"mnuEditFind", "mnuEditReplace", "mnuEditFindNext", "mnuEditCopy", "mnuEditPaste"})
       Action(QString::fromLatin1(name))->setEnabled(editing);
   } catch (const std::exception& e) {
     LogHandlerError("pcMainTabClick", e);

@@ -134,19 +134,12 @@ void TfrmMain::mnuFormatGlobalChangesClick() {
     if (!out.open(QIODevice::WriteOnly) || out.write(settings.Snippet) != settings.Snippet.size() || !out.commit())
       MainLog().LogError(QStringLiteral("mnuFormatGlobalChangesClick: cannot write ") + file);
   }
-  if (settings.Operation == TGlobalOperation::ConvertTranslationToUnicode) {
-    // Translated pages are stored as Unicode already: there is nothing to convert.
-    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"),
-                         QStringLiteral("The pages of the translation are stored as Unicode already: nothing needed "
-                                        "converting, and no page was changed."),
-                         QString(), MB_OK | MB_ICONINFORMATION, this);
-    return;
-  }
   // With the Translations tab in front, the changes that act on "the pages"
   // act on the translated pages of the language loaded. The variable change
   // names its pages itself and stays on the project.
-  const bool translation =
-      settings.Operation != TGlobalOperation::ReplaceTextWithVariable && pcMain->currentWidget() == tsTranslations;
+  const bool translation = settings.Operation == TGlobalOperation::ConvertTranslationToUnicode ||
+                           (settings.Operation != TGlobalOperation::ReplaceTextWithVariable &&
+                            pcMain->currentWidget() == tsTranslations);
   if (translation && (!TrPages || dm->mw.fldTrLanguage.isEmpty() || !dm->dsTrT || !dm->dsTrT->Active())) {
     // Without a language there are no translated pages, and the project's
     // pages are not what the author asked to change from this tab.

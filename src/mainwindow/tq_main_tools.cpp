@@ -42,14 +42,6 @@ namespace {
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-QList<int> PageIdsOf(TVTree& tree) {
-  QList<int> ids;
-  TVTreeModel& model = tree.Model();
-  for (TVNode* n = model.GetFirst(); n; n = model.GetNext(n))
-    if (n->Data.TableID > 0) ids << n->Data.TableID;
-  return ids;
-}
-
 }  // namespace
 
 void TfrmMain::ConnectPageTools() {
@@ -144,10 +136,12 @@ TReplaceAllResult TfrmMain::RunToolOverPages(TVTree& tree, bool popups, const QL
 
 void TfrmMain::ShowFind(bool replace) {
   if (Busy || !frmFind || !PageEditors || !dm) return;
+  if (pcMain->currentWidget() == tsTranslations) return ShowTranslationFind(replace);
   TVTree* tree = FindTree();
   if (!tree) return;
   const bool popups = tree == Navigation->Popups->vtP;
   TFindHost& host = frmFind->Host;
+  host = TFindHost();
   host.Db = dm->db;
   host.Body = &PageEditors->rvScroll;
   host.Region = &PageEditors->rvNonscroll;

@@ -8,6 +8,10 @@
 // order (general texts, documentation, index, variables, web site, strings);
 // a language unloaded leaves them empty.
 #include <QApplication>
+#include <QBoxLayout>
+#include <QSignalBlocker>
+#include <QGroupBox>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QObject>
@@ -18,6 +22,8 @@
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "mainwindow/tq_main.h"
+#include "translation/workspace/tr_page_core.h"
+#include "store/property_indexes.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -33,6 +39,8 @@
 #include "translation/views/ui/tq_tr_status_group.h"
 #include "translation/views/ui/tq_tr_variables_view.h"
 #include "translation/views/ui/tq_tr_web_view.h"
+
+#include <array>
 
 namespace zeruzi {
 
@@ -52,7 +60,39 @@ class TTrListTabs : public QObject {
   QWidget* tsTrDoc = nullptr;
   QWidget* tsTrV = nullptr;
   QWidget* tsTrWebsite = nullptr;
+  QWidget* tsTrStrings = nullptr;
+  // The Status tab's enable switches, in the order of their project
+  // properties: variables, strings, website, documentation.
+  std::array<QCheckBox*, 4> xbxTrEnable{};
   std::function<void()> RefreshStatusTab;
+  // The pictures of the sections without counters go to the Status tab.
+  std::function<void(int general, int website, int documentation)> ShowViewStatuses;
+
+  // The tab of each enable switch and the section of its Status tab row.
+  std::array<QWidget*, 4> EnabledTabs() const { return {tsTrV, tsTrStrings, tsTrWebsite, tsTrDoc}; }
+  static constexpr std::array<int, 4> kEnableProperties = {ProjectProp::TranslateVariables, ProjectProp::TranslateStrings,
+                                                           ProjectProp::TranslateWebsite,
+                                                           ProjectProp::TranslateDocumentation};
+  // A switch shows or hides its tab and stores "Yes" or "No".
+  void ApplyEnableSwitch(int index) {
+    const bool on = xbxTrEnable[index]->isChecked();
+    MainLog().LogMessage(xbxTrEnable[index]->objectName() + QStringLiteral("=") + (on ? QStringLiteral("True") : QStringLiteral("False")));
+    Tabs->setTabVisible(Tabs->indexOf(EnabledTabs()[index]), on);
+    if (ShowEnabledRow) ShowEnabledRow(index, on);
+    if (dm) dm->SetProjectProperty(kEnableProperties[index], on ? QStringLiteral("Yes") : QStringLiteral("No"));
+  }
+  // At a language load: a property never set means on.
+  void LoadEnableSwitches() {
+    if (!dm) return;
+    for (int i = 0; i < 4; ++i) {
+      if (dm->GetProjectProperty(kEnableProperties[i]).trimmed().size() < 2)
+        dm->SetProjectProperty(kEnableProperties[i], QStringLiteral("Yes"));
+      const QSignalBlocker quiet(xbxTrEnable[i]);
+      xbxTrEnable[i]->setChecked(dm->GetProjectProperty(kEnableProperties[i]) == QLatin1String("Yes"));
+      ApplyEnableSwitch(i);
+    }
+  }
+  std::function<void(int index, bool visible)> ShowEnabledRow;
 
   QList<TfrmMainTrList*> Lists() const { return {Windows, Index, Strings}; }
 
@@ -85,6 +125,7 @@ class TTrListTabs : public QObject {
     Variables->Fill(revisions);
     if (ProjectStrings) ProjectStrings->Fill();
     SetRightToLeft(General->RightToLeft);
+    LoadEnableSwitches();
     UpdateStatus();
   }
   // Save All: general texts, documentation, index, variables, web site, strings.
@@ -111,9 +152,24 @@ class TTrListTabs : public QObject {
   // The pictures of the General, Documentation, Variables and Website tabs.
   void UpdateStatus() {
     if (!dm || dm->mw.fldTrLanguage.isEmpty()) return;
-    Tabs->setTabIcon(Tabs->indexOf(tsTrGeneral), TrStatusIcon(General->UpdateStatus()));
-    Tabs->setTabIcon(Tabs->indexOf(tsTrDoc), TrStatusIcon(Doc->UpdateStatus()));
-    Tabs->setTabIcon(Tabs->indexOf(tsTrWebsite), TrStatusIcon(Web->UpdateStatus()));
+    const int general = General->UpdateStatus(), documentation = Doc->UpdateStatus(), website = Web->UpdateStatus();
+    Tabs->setTabIcon(Tabs->indexOf(tsTrGeneral), TrStatusIcon(general));
+    Tabs->setTabIcon(Tabs->indexOf(tsTrDoc), TrStatusIcon(documentation));
+    Tabs->setTabIcon(Tabs->indexOf(tsTrWebsite), TrStatusIcon(website));
+    // The Index, Variables and Strings tabs show their sections' counters.
+    if (dm->dsTrStatus && dm->dsTrStatus->Active() && !dm->dsTrStatus->IsEmpty()) {
+      const auto section = [](const QString& prefix) {
+        const auto count = [&prefix](const char* letter) {
+          zdb::TField* field = dm->dsTrStatus->FindField(prefix + QLatin1String(letter));
+          return field ? field->AsInteger() : 0;
+        };
+        return TrSectionStatus(count("R"), count("A"), count("G"));
+      };
+      Tabs->setTabIcon(Tabs->indexOf(Index), TrStatusIcon(section(QStringLiteral("Index"))));
+      Tabs->setTabIcon(Tabs->indexOf(tsTrV), TrStatusIcon(section(QStringLiteral("V"))));
+      Tabs->setTabIcon(Tabs->indexOf(tsTrStrings), TrStatusIcon(section(QStringLiteral("Strings"))));
+    }
+    if (ShowViewStatuses) ShowViewStatuses(general, website, documentation);
     if (RefreshStatusTab) RefreshStatusTab();
   }
   // The translation pane with the keyboard focus, where a Translate command
@@ -176,17 +232,57 @@ void TfrmMain::CreateTranslationLists() {
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 2);
   tab(split, "tsTrStringsPage", "IDS_STRINGS", "Strings");
+  lists->tsTrStrings = split;
 
   // Every status click refreshes the tab pictures and the Status tab.
   lists->RefreshStatusTab = [this] {
     if (TrPages) TrPages->RefreshTrStatusDisplay();
   };
+  lists->ShowViewStatuses = [this](int general, int website, int documentation) {
+    if (!TrPages) return;
+    TrPages->ViewStatuses[QStringLiteral("G")] = general;
+    TrPages->ViewStatuses[QStringLiteral("Web")] = website;
+    TrPages->ViewStatuses[QStringLiteral("Doc")] = documentation;
+  };
   const auto refresh = [lists] { lists->UpdateStatus(); };
+  for (TfrmMainTrList* list : lists->Lists()) list->OnStatusChanged = refresh;
   lists->General->OnStatusChanged = refresh;
   lists->Doc->OnStatusChanged = refresh;
   lists->Web->OnStatusChanged = refresh;
   lists->Variables->OnStatusChanged = refresh;
   lists->General->OnRightToLeft = [lists](bool rightToLeft) { lists->SetRightToLeft(rightToLeft); };
+  if (TrPages && TrPages->tsTrStatus) {
+    auto* group = new QGroupBox(GetUITextOrDefault(QStringLiteral("IDS_ENABLE_OPTIONS"), QStringLiteral("Enable Options")),
+                                TrPages->tsTrStatus);
+    group->setObjectName(QStringLiteral("grpTrEnable"));
+    auto* row = new QHBoxLayout(group);
+    const struct {
+      const char* name;
+      const char* key;
+      const char* caption;
+      const char* section;
+    } switches[] = {{"xbxTrEnableV", "IDS_VARIABLES", "Variables", "V"},
+                    {"xbxTrEnableS", "IDS_STRINGS", "Strings", "Strings"},
+                    {"xbxTrEnableW", "IDS_WEBSITE", "Website", "Web"},
+                    {"xbxTrEnableD", "IDS_DOCUMENTATION", "Documentation", "Doc"}};
+    for (int i = 0; i < 4; ++i) {
+      auto* box = new QCheckBox(GetUITextOrDefault(QLatin1String(switches[i].key), QLatin1String(switches[i].caption)), group);
+      box->setObjectName(QLatin1String(switches[i].name));
+      lists->xbxTrEnable[i] = box;
+      row->addWidget(box);
+      // A click (the loader sets the boxes with their signals blocked) also
+      // refreshes the pictures, which count only the sections switched on.
+      connect(box, &QCheckBox::clicked, this, [this, lists, i] {
+        lists->ApplyEnableSwitch(i);
+        if (TrPages) TrPages->RefreshTrStatusDisplay();
+      });
+    }
+    row->addStretch(1);
+    if (auto* layout = qobject_cast<QBoxLayout*>(TrPages->tsTrStatus->layout())) layout->insertWidget(0, group);
+    lists->ShowEnabledRow = [this, switches](int index, bool visible) {
+      if (TrPages) TrPages->ShowStatusRow(QLatin1String(switches[index].section), visible);
+    };
+  }
   CreateTranslationXmlCommands(lists->Windows, lists->Index, lists->Strings, lists->ProjectStrings, lists->Doc,
                                lists->Variables->vtTrV);
 

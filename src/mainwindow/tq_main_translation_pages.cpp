@@ -511,10 +511,15 @@ void TTrPageViews::BuildStatusTab() {
     cellLayout->addStretch(1);
     grid->addWidget(cell, 0, c + 2);
   }
+  // General, Website and Documentation have no counters: their views give
+  // the picture (ViewStatuses).
   const struct {
     const char* section;
     const char* caption;
-  } sections[] = {{"T", "Topics"}, {"P", "Popups"}, {"K", "Index"}, {"V", "Variables"}, {"Strings", "Strings"}, {"W", "Windows"}};
+    bool counted;
+  } sections[] = {{"T", "Topics", true},         {"P", "Popups", true},        {"K", "Index", true},
+                  {"V", "Variables", true},      {"Strings", "Strings", true}, {"W", "Windows", true},
+                  {"G", "General", false},       {"Web", "Website", false},    {"Doc", "Documentation", false}};
   int row = 1;
   for (const auto& section : sections) {
     TStatusRow status;
@@ -522,8 +527,9 @@ void TTrPageViews::BuildStatusTab() {
     status.image = new QLabel(tsTrStatus);
     status.image->setObjectName(QStringLiteral("btnTrStatus") + QString::fromLatin1(section.section));
     grid->addWidget(status.image, row, 0);
-    grid->addWidget(new QLabel(QString::fromLatin1(section.caption), tsTrStatus), row, 1);
-    for (int c = 0; c < 3; ++c) {
+    status.caption = new QLabel(QString::fromLatin1(section.caption), tsTrStatus);
+    grid->addWidget(status.caption, row, 1);
+    for (int c = 0; c < 3 && section.counted; ++c) {
       status.counts[c] = new QLabel(QStringLiteral("0"), tsTrStatus);
       status.counts[c]->setObjectName(QStringLiteral("labTrStatus%1%2").arg(QString::fromLatin1(section.section)).arg(c));
       grid->addWidget(status.counts[c], row, c + 2);
@@ -823,6 +829,11 @@ void TTrPageViews::BuildEditorMenu() {
   add("mnuPopTrPaste", text("IDS_PASTE", "&Paste"), [this, current] {
     if (rv::TCustomRichViewEdit* edit = current(); edit && edit->Paste()) Core->EditorChanged();
   });
+  // The Edit menu's command, on the translation editor the menu was opened
+  // on; the insert marks the page changed like typing does.
+  // Without a key letter: the menu's "x" is Export to XML's.
+  add("mnuPopTrPasteAsPlainText", WithoutAcceleratorMark(text("IDS_PASTE_AS_PLAIN_TEXT", "Paste as Plain Te&xt")),
+      [this] { FWindow.mnuMainPasteAsPlainTextClick(); });
   popTrRv->addSeparator();
   add("mnuTrPopRestoretoanearlierPoint", text("IDS_RESTORE_TO_EARLIER_POINT", "Restore to an earlier point"), [this] {
     Core->RestoreEarlierPoint();
@@ -858,7 +869,8 @@ void TTrPageViews::popTrRvPopup(rv::TRichViewEditWidget* view) {
       const QString name = action->objectName();
       if (name == QLatin1String("mnuPopTrCut")) action->setEnabled(editable && selected);
       else if (name == QLatin1String("mnuPopTrCopy")) action->setEnabled(selected);
-      else if (name == QLatin1String("mnuPopTrPaste")) action->setEnabled(editable);
+      else if (name == QLatin1String("mnuPopTrPaste") || name == QLatin1String("mnuPopTrPasteAsPlainText"))
+        action->setEnabled(editable);
       else if (name == QLatin1String("mnuTrPopRestoretoanearlierPoint")) action->setEnabled(editable && !(ok && kept == 0));
     }
     ShowPictureItems();
@@ -999,19 +1011,28 @@ void TTrPageViews::RefreshTrStatusDisplay() {
     int green = 0, amber = 0, counted = 0;
     for (const TStatusRow& row : StatusRows) {
       const QString name = prefix(row.section);
-      const char* letters[3] = {"R", "A", "G"};
-      int n[3];
-      for (int c = 0; c < 3; ++c) {
-        zdb::TField* field = FDm.dsTrStatus->FindField(name + QLatin1String(letters[c]));
-        n[c] = field ? field->AsInteger() : 0;
-        row.counts[c]->setText(QString::number(n[c]));
-      }
-      const int image = TrSectionStatus(n[0], n[1], n[2]);
-      row.image->setPixmap(imgTr.value(image).pixmap(16, 16));
-      // Topics, popups and the index always count; the optional sections
-      // count while the project translates them.
       const QString s = QString::fromLatin1(row.section);
-      const int property = s == QLatin1String("V") ? 0 : s == QLatin1String("Strings") ? 1 : -1;
+      int image = ViewStatuses.value(s, 0);
+      if (row.counts[0]) {
+        const char* letters[3] = {"R", "A", "G"};
+        int n[3];
+        for (int c = 0; c < 3; ++c) {
+          zdb::TField* field = FDm.dsTrStatus->FindField(name + QLatin1String(letters[c]));
+          n[c] = field ? field->AsInteger() : 0;
+          row.counts[c]->setText(QString::number(n[c]));
+        }
+        image = TrSectionStatus(n[0], n[1], n[2]);
+      }
+      row.image->setPixmap(imgTr.value(image).pixmap(16, 16));
+      SectionImages[s] = image;
+      // Topics, popups, the index and the general texts always count (the
+      // windows with the general texts); the optional sections count while
+      // the project translates them.
+      const int property = s == QLatin1String("V")         ? ProjectProp::TranslateVariables
+                           : s == QLatin1String("Strings") ? ProjectProp::TranslateStrings
+                           : s == QLatin1String("Web")     ? ProjectProp::TranslateWebsite
+                           : s == QLatin1String("Doc")     ? ProjectProp::TranslateDocumentation
+                                                           : -1;
       if (s == QLatin1String("W")) continue;
       if (property >= 0 && FDm.GetProjectProperty(property) != QLatin1String("Yes")) continue;
       ++counted;
@@ -1181,6 +1202,23 @@ void TTrPageViews::ClearAll() {
   ShowLock(false, false);
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView, rvTrOriginalNonscrollView, rvTrOriginalView})
     view->RefreshView();
+}
+
+void TTrPageViews::ShowStatusRow(const QString& section, bool visible) {
+  for (const TStatusRow& row : StatusRows) {
+    if (QString::fromLatin1(row.section) != section) continue;
+    for (QWidget* w : {static_cast<QWidget*>(row.image), static_cast<QWidget*>(row.caption), static_cast<QWidget*>(row.counts[0]),
+                       static_cast<QWidget*>(row.counts[1]), static_cast<QWidget*>(row.counts[2])})
+      if (w) w->setVisible(visible);
+  }
+}
+
+void TTrPageViews::ShowNoLanguage() {
+  ClearAll();
+  // Nothing is translated while no language is loaded: every tab is red.
+  for (QTabWidget* tabs : {FWindow.pcTranslations, pcTrContents})
+    for (int i = 0; i < tabs->count(); ++i) tabs->setTabIcon(i, imgTr.value(0));
+  ShowStatusButtons(0);
 }
 
 bool TTrPageViews::SaveShown(bool withoutAsking) { return Core->SaveShown(withoutAsking); }

@@ -9,6 +9,7 @@
 // (translation/workspace) does the loading, saving and status bookkeeping.
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -85,11 +86,19 @@ class TTrPageViews : public QObject {
   // section's picture (labTrStatusT0..2, btnTrStatusT, …).
   QWidget* tsTrStatus = nullptr;
   struct TStatusRow {
-    const char* section;  // "T", "P", "K", "V", "Strings", "W"
-    QLabel* counts[3] = {nullptr, nullptr, nullptr};
+    const char* section;  // "T", "P", "K", "V", "Strings", "W", "G", "Web", "Doc"
+    QLabel* counts[3] = {nullptr, nullptr, nullptr};  // none for G, Web and Doc
     QLabel* image = nullptr;
+    QLabel* caption = nullptr;
   };
   QList<TStatusRow> StatusRows;
+  // The pictures of the sections without counters, as their views give them
+  // (0 red, 1 amber, 2 green), keyed by section.
+  QHash<QString, int> ViewStatuses;
+  // Every section's picture as the last refresh showed it, keyed by section.
+  QHash<QString, int> SectionImages;
+  // An enable switch shows or hides the row of its section.
+  void ShowStatusRow(const QString& section, bool visible);
 
   TTrPageWindow Window;
   std::unique_ptr<TTrPageCore> Core;
@@ -102,6 +111,9 @@ class TTrPageViews : public QObject {
   void ShowLanguage();
   // Empties the three trees and the editors.
   void ClearAll();
+  // No language is loaded: the trees and editors are empty, every tab shows
+  // the red picture and the red status button is down.
+  void ShowNoLanguage();
   // The page shown is saved when it changed (Save All); false after Cancel or a failure.
   bool SaveShown(bool withoutAsking);
   // The tree on the contents tab that is showing (vtTrT or vtTrC).

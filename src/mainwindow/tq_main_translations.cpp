@@ -8,7 +8,12 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPointer>
 #include <QTabWidget>
 
@@ -18,6 +23,7 @@
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
 #include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_styles.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -38,44 +44,116 @@ namespace {
 
 // With no language loaded there is nothing the translation tabs could keep:
 // what was typed there would vanish with the next load or at the end of the
-// run. So the tabs take no input then, and the line above them says why and
-// how to add a language; its button opens the Language Manager.
+// run. So the tabs and the formatting bar take no input then, every tab
+// shows the red picture, and the help tip says how to add a language.
 void ShowTranslationLanguageState(TfrmMain& window) {
   const bool loaded = dm && !dm->mw.fldTrLanguage.isEmpty() && dm->mw.pcTranslationsEnabled;
   window.pcTranslations->setEnabled(loaded);
   window.pnlvtTrC->setEnabled(loaded);
+  if (auto* field = window.tsTranslations->findChild<QLineEdit*>(QStringLiteral("fldTrLanguage")))
+    field->setText(loaded ? dm->mw.fldTrLanguage : QString());
   // Nothing of a language the previous project had may stay in view.
-  if (!loaded && window.TrPages) window.TrPages->ClearAll();
+  if (!loaded && window.TrPages) window.TrPages->ShowNoLanguage();
   if (auto* notice = window.tsTranslations->findChild<QWidget*>(QStringLiteral("pnlTrNoLanguage")))
     notice->setVisible(!loaded);
+  // The formatting bar acts on the translation editors while this tab shows.
+  if (window.StyleCommands && window.StyleCommands->barFormat)
+    window.StyleCommands->barFormat->setEnabled(loaded || window.pcMain->currentWidget() != window.tsTranslations);
 }
 
-void AddNoLanguageNotice(TfrmMain& window) {
+// The quoted words of the tip are the menu and button captions: bold, like
+// the captions a person looks for.
+QString BoldQuotedWords(const QString& text) {
+  QString html = text.toHtmlEscaped();
+  // The quotation marks of the languages: "…", «…», „…", "…", 「…」.
+  static const QRegularExpression quoted(
+      QStringLiteral("(&quot;|\u00AB|\u201E|\u201C|\u300C)([^&\u00BB\u201C\u201D\u300D]*)(&quot;|\u00BB|\u201C|\u201D|\u300D)"));
+  html.replace(quoted, QStringLiteral("<b>\\1\\2\\3</b>"));
+  return html;
+}
+
+// The top panel names the language loaded; its button opens the Language
+// Manager. Below it, while no language is loaded, the help tip; its link
+// opens the Language Manager too.
+void AddLanguagePanels(TfrmMain& window) {
+  auto* layout = qobject_cast<QBoxLayout*>(window.tsTranslations->layout());
+  auto* top = new QWidget(window.tsTranslations);
+  top->setObjectName(QStringLiteral("pnlTrLanguage"));
+  top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  auto* topRow = new QHBoxLayout(top);
+  topRow->setContentsMargins(4, 2, 4, 2);
+  auto* caption = new QLabel(GetUIText(QStringLiteral("IDS_LANGUAGE")) + QLatin1Char(':'), top);
+  caption->setObjectName(QStringLiteral("labTrLanguage"));
+  auto* field = new QLineEdit(top);
+  field->setObjectName(QStringLiteral("fldTrLanguage"));
+  field->setReadOnly(true);
+  field->setMinimumWidth(180);
+  auto* button = new QToolButton(top);
+  button->setObjectName(QStringLiteral("btnTrLanguage"));
+  button->setText(QStringLiteral("..."));
+  button->setToolTip(GetUIText(QStringLiteral("IDS_LANGUAGE_MANAGER")));
+  caption->setBuddy(field);
+  topRow->addWidget(caption);
+  topRow->addWidget(field);
+  topRow->addWidget(button);
+  topRow->addStretch(1);
+  const auto openManager = [&window] {
+    if (QAction* manager = window.Action(QStringLiteral("mnuLanguageManager"))) manager->trigger();
+  };
+  QObject::connect(button, &QToolButton::clicked, &window, openManager);
+
   auto* notice = new QFrame(window.tsTranslations);
   notice->setObjectName(QStringLiteral("pnlTrNoLanguage"));
   notice->setFrameShape(QFrame::StyledPanel);
   notice->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-  // The line must not raise the smallest size of the whole window; in a
+  // The tip must not raise the smallest size of the whole window; in a
   // window that small it gives way to the tabs instead.
   notice->setMinimumSize(1, 1);
   auto* row = new QHBoxLayout(notice);
+  auto* picture = new QLabel(notice);
+  picture->setPixmap(window.style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+  auto* words = new QVBoxLayout;
   auto* text = new QLabel(notice);
   text->setObjectName(QStringLiteral("labTrNoLanguage"));
   text->setTextFormat(Qt::RichText);
-  // One line, as wide as the window lets it be (wrapped words would make the
-  // line as tall as a narrow column of text).
+  // As wide as the window lets it be (wrapped words would make the tip as
+  // tall as a narrow column of text).
   text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  text->setText(QStringLiteral(
-      "<b>No translation language is loaded.</b> To add a Translation Language, select the "
-      "<b>\"Translations\"</b> menu, then <b>\"Language Manager\"</b> then click the <b>\"[Add]\"</b> button."));
-  auto* button = new QPushButton(GetUIText(QStringLiteral("IDS_LANGUAGE_MANAGER")) + QStringLiteral("..."), notice);
-  button->setObjectName(QStringLiteral("btnTrNoLanguageManager"));
-  if (QAction* manager = window.Action(QStringLiteral("mnuLanguageManager")))
-    QObject::connect(button, &QPushButton::clicked, manager, &QAction::trigger);
-  row->addWidget(text, 1);
-  row->addWidget(button);
-  if (auto* layout = qobject_cast<QBoxLayout*>(window.tsTranslations->layout())) layout->insertWidget(0, notice);
-  else window.tsTranslations->layout()->addWidget(notice);
+  text->setText(QStringLiteral("<b>") + GetUIText(QStringLiteral("IDS_HELP_TIP")).toHtmlEscaped() + QStringLiteral("</b><br>") +
+                BoldQuotedWords(GetUIText(QStringLiteral("IDS_TR_ADD_LANGUAGE_TIP"))));
+  // The link stands in a label of its own, as wide as its words, between the
+  // words of the sentence before and after it.
+  const QString sentence = GetUIText(QStringLiteral("IDS_TR_ADD_LANGUAGE_CLICK"));
+  const qsizetype at = sentence.indexOf(QLatin1String("%s"));
+  auto* linkRow = new QHBoxLayout;
+  linkRow->setSpacing(0);
+  auto* before = new QLabel(at < 0 ? sentence : sentence.left(at), notice);
+  auto* link = new QLabel(notice);
+  link->setObjectName(QStringLiteral("labTrAddNow"));
+  link->setTextFormat(Qt::RichText);
+  link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  link->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  link->setText(QStringLiteral("<a href=\"addnow\">") + GetUIText(QStringLiteral("IDS_TR_ADD_LANGUAGE_LINK")).toHtmlEscaped() +
+                QStringLiteral("</a>"));
+  auto* after = new QLabel(at < 0 ? QString() : sentence.mid(at + 2), notice);
+  QObject::connect(link, &QLabel::linkActivated, &window, [openManager](const QString& anchor) {
+    if (anchor == QLatin1String("addnow")) openManager();
+  });
+  linkRow->addWidget(before);
+  linkRow->addWidget(link);
+  linkRow->addWidget(after);
+  linkRow->addStretch(1);
+  words->addWidget(text);
+  words->addLayout(linkRow);
+  row->addWidget(picture, 0, Qt::AlignTop);
+  row->addLayout(words, 1);
+  if (layout) {
+    layout->insertWidget(0, notice);
+    layout->insertWidget(0, top);
+  } else {
+    window.tsTranslations->layout()->addWidget(top);
+    window.tsTranslations->layout()->addWidget(notice);
+  }
 }
 
 // The window's side of a load: the language field, and the translation
@@ -127,9 +205,13 @@ class TWindowTrViews : public TTrLanguageViews {
 void TfrmMain::CreateTranslationStore() {
   if (!dm) return;
   if (!TrPages) TrPages = new TTrPageViews(*this);
-  AddNoLanguageNotice(*this);
+  AddLanguagePanels(*this);
   InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(
-                                   pcTranslations, [this](bool loaded) { BO_TR_LOADED = loaded; },
+                                   pcTranslations,
+                                   [this](bool loaded) {
+                                     BO_TR_LOADED = loaded;
+                                     pcMainTabClick();
+                                   },
                                    [this] { ShowTranslationLanguageState(*this); }, TrPages));
   // A project without any language never runs the loader: the project's
   // fields decide then (and again after the Language Manager).
@@ -139,6 +221,12 @@ void TfrmMain::CreateTranslationStore() {
     ShowTranslationLanguageState(*this);
   };
   ShowTranslationLanguageState(*this);
+  connect(pcMain, &QTabWidget::currentChanged, this, [this] {
+    ShowTranslationLanguageState(*this);
+    pcMainTabClick();
+  });
+  // Find, Replace, Copy and Paste follow the tab shown (and whether a language is loaded).
+  connect(pcTranslations, &QTabWidget::currentChanged, this, [this] { pcMainTabClick(); });
   ConnectTranslationPageCommands();
   // A second instance asked for a translated page (Edit the Original in the
   // project that references it): the language is loaded and the page focused.

@@ -21,6 +21,10 @@
 #include <functional>
 #include <optional>
 
+namespace zdb {
+class TDataSet;
+}
+
 namespace zeruzi {
 
 class Tdm;
@@ -39,6 +43,15 @@ enum class TPageNotice { None, External, Heading, Merge, NoTopicsYet };
 enum class TSaveAnswer { Yes = 6, No = 7, Cancel = 2 };
 
 // What the page core needs of the main window. Every hook is optional.
+// The condition's row (name, colours, in use) a condition marker names by
+// its id; Found is false (logged) when the row is not there.
+TConditionLook LookUpCondition(zdb::TDataSet& conditions, const QString& caption);
+// After a document loads: its condition and expandable-paragraph markers get
+// their words, arrows and colours back (the stored form keeps only their ids);
+// a condition marker takes the editor's background colour unless it is clNone.
+void RebuildLoadedMarkers(rv::TCustomRVData& data, zdb::TDataSet& conditions, rv::TColor background,
+                          const QImage& includeImage = {}, const QImage& excludeImage = {});
+
 struct TPageWindow {
   rv::TRichViewEdit* rvNonscroll = nullptr;
   rv::TRichViewEdit* rvScroll = nullptr;

@@ -84,10 +84,9 @@ void TPageEditorCore::ShowNotice(TPageNotice notice) {
 
 void TPageEditorCore::ForgetLoadedPage() { I_V5_CURRENTLY_LOADED_TOPIC_ID = -1; }
 
-TConditionLook TPageEditorCore::ConditionLook(const QString& caption) {
+TConditionLook LookUpCondition(zdb::TDataSet& rows, const QString& caption) {
   TConditionLook look;
   try {
-    zdb::TDataSet& rows = *dm.dsConditions;
     if (!rows.Active()) rows.Open();
     bool ok = false;
     const int id = caption.toInt(&ok);
@@ -112,6 +111,29 @@ TConditionLook TPageEditorCore::ConditionLook(const QString& caption) {
   return look;
 }
 
+void RebuildLoadedMarkers(rv::TCustomRVData& data, zdb::TDataSet& conditions, rv::TColor background,
+                          const QImage& includeImage, const QImage& excludeImage) {
+  ForEachControl(data, [&](rv::TRVControl& control) {
+    if (auto* marker = dynamic_cast<TCondition*>(&control)) {
+      if (background != rv::clNone) marker->Color = background;
+      RebuildConditionMarker(*marker, LookUpCondition(conditions, marker->Caption), GetUIText(QStringLiteral("IDS_IF")),
+                             GetUIText(QStringLiteral("IDS_ENDIF")), includeImage, excludeImage);
+      return;
+    }
+    // Expandable-paragraph markers store no label either: it is built here.
+    if (auto* para = dynamic_cast<TExpandablePara*>(&control)) {
+      const bool begin = IsBeginMarkerCaption(para->Hint);
+      RebuildExpandableMarker(*para, begin,
+                              begin ? GetUITextOrDefault(QStringLiteral("IDS_BEGIN_EXPANDABLE_PARAGRAPH"),
+                                                         QStringLiteral("BEGIN ExpandableParagraph"))
+                                    : GetUITextOrDefault(QStringLiteral("IDS_END_EXPANDABLE_PARAGRAPH"),
+                                                         QStringLiteral("END ExpandableParagraph")));
+    }
+  });
+}
+
+TConditionLook TPageEditorCore::ConditionLook(const QString& caption) { return LookUpCondition(*dm.dsConditions, caption); }
+
 void TPageEditorCore::RebuildConditionMarkers() {
   if (dm.dsConditions && dm.dsConditions->Active()) dm.dsConditions->Requery();
   for (rv::TRichViewEdit* editor : {window.rvScroll, window.rvNonscroll}) {
@@ -129,26 +151,9 @@ void TPageEditorCore::RebuildConditionMarkers() {
 }
 
 void TPageEditorCore::AfterDocumentLoad(rv::TCustomRichView& editor) {
-  const rv::TColor editorColour = editor.Color;
-  ForEachControl(*editor.RVData(), [this, editorColour](rv::TRVControl& control) {
+  RebuildLoadedMarkers(*editor.RVData(), *dm.dsConditions, editor.Color, window.ConditionInclude, window.ConditionExclude);
+  ForEachControl(*editor.RVData(), [this](rv::TRVControl& control) {
     if (window.AttachControlEvents) window.AttachControlEvents(control);
-    if (auto* marker = dynamic_cast<TCondition*>(&control)) {
-      if (editorColour != rv::clNone) marker->Color = editorColour;
-      RebuildConditionMarker(*marker, ConditionLook(marker->Caption), GetUIText(QStringLiteral("IDS_IF")),
-                             GetUIText(QStringLiteral("IDS_ENDIF")), window.ConditionInclude,
-                             window.ConditionExclude);
-      return;
-    }
-    // Expandable-paragraph markers store no label either: it is built here.
-    if (auto* para = dynamic_cast<TExpandablePara*>(&control)) {
-      const bool begin = IsBeginMarkerCaption(para->Hint);
-      RebuildExpandableMarker(*para, begin,
-                              begin ? GetUITextOrDefault(QStringLiteral("IDS_BEGIN_EXPANDABLE_PARAGRAPH"),
-                                                         QStringLiteral("BEGIN ExpandableParagraph"))
-                                    : GetUITextOrDefault(QStringLiteral("IDS_END_EXPANDABLE_PARAGRAPH"),
-                                                         QStringLiteral("END ExpandableParagraph")));
-      return;
-    }
     auto* image = dynamic_cast<TtqHotImage*>(&control);
     if (!image || image->ImageName.isEmpty()) return;
     PageImageFiles << QFileInfo(image->ImageName).fileName();

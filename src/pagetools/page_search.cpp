@@ -64,10 +64,16 @@ bool StoredPageContains(zdb::TADOConnection& db, bool popup, int id, const TText
 
 int NextPageWithText(zdb::TADOConnection& db, bool popups, const QList<int>& order, int fromIndex, bool up,
                      const TTextSearch& search, const std::function<bool()>& progress) {
+  return NextPageWithText([&db, popups](int id, const TTextSearch& s) { return StoredPageContains(db, popups, id, s); },
+                          order, fromIndex, up, search, progress);
+}
+
+int NextPageWithText(const TPageHoldsText& holds, const QList<int>& order, int fromIndex, bool up,
+                     const TTextSearch& search, const std::function<bool()>& progress) {
   const int step = up ? -1 : 1;
   for (int i = fromIndex + step; i >= 0 && i < order.size(); i += step) {
     if (progress && !progress()) return -1;
-    if (StoredPageContains(db, popups, order[i], search)) return i;
+    if (holds(order[i], search)) return i;
   }
   return -1;
 }

@@ -46,6 +46,10 @@ bool StoredPageContains(zdb::TADOConnection& db, bool popup, int id, const TText
 // that holds the text; -1 when none does or progress returned false.
 int NextPageWithText(zdb::TADOConnection& db, bool popups, const QList<int>& order, int fromIndex, bool up,
                      const TTextSearch& search, const std::function<bool()>& progress = {});
+// The same over pages whose stored text holds tells.
+using TPageHoldsText = std::function<bool(int id, const TTextSearch& search)>;
+int NextPageWithText(const TPageHoldsText& holds, const QList<int>& order, int fromIndex, bool up,
+                     const TTextSearch& search, const std::function<bool()>& progress = {});
 
 // Replaces every hit in the editor's document, from its start, each through
 // the editor's own insertion (so undo and styles behave as when typed).

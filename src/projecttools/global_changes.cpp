@@ -1,6 +1,8 @@
 // global_changes.cpp
 #include "projecttools/global_changes.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/user_identity.h"
+#include "pages/editor_utils.h"
 #include "pages/page_documents.h"
 #include "pages/restore_points.h"
 #include "platform/db/connection.h"
@@ -696,6 +699,24 @@ bool ChangeRegion(rv::TCustomRichView& work, const QByteArray& stored, const TGl
   if (settings.Operation == TGlobalOperation::ReplaceTextWithVariable && replaced) {
     *replaced += ReplaceWithVariable(work, settings);
     work.Format();
+  } else if (settings.Operation == TGlobalOperation::ConvertTranslationToUnicode) {
+    // A page whose every text is in a Unicode style already is left as stored.
+    rv::TRVStyle& style = *work.Style();
+    bool needed = false;
+    work.RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      const rv::TCustomRVItemInfo* item = d->GetItem(i);
+      const int styleNo = item && item->IsText() ? item->StyleNo() : -1;
+      if (styleNo >= 0 && styleNo < style.TextStyles.size() && !style.TextStyles[styleNo].Unicode) needed = true;
+      return !needed;
+    });
+    if (!needed) {
+      work.Clear();
+      changed = stored;
+      return true;
+    }
+    ConvertDataToUnicode(*work.RVData(), style);
+    for (rv::TFontInfo& f : style.TextStyles) f.Unicode = true;
+    if (replaced) ++*replaced;
   } else {
     ApplyGlobalChange(work, settings);
   }
@@ -757,7 +778,7 @@ TGlobalChangesResult RunOverPages(Tdm& dm, const TPageStore& store, const TGloba
                         (store.Translation() ? QStringLiteral(" [") + store.language + u']' : QString()));
   try {
     if (settings.Operation == TGlobalOperation::None || settings.Operation == TGlobalOperation::ConvertProjectToUnicode ||
-        settings.Operation == TGlobalOperation::ConvertTranslationToUnicode) {
+        (settings.Operation == TGlobalOperation::ConvertTranslationToUnicode && !store.Translation())) {
       result.Error = QStringLiteral("This change is not made by a run over the pages.");
       MainLog().LeaveMethod(QStringLiteral("RunGlobalChanges"));
       return result;
@@ -780,6 +801,9 @@ TGlobalChangesResult RunOverPages(Tdm& dm, const TPageStore& store, const TGloba
       result.BackupFile = hooks.Backup();
     }
     const bool variable = settings.Operation == TGlobalOperation::ReplaceTextWithVariable;
+    // Both the variable change and the conversion count what they changed; a
+    // page they leave alone is not written.
+    const bool counted = variable || settings.Operation == TGlobalOperation::ConvertTranslationToUnicode;
     const QString routine = store.Translation() ? QStringLiteral("LoadranslationTopicHidden") : QStringLiteral("LoadTopicHidden");
     // The lock file holds the project's pages: a translated page is not locked through it.
     const QSet<int> locked = store.Translation() ? QSet<int>() : PagesLockedByOthers(dm);
@@ -822,7 +846,8 @@ TGlobalChangesResult RunOverPages(Tdm& dm, const TPageStore& store, const TGloba
         int replaced = 0;
         if (changeNonscroll) ok = ChangeRegion(work, row.nonscroll, settings, nonscroll, &replaced);
         if (ok && settings.Scroll) ok = ChangeRegion(work, row.scroll, settings, scroll, &replaced);
-        if (ok && replaced > 0) result.ReportLines << QStringLiteral("    Inserted Variable in Title [") + row.title + u']';
+        if (ok && replaced > 0 && variable)
+          result.ReportLines << QStringLiteral("    Inserted Variable in Title [") + row.title + u']';
         if (!ok) {
           MainLog().LogError(routine + QStringLiteral(": the stored page cannot be read; left as it is: ") + name);
           result.Failed << name;
@@ -830,7 +855,7 @@ TGlobalChangesResult RunOverPages(Tdm& dm, const TPageStore& store, const TGloba
         }
         // A page without the text keeps its stored form, its time and no
         // restore point: only pages that changed are written and counted.
-        if (variable && replaced == 0) continue;
+        if (counted && replaced == 0) continue;
         const TRestorePageKind kind = page.isTopic ? TRestorePageKind::Topic : TRestorePageKind::Popup;
         if (kept > 0 && (changeNonscroll || settings.Scroll)) {
           const QString folder = RestorePointFolder(store.dataFolder, kind, page.id);

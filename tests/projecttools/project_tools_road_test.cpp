@@ -48,8 +48,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
+#include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
 #include "platform/sys/shell.h"
 #include "platform/vt/vt_tree.h"
 #include "platform/ui/scripted_responder.h"
@@ -308,6 +310,74 @@ TEST_F(ProjectToolsRoadTest, ChangeAllFontsFromTheTranslationsTabRewritesTheTran
   });
   EXPECT_EQ(shown, QSet<QString>{kFont});
   Shot("global_changes_translation_done");
+}
+
+// "Convert the current Translation to Unicode" looks at every translated page:
+// a page with a text style that is not Unicode is rewritten with Unicode
+// styles and counted, a page that is Unicode already keeps its bytes, and the
+// project's pages are not touched.
+TEST_F(ProjectToolsRoadTest, ConvertingTheTranslationToUnicodeRewritesOnlyPagesThatNeedIt) {
+  Open();
+  const QString language = u"French"_s;
+  TNewTrLanguage request;
+  request.language = language;
+  request.lid = u"0x040c"_s;
+  const TTrAddResult added = AddTranslationLanguage(*dm, request);
+  ASSERT_TRUE(added.ok) << added.message.toStdString();
+  const auto storedWith = [](bool unicode, const QString& text) {
+    rv::TRichViewEdit doc;
+    for (rv::TFontInfo& style : doc.Style()->TextStyles) style.Unicode = unicode;
+    doc.RVData()->AddNL(text, 0, 0);
+    doc.Format();
+    QByteArray stored;
+    EXPECT_TRUE(StorePageDocument(doc, stored));
+    return stored;
+  };
+  const QByteArray unicodeAlready = storedWith(true, u"D\u00e9j\u00e0 Unicode"_s);
+  {
+    zdb::TADOConnection c(nullptr, u"prepare"_s);
+    c.Open(added.databasePath);
+    c.Execute(u"DELETE FROM TranslatedTopics WHERE ID NOT IN (1, 3)"_s);
+    c.Execute(u"DELETE FROM TranslatedPopups"_s);
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVNonscrollTranslation = NULL WHERE ID = 1"_s,
+              {storedWith(false, u"Texte \u00e0 convertir"_s)});
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVNonscrollTranslation = NULL WHERE ID = 3"_s, {unicodeAlready});
+    c.Close();
+  }
+  dm->mw.fldTrLanguage = language;
+  dm->Hooks.LoadTranslationLanguage(language);
+  zdb::TADOConnection* trDb = dm->dsTrT->Connection();
+  const auto trBody = [trDb](int id) {
+    zdb::TADOQuery q(nullptr, u"qTest"_s);
+    q.SetConnection(trDb);
+    q.SetCommandText(u"SELECT RVTranslation FROM TranslatedTopics WHERE ID = :I"_s);
+    q.Parameters().ParamByName(u"I"_s).SetValue(id);
+    q.Open();
+    return q.FieldByName(u"RVTranslation"_s).AsBytes();
+  };
+  const std::vector<TStored> projectBefore = StoredPages();
+
+  dialogs->ExpectForm(u"TfrmFormatGlobalChanges"_s, [](QDialog& d) {
+    auto* convert = d.findChild<QRadioButton*>(u"xbxConvertTranslationToUnicode"_s);
+    EXPECT_TRUE(convert->isEnabled());
+    QTest::mouseClick(convert, Qt::LeftButton, {}, QPoint(8, convert->height() / 2));
+    EXPECT_TRUE(convert->isChecked());
+    Click(d, "btnNext");
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"Pages changed: 1"_s, Ok());
+  window->Action(u"mnuFormatGlobalChanges"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  rv::TCustomRichView converted;
+  ASSERT_TRUE(LoadPageDocument(converted, trBody(1)));
+  for (const rv::TFontInfo& style : converted.Style()->TextStyles) EXPECT_TRUE(style.Unicode);
+  EXPECT_EQ(PlainText(trBody(1)).trimmed(), u"Texte \u00e0 convertir"_s);
+  EXPECT_EQ(trBody(3), unicodeAlready);
+  const std::vector<TStored> projectAfter = StoredPages();
+  ASSERT_EQ(projectAfter.size(), projectBefore.size());
+  for (size_t i = 0; i < projectAfter.size(); ++i)
+    EXPECT_TRUE(projectAfter[i].scroll == projectBefore[i].scroll) << projectAfter[i].title.toStdString();
 }
 
 TEST_F(ProjectToolsRoadTest, AddedTextStandsAsANewFirstParagraphOfEveryBody) {

@@ -79,6 +79,11 @@ TfrmLinkAnalyzer::TfrmLinkAnalyzer(const QString& iniFile, const QString& report
   setMinimumWidth(460);
 }
 
+void TfrmLinkAnalyzer::ForTranslation() {
+  labThis->setText(GetUIText(QStringLiteral("IDS_LINK_ANALYZER_HINT1_TR")));
+  labReportsFolder->setText(LoadStrWV(QStringLiteral("IDS_REPORT_SAVED_TO_FOLDER"), GetUIText(QStringLiteral("IDS_TRANSLATION"))));
+}
+
 bool TfrmLinkAnalyzer::BrokenOnly() const { return xbxBrokenOnly->isChecked(); }
 
 void TfrmLinkAnalyzer::showEvent(QShowEvent* event) {

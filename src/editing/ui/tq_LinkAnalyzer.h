@@ -24,6 +24,8 @@ class TfrmLinkAnalyzer : public QDialog {
   QCheckBox* xbxBrokenOnly;
   QPushButton *btnOK, *btnCancel;
 
+  // The dialog speaks of the translation, whose links the run checks.
+  void ForTranslation();
   bool BrokenOnly() const;
   void xbxBrokenOnlyClick();
   void labClickLoadReportClick();

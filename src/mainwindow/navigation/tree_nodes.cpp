@@ -123,6 +123,14 @@ TVNode* FindNodeWithID(const TVTreeModel& tree, int id) {
 
 TVNode* FindTreeNodeWithID(const TVTreeModel& tree, int id) { return FindNodeWithID(tree, id); }
 
+QList<int> PageIdsOf(TVTree& tree) {
+  QList<int> ids;
+  TVTreeModel& model = tree.Model();
+  for (TVNode* n = model.GetFirst(); n; n = model.GetNext(n))
+    if (n->Data.TableID > 0) ids << n->Data.TableID;
+  return ids;
+}
+
 bool GetNodeWithIDAndMakeCurrent(TVTree& tree, int id) {
   TVNode* node = id != 0 ? FindNodeWithID(tree.Model(), id) : nullptr;
   if (!node) node = tree.Model().GetFirst();

@@ -49,6 +49,8 @@ void vtdbInitNode(TVNode* node, zdb::TDataSet& ds, const QString& viewFieldName,
 
 // The first node in pre-order whose TableID is id, or nullptr.
 TVNode* FindNodeWithID(const TVTreeModel& tree, int id);
+// The page ids of the tree's nodes in pre-order, nodes without a row left out.
+QList<int> PageIdsOf(TVTree& tree);
 TVNode* FindTreeNodeWithID(const TVTreeModel& tree, int id);
 // Focuses the node with that TableID (the first node when id is 0 or nobody
 // carries it) through the focus handshake; false for an empty tree.

@@ -300,6 +300,13 @@ void TfrmFind::CountMessage(const QStringList& skipped, const QStringList& faile
                          MB_OK | MB_ICONWARNING, nullptr);
 }
 
+TPageHoldsText TfrmFind::PageContainsText() const {
+  if (Host.PageContains) return Host.PageContains;
+  zdb::TADOConnection* db = Host.Db;
+  const bool popups = Host.Popups;
+  return [db, popups](int id, const TTextSearch& search) { return db && StoredPageContains(*db, popups, id, search); };
+}
+
 QList<int> TfrmFind::WalkIds() const {
   // Replace All means every page of the tree, wherever the author stands:
   // starting at the focused page left the pages on the other side of it
@@ -331,7 +338,7 @@ void TfrmFind::btnFindNextClick() {
     };
     // The stored pages tell which page holds the next hit; only that page is loaded.
     for (;;) {
-      const int next = NextPageWithText(*Host.Db, Host.Popups, order, at, rbtnUp->isChecked(), Search(), keepGoing);
+      const int next = NextPageWithText(PageContainsText(), order, at, rbtnUp->isChecked(), Search(), keepGoing);
       if (next < 0) {
         if (!CancelRequested) EndMessage();
         return;
@@ -385,10 +392,9 @@ void TfrmFind::btnReplaceAllClick() {
         Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND"));
       return;
     }
-    zdb::TADOConnection* db = Host.Db;
-    const bool popups = Host.Popups;
+    const auto holds = PageContainsText();
     const TReplaceAllResult result = Host.RunOverPages(
-        WalkIds(), [db, popups, search](int id) { return db && StoredPageContains(*db, popups, id, search); },
+        WalkIds(), [holds, search](int id) { return holds(id, search); },
         [search, with](const TPageWindow& editors, bool popup) {
           return ReplaceInPageEditors(editors, popup, search, with);
         });
@@ -444,10 +450,21 @@ void TfrmFind::btnFindNextFieldClick() {
       if (text != FLastFieldText || !FFieldResult) {
         const bool popup = item == QLatin1String("Popup Title");
         const bool partial = xbxFieldPartial->isChecked();
-        QString sql = popup ? QStringLiteral("select * from Popups WHERE (Title %1 :A) order by Title")
-                            : QStringLiteral("select * from Topics WHERE (Title %1 :A) order by ParentID, Sequence");
-        sql = sql.arg(partial ? QStringLiteral("Like") : QStringLiteral("="));
-        FFieldResult = ToolQuery(*Host.Db, sql, {partial ? u'%' + text + u'%' : text});
+        const QVariant value = partial ? QVariant(u'%' + text + u'%') : QVariant(text);
+        const QString compare = partial ? QStringLiteral("Like") : QStringLiteral("=");
+        if (Host.TranslationLanguage.isEmpty()) {
+          const QString sql = popup ? QStringLiteral("select * from Popups WHERE (Title %1 :A) order by Title")
+                                    : QStringLiteral("select * from Topics WHERE (Title %1 :A) order by ParentID, Sequence");
+          FFieldResult = ToolQuery(*Host.Db, sql.arg(compare), {value});
+        } else {
+          // A translated page is found by the title of its original.
+          const QString sql =
+              popup ? QStringLiteral("select * from TranslatedPopups WHERE (TrLanguage=:A) AND (OriginalTitle %1 :B) "
+                                     "order by OriginalTitle")
+                    : QStringLiteral("select * from TranslatedTopics WHERE (TrLanguage=:A) AND (OriginalTitle %1 :B) "
+                                     "order by ParentID, Sequence");
+          FFieldResult = ToolQuery(*Host.Db, sql.arg(compare), {Host.TranslationLanguage, value});
+        }
         FLastFieldItem = item;
         FLastFieldText = text;
         if (FFieldResult->IsEmpty()) {
@@ -477,17 +494,26 @@ void TfrmFind::btnFindNextFieldClick() {
     const bool contextString = item == QLatin1String("Context String");
     const QString field = contextString ? QStringLiteral("ContextString") : QStringLiteral("HelpID");
     const QVariant value = contextString ? QVariant(text) : QVariant(text.trimmed().toLongLong());
+    const bool translation = !Host.TranslationLanguage.isEmpty();
     for (const bool popup : {false, true}) {
-      const QVariant id = ToolScalar(*Host.Db,
-                                     QStringLiteral("select ID from %1 where %2 = :A order by ID")
-                                         .arg(popup ? QStringLiteral("Popups") : QStringLiteral("Topics"), field),
-                                     {value});
+      const QString table = QLatin1String(translation ? "Translated" : "") +
+                            (popup ? QStringLiteral("Popups") : QStringLiteral("Topics"));
+      const QVariant id =
+          translation ? ToolScalar(*Host.Db,
+                                   QStringLiteral("select ID from %1 where TrLanguage = :A and %2 = :B order by ID").arg(table, field),
+                                   {Host.TranslationLanguage, value})
+                      : ToolScalar(*Host.Db, QStringLiteral("select ID from %1 where %2 = :A order by ID").arg(table, field),
+                                   {value});
       if (!id.isValid() || (!contextString && text.trimmed().isEmpty())) continue;
       if (Host.ShowFoundPage && !Host.ShowFoundPage(popup, id.toInt()))
         Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_THIS_X_WAS_NOT_FOUND"), field);
       return;
     }
-    Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND_FIELD"), field);
+    if (translation)
+      Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND_TR_FIELD"),
+              contextString ? QStringLiteral("Context String") : field);
+    else
+      Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND_FIELD"), field);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnFindNextFieldClick exception: ") + What(e));
   }

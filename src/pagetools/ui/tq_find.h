@@ -56,6 +56,12 @@ struct TFindHost {
   std::function<TReplaceAllResult(const QList<int>& ids, const std::function<bool(int)>& wanted,
                                   const TPageWork& work)>
       RunOverPages;
+  // Whether the stored page (of the walked tree) holds the text; the dialog
+  // loads only pages that do. Unset: the page of Db's Topics or Popups.
+  TPageHoldsText PageContains;
+  // Set while the translation is searched: the field searches look in the
+  // translated pages of this language (Db is then the translation database).
+  QString TranslationLanguage;
   // A field search found a page: show it in the contents (popup false) or popups tree.
   std::function<bool(bool popup, int id)> ShowFoundPage;
   // Replaces within the tag lines of the tag panels of a page body; the lines changed.
@@ -122,6 +128,7 @@ class TfrmFind : public QDialog {
   // The count so far and the page where a cancelled walk stopped.
   void StoppedMessage(const TReplaceAllResult& result);
   QList<int> WalkIds() const;
+  TPageHoldsText PageContainsText() const;
   std::unique_ptr<zdb::TADOQuery> FFieldResult;
   QString FLastFieldText;
   QString FLastFieldItem;

@@ -13,6 +13,7 @@
 #include "app/ui_texts.h"
 #include "pages/editor_utils.h"
 #include "pages/page_documents.h"
+#include "pages/page_editor_core.h"
 #include "pages/page_properties.h"
 #include "pages/restore_points.h"
 #include "platform/db/connection.h"
@@ -44,7 +45,8 @@ int RestorePointsKept(const Tdm& dm) {
 // An empty field gives an empty document; a document that cannot be read
 // leaves its editor empty (logged) and the other documents still load. Page
 // images get their pictures back from the shared images folder.
-void LoadDocument(rv::TRichViewEdit* editor, zdb::TDataSet& rows, const char* field, const char* logLine) {
+void LoadDocument(rv::TRichViewEdit* editor, zdb::TDataSet& rows, const char* field, const char* logLine,
+                  zdb::TDataSet* conditions) {
   if (!editor) return;
   MainLog().LogMessage(QString::fromLatin1(logLine));
   editor->Clear();
@@ -56,6 +58,8 @@ void LoadDocument(rv::TRichViewEdit* editor, zdb::TDataSet& rows, const char* fi
   // The stored form carries only the pictures' file names.
   ReloadHotImagePictures(*editor->RVData(),
                          plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages);
+  // Condition and expandable-paragraph markers read as on the Help Text tab.
+  if (conditions) RebuildLoadedMarkers(*editor->RVData(), *conditions, editor->Color);
   editor->Format();
   editor->Modified = false;
 }
@@ -196,10 +200,11 @@ bool TTrPageCore::LoadTopic(int id) {
     const QString pageType = Text(rows, "PageType");
     bool pending = false;
     if (pageType == QLatin1String("T") || editable) {
-      LoadDocument(window.rvTrNonscroll, rows, "RVNonscrollTranslation", "Loading Tr Nonscroll");
-      LoadDocument(window.rvTrOriginalNonscroll, rows, "RVNonscrollOriginal", "Loading Tr Nonscroll Original");
-      LoadDocument(window.rvTrScroll, rows, "RVTranslation", "Loading Tr Scroll");
-      LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading Tr Scroll Original");
+      LoadDocument(window.rvTrNonscroll, rows, "RVNonscrollTranslation", "Loading Tr Nonscroll", dm.dsConditions);
+      LoadDocument(window.rvTrOriginalNonscroll, rows, "RVNonscrollOriginal", "Loading Tr Nonscroll Original",
+                   dm.dsConditions);
+      LoadDocument(window.rvTrScroll, rows, "RVTranslation", "Loading Tr Scroll", dm.dsConditions);
+      LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading Tr Scroll Original", dm.dsConditions);
       ApplyTrUnicodeSetting(dm, {window.rvTrNonscroll, window.rvTrScroll});
       // A page never saved in the translation: leaving it asks to save, so
       // the translation gets a body of its own.
@@ -267,11 +272,11 @@ bool TTrPageCore::LoadPopup(int id) {
 
     EmptyEditor(window.rvTrNonscroll);
     EmptyEditor(window.rvTrOriginalNonscroll);
-    LoadDocument(window.rvTrScroll, rows, "RVTranslation", "Loading TrScroll");
+    LoadDocument(window.rvTrScroll, rows, "RVTranslation", "Loading TrScroll", dm.dsConditions);
     const bool pending = rows.FieldByName(QStringLiteral("RVTranslation")).AsBytes().isEmpty();
     I_CURRENTLY_LOADED_TR_POPUP_ID = id;
     if (window.ProtectEditor && window.rvTrScroll) window.ProtectEditor(*window.rvTrScroll);
-    LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading TrOriginal");
+    LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading TrOriginal", dm.dsConditions);
     ApplyTrUnicodeSetting(dm, {window.rvTrScroll});
 
     const int referenced = rows.FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
@@ -301,6 +306,24 @@ void TTrPageCore::EditorChanged() {
   if (BO_LOADING_TR_TOPIC || BO_LOADING_TR_POPUP || ReadOnly || BO_TR_RV_MODIFIED) return;
   BO_TR_RV_MODIFIED = true;
   if (window.rvTrScroll) window.rvTrScroll->Modified = true;
+}
+
+bool TTrPageCore::ConvertToUnicode() {
+  if (Busy || ReadOnly || !BO_TR_DOCS_LOADED) return false;
+  try {
+    for (rv::TRichViewEdit* editor : {Shown == TTrPageKind::Topic ? window.rvTrNonscroll : nullptr, window.rvTrScroll}) {
+      if (!editor) continue;
+      editor->ClearUndo();
+      ConvertEditorToUnicode(editor);
+      editor->Format();
+      editor->Modified = true;
+    }
+    BO_TR_RV_MODIFIED = true;
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuConvertToUnicodeClick exception: ") + What(e));
+    return false;
+  }
 }
 
 void TTrPageCore::KeyTyped() {

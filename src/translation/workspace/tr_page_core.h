@@ -115,6 +115,10 @@ class TTrPageCore {
   void EditorChanged();
   // The first key typed into a red page makes it amber.
   void KeyTyped();
+  // Convert to Unicode on the page shown: every text of the translation
+  // editors becomes Unicode text and the page waits to be saved. False when
+  // there is nothing the translator may change (no page, read-only).
+  bool ConvertToUnicode();
   // The translated title typed into the title field is stored at once.
   bool StoreTitle(const QString& title);
   // Something of the page shown waits to be saved.

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QLabel>
 #include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
@@ -285,6 +286,11 @@ TEST_F(TrOutputsWindow, TheLinkAnalyzerReportsOnTheLoadedLanguage) {
   ASSERT_EQ(dm->mw.fldTrLanguage, request.language);
   dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti in Zeruzi' WHERE OriginalTitle = 'Welcome to Zeruzi'"_s);
   dialogs->ExpectForm(u"TfrmLinkAnalyzer"_s, [](QDialog& form) {
+    // The dialog speaks of the translation, not of the project.
+    EXPECT_EQ(form.findChild<QLabel*>(u"labThis"_s)->text(),
+              u"This feature will check all the links in your Translation. All links to Topics and Popups are verified."_s);
+    EXPECT_EQ(form.findChild<QLabel*>(u"labReportsFolder"_s)->text(),
+              u"It will also be saved in the Reports folder of your TRANSLATION."_s);
     form.findChild<QPushButton*>(u"btnOK"_s)->click();
     return form.result();
   });

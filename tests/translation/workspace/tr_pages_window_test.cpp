@@ -10,6 +10,9 @@
 #include <sqlite3.h>
 
 #include <QHeaderView>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QClipboard>
 #include <QAction>
 #include <QScopeGuard>
 #include <QCheckBox>
@@ -21,8 +24,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "app/ini_helpers.h"
@@ -30,10 +35,13 @@
 #include "app/ui_texts.h"
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
+#include "common/menu_watch.h"
 #include "mainwindow/tq_main_road.h"
 #include "compile/compiled_output.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "pages/page_controls.h"
 #include "pages/page_documents.h"
+#include "pagetools/ui/tq_find.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvtable.h"
@@ -48,6 +56,8 @@
 #include "translation/views/ui/tq_get_tr_response.h"
 #include "translation/store/ui/tq_tr_cascade.h"
 #include "translation/store/ui/tq_tr_revisions.h"
+#include "translation/lists/ui/tq_tr_list_view.h"
+#include "translation/views/ui/tq_tr_status_group.h"
 #include "translation/workspace/tr_backup.h"
 #include "mainwindow/startup_rules.h"
 #include "platform/sys/process.h"
@@ -1388,6 +1398,266 @@ TEST_F(TrPagesWindow, OnlyKeysThatChangeTheTextMakeARedPageAmberAndCtrlQQuits) {
   EXPECT_TRUE(probe.RVData()->GetPlainText().trimmed().endsWith(u"help viewer"_s));
 }
 
+// The find dialog on the Translations tab works on the translated pages: the
+// toolbar's Find goes to the translated page with the next hit, Replace All
+// changes the stored translation (never the author's page), and the title
+// search finds a translated page by its original's title.
+TEST_F(TrPagesWindow, FindAndReplaceWorkOnTheTranslatedPages) {
+  QByteArray stored;
+  {
+    rv::TRichViewEdit doc;
+    doc.RVData()->AddNL(u"Le mot quokka ici."_s, 0, 0);
+    doc.Format();
+    ASSERT_TRUE(StorePageDocument(doc, stored));
+  }
+  OpenWithFrench([&stored](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 3"_s, {stored});
+  });
+  // The search goes down the list from the first page.
+  const int first = pages->vtTrT->Model().GetFirst()->Data.TableID;
+  ClickTopic(first);
+  const auto toolButton = [this](const char* name) {
+    auto* button = window->barMain->findChild<QToolButton*>(QString::fromLatin1(name));
+    EXPECT_NE(button, nullptr) << name;
+    return button;
+  };
+  QToolButton* findButton = toolButton("btnRvFind");
+  ASSERT_NE(findButton, nullptr);
+  ASSERT_TRUE(findButton->isEnabled());
+  QTest::mouseClick(findButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  TfrmFind& find = *window->frmFind;
+  ASSERT_TRUE(find.isVisible());
+  QTest::keyClicks(find.fldFind, u"quokka"_s);
+  if (find.xbxJustCurrentTopic->isChecked()) QTest::mouseClick(find.xbxJustCurrentTopic, Qt::LeftButton);
+  QTest::mouseClick(find.btnFindNext, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_NE(pages->vtTrT->FocusedNode(), nullptr);
+  EXPECT_EQ(pages->vtTrT->FocusedNode()->Data.TableID, 3);
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 3);
+  EXPECT_EQ(pages->rvTrScroll.GetSelText(), u"quokka"_s);
+  Shot(window.get(), "translations-find-hit");
+  find.close();
+
+  ClickTopic(1);
+  QToolButton* replaceButton = toolButton("btnReplace");
+  ASSERT_NE(replaceButton, nullptr);
+  QTest::mouseClick(replaceButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(find.isVisible());
+  ASSERT_TRUE(find.btnReplaceAll->isVisible());
+  QTest::keyClicks(find.fldReplace, u"numbat"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_FOUND"_s, Ok());
+  QTest::mouseClick(find.btnReplaceAll, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  {
+    rv::TRichViewEdit probe;
+    ASSERT_TRUE(LoadPageDocument(probe, Stored(3)));
+    EXPECT_EQ(probe.RVData()->GetPlainText().trimmed(), u"Le mot numbat ici."_s);
+  }
+  {
+    rv::TRichViewEdit author;
+    ASSERT_TRUE(LoadPageDocument(author, Scalar(u"select RV from Topics where ID = 3"_s).toByteArray()));
+    EXPECT_FALSE(author.RVData()->GetPlainText().contains(u"numbat"_s)) << "the author's page is not changed";
+  }
+  // The translator is back on the page the walk started from.
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+
+  // "Search Other Fields": the translated page whose original is "Writing pages".
+  QTest::mouseClick(findButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  find.pc->setCurrentWidget(find.tsOther);
+  QTest::keyClicks(find.fldFindField, u"Writing pages"_s);
+  QTest::mouseClick(find.btnFindNextField, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 3);
+  find.fldField->setCurrentText(u"Context String"_s);
+  find.fldFindField->clear();
+  QTest::keyClicks(find.fldFindField, u"no_such_page"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_NOT_FOUND_TR_FIELD"_s, Ok());
+  QTest::mouseClick(find.btnFindNextField, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"Context String"_s));
+  find.close();
+}
+
+// Format > Convert to Unicode on the Translations tab converts the translated
+// page shown (not the author's page on the other tab); leaving it saves it.
+TEST_F(TrPagesWindow, ConvertToUnicodeConvertsTheTranslatedPage) {
+  QByteArray stored;
+  {
+    rv::TRichViewEdit doc;
+    doc.Style()->TextStyles[0].Unicode = false;
+    doc.RVData()->AddNL(u"Texte fran\u00e7ais"_s, 0, 0);
+    doc.Format();
+    ASSERT_TRUE(StorePageDocument(doc, stored));
+  }
+  OpenWithFrench([&stored](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {stored});
+  });
+  ClickTopic(1);
+  ASSERT_FALSE(pages->rvTrScroll.Style()->TextStyles[0].Unicode);
+  ASSERT_FALSE(pages->Core->Modified());
+  const auto authorBefore = Scalar(u"select RV from Topics where ID = 1"_s).toByteArray();
+  QAction* convert = window->Action(u"mnuConvertToUnicode"_s);
+  ASSERT_TRUE(convert->isEnabled());
+  convert->trigger();
+  QCoreApplication::processEvents();
+  for (const rv::TFontInfo& style : pages->rvTrScroll.Style()->TextStyles) EXPECT_TRUE(style.Unicode);
+  EXPECT_TRUE(pages->Core->Modified());
+  EXPECT_EQ(window->labStatus->text(), GetUIText(u"IDS_TOPIC_CONVERTED_TO_UNICODE"_s));
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  rv::TRichViewEdit probe;
+  ASSERT_TRUE(LoadPageDocument(probe, Stored(1)));
+  EXPECT_TRUE(probe.Style()->TextStyles[0].Unicode);
+  EXPECT_EQ(probe.RVData()->GetPlainText().trimmed(), u"Texte fran\u00e7ais"_s);
+  EXPECT_EQ(Scalar(u"select RV from Topics where ID = 1"_s).toByteArray(), authorBefore);
+}
+
+// The translation editors' shortcut menu offers Paste as Plain Text: the
+// clipboard's formatted text goes in as plain text in the caret's style, and
+// the page then waits to be saved.
+TEST_F(TrPagesWindow, PasteAsPlainTextFromTheShortcutMenuInsertsTheTextUnformatted) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {DocumentOf({u"Bonjour"_s})});
+  });
+  ClickTopic(1);
+  ASSERT_FALSE(pages->Core->Modified());
+  auto* mime = new QMimeData;
+  mime->setHtml(u"<b>coll\u00e9</b>"_s);
+  mime->setText(u"coll\u00e9"_s);
+  QGuiApplication::clipboard()->setMimeData(mime);
+  QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_End, Qt::ControlModifier);
+  const int stylesBefore = int(pages->rvTrScroll.Style()->TextStyles.size());
+  const QList<TShownMenu> menus = RightClick(pages->rvTrScrollView, QPoint(20, 10));
+  ASSERT_FALSE(menus.isEmpty());
+  EXPECT_EQ(menus.back().name, u"popTrRv"_s);
+  EXPECT_TRUE(menus.back().items.contains(u"mnuPopTrPasteAsPlainText"_s));
+  QAction* plain = pages->popTrRv->findChild<QAction*>(u"mnuPopTrPasteAsPlainText"_s);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_TRUE(plain->isEnabled());
+  plain->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(TrBodyText().contains(u"Bonjourcoll\u00e9"_s)) << TrBodyText().toStdString();
+  EXPECT_EQ(int(pages->rvTrScroll.Style()->TextStyles.size()), stylesBefore) << "no bold style came with the text";
+  EXPECT_TRUE(pages->Core->Modified());
+}
+
+// A status button of the Index list moves the counts of the Status tab and
+// the Index tab's picture at once; the Status tab's enable switches show and
+// hide their tabs and rows and keep the choice in the project.
+TEST_F(TrPagesWindow, TheStatusTabFollowsTheListsAndItsSwitchesShowTheTabs) {
+  OpenWithFrench();
+  QTabWidget* tabs = window->pcTranslations;
+  auto* index = tabs->findChild<TfrmMainTrList*>(u"tsTrIndex"_s);
+  ASSERT_NE(index, nullptr);
+  auto* greenCount = pages->tsTrStatus->findChild<QLabel*>(u"labTrStatusK2"_s);
+  auto* redCount = pages->tsTrStatus->findChild<QLabel*>(u"labTrStatusK0"_s);
+  ASSERT_NE(greenCount, nullptr);
+  ASSERT_NE(redCount, nullptr);
+  const int red = redCount->text().toInt(), green = greenCount->text().toInt();
+  ASSERT_GT(red, 1);
+  const auto sameIcon = [](const QIcon& a, const QIcon& b) {
+    return a.pixmap(16, 16).toImage() == b.pixmap(16, 16).toImage();
+  };
+  EXPECT_TRUE(sameIcon(tabs->tabIcon(tabs->indexOf(index)), TrStatusIcon(0)));
+
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(index)).center());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(tabs->currentWidget(), index);
+  ASSERT_NE(index->vtTr->FocusedNode(), nullptr);
+  QTest::mouseClick(index->btnStatusGreen, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(greenCount->text().toInt(), green + 1);
+  EXPECT_EQ(redCount->text().toInt(), red - 1);
+  EXPECT_TRUE(sameIcon(tabs->tabIcon(tabs->indexOf(index)), TrStatusIcon(1)));
+
+  // The General, Website and Documentation rows show their views' pictures.
+  for (const char* row : {"btnTrStatusG", "btnTrStatusWeb", "btnTrStatusDoc"}) {
+    auto* image = pages->tsTrStatus->findChild<QLabel*>(QLatin1String(row));
+    ASSERT_NE(image, nullptr) << row;
+    EXPECT_FALSE(image->pixmap().isNull()) << row;
+  }
+
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(pages->tsTrStatus)).center());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(tabs->currentWidget(), pages->tsTrStatus);
+  Shot(window.get(), "translations-status-after-change");
+  auto* variables = pages->tsTrStatus->findChild<QCheckBox*>(u"xbxTrEnableV"_s);
+  ASSERT_NE(variables, nullptr);
+  ASSERT_TRUE(variables->isVisible());
+  ASSERT_TRUE(variables->isChecked());
+  QWidget* variablesTab = tabs->findChild<QWidget*>(u"tsTrV"_s);
+  ASSERT_NE(variablesTab, nullptr);
+  EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(variablesTab)));
+  QTest::mouseClick(variables, Qt::LeftButton, {}, QPoint(8, variables->height() / 2));
+  EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(variablesTab)));
+  EXPECT_FALSE(pages->tsTrStatus->findChild<QLabel*>(u"btnTrStatusV"_s)->isVisible());
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::TranslateVariables), u"No"_s);
+  QTest::mouseClick(variables, Qt::LeftButton, {}, QPoint(8, variables->height() / 2));
+  EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(variablesTab)));
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::TranslateVariables), u"Yes"_s);
+}
+
+// The expandable-paragraph markers of a translated page read as on the Help
+// Text tab (their words and arrows are rebuilt after the load), in the
+// translation and in the original beside it.
+TEST_F(TrPagesWindow, MarkersOfATranslatedPageReadAsOnTheHelpTextTab) {
+  OpenWithFrench([this](zdb::TADOConnection& c) {
+    const QByteArray page = Scalar(u"select RV from Topics where Title = 'Expandable paragraphs'"_s).toByteArray();
+    ASSERT_FALSE(page.isEmpty());
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVOriginal = ? WHERE ID = 3"_s, {page, page});
+  });
+  ClickTopic(3);
+  for (rv::TRichViewEdit* editor : {&pages->rvTrScroll, &pages->rvTrOriginal}) {
+    QStringList labels;
+    editor->RVData()->ForEachItem([&labels](rv::TCustomRVData* d, int i) {
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)))
+        if (auto* marker = dynamic_cast<TExpandablePara*>(item->Control.get())) labels << marker->LabelText;
+      return true;
+    });
+    ASSERT_EQ(labels.size(), 2) << labels.join(u", "_s).toStdString();
+    EXPECT_TRUE(labels[0].startsWith(u"BEGIN ExpandableParagraph"_s)) << labels[0].toStdString();
+    EXPECT_TRUE(labels[1].contains(u"END ExpandableParagraph"_s)) << labels[1].toStdString();
+  }
+  Shot(window.get(), "translations-expandable-markers");
+}
+
+// Ctrl+S in the translation body saves the page (after the question the
+// menu's Save asks); saving again (as Compile does first) and leaving the
+// page afterwards ask nothing.
+TEST_F(TrPagesWindow, CtrlSSavesThePageSoLeavingItAndCompilingAskNothing) {
+  OpenWithFrench();
+  ClickTopic(1);
+  TypeIntoBody(u" enregistre"_s);
+  ASSERT_TRUE(pages->Core->Modified());
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_S, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  {
+    rv::TRichViewEdit probe;
+    ASSERT_TRUE(LoadPageDocument(probe, Stored(1)));
+    EXPECT_TRUE(probe.RVData()->GetPlainText().contains(u"enregistre"_s));
+  }
+  EXPECT_FALSE(pages->Core->Modified());
+
+  // Compile (F8) saves everything first: that save, like a second Ctrl+S,
+  // finds nothing to ask about.
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_S, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 3);
+}
+
 // With no language loaded the translation tabs take no input: a click into
 // the translation body and typing put nothing anywhere, the status buttons
 // are off, and the line above the tabs says how to add a language; its
@@ -1411,31 +1681,77 @@ TEST_F(TrPagesWindow, WithNoLanguageTheTabTakesNoInputAndSaysHowToAddOne) {
                                                     pages->btnTrStatusGreen})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
+  // Every tab is red, the red button is down and the formatting bar is off
+  // while this tab shows (it is on again on the Help Text tab).
+  for (int i = 0; i < window->pcTranslations->count(); ++i) {
+    SCOPED_TRACE(window->pcTranslations->tabText(i).toStdString());
+    EXPECT_EQ(window->pcTranslations->tabIcon(i).pixmap(16, 16).toImage(),
+              pages->btnTrStatusRed->icon().pixmap(16, 16).toImage());
+  }
+  EXPECT_TRUE(pages->btnTrStatusRed->isChecked());
+  EXPECT_FALSE(window->Action(u"mnuEditFind"_s)->isEnabled());
+  auto* formatBar = window->findChild<QToolBar*>(u"barFormat"_s);
+  ASSERT_NE(formatBar, nullptr);
+  EXPECT_FALSE(formatBar->isEnabled());
+  window->pcMain->setCurrentWidget(window->tsContentsTopics);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(formatBar->isEnabled());
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(formatBar->isEnabled());
+
+  // The language field is empty; the help tip says how to add a language.
+  auto* field = window->tsTranslations->findChild<QLineEdit*>(u"fldTrLanguage"_s);
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->isVisible());
+  EXPECT_TRUE(field->isReadOnly());
+  EXPECT_TRUE(field->text().isEmpty());
   auto* notice = window->tsTranslations->findChild<QWidget*>(u"pnlTrNoLanguage"_s);
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->isVisible());
   auto* words = notice->findChild<QLabel*>(u"labTrNoLanguage"_s);
   ASSERT_NE(words, nullptr);
-  EXPECT_TRUE(words->text().contains(u"No translation language is loaded."_s));
-  EXPECT_TRUE(words->text().contains(u"Language Manager"_s));
+  EXPECT_TRUE(words->text().contains(u"Help Tip"_s));
+  EXPECT_TRUE(words->text().contains(u"<b>&quot;Language Manager&quot;</b>"_s)) << words->text().toStdString();
   Shot(window.get(), "translations-no-language");
 
-  auto* manager = notice->findChild<QPushButton*>(u"btnTrNoLanguageManager"_s);
-  ASSERT_NE(manager, nullptr);
-  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
-    d.reject();
-    return int(QDialog::Rejected);
-  });
-  QTest::mouseClick(manager, Qt::LeftButton);
-  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
-  EXPECT_TRUE(notice->isVisible());
+  // "click here" and the language field's button both open the Language
+  // Manager (in a window tall enough for the tip's two lines).
+  window->resize(1100, 900);
+  QCoreApplication::processEvents();
+  auto* link = notice->findChild<QLabel*>(u"labTrAddNow"_s);
+  ASSERT_NE(link, nullptr);
+  ASSERT_TRUE(link->isVisible());
+  EXPECT_EQ(link->text(), u"<a href=\"addnow\">click here</a>"_s);
+  const QPoint onLink = link->rect().center();
+  auto* button = window->tsTranslations->findChild<QToolButton*>(u"btnTrLanguage"_s);
+  ASSERT_NE(button, nullptr);
+  for (const char* way : {"link", "button"}) {
+    SCOPED_TRACE(way);
+    dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
+      d.reject();
+      return int(QDialog::Rejected);
+    });
+    if (QByteArray(way) == "link") {
+      QTest::mousePress(link, Qt::LeftButton, {}, onLink);
+      QTest::mouseRelease(link, Qt::LeftButton, {}, onLink);
+    } else {
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    EXPECT_TRUE(notice->isVisible());
+  }
 
   trDb = AddDemoFrench(*dm);
   ASSERT_FALSE(trDb.isEmpty());
   QCoreApplication::processEvents();
   EXPECT_FALSE(notice->isVisible());
+  EXPECT_EQ(field->text(), u"French"_s);
+  EXPECT_TRUE(formatBar->isEnabled());
   EXPECT_TRUE(pages->rvTrScrollView->isEnabled());
   EXPECT_TRUE(pages->btnTrStatusGreen->isEnabled());
+  Shot(window.get(), "translations-french-loaded");
 }
 
 }  // namespace

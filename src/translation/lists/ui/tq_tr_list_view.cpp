@@ -425,6 +425,7 @@ void TfrmMainTrList::SetStatus(int status) {
     ShowCounters();
     // A keyword turned green lends its translation to its first page link.
     if (status == 2 && &FStore.Kind() == &TrIndexListKind()) FStore.CopyKeywordToFirstLink(FShownID);
+    if (OnStatusChanged) OnStatusChanged();
   } catch (const std::exception& e) {
     MainLog().LogError(objectName() + QStringLiteral(".SetStatus exception: ") + QString::fromUtf8(e.what()));
   }

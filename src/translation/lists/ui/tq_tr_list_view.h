@@ -75,6 +75,8 @@ class TfrmMainTrList : public QWidget {
   // translation; hidden until the window gives them their handlers.
   QToolButton *btnTranslateString = nullptr, *btnCheckTranslation = nullptr;
   std::function<void()> OnTranslateString, OnCheckTranslation;
+  // A status button changed the status of the item shown.
+  std::function<void()> OnStatusChanged;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
