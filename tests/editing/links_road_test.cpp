@@ -473,6 +473,41 @@ TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers
 // table: the row its tag names, the link data set once read, a new context
 // string of its target, the link analyzer, the links counted before a page
 // is deleted, and the compile.
+// An anchor shows as the anchor picture, not as a grey box with the page's name.
+TEST_F(LinksRoadTest, AnAnchorIsDrawnAsTheAnchorPicture) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  const QImage before = Body()->viewport()->grab().toImage();
+  dialogs->Always(TDialogKind::MessageBox, u"IDS_MSG_BOOKMARKS_USE_AZ"_s, Ok());
+  dialogs->ExpectForm(u"TfrmBookmarks"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmBookmarks&>(d);
+    form.fldBookmark->setText(u"Setup"_s);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuInsertAnchor"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  Key(Qt::Key_End);
+  QCoreApplication::processEvents();
+  const QImage after = Body()->viewport()->grab().toImage();
+  // The picture's blue, which the page had nowhere before.
+  auto blue = [](const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (qAbs(c.red() - rv::kAnchorPictureColour.red()) < 24 && qAbs(c.green() - rv::kAnchorPictureColour.green()) < 24 &&
+            qAbs(c.blue() - rv::kAnchorPictureColour.blue()) < 24)
+          ++count;
+      }
+    return count;
+  };
+  EXPECT_EQ(blue(before), 0);
+  EXPECT_GT(blue(after), 15);
+  Shot(Body(), "anchor-picture");
+}
+
 TEST_F(LinksRoadTest, ALinkMadeAfterTheOpeningIsSeenByEveryUseOfTheLinks) {
   Open();
   ASSERT_TRUE(dm->dsLinks->Active());
