@@ -526,6 +526,8 @@ class TfrmMain : public QMainWindow {
   QMenu* AddMenu(QMenu* parent, const char* name, const char* caption, const char* key);
   // tq_main_bars.cpp
   void BuildMainToolbar();
+  // The formatting bar's buttons, each showing a formatting command.
+  void AddFormatBarButtons(QToolBar* bar);
   void BuildStatusBar();
   // The status bar's shared-project picture: the users' icon and their number.
   void ShowSharedUsers(int users, const QString& hint);
