@@ -34,14 +34,14 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
     const QAction* saveAsItem = window.Action(QStringLiteral("mnuFileSaveProjectAs"));
     return AskNewProject(preset, saveAs, saveAsItem ? saveAsItem->text() : QString(), &window);
   };
-  project.ShowProjectSettings = [&window, hooks] {
+  project.ShowProjectSettings = [&window, hooks](bool onBackgroundColors) {
     TLanguageHooks language;
     language.LoadInternationalStrings = [&window] { window.LoadInternationalStrings(); };
     language.ReLoadOtherFormsInternationalStrings = [&window] { window.ReLoadOtherFormsInternationalStrings(); };
     TProjectSettingsHooks store;
     store.SaveAll = [&window] { window.Project->btnSaveProjectClick(TSaveSender::MainWindow); };
     store.ApplyEditorBackgroundColours = hooks.ApplyEditorBackgroundColours;
-    return ShowProjectSettings(*window.OwnedDm, hooks, language, store, false, &window);
+    return ShowProjectSettings(*window.OwnedDm, hooks, language, store, onBackgroundColors, &window);
   };
   if (QAction* options = window.Action(QStringLiteral("mnuProjectHtmlHelpOptions"))) {
     QObject::connect(options, &QAction::triggered, &window, [&window, hooks] {

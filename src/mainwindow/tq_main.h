@@ -743,6 +743,11 @@ class TfrmMain : public QMainWindow {
   // The page editor a link command acts on; nullptr (after the warning for a
   // read-only page) when none may be changed.
   rv::TRichViewEditWidget* LinkEditor(const char* handler);
+  // Tells the author why the page on screen cannot be changed: referenced or locked.
+  void ShowPageReadOnlyMessage();
+  // Renames the body's anchors whose text is existing[i] to changed[i], and
+  // the page's own links to them.
+  void ApplyAnchorChanges(const QStringList& existing, const QStringList& changed);
   void ConnectLinkEvents(rv::TRichViewEditWidget* view);
   void BuildEditorMenu();
   // What a link command needs of the window: the page's context string, the link colour, the dialog.

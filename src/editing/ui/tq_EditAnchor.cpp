@@ -1,6 +1,6 @@
 // tq_EditAnchor.cpp
 //
-// The Edit Anchor dialog's layout and its checks.
+// The Edit Anchor dialog's layout, its checks and its compact and advanced layouts.
 #include "editing/ui/tq_EditAnchor.h"
 
 #include <QDialogButtonBox>
@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "editing/anchors.h"
@@ -39,6 +41,9 @@ TfrmEditAnchor::TfrmEditAnchor(const QString& name, const QString& helpId, std::
   grid->setColumnStretch(1, 1);
   root->addLayout(grid);
   auto* buttons = new QDialogButtonBox;
+  btnAdvanced = new QPushButton;
+  btnAdvanced->setObjectName(QStringLiteral("btnAdvanced"));
+  buttons->addButton(btnAdvanced, QDialogButtonBox::ResetRole);
   btnOK = buttons->addButton(GetUITextOrDefault(QStringLiteral("IDS_OK"), QStringLiteral("&OK")), QDialogButtonBox::AcceptRole);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnCancel = buttons->addButton(GetUITextOrDefault(QStringLiteral("IDS_CANCEL"), QStringLiteral("&Cancel")),
@@ -56,7 +61,22 @@ TfrmEditAnchor::TfrmEditAnchor(const QString& name, const QString& helpId, std::
     if ((fldHelpID->text().isEmpty() || fldHelpID->text() == u"0") && FNextHelpId)
       fldHelpID->setText(QString::number(FNextHelpId()));
   });
-  resize(534, 120);
+  connect(btnAdvanced, &QPushButton::clicked, this, &TfrmEditAnchor::btnAdvancedClick);
+  ShowAdvanced(IniReadInteger(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("AnchorsShowAdvancedOptions"), 0) == 1);
+}
+
+void TfrmEditAnchor::ShowAdvanced(bool advanced) {
+  FAdvanced = advanced;
+  btnGetHelpID->setVisible(advanced);
+  btnAdvanced->setText(advanced
+                           ? GetUITextOrDefault(QStringLiteral("IDS_HIDE_ADVANCED_OPTIONS"), QStringLiteral("&Hide Advanced Options"))
+                           : GetUITextOrDefault(QStringLiteral("IDS_SHOW_ADVANCED_OPTIONS"), QStringLiteral("&Show Advanced Options")));
+  resize(advanced ? 534 : 442, minimumSizeHint().height());
+}
+
+void TfrmEditAnchor::btnAdvancedClick() {
+  ShowAdvanced(!FAdvanced);
+  IniWriteInteger(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("AnchorsShowAdvancedOptions"), FAdvanced ? 1 : 0);
 }
 
 QString TfrmEditAnchor::AnchorTextResult() const {
