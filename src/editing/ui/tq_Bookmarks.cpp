@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +86,6 @@ TfrmBookmarks::TfrmBookmarks(const QStringList& existingTexts, std::function<int
   auto* buttons = new QDialogButtonBox;
   btnAdvanced = new QPushButton;
   btnAdvanced->setObjectName(QStringLiteral("btnAdvanced"));
-  buttons->addButton(btnAdvanced, QDialogButtonBox::ResetRole);
   btnEditAnchor = new QPushButton(T("IDS_EDIT_ANCHOR", "&Edit Anchor"));
   btnEditAnchor->setObjectName(QStringLiteral("btnEditAnchor"));
   buttons->addButton(btnEditAnchor, QDialogButtonBox::ActionRole);
@@ -96,7 +96,12 @@ TfrmBookmarks::TfrmBookmarks(const QStringList& existingTexts, std::function<int
   auto* btnHelp = NewHelpButton(this);
   buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
   InstallWindowHelp(this, {10164, QStringLiteral("TfrmBookmarks")}, btnHelp);
-  root->addWidget(buttons);
+  // The layout switch on the left, apart from the dialog's own buttons.
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(btnAdvanced);
+  bottom->addStretch(1);
+  bottom->addWidget(buttons);
+  root->addLayout(bottom);
   // Only a button already inside the dialog can be its default; made default
   // before, the dialog would hand Enter to Get HelpID when it first shows.
   btnOK->setDefault(true);
@@ -117,6 +122,8 @@ void TfrmBookmarks::ShowAdvanced(bool advanced) {
     part->setVisible(advanced);
   btnAdvanced->setText(advanced ? T("IDS_HIDE_ADVANCED_OPTIONS", "&Hide Advanced Options")
                                 : T("IDS_SHOW_ADVANCED_OPTIONS", "&Show Advanced Options"));
+  // Wide enough for its longer caption in every language.
+  btnAdvanced->setMinimumWidth(btnAdvanced->sizeHint().width());
   if (advanced) {
     resize(506, 458);
   } else {

@@ -5,6 +5,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,7 +44,6 @@ TfrmEditAnchor::TfrmEditAnchor(const QString& name, const QString& helpId, std::
   auto* buttons = new QDialogButtonBox;
   btnAdvanced = new QPushButton;
   btnAdvanced->setObjectName(QStringLiteral("btnAdvanced"));
-  buttons->addButton(btnAdvanced, QDialogButtonBox::ResetRole);
   btnOK = buttons->addButton(GetUITextOrDefault(QStringLiteral("IDS_OK"), QStringLiteral("&OK")), QDialogButtonBox::AcceptRole);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnCancel = buttons->addButton(GetUITextOrDefault(QStringLiteral("IDS_CANCEL"), QStringLiteral("&Cancel")),
@@ -52,7 +52,12 @@ TfrmEditAnchor::TfrmEditAnchor(const QString& name, const QString& helpId, std::
   auto* btnHelp = NewHelpButton(this);
   buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
   InstallWindowHelp(this, {10377, QStringLiteral("TfrmEditAnchor")}, btnHelp);
-  root->addWidget(buttons);
+  // The layout switch on the left, apart from the dialog's own buttons.
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(btnAdvanced);
+  bottom->addStretch(1);
+  bottom->addWidget(buttons);
+  root->addLayout(bottom);
   // Default only once inside the dialog, or Enter would press Get HelpID.
   btnOK->setDefault(true);
   connect(btnOK, &QPushButton::clicked, this, &TfrmEditAnchor::btnOKClick);
@@ -71,6 +76,8 @@ void TfrmEditAnchor::ShowAdvanced(bool advanced) {
   btnAdvanced->setText(advanced
                            ? GetUITextOrDefault(QStringLiteral("IDS_HIDE_ADVANCED_OPTIONS"), QStringLiteral("&Hide Advanced Options"))
                            : GetUITextOrDefault(QStringLiteral("IDS_SHOW_ADVANCED_OPTIONS"), QStringLiteral("&Show Advanced Options")));
+  // Wide enough for its longer caption in every language.
+  btnAdvanced->setMinimumWidth(btnAdvanced->sizeHint().width());
   resize(advanced ? 534 : 442, minimumSizeHint().height());
 }
 
