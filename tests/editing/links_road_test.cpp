@@ -85,6 +85,21 @@ class LinksRoadTest : public test::DemoWindowTest {
     });
     return links;
   }
+  // Shows the Welcome page and gives a point inside the words of its link
+  // "Writing pages", and the link's id (0 when the page has no such link).
+  QPoint InWelcomesLink(int* id) {
+    Select(PageId(u"Welcome to Zeruzi"_s));
+    *id = 0;
+    BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      if (!d->GetItem(i)->IsText() || d->GetItemText(i) != u"Writing pages"_s) return true;
+      *id = d->GetItemTag(i).toInt();
+      return false;
+    });
+    QTextCursor found = Body()->document()->find(u"Writing pages"_s);
+    if (found.isNull()) return {};
+    found.setPosition(found.selectionStart() + 3);
+    return Body()->cursorRect(found).center();
+  }
   // Types word at the start of the body, selects it and makes it a link to the
   // page titled target through F4 and the dialog's contents tree.
   void MakeLink(const QString& word, const QString& target, const char* shot = nullptr, bool atEnd = false) {
@@ -475,25 +490,11 @@ TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers
 // dialog opens again where the author left it.
 TEST_F(LinksRoadTest, TheLinkDialogBrowsesForAHelpFileAndKeepsItsPlace) {
   Open();
-  Select(PageId(u"Welcome to Zeruzi"_s));
-  rv::TCustomRVData* data = nullptr;
-  int link = -1;
-  BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
-    if (d->GetItem(i)->IsText() && d->GetItemText(i) == u"Writing pages"_s) {
-      data = d;
-      link = i;
-      return false;
-    }
-    return true;
-  });
-  ASSERT_GE(link, 0);
-  const int id = BodyEditor().RVData()->GetItemTag(link).toInt();
-  // A click into the middle of the link's words.
+  int id = 0;
+  const QPoint inLink = InWelcomesLink(&id);
+  ASSERT_GT(id, 0);
   auto caretInLink = [&] {
-    QTextCursor found = Body()->document()->find(u"Writing pages"_s);
-    ASSERT_FALSE(found.isNull());
-    found.setPosition(found.selectionStart() + 3);
-    QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, Body()->cursorRect(found).center());
+    QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, inLink);
     QCoreApplication::processEvents();
   };
   caretInLink();
@@ -533,23 +534,10 @@ TEST_F(LinksRoadTest, TheLinkDialogBrowsesForAHelpFileAndKeepsItsPlace) {
 // Resting the pointer on a link shows where it leads in the editor's own hint.
 TEST_F(LinksRoadTest, ThePointerOnALinkShowsItsTargetAsTheEditorsHint) {
   Open();
-  Select(PageId(u"Welcome to Zeruzi"_s));
-  rv::TCustomRVData* data = nullptr;
-  int link = -1;
-  BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
-    if (d->GetItem(i)->IsText() && d->GetItemText(i) == u"Writing pages"_s) {
-      data = d;
-      link = i;
-      return false;
-    }
-    return true;
-  });
-  ASSERT_GE(link, 0);
+  int id = 0;
+  const QRect r(InWelcomesLink(&id), QSize(1, 1));
+  ASSERT_GT(id, 0);
   QWidget* viewport = Body()->viewport();
-  QTextCursor found = Body()->document()->find(u"Writing pages"_s);
-  ASSERT_FALSE(found.isNull());
-  found.setPosition(found.selectionStart() + 3);
-  const QRect r = Body()->cursorRect(found);
   // The pointer's moves as the window system hands them to the page.
   auto moveTo = [viewport](QPoint at) {
     QTest::mouseMove(viewport, at);
