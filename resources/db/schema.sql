@@ -1236,4 +1236,36 @@ INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, FontName, Size, Col
   VALUES (0, 0, 2, "Normal", "Arial", 10, NULL, 536870911, 536870911, 100, True);
 INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, FontName, Size, Color, BackColor, BackgroundColor,
   LineSpacing, DefaultStyle)
-  VALUES (0, 0, 3, "Normal", "Arial", 10, NULL, 536870911, 536870911, 100, True);
+  VALUES (0, 0, 3, "Normal Paragraph", "Arial", 10, NULL, 536870911, 536870911, 100, True);
+
+-- The styles a help page needs from its first line on, each under a name of
+-- its own (the style box and the gallery tell styles apart by name): three
+-- heading sizes and program code as text styles; the space around a heading,
+-- a note and a block of code as paragraph styles. Colours left NULL follow
+-- the page, as the default styles do.
+INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, Charset, FontName, Size, StyleBold, BackColor,
+  DefaultStyle)
+  VALUES (1, 0, 0, "Heading 1", "1", "Arial", 16, True, 536870911, False);
+INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, Charset, FontName, Size, StyleBold, BackColor,
+  DefaultStyle)
+  VALUES (2, 0, 0, "Heading 2", "1", "Arial", 14, True, 536870911, False);
+INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, Charset, FontName, Size, StyleBold, BackColor,
+  DefaultStyle)
+  VALUES (3, 0, 0, "Heading 3", "1", "Arial", 12, True, 536870911, False);
+INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, Charset, FontName, Size, StyleBold, BackColor,
+  DefaultStyle)
+  VALUES (4, 0, 0, "Code", "1", "Courier New", 10, False, 536870911, False);
+INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, Alignment, BackgroundColor, BaseStyleNo,
+  BorderInternalWidth, BorderVisibleLeft, BorderVisibleTop, BorderVisibleRight, BorderVisibleBottom, BorderWidth,
+  LineSpacing, SpaceBefore, SpaceAfter, DefaultStyle)
+  VALUES (5, 0, 1, "Heading Paragraph", 0, 536870911, -1, 1, True, True, True, True, 1, 100, 12, 6, False);
+-- A note: indented on a pale yellow ground (BGR 0xCCFFFF) with a little padding.
+INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, Alignment, BackgroundColor, BaseStyleNo,
+  BorderInternalWidth, BorderVisibleLeft, BorderVisibleTop, BorderVisibleRight, BorderVisibleBottom, BorderWidth,
+  LineSpacing, LeftIndent, RightIndent, SpaceBefore, SpaceAfter, PadLeft, PadTop, PadRight, PadBottom, DefaultStyle)
+  VALUES (6, 0, 1, "Note", 0, 13434879, -1, 1, True, True, True, True, 1, 100, 12, 12, 6, 6, 4, 4, 4, 4, False);
+-- Code: indented on a light grey ground (0xF0F0F0), lines kept together.
+INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, Alignment, BackgroundColor, BaseStyleNo,
+  BorderInternalWidth, BorderVisibleLeft, BorderVisibleTop, BorderVisibleRight, BorderVisibleBottom, BorderWidth,
+  LineSpacing, LeftIndent, SpaceBefore, SpaceAfter, PadLeft, PadTop, PadRight, PadBottom, DefaultStyle)
+  VALUES (7, 0, 1, "Code Block", 0, 15790320, -1, 1, True, True, True, True, 1, 100, 12, 0, 6, 4, 4, 4, 4, False);

@@ -48,6 +48,23 @@ QStringList AnchorTexts(rv::TCustomRVData& data) {
   return texts;
 }
 
+int RenameAnchors(rv::TCustomRVData& data, const QStringList& existing, const QStringList& changed) {
+  int renamed = 0;
+  data.ForEachItem([&](rv::TCustomRVData* d, int i) {
+    rv::TCustomRVItemInfo* item = d->GetItem(i);
+    if (item->Kind() != rv::TRVItemKind::Control) return true;
+    auto* control = static_cast<rv::TRVControlItemInfo*>(item);
+    if (!control->Control || control->Control->ClassName() != QLatin1String("TRzToolButton")) return true;
+    int at = 0;
+    while (at < existing.size() && existing[at].compare(control->Control->Hint, Qt::CaseInsensitive) != 0) ++at;
+    if (at >= existing.size() || at >= changed.size() || control->Control->Hint == changed[at]) return true;
+    control->Control->Hint = changed[at];
+    ++renamed;
+    return true;
+  });
+  return renamed;
+}
+
 QStringList AnchorMenuNames(const QStringList& anchorTexts) {
   QStringList names;
   for (const QString& text : anchorTexts) names << ParseAnchorText(text).Name;

@@ -40,6 +40,9 @@ QString RefuseAnchor(const QString& name, const QString& helpId, const QStringLi
 // The hints of the anchors of data in document order, cells of (nested)
 // tables included, rows in order and cells left to right.
 QStringList AnchorTexts(rv::TCustomRVData& data);
+// Gives every anchor of data (cells of tables included) whose text is, case
+// ignored, existing[i] the text changed[i]; returns how many changed.
+int RenameAnchors(rv::TCustomRVData& data, const QStringList& existing, const QStringList& changed);
 // The names the "Link to an Anchor on this Page" menu offers: sorted without
 // regard to case, at most 31.
 QStringList AnchorMenuNames(const QStringList& anchorTexts);

@@ -64,6 +64,15 @@ QString LinkHoverText(Tdm& dm, const QString& tag) {
   return text;
 }
 
+QString LinkEditorHint(Tdm& dm, const QString& tag) {
+  const std::optional<int> id = LinkIdOfTag(tag);
+  const std::optional<TLinkRow> row = id ? ReadLinkRow(dm, *id) : std::nullopt;
+  if (!row)
+    return GetUITextOrDefault(QStringLiteral("IDS_THIS_LINK_IS_BROKEN"),
+                              QStringLiteral("This link is broken. Please right-click and select Delete Link then re-create it"));
+  return row->Bookmark.isEmpty() ? row->LinkToCS : row->LinkToCS + u'#' + row->Bookmark;
+}
+
 void TNavigationHistory::Record(const TEntry& entry) {
   FEntries.prepend(entry);
   while (FEntries.size() > kEntries) FEntries.removeLast();

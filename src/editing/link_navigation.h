@@ -29,6 +29,8 @@ TLinkDestination ResolveLink(Tdm& dm, const QString& tag);
 // "[id] - You can press Ctrl + Click to go to: target#anchor", the
 // expandable-paragraph text, or the broken-link text.
 QString LinkHoverText(Tdm& dm, const QString& tag);
+// The editor's hint over a link: where it leads ("target#anchor"), or that it is broken.
+QString LinkEditorHint(Tdm& dm, const QString& tag);
 
 class TNavigationHistory {
  public:

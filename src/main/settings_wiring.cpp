@@ -35,7 +35,7 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
     return AskNewProject(preset, saveAs, saveAsItem ? saveAsItem->text() : QString(), &window,
                          window.OwnedDm ? window.OwnedDm->ProjectFile() : QString());
   };
-  project.ShowProjectSettings = [&window, hooks] {
+  project.ShowProjectSettings = [&window, hooks](bool onBackgroundColors) {
     TLanguageHooks language;
     // A new UI language brings its own spelling dictionary.
     language.LoadInternationalStrings = [&window] {
@@ -46,7 +46,7 @@ void InstallSettingsDialogs(TfrmMain& window, TSettingsDialogHooks hooks) {
     TProjectSettingsHooks store;
     store.SaveAll = [&window] { window.Project->btnSaveProjectClick(TSaveSender::MainWindow); };
     store.ApplyEditorBackgroundColours = hooks.ApplyEditorBackgroundColours;
-    return ShowProjectSettings(*window.OwnedDm, hooks, language, store, false, &window);
+    return ShowProjectSettings(*window.OwnedDm, hooks, language, store, onBackgroundColors, &window);
   };
   if (QAction* options = window.Action(QStringLiteral("mnuProjectHtmlHelpOptions"))) {
     QObject::connect(options, &QAction::triggered, &window, [&window, hooks] {

@@ -534,6 +534,8 @@ class TfrmMain : public QMainWindow {
   QMenu* AddMenu(QMenu* parent, const char* name, const char* caption, const char* key);
   // tq_main_bars.cpp
   void BuildMainToolbar();
+  // The formatting bar's buttons, each showing a formatting command.
+  void AddFormatBarButtons(QToolBar* bar);
   void BuildStatusBar();
   // The status bar's shared-project picture: the users' icon and their number.
   void ShowSharedUsers(int users, const QString& hint);
@@ -749,6 +751,11 @@ class TfrmMain : public QMainWindow {
   // The page editor a link command acts on; nullptr (after the warning for a
   // read-only page) when none may be changed.
   rv::TRichViewEditWidget* LinkEditor(const char* handler);
+  // Tells the author why the page on screen cannot be changed: referenced or locked.
+  void ShowPageReadOnlyMessage();
+  // Renames the body's anchors whose text is existing[i] to changed[i], and
+  // the page's own links to them.
+  void ApplyAnchorChanges(const QStringList& existing, const QStringList& changed);
   void ConnectLinkEvents(rv::TRichViewEditWidget* view);
   void BuildEditorMenu();
   // What a link command needs of the window: the page's context string, the link colour, the dialog.

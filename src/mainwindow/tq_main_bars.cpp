@@ -1,6 +1,7 @@
 // tq_main_bars.cpp
 //
-// The main window's toolbar barMain and its status bar barStatus, and the
+// The main window's toolbar barMain, the buttons of the formatting bar (its
+// boxes are the style commands'), its status bar barStatus, and the
 // applying of the unbuilt-commands table. The toolbar holds no commands of its
 // own: each button shows one of the menus' actions, so a button runs the same
 // handler, follows the same enabled state and shows the same hint as its menu
@@ -78,6 +79,67 @@ const TBarButton kBarButtons[] = {
     {"btnHelpContents", "mnuHelpContents", "help-contents", QStyle::SP_DialogHelpButton},
     {"btnExit", "mnuFileExit", "application-exit", QStyle::SP_DialogCloseButton},
 };
+
+// The formatting bar's buttons after its style, font and size boxes: the
+// object name of the tool button, the action it shows and its icon.
+const TBarButton kFormatButtons[] = {
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnBold", "mnuFormatBold", "format-text-bold", kNoPicture},
+    {"btnItalic", "mnuFormatItalic", "format-text-italic", kNoPicture},
+    {"btnUnderline", "mnuFormatUnderline", "format-text-underline", kNoPicture},
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnAlignLeft", "rvActionAlignLeft1", "format-justify-left", kNoPicture},
+    {"btnAlignCenter", "rvActionAlignCenter", "format-justify-center", kNoPicture},
+    {"btnAlignRight", "rvActionAlignRight1", "format-justify-right", kNoPicture},
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnNumbering", "mnuFormatNumbering", "format-list-ordered", kNoPicture},
+    {"btnBullets", "mnuFormatBullets", "format-list-unordered", kNoPicture},
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnTextBackColor", "rvActionFontBackColor1", "", kNoPicture},
+    {"btnTextColor", "rvActionFontColor1", "", kNoPicture},
+    {nullptr, nullptr, nullptr, kNoPicture},
+    {"btnImage", "mnuInsertImage", "insert-image", kNoPicture},
+};
+
+// The pictures no icon theme names: lists and the two colours, drawn in the
+// palette's text colour so they suit light and dark styles alike.
+QIcon DrawnFormatIcon(const QString& button, const QPalette& palette) {
+  const int side = 24;
+  QPixmap picture(side, side);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor ink = palette.color(QPalette::WindowText);
+  painter.setPen(QPen(ink, 2));
+  if (button == QLatin1String("btnNumbering") || button == QLatin1String("btnBullets")) {
+    QFont small = painter.font();
+    small.setPixelSize(8);
+    small.setBold(true);
+    painter.setFont(small);
+    for (int row = 0; row < 3; ++row) {
+      const int y = 5 + row * 7;
+      if (button == QLatin1String("btnBullets")) {
+        painter.setBrush(ink);
+        painter.drawEllipse(QPointF(5, y), 1.5, 1.5);
+        painter.setBrush(Qt::NoBrush);
+      } else {
+        painter.drawText(QRect(0, y - 5, 9, 10), Qt::AlignCenter, QString::number(row + 1));
+      }
+      painter.drawLine(11, y, 21, y);
+    }
+  } else {
+    const bool background = button == QLatin1String("btnTextBackColor");
+    if (background) painter.fillRect(QRect(3, 2, 18, 15), QColor(255, 255, 0));
+    QFont letter = painter.font();
+    letter.setPixelSize(14);
+    letter.setBold(true);
+    painter.setFont(letter);
+    painter.drawText(QRect(0, 1, side, 16), Qt::AlignCenter, QStringLiteral("A"));
+    painter.fillRect(QRect(3, 18, 18, 4), background ? QColor(255, 255, 0) : QColor(220, 0, 0));
+  }
+  painter.end();
+  return QIcon(picture);
+}
 
 // The spelling button's menu popSpell; its commands come with the spelling check.
 struct TSpellItem {
@@ -174,6 +236,23 @@ void TfrmMain::BuildMainToolbar() {
   if (const qsizetype at = onBar.indexOf(spellItem); at >= 0 && at + 1 < onBar.size() && onBar[at + 1]->isSeparator()) {
     QAction* spacer = onBar[at + 1];
     connect(spellItem, &QAction::visibleChanged, spacer, [spellItem, spacer] { spacer->setVisible(spellItem->isVisible()); });
+  }
+}
+
+void TfrmMain::AddFormatBarButtons(QToolBar* bar) {
+  for (const TBarButton& b : kFormatButtons) {
+    if (!b.button) {
+      bar->addSeparator();
+      continue;
+    }
+    QAction* action = Action(QString::fromLatin1(b.action));
+    const QString button = QString::fromLatin1(b.button);
+    QIcon icon = *b.icon ? ThemeIcon(b.icon, b.fallback, style()) : QIcon();
+    if (icon.isNull()) icon = DrawnFormatIcon(button, palette());
+    // The Insert menu's image item keeps the picture barMain gave it.
+    if (action->icon().isNull()) action->setIcon(icon);
+    bar->addAction(action);
+    if (QWidget* widget = bar->widgetForAction(action)) widget->setObjectName(button);
   }
 }
 

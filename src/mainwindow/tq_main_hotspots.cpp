@@ -53,7 +53,7 @@ void TfrmMain::mnuPopEditHotSpotsClick() {
     MainLog().LogMessage(QStringLiteral("Waiting for user to make changes"));
     if (ExecModal(dialog, QStringLiteral("TfrmHotSpotEditor")) != mrOk) return;
     MainLog().LogMessage(QStringLiteral("Saving changes"));
-    rv::TCustomRichViewEdit& edit = view.Editor();
+    rv::TCustomRichViewEdit& edit = *rv::RVInnermostEditor(&view.Editor());
     edit.BeginItemModify(itemNo);
     WriteHotSpotsBack(image, dialog.HotSpots());
     edit.EndItemModify(itemNo);

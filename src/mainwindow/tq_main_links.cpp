@@ -40,8 +40,10 @@
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main_road.h"
+#include "store/tq_project.h"
 #include "pageprops/ui/tq_page_element_dialogs.h"
 #include "pages/tq_hot_image.h"
+#include "platform/richview/actions/rvtableactions.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -126,6 +128,15 @@ void TfrmMain::ConnectLinkEvents(rv::TRichViewEditWidget* view) {
       FollowLink(sender->GetJumpTag(id), false);
     } catch (const std::exception& e) {
       MainLog().LogError(QStringLiteral("rvScrollJump exception: ") + What(e));
+    }
+  };
+  // The editor's own hint says where the link under the pointer leads.
+  view->OnLinkHint = [this, view](int id) {
+    try {
+      return dm ? LinkEditorHint(*dm, view->Editor().GetJumpTag(id)) : QString();
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("rvScrollMouseMove exception: ") + What(e));
+      return QString();
     }
   };
   editor.OnRVMouseMove = [this](rv::TCustomRichView* sender, int id) {
@@ -324,21 +335,25 @@ void TfrmMain::mnuPopNavBack0Click(int index) {
   }
 }
 
+void TfrmMain::ShowPageReadOnlyMessage() {
+  const bool referenced = PageEditors && PageEditors->Core && PageEditors->Core->ReferencedPage;
+  ShowMessageBox(GetUITextOrDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("Warning")),
+                 referenced ? GetUITextOrDefault(QStringLiteral("IDS_REFERENCED_MSG"),
+                                                 QStringLiteral("This page is Referenced (Read Only)"))
+                            : GetUITextOrDefault(QStringLiteral("IDS_PAGE_LOCKED"),
+                                                 QStringLiteral("This page is currently locked to prevent further "
+                                                                "editing. You can un-lock it from the Properties tab "
+                                                                "below the editor.")),
+                 MB_OK | MB_ICONWARNING, this, referenced ? QStringLiteral("IDS_REFERENCED_MSG") : QStringLiteral("IDS_PAGE_LOCKED"));
+}
+
 rv::TRichViewEditWidget* TfrmMain::LinkEditor(const char* handler) {
   if (!PageEditors || pcMain->currentWidget() != tsContentsTopics) return nullptr;
   rv::TRichViewEditWidget* view = EditingTarget();
   if (view != PageEditors->rvScrollView && view != PageEditors->rvNonscrollView) view = PageEditors->rvScrollView;
   if (PageEditors->Core && PageEditors->Core->IsReadOnly()) {
     MainLog().LogMessage(QString::fromLatin1(handler) + QStringLiteral(": the page is read-only"));
-    const bool referenced = PageEditors->Core->ReferencedPage;
-    ShowMessageBox(GetUITextOrDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("Warning")),
-                   referenced ? GetUITextOrDefault(QStringLiteral("IDS_REFERENCED_MSG"),
-                                                   QStringLiteral("This page is Referenced (Read Only)"))
-                              : GetUITextOrDefault(QStringLiteral("IDS_PAGE_LOCKED"),
-                                                   QStringLiteral("This page is currently locked to prevent further "
-                                                                  "editing. You can un-lock it from the Properties tab "
-                                                                  "below the editor.")),
-                   MB_OK | MB_ICONWARNING, this, referenced ? QStringLiteral("IDS_REFERENCED_MSG") : QStringLiteral("IDS_PAGE_LOCKED"));
+    ShowPageReadOnlyMessage();
     return nullptr;
   }
   if (Busy || (PageEditors->Core && PageEditors->Core->Busy)) return nullptr;
@@ -446,7 +461,17 @@ void TfrmMain::mnuInsertBookmarkClick() {
     view->setFocus();
     rv::TCustomRichViewEdit& body = view->Editor();
     TfrmBookmarks dialog(AnchorTexts(*body.RVData()), [] { return dm ? dm->GetNextHelpID() : 0; }, this);
-    if (ExecModal(dialog, QStringLiteral("TfrmBookmarks")) != QDialog::Accepted) return;
+    if (ExecModal(dialog, QStringLiteral("TfrmBookmarks")) != QDialog::Accepted) {
+      // Anchors renamed in the list, then the dialog closed: the author says whether they apply.
+      if (dialog.AnchorsChanged() &&
+          TranslatedMessageBoxWithDefault(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_UPDATE_ANCHORS"),
+                                          QStringLiteral("You have changed one or more Anchors. Do you want to "
+                                                         "apply these changes to this topic?"),
+                                          QString(), MB_YESNO | MB_ICONQUESTION, this) == mrYes)
+        ApplyAnchorChanges(dialog.ExistingTexts(), dialog.ChangedTexts());
+      return;
+    }
+    if (dialog.AnchorsChanged()) ApplyAnchorChanges(dialog.ExistingTexts(), dialog.ChangedTexts());
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&body);
     if (edit->SelectionExists()) {
       const rv::TRVPosition caret = edit->CaretPosition();
@@ -460,6 +485,24 @@ void TfrmMain::mnuInsertBookmarkClick() {
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuInsertBookmarkClick exception: ") + What(e));
+  }
+}
+
+void TfrmMain::ApplyAnchorChanges(const QStringList& existing, const QStringList& changed) {
+  rv::TCustomRichViewEdit& body = PageEditors->rvScrollView->Editor();
+  if (RenameAnchors(*body.RVData(), existing, changed) == 0) return;
+  body.Modified = true;
+  if (PageEditors->Core) PageEditors->Core->rvScrollChange();
+  PageEditors->rvScrollView->RefreshView();
+  // The page's own links to a renamed anchor follow it, as when the anchor
+  // itself is clicked and renamed; links from other pages keep the old name.
+  const QString cs = CurrentPageContextString();
+  if (cs.isEmpty()) return;
+  for (int i = 0; i < existing.size() && i < changed.size(); ++i) {
+    const QString from = ParseAnchorText(existing[i]).Name, to = ParseAnchorText(changed[i]).Name;
+    if (from != to)
+      dm->db->Execute(QStringLiteral("UPDATE Links SET Bookmark = ? WHERE LinkFromCS = ? AND LinkToCS = ? AND Bookmark = ?"),
+                      {to, cs, cs, from});
   }
 }
 
@@ -487,6 +530,7 @@ void TfrmMain::BuildEditorMenu() {
   QMenu* anchors = popRV->addMenu(text("IDS_LINK_TO_AN_ANCHOR_ON_THIS_PAGE", "Link to an &Anchor on This Page").remove(QStringLiteral("...")));
   anchors->setObjectName(QStringLiteral("mnuPopLinkAnchor"));
   anchors->menuAction()->setObjectName(QStringLiteral("mnuPopCreateLinkSub"));
+  anchors->menuAction()->setVisible(false);  // shown when the page has anchors
   for (int i = 0; i <= 30; ++i) {
     QAction* item = add(anchors, QStringLiteral("mnuPopLinkAnchor%1").arg(i).toLatin1().constData(), QString());
     item->setVisible(false);
@@ -495,6 +539,20 @@ void TfrmMain::BuildEditorMenu() {
   add(popRV, "mnuPopupInsertBookmark", text("IDS_BOOKMARK", "&Anchor"), [this] { mnuInsertBookmarkClick(); });
   add(popRV, "mnuPopAddKeyword", text("IDS_ADD_AS_A_KEYWORD", "Add as a &Keyword"));
   add(popRV, "mnuPopParagraph", text("IDS_PARAGRAPH", "&Paragraph..."), [this] { mnuFormatParagraphClick(); });
+  add(popRV, "mnuPopSetProjectBackgroundColors",
+      text("IDS_SET_PROJECT_BACKGROUND_COLORS", "Set Project &Background Colors..."), [this] {
+        if (!Busy && Project) Project->mnuPopSetProjectBackgroundColorsClick();
+      });
+  // The Table menu's commands, offered where the caret is in a table.
+  QAction* tableBar = popRV->addSeparator();
+  tableBar->setObjectName(QStringLiteral("nTable"));
+  // The menu bar's "T&able" would share its letter with Anchor here: the name's first letter instead.
+  QMenu* table = popRV->addMenu(u'&' + text("IDS_TABLE", "Table").remove(u'&'));
+  table->setObjectName(QStringLiteral("mnuPopTable"));
+  table->menuAction()->setObjectName(QStringLiteral("mnuPopTableItem"));
+  table->menuAction()->setVisible(false);
+  tableBar->setVisible(false);
+  if (QMenu* tableMenu = Menu(QStringLiteral("mnuTable"))) table->addActions(tableMenu->actions());
   popRV->addSeparator();
   // The page core refuses it, with its reason, on a read-only page or without kept points.
   add(popRV, "mnuPopRestoretoanearlierPoint", text("IDS_RESTORE_TO_EARLIER_POINT", "Restore to an earlier point"), [this] {
@@ -522,6 +580,13 @@ void TfrmMain::popRVPopup(rv::TRichViewEditWidget* view) {
                            : GetUITextOrDefault(QStringLiteral("IDS_CREATE_LINK"), QStringLiteral("Create a &Link")));
     create->setEnabled(selected || inLink);
     Action(QStringLiteral("mnuPopDeleteLink"))->setVisible(inLink);
+    // A keyword is made from selected text, and only for topics.
+    Action(QStringLiteral("mnuPopAddKeyword"))->setEnabled(selected && pcLeft->currentWidget() != tsP);
+    rv::TRVTableAtCaret table;
+    const bool inTable = rv::GetTableAtCaret(view->Editor(), table);
+    Action(QStringLiteral("nTable"))->setVisible(inTable);
+    Menu(QStringLiteral("mnuPopTable"))->menuAction()->setVisible(inTable);
+    if (inTable) UpdateEditingCommands();
     // The anchors of the body, sorted, at most 31.
     const QStringList names = AnchorMenuNames(AnchorTexts(*PageEditors->rvScroll.RVData()));
     QMenu* anchors = Menu(QStringLiteral("mnuPopLinkAnchor"));
@@ -554,7 +619,10 @@ void TfrmMain::mnuPopLinkAnchor0Click(const QString& name) {
 void TfrmMain::btnBookmarkTemplateDblClick(rv::TRVControl* anchor) {
   try {
     if (!anchor || !dm || !PageEditors) return;
-    if (PageEditors->Core && PageEditors->Core->IsReadOnly()) return;
+    if (PageEditors->Core && PageEditors->Core->IsReadOnly()) {
+      ShowPageReadOnlyMessage();
+      return;
+    }
     const TAnchorText old = ParseAnchorText(anchor->Hint);
     TfrmEditAnchor dialog(old.Name, old.HelpID, [] { return dm ? dm->GetNextHelpID() : 0; }, this);
     if (ExecModal(dialog, QStringLiteral("TfrmEditAnchor")) != QDialog::Accepted) return;

@@ -8,8 +8,8 @@
 // modified. The command rests while no writable page editor is the target or
 // a page is being saved.
 //
-// A right-click on a picture in a page editor selects it and offers the
-// picture's own commands (popImage): its properties (also a double-click on
+// A right-click on a picture in a page editor, in the body or in a table
+// cell, selects it and offers the picture's own commands (popImage): its properties (also a double-click on
 // it), reset it to the picture's natural size,
 // replace it with another picture file, save it under a new name and type,
 // refresh it from its file, delete it.
@@ -98,7 +98,7 @@ void TfrmMain::mnuPopImagePropertiesClick() {
     if (result != mrOk) return;
     const TImageOptions chosen = dialog.Options();
     // One editing step: undo gives the old options back; the hotspots stay as they are.
-    rv::TCustomRichViewEdit& edit = view.Editor();
+    rv::TCustomRichViewEdit& edit = *rv::RVInnermostEditor(&view.Editor());
     edit.BeginItemModify(itemNo);
     image.HtmlAlignment = chosen.HtmlAlignment;
     image.BorderThickness = chosen.BorderThickness;
@@ -119,7 +119,17 @@ void TfrmMain::mnuPopImagePropertiesClick() {
 
 void TfrmMain::AttachPictureEvents(TtqHotImage& image) {
   // The double-click's press has already selected the picture.
-  image.OnDblClick = [this](rv::TRVControl*) { mnuPopImagePropertiesClick(); };
+  image.OnDblClick = [this](rv::TRVControl*) {
+    // A page the author may not change says why instead of doing nothing.
+    if (PageEditors && PageEditors->Core && PageEditors->Core->IsReadOnly()) {
+      rv::TRichViewEditWidget* view = EditingTarget();
+      if (view == PageEditors->rvScrollView || view == PageEditors->rvNonscrollView) {
+        ShowPageReadOnlyMessage();
+        return;
+      }
+    }
+    mnuPopImagePropertiesClick();
+  };
   // At the end of a mouse resize the page core calls this: the picture is
   // resampled from its file to the new size with the Mitchell filter, so the
   // page shows what the compiled page will.
@@ -166,9 +176,9 @@ const TImageCommand kImageCommands[] = {
 TtqHotImage* TfrmMain::CurrentPageImage(rv::TRichViewEditWidget** viewOut, int* itemNo) const {
   rv::TRichViewEditWidget* view = PictureTarget();
   if (!view) return nullptr;
-  rv::TCustomRichViewEdit& edit = view->Editor();
-  // Resizing works on the document's own items; pictures in table cells are not offered.
-  if (edit.CaretInTable()) return nullptr;
+  // A picture in a table cell is an item of the cell's document: the
+  // commands work in the cell's editor, with the cell's item numbers.
+  rv::TCustomRichViewEdit& edit = *rv::RVInnermostEditor(&view->Editor());
   const int index = edit.GetCurrentItemNo();
   auto* item = dynamic_cast<rv::TRVControlItemInfo*>(edit.RVData()->GetItem(index));
   auto* image = item ? dynamic_cast<TtqHotImage*>(item->Control.get()) : nullptr;
@@ -214,7 +224,8 @@ void TfrmMain::ConnectPictureMenu() {
     view->OnContextPopup = [this, menu, previous](rv::TRichViewEditWidget* sender, QPoint pos, bool& handled) {
       rv::TCustomRVData* data = nullptr;
       int itemNo = 0, offs = 0;
-      if (sender->GetItemAt(pos, data, itemNo, offs, true) && data == sender->Editor().RVData()) {
+      // In the body or in a table cell of it.
+      if (sender->GetItemAt(pos, data, itemNo, offs, true) && data) {
         auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(itemNo));
         if (item && dynamic_cast<TtqHotImage*>(item->Control.get())) {
           sender->setFocus();
@@ -255,7 +266,7 @@ void TfrmMain::mnuPopResetImagetoOriginalSizeClick() {
   RunPictureCommand("mnuPopResetImagetoOriginalSizeClick",
                     [](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image) {
                       if (image.ActualWidth <= 0 || image.ActualHeight <= 0) return;
-                      view.Editor().ResizeControl(itemNo, image.ActualWidth, image.ActualHeight, true);
+                      rv::RVInnermostEditor(&view.Editor())->ResizeControl(itemNo, image.ActualWidth, image.ActualHeight, true);
                       // The resize handler counted it as the author's size; it is the picture's own.
                       image.HelpContext = 0;
                     });
@@ -338,7 +349,7 @@ void TfrmMain::mnuPopSaveImagetoanewnameClick() {
                       if (ExecModal(dialog, QStringLiteral("TfrmSaveImage")) != mrOk) return;
                       // The page keeps the picture's size; it now names the new file.
                       const int width = image.Width, height = image.Height;
-                      rv::TCustomRichViewEdit& edit = view.Editor();
+                      rv::TCustomRichViewEdit& edit = *rv::RVInnermostEditor(&view.Editor());
                       edit.BeginUndoGroup(QStringLiteral("Picture"));
                       const bool pointed =
                           PointPageImageAt(view, itemNo, image, QDir(folder).filePath(dialog.NewFileName()));
@@ -352,7 +363,7 @@ void TfrmMain::mnuPopSaveImagetoanewnameClick() {
 
 void TfrmMain::mnuPopDeleteImageClick() {
   RunPictureCommand("mnuPopDeleteImageClick", [](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage&) {
-    rv::TCustomRichViewEdit& edit = view.Editor();
+    rv::TCustomRichViewEdit& edit = *rv::RVInnermostEditor(&view.Editor());
     rv::TCustomRVData* data = edit.RVData();
     edit.SetCaretPosition({data, itemNo, 0}, {data, itemNo, 1});
     edit.DeleteSelection();

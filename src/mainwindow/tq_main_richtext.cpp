@@ -3,14 +3,16 @@
 // The commands of the Format, Insert and Table menus that the rich-text
 // layer carries out without asking anything: Bullets and Numbering, Page
 // Break and Horizontal Line, and the table commands that insert and delete
-// rows and columns, delete the table and merge cells. They act on the editor
+// rows and columns, delete the table and merge cells; also the formatting
+// bar's alignment and text colour commands, which no menu holds. They act on the editor
 // the Edit menu's commands act on (EditingTarget), through the layer's own
 // commands, so each change is one undoable step, is refused on a read-only
 // page and marks the page modified (leaving the page saves it). Their state
 // follows that editor: every one is disabled on a read-only page or with no
 // page editor; the table commands are enabled only with the caret in a
 // table, Merge Cells only on a selection of cells that can be merged; Bullets
-// and Numbering are checked while the caret's paragraph is in such a list.
+// and Numbering are checked while the caret's paragraph is in such a list,
+// an alignment while the caret's paragraph has it.
 #include "mainwindow/tq_main.h"
 
 #include <QAction>
@@ -121,6 +123,28 @@ void TfrmMain::ConnectRichTextCommands() {
     item->setObjectName(QString::fromLatin1(h.name));
     add(h.name, h.name, asking(h.command), Always);
   }
+  // The formatting bar's alignment and colour buttons; the alignment shows
+  // checked from the caret's paragraph, the colours ask through the colour dialog.
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* hintKey;
+    rv::TrvAction* command;
+  } formatBar[] = {
+      {"rvActionAlignLeft1", "Align &Left", "IDS_ALIGN_LEFT_HINT", new rv::TrvActionAlignLeft(owner)},
+      {"rvActionAlignCenter", "&Center", "IDS_ALIGN_CENTER_HINT", new rv::TrvActionAlignCenter(owner)},
+      {"rvActionAlignRight1", "Align &Right", "IDS_ALIGN_RIGHT_HINT", new rv::TrvActionAlignRight(owner)},
+      {"rvActionFontBackColor1", "Text &Background Color...", "IDS_TEXT_BACK_COLOR_HINT",
+       new rv::TrvActionFontBackColor(owner)},
+      {"rvActionFontColor1", "Text &Color...", "IDS_TEXT_COLOR_HINT", new rv::TrvActionFontColor(owner)},
+  };
+  for (const auto& f : formatBar) {
+    auto* item = new QAction(QString::fromLatin1(f.caption), this);
+    item->setObjectName(QString::fromLatin1(f.name));
+    item->setCheckable(f.command->isCheckable());
+    AddCaption(item, QString(), QString::fromLatin1(f.hintKey));
+    add(f.name, f.name, asking(f.command), Always);
+  }
   const struct {
     const char* name;
     const char* handler;
@@ -151,12 +175,12 @@ void TfrmMain::UpdateRichTextCommands(rv::TCustomRichViewEdit* edit) {
   if (!FRichTextCommands) return;
   const bool writable = edit && !edit->ReadOnly;
   for (const TRichTextCommand& c : FRichTextCommands->commands) c.item->setEnabled(writable && c.available(*edit));
-  // The layer's list commands check themselves from the caret's paragraph;
-  // the menu items show what they found.
+  // The layer's list and alignment commands check themselves from the
+  // caret's paragraph; the menu items and buttons show what they found.
   for (const TRichTextCommand& c : FRichTextCommands->commands) {
-    if (c.command != FRichTextCommands->bullets && c.command != FRichTextCommands->numbering) continue;
-    c.command->UpdateTarget(edit);
-    c.item->setChecked(c.command->isChecked());
+    if (!c.item->isCheckable()) continue;
+    if (edit) c.command->UpdateTarget(edit);
+    c.item->setChecked(edit && c.command->isChecked());
   }
 }
 

@@ -137,13 +137,16 @@ void TfrmMain::ConnectStyleCommands() {
   addToolBar(Qt::TopToolBarArea, s.barFormat);
   s.cmbS = new QComboBox(s.barFormat);
   s.cmbS->setObjectName(QStringLiteral("cmbS"));
-  s.cmbS->setMinimumWidth(170);
+  s.cmbS->setMinimumWidth(150);
   s.cmbS->setToolTip(GetUITextOrDefault(QStringLiteral("IDS_STYLE"), QStringLiteral("Style")));
   s.cmbFont = new QComboBox(s.barFormat);
   s.cmbFont->setObjectName(QStringLiteral("cmbFont"));
   s.cmbFont->setEditable(true);
   s.cmbFont->setInsertPolicy(QComboBox::NoInsert);
-  s.cmbFont->setMinimumWidth(170);
+  // As wide as a usual family name, not the longest one installed, so the
+  // buttons after the boxes keep their room on the bar of an 800-pixel window.
+  s.cmbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  s.cmbFont->setMinimumContentsLength(14);
   s.cmbFont->addItems(QFontDatabase::families());
   s.cmbSizes = new QComboBox(s.barFormat);
   s.cmbSizes->setObjectName(QStringLiteral("cmbSizes"));
@@ -153,6 +156,7 @@ void TfrmMain::ConnectStyleCommands() {
   s.barFormat->addWidget(s.cmbS);
   s.barFormat->addWidget(s.cmbFont);
   s.barFormat->addWidget(s.cmbSizes);
+  AddFormatBarButtons(s.barFormat);
   cmbS = s.cmbS;
   cmbFont = s.cmbFont;
   cmbSizes = s.cmbSizes;

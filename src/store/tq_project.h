@@ -72,9 +72,9 @@ struct TProjectHooks {
   // Opens the demo project that comes with the program; false when it did not open.
   std::function<bool()> OpenDemoProject;
   std::function<void()> ShowBackupsDialog;
-  // Project Settings: the settings dialog (true on OK), and what the main
-  // window reloads after it.
-  std::function<bool()> ShowProjectSettings;
+  // Project Settings: the settings dialog (true on OK), opened on its
+  // background colours page when asked, and what the main window reloads after it.
+  std::function<bool(bool onBackgroundColors)> ShowProjectSettings;
   std::function<void()> RefocusCurrentPage;             // the background image changed
   std::function<void(bool autoSort)> SetIndexAutoSort;  // sort the keyword tree now and hide the sort button
   std::function<void(bool shown)> ShowTasksTab;
@@ -121,8 +121,11 @@ class TProjectCommands {
   void mnuSetProjectTitleClick();
   void mnuDumpPropertiesFieldsClick();
   void mnuProjectSettingsClick();
+  // The page editors' menu item: the same dialog, opened on the background colours.
+  void mnuPopSetProjectBackgroundColorsClick();
 
  private:
+  void RunProjectSettings(const char* handler, bool onBackgroundColors);
   bool OpenOrFallBack(const QString& path);
   void CopyTranslations(const QString& newFolder, const QString& newName);
 };

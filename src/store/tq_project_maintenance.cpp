@@ -267,13 +267,19 @@ void TProjectCommands::mnuSetProjectTitleClick() {
   btnSaveProjectClick(TSaveSender::MainWindow);
 }
 
-void TProjectCommands::mnuProjectSettingsClick() {
+void TProjectCommands::mnuProjectSettingsClick() { RunProjectSettings("mnuProjectSettingsClick", false); }
+
+void TProjectCommands::mnuPopSetProjectBackgroundColorsClick() {
+  RunProjectSettings("mnuPopSetProjectBackgroundColorsClick", true);
+}
+
+void TProjectCommands::RunProjectSettings(const char* handler, bool onBackgroundColors) {
   if (dm.mw.BO_SAVING_PAGE) return;
   try {
     btnSaveProjectClick(TSaveSender::MainWindow);
     const QString backgroundImage = dm.GetProjectProperty(ProjectProp::BackgroundImage);
     const bool rightToLeft = dm.GetProjectProperty(ProjectProp::RightToLeft) == u"Y";
-    const bool ok = Hooks.ShowProjectSettings && Hooks.ShowProjectSettings();
+    const bool ok = Hooks.ShowProjectSettings && Hooks.ShowProjectSettings(onBackgroundColors);
     const QString ini = plIni.IniFile;
     if (ok) {
       if (dm.GetProjectProperty(ProjectProp::BackgroundImage) != backgroundImage && Hooks.RefocusCurrentPage) {
@@ -293,7 +299,7 @@ void TProjectCommands::mnuProjectSettingsClick() {
       Hooks.SetLiveSpelling(IniReadInteger(ini, QStringLiteral("IDE"), QStringLiteral("EnableLiveSpelling"), 1) == 1);
     }
   } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("mnuProjectSettingsClick exception: ") + What(e));
+    MainLog().LogError(QString::fromLatin1(handler) + QStringLiteral(" exception: ") + What(e));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -31,6 +32,8 @@
 #include "app/globals.h"
 #include "common/program_settings.h"
 #include "common/demo_window_test.h"
+#include "editing/anchors.h"
+#include "common/type_keys.h"
 #include "editing/link_analyzer.h"
 #include "editing/link_rows.h"
 #include "editing/ui/tq_Bookmarks.h"
@@ -81,6 +84,21 @@ class LinksRoadTest : public test::DemoWindowTest {
       return true;
     });
     return links;
+  }
+  // Shows the Welcome page and gives a point inside the words of its link
+  // "Writing pages", and the link's id (0 when the page has no such link).
+  QPoint InWelcomesLink(int* id) {
+    Select(PageId(u"Welcome to Zeruzi"_s));
+    *id = 0;
+    BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      if (!d->GetItem(i)->IsText() || d->GetItemText(i) != u"Writing pages"_s) return true;
+      *id = d->GetItemTag(i).toInt();
+      return false;
+    });
+    QTextCursor found = Body()->document()->find(u"Writing pages"_s);
+    if (found.isNull()) return {};
+    found.setPosition(found.selectionStart() + 3);
+    return Body()->cursorRect(found).center();
   }
   // Types word at the start of the body, selects it and makes it a link to the
   // page titled target through F4 and the dialog's contents tree.
@@ -467,6 +485,228 @@ TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers
   EXPECT_TRUE(window->PageEditors->Modified());
 }
 
+
+// The link dialog's help-file field is filled from its browse button, and the
+// dialog opens again where the author left it.
+TEST_F(LinksRoadTest, TheLinkDialogBrowsesForAHelpFileAndKeepsItsPlace) {
+  Open();
+  int id = 0;
+  const QPoint inLink = InWelcomesLink(&id);
+  ASSERT_GT(id, 0);
+  auto caretInLink = [&] {
+    QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, inLink);
+    QCoreApplication::processEvents();
+  };
+  caretInLink();
+  const QString chosen = tmp.path() + u"/Other.chm"_s;
+  TDialogAnswer picked;
+  picked.result = mrOk;
+  picked.text = chosen;
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    form.pcLink->setCurrentIndex(2);
+    EXPECT_TRUE(form.btnHelpFile->isVisible());
+    QTest::mouseClick(form.btnHelpFile, Qt::LeftButton);
+    form.move(130, 95);
+    QTest::mouseClick(form.btnOK, Qt::LeftButton);
+    return form.result();
+  });
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, picked);
+  Key(Qt::Key_F4);
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Scalar(u"select HelpFile from Links where LinkID = ?"_s, {id}).toString(), chosen);
+  EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {id}).toString(), u"writing_pages"_s);
+
+  QPoint placed;
+  QString helpFile;
+  caretInLink();
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [&](QDialog& d) {
+    placed = d.pos();
+    helpFile = static_cast<TfrmEditLink&>(d).fldHelpFile->text();
+    return int(QDialog::Rejected);
+  });
+  Key(Qt::Key_F4);
+  ASSERT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(placed, QPoint(130, 95));
+  EXPECT_EQ(helpFile, chosen) << "the link keeps its help file";
+}
+
+// Resting the pointer on a link shows where it leads in the editor's own hint.
+TEST_F(LinksRoadTest, ThePointerOnALinkShowsItsTargetAsTheEditorsHint) {
+  Open();
+  int id = 0;
+  const QRect r(InWelcomesLink(&id), QSize(1, 1));
+  ASSERT_GT(id, 0);
+  QWidget* viewport = Body()->viewport();
+  // The pointer's moves as the window system hands them to the page.
+  auto moveTo = [viewport](QPoint at) {
+    QTest::mouseMove(viewport, at);
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+  };
+  moveTo(r.center());
+  EXPECT_EQ(viewport->toolTip(), u"writing_pages"_s);
+  moveTo(r.center() + QPoint(1, 0));
+  EXPECT_EQ(viewport->toolTip(), u"writing_pages"_s) << "it stays while the pointer is on the link";
+  // Away from it, the hint goes.
+  moveTo(QPoint(viewport->width() - 5, viewport->height() - 5));
+  EXPECT_NE(viewport->toolTip(), u"writing_pages"_s);
+}
+
+// An anchor shows as the anchor picture, not as a grey box with the page's name.
+TEST_F(LinksRoadTest, AnAnchorIsDrawnAsTheAnchorPicture) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  const QImage before = Body()->viewport()->grab().toImage();
+  dialogs->Always(TDialogKind::MessageBox, u"IDS_MSG_BOOKMARKS_USE_AZ"_s, Ok());
+  dialogs->ExpectForm(u"TfrmBookmarks"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmBookmarks&>(d);
+    form.fldBookmark->setText(u"Setup"_s);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuInsertAnchor"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  Key(Qt::Key_End);
+  QCoreApplication::processEvents();
+  const QImage after = Body()->viewport()->grab().toImage();
+  // The picture's blue, which the page had nowhere before.
+  auto blue = [](const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (qAbs(c.red() - rv::kAnchorPictureColour.red()) < 24 && qAbs(c.green() - rv::kAnchorPictureColour.green()) < 24 &&
+            qAbs(c.blue() - rv::kAnchorPictureColour.blue()) < 24)
+          ++count;
+      }
+    return count;
+  };
+  EXPECT_EQ(blue(before), 0);
+  EXPECT_GT(blue(after), 15);
+  Shot(Body(), "anchor-picture");
+}
+
+// Insert Anchor's list renames the page's anchors: the advanced layout shows
+// the list (and stays shown next time), Edit Anchor changes a row, Close asks
+// whether the changes apply, and Yes renames the anchor and this page's links
+// to it; a link from another page keeps the old name.
+TEST_F(LinksRoadTest, InsertAnchorsListRenamesAnAnchorAndItsLinksOnClose) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const QString cs = Scalar(u"select ContextString from Topics where ID = ?"_s, {page}).toString();
+  Select(page);
+  StartOfBody();
+  dialogs->ExpectForm(u"TfrmBookmarks"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmBookmarks&>(d);
+    EXPECT_FALSE(form.vt->isVisible()) << "the compact layout first";
+    form.fldBookmark->setText(u"Setup"_s);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuInsertAnchor"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  const int own = dm->GetNewLinkID(cs, cs, u"T"_s, {}, {}, {}, u"Setup"_s, u"0"_s);
+  const int foreign = dm->GetNewLinkID(u"Elsewhere"_s, cs, u"T"_s, {}, {}, {}, u"Setup"_s, u"0"_s);
+
+  // Every answer is queued before the dialog opens: the list's Edit Anchor
+  // and the question come while Insert Anchor is open.
+  dialogs->ExpectForm(u"TfrmBookmarks"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmBookmarks&>(d);
+    QTest::mouseClick(form.btnAdvanced, Qt::LeftButton);
+    EXPECT_TRUE(form.vt->isVisible());
+    EXPECT_TRUE(form.btnEditAnchor->isVisible());
+    EXPECT_TRUE(form.btnAdvanced->text().remove(u'&').startsWith(u"Hide"_s)) << form.btnAdvanced->text().toStdString();
+    // Edit Anchor with no row chosen says so.
+    form.vt->setCurrentItem(nullptr);
+    QTest::mouseClick(form.btnEditAnchor, Qt::LeftButton);
+    EXPECT_FALSE(form.AnchorsChanged());
+    form.vt->setCurrentItem(form.vt->topLevelItem(0));
+    QTest::mouseClick(form.btnEditAnchor, Qt::LeftButton);
+    EXPECT_EQ(form.vt->topLevelItem(0)->text(0), u"Install"_s);
+    EXPECT_EQ(form.btnCancel->text(), u"&Close"_s);
+    Shot(&form, "insert-anchor-advanced");
+    QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+    return form.result();
+  });
+  dialogs->Expect(TDialogKind::PlainMessage, u"Please select an Anchor to edit."_s, Ok());
+  dialogs->ExpectForm(u"TfrmEditAnchor"_s, [](QDialog& e) {
+    auto& edit = static_cast<TfrmEditAnchor&>(e);
+    EXPECT_EQ(edit.fldBookmark->text(), u"Setup"_s);
+    edit.fldBookmark->setText(u"Install"_s);
+    Click(edit, "btnOK");
+    return edit.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_UPDATE_ANCHORS"_s, Yes());
+  window->Action(u"mnuInsertAnchor"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(AnchorTexts(*BodyEditor().RVData()), QStringList{u"Install"_s});
+  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = ?"_s, {own}).toString(), u"Install"_s);
+  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = ?"_s, {foreign}).toString(), u"Setup"_s);
+  EXPECT_TRUE(window->PageEditors->Modified());
+
+  // The list is shown again next time; No leaves the anchors as they are.
+  dialogs->ExpectForm(u"TfrmBookmarks"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmBookmarks&>(d);
+    EXPECT_TRUE(form.vt->isVisible());
+    form.vt->setCurrentItem(form.vt->topLevelItem(0));
+    QTest::mouseClick(form.btnEditAnchor, Qt::LeftButton);
+    QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmEditAnchor"_s, [](QDialog& e) {
+    auto& edit = static_cast<TfrmEditAnchor&>(e);
+    edit.fldBookmark->setText(u"Other"_s);
+    Click(edit, "btnOK");
+    return edit.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_UPDATE_ANCHORS"_s, No());
+  window->Action(u"mnuInsertAnchor"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(AnchorTexts(*BodyEditor().RVData()), QStringList{u"Install"_s});
+}
+
+// The link dialog's Navigation View lists the project's pages with their
+// HelpIDs and context strings; a click on a row makes it the link's target.
+TEST_F(LinksRoadTest, TheLinkDialogsNavigationViewPicksATopic) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  Type(u"Tables "_s);
+  Key(Qt::Key_Home);
+  for (int i = 0; i < 6; ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [this](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    EXPECT_EQ(form.vtNav->topLevelItemCount(), 0) << "filled when first opened";
+    QTabBar* tabs = form.pcTopics->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_TRUE(form.vtNav->isVisible());
+    EXPECT_GT(form.vtNav->topLevelItemCount(), 3);
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < form.vtNav->topLevelItemCount(); ++i)
+      if (form.vtNav->topLevelItem(i)->text(1) == u"Publishing"_s) row = form.vtNav->topLevelItem(i);
+    EXPECT_NE(row, nullptr);
+    if (!row) return int(QDialog::Rejected);
+    QTest::mouseClick(form.vtNav->viewport(), Qt::LeftButton, {}, form.vtNav->visualItemRect(row).center());
+    EXPECT_EQ(form.fldLinkTo->text(), row->text(2));
+    EXPECT_EQ(form.cbxType->currentIndex(), 0);
+    Shot(&form, "link-dialog-navigation");
+    // The find field searches the view on show.
+    form.fldFindTopic->setFocus();
+    test::TypeKeys(form.fldFindTopic, u"tab"_s);
+    EXPECT_EQ(form.vtNav->currentItem()->text(1), u"Tables and pictures"_s);
+    EXPECT_EQ(form.fldLinkTo->text(), form.vtNav->currentItem()->text(2));
+    Click(form, "btnOK");
+    return form.result();
+  });
+  Key(Qt::Key_F4);
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString target = Scalar(u"select ContextString from Topics where ID = ?"_s, {PageId(u"Tables and pictures"_s)}).toString();
+  EXPECT_TRUE(BodyLinks().contains(u"Tables@"_s + Scalar(u"select max(LinkID) from Links"_s).toString()))
+      << BodyLinks().join(u", "_s).toStdString();
+  EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = (select max(LinkID) from Links)"_s).toString(), target);
+}
 
 // The opening leaves the project's link rows unread until something uses
 // them. A link made after the opening is seen by every use of the Links

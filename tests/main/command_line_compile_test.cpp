@@ -494,3 +494,32 @@ TEST_F(CommandLineCompileTest, TheDemoProjectCompilesAsItComes) {
 
 }  // namespace
 }  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+// The pages of a real project keep their unset properties as one space: the
+// contents file names no help file for them, so the viewer opens each topic
+// in this help file.
+TEST_F(CommandLineCompileTest, TheDemosWinHelpContentsNameNoOtherHelpFile) {
+  const QString folder = UnpackDemo();
+  ASSERT_FALSE(folder.isEmpty());
+  QString printed;
+  ASSERT_EQ(RunProgram({folder + u"/Demo.mdb"_s, u"-compile="_s + SettingsFile(u"winhelp"_s)}, printed), 0)
+      << printed.toStdString();
+  QFile cnt(folder + u"/WinHelp/Demo.cnt"_s);
+  ASSERT_TRUE(cnt.open(QIODevice::ReadOnly)) << printed.toStdString();
+  const QString text = QString::fromLatin1(cnt.readAll());
+  EXPECT_TRUE(text.contains(u"\r\n1 Welcome to Zeruzi=welcome\r\n"_s)) << text.toStdString();
+  int topics = 0;
+  for (const QString& line : text.split(u"\r\n"_s)) {
+    if (line.startsWith(u':') || !line.contains(u'=')) continue;
+    ++topics;
+    EXPECT_FALSE(line.contains(u'@')) << line.toStdString();
+    EXPECT_FALSE(line.endsWith(u' ')) << line.toStdString();
+  }
+  EXPECT_GE(topics, 3) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace zeruzi

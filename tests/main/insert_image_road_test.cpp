@@ -11,6 +11,8 @@
 // Yes inserts it under a free name.
 #include <QApplication>
 #include <QClipboard>
+#include <QTabBar>
+#include <QCheckBox>
 #include <QCompleter>
 #include <QAbstractItemView>
 #include <QDialog>
@@ -29,6 +31,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <chm_lib.h>
@@ -39,7 +43,11 @@
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
+#include "common/menu_watch.h"
+#include "main/settings_wiring.h"
 #include "mainwindow/tq_main.h"
+#include "settings/tq_settings.h"
+#include "pageprops/ui/tq_main_props.h"
 #include "mainwindow/tq_main_road.h"
 #include "editing/ui/tq_insert_image.h"
 #include "editing/ui/tq_save_image.h"
@@ -1110,6 +1118,179 @@ TEST_F(InsertImageRoadTest, HotSpotsFromThePropertiesMovesAHotspotWithTheMouse) 
   EXPECT_EQ(spot.GetBoundsRect(), QRect(QPoint(12, 12), QPoint(30, 22)));
   EXPECT_EQ(spot.Hint, u"IDH_CHART"_s);
   EXPECT_TRUE(QFileInfo::exists(plIni.DirSharedImages + u"/move-pic.shg"_s));
+}
+
+
+// A picture put into a table cell is a picture like any other: a double-click
+// opens its properties and OK writes them, a right-click offers its commands.
+TEST_F(InsertImageRoadTest, APictureInATableCellHasItsPropertiesAndCommands) {
+  Open();
+  Select(PageId(u"Tables and pictures"_s));
+  rv::TCustomRVData* cell = nullptr;
+  int textItem = -1;
+  BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    if (d != BodyEditor().RVData() && d->GetItem(i)->IsText() && d->GetItemText(i) == u"any browser"_s) {
+      cell = d;
+      textItem = i;
+      return false;
+    }
+    return true;
+  });
+  ASSERT_NE(cell, nullptr) << "the demo's table has the cell";
+  QTextCursor found = Body()->document()->find(u"any browser"_s);
+  ASSERT_FALSE(found.isNull());
+  found.setPosition(found.selectionStart() + 2);
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, Body()->cursorRect(found).center());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(BodyEditor().CaretInTable());
+  ScriptDialog(MakePicture(u"cell-pic.png"_s, Qt::blue, {40, 24}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  TtqHotImage* image = nullptr;
+  int imageItem = -1;
+  for (int i = 0; i < cell->ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(cell->GetItem(i)))
+      if (auto* found = dynamic_cast<TtqHotImage*>(item->Control.get())) {
+        image = found;
+        imageItem = i;
+      }
+  ASSERT_NE(image, nullptr) << "the picture went into the cell";
+  Item("mnuFileSaveProject")->trigger();
+
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [](QDialog& d) {
+    SetText(d, "fldAltText", u"Browser"_s);
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  const QRect r = Body()->ItemRect(cell, imageItem);
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, r.center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << "the double-click opened the properties";
+  EXPECT_EQ(image->HtmlAltText, u"Browser"_s);
+  EXPECT_TRUE(window->PageEditors->Modified());
+
+  // The right-click on it offers the picture's commands.
+  QWidget* viewport = Body()->viewport();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), viewport->mapToGlobal(r.center()));
+  QApplication::sendEvent(viewport, &event);
+  QCoreApplication::processEvents();
+  QMenu* menu = window->Menu(u"popImage"_s);
+  ASSERT_TRUE(menu->isVisible());
+  EXPECT_TRUE(Item("mnuPopDeleteImage")->isEnabled());
+  EXPECT_TRUE(Item("mnuPopImageProperties")->isEnabled());
+  Shot("cell-picture-menu");
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item("mnuPopDeleteImage")).center());
+  QCoreApplication::processEvents();
+  bool left = false;
+  for (int i = 0; i < cell->ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(cell->GetItem(i)))
+      left = left || dynamic_cast<TtqHotImage*>(item->Control.get());
+  EXPECT_FALSE(left) << "Delete Image removed it from the cell";
+  EXPECT_TRUE(BodyText().contains(u"any browser"_s)) << "and nothing else";
+}
+
+// A double-click on a picture of a locked page says why nothing opens.
+TEST_F(InsertImageRoadTest, ADoubleClickedPictureOfALockedPageSaysThePageIsLocked) {
+  Open();
+  Select(PageId(u"Tables and pictures"_s));
+  StartOfBody();
+  ScriptDialog(MakePicture(u"locked-pic.png"_s, Qt::red, {40, 24}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  Item("mnuFileSaveProject")->trigger();
+  rv::TCustomRVData* data = nullptr;
+  int pictureItem = -1;
+  BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i));
+    if (item && dynamic_cast<TtqHotImage*>(item->Control.get())) {
+      data = d;
+      pictureItem = i;
+      return false;
+    }
+    return true;
+  });
+  ASSERT_GE(pictureItem, 0) << "the picture is on the page";
+  // Locked on the Properties tab, as the author does it.
+  auto clickTab = [this](QWidget* page) {
+    QTabBar* bar = window->pcRtf->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(window->pcRtf->indexOf(page)).center());
+    QCoreApplication::processEvents();
+  };
+  clickTab(window->tsProperties);
+  QCheckBox* lock = window->frmMainProps->xbxLock;
+  ASSERT_TRUE(lock->isVisible());
+  QTest::mouseClick(lock, Qt::LeftButton, {}, QPoint(6, lock->height() / 2));
+  ASSERT_TRUE(window->PageEditors->rvScroll.ReadOnly);
+  clickTab(window->tsRvEdit);
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PAGE_LOCKED"_s, Ok());
+  const QRect r = Body()->ItemRect(data, pictureItem);
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, r.center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+}
+
+// The page editor's menu as a person opens it: Add as a Keyword only with
+// text selected; in a table, the Table sub-menu with the table commands; and
+// Set Project Background Colors opens the project settings on their page.
+TEST_F(InsertImageRoadTest, TheEditorMenuOffersTheTableCommandsKeywordsAndBackgroundColours) {
+  Open();
+  InstallSettingsDialogs(*window);
+  Select(PageId(u"Tables and pictures"_s));
+  StartOfBody();
+  const QPoint at(20, 10);
+  auto shown = [](const QList<test::TShownMenu>& menus, const QString& name) {
+    // Closed, as Escape would, before the next keys reach the page.
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QCoreApplication::processEvents();
+    for (const test::TShownMenu& menu : menus)
+      if (menu.name == name) return menu.items;
+    return QStringList();
+  };
+  Type(u"Installing "_s);
+  Key(Qt::Key_Home);
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
+  ASSERT_TRUE(BodyEditor().SelectionExists());
+  QTextCursor inWord = Body()->document()->find(u"Installing"_s);
+  ASSERT_FALSE(inWord.isNull());
+  inWord.setPosition(inWord.selectionStart() + 4);
+  QStringList items = shown(test::RightClick(Body(), Body()->cursorRect(inWord).center()), u"popRV"_s);
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_TRUE(Item("mnuPopAddKeyword")->isEnabled()) << "a word is selected";
+
+  // A click leaves the selection; without one there is nothing to add.
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, at);
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(BodyEditor().SelectionExists());
+  items = shown(test::RightClick(Body(), at), u"popRV"_s);
+  EXPECT_TRUE(items.contains(u"mnuPopSetProjectBackgroundColors"_s));
+  EXPECT_FALSE(items.contains(u"mnuPopTableItem"_s)) << "the caret is not in a table";
+  EXPECT_FALSE(Item("mnuPopAddKeyword")->isEnabled()) << "nothing is selected";
+
+  QTextCursor found = Body()->document()->find(u"any browser"_s);
+  ASSERT_FALSE(found.isNull());
+  found.setPosition(found.selectionStart() + 2);
+  const QPoint inCell = Body()->cursorRect(found).center();
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, inCell);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(BodyEditor().CaretInTable());
+  items = shown(test::RightClick(Body(), inCell), u"popRV"_s);
+  EXPECT_TRUE(items.contains(u"mnuPopTableItem"_s));
+  QStringList table;
+  for (QAction* action : window->Menu(u"mnuPopTable"_s)->actions())
+    if (!action->isSeparator()) table << action->objectName();
+  EXPECT_TRUE(table.contains(u"mnuTableInsertRowAbove"_s)) << table.join(u", "_s).toStdString();
+  EXPECT_TRUE(Item("mnuTableInsertRowAbove")->isEnabled()) << "the caret is in a table";
+
+  bool onColours = false;
+  dialogs->ExpectForm(u"TfrmSettings"_s, [&onColours](QDialog& d) {
+    auto& form = static_cast<TfrmSettings&>(d);
+    onColours = form.pcMain->currentWidget() == form.tsBackgroundColors;
+    return int(mrCancel);
+  });
+  Item("mnuPopSetProjectBackgroundColors")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(onColours) << "opened on the background colours";
 }
 
 }  // namespace

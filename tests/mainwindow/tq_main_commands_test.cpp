@@ -379,7 +379,7 @@ TEST_F(MainCommandsTest, ProjectSettingsReloadTheKeywordSortHintsSpellingAndTask
   EXPECT_EQ(Rows(keywords, 0), (QStringList{u"zeta"_s, u"alpha"_s}));
   EXPECT_FALSE(window->pcMain->isTabVisible(window->pcMain->indexOf(window->tsTasks)));
   // What the settings dialog stores on OK.
-  window->Project->Hooks.ShowProjectSettings = [] {
+  window->Project->Hooks.ShowProjectSettings = [](bool) {
     dm->SetProjectProperty(ProjectProp::AutoSortIndex, u"Yes"_s);
     IniWriteString(plIni.IniFile, u"IDE"_s, u"ShowTasks"_s, u"1"_s);
     IniWriteString(plIni.IniFile, u"IDE"_s, u"EnableTopicHints"_s, u"1"_s);
@@ -396,7 +396,7 @@ TEST_F(MainCommandsTest, ProjectSettingsReloadTheKeywordSortHintsSpellingAndTask
   EXPECT_FALSE(window->LiveSpellingOn);
 
   // Cancel still reloads the hints and spelling, and leaves the rest.
-  window->Project->Hooks.ShowProjectSettings = [] {
+  window->Project->Hooks.ShowProjectSettings = [](bool) {
     IniWriteString(plIni.IniFile, u"IDE"_s, u"EnableTopicHints"_s, u"0"_s);
     IniWriteString(plIni.IniFile, u"IDE"_s, u"EnableLiveSpelling"_s, u"1"_s);
     IniWriteString(plIni.IniFile, u"IDE"_s, u"ShowTasks"_s, u"0"_s);

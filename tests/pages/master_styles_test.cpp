@@ -30,6 +30,8 @@ class MasterStylesTest : public test::StoreTest {
     StoreTest::SetUp();
     RegisterPageControlClasses();
     path = MakeProject(u"Styles"_s);
+    // The two default rows alone; the styles below are this test's.
+    Exec(path, u"DELETE FROM Styles WHERE StyleID <> 0"_s);
     Exec(path, u"INSERT INTO Styles (StyleID, StyleType, StyleName, DefaultStyle, FontName, Size, Color, BackColor, "
                "StyleBold, Unicode) VALUES (17, 0, 'Emphasis', 0, 'Verdana', 12, 255, 536870911, 1, 0)"_s);
     Exec(path, u"INSERT INTO Styles (StyleID, StyleType, StyleName, DefaultStyle, Alignment, SpaceBefore, "
@@ -59,7 +61,7 @@ TEST_F(MasterStylesTest, BuildListsTheStylesAndMakesTheMasterSet) {
   EXPECT_EQ(set.rvsMaster.TextStyles[1].Style, rv::fsBold);
   EXPECT_EQ(set.rvsMaster.ParaStyles[1].Alignment, rv::rvaCenter);
   EXPECT_EQ(set.DefaultStyleName, u"Normal"_s);
-  EXPECT_EQ(set.StyleNames, (QStringList{u"0=Normal"_s, u"17=Emphasis"_s, u"0=Normal"_s, u"18=Centred"_s}));
+  EXPECT_EQ(set.StyleNames, (QStringList{u"0=Normal"_s, u"17=Emphasis"_s, u"0=Normal Paragraph"_s, u"18=Centred"_s}));
   ASSERT_EQ(set.StyleBox.size(), 4u);
   EXPECT_EQ(set.StyleBox[1].ImageIndex, 0);
   EXPECT_EQ(set.StyleBox[1].Indent, 1);

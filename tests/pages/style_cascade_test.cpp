@@ -34,6 +34,8 @@ class StyleCascadeTest : public test::StoreTest {
     StoreTest::SetUp();
     RegisterPageControlClasses();
     path = MakeProject(u"Cascade"_s);
+    // The two default rows alone; the styles below are this test's.
+    Exec(path, u"DELETE FROM Styles WHERE StyleID <> 0"_s);
     Exec(path, u"INSERT INTO Styles (StyleID, StyleType, StyleName, DefaultStyle, FontName, Size, Color, BackColor, "
                "StyleBold) VALUES (17, 0, 'Emphasis', 0, 'Verdana', 12, 255, 536870911, 1)"_s);
     const QByteArray page = StyledPage(u"styled text"_s);

@@ -551,7 +551,7 @@ TEST_F(Commands, ProjectSettingsReloadWhatChanged) {
   commands->Hooks.SetLiveSpelling = [&](bool on) { spelling << on; };
   bool accept = true;
   QString rtl = u"Y"_s;
-  commands->Hooks.ShowProjectSettings = [&] {
+  commands->Hooks.ShowProjectSettings = [&](bool) {
     module->SetProjectProperty(ProjectProp::RightToLeft, rtl);
     module->SetProjectProperty(ProjectProp::CsUpperCase, u"Yes"_s);
     return accept;

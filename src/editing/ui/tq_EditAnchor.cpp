@@ -1,16 +1,19 @@
 // tq_EditAnchor.cpp
 //
-// The Edit Anchor dialog's layout and its checks.
+// The Edit Anchor dialog's layout, its checks and its compact and advanced layouts.
 #include "editing/ui/tq_EditAnchor.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "editing/anchors.h"
@@ -39,6 +42,8 @@ TfrmEditAnchor::TfrmEditAnchor(const QString& name, const QString& helpId, std::
   grid->setColumnStretch(1, 1);
   root->addLayout(grid);
   auto* buttons = new QDialogButtonBox;
+  btnAdvanced = new QPushButton;
+  btnAdvanced->setObjectName(QStringLiteral("btnAdvanced"));
   btnOK = buttons->addButton(GetUITextOrDefault(QStringLiteral("IDS_OK"), QStringLiteral("&OK")), QDialogButtonBox::AcceptRole);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnCancel = buttons->addButton(GetUITextOrDefault(QStringLiteral("IDS_CANCEL"), QStringLiteral("&Cancel")),
@@ -47,7 +52,12 @@ TfrmEditAnchor::TfrmEditAnchor(const QString& name, const QString& helpId, std::
   auto* btnHelp = NewHelpButton(this);
   buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
   InstallWindowHelp(this, {10377, QStringLiteral("TfrmEditAnchor")}, btnHelp);
-  root->addWidget(buttons);
+  // The layout switch on the left, apart from the dialog's own buttons.
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(btnAdvanced);
+  bottom->addStretch(1);
+  bottom->addWidget(buttons);
+  root->addLayout(bottom);
   // Default only once inside the dialog, or Enter would press Get HelpID.
   btnOK->setDefault(true);
   connect(btnOK, &QPushButton::clicked, this, &TfrmEditAnchor::btnOKClick);
@@ -56,7 +66,24 @@ TfrmEditAnchor::TfrmEditAnchor(const QString& name, const QString& helpId, std::
     if ((fldHelpID->text().isEmpty() || fldHelpID->text() == u"0") && FNextHelpId)
       fldHelpID->setText(QString::number(FNextHelpId()));
   });
-  resize(534, 120);
+  connect(btnAdvanced, &QPushButton::clicked, this, &TfrmEditAnchor::btnAdvancedClick);
+  ShowAdvanced(IniReadInteger(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("AnchorsShowAdvancedOptions"), 0) == 1);
+}
+
+void TfrmEditAnchor::ShowAdvanced(bool advanced) {
+  FAdvanced = advanced;
+  btnGetHelpID->setVisible(advanced);
+  btnAdvanced->setText(advanced
+                           ? GetUITextOrDefault(QStringLiteral("IDS_HIDE_ADVANCED_OPTIONS"), QStringLiteral("&Hide Advanced Options"))
+                           : GetUITextOrDefault(QStringLiteral("IDS_SHOW_ADVANCED_OPTIONS"), QStringLiteral("&Show Advanced Options")));
+  // Wide enough for its longer caption in every language.
+  btnAdvanced->setMinimumWidth(btnAdvanced->sizeHint().width());
+  resize(advanced ? 534 : 442, minimumSizeHint().height());
+}
+
+void TfrmEditAnchor::btnAdvancedClick() {
+  ShowAdvanced(!FAdvanced);
+  IniWriteInteger(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("AnchorsShowAdvancedOptions"), FAdvanced ? 1 : 0);
 }
 
 QString TfrmEditAnchor::AnchorTextResult() const {

@@ -2,6 +2,7 @@
 //
 // TfrmEditAnchor, the Edit Anchor dialog: an anchor's name and HelpID, with
 // the same checks as a new anchor (texts it must not equal may be given).
+// Get HelpID belongs to its advanced layout, shown as the author left it.
 #pragma once
 
 #include <QDialog>
@@ -21,14 +22,17 @@ class TfrmEditAnchor : public QDialog {
                  QWidget* parent = nullptr);
 
   QLineEdit *fldBookmark, *fldHelpID;
-  QPushButton *btnGetHelpID, *btnOK, *btnCancel;
+  QPushButton *btnGetHelpID, *btnOK, *btnCancel, *btnAdvanced;
   QStringList TakenTexts;  // anchor texts the new text must not equal
 
   void btnOKClick();
   // The anchor text OK gives: the name, with " [HelpID]" when the HelpID is neither empty nor "0".
   QString AnchorTextResult() const;
+  void btnAdvancedClick();
 
  private:
+  void ShowAdvanced(bool advanced);
+  bool FAdvanced = false;
   std::function<int()> FNextHelpId;
 };
 

@@ -15,7 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +37,18 @@ QString T(const char* key, const char* english) {
 }
 
 constexpr int kIdRole = Qt::UserRole, kCsRole = Qt::UserRole + 1;
+
+// A row of the Navigation View: HelpIDs sort as numbers (one that is none
+// counts as 0), titles and context strings without regard to case.
+class TNavigationRow : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 1;
+    if (column == 0) return text(0).toInt() < other.text(0).toInt();
+    return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+  }
+};
 
 // A–Z of both made small; other letters compare as they stand.
 QString SmallAtoZ(const QString& s) {
@@ -87,10 +102,19 @@ TfrmEditLink::TfrmEditLink(Tdm& dm, const QString& iniFile, const QStringList& w
   fldFindTopic->setObjectName(QStringLiteral("fldFindTopic"));
   findTopicRow->addWidget(fldFindTopic);
   tl->addLayout(findTopicRow);
+  pcTopics = new QTabWidget;
+  pcTopics->setObjectName(QStringLiteral("pcTopics"));
   vtC = new QTreeWidget;
   vtC->setObjectName(QStringLiteral("vtC"));
-  vtC->setHeaderLabels({T("IDS_CONTENTS_VIEW", "Contents View")});
-  tl->addWidget(vtC);
+  vtC->setHeaderHidden(true);
+  pcTopics->addTab(vtC, T("IDS_CONTENTS_VIEW", "Contents View"));
+  vtNav = new QTreeWidget;
+  vtNav->setObjectName(QStringLiteral("vtNav"));
+  vtNav->setRootIsDecorated(false);
+  vtNav->setHeaderLabels({QStringLiteral("HelpID"), T("IDS_TITLE", "Title"), QStringLiteral("Context String")});
+  vtNav->headerItem()->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+  pcTopics->addTab(vtNav, T("IDS_NAV_VIEW", "Navigation View"));
+  tl->addWidget(pcTopics);
   pcLink->addTab(topics, T("IDS_TOPICS", "Topics"));
 
   auto* popups = new QWidget;
@@ -117,7 +141,14 @@ TfrmEditLink::TfrmEditLink(Tdm& dm, const QString& iniFile, const QStringList& w
   al->addRow(T("IDS_BOOKMARK", "Anchor") + u':', fldBookmark);
   fldHelpFile = new QLineEdit;
   fldHelpFile->setObjectName(QStringLiteral("fldHelpFile"));
-  al->addRow(T("IDS_LINK_TO_ANOTHER_HELP_FILE", "Link to another Help File:"), fldHelpFile);
+  btnHelpFile = new QToolButton;
+  btnHelpFile->setObjectName(QStringLiteral("btnHelpFile"));
+  btnHelpFile->setText(QStringLiteral("..."));
+  btnHelpFile->setToolTip(T("IDS_LINK_TO_ANOTHER_HELP_FILE", "Link to another Help File:"));
+  auto* helpFileRow = new QHBoxLayout;
+  helpFileRow->addWidget(fldHelpFile, 1);
+  helpFileRow->addWidget(btnHelpFile);
+  al->addRow(T("IDS_LINK_TO_ANOTHER_HELP_FILE", "Link to another Help File:"), helpFileRow);
   cbxWindow = new QComboBox;
   cbxWindow->setObjectName(QStringLiteral("cbxWindow"));
   cbxWindow->addItem(QString());
@@ -150,6 +181,7 @@ TfrmEditLink::TfrmEditLink(Tdm& dm, const QString& iniFile, const QStringList& w
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   connect(cbxType, &QComboBox::currentIndexChanged, this, [this] { TypeChanged(); });
+  connect(btnHelpFile, &QToolButton::clicked, this, &TfrmEditLink::fldHelpFileButtonClick);
   connect(cmbRecent, &QComboBox::activated, this, [this](int index) {
     const QString target = cmbRecent->itemData(index, kCsRole).toString();
     if (target.isEmpty()) return;
@@ -159,6 +191,11 @@ TfrmEditLink::TfrmEditLink(Tdm& dm, const QString& iniFile, const QStringList& w
   connect(vtC, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { PickNode(item, false); });
   connect(vtP, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { PickNode(item, true); });
   connect(vtC, &QTreeWidget::itemDoubleClicked, this, [this] { btnOKClick(); });
+  connect(vtNav, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { PickNode(item, false); });
+  connect(vtNav, &QTreeWidget::itemDoubleClicked, this, [this] { btnOKClick(); });
+  connect(pcTopics, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == 1) LoadNavigationView();
+  });
   connect(vtP, &QTreeWidget::itemDoubleClicked, this, [this] { btnOKClick(); });
   connect(fldFindTopic, &QLineEdit::textEdited, this, &TfrmEditLink::FindTopic);
   connect(fldFindPopup, &QLineEdit::textEdited, this, &TfrmEditLink::FindPopup);
@@ -174,10 +211,17 @@ TfrmEditLink::TfrmEditLink(Tdm& dm, const QString& iniFile, const QStringList& w
   if (height < 400) height = 588;
   if (width < 400) width = 692;
   resize(width, height);
+  // The place the author left the dialog at, once there is one.
+  const int savedTop = IniReadInteger(FIniFile, QStringLiteral("Preferences"), QStringLiteral("EditLinkTop"), -1);
+  const int savedLeft = IniReadInteger(FIniFile, QStringLiteral("Preferences"), QStringLiteral("EditLinkLeft"), -1);
+  if (savedTop >= 0 && savedLeft >= 0) FSavedPlace = QPoint(savedLeft, savedTop);
   labLinkTo->setText(T("IDS_LINK_TOPIC", "Link to the following Topic:"));
 }
 
 void TfrmEditLink::SetContents(const QList<TLinkPageEntry>& pages) {
+  FPages = pages;
+  FNavigationLoaded = false;
+  vtNav->clear();
   vtC->clear();
   QList<QTreeWidgetItem*> parents;
   for (const TLinkPageEntry& page : pages) {
@@ -237,6 +281,7 @@ TLinkDialogValues TfrmEditLink::Values() const {
 
 void TfrmEditLink::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  PlaceOnScreen();
   MainLog().LogMessage(QStringLiteral("TfrmEditLink.FormShow"));
   try {
     FFilling = true;
@@ -287,6 +332,37 @@ void TfrmEditLink::showEvent(QShowEvent* event) {
   }
 }
 
+void TfrmEditLink::PlaceOnScreen() {
+  if (!FSavedPlace) return;
+  // On the screen of the window that opened it; a place off that screen (a
+  // monitor since unplugged, say) centres the dialog on it instead.
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : this;
+  QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  if (area.contains(*FSavedPlace)) {
+    move(*FSavedPlace);
+  } else {
+    move(area.left() + (area.width() - width()) / 2, std::max(area.top(), std::min(FSavedPlace->y(), area.bottom() - height())));
+  }
+}
+
+void TfrmEditLink::fldHelpFileButtonClick() {
+  try {
+    TDialogRequest request;
+    request.kind = TDialogKind::OpenFile;
+    request.formName = QStringLiteral("od");
+    request.caption = T("IDS_LINK_TO_ANOTHER_HELP_FILE", "Link to another Help File:");
+    request.filter = QStringLiteral("Help Files (*.chm / *.hlp)|*.hlp;*.chm");
+    request.initialPath = fldHelpFile->text();
+    request.owner = this;
+    const TDialogAnswer answer = RunDialog(request);
+    if (answer.result == mrOk && !answer.text.isEmpty()) fldHelpFile->setText(answer.text);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("fldHelpFileButtonClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
 void TfrmEditLink::TypeChanged() {
   static const char* const kKeys[] = {"IDS_LINK_TOPIC", "IDS_LINK_POPUP", "IDS_LINK_INTERNET", "IDS_LINK_MACRO"};
   static const char* const kEnglish[] = {"Link to the following Topic:", "Link to the following Popup:",
@@ -327,6 +403,38 @@ void TfrmEditLink::PickNode(QTreeWidgetItem* item, bool popup) {
   else RefillAnchors(cs);
 }
 
+void TfrmEditLink::LoadNavigationView() {
+  if (FNavigationLoaded) return;
+  try {
+    FNavigationLoaded = true;
+    const bool filling = FFilling;
+    FFilling = true;
+    vtNav->setSortingEnabled(false);
+    // Every page of the contents that can be linked to, headings without a
+    // page of their own left out.
+    for (const TLinkPageEntry& page : FPages) {
+      if (page.ContextString.isEmpty()) continue;
+      auto* row = new TNavigationRow(vtNav);
+      row->setText(0, page.HelpID);
+      row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+      row->setText(1, page.Title);
+      row->setText(2, page.ContextString);
+      row->setData(0, kIdRole, page.Id);
+      row->setData(0, kCsRole, page.ContextString);
+    }
+    vtNav->setSortingEnabled(true);
+    vtNav->sortByColumn(1, Qt::AscendingOrder);
+    vtNav->resizeColumnToContents(0);
+    vtNav->header()->resizeSection(1, std::max(200, vtNav->header()->sectionSize(1)));
+    if (cbxType->currentIndex() == ltTopic) SelectNodeOf(vtNav, fldLinkTo->text());
+    FFilling = filling;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("LoadVNavTree exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+QTreeWidget* TfrmEditLink::TopicTree() const { return pcTopics->currentIndex() == 1 ? vtNav : vtC; }
+
 void TfrmEditLink::RefillAnchors(const QString& contextString) {
   fldBookmark->clear();
   fldBookmark->addItem(QString());  // the top of the page
@@ -336,11 +444,13 @@ void TfrmEditLink::RefillAnchors(const QString& contextString) {
 void TfrmEditLink::FindTopic(const QString& text) {
   if (text.isEmpty()) return;
   const QString wanted = SmallAtoZ(text);
-  QTreeWidgetItemIterator it(vtC->currentItem() ? QTreeWidgetItemIterator(vtC->currentItem()) : QTreeWidgetItemIterator(vtC));
+  QTreeWidget* tree = TopicTree();
+  const int title = tree == vtNav ? 1 : 0;
+  QTreeWidgetItemIterator it(tree->currentItem() ? QTreeWidgetItemIterator(tree->currentItem()) : QTreeWidgetItemIterator(tree));
   for (; *it; ++it) {
-    if (SmallAtoZ((*it)->text(0).left(text.size())) == wanted) {
-      vtC->setCurrentItem(*it);
-      vtC->scrollToItem(*it);
+    if (SmallAtoZ((*it)->text(title).left(text.size())) == wanted) {
+      tree->setCurrentItem(*it);
+      tree->scrollToItem(*it);
       fldFindTopic->setFocus();
       return;
     }

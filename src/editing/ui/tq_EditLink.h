@@ -10,6 +10,9 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPoint>
+
+#include <optional>
 
 #include "editing/link_commands.h"
 
@@ -18,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -47,17 +51,24 @@ class TfrmEditLink : public QDialog {
   QComboBox *cbxType, *cmbRecent, *fldBookmark, *cbxWindow;
   QLineEdit *fldLinkTo, *fldFindTopic, *fldFindPopup, *fldHelpFile, *fldFrame, *fldHtmlPopupWidth;
   QCheckBox* xbxURLNewWindow;
-  QTreeWidget *vtC, *vtP;
-  QTabWidget* pcLink;
+  QTreeWidget *vtC, *vtP, *vtNav;
+  QTabWidget *pcLink, *pcTopics;  // pcTopics: the Topics tab's Contents and Navigation views
   QLabel *labLinkTo, *labWindow;
   QPushButton *btnOK, *btnCancel;
+  QToolButton* btnHelpFile;  // the help-file field's browse button
 
   void btnOKClick();
+  void fldHelpFileButtonClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  void PlaceOnScreen();
+  // Fills the Navigation View from the contents the first time it is opened.
+  void LoadNavigationView();
+  // The tree of the Topics tab's visible view.
+  QTreeWidget* TopicTree() const;
   void TypeChanged();
   void ShowTypeControls();
   void PickNode(QTreeWidgetItem* item, bool popup);
@@ -70,6 +81,9 @@ class TfrmEditLink : public QDialog {
   QString FIniFile;
   QString FSelectedText, FOriginalTarget, FAnchorToSelect;
   bool FFilling = false;
+  std::optional<QPoint> FSavedPlace;
+  QList<TLinkPageEntry> FPages;
+  bool FNavigationLoaded = false;
 };
 
 }  // namespace zeruzi

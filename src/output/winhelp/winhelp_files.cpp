@@ -284,7 +284,9 @@ QByteArray TWinHelpCompiler::ContentsFile() {
     if (node.pageType == QLatin1String("T")) {
       if (node.imageIndex == 46 || node.revised || excludeWinHelp.value(node.id)) continue;
       line = level + u' ' + node.title + u'=' + node.contextString;
-      const QString file = store.Item(PageProp::WinHelpHelpFile);
+      // Page stores pad unset items with one space: a blank help file names
+      // no file, else every line would point into a help file " ".
+      const QString file = store.Item(PageProp::WinHelpHelpFile).trimmed();
       const QString window = store.Item(PageProp::WinHelpWindow);
       if (!file.isEmpty()) line += u'@' + file;
       if (!window.isEmpty() && window != QLatin1String(" ")) line += u'>' + window;

@@ -157,7 +157,36 @@ void TRVGenericControl::ReadProperty(const QString& name, const TStoredValue& va
   } else TRVControl::ReadProperty(name, value);
 }
 
+namespace {
+
+// The anchor picture of an anchor button: a ring, a shank with its stock and
+// the curved arms, in dark blue on the button face.
+void PaintAnchorPicture(QPainter& p, const QRect& r) {
+  p.save();
+  p.fillRect(r, QColor(0xF0, 0xF0, 0xF0));
+  p.setPen(QColor(0xA0, 0xA0, 0xA0));
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal side = qMin(r.width(), r.height()) - 4;
+  const qreal left = r.center().x() + 0.5 - side / 2, top = r.center().y() + 0.5 - side / 2;
+  const qreal middle = left + side / 2;
+  p.setPen(QPen(kAnchorPictureColour, qMax(1.5, side / 10), Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QPointF(middle, top + side * 0.14), side * 0.09, side * 0.09);
+  p.drawLine(QPointF(middle, top + side * 0.24), QPointF(middle, top + side * 0.92));
+  p.drawLine(QPointF(middle - side * 0.22, top + side * 0.36), QPointF(middle + side * 0.22, top + side * 0.36));
+  p.drawArc(QRectF(middle - side * 0.36, top + side * 0.3, side * 0.72, side * 0.62), 200 * 16, 140 * 16);
+  p.restore();
+}
+
+}  // namespace
+
 void TRVGenericControl::Paint(QPainter& p, const QRect& r) const {
+  // Anchors show their picture; the page name they carry is for the outputs.
+  if (FClassName == QLatin1String("TRzToolButton") && ImageIndex >= 0) {
+    PaintAnchorPicture(p, r);
+    return;
+  }
   if (FClassName == QLatin1String("TOleContainer")) {
     p.fillRect(r, QColor(0xC0, 0xC0, 0xC0));
     p.drawText(r, Qt::AlignCenter, QStringLiteral("OLE object"));

@@ -10,6 +10,7 @@
 #include "platform/richview/rvprops.h"
 #include "platform/richview/rvtypes.h"
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -73,6 +74,9 @@ class TRVUnknownControl : public TRVControl {
  private:
   QString FClassName;
 };
+
+// The colour of the anchor picture tool buttons show.
+inline const QColor kAnchorPictureColour{0x1F, 0x3A, 0x93};
 
 // Generic control classes registered under the program's names (labels,
 // edits, tool buttons, OLE placeholders). They know the common properties and

@@ -218,7 +218,8 @@ TEST_F(TemplateTest, CreateDatabaseFromScriptRefusesAndCleansUp) {
                EDatabaseError);
   EXPECT_FALSE(QFileInfo::exists(bad));
   EXPECT_FALSE(QFileInfo::exists(bad + u".part"_s));
-  EXPECT_EQ(ScriptStatements(SchemaScript(), {u"seed"_s}).size(), 6);
+  // The project row, the default styles and the styles a new help page needs.
+  EXPECT_EQ(ScriptStatements(SchemaScript(), {u"seed"_s}).size(), 13);
 }
 
 }  // namespace

@@ -660,6 +660,8 @@ void TRichViewEditWidget::UpdateHover(QPoint p) {
       jump = item->JumpIndex >= 0 ? FEdit.FirstJumpNo + item->JumpIndex : -1;
     }
   }
+  if (jump != FHoverJump) FHoverLinkHint = jump >= 0 && OnLinkHint ? OnLinkHint(jump) : QString();
+  if (tip.isEmpty() && jump >= 0) tip = FHoverLinkHint;
   if (tip.isEmpty() && FEdit.ShowHint) tip = FEdit.Hint;
   viewport()->setCursor(shape);
   viewport()->setToolTip(tip);

@@ -42,6 +42,9 @@ class TRichViewEditWidget : public QTextEdit {
   std::function<void(TRichViewEditWidget*, QMouseEvent*)> OnMouseMove;
   std::function<void(TRichViewEditWidget*)> OnClick, OnEnter;
   std::function<void(TRichViewEditWidget*, QPoint, bool& handled)> OnContextPopup;
+  // The hint shown over a link (by its jump id); asked once each time the
+  // pointer reaches another link.
+  std::function<QString(int jumpId)> OnLinkHint;
 
   bool WantTabs = false;             // Tab inserts a tab item
   bool CtrlJumps = false;            // links jump on Ctrl+click only
@@ -150,6 +153,7 @@ class TRichViewEditWidget : public QTextEdit {
   TRVPosition FSyncedAnchor, FSyncedCaret;
   int FLastStyleNo = -1;
   int FHoverJump = -1;
+  QString FHoverLinkHint;
   quint64 FSelectedControl = 0;
   int FResizeHandle = -1;
   QRect FResizeRect;
