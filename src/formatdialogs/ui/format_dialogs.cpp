@@ -175,6 +175,25 @@ bool TFormatDialogs::TablePropertiesDialog(TCustomRichViewEdit& edit) {
   });
 }
 
+// A picture or line at the caret gets its own tabs; otherwise the table at the caret.
+bool TFormatDialogs::ItemPropertiesDialog(TCustomRichViewEdit& edit) {
+  TCustomRichViewEdit* level = nullptr;
+  int itemNo = 0;
+  TCustomRVItemInfo* item = PropertiesItem(edit, level, itemNo);
+  if (!item) return edit.CaretInTable() && TablePropertiesDialog(edit);
+  if (level->TopLevelEditor()->ReadOnly) return false;
+  TfrmRVItemProp dialog(FOwner);
+  const bool line = item->Kind() == TRVItemKind::Break;
+  if (line) dialog.SetLine(static_cast<const TRVBreakItemInfo&>(*item));
+  else dialog.SetPicture(static_cast<const TRVGraphicItemInfo&>(*item));
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  level->BeginItemModify(itemNo);
+  if (line) dialog.GetLine(static_cast<TRVBreakItemInfo&>(*item));
+  else dialog.GetPicture(static_cast<TRVGraphicItemInfo&>(*item));
+  level->EndItemModify(itemNo);
+  return true;
+}
+
 bool TFormatDialogs::RowCountDialog(int& count) {
   TfrmInteger dialog(FOwner);
   dialog.setWindowTitle(RVMessage(592));

@@ -31,12 +31,12 @@ QString ExtensionOf(const QString& className) {
   return QStringLiteral("bmp");
 }
 
+}  // namespace
+
 QString AllPicturesFilter() {
   return QStringLiteral("Pictures (*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.ico)|*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.ico|"
                         "All files (*.*)|*.*");
 }
-
-}  // namespace
 
 TRVPicturePanel::TRVPicturePanel(QWidget* parent) : QWidget(parent) {
   imgPreview = Named<QLabel>(this, "imgPreview");

@@ -18,6 +18,9 @@ class QPushButton;
 
 namespace zeruzi::fmt {
 
+// The open dialog's filter of every picture kind the dialogs read.
+QString AllPicturesFilter();
+
 class TRVPicturePanel : public QWidget {
   Q_OBJECT
  public:
