@@ -25,7 +25,6 @@
 #include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/picture_panel.h"
 #include "formatdialogs/ui/rv_widgets.h"
-#include "platform/ui/modal.h"
 
 namespace zeruzi::fmt {
 
@@ -208,17 +207,7 @@ void TfrmRVItemProp::GetLine(TRVBreakItemInfo& item) const {
 }
 
 void TfrmRVItemProp::ChangeImage() {
-  TDialogRequest request;
-  request.kind = TDialogKind::OpenFile;
-  request.formName = QStringLiteral("od");
-  request.filter = GraphicFilter.isEmpty() ? AllPicturesFilter() : GraphicFilter;
-  request.owner = this;
-  const TDialogAnswer answer = RunDialog(request);
-  if (answer.result == mrOk && !answer.text.isEmpty()) {
-    TRVGraphic picture;
-    if (picture.LoadFromFile(answer.text) && !picture.Image().isNull()) FPicture = picture;
-    else ShowMessageBox(Msg(226), Msg(228), MB_OK | MB_ICONERROR, this);
-  }
+  if (const std::optional<TRVGraphic> picture = ChoosePicture(this, GraphicFilter)) FPicture = *picture;
   ShowPreview();
 }
 
