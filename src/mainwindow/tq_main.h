@@ -36,6 +36,7 @@ class QSplitter;
 class QTabWidget;
 class QPlainTextEdit;
 class QToolBar;
+class QToolButton;
 
 namespace zdb {
 class TDataSetModel;
@@ -373,9 +374,21 @@ class TfrmMain : public QMainWindow {
   void mnuPopSaveAsClick(const QString& kind);
   void mnuPopSaveXMLClick();
   void mnuLoadXMLClick();
-  // The XML tab chosen: its view shows the page's XML.
+  // --- the XML tab beside the page editors (tq_main_xml_view.cpp) ---
+  // The XML tab chosen: its memo shows the page's XML, ready to be edited.
   void pcRtfTabClick();
+  void fldXMLChange();
+  void btnXMLCutClick();
+  void btnXMLCopyClick();
+  void btnXMLPasteClick();
+  void btnXMLUndoClick();
+  void btnXMLRedoClick();
+  void btnXMLFindClick();
+  void btnXMLReplaceClick();
+  // Save Changes: the page is read again from the memo's XML.
+  void btnSaveXMLClick();
   QPlainTextEdit* fldXML = nullptr;
+  QToolButton* btnSaveXML = nullptr;
   // --- the editors' plain-text paste and the edit-field menu (tq_main_clipboard.cpp) ---
   // popEdit: Cut, Copy, Paste, Paste as Plain Text, Select All on the focused control.
   QMenu* popEdit = nullptr;
@@ -719,6 +732,16 @@ class TfrmMain : public QMainWindow {
   void ConnectKeywordDialogs();
   // tq_main_page_forms.cpp
   void ConnectPageFormCommands();
+  // tq_main_xml_view.cpp: the XML tab's bar and memo; a page loaded while
+  // the tab shows is shown there in its turn.
+  void BuildXmlView();
+  void XmlViewFollowPage(TPageNotice notice);
+  // The editors were just filled from a page XML (a file or the XML tab):
+  // shown, marked modified and saved.
+  void PageReadFromXml();
+  // The page the memo's XML was taken from: popup or topic, and its id.
+  bool FXmlViewPopup = false;
+  int FXmlViewPageId = 0;
   // The title of the page in the editors (topic or popup row).
   QString PageTitleForExport() const;
   // tq_main_spelling.cpp
