@@ -402,11 +402,17 @@ class TfrmMain : public QMainWindow {
   void mnuInsertImageClick();
   // The insert-image dialog, then the chosen picture as a page image at the
   // caret of editor, as one undoable step. A page editor's pictures get the
-  // page's picture commands; another editor's (the Global Changes snippet)
-  // stay plain pictures, which the commands on the page editors never reach.
+  // page's picture commands; a translation editor's come from the
+  // translation's images folder and mark the translated page modified;
+  // another editor's (the Global Changes snippet) stay plain pictures, which
+  // the commands on the page editors never reach.
   void InsertPictureAtCaret(rv::TRichViewEditWidget* editor, bool pageEditor);
   // The writable editor the picture commands act on; nullptr while none is or a page is being saved.
   rv::TRichViewEditWidget* PictureTarget() const;
+  // One of the translated page's two editors (rvTrNonscroll, rvTrScroll).
+  bool IsTranslationEditor(const rv::TRichViewEditWidget* view) const;
+  // Where a translated page's pictures live: DirTrSharedImages, or the project's when none is set.
+  QString TrImagesFolder() const;
   void UpdatePictureCommands();
   // Before a paste into a page editor: pictures on the clipboard become files of the images folder.
   void SavePastedPicturesAsFiles();
