@@ -23,7 +23,10 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QStackedWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,7 @@
 #include "formatdialogs/format_window_fixture.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
+#include "formatdialogs/ui/para_list_dialog.h"
 #include "formatdialogs/ui/para_dialog.h"
 #include "formatdialogs/ui/background_dialog.h"
 #include "formatdialogs/ui/color_grid.h"
@@ -169,8 +173,27 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
   dialogs->ExpectForm(u"TfrmRVParaList"_s, [this, arrow](QDialog& d) {
     auto& form = static_cast<fmt::TfrmRVParaList&>(d);
     Shot(&form, "TfrmRVParaList");
-    form.txtFormat->setText(arrow);
-    form.cmbFont->setEditText(u"DejaVu Sans"_s);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgBullet);
+    // Entry 4 is an 8-bit Wingdings "v", also on a level that was Unicode.
+    form.rbBullet[4]->click();
+    const rv::TRVListLevel chosen = form.List().Levels[0];
+    EXPECT_EQ(int(chosen.ListType), int(rv::rvlstBullet));
+    EXPECT_EQ(chosen.FormatString, u"v"_s);
+    EXPECT_TRUE(chosen.FormatStringW.isEmpty());
+    EXPECT_EQ(chosen.Font.Name, u"Wingdings"_s);
+    // Another character from the symbol dialog, which opens as the bullet editor.
+    dialogs->ExpectForm(u"TfrmRVInsertSymbol"_s, [arrow](QDialog& s) {
+      auto& symbols = static_cast<fmt::TfrmRVInsertSymbol&>(s);
+      EXPECT_EQ(symbols.windowTitle(), u"Edit Bullet Character"_s);
+      symbols.cmbFont->setCurrentText(u"DejaVu Sans"_s);
+      symbols.SelectSymbol(arrow[0]);
+      Click(symbols, "btnOk");
+      return symbols.result();
+    });
+    form.btnBullet->click();
+    EXPECT_EQ(form.rbBullet[4]->text(), arrow) << "the entry shows the new character";
+    EXPECT_TRUE(form.rvPreview->toPlainText().contains(arrow)) << form.rvPreview->toPlainText().toStdString();
+    Shot(&form, "TfrmRVParaList-bullet");
     Click(form, "btnOk");
     return form.result();
   });
@@ -223,6 +246,102 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
   QFile f(S_CUSTOM_LISTS_FILE);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), before);
+}
+
+// Customize on a numbered list of the gallery: the number page shows the
+// counters as <L1>.., a format typed there numbers the page, a lowered count
+// keeps the further levels, a level turned into a picture bullet takes the
+// picture, and a level switched to a bullet and back keeps its format.
+TEST_F(FormatWindowTest, CustomizeListNumberPicturesAndLevels) {
+  Open();
+  TypeAndSelect(u"Counted"_s);
+  QTemporaryDir dir;
+  const QString png = dir.filePath(u"dot.png"_s);
+  QImage dot(12, 12, QImage::Format_RGB32);
+  dot.fill(Qt::red);
+  ASSERT_TRUE(dot.save(png));
+  dialogs->ExpectForm(u"TfrmRVParaList"_s, [this, png](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVParaList&>(d);
+    EXPECT_EQ(form.seCount->text(), u"9"_s);
+    EXPECT_EQ(form.lstLevels->count(), 9);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgNumber);
+    EXPECT_EQ(form.gbPosition->title().trimmed(), u"Number position"_s);
+    EXPECT_EQ(form.txtFormat->text(), u"<L1>."_s);
+    EXPECT_FALSE(form.seStart->isVisibleTo(&form)) << "a start of 1 hides the box";
+    form.seCount->selectAll();
+    QTest::keyClicks(form.seCount, u"3"_s);
+    QTest::keyClick(form.seCount, Qt::Key_Return);
+    EXPECT_EQ(form.lstLevels->count(), 3);
+
+    // Level 1: "(<L1>)", marker aligned right.
+    form.txtFormat->selectAll();
+    QTest::keyClicks(form.txtFormat, u"(<L1>)"_s);
+    form.cmbAlignment->setFocus();
+    QTest::keyClick(form.cmbAlignment, Qt::Key_Down);
+    EXPECT_EQ(form.cmbAlignment->currentIndex(), 1);
+    EXPECT_TRUE(form.rvPreview->toPlainText().contains(u"(1)"_s)) << form.rvPreview->toPlainText().toStdString();
+
+    // Level 3: the insert button puts the first level's counter in.
+    auto clickRow = [&form](int row) {
+      QListWidgetItem* item = form.lstLevels->item(row);
+      QTest::mouseClick(form.lstLevels->viewport(), Qt::LeftButton, {},
+                        form.lstLevels->visualItemRect(item).center());
+    };
+    clickRow(2);
+    EXPECT_EQ(form.txtFormat->text(), u"<L3>."_s);
+    EXPECT_EQ(form.cmbLevel->count(), 3);
+    EXPECT_FALSE(form.btnInsert->isEnabled()) << "until a level is chosen";
+    form.cmbLevel->setFocus();
+    QTest::keyClick(form.cmbLevel, Qt::Key_Down);
+    EXPECT_TRUE(form.btnInsert->isEnabled());
+    form.txtFormat->setFocus();
+    form.txtFormat->home(false);
+    form.btnInsert->click();
+    EXPECT_EQ(form.txtFormat->text(), u"<L1><L3>."_s);
+    // To a bullet and back: the format comes back.
+    form.cmbListType->setFocus();
+    QTest::keyClick(form.cmbListType, Qt::Key_Home);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgBullet);
+    QTest::keyClick(form.cmbListType, Qt::Key_Down);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgNumber);
+    EXPECT_EQ(form.txtFormat->text(), u"<L1><L3>."_s);
+
+    // Level 2: a picture bullet.
+    clickRow(1);
+    form.cmbListType->setFocus();
+    QTest::keyClick(form.cmbListType, Qt::Key_End);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgImage);
+    EXPECT_EQ(form.gbPosition->title().trimmed(), u"Image position"_s);
+    dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(png));
+    form.btnImage->click();
+    EXPECT_FALSE(form.imgPicture->pixmap().isNull());
+    Shot(&form, "TfrmRVParaList-picture");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  Run("mnuFormatBulletsAndNumbering", "TfrmRVListGallery", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVListGallery&>(d);
+    form.Choose(1, 2);
+    form.btnCustomize[1]->click();
+  });
+  const rv::TRVStyle& style = *BodyEditor().Style();
+  const rv::TRVListInfo* list = nullptr;
+  for (const rv::TRVListInfo& l : style.ListStyles)
+    if (!l.Levels.isEmpty() && l.Levels[0].FormatString == u"(%0:s)"_s) list = &l;
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Levels.size(), 9) << "the levels past the count stay";
+  EXPECT_EQ(list->Levels[0].MarkerAlignment, 1);
+  EXPECT_EQ(list->Levels[2].FormatString, u"%0:s%2:s."_s);
+  EXPECT_EQ(int(list->Levels[1].ListType), int(rv::rvlstPicture));
+  EXPECT_EQ(list->Levels[1].Picture.Width(), 12);
+  // The page draws the new marker before the paragraph.
+  QString shown;
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  for (int i = 0; i < d.ItemCount() && shown.isEmpty(); ++i)
+    if (d.GetItem(i)->Kind() == rv::TRVItemKind::Marker)
+      shown = static_cast<const rv::TRVMarkerItemInfo*>(d.GetItem(i))->DisplayString;
+  EXPECT_EQ(shown, u"(1)"_s);
+  Shot("customized-numbering");
 }
 
 // The window holds the paragraph border command on no menu; run as the

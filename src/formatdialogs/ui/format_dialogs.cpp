@@ -11,6 +11,7 @@
 #include "formatdialogs/format_rules.h"
 #include "formatdialogs/ui/background_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
+#include "formatdialogs/ui/para_list_dialog.h"
 #include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/page_setup_dialog.h"
