@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -316,6 +318,14 @@ TEST_F(FormatWindowTest, CustomizeListNumberPicturesAndLevels) {
     form.btnImage->click();
     EXPECT_FALSE(form.imgPicture->pixmap().isNull());
     Shot(&form, "TfrmRVParaList-picture");
+    // The first level's sample in the preview is a link that chooses it.
+    QTextCursor link = form.rvPreview->document()->find(u"Text"_s);
+    EXPECT_FALSE(link.isNull());
+    EXPECT_TRUE(link.charFormat().isAnchor());
+    link.setPosition(link.selectionStart() + 1);
+    QTest::mouseClick(form.rvPreview->viewport(), Qt::LeftButton, {}, form.rvPreview->cursorRect(link).center());
+    EXPECT_EQ(form.lstLevels->currentRow(), 0);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgNumber);
     Click(form, "btnOk");
     return form.result();
   });
