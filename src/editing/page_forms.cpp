@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
@@ -69,6 +70,14 @@ bool ReplaceDocumentUndoably(rv::TCustomRichView& from, rv::TCustomRichViewEdit&
   return ok;
 }
 
+// The page XML is UTF-8; a file declaring an 8-bit code page is read through
+// that code page by the tree, which the well-formedness check cannot follow.
+bool DeclaresUnicode(const QByteArray& xml) {
+  static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']\\s*(UTF-8|UTF-16)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return decl.match(QString::fromLatin1(xml.left(200))).hasMatch();
+}
+
 }  // namespace
 
 void WritePageDocumentToTag(rv::TCustomRichView& view, rv::TXMLTag* tag) {
@@ -116,8 +125,18 @@ QByteArray PageToXml(rv::TCustomRichView* nonscroll, rv::TCustomRichView& scroll
   return tree.SaveToBytes(false);
 }
 
+bool XmlIsWellFormed(const QByteArray& xml, TXmlFault* fault) {
+  QXmlStreamReader reader(xml);
+  reader.setNamespaceProcessing(false);
+  reader.setEntityExpansionLimit(0);
+  while (!reader.atEnd()) reader.readNext();
+  if (!reader.hasError()) return true;
+  if (fault) *fault = TXmlFault{reader.lineNumber(), reader.columnNumber(), reader.errorString()};
+  return false;
+}
+
 TPageXmlResult LoadPageXml(const QByteArray& xml, rv::TCustomRichViewEdit& nonscroll, rv::TCustomRichViewEdit& scroll,
-                           QString* error) {
+                           QString* error, TXmlFault* fault) {
   const auto fail = [error](TPageXmlResult result, const QString& why) {
     if (error) *error = why;
     return result;
@@ -133,6 +152,11 @@ TPageXmlResult LoadPageXml(const QByteArray& xml, rv::TCustomRichViewEdit& nonsc
   if (!root) return fail(TPageXmlResult::NotOurXml, QStringLiteral("no \"topic\" element"));
   rv::TXMLTag* bodyTag = root->Items.FindTagByName(kScroll);
   if (!bodyTag) return fail(TPageXmlResult::NotOurXml, QStringLiteral("no \"helptextscroll\" element"));
+  if (TXmlFault where; DeclaresUnicode(xml) && !XmlIsWellFormed(xml, &where)) {
+    if (fault) *fault = where;
+    return fail(TPageXmlResult::Malformed,
+                QStringLiteral("line %1, column %2: %3").arg(where.Line).arg(where.Column).arg(where.Message));
+  }
   rv::TXMLTag* topTag = root->Items.FindTagByName(kNonscroll);
 
   // Both documents are read into scratch editors first: a fault in either leaves the page as it was.

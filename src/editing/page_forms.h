@@ -36,15 +36,26 @@ void RepairBullets(rv::TRVStyle& style);
 // stays empty).
 QByteArray PageToXml(rv::TCustomRichView* nonscroll, rv::TCustomRichView& scroll, const QString& projectName);
 
-enum class TPageXmlResult { Loaded, NotOurXml, Refused, BadContent };
+// Where a text stops being well-formed XML (lines and columns from 1).
+struct TXmlFault {
+  qint64 Line = 0;
+  qint64 Column = 0;
+  QString Message;
+};
+// True when xml is one well-formed document; otherwise fault tells where and why.
+bool XmlIsWellFormed(const QByteArray& xml, TXmlFault* fault = nullptr);
+
+enum class TPageXmlResult { Loaded, NotOurXml, Refused, BadContent, Malformed };
 // Reads a page XML into the editors. Nothing changes unless the whole file
 // reads: a DTD or an entity declaration is refused, the root must be "topic"
-// (any letter case) and hold "helptextscroll"; without "helptextnonscroll"
-// the non-scrolling region stays as it is. Each region is replaced as one
-// editing step of its editor: Undo gives back the page as it was. error tells
-// what was wrong.
+// (any letter case) and hold "helptextscroll", and the text must be
+// well-formed to its end (a fault after the body's start would otherwise give
+// a page cut short); without "helptextnonscroll" the non-scrolling region
+// stays as it is. Each region is replaced as one editing step of its editor:
+// Undo gives back the page as it was. error tells what was wrong, fault where
+// a Malformed text goes wrong.
 TPageXmlResult LoadPageXml(const QByteArray& xml, rv::TCustomRichViewEdit& nonscroll, rv::TCustomRichViewEdit& scroll,
-                           QString* error = nullptr);
+                           QString* error = nullptr, TXmlFault* fault = nullptr);
 
 // The second file of a template pair: "Page.tqt" -> "PageNonscroll.tqt".
 QString NonscrollTemplateName(const QString& bodyFile);

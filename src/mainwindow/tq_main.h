@@ -36,6 +36,7 @@ class QSplitter;
 class QTabWidget;
 class QPlainTextEdit;
 class QToolBar;
+class QToolButton;
 
 namespace zdb {
 class TDataSetModel;
@@ -381,9 +382,21 @@ class TfrmMain : public QMainWindow {
   void mnuPopSaveAsClick(const QString& kind);
   void mnuPopSaveXMLClick();
   void mnuLoadXMLClick();
-  // The XML tab chosen: its view shows the page's XML.
+  // --- the XML tab beside the page editors (tq_main_xml_view.cpp) ---
+  // The XML tab chosen: its memo shows the page's XML, ready to be edited.
   void pcRtfTabClick();
+  void fldXMLChange();
+  void btnXMLCutClick();
+  void btnXMLCopyClick();
+  void btnXMLPasteClick();
+  void btnXMLUndoClick();
+  void btnXMLRedoClick();
+  void btnXMLFindClick();
+  void btnXMLReplaceClick();
+  // Save Changes: the page is read again from the memo's XML.
+  void btnSaveXMLClick();
   QPlainTextEdit* fldXML = nullptr;
+  QToolButton* btnSaveXML = nullptr;
   // --- the editors' plain-text paste and the edit-field menu (tq_main_clipboard.cpp) ---
   // popEdit: Cut, Copy, Paste, Paste as Plain Text, Select All on the focused control.
   QMenu* popEdit = nullptr;
@@ -397,11 +410,17 @@ class TfrmMain : public QMainWindow {
   void mnuInsertImageClick();
   // The insert-image dialog, then the chosen picture as a page image at the
   // caret of editor, as one undoable step. A page editor's pictures get the
-  // page's picture commands; another editor's (the Global Changes snippet)
-  // stay plain pictures, which the commands on the page editors never reach.
+  // page's picture commands; a translation editor's come from the
+  // translation's images folder and mark the translated page modified;
+  // another editor's (the Global Changes snippet) stay plain pictures, which
+  // the commands on the page editors never reach.
   void InsertPictureAtCaret(rv::TRichViewEditWidget* editor, bool pageEditor);
   // The writable editor the picture commands act on; nullptr while none is or a page is being saved.
   rv::TRichViewEditWidget* PictureTarget() const;
+  // One of the translated page's two editors (rvTrNonscroll, rvTrScroll).
+  bool IsTranslationEditor(const rv::TRichViewEditWidget* view) const;
+  // Where a translated page's pictures live: DirTrSharedImages, or the project's when none is set.
+  QString TrImagesFolder() const;
   void UpdatePictureCommands();
   // Before a paste into a page editor: pictures on the clipboard become files of the images folder.
   void SavePastedPicturesAsFiles();
@@ -729,6 +748,16 @@ class TfrmMain : public QMainWindow {
   void ConnectKeywordDialogs();
   // tq_main_page_forms.cpp
   void ConnectPageFormCommands();
+  // tq_main_xml_view.cpp: the XML tab's bar and memo; a page loaded while
+  // the tab shows is shown there in its turn.
+  void BuildXmlView();
+  void XmlViewFollowPage(TPageNotice notice);
+  // The editors were just filled from a page XML (a file or the XML tab):
+  // shown, marked modified and saved.
+  void PageReadFromXml();
+  // The page the memo's XML was taken from: popup or topic, and its id.
+  bool FXmlViewPopup = false;
+  int FXmlViewPageId = 0;
   // The title of the page in the editors (topic or popup row).
   QString PageTitleForExport() const;
   // tq_main_spelling.cpp

@@ -29,6 +29,7 @@
 #include "app/diagnostic_log.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/navigation/page_hints.h"
+#include "mainwindow/theme_icon.h"
 #include "mainwindow/unbuilt_commands.h"
 
 namespace zeruzi {
@@ -46,8 +47,6 @@ struct TBarButton {
   const char* icon;
   QStyle::StandardPixmap fallback;
 };
-
-constexpr QStyle::StandardPixmap kNoPicture = QStyle::SP_CustomBase;
 
 // nullptr entries are separators.
 const TBarButton kBarButtons[] = {
@@ -167,14 +166,6 @@ void UseIconThemes() {
     QIcon::setFallbackThemeName(kFallbackIconTheme);
 }
 
-QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
-  UseIconThemes();
-  const QString themeName = QString::fromLatin1(name);
-  if (QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
-  const QString symbolic = themeName + QStringLiteral("-symbolic");
-  if (QIcon::hasThemeIcon(symbolic)) return QIcon::fromTheme(symbolic);
-  return fallback == kNoPicture ? QIcon() : style->standardIcon(fallback);
-}
 
 // Runs a routine whenever the pointer enters the watched widget.
 class TEnterWatch : public QObject {
@@ -192,6 +183,15 @@ class TEnterWatch : public QObject {
 };
 
 }  // namespace
+
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
+  UseIconThemes();
+  const QString themeName = QString::fromLatin1(name);
+  if (QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
+  const QString symbolic = themeName + QStringLiteral("-symbolic");
+  if (QIcon::hasThemeIcon(symbolic)) return QIcon::fromTheme(symbolic);
+  return fallback == kNoPicture ? QIcon() : style->standardIcon(fallback);
+}
 
 void TfrmMain::BuildMainToolbar() {
   barMain = new QToolBar(this);

@@ -376,6 +376,9 @@ void TfrmMain::mnuVariablesClick() {
   try {
     if (!dm || Busy || !dm->db->Connected()) return;
     TfrmVariables dialog(*dm->db, Project->Hooks.GetResponse, this);
+    // A variable's pictures are plain pictures of the project's images folder.
+    dialog.SetImageInserter(plIni.DirSharedImages,
+                            [this](rv::TRichViewEditWidget& editor) { InsertPictureAtCaret(&editor, false); });
     ExecModal(dialog, QStringLiteral("TfrmVariables"));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuVariablesClick exception: ") + What(e));

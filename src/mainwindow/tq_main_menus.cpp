@@ -188,6 +188,8 @@ void TfrmMain::BuildMenus() {
                {"mnuFormatNumbering", "Numbering", "IDS_NUMBERING", "IDS_NUMBERING_HINT", {}},
                {"mnuFormatBulletsAndNumbering", "Bullets and Numbering...", "IDS_BULLETS_AND_NUMBERING",
                 "IDS_BULLETS_AND_NUMBERING_HINT", {}},
+               {"mnuFormatObjectProperties", "Object P&roperties...", "IDS_OBJECT_PROPERTIES",
+                "IDS_OBJECT_PROPERTIES_HINT", {}},
                {"mnuStyleGallery", "Style &Gallery", "IDS_STYLE_GALLERY", "IDS_STYLE_GALLERY_HINT", {}},
                {"mnuConvertToUnicode", "Convert to &Unicode", "IDS_CONVERT_TO_UNICODE", "IDS_CONVERT_TO_UNICODE_HINT", {}},
                {"mnuFormatGlobalChanges", "Global Changes", "IDS_GLOBAL_CHANGES", nullptr, {}}});

@@ -152,6 +152,7 @@ void TfrmMain::ShowPageNotice(TPageNotice notice) {
   pnlRvEdits->setVisible(notice == TPageNotice::None);
   for (const auto& [panel, shownFor] : panels)
     if (panel && shownFor == notice) panel->show();
+  XmlViewFollowPage(notice);
 }
 
 void TfrmMain::btnMakeHeadingEditableClick() {

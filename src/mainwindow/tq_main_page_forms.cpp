@@ -10,8 +10,8 @@
 // documents folder). A file that cannot be written is reported. Load Page
 // From > XML reads a page XML; a file that is not one, or that declares a DTD
 // or entities, is refused before anything changes, and a loaded page is
-// saved as after any edit. The XML tab beside the editors shows the page's
-// XML as it stands when the tab is chosen (read only).
+// saved as after any edit. The XML tab beside the editors is
+// tq_main_xml_view.cpp.
 #include "mainwindow/tq_main.h"
 
 #include "pages/document_checks.h"
@@ -22,12 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QSyntaxHighlighter>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
@@ -81,42 +77,6 @@ bool WriteWhole(const QString& file, const QByteArray& bytes) {
   return out.commit();
 }
 
-// The XML memo's colours: elements, attribute names, quoted values, comments.
-class TXmlHighlighter : public QSyntaxHighlighter {
- public:
-  using QSyntaxHighlighter::QSyntaxHighlighter;
-
- protected:
-  void highlightBlock(const QString& text) override {
-    const auto colour = [](const QColor& c, bool bold = false, bool italic = false) {
-      QTextCharFormat f;
-      f.setForeground(c);
-      if (bold) f.setFontWeight(QFont::Bold);
-      f.setFontItalic(italic);
-      return f;
-    };
-    static const QRegularExpression tag(QStringLiteral("</?[A-Za-z_][\\w.-]*|/?>|<\\?xml|\\?>"));
-    static const QRegularExpression attr(QStringLiteral("\\b[\\w-]+(?==)"));
-    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|'[^']*'"));
-    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"));
-    const struct {
-      const QRegularExpression* re;
-      QTextCharFormat format;
-    } rules[] = {{&tag, colour(Qt::darkCyan)}, {&attr, colour(QColor(0x80, 0, 0))}, {&quoted, colour(Qt::blue)},
-                 {&comment, colour(Qt::gray, false, true)}};
-    for (const auto& rule : rules)
-      for (auto it = rule.re->globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        setFormat(int(m.capturedStart()), int(m.capturedLength()), rule.format);
-      }
-    for (const char* name : {"helptextscroll", "helptextnonscroll", "document"}) {
-      const QString n = QString::fromLatin1(name);
-      for (qsizetype at = text.indexOf(n); at >= 0; at = text.indexOf(n, at + n.size()))
-        setFormat(int(at), int(n.size()), colour(name[8] == 's' ? QColor(0x80, 0, 0) : QColor(0x80, 0, 0x80), true));
-    }
-  }
-};
-
 }  // namespace
 
 QString TfrmMain::PageTitleForExport() const {
@@ -165,34 +125,7 @@ void TfrmMain::ConnectPageFormCommands() {
     add(loadFrom, "mnuPopXML", QStringLiteral("XML"), [this] { mnuLoadXMLClick(); });
   }
 
-  // The XML tab: a read-only view of the page's XML.
-  QLayout* layout = tsXML->layout() ? tsXML->layout() : new QVBoxLayout(tsXML);
-  layout->setContentsMargins(0, 0, 0, 0);
-  fldXML = new QPlainTextEdit(tsXML);
-  fldXML->setObjectName(QStringLiteral("fldXML"));
-  fldXML->setReadOnly(true);
-  fldXML->setLineWrapMode(QPlainTextEdit::NoWrap);
-  fldXML->setTabStopDistance(4 * fldXML->fontMetrics().horizontalAdvance(u' '));
-  QFont mono(QStringLiteral("Liberation Mono"));
-  mono.setStyleHint(QFont::Monospace);
-  fldXML->setFont(mono);
-  new TXmlHighlighter(fldXML->document());
-  layout->addWidget(fldXML);
-  connect(pcRtf, &QTabWidget::currentChanged, this, [this] {
-    if (pcRtf->currentWidget() == tsXML) pcRtfTabClick();
-  });
-}
-
-void TfrmMain::pcRtfTabClick() {
-  try {
-    if (!PageEditors || !fldXML) return;
-    const bool popup = PageEditors->Core && PageEditors->Core->PopupInEditors;
-    const QByteArray xml =
-        PageToXml(popup ? nullptr : &PageEditors->rvNonscroll, PageEditors->rvScroll, dm ? dm->mw.fldProject : QString());
-    fldXML->setPlainText(QString::fromUtf8(xml));
-  } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("pcRtfTabClick exception: ") + What(e));
-  }
+  BuildXmlView();
 }
 
 void TfrmMain::mnuPopSaveAsClick(const QString& kindName) {
@@ -330,17 +263,21 @@ void TfrmMain::mnuLoadXMLClick() {
                            MB_OK | MB_ICONWARNING, this);
       return;
     }
-    for (rv::TRichViewEditWidget* view : {PageEditors->rvNonscrollView, PageEditors->rvScrollView})
-      if (view) view->RefreshView();
-    PageEditors->rvScroll.Modified = true;
-    PageEditors->Core->rvScrollChange();
-    // The author asked for this page: it is saved without a question.
-    if (PageEditors->Core->PopupInEditors) PageEditors->Core->SavePopupHelpText(true);
-    else PageEditors->Core->SaveTopicHelpText(true);
+    PageReadFromXml();
     IniWriteString(plIni.IniFile, kLastUsed, QStringLiteral("SaveAsXML"), QFileInfo(file).absolutePath() + u'/');
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuLoadXMLClick exception: ") + What(e));
   }
+}
+
+void TfrmMain::PageReadFromXml() {
+  for (rv::TRichViewEditWidget* view : {PageEditors->rvNonscrollView, PageEditors->rvScrollView})
+    if (view) view->RefreshView();
+  PageEditors->rvScroll.Modified = true;
+  PageEditors->Core->rvScrollChange();
+  // The author asked for this page: it is saved without a question.
+  if (PageEditors->Core->PopupInEditors) PageEditors->Core->SavePopupHelpText(true);
+  else PageEditors->Core->SaveTopicHelpText(true);
 }
 
 }  // namespace zeruzi

@@ -5,7 +5,8 @@
 // project's images folder (editing/picture_insert.h says how names are kept
 // safe) and a page image naming that file goes in at the caret of the page
 // editor the author works in, as one undoable step that marks the page
-// modified. The command rests while no writable page editor is the target or
+// modified. In a translation editor the picture goes into the translation's
+// images folder and marks the translated page modified instead. The command rests while no writable page editor is the target or
 // a page is being saved.
 //
 // A right-click on a picture in a page editor, in the body or in a table
@@ -37,6 +38,8 @@
 #include "editing/ui/tq_save_image.h"
 #include "platform/image/image.h"
 #include "mainwindow/tq_main_road.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include "translation/workspace/tr_page_core.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -375,7 +378,17 @@ rv::TRichViewEditWidget* TfrmMain::PictureTarget() const {
   rv::TRichViewEditWidget* view = EditingTarget();
   if (!view || view->Editor().ReadOnly) return nullptr;
   if (PageEditors && PageEditors->Core && PageEditors->Core->PageSaving) return nullptr;
+  // A translated page referenced from another project, or one still loading, takes no picture.
+  if (IsTranslationEditor(view) && (TrPages->Core->ReadOnly || !TrPages->Core->BO_TR_DOCS_LOADED)) return nullptr;
   return view;
+}
+
+bool TfrmMain::IsTranslationEditor(const rv::TRichViewEditWidget* view) const {
+  return view && TrPages && TrPages->Core && (view == TrPages->rvTrScrollView || view == TrPages->rvTrNonscrollView);
+}
+
+QString TfrmMain::TrImagesFolder() const {
+  return plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages;
 }
 
 void TfrmMain::UpdatePictureCommands() {
@@ -435,8 +448,11 @@ void TfrmMain::InsertPictureAtCaret(rv::TRichViewEditWidget* editor, bool pageEd
   try {
     QPointer<rv::TRichViewEditWidget> view = editor;
     if (!view) return;
+    // A translated page's pictures live in the translation's images folder.
+    const bool translation = IsTranslationEditor(view);
+    if (translation) pageEditor = false;
     THotSpots shgHotspots;
-    const QString target = ChoosePictureForPage(false, &shgHotspots);
+    const QString target = ChoosePictureForPage(false, &shgHotspots, translation ? TrImagesFolder() : QString());
     if (target.isEmpty()) return;
     if (!view) return;
     const QString name = QFileInfo(target).fileName();
@@ -462,7 +478,12 @@ void TfrmMain::InsertPictureAtCaret(rv::TRichViewEditWidget* editor, bool pageEd
     view->SyncCaretFromModel();
     view->viewport()->update();
     view->setFocus();
-    if (pageEditor) UpdateEditingCommands();
+    if (translation && TrPages && TrPages->Core) {
+      // The editor's change event may be held back by the insertion; leaving the page must ask to save.
+      TrPages->Core->EditorChanged();
+      view->Editor().Modified = true;
+    }
+    if (pageEditor || translation) UpdateEditingCommands();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuInsertImageClick exception: ") + QString::fromUtf8(e.what()));
   }

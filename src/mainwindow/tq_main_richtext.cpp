@@ -99,6 +99,9 @@ void TfrmMain::ConnectRichTextCommands() {
   add("mnuTableInsert", "mnuTableInsertClick", asking(new rv::TrvActionInsertTable(owner)), Always);
   add("mnuTableSplitCells", "mnuTableSplitCellsClick", asking(new rv::TrvActionTableSplitCells(owner)), CaretInTable);
   add("mnuTableProperties", "mnuTablePropertiesClick", asking(new rv::TrvActionTableProperties(owner)), CaretInTable);
+  // The picture, line or table at the caret.
+  add("mnuFormatObjectProperties", "mnuFormatObjectPropertiesClick", asking(new rv::TrvActionItemProperties(owner)),
+      [](const rv::TCustomRichViewEdit& edit) { return rv::TrvActionItemProperties::CanExecute(edit); });
   // The gallery's lists become the list commands' next lists.
   auto* gallery = new rv::TrvActionParaList(owner);
   gallery->Bullets = owner->bullets;

@@ -13,7 +13,6 @@
 #include <QMenu>
 
 #include "app/diagnostic_log.h"
-#include "app/plini.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/richviewedit.h"
@@ -96,8 +95,7 @@ void TfrmMain::mnuPopTrResetImagetoOriginalSizeClick() {
 void TfrmMain::mnuPopTrReplaceImageClick() {
   RunTrPictureCommand("mnuPopTrReplaceImageClick", [this](rv::TRichViewEditWidget& view, rv::TCustomRichViewEdit&,
                                                            int itemNo, TtqHotImage& image) {
-    const QString folder = plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages;
-    const QString target = ChoosePictureForPage(true, nullptr, folder);
+    const QString target = ChoosePictureForPage(true, nullptr, TrImagesFolder());
     if (target.isEmpty()) return false;
     // The dialog was modal: the picture and its place are as they were.
     const bool replaced = PointPageImageAt(view, itemNo, image, target);

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace zdb {
@@ -206,10 +207,21 @@ class TPageEditorCore {
   TConditionLook ConditionLook(const QString& caption);
   void ShowNotice(TPageNotice notice);
 
+  // The undo steps of a page the author left, kept for the session with the
+  // documents they apply to; a page that comes back unchanged gets them again.
+  struct TKeptUndo {
+    QByteArray Scroll, Nonscroll;
+    rv::TCustomRichViewEdit::TUndoHistory ScrollSteps, NonscrollSteps;
+  };
+  void KeepUndoOfLoadedPage();
+  void RestoreKeptUndo();
+
   Tdm& dm;
   TPageWindow& window;
   // A region of the loaded page could not be read: the page is kept as stored.
   bool FLoadFailed = false;
+  // By project data folder and page ID.
+  std::map<std::pair<QString, int>, TKeptUndo> FKeptUndo;
 };
 
 }  // namespace zeruzi

@@ -24,6 +24,7 @@
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -41,6 +42,19 @@ QString ReferencedNotice(Tdm& dm, int registerId) {
   if (dm.dsRegister->Locate(QStringLiteral("ID"), registerId))
     projectName = dm.dsRegister->FieldByName(QStringLiteral("ReferencedProject")).AsString();
   return LoadStrWV(QStringLiteral("IDS_PAGE_REFERENCED_FROM_FOLLOWING_PROJECT"), projectName);
+}
+
+// The folder the pictures of the page being loaded come from: the project's
+// Images folder, or for a page referenced from a registered project the
+// Images folder beside that project's database (the project's own when the
+// register no longer has the row).
+QString PageImagesFolder(Tdm& dm, int registerId) {
+  if (registerId <= 0) return plIni.DirSharedImages;
+  if (!dm.dsRegister->Active()) dm.dsRegister->Open();
+  if (!dm.dsRegister->Locate(QStringLiteral("ID"), registerId)) return plIni.DirSharedImages;
+  const QString database = QDir::fromNativeSeparators(dm.dsRegister->FieldByName(QStringLiteral("FolderPath")).AsString() +
+                                                      dm.dsRegister->FieldByName(QStringLiteral("FolderPath2")).AsString());
+  return QDir(QFileInfo(database).absolutePath()).filePath(QStringLiteral("Images"));
 }
 
 template <class F>
@@ -152,13 +166,14 @@ void TPageEditorCore::RebuildConditionMarkers() {
 
 void TPageEditorCore::AfterDocumentLoad(rv::TCustomRichView& editor) {
   RebuildLoadedMarkers(*editor.RVData(), *dm.dsConditions, editor.Color, window.ConditionInclude, window.ConditionExclude);
-  ForEachControl(*editor.RVData(), [this](rv::TRVControl& control) {
+  const QString imagesFolder = PageImagesFolder(dm, ReferencedPage ? ReferencedProjectID : 0);
+  ForEachControl(*editor.RVData(), [this, &imagesFolder](rv::TRVControl& control) {
     if (window.AttachControlEvents) window.AttachControlEvents(control);
     auto* image = dynamic_cast<TtqHotImage*>(&control);
     if (!image || image->ImageName.isEmpty()) return;
     PageImageFiles << QFileInfo(image->ImageName).fileName();
     try {
-      switch (ReloadHotImage(*image, plIni.DirSharedImages)) {
+      switch (ReloadHotImage(*image, imagesFolder)) {
         case THotImageReload::Missing:
           MainLog().LogMessage(QStringLiteral("Image file not found: ") + image->ImageName);
           break;
@@ -189,6 +204,52 @@ void TPageEditorCore::ApplyUnicodeSetting() {
   } catch (const std::exception& e) {
     MainLog().LogMessage(QStringLiteral("EXCEPTION: ApplyUnicodeSetting: ") + What(e));
   }
+}
+
+namespace {
+
+QByteArray DocumentBytes(rv::TRichViewEdit* editor) {
+  QBuffer rvf;
+  rvf.open(QIODevice::WriteOnly);
+  if (editor) editor->SaveRVFToStream(rvf);
+  return rvf.data();
+}
+
+}  // namespace
+
+// Leaving a page: its steps go with the documents as they are now, which is
+// what the page was saved as (or, when the author would not save it, a
+// state the stored page no longer matches, so the steps never come back).
+void TPageEditorCore::KeepUndoOfLoadedPage() {
+  if (I_V5_CURRENTLY_LOADED_TOPIC_ID <= 0 || !window.rvScroll) return;
+  const std::pair<QString, int> key{plIni.CurrentProjectDataPath, I_V5_CURRENTLY_LOADED_TOPIC_ID};
+  TKeptUndo kept;
+  kept.ScrollSteps = window.rvScroll->TakeUndoHistory();
+  if (window.rvNonscroll) kept.NonscrollSteps = window.rvNonscroll->TakeUndoHistory();
+  if (kept.ScrollSteps.IsEmpty() && kept.NonscrollSteps.IsEmpty()) {
+    FKeptUndo.erase(key);
+    return;
+  }
+  kept.Scroll = DocumentBytes(window.rvScroll);
+  kept.Nonscroll = DocumentBytes(window.rvNonscroll);
+  FKeptUndo[key] = std::move(kept);
+}
+
+// The page just loaded gets its kept steps back when both its documents are
+// exactly as they were left; anything else (another author's change, a
+// global change, a page not saved) drops them.
+void TPageEditorCore::RestoreKeptUndo() {
+  const auto it = FKeptUndo.find({plIni.CurrentProjectDataPath, I_V5_CURRENTLY_LOADED_TOPIC_ID});
+  if (it == FKeptUndo.end() || !window.rvScroll) return;
+  TKeptUndo kept = std::move(it->second);
+  FKeptUndo.erase(it);
+  if (IsReadOnly() || DocumentBytes(window.rvScroll) != kept.Scroll ||
+      DocumentBytes(window.rvNonscroll) != kept.Nonscroll) {
+    MainLog().LogMessage(QStringLiteral("RestoreKeptUndo: the page changed since it was left, its undo steps are dropped"));
+    return;
+  }
+  window.rvScroll->RestoreUndoHistory(std::move(kept.ScrollSteps));
+  if (window.rvNonscroll) window.rvNonscroll->RestoreUndoHistory(std::move(kept.NonscrollSteps));
 }
 
 bool TPageEditorCore::IsItOkToContinue(const std::optional<TPageNode>& node, TPageNode& chosen) {
@@ -222,6 +283,7 @@ bool TPageEditorCore::IsItOkToContinue(const std::optional<TPageNode>& node, TPa
     BO_LOADING_TOPIC = true;
     PopupInEditors = false;
     if (window.ShowNonscroll) window.ShowNonscroll(true);
+    if (!PopupInEditors) KeepUndoOfLoadedPage();
     I_V5_CURRENTLY_LOADED_TOPIC_ID = record->TableID;
     PageImageFiles.clear();
     if (window.ShowUnicodeStatus) window.ShowUnicodeStatus(false);
@@ -436,6 +498,7 @@ void TPageEditorCore::LoadTopic(const std::optional<TPageNode>& node) {
       BO_RV_MODIFIED = false;
     }
     if (window.EnableOutputPageProperties) window.EnableOutputPageProperties(!IsReadOnly());
+    if (!FLoadFailed) RestoreKeptUndo();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("LoadTopic exception: ") + What(e));
     MainLog().LogMessage(QStringLiteral("EXCEPTION: LoadTopic exception: ") + What(e));

@@ -91,6 +91,10 @@ TEST_F(PageFormsTest, RefusedFilesChangeNothing) {
       {"a DTD", QByteArray(good).replace("<topic ", "<!DOCTYPE topic [<!ENTITY x \"y\">]>\n<topic "),
        TPageXmlResult::Refused},
       {"not XML", QByteArray("just text"), TPageXmlResult::NotOurXml},
+      // Cut short half way through the body: the tree would give the page's first half.
+      {"cut short", good.left((good.indexOf("<helptextscroll") + good.indexOf("</helptextscroll>")) / 2),
+       TPageXmlResult::Malformed},
+      {"a tag left open", QByteArray(good).replace("</helptextscroll>", ""), TPageXmlResult::Malformed},
   };
   for (const auto& c : cases) {
     rv::TRichViewEdit top2, body2;
@@ -102,6 +106,29 @@ TEST_F(PageFormsTest, RefusedFilesChangeNothing) {
     EXPECT_EQ(TextOf(top2), u"keep top"_s) << c.what;
     EXPECT_EQ(TextOf(body2), u"keep body"_s) << c.what;
   }
+}
+
+TEST_F(PageFormsTest, AMalformedTextSaysWhereItGoesWrong) {
+  const QByteArray xml = PageToXml(&top, body, u"Demo"_s);
+  const QList<QByteArray> lines = xml.split('\n');
+  qsizetype bodyLine = -1;  // from 0
+  for (qsizetype i = 0; i < lines.size() && bodyLine < 0; ++i)
+    if (lines[i].contains("<helptextscroll")) bodyLine = i;
+  ASSERT_GT(bodyLine, 0);
+  // One line after the body's start, an element closed by the wrong name.
+  QList<QByteArray> broken = lines;
+  broken.insert(bodyLine + 1, "<para></wrong>\r");
+  TXmlFault fault;
+  EXPECT_FALSE(XmlIsWellFormed(broken.join('\n'), &fault));
+  EXPECT_EQ(fault.Line, bodyLine + 2);
+  EXPECT_FALSE(fault.Message.isEmpty());
+  rv::TRichViewEdit top2, body2;
+  TXmlFault fromLoad;
+  QString why;
+  EXPECT_EQ(LoadPageXml(broken.join('\n'), top2, body2, &why, &fromLoad), TPageXmlResult::Malformed);
+  EXPECT_EQ(fromLoad.Line, fault.Line);
+  EXPECT_TRUE(why.contains(QString::number(fault.Line))) << why.toStdString();
+  EXPECT_TRUE(XmlIsWellFormed(xml));
 }
 
 TEST_F(PageFormsTest, RootInOtherCaseLoadsAndAMissingNonscrollKeepsTheRegion) {

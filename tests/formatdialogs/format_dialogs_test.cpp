@@ -23,6 +23,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -1062,6 +1065,72 @@ TEST_F(FormatDialogsTest, SymbolDialogInsertsTheChosenCharacterInItsFont) {
   // the caret's font keeps the caret's font name).
   EXPECT_EQ(QFontInfo(QFont(FontOf(0).FontName)).family(), font);
   EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// The blocks of the Basic Multilingual Plane, each as many rows as its
+// characters need; a cell past a block's end, or half of a surrogate pair,
+// is no character and Insert is off; the zoom panel shows the selected
+// character over its cell once the grid has the focus.
+TEST_F(FormatDialogsTest, SymbolDialogShowsTheBlocksOfThePlaneWithTheZoomPanel) {
+  TfrmRVInsertSymbol form;
+  EXPECT_EQ(form.cmbBlock->count(), 122);
+  for (const char* name : {"Thaana", "Devanagari", "Hiragana", "CJK Unified Ideographs", "Hangul Syllables",
+                           "High Surrogates", "Private Use Area", "Specials"})
+    EXPECT_GE(form.cmbBlock->findText(QString::fromLatin1(name)), 0) << name;
+  EXPECT_EQ(form.cmbBlock->itemText(1), u"Basic Latin"_s);
+  EXPECT_EQ(form.cmbBlock->itemText(121), u"Specials"_s);
+
+  form.show();
+  form.dg->setFocus();
+  QApplication::processEvents();
+  const struct {
+    const char* block;
+    int rows;
+    int emptyCells;
+  } cases[] = {{"Latin Extended-A", 5, 12}, {"Thaana", 3, 20}, {"Basic Latin", 4, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block);
+    form.cmbBlock->setCurrentIndex(form.cmbBlock->findText(QString::fromLatin1(c.block)));
+    QAbstractItemModel* model = form.dg->model();
+    ASSERT_EQ(model->rowCount(), c.rows);
+    // The first cell: a character, Insert on, its code shown.
+    EXPECT_FALSE(form.Symbol().isNull());
+    EXPECT_TRUE(form.btnOk->isEnabled());
+    EXPECT_TRUE(form.Label1->text().startsWith(u"Character code: Unicode "_s)) << form.Label1->text().toStdString();
+    // The last cells of the last row are none.
+    form.dg->setCurrentIndex(model->index(c.rows - 1, 27 - c.emptyCells + 1));
+    EXPECT_TRUE(form.Symbol().isNull());
+    EXPECT_EQ(form.Label1->text(), u"(no character)"_s);
+    EXPECT_FALSE(form.btnOk->isEnabled());
+    form.dg->setCurrentIndex(model->index(c.rows - 1, 27 - c.emptyCells));
+    EXPECT_FALSE(form.Symbol().isNull());
+    EXPECT_TRUE(form.btnOk->isEnabled());
+  }
+
+  form.cmbBlock->setCurrentIndex(form.cmbBlock->findText(u"High Surrogates"_s));
+  EXPECT_TRUE(form.Symbol().isNull()) << "half a surrogate pair is not inserted";
+  EXPECT_FALSE(form.btnOk->isEnabled());
+
+  form.SelectSymbol(QChar(0x0915));  // Devanagari KA
+  EXPECT_EQ(form.cmbBlock->currentText(), u"Devanagari"_s);
+  auto* zoom = form.findChild<QWidget*>(u"ZoomPanel"_s);
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_TRUE(zoom->isVisible());
+  const auto onForm = [&form](const QRect& r) { return QRect(form.dg->viewport()->mapTo(&form, r.topLeft()), r.size()); };
+  const QRect cell = form.dg->visualRect(form.dg->currentIndex());
+  EXPECT_TRUE(zoom->geometry().contains(onForm(cell))) << "the panel covers the selected cell";
+  EXPECT_GE(zoom->height(), cell.height() + 20);
+  shots::Shot(&form, "symbol-dialog-zoom");
+  // Clicks go through the panel to the grid.
+  const QModelIndex next = form.dg->model()->index(form.dg->currentIndex().row(), form.dg->currentIndex().column() + 1);
+  const QRect nextCell = form.dg->visualRect(next);
+  const QPoint underPanel(nextCell.left() + 4, nextCell.center().y());
+  ASSERT_TRUE(zoom->geometry().contains(form.dg->viewport()->mapTo(&form, underPanel)));
+  EXPECT_EQ(form.childAt(form.dg->viewport()->mapTo(&form, underPanel)), form.dg->viewport())
+      << "a click there reaches the grid";
+  QTest::mouseClick(form.dg->viewport(), Qt::LeftButton, {}, underPanel);
+  EXPECT_EQ(form.dg->currentIndex(), next);
+  EXPECT_EQ(form.Symbol(), QChar(0x0916));
 }
 
 }  // namespace

@@ -23,14 +23,20 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QStackedWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include "common/demo_window_test.h"
+#include "formatdialogs/format_window_fixture.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
+#include "formatdialogs/ui/para_list_dialog.h"
 #include "formatdialogs/ui/para_dialog.h"
 #include "formatdialogs/ui/background_dialog.h"
 #include "formatdialogs/ui/color_grid.h"
@@ -54,61 +60,7 @@ namespace zeruzi {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class FormatWindowTest : public test::DemoWindowTest {
- protected:
-  // Opens a page, types word at the start of its body and selects it.
-  void TypeAndSelect(const QString& word) {
-    const int page = PageId(u"Writing pages"_s);
-    ASSERT_GT(page, 0);
-    Select(page);
-    StartOfBody();
-    Type(word + u' ');
-    Key(Qt::Key_Home);
-    for (int i = 0; i < word.size(); ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
-  }
-  rv::TRVTableItemInfo* FirstTable() const {
-    rv::TRVTableItemInfo* table = nullptr;
-    BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
-      if (d->GetItem(i)->Kind() == rv::TRVItemKind::Table) table = static_cast<rv::TRVTableItemInfo*>(d->GetItem(i));
-      return table == nullptr;
-    });
-    return table;
-  }
-  // Saves the project, closes the window and compiles it to HTML Help: the
-  // compiled page that holds word.
-  QString SavedAndCompiledPage(const QString& word) {
-    window->Action(u"mnuFileSaveProject"_s)->trigger();
-    Close();
-    QString printed;
-    EXPECT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
-    return FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
-                            [&word](const QString& text) { return text.contains(word); });
-  }
-  // The last item of the body whose text starts with word; -1 when none does.
-  int ItemStarting(const QString& word) const {
-    const rv::TCustomRVData& d = *BodyEditor().RVData();
-    int found = -1;
-    for (int i = 0; i < d.ItemCount(); ++i)
-      if (d.GetItemText(i).startsWith(word)) found = i;
-    return found;
-  }
-  // Runs the command of the menu item name with the dialog formName scripted.
-  void Run(const char* name, const char* formName, std::function<void(QDialog&)> act) {
-    QAction* item = Item(name);
-    ASSERT_NE(item, nullptr) << name;
-    window->UpdateEditingCommands();
-    ASSERT_TRUE(item->isEnabled()) << name;
-    dialogs->ExpectForm(QString::fromLatin1(formName), [this, formName, act](QDialog& d) {
-      Shot(&d, formName);
-      act(d);
-      return d.result();
-    });
-    item->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(dialogs->AllConsumed()) << name;
-  }
-};
+using test::FormatWindowTest;
 
 TEST_F(FormatWindowTest, FontAndSymbolFromTheMenus) {
   Open();
@@ -201,7 +153,7 @@ TEST_F(FormatWindowTest, TableInsertSplitAndRowsFromTheTableMenu) {
     EXPECT_EQ(form.seCellPadding->text(), u"1"_s);
     form.cmbTableColor->setCurrentIndex(form.cmbTableColor->findText(u"Light Yellow"_s));
     form.seCellPadding->setText(u"4"_s);
-    form.pc->setCurrentIndex(1);
+    form.pc->setCurrentIndex(fmt::TfrmRVItemProp::tsCells);
     form.rbCenter->click();
     Click(form, "btnOk");
   });
@@ -223,8 +175,27 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
   dialogs->ExpectForm(u"TfrmRVParaList"_s, [this, arrow](QDialog& d) {
     auto& form = static_cast<fmt::TfrmRVParaList&>(d);
     Shot(&form, "TfrmRVParaList");
-    form.txtFormat->setText(arrow);
-    form.cmbFont->setEditText(u"DejaVu Sans"_s);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgBullet);
+    // Entry 4 is an 8-bit Wingdings "v", also on a level that was Unicode.
+    form.rbBullet[4]->click();
+    const rv::TRVListLevel chosen = form.List().Levels[0];
+    EXPECT_EQ(int(chosen.ListType), int(rv::rvlstBullet));
+    EXPECT_EQ(chosen.FormatString, u"v"_s);
+    EXPECT_TRUE(chosen.FormatStringW.isEmpty());
+    EXPECT_EQ(chosen.Font.Name, u"Wingdings"_s);
+    // Another character from the symbol dialog, which opens as the bullet editor.
+    dialogs->ExpectForm(u"TfrmRVInsertSymbol"_s, [arrow](QDialog& s) {
+      auto& symbols = static_cast<fmt::TfrmRVInsertSymbol&>(s);
+      EXPECT_EQ(symbols.windowTitle(), u"Edit Bullet Character"_s);
+      symbols.cmbFont->setCurrentText(u"DejaVu Sans"_s);
+      symbols.SelectSymbol(arrow[0]);
+      Click(symbols, "btnOk");
+      return symbols.result();
+    });
+    form.btnBullet->click();
+    EXPECT_EQ(form.rbBullet[4]->text(), arrow) << "the entry shows the new character";
+    EXPECT_TRUE(form.rvPreview->toPlainText().contains(arrow)) << form.rvPreview->toPlainText().toStdString();
+    Shot(&form, "TfrmRVParaList-bullet");
     Click(form, "btnOk");
     return form.result();
   });
@@ -277,6 +248,110 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
   QFile f(S_CUSTOM_LISTS_FILE);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), before);
+}
+
+// Customize on a numbered list of the gallery: the number page shows the
+// counters as <L1>.., a format typed there numbers the page, a lowered count
+// keeps the further levels, a level turned into a picture bullet takes the
+// picture, and a level switched to a bullet and back keeps its format.
+TEST_F(FormatWindowTest, CustomizeListNumberPicturesAndLevels) {
+  Open();
+  TypeAndSelect(u"Counted"_s);
+  QTemporaryDir dir;
+  const QString png = dir.filePath(u"dot.png"_s);
+  QImage dot(12, 12, QImage::Format_RGB32);
+  dot.fill(Qt::red);
+  ASSERT_TRUE(dot.save(png));
+  dialogs->ExpectForm(u"TfrmRVParaList"_s, [this, png](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVParaList&>(d);
+    EXPECT_EQ(form.seCount->text(), u"9"_s);
+    EXPECT_EQ(form.lstLevels->count(), 9);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgNumber);
+    EXPECT_EQ(form.gbPosition->title().trimmed(), u"Number position"_s);
+    EXPECT_EQ(form.txtFormat->text(), u"<L1>."_s);
+    EXPECT_FALSE(form.seStart->isVisibleTo(&form)) << "a start of 1 hides the box";
+    form.seCount->selectAll();
+    QTest::keyClicks(form.seCount, u"3"_s);
+    QTest::keyClick(form.seCount, Qt::Key_Return);
+    EXPECT_EQ(form.lstLevels->count(), 3);
+
+    // Level 1: "(<L1>)", marker aligned right.
+    form.txtFormat->selectAll();
+    QTest::keyClicks(form.txtFormat, u"(<L1>)"_s);
+    form.cmbAlignment->setFocus();
+    QTest::keyClick(form.cmbAlignment, Qt::Key_Down);
+    EXPECT_EQ(form.cmbAlignment->currentIndex(), 1);
+    EXPECT_TRUE(form.rvPreview->toPlainText().contains(u"(1)"_s)) << form.rvPreview->toPlainText().toStdString();
+
+    // Level 3: the insert button puts the first level's counter in.
+    auto clickRow = [&form](int row) {
+      QListWidgetItem* item = form.lstLevels->item(row);
+      QTest::mouseClick(form.lstLevels->viewport(), Qt::LeftButton, {},
+                        form.lstLevels->visualItemRect(item).center());
+    };
+    clickRow(2);
+    EXPECT_EQ(form.txtFormat->text(), u"<L3>."_s);
+    EXPECT_EQ(form.cmbLevel->count(), 3);
+    EXPECT_FALSE(form.btnInsert->isEnabled()) << "until a level is chosen";
+    form.cmbLevel->setFocus();
+    QTest::keyClick(form.cmbLevel, Qt::Key_Down);
+    EXPECT_TRUE(form.btnInsert->isEnabled());
+    form.txtFormat->setFocus();
+    form.txtFormat->home(false);
+    form.btnInsert->click();
+    EXPECT_EQ(form.txtFormat->text(), u"<L1><L3>."_s);
+    // To a bullet and back: the format comes back.
+    form.cmbListType->setFocus();
+    QTest::keyClick(form.cmbListType, Qt::Key_Home);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgBullet);
+    QTest::keyClick(form.cmbListType, Qt::Key_Down);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgNumber);
+    EXPECT_EQ(form.txtFormat->text(), u"<L1><L3>."_s);
+
+    // Level 2: a picture bullet.
+    clickRow(1);
+    form.cmbListType->setFocus();
+    QTest::keyClick(form.cmbListType, Qt::Key_End);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgImage);
+    EXPECT_EQ(form.gbPosition->title().trimmed(), u"Image position"_s);
+    dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(png));
+    form.btnImage->click();
+    EXPECT_FALSE(form.imgPicture->pixmap().isNull());
+    Shot(&form, "TfrmRVParaList-picture");
+    // The first level's sample in the preview is a link that chooses it.
+    QTextCursor link = form.rvPreview->document()->find(u"Text"_s);
+    EXPECT_FALSE(link.isNull());
+    EXPECT_TRUE(link.charFormat().isAnchor());
+    link.setPosition(link.selectionStart() + 1);
+    QTest::mouseClick(form.rvPreview->viewport(), Qt::LeftButton, {}, form.rvPreview->cursorRect(link).center());
+    EXPECT_EQ(form.lstLevels->currentRow(), 0);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgNumber);
+    Click(form, "btnOk");
+    return form.result();
+  });
+  Run("mnuFormatBulletsAndNumbering", "TfrmRVListGallery", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVListGallery&>(d);
+    form.Choose(1, 2);
+    form.btnCustomize[1]->click();
+  });
+  const rv::TRVStyle& style = *BodyEditor().Style();
+  const rv::TRVListInfo* list = nullptr;
+  for (const rv::TRVListInfo& l : style.ListStyles)
+    if (!l.Levels.isEmpty() && l.Levels[0].FormatString == u"(%0:s)"_s) list = &l;
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Levels.size(), 9) << "the levels past the count stay";
+  EXPECT_EQ(list->Levels[0].MarkerAlignment, 1);
+  EXPECT_EQ(list->Levels[2].FormatString, u"%0:s%2:s."_s);
+  EXPECT_EQ(int(list->Levels[1].ListType), int(rv::rvlstPicture));
+  EXPECT_EQ(list->Levels[1].Picture.Width(), 12);
+  // The page draws the new marker before the paragraph.
+  QString shown;
+  const rv::TCustomRVData& d = *BodyEditor().RVData();
+  for (int i = 0; i < d.ItemCount() && shown.isEmpty(); ++i)
+    if (d.GetItem(i)->Kind() == rv::TRVItemKind::Marker)
+      shown = static_cast<const rv::TRVMarkerItemInfo*>(d.GetItem(i))->DisplayString;
+  EXPECT_EQ(shown, u"(1)"_s);
+  Shot("customized-numbering");
 }
 
 // The window holds the paragraph border command on no menu; run as the

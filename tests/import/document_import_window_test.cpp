@@ -23,7 +23,7 @@
 #include "store/tq_dm.h"
 #include "common/demo_window_test.h"
 #include "common/small_screen.h"
-#include "import/office/office_format_bar.h"
+#include "formatdialogs/ui/format_bar.h"
 #include "import/wizard_frame.h"
 #include "import/htmlfiles/tq_import_html_files.h"
 #include "import/office/topic_markers.h"
@@ -241,7 +241,7 @@ TEST_F(DocumentImportWindowTest, TheFormattingBarChangesTheDocumentBeforeItIsCut
     Click(form, "fldFileButton");
     EXPECT_NE(form.FormatBar, nullptr);
     if (!form.FormatBar) return int(mrCancel);
-    TOfficeFormatBar& bar = *form.FormatBar;
+    TFormatBar& bar = *form.FormatBar;
     for (QToolButton* b : {bar.btnBold, bar.btnItalic, bar.btnUnderline, bar.btnAlignLeft, bar.btnAlignCenter,
                            bar.btnAlignRight, bar.btnNumbering, bar.btnBullets, bar.btnBackColor, bar.btnTextColor}) {
       EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();

@@ -238,6 +238,63 @@ TEST_F(PageEditorsTest, LeavingWithNoDropsTheChange) {
   EXPECT_TRUE(Body().contains(u"Alpha text."_s)) << Body().toStdString();
 }
 
+// Each page keeps its undo steps for the session: back on a page, Ctrl+Z
+// takes back what was typed there before leaving, unless the page the
+// editors got again is not the one left (not saved, or changed meanwhile).
+TEST_F(PageEditorsTest, APageLeftAndShownAgainKeepsItsUndoSteps) {
+  Open();
+  auto undo = [this] {
+    QTest::keyClick(window->PageEditors->rvScrollView, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+  };
+  Select(1);
+  Type(u"Hello "_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  Select(2);
+  Type(u"Other "_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  Select(1);
+  ASSERT_TRUE(Body().contains(u"Hello Alpha text."_s)) << Body().toStdString();
+  EXPECT_FALSE(window->PageEditors->Modified());
+  undo();
+  EXPECT_EQ(Body().trimmed(), u"Alpha text."_s) << "the page's own typing is taken back";
+  EXPECT_TRUE(window->PageEditors->Modified());
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  Select(2);
+  undo();
+  EXPECT_EQ(Body().trimmed(), u"Beta text."_s) << "and the other page's its own";
+  EXPECT_TRUE(dialogs->AllConsumed());
+
+  // Beta saved as it is now; back on it, unchanged.
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  Select(1);
+  Select(2);
+  const struct {
+    const char* why;
+    int answer;  // to the save question on leaving
+    bool changedMeanwhile;
+  } cases[] = {{"left without saving", mrNo, false}, {"changed while away", mrYes, true}};
+  for (const auto& c : cases) {
+    Select(1);
+    Type(u"Again "_s);
+    dialogs->ExpectForm(u"TfrmSave"_s, [&c](QDialog&) { return c.answer; });
+    Select(2);
+    if (c.changedMeanwhile) {
+      zdb::TADOConnection db(nullptr, u"fixture"_s);
+      db.Open(project);
+      db.Execute(u"UPDATE Topics SET RV = ? WHERE ID = 1"_s, {PageDocument(u"Changed elsewhere."_s)});
+      db.Close();
+    }
+    Select(1);
+    const QString shown = Body();
+    undo();
+    EXPECT_EQ(Body(), shown) << c.why << ": nothing to take back";
+    EXPECT_FALSE(window->PageEditors->Modified()) << c.why;
+    Select(2);
+  }
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
 TEST_F(PageEditorsTest, SaveAllSavesThePageOnScreen) {
   Open();
   Select(2);

@@ -28,8 +28,12 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QCheckBox>
+#include <QToolButton>
 #include <QTest>
+#include <QRadioButton>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -49,6 +53,7 @@
 #include "platform/richview/view/rvspell.h"
 #include "platform/spell/spell.h"
 #include "platform/ui/modal.h"
+#include "store/tq_dm.h"
 
 namespace zeruzi {
 namespace {
@@ -377,6 +382,145 @@ TEST_F(TextToolsRoadTest, XmlSavedAndLoadedGivesThePageBack) {
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_THIS_FILE_IS_NOT_OUR_XML"_s, Ok());
   Item("mnuLoadPageFromXML")->trigger();
   EXPECT_EQ(BodyText(), before);
+}
+
+// The XML tab as an author edits in it: clicked open, the words changed with
+// the bar's Replace, Save Changes puts them on the page (one step the
+// editors' Undo takes back, and saved); broken XML is refused with the line of the
+// fault, the caret on it and the author's text kept; cut, paste and undo work
+// on the memo; another page chosen while the tab shows is shown there.
+TEST_F(TextToolsRoadTest, XmlTabEditsAndSavesThePage) {
+  OpenAtPage();
+  Type(u"Saved words "_s);
+  const QString typed = BodyText();
+  QTabBar* tabs = window->pcRtf->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->pcRtf->indexOf(window->tsXML)).center());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->pcRtf->currentWidget(), window->tsXML);
+  QPlainTextEdit* memo = window->fldXML;
+  ASSERT_TRUE(memo->isVisible());
+  EXPECT_FALSE(memo->isReadOnly());
+  const auto button = [this](const char* name) {
+    auto* b = window->tsXML->findChild<QToolButton*>(QString::fromLatin1(name));
+    EXPECT_NE(b, nullptr) << name;
+    EXPECT_TRUE(b && b->isVisible()) << name;
+    return b;
+  };
+  QToolButton* save = button("btnSaveXML");
+  EXPECT_EQ(save->toolTip(), u"Save changes to XML"_s);
+  EXPECT_FALSE(save->isEnabled()) << "nothing to save before the XML is edited";
+  EXPECT_TRUE(memo->toPlainText().contains(u"Saved words"_s));
+
+  // Replace All in the bar's find-and-replace dialog.
+  dialogs->ExpectForm(u"AdvMemoFindReplaceDialog1"_s, [](QDialog& d) {
+    d.findChild<QLineEdit*>(u"edFind"_s)->setText(u"Saved words"_s);
+    d.findChild<QLineEdit*>(u"edReplace"_s)->setText(u"Edited words"_s);
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnReplaceAll"_s), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnClose"_s), Qt::LeftButton);
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_FOUND"_s, Ok());
+  QTest::mouseClick(button("btnXMLReplace"), Qt::LeftButton);
+  EXPECT_TRUE(memo->toPlainText().contains(u"Edited words"_s));
+  EXPECT_FALSE(memo->toPlainText().contains(u"Saved words"_s));
+  EXPECT_EQ(BodyText(), typed) << "the page changes only with Save Changes";
+  ASSERT_TRUE(save->isEnabled());
+  Shot("xml-tab-edited");
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_TRUE(BodyText().startsWith(u"Edited words "_s)) << BodyText().toStdString();
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_TRUE(memo->toPlainText().contains(u"Edited words"_s));
+  // One step the editors' Undo takes back.
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->pcRtf->indexOf(window->tsRvEdit)).center());
+  StartOfBody();
+  ASSERT_TRUE(Item("mnuEditUndo")->isEnabled());
+  Item("mnuEditUndo")->trigger();
+  EXPECT_EQ(BodyText(), typed);
+  Item("mnuEditRedo")->trigger();
+  EXPECT_TRUE(BodyText().startsWith(u"Edited words "_s)) << BodyText().toStdString();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->pcRtf->indexOf(window->tsXML)).center());
+
+  // Saved: the page read again from its row shows the edit (the undo and
+  // redo just made count as a change the author is asked about).
+  const int page = PageId(u"Writing pages"_s);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrNo); });
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->pcRtf->currentWidget(), window->tsXML);
+  EXPECT_FALSE(memo->toPlainText().contains(u"Edited words"_s)) << "the memo follows the page chosen";
+  Select(page);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(BodyText().startsWith(u"Edited words "_s)) << BodyText().toStdString();
+  EXPECT_TRUE(memo->toPlainText().contains(u"Edited words"_s));
+
+  // Broken XML: refused, the line named, the caret on it, the text kept.
+  const QString good = memo->toPlainText();
+  const int endLine = int(good.left(good.indexOf(u"</helptextscroll>"_s)).count(u'\n'));
+  QTextCursor at(memo->document()->findBlockByNumber(endLine));
+  memo->setTextCursor(at);
+  memo->setFocus();
+  QTest::keyClicks(memo, u"<oops>"_s);
+  const QString broken = memo->toPlainText();
+  ASSERT_TRUE(save->isEnabled());
+  const QString before = BodyText();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_XML_HAS_AN_ERROR"_s, Ok());
+  QTest::mouseClick(save, Qt::LeftButton);
+  ASSERT_FALSE(dialogs->Shown().empty());
+  const QString said = dialogs->Shown().back().request.text;
+  EXPECT_TRUE(said.contains(u"line "_s + QString::number(endLine + 1))) << said.toStdString();
+  EXPECT_EQ(BodyText(), before);
+  EXPECT_EQ(memo->toPlainText(), broken);
+  EXPECT_EQ(memo->textCursor().blockNumber(), endLine);
+
+  // The memo's own undo, cut and paste.
+  QTest::mouseClick(button("btnXMLUndo"), Qt::LeftButton);
+  EXPECT_EQ(memo->toPlainText(), good);
+  QTextCursor word = memo->document()->find(u"Edited"_s);
+  ASSERT_FALSE(word.isNull());
+  memo->setTextCursor(word);
+  QTest::mouseClick(button("btnXMLCut"), Qt::LeftButton);
+  EXPECT_FALSE(memo->toPlainText().contains(u"Edited words"_s));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Edited"_s);
+  QTest::mouseClick(button("btnXMLPaste"), Qt::LeftButton);
+  EXPECT_EQ(memo->toPlainText(), good);
+
+}
+
+// Find in the XML: from the caret down, round the end, up, and a word that
+// is not there is reported.
+TEST_F(TextToolsRoadTest, XmlTabFindsText) {
+  OpenAtPage();
+  Type(u"needle one needle "_s);
+  window->pcRtf->setCurrentWidget(window->tsXML);
+  QCoreApplication::processEvents();
+  QPlainTextEdit* memo = window->fldXML;
+  const QString text = memo->toPlainText();
+  const qsizetype first = text.indexOf(u"needle"_s);
+  const qsizetype second = text.indexOf(u"needle"_s, first + 1);
+  ASSERT_GT(second, first);
+  ASSERT_EQ(text.indexOf(u"needle"_s, second + 1), -1);
+  auto* find = window->tsXML->findChild<QToolButton*>(u"btnXMLFind"_s);
+  ASSERT_TRUE(find && find->isEnabled());
+  std::vector<qsizetype> found;
+  dialogs->ExpectForm(u"AdvMemoFindDialog1"_s, [&](QDialog& d) {
+    EXPECT_EQ(d.findChild<QLineEdit*>(u"edReplace"_s), nullptr);
+    d.findChild<QLineEdit*>(u"edFind"_s)->setText(u"NEEDLE"_s);
+    auto* next = d.findChild<QPushButton*>(u"btnFindNext"_s);
+    for (int i = 0; i < 3; ++i) {
+      QTest::mouseClick(next, Qt::LeftButton);
+      found.push_back(memo->textCursor().selectionStart());
+    }
+    QTest::mouseClick(d.findChild<QRadioButton*>(u"rbUp"_s), Qt::LeftButton);
+    QTest::mouseClick(next, Qt::LeftButton);
+    found.push_back(memo->textCursor().selectionStart());
+    QTest::mouseClick(d.findChild<QCheckBox*>(u"cbMatchCase"_s), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(next, Qt::LeftButton);  // "NEEDLE" in capitals is nowhere
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnClose"_s), Qt::LeftButton);
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_NOT_FOUND"_s, Ok());
+  QTest::mouseClick(find, Qt::LeftButton);
+  EXPECT_EQ(found, (std::vector<qsizetype>{first, second, first, second}));
 }
 
 TEST_F(TextToolsRoadTest, PasteAsPlainTextDropsBoldAndTables) {

@@ -19,12 +19,19 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QCheckBox>
+#include <QTest>
+#include <QToolButton>
 
 #include "app/tntpxedit.h"
 #include "app/tq_smallforms.h"
 #include "common/demo_window_test.h"
 #include "editing/ui/tq_Variables.h"
 #include "mainwindow/tq_main.h"
+#include "pages/tq_hot_image.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
 #include "platform/db/connection.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/ui/scripted_responder.h"
@@ -261,6 +268,117 @@ TEST_F(VariablesRoadTest, AValueThatCannotBeReadLeavesThePageAndSaysWhichVariabl
     const QString text = OutputOf(u"pdftotext"_s, {Folder() + u"/PDF/Demo.pdf"_s, u"-"_s});
     EXPECT_TRUE(keepsThePage(text)) << text.toStdString();
   }
+}
+
+// The picture of the first page image of a document, or a null image.
+QImage FirstPicture(rv::TCustomRVData& data) {
+  for (int i = 0; i < data.ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i)))
+      if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) return image->Picture.Image();
+  return {};
+}
+
+// The Variables window's bar as the author uses it: the text made a bulleted
+// list in red on yellow and a picture put in with Insert Image (copied into
+// the project's images folder). Opened again, the window shows the picture
+// from its file and the colours; compiled, the page holds the list and the
+// picture.
+TEST_F(VariablesRoadTest, TheManagersBarGivesListsColoursAndPictures) {
+  if (!Have("chmcmd")) GTEST_SKIP() << "chmcmd is not installed";
+  Open();
+  const QString picked = tmp.filePath(u"var-chart.png"_s);
+  QImage picture(30, 20, QImage::Format_RGB32);
+  picture.fill(QColor(0, 0, 139));
+  ASSERT_TRUE(picture.save(picked));
+
+  ExpectName(u"NOTE"_s);
+  dialogs->Expect(TDialogKind::Color, u"ColorDialog"_s, ColorAnswer(QColor(255, 0, 0)));
+  dialogs->Expect(TDialogKind::Color, u"ColorDialog"_s, ColorAnswer(QColor(255, 255, 0)));
+  dialogs->ExpectForm(u"TfrmInsertImage"_s, [picked](QDialog& d) {
+    SetText(d, "fldFilename", picked);
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  bool bulletsShown = false;
+  dialogs->ExpectForm(u"TfrmVariables"_s, [this, &bulletsShown](QDialog& d) -> int {
+    auto& form = static_cast<TfrmVariables&>(d);
+    const auto press = [&form](const char* name) {
+      auto* b = form.findChild<QToolButton*>(QString::fromLatin1(name));
+      EXPECT_TRUE(b && b->isVisible() && b->isEnabled()) << name;
+      if (b) QTest::mouseClick(b, Qt::LeftButton);
+    };
+    Click(form, "btnAdd");
+    // Formatted, not plain text: the compile keeps what the bar set.
+    QTest::mouseClick(form.xbxPlainText, Qt::LeftButton, {}, QPoint(4, form.xbxPlainText->height() / 2));
+    EXPECT_FALSE(form.xbxPlainText->isChecked());
+    form.rvV->setFocus();
+    QTest::keyClicks(form.rvV, u"Mind the gap"_s);
+    form.rvVDocument->SelectAll();
+    press("btnBullets");
+    bulletsShown = form.findChild<QToolButton*>(u"btnBullets"_s)->isChecked();
+    press("btnTextColor");
+    press("btnBackColor");
+    QTest::keyClick(form.rvV, Qt::Key_End, Qt::ControlModifier);
+    press("btnImage");
+    Shot(&form, "variables-manager-bar");
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuVariables"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(bulletsShown) << "the bullets button shows the caret's list";
+  EXPECT_TRUE(QFileInfo::exists(Folder() + u"/Images/var-chart.png"_s));
+
+  // Opened again: the picture comes from its file.
+  dialogs->ExpectForm(u"TfrmVariables"_s, [](QDialog& d) -> int {
+    auto& form = static_cast<TfrmVariables&>(d);
+    form.vtV->setCurrentItem(form.vtV->findItems(u"[$NOTE]"_s, Qt::MatchExactly).value(0));
+    const QImage shown = FirstPicture(*form.rvVDocument->RVData());
+    EXPECT_FALSE(shown.isNull());
+    if (!shown.isNull()) EXPECT_EQ(shown.pixelColor(3, 3), QColor(0, 0, 139));
+    const rv::TRVStyle& style = *form.rvVDocument->Style();
+    bool bullet = false;
+    for (const rv::TRVListInfo& list : style.ListStyles)
+      bullet = bullet || (!list.Levels.isEmpty() && list.Levels.first().ListType == rv::rvlstBullet);
+    EXPECT_TRUE(bullet);
+    rv::TCustomRVData& data = *form.rvVDocument->RVData();
+    bool coloured = false;
+    for (int i = 0; i < data.ItemCount(); ++i)
+      if (data.GetItem(i)->IsText() && data.GetItemText(i) == u"Mind the gap"_s) {
+        const rv::TFontInfo& font = style.TextStyles[data.GetItem(i)->StyleNo()];
+        coloured = font.Color == rv::QColorToTColor(QColor(255, 0, 0)) &&
+                   font.BackColor == rv::QColorToTColor(QColor(255, 255, 0));
+      }
+    EXPECT_TRUE(coloured) << "the text keeps its colours";
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  window->Action(u"mnuVariables"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  InsertVariable(u"[$NOTE]"_s);
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+
+  QString printed;
+  ASSERT_EQ(CompileTo({u"htmlhelp"_s}, printed), 0) << printed.toStdString();
+  KeepCompiledOutputs("manager-bar");
+  QString file;
+  const QString html = FindCompiledPage(Folder() + u"/HtmlHelp"_s,
+                                        [](const QString& page) { return page.contains(u"Mind the gap"_s); }, &file);
+  ASSERT_FALSE(html.isEmpty()) << printed.toStdString();
+  // In a list item, with the picture beside it.
+  const QRegularExpression item(uR"re(<li[^>]*>\s*<span class=(\w+)>Mind the gap</span>)re"_s);
+  const QRegularExpressionMatch inList = item.match(html);
+  ASSERT_TRUE(inList.hasMatch()) << html.mid(html.indexOf(u"<body"_s), 1200).toStdString();
+  const QString around = inList.captured(0);
+  const QRegularExpression img(uR"re(<img[^>]*src="([^"]*var-chart[^"]*)")re"_s);
+  const QRegularExpressionMatch m = img.match(html);
+  ASSERT_TRUE(m.hasMatch()) << around.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(QFileInfo(file).absoluteDir().filePath(m.captured(1)))) << m.captured(1).toStdString();
 }
 
 }  // namespace

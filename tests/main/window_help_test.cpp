@@ -46,6 +46,7 @@
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/four_sides_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
+#include "formatdialogs/ui/para_list_dialog.h"
 #include "formatdialogs/ui/page_setup_dialog.h"
 #include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/para_dialog.h"

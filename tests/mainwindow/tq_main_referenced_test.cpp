@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
@@ -34,7 +35,9 @@
 #include "import/tq_import_pages_form.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main.h"
+#include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main_road.h"
+#include "pages/tq_hot_image.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
@@ -187,6 +190,39 @@ TEST_F(ReferencedProjectsWindowTest, AReferencedPageLoadsReadOnlyAndLeavingItAsk
   EXPECT_TRUE(window->labStatus->text().isEmpty());
   EXPECT_EQ(Value(a, QStringLiteral("SELECT Title FROM Topics WHERE ID = %1").arg(referenced)).toString(),
             u"B one renamed"_s);
+}
+
+// A referenced page shows its pictures from its own project's Images folder,
+// not from a picture of the same name in this project's.
+TEST_F(ReferencedProjectsWindowTest, AReferencedPageShowsThePicturesOfItsOwnProject) {
+  auto picture = [](const QString& folder, QColor colour) {
+    QDir().mkpath(folder);
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(folder + u"/shot.png"_s));
+  };
+  picture(QFileInfo(b).absolutePath() + u"/Images"_s, QColor(204, 0, 0));
+  picture(QFileInfo(a).absolutePath() + u"/Images"_s, QColor(0, 0, 204));
+  Run(b, u"UPDATE Topics SET RV = ? WHERE ID = ?"_s, {test::PageWithPictureHotspot(u"With a picture."_s, u"shot.png"_s), bOne});
+  Run(a, u"UPDATE Topics SET RV = ? WHERE ID = ?"_s, {test::PageWithPictureHotspot(u"Local picture."_s, u"shot.png"_s), local});
+  RegisterStoredControlClasses();  // as start-up does: stored pictures load as picture controls
+  Open();
+  const auto closeWindow = qScopeGuard([&] { window.reset(); });
+  auto shownColour = [this]() -> QColor {
+    QColor colour;
+    window->PageEditors->rvScroll.RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i));
+      if (auto* image = item ? dynamic_cast<TtqHotImage*>(item->Control.get()) : nullptr)
+        colour = image->Picture.Image().pixelColor(8, 8);
+      return !colour.isValid();
+    });
+    return colour;
+  };
+  Select(referenced);
+  ASSERT_TRUE(Body().contains(u"With a picture."_s)) << Body().toStdString();
+  EXPECT_EQ(shownColour(), QColor(204, 0, 0)) << "the picture of the page's own project";
+  Select(local);
+  EXPECT_EQ(shownColour(), QColor(0, 0, 204)) << "and this project's for its own pages";
 }
 
 // A translation of B for German, and one of A whose row references B's page.

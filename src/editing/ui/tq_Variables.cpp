@@ -6,14 +6,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,9 +19,12 @@
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "editing/variables.h"
+#include "formatdialogs/ui/format_bar.h"
+#include "pages/page_documents.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/view/rvwidget.h"
+#include "platform/ui/format_bar_icons.h"
 #include "platform/ui/modal.h"
 
 namespace zeruzi {
@@ -70,78 +71,26 @@ TfrmVariables::TfrmVariables(zdb::TADOConnection& db,
   xbxPlainText->setObjectName(QStringLiteral("xbxPlainText"));
   xbxPlainText->setChecked(true);
 
-  // The editor's own bar: font, size and the three font styles.
-  auto* bar = new QToolBar;
-  cmbFont = new QComboBox;
-  cmbFont->setObjectName(QStringLiteral("cmbFont"));
-  cmbFont->addItems(QFontDatabase::families());
-  cmbSizes = new QComboBox;
-  cmbSizes->setObjectName(QStringLiteral("cmbSizes"));
-  cmbSizes->setEditable(true);
-  for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) cmbSizes->addItem(QString::number(size));
-  bar->addWidget(cmbFont);
-  bar->addWidget(cmbSizes);
-  auto applyFont = [this](const std::function<void(rv::TFontInfo&)>& change) {
-    if (FLoading) return;
-    rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(rvVDocument);
-    rv::TFontInfo font = rvVDocument->Style()->TextStyles.value(edit->CurTextStyleNo());
-    change(font);
-    font.Standard = false;
-    rvVDocument->Style()->TextStyles.append(font);
-    edit->ApplyTextStyle(int(rvVDocument->Style()->TextStyles.size()) - 1);
-    rvV->setFocus();
-  };
-  auto styleButton = [this, bar, applyFont](const char* name, const QString& text, quint8 flag) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    bar->addWidget(b);
-    connect(b, &QToolButton::clicked, this, [applyFont, flag] { applyFont([flag](rv::TFontInfo& f) { f.Style ^= flag; }); });
-    return b;
-  };
-  btnBold = styleButton("btnBold", QStringLiteral("B"), rv::fsBold);
-  btnItalic = styleButton("btnItalic", QStringLiteral("I"), rv::fsItalic);
-  btnUnderline = styleButton("btnUnderline", QStringLiteral("U"), rv::fsUnderline);
+  // The editor's own bar: the formatting of the variable's text, and a picture.
+  auto* bar = new TFormatBar(*rvVDocument, *rvV, this);
+  bar->setObjectName(QStringLiteral("tbVariable"));
+  cmbFont = bar->cmbFont;
+  cmbFont->setMinimumContentsLength(12);  // room for every button of the bar beside the list
+  cmbSizes = bar->cmbSizes;
+  btnBold = bar->btnBold;
+  btnItalic = bar->btnItalic;
+  btnUnderline = bar->btnUnderline;
+  FBar = bar;
   bar->addSeparator();
-  // The paragraph's alignment.
-  const struct {
-    const char* name;
-    const char* text;
-    const char* tip;
-    rv::TRVAlignment alignment;
-  } alignments[] = {{"btnAlignLeft", "L", "Align Left", rv::rvaLeft},
-                    {"btnAlignCenter", "C", "Center", rv::rvaCenter},
-                    {"btnAlignRight", "R", "Align Right", rv::rvaRight}};
-  for (const auto& a : alignments) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(a.name));
-    b->setText(QString::fromLatin1(a.text));
-    b->setToolTip(QString::fromLatin1(a.tip));
-    bar->addWidget(b);
-    const rv::TRVAlignment alignment = a.alignment;
-    connect(b, &QToolButton::clicked, this, [this, alignment] {
-      rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(rvVDocument);
-      rv::TParaInfo para = rvVDocument->Style()->ParaStyles.value(edit->CurParaStyleNo());
-      para.Alignment = alignment;
-      rvVDocument->Style()->ParaStyles.append(para);
-      edit->ApplyParaStyle(int(rvVDocument->Style()->ParaStyles.size()) - 1);
-      rvV->setFocus();
-    });
-  }
-  connect(cmbFont, &QComboBox::activated, this, [this, applyFont](int index) {
-    const QString name = cmbFont->itemText(index);
-    applyFont([name](rv::TFontInfo& f) { f.FontName = name; });
-  });
-  connect(cmbSizes, &QComboBox::activated, this, [this, applyFont](int) {
-    bool ok = false;
-    const int size = cmbSizes->currentText().toInt(&ok);
-    if (!ok || size <= 0) {
-      QApplication::beep();
-      return;
-    }
-    applyFont([size](rv::TFontInfo& f) { f.Size = size; });
-  });
-  rvVDocument->OnCurTextStyleChanged = [this](rv::TCustomRichViewEdit*) { ShowCaretFont(); };
+  btnImage = new QToolButton(bar);
+  btnImage->setObjectName(QStringLiteral("btnImage"));
+  btnImage->setIcon(FormatBarIcon(TFormatBarIcon::Picture));
+  btnImage->setToolTip(
+      GetUITextOrDefault(QStringLiteral("IDS_INSERT_IMAGE_HINT"), QStringLiteral("Insert Image")).section(u'|', 0, 0));
+  btnImage->setAutoRaise(true);
+  btnImage->setEnabled(false);  // until the window gives the command
+  bar->addWidget(btnImage);
+  connect(btnImage, &QToolButton::clicked, this, &TfrmVariables::btnImageClick);
 
   btnAdd = Button(QStringLiteral("&") + T("IDS_ADD", "Add").remove(u'&'), "btnAdd");
   btnDelete = Button(T("IDS_DELETE", "Delete"), "btnDelete");
@@ -178,7 +127,7 @@ TfrmVariables::TfrmVariables(zdb::TADOConnection& db,
   connect(btnDelete, &QPushButton::clicked, this, &TfrmVariables::btnDeleteVariableClick);
   connect(btnOK, &QPushButton::clicked, this, &TfrmVariables::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  resize(720, 460);
+  resize(900, 480);
   LoadVTree();
 }
 
@@ -204,13 +153,33 @@ void TfrmVariables::LoadVTree() {
 
 void TfrmVariables::ShowCaretFont() {
   if (FLoading) return;
-  FLoading = true;
-  rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(rvVDocument);
-  const rv::TFontInfo font = rvVDocument->Style()->TextStyles.value(edit ? edit->CurTextStyleNo() : 0);
-  if (cmbFont->findText(font.FontName) < 0) cmbFont->insertItem(0, font.FontName);  // a font this system lacks
-  cmbFont->setCurrentIndex(cmbFont->findText(font.FontName));
-  cmbSizes->setCurrentText(QString::number(font.Size));
-  FLoading = false;
+  FBar->Refresh();
+}
+
+void TfrmVariables::SetImageInserter(const QString& imagesFolder,
+                                     std::function<void(rv::TRichViewEditWidget& editor)> insert) {
+  FImagesFolder = imagesFolder;
+  FInsertImage = std::move(insert);
+  btnImage->setEnabled(bool(FInsertImage));
+  // The variable shown already came without its pictures' files.
+  ShowPictures();
+}
+
+void TfrmVariables::ShowPictures() {
+  if (FImagesFolder.isEmpty()) return;
+  ReloadHotImagePictures(*rvVDocument->RVData(), FImagesFolder);
+  rvVDocument->Format();
+  rvV->RefreshView();
+}
+
+void TfrmVariables::btnImageClick() {
+  try {
+    if (!FInsertImage || FShownId <= 0) return;
+    FInsertImage(*rvV);
+    ShowCaretFont();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("mnuInsertImageClick exception: ") + What(e));
+  }
 }
 
 void TfrmVariables::ShowVariable(int id) {
@@ -238,6 +207,8 @@ void TfrmVariables::ShowVariable(int id) {
       FShownPlainText = row.PlainText;
     }
     rvVDocument->Format();
+    // Pictures are kept by name: they show what the images folder holds.
+    ShowPictures();
     rvVDocument->Modified = false;
     FLoading = false;
     ShowCaretFont();

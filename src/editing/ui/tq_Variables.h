@@ -1,7 +1,8 @@
 // tq_Variables.h
 //
 // The variables manager TfrmVariables (Tools > Variables: add, delete and
-// edit the project's variables; the text of the one shown is kept when the
+// edit the project's variables, their text formatted from the editor's bar
+// and holding pictures; the text of the one shown is kept when the
 // author moves to another, the one shown is kept on OK and dropped on
 // Cancel) and the insert-variable dialog TfrmInsertVariable (a project
 // variable or one of the reserved markers). Both work on the Variables
@@ -33,6 +34,8 @@ class TRichViewEdit;
 class TRichViewEditWidget;
 }  // namespace rv
 
+class TFormatBar;
+
 class TfrmVariables : public QDialog {
   Q_OBJECT
  public:
@@ -48,13 +51,18 @@ class TfrmVariables : public QDialog {
   QLineEdit* fldDescription;
   QCheckBox* xbxPlainText;
   QComboBox *cmbFont, *cmbSizes;
-  QToolButton *btnBold, *btnItalic, *btnUnderline;
+  QToolButton *btnBold, *btnItalic, *btnUnderline, *btnImage;
   QPushButton *btnAdd, *btnDelete, *btnOK, *btnCancel;
 
   void LoadVTree();
   void btnAddVariableClick();
   void btnDeleteVariableClick();
   void btnOKClick();
+  // Insert Image into the variable's text; the window gives how (its insert
+  // command on this editor) and the folder the pictures' files are in.
+  // Without it the button stays disabled.
+  void SetImageInserter(const QString& imagesFolder, std::function<void(rv::TRichViewEditWidget& editor)> insert);
+  void btnImageClick();
   // The ID of the variable shown, 0 when none.
   int ShownId() const { return FShownId; }
 
@@ -64,6 +72,7 @@ class TfrmVariables : public QDialog {
   // Saves the variable shown when anything of it changed; false when the save failed.
   bool SaveShown();
   void ShowCaretFont();
+  void ShowPictures();
 
   zdb::TADOConnection& FDb;
   std::function<std::optional<QString>(const QString&, const QString&, const QString&)> FGetResponse;
@@ -71,6 +80,9 @@ class TfrmVariables : public QDialog {
   QString FShownDescription;
   bool FShownPlainText = false;
   bool FLoading = false;
+  TFormatBar* FBar = nullptr;
+  QString FImagesFolder;
+  std::function<void(rv::TRichViewEditWidget& editor)> FInsertImage;
 };
 
 class TfrmInsertVariable : public QDialog {

@@ -11,6 +11,7 @@
 #include "formatdialogs/format_rules.h"
 #include "formatdialogs/ui/background_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
+#include "formatdialogs/ui/para_list_dialog.h"
 #include "formatdialogs/ui/fill_color_dialog.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/page_setup_dialog.h"
@@ -173,6 +174,25 @@ bool TFormatDialogs::TablePropertiesDialog(TCustomRichViewEdit& edit) {
     dialog.GetTable(t, cellsOf(t));
     return std::nullopt;
   });
+}
+
+// A picture or line at the caret gets its own tabs; otherwise the table at the caret.
+bool TFormatDialogs::ItemPropertiesDialog(TCustomRichViewEdit& edit) {
+  TCustomRichViewEdit* level = nullptr;
+  int itemNo = 0;
+  TCustomRVItemInfo* item = PropertiesItem(edit, level, itemNo);
+  if (!item) return edit.CaretInTable() && TablePropertiesDialog(edit);
+  if (level->TopLevelEditor()->ReadOnly) return false;
+  TfrmRVItemProp dialog(FOwner);
+  const bool line = item->Kind() == TRVItemKind::Break;
+  if (line) dialog.SetLine(static_cast<const TRVBreakItemInfo&>(*item));
+  else dialog.SetPicture(static_cast<const TRVGraphicItemInfo&>(*item));
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  level->BeginItemModify(itemNo);
+  if (line) dialog.GetLine(static_cast<TRVBreakItemInfo&>(*item));
+  else dialog.GetPicture(static_cast<TRVGraphicItemInfo&>(*item));
+  level->EndItemModify(itemNo);
+  return true;
 }
 
 bool TFormatDialogs::RowCountDialog(int& count) {

@@ -40,6 +40,7 @@ class TFormatDialogs : public rv::TRVActionDialogs {
   bool RowCountDialog(int& count) override;
   // The table at the caret; its changes are one undoable change of the table.
   bool TablePropertiesDialog(rv::TCustomRichViewEdit& edit) override;
+  bool ItemPropertiesDialog(rv::TCustomRichViewEdit& edit) override;
   bool SymbolDialog(QString& fontName, QChar& symbol) override;
   // The editor's colour, picture and margins; applied as one undoable change.
   bool BackgroundDialog(rv::TCustomRichViewEdit& edit) override;

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "formatdialogs/format_rules.h"
@@ -14,17 +15,25 @@ namespace zeruzi::fmt {
 
 using namespace rv;
 
-TfrmRVFourSides::TfrmRVFourSides(QWidget* parent) : TfrmRVBase(parent) {
-  setObjectName(QStringLiteral("TfrmRVFourSides"));
-  HelpContext = 90300;
-  setWindowTitle(Msg(343));
-  gb = new QGroupBox(RVGroupCaption(343), this);
+TfrmRVFourSides::TfrmRVFourSides(QWidget* parent) : TfrmRVFourSides(parent, false) {}
+
+TfrmRVFourSides::TfrmRVFourSides(QWidget* parent, bool spacing) : TfrmRVBase(parent) {
+  setObjectName(spacing ? QStringLiteral("TfrmRVSpacing") : QStringLiteral("TfrmRVFourSides"));
+  HelpContext = spacing ? 91900 : 90300;
+  setWindowTitle(Msg(spacing ? 564 : 343));
+  gb = new QGroupBox(RVGroupCaption(spacing ? 565 : 343), this);
   cbEqual = Named<QCheckBox>(gb, "cbEqual", Msg(348));
-  const TSideEdits sides = SideEdits(gb, -50, 100, 344, 346, 345, 347, cbEqual);
+  const TSideEdits sides = spacing ? SideEdits(gb, -1, 30, 569, 568, 571, 570, cbEqual, 1)
+                                   : SideEdits(gb, -50, 100, 344, 346, 345, 347, cbEqual);
   seTop = sides.Top;
   seBottom = sides.Bottom;
   seLeft = sides.Left;
   seRight = sides.Right;
+  if (spacing) {
+    auto* grid = static_cast<QGridLayout*>(gb->layout());
+    grid->addWidget(new QLabel(Msg(566)), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(Msg(567)), 0, 2, 1, 2);
+  }
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(gb);
   layout->addWidget(Buttons());
@@ -78,6 +87,20 @@ void TfrmRVFourSides::SideChanged(TRVSpinEdit* changed) {
   for (TRVSpinEdit* e : {seTop, seBottom, seLeft, seRight})
     if (e != changed) e->setText(changed->text());
   FUpdating = false;
+}
+
+void TfrmRVSpacing::SetSpacing(int cellH, int cellV, int borderH, int borderV) {
+  SetSideValues({borderH, cellH, borderV, cellV}, rvbAll);
+}
+
+void TfrmRVSpacing::GetSpacing(int& cellH, int& cellV, int& borderH, int& borderV) const {
+  TRVRect4 values{borderH, cellH, borderV, cellV};
+  quint8 valid = 0;
+  GetSideValues(values, valid);
+  borderH = values.Left;
+  cellH = values.Top;
+  borderV = values.Right;
+  cellV = values.Bottom;
 }
 
 }  // namespace zeruzi::fmt

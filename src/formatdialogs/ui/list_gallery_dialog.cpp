@@ -29,8 +29,9 @@ namespace {
 constexpr int kEntries = 7;
 const QSize kPicture(67, 93);
 
-// The marker a level shows for the first item.
-QString MarkerText(const TRVListLevel& level) {
+}  // namespace
+
+QString ListMarkerText(const TRVListLevel& level) {
   if (level.ListType == rvlstBullet || level.ListType == rvlstUnicodeBullet)
     return !level.FormatStringW.isEmpty() ? level.FormatStringW : level.FormatString;
   QString text = level.FormatStringW.isEmpty() ? level.FormatString : level.FormatStringW;
@@ -38,6 +39,8 @@ QString MarkerText(const TRVListLevel& level) {
   for (int k = 0; k < 9; ++k) text.replace(QStringLiteral("%%1:s").arg(k), QString::fromLatin1(kFirst[level.ListType]));
   return text;
 }
+
+namespace {
 
 QIcon EntryPicture(const TRVListInfo* list) {
   QPixmap picture(kPicture);
@@ -56,7 +59,7 @@ QIcon EntryPicture(const TRVListInfo* list) {
       QFont marker(level.Font.Name, 7);
       p.setFont(marker);
       p.setPen(Qt::black);
-      p.drawText(QPoint(4 + level.MarkerIndent / 4, y + 6), MarkerText(level));
+      p.drawText(QPoint(4 + level.MarkerIndent / 4, y + 6), ListMarkerText(level));
       p.setPen(QPen(Qt::gray, 2));
       const int left = 4 + std::max(level.LeftIndent, level.MarkerIndent + 12) / 4 + 6;
       p.drawLine(left, y + 3, kPicture.width() - 4, y + 3);
@@ -269,142 +272,6 @@ TRVListGalleryResult TfrmRVListGallery::Result() const {
     result.NewList = choice == 2;
   }
   return result;
-}
-
-// ---------------------------------------------------------------- customize
-
-namespace {
-
-// List type entries: the list type each stands for.
-const TRVListType kTypes[] = {rvlstBullet, rvlstDecimal, rvlstUpperRoman, rvlstLowerRoman, rvlstUpperAlpha,
-                              rvlstLowerAlpha};
-const char* const kTypeNames[] = {"", "1, 2, 3, ...", "I, II, III, ...", "i, ii, iii, ...", "A, B, C, ...",
-                                  "a, b, c, ..."};
-
-}  // namespace
-
-TfrmRVParaList::TfrmRVParaList(QWidget* parent) : TfrmRVBase(parent) {
-  setObjectName(QStringLiteral("TfrmRVParaList"));
-  HelpContext = 91600;
-  setWindowTitle(Msg(457));
-  auto* levels = new QGroupBox(RVGroupCaption(458), this);
-  seCount = NamedSpin(levels, "seCount", 1, 9);
-  lstLevels = Named<QListWidget>(levels, "lstLevels");
-  lstLevels->setMaximumWidth(90);
-  auto* levelsLayout = new QVBoxLayout(levels);
-  auto* countRow = new QHBoxLayout;
-  countRow->addWidget(BuddyLabel(Msg(459), seCount));
-  countRow->addWidget(seCount);
-  levelsLayout->addLayout(countRow);
-  levelsLayout->addWidget(lstLevels);
-
-  auto* props = new QGroupBox(RVGroupCaption(460), this);
-  cmbListType = Named<QComboBox>(props, "cmbListType");
-  cmbListType->addItem(Msg(462));
-  for (int i = 1; i < 6; ++i) cmbListType->addItem(QString::fromLatin1(kTypeNames[i]));
-  txtFormat = Named<QLineEdit>(props, "txtFormat");
-  cmbFont = Named<QComboBox>(props, "cmbFont");
-  cmbFont->setEditable(true);
-  cmbFont->addItems(QFontDatabase::families());
-  seMarkerIndent = NamedSpin(props, "seMarkerIndent", 0, 1000);
-  seLeftIndent = NamedSpin(props, "seLeftIndent", 0, 1000);
-  seFirstIndent = NamedSpin(props, "seFirstIndent", 0, 1000);
-  auto* form = new QFormLayout(props);
-  form->addRow(Msg(461), cmbListType);
-  form->addRow(Msg(465), txtFormat);
-  form->addRow(QStringLiteral("Font:"), cmbFont);
-  form->addRow(Msg(477), seMarkerIndent);
-  form->addRow(Msg(478), seLeftIndent);
-  form->addRow(Msg(479), seFirstIndent);
-
-  auto* top = new QHBoxLayout;
-  top->addWidget(levels);
-  top->addWidget(props, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(Buttons());
-  connect(lstLevels, &QListWidget::currentRowChanged, this, [this] {
-    if (FUpdating) return;
-    StoreLevel();
-    ShowLevel();
-  });
-  connect(seCount, &QLineEdit::editingFinished, this, [this] { CountChanged(); });
-}
-
-void TfrmRVParaList::SetList(const TRVListInfo& list) {
-  FList = list;
-  if (FList.Levels.isEmpty()) FList.Levels << TRVListLevel();
-  seCount->SetRange(1, std::max<int>(9, FList.Levels.size()));
-  seCount->SetValue(FList.Levels.size());
-  FUpdating = true;
-  lstLevels->clear();
-  for (int k = 0; k < FList.Levels.size(); ++k) lstLevels->addItem(QString::number(k + 1));
-  FShown = -1;
-  lstLevels->setCurrentRow(0);
-  FUpdating = false;
-  ShowLevel();
-}
-
-void TfrmRVParaList::CountChanged() {
-  StoreLevel();
-  const int count = seCount->IntValue().value_or(int(FList.Levels.size()));
-  while (FList.Levels.size() < count) {
-    TRVListLevel next = FList.Levels.last();
-    next.LeftIndent += 48;
-    next.MarkerIndent += 48;
-    FList.Levels << next;
-  }
-  FList.Levels.resize(count);
-  FUpdating = true;
-  lstLevels->clear();
-  for (int k = 0; k < count; ++k) lstLevels->addItem(QString::number(k + 1));
-  FShown = -1;
-  lstLevels->setCurrentRow(0);
-  FUpdating = false;
-  ShowLevel();
-}
-
-void TfrmRVParaList::ShowLevel() {
-  FShown = lstLevels->currentRow();
-  if (FShown < 0 || FShown >= FList.Levels.size()) return;
-  const TRVListLevel& level = FList.Levels[FShown];
-  const int type = int(std::find(std::begin(kTypes), std::end(kTypes), level.ListType) - std::begin(kTypes));
-  cmbListType->setCurrentIndex(level.ListType == rvlstUnicodeBullet ? 0 : type < 6 ? type : -1);
-  txtFormat->setText(level.FormatStringW.isEmpty() ? level.FormatString : level.FormatStringW);
-  cmbFont->setEditText(level.Font.Name);
-  seMarkerIndent->SetValue(level.MarkerIndent);
-  seLeftIndent->SetValue(level.LeftIndent);
-  seFirstIndent->SetValue(level.FirstIndent);
-}
-
-void TfrmRVParaList::StoreLevel() {
-  if (FShown < 0 || FShown >= FList.Levels.size()) return;
-  TRVListLevel& level = FList.Levels[FShown];
-  const int type = cmbListType->currentIndex();
-  if (type >= 0 && type < 6) {
-    const bool wasUnicode = level.ListType == rvlstUnicodeBullet || !level.FormatStringW.isEmpty();
-    level.ListType = type == 0 && wasUnicode ? rvlstUnicodeBullet : kTypes[type];
-  }
-  // A marker typed here is Unicode text; 8-bit text stays where it fits.
-  const QString text = txtFormat->text();
-  bool latin1 = true;
-  for (QChar c : text) latin1 = latin1 && c.unicode() < 0x100;
-  if (latin1 && level.FormatStringW.isEmpty()) {
-    level.FormatString = text;
-  } else {
-    level.FormatStringW = text;
-    level.FormatString = text.toLatin1();
-  }
-  if (!cmbFont->currentText().trimmed().isEmpty()) level.Font.Name = cmbFont->currentText().trimmed();
-  if (auto v = seMarkerIndent->IntValue()) level.MarkerIndent = *v;
-  if (auto v = seLeftIndent->IntValue()) level.LeftIndent = *v;
-  if (auto v = seFirstIndent->IntValue()) level.FirstIndent = *v;
-}
-
-TRVListInfo TfrmRVParaList::List() const {
-  auto* self = const_cast<TfrmRVParaList*>(this);
-  self->StoreLevel();
-  return FList;
 }
 
 }  // namespace zeruzi::fmt

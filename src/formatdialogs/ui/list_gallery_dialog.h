@@ -3,8 +3,7 @@
 // The bullets-and-numbering gallery: seven bulleted and seven numbered list
 // styles, each tab with "None" first, the numbering choice (continue, reset
 // to, or a new list from a start value), Customize and Reset; and the
-// customize-list dialog that edits one list style level by level (list type,
-// marker text and font, marker and text indents).
+// text of a level's first marker, which the customize dialog's preview shows too.
 #pragma once
 
 #include "formatdialogs/ui/rv_base_form.h"
@@ -20,6 +19,9 @@ class QPushButton;
 class QTabWidget;
 
 namespace zeruzi::fmt {
+
+// The marker a level shows for its first item.
+QString ListMarkerText(const rv::TRVListLevel& level);
 
 class TfrmRVListGallery : public TfrmRVBase {
   Q_OBJECT
@@ -58,29 +60,6 @@ class TfrmRVListGallery : public TfrmRVBase {
   QVector<rv::TRVListInfo> FTemplates[2];
   int FPlaced[2][7];
   int FStart[7];
-};
-
-class TfrmRVParaList : public TfrmRVBase {
-  Q_OBJECT
- public:
-  explicit TfrmRVParaList(QWidget* parent = nullptr);
-  void SetList(const rv::TRVListInfo& list);
-  rv::TRVListInfo List() const;
-
-  TRVSpinEdit* seCount = nullptr;
-  QListWidget* lstLevels = nullptr;
-  QComboBox* cmbListType = nullptr;
-  QLineEdit* txtFormat = nullptr;
-  QComboBox* cmbFont = nullptr;
-  TRVSpinEdit *seMarkerIndent = nullptr, *seLeftIndent = nullptr, *seFirstIndent = nullptr;
-
- private:
-  void StoreLevel();
-  void ShowLevel();
-  void CountChanged();
-  rv::TRVListInfo FList;
-  int FShown = -1;
-  bool FUpdating = false;
 };
 
 }  // namespace zeruzi::fmt

@@ -44,7 +44,9 @@ QVector<QPair<int, int>> BorderLines(const TRVBorder& b) {
   return {};
 }
 
-// The small picture of a side button: a square with that side drawn thick.
+
+}  // namespace
+
 QIcon SideIcon(int side) {
   QPixmap p(16, 16);
   p.fill(Qt::transparent);
@@ -55,8 +57,6 @@ QIcon SideIcon(int side) {
   g.fillRect(lines[side], QColor(0, 0, 128));
   return QIcon(p);
 }
-
-}  // namespace
 
 void TParaBorderSample::paintEvent(QPaintEvent*) {
   QPainter g(this);

@@ -11,6 +11,8 @@
 #include "formatdialogs/ui/rv_base_form.h"
 #include "platform/richview/actions/rvattributes.h"
 
+#include <QIcon>
+
 #include <functional>
 
 class QButtonGroup;
@@ -39,6 +41,9 @@ class TParaBorderSample : public QWidget {
 QComboBox* LineWidthCombo(QWidget* parent, const char* name, int entries);
 // Draws the entries of a width list again in color.
 void PaintLineWidths(QComboBox* combo, QColor color);
+// The small picture of a side button (0 left, 1 top, 2 right, 3 bottom): a
+// square with that side drawn thick.
+QIcon SideIcon(int side);
 
 class TfrmRVParaBrdr : public TfrmRVBase {
   Q_OBJECT

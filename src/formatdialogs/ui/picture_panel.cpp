@@ -31,12 +31,12 @@ QString ExtensionOf(const QString& className) {
   return QStringLiteral("bmp");
 }
 
+}  // namespace
+
 QString AllPicturesFilter() {
   return QStringLiteral("Pictures (*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.ico)|*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.ico|"
                         "All files (*.*)|*.*");
 }
-
-}  // namespace
 
 TRVPicturePanel::TRVPicturePanel(QWidget* parent) : QWidget(parent) {
   imgPreview = Named<QLabel>(this, "imgPreview");
@@ -94,22 +94,28 @@ void TRVPicturePanel::ShowPicture() {
   imgPreview->setPixmap(pixmap);
 }
 
-void TRVPicturePanel::Open() {
+std::optional<TRVGraphic> ChoosePicture(QWidget* owner, const QString& filter, QString* fileName) {
   TDialogRequest request;
   request.kind = TDialogKind::OpenFile;
   request.formName = QStringLiteral("od");
-  request.filter = Filter.isEmpty() ? AllPicturesFilter() : Filter;
-  request.owner = this;
+  request.filter = filter.isEmpty() ? AllPicturesFilter() : filter;
+  request.owner = owner;
   const TDialogAnswer answer = RunDialog(request);
-  if (answer.result != mrOk || answer.text.isEmpty()) return;
+  if (answer.result != mrOk || answer.text.isEmpty()) return std::nullopt;
   TRVGraphic picture;
   if (!picture.LoadFromFile(answer.text) || picture.Image().isNull()) {
-    FFileName.clear();
-    ShowMessageBox(Msg(226), Msg(228), MB_OK | MB_ICONERROR, this);
-    return;
+    if (fileName) fileName->clear();
+    ShowMessageBox(Msg(226), Msg(228), MB_OK | MB_ICONERROR, owner);
+    return std::nullopt;
   }
-  FFileName = answer.text;
-  SetPicture(picture);
+  if (fileName) *fileName = answer.text;
+  return picture;
+}
+
+void TRVPicturePanel::Open() {
+  const std::optional<TRVGraphic> picture = ChoosePicture(this, Filter, &FFileName);
+  if (!picture) return;
+  SetPicture(*picture);
   emit pictureChanged();
 }
 

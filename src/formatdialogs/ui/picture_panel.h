@@ -11,12 +11,21 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "platform/richview/rvgraphic.h"
 
 class QLabel;
 class QPushButton;
 
 namespace zeruzi::fmt {
+
+// The open dialog's filter of every picture kind the dialogs read.
+QString AllPicturesFilter();
+// A picture file the user picks with the open dialog (filter empty: every
+// kind), read; nothing when cancelled or unreadable (which is said). fileName
+// gets the file chosen, or is emptied when it could not be read.
+std::optional<rv::TRVGraphic> ChoosePicture(QWidget* owner, const QString& filter, QString* fileName = nullptr);
 
 class TRVPicturePanel : public QWidget {
   Q_OBJECT

@@ -56,6 +56,17 @@ void TRVSpinEdit::SetRange(double minimum, double maximum) {
   if (const std::optional<double> v = Value(); v && QString::number(*v) != text().trimmed()) SetValue(v);
 }
 
+namespace {
+
+QIcon ColorSwatch(rv::TColor color) {
+  QPixmap swatch(16, 12);
+  const QColor shown = rv::TColorToQColor(color, Qt::transparent);
+  swatch.fill(shown.isValid() ? shown : QColor(Qt::transparent));
+  return QIcon(swatch);
+}
+
+}  // namespace
+
 TRVColorCombo::TRVColorCombo(rv::TColor autoColor, bool transparent, QWidget* parent) : QComboBox(parent) {
   AddColor(Msg(246), autoColor);
   if (transparent) AddColor(Msg(245), rv::clNone);
@@ -64,10 +75,7 @@ TRVColorCombo::TRVColorCombo(rv::TColor autoColor, bool transparent, QWidget* pa
 }
 
 int TRVColorCombo::AddColor(const QString& name, rv::TColor color) {
-  QPixmap swatch(16, 12);
-  const QColor shown = rv::TColorToQColor(color, Qt::transparent);
-  swatch.fill(shown.isValid() ? shown : QColor(Qt::transparent));
-  addItem(QIcon(swatch), name, QVariant::fromValue<quint32>(color));
+  addItem(ColorSwatch(color), name, QVariant::fromValue<quint32>(color));
   return count() - 1;
 }
 
@@ -84,6 +92,11 @@ void TRVColorCombo::SetColor(std::optional<rv::TColor> color) {
   int index = findData(QVariant::fromValue<quint32>(*color));
   if (index < 0) index = AddColor(rv::TColorToQColor(*color).name(QColor::HexRgb).toUpper(), *color);
   setCurrentIndex(index);
+}
+
+void TRVColorCombo::SetAutoColor(rv::TColor color) {
+  setItemIcon(0, ColorSwatch(color));
+  setItemData(0, QVariant::fromValue<quint32>(color));
 }
 
 TfrmRVBase::TfrmRVBase(QWidget* parent, int okMessage) : QDialog(parent) {

@@ -49,6 +49,9 @@ class TRVColorCombo : public QComboBox {
   TRVColorCombo(rv::TColor autoColor, bool transparent, QWidget* parent = nullptr);
   std::optional<rv::TColor> Color() const;
   void SetColor(std::optional<rv::TColor> color);
+  // The colour "Auto" stands for; the choice shown stays.
+  void SetAutoColor(rv::TColor color);
+  bool IsAuto() const { return currentIndex() == 0; }
 
  private:
   int AddColor(const QString& name, rv::TColor color);

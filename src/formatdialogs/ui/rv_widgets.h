@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include <initializer_list>
@@ -41,12 +42,13 @@ inline QLabel* BuddyLabel(const QString& caption, QWidget* buddy) {
 
 // Four spin edits seTop, seBottom, seLeft and seRight in box, top and bottom
 // in the left column, left and right in the right one, and below them the
-// check box under (which box owns); captions are the message numbers.
+// check box under (which box owns); captions are the message numbers. The
+// rows start at firstRow of the box's grid, leaving room for headings above.
 struct TSideEdits {
   TRVSpinEdit *Top, *Bottom, *Left, *Right;
 };
 inline TSideEdits SideEdits(QWidget* box, double minimum, double maximum, int top, int bottom, int left, int right,
-                            QWidget* under) {
+                            QWidget* under, int firstRow = 0) {
   TSideEdits e{NamedSpin(box, "seTop", minimum, maximum), NamedSpin(box, "seBottom", minimum, maximum),
                NamedSpin(box, "seLeft", minimum, maximum), NamedSpin(box, "seRight", minimum, maximum)};
   auto* grid = new QGridLayout(box);
@@ -55,11 +57,22 @@ inline TSideEdits SideEdits(QWidget* box, double minimum, double maximum, int to
     int caption, row, column;
   } places[] = {{e.Top, top, 0, 0}, {e.Bottom, bottom, 1, 0}, {e.Left, left, 0, 2}, {e.Right, right, 1, 2}};
   for (const auto& p : places) {
-    grid->addWidget(BuddyLabel(Msg(p.caption), p.edit), p.row, p.column);
-    grid->addWidget(p.edit, p.row, p.column + 1);
+    grid->addWidget(BuddyLabel(Msg(p.caption), p.edit), firstRow + p.row, p.column);
+    grid->addWidget(p.edit, firstRow + p.row, p.column + 1);
   }
-  grid->addWidget(under, 2, 0, 1, 4);
+  grid->addWidget(under, firstRow + 2, 0, 1, 4);
   return e;
+}
+
+// A value edit with its unit list ("percent", "pixels") beside it.
+inline QWidget* WidthRow(TRVSpinEdit* edit, QComboBox* unit) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(edit);
+  layout->addWidget(unit);
+  unit->addItems({Msg(216), Msg(217)});
+  return row;
 }
 
 inline QCheckBox* Tristate(QWidget* parent, const char* name, const QString& caption) {

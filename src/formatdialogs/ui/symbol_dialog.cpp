@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
 
 #include "formatdialogs/ui/rv_widgets.h"
 
@@ -28,7 +32,9 @@ struct TUniBlock {
   const char* Name;
 };
 
-// The blocks offered; "All" is every code from the space on.
+// The blocks offered: "All" (every code from the space on), then the blocks
+// of the Basic Multilingual Plane as Unicode 4.1 names and bounds them, Basic
+// Latin from the space on.
 const TUniBlock kBlocks[] = {
     {0x0020, 0xFFFF, "All"},
     {0x0020, 0x007F, "Basic Latin"},
@@ -40,30 +46,116 @@ const TUniBlock kBlocks[] = {
     {0x0300, 0x036F, "Combining Diacritical Marks"},
     {0x0370, 0x03FF, "Greek and Coptic"},
     {0x0400, 0x04FF, "Cyrillic"},
+    {0x0500, 0x052F, "Cyrillic Supplement"},
     {0x0530, 0x058F, "Armenian"},
     {0x0590, 0x05FF, "Hebrew"},
     {0x0600, 0x06FF, "Arabic"},
+    {0x0700, 0x074F, "Syriac"},
+    {0x0750, 0x077F, "Arabic Supplement"},
+    {0x0780, 0x07BF, "Thaana"},
+    {0x0900, 0x097F, "Devanagari"},
+    {0x0980, 0x09FF, "Bengali"},
+    {0x0A00, 0x0A7F, "Gurmukhi"},
+    {0x0A80, 0x0AFF, "Gujarati"},
+    {0x0B00, 0x0B7F, "Oriya"},
+    {0x0B80, 0x0BFF, "Tamil"},
+    {0x0C00, 0x0C7F, "Telugu"},
+    {0x0C80, 0x0CFF, "Kannada"},
+    {0x0D00, 0x0D7F, "Malayalam"},
+    {0x0D80, 0x0DFF, "Sinhala"},
     {0x0E00, 0x0E7F, "Thai"},
+    {0x0E80, 0x0EFF, "Lao"},
+    {0x0F00, 0x0FFF, "Tibetan"},
+    {0x1000, 0x109F, "Myanmar"},
+    {0x10A0, 0x10FF, "Georgian"},
+    {0x1100, 0x11FF, "Hangul Jamo"},
+    {0x1200, 0x137F, "Ethiopic"},
+    {0x1380, 0x139F, "Ethiopic Supplement"},
+    {0x13A0, 0x13FF, "Cherokee"},
+    {0x1400, 0x167F, "Unified Canadian Aboriginal Syllabics"},
+    {0x1680, 0x169F, "Ogham"},
+    {0x16A0, 0x16FF, "Runic"},
+    {0x1700, 0x171F, "Tagalog"},
+    {0x1720, 0x173F, "Hanunoo"},
+    {0x1740, 0x175F, "Buhid"},
+    {0x1760, 0x177F, "Tagbanwa"},
+    {0x1780, 0x17FF, "Khmer"},
+    {0x1800, 0x18AF, "Mongolian"},
+    {0x1900, 0x194F, "Limbu"},
+    {0x1950, 0x197F, "Tai Le"},
+    {0x1980, 0x19DF, "New Tai Lue"},
+    {0x19E0, 0x19FF, "Khmer Symbols"},
+    {0x1A00, 0x1A1F, "Buginese"},
+    {0x1D00, 0x1D7F, "Phonetic Extensions"},
+    {0x1D80, 0x1DBF, "Phonetic Extensions Supplement"},
+    {0x1DC0, 0x1DFF, "Combining Diacritical Marks Supplement"},
     {0x1E00, 0x1EFF, "Latin Extended Additional"},
     {0x1F00, 0x1FFF, "Greek Extended"},
     {0x2000, 0x206F, "General Punctuation"},
     {0x2070, 0x209F, "Superscripts and Subscripts"},
     {0x20A0, 0x20CF, "Currency Symbols"},
+    {0x20D0, 0x20FF, "Combining Diacritical Marks for Symbols"},
     {0x2100, 0x214F, "Letterlike Symbols"},
     {0x2150, 0x218F, "Number Forms"},
     {0x2190, 0x21FF, "Arrows"},
     {0x2200, 0x22FF, "Mathematical Operators"},
     {0x2300, 0x23FF, "Miscellaneous Technical"},
+    {0x2400, 0x243F, "Control Pictures"},
+    {0x2440, 0x245F, "Optical Character Recognition"},
     {0x2460, 0x24FF, "Enclosed Alphanumerics"},
     {0x2500, 0x257F, "Box Drawing"},
     {0x2580, 0x259F, "Block Elements"},
     {0x25A0, 0x25FF, "Geometric Shapes"},
     {0x2600, 0x26FF, "Miscellaneous Symbols"},
     {0x2700, 0x27BF, "Dingbats"},
+    {0x27C0, 0x27EF, "Miscellaneous Mathematical Symbols-A"},
+    {0x27F0, 0x27FF, "Supplemental Arrows-A"},
+    {0x2800, 0x28FF, "Braille Patterns"},
+    {0x2900, 0x297F, "Supplemental Arrows-B"},
+    {0x2980, 0x29FF, "Miscellaneous Mathematical Symbols-B"},
+    {0x2A00, 0x2AFF, "Supplemental Mathematical Operators"},
+    {0x2B00, 0x2BFF, "Miscellaneous Symbols and Arrows"},
+    {0x2C00, 0x2C5F, "Glagolitic"},
+    {0x2C80, 0x2CFF, "Coptic"},
+    {0x2D00, 0x2D2F, "Georgian Supplement"},
+    {0x2D30, 0x2D7F, "Tifinagh"},
+    {0x2D80, 0x2DDF, "Ethiopic Extended"},
+    {0x2E00, 0x2E7F, "Supplemental Punctuation"},
+    {0x2E80, 0x2EFF, "CJK Radicals Supplement"},
+    {0x2F00, 0x2FDF, "Kangxi Radicals"},
+    {0x2FF0, 0x2FFF, "Ideographic Description Characters"},
     {0x3000, 0x303F, "CJK Symbols and Punctuation"},
+    {0x3040, 0x309F, "Hiragana"},
+    {0x30A0, 0x30FF, "Katakana"},
+    {0x3100, 0x312F, "Bopomofo"},
+    {0x3130, 0x318F, "Hangul Compatibility Jamo"},
+    {0x3190, 0x319F, "Kanbun"},
+    {0x31A0, 0x31BF, "Bopomofo Extended"},
+    {0x31C0, 0x31EF, "CJK Strokes"},
+    {0x31F0, 0x31FF, "Katakana Phonetic Extensions"},
+    {0x3200, 0x32FF, "Enclosed CJK Letters and Months"},
+    {0x3300, 0x33FF, "CJK Compatibility"},
+    {0x3400, 0x4DBF, "CJK Unified Ideographs Extension A"},
+    {0x4DC0, 0x4DFF, "Yijing Hexagram Symbols"},
+    {0x4E00, 0x9FFF, "CJK Unified Ideographs"},
+    {0xA000, 0xA48F, "Yi Syllables"},
+    {0xA490, 0xA4CF, "Yi Radicals"},
+    {0xA700, 0xA71F, "Modifier Tone Letters"},
+    {0xA800, 0xA82F, "Syloti Nagri"},
+    {0xAC00, 0xD7AF, "Hangul Syllables"},
+    {0xD800, 0xDB7F, "High Surrogates"},
+    {0xDB80, 0xDBFF, "High Private Use Surrogates"},
+    {0xDC00, 0xDFFF, "Low Surrogates"},
     {0xE000, 0xF8FF, "Private Use Area"},
+    {0xF900, 0xFAFF, "CJK Compatibility Ideographs"},
     {0xFB00, 0xFB4F, "Alphabetic Presentation Forms"},
+    {0xFB50, 0xFDFF, "Arabic Presentation Forms-A"},
+    {0xFE00, 0xFE0F, "Variation Selectors"},
+    {0xFE10, 0xFE1F, "Vertical Forms"},
+    {0xFE20, 0xFE2F, "Combining Half Marks"},
     {0xFE30, 0xFE4F, "CJK Compatibility Forms"},
+    {0xFE50, 0xFE6F, "Small Form Variants"},
+    {0xFE70, 0xFEFF, "Arabic Presentation Forms-B"},
     {0xFF00, 0xFFEF, "Halfwidth and Fullwidth Forms"},
     {0xFFF0, 0xFFFF, "Specials"},
 };
@@ -103,8 +195,49 @@ class TSymbolModel : public QAbstractTableModel {
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     return {};
   }
+  // A cell past the block's end can be selected too: it says it holds no character.
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return Code(index) < 0 ? Qt::NoItemFlags : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+};
+
+// The selected character enlarged over its cell, in the highlight colours;
+// clicks go through it to the grid.
+class TZoomPanel : public QWidget {
+ public:
+  explicit TZoomPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ZoomPanel"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+  }
+  QString Family;
+  QString Text;
+
+  // Over cell, grown by 10 pixels each side, and wider when the character is.
+  void Place(const QRect& cell) {
+    QRect area = cell.adjusted(-10, -10, 10, 10);
+    const int wide = QFontMetrics(ZoomFont(area.height())).horizontalAdvance(Text) + 10;
+    if (wide > area.width()) area.adjust(-(wide - area.width()) / 2, 0, (wide - area.width() + 1) / 2, 0);
+    setGeometry(area);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Highlight));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(palette().color(QPalette::HighlightedText));
+    p.setFont(ZoomFont(height()));
+    p.drawText(rect(), Qt::AlignCenter, Text);
+  }
+
+ private:
+  QFont ZoomFont(int panelHeight) const {
+    QFont font(Family);
+    font.setPixelSize(std::max(6, panelHeight - 10));
+    return font;
   }
 };
 
@@ -127,6 +260,10 @@ TfrmRVInsertSymbol::TfrmRVInsertSymbol(QWidget* parent) : TfrmRVBase(parent, 211
   dg->verticalHeader()->setDefaultSectionSize(20);
   dg->setSelectionMode(QAbstractItemView::SingleSelection);
   dg->setMinimumSize(kColumns * 32 + 20, 8 * 20 + 4);
+  // Over the grid, not inside it, so a cell at the grid's edge is not cut off.
+  FZoom = new TZoomPanel(this);
+  dg->installEventFilter(this);
+  connect(dg->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ShowCode(); });
   Label1 = Named<QLabel>(this, "Label1");
   QFont bold = Label1->font();
   bold.setBold(true);
@@ -166,7 +303,19 @@ QString TfrmRVInsertSymbol::FontName() const { return cmbFont->currentText(); }
 
 QChar TfrmRVInsertSymbol::Symbol() const {
   const int code = FModel->Code(dg->currentIndex());
-  return code < 0 ? QChar() : QChar(char16_t(code));
+  // Half of a surrogate pair is no character of its own.
+  return code < 0 || QChar::isSurrogate(char32_t(code)) ? QChar() : QChar(char16_t(code));
+}
+
+bool TfrmRVInsertSymbol::eventFilter(QObject* watched, QEvent* event) {
+  // The zoom panel shows once the grid has the focus, and follows its size.
+  if (watched == dg && event->type() == QEvent::FocusIn) {
+    FZoomShown = true;
+    ShowCode();
+  } else if (watched == dg && event->type() == QEvent::Resize) {
+    ShowCode();
+  }
+  return TfrmRVBase::eventFilter(watched, event);
 }
 
 void TfrmRVInsertSymbol::SelectSymbol(QChar ch) {
@@ -200,12 +349,22 @@ void TfrmRVInsertSymbol::FontChosen() {
 }
 
 void TfrmRVInsertSymbol::ShowCode() {
+  const QModelIndex cell = dg->currentIndex();
   const QChar ch = Symbol();
-  Label1->setText(ch.isNull() ? QString()
-                              : QStringLiteral("U+%1 (%2)")
-                                    .arg(ch.unicode(), 4, 16, QChar(u'0'))
-                                    .arg(ch.unicode())
-                                    .toUpper());
+  if (btnOk) btnOk->setEnabled(!ch.isNull());
+  Label1->setText(ch.isNull() ? Msg(371)
+                              : Msg(370).replace(QStringLiteral("%d"), QString::number(ch.unicode())) +
+                                    QStringLiteral(" (U+%1)").arg(ch.unicode(), 4, 16, QChar(u'0')).toUpper());
+  FZoom->Family = FModel->Font.family();
+  FZoom->Text = ch.isNull() ? QString() : QString(ch);
+  const QRect rect = cell.isValid() ? dg->visualRect(cell) : QRect();
+  if (rect.isEmpty() || !FZoomShown) {
+    FZoom->hide();
+    return;
+  }
+  FZoom->Place(QRect(dg->viewport()->mapTo(this, rect.topLeft()), rect.size()));
+  FZoom->show();
+  FZoom->raise();
 }
 
 }  // namespace zeruzi::fmt

@@ -1,8 +1,11 @@
 // symbol_dialog.h
 //
 // The insert-symbol dialog: the characters of one font as a grid of 28
-// columns, one Unicode block at a time, and the code of the chosen one below.
-// OK ("Insert") or a double click on a cell returns the character and the font.
+// columns, one block of the Basic Multilingual Plane at a time, the selected
+// one enlarged over its cell and its code below. OK ("Insert") or a double
+// click on a cell returns the character and the font; a cell past the end of
+// its block, or half of a surrogate pair, is no character and cannot be
+// inserted.
 #pragma once
 
 #include "formatdialogs/ui/rv_base_form.h"
@@ -14,6 +17,7 @@ class QTableView;
 namespace zeruzi::fmt {
 
 class TSymbolModel;
+class TZoomPanel;
 
 class TfrmRVInsertSymbol : public TfrmRVBase {
   Q_OBJECT
@@ -31,11 +35,16 @@ class TfrmRVInsertSymbol : public TfrmRVBase {
   QTableView* dg = nullptr;
   QLabel* Label1 = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void BlockChosen();
   void FontChosen();
   void ShowCode();
   TSymbolModel* FModel = nullptr;
+  TZoomPanel* FZoom = nullptr;
+  bool FZoomShown = false;
 };
 
 }  // namespace zeruzi::fmt

@@ -18,7 +18,7 @@
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvwidget.h"
-#include "import/office/office_format_bar.h"
+#include "formatdialogs/ui/format_bar.h"
 #include "import/wizard_frame.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/platform_log.h"
@@ -127,7 +127,7 @@ TfrmImportWord::TfrmImportWord(QWidget* parent) : QDialog(parent), rvDOC(nullptr
   rvDOCView->setObjectName(QStringLiteral("rvDOC"));
   rvDOCView->ShowPageBreaks = true;
   // The formatting bar, with Add (a marker at the caret) at its end.
-  FormatBar = new TOfficeFormatBar(rvDOC, *rvDOCView, tsTopicMarkers);
+  FormatBar = new TFormatBar(rvDOC, *rvDOCView, tsTopicMarkers);
   FormatBar->addSeparator();
   btnAdd = new QPushButton(Text("IDS_ADD"), FormatBar);
   btnAdd->setObjectName(QStringLiteral("btnAdd"));

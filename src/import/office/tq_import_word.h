@@ -29,7 +29,7 @@ class QStackedWidget;
 
 namespace zeruzi {
 
-class TOfficeFormatBar;
+class TFormatBar;
 
 namespace rv {
 class TRichViewEditWidget;
@@ -66,7 +66,7 @@ class TfrmImportWord : public QDialog {
   rv::TRichViewEdit rvDOC;
   rv::TRichViewEditWidget* rvDOCView = nullptr;
   QPushButton* btnAdd;
-  TOfficeFormatBar* FormatBar = nullptr;  // the formatting bar over rvDOC
+  TFormatBar* FormatBar = nullptr;  // the formatting bar over rvDOC
   QMenu* popTopicMarker;
   QAction *mnuPopEditTitle, *mnuPopIgnorethisTopic, *mnuPopDeletethisTopicMarker;
   QRadioButton *rbtnCurrenProject, *rbtnCreateProject;

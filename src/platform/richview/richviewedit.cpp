@@ -604,6 +604,19 @@ void TCustomRichViewEdit::ClearUndo() {
   FState->LastWasTyping = false;
 }
 
+TCustomRichViewEdit::TUndoHistory TCustomRichViewEdit::TakeUndoHistory() {
+  TUndoHistory history{std::move(FState->Undo), std::move(FState->Redo)};
+  ClearUndo();
+  return history;
+}
+
+void TCustomRichViewEdit::RestoreUndoHistory(TUndoHistory&& history) {
+  FState->Undo = std::move(history.Undo);
+  FState->Redo = std::move(history.Redo);
+  // The next keystroke starts a step of its own.
+  FState->LastWasTyping = false;
+}
+
 // ---------------------------------------------------------------- search
 
 bool TCustomRichViewEdit::SearchText(const QString& text, TRVESearchOptions options) {

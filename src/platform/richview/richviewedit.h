@@ -196,6 +196,15 @@ class TCustomRichViewEdit : public TCustomRichView {
   void BeginUndoGroup(const QString& caption);
   void EndUndoGroup();
   void ClearUndo();
+  // The undo and redo steps, taken out of the editor (which then has none),
+  // to be given back once the same document is loaded again.
+  struct TUndoHistory {
+    std::vector<TRVUndoRecord> Undo, Redo;
+    bool IsEmpty() const { return Undo.empty() && Redo.empty(); }
+  };
+  TUndoHistory TakeUndoHistory();
+  // Replaces the editor's steps; only sound on the document they were taken from.
+  void RestoreUndoHistory(TUndoHistory&& history);
 
   // ------------------------------------------------------------ selection output
   bool SaveRVFToStream(QIODevice& stream, bool selectionOnly = false) override;

@@ -49,6 +49,9 @@ bool TCustomRichViewEdit::ApplyListStyle(int listNo, int level, int startFrom, b
       item->SameAsPrev = true;
       marker = fresh.get();
       d->InsertItem(i, std::move(fresh));
+      // The selection stays on the text it covered, now one item further on.
+      for (TRVPosition* p : {&FState->Caret, &FState->Anchor})
+        if (p->Data == d && p->ItemNo >= i) ++p->ItemNo;
       ++i;
       ++last;
     }

@@ -321,6 +321,25 @@ TEST(RichViewEdit, ListCommandsOnSelectedParagraphs) {
   EXPECT_EQ(edit.RVData()->ItemCount(), 5);
 }
 
+// The text selected before a list is applied stays selected, so the next
+// command (a colour, bold) reaches the same words and not the new marker.
+TEST(RichViewEdit, AListKeepsTheSelectionOnItsText) {
+  TRichViewEdit edit;
+  test::AddTestStyles(*edit.Style());
+  for (const char* text : {"one", "two"}) edit.RVData()->AddNL(QString::fromLatin1(text), 0, 0);
+  edit.Format();
+  edit.SelectAll();
+  ASSERT_TRUE(edit.ApplyListStyle(0, 0, 1, false, false));
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("<9> \"one\" | <9> \"two\""));
+  int startItem = -1, startOffs = -1, endItem = -1, endOffs = -1;
+  edit.GetSelectionBounds(startItem, startOffs, endItem, endOffs, true);
+  EXPECT_EQ(startItem, 1);  // "one", after its marker
+  EXPECT_EQ(endItem, 3);    // "two" to its end
+  EXPECT_EQ(endOffs, 3);
+  ASSERT_TRUE(edit.ApplyTextStyle(1));
+  EXPECT_EQ(DumpItems(*edit.RVData()), QStringLiteral("<9> \"one\"s1 | <9> \"two\"s1"));
+}
+
 TEST(RichViewEdit, CopyAndPasteKeepFormatting) {
   TRichViewEdit source;
   test::AddTestStyles(*source.Style());

@@ -277,6 +277,61 @@ TEST_F(TrImagesWindow, ReplaceImagePutsAnotherPictureInTheTranslation) {
   EXPECT_EQ(Logo()->ImageName, oldName) << "undo brings the logo back";
 }
 
+// Insert > Image while the author works in the translated body: the picture
+// is brought into the translation's images folder and goes in at the caret
+// of the translation, which is marked changed (leaving asks to save, and the
+// saved translation keeps it); the page editors' page is not touched.
+TEST_F(TrImagesWindow, InsertImageGoesIntoTheTranslation) {
+  OpenWithFrench();
+  const QString picked = QDir(tmp.path()).filePath(u"chart-fr.png"_s);
+  QImage picture(30, 20, QImage::Format_RGB32);
+  picture.fill(Qt::darkBlue);
+  ASSERT_TRUE(picture.save(picked));
+  const int before = int(Pictures(*pages->rvTrScroll.RVData()).size());
+  const int originalBefore = int(Pictures(*pages->rvTrOriginal.RVData()).size());
+  // The caret at the end of the translated body's text.
+  rv::TRichViewEditWidget* view = pages->rvTrScrollView;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(view->viewport()->width() - 4, view->viewport()->height() - 4));
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  ASSERT_EQ(window->rvTrCurrent(), view);
+  pages->Core->BO_TR_RV_MODIFIED = false;
+  pages->rvTrScroll.Modified = false;
+  ASSERT_FALSE(pages->Core->Modified());
+
+  emit window->Menu(u"mnuInsert"_s)->aboutToShow();
+  ASSERT_TRUE(Item("mnuInsertImage")->isEnabled());
+  dialogs->ExpectForm(u"TfrmInsertImage"_s, [picked](QDialog& d) {
+    SetText(d, "fldFilename", picked);
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  const QList<TPicture> images = Pictures(*pages->rvTrScroll.RVData());
+  ASSERT_EQ(images.size(), before + 1);
+  const auto inserted = std::find_if(images.begin(), images.end(),
+                                     [](const TPicture& p) { return p.image->ImageName == u"chart-fr.png"_s; });
+  ASSERT_NE(inserted, images.end());
+  EXPECT_EQ(inserted->image->Picture.Image().pixelColor(3, 3), QColor(Qt::darkBlue));
+  EXPECT_TRUE(QFileInfo::exists(QDir(plIni.DirTrSharedImages).filePath(u"chart-fr.png"_s)));
+  EXPECT_TRUE(pages->Core->Modified()) << "the translation is marked changed";
+  EXPECT_EQ(Pictures(*pages->rvTrOriginal.RVData()).size(), originalBefore);
+  EXPECT_FALSE(window->PageEditors->Core->PageImageFiles.contains(u"chart-fr.png"_s));
+  EXPECT_FALSE(window->PageEditors->Core->BO_RV_MODIFIED) << "the page editors' page is not touched";
+  Shot(window.get(), "translation-picture-inserted");
+
+  // Leaving the page asks to save; the saved translation holds the picture.
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ClickTopic(1);
+  const QList<TPicture> again = Pictures(*pages->rvTrScroll.RVData());
+  EXPECT_TRUE(std::any_of(again.begin(), again.end(),
+                          [](const TPicture& p) { return p.image->ImageName == u"chart-fr.png"_s; }));
+}
+
 // The original's menu: Copy only while the original is read-only; once it is
 // locked, Cut and Paste too, and Paste puts the clipboard's text into the
 // original, which the save stores.

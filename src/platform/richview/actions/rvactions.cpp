@@ -408,7 +408,11 @@ bool TrvActionInsertTable::ExecuteTarget(TCustomRichViewEdit* edit) {
     const int cellWidth = std::max(0, free / cols);
     for (TRVTableCellData* cell : table->MainCells()) cell->BestWidth = cellWidth;
   }
-  return edit->InsertItem(QString(), std::move(table));
+  TRVTableCellData* first = table->Cells(0, 0);
+  if (!edit->InsertItem(QString(), std::move(table))) return false;
+  // The author types into the new table's first cell.
+  if (first) edit->TopLevelEditor()->SetCaretPosition({first, 0, 0}, {first, 0, 0});
+  return true;
 }
 
 bool TrvActionTableInsertRowsBelow::ExecuteTarget(TCustomRichViewEdit* edit) {
@@ -461,8 +465,31 @@ bool TrvActionTableProperties::ExecuteTarget(TCustomRichViewEdit* edit) {
   return Dialogs() && Dialogs()->TablePropertiesDialog(*edit);
 }
 
+TCustomRVItemInfo* PropertiesItem(TCustomRichViewEdit& edit, TCustomRichViewEdit*& level, int& itemNo) {
+  level = edit.TopLevelEditor();
+  while (TCustomRichViewEdit* inner = level->InplaceEditor()) level = inner;
+  itemNo = level->GetCurrentItemNo();
+  TCustomRVItemInfo* item = level->GetCurrentItem();
+  if (!item) return nullptr;
+  const TRVItemKind kind = item->Kind();
+  if (kind != TRVItemKind::Picture && kind != TRVItemKind::HotPicture && kind != TRVItemKind::Break) return nullptr;
+  if (level->SelectionExists()) {
+    int si = 0, so = 0, ei = 0, eo = 0;
+    level->GetSelectionBounds(si, so, ei, eo, true);
+    if (si != itemNo || ei != itemNo) return nullptr;
+  }
+  return item;
+}
+
+bool TrvActionItemProperties::CanExecute(const TCustomRichViewEdit& edit) {
+  auto& target = const_cast<TCustomRichViewEdit&>(edit);
+  TCustomRichViewEdit* level = nullptr;
+  int itemNo = 0;
+  return PropertiesItem(target, level, itemNo) || edit.CaretInTable();
+}
+
 bool TrvActionItemProperties::ExecuteTarget(TCustomRichViewEdit* edit) {
-  return Dialogs() && Dialogs()->ItemPropertiesDialog(*edit);
+  return Dialogs() && CanExecute(*edit) && Dialogs()->ItemPropertiesDialog(*edit);
 }
 
 bool TrvActionInsertHLine::ExecuteTarget(TCustomRichViewEdit* edit) {

@@ -8,6 +8,8 @@
 
 #include "platform/richview/rvtable.h"
 
+#include <algorithm>
+
 namespace zeruzi::rv {
 
 bool GetTableAtCaret(const TCustomRichViewEdit& edit, TRVTableAtCaret& at) {
@@ -45,6 +47,35 @@ bool ModifyTableAtCaret(TCustomRichViewEdit& edit, const TRVTableAtCaret& at,
     top.SetCaretPosition({target, 0, 0}, {target, 0, 0});
   }
   return true;
+}
+
+bool MoveToNextCell(TCustomRichViewEdit& edit, bool forward, bool addRow) {
+  TCustomRichViewEdit& top = *edit.TopLevelEditor();
+  auto* cell = dynamic_cast<TRVTableCellData*>(top.CaretPosition().Data);
+  TRVTableItemInfo* table = cell ? cell->ParentTable() : nullptr;
+  if (!table) return false;
+  const std::vector<TRVTableCellData*> cells = table->MainCells();
+  const auto at = std::find(cells.begin(), cells.end(), cell);
+  if (at == cells.end()) return false;
+  TRVTableCellData* target = nullptr;
+  if (forward && at + 1 != cells.end()) target = *(at + 1);
+  else if (!forward && at != cells.begin()) target = *(at - 1);
+  if (target) {
+    top.SetCaretPosition({target, 0, 0}, {target, 0, 0});
+    return true;
+  }
+  if (!forward || !addRow) return false;
+  TRVTableAtCaret place;
+  place.Table = table;
+  place.Container = table->Container();
+  for (int i = 0; place.Container && i < place.Container->ItemCount(); ++i)
+    if (place.Container->GetItem(i) == table) place.ItemNo = i;
+  if (place.ItemNo < 0) return false;
+  return ModifyTableAtCaret(top, place, [](TRVTableItemInfo& t) -> std::optional<std::pair<int, int>> {
+    const int last = t.RowCount();
+    t.InsertRows(last, 1, last - 1);
+    return std::make_pair(last, 0);
+  });
 }
 
 namespace {

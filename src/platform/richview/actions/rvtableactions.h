@@ -31,6 +31,12 @@ bool GetTableAtCaret(const TCustomRichViewEdit& edit, TRVTableAtCaret& at);
 bool ModifyTableAtCaret(TCustomRichViewEdit& edit, const TRVTableAtCaret& at,
                         const std::function<std::optional<std::pair<int, int>>(TRVTableItemInfo&)>& change);
 
+// Tab and Shift+Tab in a table: the caret goes to the start of the next
+// (previous) cell in reading order. From the last cell, forward with addRow
+// adds a row below as one undoable change and goes to its first cell. False
+// when the caret is in no table, or there is no cell to go to.
+bool MoveToNextCell(TCustomRichViewEdit& edit, bool forward, bool addRow);
+
 enum TRVTableCommand {
   rvtcInsertRowAbove,
   rvtcInsertColLeft,

@@ -73,6 +73,25 @@ QFont MarkerFont(const TRVListLevel& level) {
   return f;
 }
 
+// The column widths an autosized table asks for: the widest preferred width
+// of the column's single-column cells, in pixels or percent.
+QList<QTextLength> CellWidthConstraints(const TRVTableItemInfo& table) {
+  QList<QTextLength> cols;
+  for (int c = 0; c < table.ColCount(); ++c) {
+    int pixels = 0, percent = 0;
+    for (int r = 0; r < table.RowCount(); ++r) {
+      const TRVTableCellData* cell = table.Cells(r, c);
+      if (!cell || cell->ColSpan != 1) continue;
+      if (cell->BestWidth > 0) pixels = std::max(pixels, cell->BestWidth);
+      else if (cell->BestWidth < 0) percent = std::max(percent, -cell->BestWidth);
+    }
+    if (pixels > 0) cols.push_back(QTextLength(QTextLength::FixedLength, pixels));
+    else if (percent > 0) cols.push_back(QTextLength(QTextLength::PercentageLength, std::min(percent, 100)));
+    else cols.push_back(QTextLength(QTextLength::VariableLength, 0));
+  }
+  return cols;
+}
+
 }  // namespace
 
 int RVMirrorItemLength(const TCustomRVData& data, int itemNo) {
@@ -283,6 +302,7 @@ size_t TRVMirror::TableShape(const TRVTableItemInfo& t) const {
     for (int c = 0; c < t.ColCount(); ++c) {
       const TRVTableCellData* cell = t.Cells(r, c);
       h = Mix(h, cell ? size_t(cell->RowSpan) * 977 + size_t(cell->ColSpan) * 7 + cell->Color + cell->VAlign : 1);
+      if (cell) h = Mix(h, size_t(quint32(cell->BestWidth)) ^ (size_t(quint32(cell->BestHeight)) << 32));
       if (cell && !cell->BackgroundImage.IsEmpty())
         h = Mix(h, qHash(cell->BackgroundImage.Data) ^ size_t(cell->BackgroundStyle));
     }
@@ -453,6 +473,10 @@ QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table)
     QList<QTextLength> cols;
     for (int w : table.ColumnWidths) cols.push_back(QTextLength(QTextLength::FixedLength, w));
     tf.setColumnWidthConstraints(cols);
+  } else if (table.BestWidth == 0) {
+    // An autosized table takes its columns from its cells' preferred widths
+    // (a new table gives every cell one); columns without one follow their text.
+    tf.setColumnWidthConstraints(CellWidthConstraints(table));
   }
   if (table.Color != clNone) tf.setBackground(ToQColor(table.Color));
   // A background picture shows tiled behind the table or cell, whatever its position.

@@ -6,6 +6,7 @@
 // are in rvclipboard.cpp.
 #include "platform/richview/view/rvwidget.h"
 
+#include "platform/richview/actions/rvtableactions.h"
 #include "platform/richview/view/rvspell.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -234,6 +235,14 @@ void TRichViewEditWidget::keyPressEvent(QKeyEvent* e) {
     QTextEdit::keyPressEvent(e);
     return;
   }
+  if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !ctrl && FEdit.CaretInTable()) {
+    // Tab and Shift+Tab go to the next and previous cell; Tab in the last
+    // cell adds a row to type on, which a read-only page refuses.
+    const bool forward = key == Qt::Key_Tab && !shift;
+    if (!Edit([this, forward] { return MoveToNextCell(FEdit, forward, true); }) && forward && FEdit.ReadOnly)
+      Refuse();
+    return;
+  }
   if (key == Qt::Key_X && (e->modifiers() & Qt::AltModifier) && !ctrl && UnicodeCodeKeys && UnicodeCodeKeys()) {
     if (FEdit.ReadOnly) Refuse();
     else if (!Edit([this] { return ToggleUnicodeCode(); })) QApplication::beep();
@@ -379,9 +388,16 @@ void TRichViewEditWidget::focusInEvent(QFocusEvent* e) {
   QTextEdit::focusInEvent(e);
 }
 
+void TRichViewEditWidget::resizeEvent(QResizeEvent* e) {
+  QTextEdit::resizeEvent(e);
+  // The width the document is formatted to: new autosized tables share it.
+  FEdit.TextWidth = std::max(1, viewport()->width());
+}
+
 bool TRichViewEditWidget::focusNextPrevChild(bool next) {
-  // Qt moves the focus on Tab in text it does not edit itself; Tab is ours when wanted.
-  if (WantTabs && !FEdit.ReadOnly) return false;
+  // Qt moves the focus on Tab in text it does not edit itself; Tab is ours when
+  // wanted, and always inside a table, where it moves between the cells.
+  if ((WantTabs && !FEdit.ReadOnly) || FEdit.CaretInTable()) return false;
   return QTextEdit::focusNextPrevChild(next);
 }
 

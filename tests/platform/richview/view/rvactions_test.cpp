@@ -226,10 +226,13 @@ TEST_F(TActionFixture, TablesInsertedAndRowsAddedInOneUndoStep) {
   EXPECT_EQ(table->RowCount(), 2);
   EXPECT_EQ(table->ColCount(), 3);
   EXPECT_EQ(table->BestWidth, 300);
+  // The author goes on typing in the new table's first cell.
+  EXPECT_EQ(edit.CaretData(), table->Cells(0, 0));
   const QString before = test::DumpItems(d);
   TrvActionTableInsertRowsBelow rows;
   rows.ControlPanel = &panel;
   rows.AllowMultiple = true;
+  edit.SetCaretPosition({&d, 0, 0}, {&d, 0, 0});
   EXPECT_FALSE(rows.Execute());  // the caret is not in a table
   // Above the last row one row goes in without asking.
   dialogs.Asked.clear();

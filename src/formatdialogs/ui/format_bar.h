@@ -1,11 +1,12 @@
-// office_format_bar.h
+// format_bar.h
 //
-// The formatting bar of the Office import's markers step: the author tidies
-// the converted document before it is cut into pages, with the font and its
-// size, bold, italic and underline, left, centred and right alignment,
-// numbering and bullets, and the text's background and text colours. Each
-// button runs the rich-text layer's own command on the document, so each
-// change is one undoable step there; the buttons show the caret's formatting.
+// The formatting bar of a rich-text editor inside a dialog (the Office
+// import's markers step, the variables manager): the font and its size, bold,
+// italic and underline, left, centred and right alignment, numbering and
+// bullets, and the text's background and text colours. Each button runs the
+// rich-text layer's own command on the document, so each change is one
+// undoable step there; the buttons show the caret's formatting. A font that
+// is not installed is refused with a beep.
 #pragma once
 
 #include <QToolBar>
@@ -23,9 +24,9 @@ class TRichViewEditWidget;
 class TrvAction;
 }  // namespace rv
 
-class TOfficeFormatBar : public QToolBar {
+class TFormatBar : public QToolBar {
  public:
-  TOfficeFormatBar(rv::TRichViewEdit& edit, rv::TRichViewEditWidget& view, QWidget* parent);
+  TFormatBar(rv::TRichViewEdit& edit, rv::TRichViewEditWidget& view, QWidget* parent);
 
   QComboBox *cmbFont, *cmbSizes;
   QToolButton *btnBold, *btnItalic, *btnUnderline, *btnAlignLeft, *btnAlignCenter, *btnAlignRight, *btnNumbering,

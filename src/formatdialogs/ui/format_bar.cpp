@@ -1,6 +1,7 @@
-// office_format_bar.cpp
-#include "import/office/office_format_bar.h"
+// format_bar.cpp
+#include "formatdialogs/ui/format_bar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QSignalBlocker>
@@ -29,13 +30,14 @@ QString Tip(const char* key, const char* fallback) {
 
 }  // namespace
 
-TOfficeFormatBar::TOfficeFormatBar(rv::TRichViewEdit& edit, rv::TRichViewEditWidget& view, QWidget* parent)
+TFormatBar::TFormatBar(rv::TRichViewEdit& edit, rv::TRichViewEditWidget& view, QWidget* parent)
     : QToolBar(parent), FEdit(edit), FView(view) {
   setObjectName(QStringLiteral("RzToolbar1"));
   setIconSize(QSize(16, 16));
   cmbFont = new QComboBox(this);
   cmbFont->setObjectName(QStringLiteral("cmbFont"));
   cmbFont->setEditable(true);
+  cmbFont->setInsertPolicy(QComboBox::NoInsert);  // the list holds the installed fonts only
   cmbFont->addItems(QFontDatabase::families());
   cmbFont->setMinimumContentsLength(16);
   cmbFont->setToolTip(Tip("IDS_FONT", "Font"));
@@ -43,6 +45,7 @@ TOfficeFormatBar::TOfficeFormatBar(rv::TRichViewEdit& edit, rv::TRichViewEditWid
   cmbSizes = new QComboBox(this);
   cmbSizes->setObjectName(QStringLiteral("cmbSizes"));
   cmbSizes->setEditable(true);
+  cmbSizes->setInsertPolicy(QComboBox::NoInsert);
   for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) cmbSizes->addItem(QString::number(size));
   cmbSizes->setMinimumContentsLength(3);
   addWidget(cmbSizes);
@@ -82,11 +85,24 @@ TOfficeFormatBar::TOfficeFormatBar(rv::TRichViewEdit& edit, rv::TRichViewEditWid
   connect(btnBackColor, &QToolButton::clicked, this, [this] { ChooseColor(true); });
   connect(btnTextColor, &QToolButton::clicked, this, [this] { ChooseColor(false); });
 
-  connect(cmbFont, &QComboBox::activated, this, [this](int) { ApplyFont(cmbFont->currentText(), 0); });
+  connect(cmbFont, &QComboBox::activated, this, [this](int) {
+    const QString family = cmbFont->currentText().trimmed();
+    if (cmbFont->findText(family, Qt::MatchFixedString) < 0) {
+      QApplication::beep();
+      Refresh();
+      return;
+    }
+    ApplyFont(family, 0);
+  });
   connect(cmbSizes, &QComboBox::activated, this, [this](int) {
     bool ok = false;
     const int size = cmbSizes->currentText().trimmed().toInt(&ok);
-    if (ok && size >= 1 && size <= 1638) ApplyFont(QString(), size);
+    if (ok && size >= 1 && size <= 1638) {
+      ApplyFont(QString(), size);
+      return;
+    }
+    QApplication::beep();
+    Refresh();
   });
   // The caret's formatting, shown as it moves.
   for (auto* handler : {&edit.OnCurTextStyleChanged, &edit.OnCurParaStyleChanged}) {
@@ -98,7 +114,7 @@ TOfficeFormatBar::TOfficeFormatBar(rv::TRichViewEdit& edit, rv::TRichViewEditWid
   Refresh();
 }
 
-QToolButton* TOfficeFormatBar::Button(rv::TrvAction* command, const char* name, const QString& tip) {
+QToolButton* TFormatBar::Button(rv::TrvAction* command, const char* name, const QString& tip) {
   auto* button = new QToolButton(this);
   button->setObjectName(QString::fromLatin1(name));
   button->setToolTip(tip);
@@ -116,20 +132,20 @@ QToolButton* TOfficeFormatBar::Button(rv::TrvAction* command, const char* name, 
   return button;
 }
 
-void TOfficeFormatBar::Run(rv::TrvAction* command) {
+void TFormatBar::Run(rv::TrvAction* command) {
   try {
     if (FEdit.ReadOnly) return;
     command->Execute();
     FView.SyncCaretFromModel();
     FView.viewport()->update();
   } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("RzToolbar1 exception: ") + QString::fromUtf8(e.what()));
+    MainLog().LogError(objectName() + QStringLiteral(" exception: ") + QString::fromUtf8(e.what()));
   }
   Refresh();
   FView.setFocus();
 }
 
-void TOfficeFormatBar::ApplyFont(const QString& family, int size) {
+void TFormatBar::ApplyFont(const QString& family, int size) {
   auto* command = new rv::TrvActionFontEx(this);
   command->Control = &FEdit;
   command->UserInterface = false;
@@ -144,7 +160,7 @@ void TOfficeFormatBar::ApplyFont(const QString& family, int size) {
   command->deleteLater();
 }
 
-void TOfficeFormatBar::ChooseColor(bool background) {
+void TFormatBar::ChooseColor(bool background) {
   TDialogRequest request;
   request.kind = TDialogKind::Color;
   request.formName = QStringLiteral("ColorDialog");
@@ -161,7 +177,7 @@ void TOfficeFormatBar::ChooseColor(bool background) {
   command->deleteLater();
 }
 
-void TOfficeFormatBar::Refresh() {
+void TFormatBar::Refresh() {
   for (size_t i = 0; i < FCommands.size(); ++i) FCommands[i]->UpdateTarget(&FEdit);
   for (QToolButton* button : findChildren<QToolButton*>()) {
     const QVariant index = button->property("commandIndex");

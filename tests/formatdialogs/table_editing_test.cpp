@@ -1,0 +1,144 @@
+// table_editing_test.cpp
+//
+// Typing into tables in the real main window as an author does: a new
+// autosized table spreads its columns over the editor with the caret in its
+// first cell, Tab and Shift+Tab walk the cells, Tab in the last cell adds a
+// row, and the keys never leave the page for the formatting bar.
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include "formatdialogs/format_window_fixture.h"
+#include "formatdialogs/ui/table_dialogs.h"
+
+namespace zeruzi {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::FormatWindowTest;
+
+class TableEditingTest : public FormatWindowTest {
+ protected:
+  // Table > Insert Table with the dialog's layout left at "Autosize".
+  void InsertAutosizedTable(int columns, int rows) {
+    Run("mnuTableInsert", "TfrmInsTable", [columns, rows](QDialog& d) {
+      auto& form = static_cast<fmt::TfrmInsTable&>(d);
+      EXPECT_TRUE(form.rbAutosize->isChecked());
+      form.seColumns->setText(QString::number(columns));
+      form.seRows->setText(QString::number(rows));
+      Click(form, "btnOk");
+    });
+  }
+  // The (row, column) of the cell holding the caret; (-1, -1) outside a table.
+  std::pair<int, int> CaretCell() const {
+    auto* cell = dynamic_cast<rv::TRVTableCellData*>(BodyEditor().CaretPosition().Data);
+    int r = -1, c = -1;
+    if (!cell || !cell->ParentTable()->FindCell(cell, r, c)) return {-1, -1};
+    return {r, c};
+  }
+  QString CellText(int r, int c) const {
+    const rv::TRVTableCellData* cell = FirstTable()->Cells(r, c);
+    QString text;
+    for (int i = 0; cell && i < cell->ItemCount(); ++i) text += cell->GetItemText(i);
+    return text;
+  }
+  // The drawn table in the editor's view.
+  QTextTable* ShownTable() const {
+    for (QTextFrame* frame : Body()->document()->rootFrame()->childFrames())
+      if (auto* table = qobject_cast<QTextTable*>(frame)) return table;
+    return nullptr;
+  }
+  // Where a cell of the drawn table begins, in document coordinates.
+  qreal CellLeft(QTextTable* table, int r, int c) const {
+    QTextCursor at = table->cellAt(r, c).firstCursorPosition();
+    return Body()->document()->documentLayout()->blockBoundingRect(at.block()).left();
+  }
+};
+
+TEST_F(TableEditingTest, AnAutosizedTableSpreadsOverThePageWithTheCaretInItsFirstCell) {
+  Open();
+  TypeAndSelect(u"Before"_s);
+  Key(Qt::Key_End);
+  InsertAutosizedTable(3, 2);
+  rv::TRVTableItemInfo* table = FirstTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->BestWidth, 0);
+  EXPECT_EQ(CaretCell(), std::make_pair(0, 0)) << "the caret lands in the first cell";
+
+  // Equal columns that together take most of the editor's width.
+  QTextTable* shown = ShownTable();
+  ASSERT_NE(shown, nullptr);
+  const qreal viewWidth = Body()->viewport()->width();
+  const qreal first = CellLeft(shown, 0, 1) - CellLeft(shown, 0, 0);
+  const qreal second = CellLeft(shown, 0, 2) - CellLeft(shown, 0, 1);
+  EXPECT_GT(first, viewWidth / 3 * 0.8) << first << " of " << viewWidth;
+  EXPECT_NEAR(first, second, 2.0);
+  EXPECT_GT(table->Cells(0, 0)->BestWidth, int(viewWidth / 3 * 0.8)) << "from the editor's width, not a constant";
+
+  Type(u"Name"_s);
+  EXPECT_EQ(CellText(0, 0), u"Name"_s);
+  EXPECT_NEAR(CellLeft(ShownTable(), 0, 1) - CellLeft(ShownTable(), 0, 0), first, 2.0) << "typing keeps the widths";
+  Shot("autosized-table");
+}
+
+TEST_F(TableEditingTest, TabWalksTheCellsAndAddsARowAtTheEnd) {
+  Open();
+  TypeAndSelect(u"Before"_s);
+  Key(Qt::Key_End);
+  InsertAutosizedTable(2, 2);
+  ASSERT_EQ(CaretCell(), std::make_pair(0, 0));
+
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::pair<int, int> cell;
+  } steps[] = {
+      {Qt::Key_Tab, Qt::NoModifier, {0, 1}},
+      {Qt::Key_Tab, Qt::NoModifier, {1, 0}},
+      {Qt::Key_Backtab, Qt::ShiftModifier, {0, 1}},
+      {Qt::Key_Tab, Qt::ShiftModifier, {0, 0}},
+      {Qt::Key_Backtab, Qt::ShiftModifier, {0, 0}},  // the first cell stays
+  };
+  for (const auto& step : steps) {
+    Key(step.key, step.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), Body()) << "the key stays in the page";
+    EXPECT_EQ(CaretCell(), step.cell);
+  }
+  EXPECT_EQ(FirstTable()->RowCount(), 2) << "walking adds nothing";
+
+  Type(u"A1"_s);
+  Key(Qt::Key_Tab);
+  Type(u"B1"_s);
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  Type(u"B2"_s);
+  // Tab in the last cell: a new row, the caret in its first cell.
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(FirstTable()->RowCount(), 3);
+  EXPECT_EQ(CaretCell(), std::make_pair(2, 0));
+  EXPECT_EQ(QApplication::focusWidget(), Body());
+  Type(u"A3"_s);
+  EXPECT_EQ(CellText(0, 0), u"A1"_s);
+  EXPECT_EQ(CellText(0, 1), u"B1"_s);
+  EXPECT_EQ(CellText(1, 1), u"B2"_s);
+  EXPECT_EQ(CellText(2, 0), u"A3"_s);
+  EXPECT_TRUE(CellText(2, 1).isEmpty()) << "the new row starts empty";
+  EXPECT_TRUE(BodyEditor().Modified);
+  Shot("table-tabbed");
+
+  // Undo takes the typing, then the added row, back.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(CellText(2, 0).isEmpty());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(FirstTable()->RowCount(), 2);
+  EXPECT_EQ(CellText(1, 1), u"B2"_s);
+}
+
+}  // namespace
+}  // namespace zeruzi
