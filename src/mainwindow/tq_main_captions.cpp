@@ -107,6 +107,11 @@ const TBuiltCaption kBuiltCaptions[] = {
     {"munPopNavSaveNavigationTreeas", "IDS_SAVE_NAVIGATION_TREE_AS_CSV"},
     {"TogglebetweenHelpTextandTopicList1", "IDS_TOGGLE_HELP_TEXT_AND_TOPIC_LIST"},
     {"mnuPasteAsOle", "IDS_PASTE_AS_OLE_CONTAINER"},
+    {"mnuPopAddToDictionary", "IDS_ADD_TO_DICTIONARY"},
+    {"mnuPopRefreshImage", "IDS_REFRESH_IMAGE"},
+    {"mnuPopImageProperties", "IDS_IMAGE_PROPERTIES"},
+    {"mnuPopEditHotSpots", "IDS_EDIT_HOTSPOTS"},
+    {"mnuTrDisplayWxWidgets", "IDS_WXWIDGETS_HELP"},
 };
 
 // Where the accelerator letter of a caption stands, or -1 ("&&" shows an ampersand).
@@ -193,6 +198,7 @@ QString CaptionWords(QString text) {
   text.remove(u'&');
   text = text.trimmed();
   if (text.endsWith(u':') || text.endsWith(u'\uFF1A')) text.chop(1);
+  while (text.endsWith(u'.') || text.endsWith(u'\u2026')) text.chop(1);
   return text.trimmed();
 }
 
@@ -228,8 +234,9 @@ void TranslateBuiltCaptions(QWidget& root) {
     object.setProperty("captionShown", caption.isEmpty() ? english : caption);
   };
   for (QLabel* label : root.findChildren<QLabel*>()) {
-    if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) continue;
-    if (!std::any_of(label->text().begin(), label->text().end(), [](QChar c) { return c.isLetter(); }) &&
+    const QString text = label->text();
+    if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(text)) continue;
+    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) &&
         !label->property("builtCaption").isValid())
       continue;
     translate(*label, label->text(), [label](const QString& t) { label->setText(t); });
@@ -317,7 +324,8 @@ void TfrmMain::LoadInternationalStrings() {
 }
 
 void TfrmMain::WatchMenuAccelerators() {
-  if (tsTranslations) TranslateBuiltCaptions(*tsTranslations);
+  for (QWidget* built : {tsTranslations, tsXML})
+    if (built) TranslateBuiltCaptions(*built);
   for (const TBuiltCaption& built : kBuiltCaptions) {
     for (QAction* action : findChildren<QAction*>(QString::fromLatin1(built.item))) {
       // The English caption the code gave it is the last resort.

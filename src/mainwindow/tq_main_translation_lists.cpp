@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
@@ -196,7 +197,13 @@ void TfrmMain::CreateTranslationLists() {
     auto* page = new QWidget;
     page->setObjectName(QLatin1String(name));
     (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
-    page->layout()->addWidget(view);
+    // A tall view (the documentation's several editors) scrolls rather than
+    // setting the smallest height of the whole window.
+    auto* scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(view);
+    page->layout()->addWidget(scroll);
     tab(page, name, key, caption);
     return page;
   };

@@ -436,8 +436,9 @@ std::map<QString, QString> MenuTexts(TfrmMain& window) {
     emit menu->aboutToShow();  // as when the user opens it: some items take their text then
     for (QAction* a : menu->actions()) {
       if (a->isSeparator() || a->objectName().isEmpty()) continue;
-      if (!std::any_of(a->text().begin(), a->text().end(), [](QChar c) { return c.isLetter(); })) continue;
-      texts[menu->objectName() + u'/' + a->objectName()] = a->text();
+      const QString text = a->text();
+      if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); })) continue;
+      texts[menu->objectName() + u'/' + a->objectName()] = text;
     }
   }
   return texts;
