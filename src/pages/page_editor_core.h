@@ -207,7 +207,7 @@ class TPageEditorCore {
   TConditionLook ConditionLook(const QString& caption);
   void ShowNotice(TPageNotice notice);
 
-  // The undo steps of a page the author left, kept for the session with the
+  // The undo steps of a page the author left, kept while the program runs with the
   // documents they apply to; a page that comes back unchanged gets them again.
   struct TKeptUndo {
     QByteArray Scroll, Nonscroll;

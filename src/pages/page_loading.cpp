@@ -4,7 +4,7 @@
 // whether it may be edited (referenced from another project, held by another
 // user, locked by its author), filling the page store, and reading both
 // regions from their stored containers. A region that cannot be read is not
-// treated as an empty page: the page becomes read-only for the session so no
+// treated as an empty page: the page becomes read-only while the program runs so no
 // save can overwrite the stored bytes with an empty document.
 #include "pages/page_editor_core.h"
 

@@ -238,7 +238,7 @@ TEST_F(PageEditorsTest, LeavingWithNoDropsTheChange) {
   EXPECT_TRUE(Body().contains(u"Alpha text."_s)) << Body().toStdString();
 }
 
-// Each page keeps its undo steps for the session: back on a page, Ctrl+Z
+// Each page keeps its undo steps while the program runs: back on a page, Ctrl+Z
 // takes back what was typed there before leaving, unless the page the
 // editors got again is not the one left (not saved, or changed meanwhile).
 TEST_F(PageEditorsTest, APageLeftAndShownAgainKeepsItsUndoSteps) {

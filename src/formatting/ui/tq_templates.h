@@ -55,7 +55,7 @@ struct TTemplateEditorServices {
   QStringList StyleNames;
   QString DefaultStyleName;
   // Spelling: whether a word is accepted, up to ten suggestions, and
-  // accepting a word for good (toDictionary) or for the session.
+  // accepting a word for good (toDictionary) or until the program ends.
   std::function<bool(const QString& word)> IsWordAcceptable;
   std::function<QStringList(const QString& word)> Suggest;
   std::function<void(const QString& word, bool toDictionary)> AcceptWord;
