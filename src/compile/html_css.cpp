@@ -301,6 +301,12 @@ bool IsNumberedListLevel(const TRVListLevel& level) {
   return level.ListType >= rvlstDecimal && level.ListType <= rvlstImageListCounter;
 }
 
+bool ListLevelNeedsTextNumbers(const TRVListLevel& level, int levelIndex) {
+  if (!IsNumberedListLevel(level) || level.ListType == rvlstImageListCounter) return false;
+  const QString format = level.FormatStringW.isEmpty() ? level.FormatString : level.FormatStringW;
+  return format != QStringLiteral("%%1:s.").arg(levelIndex);
+}
+
 namespace {
 
 const TRVListLevel& LevelOf(const TRVListInfo& list, int level) {

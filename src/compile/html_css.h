@@ -30,6 +30,9 @@ void WriteParaStyleCSS(const rv::TParaInfo& style, QByteArray& out, const rv::TP
 // level number beyond the last level takes the last one.
 const rv::TRVListLevel* MarkerListLevel(const rv::TRVStyle& style, int listNo, int level);
 bool IsNumberedListLevel(const rv::TRVListLevel& level);
+// A numbered level whose numbers a browser's list item cannot draw: anything
+// but this level's own counter followed by a dot ("(1)", "1.1.", "Step 1").
+bool ListLevelNeedsTextNumbers(const rv::TRVListLevel& level, int levelIndex);
 
 void WriteListOpenTag(const rv::TRVListInfo& list, int level, QByteArray& out, bool useCss);
 void WriteListCloseTag(const rv::TRVListInfo& list, int level, QByteArray& out);

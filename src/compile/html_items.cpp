@@ -203,7 +203,7 @@ void THtmlSave::WriteItemHTML(TCustomRVData& data, int itemNo, TColor fileColor)
     case TRVItemKind::Break: WriteBreak(*item); break;
     case TRVItemKind::Tab: WriteTab(data, itemNo); break;
     case TRVItemKind::Marker:
-      if (Options & rvsoMarkersAsText) WriteMarkerText(data, itemNo, fileColor);
+      if (MarkerAsText(*static_cast<TRVMarkerItemInfo*>(item))) WriteMarkerText(data, itemNo, fileColor);
       break;
     case TRVItemKind::Control: WriteControl(data, itemNo); break;
     case TRVItemKind::Text: break;
@@ -423,6 +423,13 @@ void THtmlSave::WriteMarkerText(TCustomRVData& data, int itemNo, TColor fileColo
   }
   if (UseCss) WriteLn("</span>");
   else WriteLn(HtmlCloseMarkerFontTag(level->Font, normal, true));
+}
+
+bool THtmlSave::MarkerAsText(const TRVMarkerItemInfo& marker) const {
+  if (Options & rvsoMarkersAsText) return true;
+  const TRVListLevel* level = MarkerListLevel(Style, marker.ListNo, marker.Level);
+  if (!level) return false;
+  return ListLevelNeedsTextNumbers(*level, std::clamp(marker.Level, 0, int(Style.ListStyles[marker.ListNo].Levels.size()) - 1));
 }
 
 QByteArray THtmlSave::GetMarkerListItemStyle(TCustomRVData& data, int itemNo, const TRVMarkerItemInfo& marker,

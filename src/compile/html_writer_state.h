@@ -92,6 +92,10 @@ class THtmlSave {
   void WriteBreak(const rv::TCustomRVItemInfo& item);
   void WriteTab(rv::TCustomRVData& data, int itemNo);
   void WriteMarkerText(rv::TCustomRVData& data, int itemNo, rv::TColor fileColor);
+  // Whether this marker is written as text before its paragraph rather than as
+  // a list item: always under rvsoMarkersAsText, and for a numbering that a
+  // list item cannot draw.
+  bool MarkerAsText(const rv::TRVMarkerItemInfo& marker) const;
   void WriteControl(rv::TCustomRVData& data, int itemNo);
   QByteArray CellStyle(const rv::TRVTableItemInfo& table, const rv::TRVTableCellData& cell,
                        const QString& cellImage) const;

@@ -230,7 +230,7 @@ void THtmlSave::WritePlainBody(TCustomRVData& data, TColor docColor) {
       const QByteArray pageBreak = ((Options & rvsoForceNonTextCSS) && item->PageBreakBefore)
                                        ? QByteArray(" style=\"page-break-before: always;\"")
                                        : QByteArray();
-      if (level && !(Options & rvsoMarkersAsText)) {
+      if (level && !MarkerAsText(*marker)) {
         if (openMarker && openMarker->ListNo != marker->ListNo) closeList();
         WriteListTransition(*marker, Out, openMarker, false, Style);
         openMarker = marker;
@@ -238,6 +238,7 @@ void THtmlSave::WritePlainBody(TCustomRVData& data, TColor docColor) {
         if (IsNumberedListLevel(*level)) Write("<li value=" + HtmlIntValue(marker->Counter, Options) + pageBreak + '>');
         else Write("<li" + pageBreak + '>');
       } else if (marker) {
+        closeList();
         Write(PlainParagraphTag(*this, *item));
         paraOpen = true;
       } else {
@@ -356,7 +357,8 @@ void THtmlSave::WriteCssBody(TCustomRVData& data, TColor docColor) {
       fileColor = paraStyle.Background.Color != clNone ? paraStyle.Background.Color : docColor;
       const auto* marker = item->Kind() == TRVItemKind::Marker ? static_cast<const TRVMarkerItemInfo*>(item) : nullptr;
       const TRVListLevel* level = marker ? MarkerListLevel(Style, marker->ListNo, marker->Level) : nullptr;
-      if (level && (Options & rvsoMarkersAsText)) {
+      if (level && MarkerAsText(*marker)) {
+        closeList();
         para = Para::Normal;
         Write("<p " + paraClassAttr(*item, true, GetListLevelTextCSS(*level)) + '>');
       } else if (level) {

@@ -1,7 +1,8 @@
 // link_navigation.cpp
 //
 // The rows behind a link, read afresh for each follow and each hover, so a
-// target renamed or deleted a moment ago is seen as it is now.
+// target renamed or deleted a moment ago is seen as it is now; a referenced
+// page's rows come from its own project's Links.
 #include "editing/link_navigation.h"
 
 #include "app/ui_texts.h"
@@ -22,13 +23,33 @@ int PageIdOf(Tdm& dm, const QString& table, const QString& contextString) {
   return q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
 }
 
+std::optional<TLinkRow> RowOfTag(Tdm& dm, const QString& tag, zdb::TDataSet* referencedLinks) {
+  const std::optional<int> id = LinkIdOfTag(tag);
+  if (!id) return std::nullopt;
+  if (!referencedLinks || !referencedLinks->Active()) return ReadLinkRow(dm, *id);
+  if (!referencedLinks->Locate(QStringLiteral("LinkID"), *id)) return std::nullopt;
+  const auto text = [referencedLinks](const char* name) {
+    zdb::TField* field = referencedLinks->FindField(QString::fromLatin1(name));
+    return field ? field->AsString() : QString();
+  };
+  TLinkRow row;
+  row.LinkID = *id;
+  row.LinkFromCS = text("LinkFromCS");
+  row.LinkToCS = text("LinkToCS");
+  row.LinkType = text("LinkType");
+  row.HelpFile = text("HelpFile");
+  row.Window = text("Window");
+  row.Frame = text("Frame");
+  row.Bookmark = text("Bookmark");
+  row.HtmlPopupWidth = text("HtmlPopupWidth");
+  return row;
+}
+
 }  // namespace
 
-TLinkDestination ResolveLink(Tdm& dm, const QString& tag) {
+TLinkDestination ResolveLink(Tdm& dm, const QString& tag, zdb::TDataSet* referencedLinks) {
   TLinkDestination d;
-  const std::optional<int> id = LinkIdOfTag(tag);
-  if (!id) return d;
-  const std::optional<TLinkRow> row = ReadLinkRow(dm, *id);
+  const std::optional<TLinkRow> row = RowOfTag(dm, tag, referencedLinks);
   if (!row) return d;
   d.LinkID = row->LinkID;
   d.Target = row->LinkToCS;
@@ -47,9 +68,8 @@ TLinkDestination ResolveLink(Tdm& dm, const QString& tag) {
   return d;
 }
 
-QString LinkHoverText(Tdm& dm, const QString& tag) {
-  const std::optional<int> id = LinkIdOfTag(tag);
-  const std::optional<TLinkRow> row = id ? ReadLinkRow(dm, *id) : std::nullopt;
+QString LinkHoverText(Tdm& dm, const QString& tag, zdb::TDataSet* referencedLinks) {
+  const std::optional<TLinkRow> row = RowOfTag(dm, tag, referencedLinks);
   if (!row)
     return GetUITextOrDefault(QStringLiteral("IDS_THIS_LINK_IS_BROKEN"),
                               QStringLiteral("This link is broken. Please right-click and select Delete Link then re-create it"));
@@ -64,9 +84,8 @@ QString LinkHoverText(Tdm& dm, const QString& tag) {
   return text;
 }
 
-QString LinkEditorHint(Tdm& dm, const QString& tag) {
-  const std::optional<int> id = LinkIdOfTag(tag);
-  const std::optional<TLinkRow> row = id ? ReadLinkRow(dm, *id) : std::nullopt;
+QString LinkEditorHint(Tdm& dm, const QString& tag, zdb::TDataSet* referencedLinks) {
+  const std::optional<TLinkRow> row = RowOfTag(dm, tag, referencedLinks);
   if (!row)
     return GetUITextOrDefault(QStringLiteral("IDS_THIS_LINK_IS_BROKEN"),
                               QStringLiteral("This link is broken. Please right-click and select Delete Link then re-create it"));

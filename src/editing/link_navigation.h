@@ -9,6 +9,10 @@
 #include <QList>
 #include <QString>
 
+namespace zdb {
+class TDataSet;
+}
+
 namespace zeruzi {
 
 class Tdm;
@@ -21,16 +25,22 @@ struct TLinkDestination {
   QString Target, Bookmark;  // LinkToCS, Bookmark
 };
 
+// The tags of a page another project owns are LinkIDs of that project's Links,
+// so each of these takes the Links rows to read: referencedLinks when given
+// (an open data set of the referenced project), else the project's own table.
+// The page a Topic or Popup link opens is looked up in this project, where the
+// referenced pages are shown.
+
 // Where the link whose item carries tag leads; Broken for a tag that is not a
 // number or names no row.
-TLinkDestination ResolveLink(Tdm& dm, const QString& tag);
+TLinkDestination ResolveLink(Tdm& dm, const QString& tag, zdb::TDataSet* referencedLinks = nullptr);
 
 // The status bar's text for the mouse over a link with tag:
 // "[id] - You can press Ctrl + Click to go to: target#anchor", the
 // expandable-paragraph text, or the broken-link text.
-QString LinkHoverText(Tdm& dm, const QString& tag);
+QString LinkHoverText(Tdm& dm, const QString& tag, zdb::TDataSet* referencedLinks = nullptr);
 // The editor's hint over a link: where it leads ("target#anchor"), or that it is broken.
-QString LinkEditorHint(Tdm& dm, const QString& tag);
+QString LinkEditorHint(Tdm& dm, const QString& tag, zdb::TDataSet* referencedLinks = nullptr);
 
 class TNavigationHistory {
  public:

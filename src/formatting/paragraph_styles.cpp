@@ -125,4 +125,43 @@ bool SelectionHoldsLinks(rv::TCustomRichViewEdit& edit) {
   return SelectedLinks(top) || (inner != top && SelectedLinks(inner));
 }
 
+int ApplyStyleBoxChoice(rv::TCustomRichViewEdit& edit, const QStringList& styleNames, const QString& caption,
+                        TStyleKind kind, const std::function<bool()>& linksAgreed) {
+  rv::TCustomRichViewEdit* inner = rv::RVInnermostEditor(&edit);
+  const rv::TRVStyle* table = inner ? inner->Style() : nullptr;
+  if (!inner || !table) return -1;
+  const auto agreed = [&] { return !linksAgreed || linksAgreed(); };
+  if (kind == TStyleKind::DefaultText) {
+    if (!agreed()) return -1;
+    inner->ApplyTextStyle(0);
+    return 0;
+  }
+  if (kind == TStyleKind::DefaultParagraph) {
+    inner->ApplyParaStyle(0);
+    return 0;
+  }
+  QString styleName;
+  for (const QString& line : styleNames) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq >= 0 && line.mid(eq + 1) == caption) {
+      styleName = line.left(eq);
+      break;
+    }
+  }
+  if (styleName.isEmpty()) return -1;
+  const bool text = kind == TStyleKind::Text;
+  const int count = text ? int(table->TextStyles.size()) : int(table->ParaStyles.size());
+  int no = -1;
+  for (int i = 0; i < count && no < 0; ++i)
+    if ((text ? table->TextStyles[i].StyleName : table->ParaStyles[i].StyleName) == styleName) no = i;
+  if (no < 0) return -1;
+  if (text) {
+    if (!agreed()) return -1;
+    inner->ApplyTextStyle(no);
+  } else {
+    inner->ApplyParaStyle(no);
+  }
+  return no;
+}
+
 }  // namespace zeruzi

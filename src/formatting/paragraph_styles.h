@@ -4,11 +4,16 @@
 // values of the paragraph forms and applied to the selected paragraphs as a
 // new style of the editor's own table, the conversion between those values
 // and the editor's paragraph style, and the test that a selection holds
-// links (a text style applied over a link turns it into plain text).
+// links (a text style applied over a link turns it into plain text), and a
+// style box's choice applied to the selection.
 #pragma once
 
 #include "formatting/style_rows.h"
 #include "platform/richview/rvstyle.h"
+
+#include <QStringList>
+
+#include <functional>
 
 namespace zeruzi {
 
@@ -35,5 +40,14 @@ int ApplyNewParagraphStyle(rv::TCustomRichViewEdit& edit, rv::TParaInfo style);
 // item in a jump style, at the top level or inside a table cell. False
 // without a selection.
 bool SelectionHoldsLinks(rv::TCustomRichViewEdit& edit);
+
+// A style box's choice applied to the selection of edit (its innermost
+// editor): the default text or paragraph style (0), or the editor's text or
+// paragraph style named by the StyleID the box's caption stands for in
+// styleNames ("StyleID=StyleName" lines). A text style laid over links runs
+// only when linksAgreed says so. Returns the style number applied, -1 when
+// nothing was (no such style in the editor, or the links kept).
+int ApplyStyleBoxChoice(rv::TCustomRichViewEdit& edit, const QStringList& styleNames, const QString& caption,
+                        TStyleKind kind, const std::function<bool()>& linksAgreed);
 
 }  // namespace zeruzi

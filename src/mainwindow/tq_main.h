@@ -40,6 +40,7 @@ class QToolButton;
 
 namespace zdb {
 class TDataSetModel;
+class TDataSet;
 }
 
 namespace zeruzi::spell {
@@ -786,6 +787,10 @@ class TfrmMain : public QMainWindow {
   // the page's own links to them.
   void ApplyAnchorChanges(const QStringList& existing, const QStringList& changed);
   void ConnectLinkEvents(rv::TRichViewEditWidget* view);
+  // The Links rows the page in the editors names by its tags: its own
+  // project's for a referenced page (when that project is open), else null
+  // for this project's table.
+  zdb::TDataSet* CurrentPageLinks() const;
   void BuildEditorMenu();
   // What a link command needs of the window: the page's context string, the link colour, the dialog.
   std::unique_ptr<TLinkCommandContext> LinkContext();

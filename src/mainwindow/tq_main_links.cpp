@@ -34,6 +34,7 @@
 #include "editing/ui/tq_Bookmarks.h"
 #include "editing/ui/tq_EditAnchor.h"
 #include "editing/ui/tq_EditLink.h"
+#include "import/tq_dm2.h"
 #include "mainwindow/navigation/contents_tree.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/navigation/popups_list.h"
@@ -95,6 +96,12 @@ bool IsLinkStyle(rv::TCustomRichViewEdit& editor, int styleNo) {
 
 }  // namespace
 
+zdb::TDataSet* TfrmMain::CurrentPageLinks() const {
+  if (!PageEditors || !PageEditors->Core || !PageEditors->Core->ReferencedPage || !OwnedDm2) return nullptr;
+  zdb::TDataSet* links = OwnedDm2->GetReferencedLinksDataSet(PageEditors->Core->ReferencedProjectID);
+  return links && links->Active() ? links : nullptr;
+}
+
 void TfrmMain::ConnectLinkEvents(rv::TRichViewEditWidget* view) {
   if (!view) return;
   view->CtrlJumps = true;
@@ -133,7 +140,7 @@ void TfrmMain::ConnectLinkEvents(rv::TRichViewEditWidget* view) {
   // The editor's own hint says where the link under the pointer leads.
   view->OnLinkHint = [this, view](int id) {
     try {
-      return dm ? LinkEditorHint(*dm, view->Editor().GetJumpTag(id)) : QString();
+      return dm ? LinkEditorHint(*dm, view->Editor().GetJumpTag(id), CurrentPageLinks()) : QString();
     } catch (const std::exception& e) {
       MainLog().LogError(QStringLiteral("rvScrollMouseMove exception: ") + What(e));
       return QString();
@@ -142,7 +149,7 @@ void TfrmMain::ConnectLinkEvents(rv::TRichViewEditWidget* view) {
   editor.OnRVMouseMove = [this](rv::TCustomRichView* sender, int id) {
     try {
       if (!dm) return;
-      labStatus->setText(id < 0 ? QString() : LinkHoverText(*dm, sender->GetJumpTag(id)));
+      labStatus->setText(id < 0 ? QString() : LinkHoverText(*dm, sender->GetJumpTag(id), CurrentPageLinks()));
     } catch (const std::exception& e) {
       MainLog().LogError(QStringLiteral("rvScrollMouseMove exception: ") + What(e));
     }
@@ -269,7 +276,7 @@ void TfrmMain::LiveLinkTo() {
 void TfrmMain::FollowLink(const QString& tag, bool recordPopup) {
   try {
     if (!dm || !Navigation) return;
-    const TLinkDestination to = ResolveLink(*dm, tag);
+    const TLinkDestination to = ResolveLink(*dm, tag, CurrentPageLinks());
     switch (to.Kind) {
       case TLinkDestination::Topic: {
         MainLog().LogMessage(QStringLiteral("Ctrl+Dbl-click - following link to Topic ID:") + QString::number(to.PageId));

@@ -33,6 +33,7 @@
 #include "pages/tq_hot_image.h"
 #include "editing/picture_hotspots.h"
 #include "editing/picture_insert.h"
+#include "editing/picture_rebind.h"
 #include "editing/ui/tq_image_properties.h"
 #include "editing/ui/tq_insert_image.h"
 #include "editing/ui/tq_save_image.h"
@@ -138,18 +139,9 @@ void TfrmMain::AttachPictureEvents(TtqHotImage& image) {
   // page shows what the compiled page will.
   image.OnEndDock = [](rv::TRVControl* control, QObject*, int, int) {
     auto* picture = dynamic_cast<TtqHotImage*>(control);
-    if (!picture || picture->Width <= 0 || picture->Height <= 0) return;
+    if (!picture) return;
     try {
-      const QString path = QDir(plIni.DirSharedImages).filePath(QFileInfo(picture->ImageName).fileName());
-      MainLog().LogMessage(QStringLiteral("  Loading Image: ") + path);
-      const QImage file = image::LoadPicture(path);
-      if (file.isNull()) return;
-      const QImage resized = image::ResampleMitchell(file, QSize(picture->Width, picture->Height));
-      const rv::TRVGraphic graphic = rv::TRVGraphic::FromImage(resized, QStringLiteral("TPNGObject"));
-      if (graphic.IsEmpty()) return;
-      picture->Picture = graphic;
-      picture->HelpContext = 1;
-      MainLog().LogMessage(QStringLiteral("  Image resized"));
+      ResampleHotImageFromFile(*picture, plIni.DirSharedImages);
     } catch (const std::exception& e) {
       MainLog().LogError(QStringLiteral("Resized control exception: ") + QString::fromUtf8(e.what()));
     }

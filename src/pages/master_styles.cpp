@@ -279,6 +279,39 @@ void ReconcileParaStyles(const rv::TRVStyle& master, rv::TRVStyle& page) {
 
 }  // namespace
 
+namespace {
+
+// Names and standard marks are the reconciliation's to give.
+void ForgetStyleNames(rv::TRVStyle& table) {
+  for (rv::TFontInfo& s : table.TextStyles) {
+    s.StyleName.clear();
+    s.Standard = false;
+  }
+  for (rv::TParaInfo& s : table.ParaStyles) {
+    s.StyleName.clear();
+    s.Standard = false;
+  }
+}
+
+}  // namespace
+
+TMasterStylesResult LoadMasterStylesForEditor(const rv::TRVStyle& master, rv::TRichViewEdit& editor) {
+  TMasterStylesResult result;
+  try {
+    rv::TRVStyle& table = *editor.Style();
+    ForgetStyleNames(table);
+    if (table.TextStyles.size() > kStyleFlood) {
+      editor.DeleteUnusedStyles(true, true, true);
+      result.PageChangedOnLoad = true;
+    }
+    ReconcileTextStyles(master, table, true, true, result);
+    ReconcileParaStyles(master, table);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("LoadMasterStylesForCurrentPage exception: ") + What(e));
+  }
+  return result;
+}
+
 TMasterStylesResult LoadMasterStylesForCurrentPage(const rv::TRVStyle& master, rv::TRichViewEdit& scroll,
                                                     rv::TRichViewEdit& nonscroll, bool translation) {
   TMasterStylesResult result;
@@ -291,16 +324,8 @@ TMasterStylesResult LoadMasterStylesForCurrentPage(const rv::TRVStyle& master, r
     MainLog().LogMessage(prefix + QStringLiteral(".ParaStyles.count=") + QString::number(body.ParaStyles.size()));
     MainLog().LogMessage(prefix2 + QStringLiteral(".TextStyles.count=") + QString::number(top.TextStyles.size()));
     MainLog().LogMessage(prefix2 + QStringLiteral(".ParaStyles.count=") + QString::number(top.ParaStyles.size()));
-    for (rv::TRVStyle* table : {&body, &top}) {
-      for (rv::TFontInfo& s : table->TextStyles) {
-        s.StyleName.clear();
-        s.Standard = false;
-      }
-      for (rv::TParaInfo& s : table->ParaStyles) {
-        s.StyleName.clear();
-        s.Standard = false;
-      }
-    }
+    ForgetStyleNames(body);
+    ForgetStyleNames(top);
     if (body.TextStyles.size() > kStyleFlood || top.TextStyles.size() > kStyleFlood) {
       MainLog().LogMessage(QStringLiteral("TextStyle Count is MAD! DeleteUnusedStyles"));
       scroll.DeleteUnusedStyles(true, true, true);

@@ -87,6 +87,10 @@ struct TMasterStylesResult {
 TMasterStylesResult LoadMasterStylesForCurrentPage(const rv::TRVStyle& master, rv::TRichViewEdit& scroll,
                                                     rv::TRichViewEdit& nonscroll, bool translation = false);
 
+// The same for one editor alone: the small documents of the settings dialogs
+// (the web site's top section), whose style boxes offer the master styles.
+TMasterStylesResult LoadMasterStylesForEditor(const rv::TRVStyle& master, rv::TRichViewEdit& editor);
+
 // The conversion code of "remove link formatting".
 inline constexpr int kRemoveLinkConversion = 747;
 // Style conversion of the hidden work editors: for the remove-link code,

@@ -1,8 +1,8 @@
 // page_document.h
 //
 // A one-paragraph page document in the rich-text editor's stored form, as
-// fixtures write into a page row, and a page showing a picture with a
-// hotspot. Header only, for binaries that link the rich-text model.
+// fixtures write into a page row, a page with a hyperlink and a page showing
+// a picture with a hotspot. Header only, for binaries that link the rich-text model.
 #pragma once
 
 #include <QBuffer>
@@ -29,6 +29,19 @@ inline QByteArray StoredDocument(rv::TRichViewEdit& editor) {
 inline QByteArray PageDocument(const QString& text) {
   rv::TRichViewEdit editor;
   editor.RVData()->AddNL(text, 0, 0);
+  return StoredDocument(editor);
+}
+
+// A paragraph of text, then a paragraph holding one hyperlink whose tag is linkId.
+inline QByteArray PageWithLink(const QString& text, const QString& linkText, int linkId) {
+  rv::TRichViewEdit editor;
+  rv::TFontInfo link;
+  link.Jump = true;
+  const int linkStyle = editor.Style()->AddTextStyle(link);
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(text, 0, 0);
+  d.AddNL(linkText, linkStyle, 0);
+  d.SetItemTag(d.ItemCount() - 1, QString::number(linkId));
   return StoredDocument(editor);
 }
 

@@ -354,6 +354,31 @@ TEST_F(TopicHtmlWriter, ListsOpenAndCloseAroundTheirItems) {
   EXPECT_TRUE(asText.contains("<p style=\"text-indent: -24px; padding-left: 24px; margin-left: 0px;\"><span style="));
 }
 
+// A numbering a list item cannot draw, "(i)" or "Step i", is written as text
+// before its paragraph; the plain numbering around it stays a list.
+TEST_F(TopicHtmlWriter, AnOwnNumberFormatIsWrittenAsText) {
+  for (const char* format : {"(%1:s)", "Step %1:s"}) {
+    SCOPED_TRACE(format);
+    auto f = MakeHtmlFixture();
+    rv::TRVListLevel& nested = f->style->ListStyles[0].Levels[1];
+    nested.FormatString = QLatin1String(format);
+    f->view->Format();
+    const QByteArray shown = format[0] == '(' ? QByteArray("(i)") : QByteArray("Step i");
+    for (const bool css : {true, false}) {
+      const QByteArray body = Body(css ? SaveEx(*f->view) : SavePlain(*f->view));
+      EXPECT_FALSE(body.contains("<ol")) << body.toStdString();
+      EXPECT_TRUE(body.contains(shown)) << body.toStdString();
+      EXPECT_TRUE(body.contains("First item")) << body.toStdString();
+      // The outer list is closed before the text numbers and opened again after.
+      const qsizetype nestedAt = body.indexOf("Nested item");
+      EXPECT_GT(body.lastIndexOf("</ul>", nestedAt), body.indexOf("First item")) << body.toStdString();
+      EXPECT_GT(body.indexOf("<ul", nestedAt), nestedAt) << body.toStdString();
+      const QString file = Out(css ? "page.html" : "plain.html");
+      EXPECT_TRUE(ParserProblems(file).isEmpty()) << ParserProblems(file).toStdString();
+    }
+  }
+}
+
 TEST_F(TopicHtmlWriter, RepeatedPicturesAndBullets) {
   auto v = NewView();
   TCustomRVData& d = *v->RVData();

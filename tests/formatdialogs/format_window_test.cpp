@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QTextBlock>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -50,6 +51,7 @@
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/rvtable.h"
+#include "platform/richview/view/rvmirror.h"
 #include "platform/ui/scripted_responder.h"
 #include "platform/sys/profile.h"
 #include "pageprops/ui/tq_main_props.h"
@@ -183,6 +185,14 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
     EXPECT_EQ(chosen.FormatString, u"v"_s);
     EXPECT_TRUE(chosen.FormatStringW.isEmpty());
     EXPECT_EQ(chosen.Font.Name, u"Wingdings"_s);
+    // The bullet page's Font... gives the marker a face, size and style.
+    QFont mono(u"DejaVu Sans Mono"_s, 20);
+    mono.setBold(true);
+    dialogs->Expect(TDialogKind::Font, u"FontDialog"_s, Path(mono.toString()));
+    Click(form, "btnBulletFont");
+    EXPECT_EQ(QFontInfo(form.rbBullet[4]->font()).family(), u"DejaVu Sans Mono"_s) << "the entry is drawn in it";
+    EXPECT_EQ(form.List().Levels[0].Font.Size, 20);
+    EXPECT_EQ(form.List().Levels[0].Font.Style, rv::fsBold);
     // Another character from the symbol dialog, which opens as the bullet editor.
     dialogs->ExpectForm(u"TfrmRVInsertSymbol"_s, [arrow](QDialog& s) {
       auto& symbols = static_cast<fmt::TfrmRVInsertSymbol&>(s);
@@ -221,7 +231,10 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
   const rv::TRVStyle& style = *BodyEditor().Style();
   bool found = false;
   for (const rv::TRVListInfo& list : style.ListStyles)
-    if (!list.Levels.isEmpty() && list.Levels[0].FormatStringW == arrow) found = true;
+    if (!list.Levels.isEmpty() && list.Levels[0].FormatStringW == arrow) {
+      found = true;
+      EXPECT_EQ(list.Levels[0].Font.Size, 20) << "the size chosen stays after another character";
+    }
   EXPECT_TRUE(found);
   // The project's custom lists file holds the gallery's lists.
   ASSERT_TRUE(QFileInfo::exists(S_CUSTOM_LISTS_FILE));
@@ -282,6 +295,15 @@ TEST_F(FormatWindowTest, CustomizeListNumberPicturesAndLevels) {
     QTest::keyClick(form.cmbAlignment, Qt::Key_Down);
     EXPECT_EQ(form.cmbAlignment->currentIndex(), 1);
     EXPECT_TRUE(form.rvPreview->toPlainText().contains(u"(1)"_s)) << form.rvPreview->toPlainText().toStdString();
+    // The number page's Font...: the marker in bold italic serif at 14 points.
+    QFont serif(u"DejaVu Serif"_s, 14);
+    serif.setBold(true);
+    serif.setItalic(true);
+    dialogs->Expect(TDialogKind::Font, u"FontDialog"_s, Path(serif.toString()));
+    Click(form, "btnNumberFont");
+    EXPECT_EQ(form.txtFormat->font().family(), u"DejaVu Serif"_s);
+    EXPECT_TRUE(form.rvPreview->toHtml().contains(u"font-weight:700"_s) || form.rvPreview->toHtml().contains(u"font-weight:600"_s))
+        << form.rvPreview->toHtml().toStdString();
 
     // Level 3: the insert button puts the first level's counter in.
     auto clickRow = [&form](int row) {
@@ -351,6 +373,24 @@ TEST_F(FormatWindowTest, CustomizeListNumberPicturesAndLevels) {
     if (d.GetItem(i)->Kind() == rv::TRVItemKind::Marker)
       shown = static_cast<const rv::TRVMarkerItemInfo*>(d.GetItem(i))->DisplayString;
   EXPECT_EQ(shown, u"(1)"_s);
+  EXPECT_EQ(list->Levels[0].Font.Name, u"DejaVu Serif"_s);
+  EXPECT_EQ(list->Levels[0].Font.Size, 14);
+  EXPECT_EQ(list->Levels[0].Font.Style, rv::fsBold | rv::fsItalic);
+  // And the page draws it so: the marker object of the page's view carries its font.
+  QFont drawn;
+  bool markerFound = false;
+  for (QTextBlock block = Body()->document()->begin(); block.isValid() && !markerFound; block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      if (f.property(rv::RvMarkerText).toString() != u"(1)"_s) continue;
+      drawn = f.property(rv::RvMarkerFont).value<QFont>();
+      markerFound = true;
+      break;
+    }
+  ASSERT_TRUE(markerFound);
+  EXPECT_TRUE(drawn.bold());
+  EXPECT_TRUE(drawn.italic());
+  EXPECT_EQ(drawn.pointSize(), 14);
   Shot("customized-numbering");
 }
 

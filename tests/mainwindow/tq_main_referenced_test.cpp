@@ -6,6 +6,7 @@
 // only, and the register, the add-referenced-page wizard and the import of
 // pages open from their menu items and leave the trees showing their work.
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <future>
@@ -144,6 +146,9 @@ class ReferencedProjectsWindowTest : public test::SeamTest {
     }
     QCoreApplication::processEvents();
   }
+  QString ContextStringOf(int topicId) const {
+    return Value(a, u"SELECT ContextString FROM Topics WHERE ID = %1"_s.arg(topicId)).toString();
+  }
   QAction* Item(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
 
   QTemporaryDir tmp;
@@ -223,6 +228,38 @@ TEST_F(ReferencedProjectsWindowTest, AReferencedPageShowsThePicturesOfItsOwnProj
   EXPECT_EQ(shownColour(), QColor(204, 0, 0)) << "the picture of the page's own project";
   Select(local);
   EXPECT_EQ(shownColour(), QColor(0, 0, 204)) << "and this project's for its own pages";
+}
+
+// The tags of a referenced page are LinkIDs of its own project: the hint, the
+// status bar and Ctrl+click go by B's Links row, not by A's row of that number.
+TEST_F(ReferencedProjectsWindowTest, AReferencedPagesLinksLeadWhereTheirOwnProjectSays) {
+  Run(b, u"DELETE FROM Links"_s);
+  Run(a, u"DELETE FROM Links"_s);
+  Run(b, u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (700, ?, 'T', 'page_101')"_s,
+      {ContextStringOf(local)});
+  Run(a, u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (700, ?, 'T', 'x')"_s,
+      {ContextStringOf(missing)});
+  Run(b, u"UPDATE Topics SET RV = ? WHERE ID = ?"_s, {test::PageWithLink(u"One as it is now."_s, u"see local"_s, 700), bOne});
+  Open();
+  const auto closeWindow = qScopeGuard([&] { window.reset(); });
+  Select(referenced);
+  ASSERT_TRUE(Body().contains(u"see local"_s)) << Body().toStdString();
+  rv::TRichViewEditWidget* view = window->PageEditors->rvScrollView;
+  QWidget* viewport = view->viewport();
+  // The link is the second paragraph: find a point on it by walking down the page.
+  QPoint at;
+  for (int y = 2; y < viewport->height() && at.isNull(); y += 2) {
+    const QPoint p(12, y);
+    QMouseEvent move(QEvent::MouseMove, p, viewport->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    if (window->labStatus->text().contains(u"Ctrl + Click"_s)) at = p;
+  }
+  ASSERT_FALSE(at.isNull()) << "no link found under the pointer";
+  EXPECT_TRUE(window->labStatus->text().endsWith(ContextStringOf(local))) << window->labStatus->text().toStdString();
+  EXPECT_EQ(viewport->toolTip(), ContextStringOf(local));
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, local) << "Ctrl+click opens the page B's row names";
 }
 
 // A translation of B for German, and one of A whose row references B's page.

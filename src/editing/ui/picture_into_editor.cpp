@@ -45,6 +45,7 @@ QString InsertChosenPicture(rv::TCustomRichViewEdit& editor, const QString& imag
   }
   auto item = std::make_unique<rv::TRVControlItemInfo>(std::move(image));
   item->VAlign = rv::rvvaBaseline;
+  item->Resizable = true;  // a click selects it with handles to size it by
   if (!rv::RVInnermostEditor(&editor)->InsertItem(name, std::move(item))) {
     MainLog().LogError(QStringLiteral("InsertChosenPicture: the editor refused the picture ") + name);
     return {};

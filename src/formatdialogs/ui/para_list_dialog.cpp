@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QFontDatabase>
+#include <QFont>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,9 +107,6 @@ TfrmRVParaList::TfrmRVParaList(QWidget* parent) : TfrmRVBase(parent) {
   cmbListType->addItem(Msg(462));
   for (int i = 1; i < 6; ++i) cmbListType->addItem(QString::fromLatin1(kTypeNames[i]));
   cmbListType->addItem(Msg(463));
-  cmbFont = Named<QComboBox>(props, "cmbFont");
-  cmbFont->setEditable(true);
-  cmbFont->addItems(QFontDatabase::families());
   nb = Named<QStackedWidget>(props, "nb");
 
   // Bullet page.
@@ -124,9 +121,12 @@ TfrmRVParaList::TfrmRVParaList(QWidget* parent) : TfrmRVBase(parent) {
     rbBullet[i]->installEventFilter(this);
   }
   btnBullet = Named<QPushButton>(bulletPage, "btnBullet", Msg(471));
-  bulletGrid->addWidget(btnBullet, 3, 0, 1, 2);
+  btnBulletFont = Named<QPushButton>(bulletPage, "btnBulletFont", Msg(468));
+  bulletGrid->addWidget(btnBullet, 3, 0);
+  bulletGrid->addWidget(btnBulletFont, 3, 1);
   connect(bullets, &QButtonGroup::idClicked, this, [this](int id) { BulletChosen(id); });
   connect(btnBullet, &QPushButton::clicked, this, [this] { EditBullet(); });
+  connect(btnBulletFont, &QPushButton::clicked, this, [this] { ChooseBulletFont(); });
 
   // Number page.
   auto* numberPage = new QWidget(nb);
@@ -140,10 +140,13 @@ TfrmRVParaList::TfrmRVParaList(QWidget* parent) : TfrmRVBase(parent) {
   numberRow->addWidget(btnInsert);
   seStart = NamedSpin(numberPage, "seStart", 0, 1000);
   lblStart = BuddyLabel(Msg(467), seStart);
+  btnNumberFont = Named<QPushButton>(numberPage, "btnNumberFont", Msg(468));
   auto* numberForm = new QFormLayout(numberPage);
   numberForm->addRow(BuddyLabel(Msg(465), txtFormat), txtFormat);
   numberForm->addRow(numberBox);
   numberForm->addRow(lblStart, seStart);
+  numberForm->addRow(btnNumberFont);
+  connect(btnNumberFont, &QPushButton::clicked, this, [this] { ChooseNumberFont(); });
   connect(txtFormat, &QLineEdit::textEdited, this, [this] { FormatEdited(); });
   connect(cmbLevel, &QComboBox::currentIndexChanged, this, [this](int i) { btnInsert->setEnabled(i >= 0); });
   connect(btnInsert, &QPushButton::clicked, this, [this] { InsertNumber(); });
@@ -172,7 +175,6 @@ TfrmRVParaList::TfrmRVParaList(QWidget* parent) : TfrmRVBase(parent) {
   nb->addWidget(new QWidget(nb));
   auto* propsLayout = new QFormLayout(props);
   propsLayout->addRow(BuddyLabel(Msg(461), cmbListType), cmbListType);
-  propsLayout->addRow(BuddyLabel(Msg(468).remove(QStringLiteral("...")), cmbFont), cmbFont);
   propsLayout->addRow(nb);
 
   gbPosition = new QGroupBox(RVGroupCaption(473), this);
@@ -227,14 +229,6 @@ TfrmRVParaList::TfrmRVParaList(QWidget* parent) : TfrmRVBase(parent) {
   });
   connect(seCount, &QLineEdit::editingFinished, this, [this] { CountChanged(); });
   connect(cmbListType, &QComboBox::activated, this, [this] { TypeChanged(); });
-  connect(cmbFont, &QComboBox::currentTextChanged, this, [this](const QString& name) {
-    TRVListLevel* level = Level();
-    if (!level || FUpdating || name.trimmed().isEmpty()) return;
-    level->Font.Name = name.trimmed();
-    if (IsBullet(level->ListType) && FBulletEntry >= 0 && FBulletEntry < 6) gBullets[FBulletEntry].Font = level->Font.Name;
-    RedrawBullets();
-    Preview();
-  });
 }
 
 TRVListLevel* TfrmRVParaList::Level() {
@@ -296,7 +290,6 @@ void TfrmRVParaList::ShowLevel() {
   FUpdating = true;
   const auto* it = std::find(std::begin(kTypes), std::end(kTypes), level->ListType);
   cmbListType->setCurrentIndex(level->ListType == rvlstUnicodeBullet ? 0 : it != std::end(kTypes) ? int(it - kTypes) : -1);
-  cmbFont->setEditText(level->Font.Name);
   if (IsBullet(level->ListType)) {
     const int entry = FBulletEntry >= 0 && FBulletEntry < 6 ? FBulletEntry : 5;
     TBulletEntry& e = gBullets[entry];
@@ -390,9 +383,6 @@ void TfrmRVParaList::BulletChosen(int entry) {
   level->Font.Name = e.Font;
   level->Font.Charset = e.Unicode ? 1 : e.Charset;
   SetBulletMarker(*level, e.Char, e.Unicode);
-  FUpdating = true;
-  cmbFont->setEditText(e.Font);
-  FUpdating = false;
   Preview();
 }
 
@@ -415,10 +405,50 @@ void TfrmRVParaList::EditBullet() {
   level->Font.Name = e.Font;
   level->Font.Charset = e.Charset;
   SetBulletMarker(*level, e.Char, e.Unicode);
-  FUpdating = true;
-  cmbFont->setEditText(e.Font);
-  FUpdating = false;
   RedrawBullets();
+  Preview();
+}
+
+// The font dialog opens on the marker's face, size and style; the colour and
+// character set stay as they are.
+bool TfrmRVParaList::ChooseMarkerFont(TRVMarkerFont& font) {
+  QFont start(font.Name, std::max(1, font.Size));
+  start.setBold(font.Style & fsBold);
+  start.setItalic(font.Style & fsItalic);
+  start.setUnderline(font.Style & fsUnderline);
+  start.setStrikeOut(font.Style & fsStrikeOut);
+  TDialogRequest request;
+  request.kind = TDialogKind::Font;
+  request.formName = QStringLiteral("FontDialog");
+  request.initialPath = start.toString();
+  request.owner = this;
+  const TDialogAnswer answer = RunDialog(request);
+  QFont chosen;
+  if (answer.result != mrOk || !chosen.fromString(answer.text) || chosen.family().isEmpty()) return false;
+  font.Name = chosen.family();
+  if (chosen.pointSize() > 0) font.Size = chosen.pointSize();
+  font.Style = quint8((chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
+                      (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0));
+  return true;
+}
+
+void TfrmRVParaList::ChooseBulletFont() {
+  TRVListLevel* level = Level();
+  if (!level || FBulletEntry < 0 || FBulletEntry >= 6) return;
+  TBulletEntry& e = gBullets[FBulletEntry];
+  TRVMarkerFont font = level->Font;
+  font.Name = e.Font;
+  if (!ChooseMarkerFont(font)) return;
+  e.Font = font.Name;
+  level->Font = font;
+  RedrawBullets();
+  Preview();
+}
+
+void TfrmRVParaList::ChooseNumberFont() {
+  TRVListLevel* level = Level();
+  if (!level || !ChooseMarkerFont(level->Font)) return;
+  txtFormat->setFont(QFont(level->Font.Name, 8));
   Preview();
 }
 
@@ -484,8 +514,10 @@ void TfrmRVParaList::Preview() {
     if (level.ListType == rvlstPicture)
       marker = QStringLiteral("<img src=\"level-picture:%1\">").arg(k);
     else
-      marker = QStringLiteral("<span style=\"font-family:'%1'\">%2</span>")
-                   .arg(level.Font.Name.toHtmlEscaped(), ListMarkerText(level).toHtmlEscaped());
+      marker = QStringLiteral("<span style=\"font-family:'%1';font-weight:%2;font-style:%3\">%4</span>")
+                   .arg(level.Font.Name.toHtmlEscaped(), (level.Font.Style & fsBold) ? QStringLiteral("bold") : QStringLiteral("normal"),
+                        (level.Font.Style & fsItalic) ? QStringLiteral("italic") : QStringLiteral("normal"),
+                        ListMarkerText(level).toHtmlEscaped());
     if (level.ListType == rvlstPicture && !level.Picture.IsEmpty())
       rvPreview->document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("level-picture:%1").arg(k)),
                                          level.Picture.Image());

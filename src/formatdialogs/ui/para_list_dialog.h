@@ -3,8 +3,9 @@
 // The customize-list dialog: edits one list style level by level. Per level
 // the list type picks a page: six bullet characters kept for the run (another
 // one chosen with the symbol dialog), a number format whose counters show as
-// <L1>, <L2>, ... with the start value, or a picture bullet. The marker's
-// font, indent and alignment and the text indents follow, and a preview draws
+// <L1>, <L2>, ... with the start value, or a picture bullet; the bullet and
+// number pages each have a Font... button for the marker's face, size and
+// style. The marker's indent and alignment and the text indents follow, and a preview draws
 // the listed levels, the chosen one in bold and the others as links to them.
 #pragma once
 
@@ -46,7 +47,8 @@ class TfrmRVParaList : public TfrmRVBase {
   TRVSpinEdit* seStart = nullptr;
   QLabel* imgPicture = nullptr;
   QPushButton* btnImage = nullptr;
-  QComboBox* cmbFont = nullptr;
+  QPushButton* btnBulletFont = nullptr;  // "&Font..." of the bullet page
+  QPushButton* btnNumberFont = nullptr;  // and of the number page
   QGroupBox* gbPosition = nullptr;
   TRVSpinEdit *seMarkerIndent = nullptr, *seLeftIndent = nullptr, *seFirstIndent = nullptr;
   QComboBox* cmbAlignment = nullptr;
@@ -65,6 +67,9 @@ class TfrmRVParaList : public TfrmRVBase {
   void TypeChanged();
   void BulletChosen(int entry);
   void EditBullet();
+  void ChooseBulletFont();
+  void ChooseNumberFont();
+  bool ChooseMarkerFont(rv::TRVMarkerFont& font);
   void FormatEdited();
   void InsertNumber();
   void ChooseImage();

@@ -107,49 +107,18 @@ void TfrmTemplates::cmbSSelect() {
   try {
     rv::TRichViewEditWidget* view = CurrentView();
     const QString caption = cmbS->currentData(Qt::UserRole).toString();
-    const int kind = cmbS->currentData(Qt::UserRole + 1).toInt();
-    QString styleName;
-    for (const QString& line : FServices.StyleNames) {
-      const qsizetype eq = line.indexOf(QLatin1Char('='));
-      if (eq >= 0 && line.mid(eq + 1) == caption) {
-        styleName = line.left(eq);
-        break;
-      }
-    }
-    rv::TCustomRichViewEdit* inner = rv::RVInnermostEditor(&view->Editor());
-    const rv::TRVStyle* table = inner ? inner->Style() : nullptr;
-    if (!inner || !table) return;
+    const auto kind = TStyleKind(cmbS->currentData(Qt::UserRole + 1).toInt());
     const auto linksAgreed = [this, view] {
       if (!SelectionHoldsLinks(view->Editor())) return true;
       return TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_OVERWRITE_LINKS_WITH_STYLE"), {},
                                   MB_YESNO | MB_ICONQUESTION, this) == mrYes;
     };
-    const auto named = [&](bool text) {
-      const int count = text ? int(table->TextStyles.size()) : int(table->ParaStyles.size());
-      for (int i = 0; i < count; ++i)
-        if (!styleName.isEmpty() && (text ? table->TextStyles[i].StyleName : table->ParaStyles[i].StyleName) == styleName)
-          return i;
-      return -1;
-    };
-    switch (kind) {
-      case int(TStyleKind::DefaultText):
-        QThread::msleep(100);
-        if (linksAgreed()) inner->ApplyTextStyle(0);
-        break;
-      case int(TStyleKind::DefaultParagraph): inner->ApplyParaStyle(0); break;
-      case int(TStyleKind::Paragraph):
-        if (const int no = named(false); no >= 0) {
-          inner->ApplyParaStyle(no);
-          MainLog().LogMessage(QStringLiteral("Applied Paragraph Style: ") + QString::number(no));
-        }
-        break;
-      default:
-        if (const int no = named(true); no >= 0 && linksAgreed()) {
-          inner->ApplyTextStyle(no);
-          MainLog().LogMessage(QStringLiteral("Applied Text Style: ") + QString::number(no));
-        }
-        break;
-    }
+    if (kind == TStyleKind::DefaultText) QThread::msleep(100);
+    const int no = ApplyStyleBoxChoice(view->Editor(), FServices.StyleNames, caption, kind, linksAgreed);
+    if (no >= 0 && kind == TStyleKind::Paragraph)
+      MainLog().LogMessage(QStringLiteral("Applied Paragraph Style: ") + QString::number(no));
+    else if (no >= 0 && kind == TStyleKind::Text)
+      MainLog().LogMessage(QStringLiteral("Applied Text Style: ") + QString::number(no));
     view->setFocus();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("cmbSSelect exception: ") + What(e));

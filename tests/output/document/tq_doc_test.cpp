@@ -25,6 +25,8 @@
 #include <QToolButton>
 
 #include "output/document/doc_option_values.h"
+#include "pages/page_controls.h"
+#include "pages/tq_hot_image.h"
 #include "platform/db/dataset.h"
 #include "app/plini.h"
 #include "platform/richview/richviewedit.h"
@@ -234,6 +236,75 @@ TEST_F(DocOptionsDialog, TheCoverTakesAPictureAndALineFromItsBar) {
   EXPECT_TRUE(picture);
   EXPECT_TRUE(line);
   EXPECT_TRUE(cover.RVData()->GetPlainText().contains(u"Cover"_s));
+}
+
+// A cover picture resized with the mouse is resampled from its file; shown
+// again it comes back from its file at that size. The bar's print preview
+// lays the cover out on the chosen paper.
+TEST_F(DocOptionsDialog, ACoverPictureIsResizedWithTheMouseAndTheCoverPreviewed) {
+  RegisterPageControlClasses();
+  plIni.DirSharedImages = tmp.path() + u"/Images"_s;
+  const QString chosen = tmp.path() + u"/seal.png"_s;
+  QImage seal(40, 20, QImage::Format_RGB32);
+  seal.fill(Qt::red);
+  ASSERT_TRUE(seal.save(chosen));
+  const auto pictureOf = [](rv::TRichViewEdit& editor, int* itemNo) -> TtqHotImage* {
+    for (int i = 0; i < editor.RVData()->ItemCount(); ++i)
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(editor.RVData()->GetItem(i)))
+        if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) {
+          *itemNo = i;
+          return image;
+        }
+    return nullptr;
+  };
+  dialogs->Expect(TDialogKind::OpenFile, u"dlgInsertImage"_s, Path(chosen));
+  // Shown only when the cover was laid out on at least one page.
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [](QDialog&) { return int(mrCancel); });
+  dialogs->ExpectForm(u"TfrmDoc"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmDoc&>(d);
+    d.show();
+    Click(d, "btnFrontCover");
+    Type(d, "rvFrontCover", u"Sealed "_s);
+    Click(d, "btnInsertImage");
+    int itemNo = -1;
+    TtqHotImage* image = pictureOf(*form.rvFrontCover, &itemNo);
+    EXPECT_NE(image, nullptr);
+    if (!image) return int(mrCancel);
+    form.rvFrontCoverView->SyncCaretFromModel();
+    const QRect r = form.rvFrontCoverView->ItemRect(form.rvFrontCover->RVData(), itemNo);
+    EXPECT_EQ(r.size(), QSize(40, 20));
+    QWidget* viewport = form.rvFrontCoverView->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, r.bottomRight());
+    QTest::mouseMove(viewport, r.bottomRight() + QPoint(10, 5));
+    QTest::mouseMove(viewport, r.bottomRight() + QPoint(20, 10));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.bottomRight() + QPoint(20, 10));
+    EXPECT_EQ(QSize(image->Width, image->Height), QSize(60, 30));
+    EXPECT_EQ(image->Picture.Image().size(), QSize(60, 30)) << "resampled from its file";
+    Click(d, "btnPrintPreview");
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowDocOptions(*module));
+  ASSERT_TRUE(dialogs->AllConsumed());
+
+  QImage blue(40, 20, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(blue.save(plIni.DirSharedImages + u"/seal.png"_s));
+  dialogs->ExpectForm(u"TfrmDoc"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmDoc&>(d);
+    int itemNo = -1;
+    TtqHotImage* image = pictureOf(*form.rvFrontCover, &itemNo);
+    EXPECT_NE(image, nullptr);
+    if (image) {
+      EXPECT_EQ(QSize(image->Width, image->Height), QSize(60, 30));
+      EXPECT_EQ(image->Picture.Image().size(), QSize(60, 30));
+      EXPECT_EQ(image->Picture.Image().pixelColor(30, 15), QColor(Qt::blue)) << "taken again from its file";
+    }
+    Click(d, "btnCancel");
+    return int(mrNone);
+  });
+  EXPECT_FALSE(ShowDocOptions(*module));
 }
 
 TEST_F(DocOptionsDialog, AValueTheRowCannotTakeKeepsTheDialogOpenAndStoresNothing) {

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
@@ -19,6 +20,8 @@
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "pages/page_controls.h"
+#include "pages/tq_hot_image.h"
 #include "platform/ui/format_bar_icons.h"
 #include "settings/outputs/website/tq_web_color.h"
 #include "settings/outputs/website/tq_website.h"
@@ -276,6 +279,133 @@ TEST_F(WebsiteOptionsTest, TheTopSectionEditorShowsItsColourAndPicture) {
   ASSERT_TRUE(LoadStoredTopSection(editor));
   EXPECT_TRUE(editor.BackgroundBitmap.IsEmpty());
   EXPECT_EQ(editor.Color, rv::clNone);
+}
+
+// The style box lists the project's styles; choosing one gives the selection
+// that style, the box then names the style at the caret, and OK keeps it.
+TEST_F(WebsiteOptionsTest, TheStyleBoxGivesTheTopSectionTheProjectsStyles) {
+  TfrmWebsite dialog(*module);
+  dialog.show();
+  const int heading = dialog.cmbS->findData(u"Heading 1"_s, Qt::UserRole);
+  ASSERT_GE(heading, 0) << "a new project's styles are listed";
+  int named = 0;
+  for (int i = 0; i < dialog.cmbS->count(); ++i) named += dialog.cmbS->itemData(i, Qt::UserRole).toString() == u"Heading 1"_s;
+  EXPECT_EQ(named, 1);
+  dialog.rvV->setFocus();
+  QTest::keyClicks(dialog.rvV->viewport(), u"Product Help"_s);
+  QTest::keyClick(dialog.rvV->viewport(), Qt::Key_A, Qt::ControlModifier);
+  dialog.cmbS->setCurrentIndex(heading);
+  emit dialog.cmbS->activated(heading);
+  const rv::TRVStyle& style = *dialog.rvVDocument->Style();
+  const rv::TCustomRVItemInfo* text = dialog.rvVDocument->RVData()->GetItem(0);
+  ASSERT_NE(text, nullptr);
+  const int applied = text->StyleNo();
+  ASSERT_GT(applied, 0);
+  const rv::TFontInfo& font = style.TextStyles[applied];
+  EXPECT_TRUE(font.Standard) << "the style is one of the project's";
+  EXPECT_GT(font.Size, style.TextStyles[0].Size) << "a heading is larger than the normal text";
+  // The box names the style at the caret, and none in plain text.
+  QTest::keyClick(dialog.rvV->viewport(), Qt::Key_End);
+  EXPECT_EQ(dialog.cmbS->currentData(Qt::UserRole).toString(), u"Heading 1"_s);
+  Shot(dialog, "website_top_section_style");
+  ASSERT_TRUE(dialog.btnOKClick());
+  // Opened again, the text is still in the heading style, matched to the project's.
+  TfrmWebsite again(*module);
+  const int kept = again.rvVDocument->RVData()->GetItem(0)->StyleNo();
+  EXPECT_EQ(again.rvVDocument->Style()->TextStyles[kept].StyleName, font.StyleName);
+  EXPECT_TRUE(again.rvVDocument->Style()->TextStyles[kept].Standard);
+}
+
+// The text and background colour buttons colour the selection from the web colour picker.
+TEST_F(WebsiteOptionsTest, TheColourButtonsColourTheSelectedText) {
+  TfrmWebsite dialog(*module);
+  dialog.show();
+  dialog.rvV->setFocus();
+  QTest::keyClicks(dialog.rvV->viewport(), u"Red"_s);
+  QTest::keyClick(dialog.rvV->viewport(), Qt::Key_A, Qt::ControlModifier);
+  for (QToolButton* button : {dialog.btnFontColor, dialog.btnBackColor}) {
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_FALSE(button->toolTip().isEmpty());
+    dialogs->ExpectForm(u"TfrmWebColor"_s, [button, &dialog](QDialog& d) {
+      static_cast<TfrmWebColor&>(d).Shape1MouseDown(button == dialog.btnFontColor ? 0 : 5 * TfrmWebColor::kColumns + 17);
+      return int(mrOk);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  const rv::TFontInfo& font = dialog.rvVDocument->Style()->TextStyles[dialog.rvVDocument->RVData()->GetItem(0)->StyleNo()];
+  EXPECT_EQ(rv::TColorToQColor(font.Color), QColor(u"#330000"_s));
+  EXPECT_EQ(rv::TColorToQColor(font.BackColor), QColor(u"#FFFFFF"_s));
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// A click on a part of the preview shows the page and field that set it.
+TEST_F(WebsiteOptionsTest, APreviewClickShowsTheFieldBehindIt) {
+  TfrmWebsite dialog(*module);
+  dialog.show();
+  const struct {
+    QLabel* part;
+    QWidget* page;
+    QWidget* field;
+  } cases[] = {{dialog.imgIndex, dialog.tsIndex, nullptr},        {dialog.imgSearch, dialog.tsSearch, nullptr},
+               {dialog.imgContents, dialog.tsContents, nullptr},  {dialog.labWTitle, dialog.tsContents, dialog.fldTOCTitle},
+               {dialog.labCopyright, dialog.tsContents, dialog.fldCText}, {dialog.labTopicTitle, dialog.tsContents, dialog.fldHFont}};
+  for (const auto& c : cases) {
+    dialog.pcMain->setCurrentWidget(dialog.tsRank);
+    QTest::mouseClick(c.part, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(dialog.pcMain->currentWidget(), c.page) << c.part->objectName().toStdString();
+    if (c.field) EXPECT_EQ(dialog.focusWidget(), c.field) << c.part->objectName().toStdString();
+  }
+}
+
+// A picture of the top section resized with the mouse is resampled from its
+// file; opened again, it comes back from its file at the size it was given.
+TEST_F(WebsiteOptionsTest, ATopSectionPictureIsResizedWithTheMouseAndComesBackFromItsFile) {
+  RegisterPageControlClasses();
+  plIni.DirSharedImages = tmp.path() + u"/Site/Images"_s;
+  const QString chosen = tmp.path() + u"/badge.png"_s;
+  QImage badge(40, 20, QImage::Format_RGB32);
+  badge.fill(Qt::red);
+  ASSERT_TRUE(badge.save(chosen));
+  TfrmWebsite dialog(*module);
+  dialog.show();
+  dialogs->Expect(TDialogKind::OpenFile, u"dlgInsertImage"_s, Path(chosen));
+  QTest::mouseClick(dialog.btnInsertImage, Qt::LeftButton);
+  const auto findPicture = [](rv::TRichViewEdit& editor, int* itemNo = nullptr) -> TtqHotImage* {
+    for (int i = 0; i < editor.RVData()->ItemCount(); ++i)
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(editor.RVData()->GetItem(i)))
+        if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) {
+          if (itemNo) *itemNo = i;
+          return image;
+        }
+    return nullptr;
+  };
+  int itemNo = -1;
+  TtqHotImage* image = findPicture(*dialog.rvVDocument, &itemNo);
+  ASSERT_NE(image, nullptr);
+  dialog.rvV->SyncCaretFromModel();
+  const QRect r = dialog.rvV->ItemRect(dialog.rvVDocument->RVData(), itemNo);
+  ASSERT_EQ(r.size(), QSize(40, 20));
+  QWidget* viewport = dialog.rvV->viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
+  QTest::mousePress(viewport, Qt::LeftButton, {}, r.bottomRight());
+  QTest::mouseMove(viewport, r.bottomRight() + QPoint(10, 5));
+  QTest::mouseMove(viewport, r.bottomRight() + QPoint(20, 10));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.bottomRight() + QPoint(20, 10));
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(60, 30));
+  EXPECT_EQ(image->HelpContext, 1);
+  EXPECT_EQ(image->Picture.Image().size(), QSize(60, 30)) << "resampled from the file to the new size";
+  ASSERT_TRUE(dialog.btnOKClick());
+
+  // The file changes; the section opened again shows the new picture at the size given.
+  QImage blue(40, 20, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(blue.save(plIni.DirSharedImages + u"/badge.png"_s));
+  TfrmWebsite again(*module);
+  TtqHotImage* back = findPicture(*again.rvVDocument);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(QSize(back->Width, back->Height), QSize(60, 30));
+  EXPECT_EQ(back->Picture.Image().size(), QSize(60, 30));
+  EXPECT_EQ(back->Picture.Image().pixelColor(30, 15), QColor(Qt::blue));
 }
 
 TEST(WebColorPicker, SwatchesAreTheWebColoursAndAGreyRow) {

@@ -438,5 +438,37 @@ TEST_F(WebsiteTest, VariableMarkersPrintInTheLookOfTheTextAroundThem) {
   EXPECT_GE(pieces, 1) << body.toStdString();
 }
 
+// A formatted value goes in with its own look: its colours and background
+// reach the page's style sheet.
+TEST_F(WebsiteTest, AFormattedVariableKeepsItsColours) {
+  rv::TRichViewEdit value;
+  rv::TFontInfo red;
+  red.Color = rv::QColorToTColor(QColor(204, 0, 0));
+  red.BackColor = rv::QColorToTColor(QColor(255, 255, 0));
+  red.Style = rv::fsBold;
+  value.RVData()->AddNL(u"Alarm"_s, value.Style()->AddTextStyle(red), 0);
+  module->db->Execute(u"INSERT INTO Variables (Variable, ReplaceWith, PlainText) VALUES (?, ?, ?)"_s,
+                      {u"[$Loud]"_s, StoredDocument(value), false});
+  rv::TRichViewEdit editor;
+  editor.RVData()->AddNL(u"Hear the "_s, 0, 0);
+  editor.Format();
+  editor.MoveCaretToItem(0, 1000);
+  ASSERT_TRUE(InsertVariableMarker(editor, u"[$Loud]"_s));
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {StoredDocument(editor)});
+  ASSERT_TRUE(Compile()) << error.toStdString();
+  const QString intro = QString::fromLatin1(ReadAll(Site(u"Intro.html"_s)));
+  const QRegularExpression span(u"<span class=(\\w+)>Alarm</span>"_s);
+  const auto found = span.match(intro);
+  ASSERT_TRUE(found.hasMatch()) << intro.toStdString();
+  // The class's rule, in the page or in its style sheet.
+  QString css = intro;
+  for (const QString& name : QDir(Site({})).entryList({u"*.css"_s})) css += QString::fromLatin1(ReadAll(Site(name)));
+  const QRegularExpression rule(u"\\."_s + found.captured(1) + u"\\s*(/\\*[^*]*\\*/)?\\s*\\{([^}]*)\\}"_s);
+  const auto r = rule.match(css);
+  ASSERT_TRUE(r.hasMatch()) << css.toStdString();
+  EXPECT_TRUE(r.captured(2).contains(u"#cc0000"_s, Qt::CaseInsensitive)) << r.captured(2).toStdString();
+  EXPECT_TRUE(r.captured(2).contains(u"#ffff00"_s, Qt::CaseInsensitive)) << r.captured(2).toStdString();
+}
+
 }  // namespace
 }  // namespace zeruzi::test

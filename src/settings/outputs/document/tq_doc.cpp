@@ -36,7 +36,11 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/sys/colors.h"
+#include "editing/picture_rebind.h"
+#include "formatdialogs/ui/format_dialogs.h"
+#include "platform/richview/print/rvprint.h"
 #include "editing/ui/picture_into_editor.h"
+#include "pages/page_images.h"
 #include "platform/ui/format_bar_icons.h"
 #include "platform/ui/modal.h"
 
@@ -343,6 +347,13 @@ QWidget* TfrmDoc::BuildFormattingBar() {
     rv::RVInnermostEditor(FCurrent)->InsertBreak(1, rv::rvbsLine, rv::TColor(0));
     FocusCurrent();
   });
+  // The document in front, laid out on the chosen paper as it will print.
+  auto* preview = Named(new QToolButton, "btnPrintPreview");
+  preview->setToolTip(Tip("IDS_PRINT_PAGE_PREVIEW"));
+  preview->setIcon(QIcon::fromTheme(QStringLiteral("document-print-preview")));
+  preview->setText(QStringLiteral("\u2399"));
+  bar->addWidget(preview);
+  connect(preview, &QToolButton::clicked, this, [this] { PrintPreviewClick(); });
   auto* picture = Named(new QToolButton, "btnInsertImage");
   picture->setToolTip(Tip("IDS_INSERT_IMAGE_HINT"));
   picture->setText(QStringLiteral("▣"));
@@ -820,6 +831,28 @@ QWidget* TfrmDoc::BuildIndexPage() {
   return page;
 }
 
+void TfrmDoc::PrintPreviewClick() {
+  try {
+    if (!FCurrent) return;
+    rv::TRVPrint print;
+    static const QPageSize::PageSizeId kSizes[] = {QPageSize::Letter, QPageSize::A4, QPageSize::A3, QPageSize::Legal,
+                                                    QPageSize::B5, QPageSize::C5E, QPageSize::Letter, QPageSize::B4,
+                                                    QPageSize::A5, QPageSize::Folio, QPageSize::Executive};
+    const int paper = fldPageSize->currentIndex();
+    print.PageSize = QPageSize(paper >= 0 && paper < int(std::size(kSizes)) ? kSizes[paper] : QPageSize::A4);
+    print.Orientation = xbxLandscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    fmt::TFormatDialogs dialogs(this);
+    if (dialogs.PreviewPageCount(*FCurrent, &print) <= 0) {
+      QApplication::beep();
+      return;
+    }
+    dialogs.PreviewDialog(*FCurrent, &print, false);
+    FocusCurrent();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("PrintPreviewClick exception: ") + What(e));
+  }
+}
+
 void TfrmDoc::LoadDocument(const TDocumentEditor& document) {
   const QString name = QString::fromLatin1(document.field);
   const QByteArray data = FValues.documents[name].data;
@@ -834,6 +867,11 @@ void TfrmDoc::LoadDocument(const TDocumentEditor& document) {
     }
   }
   document.editor->Format();
+  // Its pictures come back from their files; one resized with the mouse from
+  // now on is resampled from its file.
+  RebindDocumentPictures(*document.editor, plIni.DirSharedImages);
+  rv::TRichViewEdit* edited = document.editor;
+  ResamplePicturesWhenResized(*edited, plIni.DirSharedImages, [edited] { edited->Modified = true; });
   document.editor->SetModified(false);
   // A document grown large through unused styles is reduced and stored again on OK.
   if (data.size() > 100000) {
@@ -1107,6 +1145,16 @@ void TfrmDoc::btnOKClick() {
     v.footerPosition = QString::number(fldFooterVPos->value());
     for (const TDocumentEditor& d : FDocuments) {
       TDocOptionDocument& document = v.documents[QString::fromLatin1(d.field)];
+      // A picture pasted onto the front cover has no file yet: it becomes one
+      // in the images folder, so the printed outputs can show it.
+      if (d.editor == rvFrontCover) {
+        TPageImagePass pass;
+        pass.ImagesFolder = plIni.DirSharedImages;
+        if (SaveAllUnknownImages(*d.editor->RVData(), pass) > 0) {
+          d.editor->Format();
+          d.editor->Modified = true;
+        }
+      }
       document.modified = d.editor->Modified;
       d.editor->DeleteUnusedStyles(true, true, true);
       QBuffer stream;

@@ -131,6 +131,8 @@ class TfrmDoc : public QDialog {
   QWidget* BuildFormattingBar();
   // Gives the editor being worked on the focus, its caret where the model has it.
   void FocusCurrent();
+  // The current document in the print preview, on the paper of the Layout page.
+  void PrintPreviewClick();
   // A font group: font, size, colour, bold, italic, underline, bound to fields prefix + Font/Size/Color/Style*.
   // names: the object names of the font, size, colour, bold, italic and underline controls.
   QWidget* FontGroup(const std::array<const char*, 6>& names, const char* prefix, bool editableSize,

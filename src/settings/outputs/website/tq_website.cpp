@@ -31,12 +31,18 @@
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "editing/picture_insert.h"
+#include "editing/picture_rebind.h"
+#include "platform/richview/actions/rvactions.h"
+#include "pages/master_styles.h"
+#include "formatting/ui/form_parts.h"
+#include "formatting/paragraph_styles.h"
 #include "editing/ui/picture_into_editor.h"
 #include "settings/outputs/website/tq_web_color.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvwidget.h"
+#include "platform/sys/colors.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
@@ -137,6 +143,7 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
   rvV->setObjectName(QStringLiteral("rvV"));
   rvV->WantTabs = true;
   rvV->setMinimumHeight(90);
+  ResamplePicturesWhenResized(*rvVDocument, plIni.DirSharedImages, [this] { rvVDocument->Modified = true; });
   auto* bar = new QToolBar(tsTopSection);
   cmbRvFonts = FontBox("cmbRvFonts", bar);
   cmbRvFontSize = SizeList("cmbRvFontSize", bar);
@@ -203,6 +210,18 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
   btnInsertImage = tool("btnInsertImage", QStringLiteral("▣"), T("IDS_INSERT_IMAGE").section(u'|', 0, 0));
   btnInsertImage->setIcon(FormatBarIcon(TFormatBarIcon::Picture));
   connect(btnInsertImage, &QToolButton::clicked, this, [this] { btnInsertImageClick(); });
+  btnBackColor = tool("btnBackColor", QStringLiteral("ab"), T("IDS_TEXT_BACK_COLOR_HINT").section(u'|', 0, 0));
+  btnBackColor->setIcon(FormatBarIcon(TFormatBarIcon::TextBackColor));
+  btnFontColor = tool("btnFontColor", QStringLiteral("A"), T("IDS_TEXT_COLOR_HINT").section(u'|', 0, 0));
+  btnFontColor->setIcon(FormatBarIcon(TFormatBarIcon::TextColor));
+  connect(btnBackColor, &QToolButton::clicked, this, [this] { ColorTextClick(true); });
+  connect(btnFontColor, &QToolButton::clicked, this, [this] { ColorTextClick(false); });
+  cmbS = new QComboBox(bar);
+  cmbS->setObjectName(QStringLiteral("cmbS"));
+  cmbS->setMinimumWidth(150);
+  cmbS->setToolTip(T("IDS_STYLE"));
+  bar->insertWidget(bar->actions().value(0), cmbS);
+  connect(cmbS, &QComboBox::activated, this, [this] { cmbSSelect(); });
   connect(cmbRvFonts, &QComboBox::activated, this, [this, applyFont](int) {
     const QString name = cmbRvFonts->currentText();
     applyFont([name](rv::TFontInfo& f) { f.FontName = name; });
@@ -229,6 +248,7 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
     const QSignalBlocker fonts(cmbRvFonts), sizes(cmbRvFontSize);
     cmbRvFonts->setCurrentText(font.FontName);
     cmbRvFontSize->setCurrentText(QString::number(font.Size));
+    ShowCaretStyle();
   };
   top->addRow(TC("IDS_HEIGHT"), fldTopSectionHeight);
   top->addRow(TC("IDS_3_BACK_COLOR"), withButton(cobBackColor, true));
@@ -464,6 +484,13 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
     connect(box, &QCheckBox::clicked, this, [this] { LoadCurrentSimulation(); });
   }
 
+  for (QLabel* part : {imgContents, imgIndex, imgSearch, labWTitle, labLastVisited, labActiveColor, labTopicTitle,
+                      labHeadingTitle, labCopyright}) {
+    part->installEventFilter(this);
+    part->setCursor(Qt::PointingHandCursor);
+  }
+
+  BuildMasterStyles();
   try {
     LoadFieldsFromTable();
   } catch (const std::exception& e) {
@@ -475,6 +502,112 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
 }
 
 TfrmWebsite::~TfrmWebsite() = default;
+
+void TfrmWebsite::BuildMasterStyles() {
+  try {
+    cmbS->clear();
+    if (!dm.dsStyles || !dm.dsStyles->Active()) return;
+    FMaster = std::make_unique<TMasterStyleSet>();
+    zeruzi::BuildMasterStyles(*dm.dsStyles, *FMaster);
+    for (const TStyleBoxItem& item : FMaster->StyleBox) {
+      cmbS->addItem(StyleKindIcon(TStyleKind(item.ImageIndex)), QString(item.Indent * 3, u' ') + item.Caption);
+      cmbS->setItemData(cmbS->count() - 1, item.Caption, Qt::UserRole);
+      cmbS->setItemData(cmbS->count() - 1, item.ImageIndex, Qt::UserRole + 1);
+    }
+    cmbS->setCurrentIndex(-1);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("BuildMasterStyles exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmWebsite::ShowCaretStyle() {
+  if (FLoading || !FMaster) return;
+  try {
+    rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(rvVDocument);
+    const int styleNo = edit->CurTextStyleNo();
+    QString shown = FMaster->DefaultStyleName;
+    if (styleNo != 0) {
+      const QString name = edit->Style()->TextStyles.value(styleNo).StyleName;
+      shown.clear();
+      for (const QString& line : FMaster->StyleNames)
+        if (!name.isEmpty() && line.section(u'=', 0, 0) == name) shown = line.section(u'=', 1);
+    }
+    const QSignalBlocker block(cmbS);
+    int found = -1;
+    for (int i = 0; i < cmbS->count() && found < 0; ++i)
+      if (cmbS->itemData(i, Qt::UserRole).toString() == shown) found = i;
+    cmbS->setCurrentIndex(found);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("rvVCurTextStyleChanged exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmWebsite::cmbSSelect() {
+  if (cmbS->currentIndex() < 0 || !FMaster) return;
+  try {
+    MainLog().LogMessage(QStringLiteral("Select Style in Website"));
+    const QString caption = cmbS->currentData(Qt::UserRole).toString();
+    const auto kind = TStyleKind(cmbS->currentData(Qt::UserRole + 1).toInt());
+    const auto linksAgreed = [this] {
+      if (!SelectionHoldsLinks(*rvVDocument)) return true;
+      return TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_OVERWRITE_LINKS_WITH_STYLE"), {},
+                                  MB_YESNO | MB_ICONQUESTION, this) == mrYes;
+    };
+    const int no = ApplyStyleBoxChoice(*rvVDocument, FMaster->StyleNames, caption, kind, linksAgreed);
+    if (no >= 0 && kind == TStyleKind::Paragraph)
+      MainLog().LogMessage(QStringLiteral("Applied Paragraph Style: ") + QString::number(no));
+    else if (no >= 0 && kind == TStyleKind::Text)
+      MainLog().LogMessage(QStringLiteral("Applied Text Style: ") + QString::number(no));
+    else if (no < 0 && kind == TStyleKind::Paragraph)
+      MainLog().LogError(QStringLiteral("cmbSSelect exception: no paragraph style is named ") + caption);
+    rvV->SyncCaretFromModel();
+    rvV->setFocus();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("cmbSSelect exception: ") + QString::fromUtf8(e.what()));
+    rvVDocument->Format();
+  }
+}
+
+void TfrmWebsite::ColorTextClick(bool background) {
+  try {
+    rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(rvVDocument);
+    const rv::TFontInfo font = edit->Style()->TextStyles.value(edit->CurTextStyleNo());
+    const TColor current = background ? font.BackColor : font.Color;
+    const QString start = current == clNone || current == clDefault ? QString() : ColorToHtml(current);
+    const QString chosen = PickWebColor(start, this);
+    if (chosen.isEmpty() || chosen == start) return;
+    rv::TrvActionFontColor action(nullptr, background);
+    action.UserInterface = false;
+    action.Color = HtmlColorToColor(chosen);
+    action.ExecuteTarget(edit);
+    rvV->SyncCaretFromModel();
+    rvV->setFocus();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ColorTextClick exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+bool TfrmWebsite::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseButtonPress) return QDialog::eventFilter(watched, event);
+  const auto show = [this](QWidget* page, QLineEdit* field, QWidget* other = nullptr) {
+    pcMain->setCurrentWidget(page);
+    if (field) {
+      field->setFocus();
+      field->selectAll();
+    } else if (other) {
+      other->setFocus();
+    }
+    return true;
+  };
+  if (watched == imgContents) return show(tsContents, nullptr);
+  if (watched == imgIndex) return show(tsIndex, nullptr);
+  if (watched == imgSearch) return show(tsSearch, nullptr);
+  if (watched == labWTitle) return show(tsContents, fldTOCTitle);
+  if (watched == labCopyright) return show(tsContents, fldCText);
+  if (watched == labLastVisited || watched == labActiveColor || watched == labTopicTitle || watched == labHeadingTitle)
+    return show(tsContents, nullptr, fldHFont);
+  return QDialog::eventFilter(watched, event);
+}
 
 QString TfrmWebsite::ImagesFolder() const {
   return JoinPath(JoinPath(plIni.DirTemplates, QStringLiteral("Website")), QStringLiteral("Images"));
@@ -521,7 +654,10 @@ void TfrmWebsite::LoadFieldsFromTable() {
       MainLog().LogError(QStringLiteral("LoadRVFFromStream ABC58 exception: the top section cannot be read"));
     }
   }
+  // Its styles are the project's: a style equal to a master style takes its name.
+  if (FMaster) LoadMasterStylesForEditor(FMaster->rvsMaster, *rvVDocument);
   rvVDocument->Format();
+  RebindDocumentPictures(*rvVDocument, plIni.DirSharedImages);
   rvVDocument->Modified = false;
   // The boxes start with the font at the caret, as they show it later.
   if (rvVDocument->OnCurTextStyleChanged) rvVDocument->OnCurTextStyleChanged(rvVDocument);

@@ -6,7 +6,8 @@
 // tabs), the contents frame (colours, width, title, entry fonts, copyright
 // notice, tree pictures, frame and click behaviour), the index and search
 // frames, the ranking of search results, and the head text of every page.
-// A preview on the left imitates the contents frame. The values live in the
+// A preview on the left imitates the contents frame; a click on a part of it
+// shows the field that sets it. The values live in the
 // one row of table Website, in project properties, in the project's
 // ".HelpSettings" section "Website" and in "IDE"/RankedBefore; OK checks
 // every field before it writes any of them.
@@ -14,6 +15,8 @@
 
 #include <QDialog>
 #include <QHash>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +30,7 @@ class QToolButton;
 namespace zeruzi {
 
 class Tdm;
+struct TMasterStyleSet;
 
 namespace rv {
 class TRichViewEdit;
@@ -44,6 +48,10 @@ class TfrmWebsite : public QDialog {
   rv::TRichViewEdit* rvVDocument;
   rv::TRichViewEditWidget* rvV;
   QToolButton *btnBold, *btnItalic, *btnUnderline, *btnAlignLeft, *btnAlignCenter, *btnAlignRight, *btnInsertLine, *btnInsertImage;
+  QToolButton *btnBackColor, *btnFontColor;
+  // The project's styles: the default text style, the text styles, the
+  // default paragraph style and the paragraph styles.
+  QComboBox* cmbS;
   QFontComboBox* cmbRvFonts;
   QComboBox* cmbRvFontSize;
   QLineEdit *fldTopSectionHeight, *cobBackColor, *fldBackImage;
@@ -93,10 +101,23 @@ class TfrmWebsite : public QDialog {
   void btnInsertImageClick();
   // The colour button of a colour box: the web colour picker on its text.
   void ColorButtonClick(QLineEdit* field);
+  // The style box: filled from the project's styles, applied to the selection
+  // (asking first when a text style would go over links), and showing the
+  // style at the caret.
+  void BuildMasterStyles();
+  void cmbSSelect();
+  void ShowCaretStyle();
+  // The text or background colour of the selection, from the web colour picker.
+  void ColorTextClick(bool background);
+
+ protected:
+  // A click on the preview shows the page, and the field, that sets what was clicked.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QString ImagesFolder() const;
   Tdm& dm;
+  std::unique_ptr<TMasterStyleSet> FMaster;
   // The tab pictures as shown when the dialog opened.
   QString FContentsTab, FIndexTab, FSearchTab;
   bool FLoading = false;
