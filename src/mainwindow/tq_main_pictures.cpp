@@ -34,6 +34,7 @@
 #include "editing/picture_hotspots.h"
 #include "editing/picture_insert.h"
 #include "editing/picture_rebind.h"
+#include "editing/ui/page_image_dialogs.h"
 #include "editing/ui/tq_image_properties.h"
 #include "editing/ui/tq_insert_image.h"
 #include "editing/ui/tq_save_image.h"
@@ -78,44 +79,14 @@ void TfrmMain::ConnectPictureCommands() {
 
 void TfrmMain::mnuPopImagePropertiesClick() {
   RunPictureCommand("mnuPopImagePropertiesClick", [this](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image) {
-    TfrmImageProperties dialog(image.ImageName, QSize(image.ActualWidth, image.ActualHeight), image.HotSpots().Count(),
-                               this);
-    TImageOptions options;
-    options.HtmlAlignment = std::max(image.HtmlAlignment, 0);
-    options.BorderThickness = image.BorderThickness;
-    options.HSpacing = image.HSpacing;
-    options.VSpacing = image.VSpacing;
-    options.WinHelpAlignment = image.WinHelpAlignment;
-    options.HtmlAltRes = image.HtmlAltRes;
-    options.HtmlAltText = image.HtmlAltText;
-    options.Url = image.Url;
-    options.Target = image.Target;
-    options.HtmlEvent = image.HtmlEvent;
-    options.HtmlStyle = image.HtmlStyle;
-    dialog.SetOptions(options);
-    const int result = ExecModal(dialog, QStringLiteral("TfrmImageProperties"));
+    rv::TCustomRichViewEdit& edit = *rv::RVInnermostEditor(&view.Editor());
+    const int result = EditPageImageOptions(edit, itemNo, image, this);
     if (result == TfrmImageProperties::kEditHotSpots) {
       // After this form has gone, on the same picture (still selected).
       QMetaObject::invokeMethod(this, [this] { mnuPopEditHotSpotsClick(); }, Qt::QueuedConnection);
       return;
     }
     if (result != mrOk) return;
-    const TImageOptions chosen = dialog.Options();
-    // One editing step: undo gives the old options back; the hotspots stay as they are.
-    rv::TCustomRichViewEdit& edit = *rv::RVInnermostEditor(&view.Editor());
-    edit.BeginItemModify(itemNo);
-    image.HtmlAlignment = chosen.HtmlAlignment;
-    image.BorderThickness = chosen.BorderThickness;
-    image.HSpacing = chosen.HSpacing;
-    image.VSpacing = chosen.VSpacing;
-    image.WinHelpAlignment = chosen.WinHelpAlignment;
-    image.HtmlAltRes = chosen.HtmlAltRes;
-    image.HtmlAltText = chosen.HtmlAltText;
-    image.Url = chosen.Url;
-    image.Target = chosen.Target;
-    image.HtmlEvent = chosen.HtmlEvent;
-    image.HtmlStyle = chosen.HtmlStyle;
-    edit.EndItemModify(itemNo);
     if (PageEditors && PageEditors->Core) PageEditors->Core->BO_RV_MODIFIED = true;
     view.setFocus();
   });

@@ -394,6 +394,15 @@ TEST_F(WebsiteOptionsTest, ATopSectionPictureIsResizedWithTheMouseAndComesBackFr
   EXPECT_EQ(QSize(image->Width, image->Height), QSize(60, 30));
   EXPECT_EQ(image->HelpContext, 1);
   EXPECT_EQ(image->Picture.Image().size(), QSize(60, 30)) << "resampled from the file to the new size";
+  // A double-click opens its properties; OK writes them into the picture.
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [](QDialog& d) {
+    SetText(d, "fldAltText", u"Our badge"_s);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, dialog.rvV->ItemRect(dialog.rvVDocument->RVData(), itemNo).center());
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(image->HtmlAltText, u"Our badge"_s);
   ASSERT_TRUE(dialog.btnOKClick());
 
   // The file changes; the section opened again shows the new picture at the size given.
@@ -406,6 +415,7 @@ TEST_F(WebsiteOptionsTest, ATopSectionPictureIsResizedWithTheMouseAndComesBackFr
   EXPECT_EQ(QSize(back->Width, back->Height), QSize(60, 30));
   EXPECT_EQ(back->Picture.Image().size(), QSize(60, 30));
   EXPECT_EQ(back->Picture.Image().pixelColor(30, 15), QColor(Qt::blue));
+  EXPECT_EQ(back->HtmlAltText, u"Our badge"_s);
 }
 
 TEST(WebColorPicker, SwatchesAreTheWebColoursAndAGreyRow) {

@@ -439,7 +439,7 @@ TEST_F(WebsiteTest, VariableMarkersPrintInTheLookOfTheTextAroundThem) {
 }
 
 // A formatted value goes in with its own look: its colours and background
-// reach the page's style sheet.
+// reach the page's style sheet, on the web site and in HTML Help.
 TEST_F(WebsiteTest, AFormattedVariableKeepsItsColours) {
   rv::TRichViewEdit value;
   rv::TFontInfo red;
@@ -456,18 +456,27 @@ TEST_F(WebsiteTest, AFormattedVariableKeepsItsColours) {
   ASSERT_TRUE(InsertVariableMarker(editor, u"[$Loud]"_s));
   module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {StoredDocument(editor)});
   ASSERT_TRUE(Compile()) << error.toStdString();
-  const QString intro = QString::fromLatin1(ReadAll(Site(u"Intro.html"_s)));
-  const QRegularExpression span(u"<span class=(\\w+)>Alarm</span>"_s);
-  const auto found = span.match(intro);
-  ASSERT_TRUE(found.hasMatch()) << intro.toStdString();
-  // The class's rule, in the page or in its style sheet.
-  QString css = intro;
-  for (const QString& name : QDir(Site({})).entryList({u"*.css"_s})) css += QString::fromLatin1(ReadAll(Site(name)));
-  const QRegularExpression rule(u"\\."_s + found.captured(1) + u"\\s*(/\\*[^*]*\\*/)?\\s*\\{([^}]*)\\}"_s);
-  const auto r = rule.match(css);
-  ASSERT_TRUE(r.hasMatch()) << css.toStdString();
-  EXPECT_TRUE(r.captured(2).contains(u"#cc0000"_s, Qt::CaseInsensitive)) << r.captured(2).toStdString();
-  EXPECT_TRUE(r.captured(2).contains(u"#ffff00"_s, Qt::CaseInsensitive)) << r.captured(2).toStdString();
+  // The class's rule, in the page or in a style sheet beside it.
+  const auto expectColoured = [](const QString& page, const QString& folder) {
+    const QRegularExpression span(u"<span class=(\\w+)>Alarm</span>"_s);
+    const auto found = span.match(page);
+    ASSERT_TRUE(found.hasMatch()) << page.toStdString();
+    QString css = page;
+    for (const QString& name : QDir(folder).entryList({u"*.css"_s}))
+      css += QString::fromLatin1(ReadAll(folder + u'/' + name));
+    const QRegularExpression rule(u"\\."_s + found.captured(1) + u"\\s*(/\\*[^*]*\\*/)?\\s*\\{([^}]*)\\}"_s);
+    const auto r = rule.match(css);
+    ASSERT_TRUE(r.hasMatch()) << css.toStdString();
+    EXPECT_TRUE(r.captured(2).contains(u"#cc0000"_s, Qt::CaseInsensitive)) << r.captured(2).toStdString();
+    EXPECT_TRUE(r.captured(2).contains(u"#ffff00"_s, Qt::CaseInsensitive)) << r.captured(2).toStdString();
+  };
+  expectColoured(QString::fromLatin1(ReadAll(Site(u"Intro.html"_s))), Site({}));
+  // And the HTML Help pages.
+  THtmlHelpCompiler compiler(*module, session.get());
+  compiler.PrepareRun();
+  ASSERT_TRUE(compiler.CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler.WriteSources()) << compiler.FErrorText.toStdString();
+  expectColoured(QString::fromLatin1(ReadAll(Out(u"Intro.html"_s))), Out({}));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "editing/picture_rebind.h"
 #include "formatdialogs/ui/format_dialogs.h"
 #include "platform/richview/print/rvprint.h"
+#include "editing/ui/page_image_dialogs.h"
 #include "editing/ui/picture_into_editor.h"
 #include "pages/page_images.h"
 #include "platform/ui/format_bar_icons.h"
@@ -363,7 +364,10 @@ QWidget* TfrmDoc::BuildFormattingBar() {
     try {
       // The picture goes into the project's images folder and the document
       // names that file, so the printed outputs find it as any page's.
-      if (FCurrent && !InsertChosenPicture(*FCurrent, plIni.DirSharedImages, this).isEmpty()) FocusCurrent();
+      if (!FCurrent || InsertChosenPicture(*FCurrent, plIni.DirSharedImages, this).isEmpty()) return;
+      rv::TRichViewEdit* edited = FCurrent;
+      OpenPictureDialogsOnDoubleClick(*edited, plIni.DirSharedImages, {}, this, [edited] { edited->Modified = true; });
+      FocusCurrent();
     } catch (const std::exception& e) {
       MainLog().LogError(QStringLiteral("btnImageClick exception: ") + What(e));
     }
@@ -872,6 +876,7 @@ void TfrmDoc::LoadDocument(const TDocumentEditor& document) {
   RebindDocumentPictures(*document.editor, plIni.DirSharedImages);
   rv::TRichViewEdit* edited = document.editor;
   ResamplePicturesWhenResized(*edited, plIni.DirSharedImages, [edited] { edited->Modified = true; });
+  OpenPictureDialogsOnDoubleClick(*edited, plIni.DirSharedImages, {}, this, [edited] { edited->Modified = true; });
   document.editor->SetModified(false);
   // A document grown large through unused styles is reduced and stored again on OK.
   if (data.size() > 100000) {

@@ -36,6 +36,8 @@
 #include "pages/master_styles.h"
 #include "formatting/ui/form_parts.h"
 #include "formatting/paragraph_styles.h"
+#include "editing/link_rows.h"
+#include "editing/ui/page_image_dialogs.h"
 #include "editing/ui/picture_into_editor.h"
 #include "settings/outputs/website/tq_web_color.h"
 #include "platform/db/dataset.h"
@@ -503,6 +505,14 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
 
 TfrmWebsite::~TfrmWebsite() = default;
 
+void TfrmWebsite::AttachPictureDialogs() {
+  // A hotspot of the top section may open any page of the project.
+  OpenPictureDialogsOnDoubleClick(
+      *rvVDocument, plIni.DirSharedImages,
+      [this] { return THotSpotTargets{PageContextStrings(dm, false), PageContextStrings(dm, true), plIni.DefaultHtmlExtension}; },
+      this, [this] { rvVDocument->Modified = true; });
+}
+
 void TfrmWebsite::BuildMasterStyles() {
   try {
     cmbS->clear();
@@ -658,6 +668,7 @@ void TfrmWebsite::LoadFieldsFromTable() {
   if (FMaster) LoadMasterStylesForEditor(FMaster->rvsMaster, *rvVDocument);
   rvVDocument->Format();
   RebindDocumentPictures(*rvVDocument, plIni.DirSharedImages);
+  AttachPictureDialogs();
   rvVDocument->Modified = false;
   // The boxes start with the font at the caret, as they show it later.
   if (rvVDocument->OnCurTextStyleChanged) rvVDocument->OnCurTextStyleChanged(rvVDocument);
@@ -823,6 +834,7 @@ void TfrmWebsite::PictureButtonClick(QLineEdit* field) {
 void TfrmWebsite::btnInsertImageClick() {
   try {
     if (InsertChosenPicture(*rvVDocument, plIni.DirSharedImages, this).isEmpty()) return;
+    AttachPictureDialogs();
     rvV->SyncCaretFromModel();
     rvV->setFocus();
   } catch (const std::exception& e) {

@@ -109,6 +109,8 @@ class TfrmWebsite : public QDialog {
   void ShowCaretStyle();
   // The text or background colour of the selection, from the web colour picker.
   void ColorTextClick(bool background);
+  // A double-click on a picture of the top section opens its properties.
+  void AttachPictureDialogs();
 
  protected:
   // A click on the preview shows the page, and the field, that sets what was clicked.
