@@ -375,6 +375,9 @@ TEST_F(TopicHtmlWriter, AnOwnNumberFormatIsWrittenAsText) {
       EXPECT_GT(body.indexOf("<ul", nestedAt), nestedAt) << body.toStdString();
       const QString file = Out(css ? "page.html" : "plain.html");
       EXPECT_TRUE(ParserProblems(file).isEmpty()) << ParserProblems(file).toStdString();
+      // Kept for a person to open in a browser, with ZERUZI_SCREENSHOT_DIR set.
+      if (const QString keep = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !keep.isEmpty())
+        QFile::copy(file, keep + u'/' + QLatin1String(format[0] == '(' ? "paren" : "step") + (css ? "-css" : "-plain") + ".html");
     }
   }
 }

@@ -8,7 +8,10 @@
 // property, sizes outside the list).
 #include "settings/outputs/document/tq_doc.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QCheckBox>
@@ -305,6 +308,45 @@ TEST_F(DocOptionsDialog, ACoverPictureIsResizedWithTheMouseAndTheCoverPreviewed)
     return int(mrNone);
   });
   EXPECT_FALSE(ShowDocOptions(*module));
+}
+
+// A picture pasted onto the front cover has no file: OK makes it a file of
+// the images folder and stores a page image naming it, so the printed
+// documents can show it.
+TEST_F(DocOptionsDialog, APicturePastedOntoTheCoverBecomesAFileOnOk) {
+  RegisterPageControlClasses();
+  plIni.DirSharedImages = tmp.path() + u"/Images"_s;
+  QDir().mkpath(plIni.DirSharedImages);
+  QImage picture(36, 24, QImage::Format_RGB32);
+  picture.fill(QColor(30, 160, 60));
+  QApplication::clipboard()->setImage(picture);
+  QCoreApplication::processEvents();
+  dialogs->ExpectForm(u"TfrmDoc"_s, [](QDialog& d) {
+    d.show();
+    Click(d, "btnFrontCover");
+    Type(d, "rvFrontCover", u"Pasted "_s);
+    QTest::keyClick(Find<rv::TRichViewEditWidget>(d, "rvFrontCover")->viewport(), Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    Click(d, "btnOK");
+    return int(mrNone);
+  });
+  ASSERT_TRUE(ShowDocOptions(*module));
+  const QStringList files = QDir(plIni.DirSharedImages).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+  EXPECT_EQ(QImage(plIni.DirSharedImages + u'/' + files[0]).size(), QSize(36, 24));
+  module->dsDoc->Close();
+  module->dsDoc->Open();
+  QBuffer stored;
+  stored.setData(module->dsDoc->FieldByName(u"FrontCover"_s).AsBytes());
+  stored.open(QIODevice::ReadOnly);
+  rv::TRichViewEdit cover;
+  ASSERT_TRUE(cover.LoadRVFFromStream(stored));
+  QString named;
+  for (int i = 0; i < cover.RVData()->ItemCount(); ++i) {
+    const auto* item = dynamic_cast<const rv::TRVControlItemInfo*>(cover.RVData()->GetItem(i));
+    if (const auto* image = item ? dynamic_cast<const TtqHotImage*>(item->Control.get()) : nullptr) named = image->ImageName;
+  }
+  EXPECT_EQ(named, files[0]);
 }
 
 TEST_F(DocOptionsDialog, AValueTheRowCannotTakeKeepsTheDialogOpenAndStoresNothing) {
