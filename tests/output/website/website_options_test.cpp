@@ -288,6 +288,10 @@ TEST_F(WebsiteOptionsTest, TheStyleBoxGivesTheTopSectionTheProjectsStyles) {
   dialog.show();
   const int heading = dialog.cmbS->findData(u"Heading 1"_s, Qt::UserRole);
   ASSERT_GE(heading, 0) << "a new project's styles are listed";
+  // Every button of the bar is on show, none folded behind the bar's extension arrow.
+  for (QToolButton* b : {dialog.btnInsertImage, dialog.btnInsertLine, dialog.btnBackColor, dialog.btnFontColor})
+    EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+  EXPECT_FALSE(dialog.cmbS->currentText().isEmpty()) << "the empty section's text style is named";
   int named = 0;
   for (int i = 0; i < dialog.cmbS->count(); ++i) named += dialog.cmbS->itemData(i, Qt::UserRole).toString() == u"Heading 1"_s;
   EXPECT_EQ(named, 1);

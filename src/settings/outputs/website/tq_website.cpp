@@ -148,6 +148,8 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
   ResamplePicturesWhenResized(*rvVDocument, plIni.DirSharedImages, [this] { rvVDocument->Modified = true; });
   auto* bar = new QToolBar(tsTopSection);
   cmbRvFonts = FontBox("cmbRvFonts", bar);
+  // Narrow enough that the whole bar fits the page of the dialog.
+  cmbRvFonts->setMaximumWidth(150);
   cmbRvFontSize = SizeList("cmbRvFontSize", bar);
   cmbRvFontSize->setEditable(true);
   bar->addWidget(cmbRvFonts);
@@ -220,7 +222,8 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
   connect(btnFontColor, &QToolButton::clicked, this, [this] { ColorTextClick(false); });
   cmbS = new QComboBox(bar);
   cmbS->setObjectName(QStringLiteral("cmbS"));
-  cmbS->setMinimumWidth(150);
+  cmbS->setMinimumWidth(120);
+  cmbS->setMaximumWidth(150);
   cmbS->setToolTip(T("IDS_STYLE"));
   bar->insertWidget(bar->actions().value(0), cmbS);
   connect(cmbS, &QComboBox::activated, this, [this] { cmbSSelect(); });
@@ -471,7 +474,7 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body, 1);
   layout->addWidget(buttons);
-  resize(820, 620);
+  resize(900, 640);
 
   // The preview follows the edits.
   for (QLineEdit* field : {fldTOCTitle, fldTOCSize, fldHSize, fldCText, fldCSize, fldCBackColor, fldCActiveColor,
@@ -499,6 +502,7 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
     MainLog().LogError(QStringLiteral("TfrmWebsite.FormCreate exception: ") + QString::fromUtf8(e.what()));
   }
   FLoading = false;
+  ShowCaretStyle();
   LoadCurrentSimulation();
   pcMain->setCurrentWidget(tsTopSection);
 }
