@@ -37,6 +37,7 @@
 
 #include <chm_lib.h>
 
+#include "common/mouse_resize.h"
 #include "app/globals.h"
 #include "app/plini.h"
 #include "common/program_settings.h"
@@ -405,12 +406,7 @@ TEST_F(InsertImageRoadTest, APictureIsResizedWithTheMouseAndItsContextMenuActsOn
 
   // Select it with a click, then drag its bottom-right handle 20 right and 10 down.
   QWidget* viewport = Body()->viewport();
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
-  QTest::mousePress(viewport, Qt::LeftButton, {}, r.bottomRight());
-  QTest::mouseMove(viewport, r.bottomRight() + QPoint(10, 5));
-  QTest::mouseMove(viewport, r.bottomRight() + QPoint(20, 10));
-  QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.bottomRight() + QPoint(20, 10));
-  QCoreApplication::processEvents();
+  test::DragBottomRightCorner(viewport, r, QPoint(20, 10));
   EXPECT_EQ(QSize(image->Width, image->Height), QSize(68, 42));
   EXPECT_EQ(image->HelpContext, 1) << "resized by the author";
   EXPECT_EQ(image->Picture.Image().size(), QSize(68, 42)) << "the picture resampled from its file to the shown size";

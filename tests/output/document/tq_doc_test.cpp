@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/mouse_resize.h"
 #include "output/document/doc_option_values.h"
 #include "pages/page_controls.h"
 #include "pages/tq_hot_image.h"
@@ -276,12 +277,7 @@ TEST_F(DocOptionsDialog, ACoverPictureIsResizedWithTheMouseAndTheCoverPreviewed)
     form.rvFrontCoverView->SyncCaretFromModel();
     const QRect r = form.rvFrontCoverView->ItemRect(form.rvFrontCover->RVData(), itemNo);
     EXPECT_EQ(r.size(), QSize(40, 20));
-    QWidget* viewport = form.rvFrontCoverView->viewport();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
-    QTest::mousePress(viewport, Qt::LeftButton, {}, r.bottomRight());
-    QTest::mouseMove(viewport, r.bottomRight() + QPoint(10, 5));
-    QTest::mouseMove(viewport, r.bottomRight() + QPoint(20, 10));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.bottomRight() + QPoint(20, 10));
+    DragBottomRightCorner(form.rvFrontCoverView->viewport(), r, QPoint(20, 10));
     EXPECT_EQ(QSize(image->Width, image->Height), QSize(60, 30));
     EXPECT_EQ(image->Picture.Image().size(), QSize(60, 30)) << "resampled from its file";
     Click(d, "btnPrintPreview");

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/mouse_resize.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "pages/page_controls.h"
@@ -390,11 +391,7 @@ TEST_F(WebsiteOptionsTest, ATopSectionPictureIsResizedWithTheMouseAndComesBackFr
   const QRect r = dialog.rvV->ItemRect(dialog.rvVDocument->RVData(), itemNo);
   ASSERT_EQ(r.size(), QSize(40, 20));
   QWidget* viewport = dialog.rvV->viewport();
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
-  QTest::mousePress(viewport, Qt::LeftButton, {}, r.bottomRight());
-  QTest::mouseMove(viewport, r.bottomRight() + QPoint(10, 5));
-  QTest::mouseMove(viewport, r.bottomRight() + QPoint(20, 10));
-  QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.bottomRight() + QPoint(20, 10));
+  DragBottomRightCorner(viewport, r, QPoint(20, 10));
   EXPECT_EQ(QSize(image->Width, image->Height), QSize(60, 30));
   EXPECT_EQ(image->HelpContext, 1);
   EXPECT_EQ(image->Picture.Image().size(), QSize(60, 30)) << "resampled from the file to the new size";
