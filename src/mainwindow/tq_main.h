@@ -849,6 +849,7 @@ class TfrmMain : public QMainWindow {
   };
   std::vector<TCaptionEntry> FCaptions;
   void AddCaption(QObject* target, const QString& key, const QString& hintKey = {});
+  static void ApplyCaptionEntry(const TCaptionEntry& entry);
 
   bool FShown = false;
   bool FOffScreen = false;

@@ -276,26 +276,30 @@ void TfrmMain::AddCaption(QObject* target, const QString& key, const QString& hi
   if (auto* action = qobject_cast<QAction*>(target)) entry.englishCaption = action->text();
   else if (auto* menu = qobject_cast<QMenu*>(target)) entry.englishCaption = menu->title();
   FCaptions.push_back(entry);
+  // A command made after the language was applied shows its language at once.
+  ApplyCaptionEntry(entry);
+}
+
+void TfrmMain::ApplyCaptionEntry(const TCaptionEntry& entry) {
+  if (!entry.target) return;
+  const QString caption = entry.key.isEmpty() ? entry.englishCaption : GetUITextOrDefault(entry.key, entry.englishCaption);
+  const QString hint = entry.hintKey.isEmpty() ? QString() : GetUIText(entry.hintKey);
+  if (auto* action = qobject_cast<QAction*>(entry.target)) {
+    action->setText(caption);
+    if (!hint.isEmpty()) {
+      // "short|long": the short part is the tool tip, the long part the status line.
+      const int bar = hint.indexOf(u'|');
+      action->setToolTip(bar < 0 ? hint : hint.left(bar));
+      action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    }
+  } else if (auto* menu = qobject_cast<QMenu*>(entry.target)) {
+    menu->setTitle(caption);
+  }
 }
 
 void TfrmMain::LoadInternationalStrings() {
   try {
-    for (const TCaptionEntry& entry : FCaptions) {
-      if (!entry.target) continue;
-      const QString caption = entry.key.isEmpty() ? entry.englishCaption : GetUITextOrDefault(entry.key, entry.englishCaption);
-      const QString hint = entry.hintKey.isEmpty() ? QString() : GetUIText(entry.hintKey);
-      if (auto* action = qobject_cast<QAction*>(entry.target)) {
-        action->setText(caption);
-        if (!hint.isEmpty()) {
-          // "short|long": the short part is the tool tip, the long part the status line.
-          const int bar = hint.indexOf(u'|');
-          action->setToolTip(bar < 0 ? hint : hint.left(bar));
-          action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-        }
-      } else if (auto* menu = qobject_cast<QMenu*>(entry.target)) {
-        menu->setTitle(caption);
-      }
-    }
+    for (const TCaptionEntry& entry : FCaptions) ApplyCaptionEntry(entry);
     GiveMenuBarAccelerators(*menuBar());
     WatchMenuAccelerators();
     if (QAction* import = Action(QStringLiteral("mnuImport") + QStringLiteral("Item")))
@@ -324,8 +328,9 @@ void TfrmMain::LoadInternationalStrings() {
 }
 
 void TfrmMain::WatchMenuAccelerators() {
-  for (QWidget* built : {tsTranslations, tsXML})
-    if (built) TranslateBuiltCaptions(*built);
+  // The XML view's bar takes its captions from keys where it is built; the
+  // Translations tab still has panes built with English captions.
+  if (tsTranslations) TranslateBuiltCaptions(*tsTranslations);
   for (const TBuiltCaption& built : kBuiltCaptions) {
     for (QAction* action : findChildren<QAction*>(QString::fromLatin1(built.item))) {
       // The English caption the code gave it is the last resort.
