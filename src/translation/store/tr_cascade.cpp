@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QSet>
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_cascade_page_rules.h"
 #include "translation/store/tr_cascade_sections.h"
 #include "translation/store/tr_language_files.h"
 #include "translation/store/tr_store_sql.h"
@@ -49,8 +51,10 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
 
   // Additions: as when the language was made.
   const QString fresh = QStringLiteral("(%1) AND s.ID NOT IN (SELECT ID FROM main.%2 WHERE TrLanguage=?)").arg(k.where, k.target);
-  sql.Rows(QStringLiteral("SELECT s.Title FROM proj.%1 AS s WHERE %2").arg(k.table, fresh), {language}, [&](sqlite3_stmt* row) {
+  QSet<qint64> added;
+  sql.Rows(QStringLiteral("SELECT s.Title, s.ID FROM proj.%1 AS s WHERE %2").arg(k.table, fresh), {language}, [&](sqlite3_stmt* row) {
     log.Line(QStringLiteral("    NEW! Added ") + k.kind + QStringLiteral(": \"") + TSqlRunner::Text(row, 0) + u'"', true);
+    added.insert(sqlite3_column_int64(row, 1));
     changed = true;
   });
   QStringList targets, expressions;
@@ -152,6 +156,11 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
   }
   if (untranslated) log.Line(QStringLiteral("    Some Un-translated text was updated"));
   else if (!changed) log.Line(QStringLiteral("    No changes"));
+
+  // Pages of referenced projects take their own translation; headings keep their editable flag.
+  const bool topics = k.target == u"TranslatedTopics";
+  ApplyReferencedPageRule(sql, language, topics, added);
+  if (topics) ApplyEditableHeadingRule(sql, language, added);
 
   // Recount.
   MainLog().LogMessage(QStringLiteral("Forcing Refresh of Status Index Count."));
