@@ -29,6 +29,10 @@ struct TTrCascadeRequest {
   bool updateImages = false;        // older copies of changed images are replaced
   // Called with the section's status text and once per row, so a window can repaint.
   std::function<void(const QString& status)> progress;
+  // False: the translation otherLanguage gives the pages' titles and
+  // documents in place of the project's (the cascade dialog's base choice).
+  bool useBase = true;
+  QString otherLanguage;
 };
 
 struct TTrCascadeResult {
