@@ -197,6 +197,13 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
 
 }  // namespace
 
+TTrCascadeBase StoredCascadeBase(const Tdm& dm) {
+  TTrCascadeBase base;
+  base.useBase = dm.GetTrProjectProperty(TrProjectProp::CascadeUseBase).trimmed() != u"No";
+  base.otherLanguage = dm.GetTrProjectProperty(TrProjectProp::CascadeOtherLanguage).trimmed();
+  return base;
+}
+
 TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request) {
   TTrCascadeResult result;
   const QString& language = request.language;

@@ -43,4 +43,13 @@ struct TTrCascadeResult {
 
 TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request);
 
+// What the loaded language's cascades take as the base, as the cascade
+// dialog keeps it in the language's translation project properties 22
+// ("No": another translation) and 23 (that translation's name).
+struct TTrCascadeBase {
+  bool useBase = true;
+  QString otherLanguage;
+};
+TTrCascadeBase StoredCascadeBase(const Tdm& dm);
+
 }  // namespace zeruzi

@@ -16,8 +16,7 @@
 #include "output/winhelp/winhelp_compiler.h"
 #include "platform/db/connection.h"
 #include "store/property_indexes.h"
-#include "translation/store/tr_language_create.h"
-#include "translation/store/tr_language_load.h"
+#include "common/loaded_language.h"
 
 using namespace zeruzi;
 using namespace zeruzi::test;
@@ -25,27 +24,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class NoViews : public TTrLanguageViews {
- public:
-  void BeginLoading(const QString&) override {}
-  void ShowNoLanguage() override {}
-  void ShowLanguage(const QString&) override {}
-};
-
 class TranslatedHtmlHelpTest : public HtmlHelpTest {
  protected:
   const QString language = u"French (France)"_s;
 
-  void LoadLanguage() {
-    TNewTrLanguage request;
-    request.language = language;
-    request.lid = u"0x040c"_s;
-    ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
-    NoViews views;
-    ASSERT_TRUE(LoadTranslationLanguage(*module, language, views));
-    ASSERT_TRUE(module->dbTr->Connected());
-    module->mw.fldTrLanguage = language;
-  }
+  void LoadLanguage() { AddAndLoadLanguage(*module, language, u"0x040c"_s); }
 
   TCompileResult Compile(THtmlHelpHooks hooks = {}) {
     TOutputRegistry outputs;

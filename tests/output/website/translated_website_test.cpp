@@ -19,20 +19,12 @@
 #include "output/website/website_compiler.h"
 #include "platform/db/connection.h"
 #include "store/property_indexes.h"
-#include "translation/store/tr_language_create.h"
-#include "translation/store/tr_language_load.h"
+#include "common/loaded_language.h"
 
 using namespace Qt::StringLiterals;
 
 namespace zeruzi::test {
 namespace {
-
-class NoViews : public TTrLanguageViews {
- public:
-  void BeginLoading(const QString&) override {}
-  void ShowNoLanguage() override {}
-  void ShowLanguage(const QString&) override {}
-};
 
 class TranslatedWebsiteTest : public HtmlHelpTest {
  protected:
@@ -54,16 +46,7 @@ class TranslatedWebsiteTest : public HtmlHelpTest {
     session->TranslationLanguage = language;
   }
 
-  void LoadLanguage() {
-    TNewTrLanguage request;
-    request.language = language;
-    request.lid = u"0x040c"_s;
-    ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
-    NoViews views;
-    ASSERT_TRUE(LoadTranslationLanguage(*module, language, views));
-    ASSERT_TRUE(module->dbTr->Connected());
-    module->mw.fldTrLanguage = language;
-  }
+  void LoadLanguage() { AddAndLoadLanguage(*module, language, u"0x040c"_s); }
   void Tr(const QString& sql, const QVariantList& values = {}) { module->dbTr->Execute(sql, values); }
 
   bool Compile() {

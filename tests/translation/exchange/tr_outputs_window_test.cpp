@@ -43,6 +43,19 @@ class TrOutputsWindow : public DemoWindowTest {
     InstallShellLauncher(nullptr);
     DemoWindowTest::TearDown();
   }
+  // The demo's Italian translation, loaded, with two page titles translated;
+  // the language's folder, or "" when it could not be made.
+  QString LoadItalianWithTwoTitles() {
+    TNewTrLanguage request;
+    request.language = u"Italian (Italy)"_s;
+    request.lid = u"0x0410"_s;
+    if (!AddTranslationLanguage(*dm, request).ok) return {};
+    dm->Hooks.LoadTranslationLanguage(request.language);
+    if (dm->mw.fldTrLanguage != request.language) return {};
+    dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti in Zeruzi' WHERE OriginalTitle = 'Welcome to Zeruzi'"_s);
+    dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Scrivere le pagine' WHERE OriginalTitle = 'Writing pages'"_s);
+    return plIni.CurrentTrProjectDataPath;
+  }
 };
 
 TEST_F(TrOutputsWindow, TheTranslatedHelpFileAndItsLogOpenOrAreReportedMissing) {
@@ -215,15 +228,8 @@ TEST_F(TrOutputsWindow, TheRealProgramCompilesTheDemosTranslationIntoItsOwnChm) 
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
   Open();
   const QString language = u"Italian (Italy)"_s;
-  TNewTrLanguage request;
-  request.language = language;
-  request.lid = u"0x0410"_s;
-  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
-  dm->Hooks.LoadTranslationLanguage(language);
-  ASSERT_EQ(dm->mw.fldTrLanguage, language);
-  const QString languageFolder = plIni.CurrentTrProjectDataPath;
-  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti in Zeruzi' WHERE OriginalTitle = 'Welcome to Zeruzi'"_s);
-  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Scrivere le pagine' WHERE OriginalTitle = 'Writing pages'"_s);
+  const QString languageFolder = LoadItalianWithTwoTitles();
+  ASSERT_FALSE(languageFolder.isEmpty());
   dm->dbTr->Execute(u"UPDATE TranslatedPopups SET TranslatedTitle = 'Che cos''e un popup', RVTranslation = ?"_s,
                     {PageDocument(u"Un popup tradotto"_s)});
   ASSERT_GT(ScalarIn(dm->dbTr->DatabasePath(), u"SELECT COUNT(*) FROM TranslatedPopups"_s).toInt(), 0);
@@ -271,15 +277,8 @@ TEST_F(TrOutputsWindow, TheRealProgramCompilesTheDemosTranslationIntoItsOwnChm) 
 TEST_F(TrOutputsWindow, TheRealProgramCompilesTheDemosTranslationIntoItsOwnWebSite) {
   Open();
   const QString language = u"Italian (Italy)"_s;
-  TNewTrLanguage request;
-  request.language = language;
-  request.lid = u"0x0410"_s;
-  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
-  dm->Hooks.LoadTranslationLanguage(language);
-  ASSERT_EQ(dm->mw.fldTrLanguage, language);
-  const QString languageFolder = plIni.CurrentTrProjectDataPath;
-  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti in Zeruzi' WHERE OriginalTitle = 'Welcome to Zeruzi'"_s);
-  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Scrivere le pagine' WHERE OriginalTitle = 'Writing pages'"_s);
+  const QString languageFolder = LoadItalianWithTwoTitles();
+  ASSERT_FALSE(languageFolder.isEmpty());
   dm->dbTr->Execute(u"UPDATE TranslatedKeys SET KeywordTranslated = 'IT ' || KeywordOriginal"_s);
   const QString keyword = ScalarIn(dm->dbTr->DatabasePath(), u"SELECT KeywordTranslated FROM TranslatedKeys ORDER BY ID"_s).toString();
   ASSERT_FALSE(keyword.isEmpty());

@@ -173,8 +173,8 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
     rows.SetCommandText(QStringLiteral("select TrLanguage from TranslatedProject"));
     rows.Open();
     for (rows.First(); !rows.Eof(); rows.Next()) languages << rows.Fields(0).AsString();
-    ask.SetBase(languages, dm.GetTrProjectProperty(TrProjectProp::CascadeUseBase).trimmed() != u"No",
-                dm.GetTrProjectProperty(TrProjectProp::CascadeOtherLanguage).trimmed());
+    const TTrCascadeBase stored = StoredCascadeBase(dm);
+    ask.SetBase(languages, stored.useBase, stored.otherLanguage);
   }
   if (ExecModal(ask, QStringLiteral("TfrmTrCascade")) != QDialog::Accepted) return {};
 
