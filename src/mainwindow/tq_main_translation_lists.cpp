@@ -149,7 +149,10 @@ class TTrListTabs : public QObject {
     Index->vtTr->setLayoutDirection(direction);
     Windows->vtTr->setLayoutDirection(direction);
     Tabs->setLayoutDirection(direction);
+    if (PagesRightToLeft) PagesRightToLeft(rightToLeft);
   }
+  // The translated page's editors and title follow the language's direction.
+  std::function<void(bool rightToLeft)> PagesRightToLeft;
   // The pictures of the General, Documentation, Variables and Website tabs.
   void UpdateStatus() {
     if (!dm || dm->mw.fldTrLanguage.isEmpty()) return;
@@ -258,6 +261,9 @@ void TfrmMain::CreateTranslationLists() {
   lists->Web->OnStatusChanged = refresh;
   lists->Variables->OnStatusChanged = refresh;
   lists->General->OnRightToLeft = [lists](bool rightToLeft) { lists->SetRightToLeft(rightToLeft); };
+  lists->PagesRightToLeft = [this](bool rightToLeft) {
+    if (TrPages) TrPages->SetRightToLeft(rightToLeft);
+  };
   if (TrPages && TrPages->tsTrStatus) {
     auto* group = new QGroupBox(GetUITextOrDefault(QStringLiteral("IDS_ENABLE_OPTIONS"), QStringLiteral("Enable Options")),
                                 TrPages->tsTrStatus);

@@ -32,6 +32,7 @@
 #include "app/ui_texts.h"
 #include "mainwindow/navigation/tree_nodes.h"
 #include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_road.h"
 #include "pages/tq_save.h"
 #include "pages/page_documents.h"
 #include "pageprops/ui/tq_restore_point.h"
@@ -174,6 +175,10 @@ void TTrPageViews::FillWindow() {
                              plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages);
     };
     return ChooseRestorePoint(std::move(viewer), &FWindow);
+  };
+  Window.RightToLeft = [this] { return FRightToLeft; };
+  Window.MasterStyles = [this]() -> const rv::TRVStyle* {
+    return FWindow.PageEditors && FWindow.PageEditors->Core ? FWindow.PageEditors->Core->MasterStyles : nullptr;
   };
   Window.ProtectEditor = [this](rv::TRichViewEdit& editor) {
     QAction* unprotect = FWindow.Action(QStringLiteral("mnuTrUnprotect"));
@@ -898,7 +903,23 @@ void TTrPageViews::ShowStatusButtons(int status) {
   if (shown < 0 && group) group->setExclusive(true);
 }
 
+void TTrPageViews::SetRightToLeft(bool rightToLeft) {
+  FRightToLeft = rightToLeft;
+  const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+  for (rv::TRichViewEdit* editor : {&rvTrNonscroll, &rvTrScroll})
+    editor->BiDiMode = rightToLeft ? rv::rvbdRightToLeft : rv::rvbdLeftToRight;
+  for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView})
+    if (view) {
+      view->setLayoutDirection(direction);
+      view->RefreshView();
+    }
+  if (fldTrTitle) fldTrTitle->setLayoutDirection(direction);
+}
+
 void TTrPageViews::ShowPage(const TTrPageShown& shown) {
+  const Qt::LayoutDirection direction = shown.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+  if (shown.Kind == TTrPageKind::Topic) fldTrTitle->setLayoutDirection(direction);
+  for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView}) view->setLayoutDirection(direction);
   fldTrTitle->setText(shown.Title);
   fldTrTitleOriginal->setText(shown.OriginalTitle);
   if (fldRevisionT->findText(shown.Revision) < 0 && !shown.Revision.isEmpty()) fldRevisionT->addItem(shown.Revision);

@@ -122,6 +122,8 @@ class TTrPageViews : public QObject {
   void ReloadShown();
   // The red, amber and green images of the contents, popups and help text tabs.
   void RefreshTrStatusDisplay();
+  // The language's reading direction for the translated title and editors.
+  void SetRightToLeft(bool rightToLeft);
   // Focuses the translated topic (or popup) with that ID; false when it is not listed.
   bool FocusPage(bool popup, int id);
   // Where the user is in the left pane: the topic tree shown and the topic
@@ -143,6 +145,7 @@ class TTrPageViews : public QObject {
   void LoadVTrPopupsTree();
 
  private:
+  bool FRightToLeft = false;
   void BuildLeftPane();
   void BuildPage();
   void BuildStatusTab();

@@ -100,6 +100,13 @@ std::vector<THtmlHelpKeyword> LoadKeywordTree(Tdm& module, bool sorted);
 // ignored; of keywords whose shown texts differ only in case the first in that
 // order stays and the later ones go with their sub-keywords.
 void SortTranslatedKeywords(std::vector<THtmlHelpKeyword>& keywords);
+// A translation's titles and output flags on the contents tree; the ids of
+// the pages the language has no row for (they keep the project's) are returned.
+QSet<int> ApplyTranslatedPages(Tdm& module, const QString& language, THtmlHelpTree& tree);
+// A translation's keyword texts on the keyword tree (shown), then sorted and
+// without duplicates as SortTranslatedKeywords makes it; a keyword the language
+// has no row for shows the project's text.
+void ApplyTranslatedKeywords(Tdm& module, const QString& language, std::vector<THtmlHelpKeyword>& keywords);
 
 // The failure codes of a run that passed the checks.
 enum class THtmlHelpFailure {

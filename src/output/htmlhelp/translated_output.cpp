@@ -1,8 +1,9 @@
 // translated_output.cpp
 //
-// What a translation compile of the HTML Help output takes from the language
-// database: the TranslatedProject row (help title, font, language id), the
-// translated page titles and output flags, and the translated keyword texts.
+// What a translation compile of the HTML Help output (and of the web site,
+// whose pages this pass writes) takes from the language database: the
+// TranslatedProject row (help title, font, language id), the translated page
+// titles and output flags, and the translated keyword texts.
 // The writers of the contents, index, project and page files read them from
 // the compiler's trees, so one writer serves both the project's own output
 // and a translation's. A page or keyword without a translated row keeps the
@@ -117,46 +118,61 @@ QString THtmlHelpCompiler::FontParamValue() const {
          u',' + QString::number(FCharsetNumber);
 }
 
-void THtmlHelpCompiler::ApplyTranslationToTrees() {
+QSet<int> ApplyTranslatedPages(Tdm& module, const QString& language, THtmlHelpTree& tree) {
   struct TRow {
     QString title;
     bool excludeHtmlHelp = false;
     bool excludeWxWidgets = false;
+    bool excludeWebsite = false;
   };
   QHash<int, TRow> pages;
-  auto topics = OpenTranslated(dm, FLanguage, QStringLiteral(
-      "select ID, TranslatedTitle, ExcludeHtmlHelp, ExcludeWxWidgets from TranslatedTopics where TrLanguage=:L"));
+  auto topics = OpenTranslated(module, language, QStringLiteral(
+      "select ID, TranslatedTitle, ExcludeHtmlHelp, ExcludeWxWidgets, ExcludeWebsiteHelp from TranslatedTopics "
+      "where TrLanguage=:L"));
   for (topics->First(); !topics->Eof(); topics->Next()) {
     pages.insert(topics->FieldByName(QStringLiteral("ID")).AsInteger(),
                  {topics->FieldByName(QStringLiteral("TranslatedTitle")).AsString(),
                   topics->FieldByName(QStringLiteral("ExcludeHtmlHelp")).AsBoolean(),
-                  topics->FieldByName(QStringLiteral("ExcludeWxWidgets")).AsBoolean()});
+                  topics->FieldByName(QStringLiteral("ExcludeWxWidgets")).AsBoolean(),
+                  topics->FieldByName(QStringLiteral("ExcludeWebsiteHelp")).AsBoolean()});
   }
   // The translation decides which pages its output holds; the project's
   // conditions (Revised) still leave pages out of every language.
-  for (THtmlHelpPage& page : FTree.nodes) {
+  QSet<int> missing;
+  for (THtmlHelpPage& page : tree.nodes) {
     const auto row = pages.constFind(page.id);
     if (row == pages.constEnd()) {
       MainLog().LogError(QStringLiteral("Could not find translated ID:") + QString::number(page.id));
+      missing.insert(page.id);
       continue;
     }
     if (page.pageType != QLatin1String("I")) page.title = row->title;
     page.excludeHtmlHelp = row->excludeHtmlHelp;
     page.excludeWxWidgets = row->excludeWxWidgets;
+    page.excludeWebsite = row->excludeWebsite;
   }
-  QHash<int, QString> keywords;
-  auto keys = OpenTranslated(dm, FLanguage,
+  return missing;
+}
+
+void ApplyTranslatedKeywords(Tdm& module, const QString& language, std::vector<THtmlHelpKeyword>& keywords) {
+  QHash<int, QString> texts;
+  auto keys = OpenTranslated(module, language,
                              QStringLiteral("select ID, KeywordTranslated from TranslatedKeys where TrLanguage=:L"));
   for (keys->First(); !keys->Eof(); keys->Next()) {
-    keywords.insert(keys->FieldByName(QStringLiteral("ID")).AsInteger(),
-                    keys->FieldByName(QStringLiteral("KeywordTranslated")).AsString());
+    texts.insert(keys->FieldByName(QStringLiteral("ID")).AsInteger(),
+                 keys->FieldByName(QStringLiteral("KeywordTranslated")).AsString());
   }
-  for (THtmlHelpKeyword& k : FKeywords) {
-    const auto text = keywords.constFind(k.id);
-    k.shown = text == keywords.constEnd() ? k.keyword : *text;
+  for (THtmlHelpKeyword& k : keywords) {
+    const auto text = texts.constFind(k.id);
+    k.shown = text == texts.constEnd() ? k.keyword : *text;
     if (k.shown.isNull()) k.shown = QStringLiteral("");
   }
-  SortTranslatedKeywords(FKeywords);
+  SortTranslatedKeywords(keywords);
+}
+
+void THtmlHelpCompiler::ApplyTranslationToTrees() {
+  ApplyTranslatedPages(dm, FLanguage, FTree);
+  ApplyTranslatedKeywords(dm, FLanguage, FKeywords);
 
   // Popups and window titles are read when their files are written.
   FTrPopups.clear();

@@ -167,8 +167,11 @@ void THtmlHelpCompiler::UpdateWebsiteHomePage() {
   ReplaceFirstFromTop(text, QStringLiteral("[$HEIGHT]"), QString::number(field("TopSectionHeight").toInt()));
   ReplaceFirstFromTop(text, QStringLiteral("[$WIDTH]"), QString::number(field("Width").toInt()));
   ReplaceFirstFromTop(text, QStringLiteral("[$TOP]"), QStringLiteral("TQTop") + FExtension);
+  // A translation's site bears the language's help title.
+  const QString helpTitle = !FLanguage.isEmpty() && !FTrProject.helpTitle.isEmpty() ? FTrProject.helpTitle
+                                                                                     : dm.GetProjectProperty(ProjectProp::HelpTitle);
   ReplaceFirstFromTop(text, QStringLiteral("<title></title>"),
-                      QStringLiteral("<title>") + AsciiReferences(EscapeAttribute(TitleText(dm.GetProjectProperty(ProjectProp::HelpTitle), nullptr))) +
+                      QStringLiteral("<title>") + AsciiReferences(EscapeAttribute(TitleText(helpTitle, nullptr))) +
                           QStringLiteral("</title>"));
   ReplaceFirstFromTop(text, QStringLiteral("[$FRAME_BORDER]"), flag("FrameBorder") ? QStringLiteral("YES") : QStringLiteral("NO"));
   const bool contents = flag("UseContentsImage");
@@ -224,7 +227,16 @@ void THtmlHelpCompiler::WriteWebsiteTopPage() {
   };
   const auto flag = [&](const char* name) { return !row->Eof() && row->FieldByName(QString::fromLatin1(name)).AsBoolean(); };
   rv::TRichViewEdit editor;
-  const QByteArray stored = row->Eof() ? QByteArray() : row->FieldByName(QStringLiteral("RV")).AsBytes();
+  QByteArray stored = row->Eof() ? QByteArray() : row->FieldByName(QStringLiteral("RV")).AsBytes();
+  if (!FLanguage.isEmpty() && dm.dbTr) {
+    // A translation's top section is the language's; one never translated keeps the project's.
+    zdb::TADODataSet translated(nullptr, QStringLiteral("dsTrWebsiteTop"));
+    translated.SetConnection(dm.dbTr);
+    translated.SetCommandText(QStringLiteral("select RVTranslated from TranslatedWebsite where TrLanguage=:L"));
+    translated.Parameters().ParamByName(QStringLiteral("L")).SetValue(FLanguage);
+    translated.Open();
+    if (!translated.Eof() && !translated.Fields(0).AsBytes().isEmpty()) stored = translated.Fields(0).AsBytes();
+  }
   // Conditions not in use leave their markers around their text, which goes
   // below; pictures with hotspots are written as on the pages.
   QList<int> conditionsNotInUse;

@@ -16,6 +16,7 @@
 #include "app/ui_texts.h"
 #include "compile/compile_report.h"
 #include "compile/compile_session.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
@@ -148,9 +149,15 @@ QString TWebsiteCompiler::LabelText(const QString& variable, const QString& fall
 
 QString TWebsiteCompiler::HeadText() const {
   // The project's extra head text (one UTF-16 blob); "?" or "??..." counts as empty.
+  // A translation's head text is its own, kept in its row of the language list.
   zdb::TADODataSet rows(nullptr, QStringLiteral("dsWebsiteHead"));
   rows.SetConnection(dm.db);
-  rows.SetCommandText(QStringLiteral("select HtmlHeader from Project"));
+  if (FLanguage.isEmpty()) {
+    rows.SetCommandText(QStringLiteral("select HtmlHeader from Project"));
+  } else {
+    rows.SetCommandText(QStringLiteral("select HtmlHeader from TranslatedProject where TrLanguage=:L"));
+    rows.Parameters().ParamByName(QStringLiteral("L")).SetValue(FLanguage);
+  }
   rows.Open();
   if (rows.Eof()) return {};
   const QByteArray blob = rows.FieldByName(QStringLiteral("HtmlHeader")).AsBytes();
@@ -162,11 +169,46 @@ QString TWebsiteCompiler::HeadText() const {
   return text.trimmed();
 }
 
-bool TWebsiteCompiler::CheckBasics() {
-  if (Session && Session->CompileTranslation && !Session->TranslationLanguage.isEmpty()) {
-    Warn(QStringLiteral("IDS_HTMLHELP_TRANSLATION_NOT_AVAILABLE"), Session->TranslationLanguage);
+QString TWebsiteCompiler::SiteText(const char* column, const char* translatedColumn) const {
+  return FLanguage.isEmpty() ? FRow.Text(column) : FTrTexts.value(QString::fromLatin1(translatedColumn));
+}
+
+bool TWebsiteCompiler::ChooseTranslation() {
+  FLanguage.clear();
+  FTrTexts.clear();
+  // A compile settings file decides whether a translation is compiled.
+  if (Session && !Session->FCommandLineIni.isEmpty()) Session->ApplyCommandLineIniTranslation();
+  if (!Session || !Session->CompileTranslation) return true;
+  if (Session->TranslationLanguage.isEmpty()) {
+    Warn(QStringLiteral("IDS_2_SELECT_TR_LANG_TO_COMPILE"), {});
     return false;
   }
+  // Without the language's database the project's own pages would be
+  // written under the translation's name.
+  if (!(dm.dbTr && dm.dbTr->Connected()) || plIni.CurrentTrProjectDataPath.isEmpty()) {
+    Warn(QStringLiteral("IDS_WEBSITE_TRANSLATION_NOT_AVAILABLE"), Session->TranslationLanguage);
+    return false;
+  }
+  FLanguage = Session->TranslationLanguage;
+  MainLog().LogMessage(QStringLiteral("This is a Translation: ") + FLanguage);
+  zdb::TADODataSet rows(nullptr, QStringLiteral("dsTrWebsiteTexts"));
+  rows.SetConnection(dm.dbTr);
+  rows.SetCommandText(QStringLiteral(
+      "select TitleTextTranslated, CopyrightTextTranslated from TranslatedWebsite where TrLanguage=:L"));
+  rows.Parameters().ParamByName(QStringLiteral("L")).SetValue(FLanguage);
+  rows.Open();
+  if (rows.Eof()) {
+    MainLog().LogWarning(QStringLiteral("The translation has no web-site row, its site title and copyright are empty: ") +
+                         FLanguage);
+    return true;
+  }
+  for (const char* column : {"TitleTextTranslated", "CopyrightTextTranslated"}) {
+    FTrTexts.insert(QString::fromLatin1(column), rows.FieldByName(QString::fromLatin1(column)).AsString());
+  }
+  return true;
+}
+
+bool TWebsiteCompiler::CheckBasics() {
   QString home = Session ? Session->Controls.Text(QStringLiteral("fldWebsiteHomePage")).trimmed() : QString();
   if (home.isEmpty()) home = dm.GetProjectProperty(ProjectProp::WebHomePage).trimmed();
   if (home.isEmpty()) {
@@ -217,7 +259,9 @@ bool TWebsiteCompiler::CheckBasics() {
 void TWebsiteCompiler::Prepare() {
   FExtension = plIni.DefaultHtmlExtension.isEmpty() ? QStringLiteral(".html") : plIni.DefaultHtmlExtension;
   if (plIni.DirWeb.isEmpty()) plIni.DirWeb = IncludeTrailingSeparator(plIni.CurrentProjectDataPath) + QStringLiteral("Website");
-  FDestination = StripTrailingBackslash(plIni.DirWeb);
+  // A translation's site goes into the language's own folder, never over the project's.
+  if (!FLanguage.isEmpty() && plIni.DirTrWeb.isEmpty()) plIni.DirTrWeb = JoinPath(plIni.CurrentTrProjectDataPath, QStringLiteral("Web"));
+  FDestination = StripTrailingBackslash(FLanguage.isEmpty() ? plIni.DirWeb : plIni.DirTrWeb);
   while (FDestination.size() > 1 && FDestination.endsWith(u'/')) FDestination.chop(1);
   const TCompileControls* controls = Session ? &Session->Controls : nullptr;
   const auto box = [&](const char* name, int property, const char* on) {
@@ -346,8 +390,9 @@ void TWebsiteCompiler::FillContentsScripts() {
   {
     const QString path = JoinPath(FDestination, QStringLiteral("TQDisplayToc.js"));
     QString text = TemplateText(ReadWholeFile(path));
-    const QString copyright = FRow.Text("CopyrightText");
-    if (!copyright.isEmpty()) {
+    // Whether the block is written follows the project's text; what it says is the language's.
+    const QString copyright = SiteText("CopyrightText", "CopyrightTextTranslated");
+    if (!FRow.Text("CopyrightText").isEmpty()) {
       const QString font = FRow.Text("CopyrightFont").trimmed();
       QString block = QStringLiteral("<hr>\\n\\r <div style=\"font-family: ") + (font.isEmpty() ? QStringLiteral("Verdana") : HtmlText(font)) +
                       QStringLiteral("; font-size:") + PointSizeToEm(FRow.Text("CopyrightSize")) + QStringLiteral("em; color:") +
@@ -394,7 +439,7 @@ QStringList TWebsiteCompiler::ContentsDataLines() {
   if (defaultPage.isEmpty()) {
     lines << QStringLiteral("tocTab[ir++] = new Array (\"Top\", \"\", \"\", \"\", \"\");");
   } else {
-    QString siteTitle = FRow.Text("TitleText");
+    QString siteTitle = SiteText("TitleText", "TitleTextTranslated");
     if (siteTitle.isEmpty() && defaultNode) siteTitle = defaultNode->title;
     siteTitle.replace(u'"', u'\'');
     lines << QStringLiteral("tocTab[ir++] = new Array (\"Top\", \"") + title(defaultNode, siteTitle) + QStringLiteral("\", \"") +
@@ -414,6 +459,7 @@ QStringList TWebsiteCompiler::ContentsDataLines() {
     const QString entryNumber = parts.join(u'.');
     ShowStatus(QStringLiteral("TOC - ") + entryNumber);
     if (page.pageType == QLatin1String("I") || page.imageIndex == 46 || page.revised || page.excludeWebsite) continue;
+    if (FUntranslated.contains(page.id)) continue;
     store.LoadFromStoredBytes(page.properties);
     QString address;
     if (store.Item(PageProp::IsExternalFile) == QLatin1String("Yes")) {
@@ -434,12 +480,15 @@ bool TWebsiteCompiler::CompileWebsite() {
   FErrorText.clear();
   try {
     FRow = ReadWebsiteRow(dm);
+    if (!ChooseTranslation()) return false;
     if (!CheckBasics()) return false;
     Prepare();
     if (Session) Session->FCancelRequested = false;
     if (!CopyTemplates()) return false;
     ShowStatus(GetUIText(QStringLiteral("IDS_2_PREPARING_WEBSITE")));
     FTree = LoadContentsTree(dm);
+    FUntranslated.clear();
+    if (!FLanguage.isEmpty()) FUntranslated = ApplyTranslatedPages(dm, FLanguage, FTree);
     SaveWebsiteIndex(JoinPath(FDestination, QStringLiteral("TQKeywords") + FExtension));
     PrepareWebsiteSearch();
     WriteSearchPages();
@@ -454,6 +503,13 @@ bool TWebsiteCompiler::CompileWebsite() {
     THtmlHelpCompiler pass(dm, Session);
     pass.Hooks = Hooks;
     pass.Hooks.WebsitePageWritten = [this](const THtmlHelpPage& page, rv::TRichViewEdit& scroll) { AddSearchRecord(page, scroll); };
+    if (!FLanguage.isEmpty()) {
+      pass.FLanguage = FLanguage;
+      if (!pass.LoadTranslatedProject()) {
+        Warn(QStringLiteral("IDS_WEBSITE_TRANSLATION_NOT_AVAILABLE"), FLanguage);
+        return false;
+      }
+    }
     pass.PrepareWebsiteRun(FDestination);
     pass.FWebsiteHomePage = FHomePage;
     if (!pass.RunWebsitePass()) {

@@ -102,6 +102,10 @@ class TWebsiteCompiler {
 
   Tdm& dm;
   TCompileSession* Session;
+  // The language compiled, empty for the project's own site. A translation's
+  // site goes into the language's web folder and takes the language's titles,
+  // keywords, site title, copyright, head text, variables and page flags.
+  QString FLanguage;
   // The page pass of this run, in web-site mode.
   THtmlHelpHooks Hooks;
 
@@ -129,6 +133,14 @@ class TWebsiteCompiler {
   QString LoadTemplate(const QString& name) const;
   // The contents tree the compile lists and the page pass writes.
   THtmlHelpTree FTree;
+  // Pages the language has no row for: not listed in the translation's contents.
+  QSet<int> FUntranslated;
+  // The language's TranslatedWebsite texts by column (empty for the project's site).
+  QHash<QString, QString> FTrTexts;
+  // The web-site text of column: the language's translated column in a translation.
+  QString SiteText(const char* column, const char* translatedColumn) const;
+  // Resolves the translation this run compiles; false after the message was shown.
+  bool ChooseTranslation();
 };
 
 }  // namespace zeruzi

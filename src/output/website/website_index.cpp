@@ -4,7 +4,8 @@
 // keywords indented by level, keywords with sub-keywords as bold italic
 // captions, every other keyword a link that opens its first page in the
 // site's content frame. Colours, font and background come from the index
-// options of the web-site options.
+// options of the web-site options. A translation's page lists the language's
+// keyword texts, sorted and without duplicates, linked to the same pages.
 #include <QFileInfo>
 
 #include "app/diagnostic_log.h"
@@ -22,7 +23,9 @@
 namespace zeruzi {
 
 bool TWebsiteCompiler::SaveWebsiteIndex(const QString& path) {
-  MainLog().LogMessage(QStringLiteral("TfrmCompile.SaveWebsiteIndex: ") + path);
+  const bool translation = !FLanguage.isEmpty();
+  const QString name = translation ? QStringLiteral("SaveTrWebsiteIndex") : QStringLiteral("SaveWebsiteIndex");
+  MainLog().LogMessage(QStringLiteral("TfrmCompile.") + name + QStringLiteral(": ") + path);
   try {
     QHash<QString, const THtmlHelpPage*> pages;
     for (const THtmlHelpPage& page : FTree.nodes) {
@@ -36,13 +39,20 @@ bool TWebsiteCompiler::SaveWebsiteIndex(const QString& path) {
       return Session ? Session->ReplaceAllDmVariables(value) : value;
     };
     QStringList body;
+    // A translation's index shows its own texts, sorted at every level, and a
+    // text met twice once (the later one goes with its sub-keywords).
     const bool sorted = dm.GetProjectProperty(ProjectProp::AutoSortIndex) == QLatin1String("Yes");
-    for (const THtmlHelpKeyword& keyword : LoadKeywordTree(dm, sorted)) {
-      ShowStatus(GetUIText(QStringLiteral("IDS_PROGRESS_PROCESSING_INDEX_ENTRY")) + u' ' + keyword.keyword);
-      if (!IncludeKeyword(dm, keyword.keyword, QStringLiteral("Website"))) continue;
+    std::vector<THtmlHelpKeyword> keywords = LoadKeywordTree(dm, sorted && !translation);
+    if (translation) ApplyTranslatedKeywords(dm, FLanguage, keywords);
+    for (const THtmlHelpKeyword& keyword : keywords) {
+      const QString label = translation ? keyword.shown : keyword.keyword;
+      ShowStatus(GetUIText(QStringLiteral("IDS_PROGRESS_PROCESSING_INDEX_ENTRY")) + u' ' + label);
+      // The keyword's pages are linked by the project's keyword text; whether
+      // they are left out is the language's own flag in a translation.
+      if (!IncludeKeyword(dm, keyword.keyword, QStringLiteral("Website"), false, FLanguage)) continue;
       QString indent;
       for (int level = 0; level < keyword.level; ++level) indent += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
-      const QString shown = HtmlText(text(keyword.keyword));
+      const QString shown = HtmlText(text(label));
       if (keyword.hasChildren) {
         body << QStringLiteral("<div>") + indent + QStringLiteral("<b><i>") + shown + QStringLiteral("</i></b></div>");
         continue;
@@ -86,7 +96,7 @@ bool TWebsiteCompiler::SaveWebsiteIndex(const QString& path) {
     ShowStatus(LoadStrWV(QStringLiteral("IDS_SAVING_FILE"), GetUIText(QStringLiteral("IDS_INDEX"))) + QStringLiteral("..."));
     return SaveText(path, page, false);
   } catch (const std::exception& e) {
-    MainLog().LogError(QStringLiteral("SaveWebsiteIndex exception: ") + QString::fromUtf8(e.what()));
+    MainLog().LogError(name + QStringLiteral(" exception: ") + QString::fromUtf8(e.what()));
     return false;
   }
 }

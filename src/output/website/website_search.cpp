@@ -270,7 +270,8 @@ void TWebsiteCompiler::AddSearchRecord(const THtmlHelpPage& page, rv::TRichViewE
     QString description = text.left(100);
     if (description.trimmed().isEmpty()) description = text;
     description = description.simplified() + QStringLiteral("...");
-    const QString keywords = dm.GetKeywords(page.contextString, false);
+    // A translation's records carry its keywords.
+    const QString keywords = dm.GetKeywords(page.contextString, !FLanguage.isEmpty());
     const QString words = FFullText ? WebsiteWordList(text, FStopWords) : QString();
     TPageMarkerRow row;
     row.Title = page.title;

@@ -103,7 +103,14 @@ class TWinHelpCompiler {
   // compiler of "Settings"/HCW makes baseName + "Popups.hlp". False when a
   // source could not be saved (FErrorText); a missing compiler or help file
   // is told in FWarnings and the sources stay.
-  bool WriteHtmlHelpPopups(const QString& folder, const QString& baseName, const std::vector<TOutputPopup>& popups);
+  // In a translation compile language names the language, lid its language
+  // code and charset its character set: the popups help file's language and
+  // character set lines and the code page of its sources are the language's.
+  struct TPopupsLanguage {
+    QString language, lid, charset;
+  };
+  bool WriteHtmlHelpPopups(const QString& folder, const QString& baseName, const std::vector<TOutputPopup>& popups,
+                           const TPopupsLanguage& translation = {});
   QStringList FWarnings;
 
   // Clock of the generated headers; tests fix it.
@@ -138,7 +145,7 @@ class TWinHelpCompiler {
   // Writes rvAll as a WinHelp RTF file (empties it); false after the message.
   bool RenderRtf(const QString& path, QByteArray& rtf);
   void LoadConditionsAndLinks();
-  QStringList PopupsProjectFile(const QString& rtfName, const QStringList& map) const;
+  QStringList PopupsProjectFile(const QString& rtfName, const QStringList& map, const TPopupsLanguage& translation) const;
   bool RewriteRtfFiles();
   bool SaveFile(const QString& path, const QByteArray& bytes);
   void AddTopic(const TPage& page);

@@ -34,15 +34,22 @@
 
 namespace zeruzi {
 
-QStringList TWinHelpCompiler::PopupsProjectFile(const QString& rtfName, const QStringList& map) const {
+QStringList TWinHelpCompiler::PopupsProjectFile(const QString& rtfName, const QStringList& map,
+                                                const TPopupsLanguage& translation) const {
   QStringList lines{QString(), QStringLiteral("[Options]")};
   if (Prop(ProjectProp::DoubleByteCharsets) == QLatin1String("Y")) lines << QStringLiteral("DBCS=Yes");
-  const QString language = Prop(ProjectProp::HelpLanguage);
-  if (!language.isEmpty()) {
-    lines << QStringLiteral("LCID=") + LanguageNameToLanguageCode(language) + QStringLiteral(" 0x0 0x0 ;") + language;
+  if (!translation.language.isEmpty()) {
+    if (!translation.lid.trimmed().isEmpty()) {
+      lines << QStringLiteral("LCID=") + translation.lid.trimmed() + QStringLiteral(" 0x0 0x0 ;") + translation.language;
+    }
+  } else {
+    const QString language = Prop(ProjectProp::HelpLanguage);
+    if (!language.isEmpty()) {
+      lines << QStringLiteral("LCID=") + LanguageNameToLanguageCode(language) + QStringLiteral(" 0x0 0x0 ;") + language;
+    }
   }
   lines << QStringLiteral("TITLE=WinHelp Popups");
-  const QString charset = Prop(ProjectProp::CharsetName);
+  const QString charset = translation.language.isEmpty() ? Prop(ProjectProp::CharsetName) : translation.charset.trimmed();
   if (!charset.isEmpty()) lines << QStringLiteral("CHARSET=") + CharsetNameToCharsetNumber(charset);
   lines << QStringLiteral("BMROOT=..\\Images") << QString() << QStringLiteral("[Windows]")
         << QStringLiteral("main=\"\",,,,") << QString() << QStringLiteral("[Bitmaps]");
@@ -52,11 +59,11 @@ QStringList TWinHelpCompiler::PopupsProjectFile(const QString& rtfName, const QS
 }
 
 bool TWinHelpCompiler::WriteHtmlHelpPopups(const QString& folder, const QString& baseName,
-                                           const std::vector<TOutputPopup>& popups) {
+                                           const std::vector<TOutputPopup>& popups, const TPopupsLanguage& translation) {
   const TWinHelpHotspots hotspots;
   FFolder = folder;
   FBaseName = baseName;
-  const QString charset = Prop(ProjectProp::CharsetName);
+  const QString charset = translation.language.isEmpty() ? Prop(ProjectProp::CharsetName) : translation.charset.trimmed();
   FCodePage = charset.isEmpty() ? 1252 : rv::CharsetToCodePage(CharsetNameToCharsetNumber(charset).toInt(), 1252);
   LoadConditionsAndLinks();
   FPictures.clear();
@@ -99,7 +106,7 @@ bool TWinHelpCompiler::WriteHtmlHelpPopups(const QString& folder, const QString&
 
   MainLog().LogMessage(QStringLiteral("Saving Popup Project file: ") + hpjPath);
   ShowStatus(LoadStrWV(QStringLiteral("IDS_SAVING_FILE"), GetUIText(QStringLiteral("IDS_PROJECT"))) + QStringLiteral("..."));
-  if (!SaveFile(hpjPath, Encode(PopupsProjectFile(rtfName, map)))) return false;
+  if (!SaveFile(hpjPath, Encode(PopupsProjectFile(rtfName, map, translation)))) return false;
 
   // A popups help file of an earlier run must not pass for this run's.
   QFile::remove(FHelpFile);
@@ -128,7 +135,12 @@ bool TWinHelpCompiler::WriteHtmlHelpPopups(const QString& folder, const QString&
 bool WriteWinHelpPopupSources(THtmlHelpCompiler& compiler, const std::vector<TOutputPopup>& popups) {
   TWinHelpCompiler winHelp(compiler.dm, compiler.Session);
   winHelp.Now = compiler.Now;
-  const bool written = winHelp.WriteHtmlHelpPopups(compiler.FDestination, compiler.FBaseName, popups);
+  // A translation's popups help file is in the language's language and character set.
+  TWinHelpCompiler::TPopupsLanguage translation;
+  if (!compiler.FLanguage.isEmpty()) {
+    translation = {compiler.FLanguage, compiler.FTrProject.lid, compiler.FTrProject.fontCharset};
+  }
+  const bool written = winHelp.WriteHtmlHelpPopups(compiler.FDestination, compiler.FBaseName, popups, translation);
   compiler.FWarnings << winHelp.FWarnings;
   if (!written) compiler.FErrorText = winHelp.FErrorText;
   return written;

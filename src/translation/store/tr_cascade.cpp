@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QSet>
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_cascade_page_rules.h"
 #include "translation/store/tr_cascade_sections.h"
 #include "translation/store/tr_language_files.h"
 #include "translation/store/tr_store_sql.h"
@@ -28,7 +30,27 @@ struct TPageKind {
   QString target;    // language table
   QString where;     // base rows that have a translation
   QString counter;   // counter prefix
+  // Where the base rows are read: the project's table, or its copy holding
+  // another translation's titles and documents.
+  QString schema = QStringLiteral("proj");
+  QString source;    // table in schema; the base table when empty
+  QString Source() const { return schema + u'.' + (source.isEmpty() ? table : source); }
 };
+
+// The project's pages with another translation's titles and documents in
+// place of their own: a scratch copy the page sections read as their base.
+// A page that translation has no row for keeps the project's.
+QString OtherTranslationPages(TSqlRunner& sql, const QString& table, const QString& otherLanguage) {
+  const QString copy = QStringLiteral("cascade_") + table;
+  const bool topics = table == u"Topics";
+  sql.Exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(copy));
+  sql.Exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM proj.%2").arg(copy, table));
+  sql.Exec(QStringLiteral("UPDATE temp.%1 SET Title=b.TranslatedTitle, RV=b.RVTranslation%2 "
+                          "FROM (SELECT * FROM base.Translated%3 WHERE TrLanguage=?) AS b WHERE b.ID=temp.%1.ID")
+               .arg(copy, topics ? QStringLiteral(", RVNonscroll=b.RVNonscrollTranslation") : QString(), table),
+           {otherLanguage});
+  return copy;
+}
 
 // One section's merge: deletions, additions, changes, summary, recount.
 void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& request, const TPageKind& k) {
@@ -49,13 +71,15 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
 
   // Additions: as when the language was made.
   const QString fresh = QStringLiteral("(%1) AND s.ID NOT IN (SELECT ID FROM main.%2 WHERE TrLanguage=?)").arg(k.where, k.target);
-  sql.Rows(QStringLiteral("SELECT s.Title FROM proj.%1 AS s WHERE %2").arg(k.table, fresh), {language}, [&](sqlite3_stmt* row) {
+  QSet<qint64> added;
+  sql.Rows(QStringLiteral("SELECT s.Title, s.ID FROM %1 AS s WHERE %2").arg(k.Source(), fresh), {language}, [&](sqlite3_stmt* row) {
     log.Line(QStringLiteral("    NEW! Added ") + k.kind + QStringLiteral(": \"") + TSqlRunner::Text(row, 0) + u'"', true);
+    added.insert(sqlite3_column_int64(row, 1));
     changed = true;
   });
   QStringList targets, expressions;
   QVariantList values;
-  const QStringList sourceColumns = sql.Columns(QStringLiteral("proj"), k.table);
+  const QStringList sourceColumns = sql.Columns(k.schema, k.source.isEmpty() ? k.table : k.source);
   for (const QString& column : sql.Columns(QStringLiteral("main"), k.target)) {
     if (column.startsWith(u'_') || column == u"CascadeLock" || column == u"TranslationProperties") continue;
     QString from;
@@ -82,8 +106,8 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
     expressions << QStringLiteral("s.") + Quoted(from);
   }
   values << language;
-  sql.Exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM proj.%4 AS s WHERE %5")
-               .arg(k.target, targets.join(u','), expressions.join(u','), k.table, fresh),
+  sql.Exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 AS s WHERE %5")
+               .arg(k.target, targets.join(u','), expressions.join(u','), k.Source(), fresh),
            values);
 
   // Changes: titles exactly, documents by their modification time.
@@ -97,8 +121,8 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
   sql.Rows(QStringLiteral("SELECT t.ID, COALESCE(t.StatusIndex,0), COALESCE(t.CascadeLock,0), t.OriginalTitle, s.Title, "
                           "CASE WHEN s.ModifiedDateTime IS NOT NULL AND (t.ModifiedDateTime IS NULL OR "
                           "s.ModifiedDateTime > t.ModifiedDateTime) THEN 1 ELSE 0 END "
-                          "FROM main.%1 AS t JOIN proj.%2 AS s ON s.ID = t.ID WHERE t.TrLanguage=? AND (%3)")
-               .arg(k.target, k.table, k.where),
+                          "FROM main.%1 AS t JOIN %2 AS s ON s.ID = t.ID WHERE t.TrLanguage=? AND (%3)")
+               .arg(k.target, k.Source(), k.where),
            {language}, [&](sqlite3_stmt* row) {
              TChange c{sqlite3_column_int64(row, 0), sqlite3_column_int(row, 1), sqlite3_column_int(row, 2) != 0,
                        false, sqlite3_column_int(row, 5) != 0, TSqlRunner::Text(row, 3), TSqlRunner::Text(row, 4)};
@@ -139,8 +163,8 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
     }
     if (!red && request.updateStatusIcons && c.status == 2) sets << QStringLiteral("StatusIndex=1");
     v << c.id << language;
-    sql.Exec(QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM proj.%3) AS s WHERE s.ID=?1_ID")
-                 .arg(k.target, sets.join(u','), k.table)
+    sql.Exec(QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM %3) AS s WHERE s.ID=?1_ID")
+                 .arg(k.target, sets.join(u','), k.Source())
                  .replace(QStringLiteral("?1_ID"), QStringLiteral("? AND main.%1.ID=s.ID AND main.%1.TrLanguage=?").arg(k.target)),
              v);
   }
@@ -152,6 +176,11 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
   }
   if (untranslated) log.Line(QStringLiteral("    Some Un-translated text was updated"));
   else if (!changed) log.Line(QStringLiteral("    No changes"));
+
+  // Pages of referenced projects take their own translation; headings keep their editable flag.
+  const bool topics = k.target == u"TranslatedTopics";
+  ApplyReferencedPageRule(sql, language, topics, added);
+  if (topics) ApplyEditableHeadingRule(sql, language, added);
 
   // Recount.
   MainLog().LogMessage(QStringLiteral("Forcing Refresh of Status Index Count."));
@@ -167,6 +196,13 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
 }
 
 }  // namespace
+
+TTrCascadeBase StoredCascadeBase(const Tdm& dm) {
+  TTrCascadeBase base;
+  base.useBase = dm.GetTrProjectProperty(TrProjectProp::CascadeUseBase).trimmed() != u"No";
+  base.otherLanguage = dm.GetTrProjectProperty(TrProjectProp::CascadeOtherLanguage).trimmed();
+  return base;
+}
 
 TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request) {
   TTrCascadeResult result;
@@ -191,8 +227,18 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
       return result;
     }
   }
+  // Another translation as the base: its database must exist beside this one.
+  QString otherPath;
+  if (!request.useBase) {
+    otherPath = TrLanguageDatabasePath(plIni.CurrentProjectDataPath, project, request.otherLanguage);
+    if (request.otherLanguage.trimmed().isEmpty() || request.otherLanguage == language || otherPath.isEmpty() ||
+        !QFileInfo(otherPath).isFile()) {
+      return fail(QStringLiteral("The other Translation language does not exist, so you cannot use it as a base for this "
+                                 "translation. \n") + otherPath);
+    }
+  }
   sqlite3* const handle = dm.dbTr->Handle();
-  sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 1);
+  sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, request.useBase ? 1 : 2);
   const auto closeAttach = qScopeGuard([handle] { sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0); });
   TSqlRunner sql(handle);
   TCascadeLog log;
@@ -207,6 +253,42 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
     } catch (const std::exception&) {
     }
   });
+  bool baseAttached = false;
+  const auto detachBase = qScopeGuard([&sql, &baseAttached] {
+    if (!baseAttached) return;
+    try {
+      sql.Exec(QStringLiteral("DROP TABLE IF EXISTS temp.cascade_Topics"));
+      sql.Exec(QStringLiteral("DROP TABLE IF EXISTS temp.cascade_Popups"));
+      sql.Exec(QStringLiteral("DETACH DATABASE base"));
+    } catch (const std::exception&) {
+    }
+  });
+  if (!request.useBase) {
+    // Opened only to be read: the path is our own, the language's file beside this one.
+    try {
+      sql.Exec(QStringLiteral("ATTACH DATABASE ? AS base"), {otherPath});
+      baseAttached = true;
+    } catch (const std::exception&) {
+      return fail(QStringLiteral("The other Translation language could not be opened, so you cannot use it as a base for "
+                                 "this translation. \n") + otherPath);
+    }
+    // It must hold every page and popup the project has; merge entries have
+    // no translation rows and are left out of the count.
+    const qint64 pages = sql.Integer(QStringLiteral("SELECT COUNT(*) FROM proj.Topics WHERE PageType IS NULL OR PageType<>'I'"));
+    const qint64 popups =
+        sql.Integer(QStringLiteral("SELECT COUNT(*) FROM proj.Popups WHERE ContextString IS NOT NULL AND ContextString<>''"));
+    const qint64 trPages = sql.Integer(QStringLiteral("SELECT COUNT(*) FROM base.TranslatedTopics WHERE TrLanguage=?"),
+                                       {request.otherLanguage});
+    const qint64 trPopups = sql.Integer(QStringLiteral("SELECT COUNT(*) FROM base.TranslatedPopups WHERE TrLanguage=?"),
+                                        {request.otherLanguage});
+    if (pages != trPages || popups != trPopups) {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_OTHER_LANGUAGE_AS_BASE_IS_OUT_OF_DATE"),
+                           request.otherLanguage, MB_OK | MB_ICONWARNING);
+      result.message = QStringLiteral("The base translation is not up to date.");
+      MainLog().LogError(QStringLiteral("CascadeTrPageChanges: ") + result.message);
+      return result;
+    }
+  }
   // What the base says of the project's general texts, read before the work.
   TProjectTexts projectTexts;
   projectTexts.helpTitle = dm.GetProjectProperty(ProjectProp::HelpTitle);
@@ -229,6 +311,8 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
     log.Line(GetUIText(QStringLiteral("IDS_CASCADING_CHANGES")) + QStringLiteral(". Language=[") + language +
              QStringLiteral("] Revision=[") + request.revision + QStringLiteral("] ") +
              QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    if (!request.useBase)
+      log.Line(QStringLiteral("Using the \"") + request.otherLanguage + QStringLiteral("\" Translation as the Base Language"));
     log.Separator();
     section(QStringLiteral("Revision"), "IDS_SAVING_CHANGES");
     const QString now = Now();
@@ -247,13 +331,20 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
     section(QStringLiteral("Windows"), "IDS_CASCADING_PROJECT_DATA");
     CascadeWindows(context);
     section(QStringLiteral("Topics"), "IDS_CASCADING_TOPIC");
-    CascadePages(sql, log, request,
-                 {QStringLiteral("Topics"), QStringLiteral("Topic"), QStringLiteral("Topics"), QStringLiteral("TranslatedTopics"),
-                  QStringLiteral("s.PageType IS NULL OR s.PageType<>'I'"), QStringLiteral("Topics")});
+    TPageKind topics{QStringLiteral("Topics"), QStringLiteral("Topic"), QStringLiteral("Topics"), QStringLiteral("TranslatedTopics"),
+                     QStringLiteral("s.PageType IS NULL OR s.PageType<>'I'"), QStringLiteral("Topics")};
+    TPageKind popups{QStringLiteral("Popups"), QStringLiteral("Popup"), QStringLiteral("Popups"), QStringLiteral("TranslatedPopups"),
+                     QStringLiteral("s.ContextString IS NOT NULL AND s.ContextString<>''"), QStringLiteral("Popups")};
+    if (!request.useBase) {
+      // The pages' titles and documents are the other translation's.
+      for (TPageKind* k : {&topics, &popups}) {
+        k->schema = QStringLiteral("temp");
+        k->source = OtherTranslationPages(sql, k->table, request.otherLanguage);
+      }
+    }
+    CascadePages(sql, log, request, topics);
     section(QStringLiteral("Popups"), "IDS_CASCADING_POPUP");
-    CascadePages(sql, log, request,
-                 {QStringLiteral("Popups"), QStringLiteral("Popup"), QStringLiteral("Popups"), QStringLiteral("TranslatedPopups"),
-                  QStringLiteral("s.ContextString IS NOT NULL AND s.ContextString<>''"), QStringLiteral("Popups")});
+    CascadePages(sql, log, request, popups);
     section(QStringLiteral("Index"), "IDS_CASCADING_INDEX");
     CascadeIndex(context);
     section(QStringLiteral("Documentation"), "IDS_CASCADING_DOC");

@@ -29,6 +29,10 @@ struct TTrCascadeRequest {
   bool updateImages = false;        // older copies of changed images are replaced
   // Called with the section's status text and once per row, so a window can repaint.
   std::function<void(const QString& status)> progress;
+  // False: the translation otherLanguage gives the pages' titles and
+  // documents in place of the project's (the cascade dialog's base choice).
+  bool useBase = true;
+  QString otherLanguage;
 };
 
 struct TTrCascadeResult {
@@ -38,5 +42,14 @@ struct TTrCascadeResult {
 };
 
 TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request);
+
+// What the loaded language's cascades take as the base, as the cascade
+// dialog keeps it in the language's translation project properties 22
+// ("No": another translation) and 23 (that translation's name).
+struct TTrCascadeBase {
+  bool useBase = true;
+  QString otherLanguage;
+};
+TTrCascadeBase StoredCascadeBase(const Tdm& dm);
 
 }  // namespace zeruzi

@@ -33,6 +33,7 @@
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_cascade_page_rules.h"
 #include "translation/store/tr_cascade_sections.h"
 #include "translation/store/tr_language_files.h"
 #include "translation/store/tr_store_sql.h"
@@ -367,6 +368,16 @@ TTrAddResult AddTranslationLanguage(Tdm& dm, const TNewTrLanguage& request) {
       // stands and what it is called are the project's.
       if (!request.useBase && (s.target == u"TranslatedTopics" || s.target == u"TranslatedPopups"))
         CopyTrPageStructure(sql, s.target == u"TranslatedTopics", language);
+      if (s.target == u"TranslatedTopics" || s.target == u"TranslatedPopups") {
+        // Every row is new: pages of referenced projects take their own
+        // translation, headings their editable flag.
+        QSet<qint64> seeded;
+        sql.Rows(QStringLiteral("SELECT ID FROM main.%1 WHERE TrLanguage=?").arg(s.target), {language},
+                 [&seeded](sqlite3_stmt* row) { seeded.insert(sqlite3_column_int64(row, 0)); });
+        const bool topics = s.target == u"TranslatedTopics";
+        ApplyReferencedPageRule(sql, language, topics, seeded);
+        if (topics) ApplyEditableHeadingRule(sql, language, seeded);
+      }
       log.Line(QStringLiteral("    Added ") + s.section);
     }
 

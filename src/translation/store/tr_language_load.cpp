@@ -6,7 +6,9 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/upgrades.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 #include "store/v2_migration_seam.h"
@@ -49,6 +51,35 @@ void ConnectLanguageDatabase(Tdm& dm, const QString& language) {
   // project itself for a translator's package, or whatever database was opened).
   MainLog().LogMessage(QStringLiteral("No language database at ") + path + QStringLiteral(", reading through ") +
                        (dm.dbTr->Connected() ? dm.dbTr->DatabasePath() : QStringLiteral("the project")));
+}
+
+// A language written by an older program lacks columns the program reads
+// and writes: they are added here, before a view or a cascade needs them.
+// The connection is the one holding the language's tables.
+void CheckTranslationTables(Tdm& dm) {
+  zdb::TADOConnection& tables = dm.dbTr && dm.dbTr->Connected() ? *dm.dbTr : *dm.db;
+  zdb::CheckTrTopicTableStructure(tables, *dm.dsTrT);
+  // The strings check leaves its scratch dataset closed, on the language's tables.
+  const bool stringsOpen = dm.dsTrSt->Active();
+  zdb::CheckTrStringsTableStructure(tables, *dm.dsX3);
+  dm.dsX3->SetConnection(dm.db);
+  if (stringsOpen && !dm.dsTrSt->FindField(QStringLiteral("CascadeLock"))) {
+    dm.dsTrSt->Close();
+    dm.dsTrSt->Open();
+  }
+  // Translated strings once held 50 characters; a longer translation would be cut.
+  zdb::TField* translated = dm.dsTrSt->FindField(QStringLiteral("TranslatedString"));
+  if (!translated) return;
+  MainLog().LogMessage(QStringLiteral("TranslatedString FieldSize=") + QString::number(translated->Size()));
+  if (translated->Size() != 50) return;
+  MainLog().LogMessage(QStringLiteral("Altering Field Size"));
+  dm.dsTrSt->Close();
+  try {
+    tables.Execute(QStringLiteral("ALTER TABLE TranslatedStrings ALTER COLUMN TranslatedString TEXT(255)"));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ALTER TABLE TranslatedStrings to 255 exception: ") + What(e));
+  }
+  dm.dsTrSt->Open();
 }
 
 void LoadTranslationProperties(Tdm& dm) {
@@ -161,6 +192,7 @@ bool LoadTranslationLanguage(Tdm& dm, const QString& language, TTrLanguageViews&
       zdb::TDataSet* dataSet = DataSetNamed(dm, QString::fromLatin1(query.dataSet));
       ReopenForLanguage(*dataSet, QString::fromLatin1(query.commandText), language);
     }
+    CheckTranslationTables(dm);
     MainLog().LogMessage(QStringLiteral("  Total Topics=") + QString::number(dm.dsTrT->RecordCount()));
     dm.dsTrK->SetSort(QStringLiteral("ParentID, Sequence"));
 

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "pages/editor_utils.h"
+#include "pages/master_styles.h"
 #include "pages/page_documents.h"
 #include "pages/page_editor_core.h"
 #include "pages/page_properties.h"
@@ -92,6 +94,35 @@ void ApplyTrUnicodeSetting(Tdm& dm, std::initializer_list<rv::TRichViewEdit*> ed
   if (dm.GetProjectProperty(ProjectProp::TrEditorUnicodeOnly) != QLatin1String("Yes")) return;
   for (rv::TRichViewEdit* editor : editors)
     if (editor) ConvertEditorToUnicode(editor);
+}
+
+// How a loaded translated page looks, as the project's pages do: the
+// language's reading direction, the project's editor colours, its master
+// styles and its background picture behind the body and the original body.
+void ApplyPageLook(Tdm& dm, const TTrPageWindow& window, bool withRegion, TTrPageShown& shown) {
+  shown.RightToLeft = window.RightToLeft && window.RightToLeft();
+  const rv::TRVBiDiMode direction = shown.RightToLeft ? rv::rvbdRightToLeft : rv::rvbdLeftToRight;
+  for (rv::TRichViewEdit* editor : {withRegion ? window.rvTrNonscroll : nullptr, window.rvTrScroll})
+    if (editor) editor->BiDiMode = direction;
+  SetEditorBackgroundColors(dm, window.rvTrScroll, withRegion ? window.rvTrNonscroll : nullptr);
+  if (window.rvTrScroll && window.rvTrNonscroll) {
+    if (const rv::TRVStyle* master = window.MasterStyles ? window.MasterStyles() : nullptr)
+      LoadMasterStylesForCurrentPage(*master, *window.rvTrScroll, *window.rvTrNonscroll, true);
+  }
+  try {
+    rv::TRVGraphic picture;
+    const QString name = dm.GetProjectProperty(ProjectProp::BackgroundImage).trimmed();
+    const bool loaded = !name.isEmpty() &&
+                        picture.LoadFromFile(QDir(plIni.DirSharedImages).filePath(QFileInfo(name).fileName()));
+    for (rv::TRichViewEdit* editor : {window.rvTrScroll, window.rvTrOriginal}) {
+      if (!editor) continue;
+      editor->BackgroundStyle = loaded ? rv::bsTiled : rv::bsNoBitmap;
+      if (loaded) editor->BackgroundBitmap = picture;
+      editor->BackgroundChanged();
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("The background picture of the translated page was not shown: ") + What(e));
+  }
 }
 
 }  // namespace
@@ -193,6 +224,7 @@ bool TTrPageCore::LoadTopic(int id) {
                          dm.rvTranslationPageProperties.Item(TrPageProp::LastSaved));
 
     TTrPageShown shown = ReadShown(rows, TTrPageKind::Topic, id);
+    shown.RightToLeft = window.RightToLeft && window.RightToLeft();
     BO_TR_NOT_RED = shown.Status != 0;
 
     EmptyEditor(window.rvTrNonscroll);
@@ -205,6 +237,8 @@ bool TTrPageCore::LoadTopic(int id) {
                    dm.dsConditions);
       LoadDocument(window.rvTrScroll, rows, "RVTranslation", "Loading Tr Scroll", dm.dsConditions);
       LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading Tr Scroll Original", dm.dsConditions);
+      // The master styles first, so the Unicode setting reaches them too.
+      ApplyPageLook(dm, window, true, shown);
       ApplyTrUnicodeSetting(dm, {window.rvTrNonscroll, window.rvTrScroll});
       // A page never saved in the translation: leaving it asks to save, so
       // the translation gets a body of its own.
@@ -268,6 +302,7 @@ bool TTrPageCore::LoadPopup(int id) {
     }
     Shown = TTrPageKind::Popup;
     TTrPageShown shown = ReadShown(rows, TTrPageKind::Popup, id);
+    shown.RightToLeft = window.RightToLeft && window.RightToLeft();
     BO_TR_NOT_RED = shown.Status != 0;
 
     EmptyEditor(window.rvTrNonscroll);
@@ -277,6 +312,7 @@ bool TTrPageCore::LoadPopup(int id) {
     I_CURRENTLY_LOADED_TR_POPUP_ID = id;
     if (window.ProtectEditor && window.rvTrScroll) window.ProtectEditor(*window.rvTrScroll);
     LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading TrOriginal", dm.dsConditions);
+    ApplyPageLook(dm, window, false, shown);
     ApplyTrUnicodeSetting(dm, {window.rvTrScroll});
 
     const int referenced = rows.FieldByName(QStringLiteral("ReferencedProject")).AsInteger();

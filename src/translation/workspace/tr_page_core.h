@@ -23,6 +23,7 @@ class Tdm;
 
 namespace rv {
 class TRichViewEdit;
+class TRVStyle;
 }
 
 enum class TTrPageKind { Topic, Popup };
@@ -45,6 +46,8 @@ struct TTrPageShown {
   bool Locked = false;
   // The translated body is in Unicode text styles (the status bar says so).
   bool Unicode = false;
+  // The language is written right to left: the title and editors read so.
+  bool RightToLeft = false;
 };
 
 // The exclusion fields in the order of TTrPageShown::Excluded.
@@ -77,6 +80,11 @@ struct TTrPageWindow {
   std::function<void(TTrPageKind, int id, int status)> StatusChanged;
   // Protects (or, with unprotected editing, unprotects) an editor after a load.
   std::function<void(rv::TRichViewEdit&)> ProtectEditor;
+  // Whether the loaded language is written right to left.
+  std::function<bool()> RightToLeft;
+  // The project's master styles, which every loaded page's style tables are
+  // reconciled with; nullptr when the project has none built.
+  std::function<const rv::TRVStyle*()> MasterStyles;
   // The restore point viewer: the index of the point to restore (0 newest) or -1.
   std::function<int(const QString& folder, const QStringList& points, const QString& title)> ChooseRestorePoint;
 };

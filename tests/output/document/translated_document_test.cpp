@@ -63,8 +63,10 @@ class TranslatedDocumentTest : public test::StoreTest {
     ASSERT_TRUE(module->OpenProjectDatabase(project, false));
     for (int id = 1; id <= 5; ++id)
       module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = ?"_s, {test::PageDocument(u"Own text %1."_s.arg(id)), id});
-    module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = True, IncludeIndex = True, FrontCover = ?"_s,
-                        {test::PageDocument(u"Own cover"_s)});
+    module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = True, IncludeIndex = True, FrontCover = ?, "
+                        "Header = ?, Footer = ?"_s,
+                        {test::PageDocument(u"Own cover"_s), test::PageDocument(u"Own header"_s),
+                         test::PageDocument(u"Own footer"_s)});
     module->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
     RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
 
@@ -90,8 +92,10 @@ class TranslatedDocumentTest : public test::StoreTest {
                              test::PageDocument(u"Texte traduit %1."_s.arg(t.id)), t.id});
     }
     module->dbTr->Execute(u"UPDATE TranslatedKeys SET KeywordTranslated = 'installer' WHERE ID IN (1, 2)"_s);
-    module->dbTr->Execute(u"UPDATE TranslatedDocumentation SET FrontCoverTranslated = ?"_s,
-                          {test::PageDocument(u"Couverture traduite"_s)});
+    module->dbTr->Execute(u"UPDATE TranslatedDocumentation SET FrontCoverTranslated = ?, HeaderTranslated = ?, "
+                          "FooterTranslated = ?"_s,
+                          {test::PageDocument(u"Couverture traduite"_s), test::PageDocument(u"Entete traduit"_s),
+                           test::PageDocument(u"Pied traduit"_s)});
   }
   TCompileResult Compile(const QString& word) {
     TCompileSession session(*module, outputs);
@@ -126,18 +130,23 @@ TEST_F(TranslatedDocumentTest, TheLanguagesTitlesPagesOrderFlagsAndKeywordsMakeI
   EXPECT_TRUE(heading >= 0 && heading < setup && setup < setupText && setupText < intro && intro < introText)
       << text.toStdString();
   EXPECT_TRUE(text.contains(u"Couverture traduite"_s));
+  // The pages between the covers carry the translation's header and footer.
+  EXPECT_GE(text.count(u"Entete traduit"_s), 2) << text.toStdString();
+  EXPECT_GE(text.count(u"Pied traduit"_s), 2);
   // One index entry for both keywords, with the pages of both.
   EXPECT_EQ(text.count(u"installer"_s), 1) << text.toStdString();
-  for (const char* absent : {"Référence", "Texte traduit 5.", "Ancien", "Own text", "Own cover", "Intro", "install,",
-                             "setting up", "Getting Started"}) {
+  for (const char* absent : {"Référence", "Texte traduit 5.", "Ancien", "Own text", "Own cover", "Own header", "Own footer",
+                             "Intro", "install,", "setting up", "Getting Started"}) {
     EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent << "\n" << text.toStdString();
   }
 
   // The Word RTF document holds the same pages and leaves out the same.
   const auto inRtf = [&rtfBytes](const QString& ascii) { return rtfBytes.contains(ascii.toLatin1()); };
-  for (const QString& present : {u"Couverture traduite"_s, u"Texte traduit 3."_s, u"Texte traduit 2."_s, u"installer"_s})
+  for (const QString& present : {u"Couverture traduite"_s, u"Texte traduit 3."_s, u"Texte traduit 2."_s, u"installer"_s,
+                                  u"Entete traduit"_s, u"Pied traduit"_s})
     EXPECT_TRUE(inRtf(present)) << present.toStdString();
-  for (const QString& absent : {u"Texte traduit 5."_s, u"Own text"_s, u"Own cover"_s, u"Getting Started"_s})
+  for (const QString& absent : {u"Texte traduit 5."_s, u"Own text"_s, u"Own cover"_s, u"Own header"_s, u"Own footer"_s,
+                                u"Getting Started"_s})
     EXPECT_FALSE(inRtf(absent)) << absent.toStdString();
 }
 

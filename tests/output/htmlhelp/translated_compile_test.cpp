@@ -13,10 +13,10 @@
 #include "compile/compile_session.h"
 #include "htmlhelp_fixture.h"
 #include "output/htmlhelp/htmlhelp_output.h"
+#include "output/winhelp/winhelp_compiler.h"
 #include "platform/db/connection.h"
 #include "store/property_indexes.h"
-#include "translation/store/tr_language_create.h"
-#include "translation/store/tr_language_load.h"
+#include "common/loaded_language.h"
 
 using namespace zeruzi;
 using namespace zeruzi::test;
@@ -24,31 +24,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class NoViews : public TTrLanguageViews {
- public:
-  void BeginLoading(const QString&) override {}
-  void ShowNoLanguage() override {}
-  void ShowLanguage(const QString&) override {}
-};
-
 class TranslatedHtmlHelpTest : public HtmlHelpTest {
  protected:
   const QString language = u"French (France)"_s;
 
-  void LoadLanguage() {
-    TNewTrLanguage request;
-    request.language = language;
-    request.lid = u"0x040c"_s;
-    ASSERT_TRUE(AddTranslationLanguage(*module, request).ok);
-    NoViews views;
-    ASSERT_TRUE(LoadTranslationLanguage(*module, language, views));
-    ASSERT_TRUE(module->dbTr->Connected());
-    module->mw.fldTrLanguage = language;
-  }
+  void LoadLanguage() { AddAndLoadLanguage(*module, language, u"0x040c"_s); }
 
-  TCompileResult Compile() {
+  TCompileResult Compile(THtmlHelpHooks hooks = {}) {
     TOutputRegistry outputs;
-    RegisterHtmlHelpOutput(outputs);
+    RegisterHtmlHelpOutput(outputs, std::move(hooks));
     TCompileSession session(*module, outputs);
     session.FCommandLineFormat = u"htmlhelp"_s;  // nothing is opened afterwards
     session.CompileTranslation = true;
@@ -176,6 +160,37 @@ TEST_F(TranslatedHtmlHelpTest, PopupsAndWindowTitlesAreTheTranslations) {
     EXPECT_TRUE(hhp.contains(u"Side=\"\","_s)) << hhp.toStdString();
     EXPECT_FALSE(hhp.contains(u"Guide window"_s));
   }
+}
+
+// WinHelp popups of a translation: the popups help file's sources hold the
+// language's popup texts and titles and name the language's code and
+// character set, not the project's.
+TEST_F(TranslatedHtmlHelpTest, WinHelpPopupsAreTheLanguagesInItsLanguageAndCharacterSet) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"WinHelp"_s);
+  module->SetProjectProperty(ProjectProp::HelpLanguage, u"English (United States)"_s);
+  module->SetProjectProperty(ProjectProp::CharsetName, u"ANSI"_s);
+  module->db->Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID) VALUES (61, 'Note', 'PopNote', 9061)"_s);
+  module->db->Execute(u"UPDATE Popups SET RV = ? WHERE ID = 61"_s, {PageDocument(u"Original note"_s)});
+  LoadLanguage();
+  module->db->Execute(u"UPDATE TranslatedProject SET FontCharset = 'EASTEUROPE' WHERE TrLanguage = ?"_s, {language});
+  module->dbTr->Execute(u"UPDATE TranslatedPopups SET TranslatedTitle = 'Remarque', RVTranslation = ? WHERE ID = 61"_s,
+                        {PageDocument(u"Note traduite"_s)});
+  THtmlHelpHooks hooks;
+  hooks.WriteWinHelpPopups = &WriteWinHelpPopupSources;
+  const TCompileResult result = Compile(hooks);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  const QString folder = plIni.DirTrHtmlHelp;
+  const QString hpj = QString::fromLatin1(ReadAll(folder + u"/GuidePopups.hpj"_s));
+  EXPECT_TRUE(hpj.contains(u"\r\nLCID=0x040c 0x0 0x0 ;French (France)\r\n"_s)) << hpj.toStdString();
+  EXPECT_TRUE(hpj.contains(u"\r\nCHARSET=238\r\n"_s)) << hpj.toStdString();
+  EXPECT_FALSE(hpj.contains(u"English"_s));
+  EXPECT_TRUE(hpj.contains(u"PopNote 9061"_s));
+  const QByteArray rtf = ReadAll(folder + u"/GuidePopups.rtf"_s);
+  EXPECT_TRUE(rtf.contains("Note traduite")) << rtf.constData();
+  EXPECT_TRUE(rtf.contains("Remarque"));
+  EXPECT_FALSE(rtf.contains("Original note"));
+  EXPECT_FALSE(QFileInfo::exists(Out(u"GuidePopups.rtf"_s))) << "the project's own folder stays untouched";
 }
 
 TEST(TranslatedKeywordOrder, LevelsAreSortedAndLaterDuplicatesGoWithTheirSubKeywords) {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include "app/plini.h"
 #include "common/demo_window_test.h"
@@ -41,6 +42,19 @@ class TrOutputsWindow : public DemoWindowTest {
   void TearDown() override {
     InstallShellLauncher(nullptr);
     DemoWindowTest::TearDown();
+  }
+  // The demo's Italian translation, loaded, with two page titles translated;
+  // the language's folder, or "" when it could not be made.
+  QString LoadItalianWithTwoTitles() {
+    TNewTrLanguage request;
+    request.language = u"Italian (Italy)"_s;
+    request.lid = u"0x0410"_s;
+    if (!AddTranslationLanguage(*dm, request).ok) return {};
+    dm->Hooks.LoadTranslationLanguage(request.language);
+    if (dm->mw.fldTrLanguage != request.language) return {};
+    dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti in Zeruzi' WHERE OriginalTitle = 'Welcome to Zeruzi'"_s);
+    dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Scrivere le pagine' WHERE OriginalTitle = 'Writing pages'"_s);
+    return plIni.CurrentTrProjectDataPath;
   }
 };
 
@@ -214,15 +228,8 @@ TEST_F(TrOutputsWindow, TheRealProgramCompilesTheDemosTranslationIntoItsOwnChm) 
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
   Open();
   const QString language = u"Italian (Italy)"_s;
-  TNewTrLanguage request;
-  request.language = language;
-  request.lid = u"0x0410"_s;
-  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
-  dm->Hooks.LoadTranslationLanguage(language);
-  ASSERT_EQ(dm->mw.fldTrLanguage, language);
-  const QString languageFolder = plIni.CurrentTrProjectDataPath;
-  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti in Zeruzi' WHERE OriginalTitle = 'Welcome to Zeruzi'"_s);
-  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Scrivere le pagine' WHERE OriginalTitle = 'Writing pages'"_s);
+  const QString languageFolder = LoadItalianWithTwoTitles();
+  ASSERT_FALSE(languageFolder.isEmpty());
   dm->dbTr->Execute(u"UPDATE TranslatedPopups SET TranslatedTitle = 'Che cos''e un popup', RVTranslation = ?"_s,
                     {PageDocument(u"Un popup tradotto"_s)});
   ASSERT_GT(ScalarIn(dm->dbTr->DatabasePath(), u"SELECT COUNT(*) FROM TranslatedPopups"_s).toInt(), 0);
@@ -261,6 +268,78 @@ TEST_F(TrOutputsWindow, TheRealProgramCompilesTheDemosTranslationIntoItsOwnChm) 
   EXPECT_FALSE(hhc.contains(u"value=\"Welcome to Zeruzi\""_s));
   EXPECT_FALSE(FindCompiledPage(unpacked, [](const QString& page) { return page.contains(u"Un popup tradotto"_s); }).isEmpty())
       << "the translated popup is in the compiled help";
+}
+
+// The same demo's translation compiled to a web site by the real program: the
+// site is written into the language's own web folder with the translated
+// titles and keywords, a browser draws its contents pane with them, and the
+// Display submenu then offers it.
+TEST_F(TrOutputsWindow, TheRealProgramCompilesTheDemosTranslationIntoItsOwnWebSite) {
+  Open();
+  const QString language = u"Italian (Italy)"_s;
+  const QString languageFolder = LoadItalianWithTwoTitles();
+  ASSERT_FALSE(languageFolder.isEmpty());
+  dm->dbTr->Execute(u"UPDATE TranslatedKeys SET KeywordTranslated = 'IT ' || KeywordOriginal"_s);
+  const QString keyword = ScalarIn(dm->dbTr->DatabasePath(), u"SELECT KeywordTranslated FROM TranslatedKeys ORDER BY ID"_s).toString();
+  ASSERT_FALSE(keyword.isEmpty());
+  dm->SetProjectProperty(ProjectProp::LastTranslationLanguage, language);
+  if (dm->GetProjectProperty(ProjectProp::WebHomePage).trimmed().isEmpty())
+    dm->SetProjectProperty(ProjectProp::WebHomePage, u"index.html"_s);
+  const QString home = dm->GetProjectProperty(ProjectProp::WebHomePage).trimmed();
+  window->btnSaveProjectClick();
+  Close();
+
+  const QString settings = tmp.path() + u"/compile-translated-site.ini"_s;
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Compile Options]\r\nFormatToCompileTo=website\r\n[Translations]\r\nCompileTranslation=Y\r\n");
+  }
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  const QString site = languageFolder + u"/Web"_s;
+  ASSERT_TRUE(QFileInfo::exists(site + u'/' + home)) << printed.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(project).absolutePath() + u"/Website/"_s + home))
+      << "the project's own site is not written";
+  QFile toc(site + u"/TQTocTab.js"_s);
+  ASSERT_TRUE(toc.open(QIODevice::ReadOnly));
+  const QString contents = QString::fromLatin1(toc.readAll());
+  EXPECT_TRUE(contents.contains(u"\"Benvenuti in Zeruzi\""_s)) << contents.toStdString();
+  EXPECT_TRUE(contents.contains(u"\"Scrivere le pagine\""_s));
+  EXPECT_FALSE(contents.contains(u"\"Writing pages\""_s));
+  QFile index(site + u"/TQKeywords.html"_s);
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  const QString keywords = QString::fromLatin1(index.readAll());
+  EXPECT_TRUE(keywords.contains(keyword)) << keywords.toStdString();
+  EXPECT_FALSE(keywords.contains(u">"_s + keyword.mid(3) + u"<"_s)) << "no keyword keeps the project's text";
+
+  // A browser draws the contents pane from disk with the translated titles.
+  const QString chromium = QStandardPaths::findExecutable(u"chromium"_s);
+  if (!chromium.isEmpty()) {
+    QProcess browser;
+    browser.start(chromium, {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--allow-file-access-from-files"_s,
+                             u"--virtual-time-budget=3000"_s, u"--dump-dom"_s,
+                             QUrl::fromLocalFile(site + u"/TQContents.html"_s).toString()});
+    ASSERT_TRUE(browser.waitForFinished(60000));
+    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    EXPECT_TRUE(dom.contains(u"Benvenuti in Zeruzi"_s)) << dom.toStdString();
+    if (const QString shots = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !shots.isEmpty()) {
+      QDir().mkpath(shots);
+      QProcess shot;
+      shot.start(chromium, {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--allow-file-access-from-files"_s,
+                            u"--virtual-time-budget=3000"_s, u"--window-size=1100,700"_s,
+                            u"--screenshot="_s + shots + u"/translated-site.png"_s, QUrl::fromLocalFile(site + u'/' + home).toString()});
+      shot.waitForFinished(60000);
+    }
+  }
+
+  // Back in the window, the Display submenu offers the translated site.
+  Open();
+  dm->Hooks.LoadTranslationLanguage(language);
+  auto* menu = window->findChild<QMenu*>(u"mnuTranslations"_s);
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  EXPECT_TRUE(window->Action(u"mnuTrDisplayWebHelp"_s)->isVisible());
 }
 
 // Reports: the Link Analyzer runs on the loaded language and writes its report

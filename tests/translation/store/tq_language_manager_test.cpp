@@ -26,6 +26,7 @@
 #include "platform/vt/vt_tree.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/tq_dm.h"
+#include "common/page_document.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/store/ui/tq_language_manager.h"
 #include "translation/store/ui/tq_tr_cascade.h"
@@ -227,6 +228,95 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevis
   const QString backups = QDir(plIni.CurrentProjectDataPath).filePath(u"Backups"_s);
   const QStringList copies = QDir(backups).entryList({u"Backup of Translation*.zip"_s}, QDir::Files);
   EXPECT_EQ(copies.size(), 1) << backups.toStdString();
+}
+
+// Cascade Changes with another translation as the "Original": the dialog's
+// base choice is kept with the language, the pages take that translation's
+// titles and documents as their originals (a red page as its translation
+// too), and the log says which translation was the base. A base translation
+// that lacks a page of the project is refused and nothing changes.
+TEST_F(LanguageManagerWindow, CascadeChangesCanTakeTheOriginalsFromAnotherTranslation) {
+  Open();
+  const int page = Scalar(u"select ID from Topics where PageType='T' order by ID"_s).toInt();
+  ASSERT_GT(page, 0);
+  TNewTrLanguage italian;
+  italian.language = u"Italian (Italy)"_s;
+  italian.lid = u"0x0410"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, italian).ok);
+  dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle='Titolo italiano', RVTranslation=?, StatusIndex=2 WHERE ID=?"_s,
+                    {PageDocument(u"Testo italiano"_s), page});
+  TNewTrLanguage french;
+  french.language = u"French (France)"_s;
+  french.lid = u"0x040c"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*dm, french).ok);
+  dm->mw.fldTrLanguage = french.language;
+  dm->Hooks.LoadTranslationLanguage(french.language);
+
+  // The first time the base language is chosen; the person picks Italian.
+  // Afterwards the dialog opens with the choice the language kept.
+  const auto cascade = [&](const QString& revision, bool firstTime, bool expectRevisions) {
+    const bool refused = !expectRevisions;
+    dialogs->ExpectForm(u"TfrmTrCascade"_s, [this, revision, firstTime](QDialog& d) {
+      auto& form = static_cast<TfrmTrCascade&>(d);
+      // Every language of the project, sorted.
+      EXPECT_EQ(form.fldOtherTranslation->count(), 2);
+      EXPECT_EQ(form.fldOtherTranslation->itemText(0), u"French (France)"_s);
+      EXPECT_EQ(form.fldOtherTranslation->itemText(1), u"Italian (Italy)"_s);
+      if (firstTime) {
+        EXPECT_TRUE(form.xbxUseBase->isChecked());
+        EXPECT_FALSE(form.fldOtherTranslation->isEnabled());
+        Click(form, "xbxUseBase");
+        EXPECT_TRUE(form.fldOtherTranslation->isEnabled());
+        form.fldOtherTranslation->setCurrentIndex(form.fldOtherTranslation->findText(u"Italian (Italy)"_s));
+      } else {
+        EXPECT_FALSE(form.xbxUseBase->isChecked());
+        EXPECT_TRUE(form.fldOtherTranslation->isEnabled());
+        EXPECT_EQ(form.fldOtherTranslation->currentText(), u"Italian (Italy)"_s);
+        Shot(&form, "cascade-other-base");
+      }
+      form.xbxBackup->setChecked(false);
+      SetText(form, "fldNewRevision", revision);
+      Click(form, "btnOK");
+      return form.result();
+    });
+    if (refused) dialogs->Expect(TDialogKind::MessageBox, u"IDS_OTHER_LANGUAGE_AS_BASE_IS_OUT_OF_DATE"_s, Ok());
+    if (expectRevisions) {
+      dialogs->ExpectForm(u"TfrmTrRevisions"_s, [this](QDialog& d) {
+        const QString log = static_cast<TfrmTrRevisions&>(d).rvR.RVData()->GetPlainText();
+        EXPECT_TRUE(log.contains(u"Using the \"Italian (Italy)\" Translation as the Base Language"_s)) << log.toStdString();
+        Click(d, "btnOK");
+        return d.result();
+      });
+    }
+    Item("mnuCascadeChanges")->trigger();
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  };
+  const QString italianDb = QFileInfo(QFileInfo(dm->dbTr->DatabasePath()).absolutePath()).absolutePath() +
+                            u"/Italian (Italy)/"_s +
+                            QFileInfo(dm->dbTr->DatabasePath()).fileName().replace(u"French (France)"_s, u"Italian (Italy)"_s);
+  ASSERT_TRUE(QFileInfo::exists(italianDb)) << italianDb.toStdString();
+  const auto italianRow = [&](const QString& language) {
+    zdb::TADOConnection db(nullptr, u"italian"_s);
+    db.Open(italianDb);
+    db.Execute(u"UPDATE TranslatedTopics SET TrLanguage=? WHERE ID=?"_s, {language, page});
+    db.Close();
+  };
+
+  // The base translation misses a page: refused, nothing written.
+  italianRow(u"Elsewhere"_s);
+  cascade(u"1.1"_s, true, false);
+  ASSERT_TRUE(dm->dsTrT->Locate(u"ID"_s, page));
+  EXPECT_NE(dm->dsTrT->FieldByName(u"OriginalTitle"_s).AsString(), u"Titolo italiano"_s);
+  italianRow(u"Italian (Italy)"_s);
+
+  cascade(u"1.2"_s, false, true);
+  ASSERT_TRUE(dm->dsTrT->Locate(u"ID"_s, page));
+  EXPECT_EQ(dm->dsTrT->FieldByName(u"OriginalTitle"_s).AsString(), u"Titolo italiano"_s);
+  EXPECT_EQ(dm->dsTrT->FieldByName(u"TranslatedTitle"_s).AsString(), u"Titolo italiano"_s) << "a red page takes it as well";
+  EXPECT_EQ(dm->GetTrProjectProperty(22), u"No"_s);
+  EXPECT_EQ(dm->GetTrProjectProperty(23), u"Italian (Italy)"_s);
+  EXPECT_EQ(ScalarIn(dm->db->DatabasePath(), u"SELECT COUNT(*) FROM TranslatedProject WHERE TrLanguage='French (France)' "
+                                            "AND Properties IS NOT NULL"_s).toInt(), 1);
 }
 
 // Cascade Changes carries where the base's pages stand and what they are

@@ -16,6 +16,8 @@
 #include "compile/command_line_compile.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store/tq_dm.h"
 #include "store/v2_migration_seam.h"
 #include "store/store_fixture.h"
@@ -334,6 +336,45 @@ TEST_F(TrLanguage, AWindowlessDataModuleOpensTheLanguageOnItsOwnDatabase) {
   dm = module.get();
 }
 
+// A language an older program wrote: its translated strings hold 50
+// characters and its topics, popups and strings lack the newer columns.
+// Loading it adds the columns and widens the strings, keeping the rows, so a
+// long translation is stored whole and the cascade lock can be set.
+TEST_F(TrLanguage, AnOlderLanguageGetsItsMissingColumnsAndLongStringsWhenItIsLoaded) {
+  const QString language = u"French (France)"_s;
+  ASSERT_TRUE(Add(language).ok);
+  module->dbTr->Execute(u"UPDATE TranslatedStrings SET TranslatedString = 'Valider'"_s);
+  for (const char* sql : {"ALTER TABLE TranslatedStrings ALTER COLUMN TranslatedString TEXT(50)",
+                          "ALTER TABLE TranslatedStrings DROP COLUMN CascadeLock",
+                          "ALTER TABLE TranslatedTopics DROP COLUMN CascadeLock",
+                          "ALTER TABLE TranslatedTopics DROP COLUMN ExcludeWxWidgets",
+                          "ALTER TABLE TranslatedPopups DROP COLUMN CascadeLock"}) {
+    module->dbTr->Execute(QLatin1String(sql));
+  }
+  TRecordingViews views;
+  ASSERT_TRUE(LoadTranslationLanguage(*module, language, views));
+  ASSERT_TRUE(module->dsTrSt->Active());
+  EXPECT_EQ(module->dsTrSt->FieldByName(u"TranslatedString"_s).Size(), 255);
+  EXPECT_EQ(module->dsTrSt->RecordCount(), 1);
+  EXPECT_EQ(module->dsTrSt->FieldByName(u"TranslatedString"_s).AsString(), u"Valider"_s);
+  for (const char* column : {"CascadeLock", "ExcludeWxWidgets"}) {
+    EXPECT_TRUE(module->dsTrT->FindField(QLatin1String(column))) << column;
+  }
+  EXPECT_TRUE(module->dsTrSt->FindField(u"CascadeLock"_s));
+  EXPECT_EQ(module->dsTrT->RecordCount(), 2);
+
+  const QString longer(200, u'\u00e9');
+  module->dsTrSt->Edit();
+  module->dsTrSt->FieldByName(u"TranslatedString"_s).SetAsString(longer);
+  module->dsTrSt->FieldByName(u"CascadeLock"_s).SetAsBoolean(true);
+  module->dsTrSt->Post();
+  module->dbTr->Execute(u"UPDATE TranslatedPopups SET CascadeLock = 1"_s);
+  const QString db = LanguageDb(language);
+  module->dbTr->Close();
+  EXPECT_EQ(Scalar(db, u"SELECT TranslatedString FROM TranslatedStrings"_s).toString(), longer);
+  EXPECT_EQ(Scalar(db, u"SELECT CascadeLock FROM TranslatedPopups"_s).toInt(), 1);
+}
+
 // A language a version-2 project kept (its row of the language list marked 47)
 // is converted when it is loaded, after the warning, with the connection that
 // holds its translated tables, and only once.
@@ -381,6 +422,79 @@ TEST_F(TrLanguage, DeletingTheCurrentLanguageRemovesItsFolderAndClosesItsDatabas
   EXPECT_EQ(module->GetProjectProperty(63), QString());
   EXPECT_EQ(Scalar(path, u"select count(*) from TranslatedProject"_s).toInt(), 0);
   EXPECT_TRUE(QFileInfo::exists(folder + u"/Images/logo.png"_s));
+}
+
+// Pages of another registered project: the language takes their translation
+// from that project's own translation of the language, when it is made and at
+// every cascade; a page whose project has no such translation is marked 12 and
+// counted nowhere. A heading's editable flag goes into its translation store,
+// and follows the project's at the next cascade.
+TEST_F(TrLanguage, ReferencedPagesTakeTheirProjectsTranslationAndHeadingsTheirEditableFlag) {
+  const QString language = u"French"_s;
+  // The referenced project, with its own French translation.
+  module->CloseProjectDatabase();
+  const QString shared = MakeProject(u"Shared"_s, u"shared"_s);
+  Exec(shared, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString) VALUES (7, 0, 1, 'Common', 'T', 'Common')"_s);
+  ASSERT_TRUE(module->OpenProjectDatabase(shared, false));
+  ASSERT_TRUE(Add(language).ok);
+  module->CloseProjectDatabase();
+  const QString sharedTr = QFileInfo(shared).absolutePath() + u"/Translations/French/[Shared] French.mdb"_s;
+  ASSERT_TRUE(QFileInfo::exists(sharedTr));
+  Exec(sharedTr, u"UPDATE TranslatedTopics SET TranslatedTitle='Commun', RVTranslation=X'0A0B', StatusIndex=2 WHERE ID=7"_s);
+
+  const auto store = [](const QString& item22) {
+    TPropertyStore s;
+    s.SetItem(PageProp::EditableHeading, item22);
+    return QString::fromLatin1(s.ToStoredBytes().toHex());
+  };
+  Exec(path, u"INSERT INTO ProjectRegister (ID, ReferencedProject, FolderPath, FolderPath2) VALUES (1, 'Shared', '%1/', 'Shared.mdb')"_s
+                 .arg(QFileInfo(shared).absolutePath()));
+  Exec(path, u"INSERT INTO ProjectRegister (ID, ReferencedProject, FolderPath, FolderPath2) VALUES (2, 'Gone', '%1/gone/', 'Gone.mdb')"_s
+                 .arg(folder));
+  Exec(path, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, ReferencedProject, ReferencedID) "
+             "VALUES (20, 0, 5, 'Common', 'T', 'Common', 1, 7)"_s);
+  Exec(path, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, ReferencedProject, ReferencedID) "
+             "VALUES (21, 0, 6, 'Lost', 'T', 'Lost', 2, 3)"_s);
+  Exec(path, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, Properties) "
+             "VALUES (22, 0, 7, 'Chapter', 'H', 'Chapter', X'%1')"_s.arg(store(u"Yes"_s)));
+  Exec(path, u"UPDATE Topics SET Properties=X'%1' WHERE Title='Printing'"_s.arg(store(u"No"_s)));
+  ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  ASSERT_TRUE(Add(language).ok);
+
+  const QString tr = LanguageDb(language);
+  const auto value = [&](const char* column, int id) {
+    return Scalar(tr, u"SELECT %1 FROM TranslatedTopics WHERE ID=%2"_s.arg(QLatin1String(column)).arg(id));
+  };
+  const auto heading = [&](int id) {
+    TPropertyStore s;
+    s.LoadFromStoredBytes(value("TranslationProperties", id).toByteArray());
+    return s.Item(TrPageProp::EditableHeading);
+  };
+  EXPECT_EQ(value("TranslatedTitle", 20).toString(), u"Commun"_s);
+  EXPECT_EQ(value("RVTranslation", 20).toByteArray(), QByteArray("\x0a\x0b"));
+  EXPECT_EQ(value("StatusIndex", 20).toInt(), 2);
+  EXPECT_EQ(value("StatusIndex", 21).toInt(), 12);
+  EXPECT_EQ(heading(22), u"Yes"_s);
+  const qint64 printing = Scalar(path, u"SELECT ID FROM Topics WHERE Title='Printing'"_s).toLongLong();
+  EXPECT_TRUE(value("TranslationProperties", int(printing)).isNull()) << "a page that is no editable heading keeps no store";
+  const auto counted = [&] {
+    return Scalar(tr, u"SELECT TopicsR + TopicsA + TopicsG FROM TranslatedStatus WHERE TrLanguage='French'"_s).toInt();
+  };
+  const int rows = Scalar(tr, u"SELECT COUNT(*) FROM TranslatedTopics"_s).toInt();
+  EXPECT_EQ(counted(), rows - 1) << "the page marked 12 is in no counter";
+
+  // The referenced translation moves on; the heading is no longer editable, Printing now is.
+  Exec(sharedTr, u"UPDATE TranslatedTopics SET TranslatedTitle='Commun partagé', StatusIndex=1 WHERE ID=7"_s);
+  Exec(path, u"UPDATE Topics SET Properties=X'%1' WHERE ID=22"_s.arg(store(u"No"_s)));
+  Exec(path, u"UPDATE Topics SET Properties=X'%1' WHERE Title='Printing'"_s.arg(store(u"Yes"_s)));
+  const TTrCascadeResult run = CascadeTrPageChanges(*module, {language, u"1.1"_s, true, {}});
+  ASSERT_TRUE(run.ok) << run.message.toStdString();
+  EXPECT_EQ(value("TranslatedTitle", 20).toString(), u"Commun partagé"_s);
+  EXPECT_EQ(value("StatusIndex", 20).toInt(), 1);
+  EXPECT_EQ(value("StatusIndex", 21).toInt(), 12);
+  EXPECT_EQ(heading(22), u"No"_s);
+  EXPECT_EQ(heading(int(printing)), u"Yes"_s);
+  EXPECT_EQ(counted(), rows - 1);
 }
 
 // The merge of pages: one row per case, run as one cascade over a project

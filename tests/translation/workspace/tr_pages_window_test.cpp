@@ -72,6 +72,7 @@
 #include "platform/richview/rvrtfread.h"
 #include "platform/richview/print/rvpreview.h"
 #include <QTimer>
+#include <QImage>
 #include <QListWidget>
 #include "pageprops/ui/tq_restore_point.h"
 #include <QPrinter>
@@ -243,6 +244,73 @@ TEST_F(TrPagesWindow, TheUnicodeIndicatorFollowsTheTranslatedPageClicked) {
   EXPECT_TRUE(indicator->isHidden());
   ClickTopic(1);
   EXPECT_FALSE(indicator->isHidden());
+}
+
+// A translated page looks as the project's pages do: it reads right to left
+// once the General tab's box says the language does (and back), it has the
+// project's body colour and background picture behind the translation and the
+// original, and its style tables hold the project's master styles.
+TEST_F(TrPagesWindow, ALoadedPageTakesTheLanguagesDirectionAndTheProjectsLook) {
+  OpenWithFrench();
+  // A picture in the shared images folder as the project's background, and a pale body colour.
+  QImage tile(8, 8, QImage::Format_RGB32);
+  tile.fill(QColor(0xEE, 0xDD, 0xCC));
+  ASSERT_TRUE(tile.save(QDir(plIni.DirSharedImages).filePath(u"tile.png"_s)));
+  dm->SetProjectProperty(ProjectProp::BackgroundImage, u"tile.png"_s);
+  const unsigned pale = 0xE0F0FF;
+  dm->SetProjectProperty(ProjectProp::BackColorScroll, QString::number(pale));
+  const rv::TRVStyle* master = window->PageEditors->Core->MasterStyles;
+  ASSERT_NE(master, nullptr);
+  // The master styles the stored translation does not carry yet.
+  QStringList missing;
+  {
+    rv::TRichViewEdit stored;
+    ASSERT_TRUE(LoadPageDocument(stored, Stored(3)));
+    for (const rv::TFontInfo& style : master->TextStyles)
+      if (stored.Style()->FindTextStyleByName(style.StyleName) < 0) missing << style.StyleName;
+  }
+  ASSERT_FALSE(missing.isEmpty());
+
+  auto* r2l = window->findChild<QCheckBox*>(u"xbxTrR2L"_s);
+  ASSERT_NE(r2l, nullptr);
+  ClickTopic(3);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 3);
+  EXPECT_EQ(pages->rvTrScroll.BiDiMode, rv::rvbdLeftToRight);
+  EXPECT_EQ(pages->rvTrScroll.Color, rv::TColor(pale));
+  for (rv::TRichViewEdit* editor : {&pages->rvTrScroll, &pages->rvTrOriginal}) {
+    EXPECT_EQ(editor->BackgroundStyle, rv::bsTiled);
+    EXPECT_FALSE(editor->BackgroundBitmap.IsEmpty());
+  }
+  for (const QString& name : missing)
+    EXPECT_GE(pages->rvTrScroll.Style()->FindTextStyleByName(name), 0) << name.toStdString();
+
+  // The translator ticks Right-to-left on the General tab: the page turns at
+  // once, and every page loads so (the box itself then stands on the right).
+  const auto showGeneralTab = [&] {
+    for (int i = 0; i < window->pcTranslations->count(); ++i)
+      if (window->pcTranslations->widget(i)->isAncestorOf(r2l)) window->pcTranslations->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+  };
+  showGeneralTab();
+  QTest::mouseClick(r2l, Qt::LeftButton, {}, QPoint(r2l->isRightToLeft() ? r2l->width() - 6 : 6, r2l->height() / 2));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(r2l->isChecked());
+  EXPECT_EQ(pages->rvTrScroll.BiDiMode, rv::rvbdRightToLeft);
+  EXPECT_EQ(pages->rvTrScrollView->layoutDirection(), Qt::RightToLeft);
+  EXPECT_EQ(pages->fldTrTitle->layoutDirection(), Qt::RightToLeft);
+  window->pcTranslations->setCurrentIndex(0);
+  ClickTopic(1);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  EXPECT_EQ(pages->rvTrScroll.BiDiMode, rv::rvbdRightToLeft);
+  EXPECT_EQ(pages->rvTrNonscroll.BiDiMode, rv::rvbdRightToLeft);
+  EXPECT_EQ(pages->rvTrNonscrollView->layoutDirection(), Qt::RightToLeft);
+  Shot("translated-page-right-to-left");
+
+  showGeneralTab();
+  QTest::mouseClick(r2l, Qt::LeftButton, {}, QPoint(r2l->isRightToLeft() ? r2l->width() - 6 : 6, r2l->height() / 2));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pages->rvTrScroll.BiDiMode, rv::rvbdLeftToRight);
+  EXPECT_EQ(pages->fldTrTitle->layoutDirection(), Qt::LeftToRight);
 }
 
 // The page images of a document, table cells included.

@@ -21,6 +21,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_cascade.h"
 #include "translation/store/tr_language_files.h"
@@ -33,6 +35,21 @@ namespace {
 QString Text(const char* key, const char* fallback) {
   const QString text = GetUIText(QString::fromLatin1(key));
   return text.isEmpty() || text == QString::fromLatin1(key) ? QString::fromLatin1(fallback) : text;
+}
+
+// Writes the language's translation project properties into its row of the language list.
+void SaveTranslationProjectProperties(Tdm& dm, const QString& language) {
+  try {
+    if (!dm.dsTr->Active()) return;
+    if (dm.dsTr->Eof() || dm.dsTr->FieldByName(QStringLiteral("TrLanguage")).AsString() != language) {
+      if (!dm.dsTr->Locate(QStringLiteral("TrLanguage"), language)) return;
+    }
+    if (dm.dsTr->State() != zdb::DsState::Edit) dm.dsTr->Edit();
+    SaveStoreToField(dm.rvTrProperties, dm.dsTr->FieldByName(QStringLiteral("Properties")));
+    dm.dsTr->Post();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("SaveTrPropjectProperties exception: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 }  // namespace
@@ -60,6 +77,18 @@ TfrmTrCascade::TfrmTrCascade(const QString& language, const QStringList& revisio
   auto* misc = new QFormLayout(grpMisc);
   misc->addRow(Text("IDS_TR_SELECT_REVISION", "Please select an existing Revision:"), fldRevision);
   misc->addRow(Text("IDS_TR_NEW_REVISION", "OR type in a New Revision:"), fldNewRevision);
+  // What gives the "Original" text the language is compared with.
+  auto* grpBase = new QGroupBox(QStringLiteral("What do you want to use as the \"Original\" Help Text?"), this);
+  xbxUseBase = new QCheckBox(QStringLiteral("Use the Base Language"), grpBase);
+  xbxUseBase->setObjectName(QStringLiteral("xbxUseBase"));
+  xbxUseBase->setChecked(true);
+  fldOtherTranslation = new QComboBox(grpBase);
+  fldOtherTranslation->setObjectName(QStringLiteral("fldOtherTranslation"));
+  fldOtherTranslation->setEnabled(false);
+  auto* base = new QVBoxLayout(grpBase);
+  base->addWidget(xbxUseBase);
+  base->addWidget(new QLabel(QStringLiteral("Or choose an existing Translation"), grpBase));
+  base->addWidget(fldOtherTranslation);
   xbxBackup = new QCheckBox(Text("IDS_AUTO_BACKUP_TRANSLATION_FIRST", "Automatically Backup my Translation first."), this);
   xbxBackup->setObjectName(QStringLiteral("xbxBackup"));
   xbxBackup->setChecked(true);
@@ -83,11 +112,25 @@ TfrmTrCascade::TfrmTrCascade(const QString& language, const QStringList& revisio
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(grpMisc);
+  layout->addWidget(grpBase);
   layout->addWidget(xbxBackup);
   layout->addLayout(buttons);
+  connect(xbxUseBase, &QCheckBox::clicked, this, [this] { xbxUseBaseClick(); });
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+void TfrmTrCascade::SetBase(const QStringList& languages, bool useBase, const QString& other) {
+  QStringList sorted = languages;
+  sorted.sort();
+  fldOtherTranslation->clear();
+  fldOtherTranslation->addItems(sorted);
+  fldOtherTranslation->setCurrentIndex(other.isEmpty() ? -1 : int(sorted.indexOf(other)));
+  xbxUseBase->setChecked(useBase);
+  xbxUseBaseClick();
+}
+
+void TfrmTrCascade::xbxUseBaseClick() { fldOtherTranslation->setEnabled(!xbxUseBase->isChecked()); }
 
 QString TfrmTrCascade::Revision() const {
   const QString typed = fldNewRevision->text().trimmed();
@@ -122,7 +165,25 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
   ask.xbxUpdateIcons->setChecked(IniReadInteger(plIni.IniFile, section, QStringLiteral("UpdateIcons"), 1) == 1);
   ask.xbxUpdateImages->setChecked(IniReadInteger(plIni.IniFile, section, QStringLiteral("UpdateImages"), 1) == 1);
   ask.xbxBackup->setChecked(dm.GetTrProjectProperty(24).trimmed() != u"No");
+  {
+    // Every language of the project may give the originals; the cascade refuses this one itself.
+    QStringList languages;
+    zdb::TADODataSet rows(nullptr, QStringLiteral("dsX"));
+    rows.SetConnection(dm.db);
+    rows.SetCommandText(QStringLiteral("select TrLanguage from TranslatedProject"));
+    rows.Open();
+    for (rows.First(); !rows.Eof(); rows.Next()) languages << rows.Fields(0).AsString();
+    const TTrCascadeBase stored = StoredCascadeBase(dm);
+    ask.SetBase(languages, stored.useBase, stored.otherLanguage);
+  }
   if (ExecModal(ask, QStringLiteral("TfrmTrCascade")) != QDialog::Accepted) return {};
+
+  // The base choice is the language's own and lasts with it.
+  const bool useBase = ask.xbxUseBase->isChecked();
+  const QString otherLanguage = ask.fldOtherTranslation->currentIndex() < 0 ? QString() : ask.fldOtherTranslation->currentText();
+  dm.SetTrProjectProperty(TrProjectProp::CascadeUseBase, useBase ? QStringLiteral("Yes") : QStringLiteral("No"));
+  dm.SetTrProjectProperty(TrProjectProp::CascadeOtherLanguage, otherLanguage);
+  SaveTranslationProjectProperties(dm, language);
 
   // The safety copy comes first; when it cannot be made nothing is cascaded.
   if (ask.xbxBackup->isChecked()) {
@@ -147,6 +208,8 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
   progress.repaint();
   TTrCascadeRequest request{language, ask.Revision(), ask.xbxUpdateIcons->isChecked(), {}};
   request.updateImages = ask.xbxUpdateImages->isChecked();
+  request.useBase = useBase;
+  request.otherLanguage = otherLanguage;
   request.progress = [&progress](const QString& status) {
     if (!status.isEmpty() && progress.labStatus->text() != status) {
       progress.labStatus->setText(status);

@@ -3,10 +3,13 @@
 // The cascade dialog (TfrmTrCascade) of Cascade Changes: the language being
 // brought up to date, the revision to record (an existing one or a new
 // label), whether changed items take their section's status, whether newer
-// project images replace the language's copies, and whether the language is
-// backed up first. The dialog only asks; RunCascadeChanges shows it with the
-// remembered choices, backs up, runs the cascade over every section with a
-// progress window and remembers the choices.
+// project images replace the language's copies, whether the language is
+// backed up first, and what gives the "Original" text: the project's base
+// language or another translation of the project. The dialog only asks;
+// RunCascadeChanges shows it with the remembered choices (the base choice is
+// the language's own, in its translation project properties 22 and 23),
+// backs up, runs the cascade over every section with a progress window and
+// remembers the choices.
 #pragma once
 
 #include <QCheckBox>
@@ -27,7 +30,14 @@ class TfrmTrCascade : public QDialog {
   QComboBox* fldRevision;
   QLineEdit* fldNewRevision;
   QCheckBox* xbxBackup;
+  QCheckBox* xbxUseBase;
+  QComboBox* fldOtherTranslation;
   QPushButton *btnOK, *btnCancel;
+
+  // The translations offered as the base (sorted), the base language on or
+  // off, and the translation chosen (none when it is not listed).
+  void SetBase(const QStringList& languages, bool useBase, const QString& other);
+  void xbxUseBaseClick();
 
   // The revision chosen: the new label when one was typed, else the selection.
   QString Revision() const;
