@@ -313,7 +313,9 @@ std::unique_ptr<TRichView> TCustomRichViewEdit::CreateSelectionDocument() {
     if (items.front()->IsText() && first == s.ItemNo) {
       auto* t = static_cast<TRVTextItemInfo*>(items.front().get());
       const int cut = std::min<int>(s.Offset, t->Text.size());
-      if (last == e.ItemNo) t->Text = t->Text.mid(cut, e.Offset - cut);
+      // The end offset is the last item's: it cuts this one only when the
+      // selection begins and ends in it.
+      if (first == last && last == e.ItemNo) t->Text = t->Text.mid(cut, e.Offset - cut);
       else t->Text = t->Text.mid(cut);
     }
     if (items.back()->IsText() && last == e.ItemNo && (items.size() > 1 || first != s.ItemNo)) {

@@ -365,6 +365,41 @@ TEST(RichViewEdit, CopyAndPasteKeepFormatting) {
   EXPECT_EQ(target.RVData()->GetPlainText(), QStringLiteral("[in boin bo]"));
 }
 
+// A line of plain text, bold text and a short last piece, copied whole: the
+// first piece keeps every character (the copy once cut it at the last
+// piece's end offset, so "Then go on to " + link + "." pasted as "T" + link
+// + "."), pasted into a new empty paragraph and into another editor.
+TEST(RichViewEdit, ALineCopiedWholeKeepsAllItsText) {
+  const struct {
+    const char* last;
+    int from;  // selection start in the first piece
+  } cases[] = {{" program.", 0}, {".", 0}, {".", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    TRichViewEdit edit;
+    test::AddTestStyles(*edit.Style());
+    edit.RVData()->AddNL(QStringLiteral("Acme is a "), 0, 0);
+    edit.RVData()->Add(QStringLiteral("small"), 1);
+    const QString last = QString::fromLatin1(c.last);
+    edit.RVData()->Add(last, 0);
+    edit.Format();
+    edit.SetSelectionBounds(0, c.from, 2, int(last.size()));
+    const QString line = QStringLiteral("Acme is a small").mid(c.from) + last;
+    ASSERT_EQ(edit.GetSelText(), line);
+    edit.CopyDef();
+    TRichViewEdit other;
+    test::AddTestStyles(*other.Style());
+    other.Format();
+    ASSERT_TRUE(other.Paste());
+    EXPECT_EQ(other.RVData()->GetPlainText(), line) << DumpItems(*other.RVData()).toStdString();
+    edit.MoveCaretToItem(2, int(last.size()));
+    ASSERT_TRUE(edit.InsertParagraphBreak());
+    ASSERT_TRUE(edit.Paste());
+    EXPECT_EQ(edit.RVData()->GetPlainText().remove(u'\r'), QStringLiteral("Acme is a small") + last + u'\n' + line)
+        << DumpItems(*edit.RVData()).toStdString();
+  }
+}
+
 TEST(RichViewEdit, StyleConversionsAndCurrentWord) {
   TRichViewEdit edit;
   test::AddTestStyles(*edit.Style());
