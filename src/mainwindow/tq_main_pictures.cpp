@@ -115,7 +115,10 @@ void TfrmMain::mnuPopImagePropertiesClick() {
     image.HtmlEvent = chosen.HtmlEvent;
     image.HtmlStyle = chosen.HtmlStyle;
     edit.EndItemModify(itemNo);
-    if (PageEditors && PageEditors->Core) PageEditors->Core->BO_RV_MODIFIED = true;
+    if (IsTranslationEditor(&view))
+      MarkEditorChanged(&view);
+    else if (PageEditors && PageEditors->Core)
+      PageEditors->Core->BO_RV_MODIFIED = true;
     view.setFocus();
   });
 }

@@ -6,7 +6,9 @@
 // They act on the translation editor the author works in (rvTrCurrent), on
 // the picture the right-click selected; each is one undoable step and marks
 // the translated page modified, so leaving the page asks to save it. The
-// menu shows them only over a picture (tq_main_translation_pages.cpp).
+// menu shows them only over a picture (tq_main_translation_pages.cpp). The
+// pictures and tag objects of a loaded translated page get their double-click
+// here: the picture's properties dialog, the tag editor.
 #include "mainwindow/tq_main.h"
 
 #include <QAction>
@@ -14,13 +16,40 @@
 
 #include "app/diagnostic_log.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "app/ui_texts.h"
+#include "pages/orv_controls.h"
 #include "pages/tq_hot_image.h"
+#include "platform/richview/rvcontrol.h"
+#include "translation/workspace/tr_page_core.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvwidget.h"
+#include "platform/ui/modal.h"
 
 namespace zeruzi {
+
+void TfrmMain::AttachTranslationControlEvents(rv::TCustomRVData& data) {
+  data.ForEachItem([this](rv::TCustomRVData* owner, int i) {
+    const rv::TCustomRVItemInfo* item = owner->GetItem(i);
+    if (item->Kind() != rv::TRVItemKind::Control) return true;
+    rv::TRVControl* control = static_cast<const rv::TRVControlItemInfo*>(item)->Control.get();
+    if (auto* image = dynamic_cast<TtqHotImage*>(control)) {
+      // The double-click's press has already selected the picture.
+      image->OnDblClick = [this](rv::TRVControl*) {
+        if (TrPages && TrPages->Core->ReadOnly) {
+          TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_REFERENCED_MSG"), {},
+                               MB_OK | MB_ICONWARNING, this);
+          return;
+        }
+        mnuPopImagePropertiesClick();
+      };
+    } else if (dynamic_cast<TorvButtonPanel*>(control)) {
+      control->OnDblClick = [this](rv::TRVControl* tag) { tagTemplateDblClick(tag); };
+    }
+    return true;
+  });
+}
 
 TtqHotImage* TfrmMain::CurrentTrImage(rv::TRichViewEditWidget** viewOut, int* itemNo) const {
   if (!TrPages || !TrPages->Core) return nullptr;

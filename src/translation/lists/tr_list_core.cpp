@@ -62,7 +62,8 @@ const TTrListKind& TrStringsListKind() {
                                 "OriginalString",
                                 "Strings",
                                 {{"TranslatedString", "OriginalString"}},
-                                TTrTypingRule::KeyTurnsGreen};
+                                TTrTypingRule::KeyTurnsGreen,
+                                true};
   return kind;
 }
 
@@ -82,6 +83,8 @@ void TTrListStore::LoadTree(TVTreeModel& tree) const {
   zdb::TField& revision = ds->FieldByName(QStringLiteral("TrRevision"));
   zdb::TField& status = ds->FieldByName(QStringLiteral("StatusIndex"));
   zdb::TField& id = ds->FieldByName(QStringLiteral("ID"));
+  zdb::TField* translation =
+      FKind.listsTranslation ? &ds->FieldByName(QString::fromLatin1(FKind.texts[0].translated)) : nullptr;
   // Each row names itself as its parent, so every item is a top-level node.
   TDbTreeFields fields;
   fields.ParentFieldName = fields.KeyFieldName;
@@ -91,6 +94,7 @@ void TTrListStore::LoadTree(TVTreeModel& tree) const {
     if (second) node->Data.OriginalTitle = second->AsString();
     node->Data.TrRevision = revision.AsString().toUtf8();
     node->Data.ImageIndex = status.AsInteger();
+    if (translation) node->Data.ExtraText = translation->IsNull() ? QString() : translation->AsString();
   });
   ds->First();
 }

@@ -45,6 +45,9 @@ struct TTrListKind {
   const char* counterPrefix;  // TranslatedStatus fields prefix + R, A, G
   QList<TTrListText> texts;
   TTrTypingRule typing;
+  // The list shows the first translation as its own column (strings), held
+  // in the node's ExtraText.
+  bool listsTranslation = false;
 };
 
 const TTrListKind& TrWindowsListKind();

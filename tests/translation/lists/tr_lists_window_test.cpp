@@ -20,6 +20,13 @@
 #include <QToolButton>
 
 #include "common/demo_window_test.h"
+#include "mainwindow/tq_main.h"
+#include "pagetools/ui/tq_find.h"
+#include <QComboBox>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QToolBar>
+#include <QAction>
 #include "platform/db/connection.h"
 #include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
@@ -450,6 +457,114 @@ TEST_F(ProjectStringsWindow, RepeatedTextAnsweredNoLeavesTheOtherIdOnTheClipboar
   QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
   EXPECT_EQ(StringsRows(), rows);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"ZZ_ONE"_s);
+}
+
+// The Find command on the Strings tab shows "Find Strings" alone: Find Next
+// steps from the focused row through the chosen grid's chosen column, loads
+// the string found, and past the last row says the search is finished; the
+// translated strings list shows each translation in its Translated column.
+TEST_F(ProjectStringsWindow, FindStringsStepsThroughTheChosenGrid) {
+  OpenWithFrench();
+  TfrmProjectStrings* pane = Pane();
+  ASSERT_NE(pane, nullptr);
+  for (const QString& id : {u"ZZ_ALPHA"_s, u"ZZ_BETA"_s}) {
+    dialogs->ExpectForm(u"TfrmAddString"_s, Type(id, u"Text of "_s + id));
+    QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
+  }
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  TVTreeModel& model = list->vtTr->Model();
+  EXPECT_EQ(model.Columns().value(1), u"Translated"_s);
+  EXPECT_EQ(model.Columns().value(4), u"StringID"_s);
+  TypeInto(list->fldTranslated[0], u"Bonjour"_s);
+  ClickItem(*list, 2);
+  EXPECT_EQ(model.NodeText(model.FindNodeByTableID(1), 1), u"Bonjour"_s) << "the Translated column follows the save";
+  EXPECT_EQ(model.NodeText(model.FindNodeByTableID(1), 4), u"S1"_s);
+  ClickItem(*list, 1);
+
+  auto* findButton = window->barMain->findChild<QToolButton*>(u"btnRvFind"_s);
+  ASSERT_NE(findButton, nullptr);
+  QTest::mouseClick(findButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  TfrmFind& find = *window->frmFind;
+  ASSERT_TRUE(find.isVisible());
+  EXPECT_EQ(find.pc->currentWidget(), find.tsStrings);
+  EXPECT_LT(find.pc->indexOf(find.tsHelpText), 0);
+  EXPECT_LT(find.pc->indexOf(find.tsOther), 0);
+  EXPECT_TRUE(find.rbtnGridTranslation->isChecked());
+  EXPECT_EQ(find.fldFindString->currentText(), u"Original"_s);
+  EXPECT_FALSE(find.btnFindNextString->isEnabled());
+  Shot(&find, "find-strings");
+
+  // Down through the originals, from the focused row.
+  QTest::keyClicks(find.fldFindStringField, u"Hello"_s);
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_EQ(list->ShownID(), 2);
+  EXPECT_EQ(list->vtTr->FocusedNode()->Data.TableID, 2);
+  EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 1), u"Bonjour"_s);
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_EQ(list->ShownID(), 3);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING"_s, Ok());
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(list->ShownID(), 3);
+
+  // Up through the translations: case counts.
+  find.fldFindString->setCurrentIndex(0);
+  QTest::mouseClick(find.rbtnUpString, Qt::LeftButton);
+  find.fldFindStringField->clear();
+  QTest::keyClicks(find.fldFindStringField, u"bonjour"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING"_s, Ok());
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  find.fldFindStringField->clear();
+  QTest::keyClicks(find.fldFindStringField, u"Bonj"_s);
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_EQ(list->ShownID(), 1);
+
+  // The project's own strings: their field list, then the row found.
+  QTest::mouseClick(find.rbtnGridOriginal, Qt::LeftButton);
+  ASSERT_EQ(find.fldFindString->count(), 2);
+  EXPECT_EQ(find.fldFindString->itemText(0), u"StringID"_s);
+  EXPECT_EQ(find.fldFindString->currentText(), u"String"_s);
+  QTest::mouseClick(find.rbtnDownString, Qt::LeftButton);
+  pane->vtS->setCurrentItem(pane->vtS->topLevelItem(0));
+  find.fldFindStringField->clear();
+  QTest::keyClicks(find.fldFindStringField, u"Text of ZZ_BETA"_s);
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  ASSERT_NE(pane->vtS->currentItem(), nullptr);
+  EXPECT_EQ(pane->vtS->currentItem()->text(0), u"ZZ_BETA"_s);
+  EXPECT_EQ(pane->fldStringID->text(), u"ZZ_BETA"_s);
+  find.close();
+
+  // On the translated pages the dialog has its page tabs again.
+  window->pcTranslations->setCurrentWidget(window->tsZeDaziText);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(findButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_GE(find.pc->indexOf(find.tsHelpText), 0);
+  EXPECT_GE(find.pc->indexOf(find.tsOther), 0);
+  EXPECT_LT(find.pc->indexOf(find.tsStrings), 0);
+  EXPECT_EQ(find.pc->currentWidget(), find.tsHelpText);
+  find.close();
+}
+
+// The strings search's step: from the row after the focused one (before it,
+// up), no wrap-around, case counts; with no row focused the first row counts.
+TEST(FindStrings, NextRowHoldingTheText) {
+  const QStringList cells{u"Hello"_s, u"hello"_s, u"Hello world"_s, u""_s};
+  const struct {
+    int from;
+    const char* text;
+    bool up;
+    int row;
+  } cases[] = {
+      {0, "Hello", false, 2}, {-1, "Hello", false, 0}, {2, "Hello", false, -1}, {2, "Hello", true, 0},
+      {-1, "Hello", true, 2}, {0, "hello", true, -1},  {3, "hello", true, 1},   {9, "world", false, 2},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NextStringRow(cells, c.from, QString::fromLatin1(c.text), c.up), c.row)
+        << c.from << " " << c.text << " " << c.up;
 }
 
 }  // namespace

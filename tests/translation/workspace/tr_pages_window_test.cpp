@@ -35,6 +35,8 @@
 #include "app/ui_texts.h"
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
+#include "editing/anchors.h"
+#include "editing/ui/tq_spell_check.h"
 #include "common/menu_watch.h"
 #include "mainwindow/tq_main_road.h"
 #include "compile/compiled_output.h"
@@ -1752,6 +1754,157 @@ TEST_F(TrPagesWindow, WithNoLanguageTheTabTakesNoInputAndSaysHowToAddOne) {
   EXPECT_TRUE(pages->rvTrScrollView->isEnabled());
   EXPECT_TRUE(pages->btnTrStatusGreen->isEnabled());
   Shot(window.get(), "translations-french-loaded");
+}
+
+// A stored page document of plain paragraphs.
+QByteArray PlainDocument(const QStringList& paragraphs) {
+  QByteArray stored;
+  rv::TRichViewEdit doc;
+  for (const QString& text : paragraphs) doc.RVData()->AddNL(text, 0, 0);
+  doc.Format();
+  EXPECT_TRUE(StorePageDocument(doc, stored));
+  return stored;
+}
+
+// Spell Check on the Translations tab checks the translation shown with the
+// dictionary of the translation's language (French here, under an English
+// interface), changes the word in the translated page and leaves the
+// author's page alone.
+TEST_F(TrPagesWindow, SpellCheckChecksTheTranslationInItsOwnLanguage) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVNonscrollTranslation = ? WHERE ID = 1"_s,
+              {PlainDocument({u"Le chatt dort dans la maison."_s}), PlainDocument({u"Bienvenue"_s})});
+  });
+  ClickTopic(1);
+  TypeIntoBody(QString());
+  auto* spellButton = window->barMain->findChild<QToolButton*>(u"btnSpell"_s);
+  ASSERT_NE(spellButton, nullptr);
+  ASSERT_TRUE(spellButton->isVisible() && spellButton->isEnabled());
+  QStringList suggestions;
+  dialogs->ExpectForm(u"TfrmSpellCheck"_s, [this, &suggestions](QDialog& d) {
+    auto& dialog = static_cast<TfrmSpellCheck&>(d);
+    EXPECT_EQ(dialog.labWord->text(), u"chatt"_s) << "French words pass, the English dictionary would stop at Le";
+    for (int i = 0; i < dialog.lstSuggestions->count(); ++i) suggestions << dialog.lstSuggestions->item(i)->text();
+    Shot(&d, "translations-spelling");
+    dialog.fldChangeTo->setText(u"chat"_s);
+    dialog.btnChange->click();
+    if (d.isVisible()) dialog.btnCancel->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SPELLING_COMPLETE"_s, Ok());
+  QTest::mouseClick(spellButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(suggestions.contains(u"chat"_s)) << suggestions.join(u", "_s).toStdString();
+  EXPECT_EQ(TrBodyText().trimmed(), u"Le chat dort dans la maison."_s);
+  EXPECT_TRUE(pages->Core->Modified());
+  {
+    rv::TRichViewEdit author;
+    ASSERT_TRUE(LoadPageDocument(author, Scalar(u"select RV from Topics where ID = 1"_s).toByteArray()));
+    EXPECT_FALSE(author.RVData()->GetPlainText().contains(u"chat"_s));
+  }
+}
+
+// All Topics on the Translations tab loads every translated topic of the
+// navigation list in turn, checks its translation and saves the change;
+// Cancel ends the walk without the end message.
+TEST_F(TrPagesWindow, AllTopicsWalksTheTranslatedPagesAndSavesEachChange) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    const QByteArray title = PlainDocument({u"Bienvenue"_s});
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVNonscrollTranslation = ? WHERE ID = 1"_s,
+              {PlainDocument({u"Le chatt dort."_s}), title});
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVNonscrollTranslation = ? WHERE ID = 3"_s,
+              {PlainDocument({u"Une maisonn blanche."_s}), title});
+  });
+  ClickTopic(1);
+  QStringList stops;
+  dialogs->ExpectForm(u"TfrmSpellCheck"_s, [&stops](QDialog& d) {
+    auto& dialog = static_cast<TfrmSpellCheck&>(d);
+    stops << dialog.labWord->text();
+    dialog.fldChangeTo->setText(u"chat"_s);
+    dialog.btnChange->click();
+    return d.result();
+  });
+  dialogs->ExpectForm(u"TfrmSpellCheck"_s, [&stops](QDialog& d) {
+    auto& dialog = static_cast<TfrmSpellCheck&>(d);
+    stops << dialog.labWord->text();
+    dialog.btnCancel->click();
+    return d.result();
+  });
+  Item("AllTopics1")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(stops, (QStringList{u"chatt"_s, u"maisonn"_s}));
+  EXPECT_EQ(window->pcMain->currentWidget(), window->tsTranslations);
+  rv::TRichViewEdit probe;
+  ASSERT_TRUE(LoadPageDocument(probe, Stored(1)));
+  EXPECT_EQ(probe.RVData()->GetPlainText().trimmed(), u"Le chat dort."_s) << "saved before the next page loaded";
+}
+
+// Ctrl+double-click on a link to an anchor of the same translated page puts
+// the caret on the anchor (no prompt); with Allow Unprotected Editing the
+// double-click opens the link dialog instead of the translate prompt.
+TEST_F(TrPagesWindow, CtrlDoubleClickGoesToTheAnchorAndUnprotectedEditingOpensTheLinkDialog) {
+  Open();
+  const QString context = Scalar(u"select ContextString from Topics where ID = 1"_s).toString();
+  ASSERT_FALSE(context.isEmpty());
+  int anchorItem = -1;
+  QByteArray stored;
+  {
+    rv::TRichViewEdit doc;
+    rv::TFontInfo link = doc.Style()->TextStyles[0];
+    link.Jump = true;
+    doc.Style()->TextStyles.append(link);
+    doc.RVData()->AddNL(u"Voir "_s, 0, 0);
+    doc.RVData()->AddNL(u"plus bas"_s, doc.Style()->TextStyles.size() - 1, -1);
+    doc.RVData()->SetItemTag(1, u"4711"_s);
+    for (int i = 0; i < 40; ++i) doc.RVData()->AddNL(u"Ligne "_s + QString::number(i), 0, 0);
+    anchorItem = doc.RVData()->ItemCount();
+    doc.RVData()->AddControl(u"Bookmark"_s, MakeAnchorControl(u"bas"_s, context), 0, rv::rvvaBaseline);
+    doc.RVData()->AddNL(u"Fin"_s, 0, -1);
+    doc.Format();
+    ASSERT_TRUE(StorePageDocument(doc, stored));
+  }
+  dm->db->Execute(u"INSERT INTO Links (LinkID, LinkFromCS, LinkToCS, LinkType, Bookmark) VALUES (4711, ?, ?, 'T', 'bas')"_s,
+                  {context, context});
+  trDb = AddDemoFrench(*dm, [&stored](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {stored});
+  });
+  ASSERT_FALSE(trDb.isEmpty());
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  QCoreApplication::processEvents();
+  pages = window->TrPages;
+  ClickTopic(1);
+  const auto caretIntoLink = [this] {
+    QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::keyClick(pages->rvTrScrollView, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 8; ++i) QTest::keyClick(pages->rvTrScrollView, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pages->rvTrScroll.GetCurrentItemNo(), 1);
+  };
+  caretIntoLink();
+  QTest::mouseDClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                     pages->rvTrScrollView->cursorRect().center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pages->rvTrScroll.GetCurrentItemNo(), anchorItem);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_FALSE(pages->Core->Modified());
+
+  QAction* unprotect = Item("mnuTrUnprotect");
+  unprotect->trigger();
+  ASSERT_TRUE(unprotect->isChecked());
+  caretIntoLink();
+  bool linkDialog = false;
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [&linkDialog](QDialog&) {
+    linkDialog = true;
+    return int(QDialog::Rejected);
+  });
+  QTest::mouseDClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, pages->rvTrScrollView->cursorRect().center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(linkDialog);
+  EXPECT_TRUE(TrBodyText().startsWith(u"Voir plus bas"_s));
+  unprotect->trigger();
 }
 
 }  // namespace

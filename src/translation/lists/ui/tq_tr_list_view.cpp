@@ -138,6 +138,15 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
   PrepareTrListTree(*vtTr, StatusImages());
   vtTr->Model().OnGetText = [this](TVNode* node, int column) -> QString {
     if (column == 0) return StatusWord(node->Data.ImageIndex);
+    // Strings: Status, Translated, Original, Revision, StringID.
+    if (FStore.Kind().listsTranslation) {
+      switch (column) {
+        case 1: return node->Data.ExtraText;
+        case 2: return node->Data.OriginalTitle;
+        case 3: return QString::fromUtf8(node->Data.TrRevision);
+        default: return node->Data.Title;
+      }
+    }
     if (column == 1) return node->Data.Title;
     if (FStore.Kind().secondField && column == 2) return node->Data.OriginalTitle;
     return QString::fromUtf8(node->Data.TrRevision);
@@ -298,10 +307,14 @@ void TfrmMainTrList::LoadInternationalStrings() {
     columns << GetUITextOrDefault(QStringLiteral("IDS_WINDOW_NAME"), QStringLiteral("Window Name"));
   } else if (kind.secondField && QLatin1String(kind.nameField) == QLatin1String("KeywordTranslated")) {
     columns << QStringLiteral("Translated Keyword") << QStringLiteral("Original Keyword");
+  } else if (kind.listsTranslation) {
+    columns << GetUITextOrDefault(QStringLiteral("IDS_TRANSLATED"), QStringLiteral("Translated"))
+            << GetUITextOrDefault(QStringLiteral("IDS_ORIGINAL"), QStringLiteral("Original"));
   } else {
     columns << QStringLiteral("String ID") << QStringLiteral("Original String");
   }
   columns << GetUITextOrDefault(QStringLiteral("IDS_REVISION"), QStringLiteral("Revision"));
+  if (kind.listsTranslation) columns << QStringLiteral("StringID");
   vtTr->Model().SetColumns(columns);
   for (int status = 0; status < 3; ++status) {
     QToolButton* button = status == 0 ? btnStatusRed : status == 1 ? btnStatusAmber : btnStatusGreen;
@@ -334,6 +347,10 @@ void TfrmMainTrList::Fill(const QStringList& revisions) {
     FitTrStatusColumn(*vtTr);
     fit(1, 150);
     if (FStore.Kind().secondField) fit(2, 150);
+    if (FStore.Kind().listsTranslation) {
+      fit(3, 70);
+      fit(4, 110);
+    }
     FReady = true;
     ShowCounters();
     if (TVNode* first = model.GetFirst()) {
@@ -396,6 +413,7 @@ void TfrmMainTrList::SaveShown() {
       if (QLatin1String(FStore.Kind().nameField) == QLatin1String(FStore.Kind().texts[0].translated))
         node->Data.Title = texts.value(0).left(kTrListTextLimit);
       node->Data.ImageIndex = status;
+      if (FStore.Kind().listsTranslation) node->Data.ExtraText = texts.value(0).left(kTrListTextLimit);
       vtTr->Model().NodeChanged(node);
     }
     if (status != FShownStatus) {
