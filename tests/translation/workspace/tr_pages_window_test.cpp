@@ -36,6 +36,9 @@
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "editing/anchors.h"
+#include "editing/html_help_tags.h"
+#include "editing/ui/tq_Variables.h"
+#include "pages/orv_controls.h"
 #include "editing/ui/tq_spell_check.h"
 #include "common/menu_watch.h"
 #include "mainwindow/tq_main_road.h"
@@ -1905,6 +1908,91 @@ TEST_F(TrPagesWindow, CtrlDoubleClickGoesToTheAnchorAndUnprotectedEditingOpensTh
   EXPECT_TRUE(linkDialog);
   EXPECT_TRUE(TrBodyText().startsWith(u"Voir plus bas"_s));
   unprotect->trigger();
+}
+
+// The controls of a document, in their order (table cells left out).
+template <typename T>
+QList<T*> ControlsOf(rv::TCustomRVData& data) {
+  QList<T*> found;
+  for (int i = 0; i < data.ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i)))
+      if (auto* control = dynamic_cast<T*>(item->Control.get())) found << control;
+  return found;
+}
+
+// Insert > Variable and Insert > HtmlHelp Control put their markers into the
+// translation editor on the Translations tab (the author's page is left as
+// it is) and mark the translated page changed; a double-click on the tag
+// object, also after the page is loaded again, reopens it and marks the
+// translation changed.
+TEST_F(TrPagesWindow, VariablesAndTagObjectsGoIntoTheTranslatedPage) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 3"_s, {PlainDocument({u"Le produit."_s})});
+  });
+  if (Scalar(u"select count(*) from Variables where Variable = '[$Product]'"_s).toInt() == 0)
+    dm->db->Execute(u"INSERT INTO Variables (Variable, Description) VALUES ('[$Product]', 'Product')"_s);
+  const QByteArray author = Scalar(u"select RV from Topics where ID = 3"_s).toByteArray();
+  ClickTopic(3);
+  TypeIntoBody(u" "_s);
+  dialogs->ExpectForm(u"TfrmInsertVariable"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmInsertVariable&>(d);
+    form.vtV->setCurrentItem(form.vtV->findItems(u"[$Product]"_s, Qt::MatchExactly).value(0));
+    Click(form, "btnOK");
+    return form.result();
+  });
+  QAction* insertVariable = Item("mnuInsertVariable");
+  ASSERT_TRUE(insertVariable->isEnabled());
+  insertVariable->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(TrBodyText().contains(u"[$Product]"_s)) << TrBodyText().toStdString();
+  EXPECT_TRUE(pages->Core->Modified());
+  EXPECT_FALSE(window->PageEditors->Modified());
+
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    static_cast<TfrmGetResponse&>(d).editText->setText(u"Premier"_s);
+    return int(QDialog::Accepted);
+  });
+  Item("mnuHHALinkName")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(ControlsOf<TorvButtonPanel>(*pages->rvTrScroll.RVData()).size(), 1);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_FALSE(pages->Core->Modified());
+  {
+    rv::TRichViewEdit probe;
+    ASSERT_TRUE(LoadPageDocument(probe, Stored(3)));
+    EXPECT_TRUE(probe.RVData()->GetPlainText().contains(u"[$Product]"_s));
+    EXPECT_EQ(ControlsOf<TorvButtonPanel>(*probe.RVData()).size(), 1);
+  }
+  EXPECT_EQ(Scalar(u"select RV from Topics where ID = 3"_s).toByteArray(), author) << "the author's page is not changed";
+
+  // Loaded again, the tag object answers a double-click.
+  ClickTopic(1);
+  ClickTopic(3);
+  const QList<TorvButtonPanel*> tags = ControlsOf<TorvButtonPanel>(*pages->rvTrScroll.RVData());
+  ASSERT_EQ(tags.size(), 1);
+  rv::TCustomRVData* data = pages->rvTrScroll.RVData();
+  int tagItem = -1;
+  for (int i = 0; i < data->ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(i)); item && item->Control.get() == tags[0])
+      tagItem = i;
+  ASSERT_GE(tagItem, 0);
+  const QRect at = pages->rvTrScrollView->ItemRect(data, tagItem);
+  ASSERT_FALSE(at.isEmpty());
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetResponse&>(d);
+    EXPECT_EQ(prompt.editText->text(), u"Premier"_s);
+    prompt.editText->setText(u"Second"_s);
+    return int(QDialog::Accepted);
+  });
+  QTest::mouseDClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, at.center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(ALinkNameOf(tags[0]->Lines), u"Second"_s);
+  EXPECT_TRUE(pages->Core->Modified());
+  EXPECT_FALSE(window->PageEditors->Modified());
 }
 
 }  // namespace
