@@ -734,6 +734,8 @@ class TfrmMain : public QMainWindow {
   // The printout's document file in the print preview, printed there or not;
   // false only when it cannot be read.
   bool PreviewPrintableDocument(const QString& fileName);
+  // The print preview of a document in an editor of its own (a report, a revision's log).
+  void PreviewEditorDocument(rv::TCustomRichViewEdit& document);
   // tq_main_pictures.cpp
   void ConnectPictureCommands();
   void ConnectPictureMenu();
