@@ -63,7 +63,8 @@ const TTrListKind& TrStringsListKind() {
                                 "Strings",
                                 {{"TranslatedString", "OriginalString"}},
                                 TTrTypingRule::KeyTurnsGreen,
-                                true};
+                                true,
+                                "Notes"};
   return kind;
 }
 
@@ -140,6 +141,10 @@ std::optional<TTrListItem> TTrListStore::Load(int id) const {
   for (const TTrListText& text : FKind.texts) {
     item.translated << Field(ds, text.translated);
     item.original << Field(ds, text.original);
+  }
+  if (FKind.notesField) {
+    zdb::TField* notes = ds.FindField(QString::fromLatin1(FKind.notesField));
+    if (notes && !notes->IsNull()) item.notes = notes->AsBytes();
   }
   return item;
 }

@@ -48,6 +48,8 @@ struct TTrListKind {
   // The list shows the first translation as its own column (strings), held
   // in the node's ExtraText.
   bool listsTranslation = false;
+  // The translator's notes of an item (a stored page document), or nullptr.
+  const char* notesField = nullptr;
 };
 
 const TTrListKind& TrWindowsListKind();
@@ -75,6 +77,7 @@ struct TTrListItem {
   int status = 0;
   QStringList translated;  // in the order of the kind's texts
   QStringList original;
+  QByteArray notes;  // the kind's notesField
 };
 
 class TTrListStore {

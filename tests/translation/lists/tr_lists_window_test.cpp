@@ -20,6 +20,9 @@
 #include <QToolButton>
 
 #include "common/demo_window_test.h"
+#include "pages/page_documents.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/view/rvwidget.h"
 #include "mainwindow/tq_main.h"
 #include "pagetools/ui/tq_find.h"
 #include <QComboBox>
@@ -457,6 +460,63 @@ TEST_F(ProjectStringsWindow, RepeatedTextAnsweredNoLeavesTheOtherIdOnTheClipboar
   QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
   EXPECT_EQ(StringsRows(), rows);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"ZZ_ONE"_s);
+}
+
+// The author's notes for the translator: typed under the project string,
+// stored with it when another string is chosen and shown again; a translated
+// string shows its notes read-only, and its notes panel is hidden for a
+// string without any.
+TEST_F(ProjectStringsWindow, NotesForTheTranslatorAreKeptAndShownReadOnly) {
+  OpenWithFrench();
+  TfrmProjectStrings* pane = Pane();
+  ASSERT_NE(pane, nullptr);
+  for (const QString& id : {u"ZZ_ALPHA"_s, u"ZZ_BETA"_s}) {
+    dialogs->ExpectForm(u"TfrmAddString"_s, Type(id, u"Text of "_s + id));
+    QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
+  }
+  const auto rowOf = [pane](const QString& stringId) {
+    return pane->vtS->findItems(stringId, Qt::MatchExactly, 0).value(0);
+  };
+  pane->vtS->setCurrentItem(rowOf(u"ZZ_ALPHA"_s));
+  ASSERT_EQ(pane->fldStringID->text(), u"ZZ_ALPHA"_s);
+  ASSERT_TRUE(pane->rvNotesView->isVisible());
+  QTest::mouseClick(pane->rvNotesView->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::keyClicks(pane->rvNotesView, u"Keep it short"_s);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(pane->vtS->viewport(), Qt::LeftButton, {}, pane->vtS->visualItemRect(rowOf(u"ZZ_BETA"_s)).center());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(pane->fldStringID->text(), u"ZZ_BETA"_s);
+  EXPECT_TRUE(pane->rvNotes.RVData()->GetPlainText().trimmed().isEmpty());
+  const QByteArray stored = Scalar(u"select Notes from Strings where StringID = 'ZZ_ALPHA'"_s).toByteArray();
+  ASSERT_FALSE(stored.isEmpty());
+  {
+    rv::TRichViewEdit probe;
+    ASSERT_TRUE(LoadPageDocument(probe, stored));
+    EXPECT_EQ(probe.RVData()->GetPlainText().trimmed(), u"Keep it short"_s);
+  }
+  EXPECT_TRUE(Scalar(u"select Notes from Strings where StringID = 'ZZ_BETA'"_s).toByteArray().isEmpty());
+  pane->vtS->setCurrentItem(rowOf(u"ZZ_ALPHA"_s));
+  EXPECT_EQ(pane->rvNotes.RVData()->GetPlainText().trimmed(), u"Keep it short"_s);
+
+  // The translator's side: the notes the cascade gave string 2.
+  {
+    zdb::TADOConnection c(nullptr, u"notes"_s);
+    c.Open(trDb);
+    c.Execute(u"UPDATE TranslatedStrings SET Notes = ? WHERE ID = 2"_s, {stored});
+    c.Close();
+  }
+  dm->Hooks.LoadTranslationLanguage(u"French"_s);
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->ShownID(), 1);
+  EXPECT_FALSE(list->pnlTrNotes->isVisible()) << "no notes, no panel";
+  ClickItem(*list, 2);
+  EXPECT_TRUE(list->pnlTrNotes->isVisible());
+  EXPECT_EQ(list->rvTrNotes.RVData()->GetPlainText().trimmed(), u"Keep it short"_s);
+  EXPECT_TRUE(list->rvTrNotes.ReadOnly);
+  Shot("tr_strings_notes");
+  ClickItem(*list, 3);
+  EXPECT_FALSE(list->pnlTrNotes->isVisible());
 }
 
 // The Find command on the Strings tab shows "Find Strings" alone: Find Next

@@ -28,6 +28,9 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "pages/document_checks.h"
+#include "pages/page_documents.h"
+#include "platform/richview/view/rvwidget.h"
 #include "platform/vt/vt_tree.h"
 
 namespace zeruzi {
@@ -126,7 +129,7 @@ void FitTrStatusColumn(TVTree& tree) {
 }
 
 TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent)
-    : QWidget(parent), FStore(dm, kind) {
+    : QWidget(parent), rvTrNotes(nullptr, &rvsTrNotes), FStore(dm, kind) {
   setObjectName(QStringLiteral("frmMainTr") + QLatin1String(kind.key));
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   auto* outer = new QVBoxLayout(this);
@@ -282,6 +285,20 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
     layout->addLayout(sizes);
     layout->addLayout(clipboardTools);
     layout->addLayout(translateTools);
+    pnlTrNotes = new QWidget(right);
+    pnlTrNotes->setObjectName(QStringLiteral("pnlTrNotes"));
+    auto* notes = new QVBoxLayout(pnlTrNotes);
+    notes->setContentsMargins(0, 0, 0, 0);
+    notes->addWidget(new QLabel(
+        GetUITextOrDefault(QStringLiteral("IDS_NOTES_FOR_TRANSLATOR"), QStringLiteral("Notes for the translator")) + u':',
+        pnlTrNotes));
+    rvTrNotes.ReadOnly = true;
+    rvTrNotesView = new rv::TRichViewEditWidget(rvTrNotes, pnlTrNotes);
+    rvTrNotesView->setObjectName(QStringLiteral("rvTrNotes"));
+    rvTrNotesView->setMinimumHeight(60);
+    notes->addWidget(rvTrNotesView);
+    pnlTrNotes->hide();
+    layout->addWidget(pnlTrNotes);
     connect(fldTranslated[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });
     connect(fldOriginal[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });
     ShowSizes();
@@ -298,7 +315,23 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
   ClearFields();
 }
 
-TfrmMainTrList::~TfrmMainTrList() = default;
+TfrmMainTrList::~TfrmMainTrList() {
+  // The view goes before the editor it shows.
+  delete rvTrNotesView;
+}
+
+void TfrmMainTrList::ShowNotes(const QByteArray& notes) {
+  if (!rvTrNotesView) return;
+  rvTrNotes.Clear();
+  if (!notes.isEmpty() && !LoadPageDocument(rvTrNotes, notes)) {
+    MainLog().LogError(objectName() + QStringLiteral(".Load exception: the notes could not be read"));
+    rvTrNotes.Clear();
+  }
+  rvTrNotes.Format();
+  rvTrNotes.SetModified(false);
+  rvTrNotesView->RefreshView();
+  pnlTrNotes->setVisible(!IsRVDocumentEmpty(rvTrNotes));
+}
 
 void TfrmMainTrList::LoadInternationalStrings() {
   const TTrListKind& kind = FStore.Kind();
@@ -329,6 +362,7 @@ void TfrmMainTrList::ClearFields() {
   FLoading = true;
   for (QLineEdit* field : fldTranslated) field->clear();
   for (QLineEdit* field : fldOriginal) field->clear();
+  ShowNotes({});
   FLoading = false;
 }
 
@@ -393,6 +427,7 @@ void TfrmMainTrList::Load(TVNode* node) {
     }
     FLoading = false;
     ShowStatus(item->status);
+    ShowNotes(item->notes);
   } catch (const std::exception& e) {
     FLoading = false;
     MainLog().LogError(objectName() + QStringLiteral(".Load exception: ") + QString::fromUtf8(e.what()));
