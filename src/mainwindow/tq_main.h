@@ -51,6 +51,7 @@ namespace zeruzi {
 
 namespace rv {
 class TCustomRichViewEdit;
+class TRichViewEdit;
 class TCustomRVData;
 class TRichViewEditWidget;
 class TRVControl;
@@ -741,6 +742,13 @@ class TfrmMain : public QMainWindow {
   void ConnectPictureMenu();
   // The handlers a page image gets when inserted or read from a page (end of a mouse resize).
   void AttachPictureEvents(TtqHotImage& image);
+  // The picture drawn anew from its file in imagesFolder at the image's size
+  // with the Mitchell filter (marked resized); false when the file cannot be read.
+  static bool ResampleHotImageFromFile(TtqHotImage& picture, const QString& imagesFolder);
+  // A document pane of the Documentation tab was loaded: its pictures come
+  // from their files; in the translation a click selects a picture for
+  // resizing and a resize draws it anew from its file.
+  void ShowDocPanePictures(rv::TRichViewEdit& editor, bool translation);
   // The insert-image dialog (replace: "Select a New Image"), the file brought
   // into the images folder; its path there, or empty when nothing was chosen.
   // An SHG file's hotspots go into hotspots, when given.

@@ -140,23 +140,28 @@ void TfrmMain::AttachPictureEvents(TtqHotImage& image) {
   // resampled from its file to the new size with the Mitchell filter, so the
   // page shows what the compiled page will.
   image.OnEndDock = [](rv::TRVControl* control, QObject*, int, int) {
-    auto* picture = dynamic_cast<TtqHotImage*>(control);
-    if (!picture || picture->Width <= 0 || picture->Height <= 0) return;
-    try {
-      const QString path = QDir(plIni.DirSharedImages).filePath(QFileInfo(picture->ImageName).fileName());
-      MainLog().LogMessage(QStringLiteral("  Loading Image: ") + path);
-      const QImage file = image::LoadPicture(path);
-      if (file.isNull()) return;
-      const QImage resized = image::ResampleMitchell(file, QSize(picture->Width, picture->Height));
-      const rv::TRVGraphic graphic = rv::TRVGraphic::FromImage(resized, QStringLiteral("TPNGObject"));
-      if (graphic.IsEmpty()) return;
-      picture->Picture = graphic;
-      picture->HelpContext = 1;
-      MainLog().LogMessage(QStringLiteral("  Image resized"));
-    } catch (const std::exception& e) {
-      MainLog().LogError(QStringLiteral("Resized control exception: ") + QString::fromUtf8(e.what()));
-    }
+    if (auto* picture = dynamic_cast<TtqHotImage*>(control)) ResampleHotImageFromFile(*picture, plIni.DirSharedImages);
   };
+}
+
+bool TfrmMain::ResampleHotImageFromFile(TtqHotImage& picture, const QString& imagesFolder) {
+  if (picture.Width <= 0 || picture.Height <= 0) return false;
+  try {
+    const QString path = QDir(imagesFolder).filePath(QFileInfo(picture.ImageName).fileName());
+    MainLog().LogMessage(QStringLiteral("  Loading Image: ") + path);
+    const QImage file = image::LoadPicture(path);
+    if (file.isNull()) return false;
+    const QImage resized = image::ResampleMitchell(file, QSize(picture.Width, picture.Height));
+    const rv::TRVGraphic graphic = rv::TRVGraphic::FromImage(resized, QStringLiteral("TPNGObject"));
+    if (graphic.IsEmpty()) return false;
+    picture.Picture = graphic;
+    picture.HelpContext = 1;
+    MainLog().LogMessage(QStringLiteral("  Image resized"));
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("Resized control exception: ") + QString::fromUtf8(e.what()));
+    return false;
+  }
 }
 
 namespace {

@@ -16,8 +16,10 @@
 
 #include "app/diagnostic_log.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "pages/orv_controls.h"
+#include "pages/page_documents.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/rvcontrol.h"
 #include "translation/workspace/tr_page_core.h"
@@ -49,6 +51,40 @@ void TfrmMain::AttachTranslationControlEvents(rv::TCustomRVData& data) {
     }
     return true;
   });
+}
+
+void TfrmMain::ShowDocPanePictures(rv::TRichViewEdit& editor, bool translation) {
+  try {
+    const QString folder =
+        translation && !plIni.DirTrSharedImages.isEmpty() ? plIni.DirTrSharedImages : plIni.DirSharedImages;
+    ReloadHotImagePictures(*editor.RVData(), folder);
+    if (!translation) return;
+    editor.RVData()->ForEachItem([&editor, folder](rv::TCustomRVData* owner, int i) {
+      const rv::TCustomRVItemInfo* item = owner->GetItem(i);
+      if (item->Kind() != rv::TRVItemKind::Control) return true;
+      auto* image = dynamic_cast<TtqHotImage*>(static_cast<const rv::TRVControlItemInfo*>(item)->Control.get());
+      if (!image) return true;
+      // A picture the translator resized is drawn from its file at that size.
+      if (image->HelpContext != 0 && !image->FileMissing) ResampleHotImageFromFile(*image, folder);
+      image->OnEndDock = [folder](rv::TRVControl* control, QObject*, int, int) {
+        if (auto* picture = dynamic_cast<TtqHotImage*>(control)) ResampleHotImageFromFile(*picture, folder);
+      };
+      // A click selects the picture, which then shows its size handles.
+      rv::TRichViewEdit* target = &editor;
+      image->OnClick = [target](rv::TRVControl* control) {
+        target->RVData()->ForEachItem([target, control](rv::TCustomRVData* data, int n) {
+          auto* candidate = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(n));
+          if (!candidate || candidate->Control.get() != control) return true;
+          candidate->Resizable = true;
+          target->SetCaretPosition({data, n, 0}, {data, n, 1});
+          return false;
+        });
+      };
+      return true;
+    });
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ShowDocPanePictures exception: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 TtqHotImage* TfrmMain::CurrentTrImage(rv::TRichViewEditWidget** viewOut, int* itemNo) const {

@@ -218,6 +218,12 @@ void TfrmMain::CreateTranslationLists() {
 
   lists->Doc = new TfrmMainTrDoc(*dm);
   lists->tsTrDoc = dock(lists->Doc, "tsTrDoc", "IDS_DOCUMENTATION", "Documentation");
+  // The documentation's documents show their pictures; the translation's can be resized.
+  QList<TTrDocPair*> docPairs{lists->Doc->Header, lists->Doc->Footer};
+  for (const TfrmMainTrDoc::TDocPage& page : lists->Doc->DocPages) docPairs << page.pair;
+  for (TTrDocPair* pair : docPairs)
+    if (pair)
+      pair->AfterLoad = [this](rv::TRichViewEdit& editor, bool translation) { ShowDocPanePictures(editor, translation); };
 
   lists->Index = new TfrmMainTrList(*dm, TrIndexListKind());
   lists->Index->setObjectName(QStringLiteral("tsTrIndex"));
