@@ -71,6 +71,18 @@ const QString kFont = u"DejaVu Serif"_s;
 
 class ProjectToolsRoadTest : public test::DemoWindowTest {
  protected:
+  // A language added to the open demo and loaded; its database's connection.
+  zdb::TADOConnection* AddAndLoad(const QString& language, const QString& lid) {
+    TNewTrLanguage request;
+    request.language = language;
+    request.lid = lid;
+    const TTrAddResult added = AddTranslationLanguage(*dm, request);
+    EXPECT_TRUE(added.ok) << added.message.toStdString();
+    dm->mw.fldTrLanguage = language;
+    dm->Hooks.LoadTranslationLanguage(language);
+    EXPECT_TRUE(dm->dsTrT->Active());
+    return dm->dsTrT->Active() ? dm->dsTrT->Connection() : nullptr;
+  }
   struct TStored {
     int id;
     bool topic;
@@ -214,17 +226,8 @@ TEST_F(ProjectToolsRoadTest, ChangeAllFontsRewritesEveryRegionWithRestorePointsA
 TEST_F(ProjectToolsRoadTest, ChangeAllFontsFromTheTranslationsTabRewritesTheTranslationNotTheProject) {
   Open();
   const QString language = u"French (Belgium)"_s;
-  {
-    TNewTrLanguage request;
-    request.language = language;
-    request.lid = u"0x080c"_s;
-    const TTrAddResult added = AddTranslationLanguage(*dm, request);
-    ASSERT_TRUE(added.ok) << added.message.toStdString();
-  }
-  dm->mw.fldTrLanguage = language;
-  dm->Hooks.LoadTranslationLanguage(language);
-  ASSERT_TRUE(dm->dsTrT->Active());
-  zdb::TADOConnection* trDb = dm->dsTrT->Connection();
+  zdb::TADOConnection* trDb = AddAndLoad(language, u"0x080c"_s);
+  ASSERT_NE(trDb, nullptr);
   ASSERT_NE(trDb, dm->db);
   QTabBar* tabs = window->pcMain->tabBar();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->pcMain->indexOf(window->tsTranslations)).center());
@@ -589,17 +592,8 @@ TEST_F(ProjectToolsRoadTest, AVariableChangeOnTheCurrentTranslationLeavesTheProj
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 
   const QString language = u"French"_s;
-  {
-    TNewTrLanguage request;
-    request.language = language;
-    request.lid = u"0x040c"_s;
-    const TTrAddResult added = AddTranslationLanguage(*dm, request);
-    ASSERT_TRUE(added.ok) << added.message.toStdString();
-  }
-  dm->mw.fldTrLanguage = language;
-  dm->Hooks.LoadTranslationLanguage(language);
-  ASSERT_TRUE(dm->dsTrT->Active());
-  zdb::TADOConnection* trDb = dm->dsTrT->Connection();
+  zdb::TADOConnection* trDb = AddAndLoad(language, u"0x040c"_s);
+  ASSERT_NE(trDb, nullptr);
   const int welcome = PageId(u"Welcome to Zeruzi"_s);
   trDb->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Bienvenue dans Zeruzi' WHERE ID = ?"_s, {welcome});
   trDb->Execute(u"UPDATE TranslatedKeys SET KeywordTranslated = 'Zeruzi en bref'"_s);

@@ -385,6 +385,13 @@ class ProjectStringsWindow : public TrListsWindow {
     return pane;
   }
   int StringsRows() { return Scalar(u"select count(*) from Strings"_s).toInt(); }
+  // Each string added with Add String, its text "Text of " and its id.
+  void AddStrings(TfrmProjectStrings& pane, const QStringList& ids) {
+    for (const QString& id : ids) {
+      dialogs->ExpectForm(u"TfrmAddString"_s, Type(id, u"Text of "_s + id));
+      QTest::mouseClick(pane.btnAddString, Qt::LeftButton);
+    }
+  }
   static std::function<int(QDialog&)> Type(const QString& id, const QString& text) {
     return [id, text](QDialog& d) {
       auto& ask = static_cast<TfrmAddString&>(d);
@@ -470,10 +477,7 @@ TEST_F(ProjectStringsWindow, NotesForTheTranslatorAreKeptAndShownReadOnly) {
   OpenWithFrench();
   TfrmProjectStrings* pane = Pane();
   ASSERT_NE(pane, nullptr);
-  for (const QString& id : {u"ZZ_ALPHA"_s, u"ZZ_BETA"_s}) {
-    dialogs->ExpectForm(u"TfrmAddString"_s, Type(id, u"Text of "_s + id));
-    QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
-  }
+  AddStrings(*pane, {u"ZZ_ALPHA"_s, u"ZZ_BETA"_s});
   const auto rowOf = [pane](const QString& stringId) {
     return pane->vtS->findItems(stringId, Qt::MatchExactly, 0).value(0);
   };
@@ -527,10 +531,7 @@ TEST_F(ProjectStringsWindow, FindStringsStepsThroughTheChosenGrid) {
   OpenWithFrench();
   TfrmProjectStrings* pane = Pane();
   ASSERT_NE(pane, nullptr);
-  for (const QString& id : {u"ZZ_ALPHA"_s, u"ZZ_BETA"_s}) {
-    dialogs->ExpectForm(u"TfrmAddString"_s, Type(id, u"Text of "_s + id));
-    QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
-  }
+  AddStrings(*pane, {u"ZZ_ALPHA"_s, u"ZZ_BETA"_s});
   TfrmMainTrList* list = List("tsTrStrings");
   ASSERT_NE(list, nullptr);
   TVTreeModel& model = list->vtTr->Model();

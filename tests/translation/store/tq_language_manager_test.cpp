@@ -49,6 +49,15 @@ class LanguageManagerWindow : public DemoWindowTest {
     qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
     DemoWindowTest::SetUp();
   }
+  // A language added to the open demo and loaded, as the Language Manager leaves it.
+  void AddAndLoad(const QString& language, const QString& lid) {
+    TNewTrLanguage request;
+    request.language = language;
+    request.lid = lid;
+    ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+    dm->mw.fldTrLanguage = request.language;
+    dm->Hooks.LoadTranslationLanguage(request.language);
+  }
 };
 
 TEST_F(LanguageManagerWindow, AddingFrenchGivesItsDatabaseAndLoadsIt) {
@@ -149,12 +158,7 @@ TEST_F(LanguageManagerWindow, EditingALanguageKeepsAMissingFontAndFallsBackToSiz
 // wrote; notes typed there are kept on that revision after OK.
 TEST_F(LanguageManagerWindow, RevisionsShowTheLogAndKeepTheNotes) {
   Open();
-  TNewTrLanguage request;
-  request.language = u"Dutch (Netherlands)"_s;
-  request.lid = u"0x0413"_s;
-  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
-  dm->mw.fldTrLanguage = request.language;
-  dm->Hooks.LoadTranslationLanguage(request.language);
+  AddAndLoad(u"Dutch (Netherlands)"_s, u"0x0413"_s);
   ASSERT_TRUE(Item("mnuRevisions")->isEnabled());
   dialogs->ExpectForm(u"TfrmTrRevisions"_s, [this](QDialog& d) {
     auto& form = static_cast<TfrmTrRevisions&>(d);
@@ -182,12 +186,7 @@ TEST_F(LanguageManagerWindow, RevisionsShowTheLogAndKeepTheNotes) {
 // log on the Log tab, as they stand in the dialog.
 TEST_F(LanguageManagerWindow, RevisionsPrintPreviewsTheTabShown) {
   Open();
-  TNewTrLanguage request;
-  request.language = u"Dutch (Netherlands)"_s;
-  request.lid = u"0x0413"_s;
-  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
-  dm->mw.fldTrLanguage = request.language;
-  dm->Hooks.LoadTranslationLanguage(request.language);
+  AddAndLoad(u"Dutch (Netherlands)"_s, u"0x0413"_s);
   QStringList previewed;
   const auto preview = [this, &previewed](QDialog& d) {
     auto& form = static_cast<fmt::TfrmRVPreview&>(d);

@@ -143,16 +143,20 @@ class TrPagesWindow : public DemoWindowTest {
 
   // French, with "Welcome to Zeruzi" translated as "Voir " and a link (tag
   // 4711) whose text is linkText.
+  // "Voir " and a link (tag 4711) whose text is linkText, as the first paragraph of doc.
+  static void AddLinkParagraph(rv::TRichViewEdit& doc, const QString& linkText) {
+    rv::TFontInfo link = doc.Style()->TextStyles[0];
+    link.Jump = true;
+    doc.Style()->TextStyles.append(link);
+    doc.RVData()->AddNL(u"Voir "_s, 0, 0);
+    doc.RVData()->AddNL(linkText, doc.Style()->TextStyles.size() - 1, -1);
+    doc.RVData()->SetItemTag(1, u"4711"_s);
+  }
   void OpenWithLinkPage(const QString& linkText) {
     QByteArray stored;
     {
       rv::TRichViewEdit doc;
-      rv::TFontInfo link = doc.Style()->TextStyles[0];
-      link.Jump = true;
-      doc.Style()->TextStyles.append(link);
-      doc.RVData()->AddNL(u"Voir "_s, 0, 0);
-      doc.RVData()->AddNL(linkText, doc.Style()->TextStyles.size() - 1, -1);
-      doc.RVData()->SetItemTag(1, u"4711"_s);
+      AddLinkParagraph(doc, linkText);
       doc.Format();
       ASSERT_TRUE(StorePageDocument(doc, stored));
     }
@@ -1855,12 +1859,7 @@ TEST_F(TrPagesWindow, CtrlDoubleClickGoesToTheAnchorAndUnprotectedEditingOpensTh
   QByteArray stored;
   {
     rv::TRichViewEdit doc;
-    rv::TFontInfo link = doc.Style()->TextStyles[0];
-    link.Jump = true;
-    doc.Style()->TextStyles.append(link);
-    doc.RVData()->AddNL(u"Voir "_s, 0, 0);
-    doc.RVData()->AddNL(u"plus bas"_s, doc.Style()->TextStyles.size() - 1, -1);
-    doc.RVData()->SetItemTag(1, u"4711"_s);
+    AddLinkParagraph(doc, u"plus bas"_s);
     for (int i = 0; i < 40; ++i) doc.RVData()->AddNL(u"Ligne "_s + QString::number(i), 0, 0);
     anchorItem = doc.RVData()->ItemCount();
     doc.RVData()->AddControl(u"Bookmark"_s, MakeAnchorControl(u"bas"_s, context), 0, rv::rvvaBaseline);
