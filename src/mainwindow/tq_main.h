@@ -52,6 +52,8 @@ namespace zeruzi {
 
 namespace rv {
 class TCustomRichViewEdit;
+class TRichViewEdit;
+class TCustomRVData;
 class TRichViewEditWidget;
 class TRVControl;
 class TRVAControlPanel;
@@ -65,6 +67,7 @@ class TfrmFind;
 class TfrmDeleteAll;
 class TVTree;
 struct TReplaceAllResult;
+struct TFindHost;
 struct TPageWindow;
 struct TTemplateEditorServices;
 class TfrmMainProps;
@@ -336,6 +339,12 @@ class TfrmMain : public QMainWindow {
   // --- links in the page editors (tq_main_links.cpp) ---
   // Insert > Link (F4): makes a link of the selected text, or edits the link at the caret.
   void mnuInsertLinkClick();
+  // The pictures and tag objects of a translated page just loaded answer a
+  // double-click as on the Help Text tab (tq_main_translation_images.cpp).
+  void AttachTranslationControlEvents(rv::TCustomRVData& data);
+  // Ctrl+double-click on a link of a translated page: the caret goes to the
+  // link's anchor when it is on the page shown.
+  void FollowTranslatedLink(rv::TCustomRichViewEdit& editor);
   // Edit > Delete Link: the link item at the caret becomes plain text.
   void mnuEditUnlinkClick();
   // The context string of the page or popup in the editors.
@@ -367,12 +376,18 @@ class TfrmMain : public QMainWindow {
   void mnuSpellClick();
   // Every topic of the contents tree (or every popup) in turn.
   void mnuSpellAllPagesClick(bool popups);
+  void SpellCheckTranslatedPages(bool popups);
   void mnuThesaurusClick();
   void mnuPopSpellSuggest1Click(QAction* item);
   void mnuPopSpellAddtoDictionaryClick();
   void mnuPopSpellIgnoreAllClick();
   // Null when no dictionary of the interface language is installed.
   std::shared_ptr<spell::TSpellChecker> SpellChecker;
+  // The checker of the loaded translation's language (opened on first use,
+  // again when another language loads); null when none is installed.
+  spell::TSpellChecker* TranslationSpellChecker();
+  std::shared_ptr<spell::TSpellChecker> TrSpellChecker;
+  QString TrSpellLanguage;
   std::shared_ptr<spell::TThesaurus> Thesaurus;
   QString ThesaurusFiles;
   // --- keyword dialogs (tq_main_keywords.cpp) ---
@@ -721,11 +736,17 @@ class TfrmMain : public QMainWindow {
   // The printout's document file in the print preview, printed there or not;
   // false only when it cannot be read.
   bool PreviewPrintableDocument(const QString& fileName);
+  // The print preview of a document in an editor of its own (a report, a revision's log).
+  void PreviewEditorDocument(rv::TCustomRichViewEdit& document);
   // tq_main_pictures.cpp
   void ConnectPictureCommands();
   void ConnectPictureMenu();
   // The handlers a page image gets when inserted or read from a page (end of a mouse resize).
   void AttachPictureEvents(TtqHotImage& image);
+  // A document pane of the Documentation tab was loaded: its pictures come
+  // from their files; in the translation a click selects a picture for
+  // resizing and a resize draws it anew from its file.
+  void ShowDocPanePictures(rv::TRichViewEdit& editor, bool translation);
   // The insert-image dialog (replace: "Select a New Image"), the file brought
   // into the images folder; its path there, or empty when nothing was chosen.
   // An SHG file's hotspots go into hotspots, when given.
@@ -781,6 +802,9 @@ class TfrmMain : public QMainWindow {
   // The page editor a link command acts on; nullptr (after the warning for a
   // read-only page) when none may be changed.
   rv::TRichViewEditWidget* LinkEditor(const char* handler);
+  rv::TRichViewEditWidget* TranslationLinkEditor(const char* handler);
+  // The context string of the translated topic shown; "" for a popup.
+  QString TranslatedPageContextString() const;
   // Tells the author why the page on screen cannot be changed: referenced or locked.
   void ShowPageReadOnlyMessage();
   // Renames the body's anchors whose text is existing[i] to changed[i], and
@@ -808,11 +832,23 @@ class TfrmMain : public QMainWindow {
                                      const std::function<bool(int)>& wanted,
                                      const std::function<int(const TPageWindow&, bool)>& work, const QString& title);
   void ReloadFocusedToolPage(TVTree& tree, bool popups);
+  // Saves, then focuses the page in the tree as a click does (the tree saves
+  // the page being left and loads this one); false when it is not there.
+  bool FocusToolTreePage(TVTree& tree, int id);
+  // What the find dialog's host is in both modes: the tree walked, its
+  // editors (the body and the region) and where a hit is shown.
+  void PrepareFindHost(TVTree& tree, bool popups, rv::TCustomRichViewEdit& body, rv::TCustomRichViewEdit& region,
+                       rv::TRichViewEditWidget* bodyView, rv::TRichViewEditWidget* regionView);
   // tq_main_translation_find.cpp
   // The translated tree the find dialog walks on the Translations tab's Help
   // Text tab with a language loaded; nullptr elsewhere.
   TVTree* TranslationFindTree() const;
   void ShowTranslationFind(bool replace);
+  // tq_main_translation_lists.cpp: with the strings tab in front, the host
+  // gets its two grids for "Find Strings"; false (host untouched) elsewhere.
+  bool PrepareStringsFind(TFindHost& host);
+  // The Translations tab shows its Strings tab with a language loaded.
+  bool StringsTabShown() const;
   TReplaceAllResult RunToolOverTranslatedPages(TVTree& tree, bool popups, const QList<int>& ids,
                                                const std::function<bool(int)>& wanted,
                                                const std::function<int(const TPageWindow&, bool)>& work);
@@ -822,6 +858,9 @@ class TfrmMain : public QMainWindow {
   void InsertConditionMarker(bool begin);
   // The page editor a marker command acts on (focused), nullptr when none may be changed.
   rv::TRichViewEditWidget* MarkerEditor(const char* handler);
+  // What an insertion or an edit of an object changed: the translated page
+  // when view is a translation editor, else the page of the page editors.
+  void MarkEditorChanged(rv::TRichViewEditWidget* view);
   TTagEditorHost TagEditorHost() const;
   // tq_main_notices.cpp
   void BuildNoticePanels();

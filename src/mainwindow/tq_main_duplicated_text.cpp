@@ -94,9 +94,7 @@ void TfrmMain::mnuTrDealwithDuplicatedTextClick() {
       return;
     }
     document.Format();
-    rv::TrvActionPrintPreview preview(this);
-    preview.ControlPanel = FormatPanel;
-    preview.ExecuteTarget(&document);
+    PreviewEditorDocument(document);
   } catch (const std::exception& e) {
     Busy = false;
     MainLog().LogError(QStringLiteral("mnuTrDealwithDuplicatedTextClick exception: ") + QString::fromUtf8(e.what()));

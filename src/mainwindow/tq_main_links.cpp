@@ -29,6 +29,9 @@
 #include "editing/link_export.h"
 #include "editing/page_image_export.h"
 #include "editing/link_navigation.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include "pagetools/tool_queries.h"
+#include "translation/workspace/tr_page_core.h"
 #include "editing/ui/link_actions.h"
 #include "editing/link_rows.h"
 #include "editing/ui/tq_Bookmarks.h"
@@ -355,6 +358,7 @@ void TfrmMain::ShowPageReadOnlyMessage() {
 }
 
 rv::TRichViewEditWidget* TfrmMain::LinkEditor(const char* handler) {
+  if (pcMain->currentWidget() == tsTranslations) return TranslationLinkEditor(handler);
   if (!PageEditors || pcMain->currentWidget() != tsContentsTopics) return nullptr;
   rv::TRichViewEditWidget* view = EditingTarget();
   if (view != PageEditors->rvScrollView && view != PageEditors->rvNonscrollView) view = PageEditors->rvScrollView;
@@ -367,7 +371,59 @@ rv::TRichViewEditWidget* TfrmMain::LinkEditor(const char* handler) {
   return view;
 }
 
+// On the Translations tab links are edited only while unprotected editing is
+// allowed, in the translation editors of a page that is not read-only.
+rv::TRichViewEditWidget* TfrmMain::TranslationLinkEditor(const char* handler) {
+  if (!TrPages || !BO_TR_LOADED || pcTranslations->currentWidget() != tsZeDaziText) return nullptr;
+  QAction* unprotect = Action(QStringLiteral("mnuTrUnprotect"));
+  if (!unprotect || !unprotect->isChecked()) return nullptr;
+  rv::TRichViewEditWidget* view = rvTrCurrent();
+  if (view != TrPages->rvTrScrollView && view != TrPages->rvTrNonscrollView) view = TrPages->rvTrScrollView;
+  if (TrPages->Core->ReadOnly || view->Editor().ReadOnly) {
+    MainLog().LogMessage(QString::fromLatin1(handler) + QStringLiteral(": the translated page is read-only"));
+    return nullptr;
+  }
+  if (Busy) return nullptr;
+  return view;
+}
+
+QString TfrmMain::TranslatedPageContextString() const {
+  if (!dm || !dm->dbTr || !TrPages || TrPages->Core->Shown != TTrPageKind::Topic) return QString();
+  return ToolScalar(*dm->dbTr, QStringLiteral("select ContextString from TranslatedTopics where ID = :A and TrLanguage = :B"),
+                    {TrPages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, dm->mw.fldTrLanguage})
+      .toString();
+}
+
+void TfrmMain::FollowTranslatedLink(rv::TCustomRichViewEdit& editor) {
+  try {
+    rv::TCustomRichViewEdit* inner = rv::RVInnermostEditor(&editor);
+    if (!inner || !dm || !TrPages) return;
+    const QString tag = inner->GetCurrentTag();
+    if (tag.isEmpty()) {
+      MainLog().LogMessage(QStringLiteral("This link is NIL"));
+      return;
+    }
+    const TLinkDestination to = ResolveLink(*dm, tag);
+    MainLog().LogMessage(tag + QStringLiteral(" Ctrl+Dbl-click - following Tr link to Topic ID:") +
+                         QString::number(to.PageId));
+    // Only an anchor of the page shown is gone to; other pages are not opened from here.
+    if (to.Kind != TLinkDestination::Topic || to.Bookmark.isEmpty() || to.Target.isEmpty() ||
+        to.Target != TranslatedPageContextString())
+      return;
+    rv::TRichViewEditWidget* views[] = {TrPages->rvTrScrollView, TrPages->rvTrNonscrollView};
+    for (rv::TRichViewEditWidget* view : views) {
+      if (!view || !GoToAnchor(view->Editor(), to.Bookmark)) continue;
+      view->setFocus();
+      view->SyncCaretFromModel();
+      return;
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("rvTrScrollRVDblClick exception: ") + What(e));
+  }
+}
+
 QString TfrmMain::CurrentPageContextString() const {
+  if (pcMain->currentWidget() == tsTranslations) return TranslatedPageContextString();
   if (!dm || !PageEditors || !PageEditors->Core) return QString();
   if (PageEditors->Core->PopupInEditors) return ContextStringOfPage(*dm, I_CURRENT_POPUP_ID, true);
   return ContextStringOfPage(*dm, I_V5_CURRENTLY_LOADED_TOPIC_ID, false);
@@ -428,7 +484,9 @@ void TfrmMain::mnuInsertLinkClick() {
     if (!view) return;
     // Saved first, so the dialog's anchor lists see the anchors just put into this page.
     btnSaveProjectClick();
-    if (pcLeft->currentWidget() == tsP &&
+    const bool translation = pcMain->currentWidget() == tsTranslations;
+    const bool popup = translation ? TrPages->Core->Shown == TTrPageKind::Popup : pcLeft->currentWidget() == tsP;
+    if (popup &&
         ConfirmWithDontAskAgain(
             GetUITextOrDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("Warning")),
             GetUITextOrDefault(QStringLiteral("IDS_POPUPS_DO_NOT_SUPPORT_LINKS"),
@@ -441,7 +499,10 @@ void TfrmMain::mnuInsertLinkClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool changed = InsertOrEditLink(*context, view->Editor());
     QApplication::restoreOverrideCursor();
-    if (changed && PageEditors->Core) PageEditors->Core->rvScrollChange();
+    if (changed && translation)
+      TrPages->Core->EditorChanged();
+    else if (changed && PageEditors->Core)
+      PageEditors->Core->rvScrollChange();
     view->setFocus();
   } catch (const std::exception& e) {
     if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();

@@ -8,6 +8,8 @@
 // author works in, refuse a read-only page, and leave the lines of a control
 // to the tag rules and the tag editor.
 #include "mainwindow/tq_main.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include "translation/workspace/tr_page_core.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -130,9 +132,32 @@ TConditionLook LookOfCondition(zdb::TADOConnection& db, int id) {
 
 rv::TRichViewEditWidget* TfrmMain::MarkerEditor(const char* handler) {
   if (!dm || !PageEditors || Busy) return nullptr;
-  rv::TRichViewEditWidget* view = LinkEditor(handler);
+  // On the Translations tab markers go into the translation editor worked in,
+  // protected text or not (links there only under unprotected editing).
+  rv::TRichViewEditWidget* view = nullptr;
+  if (pcMain->currentWidget() == tsTranslations) {
+    if (!TrPages || !BO_TR_LOADED || pcTranslations->currentWidget() != tsZeDaziText) return nullptr;
+    view = rvTrCurrent();
+    if (view != TrPages->rvTrScrollView && view != TrPages->rvTrNonscrollView) view = TrPages->rvTrScrollView;
+    if (TrPages->Core->ReadOnly || view->Editor().ReadOnly || !view->isVisibleTo(this)) {
+      MainLog().LogMessage(QString::fromLatin1(handler) + QStringLiteral(": the translated page is read-only"));
+      return nullptr;
+    }
+  } else {
+    view = LinkEditor(handler);
+  }
   if (view) view->setFocus();
   return view;
+}
+
+void TfrmMain::MarkEditorChanged(rv::TRichViewEditWidget* view) {
+  if (!view) return;
+  view->Editor().Modified = true;
+  if (IsTranslationEditor(view)) {
+    TrPages->Core->EditorChanged();
+    return;
+  }
+  if (PageEditors && PageEditors->Core) PageEditors->Core->rvScrollChange();
 }
 
 void TfrmMain::ConnectMarkerCommands() {
@@ -168,6 +193,10 @@ void TfrmMain::mnuInsertClick() {
       rv::TRichViewEditWidget* view = EditingTarget();
       if (view != PageEditors->rvScrollView && view != PageEditors->rvNonscrollView) view = PageEditors->rvScrollView;
       if (view) I_CONDITION_ID = OpenConditionBefore(view->Editor());
+    } else if (TrPages && BO_TR_LOADED && pcMain->currentWidget() == tsTranslations) {
+      rv::TRichViewEditWidget* view = rvTrCurrent();
+      if (view != TrPages->rvTrScrollView && view != TrPages->rvTrNonscrollView) view = TrPages->rvTrScrollView;
+      I_CONDITION_ID = OpenConditionBefore(view->Editor());
     }
     Action(QStringLiteral("mnuConditionBeginIf"))->setVisible(I_CONDITION_ID == 0);
     Action(QStringLiteral("mnuConditionEndIf"))->setVisible(I_CONDITION_ID != 0);
@@ -229,10 +258,8 @@ void TfrmMain::InsertHtmlHelpControl(const QString& kind) {
     std::unique_ptr<TorvButtonPanel> panel = MakeTagObject(*look, lines);
     panel->OnDblClick = [this](rv::TRVControl* tag) { tagTemplateDblClick(tag); };
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&view->Editor());
-    if (edit->InsertControl(QString::fromLatin1(look->ItemName), std::move(panel), rv::rvvaBaseline)) {
-      view->Editor().Modified = true;
-      if (PageEditors->Core) PageEditors->Core->rvScrollChange();
-    }
+    if (edit->InsertControl(QString::fromLatin1(look->ItemName), std::move(panel), rv::rvvaBaseline))
+      MarkEditorChanged(view);
   } catch (const std::exception& e) {
     MainLog().LogError(handler + QStringLiteral(" exception: ") + What(e));
   }
@@ -242,7 +269,8 @@ void TfrmMain::tagTemplateDblClick(rv::TRVControl* sender) {
   try {
     auto* tag = dynamic_cast<TorvButtonPanel*>(sender);
     if (!tag || !PageEditors) return;
-    if (PageEditors->Core && PageEditors->Core->IsReadOnly()) return;
+    const bool translation = pcMain->currentWidget() == tsTranslations;
+    if (translation ? (!TrPages || TrPages->Core->ReadOnly) : (PageEditors->Core && PageEditors->Core->IsReadOnly())) return;
     QStringList lines;
     if (tag->HHType == TagKind::ALinkName) {
       MainLog().LogMessage(QStringLiteral("ALINK Name: Line1=") + tag->Lines.value(1));
@@ -260,11 +288,16 @@ void TfrmMain::tagTemplateDblClick(rv::TRVControl* sender) {
       lines = editor.Lines();
     }
     tag->Lines = lines;
+    // The translation's body is marked on the Translations tab, the page's
+    // body elsewhere, whichever editor holds the object.
+    if (translation) {
+      MarkEditorChanged(TrPages->rvTrScrollView);
+      return;
+    }
     if (PageEditors->Core) PageEditors->Core->BO_RV_MODIFIED = true;
     rv::TRichViewEditWidget* view = EditingTarget();
     if (view != PageEditors->rvNonscrollView) view = PageEditors->rvScrollView;
-    view->Editor().Modified = true;
-    if (PageEditors->Core) PageEditors->Core->rvScrollChange();
+    MarkEditorChanged(view);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("tagTemplateDblClick exception: ") + What(e));
   }
@@ -294,9 +327,9 @@ void TfrmMain::InsertConditionMarker(bool begin) {
       if (id == 0) return;
       I_CONDITION_ID = id;
     }
-    rv::TRichViewEditWidget* view =
-        pcMain->currentWidget() == tsContentsTopics ? MarkerEditor(handler) : nullptr;
+    rv::TRichViewEditWidget* view = MarkerEditor(handler);
     if (!view) return;
+    const bool translation = IsTranslationEditor(view);
     if (!begin) {
       // The END IF closes the IF open at the caret and carries its id, even
       // when that condition was deleted meanwhile (it then shows "?"). With
@@ -317,14 +350,11 @@ void TfrmMain::InsertConditionMarker(bool begin) {
     if (view->Editor().Color != rv::clNone) marker->Color = view->Editor().Color;
     RebuildConditionMarker(*marker, look, T("IDS_IF", "IF"), T("IDS_ENDIF", "END IF"), PageEditors->Window.ConditionInclude,
                            PageEditors->Window.ConditionExclude);
-    if (PageEditors->Window.AttachControlEvents) PageEditors->Window.AttachControlEvents(*marker);
+    if (!translation && PageEditors->Window.AttachControlEvents) PageEditors->Window.AttachControlEvents(*marker);
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&view->Editor());
     // The marker goes before the selected text; it never replaces it.
     CollapseSelectionToStart(*edit);
-    if (edit->InsertControl(QStringLiteral("Condition"), std::move(marker), rv::rvvaBaseline)) {
-      view->Editor().Modified = true;
-      if (PageEditors->Core) PageEditors->Core->rvScrollChange();
-    }
+    if (edit->InsertControl(QStringLiteral("Condition"), std::move(marker), rv::rvvaBaseline)) MarkEditorChanged(view);
   } catch (const std::exception& e) {
     MainLog().LogError(QString::fromLatin1(handler) + QStringLiteral(" exception: ") + What(e));
   }
@@ -360,11 +390,15 @@ void TfrmMain::mnuExpandableParagraphClick() {
     request.EndCaption = T("IDS_END_EXPANDABLE_PARAGRAPH", "END ExpandableParagraph");
     request.Placeholder = QStringLiteral("Hidden Paragraph text goes here");
     if (MakeExpandableParagraph(*dm, *edit, request) <= 0) return;
-    view->Editor().Modified = true;
-    dm->SetPageProjectProperty(PageProp::HasExpandableParagraph, QStringLiteral("Yes"));
-    if (PageEditors->Core) {
-      PageEditors->Core->ForcePagePropertiesToBeSaved();
-      PageEditors->Core->rvScrollChange();
+    if (IsTranslationEditor(view)) {
+      MarkEditorChanged(view);
+    } else {
+      view->Editor().Modified = true;
+      dm->SetPageProjectProperty(PageProp::HasExpandableParagraph, QStringLiteral("Yes"));
+      if (PageEditors->Core) {
+        PageEditors->Core->ForcePagePropertiesToBeSaved();
+        PageEditors->Core->rvScrollChange();
+      }
     }
     dm->SetProjectProperty(ProjectProp::HasExpandableParagraph, QStringLiteral("Yes"));
   } catch (const std::exception& e) {
@@ -390,14 +424,11 @@ void TfrmMain::mnuInsertVariableClick() {
     if (!dm || !PageEditors || Busy || !dm->db->Connected()) return;
     TfrmInsertVariable dialog(*dm->db, this);
     if (ExecModal(dialog, QStringLiteral("TfrmInsertVariable")) != mrOk || dialog.Chosen.isEmpty()) return;
-    // Only the help-text tab's page editors take a marker.
+    // The page editors or, on the Translations tab, the translation editor.
     rv::TRichViewEditWidget* view = MarkerEditor("mnuInsertVariableClick");
     if (!view) return;
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&view->Editor());
-    if (InsertVariableMarker(*edit, dialog.Chosen)) {
-      view->Editor().Modified = true;
-      if (PageEditors->Core) PageEditors->Core->rvScrollChange();
-    }
+    if (InsertVariableMarker(*edit, dialog.Chosen)) MarkEditorChanged(view);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuInsertVariableClick exception: ") + What(e));
   }

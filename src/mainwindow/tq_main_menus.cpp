@@ -396,6 +396,9 @@ void TfrmMain::pcMainTabClick() {
                           BO_TR_LOADED);
     for (const char* name : {"mnuEditFind", "mnuEditReplace", "mnuEditFindNext", "mnuEditCopy", "mnuEditPaste"})
       Action(QString::fromLatin1(name))->setEnabled(editing);
+    // The strings are searched row by row ("Find Strings"); nothing replaces there.
+    if (StringsTabShown())
+      for (const char* name : {"mnuEditFind", "mnuEditFindNext"}) Action(QString::fromLatin1(name))->setEnabled(true);
   } catch (const std::exception& e) {
     LogHandlerError("pcMainTabClick", e);
     LogMessageSafe(QStringLiteral("* pcMainTabClick Exception: ") + QString::fromUtf8(e.what()));

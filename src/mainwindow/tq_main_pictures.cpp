@@ -87,7 +87,10 @@ void TfrmMain::mnuPopImagePropertiesClick() {
       return;
     }
     if (result != mrOk) return;
-    if (PageEditors && PageEditors->Core) PageEditors->Core->BO_RV_MODIFIED = true;
+    if (IsTranslationEditor(&view))
+      MarkEditorChanged(&view);
+    else if (PageEditors && PageEditors->Core)
+      PageEditors->Core->BO_RV_MODIFIED = true;
     view.setFocus();
   });
 }

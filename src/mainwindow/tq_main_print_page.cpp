@@ -84,6 +84,17 @@ void TfrmMain::PrintCurrentPage(bool preview) {
   }
 }
 
+void TfrmMain::PreviewEditorDocument(rv::TCustomRichViewEdit& document) {
+  if (!FormatPanel) return;
+  try {
+    rv::TrvActionPrintPreview command(this);
+    command.ControlPanel = FormatPanel;
+    command.ExecuteTarget(&document);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("PreviewEditorDocument exception: ") + QString::fromUtf8(e.what()));
+  }
+}
+
 bool TfrmMain::PreviewPrintableDocument(const QString& fileName) {
   if (!FormatPanel || !dm) return false;
   MainLog().LogMessage(QStringLiteral("Previewing ") + fileName);

@@ -136,10 +136,11 @@ void TfrmMain::mnuFormatGlobalChangesClick() {
   }
   // With the Translations tab in front, the changes that act on "the pages"
   // act on the translated pages of the language loaded. The variable change
-  // names its pages itself and stays on the project.
+  // says itself whose pages it changes: the project's or the translation's.
   const bool translation = settings.Operation == TGlobalOperation::ConvertTranslationToUnicode ||
-                           (settings.Operation != TGlobalOperation::ReplaceTextWithVariable &&
-                            pcMain->currentWidget() == tsTranslations);
+                           (settings.Operation == TGlobalOperation::ReplaceTextWithVariable
+                                ? settings.VariableInTranslation
+                                : pcMain->currentWidget() == tsTranslations);
   if (translation && (!TrPages || dm->mw.fldTrLanguage.isEmpty() || !dm->dsTrT || !dm->dsTrT->Active())) {
     // Without a language there are no translated pages, and the project's
     // pages are not what the author asked to change from this tab.

@@ -10,7 +10,9 @@
 // Check (F7, the toolbar button and its Current Page item) runs the spelling
 // dialog over the editor worked in; All Topics and All Popups load every page
 // of the contents tree or the popups list in turn and check both its editors,
-// stopping when the author cancels, with one message at the end. The
+// stopping when the author cancels, with one message at the end. On the
+// Translations tab the same commands check the translation editors and the
+// translated pages, with the dictionary of the translation's language. The
 // thesaurus uses the MyThes files of the language; when they are missing, its
 // message names the files looked for.
 #include "mainwindow/tq_main.h"
@@ -31,6 +33,11 @@
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/navigation/popups_list.h"
 #include "mainwindow/tq_main_road.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include "pagetools/tool_queries.h"
+#include "platform/sys/keyboard.h"
+#include "store/tq_dm.h"
+#include "translation/workspace/tr_page_core.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/view/rvspell.h"
 #include "platform/richview/view/rvwidget.h"
@@ -67,6 +74,22 @@ QString WordAtCaret(rv::TRichViewEditWidget& view) {
   return word;
 }
 
+// The installed dictionary of a translation: by its language identifier
+// ("0x040c" gives fr_FR, else any French one), else by its name.
+QString TranslationDictionary(const QString& lid, const QString& language) {
+  bool ok = false;
+  const int lcid = QString(lid).remove(QStringLiteral("0x"), Qt::CaseInsensitive).toInt(&ok, 16);
+  if (ok)
+    for (const TLcidLocale& row : LcidTable()) {
+      if (row.lcid != lcid) continue;
+      const QString locale = QString::fromLatin1(row.locale);
+      for (const QString& code : {locale, locale.section(u'_', 0, 0)})
+        if (const QString aff = spell::FindDictionary(code); !aff.isEmpty()) return aff;
+      break;
+    }
+  return spell::FindDictionary(spell::DictionaryForUiLanguage(language));
+}
+
 }  // namespace
 
 static QString UserDictionaryFile() { return JoinPath(SettingsFolder(), QStringLiteral("UserDictionary.dic")); }
@@ -91,6 +114,24 @@ void TfrmMain::ApplySpellingLanguage() {
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("ApplySpellingLanguage exception: ") + What(e));
   }
+}
+
+spell::TSpellChecker* TfrmMain::TranslationSpellChecker() {
+  if (!dm || !BO_TR_LOADED || dm->mw.fldTrLanguage.isEmpty()) return nullptr;
+  const QString language = dm->mw.fldTrLanguage;
+  if (language == TrSpellLanguage) return TrSpellChecker.get();
+  TrSpellChecker.reset();
+  TrSpellLanguage = language;
+  const QString lid =
+      ToolScalar(*dm->db, QStringLiteral("select LID from TranslatedProject where TrLanguage = :A"), {language}).toString();
+  const QString aff = TranslationDictionary(lid.trimmed(), language);
+  if (!aff.isEmpty()) {
+    auto checker = std::make_shared<spell::TSpellChecker>();
+    if (checker->Open(aff, aff.left(aff.size() - 4) + QStringLiteral(".dic"), UserDictionaryFile())) TrSpellChecker = checker;
+  }
+  LogMessageSafe(QStringLiteral("Spelling dictionary of the translation ") + language + QStringLiteral(": ") +
+                 (TrSpellChecker ? aff : QStringLiteral("none")));
+  return TrSpellChecker.get();
 }
 
 void TfrmMain::ConnectSpellingCommands() {
@@ -232,9 +273,12 @@ void TfrmMain::mnuPopSpellIgnoreAllClick() {
 
 bool TfrmMain::SpellCheckEditor(rv::TRichViewEditWidget& view, bool fromStart, bool& cancelled) {
   cancelled = false;
+  const bool translation = pcMain->currentWidget() == tsTranslations;
+  spell::TSpellChecker* checker = translation ? TranslationSpellChecker() : SpellChecker.get();
+  if (!checker) return true;
   rv::TCustomRichViewEdit& edit = view.Editor();
   if (fromStart) edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 0});
-  TSpellSession session(edit, *SpellChecker);
+  TSpellSession session(edit, *checker);
   session.OnWordAccepted = [this](const QString& word) { ValidateWordInEditors(word); };
   if (!session.FindNext()) return true;
   view.SyncCaretFromModel();
@@ -243,7 +287,12 @@ bool TfrmMain::SpellCheckEditor(rv::TRichViewEditWidget& view, bool fromStart, b
     view.SyncCaretFromModel();
     };
   const int result = ExecModal(dialog, QStringLiteral("TfrmSpellCheck"));
-  if (session.ChangeCount() > 0 && PageEditors && PageEditors->Core) PageEditors->Core->rvScrollChange();
+  if (session.ChangeCount() > 0) {
+    if (translation && TrPages)
+      TrPages->Core->EditorChanged();
+    else if (PageEditors && PageEditors->Core)
+      PageEditors->Core->rvScrollChange();
+  }
   // The check moved the caret and may have changed the text under it.
   view.SyncCaretFromModel();
   RvScrollCurTextStyleChanged();
@@ -253,8 +302,21 @@ bool TfrmMain::SpellCheckEditor(rv::TRichViewEditWidget& view, bool fromStart, b
 
 void TfrmMain::mnuSpellClick() {
   try {
-    if (Busy || !SpellChecker || pcMain->currentWidget() != tsContentsTopics) return;
-    rv::TRichViewEditWidget* view = EditingTarget();
+    if (Busy || !SpellChecker) return;
+    rv::TRichViewEditWidget* view = nullptr;
+    if (pcMain->currentWidget() == tsContentsTopics) {
+      view = EditingTarget();
+    } else if (pcMain->currentWidget() == tsTranslations && TrPages && pcTranslations->currentWidget() == tsZeDaziText) {
+      // Only the translation is checked, never the original beside it.
+      view = EditingTarget();
+      if (view != TrPages->rvTrScrollView && view != TrPages->rvTrNonscrollView) view = TrPages->rvTrScrollView;
+      if (!view->isVisibleTo(this) || view->Editor().ReadOnly) return;
+      if (!TranslationSpellChecker()) {
+        TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_NO_TRANSLATION_DICTIONARY"),
+                             dm->mw.fldTrLanguage, MB_OK | MB_ICONINFORMATION, this);
+        return;
+      }
+    }
     if (!view) return;
     bool cancelled = false;
     // The whole document of the editor, from its top.
@@ -268,6 +330,10 @@ void TfrmMain::mnuSpellClick() {
 void TfrmMain::mnuSpellAllPagesClick(bool popups) {
   try {
     if (Busy || !SpellChecker || !Navigation || !PageEditors) return;
+    if (pcMain->currentWidget() == tsTranslations) {
+      if (BO_TR_LOADED && TrPages) SpellCheckTranslatedPages(popups);
+      return;
+    }
     btnSaveProjectClick();
     pcMain->setCurrentWidget(tsContentsTopics);
     TVTree* tree = nullptr;
@@ -305,6 +371,40 @@ void TfrmMain::mnuSpellAllPagesClick(bool popups) {
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuSpellAllTopicsClick exception: ") + What(e));
   }
+}
+
+// Every translated topic of the navigation list (or every translated popup)
+// in turn, each loaded and its translation editors checked, then saved.
+void TfrmMain::SpellCheckTranslatedPages(bool popups) {
+  TTrPageViews& pages = *TrPages;
+  if (!TranslationSpellChecker()) {
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_NO_TRANSLATION_DICTIONARY"),
+                         dm->mw.fldTrLanguage, MB_OK | MB_ICONINFORMATION, this);
+    return;
+  }
+  btnSaveProjectClick();
+  pcTranslations->setCurrentWidget(tsZeDaziText);
+  pages.pcTrContents->setCurrentWidget(popups ? pages.tsTrPopups : pages.tsTrContents);
+  if (!popups) pages.pcTrC->setCurrentWidget(pages.tsTrNav);
+  TVTree& tree = popups ? *pages.vtTrP : *pages.vtTrT;
+  QList<int> ids;
+  for (TVNode* node = tree.Model().GetFirst(); node; node = tree.Model().GetNext(node)) ids << node->Data.TableID;
+  bool cancelled = false;
+  for (const int id : ids) {
+    if (!pages.FocusPage(popups, id)) continue;
+    QApplication::processEvents();
+    const int loaded = popups ? pages.Core->I_CURRENTLY_LOADED_TR_POPUP_ID : pages.Core->I_CURRENTLY_LOADED_TR_TOPIC_ID;
+    if (loaded != id || pages.Core->ReadOnly) continue;  // a heading without text, a locked page
+    for (rv::TRichViewEditWidget* view : {pages.rvTrNonscrollView, pages.rvTrScrollView}) {
+      if (!view || !view->isVisibleTo(this) || view->Editor().ReadOnly) continue;
+      SpellCheckEditor(*view, true, cancelled);
+      if (cancelled) break;
+    }
+    // What the check changed is kept before the next page loads, unasked.
+    if (pages.Core->Modified()) pages.Core->SaveShown(true);
+    if (cancelled) break;
+  }
+  if (!cancelled) ShowSpellingComplete(this);
 }
 
 void TfrmMain::mnuThesaurusClick() {

@@ -76,7 +76,10 @@ bool TfrmMain::GoToToolPage(bool popup, int id) {
   if (!Navigation) return false;
   pcMain->setCurrentWidget(tsContentsTopics);
   pcLeft->setCurrentWidget(popup ? tsP : tsC);
-  TVTree& tree = popup ? *Navigation->Popups->vtP : *FindTreeOrContents();
+  return FocusToolTreePage(popup ? *Navigation->Popups->vtP : *FindTreeOrContents(), id);
+}
+
+bool TfrmMain::FocusToolTreePage(TVTree& tree, int id) {
   TVNode* node = FindNodeWithID(tree.Model(), id);
   if (!node) return false;
   // As a click: the tree saves the page being left and loads this one.
@@ -84,6 +87,30 @@ bool TfrmMain::GoToToolPage(bool popup, int id) {
   tree.ScrollIntoView(node, false);
   QCoreApplication::processEvents();
   return true;
+}
+
+void TfrmMain::PrepareFindHost(TVTree& tree, bool popups, rv::TCustomRichViewEdit& body, rv::TCustomRichViewEdit& region,
+                               rv::TRichViewEditWidget* bodyView, rv::TRichViewEditWidget* regionView) {
+  TFindHost& host = frmFind->Host;
+  host = TFindHost();
+  host.Body = &body;
+  host.Region = &region;
+  host.Popups = popups;
+  TVTree* walked = &tree;
+  host.PageOrder = [walked] { return PageIdsOf(*walked); };
+  host.FocusedPage = [walked] { return walked->FocusedNode() ? walked->FocusedNode()->Data.TableID : 0; };
+  host.GoToPage = [this, walked](int id) {
+    btnSaveProjectClick();
+    FocusToolTreePage(*walked, id);
+  };
+  host.ShowHit = [bodyView, regionView](bool inRegion) {
+    rv::TRichViewEditWidget* view = inRegion ? regionView : bodyView;
+    if (view) view->SyncCaretFromModel();
+  };
+  // No PDF page is laid out here, so tables keep their stored widths.
+  host.ReplaceWithinTags = [](rv::TCustomRVData& page, const QString& find, const QString& with) {
+    return ReplaceWithinTags(page, find, with, 0).LinesChanged;
+  };
 }
 
 TVTree* TfrmMain::FindTreeOrContents() const {
@@ -140,37 +167,17 @@ void TfrmMain::ShowFind(bool replace) {
   TVTree* tree = FindTree();
   if (!tree) return;
   const bool popups = tree == Navigation->Popups->vtP;
+  PrepareFindHost(*tree, popups, PageEditors->rvScroll, PageEditors->rvNonscroll, PageEditors->rvScrollView,
+                  PageEditors->rvNonscrollView);
   TFindHost& host = frmFind->Host;
-  host = TFindHost();
   host.Db = dm->db;
-  host.Body = &PageEditors->rvScroll;
-  host.Region = &PageEditors->rvNonscroll;
   host.RegionVisible = [this] { return pnlPopupContainer->isVisible() && !PageEditors->Core->PopupInEditors; };
-  host.Popups = popups;
-  host.PageOrder = [tree] { return PageIdsOf(*tree); };
-  host.FocusedPage = [tree] { return tree->FocusedNode() ? tree->FocusedNode()->Data.TableID : 0; };
-  host.GoToPage = [this, tree](int id) {
-    btnSaveProjectClick();
-    TVNode* node = FindNodeWithID(tree->Model(), id);
-    if (!node) return;
-    tree->SetFocusedNode(node, -1, true);
-    tree->ScrollIntoView(node, false);
-    QCoreApplication::processEvents();
-  };
   host.RunOverPages = [this, tree, popups](const QList<int>& ids, const std::function<bool(int)>& wanted,
                                            const TPageWork& work) {
     return RunToolOverPages(*tree, popups, ids, wanted, work, GetUIText(QStringLiteral("IDS_FIND2")));
   };
   host.ShowFoundPage = [this](bool popup, int id) { return GoToToolPage(popup, id); };
   host.MarkPageModified = [this] { PageEditors->Core->rvScrollChange(); };
-  host.ShowHit = [this](bool region) {
-    rv::TRichViewEditWidget* view = region ? PageEditors->rvNonscrollView : PageEditors->rvScrollView;
-    if (view) view->SyncCaretFromModel();
-  };
-  // No PDF page is laid out here, so tables keep their stored widths.
-  host.ReplaceWithinTags = [](rv::TCustomRVData& body, const QString& find, const QString& with) {
-    return ReplaceWithinTags(body, find, with, 0).LinesChanged;
-  };
   frmFind->ShowFor(replace);
 }
 
@@ -195,10 +202,16 @@ void TfrmMain::btnReplaceClick() {
 void TfrmMain::btnFindNextClick() {
   try {
     if (Busy || !frmFind) return;
-    if (frmFind->fldFind->text().isEmpty()) {
+    // On the strings tab the strings search goes on; a dialog left in that
+    // search elsewhere is shown again for the pages in front.
+    const bool strings = PrepareStringsFind(frmFind->Host);
+    if (strings != frmFind->Host.Strings || (frmFind->pc->indexOf(frmFind->tsStrings) >= 0) != strings ||
+        (strings ? frmFind->fldFindStringField : frmFind->fldFind)->text().isEmpty()) {
       ShowFind(false);
       return;
     }
+    frmFind->CancelRequested = false;
+    if (strings) return frmFind->btnFindNextStringClick();
     frmFind->CancelRequested = false;
     frmFind->btnFindNextClick();
   } catch (const std::exception& e) {

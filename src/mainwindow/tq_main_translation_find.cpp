@@ -57,33 +57,24 @@ TVTree* TfrmMain::TranslationFindTree() const {
 }
 
 void TfrmMain::ShowTranslationFind(bool replace) {
+  if (!frmFind || !dm || !dm->dbTr) return;
+  if (PrepareStringsFind(frmFind->Host)) {
+    frmFind->ShowFor(false);
+    return;
+  }
   TVTree* tree = TranslationFindTree();
-  if (!tree || !frmFind || !dm->dbTr) return;
+  if (!tree) return;
   TTrPageViews& pages = *TrPages;
   const bool popups = tree == pages.vtTrP;
   const QString language = dm->mw.fldTrLanguage;
   zdb::TADOConnection* trDb = dm->dbTr;
+  PrepareFindHost(*tree, popups, pages.rvTrScroll, pages.rvTrNonscroll, pages.rvTrScrollView, pages.rvTrNonscrollView);
   TFindHost& host = frmFind->Host;
-  host = TFindHost();
   host.Db = trDb;
   host.TranslationLanguage = language;
-  host.Body = &pages.rvTrScroll;
-  host.Region = &pages.rvTrNonscroll;
   host.RegionVisible = [&pages] { return pages.Core->Shown == TTrPageKind::Topic && pages.rvTrNonscrollView->isVisible(); };
-  host.Popups = popups;
-  host.PageOrder = [tree] { return PageIdsOf(*tree); };
-  host.FocusedPage = [tree] { return tree->FocusedNode() ? tree->FocusedNode()->Data.TableID : 0; };
   host.PageContains = [trDb, language, popups](int id, const TTextSearch& search) {
     return StoredTranslationContains(*trDb, language, popups, id, search);
-  };
-  host.GoToPage = [this, tree](int id) {
-    btnSaveProjectClick();
-    TVNode* node = FindNodeWithID(tree->Model(), id);
-    if (!node) return;
-    // As a click: the tree saves the page being left and loads this one.
-    tree->SetFocusedNode(node, -1, true);
-    tree->ScrollIntoView(node, false);
-    QCoreApplication::processEvents();
   };
   host.RunOverPages = [this, tree, popups](const QList<int>& ids, const std::function<bool(int)>& wanted,
                                            const TPageWork& work) {
@@ -95,13 +86,6 @@ void TfrmMain::ShowTranslationFind(bool replace) {
     return TrPages->FocusPage(popup, id);
   };
   host.MarkPageModified = [&pages] { pages.Core->EditorChanged(); };
-  host.ShowHit = [&pages](bool region) {
-    rv::TRichViewEditWidget* view = region ? pages.rvTrNonscrollView : pages.rvTrScrollView;
-    if (view) view->SyncCaretFromModel();
-  };
-  host.ReplaceWithinTags = [](rv::TCustomRVData& body, const QString& find, const QString& with) {
-    return ReplaceWithinTags(body, find, with, 0).LinesChanged;
-  };
   frmFind->ShowFor(replace);
 }
 

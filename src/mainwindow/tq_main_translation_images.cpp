@@ -6,7 +6,9 @@
 // They act on the translation editor the author works in (rvTrCurrent), on
 // the picture the right-click selected; each is one undoable step and marks
 // the translated page modified, so leaving the page asks to save it. The
-// menu shows them only over a picture (tq_main_translation_pages.cpp).
+// menu shows them only over a picture (tq_main_translation_pages.cpp). The
+// pictures and tag objects of a loaded translated page get their double-click
+// here: the picture's properties dialog, the tag editor.
 #include "mainwindow/tq_main.h"
 
 #include <QAction>
@@ -14,13 +16,77 @@
 
 #include "app/diagnostic_log.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "app/plini.h"
+#include "app/ui_texts.h"
+#include "editing/picture_rebind.h"
+#include "pages/orv_controls.h"
+#include "pages/page_documents.h"
 #include "pages/tq_hot_image.h"
+#include "platform/richview/rvcontrol.h"
+#include "translation/workspace/tr_page_core.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvwidget.h"
+#include "platform/ui/modal.h"
 
 namespace zeruzi {
+
+void TfrmMain::AttachTranslationControlEvents(rv::TCustomRVData& data) {
+  data.ForEachItem([this](rv::TCustomRVData* owner, int i) {
+    const rv::TCustomRVItemInfo* item = owner->GetItem(i);
+    if (item->Kind() != rv::TRVItemKind::Control) return true;
+    rv::TRVControl* control = static_cast<const rv::TRVControlItemInfo*>(item)->Control.get();
+    if (auto* image = dynamic_cast<TtqHotImage*>(control)) {
+      // The double-click's press has already selected the picture.
+      image->OnDblClick = [this](rv::TRVControl*) {
+        if (TrPages && TrPages->Core->ReadOnly) {
+          TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_REFERENCED_MSG"), {},
+                               MB_OK | MB_ICONWARNING, this);
+          return;
+        }
+        mnuPopImagePropertiesClick();
+      };
+    } else if (dynamic_cast<TorvButtonPanel*>(control)) {
+      control->OnDblClick = [this](rv::TRVControl* tag) { tagTemplateDblClick(tag); };
+    }
+    return true;
+  });
+}
+
+void TfrmMain::ShowDocPanePictures(rv::TRichViewEdit& editor, bool translation) {
+  try {
+    const QString folder =
+        translation && !plIni.DirTrSharedImages.isEmpty() ? plIni.DirTrSharedImages : plIni.DirSharedImages;
+    ReloadHotImagePictures(*editor.RVData(), folder);
+    if (!translation) return;
+    editor.RVData()->ForEachItem([&editor, folder](rv::TCustomRVData* owner, int i) {
+      const rv::TCustomRVItemInfo* item = owner->GetItem(i);
+      if (item->Kind() != rv::TRVItemKind::Control) return true;
+      auto* image = dynamic_cast<TtqHotImage*>(static_cast<const rv::TRVControlItemInfo*>(item)->Control.get());
+      if (!image) return true;
+      // A picture the translator resized is drawn from its file at that size.
+      if (image->HelpContext != 0 && !image->FileMissing) ResampleHotImageFromFile(*image, folder);
+      image->OnEndDock = [folder](rv::TRVControl* control, QObject*, int, int) {
+        if (auto* picture = dynamic_cast<TtqHotImage*>(control)) ResampleHotImageFromFile(*picture, folder);
+      };
+      // A click selects the picture, which then shows its size handles.
+      rv::TRichViewEdit* target = &editor;
+      image->OnClick = [target](rv::TRVControl* control) {
+        target->RVData()->ForEachItem([target, control](rv::TCustomRVData* data, int n) {
+          auto* candidate = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(n));
+          if (!candidate || candidate->Control.get() != control) return true;
+          candidate->Resizable = true;
+          target->SetCaretPosition({data, n, 0}, {data, n, 1});
+          return false;
+        });
+      };
+      return true;
+    });
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ShowDocPanePictures exception: ") + QString::fromUtf8(e.what()));
+  }
+}
 
 TtqHotImage* TfrmMain::CurrentTrImage(rv::TRichViewEditWidget** viewOut, int* itemNo) const {
   if (!TrPages || !TrPages->Core) return nullptr;

@@ -26,6 +26,7 @@
 #include "translation/workspace/tr_page_core.h"
 #include "store/property_indexes.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "pagetools/ui/tq_find.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/vt/vt_tree.h"
@@ -220,6 +221,12 @@ void TfrmMain::CreateTranslationLists() {
 
   lists->Doc = new TfrmMainTrDoc(*dm);
   lists->tsTrDoc = dock(lists->Doc, "tsTrDoc", "IDS_DOCUMENTATION", "Documentation");
+  // The documentation's documents show their pictures; the translation's can be resized.
+  QList<TTrDocPair*> docPairs{lists->Doc->Header, lists->Doc->Footer};
+  for (const TfrmMainTrDoc::TDocPage& page : lists->Doc->DocPages) docPairs << page.pair;
+  for (TTrDocPair* pair : docPairs)
+    if (pair)
+      pair->AfterLoad = [this](rv::TRichViewEdit& editor, bool translation) { ShowDocPanePictures(editor, translation); };
 
   lists->Index = new TfrmMainTrList(*dm, TrIndexListKind());
   lists->Index->setObjectName(QStringLiteral("tsTrIndex"));
@@ -374,6 +381,60 @@ bool TfrmMain::StepTranslationList(bool forward) {
     return true;
   }
   return false;
+}
+
+bool TfrmMain::StringsTabShown() const {
+  return TrLists && BO_TR_LOADED && pcMain->currentWidget() == tsTranslations &&
+         pcTranslations->currentWidget() == TrLists->tsTrStrings;
+}
+
+bool TfrmMain::PrepareStringsFind(TFindHost& host) {
+  if (!StringsTabShown()) return false;
+  host = TFindHost();
+  host.Strings = true;
+  TfrmMainTrList* translations = TrLists->Strings;
+  TfrmProjectStrings* own = TrLists->ProjectStrings;
+  // The translations' fields are their columns after Status; the project's
+  // strings' fields are their two columns.
+  host.StringCells = [translations, own](bool original, int field) {
+    QStringList cells;
+    if (original) {
+      if (own)
+        for (int i = 0; i < own->vtS->topLevelItemCount(); ++i) cells << own->vtS->topLevelItem(i)->text(field);
+      return cells;
+    }
+    TVTreeModel& model = translations->vtTr->Model();
+    for (TVNode* node = model.GetFirst(); node; node = model.GetNext(node)) cells << model.NodeText(node, field + 1);
+    return cells;
+  };
+  host.FocusedString = [translations, own](bool original) {
+    if (original) return own && own->vtS->currentItem() ? own->vtS->indexOfTopLevelItem(own->vtS->currentItem()) : -1;
+    TVTreeModel& model = translations->vtTr->Model();
+    int row = 0;
+    for (TVNode* node = model.GetFirst(); node; node = model.GetNext(node), ++row)
+      if (node == translations->vtTr->FocusedNode()) return row;
+    return -1;
+  };
+  host.FocusString = [translations, own](bool original, int row) {
+    if (original) {
+      if (QTreeWidgetItem* item = own ? own->vtS->topLevelItem(row) : nullptr) {
+        own->vtS->clearSelection();
+        own->vtS->setCurrentItem(item);
+        own->vtS->scrollToItem(item);
+      }
+      return;
+    }
+    TVTree& list = *translations->vtTr;
+    TVNode* node = list.Model().GetFirst();
+    for (int i = 0; node && i < row; ++i) node = list.Model().GetNext(node);
+    if (!node) return;
+    // As a click: the string being left is saved and this one loads.
+    list.ClearSelection();
+    list.SetFocusedNode(node, -1, true);
+    list.SetSelected(node, true);
+    list.ScrollIntoView(node);
+  };
+  return true;
 }
 
 TTrDocPair* TfrmMain::FocusedTranslationPane() const { return TrLists ? TrLists->FocusedTranslationPane() : nullptr; }

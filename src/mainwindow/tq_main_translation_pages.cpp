@@ -797,10 +797,24 @@ void TTrPageViews::ConnectEditors() {
   }
   connect(fldTrTitle, &QLineEdit::textEdited, this, [this](const QString& text) { TitleEdited(text); });
   // A double-click on a protected link translates its text in a prompt; the
-  // link keeps its target. Ctrl+double-click does not follow links here.
+  // link keeps its target. With Ctrl held the caret goes to the link's anchor
+  // on this page; while unprotected editing is allowed the link dialog edits it.
   for (rv::TRichViewEdit* editor : {&rvTrNonscroll, &rvTrScroll}) {
-    editor->OnRVDblClick = [this, editor](rv::TCustomRichView*, const QString&, int) {
+    editor->OnRVDblClick = [this, editor](rv::TCustomRichView*, const QString&, int styleNo) {
+      MainLog().LogMessage(QStringLiteral("rvTrScrollRVDblClick"));
+      rv::TCustomRichViewEdit* inner = rv::RVInnermostEditor(editor);
+      const bool link = inner && styleNo >= 0 && styleNo < inner->Style()->TextStyles.size() &&
+                        inner->Style()->TextStyles[styleNo].Jump;
+      if (link && (QGuiApplication::keyboardModifiers() & Qt::ControlModifier)) {
+        FWindow.FollowTranslatedLink(*editor);
+        return;
+      }
       if (editor->ReadOnly || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier)) return;
+      QAction* unprotect = FWindow.Action(QStringLiteral("mnuTrUnprotect"));
+      if (link && unprotect && unprotect->isChecked()) {
+        FWindow.mnuInsertLinkClick();
+        return;
+      }
       const auto ask = [this](const QString& text) { return AskTrLinkText(&FWindow, text); };
       if (!TranslateLinkAtCaret(*editor, ask)) return;
       Core->EditorChanged();
@@ -943,6 +957,7 @@ void TTrPageViews::ShowPage(const TTrPageShown& shown) {
   if (referenced) FWindow.labStatus->setText(shown.ReferencedText);
   if (FWindow.statusUnicode) FWindow.statusUnicode->setVisible(shown.Unicode);
   ShowLock(shown.Locked, !referenced);
+  for (rv::TRichViewEdit* editor : {&rvTrNonscroll, &rvTrScroll}) FWindow.AttachTranslationControlEvents(*editor->RVData());
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView, rvTrOriginalNonscrollView, rvTrOriginalView})
     view->RefreshView();
 }

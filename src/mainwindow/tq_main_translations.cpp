@@ -274,6 +274,7 @@ void TfrmMain::mnuTrCascadeChangesClick() {
     if (TrPages && place) TrPages->ReturnTo(*place);
     TfrmTrRevisions revisionsForm(*dm, this);
     revisionsForm.PresetRevision = revision;
+    revisionsForm.OnPrint = [this](rv::TCustomRichViewEdit& document) { PreviewEditorDocument(document); };
     ExecModal(revisionsForm, QStringLiteral("TfrmTrRevisions"));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuTrCascadeChangesClick exception: ") + QString::fromUtf8(e.what()));
@@ -285,6 +286,7 @@ void TfrmMain::mnuRevisionsClick() {
   try {
     if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
     TfrmTrRevisions revisions(*dm, this);
+    revisions.OnPrint = [this](rv::TCustomRichViewEdit& document) { PreviewEditorDocument(document); };
     ExecModal(revisions, QStringLiteral("TfrmTrRevisions"));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuRevisionsClick exception: ") + QString::fromUtf8(e.what()));

@@ -726,12 +726,19 @@ bool ChangeRegion(rv::TCustomRichView& work, const QByteArray& stored, const TGl
 }
 
 // Contents titles and keywords: the first occurrence, same case, even inside a longer word.
-void ReplaceInTitlesAndKeywords(Tdm& dm, const TGlobalChangeSettings& s, TGlobalChangesResult& result) {
+// A translation's titles and keywords are its translated ones only.
+void ReplaceInTitlesAndKeywords(const TPageStore& store, const TGlobalChangeSettings& s, TGlobalChangesResult& result) {
+  zdb::TADOConnection& db = *store.connection;
   // The rows whose text holds the find text: id, text, text with its first occurrence replaced.
-  const auto rowsHolding = [&dm, &s](const QString& table, const QString& column) {
+  const auto rowsHolding = [&db, &s, &store](const QString& table, const QString& column) {
     zdb::TADOQuery q(nullptr, QStringLiteral("qGlobalChanges") + table);
-    q.SetConnection(dm.db);
-    q.SetCommandText(QStringLiteral("SELECT ID, %1 FROM %2").arg(column, table));
+    q.SetConnection(&db);
+    if (store.Translation()) {
+      q.SetCommandText(QStringLiteral("SELECT ID, %1 FROM %2 WHERE TrLanguage = :L").arg(column, table));
+      q.Parameters().ParamByName(QStringLiteral("L")).SetValue(store.language);
+    } else {
+      q.SetCommandText(QStringLiteral("SELECT ID, %1 FROM %2").arg(column, table));
+    }
     q.Open();
     QList<std::tuple<int, QString, QString>> changes;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -749,18 +756,31 @@ void ReplaceInTitlesAndKeywords(Tdm& dm, const TGlobalChangeSettings& s, TGlobal
     result.ReportLines << line;
   };
   if (s.VariableContents) {
-    const auto changes = rowsHolding(QStringLiteral("Topics"), QStringLiteral("Title"));
+    const QString table = store.Translation() ? QStringLiteral("TranslatedTopics") : QStringLiteral("Topics");
+    const QString column = store.Translation() ? QStringLiteral("TranslatedTitle") : QStringLiteral("Title");
+    const auto changes = rowsHolding(table, column);
     for (const auto& [id, title, fresh] : changes) {
-      dm.db->Execute(QStringLiteral("UPDATE Topics SET Title = ? WHERE ID = ?"), {fresh, id});
+      if (store.Translation())
+        db.Execute(QStringLiteral("UPDATE TranslatedTopics SET TranslatedTitle = ? WHERE ID = ? AND TrLanguage = ?"),
+                   {fresh, id, store.language});
+      else
+        db.Execute(QStringLiteral("UPDATE Topics SET Title = ? WHERE ID = ?"), {fresh, id});
       report(QStringLiteral("Contents Title"), title);
     }
     result.TitlesChanged += int(changes.size());
   }
   if (s.VariableIndex) {
-    const auto changes = rowsHolding(QStringLiteral("Keys"), QStringLiteral("Keyword"));
+    const QString table = store.Translation() ? QStringLiteral("TranslatedKeys") : QStringLiteral("Keys");
+    const QString column = store.Translation() ? QStringLiteral("KeywordTranslated") : QStringLiteral("Keyword");
+    const auto changes = rowsHolding(table, column);
     for (const auto& [id, old, fresh] : changes) {
-      dm.db->Execute(QStringLiteral("UPDATE Keys SET Keyword = ? WHERE ID = ?"), {fresh, id});
-      dm.db->Execute(QStringLiteral("UPDATE KeysTopics SET Keyword = ? WHERE Keyword = ?"), {fresh, old});
+      if (store.Translation()) {
+        db.Execute(QStringLiteral("UPDATE TranslatedKeys SET KeywordTranslated = ? WHERE ID = ? AND TrLanguage = ?"),
+                   {fresh, id, store.language});
+      } else {
+        db.Execute(QStringLiteral("UPDATE Keys SET Keyword = ? WHERE ID = ?"), {fresh, id});
+        db.Execute(QStringLiteral("UPDATE KeysTopics SET Keyword = ? WHERE Keyword = ?"), {fresh, old});
+      }
       report(QStringLiteral("Keyword"), old);
     }
     result.KeywordsChanged += int(changes.size());
@@ -780,11 +800,6 @@ TGlobalChangesResult RunOverPages(Tdm& dm, const TPageStore& store, const TGloba
     if (settings.Operation == TGlobalOperation::None || settings.Operation == TGlobalOperation::ConvertProjectToUnicode ||
         (settings.Operation == TGlobalOperation::ConvertTranslationToUnicode && !store.Translation())) {
       result.Error = QStringLiteral("This change is not made by a run over the pages.");
-      MainLog().LeaveMethod(QStringLiteral("RunGlobalChanges"));
-      return result;
-    }
-    if (store.Translation() && settings.Operation == TGlobalOperation::ReplaceTextWithVariable) {
-      result.Error = QStringLiteral("The variable change is not made on the pages of a translation.");
       MainLog().LeaveMethod(QStringLiteral("RunGlobalChanges"));
       return result;
     }
@@ -883,7 +898,7 @@ TGlobalChangesResult RunOverPages(Tdm& dm, const TPageStore& store, const TGloba
     }
     if (variable && !result.Cancelled) {
       if (!batch) batch = std::make_unique<TPageBatch>(*store.connection);
-      ReplaceInTitlesAndKeywords(dm, settings, result);
+      ReplaceInTitlesAndKeywords(store, settings, result);
     }
     if (batch) {
       if (kept > 0) SyncRestorePoints(store.dataFolder);

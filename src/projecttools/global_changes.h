@@ -96,6 +96,9 @@ struct TGlobalChangeSettings {
   // ReplaceTextWithVariable.
   QString FindText, VariableText;
   bool VariableTopics = true, VariablePopups = true, VariableContents = true, VariableIndex = true;
+  // The variable change acts on the current translation (its translated
+  // pages, titles and keywords) instead of the project.
+  bool VariableInTranslation = false;
 };
 
 // Wizard numbering of alignments (left 0, centre 1, right 2, justify 3) to
@@ -150,8 +153,8 @@ TGlobalChangesResult RunGlobalChanges(Tdm& dm, const TGlobalChangeSettings& sett
 // The same change over the translated pages of language, in that language's
 // database (connection): the translated documents of its topics and popups
 // are rewritten, the project's pages are not touched. Restore points go to
-// the translation's data folder; the variable change is refused (it chooses
-// its pages itself).
+// the translation's data folder; the variable change replaces in the
+// translated pages, the translated titles and the translated keywords.
 TGlobalChangesResult RunGlobalChangesOnTranslation(Tdm& dm, zdb::TADOConnection& connection, const QString& language,
                                                    const QString& translationDataFolder,
                                                    const TGlobalChangeSettings& settings, const QList<int>& topicIds,

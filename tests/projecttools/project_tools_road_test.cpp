@@ -71,6 +71,18 @@ const QString kFont = u"DejaVu Serif"_s;
 
 class ProjectToolsRoadTest : public test::DemoWindowTest {
  protected:
+  // A language added to the open demo and loaded; its database's connection.
+  zdb::TADOConnection* AddAndLoad(const QString& language, const QString& lid) {
+    TNewTrLanguage request;
+    request.language = language;
+    request.lid = lid;
+    const TTrAddResult added = AddTranslationLanguage(*dm, request);
+    EXPECT_TRUE(added.ok) << added.message.toStdString();
+    dm->mw.fldTrLanguage = language;
+    dm->Hooks.LoadTranslationLanguage(language);
+    EXPECT_TRUE(dm->dsTrT->Active());
+    return dm->dsTrT->Active() ? dm->dsTrT->Connection() : nullptr;
+  }
   struct TStored {
     int id;
     bool topic;
@@ -214,17 +226,8 @@ TEST_F(ProjectToolsRoadTest, ChangeAllFontsRewritesEveryRegionWithRestorePointsA
 TEST_F(ProjectToolsRoadTest, ChangeAllFontsFromTheTranslationsTabRewritesTheTranslationNotTheProject) {
   Open();
   const QString language = u"French (Belgium)"_s;
-  {
-    TNewTrLanguage request;
-    request.language = language;
-    request.lid = u"0x080c"_s;
-    const TTrAddResult added = AddTranslationLanguage(*dm, request);
-    ASSERT_TRUE(added.ok) << added.message.toStdString();
-  }
-  dm->mw.fldTrLanguage = language;
-  dm->Hooks.LoadTranslationLanguage(language);
-  ASSERT_TRUE(dm->dsTrT->Active());
-  zdb::TADOConnection* trDb = dm->dsTrT->Connection();
+  zdb::TADOConnection* trDb = AddAndLoad(language, u"0x080c"_s);
+  ASSERT_NE(trDb, nullptr);
   ASSERT_NE(trDb, dm->db);
   QTabBar* tabs = window->pcMain->tabBar();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->pcMain->indexOf(window->tsTranslations)).center());
@@ -567,6 +570,74 @@ TEST_F(ProjectToolsRoadTest, AWordBecomesAVariableInPagesTitlesAndKeywords) {
   EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
   EXPECT_TRUE(rtf.contains("Inserted Variable in Contents Title [Welcome to Zeruzi]"));
   EXPECT_TRUE(rtf.contains("Inserted Variable in Title [Welcome to Zeruzi]"));
+}
+
+// "The Current Translation" in the variable change replaces the text in the
+// translated pages, the translated titles and the translated keywords of
+// the language loaded; the project's pages, titles and keywords keep theirs.
+// Without a language loaded the choice is not offered.
+TEST_F(ProjectToolsRoadTest, AVariableChangeOnTheCurrentTranslationLeavesTheProjectAlone) {
+  Open();
+  dm->db->Execute(u"INSERT INTO Variables (ParentID, Variable, Description) VALUES (0, ?, ?)"_s,
+                  {u"[Product]"_s, u"The product's name"_s});
+  dialogs->ExpectForm(u"TfrmFormatGlobalChanges"_s, [](QDialog& d) {
+    auto* translation = d.findChild<QRadioButton*>(u"xbxVCurrentTranslation"_s);
+    EXPECT_NE(translation, nullptr);
+    if (translation) EXPECT_FALSE(translation->isEnabled()) << "no language is loaded";
+    EXPECT_TRUE(d.findChild<QRadioButton*>(u"xbxVCurrentProject"_s)->isChecked());
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  window->Action(u"mnuFormatGlobalChanges"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  const QString language = u"French"_s;
+  zdb::TADOConnection* trDb = AddAndLoad(language, u"0x040c"_s);
+  ASSERT_NE(trDb, nullptr);
+  const int welcome = PageId(u"Welcome to Zeruzi"_s);
+  trDb->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Bienvenue dans Zeruzi' WHERE ID = ?"_s, {welcome});
+  trDb->Execute(u"UPDATE TranslatedKeys SET KeywordTranslated = 'Zeruzi en bref'"_s);
+  const int keys = ScalarIn(trDb->DatabasePath(), u"SELECT count(*) FROM TranslatedKeys"_s).toInt();
+  dm->Hooks.LoadTranslationLanguage(language);
+  const std::vector<TStored> projectBefore = StoredPages();
+  const QString projectTitle = Scalar(u"SELECT Title FROM Topics WHERE ID = ?"_s, {welcome}).toString();
+  const QString projectKeyword = Scalar(u"SELECT Keyword FROM Keys ORDER BY ID"_s).toString();
+
+  dialogs->Expect(TDialogKind::MessageBox, u"Contents titles changed"_s, Ok());
+  dialogs->ExpectForm(u"TfrmFormatGlobalChanges"_s, [this](QDialog& d) {
+    d.findChild<QRadioButton*>(u"xbxVariable"_s)->setChecked(true);
+    SetChecked(d, "xbxBackup", false);
+    Click(d, "btnNext");
+    SetText(d, "fldVText", u"Zeruzi"_s);
+    auto* variables = d.findChild<QComboBox*>(u"fldV"_s);
+    variables->setCurrentIndex(variables->findText(u"[Product]"_s));
+    auto* translation = d.findChild<QRadioButton*>(u"xbxVCurrentTranslation"_s);
+    EXPECT_TRUE(translation->isEnabled());
+    QTest::mouseClick(translation, Qt::LeftButton, {}, QPoint(6, translation->height() / 2));
+    EXPECT_TRUE(translation->isChecked());
+    Shot(&d, "global_changes_variable_translation");
+    Click(d, "btnNext");
+    return d.result();
+  });
+  window->Action(u"mnuFormatGlobalChanges"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  const QString trFile = trDb ? dm->dsTrT->Connection()->DatabasePath() : QString();
+  EXPECT_EQ(ScalarIn(trFile, u"SELECT TranslatedTitle FROM TranslatedTopics WHERE ID = ?"_s, {welcome}).toString(),
+            u"Bienvenue dans [Product]"_s);
+  EXPECT_EQ(ScalarIn(trFile, u"SELECT count(*) FROM TranslatedKeys WHERE KeywordTranslated = '[Product] en bref'"_s).toInt(),
+            keys);
+  const QByteArray translatedBody =
+      ScalarIn(trFile, u"SELECT RVNonscrollTranslation FROM TranslatedTopics WHERE ID = ?"_s, {welcome}).toByteArray();
+  EXPECT_TRUE(PlainText(translatedBody).contains(u"[Product]"_s)) << PlainText(translatedBody).toStdString();
+
+  EXPECT_EQ(Scalar(u"SELECT Title FROM Topics WHERE ID = ?"_s, {welcome}).toString(), projectTitle);
+  EXPECT_EQ(Scalar(u"SELECT Keyword FROM Keys ORDER BY ID"_s).toString(), projectKeyword);
+  const std::vector<TStored> projectAfter = StoredPages();
+  ASSERT_EQ(projectAfter.size(), projectBefore.size());
+  for (size_t i = 0; i < projectAfter.size(); ++i)
+    EXPECT_TRUE(projectAfter[i].scroll == projectBefore[i].scroll && projectAfter[i].nonscroll == projectBefore[i].nonscroll)
+        << "a page of the project was rewritten: " << projectAfter[i].title.toStdString();
 }
 
 // Only the pages that held the text are rewritten and counted; the others

@@ -169,23 +169,71 @@ TfrmFind::TfrmFind(QWidget* parent) : QDialog(parent) {
     tsTags->hide();
   }
 
+  // Find Strings: shown alone while the translation's strings tab is in front.
+  tsStrings = Named(new QWidget, "tsStrings");
+  {
+    auto* grid = new QGridLayout(tsStrings);
+    labLookString = Named(new QLabel(QStringLiteral("Look in this Field:")), "labLookString");
+    fldFindString = Named(new QComboBox, "fldFindString");
+    labFindWhatString = Named(new QLabel(QStringLiteral("Find what:")), "labFindWhatString");
+    fldFindStringField = Named(new QLineEdit, "fldFindStringField");
+    grpGrid = Named(new QGroupBox(QStringLiteral("Which Grid?")), "grpGrid");
+    rbtnGridOriginal = Named(new QRadioButton(QStringLiteral("Original")), "rbtnGridOriginal");
+    rbtnGridTranslation = Named(new QRadioButton(QStringLiteral("Translations")), "rbtnGridTranslation");
+    rbtnGridTranslation->setChecked(true);
+    auto* grids = new QHBoxLayout(grpGrid);
+    grids->addWidget(rbtnGridOriginal);
+    grids->addWidget(rbtnGridTranslation);
+    grpDirectionString = Named(new QGroupBox(QStringLiteral("Direction")), "grpDirectionString");
+    rbtnUpString = Named(new QRadioButton(QStringLiteral("Up")), "rbtnUpString");
+    rbtnDownString = Named(new QRadioButton(QStringLiteral("Down")), "rbtnDownString");
+    rbtnDownString->setChecked(true);
+    auto* dir = new QHBoxLayout(grpDirectionString);
+    dir->addWidget(rbtnUpString);
+    dir->addWidget(rbtnDownString);
+    btnFindNextString = Button(QStringLiteral("btnFindNextString"), QStringLiteral("Find &Next"), tsStrings);
+    btnFindNextString->setEnabled(false);
+    btnCancelString = Button(QStringLiteral("btnCancelString"), QStringLiteral("&Cancel"), tsStrings);
+    grid->addWidget(labLookString, 0, 0);
+    grid->addWidget(fldFindString, 0, 1);
+    grid->addWidget(labFindWhatString, 1, 0);
+    grid->addWidget(fldFindStringField, 1, 1);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(grpGrid);
+    lower->addWidget(grpDirectionString);
+    grid->addLayout(lower, 2, 0, 1, 2);
+    grid->addWidget(btnFindNextString, 0, 2);
+    grid->addWidget(btnCancelString, 1, 2);
+    grid->setRowStretch(3, 1);
+  }
+  // Added to the tabs only while it shows (ShowFor).
+  tsStrings->setParent(this);
+  tsStrings->hide();
+
   connect(fldFind, &QLineEdit::textChanged, this, [this](const QString& t) {
     btnFindNext->setEnabled(!t.isEmpty());
     NewPage = false;
   });
   connect(fldFindField, &QLineEdit::textChanged, this, [this](const QString& t) { btnFindNextField->setEnabled(!t.isEmpty()); });
   connect(fldFindTag, &QLineEdit::textChanged, this, [this](const QString& t) { btnFindNextTag->setEnabled(!t.isEmpty()); });
+  connect(fldFindStringField, &QLineEdit::textChanged, this,
+          [this](const QString& t) { btnFindNextString->setEnabled(!t.isEmpty()); });
+  connect(btnFindNextString, &QPushButton::clicked, this, &TfrmFind::btnFindNextStringClick);
+  // A grid chosen by the user refills the field list (the loader's settings do not).
+  for (QRadioButton* r : {rbtnGridOriginal, rbtnGridTranslation})
+    connect(r, &QRadioButton::clicked, this, [this] { FillStringFields(); });
   connect(btnFindNext, &QPushButton::clicked, this, &TfrmFind::btnFindNextClick);
   connect(btnReplace, &QPushButton::clicked, this, &TfrmFind::btnReplaceClick);
   connect(btnReplaceAll, &QPushButton::clicked, this, &TfrmFind::btnReplaceAllClick);
   connect(btnFindNextField, &QPushButton::clicked, this, &TfrmFind::btnFindNextFieldClick);
   connect(btnFindNextTag, &QPushButton::clicked, this, &TfrmFind::btnFindNextTagClick);
-  for (QPushButton* b : {btnCancel, btnCan, RzButton2}) connect(b, &QPushButton::clicked, this, &TfrmFind::btnCancelClick);
+  for (QPushButton* b : {btnCancel, btnCan, RzButton2, btnCancelString}) connect(b, &QPushButton::clicked, this, &TfrmFind::btnCancelClick);
   // Each tab's Find Next is its default button.
   connect(pc, &QTabWidget::currentChanged, this, [this] {
-    QPushButton* def = pc->currentWidget() == tsOther ? btnFindNextField
-                       : pc->currentWidget() == tsTags ? btnFindNextTag
-                                                       : btnFindNext;
+    QPushButton* def = pc->currentWidget() == tsOther     ? btnFindNextField
+                       : pc->currentWidget() == tsTags    ? btnFindNextTag
+                       : pc->currentWidget() == tsStrings ? btnFindNextString
+                                                          : btnFindNext;
     def->setDefault(true);
   });
   btnFindNext->setDefault(true);
@@ -207,6 +255,15 @@ void TfrmFind::LoadInternationalStrings() {
     labFindField->setText(t("IDS_FIND_WHAT", "Find what:"));
     xbxFieldPartial->setText(t("IDS_PARTIAL_MATCH", "Partial match"));
     btnFindNextField->setText(t("IDS_FIND_NEXT", "Find &Next"));
+    btnFindNextString->setText(t("IDS_FIND_NEXT", "Find &Next"));
+    labLookString->setText(t("IDS_LOOK_IN_THIS_FIELD", "Look in this Field"));
+    labFindWhatString->setText(t("IDS_FIND_WHAT", "Find what:"));
+    btnCancelString->setText(t("IDS_CANCEL", "&Cancel"));
+    grpDirectionString->setTitle(t("IDS_DIRECTION", "Direction"));
+    rbtnUpString->setText(t("IDS_UP", "Up"));
+    rbtnDownString->setText(t("IDS_DOWN", "Down"));
+    grpGrid->setTitle(t("IDS_WHICH_GRID", "Which Grid?"));
+    FillStringFields();
     btnFindNext->setText(GetUIText(QStringLiteral("IDS_FIND_NEXT")));
     for (QPushButton* b : {btnCan, btnCancel}) b->setText(t("IDS_CANCEL", "&Cancel"));
     labReplace->setText(t("IDS_REPLACE_WITH", "Replace with"));
@@ -233,7 +290,23 @@ void TfrmFind::ShowFor(bool replace) {
   ReplacementCount = 0;
   FLastFieldText.clear();
   FFieldResult.reset();
-  if (pc->currentWidget() != tsOther && pc->currentWidget() != tsTags) pc->setCurrentWidget(tsHelpText);
+  // The strings tab alone, or the page tabs without it.
+  const bool strings = Host.Strings && Host.StringCells;
+  if (strings && pc->indexOf(tsStrings) < 0) {
+    pc->removeTab(pc->indexOf(tsHelpText));
+    pc->removeTab(pc->indexOf(tsOther));
+    pc->insertTab(0, tsStrings, QStringLiteral("Find Strings"));
+  } else if (!strings && pc->indexOf(tsStrings) >= 0) {
+    pc->removeTab(pc->indexOf(tsStrings));
+    tsStrings->hide();
+    pc->insertTab(0, tsHelpText, GetUITextOrDefault(QStringLiteral("IDS_SEARCH_HELP_TEXT"), QStringLiteral("Search Help Text")));
+    pc->insertTab(1, tsOther,
+                  GetUITextOrDefault(QStringLiteral("IDS_SEARCH_OTHER_FIELDS"), QStringLiteral("Search Other Fields")));
+  }
+  if (strings)
+    pc->setCurrentWidget(tsStrings);
+  else if (pc->currentWidget() != tsOther && pc->currentWidget() != tsTags)
+    pc->setCurrentWidget(tsHelpText);
   adjustSize();
   show();
   raise();
@@ -241,6 +314,51 @@ void TfrmFind::ShowFor(bool replace) {
   if (pc->currentWidget() == tsHelpText) {
     fldFind->setFocus();
     fldFind->selectAll();
+  } else if (pc->currentWidget() == tsStrings) {
+    fldFindStringField->setFocus();
+    fldFindStringField->selectAll();
+  }
+}
+
+void TfrmFind::FillStringFields() {
+  const auto t = [](const char* key, const char* def) {
+    return GetUITextOrDefault(QString::fromLatin1(key), QString::fromLatin1(def));
+  };
+  fldFindString->clear();
+  if (rbtnGridOriginal->isChecked())
+    fldFindString->addItems({QStringLiteral("StringID"), t("IDS_STRING", "String")});
+  else
+    fldFindString->addItems({t("IDS_TRANSLATED", "Translated"), t("IDS_ORIGINAL", "Original"),
+                             t("IDS_REVISION", "Revision"), QStringLiteral("StringID")});
+  fldFindString->setCurrentIndex(1);
+}
+
+int NextStringRow(const QStringList& cells, int from, const QString& text, bool up) {
+  const int step = up ? -1 : 1;
+  int row = from;
+  if (row < 0 || row >= cells.size()) row = up ? cells.size() : -1;
+  for (row += step; row >= 0 && row < cells.size(); row += step)
+    if (cells[row].contains(text, Qt::CaseSensitive)) return row;
+  return -1;
+}
+
+// Steps through the rows of the chosen grid from the focused one; past the
+// last (or first) row the finished message. There is no wrap-around.
+void TfrmFind::btnFindNextStringClick() {
+  try {
+    if (CancelRequested || !Host.StringCells || !Host.FocusString) return;
+    const bool original = rbtnGridOriginal->isChecked();
+    const QStringList cells = Host.StringCells(original, fldFindString->currentIndex());
+    if (cells.isEmpty()) return;
+    const int from = Host.FocusedString ? Host.FocusedString(original) : -1;
+    const int row = NextStringRow(cells, from, fldFindStringField->text(), rbtnUpString->isChecked());
+    if (row < 0) {
+      Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING"));
+      return;
+    }
+    Host.FocusString(original, row);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnFindNextString exception: ") + What(e));
   }
 }
 

@@ -6,8 +6,10 @@
 // without a hit), replaces the hit, or replaces every hit in the current page
 // or in every page of the tree; "Search Other Fields" finds pages
 // by title, context string or help id; "Within <TAG>s" replaces text in the
-// tag lines of the tag panels. The dialog reaches the window only through
-// TFindHost, which the main window fills each time it shows the dialog.
+// tag lines of the tag panels; "Find Strings", shown alone while the
+// translation's strings tab is in front, steps through the rows of the
+// project's strings or of their translations. The dialog reaches the window
+// only through TFindHost, which the main window fills each time it shows it.
 #pragma once
 
 #include <QDialog>
@@ -71,7 +73,22 @@ struct TFindHost {
   // A hit was selected in the region (true) or the body: the editor on screen
   // shows the selection and scrolls it into view while the dialog keeps the focus.
   std::function<void(bool region)> ShowHit;
+  // Set while the translation's strings tab is in front: the dialog then
+  // shows "Find Strings" alone. The two grids are the project's own strings
+  // (original true) and their translations; StringCells gives the text of
+  // the chosen field of every row in the grid's order (the field is the
+  // index in the tab's field list), FocusedString the focused row (-1 for
+  // none), FocusString selects, focuses and shows a row.
+  bool Strings = false;
+  std::function<QStringList(bool original, int field)> StringCells;
+  std::function<int(bool original)> FocusedString;
+  std::function<void(bool original, int row)> FocusString;
 };
+
+// The row after (or, up, before) from whose cell holds text, compared with
+// case; from -1 starts before the first row (after the last one, up). -1
+// when no further row holds it.
+int NextStringRow(const QStringList& cells, int from, const QString& text, bool up);
 
 class TfrmFind : public QDialog {
   Q_OBJECT
@@ -87,7 +104,7 @@ class TfrmFind : public QDialog {
   void LoadInternationalStrings();
 
   QTabWidget* pc;
-  QWidget *tsHelpText, *tsOther, *tsTags;
+  QWidget *tsHelpText, *tsOther, *tsTags, *tsStrings;
   QLineEdit *fldFind, *fldReplace;
   QWidget* pnlReplace;
   QCheckBox *xbxWholeWord, *xbxMatchCase, *xbxJustCurrentTopic;
@@ -103,6 +120,12 @@ class TfrmFind : public QDialog {
   QCheckBox *xbxWholeWordTag, *xbxMatchCaseTag, *xbxJustCurrentTopicTag;
   QRadioButton *rbtnUpTag, *rbtnDownTag;
   QPushButton *btnFindNextTag, *RzButton2;
+  QLabel *labLookString, *labFindWhatString;
+  QComboBox* fldFindString;
+  QLineEdit* fldFindStringField;
+  QGroupBox *grpGrid, *grpDirectionString;
+  QRadioButton *rbtnGridOriginal, *rbtnGridTranslation, *rbtnUpString, *rbtnDownString;
+  QPushButton *btnFindNextString, *btnCancelString;
 
   // The dialog's state for the run (cleared when it shows).
   bool CancelRequested = false;
@@ -116,6 +139,7 @@ class TfrmFind : public QDialog {
   void btnReplaceAllClick();
   void btnFindNextFieldClick();
   void btnFindNextTagClick();
+  void btnFindNextStringClick();
   void btnCancelClick();
 
  private:
@@ -129,6 +153,8 @@ class TfrmFind : public QDialog {
   void StoppedMessage(const TReplaceAllResult& result);
   QList<int> WalkIds() const;
   TPageHoldsText PageContainsText() const;
+  // The field list of "Find Strings" for the chosen grid, item 1 chosen.
+  void FillStringFields();
   std::unique_ptr<zdb::TADOQuery> FFieldResult;
   QString FLastFieldText;
   QString FLastFieldItem;

@@ -380,6 +380,17 @@ TfrmFormatGlobalChanges::TfrmFormatGlobalChanges(QWidget* parent) : QDialog(pare
       whereLayout->addWidget(boxes[i], i % 2, i / 2);
     }
     form->addRow(where);
+    auto* whose = new QGroupBox(tsV);
+    whose->setObjectName(QStringLiteral("grpVWhose"));
+    auto* whoseLayout = new QHBoxLayout(whose);
+    xbxVCurrentProject = Named(new QRadioButton(QStringLiteral("The Current Project"), whose), "xbxVCurrentProject");
+    xbxVCurrentTranslation =
+        Named(new QRadioButton(QStringLiteral("The Current Translation"), whose), "xbxVCurrentTranslation");
+    xbxVCurrentProject->setChecked(true);
+    whoseLayout->addWidget(xbxVCurrentProject);
+    whoseLayout->addWidget(xbxVCurrentTranslation);
+    whoseLayout->addStretch();
+    form->addRow(whose);
   }
   pc->addWidget(tsV);
 
@@ -415,6 +426,8 @@ void TfrmFormatGlobalChanges::Preset(const TGlobalChangeSettings& s, bool transl
   xbxBackup->setChecked(s.BackupFirst);
   xbxRestorePoints->setChecked(s.RestorePoints);
   xbxConvertTranslationToUnicode->setEnabled(translationOpen);
+  xbxVCurrentTranslation->setEnabled(translationOpen);
+  if (!translationOpen) xbxVCurrentProject->setChecked(true);
   // A remembered choice the wizard does not offer preselects nothing: Next
   // stays unavailable until a visible change is chosen.
   QRadioButton* chosen = nullptr;
@@ -792,6 +805,7 @@ TGlobalChangeSettings TfrmFormatGlobalChanges::Settings() const {
   s.VariablePopups = xbxVPopups->isChecked();
   s.VariableContents = xbxVContents->isChecked();
   s.VariableIndex = xbxVIndex->isChecked();
+  s.VariableInTranslation = xbxVCurrentTranslation->isEnabled() && xbxVCurrentTranslation->isChecked();
   return s;
 }
 

@@ -113,6 +113,8 @@ class TfrmFormatGlobalChanges : public QDialog {
   QLineEdit* fldVText;
   QComboBox* fldV;
   QCheckBox *xbxVNonscroll, *xbxVScroll, *xbxVTopics, *xbxVPopups, *xbxVContents, *xbxVIndex;
+  // Whose pages the variable change acts on; the translation only while one is open.
+  QRadioButton *xbxVCurrentProject, *xbxVCurrentTranslation;
   QPushButton *btnHelp, *btnCancel, *btnPrevious, *btnNext;
 
   void btnNextClick();

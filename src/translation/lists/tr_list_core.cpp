@@ -62,7 +62,9 @@ const TTrListKind& TrStringsListKind() {
                                 "OriginalString",
                                 "Strings",
                                 {{"TranslatedString", "OriginalString"}},
-                                TTrTypingRule::KeyTurnsGreen};
+                                TTrTypingRule::KeyTurnsGreen,
+                                true,
+                                "Notes"};
   return kind;
 }
 
@@ -82,6 +84,8 @@ void TTrListStore::LoadTree(TVTreeModel& tree) const {
   zdb::TField& revision = ds->FieldByName(QStringLiteral("TrRevision"));
   zdb::TField& status = ds->FieldByName(QStringLiteral("StatusIndex"));
   zdb::TField& id = ds->FieldByName(QStringLiteral("ID"));
+  zdb::TField* translation =
+      FKind.listsTranslation ? &ds->FieldByName(QString::fromLatin1(FKind.texts[0].translated)) : nullptr;
   // Each row names itself as its parent, so every item is a top-level node.
   TDbTreeFields fields;
   fields.ParentFieldName = fields.KeyFieldName;
@@ -91,6 +95,7 @@ void TTrListStore::LoadTree(TVTreeModel& tree) const {
     if (second) node->Data.OriginalTitle = second->AsString();
     node->Data.TrRevision = revision.AsString().toUtf8();
     node->Data.ImageIndex = status.AsInteger();
+    if (translation) node->Data.ExtraText = translation->IsNull() ? QString() : translation->AsString();
   });
   ds->First();
 }
@@ -136,6 +141,10 @@ std::optional<TTrListItem> TTrListStore::Load(int id) const {
   for (const TTrListText& text : FKind.texts) {
     item.translated << Field(ds, text.translated);
     item.original << Field(ds, text.original);
+  }
+  if (FKind.notesField) {
+    zdb::TField* notes = ds.FindField(QString::fromLatin1(FKind.notesField));
+    if (notes && !notes->IsNull()) item.notes = notes->AsBytes();
   }
   return item;
 }

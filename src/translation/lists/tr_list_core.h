@@ -45,6 +45,11 @@ struct TTrListKind {
   const char* counterPrefix;  // TranslatedStatus fields prefix + R, A, G
   QList<TTrListText> texts;
   TTrTypingRule typing;
+  // The list shows the first translation as its own column (strings), held
+  // in the node's ExtraText.
+  bool listsTranslation = false;
+  // The translator's notes of an item (a stored page document), or nullptr.
+  const char* notesField = nullptr;
 };
 
 const TTrListKind& TrWindowsListKind();
@@ -72,6 +77,7 @@ struct TTrListItem {
   int status = 0;
   QStringList translated;  // in the order of the kind's texts
   QStringList original;
+  QByteArray notes;  // the kind's notesField
 };
 
 class TTrListStore {

@@ -68,6 +68,25 @@ bool DeleteProjectString(Tdm& dm, int id) {
   return true;
 }
 
+QByteArray ProjectStringNotes(Tdm& dm, int id) {
+  zdb::TDataSet& ds = Strings(dm);
+  if (!LocateString(ds, id)) return {};
+  zdb::TField& notes = ds.FieldByName(QStringLiteral("Notes"));
+  return notes.IsNull() ? QByteArray() : notes.AsBytes();
+}
+
+bool SetProjectStringNotes(Tdm& dm, int id, const QByteArray& notes) {
+  zdb::TDataSet& ds = Strings(dm);
+  if (!LocateString(ds, id)) return false;
+  MainLog().LogMessage(QStringLiteral("Saving the notes of: ") + ds.FieldByName(QStringLiteral("StringID")).AsString());
+  dm.AllowStringsInsert = true;
+  const auto clear = qScopeGuard([&dm] { dm.AllowStringsInsert = false; });
+  ds.Edit();
+  ds.FieldByName(QStringLiteral("Notes")).SetAsBytes(notes);
+  ds.Post();
+  return true;
+}
+
 TStringVerdict CheckProjectString(const QList<TProjectString>& strings, const QString& stringId, const QString& text,
                                   const QString& originalId, bool acceptRepeatedText) {
   if (stringId.isEmpty() || text.isEmpty()) return {TStringCheck::Empty, {}};

@@ -7,6 +7,7 @@
 // it only for the row they write. Translation rows follow at the next cascade.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,11 @@ int AddProjectString(Tdm& dm, const QString& stringId, const QString& text);
 bool EditProjectString(Tdm& dm, int id, const QString& stringId, const QString& text);
 // Deletes the row; false when it is gone.
 bool DeleteProjectString(Tdm& dm, int id);
+// The notes for the translator of the row (a stored page document; empty
+// when there are none or the row is gone), and writing them; false when the
+// row is gone.
+QByteArray ProjectStringNotes(Tdm& dm, int id);
+bool SetProjectStringNotes(Tdm& dm, int id, const QByteArray& notes);
 
 // What the add and edit dialog says about the typed texts.
 enum class TStringCheck {

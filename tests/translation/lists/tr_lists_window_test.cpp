@@ -20,6 +20,16 @@
 #include <QToolButton>
 
 #include "common/demo_window_test.h"
+#include "pages/page_documents.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/view/rvwidget.h"
+#include "mainwindow/tq_main.h"
+#include "pagetools/ui/tq_find.h"
+#include <QComboBox>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QToolBar>
+#include <QAction>
 #include "platform/db/connection.h"
 #include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
@@ -375,6 +385,13 @@ class ProjectStringsWindow : public TrListsWindow {
     return pane;
   }
   int StringsRows() { return Scalar(u"select count(*) from Strings"_s).toInt(); }
+  // Each string added with Add String, its text "Text of " and its id.
+  void AddStrings(TfrmProjectStrings& pane, const QStringList& ids) {
+    for (const QString& id : ids) {
+      dialogs->ExpectForm(u"TfrmAddString"_s, Type(id, u"Text of "_s + id));
+      QTest::mouseClick(pane.btnAddString, Qt::LeftButton);
+    }
+  }
   static std::function<int(QDialog&)> Type(const QString& id, const QString& text) {
     return [id, text](QDialog& d) {
       auto& ask = static_cast<TfrmAddString&>(d);
@@ -450,6 +467,165 @@ TEST_F(ProjectStringsWindow, RepeatedTextAnsweredNoLeavesTheOtherIdOnTheClipboar
   QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
   EXPECT_EQ(StringsRows(), rows);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"ZZ_ONE"_s);
+}
+
+// The author's notes for the translator: typed under the project string,
+// stored with it when another string is chosen and shown again; a translated
+// string shows its notes read-only, and its notes panel is hidden for a
+// string without any.
+TEST_F(ProjectStringsWindow, NotesForTheTranslatorAreKeptAndShownReadOnly) {
+  OpenWithFrench();
+  TfrmProjectStrings* pane = Pane();
+  ASSERT_NE(pane, nullptr);
+  AddStrings(*pane, {u"ZZ_ALPHA"_s, u"ZZ_BETA"_s});
+  const auto rowOf = [pane](const QString& stringId) {
+    return pane->vtS->findItems(stringId, Qt::MatchExactly, 0).value(0);
+  };
+  pane->vtS->setCurrentItem(rowOf(u"ZZ_ALPHA"_s));
+  ASSERT_EQ(pane->fldStringID->text(), u"ZZ_ALPHA"_s);
+  ASSERT_TRUE(pane->rvNotesView->isVisible());
+  QTest::mouseClick(pane->rvNotesView->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::keyClicks(pane->rvNotesView, u"Keep it short"_s);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(pane->vtS->viewport(), Qt::LeftButton, {}, pane->vtS->visualItemRect(rowOf(u"ZZ_BETA"_s)).center());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(pane->fldStringID->text(), u"ZZ_BETA"_s);
+  EXPECT_TRUE(pane->rvNotes.RVData()->GetPlainText().trimmed().isEmpty());
+  const QByteArray stored = Scalar(u"select Notes from Strings where StringID = 'ZZ_ALPHA'"_s).toByteArray();
+  ASSERT_FALSE(stored.isEmpty());
+  {
+    rv::TRichViewEdit probe;
+    ASSERT_TRUE(LoadPageDocument(probe, stored));
+    EXPECT_EQ(probe.RVData()->GetPlainText().trimmed(), u"Keep it short"_s);
+  }
+  EXPECT_TRUE(Scalar(u"select Notes from Strings where StringID = 'ZZ_BETA'"_s).toByteArray().isEmpty());
+  pane->vtS->setCurrentItem(rowOf(u"ZZ_ALPHA"_s));
+  EXPECT_EQ(pane->rvNotes.RVData()->GetPlainText().trimmed(), u"Keep it short"_s);
+
+  // The translator's side: the notes the cascade gave string 2.
+  {
+    zdb::TADOConnection c(nullptr, u"notes"_s);
+    c.Open(trDb);
+    c.Execute(u"UPDATE TranslatedStrings SET Notes = ? WHERE ID = 2"_s, {stored});
+    c.Close();
+  }
+  dm->Hooks.LoadTranslationLanguage(u"French"_s);
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->ShownID(), 1);
+  EXPECT_FALSE(list->pnlTrNotes->isVisible()) << "no notes, no panel";
+  ClickItem(*list, 2);
+  EXPECT_TRUE(list->pnlTrNotes->isVisible());
+  EXPECT_EQ(list->rvTrNotes.RVData()->GetPlainText().trimmed(), u"Keep it short"_s);
+  EXPECT_TRUE(list->rvTrNotes.ReadOnly);
+  Shot("tr_strings_notes");
+  ClickItem(*list, 3);
+  EXPECT_FALSE(list->pnlTrNotes->isVisible());
+}
+
+// The Find command on the Strings tab shows "Find Strings" alone: Find Next
+// steps from the focused row through the chosen grid's chosen column, loads
+// the string found, and past the last row says the search is finished; the
+// translated strings list shows each translation in its Translated column.
+TEST_F(ProjectStringsWindow, FindStringsStepsThroughTheChosenGrid) {
+  OpenWithFrench();
+  TfrmProjectStrings* pane = Pane();
+  ASSERT_NE(pane, nullptr);
+  AddStrings(*pane, {u"ZZ_ALPHA"_s, u"ZZ_BETA"_s});
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  TVTreeModel& model = list->vtTr->Model();
+  EXPECT_EQ(model.Columns().value(1), u"Translated"_s);
+  EXPECT_EQ(model.Columns().value(4), u"StringID"_s);
+  TypeInto(list->fldTranslated[0], u"Bonjour"_s);
+  ClickItem(*list, 2);
+  EXPECT_EQ(model.NodeText(model.FindNodeByTableID(1), 1), u"Bonjour"_s) << "the Translated column follows the save";
+  EXPECT_EQ(model.NodeText(model.FindNodeByTableID(1), 4), u"S1"_s);
+  ClickItem(*list, 1);
+
+  auto* findButton = window->barMain->findChild<QToolButton*>(u"btnRvFind"_s);
+  ASSERT_NE(findButton, nullptr);
+  QTest::mouseClick(findButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  TfrmFind& find = *window->frmFind;
+  ASSERT_TRUE(find.isVisible());
+  EXPECT_EQ(find.pc->currentWidget(), find.tsStrings);
+  EXPECT_LT(find.pc->indexOf(find.tsHelpText), 0);
+  EXPECT_LT(find.pc->indexOf(find.tsOther), 0);
+  EXPECT_TRUE(find.rbtnGridTranslation->isChecked());
+  EXPECT_EQ(find.fldFindString->currentText(), u"Original"_s);
+  EXPECT_FALSE(find.btnFindNextString->isEnabled());
+  Shot(&find, "find-strings");
+
+  // Down through the originals, from the focused row.
+  QTest::keyClicks(find.fldFindStringField, u"Hello"_s);
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_EQ(list->ShownID(), 2);
+  EXPECT_EQ(list->vtTr->FocusedNode()->Data.TableID, 2);
+  EXPECT_EQ(Stored("TranslatedStrings", "TranslatedString", 1), u"Bonjour"_s);
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_EQ(list->ShownID(), 3);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING"_s, Ok());
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(list->ShownID(), 3);
+
+  // Up through the translations: case counts.
+  find.fldFindString->setCurrentIndex(0);
+  QTest::mouseClick(find.rbtnUpString, Qt::LeftButton);
+  find.fldFindStringField->clear();
+  QTest::keyClicks(find.fldFindStringField, u"bonjour"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING"_s, Ok());
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  find.fldFindStringField->clear();
+  QTest::keyClicks(find.fldFindStringField, u"Bonj"_s);
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_EQ(list->ShownID(), 1);
+
+  // The project's own strings: their field list, then the row found.
+  QTest::mouseClick(find.rbtnGridOriginal, Qt::LeftButton);
+  ASSERT_EQ(find.fldFindString->count(), 2);
+  EXPECT_EQ(find.fldFindString->itemText(0), u"StringID"_s);
+  EXPECT_EQ(find.fldFindString->currentText(), u"String"_s);
+  QTest::mouseClick(find.rbtnDownString, Qt::LeftButton);
+  pane->vtS->setCurrentItem(pane->vtS->topLevelItem(0));
+  find.fldFindStringField->clear();
+  QTest::keyClicks(find.fldFindStringField, u"Text of ZZ_BETA"_s);
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  ASSERT_NE(pane->vtS->currentItem(), nullptr);
+  EXPECT_EQ(pane->vtS->currentItem()->text(0), u"ZZ_BETA"_s);
+  EXPECT_EQ(pane->fldStringID->text(), u"ZZ_BETA"_s);
+  find.close();
+
+  // On the translated pages the dialog has its page tabs again.
+  window->pcTranslations->setCurrentWidget(window->tsZeDaziText);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(findButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_GE(find.pc->indexOf(find.tsHelpText), 0);
+  EXPECT_GE(find.pc->indexOf(find.tsOther), 0);
+  EXPECT_LT(find.pc->indexOf(find.tsStrings), 0);
+  EXPECT_EQ(find.pc->currentWidget(), find.tsHelpText);
+  find.close();
+}
+
+// The strings search's step: from the row after the focused one (before it,
+// up), no wrap-around, case counts; with no row focused the first row counts.
+TEST(FindStrings, NextRowHoldingTheText) {
+  const QStringList cells{u"Hello"_s, u"hello"_s, u"Hello world"_s, u""_s};
+  const struct {
+    int from;
+    const char* text;
+    bool up;
+    int row;
+  } cases[] = {
+      {0, "Hello", false, 2}, {-1, "Hello", false, 0}, {2, "Hello", false, -1}, {2, "Hello", true, 0},
+      {-1, "Hello", true, 2}, {0, "hello", true, -1},  {3, "hello", true, 1},   {9, "world", false, 2},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NextStringRow(cells, c.from, QString::fromLatin1(c.text), c.up), c.row)
+        << c.from << " " << c.text << " " << c.up;
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 
 #include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "formatdialogs/ui/preview_dialog.h"
+#include "platform/richview/print/rvpreview.h"
+#include "platform/richview/print/rvprint.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/navigation/popups_list.h"
 #include "mainwindow/tq_main.h"
@@ -46,6 +49,15 @@ class LanguageManagerWindow : public DemoWindowTest {
     // Two folders deeper than the program's own: the shipped files are found by name.
     qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
     DemoWindowTest::SetUp();
+  }
+  // A language added to the open demo and loaded, as the Language Manager leaves it.
+  void AddAndLoad(const QString& language, const QString& lid) {
+    TNewTrLanguage request;
+    request.language = language;
+    request.lid = lid;
+    ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
+    dm->mw.fldTrLanguage = request.language;
+    dm->Hooks.LoadTranslationLanguage(request.language);
   }
 };
 
@@ -147,12 +159,7 @@ TEST_F(LanguageManagerWindow, EditingALanguageKeepsAMissingFontAndFallsBackToSiz
 // wrote; notes typed there are kept on that revision after OK.
 TEST_F(LanguageManagerWindow, RevisionsShowTheLogAndKeepTheNotes) {
   Open();
-  TNewTrLanguage request;
-  request.language = u"Dutch (Netherlands)"_s;
-  request.lid = u"0x0413"_s;
-  ASSERT_TRUE(AddTranslationLanguage(*dm, request).ok);
-  dm->mw.fldTrLanguage = request.language;
-  dm->Hooks.LoadTranslationLanguage(request.language);
+  AddAndLoad(u"Dutch (Netherlands)"_s, u"0x0413"_s);
   ASSERT_TRUE(Item("mnuRevisions")->isEnabled());
   dialogs->ExpectForm(u"TfrmTrRevisions"_s, [this](QDialog& d) {
     auto& form = static_cast<TfrmTrRevisions&>(d);
@@ -174,6 +181,47 @@ TEST_F(LanguageManagerWindow, RevisionsShowTheLogAndKeepTheNotes) {
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   const QStringList notes = RevisionLogLines(dm->dsTrR->FieldByName(u"Notes"_s).AsBytes());
   EXPECT_EQ(notes, QStringList{u"Sent to the translator."_s});
+}
+
+// Print in the revisions dialog previews the notes on the Notes tab and the
+// log on the Log tab, as they stand in the dialog.
+TEST_F(LanguageManagerWindow, RevisionsPrintPreviewsTheTabShown) {
+  Open();
+  AddAndLoad(u"Dutch (Netherlands)"_s, u"0x0413"_s);
+  QStringList previewed;
+  const auto preview = [this, &previewed](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVPreview&>(d);
+    EXPECT_GE(form.rvpp->PageCount(), 1);
+    previewed << (form.rvpp->PageCount() >= 1 ? u"shown"_s : QString());
+    Shot(&d, "revisions-print-preview");
+    return int(mrCancel);
+  };
+  QString notesPrinted, logPrinted;
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmTrRevisions&>(d);
+    EXPECT_TRUE(form.btnPrint->isVisible());
+    form.pc->setCurrentWidget(form.tsNotes);
+    form.rvNotes.RVData()->AddNL(u"Notes for the printer."_s, 0, 0);
+    form.rvNotes.Format();
+    QTest::mouseClick(form.btnPrint, Qt::LeftButton);
+    form.pc->setCurrentWidget(form.tsLog);
+    QTest::mouseClick(form.btnPrint, Qt::LeftButton);
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {
+    notesPrinted = static_cast<fmt::TfrmRVPreview&>(d).rvpp->RVPrint->rv()->RVData()->GetPlainText();
+    return preview(d);
+  });
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {
+    logPrinted = static_cast<fmt::TfrmRVPreview&>(d).rvpp->RVPrint->rv()->RVData()->GetPlainText();
+    return preview(d);
+  });
+  Item("mnuRevisions")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(previewed.size(), 2);
+  EXPECT_TRUE(notesPrinted.contains(u"Notes for the printer."_s)) << notesPrinted.toStdString();
+  EXPECT_TRUE(logPrinted.contains(u"Creating New Translation."_s)) << logPrinted.toStdString();
 }
 
 // Cascade Changes: a page retitled and a string and keyword changed in the

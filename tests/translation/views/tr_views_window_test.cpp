@@ -28,6 +28,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "pages/tq_hot_image.h"
+#include "app/plini.h"
+#include <QDir>
+#include <QFileInfo>
 #include "platform/richview/rvstyle.h"
 #include "platform/ui/scripted_responder.h"
 #include "platform/vt/vt_tree.h"
@@ -346,6 +351,74 @@ TEST_F(TrViewsWindow, DocumentationStatusesAndTexts) {
   auto* font = qobject_cast<QComboBox*>(doc->Titles->Control("cmbKFontK"));
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->currentText(), u"No Such Font Pro"_s);
+}
+
+// A stored document holding one page image of the images folder.
+QByteArray PictureDocument(const QString& imageName, int width, int height, bool resized) {
+  rv::TRichViewEdit editor;
+  auto image = std::make_unique<TtqHotImage>();
+  image->ImageName = imageName;
+  image->Width = width;
+  image->Height = height;
+  image->HelpContext = resized ? 1 : 0;
+  editor.RVData()->AddControl(u"Image"_s, std::move(image), 0, rv::rvvaBaseline);
+  editor.Format();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  editor.SaveRVFToStream(buffer, false);
+  return buffer.data();
+}
+
+TtqHotImage* FirstPicture(rv::TCustomRVData& data, int* itemNo = nullptr) {
+  for (int i = 0; i < data.ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i)))
+      if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) {
+        if (itemNo) *itemNo = i;
+        return image;
+      }
+  return nullptr;
+}
+
+// The documentation panes show their pictures from the images folders: one
+// the translator resized is drawn from its file at that size, the original's
+// at its own; a click on the translated picture gives it size handles, and a
+// resize draws it anew from its file and changes the translation.
+TEST_F(TrViewsWindow, DocumentationPanesShowTheirPicturesAndRedrawAResizedOne) {
+  OpenWithFrench(Document(u"value 3"_s), [this] {
+    ExecuteWith(u"UPDATE TranslatedDocumentation SET FrontCoverTranslated = ?, FrontCoverOriginal = ?"_s,
+                {PictureDocument(u"zeruzi-logo.png"_s, 40, 30, true), PictureDocument(u"zeruzi-logo.png"_s, 40, 30, false)});
+  });
+  ASSERT_TRUE(QFileInfo::exists(QDir(plIni.DirTrSharedImages).filePath(u"zeruzi-logo.png"_s)));
+  TfrmMainTrDoc* doc = Show<TfrmMainTrDoc>("tsTrDoc");
+  ASSERT_NE(doc, nullptr);
+  TTrDocPair& cover = *doc->DocPages[0].pair;
+  doc->pcTrDoc->setCurrentWidget(doc->DocPages[0].page);
+  QCoreApplication::processEvents();
+  int itemNo = -1;
+  TtqHotImage* translated = FirstPicture(*cover.rvTr.RVData(), &itemNo);
+  TtqHotImage* original = FirstPicture(*cover.rvOriginal.RVData());
+  ASSERT_NE(translated, nullptr);
+  ASSERT_NE(original, nullptr);
+  EXPECT_FALSE(translated->Picture.IsEmpty());
+  EXPECT_EQ(translated->Picture.Image().size(), QSize(40, 30)) << "resampled to the translator's size";
+  EXPECT_GT(translated->ActualWidth, 0);
+  EXPECT_FALSE(original->Picture.IsEmpty());
+  EXPECT_EQ(original->Width, original->ActualWidth) << "the original's picture at its own size";
+  Shot("tr_documentation_picture");
+
+  const QRect at = cover.rvTrView->ItemRect(cover.rvTr.RVData(), itemNo);
+  ASSERT_FALSE(at.isEmpty());
+  QTest::mouseClick(cover.rvTrView->viewport(), Qt::LeftButton, {}, at.center());
+  QCoreApplication::processEvents();
+  auto* item = dynamic_cast<rv::TRVControlItemInfo*>(cover.rvTr.RVData()->GetItem(itemNo));
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->Resizable);
+
+  cover.rvTr.SetModified(false);
+  ASSERT_TRUE(cover.rvTr.ResizeControl(itemNo, 20, 16, true));
+  EXPECT_EQ(translated->Picture.Image().size(), QSize(20, 16)) << "drawn anew from its file";
+  EXPECT_EQ(translated->HelpContext, 1);
+  EXPECT_TRUE(cover.rvTr.Modified);
 }
 
 // The web site: the titles and fonts and the top section with their statuses.

@@ -421,5 +421,30 @@ TEST_F(TrImagesWindow, ARightClickOnTheLockedOriginalOpensItsMenu) {
   EXPECT_TRUE(seen.contains(u"popTrOrigPaste"_s)) << seen.join(u',').toStdString();
 }
 
+// A double-click on a picture of a loaded translated page opens its
+// properties; what is chosen there changes the translated picture and marks
+// the translation changed, not the page editors' page.
+TEST_F(TrImagesWindow, ADoubleClickOnATranslatedPictureOpensItsProperties) {
+  OpenWithFrench();
+  const TPicture at = LogoAt();
+  ASSERT_NE(at.image, nullptr);
+  pages->Core->BO_TR_RV_MODIFIED = false;
+  pages->rvTrScroll.Modified = false;
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [](QDialog& d) {
+    SetText(d, "fldAltText", u"Logo du produit"_s);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  const QRect rect = pages->rvTrScrollView->ItemRect(at.data, at.itemNo);
+  ASSERT_FALSE(rect.isEmpty());
+  QTest::mouseDClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, rect.center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_NE(Logo(), nullptr);
+  EXPECT_EQ(Logo()->HtmlAltText, u"Logo du produit"_s);
+  EXPECT_TRUE(pages->Core->Modified());
+  EXPECT_FALSE(window->PageEditors->Core->BO_RV_MODIFIED) << "the page editors' page is not touched";
+}
+
 }  // namespace
 }  // namespace zeruzi::test

@@ -35,6 +35,11 @@
 #include "app/ui_texts.h"
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
+#include "editing/anchors.h"
+#include "editing/html_help_tags.h"
+#include "editing/ui/tq_Variables.h"
+#include "pages/orv_controls.h"
+#include "editing/ui/tq_spell_check.h"
 #include "common/menu_watch.h"
 #include "mainwindow/tq_main_road.h"
 #include "compile/compiled_output.h"
@@ -139,16 +144,20 @@ class TrPagesWindow : public DemoWindowTest {
 
   // French, with "Welcome to Zeruzi" translated as "Voir " and a link (tag
   // 4711) whose text is linkText.
+  // "Voir " and a link (tag 4711) whose text is linkText, as the first paragraph of doc.
+  static void AddLinkParagraph(rv::TRichViewEdit& doc, const QString& linkText) {
+    rv::TFontInfo link = doc.Style()->TextStyles[0];
+    link.Jump = true;
+    doc.Style()->TextStyles.append(link);
+    doc.RVData()->AddNL(u"Voir "_s, 0, 0);
+    doc.RVData()->AddNL(linkText, doc.Style()->TextStyles.size() - 1, -1);
+    doc.RVData()->SetItemTag(1, u"4711"_s);
+  }
   void OpenWithLinkPage(const QString& linkText) {
     QByteArray stored;
     {
       rv::TRichViewEdit doc;
-      rv::TFontInfo link = doc.Style()->TextStyles[0];
-      link.Jump = true;
-      doc.Style()->TextStyles.append(link);
-      doc.RVData()->AddNL(u"Voir "_s, 0, 0);
-      doc.RVData()->AddNL(linkText, doc.Style()->TextStyles.size() - 1, -1);
-      doc.RVData()->SetItemTag(1, u"4711"_s);
+      AddLinkParagraph(doc, linkText);
       doc.Format();
       ASSERT_TRUE(StorePageDocument(doc, stored));
     }
@@ -1820,6 +1829,237 @@ TEST_F(TrPagesWindow, WithNoLanguageTheTabTakesNoInputAndSaysHowToAddOne) {
   EXPECT_TRUE(pages->rvTrScrollView->isEnabled());
   EXPECT_TRUE(pages->btnTrStatusGreen->isEnabled());
   Shot(window.get(), "translations-french-loaded");
+}
+
+// A stored page document of plain paragraphs.
+QByteArray PlainDocument(const QStringList& paragraphs) {
+  QByteArray stored;
+  rv::TRichViewEdit doc;
+  for (const QString& text : paragraphs) doc.RVData()->AddNL(text, 0, 0);
+  doc.Format();
+  EXPECT_TRUE(StorePageDocument(doc, stored));
+  return stored;
+}
+
+// Spell Check on the Translations tab checks the translation shown with the
+// dictionary of the translation's language (French here, under an English
+// interface), changes the word in the translated page and leaves the
+// author's page alone.
+TEST_F(TrPagesWindow, SpellCheckChecksTheTranslationInItsOwnLanguage) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVNonscrollTranslation = ? WHERE ID = 1"_s,
+              {PlainDocument({u"Le chatt dort dans la maison."_s}), PlainDocument({u"Bienvenue"_s})});
+  });
+  ClickTopic(1);
+  TypeIntoBody(QString());
+  auto* spellButton = window->barMain->findChild<QToolButton*>(u"btnSpell"_s);
+  ASSERT_NE(spellButton, nullptr);
+  ASSERT_TRUE(spellButton->isVisible() && spellButton->isEnabled());
+  QStringList suggestions;
+  dialogs->ExpectForm(u"TfrmSpellCheck"_s, [this, &suggestions](QDialog& d) {
+    auto& dialog = static_cast<TfrmSpellCheck&>(d);
+    EXPECT_EQ(dialog.labWord->text(), u"chatt"_s) << "French words pass, the English dictionary would stop at Le";
+    for (int i = 0; i < dialog.lstSuggestions->count(); ++i) suggestions << dialog.lstSuggestions->item(i)->text();
+    Shot(&d, "translations-spelling");
+    dialog.fldChangeTo->setText(u"chat"_s);
+    dialog.btnChange->click();
+    if (d.isVisible()) dialog.btnCancel->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SPELLING_COMPLETE"_s, Ok());
+  QTest::mouseClick(spellButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(suggestions.contains(u"chat"_s)) << suggestions.join(u", "_s).toStdString();
+  EXPECT_EQ(TrBodyText().trimmed(), u"Le chat dort dans la maison."_s);
+  EXPECT_TRUE(pages->Core->Modified());
+  {
+    rv::TRichViewEdit author;
+    ASSERT_TRUE(LoadPageDocument(author, Scalar(u"select RV from Topics where ID = 1"_s).toByteArray()));
+    EXPECT_FALSE(author.RVData()->GetPlainText().contains(u"chat"_s));
+  }
+}
+
+// All Topics on the Translations tab loads every translated topic of the
+// navigation list in turn, checks its translation and saves the change;
+// Cancel ends the walk without the end message.
+TEST_F(TrPagesWindow, AllTopicsWalksTheTranslatedPagesAndSavesEachChange) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    const QByteArray title = PlainDocument({u"Bienvenue"_s});
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVNonscrollTranslation = ? WHERE ID = 1"_s,
+              {PlainDocument({u"Le chatt dort."_s}), title});
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVNonscrollTranslation = ? WHERE ID = 3"_s,
+              {PlainDocument({u"Une maisonn blanche."_s}), title});
+  });
+  ClickTopic(1);
+  QStringList stops;
+  dialogs->ExpectForm(u"TfrmSpellCheck"_s, [&stops](QDialog& d) {
+    auto& dialog = static_cast<TfrmSpellCheck&>(d);
+    stops << dialog.labWord->text();
+    dialog.fldChangeTo->setText(u"chat"_s);
+    dialog.btnChange->click();
+    return d.result();
+  });
+  dialogs->ExpectForm(u"TfrmSpellCheck"_s, [&stops](QDialog& d) {
+    auto& dialog = static_cast<TfrmSpellCheck&>(d);
+    stops << dialog.labWord->text();
+    dialog.btnCancel->click();
+    return d.result();
+  });
+  Item("AllTopics1")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(stops, (QStringList{u"chatt"_s, u"maisonn"_s}));
+  EXPECT_EQ(window->pcMain->currentWidget(), window->tsTranslations);
+  rv::TRichViewEdit probe;
+  ASSERT_TRUE(LoadPageDocument(probe, Stored(1)));
+  EXPECT_EQ(probe.RVData()->GetPlainText().trimmed(), u"Le chat dort."_s) << "saved before the next page loaded";
+}
+
+// Ctrl+double-click on a link to an anchor of the same translated page puts
+// the caret on the anchor (no prompt); with Allow Unprotected Editing the
+// double-click opens the link dialog instead of the translate prompt.
+TEST_F(TrPagesWindow, CtrlDoubleClickGoesToTheAnchorAndUnprotectedEditingOpensTheLinkDialog) {
+  Open();
+  const QString context = Scalar(u"select ContextString from Topics where ID = 1"_s).toString();
+  ASSERT_FALSE(context.isEmpty());
+  int anchorItem = -1;
+  QByteArray stored;
+  {
+    rv::TRichViewEdit doc;
+    AddLinkParagraph(doc, u"plus bas"_s);
+    for (int i = 0; i < 40; ++i) doc.RVData()->AddNL(u"Ligne "_s + QString::number(i), 0, 0);
+    anchorItem = doc.RVData()->ItemCount();
+    doc.RVData()->AddControl(u"Bookmark"_s, MakeAnchorControl(u"bas"_s, context), 0, rv::rvvaBaseline);
+    doc.RVData()->AddNL(u"Fin"_s, 0, -1);
+    doc.Format();
+    ASSERT_TRUE(StorePageDocument(doc, stored));
+  }
+  dm->db->Execute(u"INSERT INTO Links (LinkID, LinkFromCS, LinkToCS, LinkType, Bookmark) VALUES (4711, ?, ?, 'T', 'bas')"_s,
+                  {context, context});
+  trDb = AddDemoFrench(*dm, [&stored](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {stored});
+  });
+  ASSERT_FALSE(trDb.isEmpty());
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  QCoreApplication::processEvents();
+  pages = window->TrPages;
+  ClickTopic(1);
+  const auto caretIntoLink = [this] {
+    QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::keyClick(pages->rvTrScrollView, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 8; ++i) QTest::keyClick(pages->rvTrScrollView, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pages->rvTrScroll.GetCurrentItemNo(), 1);
+  };
+  caretIntoLink();
+  QTest::mouseDClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                     pages->rvTrScrollView->cursorRect().center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pages->rvTrScroll.GetCurrentItemNo(), anchorItem);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_FALSE(pages->Core->Modified());
+
+  QAction* unprotect = Item("mnuTrUnprotect");
+  unprotect->trigger();
+  ASSERT_TRUE(unprotect->isChecked());
+  caretIntoLink();
+  bool linkDialog = false;
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [&linkDialog](QDialog&) {
+    linkDialog = true;
+    return int(QDialog::Rejected);
+  });
+  QTest::mouseDClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, pages->rvTrScrollView->cursorRect().center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(linkDialog);
+  EXPECT_TRUE(TrBodyText().startsWith(u"Voir plus bas"_s));
+  unprotect->trigger();
+}
+
+// The controls of a document, in their order (table cells left out).
+template <typename T>
+QList<T*> ControlsOf(rv::TCustomRVData& data) {
+  QList<T*> found;
+  for (int i = 0; i < data.ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data.GetItem(i)))
+      if (auto* control = dynamic_cast<T*>(item->Control.get())) found << control;
+  return found;
+}
+
+// Insert > Variable and Insert > HtmlHelp Control put their markers into the
+// translation editor on the Translations tab (the author's page is left as
+// it is) and mark the translated page changed; a double-click on the tag
+// object, also after the page is loaded again, reopens it and marks the
+// translation changed.
+TEST_F(TrPagesWindow, VariablesAndTagObjectsGoIntoTheTranslatedPage) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 3"_s, {PlainDocument({u"Le produit."_s})});
+  });
+  if (Scalar(u"select count(*) from Variables where Variable = '[$Product]'"_s).toInt() == 0)
+    dm->db->Execute(u"INSERT INTO Variables (Variable, Description) VALUES ('[$Product]', 'Product')"_s);
+  const QByteArray author = Scalar(u"select RV from Topics where ID = 3"_s).toByteArray();
+  ClickTopic(3);
+  TypeIntoBody(u" "_s);
+  dialogs->ExpectForm(u"TfrmInsertVariable"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmInsertVariable&>(d);
+    form.vtV->setCurrentItem(form.vtV->findItems(u"[$Product]"_s, Qt::MatchExactly).value(0));
+    Click(form, "btnOK");
+    return form.result();
+  });
+  QAction* insertVariable = Item("mnuInsertVariable");
+  ASSERT_TRUE(insertVariable->isEnabled());
+  insertVariable->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(TrBodyText().contains(u"[$Product]"_s)) << TrBodyText().toStdString();
+  EXPECT_TRUE(pages->Core->Modified());
+  EXPECT_FALSE(window->PageEditors->Modified());
+
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    static_cast<TfrmGetResponse&>(d).editText->setText(u"Premier"_s);
+    return int(QDialog::Accepted);
+  });
+  Item("mnuHHALinkName")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(ControlsOf<TorvButtonPanel>(*pages->rvTrScroll.RVData()).size(), 1);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_FALSE(pages->Core->Modified());
+  {
+    rv::TRichViewEdit probe;
+    ASSERT_TRUE(LoadPageDocument(probe, Stored(3)));
+    EXPECT_TRUE(probe.RVData()->GetPlainText().contains(u"[$Product]"_s));
+    EXPECT_EQ(ControlsOf<TorvButtonPanel>(*probe.RVData()).size(), 1);
+  }
+  EXPECT_EQ(Scalar(u"select RV from Topics where ID = 3"_s).toByteArray(), author) << "the author's page is not changed";
+
+  // Loaded again, the tag object answers a double-click.
+  ClickTopic(1);
+  ClickTopic(3);
+  const QList<TorvButtonPanel*> tags = ControlsOf<TorvButtonPanel>(*pages->rvTrScroll.RVData());
+  ASSERT_EQ(tags.size(), 1);
+  rv::TCustomRVData* data = pages->rvTrScroll.RVData();
+  int tagItem = -1;
+  for (int i = 0; i < data->ItemCount(); ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(i)); item && item->Control.get() == tags[0])
+      tagItem = i;
+  ASSERT_GE(tagItem, 0);
+  const QRect at = pages->rvTrScrollView->ItemRect(data, tagItem);
+  ASSERT_FALSE(at.isEmpty());
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    auto& prompt = static_cast<TfrmGetResponse&>(d);
+    EXPECT_EQ(prompt.editText->text(), u"Premier"_s);
+    prompt.editText->setText(u"Second"_s);
+    return int(QDialog::Accepted);
+  });
+  QTest::mouseDClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, at.center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(ALinkNameOf(tags[0]->Lines), u"Second"_s);
+  EXPECT_TRUE(pages->Core->Modified());
+  EXPECT_FALSE(window->PageEditors->Modified());
 }
 
 }  // namespace

@@ -25,6 +25,10 @@
 #include "app/questions.h"
 #include "app/ui_texts.h"
 #include "app/window_help.h"
+#include "pages/document_checks.h"
+#include "pages/page_documents.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/view/rvwidget.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 
@@ -111,7 +115,7 @@ void TfrmAddString::btnOKClick() {
   }
 }
 
-TfrmProjectStrings::TfrmProjectStrings(Tdm& dm, QWidget* parent) : QWidget(parent), FDm(dm) {
+TfrmProjectStrings::TfrmProjectStrings(Tdm& dm, QWidget* parent) : QWidget(parent), rvNotes(nullptr, &rvsNotes), FDm(dm) {
   setObjectName(QStringLiteral("pnlStrings"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -163,8 +167,17 @@ TfrmProjectStrings::TfrmProjectStrings(Tdm& dm, QWidget* parent) : QWidget(paren
   fldString->setMaxLength(255);
   form->addRow(QStringLiteral("StringID:"), fldStringID);
   form->addRow(Text("IDS_STRING", "String") + u':', fldString);
+  rvNotesView = new rv::TRichViewEditWidget(rvNotes, this);
+  rvNotesView->setObjectName(QStringLiteral("rvNotes"));
+  rvNotesView->setMinimumHeight(60);
+  form->addRow(Text("IDS_NOTES_FOR_TRANSLATOR", "Notes for the translator") + u':', rvNotesView);
   row->addLayout(form, 1);
   layout->addLayout(row);
+}
+
+TfrmProjectStrings::~TfrmProjectStrings() {
+  // The view goes before the editor it shows.
+  delete rvNotesView;
 }
 
 int TfrmProjectStrings::FocusedId() const {
@@ -211,6 +224,16 @@ void TfrmProjectStrings::Show(int id) {
     FShownID = id;
     fldStringID->setText(s.stringId);
     fldString->setText(s.text);
+    rvNotes.Clear();
+    const QByteArray notes = ProjectStringNotes(FDm, id);
+    if (!notes.isEmpty() && !LoadPageDocument(rvNotes, notes)) {
+      MainLog().LogError(QStringLiteral("vtSFocusChanged exception: the notes of ") + s.stringId +
+                         QStringLiteral(" could not be read"));
+      rvNotes.Clear();
+    }
+    rvNotes.Format();
+    rvNotes.SetModified(false);
+    rvNotesView->RefreshView();
     return;
   }
 }
@@ -218,6 +241,15 @@ void TfrmProjectStrings::Show(int id) {
 void TfrmProjectStrings::SaveChanges() {
   if (!FReady || FShownID < 0) return;
   try {
+    if (rvNotes.Modified) {
+      QByteArray notes;
+      // Notes emptied are stored as none, so the translators' panes stay hidden.
+      if (IsRVDocumentEmpty(rvNotes))
+        SetProjectStringNotes(FDm, FShownID, QByteArray());
+      else if (StorePageDocument(rvNotes, notes))
+        SetProjectStringNotes(FDm, FShownID, notes);
+      rvNotes.SetModified(false);
+    }
     for (TProjectString& s : FStrings) {
       if (s.id != FShownID || s.text == fldString->text()) continue;
       if (!EditProjectString(FDm, s.id, s.stringId, fldString->text())) return;

@@ -2,14 +2,18 @@
 //
 // The project strings pane of the strings tab: the project's own strings
 // (StringID and String) with their fields, and the buttons that add, edit and
-// delete a string; and the add and edit dialog, which checks the typed texts
-// before the pane writes them.
+// delete a string, and the shown string's notes for the translator; and the
+// add and edit dialog, which checks the typed texts before the pane writes them.
 #pragma once
 
 #include <QDialog>
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvstyle.h"
 #include "translation/lists/tr_project_strings.h"
 
 class QLabel;
@@ -18,6 +22,10 @@ class QToolButton;
 class QTreeWidget;
 
 namespace zeruzi {
+
+namespace rv {
+class TRichViewEditWidget;
+}
 
 class Tdm;
 
@@ -41,9 +49,10 @@ class TfrmProjectStrings : public QWidget {
   Q_OBJECT
  public:
   TfrmProjectStrings(Tdm& dm, QWidget* parent = nullptr);
+  ~TfrmProjectStrings() override;
   // Refills the list (after a language load) and shows the first string.
   void Fill(int focusId = 0);
-  // Writes the String field of the shown string when it changed.
+  // Writes the String field and the notes of the shown string when they changed.
   void SaveChanges();
   void btnAddStringClick();
   void btnEditStringClick();
@@ -54,6 +63,10 @@ class TfrmProjectStrings : public QWidget {
   QTreeWidget* vtS = nullptr;
   QLineEdit* fldStringID = nullptr;
   QLineEdit* fldString = nullptr;
+  // The notes for the translator, which the cascade gives each translation.
+  rv::TRVStyle rvsNotes;
+  rv::TRichViewEdit rvNotes;
+  rv::TRichViewEditWidget* rvNotesView = nullptr;
   int ShownID() const { return FShownID; }
 
  private:

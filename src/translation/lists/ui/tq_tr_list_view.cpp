@@ -28,6 +28,9 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "pages/document_checks.h"
+#include "pages/page_documents.h"
+#include "platform/richview/view/rvwidget.h"
 #include "platform/vt/vt_tree.h"
 
 namespace zeruzi {
@@ -126,7 +129,7 @@ void FitTrStatusColumn(TVTree& tree) {
 }
 
 TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent)
-    : QWidget(parent), FStore(dm, kind) {
+    : QWidget(parent), rvTrNotes(nullptr, &rvsTrNotes), FStore(dm, kind) {
   setObjectName(QStringLiteral("frmMainTr") + QLatin1String(kind.key));
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   auto* outer = new QVBoxLayout(this);
@@ -138,6 +141,15 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
   PrepareTrListTree(*vtTr, StatusImages());
   vtTr->Model().OnGetText = [this](TVNode* node, int column) -> QString {
     if (column == 0) return StatusWord(node->Data.ImageIndex);
+    // Strings: Status, Translated, Original, Revision, StringID.
+    if (FStore.Kind().listsTranslation) {
+      switch (column) {
+        case 1: return node->Data.ExtraText;
+        case 2: return node->Data.OriginalTitle;
+        case 3: return QString::fromUtf8(node->Data.TrRevision);
+        default: return node->Data.Title;
+      }
+    }
     if (column == 1) return node->Data.Title;
     if (FStore.Kind().secondField && column == 2) return node->Data.OriginalTitle;
     return QString::fromUtf8(node->Data.TrRevision);
@@ -273,6 +285,20 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
     layout->addLayout(sizes);
     layout->addLayout(clipboardTools);
     layout->addLayout(translateTools);
+    pnlTrNotes = new QWidget(right);
+    pnlTrNotes->setObjectName(QStringLiteral("pnlTrNotes"));
+    auto* notes = new QVBoxLayout(pnlTrNotes);
+    notes->setContentsMargins(0, 0, 0, 0);
+    notes->addWidget(new QLabel(
+        GetUITextOrDefault(QStringLiteral("IDS_NOTES_FOR_TRANSLATOR"), QStringLiteral("Notes for the translator")) + u':',
+        pnlTrNotes));
+    rvTrNotes.ReadOnly = true;
+    rvTrNotesView = new rv::TRichViewEditWidget(rvTrNotes, pnlTrNotes);
+    rvTrNotesView->setObjectName(QStringLiteral("rvTrNotes"));
+    rvTrNotesView->setMinimumHeight(60);
+    notes->addWidget(rvTrNotesView);
+    pnlTrNotes->hide();
+    layout->addWidget(pnlTrNotes);
     connect(fldTranslated[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });
     connect(fldOriginal[0], &QLineEdit::textChanged, this, [this] { ShowSizes(); });
     ShowSizes();
@@ -289,7 +315,23 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
   ClearFields();
 }
 
-TfrmMainTrList::~TfrmMainTrList() = default;
+TfrmMainTrList::~TfrmMainTrList() {
+  // The view goes before the editor it shows.
+  delete rvTrNotesView;
+}
+
+void TfrmMainTrList::ShowNotes(const QByteArray& notes) {
+  if (!rvTrNotesView) return;
+  rvTrNotes.Clear();
+  if (!notes.isEmpty() && !LoadPageDocument(rvTrNotes, notes)) {
+    MainLog().LogError(objectName() + QStringLiteral(".Load exception: the notes could not be read"));
+    rvTrNotes.Clear();
+  }
+  rvTrNotes.Format();
+  rvTrNotes.SetModified(false);
+  rvTrNotesView->RefreshView();
+  pnlTrNotes->setVisible(!IsRVDocumentEmpty(rvTrNotes));
+}
 
 void TfrmMainTrList::LoadInternationalStrings() {
   const TTrListKind& kind = FStore.Kind();
@@ -298,10 +340,14 @@ void TfrmMainTrList::LoadInternationalStrings() {
     columns << GetUITextOrDefault(QStringLiteral("IDS_WINDOW_NAME"), QStringLiteral("Window Name"));
   } else if (kind.secondField && QLatin1String(kind.nameField) == QLatin1String("KeywordTranslated")) {
     columns << QStringLiteral("Translated Keyword") << QStringLiteral("Original Keyword");
+  } else if (kind.listsTranslation) {
+    columns << GetUITextOrDefault(QStringLiteral("IDS_TRANSLATED"), QStringLiteral("Translated"))
+            << GetUITextOrDefault(QStringLiteral("IDS_ORIGINAL"), QStringLiteral("Original"));
   } else {
     columns << QStringLiteral("String ID") << QStringLiteral("Original String");
   }
   columns << GetUITextOrDefault(QStringLiteral("IDS_REVISION"), QStringLiteral("Revision"));
+  if (kind.listsTranslation) columns << QStringLiteral("StringID");
   vtTr->Model().SetColumns(columns);
   for (int status = 0; status < 3; ++status) {
     QToolButton* button = status == 0 ? btnStatusRed : status == 1 ? btnStatusAmber : btnStatusGreen;
@@ -316,6 +362,7 @@ void TfrmMainTrList::ClearFields() {
   FLoading = true;
   for (QLineEdit* field : fldTranslated) field->clear();
   for (QLineEdit* field : fldOriginal) field->clear();
+  ShowNotes({});
   FLoading = false;
 }
 
@@ -334,6 +381,10 @@ void TfrmMainTrList::Fill(const QStringList& revisions) {
     FitTrStatusColumn(*vtTr);
     fit(1, 150);
     if (FStore.Kind().secondField) fit(2, 150);
+    if (FStore.Kind().listsTranslation) {
+      fit(3, 70);
+      fit(4, 110);
+    }
     FReady = true;
     ShowCounters();
     if (TVNode* first = model.GetFirst()) {
@@ -376,6 +427,7 @@ void TfrmMainTrList::Load(TVNode* node) {
     }
     FLoading = false;
     ShowStatus(item->status);
+    ShowNotes(item->notes);
   } catch (const std::exception& e) {
     FLoading = false;
     MainLog().LogError(objectName() + QStringLiteral(".Load exception: ") + QString::fromUtf8(e.what()));
@@ -396,6 +448,7 @@ void TfrmMainTrList::SaveShown() {
       if (QLatin1String(FStore.Kind().nameField) == QLatin1String(FStore.Kind().texts[0].translated))
         node->Data.Title = texts.value(0).left(kTrListTextLimit);
       node->Data.ImageIndex = status;
+      if (FStore.Kind().listsTranslation) node->Data.ExtraText = texts.value(0).left(kTrListTextLimit);
       vtTr->Model().NodeChanged(node);
     }
     if (status != FShownStatus) {

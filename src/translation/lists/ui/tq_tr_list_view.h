@@ -4,7 +4,8 @@
 // the items of the loaded language with their status, name and revision; the
 // focused item's translation fields beside its read-only originals; the red,
 // amber and green buttons and the revision box. The item being left is saved
-// before the next one loads; the rows live in TTrListStore.
+// before the next one loads; the rows live in TTrListStore. The strings show
+// the author's notes for the translator, read-only, when a string has any.
 #pragma once
 
 #include <QList>
@@ -14,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvstyle.h"
 #include "platform/vt/vt_tree.h"
 #include "translation/lists/tr_list_core.h"
 
@@ -23,6 +26,10 @@ class QLineEdit;
 class QToolButton;
 
 namespace zeruzi {
+
+namespace rv {
+class TRichViewEditWidget;
+}
 
 class TVNode;
 
@@ -77,6 +84,11 @@ class TfrmMainTrList : public QWidget {
   std::function<void()> OnTranslateString, OnCheckTranslation;
   // A status button changed the status of the item shown.
   std::function<void()> OnStatusChanged;
+  // Strings only: the notes of the string shown; pnlTrNotes is hidden while they are empty.
+  QWidget* pnlTrNotes = nullptr;
+  rv::TRVStyle rvsTrNotes;
+  rv::TRichViewEdit rvTrNotes;
+  rv::TRichViewEditWidget* rvTrNotesView = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +99,7 @@ class TfrmMainTrList : public QWidget {
   void ShowStatus(int status);
   void ShowCounters();
   void ShowSizes();
+  void ShowNotes(const QByteArray& notes);
   void TextEdited();
   TVNode* NodeOf(int id) const;
 

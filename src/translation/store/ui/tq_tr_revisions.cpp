@@ -90,7 +90,11 @@ TfrmTrRevisions::TfrmTrRevisions(Tdm& dm, QWidget* parent)
   auto* top = new QHBoxLayout;
   top->addWidget(vtR);
   top->addLayout(right, 1);
+  btnPrint = new QPushButton(Text("IDS_PRINT", "Print"), this);
+  btnPrint->setObjectName(QStringLiteral("btnPrint"));
+  btnPrint->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnPrint);
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
@@ -113,6 +117,7 @@ TfrmTrRevisions::TfrmTrRevisions(Tdm& dm, QWidget* parent)
     }
   });
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -131,6 +136,7 @@ void TfrmTrRevisions::showEvent(QShowEvent* event) {
 
 void TfrmTrRevisions::FormShow() {
   try {
+    btnPrint->setVisible(bool(OnPrint));
     LoadVRTree();
     if (!PresetRevision.isEmpty()) {
       const auto found = vtR->findItems(PresetRevision, Qt::MatchExactly);
@@ -211,6 +217,17 @@ void TfrmTrRevisions::btnOKClick() {
     MainLog().LogError(QStringLiteral("TfrmTrRevisions OK exception: ") + What(e));
   }
   accept();
+}
+
+// The log on the Log tab, the notes on the Notes tab, as they stand in the
+// dialog (notes not stored yet included).
+void TfrmTrRevisions::btnPrintClick() {
+  try {
+    if (!OnPrint) return;
+    OnPrint(pc->currentWidget() == tsNotes ? rvNotes : rvR);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("btnPrintClick exception: ") + What(e));
+  }
 }
 
 }  // namespace zeruzi

@@ -3,7 +3,8 @@
 // The revisions dialog (TfrmTrRevisions): the revisions of the open
 // translation language with their dates, the log each cascade wrote and the
 // notes the author keeps on them. It reads dsTrR as loading the language left
-// it and writes only the Notes of the revision shown.
+// it and writes only the Notes of the revision shown. Print previews the log
+// or the notes, whichever tab shows, through the window that opened it.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <functional>
 #include <memory>
 
 #include "platform/richview/richviewedit.h"
@@ -37,7 +39,10 @@ class TfrmTrRevisions : public QDialog {
   rv::TRVStyle rvsGeneric;
   rv::TRichViewEdit rvR, rvNotes;
   rv::TRichViewEditWidget *rvRView, *rvNotesView;
-  QPushButton *btnOK, *btnCancel;
+  QPushButton *btnOK, *btnCancel, *btnPrint;
+  // The print preview of a document; Print is hidden while it is unset.
+  std::function<void(rv::TCustomRichViewEdit& document)> OnPrint;
+  void btnPrintClick();
 
   void FormShow();
   void LoadVRTree();

@@ -10,6 +10,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "platform/richview/rvcontrol.h"
 #include "platform/ui/modal.h"
 #include "translation/views/tr_variables_store.h"
 #include "translation/views/ui/tq_tr_status_group.h"
@@ -54,6 +55,12 @@ TTrDocPair::TTrDocPair(const Options& options, QWidget* parent)
   PrepareStyles(rvsTr);
   PrepareStyles(rvsOriginal);
   rvOriginal.ReadOnly = true;
+  // A picture resized in the translation is drawn anew by its own handler;
+  // the translation is then changed.
+  rvTr.OnControlResized = [this](rv::TCustomRichViewEdit*, int, rv::TRVControl* control) {
+    if (control && control->OnEndDock) control->OnEndDock(control, &rvTr, 0, 0);
+    rvTr.SetModified(true);
+  };
 
   auto* split = new QSplitter(options.vertical ? Qt::Vertical : Qt::Horizontal, this);
   auto* outer = new QVBoxLayout(this);
@@ -125,6 +132,7 @@ void TTrDocPair::Load(const QByteArray& translated, const QByteArray& original) 
   if (FLoadFailed)
     MainLog().LogError(QStringLiteral("InsertRVFFromStreamEd rvTr") + FName +
                        QStringLiteral(" exception: the stored translation could not be read"));
+  if (AfterLoad) AfterLoad(rvTr, true);
   rvTr.Format();
   rvTr.SetModified(false);
   if (!FLoadFailed && translated.size() > kTrDocumentReduceAbove) {
@@ -138,6 +146,7 @@ void TTrDocPair::Load(const QByteArray& translated, const QByteArray& original) 
   if (!ReadDocument(rvOriginal, original))
     MainLog().LogError(QStringLiteral("InsertRVFFromStreamEd rvTr") + FName +
                        QStringLiteral("Original exception: the stored original could not be read"));
+  if (AfterLoad) AfterLoad(rvOriginal, false);
   rvOriginal.Format();
   rvOriginal.SetModified(false);
   rvOriginal.ReadOnly = true;
@@ -161,6 +170,7 @@ void TTrDocPair::CopyOriginal() {
     if (!ReadDocument(rvTr, original))
       MainLog().LogError(QStringLiteral("InsertRVFFromStreamEd rvTr") + FName +
                          QStringLiteral(" exception: the original could not be copied"));
+    if (AfterLoad) AfterLoad(rvTr, true);
     rvTr.Format();
     rvTrView->ScrollTo(0);
     // The user chose to replace what the editor held: it is theirs to save.

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 #include "platform/richview/richviewedit.h"
@@ -52,6 +53,9 @@ class TTrDocPair : public QWidget {
   void SetRightToLeft(bool rightToLeft);
   void SetBackground(const QColor& color);
   void LoadInternationalStrings();
+  // After a document is read into an editor (translation true for rvTr): the
+  // window brings its pictures in.
+  std::function<void(rv::TRichViewEdit& editor, bool translation)> AfterLoad;
 
   rv::TRVStyle rvsTr, rvsOriginal;
   rv::TRichViewEdit rvTr, rvOriginal;
