@@ -4,7 +4,7 @@
 // project built by its htmlhelp builder (project, contents and index in
 // cp932) and the same compiled by chmcmd, imported into projects made from
 // the template. Titles read right, the tree keeps its nesting, the section
-// entries of a page ("chapter.html#id2") add no pages, and the index keyword
+// entries of a page ("chapter.html#id2") open it at their anchors, and the index keyword
 // leads to its page. A source that cannot be read leaves the project empty.
 #include "import/html_help_import.h"
 
@@ -98,11 +98,13 @@ TEST(HtmlHelpImport, JapaneseSphinxProjectFromItsHhpAndItsChm) {
     const THtmlHelpImportResult result = ImportHtmlHelp(request);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.title, u"テスト  ドキュメント"_s);
-    // The welcome page at the top, the chapter once after it (its sections
-    // open it at their anchors), the general index of [FILES] at the end.
+    // The welcome page at the top, the chapter once after it with its
+    // sections below it (they open it at their anchors), the general index
+    // of [FILES] at the end.
     EXPECT_EQ(Rows(request.database, u"select t.Title, t.PageType, coalesce(p.Title, '') from Topics t "
                                      u"left join Topics p on p.ID = t.ParentID order by t.ID"_s),
-              (QStringList{u"テスト  ドキュメント | T | "_s, u"第一章 | T | "_s, u"索引 | T | "_s}));
+              (QStringList{u"テスト  ドキュメント | T | "_s, u"第一章 | H | "_s, u"第一節 | T | 第一章"_s,
+                           u"第二節 | T | 第一章"_s, u"索引 | T | "_s}));
     EXPECT_EQ(Rows(request.database, u"select k.Keyword, t.Title from KeysTopics k "
                                      u"join Topics t on t.ContextString = k.ContextString"_s),
               QStringList{u"索引語 | 第一章"_s});
@@ -142,9 +144,27 @@ TEST(HtmlHelpImport, EnglishSphinxProjectKeepsItsSectionsPicturesAndIndex) {
   const THtmlHelpImportResult result = ImportHtmlHelp(request);
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   EXPECT_TRUE(QFileInfo::exists(request.imagesFolder + u"/dot.png"_s));
-  // The chapter's sections open it at their anchors: no page of their own.
+  // The chapter's sections are entries below it that open it at their anchors.
   EXPECT_EQ(Rows(request.database, u"select Title from Topics order by ID"_s),
-            (QStringList{u"Guide  documentation"_s, u"Chapter"_s, u"Index"_s}));
+            (QStringList{u"Guide  documentation"_s, u"Chapter"_s, u"Setup steps"_s, u"More"_s, u"Index"_s}));
+  const QString chapterAnchors = Rows(request.database, u"select Bookmarks from Topics where Title = 'Chapter'"_s).value(0);
+  for (const char* section : {"Setup steps", "More"}) {
+    TPropertyStore store;
+    {
+      zdb::TADOConnection db(nullptr, u"section"_s);
+      db.Open(request.database);
+      zdb::TADODataSet ds(nullptr, u"section"_s);
+      ds.SetConnection(&db);
+      ds.SetCommandText(u"select Properties from Topics where Title = '"_s + QString::fromUtf8(section) + u"'"_s);
+      ds.Open();
+      ASSERT_FALSE(ds.Eof()) << section;
+      store.LoadFromStoredBytes(ds.Fields(0).AsBytes());
+    }
+    EXPECT_EQ(store.Item(PageProp::IsExternalFile), u"Yes"_s) << section;
+    const QString target = store.Item(PageProp::ExternalFile);
+    EXPECT_TRUE(target.startsWith(u"chapter.htm"_s)) << target.toStdString();
+    EXPECT_TRUE(chapterAnchors.split(u"\r\n"_s).contains(target.section(u'#', 1))) << target.toStdString();
+  }
   // Every link to an anchor finds it in the page it names.
   const QStringList anchored = Rows(request.database,
                                     u"select l.LinkToCS, l.Bookmark, coalesce(t.Bookmarks, '') from Links l "
