@@ -11,6 +11,7 @@
 #include "app/contextstrings.h"
 #include "app/plini.h"
 #include "import/html_help_source.h"
+#include "import/htmlfiles/html_files_import.h"
 #include "import/html_importer.h"
 #include "import/imported_topics.h"
 #include "pages/page_controls.h"
@@ -774,6 +775,16 @@ THtmlHelpImportResult TImport::Write() {
     page.contextString = NewContextString(ghost.file, page.title);
     plan_.push_back(page);
     AddPage(ghost.file, int(plan_.size()) - 1);
+  }
+  {
+    // Pages without a contents entry are titled by their own title, which
+    // documentation tools end with the manual's name: the tree shows the pages' own part.
+    QList<size_t> unnamed;
+    QStringList titles;
+    for (size_t i = 0; i < plan_.size(); ++i)
+      if (plan_[i].ghost) unnamed << i, titles << plan_[i].title;
+    titles = WithoutSharedTitleEnd(titles);
+    for (qsizetype k = 0; k < unnamed.size(); ++k) plan_[unnamed[k]].title = titles[k];
   }
   if (plan_.empty()) {
     result_.error = QStringLiteral("The source lists no pages to import.");

@@ -207,6 +207,36 @@ TEST(HtmlHelpImport, PagesWithoutContentsFollowTheirOwnNextLinks) {
             (QStringList{u"Start"_s, u"First chapter"_s, u"Second chapter"_s, u"Last"_s, u"Loose"_s}));
 }
 
+// A Texinfo manual's pages, as texi2any writes them, compiled by chmcmd
+// without contents: the pages are titled without the manual's name every
+// title of theirs ends with.
+TEST(HtmlHelpImport, TexinfoPagesLoseTheManualsNameFromTheirTitles) {
+  QTemporaryDir dir;
+  const QString src = dir.filePath(u"set"_s);
+  auto page = [&](const QString& file, const QString& title, const QString& next) {
+    Write(src + u'/' + file, u"<!DOCTYPE html>\n<html>\n<!-- Created by GNU Texinfo 6.8 -->\n<head>\n<title>"_s + title +
+                                 u" (libdemo: the demonstration library)</title>\n<link href=\""_s + next +
+                                 u"\" rel=\"next\" title=\"n\">\n</head>\n<body><div class=\"chapter\" id=\"x\">"
+                                 u"<h2 class=\"chapter\">"_s + title + u"</h2><p>Text.</p></div></body></html>"_s);
+  };
+  page(u"index.html"_s, u"Top"_s, u"Introduction.html"_s);
+  page(u"Introduction.html"_s, u"Introduction"_s, u"Using-libdemo.html"_s);
+  page(u"Using-libdemo.html"_s, u"Using libdemo"_s, QString());
+  Write(src + u"/demo.hhp"_s, u"[OPTIONS]\r\nCompiled file=demo.chm\r\nDefault topic=index.html\r\nTitle=libdemo\r\n\r\n"
+                              u"[FILES]\r\nIntroduction.html\r\nUsing-libdemo.html\r\nindex.html\r\n"_s);
+  QString printed;
+  RunTool(u"chmcmd"_s, {u"demo.hhp"_s}, src, printed);
+  ASSERT_TRUE(QFileInfo::exists(src + u"/demo.chm"_s)) << printed.toStdString();
+  THtmlHelpImportRequest request;
+  request.source = src + u"/demo.chm"_s;
+  request.database = NewProject(dir.filePath(u"p"_s));
+  request.imagesFolder = QFileInfo(request.database).absolutePath() + u"/Images"_s;
+  const THtmlHelpImportResult result = ImportHtmlHelp(request);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_EQ(Rows(request.database, u"select Title from Topics order by Sequence"_s),
+            (QStringList{u"Top"_s, u"Introduction"_s, u"Using libdemo"_s}));
+}
+
 // Pages whose files are named outside ASCII: they keep their titles, and
 // their context strings (the names of their files in every output) are ASCII.
 TEST(HtmlHelpImport, PagesNamedOutsideAsciiGetAsciiContextStrings) {
