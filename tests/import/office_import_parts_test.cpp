@@ -10,6 +10,7 @@
 #include "import/office/office_import.h"
 #include "import/office/office_metafiles.h"
 #include "import/office/topic_markers.h"
+#include "office_fixtures.h"
 
 #include "editing/anchors.h"
 #include "pages/page_controls.h"
@@ -68,29 +69,8 @@ bool Read(const QString& path, rv::TCustomRichView& view) {
   return true;
 }
 
-QString NewProject(const QString& folder) {
-  QDir().mkpath(folder + u"/Images"_s);
-  const QString path = folder + u"/p.mdb"_s;
-  EXPECT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, path));
-  QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
-  return path;
-}
-
-QStringList Rows(const QString& database, const QString& sql) {
-  QStringList rows;
-  zdb::TADOConnection db(nullptr, u"look"_s);
-  db.Open(database);
-  zdb::TADODataSet ds(nullptr, u"rows"_s);
-  ds.SetConnection(&db);
-  ds.SetCommandText(sql);
-  ds.Open();
-  for (; !ds.Eof(); ds.Next()) {
-    QStringList fields;
-    for (int i = 0; i < ds.FieldCount(); ++i) fields << ds.Fields(i).AsString();
-    rows << fields.join(u" | "_s);
-  }
-  return rows;
-}
+using test::RowsOf;
+using test::TemplateProject;
 
 // What a stored page holds: its link tags, its anchors' names and the
 // numbers its list markers show, in document order.
@@ -127,7 +107,7 @@ class OfficeImportPartsTest : public ::testing::Test {
  protected:
   QString Import(rv::TCustomRichView& view, const QString& source, int pages) {
     EXPECT_EQ(FindPageBreaks(*view.RVData(), kBegin), pages);
-    const QString project = NewProject(dir.filePath(u"p"_s + QString::number(++projects)));
+    const QString project = TemplateProject(dir.filePath(u"p"_s + QString::number(++projects)));
     TOfficePagesRequest request;
     request.database = project;
     request.sourceFile = source;
@@ -182,7 +162,7 @@ TEST_F(OfficeImportPartsTest, LinksBetweenTheDocumentsPartsBecomePageLinksAndOth
     rv::TRichView view(nullptr, &style);
     ASSERT_TRUE(Read(source, view));
     const QString project = Import(view, source, 2);
-    EXPECT_EQ(Rows(project, u"select LinkFromCS, LinkType, LinkToCS, Bookmark from Links order by LinkID"_s),
+    EXPECT_EQ(RowsOf(project, u"select LinkFromCS, LinkType, LinkToCS, Bookmark from Links order by LinkID"_s),
               (QStringList{u"ChapterOne | T | ChapterTwo | "_s, u"ChapterOne | T | ChapterTwo | detail"_s,
                            u"ChapterOne | I | https://example.org/x | "_s, u"ChapterOne | I | mailto:help@example.org | "_s,
                            u"ChapterOne | I | other.pdf | "_s, u"ChapterTwo | T | ChapterOne | "_s}));
@@ -194,7 +174,7 @@ TEST_F(OfficeImportPartsTest, LinksBetweenTheDocumentsPartsBecomePageLinksAndOth
     for (const QString& tag : one.tags + two.tags) EXPECT_GT(tag.toInt(), 0) << tag.toStdString();
     EXPECT_TRUE(one.anchors.isEmpty());
     EXPECT_EQ(two.anchors, QStringList{u"detail"_s});
-    EXPECT_EQ(Rows(project, u"select Title, coalesce(Bookmarks, '') from Topics order by ID"_s),
+    EXPECT_EQ(RowsOf(project, u"select Title, coalesce(Bookmarks, '') from Topics order by ID"_s),
               (QStringList{u"Chapter One | "_s, u"Chapter Two | detail"_s}));
   }
 }
@@ -227,35 +207,13 @@ TEST_F(OfficeImportPartsTest, ALinkToAHeadingOfAnOdtDocumentFindsTheHeading) {
   ASSERT_TRUE(Read(source, view));
   // The heading starts a page of its own: the link opens that page.
   const QString project = Import(view, source, 3);
-  EXPECT_EQ(Rows(project, u"select LinkFromCS, LinkType, LinkToCS, Bookmark from Links"_s),
+  EXPECT_EQ(RowsOf(project, u"select LinkFromCS, LinkType, LinkToCS, Bookmark from Links"_s),
             QStringList{u"Start | T | Options | "_s});
   EXPECT_EQ(Page(project, u"Start"_s).tags.size(), 1);
 }
 
 // A rectangle drawn as a Windows metafile (100 x 50 logical units) and as an
 // enhanced metafile (200 x 100 device units), both filled with #3060C0.
-QByteArray WmfRecords() {
-  QByteArray b;
-  auto w16 = [&](int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-  auto w32 = [&](quint32 v) { w16(int(v & 0xFFFF)), w16(int(v >> 16)); };
-  auto rec = [&](int fn, std::initializer_list<int> params) {
-    w32(quint32(params.size() + 3));
-    w16(fn);
-    for (int p : params) w16(p);
-  };
-  // The header: type, size, version, file size (patched), objects, largest record, 0.
-  w16(1), w16(9), w16(0x300), w32(0), w16(1), w32(7), w16(0);
-  rec(0x020C, {50, 100});  // SetWindowExt
-  rec(0x020B, {0, 0});     // SetWindowOrg
-  w32(7), w16(0x02FC), w16(0), w32(0x00C06030), w16(0);  // CreateBrushIndirect, solid
-  rec(0x012D, {0});                                     // SelectObject
-  rec(0x041B, {50, 100, 0, 0});                         // Rectangle
-  rec(0x0000, {});
-  const quint32 words = quint32(b.size() / 2);
-  for (int k = 0; k < 4; ++k) b[6 + k] = char((words >> (8 * k)) & 0xFF);
-  return b;
-}
-
 QByteArray EmfRecords() {
   QByteArray body, b;
   auto w32 = [](QByteArray& to, qint32 v) {
@@ -282,7 +240,7 @@ QByteArray EmfRecords() {
 QByteArray MetafilesRtf() {
   return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n\\pard\\b Drawings\\b0\\par\n"
          "\\pard Flow {\\pict\\wmetafile8\\picw3528\\pich1764\\picwgoal1500\\pichgoal750 " +
-         WmfRecords().toHex() + "} chart.\\par\n\\pard Plan {\\pict\\emfblip\\picw5292\\pich2646\\picwgoal3000\\pichgoal1500 " +
+         test::RectangleWmf().toHex() + "} chart.\\par\n\\pard Plan {\\pict\\emfblip\\picw5292\\pich2646\\picwgoal3000\\pichgoal1500 " +
          EmfRecords().toHex() + "} view.\\par}";
 }
 

@@ -14,6 +14,7 @@
 #include "app/plini.h"
 #include "common/demo_window_test.h"
 #include "import/office/tq_import_word.h"
+#include "office_fixtures.h"
 #include "platform/ui/scripted_responder.h"
 
 namespace zeruzi::test {
@@ -22,28 +23,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 class OfficeLinksWindowTest : public DemoWindowTest {};
-
-// A 100 x 50 rectangle filled with #3060C0 as a metafile without its header.
-QByteArray Wmf() {
-  QByteArray b;
-  auto w16 = [&](int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-  auto w32 = [&](quint32 v) { w16(int(v & 0xFFFF)), w16(int(v >> 16)); };
-  auto rec = [&](int fn, std::initializer_list<int> params) {
-    w32(quint32(params.size() + 3));
-    w16(fn);
-    for (int p : params) w16(p);
-  };
-  w16(1), w16(9), w16(0x300), w32(0), w16(1), w32(7), w16(0);
-  rec(0x020C, {50, 100});
-  rec(0x020B, {0, 0});
-  w32(7), w16(0x02FC), w16(0), w32(0x00C06030), w16(0);
-  rec(0x012D, {0});
-  rec(0x041B, {50, 100, 0, 0});
-  rec(0x0000, {});
-  const quint32 words = quint32(b.size() / 2);
-  for (int k = 0; k < 4; ++k) b[6 + k] = char((words >> (8 * k)) & 0xFF);
-  return b;
-}
 
 TEST_F(OfficeLinksWindowTest, LinksBetweenChaptersAndDrawingsComeThroughTheWizard) {
   Open();
@@ -55,7 +34,7 @@ TEST_F(OfficeLinksWindowTest, LinksBetweenChaptersAndDrawingsComeThroughTheWizar
     f.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n"
             "\\pard\\b Linked Start\\b0\\par\n\\pard Read {\\field{\\*\\fldinst HYPERLINK \\\\l \"fine\"}"
             "{\\fldrslt the fine print}} first.\\par\n"
-            "\\pard{\\pict\\wmetafile8\\picw3528\\pich1764\\picwgoal1500\\pichgoal750 " + Wmf().toHex() + "}\\par\n"
+            "\\pard{\\pict\\wmetafile8\\picw3528\\pich1764\\picwgoal1500\\pichgoal750 " + RectangleWmf().toHex() + "}\\par\n"
             "\\page\\pard\\b Linked End\\b0\\par\\pard Some text.\\par\n"
             "\\pard {\\*\\bkmkstart fine}The fine print{\\*\\bkmkend fine} is here.\\par}");
   }

@@ -192,6 +192,17 @@ void Write(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+// The one compiled help file in folder reads clean.
+void ExpectCompiledHelpReadsClean(const QString& folder, const QString& printed) {
+  const QFileInfoList chm = QDir(folder).entryInfoList({u"*.chm"_s}, QDir::Files);
+  ASSERT_EQ(chm.size(), 1) << printed.toStdString();
+  QProcess check;
+  check.setProcessChannelMode(QProcess::MergedChannels);
+  check.start(u"/work/shared/tools/check-chm"_s, {chm.first().absoluteFilePath()});
+  ASSERT_TRUE(check.waitForFinished(120000));
+  EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+}
+
 // File > Import > HtmlHelp (CHM) Project as an author uses it: the project
 // file lists a page that is not there (let pass), the new project's file
 // exists already (replaced), and Finish shows the first page.
@@ -282,13 +293,7 @@ TEST_F(HtmlHelpImportRoadTest, WizardImportsIntoANewProjectAndShowsTheFirstPage)
   QFile other(out + u"/other_page.html"_s);
   ASSERT_TRUE(other.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(other.readAll()).contains(u"<a name=\"tips\""_s));
-  const QFileInfoList chm = QDir(out).entryInfoList({u"*.chm"_s}, QDir::Files);
-  ASSERT_EQ(chm.size(), 1) << printed.toStdString();
-  QProcess check;
-  check.setProcessChannelMode(QProcess::MergedChannels);
-  check.start(u"/work/shared/tools/check-chm"_s, {chm.first().absoluteFilePath()});
-  ASSERT_TRUE(check.waitForFinished(120000));
-  EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+  ExpectCompiledHelpReadsClean(out, printed);
 }
 
 // The document of a page row's field, loaded.
@@ -413,13 +418,7 @@ TEST_F(HtmlHelpImportRoadTest, SharedFilesAnchorsAndClassesComeThroughToTheCompi
   QString printed;
   ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
   const QString out = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
-  const QFileInfoList chm = QDir(out).entryInfoList({u"*.chm"_s}, QDir::Files);
-  ASSERT_EQ(chm.size(), 1) << printed.toStdString();
-  QProcess check;
-  check.setProcessChannelMode(QProcess::MergedChannels);
-  check.start(u"/work/shared/tools/check-chm"_s, {chm.first().absoluteFilePath()});
-  ASSERT_TRUE(check.waitForFinished(120000));
-  EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+  ExpectCompiledHelpReadsClean(out, printed);
   // Every "page.html#anchor" of every compiled page lands on an anchor of that page.
   QMap<QString, QString> pages;
   for (const QFileInfo& f : QDir(out).entryInfoList({u"*.htm"_s, u"*.html"_s}, QDir::Files)) {
