@@ -1351,7 +1351,9 @@ void TBuilder::HandleTag(const TToken& t) {
     }
     newParaDue_ = true;
   }
-  if (t.Has("id") && !is("table") && !name.startsWith(u'/')) AddAnchor(t.Attr("id"));
+  // The state picture of an expandable paragraph's link is no place to land.
+  const bool statePicture = is("img") && imp_.OwnExpandableParagraphs && ExpandableNumber(t.Attr("id"), true) >= 0;
+  if (t.Has("id") && !is("table") && !name.startsWith(u'/') && !statePicture) AddAnchor(t.Attr("id"));
 }
 
 }  // namespace

@@ -548,6 +548,10 @@ TEST_F(HtmlHelpImportRoadTest, OurOwnPopupsAndExpandableParagraphsComeBack) {
   const QString back = dm->ProjectFile();
   ASSERT_NE(QFileInfo(back).canonicalFilePath(), QFileInfo(demo).canonicalFilePath());
   Shot("html_help_import_own_popups");
+  project = back;
+  Select(PageId(u"Expandable paragraphs"_s));
+  EXPECT_TRUE(BodyText().contains(u"These details stay hidden"_s)) << BodyText().toStdString();
+  Shot("html_help_import_own_expandable");
   Close();
   auto rows = [&](const QString& sql) {
     QStringList out;
@@ -600,6 +604,10 @@ TEST_F(HtmlHelpImportRoadTest, OurOwnPopupsAndExpandableParagraphsComeBack) {
   }
   EXPECT_EQ(linkText, u"Show the details"_s);
   EXPECT_EQ(markers, 2);
+  // The link's state picture is the marker's to show: no anchor or picture of its own.
+  EXPECT_TRUE(rows(u"select coalesce(Bookmarks, '') from Topics where Title = 'Expandable paragraphs'"_s)
+                  .value(0)
+                  .isEmpty());
   EXPECT_EQ(between.simplified(), u"These details stay hidden until the link above is clicked. Click it again to hide them."_s);
   ds.Close();
   db.Close();
