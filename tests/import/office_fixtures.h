@@ -3,11 +3,8 @@
 // What the Office import tests build their documents from: a rectangle
 // filled with #3060C0 drawn as a Windows metafile of 100 x 50 logical units,
 // without its placeable header (as RTF holds it), and a project made from
-// the program's template with its rows read back as "a | b" lines.
+// the program's template.
 #pragma once
-
-#include "platform/db/connection.h"
-#include "platform/db/dataset.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -49,22 +46,6 @@ inline QString TemplateProject(const QString& folder) {
   EXPECT_TRUE(QFile::copy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), path));
   QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
   return path;
-}
-
-inline QStringList RowsOf(const QString& database, const QString& sql) {
-  QStringList rows;
-  zdb::TADOConnection db(nullptr, QStringLiteral("rowsOf"));
-  db.Open(database);
-  zdb::TADODataSet ds(nullptr, QStringLiteral("rowsOf"));
-  ds.SetConnection(&db);
-  ds.SetCommandText(sql);
-  ds.Open();
-  for (; !ds.Eof(); ds.Next()) {
-    QStringList fields;
-    for (int i = 0; i < ds.FieldCount(); ++i) fields << ds.Fields(i).AsString();
-    rows << fields.join(QStringLiteral(" | "));
-  }
-  return rows;
 }
 
 }  // namespace zeruzi::test

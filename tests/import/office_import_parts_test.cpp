@@ -10,6 +10,7 @@
 #include "import/office/office_import.h"
 #include "import/office/office_metafiles.h"
 #include "import/office/topic_markers.h"
+#include "common/project_rows.h"
 #include "office_fixtures.h"
 
 #include "editing/anchors.h"
@@ -69,7 +70,7 @@ bool Read(const QString& path, rv::TCustomRichView& view) {
   return true;
 }
 
-using test::RowsOf;
+using test::RowsFromProject;
 using test::TemplateProject;
 
 // What a stored page holds: its link tags, its anchors' names and the
@@ -162,10 +163,10 @@ TEST_F(OfficeImportPartsTest, LinksBetweenTheDocumentsPartsBecomePageLinksAndOth
     rv::TRichView view(nullptr, &style);
     ASSERT_TRUE(Read(source, view));
     const QString project = Import(view, source, 2);
-    EXPECT_EQ(RowsOf(project, u"select LinkFromCS, LinkType, LinkToCS, Bookmark from Links order by LinkID"_s),
-              (QStringList{u"ChapterOne | T | ChapterTwo | "_s, u"ChapterOne | T | ChapterTwo | detail"_s,
-                           u"ChapterOne | I | https://example.org/x | "_s, u"ChapterOne | I | mailto:help@example.org | "_s,
-                           u"ChapterOne | I | other.pdf | "_s, u"ChapterTwo | T | ChapterOne | "_s}));
+    EXPECT_EQ(RowsFromProject(project, u"select LinkFromCS, LinkType, LinkToCS, Bookmark from Links order by LinkID"_s),
+              (QStringList{u"ChapterOne|T|ChapterTwo|"_s, u"ChapterOne|T|ChapterTwo|detail"_s,
+                           u"ChapterOne|I|https://example.org/x|"_s, u"ChapterOne|I|mailto:help@example.org|"_s,
+                           u"ChapterOne|I|other.pdf|"_s, u"ChapterTwo|T|ChapterOne|"_s}));
     // Every link of the pages is one of those rows; only the anchor a link
     // reaches inside its page is an anchor of that page.
     const TStoredPage one = Page(project, u"Chapter One"_s), two = Page(project, u"Chapter Two"_s);
@@ -174,8 +175,8 @@ TEST_F(OfficeImportPartsTest, LinksBetweenTheDocumentsPartsBecomePageLinksAndOth
     for (const QString& tag : one.tags + two.tags) EXPECT_GT(tag.toInt(), 0) << tag.toStdString();
     EXPECT_TRUE(one.anchors.isEmpty());
     EXPECT_EQ(two.anchors, QStringList{u"detail"_s});
-    EXPECT_EQ(RowsOf(project, u"select Title, coalesce(Bookmarks, '') from Topics order by ID"_s),
-              (QStringList{u"Chapter One | "_s, u"Chapter Two | detail"_s}));
+    EXPECT_EQ(RowsFromProject(project, u"select Title, coalesce(Bookmarks, '') from Topics order by ID"_s),
+              (QStringList{u"Chapter One|"_s, u"Chapter Two|detail"_s}));
   }
 }
 
@@ -207,8 +208,8 @@ TEST_F(OfficeImportPartsTest, ALinkToAHeadingOfAnOdtDocumentFindsTheHeading) {
   ASSERT_TRUE(Read(source, view));
   // The heading starts a page of its own: the link opens that page.
   const QString project = Import(view, source, 3);
-  EXPECT_EQ(RowsOf(project, u"select LinkFromCS, LinkType, LinkToCS, Bookmark from Links"_s),
-            QStringList{u"Start | T | Options | "_s});
+  EXPECT_EQ(RowsFromProject(project, u"select LinkFromCS, LinkType, LinkToCS, Bookmark from Links"_s),
+            QStringList{u"Start|T|Options|"_s});
   EXPECT_EQ(Page(project, u"Start"_s).tags.size(), 1);
 }
 
