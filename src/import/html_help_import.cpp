@@ -9,7 +9,9 @@
 #include "import/html_help_import.h"
 
 #include "app/contextstrings.h"
+#include "app/plini.h"
 #include "import/html_help_source.h"
+#include "import/htmlfiles/html_files_import.h"
 #include "import/html_importer.h"
 #include "import/imported_topics.h"
 #include "pages/page_controls.h"
@@ -90,6 +92,11 @@ struct TPlannedPage {
   bool heading = false;   // has children in the contents
   bool hasText = true;    // a heading without a file has no page text
   bool ghost = false;     // in the file list but not in the contents
+  bool popup = false;     // a popup our own pages open over themselves
+  // A contents entry that opens another planned page at an anchor: the
+  // index of that page and the anchor.
+  int section = -1;
+  QString fragment;
   int parent = -1;        // index into the plan
 };
 
@@ -150,6 +157,9 @@ class TImport {
   void TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page);
   int AddLink(const QString& type, const QString& from, const QString& to, const QString& bookmark);
   void WriteKeywords(const std::vector<THhcEntry>& entries, int parentId, int depth);
+  // The pages this program's own pages open as popups (by KeyOf).
+  QSet<QString> OwnPopupFiles() const;
+  bool WritePopup(int index, int& helpId);
 
   THtmlHelpImportRequest req_;
   THtmlHelpImportResult result_;
@@ -187,6 +197,10 @@ class TImport {
     return !a.isFile() || !b.isFile() || a.canonicalFilePath() == b.canonicalFilePath();
   }
   QSet<QString> usedContextStrings_;
+  // The expandable paragraphs of the page being imported (N -> starts
+  // hidden), and the Links rows made for them (N -> LinkID).
+  QHash<int, bool> expandable_;
+  QHash<int, int> expandableLinks_;
   zdb::TADOConnection db_{nullptr, QStringLiteral("dbHtmlHelpImport")};
   int codePage_ = 1252;
 };
@@ -315,17 +329,30 @@ QString TImport::NewContextString(const QString& file, const QString& title) {
 
 void TImport::PlanEntries(const std::vector<THhcEntry>& entries, int parent, int depth) {
   for (const THhcEntry& entry : entries) {
-    QString file;
+    QString file, fragment;
     for (const QString& local : entry.locals) {
       const QString candidate = FileOfLocal(local);
       if (!candidate.isEmpty() && IsHtmlFile(candidate)) {
         file = Normalised(candidate);
+        fragment = local.section(u'#', 1).trimmed();
         break;
       }
     }
     const bool known = !file.isEmpty() && Planned(file);
     int self = parent;
-    if (!known && (!file.isEmpty() || !entry.children.empty())) {
+    if (known && !fragment.isEmpty() && !entry.name.trimmed().isEmpty()) {
+      // A section of a page already planned: an entry of its own that opens
+      // that page at the section's anchor.
+      TPlannedPage page;
+      page.title = entry.name.trimmed();
+      page.section = PageOf(file);
+      page.fragment = fragment;
+      page.hasText = false;
+      page.parent = parent;
+      page.contextString = NewContextString(QString(), page.title);
+      plan_.push_back(page);
+      self = int(plan_.size()) - 1;
+    } else if (!known && (!file.isEmpty() || !entry.children.empty())) {
       TPlannedPage page;
       page.file = file;
       page.title = entry.name.isEmpty() ? QFileInfo(file).completeBaseName() : entry.name;
@@ -337,8 +364,7 @@ void TImport::PlanEntries(const std::vector<THhcEntry>& entries, int parent, int
       self = int(plan_.size()) - 1;
       if (!file.isEmpty()) AddPage(file, self);
     }
-    // A section of a page already imported opens that page at its anchor:
-    // its own entries hang below the nearest page of the tree.
+    // Entries without a page of their own hang below the nearest page of the tree.
     if (depth < 64) PlanEntries(entry.children, self, depth + 1);
   }
 }
@@ -362,7 +388,16 @@ void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
   const QString base = IncludeTrailingSeparator(QFileInfo(SourcePath(page.file)).absolutePath());
   RetagImportedLinks(data, base, [&](const QString& target) {
     int id = 0;
-    if (IsOutsideLink(target)) {
+    static const QLatin1String expandPrefix("#ExpPara");
+    bool numbered = false;
+    const int expandable = target.startsWith(expandPrefix) ? target.mid(expandPrefix.size()).toInt(&numbered) : -1;
+    if (numbered && expandable_.contains(expandable)) {
+      // Shows and hides its division; the pictures are the project's.
+      if (!expandableLinks_.contains(expandable))
+        expandableLinks_.insert(expandable, AddLink(QStringLiteral("X"), page.contextString, QString(),
+                                                    expandable_.value(expandable) ? QStringLiteral("none") : QString()));
+      id = expandableLinks_.value(expandable);
+    } else if (IsOutsideLink(target)) {
       id = AddLink(QStringLiteral("I"), page.contextString, target, QString());
     } else {
       const QString fragment = target.contains(u'#') ? target.section(u'#', 1) : QString();
@@ -375,6 +410,10 @@ void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
             QDir::cleanPath(QDir(root_).absoluteFilePath(pageFolder == u"." ? file : pageFolder + u'/' + file))));
         const int index = PageOf(relative);
         to = index < 0 ? QString() : plan_[size_t(index)].contextString;
+        if (index >= 0 && plan_[size_t(index)].popup) {
+          id = AddLink(QStringLiteral("P"), page.contextString, to, QString());
+          to.clear();
+        }
       }
       if (!to.isEmpty()) id = AddLink(QStringLiteral("T"), page.contextString, to, fragment);
     }
@@ -393,6 +432,7 @@ QByteArray TImport::PageDocument(const TPlannedPage& page, QByteArray& region, Q
       const QString folder = QFileInfo(file.fileName()).absolutePath();
       importer.BasePath = IncludeTrailingSeparator(folder);
       QString html = DecodeHtmlBytes(file.readAll(), codePage_), regionHtml;
+      importer.OwnExpandableParagraphs = IsOwnPage(html);
       SplitOwnPage(html, regionHtml);
       if (!regionHtml.isEmpty()) {
         rv::TRVStyle regionStyle;
@@ -402,7 +442,22 @@ QByteArray TImport::PageDocument(const TPlannedPage& page, QByteArray& region, Q
         region = StoredPageDocument(regionView);
       }
       importer.LoadHtml(html, view);
+      expandable_ = importer.ExpandableStartsHidden;
+      expandableLinks_.clear();
       TurnLinks(*view.RVData(), page);
+      // The markers name the Links row their link was given.
+      view.RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+        QString name, tag;
+        rv::TRVControl* control = nullptr;
+        rv::TRVVAlign va;
+        if (d->GetControlInfo(i, name, control, va, tag) && dynamic_cast<TExpandablePara*>(control)) {
+          bool ok = false;
+          const int n = control->Caption.toInt(&ok);
+          if (ok && expandableLinks_.contains(n)) control->Caption = QString::number(expandableLinks_.value(n));
+        }
+        return true;
+      });
+      expandable_.clear();
       anchors = TurnImportedAnchors(*view.RVData(), page.contextString);
       backImage = KeepImportedBackground(importer.BackgroundPicture, req_.imagesFolder);
       TPageImagePass pass;
@@ -470,6 +525,13 @@ bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSeque
     InitialisePageStore(properties, true);
     properties.SetItem(29, QString::number(id));
     if (page.heading && page.hasText) properties.SetItem(PageProp::EditableHeading, QStringLiteral("Yes"));
+    if (page.section >= 0) {
+      // The compiled page of the section's own page, at the anchor.
+      const QString extension = plIni.DefaultHtmlExtension.isEmpty() ? QStringLiteral(".html") : plIni.DefaultHtmlExtension;
+      properties.SetItem(PageProp::IsExternalFile, QStringLiteral("Yes"));
+      properties.SetItem(PageProp::ExternalFile,
+                         plan_[size_t(page.section)].contextString + extension + u'#' + page.fragment);
+    }
     if (!backImage.isEmpty()) {
       properties.SetItem(PageProp::OverrideBackImage, QStringLiteral("Yes"));
       properties.SetItem(PageProp::BackImage, backImage);
@@ -485,6 +547,49 @@ bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSeque
   } catch (const std::exception& e) {
     db_.RollbackTrans();
     result_.error = QStringLiteral("The page %1 could not be imported: %2").arg(page.title, QString::fromUtf8(e.what()));
+    PlatformLogError(result_.error);
+    return false;
+  }
+}
+
+QSet<QString> TImport::OwnPopupFiles() const {
+  // The popup script's call names the page inside the help file: "x.chm::/page.html".
+  static const QRegularExpression call(QStringLiteral("DisplayHtmlPopup\\(\\s*'([^']*)'"));
+  QSet<QString> files;
+  for (const QString& listed : project_.files) {
+    if (!IsHtmlFile(listed)) continue;
+    QFile f(SourcePath(Normalised(listed)));
+    if (SourcePath(Normalised(listed)).isEmpty() || !f.open(QIODevice::ReadOnly)) continue;
+    const QString html = DecodeHtmlBytes(f.read(4 * 1024 * 1024), codePage_);
+    if (!IsOwnPage(html)) continue;
+    for (auto it = call.globalMatch(html); it.hasNext();) {
+      const QString file = FileOfLocal(DecodeHtmlEntities(it.next().captured(1)).replace(QLatin1String("\\'"), QLatin1String("'")));
+      if (!file.isEmpty()) files.insert(KeyOf(file));
+    }
+  }
+  return files;
+}
+
+bool TImport::WritePopup(int index, int& helpId) {
+  const TPlannedPage& page = plan_[size_t(index)];
+  db_.BeginTrans();
+  try {
+    QByteArray region;
+    QStringList anchors;
+    QString backImage;
+    const QByteArray document = PageDocument(page, region, anchors, backImage);
+    TPropertyStore properties;
+    InitialisePageStore(properties, true);
+    db_.Execute(QStringLiteral("INSERT INTO Popups (Title, PageType, ContextString, HelpID, ModifiedDateTime, RV, "
+                               "Bookmarks, StatusIndex, Properties) VALUES (?, 'P', ?, ?, ?, ?, ?, 1, ?)"),
+                {page.title, page.contextString, helpId++, QDateTime::currentDateTime(), document,
+                 anchors.join(QStringLiteral("\r\n")), properties.ToStoredBytes()});
+    db_.CommitTrans();
+    ++result_.popups;
+    return true;
+  } catch (const std::exception& e) {
+    db_.RollbackTrans();
+    result_.error = QStringLiteral("The popup %1 could not be imported: %2").arg(page.title, QString::fromUtf8(e.what()));
     PlatformLogError(result_.error);
     return false;
   }
@@ -605,6 +710,7 @@ THtmlHelpImportResult TImport::Write() {
   };
   std::vector<TGhost> ghosts;
   QSet<QString> seenGhosts;
+  const QSet<QString> popups = OwnPopupFiles();
   for (const QString& listed : project_.files) {
     const QString file = Normalised(listed);
     if (!IsHtmlFile(file) || Planned(file) || seenGhosts.contains(file)) continue;
@@ -656,7 +762,8 @@ THtmlHelpImportResult TImport::Write() {
   for (const TGhost& ghost : ghosts) {
     TPlannedPage page;
     page.file = ghost.file;
-    page.ghost = true;
+    page.popup = popups.contains(KeyOf(ghost.file));
+    page.ghost = !page.popup;
     if (!ghost.head.isEmpty()) {
       rv::TRVStyle style;
       rv::TCustomRichView view(nullptr, &style);
@@ -668,6 +775,16 @@ THtmlHelpImportResult TImport::Write() {
     page.contextString = NewContextString(ghost.file, page.title);
     plan_.push_back(page);
     AddPage(ghost.file, int(plan_.size()) - 1);
+  }
+  {
+    // Pages without a contents entry are titled by their own title, which
+    // documentation tools end with the manual's name: the tree shows the pages' own part.
+    QList<size_t> unnamed;
+    QStringList titles;
+    for (size_t i = 0; i < plan_.size(); ++i)
+      if (plan_[i].ghost) unnamed << i, titles << plan_[i].title;
+    titles = WithoutSharedTitleEnd(titles);
+    for (qsizetype k = 0; k < unnamed.size(); ++k) plan_[unnamed[k]].title = titles[k];
   }
   if (plan_.empty()) {
     result_.error = QStringLiteral("The source lists no pages to import.");
@@ -698,7 +815,8 @@ THtmlHelpImportResult TImport::Write() {
       break;
     }
     if (plan_[size_t(i)].parent >= 0 && !rowIds.contains(plan_[size_t(i)].parent)) continue;
-    if (!WritePage(i, sequenceTop, childSequence, rowIds, helpId)) break;
+    if (plan_[size_t(i)].popup ? !WritePopup(i, helpId) : !WritePage(i, sequenceTop, childSequence, rowIds, helpId))
+      break;
   }
   try {
     db_.BeginTrans();

@@ -46,7 +46,7 @@ struct THtmlHelpImportResult {
   bool ok = false;
   bool cancelled = false;
   QString error;                 // why nothing or not everything was imported
-  int pages = 0, keywords = 0, pictures = 0;
+  int pages = 0, popups = 0, keywords = 0, pictures = 0;
   QString firstContextString;    // the page to show first
   int firstPageId = 0;           // its row, 0 when it was not written
   QString title;                 // the source's help title

@@ -7,6 +7,10 @@
 // "AT&T rules" survives. Any element's "id" is an anchor like <a name>.
 #include "import/html_importer.h"
 
+#include "app/ui_texts.h"
+#include "editing/expandable_paragraph.h"
+#include "pages/page_controls.h"
+
 #include "import/html_style_classes.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
@@ -571,6 +575,8 @@ class TBuilder {
   void HandleTag(const TToken& t);
   void AddPicture(const TToken& t);
   void AddAnchor(const QString& name);
+  // The begin or end marker of expandable paragraph number, on a line of its own.
+  void AddExpandableMarker(int number, bool begin);
   QString Absolute(const QString& location) const;
   // where, when given, receives the file the picture was read from.
   bool RequestPicture(const QString& source, TRVGraphic& picture, QString* where = nullptr);
@@ -604,8 +610,20 @@ class TBuilder {
   int tableDepth_ = 0;
   int ignoredTables_ = 0;
   std::vector<TRVAlignment> tableAlign_;
+  // Per open division: the number of the expandable paragraph it holds, else -1.
+  std::vector<int> divisions_;
   THtmlParser* parser_ = nullptr;
 };
+
+// N of an own page's "ExpParaN" (the division) or "ExpParaStateImageN" (the
+// link's state picture, with state set), else -1.
+int ExpandableNumber(const QString& id, bool state = false) {
+  const QLatin1String prefix = state ? QLatin1String("ExpParaStateImage") : QLatin1String("ExpPara");
+  if (!id.startsWith(prefix)) return -1;
+  bool ok = false;
+  const int n = id.mid(prefix.size()).toInt(&ok);
+  return ok && n >= 0 ? n : -1;
+}
 
 QString TBuilder::Absolute(const QString& location) const {
   QString loc = location;
@@ -717,6 +735,24 @@ void TBuilder::AddAnchor(const QString& rawName) {
   part->AddCheckpoint(name);
 }
 
+void TBuilder::AddExpandableMarker(int number, bool begin) {
+  TCustomRVData* part = Part();
+  if (!part) return;
+  const QString hint = begin ? GetUITextOrDefault(QStringLiteral("IDS_BEGIN"), QStringLiteral("BEGIN"))
+                             : GetUITextOrDefault(QStringLiteral("IDS_END"), QStringLiteral("END"));
+  const QString caption = begin ? GetUITextOrDefault(QStringLiteral("IDS_BEGIN_EXPANDABLE_PARAGRAPH"),
+                                                     QStringLiteral("BEGIN ExpandableParagraph"))
+                                : GetUITextOrDefault(QStringLiteral("IDS_END_EXPANDABLE_PARAGRAPH"),
+                                                     QStringLiteral("END ExpandableParagraph"));
+  auto item = std::make_unique<TRVControlItemInfo>(MakeExpandableMarker(number, begin, hint, caption));
+  item->Name = QStringLiteral("ExpandablePara");
+  item->VAlign = rvvaBaseline;
+  item->ParaNo = ContainerPara();
+  item->SameAsPrev = false;
+  part->AddItem(std::move(item));
+  newParaDue_ = true;
+}
+
 bool TBuilder::RequestPicture(const QString& source, TRVGraphic& picture, QString* where) {
   // Pictures are read from BasePath + source; the imports copy them into the
   // project afterwards from the file each picture names.
@@ -731,6 +767,8 @@ void TBuilder::AddPicture(const TToken& t) {
   const QString source = t.Attr("src").trimmed();
   TCustomRVData* part = Part();
   if (source.isEmpty() || !part) return;
+  // The state picture an expandable paragraph's link shows is the marker's to draw.
+  if (imp_.OwnExpandableParagraphs && ExpandableNumber(t.Attr("id"), true) >= 0) return;
   const bool percent = t.Attr("width").contains(u'%') || t.Attr("height").contains(u'%');
   int width = percent ? 0 : std::clamp(ReadInt(t.Attr("width"), 0), 0, 10000);
   int height = percent ? 0 : std::clamp(ReadInt(t.Attr("height"), 0), 0, 10000);
@@ -1145,6 +1183,17 @@ void TBuilder::HandleTag(const TToken& t) {
     ReadAlign(t.Attr("align"), a);
     PushAlign(a);
     newParaDue_ = true;
+    if (is("div")) {
+      const int expandable = imp_.OwnExpandableParagraphs ? ExpandableNumber(t.Attr("id")) : -1;
+      divisions_.push_back(expandable);
+      if (expandable >= 0) {
+        CloseOpenParagraph();
+        AddExpandableMarker(expandable, true);
+        imp_.ExpandableStartsHidden.insert(
+            expandable, t.Attr("style").remove(u' ').contains(QLatin1String("display:none"), Qt::CaseInsensitive));
+        return;  // its id is the marker's, no anchor
+      }
+    }
   } else if (is("center")) {
     PushAlign(rvaCenter);
     newParaDue_ = true;
@@ -1155,6 +1204,11 @@ void TBuilder::HandleTag(const TToken& t) {
       CloseOpenParagraph();
     PopAlign();
     newParaDue_ = true;
+    if (is("/div") && !divisions_.empty()) {
+      const int expandable = divisions_.back();
+      divisions_.pop_back();
+      if (expandable >= 0) AddExpandableMarker(expandable, false);
+    }
   } else if (is("br")) {
     parser_->lastEndedWithSpace = true;
     if (newParaDue_) {
@@ -1297,13 +1351,16 @@ void TBuilder::HandleTag(const TToken& t) {
     }
     newParaDue_ = true;
   }
-  if (t.Has("id") && !is("table") && !name.startsWith(u'/')) AddAnchor(t.Attr("id"));
+  // The state picture of an expandable paragraph's link is no place to land.
+  const bool statePicture = is("img") && imp_.OwnExpandableParagraphs && ExpandableNumber(t.Attr("id"), true) >= 0;
+  if (t.Has("id") && !is("table") && !name.startsWith(u'/') && !statePicture) AddAnchor(t.Attr("id"));
 }
 
 }  // namespace
 
 void TRvHtmlImporter::LoadHtml(const QString& html, TCustomRichView& view) {
   if (!view.Style()) return;
+  ExpandableStartsHidden.clear();
   TBuilder builder(*this, view);
   builder.Run(ApplyHtmlStyleClasses(html));
 }

@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -70,6 +71,16 @@ class TRvHtmlImporter {
   // Hyperlink targets and picture sources without ":" are put behind it.
   QString BasePath;
   int MaxTableDepth = 16;
+
+  // Reads the expandable paragraphs this program's own pages write (a link
+  // to "#ExpParaN" that shows and hides the division "ExpParaN") as the
+  // editor's: the division between a begin and an end marker whose caption
+  // is N, the link's state picture left out. The caller gives the link and
+  // the markers the number of the Links row it makes.
+  bool OwnExpandableParagraphs = false;
+  // Of the last document loaded: each such division's N and whether it
+  // starts hidden.
+  QHash<int, bool> ExpandableStartsHidden;
 
   // The title of the last document loaded ("" when it had none).
   QString Title;

@@ -146,6 +146,7 @@ bool TfrmMain::RunOfficeImport(const TImportWordAnswer& answer, TfrmImportWord& 
 
   TOfficePagesRequest request;
   request.database = database;
+  request.sourceFile = wizard.LoadedFile();
   request.imagesFolder = plIni.DirSharedImages;
   const QString templateName =
       IniReadString(plIni.IniFile, QStringLiteral("LastUsedTemplates"), QStringLiteral("0"), QString());

@@ -328,5 +328,30 @@ TEST_F(HtmlFilesImportTest, FilesNamedOutsideAsciiGetAsciiContextStringsAndKeepT
   EXPECT_TRUE(Links(project).contains(u"T Ubersicht>Spravka#"_s)) << Links(project).join(u", "_s).toStdString();
 }
 
+// The manual's name that documentation tools put at the end of every page's
+// title (Texinfo, Sphinx) is left out of the pages' titles; an ending only
+// some share, or one that would leave a title empty, stays.
+TEST(HtmlFileTitles, TheEndingEveryTitleSharesIsLeftOut) {
+  struct TCase {
+    const char* name;
+    QStringList titles, expected;
+  };
+  const QList<TCase> cases = {
+      {"Texinfo",
+       {u"Introduction (libffi: the portable foreign function interface library)"_s,
+        u"Index (libffi: the portable foreign function interface library)"_s},
+       {u"Introduction"_s, u"Index"_s}},
+      {"Sphinx",
+       {u"Concepts \u2014 aiosmtpd 1.4.3 documentation"_s, u"Handlers \u2014 aiosmtpd 1.4.3 documentation"_s},
+       {u"Concepts"_s, u"Handlers"_s}},
+      {"no separator", {u"First chapter"_s, u"Second chapter"_s}, {u"First chapter"_s, u"Second chapter"_s}},
+      {"not all share it", {u"A - Guide"_s, u"B - Guide"_s, u"C"_s}, {u"A - Guide"_s, u"B - Guide"_s, u"C"_s}},
+      {"one would be empty", {u"Guide"_s, u"Intro - Guide"_s}, {u"Guide"_s, u"Intro - Guide"_s}},
+      {"all the same", {u"Manual (x)"_s, u"Manual (x)"_s}, {u"Manual (x)"_s, u"Manual (x)"_s}},
+      {"one title", {u"Intro (Guide)"_s}, {u"Intro (Guide)"_s}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(WithoutSharedTitleEnd(c.titles), c.expected) << c.name;
+}
+
 }  // namespace
 }  // namespace zeruzi

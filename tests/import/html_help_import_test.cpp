@@ -4,7 +4,7 @@
 // project built by its htmlhelp builder (project, contents and index in
 // cp932) and the same compiled by chmcmd, imported into projects made from
 // the template. Titles read right, the tree keeps its nesting, the section
-// entries of a page ("chapter.html#id2") add no pages, and the index keyword
+// entries of a page ("chapter.html#id2") open it at their anchors, and the index keyword
 // leads to its page. A source that cannot be read leaves the project empty.
 #include "import/html_help_import.h"
 
@@ -98,11 +98,13 @@ TEST(HtmlHelpImport, JapaneseSphinxProjectFromItsHhpAndItsChm) {
     const THtmlHelpImportResult result = ImportHtmlHelp(request);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.title, u"テスト  ドキュメント"_s);
-    // The welcome page at the top, the chapter once after it (its sections
-    // open it at their anchors), the general index of [FILES] at the end.
+    // The welcome page at the top, the chapter once after it with its
+    // sections below it (they open it at their anchors), the general index
+    // of [FILES] at the end.
     EXPECT_EQ(Rows(request.database, u"select t.Title, t.PageType, coalesce(p.Title, '') from Topics t "
                                      u"left join Topics p on p.ID = t.ParentID order by t.ID"_s),
-              (QStringList{u"テスト  ドキュメント | T | "_s, u"第一章 | T | "_s, u"索引 | T | "_s}));
+              (QStringList{u"テスト  ドキュメント | T | "_s, u"第一章 | H | "_s, u"第一節 | T | 第一章"_s,
+                           u"第二節 | T | 第一章"_s, u"索引 | T | "_s}));
     EXPECT_EQ(Rows(request.database, u"select k.Keyword, t.Title from KeysTopics k "
                                      u"join Topics t on t.ContextString = k.ContextString"_s),
               QStringList{u"索引語 | 第一章"_s});
@@ -142,9 +144,27 @@ TEST(HtmlHelpImport, EnglishSphinxProjectKeepsItsSectionsPicturesAndIndex) {
   const THtmlHelpImportResult result = ImportHtmlHelp(request);
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   EXPECT_TRUE(QFileInfo::exists(request.imagesFolder + u"/dot.png"_s));
-  // The chapter's sections open it at their anchors: no page of their own.
+  // The chapter's sections are entries below it that open it at their anchors.
   EXPECT_EQ(Rows(request.database, u"select Title from Topics order by ID"_s),
-            (QStringList{u"Guide  documentation"_s, u"Chapter"_s, u"Index"_s}));
+            (QStringList{u"Guide  documentation"_s, u"Chapter"_s, u"Setup steps"_s, u"More"_s, u"Index"_s}));
+  const QString chapterAnchors = Rows(request.database, u"select Bookmarks from Topics where Title = 'Chapter'"_s).value(0);
+  for (const char* section : {"Setup steps", "More"}) {
+    TPropertyStore store;
+    {
+      zdb::TADOConnection db(nullptr, u"section"_s);
+      db.Open(request.database);
+      zdb::TADODataSet ds(nullptr, u"section"_s);
+      ds.SetConnection(&db);
+      ds.SetCommandText(u"select Properties from Topics where Title = '"_s + QString::fromUtf8(section) + u"'"_s);
+      ds.Open();
+      ASSERT_FALSE(ds.Eof()) << section;
+      store.LoadFromStoredBytes(ds.Fields(0).AsBytes());
+    }
+    EXPECT_EQ(store.Item(PageProp::IsExternalFile), u"Yes"_s) << section;
+    const QString target = store.Item(PageProp::ExternalFile);
+    EXPECT_TRUE(target.startsWith(u"chapter.htm"_s)) << target.toStdString();
+    EXPECT_TRUE(chapterAnchors.split(u"\r\n"_s).contains(target.section(u'#', 1))) << target.toStdString();
+  }
   // Every link to an anchor finds it in the page it names.
   const QStringList anchored = Rows(request.database,
                                     u"select l.LinkToCS, l.Bookmark, coalesce(t.Bookmarks, '') from Links l "
@@ -185,6 +205,36 @@ TEST(HtmlHelpImport, PagesWithoutContentsFollowTheirOwnNextLinks) {
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   EXPECT_EQ(Rows(request.database, u"select Title from Topics order by Sequence"_s),
             (QStringList{u"Start"_s, u"First chapter"_s, u"Second chapter"_s, u"Last"_s, u"Loose"_s}));
+}
+
+// A Texinfo manual's pages, as texi2any writes them, compiled by chmcmd
+// without contents: the pages are titled without the manual's name every
+// title of theirs ends with.
+TEST(HtmlHelpImport, TexinfoPagesLoseTheManualsNameFromTheirTitles) {
+  QTemporaryDir dir;
+  const QString src = dir.filePath(u"set"_s);
+  auto page = [&](const QString& file, const QString& title, const QString& next) {
+    Write(src + u'/' + file, u"<!DOCTYPE html>\n<html>\n<!-- Created by GNU Texinfo 6.8 -->\n<head>\n<title>"_s + title +
+                                 u" (libdemo: the demonstration library)</title>\n<link href=\""_s + next +
+                                 u"\" rel=\"next\" title=\"n\">\n</head>\n<body><div class=\"chapter\" id=\"x\">"
+                                 u"<h2 class=\"chapter\">"_s + title + u"</h2><p>Text.</p></div></body></html>"_s);
+  };
+  page(u"index.html"_s, u"Top"_s, u"Introduction.html"_s);
+  page(u"Introduction.html"_s, u"Introduction"_s, u"Using-libdemo.html"_s);
+  page(u"Using-libdemo.html"_s, u"Using libdemo"_s, QString());
+  Write(src + u"/demo.hhp"_s, u"[OPTIONS]\r\nCompiled file=demo.chm\r\nDefault topic=index.html\r\nTitle=libdemo\r\n\r\n"
+                              u"[FILES]\r\nIntroduction.html\r\nUsing-libdemo.html\r\nindex.html\r\n"_s);
+  QString printed;
+  RunTool(u"chmcmd"_s, {u"demo.hhp"_s}, src, printed);
+  ASSERT_TRUE(QFileInfo::exists(src + u"/demo.chm"_s)) << printed.toStdString();
+  THtmlHelpImportRequest request;
+  request.source = src + u"/demo.chm"_s;
+  request.database = NewProject(dir.filePath(u"p"_s));
+  request.imagesFolder = QFileInfo(request.database).absolutePath() + u"/Images"_s;
+  const THtmlHelpImportResult result = ImportHtmlHelp(request);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_EQ(Rows(request.database, u"select Title from Topics order by Sequence"_s),
+            (QStringList{u"Top"_s, u"Introduction"_s, u"Using libdemo"_s}));
 }
 
 // Pages whose files are named outside ASCII: they keep their titles, and

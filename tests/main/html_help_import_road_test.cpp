@@ -10,11 +10,13 @@
 
 #include "import/html_help_import.h"
 #include "import/tq_import_html_help_decompile.h"
+#include "pages/page_controls.h"
 #include "pages/stored_page_container.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/rvtable.h"
 #include "platform/ui/scripted_responder.h"
@@ -154,7 +156,9 @@ TEST_F(HtmlHelpImportRoadTest, DemoComesBackFromItsHhpAndItsChm) {
     const THtmlHelpImportResult result = ImportHtmlHelp(request);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_TRUE(result.missingFiles.isEmpty()) << result.missingFiles.join(u", "_s).toStdString();
-    EXPECT_EQ(calls, result.pages);
+    // The demo's popup comes back as a popup, not a page.
+    EXPECT_EQ(result.popups, 1);
+    EXPECT_EQ(calls, result.pages + result.popups);
 
     const QMap<QString, TPageRow> after = ReadPages(target);
     for (const TPageRow& page : before) {
@@ -186,6 +190,17 @@ void Write(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(bytes);
+}
+
+// The one compiled help file in folder reads clean.
+void ExpectCompiledHelpReadsClean(const QString& folder, const QString& printed) {
+  const QFileInfoList chm = QDir(folder).entryInfoList({u"*.chm"_s}, QDir::Files);
+  ASSERT_EQ(chm.size(), 1) << printed.toStdString();
+  QProcess check;
+  check.setProcessChannelMode(QProcess::MergedChannels);
+  check.start(u"/work/shared/tools/check-chm"_s, {chm.first().absoluteFilePath()});
+  ASSERT_TRUE(check.waitForFinished(120000));
+  EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
 }
 
 // File > Import > HtmlHelp (CHM) Project as an author uses it: the project
@@ -244,7 +259,11 @@ TEST_F(HtmlHelpImportRoadTest, WizardImportsIntoANewProjectAndShowsTheFirstPage)
 
   ASSERT_EQ(QFileInfo(dm->ProjectFile()).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
   project = dm->ProjectFile();
-  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), 2);
+  // The contents' section entry is an entry of its own, below the start page.
+  EXPECT_EQ(Scalar(u"select group_concat(t.Title || '<' || coalesce(p.Title, ''), ', ') from "
+                   u"(select * from Topics order by ID) t left join Topics p on p.ID = t.ParentID"_s)
+                .toString(),
+            u"Start<, Other<Start, Tips<Start"_s);
   EXPECT_EQ(Scalar(u"select ContextString from Topics where Title = ?"_s, {u"Other"_s}).toString(), u"other_page"_s);
   EXPECT_EQ(Scalar(u"select LinkToCS || '#' || Bookmark from Links where LinkType = 'T'"_s).toString(),
             u"other_page#tips"_s);
@@ -253,6 +272,28 @@ TEST_F(HtmlHelpImportRoadTest, WizardImportsIntoANewProjectAndShowsTheFirstPage)
   // The first page is on screen.
   EXPECT_TRUE(BodyText().contains(u"Welcome aboard"_s)) << BodyText().toStdString();
   Shot("html_help_import_first_page");
+  Close();
+
+  // Compiled, the section entry opens the other page at its anchor.
+  QString printed;
+  const QString out = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  const auto log = [&] {
+    QFile err(out + u"/Guide.err"_s);
+    return err.open(QIODevice::ReadOnly) ? err.readAll().toStdString() : std::string();
+  };
+  const int compiled = CompileToHtmlHelp(project, printed);
+  if (const QString keep = qEnvironmentVariable("ZERUZI_KEEP_COMPILED"); !keep.isEmpty())
+    QProcess::execute(u"cp"_s, {u"-r"_s, out, keep});
+  ASSERT_EQ(compiled, 0) << printed.toStdString() << log();
+  QFile hhc(out + u"/Guide.hhc"_s);
+  ASSERT_TRUE(hhc.open(QIODevice::ReadOnly)) << QDir(out).entryList().join(u", "_s).toStdString();
+  const QString contents = QString::fromLatin1(hhc.readAll());
+  const QRegularExpression tips(u"\"Tips\">\\s*<param name=\"Local\" value=\"other_page\\.html#tips\">"_s);
+  EXPECT_TRUE(tips.match(contents).hasMatch()) << contents.toStdString();
+  QFile other(out + u"/other_page.html"_s);
+  ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(other.readAll()).contains(u"<a name=\"tips\""_s));
+  ExpectCompiledHelpReadsClean(out, printed);
 }
 
 // The document of a page row's field, loaded.
@@ -377,13 +418,7 @@ TEST_F(HtmlHelpImportRoadTest, SharedFilesAnchorsAndClassesComeThroughToTheCompi
   QString printed;
   ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
   const QString out = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
-  const QFileInfoList chm = QDir(out).entryInfoList({u"*.chm"_s}, QDir::Files);
-  ASSERT_EQ(chm.size(), 1) << printed.toStdString();
-  QProcess check;
-  check.setProcessChannelMode(QProcess::MergedChannels);
-  check.start(u"/work/shared/tools/check-chm"_s, {chm.first().absoluteFilePath()});
-  ASSERT_TRUE(check.waitForFinished(120000));
-  EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+  ExpectCompiledHelpReadsClean(out, printed);
   // Every "page.html#anchor" of every compiled page lands on an anchor of that page.
   QMap<QString, QString> pages;
   for (const QFileInfo& f : QDir(out).entryInfoList({u"*.htm"_s, u"*.html"_s}, QDir::Files)) {
@@ -473,6 +508,123 @@ TEST_F(HtmlHelpImportRoadTest, OurOwnChmComesBackWithItsLook) {
   }
   EXPECT_GE(boldWords, 3);
   EXPECT_GE(shadedCells, 1);
+}
+
+// The demo compiled by the real program and its .chm imported back: its
+// popup comes back as a popup that its link opens, not as a page of the
+// contents, and its expandable paragraph as an expandable paragraph whose
+// link shows and hides the text between its markers.
+TEST_F(HtmlHelpImportRoadTest, OurOwnPopupsAndExpandableParagraphsComeBack) {
+  Open();
+  const QString demo = project;
+  Close();
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(demo, printed), 0) << printed.toStdString();
+  const QString compiled = QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s;
+  if (const QString keep = qEnvironmentVariable("ZERUZI_KEEP_COMPILED"); !keep.isEmpty())
+    QProcess::execute(u"cp"_s, {u"-r"_s, compiled, keep});
+  const QFileInfoList chm = QDir(compiled).entryInfoList({u"*.chm"_s}, QDir::Files);
+  ASSERT_EQ(chm.size(), 1);
+  // Imported through the wizard, as an author brings a help file back.
+  const QString copy = tmp.path() + u"/returned/Demo.chm"_s;
+  QDir().mkpath(QFileInfo(copy).absolutePath());
+  ASSERT_TRUE(QFile::copy(chm.first().absoluteFilePath(), copy));
+  Open();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
+    QTest::keyClicks(d.findChild<QLineEdit*>(u"fldCHM"_s), copy);
+    Click(d, "btnNext");
+    EXPECT_EQ(d.findChild<QStackedWidget*>()->currentWidget()->objectName(), u"tsProject"_s);
+    auto* name = d.findChild<QLineEdit*>(u"fldProjectName"_s);
+    if (name) {
+      name->clear();
+      QTest::keyClicks(name, u"Returned"_s);
+    }
+    Click(d, "btnNext");
+    return d.result();
+  });
+  Item("mnuImportHtmlHelp")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString back = dm->ProjectFile();
+  ASSERT_NE(QFileInfo(back).canonicalFilePath(), QFileInfo(demo).canonicalFilePath());
+  Shot("html_help_import_own_popups");
+  project = back;
+  Select(PageId(u"Expandable paragraphs"_s));
+  EXPECT_TRUE(BodyText().contains(u"These details stay hidden"_s)) << BodyText().toStdString();
+  Shot("html_help_import_own_expandable");
+  Close();
+  auto rows = [&](const QString& sql) {
+    QStringList out;
+    zdb::TADOConnection db(nullptr, u"rows"_s);
+    db.Open(back);
+    zdb::TADODataSet ds(nullptr, u"rows"_s);
+    ds.SetConnection(&db);
+    ds.SetCommandText(sql);
+    ds.Open();
+    for (; !ds.Eof(); ds.Next()) {
+      QStringList f;
+      for (int i = 0; i < ds.FieldCount(); ++i) f << ds.Fields(i).AsString();
+      out << f.join(u" | "_s);
+    }
+    return out;
+  };
+  EXPECT_EQ(rows(u"select Title from Popups"_s), QStringList{u"What is a popup?"_s});
+  EXPECT_TRUE(rows(u"select Title from Topics where Title = 'What is a popup?'"_s).isEmpty());
+  const QString popup = rows(u"select ContextString from Popups"_s).value(0);
+  EXPECT_FALSE(rows(u"select LinkFromCS from Links where LinkType = 'P' and LinkToCS = '"_s + popup + u"'"_s).isEmpty());
+  // The expandable paragraph: its link row, the link text tagged with it, and
+  // the hidden text between the two markers.
+  const QStringList expanding = rows(u"select l.LinkID from Links l join Topics t on t.ContextString = l.LinkFromCS "
+                                     u"where l.LinkType = 'X' and t.Title = 'Expandable paragraphs'"_s);
+  ASSERT_EQ(expanding.size(), 1);
+  zdb::TADOConnection db(nullptr, u"page"_s);
+  db.Open(back);
+  zdb::TADODataSet ds(nullptr, u"page"_s);
+  ds.SetConnection(&db);
+  ds.SetCommandText(u"select RV from Topics where Title = 'Expandable paragraphs'"_s);
+  ds.Open();
+  ASSERT_FALSE(ds.Eof());
+  TLoadedPage body;
+  ASSERT_TRUE(LoadPageField(ds.Fields(0).AsBytes(), body));
+  rv::TCustomRVData& data = *body.view.RVData();
+  QString linkText, between;
+  int markers = 0;
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    rv::TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Tag == expanding.first()) linkText += data.GetItemText(i);
+    QString name, tag;
+    rv::TRVControl* control = nullptr;
+    rv::TRVVAlign va;
+    if (data.GetControlInfo(i, name, control, va, tag) && dynamic_cast<TExpandablePara*>(control)) {
+      EXPECT_EQ(control->Caption, expanding.first());
+      ++markers;
+    } else if (markers == 1 && item->IsText()) {
+      between += data.GetItemText(i);
+    }
+  }
+  EXPECT_EQ(linkText, u"Show the details"_s);
+  EXPECT_EQ(markers, 2);
+  // The link's state picture is the marker's to show: no anchor or picture of its own.
+  EXPECT_TRUE(rows(u"select coalesce(Bookmarks, '') from Topics where Title = 'Expandable paragraphs'"_s)
+                  .value(0)
+                  .isEmpty());
+  EXPECT_EQ(between.simplified(), u"These details stay hidden until the link above is clicked. Click it again to hide them."_s);
+  ds.Close();
+  db.Close();
+
+  // Compiled again, the help opens the popup over its page and hides the details until asked.
+  ASSERT_EQ(CompileToHtmlHelp(back, printed), 0) << printed.toStdString();
+  const QString again = QFileInfo(back).absolutePath() + u"/HtmlHelp"_s;
+  const QString expandablePage = FindCompiledPage(again, [](const QString& html) { return html.contains(u"Show the details"_s); });
+  const QString id = expanding.first();
+  EXPECT_TRUE(expandablePage.contains(u"TQToggleHiddenParagraphs('ExpPara"_s + id + u"'"_s)) << expandablePage.toStdString();
+  const QRegularExpression hidden(u"<DIV ID=\"ExpPara"_s + id + u"\" style=\"display:none\">.*These details stay hidden.*</DIV>"_s,
+                                  QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+  EXPECT_TRUE(hidden.match(expandablePage).hasMatch()) << expandablePage.toStdString();
+  // (The new project shows its popups as flyovers.)
+  const QString linking = FindCompiledPage(again, [](const QString& html) { return html.contains(u">popup</a>"_s); });
+  const QRegularExpression popupLink(u"<a [^>]*(TQDisplayFlyoverPopup|DisplayHtmlPopup)\\([^>]*>popup</a>"_s);
+  EXPECT_TRUE(popupLink.match(linking).hasMatch()) << linking.toStdString();
 }
 
 // Words no page shares with another, so a page's text tells it apart, and

@@ -23,6 +23,8 @@
 #include <QHash>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace zeruzi {
 
 namespace {
@@ -199,6 +201,34 @@ QString TitleFromHtmlFileName(const QString& fileName) {
     title += c.toUpper();
   }
   return title.trimmed();
+}
+
+QStringList WithoutSharedTitleEnd(const QStringList& titles) {
+  if (titles.size() < 2) return titles;
+  QString shared = titles.first();
+  for (const QString& title : titles) {
+    qsizetype n = 0;
+    while (n < shared.size() && n < title.size() && shared[shared.size() - 1 - n] == title[title.size() - 1 - n]) ++n;
+    shared = shared.right(n);
+  }
+  // Titles all alike tell no page apart: nothing of them is the manual's alone.
+  if (std::all_of(titles.begin(), titles.end(), [&](const QString& t) { return t == titles.first(); })) return titles;
+  // The ending starts at the first separator inside the shared part.
+  qsizetype cut = -1;
+  for (const QLatin1String separator : {QLatin1String(" ("), QLatin1String(" | "), QLatin1String(" - ")})
+    if (const qsizetype at = shared.indexOf(separator); at >= 0 && (cut < 0 || at < cut)) cut = at;
+  for (const QString separator : {QStringLiteral(" \u2014 "), QStringLiteral(" \u2013 ")})
+    if (const qsizetype at = shared.indexOf(separator); at >= 0 && (cut < 0 || at < cut)) cut = at;
+  if (cut < 0) return titles;
+  if (shared.mid(cut).startsWith(QLatin1String(" (")) && !shared.endsWith(u')')) return titles;
+  const qsizetype drop = shared.size() - cut;
+  QStringList out;
+  for (const QString& title : titles) {
+    const QString kept = title.left(title.size() - drop).trimmed();
+    if (kept.isEmpty()) return titles;
+    out << kept;
+  }
+  return out;
 }
 
 QString GetTitleForHtmlFile(const QString& path, int fallbackCodePage) {

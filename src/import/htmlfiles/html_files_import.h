@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,12 @@ QString GetTitleForHtmlFile(const QString& path, int fallbackCodePage = 0);
 // no lower-case letter, else in capitals with a blank before every character
 // that was no lower-case letter ("myPageName.htm" gives "MY PAGE NAME").
 QString TitleFromHtmlFileName(const QString& fileName);
+// The titles without the ending every one of them shares after a separator,
+// as documentation tools name the manual in each page's title
+// ("Introduction (libffi: the ...)", "Concepts — aiosmtpd 1.4.3
+// documentation"): unchanged when fewer than two titles share it or it would
+// leave one empty.
+QStringList WithoutSharedTitleEnd(const QStringList& titles);
 
 struct THtmlFileToImport {
   QString fileName;  // in the request's folder, without folder

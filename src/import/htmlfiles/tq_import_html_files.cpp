@@ -227,10 +227,13 @@ bool TfrmImportHtmlFiles::FillTopics() {
   if (names.isEmpty()) return false;
   vt->clear();
   vt->setSortingEnabled(false);
-  for (const QString& name : names) {
+  QStringList titles;
+  for (const QString& name : names) titles << GetTitleForHtmlFile(QDir(Folder()).filePath(name));
+  titles = WithoutSharedTitleEnd(titles);
+  for (qsizetype i = 0; i < names.size(); ++i) {
     auto* row = new TTopicRow(vt);
-    row->setText(0, GetTitleForHtmlFile(QDir(Folder()).filePath(name)));
-    row->setText(1, name);
+    row->setText(0, titles[i]);
+    row->setText(1, names[i]);
   }
   vt->setSortingEnabled(true);
   vt->sortByColumn(1, Qt::AscendingOrder);

@@ -11,11 +11,13 @@
 #include "app/ui_texts.h"
 #include "formatting/page_templates.h"
 #include "import/imported_topics.h"
+#include "import/office/office_links.h"
 #include "import/office/topic_markers.h"
 #include "pages/page_controls.h"
 #include "pages/page_images.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
 #include "platform/richview/rvrtfread.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/sys/paths.h"
@@ -63,6 +65,28 @@ void RemoveMarkers(rv::TCustomRVData& data) {
     holder->DeleteItems(at, 1);
     holder->NormalizeItems(false);
   }
+}
+
+// The list markers of a page count from its own start: one that the whole
+// document numbers otherwise starts again at the document's number, so a
+// list a page break cut in two goes on where it stopped.
+void KeepListNumbers(const rv::TCustomRVData& whole, int first, int last, rv::TCustomRVData& page) {
+  QList<int> numbers;
+  for (int i = first; i <= last; ++i)
+    if (const rv::TCustomRVItemInfo* item = whole.GetItem(i); item->Kind() == rv::TRVItemKind::Marker)
+      numbers << static_cast<const rv::TRVMarkerItemInfo*>(item)->Counter;
+  QList<rv::TRVMarkerItemInfo*> markers;
+  for (int i = 0; i < page.ItemCount(); ++i)
+    if (rv::TCustomRVItemInfo* item = page.GetItem(i); item->Kind() == rv::TRVItemKind::Marker)
+      markers << static_cast<rv::TRVMarkerItemInfo*>(item);
+  if (markers.size() != numbers.size()) return;
+  for (int k = 0; k < markers.size(); ++k) {
+    page.RefreshListMarkers();
+    if (markers[k]->ListNo < 0 || numbers[k] <= 0 || markers[k]->Counter == numbers[k]) continue;
+    markers[k]->Reset = true;
+    markers[k]->StartFrom = numbers[k];
+  }
+  page.RefreshListMarkers();
 }
 
 QString NonscrollTemplateOf(const QString& templateFile) {
@@ -165,13 +189,13 @@ bool CutOfficePage(const rv::TCustomRichView& document, int first, int last, rv:
   for (auto& item : whole.CopyItems(first, last - first + 1)) page.RVData()->AddItem(std::move(item));
   RemoveMarkers(*page.RVData());
   page.RVData()->NormalizeItems();
+  KeepListNumbers(whole, first, last, *page.RVData());
   return true;
 }
 
 TOfficePagesResult ImportOfficePages(const rv::TCustomRichView& document, const TOfficePagesRequest& request) {
   TOfficePagesResult result;
-  const rv::TCustomRVData& whole = *document.RVData();
-  const QList<TTopicMarkerPlace> markers = CollectTopicMarkers(whole, request.ignoreText);
+  const QList<TTopicMarkerPlace> markers = CollectTopicMarkers(*document.RVData(), request.ignoreText);
   if (markers.isEmpty()) {
     result.error = QStringLiteral("No topic marker starts a page.");
     return result;
@@ -180,6 +204,20 @@ TOfficePagesResult ImportOfficePages(const rv::TCustomRichView& document, const 
   if (!writer.Open(request.database, result.error)) return result;
   RegisterPageControlClasses();
   RegisterTopicMarkerClass();
+  // A copy the links may give anchors to; the author's document stays as it is.
+  rv::TRVStyle wholeStyle;
+  if (document.Style()) CopyStyles(*document.Style(), wholeStyle);
+  rv::TRichView copy(nullptr, &wholeStyle);
+  for (auto& item : document.RVData()->CopyItems(0, document.RVData()->ItemCount())) copy.RVData()->AddItem(std::move(item));
+  copy.RVData()->RefreshListMarkers();
+  const rv::TCustomRVData& whole = *copy.RVData();
+  QList<int> starts;
+  for (const TTopicMarkerPlace& place : markers) starts << place.itemNo;
+  const TOfficeLinks links(*copy.RVData(), starts, request.sourceFile);
+  // Every page's name first: a link may lead to a page written later.
+  QStringList contextStrings;
+  for (const TTopicMarkerPlace& place : markers) contextStrings << writer.NewContextString(ParseContextString(place.title));
+
   const QString nonscrollTemplate = NonscrollTemplateOf(request.templateFile);
   PlatformLogMessage(QStringLiteral("Template = ") + request.templateFile);
   for (int k = 0; k < markers.size(); ++k) {
@@ -191,14 +229,23 @@ TOfficePagesResult ImportOfficePages(const rv::TCustomRichView& document, const 
     TImportedTopic topic;
     topic.title = place.title;
     topic.keyword = true;
-    QString proposed = ParseContextString(place.title);
-    topic.contextString = writer.NewContextString(proposed);
+    topic.contextString = contextStrings[k];
     const int id = writer.Write(topic, result.error, [&](TImportedTopic& t) {
       const int first = place.itemNo;
       const int last = k + 1 < markers.size() ? markers[k + 1].itemNo - 1 : whole.ItemCount() - 1;
       rv::TRVStyle style;
       rv::TRichView page(nullptr, &style);
-      CutOfficePage(document, first, last, page);
+      CutOfficePage(copy, first, last, page);
+      RetagImportedLinks(*page.RVData(), QString(), [&](const QString& address) {
+        const TOfficeLinkTarget target = links.Resolve(address);
+        int link = 0;
+        if (target.kind == TOfficeLinkTarget::Page)
+          link = writer.AddLink(QStringLiteral("T"), t.contextString, contextStrings.value(target.page), target.bookmark);
+        else if (target.kind == TOfficeLinkTarget::Outside)
+          link = writer.AddLink(QStringLiteral("I"), t.contextString, target.address, QString());
+        return link ? QString::number(link) : QString();
+      });
+      t.anchors = TurnImportedAnchors(*page.RVData(), t.contextString);
       TPageImagePass pass;
       pass.ImagesFolder = request.imagesFolder;
       if (!request.imagesFolder.isEmpty()) result.pictures += SaveAllUnknownImages(*page.RVData(), pass);

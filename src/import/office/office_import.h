@@ -8,7 +8,9 @@
 // a project: each page runs from its marker to the item before the next kept
 // marker (the last to the document's end), without the markers, with its
 // pictures written as files of the images folder, its title as its keyword,
-// and the non-scrolling region of the page template when one is set.
+// and the non-scrolling region of the page template when one is set. Links
+// between the document's parts become page links (office_links.h), and a
+// numbered list a page cut in two goes on with its numbers on the next page.
 #pragma once
 
 #include <QString>
@@ -42,6 +44,7 @@ bool LoadOfficeRtf(const QString& rtfPath, rv::TCustomRichView& document, QStrin
 
 struct TOfficePagesRequest {
   QString database;      // the project receiving the pages
+  QString sourceFile;    // the document read, so its links to itself are found
   QString imagesFolder;  // the project's images folder
   QString templateFile;  // the page template (".tqt"), "" for none
   QString ignoreText;    // the UI text of "Ignore this Topic"
@@ -61,7 +64,8 @@ struct TOfficePagesResult {
 
 // Copies items first to last of document's top level into page (emptied
 // first, given document's styles), without topic markers, as a document of
-// its own; false for a range outside the document.
+// its own, its list markers numbered as document numbers them (as last
+// refreshed); false for a range outside the document.
 bool CutOfficePage(const rv::TCustomRichView& document, int first, int last, rv::TCustomRichView& page);
 
 // The pages of document's kept markers; document is not changed.

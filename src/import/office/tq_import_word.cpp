@@ -14,6 +14,7 @@
 #include "app/window_help.h"
 #include "import/import_target_page.h"
 #include "import/office/office_import.h"
+#include "import/office/office_metafiles.h"
 #include "import/office/topic_markers.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
@@ -24,6 +25,7 @@
 #include "platform/sys/platform_log.h"
 #include "platform/ui/modal.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
@@ -223,6 +225,16 @@ bool TfrmImportWord::LoadDocument(const QString& path) {
   }
   rvDOC.Clear();
   if (!LoadOfficeRtf(rtf, rvDOC, error)) PlatformLogError(QStringLiteral("Office import: ") + error);
+  {
+    // Vector pictures become pictures the editor and the outputs can show.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QStringList left = RenderOfficeMetafiles(OfficeConverterProgram(plIni.IniFile), *rvDOC.RVData(), work.path());
+    QApplication::restoreOverrideCursor();
+    if (!left.isEmpty()) {
+      PlatformLogWarning(QStringLiteral("Office import: metafiles kept: ") + left.join(QStringLiteral("; ")));
+      ShowMessageBox(Text("IDS_WARNING"), UnrenderedMetafilesText(left), MB_OK | MB_ICONWARNING, this);
+    }
+  }
   rvDOC.ClearUndo();
   if (FindPageBreaks(*rvDOC.RVData(), Text("IDS_TOPIC_MARKER_BEGIN_PAGE")) == 0) {
     rvDOC.Clear();

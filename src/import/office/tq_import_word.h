@@ -91,6 +91,8 @@ class TfrmImportWord : public QDialog {
   void mnuPopDeletethisTopicMarkerClick();
   // The marker the editor's caret is on, else null.
   TTopicMarker* CurrentMarker() const;
+  // The document rvDOC holds ("" before one is read).
+  QString LoadedFile() const { return FLoadedFile; }
   TImportTargetPage* Target;
 
  private:

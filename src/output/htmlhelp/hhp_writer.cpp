@@ -300,6 +300,10 @@ void THtmlHelpCompiler::WriteMapHeaders() {
 void THtmlHelpCompiler::AddPageToLists(const THtmlHelpPage& page, const TPropertyStore& pageProperties) {
   if (pageProperties.Item(PageProp::IsExternalFile) == QLatin1String("Yes")) {
     FHhp << pageProperties.Item(PageProp::ExternalFile).trimmed().section(u'#', 0, 0);
+    // An entry that opens a page at an anchor ("page.html#part") is no
+    // context of its own: a second alias of that page's file makes the
+    // compiler lose the page's own context.
+    if (pageProperties.Item(PageProp::ExternalFile).contains(u'#')) return;
   } else {
     FHhp << page.contextString + FExtension;
   }

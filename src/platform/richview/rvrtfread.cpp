@@ -378,6 +378,10 @@ void TRTFParser::Byte(uchar b) {
     FCurLevel.Text += QChar(b);
     return;
   }
+  if (d == Dest::ListText) {
+    if (FListText.size() < 64) FListText += QChar(b);
+    return;
+  }
   if (d == Dest::PnTextBefore || d == Dest::PnTextAfter) {
     // Bullet characters keep their byte value, as list format strings do.
     if (b != ';' && FPn.Before.size() + FPn.After.size() < 64) (d == Dest::PnTextBefore ? FPn.Before : FPn.After) += QChar(b);
@@ -432,6 +436,8 @@ void TRTFParser::Text(const QString& text) {
     FRunText += text;
   } else if (g.D == Dest::LevelText) {
     FCurLevel.Text += text;
+  } else if (g.D == Dest::ListText) {
+    if (FListText.size() < 64) FListText += text;
   } else if (g.D == Dest::PnTextBefore || g.D == Dest::PnTextAfter) {
     if (FPn.Before.size() + FPn.After.size() < 64) (g.D == Dest::PnTextBefore ? FPn.Before : FPn.After) += text;
   } else if (g.D == Dest::FieldInst) {
@@ -721,8 +727,12 @@ bool TRTFParser::ControlWord(const QByteArray& word, bool hasParam, int param) {
       break;
     case Kw::ilvl: pa.Ilvl = std::clamp(param, 0, 8); break;
     case Kw::listtext:
-      // The numbers as text, for readers without lists: dropped when the lists are read.
-      if (FOpt.ReadLists && FHaveListTable) g.D = Dest::Skip;
+      // The numbers as text, for readers without lists: not shown when the
+      // lists are read, but kept to see where the numbering restarts.
+      if (FOpt.ReadLists && FHaveListTable) {
+        g.D = Dest::ListText;
+        FListText.clear();
+      }
       break;
     case Kw::pntext:
       // The same for old-style numbers, which the "\pn" group that follows makes into a list.

@@ -11,6 +11,8 @@
 #include "platform/richview/rvrtfread_internal.h"
 
 #include <QBuffer>
+#include <QHash>
+#include <QRegularExpression>
 #include <QFile>
 
 #include <algorithm>
@@ -142,6 +144,7 @@ void TRTFParser::EndParagraph(bool force, int level) {
     const int listNo = g.Pa.Ls > 0 ? ListStyleFor(g.Pa.Ls) : oldListNo;
     if (listNo >= 0) {
       auto marker = std::make_unique<TRVMarkerItemInfo>(listNo, g.Pa.Ls > 0 ? g.Pa.Ilvl : 0);
+      if (g.Pa.Ls > 0 && level <= 0) FollowShownNumber(*marker);
       FParaItems.front()->SameAsPrev = true;
       FParaItems.front()->BR = false;
       if (FParaItems.front()->Checkpoint) marker->Checkpoint = std::exchange(FParaItems.front()->Checkpoint, {});
@@ -157,6 +160,64 @@ void TRTFParser::EndParagraph(bool force, int level) {
   }
   FParaItems.clear();
   FNextBR = false;
+  FListText.clear();
+}
+
+namespace {
+
+// The counter a shown number stands for in a list of type: its last run of
+// digits, letters or roman numerals ("2.3." gives 3, "b)" 2, "iv." 4); 0
+// when it holds none of the kind, or one that does not tell.
+int ShownCounter(const QString& shown, TRVListType type) {
+  static const QRegularExpression runs(QStringLiteral("[0-9]+|[A-Za-z]+"));
+  QString last;
+  for (auto it = runs.globalMatch(shown); it.hasNext();) last = it.next().captured();
+  if (last.isEmpty()) return 0;
+  if (type == rvlstDecimal) {
+    bool ok = false;
+    const int value = last.toInt(&ok);
+    return ok ? value : 0;
+  }
+  if (!last.at(0).isLetter()) return 0;
+  const QString lower = last.toLower();
+  if (type == rvlstLowerRoman || type == rvlstUpperRoman) {
+    static const QHash<QChar, int> digits{{u'i', 1}, {u'v', 5}, {u'x', 10}, {u'l', 50},
+                                          {u'c', 100}, {u'd', 500}, {u'm', 1000}};
+    int value = 0;
+    for (qsizetype k = 0; k < lower.size(); ++k) {
+      const int d = digits.value(lower[k]), next = k + 1 < lower.size() ? digits.value(lower[k + 1]) : 0;
+      if (!d) return 0;
+      value += d < next ? -d : d;
+    }
+    return value;
+  }
+  if (type == rvlstLowerAlpha || type == rvlstUpperAlpha) {
+    // Past "z" writers differ ("aa, bb" or "aa, ab"): only one letter tells.
+    if (lower.size() != 1 || lower.at(0) < u'a' || lower.at(0) > u'z') return 0;
+    return lower.at(0).unicode() - u'a' + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void TRTFParser::FollowShownNumber(TRVMarkerItemInfo& marker) {
+  if (marker.ListNo < 0 || marker.ListNo >= FStyle.ListStyles.size()) return;
+  const TRVListInfo& list = FStyle.ListStyles[marker.ListNo];
+  if (list.Levels.isEmpty()) return;
+  const int levelNo = std::min(marker.Level, int(list.Levels.size()) - 1);
+  std::vector<int>& counts = FListCounts[marker.ListNo];
+  while (counts.size() < size_t(list.Levels.size())) counts.push_back(list.Levels[int(counts.size())].StartFrom - 1);
+  const TRVListLevel& level = list.Levels[levelNo];
+  int counter = counts[size_t(levelNo)] + 1;
+  if (const int shown = ShownCounter(FListText, level.ListType); shown > 0 && shown != counter) {
+    marker.Reset = true;
+    marker.StartFrom = shown;
+    counter = shown;
+  }
+  counts[size_t(levelNo)] = counter;
+  if (level.Options & rvloLevelReset)
+    for (size_t k = size_t(levelNo) + 1; k < counts.size(); ++k) counts[k] = list.Levels[int(k)].StartFrom - 1;
 }
 
 Items& TRTFParser::Sink(int level) {

@@ -30,7 +30,7 @@ constexpr qint64 kMaxDocumentCells = 4000000;
 
 enum class Dest : quint8 {
   Normal, Skip, SkipUntilResult, FontTable, ColorTable, StyleSheet, FieldInst, Pict, ListTable, List,
-  ListLevel, LevelText, ListOverrideTable, ListOverride, Bookmark, Ignore, Pn, PnTextBefore, PnTextAfter
+  ListLevel, LevelText, ListOverrideTable, ListOverride, Bookmark, Ignore, Pn, PnTextBefore, PnTextAfter, ListText
 };
 
 struct TCharProps {
@@ -193,6 +193,9 @@ class TRTFParser {
   void FinishRun();
   void PutItem(std::unique_ptr<TCustomRVItemInfo> item);
   void EndParagraph(bool force, int level = -1);
+  // Marks marker as a restart where the number the writer showed is not the
+  // one counting gives.
+  void FollowShownNumber(TRVMarkerItemInfo& marker);
   int ParaLevel() const;
   void AdjustTables(int level);
   Items& Sink(int level);
@@ -225,6 +228,11 @@ class TRTFParser {
   int FUcSkip = 0;
   bool FStar = false;
   bool FHaveListTable = false;
+  // The number the writer showed for the paragraph being read ("\listtext"),
+  // and per list style the counters of its levels so far (top level only):
+  // where the two differ the document restarted or continued its numbering.
+  QString FListText;
+  std::map<int, std::vector<int>> FListCounts;
   bool FDocParams = false;
   TRVDocParameters FDoc;
 
