@@ -119,9 +119,10 @@ void TfrmMain::CreatePageProperties() {
       Navigation->Popups->popPopupEditTitleClick();
       return;
     }
-    const QChar passed = typed.isLetterOrNumber() && typed.unicode() < 128 ? typed : QChar();
+    // Typing goes on in the dialog where it began in the field.
+    const QChar passed = typed.isPrint() ? typed : QChar();
     EditContentsTitle(*Structure->ContentsTree, Navigation->Contents->vtC->FocusedNode(), passed,
-                      [this] { btnSaveProjectClick(); }, this);
+                      [this] { btnSaveProjectClick(); }, this, frmMainProps->fldPPTitle->cursorPosition());
     dm->qT->Requery();
     frmMainProps->fldPPTitle->setText(dm->qT->FieldByName(QStringLiteral("Title")).AsString());
   };

@@ -9,7 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
@@ -124,8 +127,22 @@ void TPageEditors::FillPageWindow() {
     return PageNodeOf(first);
   };
   Window.HasPages = [&w] { return w.Navigation && w.Navigation->ContentsNodeCount() > 0; };
-  Window.EnableContentsTree = [&w](bool enabled) {
-    if (w.Navigation) w.Navigation->Contents->vtC->setEnabled(enabled);
+  // The tree is off while a page is saved; disabling it would hand its
+  // keyboard focus to the next control (the page's title region), where the
+  // author's next keys would land, so the focus goes back to it afterwards.
+  auto focusedInTree = std::make_shared<QPointer<QWidget>>();
+  Window.EnableContentsTree = [&w, focusedInTree](bool enabled) {
+    if (!w.Navigation) return;
+    QWidget* tree = w.Navigation->Contents->vtC;
+    if (!enabled) {
+      QWidget* focused = QApplication::focusWidget();
+      if (focused && (focused == tree || tree->isAncestorOf(focused))) *focusedInTree = focused;
+      tree->setEnabled(false);
+      return;
+    }
+    tree->setEnabled(true);
+    if (QWidget* back = focusedInTree->data()) back->setFocus(Qt::OtherFocusReason);
+    *focusedInTree = nullptr;
   };
   Window.AskSave = [&w](const QString& prompt, bool& saveWithoutAsking) {
     return ShowSavePrompt(prompt, saveWithoutAsking, &w);

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMimeData>
 #include <QStandardPaths>
@@ -30,7 +32,9 @@
 #include "common/program_settings.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/structure/tq_change_title.h"
 #include "mainwindow/tq_main.h"
+#include "pageprops/ui/tq_main_props.h"
 #include "mainwindow/tq_main_road.h"
 #include "pages/page_documents.h"
 #include "platform/db/connection.h"
@@ -41,6 +45,7 @@
 #include "platform/richview/rvtable.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/modal.h"
+#include "platform/vt/vt_tree.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 
@@ -257,6 +262,61 @@ TEST_F(EditingRoadTest, AnUndoAfterASaveIsSavedWhenThePageIsLeft) {
   Select(other);
   Select(page);
   EXPECT_EQ(BodyText().toStdString(), original.toStdString());
+}
+
+// Leaving a changed page from the contents tree: after the save question the
+// keyboard is still on the tree, so the next key does not land in the new
+// page's title region.
+TEST_F(EditingRoadTest, AfterTheSaveQuestionTheKeysStayOnTheContentsTree) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int other = PageId(u"Keywords and the index"_s);
+  Select(page);
+  StartOfBody();
+  Type(u"Changed "_s);
+  TVTree* tree = window->Navigation->Contents->vtC;
+  tree->setFocus();
+  QCoreApplication::processEvents();
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  Select(other);
+  ASSERT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, other);
+  QWidget* focused = window->focusWidget();
+  EXPECT_TRUE(focused == tree || tree->isAncestorOf(focused))
+      << (focused ? focused->objectName().toStdString() : std::string("nothing"));
+  const QString title = window->PageEditors->rvNonscroll.RVData()->GetPlainText();
+  QTest::keyClick(focused ? focused : window.get(), Qt::Key_Q);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->PageEditors->rvNonscroll.RVData()->GetPlainText(), title) << "the title region took no key";
+}
+
+// A key typed into the title on the Properties tab opens the title dialog
+// with the key where the caret was, and the typing goes on after it: the
+// title is never selected for the next key to replace.
+TEST_F(EditingRoadTest, TypingIntoThePropertiesTitleGoesOnInTheTitleDialog) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  Select(page);
+  window->pcRtf->setCurrentWidget(window->tsProperties);
+  window->frmMainProps->pcProperties->setCurrentWidget(window->frmMainProps->tsPPGeneral);
+  QCoreApplication::processEvents();
+  QLineEdit* field = window->frmMainProps->fldPPTitle;
+  ASSERT_EQ(field->text(), u"Writing pages"_s);
+  field->setFocus();
+  field->setCursorPosition(7);  // after "Writing"
+  QString shown;
+  dialogs->ExpectForm(u"TfrmChangeTitle"_s, [&shown](QDialog& d) {
+    auto& form = static_cast<TfrmChangeTitle&>(d);
+    shown = form.fldTitle->text();
+    EXPECT_FALSE(form.fldTitle->hasSelectedText());
+    QTest::keyClicks(form.fldTitle, u"ed"_s);
+    QTest::mouseClick(form.btnOK, Qt::LeftButton);
+    return form.result();
+  });
+  QTest::keyClick(field, 'Z');
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(shown, u"WritingZ pages"_s);
+  EXPECT_EQ(field->text(), u"WritingZed pages"_s);
 }
 
 // The clipboard commands of the Edit menu on the focused editor, Paste as

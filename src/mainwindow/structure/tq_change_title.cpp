@@ -52,7 +52,7 @@ TfrmChangeTitle::TfrmChangeTitle(QWidget* parent) : QDialog(parent) {
 }
 
 bool EditContentsTitle(TContentsTreeCommands& commands, TVNode* focused, QChar character,
-                       const std::function<void()>& saveAll, QWidget* owner) {
+                       const std::function<void()>& saveAll, QWidget* owner, int typedAt) {
   try {
     // Refusals (no entry, a referenced page) are told by the rename itself.
     if (!focused || focused->Data.ImageIndex == 55 || focused->Data.ImageIndex == 57) {
@@ -68,8 +68,19 @@ bool EditContentsTitle(TContentsTreeCommands& commands, TVNode* focused, QChar c
     dialog.xbxUpdateIndex->setChecked(!merge);
     dialog.xbxUpdateNonscroll->setEnabled(!merge);
     dialog.xbxUpdateIndex->setEnabled(!merge);
-    dialog.fldTitle->setText(character.isNull() ? oldTitle : character.toLower() + oldTitle);
-    dialog.fldTitle->selectAll();
+    if (typedAt >= 0) {
+      // A key typed into the title where it is shown goes in where the caret
+      // was, and the typing goes on from there: selecting the whole title
+      // would let the next key replace it.
+      QString title = oldTitle;
+      const int at = std::min<int>(typedAt, int(title.size()));
+      if (!character.isNull()) title.insert(at, character);
+      dialog.fldTitle->setText(title);
+      dialog.fldTitle->setCursorPosition(at + (character.isNull() ? 0 : 1));
+    } else {
+      dialog.fldTitle->setText(character.isNull() ? oldTitle : character.toLower() + oldTitle);
+      dialog.fldTitle->selectAll();
+    }
     if (ExecModal(dialog, QStringLiteral("TfrmChangeTitle")) != mrOk) return false;
     const QString title = dialog.fldTitle->text();
     if (title.isEmpty() || title == oldTitle) return false;

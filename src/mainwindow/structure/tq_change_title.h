@@ -31,11 +31,13 @@ class TfrmChangeTitle : public QDialog {
   QPushButton *btnOK, *btnCancel;
 };
 
-// EditContentsTitle: character is the key the user typed into the title
-// button of the page-properties panel (its lower case goes in front of the
-// title), or a null character from the menu. saveAll runs before the dialog.
-// True when the page was renamed.
+// EditContentsTitle: character is the key the user typed (its lower case goes
+// in front of the title, which is selected), or a null character from the
+// menu. With typedAt 0 or more the key was typed into the title field of the
+// page-properties panel with its caret there: the character goes in at that
+// place and the dialog's caret follows it, nothing selected. saveAll runs
+// before the dialog. True when the page was renamed.
 bool EditContentsTitle(TContentsTreeCommands& commands, TVNode* focused, QChar character,
-                       const std::function<void()>& saveAll = {}, QWidget* owner = nullptr);
+                       const std::function<void()>& saveAll = {}, QWidget* owner = nullptr, int typedAt = -1);
 
 }  // namespace zeruzi
