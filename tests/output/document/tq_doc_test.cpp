@@ -345,6 +345,32 @@ TEST_F(DocOptionsDialog, APicturePastedOntoTheCoverBecomesAFileOnOk) {
   EXPECT_EQ(named, files[0]);
 }
 
+// Enter in the bar's size box sizes the selected text and leaves the dialog
+// open (it used to press OK).
+TEST_F(DocOptionsDialog, EnterInTheSizeBoxSizesTheTextAndKeepsTheDialogOpen) {
+  dialogs->ExpectForm(u"TfrmDoc"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmDoc&>(d);
+    d.show();
+    Click(d, "btnFrontCover");
+    Type(d, "rvFrontCover", u"Big title"_s);
+    QTest::keyClick(form.rvFrontCoverView->viewport(), Qt::Key_A, Qt::ControlModifier);
+    QComboBox* size = Find<QComboBox>(d, "cmbRvFontSize");
+    size->setFocus();
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), u"26"_s);
+    QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d.isVisible()) << "Enter did not close the dialog";
+    EXPECT_EQ(d.result(), 0);
+    const rv::TCustomRVItemInfo* text = form.rvFrontCover->RVData()->GetItem(0);
+    EXPECT_EQ(form.rvFrontCover->Style()->TextStyles[text->StyleNo()].Size, 26);
+    Click(d, "btnCancel");
+    return int(mrNone);
+  });
+  EXPECT_FALSE(ShowDocOptions(*module));
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
 TEST_F(DocOptionsDialog, AValueTheRowCannotTakeKeepsTheDialogOpenAndStoresNothing) {
   const struct {
     const char* control;

@@ -39,6 +39,7 @@
 #include "editing/picture_rebind.h"
 #include "formatdialogs/ui/format_dialogs.h"
 #include "platform/richview/print/rvprint.h"
+#include "platform/ui/combo_return.h"
 #include "editing/ui/page_image_dialogs.h"
 #include "editing/ui/picture_into_editor.h"
 #include "pages/page_images.h"
@@ -262,6 +263,8 @@ QWidget* TfrmDoc::BuildFormattingBar() {
   cmbRvFontSize->setMaximumWidth(70);
   bar->addWidget(cmbRvFonts);
   bar->addWidget(cmbRvFontSize);
+  ApplyOnReturn(cmbRvFonts);
+  ApplyOnReturn(cmbRvFontSize);
   // Changes the current editor's text at the caret or in its selection.
   const auto applyFont = [this](const std::function<void(rv::TFontInfo&)>& change) {
     if (FUpdatingBar || !FCurrent) return;

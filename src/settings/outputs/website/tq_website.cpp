@@ -47,6 +47,7 @@
 #include "platform/sys/colors.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/combo_return.h"
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
@@ -154,6 +155,8 @@ TfrmWebsite::TfrmWebsite(Tdm& module, QWidget* parent) : QDialog(parent), dm(mod
   cmbRvFontSize->setEditable(true);
   bar->addWidget(cmbRvFonts);
   bar->addWidget(cmbRvFontSize);
+  ApplyOnReturn(cmbRvFonts);
+  ApplyOnReturn(cmbRvFontSize);
   const auto applyFont = [this](const std::function<void(rv::TFontInfo&)>& change) {
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(rvVDocument);
     rv::TFontInfo font = rvVDocument->Style()->TextStyles.value(edit->CurTextStyleNo());
