@@ -185,6 +185,29 @@ TEST_F(WebsiteTest, ContentsDataNumbersEntriesByTheirPlaceAndKeepsNinePositions)
   EXPECT_TRUE(line(u"Deep11"_s).startsWith(u"tocTab[ir++] = new Array (\"0.0.0.0.0.0.0.0.0\", "_s)) << line(u"Deep11"_s).toStdString();
 }
 
+// A page a reader opened on its own comes back through the home page with its
+// name after "?": the contents pane then opens the headings above it and marks
+// it, instead of showing the site's first page.
+TEST_F(WebsiteTest, TheContentsPaneOpensOnThePageNamedInItsAddress) {
+  if (Chromium().isEmpty()) GTEST_SKIP() << "no headless Chromium";
+  module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, ContextString, HelpID) "
+                      "VALUES (101, 5, 1, 'Deep page', 'T', 9, 'DeepPage', 0)"_s);
+  ASSERT_TRUE(Compile()) << error.toStdString();
+  const QString contents = QUrl::fromLocalFile(Site(u"TQContents.html"_s)).toString();
+  const QRegularExpression deepEntry(u"<a href=\"DeepPage.html\"[^>]*style=\"color: ([^;]+);"_s);
+
+  // Opened plainly, the pane starts on the first page: the nested page is hidden under its closed heading.
+  EXPECT_FALSE(deepEntry.match(DumpUrl(contents)).hasMatch());
+
+  const QString asked = DumpUrl(contents + u"?DeepPage"_s);
+  const QRegularExpressionMatch m = deepEntry.match(asked);
+  ASSERT_TRUE(m.hasMatch()) << asked.toStdString();
+  const QString active = QString::fromUtf8(ReadAll(Site(u"TQTocParas.js"_s)))
+                             .section(u"activeColor = \""_s, 1).section(u'"', 0, 0);
+  ASSERT_FALSE(active.isEmpty());
+  EXPECT_EQ(m.captured(1).trimmed(), active);
+}
+
 TEST_F(WebsiteTest, HomeAndTopPagesCarryTheOptions) {
   module->db->Execute(u"UPDATE Website SET TopSectionHeight = 80, Width = 230, FrameBorder = 0, ImagePosFromTop = 0, "
                       "UseBackImage = 0, TopBackColor = '#123456', UseIndexImage = 0"_s);
