@@ -327,8 +327,8 @@ class TfrmMain : public QMainWindow {
   // The style box from the master styles (after every rebuild).
   void FillStyleBox();
   // The topic in the editors takes the template pair's documents, its title
-  // in place of "[Title]", and is saved.
-  void FillFromTemplate(int pageId, const QString& templateFile, const QString& title);
+  // in place of "[Title]", and is saved; without bodyToo the body is kept.
+  void FillFromTemplate(int pageId, const QString& templateFile, const QString& title, bool bodyToo = true);
   void FillNewPopup(int popupId, const QString& title);
   // Asks before a text style goes over links of the selection; false on No.
   bool ConfirmStyleOverLinks(rv::TCustomRichViewEdit& edit);
@@ -499,6 +499,9 @@ class TfrmMain : public QMainWindow {
   // The heading notice's button: the focused heading becomes an editable page
   // and is loaded again as one.
   void btnMakeHeadingEditableClick();
+  // Loads the heading again after it was made editable (filling an empty one
+  // from the last template) or plain.
+  void ShowHeadingAsEditable(int pageId, bool editable);
   QWidget *pnlNoticeExternal = nullptr, *pnlNoticeHeading = nullptr, *pnlNoticeMerge = nullptr,
           *pnlNoTopicsYet = nullptr;
   QPushButton* btnMakeHeadingEditable = nullptr;

@@ -13,6 +13,8 @@
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "app/program_help.h"
@@ -20,6 +22,7 @@
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
+#include "pages/document_checks.h"
 #include "pages/page_editor_core.h"
 #include "store/tq_dm.h"
 
@@ -163,15 +166,31 @@ void TfrmMain::btnMakeHeadingEditableClick() {
     const int pageId = I_V5_CURRENTLY_LOADED_TOPIC_ID > 0 ? I_V5_CURRENTLY_LOADED_TOPIC_ID
                                                            : (focused ? focused->Data.TableID : 0);
     if (pageId <= 0 || !Structure->Commands->MakeHeadingEditable(pageId)) return;
-    // Loaded again, now as a page with text.
-    I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
-    I_CURRENT_POPUP_ID = -1;
-    Navigation->State.BO_LEAVE_PAGE_APPROVED = true;
-    Navigation->Contents->vtCFocusChanged(tree.FocusedNode(), 0);
+    ShowHeadingAsEditable(pageId, true);
     DisplayFTH(QStringLiteral("EditableHeadings"), 10325);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnMakeHeadingEditableClick exception: ") + What(e));
   }
+}
+
+void TfrmMain::ShowHeadingAsEditable(int pageId, bool editable) {
+  if (!Navigation || !PageEditors) return;
+  // Loaded again: as a page with text, or with the heading's notice.
+  TVTree& tree = *Navigation->Contents->vtC;
+  I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
+  I_CURRENT_POPUP_ID = -1;
+  Navigation->State.BO_LEAVE_PAGE_APPROVED = true;
+  Navigation->Contents->vtCFocusChanged(tree.FocusedNode(), 0);
+  if (!editable || I_V5_CURRENTLY_LOADED_TOPIC_ID != pageId) return;
+  // A heading without a title region gets the one a new topic gets, from the
+  // last template used, so its compiled page has the title bar the other pages
+  // have; a body it already has is kept.
+  if (!IsRVDocumentEmpty(PageEditors->rvNonscroll)) return;
+  const bool bodyToo = IsRVDocumentEmpty(PageEditors->rvScroll);
+  QString templateFile = IniReadString(plIni.IniFile, QStringLiteral("LastUsedTemplates"), QStringLiteral("0"), QString());
+  if (templateFile.isEmpty()) templateFile = QStringLiteral("NavyTitle.tqt");
+  const TVNode* node = tree.Model().FindNodeByTableID(pageId);
+  FillFromTemplate(pageId, templateFile, node ? node->Data.Title : QString(), bodyToo);
 }
 
 }  // namespace zeruzi

@@ -180,6 +180,11 @@ void TfrmMain::CreatePageProperties() {
     }
     pcRtf->setCurrentWidget(tsRvEdit);
   };
+  host.HeadingEditableChanged = [this](bool editable) {
+    // What the editors hold reaches the project before the page loads again.
+    btnSaveProjectClick();
+    if (I_V5_CURRENTLY_LOADED_TOPIC_ID > 0) ShowHeadingAsEditable(I_V5_CURRENTLY_LOADED_TOPIC_ID, editable);
+  };
   // A second instance asked for one page of its project (Edit the Original).
   if (!Hooks.OpenRequestedPage) {
     Hooks.OpenRequestedPage = [this](const TInstanceArguments& args) {

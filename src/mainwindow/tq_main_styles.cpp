@@ -485,7 +485,7 @@ void TfrmMain::mnuTemplatesClick() {
   }
 }
 
-void TfrmMain::FillFromTemplate(int pageId, const QString& templateFile, const QString& title) {
+void TfrmMain::FillFromTemplate(int pageId, const QString& templateFile, const QString& title, bool bodyToo) {
   try {
     if (!PageEditors || templateFile.isEmpty()) return;
     TPageEditorCore& core = *PageEditors->Core;
@@ -499,10 +499,10 @@ void TfrmMain::FillFromTemplate(int pageId, const QString& templateFile, const Q
     rv::TRichViewEdit& nonscroll = PageEditors->rvNonscroll;
     rv::TRichViewEdit& scroll = PageEditors->rvScroll;
     LoadTemplateFile(nonscroll, TemplateNonscrollPath(folder, name));
-    LoadTemplateFile(scroll, TemplateBodyPath(folder, name));
+    if (bodyToo) LoadTemplateFile(scroll, TemplateBodyPath(folder, name));
     const QString local = GetUITextOrDefault(QStringLiteral("IDS_TITLE_VARIABLE"), QString::fromLatin1(kTitlePlaceholder));
     ReplaceTitlePlaceholders(*nonscroll.RVData(), local, title);
-    ReplaceTitlePlaceholders(*scroll.RVData(), local, title);
+    if (bodyToo) ReplaceTitlePlaceholders(*scroll.RVData(), local, title);
     // A template document brings its own background; the page shows the
     // project's colours, as it does whenever it is loaded from the project.
     if (dm) SetEditorBackgroundColors(*dm, &scroll, &nonscroll);

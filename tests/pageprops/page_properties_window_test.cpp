@@ -439,6 +439,35 @@ TEST_F(PagePropertiesWindow, AnExcludedPageLeavesTheCompiledHelp) {
   EXPECT_FALSE(listing.contains(u"beta"_s)) << listing.toStdString();
 }
 
+// A heading made editable shows the editors at once, and its page starts as a
+// new topic's does: the title in the non-scrolling region, so the compiled page
+// has the header bar every other page has.
+TEST_F(PagePropertiesWindow, AHeadingMadeEditableGetsTheEditorsAndATitleRegion) {
+  Open();
+  Select(1);
+  EXPECT_FALSE(window->pnlNoticeHeading->isHidden());
+  ShowTab(props->tsPPHtml);
+  ASSERT_TRUE(props->xbxHeadingIsEditable->isVisible());
+  QTest::mouseClick(props->xbxHeadingIsEditable, Qt::LeftButton, {},
+                    QPoint(6, props->xbxHeadingIsEditable->height() / 2));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->pnlNoticeHeading->isHidden());
+  EXPECT_FALSE(window->pnlRvEdits->isHidden());
+  EXPECT_EQ(Row(u"select ImageIndex from Topics where ID = 1"_s).toInt(), 21);
+  // The title region holds the heading's title, stored with the page.
+  EXPECT_TRUE(window->PageEditors->rvNonscroll.RVData()->GetPlainText().contains(u"Guide"_s))
+      << window->PageEditors->rvNonscroll.RVData()->GetPlainText().toStdString();
+  EXPECT_FALSE(Row(u"select RVNonscroll from Topics where ID = 1"_s).toByteArray().isEmpty());
+
+  // Cleared again, the notice comes back and the text stays stored.
+  QTest::mouseClick(props->xbxHeadingIsEditable, Qt::LeftButton, {},
+                    QPoint(6, props->xbxHeadingIsEditable->height() / 2));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->pnlNoticeHeading->isHidden());
+  EXPECT_TRUE(window->pnlRvEdits->isHidden());
+  EXPECT_EQ(Row(u"select ImageIndex from Topics where ID = 1"_s).toInt(), 1);
+}
+
 TEST_F(PagePropertiesWindow, TheConditionsManagerAddsSwitchesAndDeletes) {
   Open();
   Select(2);

@@ -70,6 +70,9 @@ struct TPagePropsHost {
   std::function<void(const QList<int>& ids)> RefreshNodesFromRows;
   // The page shown is loaded again from its row.
   std::function<void()> ReloadPage;
+  // The loaded heading was made editable or plain: the window shows its editors
+  // or its notice.
+  std::function<void(bool editable)> HeadingEditableChanged;
   // labStatus of the main window.
   std::function<void(const QString& text)> ShowStatus;
   // The contents tree's pictures 0 to 42, shown in the HtmlHelp tab's picture list.

@@ -236,6 +236,7 @@ void TfrmMainProps::ConnectOutputs() {
         d.ImageIndex = image;
         d.EditableHeading = checked;
       });
+    if (host.HeadingEditableChanged) host.HeadingEditableChanged(checked);
   });
   connect(grpPPBackColor, &QGroupBox::clicked, this, [this](bool checked) {
     if (!FLoading) StoreItem(PageProp::OverrideBackColor, YesNo(checked));
