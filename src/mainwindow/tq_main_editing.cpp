@@ -221,6 +221,8 @@ void TfrmMain::mnuEditPasteClick() {
     if (PageEditors && (&view == PageEditors->rvScrollView || &view == PageEditors->rvNonscrollView))
       SavePastedPicturesAsFiles();
     view.Paste();
+    // Pasted pictures of a translation answer a double-click as loaded ones do.
+    if (IsTranslationEditor(&view)) AttachTranslationControlEvents(*view.Editor().RVData());
   });
 }
 

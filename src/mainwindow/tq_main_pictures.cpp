@@ -445,6 +445,8 @@ void TfrmMain::InsertPictureAtCaret(rv::TRichViewEditWidget* editor, bool pageEd
     view->viewport()->update();
     view->setFocus();
     if (translation && TrPages && TrPages->Core) {
+      // The new picture answers a double-click as the ones loaded with the page do.
+      AttachTranslationControlEvents(*view->Editor().RVData());
       // The editor's change event may be held back by the insertion; leaving the page must ask to save.
       TrPages->Core->EditorChanged();
       view->Editor().Modified = true;

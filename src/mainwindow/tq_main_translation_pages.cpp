@@ -846,7 +846,10 @@ void TTrPageViews::BuildEditorMenu() {
     if (rv::TCustomRichViewEdit* edit = current()) edit->CopyDef();
   });
   add("mnuPopTrPaste", text("IDS_PASTE", "&Paste"), [this, current] {
-    if (rv::TCustomRichViewEdit* edit = current(); edit && edit->Paste()) Core->EditorChanged();
+    if (rv::TCustomRichViewEdit* edit = current(); edit && edit->Paste()) {
+      Core->EditorChanged();
+      if (rv::TRichViewEditWidget* view = FWindow.rvTrCurrent()) FWindow.AttachTranslationControlEvents(*view->Editor().RVData());
+    }
   });
   // The Edit menu's command, on the translation editor the menu was opened
   // on; the insert marks the page changed like typing does.

@@ -322,6 +322,18 @@ TEST_F(TrImagesWindow, InsertImageGoesIntoTheTranslation) {
   EXPECT_FALSE(window->PageEditors->Core->BO_RV_MODIFIED) << "the page editors' page is not touched";
   Shot(window.get(), "translation-picture-inserted");
 
+  // The new picture answers a double-click as the loaded ones do.
+  QCoreApplication::processEvents();
+  const QRect rect = pages->rvTrScrollView->ItemRect(inserted->data, inserted->itemNo);
+  ASSERT_FALSE(rect.isEmpty());
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  QTest::mouseDClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, rect.center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
   // Leaving the page asks to save; the saved translation holds the picture.
   dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
   ClickTopic(3);
