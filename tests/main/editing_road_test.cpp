@@ -317,6 +317,23 @@ TEST_F(EditingRoadTest, TypingIntoThePropertiesTitleGoesOnInTheTitleDialog) {
   EXPECT_TRUE(dialogs->AllConsumed());
   EXPECT_EQ(shown, u"WritingZ pages"_s);
   EXPECT_EQ(field->text(), u"WritingZed pages"_s);
+
+  // A space or a bracket typed first is kept as well: typing " (new)" after
+  // the title loses nothing.
+  field->setFocus();
+  field->setCursorPosition(int(field->text().size()));
+  dialogs->ExpectForm(u"TfrmChangeTitle"_s, [&shown](QDialog& d) {
+    auto& form = static_cast<TfrmChangeTitle&>(d);
+    shown = form.fldTitle->text();
+    QTest::keyClicks(form.fldTitle, u"(new)"_s);
+    QTest::mouseClick(form.btnOK, Qt::LeftButton);
+    return form.result();
+  });
+  QTest::keyClick(field, Qt::Key_Space, Qt::NoModifier);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(shown, u"WritingZed pages "_s);
+  EXPECT_EQ(field->text(), u"WritingZed pages (new)"_s);
 }
 
 // The clipboard commands of the Edit menu on the focused editor, Paste as

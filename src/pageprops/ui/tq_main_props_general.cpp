@@ -78,9 +78,13 @@ class TTypeToChange : public QObject {
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const int code = key->key();
-    const bool letterOrDigit = (code >= Qt::Key_0 && code <= Qt::Key_9) || (code >= Qt::Key_A && code <= Qt::Key_Z);
-    if (!letterOrDigit && code != Qt::Key_Backspace && code != Qt::Key_Delete) return false;
-    FChange(letterOrDigit && !key->text().isEmpty() ? key->text().at(0) : QChar());
+    // Any character typed (a space, a bracket, a letter of any alphabet) starts
+    // the change with that character; shortcuts and moving keys stay the field's.
+    const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString text = key->text();
+    const bool typed = !command && !text.isEmpty() && text.at(0).isPrint();
+    if (!typed && code != Qt::Key_Backspace && code != Qt::Key_Delete) return false;
+    FChange(typed ? text.at(0) : QChar());
     return true;
   }
 
