@@ -86,7 +86,8 @@ class TLanguageSeeder {
   // to fixed values whatever the source holds (an invalid value: the
   // column's default).
   void Copy(const TSeedSection& s, const QHash<QString, QVariant>& overrides) {
-    const bool fromTranslation = !FRequest.useBase && s.source != u"KeysTopics";
+    // The index links and the strings are always the project's, whatever the base.
+    const bool fromTranslation = !FRequest.useBase && s.source != u"KeysTopics" && s.source != u"Strings";
     const QString schema = fromTranslation ? QStringLiteral("base") : QStringLiteral("proj");
     const QString sourceTable = fromTranslation ? QStringLiteral("Translated") + s.source : s.source;
     const QStringList sourceColumns = FSql.Columns(schema, sourceTable);
