@@ -33,6 +33,7 @@
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_cascade_base.h"
 #include "translation/store/tr_cascade_page_rules.h"
 #include "translation/store/tr_cascade_sections.h"
 #include "translation/store/tr_language_files.h"
@@ -254,7 +255,7 @@ TTrAddResult AddTranslationLanguage(Tdm& dm, const TNewTrLanguage& request) {
     sql.Exec(QStringLiteral("ATTACH DATABASE ? AS proj"), {dm.db->DatabasePath()});
     attached = true;
     if (!request.useBase) {
-      sql.Exec(QStringLiteral("ATTACH DATABASE ? AS base"), {otherPath});
+      AttachReadOnly(sql, otherPath, QStringLiteral("base"));
       attachedBase = true;
       // The base translation must hold every page and popup the project has;
       // merge entries have no translation rows and are left out of the count.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "app/plini.h"
 #include "platform/db/connection.h"
@@ -19,6 +20,8 @@
 #include "store/store_fixture.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_cascade.h"
+#include "translation/store/tr_cascade_base.h"
+#include "translation/store/tr_store_sql.h"
 #include "translation/store/tr_language_create.h"
 #include "tr_package_fixture.h"
 
@@ -365,6 +368,31 @@ TEST_F(TrCascade, AFailureWithAnotherTranslationAsTheBaseLeavesEveryDatabaseAsIt
   EXPECT_EQ(Scalar(tr, u"select KeywordTranslated from TranslatedKeys where ID=(select min(ID) from TranslatedKeys)"_s), u"Margini"_s);
   EXPECT_EQ(Scalar(path, u"select OriginalHelpTitle from TranslatedProject where TrLanguage='French'"_s), u"Guida di Atlas"_s);
   EXPECT_TRUE(again.logLines.contains(u"Using the \"Italian\" Translation as the Base Language"_s));
+}
+
+// The base translation is attached only to be read, also from a folder
+// whose name holds the characters a file URI gives a meaning of its own.
+TEST_F(TrCascade, TheBaseTranslationIsAttachedReadOnlyFromAnyFolder) {
+  const QString odd = QFileInfo(MakeProject(u"Atlas"_s)).absolutePath() + u"/50% off #1? (yes)"_s;
+  ASSERT_TRUE(QDir().mkpath(odd));
+  const QString file = odd + u"/[Atlas] Italian.mdb"_s;
+  {
+    sqlite3* made = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(made, "CREATE TABLE TranslatedKeys (ID INTEGER, KeywordTranslated TEXT);"
+                                 "INSERT INTO TranslatedKeys VALUES (1, 'Margini');", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(made);
+  }
+  const QByteArray before = FileHash(file);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  const auto close = qScopeGuard([db] { sqlite3_close_v2(db); });
+  TSqlRunner sql(db);
+  AttachReadOnly(sql, file, u"base"_s);
+  EXPECT_EQ(sql.Integer(u"SELECT COUNT(*) FROM base.TranslatedKeys WHERE KeywordTranslated='Margini'"_s), 1);
+  EXPECT_THROW(sql.Exec(u"UPDATE base.TranslatedKeys SET KeywordTranslated='x'"_s), std::runtime_error);
+  EXPECT_EQ(FileHash(file), before);
+  EXPECT_EQ(QDir(odd).entryList(QDir::Files), QStringList{u"[Atlas] Italian.mdb"_s});
 }
 
 TEST_F(TrCascade, AFailureInAnySectionLeavesBothDatabasesAsTheyWere) {
