@@ -270,6 +270,10 @@ void TfrmMain::mnuTrCascadeChangesClick() {
     const std::optional<TTrPageViews::TPlace> place = TrPages ? std::optional(TrPages->Place()) : std::nullopt;
     const QString revision = RunCascadeChanges(*dm, language, this);
     if (revision.isEmpty()) return;
+    // The views were saved before the cascade; what they still show is the
+    // language as it was, and saving it on the reload would undo what the
+    // cascade brought into red items.
+    BO_TR_LOADED = false;
     if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(language);
     if (TrPages && place) TrPages->ReturnTo(*place);
     TfrmTrRevisions revisionsForm(*dm, this);

@@ -7,6 +7,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QWidget>
 
@@ -89,6 +91,26 @@ rv::TRichViewEdit& DemoWindowTest::BodyEditor() const { return window->PageEdito
 QString DemoWindowTest::BodyText() const { return BodyEditor().RVData()->GetPlainText(); }
 
 QAction* DemoWindowTest::Item(const char* name) const { return window->Action(QString::fromLatin1(name)); }
+
+QAction* DemoWindowTest::MenuCommand(const QStringList& steps) {
+  QList<QAction*> level = window->menuBar()->actions();
+  QAction* found = nullptr;
+  for (const QString& step : steps) {
+    found = nullptr;
+    for (QAction* a : level)
+      if (a->isVisible() && a->text().remove(u'&').remove(QStringLiteral("...")).trimmed() == step) found = a;
+    if (!found) {
+      ADD_FAILURE() << "no visible menu item " << step.toStdString();
+      return nullptr;
+    }
+    if (found->menu()) {
+      emit found->menu()->aboutToShow();
+      level = found->menu()->actions();
+    }
+  }
+  EXPECT_TRUE(found->isEnabled()) << steps.join(QStringLiteral(" > ")).toStdString();
+  return found;
+}
 
 void DemoWindowTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(QApplication::focusWidget(), key, modifiers);

@@ -50,6 +50,11 @@ class DemoWindowTest : public SeamTest {
   rv::TRichViewEdit& BodyEditor() const;
   QString BodyText() const;
   QAction* Item(const char* name) const;
+  // The command a person reaches through the menu bar by its visible texts
+  // ("Translations", "Cascade Changes"), each menu shown on the way; a test
+  // failure and nullptr when a step is not there, and a failure when the
+  // command found is disabled.
+  QAction* MenuCommand(const QStringList& steps);
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void Type(const QString& text);
   // Clicks into the body and puts the caret at its start.

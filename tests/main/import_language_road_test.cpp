@@ -24,8 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,27 +122,6 @@ const QString kKeyword = u"索引の言葉"_s;
 
 class ImportLanguageRoadTest : public DemoWindowTest {
  protected:
-  // The command a person reaches through the menu bar by its visible texts.
-  QAction* MenuCommand(const QStringList& steps) {
-    QList<QAction*> level = window->menuBar()->actions();
-    QAction* found = nullptr;
-    for (const QString& step : steps) {
-      found = nullptr;
-      for (QAction* a : level)
-        if (a->isVisible() && a->text().remove(u'&').remove(u"..."_s).trimmed() == step) found = a;
-      if (!found) {
-        ADD_FAILURE() << "no visible menu item " << step.toStdString();
-        return nullptr;
-      }
-      if (found->menu()) {
-        emit found->menu()->aboutToShow();
-        level = found->menu()->actions();
-      }
-    }
-    EXPECT_TRUE(found->isEnabled()) << steps.join(u" > "_s).toStdString();
-    return found;
-  }
-
   // A Japanese help project: the project file, contents and index in
   // Shift-JIS as the language 0x411 names them, one page declaring its
   // charset and one declaring none.

@@ -14,6 +14,7 @@
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_cascade_base.h"
 #include "translation/store/tr_cascade_page_rules.h"
 #include "translation/store/tr_cascade_sections.h"
 #include "translation/store/tr_language_files.h"
@@ -32,25 +33,9 @@ struct TPageKind {
   QString counter;   // counter prefix
   // Where the base rows are read: the project's table, or its copy holding
   // another translation's titles and documents.
-  QString schema = QStringLiteral("proj");
-  QString source;    // table in schema; the base table when empty
-  QString Source() const { return schema + u'.' + (source.isEmpty() ? table : source); }
+  bool otherBase = false;
+  QString Source() const { return CascadeBaseTable(otherBase, table); }
 };
-
-// The project's pages with another translation's titles and documents in
-// place of their own: a scratch copy the page sections read as their base.
-// A page that translation has no row for keeps the project's.
-QString OtherTranslationPages(TSqlRunner& sql, const QString& table, const QString& otherLanguage) {
-  const QString copy = QStringLiteral("cascade_") + table;
-  const bool topics = table == u"Topics";
-  sql.Exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(copy));
-  sql.Exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM proj.%2").arg(copy, table));
-  sql.Exec(QStringLiteral("UPDATE temp.%1 SET Title=b.TranslatedTitle, RV=b.RVTranslation%2 "
-                          "FROM (SELECT * FROM base.Translated%3 WHERE TrLanguage=?) AS b WHERE b.ID=temp.%1.ID")
-               .arg(copy, topics ? QStringLiteral(", RVNonscroll=b.RVNonscrollTranslation") : QString(), table),
-           {otherLanguage});
-  return copy;
-}
 
 // One section's merge: deletions, additions, changes, summary, recount.
 void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& request, const TPageKind& k) {
@@ -79,7 +64,8 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
   });
   QStringList targets, expressions;
   QVariantList values;
-  const QStringList sourceColumns = sql.Columns(k.schema, k.source.isEmpty() ? k.table : k.source);
+  const QString source = k.Source();
+  const QStringList sourceColumns = sql.Columns(source.section(u'.', 0, 0), source.section(u'.', 1));
   for (const QString& column : sql.Columns(QStringLiteral("main"), k.target)) {
     if (column.startsWith(u'_') || column == u"CascadeLock" || column == u"TranslationProperties") continue;
     QString from;
@@ -110,7 +96,10 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
                .arg(k.target, targets.join(u','), expressions.join(u','), k.Source(), fresh),
            values);
 
-  // Changes: titles exactly, documents by their modification time.
+  // Changes: titles exactly, documents by their modification time (the
+  // project's page's, whichever the base). A locked popup's title is neither
+  // compared nor copied; a locked page's still is, and reported.
+  const bool topics = k.target == u"TranslatedTopics";
   struct TChange {
     qint64 id;
     int status;
@@ -119,17 +108,16 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
   };
   QList<TChange> changes;
   sql.Rows(QStringLiteral("SELECT t.ID, COALESCE(t.StatusIndex,0), COALESCE(t.CascadeLock,0), t.OriginalTitle, s.Title, "
-                          "CASE WHEN s.ModifiedDateTime IS NOT NULL AND (t.ModifiedDateTime IS NULL OR "
-                          "s.ModifiedDateTime > t.ModifiedDateTime) THEN 1 ELSE 0 END "
+                          "CASE WHEN s.ModifiedDateTime IS NOT t.ModifiedDateTime THEN 1 ELSE 0 END "
                           "FROM main.%1 AS t JOIN %2 AS s ON s.ID = t.ID WHERE t.TrLanguage=? AND (%3)")
-               .arg(k.target, k.Source(), k.where),
+               .arg(k.target, source, k.where),
            {language}, [&](sqlite3_stmt* row) {
              TChange c{sqlite3_column_int64(row, 0), sqlite3_column_int(row, 1), sqlite3_column_int(row, 2) != 0,
                        false, sqlite3_column_int(row, 5) != 0, TSqlRunner::Text(row, 3), TSqlRunner::Text(row, 4)};
-             c.titleChanged = c.oldTitle != c.newTitle;
+             c.titleChanged = c.oldTitle != c.newTitle && (topics || !c.locked);
              if (c.titleChanged || c.textChanged) changes << c;
            });
-  const bool hasNonscroll = sourceColumns.contains(QStringLiteral("RVNonscroll"));
+  const bool hasNonscroll = topics && sourceColumns.contains(QStringLiteral("RVNonscroll"));
   for (const TChange& c : changes) {
     const bool red = c.status == 0;
     QStringList sets = {QStringLiteral("TrRevision=?")};
@@ -141,7 +129,7 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
         untranslated = true;
       } else {
         log.Line(QStringLiteral("    CHANGE! ") + k.kind + QStringLiteral(" Title: \"") + c.oldTitle +
-                     QStringLiteral("\" is now \"") + c.newTitle + u'"',
+                     QStringLiteral("\" has changed to \"") + c.newTitle + u'"',
                  true);
         changed = true;
       }
@@ -150,27 +138,47 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
       sets << QStringLiteral("ModifiedDateTime=s.ModifiedDateTime");
       if (!c.locked) {
         sets << QStringLiteral("RVOriginal=s.RV");
-        if (hasNonscroll && k.target == u"TranslatedTopics") sets << QStringLiteral("RVNonscrollOriginal=s.RVNonscroll");
+        if (hasNonscroll) sets << QStringLiteral("RVNonscrollOriginal=s.RVNonscroll");
       }
       if (red) {
         sets << QStringLiteral("RVTranslation=s.RV");
-        if (hasNonscroll && k.target == u"TranslatedTopics") sets << QStringLiteral("RVNonscrollTranslation=s.RVNonscroll");
+        if (hasNonscroll) sets << QStringLiteral("RVNonscrollTranslation=s.RVNonscroll");
         untranslated = true;
       } else {
-        log.Line(QStringLiteral("    CHANGE! ") + k.kind + QStringLiteral(" Text: \"") + c.newTitle + u'"', true);
+        // A page is named by its original title, the new one when it was just taken.
+        log.Line(topics ? QStringLiteral("    CHANGE! Topic Help Text for \"") +
+                              (c.titleChanged && !c.locked ? c.newTitle : c.oldTitle) +
+                              QStringLiteral("\" has changed. Please compare the changes in the ORIGINAL section")
+                        : QStringLiteral("    CHANGE! Popup Help Text has changed. Compare the changes in the ORIGINAL section"),
+                 true);
         changed = true;
       }
     }
     if (!red && request.updateStatusIcons && c.status == 2) sets << QStringLiteral("StatusIndex=1");
     v << c.id << language;
     sql.Exec(QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM %3) AS s WHERE s.ID=?1_ID")
-                 .arg(k.target, sets.join(u','), k.Source())
+                 .arg(k.target, sets.join(u','), source)
                  .replace(QStringLiteral("?1_ID"), QStringLiteral("? AND main.%1.ID=s.ID AND main.%1.TrLanguage=?").arg(k.target)),
              v);
   }
+  // The originals of an unlocked row show the base's documents as they are,
+  // also when no date changed: another translation as the base changes its
+  // documents without touching the project's dates.
+  {
+    QStringList sets = {QStringLiteral("RVOriginal=s.RV")};
+    QStringList differs = {QStringLiteral("main.%1.RVOriginal IS NOT s.RV").arg(k.target)};
+    if (hasNonscroll) {
+      sets << QStringLiteral("RVNonscrollOriginal=s.RVNonscroll");
+      differs << QStringLiteral("main.%1.RVNonscrollOriginal IS NOT s.RVNonscroll").arg(k.target);
+    }
+    sql.Exec(QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM %3) AS s WHERE s.ID=main.%1.ID AND main.%1.TrLanguage=? "
+                            "AND COALESCE(main.%1.CascadeLock,0)=0 AND (%4)")
+                 .arg(k.target, sets.join(u','), source, differs.join(QStringLiteral(" OR "))),
+             {language});
+  }
   // A page moved or given new names changes no text, yet the translator
   // sees it elsewhere in the tree or under another file name.
-  for (const QString& title : CopyTrPageStructure(sql, k.target == u"TranslatedTopics", language)) {
+  for (const QString& title : CopyTrPageStructure(sql, topics, language)) {
     log.Line(QStringLiteral("    CHANGE! ") + k.kind + QStringLiteral(" moved or given new IDs: \"") + title + u'"', true);
     changed = true;
   }
@@ -178,7 +186,6 @@ void CascadePages(TSqlRunner& sql, TCascadeLog& log, const TTrCascadeRequest& re
   else if (!changed) log.Line(QStringLiteral("    No changes"));
 
   // Pages of referenced projects take their own translation; headings keep their editable flag.
-  const bool topics = k.target == u"TranslatedTopics";
   ApplyReferencedPageRule(sql, language, topics, added);
   if (topics) ApplyEditableHeadingRule(sql, language, added);
 
@@ -257,30 +264,29 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
   const auto detachBase = qScopeGuard([&sql, &baseAttached] {
     if (!baseAttached) return;
     try {
-      sql.Exec(QStringLiteral("DROP TABLE IF EXISTS temp.cascade_Topics"));
-      sql.Exec(QStringLiteral("DROP TABLE IF EXISTS temp.cascade_Popups"));
+      DropOtherTranslationBase(sql);
       sql.Exec(QStringLiteral("DETACH DATABASE base"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("CascadeTrPageChanges: the base translation stays attached: ") + QString::fromUtf8(e.what()));
     }
   });
   if (!request.useBase) {
     // Opened only to be read: the path is our own, the language's file beside this one.
+    qint64 pages = 0, popups = 0, trPages = -1, trPopups = -1;
     try {
-      sql.Exec(QStringLiteral("ATTACH DATABASE ? AS base"), {otherPath});
+      AttachReadOnly(sql, otherPath, QStringLiteral("base"));
       baseAttached = true;
-    } catch (const std::exception&) {
+      // It must hold every page and popup the project has; merge entries have
+      // no translation rows and are left out of the count.
+      pages = sql.Integer(QStringLiteral("SELECT COUNT(*) FROM proj.Topics WHERE PageType IS NULL OR PageType<>'I'"));
+      popups = sql.Integer(QStringLiteral("SELECT COUNT(*) FROM proj.Popups WHERE ContextString IS NOT NULL AND ContextString<>''"));
+      trPages = sql.Integer(QStringLiteral("SELECT COUNT(*) FROM base.TranslatedTopics WHERE TrLanguage=?"), {request.otherLanguage});
+      trPopups = sql.Integer(QStringLiteral("SELECT COUNT(*) FROM base.TranslatedPopups WHERE TrLanguage=?"), {request.otherLanguage});
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("CascadeTrPageChanges: ") + QString::fromUtf8(e.what()));
       return fail(QStringLiteral("The other Translation language could not be opened, so you cannot use it as a base for "
                                  "this translation. \n") + otherPath);
     }
-    // It must hold every page and popup the project has; merge entries have
-    // no translation rows and are left out of the count.
-    const qint64 pages = sql.Integer(QStringLiteral("SELECT COUNT(*) FROM proj.Topics WHERE PageType IS NULL OR PageType<>'I'"));
-    const qint64 popups =
-        sql.Integer(QStringLiteral("SELECT COUNT(*) FROM proj.Popups WHERE ContextString IS NOT NULL AND ContextString<>''"));
-    const qint64 trPages = sql.Integer(QStringLiteral("SELECT COUNT(*) FROM base.TranslatedTopics WHERE TrLanguage=?"),
-                                       {request.otherLanguage});
-    const qint64 trPopups = sql.Integer(QStringLiteral("SELECT COUNT(*) FROM base.TranslatedPopups WHERE TrLanguage=?"),
-                                        {request.otherLanguage});
     if (pages != trPages || popups != trPopups) {
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_OTHER_LANGUAGE_AS_BASE_IS_OUT_OF_DATE"),
                            request.otherLanguage, MB_OK | MB_ICONWARNING);
@@ -300,7 +306,8 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
   TCascadeSectionContext context{sql, log, language, request.revision, request.updateStatusIcons, [&dm, &request] {
                                    if (request.progress) request.progress(QString());
                                    dm.ProcessMessages();
-                                 }};
+                                 },
+                                 !request.useBase};
   dm.dbTr->BeginTrans();
   try {
     // Each section names itself for the reader; the window shows its status text.
@@ -326,6 +333,11 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
     }
     if (sql.Integer(QStringLiteral("SELECT COUNT(*) FROM main.TranslatedStatus WHERE TrLanguage=?"), {language}) == 0)
       sql.Exec(QStringLiteral("INSERT INTO main.TranslatedStatus (TrLanguage) VALUES (?)"), {language});
+    if (!request.useBase) {
+      // Every section but the strings reads the other translation's texts.
+      TakeOtherTranslationTexts(sql, request.otherLanguage, projectTexts);
+      MakeOtherTranslationBase(sql, request.otherLanguage);
+    }
     section(QStringLiteral("Project data"), "IDS_CASCADING_PROJECT_DATA");
     CascadeProjectData(context, projectTexts);
     section(QStringLiteral("Windows"), "IDS_CASCADING_PROJECT_DATA");
@@ -335,13 +347,7 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
                      QStringLiteral("s.PageType IS NULL OR s.PageType<>'I'"), QStringLiteral("Topics")};
     TPageKind popups{QStringLiteral("Popups"), QStringLiteral("Popup"), QStringLiteral("Popups"), QStringLiteral("TranslatedPopups"),
                      QStringLiteral("s.ContextString IS NOT NULL AND s.ContextString<>''"), QStringLiteral("Popups")};
-    if (!request.useBase) {
-      // The pages' titles and documents are the other translation's.
-      for (TPageKind* k : {&topics, &popups}) {
-        k->schema = QStringLiteral("temp");
-        k->source = OtherTranslationPages(sql, k->table, request.otherLanguage);
-      }
-    }
+    topics.otherBase = popups.otherBase = !request.useBase;
     CascadePages(sql, log, request, topics);
     section(QStringLiteral("Popups"), "IDS_CASCADING_POPUP");
     CascadePages(sql, log, request, popups);

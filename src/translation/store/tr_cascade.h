@@ -29,8 +29,9 @@ struct TTrCascadeRequest {
   bool updateImages = false;        // older copies of changed images are replaced
   // Called with the section's status text and once per row, so a window can repaint.
   std::function<void(const QString& status)> progress;
-  // False: the translation otherLanguage gives the pages' titles and
-  // documents in place of the project's (the cascade dialog's base choice).
+  // False: the translation otherLanguage gives the texts and documents of
+  // every section but the strings in place of the project's (the cascade
+  // dialog's base choice; see tr_cascade_base.h).
   bool useBase = true;
   QString otherLanguage;
 };

@@ -12,6 +12,7 @@
 
 #include "app/diagnostic_log.h"
 #include "platform/sys/files.h"
+#include "translation/store/tr_cascade_base.h"
 #include "translation/store/tr_store_sql.h"
 
 namespace zeruzi {
@@ -135,7 +136,8 @@ void CascadeProjectData(TCascadeSectionContext& c, const TProjectTexts& base) {
 
 void CascadeWindows(TCascadeSectionContext& c) {
   MainLog().LogMessage(QStringLiteral("Copying Windows now..."));
-  const QList<TRow> base = c.sql.Table(QStringLiteral("SELECT ID, Name, Title, HJump1Caption, HJump2Caption FROM proj.Windows ORDER BY rowid"));
+  const QList<TRow> base = c.sql.Table(QStringLiteral("SELECT ID, Name, Title, HJump1Caption, HJump2Caption FROM %1 ORDER BY rowid")
+                                                 .arg(CascadeBaseTable(c.otherBase, QStringLiteral("Windows"))));
   const QList<TRow> local = Local(c, QStringLiteral("TranslatedWindows"));
   MainLog().LogMessage(QStringLiteral("CASCADE - Checking for any Deleted Windows..."));
   Deletions(c, local, Ids(base), QStringLiteral("TranslatedWindows"), QStringLiteral("Window"), QStringLiteral("Name"));
@@ -201,7 +203,8 @@ void CascadeIndex(TCascadeSectionContext& c) {
   MainLog().LogMessage(QStringLiteral("Copying Index now..."));
   c.log.Separator();
   c.log.Line(QStringLiteral("Index"));
-  const QList<TRow> base = c.sql.Table(QStringLiteral("SELECT * FROM proj.Keys ORDER BY ParentID, Sequence"));
+  const QList<TRow> base =
+      c.sql.Table(QStringLiteral("SELECT * FROM %1 ORDER BY ParentID, Sequence").arg(CascadeBaseTable(c.otherBase, QStringLiteral("Keys"))));
   const QList<TRow> local = Local(c, QStringLiteral("TranslatedKeys"));
   Deletions(c, local, Ids(base), QStringLiteral("TranslatedKeys"), QStringLiteral("Index"), QStringLiteral("KeywordOriginal"));
   const QHash<qint64, TRow> byId = ById(local);
@@ -223,7 +226,10 @@ void CascadeIndex(TCascadeSectionContext& c) {
       sets.insert(QStringLiteral("KeywordOriginal"), keyword);
       sets.insert(QStringLiteral("KeywordTranslated"), keyword);
       c.sql.Insert(QStringLiteral("main.TranslatedKeys"), sets);
-      c.log.Line(QStringLiteral("    NEW! Added Keyword: ") + Q(keyword), true);
+      // Named as the project has it, whatever the base.
+      c.log.Line(QStringLiteral("    NEW! Added Keyword: ") +
+                     Q(Has(key, QStringLiteral("ProjectKeyword")) ? Get(key, QStringLiteral("ProjectKeyword")) : QVariant(keyword)),
+                 true);
       changed = true;
       continue;
     }
@@ -254,13 +260,17 @@ void CascadeIndex(TCascadeSectionContext& c) {
   c.sql.Exec(QStringLiteral("INSERT INTO main.TranslatedKeysTopics (TrLanguage, KeywordOriginal, KeywordTranslated, ContextString, Title) "
                             "SELECT ?, Keyword, Keyword, ContextString, Title FROM proj.KeysTopics ORDER BY rowid"),
              {c.language});
-  for (const TRow& key : c.sql.Table(QStringLiteral("SELECT KeywordOriginal, KeywordTranslated FROM main.TranslatedKeys "
-                                                    "WHERE TrLanguage=? AND StatusIndex=2 ORDER BY rowid"),
+  // A link names its keyword as the project does; with another translation
+  // as the base the keyword's original is that translation's text, so the
+  // link is found by the project's keyword of the same ID.
+  for (const TRow& key : c.sql.Table(QStringLiteral("SELECT COALESCE(k.Keyword, t.KeywordOriginal) AS Keyword, t.KeywordTranslated "
+                                                    "FROM main.TranslatedKeys AS t LEFT JOIN proj.Keys AS k ON k.ID=t.ID "
+                                                    "WHERE t.TrLanguage=? AND t.StatusIndex=2 ORDER BY t.rowid"),
                                      {c.language})) {
     Process(c);
     c.sql.Exec(QStringLiteral("UPDATE main.TranslatedKeysTopics SET KeywordTranslated=? WHERE rowid=(SELECT rowid FROM "
                               "main.TranslatedKeysTopics WHERE TrLanguage=? AND KeywordOriginal=? ORDER BY rowid LIMIT 1)"),
-               {Get(key, QStringLiteral("KeywordTranslated")), c.language, Get(key, QStringLiteral("KeywordOriginal"))});
+               {Get(key, QStringLiteral("KeywordTranslated")), c.language, Get(key, QStringLiteral("Keyword"))});
   }
 }
 
@@ -268,7 +278,8 @@ void CascadeDocumentation(TCascadeSectionContext& c) {
   MainLog().LogMessage(QStringLiteral("Copying Documentation now..."));
   c.log.Separator();
   c.log.Line(QStringLiteral("Documentation"));
-  const QList<TRow> bases = c.sql.Table(QStringLiteral("SELECT * FROM proj.Documentation ORDER BY rowid LIMIT 1"));
+  const QList<TRow> bases =
+      c.sql.Table(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(CascadeBaseTable(c.otherBase, QStringLiteral("Documentation"))));
   const TRow base = bases.isEmpty() ? TRow() : bases.first();
   const QStringList texts = {QStringLiteral("TOCTitle"), QStringLiteral("KTitle"), QStringLiteral("PDFTitle"), QStringLiteral("PDFSubject"),
                              QStringLiteral("PDFKeywords")};
@@ -373,7 +384,8 @@ void CascadeWebsite(TCascadeSectionContext& c) {
   MainLog().LogMessage(QStringLiteral("Copying Wesbite now..."));
   c.log.Separator();
   c.log.Line(QStringLiteral("Website"));
-  const QList<TRow> bases = c.sql.Table(QStringLiteral("SELECT * FROM proj.Website ORDER BY rowid LIMIT 1"));
+  const QList<TRow> bases =
+      c.sql.Table(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(CascadeBaseTable(c.otherBase, QStringLiteral("Website"))));
   const TRow base = bases.isEmpty() ? TRow() : bases.first();
   const QStringList plain = {QStringLiteral("BackColor"), QStringLiteral("Width"), QStringLiteral("ActiveColor"), QStringLiteral("LastVisitedColor"),
                              QStringLiteral("TitleColor"), QStringLiteral("HeadingColor"), QStringLiteral("CopyrightColor"),
@@ -454,7 +466,8 @@ void CascadeVariables(TCascadeSectionContext& c) {
   MainLog().LogMessage(QStringLiteral("Copying Variables now..."));
   c.log.Separator();
   c.log.Line(QStringLiteral("Variables"));
-  const QList<TRow> base = c.sql.Table(QStringLiteral("SELECT ID, ParentID, Variable, Description, ReplaceWith, Modified FROM proj.Variables ORDER BY rowid"));
+  const QList<TRow> base = c.sql.Table(QStringLiteral("SELECT ID, ParentID, Variable, Description, ReplaceWith, Modified FROM %1 ORDER BY rowid")
+                                                 .arg(CascadeBaseTable(c.otherBase, QStringLiteral("Variables"))));
   const QList<TRow> local = Local(c, QStringLiteral("TranslatedVariables"));
   Deletions(c, local, Ids(base), QStringLiteral("TranslatedVariables"), QStringLiteral("Variable"), QStringLiteral("Variable"));
   const QHash<qint64, TRow> byId = ById(local);

@@ -7,7 +7,9 @@
 // base with the language's originals, reports what changed in the log,
 // refreshes what is still red, applies the status rule of its kind and
 // recounts its counters. They run on the language connection with the
-// project attached as "proj", inside the cascade's transaction.
+// project attached as "proj", inside the cascade's transaction. With another
+// translation as the base they read its texts from the scratch copies of
+// tr_cascade_base.h; the strings always take the project's.
 #pragma once
 
 #include <QByteArray>
@@ -27,6 +29,7 @@ struct TCascadeSectionContext {
   QString revision;
   bool updateStatusIcons = false;
   std::function<void()> processMessages;
+  bool otherBase = false;   // another translation gives the base texts
 };
 
 // The project's general texts as the base gives them.

@@ -33,6 +33,7 @@
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
+#include "translation/store/tr_cascade_base.h"
 #include "translation/store/tr_cascade_page_rules.h"
 #include "translation/store/tr_cascade_sections.h"
 #include "translation/store/tr_language_files.h"
@@ -86,7 +87,8 @@ class TLanguageSeeder {
   // to fixed values whatever the source holds (an invalid value: the
   // column's default).
   void Copy(const TSeedSection& s, const QHash<QString, QVariant>& overrides) {
-    const bool fromTranslation = !FRequest.useBase && s.source != u"KeysTopics";
+    // The index links and the strings are always the project's, whatever the base.
+    const bool fromTranslation = !FRequest.useBase && s.source != u"KeysTopics" && s.source != u"Strings";
     const QString schema = fromTranslation ? QStringLiteral("base") : QStringLiteral("proj");
     const QString sourceTable = fromTranslation ? QStringLiteral("Translated") + s.source : s.source;
     const QStringList sourceColumns = FSql.Columns(schema, sourceTable);
@@ -253,7 +255,7 @@ TTrAddResult AddTranslationLanguage(Tdm& dm, const TNewTrLanguage& request) {
     sql.Exec(QStringLiteral("ATTACH DATABASE ? AS proj"), {dm.db->DatabasePath()});
     attached = true;
     if (!request.useBase) {
-      sql.Exec(QStringLiteral("ATTACH DATABASE ? AS base"), {otherPath});
+      AttachReadOnly(sql, otherPath, QStringLiteral("base"));
       attachedBase = true;
       // The base translation must hold every page and popup the project has;
       // merge entries have no translation rows and are left out of the count.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "app/plini.h"
 #include "platform/db/connection.h"
@@ -19,6 +20,8 @@
 #include "store/store_fixture.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_cascade.h"
+#include "translation/store/tr_cascade_base.h"
+#include "translation/store/tr_store_sql.h"
 #include "translation/store/tr_language_create.h"
 #include "tr_package_fixture.h"
 
@@ -36,6 +39,7 @@ class TrCascade : public StoreTest {
     path = MakeProject(name);
     folder = QFileInfo(path).absolutePath();
     Exec(path, u"INSERT INTO Topics (ParentID, Sequence, Title, PageType, ContextString, RV) VALUES (0, 1, 'Welcome', 'T', 'Welcome', X'0102')"_s);
+    Exec(path, u"INSERT INTO Popups (Title, ContextString, RV, ModifiedDateTime) VALUES ('Tip', 'tip', X'0A', '2026-01-01T00:00:00.000')"_s);
     Exec(path, u"INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, 1, 'Margins')"_s);
     Exec(path, u"INSERT INTO Keys (ParentID, Sequence, Keyword) VALUES (0, 2, 'Paper')"_s);
     Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('Margins', 'Welcome', 'Welcome')"_s);
@@ -245,6 +249,48 @@ TEST_F(TrCascade, EverySectionMergesByStatusOptionAndLock) {
        {{true, "select TranslatedString from TranslatedStrings", "OK"}, {true, "select StringID from TranslatedStrings", "IDS_OKAY"}},
        {u"    Deleted StringID: IDS_OK"_s, u"    Added New StringID: IDS_OKAY"_s},
        {}},
+      {"green page retitled and rewritten with an older date",
+       {u"UPDATE TranslatedTopics SET StatusIndex=2, TranslatedTitle='Bienvenue', ModifiedDateTime='2026-06-01T00:00:00.000'"_s},
+       {u"UPDATE Topics SET Title='Welcome 2', RV=X'0103', ModifiedDateTime='2026-01-01T00:00:00.000'"_s},
+       true,
+       {{true, "select hex(RVOriginal) from TranslatedTopics", "0103"}, {true, "select TranslatedTitle from TranslatedTopics", "Bienvenue"},
+        {true, "select StatusIndex from TranslatedTopics", "1"},
+        {true, "select ModifiedDateTime from TranslatedTopics", "2026-01-01T00:00:00.000"}},
+       {u"    CHANGE! Topic Title: \"Welcome\" has changed to \"Welcome 2\""_s,
+        u"    CHANGE! Topic Help Text for \"Welcome 2\" has changed. Please compare the changes in the ORIGINAL section"_s},
+       {}},
+      {"page rewritten without a new date: its original still follows",
+       {u"UPDATE TranslatedTopics SET StatusIndex=2, RVTranslation=X'09'"_s},
+       {u"UPDATE Topics SET RV=X'0104'"_s},
+       true,
+       {{true, "select hex(RVOriginal) from TranslatedTopics", "0104"}, {true, "select hex(RVTranslation) from TranslatedTopics", "09"},
+        {true, "select StatusIndex || TrRevision from TranslatedTopics", "21.0"}},
+       {},
+       {u"    CHANGE! Topic Help Text for \"Welcome\" has changed. Please compare the changes in the ORIGINAL section"_s}},
+      {"locked green popup: its title is neither compared nor copied",
+       {u"UPDATE TranslatedPopups SET StatusIndex=2, TranslatedTitle='Astuce', CascadeLock=1"_s},
+       {u"UPDATE Popups SET Title='Tip 2'"_s},
+       true,
+       {{true, "select OriginalTitle || '|' || TranslatedTitle from TranslatedPopups", "Tip|Astuce"},
+        {true, "select StatusIndex || TrRevision from TranslatedPopups", "21.0"}},
+       {},
+       {u"    CHANGE! Popup Title: \"Tip\" has changed to \"Tip 2\""_s}},
+      {"locked red popup keeps its translated title",
+       {u"UPDATE TranslatedPopups SET CascadeLock=1"_s},
+       {u"UPDATE Popups SET Title='Tip 2'"_s},
+       true,
+       {{true, "select OriginalTitle || '|' || TranslatedTitle from TranslatedPopups", "Tip|Tip"}},
+       {},
+       {}},
+      {"green popup retitled and rewritten",
+       {u"UPDATE TranslatedPopups SET StatusIndex=2, TranslatedTitle='Astuce'"_s},
+       {u"UPDATE Popups SET Title='Tip 2', RV=X'0B', ModifiedDateTime='2026-06-01T00:00:00.000'"_s},
+       false,
+       {{true, "select hex(RVOriginal) || '|' || hex(RVTranslation) from TranslatedPopups", "0B|0A"},
+        {true, "select OriginalTitle || '|' || TranslatedTitle from TranslatedPopups", "Tip 2|Astuce"}},
+       {u"    CHANGE! Popup Title: \"Tip\" has changed to \"Tip 2\""_s,
+        u"    CHANGE! Popup Help Text has changed. Compare the changes in the ORIGINAL section"_s},
+       {}},
       {"nothing changed",
        {},
        {},
@@ -282,6 +328,71 @@ TEST_F(TrCascade, EverySectionMergesByStatusOptionAndLock) {
                 again.logLines);
     }
   }
+}
+
+// With another translation as the base a refusal half-way (in the index,
+// after the general texts, windows and pages took that translation's texts)
+// leaves the project, the language and the base translation as they were;
+// the next run takes them.
+TEST_F(TrCascade, AFailureWithAnotherTranslationAsTheBaseLeavesEveryDatabaseAsItWas) {
+  Fresh(u"Atlas"_s);
+  TNewTrLanguage italian;
+  italian.language = u"Italian"_s;
+  italian.lid = u"0x0410"_s;
+  ASSERT_TRUE(AddTranslationLanguage(*module, italian).ok);
+  const QString it = folder + u"/Translations/Italian/[Atlas] Italian.mdb"_s;
+  Exec(it, u"UPDATE TranslatedWindows SET TranslatedTitle='Guida'"_s);
+  Exec(it, u"UPDATE TranslatedTopics SET TranslatedTitle='Benvenuto'"_s);
+  Exec(it, u"UPDATE TranslatedKeys SET KeywordTranslated='Margini' WHERE KeywordOriginal='Margins'"_s);
+  Exec(path, u"UPDATE TranslatedProject SET TranslatedHelpTitle='Guida di Atlas' WHERE TrLanguage='Italian'"_s);
+  ASSERT_TRUE(module->OpenTranslationDatabase(tr));
+  ExecSqlite(tr, u"INSERT INTO TranslatedKeys (TrLanguage, KeywordOriginal) VALUES ('Other', 'Margini');"
+                 "CREATE UNIQUE INDEX only_once ON TranslatedKeys (KeywordOriginal) WHERE KeywordOriginal = 'Margini';"_s);
+  const QByteArray projectBefore = FileHash(path), languageBefore = FileHash(tr), baseBefore = FileHash(it);
+  TTrCascadeRequest request{u"French"_s, u"1.1"_s, true, false, {}, false, u"Italian"_s};
+  dialogs->Reset();
+  dialogs->Expect(TDialogKind::PlainMessage, u"nothing was changed"_s, Ok());
+  EXPECT_FALSE(CascadeTrPageChanges(*module, request).ok);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(FileHash(path), projectBefore);
+  EXPECT_EQ(FileHash(tr), languageBefore);
+  EXPECT_EQ(FileHash(it), baseBefore);
+
+  ExecSqlite(tr, u"DROP INDEX only_once; DELETE FROM TranslatedKeys WHERE TrLanguage = 'Other';"_s);
+  dialogs->Reset();
+  const TTrCascadeResult again = CascadeTrPageChanges(*module, request);
+  ASSERT_TRUE(again.ok) << again.message.toStdString();
+  EXPECT_EQ(FileHash(it), baseBefore) << "the base translation is only read";
+  EXPECT_EQ(Scalar(tr, u"select OriginalTitle from TranslatedWindows"_s), u"Guida"_s);
+  EXPECT_EQ(Scalar(tr, u"select OriginalTitle from TranslatedTopics"_s), u"Benvenuto"_s);
+  EXPECT_EQ(Scalar(tr, u"select KeywordTranslated from TranslatedKeys where ID=(select min(ID) from TranslatedKeys)"_s), u"Margini"_s);
+  EXPECT_EQ(Scalar(path, u"select OriginalHelpTitle from TranslatedProject where TrLanguage='French'"_s), u"Guida di Atlas"_s);
+  EXPECT_TRUE(again.logLines.contains(u"Using the \"Italian\" Translation as the Base Language"_s));
+}
+
+// The base translation is attached only to be read, also from a folder
+// whose name holds the characters a file URI gives a meaning of its own.
+TEST_F(TrCascade, TheBaseTranslationIsAttachedReadOnlyFromAnyFolder) {
+  const QString odd = QFileInfo(MakeProject(u"Atlas"_s)).absolutePath() + u"/50% off #1? (yes)"_s;
+  ASSERT_TRUE(QDir().mkpath(odd));
+  const QString file = odd + u"/[Atlas] Italian.mdb"_s;
+  {
+    sqlite3* made = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(made, "CREATE TABLE TranslatedKeys (ID INTEGER, KeywordTranslated TEXT);"
+                                 "INSERT INTO TranslatedKeys VALUES (1, 'Margini');", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(made);
+  }
+  const QByteArray before = FileHash(file);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  const auto close = qScopeGuard([db] { sqlite3_close_v2(db); });
+  TSqlRunner sql(db);
+  AttachReadOnly(sql, file, u"base"_s);
+  EXPECT_EQ(sql.Integer(u"SELECT COUNT(*) FROM base.TranslatedKeys WHERE KeywordTranslated='Margini'"_s), 1);
+  EXPECT_THROW(sql.Exec(u"UPDATE base.TranslatedKeys SET KeywordTranslated='x'"_s), std::runtime_error);
+  EXPECT_EQ(FileHash(file), before);
+  EXPECT_EQ(QDir(odd).entryList(QDir::Files), QStringList{u"[Atlas] Italian.mdb"_s});
 }
 
 TEST_F(TrCascade, AFailureInAnySectionLeavesBothDatabasesAsTheyWere) {

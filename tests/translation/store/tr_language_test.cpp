@@ -240,8 +240,10 @@ TEST_F(TrLanguage, NamesThatCannotNameAFolderAreRefused) {
 }
 
 TEST_F(TrLanguage, AnotherTranslationCanGiveTheOriginals) {
+  Exec(path, u"INSERT INTO Strings (StringID, String) VALUES ('IDS_OK', 'OK')"_s);
   ASSERT_TRUE(Add(u"French"_s).ok);
   Exec(LanguageDb(u"French"_s), u"UPDATE TranslatedTopics SET TranslatedTitle='Bienvenue' WHERE OriginalTitle='Welcome'"_s);
+  Exec(LanguageDb(u"French"_s), u"UPDATE TranslatedStrings SET TranslatedString='D''accord'"_s);
   Exec(path, u"UPDATE TranslatedProject SET TranslatedHelpTitle='Aide' WHERE TrLanguage='French'"_s);
   // A page moved and renamed in the project since French was last cascaded.
   Exec(path, u"UPDATE Topics SET ParentID=(SELECT ID FROM Topics WHERE Title='Welcome'), Sequence=99000, "
@@ -263,6 +265,8 @@ TEST_F(TrLanguage, AnotherTranslationCanGiveTheOriginals) {
   EXPECT_EQ(Scalar(tr, u"select ContextString from TranslatedTopics where OriginalTitle='Printing'"_s).toString().toStdString(),
             "printing_moved");
   EXPECT_EQ(Scalar(path, u"select OriginalHelpTitle from TranslatedProject where TrLanguage='Walloon'"_s).toString(), u"Aide"_s);
+  // The strings always take the project's texts.
+  EXPECT_EQ(Scalar(tr, u"select OriginalString || '|' || TranslatedString from TranslatedStrings"_s).toString(), u"OK|OK"_s);
   const QStringList log = RevisionLogLines(Scalar(tr, u"select Log from TranslatedRevisions"_s).toByteArray());
   EXPECT_TRUE(log.contains(u"Using the \"French\" Translation as the Base Language"_s));
 
