@@ -204,7 +204,17 @@ class TWindowTrViews : public TTrLanguageViews {
 
 void TfrmMain::CreateTranslationStore() {
   if (!dm) return;
-  if (!TrPages) TrPages = new TTrPageViews(*this);
+  if (!TrPages) {
+    TrPages = new TTrPageViews(*this);
+    // Undo, Cut, Copy and the formatting buttons follow the translation
+    // editors as they follow the page editors.
+    for (rv::TRichViewEditWidget* view : {TrPages->rvTrScrollView, TrPages->rvTrNonscrollView, TrPages->rvTrOriginalView,
+                                          TrPages->rvTrOriginalNonscrollView}) {
+      if (!view) continue;
+      connect(view, &rv::TRichViewEditWidget::caretMoved, this, [this] { UpdateEditingCommands(); });
+      connect(view, &rv::TRichViewEditWidget::documentChanged, this, [this] { UpdateEditingCommands(); });
+    }
+  }
   AddLanguagePanels(*this);
   InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(
                                    pcTranslations,

@@ -1404,6 +1404,28 @@ TEST_F(TrPagesWindow, TheFormattingBarActsOnTheTranslationEditor) {
   EXPECT_EQ(window->PageEditors->rvScroll.RVData()->GetPlainText(), pageBody);
 }
 
+// The main bar's Undo and Cut follow the translation editor as it is typed
+// in, as they follow the page editors, without a menu being opened first.
+TEST_F(TrPagesWindow, UndoAndCutOnTheBarFollowTheTranslationEditor) {
+  OpenWithFrench([](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 1"_s, {DocumentOf({u"Bonjour"_s})});
+  });
+  ClickTopic(1);
+  auto* undo = window->findChild<QToolButton*>(u"btnUndo"_s);
+  auto* cut = window->findChild<QToolButton*>(u"btnRvCut"_s);
+  ASSERT_NE(undo, nullptr);
+  ASSERT_NE(cut, nullptr);
+  TypeIntoBody(u" tout le monde"_s);
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_FALSE(cut->isEnabled());
+  QTest::keyClick(pages->rvTrScrollView, Qt::Key_Home, Qt::ShiftModifier);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(cut->isEnabled());
+  QTest::mouseClick(undo, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(TrBodyText().contains(u"monde"_s)) << TrBodyText().toStdString();
+}
+
 // Shortcuts that change nothing leave a red page red and unchanged; a key
 // that changes the text (Backspace) makes it amber; Exit's Ctrl+Q works from the
 // translation editor as from anywhere in the window.
