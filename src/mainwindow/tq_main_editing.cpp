@@ -26,6 +26,7 @@
 #include "platform/richview/actions/rvactions.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/view/rvwidget.h"
+#include "translation/views/ui/tq_tr_doc_pair.h"
 
 namespace zeruzi {
 
@@ -82,7 +83,13 @@ rv::TRichViewEditWidget* TfrmMain::EditingTarget() const {
       focused && focused->window() == this)
     return focused;
   // Without an editor in focus (a menu has it), the editor last worked in on the tab shown.
-  if (pcMain->currentWidget() == tsTranslations) return BO_TR_LOADED ? rvTrCurrent() : nullptr;
+  // On the Translations tab: the page's editors only while the page is shown,
+  // the Documentation tab's pane while it is.
+  if (pcMain->currentWidget() == tsTranslations) {
+    if (!BO_TR_LOADED) return nullptr;
+    if (TTrDocPair* pane = DocumentationPane()) return pane->rvTrView;
+    return pcTranslations->currentWidget() == tsZeDaziText ? rvTrCurrent() : nullptr;
+  }
   if (pcMain->currentWidget() != tsContentsTopics || !pnlRvEdits->isVisibleTo(this)) return nullptr;
   return rvCurrent();
 }
