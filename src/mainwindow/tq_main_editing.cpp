@@ -5,8 +5,9 @@
 // page editors. The editor widgets edit only through the document's own
 // operations and do not claim these keys before the window does, so the
 // window's actions carry the standard shortcuts and act on the rich-text
-// editor that has the focus, else, on the help-text tab, on the page editor
-// that last had it. Their enabled and checked state follows that editor: its
+// editor that has the focus, else on the editor last worked in on the tab
+// shown: the page editors, the translated page's, or the translation of the
+// Documentation tab's pane. Their enabled and checked state follows that editor: its
 // undo list, its selection, the clipboard, the caret's text style, and
 // whether the page may be changed at all. An action that is disabled lets its
 // key through to the focused widget.

@@ -6,7 +6,9 @@
 // popups list). Which page holds the text is read from the language's stored
 // translations, so only pages with a hit are loaded; Replace All loads each
 // such page, changes it in the translation editors and saves it without the
-// save question, then shows the page the translator started from.
+// save question, then shows the page the translator started from. On the
+// Documentation tab the dialog searches the translation of the pane shown,
+// that document alone.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>

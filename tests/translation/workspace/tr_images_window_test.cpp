@@ -38,6 +38,7 @@
 #include "platform/db/connection.h"
 #include "platform/image/image.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvtable.h"
@@ -628,6 +629,61 @@ TEST_F(TrImagesWindow, ASizedPictureStaysAtItsSizeDrawnFromItsFile) {
   EXPECT_LE(worst, 8) << "the Mitchell resample of the file";
   EXPECT_FALSE(pages->Core->Modified()) << "loading a sized picture changes nothing";
   Shot(window.get(), "translation-picture-sized");
+}
+
+
+// An anchor shows the anchor picture in the translation and in the original,
+// also one whose page stored it without its picture.
+TEST_F(TrImagesWindow, AnchorsShowTheirPictureInBothEditors) {
+  Open();
+  QByteArray page;
+  {
+    rv::TRichViewEdit editor;
+    editor.RVData()->AddNL(u"Start here "_s, 0, 0);
+    auto anchor = std::make_unique<rv::TRVGenericControl>(u"TRzToolButton"_s);
+    anchor->Hint = u"Start"_s;
+    anchor->Width = anchor->Height = 24;
+    editor.RVData()->AddControl(u"Bookmark"_s, std::move(anchor), -1, rv::rvvaBaseline);
+    editor.Format();
+    ASSERT_TRUE(StorePageDocument(editor, page));
+  }
+  trDb = AddDemoFrench(*dm, [&page](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVOriginal = ? WHERE ID = 1"_s, {page, page});
+  });
+  ASSERT_FALSE(trDb.isEmpty());
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  QCoreApplication::processEvents();
+  pages = window->TrPages;
+  ASSERT_NE(pages, nullptr);
+  ClickTopic(1);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  const struct {
+    rv::TRichViewEdit* editor;
+    rv::TRichViewEditWidget* view;
+  } panes[] = {{&pages->rvTrScroll, pages->rvTrScrollView}, {&pages->rvTrOriginal, pages->rvTrOriginalView}};
+  for (const auto& pane : panes) {
+    SCOPED_TRACE(pane.view->objectName().toStdString());
+    rv::TRVGenericControl* anchor = nullptr;
+    int itemNo = -1;
+    for (int i = 0; i < pane.editor->RVData()->ItemCount() && !anchor; ++i)
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(pane.editor->RVData()->GetItem(i)))
+        if ((anchor = dynamic_cast<rv::TRVGenericControl*>(item->Control.get()))) itemNo = i;
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_GE(anchor->ImageIndex, 0);
+    pane.view->RefreshView();
+    const QRect rect = pane.view->ItemRect(pane.editor->RVData(), itemNo);
+    ASSERT_FALSE(rect.isEmpty());
+    const QImage drawn = pane.view->viewport()->grab(rect).toImage();
+    bool picture = false;
+    for (int y = 0; y < drawn.height() && !picture; ++y)
+      for (int x = 0; x < drawn.width() && !picture; ++x) {
+        const QColor c = drawn.pixelColor(x, y);
+        picture = std::abs(c.red() - rv::kAnchorPictureColour.red()) < 24 &&
+                  std::abs(c.green() - rv::kAnchorPictureColour.green()) < 24 &&
+                  std::abs(c.blue() - rv::kAnchorPictureColour.blue()) < 24;
+      }
+    EXPECT_TRUE(picture) << "the anchor picture is drawn";
+  }
 }
 
 }  // namespace
