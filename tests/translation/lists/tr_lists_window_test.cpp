@@ -392,6 +392,18 @@ class ProjectStringsWindow : public TrListsWindow {
     return pane;
   }
   int StringsRows() { return Scalar(u"select count(*) from Strings"_s).toInt(); }
+  // Translated string 2 gets notes as the cascade copies them; the language
+  // is loaded again and its strings list shown.
+  TfrmMainTrList* LoadWithTranslatedNotes(const QByteArray& notes) {
+    {
+      zdb::TADOConnection c(nullptr, u"notes"_s);
+      c.Open(trDb);
+      c.Execute(u"UPDATE TranslatedStrings SET Notes = ? WHERE ID = 2"_s, {notes});
+      c.Close();
+    }
+    dm->Hooks.LoadTranslationLanguage(u"French"_s);
+    return List("tsTrStrings");
+  }
   // Each string added with Add String, its text "Text of " and its id.
   void AddStrings(TfrmProjectStrings& pane, const QStringList& ids) {
     for (const QString& id : ids) {
@@ -510,14 +522,7 @@ TEST_F(ProjectStringsWindow, NotesForTheTranslatorAreKeptAndShownReadOnly) {
   EXPECT_EQ(pane->rvNotes.RVData()->GetPlainText().trimmed(), u"Keep it short"_s);
 
   // The translator's side: the notes the cascade gave string 2.
-  {
-    zdb::TADOConnection c(nullptr, u"notes"_s);
-    c.Open(trDb);
-    c.Execute(u"UPDATE TranslatedStrings SET Notes = ? WHERE ID = 2"_s, {stored});
-    c.Close();
-  }
-  dm->Hooks.LoadTranslationLanguage(u"French"_s);
-  TfrmMainTrList* list = List("tsTrStrings");
+  TfrmMainTrList* list = LoadWithTranslatedNotes(stored);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->ShownID(), 1);
   EXPECT_FALSE(list->pnlTrNotes->isVisible()) << "no notes, no panel";
@@ -599,15 +604,8 @@ TEST_F(ProjectStringsWindow, NotesPicturesComeFromTheirFilesAndASizedOneIsDrawnA
   EXPECT_FALSE(pane->rvNotes.Modified);
 
   // The translator's notes: the same pictures from their files.
-  const QByteArray stored = Scalar(u"select Notes from Strings where ID = ?"_s, {id}).toByteArray();
-  {
-    zdb::TADOConnection c(nullptr, u"notes"_s);
-    c.Open(trDb);
-    c.Execute(u"UPDATE TranslatedStrings SET Notes = ? WHERE ID = 2"_s, {stored});
-    c.Close();
-  }
-  dm->Hooks.LoadTranslationLanguage(u"French"_s);
-  TfrmMainTrList* list = List("tsTrStrings");
+  TfrmMainTrList* list =
+      LoadWithTranslatedNotes(Scalar(u"select Notes from Strings where ID = ?"_s, {id}).toByteArray());
   ASSERT_NE(list, nullptr);
   ClickItem(*list, 2);
   ASSERT_TRUE(list->pnlTrNotes->isVisible());

@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/plini.h"
@@ -82,10 +83,11 @@ class TrImagesWindow : public DemoWindowTest {
 
   // The demo with a French translation of "Welcome to Zeruzi" (1, whose
   // body shows the logo), "Writing your help" (2) and
-  // "Writing pages" (3), all red; topic 1 is shown.
-  void OpenWithFrench() {
+  // "Writing pages" (3), all red; topic 1 is shown. prepare may change the
+  // language's rows before it loads.
+  void OpenWithFrench(const std::function<void(zdb::TADOConnection&)>& prepare = {}) {
     Open();
-    trDb = AddDemoFrench(*dm);
+    trDb = AddDemoFrench(*dm, prepare);
     ASSERT_FALSE(trDb.isEmpty());
     window->pcMain->setCurrentWidget(window->tsTranslations);
     QCoreApplication::processEvents();
@@ -635,7 +637,6 @@ TEST_F(TrImagesWindow, ASizedPictureStaysAtItsSizeDrawnFromItsFile) {
 // An anchor shows the anchor picture in the translation and in the original,
 // also one whose page stored it without its picture.
 TEST_F(TrImagesWindow, AnchorsShowTheirPictureInBothEditors) {
-  Open();
   QByteArray page;
   {
     rv::TRichViewEdit editor;
@@ -647,16 +648,9 @@ TEST_F(TrImagesWindow, AnchorsShowTheirPictureInBothEditors) {
     editor.Format();
     ASSERT_TRUE(StorePageDocument(editor, page));
   }
-  trDb = AddDemoFrench(*dm, [&page](zdb::TADOConnection& c) {
+  OpenWithFrench([&page](zdb::TADOConnection& c) {
     c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVOriginal = ? WHERE ID = 1"_s, {page, page});
   });
-  ASSERT_FALSE(trDb.isEmpty());
-  window->pcMain->setCurrentWidget(window->tsTranslations);
-  QCoreApplication::processEvents();
-  pages = window->TrPages;
-  ASSERT_NE(pages, nullptr);
-  ClickTopic(1);
-  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
   const struct {
     rv::TRichViewEdit* editor;
     rv::TRichViewEditWidget* view;
