@@ -57,6 +57,42 @@ int RebindDocumentPictures(rv::TCustomRichViewEdit& editor, const QString& image
   return found;
 }
 
+QString PictureFolderOf(const TtqHotImage& image, const QStringList& folders) {
+  const QString name = QFileInfo(image.ImageName).fileName();
+  for (const QString& folder : folders)
+    if (!folder.isEmpty() && !name.isEmpty() && QFileInfo(QDir(folder).filePath(name)).isFile()) return folder;
+  return folders.value(0);
+}
+
+bool ReloadDocumentPictures(rv::TCustomRVData& data, const QStringList& folders, bool checkDates) {
+  bool changed = false;
+  data.ForEachItem([&](rv::TCustomRVData* owner, int itemNo) {
+    auto* item = dynamic_cast<rv::TRVControlItemInfo*>(owner->GetItem(itemNo));
+    auto* image = item ? dynamic_cast<TtqHotImage*>(item->Control.get()) : nullptr;
+    if (!image || image->ImageName.isEmpty()) return true;
+    try {
+      const bool resized = image->HelpContext != 0 && image->Width > 0 && image->Height > 0;
+      const QString folder = PictureFolderOf(*image, folders);
+      const THotImageReload result = ReloadHotImage(*image, folder);
+      if (result == THotImageReload::Missing) {
+        MainLog().LogMessage(QStringLiteral("Image file not found: ") + image->ImageName);
+      } else if (result == THotImageReload::ChangedOnDisk && checkDates) {
+        // Another picture under the same name: it shows at its own size.
+        MainLog().LogMessage(QStringLiteral("Image file changed since it was stored: ") + image->ImageName);
+        image->Width = image->ActualWidth;
+        image->Height = image->ActualHeight;
+        changed = true;
+      } else if (resized) {
+        ResampleHotImageFromFile(*image, folder);
+      }
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("Reload Image exception: ") + QString::fromUtf8(e.what()));
+    }
+    return true;
+  });
+  return changed;
+}
+
 void ResamplePicturesWhenResized(rv::TCustomRichViewEdit& editor, const QString& imagesFolder,
                                  std::function<void()> changed) {
   editor.OnControlResized = [imagesFolder, changed](rv::TCustomRichViewEdit*, int, rv::TRVControl* control) {

@@ -83,6 +83,7 @@ class TNavigationPanes;
 class TOutputRegistry;
 class TPageEditors;
 class TTrPageViews;
+class TTrDocPair;
 class TRichTextCommands;
 class TStructureWiring;
 class TStyleCommands;
@@ -852,6 +853,14 @@ class TfrmMain : public QMainWindow {
   bool PrepareStringsFind(TFindHost& host);
   // The Translations tab shows its Strings tab with a language loaded.
   bool StringsTabShown() const;
+  // The document pane of the Documentation tab shown with a language loaded
+  // (the header, footer or a cover text): Find, Replace, Copy and Paste act
+  // on it. nullptr elsewhere and on the tabs without a document.
+  TTrDocPair* DocumentationPane() const;
+  // The find dialog searches that pane's translation, and only it.
+  void PrepareDocumentationFind(TFindHost& host, TTrDocPair& pane);
+  // The Find Other Fields search of the translated pages: the language's database and its trees.
+  void PrepareTranslatedFieldFind(TFindHost& host);
   TReplaceAllResult RunToolOverTranslatedPages(TVTree& tree, bool popups, const QList<int>& ids,
                                                const std::function<bool(int)>& wanted,
                                                const std::function<int(const TPageWindow&, bool)>& work);

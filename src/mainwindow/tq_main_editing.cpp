@@ -5,8 +5,9 @@
 // page editors. The editor widgets edit only through the document's own
 // operations and do not claim these keys before the window does, so the
 // window's actions carry the standard shortcuts and act on the rich-text
-// editor that has the focus, else, on the help-text tab, on the page editor
-// that last had it. Their enabled and checked state follows that editor: its
+// editor that has the focus, else on the editor last worked in on the tab
+// shown: the page editors, the translated page's, or the translation of the
+// Documentation tab's pane. Their enabled and checked state follows that editor: its
 // undo list, its selection, the clipboard, the caret's text style, and
 // whether the page may be changed at all. An action that is disabled lets its
 // key through to the focused widget.
@@ -26,6 +27,7 @@
 #include "platform/richview/actions/rvactions.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/view/rvwidget.h"
+#include "translation/views/ui/tq_tr_doc_pair.h"
 
 namespace zeruzi {
 
@@ -82,7 +84,13 @@ rv::TRichViewEditWidget* TfrmMain::EditingTarget() const {
       focused && focused->window() == this)
     return focused;
   // Without an editor in focus (a menu has it), the editor last worked in on the tab shown.
-  if (pcMain->currentWidget() == tsTranslations) return BO_TR_LOADED ? rvTrCurrent() : nullptr;
+  // On the Translations tab: the page's editors only while the page is shown,
+  // the Documentation tab's pane while it is.
+  if (pcMain->currentWidget() == tsTranslations) {
+    if (!BO_TR_LOADED) return nullptr;
+    if (TTrDocPair* pane = DocumentationPane()) return pane->rvTrView;
+    return pcTranslations->currentWidget() == tsZeDaziText ? rvTrCurrent() : nullptr;
+  }
   if (pcMain->currentWidget() != tsContentsTopics || !pnlRvEdits->isVisibleTo(this)) return nullptr;
   return rvCurrent();
 }

@@ -394,8 +394,11 @@ void TfrmMain::pcMainTabClick() {
     const bool editing = pcMain->currentWidget() == tsContentsTopics ||
                          (pcMain->currentWidget() == tsTranslations && pcTranslations->currentWidget() == tsZeDaziText &&
                           BO_TR_LOADED);
+    // The Documentation tab's document panes take them too (Copy and Paste
+    // then follow the pane's editor); its titles and PDF tabs hold no document.
+    const bool documentation = DocumentationPane() != nullptr;
     for (const char* name : {"mnuEditFind", "mnuEditReplace", "mnuEditFindNext", "mnuEditCopy", "mnuEditPaste"})
-      Action(QString::fromLatin1(name))->setEnabled(editing);
+      Action(QString::fromLatin1(name))->setEnabled(editing || documentation);
     // The strings are searched row by row ("Find Strings"); nothing replaces there.
     if (StringsTabShown())
       for (const char* name : {"mnuEditFind", "mnuEditFindNext"}) Action(QString::fromLatin1(name))->setEnabled(true);

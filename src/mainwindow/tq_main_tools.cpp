@@ -35,6 +35,7 @@
 #include "platform/ui/modal.h"
 #include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
+#include "translation/views/ui/tq_tr_doc_pair.h"
 
 namespace zeruzi {
 
@@ -205,8 +206,11 @@ void TfrmMain::btnFindNextClick() {
     // On the strings tab the strings search goes on; a dialog left in that
     // search elsewhere is shown again for the pages in front.
     const bool strings = PrepareStringsFind(frmFind->Host);
+    // A search made on another tab's editors starts again on the Documentation tab's pane.
+    TTrDocPair* pane = DocumentationPane();
+    const bool otherEditors = pane && frmFind->Host.Body != &pane->rvTr;
     if (strings != frmFind->Host.Strings || (frmFind->pc->indexOf(frmFind->tsStrings) >= 0) != strings ||
-        (strings ? frmFind->fldFindStringField : frmFind->fldFind)->text().isEmpty()) {
+        otherEditors || (strings ? frmFind->fldFindStringField : frmFind->fldFind)->text().isEmpty()) {
       ShowFind(false);
       return;
     }

@@ -6,7 +6,9 @@
 // popups list). Which page holds the text is read from the language's stored
 // translations, so only pages with a hit are loaded; Replace All loads each
 // such page, changes it in the translation editors and saves it without the
-// save question, then shows the page the translator started from.
+// save question, then shows the page the translator started from. On the
+// Documentation tab the dialog searches the translation of the pane shown,
+// that document alone.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,10 +58,25 @@ TVTree* TfrmMain::TranslationFindTree() const {
   return TrPages->pcTrContents->currentWidget() == TrPages->tsTrPopups ? TrPages->vtTrP : TrPages->VisibleTopicsTree();
 }
 
+void TfrmMain::PrepareTranslatedFieldFind(TFindHost& host) {
+  host.Db = dm->dbTr;
+  host.TranslationLanguage = dm->mw.fldTrLanguage;
+  host.ShowFoundPage = [this](bool popup, int id) {
+    if (!TrPages) return false;
+    pcTranslations->setCurrentWidget(tsZeDaziText);
+    return TrPages->FocusPage(popup, id);
+  };
+}
+
 void TfrmMain::ShowTranslationFind(bool replace) {
   if (!frmFind || !dm || !dm->dbTr) return;
   if (PrepareStringsFind(frmFind->Host)) {
     frmFind->ShowFor(false);
+    return;
+  }
+  if (TTrDocPair* pane = DocumentationPane()) {
+    PrepareDocumentationFind(frmFind->Host, *pane);
+    frmFind->ShowFor(replace);
     return;
   }
   TVTree* tree = TranslationFindTree();
@@ -70,8 +87,7 @@ void TfrmMain::ShowTranslationFind(bool replace) {
   zdb::TADOConnection* trDb = dm->dbTr;
   PrepareFindHost(*tree, popups, pages.rvTrScroll, pages.rvTrNonscroll, pages.rvTrScrollView, pages.rvTrNonscrollView);
   TFindHost& host = frmFind->Host;
-  host.Db = trDb;
-  host.TranslationLanguage = language;
+  PrepareTranslatedFieldFind(host);
   host.RegionVisible = [&pages] { return pages.Core->Shown == TTrPageKind::Topic && pages.rvTrNonscrollView->isVisible(); };
   host.PageContains = [trDb, language, popups](int id, const TTextSearch& search) {
     return StoredTranslationContains(*trDb, language, popups, id, search);
@@ -79,11 +95,6 @@ void TfrmMain::ShowTranslationFind(bool replace) {
   host.RunOverPages = [this, tree, popups](const QList<int>& ids, const std::function<bool(int)>& wanted,
                                            const TPageWork& work) {
     return RunToolOverTranslatedPages(*tree, popups, ids, wanted, work);
-  };
-  host.ShowFoundPage = [this](bool popup, int id) {
-    if (!TrPages) return false;
-    pcTranslations->setCurrentWidget(tsZeDaziText);
-    return TrPages->FocusPage(popup, id);
   };
   host.MarkPageModified = [&pages] { pages.Core->EditorChanged(); };
   frmFind->ShowFor(replace);

@@ -8,7 +8,8 @@
 // the translated page modified, so leaving the page asks to save it. The
 // menu shows them only over a picture (tq_main_translation_pages.cpp). The
 // pictures and tag objects of a loaded translated page get their double-click
-// here: the picture's properties dialog, the tag editor.
+// here: the picture's properties dialog, the tag editor; a picture sized with
+// the mouse is drawn anew from its file at its new size.
 #include "mainwindow/tq_main.h"
 
 #include <QAction>
@@ -46,6 +47,14 @@ void TfrmMain::AttachTranslationControlEvents(rv::TCustomRVData& data) {
           return;
         }
         mnuPopImagePropertiesClick();
+      };
+      // Sized with the mouse: the picture is its own size from now on, drawn
+      // from its file at it (the Mitchell filter), as the outputs draw it.
+      image->OnEndDock = [this](rv::TRVControl* sized, QObject*, int, int) {
+        auto* picture = dynamic_cast<TtqHotImage*>(sized);
+        if (!picture) return;
+        picture->HelpContext = 1;
+        ResampleHotImageFromFile(*picture, TrImagesFolder());
       };
     } else if (dynamic_cast<TorvButtonPanel*>(control)) {
       control->OnDblClick = [this](rv::TRVControl* tag) { tagTemplateDblClick(tag); };

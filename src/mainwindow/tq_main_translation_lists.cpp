@@ -16,7 +16,9 @@
 #include <QTreeWidget>
 #include <QObject>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -26,9 +28,11 @@
 #include "translation/workspace/tr_page_core.h"
 #include "store/property_indexes.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "pagetools/tag_replace.h"
 #include "pagetools/ui/tq_find.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/richview/view/rvwidget.h"
 #include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
 #include "store/tq_project.h"
@@ -227,6 +231,20 @@ void TfrmMain::CreateTranslationLists() {
   for (TTrDocPair* pair : docPairs)
     if (pair)
       pair->AfterLoad = [this](rv::TRichViewEdit& editor, bool translation) { ShowDocPanePictures(editor, translation); };
+  // Any of its tabs clicked gives Find, Replace, Copy and Paste the pane shown.
+  const auto docTabClicked = [this] {
+    QTimer::singleShot(0, this, [this] {
+      pcMainTabClick();
+      UpdateEditingCommands();
+    });
+  };
+  connect(lists->Doc->pcTrDoc, &QTabWidget::currentChanged, this, docTabClicked);
+  connect(lists->Doc->pcTrDoc->tabBar(), &QTabBar::tabBarClicked, this, docTabClicked);
+  // Copy follows a selection made in a pane, Paste the pane the caret is in.
+  for (TTrDocPair* pair : docPairs)
+    if (pair)
+      for (rv::TRichViewEditWidget* view : {pair->rvTrView, pair->rvOriginalView})
+        connect(view, &rv::TRichViewEditWidget::caretMoved, this, [this] { UpdateEditingCommands(); });
 
   lists->Index = new TfrmMainTrList(*dm, TrIndexListKind());
   lists->Index->setObjectName(QStringLiteral("tsTrIndex"));
@@ -435,6 +453,27 @@ bool TfrmMain::PrepareStringsFind(TFindHost& host) {
     list.ScrollIntoView(node);
   };
   return true;
+}
+
+TTrDocPair* TfrmMain::DocumentationPane() const {
+  if (!TrLists || !BO_TR_LOADED || pcMain->currentWidget() != tsTranslations ||
+      pcTranslations->currentWidget() != TrLists->tsTrDoc)
+    return nullptr;
+  return TrLists->Doc->ShownPair();
+}
+
+// One document, no pages: Find Next ends at the document's end, Replace All
+// changes this document, and the change is saved with the documentation.
+void TfrmMain::PrepareDocumentationFind(TFindHost& host, TTrDocPair& pane) {
+  host = TFindHost();
+  PrepareTranslatedFieldFind(host);
+  host.Body = &pane.rvTr;
+  rv::TRichViewEditWidget* view = pane.rvTrView;
+  host.ShowHit = [view](bool) { view->SyncCaretFromModel(); };
+  host.MarkPageModified = [&pane] { pane.rvTr.SetModified(true); };
+  host.ReplaceWithinTags = [](rv::TCustomRVData& document, const QString& find, const QString& with) {
+    return ReplaceWithinTags(document, find, with, 0).LinesChanged;
+  };
 }
 
 TTrDocPair* TfrmMain::FocusedTranslationPane() const { return TrLists ? TrLists->FocusedTranslationPane() : nullptr; }

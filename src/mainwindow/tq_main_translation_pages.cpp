@@ -777,6 +777,18 @@ void TTrPageViews::ConnectEditors() {
       }
     };
   }
+  // A picture sized with the mouse keeps that size: its own handler draws it
+  // anew from its file, and the translation is changed.
+  for (rv::TRichViewEdit* editor : {&rvTrNonscroll, &rvTrScroll}) {
+    editor->OnControlResized = [this, editor](rv::TCustomRichViewEdit*, int, rv::TRVControl* control) {
+      try {
+        if (control && control->OnEndDock) control->OnEndDock(control, editor, 0, 0);
+        Core->EditorChanged();
+      } catch (const std::exception& e) {
+        MainLog().LogError(QStringLiteral("Resized control exception: ") + What(e));
+      }
+    };
+  }
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView}) {
     view->OnEnter = [this](rv::TRichViewEditWidget* sender) { FWindow.SetRvTrCurrent(sender); };
     // Alt+X types a character by its code while the project's settings ask for it.

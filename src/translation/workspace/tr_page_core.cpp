@@ -25,6 +25,7 @@
 #include "store/property_indexes.h"
 #include "store/property_store.h"
 #include "store/tq_dm.h"
+#include "translation/workspace/tr_page_pictures.h"
 
 namespace zeruzi {
 
@@ -44,12 +45,16 @@ int RestorePointsKept(const Tdm& dm) {
   return ok ? kept : 5;
 }
 
+enum class TPane { Translation, Original };
+
 // An empty field gives an empty document; a document that cannot be read
-// leaves its editor empty (logged) and the other documents still load. Page
-// images get their pictures back from the shared images folder.
-void LoadDocument(rv::TRichViewEdit* editor, zdb::TDataSet& rows, const char* field, const char* logLine,
-                  zdb::TDataSet* conditions) {
-  if (!editor) return;
+// leaves its editor empty (logged) and the other documents still load. The
+// stored form carries only the pictures' file names: they come back from
+// the translation's or the original's images. True when a translation
+// picture's file changed since the page was saved.
+bool LoadDocument(rv::TRichViewEdit* editor, zdb::TDataSet& rows, const char* field, const char* logLine,
+                  zdb::TDataSet* conditions, TPane pane, const TTrPictureFolders& folders) {
+  if (!editor) return false;
   MainLog().LogMessage(QString::fromLatin1(logLine));
   editor->Clear();
   if (!LoadPageDocument(*editor, rows.FieldByName(QString::fromLatin1(field)).AsBytes())) {
@@ -57,13 +62,16 @@ void LoadDocument(rv::TRichViewEdit* editor, zdb::TDataSet& rows, const char* fi
                        QStringLiteral(" exception: the document could not be read"));
     editor->Clear();
   }
-  // The stored form carries only the pictures' file names.
-  ReloadHotImagePictures(*editor->RVData(),
-                         plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages);
+  bool changed = false;
+  if (pane == TPane::Translation)
+    changed = ShowTranslationPictures(*editor->RVData(), folders.Translation);
+  else
+    ShowOriginalPictures(*editor->RVData(), folders.Original);
   // Condition and expandable-paragraph markers read as on the Help Text tab.
   if (conditions) RebuildLoadedMarkers(*editor->RVData(), *conditions, editor->Color);
   editor->Format();
   editor->Modified = false;
+  return changed;
 }
 
 // Titles, revision, status and exclusion flags of the current row.
@@ -230,13 +238,22 @@ bool TTrPageCore::LoadTopic(int id) {
     EmptyEditor(window.rvTrNonscroll);
     EmptyEditor(window.rvTrScroll);
     const QString pageType = Text(rows, "PageType");
+    const int referenced = rows.FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
     bool pending = false;
     if (pageType == QLatin1String("T") || editable) {
-      LoadDocument(window.rvTrNonscroll, rows, "RVNonscrollTranslation", "Loading Tr Nonscroll", dm.dsConditions);
+      const TTrPictureFolders folders = TrPictureFolders(dm, referenced, dm.mw.fldTrLanguage);
+      bool picturesChanged =
+          LoadDocument(window.rvTrNonscroll, rows, "RVNonscrollTranslation", "Loading Tr Nonscroll", dm.dsConditions,
+                       TPane::Translation, folders);
       LoadDocument(window.rvTrOriginalNonscroll, rows, "RVNonscrollOriginal", "Loading Tr Nonscroll Original",
-                   dm.dsConditions);
-      LoadDocument(window.rvTrScroll, rows, "RVTranslation", "Loading Tr Scroll", dm.dsConditions);
-      LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading Tr Scroll Original", dm.dsConditions);
+                   dm.dsConditions, TPane::Original, folders);
+      picturesChanged |= LoadDocument(window.rvTrScroll, rows, "RVTranslation", "Loading Tr Scroll", dm.dsConditions,
+                                      TPane::Translation, folders);
+      LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading Tr Scroll Original", dm.dsConditions,
+                   TPane::Original, folders);
+      // A picture file changed since the save: the page is saved again with
+      // the picture's new size and date (a referenced page is never saved).
+      if (picturesChanged && referenced < 1) BO_TR_PENDING_MODIFIED = true;
       // The master styles first, so the Unicode setting reaches them too.
       ApplyPageLook(dm, window, true, shown);
       ApplyTrUnicodeSetting(dm, {window.rvTrNonscroll, window.rvTrScroll});
@@ -253,7 +270,6 @@ bool TTrPageCore::LoadTopic(int id) {
       EmptyEditor(window.rvTrOriginal);
     }
 
-    const int referenced = rows.FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
     ReadOnly = referenced >= 1;
     shown.ReferencedProject = referenced > 0 ? referenced : 0;
     if (ReadOnly && dm.dsRegister && dm.dsRegister->Active() && dm.dsRegister->Locate(QStringLiteral("ID"), referenced)) {
@@ -307,15 +323,18 @@ bool TTrPageCore::LoadPopup(int id) {
 
     EmptyEditor(window.rvTrNonscroll);
     EmptyEditor(window.rvTrOriginalNonscroll);
-    LoadDocument(window.rvTrScroll, rows, "RVTranslation", "Loading TrScroll", dm.dsConditions);
+    const int referenced = rows.FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
+    const TTrPictureFolders folders = TrPictureFolders(dm, referenced, dm.mw.fldTrLanguage);
+    const bool picturesChanged = LoadDocument(window.rvTrScroll, rows, "RVTranslation", "Loading TrScroll",
+                                              dm.dsConditions, TPane::Translation, folders);
     const bool pending = rows.FieldByName(QStringLiteral("RVTranslation")).AsBytes().isEmpty();
     I_CURRENTLY_LOADED_TR_POPUP_ID = id;
     if (window.ProtectEditor && window.rvTrScroll) window.ProtectEditor(*window.rvTrScroll);
-    LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading TrOriginal", dm.dsConditions);
+    LoadDocument(window.rvTrOriginal, rows, "RVOriginal", "Loading TrOriginal", dm.dsConditions, TPane::Original,
+                 folders);
     ApplyPageLook(dm, window, false, shown);
     ApplyTrUnicodeSetting(dm, {window.rvTrScroll});
 
-    const int referenced = rows.FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
     ReadOnly = referenced >= 1;
     shown.ReferencedProject = referenced > 0 ? referenced : 0;
     if (ReadOnly)
@@ -328,6 +347,13 @@ bool TTrPageCore::LoadPopup(int id) {
     shown.Locked = OriginalLocked;
     if (window.rvTrOriginal) window.rvTrOriginal->ReadOnly = !OriginalLocked;
     BO_TR_RV_MODIFIED = false;
+    // A popup whose picture file changed is saved again like a topic; the
+    // flag never waits for the next page.
+    BO_TR_PENDING_MODIFIED = false;
+    if (picturesChanged && !ReadOnly && window.rvTrScroll) {
+      window.rvTrScroll->Modified = true;
+      BO_TR_RV_MODIFIED = true;
+    }
     BO_TR_DOCS_LOADED = true;
     shown.Unicode = window.rvTrScroll && PageUsesUnicodeStyle(*window.rvTrScroll);
     if (window.ShowPage) window.ShowPage(shown);
@@ -571,10 +597,11 @@ void TTrPageCore::RestoreEarlierPoint() {
       MainLog().LogError(QStringLiteral("munPopRestoretoanearlierPointClick exception: the restore point cannot be read"));
       return;
     }
-    const auto restore = [this](const QByteArray& stored, rv::TRichViewEdit* to) {
+    const int referenced = Rows(dm, Shown).FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
+    const TTrPictureFolders folders = TrPictureFolders(dm, referenced, dm.mw.fldTrLanguage);
+    const auto restore = [this, &folders](const QByteArray& stored, rv::TRichViewEdit* to) {
       LoadPageDocument(*to, stored);
-      ReloadHotImagePictures(*to->RVData(),
-                             plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages);
+      ShowTranslationPictures(*to->RVData(), folders.Translation);
       to->Format();
       if (window.ProtectEditor) window.ProtectEditor(*to);
       to->Modified = true;

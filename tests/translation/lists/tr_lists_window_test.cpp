@@ -19,8 +19,15 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "common/mouse_resize.h"
 #include "pages/page_documents.h"
+#include "pages/tq_hot_image.h"
+#include "platform/richview/rvitem.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include "platform/richview/rvdata.h"
 #include "platform/richview/view/rvwidget.h"
 #include "mainwindow/tq_main.h"
@@ -385,6 +392,18 @@ class ProjectStringsWindow : public TrListsWindow {
     return pane;
   }
   int StringsRows() { return Scalar(u"select count(*) from Strings"_s).toInt(); }
+  // Translated string 2 gets notes as the cascade copies them; the language
+  // is loaded again and its strings list shown.
+  TfrmMainTrList* LoadWithTranslatedNotes(const QByteArray& notes) {
+    {
+      zdb::TADOConnection c(nullptr, u"notes"_s);
+      c.Open(trDb);
+      c.Execute(u"UPDATE TranslatedStrings SET Notes = ? WHERE ID = 2"_s, {notes});
+      c.Close();
+    }
+    dm->Hooks.LoadTranslationLanguage(u"French"_s);
+    return List("tsTrStrings");
+  }
   // Each string added with Add String, its text "Text of " and its id.
   void AddStrings(TfrmProjectStrings& pane, const QStringList& ids) {
     for (const QString& id : ids) {
@@ -503,14 +522,7 @@ TEST_F(ProjectStringsWindow, NotesForTheTranslatorAreKeptAndShownReadOnly) {
   EXPECT_EQ(pane->rvNotes.RVData()->GetPlainText().trimmed(), u"Keep it short"_s);
 
   // The translator's side: the notes the cascade gave string 2.
-  {
-    zdb::TADOConnection c(nullptr, u"notes"_s);
-    c.Open(trDb);
-    c.Execute(u"UPDATE TranslatedStrings SET Notes = ? WHERE ID = 2"_s, {stored});
-    c.Close();
-  }
-  dm->Hooks.LoadTranslationLanguage(u"French"_s);
-  TfrmMainTrList* list = List("tsTrStrings");
+  TfrmMainTrList* list = LoadWithTranslatedNotes(stored);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->ShownID(), 1);
   EXPECT_FALSE(list->pnlTrNotes->isVisible()) << "no notes, no panel";
@@ -521,6 +533,89 @@ TEST_F(ProjectStringsWindow, NotesForTheTranslatorAreKeptAndShownReadOnly) {
   Shot("tr_strings_notes");
   ClickItem(*list, 3);
   EXPECT_FALSE(list->pnlTrNotes->isVisible());
+}
+
+// Pictures in the notes for the translator come from the images folder: one
+// whose file changed since the notes were stored shows the file at its own
+// size and the notes are stored again; one sized with the mouse is drawn
+// anew from its file and kept at that size; the translator's notes show the
+// pictures from their files too.
+TEST_F(ProjectStringsWindow, NotesPicturesComeFromTheirFilesAndASizedOneIsDrawnAnew) {
+  OpenWithFrench();
+  TfrmProjectStrings* pane = Pane();
+  ASSERT_NE(pane, nullptr);
+  AddStrings(*pane, {u"ZZ_PIC"_s, u"ZZ_OTHER"_s});
+  const QString file = QDir(plIni.DirSharedImages).filePath(u"notes-pic.png"_s);
+  QImage picture(36, 24, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(file, "PNG"));
+  // Notes stored with the picture at another size and an old date.
+  QByteArray notes;
+  {
+    rv::TRichViewEdit editor;
+    auto image = std::make_unique<TtqHotImage>();
+    image->ImageName = u"notes-pic.png"_s;
+    image->Width = image->ActualWidth = 10;
+    image->Height = image->ActualHeight = 10;
+    image->ModifiedDateTime = 1.0;
+    editor.RVData()->AddControl(u"HotImage"_s, std::move(image), 0, rv::rvvaBaseline);
+    editor.Format();
+    ASSERT_TRUE(StorePageDocument(editor, notes));
+  }
+  const int id = Scalar(u"select ID from Strings where StringID = 'ZZ_PIC'"_s).toInt();
+  ASSERT_TRUE(SetProjectStringNotes(*dm, id, notes));
+  const auto select = [pane](const QString& stringId) {
+    QTreeWidgetItem* row = pane->vtS->findItems(stringId, Qt::MatchExactly, 0).value(0);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(pane->vtS->viewport(), Qt::LeftButton, {}, pane->vtS->visualItemRect(row).center());
+    QCoreApplication::processEvents();
+  };
+  const auto notesPicture = [pane]() -> std::pair<TtqHotImage*, int> {
+    for (int i = 0; i < pane->rvNotes.RVData()->ItemCount(); ++i)
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(pane->rvNotes.RVData()->GetItem(i)))
+        if (auto* image = dynamic_cast<TtqHotImage*>(item->Control.get())) return {image, i};
+    return {nullptr, -1};
+  };
+  select(u"ZZ_OTHER"_s);
+  select(u"ZZ_PIC"_s);
+  auto [image, itemNo] = notesPicture();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(36, 24)) << "the changed file at its own size";
+  EXPECT_EQ(image->Picture.Image().pixelColor(5, 5), QColor(Qt::darkCyan));
+  EXPECT_TRUE(pane->rvNotes.Modified) << "stored again with the file's size and date";
+
+  QTest::mouseClick(pane->rvNotesView->viewport(), Qt::LeftButton, {}, QPoint(60, 5));
+  test::DragBottomRightCorner(pane->rvNotesView->viewport(), pane->rvNotesView->ItemRect(pane->rvNotes.RVData(), itemNo),
+                              QPoint(24, 16));
+  std::tie(image, itemNo) = notesPicture();
+  ASSERT_NE(image, nullptr);
+  const QSize sized(60, 40);
+  ASSERT_EQ(QSize(image->Width, image->Height), sized);
+  EXPECT_EQ(image->HelpContext, 1);
+  EXPECT_EQ(image->Picture.Image().size(), sized) << "drawn anew from its file";
+  Shot("tr_strings_notes_picture");
+
+  select(u"ZZ_OTHER"_s);
+  select(u"ZZ_PIC"_s);
+  std::tie(image, itemNo) = notesPicture();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(QSize(image->Width, image->Height), sized) << "kept at its size";
+  EXPECT_EQ(image->Picture.Image().size(), sized);
+  EXPECT_FALSE(pane->rvNotes.Modified);
+
+  // The translator's notes: the same pictures from their files.
+  TfrmMainTrList* list =
+      LoadWithTranslatedNotes(Scalar(u"select Notes from Strings where ID = ?"_s, {id}).toByteArray());
+  ASSERT_NE(list, nullptr);
+  ClickItem(*list, 2);
+  ASSERT_TRUE(list->pnlTrNotes->isVisible());
+  TtqHotImage* shown = nullptr;
+  for (int i = 0; i < list->rvTrNotes.RVData()->ItemCount() && !shown; ++i)
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(list->rvTrNotes.RVData()->GetItem(i)))
+      shown = dynamic_cast<TtqHotImage*>(item->Control.get());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Picture.Image().size(), sized);
+  EXPECT_EQ(shown->Picture.Image().pixelColor(5, 5), QColor(Qt::darkCyan));
 }
 
 // The Find command on the Strings tab shows "Find Strings" alone: Find Next

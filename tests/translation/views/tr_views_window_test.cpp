@@ -12,7 +12,12 @@
 #include <QBuffer>
 
 #include <functional>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QTabBar>
+#include <QTextCursor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +29,7 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "common/demo_window_test.h"
+#include "pagetools/ui/tq_find.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -419,6 +425,90 @@ TEST_F(TrViewsWindow, DocumentationPanesShowTheirPicturesAndRedrawAResizedOne) {
   EXPECT_EQ(translated->Picture.Image().size(), QSize(20, 16)) << "drawn anew from its file";
   EXPECT_EQ(translated->HelpContext, 1);
   EXPECT_TRUE(cover.rvTr.Modified);
+}
+
+// The Documentation tab's panes take the main window's Find, Replace, Copy
+// and Paste: a click on one of its tabs enables them; Find on the toolbar
+// opens the find dialog on the front cover's translation, which finds a word
+// there and selects it; a click into a pane gives it the keyboard, and Copy
+// in the original and Paste in the translation carry a word across. The
+// titles tab holds no document: Find and Replace are off there.
+TEST_F(TrViewsWindow, TheDocumentationTabsFindCopyAndPasteActOnThePaneShown) {
+  OpenWithFrench(Document(u"value 3"_s), [this] {
+    ExecuteWith(u"UPDATE TranslatedDocumentation SET FrontCoverTranslated = ?, FrontCoverOriginal = ?"_s,
+                {Document(u"Bienvenue dans le manuel"_s), Document(u"Welcome to the manual"_s)});
+  });
+  TfrmMainTrDoc* doc = Show<TfrmMainTrDoc>("tsTrDoc");
+  ASSERT_NE(doc, nullptr);
+  TTrDocPair& cover = *doc->DocPages[0].pair;
+  QTabBar* tabs = doc->pcTrDoc->tabBar();
+  const auto clickTab = [&](QWidget* page) {
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(doc->pcTrDoc->indexOf(page)).center());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  };
+  clickTab(doc->tsDocMisc);
+  EXPECT_FALSE(Item("mnuEditFind")->isEnabled()) << "the titles tab holds no document";
+  clickTab(doc->DocPages[0].page);
+  for (const char* name : {"mnuEditFind", "mnuEditReplace"}) EXPECT_TRUE(Item(name)->isEnabled()) << name;
+
+  auto* findButton = window->findChild<QToolButton*>(u"btnRvFind"_s);
+  ASSERT_NE(findButton, nullptr);
+  QTest::mouseClick(findButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  TfrmFind* find = window->findChild<TfrmFind*>();
+  ASSERT_NE(find, nullptr);
+  ASSERT_TRUE(find->isVisible());
+  find->fldFind->clear();
+  QTest::keyClicks(find->fldFind, u"manuel"_s);
+  QTest::mouseClick(find->btnFindNext, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(cover.rvTr.GetSelText(), u"manuel"_s) << "found and selected in the front cover's translation";
+  Shot("tr_documentation_find");
+  find->close();
+  // Back in the main window, as a click on it makes it active.
+  window->activateWindow();
+  QApplication::setActiveWindow(window.get());
+  QCoreApplication::processEvents();
+
+  // Copy in the original: the click puts the keyboard there.
+  rv::TRichViewEditWidget* original = cover.rvOriginalView;
+  QTest::mouseClick(original->viewport(), Qt::LeftButton, {}, QPoint(6, 8));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), original) << "a click into the pane gives it the keyboard";
+  // The first word selected with the mouse, as in a read-only text.
+  QTextCursor at(original->document());
+  const QPoint from = original->cursorRect(at).center() + QPoint(1, 0);
+  at.setPosition(7);
+  const QPoint to = original->cursorRect(at).center();
+  QTest::mousePress(original->viewport(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(original->viewport(), (from + to) / 2);
+  QTest::mouseMove(original->viewport(), to);
+  QTest::mouseRelease(original->viewport(), Qt::LeftButton, {}, to);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(cover.rvOriginal.GetSelText(), u"Welcome"_s);
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(Item("mnuEditCopy")->isEnabled());
+  QTest::mouseClick(window->findChild<QToolButton*>(u"btnRvCopy"_s), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Welcome"_s);
+
+  // Paste at the end of the translation.
+  rv::TRichViewEditWidget* translation = cover.rvTrView;
+  QTest::mouseClick(translation->viewport(), Qt::LeftButton, {}, QPoint(6, 8));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), translation);
+  QTest::keyClick(translation, Qt::Key_End, Qt::ControlModifier);
+  cover.rvTr.SetModified(false);
+  ASSERT_TRUE(Item("mnuEditPaste")->isEnabled());
+  QTest::mouseClick(window->findChild<QToolButton*>(u"btnRvPaste"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cover.rvTr.RVData()->GetPlainText().trimmed(), u"Bienvenue dans le manuelWelcome"_s);
+  EXPECT_EQ(cover.rvOriginal.RVData()->GetPlainText().trimmed(), u"Welcome to the manual"_s);
+  EXPECT_TRUE(cover.rvTr.Modified);
+  SaveAll();
+  EXPECT_EQ(DocumentText(Tr(u"select FrontCoverTranslated from TranslatedDocumentation"_s).toByteArray()),
+            u"Bienvenue dans le manuelWelcome"_s);
 }
 
 // The web site: the titles and fonts and the top section with their statuses.

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -22,16 +23,23 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include "app/plini.h"
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
+#include "common/mouse_resize.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "pages/page_documents.h"
 #include "pages/tq_hot_image.h"
 #include "platform/db/connection.h"
+#include "platform/image/image.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvtable.h"
@@ -75,10 +83,11 @@ class TrImagesWindow : public DemoWindowTest {
 
   // The demo with a French translation of "Welcome to Zeruzi" (1, whose
   // body shows the logo), "Writing your help" (2) and
-  // "Writing pages" (3), all red; topic 1 is shown.
-  void OpenWithFrench() {
+  // "Writing pages" (3), all red; topic 1 is shown. prepare may change the
+  // language's rows before it loads.
+  void OpenWithFrench(const std::function<void(zdb::TADOConnection&)>& prepare = {}) {
     Open();
-    trDb = AddDemoFrench(*dm);
+    trDb = AddDemoFrench(*dm, prepare);
     ASSERT_FALSE(trDb.isEmpty());
     window->pcMain->setCurrentWidget(window->tsTranslations);
     QCoreApplication::processEvents();
@@ -139,9 +148,56 @@ class TrImagesWindow : public DemoWindowTest {
     QCoreApplication::processEvents();
   }
 
+  // The file of the logo in the translation's images folder.
+  QString LogoFile() {
+    TtqHotImage* logo = Logo();
+    return logo ? QDir(plIni.DirTrSharedImages).filePath(QFileInfo(logo->ImageName).fileName()) : QString();
+  }
+
+  // The translator types into topic 1 and leaves it with Yes: the stored
+  // translation's pictures now carry their files' dates.
+  void SaveTopicOneOnce() {
+    rv::TRichViewEditWidget* view = pages->rvTrScrollView;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(view->viewport()->width() - 4, view->viewport()->height() - 4));
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(view, u" ok"_s);
+    ASSERT_TRUE(pages->Core->Modified());
+    dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+    ClickTopic(3);
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  }
+
+  // The logo of the stored translation of topic 1.
+  std::unique_ptr<rv::TRichView> StoredTopicOne() {
+    auto stored = std::make_unique<rv::TRichView>();
+    EXPECT_TRUE(LoadPageDocument(
+        *stored, ScalarIn(trDb, u"select RVTranslation from TranslatedTopics where ID = 1"_s).toByteArray()));
+    return stored;
+  }
+
+  // What the editor draws of a picture: its place and the colour at its middle.
+  static QColor DrawnColour(rv::TRichViewEditWidget* view, const TPicture& at, QRect& rect) {
+    view->RefreshView();
+    rect = view->ItemRect(at.data, at.itemNo);
+    if (rect.isEmpty()) return {};
+    return view->viewport()->grab().toImage().pixelColor(rect.center());
+  }
+
   QString trDb;
   TTrPageViews* pages = nullptr;
 };
+
+// A picture of the same name, another size and colour, written with a date
+// that differs from the one the page stored.
+void ReplacePictureFile(const QString& file, QSize size, const QColor& colour) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(colour);
+  ASSERT_TRUE(picture.save(file, "PNG"));
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+}
 
 // Which picture items the menu shows: none away from a picture; over one,
 // Replace always, Delete only with unprotected editing, Reset then or when
@@ -456,6 +512,184 @@ TEST_F(TrImagesWindow, ADoubleClickOnATranslatedPictureOpensItsProperties) {
   EXPECT_EQ(Logo()->HtmlAltText, u"Logo du produit"_s);
   EXPECT_TRUE(pages->Core->Modified());
   EXPECT_FALSE(window->PageEditors->Core->BO_RV_MODIFIED) << "the page editors' page is not touched";
+}
+
+
+// The picture's file was changed after the translation was saved (another
+// picture of the same name, another size): loading the translated page shows
+// the new picture at its own size, the page waits to be saved, and the save
+// stores the new size and the file's date, so the next load is quiet again.
+// The original beside it shows the new picture too but is not changed.
+TEST_F(TrImagesWindow, APictureFileChangedSinceTheSaveShowsItsNewSizeAndTheSaveKeepsIt) {
+  OpenWithFrench();
+  SaveTopicOneOnce();
+  ClickTopic(1);
+  ASSERT_FALSE(pages->Core->Modified()) << "the stored dates match the files";
+  TtqHotImage* logo = Logo();
+  ASSERT_NE(logo, nullptr);
+  const QSize natural(logo->ActualWidth, logo->ActualHeight);
+  const QSize bigger = natural + QSize(30, 20);
+  const QString file = LogoFile();
+  ASSERT_TRUE(QFileInfo::exists(file));
+
+  ClickTopic(3);
+  ReplacePictureFile(file, bigger, Qt::magenta);
+  ClickTopic(1);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  logo = Logo();
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(QSize(logo->Width, logo->Height), bigger);
+  EXPECT_EQ(QSize(logo->ActualWidth, logo->ActualHeight), bigger);
+  QRect drawn;
+  EXPECT_EQ(DrawnColour(pages->rvTrScrollView, LogoAt(), drawn), QColor(Qt::magenta));
+  EXPECT_EQ(drawn.size(), bigger) << "the editor draws the new picture at its own size";
+  EXPECT_TRUE(pages->Core->Modified()) << "the page waits to be saved with its new picture";
+  EXPECT_TRUE(pages->rvTrScroll.Modified);
+  EXPECT_FALSE(pages->rvTrOriginal.Modified) << "the original is not changed by a picture file";
+  const QList<TPicture> original = Pictures(*pages->rvTrOriginal.RVData());
+  ASSERT_FALSE(original.isEmpty());
+  EXPECT_EQ(QSize(original.first().image->Width, original.first().image->Height), bigger);
+  Shot(window.get(), "translation-picture-file-changed");
+
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const auto stored = StoredTopicOne();
+  const QList<TPicture> kept = Pictures(*stored->RVData());
+  ASSERT_FALSE(kept.isEmpty());
+  EXPECT_EQ(QSize(kept.first().image->Width, kept.first().image->Height), bigger);
+  EXPECT_NEAR(kept.first().image->ModifiedDateTime, DateTimeToDayNumber(QFileInfo(file).lastModified()),
+              1.0 / 86400.0);
+
+  ClickTopic(1);
+  EXPECT_FALSE(pages->Core->Modified()) << "saved with the file's date: nothing to save again";
+}
+
+// A popup's picture file changed: the popup is marked changed after its load
+// as a topic is, and the mark does not wait to fall on the next topic.
+TEST_F(TrImagesWindow, APopupsChangedPictureMarksThePopupNotTheNextTopic) {
+  OpenWithFrench();
+  SaveTopicOneOnce();
+  // The logo put into a popup's stored translation with the file's date.
+  ClickTopic(1);
+  const QByteArray withLogo = ScalarIn(trDb, u"select RVTranslation from TranslatedTopics where ID = 1"_s).toByteArray();
+  const QString file = LogoFile();
+  {
+    zdb::TADOConnection c(nullptr, u"popup"_s);
+    c.Open(trDb);
+    c.Execute(u"UPDATE TranslatedPopups SET RVTranslation = ?"_s, {withLogo});
+    c.Close();
+  }
+  ClickTopic(3);
+  ReplacePictureFile(file, QSize(20, 10), Qt::cyan);
+  pages->pcTrContents->setCurrentWidget(pages->tsTrPopups);
+  QCoreApplication::processEvents();
+  ASSERT_GT(pages->Core->I_CURRENTLY_LOADED_TR_POPUP_ID, 0) << "a popup is shown";
+  ASSERT_NE(Logo(), nullptr);
+  EXPECT_EQ(QSize(Logo()->Width, Logo()->Height), QSize(20, 10));
+  EXPECT_TRUE(pages->Core->Modified()) << "the popup waits to be saved";
+  EXPECT_FALSE(pages->Core->BO_TR_PENDING_MODIFIED) << "nothing left for the next page";
+}
+
+// A picture the translator sized with the mouse keeps that size: the save
+// stores it as sized, and the next load draws it anew from its file at that
+// size with the Mitchell filter (the picture holds pixels of that size, not
+// the file's picture stretched).
+TEST_F(TrImagesWindow, ASizedPictureStaysAtItsSizeDrawnFromItsFile) {
+  OpenWithFrench();
+  SetUnprotected(true);
+  const QString file = LogoFile();
+  QImage pattern(40, 40, QImage::Format_RGB32);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) pattern.setPixelColor(x, y, ((x / 4 + y / 4) % 2) ? Qt::black : Qt::yellow);
+  ASSERT_TRUE(pattern.save(file, "PNG"));
+  // The new file is read with the page.
+  pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID = -1;
+  ClickTopic(3);
+  ClickTopic(1);
+  TPicture at = LogoAt();
+  ASSERT_NE(at.image, nullptr);
+  ASSERT_EQ(QSize(at.image->Width, at.image->Height), QSize(40, 40));
+  pages->Core->BO_TR_RV_MODIFIED = false;
+  pages->rvTrScroll.Modified = false;
+
+  rv::TRichViewEditWidget* view = pages->rvTrScrollView;
+  test::DragBottomRightCorner(view->viewport(), view->ItemRect(at.data, at.itemNo), QPoint(30, 20));
+  at = LogoAt();
+  ASSERT_NE(at.image, nullptr);
+  const QSize sized(70, 60);
+  ASSERT_EQ(QSize(at.image->Width, at.image->Height), sized);
+  EXPECT_EQ(at.image->HelpContext, 1) << "sized by the translator";
+  EXPECT_EQ(at.image->Picture.Image().size(), sized) << "drawn anew from the file at its new size";
+  EXPECT_TRUE(pages->Core->Modified());
+
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ClickTopic(1);
+  at = LogoAt();
+  ASSERT_NE(at.image, nullptr);
+  EXPECT_EQ(QSize(at.image->Width, at.image->Height), sized) << "the size of its own is kept";
+  EXPECT_FALSE(at.image->FileMissing);
+  const QImage shown = at.image->Picture.Image().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), sized) << "not the file's 40 x 40 picture stretched";
+  const QImage expected = image::ResampleMitchell(pattern, sized).convertToFormat(QImage::Format_RGB32);
+  int worst = 0;
+  for (int y = 0; y < sized.height(); ++y)
+    for (int x = 0; x < sized.width(); ++x) {
+      const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
+      worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    }
+  EXPECT_LE(worst, 8) << "the Mitchell resample of the file";
+  EXPECT_FALSE(pages->Core->Modified()) << "loading a sized picture changes nothing";
+  Shot(window.get(), "translation-picture-sized");
+}
+
+
+// An anchor shows the anchor picture in the translation and in the original,
+// also one whose page stored it without its picture.
+TEST_F(TrImagesWindow, AnchorsShowTheirPictureInBothEditors) {
+  QByteArray page;
+  {
+    rv::TRichViewEdit editor;
+    editor.RVData()->AddNL(u"Start here "_s, 0, 0);
+    auto anchor = std::make_unique<rv::TRVGenericControl>(u"TRzToolButton"_s);
+    anchor->Hint = u"Start"_s;
+    anchor->Width = anchor->Height = 24;
+    editor.RVData()->AddControl(u"Bookmark"_s, std::move(anchor), -1, rv::rvvaBaseline);
+    editor.Format();
+    ASSERT_TRUE(StorePageDocument(editor, page));
+  }
+  OpenWithFrench([&page](zdb::TADOConnection& c) {
+    c.Execute(u"UPDATE TranslatedTopics SET RVTranslation = ?, RVOriginal = ? WHERE ID = 1"_s, {page, page});
+  });
+  const struct {
+    rv::TRichViewEdit* editor;
+    rv::TRichViewEditWidget* view;
+  } panes[] = {{&pages->rvTrScroll, pages->rvTrScrollView}, {&pages->rvTrOriginal, pages->rvTrOriginalView}};
+  for (const auto& pane : panes) {
+    SCOPED_TRACE(pane.view->objectName().toStdString());
+    rv::TRVGenericControl* anchor = nullptr;
+    int itemNo = -1;
+    for (int i = 0; i < pane.editor->RVData()->ItemCount() && !anchor; ++i)
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(pane.editor->RVData()->GetItem(i)))
+        if ((anchor = dynamic_cast<rv::TRVGenericControl*>(item->Control.get()))) itemNo = i;
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_GE(anchor->ImageIndex, 0);
+    pane.view->RefreshView();
+    const QRect rect = pane.view->ItemRect(pane.editor->RVData(), itemNo);
+    ASSERT_FALSE(rect.isEmpty());
+    const QImage drawn = pane.view->viewport()->grab(rect).toImage();
+    bool picture = false;
+    for (int y = 0; y < drawn.height() && !picture; ++y)
+      for (int x = 0; x < drawn.width() && !picture; ++x) {
+        const QColor c = drawn.pixelColor(x, y);
+        picture = std::abs(c.red() - rv::kAnchorPictureColour.red()) < 24 &&
+                  std::abs(c.green() - rv::kAnchorPictureColour.green()) < 24 &&
+                  std::abs(c.blue() - rv::kAnchorPictureColour.blue()) < 24;
+      }
+    EXPECT_TRUE(picture) << "the anchor picture is drawn";
+  }
 }
 
 }  // namespace

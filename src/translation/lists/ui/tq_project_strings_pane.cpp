@@ -22,12 +22,18 @@
 #include <exception>
 
 #include "app/diagnostic_log.h"
+#include "app/plini.h"
 #include "app/questions.h"
 #include "app/ui_texts.h"
 #include "app/window_help.h"
+#include "editing/picture_rebind.h"
 #include "pages/document_checks.h"
 #include "pages/page_documents.h"
+#include "pages/page_images.h"
+#include "pages/tq_hot_image.h"
+#include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
@@ -167,6 +173,18 @@ TfrmProjectStrings::TfrmProjectStrings(Tdm& dm, QWidget* parent) : QWidget(paren
   fldString->setMaxLength(255);
   form->addRow(QStringLiteral("StringID:"), fldStringID);
   form->addRow(Text("IDS_STRING", "String") + u':', fldString);
+  // A picture sized with the mouse is drawn anew from its file at that size.
+  rvNotes.OnControlResized = [this](rv::TCustomRichViewEdit*, int, rv::TRVControl* control) {
+    try {
+      if (auto* image = dynamic_cast<TtqHotImage*>(control)) {
+        image->HelpContext = 1;
+        ResampleHotImageFromFile(*image, plIni.DirSharedImages);
+      }
+      rvNotes.SetModified(true);
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("Resized control exception: ") + QString::fromUtf8(e.what()));
+    }
+  };
   rvNotesView = new rv::TRichViewEditWidget(rvNotes, this);
   rvNotesView->setObjectName(QStringLiteral("rvNotes"));
   rvNotesView->setMinimumHeight(60);
@@ -231,8 +249,21 @@ void TfrmProjectStrings::Show(int id) {
                          QStringLiteral(" could not be read"));
       rvNotes.Clear();
     }
+    // The notes name their pictures' files: the pictures come back from the
+    // project's images, a sized one drawn at its size; one whose file changed
+    // since the notes were stored takes its new size, which the next save keeps.
+    const bool picturesChanged = ReloadDocumentPictures(*rvNotes.RVData(), {plIni.DirSharedImages}, true);
+    rvNotes.RVData()->ForEachItem([](rv::TCustomRVData* data, int itemNo) {
+      auto* item = dynamic_cast<rv::TRVControlItemInfo*>(data->GetItem(itemNo));
+      if (item && dynamic_cast<TtqHotImage*>(item->Control.get())) {
+        // A click shows the picture's size handles.
+        item->Resizable = true;
+        item->Control->Hint = static_cast<TtqHotImage*>(item->Control.get())->ImageName;
+      }
+      return true;
+    });
     rvNotes.Format();
-    rvNotes.SetModified(false);
+    rvNotes.SetModified(picturesChanged);
     rvNotesView->RefreshView();
     return;
   }
@@ -242,6 +273,12 @@ void TfrmProjectStrings::SaveChanges() {
   if (!FReady || FShownID < 0) return;
   try {
     if (rvNotes.Modified) {
+      // Pictures pasted into the notes become files of the images folder; the
+      // notes keep their names, never their bytes.
+      TPageImagePass pass;
+      pass.ImagesFolder = plIni.DirSharedImages;
+      pass.TrImagesFolder = plIni.DirTrSharedImages;
+      if (!pass.ImagesFolder.isEmpty()) SaveAllUnknownImages(*rvNotes.RVData(), pass);
       QByteArray notes;
       // Notes emptied are stored as none, so the translators' panes stay hidden.
       if (IsRVDocumentEmpty(rvNotes))

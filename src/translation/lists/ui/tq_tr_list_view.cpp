@@ -27,7 +27,9 @@
 #include <functional>
 
 #include "app/diagnostic_log.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
+#include "editing/picture_rebind.h"
 #include "pages/document_checks.h"
 #include "pages/page_documents.h"
 #include "platform/richview/view/rvwidget.h"
@@ -327,6 +329,9 @@ void TfrmMainTrList::ShowNotes(const QByteArray& notes) {
     MainLog().LogError(objectName() + QStringLiteral(".Load exception: the notes could not be read"));
     rvTrNotes.Clear();
   }
+  // The pictures from the translation's images, as the project's notes show theirs.
+  ReloadDocumentPictures(*rvTrNotes.RVData(),
+                         {plIni.DirTrSharedImages.isEmpty() ? plIni.DirSharedImages : plIni.DirTrSharedImages}, true);
   rvTrNotes.Format();
   rvTrNotes.SetModified(false);
   rvTrNotesView->RefreshView();

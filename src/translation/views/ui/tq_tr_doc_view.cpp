@@ -210,4 +210,13 @@ TTrDocPair* TfrmMainTrDoc::FocusedPair() const {
   return nullptr;
 }
 
+TTrDocPair* TfrmMainTrDoc::ShownPair() const {
+  QWidget* shown = pcTrDoc->currentWidget();
+  QWidget* focus = QApplication::focusWidget();
+  if (shown == tsDocHF) return focus && Footer->isAncestorOf(focus) ? Footer : Header;
+  for (const TDocPage& docPage : DocPages)
+    if (shown == docPage.page) return docPage.pair;
+  return nullptr;
+}
+
 }  // namespace zeruzi

@@ -64,6 +64,10 @@ class TfrmMainTrDoc : public QWidget {
   // What the page editors' Translate would act on: the document pane with
   // the keyboard focus, or nullptr.
   TTrDocPair* FocusedPair() const;
+  // The pane of the tab shown that Find, Copy and Paste act on: the one
+  // with the keyboard focus, else the header or the cover text shown;
+  // nullptr on the titles and PDF tabs, which hold no document.
+  TTrDocPair* ShownPair() const;
 
  private:
   void StatusClicked(TTrStatusGroup* group, const char* field, int status);
