@@ -644,6 +644,7 @@ TEST_F(ProjectStringsWindow, FindStringsFindsTheOnlyStringAlreadyFocused) {
   EXPECT_TRUE(dialogs->AllConsumed()) << "found, no message: " << Dump(dialogs->Shown());
   EXPECT_EQ(list->vtTr->FocusedNode()->Data.TableID, 1);
   EXPECT_EQ(list->fldOriginal[0]->text(), u"Save the file"_s);
+  Shot("find-strings-only-string");
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING"_s, Ok());
   QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
