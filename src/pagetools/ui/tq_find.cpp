@@ -290,6 +290,7 @@ void TfrmFind::ShowFor(bool replace) {
   ReplacementCount = 0;
   FLastFieldText.clear();
   FFieldResult.reset();
+  FLastStringSearch = {};
   // The strings tab alone, or the page tabs without it.
   const bool strings = Host.Strings && Host.StringCells;
   if (strings && pc->indexOf(tsStrings) < 0) {
@@ -333,30 +334,49 @@ void TfrmFind::FillStringFields() {
   fldFindString->setCurrentIndex(1);
 }
 
-int NextStringRow(const QStringList& cells, int from, const QString& text, bool up) {
+int NextStringRow(const QStringList& cells, int from, const QString& text, bool up, bool fromCounts) {
   const int step = up ? -1 : 1;
   int row = from;
-  if (row < 0 || row >= cells.size()) row = up ? cells.size() : -1;
-  for (row += step; row >= 0 && row < cells.size(); row += step)
+  if (row < 0 || row >= cells.size()) {
+    row = up ? int(cells.size()) - 1 : 0;
+    fromCounts = true;
+  }
+  if (!fromCounts) row += step;
+  for (; row >= 0 && row < cells.size(); row += step)
     if (cells[row].contains(text, Qt::CaseSensitive)) return row;
   return -1;
 }
 
-// Steps through the rows of the chosen grid from the focused one; past the
-// last (or first) row the finished message. There is no wrap-around.
+// Steps through the rows of the chosen grid from the focused one. The
+// focused row is searched too unless this search has just found it there,
+// so a string already selected is not passed over. Past the last (or first)
+// row the finished message; the next click of the same search starts over.
 void TfrmFind::btnFindNextStringClick() {
   try {
     if (CancelRequested || !Host.StringCells || !Host.FocusString) return;
-    const bool original = rbtnGridOriginal->isChecked();
-    const QStringList cells = Host.StringCells(original, fldFindString->currentIndex());
+    TStringSearch search;
+    search.original = rbtnGridOriginal->isChecked();
+    search.field = fldFindString->currentIndex();
+    search.text = fldFindStringField->text();
+    search.up = rbtnUpString->isChecked();
+    const QStringList cells = Host.StringCells(search.original, search.field);
     if (cells.isEmpty()) return;
-    const int from = Host.FocusedString ? Host.FocusedString(original) : -1;
-    const int row = NextStringRow(cells, from, fldFindStringField->text(), rbtnUpString->isChecked());
+    const bool same = search == FLastStringSearch;
+    int from = Host.FocusedString ? Host.FocusedString(search.original) : -1;
+    bool fromCounts = !same || from != FLastStringSearch.found;
+    if (same && FLastStringSearch.finished) {
+      from = -1;
+      fromCounts = true;
+    }
+    const int row = NextStringRow(cells, from, search.text, search.up, fromCounts);
+    search.found = row;
+    search.finished = row < 0;
+    FLastStringSearch = search;
     if (row < 0) {
       Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING"));
       return;
     }
-    Host.FocusString(original, row);
+    Host.FocusString(search.original, row);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnFindNextString exception: ") + What(e));
   }

@@ -85,10 +85,11 @@ struct TFindHost {
   std::function<void(bool original, int row)> FocusString;
 };
 
-// The row after (or, up, before) from whose cell holds text, compared with
-// case; from -1 starts before the first row (after the last one, up). -1
-// when no further row holds it.
-int NextStringRow(const QStringList& cells, int from, const QString& text, bool up);
+// The first row from from on (or, up, from it back) whose cell holds text,
+// compared with case; with fromCounts false the search begins at the row
+// after (before) from. from -1 starts at the first row (the last one, up),
+// which then counts. -1 when no such row holds it.
+int NextStringRow(const QStringList& cells, int from, const QString& text, bool up, bool fromCounts);
 
 class TfrmFind : public QDialog {
   Q_OBJECT
@@ -159,6 +160,21 @@ class TfrmFind : public QDialog {
   QString FLastFieldText;
   QString FLastFieldItem;
   int FLastRowId = 0;
+  // The strings search the last click made: its grid, field, text and
+  // direction, the row it found (-1 for none), and whether it ran past the
+  // end, so the next click starts over at the first (last) row.
+  struct TStringSearch {
+    bool original = false;
+    int field = -1;
+    QString text;
+    bool up = false;
+    int found = -1;
+    bool finished = false;
+    bool operator==(const TStringSearch& o) const {
+      return original == o.original && field == o.field && text == o.text && up == o.up;
+    }
+  };
+  TStringSearch FLastStringSearch;
 };
 
 }  // namespace zeruzi

@@ -131,11 +131,13 @@ TTrXmlDocResult ImportTrDocFromXml(Tdm& dm, const TTrXmlScope& scope, const QStr
   const TTrXmlDocResult loaded = LoadRoot(tree, fileName, root);
   if (loaded != TTrXmlDocResult::Imported) return loaded;
   const bool ok = Guarded("ImportTrDocFromXML", error, [&] {
-    // Every part present is read first; only then is anything written.
+    // Every part present is read first; only then is anything written. The
+    // parts are kept bare, as the documentation panes, the cascade and the
+    // documentation options store them.
     QList<QPair<const TDocPart*, QByteArray>> taken;
     for (const TDocPart& part : DocParts()) {
       rv::TXMLTag* tag = root->Items.FindTagByName(QString::fromLatin1(part.element));
-      if (tag) taken.append({&part, ReadStored(tag, false)});
+      if (tag) taken.append({&part, ReadStored(tag, true)});
     }
     TTrRows rows(dm);
     rows.Begin();

@@ -6,33 +6,44 @@
 // package whose first entry is Images.zip is refused and the dialog stays.
 // XML files from one zip are taken after a backup of the language, and the
 // import log is opened; a backup that fails stops the import before it
-// changes anything.
+// changes anything. The documentation parts typed in the Documentation tab
+// go out in an XML set and come back readable in their panes, and parts an
+// earlier import stored in the stored-page container are shown again.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
 
 #include <sqlite3.h>
 
 #include "app/plini.h"
 #include "common/demo_window_test.h"
 #include "compile/topic_rtf_writer.h"
+#include "pages/page_documents.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/shell.h"
 #include "platform/db/connection.h"
 #include "platform/db/jettext.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvdata.h"
 #include "platform/ui/scripted_responder.h"
 #include "platform/zip/zip.h"
 #include "store/tq_dm.h"
 #include "translation/exchange/tr_xml_set.h"
 #include "translation/store/tr_language_create.h"
+#include "translation/views/ui/tq_tr_doc_pair.h"
+#include "translation/views/ui/tq_tr_doc_view.h"
 
 namespace zeruzi::test {
 namespace {
@@ -91,7 +102,144 @@ class TrImportWindow : public DemoWindowTest {
     EXPECT_TRUE(BuildZip(zip));
     return zip.archivePath;
   }
+
+  // The Documentation tab brought to the front, as a click on it does.
+  TfrmMainTrDoc* ShowDocumentation() {
+    window->pcMain->setCurrentWidget(window->tsTranslations);
+    QWidget* page = window->pcTranslations->findChild<QWidget*>(u"tsTrDoc"_s);
+    EXPECT_NE(page, nullptr);
+    if (!page) return nullptr;
+    window->pcTranslations->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    TfrmMainTrDoc* doc = page->findChild<TfrmMainTrDoc*>();
+    EXPECT_NE(doc, nullptr);
+    return doc;
+  }
+  // Each documentation pane with its field and the tab that holds it.
+  struct TPane {
+    TTrDocPair* pair;
+    QWidget* tab;
+    QString field;
+  };
+  static QList<TPane> Panes(TfrmMainTrDoc& doc) {
+    QList<TPane> panes{{doc.Header, doc.tsDocHF, u"HeaderTranslated"_s}, {doc.Footer, doc.tsDocHF, u"FooterTranslated"_s}};
+    for (const TfrmMainTrDoc::TDocPage& page : doc.DocPages)
+      panes.append({page.pair, page.page, QString::fromLatin1(page.translated)});
+    return panes;
+  }
+  static QString PaneText(const TPane& pane) { return pane.pair->rvTr.RVData()->GetPlainText().trimmed(); }
+  QByteArray StoredPart(const QString& field) {
+    return ScalarIn(dm->dbTr->DatabasePath(), u"SELECT %1 FROM TranslatedDocumentation WHERE TrLanguage = ?"_s.arg(field), {language})
+        .toByteArray();
+  }
+  // True when stored is a bare document, the form the panes, the cascade and
+  // the documentation options write.
+  static bool Bare(const QByteArray& stored) {
+    rv::TRichViewEdit editor;
+    QBuffer buffer;
+    buffer.setData(stored);
+    buffer.open(QIODevice::ReadOnly);
+    return editor.LoadRVFFromStream(buffer);
+  }
 };
+
+TEST_F(TrImportWindow, DocumentationPartsComeBackReadableFromAnXmlRoundTrip) {
+  OpenWithLanguage();
+  InstallTopicRtfWriter();
+  auto shell = std::make_shared<RecordingShell>();
+  InstallShellLauncher(shell);
+  TfrmMainTrDoc* doc = ShowDocumentation();
+  ASSERT_NE(doc, nullptr);
+  const QList<TPane> panes = Panes(*doc);
+  ASSERT_EQ(panes.size(), 6);
+  // The translator's words, typed into every part and saved.
+  for (const TPane& pane : panes) {
+    doc->pcTrDoc->setCurrentWidget(pane.tab);
+    QCoreApplication::processEvents();
+    pane.pair->rvTrView->setFocus();
+    QTest::keyClick(pane.pair->rvTrView, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(pane.pair->rvTrView, u" Tradotto "_s + pane.field);
+  }
+  window->btnSaveProjectClick();
+  QHash<QString, QString> typed;
+  for (const TPane& pane : panes) {
+    typed.insert(pane.field, PaneText(pane));
+    ASSERT_TRUE(typed[pane.field].endsWith(u"Tradotto "_s + pane.field)) << typed[pane.field].toStdString();
+  }
+
+  const QString folder = tmp.path() + u"/handover"_s;
+  dialogs->ExpectForm(u"TfrmTrExport"_s, [&](QDialog& form) {
+    form.findChild<QRadioButton*>(u"xbxXML"_s)->click();
+    auto* documentation = form.findChild<QCheckBox*>(u"xbxDocumentation"_s);
+    if (!documentation->isChecked()) documentation->click();
+    form.findChild<QLineEdit*>(u"fldProjectDir"_s)->setText(folder);
+    form.findChild<QLineEdit*>(u"fldZip"_s)->setText(u"Italian.zip"_s);
+    form.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return form.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_XML_TRANSLATION_EXPORTED"_s, Ok());
+  Item("mnuExportToTranslator")->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_TRUE(QFileInfo::exists(folder + u"/Italian.zip"_s));
+
+  dialogs->ExpectForm(u"TfrmTrImport"_s, [&](QDialog& form) {
+    auto* xml = form.findChild<QCheckBox*>(u"xbxImportXml"_s);
+    if (!xml->isChecked()) xml->click();
+    form.findChild<QRadioButton*>(u"xbxTQTM"_s)->click();
+    form.findChild<QLineEdit*>(u"fldXmlZipFile"_s)->setText(folder + u"/Italian.zip"_s);
+    form.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return form.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_XML_SUCCESSFUL"_s, Ok());
+  Item("mnuImportFromTranslator")->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  // Stored in the one form every reader takes, and shown in every pane,
+  // also after the language is loaded afresh.
+  for (int pass = 0; pass < 2; ++pass) {
+    doc = ShowDocumentation();
+    ASSERT_NE(doc, nullptr);
+    for (const TPane& pane : Panes(*doc)) {
+      EXPECT_TRUE(Bare(StoredPart(pane.field))) << pane.field.toStdString();
+      doc->pcTrDoc->setCurrentWidget(pane.tab);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(PaneText(pane), typed[pane.field]) << pane.field.toStdString() << " pass " << pass;
+    }
+    if (pass == 0) {
+      Shot("documentation-after-xml-import");
+      dm->Hooks.LoadTranslationLanguage(language);
+    }
+  }
+  InstallShellLauncher(nullptr);
+}
+
+TEST_F(TrImportWindow, AFrontCoverAnEarlierImportStoredZippedIsShownAndSavedBare) {
+  OpenWithLanguage();
+  rv::TRichViewEdit editor;
+  editor.RVData()->AddNL(u"Copertina tradotta"_s, 0, 0);
+  editor.Format();
+  QByteArray container;
+  ASSERT_TRUE(StorePageDocument(editor, container));
+  ASSERT_FALSE(Bare(container));
+  dm->dbTr->Execute(u"UPDATE TranslatedDocumentation SET FrontCoverTranslated = ? WHERE TrLanguage = ?"_s, {container, language});
+  dm->Hooks.LoadTranslationLanguage(language);
+  TfrmMainTrDoc* doc = ShowDocumentation();
+  ASSERT_NE(doc, nullptr);
+  const TPane front = Panes(*doc)[2];
+  ASSERT_EQ(front.field, u"FrontCoverTranslated"_s);
+  doc->pcTrDoc->setCurrentWidget(front.tab);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(PaneText(front), u"Copertina tradotta"_s);
+  front.pair->rvTrView->setFocus();
+  QTest::keyClick(front.pair->rvTrView, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(front.pair->rvTrView, u"!"_s);
+  window->btnSaveProjectClick();
+  const QByteArray stored = StoredPart(front.field);
+  EXPECT_TRUE(Bare(stored));
+  rv::TRichViewEdit back;
+  ASSERT_TRUE(LoadPageDocument(back, stored));
+  EXPECT_EQ(back.RVData()->GetPlainText().trimmed(), u"Copertina tradotta!"_s);
+}
 
 TEST_F(TrImportWindow, ThePackageIsTakenAndARefusedOneLeavesTheDialogOpen) {
   OpenWithLanguage();

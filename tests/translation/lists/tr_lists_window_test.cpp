@@ -652,8 +652,10 @@ TEST_F(ProjectStringsWindow, FindStringsStepsThroughTheChosenGrid) {
   EXPECT_FALSE(find.btnFindNextString->isEnabled());
   Shot(&find, "find-strings");
 
-  // Down through the originals, from the focused row.
+  // Down through the originals, from the focused row, which holds the text.
   QTest::keyClicks(find.fldFindStringField, u"Hello"_s);
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_EQ(list->ShownID(), 1);
   QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
   EXPECT_EQ(list->ShownID(), 2);
   EXPECT_EQ(list->vtTr->FocusedNode()->Data.TableID, 2);
@@ -664,6 +666,10 @@ TEST_F(ProjectStringsWindow, FindStringsStepsThroughTheChosenGrid) {
   QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   EXPECT_EQ(list->ShownID(), 3);
+  // After the finished message the same search starts over at the top.
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_EQ(list->ShownID(), 1);
+  ClickItem(*list, 3);
 
   // Up through the translations: case counts.
   find.fldFindString->setCurrentIndex(0);
@@ -705,22 +711,81 @@ TEST_F(ProjectStringsWindow, FindStringsStepsThroughTheChosenGrid) {
   find.close();
 }
 
-// The strings search's step: from the row after the focused one (before it,
-// up), no wrap-around, case counts; with no row focused the first row counts.
+// With a single string, already focused, Find Next finds it there; the next
+// click says the search is finished and the one after finds it again. The
+// project's own strings grid finds its focused string the same way.
+TEST_F(ProjectStringsWindow, FindStringsFindsTheOnlyStringAlreadyFocused) {
+  OpenWithFrench();
+  {
+    zdb::TADOConnection c(nullptr, u"prepare"_s);
+    c.Open(trDb);
+    c.Execute(u"DELETE FROM TranslatedStrings WHERE ID > 1"_s);
+    c.Execute(u"UPDATE TranslatedStrings SET OriginalString = 'Save the file'"_s);
+    c.Close();
+  }
+  dm->Hooks.LoadTranslationLanguage(u"French"_s);
+  TfrmMainTrList* list = List("tsTrStrings");
+  ASSERT_NE(list, nullptr);
+  ClickItem(*list, 1);
+  ASSERT_EQ(list->ShownID(), 1);
+
+  QTest::mouseClick(window->barMain->findChild<QToolButton*>(u"btnRvFind"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  TfrmFind& find = *window->frmFind;
+  ASSERT_TRUE(find.isVisible());
+  ASSERT_EQ(find.fldFindString->currentText(), u"Original"_s);
+  QTest::keyClicks(find.fldFindStringField, u"file"_s);
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "found, no message: " << Dump(dialogs->Shown());
+  EXPECT_EQ(list->vtTr->FocusedNode()->Data.TableID, 1);
+  EXPECT_EQ(list->fldOriginal[0]->text(), u"Save the file"_s);
+  Shot("find-strings-only-string");
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING"_s, Ok());
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "found again: " << Dump(dialogs->Shown());
+  EXPECT_EQ(list->vtTr->FocusedNode()->Data.TableID, 1);
+
+  find.close();
+  TfrmProjectStrings* pane = Pane();
+  ASSERT_NE(pane, nullptr);
+  AddStrings(*pane, {u"ZZ_SAVE"_s});
+  ASSERT_EQ(pane->vtS->topLevelItemCount(), 1);
+  QTreeWidgetItem* first = pane->vtS->currentItem();
+  ASSERT_EQ(first, pane->vtS->topLevelItem(0)) << "the new string is shown selected";
+  QTest::mouseClick(window->barMain->findChild<QToolButton*>(u"btnRvFind"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(find.rbtnGridOriginal, Qt::LeftButton);
+  ASSERT_EQ(find.fldFindString->currentText(), u"String"_s);
+  find.fldFindStringField->clear();
+  QTest::keyClicks(find.fldFindStringField, first->text(1));
+  QTest::mouseClick(find.btnFindNextString, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(pane->vtS->currentItem(), first);
+  find.close();
+}
+
+// The strings search's step: from the focused row when it counts, else from
+// the row after it (before it, up); no wrap-around, case counts; with no row
+// focused the first (last, up) row counts.
 TEST(FindStrings, NextRowHoldingTheText) {
   const QStringList cells{u"Hello"_s, u"hello"_s, u"Hello world"_s, u""_s};
   const struct {
     int from;
     const char* text;
     bool up;
+    bool fromCounts;
     int row;
   } cases[] = {
-      {0, "Hello", false, 2}, {-1, "Hello", false, 0}, {2, "Hello", false, -1}, {2, "Hello", true, 0},
-      {-1, "Hello", true, 2}, {0, "hello", true, -1},  {3, "hello", true, 1},   {9, "world", false, 2},
+      {0, "Hello", false, false, 2}, {0, "Hello", false, true, 0}, {-1, "Hello", false, false, 0},
+      {2, "Hello", false, false, -1}, {2, "Hello", false, true, 2}, {2, "Hello", true, false, 0},
+      {-1, "Hello", true, false, 2},  {0, "hello", true, false, -1}, {3, "hello", true, false, 1},
+      {9, "world", false, false, 2},  {1, "hello", true, true, 1},  {3, "Hello", true, true, 2},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(NextStringRow(cells, c.from, QString::fromLatin1(c.text), c.up), c.row)
-        << c.from << " " << c.text << " " << c.up;
+    EXPECT_EQ(NextStringRow(cells, c.from, QString::fromLatin1(c.text), c.up, c.fromCounts), c.row)
+        << c.from << " " << c.text << " " << c.up << " " << c.fromCounts;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
+#include "pages/page_documents.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/ui/modal.h"
 #include "translation/views/tr_variables_store.h"
@@ -19,16 +20,11 @@ namespace zeruzi {
 
 namespace {
 
-// Reads a stored document; false (and an empty editor) when it cannot be read.
+// Reads a stored document, bare as the panes write it or in the stored-page
+// container earlier XML imports wrote; false (and an empty editor) when it
+// is neither.
 bool ReadDocument(rv::TRichViewEdit& editor, const QByteArray& stored) {
-  editor.Clear();
-  if (stored.isEmpty()) return true;
-  QBuffer buffer;
-  buffer.setData(stored);
-  buffer.open(QIODevice::ReadOnly);
-  if (editor.LoadRVFFromStream(buffer)) return true;
-  editor.Clear();
-  return false;
+  return LoadPageDocument(editor, stored);
 }
 
 QByteArray WriteDocument(rv::TRichViewEdit& editor) {
