@@ -104,9 +104,7 @@ bool BuildDocumentContents(Tdm& module, TCompileSession* session, const TDocumen
       const auto page = pages.find(entry.pageId);
       const QString type = page == pages.end() ? QStringLiteral("T") : page->second.pageType;
       if (type == QLatin1String("I")) continue;
-      TPageMarkerRow markers = page == pages.end() ? TPageMarkerRow{entry.title, {}, {}, {}} : page->second.markers;
-      // A translation's entries carry the language's titles.
-      if (!options.language.isEmpty()) markers.Title = entry.title;
+      const TPageMarkerRow markers = page == pages.end() ? TPageMarkerRow{entry.title, {}, {}, {}} : page->second.markers;
       const QString title = variables(ReplacePagePlaceholders(entry.title, [&markers] { return markers; }, clock));
       const QString text = kDocumentIndent.repeated(entry.level) + title;
       if (session) {
