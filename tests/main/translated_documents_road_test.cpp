@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -66,6 +67,7 @@ const QString kParagraph = u"Łódź i Kraków nocą"_s;
 const QString kKeyword = u"źdźbło trawy"_s;
 const QString kCover = u"Okładka przewodnika"_s;
 const QString kHeader = u"Nagłówek tłumaczenia"_s;
+const QString kPdfTitle = u"Przewodnik PDF po polsku"_s;
 
 // With ZERUZI_SCREENSHOT_DIR set, the document stays there for a person to look at.
 void Keep(const QString& file, const QString& name) {
@@ -81,6 +83,13 @@ QString PdfText(const QString& pdf) {
   text.start(u"pdftotext"_s, {pdf, u"-"_s});
   text.waitForFinished(60000);
   return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+}
+
+QString PdfInfo(const QString& pdf) {
+  QProcess info;
+  info.start(u"pdfinfo"_s, {pdf});
+  info.waitForFinished(60000);
+  return QString::fromUtf8(info.readAllStandardOutput());
 }
 
 class TranslatedDocumentsRoadTest : public DemoWindowTest {
@@ -180,6 +189,15 @@ class TranslatedDocumentsRoadTest : public DemoWindowTest {
     doc->pcTrDoc->setCurrentWidget(doc->tsDocHF);
     QCoreApplication::processEvents();
     TypeOver(doc->Header, kHeader);
+    // The PDF's own title, on the PDF tab.
+    doc->pcTrDoc->setCurrentWidget(doc->tsDocPDF);
+    QCoreApplication::processEvents();
+    auto* pdfTitle = doc->tsDocPDF->findChild<QLineEdit*>(u"fldTrPDFTitle"_s);
+    ASSERT_NE(pdfTitle, nullptr);
+    ASSERT_TRUE(pdfTitle->isVisible());
+    QTest::mouseClick(pdfTitle, Qt::LeftButton);
+    pdfTitle->selectAll();
+    TypeKeys(pdfTitle, kPdfTitle);
 
     // Saved with the toolbar's Save button; the translated page's changes kept.
     dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
@@ -244,6 +262,9 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
   ASSERT_EQ(pdfs.size(), 1) << languageFolder.toStdString();
   Keep(languageFolder + u"/PDF/"_s + pdfs[0], u"translated-document.pdf"_s);
   const QString pdf = PdfText(languageFolder + u"/PDF/"_s + pdfs[0]);
+  // Its document information carries the title typed on the PDF tab.
+  const QString info = PdfInfo(languageFolder + u"/PDF/"_s + pdfs[0]);
+  EXPECT_TRUE(info.contains(u"Title:"_s) && info.contains(kPdfTitle)) << info.toStdString();
   // The project's own PDF folder got nothing.
   EXPECT_TRUE(QDir(QFileInfo(project).absolutePath() + u"/PDF"_s).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
 

@@ -413,7 +413,8 @@ QImage NotFoundPicture(const TDocumentKind& kind) {
 // Appends the page's non-scrolling region, made ready as its text is, in
 // place of its title; false when the page has none to print.
 bool AddNonscrollTitle(zdb::TADODataSet& rows, int pageId, TCompileSession* session, const QSet<int>& conditionsNotInUse,
-                       int printWidth, const QString& title, int whiteTextColor, rv::TCustomRichView& into) {
+                       int printWidth, const QString& title, int whiteTextColor, rv::TCustomRichView& into,
+                       const TPageMarkerRow* markers) {
   rows.Close();
   rows.Parameters().ParamByName(QStringLiteral("X")).SetValue(pageId);
   rows.Open();
@@ -425,7 +426,7 @@ bool AddNonscrollTitle(zdb::TADODataSet& rows, int pageId, TCompileSession* sess
     MainLog().LogError(QStringLiteral("The non-scrolling region cannot be read, the title line is printed instead: ") + title);
     return false;
   }
-  PreparePrintedDocument(region, session, conditionsNotInUse, printWidth, title);
+  PreparePrintedDocument(region, session, conditionsNotInUse, printWidth, title, QImage(), markers);
   return AddNonscrollRegion(into, region, whiteTextColor);
 }
 
@@ -691,7 +692,14 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   const QSet<int> conditionsNotInUse = ConditionsNotInUse(module);
   PrepareSections(session, options, conditionsNotInUse, printWidth, body);
   const QImage notFound = NotFoundPicture(kind);
-  const std::map<int, TPageMarkerRow> markerRows = DocumentMarkerRows(module);
+  std::map<int, TPageMarkerRow> markerRows = DocumentMarkerRows(module);
+  // A translated page's [$TITLE] is the title it is printed under, the
+  // language's own, as the translated HTML outputs give it.
+  if (translation) {
+    for (const TRow& row : flat) {
+      if (const auto found = markerRows.find(row.id); found != markerRows.end()) found->second.Title = row.title;
+    }
+  }
 
   // The body: each entry's title, then its page's document. A page is prepared
   // once and kept in the page cache (PreCompile) with the change time of the
@@ -744,9 +752,11 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     if (!withText) {
       AddDocumentTitleLine(data, titleStyles.headingText, titleStyles.headingPara,
                            options.noHeadingTitles ? QString() : entry.title, options.headingTitle);
-    } else if (options.useExistingNonscroll &&
+    } else if (const auto markers = markerRows.find(entry.pageId);
+               options.useExistingNonscroll &&
                AddNonscrollTitle(*nonscroll, entry.pageId, session, conditionsNotInUse, printWidth, entry.title,
-                                 options.topicTitle.color, body.View)) {
+                                 options.topicTitle.color, body.View,
+                                 markers == markerRows.end() ? nullptr : &markers->second)) {
       AddDocumentTitleEnd(data, options.topicTitle);
     } else {
       // A page without a non-scrolling region keeps its title line.

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <utility>
 #include <memory>
 
 namespace zeruzi {
@@ -243,6 +244,13 @@ bool LoadTranslatedDocumentOptions(Tdm& module, const QString& language, TDocume
   o.footer = document("FooterTranslated");
   o.tocTitle = row->FieldByName(QStringLiteral("TOCTitleTranslated")).AsString();
   o.indexTitle = row->FieldByName(QStringLiteral("KTitleTranslated")).AsString();
+  // The document information the language gives, where it gives one.
+  for (const auto& [column, value] : {std::pair{"PDFTitleTranslated", &o.pdfTitle},
+                                      std::pair{"PDFSubjectTranslated", &o.pdfSubject},
+                                      std::pair{"PDFKeywordsTranslated", &o.pdfKeywords}}) {
+    const QString text = row->FieldByName(QString::fromLatin1(column)).AsString();
+    if (!text.trimmed().isEmpty()) *value = text;
+  }
   const QString pageNumbers = row->FieldByName(QStringLiteral("PageNumberFormatTranslated")).AsString();
   if (!pageNumbers.trimmed().isEmpty()) o.pageNumberFormat = pageNumbers;
   // The translated help title lives in the project's own TranslatedProject row.

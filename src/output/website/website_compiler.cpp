@@ -390,9 +390,11 @@ void TWebsiteCompiler::FillContentsScripts() {
   {
     const QString path = JoinPath(FDestination, QStringLiteral("TQDisplayToc.js"));
     QString text = TemplateText(ReadWholeFile(path));
-    // Whether the block is written follows the project's text; what it says is the language's.
+    // What the block says is the language's; it is written when the project
+    // has a copyright text, and also when only the language has one (a
+    // translation's own notice would otherwise never show).
     const QString copyright = SiteText("CopyrightText", "CopyrightTextTranslated");
-    if (!FRow.Text("CopyrightText").isEmpty()) {
+    if (!FRow.Text("CopyrightText").isEmpty() || !copyright.isEmpty()) {
       const QString font = FRow.Text("CopyrightFont").trimmed();
       QString block = QStringLiteral("<hr>\\n\\r <div style=\"font-family: ") + (font.isEmpty() ? QStringLiteral("Verdana") : HtmlText(font)) +
                       QStringLiteral("; font-size:") + PointSizeToEm(FRow.Text("CopyrightSize")) + QStringLiteral("em; color:") +

@@ -10,12 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "app/plini.h"
 #include "common/page_document.h"
 #include "compile/compile_session.h"
 #include "compile/topic_rtf_writer.h"
+#include "libreoffice_convert.h"
 #include "output/document/document_output.h"
 #include "pdf_test_support.h"
 #include "pages/page_properties.h"
@@ -212,6 +215,98 @@ TEST_F(TranslatedDocumentTest, WithoutTheLanguagesDatabaseNothingIsWritten) {
   const QString languageFolder = QFileInfo(project).absolutePath() + u"/Translations/French"_s;
   EXPECT_TRUE(QDir(languageFolder + u"/PDF"_s).entryList(QDir::Files).isEmpty());
   EXPECT_TRUE(QDir(languageFolder + u"/Documents"_s).entryList(QDir::Files).isEmpty());
+}
+
+
+// [$TITLE] in a translated page and in its title region prints the page's
+// translated title in both documents, as the translated HTML outputs do.
+TEST_F(TranslatedDocumentTest, TheTitleMarkerInATranslatedPagePrintsItsTranslatedTitle) {
+  module->dbTr->Execute(u"UPDATE TranslatedTopics SET RVTranslation = ? WHERE ID = 2"_s,
+                        {test::PageDocument(u"Page [$TITLE] fin."_s)});
+  // Setup prints its title region in place of its title line; the region names it too.
+  module->db->Execute(u"UPDATE Documentation SET UseExistingNonscroll = 1"_s);
+  module->dbTr->Execute(u"UPDATE TranslatedTopics SET RVNonscrollTranslation = ? WHERE ID = 3"_s,
+                        {test::PageDocument(u"Region [$TITLE] ici."_s)});
+  const TCompileResult pdf = Compile(u"pdf"_s);
+  ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
+  const QString text = test::PdfText(pdf.outputFile).simplified();
+  EXPECT_TRUE(text.contains(u"Page Présentation fin."_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Region Réglages ici."_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"Intro"_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"[$"_s)) << text.toStdString();
+  const TCompileResult rtf = Compile(u"rtf"_s);
+  ASSERT_TRUE(rtf.ok) << rtf.message.toStdString();
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  if (soffice.isEmpty()) GTEST_SKIP() << "soffice is not installed";
+  QTemporaryDir dir;
+  const QString said = test::ConvertWithLibreOffice(soffice, rtf.outputFile, u"txt:Text (encoded):UTF8"_s, dir);
+  QFile txt(dir.filePath(QFileInfo(rtf.outputFile).completeBaseName() + u".txt"_s));
+  ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << said.toStdString();
+  const QString rtfText = QString::fromUtf8(txt.readAll()).simplified();
+  EXPECT_TRUE(rtfText.contains(u"Page Présentation fin."_s)) << rtfText.toStdString();
+  EXPECT_TRUE(rtfText.contains(u"Region Réglages ici."_s)) << rtfText.toStdString();
+  EXPECT_FALSE(rtfText.contains(u"Intro"_s)) << rtfText.toStdString();
+  EXPECT_FALSE(rtfText.contains(u"[$"_s)) << rtfText.toStdString();
+}
+
+
+// The translation's PDF title, subject and keywords make the PDF's document
+// information; the project's title, as the compile dialog stores it from its
+// Title field, stays the project's.
+TEST_F(TranslatedDocumentTest, ThePdfsDocumentInformationIsTheLanguagesOwn) {
+  module->db->Execute(u"UPDATE Documentation SET PDFTitle = 'Own PDF title', PDFSubject = 'Own subject', "
+                      "PDFKeywords = 'own words'"_s);
+  module->dbTr->Execute(u"UPDATE TranslatedDocumentation SET PDFTitleTranslated = ?, PDFSubjectTranslated = ?, "
+                        "PDFKeywordsTranslated = ?"_s,
+                        {u"Guide complet en français"_s, u"Sujet traduit"_s, u"mots traduits"_s});
+  const TCompileResult pdf = Compile(u"pdf"_s);
+  ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
+  const QString info = QString::fromUtf8(test::RunTool(u"pdfinfo"_s, {pdf.outputFile}).out);
+  EXPECT_TRUE(info.contains(QRegularExpression(u"Title:\\s+Guide complet en français\\n"_s))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+Sujet traduit\\n"_s))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(u"Keywords:\\s+mots traduits\\n"_s))) << info.toStdString();
+  EXPECT_FALSE(info.contains(u"Own"_s)) << info.toStdString();
+
+  // A language without a PDF title of its own keeps the project's.
+  module->dbTr->Execute(u"UPDATE TranslatedDocumentation SET PDFTitleTranslated = ''"_s);
+  const TCompileResult untitled = Compile(u"pdf"_s);
+  ASSERT_TRUE(untitled.ok) << untitled.message.toStdString();
+  const QString kept = QString::fromUtf8(test::RunTool(u"pdfinfo"_s, {untitled.outputFile}).out);
+  EXPECT_TRUE(kept.contains(QRegularExpression(u"Title:\\s+Own PDF title\\n"_s))) << kept.toStdString();
+}
+
+// The page-number line: the language's own words once it has a text of its
+// own, the project's until then; both with their numbers in place.
+TEST_F(TranslatedDocumentTest, ThePageNumberLineIsTheLanguagesOnceItHasItsOwnText) {
+  module->db->Execute(u"UPDATE Documentation SET IncludePageNumbers = 1, PNShowInHeader = 0, "
+                      "PageNumberFormat = 'Page [PAGE_NO] of [PAGE_TOTAL]'"_s);
+  const struct {
+    const char* translated;
+    const char* pdfExpected;
+    const char* rtfExpected;
+    const char* absent;
+  } cases[] = {
+      {"Page [PAGE_NO] sur [PAGE_TOTAL]", "Page 2 sur ", " sur {\\field{\\*\\fldinst NUMPAGES", " of "},
+      {"", "Page 2 of ", " of {\\field{\\*\\fldinst NUMPAGES", " sur "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.translated);
+    module->dbTr->Execute(u"UPDATE TranslatedDocumentation SET PageNumberFormatTranslated = ?"_s,
+                          {QString::fromUtf8(c.translated)});
+    const TCompileResult pdf = Compile(u"pdf"_s);
+    ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
+    const QString text = test::PdfText(pdf.outputFile);
+    EXPECT_TRUE(text.contains(QLatin1String(c.pdfExpected))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String(c.absent))) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"[PAGE_"_s));
+    const TCompileResult rtf = Compile(u"rtf"_s);
+    ASSERT_TRUE(rtf.ok) << rtf.message.toStdString();
+    QFile file(rtf.outputFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtfBytes = file.readAll();
+    EXPECT_TRUE(rtfBytes.contains(c.rtfExpected)) << rtfBytes.right(3000).toStdString();
+    EXPECT_FALSE(rtfBytes.contains(c.absent));
+  }
 }
 
 }  // namespace

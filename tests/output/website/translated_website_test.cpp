@@ -145,5 +145,33 @@ TEST_F(TranslatedWebsiteTest, TheSiteIsTheLanguagesInItsOwnFolder) {
   EXPECT_FALSE(dom.contains(u"Getting Started"_s));
 }
 
+
+// The copyright under the contents: the language's own notice shows in the
+// translated site though the project has none, and the project's in its own.
+TEST_F(TranslatedWebsiteTest, TheCopyrightUnderTheContentsIsTheLanguagesOwnEvenWhenTheProjectHasNone) {
+  LoadLanguage();
+  module->db->Execute(u"UPDATE Website SET CopyrightText = ''"_s);
+  Tr(u"UPDATE TranslatedWebsite SET CopyrightTextTranslated = ?"_s, {u"Tous droits réservés"_s});
+  ASSERT_TRUE(Compile()) << error.toStdString();
+  const QString display = Text(u"TQDisplayToc.js"_s);
+  EXPECT_TRUE(display.contains(u"Tous droits r&#233;serv&#233;s"_s)) << display.toStdString();
+  EXPECT_FALSE(display.contains(u"[$X$COPYRIGHT]"_s));
+  const QString translatedSite = site;
+
+  session->CompileTranslation = false;
+  session->TranslationLanguage.clear();
+  module->db->Execute(u"UPDATE Website SET CopyrightText = 'All rights reserved'"_s);
+  ASSERT_TRUE(Compile()) << error.toStdString();
+  ASSERT_NE(site, translatedSite);
+  const QString own = Text(u"TQDisplayToc.js"_s);
+  EXPECT_TRUE(own.contains(u"All rights reserved"_s)) << own.toStdString();
+  EXPECT_FALSE(own.contains(u"Tous droits"_s));
+
+  // As a browser draws both contents panes.
+  if (Chromium().isEmpty()) return;
+  EXPECT_TRUE(DumpDom(translatedSite + u"/TQContents.html"_s).contains(u"Tous droits réservés"_s));
+  EXPECT_TRUE(DumpDom(site + u"/TQContents.html"_s).contains(u"All rights reserved"_s));
+}
+
 }  // namespace
 }  // namespace zeruzi::test
