@@ -249,6 +249,11 @@ TEST_F(TrCaptionsWindow, ChoosingAnotherLanguageInTheSettingsRelabelsTheTab) {
   EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
   QStringList left = LeftInEnglish(english, Captions(), u"German"_s);
   EXPECT_TRUE(left.isEmpty()) << left.join(u'\n').toStdString();
+  for (const char* tab : {"tsTrStatus", "tsTrGeneral", "splitStrings"}) {
+    window->pcTranslations->setCurrentWidget(window->pcTranslations->findChild<QWidget*>(QLatin1String(tab)));
+    QCoreApplication::processEvents();
+    Shot(window->tsTranslations, tab);
+  }
 }
 
 }  // namespace
