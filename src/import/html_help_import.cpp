@@ -154,6 +154,16 @@ class TImport {
   bool WritePage(int index, int& sequenceTop, QHash<int, int>& childSequence, QHash<int, int>& rowIds, int& helpId);
   // The body and, for a page this program wrote, its non-scrolling region.
   QByteArray PageDocument(const TPlannedPage& page, QByteArray& region, QStringList& anchors, QString& backImage);
+  // What a planned page's file gives the row it becomes.
+  struct TPageParts {
+    QByteArray document, region;
+    QStringList anchors;
+    QString backImage;
+  };
+  // Reads the planned page and has write store it in one transaction; a
+  // failure rolls it back and is reported, naming the page as what ("page",
+  // "popup") with its title.
+  bool WriteRow(const TPlannedPage& page, const char* what, const std::function<void(const TPageParts&)>& write);
   void TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page);
   int AddLink(const QString& type, const QString& from, const QString& to, const QString& bookmark);
   void WriteKeywords(const std::vector<THhcEntry>& entries, int parentId, int depth);
@@ -490,15 +500,28 @@ QByteArray TitleDocument(const QString& title) {
   return StoredPageDocument(view);
 }
 
+bool TImport::WriteRow(const TPlannedPage& page, const char* what, const std::function<void(const TPageParts&)>& write) {
+  db_.BeginTrans();
+  try {
+    TPageParts parts;
+    parts.document = PageDocument(page, parts.region, parts.anchors, parts.backImage);
+    write(parts);
+    db_.CommitTrans();
+    return true;
+  } catch (const std::exception& e) {
+    db_.RollbackTrans();
+    result_.error = QStringLiteral("The %1 %2 could not be imported: %3")
+                        .arg(QLatin1String(what), page.title, QString::fromUtf8(e.what()));
+    PlatformLogError(result_.error);
+    return false;
+  }
+}
+
 bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSequence, QHash<int, int>& rowIds,
                         int& helpId) {
   const TPlannedPage& page = plan_[size_t(index)];
-  db_.BeginTrans();
-  try {
-    QByteArray region;
-    QStringList anchors;
-    QString backImage;
-    const QByteArray document = PageDocument(page, region, anchors, backImage);
+  int id = 0;
+  if (!WriteRow(page, "page", [&](const TPageParts& parts) {
     zdb::TADODataSet rows(nullptr, QStringLiteral("dsImportTopics"));
     rows.SetConnection(&db_);
     rows.SetCommandText(QStringLiteral("select * from Topics where ID = -1"));
@@ -516,11 +539,11 @@ bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSeque
     rows.FieldByName(QStringLiteral("Title")).SetAsString(page.title);
     rows.FieldByName(QStringLiteral("ContextString")).SetAsString(page.contextString);
     rows.FieldByName(QStringLiteral("ModifiedDateTime")).SetAsDateTime(QDateTime::currentDateTime());
-    rows.FieldByName(QStringLiteral("RV")).SetAsBytes(document);
-    rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(region.isEmpty() ? TitleDocument(page.title) : region);
-    if (!anchors.isEmpty()) rows.FieldByName(QStringLiteral("Bookmarks")).SetAsString(anchors.join(QStringLiteral("\r\n")));
+    rows.FieldByName(QStringLiteral("RV")).SetAsBytes(parts.document);
+    rows.FieldByName(QStringLiteral("RVNonscroll")).SetAsBytes(parts.region.isEmpty() ? TitleDocument(page.title) : parts.region);
+    if (!parts.anchors.isEmpty()) rows.FieldByName(QStringLiteral("Bookmarks")).SetAsString(parts.anchors.join(QStringLiteral("\r\n")));
     rows.Post();
-    const int id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
+    id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
     TPropertyStore properties;
     InitialisePageStore(properties, true);
     properties.SetItem(29, QString::number(id));
@@ -532,24 +555,19 @@ bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSeque
       properties.SetItem(PageProp::ExternalFile,
                          plan_[size_t(page.section)].contextString + extension + u'#' + page.fragment);
     }
-    if (!backImage.isEmpty()) {
+    if (!parts.backImage.isEmpty()) {
       properties.SetItem(PageProp::OverrideBackImage, QStringLiteral("Yes"));
-      properties.SetItem(PageProp::BackImage, backImage);
+      properties.SetItem(PageProp::BackImage, parts.backImage);
     }
     rows.Edit();
     rows.FieldByName(QStringLiteral("Properties")).SetAsBytes(properties.ToStoredBytes());
     rows.Post();
     rows.Close();
-    db_.CommitTrans();
-    rowIds.insert(index, id);
-    ++result_.pages;
-    return true;
-  } catch (const std::exception& e) {
-    db_.RollbackTrans();
-    result_.error = QStringLiteral("The page %1 could not be imported: %2").arg(page.title, QString::fromUtf8(e.what()));
-    PlatformLogError(result_.error);
+  }))
     return false;
-  }
+  rowIds.insert(index, id);
+  ++result_.pages;
+  return true;
 }
 
 QSet<QString> TImport::OwnPopupFiles() const {
@@ -572,27 +590,17 @@ QSet<QString> TImport::OwnPopupFiles() const {
 
 bool TImport::WritePopup(int index, int& helpId) {
   const TPlannedPage& page = plan_[size_t(index)];
-  db_.BeginTrans();
-  try {
-    QByteArray region;
-    QStringList anchors;
-    QString backImage;
-    const QByteArray document = PageDocument(page, region, anchors, backImage);
+  if (!WriteRow(page, "popup", [&](const TPageParts& parts) {
     TPropertyStore properties;
     InitialisePageStore(properties, true);
     db_.Execute(QStringLiteral("INSERT INTO Popups (Title, PageType, ContextString, HelpID, ModifiedDateTime, RV, "
                                "Bookmarks, StatusIndex, Properties) VALUES (?, 'P', ?, ?, ?, ?, ?, 1, ?)"),
-                {page.title, page.contextString, helpId++, QDateTime::currentDateTime(), document,
-                 anchors.join(QStringLiteral("\r\n")), properties.ToStoredBytes()});
-    db_.CommitTrans();
-    ++result_.popups;
-    return true;
-  } catch (const std::exception& e) {
-    db_.RollbackTrans();
-    result_.error = QStringLiteral("The popup %1 could not be imported: %2").arg(page.title, QString::fromUtf8(e.what()));
-    PlatformLogError(result_.error);
+                {page.title, page.contextString, helpId++, QDateTime::currentDateTime(), parts.document,
+                 parts.anchors.join(QStringLiteral("\r\n")), properties.ToStoredBytes()});
+  }))
     return false;
-  }
+  ++result_.popups;
+  return true;
 }
 
 void TImport::WriteKeywords(const std::vector<THhcEntry>& entries, int parentId, int depth) {

@@ -151,6 +151,9 @@ class TfrmMain : public QMainWindow {
 
   // --- UI language and captions (tq_main_captions.cpp) ---
   void LoadInternationalStrings();
+  // The Translations tab's language field and help tip in the UI language
+  // (tq_main_translations.cpp).
+  void LoadLanguagePanelCaptions();
   // Gives the commands made with a caption in the code their language's text,
   // and the items of every menu letters of their own, now and whenever a menu opens.
   void WatchMenuAccelerators();

@@ -7,16 +7,12 @@
 // the tabs that show them. The tables themselves are loaded by app/ui_texts.
 #include "mainwindow/tq_main.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
 #include <QTabWidget>
-
-#include <algorithm>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
@@ -193,74 +189,6 @@ void GiveMenuAccelerators(QMenu& menu) {
   }
 }
 
-// A caption without its accelerator marks and closing colon, to compare by.
-QString CaptionWords(QString text) {
-  text.remove(u'&');
-  text = text.trimmed();
-  if (text.endsWith(u':') || text.endsWith(u'\uFF1A')) text.chop(1);
-  while (text.endsWith(u'.') || text.endsWith(u'\u2026')) text.chop(1);
-  return text.trimmed();
-}
-
-// The current language's words for an English caption, found through the key
-// whose English text it is: the panes of the Translations tab are built with
-// their English captions in the code. The caption keeps its colon and, when
-// the English has none, goes without an accelerator; "" when no key has it.
-QString CaptionForEnglish(const QString& english) {
-  if (!SL_UI_TEXTS || !SL_UI_TEXTS_ENGLISH || SL_UI_TEXTS_ENGLISH->isEmpty()) return {};
-  const QString words = CaptionWords(english);
-  if (words.isEmpty()) return {};
-  for (const QString& line : *SL_UI_TEXTS_ENGLISH) {
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq <= 0 || CaptionWords(line.mid(eq + 1)) != words) continue;
-    QString caption = UITextValue(*SL_UI_TEXTS, line.left(eq));
-    if (caption.isEmpty()) return {};
-    if (!english.contains(u'&')) caption = WithoutAcceleratorMark(caption);
-    return english.trimmed().endsWith(u':') ? AsFieldLabel(caption) : CaptionWords(caption);
-  }
-  return {};
-}
-
-// Gives every label, button, group and tab under root its language's caption
-// (and the English one back when English is chosen again).
-void TranslateBuiltCaptions(QWidget& root) {
-  const auto translate = [](QObject& object, const QString& now, const std::function<void(const QString&)>& set) {
-    // A caption the code has since replaced (a count, a name) is the code's.
-    if (object.property("builtCaption").isValid() && now != object.property("captionShown").toString()) return;
-    if (!object.property("builtCaption").isValid()) object.setProperty("builtCaption", now);
-    const QString english = object.property("builtCaption").toString();
-    const QString caption = CaptionForEnglish(english);
-    set(caption.isEmpty() ? english : caption);
-    object.setProperty("captionShown", caption.isEmpty() ? english : caption);
-  };
-  for (QLabel* label : root.findChildren<QLabel*>()) {
-    const QString text = label->text();
-    if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(text)) continue;
-    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) &&
-        !label->property("builtCaption").isValid())
-      continue;
-    translate(*label, label->text(), [label](const QString& t) { label->setText(t); });
-  }
-  for (QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
-    if (button->text().isEmpty() && !button->property("builtCaption").isValid()) continue;
-    translate(*button, button->text(), [button](const QString& t) { button->setText(t); });
-  }
-  for (QGroupBox* group : root.findChildren<QGroupBox*>())
-    translate(*group, group->title(), [group](const QString& t) { group->setTitle(t); });
-  for (QTabWidget* tabs : root.findChildren<QTabWidget*>()) {
-    QStringList english = tabs->property("builtCaptions").toStringList();
-    if (english.size() != tabs->count()) {
-      english.clear();
-      for (int i = 0; i < tabs->count(); ++i) english << tabs->tabText(i);
-      tabs->setProperty("builtCaptions", english);
-    }
-    for (int i = 0; i < tabs->count(); ++i) {
-      const QString caption = CaptionForEnglish(english[i]);
-      tabs->setTabText(i, caption.isEmpty() ? english[i] : caption);
-    }
-  }
-}
-
 QString CountedCaption(const QString& key, const std::function<int()>& count) {
   return GetUIText(key) + QStringLiteral(" (") + QString::number(count ? count() : 0) + u')';
 }
@@ -328,9 +256,6 @@ void TfrmMain::LoadInternationalStrings() {
 }
 
 void TfrmMain::WatchMenuAccelerators() {
-  // The XML view's bar takes its captions from keys where it is built; the
-  // Translations tab still has panes built with English captions.
-  if (tsTranslations) TranslateBuiltCaptions(*tsTranslations);
   for (const TBuiltCaption& built : kBuiltCaptions) {
     for (QAction* action : findChildren<QAction*>(QString::fromLatin1(built.item))) {
       // The English caption the code gave it is the last resort.

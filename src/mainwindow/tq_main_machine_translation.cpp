@@ -139,6 +139,12 @@ void TfrmMain::CreateMachineTranslation() {
             &TfrmMain::mnuPopTranslateTitleClick);
     connect(Action(QStringLiteral("mnuPopTranslateHelpText")), &QAction::triggered, this,
             &TfrmMain::mnuPopTranslateHelpTextClick);
+    // Relabelled when the UI language changes.
+    const auto reload = Hooks.ReLoadOtherFormsInternationalStrings;
+    Hooks.ReLoadOtherFormsInternationalStrings = [reload, button] {
+      if (reload) reload();
+      button->setText(Text("IDS_TRANSLATE", "Translate"));
+    };
   }
   // Strings list: Translate and Check.
   if (TfrmMainTrList* strings = StringsTrList()) {

@@ -232,19 +232,13 @@ void TfrmMain::RvScrollCurTextStyleChanged() {
       const TMasterStyleSet& master = PageEditors->MasterStyles;
       // Only a page style standing for a named style shows its name; text
       // reshaped by the font or size box is in no named style.
-      const auto displayName = [&master](const QString& styleName) {
-        const QString prefix = styleName + QLatin1Char('=');
-        for (const QString& line : master.StyleNames)
-          if (!styleName.isEmpty() && line.startsWith(prefix)) return line.mid(prefix.size());
-        return QString();
-      };
       QString shown;
-      if (styleNo != 0 && font.Standard) shown = displayName(font.StyleName);
+      if (styleNo != 0 && font.Standard) shown = MasterStyleDisplayName(master, font.StyleName);
       // Text in no named style of its own, in a paragraph of a named style
       // (a heading, say): the paragraph's style.
       const int paraNo = edit->CurParaStyleNo();
       if (shown.isEmpty() && paraNo > 0 && paraNo < table->ParaStyles.size())
-        shown = displayName(table->ParaStyles[paraNo].StyleName);
+        shown = MasterStyleDisplayName(master, table->ParaStyles[paraNo].StyleName);
       if (shown.isEmpty() && styleNo == 0) shown = master.DefaultStyleName;
       const QSignalBlocker b1(s.cmbS), b2(s.cmbFont), b3(s.cmbSizes);
       s.cmbFont->setCurrentIndex(s.cmbFont->findText(font.FontName));

@@ -99,6 +99,28 @@ class TTrListTabs : public QObject {
     }
   }
   std::function<void(int index, bool visible)> ShowEnabledRow;
+  // The key of each view tab's caption, and of the enable switches'.
+  QList<std::pair<QWidget*, const char*>> TabKeys;
+  QGroupBox* grpTrEnable = nullptr;
+  std::array<const char*, 4> EnableKeys{};
+
+  // Captions in the UI language: the tabs, the switches and every view.
+  void LoadInternationalStrings() {
+    try {
+      for (const auto& [page, key] : TabKeys) Tabs->setTabText(Tabs->indexOf(page), GetUIText(QLatin1String(key)));
+      if (grpTrEnable) grpTrEnable->setTitle(GetUIText(QStringLiteral("IDS_ENABLE_OPTIONS")));
+      for (int i = 0; i < 4; ++i)
+        if (xbxTrEnable[i]) xbxTrEnable[i]->setText(GetUIText(QLatin1String(EnableKeys[i])));
+      for (TfrmMainTrList* list : Lists()) list->LoadInternationalStrings();
+      if (ProjectStrings) ProjectStrings->LoadInternationalStrings();
+      General->LoadInternationalStrings();
+      Doc->LoadInternationalStrings();
+      Variables->LoadInternationalStrings();
+      Web->LoadInternationalStrings();
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("ReLoadOtherFormsInternationalStrings exception: ") + QString::fromUtf8(e.what()));
+    }
+  }
 
   QList<TfrmMainTrList*> Lists() const { return {Windows, Index, Strings}; }
 
@@ -196,12 +218,13 @@ void TfrmMain::CreateTranslationLists() {
   TrLists = new TTrListTabs(this);
   TTrListTabs* lists = TrLists;
   lists->Tabs = pcTranslations;
-  const auto tab = [this](QWidget* page, const char* name, const char* key, const char* caption) {
+  const auto tab = [this, lists](QWidget* page, const char* name, const char* key) {
     if (page->objectName().isEmpty()) page->setObjectName(QLatin1String(name));
-    pcTranslations->addTab(page, GetUITextOrDefault(QLatin1String(key), QLatin1String(caption)));
+    pcTranslations->addTab(page, QString());
+    lists->TabKeys.append({page, key});
   };
   // A view docked on a tab page of its own, so the page keeps the tab's name.
-  const auto dock = [&tab](QWidget* view, const char* name, const char* key, const char* caption) {
+  const auto dock = [&tab](QWidget* view, const char* name, const char* key) {
     auto* page = new QWidget;
     page->setObjectName(QLatin1String(name));
     (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
@@ -212,7 +235,7 @@ void TfrmMain::CreateTranslationLists() {
     scroll->setWidgetResizable(true);
     scroll->setWidget(view);
     page->layout()->addWidget(scroll);
-    tab(page, name, key, caption);
+    tab(page, name, key);
     return page;
   };
 
@@ -221,10 +244,10 @@ void TfrmMain::CreateTranslationLists() {
   lists->Windows = new TfrmMainTrList(*dm, TrWindowsListKind());
   lists->Windows->setObjectName(QStringLiteral("tsTrW"));
   lists->General->tsTrGWindows->layout()->addWidget(lists->Windows);
-  lists->tsTrGeneral = dock(lists->General, "tsTrGeneral", "IDS_GENERAL", "General");
+  lists->tsTrGeneral = dock(lists->General, "tsTrGeneral", "IDS_GENERAL");
 
   lists->Doc = new TfrmMainTrDoc(*dm);
-  lists->tsTrDoc = dock(lists->Doc, "tsTrDoc", "IDS_DOCUMENTATION", "Documentation");
+  lists->tsTrDoc = dock(lists->Doc, "tsTrDoc", "IDS_DOCUMENTATION");
   // The documentation's documents show their pictures; the translation's can be resized.
   QList<TTrDocPair*> docPairs{lists->Doc->Header, lists->Doc->Footer};
   for (const TfrmMainTrDoc::TDocPage& page : lists->Doc->DocPages) docPairs << page.pair;
@@ -248,13 +271,13 @@ void TfrmMain::CreateTranslationLists() {
 
   lists->Index = new TfrmMainTrList(*dm, TrIndexListKind());
   lists->Index->setObjectName(QStringLiteral("tsTrIndex"));
-  tab(lists->Index, "tsTrIndex", "IDS_INDEX", "Index");
+  tab(lists->Index, "tsTrIndex", "IDS_INDEX");
 
   lists->Variables = new TfrmMainTrV(*dm);
-  lists->tsTrV = dock(lists->Variables, "tsTrV", "IDS_VARIABLES", "Variables");
+  lists->tsTrV = dock(lists->Variables, "tsTrV", "IDS_VARIABLES");
 
   lists->Web = new TfrmMainTrWeb(*dm);
-  lists->tsTrWebsite = dock(lists->Web, "tsTrWebsite", "IDS_WEBSITE", "Website");
+  lists->tsTrWebsite = dock(lists->Web, "tsTrWebsite", "IDS_WEBSITE");
 
   // Strings: the project's own strings above their translations.
   lists->Strings = new TfrmMainTrList(*dm, TrStringsListKind());
@@ -266,7 +289,7 @@ void TfrmMain::CreateTranslationLists() {
   split->addWidget(lists->Strings);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 2);
-  tab(split, "tsTrStringsPage", "IDS_STRINGS", "Strings");
+  tab(split, "tsTrStringsPage", "IDS_STRINGS");
   lists->tsTrStrings = split;
 
   // Every status click refreshes the tab pictures and the Status tab.
@@ -290,22 +313,22 @@ void TfrmMain::CreateTranslationLists() {
     if (TrPages) TrPages->SetRightToLeft(rightToLeft);
   };
   if (TrPages && TrPages->tsTrStatus) {
-    auto* group = new QGroupBox(GetUITextOrDefault(QStringLiteral("IDS_ENABLE_OPTIONS"), QStringLiteral("Enable Options")),
-                                TrPages->tsTrStatus);
+    auto* group = new QGroupBox(TrPages->tsTrStatus);
     group->setObjectName(QStringLiteral("grpTrEnable"));
+    lists->grpTrEnable = group;
     auto* row = new QHBoxLayout(group);
     const struct {
       const char* name;
       const char* key;
-      const char* caption;
       const char* section;
-    } switches[] = {{"xbxTrEnableV", "IDS_VARIABLES", "Variables", "V"},
-                    {"xbxTrEnableS", "IDS_STRINGS", "Strings", "Strings"},
-                    {"xbxTrEnableW", "IDS_WEBSITE", "Website", "Web"},
-                    {"xbxTrEnableD", "IDS_DOCUMENTATION", "Documentation", "Doc"}};
+    } switches[] = {{"xbxTrEnableV", "IDS_VARIABLES", "V"},
+                    {"xbxTrEnableS", "IDS_STRINGS", "Strings"},
+                    {"xbxTrEnableW", "IDS_WEBSITE", "Web"},
+                    {"xbxTrEnableD", "IDS_DOCUMENTATION", "Doc"}};
     for (int i = 0; i < 4; ++i) {
-      auto* box = new QCheckBox(GetUITextOrDefault(QLatin1String(switches[i].key), QLatin1String(switches[i].caption)), group);
+      auto* box = new QCheckBox(group);
       box->setObjectName(QLatin1String(switches[i].name));
+      lists->EnableKeys[i] = switches[i].key;
       lists->xbxTrEnable[i] = box;
       row->addWidget(box);
       // A click (the loader sets the boxes with their signals blocked) also
@@ -321,6 +344,15 @@ void TfrmMain::CreateTranslationLists() {
       if (TrPages) TrPages->ShowStatusRow(QLatin1String(switches[index].section), visible);
     };
   }
+  lists->LoadInternationalStrings();
+  // After another UI language was chosen, every caption of the tab again.
+  const auto reload = Hooks.ReLoadOtherFormsInternationalStrings;
+  Hooks.ReLoadOtherFormsInternationalStrings = [this, reload, lists] {
+    if (reload) reload();
+    lists->LoadInternationalStrings();
+    if (TrPages) TrPages->LoadInternationalStrings();
+    LoadLanguagePanelCaptions();
+  };
   CreateTranslationXmlCommands(lists->Windows, lists->Index, lists->Strings, lists->ProjectStrings, lists->Doc,
                                lists->Variables->vtTrV);
 

@@ -139,6 +139,7 @@ TTrPageViews::TTrPageViews(TfrmMain& window) : QObject(&window), FWindow(window)
   BuildLeftPane();
   BuildPage();
   BuildStatusTab();
+  LoadInternationalStrings();
   ConnectTrees();
   ConnectEditors();
   BuildEditorMenu();
@@ -198,8 +199,8 @@ void TTrPageViews::BuildLeftPane() {
   pcTrContents->setObjectName(QStringLiteral("pcTrContents"));
   tsTrContents = Pane("tsTrContents");
   tsTrPopups = Pane("tsTrPopups");
-  pcTrContents->addTab(tsTrContents, GetUIText(QStringLiteral("IDS_CONTENTS")));
-  pcTrContents->addTab(tsTrPopups, GetUIText(QStringLiteral("IDS_POPUPS")));
+  pcTrContents->addTab(tsTrContents, QString());
+  pcTrContents->addTab(tsTrPopups, QString());
   host->layout()->addWidget(pcTrContents);
 
   // The contents tree and the navigation list share the contents tab; two
@@ -209,12 +210,8 @@ void TTrPageViews::BuildLeftPane() {
   barLayout->setContentsMargins(2, 2, 2, 0);
   btnShowTrC = new QToolButton(bar);
   btnShowTrC->setObjectName(QStringLiteral("btnShowTrC"));
-  btnShowTrC->setText(QStringLiteral("Contents Tree"));
-  btnShowTrC->setToolTip(QStringLiteral("Show the translated pages in contents order"));
   btnShowTrNav = new QToolButton(bar);
   btnShowTrNav->setObjectName(QStringLiteral("btnShowTrNav"));
-  btnShowTrNav->setText(QStringLiteral("Translation List"));
-  btnShowTrNav->setToolTip(QStringLiteral("Show the translated pages as a list with their status"));
   for (QToolButton* b : {btnShowTrC, btnShowTrNav}) {
     b->setCheckable(true);
     b->setAutoExclusive(true);
@@ -228,8 +225,8 @@ void TTrPageViews::BuildLeftPane() {
   pcTrC->setDocumentMode(true);
   tsTrHT = Pane("tsTrHT");
   tsTrNav = Pane("tsTrNav");
-  pcTrC->addTab(tsTrHT, QStringLiteral("Contents"));
-  pcTrC->addTab(tsTrNav, QStringLiteral("Navigation"));
+  pcTrC->addTab(tsTrHT, QString());
+  pcTrC->addTab(tsTrNav, QString());
   tsTrContents->layout()->addWidget(pcTrC);
 
   vtTrC = new TVTree(tsTrHT);
@@ -252,14 +249,8 @@ void TTrPageViews::BuildLeftPane() {
     tree->Model().OnLogError = logError;
     tree->SetImages(&imgTr);
   }
-  const QStringList topicColumns = {QStringLiteral("Status"), QStringLiteral("Translated Title"),
-                                    QStringLiteral("Original Title"), QStringLiteral("Revision"),
-                                    QStringLiteral("HelpID"), QStringLiteral("Context String")};
-  QStringList popupColumns = topicColumns;
-  popupColumns[1] = QStringLiteral("Translated Popup Title");
-  popupColumns[2] = QStringLiteral("Original Popup Title");
-  vtTrT->Model().SetColumns(topicColumns);
-  vtTrP->Model().SetColumns(popupColumns);
+  vtTrT->Model().SetColumns(ListColumns(false));
+  vtTrP->Model().SetColumns(ListColumns(true));
   for (TVTree* list : {vtTrT, vtTrP}) {
     // Each column at least as wide as its header's caption, so no header is cut.
     const int widths[6] = {24, 150, 150, 80, 78, 150};
@@ -305,8 +296,10 @@ void TTrPageViews::BuildPage() {
   top->setObjectName(QStringLiteral("pnlTrTop"));
   auto* grid = new QGridLayout(top);
   grid->setContentsMargins(0, 0, 0, 0);
-  auto* labTrTitle = new QLabel(QStringLiteral("Translated Title:"), top);
-  auto* labTrTitleOriginal = new QLabel(QStringLiteral("Original Title:"), top);
+  labTrTitle = new QLabel(top);
+  labTrTitle->setObjectName(QStringLiteral("labTrTitle"));
+  labTrTitleOriginal = new QLabel(top);
+  labTrTitleOriginal->setObjectName(QStringLiteral("labTrTitleOriginal"));
   fldTrTitle = new QLineEdit(top);
   fldTrTitle->setObjectName(QStringLiteral("fldTrTitle"));
   fldTrTitleOriginal = new QLineEdit(top);
@@ -315,12 +308,13 @@ void TTrPageViews::BuildPage() {
   fldRevisionT = new QComboBox(top);
   fldRevisionT->setObjectName(QStringLiteral("fldRevisionT"));
   fldRevisionT->setMinimumWidth(70);
-  fldRevisionT->setToolTip(QStringLiteral("The revision this page was last cascaded or assigned to"));
   // activated comes from the user only: showing a page writes nothing.
   connect(fldRevisionT, &QComboBox::textActivated, this, [this](const QString& text) { fldRevisionTSelect(text); });
   grid->addWidget(labTrTitle, 0, 0);
   grid->addWidget(fldTrTitle, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Revision:"), top), 0, 2);
+  labRevisionT = new QLabel(top);
+  labRevisionT->setObjectName(QStringLiteral("labRevisionT"));
+  grid->addWidget(labRevisionT, 0, 2);
   grid->addWidget(fldRevisionT, 0, 3);
   grid->addWidget(labTrTitleOriginal, 1, 0);
   auto* original = new QWidget(top);
@@ -331,11 +325,9 @@ void TTrPageViews::BuildPage() {
   imgLocked = new QToolButton(original);
   imgLocked->setObjectName(QStringLiteral("imgLocked"));
   imgLocked->setIcon(PadlockIcon(true));
-  imgLocked->setToolTip(GetUIText(QStringLiteral("IDS_ORIGINAL_LOCKED")));
   imgUnlocked = new QToolButton(original);
   imgUnlocked->setObjectName(QStringLiteral("imgUnlocked"));
   imgUnlocked->setIcon(PadlockIcon(false));
-  imgUnlocked->setToolTip(GetUIText(QStringLiteral("IDS_ORIGINAL_UNLOCKED")));
   for (QToolButton* b : {imgLocked, imgUnlocked}) {
     b->setAutoRaise(true);
     originalLayout->addWidget(b);
@@ -343,7 +335,6 @@ void TTrPageViews::BuildPage() {
   btnCopyOriginalToTr = new QToolButton(original);
   btnCopyOriginalToTr->setObjectName(QStringLiteral("btnCopyOriginalToTr"));
   btnCopyOriginalToTr->setText(QStringLiteral("\u2190"));
-  btnCopyOriginalToTr->setToolTip(GetUIText(QStringLiteral("IDS_COPY_ORIGINAL_TO_TRANSLATION")));
   originalLayout->addWidget(btnCopyOriginalToTr);
   connect(btnCopyOriginalToTr, &QToolButton::clicked, this, [this] { btnCopyOriginalToTrClick(); });
   connect(imgUnlocked, &QToolButton::clicked, this, [this] { CascadeLockClicked(true); });
@@ -354,24 +345,23 @@ void TTrPageViews::BuildPage() {
   auto* status = new QWidget(top);
   auto* statusLayout = new QHBoxLayout(status);
   statusLayout->setContentsMargins(0, 0, 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Status:"), top), 2, 0);
+  labTrStatus = new QLabel(top);
+  labTrStatus->setObjectName(QStringLiteral("labTrStatus"));
+  grid->addWidget(labTrStatus, 2, 0);
   auto* group = new QButtonGroup(status);
   group->setExclusive(true);
   const struct {
     QToolButton** button;
     const char* name;
-    const char* key;
     int status;
-  } buttons[] = {{&btnTrStatusRed, "btnTrStatusRed", "IDS_UNTRANSLATED", 0},
-                 {&btnTrStatusAmber, "btnTrStatusAmber", "IDS_PART_TRANSLATED", 1},
-                 {&btnTrStatusGreen, "btnTrStatusGreen", "IDS_TRANSLATED", 2}};
+  } buttons[] = {{&btnTrStatusRed, "btnTrStatusRed", 0},
+                 {&btnTrStatusAmber, "btnTrStatusAmber", 1},
+                 {&btnTrStatusGreen, "btnTrStatusGreen", 2}};
   for (const auto& b : buttons) {
     auto* button = new QToolButton(status);
     button->setObjectName(QString::fromLatin1(b.name));
     button->setCheckable(true);
     button->setIcon(imgTr.value(b.status));
-    button->setText(GetUIText(QString::fromLatin1(b.key)));
-    button->setToolTip(button->text());
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     group->addButton(button, b.status);
     statusLayout->addWidget(button);
@@ -399,8 +389,8 @@ void TTrPageViews::BuildPage() {
   pcTrEdit->setTabPosition(QTabWidget::South);
   tsTrPropEdit = Pane("tsTrPropEdit");
   tsTrPropProperties = Pane("tsTrPropProperties");
-  pcTrEdit->addTab(tsTrPropEdit, QStringLiteral("Edit"));
-  pcTrEdit->addTab(tsTrPropProperties, QStringLiteral("Properties"));
+  pcTrEdit->addTab(tsTrPropEdit, QString());
+  pcTrEdit->addTab(tsTrPropProperties, QString());
   layout->addWidget(pcTrEdit, 1);
 
   // The translation on the left, the original it is made from on the right;
@@ -408,9 +398,10 @@ void TTrPageViews::BuildPage() {
   pnlTrRvEdits = new QSplitter(Qt::Horizontal, tsTrPropEdit);
   pnlTrRvEdits->setObjectName(QStringLiteral("pnlTrRvEdits"));
   auto* sides = static_cast<QSplitter*>(pnlTrRvEdits);
-  const auto side = [sides](const char* name, const QString& caption) {
+  const auto side = [sides](const char* name, QLabel*& label) {
     QWidget* pane = Pane(name, sides);
-    auto* label = new QLabel(caption, pane);
+    label = new QLabel(pane);
+    label->setObjectName(QStringLiteral("lab") + QLatin1String(name).mid(3));
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -419,9 +410,9 @@ void TTrPageViews::BuildPage() {
     pane->layout()->addWidget(split);
     return split;
   };
-  splitTrScrollNonscroll = side("pnlTrTranslationSide", QStringLiteral("Translation"));
+  splitTrScrollNonscroll = side("pnlTrTranslationSide", labTrTranslationSide);
   splitTrScrollNonscroll->setObjectName(QStringLiteral("splitTrScrollNonscroll"));
-  splitTrScrollNonscrollOriginal = side("pnlTrOriginalSide", QStringLiteral("Original (read-only)"));
+  splitTrScrollNonscrollOriginal = side("pnlTrOriginalSide", labTrOriginalSide);
   splitTrScrollNonscrollOriginal->setObjectName(QStringLiteral("splitTrScrollNonscrollOriginal"));
   rvTrNonscrollView = PlaceEditor(rvTrNonscroll, splitTrScrollNonscroll, "rvTrNonscroll");
   rvTrScrollView = PlaceEditor(rvTrScroll, splitTrScrollNonscroll, "rvTrScroll");
@@ -448,20 +439,15 @@ void TTrPageViews::BuildPage() {
   ShowLock(false, false);
 
   // Properties: the outputs this translated page is left out of.
-  auto* excludes = new QGroupBox(QStringLiteral("Exclude this page when compiling to the following formats"),
-                                 tsTrPropProperties);
+  auto* excludes = new QGroupBox(tsTrPropProperties);
   excludes->setObjectName(QStringLiteral("grpTrExcludes"));
+  grpTrExcludes = excludes;
   auto* excludesLayout = new QGridLayout(excludes);
-  const struct {
-    const char* name;
-    const char* caption;
-  } boxes[8] = {{"xbxTrHtmlHelp", "HtmlHelp"},          {"xbxTrWinHelp", "WinHelp"},
-                {"xbxTrWebsiteHelp", "Website Help"},   {"xbxTrPrintableDoc", "Printable Document"},
-                {"xbxTrRtf", "RTF Document"},           {"xbxTrPDF", "PDF"},
-                {"xbxTrPocketPC", "PocketPC Help"},     {"xbxWxWidgets", "wxWidgets Help"}};
+  const char* const boxes[8] = {"xbxTrHtmlHelp", "xbxTrWinHelp", "xbxTrWebsiteHelp", "xbxTrPrintableDoc",
+                                "xbxTrRtf",      "xbxTrPDF",     "xbxTrPocketPC",     "xbxWxWidgets"};
   for (int i = 0; i < 8; ++i) {
-    auto* box = new QCheckBox(QString::fromLatin1(boxes[i].caption), excludes);
-    box->setObjectName(QString::fromLatin1(boxes[i].name));
+    auto* box = new QCheckBox(excludes);
+    box->setObjectName(QString::fromLatin1(boxes[i]));
     excludesLayout->addWidget(box, i % 4, i / 4);
     xbxTrExcludes[size_t(i)] = box;
     // clicked comes from the user only: filling the boxes writes nothing.
@@ -478,12 +464,10 @@ void TTrPageViews::BuildPage() {
   labTrReferenced = new QLabel(referenced);
   labTrReferenced->setObjectName(QStringLiteral("labTrReferenced"));
   labTrReferenced->setWordWrap(true);
-  btnRefresh = new QPushButton(QStringLiteral("Refresh from Original"), referenced);
+  btnRefresh = new QPushButton(referenced);
   btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-  btnRefresh->setToolTip(QStringLiteral("Copies the current translation of this page from the project it is referenced from"));
-  btnEditOriginal = new QPushButton(QStringLiteral("Edit the Original"), referenced);
+  btnEditOriginal = new QPushButton(referenced);
   btnEditOriginal->setObjectName(QStringLiteral("btnEditOriginal"));
-  btnEditOriginal->setToolTip(QStringLiteral("Opens the project this page is referenced from on this page, to translate it there"));
   referencedLayout->addWidget(labTrReferenced, 1);
   referencedLayout->addWidget(btnRefresh);
   referencedLayout->addWidget(btnEditOriginal);
@@ -498,14 +482,14 @@ void TTrPageViews::BuildPage() {
 
 void TTrPageViews::BuildStatusTab() {
   tsTrStatus = Pane("tsTrStatus");
-  FWindow.pcTranslations->addTab(tsTrStatus, GetUITextOrDefault(QStringLiteral("IDS_STATUS"), QStringLiteral("Status")));
+  FWindow.pcTranslations->addTab(tsTrStatus, QString());
   auto* grid = new QGridLayout;
   grid->setContentsMargins(8, 8, 8, 8);
   grid->setHorizontalSpacing(24);
-  const QString heads[4] = {GetUIText(QStringLiteral("IDS_UNTRANSLATED")), GetUIText(QStringLiteral("IDS_PART_TRANSLATED")),
-                            GetUIText(QStringLiteral("IDS_TRANSLATED")), QString()};
   for (int c = 0; c < 3; ++c) {
-    auto* head = new QLabel(heads[c], tsTrStatus);
+    auto* head = new QLabel(tsTrStatus);
+    head->setObjectName(QStringLiteral("labTrStatusHead%1").arg(c));
+    labStatusHeads[c] = head;
     auto* cell = new QWidget(tsTrStatus);
     auto* cellLayout = new QHBoxLayout(cell);
     cellLayout->setContentsMargins(0, 0, 0, 0);
@@ -520,19 +504,21 @@ void TTrPageViews::BuildStatusTab() {
   // the picture (ViewStatuses).
   const struct {
     const char* section;
-    const char* caption;
+    const char* key;
     bool counted;
-  } sections[] = {{"T", "Topics", true},         {"P", "Popups", true},        {"K", "Index", true},
-                  {"V", "Variables", true},      {"Strings", "Strings", true}, {"W", "Windows", true},
-                  {"G", "General", false},       {"Web", "Website", false},    {"Doc", "Documentation", false}};
+  } sections[] = {{"T", "IDS_TOPICS", true},     {"P", "IDS_POPUPS", true},        {"K", "IDS_INDEX", true},
+                  {"V", "IDS_VARIABLES", true},  {"Strings", "IDS_STRINGS", true}, {"W", "IDS_WINDOWS", true},
+                  {"G", "IDS_GENERAL", false},   {"Web", "IDS_WEBSITE", false},    {"Doc", "IDS_DOCUMENTATION", false}};
   int row = 1;
   for (const auto& section : sections) {
     TStatusRow status;
     status.section = section.section;
+    status.key = section.key;
     status.image = new QLabel(tsTrStatus);
     status.image->setObjectName(QStringLiteral("btnTrStatus") + QString::fromLatin1(section.section));
     grid->addWidget(status.image, row, 0);
-    status.caption = new QLabel(QString::fromLatin1(section.caption), tsTrStatus);
+    status.caption = new QLabel(tsTrStatus);
+    status.caption->setObjectName(QStringLiteral("labTrStatusSection") + QString::fromLatin1(section.section));
     grid->addWidget(status.caption, row, 1);
     for (int c = 0; c < 3 && section.counted; ++c) {
       status.counts[c] = new QLabel(QStringLiteral("0"), tsTrStatus);
@@ -620,9 +606,8 @@ void TTrPageViews::LoadVTrContentsTree() {
     vtTrC->FullExpand();
     pcTrC->setCurrentWidget(tsTrNav);
     btnShowTrNav->setChecked(true);
-    pcTrContents->setTabText(pcTrContents->indexOf(tsTrContents),
-                             GetUIText(QStringLiteral("IDS_CONTENTS")) + QStringLiteral(" (") +
-                                 QString::number(vtTrT->Model().TotalCount()) + QStringLiteral(")"));
+    FTreesCounted = true;
+    ShowTreeCounts();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("LoadVTrContentsTree exception: ") + What(e));
   }
@@ -637,9 +622,8 @@ void TTrPageViews::LoadVTrPopupsTree() {
   }
   try {
     FillTree(*vtTrP, QStringLiteral("select * from TranslatedPopups where TrLanguage=:X order by StatusIndex, TranslatedTitle"));
-    pcTrContents->setTabText(pcTrContents->indexOf(tsTrPopups),
-                             GetUIText(QStringLiteral("IDS_POPUPS")) + QStringLiteral(" (") +
-                                 QString::number(vtTrP->Model().TotalCount()) + QStringLiteral(")"));
+    FTreesCounted = true;
+    ShowTreeCounts();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("LoadVTrPopupsTree exception: ") + What(e));
   }
@@ -978,10 +962,8 @@ void TTrPageViews::ShowPage(const TTrPageShown& shown) {
 }
 
 void TTrPageViews::ShowLock(bool locked, bool offered) {
-  if (QWidget* side = pnlTrRvEdits ? pnlTrRvEdits->findChild<QWidget*>(QStringLiteral("pnlTrOriginalSide")) : nullptr)
-    if (auto* caption = side->findChild<QLabel*>())
-      caption->setText(locked ? QStringLiteral("Original (locked: kept by cascades, editable)")
-                              : QStringLiteral("Original (read-only)"));
+  FOriginalLocked = locked;
+  ShowOriginalSideCaption();
   imgLocked->setVisible(offered && locked);
   imgUnlocked->setVisible(offered && !locked);
   fldTrTitleOriginal->setReadOnly(!locked);
@@ -1243,8 +1225,8 @@ void TTrPageViews::ShowLanguage() {
 void TTrPageViews::ClearAll() {
   for (TVTree* tree : {vtTrC, vtTrT, vtTrP}) tree->Model().Clear();
   // The counts belong to the trees just emptied; a load writes them again.
-  pcTrContents->setTabText(pcTrContents->indexOf(tsTrContents), GetUIText(QStringLiteral("IDS_CONTENTS")));
-  pcTrContents->setTabText(pcTrContents->indexOf(tsTrPopups), GetUIText(QStringLiteral("IDS_POPUPS")));
+  FTreesCounted = false;
+  ShowTreeCounts();
   Core->Clear();
   fldTrTitle->clear();
   fldTrTitleOriginal->clear();

@@ -25,6 +25,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QMenu;
 class QLineEdit;
@@ -57,6 +58,7 @@ class TTrPageViews : public QObject {
   TVTree *vtTrC = nullptr, *vtTrT = nullptr, *vtTrP = nullptr;
 
   // --- the page ---
+  QLabel *labTrTitle = nullptr, *labTrTitleOriginal = nullptr, *labRevisionT = nullptr, *labTrStatus = nullptr;
   QLineEdit *fldTrTitle = nullptr, *fldTrTitleOriginal = nullptr;
   QComboBox* fldRevisionT = nullptr;  // the language's revisions; choosing one assigns it to the page
   // At the original title: imgUnlocked (shown while unlocked) locks the page's
@@ -72,6 +74,9 @@ class TTrPageViews : public QObject {
   QTabWidget* pcTrEdit = nullptr;
   QWidget *tsTrPropEdit = nullptr, *tsTrPropProperties = nullptr;
   QWidget* pnlTrRvEdits = nullptr;
+  // The captions above the translation's and the original's editors.
+  QLabel *labTrTranslationSide = nullptr, *labTrOriginalSide = nullptr;
+  QGroupBox* grpTrExcludes = nullptr;
   QSplitter *splitTrScrollNonscroll = nullptr, *splitTrScrollNonscrollOriginal = nullptr;
   rv::TRichViewEdit rvTrNonscroll, rvTrScroll, rvTrOriginalNonscroll, rvTrOriginal;
   rv::TRichViewEditWidget *rvTrNonscrollView = nullptr, *rvTrScrollView = nullptr;
@@ -87,11 +92,13 @@ class TTrPageViews : public QObject {
   QWidget* tsTrStatus = nullptr;
   struct TStatusRow {
     const char* section;  // "T", "P", "K", "V", "Strings", "W", "G", "Web", "Doc"
+    const char* key;      // of its caption
     QLabel* counts[3] = {nullptr, nullptr, nullptr};  // none for G, Web and Doc
     QLabel* image = nullptr;
     QLabel* caption = nullptr;
   };
   QList<TStatusRow> StatusRows;
+  QLabel* labStatusHeads[3] = {nullptr, nullptr, nullptr};  // red, amber, green
   // The pictures of the sections without counters, as their views give them
   // (0 red, 1 amber, 2 green), keyed by section.
   QHash<QString, int> ViewStatuses;
@@ -99,6 +106,10 @@ class TTrPageViews : public QObject {
   QHash<QString, int> SectionImages;
   // An enable switch shows or hides the row of its section.
   void ShowStatusRow(const QString& section, bool visible);
+
+  // Captions and hints in the UI language (tq_main_translation_captions.cpp):
+  // when the views are built and after the UI language changed.
+  void LoadInternationalStrings();
 
   TTrPageWindow Window;
   std::unique_ptr<TTrPageCore> Core;
@@ -146,6 +157,13 @@ class TTrPageViews : public QObject {
 
  private:
   bool FRightToLeft = false;
+  bool FOriginalLocked = false;
+  // The Contents and Popups tabs show the counts of a loaded language's trees.
+  bool FTreesCounted = false;
+  void ShowTreeCounts();
+  void ShowOriginalSideCaption();
+  // The column captions of the navigation list (or of the popups list).
+  static QStringList ListColumns(bool popups);
   void BuildLeftPane();
   void BuildPage();
   void BuildStatusTab();

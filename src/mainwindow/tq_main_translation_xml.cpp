@@ -569,8 +569,17 @@ void TfrmMain::CreateTranslationXmlCommands(TfrmMainTrList* windows, TfrmMainTrL
       return b;
     };
     // Inserted after Delete String in reverse order, so Export comes first.
-    button("btnImportStrings", "IDS_IMPORT_STRINGS", "&Import Strings", &TfrmMain::btnImportStringsClick);
-    button("btnExportStrings", "IDS_EXPORT_STRINGS", "E&xport Strings", &TfrmMain::btnExportStringsClick);
+    QToolButton* import = button("btnImportStrings", "IDS_IMPORT_STRINGS", "&Import Strings", &TfrmMain::btnImportStringsClick);
+    QToolButton* exporting = button("btnExportStrings", "IDS_EXPORT_STRINGS", "E&xport Strings", &TfrmMain::btnExportStringsClick);
+    // Relabelled when the UI language changes.
+    const auto reload = Hooks.ReLoadOtherFormsInternationalStrings;
+    Hooks.ReLoadOtherFormsInternationalStrings = [reload, import, exporting] {
+      if (reload) reload();
+      for (const auto& [b, key] : {std::pair{import, "IDS_IMPORT_STRINGS"}, std::pair{exporting, "IDS_EXPORT_STRINGS"}}) {
+        b->setText(GetUIText(QLatin1String(key)).remove(u'&'));
+        b->setToolTip(b->text());
+      }
+    };
   }
 }
 

@@ -82,7 +82,7 @@ void AddLanguagePanels(TfrmMain& window) {
   top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* topRow = new QHBoxLayout(top);
   topRow->setContentsMargins(4, 2, 4, 2);
-  auto* caption = new QLabel(GetUIText(QStringLiteral("IDS_LANGUAGE")) + QLatin1Char(':'), top);
+  auto* caption = new QLabel(top);
   caption->setObjectName(QStringLiteral("labTrLanguage"));
   auto* field = new QLineEdit(top);
   field->setObjectName(QStringLiteral("fldTrLanguage"));
@@ -91,7 +91,6 @@ void AddLanguagePanels(TfrmMain& window) {
   auto* button = new QToolButton(top);
   button->setObjectName(QStringLiteral("btnTrLanguage"));
   button->setText(QStringLiteral("..."));
-  button->setToolTip(GetUIText(QStringLiteral("IDS_LANGUAGE_MANAGER")));
   caption->setBuddy(field);
   topRow->addWidget(caption);
   topRow->addWidget(field);
@@ -119,23 +118,19 @@ void AddLanguagePanels(TfrmMain& window) {
   // As wide as the window lets it be (wrapped words would make the tip as
   // tall as a narrow column of text).
   text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  text->setText(QStringLiteral("<b>") + GetUIText(QStringLiteral("IDS_HELP_TIP")).toHtmlEscaped() + QStringLiteral("</b><br>") +
-                BoldQuotedWords(GetUIText(QStringLiteral("IDS_TR_ADD_LANGUAGE_TIP"))));
   // The link stands in a label of its own, as wide as its words, between the
   // words of the sentence before and after it.
-  const QString sentence = GetUIText(QStringLiteral("IDS_TR_ADD_LANGUAGE_CLICK"));
-  const qsizetype at = sentence.indexOf(QLatin1String("%s"));
   auto* linkRow = new QHBoxLayout;
   linkRow->setSpacing(0);
-  auto* before = new QLabel(at < 0 ? sentence : sentence.left(at), notice);
+  auto* before = new QLabel(notice);
+  before->setObjectName(QStringLiteral("labTrAddBefore"));
   auto* link = new QLabel(notice);
   link->setObjectName(QStringLiteral("labTrAddNow"));
   link->setTextFormat(Qt::RichText);
   link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   link->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  link->setText(QStringLiteral("<a href=\"addnow\">") + GetUIText(QStringLiteral("IDS_TR_ADD_LANGUAGE_LINK")).toHtmlEscaped() +
-                QStringLiteral("</a>"));
-  auto* after = new QLabel(at < 0 ? QString() : sentence.mid(at + 2), notice);
+  auto* after = new QLabel(notice);
+  after->setObjectName(QStringLiteral("labTrAddAfter"));
   QObject::connect(link, &QLabel::linkActivated, &window, [openManager](const QString& anchor) {
     if (anchor == QLatin1String("addnow")) openManager();
   });
@@ -154,6 +149,7 @@ void AddLanguagePanels(TfrmMain& window) {
     window.tsTranslations->layout()->addWidget(top);
     window.tsTranslations->layout()->addWidget(notice);
   }
+  window.LoadLanguagePanelCaptions();
 }
 
 // The window's side of a load: the language field, and the translation
@@ -201,6 +197,23 @@ class TWindowTrViews : public TTrLanguageViews {
 };
 
 }  // namespace
+
+void TfrmMain::LoadLanguagePanelCaptions() {
+  const auto find = [this](const char* name) { return tsTranslations->findChild<QLabel*>(QLatin1String(name)); };
+  if (QLabel* caption = find("labTrLanguage")) caption->setText(AsFieldLabel(GetUIText(QStringLiteral("IDS_LANGUAGE"))));
+  if (auto* button = tsTranslations->findChild<QToolButton*>(QStringLiteral("btnTrLanguage")))
+    button->setToolTip(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_LANGUAGE_MANAGER"))));
+  if (QLabel* text = find("labTrNoLanguage"))
+    text->setText(QStringLiteral("<b>") + GetUIText(QStringLiteral("IDS_HELP_TIP")).toHtmlEscaped() + QStringLiteral("</b><br>") +
+                  BoldQuotedWords(GetUIText(QStringLiteral("IDS_TR_ADD_LANGUAGE_TIP"))));
+  const QString sentence = GetUIText(QStringLiteral("IDS_TR_ADD_LANGUAGE_CLICK"));
+  const qsizetype at = sentence.indexOf(QLatin1String("%s"));
+  if (QLabel* before = find("labTrAddBefore")) before->setText(at < 0 ? sentence : sentence.left(at));
+  if (QLabel* link = find("labTrAddNow"))
+    link->setText(QStringLiteral("<a href=\"addnow\">") + GetUIText(QStringLiteral("IDS_TR_ADD_LANGUAGE_LINK")).toHtmlEscaped() +
+                  QStringLiteral("</a>"));
+  if (QLabel* after = find("labTrAddAfter")) after->setText(at < 0 ? QString() : sentence.mid(at + 2));
+}
 
 void TfrmMain::CreateTranslationStore() {
   if (!dm) return;

@@ -160,6 +160,14 @@ int RarazFindSuchParaStyle(const rv::TRVStyle& table, const rv::TParaInfo& style
   return -1;
 }
 
+QString MasterStyleDisplayName(const TMasterStyleSet& set, const QString& styleName) {
+  if (styleName.isEmpty()) return {};
+  const QString prefix = styleName + u'=';
+  for (const QString& line : set.StyleNames)
+    if (line.startsWith(prefix)) return line.mid(prefix.size());
+  return {};
+}
+
 void BuildMasterStyles(zdb::TDataSet& dsStyles, TMasterStyleSet& set) {
   try {
     set.rvsMaster.TextStyles.clear();

@@ -41,6 +41,11 @@ struct TMasterStyleSet {
   std::vector<TStyleBoxItem> StyleBox;
 };
 
+// The caption a style box shows for a page style named styleName: the name
+// of the listed style it stands for ("StyleID=StyleName"), or "" when no
+// listed style has that name (an empty name stands for none).
+QString MasterStyleDisplayName(const TMasterStyleSet& set, const QString& styleName);
+
 // Rebuilds the set from the rows of dsStyles ("select * from Styles order by
 // StyleName"); the data set's filter is left as "DefaultStyle=False", on.
 void BuildMasterStyles(zdb::TDataSet& dsStyles, TMasterStyleSet& set);

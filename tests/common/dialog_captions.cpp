@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <map>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/ui_texts.h"
@@ -224,6 +225,68 @@ QStringList EnglishLeft(const QWidget& dialog, const QString& language) {
       if (IsEnglishLeft(tabs->tabText(i), language))
         left << QStringLiteral("%1 tabs: \"%2\"").arg(Who(*tabs), tabs->tabText(i));
   return left;
+}
+
+namespace {
+
+QString PlaceOf(const QWidget& w, const QWidget& root) {
+  QStringList steps;
+  for (const QWidget* at = &w; at && at != &root; at = at->parentWidget()) {
+    QString step = at->objectName();
+    if (step.isEmpty()) {
+      int index = 0;
+      if (const QObject* parent = at->parent()) {
+        for (const QObject* sibling : parent->children()) {
+          if (sibling == at) break;
+          if (sibling->metaObject() == at->metaObject() && sibling->objectName().isEmpty()) ++index;
+        }
+      }
+      step = QString::fromLatin1(at->metaObject()->className()) + u'#' + QString::number(index);
+    }
+    steps.prepend(step);
+  }
+  return steps.join(u'/');
+}
+
+}  // namespace
+
+namespace {
+
+void AddCaptionsByPlace(const QWidget& root, std::map<QString, QString>& captions) {
+  for (const QWidget* w : root.findChildren<const QWidget*>()) {
+    if (!ReadOnItsPage(*w, root)) continue;
+    if (const QString caption = Caption(*w); HasLetters(caption)) captions[PlaceOf(*w, root)] = caption;
+    if (const auto* tabs = qobject_cast<const QTabWidget*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i)
+        if (HasLetters(tabs->tabText(i)) && tabs->isTabVisible(i))
+          captions[PlaceOf(*w, root) + QStringLiteral(" tab ") + QString::number(i)] = tabs->tabText(i);
+    }
+  }
+}
+
+}  // namespace
+
+std::map<QString, QString> CaptionsByPlace(QWidget& root) {
+  std::map<QString, QString> captions;
+  AddCaptionsByPlace(root, captions);
+  // Every page of every tab and stacked widget in turn, as a person who
+  // clicks through the tabs reads them; each is put back afterwards.
+  for (QStackedWidget* stack : root.findChildren<QStackedWidget*>()) {
+    std::vector<std::pair<QStackedWidget*, int>> kept;
+    for (QWidget* w = stack; w && w != &root; w = w->parentWidget())
+      if (auto* outer = qobject_cast<QStackedWidget*>(w->parentWidget())) {
+        kept.emplace_back(outer, outer->currentIndex());
+        outer->setCurrentWidget(w);
+      }
+    const int shown = stack->currentIndex();
+    for (int i = 0; i < stack->count(); ++i) {
+      stack->setCurrentIndex(i);
+      AddCaptionsByPlace(root, captions);
+    }
+    stack->setCurrentIndex(shown);
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) it->first->setCurrentIndex(it->second);
+  }
+  return captions;
 }
 
 void UseUILanguage(const QString& language) {

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+
 class QWidget;
 
 namespace zeruzi::test {
@@ -45,6 +47,16 @@ bool IsEnglishLeft(const QString& text, const QString& language);
 // Whether the language rightly writes this English text as it stands (a name,
 // a borrowed word: a text its file keeps equal to the English).
 bool IsKeptAsEnglish(const QString& text, const QString& language);
+
+// Every caption a person reads under root, by where it stands: the object
+// names from root down, an unnamed widget named by its class and its place
+// among its like siblings ("pcTrEdit/tsTrPropEdit/QLabel#1"), a tab by its tab
+// widget and index (".../pcTrEdit tab 0"). Two windows built alike give each
+// caption the same place, so a caption of one language can be held against
+// the other's. Every page of the tab and stacked widgets is read (each shown
+// in turn, then the page shown before put back); hidden controls and previews
+// are not.
+std::map<QString, QString> CaptionsByPlace(QWidget& root);
 
 // Loads the UI texts of a language (making the tables when there are none),
 // for a dialog made next; "English" goes back.

@@ -68,6 +68,21 @@ TEST_F(MasterStylesTest, BuildListsTheStylesAndMakesTheMasterSet) {
   EXPECT_EQ(set.StyleBox[2].ImageIndex, 3);
 }
 
+// The style boxes show a page style under the name of the listed style it
+// stands for: the whole name after the first "=", never a style whose id
+// only begins like it.
+TEST_F(MasterStylesTest, AStyleBoxShowsTheNameOfTheListedStyle) {
+  TMasterStyleSet names;
+  names.StyleNames = {u"1=Body"_s, u"12=Heading = Top"_s, u"18=Centred"_s};
+  const std::pair<QString, QString> cases[] = {
+      {u"12"_s, u"Heading = Top"_s}, {u"18"_s, u"Centred"_s}, {u"1"_s, u"Body"_s},
+      {u"2"_s, QString()},           {u"Page copy"_s, QString()}, {QString(), QString()},
+  };
+  for (const auto& [styleName, shown] : cases)
+    EXPECT_EQ(MasterStyleDisplayName(names, styleName), shown) << styleName.toStdString();
+  EXPECT_EQ(MasterStyleDisplayName(set, u"17"_s), u"Emphasis"_s);
+}
+
 TEST_F(MasterStylesTest, TwoPageStylesEqualToSeventeenBothTakeItsName) {
   rv::TRichViewEdit scroll, nonscroll;
   rv::TRVStyle& body = *scroll.Style();

@@ -104,6 +104,7 @@ void TfrmMainProps::LoadInternationalStrings() {
     labTitle->setText(label("IDS_TITLE"));
     labPageType->setText(label("IDS_PAGE_TYPE"));
     labLastUpdated->setText(label("IDS_LAST_UPDATED"));
+    labCS->setText(label("IDS_CONTEXT_STRING"));
     xbxGhost->setText(text("IDS_GHOST_TOPIC_NOTE"));
     xbxLock->setText(text("IDS_LOCK_THIS_PAGE"));
     grpExcludes->setTitle(text("IDS_EXCLUDE_COMPILING_TO_THESE_FORMATS"));

@@ -631,7 +631,7 @@ TEST_F(ProjectStringsWindow, FindStringsStepsThroughTheChosenGrid) {
   ASSERT_NE(list, nullptr);
   TVTreeModel& model = list->vtTr->Model();
   EXPECT_EQ(model.Columns().value(1), u"Translated"_s);
-  EXPECT_EQ(model.Columns().value(4), u"StringID"_s);
+  EXPECT_EQ(model.Columns().value(4), u"String ID"_s);
   TypeInto(list->fldTranslated[0], u"Bonjour"_s);
   ClickItem(*list, 2);
   EXPECT_EQ(model.NodeText(model.FindNodeByTableID(1), 1), u"Bonjour"_s) << "the Translated column follows the save";

@@ -542,13 +542,8 @@ void TfrmWebsite::ShowCaretStyle() {
   try {
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(rvVDocument);
     const int styleNo = edit->CurTextStyleNo();
-    QString shown = FMaster->DefaultStyleName;
-    if (styleNo != 0) {
-      const QString name = edit->Style()->TextStyles.value(styleNo).StyleName;
-      shown.clear();
-      for (const QString& line : FMaster->StyleNames)
-        if (!name.isEmpty() && line.section(u'=', 0, 0) == name) shown = line.section(u'=', 1);
-    }
+    const QString shown = styleNo == 0 ? FMaster->DefaultStyleName
+                                       : MasterStyleDisplayName(*FMaster, edit->Style()->TextStyles.value(styleNo).StyleName);
     const QSignalBlocker block(cmbS);
     int found = -1;
     for (int i = 0; i < cmbS->count() && found < 0; ++i)

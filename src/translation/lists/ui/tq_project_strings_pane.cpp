@@ -62,7 +62,7 @@ TfrmAddString::TfrmAddString(QList<TProjectString> strings, const QString& origi
   fldString = new QLineEdit(this);
   fldString->setObjectName(QStringLiteral("fldString"));
   fldString->setMinimumWidth(600);
-  form->addRow(QStringLiteral("StringID:"), fldStringID);
+  form->addRow(AsFieldLabel(Text("IDS_STRING_ID", "String ID")), fldStringID);
   form->addRow(Text("IDS_STRING", "String") + u':', fldString);
   labStringSize = new QLabel(this);
   labStringSize->setObjectName(QStringLiteral("labStringSize"));
@@ -132,21 +132,15 @@ TfrmProjectStrings::TfrmProjectStrings(Tdm& dm, QWidget* parent) : QWidget(paren
   const struct {
     QToolButton** button;
     const char* name;
-    const char* key;
-    const char* english;
     void (TfrmProjectStrings::*handler)();
   } buttons[] = {
-      {&btnAddString, "btnAddString", "IDS_ADD_STRING", "Add String", &TfrmProjectStrings::btnAddStringClick},
-      {&btnEditString, "btnEditString", "IDS_EDIT_CURRENT_STRING", "Edit String",
-       &TfrmProjectStrings::btnEditStringClick},
-      {&btnDeleteString, "btnDeleteString", "IDS_DELETE_STRING", "Delete String",
-       &TfrmProjectStrings::btnDeleteStringClick},
+      {&btnAddString, "btnAddString", &TfrmProjectStrings::btnAddStringClick},
+      {&btnEditString, "btnEditString", &TfrmProjectStrings::btnEditStringClick},
+      {&btnDeleteString, "btnDeleteString", &TfrmProjectStrings::btnDeleteStringClick},
   };
   for (const auto& b : buttons) {
     auto* button = new QToolButton(this);
     button->setObjectName(QLatin1String(b.name));
-    button->setText(Text(b.key, b.english));
-    button->setToolTip(button->text());
     connect(button, &QToolButton::clicked, this, b.handler);
     bar->addWidget(button);
     *b.button = button;
@@ -157,7 +151,6 @@ TfrmProjectStrings::TfrmProjectStrings(Tdm& dm, QWidget* parent) : QWidget(paren
   vtS = new QTreeWidget(this);
   vtS->setObjectName(QStringLiteral("vtS"));
   vtS->setRootIsDecorated(false);
-  vtS->setHeaderLabels({QStringLiteral("StringID"), Text("IDS_STRING", "String")});
   vtS->header()->resizeSection(0, 200);
   vtS->setSortingEnabled(false);
   connect(vtS, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -171,8 +164,10 @@ TfrmProjectStrings::TfrmProjectStrings(Tdm& dm, QWidget* parent) : QWidget(paren
   fldString = new QLineEdit(this);
   fldString->setObjectName(QStringLiteral("fldString"));
   fldString->setMaxLength(255);
-  form->addRow(QStringLiteral("StringID:"), fldStringID);
-  form->addRow(Text("IDS_STRING", "String") + u':', fldString);
+  labStringID = new QLabel(this);
+  labString = new QLabel(this);
+  form->addRow(labStringID, fldStringID);
+  form->addRow(labString, fldString);
   // A picture sized with the mouse is drawn anew from its file at that size.
   rvNotes.OnControlResized = [this](rv::TCustomRichViewEdit*, int, rv::TRVControl* control) {
     try {
@@ -188,9 +183,30 @@ TfrmProjectStrings::TfrmProjectStrings(Tdm& dm, QWidget* parent) : QWidget(paren
   rvNotesView = new rv::TRichViewEditWidget(rvNotes, this);
   rvNotesView->setObjectName(QStringLiteral("rvNotes"));
   rvNotesView->setMinimumHeight(60);
-  form->addRow(Text("IDS_NOTES_FOR_TRANSLATOR", "Notes for the translator") + u':', rvNotesView);
+  labNotes = new QLabel(this);
+  form->addRow(labNotes, rvNotesView);
   row->addLayout(form, 1);
   layout->addLayout(row);
+  LoadInternationalStrings();
+}
+
+void TfrmProjectStrings::LoadInternationalStrings() {
+  ShowCount();
+  const std::pair<QToolButton*, const char*> buttons[] = {
+      {btnAddString, "IDS_ADD_STRING"}, {btnEditString, "IDS_EDIT_CURRENT_STRING"}, {btnDeleteString, "IDS_DELETE_STRING"}};
+  for (const auto& [button, key] : buttons) {
+    button->setText(GetUIText(QLatin1String(key)));
+    button->setToolTip(button->text());
+  }
+  vtS->setHeaderLabels({GetUIText(QStringLiteral("IDS_STRING_ID")), GetUIText(QStringLiteral("IDS_STRING"))});
+  labStringID->setText(AsFieldLabel(GetUIText(QStringLiteral("IDS_STRING_ID"))));
+  labString->setText(AsFieldLabel(GetUIText(QStringLiteral("IDS_STRING"))));
+  labNotes->setText(AsFieldLabel(GetUIText(QStringLiteral("IDS_NOTES_FOR_TRANSLATOR"))));
+}
+
+void TfrmProjectStrings::ShowCount() {
+  labProjectStrings->setText(GetUIText(QStringLiteral("IDS_PROJECT_STRINGS")) + QStringLiteral(" (") +
+                             QString::number(FStrings.size()) + u')');
 }
 
 TfrmProjectStrings::~TfrmProjectStrings() {
@@ -218,8 +234,7 @@ void TfrmProjectStrings::Fill(int focusId) {
       if (s.id == focusId || (!focus && focusId == 0)) focus = item;
     }
     vtS->addTopLevelItems(items);
-    labProjectStrings->setText(Text("IDS_PROJECT_STRINGS", "Project Strings") + QStringLiteral(" (") +
-                               QString::number(FStrings.size()) + u')');
+    ShowCount();
     FReady = true;
     if (!focus && !items.isEmpty()) focus = items.first();
     if (focus) {

@@ -57,8 +57,12 @@ class TfrmProjectStrings : public QWidget {
   void btnAddStringClick();
   void btnEditStringClick();
   void btnDeleteStringClick();
+  // Captions and hints in the UI language: when built and after the UI
+  // language changed.
+  void LoadInternationalStrings();
 
   QLabel* labProjectStrings = nullptr;
+  QLabel *labStringID = nullptr, *labString = nullptr, *labNotes = nullptr;
   QToolButton *btnAddString = nullptr, *btnEditString = nullptr, *btnDeleteString = nullptr;
   QTreeWidget* vtS = nullptr;
   QLineEdit* fldStringID = nullptr;
@@ -72,6 +76,7 @@ class TfrmProjectStrings : public QWidget {
  private:
   void Show(int id);
   int FocusedId() const;
+  void ShowCount();
   Tdm& FDm;
   QList<TProjectString> FStrings;
   int FShownID = -1;

@@ -72,15 +72,17 @@ const TImageList& StatusImages() {
   return images;
 }
 
+// The caption of a translated field's box, in the UI language.
 QString Caption(const char* field) {
-  static const QHash<QString, QString> captions{
-      {QStringLiteral("TranslatedTitle"), QStringLiteral("Window title")},
-      {QStringLiteral("TranslatedHJump1Caption"), QStringLiteral("Button 1 caption")},
-      {QStringLiteral("TranslatedHJump2Caption"), QStringLiteral("Button 2 caption")},
-      {QStringLiteral("KeywordTranslated"), QStringLiteral("Translation")},
-      {QStringLiteral("TranslatedString"), QStringLiteral("Translation")},
+  static const QHash<QString, const char*> keys{
+      {QStringLiteral("TranslatedTitle"), "IDS_WINDOW_TITLE"},
+      {QStringLiteral("TranslatedHJump1Caption"), "IDS_CUSTOMER_BUTTON_1_CAPTION"},
+      {QStringLiteral("TranslatedHJump2Caption"), "IDS_CUSTOMER_BUTTON_2_CAPTION"},
+      {QStringLiteral("KeywordTranslated"), "IDS_TRANSLATED"},
+      {QStringLiteral("TranslatedString"), "IDS_TRANSLATED"},
   };
-  return captions.value(QString::fromLatin1(field), QString::fromLatin1(field));
+  const char* key = keys.value(QString::fromLatin1(field));
+  return AsFieldLabel(key ? GetUIText(QLatin1String(key)) : QString::fromLatin1(field));
 }
 
 }  // namespace
@@ -184,7 +186,8 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
   fldRevision->setEditable(false);
   fldRevision->setMaxVisibleItems(4);
   fldRevision->setMinimumWidth(70);
-  buttons->addWidget(new QLabel(GetUITextOrDefault(QStringLiteral("IDS_REVISION"), QStringLiteral("Revision")) + u':', right));
+  labRevision = new QLabel(right);
+  buttons->addWidget(labRevision);
   buttons->addWidget(fldRevision);
   layout->addLayout(buttons);
   // A revision chosen is written with the item when it is left or saved;
@@ -203,10 +206,12 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
     translated->setMaxLength(kTrListTextLimit);
     connect(translated, &QLineEdit::textEdited, this, [this] { TextEdited(); });
     translated->installEventFilter(this);
-    auto* label = new QLabel(Caption(text.translated) + u':', right);
+    auto* label = new QLabel(right);
     FTextLabels << label;
     form->addRow(label, translated);
-    form->addRow(GetUITextOrDefault(QStringLiteral("IDS_ORIGINAL"), QStringLiteral("Original")) + u':', original);
+    auto* originalLabel = new QLabel(right);
+    FOriginalLabels << originalLabel;
+    form->addRow(originalLabel, original);
     fldTranslated << translated;
     fldOriginal << original;
   }
@@ -229,25 +234,22 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
     const struct {
       QToolButton** button;
       const char* name;
-      const char* key;
-      const char* english;
       std::function<void()> act;
     } tools[] = {
-        {&btnCopyTranslationString, "btnCopyTranslationString", "IDS_COPY_HINT", "Copy",
+        {&btnCopyTranslationString, "btnCopyTranslationString",
          [this] {
            QLineEdit* field = fldTranslated[0];
            if (!field->hasSelectedText()) field->selectAll();
            field->copy();
          }},
-        {&btnPasteTranslation, "btnPasteTranslation", "IDS_PASTE_HINT", "Paste",
-         [this] { btnPasteTranslationClick(); }},
-        {&btnCopyOriginalString, "btnCopyOriginalString", nullptr, "Copy the Original|Copies the original to the Clipboard",
+        {&btnPasteTranslation, "btnPasteTranslation", [this] { btnPasteTranslationClick(); }},
+        {&btnCopyOriginalString, "btnCopyOriginalString",
          [this] {
            QLineEdit* field = fldOriginal[0];
            if (!field->hasSelectedText()) field->selectAll();
            field->copy();
          }},
-        {&btnSelectAll, "btnSelectAll", "IDS_SELECT_ALL", "Select All",
+        {&btnSelectAll, "btnSelectAll",
          [this] {
            fldTranslated[0]->setFocus();
            fldTranslated[0]->selectAll();
@@ -256,22 +258,14 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
     for (const auto& tool : tools) {
       auto* button = new QToolButton(right);
       button->setObjectName(QLatin1String(tool.name));
-      // Hint texts read "caption|hint".
-      const QString text = tool.key ? GetUITextOrDefault(QLatin1String(tool.key), QLatin1String(tool.english))
-                                    : QString::fromLatin1(tool.english);
-      button->setText(text.section(u'|', 0, 0));
-      button->setToolTip(text.section(u'|', -1));
       connect(button, &QToolButton::clicked, this, tool.act);
       clipboardTools->addWidget(button);
       *tool.button = button;
     }
     btnTranslateString = new QToolButton(right);
     btnTranslateString->setObjectName(QStringLiteral("btnTranslateString"));
-    btnTranslateString->setText(GetUITextOrDefault(QStringLiteral("IDS_TRANSLATE"), QStringLiteral("Translate")));
     btnCheckTranslation = new QToolButton(right);
     btnCheckTranslation->setObjectName(QStringLiteral("btnCheckTranslation"));
-    btnCheckTranslation->setText(
-        GetUITextOrDefault(QStringLiteral("IDS_CHECK_TRANSLATION"), QStringLiteral("Check the Translation")));
     for (QToolButton* button : {btnTranslateString, btnCheckTranslation}) {
       button->setVisible(false);
       translateTools->addWidget(button);
@@ -291,9 +285,8 @@ TfrmMainTrList::TfrmMainTrList(Tdm& dm, const TTrListKind& kind, QWidget* parent
     pnlTrNotes->setObjectName(QStringLiteral("pnlTrNotes"));
     auto* notes = new QVBoxLayout(pnlTrNotes);
     notes->setContentsMargins(0, 0, 0, 0);
-    notes->addWidget(new QLabel(
-        GetUITextOrDefault(QStringLiteral("IDS_NOTES_FOR_TRANSLATOR"), QStringLiteral("Notes for the translator")) + u':',
-        pnlTrNotes));
+    labNotes = new QLabel(pnlTrNotes);
+    notes->addWidget(labNotes);
     rvTrNotes.ReadOnly = true;
     rvTrNotesView = new rv::TRichViewEditWidget(rvTrNotes, pnlTrNotes);
     rvTrNotesView->setObjectName(QStringLiteral("rvTrNotes"));
@@ -340,25 +333,46 @@ void TfrmMainTrList::ShowNotes(const QByteArray& notes) {
 
 void TfrmMainTrList::LoadInternationalStrings() {
   const TTrListKind& kind = FStore.Kind();
-  QStringList columns{QStringLiteral("Status")};
+  const auto text = [](const char* key) { return GetUIText(QLatin1String(key)); };
+  QStringList columns{text("IDS_STATUS")};
   if (kind.typing == TTrTypingRule::SavedRedTurnsAmber) {
-    columns << GetUITextOrDefault(QStringLiteral("IDS_WINDOW_NAME"), QStringLiteral("Window Name"));
+    columns << text("IDS_WINDOW_NAME");
   } else if (kind.secondField && QLatin1String(kind.nameField) == QLatin1String("KeywordTranslated")) {
-    columns << QStringLiteral("Translated Keyword") << QStringLiteral("Original Keyword");
+    columns << text("IDS_TRANSLATED_KEYWORD") << text("IDS_ORIGINAL_KEYWORD");
   } else if (kind.listsTranslation) {
-    columns << GetUITextOrDefault(QStringLiteral("IDS_TRANSLATED"), QStringLiteral("Translated"))
-            << GetUITextOrDefault(QStringLiteral("IDS_ORIGINAL"), QStringLiteral("Original"));
+    columns << text("IDS_TRANSLATED") << text("IDS_ORIGINAL");
   } else {
-    columns << QStringLiteral("String ID") << QStringLiteral("Original String");
+    columns << text("IDS_STRING_ID") << text("IDS_ORIGINAL");
   }
-  columns << GetUITextOrDefault(QStringLiteral("IDS_REVISION"), QStringLiteral("Revision"));
-  if (kind.listsTranslation) columns << QStringLiteral("StringID");
+  columns << text("IDS_REVISION");
+  if (kind.listsTranslation) columns << text("IDS_STRING_ID");
   vtTr->Model().SetColumns(columns);
   for (int status = 0; status < 3; ++status) {
     QToolButton* button = status == 0 ? btnStatusRed : status == 1 ? btnStatusAmber : btnStatusGreen;
     button->setToolTip(StatusWord(status));
     button->setText(StatusWord(status));
   }
+  labRevision->setText(AsFieldLabel(text("IDS_REVISION")));
+  for (int i = 0; i < FTextLabels.size(); ++i) {
+    FTextLabels[i]->setText(Caption(kind.texts[i].translated));
+    FOriginalLabels[i]->setText(AsFieldLabel(text("IDS_ORIGINAL")));
+  }
+  if (labNotes) labNotes->setText(AsFieldLabel(text("IDS_NOTES_FOR_TRANSLATOR")));
+  // Hint texts read "caption|hint".
+  const std::pair<QToolButton*, const char*> tools[] = {{btnCopyTranslationString, "IDS_COPY_HINT"},
+                                                        {btnPasteTranslation, "IDS_PASTE_HINT"},
+                                                        {btnCopyOriginalString, "IDS_COPY_ORIGINAL_HINT"},
+                                                        {btnSelectAll, "IDS_SELECT_ALL"}};
+  for (const auto& [button, key] : tools) {
+    if (!button) continue;
+    button->setText(text(key).section(u'|', 0, 0));
+    button->setToolTip(text(key).section(u'|', -1));
+  }
+  if (btnTranslateString) btnTranslateString->setText(text("IDS_TRANSLATE"));
+  if (btnCheckTranslation) btnCheckTranslation->setText(text("IDS_CHECK_TRANSLATION"));
+  // The counters show once a language is loaded.
+  if (!labCounters->text().isEmpty()) ShowCounters();
+  if (labStringSize) ShowSizes();
 }
 
 void TfrmMainTrList::ClearFields() {

@@ -108,7 +108,8 @@ class TfrmMainTrList : public QWidget {
   bool FLoading = false;
   int FShownID = -1;
   int FShownStatus = 0;
-  QList<QLabel*> FTextLabels;
+  QList<QLabel*> FTextLabels, FOriginalLabels;
+  QLabel *labRevision = nullptr, *labNotes = nullptr;
 };
 
 }  // namespace zeruzi

@@ -111,7 +111,7 @@ void TTrDocPair::LoadInternationalStrings() {
                                              : FCaption);
   labOriginal->setText(GetUITextOrDefault(QStringLiteral("IDS_ORIGINAL"), QStringLiteral("Original")).toUpper());
   if (btnCopy)
-    btnCopy->setToolTip(QStringLiteral("Copy the original to the translation"));
+    btnCopy->setToolTip(GetUIText(QStringLiteral("IDS_COPY_ORIGINAL_TO_TRANSLATION")));
   if (Status) Status->LoadInternationalStrings();
 }
 

@@ -109,6 +109,8 @@ void TfrmMainTrDoc::LoadInternationalStrings() {
   pcTrDoc->setTabText(pcTrDoc->indexOf(tsDocHF), Text("IDS_HEADER_FOOTER", "Header and Footer"));
   for (const TDocPage& docPage : DocPages) pcTrDoc->setTabText(pcTrDoc->indexOf(docPage.page), Text(docPage.captionKey, docPage.caption));
   pcTrDoc->setTabText(pcTrDoc->indexOf(tsDocPDF), Text("IDS_PDF_OPTIONS", "PDF Options"));
+  for (TTrDocPair* pair : {Header, Footer}) pair->LoadInternationalStrings();
+  for (const TDocPage& docPage : DocPages) docPage.pair->LoadInternationalStrings();
   Header->labTranslation->setText(Text("IDS_HEADER_TRANSLATION", "Header of the translation"));
   Footer->labTranslation->setText(Text("IDS_FOOTER_TRANSLATION", "Footer of the translation"));
   for (TTrStatusGroup* group : {MiscStatus, PdfStatus}) group->LoadInternationalStrings();

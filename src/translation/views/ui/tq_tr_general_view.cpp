@@ -158,7 +158,7 @@ void TfrmMainTrGeneral::LoadInternationalStrings() {
   xbxTrR2L->setText(Text("IDS_RIGHT_TO_LEFT", "Right-To-Left?"));
   xbxHtmlDirection->setText(Text("IDS_HTML_RTL_DIRECTION", "The default Direction for HTML is Right-To-Left"));
   FHeadLabel->setText(Text("IDS_HTML_HEADER", "Html Header") + u':');
-  labNote->setText(QStringLiteral("Note: These settings are not visible to the Translator"));
+  labNote->setText(Text("IDS_AUTHOR_SETTINGS_NOTE", "Note: These settings are not visible to the translator."));
   Status->LoadInternationalStrings();
   Titles->LoadInternationalStrings();
 }

@@ -63,7 +63,9 @@ TfrmMainTrV::TfrmMainTrV(Tdm& dm, QWidget* parent) : QWidget(parent), FStore(dm)
   fldRevisionV->setMaxVisibleItems(4);
   fldRevisionV->setMinimumWidth(70);
   connect(fldRevisionV, &QComboBox::activated, this, [this] { FRevisionChosen = true; });
-  bar->addWidget(new QLabel(GetUITextOrDefault(QStringLiteral("IDS_REVISION"), QStringLiteral("Revision")) + u':', right));
+  labRevision = new QLabel(right);
+  labRevision->setObjectName(QStringLiteral("labRevisionV"));
+  bar->addWidget(labRevision);
   bar->addWidget(fldRevisionV);
   layout->addLayout(bar);
   TTrDocPair::Options options;
@@ -86,6 +88,9 @@ void TfrmMainTrV::LoadInternationalStrings() {
   vtTrV->Model().SetColumns({QStringLiteral("Status"),
                              GetUITextOrDefault(QStringLiteral("IDS_VARIABLE"), QStringLiteral("Variable")),
                              GetUITextOrDefault(QStringLiteral("IDS_REVISION"), QStringLiteral("Revision"))});
+  labRevision->setText(AsFieldLabel(GetUIText(QStringLiteral("IDS_REVISION"))));
+  // The counters show once a language is loaded.
+  if (!labCounters->text().isEmpty()) ShowCounters();
   Status->LoadInternationalStrings();
   Pair->LoadInternationalStrings();
 }

@@ -41,6 +41,7 @@ class TfrmMainTrV : public QWidget {
   TVTree* vtTrV = nullptr;
   TTrStatusGroup* Status = nullptr;
   QComboBox* fldRevisionV = nullptr;
+  QLabel* labRevision = nullptr;
   TTrDocPair* Pair = nullptr;
   QLabel* labCounters = nullptr;
   // Called after each status change, so the status tab follows.
