@@ -3,10 +3,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -19,6 +22,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
+#include "platform/ui/scripted_responder.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi::test {
@@ -50,6 +54,24 @@ void DemoWindowTest::Open() {
   ASSERT_TRUE(QFileInfo(project).fileName().startsWith(u"Demo"_s, Qt::CaseInsensitive)) << project.toStdString();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
+void DemoWindowTest::DeleteTheDemoLanguage() {
+  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
+    auto* list = d.findChild<QListWidget*>(u"vtL"_s);
+    const QList<QListWidgetItem*> found = list ? list->findItems(u"French"_s, Qt::MatchExactly) : QList<QListWidgetItem*>();
+    EXPECT_EQ(found.size(), 1);
+    if (found.size() == 1) list->setCurrentItem(found.first());
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnDeleteLanguage"_s), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnCancel"_s), Qt::LeftButton);
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_CONFIRM_DELETE_TR_LANGUAGE"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_LANG_DELETED"_s, Ok());
+  window->Action(u"mnuLanguageManager"_s)->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_TRUE(dm->mw.fldTrLanguage.isEmpty());
 }
 
 void DemoWindowTest::Close() {

@@ -34,6 +34,10 @@ class DemoWindowTest : public SeamTest {
   // A first start: no project recorded, so the window opens the shipped demo.
   void Open();
   void Close();
+  // The demo comes with French; this deletes it as a person does, in
+  // Translations > Language Manager (Delete, Yes, OK, then Cancel), and leaves
+  // the window with no language.
+  void DeleteTheDemoLanguage();
 
   // The first column of the first row sql selects from the project file, with
   // values bound to its ? parameters in order; an invalid QVariant when no row.
