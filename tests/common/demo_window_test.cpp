@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -23,6 +24,7 @@
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
 #include "platform/ui/scripted_responder.h"
+#include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi::test {
@@ -72,6 +74,21 @@ void DemoWindowTest::DeleteTheDemoLanguage() {
   QCoreApplication::processEvents();
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   ASSERT_TRUE(dm->mw.fldTrLanguage.isEmpty());
+}
+
+void DemoWindowTest::ShowTranslationTab(QWidget* inside) {
+  QTabWidget* tabs = window->pcTranslations;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i) == inside || tabs->widget(i)->isAncestorOf(inside)) tabs->setCurrentIndex(i);
+  QCoreApplication::processEvents();
+}
+
+void DemoWindowTest::ClickNode(TVTree& tree, int id) {
+  TVNode* node = tree.Model().FindNodeByTableID(id);
+  ASSERT_NE(node, nullptr) << id;
+  tree.ScrollIntoView(node);
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.GetDisplayRect(node, 1, false).center());
+  QCoreApplication::processEvents();
 }
 
 void DemoWindowTest::Close() {

@@ -88,19 +88,6 @@ class DemoTranslationRoadTest : public DemoWindowTest {
     window->pcMain->setCurrentWidget(window->tsTranslations);
     QCoreApplication::processEvents();
   }
-  void ShowTranslationTab(QWidget* inside) {
-    QTabWidget* tabs = window->pcTranslations;
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->widget(i) == inside || tabs->widget(i)->isAncestorOf(inside)) tabs->setCurrentIndex(i);
-    QCoreApplication::processEvents();
-  }
-  static void ClickNode(TVTree& tree, int id) {
-    TVNode* node = tree.Model().FindNodeByTableID(id);
-    ASSERT_NE(node, nullptr) << id;
-    tree.ScrollIntoView(node);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.GetDisplayRect(node, 1, false).center());
-    QCoreApplication::processEvents();
-  }
   // Project > Compile: the output's button, Compile Translation ticked, OK.
   bool CompileTranslation(const char* output) {
     dialogs->ExpectForm(u"TfrmCompile"_s, [output](QDialog& d) {

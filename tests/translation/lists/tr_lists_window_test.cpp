@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "pages/page_documents.h"
 #include "platform/richview/rvdata.h"
@@ -54,6 +55,7 @@ class TrListsWindow : public DemoWindowTest {
   // French with three strings, three keywords and two help windows, all red.
   void OpenWithFrench() {
     Open();
+    RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = u"French"_s;
     request.lid = u"0x040c"_s;

@@ -23,6 +23,7 @@
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -109,6 +110,7 @@ class TrViewsWindow : public DemoWindowTest {
   void OpenWithFrench(const QByteArray& third = {}, const std::function<void()>& prepare = {},
                       const QByteArray& second = {}) {
     Open();
+    RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = u"French"_s;
     request.lid = u"0x040c"_s;
