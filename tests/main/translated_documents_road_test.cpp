@@ -208,6 +208,7 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
   Close();
   GiveTheProjectACoverAndAHeader();
   OpenWindow();
+  DeleteTheDemoLanguage();
   const int page = PageId(kProjectTitle);
   ASSERT_GT(page, 0);
   const QString context = Scalar(u"select ContextString from Topics where ID = ?"_s, {page}).toString();
@@ -308,6 +309,7 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
 // and the compile says why instead of making the project's own document.
 TEST_F(TranslatedDocumentsRoadTest, WithoutALoadedLanguageNoTranslatedDocumentIsMade) {
   Open();
+  DeleteTheDemoLanguage();
   Close();
   const QString settings = TranslationSettings("pdf");
   ASSERT_FALSE(settings.isEmpty());
