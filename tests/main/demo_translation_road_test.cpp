@@ -38,6 +38,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/scripted_responder.h"
 #include "platform/vt/vt_tree.h"
+#include "platform/zip/zip.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi::test {
@@ -120,6 +121,18 @@ class DemoTranslationRoadTest : public DemoWindowTest {
 TOutputRegistry DemoTranslationRoadTest::outputs;
 
 TEST_F(DemoTranslationRoadTest, AFirstStartShowsTheShippedFrenchAtWork) {
+  // The package reads as every translator package does: the project's
+  // database first, then Images.zip; the language folder comes after them.
+  {
+    TZipStatus status = TZipStatus::Ok;
+    auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/TrData.zip"_s, &status);
+    ASSERT_TRUE(package);
+    const QStringList members = package->MemberNames();
+    ASSERT_GE(members.size(), 3);
+    EXPECT_EQ(members[0], u"Demo.mdb"_s);
+    EXPECT_EQ(members[1], u"Images.zip"_s);
+    EXPECT_TRUE(members.contains(u"Translations.zip"_s));
+  }
   Open();
   // Where the project looks for its languages.
   const QString database = QFileInfo(project).absolutePath() + u"/Translations/French/[Demo] French.mdb"_s;
