@@ -3,8 +3,9 @@
 // The main window's first show: it opens the project the user worked on last
 // (or the project named on the command line), or, when none is recorded,
 // unpacks the translator package TrData.zip of the program data folder into
-// the settings folder and opens its project. A project that does not open
-// closes the window and ends the program. Unpacking never writes outside the
+// the settings folder and opens its project, with the translations the
+// package carries put into the project's Translations folder. A project that
+// does not open closes the window and ends the program. Unpacking never writes outside the
 // "TrData" folder: members with absolute names, drive letters or ".." are
 // refused and logged. A start that never got back to its event loop after
 // opening the recorded project (a hang, a kill) leaves a mark beside the
@@ -209,6 +210,31 @@ bool TfrmMain::OpenDemoProject() {
   }
 }
 
+namespace {
+
+// A package may carry the project's translations as "Translations.zip": each
+// language's folder with its database, as the project's Translations folder
+// holds it. It is unpacked there with its folders; a package without it (an
+// export for a translator) has its languages in the project database itself.
+void UnpackShippedTranslations(const QString& projectFolder) {
+  const QString translationsZip = JoinPath(projectFolder, QStringLiteral("Translations.zip"));
+  if (!QFileInfo::exists(translationsZip)) return;
+  TZipStatus status = TZipStatus::Ok;
+  QString errorText;
+  auto archive = TZipArchive::Open(translationsZip, &status, &errorText);
+  if (!archive) throw std::runtime_error(("Translations.zip: " + errorText).toStdString());
+  QStringList refused;
+  const int written = archive->ExtractMatching(QStringLiteral("*.*"), JoinPath(projectFolder, QStringLiteral("Translations")),
+                                               true, &refused);
+  for (const QString& name : refused) MainLog().LogWarning(QStringLiteral("Translations.zip member refused: ") + name);
+  archive.reset();
+  QFile::remove(translationsZip);
+  LogMessageSafe(QStringLiteral("TRONLY - Unzipped Translations.zip: ") + QString::number(written) + QStringLiteral(" files"));
+  ProcessMessages();
+}
+
+}  // namespace
+
 QString TfrmMain::UnpackTranslatorPackage() {
   const QString package = JoinPath(ProgramDataFolder(), QStringLiteral("TrData.zip"));
   if (!QFileInfo::exists(package)) {
@@ -280,6 +306,7 @@ QString TfrmMain::UnpackTranslatorPackage() {
       QFile::remove(imagesZip);
     }
     ProcessMessages();
+    UnpackShippedTranslations(target);
     if (!QFileInfo::exists(project)) throw std::runtime_error("the project database was not unpacked");
     return project;
   } catch (const std::exception& e) {

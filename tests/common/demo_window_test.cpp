@@ -3,12 +3,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -21,6 +25,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
+#include "platform/ui/scripted_responder.h"
+#include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi::test {
@@ -52,6 +58,39 @@ void DemoWindowTest::Open() {
   ASSERT_TRUE(QFileInfo(project).fileName().startsWith(u"Demo"_s, Qt::CaseInsensitive)) << project.toStdString();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
+void DemoWindowTest::DeleteTheDemoLanguage() {
+  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
+    auto* list = d.findChild<QListWidget*>(u"vtL"_s);
+    const QList<QListWidgetItem*> found = list ? list->findItems(u"French"_s, Qt::MatchExactly) : QList<QListWidgetItem*>();
+    EXPECT_EQ(found.size(), 1);
+    if (found.size() == 1) list->setCurrentItem(found.first());
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnDeleteLanguage"_s), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnCancel"_s), Qt::LeftButton);
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_CONFIRM_DELETE_TR_LANGUAGE"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_LANG_DELETED"_s, Ok());
+  window->Action(u"mnuLanguageManager"_s)->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_TRUE(dm->mw.fldTrLanguage.isEmpty());
+}
+
+void DemoWindowTest::ShowTranslationTab(QWidget* inside) {
+  QTabWidget* tabs = window->pcTranslations;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i) == inside || tabs->widget(i)->isAncestorOf(inside)) tabs->setCurrentIndex(i);
+  QCoreApplication::processEvents();
+}
+
+void DemoWindowTest::ClickNode(TVTree& tree, int id) {
+  TVNode* node = tree.Model().FindNodeByTableID(id);
+  ASSERT_NE(node, nullptr) << id;
+  tree.ScrollIntoView(node);
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.GetDisplayRect(node, 1, false).center());
+  QCoreApplication::processEvents();
 }
 
 void DemoWindowTest::Close() {

@@ -24,6 +24,10 @@
 class QAction;
 class QWidget;
 
+namespace zeruzi {
+class TVTree;
+}
+
 namespace zeruzi::test {
 
 class DemoWindowTest : public SeamTest {
@@ -34,6 +38,14 @@ class DemoWindowTest : public SeamTest {
   // A first start: no project recorded, so the window opens the shipped demo.
   void Open();
   void Close();
+  // The demo comes with French; this deletes it as a person does, in
+  // Translations > Language Manager (Delete, Yes, OK, then Cancel), and leaves
+  // the window with no language.
+  void DeleteTheDemoLanguage();
+  // Shows the tab of the Translations tab's page control that holds inside.
+  void ShowTranslationTab(QWidget* inside);
+  // Clicks the node of the page or item with that ID in a tree or list.
+  static void ClickNode(TVTree& tree, int id);
 
   // The first column of the first row sql selects from the project file, with
   // values bound to its ? parameters in order; an invalid QVariant when no row.

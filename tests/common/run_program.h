@@ -27,12 +27,21 @@ inline QProcessEnvironment ProgramEnvironment(const QString& home) {
   return env;
 }
 
-// Unpacks the demo project of the built program into folder; returns its
-// path, or an empty text when the package could not be read.
+// Unpacks the demo project of the built program into folder, with the
+// languages it comes with in its Translations folder, as a first start does;
+// returns its path, or an empty text when the package could not be read.
 inline QString UnpackDemoProject(const QString& folder) {
   TZipStatus status = TZipStatus::Ok;
   auto package = TZipArchive::Open(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/TrData.zip"), &status);
   if (!package || package->ExtractMatching(QStringLiteral("*.mdb"), folder, false) != 1) return {};
+  if (package->ExtractMatching(QStringLiteral("Translations.zip"), folder, false) == 1) {
+    const QString languages = folder + QStringLiteral("/Translations.zip");
+    auto translations = TZipArchive::Open(languages, &status);
+    if (!translations || translations->ExtractMatching(QStringLiteral("*.*"), folder + QStringLiteral("/Translations"), true) < 1)
+      return {};
+    translations.reset();
+    QFile::remove(languages);
+  }
   return folder + QStringLiteral("/Demo.mdb");
 }
 

@@ -419,6 +419,7 @@ TEST_F(LinkAnalyzerTest, CancelInTheProgressWindowStopsTheRunWithoutAReport) {
 // open translation store the run says so.
 TEST_F(LinkAnalyzerTest, ATranslationRunAnalysesThePagesOfItsLanguage) {
   Open();
+  DeleteTheDemoLanguage();
   TLinkAnalyzerOptions german;
   german.TranslationLanguage = u"German"_s;
   EXPECT_FALSE(AnalyzeProjectLinks(*dm, german).Error.isEmpty()) << "no translation is open";

@@ -260,6 +260,8 @@ TEST_F(MarkersRoadTest, AVariableIsKeptInsertedAsAProtectedMarkerAndFilledByTheC
   ExpectName(u"Other"_s);
   dialogs->ExpectForm(u"TfrmVariables"_s, [this](QDialog& d) -> int {
     auto& form = static_cast<TfrmVariables&>(d);
+    // The demo's own variables are listed already.
+    const int shipped = form.vtV->count();
     Click(form, "btnAdd");
     if (!form.vtV->currentItem()) {
       ADD_FAILURE() << "no variable added";
@@ -269,9 +271,9 @@ TEST_F(MarkersRoadTest, AVariableIsKeptInsertedAsAProtectedMarkerAndFilledByTheC
     EXPECT_EQ(form.fldDescription->text(), u"Product"_s);
     form.rvVDocument->InsertText(u"Zeruzi Pro"_s);
     for (int refused = 0; refused < 3; ++refused) Click(form, "btnAdd");
-    EXPECT_EQ(form.vtV->count(), 1);
+    EXPECT_EQ(form.vtV->count(), shipped + 1);
     Click(form, "btnAdd");  // Other: moving on saves Product's text
-    EXPECT_EQ(form.vtV->count(), 2);
+    EXPECT_EQ(form.vtV->count(), shipped + 2);
     form.rvVDocument->InsertText(u"Never kept"_s);
     form.xbxPlainText->setChecked(true);
     Shot(&form, "variables-manager");

@@ -58,6 +58,7 @@ INCLUDE_RULES = [
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 WIRING_TARGETS = {"main_wiring"}
+PROGRAM_TARGETS = {"zeruzi", "zeruzi-demo-package"}
 
 
 def read_graph(dot_text):
@@ -94,7 +95,9 @@ def check(edges):
     missing = [t for t in CORE_TARGETS if t not in edges]
     if missing:
         faults.append("core targets not in the graph (renamed? update this check): " + ", ".join(missing))
-    libraries = [t for t in edges if "::" not in t and t not in ("zeruzi",) and not t.endswith("_tests")]
+    # The programs sit on top of everything: zeruzi, and the demo package
+    # builder, which makes the demo's translation through the translation routines.
+    libraries = [t for t in edges if "::" not in t and t not in PROGRAM_TARGETS and not t.endswith("_tests")]
     for target in sorted(t for t in libraries if t.endswith("_ui")):
         chain = path_to(edges, target, MAIN_WINDOW_TARGETS)
         if chain:

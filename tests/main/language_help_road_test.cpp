@@ -29,6 +29,7 @@
 
 #include "app/globals.h"
 #include "app/plini.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "main/settings_wiring.h"
 #include "mainwindow/navigation/navigation_panes.h"
@@ -329,6 +330,7 @@ TEST_F(LanguageHelpRoadTest, TranslatedHelpKeepsCyrillicAndPolishLetters) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Open();
+    RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = row.language;
     request.lid = row.lid;
@@ -394,6 +396,8 @@ TEST_F(LanguageHelpRoadTest, TranslationTypedInTheTranslationEditorsReachesItsHe
   for (const TLanguageRow& row : rows) {
     SCOPED_TRACE(row.name);
     OpenWindow();
+    // The demo's own French would sort before them all: it goes first.
+    if (&row == rows) DeleteTheDemoLanguage();
     const int id = PageId(u"Welcome to Zeruzi"_s);
     ASSERT_GT(id, 0);
     // Translations > Language Manager > Add: the language picked, OK twice.

@@ -134,19 +134,6 @@ class TranslatedDocumentsRoadTest : public DemoWindowTest {
     ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
     ASSERT_EQ(dm->mw.fldTrLanguage, kLanguage);
   }
-  void ShowTranslationTab(QWidget* inside) {
-    QTabWidget* tabs = window->pcTranslations;
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->widget(i) == inside || tabs->widget(i)->isAncestorOf(inside)) tabs->setCurrentIndex(i);
-    QCoreApplication::processEvents();
-  }
-  static void ClickNode(TVTree& tree, int id) {
-    TVNode* node = tree.Model().FindNodeByTableID(id);
-    ASSERT_NE(node, nullptr) << id;
-    tree.ScrollIntoView(node);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.GetDisplayRect(node, 1, false).center());
-    QCoreApplication::processEvents();
-  }
   // Everything in a translated document typed over.
   static void TypeOver(TTrDocPair* pair, const QString& text) {
     pair->rvTrView->setFocus();
@@ -239,6 +226,7 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
   Close();
   GiveTheProjectACoverAndAHeader();
   OpenWindow();
+  DeleteTheDemoLanguage();
   const int page = PageId(kProjectTitle);
   ASSERT_GT(page, 0);
   const QString context = Scalar(u"select ContextString from Topics where ID = ?"_s, {page}).toString();
@@ -342,6 +330,7 @@ TEST_F(TranslatedDocumentsRoadTest, TheTranslationTypedInItsEditorsMakesItsPdfWo
 // and the compile says why instead of making the project's own document.
 TEST_F(TranslatedDocumentsRoadTest, WithoutALoadedLanguageNoTranslatedDocumentIsMade) {
   Open();
+  DeleteTheDemoLanguage();
   Close();
   const QString settings = TranslationSettings("pdf");
   ASSERT_FALSE(settings.isEmpty());

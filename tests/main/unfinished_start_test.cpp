@@ -10,6 +10,7 @@
 
 #include "app/plini.h"
 #include "platform/sys/files.h"
+#include "platform/sys/folders.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/tq_dm.h"
 
@@ -68,6 +69,8 @@ TEST_F(UnfinishedStartTest, NoOffersAnotherProjectInstead) {
   LeaveAnUnfinishedStart();
   const QString other = tmp.path() + u"/Other.mdb"_s;
   ASSERT_TRUE(FileCopy(project, other));
+  // A project's languages travel with it in its Translations folder.
+  ASSERT_TRUE(WinCopyThisFolder(QFileInfo(project).absolutePath() + u"/Translations"_s, tmp.path() + u"/Translations"_s));
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_LAST_START_DID_NOT_FINISH_OPENING"_s, {mrNo});
   dialogs->ExpectForm(u"TfrmDatabaseProblem"_s, [](QDialog& d) {
     d.findChild<QPushButton*>(u"btnOpen"_s)->click();

@@ -40,6 +40,7 @@
 #include "app/plini.h"
 #include "app/program_folders.h"
 #include "mainwindow/stored_control_classes.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/tq_main_translation_pages.h"
@@ -73,6 +74,7 @@ class ProjectToolsRoadTest : public test::DemoWindowTest {
  protected:
   // A language added to the open demo and loaded; its database's connection.
   zdb::TADOConnection* AddAndLoad(const QString& language, const QString& lid) {
+    test::RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = language;
     request.lid = lid;
@@ -322,6 +324,7 @@ TEST_F(ProjectToolsRoadTest, ChangeAllFontsFromTheTranslationsTabRewritesTheTran
 TEST_F(ProjectToolsRoadTest, ConvertingTheTranslationToUnicodeRewritesOnlyPagesThatNeedIt) {
   Open();
   const QString language = u"French"_s;
+  test::RemoveShippedFrench(*dm);
   TNewTrLanguage request;
   request.language = language;
   request.lid = u"0x040c"_s;
@@ -578,6 +581,7 @@ TEST_F(ProjectToolsRoadTest, AWordBecomesAVariableInPagesTitlesAndKeywords) {
 // Without a language loaded the choice is not offered.
 TEST_F(ProjectToolsRoadTest, AVariableChangeOnTheCurrentTranslationLeavesTheProjectAlone) {
   Open();
+  DeleteTheDemoLanguage();
   dm->db->Execute(u"INSERT INTO Variables (ParentID, Variable, Description) VALUES (0, ?, ?)"_s,
                   {u"[Product]"_s, u"The product's name"_s});
   dialogs->ExpectForm(u"TfrmFormatGlobalChanges"_s, [](QDialog& d) {
@@ -733,6 +737,7 @@ TEST_F(ProjectToolsRoadTest, CancelStopsBetweenPagesAndKeepsWhatWasDone) {
 
 TEST_F(ProjectToolsRoadTest, WizardChecksKeepThePageUntilTheChoiceIsComplete) {
   Open();
+  DeleteTheDemoLanguage();
   QString sizeMessage, replacementMessage, variableMessage, fontMessage;
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_PLEASE_CHOOSE_FONT"_s, Ok());
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_PLEASE_CHOOSE_FONT_SIZE"_s, Ok());

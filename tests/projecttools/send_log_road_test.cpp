@@ -160,6 +160,7 @@ TEST_F(SendLogRoadTest, SendUploadsTheZippedProjectThenMailsTheLogToSupport) {
   if (!servers.Ready()) GTEST_SKIP() << "the support test servers did not start (python3-aiosmtpd, python3-pyftpdlib)";
   UseServers(u"127.0.0.1"_s, u"127.0.0.1:"_s + QString::number(servers.ftpPort));
   Open();
+  DeleteTheDemoLanguage();
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_LOG_SENT_SUCCESSFULLY"_s, Ok());
   dialogs->ExpectForm(u"TfrmSendLog"_s, [&](QDialog& d) {
     EXPECT_TRUE(d.findChild<QLabel*>(u"labInfo"_s)->text().contains(u"attempt to send the diagnostic log"_s));
@@ -223,6 +224,7 @@ TEST_F(SendLogRoadTest, AMailServerThatCannotBeReachedIsToldAndTheDialogStaysFor
   }
   UseServers(u"127.0.0.1"_s, QString());
   Open();
+  DeleteTheDemoLanguage();
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_PROBLEM_SENDING_LOG"_s, Ok());
   dialogs->ExpectForm(u"TfrmSendLog"_s, [&](QDialog& d) {
     FillIn(d, closedPort, false);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -35,6 +36,7 @@ class TrCompactWindow : public DemoWindowTest {
 
   void OpenWithLanguage() {
     Open();
+    RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = language;
     request.lid = u"0x0407"_s;

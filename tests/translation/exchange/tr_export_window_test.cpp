@@ -21,6 +21,7 @@
 #include "app/tq_smallforms.h"
 
 #include "app/plini.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -50,6 +51,7 @@ class TrExportWindow : public DemoWindowTest {
   }
   void OpenWithLanguage() {
     Open();
+    RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = u"Italian (Italy)"_s;
     request.lid = u"0x0410"_s;

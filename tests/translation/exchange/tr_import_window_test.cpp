@@ -28,6 +28,7 @@
 #include <sqlite3.h>
 
 #include "app/plini.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "compile/topic_rtf_writer.h"
 #include "pages/page_documents.h"
@@ -60,6 +61,7 @@ class TrImportWindow : public DemoWindowTest {
   }
   void OpenWithLanguage() {
     Open();
+    RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = language;
     request.lid = u"0x0410"_s;

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "app/plini.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/scripted_responder.h"
@@ -45,6 +46,7 @@ class TrOutputsNoViewer : public DemoWindowTest {
 
 TEST_F(TrOutputsNoViewer, SaysNoProgramShowsTheFileAndOpensItsFolderOnYes) {
   Open();
+  RemoveShippedFrench(*dm);
   TNewTrLanguage request;
   request.language = u"Italian (Italy)"_s;
   request.lid = u"0x0410"_s;

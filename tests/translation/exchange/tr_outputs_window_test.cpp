@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "app/plini.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "common/page_document.h"
 #include "platform/db/dataset.h"
@@ -46,6 +47,7 @@ class TrOutputsWindow : public DemoWindowTest {
   // The demo's Italian translation, loaded, with two page titles translated;
   // the language's folder, or "" when it could not be made.
   QString LoadItalianWithTwoTitles() {
+    RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = u"Italian (Italy)"_s;
     request.lid = u"0x0410"_s;
@@ -60,6 +62,7 @@ class TrOutputsWindow : public DemoWindowTest {
 
 TEST_F(TrOutputsWindow, TheTranslatedHelpFileAndItsLogOpenOrAreReportedMissing) {
   Open();
+  RemoveShippedFrench(*dm);
   TNewTrLanguage request;
   request.language = u"Italian (Italy)"_s;
   request.lid = u"0x0410"_s;
@@ -116,6 +119,7 @@ QStringList VisibleEntries(QMenu* menu) {
 
 TEST_F(TrOutputsWindow, TheMenuItsSubmenusAndEachOutputOpenOrSayWhatIsMissing) {
   Open();
+  RemoveShippedFrench(*dm);
   TNewTrLanguage request;
   request.language = u"Italian (Italy)"_s;
   request.lid = u"0x0410"_s;
@@ -347,6 +351,7 @@ TEST_F(TrOutputsWindow, TheRealProgramCompilesTheDemosTranslationIntoItsOwnWebSi
 // translation's word count is not built yet and says so by its hint.
 TEST_F(TrOutputsWindow, TheLinkAnalyzerReportsOnTheLoadedLanguage) {
   Open();
+  DeleteTheDemoLanguage();
   auto shell = std::make_shared<RecordingShell>();
   InstallShellLauncher(shell);
   QAction* analyzer = Item("mnuTrLinkAnalyzer");
@@ -357,6 +362,7 @@ TEST_F(TrOutputsWindow, TheLinkAnalyzerReportsOnTheLoadedLanguage) {
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   EXPECT_TRUE(shell->Calls.isEmpty());
 
+  RemoveShippedFrench(*dm);
   TNewTrLanguage request;
   request.language = u"Italian (Italy)"_s;
   request.lid = u"0x0410"_s;
@@ -391,6 +397,7 @@ TEST_F(TrOutputsWindow, TheLinkAnalyzerReportsOnTheLoadedLanguage) {
 // report into the language's folder.
 TEST_F(TrOutputsWindow, WordCountCountsTheLoadedLanguage) {
   Open();
+  DeleteTheDemoLanguage();
   auto shell = std::make_shared<RecordingShell>();
   InstallShellLauncher(shell);
   QAction* count = Item("mnuTrWordCount");
@@ -400,6 +407,7 @@ TEST_F(TrOutputsWindow, WordCountCountsTheLoadedLanguage) {
   count->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 
+  RemoveShippedFrench(*dm);
   TNewTrLanguage request;
   request.language = u"Italian (Italy)"_s;
   request.lid = u"0x0410"_s;

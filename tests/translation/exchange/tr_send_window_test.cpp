@@ -24,6 +24,7 @@
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "platform/db/connection.h"
 #include "platform/sys/shell.h"
@@ -56,6 +57,7 @@ class TrSendWindow : public DemoWindowTest {
   void OpenWithLanguage() {
     Open();
     templatesBefore = plIni.DirTemplates;
+    RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = u"Italian (Italy)"_s;
     request.lid = u"0x0410"_s;

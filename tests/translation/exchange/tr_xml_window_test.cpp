@@ -22,6 +22,7 @@
 
 #include "app/tntpxedit.h"
 #include "app/tq_smallforms.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "platform/db/connection.h"
@@ -48,6 +49,7 @@ class TrXmlWindow : public DemoWindowTest {
 
   void OpenWithFrench(const std::function<void(zdb::TADOConnection&)>& prepare = {}) {
     Open();
+    RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = language;
     request.lid = u"0x040c"_s;
@@ -132,6 +134,7 @@ TEST_F(TrXmlWindow, APageExportedAndImportedThroughTheMenuComesBackUnchanged) {
 
 TEST_F(TrXmlWindow, WithoutALanguageTheXmlCommandsAreOfferedDisabled) {
   Open();
+  DeleteTheDemoLanguage();
   window->pcMain->setCurrentWidget(window->tsTranslations);
   QCoreApplication::processEvents();
   ASSERT_NE(window->TrPages, nullptr);

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "app/plini.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "common/mouse_resize.h"
 #include "pages/page_documents.h"
@@ -61,6 +62,7 @@ class TrListsWindow : public DemoWindowTest {
   // French with three strings, three keywords and two help windows, all red.
   void OpenWithFrench() {
     Open();
+    RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = u"French"_s;
     request.lid = u"0x040c"_s;

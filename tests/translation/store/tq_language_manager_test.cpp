@@ -63,6 +63,7 @@ class LanguageManagerWindow : public DemoWindowTest {
 
 TEST_F(LanguageManagerWindow, AddingFrenchGivesItsDatabaseAndLoadsIt) {
   Open();
+  DeleteTheDemoLanguage();
   const QString data = QFileInfo(project).absolutePath();
   const QString name = Scalar(u"select Project from Project"_s).toString();
   QAction* command = Item("mnuLanguageManager");
@@ -132,6 +133,7 @@ TEST_F(LanguageManagerWindow, AddingFrenchGivesItsDatabaseAndLoadsIt) {
 // lacks keeps its stored name, a size that is no number stores 10.
 TEST_F(LanguageManagerWindow, EditingALanguageKeepsAMissingFontAndFallsBackToSize10) {
   Open();
+  DeleteTheDemoLanguage();
   const QString name = Scalar(u"select Project from Project"_s).toString();
   for (const char* language : {"Basque", "Catalan"}) {
     dm->db->Execute(u"INSERT INTO TranslatedProject (Project, TrLanguage, LID, FontName, FontSize, FontCharset) "
@@ -285,6 +287,7 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevis
 // that lacks a page of the project is refused and nothing changes.
 TEST_F(LanguageManagerWindow, CascadeChangesCanTakeTheOriginalsFromAnotherTranslation) {
   Open();
+  DeleteTheDemoLanguage();
   const int page = Scalar(u"select ID from Topics where PageType='T' order by ID"_s).toInt();
   ASSERT_GT(page, 0);
   TNewTrLanguage italian;
@@ -508,6 +511,7 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesMovedAndRenamedPagesIntoTheTr
 // main window (its progress shown) before the language loads.
 TEST_F(LanguageManagerWindow, OpeningAProjectMergesAWaitingRevisionPackage) {
   Open();
+  DeleteTheDemoLanguage();
   InstallTopicRtfWriter();   // as the program does at start-up
   TNewTrLanguage request;
   request.language = u"Basque"_s;

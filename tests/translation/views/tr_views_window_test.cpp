@@ -28,6 +28,7 @@
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "pagetools/ui/tq_find.h"
 #include "platform/db/connection.h"
@@ -115,6 +116,7 @@ class TrViewsWindow : public DemoWindowTest {
   void OpenWithFrench(const QByteArray& third = {}, const std::function<void()>& prepare = {},
                       const QByteArray& second = {}) {
     Open();
+    RemoveShippedFrench(*dm);
     TNewTrLanguage request;
     request.language = u"French"_s;
     request.lid = u"0x040c"_s;

@@ -1763,7 +1763,7 @@ TEST_F(TrPagesWindow, CtrlSSavesThePageSoLeavingItAndCompilingAskNothing) {
 // button opens the Language Manager. Loading a language turns them on.
 TEST_F(TrPagesWindow, WithNoLanguageTheTabTakesNoInputAndSaysHowToAddOne) {
   Open();
-  ASSERT_TRUE(dm->mw.fldTrLanguage.isEmpty());
+  DeleteTheDemoLanguage();
   window->pcMain->setCurrentWidget(window->tsTranslations);
   QCoreApplication::processEvents();
   pages = window->TrPages;

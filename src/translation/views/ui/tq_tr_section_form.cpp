@@ -21,7 +21,11 @@ QString Text(const char* key, const char* english) {
 // leaves the box without a choice.
 void ShowInBox(QComboBox* box, const QStringList& items, const QString& stored) {
   const QStringList shown = TrBoxItemsFor(items, stored);
-  if (box->count() != shown.size()) {
+  // The items, not only their number: a value added for the previous load
+  // is replaced by this load's own.
+  bool same = box->count() == shown.size();
+  for (int i = 0; same && i < shown.size(); ++i) same = box->itemText(i) == shown[i];
+  if (!same) {
     box->clear();
     box->addItems(shown);
   }
