@@ -318,6 +318,28 @@ TEST_F(StylesRoadTest, ATextStyleOverALinkInATableCellAsksAndNoKeepsTheLink) {
   EXPECT_EQ(body.RVData()->GetItemStyle(0), 0);
 }
 
+TEST_F(StylesRoadTest, ATextStyleChosenWithNoSelectionIsTheStyleOfWhatIsTypedNext) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  rv::TRichViewEdit& body = window->PageEditors->rvScroll;
+  StartOfBody();
+  Key(Qt::Key_End);
+  ASSERT_FALSE(body.SelectionExists());
+  const QString before = BodyText();
+  ChooseStyle(u"Code"_s);
+  EXPECT_EQ(BodyText(), before) << "no text changes";
+  EXPECT_EQ(QApplication::focusWidget(), Body()) << "the focus goes back to the page";
+  Type(u"typed"_s);
+  int typed = -1;
+  for (int i = 0; i < body.RVData()->ItemCount() && typed < 0; ++i)
+    if (body.RVData()->GetItemText(i).contains(u"typed"_s)) typed = i;
+  ASSERT_GE(typed, 0) << BodyText().toStdString();
+  EXPECT_EQ(body.RVData()->GetItemText(typed), u"typed"_s) << "a text item of its own";
+  const rv::TFontInfo& font = body.Style()->TextStyles[body.RVData()->GetItemStyle(typed)];
+  EXPECT_EQ(font.FontName, u"Courier New"_s);
+  EXPECT_EQ(window->cmbS->currentData(Qt::UserRole).toString(), u"Code"_s) << "the box names the style typed in";
+}
+
 TEST_F(StylesRoadTest, TheBoxesFollowTheCaretAndASizeIsAppliedToTheSelection) {
   Open();
   Select(PageId(u"Writing pages"_s));
