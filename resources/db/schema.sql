@@ -1264,8 +1264,11 @@ INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, Alignment, Backgrou
   BorderInternalWidth, BorderVisibleLeft, BorderVisibleTop, BorderVisibleRight, BorderVisibleBottom, BorderWidth,
   LineSpacing, LeftIndent, RightIndent, SpaceBefore, SpaceAfter, PadLeft, PadTop, PadRight, PadBottom, DefaultStyle)
   VALUES (6, 0, 1, "Note", 0, 13434879, -1, 1, True, True, True, True, 1, 100, 12, 12, 6, 6, 4, 4, 4, 4, False);
--- Code: indented on a light grey ground (0xF0F0F0), lines kept together.
+-- Code: indented on a light grey ground (0xF0F0F0), lines kept together; its
+-- text in the Code style's monospaced face, which the style box gives the
+-- paragraph's text when it applies the style.
 INSERT INTO Styles (StyleID, ParentID, StyleType, StyleName, Alignment, BackgroundColor, BaseStyleNo,
   BorderInternalWidth, BorderVisibleLeft, BorderVisibleTop, BorderVisibleRight, BorderVisibleBottom, BorderWidth,
-  LineSpacing, LeftIndent, SpaceBefore, SpaceAfter, PadLeft, PadTop, PadRight, PadBottom, DefaultStyle)
-  VALUES (7, 0, 1, "Code Block", 0, 15790320, -1, 1, True, True, True, True, 1, 100, 12, 0, 6, 4, 4, 4, 4, False);
+  LineSpacing, LeftIndent, SpaceBefore, SpaceAfter, PadLeft, PadTop, PadRight, PadBottom, FontName, DefaultStyle)
+  VALUES (7, 0, 1, "Code Block", 0, 15790320, -1, 1, True, True, True, True, 1, 100, 12, 0, 6, 4, 4, 4, 4,
+  "Courier New", False);

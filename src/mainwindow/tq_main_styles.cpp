@@ -50,6 +50,7 @@
 #include "platform/richview/actions/rvattributes.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
+#include "platform/richview/rvlinear.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/sys/colors.h"
 #include "platform/ui/modal.h"
@@ -267,6 +268,25 @@ void ApplyFontProperty(rv::TCustomRichViewEdit& edit, rv::TRVFontInfoProperties 
   action.ExecuteTarget(&edit);
 }
 
+// The font face over the whole of the paragraphs the selection (or the
+// caret) is in; the selection is given back as it was.
+void ApplyFontToParagraphs(rv::TCustomRichViewEdit& edit, const QString& face) {
+  rv::TCustomRVData* data = edit.RVData();
+  if (!data || data->ItemCount() == 0) return;
+  int si = 0, so = 0, ei = 0, eo = 0;
+  edit.GetSelectionBounds(si, so, ei, eo, true);
+  if (si < 0 || ei < 0 || si >= data->ItemCount() || ei >= data->ItemCount()) return;
+  int first = si;
+  while (first > 0 && !data->IsParaStart(first)) --first;
+  int last = ei;
+  while (last + 1 < data->ItemCount() && !data->IsParaStart(last + 1)) ++last;
+  edit.SetSelectionBounds(first, 0, last, rv::RVItemEndOffset(*data, last));
+  rv::TFontInfo font;
+  font.FontName = face;
+  ApplyFontProperty(edit, rv::rvfiFontName, font);
+  edit.SetSelectionBounds(si, so, ei, eo);
+}
+
 }  // namespace
 
 void TfrmMain::cmbFontSelect() {
@@ -355,6 +375,10 @@ void TfrmMain::cmbSSelect() {
         if (const int no = named(false); no >= 0) {
           inner->ApplyParaStyle(no);
           MainLog().LogMessage(QStringLiteral("Applied Paragraph Style: ") + QString::number(no));
+          const int entry = box->currentIndex();
+          const auto& items = PageEditors->MasterStyles.StyleBox;
+          if (entry >= 0 && entry < int(items.size()) && !items[size_t(entry)].ParagraphFont.isEmpty())
+            ApplyFontToParagraphs(*inner, items[size_t(entry)].ParagraphFont);
         }
         break;
       default:

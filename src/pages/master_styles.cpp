@@ -180,7 +180,8 @@ void BuildMasterStyles(zdb::TDataSet& dsStyles, TMasterStyleSet& set) {
     auto list = [&set, &dsStyles](int image, int indent) {
       const QString name = TextField(dsStyles, "StyleName");
       set.StyleNames << QString::number(IntField(dsStyles, "StyleID")) + QLatin1Char('=') + name;
-      set.StyleBox.push_back({name, image, indent});
+      const QString font = image == 1 ? TextField(dsStyles, "FontName").trimmed() : QString();
+      set.StyleBox.push_back({name, image, indent, font});
     };
     const struct {
       int type;

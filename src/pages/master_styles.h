@@ -31,6 +31,10 @@ struct TStyleBoxItem {
   QString Caption;
   int ImageIndex = 0;
   int Indent = 0;
+  // A paragraph style whose row names a font face: the text of its
+  // paragraphs takes that face when the style is chosen (a block of code in
+  // a monospaced one).
+  QString ParagraphFont;
 };
 
 struct TMasterStyleSet {

@@ -288,13 +288,23 @@ TEST_F(FormatWindowTest, CustomizeListNumberPicturesAndLevels) {
     QTest::keyClick(form.seCount, Qt::Key_Return);
     EXPECT_EQ(form.lstLevels->count(), 3);
 
-    // Level 1: "(<L1>)", marker aligned right.
+    // A format typed with a plain "1" has no counter: the preview's three
+    // items of the level all read "(1)".
+    form.txtFormat->selectAll();
+    QTest::keyClicks(form.txtFormat, u"(1)"_s);
+    EXPECT_EQ(form.rvPreview->toPlainText().count(u"(1)"_s), 3) << form.rvPreview->toPlainText().toStdString();
+    EXPECT_FALSE(form.rvPreview->toPlainText().contains(u"(2)"_s));
+    // Level 1: "(<L1>)", marker aligned right; the items count (1), (2), (3).
     form.txtFormat->selectAll();
     QTest::keyClicks(form.txtFormat, u"(<L1>)"_s);
     form.cmbAlignment->setFocus();
     QTest::keyClick(form.cmbAlignment, Qt::Key_Down);
     EXPECT_EQ(form.cmbAlignment->currentIndex(), 1);
-    EXPECT_TRUE(form.rvPreview->toPlainText().contains(u"(1)"_s)) << form.rvPreview->toPlainText().toStdString();
+    const QString counted = form.rvPreview->toPlainText();
+    EXPECT_TRUE(counted.indexOf(u"(1)"_s) >= 0 && counted.indexOf(u"(1)"_s) < counted.indexOf(u"(2)"_s) &&
+                counted.indexOf(u"(2)"_s) < counted.indexOf(u"(3)"_s))
+        << counted.toStdString();
+    Shot(&form, "TfrmRVParaList-counted");
     // The number page's Font...: the marker in bold italic serif at 14 points.
     QFont serif(u"DejaVu Serif"_s, 14);
     serif.setBold(true);

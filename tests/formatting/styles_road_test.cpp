@@ -9,6 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QStandardPaths>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QFontInfo>
+#include <QFileInfo>
+#include <QFile>
+#include <QDirIterator>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -316,6 +323,93 @@ TEST_F(StylesRoadTest, ATextStyleOverALinkInATableCellAsksAndNoKeepsTheLink) {
   SelectFirstWord();
   ChooseStyle(window->PageEditors->MasterStyles.DefaultStyleName);
   EXPECT_EQ(body.RVData()->GetItemStyle(0), 0);
+}
+
+TEST_F(StylesRoadTest, ATextStyleChosenWithNoSelectionIsTheStyleOfWhatIsTypedNext) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  rv::TRichViewEdit& body = window->PageEditors->rvScroll;
+  StartOfBody();
+  Key(Qt::Key_End);
+  ASSERT_FALSE(body.SelectionExists());
+  const QString before = BodyText();
+  ChooseStyle(u"Code"_s);
+  EXPECT_EQ(BodyText(), before) << "no text changes";
+  EXPECT_EQ(QApplication::focusWidget(), Body()) << "the focus goes back to the page";
+  Type(u"typed"_s);
+  int typed = -1;
+  for (int i = 0; i < body.RVData()->ItemCount() && typed < 0; ++i)
+    if (body.RVData()->GetItemText(i).contains(u"typed"_s)) typed = i;
+  ASSERT_GE(typed, 0) << BodyText().toStdString();
+  EXPECT_EQ(body.RVData()->GetItemText(typed), u"typed"_s) << "a text item of its own";
+  const rv::TFontInfo& font = body.Style()->TextStyles[body.RVData()->GetItemStyle(typed)];
+  EXPECT_EQ(font.FontName, u"Courier New"_s);
+  EXPECT_EQ(window->cmbS->currentData(Qt::UserRole).toString(), u"Code"_s) << "the box names the style typed in";
+}
+
+// Code Block, chosen in the style box on a line of the page, puts the line on
+// its grey ground in a monospaced face, and the text typed on goes on in it;
+// the compiled page's style sheet and the PDF name that face.
+TEST_F(StylesRoadTest, CodeBlockMakesItsParagraphMonospacedInTheEditorAndTheOutputs) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  rv::TRichViewEdit& body = window->PageEditors->rvScroll;
+  StartOfBody();
+  Key(Qt::Key_End);
+  Key(Qt::Key_Return);
+  Type(u"int main"_s);
+  ChooseStyle(u"Code Block"_s);
+  Type(u"Codeline"_s);
+  int typed = -1;
+  for (int i = 0; i < body.RVData()->ItemCount() && typed < 0; ++i)
+    if (body.RVData()->GetItemText(i).contains(u"Codeline"_s)) typed = i;
+  ASSERT_GE(typed, 0) << BodyText().toStdString();
+  const rv::TRVStyle& style = *body.Style();
+  EXPECT_EQ(style.ParaStyles[body.RVData()->GetItem(typed)->ParaNo].Background.Color, rv::TColor(15790320))
+      << "the paragraph's grey ground";
+  for (int i = typed; i >= 0; --i) {
+    SCOPED_TRACE(body.RVData()->GetItemText(i).toStdString());
+    const QString face = style.TextStyles[body.RVData()->GetItemStyle(i)].FontName;
+    EXPECT_EQ(face, u"Courier New"_s);
+    EXPECT_TRUE(QFontInfo(QFont(face)).fixedPitch()) << QFontInfo(QFont(face)).family().toStdString();
+    if (body.RVData()->IsParaStart(i)) break;
+  }
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  window->close();
+  window.reset();
+
+  QString printed;
+  const QString settings = tmp.path() + u"/pdf.ini"_s;
+  QFile f(settings);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[Compile Options]\r\nFormatToCompileTo=pdf\r\n");
+  f.close();
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  QDirIterator pdfs(QFileInfo(project).absolutePath(), {u"*.pdf"_s}, QDir::Files, QDirIterator::Subdirectories);
+  ASSERT_TRUE(pdfs.hasNext()) << printed.toStdString();
+  QProcess fonts;
+  fonts.start(u"pdffonts"_s, {pdfs.next()});
+  ASSERT_TRUE(fonts.waitForFinished(60000));
+  EXPECT_TRUE(QString::fromUtf8(fonts.readAllStandardOutput()).contains(u"Mono"_s)) << "a monospaced face is embedded";
+
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  QString pageFile;
+  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                                        [](const QString& text) { return text.contains(u"Codeline"_s); }, &pageFile);
+  ASSERT_FALSE(html.isEmpty());
+  // The class of the code text, and its rule in the page's style sheet.
+  const QRegularExpressionMatch cls = QRegularExpression(u"class=\"?([\\w-]+)\"?[^>]*>[^<]*Codeline"_s).match(html);
+  ASSERT_TRUE(cls.hasMatch()) << html.mid(html.indexOf(u"Codeline"_s) - 300, 400).toStdString();
+  QString css = html;
+  for (QDirIterator it(QFileInfo(pageFile).absolutePath(), {u"*.css"_s}, QDir::Files); it.hasNext();) {
+    QFile sheet(it.next());
+    if (sheet.open(QIODevice::ReadOnly)) css += QString::fromUtf8(sheet.readAll());
+  }
+  const QRegularExpressionMatch rule =
+      QRegularExpression(u"\\."_s + QRegularExpression::escape(cls.captured(1)) + u"\\b[^{]*\\{[^}]*font-family:\\s*'Courier New'"_s)
+          .match(css);
+  EXPECT_TRUE(rule.hasMatch()) << cls.captured(1).toStdString();
 }
 
 TEST_F(StylesRoadTest, TheBoxesFollowTheCaretAndASizeIsAppliedToTheSelection) {

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QToolButton>
 
@@ -268,6 +269,66 @@ TEST_F(CompileCommandsTest, DocumentCompilesSayTheyFinishedAndOpenWhenTheDisplay
     } else {
       for (const auto& call : shell->Calls) EXPECT_FALSE(call.target.endsWith(QLatin1String(c.file))) << call.target.toStdString();
     }
+  }
+}
+
+// "Use Links in Word RTF" on the Word RTF options, ticked as the author ticks
+// it: the program setting is stored at once, and a link to another page is a
+// link to that page's bookmark in the document, which LibreOffice follows;
+// unticked, the link is plain text.
+TEST_F(CompileCommandsTest, UseLinksInWordRtfMakesAPageLinkALinkToItsBookmark) {
+  RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+  {
+    zdb::TADOConnection db(nullptr, u"links"_s);
+    db.Open(project);
+    db.Execute(u"UPDATE Topics SET RV = ? WHERE ID = 1"_s, {test::PageWithLink(u"Go on to "_s, u"the next page"_s, 700)});
+    db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, RV) "
+               "VALUES (2, 0, 2, 'Next Steps', 'T', 'NextSteps', 20, ?)"_s,
+               {test::PageDocument(u"The next steps."_s)});
+    db.Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (700, 'NextSteps', 'T', 'Welcome')"_s);
+    db.Close();
+  }
+  Open();
+  dm->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+  window->ShowOutputOptions = [](const QString&) {};
+  const QString rtfFile = tmp.path() + u"/Guide/Documentation/Guide.rtf"_s;
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "ticked" : "unticked");
+    dialogs->ExpectForm(u"TfrmCompile"_s, [on](QDialog& d) {
+      d.findChild<QToolButton*>(u"btnDoc"_s)->click();
+      d.findChild<QAbstractButton*>(u"cbxDocRtf"_s)->click();
+      auto* box = d.findChild<QCheckBox*>(u"xbxRtfLinks"_s);
+      EXPECT_TRUE(box && box->isVisible());
+      if (box && box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+      EXPECT_EQ(box && box->isChecked(), on);
+      d.findChild<QPushButton*>(u"btnOK"_s)->click();
+      return d.result();
+    });
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+    dialogs->Expect(TDialogKind::ModalForm, u"RtfUpdatePageNumbers"_s, Ok());
+    window->Action(u"mnuCompile"_s)->trigger();
+    EXPECT_EQ(IniReadString(plIni.IniFile, u"Preferences"_s, u"LinksInRtf"_s, {}), on ? u"1"_s : u"0"_s);
+    QFile file(rtfFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    EXPECT_EQ(rtf.contains("HYPERLINK \"\" \\\\l \"NextSteps\""), on);
+    EXPECT_EQ(rtf.contains("{\\*\\bkmkstart NextSteps}"), on);
+    EXPECT_TRUE(rtf.contains("the next page"));
+    if (!on) continue;
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    if (soffice.isEmpty()) continue;
+    QTemporaryDir converted;
+    QProcess lo;
+    lo.start(soffice, {u"-env:UserInstallation=file://"_s + converted.filePath(u"profile"_s), u"--headless"_s,
+                       u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, converted.path(), rtfFile});
+    ASSERT_TRUE(lo.waitForFinished(240000));
+    QProcess qpdf;
+    qpdf.start(u"qpdf"_s, {u"--qdf"_s, u"--object-streams=disable"_s, converted.filePath(u"Guide.pdf"_s), u"-"_s});
+    ASSERT_TRUE(qpdf.waitForFinished(60000));
+    const QByteArray qdf = qpdf.readAllStandardOutput();
+    // The link in the page, and the contents' page references, go to places in the document.
+    EXPECT_GE(qdf.count("/Subtype /Link"), 1) << lo.readAll().toStdString();
+    EXPECT_FALSE(qdf.contains("/URI")) << "a place in the document, not a file";
   }
 }
 

@@ -250,6 +250,9 @@ QWidget* TfrmCompile::BuildDocTab() {
   tab->layout()->addWidget(numbers);
   xbxExternalImages = NewCheck(tab, "xbxExternalImages", T("IDS_2_STORE_IMAGES_EXTERNALLY"));
   xbxSaveStyleNames = NewCheck(tab, "xbxSaveStyleNames", T("IDS_SAVE_STYLE_NAMES"));
+  // The program setting Preferences/LinksInRtf, stored at once: links to pages
+  // become links to their bookmarks, web addresses stay links.
+  xbxRtfLinks = NewCheck(tab, "xbxRtfLinks", T("IDS_USE_LINKS_IN_RTF"));
   xbxDocOptimize = NewCheck(tab, "xbxDocOptimize", T("IDS_OPTIMIZE_COMPILE_TIME"));
   xbxPrintEditableHeadingsRTF = NewCheck(tab, "xbxPrintEditableHeadingsRTF", T("IDS_PRINT_EDITABLE_HEADINGS"));
   xbxRtfConvertBMPs2JPGs = NewCheck(tab, "xbxRtfConvertBMPs2JPGs", T("IDS_CONVERT_BMPS_TO_JPGS"));
@@ -500,6 +503,10 @@ void TfrmCompile::BuildForm() {
   connect(xbxAddPageBreakAfterTopic, &QCheckBox::clicked, this,
           [this] { xbxAddPageBreakClick(xbxAddPageBreakAfterTopic, DocTopicsNewPage); });
   connect(grpIncludePageNumbers, &QCheckBox::clicked, this, [this] { grpIncludePageNumbersClick(); });
+  connect(xbxRtfLinks, &QCheckBox::clicked, this, [](bool on) {
+    WriteCompileSetting(CompileKeys::LinksInRtf, on ? 1 : 0);
+    BO_LINKS_IN_RTF = on;
+  });
   connect(cbxPNHeader, &QRadioButton::clicked, this, [this] { cbxPNHeaderClick(); });
   connect(cbxPNFooter, &QRadioButton::clicked, this, [this] { cbxPNHeaderClick(); });
   connect(rbtnPPCv20, &QRadioButton::clicked, this, [this] { rbtnPPCVersionClick(true); });
@@ -576,6 +583,7 @@ void TfrmCompile::FormShow() {
       autoLink->setVisible(true);
     BO_POCKETPC_COMPILE = false;
     BO_LINKS_IN_RTF = ReadCompileSetting(CompileKeys::LinksInRtf) != 0;
+    xbxRtfLinks->setChecked(BO_LINKS_IN_RTF);
 
     TCompileControls controls;
     LoadCompileControls(dm, controls, TranslationLanguage, true);

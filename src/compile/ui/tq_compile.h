@@ -125,7 +125,7 @@ class TfrmCompile : public QDialog {
   QLineEdit* fldDocFileName;
   QCheckBox *xbxConvertPngToJpg, *xbxAddPageBreakAfterHeading, *xbxAddPageBreakAfterTopic,
       *xbxFirstTopicAfterHeadingStartsNewPage, *grpIncludePageNumbers, *xbxExternalImages, *xbxSaveStyleNames,
-      *xbxDocOptimize, *xbxPrintEditableHeadingsRTF, *xbxRtfConvertBMPs2JPGs;
+      *xbxDocOptimize, *xbxPrintEditableHeadingsRTF, *xbxRtfConvertBMPs2JPGs, *xbxRtfLinks;
   QRadioButton *cbxPNHeader, *cbxPNFooter;
   QLineEdit *fldPDFFilename, *fldPDFTitle;
   QCheckBox *xbxPDFCompress, *xbxPDFDisplayPDF, *xbxPDFOptimize, *xbxPDFLinks, *xbxPrintEditableHeadingsPDF;

@@ -371,6 +371,7 @@ void TfrmCompile::cbxDocRtfClick() {
   xbxExternalImages->setVisible(rtf);
   xbxConvertPngToJpg->setVisible(rtf);
   xbxSaveStyleNames->setVisible(rtf);
+  xbxRtfLinks->setVisible(rtf);
 }
 
 void TfrmCompile::xbxAddPageBreakClick(QCheckBox* box, int property) { SetProp(property, YesNo(box)); }

@@ -1,6 +1,9 @@
 // list_gallery_dialog.cpp
 #include "formatdialogs/ui/list_gallery_dialog.h"
 
+#include <algorithm>
+
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -31,12 +34,19 @@ const QSize kPicture(67, 93);
 
 }  // namespace
 
-QString ListMarkerText(const TRVListLevel& level) {
+QString ListMarkerText(const TRVListLevel& level, int levelNo, int item) {
   if (level.ListType == rvlstBullet || level.ListType == rvlstUnicodeBullet)
     return !level.FormatStringW.isEmpty() ? level.FormatStringW : level.FormatString;
   QString text = level.FormatStringW.isEmpty() ? level.FormatString : level.FormatStringW;
-  static const char* const kFirst[] = {"", "", "", "1", "a", "A", "i", "I", "1", ""};
-  for (int k = 0; k < 9; ++k) text.replace(QStringLiteral("%%1:s").arg(k), QString::fromLatin1(kFirst[level.ListType]));
+  // The first three counters of each list type, as a preview of a few items shows them.
+  static const char* const kCounters[][3] = {{"", "", ""},    {"", "", ""},       {"", "", ""},
+                                             {"1", "2", "3"}, {"a", "b", "c"},    {"A", "B", "C"},
+                                             {"i", "ii", "iii"}, {"I", "II", "III"}, {"1", "2", "3"},
+                                             {"", "", ""}};
+  const int type = std::clamp(int(level.ListType), 0, 9);
+  const int shown = std::clamp(item, 0, 2);
+  for (int k = 0; k < 9; ++k)
+    text.replace(QStringLiteral("%%1:s").arg(k), QString::fromLatin1(kCounters[type][k == levelNo ? shown : 0]));
   return text;
 }
 
@@ -59,7 +69,8 @@ QIcon EntryPicture(const TRVListInfo* list) {
       QFont marker(level.Font.Name, 7);
       p.setFont(marker);
       p.setPen(Qt::black);
-      p.drawText(QPoint(4 + level.MarkerIndent / 4, y + 6), ListMarkerText(level));
+      p.drawText(QPoint(4 + level.MarkerIndent / 4, y + 6),
+                 ListMarkerText(level, levelNo, list->OneLevelPreview ? i : 0));
       p.setPen(QPen(Qt::gray, 2));
       const int left = 4 + std::max(level.LeftIndent, level.MarkerIndent + 12) / 4 + 6;
       p.drawLine(left, y + 3, kPicture.width() - 4, y + 3);

@@ -20,8 +20,10 @@ class QTabWidget;
 
 namespace zeruzi::fmt {
 
-// The marker a level shows for its first item.
-QString ListMarkerText(const rv::TRVListLevel& level);
+// The marker a level shows for its first item, or, given the level's number,
+// for its item-th item (0 to 2; the counters of the levels above it stay at
+// their first value).
+QString ListMarkerText(const rv::TRVListLevel& level, int levelNo = -1, int item = 0);
 
 class TfrmRVListGallery : public TfrmRVBase {
   Q_OBJECT

@@ -505,31 +505,37 @@ bool TfrmRVParaList::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmRVParaList::Preview() {
   if (FUpdating) return;
-  // Indents at half size; the chosen level in bold, the others link to theirs.
+  // Indents at half size; the chosen level in bold, in three items so that
+  // its counter is seen counting (a format without one repeats its text), the
+  // others in one item that links to its level.
   static const char* const kAlign[] = {"left", "right", "center"};
   QString html;
   for (int k = 0; k < ListedCount() && k < FList.Levels.size(); ++k) {
     const TRVListLevel& level = FList.Levels[k];
-    QString marker;
-    if (level.ListType == rvlstPicture)
-      marker = QStringLiteral("<img src=\"level-picture:%1\">").arg(k);
-    else
-      marker = QStringLiteral("<span style=\"font-family:'%1';font-weight:%2;font-style:%3\">%4</span>")
-                   .arg(level.Font.Name.toHtmlEscaped(), (level.Font.Style & fsBold) ? QStringLiteral("bold") : QStringLiteral("normal"),
-                        (level.Font.Style & fsItalic) ? QStringLiteral("italic") : QStringLiteral("normal"),
-                        ListMarkerText(level).toHtmlEscaped());
     if (level.ListType == rvlstPicture && !level.Picture.IsEmpty())
       rvPreview->document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("level-picture:%1").arg(k)),
                                          level.Picture.Image());
     const QString sample = Msg(483).toHtmlEscaped();
-    const QString text = k == FShown ? QStringLiteral("<b>%1<br>%1</b>").arg(sample)
-                                     : QStringLiteral("<a href=\"#%1\">%2<br>%2</a>").arg(k).arg(sample);
-    html += QStringLiteral("<table style=\"margin-left:%1px\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
-                           "<td width=\"%2\" align=\"%3\" valign=\"top\" style=\"white-space:nowrap\">%4&nbsp;</td><td style=\"font-size:6pt\">%5</td>"
-                           "</tr></table>")
-                .arg(qRound(level.MarkerIndent / 2.0))
-                .arg(std::max(12, qRound((level.LeftIndent - level.MarkerIndent) / 2.0)))
-                .arg(QString::fromLatin1(kAlign[std::min<int>(level.MarkerAlignment, 2)]), marker, text);
+    const int items = k == FShown ? 3 : 1;
+    for (int item = 0; item < items; ++item) {
+      QString marker;
+      if (level.ListType == rvlstPicture)
+        marker = QStringLiteral("<img src=\"level-picture:%1\">").arg(k);
+      else
+        marker = QStringLiteral("<span style=\"font-family:'%1';font-weight:%2;font-style:%3\">%4</span>")
+                     .arg(level.Font.Name.toHtmlEscaped(),
+                          (level.Font.Style & fsBold) ? QStringLiteral("bold") : QStringLiteral("normal"),
+                          (level.Font.Style & fsItalic) ? QStringLiteral("italic") : QStringLiteral("normal"),
+                          ListMarkerText(level, k, item).toHtmlEscaped());
+      const QString text = k == FShown ? QStringLiteral("<b>%1</b>").arg(sample)
+                                       : QStringLiteral("<a href=\"#%1\">%2<br>%2</a>").arg(k).arg(sample);
+      html += QStringLiteral("<table style=\"margin-left:%1px\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
+                             "<td width=\"%2\" align=\"%3\" valign=\"top\" style=\"white-space:nowrap\">%4&nbsp;</td><td style=\"font-size:6pt\">%5</td>"
+                             "</tr></table>")
+                  .arg(qRound(level.MarkerIndent / 2.0))
+                  .arg(std::max(12, qRound((level.LeftIndent - level.MarkerIndent) / 2.0)))
+                  .arg(QString::fromLatin1(kAlign[std::min<int>(level.MarkerAlignment, 2)]), marker, text);
+    }
   }
   rvPreview->setHtml(html);
 }

@@ -10,8 +10,7 @@
 // index before the back cover, both in the fonts and colours of
 // Documentation Options (added to the document's font and colour tables). Word works out the page numbers when it lays
 // the document out. With "Store Images Externally" the pictures are PNG files
-// (JPEG for those kept as JPEG) beside the document, linked by INCLUDEPICTURE
-// fields. Links the body keeps (Preferences/LinksInRtf) are HYPERLINK fields:
+// beside the document, linked by INCLUDEPICTURE fields. Links the body keeps (Preferences/LinksInRtf) are HYPERLINK fields:
 // to an address, or to the bookmark named after the target page's context
 // string, which every page then carries. The file is written whole to a
 // temporary file and committed, so a failure leaves no half file.
@@ -186,9 +185,9 @@ struct TExternalPictures {
     for (QChar& c : stem)
       if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_') c = u'_';
     if (stem.isEmpty()) stem = QStringLiteral("picture");
-    // A picture kept as JPEG is written as one; every other as PNG.
-    const QString extension = picture.Graphic.ClassName == QLatin1String("TJPEGImage") ? QStringLiteral(".jpg")
-                                                                                       : QStringLiteral(".png");
+    // Always PNG, a picture kept as JPEG too: LibreOffice draws a linked JPEG
+    // file as an empty frame, a linked PNG as the picture (Word opens both).
+    const QString extension = QStringLiteral(".png");
     QString name = documentBase + u'_' + stem + extension;
     for (int n = 2; std::any_of(files.begin(), files.end(), [&name](const auto& f) { return f.first == name; }); ++n)
       name = documentBase + u'_' + stem + u'_' + QString::number(n) + extension;
@@ -204,8 +203,7 @@ struct TExternalPictures {
   QString Write() const {
     for (const auto& [name, image] : files) {
       QSaveFile file(folder.filePath(name));
-      const char* format = name.endsWith(QLatin1String(".jpg")) ? "JPEG" : "PNG";
-      if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format, format[0] == 'J' ? 90 : -1) || !file.commit())
+      if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
         return QStringLiteral("The picture file could not be written: ") + folder.filePath(name);
     }
     return QString();

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -35,6 +36,7 @@
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvgraphic.h"
+#include "platform/richview/rvtable.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
 
@@ -237,6 +239,51 @@ TEST_F(DocumentOutputTest, APictureWiderThanThePageShrinksToThePrintArea) {
   EXPECT_NEAR(double(bottom - top + 1) / (right - left + 1), 0.1, 0.03);
 }
 
+// The right edges of the words of a PDF page, in points, from pdftotext's boxes.
+QMap<QString, double> WordRightEdges(const QString& pdf, int page) {
+  QMap<QString, double> edges;
+  const TToolResult box = RunTool(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, QString::number(page), u"-l"_s,
+                                                   QString::number(page), pdf, u"-"_s});
+  static const QRegularExpression word(uR"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
+  for (auto m = word.globalMatch(QString::fromUtf8(box.out)); m.hasNext();) {
+    const auto hit = m.next();
+    edges[hit.captured(2)] = std::max(edges.value(hit.captured(2)), hit.captured(1).toDouble());
+  }
+  return edges;
+}
+
+TEST_F(DocumentOutputTest, AnAutosizedTableWiderThanThePageFitsInsideTheRightMargin) {
+  // An autosized table made in a wide editor: every cell keeps the width it
+  // had there, so its columns add up to more than the print area.
+  const struct {
+    const char* name;
+    int tableWidth;  // the table's own preferred width
+    int cellWidth;   // each cell's
+  } cases[] = {{"autosized", 0, 557}, {"fixed width", 1400, 0}};
+  module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeTOC = 0, IncludeIndex = 0"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rv::TRichViewEdit editor;
+    editor.RVData()->AddNL(u"A table:"_s, 0, 0);
+    auto table = std::make_unique<rv::TRVTableItemInfo>(1, 2);
+    table->BestWidth = c.tableWidth;
+    table->CellBorderWidth = 1;
+    for (rv::TRVTableCellData* cell : table->MainCells()) cell->BestWidth = c.cellWidth;
+    table->Cells(0, 0)->SetItemText(0, u"Leftcell words"_s);
+    table->Cells(0, 1)->SetItemText(0, u"Rightcell lastword"_s);
+    table->ParaNo = 0;
+    editor.RVData()->AddItem(std::move(table));
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
+    const TCompileResult result = Compile(u"pdf"_s);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    // Pages: heading, Intro, Reference with the table; A4 less the 20 mm margin.
+    const QMap<QString, double> edges = WordRightEdges(result.outputFile, 3);
+    ASSERT_TRUE(edges.contains(u"lastword"_s)) << edges.keys().join(u' ').toStdString();
+    EXPECT_LE(edges.value(u"lastword"_s), 595.0 - 20 * 72 / 25.4 + 1) << "inside the right margin";
+    EXPECT_LT(edges.value(u"Leftcell"_s), edges.value(u"Rightcell"_s) - 100) << "two columns side by side";
+  }
+}
+
 TEST_F(DocumentOutputTest, LinksInPagesOpenTheirPageOrAddressAndLinksToLeftOutPagesAreNone) {
   rv::TRichViewEdit editor;
   rv::TFontInfo jump;
@@ -400,17 +447,19 @@ TEST_F(DocumentOutputTest, StoreImagesExternallyWritesThePictureBesideTheWordDoc
   static_cast<rv::TRVGraphicItemInfo*>(editor.RVData()->GetItem(1))->ImageFileName = u"red dot.png"_s;
   module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
   module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeTOC = 0, IncludeIndex = 0"_s);
-  // The PNG picture stays PNG ("Convert any PNG images to JPG" off).
-  module->SetProjectProperty(ProjectProp::WinHelpPngToJpg, u"N"_s);
   const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
   const struct {
     const char* property;  // project property 9 as stored
+    const char* pngToJpg;  // "Convert any PNG images to JPG" as stored; on unless "N"
     bool external;
-  } cases[] = {{"", true}, {"Y", true}, {"N", false}};
+  } cases[] = {{"", "", true}, {"Y", "N", true}, {"N", "N", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.property);
     QDir(tmp.path() + u"/out/doc"_s).removeRecursively();
     module->SetProjectProperty(ProjectProp::WinHelpImagesExternal, QString::fromLatin1(c.property));
+    // A picture the compile turned into JPEG is still linked as a PNG file:
+    // LibreOffice leaves a linked JPEG file out.
+    module->SetProjectProperty(ProjectProp::WinHelpPngToJpg, QString::fromLatin1(c.pngToJpg));
     const TCompileResult result = Compile(u"rtf"_s);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     QFile file(result.outputFile);
