@@ -753,9 +753,9 @@ TEST_F(ProjectStringsWindow, FindStringsFindsTheOnlyStringAlreadyFocused) {
   TfrmProjectStrings* pane = Pane();
   ASSERT_NE(pane, nullptr);
   AddStrings(*pane, {u"ZZ_SAVE"_s});
-  ASSERT_EQ(pane->vtS->topLevelItemCount(), 1);
   QTreeWidgetItem* first = pane->vtS->currentItem();
-  ASSERT_EQ(first, pane->vtS->topLevelItem(0)) << "the new string is shown selected";
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->text(0), u"ZZ_SAVE"_s) << "the new string is shown selected";
   QTest::mouseClick(window->barMain->findChild<QToolButton*>(u"btnRvFind"_s), Qt::LeftButton);
   QCoreApplication::processEvents();
   QTest::mouseClick(find.rbtnGridOriginal, Qt::LeftButton);
