@@ -321,6 +321,8 @@ void CascadeDocumentation(TCascadeSectionContext& c) {
   }
   MainLog().LogMessage(QStringLiteral("TrDoc is here, so we check for changes"));
   TRow row = rows.first();
+  // The row as the language held it, before this run sets anything.
+  const TRow stored = row;
   TRow sets;
   const auto set = [&](const QString& column, const QVariant& value) {
     sets.insert(column, value);
@@ -370,10 +372,18 @@ void CascadeDocumentation(TCascadeSectionContext& c) {
       if (c.updateStatusIcons) set(statusColumn, 0);
       changed = true;
     } else {
-      if (differs) untranslated = true;
+      // A red part the translator has written in keeps that text: it no
+      // longer mirrors its original, and replacing it would lose the work.
+      const bool written = !Same(Get(stored, part + QStringLiteral("Translated")), Get(stored, part + QStringLiteral("Original")));
+      if (written && differs) {
+        c.log.Line(QStringLiteral("    CHANGE! ") + partWords[i] + QStringLiteral(" has changed"), true);
+        changed = true;
+      } else if (differs) {
+        untranslated = true;
+      }
       set(date, Get(base, date));
       set(part + QStringLiteral("Original"), Get(base, part));
-      set(part + QStringLiteral("Translated"), Get(base, part));
+      if (!written) set(part + QStringLiteral("Translated"), Get(base, part));
     }
   }
   c.sql.Update(QStringLiteral("main.TranslatedDocumentation"), sets, QStringLiteral("TrLanguage=?"), {c.language});
@@ -418,6 +428,8 @@ void CascadeWebsite(TCascadeSectionContext& c) {
     return;
   }
   TRow row = rows.first();
+  // The row as the language held it, before this run sets anything.
+  const TRow stored = row;
   TRow sets;
   const auto set = [&](const QString& column, const QVariant& value) {
     sets.insert(name(column), value);
@@ -453,10 +465,18 @@ void CascadeWebsite(TCascadeSectionContext& c) {
       changed = true;
     }
   } else {
-    if (differs) untranslated = true;
+    // As with the documentation parts: a red top section the translator has
+    // written in keeps that text.
+    const bool written = !Same(Get(stored, QStringLiteral("RVTranslated")), Get(stored, QStringLiteral("RVOriginal")));
+    if (written && differs) {
+      c.log.Line(QStringLiteral("    CHANGE! Top Section has changed"), true);
+      changed = true;
+    } else if (differs) {
+      untranslated = true;
+    }
     set(QStringLiteral("RVModified"), Get(base, QStringLiteral("RVModified")));
     set(QStringLiteral("RVOriginal"), Get(base, QStringLiteral("RV")));
-    set(QStringLiteral("RVTranslated"), Get(base, QStringLiteral("RV")));
+    if (!written) set(QStringLiteral("RVTranslated"), Get(base, QStringLiteral("RV")));
   }
   c.sql.Update(QStringLiteral("main.TranslatedWebsite"), sets, QStringLiteral("TrLanguage=?"), {c.language});
   Summary(c, changed, untranslated, QStringLiteral("    Some Un-translated text was changed"));
