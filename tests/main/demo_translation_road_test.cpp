@@ -195,6 +195,35 @@ TEST_F(DemoTranslationRoadTest, AFirstStartShowsTheShippedFrenchAtWork) {
             ScalarIn(database, u"select count(*) from TranslatedTopics where StatusIndex = 2"_s).toInt());
 }
 
+// The demo copied without its Translations folder: the next start says the
+// language's database is missing and where it was looked for, and opens the
+// project with no language, instead of a failed-open message over a half-loaded tab.
+TEST_F(DemoTranslationRoadTest, ALanguageWhoseDatabaseIsMissingIsNamedAndLeftUnloaded) {
+  Open();
+  const QString folder = QFileInfo(project).absolutePath() + u"/Translations"_s;
+  ASSERT_TRUE(QFileInfo(folder).isDir());
+  Close();
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TR_LANGUAGE_DATABASE_MISSING"_s, Ok());
+  Open();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  bool named = false;
+  for (const auto& shown : dialogs->Shown()) {
+    EXPECT_NE(shown.request.textKey, u"IDS_MSG_PROJECT_OPEN_FAILED"_s) << Dump(dialogs->Shown());
+    if (shown.request.textKey == u"IDS_MSG_TR_LANGUAGE_DATABASE_MISSING"_s)
+      named = shown.request.text.contains(u"[Demo] French.mdb"_s);
+  }
+  EXPECT_TRUE(named) << Dump(dialogs->Shown());
+  // The Translations tab shows its no-language tip, not a half-loaded language.
+  ShowTranslations();
+  auto* notice = window->tsTranslations->findChild<QWidget*>(u"pnlTrNoLanguage"_s);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  // The project itself is open and its pages are there.
+  EXPECT_GT(PageId(u"Writing pages"_s), 0);
+}
+
 TEST_F(DemoTranslationRoadTest, TheShippedFrenchCompilesToHtmlHelpAWebSiteAndPdf) {
   OpenWindow();
   ASSERT_EQ(dm->mw.fldTrLanguage, kFrench);

@@ -1,7 +1,9 @@
 // tr_language_load.cpp
 #include "translation/store/tr_language_load.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
@@ -35,8 +37,10 @@ void ReopenForLanguage(zdb::TDataSet& dataSet, const QString& commandText, const
   dataSet.Open();
 }
 
-// The language's own database when it has one.
-void ConnectLanguageDatabase(Tdm& dm, const QString& language) {
+// The language's own database when it has one. False (after telling the user)
+// when the language has neither its database nor its tables in the project:
+// a project copied without its Translations folder.
+bool ConnectLanguageDatabase(Tdm& dm, const QString& language) {
   const QString project = dm.ds->Active() ? dm.ds->FieldByName(QStringLiteral("Project")).AsString() : QString();
   const QString path = TrLanguageDatabasePath(plIni.CurrentProjectDataPath, project, language);
   if (!path.isEmpty() && QFileInfo(path).isFile()) {
@@ -45,12 +49,23 @@ void ConnectLanguageDatabase(Tdm& dm, const QString& language) {
     if (!already && !dm.OpenTranslationDatabase(path))
       throw std::runtime_error("the language database could not be opened: " + path.toStdString());
     MainLog().LogMessage(QStringLiteral("Language database: ") + path);
-    return;
+    return true;
   }
   // No database of its own: the rows are read where the datasets point (the
   // project itself for a translator's package, or whatever database was opened).
+  zdb::TADOConnection& tables = dm.dbTr->Connected() ? *dm.dbTr : *dm.db;
   MainLog().LogMessage(QStringLiteral("No language database at ") + path + QStringLiteral(", reading through ") +
                        (dm.dbTr->Connected() ? dm.dbTr->DatabasePath() : QStringLiteral("the project")));
+  if (tables.HasTable(QStringLiteral("TranslatedStatus"))) return true;
+  MainLog().LogError(QStringLiteral("LoadTranslationLanguage: the language database is missing: ") + path);
+  // Opening a project loads its language more than once; the user is told once a run.
+  static QSet<QString> told;
+  if (!told.contains(path)) {
+    told.insert(path);
+    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_TR_LANGUAGE_DATABASE_MISSING"),
+                         QDir::toNativeSeparators(path), MB_OK | MB_ICONWARNING);
+  }
+  return false;
 }
 
 // A language written by an older program lacks columns the program reads
@@ -157,7 +172,10 @@ bool LoadTranslationLanguage(Tdm& dm, const QString& language, TTrLanguageViews&
     SetTranslationFolders(plIni.CurrentProjectDataPath, language);
     EnsureTrLanguageFolders(plIni.CurrentTrProjectDataPath);
 
-    ConnectLanguageDatabase(dm, language);
+    if (!ConnectLanguageDatabase(dm, language)) {
+      views.ShowNoLanguage();
+      return false;
+    }
 
     MainLog().LogMessage(QStringLiteral("Loading TrProject"));
     if (!dm.dsTr->Active()) dm.dsTr->Open();
