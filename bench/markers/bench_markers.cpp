@@ -7,7 +7,7 @@
 // Run by hand: bench_markers [benchmark options]
 #include "app/globals.h"
 #include "app/plini.h"
-#include "mainwindow/orv_controls.h"
+#include "pages/orv_controls.h"
 #include "pages/page_controls.h"
 #include "pages/page_editor_core.h"
 #include "platform/db/connection.h"
