@@ -374,7 +374,11 @@ void CascadeDocumentation(TCascadeSectionContext& c) {
     } else {
       // A red part the translator has written in keeps that text: it no
       // longer mirrors its original, and replacing it would lose the work.
-      const bool written = !Same(Get(stored, part + QStringLiteral("Translated")), Get(stored, part + QStringLiteral("Original")));
+      // With another translation as the base the two need not mirror each
+      // other (a language made from another translation holds that
+      // language's text beside the project's), so they tell nothing.
+      const bool written =
+          !c.otherBase && !Same(Get(stored, part + QStringLiteral("Translated")), Get(stored, part + QStringLiteral("Original")));
       if (written && differs) {
         c.log.Line(QStringLiteral("    CHANGE! ") + partWords[i] + QStringLiteral(" has changed"), true);
         changed = true;
@@ -467,7 +471,8 @@ void CascadeWebsite(TCascadeSectionContext& c) {
   } else {
     // As with the documentation parts: a red top section the translator has
     // written in keeps that text.
-    const bool written = !Same(Get(stored, QStringLiteral("RVTranslated")), Get(stored, QStringLiteral("RVOriginal")));
+    const bool written =
+        !c.otherBase && !Same(Get(stored, QStringLiteral("RVTranslated")), Get(stored, QStringLiteral("RVOriginal")));
     if (written && differs) {
       c.log.Line(QStringLiteral("    CHANGE! Top Section has changed"), true);
       changed = true;
