@@ -1074,8 +1074,29 @@ void TTrPageViews::RefreshTrStatusDisplay() {
     }
     const int overall = green >= counted ? 2 : (green > 0 || amber > 0) ? 1 : 0;
     FWindow.pcTranslations->setTabIcon(FWindow.pcTranslations->indexOf(tsTrStatus), imgTr.value(overall));
+    StoreOverallStatus(overall);
   } catch (...) {
     // The display is a picture of the counters; a failure leaves the old one.
+  }
+}
+
+// The language's row keeps the overall colour, which the Language Manager
+// shows beside its name.
+void TTrPageViews::StoreOverallStatus(int overall) {
+  zdb::TDataSet& languages = *FDm.dsTr;
+  const QString language = FDm.mw.fldTrLanguage;
+  if (language.isEmpty() || !languages.Active()) return;
+  const bool onRow = !languages.Eof() && languages.FieldByName(QStringLiteral("TrLanguage")).AsString() == language;
+  if (!onRow && !languages.Locate(QStringLiteral("TrLanguage"), language)) return;
+  zdb::TField* field = languages.FindField(QStringLiteral("StatusOverall"));
+  if (!field || (!field->IsNull() && field->AsInteger() == overall)) return;
+  try {
+    languages.Edit();
+    field->SetAsInteger(overall);
+    languages.Post();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("StoreOverallStatus exception: ") + QString::fromUtf8(e.what()));
+    languages.Cancel();
   }
 }
 

@@ -197,6 +197,7 @@ class TTrPageViews : public QObject {
   void fldRevisionTSelect(const QString& revision);
   // The revision box lists the language's revisions.
   void FillRevisions();
+  void StoreOverallStatus(int overall);
   void ContentsTabChanged(int index);
   void SwitchTopicsTree(bool toNavigation);
   QString vtTrTGetText(TVNode* node, int column) const;

@@ -11,10 +11,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -142,15 +144,19 @@ TEST_F(DemoTranslationRoadTest, AFirstStartShowsTheShippedFrenchAtWork) {
 
   // Translations > Language Manager lists it.
   QStringList listed;
-  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [&listed](QDialog& d) {
+  QColor dot;
+  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [&listed, &dot](QDialog& d) {
     auto* list = d.findChild<QListWidget*>(u"vtL"_s);
     for (int i = 0; list && i < list->count(); ++i) listed << list->item(i)->text();
+    if (list && list->count() > 0) dot = list->item(0)->icon().pixmap(14, 14).toImage().pixelColor(7, 7);
     QTest::mouseClick(d.findChild<QPushButton*>(u"btnCancel"_s), Qt::LeftButton);
     return d.result();
   });
   Item("mnuLanguageManager")->trigger();
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   EXPECT_EQ(listed, QStringList{kFrench});
+  // Part-translated, as the Status tab shows it: the amber dot, not red.
+  EXPECT_EQ(dot, QColor(0xe8, 0xa0, 0x20)) << dot.name().toStdString();
 
   // The translation trees carry the French titles; an untranslated page keeps its own.
   ShowTranslations();
