@@ -561,17 +561,10 @@ void TfrmMain::ApplyAnchorChanges(const QStringList& existing, const QStringList
   if (RenameAnchors(*body.RVData(), existing, changed) == 0) return;
   body.Modified = true;
   if (PageEditors->Core) PageEditors->Core->rvScrollChange();
+  // Renaming in the list changes the anchors only: the page's links keep the
+  // name they were made with (the Link Analyzer reports any left pointing at
+  // an old name). Editing one anchor itself carries its links along.
   PageEditors->rvScrollView->RefreshView();
-  // The page's own links to a renamed anchor follow it, as when the anchor
-  // itself is clicked and renamed; links from other pages keep the old name.
-  const QString cs = CurrentPageContextString();
-  if (cs.isEmpty()) return;
-  for (int i = 0; i < existing.size() && i < changed.size(); ++i) {
-    const QString from = ParseAnchorText(existing[i]).Name, to = ParseAnchorText(changed[i]).Name;
-    if (from != to)
-      dm->db->Execute(QStringLiteral("UPDATE Links SET Bookmark = ? WHERE LinkFromCS = ? AND LinkToCS = ? AND Bookmark = ?"),
-                      {to, cs, cs, from});
-  }
 }
 
 void TfrmMain::BuildEditorMenu() {
@@ -646,7 +639,8 @@ void TfrmMain::popRVPopup(rv::TRichViewEditWidget* view) {
     QAction* create = Action(QStringLiteral("mnuPopCreateLink"));
     create->setText(inLink ? GetUITextOrDefault(QStringLiteral("IDS_EDIT_LINK"), QStringLiteral("Edit Link"))
                            : GetUITextOrDefault(QStringLiteral("IDS_CREATE_LINK"), QStringLiteral("Create a &Link")));
-    create->setEnabled(selected || inLink);
+    // Both captions act on selected text; a link is edited by selecting it (or F4).
+    create->setEnabled(selected);
     Action(QStringLiteral("mnuPopDeleteLink"))->setVisible(inLink);
     // A keyword is made from selected text, and only for topics.
     Action(QStringLiteral("mnuPopAddKeyword"))->setEnabled(selected && pcLeft->currentWidget() != tsP);

@@ -426,11 +426,13 @@ TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers
   EXPECT_TRUE(offered.contains(u"Step2"_s)) << offered.join(u", "_s).toStdString();
   EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = (select max(LinkID) from Links)"_s).toString(), u"Step2"_s);
 
-  // The editor's context menu over the new link: Edit Link and Delete Link;
-  // with other text selected, "Link to an Anchor on this Page" offers Step2.
+  // The editor's context menu over the new link with nothing selected: Edit
+  // Link (disabled: it acts on selected text) and Delete Link; with other text
+  // selected, "Link to an Anchor on this Page" offers Step2.
   Key(Qt::Key_Left);
   window->popRVPopup(Body());
   EXPECT_EQ(window->Action(u"mnuPopCreateLink"_s)->text(), u"Edit Link"_s);
+  EXPECT_FALSE(window->Action(u"mnuPopCreateLink"_s)->isEnabled());
   EXPECT_TRUE(window->Action(u"mnuPopDeleteLink"_s)->isVisible());
   Key(Qt::Key_End);
   Key(Qt::Key_Return);
@@ -590,9 +592,9 @@ TEST_F(LinksRoadTest, AnAnchorIsDrawnAsTheAnchorPicture) {
 
 // Insert Anchor's list renames the page's anchors: the advanced layout shows
 // the list (and stays shown next time), Edit Anchor changes a row, Close asks
-// whether the changes apply, and Yes renames the anchor and this page's links
-// to it; a link from another page keeps the old name.
-TEST_F(LinksRoadTest, InsertAnchorsListRenamesAnAnchorAndItsLinksOnClose) {
+// whether the changes apply, and Yes renames the anchor; the list leaves the
+// links as they are, on this page and on others.
+TEST_F(LinksRoadTest, InsertAnchorsListRenamesAnAnchorOnClose) {
   Open();
   const int page = PageId(u"Writing pages"_s);
   const QString cs = Scalar(u"select ContextString from Topics where ID = ?"_s, {page}).toString();
@@ -642,7 +644,7 @@ TEST_F(LinksRoadTest, InsertAnchorsListRenamesAnAnchorAndItsLinksOnClose) {
   window->Action(u"mnuInsertAnchor"_s)->trigger();
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   EXPECT_EQ(AnchorTexts(*BodyEditor().RVData()), QStringList{u"Install"_s});
-  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = ?"_s, {own}).toString(), u"Install"_s);
+  EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = ?"_s, {own}).toString(), u"Setup"_s);
   EXPECT_EQ(Scalar(u"select Bookmark from Links where LinkID = ?"_s, {foreign}).toString(), u"Setup"_s);
   EXPECT_TRUE(window->PageEditors->Modified());
 
