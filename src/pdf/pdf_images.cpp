@@ -107,6 +107,24 @@ QByteArray PredictedSamples(const QByteArray& samples, int width, int height, in
   return out;
 }
 
+// Samples deflated with the row filters, or plainly when that is smaller:
+// the filters win on photographs and gradients, but a drawing of flat
+// colours and sharp text can deflate better as it is. Large pictures, where
+// a second encoding would cost noticeable time, always take the filters.
+QByteArray DeflatedSamples(const QByteArray& samples, int width, int height, int colors, bool& predicted) {
+  QByteArray data = TPDFDocument::Deflate(PredictedSamples(samples, width, height, colors));
+  predicted = true;
+  constexpr qsizetype kTryBothBelow = 4 * 1024 * 1024;
+  if (samples.size() < kTryBothBelow) {
+    QByteArray plain = TPDFDocument::Deflate(samples);
+    if (plain.size() < data.size()) {
+      predicted = false;
+      return plain;
+    }
+  }
+  return data;
+}
+
 QByteArray PredictorParms(int width, int colors) {
   return "/DecodeParms <</Predictor 15 /Colors " + QByteArray::number(colors) + " /BitsPerComponent 8 /Columns " +
          QByteArray::number(width) + ">>";
@@ -237,7 +255,7 @@ TPDFImage::TPDFImage(const QImage& image, TImageCompression compression, TPDFDoc
       BitsPerComponent = 8;
       break;
     case TImageCompression::Flate:
-      Data = TPDFDocument::Deflate(PredictedSamples(RgbSamples(image), Width, Height, 3));
+      Data = DeflatedSamples(RgbSamples(image), Width, Height, 3, Predicted);
       BitsPerComponent = 8;
       break;
     default:
@@ -246,7 +264,7 @@ TPDFImage::TPDFImage(const QImage& image, TImageCompression compression, TPDFDoc
         // Fax data knows only black and white: an orange-and-blue picture
         // would come out blank, so its colours are written as samples.
         Compression = TImageCompression::Flate;
-        Data = TPDFDocument::Deflate(PredictedSamples(RgbSamples(image), Width, Height, 3));
+        Data = DeflatedSamples(RgbSamples(image), Width, Height, 3, Predicted);
         BitsPerComponent = 8;
         break;
       }
@@ -254,7 +272,7 @@ TPDFImage::TPDFImage(const QImage& image, TImageCompression compression, TPDFDoc
       Data = CCITTCompressBitmap(image, int(compression) - 2);
       break;
   }
-  if (Compression < TImageCompression::CCITTGroup3OneD && HasTransparency(image)) SoftMask = TPDFDocument::Deflate(PredictedSamples(AlphaSamples(image), Width, Height, 1));
+  if (Compression < TImageCompression::CCITTGroup3OneD && HasTransparency(image)) SoftMask = DeflatedSamples(AlphaSamples(image), Width, Height, 1, SoftMaskPredicted);
 }
 
 TPDFImage::TPDFImage(const QByteArray& jpegData, TPDFDocument*) {
@@ -276,7 +294,8 @@ void TPDFImage::WriteImage(TPDFDocument& document) {
                                "/Type /XObject\r\n/Subtype /Image\r\n/ColorSpace /DeviceGray\r\n"
                                "/BitsPerComponent 8\r\n/Width " +
                                    QByteArray::number(Width) + "\r\n/Height " + QByteArray::number(Height) +
-                                   "\r\n/Filter /FlateDecode\r\n" + PredictorParms(Width, 1) + "\r\n/Length " +
+                                   "\r\n/Filter /FlateDecode\r\n" +
+                                   (SoftMaskPredicted ? PredictorParms(Width, 1) + "\r\n" : QByteArray()) + "/Length " +
                                    QByteArray::number(SoftMask.size()),
                                SoftMask, false);
     SoftMask.clear();
@@ -304,8 +323,8 @@ void TPDFImage::WriteImage(TPDFDocument& document) {
     default: document.Write("/Filter [/CCITTFaxDecode]"); break;
   }
   document.Write("/Length " + QByteArray::number(Data.size()));
-  // Deflated samples of a picture (not a stencil mask) are row-filtered.
-  if (Compression == TImageCompression::Flate && !IsMask) document.Write(PredictorParms(Width, 3));
+  // Deflated samples may be row-filtered.
+  if (Compression == TImageCompression::Flate && Predicted) document.Write(PredictorParms(Width, 3));
   if (Compression >= TImageCompression::CCITTGroup3OneD) {
     static const char* const k[3] = {"0", "1", "-1"};
     document.Write(QByteArray("/DecodeParms [<</K ") + k[int(Compression) - 2] + " /Columns " +
