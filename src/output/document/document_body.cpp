@@ -107,19 +107,22 @@ void ApplyTranslatedRows(Tdm& module, const QString& language, const TDocumentKi
     QString title;
     int parentId = 0, sequence = 0;
     bool excluded = false;
+    int referencedProject = 0, referencedId = 0;
   };
   std::map<int, TTranslated> translated;
   auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsDocumentTrRows"));
   rows->SetConnection(TranslationConnection(module));
-  rows->SetCommandText(QStringLiteral("select ID, ParentID, Sequence, TranslatedTitle, %1 from TranslatedTopics "
-                                      "where TrLanguage=:L").arg(kind.excludeColumn));
+  rows->SetCommandText(QStringLiteral("select ID, ParentID, Sequence, TranslatedTitle, ReferencedProject, ReferencedID, "
+                                      "%1 from TranslatedTopics where TrLanguage=:L").arg(kind.excludeColumn));
   rows->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
   rows->Open();
   for (rows->First(); !rows->Eof(); rows->Next()) {
     translated[rows->FieldByName(QStringLiteral("ID")).AsInteger()] = {
         rows->FieldByName(QStringLiteral("TranslatedTitle")).AsString(),
         rows->FieldByName(QStringLiteral("ParentID")).AsInteger(), rows->FieldByName(QStringLiteral("Sequence")).AsInteger(),
-        rows->FieldByName(kind.excludeColumn).AsBoolean()};
+        rows->FieldByName(kind.excludeColumn).AsBoolean(),
+        std::max(0, rows->FieldByName(QStringLiteral("ReferencedProject")).AsInteger()),
+        rows->FieldByName(QStringLiteral("ReferencedID")).AsInteger()};
   }
   std::vector<std::pair<int, int>> order(flat.size());  // sequence, row as read
   for (size_t i = 0; i < flat.size(); ++i) {
@@ -128,12 +131,16 @@ void ApplyTranslatedRows(Tdm& module, const QString& language, const TDocumentKi
     if (found == translated.end()) {
       MainLog().LogWarning(QStringLiteral("The page has no translated row, it keeps its own title: ") + row.title);
       row.excluded = row.neverPrinted;
+      row.referencedProject = 0;
       order[i] = {std::numeric_limits<int>::max(), int(i)};
       continue;
     }
     if (!found->second.title.trimmed().isEmpty()) row.title = found->second.title;
     row.parentId = found->second.parentId;
     row.excluded = row.neverPrinted || found->second.excluded;
+    // A translated page another project owns is that project's translation of it.
+    row.referencedProject = found->second.referencedProject;
+    row.referencedId = found->second.referencedId;
     order[i] = {found->second.sequence, int(i)};
   }
   std::vector<size_t> sorted(flat.size());
@@ -733,23 +740,34 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   }
   const bool translation = !options.language.isEmpty();
   if (translation) ApplyTranslatedRows(module, options.language, kind, flat, indexOf);
-  // Pages another project owns print from that project's current documents,
-  // with the pictures of its own Images folder; a project that cannot be
-  // read leaves them to the copies this project keeps.
+  // Pages another project owns print from that project's current documents
+  // (for a translation, that project's translation into the language), with
+  // the pictures of its own Images folder (the language's there); a project
+  // that cannot be read leaves them to the copies this project keeps.
   std::unique_ptr<TReferencedProjects> referenced;
   QHash<int, QString> referencedImages;
-  if (referencedSource && !translation &&
+  if (referencedSource &&
       std::any_of(flat.begin(), flat.end(), [](const TRow& r) { return r.referencedProject >= 1 && !r.excluded; })) {
     referenced = referencedSource(module);
     if (referenced && !referenced->Open()) referenced.reset();
     if (referenced) {
       const QHash<int, QString> files = referenced->ProjectFiles();
       for (auto it = files.cbegin(); it != files.cend(); ++it)
-        referencedImages.insert(it.key(), QFileInfo(it.value()).absolutePath() + QStringLiteral("/Images"));
+        referencedImages.insert(it.key(), QFileInfo(it.value()).absolutePath() +
+                                              (translation ? QStringLiteral("/Translations/") + options.language +
+                                                                 QStringLiteral("/Images")
+                                                           : QStringLiteral("/Images")));
     }
   }
+  // field: "RV" or "RVNonscroll"; a translation reads its translated form.
   const auto referencedDocument = [&](const TRow& row, const QString& field) {
     if (!referenced || row.referencedProject < 1) return QByteArray();
+    if (translation) {
+      return referenced
+          ->CurrentTranslatedValue(row.referencedProject, row.referencedId, options.language,
+                                   field + QStringLiteral("Translation"))
+          .toByteArray();
+    }
     return referenced->CurrentValue(row.referencedProject, row.referencedId, true, field).toByteArray();
   };
   std::map<int, std::vector<int>> childrenOf;
