@@ -1,8 +1,9 @@
 // bench_document.cpp
 //
-// bench_document [pages] [folder]: makes a project from the template with the given
+// bench_document [--project FILE.mdb] [pages] [folder]: makes a project from the template with the given
 // number of pages (default 1,000), each with text, a table and a picture and
-// one keyword and a link to the next page, then times the PDF document (target under 20 s, peak memory
+// one keyword and a link to the next page (or, with --project, compiles a copy
+// of a project made elsewhere, such as zeruzi-make-project --rich --doc-size 2000), then times the PDF document (target under 20 s, peak memory
 // under 500 MB), the Word RTF document (target under 10 s) and an unchanged second PDF compile with
 // optimise compile time on (target under 8 s). The PDF is made with each stored value of the
 // compression box and its structure named (object streams or the classic table). Where LibreOffice
@@ -66,8 +67,14 @@ long PeakMegabytes() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
-  const QString keep = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  QStringList args = app.arguments().mid(1);
+  QString given;  // a project to compile instead of the generated one
+  if (const qsizetype at = args.indexOf(QStringLiteral("--project")); at >= 0 && at + 1 < args.size()) {
+    given = args.at(at + 1);
+    args.remove(at, 2);
+  }
+  const int pages = !args.isEmpty() ? args.at(0).toInt() : 1000;
+  const QString keep = args.size() > 1 ? args.at(1) : QString();
   const auto keepCopy = [&keep](const QString& file, const QString& name) {
     if (keep.isEmpty() || file.isEmpty()) return;
     QDir().mkpath(keep);
@@ -84,8 +91,16 @@ int main(int argc, char** argv) {
   InstallTopicRtfWriter();
   const QString project = dir.filePath(QStringLiteral("Bench/Bench.mdb"));
   QDir().mkpath(dir.filePath(QStringLiteral("Bench")));
-  FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), project);
-  {
+  if (!given.isEmpty()) {
+    if (!FileCopy(given, project)) {
+      std::fprintf(stderr, "cannot copy %s\n", qPrintable(given));
+      return 1;
+    }
+    std::printf("project: %s\n", qPrintable(given));
+  } else {
+    FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + QStringLiteral("/Templates/MasterDatabase.mdb"), project);
+  }
+  if (given.isEmpty()) {
     zdb::TADOConnection db(nullptr, QStringLiteral("bench"));
     db.Open(project);
     db.Execute(QStringLiteral("DELETE FROM Topics"));

@@ -32,6 +32,10 @@ class TReferencedProjects {
   // The current value of a field of page referencedId in the project of
   // register row registerId; invalid when that project or page is not available.
   virtual QVariant CurrentValue(int registerId, int referencedId, bool topics, const QString& field) = 0;
+  // The same in that project's translation into language (a field of its
+  // TranslatedTopics row); invalid when that translation or page is not available.
+  virtual QVariant CurrentTranslatedValue(int registerId, int referencedId, const QString& language,
+                                          const QString& field) = 0;
   // The open Links data set of a referenced project, or nullptr.
   virtual zdb::TDataSet* Links(int registerId) = 0;
   // Register ID to the project's database file, for every register row that names one.

@@ -27,6 +27,28 @@ class TDm2ReferencedProjects : public TReferencedProjects {
     return CurrentReferencedValue(*second, registerId, referencedId, topics, field);
   }
 
+  QVariant CurrentTranslatedValue(int registerId, int referencedId, const QString& language,
+                                  const QString& field) override {
+    try {
+      // The translations are opened for one language at a time, once.
+      if (translationsOpen != language) {
+        second->OpenReferencedTrProjects(language);
+        translationsOpen = language;
+      }
+      zdb::TDataSet* rows = second->GetTrReferencedDataSet(registerId, true);
+      if (!rows || !rows->Active() || !rows->Locate(QStringLiteral("ID"), referencedId)) return {};
+      zdb::TField* value = rows->FindField(field);
+      return value ? value->Value() : QVariant();
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("CurrentTranslatedValue exception: ") + QString::fromUtf8(e.what()));
+      return {};
+    }
+  }
+
+  ~TDm2ReferencedProjects() override {
+    if (!translationsOpen.isNull()) second->CloseReferencedTrProjects();
+  }
+
   zdb::TDataSet* Links(int registerId) override {
     zdb::TDataSet* links = second->GetReferencedLinksDataSet(registerId);
     return links && links->Active() ? links : nullptr;
@@ -54,6 +76,7 @@ class TDm2ReferencedProjects : public TReferencedProjects {
   Tdm& store;
   Tdm2* second = nullptr;
   std::unique_ptr<Tdm2> own;
+  QString translationsOpen;  // the language whose translations are open, or null
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ void RegisterOutputs(TOutputRegistry& outputs) {
   RegisterWxWidgetsOutput(outputs, htmlHelp);
   RegisterWebsiteOutput(outputs, htmlHelp);
   RegisterHtmlHelpOutput(outputs, std::move(htmlHelp));
-  RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+  RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager, &ReferencedProjectsForCompile);
   RegisterWinHelpOutput(outputs);
   RegisterPocketPcOutput(outputs);
   // Their folders add their registration functions here.

@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <csetjmp>
 
 #include <jpeglib.h>
@@ -53,6 +55,79 @@ QByteArray AlphaSamples(const QImage& image) {
     for (int x = 0; x < argb.width(); ++x) alpha.append(char(qAlpha(line[x])));
   }
   return alpha;
+}
+
+// PNG row filters before deflating: each line is written as its difference
+// from the one above, the pixel to its left, their mean or the Paeth guess,
+// whichever leaves the smallest values (the choice PNG encoders make), with
+// the filter's number in front. Smooth pictures (gradients, screenshots'
+// flat areas) then deflate to a fraction of their plain samples. Readers
+// undo it through /DecodeParms /Predictor 15.
+QByteArray PredictedSamples(const QByteArray& samples, int width, int height, int colors) {
+  const qsizetype line = qsizetype(width) * colors;
+  QByteArray out;
+  out.reserve((line + 1) * height);
+  std::vector<uint8_t> zero(size_t(line), 0);
+  std::vector<uint8_t> candidate[5];
+  for (auto& c : candidate) c.resize(size_t(line));
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = reinterpret_cast<const uint8_t*>(samples.constData()) + line * y;
+    const uint8_t* up = y > 0 ? row - line : zero.data();
+    long best = -1;
+    int chosen = 0;
+    for (int filter = 0; filter < 5; ++filter) {
+      uint8_t* o = candidate[filter].data();
+      long cost = 0;
+      for (qsizetype x = 0; x < line; ++x) {
+        const int a = x >= colors ? row[x - colors] : 0, b = up[x], c = x >= colors ? up[x - colors] : 0;
+        int predicted = 0;
+        switch (filter) {
+          case 1: predicted = a; break;
+          case 2: predicted = b; break;
+          case 3: predicted = (a + b) / 2; break;
+          case 4: {
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            break;
+          }
+          default: break;
+        }
+        o[x] = uint8_t(row[x] - predicted);
+        cost += std::abs(int(int8_t(o[x])));
+        if (best >= 0 && cost >= best) break;
+      }
+      if (best < 0 || cost < best) {
+        best = cost;
+        chosen = filter;
+      }
+    }
+    out.append(char(chosen));
+    out.append(reinterpret_cast<const char*>(candidate[chosen].data()), line);
+  }
+  return out;
+}
+
+// Samples deflated with the row filters, or plainly when that is smaller:
+// the filters win on photographs and gradients, but a drawing of flat
+// colours and sharp text can deflate better as it is. Large pictures, where
+// a second encoding would cost noticeable time, always take the filters.
+QByteArray DeflatedSamples(const QByteArray& samples, int width, int height, int colors, bool& predicted) {
+  QByteArray data = TPDFDocument::Deflate(PredictedSamples(samples, width, height, colors));
+  predicted = true;
+  constexpr qsizetype kTryBothBelow = 4 * 1024 * 1024;
+  if (samples.size() < kTryBothBelow) {
+    QByteArray plain = TPDFDocument::Deflate(samples);
+    if (plain.size() < data.size()) {
+      predicted = false;
+      return plain;
+    }
+  }
+  return data;
+}
+
+QByteArray PredictorParms(int width, int colors) {
+  return "/DecodeParms <</Predictor 15 /Colors " + QByteArray::number(colors) + " /BitsPerComponent 8 /Columns " +
+         QByteArray::number(width) + ">>";
 }
 
 }  // namespace
@@ -180,7 +255,7 @@ TPDFImage::TPDFImage(const QImage& image, TImageCompression compression, TPDFDoc
       BitsPerComponent = 8;
       break;
     case TImageCompression::Flate:
-      Data = TPDFDocument::Deflate(RgbSamples(image));
+      Data = DeflatedSamples(RgbSamples(image), Width, Height, 3, Predicted);
       BitsPerComponent = 8;
       break;
     default:
@@ -189,7 +264,7 @@ TPDFImage::TPDFImage(const QImage& image, TImageCompression compression, TPDFDoc
         // Fax data knows only black and white: an orange-and-blue picture
         // would come out blank, so its colours are written as samples.
         Compression = TImageCompression::Flate;
-        Data = TPDFDocument::Deflate(RgbSamples(image));
+        Data = DeflatedSamples(RgbSamples(image), Width, Height, 3, Predicted);
         BitsPerComponent = 8;
         break;
       }
@@ -197,7 +272,7 @@ TPDFImage::TPDFImage(const QImage& image, TImageCompression compression, TPDFDoc
       Data = CCITTCompressBitmap(image, int(compression) - 2);
       break;
   }
-  if (Compression < TImageCompression::CCITTGroup3OneD && HasTransparency(image)) SoftMask = TPDFDocument::Deflate(AlphaSamples(image));
+  if (Compression < TImageCompression::CCITTGroup3OneD && HasTransparency(image)) SoftMask = DeflatedSamples(AlphaSamples(image), Width, Height, 1, SoftMaskPredicted);
 }
 
 TPDFImage::TPDFImage(const QByteArray& jpegData, TPDFDocument*) {
@@ -219,7 +294,9 @@ void TPDFImage::WriteImage(TPDFDocument& document) {
                                "/Type /XObject\r\n/Subtype /Image\r\n/ColorSpace /DeviceGray\r\n"
                                "/BitsPerComponent 8\r\n/Width " +
                                    QByteArray::number(Width) + "\r\n/Height " + QByteArray::number(Height) +
-                                   "\r\n/Filter /FlateDecode\r\n/Length " + QByteArray::number(SoftMask.size()),
+                                   "\r\n/Filter /FlateDecode\r\n" +
+                                   (SoftMaskPredicted ? PredictorParms(Width, 1) + "\r\n" : QByteArray()) + "/Length " +
+                                   QByteArray::number(SoftMask.size()),
                                SoftMask, false);
     SoftMask.clear();
   }
@@ -246,6 +323,8 @@ void TPDFImage::WriteImage(TPDFDocument& document) {
     default: document.Write("/Filter [/CCITTFaxDecode]"); break;
   }
   document.Write("/Length " + QByteArray::number(Data.size()));
+  // Deflated samples may be row-filtered.
+  if (Compression == TImageCompression::Flate && Predicted) document.Write(PredictorParms(Width, 3));
   if (Compression >= TImageCompression::CCITTGroup3OneD) {
     static const char* const k[3] = {"0", "1", "-1"};
     document.Write(QByteArray("/DecodeParms [<</K ") + k[int(Compression) - 2] + " /Columns " +

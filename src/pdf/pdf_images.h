@@ -1,7 +1,8 @@
 // pdf_images.h
 //
 // Picture XObjects. A picture is encoded once, when it is added: JPEG file data
-// (passed through, or made with libjpeg), deflated RGB samples, or CCITT fax
+// (passed through, or made with libjpeg), deflated RGB samples (row-filtered
+// as PNG does when that is smaller), or CCITT fax
 // data for black-and-white bitmaps. A two-colour picture whose colours are
 // not black and white keeps its colours as samples: fax data has no palette. A
 // picture with transparency also carries an
@@ -39,6 +40,8 @@ class TPDFImage {
   int MaskIndex = -1;
   bool BlackIs1 = false;
   QByteArray SoftMask;  // deflated 8-bit alpha, empty when opaque
+  bool Predicted = false;          // Data (deflated samples) is row-filtered
+  bool SoftMaskPredicted = false;  // so is SoftMask
 };
 
 // A digest of what a picture shows: size, format, palette and the pixels of

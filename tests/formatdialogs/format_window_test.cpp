@@ -263,6 +263,60 @@ TEST_F(FormatWindowTest, ACustomizedBulletStaysWithTheProject) {
   EXPECT_EQ(f.readAll(), before);
 }
 
+// The bullet page's symbol-face entries read as the characters the page
+// draws for them, never as the bytes they are stored as ("§", "q", "v"); the
+// chosen one is the preview's marker and, after OK, the page's marker.
+TEST_F(FormatWindowTest, CustomizeListShowsSymbolBulletsAsThePageDrawsThem) {
+  Open();
+  TypeAndSelect(u"Symbols"_s);
+  QString entry, previewed;
+  dialogs->ExpectForm(u"TfrmRVParaList"_s, [this, &entry, &previewed](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVParaList&>(d);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgBullet);
+    // Entries 0, 2 and 3: Symbol 0xB7, Wingdings 0xA7 and "q".
+    const struct {
+      int entry;
+      QString stored;
+    } symbols[] = {{0, QString(QChar(0xB7))}, {2, QString(QChar(0xA7))}, {3, u"q"_s}};
+    for (const auto& s : symbols) {
+      const QString shown = form.rbBullet[s.entry]->text();
+      EXPECT_EQ(shown.size(), 1) << s.entry;
+      if (shown.size() != 1) continue;
+      EXPECT_NE(shown, s.stored) << "entry " << s.entry << " shows its stored byte";
+      EXPECT_GE(shown[0].unicode(), 0x2000) << "entry " << s.entry << ": U+" << std::hex << int(shown[0].unicode());
+      EXPECT_TRUE(QFontMetrics(form.rbBullet[s.entry]->font()).inFontUcs4(shown[0].unicode()))
+          << "entry " << s.entry << " is drawn in a face that has its character";
+    }
+    form.rbBullet[3]->click();
+    EXPECT_EQ(form.List().Levels[0].FormatString, u"q"_s) << "the level keeps the Wingdings byte";
+    entry = form.rbBullet[3]->text();
+    previewed = form.rvPreview->toPlainText();
+    Shot(&form, "TfrmRVParaList-wingdings");
+    Click(form, "btnOk");
+    return form.result();
+  });
+  Run("mnuFormatBulletsAndNumbering", "TfrmRVListGallery", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVListGallery&>(d);
+    form.Choose(0, 2);
+    form.btnCustomize[0]->click();
+  });
+  ASSERT_EQ(entry.size(), 1);
+  EXPECT_TRUE(previewed.contains(entry)) << previewed.toStdString();
+  EXPECT_FALSE(previewed.contains(u'q')) << "the preview draws the byte as a letter: " << previewed.toStdString();
+  // The page's view draws the same character before the paragraph.
+  QString drawn;
+  for (QTextBlock block = Body()->document()->begin(); block.isValid() && drawn.isEmpty(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QString marker = it.fragment().charFormat().property(rv::RvMarkerText).toString();
+      if (!marker.isEmpty()) {
+        drawn = marker;
+        break;
+      }
+    }
+  EXPECT_EQ(drawn, entry);
+  Shot("wingdings-bullet");
+}
+
 // Customize on a numbered list of the gallery: the number page shows the
 // counters as <L1>.., a format typed there numbers the page, a lowered count
 // keeps the further levels, a level turned into a picture bullet takes the

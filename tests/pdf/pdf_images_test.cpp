@@ -8,6 +8,7 @@
 #include "platform/metafile/metafile_canvas.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -112,6 +113,53 @@ TEST(PdfImages, EncodingsRenderWhereDrawn) {
     EXPECT_LT(qGray(page.pixel(left + 4, top + 12)), 60);
     EXPECT_GT(qGray(page.pixel(left + 60, top + 60)), 200);
   }
+}
+
+// Deflated pictures are written row-filtered (the filters PNG uses) and come
+// back from a reader pixel for pixel, their transparency too: a gradient with
+// noise, flat areas and sharp edges, and a picture whose alpha fades.
+TEST(PdfImages, DeflatedPicturesComeBackPixelForPixel) {
+  QImage photo(97, 61, QImage::Format_RGB32);  // an odd width: no row is a multiple of the filter's step
+  QRandomGenerator random(7);
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x) {
+      const int noise = int(random.bounded(9));
+      photo.setPixel(x, y, x < 20 ? qRgb(250, 250, 250) : qRgb((x * 3 + noise) % 256, (y * 4) % 256, (x + y + noise) % 256));
+    }
+  QImage faded(50, 40, QImage::Format_ARGB32);
+  for (int y = 0; y < faded.height(); ++y)
+    for (int x = 0; x < faded.width(); ++x) faded.setPixel(x, y, qRgba(200, 4 * y, 5 * x, x * 5));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("samples.pdf"));
+  TPDFDocument doc;
+  doc.SetFileName(file);
+  doc.BeginDoc();
+  doc.CurrentPage()->ShowImage(doc.AddImage(photo, TImageCompression::Flate), 10, 10, 97, 61, 0);
+  doc.CurrentPage()->ShowImage(doc.AddImage(faded, TImageCompression::Flate), 10, 100, 50, 40, 0);
+  doc.EndDoc();
+  ASSERT_EQ(test::QpdfCheck(file).exitCode, 0) << test::QpdfCheck(file).out.toStdString();
+  const QByteArray written = [&file] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  EXPECT_EQ(written.count("/Predictor 15"), 3) << "both pictures and the soft mask";
+  const test::TToolResult extracted = test::RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), file, dir.filePath(QStringLiteral("x"))});
+  ASSERT_EQ(extracted.exitCode, 0) << extracted.err.toStdString();
+  const QImage photoBack(dir.filePath(QStringLiteral("x-000.png")));
+  const QImage fadedBack(dir.filePath(QStringLiteral("x-001.png")));
+  const QImage alphaBack(dir.filePath(QStringLiteral("x-002.png")));
+  ASSERT_EQ(photoBack.size(), photo.size());
+  ASSERT_EQ(fadedBack.size(), faded.size());
+  ASSERT_EQ(alphaBack.size(), faded.size());
+  int wrong = 0;
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x) wrong += (photoBack.pixel(x, y) & 0xFFFFFF) != (photo.pixel(x, y) & 0xFFFFFF);
+  for (int y = 0; y < faded.height(); ++y)
+    for (int x = 0; x < faded.width(); ++x) {
+      wrong += (fadedBack.pixel(x, y) & 0xFFFFFF) != (faded.pixel(x, y) & 0xFFFFFF);
+      wrong += qGray(alphaBack.pixel(x, y)) != qAlpha(faded.pixel(x, y));
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 // A 1-bit picture is fax data only when its two colours are black and white

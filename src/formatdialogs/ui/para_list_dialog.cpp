@@ -27,6 +27,7 @@
 #include "formatdialogs/ui/rv_widgets.h"
 #include "formatdialogs/ui/symbol_dialog.h"
 #include "platform/ui/modal.h"
+#include "platform/sys/symbol_fonts.h"
 
 namespace zeruzi::fmt {
 
@@ -57,6 +58,21 @@ TBulletEntry gBullets[6] = {{QStringLiteral("Symbol"), 2, QChar(0xB7), false},
                             {QStringLiteral("Wingdings"), 2, QChar(u'q'), false},
                             {QStringLiteral("Wingdings"), 2, QChar(u'v'), false},
                             {QStringLiteral("Wingdings"), 2, QChar(0xFC), false}};
+
+// The families of a marker's face in the preview's style sheet, as the editor draws them.
+QString PreviewFamilies(const QString& face) {
+  QStringList quoted;
+  for (const QString& family : SymbolFontDrawingFamilies(face))
+    quoted << QLatin1Char('\'') + family.toHtmlEscaped() + QLatin1Char('\'');
+  return quoted.join(QLatin1Char(','));
+}
+
+// A marker's text as the page shows it: an 8-bit bullet of a symbol face is
+// the character it stands for (a Unicode bullet is its own character).
+QString PreviewMarkerText(const TRVListLevel& level, int levelNo, int item) {
+  const QString text = ListMarkerText(level, levelNo, item);
+  return level.ListType == rvlstUnicodeBullet ? text : SymbolFontTextToUnicode(level.Font.Name, text);
+}
 
 QString MarkerOf(const TRVListLevel& level) {
   return level.ListType == rvlstUnicodeBullet ? level.FormatStringW : level.FormatString;
@@ -369,9 +385,16 @@ void TfrmRVParaList::TypeChanged() {
 }
 
 void TfrmRVParaList::RedrawBullets() {
+  // Each entry as the page will show it: a symbol face's byte as the
+  // character it stands for, in a face that has it.
   for (int i = 0; i < 6; ++i) {
-    rbBullet[i]->setText(QString(gBullets[i].Char));
-    rbBullet[i]->setFont(QFont(gBullets[i].Font, 12));
+    const TBulletEntry& e = gBullets[i];
+    const QString shown = e.Unicode ? QString(e.Char) : SymbolFontTextToUnicode(e.Font, QString(e.Char));
+    rbBullet[i]->setText(shown);
+    QFont font;
+    font.setFamilies(SymbolFontDrawingFamilies(e.Font));
+    font.setPointSize(12);
+    rbBullet[i]->setFont(font);
   }
 }
 
@@ -522,11 +545,11 @@ void TfrmRVParaList::Preview() {
       if (level.ListType == rvlstPicture)
         marker = QStringLiteral("<img src=\"level-picture:%1\">").arg(k);
       else
-        marker = QStringLiteral("<span style=\"font-family:'%1';font-weight:%2;font-style:%3\">%4</span>")
-                     .arg(level.Font.Name.toHtmlEscaped(),
+        marker = QStringLiteral("<span style=\"font-family:%1;font-weight:%2;font-style:%3\">%4</span>")
+                     .arg(PreviewFamilies(level.Font.Name),
                           (level.Font.Style & fsBold) ? QStringLiteral("bold") : QStringLiteral("normal"),
                           (level.Font.Style & fsItalic) ? QStringLiteral("italic") : QStringLiteral("normal"),
-                          ListMarkerText(level, k, item).toHtmlEscaped());
+                          PreviewMarkerText(level, k, item).toHtmlEscaped());
       const QString text = k == FShown ? QStringLiteral("<b>%1</b>").arg(sample)
                                        : QStringLiteral("<a href=\"#%1\">%2<br>%2</a>").arg(k).arg(sample);
       html += QStringLiteral("<table style=\"margin-left:%1px\" cellspacing=\"0\" cellpadding=\"0\"><tr>"

@@ -6,6 +6,8 @@
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
+#include "compile/referenced_projects.h"
+#include "platform/image/image.h"
 #include "output/document/document_markers.h"
 #include "output/document/document_options.h"
 #include "output/document/document_page_layout.h"
@@ -70,7 +72,14 @@ struct TRow {
   bool excluded = false;
   bool editableHeading = false;  // a heading with text of its own
   bool keepOnSheet = false;      // "do not start this topic on a new page"
+  bool neverPrinted = false;     // left out of every language: conditions, placeholders, merged files
+  int referencedProject = 0;     // the register row of the project that owns the page, or 0
+  int referencedId = 0;          // the page's ID there
 };
+
+// The mark of a page an import added only to stand for a link target outside
+// the contents: it has nothing of its own to print.
+constexpr int kImportPlaceholderImage = 46;
 
 std::unique_ptr<zdb::TADODataSet> Query(Tdm& module, const QString& sql) {
   auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsDocumentRows"));
@@ -93,24 +102,27 @@ zdb::TADOConnection* TranslationConnection(Tdm& module) {
 // is not left out by a flag. Rows come back in contents order, indexOf
 // pointing into them.
 void ApplyTranslatedRows(Tdm& module, const QString& language, const TDocumentKind& kind, std::vector<TRow>& flat,
-                         std::map<int, int>& indexOf, const std::vector<bool>& revised) {
+                         std::map<int, int>& indexOf) {
   struct TTranslated {
     QString title;
     int parentId = 0, sequence = 0;
     bool excluded = false;
+    int referencedProject = 0, referencedId = 0;
   };
   std::map<int, TTranslated> translated;
   auto rows = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsDocumentTrRows"));
   rows->SetConnection(TranslationConnection(module));
-  rows->SetCommandText(QStringLiteral("select ID, ParentID, Sequence, TranslatedTitle, %1 from TranslatedTopics "
-                                      "where TrLanguage=:L").arg(kind.excludeColumn));
+  rows->SetCommandText(QStringLiteral("select ID, ParentID, Sequence, TranslatedTitle, ReferencedProject, ReferencedID, "
+                                      "%1 from TranslatedTopics where TrLanguage=:L").arg(kind.excludeColumn));
   rows->Parameters().ParamByName(QStringLiteral("L")).SetValue(language);
   rows->Open();
   for (rows->First(); !rows->Eof(); rows->Next()) {
     translated[rows->FieldByName(QStringLiteral("ID")).AsInteger()] = {
         rows->FieldByName(QStringLiteral("TranslatedTitle")).AsString(),
         rows->FieldByName(QStringLiteral("ParentID")).AsInteger(), rows->FieldByName(QStringLiteral("Sequence")).AsInteger(),
-        rows->FieldByName(kind.excludeColumn).AsBoolean()};
+        rows->FieldByName(kind.excludeColumn).AsBoolean(),
+        std::max(0, rows->FieldByName(QStringLiteral("ReferencedProject")).AsInteger()),
+        rows->FieldByName(QStringLiteral("ReferencedID")).AsInteger()};
   }
   std::vector<std::pair<int, int>> order(flat.size());  // sequence, row as read
   for (size_t i = 0; i < flat.size(); ++i) {
@@ -118,13 +130,17 @@ void ApplyTranslatedRows(Tdm& module, const QString& language, const TDocumentKi
     const auto found = translated.find(row.id);
     if (found == translated.end()) {
       MainLog().LogWarning(QStringLiteral("The page has no translated row, it keeps its own title: ") + row.title);
-      row.excluded = revised[i];
+      row.excluded = row.neverPrinted;
+      row.referencedProject = 0;
       order[i] = {std::numeric_limits<int>::max(), int(i)};
       continue;
     }
     if (!found->second.title.trimmed().isEmpty()) row.title = found->second.title;
     row.parentId = found->second.parentId;
-    row.excluded = revised[i] || found->second.excluded;
+    row.excluded = row.neverPrinted || found->second.excluded;
+    // A translated page another project owns is that project's translation of it.
+    row.referencedProject = found->second.referencedProject;
+    row.referencedId = found->second.referencedId;
     order[i] = {found->second.sequence, int(i)};
   }
   std::vector<size_t> sorted(flat.size());
@@ -158,12 +174,34 @@ QDateTime TranslationLastSaved(zdb::TDataSet& row) {
 // page shows it. A picture whose file is missing or cannot be read is left
 // out (no empty frame prints), or shown as notFound when that is given; its
 // file name goes to missing.
-void PicturesFromPageImages(rv::TCustomRVData& data, const QImage& notFound, QStringList& missing) {
+// The picture a page image shows, as the document carries it: resampled once
+// to the size the page gives it, so the document holds no full-size
+// originals. A PDF resamples every picture with the Mitchell filter and keeps
+// a GIF or JPEG file as it is when its box is at least as large (a PNG is
+// always resampled, onto white); the flowing documents resample with the
+// Lanczos filter only a picture shown at another size than its file's, or a PNG.
+QImage PictureAtShownSize(const QImage& file, const QString& name, QSize shown, bool pdf) {
+  if (!shown.isValid() || shown.isEmpty()) shown = file.size();
+  const QString type = QFileInfo(name).suffix().toUpper();
+  const bool png = type == QLatin1String("PNG");
+  if (pdf) {
+    const bool fileKind = type == QLatin1String("GIF") || type == QLatin1String("JPG") || type == QLatin1String("JPEG");
+    if (fileKind && shown.width() >= file.width() && shown.height() >= file.height()) return file;
+    const QImage resampled = image::ResampleMitchell(file, shown);
+    return resampled.isNull() ? file : resampled;
+  }
+  if (shown == file.size() && !png) return file;
+  const QImage resampled = image::ResampleLanczos(file, shown);
+  return resampled.isNull() ? file : resampled;
+}
+
+void PicturesFromPageImages(rv::TCustomRVData& data, const QImage& notFound, QStringList& missing,
+                            const QString& folder, bool pdf) {
   for (int i = 0; i < data.ItemCount(); ++i) {
     rv::TCustomRVItemInfo* item = data.GetItem(i);
     if (item->Kind() == rv::TRVItemKind::Table) {
       for (rv::TRVTableCellData* cell : static_cast<rv::TRVTableItemInfo*>(item)->MainCells())
-        if (cell) PicturesFromPageImages(*cell, notFound, missing);
+        if (cell) PicturesFromPageImages(*cell, notFound, missing, folder, pdf);
       continue;
     }
     if (item->Kind() != rv::TRVItemKind::Control) continue;
@@ -177,10 +215,9 @@ void PicturesFromPageImages(rv::TCustomRVData& data, const QImage& notFound, QSt
       if (stored && stored->Type == rv::TStoredType::String) name = stored->String;
     }
     QImage picture;
-    if (IsSafeFileName(name)) picture.load(QDir(plIni.DirSharedImages).filePath(name));
+    if (IsSafeFileName(name)) picture = image::LoadPicture(QDir(folder).filePath(name));
     if (picture.isNull()) {
-      MainLog().LogWarning(QStringLiteral("    Image does not exist, skipping: ") +
-                           QDir(plIni.DirSharedImages).filePath(name));
+      MainLog().LogWarning(QStringLiteral("    Image does not exist, skipping: ") + QDir(folder).filePath(name));
       if (!name.isEmpty()) missing << name;
       if (notFound.isNull()) {
         rv::TCustomRVItemInfo* next = data.GetItem(i + 1);
@@ -190,6 +227,8 @@ void PicturesFromPageImages(rv::TCustomRVData& data, const QImage& notFound, QSt
       }
       picture = notFound;
       name = QStringLiteral("ImageNotFound.bmp");
+    } else {
+      picture = PictureAtShownSize(picture, name, QSize(control->Width, control->Height), pdf);
     }
     auto replacement = std::make_unique<rv::TRVGraphicItemInfo>();
     replacement->Graphic = rv::TRVGraphic::FromImage(picture, QStringLiteral("TPNGObject"));
@@ -250,7 +289,26 @@ void FitPictures(rv::TCustomRVData& data, int maxWidth) {
     const int height = picture->ImageHeight > 0 ? picture->ImageHeight : image.height();
     if (width <= maxWidth || width <= 0) continue;
     picture->ImageWidth = maxWidth;
-    picture->ImageHeight = std::max(1, int(double(height) * maxWidth / width));
+    picture->ImageHeight = std::max(1, int(std::lround(double(height) * maxWidth / width)));
+    // The picture itself shrinks to the width it prints at (Lanczos keeps it sharp).
+    const QImage shrunk = image::ResampleLanczos(image, QSize(picture->ImageWidth, picture->ImageHeight));
+    if (!shrunk.isNull()) {
+      MainLog().LogMessage(QStringLiteral("    Making it fit page width. Image Width=%1. Page width=%2")
+                               .arg(width)
+                               .arg(maxWidth));
+      picture->Graphic = rv::TRVGraphic::FromImage(shrunk, QStringLiteral("TPNGObject"));
+    }
+  }
+}
+
+// The corrections a PDF makes to a page's text styles: text of 5 points or
+// less is printed at 6, which a reader can still make out, and the symbol
+// faces ("Wingdings", "Webdings") keep their 8-bit codes, whose pictures the
+// PDF draws, instead of being read as Unicode text.
+void CorrectPdfTextStyles(rv::TRVStyle& style) {
+  for (rv::TFontInfo& font : style.TextStyles) {
+    if (font.Size <= 5) font.Size = 6;
+    if (font.FontName.contains(QLatin1String("dings"))) font.Unicode = false;
   }
 }
 
@@ -412,13 +470,19 @@ void FlowingDocumentLinks(Tdm& module, TDocumentBody& body, bool word) {
 // (a missing one left out, or shown as notFound when that is given),
 // pictures fitted to the print width, variables replaced and, for a page,
 // the reserved markers that take its values (place names it in a warning).
+struct TPictureSource {
+  QString folder = plIni.DirSharedImages;  // where the page's image files are
+  bool pdf = false;
+};
+
 void PreparePrintedDocument(rv::TRichViewEdit& page, TCompileSession* session, const QSet<int>& conditionsNotInUse,
                             int printWidth, const QString& place, const QImage& notFound = QImage(),
-                            const TPageMarkerRow* markers = nullptr) {
+                            const TPageMarkerRow* markers = nullptr, const TPictureSource& pictures = {}) {
   RemoveConditions(*page.RVData(), conditionsNotInUse);
   RemoveScreenControls(*page.RVData());
+  if (pictures.pdf) CorrectPdfTextStyles(*page.Style());
   QStringList missing;
-  PicturesFromPageImages(*page.RVData(), notFound, missing);
+  PicturesFromPageImages(*page.RVData(), notFound, missing, pictures.folder, pictures.pdf);
   if (session) {
     for (const QString& name : missing) {
       const QString warning = QStringLiteral("%1 (%2)").arg(place, name);
@@ -444,27 +508,22 @@ QImage NotFoundPicture(const TDocumentKind& kind) {
 
 // Appends the page's non-scrolling region, made ready as its text is, in
 // place of its title; false when the page has none to print.
-bool AddNonscrollTitle(zdb::TADODataSet& rows, int pageId, TCompileSession* session, const QSet<int>& conditionsNotInUse,
+bool AddNonscrollTitle(const QByteArray& stored, TCompileSession* session, const QSet<int>& conditionsNotInUse,
                        int printWidth, const QString& title, int whiteTextColor, rv::TCustomRichView& into,
-                       const TPageMarkerRow* markers) {
-  rows.Close();
-  rows.Parameters().ParamByName(QStringLiteral("X")).SetValue(pageId);
-  rows.Open();
-  if (rows.Eof()) return false;
-  const QByteArray stored = rows.FieldByName(QStringLiteral("RVNonscroll")).AsBytes();
+                       const TPageMarkerRow* markers, const TPictureSource& pictures) {
   if (stored.isEmpty()) return false;
   rv::TRichViewEdit region;
   if (!LoadPageDocument(region, stored)) {
     MainLog().LogError(QStringLiteral("The non-scrolling region cannot be read, the title line is printed instead: ") + title);
     return false;
   }
-  PreparePrintedDocument(region, session, conditionsNotInUse, printWidth, title, QImage(), markers);
+  PreparePrintedDocument(region, session, conditionsNotInUse, printWidth, title, QImage(), markers, pictures);
   return AddNonscrollRegion(into, region, whiteTextColor);
 }
 
 // The sections of the Documentation row that the options include and that hold something.
 void PrepareSections(TCompileSession* session, const TDocumentOptions& options, const QSet<int>& conditionsNotInUse,
-                     int printWidth, TDocumentBody& body) {
+                     int printWidth, bool pdf, TDocumentBody& body) {
   const struct {
     TDocumentSection section;
     bool included;
@@ -487,7 +546,10 @@ void PrepareSections(TCompileSession* session, const TDocumentOptions& options, 
                              .arg(QLatin1String(s.name)));
       continue;
     }
-    PreparePrintedDocument(*view, session, conditionsNotInUse, printWidth, QLatin1String(s.name));
+    TPictureSource pictures;
+    pictures.pdf = pdf;
+    PreparePrintedDocument(*view, session, conditionsNotInUse, printWidth, QLatin1String(s.name), QImage(), nullptr,
+                           pictures);
     view->Format();
     // A document of blank lines alone adds nothing.
     const bool blank = view->RVData()->ForEachItem([](rv::TCustomRVData* data, int item) {
@@ -645,10 +707,11 @@ TDocumentBody::TDocumentBody() : View(nullptr, &Style) {
 }
 
 bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKind& kind,
-                       const TDocumentOptions& options, TDocumentBody& body) {
+                       const TDocumentOptions& options, TDocumentBody& body, const TReferencedProjectsSource& referencedSource) {
   // The contents tree: rows by parent, then sequence; a page whose parent is
   // missing stands at the top; a page left out leaves out its children too.
-  auto rows = Query(module, QStringLiteral("select ID, ParentID, Title, PageType, Revised, Properties, %1 from Topics "
+  auto rows = Query(module, QStringLiteral("select ID, ParentID, Title, PageType, Revised, Properties, ImageIndex, "
+                                           "ReferencedProject, ReferencedID, %1 from Topics "
                                            "order by ParentID, Sequence").arg(kind.excludeColumn));
   rows->Open();
   std::vector<TRow> flat;
@@ -659,10 +722,13 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     r.parentId = rows->FieldByName(QStringLiteral("ParentID")).AsInteger();
     r.title = rows->FieldByName(QStringLiteral("Title")).AsString();
     r.pageType = rows->FieldByName(QStringLiteral("PageType")).AsString();
-    r.excluded = rows->FieldByName(QStringLiteral("Revised")).AsBoolean() ||
-                 rows->FieldByName(kind.excludeColumn).AsBoolean();
-    // A merged help file's entry in the contents has no page to print.
-    if (r.pageType == QLatin1String("I")) r.excluded = true;
+    // A merged help file's entry in the contents has no page to print, nor
+    // has a placeholder an import made for a link target.
+    r.neverPrinted = rows->FieldByName(QStringLiteral("Revised")).AsBoolean() || r.pageType == QLatin1String("I") ||
+                     rows->FieldByName(QStringLiteral("ImageIndex")).AsInteger() == kImportPlaceholderImage;
+    r.excluded = r.neverPrinted || rows->FieldByName(kind.excludeColumn).AsBoolean();
+    r.referencedProject = std::max(0, rows->FieldByName(QStringLiteral("ReferencedProject")).AsInteger());
+    r.referencedId = rows->FieldByName(QStringLiteral("ReferencedID")).AsInteger();
     {
       TPropertyStore properties;
       properties.LoadFromStoredBytes(rows->FieldByName(QStringLiteral("Properties")).AsBytes());
@@ -673,11 +739,37 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     flat.push_back(std::move(r));
   }
   const bool translation = !options.language.isEmpty();
-  if (translation) {
-    std::vector<bool> revised;
-    for (rows->First(); !rows->Eof(); rows->Next()) revised.push_back(rows->FieldByName(QStringLiteral("Revised")).AsBoolean());
-    ApplyTranslatedRows(module, options.language, kind, flat, indexOf, revised);
+  if (translation) ApplyTranslatedRows(module, options.language, kind, flat, indexOf);
+  // Pages another project owns print from that project's current documents
+  // (for a translation, that project's translation into the language), with
+  // the pictures of its own Images folder (the language's there); a project
+  // that cannot be read leaves them to the copies this project keeps.
+  std::unique_ptr<TReferencedProjects> referenced;
+  QHash<int, QString> referencedImages;
+  if (referencedSource &&
+      std::any_of(flat.begin(), flat.end(), [](const TRow& r) { return r.referencedProject >= 1 && !r.excluded; })) {
+    referenced = referencedSource(module);
+    if (referenced && !referenced->Open()) referenced.reset();
+    if (referenced) {
+      const QHash<int, QString> files = referenced->ProjectFiles();
+      for (auto it = files.cbegin(); it != files.cend(); ++it)
+        referencedImages.insert(it.key(), QFileInfo(it.value()).absolutePath() +
+                                              (translation ? QStringLiteral("/Translations/") + options.language +
+                                                                 QStringLiteral("/Images")
+                                                           : QStringLiteral("/Images")));
+    }
   }
+  // field: "RV" or "RVNonscroll"; a translation reads its translated form.
+  const auto referencedDocument = [&](const TRow& row, const QString& field) {
+    if (!referenced || row.referencedProject < 1) return QByteArray();
+    if (translation) {
+      return referenced
+          ->CurrentTranslatedValue(row.referencedProject, row.referencedId, options.language,
+                                   field + QStringLiteral("Translation"))
+          .toByteArray();
+    }
+    return referenced->CurrentValue(row.referencedProject, row.referencedId, true, field).toByteArray();
+  };
   std::map<int, std::vector<int>> childrenOf;
   std::vector<int> tops;
   for (int i = 0; i < int(flat.size()); ++i) {
@@ -722,7 +814,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   }
 
   const QSet<int> conditionsNotInUse = ConditionsNotInUse(module);
-  PrepareSections(session, options, conditionsNotInUse, printWidth, body);
+  PrepareSections(session, options, conditionsNotInUse, printWidth, kind.word == PdfDocumentKind().word, body);
   const QImage notFound = NotFoundPicture(kind);
   std::map<int, TPageMarkerRow> markerRows = DocumentMarkerRows(module);
   // A translated page's [$TITLE] is the title it is printed under, the
@@ -766,6 +858,21 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
                                              : QStringLiteral("select RVNonscroll from Topics where ID=:X"));
   nonscroll->SetConnection(pageDb);
   if (translation) nonscroll->Parameters().ParamByName(QStringLiteral("L")).SetValue(options.language);
+  const auto PicturesOf = [&](const TRow& row) {
+    TPictureSource source;
+    source.pdf = pdf;
+    if (referenced && row.referencedProject >= 1 && referencedImages.contains(row.referencedProject))
+      source.folder = referencedImages.value(row.referencedProject);
+    return source;
+  };
+  const auto NonscrollOf = [&](const TRow& row) {
+    const QByteArray other = referencedDocument(row, QStringLiteral("RVNonscroll"));
+    if (!other.isEmpty()) return other;
+    nonscroll->Close();
+    nonscroll->Parameters().ParamByName(QStringLiteral("X")).SetValue(row.id);
+    nonscroll->Open();
+    return nonscroll->Eof() ? QByteArray() : nonscroll->FieldByName(QStringLiteral("RVNonscroll")).AsBytes();
+  };
   TPageCacheWrites cacheWrites(*pageDb);
   for (size_t e = 0; e < body.Entries.size(); ++e) {
     TDocumentEntry& entry = body.Entries[e];
@@ -786,9 +893,9 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
                            options.noHeadingTitles ? QString() : entry.title, options.headingTitle);
     } else if (const auto markers = markerRows.find(entry.pageId);
                options.useExistingNonscroll &&
-               AddNonscrollTitle(*nonscroll, entry.pageId, session, conditionsNotInUse, printWidth, entry.title,
+               AddNonscrollTitle(NonscrollOf(row), session, conditionsNotInUse, printWidth, entry.title,
                                  options.topicTitle.color, body.View,
-                                 markers == markerRows.end() ? nullptr : &markers->second)) {
+                                 markers == markerRows.end() ? nullptr : &markers->second, PicturesOf(row))) {
       AddDocumentTitleEnd(data, options.topicTitle);
     } else {
       // A page without a non-scrolling region keeps its title line.
@@ -802,7 +909,10 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     documents->Parameters().ParamByName(QStringLiteral("X")).SetValue(entry.pageId);
     documents->Open();
     if (documents->Eof()) continue;
-    const QByteArray stored = documents->FieldByName(QStringLiteral("RV")).AsBytes();
+    // A referenced page's document changes in its own project, unseen by the
+    // page cache's change time: it is prepared afresh every time.
+    const QByteArray fromOwner = referencedDocument(row, QStringLiteral("RV"));
+    const QByteArray stored = fromOwner.isEmpty() ? documents->FieldByName(QStringLiteral("RV")).AsBytes() : fromOwner;
     if (stored.isEmpty()) continue;
     bool dated = !documents->FieldByName(QStringLiteral("ModifiedDateTime")).IsNull();
     QDateTime modified = documents->FieldByName(QStringLiteral("ModifiedDateTime")).AsDateTime();
@@ -817,7 +927,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     cache->Open();
     const bool cached = !cache->Eof();
     QByteArray prepared;
-    if (optimise && cached && dated && !cache->FieldByName(cacheColumn + QStringLiteral("Modified")).IsNull() &&
+    if (optimise && fromOwner.isEmpty() && cached && dated && !cache->FieldByName(cacheColumn + QStringLiteral("Modified")).IsNull() &&
         cache->FieldByName(cacheColumn + QStringLiteral("Modified")).AsDateTime() == modified) {
       prepared = cache->FieldByName(cacheColumn).AsBytes();
       if (!prepared.isEmpty()) ++fromCache;
@@ -830,7 +940,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
       }
       const auto markers = markerRows.find(entry.pageId);
       PreparePrintedDocument(page, session, conditionsNotInUse, printWidth, entry.title, notFound,
-                             markers == markerRows.end() ? nullptr : &markers->second);
+                             markers == markerRows.end() ? nullptr : &markers->second, PicturesOf(row));
       QBuffer buffer;
       buffer.open(QIODevice::WriteOnly);
       if (!page.SaveRVFToStream(buffer)) continue;

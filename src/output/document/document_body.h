@@ -12,6 +12,7 @@
 // between them is a TDocumentKind.
 #pragma once
 
+#include "compile/referenced_projects.h"
 #include "output/document/document_contents.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/richviewedit.h"
@@ -99,9 +100,12 @@ extern const QString kDocumentBackMark;
 TJoinedSections JoinDocumentSections(TDocumentBody& body, const TDocumentOptions& options);
 
 // Builds the body of the open project for kind. Returns false when the
-// session's cancel flag was set; status goes through the session.
+// session's cancel flag was set; status goes through the session. Pages
+// another project owns are printed from that project's current documents
+// when referenced is given and the project can be read.
 bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKind& kind,
-                       const TDocumentOptions& options, TDocumentBody& body);
+                       const TDocumentOptions& options, TDocumentBody& body,
+                       const TReferencedProjectsSource& referenced = {});
 
 // Pictures that came from BMP files (bmp) or PNG files (png) are kept in the
 // document as JPEG, flattened on white: the flowing documents' "Convert BMPs

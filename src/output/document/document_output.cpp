@@ -49,7 +49,7 @@ QString DocumentOutputFile(TCompileSession& session, const TDocumentKind& kind) 
 }
 
 TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKind& kind,
-                                     const TDocumentPagerFactory& pagers) {
+                                     const TDocumentPagerFactory& pagers, const TReferencedProjectsSource& referenced) {
   MainLog().LogMessage(QStringLiteral("Document compile: ") + kind.word);
   session.FCancelRequested = false;
   // The progress panel goes before any result is shown, however the run ends.
@@ -107,7 +107,7 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
     if (session.Controls.HasCheck(QLatin1String(name))) *value = session.Controls.Checked(QLatin1String(name));
   }
   TDocumentBody body;
-  if (!BuildDocumentBody(session.dm, &session, kind, options, body) ||
+  if (!BuildDocumentBody(session.dm, &session, kind, options, body, referenced) ||
       !BuildDocumentContents(session.dm, &session, kind, options, body)) {
     result.message = QStringLiteral("The compile was cancelled; no document was written.");
     MainLog().LogWarning(result.message);
@@ -137,13 +137,14 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
   return result;
 }
 
-void RegisterDocumentOutputs(TOutputRegistry& outputs, TDocumentPagerFactory pagers) {
-  outputs.Add({PdfDocumentKind().word, [pagers](TCompileSession& session) {
-                 return CompileDocumentOutput(session, PdfDocumentKind(), pagers);
+void RegisterDocumentOutputs(TOutputRegistry& outputs, TDocumentPagerFactory pagers, TReferencedProjectsSource referenced) {
+  outputs.Add({PdfDocumentKind().word, [pagers, referenced](TCompileSession& session) {
+                 return CompileDocumentOutput(session, PdfDocumentKind(), pagers, referenced);
                }});
-  outputs.Add({RtfDocumentKind().word, [pagers](TCompileSession& session) {
+  outputs.Add({RtfDocumentKind().word, [pagers, referenced](TCompileSession& session) {
                  const bool printout = session.Controls.Checked(QStringLiteral("cbxDocPrintable"));
-                 return CompileDocumentOutput(session, printout ? PrintableDocumentKind() : RtfDocumentKind(), pagers);
+                 return CompileDocumentOutput(session, printout ? PrintableDocumentKind() : RtfDocumentKind(), pagers,
+                                              referenced);
                }});
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "compile/compile_registry.h"
+#include "compile/referenced_projects.h"
 #include "output/document/document_pager.h"
 
 #include <QString>
@@ -24,7 +25,8 @@ QString DocumentOutputFile(TCompileSession& session, const TDocumentKind& kind);
 
 // One compile of the session's project into a document of kind.
 TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKind& kind,
-                                     const TDocumentPagerFactory& pagers);
+                                     const TDocumentPagerFactory& pagers,
+                                     const TReferencedProjectsSource& referenced = {});
 
 // The writers (pdf_document_writer.cpp, rtf_document_writer.cpp).
 // The PDF writer lays the body and each section out with pagers of its own.
@@ -36,7 +38,9 @@ TCompileResult WritePrintableDocument(TDocumentBody& body, const TDocumentOption
                                       const TDocumentPagerFactory& pagers, const QString& fileName);
 
 // Registers "pdf" and "rtf" ("rtf" with the compile dialog's "Printable document"
-// chosen makes the printout's document file); the pager factory lays out pages.
-void RegisterDocumentOutputs(TOutputRegistry& outputs, TDocumentPagerFactory pagers);
+// chosen makes the printout's document file); the pager factory lays out pages,
+// and referenced gives the projects whose pages this project references.
+void RegisterDocumentOutputs(TOutputRegistry& outputs, TDocumentPagerFactory pagers,
+                             TReferencedProjectsSource referenced = {});
 
 }  // namespace zeruzi

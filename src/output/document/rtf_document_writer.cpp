@@ -23,6 +23,7 @@
 #include "platform/richview/rvf.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -171,14 +172,17 @@ QByteArray TabLeader(const QString& trailing) {
 struct TExternalPictures {
   QDir folder;
   QString documentBase;
-  std::map<std::tuple<QString, int, int>, QString> names;  // (picture, width, height) -> file name
+  // (file name, contents, width, height) -> file written: pictures of one name
+  // (or of none, as pasted ones are) but other contents each get a file.
+  std::map<std::tuple<QString, QByteArray, int, int>, QString> names;
   std::vector<std::pair<QString, QImage>> files;
 
   QString FileFor(const rv::TRVGraphicItemInfo& picture) {
     const QImage image = picture.Graphic.Image();
     const int width = picture.ImageWidth > 0 ? picture.ImageWidth : image.width();
     const int height = picture.ImageHeight > 0 ? picture.ImageHeight : image.height();
-    const auto key = std::make_tuple(picture.ImageFileName, width, height);
+    const auto key = std::make_tuple(picture.ImageFileName,
+                                     QCryptographicHash::hash(picture.Graphic.Data, QCryptographicHash::Sha1), width, height);
     if (const auto found = names.find(key); found != names.end()) return found->second;
     // A plain ASCII name: the field names the file in the document's code page.
     QString stem = QFileInfo(picture.ImageFileName).completeBaseName();

@@ -2,7 +2,7 @@
 //
 // Pictures as the program writes them: loading a picture file (the first
 // frame of a GIF), flattening transparency onto a background, resampling with
-// the Mitchell filter (B = C = 1/3, separable, in floating point, weights
+// the Mitchell filter (B = C = 1/3) or Lanczos-3 (separable, in floating point, weights
 // normalised, edges clamped), and writing GIF files (one image, no interlace,
 // the 216 web colours or the picture's own colours when it has at most 256,
 // nearest colour, no dithering, an optional transparent colour). Qt reads
@@ -28,6 +28,9 @@ QImage FlattenAlpha(const QImage& image, QRgb background = 0xFFFFFFFF);
 // Mitchell–Netravali resampling to size (RGB888). An unchanged size gives a
 // copy; an empty size or a null image gives a null image.
 QImage ResampleMitchell(const QImage& source, QSize size, double radius = 2.0, QRgb background = 0xFFFFFFFF);
+// The same with the Lanczos filter of three lobes (radius 3), sharper when a
+// picture is shrunk.
+QImage ResampleLanczos(const QImage& source, QSize size, double radius = 3.0, QRgb background = 0xFFFFFFFF);
 
 enum class TGifPalette { Web216, Auto };
 // Empty on failure.

@@ -28,18 +28,31 @@ double Mitchell(double x) {
   return 0.0;
 }
 
+// Lanczos window of three lobes: sinc(x) sinc(x / 3) on [-3, 3].
+double Lanczos3(double x) {
+  x = std::abs(x);
+  if (x < 1e-8) return 1.0;
+  if (x >= 3.0) return 0.0;
+  const double px = M_PI * x;
+  return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+}
+
+using TKernel = double (*)(double);
+
 struct TContribution {
   int first = 0;
   std::vector<float> weights;
 };
 
-// Weights for mapping sourceLength samples onto targetLength.
-std::vector<TContribution> Contributions(int sourceLength, int targetLength, double radius) {
+// Weights for mapping sourceLength samples onto targetLength with a kernel
+// defined on [-extent, extent].
+std::vector<TContribution> Contributions(int sourceLength, int targetLength, double radius, TKernel kernel,
+                                         double extent) {
   const double scale = double(targetLength) / sourceLength;
   const double stretch = scale < 1.0 ? scale : 1.0;  // kernel widened when shrinking
   const double support = radius / stretch;
-  // The kernel is defined on [-2, 2]; a radius other than 2 stretches it to fit.
-  const double kernelScale = 2.0 / radius;
+  // A radius other than the kernel's own extent stretches it to fit.
+  const double kernelScale = extent / radius;
   std::vector<TContribution> result(static_cast<size_t>(targetLength));
   for (int i = 0; i < targetLength; ++i) {
     const double centre = (i + 0.5) / scale - 0.5;
@@ -49,7 +62,7 @@ std::vector<TContribution> Contributions(int sourceLength, int targetLength, dou
     c.first = first;
     double sum = 0;
     for (int j = first; j <= last; ++j) {
-      const double w = Mitchell((j - centre) * stretch * kernelScale);
+      const double w = kernel((j - centre) * stretch * kernelScale);
       c.weights.push_back(float(w));
       sum += w;
     }
@@ -90,13 +103,15 @@ QImage FlattenAlpha(const QImage& image, QRgb background) {
   return flat;
 }
 
-QImage ResampleMitchell(const QImage& source, QSize size, double radius, QRgb background) {
+namespace {
+
+QImage Resample(const QImage& source, QSize size, double radius, QRgb background, TKernel kernel, double extent) {
   if (source.isNull() || size.isEmpty() || radius <= 0) return {};
   const QImage src = FlattenAlpha(source, background);
   if (src.size() == size) return src.copy();
   const int sw = src.width(), sh = src.height(), dw = size.width(), dh = size.height();
-  const std::vector<TContribution> columns = Contributions(sw, dw, radius);
-  const std::vector<TContribution> rows = Contributions(sh, dh, radius);
+  const std::vector<TContribution> columns = Contributions(sw, dw, radius, kernel, extent);
+  const std::vector<TContribution> rows = Contributions(sh, dh, radius, kernel, extent);
 
   // Horizontal pass: sh rows of dw pixels.
   std::vector<float> middle(size_t(sh) * size_t(dw) * 3);
@@ -134,6 +149,16 @@ QImage ResampleMitchell(const QImage& source, QSize size, double radius, QRgb ba
     for (int i = 0; i < dw * 3; ++i) line[i] = ToByte(accumulator[size_t(i)]);
   }
   return result;
+}
+
+}  // namespace
+
+QImage ResampleMitchell(const QImage& source, QSize size, double radius, QRgb background) {
+  return Resample(source, size, radius, background, &Mitchell, 2.0);
+}
+
+QImage ResampleLanczos(const QImage& source, QSize size, double radius, QRgb background) {
+  return Resample(source, size, radius, background, &Lanczos3, 3.0);
 }
 
 bool SavePictureByType(const QImage& image, const QString& file) {

@@ -71,6 +71,11 @@ bool SameFace(const QString& face, const char* name) { return face.compare(QLati
 
 bool IsSymbolFontFace(const QString& face) { return SameFace(face, "Symbol") || SameFace(face, "Wingdings"); }
 
+QStringList SymbolFontDrawingFamilies(const QString& face) {
+  if (IsSymbolFontFace(face)) return {QStringLiteral("DejaVu Sans"), QStringLiteral("OpenSymbol")};
+  return {face};
+}
+
 char16_t SymbolToUnicode(uint8_t code) { return code >= 32 && code <= 254 ? kSymbol[code - 32].Unicode : 0; }
 
 const char* SymbolToHtml(uint8_t code) { return code >= 32 && code <= 254 ? kSymbol[code - 32].Html : ""; }

@@ -10,6 +10,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -39,5 +40,11 @@ QChar SymbolCharToUnicode(const QString& face, uint8_t code);
 // or as U+F000 plus the byte (the private-use form of symbol fonts); other
 // characters, and the text of any other face, stay as they are.
 QString SymbolFontTextToUnicode(const QString& face, const QString& text);
+
+// The families that draw text of face: for a symbol face the installed faces
+// that have the characters it stands for (a face found in its place under the
+// same name would map its bytes to letters), for any other face the face itself.
+// Drawn with SymbolFontTextToUnicode's text, it looks as the editor shows it.
+QStringList SymbolFontDrawingFamilies(const QString& face);
 
 }  // namespace zeruzi

@@ -489,6 +489,39 @@ TEST_F(DocumentOutputTest, StoreImagesExternallyWritesThePictureBesideTheWordDoc
   }
 }
 
+// Pictures pasted into pages keep no file name: each still gets a file of
+// its own beside the Word document, and each link names its own picture (not
+// one file, written over by every picture, for all of them).
+TEST_F(DocumentOutputTest, StoreImagesExternallyGivesPicturesWithoutANameAFileEach) {
+  rv::TRichViewEdit editor;
+  QImage red(40, 30, QImage::Format_RGB32), blue(40, 30, QImage::Format_RGB32);
+  red.fill(qRgb(220, 0, 0));
+  blue.fill(qRgb(0, 0, 220));
+  editor.RVData()->AddNL(u"Two pictures:"_s, 0, 0);
+  editor.RVData()->AddPicture(QString(), rv::TRVGraphic::FromImage(red, u"TPNGObject"_s), 0, rv::rvvaBaseline);
+  editor.RVData()->AddPicture(QString(), rv::TRVGraphic::FromImage(blue, u"TPNGObject"_s), 0, rv::rvvaBaseline);
+  editor.RVData()->AddPicture(QString(), rv::TRVGraphic::FromImage(red, u"TPNGObject"_s), 0, rv::rvvaBaseline);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
+  module->SetProjectProperty(ProjectProp::WinHelpImagesExternal, u"Y"_s);
+  QDir(tmp.path() + u"/out/doc"_s).removeRecursively();
+  const TCompileResult result = Compile(u"rtf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  QFile file(result.outputFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString rtf = QString::fromLatin1(file.readAll());
+  QStringList linked;
+  const QRegularExpression field(u"INCLUDEPICTURE \"([^\"]+)\""_s);
+  for (auto m = field.globalMatch(rtf); m.hasNext();) linked << m.next().captured(1);
+  ASSERT_EQ(linked.size(), 3) << rtf.toStdString();
+  EXPECT_NE(linked[0], linked[1]) << "the red and the blue picture are two files";
+  EXPECT_EQ(linked[0], linked[2]) << "the same picture again is the same file";
+  const QImage first(tmp.path() + u"/out/doc/"_s + linked[0]), second(tmp.path() + u"/out/doc/"_s + linked[1]);
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(second.isNull());
+  EXPECT_EQ(first.pixel(20, 15) & 0xFFFFFF, 0xDC0000u);
+  EXPECT_EQ(second.pixel(20, 15) & 0xFFFFFF, 0x0000DCu);
+}
+
 TEST_F(DocumentOutputTest, WordRtfStyleSheetGivesTheProjectStylesTheirNamesAndLibreOfficeTheirFonts) {
   // The editor names a page's project styles by their StyleID; the default
   // text and paragraph styles share the name the author gave them.

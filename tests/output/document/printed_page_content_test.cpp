@@ -41,6 +41,12 @@
 #include "settings/outputs/document/rv_document_pager.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
+#include "import/referenced_compile_source.h"
+#include "import/referenced_page_adding.h"
+#include "import/tq_dm2.h"
+#include "pages/stored_page_container.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 
 namespace zeruzi::test {
 namespace {
@@ -508,6 +514,243 @@ TEST_F(PrintedPageTest, PdfLinksLeadToThePageOrAddressAndTheOthersArePlainText) 
   EXPECT_TRUE(blueAt(u"reference"_s));
   EXPECT_TRUE(blueAt(u"web"_s));
   for (const char* plain : {"popup", "macro", "details"}) EXPECT_FALSE(blueAt(QLatin1String(plain))) << plain;
+}
+
+
+// The pictures of a PDF, as (width, height) of each image object's samples.
+QList<QSize> PdfPictureSizes(const QString& file) {
+  QList<QSize> sizes;
+  const QJsonObject objects = QpdfObjects(file);
+  for (const QJsonValue& value : objects) {
+    const QJsonObject dict = value.toObject().value(u"stream"_s).toObject().value(u"dict"_s).toObject();
+    if (dict.value(u"/Subtype"_s).toString() != u"/Image"_s || dict.contains(u"/ImageMask"_s)) continue;
+    sizes << QSize(dict.value(u"/Width"_s).toInt(), dict.value(u"/Height"_s).toInt());
+  }
+  return sizes;
+}
+
+// A page image control showing the file name at width x height.
+void AddPageImage(rv::TCustomRVData& d, const QString& name, int width, int height, int fileWidth, int fileHeight) {
+  auto image = std::make_unique<TtqHotImage>();
+  image->ImageName = name;
+  image->ImageType = QFileInfo(name).suffix();
+  image->ActualWidth = fileWidth;
+  image->ActualHeight = fileHeight;
+  image->Width = width;
+  image->Height = height;
+  d.AddControl(u"HotImage"_s, std::move(image), 0, rv::rvvaBaseline);
+}
+
+// A PDF carries each picture at the size the page shows it: a large photo
+// shown small is resampled down to its box, a picture wider than the sheet
+// is shrunk to the print width keeping its shape, and a JPEG whose box is
+// larger than the file keeps the file as it is. The pictures still look as
+// they did: a red and blue picture prints red over blue.
+TEST_F(PrintedPageTest, PdfPicturesAreResampledToTheSizeThePageShowsThem) {
+  QDir().mkpath(plIni.DirSharedImages);
+  QImage photo(800, 600, QImage::Format_RGB32);
+  photo.fill(qRgb(200, 0, 0));
+  for (int y = 300; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) photo.setPixel(x, y, qRgb(0, 0, 200));
+  ASSERT_TRUE(photo.save(QDir(plIni.DirSharedImages).filePath(u"photo.png"_s)));
+  QImage banner(2400, 60, QImage::Format_RGB32);
+  banner.fill(qRgb(0, 150, 0));
+  ASSERT_TRUE(banner.save(QDir(plIni.DirSharedImages).filePath(u"banner.png"_s)));
+  QImage small(40, 30, QImage::Format_RGB32);
+  small.fill(qRgb(250, 200, 0));
+  ASSERT_TRUE(small.save(QDir(plIni.DirSharedImages).filePath(u"small.jpg"_s), "JPG"));
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"Pictures"_s, 0, 0);
+  AddPageImage(d, u"photo.png"_s, 160, 120, 800, 600);
+  d.AddNL(u"Banner"_s, 0, 0);
+  AddPageImage(d, u"banner.png"_s, 2400, 60, 2400, 60);
+  d.AddNL(u"Small"_s, 0, 0);
+  AddPageImage(d, u"small.jpg"_s, 80, 60, 40, 30);
+  SetWelcomePage(editor);
+
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  EXPECT_EQ(QpdfCheck(result.outputFile).exitCode, 0);
+  const QList<QSize> sizes = PdfPictureSizes(result.outputFile);
+  ASSERT_EQ(sizes.size(), 3) << "three pictures";
+  EXPECT_TRUE(sizes.contains(QSize(160, 120))) << "the photo at its box, not 800 x 600";
+  EXPECT_TRUE(sizes.contains(QSize(40, 30))) << "the JPEG file as it is";
+  const auto banners = std::find_if(sizes.begin(), sizes.end(), [](const QSize& s) { return s.width() > 200; });
+  ASSERT_NE(banners, sizes.end());
+  EXPECT_LT(banners->width(), 800) << "shrunk to the print width";
+  EXPECT_GT(banners->width(), 500);
+  EXPECT_NEAR(banners->height(), 60.0 * banners->width() / 2400, 1.0) << "in proportion";
+  // The photo still prints red above blue.
+  const QImage page = RenderPage(result.outputFile, 96);
+  ASSERT_FALSE(page.isNull());
+  int red = 0, blue = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QRgb c = page.pixel(x, y);
+      red += qRed(c) > 150 && qGreen(c) < 60 && qBlue(c) < 60;
+      blue += qBlue(c) > 150 && qRed(c) < 60 && qGreen(c) < 60;
+    }
+  EXPECT_GT(red, 160 * 50) << "half of the photo is red";
+  EXPECT_GT(blue, 160 * 50) << "half of the photo is blue";
+}
+
+// Where each word of a PDF page stands and how tall it is, from pdftotext -bbox.
+std::map<QString, double> WordHeights(const QString& file) {
+  const QString html = QString::fromUtf8(RunTool(u"pdftotext"_s, {u"-bbox"_s, file, u"-"_s}).out);
+  std::map<QString, double> heights;
+  const QRegularExpression word(u"<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"_s);
+  for (auto m = word.globalMatch(html); m.hasNext();) {
+    const auto match = m.next();
+    heights[match.captured(3)] = match.captured(2).toDouble() - match.captured(1).toDouble();
+  }
+  return heights;
+}
+
+// Text of 5 points or less prints at 6 points in a PDF, where it can still
+// be read; larger text keeps its size. The Word RTF keeps the sizes as they are.
+TEST_F(PrintedPageTest, PdfPrintsTextOfFivePointsOrLessAtSix) {
+  rv::TRichViewEdit editor;
+  const auto sized = [&editor](int points) {
+    rv::TFontInfo font;
+    font.FontName = u"Arial"_s;
+    font.Size = points;
+    font.Unicode = true;
+    return editor.Style()->AddTextStyle(font);
+  };
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"Fourpoint"_s, sized(4), 0);
+  d.AddNL(u"Fivepoint"_s, sized(5), 0);
+  d.AddNL(u"Sixpoint"_s, sized(6), 0);
+  d.AddNL(u"Twelvepoint"_s, sized(12), 0);
+  SetWelcomePage(editor);
+  const TCompileResult result = Compile(u"pdf"_s);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  const std::map<QString, double> heights = WordHeights(result.outputFile);
+  for (const char* word : {"Fourpoint", "Fivepoint", "Sixpoint", "Twelvepoint"})
+    ASSERT_TRUE(heights.count(QLatin1String(word))) << word;
+  const double six = heights.at(u"Sixpoint"_s);
+  EXPECT_NEAR(heights.at(u"Fourpoint"_s), six, 0.2);
+  EXPECT_NEAR(heights.at(u"Fivepoint"_s), six, 0.2);
+  EXPECT_NEAR(heights.at(u"Twelvepoint"_s), 2 * six, 0.5);
+  // The Word document keeps 4 points (\fs8).
+  const TCompileResult rtf = Compile(u"rtf"_s);
+  ASSERT_TRUE(rtf.ok) << rtf.message.toStdString();
+  QFile file(rtf.outputFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("\\fs8")) << "4 points in the Word RTF";
+}
+
+// A page an import added only to stand for a link target outside the
+// contents (its picture number 46) prints in no document; a page beside it
+// with another picture number does.
+TEST_F(PrintedPageTest, ImportPlaceholderPagesArePrintedInNoDocument) {
+  module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, ImageIndex, RV) "
+                      "VALUES (3, 0, 3, 'Placeholder target', 'T', 'Placeholder', 30, 46, ?)"_s,
+                      {PageDocument(u"Only a link target."_s)});
+  module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, ImageIndex, RV) "
+                      "VALUES (4, 0, 4, 'Imported page', 'T', 'Imported', 40, 9, ?)"_s,
+                      {PageDocument(u"Imported text."_s)});
+  for (const char* word : kDocumentWords) {
+    SCOPED_TRACE(word);
+    const TCompileResult result = Compile(QLatin1String(word));
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const QString text = TextOf(result);
+    EXPECT_TRUE(text.contains(u"Imported text."_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Placeholder target"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Only a link target."_s));
+  }
+}
+
+// A stored page of another project: its text and, when picture is set, a
+// page image of that project's Images folder shown at 16 x 8.
+QByteArray OtherProjectPage(const QString& text, const QString& picture = {}) {
+  rv::TRichViewEdit editor;
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(text, 0, 0);
+  if (!picture.isEmpty()) AddPageImage(d, picture, 32, 16, 32, 16);
+  editor.Format();
+  QBuffer document;
+  document.open(QIODevice::ReadWrite);
+  editor.SaveRVFToStream(document);
+  document.seek(0);
+  QBuffer container;
+  CompressStreamVar(document, container);
+  return container.data();
+}
+
+// Pages the Guide references from another project B print from B's current
+// documents, with the picture of B's own Images folder, in the PDF and the
+// Word RTF; without B to read, the Guide's own copy prints.
+TEST_F(PrintedPageTest, ReferencedPagesPrintFromTheirOwnProjectWithItsPictures) {
+  I_REFERENCED_PROJECT_IDS.fill(0);
+  BO_NOTIFY_REFERENCED_UNAVAILABLE = false;
+  const QString b = MakeProject(u"B"_s, u"Other"_s);
+  Exec(b, u"DELETE FROM Topics"_s);
+  const QString images = QFileInfo(b).absolutePath() + u"/Images"_s;
+  QDir().mkpath(images);
+  QImage green(32, 16, QImage::Format_RGB32);
+  green.fill(qRgb(0, 160, 0));
+  ASSERT_TRUE(green.save(images + u"/bpic.png"_s));
+  {
+    zdb::TADOConnection db(nullptr, u"fixture"_s);
+    db.Open(b);
+    db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ImageIndex, HelpID, ContextString, RV, "
+               "ReferencedProject, ReferencedID, StatusIndex, ModifiedDateTime) "
+               "VALUES (11, 0, 1, 'B one', 'T', 9, 511, 'BOne', ?, 0, 0, 2, '2026-12-01 10:00:00')"_s,
+               {OtherProjectPage(u"Old text of B one"_s, u"bpic.png"_s)});
+    db.Close();
+  }
+  zdb::TDataSet& reg = *module->dsRegister;
+  reg.Insert();
+  reg.FieldByName(u"ReferencedProject"_s).SetAsString(u"?"_s);
+  reg.FieldByName(u"FolderPath"_s).SetAsString(b);
+  reg.FieldByName(u"FolderPath2"_s).SetAsString(QString());
+  for (const char* count : {"AvailableTopics", "AvailablePopups", "UsedTopics", "UsedPopups"})
+    reg.FieldByName(QLatin1String(count)).SetAsInteger(0);
+  reg.Post();
+  {
+    Tdm2 chosen(nullptr, module.get());
+    ASSERT_TRUE(chosen.OpenProjectDatabase(b, true));
+    TAddReferencedPagesRequest request;
+    request.registerId = reg.FieldByName(u"ID"_s).AsInteger();
+    request.projectName = u"B"_s;
+    request.sourceIds = {11};
+    ASSERT_EQ(AddReferencedPages(*module, chosen, request).newIds.size(), 1);
+  }
+  // B's author changes the page after it was referenced; the Guide's copy stays as it was.
+  {
+    zdb::TADOConnection db(nullptr, u"fixture"_s);
+    db.Open(b);
+    db.Execute(u"UPDATE Topics SET RV = ? WHERE ID = 11"_s, {OtherProjectPage(u"Current text of B one"_s, u"bpic.png"_s)});
+    db.Close();
+  }
+  ASSERT_FALSE(QFileInfo::exists(QDir(plIni.DirSharedImages).filePath(u"bpic.png"_s)));
+  TOutputRegistry referencing;
+  RegisterDocumentOutputs(referencing, &NewRichViewDocumentPager, &ReferencedProjectsForCompile);
+  for (const char* word : {"pdf", "rtf"}) {
+    SCOPED_TRACE(word);
+    TCompileSession session(*module, referencing);
+    // No picture is missing: the compile ends without the missing-pictures warning.
+    const TCompileResult result = session.Compile(QLatin1String(word));
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const QString text = TextOf(result);
+    EXPECT_TRUE(text.contains(u"Current text of B one"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Old text of B one"_s));
+    if (QLatin1String(word) == "pdf") {
+      EXPECT_EQ(PdfPictureSizes(result.outputFile), QList<QSize>{QSize(32, 16)}) << "B's picture";
+    } else {
+      QFile file(result.outputFile);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll().count("{\\pict"), 1) << "B's picture";
+    }
+  }
+  // Without the referenced projects (no source), the Guide's own copy prints,
+  // and its picture is not in the Guide's Images folder.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_DOCUMENT_PICTURES_MISSING"_s, Ok());
+  const TCompileResult own = Compile(u"pdf"_s);
+  ASSERT_TRUE(own.ok);
+  EXPECT_TRUE(PdfText(own.outputFile).contains(u"Old text of B one"_s));
 }
 
 }  // namespace

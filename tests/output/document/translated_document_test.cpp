@@ -31,6 +31,9 @@
 #include "store_fixture.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/store/tr_language_load.h"
+#include "import/referenced_compile_source.h"
+#include "import/tq_dm2.h"
+#include "pages/tq_hot_image.h"
 
 namespace zeruzi {
 namespace {
@@ -307,6 +310,74 @@ TEST_F(TranslatedDocumentTest, ThePageNumberLineIsTheLanguagesOnceItHasItsOwnTex
     EXPECT_TRUE(rtfBytes.contains(c.rtfExpected)) << rtfBytes.right(3000).toStdString();
     EXPECT_FALSE(rtfBytes.contains(c.absent));
   }
+}
+
+
+// A translated page that another project B owns prints from B's own
+// translation into the language, with the picture of that translation's
+// Images folder, not from the copy the Guide's language keeps.
+TEST_F(TranslatedDocumentTest, ATranslatedPageOfAnotherProjectPrintsFromThatProjectsTranslation) {
+  I_REFERENCED_PROJECT_IDS.fill(0);
+  BO_NOTIFY_REFERENCED_UNAVAILABLE = false;
+  const QString b = MakeProject(u"B"_s, u"Other"_s);
+  zdb::TDataSet& reg = *module->dsRegister;
+  reg.Insert();
+  reg.FieldByName(u"ReferencedProject"_s).SetAsString(u"B"_s);
+  reg.FieldByName(u"FolderPath"_s).SetAsString(b);
+  reg.FieldByName(u"FolderPath2"_s).SetAsString(QString());
+  for (const char* count : {"AvailableTopics", "AvailablePopups", "UsedTopics", "UsedPopups"})
+    reg.FieldByName(QLatin1String(count)).SetAsInteger(0);
+  reg.Post();
+  const int registerId = reg.FieldByName(u"ID"_s).AsInteger();
+  // B's translation into French: a language database holding B's page 11
+  // and a picture in its own Images folder.
+  const QString bFrench = Tdm2::ReferencedTranslationPath(b, u"B"_s, u"French"_s);
+  QDir().mkpath(QFileInfo(bFrench).absolutePath() + u"/Images"_s);
+  const QStringList guideFrench =
+      QDir(QFileInfo(project).absolutePath() + u"/Translations/French"_s).entryList({u"*.mdb"_s}, QDir::Files);
+  ASSERT_EQ(guideFrench.size(), 1);
+  module->dbTr->Execute(u"PRAGMA wal_checkpoint"_s);
+  ASSERT_TRUE(QFile::copy(QFileInfo(project).absolutePath() + u"/Translations/French/"_s + guideFrench[0], bFrench));
+  QImage green(32, 16, QImage::Format_RGB32);
+  green.fill(qRgb(0, 160, 0));
+  ASSERT_TRUE(green.save(QFileInfo(bFrench).absolutePath() + u"/Images/bpic.png"_s));
+  rv::TRichViewEdit page;
+  page.RVData()->AddNL(u"Texte actuel de B"_s, 0, 0);
+  auto image = std::make_unique<TtqHotImage>();
+  image->ImageName = u"bpic.png"_s;
+  image->ActualWidth = image->Width = 32;
+  image->ActualHeight = image->Height = 16;
+  page.RVData()->AddControl(u"HotImage"_s, std::move(image), 0, rv::rvvaBaseline);
+  {
+    zdb::TADOConnection db(nullptr, u"fixture"_s);
+    db.Open(bFrench);
+    db.Execute(u"DELETE FROM TranslatedTopics"_s);
+    db.Execute(u"INSERT INTO TranslatedTopics (ID, TrLanguage, ParentID, Sequence, TranslatedTitle, RVTranslation) "
+               "VALUES (11, 'French', 0, 1, 'B un', ?)"_s,
+               {test::StoredDocument(page)});
+    db.Close();
+  }
+  // The Guide's copy of B's page, and its language's copy of the translation.
+  module->db->Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, RV, "
+                      "ReferencedProject, ReferencedID) VALUES (6, 0, 4, 'B one', 'T', 'BOne', 6, ?, ?, 11)"_s,
+                      {test::PageDocument(u"Own copy of B one"_s), registerId});
+  module->dbTr->Execute(u"INSERT INTO TranslatedTopics (ID, TrLanguage, ParentID, Sequence, TranslatedTitle, "
+                        "RVTranslation, ReferencedProject, ReferencedID) VALUES (6, 'French', 0, 4, 'B un', ?, ?, 11)"_s,
+                        {test::PageDocument(u"Ancienne copie de B"_s), registerId});
+  TOutputRegistry referencing;
+  RegisterDocumentOutputs(referencing, &NewRichViewDocumentPager, &ReferencedProjectsForCompile);
+  TCompileSession session(*module, referencing);
+  session.CompileTranslation = true;
+  session.TranslationLanguage = u"French"_s;
+  const TCompileResult pdf = session.Compile(u"pdf"_s);
+  ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
+  const QString text = test::PdfText(pdf.outputFile).simplified();
+  EXPECT_TRUE(text.contains(u"Texte actuel de B"_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"Ancienne copie de B"_s));
+  EXPECT_FALSE(text.contains(u"Own copy of B one"_s));
+  EXPECT_TRUE(text.contains(u"Texte traduit 2."_s)) << "the Guide's own pages print as before";
+  const QJsonObject objects = test::QpdfObjects(pdf.outputFile);
+  EXPECT_EQ(test::CountObjectsOfType(objects, u"/Subtype"_s, u"Image"_s), 1) << "the picture of B's translation";
 }
 
 }  // namespace

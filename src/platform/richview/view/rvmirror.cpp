@@ -47,13 +47,8 @@ QString MirrorText(const QString& text) {
 }
 
 // Symbol and Wingdings are drawn as the Unicode characters they stand for, in
-// the faces that have them: the symbol faces themselves are seldom installed,
-// and a face found in their place under the same name maps its bytes to
-// letters.
-QStringList DrawingFamilies(const QString& face) {
-  if (IsSymbolFontFace(face)) return {QStringLiteral("DejaVu Sans"), QStringLiteral("OpenSymbol")};
-  return {face};
-}
+// the faces that have them.
+QStringList DrawingFamilies(const QString& face) { return SymbolFontDrawingFamilies(face); }
 
 const TRVListLevel* MarkerLevel(const TRVStyle& style, const TRVMarkerItemInfo& m) {
   if (m.ListNo < 0 || m.ListNo >= style.ListStyles.size()) return nullptr;
