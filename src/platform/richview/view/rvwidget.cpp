@@ -607,7 +607,9 @@ void TRichViewEditWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (FMirror->FindSerial(FSelectedControl, data, itemNo)) {
       const QSize size = FResizeRect.size().expandedTo(QSize(1, 1));
       FEdit.SetCaretPosition({data, itemNo, 0}, {data, itemNo, 1});
-      Edit([&] { return FEdit.ResizeControl(itemNo, size.width(), size.height(), true); });
+      // itemNo counts in the container that holds the picture, a table cell
+      // maybe: the editor of that container resizes it.
+      Edit([&] { return RVInnermostEditor(&FEdit)->ResizeControl(itemNo, size.width(), size.height(), true); });
     }
     viewport()->update();
     e->accept();
