@@ -30,11 +30,15 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QStackedWidget>
+#include <QAbstractTextDocumentLayout>
+#include <QTextTable>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "formatdialogs/format_window_fixture.h"
+#include "mainwindow/tq_main_road.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
 #include "formatdialogs/ui/para_list_dialog.h"
@@ -581,6 +585,48 @@ TEST_F(FormatWindowTest, PageBackgroundColourIsKeptOnThePage) {
   // Only the margins changed: the page's colour stays as it is.
   Run("rvActionBackground1", "TfrmRVBack", [](QDialog& d) { Click(d, "btnOk"); });
   EXPECT_EQ(dm->GetPageProperty(PageProp::BackColor), QString::number(yellow));
+}
+
+// A page with its own background colour, put back to an earlier point: the
+// text of the point comes back and the page keeps its colour on screen.
+TEST_F(FormatWindowTest, RestoringAnEarlierPointKeepsThePagesOwnBackground) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  StartOfBody();
+  Type(u"Earlier "_s);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  Run("rvActionBackground1", "TfrmRVBack", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVBack&>(d);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Light Yellow"_s));
+    Click(form, "btnOk");
+  });
+  Type(u"Later "_s);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_FALSE(window->PageEditors->Modified());
+  const QColor yellow(255, 255, 153);
+  QWidget* viewport = Body()->viewport();
+  const QPoint corner(viewport->width() - 4, viewport->height() - 4);
+  ASSERT_EQ(viewport->grab().toImage().pixelColor(corner), yellow);
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_RESTORE_OVERWRITES"_s, Yes());
+  dialogs->ExpectForm(u"TfrmRestorePoint"_s, [](QDialog& dialog) {
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  // Edit > Restore to an Earlier Point, by the words the menu shows.
+  const QString words = Item("mnuRestoretoanearlierPoint")->text().remove(u'&').remove(u"..."_s).trimmed();
+  QAction* restore = MenuCommand({u"Edit"_s, words});
+  ASSERT_NE(restore, nullptr);
+  restore->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_TRUE(BodyText().startsWith(u"Earlier"_s)) << BodyText().toStdString();
+  EXPECT_FALSE(BodyText().contains(u"Later"_s));
+  Shot("restored-page-background");
+  EXPECT_EQ(viewport->grab().toImage().pixelColor(corner), yellow) << "the page's own colour is drawn";
+  EXPECT_EQ(BodyEditor().Color, rv::QColorToTColor(yellow));
 }
 
 // The window's paragraph command: a tab stop set on the caret's paragraph.
