@@ -109,6 +109,34 @@ TEST_F(FormatWindowTest, FontAndSymbolFromTheMenus) {
   Shot("font-and-symbol");
 }
 
+// An autosized table just inserted spreads over the editor and fits it: no
+// horizontal scroll bar, and its right edge is inside the page.
+TEST_F(FormatWindowTest, AnAutosizedTableFitsTheEditorItIsInsertedIn) {
+  Open();
+  TypeAndSelect(u"Before"_s);
+  Key(Qt::Key_End);
+  Run("mnuTableInsert", "TfrmInsTable", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmInsTable&>(d);
+    form.seColumns->setText(u"3"_s);
+    form.seRows->setText(u"2"_s);
+    EXPECT_TRUE(form.rbAutosize->isChecked()) << "Autosize is the first choice";
+    Click(form, "btnOk");
+  });
+  rv::TRVTableItemInfo* table = FirstTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->BestWidth, 0);
+  QCoreApplication::processEvents();
+  Shot("autosized-table");
+  QTextDocument* shown = Body()->document();
+  QRectF tableRect;
+  for (QTextFrame* frame : shown->rootFrame()->childFrames())
+    if (qobject_cast<QTextTable*>(frame)) tableRect = shown->documentLayout()->frameBoundingRect(frame);
+  ASSERT_FALSE(tableRect.isNull());
+  EXPECT_GT(tableRect.width(), Body()->viewport()->width() * 0.9) << "it spreads over the editor";
+  EXPECT_LE(tableRect.right(), Body()->viewport()->width()) << "and ends inside it";
+  EXPECT_EQ(Body()->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+}
+
 TEST_F(FormatWindowTest, TableInsertSplitAndRowsFromTheTableMenu) {
   Open();
   TypeAndSelect(u"Before"_s);
