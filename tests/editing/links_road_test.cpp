@@ -862,5 +862,64 @@ TEST_F(LinksRoadTest, ADoubleClickOrAPartialSelectionEditsTheWholeLink) {
   EXPECT_EQ(itemsOfTheLink(), before) << "the stored page has the whole link";
 }
 
+// A link made with F4 writes its Links row at once. Ctrl+S right after the
+// dialog keeps both; an edit thrown away with No at the leave question takes
+// the row of the link it made with it, so no row is left for a link that no
+// page holds.
+TEST_F(LinksRoadTest, ALinksRowLastsJustAsLongAsTheLinkItBelongsTo) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int other = PageId(u"Keywords and the index"_s);
+  ASSERT_GT(page, 0);
+  ASSERT_GT(other, 0);
+  const QString from = Scalar(u"select ContextString from Topics where ID = ?"_s, {page}).toString();
+  auto rowsFromPage = [&] { return Scalar(u"select count(*) from Links where LinkFromCS = ?"_s, {from}).toInt(); };
+  // The link texts of the page as stored (F4 saves the page before its dialog opens).
+  auto storedLinks = [&] {
+    rv::TRichViewEdit stored;
+    LoadPageDocument(stored, Scalar(u"select RV from Topics where ID = ?"_s, {page}).toByteArray());
+    QStringList links;
+    stored.RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      const rv::TCustomRVItemInfo* item = d->GetItem(i);
+      if (item->IsText() && stored.Style()->TextStyles[item->StyleNo()].Jump) links << d->GetItemText(i);
+      return true;
+    });
+    return links;
+  };
+  Select(page);
+  const int before = rowsFromPage();
+
+  // Thrown away: No at the question when the page is left.
+  MakeLink(u"Dropped"_s, u"Keywords and the index"_s);
+  ASSERT_EQ(BodyLinks().filter(u"Dropped@"_s).size(), 1) << BodyLinks().join(u", "_s).toStdString();
+  EXPECT_EQ(rowsFromPage(), before + 1) << "the row is written with the link";
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrNo); });
+  Select(other);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "the page asked";
+  EXPECT_EQ(rowsFromPage(), before) << "the link's row went with the edit";
+  EXPECT_FALSE(storedLinks().contains(u"Dropped"_s)) << "the link was not saved";
+  Select(page);
+  EXPECT_TRUE(BodyLinks().filter(u"Dropped@"_s).isEmpty());
+
+  // Kept: Ctrl+S at once after the dialog saves the page, and leaving asks nothing.
+  MakeLink(u"Kept"_s, u"Keywords and the index"_s);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(window->PageEditors->Modified()) << "Ctrl+S saved the page";
+  Select(other);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "no question after the save";
+  EXPECT_EQ(rowsFromPage(), before + 1);
+  Select(page);
+  const QStringList kept = BodyLinks().filter(u"Kept@"_s);
+  ASSERT_EQ(kept.size(), 1) << BodyLinks().join(u", "_s).toStdString();
+  EXPECT_EQ(Scalar(u"select LinkFromCS from Links where LinkID = ?"_s, {kept[0].section(u'@', 1).toInt()}).toString(),
+            from);
+
+  // The project passes the program's own check.
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+  QString printed;
+  EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 0) << printed.toStdString();
+}
+
 }  // namespace
 }  // namespace zeruzi
