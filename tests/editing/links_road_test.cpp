@@ -553,6 +553,44 @@ TEST_F(LinksRoadTest, ThePointerOnALinkShowsItsTargetAsTheEditorsHint) {
   EXPECT_NE(viewport->toolTip(), u"writing_pages"_s);
 }
 
+// The pointer rests on a link while the author gives it another target with
+// F4: the status bar and the hint name the new target at once.
+TEST_F(LinksRoadTest, ALinkRetargetedUnderThePointerShowsItsNewTarget) {
+  Open();
+  int id = 0;
+  const QPoint at = InWelcomesLink(&id);
+  ASSERT_GT(id, 0);
+  QWidget* viewport = Body()->viewport();
+  QTest::mouseMove(viewport, at);
+  QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  ASSERT_TRUE(window->labStatus->text().endsWith(u"writing_pages"_s)) << window->labStatus->text().toStdString();
+
+  // The caret into the link (the pointer stays where it is), F4, another page.
+  QTextCursor inLink = Body()->document()->find(u"Writing pages"_s);
+  ASSERT_FALSE(inLink.isNull());
+  inLink.setPosition(inLink.selectionStart() + 2);
+  Body()->setTextCursor(inLink);
+  QCoreApplication::processEvents();
+  const QString target = Scalar(u"select ContextString from Topics where Title = 'Keywords and the index'"_s).toString();
+  ASSERT_FALSE(target.isEmpty());
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    const QList<QTreeWidgetItem*> found =
+        form.vtC->findItems(u"Keywords and the index"_s, Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(found.size(), 1);
+    if (found.isEmpty()) return int(QDialog::Rejected);
+    form.vtC->setCurrentItem(found.first());
+    Click(form, "btnOK");
+    return form.result();
+  });
+  Key(Qt::Key_F4);
+  ASSERT_TRUE(dialogs->AllConsumed());
+  ASSERT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {id}).toString(), target);
+  EXPECT_TRUE(window->labStatus->text().endsWith(target)) << window->labStatus->text().toStdString();
+  EXPECT_EQ(viewport->toolTip(), target);
+}
+
 // An anchor shows as the anchor picture, not as a grey box with the page's name.
 TEST_F(LinksRoadTest, AnAnchorIsDrawnAsTheAnchorPicture) {
   Open();
