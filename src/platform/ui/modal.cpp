@@ -32,10 +32,14 @@ int ExecModal(QDialog& dialog, const QString& formName, const QString& textKey, 
     // The window that opened the dialog takes the keyboard again. A window
     // manager hands the focus back by itself; without one it stays nowhere,
     // and the window's shortcut keys (Ctrl+S) would reach nothing while
-    // typed text still did.
+    // typed text still did. It counts as active at once: a key pressed right
+    // after the dialog's last one comes before the window system's word.
     QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
     const QWidget* active = QApplication::activeWindow();
-    if (owner && owner->isVisible() && (!active || active == &dialog || !active->isVisible())) owner->activateWindow();
+    if (owner && owner->isVisible() && (!active || active == &dialog || !active->isVisible())) {
+      owner->activateWindow();
+      QApplication::setActiveWindow(owner);
+    }
     return result;
   }
   int doneResult = -1;
