@@ -1,6 +1,8 @@
 // variables.cpp
 #include "editing/variables.h"
 
+#include <QScopeGuard>
+
 #include <QDateTime>
 
 #include "platform/db/connection.h"
@@ -88,6 +90,9 @@ bool InsertVariableMarker(rv::TCustomRichViewEdit& editor, const QString& marker
   }
   style->TextStyles.append(font);
   const int markerStyle = int(style->TextStyles.size()) - 1;
+  // The marker and the space after it are one step: one undo takes both.
+  editor.BeginUndoGroup(QStringLiteral("variable"));
+  const auto endGroup = qScopeGuard([&] { editor.EndUndoGroup(); });
   editor.SetCurTextStyleNo(markerStyle);
   if (!editor.InsertText(marker)) return false;
   editor.Modified = true;

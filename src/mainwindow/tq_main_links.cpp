@@ -503,6 +503,8 @@ void TfrmMain::mnuInsertLinkClick() {
       TrPages->Core->EditorChanged();
     else if (changed && PageEditors->Core)
       PageEditors->Core->rvScrollChange();
+    // A pointer resting on the link shows its new target in the status bar.
+    view->RefreshHover();
     view->setFocus();
   } catch (const std::exception& e) {
     if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();

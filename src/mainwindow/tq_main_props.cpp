@@ -113,16 +113,18 @@ void TfrmMain::CreatePageProperties() {
     if (core.PopupInEditors && renamed && renamed->Data.TableID == I_CURRENT_POPUP_ID)
       frmMainProps->fldPPTitle->setText(title);
   };
-  host.EditTitle = [this, &core](QChar typed) {
+  host.EditTitle = [this, &core](QChar typed, bool inField) {
     if (!Structure || !Structure->ContentsTree) return;
     if (core.PopupInEditors) {
       Navigation->Popups->popPopupEditTitleClick();
       return;
     }
-    // Typing goes on in the dialog where it began in the field.
+    // Typing goes on in the dialog where it began in the field; the button
+    // offers the title selected, as the contents tree's Edit Title does.
     const QChar passed = typed.isPrint() ? typed : QChar();
     EditContentsTitle(*Structure->ContentsTree, Navigation->Contents->vtC->FocusedNode(), passed,
-                      [this] { btnSaveProjectClick(); }, this, frmMainProps->fldPPTitle->cursorPosition());
+                      [this] { btnSaveProjectClick(); }, this,
+                      inField ? frmMainProps->fldPPTitle->cursorPosition() : -1);
     dm->qT->Requery();
     frmMainProps->fldPPTitle->setText(dm->qT->FieldByName(QStringLiteral("Title")).AsString());
   };

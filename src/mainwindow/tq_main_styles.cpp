@@ -23,6 +23,8 @@
 #include <QThread>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -140,6 +142,10 @@ void TfrmMain::ConnectStyleCommands() {
   s.cmbS->setObjectName(QStringLiteral("cmbS"));
   s.cmbS->setMinimumWidth(150);
   s.cmbS->setToolTip(GetUITextOrDefault(QStringLiteral("IDS_STYLE"), QStringLiteral("Style")));
+  // The list drops down below the box from its first entry, as the font and
+  // size lists do, rather than laid over the box around the current style,
+  // which hid the first styles above the screen's top row.
+  s.cmbS->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   s.cmbFont = new QComboBox(s.barFormat);
   s.cmbFont->setObjectName(QStringLiteral("cmbFont"));
   s.cmbFont->setEditable(true);
@@ -213,6 +219,8 @@ void TfrmMain::FillStyleBox() {
     box->setItemData(box->count() - 1, item.ImageIndex, kImageRole);
     box->setItemData(box->count() - 1, item.Caption, Qt::UserRole);
   }
+  // Every style in view at once: none scrolled out above the first row.
+  box->setMaxVisibleItems(std::max(10, box->count()));
   box->setCurrentIndex(-1);
   // A refilled box shows the style at the caret again.
   RvScrollCurTextStyleChanged();

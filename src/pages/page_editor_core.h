@@ -215,11 +215,18 @@ class TPageEditorCore {
   };
   void KeepUndoOfLoadedPage();
   void RestoreKeptUndo();
+  // Links rows are written as a link is made, before the page is saved. The
+  // highest row number when the page was loaded or last saved tells the rows
+  // made since; when the author throws the edits away, the rows of links
+  // only those edits held go with them.
+  void NoteLinkRowsOfStoredPage();
+  void DropLinkRowsOfDiscardedEdits(bool popup, int id);
 
   Tdm& dm;
   TPageWindow& window;
   // A region of the loaded page could not be read: the page is kept as stored.
   bool FLoadFailed = false;
+  int FLinkRowsOfStoredPage = 0;
   // By project data folder and page ID.
   std::map<std::pair<QString, int>, TKeptUndo> FKeptUndo;
 };

@@ -104,10 +104,20 @@ void TPageEditorCore::mnuPopRestoretoanearlierPointClick() {
       rvf.open(QIODevice::ReadWrite);
       from->SaveRVFToStream(rvf);
       rvf.seek(0);
+      // The point brings back the text; the background is the page's as it is
+      // now (its own colour or picture, else the project's), not the one the
+      // point's document was saved with.
+      const rv::TColor colour = to->Color;
+      const auto backgroundStyle = to->BackgroundStyle;
+      const rv::TRVGraphic backgroundPicture = to->BackgroundBitmap;
       to->Clear();
       to->LoadRVFFromStream(rvf);
+      to->Color = colour;
+      to->BackgroundStyle = backgroundStyle;
+      to->BackgroundBitmap = backgroundPicture;
       AfterDocumentLoad(*to);
       to->Format();
+      to->BackgroundChanged();
     }
     window.rvScroll->Modified = true;
     BO_RV_MODIFIED = true;

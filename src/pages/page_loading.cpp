@@ -499,6 +499,7 @@ void TPageEditorCore::LoadTopic(const std::optional<TPageNode>& node) {
     }
     if (window.EnableOutputPageProperties) window.EnableOutputPageProperties(!IsReadOnly());
     if (!FLoadFailed) RestoreKeptUndo();
+    NoteLinkRowsOfStoredPage();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("LoadTopic exception: ") + What(e));
     MainLog().LogMessage(QStringLiteral("EXCEPTION: LoadTopic exception: ") + What(e));
@@ -570,6 +571,7 @@ void TPageEditorCore::LoadPopup(const TPageNode& node) {
       LayOutAgain(window.rvNonscroll);
     }
     ApplyUnicodeSetting();
+    NoteLinkRowsOfStoredPage();
     BO_RV_MODIFIED = CodeOptionsDropped || PageChangedOnLoad;
     PageChangedOnLoad = false;
     if (FLoadFailed) {

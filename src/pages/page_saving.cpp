@@ -15,6 +15,7 @@
 #include "pages/restore_points.h"
 #include "pages/tq_hot_image.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvtable.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -41,6 +43,52 @@ int RestorePointsKept(const Tdm& dm) {
 }
 
 }  // namespace
+
+void TPageEditorCore::NoteLinkRowsOfStoredPage() {
+  try {
+    zdb::TADOQuery q(nullptr, QStringLiteral("qLinkRows"));
+    q.SetConnection(dm.db);
+    q.SetCommandText(QStringLiteral("select max(LinkID) from Links"));
+    q.Open();
+    FLinkRowsOfStoredPage = q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
+  } catch (const std::exception& e) {
+    MainLog().LogMessage(QStringLiteral("NoteLinkRowsOfStoredPage exception: ") + What(e));
+  }
+}
+
+void TPageEditorCore::DropLinkRowsOfDiscardedEdits(bool popup, int id) {
+  // A link's row number is the tag of its text (or of its control).
+  QSet<int> linked;
+  for (rv::TRichViewEdit* editor : {window.rvNonscroll, window.rvScroll}) {
+    if (!editor || (popup && editor == window.rvNonscroll)) continue;
+    editor->RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      bool ok = false;
+      const int link = d->GetItemTag(i).trimmed().toInt(&ok);
+      if (ok && link > FLinkRowsOfStoredPage) linked.insert(link);
+      return true;
+    });
+  }
+  if (linked.isEmpty()) return;
+  try {
+    zdb::TADOQuery page(nullptr, QStringLiteral("qLinkRowsPage"));
+    page.SetConnection(dm.db);
+    page.SetCommandText(popup ? QStringLiteral("select ContextString from Popups where ID=:A")
+                              : QStringLiteral("select ContextString from Topics where ID=:A"));
+    page.Parameters().ParamByName(QStringLiteral("A")).SetValue(id);
+    page.Open();
+    if (page.IsEmpty()) return;
+    const QString contextString = page.Fields(0).AsString();
+    for (const int link : linked) {
+      const int dropped = dm.db->Execute(QStringLiteral("DELETE FROM Links WHERE LinkID = ? AND LinkFromCS = ?"),
+                                         {link, contextString});
+      if (dropped > 0)
+        MainLog().LogMessage(QStringLiteral("Link ") + QString::number(link) +
+                             QStringLiteral(" was made in edits that were not saved: its row is removed"));
+    }
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("DropLinkRowsOfDiscardedEdits exception: ") + What(e));
+  }
+}
 
 void TPageEditorCore::rvScrollChange() {
   if (BO_RV_MODIFIED || !window.rvScroll || window.rvScroll->ReadOnly) return;
@@ -63,6 +111,7 @@ bool TPageEditorCore::SavePageHelpText(bool popup, bool force) {
   auto endSteps = [this, id, popup] {
     BO_RV_MODIFIED = false;
     dm.MultiUserClearModifyRequest(!popup, id);
+    NoteLinkRowsOfStoredPage();
   };
   const bool changed = BO_RV_MODIFIED || (window.rvScroll && window.rvScroll->Modified) ||
                        (!popup && window.rvNonscroll && window.rvNonscroll->Modified);
@@ -103,6 +152,7 @@ bool TPageEditorCore::SavePageHelpText(bool popup, bool force) {
         tick);
     if (answer == TSaveAnswer::No) {
       MainLog().LogMessage(name + QStringLiteral(" - User said \"No\" to saving"));
+      DropLinkRowsOfDiscardedEdits(popup, id);
       return true;
     }
     if (answer == TSaveAnswer::Cancel) {

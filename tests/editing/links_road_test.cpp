@@ -555,6 +555,44 @@ TEST_F(LinksRoadTest, ThePointerOnALinkShowsItsTargetAsTheEditorsHint) {
   EXPECT_NE(viewport->toolTip(), u"writing_pages"_s);
 }
 
+// The pointer rests on a link while the author gives it another target with
+// F4: the status bar and the hint name the new target at once.
+TEST_F(LinksRoadTest, ALinkRetargetedUnderThePointerShowsItsNewTarget) {
+  Open();
+  int id = 0;
+  const QPoint at = InWelcomesLink(&id);
+  ASSERT_GT(id, 0);
+  QWidget* viewport = Body()->viewport();
+  QTest::mouseMove(viewport, at);
+  QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  ASSERT_TRUE(window->labStatus->text().endsWith(u"writing_pages"_s)) << window->labStatus->text().toStdString();
+
+  // The caret into the link (the pointer stays where it is), F4, another page.
+  QTextCursor inLink = Body()->document()->find(u"Writing pages"_s);
+  ASSERT_FALSE(inLink.isNull());
+  inLink.setPosition(inLink.selectionStart() + 2);
+  Body()->setTextCursor(inLink);
+  QCoreApplication::processEvents();
+  const QString target = Scalar(u"select ContextString from Topics where Title = 'Keywords and the index'"_s).toString();
+  ASSERT_FALSE(target.isEmpty());
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    const QList<QTreeWidgetItem*> found =
+        form.vtC->findItems(u"Keywords and the index"_s, Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(found.size(), 1);
+    if (found.isEmpty()) return int(QDialog::Rejected);
+    form.vtC->setCurrentItem(found.first());
+    Click(form, "btnOK");
+    return form.result();
+  });
+  Key(Qt::Key_F4);
+  ASSERT_TRUE(dialogs->AllConsumed());
+  ASSERT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {id}).toString(), target);
+  EXPECT_TRUE(window->labStatus->text().endsWith(target)) << window->labStatus->text().toStdString();
+  EXPECT_EQ(viewport->toolTip(), target);
+}
+
 // An anchor shows as the anchor picture, not as a grey box with the page's name.
 TEST_F(LinksRoadTest, AnAnchorIsDrawnAsTheAnchorPicture) {
   Open();
@@ -862,6 +900,65 @@ TEST_F(LinksRoadTest, ADoubleClickOrAPartialSelectionEditsTheWholeLink) {
   Select(PageId(u"Writing pages"_s));
   Select(welcome);
   EXPECT_EQ(itemsOfTheLink(), before) << "the stored page has the whole link";
+}
+
+// A link made with F4 writes its Links row at once. Ctrl+S right after the
+// dialog keeps both; an edit thrown away with No at the leave question takes
+// the row of the link it made with it, so no row is left for a link that no
+// page holds.
+TEST_F(LinksRoadTest, ALinksRowLastsJustAsLongAsTheLinkItBelongsTo) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  const int other = PageId(u"Keywords and the index"_s);
+  ASSERT_GT(page, 0);
+  ASSERT_GT(other, 0);
+  const QString from = Scalar(u"select ContextString from Topics where ID = ?"_s, {page}).toString();
+  auto rowsFromPage = [&] { return Scalar(u"select count(*) from Links where LinkFromCS = ?"_s, {from}).toInt(); };
+  // The link texts of the page as stored (F4 saves the page before its dialog opens).
+  auto storedLinks = [&] {
+    rv::TRichViewEdit stored;
+    LoadPageDocument(stored, Scalar(u"select RV from Topics where ID = ?"_s, {page}).toByteArray());
+    QStringList links;
+    stored.RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      const rv::TCustomRVItemInfo* item = d->GetItem(i);
+      if (item->IsText() && stored.Style()->TextStyles[item->StyleNo()].Jump) links << d->GetItemText(i);
+      return true;
+    });
+    return links;
+  };
+  Select(page);
+  const int before = rowsFromPage();
+
+  // Thrown away: No at the question when the page is left.
+  MakeLink(u"Dropped"_s, u"Keywords and the index"_s);
+  ASSERT_EQ(BodyLinks().filter(u"Dropped@"_s).size(), 1) << BodyLinks().join(u", "_s).toStdString();
+  EXPECT_EQ(rowsFromPage(), before + 1) << "the row is written with the link";
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrNo); });
+  Select(other);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "the page asked";
+  EXPECT_EQ(rowsFromPage(), before) << "the link's row went with the edit";
+  EXPECT_FALSE(storedLinks().contains(u"Dropped"_s)) << "the link was not saved";
+  Select(page);
+  EXPECT_TRUE(BodyLinks().filter(u"Dropped@"_s).isEmpty());
+
+  // Kept: Ctrl+S at once after the dialog saves the page, and leaving asks nothing.
+  MakeLink(u"Kept"_s, u"Keywords and the index"_s);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(window->PageEditors->Modified()) << "Ctrl+S saved the page";
+  Select(other);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "no question after the save";
+  EXPECT_EQ(rowsFromPage(), before + 1);
+  Select(page);
+  const QStringList kept = BodyLinks().filter(u"Kept@"_s);
+  ASSERT_EQ(kept.size(), 1) << BodyLinks().join(u", "_s).toStdString();
+  EXPECT_EQ(Scalar(u"select LinkFromCS from Links where LinkID = ?"_s, {kept[0].section(u'@', 1).toInt()}).toString(),
+            from);
+
+  // The project passes the program's own check.
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+  QString printed;
+  EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 0) << printed.toStdString();
 }
 
 }  // namespace

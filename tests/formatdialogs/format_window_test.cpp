@@ -30,11 +30,15 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QStackedWidget>
+#include <QAbstractTextDocumentLayout>
+#include <QTextTable>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "formatdialogs/format_window_fixture.h"
+#include "mainwindow/tq_main_road.h"
 #include "formatdialogs/ui/font_dialog.h"
 #include "formatdialogs/ui/list_gallery_dialog.h"
 #include "formatdialogs/ui/para_list_dialog.h"
@@ -103,6 +107,34 @@ TEST_F(FormatWindowTest, FontAndSymbolFromTheMenus) {
     if (d.GetItemText(i).contains(QChar(0x00A9)))
       EXPECT_EQ(BodyEditor().Style()->TextStyles[d.GetItemStyle(i)].FontName, caretFont) << "the caret's own face";
   Shot("font-and-symbol");
+}
+
+// An autosized table just inserted spreads over the editor and fits it: no
+// horizontal scroll bar, and its right edge is inside the page.
+TEST_F(FormatWindowTest, AnAutosizedTableFitsTheEditorItIsInsertedIn) {
+  Open();
+  TypeAndSelect(u"Before"_s);
+  Key(Qt::Key_End);
+  Run("mnuTableInsert", "TfrmInsTable", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmInsTable&>(d);
+    form.seColumns->setText(u"3"_s);
+    form.seRows->setText(u"2"_s);
+    EXPECT_TRUE(form.rbAutosize->isChecked()) << "Autosize is the first choice";
+    Click(form, "btnOk");
+  });
+  rv::TRVTableItemInfo* table = FirstTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->BestWidth, 0);
+  QCoreApplication::processEvents();
+  Shot("autosized-table");
+  QTextDocument* shown = Body()->document();
+  QRectF tableRect;
+  for (QTextFrame* frame : shown->rootFrame()->childFrames())
+    if (qobject_cast<QTextTable*>(frame)) tableRect = shown->documentLayout()->frameBoundingRect(frame);
+  ASSERT_FALSE(tableRect.isNull());
+  EXPECT_GT(tableRect.width(), Body()->viewport()->width() * 0.9) << "it spreads over the editor";
+  EXPECT_LE(tableRect.right(), Body()->viewport()->width()) << "and ends inside it";
+  EXPECT_EQ(Body()->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
 }
 
 TEST_F(FormatWindowTest, TableInsertSplitAndRowsFromTheTableMenu) {
@@ -635,6 +667,48 @@ TEST_F(FormatWindowTest, PageBackgroundColourIsKeptOnThePage) {
   // Only the margins changed: the page's colour stays as it is.
   Run("rvActionBackground1", "TfrmRVBack", [](QDialog& d) { Click(d, "btnOk"); });
   EXPECT_EQ(dm->GetPageProperty(PageProp::BackColor), QString::number(yellow));
+}
+
+// A page with its own background colour, put back to an earlier point: the
+// text of the point comes back and the page keeps its colour on screen.
+TEST_F(FormatWindowTest, RestoringAnEarlierPointKeepsThePagesOwnBackground) {
+  Open();
+  const int page = PageId(u"Writing pages"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  StartOfBody();
+  Type(u"Earlier "_s);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  Run("rvActionBackground1", "TfrmRVBack", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVBack&>(d);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Light Yellow"_s));
+    Click(form, "btnOk");
+  });
+  Type(u"Later "_s);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_FALSE(window->PageEditors->Modified());
+  const QColor yellow(255, 255, 153);
+  QWidget* viewport = Body()->viewport();
+  const QPoint corner(viewport->width() - 4, viewport->height() - 4);
+  ASSERT_EQ(viewport->grab().toImage().pixelColor(corner), yellow);
+
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_RESTORE_OVERWRITES"_s, Yes());
+  dialogs->ExpectForm(u"TfrmRestorePoint"_s, [](QDialog& dialog) {
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  // Edit > Restore to an Earlier Point, by the words the menu shows.
+  const QString words = Item("mnuRestoretoanearlierPoint")->text().remove(u'&').remove(u"..."_s).trimmed();
+  QAction* restore = MenuCommand({u"Edit"_s, words});
+  ASSERT_NE(restore, nullptr);
+  restore->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_TRUE(BodyText().startsWith(u"Earlier"_s)) << BodyText().toStdString();
+  EXPECT_FALSE(BodyText().contains(u"Later"_s));
+  Shot("restored-page-background");
+  EXPECT_EQ(viewport->grab().toImage().pixelColor(corner), yellow) << "the page's own colour is drawn";
+  EXPECT_EQ(BodyEditor().Color, rv::QColorToTColor(yellow));
 }
 
 // The window's paragraph command: a tab stop set on the caret's paragraph.

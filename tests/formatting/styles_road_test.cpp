@@ -6,6 +6,7 @@
 // paragraph properties dialog, the style, font and size boxes (a text style
 // over a link in a table cell asks first), the Horizontal Line command, and
 // new pages made from the shipped templates.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -437,6 +438,62 @@ TEST_F(StylesRoadTest, TheBoxesFollowTheCaretAndASizeIsAppliedToTheSelection) {
   EXPECT_EQ(window->cmbSizes->currentText(), u"13"_s);
   EXPECT_EQ(window->cmbS->currentIndex(), -1) << "text of no named style";
   Shot(window.get(), "style-boxes");
+}
+
+// The style list opened with the caret in a heading shows every style from
+// the first, "Normal", down; a click on its top row makes the text Normal.
+TEST_F(StylesRoadTest, TheStyleListOpensFromItsFirstEntryWhereverTheCaretIs) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  // More styles than a list of ten rows shows: three paragraph styles added
+  // in the Style Gallery.
+  AnswerCascadeWithOk();
+  dialogs->Always(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, Ok());
+  for (const QString& name : {u"Boxed"_s, u"Framed"_s, u"Quoted"_s})
+    dialogs->ExpectForm(u"TfrmGetResponse"_s, [name](QDialog& d) {
+      SetText(d, "editText", name);
+      Click(d, "btnOK");
+      return d.result();
+    });
+  RunGallery([](TfrmStyleGallery& g) {
+    for (int i = 0; i < 3; ++i) Click(g, "btnAddParaStyle");
+  });
+  SelectFirstWord();
+  QComboBox* box = window->cmbS;
+  int heading = -1;
+  // A heading of the text styles (the box keeps each entry's kind beside its caption).
+  constexpr int kKindRole = Qt::UserRole + 10;
+  for (int i = box->count() - 1; i >= 0 && heading < 0; --i)
+    if (box->itemData(i, Qt::UserRole).toString().startsWith(u"Heading"_s) && box->itemData(i, kKindRole).toInt() == 0)
+      heading = i;
+  ASSERT_GT(heading, 0) << "the demo offers a heading style below Normal";
+  ASSERT_GT(box->count(), 10) << "more styles than a list of ten rows shows";
+  ChooseStyle(box->itemData(heading, Qt::UserRole).toString());
+  StartOfBody();
+  Key(Qt::Key_Right);
+  ASSERT_EQ(box->currentIndex(), heading) << "the box names the heading at the caret";
+  ASSERT_NE(TextStyleOfFirstItem(window->PageEditors->rvScroll), 0);
+  SelectFirstWord();
+  ASSERT_EQ(box->currentIndex(), heading);
+
+  QTest::mouseClick(box, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QAbstractItemView* list = box->view();
+  ASSERT_TRUE(list->isVisible()) << "the list is open";
+  Shot(list->window(), "style-list-open");
+  const QModelIndex top = list->indexAt(QPoint(4, 4));
+  EXPECT_EQ(top.row(), 0) << "the list starts at its first entry";
+  EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(box->model()->index(heading, 0))))
+      << "and the current style is in view too";
+  EXPECT_EQ(box->itemData(0, Qt::UserRole).toString(), u"Normal"_s);
+  // A person's click comes a moment after the list opened (the list ignores
+  // the release of the very click that opened it).
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(box->model()->index(0, 0)).center());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(box->currentData(Qt::UserRole).toString(), u"Normal"_s);
+  EXPECT_EQ(TextStyleOfFirstItem(window->PageEditors->rvScroll), 0) << "the text is Normal again";
 }
 
 TEST_F(StylesRoadTest, HorizontalLineIsOfferedOnALineAndKeepsAWidthTheListLacks) {

@@ -27,7 +27,9 @@
 #include "platform/richview/rvcontrol.h"
 #include "common/demo_window_test.h"
 #include "formatting/page_templates.h"
+#include "editing/ui/tq_Variables.h"
 #include "formatting/ui/tq_templates.h"
+#include "mainwindow/tq_main_styles.h"
 #include "mainwindow/tq_main.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvstyle.h"
@@ -52,6 +54,34 @@ class TemplateEditorTest : public test::DemoWindowTest {
     });
     window->Action(u"mnuTemplates"_s)->trigger();
     EXPECT_TRUE(dialogs->AllConsumed());
+  }
+  // What the template editor's bar offers comes from the project: a variable
+  // made in Tools > Variables and a paragraph style added in the Style
+  // Gallery, both as the author makes them.
+  void GiveTheProjectAVariableAndAParagraphStyle() {
+    AnswerName(u"BUILD"_s);
+    dialogs->ExpectForm(u"TfrmVariables"_s, [](QDialog& d) -> int {
+      auto& form = static_cast<TfrmVariables&>(d);
+      Click(form, "btnAdd");
+      form.rvVDocument->InsertText(u"2031"_s);
+      Click(form, "btnOK");
+      return form.result();
+    });
+    window->Action(u"mnuVariables"_s)->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed());
+    window->StyleCommands->hooks.AskCascade = [](const QString&, bool& backupFirst, bool&) {
+      backupFirst = false;
+      return true;
+    };
+    dialogs->Always(TDialogKind::MessageBox, u"IDS_STYLE_CHANGES_CASCADED_SUCCESSFULLY"_s, Ok());
+    AnswerName(u"Boxed"_s);
+    dialogs->ExpectForm(u"TfrmStyleGallery"_s, [](QDialog& d) {
+      Click(d, "btnAddParaStyle");
+      Click(d, "btnOK");
+      return d.result();
+    });
+    window->Action(u"mnuStyleGallery"_s)->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed());
   }
   void AnswerName(const QString& name) {
     dialogs->ExpectForm(u"TfrmGetResponse"_s, [name](QDialog& d) {
@@ -172,6 +202,7 @@ TEST_F(TemplateEditorTest, TheTemplatesFolderIsTheUsersOwnCopyOfTheShippedOne) {
 // folder (and shown again when the template is read back), a variable.
 TEST_F(TemplateEditorTest, TheBarAndTheContextMenuFormatAndInsert) {
   Open();
+  GiveTheProjectAVariableAndAParagraphStyle();
   QTemporaryDir folder;
   plIni.DirTemplates = folder.path();
   QTemporaryDir pictures;
@@ -190,6 +221,7 @@ TEST_F(TemplateEditorTest, TheBarAndTheContextMenuFormatAndInsert) {
   QString variable;
   dialogs->ExpectForm(u"TfrmInsertVariable"_s, [&variable](QDialog& d) {
     auto* list = d.findChild<QListWidget*>(u"vtV"_s);
+    EXPECT_TRUE(list && list->count() > 0) << "the project's variable is offered";
     if (!list || list->count() == 0) return int(mrCancel);
     list->setCurrentRow(0);
     variable = list->item(0)->text();
@@ -224,11 +256,10 @@ TEST_F(TemplateEditorTest, TheBarAndTheContextMenuFormatAndInsert) {
     int paragraphStyle = -1;
     for (int i = 0; i < e.cmbS->count() && paragraphStyle < 0; ++i)
       if (e.cmbS->itemData(i, Qt::UserRole + 1).toInt() == 1) paragraphStyle = i;
-    if (paragraphStyle >= 0) {
-      e.cmbS->setCurrentIndex(paragraphStyle);
-      emit e.cmbS->activated(paragraphStyle);
-      EXPECT_FALSE(e.rvScroll.Style()->ParaStyles[d.GetItemPara(text)].StyleName.isEmpty());
-    }
+    ASSERT_GE(paragraphStyle, 0) << "the project's paragraph style is offered";
+    e.cmbS->setCurrentIndex(paragraphStyle);
+    emit e.cmbS->activated(paragraphStyle);
+    EXPECT_FALSE(e.rvScroll.Style()->ParaStyles[d.GetItemPara(text)].StyleName.isEmpty());
     e.rvScroll.SetCaretPosition({e.rvScroll.RVData(), d.ItemCount() - 1, 1}, {e.rvScroll.RVData(), d.ItemCount() - 1, 1});
     Click(e, "btnImage");
     Click(e, "btnInsertVariable");
@@ -253,7 +284,8 @@ TEST_F(TemplateEditorTest, TheBarAndTheContextMenuFormatAndInsert) {
     Click(e, "btnSave");
   });
   EXPECT_TRUE(QFile::exists(QDir(plIni.DirSharedImages).filePath(u"tmpl-pic.png"_s))) << "copied into the images folder";
-  if (!variable.isEmpty()) {
+  ASSERT_EQ(variable, u"[$BUILD]"_s);
+  {
     rv::TRichViewEdit read;
     ASSERT_TRUE(LoadTemplateFile(read, TemplateBodyPath(folder.path(), u"Styled"_s)));
     EXPECT_TRUE(read.RVData()->GetPlainText().contains(variable)) << read.RVData()->GetPlainText().toStdString();

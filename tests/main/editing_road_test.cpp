@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include "app/globals.h"
 #include "app/plini.h"
@@ -648,6 +649,87 @@ TEST_F(EditingRoadTest, PageBreakAndHorizontalLineGoInAtTheCaret) {
   for (int i = 0; i < d.ItemCount(); ++i) {
     EXPECT_NE(d.GetItem(i)->Kind(), rv::TRVItemKind::Break);
     EXPECT_FALSE(d.GetItem(i)->PageBreakBefore);
+  }
+}
+
+// Character formatting lands on exactly the text drawn selected, also where
+// the selection begins or ends on the edge of a run of other formatting:
+// "one **two** three" typed with Ctrl+B around "two", then "two" selected by
+// keys, by a double-click or by a drag, and made italic with Ctrl+I or the
+// formatting bar's button.
+TEST_F(EditingRoadTest, FormattingActsOnTheSelectedRunAndNotOnTheRunBeforeIt) {
+  enum class TWay { Keys, DoubleClick, Drag };
+  struct TCase {
+    const char* name;
+    TWay way;
+    bool button;
+  };
+  const TCase cases[] = {{"keys, Ctrl+I", TWay::Keys, false},
+                         {"double-click, Ctrl+I", TWay::DoubleClick, false},
+                         {"double-click, Italic button", TWay::DoubleClick, true},
+                         {"drag, Italic button", TWay::Drag, true}};
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  QWidget* viewport = Body()->viewport();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A moment between the cases, so no click joins the one before it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    StartOfBody();
+    Type(u"one "_s);
+    Key(Qt::Key_B, Qt::ControlModifier);
+    Type(u"two"_s);
+    Key(Qt::Key_B, Qt::ControlModifier);
+    Type(u" three"_s);
+    Key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QTextDocument* shown = Body()->document();
+    const QTextCursor line = shown->find(u"one two three"_s);
+    ASSERT_FALSE(line.isNull()) << BodyText().toStdString();
+    const int start = line.selectionStart();
+    // The caret rectangle before character k of the line, in the viewport.
+    auto at = [&](int k) {
+      QTextCursor cursor(shown);
+      cursor.setPosition(start + k);
+      return Body()->cursorRect(cursor).center();
+    };
+    switch (c.way) {
+      case TWay::Keys:
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at(4));
+        for (int k = 0; k < 3; ++k) Key(Qt::Key_Right, Qt::ShiftModifier);
+        break;
+      case TWay::DoubleClick:
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at(5));
+        break;
+      case TWay::Drag:
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at(4));
+        QTest::mouseMove(viewport, at(6));
+        QTest::mouseMove(viewport, at(7));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(7));
+        break;
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Body()->textCursor().selectedText().toStdString(), "two");
+    if (c.button) {
+      auto* italic = window->findChild<QToolButton*>(u"btnItalic"_s);
+      ASSERT_NE(italic, nullptr);
+      QTest::mouseClick(italic, Qt::LeftButton);
+    } else {
+      Key(Qt::Key_I, Qt::ControlModifier);
+    }
+    QCoreApplication::processEvents();
+    Shot(Body(), "formatting-on-the-selection");
+    // What the editor draws, character by character.
+    QString italics, bolds;
+    for (int k = 0; k < 13; ++k) {
+      QTextCursor cursor(Body()->document());
+      cursor.setPosition(start + k + 1);
+      italics += cursor.charFormat().fontItalic() ? u'i' : u'.';
+      bolds += cursor.charFormat().fontWeight() >= QFont::Bold ? u'b' : u'.';
+    }
+    EXPECT_EQ(italics.toStdString(), "....iii......") << "one two three";
+    EXPECT_EQ(bolds.toStdString(), "....bbb......") << "one two three";
+    EXPECT_EQ(Body()->textCursor().selectedText().toStdString(), "two") << "the selection stays on what was formatted";
   }
 }
 

@@ -1185,6 +1185,74 @@ TEST_F(InsertImageRoadTest, APictureInATableCellHasItsPropertiesAndCommands) {
   EXPECT_TRUE(BodyText().contains(u"any browser"_s)) << "and nothing else";
 }
 
+// A picture in a table cell is resized with its corner handle: that picture
+// takes the new size, on screen and in the saved page, and no other item of
+// the page changes.
+TEST_F(InsertImageRoadTest, APictureInATableCellIsResizedWithItsCornerHandle) {
+  Open();
+  Select(PageId(u"Tables and pictures"_s));
+  // The author's own picture at the start of the body, outside the table.
+  StartOfBody();
+  ScriptDialog(MakePicture(u"top-pic.png"_s, Qt::green, {48, 32}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  std::vector<QSize> before;
+  for (const TtqHotImage* image : PageImages()) before.push_back({image->Width, image->Height});
+  ASSERT_FALSE(before.empty());
+
+  QTextCursor found = Body()->document()->find(u"any browser"_s);
+  ASSERT_FALSE(found.isNull());
+  found.setPosition(found.selectionStart() + 2);
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, Body()->cursorRect(found).center());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(BodyEditor().CaretInTable());
+  ScriptDialog(MakePicture(u"cell-resize.png"_s, Qt::blue, {40, 24}));
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  rv::TCustomRVData* cell = nullptr;
+  TtqHotImage* image = nullptr;
+  int imageItem = -1;
+  BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    if (d == BodyEditor().RVData()) return true;
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)))
+      if (auto* picture = dynamic_cast<TtqHotImage*>(item->Control.get()); picture && picture->Width == 40) {
+        cell = d;
+        image = picture;
+        imageItem = i;
+        return false;
+      }
+    return true;
+  });
+  ASSERT_NE(image, nullptr) << "the picture went into the cell";
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_FALSE(window->PageEditors->Modified());
+
+  const QRect shown = Body()->ItemRect(cell, imageItem);
+  ASSERT_EQ(shown.size(), QSize(40, 24));
+  test::DragBottomRightCorner(Body()->viewport(), shown, QPoint(20, 10));
+  EXPECT_EQ(QSize(image->Width, image->Height), QSize(60, 34)) << "the picture dragged";
+  EXPECT_EQ(Body()->ItemRect(cell, imageItem).size(), QSize(60, 34)) << "drawn at its new size";
+  EXPECT_EQ(image->HelpContext, 1) << "resized by the author";
+  std::vector<QSize> after;
+  for (const TtqHotImage* other : PageImages()) after.push_back({other->Width, other->Height});
+  EXPECT_EQ(after, before) << "the pictures outside the table keep their size";
+  EXPECT_TRUE(window->PageEditors->Modified());
+  Shot("cell-picture-resized");
+
+  // Saved at that size: the page comes back with it.
+  Key(Qt::Key_S, Qt::ControlModifier);
+  Select(PageId(u"Writing pages"_s));
+  Select(PageId(u"Tables and pictures"_s));
+  QSize stored;
+  BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    if (d == BodyEditor().RVData()) return true;
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)))
+      if (auto* picture = dynamic_cast<TtqHotImage*>(item->Control.get())) stored = {picture->Width, picture->Height};
+    return true;
+  });
+  EXPECT_EQ(stored, QSize(60, 34));
+}
+
 // A double-click on a picture of a locked page says why nothing opens.
 TEST_F(InsertImageRoadTest, ADoubleClickedPictureOfALockedPageSaysThePageIsLocked) {
   Open();

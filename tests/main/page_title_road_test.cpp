@@ -43,14 +43,15 @@ class PageTitleRoadTest : public test::DemoWindowTest {
     LoadPageDocument(doc, Scalar(u"select RVNonscroll from Topics where ID = ?"_s, {id}).toByteArray());
     return doc.RVData()->GetPlainText();
   }
-  // The title dialog as the author answers it: the new title typed over the
-  // old one, both boxes left ticked, OK.
+  // The title dialog as the author answers it: it opens with the old title
+  // selected, so the new title typed replaces it; both boxes left ticked, OK.
   void ExpectTitleDialog(const QString& newTitle) {
     dialogs->ExpectForm(u"TfrmChangeTitle"_s, [newTitle](QDialog& d) {
       auto& form = static_cast<TfrmChangeTitle&>(d);
       EXPECT_TRUE(form.xbxUpdateNonscroll->isChecked());
       EXPECT_TRUE(form.xbxUpdateIndex->isChecked());
-      form.fldTitle->selectAll();
+      EXPECT_FALSE(form.fldTitle->text().isEmpty());
+      EXPECT_EQ(form.fldTitle->selectedText(), form.fldTitle->text()) << "the whole title is selected";
       QTest::keyClicks(form.fldTitle, newTitle);
       QTest::mouseClick(form.btnOK, Qt::LeftButton);
       return form.result();

@@ -172,6 +172,26 @@ TEST_F(TextToolsRoadTest, LiveSpellingMarksAndTheMenuCorrects) {
   EXPECT_FALSE(window->SpellChecker->IsWordAcceptable(u"zorblaxx"_s));
 }
 
+// A variable marker names a variable: live spelling leaves the name inside
+// "[$…]" unmarked, and F7 passes over it to the next misspelled word, while
+// the same made-up word outside a marker is marked.
+TEST_F(TextToolsRoadTest, SpellingPassesOverTheNamesInVariableMarkers) {
+  OpenAtPage();
+  ASSERT_NE(window->SpellChecker, nullptr);
+  Type(u"[$ProdNamx] and [$DATE_AND_TIME] zorblax "_s);
+  EXPECT_EQ(FirstBlockMarks(), QStringList{u"zorblax"_s});
+  Shot("spelling-variable-markers");
+  StartOfBody();
+  dialogs->ExpectForm(u"TfrmSpellCheck"_s, [](QDialog& d) {
+    auto& dialog = static_cast<TfrmSpellCheck&>(d);
+    EXPECT_EQ(dialog.labWord->text(), u"zorblax"_s) << "the first word the dialog stops at";
+    dialog.btnCancel->click();
+    return d.result();
+  });
+  Key(Qt::Key_F7);
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
 TEST_F(TextToolsRoadTest, LiveSpellingOffMarksNothing) {
   OpenAtPage();
   window->Project->Hooks.SetLiveSpelling(false);

@@ -219,6 +219,30 @@ TEST_F(VariablesRoadTest, AnInsertedVariableIsCompiledInTheStyleOfTheTextAroundI
   EXPECT_GT(ink, 0) << "the value is drawn in the page's dark text";
 }
 
+// Insert > Variable puts the marker and a space after it in as one step:
+// Ctrl+Z right after takes both away, and the redo key brings both back.
+TEST_F(VariablesRoadTest, OneUndoTakesAnInsertedVariableAway) {
+  Open();
+  AddVariableInTheWindow(u"VERSION"_s, u"2.4"_s);
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  const QString before = BodyText();
+  Type(u"Version "_s);
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Right);
+  InsertVariable(u"[$VERSION]"_s);
+  ASSERT_TRUE(BodyText().startsWith(u"Version [$VERSION] "_s)) << BodyText().left(80).toStdString();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(BodyText().contains(u"[$VERSION]"_s)) << BodyText().left(80).toStdString();
+  EXPECT_TRUE(BodyText().startsWith(u"Version "_s)) << "the typing before stays";
+  EXPECT_FALSE(Body()->document()->toPlainText().contains(u"[$VERSION]"_s)) << "nor is the marker drawn";
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_TRUE(BodyText().startsWith(u"Version [$VERSION] "_s)) << BodyText().left(80).toStdString();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BodyText().toStdString(), before.toStdString());
+}
+
 // A variable whose stored value cannot be read (a damaged row): each output
 // keeps the page whole with the marker where the author typed it, the run
 // succeeds, and says once which page and variable could not be replaced.

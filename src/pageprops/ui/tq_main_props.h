@@ -58,8 +58,10 @@ struct TPagePropsHost {
   std::function<QList<int>()> PageAndPagesBelow;
   // The editors follow the lock box.
   std::function<void(bool readOnly)> SetPageReadOnly;
-  // The title change of the page shown (typed is the key's character, or null).
-  std::function<void(QChar typed)> EditTitle;
+  // The title change of the page shown: started by a key in the title field
+  // (inField; typed is the key's character, or null for a deleting key), or by
+  // the field's button, which offers the whole title selected.
+  std::function<void(QChar typed, bool inField)> EditTitle;
   // Asks for a keyword and attaches it to the page shown.
   std::function<void()> AddNewKeyword;
   // A Keys row was deleted (its last page let it go): the keyword tree drops its node.

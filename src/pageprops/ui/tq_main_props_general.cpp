@@ -178,10 +178,10 @@ QWidget* TfrmMainProps::BuildGeneral() {
 
 void TfrmMainProps::ConnectGeneral() {
   connect(btnPPTitle, &QToolButton::clicked, this, [this] {
-    if (host.EditTitle) host.EditTitle(QChar());
+    if (host.EditTitle) host.EditTitle(QChar(), false);
   });
   new TTypeToChange(fldPPTitle, [this](QChar typed) {
-    if (host.EditTitle) host.EditTitle(typed);
+    if (host.EditTitle) host.EditTitle(typed, true);
   });
   connect(btnPPHelpID, &QToolButton::clicked, this, &TfrmMainProps::fldPPHelpIDButtonClick);
   new TTypeToChange(fldPPHelpID, [this](QChar) { fldPPHelpIDButtonClick(); });

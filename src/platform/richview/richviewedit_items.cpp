@@ -166,20 +166,10 @@ bool TCustomRichViewEdit::ApplyTextStyle(int styleNo) {
   }
   if (!BeginEdit(s.Data)) return false;
   TCustomRVData& d = *s.Data;
-  auto protection = [&](int i) { return ItemProtection(d, i); };
-  int si = s.ItemNo, so = s.Offset, ei = e.ItemNo, eo = e.Offset;
-  auto splittable = [&](int i) { return !(protection(i) & (rvprStyleProtect | rvprStyleSplitProtect)); };
-  int last = ei;
-  if (d.GetItem(ei)->IsText() && eo > 0 && eo < RVItemEndOffset(d, ei) && splittable(ei)) SplitText(d, ei, eo);
-  else if (eo == 0 && ei > si) last = ei - 1;
-  int first = si;
-  if (d.GetItem(si)->IsText() && so > 0 && so < RVItemEndOffset(d, si) && splittable(si)) {
-    SplitText(d, si, so);
-    first = si + 1;
-    ++last;
-  } else if (so > 0 && so >= RVItemEndOffset(d, si) && si < last) {
-    first = si + 1;
-  }
+  const TSelectedItems range = SplitSelectedItems(d, s, e, [&](int i) {
+    return !(ItemProtection(d, i) & (rvprStyleProtect | rvprStyleSplitProtect));
+  });
+  const int first = range.First, last = range.Last;
   std::function<void(TCustomRVData&, int, int, bool)> apply = [&](TCustomRVData& data, int a, int b, bool whole) {
     for (int i = a; i <= b && i < data.ItemCount(); ++i) {
       TCustomRVItemInfo* item = data.GetItem(i);
@@ -191,8 +181,8 @@ bool TCustomRichViewEdit::ApplyTextStyle(int styleNo) {
       if (!item->IsText()) continue;
       const TRVProtectOptions p = ItemProtection(data, i);
       if (p & rvprStyleProtect) continue;
-      const bool partial = !whole && ((&data == &d && i == si && so > 0 && first == si) ||
-                                      (&data == &d && i == ei && eo < RVItemEndOffset(data, i) && eo > 0));
+      const bool partial =
+          !whole && &data == &d && ((i == first && range.FirstCut) || (i == last && range.LastCut));
       if ((p & rvprStyleSplitProtect) && partial) continue;
       static_cast<TRVTextItemInfo*>(item)->TextStyleNo = styleNo;
     }
@@ -232,17 +222,9 @@ bool TCustomRichViewEdit::ApplyStyleConversion(int userData) {
   }
   if (!BeginEdit(s.Data)) return false;
   TCustomRVData& d = *s.Data;
-  int si = s.ItemNo, ei = e.ItemNo;
-  if (d.GetItem(e.ItemNo)->IsText() && e.Offset > 0 && e.Offset < RVItemEndOffset(d, e.ItemNo) &&
-      !(ItemProtection(d, e.ItemNo) & rvprStyleSplitProtect))
-    SplitText(d, e.ItemNo, e.Offset);
-  else if (e.Offset == 0 && ei > si) --ei;
-  if (d.GetItem(si)->IsText() && s.Offset > 0 && s.Offset < RVItemEndOffset(d, si) &&
-      !(ItemProtection(d, si) & rvprStyleSplitProtect)) {
-    SplitText(d, si, s.Offset);
-    ++si;
-    ++ei;
-  }
+  const TSelectedItems range =
+      SplitSelectedItems(d, s, e, [&](int i) { return !(ItemProtection(d, i) & rvprStyleSplitProtect); });
+  const int si = range.First, ei = range.Last;
   for (int i = si; i <= ei; ++i) {
     TCustomRVItemInfo* item = d.GetItem(i);
     if (!item->IsText() || (ItemProtection(d, i) & rvprStyleProtect)) continue;

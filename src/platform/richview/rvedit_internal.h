@@ -38,6 +38,54 @@ inline void SplitText(TCustomRVData& data, int i, int offset) {
   data.InsertItem(i + 1, std::move(tail));
 }
 
+// The items of one container that a selection from s to e (s first) covers
+// as a whole, after splitting the text items it starts or ends inside where
+// canSplit(i) allows. An end on the boundary of two items covers nothing of
+// the item on its far side: a selection that starts at the very end of one
+// run and ends at the very end of the next covers the second run only.
+// FirstCut / LastCut: the selection starts / ends inside that item, which
+// could not be split.
+struct TSelectedItems {
+  int First = 0;
+  int Last = -1;
+  bool FirstCut = false;
+  bool LastCut = false;
+};
+
+template <typename CanSplit>
+TSelectedItems SplitSelectedItems(TCustomRVData& data, const TRVPosition& s, const TRVPosition& e,
+                                  CanSplit canSplit) {
+  TSelectedItems r;
+  int si = s.ItemNo, so = s.Offset, ei = e.ItemNo, eo = e.Offset;
+  if (eo == 0 && ei > si) {
+    --ei;
+    eo = RVItemEndOffset(data, ei);
+  }
+  if (so > 0 && so >= RVItemEndOffset(data, si) && si < ei) {
+    ++si;
+    so = 0;
+  }
+  const auto inside = [&](int i, int offset) {
+    return data.GetItem(i)->IsText() && offset > 0 && offset < RVItemEndOffset(data, i);
+  };
+  if (inside(ei, eo)) {
+    if (canSplit(ei)) SplitText(data, ei, eo);
+    else r.LastCut = true;
+  }
+  if (inside(si, so)) {
+    if (canSplit(si)) {
+      SplitText(data, si, so);
+      ++si;
+      ++ei;
+    } else {
+      r.FirstCut = true;
+    }
+  }
+  r.First = si;
+  r.Last = ei;
+  return r;
+}
+
 // Containers from data up to the document.
 inline std::vector<TCustomRVData*> Ancestors(TCustomRVData* data) {
   std::vector<TCustomRVData*> chain;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <hunspell/hunspell.h>
@@ -124,6 +125,18 @@ void TSpellChecker::IgnoreAll(const QString& word) {
 
 std::vector<std::pair<int, int>> SplitWords(const QString& text) {
   std::vector<std::pair<int, int>> words;
+  // The spans of the variable markers "[$NAME]": a name, not a word to check.
+  std::vector<std::pair<int, int>> markers;
+  static const QRegularExpression kMarker(QStringLiteral("\\[\\$[^\\[\\]]*\\]"));
+  for (auto it = kMarker.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    markers.emplace_back(int(m.capturedStart()), int(m.capturedEnd()));
+  }
+  const auto inMarker = [&markers](int start, int end) {
+    for (const auto& [a, b] : markers)
+      if (start >= a && end <= b) return true;
+    return false;
+  };
   QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
   int start = -1;
   while (finder.position() < text.size()) {
@@ -132,7 +145,8 @@ std::vector<std::pair<int, int>> SplitWords(const QString& text) {
     const int next = int(finder.toNextBoundary());
     if (next < 0) break;
     if (start >= 0 && (finder.boundaryReasons() & QTextBoundaryFinder::EndOfItem)) {
-      if (HasLetter(QStringView(text).mid(start, next - start))) words.emplace_back(start, next);
+      if (HasLetter(QStringView(text).mid(start, next - start)) && !inMarker(start, next))
+        words.emplace_back(start, next);
       start = -1;
     }
   }

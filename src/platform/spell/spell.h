@@ -54,7 +54,8 @@ class TSpellChecker {
 };
 
 // The spans [start, end) of the words of a text: runs the Unicode word
-// boundaries call words that hold at least one letter.
+// boundaries call words that hold at least one letter, outside the variable
+// markers ("[$ProductName]" names a variable; it is no word to check).
 std::vector<std::pair<int, int>> SplitWords(const QString& text);
 
 // The Hunspell language code of an interface language ("English" -> "en_US"),

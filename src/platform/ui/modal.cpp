@@ -28,7 +28,19 @@ int ExecModal(QDialog& dialog, const QString& formName, const QString& textKey, 
       seam_detail::StopHeadless(request);
     }
     PlatformLogMessage(QStringLiteral("Dialog shown: ") + formName);
-    return dialog.exec();  // the one real modal loop of forms
+    const int result = dialog.exec();  // the one real modal loop of forms
+    // The window that opened the dialog takes the keyboard again. A window
+    // manager hands the focus back by itself; without one it stays nowhere,
+    // and the window's shortcut keys (Ctrl+S) would reach nothing while
+    // typed text still did. It counts as active at once: a key pressed right
+    // after the dialog's last one comes before the window system's word.
+    QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const QWidget* active = QApplication::activeWindow();
+    if (owner && owner->isVisible() && (!active || active == &dialog || !active->isVisible())) {
+      owner->activateWindow();
+      QApplication::setActiveWindow(owner);
+    }
+    return result;
   }
   int doneResult = -1;
   const auto connection = QObject::connect(&dialog, &QDialog::finished, &dialog, [&doneResult](int r) { doneResult = r; });

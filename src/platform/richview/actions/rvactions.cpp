@@ -402,9 +402,14 @@ bool TrvActionInsertTable::ExecuteTarget(TCustomRichViewEdit* edit) {
   table->CellHPadding = table->CellVPadding = CellPadding;
   if (width == 0) {
     // An autosized table starts with equal columns across the editor's
-    // formatted width (at 96 dpi, whatever the screen).
-    const int free = edit->TextWidth - 10 - (cols - 1) * table->CellHSpacing -
-                     2 * (table->BorderWidth + table->BorderHSpacing) - 2 * cols * table->CellBorderWidth;
+    // formatted width (at 96 dpi, whatever the screen), less what the editor
+    // draws around them: the page margins (10), the spacing before, between
+    // and after the cells, the table's border and its room, and each cell's
+    // border on both sides, as wide as the wider of the two borders.
+    const int spacing = (table->CellHSpacing + table->CellVSpacing) / 2;
+    const int border = std::max(table->BorderWidth, table->CellBorderWidth);
+    const int free = edit->TextWidth - 10 - (cols + 1) * spacing - 2 * (table->BorderWidth + table->BorderHSpacing) -
+                     2 * cols * border;
     const int cellWidth = std::max(0, free / cols);
     for (TRVTableCellData* cell : table->MainCells()) cell->BestWidth = cellWidth;
   }

@@ -191,7 +191,7 @@ void TRichViewEditWidget::MirrorCursorChanged() {
   FEdit.SetCaretPosition(anchor, caret);
   FSyncedAnchor = FEdit.AnchorPosition();
   FSyncedCaret = FEdit.CaretPosition();
-  FSelectedControl = 0;
+  DeselectControl();
   // Positions the model cannot hold (before a list marker) are corrected.
   if (!c.hasSelection() && FMirror->ModelToMirror(caret) != c.position()) SyncCaretFromModel();
   const int style = FEdit.CurTextStyleNo();
@@ -530,6 +530,7 @@ void TRichViewEditWidget::mousePressEvent(QMouseEvent* e) {
       TCustomRVItemInfo* item = data->GetItem(itemNo);
       FEdit.SetCaretPosition({data, itemNo, 0}, {data, itemNo, 1});
       SyncCaretFromModel();
+      DeselectControl();
       FSelectedControl = item->Kind() == TRVItemKind::Control ? item->Serial : 0;
       viewport()->update();
       if (item->Kind() == TRVItemKind::Control) {
@@ -543,7 +544,7 @@ void TRichViewEditWidget::mousePressEvent(QMouseEvent* e) {
       e->accept();
       return;
     }
-    FSelectedControl = 0;
+    DeselectControl();
     const int jump = JumpIdAt(p);
     if (jump >= 0 && (FEdit.ReadOnly || (CtrlJumps && (e->modifiers() & Qt::ControlModifier)))) {
       if (FEdit.OnJump) FEdit.OnJump(&FEdit, jump);
@@ -607,7 +608,9 @@ void TRichViewEditWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (FMirror->FindSerial(FSelectedControl, data, itemNo)) {
       const QSize size = FResizeRect.size().expandedTo(QSize(1, 1));
       FEdit.SetCaretPosition({data, itemNo, 0}, {data, itemNo, 1});
-      Edit([&] { return FEdit.ResizeControl(itemNo, size.width(), size.height(), true); });
+      // itemNo counts in the container that holds the picture, a table cell
+      // maybe: the editor of that container resizes it.
+      Edit([&] { return RVInnermostEditor(&FEdit)->ResizeControl(itemNo, size.width(), size.height(), true); });
     }
     viewport()->update();
     e->accept();
@@ -645,7 +648,27 @@ void TRichViewEditWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   }
 }
 
+void TRichViewEditWidget::DeselectControl() {
+  if (!FSelectedControl) return;
+  // The handles reach half their size outside the control, and the frame of
+  // a drag anywhere: the whole screen is painted again.
+  FSelectedControl = 0;
+  viewport()->update();
+}
+
+void TRichViewEditWidget::RefreshHover() {
+  FHoverJump = -2;
+  FHoverLinkHint.clear();
+  if (FHoverPos) UpdateHover(*FHoverPos);
+}
+
+void TRichViewEditWidget::leaveEvent(QEvent* e) {
+  FHoverPos.reset();
+  QTextEdit::leaveEvent(e);
+}
+
 void TRichViewEditWidget::UpdateHover(QPoint p) {
+  FHoverPos = p;
   TCustomRVData* data = nullptr;
   int itemNo = 0, offs = 0;
   Qt::CursorShape shape = Qt::IBeamCursor;

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -89,6 +90,9 @@ class TRichViewEditWidget : public QTextEdit {
 
   // The control chosen by a click (its resize handles show when it is resizable).
   TRVControl* SelectedControl() const;
+  // What the pointer rests on is told again (its hint and OnRVMouseMove),
+  // for a link whose target changed under a pointer that did not move.
+  void RefreshHover();
 
   void SetLiveSpelling(TRVLiveSpelling* spelling) { FSpelling = spelling; }
   TRVLiveSpelling* LiveSpelling() const { return FSpelling; }
@@ -109,6 +113,7 @@ class TRichViewEditWidget : public QTextEdit {
   void paintEvent(QPaintEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  void leaveEvent(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool focusNextPrevChild(bool next) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -132,6 +137,8 @@ class TRichViewEditWidget : public QTextEdit {
   bool ObjectAt(QPoint clientPos, TCustomRVData*& data, int& itemNo) const;
   int JumpIdAt(QPoint clientPos);
   void UpdateHover(QPoint clientPos);
+  // Ends the choice of a control; the handles drawn around it are painted over.
+  void DeselectControl();
   int HandleAt(QPoint clientPos) const;
   QRect SelectedControlRect() const;
   void PaintParagraphBorders(QPainter& p);
@@ -155,6 +162,8 @@ class TRichViewEditWidget : public QTextEdit {
   int FLastStyleNo = -1;
   int FHoverJump = -1;
   QString FHoverLinkHint;
+  // Where the pointer last moved over the viewport; none once it left.
+  std::optional<QPoint> FHoverPos;
   quint64 FSelectedControl = 0;
   int FResizeHandle = -1;
   QRect FResizeRect;
