@@ -1798,6 +1798,15 @@ TEST_F(TrPagesWindow, WithNoLanguageTheTabTakesNoInputAndSaysHowToAddOne) {
   auto* formatBar = window->findChild<QToolBar*>(u"barFormat"_s);
   ASSERT_NE(formatBar, nullptr);
   EXPECT_FALSE(formatBar->isEnabled());
+  // Its buttons are off with it, drawn greyed, and their commands do nothing.
+  for (const char* name : {"btnBold", "btnItalic", "btnUnderline", "btnAlignLeft", "btnAlignCenter", "btnAlignRight",
+                           "btnNumbering", "btnBullets", "btnTextBackColor", "btnTextColor"}) {
+    SCOPED_TRACE(name);
+    auto* button = formatBar->findChild<QToolButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->defaultAction() && button->defaultAction()->isEnabled());
+  }
   window->pcMain->setCurrentWidget(window->tsContentsTopics);
   QCoreApplication::processEvents();
   EXPECT_TRUE(formatBar->isEnabled());
