@@ -223,6 +223,8 @@ void TfrmMain::ConnectPaneCommands() {
         if (TrPages && BO_TR_LOADED && TrPages->Core->ConvertToUnicode()) {
           for (rv::TRichViewEditWidget* view : {TrPages->rvTrNonscrollView, TrPages->rvTrScrollView}) view->RefreshView();
           labStatus->setText(GetUIText(QStringLiteral("IDS_TOPIC_CONVERTED_TO_UNICODE")));
+          // The page is Unicode now, as the indicator shows for a page loaded so.
+          if (statusUnicode) statusUnicode->setVisible(true);
         }
       });
     });

@@ -376,7 +376,14 @@ rv::TRichViewEditWidget* TfrmMain::LinkEditor(const char* handler) {
 rv::TRichViewEditWidget* TfrmMain::TranslationLinkEditor(const char* handler) {
   if (!TrPages || !BO_TR_LOADED || pcTranslations->currentWidget() != tsZeDaziText) return nullptr;
   QAction* unprotect = Action(QStringLiteral("mnuTrUnprotect"));
-  if (!unprotect || !unprotect->isChecked()) return nullptr;
+  if (!unprotect || !unprotect->isChecked()) {
+    // The protected editor keeps every link as the author made it; say how to edit one.
+    MainLog().LogMessage(QString::fromLatin1(handler) + QStringLiteral(": links are protected in this editor"));
+    ShowMessageBox(GetUITextOrDefault(QStringLiteral("IDS_WARNING"), QStringLiteral("Warning")),
+                   GetUIText(QStringLiteral("IDS_LINKS_CANNOT_BE_EDITED_IN_PROTECTED_EDITOR")), MB_OK | MB_ICONWARNING, this,
+                   QStringLiteral("IDS_LINKS_CANNOT_BE_EDITED_IN_PROTECTED_EDITOR"));
+    return nullptr;
+  }
   rv::TRichViewEditWidget* view = rvTrCurrent();
   if (view != TrPages->rvTrScrollView && view != TrPages->rvTrNonscrollView) view = TrPages->rvTrScrollView;
   if (TrPages->Core->ReadOnly || view->Editor().ReadOnly) {
@@ -432,6 +439,9 @@ QString TfrmMain::CurrentPageContextString() const {
 std::unique_ptr<TLinkCommandContext> TfrmMain::LinkContext() {
   auto context = std::make_unique<TLinkCommandContext>(TLinkCommandContext{*dm});
   context->CurrentContextString = CurrentPageContextString();
+  // A translated page shares its links' rows with the author's page, so an
+  // edit there always makes the translation a row of its own.
+  context->TranslationMode = pcMain->currentWidget() == tsTranslations;
   context->LinkColor =
       rv::TColor(IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("LinkFontColor"), 16711680));
   QStringList windows = dm->mw.fldIndexWindow;

@@ -307,7 +307,12 @@ void TfrmMain::BuildMenus() {
   AddItem(diagnosis, "ConvertallImagestoJPGs1", "Convert all Images to JPGs", nullptr);
 
   connect(Action(QStringLiteral("mnuFileExit")), &QAction::triggered, this, &TfrmMain::btnExitClick);
-  connect(Action(QStringLiteral("mnuFileSaveProject")), &QAction::triggered, this, &TfrmMain::btnSaveProjectClick);
+  // File › Save Project, Ctrl+S and the toolbar's Save button are one command:
+  // the author asked to save, so the translated page is saved without the
+  // question leaving a page asks (the Help Text tab's page is saved so too).
+  connect(Action(QStringLiteral("mnuFileSaveProject")), &QAction::triggered, this, [this] {
+    if (Project) Project->btnSaveProjectClick(TSaveSender::SaveAllButton);
+  });
   connect(Action(QStringLiteral("mnuHelpContents")), &QAction::triggered, this, &TfrmMain::mnuHelpContentsClick);
   connect(Action(QStringLiteral("mnuHelpSearch")), &QAction::triggered, this, &TfrmMain::mnuHelpSearchClick);
   connect(Action(QStringLiteral("mnuAbout")), &QAction::triggered, this, &TfrmMain::mnuAboutClick);

@@ -25,6 +25,7 @@
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_styles.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "translation/workspace/tr_page_core.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "store/property_indexes.h"
@@ -288,6 +289,7 @@ void TfrmMain::mnuTrCascadeChangesClick() {
       return;
     }
     if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
+    if (TrPages && TrPages->Core->Modified()) return;  // Cancel at the save question: stay on the page
     // The reload after the cascade returns to the tree and page the user had,
     // which now shows the revision the cascade gave it.
     const std::optional<TTrPageViews::TPlace> place = TrPages ? std::optional(TrPages->Place()) : std::nullopt;
@@ -324,6 +326,12 @@ void TfrmMain::mnuLanguageManagerClick() {
   if (!dm || !dm->db->Connected()) return;
   try {
     if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
+    // Cancel at the question about the translated page keeps the translator
+    // on it: the manager would reload the language and drop the edits.
+    if (TrPages && TrPages->Core->Modified()) {
+      MainLog().LogMessage(QStringLiteral("mnuLanguageManagerClick: the translated page was not saved, staying on it"));
+      return;
+    }
     BO_TR_LOADED = false;
     TfrmLanguageManager manager(*dm, dm->mw.fldTrLanguage, this);
     const bool ok = ExecModal(manager, QStringLiteral("TfrmLanguageManager")) == QDialog::Accepted;

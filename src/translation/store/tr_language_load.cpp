@@ -258,6 +258,7 @@ void InstallTranslationStore(Tdm& dm, std::shared_ptr<TTrLanguageViews> views) {
       module->ProcessMessages();
       return views->ShowProgress(title, status);
     };
+    request.closeProgress = [views] { views->EndProgress(); };
     ProcessRevision(*module, request);
     views->EndProgress();
   };

@@ -417,12 +417,23 @@ const QStringList& PackageTables() {
   return tables;
 }
 
+// An import that failed: logged, the progress window closed, and the author told.
+void ReportRevisionFailure(const TTrRevisionRequest& request, const QString& message) {
+  MainLog().LogError(QStringLiteral("ProcessRevision exception: ") + message);
+  if (request.closeProgress) request.closeProgress();
+  MainLog().LogMessage(QStringLiteral(" ERROR: ProcessRevision exception: ") + message);
+  TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_TR_REVISION_FAILED"), message, MB_OK | MB_ICONWARNING);
+}
+
 }  // namespace
 
-TTrRevisionResult ProcessRevision(Tdm& dm, const TTrRevisionRequest& request) {
+namespace {
+
+// The merge itself; a failure it does not foresee (a package database that
+// is damaged past its first pages, say) is thrown to ProcessRevision, which
+// reports it like the foreseen ones.
+TTrRevisionResult ProcessRevisionUnguarded(Tdm& dm, const TTrRevisionRequest& request, TTrRevisionResult& result) {
   using Outcome = TTrRevisionResult::Outcome;
-  TTrRevisionResult result;
-  MainLog().LogMessage(QStringLiteral("ProcessRevision"));
   const QString language = dm.mw.fldTrLanguage;
   const QString data = plIni.CurrentProjectDataPath;
   const auto refuse = [&](const QString& message, Outcome outcome = Outcome::Refused) {
@@ -432,9 +443,7 @@ TTrRevisionResult ProcessRevision(Tdm& dm, const TTrRevisionRequest& request) {
     return result;
   };
   const auto failed = [&](const QString& message) {
-    MainLog().LogError(QStringLiteral("ProcessRevision exception: ") + message);
-    MainLog().LogMessage(QStringLiteral(" ERROR: ProcessRevision exception: ") + message);
-    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_TR_REVISION_FAILED"), message, MB_OK | MB_ICONWARNING);
+    ReportRevisionFailure(request, message);
     return refuse(message, Outcome::Failed);
   };
   if (!dm.db->Connected() || !dm.ds->Active() || language.isEmpty()) return refuse(QStringLiteral("no project or language is open"));
@@ -604,9 +613,28 @@ TTrRevisionResult ProcessRevision(Tdm& dm, const TTrRevisionRequest& request) {
   result.logLines = log.Lines();
   result.outcome = Outcome::Merged;
   MainLog().LogMessage(QStringLiteral(" Tidying up..."));
+  if (request.closeProgress) request.closeProgress();
   TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_TR_REVISION_ADDED"), QDir::toNativeSeparators(result.logPath),
                        MB_OK | MB_ICONINFORMATION);
   return result;
+}
+
+}  // namespace
+
+TTrRevisionResult ProcessRevision(Tdm& dm, const TTrRevisionRequest& request) {
+  TTrRevisionResult result;
+  MainLog().LogMessage(QStringLiteral("ProcessRevision"));
+  try {
+    return ProcessRevisionUnguarded(dm, request, result);
+  } catch (const std::exception& e) {
+    // The package is the translator's file, not the project: whatever is
+    // wrong with it is told, and the project opens as it is.
+    const QString message = QDir::toNativeSeparators(request.packagePath) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+    ReportRevisionFailure(request, message);
+    result.outcome = TTrRevisionResult::Outcome::Failed;
+    result.message = message;
+    return result;
+  }
 }
 
 }  // namespace zeruzi

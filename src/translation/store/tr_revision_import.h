@@ -27,6 +27,8 @@ struct TTrRevisionRequest {
   QString packagePath;   // <project data>/TrRevision.zip
   // Progress: the status text; returning true cancels the merge.
   std::function<bool(const QString& status)> progress;
+  // Closes the progress window before the closing message is shown.
+  std::function<void()> closeProgress;
 };
 
 struct TTrRevisionResult {

@@ -77,6 +77,11 @@
 #include "platform/richview/rvrtfread.h"
 #include "platform/richview/print/rvpreview.h"
 #include <QTimer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextCursor>
+#include <QTreeWidget>
+#include "editing/ui/tq_EditLink.h"
 #include <QImage>
 #include <QListWidget>
 #include "pageprops/ui/tq_restore_point.h"
@@ -1599,6 +1604,7 @@ TEST_F(TrPagesWindow, ConvertToUnicodeConvertsTheTranslatedPage) {
   ClickTopic(1);
   ASSERT_FALSE(pages->rvTrScroll.Style()->TextStyles[0].Unicode);
   ASSERT_FALSE(pages->Core->Modified());
+  ASSERT_TRUE(window->statusUnicode->isHidden());
   const auto authorBefore = Scalar(u"select RV from Topics where ID = 1"_s).toByteArray();
   QAction* convert = window->Action(u"mnuConvertToUnicode"_s);
   ASSERT_TRUE(convert->isEnabled());
@@ -1607,6 +1613,7 @@ TEST_F(TrPagesWindow, ConvertToUnicodeConvertsTheTranslatedPage) {
   for (const rv::TFontInfo& style : pages->rvTrScroll.Style()->TextStyles) EXPECT_TRUE(style.Unicode);
   EXPECT_TRUE(pages->Core->Modified());
   EXPECT_EQ(window->labStatus->text(), GetUIText(u"IDS_TOPIC_CONVERTED_TO_UNICODE"_s));
+  EXPECT_FALSE(window->statusUnicode->isHidden()) << "the indicator shows the page is Unicode now";
   dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
   ClickTopic(3);
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
@@ -1727,15 +1734,14 @@ TEST_F(TrPagesWindow, MarkersOfATranslatedPageReadAsOnTheHelpTextTab) {
   Shot(window.get(), "translations-expandable-markers");
 }
 
-// Ctrl+S in the translation body saves the page (after the question the
-// menu's Save asks); saving again (as Compile does first) and leaving the
-// page afterwards ask nothing.
+// Ctrl+S in the translation body saves the page without asking, as on the
+// Help Text tab (the author asked to save); saving again (as Compile does
+// first) and leaving the page afterwards ask nothing.
 TEST_F(TrPagesWindow, CtrlSSavesThePageSoLeavingItAndCompilingAskNothing) {
   OpenWithFrench();
   ClickTopic(1);
   TypeIntoBody(u" enregistre"_s);
   ASSERT_TRUE(pages->Core->Modified());
-  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
   QTest::keyClick(pages->rvTrScrollView, Qt::Key_S, Qt::ControlModifier);
   QCoreApplication::processEvents();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
@@ -1792,6 +1798,15 @@ TEST_F(TrPagesWindow, WithNoLanguageTheTabTakesNoInputAndSaysHowToAddOne) {
   auto* formatBar = window->findChild<QToolBar*>(u"barFormat"_s);
   ASSERT_NE(formatBar, nullptr);
   EXPECT_FALSE(formatBar->isEnabled());
+  // Its buttons are off with it, drawn greyed, and their commands do nothing.
+  for (const char* name : {"btnBold", "btnItalic", "btnUnderline", "btnAlignLeft", "btnAlignCenter", "btnAlignRight",
+                           "btnNumbering", "btnBullets", "btnTextBackColor", "btnTextColor"}) {
+    SCOPED_TRACE(name);
+    auto* button = formatBar->findChild<QToolButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->defaultAction() && button->defaultAction()->isEnabled());
+  }
   window->pcMain->setCurrentWidget(window->tsContentsTopics);
   QCoreApplication::processEvents();
   EXPECT_TRUE(formatBar->isEnabled());
@@ -1997,6 +2012,232 @@ TEST_F(TrPagesWindow, CtrlDoubleClickGoesToTheAnchorAndUnprotectedEditingOpensTh
   EXPECT_TRUE(linkDialog);
   EXPECT_TRUE(TrBodyText().startsWith(u"Voir plus bas"_s));
   unprotect->trigger();
+}
+
+// The demo's French "Bienvenue dans Zeruzi" shares its links' rows with the
+// English page. In the protected editor F4 and Insert › Link say how links
+// are edited and change nothing; with unprotected editing, F4 on "Rédiger
+// des pages", another page and OK give the translation a row of its own: the
+// English page keeps its row, so its compiled page still links where it did.
+TEST_F(TrPagesWindow, EditingATranslatedLinkMakesItsOwnRowAndLeavesTheAuthorsLink) {
+  Open();
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  QCoreApplication::processEvents();
+  pages = window->TrPages;
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  trDb = dm->dbTr->DatabasePath();
+  ClickTopic(1);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+  const QString linkWords = u"R\u00e9diger des pages"_s;
+  const auto caretIntoLink = [this, &linkWords] {
+    QTextCursor found = pages->rvTrScrollView->document()->find(linkWords);
+    ASSERT_FALSE(found.isNull()) << TrBodyText().toStdString();
+    found.setPosition(found.selectionStart() + 3);
+    QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, pages->rvTrScrollView->cursorRect(found).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), pages->rvTrScrollView);
+  };
+  const auto tagAtCaret = [this] {
+    rv::TCustomRichViewEdit* inner = rv::RVInnermostEditor(&pages->rvTrScroll);
+    return inner ? inner->GetCurrentTag() : QString();
+  };
+  const auto row = [this](int id) {
+    return Scalar(u"select LinkFromCS || '>' || LinkToCS || '>' || LinkType from Links where LinkID = ?"_s, {id}).toString();
+  };
+  caretIntoLink();
+  const int authorsLink = tagAtCaret().toInt();
+  ASSERT_GT(authorsLink, 0);
+  const QString authorsRow = row(authorsLink);
+  ASSERT_EQ(authorsRow, u"welcome>writing_pages>T"_s);
+  const int rowsBefore = Scalar(u"select count(*) from Links"_s).toInt();
+
+  // Protected: the message, from both ways in, and no change.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_LINKS_CANNOT_BE_EDITED_IN_PROTECTED_EDITOR"_s, Ok());
+  Key(Qt::Key_F4);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_LINKS_CANNOT_BE_EDITED_IN_PROTECTED_EDITOR"_s, Ok());
+  if (QAction* insertLink = MenuCommand({u"Insert"_s, u"Link"_s})) insertLink->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore);
+  EXPECT_FALSE(pages->Core->Modified());
+
+  QAction* unprotect = MenuCommand({u"Translations"_s, u"Allow Unprotected Editing"_s});
+  ASSERT_NE(unprotect, nullptr);
+  unprotect->trigger();
+  ASSERT_TRUE(unprotect->isChecked());
+  caretIntoLink();
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    const QList<QTreeWidgetItem*> found = form.vtC->findItems(u"Tables and pictures"_s, Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(found.size(), 1);
+    if (found.isEmpty()) return int(QDialog::Rejected);
+    form.vtC->setCurrentItem(found.first());
+    Click(form, "btnOK");
+    return form.result();
+  });
+  Key(Qt::Key_F4);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+
+  EXPECT_EQ(row(authorsLink), authorsRow) << "the English page's link row is left as it was";
+  ASSERT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore + 1) << "the translation's link has a row of its own";
+  const int ownLink = Scalar(u"select max(LinkID) from Links"_s).toInt();
+  EXPECT_EQ(row(ownLink), u"welcome>tables_and_pictures>T"_s);
+  caretIntoLink();
+  EXPECT_EQ(tagAtCaret(), QString::number(ownLink));
+  EXPECT_TRUE(TrBodyText().contains(linkWords));
+  EXPECT_TRUE(pages->Core->Modified());
+
+  // Saved, the translated page keeps its own link.
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_FALSE(pages->Core->Modified());
+  {
+    rv::TRichViewEdit probe;
+    ASSERT_TRUE(LoadPageDocument(probe, Stored(1)));
+    QStringList tags;
+    for (int i = 0; i < probe.RVData()->ItemCount(); ++i)
+      if (probe.RVData()->GetItemText(i) == linkWords) tags << probe.RVData()->GetItemTag(i);
+    EXPECT_EQ(tags, QStringList{QString::number(ownLink)});
+  }
+  unprotect->trigger();
+
+  // The English page, compiled, still leads to "Writing pages".
+  window.reset();
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString folder = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  const QString html = FindCompiledPage(folder, [](const QString& text) { return text.contains(u"Welcome to Zeruzi"_s); });
+  ASSERT_FALSE(html.isEmpty());
+  const QRegularExpressionMatch link =
+      QRegularExpression(u"<a [^>]*href=\"([^\"#]+)[^\"]*\"[^>]*>\\s*(<[^>]+>\\s*)*Writing pages"_s).match(html);
+  ASSERT_TRUE(link.hasMatch()) << html.toStdString();
+  EXPECT_TRUE(link.captured(1).contains(u"writing_pages"_s)) << link.captured(1).toStdString();
+}
+
+// Translations › Language Manager asks about the typed page first. Cancel
+// keeps the translator on the page with the typed text, and the manager is
+// not opened; Yes saves the page and then opens it.
+TEST_F(TrPagesWindow, CancelAtTheLanguageManagersQuestionKeepsTheTypedPage) {
+  OpenWithFrench();
+  ClickTopic(1);
+  TypeIntoBody(u" TERMC9"_s);
+  ASSERT_TRUE(pages->Core->Modified());
+  QAction* manager = MenuCommand({u"Translations"_s, u"Language Manager"_s});
+  ASSERT_NE(manager, nullptr);
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrCancel); });
+  manager->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  for (const auto& shown : dialogs->Shown()) EXPECT_NE(shown.request.formName, u"TfrmLanguageManager"_s);
+  EXPECT_TRUE(TrBodyText().contains(u"TERMC9"_s)) << TrBodyText().toStdString();
+  EXPECT_TRUE(pages->Core->Modified());
+  EXPECT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 1);
+
+  bool managerShown = false;
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [&managerShown](QDialog& d) {
+    managerShown = true;
+    d.reject();
+    return int(QDialog::Rejected);
+  });
+  manager->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(managerShown);
+  rv::TRichViewEdit probe;
+  ASSERT_TRUE(LoadPageDocument(probe, Stored(1)));
+  EXPECT_TRUE(probe.RVData()->GetPlainText().contains(u"TERMC9"_s));
+}
+
+// A window title typed over a red one turns it amber as it is saved: the
+// Status tab's Windows counts and the Windows tab's picture move with it,
+// as they do for a status button.
+TEST_F(TrPagesWindow, ATypedWindowTitleMovesTheStatusTabAndTheTabPicture) {
+  OpenWithFrench();
+  QTabWidget* tabs = window->pcTranslations;
+  auto* windows = tabs->findChild<TfrmMainTrList*>(u"tsTrW"_s);
+  ASSERT_NE(windows, nullptr);
+  auto* redCount = pages->tsTrStatus->findChild<QLabel*>(u"labTrStatusW0"_s);
+  auto* amberCount = pages->tsTrStatus->findChild<QLabel*>(u"labTrStatusW1"_s);
+  ASSERT_NE(redCount, nullptr);
+  ASSERT_NE(amberCount, nullptr);
+  const int red = redCount->text().toInt(), amber = amberCount->text().toInt();
+  ASSERT_GE(red, 1);
+  const auto sameIcon = [](const QIcon& a, const QIcon& b) {
+    return a.pixmap(16, 16).toImage() == b.pixmap(16, 16).toImage();
+  };
+  // The Windows list is a tab of the General tab; its picture is that tab's.
+  QTabWidget* host = nullptr;
+  for (QWidget* w = windows->parentWidget(); w && !host; w = w->parentWidget()) host = qobject_cast<QTabWidget*>(w);
+  ASSERT_NE(host, nullptr);
+  int windowsTab = -1;
+  for (int i = 0; i < host->count(); ++i)
+    if (host->widget(i) == windows || host->widget(i)->isAncestorOf(windows)) windowsTab = i;
+  ASSERT_GE(windowsTab, 0);
+  ASSERT_TRUE(sameIcon(host->tabIcon(windowsTab), TrStatusIcon(0)));
+
+  ShowTranslationTab(windows);
+  host->setCurrentIndex(windowsTab);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(windows->isVisible());
+  TVNode* node = windows->vtTr->FocusedNode();
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(windows->btnStatusRed->isChecked());
+  QLineEdit* title = windows->fldTranslated[0];
+  QTest::mouseClick(title, Qt::LeftButton);
+  QTest::keyClicks(title, u"Principale"_s);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(windows->btnStatusAmber->isChecked());
+  EXPECT_EQ(TrScalar(u"select StatusIndex from TranslatedWindows where ID = ?"_s, {node->Data.TableID}).toInt(), 1);
+  EXPECT_EQ(redCount->text().toInt(), red - 1);
+  EXPECT_EQ(amberCount->text().toInt(), amber + 1);
+  EXPECT_TRUE(sameIcon(host->tabIcon(windowsTab), TrStatusIcon(1)));
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(pages->tsTrStatus)).center());
+  QCoreApplication::processEvents();
+  Shot(window.get(), "translations-status-after-typed-title");
+}
+
+// The first key typed into a red keyword turns it green when the key is a
+// punctuation key too ("!" to "("), as for a letter; Space and the cursor
+// keys leave it red.
+TEST_F(TrPagesWindow, APunctuationKeyTranslatesARedKeywordLikeALetter) {
+  OpenWithFrench();
+  auto* index = window->pcTranslations->findChild<TfrmMainTrList*>(u"tsTrIndex"_s);
+  ASSERT_NE(index, nullptr);
+  ShowTranslationTab(index);
+  TVNode* node = index->vtTr->FocusedNode();
+  ASSERT_NE(node, nullptr);
+  const int id = node->Data.TableID;
+  QLineEdit* field = index->fldTranslated[0];
+  const auto status = [this, id] { return TrScalar(u"select StatusIndex from TranslatedKeys where ID = ?"_s, {id}).toInt(); };
+  const struct {
+    Qt::Key key;
+    QString text;
+    bool translates;
+  } cases[] = {
+      {Qt::Key_Exclam, u"!"_s, true},     {Qt::Key_QuoteDbl, u"\""_s, true}, {Qt::Key_NumberSign, u"#"_s, true},
+      {Qt::Key_Dollar, u"$"_s, true},     {Qt::Key_Percent, u"%"_s, true},   {Qt::Key_Ampersand, u"&"_s, true},
+      {Qt::Key_Apostrophe, u"'"_s, true}, {Qt::Key_ParenLeft, u"("_s, true}, {Qt::Key_A, u"a"_s, true},
+      {Qt::Key_Space, u" "_s, false},     {Qt::Key_Left, QString(), false},  {Qt::Key_Home, QString(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.isEmpty() ? std::to_string(int(c.key)) : c.text.toStdString());
+    QTest::mouseClick(index->btnStatusRed, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(status(), 0);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, c.key, c.key == Qt::Key_Exclam || c.key == Qt::Key_QuoteDbl || c.key == Qt::Key_NumberSign ||
+                                          c.key == Qt::Key_Dollar || c.key == Qt::Key_Percent ||
+                                          c.key == Qt::Key_Ampersand || c.key == Qt::Key_ParenLeft
+                                      ? Qt::ShiftModifier
+                                      : Qt::NoModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(index->btnStatusGreen->isChecked(), c.translates);
+    EXPECT_EQ(status(), c.translates ? 2 : 0);
+  }
 }
 
 // The controls of a document, in their order (table cells left out).

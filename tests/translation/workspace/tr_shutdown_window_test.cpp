@@ -7,6 +7,7 @@
 // question, and the change is in the language's database.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -28,7 +29,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class TrShutdownWindow : public DemoWindowTest {
+class TrShutdownWindow : public DemoWindowTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     qputenv("ZERUZI_PROGRAM_DATA_DIR", QByteArray(ZERUZI_PROGRAM_DATA_DIR));
@@ -36,7 +37,8 @@ class TrShutdownWindow : public DemoWindowTest {
   }
 };
 
-TEST_F(TrShutdownWindow, ATerminationRequestSavesTheChangedTranslatedPageAndEndsInTime) {
+TEST_P(TrShutdownWindow, ATerminationRequestSavesTheChangedTranslatedPageAndEndsInTime) {
+  const bool whileAsked = GetParam();
   Open();
   const QString trDb = AddDemoFrench(*dm);
   ASSERT_FALSE(trDb.isEmpty());
@@ -73,8 +75,25 @@ TEST_F(TrShutdownWindow, ATerminationRequestSavesTheChangedTranslatedPageAndEnds
   });
   QElapsedTimer since;
   since.start();
-  QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+  QString asked;
+  if (whileAsked) {
+    // Translations › Language Manager first asks about the page; the request
+    // comes while that question is up.
+    QAction* manager = window->Action(u"mnuLanguageManager"_s);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->isEnabled());
+    QTimer::singleShot(0, manager, [manager] { manager->trigger(); });
+    QTimer::singleShot(300, [&asked] {
+      if (QWidget* modal = QApplication::activeModalWidget()) asked = modal->objectName();
+      ::raise(SIGTERM);
+    });
+  } else {
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+  }
   const int code = QApplication::exec();  // the program's own loop
+  if (whileAsked) {
+    EXPECT_EQ(asked, u"TfrmSave"_s) << "the request came while the save question was up";
+  }
   EXPECT_TRUE(OrderlyShutdownRequested());
   EXPECT_TRUE(hung.isEmpty()) << hung.join(u'\n').toStdString();
   EXPECT_EQ(code, 0) << "the loop ended by the shut-down, not by the guard";
@@ -86,6 +105,11 @@ TEST_F(TrShutdownWindow, ATerminationRequestSavesTheChangedTranslatedPageAndEnds
   ASSERT_TRUE(LoadPageDocument(probe, stored));
   EXPECT_TRUE(probe.RVData()->GetPlainText().contains(u"bonjour"_s));
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, TrShutdownWindow, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("WhileTheLanguageManagerAsksAboutThePage") : std::string("AtWork");
+                         });
 
 }  // namespace
 }  // namespace zeruzi::test

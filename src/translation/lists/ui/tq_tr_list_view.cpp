@@ -473,6 +473,8 @@ void TfrmMainTrList::SaveShown() {
     if (status != FShownStatus) {
       ShowStatus(status);
       ShowCounters();
+      // A typed change that made a red item amber moves the Status tab and the tab pictures too.
+      if (OnStatusChanged) OnStatusChanged();
     }
   } catch (const std::exception& e) {
     MainLog().LogError(objectName() + QStringLiteral(".SaveChanges exception: ") + QString::fromUtf8(e.what()));
@@ -515,15 +517,37 @@ void TfrmMainTrList::TextEdited() {
   }
 }
 
-// A key that writes a letter, digit or sign (not a space, Backspace or a
-// cursor key), or any Ctrl chord such as a paste, turns the item green at once.
+namespace {
+
+// The keys that count as translating: letters, digits, every punctuation
+// key, Insert, Delete and the function keys, the Ctrl key and any Ctrl
+// chord such as a paste. The key is judged, not the character it types, so
+// "!" or "(" count like any letter. Space, Backspace, Tab, Enter, Escape,
+// Shift, Alt and the cursor and page keys do not.
+bool KeyTranslates(const QKeyEvent& key) {
+  if (key.modifiers() & Qt::ControlModifier) return true;
+  switch (key.key()) {
+    case Qt::Key_Control:
+      return true;
+    case Qt::Key_Backspace: case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
+    case Qt::Key_Escape: case Qt::Key_Space: case Qt::Key_Shift: case Qt::Key_Alt: case Qt::Key_AltGr:
+    case Qt::Key_Meta: case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_ScrollLock: case Qt::Key_Pause:
+    case Qt::Key_Clear: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
+    case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
+    case Qt::Key_unknown:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+// A translating key turns the item green at once.
 bool TfrmMainTrList::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && FStore.Kind().typing == TTrTypingRule::KeyTurnsGreen && !FLoading &&
       FReady && FShownID >= 0 && FShownStatus != 2 && fldTranslated.contains(qobject_cast<QLineEdit*>(watched))) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    const bool writes = !text.isEmpty() && text.at(0).unicode() > 40;
-    if (writes || (key->modifiers() & Qt::ControlModifier)) SetStatus(2);
+    if (KeyTranslates(*static_cast<QKeyEvent*>(event))) SetStatus(2);
   }
   return QWidget::eventFilter(watched, event);
 }
