@@ -618,6 +618,7 @@ bool THtmlHelpCompiler::WriteSources() {
   BuildAutoLinkSearchArrays();
   const auto autoLinkLog = qScopeGuard([this] { SaveAutoLinkLog(); });
   FHhp.clear();
+  FListedPageFiles.clear();
   FMapLines.clear();
   FPageAliasLines.clear();
   FBookmarkMapLines.clear();
