@@ -155,6 +155,9 @@ int SaveAllImportedImages(rv::TCustomRVData& data, TPageImagePass& pass, bool us
     std::set<const void*> failed;
     return WalkPictures(data, [&](rv::TCustomRVData& d, int i, rv::TRVGraphicItemInfo& picture) {
       if (failed.count(&picture) || picture.Graphic.IsEmpty()) return false;
+      // A picture inside a link stays the linked picture it is: a page image
+      // carries no link, and the link is what the picture is for.
+      if (picture.Kind() == rv::TRVItemKind::HotPicture && !picture.Tag.isEmpty()) return false;
       QString source = picture.ImageFileName;
       if (source.isEmpty() && useNameList && pass.ImportedNames) {
         for (QString& entry : *pass.ImportedNames)
