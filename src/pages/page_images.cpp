@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 
 #include <set>
 
@@ -105,7 +106,17 @@ int SaveAllUnknownImages(rv::TCustomRVData& data, TPageImagePass& pass) {
         return false;
       QDir().mkpath(pass.ImagesFolder);
       const QString path = QDir(pass.ImagesFolder).filePath(FreeImageName(pass.ImagesFolder));
-      const QImage image = picture.Graphic.Image();
+      QImage image = picture.Graphic.Image();
+      if (!image.isNull() && image.hasAlphaChannel()) {
+        // JPEG keeps no transparency: the clear parts would turn black. They
+        // are laid on white, the colour of the page they were meant to show.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = flat;
+      }
       if (image.isNull() || !image.save(path, "JPG", 90)) {
         failed.insert(&picture);
         return false;
