@@ -760,7 +760,11 @@ void TBuilder::AddExpandableMarker(int number, bool begin) {
 // The replacement of a picture that could not be read: a red frame over
 // the whole size (23 by 23 pixels when none was given) and a red "?!".
 static TRVGraphic MissingPicture(int width, int height) {
-  QImage image(width > 0 ? width : 23, height > 0 ? height : 23, QImage::Format_RGB32);
+  // A page may ask for any size: beyond a screen's the replacement is drawn
+  // smaller and shown at the size asked for.
+  constexpr int kLargest = 1024;
+  QImage image(width > 0 ? std::min(width, kLargest) : 23, height > 0 ? std::min(height, kLargest) : 23,
+               QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setPen(QColor(255, 0, 0));
