@@ -34,6 +34,8 @@ QStringList CompilerWarnings(const QString& errorLog) {
         lower.contains(QLatin1String("couldn't find")) || lower.contains(QLatin1String("not found")))
       warnings << line;
   }
+  // The same warning said once for every copy of a file is one warning.
+  warnings.removeDuplicates();
   return warnings;
 }
 

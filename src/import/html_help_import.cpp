@@ -100,6 +100,8 @@ struct TPlannedPage {
   int parent = -1;        // index into the plan
 };
 
+}  // namespace
+
 // The generator mark of the pages this program writes.
 bool IsOwnPage(const QString& html) {
   return html.contains(QLatin1String("content=\"Zeruzi"), Qt::CaseInsensitive) ||
@@ -130,6 +132,8 @@ void SplitOwnPage(QString& html, QString& region) {
   region = head + html.mid(cellEnd + 1, end - cellEnd - 1) + QStringLiteral("</body></html>");
   html = head + html.mid(scroll + scrollStart.size());
 }
+
+namespace {
 
 class TImport {
  public:
@@ -612,6 +616,21 @@ void TImport::WriteKeywords(const std::vector<THhcEntry>& entries, int parentId,
       const int index = PageOf(FileOfLocal(local));
       if (index < 0) continue;
       const TPlannedPage* page = &plan_[size_t(index)];
+      // An entry at an anchor the contents open as a section of their own
+      // leads to that section: the index then opens the page there.
+      if (const QString fragment = local.section(u'#', 1).trimmed(); !fragment.isEmpty()) {
+        const TPlannedPage* exact = nullptr;
+        const TPlannedPage* byCase = nullptr;
+        for (const TPlannedPage& section : plan_) {
+          if (section.section != index) continue;
+          if (section.fragment == fragment) {
+            exact = &section;
+            break;
+          }
+          if (!byCase && section.fragment.compare(fragment, Qt::CaseInsensitive) == 0) byCase = &section;
+        }
+        if (exact || byCase) page = exact ? exact : byCase;
+      }
       if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
     }
     if (pages.empty() && entry.children.empty()) continue;
@@ -814,6 +833,24 @@ THtmlHelpImportResult TImport::Write() {
     if (result_.lcid) SetImportedProjectLanguage(db_, result_.lcid);
   } catch (const std::exception& e) {
     PlatformLogWarning(QStringLiteral("The language of the source could not be kept: ") + QString::fromUtf8(e.what()));
+  }
+  // The help is compiled with the search tab the source was built with.
+  if (project_.fullTextSearch) {
+    try {
+      zdb::TADODataSet options(nullptr, QStringLiteral("dsImportSearchOption"));
+      options.SetConnection(&db_);
+      options.SetCommandText(QStringLiteral("select Properties from Project"));
+      options.Open();
+      if (!options.Eof()) {
+        TPropertyStore store;
+        store.LoadFromStoredBytes(options.Fields(0).AsBytes());
+        options.Close();
+        store.SetItem(ProjectProp::FullTextSearch, QStringLiteral("Y"));
+        db_.Execute(QStringLiteral("UPDATE Project SET Properties = ?"), {store.ToStoredBytes()});
+      }
+    } catch (const std::exception& e) {
+      PlatformLogWarning(QStringLiteral("The search setting of the source could not be kept: ") + QString::fromUtf8(e.what()));
+    }
   }
   int sequenceTop = 0;
   QHash<int, int> childSequence, rowIds;

@@ -83,6 +83,14 @@ class THtmlHelpImport {
   std::unique_ptr<TState> state_;
 };
 
+// True for a page this program wrote (its generator mark).
+bool IsOwnPage(const QString& html);
+// A page this program wrote holds its non-scrolling region in a division of
+// its own above the scrolling one: region gets a page of the region alone and
+// html keeps the head and the scrolling division, so neither the title nor
+// the two divisions come back into the body. Other pages are left alone.
+void SplitOwnPage(QString& html, QString& region);
+
 // Both steps; a source that could be read only in part imports nothing, and
 // the error says what could not be read.
 THtmlHelpImportResult ImportHtmlHelp(const THtmlHelpImportRequest& request);

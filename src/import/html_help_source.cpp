@@ -89,6 +89,7 @@ bool ReadHhpFile(const QString& path, THtmlHelpProject& project) {
       else if (key == u"index file") project.indexFile = value;
       else if (key == u"default topic") project.defaultTopic = value;
       else if (key == u"compiled file") project.compiledFile = value;
+      else if (key == u"full-text search") project.fullTextSearch = value.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
     } else if (section == u"FILES") {
       project.files << ForeignToNativePath(line);
     }
@@ -110,8 +111,12 @@ bool ReadChmSystem(const TChmArchive& archive, THtmlHelpProject& project) {
     at += length;
   }
   for (const auto& [code, value] : records)
-    if (code == 4 && value.size() >= 4)
+    if (code == 4 && value.size() >= 4) {
       project.lcid = int(quint8(value[0])) | int(quint8(value[1])) << 8;
+      // After the language and the double-byte flag: whether the file was
+      // built with its full-text search.
+      if (value.size() >= 12) project.fullTextSearch = value.mid(8, 4) != QByteArray(4, '\0');
+    }
   const int codePage = CodePageOfLcid(project.lcid);
   for (const auto& [code, value] : records) {
     QByteArray text = value;

@@ -28,6 +28,7 @@ struct THhcEntry {
 struct THtmlHelpProject {
   QString title, contentsFile, indexFile, defaultTopic, compiledFile;
   int lcid = 0;  // 0 when the source names no language
+  bool fullTextSearch = false;  // the help is built with its search tab
   QStringList files;  // [FILES], in order
 };
 

@@ -20,8 +20,12 @@
 #include "platform/sys/codepage.h"
 #include "platform/sys/keyboard.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/platform_log.h"
 
 #include <QFileInfo>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -753,6 +757,26 @@ void TBuilder::AddExpandableMarker(int number, bool begin) {
   newParaDue_ = true;
 }
 
+// The replacement of a picture that could not be read: a red frame over
+// the whole size (23 by 23 pixels when none was given) and a red "?!".
+static TRVGraphic MissingPicture(int width, int height) {
+  // A page may ask for any size: beyond a screen's the replacement is drawn
+  // smaller and shown at the size asked for.
+  constexpr int kLargest = 1024;
+  QImage image(width > 0 ? std::min(width, kLargest) : 23, height > 0 ? std::min(height, kLargest) : 23,
+               QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(QColor(255, 0, 0));
+  painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(11);
+  painter.setFont(font);
+  painter.drawText(QRect(2, 2, image.width() - 2, image.height() - 2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("?!"));
+  painter.end();
+  return TRVGraphic::FromImage(image, QStringLiteral("TBitmap"));
+}
+
 bool TBuilder::RequestPicture(const QString& source, TRVGraphic& picture, QString* where) {
   // Pictures are read from BasePath + source; the imports copy them into the
   // project afterwards from the file each picture names.
@@ -773,9 +797,14 @@ void TBuilder::AddPicture(const TToken& t) {
   int width = percent ? 0 : std::clamp(ReadInt(t.Attr("width"), 0), 0, 10000);
   int height = percent ? 0 : std::clamp(ReadInt(t.Attr("height"), 0), 0, 10000);
   TRVGraphic picture;
-  if (!RequestPicture(source, picture)) {
-    if (style_.InvalidPicture.IsEmpty()) return;
-    picture = style_.InvalidPicture;
+  QString where;
+  if (!RequestPicture(source, picture, &where)) {
+    // The picture's place stays marked with a red frame and "?!" of the
+    // size asked for, so the author sees what to replace.
+    const QString missing = where.isEmpty() ? source : where;
+    imp_.MissingPictures << missing;
+    PlatformLogWarning(QStringLiteral("WARNING: Picture not found: ") + missing);
+    picture = MissingPicture(width, height);
   }
   if (height > 0 && width == 0 && picture.Height() > 0)
     width = int(std::lround(double(picture.Width()) * height / picture.Height()));
@@ -1361,6 +1390,7 @@ void TBuilder::HandleTag(const TToken& t) {
 void TRvHtmlImporter::LoadHtml(const QString& html, TCustomRichView& view) {
   if (!view.Style()) return;
   ExpandableStartsHidden.clear();
+  MissingPictures.clear();
   TBuilder builder(*this, view);
   builder.Run(ApplyHtmlStyleClasses(html));
 }

@@ -24,6 +24,7 @@
 #include <QList>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -87,6 +88,10 @@ class TRvHtmlImporter {
   // The picture the body of the last document tiles behind its text, as the
   // file it was read from ("" when it has none or it could not be read).
   QString BackgroundPicture;
+  // The pictures of the last document that could not be read, as the files
+  // they were looked for at (or the sources as written): each is shown by
+  // the red "?!" replacement of its size, so the page keeps its place.
+  QStringList MissingPictures;
 
   // Adds the document in html to view's document and style sheet (emptied
   // first when ClearDocument is set). The caller formats the view.

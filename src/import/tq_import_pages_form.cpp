@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -95,6 +96,14 @@ TfrmImportPages::TfrmImportPages(Tdm& store, QWidget* parent)
   fldSelectProject = new QLineEdit(this);
   fldSelectProject->setObjectName(QStringLiteral("fldSelectProject"));
   fldSelectProject->setReadOnly(true);
+  // The path is chosen with the button: the field only shows it, so it takes
+  // no focus and no caret, and the button has the focus Return presses.
+  fldSelectProject->setFocusPolicy(Qt::NoFocus);
+  {
+    QPalette shown = fldSelectProject->palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+    fldSelectProject->setPalette(shown);
+  }
   btnSelectProject = new QPushButton(QStringLiteral("..."), this);
   btnSelectProject->setObjectName(QStringLiteral("btnSelectProject"));
   pc = new QTabWidget(this);
@@ -164,6 +173,7 @@ void TfrmImportPages::FormShow() {
   resize(width, height);
   if (height != kDefaultHeight || width != kDefaultWidth)
     move(IniReadInteger(ini, kPreferences, kLeftKey, 0), IniReadInteger(ini, kPreferences, kTopKey, 0));
+  if (fldSelectProject->text().isEmpty()) btnSelectProject->setFocus();
 }
 
 void TfrmImportPages::StoreSizeAndPlace() {
@@ -191,7 +201,11 @@ void TfrmImportPages::fldSelectProjectButtonClick() {
                            QString(), MB_OK | MB_ICONINFORMATION);
       return;
     }
-    SelectSource(answer.text);
+    // Once the pages are shown, Return is for OK again.
+    if (SelectSource(answer.text)) {
+      vtC->setFocus();
+      btnOK->setDefault(true);
+    }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnOpenProjectClick exception: ") + QString::fromUtf8(e.what()));
   }

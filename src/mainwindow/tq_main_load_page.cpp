@@ -13,6 +13,8 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "import/office/office_import.h"
+#include "import/office/office_metafiles.h"
 #include "import/pagefile/page_file_load.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
@@ -71,12 +73,18 @@ void TfrmMain::mnuLoadPageFromFileClick(bool rtf) {
     load.kind = rtf ? TPageFileKind::Rtf : TPageFileKind::Html;
     load.imagesFolder = plIni.DirSharedImages;
     const QString from = CurrentPageContextString();
+    load.contextString = from;
     load.linkTag = [this, &from](const QString& target) {
       const int id = dm->GetNewLinkID(from, target, QStringLiteral("I"), {}, {}, {}, {}, QStringLiteral("0"));
       return id > 0 ? QString::number(id) : QString();
     };
+    if (rtf) load.converter = OfficeConverterProgram(plIni.IniFile);
     QString why;
-    if (!LoadPageBodyFromFile(load, PageEditors->rvScroll, why)) {
+    QStringList unrendered;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool loaded = LoadPageBodyFromFile(load, PageEditors->rvScroll, why, &unrendered);
+    QApplication::restoreOverrideCursor();
+    if (!loaded) {
       MainLog().LogError(handler + QStringLiteral(": ") + file + QStringLiteral(" refused: ") + why);
       ShowMessageBox(GetUIText(QStringLiteral("IDS_WARNING")), why, MB_OK | MB_ICONWARNING, this);
       return;
@@ -88,6 +96,11 @@ void TfrmMain::mnuLoadPageFromFileClick(bool rtf) {
     if (PageEditors->Core->PopupInEditors) PageEditors->Core->SavePopupHelpText(true);
     else PageEditors->Core->SaveTopicHelpText(true);
     IniWriteString(plIni.IniFile, QStringLiteral("LastUsed"), lastKey, QFileInfo(file).absolutePath() + u'/');
+    if (!unrendered.isEmpty()) {
+      MainLog().LogWarning(handler + QStringLiteral(": metafiles kept: ") + unrendered.join(QStringLiteral("; ")));
+      ShowMessageBox(GetUIText(QStringLiteral("IDS_WARNING")), UnrenderedMetafilesText(unrendered),
+                     MB_OK | MB_ICONWARNING, this);
+    }
   } catch (const std::exception& e) {
     MainLog().LogError(handler + QStringLiteral(" exception: ") + What(e));
   }

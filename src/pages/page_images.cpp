@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 
 #include <set>
 
@@ -105,7 +106,17 @@ int SaveAllUnknownImages(rv::TCustomRVData& data, TPageImagePass& pass) {
         return false;
       QDir().mkpath(pass.ImagesFolder);
       const QString path = QDir(pass.ImagesFolder).filePath(FreeImageName(pass.ImagesFolder));
-      const QImage image = picture.Graphic.Image();
+      QImage image = picture.Graphic.Image();
+      if (!image.isNull() && image.hasAlphaChannel()) {
+        // JPEG keeps no transparency: the clear parts would turn black. They
+        // are laid on white, the colour of the page they were meant to show.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = flat;
+      }
       if (image.isNull() || !image.save(path, "JPG", 90)) {
         failed.insert(&picture);
         return false;
@@ -155,6 +166,9 @@ int SaveAllImportedImages(rv::TCustomRVData& data, TPageImagePass& pass, bool us
     std::set<const void*> failed;
     return WalkPictures(data, [&](rv::TCustomRVData& d, int i, rv::TRVGraphicItemInfo& picture) {
       if (failed.count(&picture) || picture.Graphic.IsEmpty()) return false;
+      // A picture inside a link stays the linked picture it is: a page image
+      // carries no link, and the link is what the picture is for.
+      if (picture.Kind() == rv::TRVItemKind::HotPicture && !picture.Tag.isEmpty()) return false;
       QString source = picture.ImageFileName;
       if (source.isEmpty() && useNameList && pass.ImportedNames) {
         for (QString& entry : *pass.ImportedNames)

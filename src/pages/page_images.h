@@ -53,7 +53,8 @@ struct TPageImagePass {
 int SaveAllUnknownImages(rv::TCustomRVData& data, TPageImagePass& pass);
 // Imported pictures: by their ImageFileName, or (useNameList) the next name of
 // the importer's list, copied into the images folder and replaced. An item
-// that could not be replaced is skipped for the rest of the pass.
+// that could not be replaced is skipped for the rest of the pass. A picture
+// that is a link (a hot picture with its link's tag) is left as it is.
 int SaveAllImportedImages(rv::TCustomRVData& data, TPageImagePass& pass, bool useNameList);
 
 }  // namespace zeruzi

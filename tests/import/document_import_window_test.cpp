@@ -18,11 +18,15 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/globals.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "store/tq_dm.h"
 #include "common/demo_window_test.h"
 #include "common/small_screen.h"
+#include "office_fixtures.h"
+#include "mainwindow/tq_main_road.h"
+#include "pages/tq_hot_image.h"
 #include "formatdialogs/ui/format_bar.h"
 #include "import/wizard_frame.h"
 #include "import/htmlfiles/tq_import_html_files.h"
@@ -40,6 +44,7 @@
 #include <QBuffer>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace zeruzi::test {
 namespace {
@@ -514,6 +519,205 @@ TEST_F(DocumentImportWindowTest, LoadPageFromRtfAndHtmlReplacesTheBodyAsOneStep)
   Select(page);
   EXPECT_TRUE(BodyText().startsWith(u"Loaded from the web"_s)) << BodyText().toStdString();
   EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+
+// The items of a document of a kind, in order (cells left out).
+template <typename F>
+QList<int> ItemsWhere(rv::TCustomRVData& data, F wanted) {
+  QList<int> found;
+  for (int i = 0; i < data.ItemCount(); ++i)
+    if (wanted(data.GetItem(i))) found << i;
+  return found;
+}
+
+// An HTML page whose navigation picture is a link and whose other picture is
+// missing, imported through the wizard into the demo: the picture stays a
+// link the author can follow with Ctrl+click and the compile writes; the
+// missing one keeps its place as the red "?!" of its size.
+TEST_F(DocumentImportWindowTest, HtmlFilesKeepLinkedPicturesAndMarkMissingOnes) {
+  Open();
+  const QString folder = tmp.path() + u"/linked"_s;
+  QDir().mkpath(folder);
+  QImage arrow(12, 12, QImage::Format_RGB32);
+  arrow.fill(QColor(0, 160, 0));
+  ASSERT_TRUE(arrow.save(folder + u"/next.png"_s));
+  Write(folder + u"/one.htm"_s,
+        "<html><head><title>Linked One</title></head><body><p>One text <a href=\"two.htm\"><img src=\"next.png\" "
+        "alt=\"Next\"></a> then <img src=\"gone.png\" width=\"30\" height=\"20\"></p></body></html>");
+  Write(folder + u"/two.htm"_s, "<html><head><title>Linked Two</title></head><body><p>Two text</p></body></html>");
+
+  dialogs->ExpectForm(u"frmImportHtmlFiles"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportHtmlFiles&>(d);
+    form.SetFolder(folder);
+    Click(form, "btnNext");
+    Click(form, "btnNext");
+    form.rbtnCurrenProject->click();
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportHtmlFiles")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const int one = PageId(u"Linked One"_s), two = PageId(u"Linked Two"_s);
+  ASSERT_GT(one, 0);
+  ASSERT_GT(two, 0);
+  const QString twoCs = Scalar(u"select ContextString from Topics where ID = ?"_s, {two}).toString();
+  Select(one);
+  rv::TCustomRVData& data = *BodyEditor().RVData();
+  const QList<int> linked = ItemsWhere(data, [](rv::TCustomRVItemInfo* item) {
+    return item->Kind() == rv::TRVItemKind::HotPicture;
+  });
+  ASSERT_EQ(linked.size(), 1) << BodyText().toStdString();
+  const QString tag = data.GetItem(linked[0])->Tag;
+  EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {tag.toInt()}).toString(), twoCs);
+  // The missing picture: the red frame of the size the page gave it.
+  const QList<int> plain = ItemsWhere(data, [](rv::TCustomRVItemInfo* item) {
+    return item->Kind() == rv::TRVItemKind::Picture;
+  });
+  ASSERT_EQ(plain.size(), 1);
+  const QImage missing = static_cast<rv::TRVGraphicItemInfo*>(data.GetItem(plain[0]))->Graphic.Image();
+  EXPECT_EQ(missing.size(), QSize(30, 20));
+  EXPECT_EQ(QColor(missing.pixel(0, 0)), QColor(255, 0, 0));
+  EXPECT_EQ(QColor(missing.pixel(15, 19)), QColor(255, 0, 0));
+  Shot("html-files-linked-picture");
+
+  // Ctrl+click on the picture opens the page it links to.
+  const QPoint at = Body()->ItemRect(&data, linked[0]).center();
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, two) << "Ctrl+click followed the picture's link";
+  Close();
+
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString page = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                                        [](const QString& html) { return html.contains(u"One text"_s); });
+  const QRegularExpression pictureLink(u"<a [^>]*href=\"%1\\.html?\"[^>]*>\\s*<img "_s.arg(twoCs));
+  EXPECT_TRUE(pictureLink.match(page).hasMatch()) << page.toStdString();
+}
+
+// A page this program wrote, imported back as an HTML file: its title goes
+// back into the non-scrolling region, the body does not repeat it, and the
+// two layout divisions of the written page do not become anchors.
+TEST_F(DocumentImportWindowTest, HtmlFilesGiveOurOwnPageItsTitleRegionBack) {
+  Open();
+  const QString demo = project;
+  const int welcome = PageId(u"Welcome to Zeruzi"_s);
+  ASSERT_GT(welcome, 0);
+  const QString cs = Scalar(u"select ContextString from Topics where ID = ?"_s, {welcome}).toString();
+  Close();
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(demo, printed), 0) << printed.toStdString();
+  const QString folder = tmp.path() + u"/own"_s;
+  QDir().mkpath(folder);
+  QString written;
+  for (const QString& name : QDir(QFileInfo(demo).absolutePath() + u"/HtmlHelp"_s).entryList({cs + u".htm*"_s}))
+    written = QFileInfo(demo).absolutePath() + u"/HtmlHelp/"_s + name;
+  ASSERT_FALSE(written.isEmpty());
+  {
+    QFile f(written);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(f.readAll().contains("TQNonScroll"));
+  }
+  ASSERT_TRUE(QFile::copy(written, folder + u"/back.htm"_s));
+  Open();
+  const int before = Scalar(u"select max(ID) from Topics"_s).toInt();
+  dialogs->ExpectForm(u"frmImportHtmlFiles"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportHtmlFiles&>(d);
+    form.SetFolder(folder);
+    Click(form, "btnNext");
+    Click(form, "btnNext");
+    form.rbtnCurrenProject->click();
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportHtmlFiles")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const int back = Scalar(u"select max(ID) from Topics"_s).toInt();
+  ASSERT_GT(back, before);
+  EXPECT_EQ(Scalar(u"select coalesce(Bookmarks, '') from Topics where ID = ?"_s, {back}).toString().contains(u"TQ"_s),
+            false);
+  Select(back);
+  const QString region = window->PageEditors->rvNonscroll.RVData()->GetPlainText().simplified();
+  EXPECT_EQ(region, u"Welcome to Zeruzi"_s);
+  EXPECT_FALSE(BodyText().simplified().startsWith(u"Welcome to Zeruzi"_s)) << BodyText().toStdString();
+  // Nothing of the page is an anchor named after the written layout.
+  QStringList anchors;
+  BodyEditor().RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    if (d->GetItem(i)->Kind() == rv::TRVItemKind::Control) anchors << static_cast<rv::TRVControlItemInfo*>(d->GetItem(i))->Control->Hint;
+    return true;
+  });
+  EXPECT_FALSE(anchors.contains(u"TQNonScroll"_s)) << anchors.join(u", "_s).toStdString();
+  EXPECT_FALSE(anchors.contains(u"TQScroll"_s)) << anchors.join(u", "_s).toStdString();
+  Shot("html-files-own-page");
+}
+
+// A manual's RTF with headings in a list level without numbers, a bookmark
+// and a Windows metafile, loaded with File > Load Page From > RTF Document:
+// the level prints nothing, the bookmark is an anchor under its own name that
+// the compiled page carries, and the metafile is a picture of its colour.
+TEST_F(DocumentImportWindowTest, LoadPageFromRtfKeepsBookmarksDrawsMetafilesAndLevelsWithoutNumbers) {
+  Open();
+  const int page = PageId(u"Welcome to Zeruzi"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  const QString rtf = tmp.path() + u"/doc/manual.rtf"_s;
+  // An icon that is clear but for its middle.
+  QImage icon(8, 8, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  for (int y = 3; y < 5; ++y)
+    for (int x = 3; x < 5; ++x) icon.setPixel(x, y, qRgb(200, 0, 0));
+  QBuffer iconPng;
+  iconPng.open(QIODevice::WriteOnly);
+  icon.save(&iconPng, "PNG");
+  Write(rtf, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n"
+             "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc255\\levelstartat1{\\leveltext\\'01\\'00;}"
+             "{\\levelnumbers;}\\li0\\fi0}{\\listlevel\\levelnfc255\\levelstartat1{\\leveltext\\'01\\'02;}"
+             "{\\levelnumbers\\'01;}\\li360\\fi0}\\listid7}}\n"
+             "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}\n"
+             "\\pard\\ls1\\ilvl0\\b {\\*\\bkmkstart setup}Setting up{\\*\\bkmkend setup}\\b0\\par\n"
+             "\\pard Some text.\\par\n"
+             "\\pard\\ls1\\ilvl1\\b Second level\\b0\\par\n"
+             "\\pard{\\pict\\wmetafile8\\picw3528\\pich1764\\picwgoal1500\\pichgoal750 " +
+                 RectangleWmf().toHex() + "}\\par\n\\pard{\\pict\\pngblip\\picw8\\pich8 " + iconPng.data().toHex() +
+                 "}\\par}");
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(rtf));
+  Item("mnuLoadPageFromRTF")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString text = BodyText();
+  EXPECT_TRUE(text.startsWith(u"Setting up"_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u":s"_s)) << text.toStdString();
+  rv::TCustomRVData& data = *BodyEditor().RVData();
+  EXPECT_TRUE(ItemsWhere(data, [](rv::TCustomRVItemInfo* item) { return item->Kind() == rv::TRVItemKind::Marker; })
+                  .isEmpty());
+  // The metafile is a page image of the project's pictures, drawn in its
+  // blue; the icon's clear corners show the page's white, not black.
+  QList<QImage> shown;
+  for (int i : ItemsWhere(data, [](rv::TCustomRVItemInfo* item) { return item->Kind() == rv::TRVItemKind::Control; })) {
+    auto* image = dynamic_cast<TtqHotImage*>(static_cast<rv::TRVControlItemInfo*>(data.GetItem(i))->Control.get());
+    if (image) shown << QImage(QDir(plIni.DirSharedImages).filePath(image->ImageName));
+  }
+  ASSERT_EQ(shown.size(), 2);
+  const auto near = [](QRgb pixel, QColor wanted) {
+    const QColor c(pixel);
+    return std::abs(c.red() - wanted.red()) < 24 && std::abs(c.green() - wanted.green()) < 24 &&
+           std::abs(c.blue() - wanted.blue()) < 24;
+  };
+  ASSERT_FALSE(shown[0].isNull());
+  EXPECT_TRUE(near(shown[0].pixel(shown[0].width() / 2, shown[0].height() / 2), QColor(0x30, 0x60, 0xC0)))
+      << QColor(shown[0].pixel(shown[0].width() / 2, shown[0].height() / 2)).name().toStdString();
+  ASSERT_FALSE(shown[1].isNull());
+  EXPECT_TRUE(near(shown[1].pixel(0, 0), Qt::white)) << QColor(shown[1].pixel(0, 0)).name().toStdString();
+  Shot("load-page-from-rtf-manual");
+  Close();
+
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                                        [](const QString& h) { return h.contains(u"Some text."_s); });
+  EXPECT_TRUE(html.contains(u"<a name=\"setup\""_s)) << html.toStdString();
+  EXPECT_FALSE(html.contains(u"RichViewCheckpoint"_s));
+  EXPECT_FALSE(html.contains(u"<li"_s)) << html.toStdString();
 }
 
 }  // namespace

@@ -333,14 +333,21 @@ TEST(HtmlImporter, PicturesScaleToTheOneGivenDimension) {
   std::vector<const TRVGraphicItemInfo*> pictures;
   for (int i = 0; i < doc.Data().ItemCount(); ++i)
     if (auto* g = dynamic_cast<const TRVGraphicItemInfo*>(doc.Data().GetItem(i))) pictures.push_back(g);
-  ASSERT_EQ(pictures.size(), 2u) << "the missing picture is left out";
+  ASSERT_EQ(pictures.size(), 3u) << "the missing picture keeps its place";
   EXPECT_EQ(pictures[0]->ImageWidth, 20);
   EXPECT_EQ(pictures[0]->ImageHeight, 10);
   EXPECT_EQ(pictures[0]->AltText, QStringLiteral("Red"));
   EXPECT_EQ(pictures[0]->ImageFileName, dir.path() + QStringLiteral("/pic one.png"));
-  EXPECT_EQ(pictures[1]->ImageWidth, 80);
-  EXPECT_EQ(pictures[1]->Kind(), TRVItemKind::HotPicture);
-  EXPECT_EQ(pictures[1]->Tag, dir.path() + QStringLiteral("/t.htm"));
+  // Without a size of its own the replacement is 23 by 23, framed in red.
+  const QImage missing = pictures[1]->Graphic.Image();
+  EXPECT_EQ(missing.size(), QSize(23, 23));
+  EXPECT_EQ(QColor(missing.pixel(0, 0)), QColor(255, 0, 0));
+  EXPECT_EQ(QColor(missing.pixel(22, 11)), QColor(255, 0, 0));
+  EXPECT_EQ(QColor(missing.pixel(20, 20)), QColor(Qt::white));
+  EXPECT_EQ(doc.importer.MissingPictures, QStringList{dir.path() + QStringLiteral("/missing.png")});
+  EXPECT_EQ(pictures[2]->ImageWidth, 80);
+  EXPECT_EQ(pictures[2]->Kind(), TRVItemKind::HotPicture);
+  EXPECT_EQ(pictures[2]->Tag, dir.path() + QStringLiteral("/t.htm"));
 }
 
 TEST(HtmlImporter, PreformattedTextKeepsSpacesLineByLine) {

@@ -296,6 +296,87 @@ TEST_F(HtmlHelpImportRoadTest, WizardImportsIntoANewProjectAndShowsTheFirstPage)
   ExpectCompiledHelpReadsClean(out, printed);
 }
 
+
+// A set whose contents open one page at many of its sections (as Sphinx and
+// DocBook write them) and that is built with its search tab, imported through
+// the wizard and compiled: the compiled help stores the page once, lists it
+// once in its project file, keeps the search tab, and each section entry
+// still opens the page at its anchor.
+TEST_F(HtmlHelpImportRoadTest, SectionEntriesStoreTheirPageOnceAndTheSearchTabStays) {
+  const QString source = tmp.path() + u"/sections"_s;
+  QByteArray page = "<html><head><title>Reference</title></head><body><h1>Reference</h1>";
+  QByteArray hhc = "<HTML><BODY><UL>\n<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Reference\">"
+                   "<param name=\"Local\" value=\"reference.htm\"></OBJECT>\n<UL>\n";
+  constexpr int kSections = 12;
+  for (int n = 1; n <= kSections; ++n) {
+    const QByteArray id = "part" + QByteArray::number(n);
+    page += "<h2 id=\"" + id + "\">Part " + QByteArray::number(n) + "</h2><p>Text of part " + QByteArray::number(n) +
+            ".</p>";
+    hhc += "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Part " + QByteArray::number(n) +
+           "\"><param name=\"Local\" value=\"reference.htm#" + id + "\"></OBJECT>\n";
+  }
+  page += "</body></html>";
+  hhc += "</UL></UL></BODY></HTML>";
+  Write(source + u"/ref.hhp"_s,
+        "[OPTIONS]\r\nCompiled file=Ref.chm\r\nContents file=ref.hhc\r\nIndex file=ref.hhk\r\n"
+        "Default topic=reference.htm\r\n"
+        "Full-text search=Yes\r\nTitle=Sections\r\nLanguage=0x409 English (United States)\r\n\r\n"
+        "[FILES]\r\nreference.htm\r\n");
+  Write(source + u"/reference.htm"_s, page);
+  Write(source + u"/ref.hhc"_s, hhc);
+  Write(source + u"/ref.hhk"_s,
+        "<HTML><BODY><UL>\n<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"third part\">"
+        "<param name=\"Local\" value=\"reference.htm#part3\"></OBJECT>\n"
+        "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"whole reference\">"
+        "<param name=\"Local\" value=\"reference.htm\"></OBJECT>\n</UL></BODY></HTML>");
+
+  Open();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
+    QTest::keyClicks(d.findChild<QLineEdit*>(u"fldHHP"_s), source + u"/ref.hhp"_s);
+    Click(d, "btnNext");
+    Click(d, "btnNext");
+    return d.result();
+  });
+  Item("mnuImportHtmlHelp")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(QFileInfo(dm->ProjectFile()).fileName(), u"Ref.mdb"_s);
+  project = dm->ProjectFile();
+  EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), kSections + 1);
+  Close();
+
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString out = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  QFile hhp(out + u"/Ref.hhp"_s);
+  ASSERT_TRUE(hhp.open(QIODevice::ReadOnly)) << QDir(out).entryList().join(u", "_s).toStdString();
+  const QStringList lines = QString::fromLatin1(hhp.readAll()).split(u"\r\n"_s);
+  EXPECT_EQ(lines.count(u"reference.html"_s), 1) << lines.join(u"\n"_s).toStdString();
+  EXPECT_TRUE(lines.contains(u"Full-text search=Yes"_s)) << lines.join(u"\n"_s).toStdString();
+  QFile contents(out + u"/Ref.hhc"_s);
+  ASSERT_TRUE(contents.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLatin1(contents.readAll()).count(u"value=\"reference.html#part"_s), kSections);
+  // An index entry at a section's anchor still opens the page there.
+  QFile index(out + u"/Ref.hhk"_s);
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  const QString keywords = QString::fromLatin1(index.readAll());
+  const QRegularExpression third(u"value=\"third part\">\\s*<param name=\"Name\" value=\"[^\"]*\">\\s*"
+                                 u"<param name=\"Local\" value=\"reference\\.html#part3\">"_s);
+  EXPECT_TRUE(third.match(keywords).hasMatch()) << keywords.toStdString();
+  EXPECT_TRUE(keywords.contains(u"value=\"reference.html\">"_s)) << keywords.toStdString();
+  // The compiler warns of nothing and stores the page once.
+  QFile err(out + u"/Ref.err"_s);
+  const QString warnings = err.open(QIODevice::ReadOnly) ? QString::fromLatin1(err.readAll()) : QString();
+  EXPECT_FALSE(warnings.contains(u"reference.html"_s, Qt::CaseInsensitive)) << warnings.toStdString();
+  ExpectCompiledHelpReadsClean(out, printed);
+  QProcess list;
+  list.setProcessChannelMode(QProcess::MergedChannels);
+  list.start(u"chmls"_s, {u"list"_s, out + u"/Ref.chm"_s});
+  ASSERT_TRUE(list.waitForFinished(120000));
+  const QString listed = QString::fromUtf8(list.readAll());
+  EXPECT_EQ(listed.count(u"/reference.html"_s, Qt::CaseInsensitive), 1) << listed.toStdString();
+}
+
 // The document of a page row's field, loaded.
 struct TLoadedPage {
   rv::TRVStyle style;

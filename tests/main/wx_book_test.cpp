@@ -101,11 +101,11 @@ class WxBookTest : public test::StoreTest {
   }
 
   // Compiles the project the way a build script does.
-  void Compile() {
+  void Compile(const QByteArray& more = {}) {
     const QString settings = tmp.path() + u"/compile-wx.ini"_s;
     QFile f(settings);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Compile Options]\r\nFormatToCompileTo=wxwidgets\r\n");
+    f.write("[Compile Options]\r\nFormatToCompileTo=wxwidgets\r\n" + more);
     f.close();
     QString printed;
     exitCode = test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
@@ -237,6 +237,27 @@ void WxBookTest::ReadContentsWithWxWidgets(const QString& python) {
   const QStringList expected{u"0|Руководство|Intro.html"_s, u"1|Глава первая|"_s, u"2|Введение|Intro.html"_s,
                              u"1|Next Steps|NextSteps.html"_s};
   EXPECT_EQ(lines, expected) << out.toStdString();
+}
+
+// A build script turns AutoLink on for the book alone, with the key of the
+// settings file's wxWidgets section: the page that names another page's title
+// links to it, and the AutoLink log names the page it linked.
+TEST_F(WxBookTest, TheSettingsFilesAutoLinkKeyLinksTheBooksPages) {
+  ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+  module->SetProjectProperty(ProjectProp::AutoLinkHtmlHelp, u"N"_s);
+  module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+  module->CloseProjectDatabase();
+  Compile("[wxWidgets Options]\r\nAutoLink=Y\r\n");
+  ASSERT_EQ(exitCode, 0) << output.toStdString();
+  QProcess read;
+  read.start(u"python3"_s, {u"-c"_s, u"import sys,zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read('NextSteps.html'))"_s, book});
+  ASSERT_TRUE(read.waitForFinished(60000));
+  const QString page = QString::fromUtf8(read.readAllStandardOutput());
+  EXPECT_TRUE(page.contains(u"href=\"Intro.html\""_s)) << page.toStdString();
+  QFile log(QFileInfo(project).absolutePath() + u"/Reports/AutoLinkLog.txt"_s);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+  const QString logText = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(logText.contains(u"Введение"_s)) << logText.toStdString();
 }
 
 // A book that cannot be written (here the book folder's name is taken by a

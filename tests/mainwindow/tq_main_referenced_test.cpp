@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -481,6 +482,45 @@ TEST_F(ReferencedProjectsWindowTest, ImportedPagesShowInTheReloadedTree) {
       << "an imported page is a copy";
   EXPECT_NE(Contents().FocusedNode(), nullptr);
   EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, Contents().FocusedNode()->Data.TableID);
+  window->close();
+}
+
+// The source field of Import Pages only shows the path the "..." button
+// chose: it takes no typing and no focus, and Return on the opened dialog
+// presses "..." (which has the focus), not an OK that would close the dialog
+// with nothing chosen; once the pages show, Return is OK again.
+TEST_F(ReferencedProjectsWindowTest, ImportPagesReturnChoosesTheProjectFirst) {
+  AddTopic(b, u"B by keys"_s, u"Typed."_s);
+  Open();
+  Select(local);
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(b));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_ONE_PAGE_IMPORTED"_s, Ok());
+  bool stayed = false;
+  dialogs->ExpectForm(u"frmImportPages"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportPages&>(d);
+    QWidget* focus = d.focusWidget();
+    if (!focus) {
+      ADD_FAILURE() << "nothing of the dialog has the focus";
+      return int(mrCancel);
+    }
+    EXPECT_NE(focus, form.fldSelectProject);
+    EXPECT_EQ(form.fldSelectProject->focusPolicy(), Qt::NoFocus);
+    QTest::keyClicks(focus, u"/typed/path.mdb"_s);
+    EXPECT_TRUE(form.fldSelectProject->text().isEmpty());
+    QTest::keyClick(focus, Qt::Key_Return);  // opens the file chooser
+    stayed = d.isVisible() && d.result() == 0;
+    EXPECT_EQ(form.fldSelectProject->text(), Path(b).text);
+    EXPECT_GT(form.vtC->topLevelItemCount(), 0);
+    for (int i = 0; i < form.vtC->topLevelItemCount(); ++i)
+      if (form.vtC->topLevelItem(i)->text(0) == u"B by keys"_s)
+        form.vtC->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    QTest::keyClick(d.focusWidget(), Qt::Key_Return);  // OK
+    return d.result();
+  });
+  Item("mnuImportOtherProjects")->trigger();
+  EXPECT_TRUE(stayed) << "Return did not close the dialog";
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_NE(NodeTitled(Contents(), u"B by keys"_s), nullptr);
   window->close();
 }
 

@@ -6,6 +6,7 @@
 #include "import/htmlfiles/html_files_import.h"
 
 #include "app/contextstrings.h"
+#include "import/html_help_import.h"
 #include "import/html_importer.h"
 #include "import/imported_topics.h"
 #include "pages/page_controls.h"
@@ -104,7 +105,9 @@ void TFilesImport::BuildPage(TImportedTopic& topic, const QString& fileName, con
   TRvHtmlImporter importer;
   const QString base = IncludeTrailingSeparator(req_.folder);
   importer.BasePath = base;
-  importer.LoadHtml(DecodeHtmlBytes(bytes, req_.fallbackCodePage), view);
+  QString html = DecodeHtmlBytes(bytes, req_.fallbackCodePage), regionHtml;
+  SplitOwnPage(html, regionHtml);
+  importer.LoadHtml(html, view);
   rv::TCustomRVData& data = *view.RVData();
   // Blank lines the importer leaves before the text start no page.
   for (int pass = 0; pass < 2; ++pass)
@@ -123,7 +126,14 @@ void TFilesImport::BuildPage(TImportedTopic& topic, const QString& fileName, con
 
   rv::TRVStyle headStyle;
   rv::TRichView head(nullptr, &headStyle);
-  if (req_.moveFirstHeading) {
+  if (!regionHtml.isEmpty()) {
+    // A page this program wrote brings its own non-scrolling region back.
+    TRvHtmlImporter regionImporter;
+    regionImporter.BasePath = base;
+    regionImporter.LoadHtml(regionHtml, head);
+    TurnLinks(*head.RVData(), topic.contextString, base);
+    if (!req_.imagesFolder.isEmpty()) result_.pictures += SaveAllImportedImages(*head.RVData(), pass, false);
+  } else if (req_.moveFirstHeading) {
     if (const int n = FirstParagraphItems(data)) {
       CopyStyles(style, headStyle);
       for (auto& item : data.CopyItems(0, n)) head.RVData()->AddItem(std::move(item));

@@ -7,6 +7,7 @@
 
 #include "import/html_importer.h"
 #include "import/imported_topics.h"
+#include "import/office/office_metafiles.h"
 #include "pages/page_controls.h"
 #include "pages/page_images.h"
 #include "platform/richview/richviewedit.h"
@@ -19,10 +20,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace zeruzi {
 
-bool LoadPageBodyFromFile(const TPageFileLoad& load, rv::TCustomRichViewEdit& scroll, QString& error) {
+bool LoadPageBodyFromFile(const TPageFileLoad& load, rv::TCustomRichViewEdit& scroll, QString& error,
+                          QStringList* unrendered) {
   QFile file(load.file);
   if (!file.open(QIODevice::ReadOnly)) {
     error = QStringLiteral("The file %1 could not be read.").arg(load.file);
@@ -40,6 +43,12 @@ bool LoadPageBodyFromFile(const TPageFileLoad& load, rv::TCustomRichViewEdit& sc
       error = reader.ErrorText().isEmpty() ? QStringLiteral("The file holds no RTF document.") : reader.ErrorText();
       return false;
     }
+    // Vector pictures first become pictures the editor can draw, so they are
+    // kept as page images like the others.
+    QTemporaryDir work;
+    const QStringList left =
+        RenderOfficeMetafiles(work.isValid() ? load.converter : QString(), *scratch.RVData(), work.path());
+    if (unrendered) *unrendered = left;
     if (!load.imagesFolder.isEmpty()) SaveAllUnknownImages(*scratch.RVData(), pass);
   } else {
     TRvHtmlImporter importer;
@@ -57,6 +66,7 @@ bool LoadPageBodyFromFile(const TPageFileLoad& load, rv::TCustomRichViewEdit& sc
     error = QStringLiteral("The file %1 holds nothing to load.").arg(load.file);
     return false;
   }
+  TurnImportedAnchors(*scratch.RVData(), load.contextString);
   scratch.Format();
   scratch.DeleteUnusedStyles(true, true, true);
   QBuffer buffer;

@@ -8,6 +8,7 @@
 #include "output/htmlhelp/htmlhelp_compiler.h"
 #include "platform/db/dataset.h"
 #include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -152,8 +153,17 @@ bool THtmlHelpCompiler::SaveHtmlHelpIndex(const QString& fileName) {
         // Only pages the output has a file for: a heading without its own
         // page, say, would give an entry that opens nothing.
         const THtmlHelpPage* page = PageByContextString(cs);
-        const QString target = page ? CompiledTarget(*page) : QString();
+        QString target = page ? CompiledTarget(*page) : QString();
         if (target.isEmpty()) continue;
+        {
+          // An entry that opens a page at one of its anchors keeps the anchor,
+          // as the contents entry does.
+          TPropertyStore store;
+          store.LoadFromStoredBytes(page->properties);
+          const QString external = store.Item(PageProp::ExternalFile).trimmed();
+          if (store.Item(PageProp::IsExternalFile) == QLatin1String("Yes") && external.contains(u'#'))
+            target += u'#' + external.section(u'#', 1);
+        }
         lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") + SitemapText(SitemapName(TitleText(page->title, page))) +
                      QStringLiteral("\">");
         lines << indent + QStringLiteral(" <param name=\"Local\" value=\"") + SitemapText(target) + QStringLiteral("\">");

@@ -298,14 +298,20 @@ void THtmlHelpCompiler::WriteMapHeaders() {
 }
 
 void THtmlHelpCompiler::AddPageToLists(const THtmlHelpPage& page, const TPropertyStore& pageProperties) {
+  // The compiler stores a file once for every line that names it.
+  const auto listFile = [this](const QString& file) {
+    if (FListedPageFiles.contains(file.toLower())) return;
+    FListedPageFiles.insert(file.toLower());
+    FHhp << file;
+  };
   if (pageProperties.Item(PageProp::IsExternalFile) == QLatin1String("Yes")) {
-    FHhp << pageProperties.Item(PageProp::ExternalFile).trimmed().section(u'#', 0, 0);
+    listFile(pageProperties.Item(PageProp::ExternalFile).trimmed().section(u'#', 0, 0));
     // An entry that opens a page at an anchor ("page.html#part") is no
     // context of its own: a second alias of that page's file makes the
     // compiler lose the page's own context.
     if (pageProperties.Item(PageProp::ExternalFile).contains(u'#')) return;
   } else {
-    FHhp << page.contextString + FExtension;
+    listFile(page.contextString + FExtension);
   }
   const QString cs = page.contextString;
   const QString id = QString::number(page.helpId);

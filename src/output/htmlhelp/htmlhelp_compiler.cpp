@@ -378,6 +378,9 @@ void THtmlHelpCompiler::PrepareRun() {
       Session->Controls.SetChecked(QStringLiteral("xbxWxUseIntCharset"),
                                    value("UserInternationalCharacterSet") == QLatin1String("Y"));
     }
+    // The book's AutoLink box, for this run.
+    if (WxMode && !value("AutoLink").isEmpty())
+      Session->Controls.SetChecked(QStringLiteral("xbxWxAutolink"), value("AutoLink") == QLatin1String("Y"));
     const QString ansi = value("ConvertUnicodeToAnsi");
     if (!ansi.isEmpty()) WriteCompileSetting(CompileKeys::ConvertToAnsi, ansi == QLatin1String("Y") ? 1 : 0);
     const QString websiteAnsi =
@@ -422,6 +425,12 @@ void THtmlHelpCompiler::PrepareRun() {
   }
   Options.convertToAnsi = ReadCompileSetting(CompileKeys::ConvertToAnsi) == 1;
   Options.autoLink = dm.GetProjectProperty(ProjectProp::AutoLinkHtmlHelp) == QLatin1String("Y");
+  if (WxMode && Session) {
+    // A book's AutoLink box is its own tab's (a compile settings file's
+    // [wxWidgets Options] AutoLink sets it for the run).
+    const QString autoLinkBox = QStringLiteral("xbxWxAutolink");
+    if (Session->Controls.HasCheck(autoLinkBox)) Options.autoLink = Session->Controls.Checked(autoLinkBox);
+  }
   Options.convertBmpsToJpgs = dm.GetProjectProperty(ProjectProp::HtmlHelpBmpToJpg) != QLatin1String("N");
   Options.listsAsText = IniReadInteger(plIni.IniFile, QStringLiteral("Preferences"), QStringLiteral("SaveListsAsText"), 0) == 1;
   if (Session && !WxMode && !WebsiteMode) {
@@ -618,6 +627,7 @@ bool THtmlHelpCompiler::WriteSources() {
   BuildAutoLinkSearchArrays();
   const auto autoLinkLog = qScopeGuard([this] { SaveAutoLinkLog(); });
   FHhp.clear();
+  FListedPageFiles.clear();
   FMapLines.clear();
   FPageAliasLines.clear();
   FBookmarkMapLines.clear();

@@ -510,6 +510,9 @@ class THtmlHelpCompiler {
   void LoadKeywordLinks();
   std::vector<THtmlHelpKeyword> FKeywords;
   QStringList FHhp;
+  // The page files [FILES] names so far, lower case: a page opened by several
+  // contents entries at its anchors is stored once.
+  QSet<QString> FListedPageFiles;
   QStringList FMapLines, FBookmarkMapLines, FBookmarkAliasLines;
   // Every mapped context string needs an alias naming its file, or the compiler refuses the map.
   QStringList FPageAliasLines;

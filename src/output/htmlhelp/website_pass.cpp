@@ -367,6 +367,7 @@ bool THtmlHelpCompiler::RunWebsitePass() {
   // keeps of them is not needed.
   StartFilesSection();
   FHhp.clear();
+  FListedPageFiles.clear();
   if (UsesFlyovers()) WriteHtmlPopups();  // the flyovers take their text from these pages
   MainLog().LogMessage(QStringLiteral("FOR EACH TOPIC"));
   if (!RunPagePass() || Cancelled()) {

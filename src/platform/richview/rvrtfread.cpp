@@ -277,8 +277,10 @@ void TRTFParser::EndDestination(const TGroup& g) {
         if (ch.unicode() > 255) wide = true;
       body = MarkerText(body, FCurLevel.Font, nfc == 23 || nfc == 255);
       for (QChar ch : body) {
-        if (ch.unicode() < 9) format += QStringLiteral("%%1:s").arg(int(ch.unicode()));
-        else format += ch;
+        // A level without numbers (255) prints no counter: its placeholders
+        // stand for nothing, and only its own characters remain.
+        if (ch.unicode() < 9 && nfc != 255) format += QStringLiteral("%%1:s").arg(int(ch.unicode()));
+        else if (ch.unicode() >= 9) format += ch;
       }
       switch (nfc) {
         case 1: level.ListType = rvlstUpperRoman; break;

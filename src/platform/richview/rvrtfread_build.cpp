@@ -142,7 +142,16 @@ void TRTFParser::EndParagraph(bool force, int level) {
   }
   if (FOpt.ReadLists && (g.Pa.Ls > 0 || oldListNo >= 0)) {
     const int listNo = g.Pa.Ls > 0 ? ListStyleFor(g.Pa.Ls) : oldListNo;
-    if (listNo >= 0) {
+    // A level that prints nothing (no number and no character of its own)
+    // leaves the paragraph a plain one with its own indents.
+    const auto printsNothing = [&](int no) {
+      const auto& levels = FStyle.ListStyles[no].Levels;
+      if (levels.isEmpty()) return false;
+      const TRVListLevel& lv = levels[std::clamp(g.Pa.Ls > 0 ? g.Pa.Ilvl : 0, 0, int(levels.size()) - 1)];
+      return (lv.ListType == rvlstBullet || lv.ListType == rvlstUnicodeBullet) && lv.FormatString.trimmed().isEmpty() &&
+             lv.FormatStringW.trimmed().isEmpty();
+    };
+    if (listNo >= 0 && !printsNothing(listNo)) {
       auto marker = std::make_unique<TRVMarkerItemInfo>(listNo, g.Pa.Ls > 0 ? g.Pa.Ilvl : 0);
       if (g.Pa.Ls > 0 && level <= 0) FollowShownNumber(*marker);
       FParaItems.front()->SameAsPrev = true;
