@@ -195,6 +195,17 @@ QString GetUIText(const QString& key) {
   return result;
 }
 
+QString CountedKey(const QString& key, qint64 count) {
+  if (count != 1) return key;
+  const QString one = key + QStringLiteral("_ONE");
+  try {
+    if (!UITextValue(CurrentTable(), one).isEmpty() || !UITextValue(EnglishTable(), one).isEmpty()) return one;
+  } catch (const std::exception& e) {
+    LogMessageSafe(QStringLiteral("CountedKey ") + key + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+  }
+  return key;
+}
+
 QString GetUITextOrDefault(const QString& key, const QString& def) {
   QString result;
   try {

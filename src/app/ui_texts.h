@@ -53,6 +53,10 @@ QStringList UITextInEveryLanguage(const QString& key);
 QString GetUIText(const QString& key);
 QString GetUITextOrDefault(const QString& key, const QString& def);
 QString LoadStrWV(const QString& key, const QString& argument);
+// The key of a message that counts something, for that count: a count of one
+// takes the key's "_ONE" text (its noun in the singular) when the languages
+// have it, every other count the key itself.
+QString CountedKey(const QString& key, qint64 count);
 
 // A caption as a window title or a prompt shows it: a menu's or button's text
 // without its accelerator mark ("&Compile" gives "Compile"; "&&" stays "&").

@@ -79,8 +79,9 @@ class TAdder {
     source.Open();
     Log(kLogHeading, QStringLiteral("  ") + LoadStrWV(QStringLiteral("IDS_REFERENCED_PROJECT"), FRequest.projectName) +
                          QStringLiteral(". ") +
-                         LoadStrWV(FRequest.topics ? QStringLiteral("IDS_ADDING_TOPICS")
-                                                   : QStringLiteral("IDS_ADDING_POPUPS"),
+                         LoadStrWV(CountedKey(FRequest.topics ? QStringLiteral("IDS_ADDING_TOPICS")
+                                                              : QStringLiteral("IDS_ADDING_POPUPS"),
+                                              FRequest.sourceIds.size()),
                                    QString::number(FRequest.sourceIds.size())) +
                          QStringLiteral("  "));
     Log(kLogRule, QString());

@@ -772,7 +772,7 @@ void TfrmAddReferencedPage::FinishIt() {
     btnPrevious->hide();
     btnNext->hide();
     labMainTitle->setText(Text("IDS_EXAMINE_PRINT_LOG"));
-    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_TOTAL_PAGES_ADDED"),
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), CountedKey(QStringLiteral("IDS_TOTAL_PAGES_ADDED"), request.sourceIds.size()),
                          QString::number(request.sourceIds.size()), MB_OK | MB_ICONINFORMATION);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("FinishIt exception: ") + What(e));

@@ -206,8 +206,9 @@ int TMemoFindDialog::ReplaceAll() {
     ReportNotFound();
     return 0;
   }
-  TranslatedMessageBoxWithDefault(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_FOUND"),
-                                  QStringLiteral("Zeruzi has completed its search and has made %s replacements."),
+  TranslatedMessageBoxWithDefault(QStringLiteral("IDS_INFORMATION"), CountedKey(QStringLiteral("IDS_FINISHED_SEARCHING_FOUND"), count),
+                                  count == 1 ? QStringLiteral("Zeruzi has completed its search and has made %s replacement.")
+                                             : QStringLiteral("Zeruzi has completed its search and has made %s replacements."),
                                   QString::number(count), MB_OK | MB_ICONINFORMATION, this);
   return count;
 }

@@ -126,6 +126,9 @@ struct TPagePropertyPanels {
   QPointer<QWidget> pnlHTProps;
 };
 
+// The clipboard's content as plain text, as Paste as Plain Text inserts it.
+QString ClipboardAsPlainText();
+
 class TfrmMain : public QMainWindow {
   Q_OBJECT
  public:

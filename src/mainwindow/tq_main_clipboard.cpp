@@ -4,7 +4,8 @@
 // item, with the same handler: the clipboard's text without its formatting,
 // one paragraph per line, in the text style at the caret), and the shared
 // edit-field menu popEdit (Cut, Copy, Paste, Paste as Plain Text, Select
-// All) on the window's one-line fields. popEdit acts on the focused control
+// All) on the window's one-line fields and, through app/edit_field_menu, on
+// the fields of the dialogs. popEdit acts on the focused control
 // of the active window: a rich-text editor through its own clipboard
 // operations, a line or text field through Qt's. Plain text pasted into a
 // one-line field has its line ends turned into spaces.
@@ -19,6 +20,7 @@
 #include <QTextEdit>
 
 #include "app/diagnostic_log.h"
+#include "app/edit_field_menu.h"
 #include "app/ui_texts.h"
 #include "platform/richview/view/rvwidget.h"
 
@@ -32,7 +34,10 @@ QString Text(const char* key, const char* english) {
 
 QString KeyText(const QKeySequence& key) { return u'\t' + key.toString(QKeySequence::NativeText); }
 
+// The field popEdit was opened on, in whichever window; otherwise the
+// focused control of the active window.
 QWidget* FocusedControl() {
+  if (QWidget* target = EditFieldMenuTarget()) return target;
   QWidget* active = QApplication::activeWindow();
   QWidget* focused = QApplication::focusWidget();
   return focused && (!active || focused->window() == active) ? focused : nullptr;
@@ -71,17 +76,12 @@ void TfrmMain::ConnectClipboardMenus() {
       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V), [this] { mnuPPasteClick(true); });
   popEdit->addSeparator();
   add("mnuPSelectAll", Text("IDS_SELECT_ALL", "Select &All"), QKeySequence::SelectAll, [this] { mnuPSelectAllClick(); });
+  // The dialogs' fields ask for the same menu.
+  SetEditFieldMenu(popEdit);
   for (QLineEdit* field : {fldIndexFrame, fldIndexAlternateURL, fldIndexComment}) UseEditFieldMenu(field);
 }
 
-void TfrmMain::UseEditFieldMenu(QWidget* field) {
-  if (!field || !popEdit) return;
-  field->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& at) {
-    field->setFocus();
-    popEdit->exec(field->mapToGlobal(at));
-  });
-}
+void TfrmMain::UseEditFieldMenu(QWidget* field) { zeruzi::UseEditFieldMenu(field); }
 
 void TfrmMain::mnuPCutClick() {
   try {
@@ -116,8 +116,16 @@ void TfrmMain::mnuPPasteClick(bool plainText) {
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
       if (!plain->isReadOnly()) plain->insertPlainText(text);
     } else if (auto* rich = qobject_cast<rv::TRichViewEditWidget*>(w)) {
-      if (plainText) mnuMainPasteAsPlainTextClick();
-      else rich->Paste();
+      // Into the editor the menu was opened on, a dialog's as well as a page's.
+      if (rich->Editor().ReadOnly) return;
+      if (plainText) {
+        const QString plain = ClipboardAsPlainText();
+        if (!plain.isEmpty()) rich->Editor().InsertText(plain);
+        rich->SyncCaretFromModel();
+        rich->viewport()->update();
+      } else {
+        rich->Paste();
+      }
     } else if (auto* edit = qobject_cast<QTextEdit*>(w)) {
       if (edit->isReadOnly()) return;
       if (plainText) edit->insertPlainText(text);

@@ -58,6 +58,8 @@ bool ClipboardHasPasteableData() {
   return data && !data->formats().isEmpty();
 }
 
+}  // namespace
+
 // The clipboard's content as plain text: pasted into a work editor, which
 // takes every format the page editors take, and read back as text. The
 // characters U+266A go and U+25D9 becomes a line end (marks an RTF source
@@ -75,8 +77,6 @@ QString ClipboardAsPlainText() {
   }
   return text;
 }
-
-}  // namespace
 
 rv::TRichViewEditWidget* TfrmMain::EditingTarget() const {
   if (!PageEditors) return nullptr;

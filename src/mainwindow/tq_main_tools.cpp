@@ -100,6 +100,7 @@ void TfrmMain::PrepareFindHost(TVTree& tree, bool popups, rv::TCustomRichViewEdi
   TVTree* walked = &tree;
   host.PageOrder = [walked] { return PageIdsOf(*walked); };
   host.FocusedPage = [walked] { return walked->FocusedNode() ? walked->FocusedNode()->Data.TableID : 0; };
+  host.SaveAll = [this] { btnSaveProjectClick(); };
   host.GoToPage = [this, walked](int id) {
     btnSaveProjectClick();
     FocusToolTreePage(*walked, id);

@@ -13,6 +13,7 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "store/tq_project.h"
 #include "compile/compiled_output.h"
 #include "mainwindow/tq_main.h"
 #include "platform/sys/paths.h"
@@ -241,7 +242,7 @@ void TfrmMain::mnuTrCompactandRepairClick() {
             LoadStrWV(QStringLiteral("IDS_COMPACTED1"), what) + u'\r' +
             LoadStrWV(QStringLiteral("IDS_COMPACTED2"), QString::number(result.oldSize) + QStringLiteral(" bytes")) + u'\r' +
             LoadStrWV(QStringLiteral("IDS_COMPACTED3"), QString::number(result.newSize) + QStringLiteral(" bytes")) + u'\r' +
-            LoadStrWV(QStringLiteral("IDS_COMPACTED4"), QString::number(result.oldSize - result.newSize));
+            CompactedSavedLine(result.oldSize, result.newSize);
         TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), text, {}, MB_OK | MB_ICONINFORMATION);
         break;
       }

@@ -54,6 +54,11 @@ class TtqHotImage : public rv::TRVControl {
   // the arrow elsewhere.
   Qt::CursorShape CursorAt(QPoint point) const override;
   QString HotSpotCursorAt(QPoint point) const;
+  bool ShowsPicture() const override { return true; }
+  QImage ShownPicture() const override { return Picture.Image(); }
+  QSize ShownPictureSize() const override { return {ActualWidth, ActualHeight}; }
+  QString AlternateText() const override { return HtmlAltText; }
+  void SetAlternateText(const QString& text) override { HtmlAltText = text; }
 
  private:
   THotSpots FHotSpots;

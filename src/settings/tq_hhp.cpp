@@ -236,7 +236,18 @@ void TfrmHHP::BuildTabs() {
                        "labSlaveHelp");
   labSlaveHelp->setWordWrap(true);
   merging->addRow(labSlaveHelp);
-  merging->addRow(new QLabel(QStringLiteral("hh.exe \"C:\\..full path\\Master.chm::/DisplaySlaveTopic.xhtml#its:Slave.chm::/SlaveTopic.html\""), tsMerging));
+  // The address a program opens to show a slave's topic through the master
+  // file: the page named above, followed by the slave's topic. It follows the
+  // name as it is typed, so the example is always the one that works.
+  auto* example = Named(new QLabel(tsMerging), "labSlaveExample");
+  example->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  const auto showExample = [example](const QString& typed) {
+    const QString name = typed.trimmed().isEmpty() ? QStringLiteral("DisplaySlaveTopic.xhtm") : typed.trimmed();
+    example->setText(QStringLiteral("Master.chm::/") + name + QStringLiteral("#its:Slave.chm::/SlaveTopic.html"));
+  };
+  showExample({});
+  merging->addRow(example);
+  connect(fldDisplaySlaveTopic, &QLineEdit::textChanged, example, showExample);
   connect(master, &QCheckBox::toggled, this, &TfrmHHP::xbxMasterClick);
 
   // Advanced: the text sections, the tabs in reverse order on the left.

@@ -84,6 +84,7 @@ class TfrmHhpW : public QWidget {
   void btnDeleteWindowClick();
   void ColourPicked();
   void btnWHideClick();
+  void ShowCustomButtonCaptions();
   void PickTopicInto(QLineEdit* field, const char* handler);
   // The Buttons tab below the simulated bar: each button's box with its own fields.
   void LayOutButtons(QGridLayout& grid, const QMap<QString, QWidget*>& controls);

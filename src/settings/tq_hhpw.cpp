@@ -186,6 +186,9 @@ TfrmHhpW::TfrmHhpW(TfrmHHP& owner, Tdm& module, const TSettingsDialogHooks& hook
     if (auto* colour = qobject_cast<TColourButton*>(control)) connect(colour, &TColourButton::Picked, this, &TfrmHhpW::ColourPicked);
   }
   LayOutButtons(*buttonsGrid, buttonControls);
+  for (const char* field : {"fldButton1Caption", "fldButton2Caption"})
+    if (auto* edit = pnlHhpW->findChild<QLineEdit*>(QLatin1String(field)))
+      connect(edit, &QLineEdit::textChanged, this, &TfrmHhpW::ShowCustomButtonCaptions);
   connect(cmbWindows, &QComboBox::activated, this, &TfrmHhpW::cmbWindowsChange);
   connect(btnAddWindow, &QToolButton::clicked, this, &TfrmHhpW::btnAddWindowClick);
   connect(btnDeleteWindow, &QToolButton::clicked, this, &TfrmHhpW::btnDeleteWindowClick);
@@ -355,6 +358,7 @@ void TfrmHhpW::btnWHideClick() {
                                                            {"grpButton1", "fldButton1Url"},
                                                            {"grpButton2", "fldButton2Caption"},
                                                            {"grpButton2", "fldButton2Url"}};
+  ShowCustomButtonCaptions();
   for (const auto& [box, field] : ownFields) {
     auto* x = pnlHhpW->findChild<QCheckBox*>(QLatin1String(box));
     auto* edit = pnlHhpW->findChild<QLineEdit*>(QLatin1String(field));
@@ -362,6 +366,22 @@ void TfrmHhpW::btnWHideClick() {
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, x->isChecked() ? QApplication::palette().color(QPalette::Base) : QColor(0xDD, 0xDD, 0xDD));
     edit->setPalette(palette);
+  }
+}
+
+// The bar's custom buttons read what the author typed as their captions;
+// without a caption they keep the bar's own name for them.
+void TfrmHhpW::ShowCustomButtonCaptions() {
+  const std::pair<const char*, const char*> custom[] = {{"btnJump1", "fldButton1Caption"}, {"btnJump2", "fldButton2Caption"}};
+  int number = 1;
+  for (const auto& [button, field] : custom) {
+    auto* b = pnlHhpW->findChild<QToolButton*>(QLatin1String(button));
+    auto* edit = pnlHhpW->findChild<QLineEdit*>(QLatin1String(field));
+    if (b && edit) {
+      const QString typed = edit->text().trimmed();
+      b->setText(typed.isEmpty() ? GetUIText(QStringLiteral("IDS_JUMP")) + QString::number(number) : typed);
+    }
+    ++number;
   }
 }
 

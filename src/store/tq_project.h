@@ -83,6 +83,10 @@ struct TProjectHooks {
   std::function<void(bool on)> SetLiveSpelling;
 };
 
+// The last line of the Compact and Repair report: the space saved, or how
+// much the file grew when the rebuilt file is the larger.
+QString CompactedSavedLine(qint64 oldSize, qint64 newSize);
+
 class TProjectCommands {
  public:
   explicit TProjectCommands(Tdm& module);

@@ -39,6 +39,17 @@ QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QString Sized(qint64 bytes) { return AddThousandSeparators(QString::number(bytes)); }
 
+}  // namespace
+
+QString CompactedSavedLine(qint64 oldSize, qint64 newSize) {
+  // A database rebuilt with fresh free pages can come out larger: that is
+  // said as it is, never as a negative saving.
+  if (newSize > oldSize) return LoadStrWV(QStringLiteral("IDS_COMPACTED_GREW"), Sized(newSize - oldSize));
+  return LoadStrWV(QStringLiteral("IDS_COMPACTED4"), Sized(oldSize - newSize));
+}
+
+namespace {
+
 // Cuts every topic's page store to its 33 items; the dump writes the stores
 // as text beside it. Runs in one transaction: one commit instead of one per row.
 void TrimPageStores(Tdm& dm, const QString& logIndent, const QString& newSizeText, const QString& dumpFolder) {
@@ -158,7 +169,7 @@ void TProjectCommands::mnuCompactClick() {
       const QString text = LoadStrWV(QStringLiteral("IDS_COMPACTED1"), projectText) + u'\r' +
                            LoadStrWV(QStringLiteral("IDS_COMPACTED2"), Sized(oldSize) + QStringLiteral(" bytes")) + u'\r' +
                            LoadStrWV(QStringLiteral("IDS_COMPACTED3"), Sized(newSize) + QStringLiteral(" bytes")) + u'\r' +
-                           LoadStrWV(QStringLiteral("IDS_COMPACTED4"), Sized(oldSize - newSize));
+                           CompactedSavedLine(oldSize, newSize);
       TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), text, {}, MB_OK | MB_ICONINFORMATION);
     }
   } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QTest>
 
 namespace zeruzi::test {
 
@@ -52,6 +53,41 @@ class TMenuWatch : public QObject {
  private:
   QList<TShownMenu> FShown;
   QList<QPointer<QMenu>> FOpen;
+};
+
+// The next menu that shows while a pick lives: the captions of its items
+// (without "&" and shortcut) are noted, and the item captioned wanted is
+// clicked with the mouse as soon as the menu is up (the menu is closed when
+// it has no such item).
+class TMenuPick : public QObject {
+ public:
+  explicit TMenuPick(QString wanted) : FWanted(std::move(wanted)) { qApp->installEventFilter(this); }
+  ~TMenuPick() override { qApp->removeEventFilter(this); }
+  QStringList offered;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* menu = event->type() == QEvent::Show ? qobject_cast<QMenu*>(watched) : nullptr;
+    if (!menu || FDone) return false;
+    FDone = true;
+    QAction* pick = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (!action->isVisible() || action->isSeparator()) continue;
+      offered << action->text().section(u'\t', 0, 0).remove(u'&');
+      if (offered.last() == FWanted) pick = action;
+    }
+    QPointer<QMenu> shown = menu;
+    QTimer::singleShot(0, menu, [shown, pick] {
+      if (!shown) return;
+      if (pick) QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(pick).center());
+      else shown->close();
+    });
+    return false;
+  }
+
+ private:
+  QString FWanted;
+  bool FDone = false;
 };
 
 // Right-clicks at (in the viewport's coordinates of a scroll area, else the

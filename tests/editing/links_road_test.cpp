@@ -8,6 +8,11 @@
 // compiles it with -compile=, and the compiled page's link names a page file
 // that is inside the .chm.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QMimeData>
+#include <QContextMenuEvent>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -32,6 +37,7 @@
 #include "app/globals.h"
 #include "common/program_settings.h"
 #include "common/demo_window_test.h"
+#include "common/menu_watch.h"
 #include "editing/anchors.h"
 #include "common/type_keys.h"
 #include "editing/link_analyzer.h"
@@ -40,6 +46,7 @@
 #include "editing/ui/tq_EditAnchor.h"
 #include "editing/ui/tq_EditLink.h"
 #include "platform/richview/rvcontrol.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -365,6 +372,38 @@ TEST_F(LinksRoadTest, F4OnAnExpandableParagraphLinkEditsItsStateAndPictures) {
   EXPECT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {id}).toString(), u"plus.gif"_s);
   EXPECT_EQ(Scalar(u"select HelpFile from Links where LinkID = ?"_s, {id}).toString(), u"minus.gif"_s);
   EXPECT_TRUE(BodyLinks().contains(u"Expander@"_s + QString::number(id))) << BodyLinks().join(u", "_s).toStdString();
+}
+
+// A right-click in the Insert Anchor dialog's name field opens the program's
+// edit menu, Paste as Plain Text among its items; it puts the copied words in
+// the field as one line.
+TEST_F(LinksRoadTest, TheAnchorNameFieldHasTheProgramsEditMenu) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  QStringList offered;
+  QString pasted;
+  dialogs->ExpectForm(u"TfrmBookmarks"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmBookmarks&>(d);
+    auto* mime = new QMimeData;
+    mime->setHtml(u"<b>Step</b><br>Two"_s);
+    mime->setText(u"Step\nTwo"_s);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    // The menu that opens shows its items; the author clicks Paste as Plain Text.
+    test::TMenuPick pick(u"Paste as Plain Text"_s);
+    const QPoint at(8, form.fldBookmark->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.fldBookmark->mapToGlobal(at));
+    QApplication::sendEvent(form.fldBookmark, &event);
+    QCoreApplication::processEvents();
+    pasted = form.fldBookmark->text();
+    offered = pick.offered;
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  MenuCommand({u"Insert"_s, u"Anchor"_s})->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(offered, (QStringList{u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Paste as Plain Text"_s, u"Select All"_s}));
+  EXPECT_EQ(pasted, u"Step Two"_s);
 }
 
 TEST_F(LinksRoadTest, InsertAnchorPutsAnAnchorIntoTheBodyThatTheLinkDialogOffers) {
@@ -709,6 +748,102 @@ TEST_F(LinksRoadTest, InsertAnchorsListRenamesAnAnchorOnClose) {
 
 // The link dialog's Navigation View lists the project's pages with their
 // HelpIDs and context strings; a click on a row makes it the link's target.
+// The Topics find field: "Tab" picks "Tables and pictures"; one more letter
+// that no title begins with leaves no page chosen, so OK asks for one instead
+// of linking the page the earlier letters found; typing on, the search starts
+// at the top again.
+TEST_F(LinksRoadTest, TheLinkDialogsFindPicksNoPageWhenNoTitleBeginsWithTheText) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  Type(u"Tables "_s);
+  Key(Qt::Key_Home);
+  for (int i = 0; i < 6; ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
+  const QVariant linksBefore = Scalar(u"select count(*) from Links"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_TOPIC_LINK"_s, Ok());
+  QString afterTab, afterTabs, targetAfterTabs, selectedAfterTabs, afterPub;
+  bool openAfterOk = false;
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    QTest::mouseClick(form.fldFindTopic, Qt::LeftButton);
+    test::TypeKeys(form.fldFindTopic, u"Tab"_s);
+    afterTab = form.vtC->currentItem() ? form.vtC->currentItem()->text(0) : QString();
+    test::TypeKeys(form.fldFindTopic, u"s"_s);
+    afterTabs = form.vtC->currentItem() ? form.vtC->currentItem()->text(0) : QString();
+    selectedAfterTabs = form.vtC->selectedItems().isEmpty() ? QString() : form.vtC->selectedItems().first()->text(0);
+    targetAfterTabs = form.fldLinkTo->text();
+    Shot(&form, "link-dialog-find-nothing");
+    Click(form, "btnOK");
+    openAfterOk = form.result() == 0;
+    form.fldFindTopic->clear();
+    test::TypeKeys(form.fldFindTopic, u"Pub"_s);
+    afterPub = form.vtC->currentItem() ? form.vtC->currentItem()->text(0) : QString();
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  Key(Qt::Key_F4);
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(afterTab, u"Tables and pictures"_s);
+  EXPECT_EQ(afterTabs, QString()) << "no title begins with \"Tabs\"";
+  EXPECT_EQ(selectedAfterTabs, QString());
+  EXPECT_EQ(targetAfterTabs, QString()) << "the page \"Tab\" found is no longer the target";
+  EXPECT_TRUE(openAfterOk) << "OK asks for a page instead of linking one";
+  EXPECT_EQ(afterPub, u"Publishing"_s);
+  EXPECT_EQ(Scalar(u"select count(*) from Links"_s), linksBefore);
+}
+
+// An Internet link is typed, not picked: the dialog hides the pages and the
+// words asking for a click on one, and brings them back for a topic link.
+// The Navigation View's first fill tells the author it takes a moment.
+TEST_F(LinksRoadTest, TheLinkDialogShowsPagesOnlyForPageLinksAndANoticeWhileTheNavigationViewLoads) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  Type(u"Tables "_s);
+  Key(Qt::Key_Home);
+  for (int i = 0; i < 6; ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
+  // Every notice window shown while the dialog is open, with its words.
+  struct NoticeWatch : QObject {
+    QStringList seen;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Show && o->objectName() == u"frmNotice"_s)
+        for (QLabel* l : static_cast<QWidget*>(o)->findChildren<QLabel*>()) seen << l->text();
+      return false;
+    }
+  } watch;
+  qApp->installEventFilter(&watch);
+  bool clickShownForTopic = false, clickShownForInternet = true, topicsTabForInternet = true, topicsBack = false;
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmEditLink&>(d);
+    clickShownForTopic = form.labClickBelow->isVisible();
+    form.cbxType->setFocus();
+    QTest::keyClick(form.cbxType, Qt::Key_Down);
+    QTest::keyClick(form.cbxType, Qt::Key_Down);  // Internet
+    EXPECT_EQ(form.cbxType->currentText(), u"Internet"_s);
+    clickShownForInternet = form.labClickBelow->isVisible();
+    topicsTabForInternet = form.pcLink->isTabVisible(0) || form.pcLink->isTabVisible(1);
+    EXPECT_TRUE(form.xbxURLNewWindow->isVisibleTo(&form));
+    Shot(&form, "link-dialog-internet");
+    QTest::keyClick(form.cbxType, Qt::Key_Up);
+    QTest::keyClick(form.cbxType, Qt::Key_Up);  // Topic again
+    topicsBack = form.pcLink->isTabVisible(0) && form.pcLink->isTabVisible(1) && form.labClickBelow->isVisible();
+    QTabBar* outer = form.pcLink->tabBar();
+    QTest::mouseClick(outer, Qt::LeftButton, {}, outer->tabRect(0).center());
+    QTabBar* tabs = form.pcTopics->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  Key(Qt::Key_F4);
+  qApp->removeEventFilter(&watch);
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(clickShownForTopic);
+  EXPECT_FALSE(clickShownForInternet) << "no page to click on for an address";
+  EXPECT_FALSE(topicsTabForInternet);
+  EXPECT_TRUE(topicsBack);
+  EXPECT_TRUE(watch.seen.contains(u"Loading Navigation View"_s)) << watch.seen.join(u" | "_s).toStdString();
+}
+
 TEST_F(LinksRoadTest, TheLinkDialogsNavigationViewPicksATopic) {
   Open();
   Select(PageId(u"Writing pages"_s));

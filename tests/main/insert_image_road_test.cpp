@@ -14,6 +14,8 @@
 #include <QTabBar>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QTabWidget>
+#include <QComboBox>
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QDir>
@@ -738,6 +740,64 @@ TEST_F(InsertImageRoadTest, ADoubleClickOpensThePicturesPropertiesAndOkWritesThe
   BodyEditor().Undo();
   ASSERT_EQ(PageImages().size(), 1u);
   EXPECT_EQ(PageImages()[0]->HtmlAltText, QString()) << "one undo takes the options back";
+}
+
+// Format > Object Properties on a picture the author inserted and clicked:
+// the Image tab shows it, the Layout tab its own size; a width of 200 percent
+// shows the picture twice as wide, resampled, with its alternate text for the
+// web, and one undo takes it all back.
+TEST_F(InsertImageRoadTest, ObjectPropertiesSizesAndDescribesAnInsertedPicture) {
+  Open();
+  TtqHotImage* image = InsertNewPicture(u"object-props.png"_s, Qt::darkGreen, {48, 32});
+  ASSERT_NE(image, nullptr);
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, RectOf(image).center());
+  QCoreApplication::processEvents();
+  QAction* command = MenuCommand({u"Format"_s, u"Object Properties"_s});
+  ASSERT_NE(command, nullptr);
+  ASSERT_TRUE(command->isEnabled()) << "offered for the picture the author clicked";
+
+  QStringList tabs;
+  QString defaultSize, widthShown, preview;
+  dialogs->ExpectForm(u"TfrmRVItemProp"_s, [&](QDialog& d) {
+    auto* pc = d.findChild<QTabWidget*>(u"pc"_s);
+    for (int i = 0; i < pc->count(); ++i)
+      if (pc->isTabVisible(i)) tabs << pc->tabText(i);
+    auto* previewLabel = d.findChild<QLabel*>(u"imgPreview"_s);
+    const QImage shown = previewLabel->pixmap().toImage();
+    preview = shown.isNull() ? QString() : u"%1x%2"_s.arg(shown.width()).arg(shown.height());
+    EXPECT_EQ(shown.isNull() ? QColor() : shown.pixelColor(10, 10), QColor(Qt::darkGreen));
+    EXPECT_FALSE(d.findChild<QPushButton*>(u"btnChangeImage"_s)->isVisible())
+        << "the page's picture is replaced by its own command";
+    QTabBar* bar = pc->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    defaultSize = d.findChild<QLabel*>(u"lblDefSize"_s)->text();
+    widthShown = d.findChild<QLineEdit*>(u"seImgWidth"_s)->text();
+    auto* unit = d.findChild<QComboBox*>(u"cmbImgWidthUnit"_s);
+    unit->setCurrentIndex(unit->findText(u"percent"_s));
+    SetText(d, "seImgWidth", u"200"_s);
+    SetText(d, "fldAlt", u"The green box"_s);
+    Shot(&d, "object-properties-picture");
+    Click(d, "btnOk");
+    return int(mrCancel);
+  });
+  command->trigger();
+  EXPECT_EQ(tabs, (QStringList{u"Image"_s, u"Layout"_s}));
+  EXPECT_EQ(preview, u"48x32"_s);
+  EXPECT_EQ(defaultSize, u"Default size: 48 x 32"_s);
+  EXPECT_TRUE(widthShown.isEmpty()) << "shown at its own size";
+
+  ASSERT_EQ(PageImages().size(), 1u);
+  image = PageImages()[0];
+  EXPECT_EQ(RectOf(image).size(), QSize(96, 32)) << "drawn twice as wide";
+  EXPECT_EQ(image->Picture.Image().size(), QSize(96, 32)) << "resampled to the shown size";
+  EXPECT_EQ(image->HelpContext, 1) << "sized by the author";
+  EXPECT_EQ(image->HtmlAltText, u"The green box"_s);
+  EXPECT_TRUE(window->PageEditors->Modified());
+  Shot("object-properties-applied");
+  BodyEditor().Undo();
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(48, 32)) << "one undo takes it back";
+  EXPECT_EQ(PageImages()[0]->HtmlAltText, QString());
 }
 
 TEST_F(InsertImageRoadTest, ASameNamePictureNeverReplacesTheOneInTheImagesFolder) {

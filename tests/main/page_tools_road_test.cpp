@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -25,6 +26,11 @@
 #include <QTimer>
 
 #include "app/globals.h"
+#include "app/plini.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvitem.h"
+#include "pages/orv_controls.h"
+#include "app/ini_helpers.h"
 #include "app/tq_smallforms.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
@@ -171,6 +177,97 @@ TEST_F(PageToolsRoadTest, ReplaceAllOverThePagesSavesEveryChangedPage) {
   // The page the author started on is shown again, with its change.
   EXPECT_EQ(FocusedId(), welcome);
   EXPECT_TRUE(BodyText().startsWith(u"numbat"_s)) << BodyText().toStdString();
+}
+
+// The tag lines of the tag objects of every stored page body, page by page.
+QStringList StoredTagLines(const QString& project) {
+  zdb::TADOConnection db(nullptr, u"tags"_s);
+  db.Open(project);
+  zdb::TADODataSet rows(nullptr, u"rows"_s);
+  rows.SetConnection(&db);
+  rows.SetCommandText(u"select RV from Topics"_s);
+  rows.Open();
+  QStringList lines;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    rv::TRichViewEdit doc;
+    LoadPageDocument(doc, rows.Fields(0).AsBytes());
+    doc.RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)))
+        if (auto* tag = dynamic_cast<TorvButtonPanel*>(item->Control.get())) lines << tag->Lines;
+      return true;
+    });
+  }
+  return lines;
+}
+
+// With the program settings file asking for it, the Replace dialog's
+// "Within <TAG>s" tab replaces text in the tag lines of the HTML Help
+// controls the author put into pages: its Replace All button, pressed, changes
+// the tags of every page and saves them, says how many lines it changed, and
+// with "Just the current Topic" changes and saves the page shown only.
+TEST_F(PageToolsRoadTest, ReplaceAllWithinTagsChangesTheTagLinesOfThePagesAndSavesThem) {
+  IniWriteString(plIni.IniFile, u"IDE"_s, u"SearchReplaceWithinTags"_s, u"1"_s);
+  Open();
+  const int welcome = PageId(u"Welcome to Zeruzi"_s), writing = PageId(u"Writing pages"_s),
+            translations = PageId(u"Translations"_s);
+  for (const int id : {writing, translations}) {
+    Select(id);
+    StartOfBody();
+    dialogs->ExpectForm(u"TfrmTagEditor"_s, [](QDialog& d) {
+      zeruzi::Click(d, "btnOK");
+      return d.result();
+    });
+    MenuCommand({u"Insert"_s, u"HtmlHelp Control"_s, u"Close Window"_s})->trigger();
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    window->btnSaveProjectClick();
+  }
+  const QString closeLine = u"value=\"Close\""_s;
+  ASSERT_EQ(StoredTagLines(project).filter(closeLine).size(), 2) << StoredTagLines(project).join(u'\n').toStdString();
+  Select(welcome);
+
+  const auto replaceWithinTags = [this](const QString& find, const QString& with, bool justThisPage) {
+    window->Action(u"mnuEditReplace"_s)->trigger();
+    TfrmFind& dialog = FindDialog();
+    ASSERT_TRUE(dialog.isVisible());
+    QTabBar* bar = dialog.pc->tabBar();
+    int tab = -1;
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == u"Within <TAG>s"_s) tab = i;
+    ASSERT_GE(tab, 0) << "the tab the settings file asks for";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    ASSERT_EQ(dialog.pc->currentWidget(), dialog.tsTags);
+    for (QLineEdit* field : {dialog.fldFindTag, dialog.fldReplaceTag}) {
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Delete);
+      QTest::keyClicks(field, field == dialog.fldFindTag ? find : with);
+    }
+    if (dialog.xbxJustCurrentTopicTag->isChecked() != justThisPage)
+      QTest::mouseClick(dialog.xbxJustCurrentTopicTag, Qt::LeftButton, {}, QPoint(6, dialog.xbxJustCurrentTopicTag->height() / 2));
+    ASSERT_EQ(dialog.xbxJustCurrentTopicTag->isChecked(), justThisPage);
+    Shot(&dialog, "replace-within-tags");
+    Click(dialog.btnFindNextTag);
+    EXPECT_FALSE(dialog.isVisible());
+  };
+
+  // Every page: the walk starts beside the page shown and comes back to it.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_FOUND"_s, Answer(1));
+  replaceWithinTags(closeLine, u"value=\"Close\" data-kept=\"1\""_s, false);
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"made 2 replacements"_s))
+      << dialogs->Shown().back().request.text.toStdString();
+  EXPECT_EQ(StoredTagLines(project).filter(u"data-kept=\"1\""_s).size(), 2)
+      << StoredTagLines(project).join(u'\n').toStdString();
+  EXPECT_EQ(FocusedId(), welcome);
+
+  // Just the page shown: its tag changes and is saved, the other page's stays.
+  Select(writing);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_FOUND_ONE"_s, Answer(1));
+  replaceWithinTags(u"data-kept=\"1\""_s, u"data-kept=\"2\""_s, true);
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"made 1 replacement."_s))
+      << dialogs->Shown().back().request.text.toStdString();
+  EXPECT_EQ(StoredTagLines(project).filter(u"data-kept=\"2\""_s).size(), 1) << "saved at once";
+  EXPECT_EQ(StoredTagLines(project).filter(u"data-kept=\"1\""_s).size(), 1);
 }
 
 TEST_F(PageToolsRoadTest, FindNextMovesToThePageWithTheNextHitAndEndsThere) {

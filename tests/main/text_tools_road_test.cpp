@@ -439,8 +439,14 @@ TEST_F(TextToolsRoadTest, XmlTabEditsAndSavesThePage) {
     QTest::mouseClick(d.findChild<QPushButton*>(u"btnClose"_s), Qt::LeftButton);
     return d.result();
   });
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_FOUND"_s, Ok());
+  // One replacement is told in the singular.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_FOUND_ONE"_s, Ok());
   QTest::mouseClick(button("btnXMLReplace"), Qt::LeftButton);
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  QString told;
+  for (const auto& shown : dialogs->Shown())
+    if (shown.request.textKey == u"IDS_FINISHED_SEARCHING_FOUND_ONE"_s) told = shown.request.text;
+  EXPECT_TRUE(told.endsWith(u"has made 1 replacement."_s)) << told.toStdString();
   EXPECT_TRUE(memo->toPlainText().contains(u"Edited words"_s));
   EXPECT_FALSE(memo->toPlainText().contains(u"Saved words"_s));
   EXPECT_EQ(BodyText(), typed) << "the page changes only with Save Changes";

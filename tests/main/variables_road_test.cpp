@@ -8,6 +8,12 @@
 // pages, the Word RTF document and the PDF as drawn. A variable whose stored
 // value cannot be read leaves its marker and the rest of the page as they
 // were, and the run says which page and which variable.
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -26,6 +32,7 @@
 #include "app/tntpxedit.h"
 #include "app/tq_smallforms.h"
 #include "common/demo_window_test.h"
+#include "common/menu_watch.h"
 #include "editing/ui/tq_Variables.h"
 #include "mainwindow/tq_main.h"
 #include "pages/tq_hot_image.h"
@@ -307,6 +314,53 @@ QImage FirstPicture(rv::TCustomRVData& data) {
 // the project's images folder). Opened again, the window shows the picture
 // from its file and the colours; compiled, the page holds the list and the
 // picture.
+// A right-click in the value of a variable opens the program's edit menu; its
+// Paste as Plain Text puts bold text from elsewhere into the value without
+// the bold, at the caret, and the page behind the manager is not touched.
+TEST_F(VariablesRoadTest, TheValuesRightClickMenuPastesPlainTextIntoTheValue) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  const QString pageBefore = BodyText();
+  ExpectName(u"EDITION"_s);
+  QStringList offered;
+  QString value;
+  bool bold = true;
+  dialogs->ExpectForm(u"TfrmVariables"_s, [&](QDialog& d) -> int {
+    auto& form = static_cast<TfrmVariables&>(d);
+    Click(form, "btnAdd");
+    QTest::mouseClick(form.rvV->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClicks(form.rvV, u"Pro "_s);
+    auto* mime = new QMimeData;
+    mime->setHtml(u"<b>Gold Edition</b>"_s);
+    mime->setText(u"Gold Edition"_s);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    // The menu opens on the right-click; the author clicks its item.
+    test::TMenuPick pick(u"Paste as Plain Text"_s);
+    const QPoint at(40, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.rvV->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(form.rvV->viewport(), &event);
+    QCoreApplication::processEvents();
+    offered = pick.offered;
+    Shot(&form, "variables-value-pasted");
+    const rv::TCustomRVData& data = *form.rvVDocument->RVData();
+    value.clear();
+    for (int i = 0; i < data.ItemCount(); ++i)
+      if (data.GetItem(i)->IsText()) {
+        value += data.GetItemText(i);
+        if (data.GetItemText(i).contains(u"Gold"_s))
+          bold = form.rvVDocument->Style()->TextStyles[data.GetItem(i)->StyleNo()].Style & rv::fsBold;
+      }
+    Click(form, "btnOK");
+    return form.result();
+  });
+  MenuCommand({u"Tools"_s, u"Variables"_s})->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(offered, (QStringList{u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Paste as Plain Text"_s, u"Select All"_s}));
+  EXPECT_EQ(value, u"Pro Gold Edition"_s);
+  EXPECT_FALSE(bold) << "pasted without its formatting";
+  EXPECT_EQ(BodyText(), pageBefore) << "the page behind the manager is not pasted into";
+}
+
 TEST_F(VariablesRoadTest, TheManagersBarGivesListsColoursAndPictures) {
   if (!Have("chmcmd")) GTEST_SKIP() << "chmcmd is not installed";
   Open();

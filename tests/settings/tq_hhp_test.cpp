@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/globals.h"
 #include "common/htmlhelp_sources.h"
@@ -370,6 +371,63 @@ TEST_F(HhpDialog, EachCustomButtonTakesTheCaptionAndPageTypedUnderItsBox) {
   const QString text = QString::fromLatin1(hhp.readAll());
   // Window line order: ..., home, jump 1 page, jump 1 caption, jump 2 page, jump 2 caption.
   EXPECT_TRUE(text.contains(u"\"gloss.htm\",\"Glossary\",\"samples.htm\",\"Samples\","_s)) << text.toStdString();
+}
+
+// The simulated button bar shows a custom button with the caption the author
+// types for it; a button still off keeps its fields open for typing, only
+// greyed, and its caption is in the bar as soon as the box is ticked.
+TEST_F(HhpDialog, TheSimulatedBarShowsTheCaptionTypedForACustomButton) {
+  QString shownAfterTyping, shownWhileOff;
+  bool editableWhileOff = false, greyWhileOff = false, inBarWhenOn = false;
+  dialogs->ExpectForm(u"TfrmHHP"_s, [&](QDialog& d) {
+    OpenTab(d, "tsW");
+    OpenTab(d, "tsButtons");
+    auto* box = Find<QCheckBox>(d, "grpButton2");
+    auto* caption = Find<QLineEdit>(d, "fldButton2Caption");
+    auto* bar = Find<QToolButton>(d, "btnJump2");
+    if (!box || !caption || !bar) return int(mrCancel);
+    EXPECT_FALSE(box->isChecked());
+    // Typed while the button is off: the field takes it.
+    editableWhileOff = caption->isEnabled() && !caption->isReadOnly();
+    greyWhileOff = caption->palette().color(QPalette::Base) == QColor(0xDD, 0xDD, 0xDD);
+    QTest::mouseClick(caption, Qt::LeftButton);
+    QTest::keyClicks(caption, u"Glossary"_s);
+    shownWhileOff = caption->text();
+    ClickVisible(d, "grpButton2");
+    inBarWhenOn = bar->isVisible();
+    shownAfterTyping = bar->text();
+    ClickVisible(d, "btnCancel");
+    return int(mrNone);
+  });
+  ShowHtmlHelpOptions(*module, {});
+  EXPECT_TRUE(editableWhileOff);
+  EXPECT_TRUE(greyWhileOff);
+  EXPECT_EQ(shownWhileOff, u"Glossary"_s);
+  EXPECT_TRUE(inBarWhenOn);
+  EXPECT_EQ(shownAfterTyping, u"Glossary"_s) << "the bar shows the typed caption";
+}
+
+// The Merging tab's example is the address that reaches a slave's topic
+// through the page named in the field, as typed.
+TEST_F(HhpDialog, TheMergingExampleFollowsTheInternalFileName) {
+  QString before, after;
+  dialogs->ExpectForm(u"TfrmHHP"_s, [&](QDialog& d) {
+    OpenTab(d, "tsMerging");
+    auto* example = Find<QLabel>(d, "labSlaveExample");
+    auto* field = Find<QLineEdit>(d, "fldDisplaySlaveTopic");
+    if (!example || !field) return int(mrCancel);
+    before = example->text();
+    ClickVisible(d, "xbxMaster");  // the field is for a master project
+    EXPECT_TRUE(field->isEnabled());
+    field->clear();
+    QTest::keyClicks(field, u"Jump.htm"_s);
+    after = example->text();
+    ClickVisible(d, "btnCancel");
+    return int(mrNone);
+  });
+  ShowHtmlHelpOptions(*module, {});
+  EXPECT_EQ(before, u"Master.chm::/DisplaySlaveTopic.xhtm#its:Slave.chm::/SlaveTopic.html"_s);
+  EXPECT_EQ(after, u"Master.chm::/Jump.htm#its:Slave.chm::/SlaveTopic.html"_s);
 }
 
 // The browse buttons the program ships are shown on the General page, and the

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "app/diagnostic_log.h"
+#include "app/edit_field_menu.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
@@ -57,6 +58,7 @@ TfrmBookmarks::TfrmBookmarks(const QStringList& existingTexts, std::function<int
   fldHelpID->setObjectName(QStringLiteral("fldHelpID"));
   fldHelpID->setMaximumWidth(90);
   row->addWidget(fldHelpID, 0, 2);
+  for (QLineEdit* field : {fldBookmark, fldHelpID}) UseEditFieldMenu(field);
   btnGetHelpID = new QPushButton(T("IDS_GET_HELPID", "&Get HelpID"));
   btnGetHelpID->setObjectName(QStringLiteral("btnGetHelpID"));
   row->addWidget(btnGetHelpID, 0, 3);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
+#include "app/edit_field_menu.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
@@ -36,6 +37,7 @@ TfrmEditAnchor::TfrmEditAnchor(const QString& name, const QString& helpId, std::
   fldHelpID->setObjectName(QStringLiteral("fldHelpID"));
   fldHelpID->setMaximumWidth(90);
   grid->addWidget(fldHelpID, 0, 3);
+  for (QLineEdit* field : {fldBookmark, fldHelpID}) UseEditFieldMenu(field);
   btnGetHelpID = new QPushButton(GetUITextOrDefault(QStringLiteral("IDS_GET_HELPID"), QStringLiteral("&Get HelpID")));
   btnGetHelpID->setObjectName(QStringLiteral("btnGetHelpID"));
   grid->addWidget(btnGetHelpID, 0, 4);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -24,6 +25,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
+#include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "editing/link_rows.h"
@@ -86,9 +88,10 @@ TfrmEditLink::TfrmEditLink(Tdm& dm, const QString& iniFile, const QStringList& w
   top->setColumnStretch(1, 1);
   root->addLayout(top);
 
-  auto* click = new QLabel(T("IDS_CLICK_BELOW", "Click on a Topic or Popup to link to it, or search for a Title using the field below."));
-  click->setWordWrap(true);
-  root->addWidget(click);
+  labClickBelow = new QLabel(T("IDS_CLICK_BELOW", "Click on a Topic or Popup to link to it, or search for a Title using the field below."));
+  labClickBelow->setObjectName(QStringLiteral("labClickBelow"));
+  labClickBelow->setWordWrap(true);
+  root->addWidget(labClickBelow);
 
   pcLink = new QTabWidget;
   pcLink->setObjectName(QStringLiteral("pcLink"));
@@ -373,10 +376,26 @@ void TfrmEditLink::TypeChanged() {
 }
 
 void TfrmEditLink::ShowTypeControls() {
-  const bool internet = cbxType->currentIndex() == ltInternet;
+  const int type = cbxType->currentIndex();
+  const bool internet = type == ltInternet;
   xbxURLNewWindow->setVisible(internet);
   cbxWindow->setVisible(!internet);
   labWindow->setVisible(!internet);
+  // An address or a macro is typed, not picked: the pages to click on and the
+  // words that ask for a click are shown only for topic and popup links.
+  // Tabs a caller hid (a topic picker shows no popups) stay hidden.
+  const bool page = type == ltTopic || type == ltPopup;
+  labClickBelow->setVisible(page);
+  if (!page && FPageTabsShown.isEmpty()) {
+    for (int tab : {0, 1})
+      if (pcLink->isTabVisible(tab)) FPageTabsShown << tab;
+    for (int tab : FPageTabsShown) pcLink->setTabVisible(tab, false);
+  } else if (page && !FPageTabsShown.isEmpty()) {
+    for (int tab : FPageTabsShown) pcLink->setTabVisible(tab, true);
+    FPageTabsShown.clear();
+    const int wanted = type == ltPopup ? 1 : 0;
+    if (pcLink->isTabVisible(wanted)) pcLink->setCurrentIndex(wanted);
+  }
 }
 
 bool TfrmEditLink::SelectNodeOf(QTreeWidget* tree, const QString& contextString) {
@@ -407,6 +426,13 @@ void TfrmEditLink::LoadNavigationView() {
   if (FNavigationLoaded) return;
   try {
     FNavigationLoaded = true;
+    // The first fill takes a moment on a large project: a notice says so
+    // while it runs and goes when it is done.
+    TfrmNotice notice(this);
+    notice.setWindowTitle(QStringLiteral("Notice"));
+    notice.FormShow();
+    notice.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool filling = FFilling;
     FFilling = true;
     vtNav->setSortingEnabled(false);
@@ -455,6 +481,7 @@ void TfrmEditLink::FindTopic(const QString& text) {
       return;
     }
   }
+  NothingFound(tree, fldFindTopic);
 }
 
 void TfrmEditLink::FindPopup(const QString& text) {
@@ -468,6 +495,25 @@ void TfrmEditLink::FindPopup(const QString& text) {
       return;
     }
   }
+  NothingFound(vtP, fldFindPopup);
+}
+
+// A find text no title begins with picks nothing: the page an earlier letter
+// found is no longer what the author asks for, so it is neither shown as
+// chosen nor linked by OK (which then asks for a page). The next letters
+// search from the top again.
+void TfrmEditLink::NothingFound(QTreeWidget* tree, QLineEdit* findField) {
+  const bool filling = FFilling;
+  FFilling = true;
+  tree->clearSelection();
+  tree->setCurrentItem(nullptr);
+  FFilling = filling;
+  const int type = cbxType->currentIndex();
+  if (type == ltTopic || type == ltPopup) {
+    fldLinkTo->clear();
+    fldBookmark->clear();
+  }
+  findField->setFocus();
 }
 
 void TfrmEditLink::btnOKClick() {

@@ -53,7 +53,7 @@ class TfrmEditLink : public QDialog {
   QCheckBox* xbxURLNewWindow;
   QTreeWidget *vtC, *vtP, *vtNav;
   QTabWidget *pcLink, *pcTopics;  // pcTopics: the Topics tab's Contents and Navigation views
-  QLabel *labLinkTo, *labWindow;
+  QLabel *labLinkTo, *labWindow, *labClickBelow;
   QPushButton *btnOK, *btnCancel;
   QToolButton* btnHelpFile;  // the help-file field's browse button
 
@@ -74,6 +74,7 @@ class TfrmEditLink : public QDialog {
   void PickNode(QTreeWidgetItem* item, bool popup);
   void FindTopic(const QString& text);
   void FindPopup(const QString& text);
+  void NothingFound(QTreeWidget* tree, QLineEdit* findField);
   void RefillAnchors(const QString& contextString);
   bool SelectNodeOf(QTreeWidget* tree, const QString& contextString);
 
@@ -84,6 +85,8 @@ class TfrmEditLink : public QDialog {
   std::optional<QPoint> FSavedPlace;
   QList<TLinkPageEntry> FPages;
   bool FNavigationLoaded = false;
+  // The page tabs hidden while the type is an address or a macro.
+  QList<int> FPageTabsShown;
 };
 
 }  // namespace zeruzi

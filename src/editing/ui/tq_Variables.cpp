@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
+#include "app/edit_field_menu.h"
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "editing/variables.h"
@@ -67,6 +69,11 @@ TfrmVariables::TfrmVariables(zdb::TADOConnection& db,
   rvV->setObjectName(QStringLiteral("rvV"));
   fldDescription = new QLineEdit;
   fldDescription->setObjectName(QStringLiteral("fldDescription"));
+  // The replacement text and the description take the program's edit menu.
+  rvV->OnContextPopup = [](rv::TRichViewEditWidget* view, QPoint at, bool& handled) {
+    handled = ShowEditFieldMenu(view, view->viewport()->mapToGlobal(at));
+  };
+  UseEditFieldMenu(fldDescription);
   xbxPlainText = new QCheckBox(T("IDS_VARIABLE_PLAIN_TEXT_ONLY", "Make this Variable Plain Text only"));
   xbxPlainText->setObjectName(QStringLiteral("xbxPlainText"));
   xbxPlainText->setChecked(true);

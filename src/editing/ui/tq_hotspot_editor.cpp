@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
+#include "app/edit_field_menu.h"
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "editing/picture_hotspots.h"
@@ -162,6 +163,7 @@ TfrmHotSpotEditor::TfrmHotSpotEditor(QWidget* parent) : QDialog(parent) {
 
   fldJump = new QLineEdit(this);
   fldJump->setObjectName(QStringLiteral("fldJump"));
+  UseEditFieldMenu(fldJump);
   fldType = new QComboBox(this);
   fldType->setObjectName(QStringLiteral("fldType"));
   fldType->addItems({Text("IDS_TOPIC", "Topic"), Text("IDS_POPUP", "Popup"), Text("IDS_MACRO", "Macro"),

@@ -184,6 +184,22 @@ bool TFormatDialogs::ItemPropertiesDialog(TCustomRichViewEdit& edit) {
   if (!item) return edit.CaretInTable() && TablePropertiesDialog(edit);
   if (level->TopLevelEditor()->ReadOnly) return false;
   TfrmRVItemProp dialog(FOwner);
+  if (item->Kind() == TRVItemKind::Control) {
+    // A page's picture: placed by its item, sized and described by its control.
+    auto* controlItem = static_cast<TRVControlItemInfo*>(item);
+    dialog.SetPictureControl(*controlItem, *controlItem->Control);
+    if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+    QSize size;
+    QString altText;
+    level->BeginUndoGroup(dialog.windowTitle());
+    level->BeginItemModify(itemNo);
+    dialog.GetPictureControl(*controlItem, size, altText);
+    controlItem->Control->SetAlternateText(altText);
+    level->EndItemModify(itemNo);
+    level->ResizeControl(itemNo, size.width(), size.height(), true);
+    level->EndUndoGroup();
+    return true;
+  }
   const bool line = item->Kind() == TRVItemKind::Break;
   if (line) dialog.SetLine(static_cast<const TRVBreakItemInfo&>(*item));
   else dialog.SetPicture(static_cast<const TRVGraphicItemInfo&>(*item));

@@ -21,6 +21,8 @@
 
 #include <cmath>
 
+#include "platform/richview/rvcontrol.h"
+
 #include "formatdialogs/format_rules.h"
 #include "formatdialogs/ui/para_border_dialog.h"
 #include "formatdialogs/ui/picture_panel.h"
@@ -105,11 +107,11 @@ QWidget* TfrmRVItemProp::BuildLayoutTab() {
   layout->addStretch();
   // Shift and height are measured against the picture's height, width against its width.
   connect(cmbShiftUnit, &QComboBox::currentIndexChanged, this,
-          [this] { UnitChanged(seShift, cmbShiftUnit, FPicture.Height()); });
+          [this] { UnitChanged(seShift, cmbShiftUnit, FNatural.height()); });
   connect(cmbImgWidthUnit, &QComboBox::currentIndexChanged, this,
-          [this] { UnitChanged(seImgWidth, cmbImgWidthUnit, FPicture.Width()); });
+          [this] { UnitChanged(seImgWidth, cmbImgWidthUnit, FNatural.width()); });
   connect(cmbImgHeightUnit, &QComboBox::currentIndexChanged, this,
-          [this] { UnitChanged(seImgHeight, cmbImgHeightUnit, FPicture.Height()); });
+          [this] { UnitChanged(seImgHeight, cmbImgHeightUnit, FNatural.height()); });
   return tab;
 }
 
@@ -149,6 +151,7 @@ void TfrmRVItemProp::SetPicture(const TRVGraphicItemInfo& item) {
   pc->setTabVisible(tsLayout, true);
   pc->setCurrentIndex(tsImage);
   FPicture = item.Graphic;
+  FNatural = QSize(FPicture.Width(), FPicture.Height());
   if (IsBitmap(FPicture)) {
     cbTransp->setChecked(FPicture.Transparent);
     if (FPicture.TransparentModeFixed) cmbTranspColor->SetColor(FPicture.TransparentColor);
@@ -184,12 +187,50 @@ void TfrmRVItemProp::GetPicture(TRVGraphicItemInfo& item) const {
     if (!v) return 0;
     return unit->currentIndex() == kPixels ? *v : int(std::lround(dimension * *v / 100.0));
   };
-  item.ImageWidth = stretched(seImgWidth, cmbImgWidthUnit, picture.Width());
-  item.ImageHeight = stretched(seImgHeight, cmbImgHeightUnit, picture.Height());
+  item.ImageWidth = stretched(seImgWidth, cmbImgWidthUnit, FNatural.width());
+  item.ImageHeight = stretched(seImgHeight, cmbImgHeightUnit, FNatural.height());
   item.VShiftAbs = cmbShiftUnit->currentIndex() == kPixels;
   item.VShift = seShift->IntValue().value_or(0);
   if (const std::optional<int> v = seSpacing->IntValue()) item.Spacing = *v;
   item.AltText = fldAlt->text();
+}
+
+void TfrmRVItemProp::SetPictureControl(const TRVRectItemInfo& item, const TRVControl& control) {
+  TRVGraphicItemInfo shown;
+  shown.Graphic = TRVGraphic::FromImage(control.ShownPicture(), QStringLiteral("TPNGObject"));
+  shown.VAlign = item.VAlign;
+  shown.VShift = item.VShift;
+  shown.VShiftAbs = item.VShiftAbs;
+  shown.Spacing = item.Spacing;
+  shown.AltText = control.AlternateText();
+  const QSize natural = control.ShownPictureSize().isEmpty() ? QSize(control.Width, control.Height) : control.ShownPictureSize();
+  // Shown at its own size: both fields stay empty, as for a picture not stretched.
+  if (control.Width != natural.width() || control.Height != natural.height()) {
+    shown.ImageWidth = control.Width;
+    shown.ImageHeight = control.Height;
+  }
+  SetPicture(shown);
+  FNatural = natural;
+  // The picture is the file the page names: the page's own Replace Image
+  // changes it, so the Image tab shows it only.
+  btnChangeImage->hide();
+  gbTransp->hide();
+  imgPreview->removeEventFilter(this);
+  ShowPreview();
+  gbTransp->hide();
+}
+
+void TfrmRVItemProp::GetPictureControl(TRVRectItemInfo& item, QSize& size, QString& altText) const {
+  TRVGraphicItemInfo shown;
+  shown.Spacing = item.Spacing;
+  GetPicture(shown);
+  item.VAlign = shown.VAlign;
+  item.VShift = shown.VShift;
+  item.VShiftAbs = shown.VShiftAbs;
+  item.Spacing = shown.Spacing;
+  size = QSize(shown.ImageWidth > 0 ? shown.ImageWidth : FNatural.width(),
+               shown.ImageHeight > 0 ? shown.ImageHeight : FNatural.height());
+  altText = shown.AltText;
 }
 
 void TfrmRVItemProp::SetLine(const TRVBreakItemInfo& item) {
@@ -207,7 +248,10 @@ void TfrmRVItemProp::GetLine(TRVBreakItemInfo& item) const {
 }
 
 void TfrmRVItemProp::ChangeImage() {
-  if (const std::optional<TRVGraphic> picture = ChoosePicture(this, GraphicFilter)) FPicture = *picture;
+  if (const std::optional<TRVGraphic> picture = ChoosePicture(this, GraphicFilter)) {
+    FPicture = *picture;
+    FNatural = QSize(FPicture.Width(), FPicture.Height());
+  }
   ShowPreview();
 }
 
@@ -220,7 +264,7 @@ void TfrmRVItemProp::ShowPreview() {
     pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   imgPreview->setPixmap(pixmap);
   lblDefSize->setText(Msg(402).replace(QLatin1String("%d x %d"),
-                                       QStringLiteral("%1 x %2").arg(FPicture.Width()).arg(FPicture.Height())));
+                                       QStringLiteral("%1 x %2").arg(FNatural.width()).arg(FNatural.height())));
   gbTransp->setVisible(IsBitmap(FPicture));
 }
 

@@ -66,10 +66,12 @@ TfrmRVItemProp::TfrmRVItemProp(QWidget* parent) : TfrmRVBase(parent) {
   spacingRow->addWidget(seCellSpacing);
   spacingRow->addWidget(btnSpacing);
   auto* tableForm = new QFormLayout(table);
-  tableForm->addRow(Msg(411), WidthRow(seTableWidth, cmbTableWidthUnit));
-  tableForm->addRow(Msg(412), cmbTableColor);
-  tableForm->addRow(Msg(413), seCellPadding);
-  tableForm->addRow(Msg(414), spacingRow);
+  // A label's "&" marks the key that reaches its field, so each label names
+  // the field itself as its buddy, also where the row holds more than the field.
+  tableForm->addRow(BuddyLabel(Msg(411), seTableWidth), WidthRow(seTableWidth, cmbTableWidthUnit));
+  tableForm->addRow(BuddyLabel(Msg(412), cmbTableColor), cmbTableColor);
+  tableForm->addRow(BuddyLabel(Msg(413), seCellPadding), seCellPadding);
+  tableForm->addRow(BuddyLabel(Msg(414), seCellSpacing), spacingRow);
   btnTableBorder = Named<QPushButton>(table, "btnTableBorder", Msg(416));
   btnCellBorders = Named<QPushButton>(table, "btnCellBorders", Msg(417));
   btnTablePicture = Named<QPushButton>(table, "btnTablePicture", Msg(437));
@@ -81,7 +83,7 @@ TfrmRVItemProp::TfrmRVItemProp(QWidget* parent) : TfrmRVBase(parent) {
   seHeadingRows = NamedSpin(printing, "seHeadingRows", 0, 1000);
   auto* printingForm = new QFormLayout(printing);
   printingForm->addRow(cbNoSplit);
-  printingForm->addRow(Msg(422), seHeadingRows);
+  printingForm->addRow(BuddyLabel(Msg(422), seHeadingRows), seHeadingRows);
   printingForm->addRow(new QLabel(Msg(423)));
   auto* tableLayout = new QVBoxLayout(tableTab);
   tableLayout->addWidget(table);
@@ -145,7 +147,7 @@ QWidget* TfrmRVItemProp::BuildCellsTab() {
   auto* settingsForm = new QFormLayout(settings);
   settingsForm->addRow(cbCellWidth, WidthRow(seCellWidth, cmbCellWidthUnit));
   settingsForm->addRow(cbCellHeight, heightRow);
-  settingsForm->addRow(Msg(431), cmbCellColor);
+  settingsForm->addRow(BuddyLabel(Msg(431), cmbCellColor), cmbCellColor);
   btnCellPicture = Named<QPushButton>(settings, "btnCellPicture", Msg(437));
   settingsForm->addRow(btnCellPicture);
   auto* valign = new QGroupBox(RVGroupCaption(394));

@@ -46,6 +46,12 @@ class TfrmRVItemProp : public TfrmRVBase {
   // A picture item: the Image and Layout tabs.
   void SetPicture(const rv::TRVGraphicItemInfo& item);
   void GetPicture(rv::TRVGraphicItemInfo& item) const;
+  // A control that shows a picture (a page's picture): the same two tabs for
+  // its placing and its size; its picture is replaced elsewhere, so the
+  // Image tab only shows it. GetPictureControl gives the place values back in
+  // item and the size to show the control at.
+  void SetPictureControl(const rv::TRVRectItemInfo& item, const rv::TRVControl& control);
+  void GetPictureControl(rv::TRVRectItemInfo& item, QSize& size, QString& altText) const;
   // A horizontal line: the Line tab.
   void SetLine(const rv::TRVBreakItemInfo& item);
   void GetLine(rv::TRVBreakItemInfo& item) const;
@@ -129,6 +135,8 @@ class TfrmRVItemProp : public TfrmRVBase {
   TSideState FSides[4] = {Flat, Flat, Flat, Flat};
   bool FNoBorderColor = false, FNoBorderLight = false;
   rv::TRVGraphic FPicture;
+  // The picture's own size, against which percentages are taken.
+  QSize FNatural;
   // The units each stretch and shift value was last shown in (0 percent, 1 pixels).
   int FUnits[3] = {1, 1, 1};
 };

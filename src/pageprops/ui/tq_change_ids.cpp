@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/diagnostic_log.h"
+#include "app/edit_field_menu.h"
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "platform/ui/modal.h"
@@ -91,6 +92,7 @@ TfrmChangeCS::TfrmChangeCS(zdb::TADOConnection& db, QWidget* parent) : QDialog(p
   fldOldCS = Field(this, "fldOldCS", true);
   fldNewCS = Field(this, "fldNewCS", false);
   fldNewCS->setMaxLength(255);
+  UseEditFieldMenu(fldNewCS);
   btnOK = DialogButton(this, "btnOK", "IDS_OK");
   btnCancel = DialogButton(this, "btnCancel", "IDS_CANCEL");
   auto* layout = new QVBoxLayout(this);

@@ -235,8 +235,8 @@ void TfrmMainProps::ChangeCondition(bool add, int scope) {
     return;
   }
   const QString name = item->text();
-  const auto inform = [this](const char* key, const QString& argument) {
-    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QString::fromLatin1(key), argument,
+  const auto inform = [this](const QString& key, const QString& argument) {
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), key, argument,
                          MB_OK | MB_ICONINFORMATION, host.owner);
   };
   try {
@@ -247,7 +247,7 @@ void TfrmMainProps::ChangeCondition(bool add, int scope) {
       return;
     }
     if (add && scope == 0 && FPageConditions.contains(name)) {
-      inform("IDS_CONDITION_ALREADY_APPLIED", {});
+      inform(QStringLiteral("IDS_CONDITION_ALREADY_APPLIED"), {});
       return;
     }
     QList<int> pages = scope == 1 && host.PageAndPagesBelow ? host.PageAndPagesBelow() : QList<int>{};
@@ -256,7 +256,9 @@ void TfrmMainProps::ChangeCondition(bool add, int scope) {
     AfterManyPages();
     // The pages visited below this one, whether or not their lists changed.
     if (pages.size() > 1)
-      inform(add ? "IDS_CONDITION_ADDED_PAGES_BELOW" : "IDS_CONDITION_REMOVED_PAGES_BELOW", QString::number(pages.size() - 1));
+      inform(CountedKey(add ? QStringLiteral("IDS_CONDITION_ADDED_PAGES_BELOW") : QStringLiteral("IDS_CONDITION_REMOVED_PAGES_BELOW"),
+                        pages.size() - 1),
+             QString::number(pages.size() - 1));
   } catch (const std::exception& e) {
     ShowCommandFailure(e);
   }

@@ -160,7 +160,7 @@ void TfrmDeleteAll::btnDeleteClick() {
                            MB_OK | MB_ICONINFORMATION, this);
       return;
     }
-    if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_MULTI_DELETE_CONFIRM"),
+    if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), CountedKey(QStringLiteral("IDS_MULTI_DELETE_CONFIRM"), ids.size()),
                              QString::number(ids.size()), MB_YESNO | MB_ICONQUESTION, this) != mrYes)
       return;
     if (Host.SaveAll) Host.SaveAll();

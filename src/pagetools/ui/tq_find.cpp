@@ -19,6 +19,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "app/window_help.h"
+#include "pages/page_documents.h"
 #include "pages/page_editor_core.h"
 #include "pagetools/tool_queries.h"
 #include "platform/db/dataset.h"
@@ -424,7 +425,7 @@ void TfrmFind::StoppedMessage(const TReplaceAllResult& result) {
 
 void TfrmFind::CountMessage(const QStringList& skipped, const QStringList& failed) {
   if (ReplacementCount > 0)
-    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_FOUND"),
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), CountedKey(QStringLiteral("IDS_FINISHED_SEARCHING_FOUND"), ReplacementCount),
                          QString::number(ReplacementCount), MB_OK | MB_ICONINFORMATION, nullptr);
   else
     TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND"), {},
@@ -524,7 +525,7 @@ void TfrmFind::btnReplaceAllClick() {
       ReplacementCount += made;
       if (made > 0 && Host.MarkPageModified) Host.MarkPageModified();
       if (ReplacementCount > 0)
-        Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_FOUND"),
+        Message(QStringLiteral("IDS_INFORMATION"), CountedKey(QStringLiteral("IDS_FINISHED_SEARCHING_FOUND"), ReplacementCount),
                 QString::number(ReplacementCount));
       else
         Message(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_FINISHED_SEARCHING_NOT_FOUND"));
@@ -559,13 +560,42 @@ void TfrmFind::btnFindNextTagClick() {
     const auto work = [replace, find, with](const TPageWindow& editors, bool) {
       return editors.rvScroll ? replace(*editors.rvScroll->RVData(), find, with) : 0;
     };
+    // Only pages whose stored body has a tag line with the text are loaded,
+    // so a heading or a read-only page without one is not reported as a page
+    // the replacement had to skip. The test runs the replacement on a copy.
+    zdb::TADOConnection* db = Host.Db;
+    const bool popups = Host.Popups;
+    const QString language = Host.TranslationLanguage;
+    const auto holdsTag = [db, popups, language, replace, find, with](int id) {
+      if (!db) return true;
+      try {
+        std::unique_ptr<zdb::TADOQuery> row;
+        if (language.isEmpty())
+          row = ToolQuery(*db, popups ? QStringLiteral("select RV from Popups where ID=:A")
+                                      : QStringLiteral("select RV from Topics where ID=:A"),
+                          {id});
+        else
+          row = ToolQuery(*db, popups ? QStringLiteral("select RVTranslation from TranslatedPopups where TrLanguage=:A and ID=:B")
+                                      : QStringLiteral("select RVTranslation from TranslatedTopics where TrLanguage=:A and ID=:B"),
+                          {language, id});
+        if (!row || row->IsEmpty()) return false;
+        rv::TRichViewEdit copy;
+        if (!LoadPageDocument(copy, row->Fields(0).AsBytes())) return false;
+        return replace(*copy.RVData(), find, with) > 0;
+      } catch (const std::exception& e) {
+        // Unreadable here: the page is loaded and looked at in the editors.
+        MainLog().LogMessage(QStringLiteral("ReplaceAllWithinTags: ") + What(e));
+        return true;
+      }
+    };
     TReplaceAllResult result;
     if (xbxJustCurrentTopicTag->isChecked() || !Host.RunOverPages) {
       const int made = Host.Body ? replace(*Host.Body->RVData(), find, with) : 0;
       if (made > 0 && Host.MarkPageModified) Host.MarkPageModified();
       result.Replacements = made;
+      if (made > 0 && Host.SaveAll) Host.SaveAll();
     } else {
-      result = Host.RunOverPages(WalkIds(), std::function<bool(int)>(), work);
+      result = Host.RunOverPages(WalkIds(), std::function<bool(int)>(holdsTag), work);
     }
     ReplacementCount += result.Replacements;
     if (result.Cancelled) {

@@ -70,6 +70,8 @@ struct TFindHost {
   std::function<int(rv::TCustomRVData& body, const QString& find, const QString& with)> ReplaceWithinTags;
   // The changes made in the editors of the loaded page (Replace, Replace All in one page).
   std::function<void()> MarkPageModified;
+  // Save All: a replacement within the tags of the page shown is kept at once.
+  std::function<void()> SaveAll;
   // A hit was selected in the region (true) or the body: the editor on screen
   // shows the selection and scrolls it into view while the dialog keeps the focus.
   std::function<void(bool region)> ShowHit;

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,15 @@ class TRVControl : public QObject {
   virtual void Paint(QPainter& p, const QRect& r) const;
   virtual QImage PrintImage() const;
   virtual Qt::CursorShape CursorAt(QPoint) const { return Cursor; }
+  // A control that shows one picture the author places and sizes like a
+  // picture (a page's picture) says so here and gives that picture. Its Width
+  // and Height are the size it is shown at; the picture's own size and the
+  // alternate text web pages give it come with it.
+  virtual bool ShowsPicture() const { return false; }
+  virtual QImage ShownPicture() const { return {}; }
+  virtual QSize ShownPictureSize() const { return {}; }
+  virtual QString AlternateText() const { return {}; }
+  virtual void SetAlternateText(const QString&) {}
   // A copy made through the stored properties; event handlers are not copied
   // (the editors attach them again, as after a load).
   std::unique_ptr<TRVControl> Clone() const;

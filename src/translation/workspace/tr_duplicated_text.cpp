@@ -444,7 +444,8 @@ QByteArray DuplicatedTextReportRtf(const TDupResult& result, const TDupOptions& 
                                          "IDS_DUPLICATED_SUMMARY_HELP_STRINGS"};
   for (int t = 0; t < dupTargetCount; ++t)
     if (result.Counts[size_t(t)] > 0)
-      out += Line(LoadStrWV(QString::fromLatin1(summary[t]), QString::number(result.Counts[size_t(t)])));
+      out += Line(LoadStrWV(CountedKey(QString::fromLatin1(summary[t]), result.Counts[size_t(t)]),
+                            QString::number(result.Counts[size_t(t)])));
   out += Line(QStringLiteral(" "), 16) + Line(GetUIText(QStringLiteral("IDS_THIS_REPORT_HAS_BEEN_SAVED_TO")), 16) +
          Line(QDir::toNativeSeparators(savedTo), 16) + "}\n";
   return out;

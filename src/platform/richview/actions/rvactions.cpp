@@ -477,7 +477,10 @@ TCustomRVItemInfo* PropertiesItem(TCustomRichViewEdit& edit, TCustomRichViewEdit
   TCustomRVItemInfo* item = level->GetCurrentItem();
   if (!item) return nullptr;
   const TRVItemKind kind = item->Kind();
-  if (kind != TRVItemKind::Picture && kind != TRVItemKind::HotPicture && kind != TRVItemKind::Break) return nullptr;
+  const bool shownPicture = kind == TRVItemKind::Control && static_cast<TRVControlItemInfo*>(item)->Control &&
+                            static_cast<TRVControlItemInfo*>(item)->Control->ShowsPicture();
+  if (kind != TRVItemKind::Picture && kind != TRVItemKind::HotPicture && kind != TRVItemKind::Break && !shownPicture)
+    return nullptr;
   if (level->SelectionExists()) {
     int si = 0, so = 0, ei = 0, eo = 0;
     level->GetSelectionBounds(si, so, ei, eo, true);

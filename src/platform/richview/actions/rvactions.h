@@ -317,14 +317,15 @@ class TrvActionItemProperties : public TrvAction {
  public:
   using TrvAction::TrvAction;
   bool ExecuteTarget(TCustomRichViewEdit* edit) override;
-  // A picture or horizontal line at the caret (the selection, when there is
+  // A picture (or a control showing one) or horizontal line at the caret (the selection, when there is
   // one, being that item alone), or a table holding the caret.
   static bool CanExecute(const TCustomRichViewEdit& edit);
 };
 
-// The picture or horizontal line the caret stands at, in the editor of the
-// caret's innermost cell (level), with its number there; null when the
-// current item is neither, or a selection holds more than that item.
+// The picture or horizontal line the caret stands at (a control that shows a
+// picture counting as a picture), in the editor of the caret's innermost cell
+// (level), with its number there; null when the current item is neither, or a
+// selection holds more than that item.
 TCustomRVItemInfo* PropertiesItem(TCustomRichViewEdit& edit, TCustomRichViewEdit*& level, int& itemNo);
 
 class TrvActionInsertHLine : public TrvAction {

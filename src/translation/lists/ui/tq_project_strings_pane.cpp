@@ -82,7 +82,10 @@ TfrmAddString::TfrmAddString(QList<TProjectString> strings, const QString& origi
 }
 
 void TfrmAddString::ShowSize() {
-  QString size = Text("IDS_CURRENT_STRING_SIZE", "This string has %s characters.");
+  const qsizetype length = fldString->text().size();
+  QString size = length == 1 ? GetUITextOrDefault(CountedKey(QStringLiteral("IDS_CURRENT_STRING_SIZE"), length),
+                                                  QStringLiteral("This string has %s character."))
+                             : Text("IDS_CURRENT_STRING_SIZE", "This string has %s characters.");
   labStringSize->setText(size.replace(QStringLiteral("%s"), QString::number(fldString->text().size())));
   labStringSize->setStyleSheet(fldString->text().size() > 255 ? QStringLiteral("color: red")
                                                               : QStringLiteral("color: navy"));

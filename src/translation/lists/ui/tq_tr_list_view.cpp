@@ -576,7 +576,7 @@ void TfrmMainTrList::ShowStatus(int status) {
 void TfrmMainTrList::ShowSizes() {
   if (!labStringSize) return;
   const auto size = [](const char* key, const char* english, int length) {
-    QString text = GetUITextOrDefault(QLatin1String(key), QLatin1String(english));
+    QString text = GetUITextOrDefault(CountedKey(QLatin1String(key), length), QLatin1String(english));
     return u'(' + text.replace(QStringLiteral("%s"), QString::number(length)) + u')';
   };
   const int length = fldTranslated[0]->text().size();
