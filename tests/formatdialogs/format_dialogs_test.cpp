@@ -339,9 +339,11 @@ TEST_F(FormatDialogsTest, AutosizedTableCellsShareTheFormattedWidth) {
     return table == nullptr;
   });
   ASSERT_NE(table, nullptr);
-  // (600 - 10 - 2 x 2 - 2 x (1 + 2) - 2 x 3 x 1) / 3
-  EXPECT_EQ(table->Cells(0, 0)->BestWidth, 191);
-  EXPECT_EQ(table->Cells(1, 2)->BestWidth, 191);
+  // (600 - 10 - 4 spacings x 2 - 2 x (1 + 2) - 2 x 3 x 1) / 3: the spacing
+  // before, between and after the three cells, the table's border and its
+  // room, each cell's border on both sides.
+  EXPECT_EQ(table->Cells(0, 0)->BestWidth, 190);
+  EXPECT_EQ(table->Cells(1, 2)->BestWidth, 190);
 }
 
 class TableDialogsTest : public FormatDialogsTest {
