@@ -97,7 +97,7 @@ TfrmImportPages::TfrmImportPages(Tdm& store, QWidget* parent)
   fldSelectProject->setObjectName(QStringLiteral("fldSelectProject"));
   fldSelectProject->setReadOnly(true);
   // The path is chosen with the button: the field only shows it, so it takes
-  // no focus and no caret, and the button has the focus Return presses.
+  // no focus and no caret.
   fldSelectProject->setFocusPolicy(Qt::NoFocus);
   {
     QPalette shown = fldSelectProject->palette();
@@ -173,7 +173,9 @@ void TfrmImportPages::FormShow() {
   resize(width, height);
   if (height != kDefaultHeight || width != kDefaultWidth)
     move(IniReadInteger(ini, kPreferences, kLeftKey, 0), IniReadInteger(ini, kPreferences, kTopKey, 0));
-  if (fldSelectProject->text().isEmpty()) btnSelectProject->setFocus();
+  // Return is OK's, never the picker's.
+  btnSelectProject->setAutoDefault(false);
+  vtC->setFocus();
 }
 
 void TfrmImportPages::StoreSizeAndPlace() {
@@ -202,10 +204,7 @@ void TfrmImportPages::fldSelectProjectButtonClick() {
       return;
     }
     // Once the pages are shown, Return is for OK again.
-    if (SelectSource(answer.text)) {
-      vtC->setFocus();
-      btnOK->setDefault(true);
-    }
+    if (SelectSource(answer.text)) vtC->setFocus();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnOpenProjectClick exception: ") + QString::fromUtf8(e.what()));
   }
@@ -306,8 +305,11 @@ void TfrmImportPages::btnCheckAllClick() { SetAllChecked(true); }
 void TfrmImportPages::btnUnCheckAllClick() { SetAllChecked(false); }
 
 void TfrmImportPages::btnOKClick() {
+  // OK before a project is chosen says what is missing and leaves the
+  // dialog open for the "..." button.
   if (fldSelectProject->text().isEmpty()) {
-    reject();
+    TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_SELECT_A_ZERUZI_PROJECT"),
+                         QString(), MB_OK | MB_ICONINFORMATION);
     return;
   }
   TImportPagesRequest request{Checked(vtC), Checked(vtP)};

@@ -267,7 +267,9 @@ TEST_F(HtmlHelpImportRoadTest, WizardImportsIntoANewProjectAndShowsTheFirstPage)
   EXPECT_EQ(Scalar(u"select ContextString from Topics where Title = ?"_s, {u"Other"_s}).toString(), u"other_page"_s);
   EXPECT_EQ(Scalar(u"select LinkToCS || '#' || Bookmark from Links where LinkType = 'T'"_s).toString(),
             u"other_page#tips"_s);
-  EXPECT_EQ(Scalar(u"select ContextString from KeysTopics where Keyword = 'tips'"_s).toString(), u"other_page"_s);
+  // The index entry at the section's anchor leads to the section's entry.
+  EXPECT_EQ(Scalar(u"select ContextString from KeysTopics where Keyword = 'tips'"_s).toString(),
+            Scalar(u"select ContextString from Topics where Title = 'Tips'"_s).toString());
   EXPECT_TRUE(QFileInfo::exists(QFileInfo(target).absolutePath() + u"/Images/dot.png"_s));
   // The first page is on screen.
   EXPECT_TRUE(BodyText().contains(u"Welcome aboard"_s)) << BodyText().toStdString();
@@ -290,6 +292,9 @@ TEST_F(HtmlHelpImportRoadTest, WizardImportsIntoANewProjectAndShowsTheFirstPage)
   const QString contents = QString::fromLatin1(hhc.readAll());
   const QRegularExpression tips(u"\"Tips\">\\s*<param name=\"Local\" value=\"other_page\\.html#tips\">"_s);
   EXPECT_TRUE(tips.match(contents).hasMatch()) << contents.toStdString();
+  QFile index(out + u"/Guide.hhk"_s);
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromLatin1(index.readAll()).contains(u"value=\"other_page.html#tips\""_s));
   QFile other(out + u"/other_page.html"_s);
   ASSERT_TRUE(other.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(other.readAll()).contains(u"<a name=\"tips\""_s));

@@ -486,13 +486,13 @@ TEST_F(ReferencedProjectsWindowTest, ImportedPagesShowInTheReloadedTree) {
 }
 
 // The source field of Import Pages only shows the path the "..." button
-// chose: it takes no typing and no focus, and Return on the opened dialog
-// presses "..." (which has the focus), not an OK that would close the dialog
-// with nothing chosen; once the pages show, Return is OK again.
-TEST_F(ReferencedProjectsWindowTest, ImportPagesReturnChoosesTheProjectFirst) {
+// chose: it takes no typing and no focus. Return before a project is chosen
+// says so and leaves the dialog open; once the pages show, Return imports.
+TEST_F(ReferencedProjectsWindowTest, ImportPagesReturnWithoutAProjectSaysSo) {
   AddTopic(b, u"B by keys"_s, u"Typed."_s);
   Open();
   Select(local);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_SELECT_A_ZERUZI_PROJECT"_s, Ok());
   dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(b));
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_ONE_PAGE_IMPORTED"_s, Ok());
   bool stayed = false;
@@ -507,10 +507,10 @@ TEST_F(ReferencedProjectsWindowTest, ImportPagesReturnChoosesTheProjectFirst) {
     EXPECT_EQ(form.fldSelectProject->focusPolicy(), Qt::NoFocus);
     QTest::keyClicks(focus, u"/typed/path.mdb"_s);
     EXPECT_TRUE(form.fldSelectProject->text().isEmpty());
-    QTest::keyClick(focus, Qt::Key_Return);  // opens the file chooser
+    QTest::keyClick(focus, Qt::Key_Return);  // OK with nothing chosen
     stayed = d.isVisible() && d.result() == 0;
+    Click(d, "btnSelectProject");
     EXPECT_EQ(form.fldSelectProject->text(), Path(b).text);
-    EXPECT_GT(form.vtC->topLevelItemCount(), 0);
     for (int i = 0; i < form.vtC->topLevelItemCount(); ++i)
       if (form.vtC->topLevelItem(i)->text(0) == u"B by keys"_s)
         form.vtC->topLevelItem(i)->setCheckState(0, Qt::Checked);
@@ -518,8 +518,8 @@ TEST_F(ReferencedProjectsWindowTest, ImportPagesReturnChoosesTheProjectFirst) {
     return d.result();
   });
   Item("mnuImportOtherProjects")->trigger();
-  EXPECT_TRUE(stayed) << "Return did not close the dialog";
-  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_TRUE(stayed) << "Return without a project closed the dialog";
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   EXPECT_NE(NodeTitled(Contents(), u"B by keys"_s), nullptr);
   window->close();
 }
