@@ -87,6 +87,7 @@ void EditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& editor, boo
     TLinkDialogValues values;
     values.SelectedText = text;
     bool repointed = false;
+    bool copyOnConfirm = false;
     std::optional<TLinkRow> row;
     if (!isNew) {
       MainLog().LogMessage(QStringLiteral("pc=") + target);
@@ -102,7 +103,13 @@ void EditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& editor, boo
         InformLinkCommand("IDS_MSG_BAD_LINK", "This link no longer exists. Please right-click and Delete it");
         return;
       }
-      if (row->LinkID != 0 && (row->LinkFromCS != context.CurrentContextString || context.TranslationMode)) {
+      // A translated link that shares the author's row gets a row of its own
+      // once the dialog is confirmed; Cancel leaves the page and the rows as
+      // they were. (Expandable paragraphs have their own dialog: at once.)
+      copyOnConfirm = row->LinkID != 0 && context.TranslationMode && row->LinkFromCS == context.CurrentContextString &&
+                      row->LinkType != u"X";
+      if (row->LinkID != 0 && !copyOnConfirm &&
+          (row->LinkFromCS != context.CurrentContextString || context.TranslationMode)) {
         // A link copied from another page (or in a translation) gets a row of
         // its own now, so editing it never changes the other page's link.
         MainLog().LogMessage(QStringLiteral("This link, ") + QString::number(row->LinkID) +
@@ -151,7 +158,16 @@ void EditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& editor, boo
     result.Bookmark = values.Bookmark;
     result.HtmlPopupWidth = values.PopupWidth;
     MainLog().LogMessage(QStringLiteral("wsWindow=") + result.Window);
-    if (row) {
+    if (row && copyOnConfirm) {
+      MainLog().LogMessage(QStringLiteral("This link, ") + QString::number(row->LinkID) +
+                           QStringLiteral(" is shared with the original page. Pointing it now to a new link of: ") +
+                           context.CurrentContextString);
+      const int id = InsertLinkRow(context.dm, result);
+      if (id > 0) {
+        target = QString::number(id);
+        proceed = true;
+      }
+    } else if (row) {
       result.LinkID = row->LinkID;
       if (!WriteLinkRow(context.dm, result))
         MainLog().LogError(QStringLiteral("EditLink exception: the row of link ") + QString::number(row->LinkID) +

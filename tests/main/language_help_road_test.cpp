@@ -470,9 +470,8 @@ TEST_F(LanguageHelpRoadTest, TranslationTypedInTheTranslationEditorsReachesItsHe
     TypeKeys(index->fldTranslated[0], row.keyword);
     EXPECT_EQ(index->fldTranslated[0]->text(), row.keyword);
 
-    // Saved with the toolbar's Save button; asked whether to keep the
-    // translated page's changes: Yes.
-    dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+    // Saved with the toolbar's Save button, the translated page's changes
+    // with it and without a question.
     auto* save = window->findChild<QToolButton*>(u"btnSaveProject"_s);
     ASSERT_NE(save, nullptr);
     QTest::mouseClick(save, Qt::LeftButton);

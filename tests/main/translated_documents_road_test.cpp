@@ -186,8 +186,8 @@ class TranslatedDocumentsRoadTest : public DemoWindowTest {
     pdfTitle->selectAll();
     TypeKeys(pdfTitle, kPdfTitle);
 
-    // Saved with the toolbar's Save button; the translated page's changes kept.
-    dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+    // Saved with the toolbar's Save button; the translated page's changes
+    // kept without a question.
     QTest::mouseClick(window->findChild<QToolButton*>(u"btnSaveProject"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());

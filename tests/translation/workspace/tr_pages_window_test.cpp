@@ -2067,7 +2067,19 @@ TEST_F(TrPagesWindow, EditingATranslatedLinkMakesItsOwnRowAndLeavesTheAuthorsLin
   ASSERT_NE(unprotect, nullptr);
   unprotect->trigger();
   ASSERT_TRUE(unprotect->isChecked());
+  // Cancel in the dialog changes nothing.
   caretIntoLink();
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [](QDialog& d) {
+    d.reject();
+    return int(QDialog::Rejected);
+  });
+  Key(Qt::Key_F4);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore);
+  caretIntoLink();
+  EXPECT_EQ(tagAtCaret(), QString::number(authorsLink));
+  EXPECT_FALSE(pages->Core->Modified());
+
   dialogs->ExpectForm(u"TfrmEditLink"_s, [](QDialog& d) {
     auto& form = static_cast<TfrmEditLink&>(d);
     const QList<QTreeWidgetItem*> found = form.vtC->findItems(u"Tables and pictures"_s, Qt::MatchExactly | Qt::MatchRecursive);
@@ -2200,43 +2212,52 @@ TEST_F(TrPagesWindow, ATypedWindowTitleMovesTheStatusTabAndTheTabPicture) {
   Shot(window.get(), "translations-status-after-typed-title");
 }
 
-// The first key typed into a red keyword turns it green when the key is a
-// punctuation key too ("!" to "("), as for a letter; Space and the cursor
-// keys leave it red.
-TEST_F(TrPagesWindow, APunctuationKeyTranslatesARedKeywordLikeALetter) {
+// The first key typed into a red keyword or string turns it green when the
+// key is a punctuation key too ("!" to "("), as for a letter; Space and the
+// cursor keys leave it red.
+TEST_F(TrPagesWindow, APunctuationKeyTranslatesARedKeywordOrStringLikeALetter) {
   OpenWithFrench();
-  auto* index = window->pcTranslations->findChild<TfrmMainTrList*>(u"tsTrIndex"_s);
-  ASSERT_NE(index, nullptr);
-  ShowTranslationTab(index);
-  TVNode* node = index->vtTr->FocusedNode();
-  ASSERT_NE(node, nullptr);
-  const int id = node->Data.TableID;
-  QLineEdit* field = index->fldTranslated[0];
-  const auto status = [this, id] { return TrScalar(u"select StatusIndex from TranslatedKeys where ID = ?"_s, {id}).toInt(); };
+  const struct {
+    const char* list;
+    const char* table;
+  } lists[] = {{"tsTrIndex", "TranslatedKeys"}, {"tsTrStrings", "TranslatedStrings"}};
   const struct {
     Qt::Key key;
-    QString text;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
     bool translates;
-  } cases[] = {
-      {Qt::Key_Exclam, u"!"_s, true},     {Qt::Key_QuoteDbl, u"\""_s, true}, {Qt::Key_NumberSign, u"#"_s, true},
-      {Qt::Key_Dollar, u"$"_s, true},     {Qt::Key_Percent, u"%"_s, true},   {Qt::Key_Ampersand, u"&"_s, true},
-      {Qt::Key_Apostrophe, u"'"_s, true}, {Qt::Key_ParenLeft, u"("_s, true}, {Qt::Key_A, u"a"_s, true},
-      {Qt::Key_Space, u" "_s, false},     {Qt::Key_Left, QString(), false},  {Qt::Key_Home, QString(), false},
+  } keys[] = {
+      {Qt::Key_Exclam, Qt::ShiftModifier, "!", true},    {Qt::Key_QuoteDbl, Qt::ShiftModifier, "\"", true},
+      {Qt::Key_NumberSign, Qt::ShiftModifier, "#", true}, {Qt::Key_Dollar, Qt::ShiftModifier, "$", true},
+      {Qt::Key_Percent, Qt::ShiftModifier, "%", true},    {Qt::Key_Ampersand, Qt::ShiftModifier, "&", true},
+      {Qt::Key_Apostrophe, Qt::NoModifier, "'", true},    {Qt::Key_ParenLeft, Qt::ShiftModifier, "(", true},
+      {Qt::Key_A, Qt::NoModifier, "a", true},             {Qt::Key_Space, Qt::NoModifier, "Space", false},
+      {Qt::Key_Left, Qt::NoModifier, "Left", false},      {Qt::Key_Home, Qt::NoModifier, "Home", false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text.isEmpty() ? std::to_string(int(c.key)) : c.text.toStdString());
-    QTest::mouseClick(index->btnStatusRed, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(status(), 0);
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClick(field, c.key, c.key == Qt::Key_Exclam || c.key == Qt::Key_QuoteDbl || c.key == Qt::Key_NumberSign ||
-                                          c.key == Qt::Key_Dollar || c.key == Qt::Key_Percent ||
-                                          c.key == Qt::Key_Ampersand || c.key == Qt::Key_ParenLeft
-                                      ? Qt::ShiftModifier
-                                      : Qt::NoModifier);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(index->btnStatusGreen->isChecked(), c.translates);
-    EXPECT_EQ(status(), c.translates ? 2 : 0);
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.list);
+    auto* list = window->pcTranslations->findChild<TfrmMainTrList*>(QLatin1String(l.list));
+    ASSERT_NE(list, nullptr);
+    ShowTranslationTab(list);
+    ASSERT_TRUE(list->isVisible());
+    TVNode* node = list->vtTr->FocusedNode();
+    ASSERT_NE(node, nullptr);
+    const int id = node->Data.TableID;
+    QLineEdit* field = list->fldTranslated[0];
+    const auto status = [this, id, &l] {
+      return TrScalar(u"select StatusIndex from "_s + QLatin1String(l.table) + u" where ID = ?"_s, {id}).toInt();
+    };
+    for (const auto& k : keys) {
+      SCOPED_TRACE(k.name);
+      QTest::mouseClick(list->btnStatusRed, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(status(), 0);
+      QTest::mouseClick(field, Qt::LeftButton);
+      QTest::keyClick(field, k.key, k.modifiers);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(list->btnStatusGreen->isChecked(), k.translates);
+      EXPECT_EQ(status(), k.translates ? 2 : 0);
+    }
   }
 }
 
@@ -2285,7 +2306,7 @@ TEST_F(TrPagesWindow, VariablesAndTagObjectsGoIntoTheTranslatedPage) {
   Item("mnuHHALinkName")->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   ASSERT_EQ(ControlsOf<TorvButtonPanel>(*pages->rvTrScroll.RVData()).size(), 1);
-  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  // File > Save Project saves the page without asking.
   window->Action(u"mnuFileSaveProject"_s)->trigger();
   QCoreApplication::processEvents();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
