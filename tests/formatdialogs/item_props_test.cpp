@@ -77,6 +77,7 @@ TEST_F(ItemPropsTest, ATablesSpacingRowsAndCellsInOneStep) {
   Run("mnuFormatObjectProperties", "TfrmRVItemProp", [this](QDialog& d) {
     auto& form = static_cast<fmt::TfrmRVItemProp&>(d);
     EXPECT_EQ(ShownTabs(form), (std::vector<int>{Tab::tsTable, Tab::tsRows, Tab::tsCells}));
+    Shot(&form, "TfrmRVItemProp-table");
     EXPECT_EQ(form.seCellSpacing->text(), u"2"_s);
     form.btnSpacing->click();
     EXPECT_TRUE(form.seCellSpacing->text().isEmpty()) << "unequal spacings show undetermined";

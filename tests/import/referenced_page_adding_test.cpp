@@ -273,7 +273,7 @@ TEST_F(AddReferencedPagesTest, AddingChecksEachPagesDocumentsAndWritesNothingInt
   const auto topics = AddReferencedPages(*module, chosen, {id, u"B"_s, true, {page}});
   ASSERT_EQ(topics.newIds.size(), 1);
   const QStringList expected = {
-      u"8|  Referenced Project = \"B\". Adding 1 Topics.  "_s,
+      u"8|  Referenced Project = \"B\". Adding 1 Topic.  "_s,
       u"-1|"_s,
       u"11|Adding Topic \"Linked\""_s,
       u"11|Link to Topic \"a_target\" verified OK."_s,

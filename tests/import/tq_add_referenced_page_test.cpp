@@ -109,7 +109,7 @@ TEST_F(AddReferencedPageWizardTest, ChooseAProjectCheckPagesAndFinishAddsThemAnd
   TfrmAddReferencedPage form(*module, true, 0);
   form.OnPagesAdded = [&] { reloaded = true; };
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_PAGE_IS_ALREADY_REFERENCED"_s, Ok());
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TOTAL_PAGES_ADDED"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TOTAL_PAGES_ADDED_ONE"_s, Ok());
   dialogs->ExpectForm(u"frmAddReferencedPage"_s, [&](QDialog& d) -> int {
     Click(d, "btnNext");
     EXPECT_EQ(form.pc->currentWidget(), form.tsTopics);
@@ -379,7 +379,7 @@ TEST_F(AddReferencedPageWizardTest, TheLogIsPrintedOnStepThreeToThePrinterThePri
     const QString pdf = tmp.filePath(QString::fromLatin1(c.name) + u".pdf"_s);
     auto printing = std::make_shared<PrintToPdf>(dialogs, pdf, c.ok);
     TfrmAddReferencedPage form(*module, true, 0);
-    dialogs->Expect(TDialogKind::MessageBox, u"IDS_TOTAL_PAGES_ADDED"_s, Ok());
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_TOTAL_PAGES_ADDED_ONE"_s, Ok());
     RunWizard(form, [&](QDialog& d) {
       EXPECT_TRUE(form.btnPrint->isHidden());
       Click(d, "btnNext");

@@ -368,9 +368,9 @@ TEST_F(PageToolsRoadTest, WithThePopupsInFrontOnlyCheckedPopupsGo) {
   window->pcLeft->setCurrentWidget(window->tsP);
   QCoreApplication::processEvents();
   panel.popCheck->actions().at(0)->trigger();  // and the one popup
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MULTI_DELETE_CONFIRM"_s, Answer(6));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MULTI_DELETE_CONFIRM_ONE"_s, Answer(6));
   Click(panel.btnDelete);
-  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"checked 1 pages"_s))
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"checked 1 page for deletion"_s))
       << dialogs->Shown().back().request.text.toStdString();
   EXPECT_EQ(Scalar(u"select count(*) from Popups"_s).toInt(), 0);
   EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), topics);
@@ -607,7 +607,10 @@ TEST_F(PageToolsRoadTest, ACancelledReplaceAllSaysWhatItMadeAndWhereItStopped) {
   });
   canceller.start(0);
   dialogs->Expect(TDialogKind::MessageBox,
-                  done > 0 ? u"IDS_FINISHED_SEARCHING_FOUND"_s : u"IDS_FINISHED_SEARCHING_NOT_FOUND"_s, Answer(1));
+                  done > 1    ? u"IDS_FINISHED_SEARCHING_FOUND"_s
+                  : done == 1 ? u"IDS_FINISHED_SEARCHING_FOUND_ONE"_s
+                              : u"IDS_FINISHED_SEARCHING_NOT_FOUND"_s,
+                  Answer(1));
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_REPLACE_STOPPED_AT"_s, Answer(1));
   Click(find.btnReplaceAll);
   canceller.stop();
@@ -615,7 +618,8 @@ TEST_F(PageToolsRoadTest, ACancelledReplaceAllSaysWhatItMadeAndWhereItStopped) {
   const auto& shown = dialogs->Shown();
   ASSERT_GE(shown.size(), 2u);
   if (done > 0) {
-    EXPECT_TRUE(shown[shown.size() - 2].request.text.contains(u"made %1 replacements"_s.arg(done)))
+    EXPECT_TRUE(shown[shown.size() - 2].request.text.contains(done == 1 ? u"made 1 replacement."_s
+                                                                        : u"made %1 replacements"_s.arg(done)))
         << shown[shown.size() - 2].request.text.toStdString();
   }
   EXPECT_TRUE(shown.back().request.text.contains(stoppedAt)) << shown.back().request.text.toStdString();

@@ -390,7 +390,7 @@ TEST_F(ReferencedProjectsWindowTest, PagesAddedByTheWizardShowInTheReloadedTree)
   const int bThree = AddTopic(b, u"B three"_s, u"Three."_s);
   Open();
   Select(local);
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TOTAL_PAGES_ADDED"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TOTAL_PAGES_ADDED_ONE"_s, Ok());
   dialogs->ExpectForm(u"frmAddReferencedPage"_s, [&](QDialog& d) {
     auto& wizard = static_cast<TfrmAddReferencedPage&>(d);
     Click(d, "btnNext");
@@ -426,7 +426,7 @@ TEST_F(ReferencedProjectsWindowTest, PopupsAddedByTheWizardShowInTheReloadedPopu
       {PageDocument(u"Tip."_s)});
   Open();
   window->pcLeft->setCurrentWidget(window->tsP);
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TOTAL_PAGES_ADDED"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TOTAL_PAGES_ADDED_ONE"_s, Ok());
   dialogs->ExpectForm(u"frmAddReferencedPage"_s, [&](QDialog& d) {
     auto& wizard = static_cast<TfrmAddReferencedPage&>(d);
     Click(d, "btnNext");

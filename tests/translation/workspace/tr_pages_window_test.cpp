@@ -1094,9 +1094,9 @@ TEST_F(TrPagesWindow, DuplicatedTitlesAreWrittenWhereTheOriginalStillStands) {
   for (const QString& line :
        {u"Searching for Translated Text in Titles"_s, u"Using Title \"Écrire des pages\"."_s,
         u"[Nonscroll] Original Topic Title = \"Welcome to Zeruzi\""_s, u"[Index] Original Keyword = \"Writing pages\""_s,
-        u"[String] Original String = \"Σελίδες\""_s, u"There were 1 changes made to Nonscroll regions."_s,
-        u"There were 3 changes made in Help Text."_s, u"There were 1 changes made to Keywords in the Index."_s,
-        u"There were 1 changes made to Strings."_s, u"This Report has been saved to:"_s})
+        u"[String] Original String = \"Σελίδες\""_s, u"There was 1 change made to Nonscroll regions."_s,
+        u"There were 3 changes made in Help Text."_s, u"There was 1 change made to Keywords in the Index."_s,
+        u"There was 1 change made to Strings."_s, u"This Report has been saved to:"_s})
     EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
 }
 
@@ -1198,7 +1198,7 @@ TEST_F(TrPagesWindow, ACancelledDuplicatedTextRunKeepsAndReportsItsChanges) {
   ASSERT_TRUE(rv::LoadRTF(shown, report));
   const QString text = shown.RVData()->GetPlainText();
   EXPECT_TRUE(text.contains(u"The run was cancelled"_s)) << text.toStdString();
-  EXPECT_TRUE(text.contains(u"There were 1 changes made to Nonscroll regions."_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"There was 1 change made to Nonscroll regions."_s)) << text.toStdString();
   EXPECT_FALSE(text.contains(u"Help Text."_s)) << text.toStdString();
   ClickTopic(1);
   EXPECT_TRUE(pages->rvTrNonscroll.RVData()->GetPlainText().contains(u"Écrire des pages"_s));
@@ -1552,7 +1552,7 @@ TEST_F(TrPagesWindow, FindAndReplaceWorkOnTheTranslatedPages) {
   ASSERT_TRUE(find.isVisible());
   ASSERT_TRUE(find.btnReplaceAll->isVisible());
   QTest::keyClicks(find.fldReplace, u"numbat"_s);
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_FOUND"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_FOUND_ONE"_s, Ok());
   QTest::mouseClick(find.btnReplaceAll, Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
