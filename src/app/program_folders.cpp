@@ -49,4 +49,16 @@ bool IsProgramTemplatesFolder(const QString& folder) {
          given.canonicalFilePath() == shipped.canonicalFilePath();
 }
 
+bool IsAnotherAuthorsTemplatesFolder(const QString& folder) {
+  const QString given = QDir::cleanPath(folder.trimmed());
+  if (given.isEmpty() || given == QStringLiteral(".")) return false;
+  const QString own = QDir::cleanPath(UserTemplatesFolder());
+  if (given == own) return false;
+  const QString home = QDir::cleanPath(QDir::homePath());
+  if (home.isEmpty() || !own.startsWith(home + u'/')) return false;
+  // The part of the own folder's path below the home folder, as another home has it.
+  const QString below = own.mid(home.size());
+  return given.endsWith(below) && given.size() > below.size();
+}
+
 }  // namespace zeruzi

@@ -29,6 +29,10 @@ QString UserTemplatesFolder();
 
 // True when folder is the templates folder the program ships (read-only).
 bool IsProgramTemplatesFolder(const QString& folder);
+// True when folder is where another author's own templates are kept: the
+// place UserTemplatesFolder gives, under another home folder. A shared
+// project may name such a folder; every author keeps using their own.
+bool IsAnotherAuthorsTemplatesFolder(const QString& folder);
 
 // The folder of the flyover themes: the one the project or the settings name
 // (plIni.DirThemes) when it exists, else the themes the program ships in

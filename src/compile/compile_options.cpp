@@ -165,6 +165,8 @@ void LoadAtShow(Tdm& dm, TCompileControls& controls) {
   const bool header = RowFlag(dm.dsDoc, "PNShowInHeader");
   controls.SetChecked(QStringLiteral("cbxPNHeader"), header);
   controls.SetChecked(QStringLiteral("cbxPNFooter"), !header);
+  // The PDF Options dialog edits the same flag; it is read again each time.
+  controls.SetChecked(QStringLiteral("xbxPDFCompress"), !RowFlag(dm.dsDoc, "PDFCompress"));
   controls.SetChecked(QStringLiteral("btnShowWinHelp"), ReadCompileSetting(CompileKeys::ShowCopyWinHelp) == 1);
   controls.SetChecked(QStringLiteral("btnShowHtml"), ReadCompileSetting(CompileKeys::ShowCopyHtml) == 1);
   controls.SetChecked(QStringLiteral("btnShowWx"), ReadCompileSetting(CompileKeys::ShowCopyWx) == 1);

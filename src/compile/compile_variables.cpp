@@ -51,6 +51,20 @@ bool IsMarkerStyle(const rv::TRVStyle* style, int styleNo) {
          style->TextStyles[styleNo].StyleName == kMarkerStyleName;
 }
 
+// A marker in the marker style, or in a style of the marker's look whose name
+// an earlier load of its page took away (blue on yellow, no name of its own)
+// while the item still holds marker text.
+bool IsMarkerItem(const rv::TCustomRVData& data, const rv::TRVStyle* style, int itemNo) {
+  const rv::TCustomRVItemInfo* info = data.GetItem(itemNo);
+  if (!info || !info->IsText()) return false;
+  const int styleNo = info->StyleNo();
+  if (IsMarkerStyle(style, styleNo)) return true;
+  if (!style || styleNo < 0 || styleNo >= style->TextStyles.size()) return false;
+  const rv::TFontInfo& font = style->TextStyles[styleNo];
+  return font.StyleName.isEmpty() && !font.Standard && font.Color == rv::TColor(0xFF0000) &&
+         font.BackColor == rv::TColor(0x00FFFF) && data.GetItemText(itemNo).contains(kMarkerStart);
+}
+
 // The text style a plain-text value takes in place of the selected marker
 // (TextStyleAroundMarker); a marker the author typed into text, or formatted
 // as a whole in a style of the page, keeps that style.
@@ -72,11 +86,10 @@ struct TVariableRow {
 }  // namespace
 
 int TextStyleAroundMarker(const rv::TCustomRVData& data, const rv::TRVStyle* style, int startItem, int endItem) {
-  const rv::TCustomRVItemInfo* start = data.GetItem(startItem);
-  if (!start || !IsMarkerStyle(style, start->StyleNo())) return -1;
+  if (!IsMarkerItem(data, style, startItem)) return -1;
   const auto textStyleOf = [&](int item) {
     const rv::TCustomRVItemInfo* info = data.GetItem(item);
-    return info && info->IsText() && !IsMarkerStyle(style, info->StyleNo()) ? info->StyleNo() : -1;
+    return info && info->IsText() && !IsMarkerItem(data, style, item) ? info->StyleNo() : -1;
   };
   for (int item = startItem; item > 0 && !data.GetItem(item)->IsParaStart();) {
     if (const int found = textStyleOf(--item); found >= 0) return found;

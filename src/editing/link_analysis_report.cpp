@@ -236,7 +236,7 @@ QString LinkAnalysisSummaryLine(const TLinkAnalysis& analysis, const QString& re
       .arg(reportFile)
       .arg(analysis.GoodTotal())
       .arg(analysis.BadTotal())
-      .arg(analysis.RepairedFromCS + analysis.RepairedType);
+      .arg(analysis.RepairedFromCS + analysis.RepairedType + analysis.RemovedOrphans);
 }
 
 }  // namespace zeruzi

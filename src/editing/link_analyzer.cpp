@@ -91,12 +91,26 @@ class TAnalyzer {
       if (progress && !progress(page.Title)) return Stop();
       AnalysePage(page, true);
     }
+    if (!Translation()) RemoveRowsOfMissingPages();
   }
 
  private:
   void Stop() {
     FResult.Cancelled = true;
     MainLog().LogMessage(QStringLiteral("Link analyzer cancelled"));
+  }
+
+  // Every link found in a document now names that document's page; a row
+  // that still names a page no longer in the project belongs to no document
+  // (its page was deleted) and would only be reported by the project check.
+  void RemoveRowsOfMissingPages() {
+    for (const TLinkRow& row : std::as_const(FLinks)) {
+      if (FTopicTitles.contains(row.LinkFromCS) || FPopupTitles.contains(row.LinkFromCS)) continue;
+      FDm.db->Execute(QStringLiteral("DELETE FROM Links WHERE LinkID = ?"), {row.LinkID});
+      ++FResult.RemovedOrphans;
+      MainLog().LogWarning(QStringLiteral("LINK of a deleted page removed: LinkID=") + QString::number(row.LinkID) +
+                           QStringLiteral(", LinkFromCS=") + row.LinkFromCS);
+    }
   }
 
   void LoadLinks() {

@@ -54,6 +54,7 @@ struct TLinkAnalysis {
   std::array<int, 4> Good{}, Bad{};
   int RepairedFromCS = 0;        // rows whose LinkFromCS was corrected
   int RepairedType = 0;          // popup links turned into topic links
+  int RemovedOrphans = 0;        // rows of pages no longer in the project, deleted
   int PagesChecked = 0;
   QString Error;                 // why the run ended early; empty when it went through
   bool Cancelled = false;        // progress asked to stop; the report is incomplete

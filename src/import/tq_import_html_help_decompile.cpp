@@ -16,6 +16,7 @@
 #include <QAbstractTableModel>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -179,6 +180,15 @@ TfrmImportHtmlHelpDecompile::TfrmImportHtmlHelpDecompile(QWidget* parent) : QDia
   ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
   hex_ = new THexDumpModel(ListView1);
   ListView1->setModel(hex_);
+  {
+    // The offset and all sixteen bytes of a row are shown whole; the text
+    // column takes the rest.
+    const QFontMetrics metrics(ListView1->font());
+    const int padding = 4 * metrics.horizontalAdvance(u' ');
+    QByteArray full(16, '\xFF');
+    ListView1->setColumnWidth(0, metrics.horizontalAdvance(HexDumpOffset(0xFFFFF)) + padding);
+    ListView1->setColumnWidth(1, metrics.horizontalAdvance(HexDumpBytes(full, 0)) + padding);
+  }
   dump->addWidget(ListView1);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 2);

@@ -2,6 +2,7 @@
 #include "main/print_decorations.h"
 
 #include <QBuffer>
+#include <QFont>
 #include <QPainter>
 
 #include "app/diagnostic_log.h"
@@ -17,8 +18,9 @@ namespace {
 
 // Gives the print component, for one print or preview, the page-number line of
 // the documentation options on every page and, for a printable document, its
-// header and footer documents (a translation's printout, its language's);
-// the covers of a printout carry none of them.
+// header and footer documents (a translation's printout, its language's), or
+// without a header document the help title over a rule; the covers of a
+// printout carry none of them.
 class TPrintDecorations {
  public:
   TPrintDecorations(QObject* component, Tdm& module, bool printout, const QString& language)
@@ -57,7 +59,22 @@ class TPrintDecorations {
         const double pixelsPerMM = 96.0 / 25.4;
         const double headerY = pageRect.top() + (FOptions.headerMM > 0 ? FOptions.headerMM : 10) * pixelsPerMM;
         const double footerY = pageRect.bottom() - (FOptions.footerMM > 0 ? FOptions.footerMM : 10) * pixelsPerMM;
-        DrawPageNumberLine(*canvas, FOptions, pageNo, print->PagesCount(), printArea, headerY, footerY, 96.0 / 72.0);
+        const double pixelsPerPoint = 96.0 / 72.0;
+        // Without a header document of its own a printout's page carries the
+        // help title over a rule, as its PDF does.
+        if (covers && !FHeader && !FOptions.helpTitle.isEmpty()) {
+          canvas->save();
+          canvas->setPen(QColor(96, 96, 96));
+          QFont font(QStringLiteral("Arial"));
+          font.setPixelSize(int(11 * pixelsPerPoint + 0.5));
+          canvas->setFont(font);
+          canvas->drawText(QRectF(printArea.left(), headerY - 14 * pixelsPerPoint, printArea.width(), 16 * pixelsPerPoint),
+                           Qt::AlignLeft | Qt::AlignBottom, FOptions.helpTitle);
+          canvas->drawLine(QPointF(printArea.left(), headerY + 3 * pixelsPerPoint),
+                           QPointF(printArea.right(), headerY + 3 * pixelsPerPoint));
+          canvas->restore();
+        }
+        DrawPageNumberLine(*canvas, FOptions, pageNo, print->PagesCount(), printArea, headerY, footerY, pixelsPerPoint);
       } catch (const std::exception& e) {
         MainLog().LogError(QStringLiteral("RVPrint1PagePrepaint exception: ") + QString::fromUtf8(e.what()));
       }

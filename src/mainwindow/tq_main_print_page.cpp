@@ -5,7 +5,8 @@
 // non-scrolling region above its body, printed or previewed as one
 // document. The page is made ready for paper as documents are: the markers
 // and the text of conditions not in use, and the controls that only work on
-// screen, are left out. The printing goes through the control panel's
+// screen, are left out, and what is wider than the paper is fitted to it.
+// The printing goes through the control panel's
 // print component and formatting dialogs, so page setup lasts for the run.
 // The compiled printout is shown in the same print preview.
 #include "mainwindow/tq_main.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/tq_main_road.h"
 #include "compile/print_preparation.h"
 #include "platform/richview/actions/rvactions.h"
+#include "platform/richview/print/rvprint.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
 #include "mainwindow/tq_main_translation_pages.h"
@@ -67,6 +69,10 @@ void TfrmMain::PrintCurrentPage(bool preview) {
     // The translation's protected links and controls may be left out for paper.
     if (translated) ProtectEditor(page, false);
     PreparePageForPrinting(*dm, *page.RVData());
+    // A table or picture made in a wide editor fits the paper's print area,
+    // as it does in the documents.
+    if (auto* print = dynamic_cast<rv::TRVPrint*>(FormatPanel->PrintComponent))
+      FitToPrintWidth(*page.RVData(), int(print->PrintAreaRect(1).width()));
     page.Format();
     const std::shared_ptr<void> numbers =
         Hooks.DecoratePrinting ? Hooks.DecoratePrinting(FormatPanel->PrintComponent, false, QString()) : nullptr;

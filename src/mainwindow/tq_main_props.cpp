@@ -322,6 +322,9 @@ void TfrmMain::ShowConditionsManager() {
     ShowConditionsDialog(*dm->db, std::move(host), this);
     if (dm->dsConditions && dm->dsConditions->Active()) dm->dsConditions->Requery();
     frmMainProps->LoadVConditionsTree();
+    // A switched condition changed which pages are excluded: the rows, the
+    // trees' red titles and the page's Conditions tab follow.
+    frmMainProps->AfterManyPages();
     // The markers show the names, colours and pictures as they now stand;
     // the page stays loaded, so its undo history survives the dialog.
     PageEditors->Core->RebuildConditionMarkers();

@@ -290,9 +290,15 @@ void ReconcileParaStyles(const rv::TRVStyle& master, rv::TRVStyle& page) {
 
 namespace {
 
-// Names and standard marks are the reconciliation's to give.
+// The text style Insert Variable gives a variable marker: the editor's own,
+// never a project style, and what the compile knows a marker's look by.
+const QString kVariableMarkerStyle = QStringLiteral("Variable");
+
+// Names and standard marks are the reconciliation's to give, but for the
+// variable markers' style, which no project style claims.
 void ForgetStyleNames(rv::TRVStyle& table) {
   for (rv::TFontInfo& s : table.TextStyles) {
+    if (!s.Standard && s.StyleName == kVariableMarkerStyle) continue;
     s.StyleName.clear();
     s.Standard = false;
   }

@@ -74,6 +74,11 @@ TDeletePagesResult DeletePages(zdb::TADOConnection& db, bool popups, const QList
       if (!contextString.isEmpty()) RemoveIndexEntriesOf(db, contextString, result.RemovedKeywords);
       if (db.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID = ?"), {id}) != 1)
         throw std::runtime_error("the page row " + std::to_string(id) + " could not be deleted");
+      // The links the page itself held go with it, unless another page
+      // answers to the same context string.
+      db.Execute(QStringLiteral("DELETE FROM Links WHERE LinkFromCS = ? AND NOT EXISTS (SELECT 1 FROM Topics WHERE "
+                                "ContextString = ?) AND NOT EXISTS (SELECT 1 FROM Popups WHERE ContextString = ?)"),
+                 {contextString, contextString, contextString});
       result.Deleted << id;
     }
     if (!popups && !result.Deleted.isEmpty()) {

@@ -2,7 +2,8 @@
 //
 // Deleting many topics or popups in one step, as one transaction: per page,
 // the referenced project's usage count goes down, the page's keyword rows
-// go and with them every keyword no other page uses, then the page row. The
+// go and with them every keyword no other page uses, then the page row and
+// the rows of the links the page held. The
 // children of a deleted heading move to the top level. Any failure rolls the
 // whole deletion back, so either every checked page went or none did. Pages
 // locked by another author are left in place and named. The panel that

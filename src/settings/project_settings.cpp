@@ -250,7 +250,9 @@ TProjectSettingsValues LoadProjectSettings(Tdm& dm) {
   v.ProjectsFolder = WithoutSeparator(projects);
   v.TemplatesFolder = plIni.DirTemplates;
   const QString stored = dm.GetProjectProperty(ProjectProp::TemplatesFolder).trimmed();
-  if (!stored.isEmpty() && FolderExists(stored)) {
+  if (IsAnotherAuthorsTemplatesFolder(stored)) {
+    // Another author's own folder, stored by their save: this author keeps theirs.
+  } else if (!stored.isEmpty() && FolderExists(stored)) {
     v.TemplatesFolder = stored;
   } else if (!stored.isEmpty() && FolderExists(v.TemplatesFolder)) {
     dm.SetProjectProperty(ProjectProp::TemplatesFolder, v.TemplatesFolder);

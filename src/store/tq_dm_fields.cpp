@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 #include "app/contextstrings.h"
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
@@ -24,6 +26,13 @@
 namespace zeruzi {
 
 namespace {
+
+// The status images folder of the author's own settings while an opened
+// project names a folder of its own in its place.
+std::optional<QString>& AuthorsStatusImagesFolder() {
+  static std::optional<QString> folder;
+  return folder;
+}
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
@@ -136,12 +145,21 @@ bool Tdm::LoadProjectFields() {
     }
     const QString templates = GetProjectProperty(ProjectProp::TemplatesFolder).trimmed();
     // A project that names the program's own folder (read-only once installed) uses the user's.
-    if (!templates.isEmpty() && IsValidFolderPath(templates) && !IsProgramTemplatesFolder(templates))
+    if (!templates.isEmpty() && IsValidFolderPath(templates) && !IsProgramTemplatesFolder(templates) &&
+        !IsAnotherAuthorsTemplatesFolder(templates))
       plIni.DirTemplates = templates;
     const QString themes = GetProjectProperty(ProjectProp::ThemesFolder).trimmed();
     if (!themes.isEmpty() && FolderExists(themes)) plIni.DirThemes = themes;
     const QString statusImages = GetProjectProperty(ProjectProp::StatusImagesFolder).trimmed();
-    if (!statusImages.isEmpty() && FolderExists(statusImages)) plIni.DirStatusImages = statusImages;
+    if (!statusImages.isEmpty() && FolderExists(statusImages)) {
+      if (!AuthorsStatusImagesFolder()) AuthorsStatusImagesFolder() = plIni.DirStatusImages;
+      plIni.DirStatusImages = statusImages;
+    } else if (AuthorsStatusImagesFolder()) {
+      // A project that names no folder of its own uses the author's again,
+      // never the folder the project opened before named.
+      plIni.DirStatusImages = *AuthorsStatusImagesFolder();
+      AuthorsStatusImagesFolder().reset();
+    }
     // Status lists are written where they are kept: never into the program's own folder.
     if (!plIni.DirStatusImages.isEmpty() && IsProgramTemplatesFolder(QFileInfo(plIni.DirStatusImages).path()) &&
         !IsProgramTemplatesFolder(plIni.DirTemplates)) {

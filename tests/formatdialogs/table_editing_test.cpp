@@ -6,6 +6,8 @@
 // row, and the keys never leave the page for the formatting bar.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextCursor>
@@ -14,8 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "formatdialogs/format_window_fixture.h"
+#include "formatdialogs/ui/preview_dialog.h"
 #include "formatdialogs/ui/table_dialogs.h"
+#include "platform/richview/print/rvpreview.h"
+#include "platform/richview/print/rvprint.h"
 
 namespace zeruzi {
 namespace {
@@ -85,6 +92,56 @@ TEST_F(TableEditingTest, AnAutosizedTableSpreadsOverThePageWithTheCaretInItsFirs
   EXPECT_EQ(CellText(0, 0), u"Name"_s);
   EXPECT_NEAR(CellLeft(ShownTable(), 0, 1) - CellLeft(ShownTable(), 0, 0), first, 2.0) << "typing keeps the widths";
   Shot("autosized-table");
+}
+
+// An autosized table made in an editor wider than the paper, then File >
+// Print Page Preview: the preview draws the whole table inside the print
+// area, its right border included, as the page's PDF does.
+TEST_F(TableEditingTest, PrintPagePreviewFitsAWideAutosizedTableIntoThePrintArea) {
+  Open();
+  window->resize(1600, 900);
+  QCoreApplication::processEvents();
+  TypeAndSelect(u"Before"_s);
+  Key(Qt::Key_End);
+  InsertAutosizedTable(3, 2);
+  Type(u"Name"_s);
+  rv::TRVTableItemInfo* table = FirstTable();
+  ASSERT_NE(table, nullptr);
+  QImage page;
+  QRectF area;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {
+    rv::TRVPrint& print = *static_cast<fmt::TfrmRVPreview&>(d).rvpp->RVPrint;
+    const QSizeF size = print.PageSizePixels();
+    page = QImage(size.toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    print.DrawPage(1, painter, QRectF(QPointF(0, 0), size), true);
+    painter.end();
+    area = print.PrintAreaRect(1);
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+      page.save(dir + u"/print-page-preview-table.png"_s);
+    return int(mrCancel);
+  });
+  Item("mnuFilePrintPreview")->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  ASSERT_FALSE(page.isNull());
+  ASSERT_GT(table->Cells(0, 0)->BestWidth * 3, int(area.width())) << "the editor is wider than the paper";
+  // The table's outer borders are the only dark lines that run down both of
+  // its rows: the rightmost of them is its right border, which a table cut
+  // at the margin does not show.
+  const auto longestRun = [&](int x) {
+    int longest = 0, run = 0;
+    for (int y = int(area.top()); y < int(area.bottom()); ++y) {
+      run = qGray(page.pixel(x, y)) < 160 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    return longest;
+  };
+  int right = -1;
+  for (int x = page.width() - 1; x >= 0 && right < 0; --x)
+    if (longestRun(x) >= 30) right = x;
+  EXPECT_GT(right, int(area.center().x())) << "no right border: the table is cut at the margin";
+  EXPECT_LE(right, int(area.right()) + 1) << "the table runs past the right margin at " << area.right();
 }
 
 TEST_F(TableEditingTest, TabWalksTheCellsAndAddsARowAtTheEnd) {

@@ -44,6 +44,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -826,6 +827,10 @@ TEST_F(HtmlHelpImportRoadTest, DiagnosticViewShowsWhatTheCompiledFileHolds) {
     EXPECT_TRUE(page->text(0).endsWith(u" ("_s + QLocale().toString(source.size()) + u')'));
     EXPECT_EQ(viewer.ListView1->model()->data(viewer.ListView1->model()->index(0, 1)).toString().left(15),
               u"3C 68 74 6D  6C"_s);
+    // The row's sixteen bytes are shown whole, without "...".
+    const QString bytes = viewer.ListView1->model()->data(viewer.ListView1->model()->index(0, 1)).toString();
+    EXPECT_GE(viewer.ListView1->columnWidth(1), QFontMetrics(viewer.ListView1->font()).horizontalAdvance(bytes))
+        << bytes.toStdString();
     EXPECT_TRUE(viewer.WebBrowser1->toPlainText().contains(PageWords(1).left(30)));
     Shot(&viewer, "hh_file_viewer");
     Click(viewer, "btnTraverseTree");

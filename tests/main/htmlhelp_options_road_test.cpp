@@ -631,6 +631,31 @@ TEST_F(HtmlHelpOptionsRoadTest, EveryOptionReachesTheCompiledHelp) {
   for (const TGroup& group : groups) RunGroup(group);
 }
 
+// A project that never stored the two options the HTML Help Options show
+// ticked by default (as the demo): its compile does what the dialog shows.
+TEST_F(HtmlHelpOptionsRoadTest, TheOptionsShownTickedForANewProjectAreWhatItsCompileWrites) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  OpenFreshProject(u"defaults"_s);
+  ASSERT_TRUE(dm->GetProjectProperty(ProjectProp::FullTextSearch).trimmed().isEmpty());
+  ASSERT_TRUE(Compile()) << Dump(dialogs->Shown());
+  const TOutput out = Output();
+  EXPECT_EQ(out.HhpLine(u"Full-text search="_s), u"Full-text search=Yes"_s) << out.Hhp().constData();
+  EXPECT_EQ(out.HhpLine(u"Enhanced decompilation="_s), u"Enhanced decompilation=Yes"_s) << out.Hhp().constData();
+  bool search = false, decompilation = false;
+  dialogs->ExpectForm(u"TfrmHHP"_s, [&](QDialog& d) {
+    for (const auto& [name, shown] : {std::pair{"xbxFTS", &search}, std::pair{"xbxEnhancedDecompilation", &decompilation}}) {
+      auto* box = d.findChild<QCheckBox*>(QLatin1String(name));
+      EXPECT_NE(box, nullptr) << name;
+      if (box) *shown = box->isChecked();
+    }
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnCancel"_s), Qt::LeftButton);
+    return d.result();
+  });
+  window->Action(u"mnuProjectHtmlHelpOptions"_s)->trigger();
+  EXPECT_TRUE(search) << "Full-text search";
+  EXPECT_TRUE(decompilation) << "Support Enhanced Decompilation";
+}
+
 // Cancel pressed on the progress panel while chmcmd packs the help stops the
 // compiler; the author is told it was cancelled, not that the compile failed,
 // nor offered its log.

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
 
 #include "app/globals.h"
 #include "app/plini.h"
@@ -356,6 +357,83 @@ TEST_F(PageToolsRoadTest, DeletingACheckedBranchKeepsKeywordsOtherPagesUse) {
   EXPECT_EQ(Scalar(u"select count(*) from Keys where Keyword = 'welcome'"_s).toInt(), 1);
   // The page before the first checked one is shown.
   EXPECT_EQ(FocusedId(), PageId(u"Welcome to Zeruzi"_s));
+}
+
+// The demo's "Expandable paragraphs" holds an expandable paragraph (a link
+// row of its own) and "Welcome" links to it. Deleted with the contents bar's
+// cross: the rows of both links go, and the program's own check calls the
+// project sound.
+TEST_F(PageToolsRoadTest, APageDeletedWithTheContentsBarTakesItsOwnLinksAlong) {
+  Open();
+  const int page = PageId(u"Expandable paragraphs"_s);
+  ASSERT_GT(page, 0);
+  ASSERT_GT(Scalar(u"select count(*) from Links where LinkFromCS = 'expandable_paragraphs'"_s).toInt(), 0);
+  Select(page);
+  auto* bar = window->findChild<QToolBar*>(u"tbContents"_s);
+  ASSERT_NE(bar, nullptr);
+  QAction* cross = bar->findChild<QAction*>(u"btnContentsDelete"_s);
+  ASSERT_NE(cross, nullptr);
+  QWidget* button = bar->widgetForAction(cross);
+  ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_DELETE_PAGE_LINKS_COUNTED"_s, Answer(6));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_JUMP_INTEGRITY_REMOVED_ORPHANS"_s, Answer(1));
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(PageId(u"Expandable paragraphs"_s), 0);
+  EXPECT_EQ(Scalar(u"select count(*) from Links where LinkFromCS = 'expandable_paragraphs' or "
+                   "LinkToCS = 'expandable_paragraphs'"_s)
+                .toInt(),
+            0);
+  EXPECT_GT(Scalar(u"select count(*) from Links where LinkFromCS = 'welcome'"_s).toInt(), 0) << "other pages keep theirs";
+  window->btnSaveProjectClick();
+  Close();
+  QString printed;
+  EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 0) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(u"orphan"_s)) << printed.toStdString();
+}
+
+// Delete Multiple Pages over a branch whose pages hold links: none of their
+// rows is left behind.
+TEST_F(PageToolsRoadTest, DeletingACheckedBranchLeavesAProjectTheCheckPasses) {
+  Open();
+  Select(PageId(u"Writing your help"_s));
+  window->Action(u"mnuDeleteMultiplePages"_s)->trigger();
+  TfrmDeleteAll& panel = *window->frmDeleteAll;
+  panel.popCheck->actions().at(1)->trigger();  // the current branch
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MULTI_DELETE_CONFIRM"_s, Answer(6));
+  Click(panel.btnDelete);
+  EXPECT_EQ(PageId(u"Writing pages"_s), 0);
+  EXPECT_EQ(Scalar(u"select count(*) from Links where LinkFromCS in ('writing_pages', 'expandable_paragraphs', "
+                   "'tables_and_pictures')"_s)
+                .toInt(),
+            0);
+  Close();
+  QString printed;
+  EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 0) << printed.toStdString();
+}
+
+// A project an earlier version left with the rows of a deleted page's links
+// (its keywords and the links to it went, the links it held stayed):
+// the command-line link analyzer removes them, and the check passes after.
+TEST_F(PageToolsRoadTest, TheLinkAnalyzerRemovesTheRowsOfAPageNoLongerThere) {
+  Open();
+  Close();
+  {
+    zdb::TADOConnection db(nullptr, u"damage"_s);
+    db.Open(project);
+    db.Execute(u"DELETE FROM Topics WHERE ContextString = 'expandable_paragraphs'"_s);
+    db.Execute(u"DELETE FROM Links WHERE LinkToCS = 'expandable_paragraphs'"_s);
+    db.Execute(u"DELETE FROM KeysTopics WHERE ContextString = 'expandable_paragraphs'"_s);
+    db.Close();
+  }
+  QString printed;
+  ASSERT_EQ(RunProgram({u"--check"_s, project}, printed), 1) << printed.toStdString();
+  ASSERT_TRUE(printed.contains(u"orphan link"_s)) << printed.toStdString();
+  EXPECT_EQ(RunProgram({project, u"-linkanalyzer"_s}, printed), 0) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"1 rows repaired"_s)) << printed.toStdString();
+  EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 0) << printed.toStdString();
+  EXPECT_GT(ScalarIn(project, u"select count(*) from Links where LinkFromCS = 'welcome'"_s).toInt(), 0);
 }
 
 TEST_F(PageToolsRoadTest, WithThePopupsInFrontOnlyCheckedPopupsGo) {

@@ -4,7 +4,9 @@
 // shipped demo: the page's title region and body reach the preview and, through
 // the print dialog answered with a PDF-file printer, the printed file.
 #include <QFile>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -21,8 +23,10 @@
 #include "output/document/document_output.h"
 #include "settings/outputs/document/rv_document_pager.h"
 #include "platform/db/dataset.h"
+#include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "formatdialogs/ui/preview_dialog.h"
+#include "platform/richview/print/rvprint.h"
 #include "platform/richview/print/rvpreview.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/scripted_responder.h"
@@ -119,6 +123,71 @@ TEST_F(PrintPageRoadTest, TheCompiledPrintoutOpensInThePrintPreviewFromTheDispla
   EXPECT_TRUE(dialogs->AllConsumed());
   // Cover, contents and the demo's pages.
   EXPECT_GE(previewPages, 3);
+}
+
+// Where the ink of a band of a drawn page lies: the rows holding dark pixels.
+struct TInk {
+  int first = -1, last = -1, pixels = 0;
+  double Middle() const { return (first + last) / 2.0; }
+};
+TInk InkBetween(const QImage& page, int top, int bottom) {
+  TInk ink;
+  for (int y = std::max(0, top); y < std::min(bottom, page.height()); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 160) {
+        if (ink.first < 0) ink.first = y;
+        ink.last = y;
+        ++ink.pixels;
+      }
+  return ink;
+}
+
+// The demo's printout in the preview of Display > Printable Document, each
+// page drawn as the preview draws it: the title cover holds the help title
+// centred on the sheet (as its PDF does) and nothing in the header band; every
+// other page carries the help title over a rule above its print area, as the
+// PDF and the Word document do (the demo has no header document of its own).
+TEST_F(PrintPageRoadTest, ThePrintoutCentresItsTitleCoverAndHeadsEveryOtherPage) {
+  Open();
+  const QString title = dm->GetProjectProperty(ProjectProp::HelpTitle);
+  ASSERT_FALSE(title.isEmpty());
+  QTemporaryDir out;
+  const TCompileResult result = CompilePrintout(out.path());
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  std::vector<QImage> pages;
+  std::vector<QRectF> areas;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {
+    rv::TRVPrint& print = *static_cast<fmt::TfrmRVPreview&>(d).rvpp->RVPrint;
+    const QSizeF size = print.PageSizePixels();
+    for (int n = 1; n <= print.PagesCount(); ++n) {
+      QImage page(size.toSize(), QImage::Format_RGB32);
+      page.fill(Qt::white);
+      QPainter painter(&page);
+      print.DrawPage(n, painter, QRectF(QPointF(0, 0), size), true);
+      painter.end();
+      pages.push_back(page);
+      areas.push_back(print.PrintAreaRect(n));
+      if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+        page.save(dir + u"/printout-page%1.png"_s.arg(n));
+    }
+    return int(mrCancel);
+  });
+  emit window->Menu(u"mnuDisplay"_s)->aboutToShow();
+  Item("mnuDisplayPrintable")->trigger();
+  plIni.DirDoc.clear();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  ASSERT_GE(pages.size(), 3u);
+
+  const QImage& cover = pages[0];
+  const TInk coverTitle = InkBetween(cover, int(areas[0].top()), int(areas[0].bottom()));
+  ASSERT_GT(coverTitle.pixels, 0) << "the cover shows the title";
+  EXPECT_GT(coverTitle.Middle(), cover.height() * 0.3) << "the title sits at the top of the cover";
+  EXPECT_LT(coverTitle.Middle(), cover.height() * 0.5);
+  EXPECT_EQ(InkBetween(cover, 0, int(areas[0].top())).pixels, 0) << "the cover has no header";
+  for (size_t i = 1; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_GT(InkBetween(pages[i], 0, int(areas[i].top())).pixels, 20) << "no header above the print area";
+  }
 }
 
 // Closing the preview with its Close button is all there is to it: no

@@ -9,6 +9,10 @@
 #include <QDialog>
 #include <QSpinBox>
 
+#include <QScopeGuard>
+#include <QDir>
+#include "app/plini.h"
+#include "app/program_folders.h"
 #include "common/demo_window_test.h"
 #include "main/settings_wiring.h"
 #include "platform/db/dataset.h"
@@ -135,6 +139,39 @@ TEST_F(SharedSettingsTest, ASettingBothAuthorsChangedIsTold) {
   WindowSetsRestorePoints(-1);
   SecondAuthorSetsRestorePoints(-1);
   EXPECT_EQ(StoredProjectItem(ProjectProp::RestorePointsKept), u"4"_s);
+}
+
+// Author A's save stored A's own templates folder (below A's home) in the
+// shared project. Author B, pressing OK in Project Settings without touching
+// the folders, is offered no copy into A's folder and keeps B's own; opened
+// again, the project leaves B with B's folder too.
+TEST_F(SharedSettingsTest, AnotherAuthorsOwnTemplatesFolderStaysTheirs) {
+  // This author's home holds the settings folder, as a real home does.
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", tmp.path().toUtf8());
+  const auto restore = qScopeGuard([&home] { qputenv("HOME", home); });
+  const QString own = QDir::cleanPath(UserTemplatesFolder());
+  ASSERT_TRUE(own.startsWith(tmp.path() + u'/')) << own.toStdString();
+  const QString theirs = tmp.path() + u"/homeA"_s + own.mid(tmp.path().size());
+  ASSERT_TRUE(QDir().mkpath(theirs));
+  OpenSecondAuthor();
+  other->SetProjectProperty(ProjectProp::TemplatesFolder, theirs);
+  TProjectCommands(*other).btnSaveProjectClick(TSaveSender::SaveAllButton);
+  ASSERT_EQ(StoredProjectItem(ProjectProp::TemplatesFolder), theirs);
+
+  const size_t before = dialogs->Shown().size();
+  ExpectRestorePointsSetTo(-1);
+  window->Action(u"mnuProjectSettings"_s)->trigger();
+  for (size_t i = before; i < dialogs->Shown().size(); ++i)
+    EXPECT_NE(dialogs->Shown()[i].request.textKey, u"IDS_COPY_TEMPLATE_FILES_NOW"_s) << "offered a copy into A's folder";
+  EXPECT_EQ(QDir::cleanPath(plIni.DirTemplates), own);
+  EXPECT_TRUE(QDir(theirs).entryList(QDir::Files).isEmpty()) << "nothing was copied into A's folder";
+
+  other->CloseProjectDatabase();
+  other.reset();
+  Close();
+  Open();
+  EXPECT_EQ(QDir::cleanPath(plIni.DirTemplates), own);
 }
 
 }  // namespace

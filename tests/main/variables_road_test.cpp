@@ -250,6 +250,47 @@ TEST_F(VariablesRoadTest, OneUndoTakesAnInsertedVariableAway) {
   EXPECT_EQ(BodyText().toStdString(), before.toStdString());
 }
 
+// The page holding an inserted variable is left, opened again and edited
+// once more (opening a page brings its styles in line with the project's),
+// then saved: the value still compiles in the style of the text around it,
+// with no trace of the marker's yellow.
+TEST_F(VariablesRoadTest, AVariableKeepsThePagesStyleAfterItsPageIsOpenedAndSavedAgain) {
+  if (!Have("chmcmd")) GTEST_SKIP() << "chmcmd is not installed";
+  Open();
+  AddVariableInTheWindow(u"VERSION"_s, u"2.4"_s);
+  const int page = PageId(u"Writing pages"_s);
+  Select(page);
+  StartOfBody();
+  Type(u"Version "_s);
+  InsertVariable(u"[$VERSION]"_s);
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Select(PageId(u"Welcome to Zeruzi"_s));
+  Select(page);
+  ASSERT_TRUE(BodyText().startsWith(u"Version [$VERSION] "_s)) << BodyText().left(80).toStdString();
+  StartOfBody();
+  Type(u"Release "_s);
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+
+  QString printed;
+  ASSERT_EQ(CompileTo({u"htmlhelp"_s, u"website"_s, u"rtf"_s}, printed), 0) << printed.toStdString();
+  KeepCompiledOutputs("variable-after-reload");
+  for (const char* output : {"HtmlHelp", "Website"}) {
+    SCOPED_TRACE(output);
+    const QString html = PageHolding(Folder() + u'/' + QLatin1String(output), u"This page shows the ways"_s);
+    ASSERT_FALSE(html.isEmpty()) << printed.toStdString();
+    const qsizetype at = html.indexOf(u"Release Version"_s);
+    ASSERT_GE(at, 0) << html.left(2000).toStdString();
+    const QString line = html.mid(at, html.indexOf(u"</p>"_s, at) - at);
+    EXPECT_TRUE(line.startsWith(u"Release Version 2.4"_s)) << line.toStdString();
+    EXPECT_FALSE(line.contains(u"ffff00"_s, Qt::CaseInsensitive)) << line.toStdString();
+  }
+  const QStringList rtf = FilesUnder(Folder() + u"/Documentation"_s, {u"*.rtf"_s});
+  ASSERT_EQ(rtf.size(), 1) << printed.toStdString();
+  const qsizetype at = rtf[0].indexOf(u"2.4"_s);
+  EXPECT_TRUE(rtf[0].contains(u"Release Version 2.4"_s)) << rtf[0].mid(std::max<qsizetype>(0, at - 300), 400).toStdString();
+}
+
 // A variable whose stored value cannot be read (a damaged row): each output
 // keeps the page whole with the marker where the author typed it, the run
 // succeeds, and says once which page and variable could not be replaced.

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 
@@ -439,6 +441,102 @@ TEST_F(PagePropertiesWindow, AnExcludedPageLeavesTheCompiledHelp) {
   EXPECT_FALSE(listing.contains(u"beta"_s)) << listing.toStdString();
 }
 
+// WinHelp tab, "Help File": typed into on one page, picked with "..." on
+// another (a file in some folder of this machine). The WinHelp contents file
+// of the next compile sends each entry to its help file by name.
+TEST_F(PagePropertiesWindow, TheWinHelpHelpFileIsTypedOrPickedAndTheContentsFileNamesIt) {
+  {
+    TPropertyStore project;
+    project.LoadFromStoredBytes(Row(u"select Properties from Project"_s).toByteArray());
+    project.SetItem(ProjectProp::OutputFileName, u"Props"_s);
+    project.SetItem(ProjectProp::HelpTitle, u"Props"_s);
+    test::ExecOnProject(this->project, u"UPDATE Project SET Properties = ?"_s, {project.ToStoredBytes()});
+  }
+  Open();
+  Select(2);
+  ShowTab(props->tsWinHelp);
+  ASSERT_TRUE(props->fldPP32HelpFile->isVisible());
+  ASSERT_FALSE(props->fldPP32HelpFile->isReadOnly());
+  QTest::mouseClick(props->fldPP32HelpFile, Qt::LeftButton);
+  QTest::keyClicks(props->fldPP32HelpFile, u"typed.hlp"_s);
+  EXPECT_EQ(props->fldPP32HelpFile->text(), u"typed.hlp"_s);
+  Select(3);
+  ShowTab(props->tsWinHelp);
+  const QString picked = tmp.path() + u"/elsewhere/picked.hlp"_s;
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(picked));
+  ASSERT_TRUE(props->btnPP32HelpFile->isVisible());
+  QTest::mouseClick(props->btnPP32HelpFile, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(props->fldPP32HelpFile->text(), u"picked.hlp"_s);
+  Select(2);
+  ShowTab(props->tsWinHelp);
+  EXPECT_EQ(props->fldPP32HelpFile->text(), u"typed.hlp"_s) << "the typed name was kept";
+  window->btnSaveProjectClick();
+  window->close();
+  window.reset();
+
+  const QString settings = tmp.path() + u"/compile.ini"_s;
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Compile Options]\r\nFormatToCompileTo=winhelp\r\n");
+  file.close();
+  QString printed;
+  ASSERT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
+                                      tmp.path() + u"/home"_s, printed, 120000),
+            0)
+      << printed.toStdString();
+  QString contents;
+  for (QDirIterator it(tmp.path() + u"/Props"_s, {u"*.cnt"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    QFile cnt(it.next());
+    if (cnt.open(QIODevice::ReadOnly)) contents += QString::fromLatin1(cnt.readAll());
+  }
+  ASSERT_FALSE(contents.isEmpty()) << printed.toStdString();
+  EXPECT_TRUE(contents.contains(u"Alpha=Alpha@typed.hlp"_s)) << contents.toStdString();
+  EXPECT_TRUE(contents.contains(u"Beta=Beta@picked.hlp"_s)) << contents.toStdString();
+  EXPECT_FALSE(contents.contains(u"elsewhere"_s)) << contents.toStdString();
+}
+
+// A project that names a status images folder of its own shows that folder
+// in Tools > Status Images; the next project opened, naming none, shows the
+// author's own folder again, not the one the project before named.
+TEST_F(PagePropertiesWindow, AProjectNamingNoStatusImagesFolderShowsTheAuthorsOwn) {
+  const QString own = StatusFolderWithList(3);
+  ASSERT_FALSE(own.isEmpty());
+  const QString theirs = tmp.path() + u"/Props/Their Status"_s;
+  ASSERT_TRUE(QDir().mkpath(theirs));
+  {
+    TPropertyStore store;
+    store.LoadFromStoredBytes(Row(u"select Properties from Project"_s).toByteArray());
+    store.SetItem(ProjectProp::StatusImagesFolder, theirs);
+    test::ExecOnProject(project, u"UPDATE Project SET Properties = ?"_s, {store.ToStoredBytes()});
+  }
+  const auto shownFolder = [this] {
+    QString shown;
+    dialogs->ExpectForm(u"TfrmStatusImages"_s, [&shown](QDialog& dialog) {
+      shown = static_cast<TfrmStatusImages&>(dialog).fldStatusImages->text();
+      Click(dialog, "btnCancel");
+      return dialog.result();
+    });
+    window->Action(u"mnuStatusImages"_s)->trigger();
+    EXPECT_TRUE(dialogs->AllConsumed());
+    return QDir::cleanPath(shown);
+  };
+  Open();
+  EXPECT_EQ(shownFolder(), QDir::cleanPath(theirs));
+  window->close();
+  window.reset();
+
+  // A second project, made from the template: it names no folder.
+  QDir().mkpath(tmp.path() + u"/Second"_s);
+  const QString second = tmp.path() + u"/Second/Second.mdb"_s;
+  ASSERT_TRUE(FileCopy(QStringLiteral(ZERUZI_PROGRAM_DATA_DIR) + u"/Templates/MasterDatabase.mdb"_s, second));
+  test::ExecOnProject(second, u"UPDATE Project SET Project = ?"_s, {u"Second"_s});
+  IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, second);
+  Open();
+  ASSERT_EQ(dm->ProjectFile(), second);
+  EXPECT_EQ(shownFolder(), QDir::cleanPath(own));
+}
+
 // A heading made editable shows the editors at once, and its page starts as a
 // new topic's does: the title in the non-scrolling region, so the compiled page
 // has the header bar every other page has.
@@ -491,7 +589,7 @@ TEST_F(PagePropertiesWindow, TheConditionsManagerAddsSwitchesAndDeletes) {
     EXPECT_EQ(form.vtCon->currentItem()->text(), u"Online"_s);
     EXPECT_EQ(form.vtCon->currentItem()->background().color(), QColor(0xFF, 0xFF, 0x99));
     EXPECT_EQ(form.vtCon->currentItem()->checkState(), Qt::Checked);
-    // Switching here changes the table only; pages keep their exclusion until a refresh.
+    // Switching here excludes the pages that carry the condition at once.
     form.vtCon->item(0)->setCheckState(Qt::Unchecked);
     dialog.grab().save(u"/tmp/zeruzi_props_conditions_manager.png"_s);
     form.vtCon->setCurrentRow(2);
@@ -502,8 +600,90 @@ TEST_F(PagePropertiesWindow, TheConditionsManagerAddsSwitchesAndDeletes) {
   });
   EXPECT_EQ(ShowConditionsDialog(*dm->db, host, window.get()), int(mrOk));
   EXPECT_FALSE(Row(u"select [Use] from Conditions where Condition='Web'"_s).toBool());
-  EXPECT_FALSE(Row(u"select Revised from Topics where ID=2"_s).toBool());
+  EXPECT_TRUE(Row(u"select Revised from Topics where ID=2"_s).toBool());
   EXPECT_EQ(Row(u"select count(*) from Conditions"_s).toInt(), 2);
+}
+
+// Tools > Conditions, the box of Web clicked off, OK: the page that carries
+// Web says EXCLUDED on its Conditions tab, its title turns red in the tree,
+// and the next compile leaves it out, with no Refresh All Pages between.
+// Clicked on again, the page comes back.
+TEST_F(PagePropertiesWindow, ATickTakenOffInTheConditionsManagerLeavesThePageOutOfTheNextCompile) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty() || QStandardPaths::findExecutable(u"chmls"_s).isEmpty())
+    GTEST_SKIP() << "chmcmd or chmls is not installed";
+  {
+    TPropertyStore project;
+    project.LoadFromStoredBytes(Row(u"select Properties from Project"_s).toByteArray());
+    project.SetItem(ProjectProp::OutputFileName, u"Props"_s);
+    project.SetItem(ProjectProp::HelpTitle, u"Props"_s);
+    test::ExecOnProject(this->project, u"UPDATE Project SET Properties = ?"_s, {project.ToStoredBytes()});
+  }
+  Open();
+  Select(2);
+  ShowTab(props->tsConditions);
+  ASSERT_EQ(props->labStatus2->text(), GetUIText(u"IDS_CONDITIONS_STATUS_NONE2"_s)) << "Alpha starts included";
+  const auto switchWeb = [this](Qt::CheckState wanted) {
+    dialogs->ExpectForm(u"TfrmConditions"_s, [wanted](QDialog& dialog) {
+      auto& form = static_cast<TfrmConditions&>(dialog);
+      QListWidgetItem* web = form.vtCon->findItems(u"Web"_s, Qt::MatchExactly).value(0);
+      EXPECT_NE(web, nullptr);
+      if (!web) return int(mrCancel);
+      // A click on the item's box, where a person clicks it.
+      QStyleOptionViewItem option;
+      option.initFrom(form.vtCon);
+      option.rect = form.vtCon->visualItemRect(web);
+      option.features |= QStyleOptionViewItem::HasCheckIndicator;
+      const QRect box = form.vtCon->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, form.vtCon);
+      QTest::mouseClick(form.vtCon->viewport(), Qt::LeftButton, {}, box.center());
+      EXPECT_EQ(web->checkState(), wanted);
+      Click(dialog, "btnOK");
+      return dialog.result();
+    });
+    window->Action(u"mnuConditions"_s)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs->AllConsumed());
+  };
+  switchWeb(Qt::Unchecked);
+  ShowTab(props->tsConditions);
+  EXPECT_EQ(props->labStatus2->text(), GetUIText(u"IDS_CONDITIONS_STATUS_EXCLUDE2"_s));
+  TVTree& tree = *window->Navigation->Contents->vtC;
+  EXPECT_TRUE(tree.Model().FindNodeByTableID(2)->Data.Revised) << "Alpha is painted red";
+  EXPECT_FALSE(tree.Model().FindNodeByTableID(4)->Data.Revised) << "Gamma carries no condition";
+  Grab(u"conditions_manager_unticked"_s);
+  window->btnSaveProjectClick();
+  window->close();
+  window.reset();
+
+  const QString settings = tmp.path() + u"/compile.ini"_s;
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
+  file.close();
+  const auto compiledListing = [&]() {
+    QString printed;
+    EXPECT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
+                                        tmp.path() + u"/home"_s, printed, 120000),
+              0)
+        << printed.toStdString();
+    const QString chm = QDir(tmp.path() + u"/Props/HtmlHelp"_s).entryInfoList({u"*.chm"_s}).value(0).absoluteFilePath();
+    EXPECT_FALSE(chm.isEmpty()) << printed.toStdString();
+    return ChmListing(chm).toLower();
+  };
+  QString listing = compiledListing();
+  EXPECT_TRUE(listing.contains(u"gamma"_s)) << listing.toStdString();
+  EXPECT_FALSE(listing.contains(u"alpha"_s)) << listing.toStdString();
+  EXPECT_FALSE(listing.contains(u"beta"_s)) << listing.toStdString();
+
+  // Ticked again in the manager: the page is back in the next compile.
+  Open();
+  Select(2);
+  switchWeb(Qt::Checked);
+  ShowTab(props->tsConditions);
+  EXPECT_EQ(props->labStatus2->text(), GetUIText(u"IDS_CONDITIONS_STATUS_NONE2"_s));
+  window->close();
+  window.reset();
+  listing = compiledListing();
+  EXPECT_TRUE(listing.contains(u"alpha"_s)) << listing.toStdString();
 }
 
 // The manager's seven tool buttons sit side by side inside the dialog, none

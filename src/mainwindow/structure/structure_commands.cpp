@@ -172,6 +172,14 @@ int TStructureCommands::DeleteLinks(const QString& contextString) {
   return Exec(QStringLiteral("DELETE FROM Links WHERE LinkToCS = ?"), {contextString});
 }
 
+int TStructureCommands::DeleteOwnLinkRows(const QString& contextString) {
+  // The links the page held go with it, unless another page answers to the
+  // same context string.
+  return Exec(QStringLiteral("DELETE FROM Links WHERE LinkFromCS = ? AND NOT EXISTS (SELECT 1 FROM Topics WHERE "
+                             "ContextString = ?) AND NOT EXISTS (SELECT 1 FROM Popups WHERE ContextString = ?)"),
+              {contextString, contextString, contextString});
+}
+
 void TStructureCommands::FillPageNode(TVNode* node, int id) {
   auto row = Query(QStringLiteral("select Title, ImageIndex, PageType, HelpID, ContextString, StatusIndex "
                                   "from Topics where ID=:A"),

@@ -192,6 +192,8 @@ class TStructureCommands {
   void FillPopupNode(TVNode* node, int id);
   int LinkCount(const QString& contextString);
   int DeleteLinks(const QString& contextString);
+  // After the page row went: the rows of the links the page itself held.
+  int DeleteOwnLinkRows(const QString& contextString);
   TVNode* NextToShow(TVTreeModel& tree, TVNode* node) const;
 
   Tdm& dm;

@@ -88,6 +88,7 @@ bool TStructureCommands::DeleteContentsPage(TVNode* focused) {
     }
     droppedKeys = RemoveIndexEntries(page.ContextString);
     Exec(QStringLiteral("DELETE FROM Topics WHERE ID = ?"), {id});
+    DeleteOwnLinkRows(page.ContextString);
     transaction.Commit();
   } catch (const std::exception& e) {
     ReportRollback(QStringLiteral("mnuEditDeleteTopicClick"), e);
@@ -146,6 +147,7 @@ bool TStructureCommands::DeletePopup(TVNode* focused) {
     TStructureTransaction transaction(dm);
     if (links > 0) removedLinks = DeleteLinks(cs);
     Exec(QStringLiteral("DELETE FROM Popups WHERE ID = ?"), {id});
+    DeleteOwnLinkRows(cs);
     transaction.Commit();
   } catch (const std::exception& e) {
     ReportRollback(QStringLiteral("btnDeletePopupClick"), e);

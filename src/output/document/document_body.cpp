@@ -1,11 +1,10 @@
 // document_body.cpp
 #include "output/document/document_body.h"
 
-#include "compile/print_preparation.h"
-
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
+#include "compile/print_preparation.h"
 #include "compile/referenced_projects.h"
 #include "platform/image/image.h"
 #include "output/document/document_markers.h"
@@ -242,65 +241,6 @@ void PicturesFromPageImages(rv::TCustomRVData& data, const QImage& notFound, QSt
   }
 }
 
-// The width a table asks for before any fitting: its own width in pixels, or
-// for an autosized one the widths its cells keep (a table made in a wide
-// editor gives every cell a share of that editor's width); 0 for a width in
-// percent, which always fits.
-int TableWidthAskedFor(const rv::TRVTableItemInfo& table) {
-  if (table.BestWidth != 0) return std::max(0, table.BestWidth);
-  int width = 2 * (table.BorderWidth + table.BorderHSpacing) + std::max(0, table.ColCount() - 1) * table.CellHSpacing;
-  for (int c = 0; c < table.ColCount(); ++c) {
-    int column = 0;
-    for (int r = 0; r < table.RowCount(); ++r) {
-      const rv::TRVTableCellData* cell = table.Cells(r, c);
-      if (cell && cell->ColSpan == 1 && cell->BestWidth > 0) column = std::max(column, cell->BestWidth);
-    }
-    width += column + 2 * (table.CellHPadding + table.CellBorderWidth);
-  }
-  return width;
-}
-
-// A table wider than the print area takes the whole width of it instead; the
-// cells' pixel widths shrink in proportion, so the columns keep their shares.
-void FitTable(rv::TRVTableItemInfo& table, int maxWidth) {
-  const int asked = TableWidthAskedFor(table);
-  if (asked <= maxWidth || asked <= 0) return;
-  table.BestWidth = -100;
-  table.ColumnWidths.clear();
-  table.ColumnStarts.clear();
-  for (rv::TRVTableCellData* cell : table.MainCells())
-    if (cell && cell->BestWidth > 0) cell->BestWidth = std::max(1, int(double(cell->BestWidth) * maxWidth / asked));
-}
-
-// Pictures wider than the print area shrink to its width, keeping their
-// shape; tables wider than it are fitted to it.
-void FitPictures(rv::TCustomRVData& data, int maxWidth) {
-  for (int i = 0; i < data.ItemCount(); ++i) {
-    rv::TCustomRVItemInfo* item = data.GetItem(i);
-    if (item->Kind() == rv::TRVItemKind::Table) {
-      // A cell is narrower than the page; the table's own layout fits what is inside.
-      FitTable(*static_cast<rv::TRVTableItemInfo*>(item), maxWidth);
-      continue;
-    }
-    auto* picture = dynamic_cast<rv::TRVGraphicItemInfo*>(item);
-    if (!picture || picture->Graphic.IsEmpty()) continue;
-    const QImage image = picture->Graphic.Image();
-    const int width = picture->ImageWidth > 0 ? picture->ImageWidth : image.width();
-    const int height = picture->ImageHeight > 0 ? picture->ImageHeight : image.height();
-    if (width <= maxWidth || width <= 0) continue;
-    picture->ImageWidth = maxWidth;
-    picture->ImageHeight = std::max(1, int(std::lround(double(height) * maxWidth / width)));
-    // The picture itself shrinks to the width it prints at (Lanczos keeps it sharp).
-    const QImage shrunk = image::ResampleLanczos(image, QSize(picture->ImageWidth, picture->ImageHeight));
-    if (!shrunk.isNull()) {
-      MainLog().LogMessage(QStringLiteral("    Making it fit page width. Image Width=%1. Page width=%2")
-                               .arg(width)
-                               .arg(maxWidth));
-      picture->Graphic = rv::TRVGraphic::FromImage(shrunk, QStringLiteral("TPNGObject"));
-    }
-  }
-}
-
 // The corrections a PDF makes to a page's text styles: text of 5 points or
 // less is printed at 6, which a reader can still make out, and the symbol
 // faces ("Wingdings", "Webdings") keep their 8-bit codes, whose pictures the
@@ -489,7 +429,7 @@ void PreparePrintedDocument(rv::TRichViewEdit& page, TCompileSession* session, c
       if (!session->MissingPictureWarnings.contains(warning)) session->MissingPictureWarnings << warning;
     }
   }
-  FitPictures(*page.RVData(), printWidth);
+  FitToPrintWidth(*page.RVData(), printWidth);
   page.RVData()->NormalizeItems(true);
   if (session) {
     session->ReplaceVariables(page, place);

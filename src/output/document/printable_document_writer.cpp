@@ -113,7 +113,6 @@ TCompileResult WritePrintableDocument(TDocumentBody& body, const TDocumentOption
   rv::TRVStyle& style = body.Style;
   const int printWidth = std::max(50, int((page.width() - geometry.leftMM - geometry.rightMM) * 96 / 25.4) - 4);
   const int bigTitle = TextStyle(style, 28, true);
-  const int centred = ParaStyle(style, rv::rvaCenter, 0);
   // The number's tab a little inside the right edge: at the edge itself the layout puts the number on a line of its own.
   const int leaderLine = ParaStyle(style, rv::rvaLeft, printWidth - 12, options.tocTrailingCharacter);
   const int plainLine = ParaStyle(style, rv::rvaLeft, 0);
@@ -140,9 +139,19 @@ TCompileResult WritePrintableDocument(TDocumentBody& body, const TDocumentOption
 
   // A cover of the help title when no cover document was written.
   if (options.includeFrontPage && !body.Section(TDocumentSection::FrontCover)) {
-    data.InsertItem(0, Text(options.helpTitle, bigTitle, centred, false));
-    if (data.ItemCount() > 1) data.GetItem(1)->PageBreakBefore = true;
-    ++at;
+    // The title stands where the PDF puts it: centred across the page, its
+    // middle two fifths down the sheet. The space above it is the title
+    // paragraph's own, after an empty line: the layout drops the space above
+    // a document's first paragraph.
+    const int coverPara = ParaStyle(style, rv::rvaCenter, 0);
+    const int emptyLine = ParaStyle(style, rv::rvaLeft, 0);
+    const double titleHalfMM = 28 / 72.0 * 25.4 * 0.6, emptyLineMM = 6;
+    style.ParaStyles[coverPara].SpaceBefore =
+        std::max(0, int((page.height() * 0.4 - geometry.topMM - titleHalfMM - emptyLineMM) * 96 / 25.4));
+    data.InsertItem(0, Text(QString(), 0, emptyLine, false));
+    data.InsertItem(1, Text(options.helpTitle, bigTitle, coverPara, false));
+    if (data.ItemCount() > 2) data.GetItem(2)->PageBreakBefore = true;
+    at += 2;
   }
   if (options.includeToc) {
     const int start = at;

@@ -29,6 +29,12 @@ namespace {
 
 QString YesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
+// The options the HTML Help Options dialog shows ticked while the project has
+// never stored them: the compile does what that dialog shows.
+bool OnUnlessStoredOff(const QString& value) {
+  return value == QLatin1String("Y") || value.isEmpty() || value == QLatin1String(" ");
+}
+
 QString Hex(quint32 value) { return QStringLiteral("0x") + QString::number(value, 16).toUpper(); }
 
 QString Quoted(const QString& text) { return u'"' + text + QStringLiteral("\","); }
@@ -102,12 +108,12 @@ void THtmlHelpCompiler::WriteProjectHead() {
   FHhp << QStringLiteral("Display compile notes=No");
   FHhp << QStringLiteral("Display compile progress=No");
   // "Support Enhanced Decompilation": the project's own sources go into the compiled file.
-  if (prop(ProjectProp::HtmlHelpDecompilation) == QLatin1String("Y")) FHhp << QStringLiteral("Enhanced decompilation=Yes");
+  if (OnUnlessStoredOff(prop(ProjectProp::HtmlHelpDecompilation))) FHhp << QStringLiteral("Enhanced decompilation=Yes");
   FHhp << QStringLiteral("Error log file=") + FBaseName + QStringLiteral(".err");
   FHhp << QStringLiteral("Index file=") + FBaseName + QStringLiteral(".hhk");
   FHhp << QStringLiteral("Binary TOC=") + YesNo(prop(ProjectProp::HtmlHelpBinaryContents) == QLatin1String("Y"));
   FHhp << QStringLiteral("Flat=") + YesNo(prop(ProjectProp::HtmlHelpNoFolders) == QLatin1String("Y"));
-  FHhp << QStringLiteral("Full-text search=") + YesNo(prop(ProjectProp::FullTextSearch) == QLatin1String("Y"));
+  FHhp << QStringLiteral("Full-text search=") + YesNo(OnUnlessStoredOff(prop(ProjectProp::FullTextSearch)));
   if (!prop(ProjectProp::HtmlHelpStopListFile).isEmpty()) {
     FHhp << QStringLiteral("Full text search stop list file=") + prop(ProjectProp::HtmlHelpStopListFile);
   }

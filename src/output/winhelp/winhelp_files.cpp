@@ -286,7 +286,9 @@ QByteArray TWinHelpCompiler::ContentsFile() {
       line = level + u' ' + node.title + u'=' + node.contextString;
       // Page stores pad unset items with one space: a blank help file names
       // no file, else every line would point into a help file " ".
-      const QString file = store.Item(PageProp::WinHelpHelpFile).trimmed();
+      // The help file by its name: the contents file is read beside the
+      // installed help files, never from the folder the author picked it in.
+      const QString file = store.Item(PageProp::WinHelpHelpFile).trimmed().section(u'/', -1).section(u'\\', -1);
       const QString window = store.Item(PageProp::WinHelpWindow);
       if (!file.isEmpty()) line += u'@' + file;
       if (!window.isEmpty() && window != QLatin1String(" ")) line += u'>' + window;

@@ -100,8 +100,11 @@ TfrmConditions::TfrmConditions(zdb::TADOConnection& db, TConditionsDialogHost ho
   btnGloballyAdd = ToolButton(bar, "btnGloballyAdd", GetUIText(QStringLiteral("IDS_GLOBALLY_APPLY")), "IDS_GLOBALLY_APPLY_HINT");
   btnGloballyRemove = ToolButton(bar, "btnGloballyRemove", GetUIText(QStringLiteral("IDS_GLOBALLY_REMOVE")),
                                  "IDS_GLOBALLY_REMOVE_HINT");
-  btnBackColor = ToolButton(bar, "btnBackColor", GetUIText(QStringLiteral("IDS_3_BACK_COLOR")), "IDS_BACK_COLOR_CONDITION_HINT");
-  btnFontColor = ToolButton(bar, "btnFontColor", GetUIText(QStringLiteral("IDS_3_FONT_COLOR")), "IDS_FONT_COLOR_CONDITION_HINT");
+  // The colours are the condition marker's, not the page's: the captions are
+  // the short forms of the buttons' hints ("Background Color", "Text Color").
+  const auto shortHint = [](const char* key) { return GetUIText(QString::fromLatin1(key)).section(u'|', 0, 0); };
+  btnBackColor = ToolButton(bar, "btnBackColor", shortHint("IDS_BACK_COLOR_CONDITION_HINT"), "IDS_BACK_COLOR_CONDITION_HINT");
+  btnFontColor = ToolButton(bar, "btnFontColor", shortHint("IDS_FONT_COLOR_CONDITION_HINT"), "IDS_FONT_COLOR_CONDITION_HINT");
   labConditions = new QLabel(WithoutAcceleratorMark(GetUIText(QStringLiteral("IDS_CONDITIONS"))), this);
   vtCon = new QListWidget(this);
   vtCon->setObjectName(QStringLiteral("vtCon"));
@@ -150,8 +153,9 @@ TfrmConditions::TfrmConditions(zdb::TADOConnection& db, TConditionsDialogHost ho
   connect(vtCon, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (!FLoaded) return;
     try {
-      // The switch alone: pages keep their stored exclusion until Refresh All Pages.
-      SetConditionUse(FDb, item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
+      // The pages that carry the condition leave (or rejoin) the outputs at
+      // once, as the page's Conditions tab and the trees then show.
+      SwitchCondition(FDb, item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
     } catch (const std::exception& e) {
       Failed("vtConChecked", e);
     }

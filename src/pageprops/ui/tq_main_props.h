@@ -160,6 +160,9 @@ class TfrmMainProps : public QWidget {
   void AddCondition(int scope);     // 0 this page, 1 and below, 2 all pages
   void RemoveCondition(int scope);
   void btnRefreshClick();
+  // The rows were requeried, the trees and the page's condition status follow
+  // the stored exclusions (after commands over many pages).
+  void AfterManyPages();
   // Every topic and popup, after the author confirms (also the conditions manager's global buttons).
   void AddToAll(const QString& name);
   void RemoveFromAll(const QString& name);
@@ -198,7 +201,6 @@ class TfrmMainProps : public QWidget {
   // An open-file dialog of the main window; "" when cancelled.
   QString ChooseFile(const QString& filter, const QString& caption = {});
   void ShowCommandFailure(const std::exception& e);
-  void AfterManyPages();
 
   Tdm& dm;
   TPagePropsHost host;

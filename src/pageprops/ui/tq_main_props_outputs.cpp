@@ -156,8 +156,8 @@ QWidget* TfrmMainProps::BuildWinHelp() {
   contents->setObjectName(QStringLiteral("grpContents"));
   auto* form = new QFormLayout(contents);
   auto* helpFileRow = new QHBoxLayout;
+  // Typed or picked: the help file the contents entry opens, by its name.
   fldPP32HelpFile = Edit("fldPP32HelpFile", contents);
-  fldPP32HelpFile->setReadOnly(true);
   btnPP32HelpFile = Button("btnPP32HelpFile", QStringLiteral("..."), contents);
   btnPP32HelpFile->setFixedWidth(30);
   helpFileRow->addWidget(fldPP32HelpFile);
@@ -208,6 +208,9 @@ void TfrmMainProps::ConnectOutputs() {
       if (!FLoading) StoreItem(item, text);
     });
   }
+  connect(fldPP32HelpFile, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!FLoading) StoreItem(PageProp::WinHelpHelpFile, text.trimmed());
+  });
   connect(fldPPExternalFile, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (!FLoading) StoreItem(PageProp::ExternalFile, text.trimmed());
   });
@@ -289,8 +292,11 @@ void TfrmMainProps::ConnectOutputs() {
   connect(btnPP32HelpFile, &QPushButton::clicked, this, [this] {
     const QString chosen = ChooseFile(QStringLiteral("WinHelp Files|*.hlp"), GetUIText(QStringLiteral("IDS_SELECT_WINHELP_FILE")));
     if (chosen.isEmpty()) return;
-    fldPP32HelpFile->setText(chosen);
-    StoreItem(PageProp::WinHelpHelpFile, chosen);
+    // The contents file is read where the help files are installed, not
+    // on this machine: the entry names the file, not the folder it was picked from.
+    const QString name = QFileInfo(chosen).fileName();
+    fldPP32HelpFile->setText(name);
+    StoreItem(PageProp::WinHelpHelpFile, name);
   });
 }
 
@@ -332,7 +338,8 @@ void TfrmMainProps::LoadHtmlHelp(bool topic) {
 
 void TfrmMainProps::LoadWinHelp(bool topic) {
   if (!topic) return;
-  fldPP32HelpFile->setText(dm.GetPageProperty(PageProp::WinHelpHelpFile));
+  // An unset item is stored as one space, which would sit before what is typed.
+  fldPP32HelpFile->setText(dm.GetPageProperty(PageProp::WinHelpHelpFile).trimmed());
   fldPP32Window->setCurrentIndex(fldPP32Window->findText(dm.GetPageProperty(PageProp::WinHelpWindow)));
   fldPP32Macro->setText(dm.GetPageProperty(PageProp::WinHelpMacro));
   if (fldPP32Macro->text().trimmed() == QLatin1String("Yes")) {

@@ -39,7 +39,8 @@ TEST_F(DeletePageTest, CountsIncomingLinksBeforeRemovingThem) {
   EXPECT_TRUE(shown[1].request.text.contains(QStringLiteral(": 2."))) << shown[1].request.text.toStdString();
   EXPECT_EQ(Count(QStringLiteral("select count(*) from Topics where ID=:A"), {target}), 0);
   EXPECT_EQ(Count(QStringLiteral("select count(*) from Links where LinkToCS='Setup'")), 0);
-  EXPECT_EQ(Count(QStringLiteral("select count(*) from Links")), 1);  // its own outgoing link is another page's concern
+  // Its own outgoing link goes with it.
+  EXPECT_EQ(Count(QStringLiteral("select count(*) from Links")), 0);
   // A keyword only this page used goes, with its node; a shared one stays.
   EXPECT_EQ(Count(QStringLiteral("select count(*) from Keys where Keyword='install'")), 0);
   EXPECT_EQ(KeyNode(QStringLiteral("install")), nullptr);

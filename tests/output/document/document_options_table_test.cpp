@@ -44,6 +44,7 @@
 #include "output/document/document_test_folders.h"
 #include "app/plini.h"
 #include "common/page_document.h"
+#include "common/project_rows.h"
 #include "compile/topic_rtf_writer.h"
 #include "compile/ui/tq_compile.h"
 #include "compile/ui/tq_compile_run.h"
@@ -361,6 +362,10 @@ class DocumentCompile : public StoreTest {
     shell->Calls.clear();
     const qsizetype logFrom = log.size();
     TfrmCompile form(*module, outputs);
+    // The tab's Options buttons open what the Project menu opens.
+    form.Hooks.ShowOutputOptions = [this, &form](const QString& name) {
+      if (name == u"PDF"_s) ShowPdfOptions(*module, &form);
+    };
     form.SelectOutput(QLatin1String(tab));
     bool compiled = false;
     dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
@@ -528,6 +533,55 @@ void ProtectWithPassword(QDialog& d) {
   ShowTabOf(d, "tsProtection");
   ToggleGroup(d, "grpEnableProtection");
   TypeInto(d, "fldPassword", u"owner-pass"_s);
+}
+
+// A new project (and the demo) compress their PDF: the PDF tab shows "Compress
+// your PDF Document" ticked. A look at the PDF Options through either button of
+// the tab, cancelled, leaves the box ticked, and OK writes a compressed PDF
+// and keeps the project's setting. Unticked by the author, the next PDF is
+// uncompressed and the tab shows the box unticked from then on.
+TEST_F(DocumentCompile, ALookAtThePdfOptionsLeavesCompressionAsTheProjectHasIt) {
+  for (const char* tool : {"qpdf", "pdftotext", "pdfinfo"}) {
+    if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+  }
+  module->db->Execute(u"UPDATE Documentation SET PDFCompress = 0"_s);  // as a new project stores it
+  module->dsDoc->Close();
+  module->dsDoc->Open();
+  const auto storedNoCompression = [this] {
+    return test::ValueFromProject(project, u"select PDFCompress from Documentation"_s).toBool();
+  };
+  for (const char* button : {"btnOptions", "btnPDFSpecificOptions"}) {
+    SCOPED_TRACE(button);
+    bool shownTicked = false, tickedAfterCancel = false;
+    const TOutput out = CompileThroughDialog("PDF", nullptr, [&](QDialog& d) {
+      shownTicked = Widget<QCheckBox>(d, "xbxPDFCompress")->isChecked();
+      dialogs->ExpectForm(u"TfrmPDF"_s, [](QDialog& pdf) {
+        pdf.show();
+        Settle();
+        ClickOn(pdf, "btnCancel");
+        return int(mrNone);
+      });
+      ClickOn(d, button);
+      EXPECT_TRUE(dialogs->AllConsumed()) << "the PDF Options were not shown";
+      tickedAfterCancel = Widget<QCheckBox>(d, "xbxPDFCompress")->isChecked();
+    });
+    EXPECT_TRUE(shownTicked);
+    EXPECT_TRUE(tickedAfterCancel) << "the cancelled options changed the box";
+    EXPECT_TRUE(PagesCompressed(out));
+    EXPECT_TRUE(out.bytes.startsWith("%PDF-1.5")) << out.bytes.left(8).constData();
+    EXPECT_FALSE(storedNoCompression());
+  }
+  const TOutput compressed = CompileThroughDialog("PDF", nullptr, nullptr);
+  const TOutput plain = CompileThroughDialog("PDF", nullptr, Clicks({"xbxPDFCompress"}));
+  EXPECT_TRUE(PagesCompressed(compressed));
+  EXPECT_FALSE(PagesCompressed(plain));
+  EXPECT_GT(Compressed(compressed), Compressed(plain));
+  EXPECT_EQ(plain.text, compressed.text);
+  EXPECT_TRUE(storedNoCompression());
+  bool shownUnticked = false;
+  CompileThroughDialog("PDF", nullptr,
+                       [&](QDialog& d) { shownUnticked = !Widget<QCheckBox>(d, "xbxPDFCompress")->isChecked(); });
+  EXPECT_TRUE(shownUnticked) << "the tab shows what the author stored";
 }
 
 // ---- The compile dialog's PDF tab ----------------------------------------
