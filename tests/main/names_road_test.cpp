@@ -247,6 +247,12 @@ TEST_F(NamesRoadTest, ANewProjectNamedOutsideAsciiCompilesToAHelpFileOfThatName)
   const QString chm = folder + u"/HtmlHelp/Prueba ñ.chm"_s;
   ASSERT_TRUE(QFileInfo(chm).isFile()) << QDir(folder + u"/HtmlHelp"_s).entryList().join(u' ').toStdString();
   EXPECT_TRUE(finished.contains(u"Prueba ñ.chm"_s)) << finished.toStdString();
+  // The new project's help is in the language its author works in, and the
+  // compiled file says so (a viewer such as kchmviewer refuses it otherwise).
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::HelpLanguage), u"English (United States)"_s);
+  QFile hhp(folder + u"/HtmlHelp/Prueba ñ.hhp"_s);
+  ASSERT_TRUE(hhp.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(hhp.readAll().contains("\r\nLanguage=0x0409 English (United States)\r\n"));
   TChm help(chm);
   ASSERT_TRUE(help.Open());
   EXPECT_TRUE(ContentsShown(help, 1252).contains(u"Übersicht"_s));
