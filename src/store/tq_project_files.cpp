@@ -216,9 +216,9 @@ bool TProjectCommands::NewProject(const TNewProjectAnswer& answer) {
     if (!IsOnFixedOrNetworkDrive(right) || !QFileInfo::exists(right)) {
       dm.SetProjectProperty(ProjectProp::BrowseImageNext, JoinPath(img, QStringLiteral("BrowseBlueRight.png")));
     }
-    // The help is written in the language the author works in; the HTML Help
-    // options change it.
-    const QString code = UILanguageCode(plIni.Language);
+    QString layout;
+    RarazGetKeyboardLayoutName(layout);
+    const QString code = QStringLiteral("0x") + (layout.isEmpty() ? QStringLiteral("0409") : layout.right(4).toLower());
     dm.SetProjectProperty(ProjectProp::HelpLanguage, LanguageCodeToLanguageName(code));
     dm.SetProjectProperty(ProjectProp::CharsetName, LanguageCodeToCharsetName(code));
     dm.SetProjectProperty(ProjectProp::TemplatesFolder, plIni.DirTemplates);

@@ -4,9 +4,12 @@
 // results, so callers keep testing "above 32" as they always did.
 #include "platform/sys/shell.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -120,26 +123,43 @@ int TDesktopShell::OpenDocument(const QString& fileOrUrl) {
   if (HasFileTypeHandler(fileOrUrl) == THandler::Registered)
     return ProcessRunner().StartDetached(opener, {fileOrUrl}, QString()) ? 42 : 31;
   // Otherwise xdg-open looks for a program itself, which can take seconds,
-  // and then may run it and wait for it. The window never waits for that:
-  // the opener runs on its own, and when it ends without having shown the
-  // file the author is told so in words.
+  // and then may run it and wait for it. The caller waits only a moment (the
+  // window's events go on), long enough for an opener that finds nothing to
+  // say so at once; one still running then goes on on its own, and when it
+  // ends without having shown the file the author is told so in words.
   auto* process = new QProcess;
   process->setProgram(opener);
   process->setArguments({fileOrUrl});
   process->setStandardInputFile(QProcess::nullDevice());
   process->setStandardOutputFile(QProcess::nullDevice());
   process->setStandardErrorFile(QProcess::nullDevice());
-  QObject::connect(process, &QProcess::finished, process, [process, fileOrUrl](int code, QProcess::ExitStatus status) {
-    process->deleteLater();
-    if (status == QProcess::NormalExit && code == 0) return;
-    ReportUnopenedDocument(fileOrUrl, status == QProcess::NormalExit ? code : -1);
-  });
   process->start();
   if (!process->waitForStarted(5000)) {
     PlatformLogWarning(QStringLiteral("Could not start ") + opener + QStringLiteral(": ") + process->errorString());
     delete process;
     return 31;
   }
+  QElapsedTimer waited;
+  waited.start();
+  const bool guiThread =
+      QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+  while (!process->waitForFinished(50) && process->state() != QProcess::NotRunning && waited.elapsed() < 1500)
+    if (guiThread) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  if (process->state() == QProcess::NotRunning) {
+    const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    delete process;
+    switch (code) {
+      case 0: return 42;
+      case 2: return 2;
+      case 3: return 31;
+      default: return 0;
+    }
+  }
+  QObject::connect(process, &QProcess::finished, process, [process, fileOrUrl](int code, QProcess::ExitStatus status) {
+    process->deleteLater();
+    if (status == QProcess::NormalExit && code == 0) return;
+    ReportUnopenedDocument(fileOrUrl, status == QProcess::NormalExit ? code : -1);
+  });
   return 42;
 }
 

@@ -124,7 +124,8 @@ TEST(DesktopShell, TheOpenerRunsOnItsOwnAndAFailureIsToldWhenItEnds) {
   const QString bin = dir.filePath(u"bin"_s);
   ASSERT_TRUE(QDir().mkpath(bin));
   WriteScript(bin + u"/xdg-mime"_s, "exit 0\n");  // names no program
-  WriteScript(bin + u"/xdg-open"_s, "sleep 2\nexit 3\n");
+  // An opener that finds nothing at once says so at once.
+  WriteScript(bin + u"/xdg-open"_s, "exit 3\n");
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", bin.toUtf8() + ':' + path);
   const QString document = dir.filePath(u"Link Analysis.xyz"_s);
@@ -140,10 +141,15 @@ TEST(DesktopShell, TheOpenerRunsOnItsOwnAndAFailureIsToldWhenItEnds) {
     }
   };
 
+  QFile(document).open(QIODevice::WriteOnly);
+  EXPECT_EQ(TDesktopShell().OpenDocument(document), 31);
+  EXPECT_TRUE(shown.isEmpty()) << "the caller tells that one";
+  // One that takes its time is not waited for: it is told when it ends.
+  WriteScript(bin + u"/xdg-open"_s, "sleep 5\nexit 3\n");
   QElapsedTimer timer;
   timer.start();
   EXPECT_EQ(TDesktopShell().OpenDocument(document), 42);
-  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_LT(timer.elapsed(), 3000);
   EXPECT_TRUE(shown.isEmpty());
   waitFor(10000);
   ASSERT_EQ(shown.size(), 2);
