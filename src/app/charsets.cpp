@@ -6,6 +6,7 @@
 // character-set lookups keep the last one.
 #include "app/charsets.h"
 
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "platform/sys/keyboard.h"
 
@@ -93,6 +94,24 @@ int FindLanguage(const QString& languageCode) {
 QString LanguageCodeToCharsetName(const QString& languageCode) {
   const int lcid = FindLanguage(languageCode);
   return GetUIText(CharsetKey(lcid != 0 ? CharsetOfLanguage(lcid) : 1));
+}
+
+QString UILanguageCode(const QString& uiLanguage) {
+  static const struct {
+    const char* name;
+    int lcid;
+  } kLanguages[] = {{"English", 0x0409},           {"German", 0x0407},   {"French", 0x040c},
+                    {"Italian", 0x0410},           {"Hungarian", 0x040e}, {"ChineseTraditional", 0x0404},
+                    {"ChineseSimplified", 0x0804}, {"Polish", 0x0415},   {"Japanese", 0x0411},
+                    {"Spanish", 0x040a},           {"Portuguese", 0x0416}};
+  for (const auto& language : kLanguages)
+    if (uiLanguage.compare(QLatin1String(language.name), Qt::CaseInsensitive) == 0) return CodeText(language.lcid);
+  return CodeText(0x0409);
+}
+
+QString HelpLanguageCode(const QString& languageName) {
+  const QString code = LanguageNameToLanguageCode(languageName);
+  return code.isEmpty() ? UILanguageCode(plIni.Language) : code;
 }
 
 QString LanguageCodeToLanguageName(const QString& languageCode) {

@@ -26,6 +26,15 @@ QString CharsetNumberToCharsetName(const QString& charsetNumber);
 // The 8-bit files of a help file in that language are read in this page.
 int LanguageCodeToCodePage(const QString& languageCode);
 
+// The language code of a UI language name ("English" gives "0x0409",
+// "German" "0x0407", "ChineseSimplified" "0x0804"); "0x0409" for a name the
+// program has no UI texts for. A project whose help language is not set is
+// written in the language its author works in.
+QString UILanguageCode(const QString& uiLanguage);
+// The code of a help language name; the current UI language's code when the
+// name is empty or names no language.
+QString HelpLanguageCode(const QString& languageName);
+
 // The 135 language codes ("0x0401", …) in the order the lists show them.
 QStringList LanguageCodes();
 // The 21 character-set numbers ("0", "178", …) in the order the lookups test them.

@@ -77,8 +77,10 @@ enum class TLockResult { Locked, HeldByAnother, Failed };
 TLockResult OpenLocked(const QString& path, int* descriptor) {
   const QByteArray name = QFile::encodeName(path);
   for (int attempt = 0; attempt < 5; ++attempt) {
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // The log holds paths, page titles and message texts: its owner's only.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return TLockResult::Failed;
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       if (error == EWOULDBLOCK) {
@@ -105,20 +107,28 @@ qint64 FileSize(int fd) {
   return ::fstat(fd, &info) == 0 ? qint64(info.st_size) : -1;
 }
 
-// The per-process logs of copies that have ended: no lock on them any more.
+// How many logs of copies that have ended are kept: enough for the runs of a
+// working session (a compile script, a second window), so the log of a run
+// that went wrong is still there when someone looks.
+constexpr int kEndedCopiesLogsKept = 10;
+
+// The per-process logs of copies that have ended (no lock on them any more)
+// beyond the newest kEndedCopiesLogsKept.
 void RemoveEndedCopiesLogs(const QString& folder) {
   static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
       QRegularExpression::escape(QFileInfo(kDiagnosticLogName).completeBaseName()) + QStringLiteral("_[0-9]+\\.log")));
-  const QStringList names = QDir(folder).entryList({QFileInfo(kDiagnosticLogName).completeBaseName() + QStringLiteral("_*.log")},
-                                                   QDir::Files);
-  for (const QString& entry : names) {
-    if (!pattern.match(entry).hasMatch()) continue;
-    const QByteArray name = QFile::encodeName(JoinPath(folder, entry));
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList({QFileInfo(kDiagnosticLogName).completeBaseName() + QStringLiteral("_*.log")},
+                                 QDir::Files, QDir::Time);
+  int ended = 0;
+  for (const QFileInfo& entry : entries) {
+    if (!pattern.match(entry.fileName()).hasMatch()) continue;
+    const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat opened {}, named {};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 &&
-        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino && ++ended > kEndedCopiesLogsKept)
       ::unlink(name.constData());
     ::close(fd);
   }
@@ -247,6 +257,7 @@ void TDiagnosticLog::Write(TLogLevel level, TLogKind kind, const QString& text) 
   if (!FFile.isOpen()) {
     FFile.setFileName(FFileName);
     if (!FFile.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    FFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
   QByteArray bytes;
   if (!FStartWritten) {

@@ -1,9 +1,8 @@
 // private_settings.h
 //
 // Settings that are secrets, such as the machine-translation service's key.
-// The program settings file is readable by everyone on the machine (it is
-// written with the ordinary file mode, and copied, shared and attached to
-// support mails), so secrets live in a small file of their own beside it,
+// The program settings file is copied, shared and attached to support mails,
+// so secrets live in a small file of their own beside it,
 // "ZeDaziPrivate.ini", that only its owner may read or write (mode 0600). The
 // file is created with that mode, so it is never readable by others, not even
 // for a moment, and a looser mode found on it (a copy, a restore) is tightened

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "app/chm_viewer.h"
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -66,7 +67,9 @@ TProgramHelpResult OpenProgramHelp(const THelpTopic& topic, const THelpTopic& fa
   if (!QFileInfo::exists(file)) return TProgramHelpResult::FileMissing;
   const QString setting =
       IniReadString(plIni.IniFile, QStringLiteral("Settings"), QStringLiteral("HelpViewer"), QString()).trimmed();
-  const QString viewer = setting.isEmpty() ? ResolveProgram(QString(), kProgramHelpViewer) : ResolveProgram(setting, QString());
+  TChmViewer chosen = BestChmViewer();
+  if (!setting.isEmpty()) chosen = {ResolveProgram(setting, QString()), QFileInfo(setting).fileName()};
+  const QString viewer = chosen.program;
   if (viewer.isEmpty() && !setting.isEmpty()) {
     MainLog().LogWarning(QStringLiteral("The help viewer was not found: ") + setting);
     return TProgramHelpResult::NoViewer;
@@ -86,11 +89,12 @@ TProgramHelpResult OpenProgramHelp(const THelpTopic& topic, const THelpTopic& fa
     // The desktop's program for .chm files cannot be told the page.
     return ShellOpenDocument(file) ? TProgramHelpResult::Opened : TProgramHelpResult::NoViewer;
   }
-  // xchm opens a page of a compiled file given as "file:<file>#xchm:/<page>";
-  // another viewer would take that for a file name, so it gets the file alone.
-  const bool xchm = QFileInfo(viewer).fileName().startsWith(QLatin1String("xchm"));
-  if (!xchm && !page.isEmpty()) LogMessageSafe(QStringLiteral("The help viewer cannot be told the page ") + page);
-  const QStringList args{page.isEmpty() || !xchm ? file : QStringLiteral("file:") + file + QStringLiteral("#xchm:/") + page};
+  // A viewer the setting names gets the page the way its name says it takes
+  // one; one it does not know gets the file alone.
+  if (!ChmViewerNames().contains(chosen.name)) chosen.name = QFileInfo(viewer).fileName();
+  if (!ChmViewerNames().contains(chosen.name) && !page.isEmpty())
+    LogMessageSafe(QStringLiteral("The help viewer cannot be told the page ") + page);
+  const QStringList args = ChmViewerArguments(chosen, file, page);
   // A viewer that started is the help shown: what it does later is the viewer's business.
   return ShellLauncher().StartViewer(viewer, args) ? TProgramHelpResult::Opened : TProgramHelpResult::NoViewer;
 }

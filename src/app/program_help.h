@@ -7,9 +7,9 @@
 // id. The compiled file maps help ids to pages ([MAP] and [ALIAS] of its
 // project), so a page asked for by number is found through that map, and one
 // asked for by name by its file. The viewer is the program "Settings"/HelpViewer
-// names, else xchm, both given the page as xchm takes it
-// ("file:<file>#xchm:/<page>"); without either the desktop's program for .chm
-// files opens the file at its start. Requests the program
+// names, else the best CHM viewer installed (chm_viewer.h), given the page as
+// it takes one; without any the desktop's program for .chm files opens the
+// file at its start. Requests the program
 // makes by itself stay silent when the file or a viewer is missing; a request
 // the user makes (F1, Help buttons, Help > Contents) says so once and offers to
 // open the folder that holds the help. DisplayFTH opens the help once per
@@ -21,8 +21,6 @@
 namespace zeruzi {
 
 inline const QString kProgramHelpFileName = QStringLiteral("Transmere.chm");
-// The viewer looked for when "Settings"/HelpViewer names none.
-inline const QString kProgramHelpViewer = QStringLiteral("xchm");
 
 // A page of the program's help: its help id (0 when the window has none), its
 // context string (empty when only the number is known), or both. The name is

@@ -118,6 +118,12 @@ TCompileSettingsRun ReadCompileSettingsRun(const QString& settingsFile) {
 int RunCommandLineCompile(const QString& projectPath, const QString& settingsFile, const TOutputRegistry& outputs,
                           QTextStream& out) {
   MainLog().LogMessage(QStringLiteral("BEGIN RunCommandLineCompile ") + settingsFile);
+  if (settingsFile.trimmed().isEmpty()) {
+    out << "No compile settings file was named: give its path after -compile=, as in "
+           "-compile=/path/to/settings.ini.\n";
+    out.flush();
+    return 2;
+  }
   if (!QFileInfo(settingsFile).isFile()) {
     out << "The compile settings file " << settingsFile << " was not found.\n";
     out.flush();

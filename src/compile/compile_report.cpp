@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/chm_viewer.h"
 #include "app/open_document.h"
 #include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
@@ -62,6 +63,7 @@ bool ReportCompiledOutput(const QString& outputFile, const QString& errorLog, QW
                          MB_OK | (warnings.isEmpty() && notes.isEmpty() ? MB_ICONINFORMATION : MB_ICONWARNING), owner);
     if (!display) return true;
     if (!viewer.isEmpty()) return ShellLauncher().StartViewer(viewer, {outputFile});
+    if (outputFile.endsWith(QLatin1String(".chm"), Qt::CaseInsensitive)) return OpenChmInBestViewer(outputFile, owner);
     return OpenCompiledFileOrFolder(outputFile, owner);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("ReportCompiledOutput exception: ") + QString::fromUtf8(e.what()));

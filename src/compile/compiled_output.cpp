@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include "app/chm_viewer.h"
 #include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -139,6 +140,7 @@ bool DisplayCompiledOutput(Tdm& module, TCompiledOutput output, bool translated)
         return false;
       }
       // The process-wide current folder is never changed; the viewer gets the full path.
+      if (output == TCompiledOutput::HtmlHelp) return OpenChmInBestViewer(file);
       return OpenCompiledFileOrFolder(file);
   }
   return false;

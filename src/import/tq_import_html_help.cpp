@@ -271,7 +271,11 @@ void TfrmImportHtmlHelp::btnPreviousClick() { ShowStep(false); }
 
 void TfrmImportHtmlHelp::btnNextClick() {
   if (pc->currentWidget() == tsPick) {
-    if (CheckSource()) ShowStep(true);
+    if (!CheckSource()) return;
+    ShowStep(true);
+    // A compiled file has been read page by page: the author is told so
+    // before choosing where its project goes.
+    if (fldHHP->text().trimmed().isEmpty()) Inform(this, QStringLiteral("IDS_YOUR_CHM_HAS_BEEN_DECOMPILED"));
     return;
   }
   TImportHtmlHelpAnswer answer;

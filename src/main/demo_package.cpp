@@ -126,6 +126,9 @@ void WritePages(const QString& database, const TDemoSources& sources, const QIma
   projectProperties.SetItem(ProjectProp::OutputFileName, names.name);
   projectProperties.SetItem(ProjectProp::HelpTitle, names.title);
   projectProperties.SetItem(ProjectProp::HtmlNonscrollRegion, QStringLiteral("Y"));  // pages show their titles
+  // The pages are English: the compiled file says so, and viewers that need
+  // to know the language to read it (kchmviewer) open it.
+  projectProperties.SetItem(ProjectProp::HelpLanguage, QStringLiteral("English (United States)"));
   // Both regions white, as the pages show them in the editors: an empty colour
   // would be filled with another default by the first start.
   const QString white = QString::number(rv::clWhite);

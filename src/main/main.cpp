@@ -21,6 +21,7 @@
 #include "app/ini_helpers.h"
 #include "app/older_settings.h"
 #include "app/plini.h"
+#include "app/private_settings.h"
 #include "app/program_folders.h"
 #include "app/settings_keys.h"
 #include "app/ui_texts.h"
@@ -42,6 +43,7 @@
 #include "pagetools/word_count_command.h"
 #include "platform/db/connection.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/shell.h"
 #include "platform/sys/sysinfo.h"
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
@@ -78,6 +80,18 @@ void LoadHeadlessUITexts() {
   if (plIni.Language.isEmpty()) plIni.Language = QStringLiteral("English");
   if (!SL_UI_TEXTS) CreateUITextTables();
   LoadLanguage(plIni.Language, *SL_UI_TEXTS);
+}
+
+// The UI texts before the window is built: its widgets read their captions
+// as they are made, before the window reads its settings and loads the
+// language itself, and a lookup in a table not loaded yet gives "Unknown"
+// and a line in the log for every caption.
+void LoadWindowUITexts() {
+  QString language = IniReadString(plIni.IniFile, QStringLiteral("IDE"), QStringLiteral("Language"), QString());
+  if (language.isEmpty()) language = LanguageFromMarkerFiles(ProgramDataFolder());
+  if (language.isEmpty()) language = QStringLiteral("English");
+  if (!SL_UI_TEXTS) CreateUITextTables();
+  LoadLanguage(language, *SL_UI_TEXTS);
 }
 
 // `zeruzi <project> -compile=<settings file>`: the compile runs before any
@@ -150,6 +164,11 @@ int RunZeruzi(int argc, char** argv) {
   // Before any document is read; the page classes need the application's fonts.
   RegisterStoredControlClasses();
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // A program the desktop could not start, or that found nothing to open a
+  // file with, is told to the author in words.
+  SetShellErrorPresenter([](const QString& title, const QString& text) {
+    ShowMessageBox(title, text, MB_OK | MB_ICONWARNING);
+  });
   app.OnException = [&globalExceptions](const std::exception& e) { globalExceptions.ApplicationException(e); };
   // The one list of outputs and the documents' writers, before anything compiles.
   InstallTopicWriters();
@@ -172,6 +191,10 @@ int RunZeruzi(int argc, char** argv) {
     LogMessageSafe(QStringLiteral("Initialized"));
 
     plIni.IniFile = ProgramSettingsFile();
+    // The settings name the translation service's address and the folders of
+    // this user's work: readable by its owner only, as the log is. The file
+    // keeps its mode when it is rewritten.
+    MakeFileOwnerOnly(plIni.IniFile);
     // Before any project opens: sign-on slots and page locks carry this token.
     InitializeUserIdentity();
     MoveOlderRegistrySettings(plIni.IniFile, RegistryIniFile());
@@ -213,6 +236,7 @@ int RunZeruzi(int argc, char** argv) {
 
     StepMessage(stepMessages, QStringLiteral("START: 002 Creating Main Form"));
     LogMessageSafe(QStringLiteral("Creating Main Form"));
+    LoadWindowUITexts();
     TfrmMain window(args);
     InstallSettingsDialogs(window);
     InstallPrintDecorations(window);

@@ -748,6 +748,10 @@ class TfrmMain : public QMainWindow {
   bool PreviewPrintableDocument(const QString& fileName);
   // The print preview of a document in an editor of its own (a report, a revision's log).
   void PreviewEditorDocument(rv::TCustomRichViewEdit& document);
+  // A report the program wrote (an RTF file: the word count, the link
+  // analysis) in the print preview, printed or saved under another name from
+  // there; false only when it cannot be read.
+  bool PreviewReport(const QString& fileName);
   // tq_main_pictures.cpp
   void ConnectPictureCommands();
   void ConnectPictureMenu();

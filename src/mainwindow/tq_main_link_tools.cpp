@@ -90,8 +90,8 @@ void TfrmMain::RunLinkAnalyzer(const QString& translationLanguage) {
       return;
     }
     MainLog().LogMessage(LinkAnalysisSummaryLine(analysis, reportFile));
-    // The report on screen, in the desktop's viewer for RTF documents.
-    OpenDocumentOrOfferFolder(reportFile, this);
+    // The report on screen, in the program's own preview: printed or saved from there.
+    PreviewReport(reportFile);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuLinkAnalyzerClick exception: ") + What(e));
   }

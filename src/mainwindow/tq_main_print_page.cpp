@@ -13,9 +13,13 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
+#include "platform/ui/modal.h"
 #include "compile/compiled_output.h"
 #include "mainwindow/tq_main_road.h"
 #include "compile/print_preparation.h"
@@ -99,6 +103,54 @@ void TfrmMain::PreviewEditorDocument(rv::TCustomRichViewEdit& document) {
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("PreviewEditorDocument exception: ") + QString::fromUtf8(e.what()));
   }
+}
+
+bool TfrmMain::PreviewReport(const QString& fileName) {
+  if (!FormatPanel || !FormatPanel->Dialogs) return false;
+  MainLog().LogMessage(QStringLiteral("Previewing the report ") + fileName);
+  try {
+    rv::TRichViewEdit document;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || !document.LoadFromStream(file)) {
+      MainLog().LogError(QStringLiteral("The report cannot be read: ") + fileName);
+      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_MSG_DOCUMENT_FILE_NOT_FOUND"),
+                           QDir::toNativeSeparators(fileName), MB_OK | MB_ICONINFORMATION, this);
+      return false;
+    }
+    file.close();
+    document.Format();
+    if (FormatPanel->Dialogs->PreviewPageCount(document, FormatPanel->PrintComponent) <= 0) return false;
+    // Save keeps the report under a name and in a folder the author chooses.
+    const auto save = [this, fileName](QWidget* owner) {
+      TDialogRequest request;
+      request.kind = TDialogKind::SaveFile;
+      request.formName = QStringLiteral("SaveDialog1");
+      request.caption = GetUITextOrDefault(QStringLiteral("IDS_SAVE"), QStringLiteral("Save")).remove(u'&');
+      request.filter = QStringLiteral("RTF|*.rtf");
+      request.initialPath = fileName;
+      request.owner = owner;
+      const TDialogAnswer answer = RunDialog(request);
+      if (answer.result != mrOk || answer.text.trimmed().isEmpty()) return;
+      QString target = answer.text.trimmed();
+      if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".rtf");
+      if (QFileInfo(target).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath()) return;
+      QFile::remove(target);
+      if (!QFile::copy(fileName, target)) {
+        MainLog().LogError(QStringLiteral("The report could not be saved as ") + target);
+        TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"),
+                             QDir::toNativeSeparators(target), MB_OK | MB_ICONWARNING, owner);
+        return;
+      }
+      MainLog().LogMessage(QStringLiteral("The report was saved as ") + target);
+    };
+    FormatPanel->Dialogs->ReportPreviewDialog(
+        document, FormatPanel->PrintComponent,
+        GetUITextOrDefault(QStringLiteral("IDS_SAVE"), QStringLiteral("Save")).remove(u'&'), save);
+    return true;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("PreviewReport exception: ") + QString::fromUtf8(e.what()));
+  }
+  return false;
 }
 
 bool TfrmMain::PreviewPrintableDocument(const QString& fileName) {

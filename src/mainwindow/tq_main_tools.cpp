@@ -273,7 +273,8 @@ void TfrmMain::mnuWordCountClick() {
     if (Busy || !dm || dm->ProjectFile().isEmpty()) return;
     TfrmWordCount form(*dm, this);
     form.SaveAll = [this] { btnSaveProjectClick(); };
-    form.OpenDocument = [this](const QString& path) { OpenDocumentOrOfferFolder(path, this); };
+    // The report on screen in the program's own preview, printed or saved from there.
+    form.OpenDocument = [this](const QString& path) { PreviewReport(path); };
     form.LoadStoredFigures();
     form.CountIfNeverCounted();
     ExecModal(form, QStringLiteral("TfrmWordCount"));

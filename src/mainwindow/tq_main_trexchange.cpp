@@ -181,7 +181,7 @@ void TfrmMain::mnuTrWordCountClick() {
     TfrmWordCount form(*dm, this);
     form.TranslationLanguage = language;
     form.SaveAll = [this] { btnSaveProjectClick(); };
-    form.OpenDocument = [this](const QString& path) { OpenDocumentOrOfferFolder(path, this); };
+    form.OpenDocument = [this](const QString& path) { PreviewReport(path); };
     form.LoadStoredFigures();
     ExecModal(form, QStringLiteral("TfrmWordCount"));
     btnSaveProjectClick();

@@ -4,6 +4,8 @@
 // project_settings.h, the captions and the language list in the current UI
 // language, the language switch, the folder pickers and OK.
 #include "settings/tq_settings.h"
+
+#include "app/chm_viewer.h"
 #include "store/options_changes.h"
 
 #include <QApplication>
@@ -169,6 +171,12 @@ void TfrmSettings::Build() {
     *field = Named(new QLineEdit, name);
     row(4, label, *field);
   }
+  // The program the compiled help opens in: chosen among those installed,
+  // named here so the author knows which one shows the help.
+  labChmViewer = Named(new QLabel, "labChmViewer");
+  labChmViewer->setWordWrap(true);
+  labChmViewer->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  forms[4]->addRow(labChmViewer);
   // Each path has its chooser beside it.
   for (QLineEdit* folder : {fldProjects, fldTemplates, fldThemes, fldStatusImages})
     connect(AddPickerButton(folder), &QToolButton::clicked, this, [this, folder] { FolderButtonClick(folder); });
@@ -267,6 +275,7 @@ void TfrmSettings::LoadInternationalStrings() {
       labHT->setText(plIni.Language == QLatin1String("English") ? QStringLiteral("Topic Text (Scroll Region)")
                                                                 : GetUIText(QStringLiteral("IDS_HELP_TEXT")));
     }
+    labChmViewer->setText(LoadStrWV(QStringLiteral("IDS_CHM_VIEWER_IN_USE"), ChmViewerDescription(BestChmViewer())));
     const int selected = fldGUILanguage->currentIndex();
     QString region;
     RarazGetKeyboardLayoutName(region);

@@ -54,6 +54,8 @@ class TfrmSettings : public QDialog {
   QLineEdit *fldHtmlHelpCompiler = nullptr, *fldWinHelpCompiler = nullptr;
   QLineEdit *fldTranslationServiceUrl = nullptr, *fldTranslationServiceKey = nullptr;
   QLineEdit *fldProjects, *fldTemplates, *fldThemes, *fldStatusImages;
+  // Names the viewer compiled HTML Help opens in.
+  QLabel* labChmViewer = nullptr;
   TColourButton *cobNonscroll, *cobScroll;
   QPushButton *btnOK, *btnCancel;
 

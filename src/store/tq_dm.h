@@ -228,6 +228,10 @@ class Tdm : public QObject {
   // any setting both changed. Throws what the database throws; the store is
   // then as it was and still marked modified.
   QList<TProjectSettingConflict> PostProjectProperties();
+  // Tells the author of the settings both authors changed once the save that
+  // wrote them has reached the file: a save holding its own transaction
+  // around the store calls this after its commit.
+  void TellProjectSettingConflicts();
   // The store as it stands is what the open project's file holds.
   void NoteProjectStoreRead();
 
@@ -254,6 +258,8 @@ class Tdm : public QObject {
 
   QString FProjectFile;
   QStringList FProjectStoreAsRead;
+  // The conflicts of a store written inside a save not yet committed.
+  QString FUntoldSettingConflicts;
   QString FProjectStoreFile;
 };
 

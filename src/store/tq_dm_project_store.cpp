@@ -11,6 +11,8 @@
 // and the author is told whose value it replaced. Which value the file held
 // when this program read it is kept per project file: after New Project or
 // Save As the store belongs to another file and is written whole.
+#include <utility>
+
 #include "store/tq_dm.h"
 
 #include <QScopeGuard>
@@ -123,10 +125,19 @@ QList<TProjectSettingConflict> Tdm::PostProjectProperties() {
       MainLog().LogMessage(QStringLiteral("Project setting %1 changed by another author: \"%2\" replaced by \"%3\"")
                                .arg(QString::number(c.index), c.theirs, c.ours));
     }
-    TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_PROJECT_SETTINGS_CHANGED_BY_OTHER"), list,
-                         MB_OK | MB_ICONWARNING);
+    FUntoldSettingConflicts += list;
+    // Inside a save's own transaction the values are not in the file yet: the
+    // message that calls them saved waits for that save's commit.
+    if (!db->InTransaction()) TellProjectSettingConflicts();
   }
   return conflicts;
+}
+
+void Tdm::TellProjectSettingConflicts() {
+  if (FUntoldSettingConflicts.isEmpty()) return;
+  const QString list = std::exchange(FUntoldSettingConflicts, QString());
+  TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_PROJECT_SETTINGS_CHANGED_BY_OTHER"), list,
+                       MB_OK | MB_ICONWARNING);
 }
 
 void Tdm::ApplyProjectStoreFlags() {

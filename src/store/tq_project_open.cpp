@@ -63,6 +63,7 @@ void TProjectCommands::btnSaveProjectClick(TSaveSender sender) {
     const auto commit = qScopeGuard([this] {
       try {
         if (dm.db->Connected() && dm.db->InTransaction()) dm.db->CommitTrans();
+        if (!dm.db->InTransaction()) dm.TellProjectSettingConflicts();
       } catch (const std::exception& e) {
         MainLog().LogError(QStringLiteral("btnSaveProjectClick commit exception: ") + What(e));
         dm.rvProperties.SetModified(true);

@@ -148,17 +148,19 @@ TEST_F(DiagnosticLogTest, ARunningCopysLogSurvivesTheStartsOfOtherCopies) {
   ASSERT_EQ(secondLog.size(), 4) << secondLog.join(u" | "_s).toStdString();
   EXPECT_TRUE(secondLog[1].contains(u"is in use by another running copy"_s));
   EXPECT_EQ(secondLog.mid(2), (QStringList{u"second window"_s, u"second window again"_s}));
-  // One file per copy, the second compile's the only compile file left.
+  // One file per copy: the first compile's is kept by the second.
   const QStringList logs = QDir(folder).entryList({u"*.log"_s}, QDir::Files);
-  EXPECT_EQ(logs.size(), 3) << logs.join(u" | "_s).toStdString();
+  EXPECT_EQ(logs.size(), 4) << logs.join(u" | "_s).toStdString();
 
   // With no other copy running, a start is as it always was: the window's run
-  // becomes the previous run, and the ended copies' files go.
+  // becomes the previous run; the ended copies' files stay for whoever looks.
   ASSERT_TRUE(start(u"next day"_s));
   EXPECT_EQ(Texts(FileLines(previous)), windowLog);
   EXPECT_EQ(Texts(FileLines(current)).value(1), u"next day"_s);
-  EXPECT_EQ(QDir(folder).entryList({u"*.log"_s}, QDir::Files),
-            (QStringList{kDiagnosticLogName, kPreviousDiagnosticLogName}));
+  QStringList expected = logs;
+  expected << kPreviousDiagnosticLogName;
+  expected.sort();
+  EXPECT_EQ(QDir(folder).entryList({u"*.log"_s}, QDir::Files, QDir::Name), expected);
 }
 
 // Send Diagnostic Log attaches the file the main channel writes: in a copy

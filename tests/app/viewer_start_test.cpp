@@ -121,14 +121,16 @@ class ViewerStartTest : public test::SeamTest {
     }
     return {};
   }
-  // A PATH holding every program of the system folders but xchm, so the
-  // help seam finds no viewer of its own and the desktop decides.
-  QByteArray PathWithoutXchm() {
+  // A PATH holding every program of the system folders but the CHM viewers,
+  // so the help seam finds no viewer of its own and the desktop decides.
+  QByteArray PathWithoutChmViewers() {
     const QString bin = tmp.filePath(u"bin"_s);
     QDir().mkpath(bin);
     for (const char* system : {"/usr/bin", "/bin"}) {
       for (const QFileInfo& program : QDir(QString::fromLatin1(system)).entryInfoList(QDir::Files | QDir::System)) {
-        if (program.fileName() == u"xchm"_s || QFileInfo::exists(QDir(bin).filePath(program.fileName()))) continue;
+        if (program.fileName() == u"xchm"_s || program.fileName() == u"kchmviewer"_s ||
+            QFileInfo::exists(QDir(bin).filePath(program.fileName())))
+          continue;
         QFile::link(program.absoluteFilePath(), QDir(bin).filePath(program.fileName()));
       }
     }
@@ -142,7 +144,7 @@ class ViewerStartTest : public test::SeamTest {
 };
 
 TEST_F(ViewerStartTest, AViewerThatStartedShowsTheHelpWhetherItStaysOpenOrEndsAtOnce) {
-  ScopedEnv path("PATH", PathWithoutXchm());
+  ScopedEnv path("PATH", PathWithoutChmViewers());
   for (const int staysOpen : {30, 0}) {
     SCOPED_TRACE(staysOpen);
     QFile::remove(Record());
@@ -162,7 +164,7 @@ TEST_F(ViewerStartTest, AViewerThatStartedShowsTheHelpWhetherItStaysOpenOrEndsAt
 }
 
 TEST_F(ViewerStartTest, WithNoViewerAtAllTheAuthorIsToldOnce) {
-  ScopedEnv path("PATH", PathWithoutXchm());
+  ScopedEnv path("PATH", PathWithoutChmViewers());
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_HELP_NO_VIEWER"_s, No());
   EXPECT_FALSE(ShowProgramHelpOnRequest({10224, u"TfrmAddTopic"_s}));
   ASSERT_EQ(dialogs->Shown().size(), 1u);

@@ -7,6 +7,7 @@
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "common/chm_viewers.h"
 #include "platform/sys/shell.h"
 #include "store/property_indexes.h"
 #include "store_fixture.h"
@@ -37,6 +38,8 @@ class CompiledOutputTest : public StoreTest {
     f.write("x");
   }
   std::shared_ptr<RecordingShell> shell;
+  // No CHM viewer installed: compiled help opens through the desktop's program.
+  TChmViewersOnPath noViewer{QStringList{}};
 };
 
 TEST_F(CompiledOutputTest, MissingFilesAreSaidAndNothingOpens) {

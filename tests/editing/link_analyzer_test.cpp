@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "formatdialogs/ui/preview_dialog.h"
+#include "platform/richview/print/rvpreview.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "common/demo_window_test.h"
@@ -161,7 +163,13 @@ class LinkAnalyzerTest : public test::DemoWindowTest {
   }
 
   // The link analyzer from its menu item, OK in its options dialog.
+  // The report then shows in the program's own preview; its pages are counted.
   void RunFromMenu(bool brokenOnly) {
+    previewedPages = 0;
+    dialogs->ExpectForm(u"TfrmRVPreview"_s, [this](QDialog& d) {
+      previewedPages = static_cast<fmt::TfrmRVPreview&>(d).rvpp->PageCount();
+      return int(mrCancel);
+    });
     dialogs->ExpectForm(u"TfrmLinkAnalyzer"_s, [this, brokenOnly](QDialog& d) {
       auto& form = static_cast<TfrmLinkAnalyzer&>(d);
       if (form.xbxBrokenOnly->isChecked() != brokenOnly) form.xbxBrokenOnly->click();
@@ -174,7 +182,7 @@ class LinkAnalyzerTest : public test::DemoWindowTest {
   }
 
   std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
-  int popupRow = 0, copiedRow = 0;
+  int popupRow = 0, copiedRow = 0, previewedPages = 0;
 };
 
 TEST_F(LinkAnalyzerTest, TheReportListsEveryLinkRepairsTheRowsAndCountsGoodAndBad) {
@@ -187,9 +195,8 @@ TEST_F(LinkAnalyzerTest, TheReportListsEveryLinkRepairsTheRowsAndCountsGoodAndBa
   RunFromMenu(false);
   const QString report = LinkAnalysisReportFile(plIni.CurrentProjectDataPath);
   ASSERT_TRUE(QFileInfo::exists(report));
-  ASSERT_EQ(shell->Calls.size(), 1);
-  EXPECT_EQ(QFileInfo(shell->Calls[0].target).canonicalFilePath(), QFileInfo(report).canonicalFilePath())
-      << "the report is shown when written";
+  EXPECT_GE(previewedPages, 1) << "the report is shown when written, in the program's own preview";
+  EXPECT_TRUE(shell->Calls.isEmpty()) << "and not handed to another program";
   // The repairs are in the table.
   EXPECT_EQ(Scalar(u"select LinkType from Links where LinkID = ?"_s, {popupRow}).toString(), u"T"_s);
   EXPECT_EQ(Scalar(u"select LinkFromCS from Links where LinkID = ?"_s, {copiedRow}).toString(), u"AFIX"_s);

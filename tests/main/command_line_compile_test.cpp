@@ -12,10 +12,21 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+#include <QCoreApplication>
+#include <QImage>
+#include <QRect>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <cstring>
+
+#include <csignal>
 
 #include <chm_lib.h>
 #include <gtest/gtest.h>
 
+#include "app/chm_viewer.h"
 #include "compile/compile_lock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -202,6 +213,12 @@ TEST_F(CommandLineCompileTest, MissingProjectOrSettingsFileEndsWithTwo) {
   QString printed;
   EXPECT_EQ(RunProgram({tmp.path() + u"/None.mdb"_s, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 2);
   EXPECT_EQ(RunProgram({project, u"-compile="_s + tmp.path() + u"/none.ini"_s}, printed), 2);
+  EXPECT_TRUE(printed.contains(u"The compile settings file "_s + tmp.path() + u"/none.ini was not found."_s))
+      << printed.toStdString();
+  // An empty value: the message says what is missing, not a name of nothing.
+  EXPECT_EQ(RunProgram({project, u"-compile="_s}, printed), 2);
+  EXPECT_TRUE(printed.contains(u"No compile settings file was named"_s)) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(u"file  was"_s)) << printed.toStdString();
 }
 
 TEST_F(CommandLineCompileTest, HtmlHelpMakesAChm) {
@@ -212,6 +229,217 @@ TEST_F(CommandLineCompileTest, HtmlHelpMakesAChm) {
   EXPECT_TRUE(printed.contains(u"htmlhelp: "_s + chm)) << printed.toStdString();
   EXPECT_GT(QFileInfo(chm).size(), 0);
   EXPECT_TRUE(QFileInfo::exists(QFileInfo(project).absolutePath() + u"/HtmlHelp/Guide.hhc"_s));
+}
+
+// True while the process runs (a zombie waiting for its parent to read
+// its end has ended).
+bool ProcessRuns(qint64 pid) {
+  QFile stat(u"/proc/%1/stat"_s.arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');
+  return close > 0 && close + 2 < text.size() && text[close + 2] != 'Z' && text[close + 2] != 'X';
+}
+
+// A compile killed while its compiler runs (kill -9, as a crash or an
+// impatient script ends it): the compiler ends with it instead of writing on
+// in the background, and the next compile leaves none of the hidden part
+// files behind. The compiler here is a stand-in named chmcmd on the PATH that
+// says who it is and waits, so the kill always comes while it runs.
+TEST_F(CommandLineCompileTest, AKilledCompileTakesItsCompilerWithItAndTheNextCompileClearsUp) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const QString bin = tmp.path() + u"/slowbin"_s;
+  ASSERT_TRUE(QDir().mkpath(bin));
+  const QString pidFile = tmp.path() + u"/compiler.pid"_s;
+  {
+    QFile script(bin + u"/chmcmd"_s);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + ".new'\nmv '" + pidFile.toUtf8() + ".new' '" +
+                 pidFile.toUtf8() + "'\nexec sleep 300\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  const QString settings = SettingsFile(u"htmlhelp"_s);
+  QDir().mkpath(home + u"/Documents"_s);
+  QProcess compile;
+  QProcessEnvironment env = test::ProgramEnvironment(home);
+  env.insert(u"PATH"_s, bin + u':' + env.value(u"PATH"_s));
+  compile.setProcessEnvironment(env);
+  compile.start(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings});
+  ASSERT_TRUE(compile.waitForStarted(30000));
+  qint64 compiler = 0;
+  for (int i = 0; i < 600 && compiler == 0 && compile.state() == QProcess::Running; ++i) {
+    QFile f(pidFile);
+    if (f.open(QIODevice::ReadOnly)) compiler = f.readAll().trimmed().toLongLong();
+    if (compiler == 0) compile.waitForFinished(100);
+  }
+  ASSERT_GT(compiler, 0) << "the compiler was never started: " << compile.readAll().toStdString();
+  ASSERT_EQ(::kill(pid_t(compile.processId()), SIGKILL), 0);
+  compile.waitForFinished(10000);
+  bool runs = true;
+  for (int i = 0; i < 50 && runs; ++i) {
+    runs = ProcessRuns(compiler);
+    if (runs) QThread::msleep(100);
+  }
+  EXPECT_FALSE(runs) << "the compiler " << compiler << " outlived the killed compile";
+  if (runs) ::kill(pid_t(compiler), SIGKILL);
+  const QString output = QFileInfo(project).absolutePath() + u"/HtmlHelp"_s;
+  const auto partFiles = [&output] {
+    return QDir(output).entryList({u"*.part*"_s}, QDir::Files | QDir::Hidden);
+  };
+  EXPECT_FALSE(partFiles().isEmpty()) << "the killed compile was expected to leave its part files";
+
+  // The next compile, with the real compiler.
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  EXPECT_GT(QFileInfo(output + u"/Guide.chm"_s).size(), 0);
+  EXPECT_EQ(partFiles(), QStringList()) << printed.toStdString();
+}
+
+// A screen of its own for a viewer: Xvfb writing its frame buffer into a
+// file, so the test can look at what the viewer drew.
+class TScreen {
+ public:
+  explicit TScreen(const QString& folder) : FFolder(folder) {
+    for (int n = 170 + int(QCoreApplication::applicationPid() % 60); n < 400 && FDisplay.isEmpty(); ++n) {
+      if (QFileInfo::exists(u"/tmp/.X11-unix/X%1"_s.arg(n)) || QFileInfo::exists(u"/tmp/.X%1-lock"_s.arg(n))) continue;
+      FServer.start(u"Xvfb"_s, {u":%1"_s.arg(n), u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-fbdir"_s, folder,
+                                u"-nolisten"_s, u"tcp"_s});
+      if (!FServer.waitForStarted(10000)) continue;
+      for (int i = 0; i < 150 && FServer.state() == QProcess::Running; ++i) {
+        if (QFileInfo::exists(u"/tmp/.X11-unix/X%1"_s.arg(n))) {
+          FDisplay = u":%1"_s.arg(n);
+          break;
+        }
+        FServer.waitForFinished(100);
+      }
+      if (FDisplay.isEmpty() && FServer.state() == QProcess::Running) {
+        FServer.kill();
+        FServer.waitForFinished();
+      }
+    }
+  }
+  ~TScreen() {
+    FServer.kill();
+    FServer.waitForFinished();
+  }
+  QString Display() const { return FDisplay; }
+  // The top-level windows: name and rectangle.
+  QList<QPair<QString, QRect>> Windows() const {
+    QProcess info;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, FDisplay);
+    info.setProcessEnvironment(env);
+    info.start(u"xwininfo"_s, {u"-root"_s, u"-children"_s});
+    info.waitForFinished(10000);
+    QList<QPair<QString, QRect>> windows;
+    static const QRegularExpression line(u"\"([^\"]*)\".*\\s(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)\\s"_s);
+    for (const QString& text : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n')) {
+      const QRegularExpressionMatch m = line.match(text + u' ');
+      if (m.hasMatch())
+        windows << qMakePair(m.captured(1), QRect(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(),
+                                                  m.captured(3).toInt()));
+    }
+    return windows;
+  }
+  // What the screen shows now (the frame buffer's XWD file, 32 bits a pixel).
+  QImage Picture() const {
+    QFile f(FFolder + u"/Xvfb_screen0"_s);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = f.readAll();
+    const auto field = [&data](int i) { return qFromBigEndian<quint32>(data.constData() + 4 * i); };
+    if (data.size() < 100) return {};
+    const quint32 headerSize = field(0), width = field(4), height = field(5), bitsPerPixel = field(11),
+                  bytesPerLine = field(12), colours = field(19);
+    const qsizetype start = qsizetype(headerSize) + qsizetype(colours) * 12;
+    if (bitsPerPixel != 32 || start + qsizetype(bytesPerLine) * height > data.size()) return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (quint32 y = 0; y < height; ++y)
+      memcpy(image.scanLine(int(y)), data.constData() + start + qsizetype(y) * bytesPerLine, width * 4);
+    return image;
+  }
+
+ private:
+  QString FFolder, FDisplay;
+  QProcess FServer;
+};
+
+// Text drawn in the part of rect where a viewer shows its page (right of its
+// contents tree, below its tool bar): dark pixels on a page that is mostly
+// light. A window not drawn yet is black, so it has none.
+int InkInPage(const QImage& picture, const QRect& rect) {
+  int ink = 0, light = 0, all = 0;
+  for (int y = rect.top() + rect.height() * 18 / 100; y < rect.bottom() && y < picture.height(); ++y) {
+    for (int x = rect.left() + rect.width() * 35 / 100; x < rect.right() && x < picture.width(); ++x) {
+      const int gray = qGray(picture.pixel(x, y));
+      ++all;
+      if (gray < 110) ++ink;
+      if (gray > 200) ++light;
+    }
+  }
+  return all > 0 && light * 2 > all ? ink : 0;
+}
+
+// Each compiled help file opens in the CHM viewers readers use, as the
+// program starts them: the compiled demo and the help of a project made from
+// the new-project template, each viewer on a screen of its own, must show its
+// window and a page with text in it. kchmviewer refuses a file that names no
+// language ("Could not detect LCID") and ends at once.
+TEST_F(CommandLineCompileTest, TheCompiledHelpOpensInEveryChmViewerInstalled) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() || QStandardPaths::findExecutable(u"xwininfo"_s).isEmpty())
+    GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+  QList<TChmViewer> viewers;
+  for (const QString& name : ChmViewerNames())
+    if (const QString program = QStandardPaths::findExecutable(name); !program.isEmpty()) viewers << TChmViewer{program, name};
+  if (viewers.isEmpty()) GTEST_SKIP() << "neither kchmviewer nor xchm is installed";
+  const QString folder = UnpackDemo();
+  ASSERT_FALSE(folder.isEmpty());
+  QString printed;
+  ASSERT_EQ(RunProgram({folder + u"/Demo.mdb"_s, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 0)
+      << printed.toStdString();
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + SettingsFile(u"htmlhelp"_s)}, printed), 0) << printed.toStdString();
+  const QList<QPair<QString, QString>> files = {{folder + u"/HtmlHelp/Demo.chm"_s, u"Zeruzi Demo"_s},
+                                                {QFileInfo(project).absolutePath() + u"/HtmlHelp/Guide.chm"_s,
+                                                 u"The Guide"_s}};
+  for (const TChmViewer& viewer : viewers) {
+    for (const auto& [file, title] : files) {
+      SCOPED_TRACE(viewer.name.toStdString() + " " + file.toStdString());
+      const QString frames = tmp.path() + u"/screen-"_s + viewer.name + u'-' + QFileInfo(file).baseName();
+      ASSERT_TRUE(QDir().mkpath(frames));
+      TScreen screen(frames);
+      ASSERT_FALSE(screen.Display().isEmpty()) << "no screen for the viewer";
+      QProcess shown;
+      QProcessEnvironment env = test::ProgramEnvironment(home);
+      env.remove(u"QT_QPA_PLATFORM"_s);
+      env.insert(u"DISPLAY"_s, screen.Display());
+      shown.setProcessEnvironment(env);
+      shown.setProcessChannelMode(QProcess::MergedChannels);
+      shown.start(viewer.program, ChmViewerOpeningArguments(viewer, file));
+      ASSERT_TRUE(shown.waitForStarted(10000));
+      QRect window;
+      int ink = 0;
+      for (int i = 0; i < 100 && shown.state() == QProcess::Running && ink < 100; ++i) {
+        shown.waitForFinished(150);
+        for (const auto& [name, rect] : screen.Windows()) {
+          const bool ours = viewer.name == u"kchmviewer"_s ? name.contains(title) : name.startsWith(u"xCHM"_s);
+          if (ours && rect.width() > 300 && rect.height() > 300) window = rect;
+        }
+        if (window.isValid()) ink = InkInPage(screen.Picture(), window);
+      }
+      const bool running = shown.state() == QProcess::Running;
+      if (qEnvironmentVariableIsSet("ZERUZI_KEEP_SHOTS"))
+        screen.Picture().save(qEnvironmentVariable("ZERUZI_KEEP_SHOTS") + u'/' + viewer.name + u'-' +
+                              QFileInfo(file).baseName() + u".png"_s);
+      shown.kill();
+      shown.waitForFinished(5000);
+      const QString said = QString::fromUtf8(shown.readAll());
+      EXPECT_TRUE(running) << "the viewer ended: " << said.toStdString();
+      EXPECT_FALSE(said.contains(u"Could not detect LCID"_s)) << said.toStdString();
+      EXPECT_TRUE(window.isValid()) << "no viewer window";
+      EXPECT_GE(ink, 100) << "no page text drawn";
+    }
+  }
 }
 
 TEST_F(CommandLineCompileTest, WebsiteMakesTheSiteWithItsSearch) {

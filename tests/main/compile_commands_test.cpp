@@ -33,6 +33,8 @@
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "common/chm_viewers.h"
+#include "main/settings_wiring.h"
 #include "common/htmlhelp_sources.h"
 #include "common/page_document.h"
 #include "common/program_settings.h"
@@ -92,10 +94,13 @@ class CompileCommandsTest : public test::SeamTest {
     IniWriteString(plIni.IniFile, u"IDE"_s, u"LastProject"_s, project);
     shell = std::make_shared<RecordingShell>();
     InstallShellLauncher(shell);
+    // No CHM viewer installed unless a test says otherwise.
+    viewers = std::make_unique<test::TChmViewersOnPath>(QStringList{});
   }
   void TearDown() override {
     if (window) window->close();
     window.reset();
+    viewers.reset();
     InstallShellLauncher(nullptr);
     SeamTest::TearDown();
   }
@@ -132,6 +137,7 @@ class CompileCommandsTest : public test::SeamTest {
   QTemporaryDir tmp;
   QString project;
   TOutputRegistry outputs;
+  std::unique_ptr<test::TChmViewersOnPath> viewers;
   std::shared_ptr<RecordingShell> shell;
   std::unique_ptr<TfrmMain> window;
 };
@@ -464,6 +470,58 @@ TEST_F(CompileCommandsTest, ACompileSaysWhatItWroteAndTheWarningsThenOpensTheHel
   EXPECT_TRUE(told.contains(u"missing-page.html"_s)) << told.toStdString();
   ASSERT_FALSE(shell->Calls.isEmpty());
   EXPECT_EQ(shell->Calls.last().target, Chm());
+}
+
+// The compiled help opens in the best CHM viewer installed: kchmviewer
+// (which draws the pages' styles), else xchm (told the first page, as it
+// shows none for the file alone), else the desktop's program. The same for
+// the compile's OK and for Project > Display > Compiled HtmlHelp File; the
+// settings dialog names the viewer chosen.
+TEST_F(CompileCommandsTest, TheHelpOpensInTheBestChmViewerInstalled) {
+  if (!HaveChmcmd()) GTEST_SKIP() << "chmcmd is not installed";
+  struct TCase {
+    QStringList installed;
+    QString chosen;  // "" = the desktop's program
+  };
+  const TCase cases[] = {{{u"xchm"_s, u"kchmviewer"_s}, u"kchmviewer"_s}, {{u"xchm"_s}, u"xchm"_s}, {{}, QString()}};
+  Open();
+  InstallSettingsDialogs(*window);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.installed.join(u' ').toStdString());
+    viewers.reset();  // gives the PATH back before the next one takes it
+    viewers = std::make_unique<test::TChmViewersOnPath>(c.installed);
+    shell->Calls.clear();
+    ExpectDialogPressingOk();
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+    window->Action(u"mnuCompile"_s)->trigger();
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    ASSERT_GT(QFileInfo(Chm()).size(), 0);
+    window->Action(u"mnuDisplayHtmlHelp"_s)->trigger();
+    ASSERT_EQ(shell->Calls.size(), 2);
+    for (const RecordingShell::TCall& call : shell->Calls) {
+      EXPECT_EQ(call.viewer, !c.chosen.isEmpty());
+      if (c.chosen.isEmpty()) {
+        EXPECT_EQ(call.target, Chm());
+      } else {
+        EXPECT_EQ(call.target, viewers->Program(c.chosen));
+        EXPECT_EQ(call.args, c.chosen == u"xchm"_s
+                                 ? QStringList{u"file:"_s + Chm() + u"#xchm:/Welcome.html"_s}
+                                 : QStringList{Chm()});
+      }
+    }
+    // Project Settings names it on its Paths page.
+    QString named;
+    dialogs->ExpectForm(u"TfrmSettings"_s, [&named](QDialog& d) {
+      named = d.findChild<QLabel*>(u"labChmViewer"_s)->text();
+      return int(mrCancel);
+    });
+    window->Action(u"mnuProjectSettings"_s)->trigger();
+    EXPECT_TRUE(named.startsWith(u"Compiled HTML Help files open in: "_s)) << named.toStdString();
+    if (c.chosen.isEmpty())
+      EXPECT_TRUE(named.contains(u"the desktop's program"_s)) << named.toStdString();
+    else
+      EXPECT_TRUE(named.contains(c.chosen + u" ("_s + viewers->Program(c.chosen) + u')')) << named.toStdString();
+  }
 }
 
 // A title the help file's code page cannot hold (Greek in a help file in

@@ -3,8 +3,9 @@
 // The real program left open on the demo while command-line runs of the
 // program start and end: the open program's diagnostic log keeps its own
 // start line and everything it writes afterwards, the command-line runs log
-// beside it, and the next start after it has ended keeps its run as the
-// previous one.
+// beside it, each in a file the next runs keep, and the next start after it
+// has ended keeps its run as the previous one. Every log, and the program
+// settings file, can be read by their owner only.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -70,11 +71,20 @@ TEST_F(DiagnosticLogOfCopies, TheOpenProgramsLogSurvivesTwoCommandLineRuns) {
   const QString pid = QString::number(window.processId());
   WordCount();
   WordCount();
-  // The window is still running: its file is where it was, and the second
-  // run has cleared away the first run's file.
+  // The window is still running: its file is where it was, and each run
+  // has a file of its own beside it, the first one's kept by the second.
   QStringList logs = QDir(settings).entryList({u"*.log"_s}, QDir::Files);
-  EXPECT_EQ(logs.size(), 2) << logs.join(u" | "_s).toStdString();
+  EXPECT_EQ(logs.size(), 3) << logs.join(u" | "_s).toStdString();
   EXPECT_FALSE(logs.contains(kPreviousDiagnosticLogName));
+  const QStringList copies = logs.filter(u"_"_s);
+  ASSERT_EQ(copies.size(), 2) << logs.join(u" | "_s).toStdString();
+  for (const QString& copy : copies)
+    EXPECT_FALSE(LogTexts(settings + copy).filter(u"Command-line word count"_s).isEmpty()) << copy.toStdString();
+  // The logs and the program settings file are their owner's alone.
+  for (const QString& file : logs + QStringList{u"ZeDaziSettings.ini"_s})
+    EXPECT_EQ(QFile::permissions(settings + file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        << file.toStdString() << " " << std::oct << int(QFile::permissions(settings + file));
 
   ::kill(pid_t(window.processId()), SIGTERM);
   ASSERT_TRUE(window.waitForFinished(30000));
@@ -87,13 +97,21 @@ TEST_F(DiagnosticLogOfCopies, TheOpenProgramsLogSurvivesTwoCommandLineRuns) {
   EXPECT_EQ(windowLog.last(), u"Stopped"_s);  // written after the other runs
   EXPECT_EQ(windowLog.filter(u"Log started: "_s).size(), 1);
   EXPECT_TRUE(windowLog.filter(u"Command-line word count"_s).isEmpty());
+  // The window's captions are read once the UI texts are there: no lookup
+  // in a table that does not exist yet.
+  EXPECT_EQ(windowLog.filter(u"text table does not exist"_s).size(), 0)
+      << windowLog.filter(u"text table does not exist"_s).mid(0, 3).join(u" | "_s).toStdString();
 
-  // The run after: the window's log is the previous run's, every other file has gone.
+  // The run after: the window's log is the previous run's, and the ended
+  // runs' files are still there.
   WordCount();
   EXPECT_EQ(LogTexts(settings + kPreviousDiagnosticLogName), windowLog);
   EXPECT_FALSE(LogTexts(settings + kDiagnosticLogName).filter(u"Command-line word count"_s).isEmpty());
   logs = QDir(settings).entryList({u"*.log"_s}, QDir::Files);
-  EXPECT_EQ(logs, (QStringList{kDiagnosticLogName, kPreviousDiagnosticLogName}));
+  QStringList expected = QStringList{kDiagnosticLogName, kPreviousDiagnosticLogName} + copies;
+  expected.sort();
+  logs.sort();
+  EXPECT_EQ(logs, expected);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // truncated .chm says what it lost before anything is made.
 #include "common/demo_window_test.h"
 
+#include "app/ui_texts.h"
 #include "import/html_help_import.h"
 #include "import/tq_import_html_help_decompile.h"
 #include "pages/page_controls.h"
@@ -617,6 +618,7 @@ TEST_F(HtmlHelpImportRoadTest, OurOwnPopupsAndExpandableParagraphsComeBack) {
   QDir().mkpath(QFileInfo(copy).absolutePath());
   ASSERT_TRUE(QFile::copy(chm.first().absoluteFilePath(), copy));
   Open();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_YOUR_CHM_HAS_BEEN_DECOMPILED"_s, Ok());
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
   dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
     QTest::keyClicks(d.findChild<QLineEdit*>(u"fldCHM"_s), copy);
@@ -632,6 +634,12 @@ TEST_F(HtmlHelpImportRoadTest, OurOwnPopupsAndExpandableParagraphsComeBack) {
   });
   Item("mnuImportHtmlHelp")->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  // The notice after the file was unpacked, on the project step, in words.
+  for (const auto& record : dialogs->Shown()) {
+    if (record.request.textKey != u"IDS_YOUR_CHM_HAS_BEEN_DECOMPILED"_s) continue;
+    EXPECT_EQ(record.request.caption, GetUIText(u"IDS_INFORMATION"_s));
+    EXPECT_TRUE(record.request.text.startsWith(u"Your compiled help file has been decompiled"_s)) << record.request.text.toStdString();
+  }
   const QString back = dm->ProjectFile();
   ASSERT_NE(QFileInfo(back).canonicalFilePath(), QFileInfo(demo).canonicalFilePath());
   Shot("html_help_import_own_popups");
@@ -870,6 +878,7 @@ TEST_F(HtmlHelpImportRoadTest, TheProjectOpenNowIsNeverTheTarget) {
   ASSERT_GT(before.size(), 3);
   const QString folder = QFileInfo(demo).absolutePath();
   const QStringList folders = {folder, folder + u"/."_s};
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_YOUR_CHM_HAS_BEEN_DECOMPILED"_s, Ok());
   for (int i = 0; i < folders.size(); ++i)
     dialogs->Expect(TDialogKind::MessageBox, u"This is the project that is open now"_s, Ok());
   dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
@@ -911,6 +920,7 @@ TEST_F(HtmlHelpImportRoadTest, ATruncatedChmSaysWhatItLostBeforeAnythingIsMade) 
 
   Open();
   const QString demo = dm->ProjectFile();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_YOUR_CHM_HAS_BEEN_DECOMPILED"_s, Ok());
   dialogs->Expect(TDialogKind::MessageBox, u"Import what could be read"_s, No());
   dialogs->Expect(TDialogKind::MessageBox, u"Import what could be read"_s, Yes());
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
@@ -968,6 +978,7 @@ TEST_F(HtmlHelpImportRoadTest, AChmWithNoReadablePageIsRefusedWithoutMakingAProj
   Open();
   const QString demo = dm->ProjectFile();
   const int demoPages = Scalar(u"select count(*) from Topics"_s).toInt();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_YOUR_CHM_HAS_BEEN_DECOMPILED"_s, Ok());
   dialogs->Expect(TDialogKind::MessageBox, u"could be read"_s, Ok());
   dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
     auto* pages = d.findChild<QStackedWidget*>();

@@ -173,6 +173,7 @@ class ImportLanguageRoadTest : public DemoWindowTest {
   // File > Import > HtmlHelp (CHM) Project with the source typed into its
   // field, into a new project named name in folder.
   void ImportHtmlHelp(const QString& source, bool compiled, const QString& name, const QString& folder) {
+    if (compiled) dialogs->Expect(TDialogKind::MessageBox, u"IDS_YOUR_CHM_HAS_BEEN_DECOMPILED"_s, Ok());
     dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
     dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
       d.show();

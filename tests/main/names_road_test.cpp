@@ -43,6 +43,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
+#include "app/charsets.h"
 #include "store/property_indexes.h"
 #include "store/property_store.h"
 #include "store/tq_dm.h"
@@ -247,6 +248,16 @@ TEST_F(NamesRoadTest, ANewProjectNamedOutsideAsciiCompilesToAHelpFileOfThatName)
   const QString chm = folder + u"/HtmlHelp/Prueba ñ.chm"_s;
   ASSERT_TRUE(QFileInfo(chm).isFile()) << QDir(folder + u"/HtmlHelp"_s).entryList().join(u' ').toStdString();
   EXPECT_TRUE(finished.contains(u"Prueba ñ.chm"_s)) << finished.toStdString();
+  // The new project's help has a language, and the compiled file names it (a
+  // viewer such as kchmviewer refuses a file without one).
+  const QString language = dm->GetProjectProperty(ProjectProp::HelpLanguage);
+  EXPECT_FALSE(language.isEmpty());
+  QFile hhp(folder + u"/HtmlHelp/Prueba ñ.hhp"_s);
+  ASSERT_TRUE(hhp.open(QIODevice::ReadOnly));
+  const QByteArray written = hhp.readAll();
+  EXPECT_TRUE(written.contains("\r\nLanguage=" + LanguageNameToLanguageCode(language).toUtf8() + ' ' + language.toUtf8() +
+                               "\r\n"))
+      << written.constData();
   TChm help(chm);
   ASSERT_TRUE(help.Open());
   EXPECT_TRUE(ContentsShown(help, 1252).contains(u"Übersicht"_s));

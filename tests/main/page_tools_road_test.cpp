@@ -8,6 +8,8 @@
 // contents tree, the Word Count dialog's Refresh matching `-wordcount` of the
 // real program, and the Images Report listing the demo's picture.
 #include <QCheckBox>
+#include <QFile>
+#include <QImage>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
@@ -20,6 +22,7 @@
 #include <QTabBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QApplication>
 #include <QRadioButton>
@@ -33,6 +36,8 @@
 #include "pages/orv_controls.h"
 #include "app/ini_helpers.h"
 #include "app/tq_smallforms.h"
+#include "formatdialogs/ui/preview_dialog.h"
+#include "platform/richview/print/rvpreview.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
@@ -467,8 +472,31 @@ TEST_F(PageToolsRoadTest, DeletingWithNothingCheckedSaysSo) {
   EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), before);
 }
 
+// The next report preview: its pages are drawn, and its Save button keeps a
+// copy of the report under the name the save dialog answers.
+void ExpectReportPreview(ScriptedResponder& dialogs, const QString& saveAs, int& pages, int& inked) {
+  dialogs.ExpectForm(u"TfrmRVPreview"_s, [&dialogs, saveAs, &pages, &inked](QDialog& d) {
+    auto& preview = static_cast<fmt::TfrmRVPreview&>(d);
+    pages = preview.rvpp->PageCount();
+    const QImage drawn = preview.rvpp->viewport()->grab().toImage();
+    inked = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (qGray(drawn.pixel(x, y)) < 100) ++inked;
+    EXPECT_FALSE(preview.sbSave->isHidden());
+    EXPECT_TRUE(preview.sbPrint->isEnabled());
+    dialogs.Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, TDialogAnswer{mrOk, saveAs});
+    QTest::mouseClick(preview.sbSave, Qt::LeftButton);
+    return int(mrCancel);
+  });
+}
+
 TEST_F(PageToolsRoadTest, WordCountRefreshShowsWhatTheCommandLinePrints) {
   Open();
+  // The report is shown in the program's own preview, not handed to another program.
+  int pages = 0, inked = 0;
+  const QString saved = tmp.path() + u"/saved word count.rtf"_s;
+  ExpectReportPreview(*dialogs, saved, pages, inked);
   QString topics, total;
   dialogs->ExpectForm(u"TfrmWordCount"_s, [&](QDialog& d) {
     auto& form = static_cast<TfrmWordCount&>(d);
@@ -481,8 +509,15 @@ TEST_F(PageToolsRoadTest, WordCountRefreshShowsWhatTheCommandLinePrints) {
   });
   window->Action(u"mnuWordCount"_s)->trigger();
   EXPECT_GT(topics.toInt(), 50);
-  ASSERT_EQ(shell->Calls.size(), 1u);  // the report was opened
-  EXPECT_TRUE(shell->Calls[0].target.endsWith(u".rtf"_s));
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(shell->Calls.isEmpty());
+  EXPECT_GE(pages, 1);
+  EXPECT_GT(inked, 200) << "the report's text is drawn on the previewed page";
+  QFile copy(saved);
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  const QByteArray rtf = copy.readAll();
+  EXPECT_TRUE(rtf.startsWith("{\\rtf"));
+  EXPECT_TRUE(rtf.contains(topics.toUtf8())) << "the saved report holds the figures";
   Close();
   QString printed;
   ASSERT_EQ(RunProgram({project, u"-wordcount"_s}, printed), 0) << printed.toStdString();

@@ -198,6 +198,26 @@ TEST_F(ProjectCheck, DamageIsNamed) {
   EXPECT_TRUE(printed.contains(u"usage: zeruzi --check <project file>"_s)) << printed.toStdString();
 }
 
+// A lock file in a shared folder is written by whoever can write there: the
+// check names what it holds without handing its control bytes to the
+// terminal (a title set, a cleared screen, a colour).
+TEST_F(ProjectCheck, ALockFileIsPrintedWithItsControlBytesEscaped) {
+  const QString folder = tmp.path() + u"/escapes"_s;
+  QDir().mkpath(folder);
+  const QString copy = folder + u"/Demo.mdb"_s;
+  ASSERT_TRUE(QFile::copy(demo, copy));
+  QFile f(folder + u"/Demo.TopicLocks"_s);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("4242=\x1b]0;TITLE-SET-BY-FILE\x07\x1b[2J\x1b[31mRED:bob\x1b[2K\r\n\r\n");
+  f.close();
+  QString printed;
+  EXPECT_EQ(Check(copy, printed), 1) << printed.toStdString();
+  for (const char16_t control : {u'\x1b', u'\x07', u'\r'})
+    EXPECT_FALSE(printed.contains(QChar(control))) << int(control) << "\n" << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"claims the missing page 4242 for \\x{1B}]0;TITLE-SET-BY-FILE\\x{7}\\x{1B}[2J\\x{1B}[31mRED\n"_s))
+      << printed.toStdString();
+}
+
 // A save stopped half way by a crash: the project file holds part of the
 // save and its rollback journal lies beside it. Made as a crash leaves it: the
 // file and its journal are copied while a write holds them, the changed pages

@@ -11,6 +11,9 @@
 
 #include <QScopeGuard>
 #include <QDir>
+#include <functional>
+#include <memory>
+
 #include "app/plini.h"
 #include "app/program_folders.h"
 #include "common/demo_window_test.h"
@@ -127,7 +130,27 @@ TEST_F(SharedSettingsTest, ASettingBothAuthorsChangedIsTold) {
   ASSERT_EQ(StoredProjectItem(ProjectProp::RestorePointsKept), u"9"_s);
 
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_SETTINGS_CHANGED_BY_OTHER"_s, Ok());
+  // The message calls the author's value saved: the file holds it by the
+  // time the message is on screen (a crash while it waits loses nothing).
+  struct TWatch : IDialogResponder {
+    std::shared_ptr<IDialogResponder> inner;
+    std::function<void(const TDialogRequest&)> seen;
+    TDialogAnswer Respond(TDialogRequest& request) override {
+      seen(request);
+      return inner->Respond(request);
+    }
+  };
+  auto watch = std::make_shared<TWatch>();
+  watch->inner = dialogs;
+  QString storedWhileTold;
+  watch->seen = [&](const TDialogRequest& request) {
+    if (request.textKey == u"IDS_MSG_PROJECT_SETTINGS_CHANGED_BY_OTHER"_s)
+      storedWhileTold = StoredProjectItem(ProjectProp::RestorePointsKept);
+  };
+  InstallDialogResponder(watch);
   Item("mnuFileSaveProject")->trigger();
+  InstallDialogResponder(dialogs);
+  EXPECT_EQ(storedWhileTold, u"4"_s);
   ASSERT_FALSE(dialogs->Shown().empty());
   const TDialogRequest& told = dialogs->Shown().back().request;
   EXPECT_EQ(told.textKey, u"IDS_MSG_PROJECT_SETTINGS_CHANGED_BY_OTHER"_s);

@@ -262,6 +262,19 @@ bool TFormatDialogs::PreviewDialog(TCustomRichViewEdit& edit, QObject* printComp
   return PrintDialog(edit, print);
 }
 
+bool TFormatDialogs::ReportPreviewDialog(TCustomRichViewEdit& edit, QObject* printComponent, const QString& saveCaption,
+                                         const std::function<void(QWidget* owner)>& save) {
+  TRVPrint* print = PrintOf(printComponent);
+  if (!print) return false;
+  if (print->rv() != &edit || print->PagesCount() == 0) PreviewPageCount(edit, printComponent);
+  TfrmRVPreview dialog(*print, FOwner);
+  dialog.OnPageSetup = [this, print] { return PageSetupDialog(print); };
+  if (save) dialog.SetSaveAction(saveCaption, save);
+  dialog.setWindowState(Qt::WindowMaximized);
+  if (ExecModal(dialog, dialog.objectName()) != mrOk) return false;
+  return PrintDialog(edit, print);
+}
+
 bool TFormatDialogs::PageSetupDialog(QObject* printComponent) {
   TRVPrint* print = PrintOf(printComponent);
   if (!print) return false;

@@ -47,6 +47,8 @@ class TFormatDialogs : public rv::TRVActionDialogs {
   // printComponent is the panel's TRVPrint.
   int PreviewPageCount(rv::TCustomRichViewEdit& edit, QObject* printComponent) override;
   bool PreviewDialog(rv::TCustomRichViewEdit& edit, QObject* printComponent, bool maximized) override;
+  bool ReportPreviewDialog(rv::TCustomRichViewEdit& edit, QObject* printComponent, const QString& saveCaption,
+                           const std::function<void(QWidget* owner)>& save) override;
   bool PageSetupDialog(QObject* printComponent) override;
   bool PrintDialog(rv::TCustomRichViewEdit& edit, QObject* printComponent) override;
 

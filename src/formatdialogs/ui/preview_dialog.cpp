@@ -55,6 +55,8 @@ TfrmRVPreview::TfrmRVPreview(rv::TRVPrint& print, QWidget* parent) : TfrmRVBase(
                        QKeySequence(Qt::CTRL | Qt::Key_P));
   sbPrint->setToolTip(printHint.section(u'|', 1));
   sbPageSetup = ToolButton(bar, "sbPageSetup", Msg(594), QStyle::SP_FileDialogDetailedView, {});
+  sbSave = ToolButton(bar, "sbSave", QString(), QStyle::SP_DriveFDIcon, QKeySequence(Qt::CTRL | Qt::Key_S));
+  sbSave->hide();
   cmb1 = Named<QComboBox>(bar, "cmb1");
   cmb1->setEditable(true);
   cmb1->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%"), Msg(555), Msg(556)});
@@ -73,7 +75,7 @@ TfrmRVPreview::TfrmRVPreview(rv::TRVPrint& print, QWidget* parent) : TfrmRVBase(
   Button1 = Named<QPushButton>(bar, "Button1", Msg(210));
   auto* barLayout = new QHBoxLayout(bar);
   barLayout->setContentsMargins(4, 2, 4, 2);
-  for (QWidget* w : std::initializer_list<QWidget*>{sbPrint, sbPageSetup, cmb1, Label1, SpeedButton1, SpeedButton2,
+  for (QWidget* w : std::initializer_list<QWidget*>{sbPrint, sbSave, sbPageSetup, cmb1, Label1, SpeedButton1, SpeedButton2,
                                                      txtPageNo, Label2, SpeedButton3, SpeedButton4})
     barLayout->addWidget(w);
   barLayout->addStretch();
@@ -91,6 +93,9 @@ TfrmRVPreview::TfrmRVPreview(rv::TRVPrint& print, QWidget* parent) : TfrmRVBase(
 
   connect(sbPrint, &QToolButton::clicked, this, &QDialog::accept);
   connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+  connect(sbSave, &QToolButton::clicked, this, [this] {
+    if (FSave) FSave(this);
+  });
   connect(sbPageSetup, &QToolButton::clicked, this, [this] {
     if (!OnPageSetup || !OnPageSetup()) return;
     FPrint.FormatPages();
@@ -120,6 +125,13 @@ TfrmRVPreview::TfrmRVPreview(rv::TRVPrint& print, QWidget* parent) : TfrmRVBase(
 }
 
 void TfrmRVPreview::SetPrintAvailable(bool available) { sbPrint->setEnabled(available); }
+
+void TfrmRVPreview::SetSaveAction(const QString& caption, std::function<void(QWidget* owner)> save) {
+  FSave = std::move(save);
+  sbSave->setText(caption);
+  sbSave->setToolTip(caption);
+  sbSave->setVisible(bool(FSave));
+}
 
 bool TfrmRVPreview::eventFilter(QObject* watched, QEvent* event) {
   const bool zoomBox = watched == cmb1 || watched == cmb1->lineEdit();

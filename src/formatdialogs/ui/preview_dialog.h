@@ -34,9 +34,12 @@ class TfrmRVPreview : public TfrmRVBase {
   std::function<bool()> OnPageSetup;
   // Print is offered only with a print command.
   void SetPrintAvailable(bool available);
+  // A document that is a file of its own (a report) can be saved from the
+  // preview: the Save button is there only with a save action.
+  void SetSaveAction(const QString& caption, std::function<void(QWidget* owner)> save);
 
   rv::TRVPrintPreview* rvpp = nullptr;
-  QToolButton *sbPrint = nullptr, *sbPageSetup = nullptr;
+  QToolButton *sbPrint = nullptr, *sbPageSetup = nullptr, *sbSave = nullptr;
   QComboBox* cmb1 = nullptr;
   QLabel *Label1 = nullptr, *Label2 = nullptr;
   QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr;
@@ -55,6 +58,7 @@ class TfrmRVPreview : public TfrmRVBase {
  private:
   void ShowZoom();
   rv::TRVPrint& FPrint;
+  std::function<void(QWidget* owner)> FSave;
 };
 
 }  // namespace zeruzi::fmt

@@ -117,11 +117,14 @@ void THtmlHelpCompiler::WriteProjectHead() {
   if (!prop(ProjectProp::HtmlHelpStopListFile).isEmpty()) {
     FHhp << QStringLiteral("Full text search stop list file=") + prop(ProjectProp::HtmlHelpStopListFile);
   }
-  if (!FLanguage.isEmpty()) {
-    if (!FTrProject.lid.isEmpty()) FHhp << QStringLiteral("Language=") + FTrProject.lid + u' ' + FLanguage;
-  } else if (!prop(ProjectProp::HelpLanguage).isEmpty()) {
-    FHhp << QStringLiteral("Language=") + LanguageNameToLanguageCode(prop(ProjectProp::HelpLanguage)) + u' ' +
-                prop(ProjectProp::HelpLanguage);
+  // Every compiled file names its language: viewers read the file's texts
+  // in its code page, and kchmviewer refuses a file that names none.
+  if (!FLanguage.isEmpty() && !FTrProject.lid.isEmpty()) {
+    FHhp << QStringLiteral("Language=") + FTrProject.lid + u' ' + FLanguage;
+  } else {
+    const QString named = FLanguage.isEmpty() ? prop(ProjectProp::HelpLanguage) : FLanguage;
+    FHhp << QStringLiteral("Language=") + HelpLanguageCode(named) + u' ' +
+                (LanguageNameToLanguageCode(named).isEmpty() ? LanguageCodeToLanguageName(HelpLanguageCode(named)) : named);
   }
   // wxWidgets reads the contents and the index in the encoding this line
   // names and ignores the language; without it non-Latin titles break.

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
+#include <unordered_set>
 
 #include <csetjmp>
 #include <csignal>
@@ -86,11 +88,25 @@ bool Guarded(F&& call) {
   return true;
 }
 
+// What the directory walk has gathered, and how far it may go.
+struct TUnitWalk {
+  std::vector<chmUnitInfo> units;
+  std::unordered_set<std::string> names;
+  // Each directory entry takes at least four bytes of the file (a name of
+  // one byte and three numbers), so a file cannot list more entries than a
+  // quarter of its size: a directory whose chunks lead round in a circle is
+  // stopped there, at a cost in line with the file's own size.
+  size_t limit = 0;
+};
+
 int CollectUnit(chmFile*, chmUnitInfo* ui, void* context) {
-  auto* units = static_cast<std::vector<chmUnitInfo>*>(context);
-  units->push_back(*ui);
-  // A hostile directory can list without end; far beyond any real file.
-  return units->size() > 1000000 ? CHM_ENUMERATOR_SUCCESS : CHM_ENUMERATOR_CONTINUE;
+  auto* walk = static_cast<TUnitWalk*>(context);
+  // A name met again means the walk has come round to a chunk it read before.
+  const char* end = static_cast<const char*>(memchr(ui->path, 0, sizeof ui->path));
+  if (!walk->names.emplace(ui->path, end ? size_t(end - ui->path) : sizeof ui->path).second)
+    return CHM_ENUMERATOR_SUCCESS;
+  walk->units.push_back(*ui);
+  return walk->units.size() >= walk->limit ? CHM_ENUMERATOR_SUCCESS : CHM_ENUMERATOR_CONTINUE;
 }
 
 QString StoredName(const chmUnitInfo& info) {
@@ -248,7 +264,17 @@ bool IndexEntries(QFile& f, const TDirectory& d, QList<TDirEntry>& into) {
 bool LibraryCanOpen(const QString& file) {
   QFile f(file);
   TDirectory d;
-  if (!f.open(QIODevice::ReadOnly) || !ReadDirectory(f, d)) return true;  // the library refuses it itself
+  if (!f.open(QIODevice::ReadOnly)) return true;  // the library refuses it itself
+  if (!ReadDirectory(f, d)) {
+    // The library takes a buffer of the directory's chunk size as the header
+    // states it: a chunk larger than the file can hold (gigabytes, from a few
+    // damaged bytes) would cost that much memory for nothing.
+    if (d.bytes.startsWith("ITSP") && (d.chunkSize > 1024 * 1024 || d.chunkSize > quint64(f.size()))) {
+      PlatformLogWarning(QStringLiteral("A compiled help file whose directory chunks are larger than the file: ") + file);
+      return false;
+    }
+    return true;  // the library refuses it itself
+  }
   QList<TDirEntry> entries = DirectoryEntries(d);
   if (!IndexEntries(f, d, entries)) {
     PlatformLogWarning(QStringLiteral("A compiled help file whose index goes round in a circle: ") + file);
@@ -294,11 +320,13 @@ struct TChmArchive::TLayout {
 };
 
 TChmArchive::TChmArchive(chmFile* handle, const QString& file) : handle_(handle) {
-  std::vector<chmUnitInfo> infos;
-  if (!Guarded([&] { chm_enumerate(handle_, CHM_ENUMERATE_ALL, CollectUnit, &infos); })) {
-    infos.clear();
+  TUnitWalk walk;
+  walk.limit = size_t(std::max<qint64>(16, QFileInfo(file).size() / 4));
+  if (!Guarded([&] { chm_enumerate(handle_, CHM_ENUMERATE_ALL, CollectUnit, &walk); })) {
+    walk.units.clear();
     broken_ = true;
   }
+  const std::vector<chmUnitInfo>& infos = walk.units;
   QSet<QString> seen;
   units_.reserve(infos.size());
   for (const chmUnitInfo& info : infos) {

@@ -14,6 +14,11 @@
 
 #include <mutex>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include "platform/sys/platform_log.h"
 
 namespace zeruzi {
@@ -69,6 +74,16 @@ TProcessResult TQProcessRunner::Run(const QString& program, const QStringList& a
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
   }
+  // A program this one waits for ends with it: killed or crashed, this
+  // program leaves no compiler writing on in the background. The parent of a
+  // waited-for program is the thread that waits, which stays until the wait
+  // ends.
+  const pid_t parent = ::getpid();
+  process.setChildProcessModifier([parent] {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Ended between the fork and the request: the signal would never come.
+    if (::getppid() != parent) ::_exit(127);
+  });
   process.start();
   if (!process.waitForStarted(-1)) {
     PlatformLogWarning(QStringLiteral("Could not start ") + program + QStringLiteral(": ") + process.errorString());

@@ -4,8 +4,12 @@
 // results, so callers keep testing "above 32" as they always did.
 #include "platform/sys/shell.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -118,16 +122,70 @@ int TDesktopShell::OpenDocument(const QString& fileOrUrl) {
   // shown, however long it stays open and however it ends.
   if (HasFileTypeHandler(fileOrUrl) == THandler::Registered)
     return ProcessRunner().StartDetached(opener, {fileOrUrl}, QString()) ? 42 : 31;
-  const TProcessResult result = ProcessRunner().Run(opener, {fileOrUrl}, QString(), 10000, nullptr, false);
-  if (!result.started) return 31;
-  // Still running at the timeout: it found a program, which is showing the file.
-  if (result.timedOut) return 42;
-  switch (result.exitCode) {
-    case 0: return 42;
-    case 2: return 2;
-    case 3: return 31;
-    default: return 0;
+  // Otherwise xdg-open looks for a program itself, which can take seconds,
+  // and then may run it and wait for it. The caller waits only a moment (the
+  // window's events go on), long enough for an opener that finds nothing to
+  // say so at once; one still running then goes on on its own, and when it
+  // ends without having shown the file the author is told so in words.
+  auto* process = new QProcess;
+  process->setProgram(opener);
+  process->setArguments({fileOrUrl});
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  process->start();
+  if (!process->waitForStarted(5000)) {
+    PlatformLogWarning(QStringLiteral("Could not start ") + opener + QStringLiteral(": ") + process->errorString());
+    delete process;
+    return 31;
   }
+  QElapsedTimer waited;
+  waited.start();
+  const bool guiThread =
+      QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+  while (!process->waitForFinished(50) && process->state() != QProcess::NotRunning && waited.elapsed() < 1500)
+    if (guiThread) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  if (process->state() == QProcess::NotRunning) {
+    const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    delete process;
+    switch (code) {
+      case 0: return 42;
+      case 2: return 2;
+      case 3: return 31;
+      default: return 0;
+    }
+  }
+  QObject::connect(process, &QProcess::finished, process, [process, fileOrUrl](int code, QProcess::ExitStatus status) {
+    process->deleteLater();
+    if (status == QProcess::NormalExit && code == 0) return;
+    ReportUnopenedDocument(fileOrUrl, status == QProcess::NormalExit ? code : -1);
+  });
+  return 42;
+}
+
+QString UnopenedDocumentText(const QString& file, int openerExit) {
+  // xdg-open's exit codes: 2 the file is gone, 3 no program was found for
+  // it, 4 the program found failed.
+  switch (openerExit) {
+    case 2: return QStringLiteral("The file %1 could not be found, so no program could open it.").arg(file);
+    case 3:
+      return QStringLiteral("No program on this computer opens %1: the desktop names none for this kind of file.")
+          .arg(file);
+    default:
+      return QStringLiteral("The program the desktop chose for %1 could not show it (it ended with code %2).")
+          .arg(file, QString::number(openerExit));
+  }
+}
+
+void ReportUnopenedDocument(const QString& file, int openerExit) {
+  const QString text = UnopenedDocumentText(file, openerExit);
+  PlatformLogWarning(text);
+  TShellErrorPresenter presenter;
+  {
+    std::lock_guard lock(ShellMutex());
+    presenter = Presenter();
+  }
+  if (presenter) presenter(QStringLiteral("No program opened the file"), text);
 }
 
 bool TDesktopShell::StartViewer(const QString& program, const QStringList& args) {

@@ -4,7 +4,8 @@
 // starting viewers. Every call goes through one replaceable launcher, so tests
 // record what would have been opened and nothing starts. Results keep the
 // classic shell codes: above 32 is success, 2 file not found, 3 path not found,
-// 31 no program for the document.
+// 31 no program for the document. Nothing here waits for a program the
+// desktop starts: a failure known only when it ends is told then.
 #pragma once
 
 #include <QList>
@@ -65,6 +66,11 @@ QString ShellErrorText(int code, const QString& file);
 void ShowShellError(int code, const QString& file);
 using TShellErrorPresenter = std::function<void(const QString& title, const QString& text)>;
 void SetShellErrorPresenter(TShellErrorPresenter presenter);
+// What the author is told when the desktop's opener, started for file, ended
+// with openerExit without showing it; ReportUnopenedDocument logs it and
+// shows it through the presenter.
+QString UnopenedDocumentText(const QString& file, int openerExit);
+void ReportUnopenedDocument(const QString& file, int openerExit);
 // Opens a folder in the file manager.
 bool ShellOpenFolder(const QString& folder);
 // True for the schemes that open without asking: http, https, ftp, mailto.

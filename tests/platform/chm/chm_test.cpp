@@ -7,6 +7,8 @@
 #include "platform/chm/chm.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace zeruzi {
 namespace {
@@ -150,6 +154,33 @@ TEST(ChmArchive, UnreadableFilesGiveNoArchive) {
   EXPECT_FALSE(TChmArchive::Open(dir.path()));
   // A window size of 0 in the compression data made the library divide by zero.
   EXPECT_FALSE(TChmArchive::Open(QStringLiteral(ZERUZI_TEST_DATA_DIR "/chm/zero-window.chm")));
+}
+
+// A directory whose chunks lead round without end made a 5.5 KB file cost a
+// second or two and more than a gigabyte before a fixed cap stopped the walk.
+// The reader's work is bounded by the file's own size: such a file gives at
+// most a few entries per byte, quickly and in little memory.
+TEST(ChmArchive, ADirectoryWithoutEndCostsNoMoreThanTheFileSize) {
+  // The last: a directory whose chunks are stated 4 GB long, which the
+  // library took a buffer of before reading anything.
+  for (const char* name : {"endless-directory-1.chm", "endless-directory-2.chm", "endless-directory-3.chm",
+                           "chunk-larger-than-file.chm"}) {
+    const QString file = QStringLiteral(ZERUZI_TEST_DATA_DIR "/chm/") + QString::fromLatin1(name);
+    const qint64 size = QFileInfo(file).size();
+    ASSERT_GT(size, 4000) << name;
+    struct rusage before {}, after {};
+    getrusage(RUSAGE_SELF, &before);
+    QElapsedTimer timer;
+    timer.start();
+    const auto archive = TChmArchive::Open(file);
+    const qint64 elapsed = timer.elapsed();
+    getrusage(RUSAGE_SELF, &after);
+    const size_t entries = archive ? archive->Entries().size() : 0;
+    EXPECT_LE(qint64(entries), size / 4) << name;
+    EXPECT_LT(elapsed, 500) << name;
+    // The peak of the whole process may only grow by a few megabytes.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << name << " (KB)";
+  }
 }
 
 int OpenFiles() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files).size()); }

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/sys/process.h"
 
@@ -101,6 +105,63 @@ TEST(DesktopShell, MissingFilesGiveShellCodesWithoutStartingAnything) {
   EXPECT_EQ(desktop.OpenDocument(QString()), 2);
   InstallProcessRunner(nullptr);
   EXPECT_TRUE(runner->Calls.isEmpty());
+}
+
+void WriteScript(const QString& path, const QByteArray& body) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("#!/bin/sh\n" + body);
+  f.close();
+  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// For a file whose type the desktop names no program for, xdg-open looks
+// for one itself, which can take seconds. The caller (the window) is never
+// kept waiting for that; an opener that ends without showing the file is
+// told in words, one that shows it says nothing.
+TEST(DesktopShell, TheOpenerRunsOnItsOwnAndAFailureIsToldWhenItEnds) {
+  QTemporaryDir dir;
+  const QString bin = dir.filePath(u"bin"_s);
+  ASSERT_TRUE(QDir().mkpath(bin));
+  WriteScript(bin + u"/xdg-mime"_s, "exit 0\n");  // names no program
+  // An opener that finds nothing at once says so at once.
+  WriteScript(bin + u"/xdg-open"_s, "exit 3\n");
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", bin.toUtf8() + ':' + path);
+  const QString document = dir.filePath(u"Link Analysis.xyz"_s);
+  QFile(document).open(QIODevice::WriteOnly);
+  QStringList shown;
+  SetShellErrorPresenter([&shown](const QString& title, const QString& text) { shown << title << text; });
+  const auto waitFor = [&shown](int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (shown.isEmpty() && waited.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      QThread::msleep(20);
+    }
+  };
+
+  QFile(document).open(QIODevice::WriteOnly);
+  EXPECT_EQ(TDesktopShell().OpenDocument(document), 31);
+  EXPECT_TRUE(shown.isEmpty()) << "the caller tells that one";
+  // One that takes its time is not waited for: it is told when it ends.
+  WriteScript(bin + u"/xdg-open"_s, "sleep 5\nexit 3\n");
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(TDesktopShell().OpenDocument(document), 42);
+  EXPECT_LT(timer.elapsed(), 3000);
+  EXPECT_TRUE(shown.isEmpty());
+  waitFor(10000);
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[1].contains(u"No program on this computer opens "_s + document)) << shown[1].toStdString();
+
+  shown.clear();
+  WriteScript(bin + u"/xdg-open"_s, "sleep 1\nexit 0\n");
+  EXPECT_EQ(TDesktopShell().OpenDocument(document), 42);
+  waitFor(3000);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(u" | "_s).toStdString();
+  qputenv("PATH", path);
+  SetShellErrorPresenter({});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "app/plini.h"
+#include "common/chm_viewers.h"
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "platform/sys/shell.h"
@@ -45,6 +46,7 @@ class TrOutputsNoViewer : public DemoWindowTest {
 };
 
 TEST_F(TrOutputsNoViewer, SaysNoProgramShowsTheFileAndOpensItsFolderOnYes) {
+  const TChmViewersOnPath noViewer({});
   Open();
   RemoveShippedFrench(*dm);
   TNewTrLanguage request;

@@ -18,7 +18,10 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "formatdialogs/ui/preview_dialog.h"
+#include "platform/richview/print/rvpreview.h"
 #include "app/plini.h"
+#include "common/chm_viewers.h"
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "common/page_document.h"
@@ -61,6 +64,8 @@ class TrOutputsWindow : public DemoWindowTest {
 };
 
 TEST_F(TrOutputsWindow, TheTranslatedHelpFileAndItsLogOpenOrAreReportedMissing) {
+  // No CHM viewer installed: the desktop's program opens the file.
+  const TChmViewersOnPath noViewer({});
   Open();
   RemoveShippedFrench(*dm);
   TNewTrLanguage request;
@@ -118,6 +123,8 @@ QStringList VisibleEntries(QMenu* menu) {
 }
 
 TEST_F(TrOutputsWindow, TheMenuItsSubmenusAndEachOutputOpenOrSayWhatIsMissing) {
+  // No CHM viewer installed: every output opens through the desktop's program.
+  const TChmViewersOnPath noViewer({});
   Open();
   RemoveShippedFrench(*dm);
   TNewTrLanguage request;
@@ -370,6 +377,12 @@ TEST_F(TrOutputsWindow, TheLinkAnalyzerReportsOnTheLoadedLanguage) {
   dm->Hooks.LoadTranslationLanguage(request.language);
   ASSERT_EQ(dm->mw.fldTrLanguage, request.language);
   dm->dbTr->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Benvenuti in Zeruzi' WHERE OriginalTitle = 'Welcome to Zeruzi'"_s);
+  // "This report will be displayed on-screen when finished": in the program's own preview.
+  int pages = 0;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&pages](QDialog& d) {
+    pages = static_cast<fmt::TfrmRVPreview&>(d).rvpp->PageCount();
+    return int(mrCancel);
+  });
   dialogs->ExpectForm(u"TfrmLinkAnalyzer"_s, [](QDialog& form) {
     // The dialog speaks of the translation, not of the project.
     EXPECT_EQ(form.findChild<QLabel*>(u"labThis"_s)->text(),
@@ -386,8 +399,8 @@ TEST_F(TrOutputsWindow, TheLinkAnalyzerReportsOnTheLoadedLanguage) {
   QFile text(report);
   ASSERT_TRUE(text.open(QIODevice::ReadOnly));
   EXPECT_TRUE(text.readAll().contains("Benvenuti in Zeruzi")) << "the report names the translated pages";
-  ASSERT_EQ(shell->Calls.size(), 1);
-  EXPECT_EQ(QDir::cleanPath(shell->Calls[0].target), QDir::cleanPath(report));
+  EXPECT_TRUE(shell->Calls.isEmpty());
+  EXPECT_GE(pages, 1);
   EXPECT_FALSE(QFileInfo::exists(plIni.CurrentProjectDataPath + u"/Reports/LinkAnalysis.rtf"_s))
       << "the project's own report is not written";
 }
@@ -427,6 +440,11 @@ TEST_F(TrOutputsWindow, WordCountCountsTheLoadedLanguage) {
   const QString projectTotal = dm->GetProjectProperty(ProjectProp::WordCountTotal);
 
   QString topics, title;
+  int previewed = 0;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&previewed](QDialog& d) {
+    previewed = static_cast<fmt::TfrmRVPreview&>(d).rvpp->PageCount();
+    return int(mrCancel);
+  });
   dialogs->ExpectForm(u"TfrmWordCount"_s, [&](QDialog& form) {
     title = form.findChild<QGroupBox*>(u"grp"_s)->title();
     form.findChild<QPushButton*>(u"btnRefresh"_s)->click();
@@ -445,6 +463,8 @@ TEST_F(TrOutputsWindow, WordCountCountsTheLoadedLanguage) {
   QFile file(report);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().contains("Italian (Italy)")) << "the report's title names the language";
+  EXPECT_GE(previewed, 1) << "the report is shown in the preview";
+  EXPECT_TRUE(shell->Calls.isEmpty());
 }
 
 }  // namespace

@@ -105,6 +105,10 @@ bool TRVActionDialogs::SymbolDialog(QString&, QChar&) { return false; }
 bool TRVActionDialogs::BackgroundDialog(TCustomRichViewEdit&) { return false; }
 int TRVActionDialogs::PreviewPageCount(TCustomRichViewEdit&, QObject*) { return 0; }
 bool TRVActionDialogs::PreviewDialog(TCustomRichViewEdit&, QObject*, bool) { return false; }
+bool TRVActionDialogs::ReportPreviewDialog(TCustomRichViewEdit& edit, QObject* printComponent, const QString&,
+                                           const std::function<void(QWidget*)>&) {
+  return PreviewDialog(edit, printComponent, true);
+}
 bool TRVActionDialogs::PageSetupDialog(QObject*) { return false; }
 bool TRVActionDialogs::PrintDialog(TCustomRichViewEdit&, QObject*) { return false; }
 

@@ -83,6 +83,11 @@ class TRVActionDialogs {
   // Pages the document formats into; 0 makes the preview beep instead.
   virtual int PreviewPageCount(TCustomRichViewEdit& edit, QObject* printComponent);
   virtual bool PreviewDialog(TCustomRichViewEdit& edit, QObject* printComponent, bool maximized);
+  // The preview of a document that is a file of its own (a report): the
+  // same, with a Save button of the given caption that runs save. By default
+  // the plain preview.
+  virtual bool ReportPreviewDialog(TCustomRichViewEdit& edit, QObject* printComponent, const QString& saveCaption,
+                                   const std::function<void(QWidget* owner)>& save);
   virtual bool PageSetupDialog(QObject* printComponent);
   virtual bool PrintDialog(TCustomRichViewEdit& edit, QObject* printComponent);
 };
