@@ -1564,9 +1564,13 @@ TEST_F(TrPagesWindow, TheContentsTreeMenuExpandsCollapsesAndPrintsTheTree) {
     EXPECT_TRUE(action && action->isEnabled()) << name;
     return action;
   };
-  EXPECT_EQ(item("popTrContentsExpand")->text(), u"E&xpand Contents Tree"_s);
-  EXPECT_EQ(item("popTrContentsCollapse")->text(), u"&Collapse Contents Tree"_s);
-  EXPECT_EQ(item("popTrContentsPrint")->text(), u"&Print Contents Tree"_s);
+  // They read as the Help Text tab's tree's items.
+  for (const char* name : {"Expand", "Collapse", "Print"}) {
+    QAction* own = window->findChild<QAction*>(u"popContents"_s + QLatin1String(name));
+    ASSERT_NE(own, nullptr) << name;
+    EXPECT_EQ(item((u"popTrContents"_s + QLatin1String(name)).toLatin1().constData())->text(), own->text()) << name;
+  }
+  EXPECT_EQ(item("popTrContentsExpand")->text(), GetUIText(u"IDS_EXPAND_CONTENTS_TREE"_s));
 
   item("popTrContentsCollapse")->trigger();
   QCoreApplication::processEvents();
